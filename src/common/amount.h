@@ -1,0 +1,43 @@
+#pragma once
+// Whole-rial amounts: reading typed or stored text, summing and showing them.
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+#include <QVariant>
+#include <optional>
+
+namespace vartash {
+
+// Reads a whole amount. Accepts blanks around the number, one leading "+" or "-", Latin, Persian (۰-۹) and
+// Arabic-Indic (٠-٩) digits, "," or "٬" between digits as thousands separators, and a fraction of zeros only
+// ("1000.00"). Anything else, or a value beyond 64 bits, is not a whole amount.
+std::optional<qint64> tryParseAmount(QStringView text);
+
+// Same, with the house rule that an empty or unreadable amount counts 0.
+qint64 parseAmount(QStringView text);
+
+// Reads a database value: integers as they are, an integral floating value as its whole number, text through
+// parseAmount; null, fractional or unreadable values count 0.
+qint64 amountFromVariant(const QVariant& value);
+
+// Sum of amount texts, each read with parseAmount.
+qint64 sumAmounts(const QStringList& texts);
+
+// Formats with a display pattern such as "###,###,###", "#,", "#,##0" or "###": a "," asks for thousands
+// separators, each "0" is a digit always shown; with only "#" digits a zero prints as empty text.
+// Latin digits, "-" in front of a negative amount, "," between groups.
+QString formatAmount(qint64 value, QStringView pattern = u"###,###,###");
+
+// Plain integer text as amounts are stored and handed on: digits, "-" when negative, no separators.
+QString plainAmount(qint64 value);
+
+// Percentage shown with the pattern "##.##": at most two decimals, rounded halves away from zero, no trailing
+// zeros, no digit before the separator below 1 (".5"), and empty text when it rounds to 0. Templates print "/" as
+// the decimal separator; pass it here when the text goes to a printed template.
+QString percentText(double value, QChar decimalSeparator = u'.');
+
+// A percentage of an amount, amount × percent / 100, rounded to the nearest rial with halves to the even rial,
+// computed exactly in integers.
+qint64 percentOfAmount(qint64 amount, qint64 percent);
+
+} // namespace vartash

@@ -1,0 +1,87 @@
+#pragma once
+// Solar hijri dates as the program keeps them: "yy/mm/dd" texts, the date of the day, and the date check.
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QStringView>
+#include <QTime>
+
+namespace vartash {
+
+// Source of "now", so that tests can fix today.
+class Clock {
+public:
+    virtual ~Clock() = default;
+    virtual QDateTime now() const = 0;
+    QDate today() const { return now().date(); }
+    QTime timeOfDay() const { return now().time(); }
+};
+
+// The workstation's local clock.
+class SystemClock final : public Clock {
+public:
+    QDateTime now() const override { return QDateTime::currentDateTime(); }
+};
+
+// A clock that says what it is told; for tests.
+class TestClock final : public Clock {
+public:
+    explicit TestClock(QDateTime at = QDateTime(QDate(2026, 12, 14), QTime(9, 0))) : at_(std::move(at)) {}
+    QDateTime now() const override { return at_; }
+    void set(const QDateTime& at) { at_ = at; }
+    // Sets today from a Persian year, month and day (four-digit year), keeping the time of day.
+    void setPersian(int year, int month, int day);
+    void advanceSeconds(qint64 seconds) { at_ = at_.addSecs(seconds); }
+
+private:
+    QDateTime at_;
+};
+
+// The shared system clock.
+const Clock& systemClock();
+
+struct PersianYmd {
+    int year = 0; // four digits, e.g. 1405
+    int month = 0;
+    int day = 0;
+    bool operator==(const PersianYmd&) const = default;
+};
+
+PersianYmd toPersian(QDate gregorian);
+QDate fromPersian(const PersianYmd& date); // invalid QDate when the date does not exist
+
+// Today's Persian date as the calendar library returns it: "1405/9/23" (four-digit year, month and day without
+// leading zeros).
+QString printNormal(QDate gregorian);
+QString printNormal(const Clock& clock);
+
+// The today normaliser: takes the end of a date text (the last 8 characters, or 7 when the first of them is "3"),
+// pads its month and day to two digits and puts the fiscal year in front: ("1396/4/1", "96") -> "96/04/01".
+// The year in the text is never used. Text of another shape gives a malformed result, as it always has.
+QString normaliseToday(QStringView dateText, QStringView fiscalYear);
+
+// The date of the day: fiscal year `sal` as stored, "/", today's two-digit Persian month, "/", two-digit day.
+QString dateOfDay(QStringView fiscalYear, const Clock& clock);
+QString dateOfDay(QStringView fiscalYear, QDate gregorianToday);
+
+// Four-digit year of a two-digit one: 00..59 -> 1400..1459, 60..99 -> 1360..1399. -1 when not 0..99.
+int fourDigitYear(int twoDigitYear);
+// Text form: "05" -> "1405", "96" -> "1396"; empty when the text is not two digits.
+QString fourDigitYear(QStringView twoDigitYear);
+
+// Days in a Persian month by Qt's Jalali calendar (29 or 30 for the twelfth month by the leap rule).
+int persianDaysInMonth(int fourDigitYear, int month);
+
+// Result of the Persian date check: ok, or the exact message to show (then the field is emptied and refocused).
+struct DateCheckResult {
+    enum class Failure { None, Year, Month, Day };
+    Failure failure = Failure::None;
+    QString message;
+    bool ok() const { return failure == Failure::None; }
+};
+
+// Checks a typed "yy/mm/dd" date: year 00..99, month 01..12, day 01..month's last day (the twelfth month's last day
+// follows the leap rule of the year). Stops at the first failure.
+DateCheckResult checkPersianDate(QStringView text);
+
+} // namespace vartash

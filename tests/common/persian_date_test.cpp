@@ -1,0 +1,144 @@
+#include "common/persian_date.h"
+
+#include <gtest/gtest.h>
+
+using namespace vartash;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The messages of the date check, word for word.
+QString yearMessage(const QString& y) { return u"سال "_s + y + u" خارج از محدوده است "_s; }
+QString monthMessage(const QString& m) { return u"ماه "_s + m + u"خارج از محدوده است"_s; }
+QString dayMessage(const QString& d) { return u"روز "_s + d + u" با اين ماه مطابقت نميكند"_s; }
+
+struct NormaliseCase {
+    const char* calendarText;
+    const char* fiscalYear;
+    const char* expected;
+};
+
+class TodayNormaliser : public ::testing::TestWithParam<NormaliseCase> {};
+
+TEST_P(TodayNormaliser, padsMonthAndDayAndTakesTheFiscalYear)
+{
+    const NormaliseCase& c = GetParam();
+    EXPECT_EQ(normaliseToday(QString::fromLatin1(c.calendarText), QString::fromLatin1(c.fiscalYear)),
+              QString::fromLatin1(c.expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Examples, TodayNormaliser,
+    ::testing::Values(NormaliseCase{"1396/4/1", "96", "96/04/01"}, NormaliseCase{"1396/11/25", "96", "96/11/25"},
+                      NormaliseCase{"1396/4/21", "96", "96/04/21"}, NormaliseCase{"1396/12/5", "96", "96/12/05"},
+                      NormaliseCase{"96/05/12", "96", "96/05/12"}, NormaliseCase{"96/5/12", "96", "96/05/12"},
+                      NormaliseCase{"96/11/3", "96", "96/11/03"}, NormaliseCase{"1396/5/12", "96", "96/05/12"},
+                      // the year of the calendar text never matters, even in the 1400s
+                      NormaliseCase{"1405/4/1", "96", "96/04/01"}, NormaliseCase{"1405/9/23", "05", "05/09/23"},
+                      NormaliseCase{"1405/12/5", "05", "05/12/05"}, NormaliseCase{"1405/1/30", "05", "05/01/30"}));
+
+TEST(DateOfDay, comesFromTheFiscalYearAndTodaysPersianMonthAndDay)
+{
+    TestClock clock;
+    clock.setPersian(1396, 4, 1);
+    EXPECT_EQ(printNormal(clock), "1396/4/1");
+    EXPECT_EQ(dateOfDay(u"96", clock), "96/04/01");
+
+    // Whatever year the calendar reports, the year part is `sal`.
+    clock.setPersian(1405, 4, 1);
+    EXPECT_EQ(dateOfDay(u"96", clock), "96/04/01");
+
+    clock.setPersian(1396, 11, 25);
+    EXPECT_EQ(dateOfDay(u"96", clock), "96/11/25");
+    clock.setPersian(1396, 4, 21);
+    EXPECT_EQ(dateOfDay(u"96", clock), "96/04/21");
+    clock.setPersian(1396, 12, 5);
+    EXPECT_EQ(dateOfDay(u"96", clock), "96/12/05");
+
+    // Qt's Jalali calendar against known days: Nowruz 1403 and 14 December 2026.
+    EXPECT_EQ(toPersian(QDate(2024, 3, 20)), (PersianYmd{1403, 1, 1}));
+    EXPECT_EQ(printNormal(QDate(2026, 12, 14)), "1405/9/23");
+    EXPECT_EQ(dateOfDay(u"05", QDate(2026, 12, 14)), "05/09/23");
+}
+
+TEST(PersianYear, twoDigitYearsTakeTheirCentury)
+{
+    const std::pair<int, int> numbers[] = {{0, 1400}, {5, 1405}, {59, 1459}, {60, 1360},
+                                           {96, 1396}, {99, 1399}, {100, -1}, {-1, -1}};
+    for (auto [two, four] : numbers)
+        EXPECT_EQ(fourDigitYear(two), four) << two;
+
+    const std::pair<const char*, const char*> texts[] = {{"00", "1400"}, {"05", "1405"}, {"59", "1459"},
+                                                         {"60", "1360"}, {"96", "1396"}, {"5", ""},
+                                                         {"ab", ""},     {"123", ""}};
+    for (auto [two, four] : texts)
+        EXPECT_EQ(fourDigitYear(QString::fromLatin1(two)), QString::fromLatin1(four)) << two;
+}
+
+TEST(PersianYear, twelfthMonthFollowsTheLeapRule)
+{
+    EXPECT_EQ(persianDaysInMonth(1403, 12), 30);
+    EXPECT_EQ(persianDaysInMonth(1399, 12), 30);
+    EXPECT_EQ(persianDaysInMonth(1395, 12), 30);
+    EXPECT_EQ(persianDaysInMonth(1396, 12), 29);
+    EXPECT_EQ(persianDaysInMonth(1404, 12), 29);
+    EXPECT_EQ(persianDaysInMonth(1405, 6), 31);
+    EXPECT_EQ(persianDaysInMonth(1405, 7), 30);
+}
+
+enum class Expect { Ok, Year, Month, Day };
+
+struct CheckCase {
+    const char* text;
+    Expect expect;
+    const char* shown; // the part named in the message
+};
+
+class DateCheck : public ::testing::TestWithParam<CheckCase> {};
+
+TEST_P(DateCheck, acceptsOrShowsTheExactMessage)
+{
+    const CheckCase& c = GetParam();
+    const DateCheckResult r = checkPersianDate(QString::fromLatin1(c.text));
+    const QString shown = QString::fromLatin1(c.shown);
+    switch (c.expect) {
+    case Expect::Ok:
+        EXPECT_TRUE(r.ok()) << c.text << " " << r.message.toStdString();
+        EXPECT_TRUE(r.message.isEmpty());
+        break;
+    case Expect::Year:
+        EXPECT_EQ(r.failure, DateCheckResult::Failure::Year) << c.text;
+        EXPECT_EQ(r.message, yearMessage(shown));
+        break;
+    case Expect::Month:
+        EXPECT_EQ(r.failure, DateCheckResult::Failure::Month) << c.text;
+        EXPECT_EQ(r.message, monthMessage(shown));
+        break;
+    case Expect::Day:
+        EXPECT_EQ(r.failure, DateCheckResult::Failure::Day) << c.text;
+        EXPECT_EQ(r.message, dayMessage(shown));
+        break;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Dates, DateCheck,
+    ::testing::Values(CheckCase{"96/12/29", Expect::Ok, ""}, CheckCase{"96/12/30", Expect::Day, "30"},
+                      CheckCase{"96/07/31", Expect::Day, "31"}, CheckCase{"96/06/31", Expect::Ok, ""},
+                      CheckCase{"99/01/01", Expect::Ok, ""},
+                      // 13 is out of range and no day message follows
+                      CheckCase{"96/13/01", Expect::Month, "13"}, CheckCase{"96/13/45", Expect::Month, "13"},
+                      CheckCase{"96/00/10", Expect::Month, "00"}, CheckCase{"96/01/00", Expect::Day, "00"},
+                      CheckCase{"96/11/31", Expect::Day, "31"}, CheckCase{"96/01/32", Expect::Day, "32"},
+                      // every two-digit year is accepted, the 1400s included
+                      CheckCase{"59/01/01", Expect::Ok, ""}, CheckCase{"00/01/01", Expect::Ok, ""},
+                      CheckCase{"05/09/23", Expect::Ok, ""},
+                      // the last day of a leap year can be entered, and only then
+                      CheckCase{"03/12/30", Expect::Ok, ""}, CheckCase{"99/12/30", Expect::Ok, ""},
+                      CheckCase{"95/12/30", Expect::Ok, ""}, CheckCase{"04/12/30", Expect::Day, "30"},
+                      // what is not two digits is refused with the message of its part
+                      CheckCase{"9a/01/01", Expect::Year, "9a"}, CheckCase{"  /  /  ", Expect::Year, "  "},
+                      CheckCase{"96/1 /01", Expect::Month, "1 "}, CheckCase{"96/01/3 ", Expect::Day, "3 "},
+                      CheckCase{"", Expect::Year, ""}));
+
+} // namespace
