@@ -1,0 +1,53 @@
+// Look of the whole program: right to left, a Persian font, and the five colour themes of the main window.
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+
+#include <span>
+
+class QApplication;
+class QWidget;
+
+namespace vartash::ui {
+
+// Families tried in order for Persian text; both come with fonts-noto-core.
+inline constexpr const char *kPersianFontFamily = "Noto Sans Arabic";
+inline constexpr const char *kPersianFontFallback = "Noto Naskh Arabic";
+
+// The program's UI font at the given point size (the windows were designed for 9 pt).
+QFont persianFont(int pointSize = 9);
+
+// Right to left, the Persian font and a neutral style for every window of the run.
+void applyApplicationStyle(QApplication &app);
+
+// One colour theme of the main window. The group gradient always starts from white.
+struct ColorTheme {
+    int number;              // 1..5, the text kept in the user's `shahrstan`
+    QString actionName;      // objectName of the menu action choosing it
+    QString caption;         // menu caption, with its accelerator
+    QColor groupColor;       // category panel group
+    QColor gradientBaseColor;
+    QColor gradientColor;
+    QColor panelsColor;      // the six category panels
+    QColor windowColor;      // the main window itself
+};
+
+// The five themes in menu order (1 to 5).
+std::span<const ColorTheme> colorThemes();
+
+// The theme named by a stored theme text ("1".."5", exact); nullptr for anything else,
+// which leaves the designed colours.
+const ColorTheme *themeForText(const QString &storedThemeText);
+
+// Dynamic property naming a widget's part in a theme: "group" or "panel".
+inline constexpr const char *kThemeRoleProperty = "vartashThemeRole";
+inline constexpr const char *kThemeRoleGroup = "group";
+inline constexpr const char *kThemeRolePanel = "panel";
+
+// Colours `window` with the theme, and every descendant whose kThemeRoleProperty says
+// "group" (gradient from base to gradient colour over its group colour) or "panel".
+void applyColorTheme(QWidget *window, const ColorTheme &theme);
+
+} // namespace vartash::ui

@@ -1,0 +1,80 @@
+// A grid over any table model with the column titles and display formats of its window, and the
+// row count line under it.
+#pragma once
+
+#include <QIdentityProxyModel>
+#include <QList>
+#include <QString>
+#include <QWidget>
+
+class QLabel;
+class QTableView;
+
+namespace vartash::db {
+class RecordCursor;
+}
+
+namespace vartash::ui {
+
+// One shown column: the model's field, the title users see, and an amount pattern such as
+// "###,###,###" or "#," (empty: shown as stored).
+struct GridColumn {
+    QString field;
+    QString title;
+    QString amountFormat = {};
+    int width = -1;  // pixels; -1 leaves the view's choice
+};
+
+// Gives a source model the titles and formats of a column list; fields not listed are hidden by the grid.
+class GridColumnsModel : public QIdentityProxyModel {
+    Q_OBJECT
+public:
+    explicit GridColumnsModel(QObject *parent = nullptr);
+    void setColumns(const QList<GridColumn> &columns);
+    // Model column of a field name; -1 when the source has no such field.
+    int columnOfField(const QString &field) const;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+private:
+    QString fieldName(int column) const;
+    QList<GridColumn> m_columns;
+};
+
+class DataGrid : public QWidget {
+    Q_OBJECT
+public:
+    explicit DataGrid(QWidget *parent = nullptr);
+
+    // The grid shows `model` through its column list; the grid does not own the model.
+    void setModel(QAbstractItemModel *model);
+    // The grid shows the cursor's rows and follows its current row both ways; the grid owns the
+    // model it builds for it. With `editable`, cells are typed into the cursor's edit buffer.
+    void setRecordCursor(db::RecordCursor *cursor, bool editable = false);
+    void setColumns(const QList<GridColumn> &columns);
+    QTableView *view() const { return m_view; }
+    GridColumnsModel *columnsModel() const { return m_proxy; }
+
+    // Rows of the model, all of them fetched first (a lazily filled query counts every row).
+    int countRows();
+    // The source row under the grid's cursor, -1 when none.
+    int currentRow() const;
+    void setCurrentRow(int row);
+
+signals:
+    void currentRowChanged(int row);
+    void rowCountChanged(int count);
+
+private:
+    void applyColumns();
+    void refreshCount();
+    QList<GridColumn> m_columns;
+    QAbstractItemModel *m_ownModel = nullptr;
+    QList<QMetaObject::Connection> m_cursorConnections;
+    QTableView *m_view;
+    GridColumnsModel *m_proxy;
+    QLabel *m_countCaption;
+    QLabel *m_countValue;
+};
+
+} // namespace vartash::ui

@@ -1,0 +1,37 @@
+// Fixed texts of the window kit, kept byte for byte as users know them.
+#pragma once
+
+#include <QString>
+
+namespace vartash::ui::texts {
+
+// Caption of the access-restricted notice.
+inline const QString kAccessRestrictedCaption = QStringLiteral("محدوديت سرويس");
+// Its text (two blanks before the mark are intended).
+inline const QString kAccessRestrictedText = QStringLiteral("سطح دستيابي شما محدود است  !");
+// Its single button.
+inline const QString kAccessRestrictedButton = QStringLiteral("قبول");
+// Caption of the please-wait notice.
+inline const QString kPleaseWaitCaption = QStringLiteral("ثبت اطلاعات");
+// Its text.
+inline const QString kPleaseWaitText = QStringLiteral("لطفا کمي صبر کنيد");
+// Caption of the confirmation-code prompt.
+inline const QString kConfirmationCaption = QStringLiteral("رمز عبور را وارد كنيد");
+// Its prompt.
+inline const QString kConfirmationPrompt = QStringLiteral(": رمز عبور");
+// Text before the row count of a grid.
+inline const QString kRowCountLabel = QStringLiteral("تعداد ركوردها :");
+// Menu caption of colour theme 1.
+inline const QString kThemeCaption1 = QStringLiteral("&آبي آسماني");
+// Menu caption of colour theme 2.
+inline const QString kThemeCaption2 = QStringLiteral("&طوسي");
+// Menu caption of colour theme 3.
+inline const QString kThemeCaption3 = QStringLiteral("&فيروزه اي");
+// Menu caption of colour theme 4.
+inline const QString kThemeCaption4 = QStringLiteral("&قهوه اي");
+// Menu caption of colour theme 5.
+inline const QString kThemeCaption5 = QStringLiteral("&بژ");
+// Told when a pending edit could not pass the save path and was dropped.
+inline const QString kPendingEditDropped = QStringLiteral("تغييرات ركورد جاري ثبت نشد");
+
+} // namespace vartash::ui::texts

@@ -1,0 +1,54 @@
+// The two small notices every window uses: please-wait around a save or a long step, and
+// access-restricted when a right is refused.
+#pragma once
+
+#include <QDialog>
+
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QTimer;
+
+namespace vartash::ui {
+
+class WindowRegistry;
+
+inline const QString kPleaseWaitName = QStringLiteral("TForm3");
+inline const QString kAccessRestrictedName = QStringLiteral("TForm34");
+
+// Shown modeless; its gauge fills by 25 a tick and the notice closes itself at 100, whatever
+// the caller does meanwhile. The tick only paces what the user sees (15 ms).
+class PleaseWaitNotice : public QDialog {
+    Q_OBJECT
+public:
+    static constexpr int kTickMs = 15;
+    static constexpr int kStep = 25;
+
+    explicit PleaseWaitNotice(QWidget *parent = nullptr);
+    int gaugeValue() const;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void tick();
+    QProgressBar *m_gauge;
+    QTimer *m_timer;
+};
+
+// Shown modally; "قبول" closes it.
+class AccessRestrictedNotice : public QDialog {
+    Q_OBJECT
+public:
+    explicit AccessRestrictedNotice(QWidget *parent = nullptr);
+};
+
+// Registers both notices under their window names.
+void registerNoticeWindows(WindowRegistry &registry);
+
+// Shows the access-restricted notice modally: the registry's when given, else a passing one.
+void showAccessRestricted(WindowRegistry *registry, QWidget *parent = nullptr);
+// Shows the please-wait notice modeless: the registry's when given, else one owned by `parent`.
+void showPleaseWait(WindowRegistry *registry, QWidget *parent = nullptr);
+
+} // namespace vartash::ui

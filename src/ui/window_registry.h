@@ -1,0 +1,67 @@
+// The registry through which menus and windows reach every other window by its name (objectName).
+// A window is built on first use and kept for the whole run.
+#pragma once
+
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+#include <QWidget>
+
+#include <functional>
+
+namespace vartash::ui {
+
+// How a window is opened; navigation tables hold these as data.
+struct OpenOptions {
+    bool modal = false;      // run until the window is hidden again
+    bool readOnly = false;   // the window shows its data without letting it change
+    QVariantMap values;      // anything else the opener hands over (an edition choice, a key to show ...)
+};
+
+// Implemented by windows that take what the opener hands over; called before every show.
+class OpenOptionsReceiver {
+public:
+    virtual ~OpenOptionsReceiver() = default;
+    virtual void applyOpenOptions(const OpenOptions &options) = 0;
+};
+
+class WindowRegistry : public QObject {
+    Q_OBJECT
+public:
+    // Builds the window; the registry owns it afterwards and names it after its key.
+    using Factory = std::function<QWidget *(WindowRegistry &registry)>;
+
+    explicit WindowRegistry(QObject *parent = nullptr);
+    ~WindowRegistry() override;
+
+    // Registers (or replaces, when not yet built) the factory of a window name.
+    void registerWindow(const QString &name, Factory factory);
+    bool isRegistered(const QString &name) const;
+    // True once the window was built in this run (and still exists).
+    bool isBuilt(const QString &name) const;
+    QStringList registeredNames() const;
+
+    // The window of a name, built on first use; nullptr for a name nobody registered.
+    QWidget *window(const QString &name);
+    template <class T> T *windowAs(const QString &name) { return qobject_cast<T *>(window(name)); }
+
+    // Shows the window of a name with the given options. Modeless: shown, raised and activated;
+    // returns 1. Modal: returns when the window is hidden again, with a dialog's result code
+    // (QDialog::Accepted / Rejected) or 0 for a plain widget. Unknown name: -1, nothing shown.
+    int open(const QString &name, const OpenOptions &options = {});
+
+signals:
+    void windowBuilt(const QString &name, QWidget *window);
+
+private:
+    struct Entry {
+        Factory factory;
+        QPointer<QWidget> window;
+    };
+    QHash<QString, Entry> m_entries;
+};
+
+} // namespace vartash::ui

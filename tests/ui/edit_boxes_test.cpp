@@ -1,0 +1,184 @@
+// Amount and date boxes as typed, and the grid's titles, formats and row count.
+#include "ui/amount_edit.h"
+#include "ui/data_grid.h"
+#include "ui/date_edit.h"
+#include "ui_test_support.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QMessageBox>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QSqlQueryModel>
+#include <QTableView>
+
+#include <gtest/gtest.h>
+
+using namespace vartash::ui;
+using vartash::ui::testing::typeText;
+using vartash::ui::testing::whenModalShown;
+
+struct TypedAmount {
+    const char *typed;
+    bool negativeAllowed;
+    const char *shown;
+    qint64 amount;
+};
+
+void PrintTo(const TypedAmount &c, std::ostream *os)
+{
+    *os << "typed '" << c.typed << "'" << (c.negativeAllowed ? " signed" : "");
+}
+
+class AmountTyping : public ::testing::TestWithParam<TypedAmount> {};
+
+TEST_P(AmountTyping, separatorsAppearAsTyped)
+{
+    const TypedAmount c = GetParam();
+    AmountEdit edit;
+    edit.setNegativeAllowed(c.negativeAllowed);
+    typeText(&edit, QString::fromUtf8(c.typed));
+    EXPECT_EQ(edit.text(), QString::fromUtf8(c.shown));
+    EXPECT_EQ(edit.amount(), c.amount);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AmountTyping,
+    ::testing::Values(TypedAmount{"1234567", false, "1,234,567", 1234567}, TypedAmount{"999", false, "999", 999},
+                      TypedAmount{"1000", false, "1,000", 1000},
+                      TypedAmount{"۱۲۳۴۵", false, "12,345", 12345},          // Persian keyboard digits
+                      TypedAmount{"٤٥٦٧", false, "4,567", 4567},             // Arabic-Indic digits
+                      TypedAmount{"12a3.4", false, "1,234", 1234},           // only digits are taken
+                      TypedAmount{"0012", false, "12", 12}, TypedAmount{"0", false, "0", 0},
+                      TypedAmount{"", false, "", 0}, TypedAmount{"-5000", false, "5,000", 5000},
+                      TypedAmount{"-5000", true, "-5,000", -5000},
+                      TypedAmount{"1234567890123456789", false, "123,456,789,012,345,678", 123456789012345678}));
+
+TEST(AmountEdit, typingInTheMiddleKeepsTheCursorBehindTheTypedDigit)
+{
+    AmountEdit edit;
+    typeText(&edit, QStringLiteral("1234"));
+    ASSERT_EQ(edit.text(), QStringLiteral("1,234"));
+    edit.setCursorPosition(2);  // between "1," and "234"
+    typeText(&edit, QStringLiteral("9"));
+    EXPECT_EQ(edit.text(), QStringLiteral("19,234"));
+    EXPECT_EQ(edit.cursorPosition(), 2);
+    QTest::keyClick(&edit, Qt::Key_Backspace);
+    EXPECT_EQ(edit.text(), QStringLiteral("1,234"));
+}
+
+TEST(AmountEdit, setAmountShowsSeparatorsAndSignalsTheValue)
+{
+    AmountEdit edit;
+    qint64 signalled = -1;
+    QObject::connect(&edit, &AmountEdit::amountChanged, [&](qint64 v) { signalled = v; });
+    edit.setAmount(-2500000);
+    EXPECT_EQ(edit.text(), QStringLiteral("-2,500,000"));
+    EXPECT_EQ(signalled, -2500000);
+}
+
+TEST(PersianDateEdit, theMaskKeepsTheSlashes)
+{
+    PersianDateEdit edit;
+    typeText(&edit, QStringLiteral("960512"));
+    EXPECT_EQ(edit.date(), QStringLiteral("96/05/12"));
+    edit.clear();
+    EXPECT_TRUE(edit.isEmptyDate());
+    EXPECT_EQ(edit.date(), QString());
+}
+
+TEST(PersianDateEdit, aFailedCheckShowsItsMessageAndEmptiesTheBox)
+{
+    QWidget window;
+    auto *edit = new PersianDateEdit(&window);
+    window.show();
+    QString confirmed;
+    QObject::connect(edit, &PersianDateEdit::dateConfirmed, [&](const QString &d) { confirmed = d; });
+
+    QString message;
+    whenModalShown([&](QWidget *modal) {
+        message = static_cast<QMessageBox *>(modal)->text();
+        modal->close();
+    });
+    typeText(edit, QStringLiteral("961301"));
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_FALSE(message.isEmpty());
+    EXPECT_TRUE(message.contains(QStringLiteral("13"))) << message.toStdString();
+    EXPECT_TRUE(edit->isEmptyDate());
+    EXPECT_TRUE(confirmed.isEmpty());
+
+    typeText(edit, QStringLiteral("050923"));
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_EQ(confirmed, QStringLiteral("05/09/23"));
+
+    edit->clear();
+    EXPECT_TRUE(edit->check());  // an empty box passes where a date may be left empty
+}
+
+class DataGridTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("grid_test"));
+        db.setDatabaseName(QStringLiteral(":memory:"));
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec(QStringLiteral("CREATE TABLE Manb (ID INTEGER PRIMARY KEY, cod NVARCHAR(50), "
+                                          "onvan NVARCHAR(50), atbar DECIMAL(18,0))")));
+        // 1,300 rows: more than a query model reads at once.
+        ASSERT_TRUE(q.exec(QStringLiteral(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1300) "
+            "INSERT INTO Manb (cod, onvan, atbar) SELECT i, 'منبع ' || i, i * 1000 FROM n")));
+    }
+    void TearDown() override
+    {
+        model.reset();
+        db.close();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("grid_test"));
+    }
+    QSqlDatabase db;
+    std::unique_ptr<QSqlQueryModel> model;
+};
+
+TEST_F(DataGridTest, columnsShowTheirTitlesFormatsAndOrder)
+{
+    model = std::make_unique<QSqlQueryModel>();
+    model->setQuery(QStringLiteral("SELECT ID, cod, onvan, atbar FROM Manb ORDER BY ID"), db);
+    DataGrid grid;
+    grid.setModel(model.get());
+    grid.setColumns({{QStringLiteral("onvan"), QStringLiteral("عنوان")},
+                     {QStringLiteral("atbar"), QStringLiteral("اعتبار"), QStringLiteral("#,")},
+                     {QStringLiteral("cod"), QStringLiteral("كد")}});
+    QTableView *view = grid.view();
+    QHeaderView *header = view->horizontalHeader();
+    EXPECT_TRUE(view->isColumnHidden(0));  // ID is not listed
+    EXPECT_EQ(header->logicalIndex(0), 2);
+    EXPECT_EQ(header->logicalIndex(1), 3);
+    EXPECT_EQ(header->logicalIndex(2), 1);
+    EXPECT_EQ(view->model()->headerData(3, Qt::Horizontal).toString(), QStringLiteral("اعتبار"));
+    EXPECT_EQ(view->model()->index(1233, 3).data().toString(), QString());  // not fetched yet
+    grid.countRows();
+    EXPECT_EQ(view->model()->index(1233, 3).data().toString(), QStringLiteral("1,234,000"));
+    EXPECT_EQ(view->model()->index(1233, 2).data().toString(), QStringLiteral("منبع 1234"));
+}
+
+TEST_F(DataGridTest, rowCountLineCountsEveryRowWithSeparators)
+{
+    model = std::make_unique<QSqlQueryModel>();
+    DataGrid grid;
+    auto *caption = grid.findChild<QLabel *>(QStringLiteral("rowCountCaption"));
+    auto *value = grid.findChild<QLabel *>(QStringLiteral("rowCountValue"));
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(caption->text(), QStringLiteral("تعداد ركوردها :"));
+    EXPECT_EQ(value->text(), QStringLiteral("0"));
+    model->setQuery(QStringLiteral("SELECT * FROM Manb"), db);
+    grid.setModel(model.get());
+    EXPECT_EQ(grid.countRows(), 1300);
+    EXPECT_EQ(value->text(), QStringLiteral("1,300"));
+
+    model->setQuery(QStringLiteral("SELECT * FROM Manb WHERE ID > 1298"), db);
+    EXPECT_EQ(value->text(), QStringLiteral("2"));
+    model->setQuery(QStringLiteral("SELECT * FROM Manb WHERE ID < 0"), db);
+    EXPECT_EQ(value->text(), QStringLiteral("0"));
+}

@@ -1,0 +1,527 @@
+// The record-form base driven through a small sample window over an in-memory table.
+#include "db/record_cursor.h"
+#include "ui/amount_edit.h"
+#include "ui/app_style.h"
+#include "ui/data_grid.h"
+#include "ui/date_edit.h"
+#include "ui/notices.h"
+#include "ui/record_form.h"
+#include "ui/window_registry.h"
+#include "ui_test_support.h"
+
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+using namespace vartash;
+using namespace vartash::ui;
+using vartash::ui::testing::typeText;
+using vartash::ui::testing::whenModalShown;
+
+namespace {
+
+// A window as later data windows are written: layout, fields, and a few rules.
+class SampleWindow : public RecordForm {
+public:
+    explicit SampleWindow(FormContext context) : RecordForm(std::move(context))
+    {
+        setObjectName(QStringLiteral("TFormSample"));
+        setWindowTitle(QStringLiteral("نمونه ركورد"));
+        name = new QLineEdit(this);
+        name->setObjectName(QStringLiteral("DBEdit1"));
+        date = new PersianDateEdit(this);
+        date->setObjectName(QStringLiteral("DBEdit2"));
+        credit1 = new AmountEdit(this);
+        credit1->setObjectName(QStringLiteral("DBEdit3"));
+        credit2 = new AmountEdit(this);
+        credit2->setObjectName(QStringLiteral("DBEdit4"));
+        code = new QLineEdit(this);
+        code->setObjectName(QStringLiteral("DBEdit5"));
+        sms = new QCheckBox(QStringLiteral("ارسال SMS"), this);
+        sms->setObjectName(QStringLiteral("DBCheckBox1"));
+        total = new QLineEdit(this);
+        total->setObjectName(QStringLiteral("Edit1"));
+        total->setReadOnly(true);
+        editButton = new QPushButton(QStringLiteral("ويرايش F6"), this);
+        editButton->setObjectName(QStringLiteral("BitBtn1"));
+        saveButton = new QPushButton(QStringLiteral(" ثبت  F2"), this);
+        saveButton->setObjectName(QStringLiteral("BitBtn3"));
+        newButton = new QPushButton(QStringLiteral("جديد F5"), this);
+        newButton->setObjectName(QStringLiteral("BitBtn5"));
+        deleteButton = new QPushButton(QStringLiteral("حذف F7"), this);
+        deleteButton->setObjectName(QStringLiteral("BitBtn7"));
+        closeButton = new QPushButton(QStringLiteral("انصراف Esc"), this);
+        closeButton->setObjectName(QStringLiteral("BitBtn2"));
+
+        auto *form = new QFormLayout;
+        form->addRow(QStringLiteral(": نام"), name);
+        form->addRow(QStringLiteral(": تاريخ"), date);
+        form->addRow(QStringLiteral(": اعتبار 1"), credit1);
+        form->addRow(QStringLiteral(": اعتبار 2"), credit2);
+        form->addRow(QStringLiteral(": كد"), code);
+        form->addRow(QString(), sms);
+        form->addRow(QStringLiteral(": جمع"), total);
+        auto *buttons = new QHBoxLayout;
+        for (QPushButton *b : {editButton, saveButton, newButton, deleteButton, closeButton}) {
+            b->setAutoDefault(false);
+            buttons->addWidget(b);
+        }
+        auto *layout = new QVBoxLayout(this);
+        layout->addLayout(form);
+        layout->addLayout(buttons);
+
+        bindField(name, QStringLiteral("name"));
+        bindField(date, QStringLiteral("tarikh"));
+        bindField(credit1, QStringLiteral("atbar1"));
+        bindField(credit2, QStringLiteral("atbar2"));
+        bindField(code, QStringLiteral("cod"), FieldOptions{.editable = false});
+        bindField(sms, QStringLiteral("send_sms"));
+        addRunningTotal(RunningTotal{.sources = {credit1, credit2}, .display = total, .column = QStringLiteral("jam")});
+        attachButton(Command::Edit, editButton, ButtonStyle::HideWhenUnavailable);
+        attachButton(Command::Save, saveButton, ButtonStyle::HideWhenUnavailable);
+        attachButton(Command::New, newButton);
+        attachButton(Command::Delete, deleteButton);
+        attachButton(Command::Close, closeButton);
+        setEnterChain({name, date, credit1, credit2});
+    }
+
+    bool refuseValidation = false;
+    int saves = 0;
+    QLineEdit *name, *code, *total;
+    PersianDateEdit *date;
+    AmountEdit *credit1, *credit2;
+    QCheckBox *sms;
+    QPushButton *editButton, *saveButton, *newButton, *deleteButton, *closeButton;
+
+protected:
+    bool validate() override { return !refuseValidation; }
+    void afterSave() override { ++saves; }
+};
+
+class RecordFormTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        static int counter = 0;
+        connectionName = QStringLiteral("record_form_%1").arg(++counter);
+        db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
+        db.setDatabaseName(QStringLiteral(":memory:"));
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec(QStringLiteral(
+            "CREATE TABLE rows (ID INTEGER PRIMARY KEY AUTOINCREMENT, name NVARCHAR(50), tarikh NVARCHAR(50), "
+            "atbar1 DECIMAL(18,0), atbar2 DECIMAL(18,0), jam DECIMAL(18,0), cod NVARCHAR(50), send_sms NVARCHAR(8), "
+            "user_sabt NVARCHAR(50), date_sabt NVARCHAR(50), time_sabt NVARCHAR(50))")))
+            << q.lastError().text().toStdString();
+        ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO rows (name, tarikh, atbar1, atbar2, jam, cod, send_sms) "
+                                          "VALUES ('طرح يك', '96/05/12', 1000, 2000, 3000, 'A1', 'False')")));
+        ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO rows (name, tarikh, atbar1, atbar2, jam, cod, send_sms) "
+                                          "VALUES ('طرح دو', '96/06/01', 5, 7, 12, 'A2', 'True')")));
+        registry = std::make_unique<WindowRegistry>();
+        registerNoticeWindows(*registry);
+        context.auditStamp = [] { return AuditStamp{QStringLiteral("كاربر آزمون"), QStringLiteral("05/09/23"), QTime(10, 11, 12)}; };
+        context.rightsTest = [this](const RightsRequest &request) {
+            asked.append(request.right);
+            return outcome;
+        };
+        context.confirmationCode = QStringLiteral("4321");
+        context.registry = registry.get();
+        cursor = std::make_unique<db::RecordCursor>(db, QStringLiteral("rows"));
+        cursor->setOrderBy({QStringLiteral("ID")});
+        window = std::make_unique<SampleWindow>(context);
+        window->setRecordCursor(cursor.get());
+        window->show();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    }
+
+    void TearDown() override
+    {
+        window.reset();
+        cursor.reset();
+        registry.reset();
+        db.close();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(connectionName);
+    }
+
+    QVariantMap row(int id)
+    {
+        QSqlQuery q(db);
+        q.prepare(QStringLiteral("SELECT * FROM rows WHERE ID = ?"));
+        q.addBindValue(id);
+        q.exec();
+        QVariantMap values;
+        if (q.next()) {
+            for (int i = 0; i < q.record().count(); ++i)
+                values.insert(q.record().fieldName(i), q.value(i));
+        }
+        return values;
+    }
+    int rowCount()
+    {
+        QSqlQuery q(QStringLiteral("SELECT COUNT(*) FROM rows"), db);
+        q.next();
+        return q.value(0).toInt();
+    }
+    void key(Qt::Key k, QWidget *target = nullptr)
+    {
+        QWidget *to = target ? target : (QApplication::focusWidget() ? QApplication::focusWidget() : window.get());
+        QTest::keyClick(to, k);
+    }
+    void retype(QLineEdit *edit, const QString &text)
+    {
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        typeText(edit, text);
+    }
+
+    QString connectionName;
+    QSqlDatabase db;
+    std::unique_ptr<WindowRegistry> registry;
+    FormContext context;
+    RightsOutcome outcome = RightsOutcome::Allowed;
+    QStringList asked;
+    std::unique_ptr<db::RecordCursor> cursor;
+    std::unique_ptr<SampleWindow> window;
+};
+
+} // namespace
+
+TEST_F(RecordFormTest, opensInViewModeOnTheFirstRowWithFieldsDisabled)
+{
+    EXPECT_EQ(window->mode(), RecordForm::Mode::View);
+    EXPECT_EQ(window->name->text(), QStringLiteral("طرح يك"));
+    EXPECT_EQ(window->credit1->text(), QStringLiteral("1,000"));
+    EXPECT_EQ(window->total->text(), QStringLiteral("3,000"));
+    for (QWidget *field : std::initializer_list<QWidget *>{window->name, window->date, window->credit1, window->code, window->sms})
+        EXPECT_FALSE(field->isEnabled()) << field->objectName().toStdString();
+    EXPECT_TRUE(window->editButton->isVisible());
+    EXPECT_FALSE(window->saveButton->isVisible());
+    EXPECT_TRUE(window->deleteButton->isEnabled());
+}
+
+TEST_F(RecordFormTest, editAndSaveWithFKeysWritesTheRowWithTheAuditStamp)
+{
+    key(Qt::Key_F6);
+    ASSERT_EQ(window->mode(), RecordForm::Mode::Edit);
+    EXPECT_TRUE(window->name->isEnabled());
+    EXPECT_FALSE(window->code->isEnabled());  // never editable
+    EXPECT_FALSE(window->editButton->isVisible());
+    EXPECT_TRUE(window->saveButton->isVisible());
+    EXPECT_FALSE(window->deleteButton->isEnabled());
+    EXPECT_EQ(window->focusWidget(), window->name);
+
+    retype(window->name, QStringLiteral("طرح اصلاح شده"));
+    QTest::keyClick(window->sms, Qt::Key_Space);
+    EXPECT_EQ(row(1).value("name").toString(), QStringLiteral("طرح يك"));  // nothing written before the save
+    key(Qt::Key_F2);
+
+    const QVariantMap stored = row(1);
+    EXPECT_EQ(stored.value("name").toString(), QStringLiteral("طرح اصلاح شده"));
+    EXPECT_EQ(stored.value("send_sms").toString(), QStringLiteral("True"));
+    EXPECT_EQ(stored.value("user_sabt").toString(), QStringLiteral("كاربر آزمون"));
+    EXPECT_EQ(stored.value("date_sabt").toString(), QStringLiteral("05/09/23"));
+    EXPECT_EQ(stored.value("time_sabt").toString(), QStringLiteral("10:11:12"));
+    EXPECT_EQ(window->mode(), RecordForm::Mode::View);
+    EXPECT_FALSE(window->name->isEnabled());
+    EXPECT_EQ(window->saves, 1);
+    EXPECT_EQ(asked, (QStringList{"insert", "insert"}));
+}
+
+TEST_F(RecordFormTest, refusedRightShowsTheNoticeAndChangesNothing)
+{
+    outcome = RightsOutcome::Refused;
+    QString noticeText;
+    whenModalShown([&](QWidget *modal) {
+        noticeText = modal->objectName();
+        QTest::mouseClick(modal->findChild<QPushButton *>(QStringLiteral("Button1")), Qt::LeftButton);
+    });
+    QTest::mouseClick(window->editButton, Qt::LeftButton);
+    EXPECT_EQ(noticeText, kAccessRestrictedName);
+    EXPECT_EQ(window->mode(), RecordForm::Mode::View);
+    EXPECT_FALSE(window->name->isEnabled());
+
+    // Refused silently: no notice, nothing happens.
+    outcome = RightsOutcome::RefusedSilently;
+    key(Qt::Key_F6);
+    EXPECT_EQ(window->mode(), RecordForm::Mode::View);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+TEST_F(RecordFormTest, refusedSaveKeepsTheEditsUnwritten)
+{
+    key(Qt::Key_F6);
+    retype(window->name, QStringLiteral("نبايد ثبت شود"));
+    outcome = RightsOutcome::Refused;
+    whenModalShown([](QWidget *modal) { modal->close(); });
+    key(Qt::Key_F2);
+    EXPECT_EQ(row(1).value("name").toString(), QStringLiteral("طرح يك"));
+    EXPECT_EQ(window->mode(), RecordForm::Mode::Edit);
+}
+
+TEST_F(RecordFormTest, escapeDropsUnpostedEditsAndClosesTheWindow)
+{
+    key(Qt::Key_F6);
+    retype(window->name, QStringLiteral("رها شود"));
+    window->credit1->setFocus();
+    QTest::keyClicks(window->credit1, QStringLiteral("9"));
+    key(Qt::Key_Escape);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(row(1).value("name").toString(), QStringLiteral("طرح يك"));
+    EXPECT_EQ(row(1).value("atbar1").toLongLong(), 1000);
+    EXPECT_FALSE(cursor->isOpen());  // the window's dataset closes with it
+
+    window->show();
+    EXPECT_EQ(window->mode(), RecordForm::Mode::View);
+    EXPECT_EQ(window->name->text(), QStringLiteral("طرح يك"));
+    EXPECT_FALSE(window->name->isEnabled());
+}
+
+TEST_F(RecordFormTest, enterMovesAlongTheChainChecksTheDateAndTheLastEnterSaves)
+{
+    key(Qt::Key_F6);
+    key(Qt::Key_Return, window->name);
+    EXPECT_EQ(window->focusWidget(), window->date);
+
+    // A date that fails the check keeps the focus in the box, emptied, after its message.
+    QString message;
+    whenModalShown([&](QWidget *modal) {
+        message = static_cast<QMessageBox *>(modal)->text();
+        modal->close();
+    });
+    retype(window->date, QStringLiteral("961301"));
+    key(Qt::Key_Return, window->date);
+    EXPECT_FALSE(message.isEmpty());
+    EXPECT_EQ(window->focusWidget(), window->date);
+    EXPECT_TRUE(window->date->isEmptyDate());
+
+    retype(window->date, QStringLiteral("960707"));
+    key(Qt::Key_Return, window->date);
+    EXPECT_EQ(window->focusWidget(), window->credit1);
+    key(Qt::Key_Return, window->credit1);
+    EXPECT_EQ(window->focusWidget(), window->credit2);
+    key(Qt::Key_Return, window->credit2);  // the last Enter saves
+    EXPECT_EQ(row(1).value("tarikh").toString(), QStringLiteral("96/07/07"));
+    EXPECT_EQ(window->mode(), RecordForm::Mode::View);
+}
+
+TEST_F(RecordFormTest, runningTotalFollowsEveryChangeAndIsSavedWithTheRow)
+{
+    key(Qt::Key_F6);
+    retype(window->credit1, QStringLiteral("1500000"));
+    EXPECT_EQ(window->credit1->text(), QStringLiteral("1,500,000"));
+    EXPECT_EQ(window->total->text(), QStringLiteral("1,502,000"));
+    retype(window->credit2, QString());
+    EXPECT_EQ(window->total->text(), QStringLiteral("1,500,000"));  // an empty text counts 0
+    QTest::keyClicks(window->credit2, QStringLiteral("25"));
+    EXPECT_EQ(window->total->text(), QStringLiteral("1,500,025"));
+    key(Qt::Key_F2);
+    EXPECT_EQ(row(1).value("atbar1").toLongLong(), 1500000);
+    EXPECT_EQ(row(1).value("jam").toLongLong(), 1500025);
+}
+
+TEST_F(RecordFormTest, newRowIsAppendedAndSavedWithTheStamp)
+{
+    QTest::mouseClick(window->newButton, Qt::LeftButton);
+    ASSERT_EQ(window->mode(), RecordForm::Mode::Edit);
+    EXPECT_TRUE(window->name->text().isEmpty());
+    EXPECT_EQ(window->focusWidget(), window->name);
+    typeText(window->name, QStringLiteral("طرح سه"));
+    QTest::keyClicks(window->credit1, QStringLiteral("40"));
+    key(Qt::Key_F2);
+    ASSERT_EQ(rowCount(), 3);
+    const QVariantMap stored = row(3);
+    EXPECT_EQ(stored.value("name").toString(), QStringLiteral("طرح سه"));
+    EXPECT_EQ(stored.value("jam").toLongLong(), 40);
+    EXPECT_EQ(stored.value("user_sabt").toString(), QStringLiteral("كاربر آزمون"));
+}
+
+TEST_F(RecordFormTest, newRowLeftWithEscapeIsNotStored)
+{
+    key(Qt::Key_F5);
+    typeText(window->name, QStringLiteral("رها"));
+    key(Qt::Key_Escape);
+    EXPECT_EQ(rowCount(), 2);
+}
+
+TEST_F(RecordFormTest, movingAwayFromAPendingEditRunsTheSavePath)
+{
+    key(Qt::Key_F6);
+    retype(window->name, QStringLiteral("با حركت ثبت شود"));
+    cursor->next();  // as a grid click or another window would move it
+    EXPECT_EQ(row(1).value("name").toString(), QStringLiteral("با حركت ثبت شود"));
+    EXPECT_EQ(row(1).value("user_sabt").toString(), QStringLiteral("كاربر آزمون"));
+    EXPECT_EQ(window->name->text(), QStringLiteral("طرح دو"));
+}
+
+TEST_F(RecordFormTest, aPendingEditTheSavePathRefusesIsDroppedAndTheUserTold)
+{
+    key(Qt::Key_F6);
+    retype(window->name, QStringLiteral("نبايد ثبت شود"));
+    window->refuseValidation = true;
+    QString told;
+    whenModalShown([&](QWidget *modal) {
+        told = static_cast<QMessageBox *>(modal)->text();
+        modal->close();
+    });
+    cursor->next();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !told.isEmpty(); }, 1000));
+    EXPECT_EQ(row(1).value("name").toString(), QStringLiteral("طرح يك"));
+    EXPECT_FALSE(told.isEmpty());
+}
+
+TEST_F(RecordFormTest, deleteAsksTheCodeThenTheQuestion)
+{
+    window->setDeleteNeedsCode(true);
+    window->setDeleteQuestion(QStringLiteral("آيا رکورد فعلي حذف شود ؟"));
+    whenModalShown([](QWidget *modal) {
+        auto *edit = modal->findChild<QLineEdit *>();
+        QTest::keyClicks(edit, QStringLiteral("1111"));
+        QTest::keyClick(edit, Qt::Key_Return);
+    });
+    key(Qt::Key_F7);
+    EXPECT_EQ(rowCount(), 2);
+    EXPECT_TRUE(asked.isEmpty());  // a wrong code ends before the rights test
+
+    whenModalShown([](QWidget *modal) {
+        auto *edit = modal->findChild<QLineEdit *>();
+        QTest::keyClicks(edit, QStringLiteral("4321"));
+        QTest::keyClick(edit, Qt::Key_Return);
+        whenModalShown([](QWidget *question) {
+            static_cast<QMessageBox *>(question)->button(QMessageBox::Yes)->click();
+        });
+    });
+    QTest::mouseClick(window->deleteButton, Qt::LeftButton);
+    EXPECT_EQ(rowCount(), 1);
+    EXPECT_EQ(asked, QStringList{"delet"});
+    EXPECT_EQ(window->name->text(), QStringLiteral("طرح دو"));
+}
+
+TEST_F(RecordFormTest, readOnlyOpeningDisablesEveryWritingCommand)
+{
+    SampleWindow *built = window.release();  // the registry owns it from now on
+    built->close();
+    registry->registerWindow(QStringLiteral("TFormSample"), [built](WindowRegistry &) { return built; });
+    auto *opened = static_cast<SampleWindow *>(registry->window(QStringLiteral("TFormSample")));
+    ASSERT_NE(opened, nullptr);
+    registry->open(QStringLiteral("TFormSample"), OpenOptions{.modal = false, .readOnly = true, .values = {}});
+    ASSERT_TRUE(QTest::qWaitForWindowActive(opened));
+    EXPECT_TRUE(opened->isReadOnly());
+    EXPECT_FALSE(opened->editButton->isVisible());
+    EXPECT_FALSE(opened->newButton->isEnabled());
+    EXPECT_FALSE(opened->deleteButton->isEnabled());
+    EXPECT_TRUE(opened->closeButton->isEnabled());
+    QTest::keyClick(opened, Qt::Key_F6);
+    QTest::keyClick(opened, Qt::Key_F5);
+    EXPECT_EQ(opened->mode(), RecordForm::Mode::View);
+    EXPECT_EQ(rowCount(), 2);
+    EXPECT_TRUE(asked.isEmpty());
+}
+
+TEST_F(RecordFormTest, withoutARightsTestWritesAreRefused)
+{
+    context.rightsTest = nullptr;
+    SampleWindow unguarded(context);
+    db::RecordCursor other(db, QStringLiteral("rows"));
+    unguarded.setRecordCursor(&other);
+    unguarded.show();
+    unguarded.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&unguarded));
+    QTest::keyClick(&unguarded, Qt::Key_F6);
+    EXPECT_EQ(unguarded.mode(), RecordForm::Mode::View);
+}
+
+TEST_F(RecordFormTest, Screenshot)
+{
+    const QByteArray path = qgetenv("VARTASH_SCREENSHOT");
+    if (path.isEmpty())
+        GTEST_SKIP() << "set VARTASH_SCREENSHOT to a PNG path to take it";
+    applyApplicationStyle(*qApp);
+    window->setLayoutDirection(Qt::RightToLeft);
+    window->setFont(persianFont());
+    auto *grid = new DataGrid(window.get());
+    grid->setRecordCursor(cursor.get());
+    grid->setColumns({{QStringLiteral("name"), QStringLiteral("نام")},
+                      {QStringLiteral("tarikh"), QStringLiteral("تاريخ")},
+                      {QStringLiteral("atbar1"), QStringLiteral("اعتبار 1"), QStringLiteral("#,")},
+                      {QStringLiteral("jam"), QStringLiteral("جمع"), QStringLiteral("#,")}});
+    window->layout()->addWidget(grid);
+    window->resize(560, 560);
+    key(Qt::Key_F6);
+    QTest::qWait(200);
+    EXPECT_TRUE(window->grab().save(QString::fromLocal8Bit(path)));
+}
+
+TEST_F(RecordFormTest, gridOverTheCursorMovesWithTheFieldsAndStoresThroughTheSavePath)
+{
+    DataGrid grid(window.get());
+    grid.setRecordCursor(cursor.get());
+    grid.setColumns({{QStringLiteral("name"), QStringLiteral("نام")},
+                     {QStringLiteral("atbar1"), QStringLiteral("اعتبار"), QStringLiteral("#,")}});
+    QTableView *view = grid.view();
+    EXPECT_EQ(view->model()->rowCount(), 2);
+    EXPECT_EQ(view->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("نام"));
+    EXPECT_EQ(view->model()->index(0, 3).data().toString(), QStringLiteral("1,000"));
+    EXPECT_EQ(grid.currentRow(), 0);
+    EXPECT_EQ(grid.findChild<QLabel *>(QStringLiteral("rowCountValue"))->text(), QStringLiteral("2"));
+
+    // Moving in the grid moves the window's row.
+    grid.setCurrentRow(1);
+    EXPECT_EQ(cursor->position(), 1);
+    EXPECT_EQ(window->name->text(), QStringLiteral("طرح دو"));
+    // Moving the row elsewhere moves the grid.
+    cursor->first();
+    EXPECT_EQ(grid.currentRow(), 0);
+
+    // A pending edit shows in the grid at once and is stored by the save path when the grid moves on.
+    key(Qt::Key_F6);
+    retype(window->name, QStringLiteral("از جدول ثبت شود"));
+    EXPECT_EQ(view->model()->index(0, 1).data().toString(), QStringLiteral("از جدول ثبت شود"));
+    grid.setCurrentRow(1);
+    EXPECT_EQ(row(1).value("name").toString(), QStringLiteral("از جدول ثبت شود"));
+    EXPECT_EQ(row(1).value("user_sabt").toString(), QStringLiteral("كاربر آزمون"));
+    EXPECT_EQ(grid.currentRow(), 1);
+}
+
+TEST_F(RecordFormTest, stateRulesFollowTheRowWithoutTimers)
+{
+    QPushButton toggle(QStringLiteral("ايجاد كند"), window.get());
+    window->addStateRule(&toggle, [this] { return cursor->text(QStringLiteral("send_sms")) == QStringLiteral("True"); });
+    EXPECT_FALSE(toggle.isEnabled());
+    cursor->next();
+    EXPECT_TRUE(toggle.isEnabled());
+    key(Qt::Key_F6);
+    QTest::keyClick(window->sms, Qt::Key_Space);  // unticked in the buffer
+    EXPECT_FALSE(toggle.isEnabled());
+}
+
+TEST_F(RecordFormTest, savingAgainAndAgainKeepsEditModeAndShowsThePleaseWaitNotice)
+{
+    window->setStayInEditAfterSave(true);
+    window->setPleaseWaitOnSave(true);
+    key(Qt::Key_F6);
+    retype(window->name, QStringLiteral("اول"));
+    key(Qt::Key_F2);
+    EXPECT_EQ(window->mode(), RecordForm::Mode::Edit);
+    EXPECT_TRUE(registry->window(kPleaseWaitName)->isVisible());
+    retype(window->name, QStringLiteral("دوم"));
+    key(Qt::Key_F2);
+    EXPECT_EQ(row(1).value("name").toString(), QStringLiteral("دوم"));
+    EXPECT_EQ(window->mode(), RecordForm::Mode::Edit);
+    EXPECT_TRUE(window->name->isEnabled());
+}
