@@ -14,6 +14,7 @@ function(vartash_test name)
   file(GLOB _src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h
                                    ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
   add_executable(${name} ${_src})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} vartash_testmain Qt6::Test GTest::gtest GTest::gmock)
   target_compile_definitions(${name} PRIVATE
     VARTASH_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
