@@ -1,0 +1,475 @@
+#include "db/condition.h"
+
+#include "common/amount.h"
+
+#include <QSqlError>
+#include <QSqlRecord>
+
+namespace vartash::db {
+
+struct Condition::Node {
+    enum class Kind { Compare, Between, Like, IsNull, IsNotNull, IsNullOrEmpty, In, And, Or, Not, False };
+    Kind kind = Kind::Compare;
+    QString column;
+    Op op = Op::Equal;
+    QVariantList values;
+    QList<std::shared_ptr<const Node>> children;
+};
+
+namespace {
+
+bool isText(const QVariant &v)
+{
+    return v.typeId() == QMetaType::QString || v.typeId() == QMetaType::QChar;
+}
+
+QString opText(Condition::Op op)
+{
+    switch (op) {
+    case Condition::Op::Equal: return QStringLiteral("=");
+    case Condition::Op::NotEqual: return QStringLiteral("<>");
+    case Condition::Op::Less: return QStringLiteral("<");
+    case Condition::Op::LessOrEqual: return QStringLiteral("<=");
+    case Condition::Op::Greater: return QStringLiteral(">");
+    case Condition::Op::GreaterOrEqual: return QStringLiteral(">=");
+    }
+    return QStringLiteral("=");
+}
+
+} // namespace
+
+Condition::Condition() = default;
+Condition::Condition(std::shared_ptr<const Node> node) : m_node(std::move(node)) {}
+
+Condition Condition::compare(const QString &column, Op op, const QVariant &value)
+{
+    if (value.isNull() && (op == Op::Equal || op == Op::NotEqual))
+        return op == Op::Equal ? isNull(column) : isNotNull(column);
+    auto n = std::make_shared<Node>();
+    n->kind = Node::Kind::Compare;
+    n->column = column;
+    n->op = op;
+    n->values = {value};
+    return Condition(n);
+}
+
+Condition Condition::equals(const QString &column, const QVariant &value) { return compare(column, Op::Equal, value); }
+Condition Condition::notEquals(const QString &column, const QVariant &value)
+{
+    return compare(column, Op::NotEqual, value);
+}
+
+Condition Condition::between(const QString &column, const QVariant &lo, const QVariant &hi)
+{
+    if (lo.isNull() && hi.isNull())
+        return Condition();
+    if (lo.isNull())
+        return compare(column, Op::LessOrEqual, hi);
+    if (hi.isNull())
+        return compare(column, Op::GreaterOrEqual, lo);
+    auto n = std::make_shared<Node>();
+    n->kind = Node::Kind::Between;
+    n->column = column;
+    n->values = {lo, hi};
+    return Condition(n);
+}
+
+QString Condition::likePattern(const QString &patternWithStars)
+{
+    QString out;
+    out.reserve(patternWithStars.size() + 4);
+    for (const QChar c : patternWithStars) {
+        if (c == QLatin1Char('*'))
+            out += QLatin1Char('%');
+        else if (c == QLatin1Char('%') || c == QLatin1Char('_') || c == QLatin1Char('[') || c == QLatin1Char('\\'))
+            out += QLatin1Char('\\') + QString(c);
+        else
+            out += c;
+    }
+    return out;
+}
+
+Condition Condition::like(const QString &column, const QString &patternWithStars)
+{
+    auto n = std::make_shared<Node>();
+    n->kind = Node::Kind::Like;
+    n->column = column;
+    n->values = {likePattern(patternWithStars)};
+    return Condition(n);
+}
+
+QString Condition::likeLiteral(const QString &text)
+{
+    QString out;
+    out.reserve(text.size() + 4);
+    for (const QChar c : text) {
+        if (c == QLatin1Char('%') || c == QLatin1Char('_') || c == QLatin1Char('[') || c == QLatin1Char('\\'))
+            out += QLatin1Char('\\');
+        out += c;
+    }
+    return out;
+}
+
+Condition Condition::contains(const QString &column, const QString &text)
+{
+    auto n = std::make_shared<Node>();
+    n->kind = Node::Kind::Like;
+    n->column = column;
+    n->values = {QLatin1Char('%') + likeLiteral(text) + QLatin1Char('%')};
+    return Condition(n);
+}
+
+Condition Condition::startsWith(const QString &column, const QString &text)
+{
+    auto n = std::make_shared<Node>();
+    n->kind = Node::Kind::Like;
+    n->column = column;
+    n->values = {likeLiteral(text) + QLatin1Char('%')};
+    return Condition(n);
+}
+
+Condition Condition::isNull(const QString &column)
+{
+    auto n = std::make_shared<Node>();
+    n->kind = Node::Kind::IsNull;
+    n->column = column;
+    return Condition(n);
+}
+
+Condition Condition::isNotNull(const QString &column)
+{
+    auto n = std::make_shared<Node>();
+    n->kind = Node::Kind::IsNotNull;
+    n->column = column;
+    return Condition(n);
+}
+
+Condition Condition::isNullOrEmpty(const QString &column)
+{
+    auto n = std::make_shared<Node>();
+    n->kind = Node::Kind::IsNullOrEmpty;
+    n->column = column;
+    return Condition(n);
+}
+
+Condition Condition::in(const QString &column, const QVariantList &values)
+{
+    auto n = std::make_shared<Node>();
+    n->kind = values.isEmpty() ? Node::Kind::False : Node::Kind::In;
+    n->column = column;
+    n->values = values;
+    return Condition(n);
+}
+
+Condition Condition::allOf(const QList<Condition> &parts)
+{
+    Condition out;
+    for (const Condition &p : parts)
+        out &= p;
+    return out;
+}
+
+Condition Condition::anyOf(const QList<Condition> &parts)
+{
+    auto n = std::make_shared<Node>();
+    n->kind = Node::Kind::Or;
+    for (const Condition &p : parts)
+        if (!p.isEmpty())
+            n->children << p.m_node;
+    if (n->children.isEmpty())
+        return Condition();
+    if (n->children.size() == 1)
+        return Condition(n->children.first());
+    return Condition(n);
+}
+
+Condition Condition::operator&&(const Condition &other) const
+{
+    if (isEmpty())
+        return other;
+    if (other.isEmpty())
+        return *this;
+    auto n = std::make_shared<Node>();
+    n->kind = Node::Kind::And;
+    n->children = {m_node, other.m_node};
+    return Condition(n);
+}
+
+Condition Condition::operator||(const Condition &other) const
+{
+    if (isEmpty() || other.isEmpty())
+        return Condition();  // "anything or X" restricts nothing
+    auto n = std::make_shared<Node>();
+    n->kind = Node::Kind::Or;
+    n->children = {m_node, other.m_node};
+    return Condition(n);
+}
+
+Condition Condition::operator!() const
+{
+    auto n = std::make_shared<Node>();
+    if (isEmpty()) {
+        n->kind = Node::Kind::False;
+        return Condition(n);
+    }
+    n->kind = Node::Kind::Not;
+    n->children = {m_node};
+    return Condition(n);
+}
+
+Condition &Condition::operator&=(const Condition &other)
+{
+    *this = *this && other;
+    return *this;
+}
+
+bool Condition::isEmpty() const { return !m_node; }
+
+namespace {
+
+void render(const Condition::Node &n, Dialect d, QString &sql, QVariantList &values);
+
+} // namespace
+
+QString Condition::sql(Dialect dialect) const
+{
+    if (!m_node)
+        return QString();
+    QString s;
+    QVariantList v;
+    render(*m_node, dialect, s, v);
+    return s;
+}
+
+QString Condition::whereClause(Dialect dialect) const
+{
+    const QString s = sql(dialect);
+    return s.isEmpty() ? QString() : QStringLiteral(" WHERE ") + s;
+}
+
+QVariantList Condition::values() const
+{
+    if (!m_node)
+        return {};
+    QString s;
+    QVariantList v;
+    render(*m_node, Dialect::Sqlite, s, v);
+    return v;
+}
+
+void Condition::bind(QSqlQuery &query) const
+{
+    for (const QVariant &v : values())
+        query.addBindValue(v);
+}
+
+namespace {
+
+void render(const Condition::Node &n, Dialect d, QString &sql, QVariantList &values)
+{
+    using K = Condition::Node::Kind;
+    const QString col = n.column.isEmpty() ? QString() : quoteIdentifier(d, n.column);
+    switch (n.kind) {
+    case K::Compare: {
+        const bool text = isText(n.values.first());
+        sql += col + (text ? binaryCollation(d) : QString()) + QLatin1Char(' ') + opText(n.op) + QStringLiteral(" ?");
+        values << n.values.first();
+        break;
+    }
+    case K::Between: {
+        const bool text = isText(n.values.first()) || isText(n.values.last());
+        const QString c = col + (text ? binaryCollation(d) : QString());
+        sql += QLatin1Char('(') + c + QStringLiteral(" >= ? AND ") + c + QStringLiteral(" <= ?)");
+        values << n.values.first() << n.values.last();
+        break;
+    }
+    case K::Like:
+        sql += col + binaryCollation(d) + QStringLiteral(" LIKE ? ESCAPE '\\'");
+        values << n.values.first();
+        break;
+    case K::IsNull: sql += col + QStringLiteral(" IS NULL"); break;
+    case K::IsNotNull: sql += col + QStringLiteral(" IS NOT NULL"); break;
+    case K::IsNullOrEmpty: sql += QLatin1Char('(') + col + QStringLiteral(" IS NULL OR ") + col + QStringLiteral(" = '')"); break;
+    case K::In: {
+        const bool text = isText(n.values.first());
+        QStringList marks;
+        for (const QVariant &v : n.values) {
+            marks << QStringLiteral("?");
+            values << v;
+        }
+        sql += col + (text ? binaryCollation(d) : QString()) + QStringLiteral(" IN (") + marks.join(QStringLiteral(", "))
+               + QLatin1Char(')');
+        break;
+    }
+    case K::And:
+    case K::Or: {
+        sql += QLatin1Char('(');
+        for (int i = 0; i < n.children.size(); ++i) {
+            if (i)
+                sql += n.kind == K::And ? QStringLiteral(" AND ") : QStringLiteral(" OR ");
+            render(*n.children[i], d, sql, values);
+        }
+        sql += QLatin1Char(')');
+        break;
+    }
+    case K::Not:
+        sql += QStringLiteral("NOT (");
+        render(*n.children.first(), d, sql, values);
+        sql += QLatin1Char(')');
+        break;
+    case K::False: sql += QStringLiteral("1 = 0"); break;
+    }
+}
+
+} // namespace
+
+QString Select::sql(Dialect dialect) const
+{
+    QStringList cols;
+    for (const QString &c : columns)
+        cols << quoteIdentifier(dialect, c);
+    QString s = QStringLiteral("SELECT ");
+    if (limit > 0 && dialect == Dialect::SqlServer)
+        s += QStringLiteral("TOP %1 ").arg(limit);
+    s += cols.isEmpty() ? QStringLiteral("*") : cols.join(QStringLiteral(", "));
+    s += QStringLiteral(" FROM ") + quoteIdentifier(dialect, table) + where.whereClause(dialect);
+    if (!orderBy.isEmpty()) {
+        QStringList parts;
+        for (const QString &o : orderBy) {
+            const bool desc = o.endsWith(QLatin1String(" DESC"), Qt::CaseInsensitive);
+            const QString name = desc ? o.left(o.size() - 5) : o;
+            parts << quoteIdentifier(dialect, name) + (desc ? QStringLiteral(" DESC") : QString());
+        }
+        s += QStringLiteral(" ORDER BY ") + parts.join(QStringLiteral(", "));
+    }
+    if (limit > 0 && dialect == Dialect::Sqlite)
+        s += QStringLiteral(" LIMIT %1").arg(limit);
+    return s;
+}
+
+bool Select::exec(const QSqlDatabase &db, QSqlQuery &query, QString *error) const
+{
+    QVariantList bound = where.values();
+    return execBound(query, sql(dialectOf(db)), bound, error);
+}
+
+bool execBound(QSqlQuery &query, const QString &sql, const QVariantList &values, QString *error)
+{
+    if (!query.prepare(sql)) {
+        if (error)
+            *error = query.lastError().text();
+        return false;
+    }
+    for (const QVariant &v : values)
+        query.addBindValue(v);
+    if (!query.exec()) {
+        if (error)
+            *error = query.lastError().text();
+        return false;
+    }
+    return true;
+}
+
+int updateWhere(const QSqlDatabase &db, const QString &table, const QList<QPair<QString, QVariant>> &values,
+                const Condition &where, QString *error, bool firstOnly)
+{
+    if (values.isEmpty())
+        return 0;
+    const Dialect d = dialectOf(db);
+    QStringList sets;
+    QVariantList bound;
+    for (const auto &[column, value] : values) {
+        sets << quoteIdentifier(d, column) + QStringLiteral(" = ?");
+        bound << value;
+    }
+    bound << where.values();
+    QSqlQuery q(db);
+    if (!execBound(q,
+                   QStringLiteral("UPDATE ") + (firstOnly && d == Dialect::SqlServer ? QStringLiteral("TOP (1) ") : QString())
+                       + quoteIdentifier(d, table) + QStringLiteral(" SET ")
+                       + sets.join(QStringLiteral(", ")) + where.whereClause(d),
+                   bound, error))
+        return -1;
+    return q.numRowsAffected();
+}
+
+int deleteWhere(const QSqlDatabase &db, const QString &table, const Condition &where, QString *error, bool firstOnly)
+{
+    const Dialect d = dialectOf(db);
+    QSqlQuery q(db);
+    const QString top = firstOnly && d == Dialect::SqlServer ? QStringLiteral("TOP (1) ") : QString();
+    if (!execBound(q, QStringLiteral("DELETE ") + top + QStringLiteral("FROM ") + quoteIdentifier(d, table) + where.whereClause(d),
+                   where.values(), error))
+        return -1;
+    return q.numRowsAffected();
+}
+
+qint64 insertRow(const QSqlDatabase &db, const QString &table, const QList<QPair<QString, QVariant>> &values,
+                 QString *error)
+{
+    const Dialect d = dialectOf(db);
+    QStringList cols, marks;
+    QVariantList bound;
+    for (const auto &[column, value] : values) {
+        cols << quoteIdentifier(d, column);
+        marks << QStringLiteral("?");
+        bound << value;
+    }
+    QString sql = cols.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoteIdentifier(d, table))
+                                 : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                       .arg(quoteIdentifier(d, table), cols.join(QStringLiteral(", ")),
+                                            marks.join(QStringLiteral(", ")));
+    if (d == Dialect::SqlServer)
+        sql += QStringLiteral("; SELECT CAST(SCOPE_IDENTITY() AS bigint)");
+    QSqlQuery q(db);
+    if (!execBound(q, sql, bound, error))
+        return -1;
+    if (d == Dialect::SqlServer) {
+        do {
+            if (q.isSelect() && q.next())
+                return q.value(0).isNull() ? 0 : q.value(0).toLongLong();
+        } while (q.nextResult());
+        return 0;
+    }
+    const QVariant id = q.lastInsertId();
+    return id.isValid() ? id.toLongLong() : 0;
+}
+
+qint64 countRows(const QSqlDatabase &db, const QString &table, const Condition &where, QString *error)
+{
+    QSqlQuery q(db);
+    const Dialect d = dialectOf(db);
+    if (!execBound(q, QStringLiteral("SELECT COUNT(*) FROM ") + quoteIdentifier(d, table) + where.whereClause(d),
+                   where.values(), error))
+        return -1;
+    return q.next() ? q.value(0).toLongLong() : 0;
+}
+
+std::optional<qint64> largestNumber(const QSqlDatabase &db, const QString &table, const QString &column,
+                                    const Condition &where, QString *error)
+{
+    // Read in C++ so that codes kept as text compare as numbers ("10" after "9").
+    const Dialect d = dialectOf(db);
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!execBound(q, QStringLiteral("SELECT ") + quoteIdentifier(d, column) + QStringLiteral(" FROM ") + quoteIdentifier(d, table)
+                          + where.whereClause(d),
+                   where.values(), error))
+        return std::nullopt;
+    std::optional<qint64> best;
+    while (q.next()) {
+        const QVariant v = q.value(0);
+        if (v.isNull())
+            continue;
+        std::optional<qint64> n;
+        if (v.typeId() == QMetaType::QString)
+            n = vartash::tryParseAmount(v.toString());
+        else
+            n = vartash::amountFromVariant(v);
+        if (n && (!best || *n > *best))
+            best = n;
+    }
+    return best;
+}
+
+} // namespace vartash::db

@@ -1,0 +1,113 @@
+#pragma once
+
+#include "db/dialect.h"
+
+#include <QList>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantList>
+#include <memory>
+#include <optional>
+
+namespace vartash::db {
+
+// A filter built from typed parts whose values are always bound, never pasted into the SQL text. Text values
+// compare exactly, code point by code point (binary collation on SQL Server, BINARY and case-sensitive LIKE on
+// SQLite), so Arabic and Persian letter forms and trailing blanks count.
+//
+//   auto c = Condition::equals("proje", project) && Condition::contains("onvan_proje", typed);
+//   QSqlQuery q(db); q.prepare("SELECT * FROM t" + c.whereClause(dialect)); c.bind(q); q.exec();
+class Condition
+{
+public:
+    enum class Op { Equal, NotEqual, Less, LessOrEqual, Greater, GreaterOrEqual };
+
+    Condition();  // the empty condition: no restriction
+
+    // column = value (a null value gives IS NULL). A QString value is a text comparison, any other type numeric.
+    static Condition equals(const QString &column, const QVariant &value);
+    static Condition notEquals(const QString &column, const QVariant &value);
+    static Condition compare(const QString &column, Op op, const QVariant &value);
+    // lo <= column <= hi, both bounds inclusive; a null bound is left open.
+    static Condition between(const QString &column, const QVariant &lo, const QVariant &hi);
+    // The filters' "Like" with `*` wildcards: `*` matches any run of characters, everything else literally
+    // (% _ [ and \ are escaped and an ESCAPE clause is given).
+    static Condition like(const QString &column, const QString &patternWithStars);
+    // The usual "Like '*text*'" of the pick lists and searches: the text anywhere in the column, literally.
+    static Condition contains(const QString &column, const QString &text);
+    static Condition startsWith(const QString &column, const QString &text);
+    static Condition isNull(const QString &column);
+    static Condition isNotNull(const QString &column);
+    // Null or the empty text.
+    static Condition isNullOrEmpty(const QString &column);
+    static Condition in(const QString &column, const QVariantList &values);  // empty list matches nothing
+
+    static Condition allOf(const QList<Condition> &parts);
+    static Condition anyOf(const QList<Condition> &parts);
+
+    Condition operator&&(const Condition &other) const;
+    Condition operator||(const Condition &other) const;
+    Condition operator!() const;
+    Condition &operator&=(const Condition &other);
+
+    bool isEmpty() const;
+    // SQL text with "?" placeholders, names quoted for the dialect; "" for the empty condition.
+    QString sql(Dialect dialect) const;
+    // " WHERE <sql>" or "" for the empty condition.
+    QString whereClause(Dialect dialect) const;
+    // The bound values, in placeholder order.
+    QVariantList values() const;
+    // Adds the values to a prepared query (addBindValue, in order).
+    void bind(QSqlQuery &query) const;
+
+    // The escaped LIKE pattern for a `*` pattern, and a text escaped to match literally (exposed for tests).
+    static QString likePattern(const QString &patternWithStars);
+    static QString likeLiteral(const QString &text);
+
+    struct Node;  // internal tree of the condition
+
+private:
+    std::shared_ptr<const Node> m_node;
+    explicit Condition(std::shared_ptr<const Node> node);
+};
+
+// A SELECT built with quoted names and a Condition; run() prepares, binds and executes it.
+struct Select {
+    QString table;
+    QStringList columns;    // empty = all
+    Condition where;
+    QStringList orderBy;    // column names; a trailing " DESC" is kept
+    int limit = 0;          // 0 = none
+
+    QString sql(Dialect dialect) const;
+    // Prepares the query (made on db), binds and executes it; false with *error = the driver's message.
+    bool exec(const QSqlDatabase &db, QSqlQuery &query, QString *error = nullptr) const;
+};
+
+// Runs a statement with bound values (text uses "?" placeholders); false with *error = the driver's message.
+bool execBound(QSqlQuery &query, const QString &sql, const QVariantList &values, QString *error = nullptr);
+
+// UPDATE table SET col = ? ... WHERE condition; DELETE FROM table WHERE condition. Return the rows changed, or -1
+// with *error set.
+// firstOnly limits the change to one row on SQL Server (rows of tables without a key are found by their values).
+int updateWhere(const QSqlDatabase &db, const QString &table, const QList<QPair<QString, QVariant>> &values,
+                const Condition &where, QString *error = nullptr, bool firstOnly = false);
+int deleteWhere(const QSqlDatabase &db, const QString &table, const Condition &where, QString *error = nullptr,
+                bool firstOnly = false);
+// INSERT INTO table (cols) VALUES (?...); returns the new identity (or 0 when the table has none), -1 on error.
+qint64 insertRow(const QSqlDatabase &db, const QString &table, const QList<QPair<QString, QVariant>> &values,
+                 QString *error = nullptr);
+
+// SELECT COUNT(*) ... WHERE condition: for the save-time checks of unique keys. -1 with *error on failure.
+qint64 countRows(const QSqlDatabase &db, const QString &table, const Condition &where, QString *error = nullptr);
+
+// The largest value of a column read as a whole number (text codes included; unreadable values are skipped), for
+// "last + 1" codes; call it inside the transaction of the insert. nullopt when no row has a number, or on an error
+// (then *error is set).
+std::optional<qint64> largestNumber(const QSqlDatabase &db, const QString &table, const QString &column,
+                                    const Condition &where = Condition(), QString *error = nullptr);
+
+} // namespace vartash::db

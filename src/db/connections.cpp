@@ -1,0 +1,442 @@
+#include "db/connections.h"
+
+#include "db/editions.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace vartash::db {
+
+namespace {
+
+QString braced(const QString &value)
+{
+    // ODBC values with separators are wrapped in braces, a closing brace doubled, so a value cannot add keys.
+    if (value.contains(QRegularExpression(QStringLiteral("[;{}=\\s\\[\\]()',?*!@]")))) {
+        QString v = value;
+        v.replace(QLatin1Char('}'), QLatin1String("}}"));
+        return QLatin1Char('{') + v + QLatin1Char('}');
+    }
+    return value;
+}
+
+QString sqliteFile(const InstallationSettings &settings, const QString &catalog)
+{
+    return QDir(settings.dataFolder()).absoluteFilePath(catalog + QStringLiteral(".sqlite"));
+}
+
+std::optional<ServerName> serverFromSetting(const QString &text, const QString &what, QString *error)
+{
+    auto server = parseServerName(text);
+    if (!server && error)
+        *error = QStringLiteral("نام سرور %1 در تنظيمات معتبر نيست").arg(what);
+    return server;
+}
+
+bool dbPassword(const InstallationSettings &settings, Secret secret, QString *out, QString *error)
+{
+    const auto clear = settings.plainSecret(secret);
+    if (!clear) {
+        if (error)
+            *error = QStringLiteral("رمز ورود پايگاه داده (%1) در تنظيمات به صورت درهم ذخيره شده و قابل استفاده نيست")
+                         .arg(secretName(secret));
+        return false;
+    }
+    *out = *clear;
+    return true;
+}
+
+} // namespace
+
+QString databaseRoleName(DatabaseRole role, const QString &year)
+{
+    switch (role) {
+    case DatabaseRole::PerYear: return QStringLiteral("per_year");
+    case DatabaseRole::Contracts: return QStringLiteral("contracts");
+    case DatabaseRole::Tracking: return QStringLiteral("tracking");
+    case DatabaseRole::Review: return QStringLiteral("review");
+    case DatabaseRole::EarlierYear: return QStringLiteral("year_") + year;
+    }
+    return QString();
+}
+
+QString ServerName::text() const
+{
+    QString t = host;
+    if (!instance.isEmpty())
+        t += QLatin1Char('\\') + instance;
+    if (port > 0)
+        t += QLatin1Char(',') + QString::number(port);
+    return t;
+}
+
+std::optional<ServerName> parseServerName(const QString &fileText)
+{
+    const QString text = fileText.trimmed();
+    static const QRegularExpression re(QStringLiteral(
+        "^(\\.|\\(local\\)|[A-Za-z0-9](?:[A-Za-z0-9._-]{0,252}))(?:\\\\([A-Za-z0-9_$#-]{1,64}))?(?:,([0-9]{1,5}))?$"));
+    const auto m = re.match(text);
+    if (!m.hasMatch())
+        return std::nullopt;
+    ServerName s;
+    s.host = m.captured(1);
+    if (s.host == QLatin1String(".") || s.host == QLatin1String("(local)"))
+        s.host = QStringLiteral("localhost");
+    s.instance = m.captured(2);
+    if (!m.captured(3).isEmpty()) {
+        s.port = m.captured(3).toInt();
+        if (s.port < 1 || s.port > 65535)
+            return std::nullopt;
+    }
+    return s;
+}
+
+QString ConnectionSpec::odbcConnectionText() const
+{
+    QStringList parts;
+    const QString driver = odbcDriver.isEmpty() ? detectFreeTdsDriver() : odbcDriver;
+    parts << QStringLiteral("DRIVER={%1}").arg(driver);
+    if (server.port > 0) {
+        parts << QStringLiteral("SERVER=") + braced(server.host);
+        parts << QStringLiteral("PORT=") + QString::number(server.port);
+    } else if (!server.instance.isEmpty()) {
+        parts << QStringLiteral("SERVER=") + braced(server.host + QLatin1Char('\\') + server.instance);
+    } else {
+        parts << QStringLiteral("SERVER=") + braced(server.host);
+    }
+    if (!catalog.isEmpty())
+        parts << QStringLiteral("DATABASE=") + braced(catalog);
+    if (integratedSecurity) {
+        parts << QStringLiteral("Trusted_Connection=Yes");
+    } else {
+        parts << QStringLiteral("UID=") + braced(userId);
+        parts << QStringLiteral("PWD=") + braced(password);
+    }
+    parts << QStringLiteral("TDS_Version=7.3") << QStringLiteral("ClientCharset=UTF-8");
+    return parts.join(QLatin1Char(';'));
+}
+
+QString ConnectionSpec::describe() const
+{
+    if (engine == Engine::Sqlite)
+        return QStringLiteral("SQLite: ") + sqliteFile;
+    QStringList parts;
+    parts << QStringLiteral("Data Source=") + server.text() << QStringLiteral("Initial Catalog=") + catalog;
+    if (integratedSecurity) {
+        parts << QStringLiteral("Integrated Security=SSPI");
+    } else {
+        parts << QStringLiteral("User ID=") + userId;
+        if (!password.isEmpty())
+            parts << QStringLiteral("Password=****");
+    }
+    return parts.join(QLatin1Char(';'));
+}
+
+std::optional<ConnectionSpec> perYearSpec(const Edition *edition, const InstallationSettings &settings,
+                                          const QString &serverNameText, QString *error)
+{
+    if (!edition) {
+        if (error)
+            *error = QStringLiteral("شناسه نسخه برنامه در فايل id.txt شناخته نشد؛ رشته اتصال ساخته نشد");
+        return std::nullopt;
+    }
+    ConnectionSpec spec;
+    spec.role = DatabaseRole::PerYear;
+    spec.engine = settings.perYearEngine();
+    spec.catalog = settings.perYearCatalog(edition->id);
+    spec.loginTimeoutSeconds = settings.loginTimeoutSeconds();
+    if (spec.engine == Engine::Sqlite) {
+        spec.sqliteFile = sqliteFile(settings, spec.catalog);
+        return spec;
+    }
+    auto server = parseServerName(serverNameText);
+    if (!server) {
+        if (error)
+            *error = QStringLiteral("نام سرور در فايل \"Server Name.txt\" معتبر نيست");
+        return std::nullopt;
+    }
+    if (!edition->instanceSuffix.isEmpty()) {
+        if (!server->instance.isEmpty()) {
+            if (error)
+                *error = QStringLiteral("نام سرور در فايل \"Server Name.txt\" نبايد نام نمونه داشته باشد");
+            return std::nullopt;
+        }
+        server->instance = edition->instanceSuffix.mid(1);  // the suffix is "\" + instance
+    }
+    spec.server = *server;
+    const ConnectionTemplate &t = edition->perYearTemplate;
+    spec.integratedSecurity = t.integratedSecurity;
+    spec.userId = t.userId;
+    for (const TemplateKey &k : t.keys)
+        if (k.fill == TemplateKey::Login)
+            spec.userId = settings.makerLogin();
+    if (t.hasPassword) {
+        const auto secret = secretFromName(edition->secretName);
+        if (!secret || !dbPassword(settings, *secret, &spec.password, error))
+            return std::nullopt;
+    }
+    return spec;
+}
+
+std::optional<ConnectionSpec> contractsSpec(const Edition *edition, const InstallationSettings &settings,
+                                            QString *error)
+{
+    if (!edition) {
+        if (error)
+            *error = QStringLiteral("شناسه نسخه برنامه در فايل id.txt شناخته نشد؛ رشته اتصال ساخته نشد");
+        return std::nullopt;
+    }
+    ConnectionSpec spec;
+    spec.role = DatabaseRole::Contracts;
+    spec.engine = settings.contractsEngine();
+    spec.loginTimeoutSeconds = settings.loginTimeoutSeconds();
+    if (edition->contracts == ContractsConnectionChoice::KelmutLogin) {
+        spec.catalog = settings.contractsCatalog();
+        if (spec.engine == Engine::Sqlite) {
+            spec.sqliteFile = sqliteFile(settings, spec.catalog);
+            return spec;
+        }
+        auto server = serverFromSetting(settings.kelmutContractsServer(), QStringLiteral("قراردادها"), error);
+        if (!server)
+            return std::nullopt;
+        spec.server = *server;
+        spec.userId = settings.makerLogin();
+        if (!dbPassword(settings, Secret::DbPasswordKelmut, &spec.password, error))
+            return std::nullopt;
+        return spec;
+    }
+    // vorn's fixed text, which the other editions keep unchanged: Windows authentication.
+    spec.catalog = settings.vornContractsCatalog();
+    if (spec.engine == Engine::Sqlite) {
+        spec.sqliteFile = sqliteFile(settings, spec.catalog);
+        return spec;
+    }
+    auto server = serverFromSetting(settings.vornContractsServer(), QStringLiteral("قراردادها"), error);
+    if (!server)
+        return std::nullopt;
+    spec.server = *server;
+    spec.integratedSecurity = true;
+    return spec;
+}
+
+std::optional<ConnectionSpec> trackingSpec(const InstallationSettings &settings, QString *error)
+{
+    ConnectionSpec spec;
+    spec.role = DatabaseRole::Tracking;
+    spec.engine = settings.trackingEngine();
+    spec.catalog = settings.trackingCatalog();
+    spec.loginTimeoutSeconds = settings.loginTimeoutSeconds();
+    if (spec.engine == Engine::Sqlite) {
+        spec.sqliteFile = sqliteFile(settings, spec.catalog);
+        return spec;
+    }
+    auto server = serverFromSetting(settings.trackingServer(), QStringLiteral("پيگيري اسناد"), error);
+    if (!server)
+        return std::nullopt;
+    spec.server = *server;
+    spec.userId = settings.trackingLogin();
+    if (!dbPassword(settings, Secret::DbPasswordTracking, &spec.password, error))
+        return std::nullopt;
+    return spec;
+}
+
+std::optional<ConnectionSpec> reviewSpec(const InstallationSettings &settings, QString *error)
+{
+    ConnectionSpec spec;
+    spec.role = DatabaseRole::Review;
+    spec.readOnly = true;
+    spec.engine = settings.reviewEngine();
+    spec.catalog = settings.reviewCatalog();
+    spec.loginTimeoutSeconds = settings.loginTimeoutSeconds();
+    if (spec.engine == Engine::Sqlite) {
+        spec.sqliteFile = sqliteFile(settings, spec.catalog);
+        return spec;
+    }
+    // Same server and login as the contracts text of kelmut, with a catalog of its own.
+    auto server = serverFromSetting(settings.kelmutContractsServer(), QStringLiteral("رسيدگي"), error);
+    if (!server)
+        return std::nullopt;
+    spec.server = *server;
+    spec.userId = settings.makerLogin();
+    if (!dbPassword(settings, Secret::DbPasswordKelmut, &spec.password, error))
+        return std::nullopt;
+    return spec;
+}
+
+std::optional<ConnectionSpec> earlierYearSpec(const InstallationSettings &settings, const QString &year,
+                                              QString *error)
+{
+    static const QRegularExpression twoDigits(QStringLiteral("^[0-9]{2}$"));
+    if (!twoDigits.match(year).hasMatch()) {
+        if (error)
+            *error = QStringLiteral("سال مالي %1 معتبر نيست").arg(year);
+        return std::nullopt;
+    }
+    ConnectionSpec spec;
+    spec.role = DatabaseRole::EarlierYear;
+    spec.year = year;
+    spec.engine = settings.earlierYearsEngine();
+    spec.catalog = settings.earlierYearCatalog(year);
+    spec.loginTimeoutSeconds = settings.loginTimeoutSeconds();
+    if (spec.engine == Engine::Sqlite) {
+        spec.sqliteFile = sqliteFile(settings, spec.catalog);
+        return spec;
+    }
+    auto server = serverFromSetting(settings.earlierYearsServer(), QStringLiteral("سالهاي قبل"), error);
+    if (!server)
+        return std::nullopt;
+    spec.server = *server;
+    spec.userId = settings.earlierYearsLogin();
+    if (!dbPassword(settings, Secret::DbPasswordEarlierYears, &spec.password, error))
+        return std::nullopt;
+    return spec;
+}
+
+QString detectFreeTdsDriver()
+{
+    static const QString driver = [] {
+        QProcess p;
+        p.start(QStringLiteral("odbcinst"), {QStringLiteral("-q"), QStringLiteral("-d")});
+        if (p.waitForFinished(3000)) {
+            const QString out = QString::fromLocal8Bit(p.readAllStandardOutput());
+            if (out.contains(QLatin1String("[FreeTDS]")))
+                return QStringLiteral("FreeTDS");
+        }
+        for (const char *path : {"/usr/lib/x86_64-linux-gnu/odbc/libtdsodbc.so", "/usr/lib/aarch64-linux-gnu/odbc/libtdsodbc.so",
+                                 "/usr/lib/odbc/libtdsodbc.so", "/usr/local/lib/libtdsodbc.so"})
+            if (QFileInfo::exists(QString::fromLatin1(path)))
+                return QString::fromLatin1(path);
+        return QStringLiteral("FreeTDS");
+    }();
+    return driver;
+}
+
+bool openConnection(const QString &connectionName, const ConnectionSpec &spec, QString *error)
+{
+    if (QSqlDatabase::contains(connectionName)) {
+        QSqlDatabase existing = QSqlDatabase::database(connectionName, false);
+        if (existing.isOpen())
+            return true;
+    }
+    const bool sqlite = spec.engine == Engine::Sqlite;
+    QSqlDatabase db = QSqlDatabase::contains(connectionName)
+                          ? QSqlDatabase::database(connectionName, false)
+                          : QSqlDatabase::addDatabase(sqlite ? QStringLiteral("QSQLITE") : QStringLiteral("QODBC"),
+                                                      connectionName);
+    if (!db.isValid()) {
+        if (error)
+            *error = QStringLiteral("راه انداز پايگاه داده در دسترس نيست: ") + (sqlite ? "QSQLITE" : "QODBC");
+        return false;
+    }
+    if (sqlite) {
+        QDir().mkpath(QFileInfo(spec.sqliteFile).absolutePath());
+        db.setDatabaseName(spec.sqliteFile);
+        db.setConnectOptions(spec.readOnly && QFileInfo::exists(spec.sqliteFile)
+                                 ? QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000;QSQLITE_OPEN_READONLY")
+                                 : QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+    } else {
+        db.setDatabaseName(spec.odbcConnectionText());
+        const int t = spec.loginTimeoutSeconds > 0 ? spec.loginTimeoutSeconds : 5;
+        db.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1;SQL_ATTR_CONNECTION_TIMEOUT=%1").arg(t));
+        // decimal(18,0) amounts arrive as exact text, never through a double that would round 18 digits.
+        db.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    }
+    if (!db.open()) {
+        // The driver's own message, never the connection text (it may hold the password).
+        if (error)
+            *error = QStringLiteral("اتصال به پايگاه داده برقرار نشد:\n") + db.lastError().text();
+        db.setDatabaseName(QString());
+        return false;
+    }
+    if (sqlite) {
+        QSqlQuery q(db);
+        // LIKE compares letters exactly, as the binary collation does on SQL Server.
+        q.exec(QStringLiteral("PRAGMA case_sensitive_like = ON"));
+    }
+    return true;
+}
+
+Connections::Connections(const Edition *edition, const InstallationSettings &settings, const QString &serverNameText,
+                         const QString &prefix)
+    : m_edition(edition), m_settings(settings), m_serverNameText(serverNameText), m_prefix(prefix)
+{
+}
+
+Connections::~Connections() { closeAll(); }
+
+QString Connections::connectionName(DatabaseRole role, const QString &year) const
+{
+    return m_prefix + QLatin1Char('_') + databaseRoleName(role, year);
+}
+
+std::optional<ConnectionSpec> Connections::spec(DatabaseRole role, const QString &year) const
+{
+    QString ignored;
+    switch (role) {
+    case DatabaseRole::PerYear: return perYearSpec(m_edition, m_settings, m_serverNameText, &ignored);
+    case DatabaseRole::Contracts: return contractsSpec(m_edition, m_settings, &ignored);
+    case DatabaseRole::Tracking: return trackingSpec(m_settings, &ignored);
+    case DatabaseRole::Review: return reviewSpec(m_settings, &ignored);
+    case DatabaseRole::EarlierYear: return earlierYearSpec(m_settings, year, &ignored);
+    }
+    return std::nullopt;
+}
+
+QSqlDatabase Connections::database(DatabaseRole role, const QString &year)
+{
+    const QString name = connectionName(role, year);
+    if (QSqlDatabase::contains(name)) {
+        QSqlDatabase db = QSqlDatabase::database(name, false);
+        if (db.isOpen())
+            return db;
+    }
+    QString error;
+    std::optional<ConnectionSpec> s;
+    switch (role) {
+    case DatabaseRole::PerYear: s = perYearSpec(m_edition, m_settings, m_serverNameText, &error); break;
+    case DatabaseRole::Contracts: s = contractsSpec(m_edition, m_settings, &error); break;
+    case DatabaseRole::Tracking: s = trackingSpec(m_settings, &error); break;
+    case DatabaseRole::Review: s = reviewSpec(m_settings, &error); break;
+    case DatabaseRole::EarlierYear: s = earlierYearSpec(m_settings, year, &error); break;
+    }
+    if (!s) {
+        m_lastError = error;
+        return QSqlDatabase();
+    }
+    // Registered before opening, so that a failed attempt's connection name is removed with the others.
+    if (!m_opened.contains(name))
+        m_opened << name;
+    if (!openConnection(name, *s, &error)) {
+        m_lastError = error;
+        return QSqlDatabase();
+    }
+    m_lastError.clear();
+    return QSqlDatabase::database(name, false);
+}
+
+QSqlDatabase Connections::perYear() { return database(DatabaseRole::PerYear); }
+QSqlDatabase Connections::contracts() { return database(DatabaseRole::Contracts); }
+QSqlDatabase Connections::tracking() { return database(DatabaseRole::Tracking); }
+QSqlDatabase Connections::review() { return database(DatabaseRole::Review); }
+QSqlDatabase Connections::earlierYear(const QString &yearTwoDigits)
+{
+    return database(DatabaseRole::EarlierYear, yearTwoDigits);
+}
+
+void Connections::closeAll()
+{
+    for (const QString &name : std::as_const(m_opened)) {
+        {
+            QSqlDatabase db = QSqlDatabase::database(name, false);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+    }
+    m_opened.clear();
+}
+
+} // namespace vartash::db

@@ -1,0 +1,117 @@
+#pragma once
+
+#include "db/dialect.h"
+#include "db/settings.h"
+
+#include <QMap>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace vartash::db {
+
+struct Edition;
+
+// The databases the program reaches.
+enum class DatabaseRole {
+    PerYear,      // the fiscal year's credit, project, expense and base tables
+    Contracts,    // gharardadha
+    Tracking,     // monitor
+    Review,       // asnad, read only
+    EarlierYear,  // the per-year database of an earlier fiscal year ("88", "87" ...)
+};
+
+QString databaseRoleName(DatabaseRole role, const QString &year = {});
+
+// A server name as "Server Name.txt" may give it: host name or IPv4 address, optional "\instance", optional
+// ",port". The text is trimmed of surrounding blanks and line breaks first. Anything else (";", "=", quotes,
+// blanks inside ...) is refused, so the file cannot add keys to a connection.
+struct ServerName {
+    QString host;
+    QString instance;   // without the backslash
+    int port = 0;       // 0 = default
+    QString text() const;  // host[\instance][,port]
+};
+std::optional<ServerName> parseServerName(const QString &fileText);
+
+// Everything needed to open one database. The password is held here only to connect; describe() masks it.
+struct ConnectionSpec {
+    DatabaseRole role = DatabaseRole::PerYear;
+    QString year;                 // for EarlierYear
+    Engine engine = Engine::Sqlite;
+    QString sqliteFile;           // Sqlite
+    ServerName server;            // SqlServer: Data Source (instance suffix already applied)
+    QString catalog;              // Initial Catalog
+    QString userId;
+    QString password;
+    bool integratedSecurity = false;
+    int loginTimeoutSeconds = 5;
+    QString odbcDriver;           // "FreeTDS" or a driver library path; empty = detect
+    bool readOnly = false;        // the review database: SQLite opens it read-only
+
+    Dialect dialect() const { return engine == Engine::Sqlite ? Dialect::Sqlite : Dialect::SqlServer; }
+    // The ODBC text handed to QODBC (holds the password: never show or log it).
+    QString odbcConnectionText() const;
+    // A text safe to show: keys in order with the password replaced by "****".
+    QString describe() const;
+};
+
+// Builds the spec of each database from the edition, the settings and the server name text. On a refusal
+// (unknown edition, invalid server name) returns nullopt and sets a Persian message.
+std::optional<ConnectionSpec> perYearSpec(const Edition *edition, const InstallationSettings &settings,
+                                          const QString &serverNameText, QString *error);
+std::optional<ConnectionSpec> contractsSpec(const Edition *edition, const InstallationSettings &settings,
+                                            QString *error);
+std::optional<ConnectionSpec> trackingSpec(const InstallationSettings &settings, QString *error);
+std::optional<ConnectionSpec> reviewSpec(const InstallationSettings &settings, QString *error);
+std::optional<ConnectionSpec> earlierYearSpec(const InstallationSettings &settings, const QString &year,
+                                              QString *error);
+
+// The ODBC driver for SQL Server: "FreeTDS" when registered with unixODBC, else the path of libtdsodbc.so.
+QString detectFreeTdsDriver();
+
+// Opens a named Qt SQL connection from a spec. SQLite connections get exact (case-sensitive) LIKE and foreign
+// keys off; SQL Server connections a login timeout. On failure returns false and sets the driver's message
+// (never the connection text).
+bool openConnection(const QString &connectionName, const ConnectionSpec &spec, QString *error);
+
+// The open connections of a session, each a named QSqlDatabase ("vartash_per_year", "vartash_contracts",
+// "vartash_tracking", "vartash_review", "vartash_year_88" ...). A database is opened on first use; an
+// unreachable server gives the driver's message through lastError().
+class Connections
+{
+public:
+    // prefix makes the connection names unique when several sessions live in one process (tests).
+    Connections(const Edition *edition, const InstallationSettings &settings, const QString &serverNameText,
+                const QString &prefix = QStringLiteral("vartash"));
+    ~Connections();  // closes and removes its named connections
+    Connections(const Connections &) = delete;
+    Connections &operator=(const Connections &) = delete;
+
+    // Each returns the open connection, or an invalid QSqlDatabase with lastError() set.
+    QSqlDatabase perYear();
+    QSqlDatabase contracts();
+    QSqlDatabase tracking();
+    QSqlDatabase review();
+    QSqlDatabase earlierYear(const QString &yearTwoDigits);
+    QSqlDatabase database(DatabaseRole role, const QString &year = {});
+
+    // The spec of a role (nullopt when it cannot be built), for display and for the schema upgrade.
+    std::optional<ConnectionSpec> spec(DatabaseRole role, const QString &year = {}) const;
+    QString connectionName(DatabaseRole role, const QString &year = {}) const;
+
+    const Edition *edition() const { return m_edition; }
+    QString lastError() const { return m_lastError; }
+    void closeAll();
+
+private:
+    const Edition *m_edition;
+    const InstallationSettings &m_settings;
+    QString m_serverNameText;
+    QString m_prefix;
+    QString m_lastError;
+    QStringList m_opened;
+};
+
+} // namespace vartash::db

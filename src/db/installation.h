@@ -1,0 +1,61 @@
+#pragma once
+
+#include "db/connections.h"
+#include "db/editions.h"
+#include "db/settings.h"
+
+#include <QString>
+#include <memory>
+
+namespace vartash::db {
+
+// An installation folder: "id.txt" (the edition id), the edition's "Server Name.txt", "vartash.ini" (the settings)
+// and, for the embedded engine, the SQLite files of every database under data/.
+class Installation
+{
+public:
+    // Creates what is missing (folder, id.txt with `vorn`, the edition's server name file, the settings with their
+    // defaults) and, for every database on the SQLite engine, the file with every table and the start rows (the
+    // organisation record `masolin` with the fiscal year, the administrator's `user_pas` row). What exists is kept:
+    // running it again changes nothing. Returns nullptr with *error (Persian) on failure.
+    static std::unique_ptr<Installation> openOrCreate(const QString &homeDir, QString *error);
+
+    ~Installation();
+    Installation(const Installation &) = delete;
+    Installation &operator=(const Installation &) = delete;
+
+    QString homeDir() const { return m_home; }
+    InstallationSettings &settings() { return *m_settings; }
+    const InstallationSettings &settings() const { return *m_settings; }
+
+    // The whole text of id.txt as read (not trimmed) and the edition it selects (nullptr for none).
+    QString editionIdText() const { return m_idText; }
+    const Edition *edition() const { return m_edition; }
+    // The whole text of the edition's server name file ("" when the edition is unknown or the file is missing).
+    QString serverNameText() const { return m_serverNameText; }
+    // Why a start file could not be read ("" when all is well).
+    QString startFileError() const { return m_startFileError; }
+
+    // The session's connections for this installation (created on first call).
+    Connections &connections();
+
+    // Creates the schema and start rows of one SQLite database of the installation (used by openOrCreate).
+    static bool prepareEmbeddedDatabase(Connections &connections, DatabaseRole role, const QString &year,
+                                        const InstallationSettings &settings, QString *error);
+
+private:
+    Installation() = default;
+    QString m_home;
+    std::unique_ptr<InstallationSettings> m_settings;
+    QString m_idText;
+    const Edition *m_edition = nullptr;
+    QString m_serverNameText;
+    QString m_startFileError;
+    std::unique_ptr<Connections> m_connections;
+};
+
+// Inserts the start rows where they are missing: the organisation record (one row, `sal` = fiscal year) and the
+// administrator's user row (rights "true", sign-in allowed). Idempotent.
+bool ensureStartRows(const QSqlDatabase &perYear, const InstallationSettings &settings, QString *error);
+
+} // namespace vartash::db

@@ -1,0 +1,664 @@
+#include "db/record_cursor.h"
+
+#include "common/amount.h"
+#include "db/schema.h"
+#include "db/transaction.h"
+
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlQuery>
+
+namespace vartash::db {
+
+namespace {
+
+const QString kRowid = QStringLiteral("__vartash_rowid");
+
+bool isTextVariant(const QVariant &v)
+{
+    return v.typeId() == QMetaType::QString || v.typeId() == QMetaType::QChar;
+}
+
+// Exact comparison of a stored value with a wanted one: text by code points (or as the options say), numbers by
+// value, null only with null.
+bool matchesValue(const QVariant &stored, const QVariant &wanted, RecordCursor::LocateOptions options)
+{
+    if (wanted.isNull())
+        return stored.isNull();
+    if (stored.isNull())
+        return false;
+    if (isTextVariant(wanted)) {
+        const QString s = stored.toString();
+        const QString w = wanted.toString();
+        const Qt::CaseSensitivity cs =
+            options.testFlag(RecordCursor::CaseInsensitive) ? Qt::CaseInsensitive : Qt::CaseSensitive;
+        if (options.testFlag(RecordCursor::PartialKey))
+            return s.startsWith(w, cs);
+        return s.compare(w, cs) == 0;
+    }
+    bool okS = false, okW = false;
+    const qlonglong si = stored.toLongLong(&okS);
+    const qlonglong wi = wanted.toLongLong(&okW);
+    if (okS && okW && stored.toDouble() == double(si) && wanted.toDouble() == double(wi))
+        return si == wi;
+    const double sd = stored.toDouble(&okS);
+    const double wd = wanted.toDouble(&okW);
+    if (okS && okW)
+        return sd == wd;
+    return stored.toString() == wanted.toString();
+}
+
+} // namespace
+
+RecordCursor::RecordCursor(QSqlDatabase db, const QString &table, QObject *parent)
+    : QObject(parent), m_db(std::move(db)), m_table(table)
+{
+}
+
+RecordCursor::~RecordCursor() = default;
+
+void RecordCursor::setDatabase(QSqlDatabase db) { m_db = std::move(db); }
+void RecordCursor::setFilter(const Condition &filter) { m_filter = filter; }
+void RecordCursor::setOrderBy(const QStringList &columns) { m_orderBy = columns; }
+void RecordCursor::setColumns(const QStringList &columns) { m_columns = columns; }
+
+void RecordCursor::fail(const QString &message)
+{
+    m_lastError = message;
+    emit errorOccurred(message);
+}
+
+void RecordCursor::setState(State s)
+{
+    if (m_state == s)
+        return;
+    m_state = s;
+    emit stateChanged(s);
+}
+
+void RecordCursor::setCurrent(int pos)
+{
+    m_pos = pos;
+    emit currentChanged(pos);
+}
+
+Condition RecordCursor::effectiveFilter() const
+{
+    Condition c = m_filter;
+    if (m_master) {
+        // A master without a current row shows no detail rows.
+        const bool masterHasRow = m_master->isOpen() && (m_master->position() >= 0 || m_master->state() == State::Insert)
+                                  && !(m_master->state() == State::Browse && m_master->rowCount() == 0);
+        if (!masterHasRow)
+            return c && Condition::in(QString(), {});
+        for (const auto &[detailField, masterField] : m_masterFields)
+            c &= Condition::equals(detailField, m_master->value(masterField));
+    }
+    return c;
+}
+
+int RecordCursor::fieldIndex(const QString &field) const { return m_fieldNames.indexOf(field); }
+
+bool RecordCursor::open()
+{
+    if (!m_db.isOpen()) {
+        fail(QStringLiteral("پايگاه داده باز نيست"));
+        return false;
+    }
+    if (m_state != State::Inactive)
+        close();
+    const Table *def = findTable(m_table);
+    m_identityColumn = def ? def->identityColumn() : QString();
+    const QSqlRecord all = m_db.record(m_table);
+    if (all.isEmpty()) {
+        fail(QStringLiteral("جدول %1 در پايگاه داده وجود ندارد").arg(m_table));
+        return false;
+    }
+    if (m_identityColumn.isEmpty() && !def) {
+        for (const QString &name : {QStringLiteral("ID"), QStringLiteral("id")})
+            if (all.indexOf(name) >= 0 && all.field(name).isAutoValue())
+                m_identityColumn = name;
+    }
+    m_fieldNames.clear();
+    if (m_columns.isEmpty()) {
+        for (int i = 0; i < all.count(); ++i)
+            m_fieldNames << all.fieldName(i);
+    } else {
+        m_fieldNames = m_columns;
+        if (!m_identityColumn.isEmpty() && !m_fieldNames.contains(m_identityColumn))
+            m_fieldNames.prepend(m_identityColumn);
+    }
+    m_useRowid = m_identityColumn.isEmpty() && dialectOf(m_db) == Dialect::Sqlite;
+    return reload(QVariant(), 0);
+}
+
+void RecordCursor::close()
+{
+    m_rows.clear();
+    m_rowids.clear();
+    m_buffer = QSqlRecord();
+    m_modified = false;
+    m_pos = -1;
+    setState(State::Inactive);
+}
+
+bool RecordCursor::reload(const QVariant &keepIdentity, int fallbackPos)
+{
+    const Dialect d = dialectOf(m_db);
+    QStringList cols;
+    if (m_useRowid)
+        cols << QStringLiteral("rowid AS ") + quoteIdentifier(d, kRowid);
+    for (const QString &f : m_fieldNames)
+        cols << quoteIdentifier(d, f);
+    const Condition where = effectiveFilter();
+    QString sql = QStringLiteral("SELECT ") + cols.join(QStringLiteral(", ")) + QStringLiteral(" FROM ")
+                  + quoteIdentifier(d, m_table) + where.whereClause(d);
+    QStringList order;
+    for (const QString &o : m_orderBy) {
+        const bool desc = o.endsWith(QLatin1String(" DESC"), Qt::CaseInsensitive);
+        order << quoteIdentifier(d, desc ? o.left(o.size() - 5) : o) + (desc ? QStringLiteral(" DESC") : QString());
+    }
+    // Without an order of its own the cursor keeps the table's stored order.
+    if (order.isEmpty() && !m_identityColumn.isEmpty())
+        order << quoteIdentifier(d, m_identityColumn);
+    else if (order.isEmpty() && m_useRowid)
+        order << QStringLiteral("rowid");
+    if (!order.isEmpty())
+        sql += QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", "));
+
+    QSqlQuery q(m_db);
+    q.setForwardOnly(true);
+    QString error;
+    if (!execBound(q, sql, where.values(), &error)) {
+        fail(error);
+        return false;
+    }
+    QVector<QSqlRecord> rows;
+    QVector<qint64> rowids;
+    while (q.next()) {
+        QSqlRecord rec = q.record();
+        if (m_useRowid) {
+            rowids << rec.value(0).toLongLong();
+            rec.remove(0);
+        }
+        rows << rec;
+    }
+    m_rows = rows;
+    m_rowids = rowids;
+    m_buffer = QSqlRecord();
+    m_modified = false;
+    int pos = m_rows.isEmpty() ? -1 : qBound(0, fallbackPos, int(m_rows.size()) - 1);
+    if (!keepIdentity.isNull() && !m_identityColumn.isEmpty()) {
+        for (int i = 0; i < m_rows.size(); ++i)
+            if (matchesValue(m_rows[i].value(m_identityColumn), keepIdentity, Exact)) {
+                pos = i;
+                break;
+            }
+    }
+    m_state = State::Inactive;  // re-announced below
+    setState(State::Browse);
+    emit rowsReloaded();
+    setCurrent(pos);
+    return true;
+}
+
+bool RecordCursor::refresh()
+{
+    if (m_state == State::Inactive)
+        return open();
+    if (!settlePending())
+        return false;
+    return reload(identity(), m_pos);
+}
+
+int RecordCursor::rowCount() const { return int(m_rows.size()); }
+bool RecordCursor::atFirst() const { return m_pos <= 0; }
+bool RecordCursor::atLast() const { return m_pos < 0 || m_pos >= int(m_rows.size()) - 1; }
+
+bool RecordCursor::storeImplicitly()
+{
+    if (m_inImplicitStore)
+        return post();
+    m_inImplicitStore = true;
+    bool ok;
+    if (m_saveHandler) {
+        ok = m_saveHandler(*this);
+        if (!ok || m_state == State::Edit || m_state == State::Insert) {
+            // The window's save path refused: the change is dropped and the window tells the user.
+            const QString reason = m_lastError;
+            if (m_state == State::Edit || m_state == State::Insert)
+                cancel();
+            m_inImplicitStore = false;
+            emit pendingDropped(reason);
+            return true;
+        }
+    } else {
+        ok = post();
+    }
+    m_inImplicitStore = false;
+    return ok;
+}
+
+bool RecordCursor::settlePending()
+{
+    if (m_state != State::Edit && m_state != State::Insert)
+        return true;
+    if (!m_modified) {
+        cancel();
+        return true;
+    }
+    if (m_policy == PendingPolicy::Drop) {
+        cancel();
+        emit pendingDropped(QString());
+        return true;
+    }
+    return storeImplicitly();
+}
+
+bool RecordCursor::moveTo(int row)
+{
+    if (m_state == State::Inactive)
+        return false;
+    if (!settlePending())
+        return false;
+    if (row < 0 || row >= m_rows.size())
+        return false;
+    setCurrent(row);
+    return true;
+}
+
+bool RecordCursor::first() { return moveTo(0); }
+bool RecordCursor::last()
+{
+    if (!settlePending())
+        return false;
+    return moveTo(int(m_rows.size()) - 1);
+}
+
+bool RecordCursor::next()
+{
+    if (!settlePending())
+        return false;
+    return moveTo(m_pos + 1);
+}
+
+bool RecordCursor::previous()
+{
+    if (!settlePending())
+        return false;
+    return moveTo(m_pos - 1);
+}
+
+int RecordCursor::find(const QList<QPair<QString, QVariant>> &fieldValues, LocateOptions options) const
+{
+    for (const auto &fv : fieldValues)
+        if (fieldIndex(fv.first) < 0)
+            return -1;
+    for (int i = 0; i < m_rows.size(); ++i) {
+        bool all = true;
+        for (const auto &[field, wanted] : fieldValues)
+            if (!matchesValue(m_rows[i].value(field), wanted, options)) {
+                all = false;
+                break;
+            }
+        if (all)
+            return i;
+    }
+    return -1;
+}
+
+bool RecordCursor::locate(const QList<QPair<QString, QVariant>> &fieldValues, LocateOptions options)
+{
+    if (m_state == State::Inactive)
+        return false;
+    if (!settlePending())
+        return false;
+    const int row = find(fieldValues, options);
+    if (row < 0)
+        return false;
+    setCurrent(row);
+    return true;
+}
+
+bool RecordCursor::locate(const QString &field, const QVariant &value, LocateOptions options)
+{
+    return locate({{field, value}}, options);
+}
+
+QVariant RecordCursor::value(const QString &field) const
+{
+    if (m_state == State::Edit || m_state == State::Insert)
+        return m_buffer.value(field);
+    if (m_pos < 0 || m_pos >= m_rows.size())
+        return QVariant();
+    return m_rows[m_pos].value(field);
+}
+
+QString RecordCursor::text(const QString &field) const
+{
+    const QVariant v = value(field);
+    return v.isNull() ? QString() : v.toString();
+}
+
+qint64 RecordCursor::amount(const QString &field) const { return vartash::amountFromVariant(value(field)); }
+
+QVariant RecordCursor::valueAt(int row, const QString &field) const
+{
+    if (row < 0 || row >= m_rows.size())
+        return QVariant();
+    return m_rows[row].value(field);
+}
+
+QSqlRecord RecordCursor::record() const
+{
+    if (m_state == State::Edit || m_state == State::Insert)
+        return m_buffer;
+    if (m_pos < 0 || m_pos >= m_rows.size())
+        return QSqlRecord();
+    return m_rows[m_pos];
+}
+
+QStringList RecordCursor::fieldNames() const { return m_fieldNames; }
+bool RecordCursor::hasField(const QString &field) const { return fieldIndex(field) >= 0; }
+
+QVariant RecordCursor::identity() const
+{
+    if (m_identityColumn.isEmpty())
+        return QVariant();
+    return value(m_identityColumn);
+}
+
+bool RecordCursor::edit()
+{
+    if (m_state == State::Edit || m_state == State::Insert)
+        return true;
+    if (m_state == State::Inactive) {
+        fail(QStringLiteral("جدول باز نيست"));
+        return false;
+    }
+    if (m_readOnly) {
+        fail(QStringLiteral("اين اطلاعات فقط خواندني است"));
+        return false;
+    }
+    if (m_rows.isEmpty())
+        return append();  // editing an empty table starts a new row, as the data-aware controls do
+    m_buffer = m_rows[m_pos];
+    m_modified = false;
+    setState(State::Edit);
+    return true;
+}
+
+bool RecordCursor::setValue(const QString &field, const QVariant &value)
+{
+    if (fieldIndex(field) < 0) {
+        fail(QStringLiteral("ستون %1 در جدول %2 نيست").arg(field, m_table));
+        return false;
+    }
+    if (m_state != State::Edit && m_state != State::Insert && !edit())
+        return false;
+    const QVariant old = m_buffer.value(field);
+    if (old == value && old.isNull() == value.isNull())
+        return true;
+    m_buffer.setValue(field, value);
+    if (value.isNull())
+        m_buffer.setNull(field);
+    m_modified = true;
+    emit fieldChanged(field, value);
+    return true;
+}
+
+Condition RecordCursor::rowLocator(const QSqlRecord &original, int row) const
+{
+    if (!m_identityColumn.isEmpty())
+        return Condition::equals(m_identityColumn, original.value(m_identityColumn));
+    if (m_useRowid && row >= 0 && row < m_rowids.size())
+        return Condition::equals(QStringLiteral("rowid"), m_rowids[row]);
+    Condition c;
+    for (int i = 0; i < original.count(); ++i) {
+        const QVariant v = original.value(i);
+        c &= v.isNull() ? Condition::isNull(original.fieldName(i)) : Condition::equals(original.fieldName(i), v);
+    }
+    return c;
+}
+
+bool RecordCursor::post()
+{
+    if (m_state == State::Browse || m_state == State::Inactive)
+        return true;
+    QString error;
+    if (m_state == State::Edit) {
+        if (!m_modified) {
+            m_buffer = QSqlRecord();
+            setState(State::Browse);
+            return true;
+        }
+        const QSqlRecord &original = m_rows[m_pos];
+        QList<QPair<QString, QVariant>> changes;
+        for (const QString &f : std::as_const(m_fieldNames)) {
+            if (f == m_identityColumn)
+                continue;
+            const QVariant a = original.value(f), b = m_buffer.value(f);
+            if (a.isNull() != b.isNull() || a != b)
+                changes << qMakePair(f, b);
+        }
+        if (!changes.isEmpty()) {
+            const int n = updateWhere(m_db, m_table, changes, rowLocator(original, m_pos), &error, m_identityColumn.isEmpty());
+            if (n < 0) {
+                fail(error);
+                return false;
+            }
+            if (n == 0) {
+                fail(QStringLiteral("اين ركورد توسط كاربر ديگري تغيير كرده يا حذف شده است"));
+                return false;
+            }
+        }
+        m_rows[m_pos] = m_buffer;
+    } else {  // Insert
+        QList<QPair<QString, QVariant>> values;
+        for (const QString &f : std::as_const(m_fieldNames)) {
+            if (f == m_identityColumn)
+                continue;
+            const QVariant v = m_buffer.value(f);
+            if (!v.isNull())
+                values << qMakePair(f, v);
+        }
+        const qint64 newId = insertRow(m_db, m_table, values, &error);
+        if (newId < 0) {
+            fail(error);
+            return false;
+        }
+        QSqlRecord rec = m_buffer;
+        if (!m_identityColumn.isEmpty())
+            rec.setValue(m_identityColumn, newId);
+        m_rows << rec;
+        if (m_useRowid)
+            m_rowids << newId;
+        m_pos = int(m_rows.size()) - 1;
+    }
+    // Read the written row back so the values are those the database holds.
+    const int pos = m_pos;
+    if (!m_identityColumn.isEmpty() || m_useRowid) {
+        const Dialect d = dialectOf(m_db);
+        QStringList cols;
+        for (const QString &f : std::as_const(m_fieldNames))
+            cols << quoteIdentifier(d, f);
+        const Condition where = rowLocator(m_rows[pos], pos);
+        QSqlQuery q(m_db);
+        if (execBound(q,
+                      QStringLiteral("SELECT ") + cols.join(QStringLiteral(", ")) + QStringLiteral(" FROM ")
+                          + quoteIdentifier(d, m_table) + where.whereClause(d),
+                      where.values(), &error)
+            && q.next())
+            m_rows[pos] = q.record();
+    }
+    m_buffer = QSqlRecord();
+    m_modified = false;
+    setState(State::Browse);
+    emit posted();
+    setCurrent(pos);
+    return true;
+}
+
+void RecordCursor::cancel()
+{
+    if (m_state == State::Insert) {
+        m_buffer = QSqlRecord();
+        m_modified = false;
+        setState(State::Browse);
+        setCurrent(m_rows.isEmpty() ? -1 : qBound(0, m_posBeforeInsert, int(m_rows.size()) - 1));
+    } else if (m_state == State::Edit) {
+        m_buffer = QSqlRecord();
+        m_modified = false;
+        setState(State::Browse);
+        setCurrent(m_pos);  // the fields show the stored values again
+    }
+}
+
+bool RecordCursor::append()
+{
+    if (m_state == State::Inactive) {
+        fail(QStringLiteral("جدول باز نيست"));
+        return false;
+    }
+    if (m_readOnly) {
+        fail(QStringLiteral("اين اطلاعات فقط خواندني است"));
+        return false;
+    }
+    // A changed current row is stored first, whatever the move policy says.
+    if (m_state == State::Edit || m_state == State::Insert) {
+        if (!m_modified)
+            cancel();
+        else if (!storeImplicitly())
+            return false;
+    }
+    QSqlRecord rec = m_db.record(m_table);
+    QSqlRecord buffer;
+    for (const QString &f : std::as_const(m_fieldNames)) {
+        QSqlField field = rec.field(f);
+        field.clear();
+        field.setValue(QVariant());
+        buffer.append(field);
+        buffer.setNull(f);
+    }
+    for (auto it = m_defaults.cbegin(); it != m_defaults.cend(); ++it)
+        if (buffer.indexOf(it.key()) >= 0)
+            buffer.setValue(it.key(), it.value());
+    if (m_master)
+        for (const auto &[detailField, masterField] : m_masterFields)
+            if (buffer.indexOf(detailField) >= 0)
+                buffer.setValue(detailField, m_master->value(masterField));
+    m_posBeforeInsert = m_pos;
+    m_buffer = buffer;
+    m_modified = false;
+    setState(State::Insert);
+    setCurrent(int(m_rows.size()));
+    return true;
+}
+
+bool RecordCursor::remove()
+{
+    if (m_state == State::Insert) {
+        cancel();
+        return true;
+    }
+    if (m_readOnly) {
+        fail(QStringLiteral("اين اطلاعات فقط خواندني است"));
+        return false;
+    }
+    if (m_state == State::Edit) {
+        m_buffer = QSqlRecord();
+        m_modified = false;
+        setState(State::Browse);
+    }
+    if (m_pos < 0 || m_pos >= m_rows.size())
+        return false;
+    QString error;
+    const int n = deleteWhere(m_db, m_table, rowLocator(m_rows[m_pos], m_pos), &error, m_identityColumn.isEmpty());
+    if (n < 0) {
+        fail(error);
+        return false;
+    }
+    m_rows.remove(m_pos);
+    if (m_useRowid)
+        m_rowids.remove(m_pos);
+    setCurrent(m_rows.isEmpty() ? -1 : qMin(m_pos, int(m_rows.size()) - 1));
+    return true;
+}
+
+bool RecordCursor::inTransaction(const std::function<bool(QString *error)> &work)
+{
+    if (!settlePending())
+        return false;
+    bool ok = false;
+    {
+        Transaction tx(m_db);
+        if (!tx.isActive()) {
+            fail(tx.error());
+            return false;
+        }
+        QString error;
+        if (!work(&error)) {
+            tx.rollback();
+            fail(error);
+        } else if (!tx.commit()) {
+            fail(tx.error());
+        } else {
+            ok = true;
+        }
+    }
+    reload(identity(), m_pos);
+    return ok;
+}
+
+bool RecordCursor::updateRows(const QList<QPair<QString, QVariant>> &values, const Condition &where, int *changed)
+{
+    int count = 0;
+    const bool ok = inTransaction([&](QString *error) {
+        count = updateWhere(m_db, m_table, values, where, error);
+        return count >= 0;
+    });
+    if (changed)
+        *changed = ok ? count : 0;
+    return ok;
+}
+
+bool RecordCursor::deleteRows(const Condition &where, int *changed)
+{
+    int count = 0;
+    const bool ok = inTransaction([&](QString *error) {
+        count = deleteWhere(m_db, m_table, where, error);
+        return count >= 0;
+    });
+    if (changed)
+        *changed = ok ? count : 0;
+    return ok;
+}
+
+void RecordCursor::setMaster(RecordCursor *master, const QList<QPair<QString, QString>> &detailToMasterFields)
+{
+    disconnect(m_masterConn1);
+    disconnect(m_masterConn2);
+    m_master = master;
+    m_masterFields = detailToMasterFields;
+    if (!master)
+        return;
+    m_masterConn1 = connect(master, &RecordCursor::currentChanged, this, [this](int) { onMasterChanged(); });
+    m_masterConn2 = connect(master, &RecordCursor::fieldChanged, this, [this](const QString &field, const QVariant &) {
+        for (const auto &pair : std::as_const(m_masterFields))
+            if (pair.second == field) {
+                onMasterChanged();
+                return;
+            }
+    });
+}
+
+void RecordCursor::onMasterChanged()
+{
+    if (m_state == State::Inactive)
+        return;
+    if (!settlePending())
+        return;
+    reload(QVariant(), 0);
+}
+
+} // namespace vartash::db

@@ -1,0 +1,175 @@
+#pragma once
+
+#include "db/condition.h"
+
+#include <QList>
+#include <QObject>
+#include <QPair>
+#include <QSqlDatabase>
+#include <QSqlRecord>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+#include <functional>
+
+namespace vartash::db {
+
+// The cursor a data window works through: the rows of one table (filtered and ordered) read into memory, a current
+// row and an edit buffer. It keeps the data layer's rules the windows rely on:
+//  - edit() / setValue() put the current row into the edit buffer; post() writes it; cancel() drops it;
+//  - append() first stores a changed current row, then starts a new, empty row (the Insert state) placed after the
+//    last row; post() inserts it and reads back its identity;
+//  - moving (next, previous, first, last, moveTo, locate) and refresh() store a pending change first, or drop it
+//    when the window's policy says so (setPendingPolicy);
+//  - a window's own save path can be installed (setSaveHandler): implicit stores then run it, and when it refuses
+//    the change is dropped and pendingDropped() tells the window;
+//  - a detail cursor follows a master on key fields (setMaster) and reopens whenever the master's current row or
+//    its key values change.
+// Rows are found again in the database by the identity column ("ID"/"id"), or, in tables without one, by SQLite's
+// rowid or by all the original values of the row.
+class RecordCursor : public QObject
+{
+    Q_OBJECT
+public:
+    enum class State { Inactive, Browse, Edit, Insert };
+    Q_ENUM(State)
+    enum class PendingPolicy { Post, Drop };
+    enum LocateOption { Exact = 0, CaseInsensitive = 1, PartialKey = 2 };
+    Q_DECLARE_FLAGS(LocateOptions, LocateOption)
+
+    RecordCursor(QSqlDatabase db, const QString &table, QObject *parent = nullptr);
+    ~RecordCursor() override;
+
+    QString table() const { return m_table; }
+    QSqlDatabase database() const { return m_db; }
+    void setDatabase(QSqlDatabase db);      // re-pointing; takes effect at the next open()
+
+    // Selection; applied by the next open() or refresh().
+    void setFilter(const Condition &filter);
+    Condition filter() const { return m_filter; }
+    void setOrderBy(const QStringList &columns);   // "cod", "tarikh DESC"
+    void setColumns(const QStringList &columns);   // empty = all columns of the table
+    void setPendingPolicy(PendingPolicy policy) { m_policy = policy; }
+    PendingPolicy pendingPolicy() const { return m_policy; }
+    // The window's save path used for implicit stores (moves, append, refresh). It must call post() itself and
+    // return its result; returning false drops the pending change.
+    void setSaveHandler(std::function<bool(RecordCursor &)> handler) { m_saveHandler = std::move(handler); }
+    // Values a new row starts with (set by append(); the window may set more afterwards).
+    void setDefaultValues(const QVariantMap &values) { m_defaults = values; }
+    void setReadOnly(bool readOnly) { m_readOnly = readOnly; }
+    bool isReadOnly() const { return m_readOnly; }
+
+    // Opens (reads all rows) and stands on the first row. false with lastError() set on a database error.
+    bool open();
+    void close();
+    bool isOpen() const { return m_state != State::Inactive; }
+    // Re-reads the rows (storing or dropping a pending change first) and stands on the same row again by identity
+    // when it is still there, else on the nearest position.
+    bool refresh();
+
+    // Navigation; false when the move is refused (a pending change could not be stored) or there is no such row.
+    bool first();
+    bool last();
+    bool next();
+    bool previous();
+    bool moveTo(int row);
+    int position() const { return m_pos; }       // -1 on an empty cursor
+    int rowCount() const;                        // the rows read (an unposted appended row is not counted)
+    bool isEmpty() const { return rowCount() == 0 && m_state != State::Insert; }
+    bool atFirst() const;
+    bool atLast() const;
+
+    // Finds the first row whose fields equal the values (all of them), text compared exactly unless options say
+    // otherwise; stands on it and returns true, or stays and returns false.
+    bool locate(const QList<QPair<QString, QVariant>> &fieldValues, LocateOptions options = Exact);
+    bool locate(const QString &field, const QVariant &value, LocateOptions options = Exact);
+    // Row number of the first match without moving, or -1.
+    int find(const QList<QPair<QString, QVariant>> &fieldValues, LocateOptions options = Exact) const;
+
+    // Values of the current row (the edit buffer while editing or inserting).
+    QVariant value(const QString &field) const;
+    QString text(const QString &field) const;    // null shows as ""
+    qint64 amount(const QString &field) const;   // through the amount parser, unreadable = 0
+    QVariant valueAt(int row, const QString &field) const;
+    QSqlRecord record() const;                   // current values
+    QStringList fieldNames() const;
+    bool hasField(const QString &field) const;
+    QVariant identity() const;                   // the current row's identity (null for an unposted new row)
+    QString identityColumn() const { return m_identityColumn; }
+
+    // Editing.
+    State state() const { return m_state; }
+    bool isModified() const { return m_modified; }
+    bool edit();
+    // Sets a field of the edit buffer; in Browse state it first starts editing (as a data-aware control does).
+    bool setValue(const QString &field, const QVariant &value);
+    bool post();
+    void cancel();
+    bool append();
+    // Deletes the current row from the database and the cursor.
+    bool remove();
+
+    // Writes that change several rows, in one transaction; on failure nothing is changed and false is returned.
+    // The cursor re-reads afterwards. *changed receives the number of rows changed.
+    bool updateRows(const QList<QPair<QString, QVariant>> &values, const Condition &where, int *changed = nullptr);
+    bool deleteRows(const Condition &where, int *changed = nullptr);
+    // Runs work() inside one transaction on the cursor's database, then re-reads.
+    bool inTransaction(const std::function<bool(QString *error)> &work);
+
+    // Detail cursor: filters itself on detailField = master's masterField for each pair, on top of its own filter.
+    void setMaster(RecordCursor *master, const QList<QPair<QString, QString>> &detailToMasterFields);
+    RecordCursor *master() const { return m_master; }
+
+    QString lastError() const { return m_lastError; }
+
+signals:
+    void currentChanged(int row);                 // another row (or the same row re-read) is now current
+    void stateChanged(vartash::db::RecordCursor::State state);
+    void fieldChanged(const QString &field, const QVariant &value);  // a value of the edit buffer changed
+    void rowsReloaded();                          // open/refresh read the rows anew
+    void posted();                                // a row was written
+    void pendingDropped(const QString &reason);   // a pending change was dropped (policy or refused save)
+    void errorOccurred(const QString &message);   // the driver's message of a failed read or write
+
+private:
+    bool reload(const QVariant &keepIdentity, int fallbackPos);
+    bool settlePending();
+    bool storeImplicitly();
+    void setState(State s);
+    void setCurrent(int pos);
+    void fail(const QString &message);
+    Condition effectiveFilter() const;
+    Condition rowLocator(const QSqlRecord &original, int row) const;
+    void onMasterChanged();
+    int fieldIndex(const QString &field) const;
+
+    QSqlDatabase m_db;
+    QString m_table;
+    Condition m_filter;
+    QStringList m_orderBy;
+    QStringList m_columns;
+    QStringList m_fieldNames;
+    QString m_identityColumn;
+    bool m_useRowid = false;
+    QVector<QSqlRecord> m_rows;
+    QVector<qint64> m_rowids;
+    int m_pos = -1;
+    int m_posBeforeInsert = -1;
+    State m_state = State::Inactive;
+    QSqlRecord m_buffer;
+    bool m_modified = false;
+    PendingPolicy m_policy = PendingPolicy::Post;
+    std::function<bool(RecordCursor &)> m_saveHandler;
+    QVariantMap m_defaults;
+    bool m_readOnly = false;
+    bool m_inImplicitStore = false;
+    RecordCursor *m_master = nullptr;
+    QList<QPair<QString, QString>> m_masterFields;
+    QMetaObject::Connection m_masterConn1, m_masterConn2;
+    QString m_lastError;
+};
+
+Q_DECLARE_OPERATORS_FOR_FLAGS(RecordCursor::LocateOptions)
+
+} // namespace vartash::db

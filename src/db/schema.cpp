@@ -1,0 +1,199 @@
+#include "db/schema.h"
+
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace vartash::db {
+
+const Column *Table::column(const QString &columnName) const
+{
+    for (const Column &c : columns)
+        if (c.name == columnName)
+            return &c;
+    return nullptr;
+}
+
+QString Table::identityColumn() const
+{
+    for (const Column &c : columns)
+        if (c.type == ColumnType::Identity)
+            return c.name;
+    return QString();
+}
+
+const Table *findTable(const QString &name)
+{
+    for (const Table &t : allTables())
+        if (t.name == name)
+            return &t;
+    return nullptr;
+}
+
+QList<const Table *> tablesOf(DatabaseRole role)
+{
+    const DatabaseRole wanted = role == DatabaseRole::EarlierYear ? DatabaseRole::PerYear : role;
+    QList<const Table *> out;
+    for (const Table &t : allTables())
+        if (t.database == wanted)
+            out << &t;
+    return out;
+}
+
+QString columnTypeSql(const Column &column, Dialect dialect)
+{
+    const bool server = dialect == Dialect::SqlServer;
+    switch (column.type) {
+    case ColumnType::Identity:
+        return server ? QStringLiteral("int IDENTITY(1,1) NOT NULL PRIMARY KEY")
+                      : QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT");
+    case ColumnType::Integer: return server ? QStringLiteral("int") : QStringLiteral("INTEGER");
+    case ColumnType::BigInt: return server ? QStringLiteral("bigint") : QStringLiteral("BIGINT");
+    case ColumnType::Decimal: return QStringLiteral("decimal(%1,0)").arg(column.width);
+    case ColumnType::Text:
+        if (server && column.width > 4000)
+            return QStringLiteral("nvarchar(max)");
+        return QStringLiteral("nvarchar(%1)").arg(column.width);
+    case ColumnType::FixedText: return QStringLiteral("char(%1)").arg(column.width);
+    case ColumnType::DateTime: return server ? QStringLiteral("datetime") : QStringLiteral("DATETIME");
+    case ColumnType::Float: return server ? QStringLiteral("float") : QStringLiteral("FLOAT");
+    case ColumnType::Image: return server ? QStringLiteral("image") : QStringLiteral("BLOB");
+    }
+    return QString();
+}
+
+QString createTableSql(const Table &table, Dialect dialect)
+{
+    QStringList cols;
+    for (const Column &c : table.columns)
+        cols << quoteIdentifier(dialect, c.name) + QLatin1Char(' ') + columnTypeSql(c, dialect);
+    return QStringLiteral("CREATE TABLE %1 (%2)").arg(quoteIdentifier(dialect, table.name), cols.join(QStringLiteral(", ")));
+}
+
+QString addColumnSql(const Table &table, const Column &column, Dialect dialect)
+{
+    // SQL Server's ALTER TABLE ... ADD takes no COLUMN keyword; SQLite requires it.
+    return QStringLiteral("ALTER TABLE %1 ADD %2%3 %4")
+        .arg(quoteIdentifier(dialect, table.name),
+             dialect == Dialect::Sqlite ? QStringLiteral("COLUMN ") : QString(),
+             quoteIdentifier(dialect, column.name), columnTypeSql(column, dialect));
+}
+
+namespace {
+
+bool tableExists(const QSqlDatabase &db, const QString &name)
+{
+    const QStringList tables = db.tables(QSql::Tables);
+    for (const QString &t : tables)
+        if (t.compare(name, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+bool run(const QSqlDatabase &db, const QString &sql, QString *error)
+{
+    QSqlQuery q(db);
+    if (!q.exec(sql)) {
+        *error = q.lastError().text();
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+QStringList existingColumns(const QSqlDatabase &db, const QString &table)
+{
+    QStringList out;
+    if (!tableExists(db, table))
+        return out;
+    const QSqlRecord rec = db.record(table);
+    for (int i = 0; i < rec.count(); ++i)
+        out << rec.fieldName(i);
+    return out;
+}
+
+SchemaResult addMissingColumns(const QSqlDatabase &db, const Table &table, const QStringList &columns)
+{
+    SchemaResult result;
+    if (!tableExists(db, table.name)) {
+        result.error = QStringLiteral("جدول %1 در پايگاه داده وجود ندارد").arg(table.name);
+        return result;
+    }
+    const QStringList present = existingColumns(db, table.name);
+    const Dialect dialect = dialectOf(db);
+    for (const Column &c : table.columns) {
+        if (!columns.isEmpty() && !columns.contains(c.name))
+            continue;
+        if (present.contains(c.name, Qt::CaseInsensitive))
+            continue;
+        if (c.type == ColumnType::Identity)
+            continue;  // an identity cannot be added to a table that has rows; the table keeps what it has
+        if (!run(db, addColumnSql(table, c, dialect), &result.error))
+            return result;
+        result.addedColumns << table.name + QLatin1Char('.') + c.name;
+    }
+    return result;
+}
+
+SchemaResult addMissingColumns(const QSqlDatabase &db, const Table &table)
+{
+    return addMissingColumns(db, table, QStringList());
+}
+
+SchemaResult ensureSchema(const QSqlDatabase &db, DatabaseRole role)
+{
+    SchemaResult result;
+    const Dialect dialect = dialectOf(db);
+    for (const Table *t : tablesOf(role)) {
+        if (!tableExists(db, t->name)) {
+            if (!run(db, createTableSql(*t, dialect), &result.error))
+                return result;
+            result.createdTables << t->name;
+            continue;
+        }
+        SchemaResult added = addMissingColumns(db, *t);
+        result.addedColumns << added.addedColumns;
+        if (!added.ok()) {
+            result.error = added.error;
+            return result;
+        }
+    }
+    return result;
+}
+
+QList<UpgradeStep> schemaUpgradeSteps()
+{
+    QStringList t;
+    for (int i = 1; i <= 10; ++i)
+        t << QStringLiteral("t_%1").arg(i);
+    return {
+        {DatabaseRole::PerYear, QStringLiteral("analiz_sanavati"),
+         {QStringLiteral("sod_j"), QStringLiteral("sod_s"), QStringLiteral("sod_jam")}},
+        {DatabaseRole::PerYear, QStringLiteral("shahr"), {QStringLiteral("tel1")}},
+        {DatabaseRole::Contracts, QStringLiteral("gharardadha"), t},
+    };
+}
+
+SchemaResult runSchemaUpgrade(Connections &connections)
+{
+    SchemaResult result;
+    for (const UpgradeStep &step : schemaUpgradeSteps()) {
+        QSqlDatabase db = connections.database(step.database);
+        if (!db.isOpen()) {
+            result.error = connections.lastError();
+            return result;
+        }
+        const Table *table = findTable(step.table);
+        SchemaResult r = addMissingColumns(db, *table, step.columns);
+        result.addedColumns << r.addedColumns;
+        if (!r.ok()) {
+            result.error = r.error;
+            return result;
+        }
+    }
+    return result;
+}
+
+} // namespace vartash::db

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "db/connections.h"
+#include "db/dialect.h"
+
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+namespace vartash::db {
+
+// Column types of the system's tables.
+enum class ColumnType {
+    Identity,   // auto-incremented whole number, read-only for the program
+    Integer,    // 32-bit
+    Decimal,    // numeric(precision,0): amounts (18) and numeric codes (18 or 19)
+    Text,       // nvarchar(width): Unicode text
+    FixedText,  // char(width): fixed-width single-byte text
+    DateTime,
+    Float,
+    Image,      // picture data
+    BigInt,     // 64-bit integer
+};
+
+struct Column {
+    QString name;        // exactly as spelled in the database
+    ColumnType type = ColumnType::Text;
+    int width = 50;      // text width, or decimal precision
+    bool isAmount() const { return type == ColumnType::Decimal || type == ColumnType::BigInt; }
+};
+
+struct Table {
+    QString name;
+    DatabaseRole database = DatabaseRole::PerYear;
+    QList<Column> columns;
+    const Column *column(const QString &name) const;  // exact name
+    QString identityColumn() const;                   // "ID", "id" or empty when the table has none
+};
+
+// Every table of the system as data, in a stable order.
+const QList<Table> &allTables();
+const Table *findTable(const QString &name);
+// The tables that live in the given database (the earlier years hold the per-year tables).
+QList<const Table *> tablesOf(DatabaseRole role);
+
+// Column type in the dialect's DDL ("nvarchar(50)", "decimal(18,0)", "int IDENTITY(1,1) NOT NULL PRIMARY KEY" ...).
+QString columnTypeSql(const Column &column, Dialect dialect);
+// CREATE TABLE text for one table.
+QString createTableSql(const Table &table, Dialect dialect);
+// ALTER TABLE ... ADD text for one column.
+QString addColumnSql(const Table &table, const Column &column, Dialect dialect);
+
+// Column names present in the database table (empty when the table does not exist).
+QStringList existingColumns(const QSqlDatabase &db, const QString &table);
+
+struct SchemaResult {
+    QStringList createdTables;
+    QStringList addedColumns;   // "table.column"
+    QString error;              // the driver's message of the statement that failed; later statements not run
+    bool ok() const { return error.isEmpty(); }
+};
+
+// Creates the missing tables of a database and adds the missing columns of the existing ones. Running it again
+// changes nothing.
+SchemaResult ensureSchema(const QSqlDatabase &db, DatabaseRole role);
+
+// Adds the columns of the registry that a table lacks (the main window's schema upgrade); a missing table is
+// left alone. Stops at the first failing statement.
+SchemaResult addMissingColumns(const QSqlDatabase &db, const Table &table);
+SchemaResult addMissingColumns(const QSqlDatabase &db, const Table &table, const QStringList &columns);
+
+// The columns the main window's schema upgrade names: on the per-year database `analiz_sanavati`.`sod_j`,
+// `sod_s`, `sod_jam` and `shahr`.`tel1`; on the contracts database `gharardadha`.`t_1` .. `t_10`.
+struct UpgradeStep {
+    DatabaseRole database;
+    QString table;
+    QStringList columns;
+};
+QList<UpgradeStep> schemaUpgradeSteps();
+// Runs the upgrade steps on the session's databases; reports what it added.
+SchemaResult runSchemaUpgrade(Connections &connections);
+
+// Amount columns are read with vartash::amountFromVariant (common/amount.h) whatever type the driver returns,
+// and written back as vartash::plainAmount text.
+
+} // namespace vartash::db

@@ -1,0 +1,369 @@
+#include "db/settings.h"
+
+#include "common/persian_date.h"
+#include "db/secret_hash.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSettings>
+#include <QTextStream>
+
+namespace vartash::db {
+
+namespace {
+
+struct SecretInfo {
+    Secret secret;
+    const char *name;
+    bool hashable;
+};
+
+const SecretInfo kSecrets[] = {
+    {Secret::MasterPassword, "master_password", true},
+    {Secret::MasterPasswordDigits, "master_password_digits", true},
+    {Secret::MasterPasswordPicture, "master_password_picture", true},
+    {Secret::RightsEditorPassword, "rights_editor_password", true},
+    {Secret::UsersCode, "users_code", true},
+    {Secret::ConfirmationCode, "confirmation_code", true},
+    {Secret::GuestValue, "guest_value", true},
+    {Secret::AdminSignInName, "admin_sign_in_name", true},
+    {Secret::DbPasswordKelmut, "db_password_kelmut", false},
+    {Secret::DbPasswordLamik, "db_password_lamik", false},
+    {Secret::DbPasswordTracking, "db_password_tracking", false},
+    {Secret::DbPasswordEarlierYears, "db_password_earlier_years", false},
+};
+
+const SecretInfo &info(Secret secret)
+{
+    for (const auto &s : kSecrets)
+        if (s.secret == secret)
+            return s;
+    return kSecrets[0];
+}
+
+QString twoDigitFiscalYearOfToday()
+{
+    const int year = toPersian(QDate::currentDate()).year % 100;
+    return QStringLiteral("%1").arg(year, 2, 10, QLatin1Char('0'));
+}
+
+Engine engineOf(const QSettings &ini, const QString &key)
+{
+    const QString v = ini.value(key, QStringLiteral("sqlite")).toString().trimmed().toLower();
+    return v == QLatin1String("sqlserver") ? Engine::SqlServer : Engine::Sqlite;
+}
+
+} // namespace
+
+QString secretName(Secret secret) { return QString::fromLatin1(info(secret).name); }
+QString secretKey(Secret secret) { return QStringLiteral("Secrets/") + secretName(secret); }
+
+std::optional<Secret> secretFromName(const QString &name)
+{
+    for (const auto &s : kSecrets)
+        if (name == QLatin1String(s.name))
+            return s.secret;
+    return std::nullopt;
+}
+
+QList<Secret> allSecrets()
+{
+    QList<Secret> out;
+    for (const auto &s : kSecrets)
+        out << s.secret;
+    return out;
+}
+
+bool secretMayBeHashed(Secret secret) { return info(secret).hashable; }
+
+QString InstallationSettings::defaultSecret(Secret secret)
+{
+    switch (secret) {
+    case Secret::MasterPassword: return QStringLiteral("ق592864");
+    case Secret::MasterPasswordDigits: return QStringLiteral("592864");
+    case Secret::MasterPasswordPicture: return QStringLiteral("ط461927");
+    case Secret::RightsEditorPassword: return QStringLiteral("marvol4.zin_tobar");
+    case Secret::UsersCode: return QStringLiteral("47263");
+    case Secret::ConfirmationCode: return QStringLiteral("1390");
+    case Secret::GuestValue: return QStringLiteral("123");
+    case Secret::AdminSignInName: return QStringLiteral("admin");
+    case Secret::DbPasswordKelmut: return QStringLiteral("tevrak586");
+    case Secret::DbPasswordLamik: return QStringLiteral("97531");
+    case Secret::DbPasswordTracking: return QString();
+    case Secret::DbPasswordEarlierYears: return QString();
+    }
+    return QString();
+}
+
+InstallationSettings::InstallationSettings(const QString &homeDir)
+    : m_home(QDir(homeDir).absolutePath()),
+      m_ini(std::make_unique<QSettings>(QDir(homeDir).absoluteFilePath(fileName()), QSettings::IniFormat))
+{
+}
+
+InstallationSettings::~InstallationSettings() = default;
+
+QString InstallationSettings::fileName() { return QStringLiteral("vartash.ini"); }
+QString InstallationSettings::homeDir() const { return m_home; }
+QString InstallationSettings::filePath() const { return m_ini->fileName(); }
+
+bool InstallationSettings::writeMissingDefaults()
+{
+    const QList<QPair<QString, QVariant>> defaults = {
+        {QStringLiteral("Installation/fiscal_year"), fiscalYear()},
+        {QStringLiteral("Engine/per_year"), QStringLiteral("sqlite")},
+        {QStringLiteral("Engine/contracts"), QStringLiteral("sqlite")},
+        {QStringLiteral("Engine/tracking"), QStringLiteral("sqlite")},
+        {QStringLiteral("Engine/review"), QStringLiteral("sqlite")},
+        {QStringLiteral("Engine/earlier_years"), QStringLiteral("sqlite")},
+        {QStringLiteral("Folders/data"), QStringLiteral("data")},
+        {QStringLiteral("Folders/shared_kelmut"), QStringLiteral("shared")},
+        {QStringLiteral("Folders/shared_zorib"), QStringLiteral("shared")},
+        {QStringLiteral("Folders/shared_lamik"), QStringLiteral("shared")},
+        {QStringLiteral("Catalogs/per_year_vorn"), perYearCatalog(QStringLiteral("vorn"))},
+        {QStringLiteral("Catalogs/per_year_kelmut"), perYearCatalog(QStringLiteral("kelmut"))},
+        {QStringLiteral("Catalogs/per_year_zorib"), perYearCatalog(QStringLiteral("zorib"))},
+        {QStringLiteral("Catalogs/per_year_qavu"), perYearCatalog(QStringLiteral("qavu"))},
+        {QStringLiteral("Catalogs/per_year_lamik"), perYearCatalog(QStringLiteral("lamik"))},
+        {QStringLiteral("Catalogs/contracts"), contractsCatalog()},
+        {QStringLiteral("Catalogs/tracking"), trackingCatalog()},
+        {QStringLiteral("Catalogs/review"), reviewCatalog()},
+        {QStringLiteral("Catalogs/earlier_years"), earlierYears().join(QLatin1Char(','))},
+        {QStringLiteral("Servers/vorn_contracts_server"), vornContractsServer()},
+        {QStringLiteral("Servers/vorn_contracts_catalog"), vornContractsCatalog()},
+        {QStringLiteral("Servers/kelmut_contracts_server"), kelmutContractsServer()},
+        {QStringLiteral("Servers/maker_login"), makerLogin()},
+        {QStringLiteral("Servers/tracking_server"), trackingServer()},
+        {QStringLiteral("Servers/tracking_login"), trackingLogin()},
+        {QStringLiteral("Servers/earlier_years_server"), earlierYearsServer()},
+        {QStringLiteral("Servers/earlier_years_login"), earlierYearsLogin()},
+        {QStringLiteral("Servers/login_timeout_seconds"), loginTimeoutSeconds()},
+        {QStringLiteral("Captions/organisation_kelmut"), clientOrganisationName(QStringLiteral("kelmut"))},
+        {QStringLiteral("Captions/organisation_zorib"), clientOrganisationName(QStringLiteral("zorib"))},
+        {QStringLiteral("Captions/organisation_qavu"), clientOrganisationName(QStringLiteral("qavu"))},
+        {QStringLiteral("Captions/organisation_lamik"), clientOrganisationName(QStringLiteral("lamik"))},
+        {QStringLiteral("Captions/ministry_qavu"), clientMinistryName(QStringLiteral("qavu"))},
+    };
+    for (const auto &[key, value] : defaults)
+        if (!m_ini->contains(key))
+            m_ini->setValue(key, value);
+    for (Secret s : allSecrets())
+        if (!m_ini->contains(secretKey(s)))
+            m_ini->setValue(secretKey(s), defaultSecret(s));
+    return sync();
+}
+
+QVariant InstallationSettings::value(const QString &key, const QVariant &defaultValue) const
+{
+    return m_ini->value(key, defaultValue);
+}
+
+QStringList InstallationSettings::stringList(const QString &key, const QStringList &defaultValue) const
+{
+    if (!m_ini->contains(key))
+        return defaultValue;
+    const QVariant v = m_ini->value(key);
+    if (v.typeId() == QMetaType::QStringList)
+        return v.toStringList();
+    return v.toString().split(QLatin1Char(','), Qt::SkipEmptyParts);
+}
+
+void InstallationSettings::setValue(const QString &key, const QVariant &value) { m_ini->setValue(key, value); }
+
+bool InstallationSettings::sync()
+{
+    m_ini->sync();
+    // The file may hold database credentials: readable by its owner only.
+    QFile::setPermissions(m_ini->fileName(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    return m_ini->status() == QSettings::NoError;
+}
+
+QString InstallationSettings::fiscalYear() const
+{
+    return m_ini->value(QStringLiteral("Installation/fiscal_year"), twoDigitFiscalYearOfToday()).toString();
+}
+
+Engine InstallationSettings::perYearEngine() const { return engineOf(*m_ini, QStringLiteral("Engine/per_year")); }
+Engine InstallationSettings::contractsEngine() const { return engineOf(*m_ini, QStringLiteral("Engine/contracts")); }
+Engine InstallationSettings::trackingEngine() const { return engineOf(*m_ini, QStringLiteral("Engine/tracking")); }
+Engine InstallationSettings::reviewEngine() const { return engineOf(*m_ini, QStringLiteral("Engine/review")); }
+Engine InstallationSettings::earlierYearsEngine() const
+{
+    return engineOf(*m_ini, QStringLiteral("Engine/earlier_years"));
+}
+
+QString InstallationSettings::dataFolder() const
+{
+    const QString folder = m_ini->value(QStringLiteral("Folders/data"), QStringLiteral("data")).toString();
+    return QDir(m_home).absoluteFilePath(folder);
+}
+
+QString InstallationSettings::perYearCatalog(const QString &editionId) const
+{
+    return m_ini->value(QStringLiteral("Catalogs/per_year_") + editionId, QStringLiteral("etebarat") + fiscalYear())
+        .toString();
+}
+
+QString InstallationSettings::contractsCatalog() const
+{
+    return m_ini->value(QStringLiteral("Catalogs/contracts"), QStringLiteral("gharardadha")).toString();
+}
+
+QString InstallationSettings::trackingCatalog() const
+{
+    return m_ini->value(QStringLiteral("Catalogs/tracking"), QStringLiteral("peygiri")).toString();
+}
+
+QString InstallationSettings::reviewCatalog() const
+{
+    return m_ini->value(QStringLiteral("Catalogs/review"), QStringLiteral("residegi")).toString();
+}
+
+QString InstallationSettings::earlierYearCatalog(const QString &yearTwoDigits) const
+{
+    return m_ini->value(QStringLiteral("Catalogs/earlier_year_") + yearTwoDigits,
+                        QStringLiteral("etebarat") + yearTwoDigits)
+        .toString();
+}
+
+QStringList InstallationSettings::earlierYears() const
+{
+    return stringList(QStringLiteral("Catalogs/earlier_years"),
+                      {QStringLiteral("88"), QStringLiteral("87"), QStringLiteral("86"), QStringLiteral("85")});
+}
+
+QString InstallationSettings::sharedFolder(const QString &editionId) const
+{
+    const QString folder = m_ini->value(QStringLiteral("Folders/shared_") + editionId, QStringLiteral("shared")).toString();
+    return QDir(m_home).absoluteFilePath(folder);
+}
+
+QString InstallationSettings::vornContractsServer() const
+{
+    return m_ini->value(QStringLiteral("Servers/vorn_contracts_server"), QStringLiteral("localhost")).toString();
+}
+
+QString InstallationSettings::vornContractsCatalog() const
+{
+    return m_ini->value(QStringLiteral("Servers/vorn_contracts_catalog"), QStringLiteral("gharardadha")).toString();
+}
+
+QString InstallationSettings::kelmutContractsServer() const
+{
+    return m_ini->value(QStringLiteral("Servers/kelmut_contracts_server"), QStringLiteral("localhost\\sql2008"))
+        .toString();
+}
+
+QString InstallationSettings::makerLogin() const
+{
+    return m_ini->value(QStringLiteral("Servers/maker_login"), QStringLiteral("Tarvesh")).toString();
+}
+
+QString InstallationSettings::trackingServer() const
+{
+    return m_ini->value(QStringLiteral("Servers/tracking_server"), QStringLiteral("localhost")).toString();
+}
+
+QString InstallationSettings::trackingLogin() const
+{
+    return m_ini->value(QStringLiteral("Servers/tracking_login"), QStringLiteral("Tarvesh")).toString();
+}
+
+QString InstallationSettings::earlierYearsServer() const
+{
+    return m_ini->value(QStringLiteral("Servers/earlier_years_server"), QStringLiteral("localhost")).toString();
+}
+
+QString InstallationSettings::earlierYearsLogin() const
+{
+    return m_ini->value(QStringLiteral("Servers/earlier_years_login"), QStringLiteral("Tarvesh")).toString();
+}
+
+int InstallationSettings::loginTimeoutSeconds() const
+{
+    const int v = m_ini->value(QStringLiteral("Servers/login_timeout_seconds"), 5).toInt();
+    return v > 0 ? v : 5;
+}
+
+QString InstallationSettings::clientOrganisationName(const QString &editionId) const
+{
+    return m_ini->value(QStringLiteral("Captions/organisation_") + editionId,
+                        QStringLiteral("اداره كل امور اقتصادي و دارايي استان"))
+        .toString();
+}
+
+QString InstallationSettings::clientMinistryName(const QString &editionId) const
+{
+    return m_ini->value(QStringLiteral("Captions/ministry_") + editionId, QStringLiteral("وزارت امور اقتصادي و دارايي"))
+        .toString();
+}
+
+bool InstallationSettings::matchesSecret(Secret secret, const QString &typed) const
+{
+    const QString stored = m_ini->value(secretKey(secret), defaultSecret(secret)).toString();
+    if (stored.isEmpty())
+        return false;  // an unset secret never matches, not even an empty text
+    return SecretHash::verify(stored, typed);
+}
+
+std::optional<QString> InstallationSettings::plainSecret(Secret secret) const
+{
+    const QString stored = m_ini->value(secretKey(secret), defaultSecret(secret)).toString();
+    if (SecretHash::isHash(stored))
+        return std::nullopt;
+    return stored;
+}
+
+bool InstallationSettings::isSecretHashed(Secret secret) const
+{
+    return SecretHash::isHash(m_ini->value(secretKey(secret), defaultSecret(secret)).toString());
+}
+
+void InstallationSettings::setSecret(Secret secret, const QString &value, bool hashed)
+{
+    m_ini->setValue(secretKey(secret), hashed && secretMayBeHashed(secret) ? SecretHash::make(value) : value);
+}
+
+int runSetSecretCommand(const QString &homeDir, const QStringList &arguments, QTextStream &in, QTextStream &out,
+                        QTextStream &err)
+{
+    QString name;
+    bool plain = false;
+    for (const QString &a : arguments) {
+        if (a == QLatin1String("--plain"))
+            plain = true;
+        else if (name.isEmpty())
+            name = a;
+    }
+    const auto secret = secretFromName(name);
+    if (!secret) {
+        err << "usage: --set-secret NAME [--plain]   (the value is read from standard input)\nnames:";
+        for (Secret s : allSecrets())
+            err << ' ' << secretName(s);
+        err << '\n';
+        err.flush();
+        return 2;
+    }
+    if (!QFileInfo(homeDir).isDir()) {
+        err << "no installation folder: " << homeDir << '\n';
+        err.flush();
+        return 2;
+    }
+    QString value = in.readLine();
+    if (value.endsWith(QLatin1Char('\r')))
+        value.chop(1);
+    InstallationSettings settings(homeDir);
+    const bool hashed = !plain && secretMayBeHashed(*secret);
+    settings.setSecret(*secret, value, hashed);
+    if (!settings.sync()) {
+        err << "could not write " << settings.filePath() << '\n';
+        err.flush();
+        return 1;
+    }
+    out << secretName(*secret) << (hashed ? " stored hashed\n" : " stored\n");
+    out.flush();
+    return 0;
+}
+
+} // namespace vartash::db

@@ -1,0 +1,125 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <memory>
+#include <optional>
+
+class QSettings;
+
+namespace vartash::db {
+
+// The built-in secrets of the system. Their defaults are the values the program always used; the INI file may
+// hold each in the clear or as a salted hash (see SecretHash).
+enum class Secret {
+    MasterPassword,          // sign-in bypass of the rights test
+    MasterPasswordDigits,    // the six-digit form some rights tests compare
+    MasterPasswordPicture,   // the form the main window compares for its background picture
+    RightsEditorPassword,    // typed at sign-in, opens the rights editor
+    UsersCode,               // the users code of the rights editor
+    ConfirmationCode,        // the four-digit code asked before deletes and edit unlocks
+    GuestValue,              // three-digit value typed as both name and password
+    AdminSignInName,         // the built-in administrator's sign-in name
+    DbPasswordKelmut,        // SQL Server password of edition kelmut's login (also its contracts/review connections)
+    DbPasswordLamik,         // SQL Server password of edition lamik's login
+    DbPasswordTracking,      // SQL Server password of the tracking database's login
+    DbPasswordEarlierYears,  // SQL Server password of the earlier-years (archive) login
+};
+
+// INI key of a secret ("Secrets/master_password"), and the name the set-secret command accepts ("master_password").
+QString secretKey(Secret secret);
+QString secretName(Secret secret);
+std::optional<Secret> secretFromName(const QString &name);
+QList<Secret> allSecrets();
+// Database credentials are handed to the driver, so they can never be stored hashed.
+bool secretMayBeHashed(Secret secret);
+
+// Engine of one database of the installation.
+enum class Engine { Sqlite, SqlServer };
+
+// The settings file of an installation: "vartash.ini" beside "id.txt". Everything the system calls a setting of the
+// installation lives here; missing keys give the defaults of the embedded (SQLite) installation.
+class InstallationSettings
+{
+public:
+    // Reads (or, on save, writes) <homeDir>/vartash.ini.
+    explicit InstallationSettings(const QString &homeDir);
+    ~InstallationSettings();
+    InstallationSettings(const InstallationSettings &) = delete;
+    InstallationSettings &operator=(const InstallationSettings &) = delete;
+
+    static QString fileName();  // "vartash.ini"
+    QString homeDir() const;
+    QString filePath() const;
+
+    // Writes every default that the file does not hold yet (keeps what is there); returns false on a write error.
+    bool writeMissingDefaults();
+
+    // Generic access, for settings of single screens (lists of banks, branches ...): key like "Lists/banks".
+    QVariant value(const QString &key, const QVariant &defaultValue = {}) const;
+    QStringList stringList(const QString &key, const QStringList &defaultValue = {}) const;
+    void setValue(const QString &key, const QVariant &value);
+    bool sync();  // false when the file could not be written
+
+    // Fiscal year of the installation's per-year database, two digits ("05").
+    QString fiscalYear() const;
+
+    // Engine per database; "sqlite" or "sqlserver" under [Engine].
+    Engine perYearEngine() const;
+    Engine contractsEngine() const;
+    Engine trackingEngine() const;
+    Engine reviewEngine() const;
+    Engine earlierYearsEngine() const;
+
+    // Folder of the SQLite files (default <home>/data).
+    QString dataFolder() const;
+
+    // Per-year catalog of an edition (the catalog carries the fiscal year).
+    QString perYearCatalog(const QString &editionId) const;
+    QString contractsCatalog() const;     // "gharardadha"
+    QString trackingCatalog() const;
+    QString reviewCatalog() const;
+    QString earlierYearCatalog(const QString &yearTwoDigits) const;
+    QStringList earlierYears() const;     // "88", "87", ...
+
+    // The edition's shared folder that holds "Server Name.txt" and "image.txt" (kelmut, zorib, lamik).
+    QString sharedFolder(const QString &editionId) const;
+
+    // Fixed servers (host[\instance][,port]) and logins.
+    QString vornContractsServer() const;  // Windows authentication, fixed server and catalog
+    QString vornContractsCatalog() const;
+    QString kelmutContractsServer() const;  // with its instance, e.g. "fileserver\sql2008"
+    QString makerLogin() const;           // "Tarvesh"
+    QString trackingServer() const;
+    QString trackingLogin() const;
+    QString earlierYearsServer() const;
+    QString earlierYearsLogin() const;
+    int loginTimeoutSeconds() const;      // SQL Server login timeout (default 5)
+
+    // Captions of the main window and its ribbon per edition (client organisation names).
+    QString clientOrganisationName(const QString &editionId) const;
+    QString clientMinistryName(const QString &editionId) const;  // qavu's ribbon caption
+
+    // Secrets. matchesSecret compares a typed text with the stored value (clear or hashed), exactly.
+    bool matchesSecret(Secret secret, const QString &typed) const;
+    // The clear value, or nullopt when the file holds it hashed.
+    std::optional<QString> plainSecret(Secret secret) const;
+    bool isSecretHashed(Secret secret) const;
+    // Stores a new value: hashed when asked and allowed, in the clear otherwise. Call sync() to write the file.
+    void setSecret(Secret secret, const QString &value, bool hashed);
+
+    static QString defaultSecret(Secret secret);
+
+private:
+    QString m_home;
+    std::unique_ptr<QSettings> m_ini;
+};
+
+// The documented command that sets a secret:  vartash --set-secret NAME [--plain]   (the value is read from
+// standard input, one line, so it never appears in the process list or shell history). Returns the exit code;
+// messages go to the given streams.
+int runSetSecretCommand(const QString &homeDir, const QStringList &arguments, QTextStream &in, QTextStream &out,
+                        QTextStream &err);
+
+} // namespace vartash::db

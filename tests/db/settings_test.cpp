@@ -1,0 +1,76 @@
+#include "db/secret_hash.h"
+#include "db/settings.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <gtest/gtest.h>
+
+using namespace vartash::db;
+
+TEST(Settings, BuiltInSecretsDefaultToTheirValues)
+{
+    QTemporaryDir dir;
+    InstallationSettings settings(dir.path());
+    ASSERT_TRUE(settings.writeMissingDefaults());
+    EXPECT_TRUE(settings.matchesSecret(Secret::MasterPassword, QStringLiteral("ق592864")));
+    EXPECT_FALSE(settings.matchesSecret(Secret::MasterPassword, QStringLiteral("592864")));
+    EXPECT_TRUE(settings.matchesSecret(Secret::MasterPasswordDigits, QStringLiteral("592864")));
+    EXPECT_TRUE(settings.matchesSecret(Secret::MasterPasswordPicture, QStringLiteral("ط461927")));
+    EXPECT_TRUE(settings.matchesSecret(Secret::RightsEditorPassword, QStringLiteral("marvol4.zin_tobar")));
+    EXPECT_TRUE(settings.matchesSecret(Secret::UsersCode, QStringLiteral("47263")));
+    EXPECT_EQ(settings.plainSecret(Secret::DbPasswordKelmut), QStringLiteral("tevrak586"));
+    EXPECT_EQ(settings.plainSecret(Secret::DbPasswordLamik), QStringLiteral("97531"));
+    // An unset secret matches nothing, not even an empty text.
+    EXPECT_FALSE(settings.matchesSecret(Secret::DbPasswordTracking, QString()));
+    // The file is private to its owner.
+    EXPECT_EQ(QFile::permissions(settings.filePath()) & (QFileDevice::ReadOther | QFileDevice::ReadGroup), 0);
+}
+
+TEST(Settings, HashedSecretsVerifyExactly)
+{
+    const QString stored = SecretHash::make(QStringLiteral("ق592864"), 1000);
+    EXPECT_TRUE(SecretHash::isHash(stored));
+    EXPECT_FALSE(stored.contains(QStringLiteral("592864")));
+    EXPECT_TRUE(SecretHash::verify(stored, QStringLiteral("ق592864")));
+    EXPECT_FALSE(SecretHash::verify(stored, QStringLiteral("ق592864 ")));
+    EXPECT_FALSE(SecretHash::verify(stored, QStringLiteral("592864")));
+    EXPECT_NE(SecretHash::make(QStringLiteral("same"), 1000), SecretHash::make(QStringLiteral("same"), 1000));  // salted
+    EXPECT_FALSE(SecretHash::verify(QStringLiteral("abc"), QStringLiteral("abd")));
+    EXPECT_TRUE(SecretHash::verify(QStringLiteral("abc"), QStringLiteral("abc")));  // a clear stored value
+}
+
+TEST(Settings, SetSecretCommand)
+{
+    QTemporaryDir dir;
+    {
+        InstallationSettings settings(dir.path());
+        ASSERT_TRUE(settings.writeMissingDefaults());
+    }
+    QString inText = QStringLiteral("نو1234\n");
+    QString outText, errText;
+    {
+        QTextStream in(&inText), out(&outText), err(&errText);
+        EXPECT_EQ(runSetSecretCommand(dir.path(), {QStringLiteral("master_password")}, in, out, err), 0);
+    }
+    {
+        InstallationSettings settings(dir.path());
+        EXPECT_TRUE(settings.isSecretHashed(Secret::MasterPassword));
+        EXPECT_TRUE(settings.matchesSecret(Secret::MasterPassword, QStringLiteral("نو1234")));
+        EXPECT_FALSE(settings.matchesSecret(Secret::MasterPassword, QStringLiteral("ق592864")));
+        EXPECT_FALSE(settings.plainSecret(Secret::MasterPassword).has_value());
+    }
+    // Database passwords are handed to the driver, so they stay usable.
+    QString dbText = QStringLiteral("s3cret\n");
+    {
+        QTextStream in(&dbText), out(&outText), err(&errText);
+        EXPECT_EQ(runSetSecretCommand(dir.path(), {QStringLiteral("db_password_kelmut")}, in, out, err), 0);
+    }
+    EXPECT_EQ(InstallationSettings(dir.path()).plainSecret(Secret::DbPasswordKelmut), QStringLiteral("s3cret"));
+    QString none;
+    {
+        QTextStream in(&none), out(&outText), err(&errText);
+        EXPECT_EQ(runSetSecretCommand(dir.path(), {QStringLiteral("no_such_secret")}, in, out, err), 2);
+    }
+    EXPECT_FALSE(outText.contains(QStringLiteral("s3cret")));
+}
