@@ -1,0 +1,97 @@
+// Lays out and renders a report of about a thousand pages (the demo template over generated rows).
+#include "report/report_data.h"
+#include "report/report_export.h"
+#include "report/report_layout.h"
+#include "report/report_template.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+using namespace vartash::report;
+
+namespace {
+
+ReportData generatedData(int rows)
+{
+    ReportData data;
+    data.setParameter(QStringLiteral("nam_dasgah1"), QStringLiteral("معاونت برنامه ريزي و توسعه"));
+    data.setParameter(QStringLiteral("nam_dasgah2"), QStringLiteral("استانداري نمونه"));
+    data.setParameter(QStringLiteral("date"), QStringLiteral("1405/09/23"));
+    QImage logo(120, 120, QImage::Format_RGB32);
+    logo.fill(Qt::darkBlue);
+    data.setParameter(QStringLiteral("image"), logo);
+    ReportDataset set({QStringLiteral("cod_manb"), QStringLiteral("onvan_manb"), QStringLiteral("barname"), QStringLiteral("onvan_barname"),
+                       QStringLiteral("jam_atabr"), QStringLiteral("jam_tajhsis"), QStringLiteral("jam_daryafti"), QStringLiteral("jam_pardakht")});
+    for (int n = 1; n <= rows; ++n) {
+        const qint64 atbar = 1000000LL * (37 * n % 91 + 10);
+        const qint64 takhsis = atbar * 3 / 4;
+        const QString title = n % 7 == 0 ? QStringLiteral("ساماندهي رودخانه و ديواره سازي حاشيه آن در محدوده شهري و روستايي %1").arg(n)
+                                         : QStringLiteral("احداث ساختمان اداري %1").arg(n);
+        set.addRow(QVariantList{QString::number(10 + n / 400), QStringLiteral("منبع اعتباري %1").arg(10 + n / 400),
+                                QString::number(1300000 + n), title, atbar, QString::number(takhsis),
+                                QString::number(takhsis * 4 / 5), takhsis / 2});
+    }
+    data.setDataset(QStringLiteral("rows"), set);
+    return data;
+}
+
+const int kRows = 23000; // about a thousand landscape pages
+
+void BM_Layout(benchmark::State &state)
+{
+    QString error;
+    const ReportTemplate t = ReportTemplate::load(QStringLiteral(":/report/templates/demo_report.json"), &error);
+    const ReportData data = generatedData(kRows);
+    int pages = 0;
+    for (auto _ : state) {
+        const ReportDocument doc = layoutReport(t, data);
+        pages = int(doc.pages.size());
+        benchmark::DoNotOptimize(pages);
+    }
+    state.counters["pages"] = pages;
+}
+BENCHMARK(BM_Layout)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_LayoutAndPdf(benchmark::State &state)
+{
+    QString error;
+    const ReportTemplate t = ReportTemplate::load(QStringLiteral(":/report/templates/demo_report.json"), &error);
+    const ReportData data = generatedData(kRows);
+    QTemporaryDir dir;
+    int pages = 0;
+    for (auto _ : state) {
+        const ReportDocument doc = layoutReport(t, data);
+        pages = int(doc.pages.size());
+        exportPdf(doc, dir.filePath(QStringLiteral("bench.pdf")), &error);
+    }
+    state.counters["pages"] = pages;
+}
+BENCHMARK(BM_LayoutAndPdf)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_LayoutAndPageImages(benchmark::State &state)
+{
+    QString error;
+    const ReportTemplate t = ReportTemplate::load(QStringLiteral(":/report/templates/demo_report.json"), &error);
+    const ReportData data = generatedData(kRows);
+    QTemporaryDir dir;
+    for (auto _ : state) {
+        const ReportDocument doc = layoutReport(t, data);
+        exportImages(doc, dir.filePath(QStringLiteral("bench.png")), "PNG", 96, nullptr, &error);
+    }
+}
+BENCHMARK(BM_LayoutAndPageImages)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,65 @@
+#pragma once
+// Laid-out pages: what every output (preview, printer, PDF, pictures, spreadsheet, text files)
+// draws or writes. Positions are millimetres from the top-left corner of the sheet.
+#include "report/report_template.h"
+
+#include <QFont>
+#include <QImage>
+#include <QRectF>
+#include <QSizeF>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+
+namespace vartash::report {
+
+// Inner gaps between a text's frame and its letters, in mm.
+inline constexpr double kTextPaddingX = 0.6;
+inline constexpr double kTextPaddingY = 0.3;
+
+QFont makeFont(const FontSpec &spec);
+
+struct PageElement
+{
+    enum Kind { Text, Line, Frame, Picture };
+    Kind kind = Text;
+    QRectF rect;               // Line: from topLeft to bottomRight
+    QString text;              // Text: the whole text
+    QStringList lines;         // Text: the lines as printed (wrapped or split at line breaks)
+    double lineHeight = 0.0;   // mm
+    FontSpec font;
+    Qt::Alignment align = Qt::AlignRight | Qt::AlignVCenter;
+    bool rightToLeft = true;
+    double rotation = 0.0;
+    QColor color = Qt::black;
+    QColor fill;
+    int frameSides = 0;
+    double frameWidth = 0.2;
+    QColor frameColor = Qt::black;
+    QImage image;
+    bool keepAspect = true;
+    QVariant value;            // the number behind a text that shows one number, for spreadsheets
+    QString numberFormat;      // spreadsheet number format of that value
+    BandKind band = BandKind::Master;
+    int bandInstance = 0;      // printed bands numbered through the report; one row in tabular exports
+};
+
+struct ReportPage
+{
+    QSizeF sizeMm;
+    QVector<PageElement> elements;
+};
+
+struct ReportDocument
+{
+    QString name;
+    QString title;
+    PageSpec page;
+    PreviewSpec preview;
+    QVector<ReportPage> pages;
+
+    // Text dump of the pages for golden tests: one line per element with position and text.
+    QString dump() const;
+};
+
+} // namespace vartash::report

@@ -1,0 +1,39 @@
+#pragma once
+// Every output of a laid-out report. Functions return false and fill *error (a Persian message
+// for the user) when the file cannot be written.
+#include "report/report_document.h"
+
+#include <QStringList>
+
+class QPagedPaintDevice;
+class QPrinter;
+
+namespace vartash::report {
+
+enum class ExportFormat { Pdf, Png, Jpeg, Xlsx, Csv, Text, Odt, Rtf };
+
+// By the file's extension: pdf png jpg jpeg xlsx csv txt odt rtf.
+bool exportFormatFromPath(const QString &path, ExportFormat *format);
+bool exportReport(const ReportDocument &document, ExportFormat format, const QString &path, QString *error);
+
+bool exportPdf(const ReportDocument &document, const QString &path, QString *error);
+// One file a page: "name.png" for one page, "name-1.png", "name-2.png" ... for more.
+bool exportImages(const ReportDocument &document, const QString &path, const char *format, double dpi,
+                  QStringList *written, QString *error);
+bool exportXlsx(const ReportDocument &document, const QString &path, QString *error);
+bool exportCsv(const ReportDocument &document, const QString &path, QString *error);
+bool exportText(const ReportDocument &document, const QString &path, QString *error);
+bool exportOdt(const ReportDocument &document, const QString &path, QString *error);
+bool exportRtf(const ReportDocument &document, const QString &path, QString *error);
+
+QByteArray csvText(const ReportDocument &document);   // UTF-8, ";" between cells
+QString plainText(const ReportDocument &document);
+QByteArray rtfText(const ReportDocument &document);
+
+// Paints pages fromPage..toPage (1-based, 0 = all) on a printer or PDF writer, a new sheet each.
+bool paintDocument(const ReportDocument &document, QPagedPaintDevice &device, int fromPage = 0, int toPage = 0);
+
+// Writes the PDF into a temporary folder and hands it to the desktop's mail client (xdg-email).
+bool emailReport(const ReportDocument &document, QString *error);
+
+} // namespace vartash::report

@@ -1,0 +1,378 @@
+#include "report/report_preview.h"
+
+#include "report/page_painter.h"
+#include "report/report_layout.h"
+#include "report/report_template.h"
+
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QShortcut>
+#include <QSpinBox>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace vartash::report {
+
+namespace {
+
+constexpr double kScreenDpi = 96.0;
+
+QPageLayout sheetLayout(const ReportPage &page)
+{
+    const QPageSize size(page.sizeMm, QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
+    return QPageLayout(size, QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+}
+
+struct FormatChoice
+{
+    ExportFormat format;
+    const char *caption;
+    const char *filter;
+    const char *suffix;
+};
+
+const FormatChoice kFormats[] = {
+    {ExportFormat::Pdf, "PDF", "PDF (*.pdf)", "pdf"},
+    {ExportFormat::Xlsx, "صفحه گسترده (XLSX)", "XLSX (*.xlsx)", "xlsx"},
+    {ExportFormat::Csv, "CSV", "CSV (*.csv)", "csv"},
+    {ExportFormat::Text, "متن ساده", "Text (*.txt)", "txt"},
+    {ExportFormat::Odt, "ODT", "ODT (*.odt)", "odt"},
+    {ExportFormat::Rtf, "RTF", "RTF (*.rtf)", "rtf"},
+    {ExportFormat::Png, "تصویر PNG", "PNG (*.png)", "png"},
+    {ExportFormat::Jpeg, "تصویر JPEG", "JPEG (*.jpg)", "jpg"},
+};
+
+// Arabic and Persian forms of yeh and kaf count as one letter when searching, as users type either.
+QString foldForFind(QString text)
+{
+    for (QChar &c : text) {
+        switch (c.unicode()) {
+        case 0x064A: case 0x0649: c = QChar(0x06CC); break;
+        case 0x0643: c = QChar(0x06A9); break;
+        default: break;
+        }
+    }
+    return text.toCaseFolded();
+}
+
+} // namespace
+
+bool printDocument(const ReportDocument &document, QPrinter &printer)
+{
+    if (document.pages.isEmpty())
+        return false;
+    const int from = printer.fromPage() > 0 ? printer.fromPage() : 1;
+    const int to = printer.toPage() > 0 ? qMin(printer.toPage(), int(document.pages.size())) : int(document.pages.size());
+    if (from > to)
+        return false;
+    // When the print system cannot make copies, each copy is painted again.
+    const int copies = printer.supportsMultipleCopies() ? 1 : qMax(1, printer.copyCount());
+    printer.setPageLayout(sheetLayout(document.pages.at(from - 1)));
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return false;
+    bool first = true;
+    for (int copy = 0; copy < copies; ++copy) {
+        for (int p = from - 1; p < to; ++p) {
+            if (!first) {
+                printer.setPageLayout(sheetLayout(document.pages.at(p)));
+                printer.newPage();
+            }
+            first = false;
+            paintPage(painter, document.pages.at(p));
+        }
+    }
+    return painter.end();
+}
+
+ReportPreview::ReportPreview(ReportDocument document, QWidget *parent)
+    : QDialog(parent), m_document(std::move(document))
+{
+    setObjectName(QStringLiteral("ReportPreview"));
+    setModal(true);
+    setLayoutDirection(Qt::RightToLeft);
+    setWindowTitle(m_document.title.isEmpty() ? QStringLiteral("پیش نمایش گزارش") : m_document.title);
+    resize(1000, 720);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+    m_toolbar = new QWidget(this);
+    auto *bar = new QHBoxLayout(m_toolbar);
+    bar->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_toolbar);
+
+    const PreviewSpec &offer = m_document.preview;
+    if (offer.offers(QStringLiteral("print"))) {
+        QToolButton *b = addButton(QStringLiteral("printButton"), QStringLiteral("چاپ"), QStringLiteral("print"));
+        connect(b, &QToolButton::clicked, this, &ReportPreview::print);
+        new QShortcut(QKeySequence::Print, this, this, &ReportPreview::print);
+    }
+    if (offer.offers(QStringLiteral("export"))) {
+        QToolButton *b = addButton(QStringLiteral("exportButton"), QStringLiteral("صدور به فایل"), QStringLiteral("export"));
+        auto *menu = new QMenu(b);
+        for (const FormatChoice &choice : kFormats) {
+            QAction *action = menu->addAction(QString::fromUtf8(choice.caption));
+            action->setObjectName(QStringLiteral("export_") + QLatin1String(choice.suffix));
+            const ExportFormat format = choice.format;
+            connect(action, &QAction::triggered, this, [this, format] { chooseExport(format); });
+        }
+        b->setMenu(menu);
+        b->setPopupMode(QToolButton::InstantPopup);
+    }
+    if (offer.offers(QStringLiteral("email"))) {
+        QToolButton *b = addButton(QStringLiteral("emailButton"), QStringLiteral("ارسال با پست الکترونیکی"), QStringLiteral("email"));
+        connect(b, &QToolButton::clicked, this, &ReportPreview::email);
+    }
+    if (offer.offers(QStringLiteral("zoom"))) {
+        connect(addButton(QStringLiteral("zoomInButton"), QStringLiteral("بزرگ نمایی"), QStringLiteral("zoom")), &QToolButton::clicked, this, [this] { setZoom(m_zoom * 1.25); });
+        connect(addButton(QStringLiteral("zoomOutButton"), QStringLiteral("کوچک نمایی"), QStringLiteral("zoom")), &QToolButton::clicked, this, [this] { setZoom(m_zoom / 1.25); });
+        connect(addButton(QStringLiteral("fitWidthButton"), QStringLiteral("عرض صفحه"), QStringLiteral("zoom")), &QToolButton::clicked, this, &ReportPreview::fitWidth);
+        connect(addButton(QStringLiteral("fitPageButton"), QStringLiteral("تمام صفحه"), QStringLiteral("zoom")), &QToolButton::clicked, this, &ReportPreview::fitPage);
+        new QShortcut(QKeySequence::ZoomIn, this, this, [this] { setZoom(m_zoom * 1.25); });
+        new QShortcut(QKeySequence::ZoomOut, this, this, [this] { setZoom(m_zoom / 1.25); });
+    }
+    if (offer.offers(QStringLiteral("navigate"))) {
+        connect(addButton(QStringLiteral("firstPageButton"), QStringLiteral("اولین"), QStringLiteral("navigate")), &QToolButton::clicked, this, [this] { showPage(0); });
+        connect(addButton(QStringLiteral("previousPageButton"), QStringLiteral("قبلی"), QStringLiteral("navigate")), &QToolButton::clicked, this, [this] { showPage(m_page - 1); });
+        m_pageSpin = new QSpinBox(m_toolbar);
+        m_pageSpin->setObjectName(QStringLiteral("pageSpin"));
+        m_pageSpin->setRange(1, qMax(1, pageCount()));
+        bar->addWidget(m_pageSpin);
+        connect(m_pageSpin, &QSpinBox::valueChanged, this, [this](int value) { showPage(value - 1); });
+        m_pageCount = new QLabel(m_toolbar);
+        m_pageCount->setObjectName(QStringLiteral("pageCountLabel"));
+        bar->addWidget(m_pageCount);
+        connect(addButton(QStringLiteral("nextPageButton"), QStringLiteral("بعدی"), QStringLiteral("navigate")), &QToolButton::clicked, this, [this] { showPage(m_page + 1); });
+        connect(addButton(QStringLiteral("lastPageButton"), QStringLiteral("آخرین"), QStringLiteral("navigate")), &QToolButton::clicked, this, [this] { showPage(pageCount() - 1); });
+        new QShortcut(QKeySequence(Qt::Key_PageDown), this, this, [this] { showPage(m_page + 1); });
+        new QShortcut(QKeySequence(Qt::Key_PageUp), this, this, [this] { showPage(m_page - 1); });
+        new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Home), this, this, [this] { showPage(0); });
+        new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_End), this, this, [this] { showPage(pageCount() - 1); });
+    }
+    if (offer.offers(QStringLiteral("find"))) {
+        m_findEdit = new QLineEdit(m_toolbar);
+        m_findEdit->setObjectName(QStringLiteral("findEdit"));
+        m_findEdit->setPlaceholderText(QStringLiteral("جستجو"));
+        bar->addWidget(m_findEdit);
+        connect(m_findEdit, &QLineEdit::returnPressed, this, &ReportPreview::findNext);
+        connect(m_findEdit, &QLineEdit::textChanged, this, [this] { m_findPage = m_page; m_findElement = -1; });
+        connect(addButton(QStringLiteral("findNextButton"), QStringLiteral("یافتن بعدی"), QStringLiteral("find")), &QToolButton::clicked, this, &ReportPreview::findNext);
+        new QShortcut(QKeySequence::Find, this, this, [this] { m_findEdit->setFocus(); m_findEdit->selectAll(); });
+    }
+    bar->addStretch(1);
+    auto *close = new QToolButton(m_toolbar);
+    close->setObjectName(QStringLiteral("closeButton"));
+    close->setText(QStringLiteral("بستن"));
+    connect(close, &QToolButton::clicked, this, &QDialog::reject);
+    bar->addWidget(close);
+
+    m_scroll = new QScrollArea(this);
+    m_scroll->setObjectName(QStringLiteral("pageScroll"));
+    m_scroll->setAlignment(Qt::AlignCenter);
+    m_scroll->setBackgroundRole(QPalette::Dark);
+    m_view = new QLabel;
+    m_view->setObjectName(QStringLiteral("pageView"));
+    m_scroll->setWidget(m_view);
+    layout->addWidget(m_scroll, 1);
+    render();
+}
+
+QToolButton *ReportPreview::addButton(const QString &objectName, const QString &text, const QString &)
+{
+    auto *b = new QToolButton(m_toolbar);
+    b->setObjectName(objectName);
+    b->setText(text);
+    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    static_cast<QHBoxLayout *>(m_toolbar->layout())->addWidget(b);
+    return b;
+}
+
+void ReportPreview::preview(const ReportTemplate &reportTemplate, const ReportData &data, QWidget *parent)
+{
+    ReportPreview dialog(layoutReport(reportTemplate, data), parent);
+    dialog.exec();
+}
+
+void ReportPreview::showPage(int index)
+{
+    if (pageCount() == 0)
+        return;
+    index = qBound(0, index, pageCount() - 1);
+    if (index == m_page && !m_image.isNull())
+        return;
+    m_page = index;
+    if (m_findPage != m_page)
+        m_highlights.clear();
+    render();
+}
+
+void ReportPreview::setZoom(double zoom)
+{
+    m_fit = Fit::None;
+    m_zoom = qBound(0.1, zoom, 8.0);
+    render();
+}
+
+void ReportPreview::fitWidth()
+{
+    m_fit = Fit::Width;
+    render();
+}
+
+void ReportPreview::fitPage()
+{
+    m_fit = Fit::Page;
+    render();
+}
+
+void ReportPreview::resizeEvent(QResizeEvent *event)
+{
+    QDialog::resizeEvent(event);
+    if (m_fit != Fit::None)
+        render();
+}
+
+void ReportPreview::render()
+{
+    updateControls();
+    if (pageCount() == 0) {
+        m_view->clear();
+        return;
+    }
+    const ReportPage &page = m_document.pages.at(m_page);
+    const QSize room = m_scroll->viewport()->size() - QSize(16, 16);
+    const double widthPx = page.sizeMm.width() / 25.4 * kScreenDpi;
+    const double heightPx = page.sizeMm.height() / 25.4 * kScreenDpi;
+    if (m_fit == Fit::Width && room.width() > 50)
+        m_zoom = room.width() / widthPx;
+    else if (m_fit == Fit::Page && room.width() > 50 && room.height() > 50)
+        m_zoom = qMin(room.width() / widthPx, room.height() / heightPx);
+    const double ratio = devicePixelRatioF();
+    m_image = renderPageImage(page, kScreenDpi * m_zoom * ratio, m_highlights);
+    QPixmap pixmap = QPixmap::fromImage(m_image);
+    pixmap.setDevicePixelRatio(ratio);
+    m_view->setPixmap(pixmap);
+    m_view->resize(pixmap.size() / ratio);
+}
+
+void ReportPreview::updateControls()
+{
+    if (m_pageSpin) {
+        const QSignalBlocker block(m_pageSpin);
+        m_pageSpin->setValue(m_page + 1);
+    }
+    if (m_pageCount)
+        m_pageCount->setText(QStringLiteral("از %1").arg(pageCount()));
+    auto enable = [this](const char *name, bool on) {
+        if (auto *w = findChild<QToolButton *>(QLatin1String(name)))
+            w->setEnabled(on);
+    };
+    enable("firstPageButton", m_page > 0);
+    enable("previousPageButton", m_page > 0);
+    enable("nextPageButton", m_page + 1 < pageCount());
+    enable("lastPageButton", m_page + 1 < pageCount());
+}
+
+bool ReportPreview::findNext()
+{
+    const QString typed = m_findEdit ? m_findEdit->text().trimmed() : QString();
+    const QString needle = foldForFind(typed);
+    if (needle.isEmpty() || pageCount() == 0)
+        return false;
+    // Walk every element once, starting after the last match and wrapping round.
+    int page = m_findElement < 0 ? m_page : m_findPage;
+    int element = m_findElement + 1;
+    for (int visited = 0; visited <= pageCount(); ++visited) {
+        const QVector<PageElement> &elements = m_document.pages.at(page).elements;
+        for (; element < elements.size(); ++element) {
+            const PageElement &e = elements.at(element);
+            if (e.kind == PageElement::Text && foldForFind(e.text).contains(needle)) {
+                m_findPage = page;
+                m_findElement = element;
+                m_highlights = {e.rect};
+                m_page = page;
+                render();
+                const double px = kScreenDpi * m_zoom / 25.4;
+                m_scroll->ensureVisible(int(e.rect.center().x() * px), int(e.rect.center().y() * px), 50, 80);
+                return true;
+            }
+        }
+        page = (page + 1) % pageCount();
+        element = 0;
+    }
+    m_highlights.clear();
+    render();
+    QMessageBox::information(this, windowTitle(), QStringLiteral("متن «%1» در گزارش پیدا نشد.").arg(typed));
+    return false;
+}
+
+void ReportPreview::print()
+{
+    if (pageCount() == 0)
+        return;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(m_document.title);
+    printer.setPageLayout(sheetLayout(m_document.pages.first()));
+    printer.setCopyCount(m_document.preview.copies);
+    QPrintDialog dialog(&printer, this);
+    dialog.setWindowTitle(QStringLiteral("چاپ گزارش"));
+    dialog.setMinMax(1, pageCount());
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
+    dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, true);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    if (printer.printRange() == QPrinter::CurrentPage)
+        printer.setFromTo(m_page + 1, m_page + 1);
+    else if (printer.printRange() != QPrinter::PageRange)
+        printer.setFromTo(0, 0);
+    if (!printDocument(m_document, printer))
+        QMessageBox::warning(this, windowTitle(), QStringLiteral("چاپ گزارش انجام نشد."));
+}
+
+bool ReportPreview::exportTo(ExportFormat format, const QString &path)
+{
+    QString error;
+    if (!exportReport(m_document, format, path, &error)) {
+        QMessageBox::warning(this, windowTitle(), error);
+        return false;
+    }
+    return true;
+}
+
+void ReportPreview::chooseExport(ExportFormat format)
+{
+    for (const FormatChoice &choice : kFormats) {
+        if (choice.format != format)
+            continue;
+        QString base = m_document.title.isEmpty() ? m_document.name : m_document.title;
+        for (QChar bad : QStringLiteral("/\\:*?\"<>|"))
+            base.replace(bad, u'_');
+        QString path = QFileDialog::getSaveFileName(this, QStringLiteral("صدور گزارش"), base + u'.' + QLatin1String(choice.suffix), QString::fromUtf8(choice.filter));
+        if (path.isEmpty())
+            return;
+        if (!path.endsWith(u'.' + QLatin1String(choice.suffix), Qt::CaseInsensitive))
+            path += u'.' + QLatin1String(choice.suffix);
+        exportTo(format, path);
+        return;
+    }
+}
+
+void ReportPreview::email()
+{
+    QString error;
+    if (!emailReport(m_document, &error))
+        QMessageBox::warning(this, windowTitle(), error);
+}
+
+} // namespace vartash::report

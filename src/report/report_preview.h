@@ -1,0 +1,76 @@
+#pragma once
+// The modal, right-to-left preview of a laid-out report: zoom, fit, page navigation, find, print
+// (printer, copies, page range) and export; the template decides which commands it offers.
+#include "report/report_data.h"
+#include "report/report_document.h"
+#include "report/report_export.h"
+
+#include <QDialog>
+
+class QLabel;
+class QLineEdit;
+class QPrinter;
+class QScrollArea;
+class QSpinBox;
+class QToolButton;
+
+namespace vartash::report {
+
+class ReportTemplate;
+
+// Prints pages fromPage..toPage (1-based, 0 = all), as many copies as the printer asks for when
+// the print system does not make the copies itself.
+bool printDocument(const ReportDocument &document, QPrinter &printer);
+
+class ReportPreview : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit ReportPreview(ReportDocument document, QWidget *parent = nullptr);
+
+    // Lays the template out and shows the preview modally; returns when the user closes it.
+    static void preview(const ReportTemplate &reportTemplate, const ReportData &data, QWidget *parent = nullptr);
+
+    const ReportDocument &document() const { return m_document; }
+    int currentPage() const { return m_page; }         // 0-based
+    int pageCount() const { return int(m_document.pages.size()); }
+    double zoom() const { return m_zoom; }
+    QImage pageImage() const { return m_image; }
+
+public slots:
+    void showPage(int index);
+    void setZoom(double zoom);
+    void fitWidth();
+    void fitPage();
+    // Finds the next text containing what the find box holds and shows its page; false when none.
+    bool findNext();
+    void print();
+    bool exportTo(ExportFormat format, const QString &path);
+    void email();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void chooseExport(ExportFormat format);
+    void render();
+    void updateControls();
+    QToolButton *addButton(const QString &objectName, const QString &text, const QString &command);
+
+    ReportDocument m_document;
+    int m_page = 0;
+    double m_zoom = 1.0;
+    enum class Fit { None, Width, Page } m_fit = Fit::Width;
+    int m_findPage = 0;
+    int m_findElement = -1;
+    QVector<QRectF> m_highlights;
+    QImage m_image;
+    QScrollArea *m_scroll = nullptr;
+    QLabel *m_view = nullptr;
+    QSpinBox *m_pageSpin = nullptr;
+    QLabel *m_pageCount = nullptr;
+    QLineEdit *m_findEdit = nullptr;
+    QWidget *m_toolbar = nullptr;
+};
+
+} // namespace vartash::report

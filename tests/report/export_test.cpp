@@ -1,0 +1,278 @@
+#include "report_test_support.h"
+
+#include "report/page_painter.h"
+#include "report/report_export.h"
+#include "report/report_preview.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QXmlStreamReader>
+
+using namespace vartash::report;
+using namespace vartash::report::test;
+
+namespace {
+
+QByteArray run(const QString &program, const QStringList &args, int *exitCode = nullptr)
+{
+    QProcess process;
+    process.start(program, args);
+    process.waitForFinished(60000);
+    if (exitCode)
+        *exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    return process.readAllStandardOutput();
+}
+
+QByteArray unzipEntry(const QString &zip, const QString &entry)
+{
+    return run(QStringLiteral("unzip"), {QStringLiteral("-p"), zip, entry});
+}
+
+// Share of dark pixels inside a rectangle given in mm.
+double ink(const QImage &image, const QRectF &mm, double dpi)
+{
+    const double px = dpi / 25.4;
+    const QRect r = QRectF(mm.x() * px, mm.y() * px, mm.width() * px, mm.height() * px).toRect().intersected(image.rect());
+    int dark = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            dark += qGray(image.pixel(x, y)) < 128;
+    return r.isEmpty() ? 0.0 : double(dark) / (r.width() * r.height());
+}
+
+// Mean difference of two pictures of a page, compared in blocks so anti-aliasing does not count.
+double difference(const QImage &a, const QImage &b)
+{
+    const QSize size(a.width() / 4, a.height() / 4);
+    const QImage x = a.convertToFormat(QImage::Format_Grayscale8).scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const QImage y = b.convertToFormat(QImage::Format_Grayscale8).scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    double total = 0;
+    for (int row = 0; row < size.height(); ++row)
+        for (int col = 0; col < size.width(); ++col)
+            total += qAbs(qGray(x.pixel(col, row)) - qGray(y.pixel(col, row)));
+    return total / (size.width() * size.height());
+}
+
+const PageElement *findText(const ReportDocument &doc, int page, const QString &text)
+{
+    for (const PageElement &e : doc.pages.at(page).elements)
+        if (e.kind == PageElement::Text && e.text == text)
+            return &e;
+    return nullptr;
+}
+
+} // namespace
+
+TEST(Export, csvMatchesTheGoldenFile)
+{
+    const QByteArray csv = csvText(demoDocument());
+    EXPECT_TRUE(csv.startsWith("\xEF\xBB\xBF"));
+    expectGolden(csv, QStringLiteral("demo_report.csv"));
+    // Amounts are plain numbers in the file; cells with ";" or quotes are quoted.
+    EXPECT_TRUE(csv.contains(";47000000;35250000;"));
+    ReportDocument doc;
+    doc.pages.append({QSizeF(100, 100), {}});
+    PageElement e;
+    e.text = QStringLiteral("a;\"b\"");
+    e.lines = {e.text};
+    e.rect = QRectF(0, 0, 10, 5);
+    doc.pages.first().elements << e;
+    EXPECT_EQ(csvText(doc).mid(3).toStdString(), "\"a;\"\"b\"\"\"\r\n");
+}
+
+TEST(Export, pdfEmbedsThePersianFontAndShapesTheText)
+{
+    QTemporaryDir dir;
+    const ReportDocument doc = demoDocument();
+    const QString pdf = dir.filePath(QStringLiteral("demo.pdf"));
+    QString error;
+    ASSERT_TRUE(exportPdf(doc, pdf, &error)) << error.toStdString();
+
+    const QString fonts = QString::fromUtf8(run(QStringLiteral("pdffonts"), {pdf}));
+    const QRegularExpression embedded(QStringLiteral("NotoNaskhArabic-Regular\\s+CID TrueType\\s+Identity-H\\s+yes"));
+    EXPECT_TRUE(embedded.match(fonts).hasMatch()) << fonts.toStdString();
+    EXPECT_TRUE(QString::fromUtf8(run(QStringLiteral("pdfinfo"), {pdf})).contains(QRegularExpression(QStringLiteral("Pages:\\s+3\\n"))));
+
+    int code = 0;
+    run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("100"), QStringLiteral("-f"), QStringLiteral("1"),
+                                     QStringLiteral("-l"), QStringLiteral("1"), QStringLiteral("-png"), pdf, dir.filePath(QStringLiteral("page"))}, &code);
+    ASSERT_EQ(code, 0);
+    QImage fromPdf(dir.filePath(QStringLiteral("page-1.png")));
+    ASSERT_FALSE(fromPdf.isNull());
+    const PageElement *title = findText(doc, 0, demoData().parameter(QStringLiteral("nam_dasgah2")).toString());
+    ASSERT_TRUE(title);
+    EXPECT_GT(ink(fromPdf, title->rect, 100), 0.01);                             // the masthead has letters
+    EXPECT_LT(ink(fromPdf, QRectF(150, 205, 40, 3), 100), 0.001);                // the bottom margin is blank
+
+    // PDF, page picture and preview are painted by the same code: the pictures agree.
+    const QImage fromPng = renderPageImage(doc.pages.first(), 100);
+    ASSERT_LE(qAbs(fromPng.width() - fromPdf.width()), 1);
+    fromPdf = fromPdf.scaled(fromPng.size());
+    // Hairlines and anti-aliasing differ a little; a layout moved by one millimetre differs far more.
+    QImage moved(fromPng.size(), QImage::Format_RGB32);
+    moved.fill(Qt::white);
+    QPainter(&moved).drawImage(QPoint(4, 4), fromPng);
+    const double same = difference(fromPdf, fromPng);
+    EXPECT_LT(same * 2.5, difference(fromPdf, moved)) << same;
+    ReportPreview preview(doc);
+    preview.setZoom(100.0 / 96.0);
+    EXPECT_LT(difference(preview.pageImage(), fromPng), 1.0);
+}
+
+TEST(Export, picturesAreWrittenOnePerPage)
+{
+    QTemporaryDir dir;
+    QStringList files;
+    QString error;
+    ASSERT_TRUE(exportImages(demoDocument(), dir.filePath(QStringLiteral("demo.jpg")), "JPEG", 72, &files, &error));
+    ASSERT_EQ(files.size(), 3);
+    EXPECT_TRUE(files.last().endsWith(QStringLiteral("demo-3.jpg")));
+    const QImage last(files.last());
+    EXPECT_EQ(last.width(), qRound(297 / 25.4 * 72));
+}
+
+TEST(Export, spreadsheetIsRightToLeftWithNumbersAsNumbers)
+{
+    QTemporaryDir dir;
+    const QString xlsx = dir.filePath(QStringLiteral("demo.xlsx"));
+    QString error;
+    ASSERT_TRUE(exportXlsx(demoDocument(), xlsx, &error)) << error.toStdString();
+    EXPECT_FALSE(QFile::exists(xlsx + QStringLiteral(".part")));
+    const QByteArray sheet = unzipEntry(xlsx, QStringLiteral("xl/worksheets/sheet1.xml"));
+    EXPECT_TRUE(sheet.contains("rightToLeft=\"1\""));
+    EXPECT_TRUE(sheet.contains("<v>47000000</v>"));             // an amount cell holds a number
+    EXPECT_TRUE(sheet.contains("<mergeCell"));                  // the group footer caption spans two columns
+    const QByteArray styles = unzipEntry(xlsx, QStringLiteral("xl/styles.xml"));
+    EXPECT_TRUE(styles.contains("formatCode=\"#.##;-#.##;&quot;&quot;\""));
+    const QString strings = QString::fromUtf8(unzipEntry(xlsx, QStringLiteral("xl/sharedStrings.xml")));
+    EXPECT_TRUE(strings.contains(demoData().parameter(QStringLiteral("nam_dasgah1")).toString()));
+    EXPECT_FALSE(strings.contains(QStringLiteral("47,000,000")));
+}
+
+TEST(Export, odtIsAValidPackageWrittenRightToLeft)
+{
+    QTemporaryDir dir;
+    const QString odt = dir.filePath(QStringLiteral("demo.odt"));
+    QString error;
+    ASSERT_TRUE(exportOdt(demoDocument(), odt, &error)) << error.toStdString();
+    int code = -1;
+    run(QStringLiteral("unzip"), {QStringLiteral("-tq"), odt}, &code);
+    EXPECT_EQ(code, 0) << "zip checksums";
+    QFile file(odt);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.read(68).mid(30, 38), QByteArray("mimetypeapplication/vnd.oasis.opendocu"));
+    for (const char *entry : {"content.xml", "styles.xml", "META-INF/manifest.xml"}) {
+        QXmlStreamReader xml(unzipEntry(odt, QLatin1String(entry)));
+        while (!xml.atEnd())
+            xml.readNext();
+        EXPECT_FALSE(xml.hasError()) << entry << ": " << xml.errorString().toStdString();
+    }
+    const QString content = QString::fromUtf8(unzipEntry(odt, QStringLiteral("content.xml")));
+    EXPECT_TRUE(content.contains(QStringLiteral("style:writing-mode=\"rl-tb\"")));
+    EXPECT_TRUE(content.contains(QStringLiteral("office:value-type=\"float\" office:value=\"47000000\"")));
+    EXPECT_EQ(content.count(QStringLiteral("<table:table ")), 3);
+}
+
+TEST(Export, rtfAndTextCarryThePersianText)
+{
+    const ReportDocument doc = demoDocument();
+    const QByteArray rtf = rtfText(doc);
+    EXPECT_TRUE(rtf.startsWith("{\\rtf1"));
+    EXPECT_TRUE(rtf.contains("\\rtlrow"));
+    EXPECT_TRUE(rtf.contains("\\rtlpar"));
+    EXPECT_EQ(rtf.count('{') - rtf.count("\\{"), rtf.count('}') - rtf.count("\\}"));
+    EXPECT_EQ(rtf.count("\\page"), 2);
+    // "استانداري" as RTF Unicode escapes.
+    QByteArray expected;
+    for (QChar c : QStringLiteral("استانداري"))
+        expected += "\\u" + QByteArray::number(c.unicode()) + '?';
+    EXPECT_TRUE(rtf.contains(expected));
+
+    const QString text = plainText(doc);
+    EXPECT_EQ(text.count(u'\f'), 2);
+    EXPECT_TRUE(text.contains(QStringLiteral("47,000,000")));
+    EXPECT_TRUE(text.contains(demoData().parameter(QStringLiteral("nam_dasgah2")).toString()));
+}
+
+TEST(Export, printingHonoursPageRangeAndCopies)
+{
+    QTemporaryDir dir;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath(QStringLiteral("printed.pdf")));
+    printer.setFromTo(2, 3);
+    printer.setCopyCount(2);
+    ASSERT_TRUE(printDocument(demoDocument(), printer));
+    const int copies = printer.supportsMultipleCopies() ? 1 : 2;
+    const QString info = QString::fromUtf8(run(QStringLiteral("pdfinfo"), {printer.outputFileName()}));
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(2 * copies)))) << info.toStdString();
+    EXPECT_TRUE(info.contains(QStringLiteral("842 x 595 pts"))) << info.toStdString(); // A4 landscape sheets
+}
+
+TEST(Export, writeFailuresAreReportedInPersian)
+{
+    const ReportDocument doc = demoDocument();
+    for (const char *name : {"x.csv", "x.pdf", "x.xlsx", "x.odt"}) {
+        QString error;
+        const QString path = QStringLiteral("/nonexistent-folder/") + QLatin1String(name);
+        ExportFormat format;
+        ASSERT_TRUE(exportFormatFromPath(path, &format));
+        EXPECT_FALSE(exportReport(doc, format, path, &error)) << name;
+        EXPECT_TRUE(error.contains(QStringLiteral("نوشتن فایل"))) << name << error.toStdString();
+    }
+    ExportFormat format;
+    EXPECT_FALSE(exportFormatFromPath(QStringLiteral("x.doc"), &format));
+}
+
+TEST(Export, commandLineRendersTemplateAndData)
+{
+    QTemporaryDir dir;
+    const QString csv = dir.filePath(QStringLiteral("cli.csv"));
+    int code = -1;
+    run(QStringLiteral(VARTASH_REPORT_RENDER), {QStringLiteral("--template"), QStringLiteral(VARTASH_SOURCE_DIR "/src/report/templates/demo_report.json"),
+                                                QStringLiteral("--data"), dataPath(QStringLiteral("demo_data.json")),
+                                                QStringLiteral("--output"), csv}, &code);
+    ASSERT_EQ(code, 0);
+    QFile file(csv);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), csvText(demoDocument()));
+    run(QStringLiteral(VARTASH_REPORT_RENDER), {QStringLiteral("--template"), QStringLiteral("/nonexistent.json"),
+                                                QStringLiteral("--output"), csv}, &code);
+    EXPECT_EQ(code, 1);
+}
+
+TEST(Export, emailHandsThePdfToTheDesktopMailClient)
+{
+    // A stand-in mail client records the arguments it was started with.
+    QTemporaryDir bin;
+    const QString log = bin.filePath(QStringLiteral("args.txt"));
+    QFile script(bin.filePath(QStringLiteral("xdg-email")));
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write(QStringLiteral("#!/bin/sh\nfor a in \"$@\"; do echo \"$a\"; done > '%1'\n").arg(log).toUtf8());
+    script.close();
+    script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", bin.path().toUtf8() + ':' + path);
+    QString error;
+    const bool sent = emailReport(demoDocument(), &error);
+    qputenv("PATH", path);
+    ASSERT_TRUE(sent) << error.toStdString();
+    QFile args(log);
+    for (int wait = 0; wait < 100 && !args.exists(); ++wait)
+        QTest::qWait(50);
+    QTest::qWait(100);
+    ASSERT_TRUE(args.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(args.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_EQ(lines.at(0), QStringLiteral("--subject"));
+    EXPECT_EQ(lines.at(1), demoDocument().title);
+    EXPECT_EQ(lines.at(2), QStringLiteral("--attach"));
+    EXPECT_TRUE(lines.at(3).endsWith(QStringLiteral(".pdf")));
+    EXPECT_TRUE(run(QStringLiteral("pdfinfo"), {lines.at(3)}).contains("Pages:"));
+    QDir(QFileInfo(lines.at(3)).absolutePath()).removeRecursively();
+}

@@ -1,0 +1,314 @@
+#include "report_test_support.h"
+
+#include "report/report_value.h"
+
+#include <QBuffer>
+#include <QStandardItemModel>
+
+using namespace vartash::report;
+using namespace vartash::report::test;
+
+namespace {
+
+// A small sheet (body of 11 rows) so a few rows cross pages.
+const char *kTotalsTemplate = R"({
+ "name": "totals",
+ "page": {"size": "custom", "width": 100, "height": 80, "margins": [5, 5, 5, 5]},
+ "dataset": "rows",
+ "bands": {
+  "pageHeader": {"height": 6, "items": [
+    {"name": "label", "text": "صفحه", "rect": [70, 0, 20, 6]},
+    {"name": "page", "text": "[Page#] از [TotalPages#]", "rect": [40, 0, 30, 6]},
+    {"name": "carried", "text": "[SUM(amount, 'running')]", "rect": [0, 0, 35, 6]},
+    {"name": "opening", "text": "[last]", "rect": [0, 0, 1, 1]}]},
+  "master": {"height": 5, "items": [
+    {"text": "[grp]", "rect": [70, 0, 20, 5]},
+    {"text": "[amount]", "rect": [0, 0, 40, 5]}]},
+  "pageFooter": {"height": 6, "items": [
+    {"text": "[SUM(amount)]", "rect": [0, 0, 40, 6]},
+    {"text": "[SUM(amount, 'running')]", "rect": [45, 0, 40, 6]}]},
+  "summary": {"height": 6, "items": [
+    {"text": "[SUM(amount)]", "rect": [0, 0, 40, 6]},
+    {"text": "[COUNT()]", "rect": [45, 0, 20, 6]}]}
+ },
+ "groups": [{"name": "g", "key": "grp",
+   "header": {"height": 5, "items": [{"text": "[SUM(amount)]", "rect": [0, 0, 40, 5]}]},
+   "footer": {"height": 5, "items": [{"text": "[grp]:[SUM(amount)]:[last]", "rect": [0, 0, 90, 5]}]}}]
+})";
+
+ReportData rowsData(const QVector<std::tuple<QString, qint64, QString>> &rows)
+{
+    ReportData data;
+    ReportDataset set({QStringLiteral("grp"), QStringLiteral("amount"), QStringLiteral("last")});
+    for (const auto &[grp, amount, last] : rows)
+        set.addRow(QVariantList{grp, QString::number(amount), last});
+    data.setDataset(QStringLiteral("rows"), set);
+    return data;
+}
+
+qint64 number(const QString &text)
+{
+    return toNumber(text).toLongLong();
+}
+
+QString grouped(qint64 value)
+{
+    QLocale locale = QLocale::c();
+    locale.setNumberOptions({});
+    return locale.toString(value);
+}
+
+// The totals line of the demo's summary: the cells level with its caption, right to left.
+QStringList summaryTotals(const ReportDocument &doc, int page)
+{
+    QList<const PageElement *> cells;
+    double top = -1;
+    for (const PageElement &e : doc.pages.at(page).elements)
+        if (e.band == BandKind::Summary && e.kind == PageElement::Text && e.fill.isValid())
+            cells << &e;
+    if (cells.isEmpty())
+        return {};
+    top = cells.first()->rect.top();
+    std::sort(cells.begin(), cells.end(), [](auto *a, auto *b) { return a->rect.right() > b->rect.right(); });
+    QStringList out;
+    for (auto *e : cells)
+        if (qAbs(e->rect.top() - top) < 0.01)
+            out << e->text;
+    return out;
+}
+
+} // namespace
+
+TEST(Layout, demoPagesMatchTheGoldenDump)
+{
+    const ReportDocument doc = demoDocument();
+    ASSERT_EQ(doc.pages.size(), 3);
+    expectGolden(doc.dump().toUtf8(), QStringLiteral("demo_report.dump"));
+}
+
+TEST(Layout, demoPrintsMastheadPageCounterGroupFootersAndSummary)
+{
+    const ReportDocument doc = demoDocument();
+    const ReportData data = demoData();
+    const ReportDataset &rows = *data.dataset(QStringLiteral("rows"));
+    for (int p = 0; p < 3; ++p) {
+        const QStringList header = texts(doc, p, BandKind::PageHeader);
+        EXPECT_TRUE(header.contains(QString::number(p + 1))) << p;
+        EXPECT_EQ(header.last().toStdString(), "3");
+    }
+    EXPECT_TRUE(texts(doc, 0, BandKind::ReportTitle).contains(data.parameter(QStringLiteral("nam_dasgah2")).toString()));
+    EXPECT_TRUE(texts(doc, 1, BandKind::ReportTitle).isEmpty()); // the masthead only opens the report
+    bool logo = false;
+    for (const PageElement &e : doc.pages.first().elements)
+        logo = logo || (e.kind == PageElement::Picture && !e.image.isNull());
+    EXPECT_TRUE(logo);
+
+    // Group footers carry the sums of their source, the summary the sums of all rows.
+    QHash<QString, qint64> perSource;
+    qint64 all = 0;
+    for (int r = 0; r < rows.rowCount(); ++r) {
+        const qint64 paid = toNumber(rows.value(r, QStringLiteral("jam_pardakht"))).toLongLong();
+        perSource[rows.value(r, QStringLiteral("cod_manb")).toString()] += paid;
+        all += paid;
+    }
+    int footers = 0;
+    for (int p = 0; p < doc.pages.size(); ++p) {
+        for (const QStringList &row : bandRows(doc, p, BandKind::GroupFooter)) {
+            ++footers;
+            const QString code = row.first().split(u' ', Qt::SkipEmptyParts).value(2);
+            EXPECT_EQ(row.at(4).toStdString(), grouped(perSource.value(code)).toStdString()) << code.toStdString();
+        }
+    }
+    EXPECT_EQ(footers, 3);
+    const QStringList totals = summaryTotals(doc, 2);
+    ASSERT_EQ(totals.size(), 7);
+    EXPECT_EQ(totals.at(4), grouped(all));
+}
+
+TEST(Layout, totalsHoldAcrossPageBreaks)
+{
+    QVector<std::tuple<QString, qint64, QString>> rows;
+    for (int i = 1; i <= 30; ++i)
+        rows.append({i <= 17 ? QStringLiteral("A") : QStringLiteral("B"), i * 1000, QStringLiteral("r%1").arg(i)});
+    const ReportDocument doc = layoutReport(templateFromJson(kTotalsTemplate), rowsData(rows));
+    ASSERT_GE(doc.pages.size(), 3);
+    const int pages = int(doc.pages.size());
+    EXPECT_EQ(texts(doc, 0, BandKind::PageHeader).at(3).toStdString(), "r1"); // a page header reads the row opening its page
+
+    qint64 running = 0;
+    for (int p = 0; p < pages; ++p) {
+        const QStringList header = texts(doc, p, BandKind::PageHeader);
+        EXPECT_EQ(header.at(1), QStringLiteral("%1 از %2").arg(p + 1).arg(pages));
+        EXPECT_EQ(number(header.at(2)), running) << "carried into page " << p + 1;
+        qint64 onPage = 0;
+        for (const QStringList &row : bandRows(doc, p, BandKind::Master))
+            onPage += number(row.last());
+        running += onPage;
+        const QList<QStringList> footer = bandRows(doc, p, BandKind::PageFooter);
+        ASSERT_EQ(footer.size(), 1);
+        EXPECT_EQ(number(footer.first().at(1)), onPage) << "page " << p + 1;
+        EXPECT_EQ(number(footer.first().at(0)), running) << "page " << p + 1;
+    }
+    const qint64 sumA = 17 * 18 / 2 * 1000;
+    const qint64 sumB = (30 * 31 / 2 - 17 * 18 / 2) * 1000;
+    QStringList headers;
+    QStringList footers;
+    for (int p = 0; p < pages; ++p) {
+        headers += texts(doc, p, BandKind::GroupHeader);
+        footers += texts(doc, p, BandKind::GroupFooter);
+    }
+    // A group header already knows its group's total, though the group runs over later pages.
+    EXPECT_EQ(headers, QStringList({QString::number(sumA), QString::number(sumB)}));
+    // A group footer shows the last row of its group.
+    EXPECT_EQ(footers, QStringList({QStringLiteral("A:%1:r17").arg(sumA), QStringLiteral("B:%1:r30").arg(sumB)}));
+    EXPECT_EQ(texts(doc, pages - 1, BandKind::Summary), QStringList({QString::number(sumA + sumB), QStringLiteral("30")}));
+}
+
+TEST(Layout, emptyDatasetPrintsTheFrameWithZeroTotals)
+{
+    const ReportDocument doc = layoutReport(templateFromJson(kTotalsTemplate), rowsData({}));
+    ASSERT_EQ(doc.pages.size(), 1);
+    EXPECT_EQ(texts(doc, 0, BandKind::PageHeader), QStringList({QStringLiteral("صفحه"), QStringLiteral("1 از 1"), QStringLiteral("0"), QString()}));
+    EXPECT_TRUE(texts(doc, 0, BandKind::Master).isEmpty());
+    EXPECT_TRUE(texts(doc, 0, BandKind::GroupFooter).isEmpty());
+    EXPECT_EQ(texts(doc, 0, BandKind::Summary), QStringList({QStringLiteral("0"), QStringLiteral("0")}));
+    EXPECT_EQ(texts(doc, 0, BandKind::PageFooter), QStringList({QStringLiteral("0"), QStringLiteral("0")}));
+
+    // The demo's frame, captions and signature block print with zero totals too.
+    ReportData data = demoData();
+    data.setDataset(QStringLiteral("rows"), ReportDataset(data.dataset(QStringLiteral("rows"))->columns()));
+    const ReportDocument demo = layoutReport(demoTemplate(), data);
+    ASSERT_EQ(demo.pages.size(), 1);
+    EXPECT_FALSE(texts(demo, 0, BandKind::ColumnHeader).isEmpty());
+    const QStringList totals = summaryTotals(demo, 0);
+    ASSERT_EQ(totals.size(), 7);
+    EXPECT_EQ(totals.mid(1, 5), QStringList({"0", "0", "0", "0", "0"}));
+    EXPECT_TRUE(totals.at(6).isEmpty()); // a percentage of nothing prints nothing
+    EXPECT_TRUE(texts(demo, 0, BandKind::Summary).contains(data.parameter(QStringLiteral("zihsab1")).toString()));
+}
+
+TEST(Layout, rowsFailingTheConditionAreNeitherPrintedNorSummed)
+{
+    QByteArray json(kTotalsTemplate);
+    json.replace("\"dataset\": \"rows\",", "\"dataset\": \"rows\", \"condition\": \"amount > 0\",");
+    const ReportDocument doc = layoutReport(templateFromJson(json), rowsData({{"A", 5, "a"}, {"A", -7, "b"}, {"A", 0, "c"}, {"A", 9, "d"}}));
+    EXPECT_EQ(texts(doc, 0, BandKind::GroupFooter), QStringList({QStringLiteral("A:14:d")}));
+    EXPECT_EQ(texts(doc, 0, BandKind::Summary), QStringList({QStringLiteral("14"), QStringLiteral("2")}));
+}
+
+TEST(Layout, groupsCanStartPagesAndRepeatTheirHeaders)
+{
+    QByteArray json(kTotalsTemplate);
+    json.replace("\"key\": \"grp\",", "\"key\": \"grp\", \"newPage\": true, \"repeatHeader\": true,");
+    QVector<std::tuple<QString, qint64, QString>> rows;
+    for (int i = 1; i <= 14; ++i)
+        rows.append({i <= 12 ? QStringLiteral("A") : QStringLiteral("B"), 1, QString()});
+    const ReportDocument doc = layoutReport(templateFromJson(json), rowsData(rows));
+    ASSERT_EQ(doc.pages.size(), 3);
+    EXPECT_EQ(texts(doc, 0, BandKind::GroupHeader), QStringList({QStringLiteral("12")}));
+    EXPECT_EQ(texts(doc, 1, BandKind::GroupHeader), QStringList({QStringLiteral("12")})); // repeated
+    EXPECT_EQ(texts(doc, 2, BandKind::GroupHeader), QStringList({QStringLiteral("2")}));  // new page for B
+    EXPECT_EQ(texts(doc, 1, BandKind::GroupFooter), QStringList({QStringLiteral("A:12:")}));
+}
+
+TEST(Layout, wrappedTextsGrowTheirRowAndTheCellsBesideThem)
+{
+    const char *json = R"({
+     "name": "grow", "page": {"size": "A5", "margins": 10}, "dataset": "rows",
+     "bands": {"master": {"height": 8, "items": [
+        {"name": "title", "text": "[title]", "rect": [40, 0, 30, 8], "stretch": true, "frame": "all"},
+        {"name": "code", "text": "[code]", "rect": [70, 0, 20, 8], "frame": "all", "toBottom": true},
+        {"type": "line", "from": [0, 8], "to": [90, 8]}]}}})";
+    ReportData data;
+    ReportDataset set({QStringLiteral("code"), QStringLiteral("title")});
+    set.addRow(QVariantList{QStringLiteral("1"), QStringLiteral("ساماندهي رودخانه و ديواره سازي حاشيه آن در محدوده شهري و روستايي")});
+    set.addRow(QVariantList{QStringLiteral("2"), QStringLiteral("مرمت")});
+    data.setDataset(QStringLiteral("rows"), set);
+    const ReportDocument doc = layoutReport(templateFromJson(json), data);
+    const QVector<PageElement> &e = doc.pages.first().elements;
+    ASSERT_EQ(e.size(), 6);
+    EXPECT_GT(e[0].lines.size(), 2);
+    EXPECT_GT(e[0].rect.height(), 8.0);
+    EXPECT_DOUBLE_EQ(e[1].rect.height(), e[0].rect.height());       // the code cell reaches the row's bottom
+    EXPECT_NEAR(e[3].rect.top(), e[0].rect.bottom(), 0.001);           // the next row starts below the grown one
+    EXPECT_EQ(e[3].lines, QStringList({QStringLiteral("مرمت")}));
+    EXPECT_DOUBLE_EQ(e[3].rect.height(), 8.0);
+    EXPECT_EQ(e[0].lines.join(u' '), set.value(0, 1).toString());      // no word lost in wrapping
+}
+
+TEST(Layout, pagesCanBeCustomLandscapeAndA3)
+{
+    const char *json = R"({"name": "p", "page": {"size": "custom", "width": 420, "height": 250, "orientation": "landscape"},
+                           "bands": {"summary": {"height": 5, "items": [{"text": "x", "rect": [0, 0, 10, 5], "rotation": 90}]}}})";
+    ReportDocument doc = layoutReport(templateFromJson(json), ReportData());
+    EXPECT_EQ(doc.pages.first().sizeMm, QSizeF(420, 250));
+    const char *a3 = R"({"name": "p", "page": {"size": "A3", "orientation": "landscape"}, "bands": {}})";
+    doc = layoutReport(templateFromJson(a3), ReportData());
+    EXPECT_EQ(doc.pages.first().sizeMm, QSizeF(420, 297));
+}
+
+TEST(Layout, badTemplatesAreRefusedWithTheReason)
+{
+    struct Case { const char *json; const char *reason; };
+    const Case cases[] = {
+        {"{", "JSON"},
+        {R"({"bands": {"middle": {"height": 5}}})", "unknown band"},
+        {R"({"bands": {"summary": {"items": []}}})", "height"},
+        {R"({"bands": {"summary": {"height": 5, "items": [{"name": "total", "text": "[a +]", "rect": [0,0,1,1]}]}}})", "total"},
+        {R"({"bands": {"summary": {"height": 5, "items": [{"text": "x"}]}}})", "rect"},
+        {R"({"bands": {"summary": {"height": 5, "items": [{"text": "[SUM(a, 'group')]", "rect": [0,0,1,1]}]}}})", "group"},
+        {R"({"page": {"size": "B9"}, "bands": {}})", "page size"},
+        {R"({"bands": {"master": {"height": 5}}})", "dataset"},
+        {R"({"bands": {"summary": {"height": 5, "items": [{"type": "picture", "rect": [0,0,1,1]}]}}})", "picture"},
+    };
+    for (const Case &c : cases) {
+        QString error;
+        const ReportTemplate t = ReportTemplate::fromJson(c.json, &error);
+        EXPECT_FALSE(t.isValid()) << c.json;
+        EXPECT_TRUE(error.contains(QLatin1String(c.reason))) << c.json << " -> " << error.toStdString();
+    }
+    QString error;
+    EXPECT_FALSE(ReportTemplate::load(QStringLiteral(":/report/templates/none.json"), &error).isValid());
+    EXPECT_TRUE(error.contains(QLatin1String("none.json")));
+}
+
+TEST(Layout, datasetsComeFromModelsAndPicturesFromBytes)
+{
+    // A query model hands its rows over the same way; the organisation logo arrives as stored bytes.
+    QStandardItemModel model(2, 2);
+    model.setHorizontalHeaderLabels({QStringLiteral("Cod"), QStringLiteral("Manb")});
+    model.setData(model.index(0, 0), QStringLiteral("12"));
+    model.setData(model.index(0, 1), QStringLiteral("استاني"));
+    model.setData(model.index(1, 0), QStringLiteral("31"));
+    model.setData(model.index(1, 1), QStringLiteral("ملي"));
+    ReportData data;
+    data.setDataset(QStringLiteral("Manb"), ReportDataset::fromModel(model));
+    QImage logo(8, 8, QImage::Format_RGB32);
+    logo.fill(Qt::red);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    logo.save(&buffer, "PNG");
+    ReportDataset masolin({QStringLiteral("nam_dasgah1"), QStringLiteral("image")});
+    masolin.addRow(QVariantList{QStringLiteral("اداره كل"), bytes});
+    data.setParametersFromRow(masolin);
+
+    const ReportTemplate t = templateFromJson(R"({"name": "list", "dataset": "manb",
+      "bands": {"reportTitle": {"height": 20, "items": [
+                  {"type": "picture", "value": "masolin.image", "rect": [0, 0, 20, 20]},
+                  {"text": "[masolin.nam_dasgah1]", "rect": [30, 0, 100, 10]}]},
+                "master": {"height": 6, "items": [{"text": "[cod] [manb.MANB]", "rect": [0, 0, 100, 6]}]}}})");
+    const ReportDocument doc = layoutReport(t, data);
+    EXPECT_EQ(texts(doc, 0, BandKind::Master), QStringList({QStringLiteral("12 استاني"), QStringLiteral("31 ملي")}));
+    EXPECT_EQ(texts(doc, 0, BandKind::ReportTitle), QStringList({QStringLiteral("اداره كل")}));
+    EXPECT_EQ(doc.pages.first().elements.first().image.pixelColor(4, 4), QColor(Qt::red));
+}
+
+TEST(Layout, printDateIsPersian)
+{
+    ReportData data;
+    data.printTime = QDateTime(QDate(2026, 12, 14), QTime(10, 15, 30));
+    const ReportDocument doc = layoutReport(templateFromJson(R"({"name": "d", "bands": {"summary": {"height": 6,
+        "items": [{"text": "[PrintDate#] [PrintTime#] [Line#]", "rect": [0, 0, 80, 6]}]}}})"), data);
+    EXPECT_EQ(texts(doc, 0, BandKind::Summary), QStringList({QStringLiteral("1405/09/23 10:15:30 0")}));
+}

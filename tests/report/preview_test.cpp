@@ -1,0 +1,109 @@
+#include "report_test_support.h"
+
+#include "report/page_painter.h"
+#include "report/report_export.h"
+#include "report/report_preview.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+using namespace vartash::report;
+using namespace vartash::report::test;
+
+TEST(Preview, navigatesPagesFromItsButtons)
+{
+    ReportPreview preview(demoDocument());
+    preview.show();
+    EXPECT_EQ(preview.objectName().toStdString(), "ReportPreview");
+    EXPECT_EQ(preview.layoutDirection(), Qt::RightToLeft);
+    EXPECT_TRUE(preview.isModal());
+    auto *next = preview.findChild<QToolButton *>(QStringLiteral("nextPageButton"));
+    auto *last = preview.findChild<QToolButton *>(QStringLiteral("lastPageButton"));
+    auto *first = preview.findChild<QToolButton *>(QStringLiteral("firstPageButton"));
+    auto *spin = preview.findChild<QSpinBox *>(QStringLiteral("pageSpin"));
+    auto *count = preview.findChild<QLabel *>(QStringLiteral("pageCountLabel"));
+    ASSERT_TRUE(next && last && first && spin && count);
+    EXPECT_EQ(count->text(), QStringLiteral("از 3"));
+    EXPECT_FALSE(first->isEnabled());
+    QTest::mouseClick(next, Qt::LeftButton);
+    EXPECT_EQ(preview.currentPage(), 1);
+    EXPECT_EQ(spin->value(), 2);
+    QTest::mouseClick(last, Qt::LeftButton);
+    EXPECT_EQ(preview.currentPage(), 2);
+    EXPECT_FALSE(next->isEnabled());
+    preview.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&preview));
+    QTest::keyClick(&preview, Qt::Key_PageUp);
+    EXPECT_EQ(preview.currentPage(), 1);
+    spin->setValue(1);
+    EXPECT_EQ(preview.currentPage(), 0);
+}
+
+TEST(Preview, zoomsAndFits)
+{
+    ReportPreview preview(demoDocument());
+    preview.resize(900, 700);
+    preview.show();
+    QTest::mouseClick(preview.findChild<QToolButton *>(QStringLiteral("fitWidthButton")), Qt::LeftButton);
+    const double fitted = preview.zoom();
+    const int viewport = preview.findChild<QWidget *>(QStringLiteral("pageScroll"))->width();
+    EXPECT_NEAR(preview.pageImage().width() / preview.devicePixelRatioF(), viewport, 40);
+    QTest::mouseClick(preview.findChild<QToolButton *>(QStringLiteral("zoomInButton")), Qt::LeftButton);
+    EXPECT_NEAR(preview.zoom(), fitted * 1.25, 1e-9);
+    QTest::mouseClick(preview.findChild<QToolButton *>(QStringLiteral("fitPageButton")), Qt::LeftButton);
+    EXPECT_LT(preview.zoom(), fitted); // a landscape page fitted whole is smaller than fitted by width
+    // What the preview shows is the page as every output paints it.
+    EXPECT_EQ(preview.pageImage(), renderPageImage(preview.document().pages.first(), 96.0 * preview.zoom() * preview.devicePixelRatioF()));
+}
+
+TEST(Preview, findsTextOnLaterPages)
+{
+    ReportPreview preview(demoDocument());
+    preview.show();
+    auto *find = preview.findChild<QLineEdit *>(QStringLiteral("findEdit"));
+    ASSERT_TRUE(find);
+    find->setText(QStringLiteral("احداث پل ارتباطي 45"));
+    QTest::keyClick(find, Qt::Key_Return);
+    EXPECT_EQ(preview.currentPage(), 2);
+    // Persian yeh and kaf typed by the user find the Arabic forms the report prints.
+    find->setText(QStringLiteral("مدیر برنامه ریزی"));
+    EXPECT_TRUE(preview.findNext());
+    EXPECT_EQ(preview.currentPage(), 2);
+    // Found again from the start after wrapping round.
+    find->setText(QStringLiteral("1300007"));
+    EXPECT_TRUE(preview.findNext());
+    EXPECT_EQ(preview.currentPage(), 0);
+}
+
+TEST(Preview, offersOnlyTheButtonsOfTheTemplate)
+{
+    const ReportTemplate t = templateFromJson(R"({"name": "letter", "page": {"size": "A5"},
+        "preview": {"buttons": ["print", "zoom"]},
+        "bands": {"summary": {"height": 10, "items": [{"text": "با سلام", "rect": [0, 0, 100, 10]}]}}})");
+    ReportPreview preview(layoutReport(t, ReportData()));
+    EXPECT_TRUE(preview.findChild<QToolButton *>(QStringLiteral("printButton")));
+    EXPECT_TRUE(preview.findChild<QToolButton *>(QStringLiteral("zoomInButton")));
+    for (const char *absent : {"exportButton", "emailButton", "nextPageButton", "findNextButton"})
+        EXPECT_FALSE(preview.findChild<QToolButton *>(QLatin1String(absent))) << absent;
+    EXPECT_FALSE(preview.findChild<QLineEdit *>(QStringLiteral("findEdit")));
+    EXPECT_EQ(preview.document().pages.first().sizeMm.toSize(), QSize(148, 210));
+}
+
+TEST(Preview, exportsWhatItShows)
+{
+    QTemporaryDir dir;
+    ReportPreview preview(demoDocument());
+    auto *exportButton = preview.findChild<QToolButton *>(QStringLiteral("exportButton"));
+    ASSERT_TRUE(exportButton && exportButton->menu());
+    EXPECT_EQ(exportButton->menu()->actions().size(), 8);
+    const QString path = dir.filePath(QStringLiteral("shown.csv"));
+    ASSERT_TRUE(preview.exportTo(ExportFormat::Csv, path));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), csvText(preview.document()));
+}
