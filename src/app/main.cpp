@@ -1,10 +1,122 @@
+// The program: one copy per installation path, the embedded installation prepared, then the start-up window.
+#include "common/persian_date.h"
+#include "db/installation.h"
+#include "db/sample_data.h"
+#include "db/settings.h"
+#include "frame/frame_texts.h"
+#include "frame/frame_windows.h"
+#include "ui/message_box.h"
+#include "frame/session.h"
+#include "frame/single_instance.h"
+#include "frame/startup_window.h"
+#include "ui/app_style.h"
+#include "ui/window_registry.h"
+
 #include <QApplication>
-#include <QMessageBox>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QTextStream>
+
+#include <cstdio>
+#include <memory>
+
+using namespace vartash;
+
+namespace {
+
+struct Options {
+    QString home;
+    bool sampleData = false;
+    bool setSecret = false;
+    QStringList secretArguments;
+};
+
+Options parseOptions(const QApplication &app)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Vartash"));
+    parser.addHelpOption();
+    const QCommandLineOption home(QStringLiteral("home"),
+                                  QStringLiteral("Installation folder (id.txt, settings, data); default: the working "
+                                                 "folder."),
+                                  QStringLiteral("DIR"));
+    const QCommandLineOption sample(QStringLiteral("sample-data"),
+                                    QStringLiteral("Load the sample data set into the embedded databases."));
+    const QCommandLineOption setSecret(QStringLiteral("set-secret"),
+                                       QStringLiteral("Set a built-in secret of the settings from standard input."),
+                                       QStringLiteral("NAME"));
+    const QCommandLineOption plain(QStringLiteral("plain"), QStringLiteral("With --set-secret: store it unhashed."));
+    parser.addOptions({home, sample, setSecret, plain});
+    parser.process(app);
+
+    Options options;
+    options.home = parser.isSet(home) ? parser.value(home) : QDir::currentPath();
+    options.home = QDir(options.home).absolutePath();
+    options.sampleData = parser.isSet(sample);
+    if (parser.isSet(setSecret)) {
+        options.setSecret = true;
+        options.secretArguments << parser.value(setSecret);
+        if (parser.isSet(plain))
+            options.secretArguments << QStringLiteral("--plain");
+    }
+    return options;
+}
+
+// Creates what the embedded installation lacks and loads the sample data when asked; false after a message.
+bool prepareInstallation(const Options &options)
+{
+    QString error;
+    std::unique_ptr<db::Installation> installation = db::Installation::openOrCreate(options.home, &error);
+    if (!installation) {
+        ui::showWarning(nullptr, error);
+        return false;
+    }
+    if (options.sampleData && !db::loadSampleData(installation->connections(), &error)) {
+        ui::showWarning(nullptr, error);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("ورتاش"));
+    QApplication::setApplicationName(frame::texts::applicationTitle());
+    QApplication::setApplicationDisplayName(frame::texts::applicationTitle());
     QApplication::setLayoutDirection(Qt::RightToLeft);
-    return 0;
+    // The program ends through its exits; hiding the start-up or sign-in window must not end it.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    const Options options = parseOptions(app);
+    if (options.setSecret) {
+        QTextStream in(stdin);
+        QTextStream out(stdout);
+        QTextStream err(stderr);
+        return db::runSetSecretCommand(options.home, options.secretArguments, in, out, err);
+    }
+
+    ui::applyApplicationStyle(app);
+
+    frame::SingleInstanceGuard guard(frame::SingleInstanceGuard::keyForProgram(QApplication::applicationFilePath()));
+    if (!guard.tryAcquire())
+        return 0;  // the running copy came to the front
+    QObject::connect(&guard, &frame::SingleInstanceGuard::activationRequested, &app, &frame::raiseRunningWindows);
+
+    if (!prepareInstallation(options))
+        return 1;
+
+    frame::Session session;
+    session.installationDir = options.home;
+    session.settings = std::make_shared<db::InstallationSettings>(options.home);
+
+    ui::WindowRegistry registry;
+    registerFrameWindows(registry, session, systemClock(), [] { QApplication::quit(); });
+
+    frame::StartupWindow startup(session, systemClock());
+    QObject::connect(&startup, &frame::StartupWindow::exitRequested, &app, [] { QApplication::quit(); });
+    startup.show();
+    // The registry (and its windows) goes before the session's connections: it is declared after them.
+    return app.exec();
 }

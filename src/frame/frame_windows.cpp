@@ -1,0 +1,47 @@
+#include "frame/frame_windows.h"
+
+#include "frame/main_window.h"
+#include "frame/main_window_registration.h"
+#include "frame/organisation_record_window.h"
+#include "frame/rights_editor_window.h"
+#include "frame/session.h"
+#include "frame/sign_in_window.h"
+#include "ui/notices.h"
+#include "ui/window_registry.h"
+
+namespace vartash::frame {
+
+void registerFrameWindows(ui::WindowRegistry &registry, Session &session, const Clock &clock,
+                          std::function<void()> exitProgram)
+{
+    session.windows = &registry;
+    Session *shared = &session;
+    const Clock *sharedClock = &clock;
+
+    ui::registerNoticeWindows(registry);
+    registry.registerWindow(QStringLiteral("TForm16"), [shared, sharedClock, exitProgram](ui::WindowRegistry &) {
+        auto *window = new SignInWindow(*shared, *sharedClock);
+        if (exitProgram)
+            QObject::connect(window, &SignInWindow::exitRequested, window, exitProgram);
+        return static_cast<QWidget *>(window);
+    });
+    registry.registerWindow(QStringLiteral("TForm18"), [shared](ui::WindowRegistry &) -> QWidget * {
+        return new RightsEditorWindow(*shared);
+    });
+    registry.registerWindow(QStringLiteral("TForm23"), [shared](ui::WindowRegistry &) -> QWidget * {
+        return new OrganisationRecordWindow(*shared);
+    });
+
+    registerMainWindowScreens(registry, session);
+
+    // The main window offers the password change of this module.
+    QObject::connect(&registry, &ui::WindowRegistry::windowBuilt, &registry,
+                     [shared](const QString &name, QWidget *window) {
+                         if (name != QLatin1String("TForm1"))
+                             return;
+                         if (auto *main = qobject_cast<MainWindow *>(window))
+                             main->setPasswordChange([shared](QWidget *parent) { runPasswordChange(parent, *shared); });
+                     });
+}
+
+} // namespace vartash::frame

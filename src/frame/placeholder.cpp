@@ -1,2 +1,0 @@
-// Placeholder until the folder has its first unit.
-namespace vartash { [[maybe_unused]] static int placeholder_frame = 0; }

@@ -1,0 +1,69 @@
+// The rows of `user_pas` as the rights editor shows them: every column but the password, each row written when
+// it is left, saved or closed.
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QSqlDatabase>
+#include <QStringList>
+#include <QVector>
+
+namespace vartash::frame {
+
+class RightsEditorModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    // Grid columns in order.
+    enum Column { UserName, Insert, Read, Delete, All, Department, SignIn, ColumnCount };
+
+    explicit RightsEditorModel(QObject *parent = nullptr);
+
+    // The database column of a grid column, and the choices of its pick list (empty for free text).
+    static QString columnName(int column);
+    static QStringList pickList(int column);
+    static QStringList departments();
+
+    // Reads the table again; false with *error.
+    bool load(const QSqlDatabase &db, QString *error);
+    void clear();
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+
+    // A value of a row by database column (also `menu`, which has no grid column).
+    QString value(int row, const QString &column) const;
+    void setValue(int row, const QString &column, const QString &text);
+
+    bool isDirty(int row) const;
+    bool isNew(int row) const;
+
+    // Adds an empty row at the end; returns its number.
+    int appendRow();
+
+    enum class PostResult { Written, Unchanged, Dropped, Refused };
+    // Writes a changed row (insert or update by its stored name). An appended row left empty is dropped. A row
+    // the table cannot take (the administrator's label, an empty or duplicate name, a driver error) is refused:
+    // *error says why and the row returns to what is stored.
+    PostResult postRow(int row, QString *error);
+    // Deletes a row from the table (a row not yet written just goes).
+    bool deleteRow(int row, QString *error);
+
+    QSqlDatabase database() const { return m_db; }
+
+private:
+    struct Row {
+        QString storedName;          // the `user name` as stored; rows are found by it
+        QHash<QString, QString> values;
+        QHash<QString, QString> stored;
+        bool isNew = false;
+    };
+    void revert(int row);
+
+    QSqlDatabase m_db;
+    QVector<Row> m_rows;
+};
+
+} // namespace vartash::frame

@@ -1,0 +1,412 @@
+#include "frame/rights_editor_window.h"
+
+#include "db/settings.h"
+#include "frame/frame_texts.h"
+#include "ui/message_box.h"
+#include "frame/rights_editor_model.h"
+#include "frame/user_store.h"
+#include "ui/confirmation_prompt.h"
+#include "ui/keyboard_layout.h"
+#include "ui/window_registry.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace vartash::frame {
+
+namespace {
+
+// The grid's pick lists: a combo box of the column's choices, free text where it has none.
+class PickListDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        const QStringList choices = RightsEditorModel::pickList(index.column());
+        if (choices.isEmpty())
+            return QStyledItemDelegate::createEditor(parent, option, index);
+        auto *combo = new QComboBox(parent);
+        combo->setEditable(false);
+        combo->addItems(choices);
+        return combo;
+    }
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override
+    {
+        if (auto *combo = qobject_cast<QComboBox *>(editor)) {
+            const int at = combo->findText(index.data(Qt::EditRole).toString());
+            combo->setCurrentIndex(at);
+            return;
+        }
+        QStyledItemDelegate::setEditorData(editor, index);
+    }
+    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
+    {
+        if (auto *combo = qobject_cast<QComboBox *>(editor)) {
+            if (combo->currentIndex() >= 0)
+                model->setData(index, combo->currentText());
+            return;
+        }
+        QStyledItemDelegate::setModelData(editor, model, index);
+    }
+};
+
+bool isTicked(const QString &flag)
+{
+    // A check box counts its own "True" and the grid's "true" alike.
+    return flag.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+RightsEditorWindow::RightsEditorWindow(Session &session, QWidget *parent) : QDialog(parent), m_session(session)
+{
+    setObjectName(QStringLiteral("TForm18"));
+    setWindowTitle(texts::rightsCaption());
+    setLayoutDirection(Qt::RightToLeft);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    resize(760, 420);
+
+    auto *heading = new QLabel(texts::rightsHeading(), this);
+    QFont headingFont = heading->font();
+    headingFont.setBold(true);
+    heading->setFont(headingFont);
+
+    m_model = new RightsEditorModel(this);
+    m_grid = new QTableView(this);
+    m_grid->setObjectName(QStringLiteral("DBGrid1"));
+    m_grid->setModel(m_model);
+    m_grid->setItemDelegate(new PickListDelegate(m_grid));
+    m_grid->setSelectionBehavior(QAbstractItemView::SelectItems);
+    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_grid->horizontalHeader()->setStretchLastSection(true);
+    m_grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                            | QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
+
+    m_reducedMenu = new QCheckBox(texts::reducedMenu(), this);
+    m_reducedMenu->setObjectName(QStringLiteral("DBCheckBox5"));
+
+    auto makeButton = [this](const char *name, const QString &caption) {
+        auto *button = new QPushButton(caption, this);
+        button->setObjectName(QLatin1String(name));
+        button->setAutoDefault(false);
+        return button;
+    };
+    QPushButton *newButton = makeButton("BitBtn2", texts::rightsNew());
+    QPushButton *deleteButton = makeButton("BitBtn3", texts::rightsDelete());
+    QPushButton *saveButton = makeButton("BitBtn8", texts::rightsSave());
+    QPushButton *exitButton = makeButton("BitBtn1", texts::exitEsc());
+    m_toggleInsert = makeButton("BitBtn6", texts::toggleInsert());
+    m_toggleRead = makeButton("BitBtn4", texts::toggleRead());
+    m_toggleDelete = makeButton("BitBtn5", texts::columnDelete());
+    m_toggleAll = makeButton("BitBtn7", texts::toggleAll());
+    QPushButton *passwordButton = makeButton("BitBtn9", QStringLiteral("تعيين رمز"));
+
+    auto *toggles = new QHBoxLayout;
+    for (QPushButton *b : {m_toggleInsert, m_toggleRead, m_toggleDelete, m_toggleAll})
+        toggles->addWidget(b);
+    toggles->addStretch();
+    toggles->addWidget(m_reducedMenu);
+    auto *buttons = new QHBoxLayout;
+    for (QPushButton *b : {newButton, deleteButton, saveButton, passwordButton})
+        buttons->addWidget(b);
+    buttons->addStretch();
+    buttons->addWidget(exitButton);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(heading);
+    layout->addWidget(m_grid);
+    layout->addLayout(toggles);
+    layout->addLayout(buttons);
+
+    auto *menu = new QMenu(this);
+    auto addItem = [this, menu](const char *name, const QString &caption, const QKeySequence &key) {
+        QAction *action = menu->addAction(caption);
+        action->setObjectName(QLatin1String(name));
+        action->setShortcut(key);
+        action->setShortcutContext(Qt::WindowShortcut);
+        addAction(action);
+        return action;
+    };
+    connect(addItem("N4", texts::rightsMenuNew(), QKeySequence(Qt::Key_F5)), &QAction::triggered, this,
+            &RightsEditorWindow::newUser);
+    connect(addItem("N3", texts::rightsMenuDelete(), QKeySequence(Qt::Key_F7)), &QAction::triggered, this,
+            &RightsEditorWindow::deleteUser);
+    connect(addItem("N2", texts::rightsMenuSave(), QKeySequence(Qt::Key_F2)), &QAction::triggered, this,
+            &RightsEditorWindow::save);
+    connect(addItem("N1", texts::menuExit(), QKeySequence(Qt::Key_Escape)), &QAction::triggered, this,
+            &RightsEditorWindow::exitEditor);
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(this, &QWidget::customContextMenuRequested, this,
+            [this, menu](const QPoint &at) { menu->popup(mapToGlobal(at)); });
+
+    connect(newButton, &QPushButton::clicked, this, &RightsEditorWindow::newUser);
+    connect(deleteButton, &QPushButton::clicked, this, &RightsEditorWindow::deleteUser);
+    connect(saveButton, &QPushButton::clicked, this, &RightsEditorWindow::save);
+    connect(exitButton, &QPushButton::clicked, this, &RightsEditorWindow::exitEditor);
+    connect(passwordButton, &QPushButton::clicked, this, &RightsEditorWindow::setNewPassword);
+    connect(m_toggleInsert, &QPushButton::clicked, this, [this] { toggle(users::column::insert); });
+    connect(m_toggleRead, &QPushButton::clicked, this, [this] { toggle(users::column::read); });
+    connect(m_toggleDelete, &QPushButton::clicked, this, [this] { toggle(users::column::delet); });
+    connect(m_toggleAll, &QPushButton::clicked, this, [this] { toggle(users::column::all); });
+    connect(m_reducedMenu, &QCheckBox::clicked, this, [this](bool checked) {
+        m_model->setValue(currentRow(), users::column::menu, checked ? QStringLiteral("True") : QStringLiteral("False"));
+    });
+    connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &current, const QModelIndex &previous) {
+                currentRowChanged(current.row(), previous.row());
+            });
+    connect(m_model, &QAbstractItemModel::dataChanged, this, &RightsEditorWindow::updateButtons);
+    connect(m_model, &QAbstractItemModel::modelReset, this, &RightsEditorWindow::updateButtons);
+    connect(m_model, &QAbstractItemModel::rowsRemoved, this, &RightsEditorWindow::updateButtons);
+    updateButtons();
+}
+
+int RightsEditorWindow::currentRow() const
+{
+    return m_grid->currentIndex().isValid() ? m_grid->currentIndex().row() : -1;
+}
+
+void RightsEditorWindow::setCurrentRow(int row)
+{
+    const int column = m_grid->currentIndex().isValid() ? m_grid->currentIndex().column() : 0;
+    m_grid->setCurrentIndex(m_model->index(row, column));
+}
+
+void RightsEditorWindow::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    ui::keyboard::activate(ui::keyboard::kPersianLayout);
+    QString error;
+    if (!m_model->load(QSqlDatabase::database(m_session.connections.perYear, false), &error))
+        ui::showWarning(this, error);
+    if (m_model->rowCount() > 0)
+        setCurrentRow(0);
+    m_grid->setFocus();
+    updateButtons();
+}
+
+void RightsEditorWindow::reject()
+{
+    exitEditor();
+}
+
+bool RightsEditorWindow::post(int row)
+{
+    if (m_posting)
+        return true;
+    m_posting = true;
+    QString error;
+    const auto result = m_model->postRow(row, &error);
+    m_posting = false;
+    if (result == RightsEditorModel::PostResult::Refused) {
+        ui::showWarning(this, error);
+        return false;
+    }
+    return true;
+}
+
+void RightsEditorWindow::currentRowChanged(int current, int previous)
+{
+    // Leaving a row writes it, as the grid always did.
+    if (previous >= 0 && previous != current && m_model->isDirty(previous)) {
+        const int rowsBefore = m_model->rowCount();
+        post(previous);
+        // A dropped or refused new row vanished; stay on a row that exists.
+        if (m_model->rowCount() < rowsBefore && current > previous)
+            setCurrentRow(current - 1);
+    }
+    updateButtons();
+}
+
+void RightsEditorWindow::updateButtons()
+{
+    const int row = currentRow();
+    auto exactlyTrue = [&](const QString &column) { return m_model->value(row, column) == QLatin1String("true"); };
+    // A toggle only turns a right off; the grid's pick list turns it on again.
+    m_toggleInsert->setEnabled(exactlyTrue(users::column::insert));
+    m_toggleRead->setEnabled(exactlyTrue(users::column::read));
+    m_toggleDelete->setEnabled(exactlyTrue(users::column::delet));
+    m_toggleAll->setEnabled(exactlyTrue(users::column::all));
+    m_reducedMenu->setEnabled(row >= 0);
+    m_reducedMenu->setChecked(m_model->value(row, users::column::menu) == QLatin1String("True"));
+}
+
+void RightsEditorWindow::toggle(const QString &column)
+{
+    const int row = currentRow();
+    if (row < 0 || m_model->value(row, column) != QLatin1String("true"))
+        return;
+    m_model->setValue(row, column, QStringLiteral("False"));
+    post(row);
+    updateButtons();
+}
+
+void RightsEditorWindow::newUser()
+{
+    const int row = currentRow();
+    if (row >= 0 && m_model->isDirty(row) && !post(row))
+        return;
+    const int added = m_model->appendRow();
+    m_grid->setCurrentIndex(m_model->index(added, RightsEditorModel::UserName));
+    m_grid->setFocus();
+}
+
+void RightsEditorWindow::deleteUser()
+{
+    const int row = currentRow();
+    if (row < 0 || !ui::askYesNo(this, texts::deleteUserQuestion()))
+        return;
+    QString error;
+    if (!m_model->deleteRow(row, &error))
+        ui::showWarning(this, error);
+}
+
+void RightsEditorWindow::expandFullAccess(int row, bool acceptBoxSpelling)
+{
+    const QString all = m_model->value(row, users::column::all);
+    if (all == QLatin1String("true") || (acceptBoxSpelling && all == QLatin1String("True"))) {
+        m_model->setValue(row, users::column::delet, QStringLiteral("true"));
+        m_model->setValue(row, users::column::insert, QStringLiteral("true"));
+        m_model->setValue(row, users::column::read, QStringLiteral("true"));
+    }
+}
+
+void RightsEditorWindow::tickRead(int row)
+{
+    if (!isTicked(m_model->value(row, users::column::read)))
+        m_model->setValue(row, users::column::read, QStringLiteral("True"));
+}
+
+void RightsEditorWindow::commitGridEditor()
+{
+    // A cell still being typed in belongs to the row that is saved or left.
+    QWidget *editor = QApplication::focusWidget();
+    if (!editor || !m_grid->viewport()->isAncestorOf(editor))
+        return;
+    QMetaObject::invokeMethod(m_grid, "commitData", Q_ARG(QWidget *, editor));
+    QMetaObject::invokeMethod(m_grid, "closeEditor", Q_ARG(QWidget *, editor),
+                              Q_ARG(QAbstractItemDelegate::EndEditHint, QAbstractItemDelegate::NoHint));
+}
+
+void RightsEditorWindow::save()
+{
+    commitGridEditor();
+    const int row = currentRow();
+    if (row < 0)
+        return;
+    // An appended row nobody filled is dropped, not ticked into existence.
+    if (m_model->isNew(row) && !m_model->isDirty(row))
+        return;
+    bool emptyNew = m_model->isNew(row);
+    for (int c = 0; emptyNew && c < RightsEditorModel::ColumnCount; ++c)
+        emptyNew = m_model->value(row, RightsEditorModel::columnName(c)).isEmpty();
+    if (!emptyNew) {
+        expandFullAccess(row, false);
+        tickRead(row);
+    }
+    post(row);
+    updateButtons();
+}
+
+void RightsEditorWindow::exitEditor()
+{
+    commitGridEditor();
+    const int row = currentRow();
+    bool keep = row >= 0;
+    if (keep && m_model->isNew(row)) {
+        bool empty = true;
+        for (int c = 0; c < RightsEditorModel::ColumnCount; ++c)
+            empty = empty && m_model->value(row, RightsEditorModel::columnName(c)).isEmpty();
+        keep = !empty;
+    }
+    if (keep) {
+        expandFullAccess(row, true);
+        tickRead(row);
+    }
+    if (row >= 0)
+        post(row);
+    m_model->clear();
+    QDialog::reject();
+}
+
+void RightsEditorWindow::setNewPassword()
+{
+    const int row = currentRow();
+    if (row < 0)
+        return;
+    if (m_model->isDirty(row) && !post(row))
+        return;
+    const QString name = m_model->value(row, users::column::userName);
+    if (name.isEmpty())
+        return;
+    // Guarded by the same code that once revealed the column; a wrong code ends it without a message.
+    const auto code = ui::askPassword(this, texts::enterCode(), texts::passwordPrompt());
+    if (!code || !m_session.settings->matchesSecret(db::Secret::ConfirmationCode, *code))
+        return;
+    const auto fresh = ui::askPassword(this, texts::newPassword(), texts::newPasswordPrompt());
+    if (!fresh)
+        return;
+    if (fresh->isEmpty()) {
+        ui::showWarning(this, texts::passwordRejected());
+        return;
+    }
+    QString error;
+    if (!users::setPassword(m_model->database(), name, *fresh, &error)) {
+        ui::showWarning(this, error);
+        return;
+    }
+    ui::showInformation(this, texts::passwordChanged());
+}
+
+bool runPasswordChange(QWidget *parent, Session &session)
+{
+    auto openEditor = [&session] {
+        if (!session.windows)
+            return;
+        ui::OpenOptions options;
+        options.modal = true;
+        session.windows->open(QStringLiteral("TForm18"), options);
+    };
+    const SessionBypasses &bypasses = session.user.bypasses;
+    if (bypasses.administrator && bypasses.masterPassword) {
+        openEditor();
+        return false;
+    }
+    const auto current = ui::askPassword(parent, texts::currentPassword(), texts::passwordPrompt());
+    if (!current)
+        return false;
+    if (!current->isEmpty() && session.settings->matchesSecret(db::Secret::UsersCode, *current)) {
+        openEditor();
+        return false;
+    }
+    const QSqlDatabase db = QSqlDatabase::database(session.connections.perYear, false);
+    const QString userName = session.user.rights.userName;
+    const auto user = users::findByName(db, userName);
+    if (!session.user.signedIn || !user || !users::passwordMatches(user->storedPassword, *current))
+        return false;
+    const auto fresh = ui::askPassword(parent, texts::newPassword(), texts::newPasswordPrompt());
+    if (!fresh || fresh->isEmpty()) {
+        if (fresh)
+            ui::showWarning(parent, texts::passwordRejected());
+        return false;
+    }
+    QString error;
+    if (!users::setPassword(db, userName, *fresh, &error)) {
+        ui::showWarning(parent, error);
+        return false;
+    }
+    ui::showInformation(parent, texts::passwordChanged());
+    return true;
+}
+
+} // namespace vartash::frame

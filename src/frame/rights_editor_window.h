@@ -1,0 +1,63 @@
+// The rights editor TForm18: users, their rights, department and reduced menu; sets a new password but never
+// shows one.
+#pragma once
+
+#include "frame/session.h"
+
+#include <QDialog>
+
+class QCheckBox;
+class QPushButton;
+class QTableView;
+
+namespace vartash::frame {
+
+class RightsEditorModel;
+
+class RightsEditorWindow : public QDialog {
+    Q_OBJECT
+public:
+    explicit RightsEditorWindow(Session &session, QWidget *parent = nullptr);
+
+    RightsEditorModel *model() const { return m_model; }
+    QTableView *grid() const { return m_grid; }
+    int currentRow() const;
+    void setCurrentRow(int row);
+
+    // The commands of the buttons, callable as the buttons call them.
+    void newUser();
+    void deleteUser();
+    void save();
+    void exitEditor();
+    void setNewPassword();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void reject() override;
+
+private:
+    void currentRowChanged(int current, int previous);
+    bool post(int row);
+    void toggle(const QString &column);
+    void updateButtons();
+    void expandFullAccess(int row, bool acceptBoxSpelling);
+    void tickRead(int row);
+    void commitGridEditor();
+
+    Session &m_session;
+    RightsEditorModel *m_model;
+    QTableView *m_grid;
+    QCheckBox *m_reducedMenu;
+    QPushButton *m_toggleInsert;
+    QPushButton *m_toggleRead;
+    QPushButton *m_toggleDelete;
+    QPushButton *m_toggleAll;
+    bool m_posting = false;
+};
+
+// The password change the main window offers to the signed-in user (its users actions): the administrator signed
+// in with the master password, or anybody who types the users code, gets the rights editor; a user who types his
+// current password sets a new one. Returns true when a password was changed.
+bool runPasswordChange(QWidget *parent, Session &session);
+
+} // namespace vartash::frame

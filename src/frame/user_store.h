@@ -1,0 +1,54 @@
+// The users table `user_pas`: finding a user, checking and setting passwords. No widgets.
+#pragma once
+
+#include "frame/session.h"
+
+#include <QSqlDatabase>
+#include <QString>
+
+#include <optional>
+
+namespace vartash::frame::users {
+
+// One row of `user_pas` with its stored password text (a salted hash, or a legacy plain password).
+struct StoredUser {
+    UserRightsRow rights;
+    QString storedPassword;
+};
+
+// The first row whose `user name` equals the name exactly; nullopt when there is none or on error (*error set).
+std::optional<StoredUser> findByName(const QSqlDatabase &db, const QString &name, QString *error = nullptr);
+
+// True when the typed password is the user's: a hash is checked by recomputing, a legacy plain password exactly.
+bool passwordMatches(const QString &storedPassword, const QString &typed);
+// True when the stored text is still a plain password, to be replaced by its hash.
+bool needsUpgrade(const QString &storedPassword);
+// The text stored for a new password.
+QString hashPassword(const QString &password);
+
+// Stores the hash of a new password in every row of the user; false with *error on failure.
+bool setPassword(const QSqlDatabase &db, const QString &userName, const QString &newPassword, QString *error);
+
+// Deletes the rows whose `user name` is empty; the number deleted, or -1 with *error set.
+int deleteUnnamedUsers(const QSqlDatabase &db, QString *error);
+
+// Column names of `user_pas`.
+namespace column {
+inline const QString userName = QStringLiteral("user name");
+inline const QString password = QStringLiteral("password");
+inline const QString insert = QStringLiteral("insert");
+inline const QString delet = QStringLiteral("delet");
+inline const QString read = QStringLiteral("read");
+inline const QString all = QStringLiteral("all");
+inline const QString tabe = QStringLiteral("tabe");
+inline const QString semat = QStringLiteral("Semat");
+inline const QString shahrstan = QStringLiteral("shahrstan");
+inline const QString image = QStringLiteral("image");
+inline const QString vahed = QStringLiteral("vahed");
+inline const QString acKardis = QStringLiteral("ac_kardis");
+inline const QString menu = QStringLiteral("menu");
+} // namespace column
+
+inline const QString kUsersTable = QStringLiteral("user_pas");
+
+} // namespace vartash::frame::users

@@ -1,0 +1,194 @@
+// The rights editor: grid without passwords, toggles that only turn rights off, save and exit expansion, the
+// refused administrator label, delete with its question, and setting a new password.
+#include "startup_support.h"
+
+#include "db/settings.h"
+#include "frame/rights_editor_model.h"
+#include "frame/rights_editor_window.h"
+#include "frame/user_store.h"
+
+#include <QCheckBox>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace vartash;
+using namespace vartash::frame;
+using namespace vartash::frame::testing;
+
+namespace {
+
+class RightsEditor : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(env.start());
+        env.addUser(QStringLiteral("علي"), QStringLiteral("pass1"));
+        window = qobject_cast<RightsEditorWindow *>(env.registry.window(QStringLiteral("TForm18")));
+        ASSERT_NE(window, nullptr);
+        window->show();
+        model = window->model();
+        row = rowOf(QStringLiteral("علي"));
+        ASSERT_GE(row, 0);
+        window->setCurrentRow(row);
+    }
+    void TearDown() override
+    {
+        if (window->isVisible())
+            window->hide();
+    }
+
+    int rowOf(const QString &name) const
+    {
+        for (int r = 0; r < model->rowCount(); ++r)
+            if (model->value(r, users::column::userName) == name)
+                return r;
+        return -1;
+    }
+    QPushButton *button(const char *name) { return window->findChild<QPushButton *>(QLatin1String(name)); }
+    void setCell(int r, RightsEditorModel::Column column, const QString &text)
+    {
+        model->setData(model->index(r, column), text);
+    }
+
+    FrameEnvironment env;
+    RightsEditorWindow *window = nullptr;
+    RightsEditorModel *model = nullptr;
+    int row = -1;
+};
+
+TEST_F(RightsEditor, gridShowsTheRightsAndNoPassword)
+{
+    ASSERT_EQ(model->columnCount(), 7);
+    QStringList titles;
+    for (int c = 0; c < model->columnCount(); ++c)
+        titles << model->headerData(c, Qt::Horizontal).toString();
+    EXPECT_EQ(titles, (QStringList{QStringLiteral("نام كاربر"), QStringLiteral("اضافه كند"), QStringLiteral("بخواند"),
+                                   QStringLiteral("حذف كند"), QStringLiteral("دسترسي كامل"), QStringLiteral("نام واحد"),
+                                   QStringLiteral("ورتاش")}));
+    for (int r = 0; r < model->rowCount(); ++r)
+        for (int c = 0; c < model->columnCount(); ++c)
+            EXPECT_NE(model->data(model->index(r, c)).toString(), QStringLiteral("pass1"));
+    EXPECT_EQ(RightsEditorModel::pickList(RightsEditorModel::Department).size(), 8);
+}
+
+TEST_F(RightsEditor, toggleTurnsATrueRightIntoFalseAndCannotTurnItBack)
+{
+    QPushButton *insert = button("BitBtn6");
+    ASSERT_TRUE(insert->isEnabled());
+    QTest::mouseClick(insert, Qt::LeftButton);
+    EXPECT_EQ(env.userValue(QStringLiteral("علي"), QStringLiteral("insert")), QStringLiteral("False"));
+    EXPECT_FALSE(insert->isEnabled());
+    // "all" is "false" for this user: its toggle is off from the start.
+    EXPECT_FALSE(button("BitBtn7")->isEnabled());
+}
+
+TEST_F(RightsEditor, saveExpandsFullAccessAndTicksRead)
+{
+    setCell(row, RightsEditorModel::All, QStringLiteral("true"));
+    setCell(row, RightsEditorModel::Delete, QStringLiteral("false"));
+    setCell(row, RightsEditorModel::Read, QStringLiteral("false"));
+    QTest::mouseClick(button("BitBtn8"), Qt::LeftButton);
+    EXPECT_EQ(env.userValue(QStringLiteral("علي"), QStringLiteral("delet")), QStringLiteral("true"));
+    EXPECT_EQ(env.userValue(QStringLiteral("علي"), QStringLiteral("insert")), QStringLiteral("true"));
+    EXPECT_EQ(env.userValue(QStringLiteral("علي"), QStringLiteral("read")), QStringLiteral("true"));
+
+    // "True" in "all" expands only at exit.
+    setCell(row, RightsEditorModel::All, QStringLiteral("True"));
+    setCell(row, RightsEditorModel::Delete, QStringLiteral("false"));
+    QTest::mouseClick(button("BitBtn8"), Qt::LeftButton);
+    EXPECT_EQ(env.userValue(QStringLiteral("علي"), QStringLiteral("delet")), QStringLiteral("false"));
+    QTest::mouseClick(button("BitBtn1"), Qt::LeftButton);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(env.userValue(QStringLiteral("علي"), QStringLiteral("delet")), QStringLiteral("true"));
+}
+
+TEST_F(RightsEditor, reducedMenuBoxWritesTrueOrFalse)
+{
+    auto *box = window->findChild<QCheckBox *>(QStringLiteral("DBCheckBox5"));
+    QTest::mouseClick(box, Qt::LeftButton);
+    QTest::mouseClick(button("BitBtn8"), Qt::LeftButton);
+    EXPECT_EQ(env.userValue(QStringLiteral("علي"), QStringLiteral("menu")), QStringLiteral("True"));
+    QTest::mouseClick(box, Qt::LeftButton);
+    QTest::mouseClick(button("BitBtn8"), Qt::LeftButton);
+    EXPECT_EQ(env.userValue(QStringLiteral("علي"), QStringLiteral("menu")), QStringLiteral("False"));
+}
+
+TEST_F(RightsEditor, newUserIsWrittenButTheAdministratorLabelAndDuplicatesAreRefused)
+{
+    const int before = env.countRows(QStringLiteral("user_pas"));
+    ModalCatcher catcher;
+    QTest::mouseClick(button("BitBtn2"), Qt::LeftButton);
+    int added = model->rowCount() - 1;
+    setCell(added, RightsEditorModel::UserName, QStringLiteral("مدير سيستم"));
+    QTest::mouseClick(button("BitBtn8"), Qt::LeftButton);
+    EXPECT_EQ(catcher.seen.size(), 1);
+    EXPECT_EQ(env.countRows(QStringLiteral("user_pas"), QStringLiteral("user name"), QStringLiteral("مدير سيستم")), 0);
+
+    QTest::mouseClick(button("BitBtn2"), Qt::LeftButton);
+    added = model->rowCount() - 1;
+    setCell(added, RightsEditorModel::UserName, QStringLiteral("علي"));
+    QTest::mouseClick(button("BitBtn8"), Qt::LeftButton);
+    EXPECT_EQ(catcher.seen.size(), 2);
+    EXPECT_EQ(env.countRows(QStringLiteral("user_pas")), before);
+
+    QTest::mouseClick(button("BitBtn2"), Qt::LeftButton);
+    added = model->rowCount() - 1;
+    setCell(added, RightsEditorModel::UserName, QStringLiteral("سارا"));
+    setCell(added, RightsEditorModel::SignIn, QStringLiteral("true"));
+    QTest::mouseClick(button("BitBtn8"), Qt::LeftButton);
+    EXPECT_EQ(catcher.seen.size(), 2);
+    EXPECT_EQ(env.countRows(QStringLiteral("user_pas")), before + 1);
+    EXPECT_EQ(env.userValue(QStringLiteral("سارا"), QStringLiteral("ac_kardis")), QStringLiteral("true"));
+    EXPECT_EQ(env.userValue(QStringLiteral("سارا"), QStringLiteral("password")), QString());
+
+    // An appended row left empty is dropped when the row is left.
+    QTest::mouseClick(button("BitBtn2"), Qt::LeftButton);
+    window->setCurrentRow(0);
+    EXPECT_EQ(env.countRows(QStringLiteral("user_pas")), before + 1);
+    EXPECT_EQ(model->rowCount(), before + 1);
+}
+
+TEST_F(RightsEditor, leavingAnEditedRowWritesIt)
+{
+    setCell(row, RightsEditorModel::Department, QStringLiteral("PMS"));
+    setCell(row, RightsEditorModel::Insert, QStringLiteral("false"));
+    window->setCurrentRow(row == 0 ? 1 : 0);
+    EXPECT_EQ(env.userValue(QStringLiteral("علي"), QStringLiteral("insert")), QStringLiteral("false"));
+}
+
+TEST_F(RightsEditor, deleteAsksFirst)
+{
+    ModalCatcher catcher;
+    catcher.questionAnswer = QMessageBox::No;
+    QTest::mouseClick(button("BitBtn3"), Qt::LeftButton);
+    EXPECT_EQ(catcher.texts(), QStringList{QStringLiteral("آيا كاربر مورد نظر حذف شود ؟")});
+    EXPECT_EQ(env.countRows(QStringLiteral("user_pas"), QStringLiteral("user name"), QStringLiteral("علي")), 1);
+
+    catcher.questionAnswer = QMessageBox::Yes;
+    QTest::mouseClick(button("BitBtn3"), Qt::LeftButton);
+    EXPECT_EQ(env.countRows(QStringLiteral("user_pas"), QStringLiteral("user name"), QStringLiteral("علي")), 0);
+}
+
+TEST_F(RightsEditor, setsANewPasswordAfterTheCodeAndNeverShowsOne)
+{
+    ModalCatcher catcher;
+    catcher.answers = {QStringLiteral("0000")};  // wrong code: nothing, no message
+    QTest::mouseClick(button("BitBtn9"), Qt::LeftButton);
+    EXPECT_EQ(catcher.seen.size(), 1);
+    EXPECT_EQ(env.userValue(QStringLiteral("علي"), QStringLiteral("password")), QStringLiteral("pass1"));
+
+    catcher.seen.clear();
+    catcher.answers = {env.session.settings->plainSecret(db::Secret::ConfirmationCode).value_or(QString()),
+                       QStringLiteral("fresh")};
+    QTest::mouseClick(button("BitBtn9"), Qt::LeftButton);
+    EXPECT_EQ(catcher.texts().last(), QStringLiteral("تغيير رمز عبور با موفقيت انجام شد"));
+    const QString stored = env.userValue(QStringLiteral("علي"), QStringLiteral("password"));
+    EXPECT_NE(stored, QStringLiteral("fresh"));
+    EXPECT_TRUE(users::passwordMatches(stored, QStringLiteral("fresh")));
+    EXPECT_TRUE(env.signInAs(QStringLiteral("علي"), QStringLiteral("fresh")));
+}
+
+} // namespace

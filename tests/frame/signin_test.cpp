@@ -1,0 +1,339 @@
+// Sign-in: messages, the signed-in users record, the administrator, the rights-editor password, colours.
+#include "startup_support.h"
+
+#include "db/secret_hash.h"
+#include "db/settings.h"
+#include "frame/frame_texts.h"
+#include "frame/product_strip.h"
+#include "frame/rights.h"
+#include "frame/rights_editor_window.h"
+#include "frame/sign_in_rules.h"
+#include "frame/sign_in_window.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace vartash;
+using namespace vartash::frame;
+using namespace vartash::frame::testing;
+
+namespace {
+
+class SignIn : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(env.start());
+        env.addUser(QStringLiteral("علي"), QStringLiteral("pass1"));
+        env.addUser(QStringLiteral("رضا"), QStringLiteral("pass2"), QStringLiteral("True"));
+        env.addUser(QStringLiteral("مريم"), QStringLiteral("pass3"), QStringLiteral(""));
+        window = qobject_cast<SignInWindow *>(env.registry.window(QStringLiteral("TForm16")));
+        ASSERT_NE(window, nullptr);
+        window->show();
+        name = window->findChild<QLineEdit *>(QStringLiteral("Edit1"));
+        password = window->findChild<QLineEdit *>(QStringLiteral("Edit2"));
+        accept = window->findChild<QPushButton *>(QStringLiteral("BitBtn2"));
+        bar = window->findChild<QProgressBar *>(QStringLiteral("AdvSmoothProgressBar1"));
+    }
+    void TearDown() override
+    {
+        if (QWidget *main = env.registry.isBuilt(QStringLiteral("TForm1")) ? env.registry.window(QStringLiteral("TForm1"))
+                                                                           : nullptr)
+            main->hide();
+    }
+
+    void type(const QString &user, const QString &secret)
+    {
+        name->clear();
+        password->clear();
+        typeText(name, user);
+        password->setText(secret);
+    }
+
+    QList<QStringList> sessionRows()
+    {
+        QList<QStringList> rows;
+        QSqlQuery query(env.db());
+        EXPECT_TRUE(query.exec(QStringLiteral(
+            "SELECT \"user\", \"password\", \"date_sabt\", \"time_sabt\", \"computer-name\", \"vahed\" FROM user2")));
+        while (query.next()) {
+            QStringList row;
+            for (int i = 0; i < 6; ++i)
+                row << query.value(i).toString();
+            rows << row;
+        }
+        return rows;
+    }
+
+    FrameEnvironment env;
+    SignInWindow *window = nullptr;
+    QLineEdit *name = nullptr;
+    QLineEdit *password = nullptr;
+    QPushButton *accept = nullptr;
+    QProgressBar *bar = nullptr;
+};
+
+struct RefusedCase {
+    const char *label;
+    const char *name;
+    const char *password;
+    bool noSuchUser;  // else: no access to this system
+};
+
+void PrintTo(const RefusedCase &c, std::ostream *os) { *os << c.label; }
+
+class SignInRefused : public SignIn, public ::testing::WithParamInterface<RefusedCase> {};
+
+TEST_P(SignInRefused, showsItsMessageAndWritesNothing)
+{
+    env.addSessionRow(QString::fromUtf8(GetParam().name), QStringLiteral("05/01/01"));
+    ModalCatcher catcher;
+    type(QString::fromUtf8(GetParam().name), QString::fromUtf8(GetParam().password));
+    QTest::mouseClick(accept, Qt::LeftButton);
+
+    ASSERT_EQ(catcher.texts().size(), 1);
+    EXPECT_EQ(catcher.texts().constFirst(),
+              GetParam().noSuchUser ? QStringLiteral("چنين کاربري موجود نمي باشد")
+                                    : QStringLiteral("سطح دسترسي شما براي اعتبارات تعريف نشده است"));
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(bar->value(), 0);
+    EXPECT_FALSE(env.session.user.signedIn);
+    // Typing a name deletes nobody's session rows: only a sign-in that succeeds does.
+    EXPECT_EQ(sessionRows().size(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SignInRefused,
+                         ::testing::Values(RefusedCase{"unknownName", "نامعلوم", "pass1", true},
+                                           RefusedCase{"wrongPassword", "علي", "pass2", true},
+                                           RefusedCase{"emptyPassword", "علي", "", true},
+                                           RefusedCase{"crafted", "x' or 1=1 --", "' or '1'='1", true},
+                                           RefusedCase{"capitalTrue", "رضا", "pass2", false},
+                                           RefusedCase{"emptyRight", "مريم", "pass3", false}),
+                         [](const auto &info) { return std::string(info.param.label); });
+
+TEST_F(SignIn, validUserGetsASessionRowAndTheMainWindowAfterTheBar)
+{
+    env.addSessionRow(QStringLiteral("علي"), QStringLiteral("05/03/30"));
+    env.addSessionRow(QStringLiteral("other"), QStringLiteral("05/03/30"));
+    ModalCatcher catcher;
+    type(QStringLiteral("علي"), QStringLiteral("pass1"));
+    QTest::mouseClick(accept, Qt::LeftButton);
+    EXPECT_TRUE(catcher.seen.isEmpty()) << catcher.texts().join(QLatin1Char('|')).toStdString();
+
+    // The main window opens only once the bar has reached 100.
+    EXPECT_TRUE(window->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(!window->isVisible(), 5000);
+    EXPECT_EQ(bar->value(), 100);
+    QWidget *main = env.registry.window(QStringLiteral("TForm1"));
+    ASSERT_NE(main, nullptr);
+    EXPECT_TRUE(main->isVisible());
+
+    const auto rows = sessionRows();
+    ASSERT_EQ(rows.size(), 2);  // the user's earlier row went, the other user's stayed
+    const QStringList mine = rows.at(0).at(0) == QStringLiteral("علي") ? rows.at(0) : rows.at(1);
+    EXPECT_EQ(mine.at(0), QStringLiteral("علي"));
+    EXPECT_EQ(mine.at(1), QString());                    // no password is recorded
+    EXPECT_EQ(mine.at(2), env.session.dateOfDay());
+    EXPECT_FALSE(mine.at(3).isEmpty());
+    EXPECT_LE(mine.at(4).size(), 15);
+    EXPECT_EQ(mine.at(4), workstationName());
+    EXPECT_EQ(mine.at(5), QStringLiteral("2"));          // `vahed` takes the user's `shahrstan`
+
+    EXPECT_TRUE(env.session.user.signedIn);
+    EXPECT_EQ(env.session.userName(), QStringLiteral("علي"));
+    EXPECT_FALSE(env.session.isAdministrator());
+    EXPECT_EQ(env.session.user.rights.insert, QStringLiteral("true"));
+}
+
+TEST_F(SignIn, plainPasswordIsReplacedByItsHashAndStillSignsIn)
+{
+    ASSERT_TRUE(env.signInAs(QStringLiteral("علي"), QStringLiteral("pass1")));
+    const QString stored = env.userValue(QStringLiteral("علي"), QStringLiteral("password"));
+    EXPECT_TRUE(db::SecretHash::isHash(stored)) << stored.toStdString();
+    EXPECT_FALSE(stored.contains(QStringLiteral("pass1")));
+    EXPECT_TRUE(env.signInAs(QStringLiteral("علي"), QStringLiteral("pass1")));
+    EXPECT_FALSE(env.signInAs(QStringLiteral("علي"), QStringLiteral("pass2")));
+}
+
+TEST_F(SignIn, administratorWithTheMasterPasswordSignsInAsTheAdministrator)
+{
+    ASSERT_FALSE(env.adminName().isEmpty());
+    env.addSessionRow(QStringLiteral("مدير سيستم"), QStringLiteral("05/03/30"));
+    ModalCatcher catcher;
+    type(env.adminName(), env.masterPassword());
+    QTest::mouseClick(accept, Qt::LeftButton);
+    EXPECT_TRUE(catcher.seen.isEmpty()) << catcher.texts().join(QLatin1Char('|')).toStdString();
+    QTRY_VERIFY_WITH_TIMEOUT(env.session.user.signedIn && !window->isVisible(), 5000);
+
+    EXPECT_EQ(env.session.userName(), QStringLiteral("مدير سيستم"));
+    EXPECT_TRUE(env.session.isAdministrator());
+    EXPECT_TRUE(env.session.user.bypasses.masterPassword);
+    const auto rows = sessionRows();
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows.at(0).at(0), QStringLiteral("مدير سيستم"));
+    EXPECT_EQ(rows.at(0).at(1), QString());
+
+    // The administrator passes every variant but 3, 4 and 5 when his own `insert` is withheld.
+    env.session.user.rights.insert = QStringLiteral("false");
+    EXPECT_EQ(evaluateRights(env.session, RightsVariant::Common), RightsOutcome::Allowed);
+    EXPECT_EQ(evaluateRights(env.session, RightsVariant::ExactTrue), RightsOutcome::Allowed);
+    EXPECT_EQ(evaluateRights(env.session, RightsVariant::NoBypass), RightsOutcome::RefusedNotice);
+}
+
+TEST_F(SignIn, aRowNamedAsTheAdministratorLabelNeverSignsIn)
+{
+    env.addUser(QStringLiteral("مدير سيستم"), QStringLiteral("pw"));
+    EXPECT_FALSE(env.signInAs(QStringLiteral("مدير سيستم"), QStringLiteral("pw")));
+    EXPECT_FALSE(env.signInAs(QStringLiteral("مدير سيستم"), env.masterPassword()));
+    EXPECT_FALSE(env.session.isAdministrator());
+}
+
+TEST_F(SignIn, masterPasswordUnderAnotherNameIsNoUser)
+{
+    ModalCatcher catcher;
+    type(QStringLiteral("علي"), env.masterPassword());
+    QTest::mouseClick(accept, Qt::LeftButton);
+    EXPECT_EQ(catcher.texts(), QStringList{QStringLiteral("چنين کاربري موجود نمي باشد")});
+}
+
+TEST_F(SignIn, rightsEditorPasswordOpensTheRightsEditorAndSignsNobodyIn)
+{
+    ModalCatcher catcher;
+    const QString editorPassword =
+        env.session.settings->plainSecret(db::Secret::RightsEditorPassword).value_or(QString());
+    type(QStringLiteral("هرکسي"), editorPassword);
+    QTest::mouseClick(accept, Qt::LeftButton);
+    EXPECT_TRUE(catcher.sawName(QStringLiteral("TForm18")));
+    EXPECT_FALSE(env.session.user.signedIn);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(bar->value(), 0);
+}
+
+TEST_F(SignIn, guestValueOpensTheContractsWindowReadOnly)
+{
+    if (!env.registry.isRegistered(QStringLiteral("TForm42")))
+        GTEST_SKIP() << "the contracts window is not part of the program yet";
+    ModalCatcher catcher;
+    const QString guest = env.session.settings->plainSecret(db::Secret::GuestValue).value_or(QString());
+    type(guest, guest);
+    QTest::mouseClick(accept, Qt::LeftButton);
+    EXPECT_TRUE(catcher.sawName(QStringLiteral("TForm42")));
+}
+
+TEST_F(SignIn, typedTextsAreColouredByWhetherTheyAreKnown)
+{
+    auto colour = [](QLineEdit *edit) { return edit->palette().color(QPalette::Text); };
+    typeText(name, QStringLiteral("نام"));
+    EXPECT_EQ(colour(name), SignInWindow::notFoundColor());
+    name->clear();
+    window->activateWindow();
+    name->setFocus();
+    typeText(name, QStringLiteral("علي"));
+    EXPECT_EQ(colour(name), SignInWindow::foundColor());
+    typeText(password, QStringLiteral("pass"));
+    EXPECT_EQ(colour(password), SignInWindow::notFoundColor());
+    typeText(password, QStringLiteral("1"));
+    EXPECT_EQ(colour(password), SignInWindow::foundColor());
+
+    name->clear();
+    typeText(name, env.adminName());
+    EXPECT_EQ(colour(name), SignInWindow::foundColor());
+}
+
+TEST_F(SignIn, showDeletesUsersWithoutAName)
+{
+    env.addUser(QString(), QStringLiteral("x"));
+    env.addUser(QString(), QStringLiteral("y"));
+    const int before = env.countRows(QStringLiteral("user_pas"));
+    window->hide();
+    window->show();
+    EXPECT_EQ(env.countRows(QStringLiteral("user_pas")), before - 2);
+}
+
+TEST_F(SignIn, exitButtonAndClosingEndTheProgram)
+{
+    QTest::mouseClick(window->findChild<QPushButton *>(QStringLiteral("BitBtn1")), Qt::LeftButton);
+    EXPECT_EQ(env.exitRequests, 1);
+
+    // Closing the window ends the program too; hiding it after a sign-in does not.
+    auto *other = new SignInWindow(env.session, env.clock);
+    int exits = 0;
+    QObject::connect(other, &SignInWindow::exitRequested, [&exits] { ++exits; });
+    other->show();
+    other->hide();
+    EXPECT_EQ(exits, 0);
+    other->show();
+    other->close();
+    EXPECT_EQ(exits, 1);
+    delete other;
+}
+
+TEST(SignInProductStrip, theProductUnderTheMouseIsOpaqueAndTheOthersFaded)
+{
+    ProductStrip strip({QStringLiteral("الف"), QStringLiteral("ب"), QStringLiteral("ج")}, {});
+    EXPECT_EQ(strip.opacities(), (QList<qreal>{1.0, 1.0, 1.0}));
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(strip.findChild<QWidget *>(QStringLiteral("product2")), &enter);
+    const QList<qreal> faded = strip.opacities();
+    EXPECT_LT(faded.at(0), 1.0);
+    EXPECT_EQ(faded.at(1), 1.0);
+    EXPECT_LT(faded.at(2), 1.0);
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(&strip, &leave);
+    EXPECT_EQ(strip.opacities(), (QList<qreal>{1.0, 1.0, 1.0}));
+}
+
+// The password change the main window offers.
+class PasswordChange : public SignIn {};
+
+TEST_F(PasswordChange, currentPasswordThenNewOne)
+{
+    ASSERT_TRUE(env.signInAs(QStringLiteral("علي"), QStringLiteral("pass1")));
+    ModalCatcher catcher;
+    catcher.answers = {QStringLiteral("pass1"), QStringLiteral("new-secret")};
+    EXPECT_TRUE(runPasswordChange(nullptr, env.session));
+    EXPECT_EQ(catcher.texts().last(), QStringLiteral("تغيير رمز عبور با موفقيت انجام شد"));
+    EXPECT_TRUE(env.signInAs(QStringLiteral("علي"), QStringLiteral("new-secret")));
+    EXPECT_FALSE(env.signInAs(QStringLiteral("علي"), QStringLiteral("pass1")));
+}
+
+TEST_F(PasswordChange, wrongCurrentPasswordEndsSilentlyAndEmptyNewIsRefused)
+{
+    ASSERT_TRUE(env.signInAs(QStringLiteral("علي"), QStringLiteral("pass1")));
+    ModalCatcher catcher;
+    catcher.answers = {QStringLiteral("wrong")};
+    EXPECT_FALSE(runPasswordChange(nullptr, env.session));
+    EXPECT_EQ(catcher.seen.size(), 1);  // the question only
+
+    catcher.seen.clear();
+    catcher.answers = {QStringLiteral("pass1"), QString()};
+    EXPECT_FALSE(runPasswordChange(nullptr, env.session));
+    EXPECT_EQ(catcher.texts().last(), QStringLiteral("رمز مورد قبول نيست"));
+    EXPECT_TRUE(env.signInAs(QStringLiteral("علي"), QStringLiteral("pass1")));
+}
+
+TEST_F(PasswordChange, usersCodeOpensTheRightsEditor)
+{
+    ASSERT_TRUE(env.signInAs(QStringLiteral("علي"), QStringLiteral("pass1")));
+    ModalCatcher catcher;
+    catcher.answers = {env.session.settings->plainSecret(db::Secret::UsersCode).value_or(QString())};
+    EXPECT_FALSE(runPasswordChange(nullptr, env.session));
+    EXPECT_TRUE(catcher.sawName(QStringLiteral("TForm18")));
+}
+
+TEST_F(PasswordChange, administratorWithMasterPasswordGoesStraightToTheRightsEditor)
+{
+    ASSERT_TRUE(env.signInAs(env.adminName(), env.masterPassword()));
+    ModalCatcher catcher;
+    EXPECT_FALSE(runPasswordChange(nullptr, env.session));
+    ASSERT_FALSE(catcher.seen.isEmpty());
+    EXPECT_EQ(catcher.seen.constFirst().objectName, QStringLiteral("TForm18"));
+}
+
+} // namespace

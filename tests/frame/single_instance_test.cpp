@@ -1,0 +1,93 @@
+// One copy per program path: a second start asks the first to come forward and gives up.
+#include "frame/single_instance.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUuid>
+
+#include <gtest/gtest.h>
+
+using namespace vartash::frame;
+
+namespace {
+
+QString uniqueKey()
+{
+    return QStringLiteral("vartash-test-") + QUuid::createUuid().toString(QUuid::Id128).left(16);
+}
+
+TEST(SingleInstance, secondStartRaisesTheFirstAndANewStartWorksAfterTheFirstEnds)
+{
+    const QString key = uniqueKey();
+    auto first = std::make_unique<SingleInstanceGuard>(key);
+    ASSERT_TRUE(first->tryAcquire());
+    QSignalSpy raised(first.get(), &SingleInstanceGuard::activationRequested);
+
+    SingleInstanceGuard second(key);
+    EXPECT_FALSE(second.tryAcquire());
+    EXPECT_FALSE(second.isPrimary());
+    EXPECT_TRUE(raised.wait(2000));
+    EXPECT_EQ(raised.count(), 1);
+
+    first.reset();
+    SingleInstanceGuard third(key);
+    EXPECT_TRUE(third.tryAcquire());
+}
+
+TEST(SingleInstance, keyComesFromThePathWithoutBackslashesAndBlanks)
+{
+    EXPECT_EQ(SingleInstanceGuard::keyForProgram(QStringLiteral("C:\\Program Files\\x.exe")),
+              SingleInstanceGuard::keyForProgram(QStringLiteral("C:ProgramFilesx.exe")));
+    EXPECT_NE(SingleInstanceGuard::keyForProgram(QStringLiteral("/opt/a/vartash")),
+              SingleInstanceGuard::keyForProgram(QStringLiteral("/opt/b/vartash")));
+}
+
+// The real program: a second process shows nothing and ends; after the first is killed a new start is accepted.
+TEST(SingleInstance, secondProcessEndsAndStaleLockIsTakenOver)
+{
+    const QString program =
+        QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("../../src/app/vartash"));
+    if (!QFileInfo::exists(program))
+        GTEST_SKIP() << "the program is not built in this tree";
+    QTemporaryDir home;
+    const QStringList arguments{QStringLiteral("--home"), home.path()};
+    const QString key = SingleInstanceGuard::keyForProgram(QFileInfo(program).canonicalFilePath());
+    {
+        SingleInstanceGuard running(key);
+        if (!running.tryAcquire())
+            GTEST_SKIP() << "a copy of the program is running from this tree";
+    }
+
+    QProcess first;
+    first.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    first.start(program, arguments);
+    ASSERT_TRUE(first.waitForStarted(5000));
+    // Wait until the first copy holds the guard.
+    SingleInstanceGuard probe(key);
+    bool taken = false;
+    for (int i = 0; i < 100 && !taken; ++i) {
+        QTest::qWait(100);
+        taken = QFileInfo::exists(probe.lockFilePath());
+    }
+    ASSERT_TRUE(taken);
+    QTest::qWait(300);
+
+    QProcess second;
+    second.start(program, arguments);
+    ASSERT_TRUE(second.waitForFinished(10000));
+    EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_EQ(first.state(), QProcess::Running);
+
+    first.kill();
+    first.waitForFinished(5000);
+    // The dead copy's lock is stale now: this process may take it.
+    SingleInstanceGuard next(key);
+    EXPECT_TRUE(next.tryAcquire());
+}
+
+} // namespace

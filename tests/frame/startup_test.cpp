@@ -1,0 +1,190 @@
+// Start-up: edition choice, hand-over to the sign-in window, the database message, the date of the day.
+#include "startup_support.h"
+
+#include "db/connections.h"
+#include "db/editions.h"
+#include "db/settings.h"
+#include "frame/frame_texts.h"
+#include "frame/startup_sequence.h"
+#include "frame/startup_window.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+using namespace vartash;
+using namespace vartash::frame;
+using namespace vartash::frame::testing;
+
+namespace {
+
+QString storedDate(const FrameEnvironment &env)
+{
+    QSqlQuery query(env.db());
+    EXPECT_TRUE(query.exec(QStringLiteral("SELECT \"date\" FROM masolin")));
+    return query.next() ? query.value(0).toString() : QString();
+}
+
+TEST(StartupWindow, vornStartsThenHandsOverToSignInAfter100ms)
+{
+    FrameEnvironment env(QStringLiteral("vorn"));
+    StartupWindow window(env.session, env.clock, nullptr, env.connectionPrefix());
+    window.show();
+
+    QTRY_VERIFY_WITH_TIMEOUT(window.sequenceSucceeded(), 5000);
+    auto *timer = window.findChild<QTimer *>(QStringLiteral("Timer1"));
+    ASSERT_NE(timer, nullptr);
+    EXPECT_EQ(timer->interval(), 100);
+    EXPECT_TRUE(timer->isSingleShot());
+    // Still shown at the moment the sequence has returned; the timer hides it.
+    EXPECT_TRUE(window.isVisible());
+
+    QTRY_VERIFY_WITH_TIMEOUT(!window.isVisible(), 2000);
+    QWidget *signIn = env.registry.window(QStringLiteral("TForm16"));
+    ASSERT_NE(signIn, nullptr);
+    EXPECT_TRUE(signIn->isVisible());
+
+    EXPECT_TRUE(env.session.edition.matched);
+    EXPECT_EQ(env.session.edition.id, QStringLiteral("vorn"));
+    EXPECT_EQ(env.session.organisation.dateOfDay, storedDate(env));
+    signIn->hide();
+}
+
+TEST(StartupWindow, kelmutBuildsItsConnectionWithTheInstanceName)
+{
+    FrameEnvironment env(QStringLiteral("kelmut"));
+    const db::Edition *kelmut = db::findEdition(QStringLiteral("kelmut"));
+    ASSERT_NE(kelmut, nullptr);
+    env.writeFile(db::serverNameFilePath(*kelmut, *env.session.settings), QByteArrayLiteral("fileserver"));
+    ASSERT_TRUE(env.start());
+    EXPECT_EQ(env.session.edition.serverName, QStringLiteral("fileserver"));
+
+    // On SQL Server the same edition reaches the named instance of the server in the file.
+    env.session.settings->setValue(QStringLiteral("Engine/per_year"), QStringLiteral("sqlserver"));
+    QString error;
+    const auto spec = db::perYearSpec(kelmut, *env.session.settings, env.session.edition.serverName, &error);
+    ASSERT_TRUE(spec.has_value()) << error.toStdString();
+    EXPECT_EQ(spec->server.text(), QStringLiteral("fileserver\\SQL2008"));
+    EXPECT_TRUE(env.session.edition.perYearConnectionText.endsWith(QStringLiteral("fileserver\\SQL2008")))
+        << env.session.edition.perYearConnectionText.toStdString();
+    EXPECT_TRUE(env.session.edition.showsOrganisationPicture);
+}
+
+struct UnknownEdition {
+    const char *name;
+    QByteArray idText;
+};
+
+void PrintTo(const UnknownEdition &c, std::ostream *os) { *os << c.name; }
+
+class StartupUnknownEdition : public ::testing::TestWithParam<UnknownEdition> {};
+
+TEST_P(StartupUnknownEdition, staysWithItsExitButtonAndTheDatabaseMessage)
+{
+    FrameEnvironment env;
+    env.writeIdFile(GetParam().idText);
+    ModalCatcher catcher;
+    StartupWindow window(env.session, env.clock, nullptr, env.connectionPrefix());
+    window.show();
+
+    QTRY_VERIFY_WITH_TIMEOUT(!catcher.seen.isEmpty(), 5000);
+    EXPECT_FALSE(window.sequenceSucceeded());
+    EXPECT_FALSE(window.failureMessage().isEmpty());
+    EXPECT_EQ(catcher.texts().constFirst(), window.failureMessage());
+    EXPECT_EQ(window.findChild<QLabel *>(QStringLiteral("messageLabel"))->text(), window.failureMessage());
+
+    // Nothing was selected: no server name read, no connection text, and the window stays.
+    EXPECT_FALSE(env.session.edition.matched);
+    EXPECT_TRUE(env.session.edition.serverName.isEmpty());
+    EXPECT_TRUE(env.session.edition.perYearConnectionText.isEmpty());
+    QTest::qWait(250);
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_FALSE(env.registry.isBuilt(QStringLiteral("TForm16")));
+
+    auto *exit = window.findChild<QPushButton *>(QStringLiteral("BitBtn3"));
+    ASSERT_NE(exit, nullptr);
+    EXPECT_EQ(exit->text(), QStringLiteral("  خـروج  "));
+    int exits = 0;
+    QObject::connect(&window, &StartupWindow::exitRequested, [&exits] { ++exits; });
+    QTest::mouseClick(exit, Qt::LeftButton);
+    EXPECT_EQ(exits, 1);
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QTest::keyClick(&window, Qt::Key_Escape);
+    EXPECT_EQ(exits, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ids, StartupUnknownEdition,
+                         ::testing::Values(UnknownEdition{"capitalised", QByteArrayLiteral("Kelmut")},
+                                           UnknownEdition{"lineBreak", QByteArrayLiteral("kelmut\n")},
+                                           UnknownEdition{"windowsLineBreak", QByteArrayLiteral("vorn\r\n")},
+                                           UnknownEdition{"empty", QByteArray()}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST(StartupWindow, missingIdFileStopsWithAMessage)
+{
+    FrameEnvironment env;
+    QFile::remove(env.home() + QStringLiteral("/id.txt"));
+    ModalCatcher catcher;
+    StartupWindow window(env.session, env.clock, nullptr, env.connectionPrefix());
+    window.show();
+    QTRY_VERIFY_WITH_TIMEOUT(!catcher.seen.isEmpty(), 5000);
+    EXPECT_TRUE(catcher.texts().constFirst().contains(QStringLiteral("id.txt")));
+    EXPECT_TRUE(window.isVisible());
+}
+
+TEST(StartupWindow, serverNameWithExtraKeysIsRefused)
+{
+    FrameEnvironment env(QStringLiteral("kelmut"));
+    const db::Edition *kelmut = db::findEdition(QStringLiteral("kelmut"));
+    env.writeFile(db::serverNameFilePath(*kelmut, *env.session.settings),
+                  QByteArrayLiteral("srv;Initial Catalog=master"));
+    const StartupOutcome outcome = runStartupSequence(env.session, env.clock, env.connectionPrefix());
+    EXPECT_FALSE(outcome.ok);
+    EXPECT_FALSE(outcome.message.isEmpty());
+    EXPECT_TRUE(env.session.connections.perYear.isEmpty());
+}
+
+struct DateOfDayCase {
+    int month;
+    int day;
+    const char *expected;
+};
+
+void PrintTo(const DateOfDayCase &c, std::ostream *os) { *os << c.expected; }
+
+class StartupDateOfDay : public ::testing::TestWithParam<DateOfDayCase> {};
+
+TEST_P(StartupDateOfDay, yearFromSalMonthAndDayFromTheCalendar)
+{
+    FrameEnvironment env;
+    env.setFiscalYear(QStringLiteral("96"));
+    env.clock.setPersian(1396, GetParam().month, GetParam().day);
+    ASSERT_TRUE(env.start());
+    EXPECT_EQ(env.session.dateOfDay(), QString::fromLatin1(GetParam().expected));
+    EXPECT_EQ(env.session.fiscalYear(), QStringLiteral("96"));
+    // Written once, in its final form.
+    EXPECT_EQ(storedDate(env), QString::fromLatin1(GetParam().expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(Examples, StartupDateOfDay,
+                         ::testing::Values(DateOfDayCase{4, 1, "96/04/01"}, DateOfDayCase{11, 25, "96/11/25"},
+                                           DateOfDayCase{12, 5, "96/12/05"}, DateOfDayCase{4, 21, "96/04/21"}),
+                         [](const auto &info) {
+                             return "month" + std::to_string(info.param.month) + "day" + std::to_string(info.param.day);
+                         });
+
+TEST(StartupDateOfDay, calendarYearIsNeverUsed)
+{
+    FrameEnvironment env;
+    env.setFiscalYear(QStringLiteral("96"));
+    env.clock.setPersian(1405, 4, 1);
+    ASSERT_TRUE(env.start());
+    EXPECT_EQ(env.session.dateOfDay(), QStringLiteral("96/04/01"));
+}
+
+} // namespace
