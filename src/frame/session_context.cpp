@@ -26,8 +26,12 @@ ui::FormContext makeFormContext(Session &session, const Clock &clock)
         }
         return ui::RightsOutcome::Refused;
     };
-    if (session.settings)
-        context.confirmationCode = session.settings->plainSecret(db::Secret::ConfirmationCode).value_or(QString());
+    if (session.settings) {
+        std::shared_ptr<const db::InstallationSettings> settings = session.settings;
+        context.confirmationCodeMatches = [settings](const QString &typed) {
+            return settings->matchesSecret(db::Secret::ConfirmationCode, typed);
+        };
+    }
     context.registry = session.windows;
     return context;
 }

@@ -22,11 +22,18 @@ std::optional<QString> askPassword(QWidget *parent, const QString &caption, cons
     return dialog.textValue();
 }
 
-bool confirmCode(QWidget *parent, const QString &expectedCode)
+bool confirmCode(QWidget *parent, const std::function<bool(const QString &)> &matches)
 {
     const std::optional<QString> answer = askPassword(parent, texts::kConfirmationCaption, texts::kConfirmationPrompt);
+    return answer && matches && matches(*answer);
+}
+
+bool confirmCode(QWidget *parent, const QString &expectedCode)
+{
     // An unset code must not let an empty answer through.
-    return answer && !expectedCode.isEmpty() && *answer == expectedCode;
+    return confirmCode(parent, [&expectedCode](const QString &typed) {
+        return !expectedCode.isEmpty() && typed == expectedCode;
+    });
 }
 
 } // namespace vartash::ui

@@ -3,6 +3,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class QWidget;
@@ -18,5 +19,7 @@ std::optional<QString> askPassword(QWidget *parent, const QString &caption, cons
 // the answer equals `expectedCode` exactly; any other answer, an empty expected code or a
 // cancelled box ends the action, and no message is shown.
 bool confirmCode(QWidget *parent, const QString &expectedCode);
+// The same with a matcher that knows the code; a missing matcher refuses every answer.
+bool confirmCode(QWidget *parent, const std::function<bool(const QString &)> &matches);
 
 } // namespace vartash::ui

@@ -29,8 +29,9 @@ struct FormContext {
     std::function<AuditStamp()> auditStamp;
     // The session's rights test. Without one every guarded action is refused, never allowed.
     std::function<RightsOutcome(const RightsRequest &)> rightsTest;
-    // The code asked before deletes and unlocks (a setting of the installation).
-    QString confirmationCode;
+    // Tells whether a typed text is the code asked before deletes and unlocks (a setting of the
+    // installation, which may be stored hashed, so the kit never sees the code itself).
+    std::function<bool(const QString &)> confirmationCodeMatches;
     // Where the notices and other windows are found; may be null in tests.
     WindowRegistry *registry = nullptr;
 };

@@ -458,7 +458,7 @@ bool RecordForm::startNew()
 
 bool RecordForm::deleteCurrent()
 {
-    if (m_deleteNeedsCode && !confirmCode(this, m_context.confirmationCode))
+    if (m_deleteNeedsCode && !confirmCode(this, m_context.confirmationCodeMatches))
         return false;
     if (!rightsAllow(m_rights.value(Command::Delete)))
         return false;

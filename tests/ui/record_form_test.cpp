@@ -137,7 +137,7 @@ protected:
             asked.append(request.right);
             return outcome;
         };
-        context.confirmationCode = QStringLiteral("4321");
+        context.confirmationCodeMatches = [](const QString &typed) { return typed == QStringLiteral("4321"); };
         context.registry = registry.get();
         cursor = std::make_unique<db::RecordCursor>(db, QStringLiteral("rows"));
         cursor->setOrderBy({QStringLiteral("ID")});
