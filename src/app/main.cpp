@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QDir>
 #include <QTextStream>
 
@@ -31,7 +32,7 @@ struct Options {
     QStringList secretArguments;
 };
 
-Options parseOptions(const QApplication &app)
+Options parseOptions(const QCoreApplication &app)
 {
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Vartash"));
@@ -80,8 +81,32 @@ bool prepareInstallation(const Options &options)
 
 } // namespace
 
+// Setting a secret runs without a display (on a server, over ssh), so it gets no GUI application.
+bool asksToSetSecret(int argc, char *argv[])
+{
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray arg(argv[i]);
+        if (arg == "--set-secret" || arg.startsWith("--set-secret="))
+            return true;
+    }
+    return false;
+}
+
+int setSecret(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    const Options options = parseOptions(app);
+    QTextStream in(stdin);
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    return db::runSetSecretCommand(options.home, options.secretArguments, in, out, err);
+}
+
 int main(int argc, char *argv[])
 {
+    if (asksToSetSecret(argc, argv))
+        return setSecret(argc, argv);
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(frame::texts::applicationTitle());
     QApplication::setApplicationDisplayName(frame::texts::applicationTitle());
@@ -90,13 +115,6 @@ int main(int argc, char *argv[])
     QApplication::setQuitOnLastWindowClosed(false);
 
     const Options options = parseOptions(app);
-    if (options.setSecret) {
-        QTextStream in(stdin);
-        QTextStream out(stdout);
-        QTextStream err(stderr);
-        return db::runSetSecretCommand(options.home, options.secretArguments, in, out, err);
-    }
-
     ui::applyApplicationStyle(app);
 
     frame::SingleInstanceGuard guard(frame::SingleInstanceGuard::keyForProgram(QApplication::applicationFilePath()));
