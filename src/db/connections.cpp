@@ -182,6 +182,35 @@ std::optional<ConnectionSpec> perYearSpec(const Edition *edition, const Installa
     return spec;
 }
 
+namespace {
+
+// A database on a server the settings fix: a file of the embedded installation, or the named server
+// with the login and password secret given (Windows authentication when no secret is named).
+std::optional<ConnectionSpec> fixedServerSpec(ConnectionSpec spec, const InstallationSettings &settings,
+                                              const QString &serverSetting, const QString &what,
+                                              const QString &login, std::optional<Secret> password, QString *error)
+{
+    spec.loginTimeoutSeconds = settings.loginTimeoutSeconds();
+    if (spec.engine == Engine::Sqlite) {
+        spec.sqliteFile = sqliteFile(settings, spec.catalog);
+        return spec;
+    }
+    auto server = serverFromSetting(serverSetting, what, error);
+    if (!server)
+        return std::nullopt;
+    spec.server = *server;
+    if (!password) {
+        spec.integratedSecurity = true;
+        return spec;
+    }
+    spec.userId = login;
+    if (!dbPassword(settings, *password, &spec.password, error))
+        return std::nullopt;
+    return spec;
+}
+
+} // namespace
+
 std::optional<ConnectionSpec> contractsSpec(const Edition *edition, const InstallationSettings &settings,
                                             QString *error)
 {
@@ -193,34 +222,15 @@ std::optional<ConnectionSpec> contractsSpec(const Edition *edition, const Instal
     ConnectionSpec spec;
     spec.role = DatabaseRole::Contracts;
     spec.engine = settings.contractsEngine();
-    spec.loginTimeoutSeconds = settings.loginTimeoutSeconds();
+    const QString what = QStringLiteral("قراردادها");
     if (edition->contracts == ContractsConnectionChoice::KelmutLogin) {
         spec.catalog = settings.contractsCatalog();
-        if (spec.engine == Engine::Sqlite) {
-            spec.sqliteFile = sqliteFile(settings, spec.catalog);
-            return spec;
-        }
-        auto server = serverFromSetting(settings.kelmutContractsServer(), QStringLiteral("قراردادها"), error);
-        if (!server)
-            return std::nullopt;
-        spec.server = *server;
-        spec.userId = settings.makerLogin();
-        if (!dbPassword(settings, Secret::DbPasswordKelmut, &spec.password, error))
-            return std::nullopt;
-        return spec;
+        return fixedServerSpec(spec, settings, settings.kelmutContractsServer(), what, settings.makerLogin(),
+                               Secret::DbPasswordKelmut, error);
     }
     // vorn's fixed text, which the other editions keep unchanged: Windows authentication.
     spec.catalog = settings.vornContractsCatalog();
-    if (spec.engine == Engine::Sqlite) {
-        spec.sqliteFile = sqliteFile(settings, spec.catalog);
-        return spec;
-    }
-    auto server = serverFromSetting(settings.vornContractsServer(), QStringLiteral("قراردادها"), error);
-    if (!server)
-        return std::nullopt;
-    spec.server = *server;
-    spec.integratedSecurity = true;
-    return spec;
+    return fixedServerSpec(spec, settings, settings.vornContractsServer(), what, QString(), std::nullopt, error);
 }
 
 std::optional<ConnectionSpec> trackingSpec(const InstallationSettings &settings, QString *error)
@@ -229,19 +239,8 @@ std::optional<ConnectionSpec> trackingSpec(const InstallationSettings &settings,
     spec.role = DatabaseRole::Tracking;
     spec.engine = settings.trackingEngine();
     spec.catalog = settings.trackingCatalog();
-    spec.loginTimeoutSeconds = settings.loginTimeoutSeconds();
-    if (spec.engine == Engine::Sqlite) {
-        spec.sqliteFile = sqliteFile(settings, spec.catalog);
-        return spec;
-    }
-    auto server = serverFromSetting(settings.trackingServer(), QStringLiteral("پيگيري اسناد"), error);
-    if (!server)
-        return std::nullopt;
-    spec.server = *server;
-    spec.userId = settings.trackingLogin();
-    if (!dbPassword(settings, Secret::DbPasswordTracking, &spec.password, error))
-        return std::nullopt;
-    return spec;
+    return fixedServerSpec(spec, settings, settings.trackingServer(), QStringLiteral("پيگيري اسناد"),
+                           settings.trackingLogin(), Secret::DbPasswordTracking, error);
 }
 
 std::optional<ConnectionSpec> reviewSpec(const InstallationSettings &settings, QString *error)
@@ -251,20 +250,9 @@ std::optional<ConnectionSpec> reviewSpec(const InstallationSettings &settings, Q
     spec.readOnly = true;
     spec.engine = settings.reviewEngine();
     spec.catalog = settings.reviewCatalog();
-    spec.loginTimeoutSeconds = settings.loginTimeoutSeconds();
-    if (spec.engine == Engine::Sqlite) {
-        spec.sqliteFile = sqliteFile(settings, spec.catalog);
-        return spec;
-    }
     // Same server and login as the contracts text of kelmut, with a catalog of its own.
-    auto server = serverFromSetting(settings.kelmutContractsServer(), QStringLiteral("رسيدگي"), error);
-    if (!server)
-        return std::nullopt;
-    spec.server = *server;
-    spec.userId = settings.makerLogin();
-    if (!dbPassword(settings, Secret::DbPasswordKelmut, &spec.password, error))
-        return std::nullopt;
-    return spec;
+    return fixedServerSpec(spec, settings, settings.kelmutContractsServer(), QStringLiteral("رسيدگي"),
+                           settings.makerLogin(), Secret::DbPasswordKelmut, error);
 }
 
 std::optional<ConnectionSpec> earlierYearSpec(const InstallationSettings &settings, const QString &year,
@@ -281,19 +269,8 @@ std::optional<ConnectionSpec> earlierYearSpec(const InstallationSettings &settin
     spec.year = year;
     spec.engine = settings.earlierYearsEngine();
     spec.catalog = settings.earlierYearCatalog(year);
-    spec.loginTimeoutSeconds = settings.loginTimeoutSeconds();
-    if (spec.engine == Engine::Sqlite) {
-        spec.sqliteFile = sqliteFile(settings, spec.catalog);
-        return spec;
-    }
-    auto server = serverFromSetting(settings.earlierYearsServer(), QStringLiteral("سالهاي قبل"), error);
-    if (!server)
-        return std::nullopt;
-    spec.server = *server;
-    spec.userId = settings.earlierYearsLogin();
-    if (!dbPassword(settings, Secret::DbPasswordEarlierYears, &spec.password, error))
-        return std::nullopt;
-    return spec;
+    return fixedServerSpec(spec, settings, settings.earlierYearsServer(), QStringLiteral("سالهاي قبل"),
+                           settings.earlierYearsLogin(), Secret::DbPasswordEarlierYears, error);
 }
 
 QString detectFreeTdsDriver()

@@ -93,11 +93,8 @@ void BackgroundPictureWindow::showEvent(QShowEvent *event)
     if (MainWindow *main = mainWindow())
         m_stretch->setChecked(main->backgroundStretch());
     // Filled once per run; later showings keep what the box holds.
-    if (m_prefix->toPlainText().isEmpty()) {
-        QFile file(m_session.edition.pictureListFile);
-        if (!m_session.edition.pictureListFile.isEmpty() && file.open(QIODevice::ReadOnly))
-            m_prefix->setPlainText(QString::fromUtf8(file.readAll()));
-    }
+    if (m_prefix->toPlainText().isEmpty())
+        m_prefix->setPlainText(readPicturePrefix(m_session.edition.pictureListFile));
 }
 
 bool BackgroundPictureWindow::choosePicture(int number)

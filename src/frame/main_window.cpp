@@ -5,6 +5,7 @@
 #include "db/schema.h"
 #include "db/settings.h"
 #include "frame/category_panel.h"
+#include "frame/frame_texts.h"
 #include "frame/main_window_texts.h"
 #include "frame/rights.h"
 #include "frame/session.h"
@@ -140,8 +141,7 @@ void MainWindow::buildLayout()
     m_bandRight->setFont(bandFont);
     m_bandPicture = new QLabel(m_topBand);
     m_bandPicture->setObjectName(QStringLiteral("Image2"));
-    m_bandPicture->setText(QCoreApplication::applicationName().isEmpty() ? QStringLiteral("ورتاش")
-                                                                         : QCoreApplication::applicationName());
+    m_bandPicture->setText(texts::applicationTitle());
     m_bandPicture->setFont(ui::persianFont(18));
     m_bandPicture->setContextMenuPolicy(Qt::CustomContextMenu);
     m_yearCaption = new QLabel(mainwin::yearLabel(), m_topBand);
@@ -178,10 +178,10 @@ void MainWindow::buildLayout()
     auto *groupLayout = new QVBoxLayout(m_panelGroup);
     groupLayout->setContentsMargins(2, 2, 2, 2);
     groupLayout->setSpacing(3);
-    for (const CategoryPanelSpec &spec : categoryPanels()) {
-        auto *panel = new CategoryPanel(spec.objectName, spec.caption, m_panelGroup);
-        panel->setProperty("navigationPlace", static_cast<int>(spec.place));
-        panel->setProperty("hiddenInReducedMenu", spec.hiddenInReducedMenu);
+    for (const CategoryPanelInfo &panelInfo : categoryPanels()) {
+        auto *panel = new CategoryPanel(panelInfo.objectName, panelInfo.caption, m_panelGroup);
+        panel->setProperty("navigationPlace", static_cast<int>(panelInfo.place));
+        panel->setProperty("hiddenInReducedMenu", panelInfo.hiddenInReducedMenu);
         groupLayout->addWidget(panel);
         m_panels.append(panel);
         connect(panel, &CategoryPanel::expandedByUser, this, [this](CategoryPanel *opened) {
@@ -281,15 +281,11 @@ void MainWindow::buildNavigation()
 
     m_windowMenu = new QMenu(this);
     m_windowMenu->setObjectName(QStringLiteral("PopupActionBar1"));
-    for (const NavigationEntry *entry : navigationEntriesAt(NavigationPlace::WindowMenu)) {
-        if (entry->command == NavigationCommand::PopUp)
-            m_windowMenu->addMenu(menuFor(*entry));
-        else
-            m_windowMenu->addAction(m_actions.value(entry->id));
-    }
+    for (const NavigationEntry *entry : navigationEntriesAt(NavigationPlace::WindowMenu))
+        m_windowMenu->addAction(m_actions.value(entry->id));
 
     auto *ribbonMenu = menuBar()->addMenu(m_session.edition.ribbonCaption.isEmpty()
-                                              ? QStringLiteral("ورتاش")
+                                              ? texts::applicationTitle()
                                               : m_session.edition.ribbonCaption);
     ribbonMenu->setObjectName(QStringLiteral("Ribbon1"));
     for (const NavigationEntry *entry : navigationEntriesAt(NavigationPlace::RibbonMenu))
@@ -323,7 +319,7 @@ QAction *MainWindow::actionFor(const NavigationEntry &entry)
     // A top-level pop-up entry opens its menu when triggered (after its checks); nested ones cascade.
     if (entry.command == NavigationCommand::PopUp) {
         QMenu *menu = menuFor(entry);
-        if (!entry.parent.isEmpty())
+        if (!entry.parent.isEmpty() || entry.place == NavigationPlace::WindowMenu)
             action->setMenu(menu);
     }
     const QString id = entry.id;
@@ -472,7 +468,7 @@ void MainWindow::showPopUp(const NavigationEntry &entry)
     QMenu *menu = entry.command == NavigationCommand::ThemeMenu ? m_themeMenu : m_menus.value(entry.id);
     if (!menu)
         return;
-    // Fixed screen points of the old layout mean nothing on other screens: the menu opens at the pointer.
+    // Fixed screen points mean nothing on screens of other sizes: the menu opens at the pointer.
     menu->popup(QCursor::pos());
 }
 
@@ -553,10 +549,8 @@ void MainWindow::loadPicturePrefix()
     if (m_prefixLoaded)
         return;
     m_prefixLoaded = true;
-    QFile file(m_session.edition.pictureListFile);
-    // A missing picture list only disables the numbered pictures.
-    if (!m_session.edition.pictureListFile.isEmpty() && file.open(QIODevice::ReadOnly))
-        m_picturePrefix = QString::fromUtf8(file.readAll());
+    // A missing picture list only leaves the numbered pictures unreadable; the show goes on.
+    m_picturePrefix = readPicturePrefix(m_session.edition.pictureListFile);
 }
 
 void MainWindow::showUserPicture()
@@ -681,10 +675,10 @@ void MainWindow::applyReducedMenu()
             panel->setVisible(!m_reducedMenu);
     }
     // Entries of a hidden panel keep no shortcut alive either (F9 would otherwise reach the search).
-    for (const CategoryPanelSpec &spec : categoryPanels()) {
-        if (!spec.hiddenInReducedMenu)
+    for (const CategoryPanelInfo &panelInfo : categoryPanels()) {
+        if (!panelInfo.hiddenInReducedMenu)
             continue;
-        for (const NavigationEntry *entry : navigationEntriesAt(spec.place)) {
+        for (const NavigationEntry *entry : navigationEntriesAt(panelInfo.place)) {
             if (QAction *action = m_actions.value(entry->id); action && !entry->shortcut.isEmpty())
                 action->setShortcut(m_reducedMenu ? QKeySequence() : QKeySequence(entry->shortcut));
         }

@@ -1,4 +1,4 @@
-// Texts of the main window and its small windows, exactly as users know them (generated; keep byte for byte).
+// Texts of the main window and its small windows, exactly as users know them: keep them byte for byte.
 #pragma once
 
 #include <QString>
@@ -69,7 +69,7 @@ inline QString warningCaption() { return QStringLiteral("ارسال اخطار")
 // plain refusal of the agreements entry
 inline QString restrictedAccess() { return QStringLiteral("سطح دسترسي شما محدود است"); }
 
-// Texts of this program for what the older screens never said.
+// Texts for the situations the windows above report that have no fixed wording of their own.
 // a message longer than the column
 inline QString messageTooLong() { return QStringLiteral("متن پيام حداكثر 50 حرف است"); }
 // no signed-in user to address

@@ -120,12 +120,12 @@ QString navigationTargetFor(const NavigationEntry &entry, const QString &edition
 QVariantMap navigationRequest(const NavigationEntry &entry, bool tableReadOnly);
 
 // Captions of the six category panels, in their display order.
-struct CategoryPanelSpec {
+struct CategoryPanelInfo {
     QString objectName;
     QString caption;
     NavigationPlace place;
     bool hiddenInReducedMenu;
 };
-const std::vector<CategoryPanelSpec> &categoryPanels();
+const std::vector<CategoryPanelInfo> &categoryPanels();
 
 } // namespace vartash::frame

@@ -1,4 +1,4 @@
-// Generated from the captions users know, copied by code point; edit the generator, not this file.
+// The navigation of the main window, one row an entry; captions exactly as users know them, copied by code point.
 #include "frame/navigation.h"
 
 // Each row names only the fields it sets; the others keep their defaults on purpose.
@@ -159,7 +159,7 @@ std::vector<NavigationEntry> buildNavigation()
     return all;
 }
 
-std::vector<CategoryPanelSpec> buildPanels()
+std::vector<CategoryPanelInfo> buildPanels()
 {
     return {
         {QStringLiteral("CategoryPanel1"), QStringLiteral("اطلاعات اوليه"), NavigationPlace::BaseDataPanel, true},
@@ -179,9 +179,9 @@ const std::vector<NavigationEntry> &navigationEntries()
     return entries;
 }
 
-const std::vector<CategoryPanelSpec> &categoryPanels()
+const std::vector<CategoryPanelInfo> &categoryPanels()
 {
-    static const std::vector<CategoryPanelSpec> panels = buildPanels();
+    static const std::vector<CategoryPanelInfo> panels = buildPanels();
     return panels;
 }
 

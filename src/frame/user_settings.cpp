@@ -4,6 +4,7 @@
 #include "frame/session.h"
 
 #include <QDir>
+#include <QFile>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -81,6 +82,20 @@ std::optional<OrganisationView> readOrganisationView(const QSqlDatabase &db, QSt
         view.hasLogoData = !view.logo.isEmpty() || !other.isEmpty();
     }
     return view;
+}
+
+QString readPicturePrefix(const QString &pictureListFile)
+{
+    if (pictureListFile.isEmpty())
+        return {};
+    QFile file(pictureListFile);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QString text = QString::fromUtf8(file.readAll());
+    // A byte-order mark written by a Windows editor is not part of the folder name.
+    if (text.startsWith(QChar(0xFEFF)))
+        text.remove(0, 1);
+    return text;
 }
 
 QString startPicturePath(const Session &session)

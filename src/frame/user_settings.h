@@ -32,6 +32,9 @@ struct OrganisationView {
 };
 std::optional<OrganisationView> readOrganisationView(const QSqlDatabase &db, QString *error);
 
+// The whole text of the picture list file (the folder prefix of the numbered pictures); empty when unreadable.
+QString readPicturePrefix(const QString &pictureListFile);
+
 // The picture the show sequence starts on: the administrator's fixed first picture, or the user's stored one.
 QString startPicturePath(const Session &session);
 

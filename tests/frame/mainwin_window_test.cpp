@@ -166,8 +166,8 @@ TEST_F(MainWindowTest, PanelsOpenAsAnAccordion)
     EXPECT_TRUE(help->isExpanded());
     EXPECT_FALSE(reports->isExpanded());
     int open = 0;
-    for (const CategoryPanelSpec &spec : categoryPanels())
-        open += main->categoryPanel(spec.objectName)->isExpanded() ? 1 : 0;
+    for (const CategoryPanelInfo &panelInfo : categoryPanels())
+        open += main->categoryPanel(panelInfo.objectName)->isExpanded() ? 1 : 0;
     EXPECT_EQ(open, 1);
 }
 

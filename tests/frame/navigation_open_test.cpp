@@ -113,13 +113,15 @@ TEST_F(MainWindowTest, EveryEntryIsBuiltWithItsCaptionWhereItStands)
             EXPECT_TRUE(main->popUpMenu(entry.parent)->actions().contains(action)) << entry.id.toStdString();
         }
     }
-    for (const CategoryPanelSpec &spec : categoryPanels()) {
-        for (const NavigationEntry *entry : navigationEntriesAt(spec.place))
-            EXPECT_NE(main->categoryPanel(spec.objectName)->entryButton(entry->id), nullptr) << entry->id.toStdString();
+    for (const CategoryPanelInfo &panelInfo : categoryPanels()) {
+        for (const NavigationEntry *entry : navigationEntriesAt(panelInfo.place))
+            EXPECT_NE(main->categoryPanel(panelInfo.objectName)->entryButton(entry->id), nullptr) << entry->id.toStdString();
     }
     const QList<QAction *> windowMenu = main->windowMenu()->actions();
     EXPECT_TRUE(windowMenu.contains(main->navigationAction(QStringLiteral("N91"))));
     EXPECT_TRUE(windowMenu.contains(main->navigationAction(QStringLiteral("N13"))));
+    EXPECT_EQ(main->navigationAction(QStringLiteral("wm_toolbox"))->menu(), main->popUpMenu(QStringLiteral("wm_toolbox")));
+    EXPECT_EQ(windowMenu.size(), static_cast<qsizetype>(navigationEntriesAt(NavigationPlace::WindowMenu).size()));
 }
 
 TEST_F(MainWindowTest, UnregisteredTargetStaysVisibleAndDisabledUntilItsWindowLands)

@@ -96,7 +96,7 @@ TEST(NavigationTable, PlacesHoldTheirEntriesInOrder)
     EXPECT_EQ(ids(NavigationPlace::BaseDataPanel).size(), 14);
     EXPECT_EQ(ids(NavigationPlace::ReportsPanel).size(), 16);
     QStringList panels;
-    for (const CategoryPanelSpec &panel : categoryPanels())
+    for (const CategoryPanelInfo &panel : categoryPanels())
         panels << panel.objectName;
     EXPECT_EQ(panels, QStringList({"CategoryPanel1", "CategoryPanel6", "CategoryPanel2", "CategoryPanel4",
                                    "CategoryPanel5", "CategoryPanel3"}));
