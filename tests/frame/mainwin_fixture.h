@@ -10,6 +10,7 @@
 #include "frame/session.h"
 #include "ui/notices.h"
 #include "ui/window_registry.h"
+#include "ui_test_support.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -62,26 +63,7 @@ protected:
     }
 };
 
-// Runs `action` on the next modal window that comes up, while the code under test waits in its own loop.
-inline void whenModalShown(std::function<void(QWidget *)> action, int timeoutMs = 4000)
-{
-    auto *timer = new QTimer;
-    auto waited = std::make_shared<int>(0);
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, action, waited, timeoutMs] {
-        *waited += 10;
-        QWidget *modal = QApplication::activeModalWidget();
-        if (modal && modal->isVisible()) {
-            timer->stop();
-            timer->deleteLater();
-            action(modal);
-        } else if (*waited > timeoutMs) {
-            timer->stop();
-            timer->deleteLater();
-        }
-    });
-    timer->start();
-}
+using vartash::ui::testing::whenModalShown;
 
 // Presses the button of a message box whose role matches.
 inline void pressButton(QWidget *modal, const QString &objectName)
