@@ -144,6 +144,8 @@ bool InstallationSettings::writeMissingDefaults()
         {QStringLiteral("Captions/organisation_qavu"), clientOrganisationName(QStringLiteral("qavu"))},
         {QStringLiteral("Captions/organisation_lamik"), clientOrganisationName(QStringLiteral("lamik"))},
         {QStringLiteral("Captions/ministry_qavu"), clientMinistryName(QStringLiteral("qavu"))},
+        // Sign-in names, comma separated, that may register project agreements besides the administrator.
+        {QStringLiteral("MainWindow/agreement_users"), QString()},
     };
     for (const auto &[key, value] : defaults)
         if (!m_ini->contains(key))
