@@ -27,7 +27,8 @@ const SecretInfo kSecrets[] = {
     {Secret::UsersCode, "users_code", true},
     {Secret::ConfirmationCode, "confirmation_code", true},
     {Secret::GuestValue, "guest_value", true},
-    {Secret::AdminSignInName, "admin_sign_in_name", true},
+    // A person's name, not a password: the installation needs it readable to create the administrator's row.
+    {Secret::AdminSignInName, "admin_sign_in_name", false},
     {Secret::DbPasswordKelmut, "db_password_kelmut", false},
     {Secret::DbPasswordLamik, "db_password_lamik", false},
     {Secret::DbPasswordTracking, "db_password_tracking", false},
@@ -77,16 +78,25 @@ QList<Secret> allSecrets()
 
 bool secretMayBeHashed(Secret secret) { return info(secret).hashable; }
 
+// The built-in passwords and codes that are only ever compared ship as salted hashes of their values, so
+// neither the program nor a new installation's settings file holds them readable.
 QString InstallationSettings::defaultSecret(Secret secret)
 {
     switch (secret) {
-    case Secret::MasterPassword: return QStringLiteral("ق592864");
-    case Secret::MasterPasswordDigits: return QStringLiteral("592864");
-    case Secret::MasterPasswordPicture: return QStringLiteral("ط461927");
-    case Secret::RightsEditorPassword: return QStringLiteral("marvol4.zin_tobar");
-    case Secret::UsersCode: return QStringLiteral("47263");
-    case Secret::ConfirmationCode: return QStringLiteral("1390");
-    case Secret::GuestValue: return QStringLiteral("123");
+    case Secret::MasterPassword:
+        return QStringLiteral("pbkdf2-sha256$20000$ilCpkgwuEGT+ExtZtoCt/w==$gnqE9m2oWOewqxKHCiTElxkh1wTI+EAWsf1tI5Hut2I=");
+    case Secret::MasterPasswordDigits:
+        return QStringLiteral("pbkdf2-sha256$20000$2jYTclLxciYojLxA4ScX1Q==$GG+N5Sc2hByA8Yz9PZc9HsXtnYf4BLv1QT/toffD2VY=");
+    case Secret::MasterPasswordPicture:
+        return QStringLiteral("pbkdf2-sha256$20000$CW0yn8N63il/UFOjzal9cw==$wYwdx15ytYtv3sNZYembyQ4DAl1DJFi99wHlPFZ18c4=");
+    case Secret::RightsEditorPassword:
+        return QStringLiteral("pbkdf2-sha256$20000$K+RWgcSo+03+4h+1z/7YHQ==$Uw+eVgrRSUsPV6LBqnezrn/XMtHzCpVoIz6l/izuvJ0=");
+    case Secret::UsersCode:
+        return QStringLiteral("pbkdf2-sha256$20000$L4gYE54GF5qdHSitO5fV5w==$Qbys7hSBwKo2AOyqqFyQumFgHjlZlqr0Rk2XAPdwIyE=");
+    case Secret::ConfirmationCode:
+        return QStringLiteral("pbkdf2-sha256$20000$InXaOq/3FL0jyOj4+Q/myw==$5KF9oIC/Wn8xLh/1MnMqGrGKUxXq8E3l5mR8O6eCbR4=");
+    case Secret::GuestValue:
+        return QStringLiteral("pbkdf2-sha256$20000$QfUwDldNDN7j5t6CPFYVjw==$ysZFWd/CR80Ld25VJWOW2Jm2dOkBRhCCoyXFEvwLbUE=");
     case Secret::AdminSignInName: return QStringLiteral("admin");
     case Secret::DbPasswordKelmut: return QStringLiteral("tevrak586");
     case Secret::DbPasswordLamik: return QStringLiteral("97531");

@@ -19,6 +19,15 @@ TEST(Settings, BuiltInSecretsDefaultToTheirValues)
     EXPECT_TRUE(settings.matchesSecret(Secret::MasterPasswordPicture, QStringLiteral("ط461927")));
     EXPECT_TRUE(settings.matchesSecret(Secret::RightsEditorPassword, QStringLiteral("marvol4.zin_tobar")));
     EXPECT_TRUE(settings.matchesSecret(Secret::UsersCode, QStringLiteral("47263")));
+    EXPECT_TRUE(settings.matchesSecret(Secret::ConfirmationCode, QStringLiteral("1390")));
+    EXPECT_TRUE(settings.matchesSecret(Secret::GuestValue, QStringLiteral("123")));
+    // Codes that are only compared are written as hashes, never readable in the file.
+    ASSERT_TRUE(settings.sync());
+    QFile file(settings.filePath());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(file.readAll());
+    for (const char *clear : {"592864", "461927", "marvol4", "47263", "1390"})
+        EXPECT_FALSE(text.contains(QLatin1String(clear))) << clear;
     EXPECT_EQ(settings.plainSecret(Secret::DbPasswordKelmut), QStringLiteral("tevrak586"));
     EXPECT_EQ(settings.plainSecret(Secret::DbPasswordLamik), QStringLiteral("97531"));
     // An unset secret matches nothing, not even an empty text.

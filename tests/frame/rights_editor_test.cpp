@@ -1,5 +1,6 @@
 // The rights editor: grid without passwords, toggles that only turn rights off, save and exit expansion, the
 // refused administrator label, delete with its question, and setting a new password.
+#include "builtin_values.h"
 #include "startup_support.h"
 
 #include "db/settings.h"
@@ -181,7 +182,7 @@ TEST_F(RightsEditor, setsANewPasswordAfterTheCodeAndNeverShowsOne)
     EXPECT_EQ(env.userValue(QStringLiteral("علي"), QStringLiteral("password")), QStringLiteral("pass1"));
 
     catcher.seen.clear();
-    catcher.answers = {env.session.settings->plainSecret(db::Secret::ConfirmationCode).value_or(QString()),
+    catcher.answers = {vartash::testing::confirmationCode(),
                        QStringLiteral("fresh")};
     QTest::mouseClick(button("BitBtn9"), Qt::LeftButton);
     EXPECT_EQ(catcher.texts().last(), QStringLiteral("تغيير رمز عبور با موفقيت انجام شد"));

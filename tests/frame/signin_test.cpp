@@ -1,4 +1,5 @@
 // Sign-in: messages, the signed-in users record, the administrator, the rights-editor password, colours.
+#include "builtin_values.h"
 #include "startup_support.h"
 
 #include "db/secret_hash.h"
@@ -206,7 +207,7 @@ TEST_F(SignIn, rightsEditorPasswordOpensTheRightsEditorAndSignsNobodyIn)
 {
     ModalCatcher catcher;
     const QString editorPassword =
-        env.session.settings->plainSecret(db::Secret::RightsEditorPassword).value_or(QString());
+        vartash::testing::rightsEditorPassword();
     type(QStringLiteral("هرکسي"), editorPassword);
     QTest::mouseClick(accept, Qt::LeftButton);
     EXPECT_TRUE(catcher.sawName(QStringLiteral("TForm18")));
@@ -220,7 +221,7 @@ TEST_F(SignIn, guestValueOpensTheContractsWindowReadOnly)
     if (!env.registry.isRegistered(QStringLiteral("TForm42")))
         GTEST_SKIP() << "the contracts window is not part of the program yet";
     ModalCatcher catcher;
-    const QString guest = env.session.settings->plainSecret(db::Secret::GuestValue).value_or(QString());
+    const QString guest = vartash::testing::guestValue();
     type(guest, guest);
     QTest::mouseClick(accept, Qt::LeftButton);
     EXPECT_TRUE(catcher.sawName(QStringLiteral("TForm42")));
@@ -322,7 +323,7 @@ TEST_F(PasswordChange, usersCodeOpensTheRightsEditor)
 {
     ASSERT_TRUE(env.signInAs(QStringLiteral("علي"), QStringLiteral("pass1")));
     ModalCatcher catcher;
-    catcher.answers = {env.session.settings->plainSecret(db::Secret::UsersCode).value_or(QString())};
+    catcher.answers = {vartash::testing::usersCode()};
     EXPECT_FALSE(runPasswordChange(nullptr, env.session));
     EXPECT_TRUE(catcher.sawName(QStringLiteral("TForm18")));
 }

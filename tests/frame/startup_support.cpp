@@ -1,3 +1,4 @@
+#include "builtin_values.h"
 #include "startup_support.h"
 
 #include "db/condition.h"
@@ -165,7 +166,7 @@ QString FrameEnvironment::adminName() const
 
 QString FrameEnvironment::masterPassword() const
 {
-    return session.settings->plainSecret(db::Secret::MasterPassword).value_or(QString());
+    return vartash::testing::masterPassword();
 }
 
 void typeText(QWidget *widget, const QString &text)
