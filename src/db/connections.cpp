@@ -144,14 +144,14 @@ std::optional<ConnectionSpec> perYearSpec(const Edition *edition, const Installa
             *error = QStringLiteral("شناسه نسخه برنامه در فايل id.txt شناخته نشد؛ رشته اتصال ساخته نشد");
         return std::nullopt;
     }
-    ConnectionSpec spec;
-    spec.role = DatabaseRole::PerYear;
-    spec.engine = settings.perYearEngine();
-    spec.catalog = settings.perYearCatalog(edition->id);
-    spec.loginTimeoutSeconds = settings.loginTimeoutSeconds();
-    if (spec.engine == Engine::Sqlite) {
-        spec.sqliteFile = sqliteFile(settings, spec.catalog);
-        return spec;
+    ConnectionSpec target;
+    target.role = DatabaseRole::PerYear;
+    target.engine = settings.perYearEngine();
+    target.catalog = settings.perYearCatalog(edition->id);
+    target.loginTimeoutSeconds = settings.loginTimeoutSeconds();
+    if (target.engine == Engine::Sqlite) {
+        target.sqliteFile = sqliteFile(settings, target.catalog);
+        return target;
     }
     auto server = parseServerName(serverNameText);
     if (!server) {
@@ -167,46 +167,46 @@ std::optional<ConnectionSpec> perYearSpec(const Edition *edition, const Installa
         }
         server->instance = edition->instanceSuffix.mid(1);  // the suffix is "\" + instance
     }
-    spec.server = *server;
+    target.server = *server;
     const ConnectionTemplate &t = edition->perYearTemplate;
-    spec.integratedSecurity = t.integratedSecurity;
-    spec.userId = t.userId;
+    target.integratedSecurity = t.integratedSecurity;
+    target.userId = t.userId;
     for (const TemplateKey &k : t.keys)
         if (k.fill == TemplateKey::Login)
-            spec.userId = settings.makerLogin();
+            target.userId = settings.makerLogin();
     if (t.hasPassword) {
         const auto secret = secretFromName(edition->secretName);
-        if (!secret || !dbPassword(settings, *secret, &spec.password, error))
+        if (!secret || !dbPassword(settings, *secret, &target.password, error))
             return std::nullopt;
     }
-    return spec;
+    return target;
 }
 
 namespace {
 
 // A database on a server the settings fix: a file of the embedded installation, or the named server
 // with the login and password secret given (Windows authentication when no secret is named).
-std::optional<ConnectionSpec> fixedServerSpec(ConnectionSpec spec, const InstallationSettings &settings,
+std::optional<ConnectionSpec> fixedServerSpec(ConnectionSpec target, const InstallationSettings &settings,
                                               const QString &serverSetting, const QString &what,
                                               const QString &login, std::optional<Secret> password, QString *error)
 {
-    spec.loginTimeoutSeconds = settings.loginTimeoutSeconds();
-    if (spec.engine == Engine::Sqlite) {
-        spec.sqliteFile = sqliteFile(settings, spec.catalog);
-        return spec;
+    target.loginTimeoutSeconds = settings.loginTimeoutSeconds();
+    if (target.engine == Engine::Sqlite) {
+        target.sqliteFile = sqliteFile(settings, target.catalog);
+        return target;
     }
     auto server = serverFromSetting(serverSetting, what, error);
     if (!server)
         return std::nullopt;
-    spec.server = *server;
+    target.server = *server;
     if (!password) {
-        spec.integratedSecurity = true;
-        return spec;
+        target.integratedSecurity = true;
+        return target;
     }
-    spec.userId = login;
-    if (!dbPassword(settings, *password, &spec.password, error))
+    target.userId = login;
+    if (!dbPassword(settings, *password, &target.password, error))
         return std::nullopt;
-    return spec;
+    return target;
 }
 
 } // namespace
@@ -219,39 +219,39 @@ std::optional<ConnectionSpec> contractsSpec(const Edition *edition, const Instal
             *error = QStringLiteral("شناسه نسخه برنامه در فايل id.txt شناخته نشد؛ رشته اتصال ساخته نشد");
         return std::nullopt;
     }
-    ConnectionSpec spec;
-    spec.role = DatabaseRole::Contracts;
-    spec.engine = settings.contractsEngine();
+    ConnectionSpec target;
+    target.role = DatabaseRole::Contracts;
+    target.engine = settings.contractsEngine();
     const QString what = QStringLiteral("قراردادها");
     if (edition->contracts == ContractsConnectionChoice::KelmutLogin) {
-        spec.catalog = settings.contractsCatalog();
-        return fixedServerSpec(spec, settings, settings.kelmutContractsServer(), what, settings.makerLogin(),
+        target.catalog = settings.contractsCatalog();
+        return fixedServerSpec(target, settings, settings.kelmutContractsServer(), what, settings.makerLogin(),
                                Secret::DbPasswordKelmut, error);
     }
     // vorn's fixed text, which the other editions keep unchanged: Windows authentication.
-    spec.catalog = settings.vornContractsCatalog();
-    return fixedServerSpec(spec, settings, settings.vornContractsServer(), what, QString(), std::nullopt, error);
+    target.catalog = settings.vornContractsCatalog();
+    return fixedServerSpec(target, settings, settings.vornContractsServer(), what, QString(), std::nullopt, error);
 }
 
 std::optional<ConnectionSpec> trackingSpec(const InstallationSettings &settings, QString *error)
 {
-    ConnectionSpec spec;
-    spec.role = DatabaseRole::Tracking;
-    spec.engine = settings.trackingEngine();
-    spec.catalog = settings.trackingCatalog();
-    return fixedServerSpec(spec, settings, settings.trackingServer(), QStringLiteral("پيگيري اسناد"),
+    ConnectionSpec target;
+    target.role = DatabaseRole::Tracking;
+    target.engine = settings.trackingEngine();
+    target.catalog = settings.trackingCatalog();
+    return fixedServerSpec(target, settings, settings.trackingServer(), QStringLiteral("پيگيري اسناد"),
                            settings.trackingLogin(), Secret::DbPasswordTracking, error);
 }
 
 std::optional<ConnectionSpec> reviewSpec(const InstallationSettings &settings, QString *error)
 {
-    ConnectionSpec spec;
-    spec.role = DatabaseRole::Review;
-    spec.readOnly = true;
-    spec.engine = settings.reviewEngine();
-    spec.catalog = settings.reviewCatalog();
+    ConnectionSpec target;
+    target.role = DatabaseRole::Review;
+    target.readOnly = true;
+    target.engine = settings.reviewEngine();
+    target.catalog = settings.reviewCatalog();
     // Same server and login as the contracts text of kelmut, with a catalog of its own.
-    return fixedServerSpec(spec, settings, settings.kelmutContractsServer(), QStringLiteral("رسيدگي"),
+    return fixedServerSpec(target, settings, settings.kelmutContractsServer(), QStringLiteral("رسيدگي"),
                            settings.makerLogin(), Secret::DbPasswordKelmut, error);
 }
 
@@ -264,12 +264,12 @@ std::optional<ConnectionSpec> earlierYearSpec(const InstallationSettings &settin
             *error = QStringLiteral("سال مالي %1 معتبر نيست").arg(year);
         return std::nullopt;
     }
-    ConnectionSpec spec;
-    spec.role = DatabaseRole::EarlierYear;
-    spec.year = year;
-    spec.engine = settings.earlierYearsEngine();
-    spec.catalog = settings.earlierYearCatalog(year);
-    return fixedServerSpec(spec, settings, settings.earlierYearsServer(), QStringLiteral("سالهاي قبل"),
+    ConnectionSpec target;
+    target.role = DatabaseRole::EarlierYear;
+    target.year = year;
+    target.engine = settings.earlierYearsEngine();
+    target.catalog = settings.earlierYearCatalog(year);
+    return fixedServerSpec(target, settings, settings.earlierYearsServer(), QStringLiteral("سالهاي قبل"),
                            settings.earlierYearsLogin(), Secret::DbPasswordEarlierYears, error);
 }
 
@@ -292,14 +292,14 @@ QString detectFreeTdsDriver()
     return driver;
 }
 
-bool openConnection(const QString &connectionName, const ConnectionSpec &spec, QString *error)
+bool openConnection(const QString &connectionName, const ConnectionSpec &target, QString *error)
 {
     if (QSqlDatabase::contains(connectionName)) {
         QSqlDatabase existing = QSqlDatabase::database(connectionName, false);
         if (existing.isOpen())
             return true;
     }
-    const bool sqlite = spec.engine == Engine::Sqlite;
+    const bool sqlite = target.engine == Engine::Sqlite;
     QSqlDatabase db = QSqlDatabase::contains(connectionName)
                           ? QSqlDatabase::database(connectionName, false)
                           : QSqlDatabase::addDatabase(sqlite ? QStringLiteral("QSQLITE") : QStringLiteral("QODBC"),
@@ -310,14 +310,14 @@ bool openConnection(const QString &connectionName, const ConnectionSpec &spec, Q
         return false;
     }
     if (sqlite) {
-        QDir().mkpath(QFileInfo(spec.sqliteFile).absolutePath());
-        db.setDatabaseName(spec.sqliteFile);
-        db.setConnectOptions(spec.readOnly && QFileInfo::exists(spec.sqliteFile)
+        QDir().mkpath(QFileInfo(target.sqliteFile).absolutePath());
+        db.setDatabaseName(target.sqliteFile);
+        db.setConnectOptions(target.readOnly && QFileInfo::exists(target.sqliteFile)
                                  ? QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000;QSQLITE_OPEN_READONLY")
                                  : QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
     } else {
-        db.setDatabaseName(spec.odbcConnectionText());
-        const int t = spec.loginTimeoutSeconds > 0 ? spec.loginTimeoutSeconds : 5;
+        db.setDatabaseName(target.odbcConnectionText());
+        const int t = target.loginTimeoutSeconds > 0 ? target.loginTimeoutSeconds : 5;
         db.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1;SQL_ATTR_CONNECTION_TIMEOUT=%1").arg(t));
         // decimal(18,0) amounts arrive as exact text, never through a double that would round 18 digits.
         db.setNumericalPrecisionPolicy(QSql::HighPrecision);
@@ -350,7 +350,7 @@ QString Connections::connectionName(DatabaseRole role, const QString &year) cons
     return m_prefix + QLatin1Char('_') + databaseRoleName(role, year);
 }
 
-std::optional<ConnectionSpec> Connections::spec(DatabaseRole role, const QString &year) const
+std::optional<ConnectionSpec> Connections::connectionSpec(DatabaseRole role, const QString &year) const
 {
     QString ignored;
     switch (role) {

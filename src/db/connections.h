@@ -57,7 +57,7 @@ struct ConnectionSpec {
     QString describe() const;
 };
 
-// Builds the spec of each database from the edition, the settings and the server name text. On a refusal
+// Builds the connection of each database from the edition, the settings and the server name text. On a refusal
 // (unknown edition, invalid server name) returns nullopt and sets a Persian message.
 std::optional<ConnectionSpec> perYearSpec(const Edition *edition, const InstallationSettings &settings,
                                           const QString &serverNameText, QString *error);
@@ -71,10 +71,10 @@ std::optional<ConnectionSpec> earlierYearSpec(const InstallationSettings &settin
 // The ODBC driver for SQL Server: "FreeTDS" when registered with unixODBC, else the path of libtdsodbc.so.
 QString detectFreeTdsDriver();
 
-// Opens a named Qt SQL connection from a spec. SQLite connections get exact (case-sensitive) LIKE and foreign
+// Opens a named Qt SQL connection from its description. SQLite connections get exact (case-sensitive) LIKE and foreign
 // keys off; SQL Server connections a login timeout. On failure returns false and sets the driver's message
 // (never the connection text).
-bool openConnection(const QString &connectionName, const ConnectionSpec &spec, QString *error);
+bool openConnection(const QString &connectionName, const ConnectionSpec &target, QString *error);
 
 // The open connections of a session, each a named QSqlDatabase ("vartash_per_year", "vartash_contracts",
 // "vartash_tracking", "vartash_review", "vartash_year_88" ...). A database is opened on first use; an
@@ -97,8 +97,8 @@ public:
     QSqlDatabase earlierYear(const QString &yearTwoDigits);
     QSqlDatabase database(DatabaseRole role, const QString &year = {});
 
-    // The spec of a role (nullopt when it cannot be built), for display and for the schema upgrade.
-    std::optional<ConnectionSpec> spec(DatabaseRole role, const QString &year = {}) const;
+    // The connection of a role (nullopt when it cannot be built), for display and for the schema upgrade.
+    std::optional<ConnectionSpec> connectionSpec(DatabaseRole role, const QString &year = {}) const;
     QString connectionName(DatabaseRole role, const QString &year = {}) const;
 
     const Edition *edition() const { return m_edition; }

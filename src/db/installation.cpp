@@ -122,8 +122,8 @@ bool Installation::prepareEmbeddedDatabase(Connections &connections, DatabaseRol
     if (engine != Engine::Sqlite)
         return true;  // a server database is made by its administrator, not by the program
 
-    auto spec = connections.spec(role, year);
-    if (!spec) {
+    auto target = connections.connectionSpec(role, year);
+    if (!target) {
         QString why;
         switch (role) {
         case DatabaseRole::PerYear: perYearSpec(connections.edition(), settings, QString(), &why); break;
@@ -134,11 +134,11 @@ bool Installation::prepareEmbeddedDatabase(Connections &connections, DatabaseRol
             *error = why;
         return false;
     }
-    spec->readOnly = false;
+    target->readOnly = false;
     const QString name = QStringLiteral("vartash_setup_") + databaseRoleName(role, year);
     bool ok = false;
     {
-        if (!openConnection(name, *spec, error)) {
+        if (!openConnection(name, *target, error)) {
             QSqlDatabase::removeDatabase(name);
             return false;
         }

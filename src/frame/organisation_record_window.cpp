@@ -62,12 +62,12 @@ OrganisationRecordWindow::OrganisationRecordWindow(Session &session, QWidget *pa
     setWindowFlag(Qt::WindowStaysOnTopHint);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
-    for (const FieldSpec &spec : kFields) {
+    for (const FieldSpec &field : kFields) {
         auto *edit = new QLineEdit(this);
-        edit->setObjectName(QLatin1String(spec.objectName));
+        edit->setObjectName(QLatin1String(field.objectName));
         edit->setMaxLength(50);
         edit->setEnabled(false);
-        m_fields.insert(QLatin1String(spec.column), edit);
+        m_fields.insert(QLatin1String(field.column), edit);
     }
     m_fields.value(QStringLiteral("programing"))->setVisible(false);
     m_sendSms = new QCheckBox(texts::orgSendSms(), this);
@@ -195,8 +195,8 @@ void OrganisationRecordWindow::load()
 {
     const QSqlDatabase db = database();
     QStringList columns{QStringLiteral("ID"), QStringLiteral("send_sms"), QStringLiteral("image")};
-    for (const FieldSpec &spec : kFields)
-        columns << QLatin1String(spec.column);
+    for (const FieldSpec &field : kFields)
+        columns << QLatin1String(field.column);
     db::Select select;
     select.table = kTable;
     select.columns = columns;
@@ -216,8 +216,8 @@ void OrganisationRecordWindow::load()
     m_sendSms->setChecked(flags::isBoxChecked(query.value(1).toString()));
     m_logo = query.value(2).toByteArray();
     int i = 3;
-    for (const FieldSpec &spec : kFields)
-        m_fields.value(QLatin1String(spec.column))->setText(query.value(i++).toString());
+    for (const FieldSpec &field : kFields)
+        m_fields.value(QLatin1String(field.column))->setText(query.value(i++).toString());
     showLogo();
 }
 
@@ -226,9 +226,9 @@ void OrganisationRecordWindow::setEditing(bool editing)
     m_editing = editing;
     m_edit->setVisible(!editing);
     m_save->setVisible(editing);
-    for (const FieldSpec &spec : kFields) {
-        if (spec.editable)
-            m_fields.value(QLatin1String(spec.column))->setEnabled(editing);
+    for (const FieldSpec &field : kFields) {
+        if (field.editable)
+            m_fields.value(QLatin1String(field.column))->setEnabled(editing);
     }
     m_sendSms->setEnabled(editing);
 }
@@ -250,11 +250,11 @@ void OrganisationRecordWindow::save()
     }
     ui::showPleaseWait(m_session.windows, this);
     QList<QPair<QString, QVariant>> values;
-    for (const FieldSpec &spec : kFields) {
-        if (QLatin1String(spec.column) == QLatin1String("nam_dasgah1")
-            || QLatin1String(spec.column) == QLatin1String("nam_dasgah2"))
+    for (const FieldSpec &field : kFields) {
+        if (QLatin1String(field.column) == QLatin1String("nam_dasgah1")
+            || QLatin1String(field.column) == QLatin1String("nam_dasgah2"))
             continue;  // never changed by this window
-        values.append({QLatin1String(spec.column), m_fields.value(QLatin1String(spec.column))->text()});
+        values.append({QLatin1String(field.column), m_fields.value(QLatin1String(field.column))->text()});
     }
     values.append({QStringLiteral("send_sms"), flags::boxText(m_sendSms->isChecked())});
     values.append({QStringLiteral("image"), m_logo.isEmpty() ? QVariant(QMetaType(QMetaType::QByteArray))

@@ -17,7 +17,7 @@ namespace vartash::report {
 inline constexpr double kTextPaddingX = 0.6;
 inline constexpr double kTextPaddingY = 0.3;
 
-QFont makeFont(const FontSpec &spec);
+QFont makeFont(const FontSpec &fontStyle);
 
 struct PageElement
 {

@@ -13,13 +13,13 @@
 
 namespace vartash::report {
 
-QFont makeFont(const FontSpec &spec)
+QFont makeFont(const FontSpec &fontStyle)
 {
-    QFont font(spec.family);
-    font.setPointSizeF(spec.sizePt);
-    font.setBold(spec.bold);
-    font.setItalic(spec.italic);
-    font.setUnderline(spec.underline);
+    QFont font(fontStyle.family);
+    font.setPointSizeF(fontStyle.sizePt);
+    font.setBold(fontStyle.bold);
+    font.setItalic(fontStyle.italic);
+    font.setUnderline(fontStyle.underline);
     // Unhinted metrics scale with the resolution, so the preview, the printer and the PDF break lines alike.
     font.setHintingPreference(QFont::PreferNoHinting);
     return font;
@@ -45,20 +45,20 @@ public:
         m_device.setDotsPerMeterY(dpm);
     }
 
-    double lineHeightMm(const FontSpec &spec)
+    double lineHeightMm(const FontSpec &fontStyle)
     {
-        auto it = m_lineHeights.constFind(key(spec));
+        auto it = m_lineHeights.constFind(key(fontStyle));
         if (it != m_lineHeights.constEnd())
             return *it;
-        const double h = pxToMm(QFontMetricsF(makeFont(spec), &m_device).lineSpacing());
-        m_lineHeights.insert(key(spec), h);
+        const double h = pxToMm(QFontMetricsF(makeFont(fontStyle), &m_device).lineSpacing());
+        m_lineHeights.insert(key(fontStyle), h);
         return h;
     }
 
-    QStringList wrap(const QString &text, const FontSpec &spec, double widthMm, bool rightToLeft)
+    QStringList wrap(const QString &text, const FontSpec &fontStyle, double widthMm, bool rightToLeft)
     {
         QStringList lines;
-        const QFont font = makeFont(spec);
+        const QFont font = makeFont(fontStyle);
         for (const QString &paragraph : text.split(u'\n')) {
             if (paragraph.isEmpty()) {
                 lines << QString();

@@ -68,19 +68,19 @@ TEST(Editions, EachEditionBuildsItsPerYearConnection)
         ASSERT_TRUE(e);
         EXPECT_EQ(templateDisplayText(*e, settings, QStringLiteral("srv1")), QString::fromUtf8(c.display));
         QString error;
-        const auto spec = perYearSpec(e, settings, QStringLiteral("srv1\r\n"), &error);
-        ASSERT_TRUE(spec) << error.toStdString();
-        EXPECT_EQ(spec->server.text(), QString::fromUtf8(c.dataSource));
-        EXPECT_EQ(spec->catalog, QStringLiteral("Etebarat96"));
-        EXPECT_EQ(spec->integratedSecurity, c.integrated);
+        const auto target = perYearSpec(e, settings, QStringLiteral("srv1\r\n"), &error);
+        ASSERT_TRUE(target) << error.toStdString();
+        EXPECT_EQ(target->server.text(), QString::fromUtf8(c.dataSource));
+        EXPECT_EQ(target->catalog, QStringLiteral("Etebarat96"));
+        EXPECT_EQ(target->integratedSecurity, c.integrated);
         if (!c.integrated) {
-            EXPECT_EQ(spec->userId, QString::fromLatin1(c.user));
-            EXPECT_EQ(spec->password, QString::fromLatin1(c.password));
+            EXPECT_EQ(target->userId, QString::fromLatin1(c.user));
+            EXPECT_EQ(target->password, QString::fromLatin1(c.password));
         }
         // The password is in the driver's text only, never in what may be shown.
         if (*c.password) {  // NOLINT
-            EXPECT_TRUE(spec->odbcConnectionText().contains(QString::fromLatin1(c.password)));
-            EXPECT_FALSE(spec->describe().contains(QString::fromLatin1(c.password)));
+            EXPECT_TRUE(target->odbcConnectionText().contains(QString::fromLatin1(c.password)));
+            EXPECT_FALSE(target->describe().contains(QString::fromLatin1(c.password)));
         }
         if (c.caption) {
             EXPECT_EQ(mainWindowCaption(*e, settings), QString::fromUtf8(c.caption));
@@ -171,14 +171,14 @@ TEST(ServerName, AcceptsHostInstanceAndPortOnly)
 
 TEST(ServerName, OdbcValuesCannotAddKeys)
 {
-    ConnectionSpec spec;
-    spec.engine = Engine::SqlServer;
-    spec.server = *parseServerName(QStringLiteral("srv1"));
-    spec.catalog = QStringLiteral("cat");
-    spec.userId = QStringLiteral("Tarvesh");
-    spec.password = QStringLiteral("a;b}c");
-    spec.odbcDriver = QStringLiteral("FreeTDS");
-    EXPECT_TRUE(spec.odbcConnectionText().contains(QStringLiteral("PWD={a;b}}c}")));
+    ConnectionSpec target;
+    target.engine = Engine::SqlServer;
+    target.server = *parseServerName(QStringLiteral("srv1"));
+    target.catalog = QStringLiteral("cat");
+    target.userId = QStringLiteral("Tarvesh");
+    target.password = QStringLiteral("a;b}c");
+    target.odbcDriver = QStringLiteral("FreeTDS");
+    EXPECT_TRUE(target.odbcConnectionText().contains(QStringLiteral("PWD={a;b}}c}")));
 }
 
 TEST(UnreachableServer, GivesTheDriversMessageQuickly)
@@ -197,17 +197,17 @@ TEST(UnreachableServer, GivesTheDriversMessageQuickly)
         port = ntohs(addr.sin_port);
         ::close(fd);
     }
-    ConnectionSpec spec;
-    spec.engine = Engine::SqlServer;
-    spec.server = *parseServerName(QStringLiteral("127.0.0.1,%1").arg(port));
-    spec.catalog = QStringLiteral("gharardadha");
-    spec.userId = QStringLiteral("Tarvesh");
-    spec.password = QStringLiteral("tevrak586");
-    spec.loginTimeoutSeconds = 2;
+    ConnectionSpec target;
+    target.engine = Engine::SqlServer;
+    target.server = *parseServerName(QStringLiteral("127.0.0.1,%1").arg(port));
+    target.catalog = QStringLiteral("gharardadha");
+    target.userId = QStringLiteral("Tarvesh");
+    target.password = QStringLiteral("tevrak586");
+    target.loginTimeoutSeconds = 2;
     QString error;
     QElapsedTimer timer;
     timer.start();
-    EXPECT_FALSE(openConnection(QStringLiteral("unreachable"), spec, &error));
+    EXPECT_FALSE(openConnection(QStringLiteral("unreachable"), target, &error));
     QSqlDatabase::removeDatabase(QStringLiteral("unreachable"));
     EXPECT_LT(timer.elapsed(), 20000);
     EXPECT_TRUE(error.startsWith(QStringLiteral("اتصال به پايگاه داده برقرار نشد")));

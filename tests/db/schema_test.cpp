@@ -108,7 +108,7 @@ TEST_F(EmbeddedInstallation, CreatesEveryTableAndTheStartRowsOnceOnly)
 TEST_F(EmbeddedInstallation, EveryTableRoundTripsARow)
 {
     // The review database is read only for the program; the test writes through a connection of its own.
-    auto reviewSpec = *connections->spec(DatabaseRole::Review);
+    auto reviewSpec = *connections->connectionSpec(DatabaseRole::Review);
     QString reviewError;
     EXPECT_LT(insertRow(connections->review(), QStringLiteral("asnad"), {{QStringLiteral("radif"), QStringLiteral("1")}}, &reviewError), 0);
     reviewSpec.readOnly = false;

@@ -79,10 +79,10 @@ QSqlDatabase FrameEnvironment::db() const
         self->m_sideConnection = m_prefix + QStringLiteral("_side");
         const db::InstallationSettings settings(m_dir.path());
         QString error;
-        const auto spec = db::perYearSpec(db::findEdition(QStringLiteral("vorn")), settings, QStringLiteral("localhost"),
+        const auto target = db::perYearSpec(db::findEdition(QStringLiteral("vorn")), settings, QStringLiteral("localhost"),
                                           &error);
-        EXPECT_TRUE(spec) << error.toStdString();
-        EXPECT_TRUE(db::openConnection(self->m_sideConnection, *spec, &error)) << error.toStdString();
+        EXPECT_TRUE(target) << error.toStdString();
+        EXPECT_TRUE(db::openConnection(self->m_sideConnection, *target, &error)) << error.toStdString();
     }
     return QSqlDatabase::database(m_sideConnection);
 }

@@ -66,9 +66,9 @@ TEST(StartupWindow, kelmutBuildsItsConnectionWithTheInstanceName)
     // On SQL Server the same edition reaches the named instance of the server in the file.
     env.session.settings->setValue(QStringLiteral("Engine/per_year"), QStringLiteral("sqlserver"));
     QString error;
-    const auto spec = db::perYearSpec(kelmut, *env.session.settings, env.session.edition.serverName, &error);
-    ASSERT_TRUE(spec.has_value()) << error.toStdString();
-    EXPECT_EQ(spec->server.text(), QStringLiteral("fileserver\\SQL2008"));
+    const auto target = db::perYearSpec(kelmut, *env.session.settings, env.session.edition.serverName, &error);
+    ASSERT_TRUE(target.has_value()) << error.toStdString();
+    EXPECT_EQ(target->server.text(), QStringLiteral("fileserver\\SQL2008"));
     EXPECT_TRUE(env.session.edition.perYearConnectionText.endsWith(QStringLiteral("fileserver\\SQL2008")))
         << env.session.edition.perYearConnectionText.toStdString();
     EXPECT_TRUE(env.session.edition.showsOrganisationPicture);
