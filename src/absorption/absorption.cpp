@@ -233,6 +233,10 @@ public:
     {
         AbsorptionResult result;
         result.m_zero = zeroFigures();
+        if (const QString unknown = unknownColumn(); !unknown.isEmpty()) {
+            result.m_error = QStringLiteral("ستون %1 در جدول وجود ندارد").arg(unknown);
+            return result;
+        }
         ReadSnapshot snapshot(m_db);
         if (!snapshot.ok()) {
             result.m_error = snapshot.error();
@@ -248,6 +252,29 @@ public:
 
 private:
     QString quote(const QString &name) const { return db::quoteIdentifier(m_dialect, name); }
+
+    // SQLite reads a quoted name that is no column as a text constant, which would group every line under it;
+    // names are checked against the registry first.
+    QString unknownColumn() const
+    {
+        const auto check = [](const QString &table, const QStringList &columns) -> QString {
+            const db::Table *t = db::findTable(table);
+            if (!t)
+                return QString();  // a table the registry does not hold: the database itself answers
+            for (const QString &c : columns)
+                if (!t->column(c))
+                    return table + QLatin1Char('.') + c;
+            return QString();
+        };
+        QStringList lineColumns = m_req.keyColumns + m_req.edgeColumns;
+        for (const Measure &m : m_req.measures)
+            for (const ColumnTest &t : m.tests)
+                lineColumns << t.column;
+        QString unknown = check(m_req.table, lineColumns);
+        if (unknown.isEmpty() && m_req.credit)
+            unknown = check(m_req.credit->table, m_req.credit->keyColumns + m_req.credit->amountColumns);
+        return unknown;
+    }
 
     KeyFigures zeroFigures() const
     {

@@ -202,6 +202,10 @@ TEST_F(HandLines, AFailingQueryReportsTheDriversMessageAndNoFigures)
     const AbsorptionResult res = computeAbsorption(db, r);
     EXPECT_FALSE(res.ok());
     EXPECT_TRUE(res.byKey().isEmpty());
+    // A misspelt column is refused before SQLite could take its quoted name for a text constant.
+    AbsorptionRequest misspelt = byProject(Measure::paid(), false);
+    misspelt.keyColumns = {u"projee"_s};
+    EXPECT_FALSE(computeAbsorption(db, misspelt).ok());
 }
 
 class SeededYear : public YearFile
