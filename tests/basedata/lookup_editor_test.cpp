@@ -5,6 +5,8 @@
 #include <QHeaderView>
 #include <QRadioButton>
 
+#include "ui/app_style.h"
+
 using namespace Qt::StringLiterals;
 
 namespace lookup_test {
@@ -451,6 +453,27 @@ TEST_F(Table, sortRadiosSearchAndSortKeys)
     key(window, Qt::Key_F10);
     EXPECT_EQ(cursor->valueAt(2, u"Shahr"_s).toString(), u"ساوه"_s);
     EXPECT_EQ(cursor->text(u"Shahr"_s), u"اراك"_s);  // the current row is kept
+}
+
+} // namespace
+} // namespace lookup_test
+
+namespace lookup_test {
+namespace {
+
+TEST_F(LookupEditorFixture, Screenshot)
+{
+    const QByteArray path = qgetenv("VARTASH_SCREENSHOT");
+    if (path.isEmpty())
+        GTEST_SKIP() << "set VARTASH_SCREENSHOT to a PNG path to take it";
+    ui::applyApplicationStyle(*qApp);
+    insertRows(u"paymankar"_s, u"Cod"_s, u"paymankar"_s,
+               {{1, u"شركت ساختماني البرز"_s}, {2, u"پيمانكاري سهند"_s}, {7, u"راه سازان"_s}});
+    QSqlQuery(db).exec(u"UPDATE paymankar SET user_sabt = 'رضايي', date_sabt = '1405/03/10', time_sabt = '09:12:00'"_s);
+    LookupEditorWindow *window = openFromMainWindow(u"Tform72"_s);
+    window->setFont(ui::persianFont());
+    QTest::qWait(100);
+    EXPECT_TRUE(window->grab().save(QString::fromLocal8Bit(path)));
 }
 
 } // namespace
