@@ -1,4 +1,5 @@
 // The program: one copy per installation path, the embedded installation prepared, then the start-up window.
+#include "basedata/lookup/lookup_registration.h"
 #include "common/persian_date.h"
 #include "db/installation.h"
 #include "db/sample_data.h"
@@ -7,6 +8,7 @@
 #include "frame/frame_windows.h"
 #include "ui/message_box.h"
 #include "frame/session.h"
+#include "frame/session_context.h"
 #include "frame/single_instance.h"
 #include "frame/startup_window.h"
 #include "ui/app_style.h"
@@ -131,6 +133,8 @@ int main(int argc, char *argv[])
 
     ui::WindowRegistry registry;
     registerFrameWindows(registry, session, systemClock(), [] { QApplication::quit(); });
+    basedata::registerLookupEditors(registry, {frame::makeFormContext(session), [&session] {
+        return session.databases ? session.databases->perYear() : QSqlDatabase(); }});
 
     frame::StartupWindow startup(session, systemClock());
     QObject::connect(&startup, &frame::StartupWindow::exitRequested, &app, [] { QApplication::quit(); });
