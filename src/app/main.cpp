@@ -1,5 +1,6 @@
 // The program: one copy per installation path, the embedded installation prepared, then the start-up window.
 #include "common/persian_date.h"
+#include "db/connections.h"
 #include "db/installation.h"
 #include "db/sample_data.h"
 #include "db/settings.h"
@@ -9,6 +10,7 @@
 #include "frame/session.h"
 #include "frame/single_instance.h"
 #include "frame/startup_window.h"
+#include "reports/absorption/absorption_reports.h"
 #include "ui/app_style.h"
 #include "ui/window_registry.h"
 
@@ -131,6 +133,7 @@ int main(int argc, char *argv[])
 
     ui::WindowRegistry registry;
     registerFrameWindows(registry, session, systemClock(), [] { QApplication::quit(); });
+    reports::registerAbsorptionReports(registry, {[&session] { return session.databases ? session.databases->perYear() : QSqlDatabase(); }, &registry, {}});
 
     frame::StartupWindow startup(session, systemClock());
     QObject::connect(&startup, &frame::StartupWindow::exitRequested, &app, [] { QApplication::quit(); });
