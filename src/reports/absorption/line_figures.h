@@ -1,4 +1,5 @@
-// The sums the absorption reports take from the expense lines and the credit rows, each read in one pass.
+// The absorption reports' questions to the absorption engine: paid sums of the expense lines and credit sums per
+// key, and the write-back of the master rows' figures.
 #pragma once
 
 #include "common/paid_amount_rule.h"
@@ -20,7 +21,7 @@ using FigureKey = QStringList;
 struct LineRequest {
     QStringList keyColumns;          // line columns that make the key (`barname`, `manb` ...)
     db::Condition selection;         // which lines take part, with bound values
-    CodeRule rule = paidAmountRule();
+    PaidVariants variants;           // of the paid-amount rule
     bool dateWindow = false;         // lines count only when from <= `tarikh` <= to, compared as text
     QString from;
     QString to;
@@ -55,7 +56,7 @@ struct FigureWrite {
     QList<QPair<QString, QVariant>> values;
 };
 
-// Writes every row in one transaction; nothing is written when a statement fails.
+// Writes every row in one transaction after the computation; nothing is written when a statement fails.
 bool writeFigures(const QSqlDatabase &db, const QString &table, const QList<FigureWrite> &rows, QString *error);
 
 } // namespace vartash::reports

@@ -29,7 +29,7 @@ std::optional<QVector<PlanRowFigures>> PlansInAllSourcesRules::run(const QSqlDat
     LineRequest lines;
     lines.keyColumns = {QStringLiteral("barname"), QStringLiteral("manb")};
     lines.selection = db::Condition::notEquals(QStringLiteral("manb"), excludedSource());
-    lines.rule = paidAmountRule(PaidVariant::A | PaidVariant::B);
+    lines.variants = PaidVariant::A | PaidVariant::B;
     lines.dateWindow = dates.inForce();
     lines.from = dates.from;
     lines.to = dates.to;

@@ -38,7 +38,7 @@ std::optional<QVector<PlanRowFigures>> PlansInSourceRules::run(const QSqlDatabas
     lines.keyColumns = {QStringLiteral("barname"), QStringLiteral("manb")};
     // A line counts only when its source is the typed key itself.
     lines.selection = db::Condition::equals(QStringLiteral("manb"), typedCode);
-    lines.rule = paidAmountRule(PaidVariant::A | PaidVariant::B);
+    lines.variants = PaidVariant::A | PaidVariant::B;
     const auto keep = [rows](const PlanRowFigures &row) { return rows == Rows::All || row.jamAtabr != 0; };
     auto result = computePlanRows(db, db::Condition::equals(QStringLiteral("cod_manb"), typedCode), keep, lines,
                                   progress, error);

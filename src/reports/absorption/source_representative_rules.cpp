@@ -60,7 +60,7 @@ std::optional<QVector<SourceFigures>> SourceRepresentativeRules::run(const QSqlD
     LineRequest lines;
     lines.keyColumns = {QStringLiteral("manb")};
     lines.selection = linesOfTheReport();
-    lines.rule = paidAmountRule(PaidVariant::A);
+    lines.variants = PaidVariant::A;
     lines.dateWindow = dates.inForce();
     lines.from = dates.from;
     lines.to = dates.to;
