@@ -4,6 +4,7 @@
 #include "reports/absorption/plans_in_all_sources_rules.h"
 #include "year_generator.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QSqlDatabase>
@@ -101,3 +102,13 @@ FROM zir_form_sabt_hazina WHERE manb <> '2' GROUP BY barname, manb)"_s;
 BENCHMARK(BM_BareSqlGroupBy)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ReportFigures)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ReportRunWithWriteBack)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    yearDatabase();  // generate before timing
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
