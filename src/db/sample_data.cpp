@@ -62,7 +62,7 @@ bool loadPerYear(QSqlDatabase db, QString *error)
     QSqlQuery probe(db);
     if (!execBound(probe, QStringLiteral("SELECT COUNT(*) FROM ") + quoteIdentifier(db, QStringLiteral("Tarh"))
                               + Condition::equals(QStringLiteral("tarh"), QStringLiteral("30146306")).whereClause(dialectOf(db)),
-                   Condition::equals(QStringLiteral("tarh"), QStringLiteral("30146306")).values(), error)
+                   Condition::equals(QStringLiteral("tarh"), QStringLiteral("30146306")).values(dialectOf(db)), error)
         || !probe.next())
         return false;
     if (probe.value(0).toLongLong() > 0)
@@ -236,7 +236,7 @@ bool loadContracts(QSqlDatabase db, QString *error)
     const Condition known = Condition::equals(QStringLiteral("garardad"), QStringLiteral("1401-12"));
     if (!execBound(probe, QStringLiteral("SELECT COUNT(*) FROM ") + quoteIdentifier(db, QStringLiteral("gharardadha"))
                               + known.whereClause(dialectOf(db)),
-                   known.values(), error)
+                   known.values(dialectOf(db)), error)
         || !probe.next())
         return false;
     if (probe.value(0).toLongLong() > 0)
