@@ -78,6 +78,11 @@ bool loadPerYear(QSqlDatabase db, QString *error)
         sal = QStringLiteral("05");
 
     Transaction tx(db);
+    if (!tx.isActive()) {
+        if (error)
+            *error = tx.error();
+        return false;
+    }
     Loader l{db, error, sal + QStringLiteral("/01/15")};
 
     const QList<QPair<QString, QString>> chapters = {
@@ -242,6 +247,11 @@ bool loadContracts(QSqlDatabase db, QString *error)
     if (probe.value(0).toLongLong() > 0)
         return true;
     Transaction tx(db);
+    if (!tx.isActive()) {
+        if (error)
+            *error = tx.error();
+        return false;
+    }
     Loader l{db, error, QString()};
     l.insert(QStringLiteral("gharardadha"),
              {{QStringLiteral("proje"), QStringLiteral("1001")}, {QStringLiteral("onvan_proje"), S("بازسازي دبستان شهيد بهشتي اروميه")},
