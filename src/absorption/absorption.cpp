@@ -390,7 +390,7 @@ private:
         }
         groups << QStringLiteral("o");
         inner << quote(identityOf(m_req.table)) + QStringLiteral(" AS i");
-        binds << m_req.lines.values();
+        binds << m_req.lines.values(m_dialect);
 
         QStringList outer = groups;
         outer.removeLast();  // o goes last in the select list
@@ -604,7 +604,7 @@ private:
         q.setForwardOnly(true);
         const QString sql = QStringLiteral("SELECT %1 FROM %2%3")
                                 .arg(cols.join(QStringLiteral(", ")), quote(cr.table), cr.rows.whereClause(m_dialect));
-        if (!db::execBound(q, sql, cr.rows.values(), error))
+        if (!db::execBound(q, sql, cr.rows.values(m_dialect), error))
             return false;
         const int nk = int(cr.keyColumns.size());
         const int na = int(cr.amountColumns.size());
