@@ -4,7 +4,9 @@
 #include "report/report_layout.h"
 #include "report/report_template.h"
 
+#include <QDesktopServices>
 #include <QFileDialog>
+#include <QUrl>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -363,7 +365,9 @@ void ReportPreview::chooseExport(ExportFormat format)
             return;
         if (!path.endsWith(u'.' + QLatin1String(choice.suffix), Qt::CaseInsensitive))
             path += u'.' + QLatin1String(choice.suffix);
-        exportTo(format, path);
+        if (exportTo(format, path) && m_document.preview.openAfterExport
+            && (format == ExportFormat::Xlsx || format == ExportFormat::Csv))
+            QDesktopServices::openUrl(QUrl::fromLocalFile(path));
         return;
     }
 }

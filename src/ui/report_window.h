@@ -5,6 +5,7 @@
 
 #include "report/report_data.h"
 #include "report/report_template.h"
+#include "ui/window_registry.h"
 
 #include <QDialog>
 #include <QSqlDatabase>
@@ -144,5 +145,16 @@ private:
     QString m_pickMode;
     QWidget *m_inputs = nullptr;
 };
+
+// Registers a report window built from the context, the registry handed on so its pick buttons find their lists.
+template <class Window>
+void registerReportWindow(WindowRegistry &registry, const QString &name, const ReportWindowContext &context)
+{
+    registry.registerWindow(name, [context](WindowRegistry &r) -> QWidget * {
+        ReportWindowContext own = context;
+        own.registry = &r;
+        return new Window(own);
+    });
+}
 
 } // namespace vartash::ui

@@ -1,0 +1,19 @@
+// The plans of one source by chapter: a source code typed or picked, paid figures or credit by chapter.
+#pragma once
+
+#include "reports/chapters/source_key_window.h"
+
+namespace vartash::reports::chapters {
+
+inline const QString kPlansByChapterWindow = QStringLiteral("TForm115");
+
+class PlansByChapterWindow : public SourceKeyWindow {
+    Q_OBJECT
+public:
+    explicit PlansByChapterWindow(ui::ReportWindowContext context, QWidget *parent = nullptr);
+
+protected:
+    std::optional<ui::ReportPrint> compute(const ui::ReportProgress &progress) override;
+};
+
+} // namespace vartash::reports::chapters

@@ -1,0 +1,19 @@
+// The projects of one source by chapter: a source code typed or picked, and the A4 or the wide layout.
+#pragma once
+
+#include "reports/chapters/source_key_window.h"
+
+namespace vartash::reports::chapters {
+
+inline const QString kProjectsByChapterWindow = QStringLiteral("TForm104");
+
+class ProjectsByChapterWindow : public SourceKeyWindow {
+    Q_OBJECT
+public:
+    explicit ProjectsByChapterWindow(ui::ReportWindowContext context, QWidget *parent = nullptr);
+
+protected:
+    std::optional<ui::ReportPrint> compute(const ui::ReportProgress &progress) override;
+};
+
+} // namespace vartash::reports::chapters

@@ -1,0 +1,118 @@
+#include "reports/chapters/treasury_documents_rules.h"
+
+#include "absorption/absorption.h"
+#include "common/amount.h"
+#include "reports/absorption/line_figures.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace vartash::reports::chapters {
+
+namespace {
+
+using db::Condition;
+
+std::optional<QVector<TreasuryDocumentsRow>> readRows(const QSqlDatabase &db, const TreasuryDocumentsRequest &r,
+                                                      QString *error)
+{
+    const bool byProject = r.plan.has_value();
+    db::Select select;
+    select.table = byProject ? QStringLiteral("atbar_ablagi") : QStringLiteral("sabt_takhsis");
+    select.columns = {QStringLiteral("ID"), QStringLiteral("barname"), QStringLiteral("onvan_barname")};
+    if (byProject)
+        select.columns << QStringLiteral("proje") << QStringLiteral("onvan_proje");
+    select.where = Condition::equals(QStringLiteral("onvan_manb"), r.sourceTitle);
+    if (byProject)
+        select.where &= Condition::equals(QStringLiteral("barname"), *r.plan);
+    select.orderBy = {QStringLiteral("ID")};
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!select.exec(db, query, error))
+        return std::nullopt;
+    QVector<TreasuryDocumentsRow> rows;
+    while (query.next()) {
+        TreasuryDocumentsRow row;
+        row.id = query.value(0).toLongLong();
+        row.barname = query.value(1).toString();
+        row.onvanBarname = query.value(2).toString();
+        if (byProject) {
+            row.proje = query.value(3).toString();
+            row.onvanProje = query.value(4).toString();
+        }
+        rows.append(row);
+    }
+    if (query.lastError().isValid()) {
+        if (error)
+            *error = query.lastError().text();
+        return std::nullopt;
+    }
+    return rows;
+}
+
+} // namespace
+
+report::ReportDataset treasuryDocumentsDataset(const QVector<TreasuryDocumentsRow> &rows)
+{
+    report::ReportDataset dataset({QStringLiteral("barname"), QStringLiteral("onvan_barname"), QStringLiteral("proje"),
+                                   QStringLiteral("onvan_proje"), QStringLiteral("jam_pardakht")});
+    for (const TreasuryDocumentsRow &r : rows)
+        dataset.addRow(QVariantList{r.barname, r.onvanBarname, r.proje, r.onvanProje, r.total});
+    return dataset;
+}
+
+std::optional<QVector<TreasuryDocumentsRow>> TreasuryDocumentsRules::run(const QSqlDatabase &db,
+                                                                         const TreasuryDocumentsRequest &request,
+                                                                         const ui::ReportProgress &progress,
+                                                                         QString *error)
+{
+    const bool byProject = request.plan.has_value();
+    QVector<TreasuryDocumentsRow> rows;
+    absorption::AbsorptionResult lines;
+    {
+        absorption::ReadSnapshot snapshot(db);
+        if (!snapshot.ok()) {
+            if (error)
+                *error = snapshot.error();
+            return std::nullopt;
+        }
+        auto read = readRows(db, request, error);
+        if (!read)
+            return std::nullopt;
+        rows = std::move(*read);
+
+        absorption::AbsorptionRequest engine;
+        engine.keyColumns = {QStringLiteral("barname")};
+        engine.lines = Condition::equals(QStringLiteral("onvan_manb"), request.sourceTitle)
+                       && Condition::equals(QStringLiteral("noe_pardakht"), request.documentType);
+        if (byProject) {
+            engine.keyColumns << QStringLiteral("proje");
+            engine.lines &= Condition::equals(QStringLiteral("barname"), *request.plan);
+        }
+        engine.measures = {absorption::Measure::paid(PaidVariant::B | PaidVariant::D)};
+        lines = absorption::computeAbsorption(db, engine);
+        if (!lines.ok()) {
+            if (error)
+                *error = lines.error();
+            return std::nullopt;
+        }
+    }
+
+    QList<FigureWrite> writes;
+    QVector<TreasuryDocumentsRow> printed;
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        TreasuryDocumentsRow &row = rows[i];
+        const absorption::Key key = byProject ? absorption::Key{row.barname, row.proje} : absorption::Key{row.barname};
+        row.total = lines.at(key).measures.value(0).paid().jam_pardakht();
+        writes.append({row.id, {{QStringLiteral("jam_pardakht"), plainAmount(row.total)}}});
+        if (row.total > 0)
+            printed.append(row);
+        if (progress)
+            progress(i + 1, rows.size());
+    }
+    if (!writeFigures(db, byProject ? QStringLiteral("atbar_ablagi") : QStringLiteral("sabt_takhsis"), writes, error))
+        return std::nullopt;
+    return printed;
+}
+
+} // namespace vartash::reports::chapters
