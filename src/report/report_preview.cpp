@@ -4,9 +4,7 @@
 #include "report/report_layout.h"
 #include "report/report_template.h"
 
-#include <QDesktopServices>
 #include <QFileDialog>
-#include <QUrl>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -365,9 +363,7 @@ void ReportPreview::chooseExport(ExportFormat format)
             return;
         if (!path.endsWith(u'.' + QLatin1String(choice.suffix), Qt::CaseInsensitive))
             path += u'.' + QLatin1String(choice.suffix);
-        if (exportTo(format, path) && m_document.preview.openAfterExport
-            && (format == ExportFormat::Xlsx || format == ExportFormat::Csv))
-            QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+        exportTo(format, path);
         return;
     }
 }

@@ -350,7 +350,6 @@ public:
                     m_t.preview.buttons.insert(b.toString());
             }
             m_t.preview.copies = qMax(1, pv.value(QStringLiteral("copies")).toInt(1));
-            m_t.preview.openAfterExport = pv.value(QStringLiteral("openAfterExport")).toBool(false);
         }
         m_t.masterDataset = root.value(QStringLiteral("dataset")).toString();
         m_t.titleBeforeHeader = root.value(QStringLiteral("titleBeforeHeader")).toBool(true);

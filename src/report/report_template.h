@@ -96,7 +96,6 @@ struct PreviewSpec
     QSet<QString> buttons = {QStringLiteral("print"), QStringLiteral("export"), QStringLiteral("email"),
                              QStringLiteral("zoom"), QStringLiteral("find"), QStringLiteral("navigate")};
     int copies = 1;
-    bool openAfterExport = false;  // a spreadsheet export is opened in its application once written
     bool offers(const QString &button) const { return buttons.contains(button); }
 };
 

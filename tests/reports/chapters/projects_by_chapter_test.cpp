@@ -167,7 +167,7 @@ TEST_F(ProjectsByChapter, WideLayoutCarriesPlanTotalsPlaceAndGrowsWithItsRows)
     EXPECT_EQ(printedColumn("plan_daryafti").first(), QStringLiteral("3000"));
     const report::ReportDocument document = report::layoutReport(printed[0].reportTemplate, printed[0].data);
     EXPECT_EQ(document.pages.size(), 1);
-    EXPECT_TRUE(printed[0].reportTemplate.preview.openAfterExport);
+    EXPECT_TRUE(printed[0].reportTemplate.preview.openSpreadsheet);
 
     // A source without rows prints its heads.
     printed.clear();
