@@ -1,5 +1,6 @@
 // The program: one copy per installation path, the embedded installation prepared, then the start-up window.
 #include "common/persian_date.h"
+#include "covers/contractual_cover_window.h"
 #include "db/installation.h"
 #include "db/sample_data.h"
 #include "db/settings.h"
@@ -7,6 +8,7 @@
 #include "frame/frame_windows.h"
 #include "ui/message_box.h"
 #include "frame/session.h"
+#include "frame/session_context.h"
 #include "frame/single_instance.h"
 #include "frame/startup_window.h"
 #include "ui/app_style.h"
@@ -131,6 +133,7 @@ int main(int argc, char *argv[])
 
     ui::WindowRegistry registry;
     registerFrameWindows(registry, session, systemClock(), [] { QApplication::quit(); });
+    covers::registerCoverWindows(registry, {frame::makeFormContext(session), [&session] { return session.databases ? session.databases->perYear() : QSqlDatabase(); }, [&session] { return session.databases ? session.databases->contracts() : QSqlDatabase(); }, [&session] { return session.fiscalYear(); }, [&session] { return session.userName(); }, &systemClock(), [&session](const QString &key) { return session.settings ? session.settings->stringList(key) : QStringList(); }, {}});
 
     frame::StartupWindow startup(session, systemClock());
     QObject::connect(&startup, &frame::StartupWindow::exitRequested, &app, [] { QApplication::quit(); });
