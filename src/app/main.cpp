@@ -1,5 +1,7 @@
 // The program: one copy per installation path, the embedded installation prepared, then the start-up window.
+#include "basedata/pick_lists/pick_list_registration.h"
 #include "common/persian_date.h"
+#include "db/connections.h"
 #include "db/installation.h"
 #include "db/sample_data.h"
 #include "db/settings.h"
@@ -7,6 +9,7 @@
 #include "frame/frame_windows.h"
 #include "ui/message_box.h"
 #include "frame/session.h"
+#include "frame/session_context.h"
 #include "frame/single_instance.h"
 #include "frame/startup_window.h"
 #include "ui/app_style.h"
@@ -131,6 +134,9 @@ int main(int argc, char *argv[])
 
     ui::WindowRegistry registry;
     registerFrameWindows(registry, session, systemClock(), [] { QApplication::quit(); });
+    basedata::registerPickLists(registry, frame::makeFormContext(session), [&session](db::DatabaseRole role) {
+        return session.databases ? session.databases->database(role) : QSqlDatabase();
+    });
 
     frame::StartupWindow startup(session, systemClock());
     QObject::connect(&startup, &frame::StartupWindow::exitRequested, &app, [] { QApplication::quit(); });
