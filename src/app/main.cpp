@@ -1,4 +1,5 @@
 // The program: one copy per installation path, the embedded installation prepared, then the start-up window.
+#include "basedata/lookup/lookup_registration.h"
 #include "basedata/pick_lists/pick_list_registration.h"
 #include "common/persian_date.h"
 #include "db/connections.h"
@@ -134,6 +135,8 @@ int main(int argc, char *argv[])
 
     ui::WindowRegistry registry;
     registerFrameWindows(registry, session, systemClock(), [] { QApplication::quit(); });
+    basedata::registerLookupEditors(registry, {frame::makeFormContext(session), [&session] {
+        return session.databases ? session.databases->perYear() : QSqlDatabase(); }});
     basedata::registerPickLists(registry, frame::makeFormContext(session), [&session](db::DatabaseRole role) {
         return session.databases ? session.databases->database(role) : QSqlDatabase();
     });

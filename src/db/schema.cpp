@@ -160,6 +160,9 @@ SchemaResult ensureSchema(const QSqlDatabase &db, DatabaseRole role)
             return result;
         }
     }
+    const SchemaResult indexes = ensureIndexes(db, role);
+    result.createdIndexes = indexes.createdIndexes;
+    result.error = indexes.error;
     return result;
 }
 

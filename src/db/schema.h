@@ -58,6 +58,7 @@ QStringList existingColumns(const QSqlDatabase &db, const QString &table);
 struct SchemaResult {
     QStringList createdTables;
     QStringList addedColumns;   // "table.column"
+    QStringList createdIndexes;
     QString error;              // the driver's message of the statement that failed; later statements not run
     bool ok() const { return error.isEmpty(); }
 };
@@ -81,6 +82,20 @@ struct UpgradeStep {
 QList<UpgradeStep> schemaUpgradeSteps();
 // Runs the upgrade steps on the session's databases; reports what it added.
 SchemaResult runSchemaUpgrade(Connections &connections);
+
+// A secondary index the system's queries rely on; created when missing, in both dialects.
+struct Index {
+    QString table;
+    QString name;         // unique in the database
+    QStringList columns;
+};
+// Every declared index, in a stable order.
+const QList<Index> &allIndexes();
+// CREATE INDEX text that does nothing when the index already exists.
+QString createIndexSql(const Index &index, Dialect dialect);
+// Creates the declared indexes of the database's tables that are missing; tables absent from the database are
+// skipped. Stops at the first failing statement.
+SchemaResult ensureIndexes(const QSqlDatabase &db, DatabaseRole role);
 
 // Amount columns are read with vartash::amountFromVariant (common/amount.h) whatever type the driver returns,
 // and written back as vartash::plainAmount text.

@@ -1,0 +1,181 @@
+// The absorption engine over a generated year of a million expense lines: the whole-year computation per plan,
+// project and source beside a bare SQL GROUP BY of the same figures, and the balance panel of one project.
+// The year file is generated into the build folder on the first run (seeded, so every run measures the same data).
+#include "absorption/absorption.h"
+#include "absorption/balance_sums.h"
+#include "year_generator.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+using namespace vartash;
+using namespace vartash::absorption;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QSqlDatabase yearDatabase()
+{
+    static QSqlDatabase db;
+    if (db.isOpen())
+        return db;
+    const QString path = QDir(QStringLiteral(VARTASH_BENCH_DATA_DIR)).filePath(u"year_1m.sqlite"_s);
+    const bool exists = QFileInfo::exists(path);
+    db = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"bench_year"_s);
+    db.setDatabaseName(path);
+    if (!db.open())
+        qFatal("cannot open %s", qPrintable(path));
+    if (!exists) {
+        QElapsedTimer t;
+        t.start();
+        QString error;
+        if (!bench::generateYear(db, bench::YearShape{}, &error))
+            qFatal("generating the year failed: %s", qPrintable(error));
+        fprintf(stderr, "generated %s in %.1f s\n", qPrintable(path), t.elapsed() / 1000.0);
+    }
+    return db;
+}
+
+AbsorptionRequest wholeYear()
+{
+    AbsorptionRequest r;
+    r.keyColumns = {u"barname"_s, u"proje"_s, u"manb"_s};
+    r.measures = {Measure::paid(PaidVariant::A | PaidVariant::B)};
+    return r;
+}
+
+void reportPeakMemory(benchmark::State &state)
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["peak_MB"] = double(usage.ru_maxrss) / 1024.0;
+}
+
+void BM_EngineWholeYear(benchmark::State &state)
+{
+    const QSqlDatabase db = yearDatabase();
+    const AbsorptionRequest r = wholeYear();
+    qsizetype keys = 0;
+    for (auto _ : state) {
+        const AbsorptionResult res = computeAbsorption(db, r);
+        if (!res.ok())
+            state.SkipWithError(qPrintable(res.error()));
+        keys = res.byKey().size();
+    }
+    state.counters["keys"] = double(keys);
+    reportPeakMemory(state);
+}
+
+// The same figures as a report would take them, with the date window, credit sums and first and last lines.
+void BM_EngineWholeYearReportForm(benchmark::State &state)
+{
+    const QSqlDatabase db = yearDatabase();
+    AbsorptionRequest r = wholeYear();
+    r.dateWindow = DateWindow{u"96/03/01"_s, u"96/09/31"_s};
+    r.edgeColumns = {u"barname"_s};
+    r.credit = CreditRequest{u"atbar_ablagi"_s, {u"barname"_s, u"proje"_s, u"cod_manb"_s}, {},
+                             {u"jam_atabr"_s, u"jam_tajhsis"_s, u"jam_daryafti"_s}};
+    for (auto _ : state) {
+        const AbsorptionResult res = computeAbsorption(db, r);
+        if (!res.ok())
+            state.SkipWithError(qPrintable(res.error()));
+    }
+    reportPeakMemory(state);
+}
+
+// A bare GROUP BY that classifies in SQL (variants A and B), reading every group row.
+void BM_BareSqlGroupBy(benchmark::State &state)
+{
+    const QSqlDatabase db = yearDatabase();
+    const QString sql = uR"(SELECT barname, proje, manb,
+  SUM(CASE WHEN cod = 18 THEN mablag WHEN cod = 19 THEN -mablag ELSE 0 END),
+  SUM(CASE WHEN cod IN (12, 63, 65, 66, 79) OR (cod > 110 AND cod < 111) THEN mablag
+           WHEN cod IN (13, 67, 68, 69, 80, 91) OR (cod > 111 AND cod < 112) THEN -mablag ELSE 0 END),
+  SUM(CASE WHEN cod = 14 THEN mablag WHEN cod = 15 THEN -mablag ELSE 0 END),
+  SUM(CASE WHEN (cod > 0 AND cod < 12) OR (cod >= 20 AND cod < 29) OR (cod >= 51 AND cod < 63)
+             OR (cod >= 64 AND cod < 65) OR (cod >= 70 AND cod < 79) OR (cod > 101 AND cod < 110)
+             OR (cod > 114 AND cod < 115) OR (cod BETWEEN 141 AND 144) OR (cod BETWEEN 147 AND 152)
+             OR (cod BETWEEN 164 AND 166) OR (cod BETWEEN 170 AND 171)
+             OR cod IN (90, 92, 93, 160, 167, 168, 169, 173, 175, 178, 179, 180, 50.2, 127.2) THEN mablag
+           WHEN cod IN (48, 50, 89, 159, 176) THEN -mablag ELSE 0 END),
+  COUNT(*)
+FROM zir_form_sabt_hazina GROUP BY barname, proje, manb)"_s;
+    qint64 rows = 0;
+    for (auto _ : state) {
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        if (!q.exec(sql))
+            state.SkipWithError(qPrintable(q.lastError().text()));
+        rows = 0;
+        qint64 check = 0;
+        while (q.next()) {
+            ++rows;
+            check += q.value(3).toLongLong() + q.value(6).toLongLong() + q.value(0).toString().size()
+                     + q.value(1).toString().size() + q.value(2).toString().size();
+        }
+        benchmark::DoNotOptimize(check);
+    }
+    state.counters["keys"] = double(rows);
+    reportPeakMemory(state);
+}
+
+// The balance panel of one project and source, going round the credit rows.
+void BM_BalancePanel(benchmark::State &state)
+{
+    const QSqlDatabase db = yearDatabase();
+    QList<BalancePanelKey> keys;
+    QSqlQuery q(db);
+    q.exec(u"SELECT barname, proje, cod_manb FROM atbar_ablagi WHERE ID % 97 = 0"_s);
+    while (q.next())
+        keys << BalancePanelKey{q.value(1).toString(), q.value(2).toString(), q.value(0).toString(), u"10100"_s,
+                                q.value(0).toString(), u"G-5"_s};
+    qsizetype i = 0;
+    for (auto _ : state) {
+        const BalancePanelSums s = balancePanelSums(db, keys[i++ % keys.size()]);
+        if (!s.ok())
+            state.SkipWithError(qPrintable(s.error));
+        benchmark::DoNotOptimize(s.project.jam_pardakht());
+    }
+    reportPeakMemory(state);
+}
+
+void BM_CreditRowPaid(benchmark::State &state)
+{
+    const QSqlDatabase db = yearDatabase();
+    QSqlQuery q(db);
+    q.exec(u"SELECT proje, cod_manb FROM atbar_ablagi WHERE ID % 89 = 0"_s);
+    QList<QPair<QString, QString>> keys;
+    while (q.next())
+        keys << qMakePair(q.value(0).toString(), q.value(1).toString());
+    qsizetype i = 0;
+    for (auto _ : state) {
+        const auto &k = keys[i++ % keys.size()];
+        const CreditRowPaid p = creditRowPaid(db, k.first, k.second);
+        benchmark::DoNotOptimize(p.projectTotal);
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_BareSqlGroupBy)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_EngineWholeYear)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_EngineWholeYearReportForm)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_BalancePanel)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CreditRowPaid)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    yearDatabase();  // generate before timing
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

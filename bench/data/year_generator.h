@@ -1,0 +1,22 @@
+#pragma once
+// A seeded per-year database for measuring and checking the absorption engine: plans, sources, projects, their
+// credit rows and expense lines with every kind of heading code, odd amounts, dates over the year and keys that
+// differ only by a trailing blank or a letter form.
+#include <QSqlDatabase>
+#include <QString>
+
+namespace vartash::bench {
+
+struct YearShape {
+    quint32 seed = 1405;
+    int plans = 300;
+    int sources = 30;
+    int projects = 5000;
+    int lines = 1000000;
+};
+
+// Writes the year into an open, empty database through the schema registry (tables and indexes), in one
+// transaction. False with *error = the driver's message.
+bool generateYear(const QSqlDatabase &db, const YearShape &shape, QString *error);
+
+} // namespace vartash::bench

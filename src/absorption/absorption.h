@@ -1,0 +1,190 @@
+#pragma once
+// The absorption engine: every sum of expense lines by code rules, per key, in one aggregate query.
+//
+// A caller states which lines count (a bound condition), how they are grouped (key columns of the line), and what
+// is summed (measures: a code rule, exact-text tests on line columns, whether the date window applies). The engine
+// runs one query grouped by key and heading code inside one read transaction, classifies each distinct code once
+// and hands back, per key, 64-bit sums per measure and category, the line count and chosen columns of the first
+// and last line by `ID`. Credit sums of the credit rows can be asked in the same snapshot.
+//
+//   AbsorptionRequest r;
+//   r.keyColumns = {"barname", "manb"};
+//   r.lines = db::Condition::notEquals("manb", "2");
+//   r.measures = {Measure::paid(PaidVariant::A | PaidVariant::B)};
+//   r.dateWindow = DateWindow{"96/01/01", "96/06/31"};
+//   r.credit = CreditRequest{"sabt_takhsis", {"barname", "cod_manb"}, {}, {"jam_atabr"}};
+//   const AbsorptionResult res = computeAbsorption(db, r);
+//   if (!res.ok()) showError(res.error());
+//   const PaidAmounts p = res.at(Key{plan, source}).measures[0].paid();
+//
+// Amounts are whole rials as 64-bit integers: a null or unreadable amount counts 0. Keys, tests and dates compare
+// exactly, code point by code point (letter forms and trailing blanks count). A null heading code counts in no
+// category; "50.2" and "127.2" match on the code's text.
+#include "common/code_set.h"
+#include "common/paid_amount_rule.h"
+#include "db/condition.h"
+
+#include <QHash>
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace vartash::absorption {
+
+// The values of the key columns of one group, compared exactly; a null value is kept apart from the empty text.
+class Key {
+public:
+    Key() = default;
+    Key(std::initializer_list<QString> texts) : m_texts(texts) {}
+    explicit Key(const QStringList &texts) : m_texts(texts) {}
+    // From database values: a null value stays null, anything else is read as its text.
+    static Key fromValues(const QVariantList &values);
+
+    int size() const { return int(m_texts.size()); }
+    QString text(int i) const { return m_texts.value(i); }
+    bool isNull(int i) const { return (m_nulls >> i) & 1u; }
+    const QStringList &texts() const { return m_texts; }
+    quint64 nullMask() const { return m_nulls; }
+
+    bool operator==(const Key &other) const;
+    bool operator!=(const Key &other) const { return !(*this == other); }
+
+private:
+    QStringList m_texts;
+    quint64 m_nulls = 0;
+};
+size_t qHash(const Key &key, size_t seed = 0);
+
+// A line passes when its `column` holds exactly `text` (a null never does).
+struct ColumnTest {
+    QString column;
+    QString text;
+};
+
+// One set of sums over the lines of a key: the categories of a code rule, limited by tests on line columns.
+struct Measure {
+    CodeRule rule;
+    int categoryCount = 0;         // 0 = as many as the rule uses
+    QList<int> totalCategories;    // categories whose sum is the total; empty = every category
+    QList<ColumnTest> tests;       // all must pass
+    QList<int> undatedCategories;  // categories that count every line whatever the date window
+
+    // The paid-amount rule (base or variants, then the screen's own amendments); its total is the total paid.
+    static Measure paid(PaidVariants variants = {}, const QList<RuleAmendment> &amendments = {});
+    // A screen's own list; the total is the sum of every category.
+    static Measure codes(const CodeRule &rule);
+    Measure &where(const QString &column, const QString &text);
+    // The given categories (none given: every category) ignore the date window.
+    Measure &ignoringDateWindow(const QList<int> &categories = {});
+
+    int categories() const;
+};
+
+// Lines count when their `tarikh` lies between the bounds, both included, compared code point by code point.
+struct DateWindow {
+    QString from;
+    QString to;
+};
+
+// Sums of amount columns of the credit rows per key, in the same snapshot as the lines.
+struct CreditRequest {
+    QString table;              // "atbar_ablagi", "sabt_takhsis" ...
+    QStringList keyColumns;     // as many as the request's key columns, in the same order ("cod_manb" for "manb")
+    db::Condition rows;         // which credit rows count
+    QStringList amountColumns;  // "jam_atabr", "atbar1" ...
+};
+
+struct AbsorptionRequest {
+    QString table = QStringLiteral("zir_form_sabt_hazina");
+    QStringList keyColumns;  // none: all selected lines form one group, the empty key
+    db::Condition lines;     // which lines count at all
+    QList<Measure> measures;
+    std::optional<DateWindow> dateWindow;
+    QStringList edgeColumns;  // columns read from the first and the last line of each key by `ID`
+    std::optional<CreditRequest> credit;
+};
+
+struct MeasureFigures {
+    std::vector<qint64> categories;
+    qint64 total = 0;  // a line counts at most once in it, even when its code is in two counted categories
+
+    qint64 category(int c) const { return c >= 0 && size_t(c) < categories.size() ? categories[size_t(c)] : 0; }
+    // The four paid categories and the held-apart sum, for measures built with Measure::paid.
+    PaidAmounts paid() const;
+};
+
+struct KeyFigures {
+    QList<MeasureFigures> measures;  // in the order of the request
+    qint64 lineCount = 0;
+    qint64 firstId = 0;              // 0 when the key has no line
+    qint64 lastId = 0;
+    QVariantList firstLine;          // values of edgeColumns; empty when the key has no line
+    QVariantList lastLine;
+    std::vector<qint64> credit;      // per credit amount column
+
+    void add(const KeyFigures &other);  // sums, counts; first and last line over both
+};
+
+class AbsorptionResult {
+public:
+    bool ok() const { return m_error.isEmpty(); }
+    // The driver's message when the computation failed; the figures are then empty.
+    QString error() const { return m_error; }
+
+    // The figures of a key; a key without lines or credit rows reads zeros.
+    const KeyFigures &at(const Key &key) const;
+    const QHash<Key, KeyFigures> &byKey() const { return m_byKey; }
+    // Figures summed over the keys the filter accepts (every key when none is given).
+    KeyFigures sum(const std::function<bool(const Key &)> &accept = {}) const;
+
+private:
+    friend class Engine;
+    QHash<Key, KeyFigures> m_byKey;
+    KeyFigures m_zero;
+    QString m_error;
+};
+
+// Runs the computation inside one read transaction (or inside the caller's ReadSnapshot on the same connection).
+AbsorptionResult computeAbsorption(const QSqlDatabase &db, const AbsorptionRequest &request);
+
+// Holds one read transaction on a connection so that several computations see the same data. SQL Server needs
+// snapshot isolation allowed on the database.
+class ReadSnapshot {
+public:
+    explicit ReadSnapshot(const QSqlDatabase &db);
+    ~ReadSnapshot();
+    ReadSnapshot(const ReadSnapshot &) = delete;
+    ReadSnapshot &operator=(const ReadSnapshot &) = delete;
+    bool ok() const { return m_error.isEmpty(); }
+    QString error() const { return m_error; }
+
+private:
+    QSqlDatabase m_db;
+    bool m_owner = false;
+    QString m_error;
+};
+
+// One master row's figures to store: the row is found by `where`, each value written into its named column.
+struct WriteBackRow {
+    db::Condition where;
+    QList<QPair<QString, QVariant>> values;
+};
+
+// Helper for the values: an amount as stored, plain integer text ("0" for zero).
+QVariant storedAmount(qint64 value);
+
+struct WriteBackResult {
+    int rowsChanged = 0;
+    QString error;  // the driver's message; nothing was written then
+    bool ok() const { return error.isEmpty(); }
+};
+
+// Writes the rows in one transaction after the computation: on any failure nothing is left changed.
+WriteBackResult writeBack(const QSqlDatabase &db, const QString &table, const QList<WriteBackRow> &rows);
+
+} // namespace vartash::absorption

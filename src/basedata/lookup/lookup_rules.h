@@ -1,0 +1,36 @@
+// Rules of the lookup-table editors that need no window: the contractors' filter, the next contractor code,
+// the search over the rows shown and the row count text.
+#pragma once
+
+#include "db/condition.h"
+
+#include <QSqlDatabase>
+#include <QString>
+
+#include <optional>
+
+namespace vartash::db {
+class RecordCursor;
+}
+
+namespace vartash::basedata {
+
+// The contractors' filter from its two boxes. The code box compares `Cod` with a whole number; a text that is
+// no number finds nothing and clears *codeReadable. The name box finds the text anywhere in `paymankar`,
+// literally (% _ * and quotes are plain characters). Both empty: no filter.
+db::Condition contractorFilter(const QString &codeText, const QString &nameText, bool *codeReadable = nullptr);
+
+// The largest whole number in the column + 1 (1 for a table without one); call it inside the insert's
+// transaction. nullopt with *error on a database error.
+std::optional<qint64> nextCode(const QSqlDatabase &db, const QString &table, const QString &column,
+                               QString *error = nullptr);
+
+// The first row after `from` (wrapping round) whose code reads as the text exactly or whose title holds it;
+// -1 when none does.
+int findLookupRow(const db::RecordCursor &rows, const QString &codeColumn, const QString &titleColumn,
+                  const QString &text, int from);
+
+// The row count as the editors show it: thousands separators, "0" for none.
+QString rowCountText(int rows);
+
+} // namespace vartash::basedata

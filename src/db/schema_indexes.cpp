@@ -1,0 +1,96 @@
+// The secondary indexes of the system's tables. The expense lines are read by project, plan, source and contract
+// (the balance panel, the paid column, the cover sheets); the credit rows by project or plan and source.
+#include "db/schema.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace vartash::db {
+
+namespace {
+
+Index index(const char *table, std::initializer_list<const char *> columns)
+{
+    Index ix;
+    ix.table = QString::fromUtf8(table);
+    ix.name = QStringLiteral("ix_") + ix.table;
+    for (const char *c : columns) {
+        ix.columns << QString::fromUtf8(c);
+        ix.name += QLatin1Char('_') + QString::fromUtf8(c);
+    }
+    return ix;
+}
+
+QList<Index> buildIndexes()
+{
+    return {
+        index("zir_form_sabt_hazina", {"proje", "manb"}),
+        index("zir_form_sabt_hazina", {"barname", "manb"}),
+        index("zir_form_sabt_hazina", {"gharardad"}),
+        index("atbar_ablagi", {"proje", "cod_manb"}),
+        index("atbar_ablagi", {"barname", "cod_manb"}),
+        index("sabt_takhsis", {"barname", "cod_manb"}),
+        index("sabt_takhsis", {"cod_manb"}),
+    };
+}
+
+bool indexExists(const QSqlDatabase &db, Dialect dialect, const Index &ix)
+{
+    QSqlQuery q(db);
+    q.prepare(dialect == Dialect::Sqlite
+                  ? QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = ?")
+                  : QStringLiteral("SELECT 1 FROM sys.indexes WHERE name = ? AND object_id = OBJECT_ID(?)"));
+    q.addBindValue(ix.name);
+    if (dialect == Dialect::SqlServer)
+        q.addBindValue(ix.table);
+    return q.exec() && q.next();
+}
+
+} // namespace
+
+const QList<Index> &allIndexes()
+{
+    static const QList<Index> indexes = buildIndexes();
+    return indexes;
+}
+
+QString createIndexSql(const Index &ix, Dialect dialect)
+{
+    QStringList cols;
+    for (const QString &c : ix.columns)
+        cols << quoteIdentifier(dialect, c);
+    const QString create = QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
+                               .arg(quoteIdentifier(dialect, ix.name), quoteIdentifier(dialect, ix.table),
+                                    cols.join(QStringLiteral(", ")));
+    if (dialect == Dialect::Sqlite)
+        return QStringLiteral("CREATE INDEX IF NOT EXISTS") + create.mid(12);
+    // The names are the registry's own constants, never outside input.
+    return QStringLiteral("IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'%1' AND object_id = OBJECT_ID(N'%2')) ")
+               .arg(ix.name, ix.table)
+           + create;
+}
+
+SchemaResult ensureIndexes(const QSqlDatabase &db, DatabaseRole role)
+{
+    SchemaResult result;
+    const Dialect dialect = dialectOf(db);
+    const QStringList present = db.tables(QSql::Tables);
+    QStringList wanted;
+    for (const Table *t : tablesOf(role))
+        wanted << t->name;
+    for (const Index &ix : allIndexes()) {
+        if (!wanted.contains(ix.table) || !present.contains(ix.table, Qt::CaseInsensitive))
+            continue;
+        if (indexExists(db, dialect, ix))
+            continue;
+        QSqlQuery q(db);
+        if (!q.exec(createIndexSql(ix, dialect))) {
+            result.error = q.lastError().text();
+            return result;
+        }
+        result.createdIndexes << ix.name;
+    }
+    return result;
+}
+
+} // namespace vartash::db

@@ -1,0 +1,378 @@
+#include "reference.h"
+#include "year_fixture.h"
+#include "year_generator.h"
+
+#include "absorption/absorption.h"
+#include "db/condition.h"
+
+#include <QSqlError>
+#include <atomic>
+#include <thread>
+
+using namespace vartash;
+using namespace vartash::absorption;
+using db::Condition;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QVariant kNull = QVariant(QMetaType::fromType<QString>());
+
+struct Line {
+    QString proje;
+    QVariant cod;
+    QVariant mablag;
+    QVariant tarikh;
+    QString riz_fasl = u"10100"_s;
+};
+
+void insertLines(const QSqlDatabase &db, const QList<Line> &lines)
+{
+    for (const Line &l : lines) {
+        QString error;
+        ASSERT_GE(db::insertRow(db, u"zir_form_sabt_hazina"_s,
+                                {{u"barname"_s, u"T1"_s}, {u"proje"_s, l.proje}, {u"manb"_s, u"1"_s},
+                                 {u"riz_fasl"_s, l.riz_fasl}, {u"cod"_s, l.cod}, {u"mablag"_s, l.mablag},
+                                 {u"tarikh"_s, l.tarikh}},
+                                &error),
+                  0)
+            << error.toStdString();
+    }
+}
+
+// A dozen lines that each show one way of getting a sum wrong.
+QList<Line> handLines()
+{
+    const QVariant nullCode = QVariant(QMetaType::fromType<double>());
+    return {
+        {u"P1"_s, 170.5, qint64(1000), u"96/01/31"_s},           // only the closed range of variant B
+        {u"P1"_s, 176, qint64(500), u"96/1/5"_s},                // prepayment, or definite expense in A
+        {u"P1"_s, 110, qint64(700), u"96/02/01"_s},              // in no set
+        {u"P1"_s, 110.5, qint64(300), u"96/01/01"_s},            // prepayment paid
+        {u"P1"_s, 111.5, qint64(100), u"96/03/01"_s},            // prepayment deducted
+        {u"P1"_s, 166, qint64(2000), u"96/06/31"_s},             // not in D, held apart in F
+        {u"P1"_s, 50.2, qint64(400), u"96/12/29"_s},             // matched on its text
+        {u"P1"_s, 50, qint64(150), u"96/01/31"_s},               // subtracted
+        {u"P1"_s, nullCode, qint64(5000), u"96/01/20"_s},        // a null code counts nowhere
+        {u"P1"_s, 171, u"1,000"_s, u"96/05/05"_s},               // an amount with separators
+        {u"P1 "_s, 18, qint64(1000), u"96/01/31"_s},             // another key: a trailing blank
+        {u"P1 "_s, 19, u"نامعلوم"_s, u"96/02/02"_s},             // an amount that is no number
+        {u"پروژهي"_s, 12, qint64(800), u"96/01/15"_s},           // Arabic ye
+        {u"پروژهی"_s, 12, qint64(900), kNull},                   // Persian ye, no date
+    };
+}
+
+AbsorptionRequest byProject(const Measure &measure, bool window)
+{
+    AbsorptionRequest r;
+    r.keyColumns = {u"proje"_s};
+    r.measures = {measure};
+    if (window)
+        r.dateWindow = DateWindow{u"96/01/31"_s, u"96/06/31"_s};
+    r.edgeColumns = {u"tarikh"_s, u"mablag"_s};
+    r.credit = CreditRequest{u"atbar_ablagi"_s, {u"proje"_s}, Condition(), {u"jam_atabr"_s, u"atbar1"_s}};
+    return r;
+}
+
+QList<PaidVariants> everyVariant()
+{
+    using V = PaidVariant;
+    return {{}, V::A, V::B, V::C, V::D, V::E, V::F, V::A | V::B, V::B | V::C, V::B | V::D, V::A | V::B | V::D,
+            V::A | V::E, V::A | V::B | V::F};
+}
+
+void expectEqualToReference(const QSqlDatabase &db, const AbsorptionRequest &r, const std::string &what)
+{
+    const AbsorptionResult engine = computeAbsorption(db, r);
+    ASSERT_TRUE(engine.ok()) << engine.error().toStdString();
+    QHash<Key, KeyFigures> expected;
+    QString error;
+    ASSERT_TRUE(reference::compute(db, r, &expected, &error)) << error.toStdString();
+    const QStringList diff = reference::differences(expected, engine);
+    EXPECT_TRUE(diff.isEmpty()) << what << ": " << diff.mid(0, 10).join(u'\n').toStdString();
+}
+
+} // namespace
+
+class HandLines : public YearFile
+{
+protected:
+    void SetUp() override
+    {
+        YearFile::SetUp();
+        insertLines(db, handLines());
+        QString error;
+        // Two credit rows of one key, and a master row whose project has no line.
+        for (const auto &[project, atbar] : QList<QPair<QString, QVariant>>{
+                 {u"P1"_s, qint64(7000)}, {u"P1"_s, u"3000"_s}, {u"P9"_s, qint64(10)}, {u"P1 "_s, u"x"_s}})
+            ASSERT_GE(db::insertRow(db, u"atbar_ablagi"_s,
+                                    {{u"proje"_s, project}, {u"cod_manb"_s, u"1"_s}, {u"jam_atabr"_s, atbar}}, &error),
+                      0);
+    }
+};
+
+TEST_F(HandLines, SumsEachKeyExactlyUnderTheBaseRuleAndItsVariants)
+{
+    struct Case {
+        PaidVariants variants;
+        PaidAmounts p1;
+    };
+    using V = PaidVariant;
+    // P1 by the base rule: prepayment -500 + 300 - 100, definite expense 2000 + 400 - 150 + 1000.
+    const Case cases[] = {
+        {{}, {0, -300, 0, 3250, 0}},
+        {V::A, {0, 200, 0, 2750, 0}},
+        {V::B, {0, -300, 0, 4250, 0}},
+        {V::D, {0, -300, 0, 1250, 0}},
+        {V::F, {0, -300, 0, 1250, 2000}},
+        {V::A | V::B, {0, 200, 0, 3750, 0}},
+    };
+    for (const Case &c : cases) {
+        const AbsorptionResult res = computeAbsorption(db, byProject(Measure::paid(c.variants), false));
+        ASSERT_TRUE(res.ok()) << res.error().toStdString();
+        EXPECT_EQ(res.at(Key{u"P1"_s}).measures[0].paid(), c.p1) << int(c.variants.toInt());
+        EXPECT_EQ(res.at(Key{u"P1"_s}).measures[0].total, c.p1.jam_pardakht());
+    }
+
+    const AbsorptionResult res = computeAbsorption(db, byProject(Measure::paid(), false));
+    const KeyFigures &p1 = res.at(Key{u"P1"_s});
+    EXPECT_EQ(p1.lineCount, 10);
+    EXPECT_EQ(p1.credit, (std::vector<qint64>{10000, 0}));  // two rows of one key add up
+    EXPECT_EQ(p1.firstLine, (QVariantList{u"96/01/31"_s, qint64(1000)}));
+    EXPECT_EQ(res.at(Key{u"P1 "_s}).measures[0].paid().t_p, 1000);  // the unreadable 19 takes nothing off
+    EXPECT_EQ(res.at(Key{u"P1 "_s}).credit[0], 0);
+    EXPECT_EQ(res.at(Key{u"پروژهي"_s}).measures[0].paid().p_p, 800);
+    EXPECT_EQ(res.at(Key{u"پروژهی"_s}).measures[0].paid().p_p, 900);
+    // A master row without lines reads zeros, with its credit.
+    EXPECT_EQ(res.at(Key{u"P9"_s}).lineCount, 0);
+    EXPECT_EQ(res.at(Key{u"P9"_s}).measures[0].paid(), PaidAmounts{});
+    EXPECT_EQ(res.at(Key{u"P9"_s}).credit[0], 10);
+    EXPECT_EQ(res.at(Key{u"P2"_s}).measures[0].paid(), PaidAmounts{});
+}
+
+TEST_F(HandLines, DateWindowComparesTextsWithBothBoundsIn)
+{
+    const AbsorptionResult res = computeAbsorption(db, byProject(Measure::paid(), true));
+    ASSERT_TRUE(res.ok()) << res.error().toStdString();
+    // In: 96/01/31 (from bound, twice), 96/02/01, 96/03/01, 96/06/31 (to bound), 96/05/05. "96/1/5" sorts after
+    // "96/06/31" and stays out, as do 96/01/01, 96/12/29 and the line without a date.
+    EXPECT_EQ(res.at(Key{u"P1"_s}).measures[0].paid(), (PaidAmounts{0, -100, 0, 2850, 0}));
+    EXPECT_EQ(res.at(Key{u"P1 "_s}).measures[0].paid().t_p, 1000);
+    EXPECT_EQ(res.at(Key{u"پروژهی"_s}).measures[0].paid().p_p, 0);
+    // The line count and the credit ignore the window; a category may be told to ignore it too.
+    EXPECT_EQ(res.at(Key{u"P1"_s}).lineCount, 10);
+    const AbsorptionResult undated =
+        computeAbsorption(db, byProject(Measure::paid().ignoringDateWindow({Prepayment}), true));
+    EXPECT_EQ(undated.at(Key{u"P1"_s}).measures[0].paid(), (PaidAmounts{0, -300, 0, 2850, 0}));
+    EXPECT_EQ(undated.at(Key{u"P1"_s}).measures[0].total, 2550);
+}
+
+TEST_F(HandLines, EngineEqualsReferenceForEveryVariantWithAndWithoutDates)
+{
+    for (const PaidVariants v : everyVariant())
+        for (bool window : {false, true})
+            expectEqualToReference(db, byProject(Measure::paid(v), window),
+                                   "variants " + std::to_string(v.toInt()) + (window ? " dated" : ""));
+}
+
+TEST_F(HandLines, ColumnTestsAndOwnListsCountALineOnceInTheTotal)
+{
+    // A screen's list that puts 12 into two categories: each column shows it, the total counts it once.
+    CodeRule own;
+    own.add(CodeSet::single(12), 0, +1);
+    own.add(CodeSet::single(12), 1, +1);
+    own.add(CodeSet::single(18), 1, +1);
+    AbsorptionRequest r = byProject(Measure::codes(own), false);
+    r.measures << Measure::paid().where(u"riz_fasl"_s, u"10100"_s) << Measure::paid().where(u"riz_fasl"_s, u"10100 "_s);
+    const AbsorptionResult res = computeAbsorption(db, r);
+    ASSERT_TRUE(res.ok()) << res.error().toStdString();
+    const KeyFigures &ye = res.at(Key{u"پروژهي"_s});
+    EXPECT_EQ(ye.measures[0].category(0), 800);
+    EXPECT_EQ(ye.measures[0].category(1), 800);
+    EXPECT_EQ(ye.measures[0].total, 800);
+    EXPECT_EQ(ye.measures[1].paid().p_p, 800);
+    EXPECT_EQ(ye.measures[2].paid().p_p, 0);  // a trailing blank in the tested text matches nothing
+    expectEqualToReference(db, r, "own list");
+}
+
+TEST_F(HandLines, AFailingQueryReportsTheDriversMessageAndNoFigures)
+{
+    AbsorptionRequest r = byProject(Measure::paid(), false);
+    r.table = u"no_such_table"_s;
+    const AbsorptionResult res = computeAbsorption(db, r);
+    EXPECT_FALSE(res.ok());
+    EXPECT_TRUE(res.byKey().isEmpty());
+    // A misspelt column is refused before SQLite could take its quoted name for a text constant.
+    AbsorptionRequest misspelt = byProject(Measure::paid(), false);
+    misspelt.keyColumns = {u"projee"_s};
+    EXPECT_FALSE(computeAbsorption(db, misspelt).ok());
+}
+
+class SeededYear : public YearFile
+{
+protected:
+    void SetUp() override
+    {
+        YearFile::SetUp();
+        bench::YearShape shape;
+        shape.seed = 7;
+        shape.plans = 12;
+        shape.sources = 6;
+        shape.projects = 120;
+        shape.lines = 4000;
+        QString error;
+        ASSERT_TRUE(bench::generateYear(db, shape, &error)) << error.toStdString();
+    }
+};
+
+TEST_F(SeededYear, EngineEqualsReferenceByPlanProjectAndSource)
+{
+    for (const PaidVariants v : everyVariant()) {
+        for (bool window : {false, true}) {
+            AbsorptionRequest r;
+            r.keyColumns = {u"barname"_s, u"proje"_s, u"manb"_s};
+            r.lines = Condition::notEquals(u"manb"_s, u"2"_s);
+            r.measures = {Measure::paid(v), Measure::paid(v | PaidVariant::D).where(u"riz_fasl"_s, u"10300"_s),
+                          Measure::paid(v).where(u"riz_fasl"_s, u"70100"_s).ignoringDateWindow({DefiniteExpense})};
+            if (window)
+                r.dateWindow = DateWindow{u"96/03/01"_s, u"96/09/15"_s};
+            r.edgeColumns = {u"barname"_s, u"mablag"_s, u"cod"_s};
+            r.credit = CreditRequest{u"atbar_ablagi"_s, {u"barname"_s, u"proje"_s, u"cod_manb"_s},
+                                     Condition::notEquals(u"cod_manb"_s, u"2"_s),
+                                     {u"jam_atabr"_s, u"jam_tajhsis"_s, u"atbar3"_s}};
+            expectEqualToReference(db, r, "variants " + std::to_string(v.toInt()) + (window ? " dated" : ""));
+        }
+    }
+}
+
+TEST_F(SeededYear, EngineEqualsReferenceByCountyWithoutKeysAndByChapter)
+{
+    for (const QStringList &keys : {QStringList{u"giranda"_s}, QStringList{}, QStringList{u"riz_fasl"_s, u"tarikh"_s}}) {
+        AbsorptionRequest r;
+        r.keyColumns = keys;
+        r.lines = Condition::equals(u"noe_pardakht"_s, u"اسناد خزانه"_s) || Condition::isNull(u"gharardad"_s);
+        r.measures = {Measure::paid(PaidVariant::A | PaidVariant::B)};
+        r.dateWindow = DateWindow{u"96/1/1"_s, u"96/9/9"_s};
+        expectEqualToReference(db, r, keys.join(u',').toStdString());
+    }
+}
+
+TEST_F(SeededYear, TwoComputationsWhileLinesAreInsertedEachSeeOneSnapshot)
+{
+    // The writer adds one petty-cash line of 1 rial numbered n and sets the key's credit to n, in one
+    // transaction; a computation that mixed two states of the data would see count, sum, credit and the last
+    // line's number disagree.
+    const Key key{u"SNAP"_s};
+    QString error;
+    ASSERT_GE(db::insertRow(db, u"atbar_ablagi"_s, {{u"proje"_s, u"SNAP"_s}, {u"jam_atabr"_s, 0}}, &error), 0);
+
+    std::atomic<bool> writing{true};
+    std::atomic<int> written{0};
+    std::thread writer([&] {
+        QSqlDatabase w = openYearFile(path, name + u"_writer"_s);
+        for (int n = 1; n <= 150; ++n) {
+            w.transaction();
+            db::insertRow(w, u"zir_form_sabt_hazina"_s,
+                          {{u"proje"_s, u"SNAP"_s}, {u"cod"_s, 18}, {u"mablag"_s, 1}, {u"t"_s, QString::number(n)}});
+            db::updateWhere(w, u"atbar_ablagi"_s, {{u"jam_atabr"_s, n}}, Condition::equals(u"proje"_s, u"SNAP"_s));
+            if (w.commit())
+                written = n;
+            else
+                w.rollback();
+        }
+        w.close();
+        writing = false;
+    });
+
+    std::atomic<int> computations{0};
+    std::vector<std::string> failures[2];
+    auto reader = [&](int r) {
+        QSqlDatabase rd = openYearFile(path, name + u"_reader"_s + QString::number(r));
+        AbsorptionRequest req;
+        req.keyColumns = {u"proje"_s};
+        req.lines = Condition::equals(u"proje"_s, u"SNAP"_s);
+        req.measures = {Measure::paid()};
+        req.edgeColumns = {u"t"_s};
+        req.credit = CreditRequest{u"atbar_ablagi"_s, {u"proje"_s}, Condition::equals(u"proje"_s, u"SNAP"_s),
+                                   {u"jam_atabr"_s}};
+        do {
+            const AbsorptionResult res = computeAbsorption(rd, req);
+            if (!res.ok()) {
+                failures[r].push_back(res.error().toStdString());
+                continue;
+            }
+            const KeyFigures &f = res.at(key);
+            const qint64 n = f.credit[0];
+            const qint64 last = f.lastLine.isEmpty() ? 0 : f.lastLine[0].toLongLong();
+            if (f.lineCount != n || f.measures[0].paid().t_p != n || last != n)
+                failures[r].push_back("count " + std::to_string(f.lineCount) + " credit " + std::to_string(n)
+                                      + " last " + std::to_string(last));
+            ++computations;
+        } while (writing);
+        rd.close();
+    };
+    std::thread r0(reader, 0), r1(reader, 1);
+    writer.join();
+    r0.join();
+    r1.join();
+    for (const QString &c : QSqlDatabase::connectionNames())
+        if (c.startsWith(name + u"_"_s))
+            QSqlDatabase::removeDatabase(c);
+
+    EXPECT_EQ(written.load(), 150);
+    EXPECT_GT(computations.load(), 2);
+    for (const auto &f : failures)
+        EXPECT_TRUE(f.empty()) << f.front();
+}
+
+TEST_F(SeededYear, WriteBackStoresEveryRowOrNoneWhenAStoreFails)
+{
+    AbsorptionRequest r;
+    r.keyColumns = {u"barname"_s, u"proje"_s, u"manb"_s};
+    r.measures = {Measure::paid()};
+    const AbsorptionResult res = computeAbsorption(db, r);
+    ASSERT_TRUE(res.ok());
+
+    // One row per credit row, found by its ID, with its key's figures.
+    QList<WriteBackRow> rows;
+    QList<QPair<qint64, qint64>> expected;  // ID, jam_pardakht
+    QSqlQuery q(db);
+    ASSERT_TRUE(q.exec(u"SELECT ID, barname, proje, cod_manb FROM atbar_ablagi ORDER BY ID"_s));
+    while (q.next()) {
+        const Key key = Key::fromValues({q.value(1), q.value(2), q.value(3)});
+        const PaidAmounts p = res.at(key).measures[0].paid();
+        rows << WriteBackRow{Condition::equals(u"ID"_s, q.value(0).toLongLong()),
+                             {{u"t_p"_s, storedAmount(p.t_p)}, {u"p_p"_s, storedAmount(p.p_p)},
+                              {u"a_h"_s, storedAmount(p.a_h)}, {u"h_g"_s, storedAmount(p.h_g)},
+                              {u"jam_pardakht"_s, storedAmount(p.jam_pardakht())}}};
+        expected << qMakePair(q.value(0).toLongLong(), p.jam_pardakht());
+    }
+    ASSERT_GT(rows.size(), 100);
+    const auto stored = [&] {
+        QList<QVariant> out;
+        QSqlQuery s(db);
+        s.exec(u"SELECT jam_pardakht FROM atbar_ablagi ORDER BY ID"_s);
+        while (s.next())
+            out << s.value(0);
+        return out;
+    };
+    const QList<QVariant> before = stored();
+
+    // A fault on a row in the middle: the database refuses that store.
+    const qint64 faultyId = expected[expected.size() / 2].first;
+    ASSERT_TRUE(q.exec(u"CREATE TRIGGER injected_fault BEFORE UPDATE ON atbar_ablagi WHEN NEW.ID = %1 "
+                       "BEGIN SELECT RAISE(ABORT, 'injected fault'); END"_s.arg(faultyId)));
+    const WriteBackResult failed = writeBack(db, u"atbar_ablagi"_s, rows);
+    EXPECT_FALSE(failed.ok());
+    EXPECT_TRUE(failed.error.contains(u"injected fault"_s)) << failed.error.toStdString();
+    EXPECT_EQ(stored(), before);
+
+    ASSERT_TRUE(q.exec(u"DROP TRIGGER injected_fault"_s));
+    const WriteBackResult done = writeBack(db, u"atbar_ablagi"_s, rows);
+    ASSERT_TRUE(done.ok()) << done.error.toStdString();
+    EXPECT_EQ(done.rowsChanged, rows.size());
+    const QList<QVariant> after = stored();
+    for (int i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(after[i].toLongLong(), expected[i].second);
+    EXPECT_EQ(storedAmount(0), QVariant(u"0"_s));
+}

@@ -1,0 +1,45 @@
+#pragma once
+// A per-year SQLite file in a temporary folder, with every table and index of the registry.
+#include "db/schema.h"
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+inline QSqlDatabase openYearFile(const QString &path, const QString &connectionName)
+{
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
+    db.setDatabaseName(path);
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+    db.open();
+    QSqlQuery(db).exec(QStringLiteral("PRAGMA synchronous = OFF"));  // a test file need not survive a crash
+    return db;
+}
+
+class YearFile : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        static int counter = 0;
+        name = QStringLiteral("absorption_test_%1").arg(++counter);
+        path = dir.filePath(QStringLiteral("year.sqlite"));
+        db = openYearFile(path, name);
+        ASSERT_TRUE(db.isOpen());
+        ASSERT_TRUE(vartash::db::ensureSchema(db, vartash::db::DatabaseRole::PerYear).ok());
+    }
+
+    void TearDown() override
+    {
+        db.close();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(name);
+    }
+
+    QTemporaryDir dir;
+    QString name;
+    QString path;
+    QSqlDatabase db;
+};
