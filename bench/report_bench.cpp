@@ -4,6 +4,7 @@
 #include "report/report_layout.h"
 #include "report/report_template.h"
 
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QTemporaryDir>
@@ -76,10 +77,19 @@ void BM_LayoutAndPageImages(benchmark::State &state)
     const ReportTemplate t = ReportTemplate::load(QStringLiteral(":/report/templates/demo_report.json"), &error);
     const ReportData data = generatedData(kRows);
     QTemporaryDir dir;
+    QStringList files;
     for (auto _ : state) {
         const ReportDocument doc = layoutReport(t, data);
-        exportImages(doc, dir.filePath(QStringLiteral("bench.png")), "PNG", 96, nullptr, &error);
+        files.clear();
+        exportImages(doc, dir.filePath(QStringLiteral("bench.png")), "PNG", 96, &files, &error);
     }
+    // The size written matters as much as the time: a thousand pages land on the user's disk.
+    qint64 bytes = 0;
+    for (const QString &file : files)
+        bytes += QFileInfo(file).size();
+    state.counters["pages"] = files.size();
+    state.counters["MB"] = double(bytes) / 1e6;
+    state.counters["KB_per_page"] = files.isEmpty() ? 0.0 : double(bytes) / 1e3 / files.size();
 }
 BENCHMARK(BM_LayoutAndPageImages)->Unit(benchmark::kMillisecond)->Iterations(1);
 

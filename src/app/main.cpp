@@ -13,6 +13,7 @@
 #include "frame/session_context.h"
 #include "frame/single_instance.h"
 #include "frame/startup_window.h"
+#include "reports/absorption/absorption_reports.h"
 #include "ui/app_style.h"
 #include "ui/window_registry.h"
 
@@ -140,6 +141,7 @@ int main(int argc, char *argv[])
     basedata::registerPickLists(registry, frame::makeFormContext(session), [&session](db::DatabaseRole role) {
         return session.databases ? session.databases->database(role) : QSqlDatabase();
     });
+    reports::registerAbsorptionReports(registry, {[&session] { return session.databases ? session.databases->perYear() : QSqlDatabase(); }, &registry, {}});
 
     frame::StartupWindow startup(session, systemClock());
     QObject::connect(&startup, &frame::StartupWindow::exitRequested, &app, [] { QApplication::quit(); });

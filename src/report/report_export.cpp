@@ -202,11 +202,14 @@ bool exportImages(const ReportDocument &document, const QString &path, const cha
                   QStringList *written, QString *error)
 {
     const QFileInfo info(path);
+    // Qt reads a PNG "quality" as the inverse of zlib's level (90 stores almost raw pixels), so PNG keeps the
+    // library's default compression; JPEG gets a quality whose artefacts stay clear of small Persian letters.
+    const int quality = qstricmp(format, "PNG") == 0 ? -1 : 90;
     for (int p = 0; p < document.pages.size(); ++p) {
         QString file = path;
         if (document.pages.size() > 1)
             file = info.dir().filePath(info.completeBaseName() + QStringLiteral("-%1.").arg(p + 1) + info.suffix());
-        if (!renderPageImage(document.pages.at(p), dpi).save(file, format, 90)) {
+        if (!renderPageImage(document.pages.at(p), dpi).save(file, format, quality)) {
             if (error)
                 *error = cannotWrite(file);
             return false;

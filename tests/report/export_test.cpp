@@ -66,6 +66,16 @@ const PageElement *findText(const ReportDocument &doc, int page, const QString &
     return nullptr;
 }
 
+// What a page picture holds once its compression is taken off, as plain RGB rows.
+QByteArray rawPixels(const QImage &image)
+{
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
+    QByteArray raw;
+    for (int y = 0; y < rgb.height(); ++y)
+        raw.append(reinterpret_cast<const char *>(rgb.constScanLine(y)), rgb.width() * 3);
+    return raw;
+}
+
 } // namespace
 
 TEST(Export, csvMatchesTheGoldenFile)
@@ -134,6 +144,44 @@ TEST(Export, picturesAreWrittenOnePerPage)
     EXPECT_TRUE(files.last().endsWith(QStringLiteral("demo-3.jpg")));
     const QImage last(files.last());
     EXPECT_EQ(last.width(), qRound(297 / 25.4 * 72));
+}
+
+TEST(Export, pngPagesAreCompressedWithoutLoss)
+{
+    QTemporaryDir dir;
+    const ReportDocument doc = demoDocument();
+    QString error;
+    ASSERT_TRUE(exportReport(doc, ExportFormat::Png, dir.filePath(QStringLiteral("demo.png")), &error)) << error.toStdString();
+    for (int p = 0; p < doc.pages.size(); ++p) {
+        SCOPED_TRACE(p + 1);
+        const QString file = dir.filePath(QStringLiteral("demo-%1.png").arg(p + 1));
+        const QImage expected = renderPageImage(doc.pages.at(p), 150);
+        const qint64 size = QFileInfo(file).size();
+        // zlib at its default level over the bare pixels is the yardstick a standard tool reaches.
+        const qint64 yardstick = qCompress(rawPixels(expected)).size();
+        EXPECT_LT(size, 600 * 1024);
+        EXPECT_LE(size, yardstick * 3 / 2) << size << " bytes against " << yardstick;
+        // Lossless: the file is exactly the picture the PDF and the preview are compared with.
+        EXPECT_EQ(QImage(file).convertToFormat(QImage::Format_RGB32), expected);
+    }
+}
+
+TEST(Export, jpegPagesKeepSmallLettersClean)
+{
+    QTemporaryDir dir;
+    const ReportDocument doc = demoDocument();
+    const QString file = dir.filePath(QStringLiteral("demo-1.jpg"));
+    QString error;
+    ASSERT_TRUE(exportReport(doc, ExportFormat::Jpeg, dir.filePath(QStringLiteral("demo.jpg")), &error)) << error.toStdString();
+    const QImage written = QImage(file).convertToFormat(QImage::Format_Grayscale8);
+    const QImage expected = renderPageImage(doc.pages.first(), 150).convertToFormat(QImage::Format_Grayscale8);
+    ASSERT_EQ(written.size(), expected.size());
+    // Pixel by pixel, since the ringing of a coarse quality sits right around the letters and their dots.
+    double total = 0;
+    for (int y = 0; y < expected.height(); ++y)
+        for (int x = 0; x < expected.width(); ++x)
+            total += qAbs(int(written.constScanLine(y)[x]) - int(expected.constScanLine(y)[x]));
+    EXPECT_LT(total / (expected.width() * expected.height()), 0.6);
 }
 
 TEST(Export, spreadsheetIsRightToLeftWithNumbersAsNumbers)
