@@ -3,6 +3,7 @@
 
 #include "basedata/pick_lists/projects_of_plan.h"
 #include "ui/data_grid.h"
+#include "ui/keyboard_layout.h"
 
 #include <QLineEdit>
 #include <QRadioButton>
@@ -292,6 +293,29 @@ TEST_F(PickLists, ListsShowTheirColumnsInTheirOrder)
             cancel(d);
         });
     }
+}
+
+} // namespace
+
+namespace {
+
+// Keyboard layouts are a stand-in here; the lists that type Persian still ask for it.
+TEST_F(PickLists, PersianListsAskForThePersianLayout)
+{
+    using namespace vartash::ui;
+    const QList<std::pair<const char *, bool>> cases = {{"TForm12", true}, {"TForm77", true}, {"TForm13", true},
+                                                         {"TForm11", false}, {"TForm10", false}};
+    for (const auto &[name, persian] : cases) {
+        keyboard::activate(keyboard::kEnglishLayout);
+        ask({.list = name}, cancel);
+        EXPECT_EQ(keyboard::lastRequestedLayout() == keyboard::kPersianLayout, persian) << name;
+    }
+    keyboard::activate(keyboard::kEnglishLayout);
+    ask({.list = "TForm78"}, [](ui::PickListDialog &d) {
+        QTest::keyClick(d.filterEdit("Edit2"), Qt::Key_A);
+        EXPECT_EQ(keyboard::lastRequestedLayout(), keyboard::kPersianLayout);
+        cancel(d);
+    });
 }
 
 } // namespace
