@@ -274,8 +274,10 @@ TEST_F(PickLists, ListsShowTheirColumnsInTheirOrder)
         EXPECT_EQ(shownRows(d).mid(0, 3), (QStringList{"1|z", "10|z", "2|z"}));  // codes are text
         cancel(d);
     });
+}
 
-    // Every list shows exactly its columns, each with a title, over its own database.
+TEST_F(PickLists, EveryListShowsExactlyItsColumnsOverItsOwnDatabase)
+{
     for (const char *name : {"TForm11", "TForm12", "TForm15", "TForm56", "TForm157", "TForm77", "TForm78", "TForm80",
                              "TForm81", "TForm82", "TForm83", "TForm84", "TForm123", "TForm146", "TForm9", "TForm10",
                              "TForm13", "TForm36", "TForm38"}) {

@@ -71,6 +71,7 @@ protected:
         ASSERT_TRUE(db::openConnection(connectionName, spec, &error)) << error.toStdString();
         database = QSqlDatabase::database(connectionName);
         QSqlQuery q(database);
+        q.exec(QStringLiteral("PRAGMA synchronous = OFF"));  // a throwaway file: no waiting for the disk
         database.transaction();
         for (const char *table : {"shahr", "Sarfasl", "Fosol", "cod_hazine", "list_asnad", "sharkat", "paymankar",
                                   "ajrae_payman", "zemanat_name", "nazer", "vazyat_proje", "vagozari_proje",
