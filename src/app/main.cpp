@@ -123,8 +123,12 @@ int main(int argc, char *argv[])
     ui::applyApplicationStyle(app);
 
     frame::SingleInstanceGuard guard(frame::SingleInstanceGuard::keyForProgram(QApplication::applicationFilePath()));
-    if (!guard.tryAcquire())
-        return 0;  // the running copy came to the front
+    if (!guard.tryAcquire()) {
+        QTextStream(stderr) << guard.refusalReason() << '\n';
+        if (!guard.raisedRunningCopy())
+            ui::showWarning(nullptr, guard.refusalReason());
+        return guard.raisedRunningCopy() ? 0 : 1;  // a raised copy is a normal second start
+    }
     QObject::connect(&guard, &frame::SingleInstanceGuard::activationRequested, &app, &frame::raiseRunningWindows);
 
     if (!prepareInstallation(options))

@@ -1,6 +1,5 @@
 #include "persian_date.h"
 
-#include <QCalendar>
 
 using namespace Qt::StringLiterals;
 
@@ -14,10 +13,31 @@ const QString kMonthSuffix = u"خارج از محدوده است"_s;
 const QString kDayPrefix = u"روز "_s;
 const QString kDaySuffix = u" با اين ماه مطابقت نميكند"_s;
 
-const QCalendar& jalali()
+// The calendar's first day of 1300 (21 March 1921); every later new year follows from the leap rule.
+const qint64 kNewYear1300 = QDate(1921, 3, 21).toJulianDay();
+constexpr int kCycleYears = 33;
+constexpr int kLeapsPerCycle = 8;
+
+int floorMod(int value, int divisor)
 {
-    static const QCalendar calendar(QCalendar::System::Jalali);
-    return calendar;
+    return ((value % divisor) + divisor) % divisor;
+}
+
+// Leap years in [from, to).
+int leapYearsBetween(int from, int to)
+{
+    if (to < from)
+        return -leapYearsBetween(to, from);
+    const int cycles = (to - from) / kCycleYears;
+    int count = cycles * kLeapsPerCycle;
+    for (int year = from + cycles * kCycleYears; year < to; ++year)
+        count += isPersianLeapYear(year) ? 1 : 0;
+    return count;
+}
+
+qint64 newYearDay(int year)
+{
+    return kNewYear1300 + 365LL * (year - 1300) + leapYearsBetween(1300, year);
 }
 
 bool isTwoDigits(QStringView text)
@@ -38,17 +58,36 @@ const Clock& systemClock()
     return clock;
 }
 
+bool isPersianLeapYear(int fourDigitYear)
+{
+    // Eight leap years in every 33, placed so that each new year falls on the day of the March equinox as seen
+    // at Tehran noon for the years the program works with (1300 to beyond 1459).
+    return floorMod(8 * fourDigitYear + 29, kCycleYears) < kLeapsPerCycle;
+}
+
 PersianYmd toPersian(QDate gregorian)
 {
-    const QCalendar::YearMonthDay parts = jalali().partsFromDate(gregorian);
-    if (!parts.isValid())
+    if (!gregorian.isValid())
         return {};
-    return {parts.year, parts.month, parts.day};
+    const qint64 day = gregorian.toJulianDay();
+    int year = 1300 + int((day - kNewYear1300) * 10000 / 3652422);
+    while (newYearDay(year + 1) <= day)
+        ++year;
+    while (newYearDay(year) > day)
+        --year;
+    const int dayOfYear = int(day - newYearDay(year));
+    if (dayOfYear < 186)
+        return {year, dayOfYear / 31 + 1, dayOfYear % 31 + 1};
+    return {year, (dayOfYear - 186) / 30 + 7, (dayOfYear - 186) % 30 + 1};
 }
 
 QDate fromPersian(const PersianYmd& date)
 {
-    return jalali().dateFromParts(date.year, date.month, date.day);
+    if (date.year < 1 || date.month < 1 || date.month > 12 || date.day < 1
+        || date.day > persianDaysInMonth(date.year, date.month))
+        return {};
+    const int before = date.month <= 7 ? (date.month - 1) * 31 : 186 + (date.month - 7) * 30;
+    return QDate::fromJulianDay(newYearDay(date.year) + before + date.day - 1);
 }
 
 QString printNormal(QDate gregorian)
@@ -105,24 +144,32 @@ QString fourDigitYear(QStringView twoDigitYear)
 
 int persianDaysInMonth(int fourDigitYear, int month)
 {
-    return jalali().daysInMonth(month, fourDigitYear);
+    if (month < 1 || month > 12)
+        return 0;
+    if (month <= 6)
+        return 31;
+    if (month <= 11)
+        return 30;
+    return isPersianLeapYear(fourDigitYear) ? 30 : 29;
 }
 
 DateCheckResult checkPersianDate(QStringView text)
 {
+    // Exactly "yy/mm/dd": each part owns the "/" in front of it, so a wrong separator or a missing part is
+    // refused with the message of that part.
     // Every two-digit year is valid: 00..59 are the 1400s, 60..99 the 1360s to 1390s.
     const QStringView year = text.left(2);
     if (!isTwoDigits(year))
         return {DateCheckResult::Failure::Year, kYearPrefix + year.toString() + kYearSuffix};
 
-    const QStringView month = text.left(5).right(2);
-    if (!isTwoDigits(month) || month < u"01" || month > u"12")
+    const QStringView month = text.mid(3, 2);
+    if (text.size() < 3 || text[2] != u'/' || !isTwoDigits(month) || month < u"01" || month > u"12")
         return {DateCheckResult::Failure::Month, kMonthPrefix + month.toString() + kMonthSuffix};
 
     // The month lengths come from the calendar, so the last day of a leap year can be entered.
-    const QStringView day = text.right(2);
+    const QStringView day = text.mid(6);
     const int lastDay = persianDaysInMonth(fourDigitYear(year.toInt()), month.toInt());
-    if (!isTwoDigits(day) || day < u"01" || day.toInt() > lastDay)
+    if (text.size() < 6 || text[5] != u'/' || !isTwoDigits(day) || day < u"01" || day.toInt() > lastDay)
         return {DateCheckResult::Failure::Day, kDayPrefix + day.toString() + kDaySuffix};
 
     return {};

@@ -69,7 +69,11 @@ int fourDigitYear(int twoDigitYear);
 // Text form: "05" -> "1405", "96" -> "1396"; empty when the text is not two digits.
 QString fourDigitYear(QStringView twoDigitYear);
 
-// Days in a Persian month by Qt's Jalali calendar (29 or 30 for the twelfth month by the leap rule).
+// The leap rule of the calendar (a 33-year cycle that matches the astronomical calendar over the years the
+// program accepts, 1360 to 1459, and beyond).
+bool isPersianLeapYear(int fourDigitYear);
+
+// Days in a Persian month (29 or 30 for the twelfth month by the leap rule); 0 for a month that does not exist.
 int persianDaysInMonth(int fourDigitYear, int month);
 
 // Result of the Persian date check: ok, or the exact message to show (then the field is emptied and refocused).

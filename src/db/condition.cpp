@@ -1,8 +1,11 @@
 #include "db/condition.h"
 
 #include "common/amount.h"
+#include "db/schema.h"
 
+#include <QSqlDriver>
 #include <QSqlError>
+#include <QSet>
 #include <QSqlRecord>
 
 namespace vartash::db {
@@ -12,6 +15,7 @@ struct Condition::Node {
     Kind kind = Kind::Compare;
     QString column;
     Op op = Op::Equal;
+    ValueKind valueKind = ValueKind::ByValue;
     QVariantList values;
     QList<std::shared_ptr<const Node>> children;
 };
@@ -36,6 +40,27 @@ QString opText(Condition::Op op)
     return QStringLiteral("=");
 }
 
+// Names of the char(n) columns of the system's tables: their stored values are padded with blanks.
+bool isFixedWidthColumnName(const QString &column)
+{
+    static const QSet<QString> names = [] {
+        QSet<QString> out;
+        for (const Table &table : allTables())
+            for (const Column &c : table.columns)
+                if (c.type == ColumnType::FixedText)
+                    out.insert(c.name);
+        return out;
+    }();
+    return names.contains(column);
+}
+
+bool comparesAsText(const Condition::Node &n, const QVariant &value)
+{
+    if (n.valueKind == Condition::ValueKind::Number)
+        return false;
+    return n.valueKind == Condition::ValueKind::Text || isText(value);
+}
+
 } // namespace
 
 Condition::Condition() = default;
@@ -54,6 +79,19 @@ Condition Condition::compare(const QString &column, Op op, const QVariant &value
 }
 
 Condition Condition::equals(const QString &column, const QVariant &value) { return compare(column, Op::Equal, value); }
+
+Condition Condition::equals(const QString &column, const QVariant &value, ValueKind kind)
+{
+    if (value.isNull())
+        return isNull(column);
+    auto n = std::make_shared<Node>();
+    n->kind = Node::Kind::Compare;
+    n->column = column;
+    n->op = Op::Equal;
+    n->valueKind = kind;
+    n->values = {value};
+    return Condition(n);
+}
 Condition Condition::notEquals(const QString &column, const QVariant &value)
 {
     return compare(column, Op::NotEqual, value);
@@ -264,23 +302,50 @@ QString Condition::whereClause(Dialect dialect) const
     return s.isEmpty() ? QString() : QStringLiteral(" WHERE ") + s;
 }
 
-QVariantList Condition::values() const
+QVariantList Condition::values(Dialect dialect) const
 {
     if (!m_node)
         return {};
     QString s;
     QVariantList v;
-    render(*m_node, Dialect::Sqlite, s, v);
+    render(*m_node, dialect, s, v);
     return v;
 }
 
 void Condition::bind(QSqlQuery &query) const
 {
-    for (const QVariant &v : values())
+    const bool sqlite = query.driver() && query.driver()->dbmsType() == QSqlDriver::SQLite;
+    for (const QVariant &v : values(sqlite ? Dialect::Sqlite : Dialect::SqlServer))
         query.addBindValue(v);
 }
 
 namespace {
+
+// SQL Server's "=" ignores trailing blanks even under a binary collation: equal texts must also be equally long.
+bool needsLengthCheck(const Condition::Node &n, Dialect d)
+{
+    return d == Dialect::SqlServer && !isFixedWidthColumnName(n.column);
+}
+
+QString dataLength(const QString &operand)
+{
+    return QStringLiteral("DATALENGTH(CAST(%1 AS nvarchar(max)))").arg(operand);
+}
+
+// col = ? for text, exactly.
+void renderTextEquality(const Condition::Node &n, Dialect d, const QString &col, const QVariant &value, QString &sql,
+                        QVariantList &values)
+{
+    const QString equal = col + binaryCollation(d) + QStringLiteral(" = ?");
+    values << value;
+    if (!needsLengthCheck(n, d)) {
+        sql += equal;
+        return;
+    }
+    sql += QLatin1Char('(') + equal + QStringLiteral(" AND ") + dataLength(col) + QStringLiteral(" = ")
+           + dataLength(QStringLiteral("?")) + QLatin1Char(')');
+    values << value;
+}
 
 void render(const Condition::Node &n, Dialect d, QString &sql, QVariantList &values)
 {
@@ -288,13 +353,23 @@ void render(const Condition::Node &n, Dialect d, QString &sql, QVariantList &val
     const QString col = n.column.isEmpty() ? QString() : quoteIdentifier(d, n.column);
     switch (n.kind) {
     case K::Compare: {
-        const bool text = isText(n.values.first());
+        const bool text = comparesAsText(n, n.values.first());
+        if (text && n.op == Condition::Op::Equal) {
+            renderTextEquality(n, d, col, n.values.first(), sql, values);
+            break;
+        }
+        if (text && n.op == Condition::Op::NotEqual && needsLengthCheck(n, d)) {
+            sql += QLatin1Char('(') + col + binaryCollation(d) + QStringLiteral(" <> ? OR ") + dataLength(col)
+                   + QStringLiteral(" <> ") + dataLength(QStringLiteral("?")) + QLatin1Char(')');
+            values << n.values.first() << n.values.first();
+            break;
+        }
         sql += col + (text ? binaryCollation(d) : QString()) + QLatin1Char(' ') + opText(n.op) + QStringLiteral(" ?");
         values << n.values.first();
         break;
     }
     case K::Between: {
-        const bool text = isText(n.values.first()) || isText(n.values.last());
+        const bool text = comparesAsText(n, n.values.first()) || comparesAsText(n, n.values.last());
         const QString c = col + (text ? binaryCollation(d) : QString());
         sql += QLatin1Char('(') + c + QStringLiteral(" >= ? AND ") + c + QStringLiteral(" <= ?)");
         values << n.values.first() << n.values.last();
@@ -315,7 +390,18 @@ void render(const Condition::Node &n, Dialect d, QString &sql, QVariantList &val
     case K::IsNotNull: sql += col + QStringLiteral(" IS NOT NULL"); break;
     case K::IsNullOrEmpty: sql += QLatin1Char('(') + col + QStringLiteral(" IS NULL OR ") + col + QStringLiteral(" = '')"); break;
     case K::In: {
-        const bool text = isText(n.values.first());
+        const bool text = comparesAsText(n, n.values.first());
+        if (text && needsLengthCheck(n, d)) {
+            // Each value exactly, lengths included.
+            sql += QLatin1Char('(');
+            for (int i = 0; i < n.values.size(); ++i) {
+                if (i)
+                    sql += QStringLiteral(" OR ");
+                renderTextEquality(n, d, col, n.values[i], sql, values);
+            }
+            sql += QLatin1Char(')');
+            break;
+        }
         QStringList marks;
         for (const QVariant &v : n.values) {
             marks << QStringLiteral("?");
@@ -373,7 +459,7 @@ QString Select::sql(Dialect dialect) const
 
 bool Select::exec(const QSqlDatabase &db, QSqlQuery &query, QString *error) const
 {
-    QVariantList bound = where.values();
+    QVariantList bound = where.values(dialectOf(db));
     return execBound(query, sql(dialectOf(db)), bound, error);
 }
 
@@ -406,7 +492,7 @@ int updateWhere(const QSqlDatabase &db, const QString &table, const QList<QPair<
         sets << quoteIdentifier(d, column) + QStringLiteral(" = ?");
         bound << value;
     }
-    bound << where.values();
+    bound << where.values(d);
     QSqlQuery q(db);
     if (!execBound(q,
                    QStringLiteral("UPDATE ") + (firstOnly && d == Dialect::SqlServer ? QStringLiteral("TOP (1) ") : QString())
@@ -423,7 +509,7 @@ int deleteWhere(const QSqlDatabase &db, const QString &table, const Condition &w
     QSqlQuery q(db);
     const QString top = firstOnly && d == Dialect::SqlServer ? QStringLiteral("TOP (1) ") : QString();
     if (!execBound(q, QStringLiteral("DELETE ") + top + QStringLiteral("FROM ") + quoteIdentifier(d, table) + where.whereClause(d),
-                   where.values(), error))
+                   where.values(d), error))
         return -1;
     return q.numRowsAffected();
 }
@@ -464,7 +550,7 @@ qint64 countRows(const QSqlDatabase &db, const QString &table, const Condition &
     QSqlQuery q(db);
     const Dialect d = dialectOf(db);
     if (!execBound(q, QStringLiteral("SELECT COUNT(*) FROM ") + quoteIdentifier(d, table) + where.whereClause(d),
-                   where.values(), error))
+                   where.values(d), error))
         return -1;
     return q.next() ? q.value(0).toLongLong() : 0;
 }
@@ -478,7 +564,7 @@ std::optional<qint64> largestNumber(const QSqlDatabase &db, const QString &table
     q.setForwardOnly(true);
     if (!execBound(q, QStringLiteral("SELECT ") + quoteIdentifier(d, column) + QStringLiteral(" FROM ") + quoteIdentifier(d, table)
                           + where.whereClause(d),
-                   where.values(), error))
+                   where.values(d), error))
         return std::nullopt;
     std::optional<qint64> best;
     while (q.next()) {

@@ -24,11 +24,17 @@ class Condition
 {
 public:
     enum class Op { Equal, NotEqual, Less, LessOrEqual, Greater, GreaterOrEqual };
+    // How a value compares: by its own type (a QString is text), or as the column's type says, for values read
+    // back from the database (SQL Server's driver hands decimals over as text, which must not get a collation).
+    enum class ValueKind { ByValue, Text, Number };
 
     Condition();  // the empty condition: no restriction
 
     // column = value (a null value gives IS NULL). A QString value is a text comparison, any other type numeric.
+    // On SQL Server, where "=" ignores trailing blanks even under a binary collation, text equality also compares
+    // the lengths (DATALENGTH), except on fixed-width char columns, whose stored values are padded.
     static Condition equals(const QString &column, const QVariant &value);
+    static Condition equals(const QString &column, const QVariant &value, ValueKind kind);
     static Condition notEquals(const QString &column, const QVariant &value);
     static Condition compare(const QString &column, Op op, const QVariant &value);
     // lo <= column <= hi, both bounds inclusive; a null bound is left open.
@@ -61,9 +67,10 @@ public:
     QString sql(Dialect dialect) const;
     // " WHERE <sql>" or "" for the empty condition.
     QString whereClause(Dialect dialect) const;
-    // The bound values, in placeholder order.
-    QVariantList values() const;
-    // Adds the values to a prepared query (addBindValue, in order).
+    // The bound values, in the placeholder order of sql(dialect) (SQL Server's exact text equality binds its
+    // value twice).
+    QVariantList values(Dialect dialect = Dialect::Sqlite) const;
+    // Adds the values to a prepared query (addBindValue, in order), for the dialect of the query's driver.
     void bind(QSqlQuery &query) const;
 
     // The escaped LIKE pattern for a `*` pattern, and a text escaped to match literally (exposed for tests).

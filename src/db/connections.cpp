@@ -1,6 +1,7 @@
 #include "db/connections.h"
 
 #include "db/editions.h"
+#include "db/owner_only_files.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -310,7 +311,6 @@ bool openConnection(const QString &connectionName, const ConnectionSpec &target,
         return false;
     }
     if (sqlite) {
-        QDir().mkpath(QFileInfo(target.sqliteFile).absolutePath());
         db.setDatabaseName(target.sqliteFile);
         db.setConnectOptions(target.readOnly && QFileInfo::exists(target.sqliteFile)
                                  ? QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000;QSQLITE_OPEN_READONLY")
@@ -322,7 +322,15 @@ bool openConnection(const QString &connectionName, const ConnectionSpec &target,
         // decimal(18,0) amounts arrive as exact text, never through a double that would round 18 digits.
         db.setNumericalPrecisionPolicy(QSql::HighPrecision);
     }
-    if (!db.open()) {
+    bool opened = false;
+    {
+        // A new SQLite file (and the journals SQLite later makes with its rights) is its owner's only.
+        const OwnerOnlyFiles ownerOnly;
+        if (sqlite)
+            QDir().mkpath(QFileInfo(target.sqliteFile).absolutePath());
+        opened = db.open();
+    }
+    if (!opened) {
         // The driver's own message, never the connection text (it may hold the password).
         if (error)
             *error = QStringLiteral("اتصال به پايگاه داده برقرار نشد:\n") + db.lastError().text();

@@ -1,13 +1,12 @@
 #include "db/installation.h"
 
 #include "db/condition.h"
+#include "db/owner_only_files.h"
 #include "db/schema.h"
-#include "db/secret_hash.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 #include <QSqlQuery>
 
 namespace vartash::db {
@@ -42,19 +41,11 @@ bool isInside(const QString &path, const QString &folder)
     return p.startsWith(f + QLatin1Char('/'));
 }
 
-QString randomText()
-{
-    QString s;
-    for (int i = 0; i < 24; ++i)
-        s += QChar(u'a' + QRandomGenerator::system()->bounded(26));
-    return s;
-}
-
 qint64 countWhere(const QSqlDatabase &db, const QString &table, const Condition &where, QString *error)
 {
     QSqlQuery q(db);
     if (!execBound(q, QStringLiteral("SELECT COUNT(*) FROM ") + quoteIdentifier(db, table) + where.whereClause(dialectOf(db)),
-                   where.values(), error)
+                   where.values(dialectOf(db)), error)
         || !q.next())
         return -1;
     return q.value(0).toLongLong();
@@ -80,7 +71,7 @@ bool ensureStartRows(const QSqlDatabase &perYear, const InstallationSettings &se
             return false;
     }
     // The administrator signs in with the master password; his own row must exist with the sign-in right. His
-    // password column holds a hash of a random text, so only the master password opens it.
+    // password column stays empty, and an empty stored password never signs in, so only the master password opens it.
     const auto admin = settings.plainSecret(Secret::AdminSignInName);
     if (!admin || admin->isEmpty())
         return true;
@@ -91,7 +82,7 @@ bool ensureStartRows(const QSqlDatabase &perYear, const InstallationSettings &se
     if (rows == 0
         && insertRow(perYear, QStringLiteral("user_pas"),
                      {{QStringLiteral("user name"), *admin},
-                      {QStringLiteral("password"), SecretHash::make(randomText())},
+                      {QStringLiteral("password"), QString(QLatin1String(""))},
                       {QStringLiteral("insert"), QStringLiteral("true")},
                       {QStringLiteral("delet"), QStringLiteral("true")},
                       {QStringLiteral("read"), QStringLiteral("true")},
@@ -164,6 +155,8 @@ bool Installation::prepareEmbeddedDatabase(Connections &connections, DatabaseRol
 
 std::unique_ptr<Installation> Installation::openOrCreate(const QString &homeDir, QString *error)
 {
+    // Everything a first start creates (folders, start files, settings, data files) is its owner's only.
+    const OwnerOnlyFiles ownerOnly;
     std::unique_ptr<Installation> inst(new Installation);
     inst->m_home = QDir(homeDir).absolutePath();
     if (!QDir().mkpath(inst->m_home)) {

@@ -48,7 +48,48 @@ bool matchesValue(const QVariant &stored, const QVariant &wanted, RecordCursor::
     return stored.toString() == wanted.toString();
 }
 
+// How a value read back from a column compares in a condition: by the column's type, not the variant's.
+Condition::ValueKind kindOfField(const QSqlField &field)
+{
+    switch (field.metaType().id()) {
+    case QMetaType::QString:
+    case QMetaType::QChar:
+        return Condition::ValueKind::Text;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+        return Condition::ValueKind::Number;
+    default:
+        return Condition::ValueKind::ByValue;
+    }
+}
+
+const QString kChangedByAnotherUser = QStringLiteral("اين ركورد توسط كاربر ديگري تغيير كرده يا حذف شده است");
+
 } // namespace
+
+Condition RecordCursor::originalValuesCondition(const QSqlRecord &original, const QStringList &columns)
+{
+    Condition c;
+    for (const QString &column : columns) {
+        const int i = original.indexOf(column);
+        if (i < 0)
+            continue;
+        const QVariant v = original.value(i);
+        // Pictures cannot be compared by SQL Server; the key and the other columns still find the row.
+        if (v.typeId() == QMetaType::QByteArray || original.field(i).metaType().id() == QMetaType::QByteArray)
+            continue;
+        c &= Condition::equals(column, v, kindOfField(original.field(i)));
+    }
+    return c;
+}
 
 RecordCursor::RecordCursor(QSqlDatabase db, const QString &table, QObject *parent)
     : QObject(parent), m_db(std::move(db)), m_table(table)
@@ -105,6 +146,10 @@ bool RecordCursor::open()
         fail(QStringLiteral("پايگاه داده باز نيست"));
         return false;
     }
+    // Reopening stores (or, by the window's policy, drops and tells) a pending change first; a change that cannot
+    // be stored keeps the cursor as it is.
+    if (!settlePending())
+        return false;
     if (m_state != State::Inactive)
         close();
     const Table *def = findTable(m_table);
@@ -169,7 +214,7 @@ bool RecordCursor::reload(const QVariant &keepIdentity, int fallbackPos)
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
     QString error;
-    if (!execBound(q, sql, where.values(), &error)) {
+    if (!execBound(q, sql, where.values(d), &error)) {
         fail(error);
         return false;
     }
@@ -206,8 +251,14 @@ bool RecordCursor::refresh()
 {
     if (m_state == State::Inactive)
         return open();
-    if (!settlePending())
-        return false;
+    if (!settlePending()) {
+        if (!m_changedElsewhere)
+            return false;
+        // The row was changed or deleted by another user: re-reading is how the user sees what is stored now,
+        // so the edit goes, and the user is told.
+        cancel();
+        emit pendingDropped(kChangedByAnotherUser);
+    }
     return reload(identity(), m_pos);
 }
 
@@ -222,7 +273,14 @@ bool RecordCursor::storeImplicitly()
     m_inImplicitStore = true;
     bool ok;
     if (m_saveHandler) {
+        m_postFailed = false;
         ok = m_saveHandler(*this);
+        if (m_postFailed && (m_state == State::Edit || m_state == State::Insert)) {
+            // The database refused the write: the edit stays, the driver's message has been shown, and the
+            // move does not happen.
+            m_inImplicitStore = false;
+            return false;
+        }
         if (!ok || m_state == State::Edit || m_state == State::Insert) {
             // The window's save path refused: the change is dropped and the window tells the user.
             const QString reason = m_lastError;
@@ -410,21 +468,21 @@ bool RecordCursor::setValue(const QString &field, const QVariant &value)
 Condition RecordCursor::rowLocator(const QSqlRecord &original, int row) const
 {
     if (!m_identityColumn.isEmpty())
-        return Condition::equals(m_identityColumn, original.value(m_identityColumn));
+        return Condition::equals(m_identityColumn, original.value(m_identityColumn), Condition::ValueKind::Number);
     if (m_useRowid && row >= 0 && row < m_rowids.size())
         return Condition::equals(QStringLiteral("rowid"), m_rowids[row]);
-    Condition c;
-    for (int i = 0; i < original.count(); ++i) {
-        const QVariant v = original.value(i);
-        c &= v.isNull() ? Condition::isNull(original.fieldName(i)) : Condition::equals(original.fieldName(i), v);
-    }
-    return c;
+    QStringList all;
+    for (int i = 0; i < original.count(); ++i)
+        all << original.fieldName(i);
+    return originalValuesCondition(original, all);
 }
 
 bool RecordCursor::post()
 {
     if (m_state == State::Browse || m_state == State::Inactive)
         return true;
+    m_postFailed = false;
+    m_changedElsewhere = false;
     QString error;
     if (m_state == State::Edit) {
         if (!m_modified) {
@@ -434,21 +492,30 @@ bool RecordCursor::post()
         }
         const QSqlRecord &original = m_rows[m_pos];
         QList<QPair<QString, QVariant>> changes;
+        QStringList changedColumns;
         for (const QString &f : std::as_const(m_fieldNames)) {
             if (f == m_identityColumn)
                 continue;
             const QVariant a = original.value(f), b = m_buffer.value(f);
-            if (a.isNull() != b.isNull() || a != b)
+            if (a.isNull() != b.isNull() || a != b) {
                 changes << qMakePair(f, b);
+                changedColumns << f;
+            }
         }
         if (!changes.isEmpty()) {
-            const int n = updateWhere(m_db, m_table, changes, rowLocator(original, m_pos), &error, m_identityColumn.isEmpty());
+            // The row is found by its key and by what the changed columns held when the edit began, so a change
+            // another user saved meanwhile is never overwritten.
+            const Condition where = rowLocator(original, m_pos) && originalValuesCondition(original, changedColumns);
+            const int n = updateWhere(m_db, m_table, changes, where, &error, m_identityColumn.isEmpty());
             if (n < 0) {
+                m_postFailed = true;
                 fail(error);
                 return false;
             }
             if (n == 0) {
-                fail(QStringLiteral("اين ركورد توسط كاربر ديگري تغيير كرده يا حذف شده است"));
+                m_postFailed = true;
+                m_changedElsewhere = true;
+                fail(kChangedByAnotherUser);
                 return false;
             }
         }
@@ -464,6 +531,7 @@ bool RecordCursor::post()
         }
         const qint64 newId = insertRow(m_db, m_table, values, &error);
         if (newId < 0) {
+            m_postFailed = true;
             fail(error);
             return false;
         }
@@ -487,7 +555,7 @@ bool RecordCursor::post()
         if (execBound(q,
                       QStringLiteral("SELECT ") + cols.join(QStringLiteral(", ")) + QStringLiteral(" FROM ")
                           + quoteIdentifier(d, m_table) + where.whereClause(d),
-                      where.values(), &error)
+                      where.values(d), &error)
             && q.next())
             m_rows[pos] = q.record();
     }
@@ -501,6 +569,7 @@ bool RecordCursor::post()
 
 void RecordCursor::cancel()
 {
+    m_changedElsewhere = false;
     if (m_state == State::Insert) {
         m_buffer = QSqlRecord();
         m_modified = false;

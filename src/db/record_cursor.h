@@ -20,10 +20,14 @@ namespace vartash::db {
 //  - edit() / setValue() put the current row into the edit buffer; post() writes it; cancel() drops it;
 //  - append() first stores a changed current row, then starts a new, empty row (the Insert state) placed after the
 //    last row; post() inserts it and reads back its identity;
-//  - moving (next, previous, first, last, moveTo, locate) and refresh() store a pending change first, or drop it
-//    when the window's policy says so (setPendingPolicy);
-//  - a window's own save path can be installed (setSaveHandler): implicit stores then run it, and when it refuses
-//    the change is dropped and pendingDropped() tells the window;
+//  - moving (next, previous, first, last, moveTo, locate), open() and refresh() store a pending change first, or
+//    drop it when the window's policy says so (setPendingPolicy), and then pendingDropped() tells the window;
+//  - a window's own save path can be installed (setSaveHandler): implicit stores then run it; when one of its
+//    checks refuses, the change is dropped and pendingDropped() tells the window; when the database refuses the
+//    write, the change stays, errorOccurred() carries the driver's message and the move does not happen;
+//  - post() finds the row by its key and by the values its changed columns had when the edit began: when another
+//    user changed or deleted the row meanwhile, nothing is written, the change stays and errorOccurred() says so;
+//    refresh() then re-reads, dropping the change with pendingDropped();
 //  - a detail cursor follows a master on key fields (setMaster) and reopens whenever the master's current row or
 //    its key values change.
 // Rows are found again in the database by the identity column ("ID"/"id"), or, in tables without one, by SQLite's
@@ -122,6 +126,12 @@ public:
     RecordCursor *master() const { return m_master; }
 
     QString lastError() const { return m_lastError; }
+    // True after a post() that found its row changed or deleted by another user (until the next post or cancel).
+    bool changedElsewhere() const { return m_changedElsewhere; }
+
+    // The condition that a row still holds the given columns' values of a record read earlier: text exactly,
+    // numbers as numbers whatever type the driver handed them over as; pictures are left out.
+    static Condition originalValuesCondition(const QSqlRecord &original, const QStringList &columns);
 
 signals:
     void currentChanged(int row);                 // another row (or the same row re-read) is now current
@@ -164,6 +174,8 @@ private:
     QVariantMap m_defaults;
     bool m_readOnly = false;
     bool m_inImplicitStore = false;
+    bool m_postFailed = false;         // the last post() was refused by the database
+    bool m_changedElsewhere = false;   // ... because another user changed or deleted the row
     RecordCursor *m_master = nullptr;
     QList<QPair<QString, QString>> m_masterFields;
     QMetaObject::Connection m_masterConn1, m_masterConn2;

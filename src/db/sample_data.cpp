@@ -62,7 +62,7 @@ bool loadPerYear(QSqlDatabase db, QString *error)
     QSqlQuery probe(db);
     if (!execBound(probe, QStringLiteral("SELECT COUNT(*) FROM ") + quoteIdentifier(db, QStringLiteral("Tarh"))
                               + Condition::equals(QStringLiteral("tarh"), QStringLiteral("30146306")).whereClause(dialectOf(db)),
-                   Condition::equals(QStringLiteral("tarh"), QStringLiteral("30146306")).values(), error)
+                   Condition::equals(QStringLiteral("tarh"), QStringLiteral("30146306")).values(dialectOf(db)), error)
         || !probe.next())
         return false;
     if (probe.value(0).toLongLong() > 0)
@@ -78,6 +78,11 @@ bool loadPerYear(QSqlDatabase db, QString *error)
         sal = QStringLiteral("05");
 
     Transaction tx(db);
+    if (!tx.isActive()) {
+        if (error)
+            *error = tx.error();
+        return false;
+    }
     Loader l{db, error, sal + QStringLiteral("/01/15")};
 
     const QList<QPair<QString, QString>> chapters = {
@@ -236,12 +241,17 @@ bool loadContracts(QSqlDatabase db, QString *error)
     const Condition known = Condition::equals(QStringLiteral("garardad"), QStringLiteral("1401-12"));
     if (!execBound(probe, QStringLiteral("SELECT COUNT(*) FROM ") + quoteIdentifier(db, QStringLiteral("gharardadha"))
                               + known.whereClause(dialectOf(db)),
-                   known.values(), error)
+                   known.values(dialectOf(db)), error)
         || !probe.next())
         return false;
     if (probe.value(0).toLongLong() > 0)
         return true;
     Transaction tx(db);
+    if (!tx.isActive()) {
+        if (error)
+            *error = tx.error();
+        return false;
+    }
     Loader l{db, error, QString()};
     l.insert(QStringLiteral("gharardadha"),
              {{QStringLiteral("proje"), QStringLiteral("1001")}, {QStringLiteral("onvan_proje"), S("بازسازي دبستان شهيد بهشتي اروميه")},

@@ -1,5 +1,7 @@
 #include "db/schema.h"
 
+#include "db/condition.h"
+
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlQuery>
@@ -166,6 +168,78 @@ SchemaResult ensureSchema(const QSqlDatabase &db, DatabaseRole role)
     return result;
 }
 
+std::optional<int> textColumnWidth(const QSqlDatabase &db, const QString &table, const QString &column, QString *error)
+{
+    if (dialectOf(db) == Dialect::Sqlite)
+        return std::nullopt;
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!execBound(q,
+                   QStringLiteral("SELECT CHARACTER_MAXIMUM_LENGTH FROM INFORMATION_SCHEMA.COLUMNS "
+                                  "WHERE TABLE_NAME = ? AND COLUMN_NAME = ?"),
+                   {table, column}, error)
+        || !q.next() || q.value(0).isNull())
+        return std::nullopt;
+    const int width = q.value(0).toInt();
+    return width > 0 ? std::optional<int>(width) : std::nullopt;
+}
+
+namespace {
+
+// Text columns of the registry that the database holds narrower (a width of -1 is nvarchar(max)).
+QList<const Column *> narrowColumns(const Table &table, const QHash<QString, int> &existingWidths)
+{
+    QList<const Column *> out;
+    for (const Column &c : table.columns) {
+        const auto width = existingWidths.constFind(c.name);
+        if (c.type == ColumnType::Text && width != existingWidths.constEnd() && *width > 0 && *width < c.width)
+            out << &c;
+    }
+    return out;
+}
+
+} // namespace
+
+QStringList widenColumnsSql(const Table &table, const QHash<QString, int> &existingWidths, Dialect dialect)
+{
+    QStringList out;
+    if (dialect == Dialect::Sqlite)
+        return out;
+    for (const Column *c : narrowColumns(table, existingWidths))
+        out << QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 %3")
+                   .arg(quoteIdentifier(dialect, table.name), quoteIdentifier(dialect, c->name), columnTypeSql(*c, dialect));
+    return out;
+}
+
+SchemaResult widenNarrowColumns(const QSqlDatabase &db, DatabaseRole role)
+{
+    SchemaResult result;
+    const Dialect dialect = dialectOf(db);
+    if (dialect == Dialect::Sqlite)
+        return result;
+    // One read of every text column's width; -1 stands for nvarchar(max).
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("SELECT TABLE_NAME, COLUMN_NAME, CHARACTER_MAXIMUM_LENGTH FROM INFORMATION_SCHEMA.COLUMNS "
+                               "WHERE CHARACTER_MAXIMUM_LENGTH IS NOT NULL"))) {
+        result.error = q.lastError().text();
+        return result;
+    }
+    QHash<QString, QHash<QString, int>> widths;
+    while (q.next())
+        widths[q.value(0).toString()].insert(q.value(1).toString(), q.value(2).toInt());
+    for (const Table *t : tablesOf(role)) {
+        const QStringList statements = widenColumnsSql(*t, widths.value(t->name), dialect);
+        const QList<const Column *> columns = narrowColumns(*t, widths.value(t->name));
+        for (qsizetype i = 0; i < statements.size(); ++i) {
+            if (!run(db, statements[i], &result.error))
+                return result;
+            result.widenedColumns << t->name + QLatin1Char('.') + columns[i]->name;
+        }
+    }
+    return result;
+}
+
 QList<UpgradeStep> schemaUpgradeSteps()
 {
     QStringList t;
@@ -193,6 +267,17 @@ SchemaResult runSchemaUpgrade(Connections &connections)
         result.addedColumns << r.addedColumns;
         if (!r.ok()) {
             result.error = r.error;
+            return result;
+        }
+    }
+    for (DatabaseRole role : {DatabaseRole::PerYear, DatabaseRole::Contracts}) {
+        QSqlDatabase db = connections.database(role);
+        if (!db.isOpen())
+            continue;
+        const SchemaResult widened = widenNarrowColumns(db, role);
+        result.widenedColumns << widened.widenedColumns;
+        if (!widened.ok()) {
+            result.error = widened.error;
             return result;
         }
     }

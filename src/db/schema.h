@@ -3,11 +3,14 @@
 #include "db/connections.h"
 #include "db/dialect.h"
 
+#include <QHash>
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+
+#include <optional>
 
 namespace vartash::db {
 
@@ -59,6 +62,7 @@ struct SchemaResult {
     QStringList createdTables;
     QStringList addedColumns;   // "table.column"
     QStringList createdIndexes;
+    QStringList widenedColumns; // "table.column"
     QString error;              // the driver's message of the statement that failed; later statements not run
     bool ok() const { return error.isEmpty(); }
 };
@@ -72,6 +76,17 @@ SchemaResult ensureSchema(const QSqlDatabase &db, DatabaseRole role);
 SchemaResult addMissingColumns(const QSqlDatabase &db, const Table &table);
 SchemaResult addMissingColumns(const QSqlDatabase &db, const Table &table, const QStringList &columns);
 
+// Declared width of a text column as the engine enforces it; nullopt when it enforces none (SQLite, nvarchar(max))
+// or the column is not text, or on a read error (then *error is set).
+std::optional<int> textColumnWidth(const QSqlDatabase &db, const QString &table, const QString &column,
+                                   QString *error = nullptr);
+// Statements that widen the text columns of a table narrower in the database (existing widths by column name)
+// than in the registry. SQLite enforces no widths, so there it gives none.
+QStringList widenColumnsSql(const Table &table, const QHash<QString, int> &existingWidths, Dialect dialect);
+// Widens every text column of the database's tables that is narrower than the registry's (the wider
+// `user_pas`.`password` that holds a salted hash, on databases made before it). Part of the schema upgrade.
+SchemaResult widenNarrowColumns(const QSqlDatabase &db, DatabaseRole role);
+
 // The columns the main window's schema upgrade names: on the per-year database `analiz_sanavati`.`sod_j`,
 // `sod_s`, `sod_jam` and `shahr`.`tel1`; on the contracts database `gharardadha`.`t_1` .. `t_10`.
 struct UpgradeStep {
@@ -80,7 +95,7 @@ struct UpgradeStep {
     QStringList columns;
 };
 QList<UpgradeStep> schemaUpgradeSteps();
-// Runs the upgrade steps on the session's databases; reports what it added.
+// Runs the upgrade steps on the session's databases and widens narrow columns; reports what it added and widened.
 SchemaResult runSchemaUpgrade(Connections &connections);
 
 // A secondary index the system's queries rely on; created when missing, in both dialects.

@@ -1,15 +1,35 @@
 #include "db/secret_hash.h"
 
 #include <QCryptographicHash>
+#include <QHash>
 #include <QMessageAuthenticationCode>
+#include <QMutex>
 #include <QRandomGenerator>
 #include <QStringList>
+
+#include <sodium.h>
+
+#include <atomic>
 
 namespace vartash::db::SecretHash {
 
 namespace {
 
-const QString kScheme = QStringLiteral("pbkdf2-sha256");
+const QString kPbkdf2Scheme = QStringLiteral("pbkdf2-sha256");
+const QString kArgon2Prefix = QStringLiteral("$argon2");
+const QString kArgon2idPrefix = QString::fromLatin1(crypto_pwhash_argon2id_STRPREFIX);
+// libsodium's interactive cost: about 64 MiB and two passes, 50-100 ms on an office workstation.
+const unsigned long long kOpsLimit = crypto_pwhash_argon2id_OPSLIMIT_INTERACTIVE;
+const size_t kMemLimit = crypto_pwhash_argon2id_MEMLIMIT_INTERACTIVE;
+constexpr int kRememberedChecks = 256;
+
+std::atomic<int> g_computed{0};
+
+bool sodiumReady()
+{
+    static const bool ready = sodium_init() >= 0;
+    return ready;
+}
 
 QByteArray pbkdf2(const QByteArray &password, const QByteArray &salt, int iterations, int length)
 {
@@ -38,45 +58,124 @@ QByteArray pbkdf2(const QByteArray &password, const QByteArray &salt, int iterat
     return out.left(length);
 }
 
-bool constantTimeEquals(const QByteArray &a, const QByteArray &b)
-{
-    if (a.size() != b.size())
-        return false;
-    unsigned char diff = 0;
-    for (int i = 0; i < a.size(); ++i)
-        diff |= static_cast<unsigned char>(a[i] ^ b[i]);
-    return diff == 0;
-}
-
-} // namespace
-
-QString make(const QString &clear, int iterations)
-{
-    QByteArray salt(16, '\0');
-    for (auto &c : salt)
-        c = char(QRandomGenerator::system()->bounded(256));
-    const QByteArray hash = pbkdf2(clear.toUtf8(), salt, iterations, 32);
-    return kScheme + QLatin1Char('$') + QString::number(iterations) + QLatin1Char('$')
-           + QString::fromLatin1(salt.toBase64()) + QLatin1Char('$') + QString::fromLatin1(hash.toBase64());
-}
-
-bool isHash(const QString &stored)
+bool isPbkdf2(const QString &stored)
 {
     const QStringList parts = stored.split(QLatin1Char('$'));
-    return parts.size() == 4 && parts[0] == kScheme && parts[1].toInt() > 0;
+    return parts.size() == 4 && parts[0] == kPbkdf2Scheme && parts[1].toInt() > 0;
 }
 
-bool verify(const QString &stored, const QString &typed)
+bool isArgon2(const QString &stored)
 {
-    if (!isHash(stored))
-        return stored == typed;
+    return stored.startsWith(kArgon2Prefix);
+}
+
+bool verifyPbkdf2(const QString &stored, const QString &typed)
+{
     const QStringList parts = stored.split(QLatin1Char('$'));
     const int iterations = parts[1].toInt();
     const QByteArray salt = QByteArray::fromBase64(parts[2].toLatin1());
     const QByteArray expected = QByteArray::fromBase64(parts[3].toLatin1());
     if (expected.isEmpty())
         return false;
-    return constantTimeEquals(pbkdf2(typed.toUtf8(), salt, iterations, int(expected.size())), expected);
+    const QByteArray computed = pbkdf2(typed.toUtf8(), salt, iterations, int(expected.size()));
+    return sodium_memcmp(computed.constData(), expected.constData(), size_t(expected.size())) == 0;
+}
+
+bool verifyArgon2(const QString &stored, const QString &typed)
+{
+    const QByteArray text = stored.toLatin1();
+    const QByteArray password = typed.toUtf8();
+    return crypto_pwhash_str_verify(text.constData(), password.constData(), size_t(password.size())) == 0;
+}
+
+// Answers already computed in this run, under a digest keyed with a secret of the run.
+class RememberedChecks
+{
+public:
+    std::optional<bool> find(const QByteArray &key)
+    {
+        QMutexLocker lock(&m_mutex);
+        const auto it = m_answers.constFind(key);
+        return it == m_answers.constEnd() ? std::nullopt : std::optional<bool>(*it);
+    }
+    void remember(const QByteArray &key, bool answer)
+    {
+        QMutexLocker lock(&m_mutex);
+        if (m_answers.size() >= kRememberedChecks)
+            m_answers.clear();
+        m_answers.insert(key, answer);
+    }
+    QByteArray keyOf(const QString &stored, const QString &typed) const
+    {
+        QMessageAuthenticationCode mac(QCryptographicHash::Sha256, m_runKey);
+        mac.addData(stored.toUtf8());
+        mac.addData(QByteArray(1, '\0'));
+        mac.addData(typed.toUtf8());
+        return mac.result();
+    }
+
+private:
+    QByteArray m_runKey = [] {
+        QByteArray key(32, '\0');
+        randombytes_buf(key.data(), size_t(key.size()));
+        return key;
+    }();
+    QMutex m_mutex;
+    QHash<QByteArray, bool> m_answers;
+};
+
+RememberedChecks &remembered()
+{
+    sodiumReady();
+    static RememberedChecks checks;
+    return checks;
+}
+
+} // namespace
+
+QString make(const QString &clear)
+{
+    if (!sodiumReady())
+        return QString();
+    const QByteArray password = clear.toUtf8();
+    char out[crypto_pwhash_STRBYTES];
+    if (crypto_pwhash_argon2id_str(out, password.constData(), size_t(password.size()), kOpsLimit, kMemLimit) != 0)
+        return QString();
+    return QString::fromLatin1(out);
+}
+
+bool isHash(const QString &stored)
+{
+    return isPbkdf2(stored) || isArgon2(stored);
+}
+
+bool needsRehash(const QString &stored)
+{
+    if (!stored.startsWith(kArgon2idPrefix) || !sodiumReady())
+        return true;
+    const QByteArray text = stored.toLatin1();
+    return crypto_pwhash_argon2id_str_needs_rehash(text.constData(), kOpsLimit, kMemLimit) != 0;
+}
+
+bool verify(const QString &stored, const QString &typed)
+{
+    if (stored.isEmpty())
+        return false;
+    if (!isHash(stored))
+        return stored == typed;
+    RememberedChecks &checks = remembered();
+    const QByteArray key = checks.keyOf(stored, typed);
+    if (const auto known = checks.find(key))
+        return *known;
+    ++g_computed;
+    const bool answer = isPbkdf2(stored) ? verifyPbkdf2(stored, typed) : verifyArgon2(stored, typed);
+    checks.remember(key, answer);
+    return answer;
+}
+
+int computedChecks()
+{
+    return g_computed.load();
 }
 
 } // namespace vartash::db::SecretHash

@@ -4,15 +4,24 @@
 
 namespace vartash::db {
 
-// Salted password hashes stored as text with their scheme: "pbkdf2-sha256$<iterations>$<salt b64>$<hash b64>".
-// Used for the built-in secrets of the settings file and available to the user passwords of the users table.
+// Salted password hashes stored as text with their scheme. New hashes are Argon2id from libsodium
+// ("$argon2id$v=19$m=...,t=...,p=1$<salt>$<hash>", about 50-100 ms a check); the older
+// "pbkdf2-sha256$<iterations>$<salt b64>$<hash b64>" still verifies. Used for the built-in secrets of the settings
+// file and for the user passwords of the users table.
 namespace SecretHash {
 
-QString make(const QString &clear, int iterations = 20000);
+QString make(const QString &clear);
 // True when the text carries a scheme this module understands.
 bool isHash(const QString &stored);
-// Exact comparison: a hash is checked by recomputing, a clear stored value by comparing code points.
+// True when the stored text should be replaced by a fresh hash once the clear value is known: a clear value, an
+// older scheme, or Argon2id with a lower cost than today's.
+bool needsRehash(const QString &stored);
+// Exact comparison: a hash is checked by recomputing, a clear stored value by comparing code points. An empty
+// stored text never matches. Each stored text is checked at most once per typed value in a run: the answer is
+// remembered under a keyed digest of the pair, never the typed text itself.
 bool verify(const QString &stored, const QString &typed);
+// How many hashes verify() has computed in this run (for tests of the cost of a sign-in).
+int computedChecks();
 
 } // namespace SecretHash
 

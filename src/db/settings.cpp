@@ -1,17 +1,27 @@
 #include "db/settings.h"
 
 #include "common/persian_date.h"
+#include "db/owner_only_files.h"
 #include "db/secret_hash.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSettings>
 #include <QTextStream>
+
+// The defaults file is a resource of this static library: registered before its first read.
+static void initDefaultsResource()
+{
+    Q_INIT_RESOURCE(installation_defaults);
+}
 
 namespace vartash::db {
 
 namespace {
+
+const QString kDefaultsFile = QStringLiteral(":/installation/defaults.ini");
 
 struct SecretInfo {
     Secret secret;
@@ -78,32 +88,18 @@ QList<Secret> allSecrets()
 
 bool secretMayBeHashed(Secret secret) { return info(secret).hashable; }
 
-// The built-in passwords and codes that are only ever compared ship as salted hashes of their values, so
-// neither the program nor a new installation's settings file holds them readable.
+// The defaults of the built-in secrets ship in the installation's defaults file (a resource), not in the code.
 QString InstallationSettings::defaultSecret(Secret secret)
 {
-    switch (secret) {
-    case Secret::MasterPassword:
-        return QStringLiteral("pbkdf2-sha256$20000$ilCpkgwuEGT+ExtZtoCt/w==$gnqE9m2oWOewqxKHCiTElxkh1wTI+EAWsf1tI5Hut2I=");
-    case Secret::MasterPasswordDigits:
-        return QStringLiteral("pbkdf2-sha256$20000$2jYTclLxciYojLxA4ScX1Q==$GG+N5Sc2hByA8Yz9PZc9HsXtnYf4BLv1QT/toffD2VY=");
-    case Secret::MasterPasswordPicture:
-        return QStringLiteral("pbkdf2-sha256$20000$CW0yn8N63il/UFOjzal9cw==$wYwdx15ytYtv3sNZYembyQ4DAl1DJFi99wHlPFZ18c4=");
-    case Secret::RightsEditorPassword:
-        return QStringLiteral("pbkdf2-sha256$20000$K+RWgcSo+03+4h+1z/7YHQ==$Uw+eVgrRSUsPV6LBqnezrn/XMtHzCpVoIz6l/izuvJ0=");
-    case Secret::UsersCode:
-        return QStringLiteral("pbkdf2-sha256$20000$L4gYE54GF5qdHSitO5fV5w==$Qbys7hSBwKo2AOyqqFyQumFgHjlZlqr0Rk2XAPdwIyE=");
-    case Secret::ConfirmationCode:
-        return QStringLiteral("pbkdf2-sha256$20000$InXaOq/3FL0jyOj4+Q/myw==$5KF9oIC/Wn8xLh/1MnMqGrGKUxXq8E3l5mR8O6eCbR4=");
-    case Secret::GuestValue:
-        return QStringLiteral("pbkdf2-sha256$20000$QfUwDldNDN7j5t6CPFYVjw==$ysZFWd/CR80Ld25VJWOW2Jm2dOkBRhCCoyXFEvwLbUE=");
-    case Secret::AdminSignInName: return QStringLiteral("admin");
-    case Secret::DbPasswordKelmut: return QStringLiteral("tevrak586");
-    case Secret::DbPasswordLamik: return QStringLiteral("97531");
-    case Secret::DbPasswordTracking: return QString();
-    case Secret::DbPasswordEarlierYears: return QString();
-    }
-    return QString();
+    static const QHash<QString, QString> defaults = [] {
+        initDefaultsResource();
+        const QSettings file(kDefaultsFile, QSettings::IniFormat);
+        QHash<QString, QString> values;
+        for (const QString &key : file.allKeys())
+            values.insert(key, file.value(key).toString());
+        return values;
+    }();
+    return defaults.value(secretKey(secret));
 }
 
 InstallationSettings::InstallationSettings(const QString &homeDir)
@@ -185,7 +181,11 @@ void InstallationSettings::setValue(const QString &key, const QVariant &value) {
 
 bool InstallationSettings::sync()
 {
-    m_ini->sync();
+    {
+        // Written with its final rights from the start: the file may hold database credentials.
+        const OwnerOnlyFiles ownerOnly;
+        m_ini->sync();
+    }
     // The file may hold database credentials: readable by its owner only.
     QFile::setPermissions(m_ini->fileName(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     return m_ini->status() == QSettings::NoError;

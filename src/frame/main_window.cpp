@@ -818,6 +818,12 @@ QString MainWindow::runSchemaUpgrade()
             failure = result.error;
             break;
         }
+        const db::SchemaResult widened = db::widenNarrowColumns(database, step.database);
+        added += widened.widenedColumns;
+        if (!widened.ok()) {
+            failure = widened.error;
+            break;
+        }
     }
     QString report;
     if (!added.isEmpty())

@@ -223,12 +223,16 @@ RightsEditorModel::PostResult RightsEditorModel::postRow(int row, QString *error
             return refuse(lookupError);
     }
 
+    // A user is never created without a password: the editor asks for it first.
+    if (r.isNew && r.passwordHash.isEmpty())
+        return PostResult::NeedsPassword;
+
     QList<QPair<QString, QVariant>> values;
     for (const QString &column : editedColumns())
         values.append({column, r.values.value(column)});
     QString driverError;
     if (r.isNew) {
-        values.append({users::column::password, QString(QLatin1String(""))});
+        values.append({users::column::password, r.passwordHash});
         if (db::insertRow(m_db, users::kUsersTable, values, &driverError) < 0)
             return refuse(driverError);
     } else if (db::updateWhere(m_db, users::kUsersTable, values,
@@ -237,15 +241,40 @@ RightsEditorModel::PostResult RightsEditorModel::postRow(int row, QString *error
         return refuse(driverError);
     }
     r.isNew = false;
+    r.passwordHash.clear();
     r.stored = r.values;
     r.storedName = name;
     return PostResult::Written;
+}
+
+bool RightsEditorModel::setNewUserPassword(int row, const QString &password, QString *error)
+{
+    if (row < 0 || row >= m_rows.size() || !m_rows.at(row).isNew)
+        return false;
+    if (password.isEmpty()) {
+        if (error)
+            *error = texts::passwordRejected();
+        return false;
+    }
+    const QString hash = users::hashPassword(password);
+    if (hash.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("رمز عبور رمزنگاري نشد");
+        return false;
+    }
+    m_rows[row].passwordHash = hash;
+    return true;
 }
 
 bool RightsEditorModel::deleteRow(int row, QString *error)
 {
     if (row < 0 || row >= m_rows.size())
         return false;
+    if (!m_rows.at(row).isNew && !m_signedInUser.isEmpty() && m_rows.at(row).storedName == m_signedInUser) {
+        if (error)
+            *error = QStringLiteral("كاربري كه وارد سيستم شده است نمي تواند ركورد خود را حذف كند");
+        return false;
+    }
     if (!m_rows.at(row).isNew
         && db::deleteWhere(m_db, users::kUsersTable,
                            db::Condition::equals(users::column::userName, m_rows.at(row).storedName), error)

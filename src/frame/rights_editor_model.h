@@ -43,13 +43,18 @@ public:
     // Adds an empty row at the end; returns its number.
     int appendRow();
 
-    enum class PostResult { Written, Unchanged, Dropped, Refused };
+    enum class PostResult { Written, Unchanged, Dropped, Refused, NeedsPassword };
     // Writes a changed row (insert or update by its stored name). An appended row left empty is dropped. A row
     // the table cannot take (the administrator's label, an empty or duplicate name, a driver error) is refused:
-    // *error says why and the row returns to what is stored.
+    // *error says why and the row returns to what is stored. A new user is written only with a password: until
+    // setNewUserPassword() gave one, the row stays as typed and NeedsPassword is returned.
     PostResult postRow(int row, QString *error);
-    // Deletes a row from the table (a row not yet written just goes).
+    // The password a new row is written with (kept only as its hash); an empty password is refused.
+    bool setNewUserPassword(int row, const QString &password, QString *error);
+    // Deletes a row from the table (a row not yet written just goes). The signed-in user's own row is refused.
     bool deleteRow(int row, QString *error);
+    // The `user name` of the signed-in user, whose row cannot be deleted here.
+    void setSignedInUser(const QString &userName) { m_signedInUser = userName; }
 
     QSqlDatabase database() const { return m_db; }
 
@@ -58,12 +63,14 @@ private:
         QString storedName;          // the `user name` as stored; rows are found by it
         QHash<QString, QString> values;
         QHash<QString, QString> stored;
+        QString passwordHash;        // the hash a new row is written with
         bool isNew = false;
     };
     void revert(int row);
 
     QSqlDatabase m_db;
     QVector<Row> m_rows;
+    QString m_signedInUser;
 };
 
 } // namespace vartash::frame

@@ -187,6 +187,7 @@ void RightsEditorWindow::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     ui::keyboard::activate(ui::keyboard::kPersianLayout);
     QString error;
+    m_model->setSignedInUser(m_session.user.rights.userName);
     if (!m_model->load(QSqlDatabase::database(m_session.connections.perYear, false), &error))
         ui::showWarning(this, error);
     if (m_model->rowCount() > 0)
@@ -206,7 +207,19 @@ bool RightsEditorWindow::post(int row)
         return true;
     m_posting = true;
     QString error;
-    const auto result = m_model->postRow(row, &error);
+    auto result = m_model->postRow(row, &error);
+    if (result == RightsEditorModel::PostResult::NeedsPassword) {
+        // A new user gets his password before he is written, through the same prompts as "تعيين رمز".
+        const auto password = askNewPassword();
+        if (password && m_model->setNewUserPassword(row, *password, &error)) {
+            result = m_model->postRow(row, &error);
+        } else {
+            m_model->deleteRow(row, nullptr);
+            if (error.isEmpty())
+                error = QStringLiteral("كاربر بدون رمز عبور ثبت نشد");
+            result = RightsEditorModel::PostResult::Refused;
+        }
+    }
     m_posting = false;
     if (result == RightsEditorModel::PostResult::Refused) {
         ui::showWarning(this, error);
@@ -349,11 +362,7 @@ void RightsEditorWindow::setNewPassword()
     const QString name = m_model->value(row, users::column::userName);
     if (name.isEmpty())
         return;
-    // Guarded by the same code that once revealed the column; a wrong code ends it without a message.
-    const auto code = ui::askPassword(this, texts::enterCode(), texts::passwordPrompt());
-    if (!code || !m_session.settings->matchesSecret(db::Secret::ConfirmationCode, *code))
-        return;
-    const auto fresh = ui::askPassword(this, texts::newPassword(), texts::newPasswordPrompt());
+    const auto fresh = askNewPassword();
     if (!fresh)
         return;
     if (fresh->isEmpty()) {
@@ -366,6 +375,15 @@ void RightsEditorWindow::setNewPassword()
         return;
     }
     ui::showInformation(this, texts::passwordChanged());
+}
+
+std::optional<QString> RightsEditorWindow::askNewPassword()
+{
+    // Guarded by the same code that once revealed the column; a wrong code ends it without a message.
+    const auto code = ui::askPassword(this, texts::enterCode(), texts::passwordPrompt());
+    if (!code || !m_session.settings->matchesSecret(db::Secret::ConfirmationCode, *code))
+        return std::nullopt;
+    return ui::askPassword(this, texts::newPassword(), texts::newPasswordPrompt());
 }
 
 bool runPasswordChange(QWidget *parent, Session &session)

@@ -6,6 +6,8 @@
 
 #include <QDialog>
 
+#include <optional>
+
 class QCheckBox;
 class QPushButton;
 class QTableView;
@@ -43,6 +45,8 @@ private:
     void expandFullAccess(int row, bool acceptBoxSpelling);
     void tickRead(int row);
     void commitGridEditor();
+    // The confirmation code, then the new password; nullopt when either prompt was cancelled or the code was wrong.
+    std::optional<QString> askNewPassword();
 
     Session &m_session;
     RightsEditorModel *m_model;

@@ -8,6 +8,7 @@
 #include "frame/frame_texts.h"
 #include "frame/user_store.h"
 
+#include <QDebug>
 #include <QSqlDatabase>
 #include <QSysInfo>
 
@@ -86,6 +87,8 @@ SignInResult signIn(Session &session, const QString &name, const QString &passwo
     const AuditStamp stamp = AuditStamp::make(signedInName, session.organisation.dateOfDay, clock);
 
     db::Transaction transaction(db);
+    if (!transaction.isActive())
+        return failure(SignInStatus::DatabaseError, transaction.error());
     // Earlier session rows of this user go only now, after the user proved who he is.
     db::Condition earlier = db::Condition::equals(sessions_column::user, name);
     if (isAdministratorSignInName(session, name))
@@ -102,12 +105,13 @@ SignInResult signIn(Session &session, const QString &name, const QString &passwo
                       &error)
         < 0)
         return failure(SignInStatus::DatabaseError, error);
-    // A plain password that just proved right is replaced by its hash.
-    if (!administrator && users::needsUpgrade(user->storedPassword)
-        && !users::setPassword(db, user->rights.userName, password, &error))
-        return failure(SignInStatus::DatabaseError, error);
     if (!transaction.commit())
         return failure(SignInStatus::DatabaseError, transaction.error());
+    // A plain password or an older hash that just proved right is replaced by today's hash. A column still too
+    // narrow for it keeps the legacy text, and a refused write leaves it for the next sign-in: neither stops this one.
+    if (!administrator && users::needsUpgrade(user->storedPassword)
+        && !users::upgradeStoredPassword(db, user->rights.userName, password, &error))
+        qWarning("sign-in: the stored password was not upgraded: %s", qPrintable(error));
 
     SignedInUser &signedIn = session.user;
     signedIn.signedIn = true;

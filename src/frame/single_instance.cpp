@@ -6,6 +6,7 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
+#include <QStandardPaths>
 #include <QWidget>
 
 namespace vartash::frame {
@@ -14,7 +15,15 @@ namespace {
 const QByteArray kRaiseRequest = QByteArrayLiteral("raise\n");
 }
 
-SingleInstanceGuard::SingleInstanceGuard(const QString &key, QObject *parent) : QObject(parent), m_key(key) {}
+SingleInstanceGuard::SingleInstanceGuard(const QString &key, QObject *parent)
+    : QObject(parent), m_key(key), m_folder(runtimeFolder())
+{
+}
+
+QString SingleInstanceGuard::runtimeFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+}
 
 SingleInstanceGuard::~SingleInstanceGuard()
 {
@@ -35,35 +44,49 @@ QString SingleInstanceGuard::keyForProgram(const QString &programPath)
 
 QString SingleInstanceGuard::serverName() const
 {
-    return m_key;
+    return QDir(m_folder).filePath(m_key);
 }
 
 QString SingleInstanceGuard::lockFilePath() const
 {
-    return QDir(QDir::tempPath()).filePath(m_key + QStringLiteral(".lock"));
+    return QDir(m_folder).filePath(m_key + QStringLiteral(".lock"));
 }
 
 bool SingleInstanceGuard::tryAcquire()
 {
     if (m_primary)
         return true;
+    m_refusal.clear();
+    m_raised = false;
+    if (m_folder.isEmpty() || !QDir().mkpath(m_folder)) {
+        m_refusal = QStringLiteral("پوشه زمان اجراي كاربر (XDG_RUNTIME_DIR) در دسترس نيست؛ برنامه اجرا نشد");
+        return false;
+    }
     m_lock = std::make_unique<QLockFile>(lockFilePath());
+    // Never stale by age: only a lock whose process is gone is taken over.
     m_lock->setStaleLockTime(0);
     if (!m_lock->tryLock(0)) {
+        const QLockFile::LockError why = m_lock->error();
         // A copy that died without unlocking leaves a stale file; QLockFile clears it when its process is gone.
-        if (m_lock->error() == QLockFile::LockFailedError && m_lock->removeStaleLockFile() && m_lock->tryLock(0)) {
-            // fall through: we hold it now
-        } else {
+        if (!(why == QLockFile::LockFailedError && m_lock->removeStaleLockFile() && m_lock->tryLock(0))) {
             m_lock.reset();
-            notifyRunningCopy();
+            if (why != QLockFile::LockFailedError) {
+                m_refusal = QStringLiteral("فايل قفل برنامه در %1 ساخته نشد؛ برنامه اجرا نشد")
+                                .arg(QDir::toNativeSeparators(m_folder));
+                return false;
+            }
+            m_raised = notifyRunningCopy();
+            m_refusal = m_raised
+                            ? QStringLiteral("برنامه در همين حساب كاربري در حال اجراست؛ پنجره آن جلو آورده شد")
+                            : QStringLiteral("برنامه در همين حساب كاربري در حال اجراست ولي پاسخ نمي دهد؛ آن را ببنديد و دوباره اجرا كنيد");
             return false;
         }
     }
     m_primary = true;
     m_server = new QLocalServer(this);
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
-    QLocalServer::removeServer(m_key); // a socket left behind by a copy that crashed
-    m_server->listen(m_key);
+    QLocalServer::removeServer(serverName()); // a socket left behind by a copy that crashed
+    m_server->listen(serverName());
     connect(m_server, &QLocalServer::newConnection, this, &SingleInstanceGuard::acceptConnections);
     return true;
 }
@@ -83,7 +106,7 @@ void SingleInstanceGuard::acceptConnections()
 bool SingleInstanceGuard::notifyRunningCopy() const
 {
     QLocalSocket socket;
-    socket.connectToServer(m_key);
+    socket.connectToServer(serverName());
     if (!socket.waitForConnected(1000))
         return false;
     socket.write(kRaiseRequest);

@@ -1,4 +1,6 @@
-// Lets one copy of the program run per program path: a second start asks the first to come to the front and ends.
+// Lets one copy of the program run per program path and per user: a second start by the same user asks the first to
+// come to the front and ends. The lock and the socket live in the user's runtime folder (XDG_RUNTIME_DIR), so
+// another local user's copy, running or crashed, never stands in the way.
 #pragma once
 
 #include <QObject>
@@ -22,11 +24,17 @@ public:
     // socket and a file.
     static QString keyForProgram(const QString &programPath);
 
-    // True when this copy is the first: it holds the lock and listens for later starts. False when another copy
-    // runs; that copy has then been asked to come to the front.
+    // True when this copy is the first: it holds the lock and listens for later starts. A lock left by a copy that
+    // died is taken over. False when another copy of this user runs (it has been asked to come to the front) or
+    // the lock cannot be made; refusalReason() then says why in one Persian line.
     bool tryAcquire();
     bool isPrimary() const { return m_primary; }
+    QString refusalReason() const { return m_refusal; }
+    // True when the refusal came with the running copy brought to the front.
+    bool raisedRunningCopy() const { return m_raised; }
 
+    // The user's runtime folder (XDG_RUNTIME_DIR, or the private folder Qt makes in its place).
+    static QString runtimeFolder();
     QString serverName() const;
     QString lockFilePath() const;
 
@@ -39,6 +47,9 @@ private:
     bool notifyRunningCopy() const;
 
     QString m_key;
+    QString m_folder;
+    QString m_refusal;
+    bool m_raised = false;
     std::unique_ptr<QLockFile> m_lock;
     QLocalServer *m_server = nullptr;
     bool m_primary = false;

@@ -1,7 +1,9 @@
 #include "frame/user_settings.h"
 
+#include "db/condition.h"
 #include "frame/main_window_texts.h"
 #include "frame/session.h"
+#include "frame/user_store.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,13 +25,13 @@ void setError(QString *error, const QString &text)
 bool updateUserColumn(const QSqlDatabase &db, const QString &userName, const QString &column, const QString &value,
                       QString *error)
 {
-    QSqlQuery query(db);
-    // Column names come from this file only; values are bound.
-    query.prepare(QStringLiteral("UPDATE user_pas SET [%1] = ? WHERE [user name] = ?").arg(column));
-    query.addBindValue(value);
-    query.addBindValue(userName);
-    if (!query.exec()) {
-        setError(error, query.lastError().text());
+    // The user's own row, found by its name exactly (another user's "Ali" is not "ali"), and it must be there.
+    const int changed = db::updateWhere(db, users::kUsersTable, {{column, value}},
+                                        db::Condition::equals(users::column::userName, userName), error);
+    if (changed < 0)
+        return false;
+    if (changed == 0) {
+        setError(error, QStringLiteral("ركورد كاربر \"%1\" در جدول كاربران پيدا نشد").arg(userName));
         return false;
     }
     return true;

@@ -1,6 +1,7 @@
 #include "frame/user_store.h"
 
 #include "db/condition.h"
+#include "db/schema.h"
 #include "db/secret_hash.h"
 
 #include <QSqlError>
@@ -41,12 +42,40 @@ std::optional<StoredUser> findByName(const QSqlDatabase &db, const QString &name
 
 bool passwordMatches(const QString &storedPassword, const QString &typed)
 {
+    if (storedPassword.isEmpty())
+        return false;  // a user without a password never signs in
     return db::SecretHash::verify(storedPassword, typed);
 }
 
 bool needsUpgrade(const QString &storedPassword)
 {
-    return !db::SecretHash::isHash(storedPassword);
+    return !storedPassword.isEmpty() && db::SecretHash::needsRehash(storedPassword);
+}
+
+namespace {
+
+// Whether the password column takes the text; a width that cannot be read leaves the write to say so.
+bool passwordColumnHolds(const QSqlDatabase &db, const QString &stored)
+{
+    const std::optional<int> width = db::textColumnWidth(db, kUsersTable, column::password);
+    return !width || stored.size() <= *width;
+}
+
+bool storePassword(const QSqlDatabase &db, const QString &userName, const QString &stored, QString *error)
+{
+    const int changed = db::updateWhere(db, kUsersTable, {{column::password, stored}},
+                                        db::Condition::equals(column::userName, userName), error);
+    return changed >= 0;
+}
+
+} // namespace
+
+bool upgradeStoredPassword(const QSqlDatabase &db, const QString &userName, const QString &password, QString *error)
+{
+    const QString stored = hashPassword(password);
+    if (!passwordColumnHolds(db, stored))
+        return true;  // kept as it is until the schema upgrade widens the column
+    return storePassword(db, userName, stored, error);
 }
 
 QString hashPassword(const QString &password)
@@ -56,9 +85,18 @@ QString hashPassword(const QString &password)
 
 bool setPassword(const QSqlDatabase &db, const QString &userName, const QString &newPassword, QString *error)
 {
-    const int changed = db::updateWhere(db, kUsersTable, {{column::password, hashPassword(newPassword)}},
-                                        db::Condition::equals(column::userName, userName), error);
-    return changed >= 0;
+    const QString stored = hashPassword(newPassword);
+    if (stored.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("رمز عبور رمزنگاري نشد");
+        return false;
+    }
+    if (!passwordColumnHolds(db, stored)) {
+        if (error)
+            *error = QStringLiteral("ستون رمز عبور جدول كاربران كوچك است؛ ابتدا «ایجاد فیلد» را اجرا كنيد");
+        return false;
+    }
+    return storePassword(db, userName, stored, error);
 }
 
 int deleteUnnamedUsers(const QSqlDatabase &db, QString *error)

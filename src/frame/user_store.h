@@ -20,14 +20,21 @@ struct StoredUser {
 std::optional<StoredUser> findByName(const QSqlDatabase &db, const QString &name, QString *error = nullptr);
 
 // True when the typed password is the user's: a hash is checked by recomputing, a legacy plain password exactly.
+// An empty or missing stored password never matches, whatever is typed.
 bool passwordMatches(const QString &storedPassword, const QString &typed);
-// True when the stored text is still a plain password, to be replaced by its hash.
+// True when the stored text is a plain password or an older hash, to be replaced by today's hash.
 bool needsUpgrade(const QString &storedPassword);
 // The text stored for a new password.
 QString hashPassword(const QString &password);
 
-// Stores the hash of a new password in every row of the user; false with *error on failure.
+// Stores the hash of a new password in every row of the user; false with *error on failure (also when the
+// table's password column is still too narrow for a hash, until the schema upgrade widens it).
 bool setPassword(const QSqlDatabase &db, const QString &userName, const QString &newPassword, QString *error);
+
+// Replaces the stored text of a user who just typed the right password by today's hash, when the password
+// column can hold it; a column still too narrow keeps the legacy text readable. False with *error when the
+// database refused the write.
+bool upgradeStoredPassword(const QSqlDatabase &db, const QString &userName, const QString &password, QString *error);
 
 // Deletes the rows whose `user name` is empty; the number deleted, or -1 with *error set.
 int deleteUnnamedUsers(const QSqlDatabase &db, QString *error);

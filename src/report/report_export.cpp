@@ -4,6 +4,7 @@
 #include "report/report_table.h"
 #include "report/report_value.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -521,6 +522,43 @@ bool exportRtf(const ReportDocument &document, const QString &path, QString *err
     return writeFile(path, rtfText(document), error);
 }
 
+namespace {
+
+// The folders of mailed PDFs, deleted when the program ends (or when the run's objects go, in a tool).
+class MailedReports
+{
+public:
+    ~MailedReports() { removeAll(); }
+    void add(const QString &folder)
+    {
+        if (m_folders.isEmpty() && QCoreApplication::instance())
+            QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, [] { removeMailedReports(); });
+        m_folders << folder;
+    }
+    void removeAll()
+    {
+        for (const QString &folder : std::as_const(m_folders))
+            QDir(folder).removeRecursively();
+        m_folders.clear();
+    }
+
+private:
+    QStringList m_folders;
+};
+
+MailedReports &mailedReports()
+{
+    static MailedReports reports;
+    return reports;
+}
+
+} // namespace
+
+void removeMailedReports()
+{
+    mailedReports().removeAll();
+}
+
 bool emailReport(const ReportDocument &document, QString *error)
 {
     QTemporaryDir dir(QDir::temp().filePath(QStringLiteral("vartash-mail-XXXXXX")));
@@ -529,16 +567,20 @@ bool emailReport(const ReportDocument &document, QString *error)
             *error = QStringLiteral("پوشه موقت برای پیوست ساخته نشد");
         return false;
     }
-    // The mail client reads the file after we return, so the folder stays.
+    // The mail client reads the file after we return, so the folder stays until the program ends.
     dir.setAutoRemove(false);
+    mailedReports().add(dir.path());
     QString base = document.title.isEmpty() ? document.name : document.title;
     for (QChar bad : QStringLiteral("/\\:*?\"<>|"))
         base.replace(bad, u'_');
     const QString pdf = dir.filePath((base.trimmed().isEmpty() ? QStringLiteral("report") : base.trimmed()) + QStringLiteral(".pdf"));
-    if (!exportPdf(document, pdf, error))
+    if (!exportPdf(document, pdf, error)) {
+        QDir(dir.path()).removeRecursively();
         return false;
+    }
     const QString program = QStandardPaths::findExecutable(QStringLiteral("xdg-email"));
     if (program.isEmpty() || !QProcess::startDetached(program, {QStringLiteral("--subject"), document.title, QStringLiteral("--attach"), pdf})) {
+        QDir(dir.path()).removeRecursively();
         if (error)
             *error = QStringLiteral("برنامه پست الکترونیکی میز کار اجرا نشد (xdg-email)");
         return false;

@@ -33,7 +33,10 @@ QByteArray rtfText(const ReportDocument &document);
 // Paints pages fromPage..toPage (1-based, 0 = all) on a printer or PDF writer, a new sheet each.
 bool paintDocument(const ReportDocument &document, QPagedPaintDevice &device, int fromPage = 0, int toPage = 0);
 
-// Writes the PDF into a temporary folder and hands it to the desktop's mail client (xdg-email).
+// Writes the PDF into a private temporary folder and hands it to the desktop's mail client (xdg-email). The folder
+// goes when the program ends (removeMailedReports), since the mail client reads the file after this returns.
 bool emailReport(const ReportDocument &document, QString *error);
+// Deletes the folders of the PDFs handed to the mail client so far; runs by itself when the program ends.
+void removeMailedReports();
 
 } // namespace vartash::report

@@ -1,8 +1,8 @@
 #include "report/report_layout.h"
 
+#include "common/persian_date.h"
 #include "report/report_value.h"
 
-#include <QCalendar>
 #include <QFile>
 #include <QFontMetricsF>
 #include <QHash>
@@ -348,7 +348,12 @@ private:
         if (name == u"line")
             return QVariant(qint64(m_line));
         if (name == u"printdate")
-            return m_d.printTime.date().toString(u"yyyy/MM/dd", QCalendar(QCalendar::System::Jalali));
+        {
+            // The program's own calendar, so a print date agrees with every other date it shows.
+            const PersianYmd p = toPersian(m_d.printTime.date());
+            return QStringLiteral("%1/%2/%3").arg(p.year, 4, 10, QLatin1Char('0')).arg(p.month, 2, 10, QLatin1Char('0'))
+                .arg(p.day, 2, 10, QLatin1Char('0'));
+        }
         if (name == u"printtime")
             return m_d.printTime.time().toString(u"HH:mm:ss");
         return {};

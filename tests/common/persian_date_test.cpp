@@ -1,4 +1,5 @@
 #include "common/persian_date.h"
+#include "equinox.h"
 
 #include <gtest/gtest.h>
 
@@ -140,5 +141,83 @@ INSTANTIATE_TEST_SUITE_P(
                       CheckCase{"9a/01/01", Expect::Year, "9a"}, CheckCase{"  /  /  ", Expect::Year, "  "},
                       CheckCase{"96/1 /01", Expect::Month, "1 "}, CheckCase{"96/01/3 ", Expect::Day, "3 "},
                       CheckCase{"", Expect::Year, ""}));
+
+} // namespace
+
+namespace {
+
+// The calendar's new years and leap years agree with the sky. A year whose equinox falls within two minutes of
+// Tehran noon is beyond what the astronomical formulas settle, so it is left out (none is among the years the
+// date check accepts).
+TEST(PersianCalendar, newYearsAndLeapYearsFollowTheMarchEquinoxAtTehranNoon)
+{
+    constexpr double kUndecidedMinutes = 2.0;
+    QList<int> undecided;
+    for (int year = 1300; year <= 1460; ++year) {
+        const auto sky = vartash::testing::astronomicalNewYear(year);
+        if (std::abs(sky.minutesFromNoon) < kUndecidedMinutes) {
+            undecided << year;
+            continue;
+        }
+        EXPECT_EQ(fromPersian({year, 1, 1}), sky.day) << year;
+        EXPECT_EQ(toPersian(sky.day), (PersianYmd{year, 1, 1})) << year;
+        EXPECT_EQ(toPersian(sky.day.addDays(-1)).year, year - 1) << year;
+    }
+    for (int year = 1300; year <= 1459; ++year) {
+        if (undecided.contains(year) || undecided.contains(year + 1))
+            continue;
+        const qint64 length = vartash::testing::astronomicalNewYear(year).day.daysTo(
+            vartash::testing::astronomicalNewYear(year + 1).day);
+        EXPECT_EQ(isPersianLeapYear(year), length == 366) << year;
+        EXPECT_EQ(persianDaysInMonth(year, 12), length == 366 ? 30 : 29) << year;
+    }
+    for (int year : undecided)
+        EXPECT_TRUE(year < 1360 || year > 1460) << year << " is accepted by the date check";
+    // The fault this guards against: the leap day of 1436 placed in 1437.
+    EXPECT_TRUE(isPersianLeapYear(1436));
+    EXPECT_FALSE(isPersianLeapYear(1437));
+    EXPECT_TRUE(checkPersianDate(u"36/12/30").ok());
+    EXPECT_FALSE(checkPersianDate(u"37/12/30").ok());
+}
+
+// Every day converts there and back, month lengths hold, and the date of the day of 1437 is right.
+TEST(PersianCalendar, conversionRoundTripsOverTheAcceptedYears)
+{
+    for (QDate day = fromPersian({1360, 1, 1}); day <= fromPersian({1459, 12, 29}); day = day.addDays(1)) {
+        const PersianYmd p = toPersian(day);
+        ASSERT_EQ(fromPersian(p), day) << day.toString(Qt::ISODate).toStdString();
+        ASSERT_LE(p.day, persianDaysInMonth(p.year, p.month));
+    }
+    EXPECT_EQ(printNormal(QDate(2058, 3, 21)), u"1437/1/1"_s);
+    EXPECT_FALSE(fromPersian({1437, 12, 30}).isValid());
+    EXPECT_FALSE(fromPersian({1405, 13, 1}).isValid());
+}
+
+// Text the box's mask would never give is refused with the message of the first part that fails.
+TEST(PersianCalendar, dateCheckRequiresExactlyTwoDigitsSlashTwoDigitsSlashTwoDigits)
+{
+    const struct {
+        const char *text;
+        DateCheckResult::Failure failure;
+        const char *shown;
+    } cases[] = {
+        {"96-01-01", DateCheckResult::Failure::Month, "01"}, {"96/01-01", DateCheckResult::Failure::Day, "01"},
+        {"03", DateCheckResult::Failure::Month, ""},          {"03/", DateCheckResult::Failure::Month, ""},
+        {"03/05", DateCheckResult::Failure::Day, ""},         {"03/05/", DateCheckResult::Failure::Day, ""},
+        {"03/05/1", DateCheckResult::Failure::Day, "1"},      {"03/05/011", DateCheckResult::Failure::Day, "011"},
+        {"1403/05/01", DateCheckResult::Failure::Month, "3/"}, {"03/05/01", DateCheckResult::Failure::None, ""},
+    };
+    for (const auto &c : cases) {
+        const DateCheckResult r = checkPersianDate(QString::fromLatin1(c.text));
+        EXPECT_EQ(r.failure, c.failure) << c.text;
+        const QString shown = QString::fromLatin1(c.shown);
+        if (c.failure == DateCheckResult::Failure::Month) {
+            EXPECT_EQ(r.message, monthMessage(shown)) << c.text;
+        }
+        if (c.failure == DateCheckResult::Failure::Day) {
+            EXPECT_EQ(r.message, dayMessage(shown)) << c.text;
+        }
+    }
+}
 
 } // namespace

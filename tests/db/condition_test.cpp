@@ -105,8 +105,9 @@ TEST(ConditionText, ValuesAreBoundNeverPasted)
                         && Condition::contains(QStringLiteral("onvan_proje"), QStringLiteral("a%b"));
     EXPECT_EQ(c.sql(Dialect::Sqlite), QStringLiteral("(\"user name\" = ? AND \"onvan_proje\" LIKE ? ESCAPE '\\')"));
     EXPECT_EQ(c.sql(Dialect::SqlServer),
-              QStringLiteral("([user name] COLLATE Latin1_General_BIN2 = ? AND [onvan_proje] COLLATE Latin1_General_BIN2 "
-                             "LIKE ? ESCAPE '\\')"));
+              QStringLiteral("(([user name] COLLATE Latin1_General_BIN2 = ? AND DATALENGTH(CAST([user name] AS "
+                             "nvarchar(max))) = DATALENGTH(CAST(? AS nvarchar(max)))) AND [onvan_proje] COLLATE "
+                             "Latin1_General_BIN2 LIKE ? ESCAPE '\\')"));
     EXPECT_EQ(c.values(), (QVariantList{QStringLiteral("x' or 1=1 --"), QStringLiteral("%a\\%b%")}));
     // Numbers compare without a collation.
     EXPECT_EQ(Condition::compare(QStringLiteral("Cod"), Condition::Op::Greater, 5).sql(Dialect::SqlServer),
@@ -124,4 +125,37 @@ TEST_F(Conditions, LargestNumberReadsTextCodesAsNumbers)
     EXPECT_EQ(largestNumber(perYear, QStringLiteral("list_proje"), QStringLiteral("atbar")), 8);
     EXPECT_FALSE(largestNumber(perYear, QStringLiteral("nazer"), QStringLiteral("Cod")).has_value());
     EXPECT_EQ(countRows(perYear, QStringLiteral("list_proje"), Condition::equals(QStringLiteral("cod_proje"), QStringLiteral("7 "))), 1);
+}
+
+// SQL Server's "=" ignores trailing blanks even under a binary collation: text equality there compares lengths too,
+// except on char(n) columns whose stored values are padded; numbers never get a collation.
+TEST(ConditionSqlServer, textEqualityComparesLengthsAndNumbersHaveNoCollation)
+{
+    using vartash::db::Condition;
+    using vartash::db::Dialect;
+    const QString exact = QStringLiteral("([proje] COLLATE Latin1_General_BIN2 = ? AND DATALENGTH(CAST([proje] AS "
+                                         "nvarchar(max))) = DATALENGTH(CAST(? AS nvarchar(max))))");
+    const Condition text = Condition::equals(QStringLiteral("proje"), QStringLiteral("12 "));
+    EXPECT_EQ(text.sql(Dialect::SqlServer), exact);
+    EXPECT_EQ(text.values(Dialect::SqlServer), (QVariantList{QStringLiteral("12 "), QStringLiteral("12 ")}));
+    EXPECT_EQ(text.sql(Dialect::Sqlite), QStringLiteral("\"proje\" = ?"));
+
+    EXPECT_EQ(Condition::notEquals(QStringLiteral("proje"), QStringLiteral("12")).sql(Dialect::SqlServer),
+              QStringLiteral("([proje] COLLATE Latin1_General_BIN2 <> ? OR DATALENGTH(CAST([proje] AS nvarchar(max))) "
+                             "<> DATALENGTH(CAST(? AS nvarchar(max))))"));
+    const Condition in = Condition::in(QStringLiteral("proje"), {QStringLiteral("1"), QStringLiteral("2")});
+    EXPECT_EQ(in.sql(Dialect::SqlServer).count(QStringLiteral("DATALENGTH")), 4);
+    EXPECT_EQ(in.values(Dialect::SqlServer).size(), 4);
+
+    // char(10) date columns hold padded values: "=" is what finds them.
+    EXPECT_EQ(Condition::equals(QStringLiteral("chek"), QStringLiteral("03/05/01")).sql(Dialect::SqlServer),
+              QStringLiteral("[chek] COLLATE Latin1_General_BIN2 = ?"));
+    // A decimal read back as text compares as the number it is.
+    EXPECT_EQ(Condition::equals(QStringLiteral("jam"), QStringLiteral("1500"), Condition::ValueKind::Number)
+                  .sql(Dialect::SqlServer),
+              QStringLiteral("[jam] = ?"));
+    // Both halves of a combined condition bind in the order of their placeholders.
+    const Condition both = Condition::equals(QStringLiteral("proje"), QStringLiteral("7"))
+                           && Condition::equals(QStringLiteral("jam"), 5);
+    EXPECT_EQ(both.values(Dialect::SqlServer), (QVariantList{QStringLiteral("7"), QStringLiteral("7"), 5}));
 }

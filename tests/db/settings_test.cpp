@@ -38,13 +38,13 @@ TEST(Settings, BuiltInSecretsDefaultToTheirValues)
 
 TEST(Settings, HashedSecretsVerifyExactly)
 {
-    const QString stored = SecretHash::make(QStringLiteral("ق592864"), 1000);
+    const QString stored = SecretHash::make(QStringLiteral("ق592864"));
     EXPECT_TRUE(SecretHash::isHash(stored));
     EXPECT_FALSE(stored.contains(QStringLiteral("592864")));
     EXPECT_TRUE(SecretHash::verify(stored, QStringLiteral("ق592864")));
     EXPECT_FALSE(SecretHash::verify(stored, QStringLiteral("ق592864 ")));
     EXPECT_FALSE(SecretHash::verify(stored, QStringLiteral("592864")));
-    EXPECT_NE(SecretHash::make(QStringLiteral("same"), 1000), SecretHash::make(QStringLiteral("same"), 1000));  // salted
+    EXPECT_NE(SecretHash::make(QStringLiteral("same")), SecretHash::make(QStringLiteral("same")));  // salted
     EXPECT_FALSE(SecretHash::verify(QStringLiteral("abc"), QStringLiteral("abd")));
     EXPECT_TRUE(SecretHash::verify(QStringLiteral("abc"), QStringLiteral("abc")));  // a clear stored value
 }

@@ -139,11 +139,14 @@ TEST_F(RightsEditor, newUserIsWrittenButTheAdministratorLabelAndDuplicatesAreRef
     added = model->rowCount() - 1;
     setCell(added, RightsEditorModel::UserName, QStringLiteral("سارا"));
     setCell(added, RightsEditorModel::SignIn, QStringLiteral("true"));
+    // A new user is written with the password typed into the prompts of "تعيين رمز" (code, then password).
+    catcher.answers = {vartash::testing::confirmationCode(), QStringLiteral("sara-1")};
     QTest::mouseClick(button("BitBtn8"), Qt::LeftButton);
-    EXPECT_EQ(catcher.seen.size(), 2);
+    EXPECT_EQ(catcher.seen.size(), 4);
     EXPECT_EQ(env.countRows(QStringLiteral("user_pas")), before + 1);
     EXPECT_EQ(env.userValue(QStringLiteral("سارا"), QStringLiteral("ac_kardis")), QStringLiteral("true"));
-    EXPECT_EQ(env.userValue(QStringLiteral("سارا"), QStringLiteral("password")), QString());
+    EXPECT_TRUE(users::passwordMatches(env.userValue(QStringLiteral("سارا"), QStringLiteral("password")),
+                                       QStringLiteral("sara-1")));
 
     // An appended row left empty is dropped when the row is left.
     QTest::mouseClick(button("BitBtn2"), Qt::LeftButton);

@@ -1,9 +1,11 @@
-// One copy per program path: a second start asks the first to come forward and gives up.
+// One copy per program path and user: a second start asks the first to come forward and gives up.
 #include "frame/single_instance.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QSysInfo>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -37,6 +39,70 @@ TEST(SingleInstance, secondStartRaisesTheFirstAndANewStartWorksAfterTheFirstEnds
     first.reset();
     SingleInstanceGuard third(key);
     EXPECT_TRUE(third.tryAcquire());
+}
+
+// Points the runtime folder elsewhere for the life of the object, as another local user's session has its own.
+class RuntimeFolder
+{
+public:
+    RuntimeFolder() : m_before(qgetenv("XDG_RUNTIME_DIR")), m_had(qEnvironmentVariableIsSet("XDG_RUNTIME_DIR"))
+    {
+        QFile::setPermissions(m_dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        qputenv("XDG_RUNTIME_DIR", m_dir.path().toUtf8());
+    }
+    ~RuntimeFolder()
+    {
+        if (m_had)
+            qputenv("XDG_RUNTIME_DIR", m_before);
+        else
+            qunsetenv("XDG_RUNTIME_DIR");
+    }
+    QString path() const { return m_dir.path(); }
+
+private:
+    QTemporaryDir m_dir;
+    QByteArray m_before;
+    bool m_had;
+};
+
+TEST(SingleInstance, anotherLocalUserStartsBesideTheFirstAndARefusalSaysWhy)
+{
+    const QString key = uniqueKey();
+    RuntimeFolder firstUser;
+    SingleInstanceGuard first(key);
+    ASSERT_TRUE(first.tryAcquire());
+    EXPECT_TRUE(first.lockFilePath().startsWith(firstUser.path()));
+    EXPECT_TRUE(first.serverName().startsWith(firstUser.path()));
+    {
+        RuntimeFolder secondUser;
+        SingleInstanceGuard second(key);
+        EXPECT_TRUE(second.tryAcquire()) << second.refusalReason().toStdString();
+        EXPECT_TRUE(second.lockFilePath().startsWith(secondUser.path()));
+    }
+    // The same user again: refused, with the running copy brought forward and one line saying so.
+    SingleInstanceGuard again(key);
+    EXPECT_FALSE(again.tryAcquire());
+    EXPECT_TRUE(again.raisedRunningCopy());
+    EXPECT_FALSE(again.refusalReason().isEmpty());
+    EXPECT_FALSE(again.refusalReason().contains(QLatin1Char('\n')));
+}
+
+TEST(SingleInstance, aLockLeftByACrashedCopyIsTakenOver)
+{
+    RuntimeFolder user;
+    const QString key = uniqueKey();
+    // A process that has ended stands for the crashed copy.
+    QProcess gone;
+    gone.start(QStringLiteral("sleep"), {QStringLiteral("0")});
+    ASSERT_TRUE(gone.waitForStarted(5000));
+    const qint64 pid = gone.processId();
+    ASSERT_TRUE(gone.waitForFinished(5000));
+    SingleInstanceGuard guard(key);
+    QFile lock(guard.lockFilePath());
+    ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+    lock.write(QByteArray::number(pid) + "\nvartash\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+    lock.close();
+    EXPECT_TRUE(guard.tryAcquire()) << guard.refusalReason().toStdString();
 }
 
 TEST(SingleInstance, keyComesFromThePathWithoutBackslashesAndBlanks)

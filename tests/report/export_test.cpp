@@ -322,5 +322,9 @@ TEST(Export, emailHandsThePdfToTheDesktopMailClient)
     EXPECT_EQ(lines.at(2), QStringLiteral("--attach"));
     EXPECT_TRUE(lines.at(3).endsWith(QStringLiteral(".pdf")));
     EXPECT_TRUE(run(QStringLiteral("pdfinfo"), {lines.at(3)}).contains("Pages:"));
-    QDir(QFileInfo(lines.at(3)).absolutePath()).removeRecursively();
+    // The PDF stays for the mail client, is readable by its owner only, and goes when the program ends.
+    const QString folder = QFileInfo(lines.at(3)).absolutePath();
+    EXPECT_EQ(QFile::permissions(folder) & (QFileDevice::ReadGroup | QFileDevice::ReadOther), 0);
+    removeMailedReports();
+    EXPECT_FALSE(QFileInfo::exists(folder));
 }

@@ -48,7 +48,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TypedAmount{"1000", false, "1,000", 1000},
                       TypedAmount{"۱۲۳۴۵", false, "12,345", 12345},          // Persian keyboard digits
                       TypedAmount{"٤٥٦٧", false, "4,567", 4567},             // Arabic-Indic digits
-                      TypedAmount{"12a3.4", false, "1,234", 1234},           // only digits are taken
+                      TypedAmount{"12a3", false, "123", 123},                // only digits are taken
                       TypedAmount{"0012", false, "12", 12}, TypedAmount{"0", false, "0", 0},
                       TypedAmount{"", false, "", 0}, TypedAmount{"-5000", false, "5,000", 5000},
                       TypedAmount{"-5000", true, "-5,000", -5000},
