@@ -1,6 +1,7 @@
 // The program: one copy per installation path, the embedded installation prepared, then the start-up window.
 #include "basedata/lookup/lookup_registration.h"
 #include "common/persian_date.h"
+#include "db/connections.h"
 #include "db/installation.h"
 #include "db/sample_data.h"
 #include "db/settings.h"
@@ -11,6 +12,7 @@
 #include "frame/session_context.h"
 #include "frame/single_instance.h"
 #include "frame/startup_window.h"
+#include "reports/absorption/absorption_reports.h"
 #include "ui/app_style.h"
 #include "ui/window_registry.h"
 
@@ -135,6 +137,7 @@ int main(int argc, char *argv[])
     registerFrameWindows(registry, session, systemClock(), [] { QApplication::quit(); });
     basedata::registerLookupEditors(registry, {frame::makeFormContext(session), [&session] {
         return session.databases ? session.databases->perYear() : QSqlDatabase(); }});
+    reports::registerAbsorptionReports(registry, {[&session] { return session.databases ? session.databases->perYear() : QSqlDatabase(); }, &registry, {}});
 
     frame::StartupWindow startup(session, systemClock());
     QObject::connect(&startup, &frame::StartupWindow::exitRequested, &app, [] { QApplication::quit(); });

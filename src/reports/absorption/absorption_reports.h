@@ -1,0 +1,14 @@
+// Registers the absorption report windows with the window registry, so the main window's entries open them.
+#pragma once
+
+#include "ui/report_window.h"
+
+namespace vartash::ui {
+class WindowRegistry;
+}
+
+namespace vartash::reports {
+
+void registerAbsorptionReports(ui::WindowRegistry &registry, const ui::ReportWindowContext &context);
+
+} // namespace vartash::reports

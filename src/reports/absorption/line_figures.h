@@ -1,0 +1,62 @@
+// The absorption reports' questions to the absorption engine: paid sums of the expense lines and credit sums per
+// key, and the write-back of the master rows' figures.
+#pragma once
+
+#include "common/paid_amount_rule.h"
+#include "db/condition.h"
+
+#include <QHash>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+namespace vartash::reports {
+
+// A key of several text columns, compared exactly.
+using FigureKey = QStringList;
+
+struct LineRequest {
+    QStringList keyColumns;          // line columns that make the key (`barname`, `manb` ...)
+    db::Condition selection;         // which lines take part, with bound values
+    PaidVariants variants;           // of the paid-amount rule
+    bool dateWindow = false;         // lines count only when from <= `tarikh` <= to, compared as text
+    QString from;
+    QString to;
+};
+
+// Paid-amount sums of the expense lines per key; a key without lines is absent (reads zeros).
+std::optional<QHash<FigureKey, PaidAmounts>> paidByKey(const QSqlDatabase &db, const LineRequest &request,
+                                                       QString *error);
+
+struct CreditRequest {
+    QString table;                   // `sabt_takhsis` or `atbar_ablagi`
+    QStringList keyColumns;
+    QStringList amountColumns;       // summed as whole rials; unreadable or null counts 0
+    db::Condition selection;
+};
+
+// Sums of the credit columns per key, in the order of `amountColumns`.
+std::optional<QHash<FigureKey, QVector<qint64>>> creditByKey(const QSqlDatabase &db, const CreditRequest &request,
+                                                             QString *error);
+
+// A credit source as the reports list it: every row of `Manb` in code order, its code as plain text.
+struct SourceRow {
+    qint64 id = 0;
+    QString code;
+    QString title;
+};
+std::optional<QVector<SourceRow>> readSources(const QSqlDatabase &db, QString *error);
+
+// A master row's figures written into its own columns, found by its `ID`.
+struct FigureWrite {
+    qint64 id = 0;
+    QList<QPair<QString, QVariant>> values;
+};
+
+// Writes every row in one transaction after the computation; nothing is written when a statement fails.
+bool writeFigures(const QSqlDatabase &db, const QString &table, const QList<FigureWrite> &rows, QString *error);
+
+} // namespace vartash::reports

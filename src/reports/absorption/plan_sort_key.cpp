@@ -1,0 +1,37 @@
+#include "reports/absorption/plan_sort_key.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace vartash::reports {
+
+QString planSortKey(const QString &barname)
+{
+    static const QChar kLetter(0x0636);
+    if (barname.isEmpty() || barname.at(0) < u'0' || barname.at(0) > u'9')
+        return barname;
+    const qsizetype at = barname.indexOf(kLetter);
+    if (at < 0)
+        return barname;
+    return barname.mid(at + 1) + barname.left(at);
+}
+
+std::optional<QList<FigureWrite>> planSortKeyWrites(const QSqlDatabase &db, QString *error)
+{
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!query.exec(QStringLiteral("SELECT ID, barname, sort FROM sabt_takhsis"))) {
+        if (error)
+            *error = query.lastError().text();
+        return std::nullopt;
+    }
+    QList<FigureWrite> writes;
+    while (query.next()) {
+        const QString key = planSortKey(query.value(1).toString());
+        if (query.value(2).isNull() || query.value(2).toString() != key)
+            writes.append({query.value(0).toLongLong(), {{QStringLiteral("sort"), key}}});
+    }
+    return writes;
+}
+
+} // namespace vartash::reports

@@ -1,0 +1,19 @@
+// The credit sources of one plan by chapter: a plan number typed or picked, with its title.
+#pragma once
+
+#include "ui/report_window.h"
+
+namespace vartash::reports {
+
+inline const QString kPlanSourcesByChapterWindow = QStringLiteral("TForm96");
+
+class PlanSourcesByChapterWindow : public ui::ReportWindow {
+    Q_OBJECT
+public:
+    explicit PlanSourcesByChapterWindow(ui::ReportWindowContext context, QWidget *parent = nullptr);
+
+protected:
+    std::optional<ui::ReportPrint> compute(const ui::ReportProgress &progress) override;
+};
+
+} // namespace vartash::reports

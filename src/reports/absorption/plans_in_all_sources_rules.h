@@ -1,0 +1,27 @@
+// The plans in all sources: every plan credit row but those of source "2", with its payments in the four
+// categories and the total paid, printed per plan and source or per plan over all or the provincial sources.
+#pragma once
+
+#include "reports/absorption/plans_in_source_rules.h"
+
+#include <QStringList>
+
+namespace vartash::reports {
+
+class PlansInAllSourcesRules {
+public:
+    enum class Print { BySource, AllSources, Provincial };
+
+    // The source whose rows this report never computes or prints.
+    static const QString &excludedSource();
+    // The provincial sources of the by-plan print.
+    static const QStringList &provincialSources();
+
+    // Refreshes every plan sort key, computes every row but source "2" and writes them in one transaction.
+    static std::optional<QVector<PlanRowFigures>> run(const QSqlDatabase &db, const ui::ReportDates &dates,
+                                                      const ui::ReportProgress &progress, QString *error);
+    // The printed rows of a choice in their order: by source code, or by plan sort key.
+    static QVector<PlanRowFigures> printRows(const QVector<PlanRowFigures> &rows, Print print);
+};
+
+} // namespace vartash::reports

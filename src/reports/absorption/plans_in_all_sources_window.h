@@ -1,0 +1,28 @@
+// The plans-in-all-sources window: date window and the three prints.
+#pragma once
+
+#include "reports/absorption/plans_in_all_sources_rules.h"
+#include "ui/report_window.h"
+
+class QRadioButton;
+
+namespace vartash::reports {
+
+inline const QString kPlansInAllSourcesWindow = QStringLiteral("TForm29");
+
+class PlansInAllSourcesWindow : public ui::ReportWindow {
+    Q_OBJECT
+public:
+    explicit PlansInAllSourcesWindow(ui::ReportWindowContext context, QWidget *parent = nullptr);
+
+protected:
+    std::optional<ui::ReportPrint> compute(const ui::ReportProgress &progress) override;
+
+private:
+    PlansInAllSourcesRules::Print print() const;
+    QRadioButton *m_bySource;
+    QRadioButton *m_allSources;
+    QRadioButton *m_provincial;
+};
+
+} // namespace vartash::reports

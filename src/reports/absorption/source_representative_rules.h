@@ -1,0 +1,43 @@
+// The credit-source representative: per source its credit, allocation and received amounts over the plan credit
+// rows, its payments in the four categories, the total paid and the percentage of allocation paid.
+#pragma once
+
+#include "common/paid_amount_rule.h"
+#include "report/report_data.h"
+#include "ui/report_window.h"
+
+#include <QSqlDatabase>
+#include <QVector>
+
+#include <optional>
+
+namespace vartash::reports {
+
+struct SourceFigures {
+    qint64 id = 0;
+    QString code;     // `Cod` as plain text
+    QString title;    // `Manb`
+    qint64 atbar = 0;
+    qint64 takhsis = 0;
+    qint64 daryafti = 0;
+    PaidAmounts paid;
+    QString darsad;   // empty unless allocation and total paid are above 0
+};
+
+class SourceRepresentativeRules {
+public:
+    // Which sources the print shows; every source is computed whatever the choice.
+    enum class Group { All, Provincial, Notified, Other };
+
+    // Computes every source and writes its nine columns in one transaction; nullopt with the driver's message.
+    static std::optional<QVector<SourceFigures>> run(const QSqlDatabase &db, const ui::ReportDates &dates,
+                                                     const ui::ReportProgress &progress, QString *error);
+
+    static bool printed(const SourceFigures &source, Group group);
+    // The printed rows, in code order.
+    static report::ReportDataset printRows(const QVector<SourceFigures> &sources, Group group);
+    // Allocation paid in percent as stored: plain decimal text, empty when either amount is not above 0.
+    static QString percentPaid(qint64 paid, qint64 allocation);
+};
+
+} // namespace vartash::reports

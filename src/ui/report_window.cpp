@@ -1,0 +1,420 @@
+#include "ui/report_window.h"
+
+#include "common/persian_date.h"
+#include "report/report_preview.h"
+#include "ui/keyboard_layout.h"
+#include "ui/message_box.h"
+#include "ui/report_window_texts.h"
+#include "ui/window_registry.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <climits>
+
+namespace vartash::ui {
+
+namespace {
+
+const QColor kDateBoxOn(0xff, 0xff, 0xff);
+const QColor kDateBoxOff(0xc0, 0xc0, 0xc0);
+
+void paintBox(QLineEdit *box, const QColor &colour)
+{
+    QPalette palette = box->palette();
+    palette.setColor(QPalette::Base, colour);
+    box->setPalette(palette);
+}
+
+// Enter in the from box moves on to the to box instead of accepting.
+class EnterMovesOn : public QObject {
+public:
+    EnterMovesOn(QWidget *next, QObject *parent) : QObject(parent), m_next(next) {}
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                m_next->setFocus();
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QWidget *m_next;
+};
+
+} // namespace
+
+QString printedDate(const QString &typed)
+{
+    if (typed.size() >= 2 && typed.at(0).isDigit() && typed.at(1).isDigit() && typed.at(0).unicode() < 128 &&
+        typed.at(1).unicode() < 128 && (typed.size() == 2 || !typed.at(2).isDigit()))
+        return fourDigitYear(QStringView(typed).left(2)) + typed.mid(2);
+    return typed;
+}
+
+std::optional<report::ReportDataset> organisationDataset(const QSqlDatabase &db, const QVariantMap &parameters,
+                                                         QString *error)
+{
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!query.exec(QStringLiteral("SELECT * FROM masolin ORDER BY ID"))) {
+        if (error)
+            *error = query.lastError().text();
+        return std::nullopt;
+    }
+    const QSqlRecord record = query.record();
+    QStringList columns;
+    for (int i = 0; i < record.count(); ++i)
+        columns << record.fieldName(i);
+    for (auto it = parameters.cbegin(); it != parameters.cend(); ++it)
+        if (!columns.contains(it.key(), Qt::CaseInsensitive))
+            columns << it.key();
+    report::ReportDataset dataset(columns);
+    QVariantMap row;
+    if (query.next())
+        for (int i = 0; i < record.count(); ++i)
+            row.insert(record.fieldName(i), query.value(i));
+    for (auto it = parameters.cbegin(); it != parameters.cend(); ++it) {
+        const int at = dataset.columnIndex(it.key());
+        row.insert(columns.at(at), it.value());
+    }
+    dataset.addRow(row);
+    return dataset;
+}
+
+report::ReportTemplate loadReportTemplate(const QString &resourcePath)
+{
+    QString error;
+    report::ReportTemplate loaded = report::ReportTemplate::load(resourcePath, &error);
+    if (!loaded.isValid())
+        qFatal("report template %s: %s", qPrintable(resourcePath), qPrintable(error));
+    return loaded;
+}
+
+ReportWindow::ReportWindow(const QString &windowName, const QString &caption, ReportWindowContext context,
+                           QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint),
+      m_context(std::move(context)), m_startTimer(new QTimer(this))
+{
+    setObjectName(windowName);
+    setWindowTitle(caption);
+    setLayoutDirection(Qt::RightToLeft);
+    setModal(false);
+    m_startTimer->setObjectName(QStringLiteral("Timer1"));
+    m_startTimer->setSingleShot(true);
+    m_startTimer->setInterval(kStartDelayMs);
+    connect(m_startTimer, &QTimer::timeout, this, &ReportWindow::startRun);
+}
+
+ReportDates ReportWindow::dates() const
+{
+    if (!m_walkAll)
+        return {};
+    return {m_dateBox->isChecked(), m_from->text(), m_to->text()};
+}
+
+QPushButton *ReportWindow::makeButton(const QString &name, const QString &text)
+{
+    auto *button = new QPushButton(text, this);
+    button->setObjectName(name);
+    button->setAutoDefault(false);
+    return button;
+}
+
+void ReportWindow::addGauge(QVBoxLayout *layout)
+{
+    m_gauge = new QProgressBar(this);
+    m_gauge->setObjectName(QStringLiteral("Gauge1"));
+    m_gauge->setRange(0, 1);
+    m_gauge->setValue(0);
+    m_gauge->setTextVisible(true);
+    layout->addWidget(m_gauge);
+}
+
+void ReportWindow::buildWalkAllPanel(QWidget *choices, MissingBound missingBound)
+{
+    m_walkAll = true;
+    m_missingBound = missingBound;
+    auto *layout = new QVBoxLayout(this);
+    m_inputs = new QWidget(this);
+    auto *inputs = new QVBoxLayout(m_inputs);
+    inputs->setContentsMargins(0, 0, 0, 0);
+
+    auto *prompt = new QLabel(texts::kReportDatePrompt, m_inputs);
+    prompt->setObjectName(QStringLiteral("Label1"));
+    inputs->addWidget(prompt);
+
+    auto *dateRow = new QHBoxLayout;
+    m_dateBox = new QCheckBox(texts::kReportDateBox, m_inputs);
+    m_dateBox->setObjectName(QStringLiteral("CheckBox1"));
+    m_from = new QLineEdit(m_inputs);
+    m_from->setObjectName(QStringLiteral("Edit7"));
+    auto *toLabel = new QLabel(texts::kReportDateTo, m_inputs);
+    toLabel->setObjectName(QStringLiteral("Label4"));
+    m_to = new QLineEdit(m_inputs);
+    m_to->setObjectName(QStringLiteral("Edit8"));
+    for (QLineEdit *box : {m_from, m_to}) {
+        box->setMaxLength(50);
+        box->setLayoutDirection(Qt::LeftToRight);
+    }
+    dateRow->addWidget(m_dateBox);
+    dateRow->addWidget(m_from);
+    dateRow->addWidget(toLabel);
+    dateRow->addWidget(m_to);
+    inputs->addLayout(dateRow);
+    m_from->installEventFilter(new EnterMovesOn(m_to, this));
+    connect(m_dateBox, &QCheckBox::toggled, this, &ReportWindow::tickDate);
+    tickDate(false);
+
+    if (choices) {
+        choices->setParent(m_inputs);
+        inputs->addWidget(choices);
+    }
+
+    auto *buttons = new QHBoxLayout;
+    QPushButton *acceptButton = makeButton(QStringLiteral("BitBtn3"), texts::kReportAccept);
+    QPushButton *newButton = makeButton(QStringLiteral("BitBtn1"), texts::kReportNew);
+    QPushButton *cancelButton = makeButton(QStringLiteral("BitBtn4"), texts::kReportCancel);
+    acceptButton->setDefault(true);
+    buttons->addWidget(acceptButton);
+    buttons->addWidget(newButton);
+    buttons->addWidget(cancelButton);
+    inputs->addLayout(buttons);
+    connect(acceptButton, &QPushButton::clicked, this, &ReportWindow::accept);
+    connect(newButton, &QPushButton::clicked, this, &ReportWindow::newRun);
+    connect(cancelButton, &QPushButton::clicked, this, &ReportWindow::reject);
+
+    layout->addWidget(m_inputs);
+    addGauge(layout);
+    setFixedSize(sizeHint().expandedTo(QSize(420, 0)));
+}
+
+void ReportWindow::buildKeyPanel(const KeyPanel &panel, QWidget *options)
+{
+    m_walkAll = false;
+    m_requiresKey = panel.requiresKey;
+    m_pickList = panel.pickList;
+    m_pickMode = panel.pickMode;
+    auto *layout = new QVBoxLayout(this);
+    m_inputs = new QWidget(this);
+    auto *inputs = new QVBoxLayout(m_inputs);
+    inputs->setContentsMargins(0, 0, 0, 0);
+
+    auto *prompt = new QLabel(panel.prompt, m_inputs);
+    prompt->setObjectName(QStringLiteral("Label1"));
+    inputs->addWidget(prompt);
+
+    auto *keyRow = new QHBoxLayout;
+    auto *label = new QLabel(panel.label, m_inputs);
+    label->setObjectName(QStringLiteral("Label2"));
+    m_keyBox = new QLineEdit(m_inputs);
+    m_keyBox->setObjectName(QStringLiteral("Edit1"));
+    m_keyBox->setMaxLength(50);
+    QPushButton *pickButton = makeButton(QStringLiteral("BitBtn12"), texts::kReportPick);
+    pickButton->setParent(m_inputs);
+    m_titleBox = new QLineEdit(m_inputs);
+    m_titleBox->setObjectName(panel.titleBoxName);
+    m_titleBox->setReadOnly(!panel.titleEditable);
+    m_titleBox->setMaxLength(150);
+    keyRow->addWidget(label);
+    keyRow->addWidget(m_keyBox);
+    keyRow->addWidget(pickButton);
+    keyRow->addWidget(m_titleBox, 1);
+    inputs->addLayout(keyRow);
+    connect(pickButton, &QPushButton::clicked, this, &ReportWindow::pick);
+    // F1 is the pick button's key wherever the focus is in the panel.
+    auto *f1 = new QAction(this);
+    f1->setShortcut(Qt::Key_F1);
+    addAction(f1);
+    connect(f1, &QAction::triggered, this, &ReportWindow::pick);
+
+    if (options) {
+        options->setParent(m_inputs);
+        inputs->addWidget(options);
+    }
+
+    auto *buttons = new QHBoxLayout;
+    QPushButton *acceptButton = makeButton(QStringLiteral("BitBtn3"), texts::kReportKeyAccept);
+    QPushButton *cancelButton = makeButton(QStringLiteral("BitBtn4"), texts::kReportKeyCancel);
+    acceptButton->setDefault(true);
+    buttons->addWidget(acceptButton);
+    buttons->addWidget(cancelButton);
+    inputs->addLayout(buttons);
+    connect(acceptButton, &QPushButton::clicked, this, &ReportWindow::accept);
+    connect(cancelButton, &QPushButton::clicked, this, &ReportWindow::reject);
+
+    layout->addWidget(m_inputs);
+    if (panel.gauge)
+        addGauge(layout);
+    setFixedSize(sizeHint().expandedTo(QSize(460, 0)));
+}
+
+void ReportWindow::tickDate(bool ticked)
+{
+    m_from->setEnabled(ticked);
+    m_to->setEnabled(ticked);
+    paintBox(m_from, ticked ? kDateBoxOn : kDateBoxOff);
+    paintBox(m_to, ticked ? kDateBoxOn : kDateBoxOff);
+    if (ticked)
+        m_from->setFocus();
+}
+
+void ReportWindow::showEvent(QShowEvent *event)
+{
+    keyboard::activate(keyboard::kPersianLayout);
+    if (m_gauge)
+        m_gauge->setValue(0);
+    if (!m_walkAll && m_keyBox)
+        m_keyBox->setFocus();
+    QDialog::showEvent(event);
+}
+
+void ReportWindow::accept()
+{
+    if (m_state != State::Idle)
+        return;
+    if (m_walkAll) {
+        const ReportDates typed = dates();
+        if (typed.ticked && !typed.inForce() && m_missingBound == MissingBound::Refuse) {
+            showWarning(this, texts::kReportDatePrompt);
+            (typed.from.isEmpty() ? m_from : m_to)->setFocus();
+            return;
+        }
+        if (!acceptChoices())
+            return;
+        setState(State::Armed);
+        m_startTimer->start();
+        return;
+    }
+    m_keyBox->setFocus();
+    if (m_requiresKey && m_keyBox->text().isEmpty())
+        return;
+    if (!acceptChoices())
+        return;
+    startRun();
+}
+
+void ReportWindow::startRun()
+{
+    setState(State::Computing);
+    // Disabling the panel takes the focus away; the user finds it where it was after the run.
+    const QPointer<QWidget> focused = focusWidget();
+    setInputsEnabled(false);
+    const ReportProgress progress = [this](qint64 done, qint64 total) {
+        if (!m_gauge)
+            return;
+        m_gauge->setRange(0, int(std::clamp<qint64>(total, 1, INT_MAX)));
+        m_gauge->setValue(int(std::clamp<qint64>(done, 0, INT_MAX)));
+        m_gauge->repaint();
+    };
+    std::optional<ReportPrint> print = compute(progress);
+    if (print) {
+        setState(State::Previewing);
+        if (m_context.preview)
+            m_context.preview(print->reportTemplate, print->data, this);
+        else
+            report::ReportPreview::preview(print->reportTemplate, print->data, this);
+    }
+    if (m_gauge) {
+        m_gauge->setRange(0, 1);
+        m_gauge->setValue(0);
+    }
+    setInputsEnabled(true);
+    if (focused)
+        focused->setFocus();
+    setState(State::Idle);
+}
+
+void ReportWindow::untickDates()
+{
+    if (m_dateBox)
+        m_dateBox->setChecked(false);
+}
+
+void ReportWindow::newRun()
+{
+    if (m_state != State::Idle)
+        return;
+    m_from->clear();
+    m_to->clear();
+    if (m_gauge)
+        m_gauge->setValue(0);
+    if (m_from->isEnabled())
+        m_from->setFocus();
+}
+
+void ReportWindow::reject()
+{
+    if (m_state != State::Idle)
+        return;
+    if (m_walkAll) {
+        m_from->clear();
+        m_to->clear();
+    }
+    QDialog::reject();
+}
+
+void ReportWindow::pick()
+{
+    if (m_state != State::Idle || m_pickList.isEmpty() || !m_context.registry)
+        return;
+    OpenOptions options;
+    options.modal = true;
+    options.values.insert(QStringLiteral("mode"), m_pickMode);
+    m_context.registry->open(m_pickList, options);
+}
+
+std::optional<ReportPrint> ReportWindow::makePrint(const QString &templatePath, const report::ReportDataset &rows,
+                                                  const QVariantMap &parameters)
+{
+    QString error;
+    const auto organisation = organisationDataset(m_context.perYear(), parameters, &error);
+    if (!organisation) {
+        showDatabaseError(error);
+        return std::nullopt;
+    }
+    ReportPrint print{loadReportTemplate(templatePath), {}};
+    print.data.setDataset(print.reportTemplate.masterDataset.isEmpty() ? QStringLiteral("rows")
+                                                                       : print.reportTemplate.masterDataset,
+                          rows);
+    print.data.setDataset(QStringLiteral("masolin"), *organisation);
+    for (auto it = parameters.cbegin(); it != parameters.cend(); ++it)
+        print.data.setParameter(it.key(), it.value());
+    return print;
+}
+
+void ReportWindow::showDatabaseError(const QString &message)
+{
+    showWarning(this, message);
+}
+
+void ReportWindow::setState(State state)
+{
+    m_state = state;
+}
+
+void ReportWindow::setInputsEnabled(bool enabled)
+{
+    if (m_inputs)
+        m_inputs->setEnabled(enabled);
+}
+
+} // namespace vartash::ui

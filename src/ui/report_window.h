@@ -1,0 +1,148 @@
+// The report window of the absorption and chapter reports: an input panel (dates or a key), a gauge, and one
+// road from accept through computing and preview back to idle. Each report supplies only its choices, its
+// computation and its template.
+#pragma once
+
+#include "report/report_data.h"
+#include "report/report_template.h"
+
+#include <QDialog>
+#include <QSqlDatabase>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QTimer;
+class QVBoxLayout;
+
+namespace vartash::ui {
+
+class WindowRegistry;
+
+// What a report window needs from the running session, handed in so the reports depend on no frame code.
+struct ReportWindowContext {
+    // The per-year database, opened on first use; an invalid database carries the driver's message.
+    std::function<QSqlDatabase()> perYear;
+    // Where the pick lists are found; may be null in tests.
+    WindowRegistry *registry = nullptr;
+    // Shows the laid-out report modally; tests replace it to see what would be printed.
+    std::function<void(const report::ReportTemplate &, const report::ReportData &, QWidget *)> preview;
+};
+
+// The typed date window of a walk-all report, as typed ("yy/mm/dd", compared as text with the lines' dates).
+struct ReportDates {
+    bool ticked = false;
+    QString from;
+    QString to;
+    // The window filters lines only when ticked with both bounds.
+    bool inForce() const { return ticked && !from.isEmpty() && !to.isEmpty(); }
+};
+
+// A typed date as printed: a two-digit year gets its century ("05/01/01" -> "1405/01/01", "96/1/5" ->
+// "1396/1/5"); any other text is printed as typed.
+QString printedDate(const QString &typed);
+
+// What a finished computation hands to the preview.
+struct ReportPrint {
+    report::ReportTemplate reportTemplate;
+    report::ReportData data;
+};
+
+// Progress of a computation: rows done of rows in all.
+using ReportProgress = std::function<void(qint64 done, qint64 total)>;
+
+// The organisation record `masolin` as the one-row dataset the mastheads and signature blocks read, with the
+// run's parameters (`t`, `t2` ...) put over the stored values so that nothing of another run is printed.
+std::optional<report::ReportDataset> organisationDataset(const QSqlDatabase &db, const QVariantMap &parameters,
+                                                         QString *error);
+
+// Loads a template of the program's resources; an unreadable template is a fault of the build.
+report::ReportTemplate loadReportTemplate(const QString &resourcePath);
+
+class ReportWindow : public QDialog {
+    Q_OBJECT
+public:
+    enum class State { Idle, Armed, Computing, Previewing };
+    // What a walk-all window does when the date box is ticked and a bound is empty.
+    enum class MissingBound { Refuse, CountAllLines };
+
+    static constexpr int kStartDelayMs = 10;
+
+    ReportWindow(const QString &windowName, const QString &caption, ReportWindowContext context,
+                 QWidget *parent = nullptr);
+
+    State state() const { return m_state; }
+    ReportDates dates() const;
+
+protected:
+    // The date panel, the three buttons and the gauge; `choices` (radio buttons ...) goes between them.
+    void buildWalkAllPanel(QWidget *choices, MissingBound missingBound);
+
+    struct KeyPanel {
+        QString prompt;                                    // Label1
+        QString label;                                     // Label2
+        QString titleBoxName = QStringLiteral("DBEdit9");  // the title box beside the key
+        bool titleEditable = false;
+        bool gauge = true;
+        bool requiresKey = true;                          // false: accept runs with an empty key too
+        QString pickList;                                  // "TForm10"
+        QString pickMode;                                  // "TForm10.Button4"
+    };
+    // The key box, its F1 button and title box, accept and cancel, the gauge; `options` goes below them.
+    void buildKeyPanel(const KeyPanel &panel, QWidget *options);
+
+    // The computation of one run; nullopt when it stopped (after telling the user why).
+    virtual std::optional<ReportPrint> compute(const ReportProgress &progress) = 0;
+    // Called by accept before arming; false keeps the window idle (the window told the user why).
+    virtual bool acceptChoices() { return true; }
+
+    const ReportWindowContext &context() const { return m_context; }
+    QLineEdit *keyBox() const { return m_keyBox; }
+    QLineEdit *titleBox() const { return m_titleBox; }
+    // The print of a template over the rows, with the organisation record and the run's parameters (which also
+    // stand over the record's columns of the same name); nullopt after showing the driver's message.
+    std::optional<ReportPrint> makePrint(const QString &templatePath, const report::ReportDataset &rows,
+                                         const QVariantMap &parameters);
+    // Unticks the date box (some windows start every showing without the date window).
+    void untickDates();
+    // Shows a database error as the driver gave it.
+    void showDatabaseError(const QString &message);
+
+    void showEvent(QShowEvent *event) override;
+    void reject() override;
+
+private:
+    void accept() override;
+    void startRun();
+    void tickDate(bool ticked);
+    void newRun();
+    void pick();
+    void setState(State state);
+    void setInputsEnabled(bool enabled);
+    QPushButton *makeButton(const QString &name, const QString &text);
+    void addGauge(QVBoxLayout *layout);
+
+    ReportWindowContext m_context;
+    State m_state = State::Idle;
+    bool m_walkAll = false;
+    MissingBound m_missingBound = MissingBound::CountAllLines;
+    QTimer *m_startTimer = nullptr;
+    QProgressBar *m_gauge = nullptr;
+    QCheckBox *m_dateBox = nullptr;
+    QLineEdit *m_from = nullptr;
+    QLineEdit *m_to = nullptr;
+    QLineEdit *m_keyBox = nullptr;
+    QLineEdit *m_titleBox = nullptr;
+    bool m_requiresKey = true;
+    QString m_pickList;
+    QString m_pickMode;
+    QWidget *m_inputs = nullptr;
+};
+
+} // namespace vartash::ui
