@@ -1,5 +1,6 @@
 // The program: one copy per installation path, the embedded installation prepared, then the start-up window.
 #include "basedata/lookup/lookup_registration.h"
+#include "credits/credit_windows.h"
 #include "common/persian_date.h"
 #include "db/connections.h"
 #include "db/installation.h"
@@ -138,6 +139,7 @@ int main(int argc, char *argv[])
     basedata::registerLookupEditors(registry, {frame::makeFormContext(session), [&session] {
         return session.databases ? session.databases->perYear() : QSqlDatabase(); }});
     reports::registerAbsorptionReports(registry, {[&session] { return session.databases ? session.databases->perYear() : QSqlDatabase(); }, &registry, {}});
+    credits::registerCreditWindows(registry, {frame::makeFormContext(session), [&session] { return session.databases ? session.databases->perYear() : QSqlDatabase(); }});
 
     frame::StartupWindow startup(session, systemClock());
     QObject::connect(&startup, &frame::StartupWindow::exitRequested, &app, [] { QApplication::quit(); });
