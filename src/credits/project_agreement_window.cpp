@@ -290,26 +290,19 @@ void ProjectAgreementWindow::buildLayout()
     layout->addLayout(stamp);
 
     auto *bar = new QHBoxLayout;
-    auto *save = new QPushButton(texts::kSaveButton, this);
-    save->setObjectName(u"BitBtn9"_s);
-    attachButton(Command::Save, save);
-    auto *next = new QPushButton(texts::kNextButton, this);
-    next->setObjectName(u"BitBtn3"_s);
-    attachButton(Command::Next, next);
-    auto *previous = new QPushButton(texts::kPreviousButton, this);
-    previous->setObjectName(u"BitBtn2"_s);
-    attachButton(Command::Previous, previous);
-    auto *add = new QPushButton(texts::kNewButton, this);
-    add->setObjectName(u"BitBtn5"_s);
-    attachButton(Command::New, add);
-    auto *edit = new QPushButton(texts::kEditButton, this);
-    edit->setObjectName(u"BitBtn6"_s);
-    attachButton(Command::Edit, edit);
-    auto *remove = new QPushButton(texts::kDeleteButton, this);
-    remove->setObjectName(u"btn6"_s);
-    attachButton(Command::Delete, remove);
-    for (QWidget *w : QList<QWidget *>{save, next, previous, add, edit, remove})
-        bar->addWidget(w);
+    const struct {
+        const char *name;
+        QString caption;
+        Command command;
+    } formButtons[] = {{"BitBtn9", texts::kSaveButton, Command::Save},     {"BitBtn3", texts::kNextButton, Command::Next},
+                       {"BitBtn2", texts::kPreviousButton, Command::Previous}, {"BitBtn5", texts::kNewButton, Command::New},
+                       {"BitBtn6", texts::kEditButton, Command::Edit},     {"btn6", texts::kDeleteButton, Command::Delete}};
+    for (const auto &formButton : formButtons) {
+        auto *b = new QPushButton(formButton.caption, this);
+        b->setObjectName(QString::fromLatin1(formButton.name));
+        attachButton(formButton.command, b);
+        bar->addWidget(b);
+    }
     bar->addWidget(button(u"BitBtn14"_s, texts::kSearchButton, &ProjectAgreementWindow::openSearch));
     bar->addWidget(button(u"BitBtn15"_s, texts::kPrintButton, &ProjectAgreementWindow::print));
     bar->addWidget(button(u"BitBtn17"_s, texts::kPlanAgreementButton, &ProjectAgreementWindow::openPlanAgreement));

@@ -57,6 +57,15 @@ protected:
         QTest::keyClick(child<QLineEdit>(window, field), Qt::Key_Return);
     }
 
+    // Types a key into the entry fields, Enter after each.
+    void enterKey(QWidget *window, const QString &project, const QString &plan, const QString &sourceField,
+                  const QString &source)
+    {
+        enter(window, u"Edit14"_s, project);
+        enter(window, u"Edit19"_s, plan);
+        enter(window, sourceField, source);
+    }
+
     QString shown(QWidget *window, const QString &field) { return child<QLineEdit>(window, field)->text(); }
 };
 
@@ -79,9 +88,7 @@ TEST_F(Agreement, newRowEntryShowsAnExistingKeyOrAppendsANewOneWithTitlesAndCoun
     EXPECT_EQ(count(u"atbar_ablagi"_s), 2);
 
     key(w, Qt::Key_F5);
-    enter(w, u"Edit14"_s, u"101"_s);
-    enter(w, u"Edit19"_s, u"15"_s);
-    enter(w, u"Edit25"_s, u"3"_s);
+    enterKey(w, u"101"_s, u"15"_s, u"Edit25"_s, u"3"_s);
     EXPECT_EQ(w->mode(), ui::RecordForm::Mode::Edit);
     EXPECT_EQ(shown(w, u"DBEdit3"_s), u"آبرسانی"_s);
     EXPECT_EQ(shown(w, u"DBEdit4"_s), u"ملی"_s);
@@ -109,9 +116,7 @@ TEST_F(Agreement, findShowsTheRowOrSaysThereIsNone)
 {
     ProjectAgreementWindow *w = open();
     key(w, Qt::Key_F9);
-    enter(w, u"Edit14"_s, u"102"_s);
-    enter(w, u"Edit19"_s, u"12"_s);
-    enter(w, u"Edit7"_s, u"3"_s);
+    enterKey(w, u"102"_s, u"12"_s, u"Edit7"_s, u"3"_s);
     EXPECT_EQ(w->recordCursor()->text(u"proje"_s), u"102"_s);
     EXPECT_TRUE(child<QLineEdit>(w, u"DBEdit6"_s)->isVisible());
 
