@@ -1,6 +1,7 @@
 // The program: one copy per installation path, the embedded installation prepared, then the start-up window.
 #include "basedata/lookup/lookup_registration.h"
 #include "basedata/pick_lists/pick_list_registration.h"
+#include "credits/credit_windows.h"
 #include "common/persian_date.h"
 #include "db/connections.h"
 #include "covers/contractual_cover_window.h"
@@ -148,6 +149,7 @@ int main(int argc, char *argv[])
     });
     reports::registerAbsorptionReports(registry, {[&session] { return session.databases ? session.databases->perYear() : QSqlDatabase(); }, &registry, {}});
     covers::registerCoverWindows(registry, {frame::makeFormContext(session), [&session] { return session.databases ? session.databases->perYear() : QSqlDatabase(); }, [&session] { return session.databases ? session.databases->contracts() : QSqlDatabase(); }, [&session] { return session.fiscalYear(); }, [&session] { return session.userName(); }, &systemClock(), [&session](const QString &key) { return session.settings ? session.settings->stringList(key) : QStringList(); }, {}});
+    credits::registerCreditWindows(registry, {frame::makeFormContext(session), [&session] { return session.databases ? session.databases->perYear() : QSqlDatabase(); }});
 
     frame::StartupWindow startup(session, systemClock());
     QObject::connect(&startup, &frame::StartupWindow::exitRequested, &app, [] { QApplication::quit(); });
