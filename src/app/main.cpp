@@ -1,4 +1,5 @@
 // The program: one copy per installation path, the embedded installation prepared, then the start-up window.
+#include "basedata/definitions/definitions_registration.h"
 #include "basedata/lookup/lookup_registration.h"
 #include "common/persian_date.h"
 #include "db/installation.h"
@@ -135,6 +136,7 @@ int main(int argc, char *argv[])
     registerFrameWindows(registry, session, systemClock(), [] { QApplication::quit(); });
     basedata::registerLookupEditors(registry, {frame::makeFormContext(session), [&session] {
         return session.databases ? session.databases->perYear() : QSqlDatabase(); }});
+    basedata::definitions::registerDefinitionWindows(registry, {{frame::makeFormContext(session), [&session] { return session.databases ? session.databases->perYear() : QSqlDatabase(); }}, [&session] { return session.isAdministrator(); }, session.settings});
 
     frame::StartupWindow startup(session, systemClock());
     QObject::connect(&startup, &frame::StartupWindow::exitRequested, &app, [] { QApplication::quit(); });
