@@ -1,4 +1,5 @@
 // The program: one copy per installation path, the embedded installation prepared, then the start-up window.
+#include "basedata/definitions/definitions_registration.h"
 #include "basedata/lookup/lookup_registration.h"
 #include "basedata/pick_lists/pick_list_registration.h"
 #include "credits/credit_windows.h"
@@ -150,6 +151,7 @@ int main(int argc, char *argv[])
     reports::registerAbsorptionReports(registry, {[&session] { return session.databases ? session.databases->perYear() : QSqlDatabase(); }, &registry, {}});
     covers::registerCoverWindows(registry, {frame::makeFormContext(session), [&session] { return session.databases ? session.databases->perYear() : QSqlDatabase(); }, [&session] { return session.databases ? session.databases->contracts() : QSqlDatabase(); }, [&session] { return session.fiscalYear(); }, [&session] { return session.userName(); }, &systemClock(), [&session](const QString &key) { return session.settings ? session.settings->stringList(key) : QStringList(); }, {}});
     credits::registerCreditWindows(registry, {frame::makeFormContext(session), [&session] { return session.databases ? session.databases->perYear() : QSqlDatabase(); }});
+    basedata::definitions::registerDefinitionWindows(registry, {{frame::makeFormContext(session), [&session] { return session.databases ? session.databases->perYear() : QSqlDatabase(); }}, [&session] { return session.isAdministrator(); }, session.settings});
 
     frame::StartupWindow startup(session, systemClock());
     QObject::connect(&startup, &frame::StartupWindow::exitRequested, &app, [] { QApplication::quit(); });
