@@ -3,6 +3,8 @@
 #include "db/schema.h"
 #include "db/transaction.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -212,6 +214,20 @@ bool generateYear(const QSqlDatabase &db, const YearShape &shape, QString *error
         return false;
     }
     return true;
+}
+
+QSqlDatabase openGeneratedYear(const QString &folder)
+{
+    const QString path = QDir(folder).filePath(QStringLiteral("year_1m.sqlite"));
+    const bool exists = QFileInfo::exists(path);
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench_year"));
+    db.setDatabaseName(path);
+    if (!db.open())
+        qFatal("cannot open %s", qPrintable(path));
+    QString error;
+    if (!exists && !generateYear(db, YearShape{}, &error))
+        qFatal("generating the year failed: %s", qPrintable(error));
+    return db;
 }
 
 } // namespace vartash::bench

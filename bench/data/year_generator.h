@@ -19,4 +19,8 @@ struct YearShape {
 // transaction. False with *error = the driver's message.
 bool generateYear(const QSqlDatabase &db, const YearShape &shape, QString *error);
 
+// The year file "year_1m.sqlite" in `folder`, opened on a connection of its own and generated first when missing;
+// ends the program when it cannot be opened or generated.
+QSqlDatabase openGeneratedYear(const QString &folder);
+
 } // namespace vartash::bench
