@@ -13,6 +13,7 @@
 #include "frame/single_instance.h"
 #include "frame/startup_window.h"
 #include "reports/absorption/absorption_reports.h"
+#include "reports/counties/county_reports.h"
 #include "ui/app_style.h"
 #include "ui/window_registry.h"
 
@@ -142,6 +143,7 @@ int main(int argc, char *argv[])
     basedata::registerLookupEditors(registry, {frame::makeFormContext(session), [&session] {
         return session.databases ? session.databases->perYear() : QSqlDatabase(); }});
     reports::registerAbsorptionReports(registry, {[&session] { return session.databases ? session.databases->perYear() : QSqlDatabase(); }, &registry, {}});
+    reports::registerCountyReports(registry, {[&session] { return session.databases ? session.databases->perYear() : QSqlDatabase(); }, &registry, {}}, [&session] { return session.settings->value(reports::kParentMinistrySetting).toString(); });
 
     frame::StartupWindow startup(session, systemClock());
     QObject::connect(&startup, &frame::StartupWindow::exitRequested, &app, [] { QApplication::quit(); });
