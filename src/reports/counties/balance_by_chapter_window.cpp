@@ -2,6 +2,8 @@
 
 #include "reports/counties/county_templates.h"
 #include "reports/counties/county_texts.h"
+#include "ui/pick_list_dialog.h"
+#include "ui/pick_target.h"
 #include "ui/report_window_texts.h"
 #include "ui/window_registry.h"
 
@@ -116,10 +118,9 @@ void BalanceByChapterWindow::pickSource()
 {
     if (state() != State::Idle || !context().registry)
         return;
-    ui::OpenOptions options;
-    options.modal = true;
-    options.values.insert(QStringLiteral("mode"), QStringLiteral("TForm10.Button26"));
-    context().registry->open(QStringLiteral("TForm10"), options);
+    // The list writes the chosen code and title into Edit17 and Edit18.
+    ui::WidgetPickTarget target(this);
+    ui::askPickList(*context().registry, {.mode = QStringLiteral("TForm10.Button26"), .target = &target});
 }
 
 BalanceBase BalanceByChapterWindow::base() const

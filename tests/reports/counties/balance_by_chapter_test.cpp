@@ -1,11 +1,11 @@
 // The county representative on balance: base − paid per county and chapter, the source restriction, the overall
 // mode's groups, shares and layouts, and that a failed write leaves the counties as they were.
 #include "counties_fixture.h"
+#include "basedata/pick_lists/pick_list_registration.h"
 #include "reports/counties/balance_by_chapter_window.h"
+#include "ui/data_grid.h"
 
 #include <QCheckBox>
-#include <QDialog>
-#include <QTimer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -22,33 +22,12 @@ const QString kEmpty = QStringLiteral("بي داده");
 
 class BalanceWindow : public CountiesDatabase {
 protected:
-    // Stands in for the sources pick list: in the window's mode it writes a code and title into the caller.
-    class SourceList : public QDialog {
-    public:
-        SourceList(ui::WindowRegistry &registry, QString code, QString title)
-            : m_registry(registry), m_code(std::move(code)), m_title(std::move(title))
-        {
-            setObjectName(QStringLiteral("TForm10"));
-        }
-
-    protected:
-        void showEvent(QShowEvent *event) override
-        {
-            QDialog::showEvent(event);
-            QWidget *caller = m_registry.window(QStringLiteral("TForm129"));
-            caller->findChild<QLineEdit *>(QStringLiteral("Edit17"))->setText(m_code);
-            caller->findChild<QLineEdit *>(QStringLiteral("Edit18"))->setText(m_title);
-            QTimer::singleShot(0, this, &QDialog::accept);
-        }
-
-    private:
-        ui::WindowRegistry &m_registry;
-        QString m_code, m_title;
-    };
-    void registerSourceList(const QString &code, const QString &title)
+    // The sources pick list of the program, over the test's database.
+    void registerSourceList()
     {
-        registry.registerWindow(QStringLiteral("TForm10"), [code, title](ui::WindowRegistry &r) -> QWidget * {
-            return new SourceList(r, code, title);
+        registry.registerWindow(QStringLiteral("TForm10"), [this](ui::WindowRegistry &) -> QWidget * {
+            return basedata::createPickList(QStringLiteral("TForm10"), ui::FormContext{},
+                                            [this](db::DatabaseRole) { return db; });
         });
     }
 
@@ -135,13 +114,20 @@ TEST_F(BalanceWindow, ASourceRestrictsCreditRowsAndLinesAndNamesItselfInTheTitle
     addCountyLine(kA, QStringLiteral("47"), 5, 100, QStringLiteral("10300"));
     addCountyLine(kA, QStringLiteral("1"), 5, 1000, QStringLiteral("10300"));
     addCountyLine(kA, QStringLiteral("47 "), 5, 10000, QStringLiteral("10300"));
-    registerSourceList(QStringLiteral("47"), QStringLiteral("دو درصد"));
+    addSource(1, QStringLiteral("استاني"));
+    addSource(47, QStringLiteral("دو درصد"));
+    registerSourceList();
 
     control<QRadioButton>(QStringLiteral("RadioButton1"))->click();
     EXPECT_FALSE(control<QLineEdit>(QStringLiteral("Edit17"))->isEnabled());
     control<QCheckBox>(QStringLiteral("CheckBox1"))->click();
     EXPECT_TRUE(control<QLineEdit>(QStringLiteral("Edit17"))->isEnabled());
-    control<QPushButton>(QStringLiteral("BitBtn1"))->click();  // the pick list fills code and title
+    // F1 opens the list; the user moves to the second source and accepts.
+    ui::testing::whenModalShown([](QWidget *list) {
+        list->findChild<ui::DataGrid *>()->setCurrentRow(1);
+        list->findChild<QPushButton *>(QStringLiteral("BitBtn1"))->click();
+    });
+    control<QPushButton>(QStringLiteral("BitBtn1"))->click();
     EXPECT_EQ(control<QLineEdit>(QStringLiteral("Edit17"))->text(), QStringLiteral("47"));
     accept();
     EXPECT_EQ(balances(kA).mid(0, 3), (QList<qint64>{700, 0, 700}));

@@ -17,6 +17,15 @@ public:
         context.registry = &registry;
     }
 
+    void TearDown() override
+    {
+        // The windows (a pick list holds a cursor) go before the database they read.
+        for (const QString &name : registry.registeredNames())
+            if (registry.isBuilt(name))
+                delete registry.window(name);
+        ReportsDatabase::TearDown();
+    }
+
     qint64 addCounty(qint64 code, const QString &county, const QVariant &group = {}, const QString &title = {})
     {
         return insert(QStringLiteral("shahr"),
