@@ -81,6 +81,12 @@ Measure &Measure::ignoringDateWindow(const QList<int> &categories)
     return *this;
 }
 
+Measure &Measure::within(const DateWindow &own)
+{
+    window = own;
+    return *this;
+}
+
 int Measure::categories() const
 {
     return std::max(categoryCount, rule.categoryCount());
@@ -315,9 +321,8 @@ private:
         return quote(column) + QStringLiteral(" = ?");  // SQLite's default BINARY collation is exact
     }
 
-    QString windowExpression(QVariantList &binds) const
+    QString windowExpression(const DateWindow &w, QVariantList &binds) const
     {
-        const DateWindow &w = *m_req.dateWindow;
         if (m_dialect == Dialect::Sqlite) {
             binds << w.from << w.to;
             return QStringLiteral("CASE WHEN %1 >= ? AND %1 <= ? THEN 1 ELSE 0 END").arg(quote(QStringLiteral("tarikh")));
@@ -334,6 +339,20 @@ private:
     void collectTests()
     {
         m_testRefs.clear();
+        m_measureWindow.clear();
+        for (const Measure &m : m_req.measures) {
+            int at = -1;
+            if (m.window) {
+                for (int i = 0; i < int(m_windows.size()) && at < 0; ++i)
+                    if (m_windows[i].from == m.window->from && m_windows[i].to == m.window->to)
+                        at = i;
+                if (at < 0) {
+                    m_windows << *m.window;
+                    at = int(m_windows.size()) - 1;
+                }
+            }
+            m_measureWindow << at;
+        }
         for (const Measure &m : m_req.measures) {
             QList<QPair<int, int>> refs;
             for (const ColumnTest &t : m.tests) {
@@ -375,8 +394,12 @@ private:
         inner << quote(QStringLiteral("cod")) + QStringLiteral(" AS c");
         groups << QStringLiteral("c");
         if (m_req.dateWindow) {
-            inner << windowExpression(binds) + QStringLiteral(" AS w");
+            inner << windowExpression(*m_req.dateWindow, binds) + QStringLiteral(" AS w");
             groups << QStringLiteral("w");
+        }
+        for (int i = 0; i < int(m_windows.size()); ++i) {
+            inner << windowExpression(m_windows[i], binds) + QStringLiteral(" AS v%1").arg(i);
+            groups << QStringLiteral("v%1").arg(i);
         }
         const QString amount = quote(QStringLiteral("mablag"));
         if (m_dialect == Dialect::Sqlite) {
@@ -466,7 +489,8 @@ private:
         const int nt = int(m_testColumns.size());
         const int cCol = nk + nt;
         const int wCol = m_req.dateWindow ? cCol + 1 : -1;
-        const int sumCol = cCol + (m_req.dateWindow ? 2 : 1);
+        const int vCol = cCol + (m_req.dateWindow ? 2 : 1);
+        const int sumCol = vCol + int(m_windows.size());
         const bool windowed = m_req.dateWindow.has_value();
         const int nm = int(m_req.measures.size());
         std::vector<std::vector<char>> undated(static_cast<size_t>(nm));
@@ -483,6 +507,7 @@ private:
         Key lastKey;
         KeyFigures *figures = nullptr;
         std::vector<int> tests(size_t(nt), 0);
+        std::vector<char> inOwnWindow(size_t(m_windows.size()), 0);
         while (q.next()) {
             keyValues.clear();
             for (int i = 0; i < nk; ++i)
@@ -498,7 +523,9 @@ private:
             for (int i = 0; i < nt; ++i)
                 tests[size_t(i)] = q.value(nk + i).toInt();
             const int cls = classOf(q.value(cCol));
-            const bool inWindow = !windowed || q.value(wCol).toInt() == 1;
+            const bool inRequestWindow = !windowed || q.value(wCol).toInt() == 1;
+            for (int i = 0; i < int(m_windows.size()); ++i)
+                inOwnWindow[size_t(i)] = q.value(vCol + i).toInt() == 1;
             const qint64 count = q.value(sumCol + 1).toLongLong();
             qint64 amount = q.value(sumCol).toLongLong();
             const QVariant odd = q.value(sumCol + 4);
@@ -520,6 +547,8 @@ private:
                     pass = pass && tests[size_t(ref.first)] == ref.second;
                 if (!pass)
                     continue;
+                const int own = m_measureWindow[m];
+                const bool inWindow = own < 0 ? inRequestWindow : bool(inOwnWindow[size_t(own)]);
                 MeasureFigures &mf = figures->measures[m];
                 const std::vector<int> &coef = cc.coefficients[size_t(m)];
                 for (size_t c = 0; c < coef.size(); ++c)
@@ -632,6 +661,8 @@ private:
     QStringList m_testColumns;
     QList<QStringList> m_testTexts;
     QList<QList<QPair<int, int>>> m_testRefs;  // per measure: (tested column, 1-based text index)
+    QList<DateWindow> m_windows;               // the distinct own windows of the measures
+    QList<int> m_measureWindow;                // per measure: index into m_windows, -1 for the request's
     std::vector<CodeClass> m_classes;
     QHash<QString, int> m_textClasses;
     QHash<quint64, int> m_numberClasses;

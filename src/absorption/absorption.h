@@ -66,6 +66,12 @@ struct ColumnTest {
     QString text;
 };
 
+// Lines count when their `tarikh` lies between the bounds, both included, compared code point by code point.
+struct DateWindow {
+    QString from;
+    QString to;
+};
+
 // One set of sums over the lines of a key: the categories of a code rule, limited by tests on line columns.
 struct Measure {
     CodeRule rule;
@@ -73,6 +79,7 @@ struct Measure {
     QList<int> totalCategories;    // categories whose sum is the total; empty = every category
     QList<ColumnTest> tests;       // all must pass
     QList<int> undatedCategories;  // categories that count every line whatever the date window
+    std::optional<DateWindow> window;  // the measure's own date window, in place of the request's
 
     // The paid-amount rule (base or variants, then the screen's own amendments); its total is the total paid.
     static Measure paid(PaidVariants variants = {}, const QList<RuleAmendment> &amendments = {});
@@ -81,14 +88,11 @@ struct Measure {
     Measure &where(const QString &column, const QString &text);
     // The given categories (none given: every category) ignore the date window.
     Measure &ignoringDateWindow(const QList<int> &categories = {});
+    // Only lines inside this window count in the measure, whatever the request's window (several months of one
+    // pass, each in its own measure).
+    Measure &within(const DateWindow &own);
 
     int categories() const;
-};
-
-// Lines count when their `tarikh` lies between the bounds, both included, compared code point by code point.
-struct DateWindow {
-    QString from;
-    QString to;
 };
 
 // Sums of amount columns of the credit rows per key, in the same snapshot as the lines.

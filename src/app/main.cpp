@@ -18,6 +18,7 @@
 #include "frame/startup_window.h"
 #include "reports/absorption/absorption_reports.h"
 #include "reports/chapters/chapter_reports.h"
+#include "reports/counties/county_reports.h"
 #include "ui/app_style.h"
 #include "ui/window_registry.h"
 
@@ -154,6 +155,7 @@ int main(int argc, char *argv[])
     covers::registerCoverWindows(registry, {frame::makeFormContext(session), [&session] { return session.databases ? session.databases->perYear() : QSqlDatabase(); }, [&session] { return session.databases ? session.databases->contracts() : QSqlDatabase(); }, [&session] { return session.fiscalYear(); }, [&session] { return session.userName(); }, &systemClock(), [&session](const QString &key) { return session.settings ? session.settings->stringList(key) : QStringList(); }, {}});
     credits::registerCreditWindows(registry, {frame::makeFormContext(session), [&session] { return session.databases ? session.databases->perYear() : QSqlDatabase(); }});
     basedata::definitions::registerDefinitionWindows(registry, {{frame::makeFormContext(session), [&session] { return session.databases ? session.databases->perYear() : QSqlDatabase(); }}, [&session] { return session.isAdministrator(); }, session.settings});
+    reports::registerCountyReports(registry, {[&session] { return session.databases ? session.databases->perYear() : QSqlDatabase(); }, &registry, {}}, [&session] { return session.settings->value(reports::kParentMinistrySetting).toString(); });
 
     frame::StartupWindow startup(session, systemClock());
     QObject::connect(&startup, &frame::StartupWindow::exitRequested, &app, [] { QApplication::quit(); });

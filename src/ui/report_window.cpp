@@ -62,6 +62,11 @@ private:
 
 } // namespace
 
+void moveFocusOnEnter(QWidget *from, QWidget *to)
+{
+    from->installEventFilter(new EnterMovesOn(to, from));
+}
+
 QString printedDate(const QString &typed)
 {
     if (typed.size() >= 2 && typed.at(0).isDigit() && typed.at(1).isDigit() && typed.at(0).unicode() < 128 &&
@@ -180,7 +185,7 @@ void ReportWindow::buildWalkAllPanel(QWidget *choices, MissingBound missingBound
     dateRow->addWidget(toLabel);
     dateRow->addWidget(m_to);
     inputs->addLayout(dateRow);
-    m_from->installEventFilter(new EnterMovesOn(m_to, this));
+    moveFocusOnEnter(m_from, m_to);
     connect(m_dateBox, &QCheckBox::toggled, this, &ReportWindow::tickDate);
     tickDate(false);
 
@@ -267,6 +272,32 @@ void ReportWindow::buildKeyPanel(const KeyPanel &panel, QWidget *options)
     setFixedSize(sizeHint().expandedTo(QSize(460, 0)));
 }
 
+void ReportWindow::buildInputPanel(QWidget *inputs, const QString &acceptCaption, const QString &cancelCaption)
+{
+    m_walkAll = false;
+    m_requiresKey = false;
+    auto *layout = new QVBoxLayout(this);
+    m_inputs = new QWidget(this);
+    auto *panel = new QVBoxLayout(m_inputs);
+    panel->setContentsMargins(0, 0, 0, 0);
+    if (inputs) {
+        inputs->setParent(m_inputs);
+        panel->addWidget(inputs);
+    }
+    auto *buttons = new QHBoxLayout;
+    QPushButton *acceptButton = makeButton(QStringLiteral("BitBtn3"), acceptCaption);
+    QPushButton *cancelButton = makeButton(QStringLiteral("BitBtn4"), cancelCaption);
+    acceptButton->setDefault(true);
+    buttons->addWidget(acceptButton);
+    buttons->addWidget(cancelButton);
+    panel->addLayout(buttons);
+    connect(acceptButton, &QPushButton::clicked, this, &ReportWindow::accept);
+    connect(cancelButton, &QPushButton::clicked, this, &ReportWindow::reject);
+    layout->addWidget(m_inputs);
+    addGauge(layout);
+    setFixedSize(sizeHint().expandedTo(QSize(300, 0)));
+}
+
 void ReportWindow::tickDate(bool ticked)
 {
     m_from->setEnabled(ticked);
@@ -304,9 +335,11 @@ void ReportWindow::accept()
         m_startTimer->start();
         return;
     }
-    m_keyBox->setFocus();
-    if (m_requiresKey && m_keyBox->text().isEmpty())
-        return;
+    if (m_keyBox) {
+        m_keyBox->setFocus();
+        if (m_requiresKey && m_keyBox->text().isEmpty())
+            return;
+    }
     if (!acceptChoices())
         return;
     startRun();

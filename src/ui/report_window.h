@@ -63,6 +63,9 @@ using ReportProgress = std::function<void(qint64 done, qint64 total)>;
 std::optional<report::ReportDataset> organisationDataset(const QSqlDatabase &db, const QVariantMap &parameters,
                                                          QString *error);
 
+// Enter in `from` moves the focus on to `to` instead of pressing the default button.
+void moveFocusOnEnter(QWidget *from, QWidget *to);
+
 // Loads a template of the program's resources; an unreadable template is a fault of the build.
 report::ReportTemplate loadReportTemplate(const QString &resourcePath);
 
@@ -97,6 +100,10 @@ protected:
     };
     // The key box, its F1 button and title box, accept and cancel, the gauge; `options` goes below them.
     void buildKeyPanel(const KeyPanel &panel, QWidget *options);
+
+    // The window's own inputs (`inputs`), accept and cancel with the given captions, the gauge: accept runs at once,
+    // for windows with neither the date panel nor a key.
+    void buildInputPanel(QWidget *inputs, const QString &acceptCaption, const QString &cancelCaption);
 
     // The computation of one run; nullopt when it stopped (after telling the user why).
     virtual std::optional<ReportPrint> compute(const ReportProgress &progress) = 0;

@@ -167,6 +167,34 @@ TEST_F(HandLines, DateWindowComparesTextsWithBothBoundsIn)
     EXPECT_EQ(undated.at(Key{u"P1"_s}).measures[0].total, 2550);
 }
 
+TEST_F(HandLines, MeasuresWithTheirOwnWindowsEqualOneRequestPerWindow)
+{
+    const QList<DateWindow> windows = {{u"96/01/31"_s, u"96/06/31"_s}, {u"96/01/01"_s, u"96/01/31"_s},
+                                       {u"96/12/29"_s, u"96/12/29"_s}, {u"97/01/01"_s, u"97/12/29"_s}};
+    for (const bool requestWindow : {false, true}) {
+        AbsorptionRequest r = byProject(Measure::paid(PaidVariant::A), requestWindow);
+        for (const DateWindow &w : windows)
+            r.measures << Measure::paid(PaidVariant::A).within(w);
+        r.measures << Measure::paid(PaidVariant::A).within(windows[1]);  // a window asked twice
+        const AbsorptionResult res = computeAbsorption(db, r);
+        ASSERT_TRUE(res.ok()) << res.error().toStdString();
+        const AbsorptionResult plain = computeAbsorption(db, byProject(Measure::paid(PaidVariant::A), requestWindow));
+        for (const QString &project : {u"P1"_s, u"P1 "_s, u"پروژهي"_s, u"پروژهی"_s}) {
+            const KeyFigures &f = res.at(Key{project});
+            EXPECT_EQ(f.measures[0].paid(), plain.at(Key{project}).measures[0].paid());
+            for (int i = 0; i < windows.size(); ++i) {
+                AbsorptionRequest one = byProject(Measure::paid(PaidVariant::A), false);
+                one.dateWindow = windows[i];
+                const AbsorptionResult alone = computeAbsorption(db, one);
+                EXPECT_EQ(f.measures[i + 1].paid(), alone.at(Key{project}).measures[0].paid())
+                    << project.toStdString() << " window " << i;
+                EXPECT_EQ(f.measures[i + 1].total, alone.at(Key{project}).measures[0].total);
+            }
+            EXPECT_EQ(f.measures[5].paid(), f.measures[2].paid());
+        }
+    }
+}
+
 TEST_F(HandLines, EngineEqualsReferenceForEveryVariantWithAndWithoutDates)
 {
     for (const PaidVariants v : everyVariant())

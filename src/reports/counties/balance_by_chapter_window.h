@@ -1,0 +1,44 @@
+// The county representative on balance: chapter mode with a base and an optional source, or the overall mode.
+// Modeless; its choices stay as they were between showings.
+#pragma once
+
+#include "reports/counties/balance_by_chapter_rules.h"
+#include "ui/report_window.h"
+
+class QCheckBox;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace vartash::reports {
+
+inline const QString kCountyBalanceWindow = QStringLiteral("TForm129");
+
+class BalanceByChapterWindow : public ui::ReportWindow {
+    Q_OBJECT
+public:
+    explicit BalanceByChapterWindow(ui::ReportWindowContext context, QWidget *parent = nullptr);
+
+protected:
+    std::optional<ui::ReportPrint> compute(const ui::ReportProgress &progress) override;
+
+private:
+    void tickSource(bool ticked);
+    void pickSource();
+    BalanceBase base() const;
+    // The source code in force: the box ticked and a code typed or picked.
+    std::optional<QString> source() const;
+
+    QRadioButton *m_byChapter;
+    QRadioButton *m_overall;
+    QCheckBox *m_sourceBox;
+    QLineEdit *m_sourceCode;
+    QLineEdit *m_sourceTitle;
+    QPushButton *m_pick;
+    QRadioButton *m_ofCredit;
+    QRadioButton *m_ofAllocation;
+    QRadioButton *m_ofReceived;
+    QWidget *m_groupPanel;
+};
+
+} // namespace vartash::reports

@@ -1,0 +1,58 @@
+// County-group absorption: each county's group number is first stamped into its credit rows and expense lines that
+// carry none; then every group's credit, total paid and absorption percentages against an allocation base are
+// computed once and written into each county row of the group; the print shows one line per titled group.
+#pragma once
+
+#include "reports/counties/county_rows.h"
+#include "report/report_data.h"
+#include "ui/report_window.h"
+
+#include <QVector>
+
+#include <array>
+#include <optional>
+
+namespace vartash::reports {
+
+enum class GroupReport { PerSource, Cumulative };
+
+// One column of the per-source report, or one source group of the cumulative report.
+struct GroupColumn {
+    QStringList baseSources;     // whose credit (estimated) or allocation (group allocation) make the base
+    QStringList paidSources;     // whose payments count
+    bool estimated = true;       // base from the province's allocation-to-credit percent, or the group allocation
+};
+
+struct GroupFigures {
+    qint64 credit = 0;            // `fasl_10100`
+    qint64 allocation = 0;        // `fasl_10200` (cumulative; 0 in the per-source report)
+    qint64 paid = 0;              // `fasl_10300`, every source
+    QVector<qint64> a;            // `a_manb1` ..
+    QVector<std::optional<qint64>> d;  // `d_manb1` ..; empty when the base is 0
+    qint64 provincialPaid = 0;    // `p_manb1` (cumulative)
+};
+
+struct CountyGroupFigures {
+    CountyRow county;
+    GroupFigures figures;
+};
+
+class GroupAbsorptionRules {
+public:
+    static const QList<GroupColumn> &columns(GroupReport report);
+
+    // Gives every credit row and expense line of a county that carries no group number the county's group, in one
+    // transaction (the first county of a name in table order wins); counties without a group stamp nothing.
+    static bool stampGroups(const QSqlDatabase &db, QString *error);
+
+    // Stamps, computes every group once, writes every county row in one transaction.
+    static std::optional<QVector<CountyGroupFigures>> run(const QSqlDatabase &db, GroupReport report,
+                                                          const ui::ReportProgress &progress, QString *error);
+    // One line per group that has a titled county, in group order; counties without a group are not printed.
+    static report::ReportDataset printRows(const QVector<CountyGroupFigures> &counties, GroupReport report);
+
+    // The estimated base: group credit × ((province allocation × 100) div province credit) div 100.
+    static qint64 estimatedBase(qint64 groupCredit, qint64 provinceAllocation, qint64 provinceCredit);
+};
+
+} // namespace vartash::reports

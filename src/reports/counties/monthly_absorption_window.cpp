@@ -1,0 +1,90 @@
+#include "reports/counties/monthly_absorption_window.h"
+
+#include "reports/counties/county_templates.h"
+#include "reports/counties/county_texts.h"
+#include "ui/message_box.h"
+#include "ui/report_window_texts.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace vartash::reports {
+
+MonthlyAbsorptionWindow::MonthlyAbsorptionWindow(ui::ReportWindowContext context, QWidget *parent)
+    : ui::ReportWindow(kMonthlyAbsorptionWindow, QString(), std::move(context), parent)
+{
+    auto *inputs = new QWidget;
+    auto *grid = new QGridLayout(inputs);
+    const char *names[] = {"Edit7", "Edit8", "Edit1", "Edit2", "Edit3", "Edit4"};
+    const QString labels[] = {county_texts::kRange1, county_texts::kRange2, county_texts::kRange3};
+    for (int row = 0; row < 3; ++row) {
+        grid->addWidget(new QLabel(labels[row], inputs), row, 0);
+        for (int end = 0; end < 2; ++end) {
+            auto *edit = new QLineEdit(inputs);
+            edit->setObjectName(QString::fromLatin1(names[row * 2 + end]));
+            edit->setMaxLength(50);
+            edit->setLayoutDirection(Qt::LeftToRight);
+            m_boxes << edit;
+            if (end == 1)
+                grid->addWidget(new QLabel(county_texts::kRangeTo, inputs), row, 2);
+            grid->addWidget(edit, row, end == 0 ? 1 : 3);
+        }
+    }
+    for (int i = 0; i + 1 < m_boxes.size(); ++i)
+        ui::moveFocusOnEnter(m_boxes[i], m_boxes[i + 1]);
+    buildInputPanel(inputs, ui::texts::kReportAccept, ui::texts::kReportCancel);
+}
+
+void MonthlyAbsorptionWindow::showEvent(QShowEvent *event)
+{
+    // Every showing starts from the months before the date of the day.
+    QSqlQuery query(context().perYear());
+    QString dateOfDay;
+    if (query.exec(QStringLiteral("SELECT date FROM masolin ORDER BY ID")) && query.next())
+        dateOfDay = query.value(0).toString();
+    else if (query.lastError().isValid())
+        showDatabaseError(query.lastError().text());
+    const std::array<DateRange, 3> months = MonthlyAbsorptionRules::defaultRanges(dateOfDay);
+    for (int r = 0; r < 3; ++r) {
+        m_boxes[r * 2]->setText(months[size_t(r)].from);
+        m_boxes[r * 2 + 1]->setText(months[size_t(r)].to);
+    }
+    ui::ReportWindow::showEvent(event);
+}
+
+std::array<DateRange, 3> MonthlyAbsorptionWindow::ranges() const
+{
+    std::array<DateRange, 3> typed;
+    for (int r = 0; r < 3; ++r)
+        typed[size_t(r)] = {m_boxes[r * 2]->text(), m_boxes[r * 2 + 1]->text()};
+    return typed;
+}
+
+bool MonthlyAbsorptionWindow::acceptChoices()
+{
+    for (QLineEdit *box : m_boxes) {
+        if (box->text().isEmpty()) {
+            ui::showWarning(this, county_texts::kEnterDate);
+            box->setFocus();
+            return false;
+        }
+    }
+    return true;
+}
+
+std::optional<ui::ReportPrint> MonthlyAbsorptionWindow::compute(const ui::ReportProgress &progress)
+{
+    QString error;
+    const auto counties = MonthlyAbsorptionRules::run(context().perYear(), ranges(), progress, &error);
+    if (!counties) {
+        showDatabaseError(error);
+        return std::nullopt;
+    }
+    return makePrint(countyTemplate(QStringLiteral("monthly_absorption")),
+                     MonthlyAbsorptionRules::printRows(*counties), {});
+}
+
+} // namespace vartash::reports

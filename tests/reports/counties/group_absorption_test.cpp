@@ -1,0 +1,130 @@
+// County-group absorption: stamping, one computation per group copied to its counties, estimated and allocated
+// bases, the cumulative groups, and the printed lines.
+#include "counties_fixture.h"
+#include "reports/counties/group_absorption_window.h"
+
+#include <QPushButton>
+#include <QRadioButton>
+
+using namespace vartash;
+using namespace vartash::reports;
+using namespace vartash::reports::testing;
+
+namespace {
+
+const QString kA = QStringLiteral("اهر"), kB = QStringLiteral("شهر'ی"), kC = QStringLiteral("كليبر");
+const QString kD = QStringLiteral("مرند"), kLoose = QStringLiteral("بي گروه"), kUntitled = QStringLiteral("بي عنوان");
+const QString kUnknown = QStringLiteral("ناشناس");
+
+class GroupAbsorption : public CountiesDatabase {
+protected:
+    void SetUp() override
+    {
+        CountiesDatabase::SetUp();
+        addCounty(1, kA, 3, QStringLiteral("گروه سه"));
+        addCounty(2, kB, 3, QString());
+        addCounty(3, kC, 3, QStringLiteral("گروه سه"));
+        addCounty(4, kD, 2, QStringLiteral("گروه دو"));
+        addCounty(5, kLoose);
+        addCounty(6, kUntitled, 4);
+        // Source "1": province allocation 678 of credit 1000, half of it in group 3.
+        addCredit(kA, QStringLiteral("1"), {{"jam_atabr", 500}, {"jam_tajhsis", 339}});
+        addCredit(kUnknown, QStringLiteral("1"), {{"jam_atabr", 499}, {"jam_tajhsis", 339}});
+        addCredit(kD, QStringLiteral("1"), {{"jam_atabr", 1}});
+        addCredit(kD, QStringLiteral("57"), {{"jam_tajhsis", 1000000}});
+        addCredit(kB, QStringLiteral("2"), {{"jam_atabr", 700}});  // no national allocation anywhere
+        addCredit(kC, QStringLiteral("38"), {{"jam_atabr", 900}, {"jam_tajhsis", 200}});
+        addCredit(kC, QStringLiteral("50"), {{"jam_atabr", 40}, {"jam_tajhsis", 40}});
+        addCredit(kA, QStringLiteral("57"), {{"jam_atabr", 100}, {"jam_tajhsis", 100}});
+        addCountyLine(kA, QStringLiteral("1"), 5, 100);
+        addCountyLine(kB, QStringLiteral("38"), 5, 50);
+        addCountyLine(kC, QStringLiteral("50"), 5, 70);    // total paid only
+        addCountyLine(kC, QStringLiteral("57"), 5, 1000);  // per source only; never in the cumulative "other"
+        addCountyLine(kD, QStringLiteral("1"), 5, 9);
+        addCredit(kA, QString(), {{"jam_atabr", 10}});  // no source: still the group's
+        addCountyLine(kB, QString(), 5, 5);
+        moved = addCountyLine(kA, QStringLiteral("38"), 5, 60, QStringLiteral("10200"), QStringLiteral("93/01/01"), 2);
+    }
+
+    void run(const char *radio)
+    {
+        GroupAbsorptionWindow window(context, [] { return QStringLiteral("وزارت كشور"); });
+        window.show();
+        window.findChild<QRadioButton *>(QString::fromLatin1(radio))->click();
+        window.findChild<QPushButton *>(QStringLiteral("BitBtn3"))->click();
+        ASSERT_TRUE(waitIdle(window));
+    }
+    QStringList percents(const QString &county, int count)
+    {
+        QStringList out;
+        for (int i = 1; i <= count; ++i)
+            out << countyValue(county, QStringLiteral("d_manb%1").arg(i)).toString();
+        return out;
+    }
+    qint64 moved = 0;
+};
+
+} // namespace
+
+TEST_F(GroupAbsorption, PerSourceComputesEachGroupOnceForAllItsCounties)
+{
+    run("RadioButton1");
+    // Stamping: the group's lines and credit rows took 3, the line that carried 2 kept it, unknown counties none.
+    EXPECT_EQ(amount("SELECT COUNT(*) FROM zir_form_sabt_hazina WHERE goroh = 3"), 5);
+    EXPECT_EQ(value(QStringLiteral("SELECT goroh FROM zir_form_sabt_hazina WHERE ID = %1").arg(moved)).toInt(), 2);
+    EXPECT_EQ(amount("SELECT COUNT(*) FROM atbar_ablagi WHERE goroh IS NULL"), 1);
+    EXPECT_EQ(amount("SELECT COUNT(*) FROM atbar_ablagi WHERE goroh = 3"), 6);
+
+    for (const QString &county : {kA, kB, kC}) {
+        EXPECT_EQ(amountFromVariant(countyValue(county, QStringLiteral("fasl_10100"))), 2250) << county.toStdString();
+        EXPECT_EQ(amountFromVariant(countyValue(county, QStringLiteral("fasl_10200"))), 0);
+        EXPECT_EQ(amountFromVariant(countyValue(county, QStringLiteral("fasl_10300"))), 1225);
+        // "1": 67 % of 500 is 335, 100 paid gives 29; "2" has no province allocation; "38" its own allocation 200.
+        EXPECT_EQ(percents(county, 9), (QStringList{"29", "", "25", "", "", "", "", "1000", ""}));
+        EXPECT_EQ(amountFromVariant(countyValue(county, QStringLiteral("a_manb1"))), 678);
+        EXPECT_EQ(amountFromVariant(countyValue(county, QStringLiteral("a_manb3"))), 200);
+    }
+    // Credit 1 at 67 % is a base of 0; the line carrying 2 counts for group 2 ("38" has no allocation there).
+    EXPECT_EQ(percents(kD, 2), (QStringList{"", ""}));
+    EXPECT_EQ(amountFromVariant(countyValue(kD, QStringLiteral("fasl_10300"))), 69);
+    // A county without a group counts for none and the run ends normally.
+    EXPECT_EQ(amountFromVariant(countyValue(kLoose, QStringLiteral("fasl_10100"))), 0);
+    EXPECT_EQ(amountFromVariant(countyValue(kLoose, QStringLiteral("a_manb1"))), 678);
+
+    ASSERT_EQ(printed.size(), 1u);
+    EXPECT_EQ(printedColumn(QStringLiteral("goroh")), (QStringList{"2", "3"}));
+    EXPECT_EQ(printedColumn(QStringLiteral("onvan_goroh")), (QStringList{"گروه دو", "گروه سه"}));
+    const QStringList texts = printedTexts();
+    for (const QString &text : {QStringLiteral("%29"), QStringLiteral("%1000"), QStringLiteral("%"),
+                                QStringLiteral("گزارش درصد جذب شهرستان نسبت به تخصيص"), QStringLiteral("وزارت كشور"),
+                                QStringLiteral("2,250"), QStringLiteral("شماره گزارش : 7/2")})
+        EXPECT_TRUE(texts.contains(text)) << text.toStdString();
+}
+
+TEST_F(GroupAbsorption, CumulativeCountsTheAllocationButNotThePaymentsOf57)
+{
+    run("RadioButton2");
+    for (const QString &county : {kA, kC}) {
+        EXPECT_EQ(amountFromVariant(countyValue(county, QStringLiteral("fasl_10200"))), 679);
+        // Provincial 29; national empty; other: (50 of "38") × 100 div (200 + 100) = 16, "57"'s 1000 not counted.
+        EXPECT_EQ(percents(county, 3), (QStringList{"29", "", "16"}));
+        EXPECT_EQ(amountFromVariant(countyValue(county, QStringLiteral("p_manb1"))), 100);
+        EXPECT_EQ(amountFromVariant(countyValue(county, QStringLiteral("a_manb3"))), 300);
+    }
+    // Group 2 paid 60 of "38" against an allocation of 1000000: 0, printed as "%" alone.
+    EXPECT_EQ(printedColumn(QStringLiteral("d_manb3")), (QStringList{"0", "16"}));
+    const QStringList texts = printedTexts();
+    EXPECT_TRUE(texts.contains(QStringLiteral("درصد كلي جذب نسبت به تخصيص در شهرستان ها")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("%16")));
+    EXPECT_FALSE(texts.contains(QStringLiteral("%0")));
+}
+
+TEST(GroupAbsorptionRules, EstimatedBaseTruncatesTwiceAndIsZeroWithoutProvinceFigures)
+{
+    const struct {
+        qint64 groupCredit, allocation, credit, base;
+    } cases[] = {{500, 678, 1000, 335}, {1, 678, 1000, 0}, {500, 0, 1000, 0}, {500, 678, 0, 0},
+                 {-500, 678, 1000, -335}, {4'000'000'000'000'000, 999, 1000, 3'960'000'000'000'000}};
+    for (const auto &c : cases)
+        EXPECT_EQ(GroupAbsorptionRules::estimatedBase(c.groupCredit, c.allocation, c.credit), c.base) << c.groupCredit;
+}
