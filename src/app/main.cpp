@@ -13,6 +13,7 @@
 #include "frame/single_instance.h"
 #include "frame/startup_window.h"
 #include "reports/absorption/absorption_reports.h"
+#include "reports/projects/project_reports.h"
 #include "ui/app_style.h"
 #include "ui/window_registry.h"
 
@@ -142,6 +143,7 @@ int main(int argc, char *argv[])
     basedata::registerLookupEditors(registry, {frame::makeFormContext(session), [&session] {
         return session.databases ? session.databases->perYear() : QSqlDatabase(); }});
     reports::registerAbsorptionReports(registry, {[&session] { return session.databases ? session.databases->perYear() : QSqlDatabase(); }, &registry, {}});
+    reports::registerProjectReports(registry, {[&session] { return session.databases ? session.databases->perYear() : QSqlDatabase(); }, &registry, {}}, {[&session] { return session.edition.id; }, [&session] { return reports::treasuryFormTexts(*session.settings, session.edition.id); }});
 
     frame::StartupWindow startup(session, systemClock());
     QObject::connect(&startup, &frame::StartupWindow::exitRequested, &app, [] { QApplication::quit(); });

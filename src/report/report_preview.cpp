@@ -4,6 +4,7 @@
 #include "report/report_layout.h"
 #include "report/report_template.h"
 
+#include <QDesktopServices>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -20,6 +21,7 @@
 #include <QShortcut>
 #include <QSpinBox>
 #include <QToolButton>
+#include <QUrl>
 #include <QVBoxLayout>
 
 namespace vartash::report {
@@ -347,6 +349,8 @@ bool ReportPreview::exportTo(ExportFormat format, const QString &path)
         QMessageBox::warning(this, windowTitle(), error);
         return false;
     }
+    if (format == ExportFormat::Xlsx && m_document.preview.openSpreadsheet)
+        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
     return true;
 }
 

@@ -350,6 +350,7 @@ public:
                     m_t.preview.buttons.insert(b.toString());
             }
             m_t.preview.copies = qMax(1, pv.value(QStringLiteral("copies")).toInt(1));
+            m_t.preview.openSpreadsheet = pv.value(QStringLiteral("openSpreadsheet")).toBool(false);
         }
         m_t.masterDataset = root.value(QStringLiteral("dataset")).toString();
         m_t.titleBeforeHeader = root.value(QStringLiteral("titleBeforeHeader")).toBool(true);

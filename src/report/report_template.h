@@ -96,6 +96,7 @@ struct PreviewSpec
     QSet<QString> buttons = {QStringLiteral("print"), QStringLiteral("export"), QStringLiteral("email"),
                              QStringLiteral("zoom"), QStringLiteral("find"), QStringLiteral("navigate")};
     int copies = 1;
+    bool openSpreadsheet = false;  // a spreadsheet export is opened in the desktop's spreadsheet program afterwards
     bool offers(const QString &button) const { return buttons.contains(button); }
 };
 

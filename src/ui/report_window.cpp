@@ -293,7 +293,9 @@ void ReportWindow::accept()
         return;
     if (m_walkAll) {
         const ReportDates typed = dates();
-        if (typed.ticked && !typed.inForce() && m_missingBound == MissingBound::Refuse) {
+        const bool oneMissing = typed.from.isEmpty() != typed.to.isEmpty();
+        if (typed.ticked && !typed.inForce() &&
+            (m_missingBound == MissingBound::Refuse || (m_missingBound == MissingBound::RefuseOne && oneMissing))) {
             showWarning(this, texts::kReportDatePrompt);
             (typed.from.isEmpty() ? m_from : m_to)->setFocus();
             return;
