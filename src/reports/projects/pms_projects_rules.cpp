@@ -57,8 +57,9 @@ std::optional<QVector<PmsProjectFigures>> PmsProjectsRules::run(const QSqlDataba
         select.table = QStringLiteral("list_proje");
         select.columns = {QStringLiteral("ID"), QStringLiteral("cod_proje"), QStringLiteral("onvan_proje"),
                           QStringLiteral("pms")};
+        // A null text would be bound as NULL: the empty text is spelt out.
         select.where = db::Condition::isNotNull(QStringLiteral("pms")) &&
-                       db::Condition::notEquals(QStringLiteral("pms"), QString());
+                       db::Condition::notEquals(QStringLiteral("pms"), QStringLiteral(""));
         select.orderBy = {QStringLiteral("ID")};
         QSqlQuery query(db);
         query.setForwardOnly(true);
