@@ -3,6 +3,7 @@
 // The year file is generated into the build folder on the first run (seeded, so every run measures the same data).
 #include "absorption/absorption.h"
 #include "absorption/balance_sums.h"
+#include "generated_file.h"
 #include "year_generator.h"
 
 #include <QCoreApplication>
@@ -24,22 +25,10 @@ namespace {
 QSqlDatabase yearDatabase()
 {
     static QSqlDatabase db;
-    if (db.isOpen())
-        return db;
-    const QString path = QDir(QStringLiteral(VARTASH_BENCH_DATA_DIR)).filePath(u"year_1m.sqlite"_s);
-    const bool exists = QFileInfo::exists(path);
-    db = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"bench_year"_s);
-    db.setDatabaseName(path);
-    if (!db.open())
-        qFatal("cannot open %s", qPrintable(path));
-    if (!exists) {
-        QElapsedTimer t;
-        t.start();
-        QString error;
-        if (!bench::generateYear(db, bench::YearShape{}, &error))
-            qFatal("generating the year failed: %s", qPrintable(error));
-        fprintf(stderr, "generated %s in %.1f s\n", qPrintable(path), t.elapsed() / 1000.0);
-    }
+    if (!db.isOpen())
+        db = bench::openGeneratedFile(u"year_1m.sqlite"_s, u"bench_year"_s, [](const QSqlDatabase &d, QString *e) {
+            return bench::generateYear(d, bench::YearShape{}, e);
+        });
     return db;
 }
 

@@ -1,7 +1,11 @@
 // The program: one copy per installation path, the embedded installation prepared, then the start-up window.
+#include "basedata/definitions/definitions_registration.h"
 #include "basedata/lookup/lookup_registration.h"
+#include "basedata/pick_lists/pick_list_registration.h"
+#include "credits/credit_windows.h"
 #include "common/persian_date.h"
 #include "db/connections.h"
+#include "covers/contractual_cover_window.h"
 #include "db/installation.h"
 #include "db/sample_data.h"
 #include "db/settings.h"
@@ -142,8 +146,14 @@ int main(int argc, char *argv[])
     registerFrameWindows(registry, session, systemClock(), [] { QApplication::quit(); });
     basedata::registerLookupEditors(registry, {frame::makeFormContext(session), [&session] {
         return session.databases ? session.databases->perYear() : QSqlDatabase(); }});
+    basedata::registerPickLists(registry, frame::makeFormContext(session), [&session](db::DatabaseRole role) {
+        return session.databases ? session.databases->database(role) : QSqlDatabase();
+    });
     reports::registerAbsorptionReports(registry, {[&session] { return session.databases ? session.databases->perYear() : QSqlDatabase(); }, &registry, {}});
     reports::registerProjectReports(registry, {[&session] { return session.databases ? session.databases->perYear() : QSqlDatabase(); }, &registry, {}}, {[&session] { return session.edition.id; }, [&session] { return reports::treasuryFormTexts(*session.settings, session.edition.id); }});
+    covers::registerCoverWindows(registry, {frame::makeFormContext(session), [&session] { return session.databases ? session.databases->perYear() : QSqlDatabase(); }, [&session] { return session.databases ? session.databases->contracts() : QSqlDatabase(); }, [&session] { return session.fiscalYear(); }, [&session] { return session.userName(); }, &systemClock(), [&session](const QString &key) { return session.settings ? session.settings->stringList(key) : QStringList(); }, {}});
+    credits::registerCreditWindows(registry, {frame::makeFormContext(session), [&session] { return session.databases ? session.databases->perYear() : QSqlDatabase(); }});
+    basedata::definitions::registerDefinitionWindows(registry, {{frame::makeFormContext(session), [&session] { return session.databases ? session.databases->perYear() : QSqlDatabase(); }}, [&session] { return session.isAdministrator(); }, session.settings});
 
     frame::StartupWindow startup(session, systemClock());
     QObject::connect(&startup, &frame::StartupWindow::exitRequested, &app, [] { QApplication::quit(); });

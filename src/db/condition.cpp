@@ -11,7 +11,7 @@
 namespace vartash::db {
 
 struct Condition::Node {
-    enum class Kind { Compare, Between, Like, IsNull, IsNotNull, IsNullOrEmpty, In, And, Or, Not, False };
+    enum class Kind { Compare, Between, Like, LikeAnyLetterForm, IsNull, IsNotNull, IsNullOrEmpty, In, And, Or, Not, False };
     Kind kind = Kind::Compare;
     QString column;
     Op op = Op::Equal;
@@ -154,6 +154,23 @@ Condition Condition::contains(const QString &column, const QString &text)
     n->kind = Node::Kind::Like;
     n->column = column;
     n->values = {QLatin1Char('%') + likeLiteral(text) + QLatin1Char('%')};
+    return Condition(n);
+}
+
+namespace {
+
+const QChar kArabicYeh(0x064A), kPersianYeh(0x06CC), kArabicKaf(0x0643), kPersianKaf(0x06A9);
+
+} // namespace
+
+Condition Condition::containsAnyLetterForm(const QString &column, const QString &text)
+{
+    QString folded = text;
+    folded.replace(kArabicYeh, kPersianYeh).replace(kArabicKaf, kPersianKaf);
+    auto n = std::make_shared<Node>();
+    n->kind = Node::Kind::LikeAnyLetterForm;
+    n->column = column;
+    n->values = {QLatin1Char('%') + likeLiteral(folded) + QLatin1Char('%')};
     return Condition(n);
 }
 
@@ -361,6 +378,13 @@ void render(const Condition::Node &n, Dialect d, QString &sql, QVariantList &val
     case K::Like:
         sql += col + binaryCollation(d) + QStringLiteral(" LIKE ? ESCAPE '\\'");
         values << n.values.first();
+        break;
+    case K::LikeAnyLetterForm:
+        // The letters to fold are bound too, so no text of the pattern is written into the statement.
+        sql += QStringLiteral("REPLACE(REPLACE(") + col + binaryCollation(d) + QStringLiteral(", ?, ?), ?, ?)")
+               + binaryCollation(d) + QStringLiteral(" LIKE ? ESCAPE '\\'");
+        values << QString(kArabicYeh) << QString(kPersianYeh) << QString(kArabicKaf) << QString(kPersianKaf)
+               << n.values.first();
         break;
     case K::IsNull: sql += col + QStringLiteral(" IS NULL"); break;
     case K::IsNotNull: sql += col + QStringLiteral(" IS NOT NULL"); break;

@@ -45,6 +45,9 @@ public:
     // The usual "Like '*text*'" of the pick lists and searches: the text anywhere in the column, literally.
     static Condition contains(const QString &column, const QString &text);
     static Condition startsWith(const QString &column, const QString &text);
+    // The contains-match for names and titles users type: Arabic and Persian yeh (ي/ی) and kaf (ك/ک) count as one
+    // letter on both sides, while the stored text stays as it is.
+    static Condition containsAnyLetterForm(const QString &column, const QString &text);
     static Condition isNull(const QString &column);
     static Condition isNotNull(const QString &column);
     // Null or the empty text.

@@ -27,6 +27,8 @@ QList<Index> buildIndexes()
         index("zir_form_sabt_hazina", {"proje", "manb"}),
         index("zir_form_sabt_hazina", {"barname", "manb"}),
         index("zir_form_sabt_hazina", {"gharardad"}),
+        index("zir_form_sabt_hazina", {"proje", "cod", "mablag"}),      // the cover sheet's sums: read from the index alone
+        index("zir_form_sabt_hazina", {"gharardad", "cod", "mablag"}),
         index("atbar_ablagi", {"proje", "cod_manb"}),
         index("atbar_ablagi", {"barname", "cod_manb"}),
         index("sabt_takhsis", {"barname", "cod_manb"}),

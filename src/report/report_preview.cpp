@@ -4,7 +4,6 @@
 #include "report/report_layout.h"
 #include "report/report_template.h"
 
-#include <QDesktopServices>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -16,12 +15,13 @@
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QProcess>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QSpinBox>
+#include <QStandardPaths>
 #include <QToolButton>
-#include <QUrl>
 #include <QVBoxLayout>
 
 namespace vartash::report {
@@ -342,6 +342,15 @@ void ReportPreview::print()
         QMessageBox::warning(this, windowTitle(), QStringLiteral("چاپ گزارش انجام نشد."));
 }
 
+std::function<bool(const QString &path)> &ReportPreview::fileOpener()
+{
+    static std::function<bool(const QString &)> opener = [](const QString &path) {
+        const QString program = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+        return !program.isEmpty() && QProcess::startDetached(program, {path});
+    };
+    return opener;
+}
+
 bool ReportPreview::exportTo(ExportFormat format, const QString &path)
 {
     QString error;
@@ -349,9 +358,24 @@ bool ReportPreview::exportTo(ExportFormat format, const QString &path)
         QMessageBox::warning(this, windowTitle(), error);
         return false;
     }
-    if (format == ExportFormat::Xlsx && m_document.preview.openSpreadsheet)
-        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    if (format == ExportFormat::Xlsx && m_document.preview.openSpreadsheet && !fileOpener()(path))
+        QMessageBox::warning(this, windowTitle(), QStringLiteral("برنامه صفحه گسترده میز کار اجرا نشد (xdg-open)"));
     return true;
+}
+
+QString ReportPreview::proposedFileName(ExportFormat format) const
+{
+    for (const FormatChoice &choice : kFormats) {
+        if (choice.format != format)
+            continue;
+        if (format == ExportFormat::Xlsx && !m_document.preview.spreadsheetFileName.isEmpty())
+            return m_document.preview.spreadsheetFileName;
+        QString base = m_document.title.isEmpty() ? m_document.name : m_document.title;
+        for (QChar bad : QStringLiteral("/\\:*?\"<>|"))
+            base.replace(bad, u'_');
+        return base + u'.' + QLatin1String(choice.suffix);
+    }
+    return {};
 }
 
 void ReportPreview::chooseExport(ExportFormat format)
@@ -359,10 +383,8 @@ void ReportPreview::chooseExport(ExportFormat format)
     for (const FormatChoice &choice : kFormats) {
         if (choice.format != format)
             continue;
-        QString base = m_document.title.isEmpty() ? m_document.name : m_document.title;
-        for (QChar bad : QStringLiteral("/\\:*?\"<>|"))
-            base.replace(bad, u'_');
-        QString path = QFileDialog::getSaveFileName(this, QStringLiteral("صدور گزارش"), base + u'.' + QLatin1String(choice.suffix), QString::fromUtf8(choice.filter));
+        QString path = QFileDialog::getSaveFileName(this, QStringLiteral("صدور گزارش"), proposedFileName(format),
+                                                    QString::fromUtf8(choice.filter));
         if (path.isEmpty())
             return;
         if (!path.endsWith(u'.' + QLatin1String(choice.suffix), Qt::CaseInsensitive))

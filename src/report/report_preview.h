@@ -7,6 +7,8 @@
 
 #include <QDialog>
 
+#include <functional>
+
 class QLabel;
 class QLineEdit;
 class QPrinter;
@@ -45,8 +47,15 @@ public slots:
     // Finds the next text containing what the find box holds and shows its page; false when none.
     bool findNext();
     void print();
+    // Writes the export; a spreadsheet of a layout that asks for it is then opened in the spreadsheet program.
     bool exportTo(ExportFormat format, const QString &path);
     void email();
+
+public:
+    // The file name the export dialog proposes: the layout's own spreadsheet name, else its title.
+    QString proposedFileName(ExportFormat format) const;
+    // Hands a written file to the desktop's program for it; tests replace it so that nothing is started.
+    static std::function<bool(const QString &path)> &fileOpener();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

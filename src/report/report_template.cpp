@@ -350,7 +350,9 @@ public:
                     m_t.preview.buttons.insert(b.toString());
             }
             m_t.preview.copies = qMax(1, pv.value(QStringLiteral("copies")).toInt(1));
-            m_t.preview.openSpreadsheet = pv.value(QStringLiteral("openSpreadsheet")).toBool(false);
+            const QJsonObject sheet = pv.value(QStringLiteral("spreadsheet")).toObject();
+            m_t.preview.spreadsheetFileName = sheet.value(QStringLiteral("fileName")).toString();
+            m_t.preview.openSpreadsheet = sheet.value(QStringLiteral("open")).toBool(false);
         }
         m_t.masterDataset = root.value(QStringLiteral("dataset")).toString();
         m_t.titleBeforeHeader = root.value(QStringLiteral("titleBeforeHeader")).toBool(true);

@@ -96,7 +96,10 @@ struct PreviewSpec
     QSet<QString> buttons = {QStringLiteral("print"), QStringLiteral("export"), QStringLiteral("email"),
                              QStringLiteral("zoom"), QStringLiteral("find"), QStringLiteral("navigate")};
     int copies = 1;
-    bool openSpreadsheet = false;  // a spreadsheet export is opened in the desktop's spreadsheet program afterwards
+    // The spreadsheet export of a layout made for it proposes this file name ("4.xlsx") and, with
+    // `openSpreadsheet`, hands the written file to the desktop's spreadsheet program.
+    QString spreadsheetFileName;
+    bool openSpreadsheet = false;
     bool offers(const QString &button) const { return buttons.contains(button); }
 };
 

@@ -107,3 +107,32 @@ TEST(Preview, exportsWhatItShows)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), csvText(preview.document()));
 }
+
+// A layout made for a spreadsheet proposes its own file name and opens what was written; others open nothing.
+TEST(Preview, spreadsheetLayoutProposesItsNameAndOpensTheWrittenFile)
+{
+    QTemporaryDir dir;
+    QStringList opened;
+    const auto savedOpener = ReportPreview::fileOpener();
+    ReportPreview::fileOpener() = [&opened](const QString &path) {
+        opened << path;
+        return true;
+    };
+
+    ReportDocument sheet = demoDocument();
+    sheet.preview.spreadsheetFileName = QStringLiteral("4.xlsx");
+    sheet.preview.openSpreadsheet = true;
+    ReportPreview sheetPreview(sheet);
+    EXPECT_EQ(sheetPreview.proposedFileName(ExportFormat::Xlsx), QStringLiteral("4.xlsx"));
+    EXPECT_TRUE(sheetPreview.proposedFileName(ExportFormat::Pdf).endsWith(QStringLiteral(".pdf")));
+    const QString xlsx = dir.filePath(QStringLiteral("4.xlsx"));
+    ASSERT_TRUE(sheetPreview.exportTo(ExportFormat::Xlsx, xlsx));
+    ASSERT_TRUE(sheetPreview.exportTo(ExportFormat::Csv, dir.filePath(QStringLiteral("4.csv"))));
+    EXPECT_EQ(opened, QStringList{xlsx});
+
+    ReportPreview plain(demoDocument());
+    EXPECT_NE(plain.proposedFileName(ExportFormat::Xlsx), QStringLiteral("4.xlsx"));
+    ASSERT_TRUE(plain.exportTo(ExportFormat::Xlsx, dir.filePath(QStringLiteral("plain.xlsx"))));
+    EXPECT_EQ(opened.size(), 1);
+    ReportPreview::fileOpener() = savedOpener;
+}

@@ -124,6 +124,9 @@ TEST_F(PlansInSource, TemplateChoiceAndTheStoredTreasuryDocumentsInTheRemainder)
         ASSERT_EQ(printed.size(), 1u);
         EXPECT_EQ(lastTemplate, c.templateName);
         EXPECT_EQ(printed[0].reportTemplate.name, c.templateName == "plans_in_source_spreadsheet" ? QStringLiteral("4") : c.templateName);
+        const bool sheet = c.templateName == "plans_in_source_spreadsheet";
+        EXPECT_EQ(printed[0].reportTemplate.preview.spreadsheetFileName, sheet ? QStringLiteral("4.xlsx") : QString());
+        EXPECT_EQ(printed[0].reportTemplate.preview.openSpreadsheet, sheet);
         const report::ReportDocument document = report::layoutReport(printed[0].reportTemplate, printed[0].data);
         QStringList masterTexts;
         for (const report::PageElement &e : document.pages[0].elements)

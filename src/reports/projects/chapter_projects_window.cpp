@@ -36,7 +36,7 @@ ChapterProjectsWindow::ChapterProjectsWindow(ui::ReportWindowContext context, QW
     layout->addLayout(chapterRow);
     m_source = addSourceInputs(options, layout, false, texts::kSourceLabel);
     connect(m_source.pick, &QPushButton::clicked, this,
-            [this] { openPickList(this->context(), QStringLiteral("TForm10.Button17")); });
+            [this] { openPickList(this, this->context(), QStringLiteral("TForm10.Button17")); });
 
     KeyPanel panel;
     panel.prompt = texts::kDetailsPrompt;

@@ -56,7 +56,7 @@ PlanProjectsWindow::PlanProjectsWindow(ui::ReportWindowContext context, QWidget 
             m_source.code->setFocus();
     });
     connect(m_source.pick, &QPushButton::clicked, this,
-            [this] { openPickList(this->context(), QStringLiteral("TForm10.Button6")); });
+            [this] { openPickList(this, this->context(), QStringLiteral("TForm10.Button6")); });
     m_source.setEnabled(false);
 
     KeyPanel panel;

@@ -1,7 +1,7 @@
 #include "reports/projects/source_inputs.h"
 
+#include "ui/pick_list_dialog.h"
 #include "ui/report_window_texts.h"
-#include "ui/window_registry.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>
@@ -51,14 +51,12 @@ SourceInputs addSourceInputs(QWidget *parent, QBoxLayout *layout, bool modeBox, 
     return inputs;
 }
 
-void openPickList(const ui::ReportWindowContext &context, const QString &mode)
+void openPickList(QWidget *caller, const ui::ReportWindowContext &context, const QString &mode)
 {
     if (!context.registry)
         return;
-    ui::OpenOptions options;
-    options.modal = true;
-    options.values.insert(QStringLiteral("mode"), mode);
-    context.registry->open(mode.section(QLatin1Char('.'), 0, 0), options);
+    ui::WidgetPickTarget target(caller);
+    ui::askPickList(*context.registry, {.mode = mode, .target = &target});
 }
 
 } // namespace vartash::reports

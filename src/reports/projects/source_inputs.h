@@ -24,7 +24,8 @@ struct SourceInputs {
 // `CheckBox1` (with `modeBox`) or a label, `Edit2`, `BitBtn1` and `Edit6`, in one row of `layout`.
 SourceInputs addSourceInputs(QWidget *parent, QBoxLayout *layout, bool modeBox, const QString &text);
 
-// Opens a pick list in a mode ("TForm10.Button6") through the registry; nothing happens without one.
-void openPickList(const ui::ReportWindowContext &context, const QString &mode);
+// Asks a pick list in a mode ("TForm10.Button6"), which writes the choice into the caller's boxes; nothing happens
+// without a registry or without the list.
+void openPickList(QWidget *caller, const ui::ReportWindowContext &context, const QString &mode);
 
 } // namespace vartash::reports

@@ -148,23 +148,17 @@ TEST_F(PlanProjects, PlanNumbersAreBoundTextsAndUnknownPlansAreTold)
 
 TEST_F(PlanProjects, TheSourcePickListFillsCodeAndTitle)
 {
+    addSource(7, QStringLiteral("ملي"));
     ui::WindowRegistry registry;
-    QStringList modes;
-    registry.registerWindow(QStringLiteral("TForm10"), [&modes](ui::WindowRegistry &r) -> QWidget * {
-        return new PickStandIn([&modes, &r](const QString &mode) {
-            modes << mode;
-            QWidget *caller = r.window(QStringLiteral("TForm32"));
-            caller->findChild<QLineEdit *>(QStringLiteral("Edit2"))->setText(QStringLiteral("7"));
-            caller->findChild<QLineEdit *>(QStringLiteral("Edit6"))->setText(QStringLiteral("ملي"));
-        });
-    });
+    registerSourceList(registry, db, {modeIntoControls("TForm10.Button6", "TForm32", "Edit2", "Edit6")});
     registerProjectReports(registry, context, {});
     auto *window = registry.windowAs<PlanProjectsWindow>(QStringLiteral("TForm32"));
     window->show();
     EXPECT_FALSE(child<QPushButton>(*window, "BitBtn1")->isEnabled());
     click(*window, "CheckBox1");
+    chooseFirst();
     click(*window, "BitBtn1");
-    EXPECT_EQ(modes, QStringList{QStringLiteral("TForm10.Button6")});
+    EXPECT_EQ(child<QLineEdit>(*window, "Edit2")->text(), QStringLiteral("7"));
     EXPECT_EQ(child<QLineEdit>(*window, "Edit6")->text(), QStringLiteral("ملي"));
     // Cancel and a new showing leave source mode.
     click(*window, "BitBtn4");

@@ -4,6 +4,7 @@
 
 #include "report/report_layout.h"
 #include "reports_fixture.h"
+#include "ui/pick_list_dialog.h"
 #include "ui/window_registry.h"
 
 #include <QAbstractButton>
@@ -119,26 +120,36 @@ public:
     }
 };
 
-// A pick list that, when asked in a mode, hands that mode to the test and closes as its accept would.
-class PickStandIn : public QDialog, public ui::OpenOptionsReceiver {
-public:
-    explicit PickStandIn(std::function<void(const QString &mode)> choose) : m_choose(std::move(choose)) {}
-    void applyOpenOptions(const ui::OpenOptions &options) override { m_mode = options.values.value("mode").toString(); }
-
-protected:
-    void showEvent(QShowEvent *event) override
-    {
-        QDialog::showEvent(event);
-        QTimer::singleShot(0, this, [this] {
-            m_choose(m_mode);
-            accept();
-        });
-    }
-
-private:
-    std::function<void(const QString &)> m_choose;
-    QString m_mode;
-};
+// The source list over `Manb` with the given modes, registered as the program registers its lists; `chooseFirst`
+// accepts its first row when it comes up.
+inline void registerSourceList(ui::WindowRegistry &registry, const QSqlDatabase &db, const QList<ui::PickMode> &modes)
+{
+    ui::PickListDefinition list;
+    list.name = QStringLiteral("TForm10");
+    list.table = QStringLiteral("Manb");
+    list.codeColumn = QStringLiteral("Cod");
+    list.titleColumn = QStringLiteral("Manb");
+    list.columns = {{QStringLiteral("Cod"), QStringLiteral("كد")}, {QStringLiteral("Manb"), QStringLiteral("منبع")}};
+    list.order = {QStringLiteral("Cod")};
+    registry.registerWindow(list.name, [list, modes, db](ui::WindowRegistry &) -> QWidget * {
+        return new ui::PickListDialog(list, modes, [db](db::DatabaseRole) { return db; });
+    });
+}
+inline ui::PickMode modeIntoControls(const QString &mode, const QString &caller, const QString &code,
+                                     const QString &title)
+{
+    return {mode, caller, {ui::pick::always({ui::pick::toControl(code, ui::pick::code()),
+                                             ui::pick::toControl(title, ui::pick::title())})}};
+}
+inline void chooseFirst()
+{
+    ui::testing::whenModalShown([](QWidget *list) {
+        if (auto *accept = list->findChild<QPushButton *>(QStringLiteral("BitBtn1")))
+            accept->click();
+        else
+            list->close();
+    });
+}
 
 } // namespace vartash::reports::testing
 

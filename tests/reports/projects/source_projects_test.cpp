@@ -97,20 +97,13 @@ TEST_F(SourceProjects, AProjectUnderTwoPlansCountsTheLinesOfBothOnEachRow)
 TEST_F(SourceProjects, ThePickListFillsTheCodeAndDoesNotStart)
 {
     ui::WindowRegistry registry;
-    QStringList modes;
-    registry.registerWindow(QStringLiteral("TForm10"), [&modes](ui::WindowRegistry &r) -> QWidget * {
-        return new PickStandIn([&modes, &r](const QString &mode) {
-            modes << mode;
-            QWidget *caller = r.window(QStringLiteral("TForm30"));
-            caller->findChild<QLineEdit *>(QStringLiteral("Edit1"))->setText(QStringLiteral("2"));
-            caller->findChild<QLineEdit *>(QStringLiteral("DBEdit9"))->setText(QStringLiteral("استاني"));
-        });
-    });
+    registerSourceList(registry, db, {modeIntoControls("TForm10.Button5", "TForm30", "Edit1", "DBEdit9")});
     registerProjectReports(registry, context, {});
     auto *window = registry.windowAs<SourceProjectsWindow>(QStringLiteral("TForm30"));
     window->show();
+    chooseFirst();
     click(*window, "BitBtn12");
-    EXPECT_EQ(modes, QStringList{QStringLiteral("TForm10.Button5")});
+    EXPECT_EQ(child<QLineEdit>(*window, "DBEdit9")->text(), QStringLiteral("استاني"));
     EXPECT_EQ(child<QLineEdit>(*window, "Edit1")->text(), QStringLiteral("2"));
     EXPECT_TRUE(printed.empty());
     click(*window, "BitBtn3");

@@ -1,0 +1,754 @@
+#include "basedata/definitions/companies_window.h"
+
+#include "basedata/definitions/company_rules.h"
+#include "basedata/definitions/definitions_printouts.h"
+#include "basedata/definitions/definitions_texts.h"
+#include "basedata/definitions/editor_steps.h"
+#include "basedata/definitions/field_edits.h"
+#include "basedata/lookup/lookup_printout.h"
+#include "basedata/lookup/lookup_rules.h"
+#include "basedata/lookup/lookup_texts.h"
+#include "common/amount.h"
+#include "db/record_cursor.h"
+#include "db/transaction.h"
+#include "report/report_preview.h"
+#include "report/report_template.h"
+#include "ui/confirmation_prompt.h"
+#include "ui/data_grid.h"
+#include "ui/grid_editor.h"
+#include "ui/keyboard_layout.h"
+#include "ui/kit_texts.h"
+#include "ui/message_box.h"
+#include "ui/notices.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSqlQuery>
+#include <QStyledItemDelegate>
+#include <QVBoxLayout>
+
+namespace vartash::basedata::definitions {
+
+namespace lookup_texts = vartash::basedata::texts;
+
+namespace {
+
+const QString kIdentity = QStringLiteral("ID");
+const QString kCode = QStringLiteral("Cod");
+const QString kName = QStringLiteral("sharkat");
+const QString kStatus = QStringLiteral("vaziyat");
+const QString kPortalCode = QStringLiteral("code_company");
+const QString kUserName = QStringLiteral("user_company");
+const QString kPassword = QStringLiteral("pas");
+const QString kUnreadableStyle = QStringLiteral("background-color: #ffc8c8;");
+
+// The password column of the plain editor: asterisks in the grid, typed with password echo.
+class PasswordCellDelegate : public QStyledItemDelegate {
+public:
+    explicit PasswordCellDelegate(ui::GridEditor *grid) : QStyledItemDelegate(grid), m_grid(grid) {}
+
+    QString displayText(const QVariant &value, const QLocale &) const override
+    {
+        return QString(value.toString().size(), QLatin1Char('*'));
+    }
+
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &) const override
+    {
+        auto *edit = new QLineEdit(parent);
+        edit->setEchoMode(QLineEdit::Password);
+        edit->setMaxLength(50);
+        return edit;
+    }
+
+    bool eventFilter(QObject *object, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                auto *editor = qobject_cast<QWidget *>(object);
+                emit commitData(editor);
+                emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+                emit m_grid->enterPressed(kPassword);
+                return true;
+            }
+        }
+        return QStyledItemDelegate::eventFilter(object, event);
+    }
+
+private:
+    ui::GridEditor *m_grid;
+};
+
+} // namespace
+
+CompaniesWindow::CompaniesWindow(Kind kind, DefinitionsContext context, QWidget *parent)
+    : QDialog(parent), m_kind(kind), m_context(std::move(context)),
+      m_cursor(new db::RecordCursor(QSqlDatabase(), QStringLiteral("sharkat"), this)), m_grid(new ui::GridEditor(this))
+{
+    const bool credentials = m_kind == Kind::Credentials;
+    setObjectName(credentials ? QStringLiteral("Tform73") : QStringLiteral("Tform136"));
+    setWindowTitle(texts::kCompaniesCaption);
+    setLayoutDirection(Qt::RightToLeft);
+    setWindowFlags(Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    if (credentials)
+        resize(715, 658);
+    else
+        resize(653, 596);
+
+    m_cursor->setOrderBy({m_order});
+    m_cursor->setSaveHandler([this](db::RecordCursor &cursor) { return storeRow(cursor); });
+    connect(m_cursor, &db::RecordCursor::errorOccurred, this,
+            [this](const QString &message) { ui::showWarning(this, message); });
+
+    // No grid shows a portal password.
+    QList<ui::GridColumn> columns = {{kCode, texts::kCompanyCodeGridTitle}, {kName, texts::kCompanyNameTitle},
+                                     {kStatus, texts::kStatusTitle}};
+    if (credentials)
+        columns << ui::GridColumn{kPortalCode, texts::kPortalCodeTitle} << ui::GridColumn{kUserName, texts::kPortalUserTitle};
+    else
+        columns << ui::GridColumn{kPassword, texts::kPortalPasswordTitle};
+    m_grid->setRecordCursor(m_cursor);
+    m_grid->setColumns(columns);
+    m_grid->setEditable(!credentials);
+    if (!credentials) {
+        // The password column is known once the table is read; it is masked again at every reading.
+        auto *passwordCells = new PasswordCellDelegate(m_grid);
+        connect(m_cursor, &db::RecordCursor::rowsReloaded, this, [this, passwordCells] {
+            auto *columnsModel = qobject_cast<ui::GridColumnsModel *>(m_grid->model());
+            const int column = columnsModel ? columnsModel->columnOfField(kPassword) : -1;
+            if (column >= 0)
+                m_grid->setItemDelegateForColumn(column, passwordCells);
+        });
+        connect(m_grid, &ui::GridEditor::enterPressed, this, &CompaniesWindow::onGridEnter);
+    }
+    buildLayout();
+}
+
+QSqlDatabase CompaniesWindow::database() const
+{
+    return m_context.base.perYear ? m_context.base.perYear() : QSqlDatabase();
+}
+
+// ---------------------------------------------------------------- layout
+
+QPushButton *CompaniesWindow::addButton(const QString &objectName, const QString &caption,
+                                        void (CompaniesWindow::*command)())
+{
+    QPushButton *button = plainButton(this, objectName, caption);
+    if (command)
+        connect(button, &QPushButton::clicked, this, command);
+    return button;
+}
+
+QLineEdit *CompaniesWindow::addFilterBox(const QString &objectName, const QString &caption)
+{
+    auto *box = findChild<QGroupBox *>(QStringLiteral("filterBox"));
+    auto *edit = new QLineEdit(box);
+    edit->setObjectName(objectName);
+    auto *lines = static_cast<QGridLayout *>(box->layout());
+    const int row = lines->rowCount();
+    lines->addWidget(new QLabel(caption, box), row, 0);
+    lines->addWidget(edit, row, 1);
+    connect(edit, &QLineEdit::textChanged, this, [this, edit] {
+        if (edit != m_codeFilter)
+            ui::keyboard::activate(ui::keyboard::kPersianLayout);
+        applyFilter();
+    });
+    return edit;
+}
+
+void CompaniesWindow::buildLayout()
+{
+    const bool credentials = m_kind == Kind::Credentials;
+    auto *heading = new QLabel(texts::kCompaniesHeading, this);
+    heading->setObjectName(QStringLiteral("headingLabel"));
+    QFont headingFont = heading->font();
+    headingFont.setPointSize(headingFont.pointSize() + 4);
+    headingFont.setBold(true);
+    heading->setFont(headingFont);
+    heading->setAlignment(Qt::AlignCenter);
+
+    // Pop-up entries and their keys; F7 runs the same rights test as the delete button.
+    m_menu = new QMenu(this);
+    const auto command = [this](const QString &name, const QString &caption, const QKeySequence &key,
+                                std::function<void()> run) {
+        auto *action = new QAction(caption, this);
+        action->setObjectName(name);
+        action->setShortcut(key);
+        action->setShortcutContext(Qt::WindowShortcut);
+        connect(action, &QAction::triggered, this, std::move(run));
+        addAction(action);
+        m_menu->addAction(action);
+        return action;
+    };
+    command(QStringLiteral("N3"), lookup_texts::kReorganiseEntry, Qt::Key_F5, [this] { reorganise(); });
+    command(QStringLiteral("N8"), lookup_texts::kDeleteEntry, Qt::Key_F7, [this] { deleteCompany(); });
+    if (credentials)
+        command(QStringLiteral("N12"), texts::kShowCredentials, QKeySequence(), [this] { showCredentials(); });
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(this, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &pos) { m_menu->popup(mapToGlobal(pos)); });
+    m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_grid, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &pos) { m_menu->popup(m_grid->viewport()->mapToGlobal(pos)); });
+
+    // Filters and order options (none by the password).
+    auto *filterBox = new QGroupBox(texts::kFilterHeading, this);
+    filterBox->setObjectName(QStringLiteral("filterBox"));
+    filterBox->setLayout(new QGridLayout);
+    m_codeFilter = addFilterBox(QStringLiteral("Edit1"), texts::kCompanyCodeTitle);
+    m_nameFilter = addFilterBox(QStringLiteral("Edit2"), credentials ? texts::kCompanyFilterLabel : texts::kCompanyNameTitle);
+    m_statusFilter = addFilterBox(QStringLiteral("Edit3"), texts::kStatusTitle);
+    if (credentials) {
+        m_portalCodeFilter = addFilterBox(QStringLiteral("Edit5"), texts::kPortalCodeTitle);
+        m_userFilter = addFilterBox(QStringLiteral("Edit6"), texts::kPortalUserTitle);
+    }
+    auto *orderBox = new QGroupBox(texts::kOrderHeading, this);
+    auto *orderLines = new QVBoxLayout(orderBox);
+    QList<QPair<QString, QString>> orders = {{texts::kCompanyCodeTitle, kCode},
+                                             {texts::kCompanyNameTitle, kName},
+                                             {texts::kStatusTitle, kStatus}};
+    if (credentials)
+        orders << qMakePair(texts::kPortalCodeTitle, kPortalCode) << qMakePair(texts::kPortalUserTitle, kUserName);
+    for (const auto &[caption, column] : std::as_const(orders)) {
+        auto *radio = new QRadioButton(caption, orderBox);
+        radio->setObjectName(QStringLiteral("order_") + column);
+        radio->setChecked(column == m_order);
+        const QString ordered = column;
+        connect(radio, &QRadioButton::toggled, this, [this, ordered](bool on) {
+            if (on)
+                applyOrder(ordered);
+        });
+        orderLines->addWidget(radio);
+    }
+
+    auto *side = new QVBoxLayout;
+    if (credentials) {
+        // The current company; the password masked. Read-only until unlocked; the status as the settings allow.
+        m_edits = new FieldEdits(m_cursor, this);
+        auto *details = new QGridLayout;
+        const auto detail = [this, details](QWidget *box, const QString &name, const QString &caption) {
+            box->setObjectName(name);
+            const int row = details->rowCount();
+            details->addWidget(new QLabel(caption, this), row, 0);
+            details->addWidget(box, row, 1);
+        };
+        const auto lineEdit = [this, &detail](const QString &name, const QString &caption, const QString &field) {
+            auto *edit = new QLineEdit(this);
+            detail(edit, name, caption);
+            m_edits->bind(edit, field);
+            return edit;
+        };
+        lineEdit(QStringLiteral("DBEdit8"), texts::kCompanyCodeGridTitle, kCode);
+        lineEdit(QStringLiteral("DBEdit9"), texts::kCompanyNameTitle, kName);
+        m_statusBox = new QComboBox(this);
+        m_statusBox->setEditable(true);
+        m_statusBox->addItems({QString(), texts::kStatusValue});
+        detail(m_statusBox, QStringLiteral("DBComboBox1"), texts::kStatusTitle);
+        m_edits->bind(m_statusBox, kStatus);
+        lineEdit(QStringLiteral("DBEdit4"), texts::kPortalCodeTitle, kPortalCode);
+        lineEdit(QStringLiteral("DBEdit5"), texts::kPortalUserTitle, kUserName);
+        lineEdit(QStringLiteral("DBEdit6"), texts::kPortalPasswordTitle, kPassword)->setEchoMode(QLineEdit::Password);
+        m_edits->setWalkEnd([this] {
+            if (saveRow())
+                ui::showPleaseWait(m_context.base.form.registry, this);
+        });
+        side->addLayout(details);
+        buildCredentialsPanel();
+        side->addWidget(m_panel);
+    }
+    side->addWidget(filterBox);
+    side->addWidget(orderBox);
+    side->addStretch();
+
+    auto *middle = new QHBoxLayout;
+    middle->addWidget(m_grid, 1);
+    middle->addLayout(side);
+
+    auto *countLine = new QHBoxLayout;
+    countLine->addWidget(new QLabel(ui::texts::kRowCountLabel, this));
+    m_countLabel = new QLabel(QStringLiteral("0"), this);
+    m_countLabel->setObjectName(QStringLiteral("Label7"));
+    countLine->addWidget(m_countLabel);
+    countLine->addStretch();
+
+    m_printMenu = new QMenu(this);
+    const auto printEntry = [this](const QString &name, const QString &caption, void (CompaniesWindow::*run)()) {
+        QAction *action = m_printMenu->addAction(caption, this, run);
+        action->setObjectName(name);
+    };
+    printEntry(QStringLiteral("N11"), texts::kPrintCompanyList, &CompaniesWindow::printList);
+    printEntry(QStringLiteral("N9"), texts::kPrintCurrentSheet, &CompaniesWindow::printCurrentSheet);
+    printEntry(QStringLiteral("N1"), texts::kPrintAllSheets, &CompaniesWindow::printAllSheets);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(addButton(QStringLiteral("BitBtn4"), lookup_texts::kNewRowButton, &CompaniesWindow::newCompany));
+    if (credentials)
+        buttons->addWidget(addButton(QStringLiteral("BitBtn8"), lookup_texts::kEditUnlockButton, &CompaniesWindow::unlock));
+    buttons->addWidget(addButton(QStringLiteral("BitBtn6"), lookup_texts::kDeleteButton, &CompaniesWindow::deleteCompany));
+    buttons->addWidget(addButton(QStringLiteral("BitBtn1"), lookup_texts::kReorganiseButton, &CompaniesWindow::reorganise));
+    QPushButton *print = addButton(QStringLiteral("BitBtn7"), lookup_texts::kPrintButton, nullptr);
+    print->setMenu(m_printMenu);
+    buttons->addWidget(print);
+    buttons->addWidget(addButton(QStringLiteral("BitBtn5"), lookup_texts::kCloseButton, &CompaniesWindow::closeEditor));
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(heading);
+    layout->addLayout(middle, 1);
+    layout->addLayout(countLine);
+    layout->addLayout(buttons);
+}
+
+void CompaniesWindow::buildCredentialsPanel()
+{
+    m_panel = new QGroupBox(this);
+    m_panel->setObjectName(QStringLiteral("Panel3"));
+    m_panelEdits = new FieldEdits(m_cursor, this);
+    auto *lines = new QGridLayout(m_panel);
+    const auto edit = [this, lines](const QString &name, const QString &caption, const QString &field) {
+        auto *box = new QLineEdit(m_panel);
+        box->setObjectName(name);
+        const int row = lines->rowCount();
+        lines->addWidget(new QLabel(caption, m_panel), row, 0);
+        lines->addWidget(box, row, 1);
+        m_panelEdits->bind(box, field);
+        return box;
+    };
+    edit(QStringLiteral("DBEdit11"), texts::kCompanyNameTitle, kName);
+    m_panelCode = edit(QStringLiteral("DBEdit12"), texts::kPortalCodeTitle, kPortalCode);
+    m_panelUser = edit(QStringLiteral("DBEdit10"), texts::kPortalUserTitle, kUserName);
+    QLineEdit *password = edit(QStringLiteral("DBEdit7"), texts::kPortalPasswordTitle, kPassword);
+    m_panelEdits->setEnterCheck(m_panelCode, [this] { return checkPortalCodeOnEnter(); });
+    m_panelEdits->setWalkEnd([this] {
+        if (saveRow())
+            ui::showPleaseWait(m_context.base.form.registry, this);
+    });
+    // Right-click on the user name or password draws a random code for it.
+    for (const auto &[box, field, entry] : {std::tuple{m_panelUser, kUserName, QStringLiteral("N14")},
+                                            std::tuple{password, kPassword, QStringLiteral("MenuItem35")}}) {
+        auto *menu = new QMenu(box);
+        QAction *random = menu->addAction(texts::kRandomEntry);
+        random->setObjectName(entry);
+        const QString drawn = field;
+        connect(random, &QAction::triggered, this, [this, drawn] { drawRandom(drawn); });
+        box->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(box, &QWidget::customContextMenuRequested, menu,
+                [menu, box](const QPoint &pos) { menu->popup(box->mapToGlobal(pos)); });
+    }
+    QPushButton *save = plainButton(m_panel, QStringLiteral("BitBtn3"), texts::kCredentialsSave);
+    connect(save, &QPushButton::clicked, this, [this] { saveCredentials(); });
+    QPushButton *close = plainButton(m_panel, QStringLiteral("BitBtn2"), texts::kCredentialsClose);
+    connect(close, &QPushButton::clicked, this, [this] {
+        m_cursor->cancel();
+        hideCredentials();
+    });
+    const int row = lines->rowCount();
+    lines->addWidget(save, row, 0);
+    lines->addWidget(close, row, 1);
+    m_panel->hide();
+}
+
+// ---------------------------------------------------------------- opening and closing
+
+void CompaniesWindow::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    ui::keyboard::activate(ui::keyboard::kPersianLayout);
+    m_newRow = false;
+    m_proposedCode.reset();
+    if (m_panel)
+        m_panel->hide();
+    m_cursor->close();
+    m_cursor->setDatabase(database());
+    m_cursor->setOrderBy({m_order});
+    m_cursor->open();
+    count();
+    if (m_edits) {
+        m_edits->setAllEditable(false);
+        const bool administrator = m_context.administratorSignedIn && m_context.administratorSignedIn();
+        const QString user = m_context.base.form.auditStamp ? m_context.base.form.auditStamp().user : QString();
+        m_edits->setEditable(m_statusBox,
+                             maySetCompanyStatus(administrator, user, m_context.setting(kStatusUserSetting)));
+    }
+}
+
+void CompaniesWindow::closeEditor()
+{
+    m_grid->commitCell();
+    m_cursor->cancel();
+    m_cursor->close();
+    QDialog::done(QDialog::Rejected);
+}
+
+void CompaniesWindow::reject()
+{
+    closeEditor();
+}
+
+// ---------------------------------------------------------------- the save path
+
+bool CompaniesWindow::rightsAllow()
+{
+    return insertRightsAllow(m_context.base.form, this);
+}
+
+// Every write of a company comes here, in one transaction: the credential checks against the rows all
+// workstations saved (a wrong length stops the write; a value another company holds is emptied), the stamp, and
+// for a new company the code taken again as the largest + 1.
+bool CompaniesWindow::storeRow(db::RecordCursor &cursor)
+{
+    db::Transaction transaction(cursor.database());
+    if (!transaction.isActive()) {
+        ui::showWarning(this, transaction.error());
+        return false;
+    }
+    if (m_kind == Kind::Credentials) {
+        QString error;
+        const std::optional<CredentialsVerdict> verdict = checkCredentials(
+            cursor.database(),
+            {cursor.identity(), cursor.text(kPortalCode), cursor.text(kUserName), cursor.text(kPassword)}, &error);
+        if (!verdict) {
+            ui::showWarning(this, error);
+            return false;
+        }
+        if (!verdict->refusal.isEmpty()) {
+            ui::showInformation(this, verdict->refusal);
+            return false;
+        }
+        for (const QString &message : verdict->messages)
+            ui::showInformation(this, message);
+        if (verdict->clearPortalCode)
+            cursor.setValue(kPortalCode, QVariant());
+        if (verdict->clearUserName)
+            cursor.setValue(kUserName, QVariant());
+        // A company code typed as text is written as the whole number it reads as.
+        if (const std::optional<qint64> code = tryParseAmount(cursor.text(kPortalCode).trimmed()))
+            cursor.setValue(kPortalCode, plainAmount(*code));
+    }
+    if (m_context.base.form.auditStamp) {
+        const AuditStamp stamp = m_context.base.form.auditStamp();
+        cursor.setValue(QStringLiteral("user_sabt"), stamp.user);
+        cursor.setValue(QStringLiteral("date_sabt"), stamp.date);
+        cursor.setValue(QStringLiteral("time_sabt"), stamp.timeText());
+    }
+    const bool takesNextCode = m_proposedCode && cursor.state() == db::RecordCursor::State::Insert
+                               && amountFromVariant(cursor.value(kCode)) == *m_proposedCode;
+    if (takesNextCode) {
+        QString error;
+        const std::optional<qint64> code = nextCompanyCode(cursor.database(), &error);
+        if (!code) {
+            ui::showWarning(this, error);
+            return false;
+        }
+        cursor.setValue(kCode, plainAmount(*code));
+    }
+    if (!cursor.post())
+        return false;
+    if (!transaction.commit()) {
+        ui::showWarning(this, transaction.error());
+        cursor.refresh();
+        return false;
+    }
+    if (takesNextCode)
+        m_proposedCode.reset();
+    return true;
+}
+
+bool CompaniesWindow::saveRow()
+{
+    if (!m_cursor->isOpen())
+        return false;
+    m_grid->commitCell();
+    if (m_cursor->state() == db::RecordCursor::State::Browse || m_cursor->state() == db::RecordCursor::State::Inactive)
+        return true;
+    if (!storeRow(*m_cursor))
+        return false;
+    m_cursor->refresh();
+    return true;
+}
+
+bool CompaniesWindow::isCurrentRow() const
+{
+    return m_cursor->isOpen()
+           && (m_cursor->position() >= 0 || m_cursor->state() == db::RecordCursor::State::Insert);
+}
+
+bool CompaniesWindow::saveCredentials()
+{
+    if (!isCurrentRow() || !rightsAllow())
+        return false;
+    // The checks run on the saved values too, so a code another company took meanwhile is caught.
+    if (m_cursor->state() == db::RecordCursor::State::Browse)
+        m_cursor->edit();
+    const bool saved = saveRow();
+    if (saved)
+        m_newRow = false;
+    return saved;
+}
+
+bool CompaniesWindow::checkPortalCodeOnEnter()
+{
+    const QString typed = m_panelCode->text().trimmed();
+    if (typed.isEmpty())
+        return true;
+    QString error;
+    const QVariant self = m_newRow ? QVariant() : m_cursor->identity();
+    const std::optional<bool> taken = portalCodeTaken(m_cursor->database(), typed, self, &error);
+    if (!taken) {
+        ui::showWarning(this, error);
+        return false;
+    }
+    if (*taken) {
+        ui::showInformation(this, texts::kPortalCodeTaken);
+        m_cursor->setValue(kPortalCode, QVariant());
+        m_panelCode->clear();
+        m_panelCode->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------- commands
+
+void CompaniesWindow::newCompany()
+{
+    if (!m_cursor->isOpen() || !rightsAllow())
+        return;
+    m_grid->commitCell();
+    if (m_kind == Kind::Plain) {
+        if (m_cursor->append())
+            m_grid->focusField(kCode);
+        return;
+    }
+    hideCredentials();
+    for (QLineEdit *box : {m_codeFilter, m_nameFilter, m_statusFilter, m_portalCodeFilter, m_userFilter}) {
+        const QSignalBlocker quiet(box);
+        box->clear();
+        box->setStyleSheet(QString());
+    }
+    findChild<QRadioButton *>(QStringLiteral("order_") + kCode)->setChecked(true);
+    m_order = kCode;
+    m_cursor->setOrderBy({m_order});
+    m_cursor->setFilter(db::Condition());
+    if (!m_cursor->refresh())
+        return;
+    QString error;
+    const std::optional<qint64> code = nextCompanyCode(m_cursor->database(), &error);
+    if (!code) {
+        ui::showWarning(this, error);
+        return;
+    }
+    if (!m_cursor->append())
+        return;
+    m_proposedCode = code;
+    m_cursor->setValue(kCode, plainAmount(*code));
+    findChild<QLineEdit *>(QStringLiteral("DBEdit8"))->setFocus(Qt::OtherFocusReason);
+    m_newRow = true;
+}
+
+void CompaniesWindow::unlock()
+{
+    if (!ui::confirmCode(this, m_context.base.form.confirmationCodeMatches))
+        return;
+    for (const char *name : {"DBEdit8", "DBEdit9", "DBEdit4", "DBEdit5", "DBEdit6"})
+        m_edits->setEditable(findChild<QLineEdit *>(QString::fromLatin1(name)), true);
+}
+
+void CompaniesWindow::deleteCompany()
+{
+    if (!isCurrentRow() || !rightsAllow())
+        return;
+    m_grid->commitCell();
+    if (m_kind == Kind::Credentials) {
+        hideCredentials();
+        if (!ui::confirmCode(this, m_context.base.form.confirmationCodeMatches))
+            return;
+    }
+    if (!ui::askYesNo(this, lookup_texts::kDeleteQuestion))
+        return;
+    if (m_cursor->state() == db::RecordCursor::State::Insert) {
+        m_cursor->cancel();  // an unwritten row has nothing to delete
+        return;
+    }
+    // Re-read first and delete only the row the user confirmed.
+    const QVariant keep = m_cursor->identity();
+    m_cursor->cancel();
+    if (!m_cursor->refresh())
+        return;
+    if (!keep.isNull() && m_cursor->locate(kIdentity, keep))
+        m_cursor->remove();
+    count();
+}
+
+void CompaniesWindow::reorganise()
+{
+    if (!m_cursor->isOpen())
+        return;
+    hideCredentials();
+    if (m_kind == Kind::Plain)
+        ui::showPleaseWait(m_context.base.form.registry, this);
+    m_grid->commitCell();
+    if (reloadKeepingRow(*m_cursor))
+        count();
+}
+
+void CompaniesWindow::showCredentials()
+{
+    if (!m_panel)
+        return;
+    if (!ui::confirmCode(this, m_context.base.form.confirmationCodeMatches)) {
+        ui::showInformation(this, lookup_texts::kWrongCodeMessage);
+        hideCredentials();
+        return;
+    }
+    m_panel->show();
+}
+
+void CompaniesWindow::hideCredentials()
+{
+    if (m_panel)
+        m_panel->hide();
+}
+
+void CompaniesWindow::drawRandom(const QString &field)
+{
+    if (!isCurrentRow())
+        return;
+    // Into the edit buffer only; nothing is written until the row is saved.
+    m_cursor->setValue(field, randomPortalCode());
+}
+
+void CompaniesWindow::count()
+{
+    m_countLabel->setText(rowCountText(m_cursor->isOpen() ? m_cursor->rowCount() : 0));
+}
+
+void CompaniesWindow::applyFilter()
+{
+    CompanyFilterTexts typed{m_codeFilter->text(), m_nameFilter->text(), m_statusFilter->text(),
+                             m_portalCodeFilter ? m_portalCodeFilter->text() : QString(),
+                             m_userFilter ? m_userFilter->text() : QString()};
+    const CompanyFilter filter = companyFilter(typed);
+    // A number box holding no number finds nothing; the box says why.
+    m_codeFilter->setStyleSheet(filter.codeReadable ? QString() : kUnreadableStyle);
+    m_codeFilter->setProperty("unreadable", !filter.codeReadable);
+    if (m_portalCodeFilter) {
+        m_portalCodeFilter->setStyleSheet(filter.portalCodeReadable ? QString() : kUnreadableStyle);
+        m_portalCodeFilter->setProperty("unreadable", !filter.portalCodeReadable);
+    }
+    m_cursor->setFilter(filter.condition);
+    if (m_cursor->isOpen()) {
+        m_grid->commitCell();
+        m_cursor->refresh();
+    }
+}
+
+void CompaniesWindow::applyOrder(const QString &column)
+{
+    m_order = column;
+    m_cursor->setOrderBy({m_order});
+    if (m_cursor->isOpen()) {
+        m_grid->commitCell();
+        m_cursor->refresh();
+    }
+}
+
+void CompaniesWindow::onGridEnter(const QString &field)
+{
+    if (!m_cursor->isOpen())
+        return;
+    m_grid->commitCell();
+    const QStringList walk = {kCode, kName, kStatus};
+    const int step = walk.indexOf(field);
+    if (step >= 0 && step < walk.size() - 1) {
+        m_grid->focusField(walk.at(step + 1));
+        return;
+    }
+    if (!stepToNextRow(*m_cursor))
+        return;
+    count();
+    m_grid->focusField(kCode);
+}
+
+// ---------------------------------------------------------------- prints
+
+void CompaniesWindow::printList()
+{
+    if (!m_cursor->isOpen())
+        return;
+    hideCredentials();
+    m_grid->commitCell();
+    registerDefinitionTemplates();
+    QString error;
+    const report::ReportTemplate reportTemplate = report::ReportTemplate::load(kCompanyListTemplate, &error);
+    const QSqlRecord organisation = readOrganisationRecord(m_cursor->database(), &error);
+    if (!reportTemplate.isValid() || !error.isEmpty()) {
+        ui::showWarning(this, error);
+        return;
+    }
+    const QString dateOfDay = m_context.base.form.auditStamp ? m_context.base.form.auditStamp().date : QString();
+    report::ReportPreview::preview(reportTemplate, listPrintData(*m_cursor, {kCode, kName}, organisation, dateOfDay),
+                                   this);
+    m_cursor->refresh();
+}
+
+void CompaniesWindow::printCurrentSheet()
+{
+    if (!m_cursor->isOpen() || m_cursor->position() < 0)
+        return;
+    m_grid->commitCell();
+    printSheets({m_cursor->record()});
+}
+
+void CompaniesWindow::printAllSheets()
+{
+    if (!m_cursor->isOpen())
+        return;
+    m_grid->commitCell();
+    QSqlQuery query(m_cursor->database());
+    QString error;
+    const db::Select select{.table = m_cursor->table(), .columns = {}, .where = db::Condition(), .orderBy = {m_order}};
+    if (!select.exec(m_cursor->database(), query, &error)) {
+        ui::showWarning(this, error);
+        return;
+    }
+    QList<QSqlRecord> companies;
+    while (query.next()) {
+        if (m_kind == Kind::Plain || hasPortalCode(query.record()))
+            companies << query.record();
+    }
+    printSheets(companies);
+}
+
+void CompaniesWindow::printSheets(const QList<QSqlRecord> &companies)
+{
+    hideCredentials();
+    if (companies.isEmpty())
+        return;
+    registerDefinitionTemplates();
+    QString error;
+    const report::ReportTemplate reportTemplate = report::ReportTemplate::load(
+        m_kind == Kind::Credentials ? kKioskSheetTemplate : kInformationSheetTemplate, &error);
+    const QSqlRecord organisation = readOrganisationRecord(m_cursor->database(), &error);
+    if (!reportTemplate.isValid() || !error.isEmpty()) {
+        ui::showWarning(this, error);
+        return;
+    }
+    SheetNotice notice{m_context.setting(kSheetOrganisationSetting), m_context.setting(kSheetWebAddressSetting)};
+    if (notice.organisationName.isEmpty())
+        notice.organisationName = organisation.value(QStringLiteral("nam_dasgah1")).toString();
+    const QString dateOfDay = m_context.base.form.auditStamp ? m_context.base.form.auditStamp().date : QString();
+    report::ReportPreview::preview(reportTemplate, sheetPrintData(companies, organisation, dateOfDay, notice), this);
+    m_cursor->refresh();
+}
+
+} // namespace vartash::basedata::definitions

@@ -1,0 +1,105 @@
+// The company editors: the credentials editor, with the detail edits, the credentials panel behind the code and
+// the checks of the portal credentials, and the plain editor, whose grid is typed into. Both print the list and
+// the companies' login sheets.
+#pragma once
+
+#include "basedata/definitions/definitions_context.h"
+#include "ui/window_registry.h"
+
+#include <QDialog>
+#include <QSqlRecord>
+
+#include <optional>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QWidget;
+
+namespace vartash::db {
+class RecordCursor;
+}
+
+namespace vartash::ui {
+class GridEditor;
+}
+
+namespace vartash::basedata::definitions {
+
+class FieldEdits;
+
+class CompaniesWindow : public QDialog {
+    Q_OBJECT
+public:
+    enum class Kind {
+        Credentials,  // the editions whose companies log into the public services
+        Plain,        // every other edition
+    };
+
+    CompaniesWindow(Kind kind, DefinitionsContext context, QWidget *parent = nullptr);
+
+    Kind kind() const { return m_kind; }
+    db::RecordCursor *recordCursor() const { return m_cursor; }
+    ui::GridEditor *grid() const { return m_grid; }
+
+    // The commands of the window's buttons, keys and pop-up entries.
+    void newCompany();
+    void unlock();
+    void deleteCompany();
+    void reorganise();
+    void showCredentials();
+    void hideCredentials();
+    bool saveCredentials();
+    void drawRandom(const QString &field);
+    void printList();
+    void printCurrentSheet();
+    void printAllSheets();
+    void closeEditor();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void reject() override;
+
+private:
+    QSqlDatabase database() const;
+    void buildLayout();
+    void buildCredentialsPanel();
+    QPushButton *addButton(const QString &objectName, const QString &caption, void (CompaniesWindow::*command)());
+    QLineEdit *addFilterBox(const QString &objectName, const QString &caption);
+    bool rightsAllow();
+    bool storeRow(db::RecordCursor &cursor);
+    bool saveRow();
+    void count();
+    void applyFilter();
+    void applyOrder(const QString &column);
+    bool checkPortalCodeOnEnter();
+    void onGridEnter(const QString &field);
+    void printSheets(const QList<QSqlRecord> &companies);
+    bool isCurrentRow() const;
+
+    Kind m_kind;
+    DefinitionsContext m_context;
+    db::RecordCursor *m_cursor;
+    ui::GridEditor *m_grid;
+    FieldEdits *m_edits = nullptr;
+    FieldEdits *m_panelEdits = nullptr;
+    QWidget *m_panel = nullptr;
+    QComboBox *m_statusBox = nullptr;
+    QLineEdit *m_panelCode = nullptr;
+    QLineEdit *m_panelUser = nullptr;
+    QLineEdit *m_codeFilter = nullptr;
+    QLineEdit *m_nameFilter = nullptr;
+    QLineEdit *m_statusFilter = nullptr;
+    QLineEdit *m_portalCodeFilter = nullptr;
+    QLineEdit *m_userFilter = nullptr;
+    QLabel *m_countLabel = nullptr;
+    QMenu *m_menu = nullptr;
+    QMenu *m_printMenu = nullptr;
+    QString m_order = QStringLiteral("Cod");
+    bool m_newRow = false;                // the new-row flag: set by new, cleared by showing and by the panel's save
+    std::optional<qint64> m_proposedCode; // the code new proposed, taken again when the row is written
+};
+
+} // namespace vartash::basedata::definitions

@@ -1,0 +1,109 @@
+// The plan editor and the project editor: the list of one master table whose row numbers the user types and the
+// database keeps unique, the detail edits with their Enter walk, and for projects the credit rows and expense
+// lines of the current project, the title filter, the county list and the push of title and county into them.
+#pragma once
+
+#include "basedata/definitions/definitions_context.h"
+#include "basedata/definitions/plan_project_rules.h"
+#include "ui/window_registry.h"
+
+#include <QDialog>
+
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QMenu;
+class QPushButton;
+
+namespace vartash::db {
+class RecordCursor;
+}
+
+namespace vartash::ui {
+class GridEditor;
+}
+
+namespace vartash::basedata::definitions {
+
+class FieldEdits;
+
+class PlanProjectWindow : public QDialog, public ui::OpenOptionsReceiver {
+    Q_OBJECT
+public:
+    enum class Kind { Plans, Projects };
+
+    PlanProjectWindow(Kind kind, DefinitionsContext context, QWidget *parent = nullptr);
+
+    Kind kind() const { return m_kind; }
+    db::RecordCursor *recordCursor() const { return m_cursor; }
+    ui::GridEditor *grid() const { return m_grid; }
+
+    // The commands of the window's buttons, keys and pop-up entries.
+    void newRow();
+    void search();
+    void deleteRow();
+    void unlock();
+    void reorganise();
+    void print();
+    void closeEditor();
+    // Enter at the end of the detail walk: plans post the row, projects run the save of a project.
+    void saveFromEdits();
+    // The save of a project: post through the save path and push title and county into the copies, in one
+    // transaction; the saved-row notice shows when it worked.
+    bool saveProject();
+
+    void applyOpenOptions(const ui::OpenOptions &options) override;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void reject() override;
+
+private:
+    const NumberedTable &table() const;
+    QSqlDatabase database() const;
+    void buildLayout();
+    QPushButton *addButton(const QString &objectName, const QString &caption, void (PlanProjectWindow::*command)());
+    void addOrderOption(const QString &caption, const QString &column, bool checked);
+    bool openTable();
+    void purgeBlankRows();
+    bool mayClean() const;
+    bool storeRow(db::RecordCursor &cursor, bool pushCopies);
+    bool rightsAllow();
+    void setDetailEditable(bool editable);
+    void count();
+    void showStamp();
+    void onGridEnter(const QString &field);
+    void commitGridRow();
+    void removeNullNumberRow();
+    void applyTitleFilter();
+    void showCountyList();
+    void pickCounty(const QString &county);
+    bool numberIsEmpty() const;
+
+    Kind m_kind;
+    DefinitionsContext m_context;
+    db::RecordCursor *m_cursor;
+    db::RecordCursor *m_creditRows = nullptr;
+    db::RecordCursor *m_expenseLines = nullptr;
+    ui::GridEditor *m_grid;
+    FieldEdits *m_edits;
+    QList<QLineEdit *> m_detailEdits;
+    QLineEdit *m_numberEdit = nullptr;
+    QLineEdit *m_titleEdit = nullptr;
+    QLineEdit *m_pmsEdit = nullptr;
+    QLineEdit *m_countyEdit = nullptr;
+    QLineEdit *m_titleFilter = nullptr;
+    QLineEdit *m_filterText = nullptr;
+    QPushButton *m_countyButton = nullptr;
+    QListWidget *m_countyList = nullptr;
+    QLabel *m_savedNotice = nullptr;
+    QLabel *m_countLabel = nullptr;
+    QLabel *m_stampUser = nullptr;
+    QLabel *m_stampDate = nullptr;
+    QLabel *m_stampTime = nullptr;
+    QMenu *m_menu = nullptr;
+    QString m_order = QStringLiteral("ID");
+};
+
+} // namespace vartash::basedata::definitions

@@ -1,0 +1,31 @@
+#include "basedata/pick_lists/pick_list_registration.h"
+
+#include "basedata/pick_lists/guarantee_letter_list.h"
+#include "basedata/pick_lists/pick_list_definitions.h"
+#include "basedata/pick_lists/pick_modes.h"
+#include "ui/window_registry.h"
+
+namespace vartash::basedata {
+
+ui::PickListDialog *createPickList(const QString &name, const ui::FormContext &context,
+                                   const ui::PickListDialog::DatabaseProvider &databases)
+{
+    const ui::PickListDefinition *definition = findPickList(name);
+    if (!definition)
+        return nullptr;
+    if (name == QLatin1String("TForm81"))
+        return new GuaranteeLetterList(context, databases);
+    return new ui::PickListDialog(*definition, pickModesOf(name), databases);
+}
+
+void registerPickLists(ui::WindowRegistry &registry, const ui::FormContext &context,
+                       const ui::PickListDialog::DatabaseProvider &databases)
+{
+    for (const ui::PickListDefinition &list : pickListDefinitions()) {
+        registry.registerWindow(list.name, [name = list.name, context, databases](ui::WindowRegistry &) -> QWidget * {
+            return createPickList(name, context, databases);
+        });
+    }
+}
+
+} // namespace vartash::basedata

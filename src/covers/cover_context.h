@@ -1,0 +1,45 @@
+#pragma once
+// What the cover windows need from the running session, handed in so they depend on no frame code: the kit's
+// context (audit stamp, rights test, confirmation code, registry), the databases, the fiscal year and who is
+// signed in, today's date, the installation's lists, and the credit-source pick list.
+#include "common/persian_date.h"
+#include "ui/form_context.h"
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+class QWidget;
+
+namespace vartash::covers {
+
+// A credit source chosen in the pick list.
+struct SourceChoice {
+    QString code;   // `Cod`
+    QString title;  // `Manb`
+};
+
+struct CoverContext {
+    ui::FormContext form;
+    std::function<QSqlDatabase()> perYear;
+    std::function<QSqlDatabase()> contracts;
+    std::function<QString()> fiscalYear;  // `sal`, two digits
+    std::function<QString()> userName;    // the signed-in name
+    const Clock *clock = &systemClock();
+    // A list or value of the installation's settings ("Covers/banks"); empty when not set.
+    std::function<QStringList(const QString &key)> settingList;
+    // The credit-source pick list asked in a mode ("TForm10.Button23"); nothing when cancelled.
+    std::function<std::optional<SourceChoice>(QWidget *parent, const QString &mode)> pickSource;
+};
+
+// Setting keys of the installation for the cover windows' lists.
+namespace settingkeys {
+inline const QString insuranceAccounts = QStringLiteral("Covers/insurance_accounts");
+inline const QString branches = QStringLiteral("Covers/social_security_branches");
+inline const QString banks = QStringLiteral("Covers/banks");
+inline const QString restrictedUser = QStringLiteral("Covers/restricted_user");  // may not use the edit command
+} // namespace settingkeys
+
+} // namespace vartash::covers

@@ -1,0 +1,120 @@
+// Fixed texts of the credit windows, kept code point for code point as users know them.
+#pragma once
+
+#include <QString>
+
+namespace vartash::credits::texts {
+
+// Caption of both project agreement windows.
+inline const QString kAgreementCaption = QStringLiteral("معرفي پروژه ها");
+// Label of the notes field.
+inline const QString kNotesLabel = QStringLiteral(": توضيحات ضروري و فني طرح");
+// Column heads of the chapter grid.
+inline const QString kHeadChapterCode = QStringLiteral("کد فصل");
+inline const QString kHeadTitle = QStringLiteral("عنوان");
+inline const QString kHeadCredit = QStringLiteral("اعتبار");
+inline const QString kHeadAllocation = QStringLiteral("تخصيص");
+inline const QString kHeadReceived = QStringLiteral("دريافتي");
+// Row of the running totals of the current row.
+inline const QString kProjectTotals = QStringLiteral(": جمع پروژه");
+// Row of the distributed totals of the plan and source.
+inline const QString kPlanDistributedTotals = QStringLiteral(": جمع کل پروژه هاي توزيع شده طرح");
+// Stamp labels.
+inline const QString kStampUser = QStringLiteral("ثبت شده توسط :");
+inline const QString kStampDate = QStringLiteral("تاريخ ثبت :");
+inline const QString kStampTime = QStringLiteral("ساعت ثبت :");
+// Text before the record count.
+inline const QString kRecordCount = QStringLiteral("تعداد ركوردها :");
+// The window pop-up menu.
+inline const QString kToolMenu = QStringLiteral("جعبه ابزار ");
+// Bottom bar buttons.
+inline const QString kSaveButton = QStringLiteral(" ثبت  F2");
+inline const QString kNextButton = QStringLiteral("بعد F3");
+inline const QString kPreviousButton = QStringLiteral("قبل F4");
+inline const QString kNewButton = QStringLiteral("جديد F5");
+inline const QString kEditButton = QStringLiteral("ويرايش F6");
+inline const QString kDeleteButton = QStringLiteral("حذف F7");
+inline const QString kExitButton = QStringLiteral("خروج Esc");
+inline const QString kSearchButton = QStringLiteral("جستجو");
+inline const QString kPrintButton = QStringLiteral("چاپ");
+inline const QString kPlanAgreementButton = QStringLiteral("موافقتنامه طرح");
+// Pop-up menu items.
+inline const QString kMenuSave = QStringLiteral("ذخيره رکورد");
+inline const QString kMenuNext = QStringLiteral("رکورد بعد");
+inline const QString kMenuPrevious = QStringLiteral("رکورد قبل");
+inline const QString kMenuNew = QStringLiteral("رکورد جديد");
+inline const QString kMenuEdit = QStringLiteral("ويرايش");
+inline const QString kMenuDelete = QStringLiteral("حذف رکورد");
+inline const QString kMenuStore = QStringLiteral("تغيير رکورد");
+inline const QString kMenuFind = QStringLiteral("رکورد خاص");
+inline const QString kMenuFirst = QStringLiteral("رکورد اول");
+inline const QString kMenuLast = QStringLiteral("رکورد آخر");
+inline const QString kMenuReorganise = QStringLiteral("سازماندهي");
+inline const QString kMenuClose = QStringLiteral("خروج");
+// A code its lookup does not find.
+inline const QString kNoSuchRecord = QStringLiteral("چنين رکوردي موجود نمي باشد");
+// Enter in a key field with a key another row holds.
+inline const QString kKeyTaken = QStringLiteral("اين پروژه با مشخصات وارد شده موجود ميباشد");
+// F9 with a key no row has.
+inline const QString kFindNotFound = QStringLiteral("چنين رکوردي موجود نمي باشد ؟");
+// Save with a key field empty.
+inline const QString kFillIn = QStringLiteral("لطفا اطلاعات را كامل كنيد");
+// Save with a key another row holds.
+inline const QString kKeyTakenOnSave = QStringLiteral("اين پروژه با مشخصات وارد شده موجود ميباشد - شماره پروژه را تغيير دهيد");
+// Asked before a delete.
+inline const QString kDeleteQuestion = QStringLiteral("آيا رکورد فعلي حذف شود ؟");
+// The only row cannot be left for another.
+inline const QString kNoOtherRecord = QStringLiteral("رکورد ديگري وجود ندارد");
+// Next at the last row.
+inline const QString kAtLast = QStringLiteral("آخرين رکورد ! رکورد ديگري وجود ندارد");
+// Previous at the first row.
+inline const QString kAtFirst = QStringLiteral("اولين رکورد ! رکورد ديگري وجود ندارد");
+// Title of the agreement printout.
+inline const QString kAgreementPrintout = QStringLiteral("موافقتنامه پروژه");
+// Printout header labels.
+inline const QString kPrintPlan = QStringLiteral(": شماره طرح ");
+inline const QString kPrintSource = QStringLiteral(": منبع");
+inline const QString kPrintProject = QStringLiteral(": شماره پروژه ");
+inline const QString kPrintDate = QStringLiteral(": تاريخ");
+inline const QString kPrintTime = QStringLiteral(": ساعت");
+// Printout column heads (the others as on the window).
+inline const QString kPrintHeadChapterCode = QStringLiteral("كدفصل");
+inline const QString kPrintTotal = QStringLiteral("جمع");
+// Head of the paid column.
+inline const QString kPaidHead = QStringLiteral("پرداختي");
+// Search windows.
+inline const QString kConvertButton = QStringLiteral("تبديل");
+inline const QString kShowFormButton = QStringLiteral("نمايش فرم");
+inline const QString kSearchCaption = QStringLiteral("جستجو ركورد خاص");
+inline const QString kCancelButton = QStringLiteral("انصراف Esc");
+inline const QString kFindButton = QStringLiteral("جستجو F9 ");
+// Search grid column titles.
+inline const QString kColPlan = QStringLiteral("شماره طرح");
+inline const QString kColPlanTitle = QStringLiteral("عنوان طرح");
+inline const QString kColSource = QStringLiteral("كد منبع");
+inline const QString kColSourceTitle = QStringLiteral("عنوان منبع");
+inline const QString kColCreditTotal = QStringLiteral("جمع اعتبار");
+inline const QString kColAllocationTotal = QStringLiteral("جمع تخصيص");
+inline const QString kColReceivedTotal = QStringLiteral("جمع دريافتي");
+inline const QString kColProject = QStringLiteral("شماره پروژه");
+inline const QString kColProjectTitle = QStringLiteral("عنوان پروژه");
+inline const QString kColCounty = QStringLiteral("شهرستان");
+// Search grid menus.
+inline const QString kMenuDeletePlan = QStringLiteral("&حذف طرح");
+inline const QString kMenuSortProjects = QStringLiteral("&مرتب سازی پروژه");
+inline const QString kMenuDeleteProject = QStringLiteral("&حذف پروژه");
+// Search criteria (the totals box carries the received-total caption, as users know it).
+inline const QString kCriterionPlan = QStringLiteral("شماره طرح :");
+inline const QString kCriterionSource = QStringLiteral("كد منبع :");
+inline const QString kCriterionTotals = QStringLiteral("جمع دريافتي :");
+inline const QString kLabelAllocationTotal = QStringLiteral(": جمع تخصيص");
+inline const QString kLabelReceivedTotal = QStringLiteral(": جمع دريافتي");
+inline const QString kCriterionProject = QStringLiteral("شماره پروژه :");
+// Heads over the sums of the search (Persian letter forms, unlike the grid).
+inline const QString kSumAllocation = QStringLiteral("تخصیص");
+inline const QString kSumReceived = QStringLiteral("دریافتی");
+// Predefined filters of the project search (all three share one caption).
+inline const QString kFilterNoCredit = QStringLiteral("اعتبار ندارد تخصيص دارد");
+inline const QString kFilterNoCreditShortcut = QStringLiteral("&اعتبار ندارد تخصيص دارد");
+
+} // namespace vartash::credits::texts

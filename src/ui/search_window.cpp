@@ -1,0 +1,355 @@
+#include "ui/search_window.h"
+
+#include "common/amount.h"
+#include "db/record_cursor.h"
+#include "ui/confirmation_prompt.h"
+#include "ui/message_box.h"
+#include "ui/notices.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QScopedValueRollback>
+#include <QShowEvent>
+#include <QSqlField>
+#include <QSqlRecord>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace vartash::ui {
+
+namespace {
+
+const char *kRejectedProperty = "criterionRejected";
+
+void markRejected(QLineEdit *edit, bool rejected)
+{
+    if (edit->property(kRejectedProperty).toBool() == rejected)
+        return;
+    edit->setProperty(kRejectedProperty, rejected);
+    // A text that cannot be a number is shown as such; it finds nothing.
+    edit->setStyleSheet(rejected ? QStringLiteral("QLineEdit { background: #ffd6d6; }") : QString());
+}
+
+} // namespace
+
+SearchWindow::SearchWindow(SearchDefinition definition, FormContext context, std::function<QSqlDatabase()> database,
+                           QWidget *parent)
+    : QDialog(parent), m_definition(std::move(definition)), m_context(std::move(context)),
+      m_database(std::move(database))
+{
+    setObjectName(m_definition.windowName);
+    setWindowTitle(m_definition.caption);
+    setLayoutDirection(Qt::RightToLeft);
+    // It stays on top and closes only through its cancel button (or Esc).
+    setWindowFlags(Qt::Window | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    if (!m_definition.modes.isEmpty())
+        m_mode = m_definition.modes.first();
+
+    m_cursor = new db::RecordCursor(m_database ? m_database() : QSqlDatabase(), m_definition.table, this);
+    // Nothing is typed into this grid; a change that somehow appears is never written on a move.
+    m_cursor->setPendingPolicy(db::RecordCursor::PendingPolicy::Drop);
+
+    auto *layout = new QVBoxLayout(this);
+    buildCriteria(layout);
+
+    m_grid = new DataGrid(this);
+    m_grid->setObjectName(QStringLiteral("DBGrid1"));
+    m_grid->setRecordCursor(m_cursor);
+    m_grid->setColumns(m_definition.columns);
+    m_grid->view()->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grid->view()->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    connect(m_grid->view(), &QTableView::doubleClicked, this, [this] { handBack(); });
+    m_gridMenu = new QMenu(this);
+    m_grid->view()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_grid->view(), &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &at) { m_gridMenu->popup(m_grid->view()->viewport()->mapToGlobal(at)); });
+    layout->addWidget(m_grid, 1);
+    for (const PredefinedFilter &filter : std::as_const(m_definition.filters))
+        addGridMenuItem(filter.objectName, filter.caption,
+                        [this, name = filter.objectName] { applyPredefinedFilter(name); });
+
+    auto *totals = new QHBoxLayout;
+    for (const SearchTotal &total : std::as_const(m_definition.totals)) {
+        totals->addWidget(new QLabel(total.label, this));
+        auto *edit = new QLineEdit(this);
+        edit->setObjectName(total.objectName);
+        edit->setReadOnly(true);
+        edit->setLayoutDirection(Qt::LeftToRight);
+        edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        totals->addWidget(edit);
+        m_totalEdits.insert(total.column, edit);
+    }
+    layout->addLayout(totals);
+
+    m_buttons = new QHBoxLayout;
+    auto *find = addButton(QStringLiteral("BitBtn5"), m_definition.captions.find, [this] { rebuildFilter(); });
+    find->setDefault(true);
+    find->setShortcut(QKeySequence(Qt::Key_F9));
+    if (!m_definition.totals.isEmpty())
+        addButton(QStringLiteral("BitBtn2"), m_definition.captions.total, [this] { computeTotals(); });
+    addButton(QStringLiteral("BitBtn3"), m_definition.captions.show, [this] { handBack(); });
+    addButton(QStringLiteral("BitBtn6"), m_definition.captions.cancel, [this] { reject(); });
+    layout->addLayout(m_buttons);
+}
+
+SearchWindow::~SearchWindow() = default;
+
+void SearchWindow::buildCriteria(QLayout *into)
+{
+    auto *grid = new QGridLayout;
+    int row = 0;
+    for (const CriteriaGroup &group : std::as_const(m_definition.groups)) {
+        auto *box = new QCheckBox(group.caption, this);
+        box->setObjectName(group.checkBoxName);
+        grid->addWidget(box, row, 0);
+        const int index = int(m_groupBoxes.size());
+        m_groupBoxes.append(box);
+        QList<QLineEdit *> edits;
+        int column = 1;
+        for (const SearchCriterion &criterion : group.criteria) {
+            if (!criterion.label.isEmpty())
+                grid->addWidget(new QLabel(criterion.label, this), row, column);
+            ++column;
+            auto *edit = new QLineEdit(this);
+            edit->setObjectName(criterion.objectName);
+            edit->setEnabled(false);
+            if (criterion.match == CriterionMatch::WholeNumberEquals) {
+                edit->setLayoutDirection(Qt::LeftToRight);
+                edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            }
+            connect(edit, &QLineEdit::textChanged, this, [this] {
+                if (!m_settingCriteria)
+                    rebuildFilter();
+            });
+            grid->addWidget(edit, row, column++);
+            edits.append(edit);
+        }
+        m_groupEdits.append(edits);
+        connect(box, &QCheckBox::toggled, this, [this, index](bool ticked) { setGroupTicked(index, ticked); });
+        ++row;
+    }
+    into->addItem(grid);
+}
+
+void SearchWindow::setGroupTicked(int group, bool ticked)
+{
+    const QList<QLineEdit *> &edits = m_groupEdits.at(group);
+    if (ticked) {
+        for (QLineEdit *edit : edits)
+            edit->setEnabled(true);
+        if (!edits.isEmpty())
+            edits.first()->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    bool hadText = false;
+    {
+        QScopedValueRollback setting(m_settingCriteria, true);
+        for (QLineEdit *edit : edits) {
+            hadText = hadText || !edit->text().isEmpty();
+            edit->clear();
+            markRejected(edit, false);
+            edit->setEnabled(false);
+        }
+    }
+    if (hadText)
+        rebuildFilter();
+}
+
+db::Condition SearchWindow::criterionCondition(const SearchCriterion &criterion, QLineEdit *edit) const
+{
+    const QString text = edit->text();
+    switch (criterion.match) {
+    case CriterionMatch::ContainsCode:
+        return db::Condition::contains(criterion.column, text);
+    case CriterionMatch::ContainsTitle:
+        return db::Condition::containsAnyLetterForm(criterion.column, text);
+    case CriterionMatch::WholeNumberEquals:
+        if (const std::optional<qint64> number = tryParseAmount(text)) {
+            markRejected(edit, false);
+            return db::Condition::equals(criterion.column, QVariant::fromValue(*number));
+        }
+        markRejected(edit, true);
+        return db::Condition::in(criterion.column, {});
+    }
+    return {};
+}
+
+void SearchWindow::rebuildFilter()
+{
+    QList<db::Condition> parts;
+    for (int g = 0; g < m_definition.groups.size(); ++g) {
+        const QList<SearchCriterion> &criteria = m_definition.groups.at(g).criteria;
+        for (int c = 0; c < criteria.size(); ++c) {
+            QLineEdit *edit = m_groupEdits.at(g).at(c);
+            if (edit->text().isEmpty()) {
+                markRejected(edit, false);
+                continue;
+            }
+            parts.append(criterionCondition(criteria.at(c), edit));
+        }
+    }
+    m_filter = db::Condition::allOf(parts);
+    reread();
+}
+
+void SearchWindow::applyPredefinedFilter(const QString &objectName)
+{
+    for (const PredefinedFilter &filter : std::as_const(m_definition.filters)) {
+        if (filter.objectName == objectName) {
+            m_filter = filter.condition;
+            reread();
+            return;
+        }
+    }
+}
+
+void SearchWindow::setOrder(const QStringList &columns)
+{
+    m_order = columns;
+    reread();
+}
+
+void SearchWindow::reread()
+{
+    m_cursor->setFilter(m_filter);
+    m_cursor->setOrderBy(m_order);
+    if (!isVisible())
+        return;  // the next showing reads under the kept filter and order
+    const bool ok = m_cursor->isOpen() ? m_cursor->refresh() : m_cursor->open();
+    if (!ok)
+        showWarning(this, m_cursor->lastError());
+}
+
+void SearchWindow::computeTotals()
+{
+    if (!m_cursor->isOpen())
+        return;
+    for (const SearchTotal &total : std::as_const(m_definition.totals)) {
+        qint64 sum = 0;
+        for (int row = 0; row < m_cursor->rowCount(); ++row)
+            sum += amountFromVariant(m_cursor->valueAt(row, total.column));
+        m_totalEdits.value(total.column)->setText(formatAmount(sum, u"#,"));
+    }
+    m_cursor->last();
+}
+
+bool SearchWindow::rightsAllow(const std::optional<RightsRequest> &request)
+{
+    if (!request)
+        return true;
+    const RightsOutcome outcome = m_context.rightsTest ? m_context.rightsTest(*request) : RightsOutcome::Refused;
+    if (outcome == RightsOutcome::Refused)
+        showAccessRestricted(m_context.registry, this);
+    return outcome == RightsOutcome::Allowed;
+}
+
+bool SearchWindow::handBack()
+{
+    if (!m_cursor->isOpen() || m_cursor->position() < 0)
+        return false;
+    if (!rightsAllow(m_mode.rights))
+        return false;
+    // A caller that does not exist yet in this program: the button does nothing.
+    if (!m_context.registry || !m_context.registry->isRegistered(m_mode.caller))
+        return false;
+    QVariantMap row;
+    const QSqlRecord record = m_cursor->record();
+    for (int i = 0; i < record.count(); ++i)
+        row.insert(record.fieldName(i), record.value(i));
+    hide();
+    OpenOptions options;
+    options.values.insert(searchkeys::kChosenMode, m_mode.name);
+    options.values.insert(searchkeys::kChosenRow, row);
+    m_context.registry->open(m_mode.caller, options);
+    return true;
+}
+
+bool SearchWindow::deleteChosenRow(const DeleteSteps &steps)
+{
+    if (!m_cursor->isOpen() || m_cursor->position() < 0)
+        return false;
+    if (steps.askCode && !confirmCode(this, m_context.confirmationCodeMatches))
+        return false;
+    if (!rightsAllow(steps.rights))
+        return false;
+    if (!steps.question.isEmpty() && !askYesNo(this, steps.question))
+        return false;
+    return m_cursor->remove();
+}
+
+void SearchWindow::followCaller(const QString &caller)
+{
+    QWidget *callerWindow = m_context.registry && m_context.registry->isBuilt(caller)
+                                ? m_context.registry->window(caller)
+                                : nullptr;
+    if (callerWindow == parentWidget() || callerWindow == this)
+        return;
+    const Qt::WindowFlags flags = windowFlags();
+    const bool shown = isVisible();
+    setParent(callerWindow, flags);
+    if (shown)
+        show();
+}
+
+void SearchWindow::applyOpenOptions(const OpenOptions &options)
+{
+    const QString name = options.values.value(searchkeys::kMode).toString();
+    for (const SearchMode &mode : std::as_const(m_definition.modes)) {
+        if (mode.name == name || (name.isEmpty() && &mode == &m_definition.modes.first())) {
+            m_mode = mode;
+            break;
+        }
+    }
+    followCaller(m_mode.caller);
+    modeChosen(m_mode);
+}
+
+QPushButton *SearchWindow::addButton(const QString &objectName, const QString &caption, std::function<void()> action)
+{
+    auto *button = new QPushButton(caption, this);
+    button->setObjectName(objectName);
+    button->setAutoDefault(false);
+    connect(button, &QPushButton::clicked, this, std::move(action));
+    m_buttons->addWidget(button);
+    return button;
+}
+
+QAction *SearchWindow::addGridMenuItem(const QString &objectName, const QString &caption, std::function<void()> action)
+{
+    QAction *item = m_gridMenu->addAction(caption);
+    item->setObjectName(objectName);
+    connect(item, &QAction::triggered, this, std::move(action));
+    return item;
+}
+
+void SearchWindow::showEvent(QShowEvent *event)
+{
+    if (!event->spontaneous()) {
+        // Reconnected at every showing; the kept filter and order apply again.
+        m_cursor->close();
+        if (m_database)
+            m_cursor->setDatabase(m_database());
+        m_cursor->setFilter(m_filter);
+        m_cursor->setOrderBy(m_order);
+        if (!m_cursor->open())
+            showWarning(this, m_cursor->lastError());
+        for (QLineEdit *edit : std::as_const(m_totalEdits))
+            edit->clear();
+    }
+    QDialog::showEvent(event);
+}
+
+void SearchWindow::reject()
+{
+    m_cursor->close();
+    cancelled();
+    QDialog::reject();
+}
+
+} // namespace vartash::ui

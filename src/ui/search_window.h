@@ -1,0 +1,194 @@
+// The search with criteria: a window over one table whose grid narrows while the user types into criteria, with
+// totals of the filtered rows and a hand-back of the chosen row to the window that opened the search.
+//
+//   ui::SearchDefinition d;
+//   d.windowName = "TForm58";  d.table = "atbar_ablagi";  d.caption = ...;  d.captions = {...};
+//   d.columns = {{"proje", "شماره پروژه"}, {"jam_atabr", "جمع اعتبار", "#,"}};
+//   d.groups = {{"CheckBox1", "شماره طرح :", {{"Edit1", "barname"}, {"Edit3", "onvan_barname", {},
+//                                             ui::CriterionMatch::ContainsTitle}}}};
+//   d.totals = {{"jam_atabr", "Edit24", "اعتبار"}};
+//   d.filters = {{"N1", "...", db::Condition::isNull("jam_atabr")}};
+//   d.modes = {{"TForm58.Button12", "Tform131"}, {"TForm58.Button11", "TForm42"}};
+//   auto *w = new ui::SearchWindow(d, context, perYear);
+//
+// Criteria come in groups: a group's check box enables its edits; unticking empties and greys them. Every change
+// of an edit, and the default button (Enter, F9), rebuild the filter from the non-empty edits in their order, each
+// a bound condition joined by "and". A predefined filter replaces the filter until the next change of a criterion.
+// Criteria texts, the filter and the order stay for the whole run; each showing reads the table again under them.
+//
+// Hand-back, by mode as the pick lists do: an opener names a mode in OpenOptions::values[searchkeys::kMode]
+// (none: the first mode of the list). "Show" (or a double click) runs the mode's rights test, hides the search and
+// opens the mode's caller through the registry with values[searchkeys::kChosenMode] = the mode's name and
+// values[searchkeys::kChosenRow] = every column of the chosen row (a QVariantMap); the caller, an
+// OpenOptionsReceiver, does with it what its mode says. A caller nobody registered yet makes "show" do nothing.
+// While opened in a mode the search is a child window of its caller, so it stays usable over a modal caller.
+#pragma once
+
+#include "db/condition.h"
+#include "ui/data_grid.h"
+#include "ui/form_context.h"
+#include "ui/window_registry.h"
+
+#include <QDialog>
+#include <QHash>
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+class QCheckBox;
+class QHBoxLayout;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+
+namespace vartash::db {
+class RecordCursor;
+}
+
+namespace vartash::ui {
+
+// Keys of OpenOptions::values between a search and the windows that open it or receive its choice.
+namespace searchkeys {
+inline const QString kMode = QStringLiteral("searchMode");            // opener -> search: the mode's name
+inline const QString kChosenMode = QStringLiteral("searchChosenMode"); // search -> caller: the mode's name
+inline const QString kChosenRow = QStringLiteral("searchChosenRow");   // search -> caller: column -> value
+} // namespace searchkeys
+
+// How a criterion's text becomes a condition.
+enum class CriterionMatch {
+    ContainsCode,       // the text anywhere in the column, letter for letter (codes, numbers, keys)
+    ContainsTitle,      // the text anywhere, with ي/ی and ك/ک alike on both sides (names and titles)
+    WholeNumberEquals,  // the whole text is a number and the column equals it; any other text finds nothing
+};
+
+struct SearchCriterion {
+    QString objectName;  // the edit
+    QString column;
+    QString label = {};  // shown before the edit; may be empty
+    CriterionMatch match = CriterionMatch::ContainsCode;
+};
+
+// Edits enabled together by one check box.
+struct CriteriaGroup {
+    QString checkBoxName;
+    QString caption;
+    QList<SearchCriterion> criteria;
+};
+
+// The sum of a column over the filtered rows, shown with "#," in an edit of its own.
+struct SearchTotal {
+    QString column;
+    QString objectName;
+    QString label;
+};
+
+// A filter of the grid's menu that replaces the criteria's filter.
+struct PredefinedFilter {
+    QString objectName;
+    QString caption;
+    db::Condition condition;
+};
+
+// Where a chosen row goes: the caller window and the rights test asked before handing it over.
+struct SearchMode {
+    QString name;                                 // "TForm58.Button12"
+    QString caller;                               // window name in the registry
+    std::optional<RightsRequest> rights = std::nullopt;
+};
+
+struct SearchCaptions {
+    QString find;    // the default button that rebuilds the filter (also F9)
+    QString total;   // computes the totals
+    QString show;    // hands the chosen row back
+    QString cancel;  // closes the window (also Esc)
+};
+
+struct SearchDefinition {
+    QString windowName;
+    QString caption;
+    QString table;
+    QList<GridColumn> columns;
+    QList<CriteriaGroup> groups;  // the filter visits their criteria in this order
+    QList<SearchTotal> totals;
+    QList<PredefinedFilter> filters;
+    QList<SearchMode> modes;      // the first serves an opening that names none
+    SearchCaptions captions;
+};
+
+class SearchWindow : public QDialog, public OpenOptionsReceiver {
+    Q_OBJECT
+public:
+    // `database` is asked at every showing, so the window follows a re-pointed connection.
+    SearchWindow(SearchDefinition definition, FormContext context, std::function<QSqlDatabase()> database,
+                 QWidget *parent = nullptr);
+    ~SearchWindow() override;
+
+    const SearchDefinition &definition() const { return m_definition; }
+    db::RecordCursor *cursor() const { return m_cursor; }
+    DataGrid *grid() const { return m_grid; }
+    QString currentMode() const { return m_mode.name; }
+    // The condition the grid shows now (criteria or a predefined filter).
+    db::Condition currentFilter() const { return m_filter; }
+
+    // Rebuilds the filter from the criteria and re-reads the grid.
+    void rebuildFilter();
+    void applyPredefinedFilter(const QString &objectName);
+    // Orders the rows by these columns from now on.
+    void setOrder(const QStringList &columns);
+    // Sums the totals over the filtered rows; the grid is left on the last row.
+    void computeTotals();
+    // Hands the chosen row to the current mode's caller; false when refused or there is nothing to hand.
+    bool handBack();
+
+    // Deletes the chosen row after the confirmation code (when asked), the rights test (when given) and the
+    // Yes/No question; false when any of them stopped it.
+    struct DeleteSteps {
+        bool askCode = false;
+        std::optional<RightsRequest> rights = std::nullopt;
+        QString question;
+    };
+    bool deleteChosenRow(const DeleteSteps &steps);
+
+    void applyOpenOptions(const OpenOptions &options) override;
+
+protected:
+    // For the window built on the kit: its own buttons and grid menu items, and what it does when opened in a
+    // mode or closed.
+    QPushButton *addButton(const QString &objectName, const QString &caption, std::function<void()> action);
+    QAction *addGridMenuItem(const QString &objectName, const QString &caption, std::function<void()> action);
+    virtual void modeChosen(const SearchMode &mode) { Q_UNUSED(mode); }
+    virtual void cancelled() {}
+    const FormContext &context() const { return m_context; }
+    bool rightsAllow(const std::optional<RightsRequest> &request);
+
+    void showEvent(QShowEvent *event) override;
+    void reject() override;
+
+private:
+    void buildCriteria(QLayout *into);
+    void setGroupTicked(int group, bool ticked);
+    void reread();
+    db::Condition criterionCondition(const SearchCriterion &criterion, QLineEdit *edit) const;
+    void followCaller(const QString &caller);
+
+    SearchDefinition m_definition;
+    FormContext m_context;
+    std::function<QSqlDatabase()> m_database;
+    db::RecordCursor *m_cursor = nullptr;
+    DataGrid *m_grid = nullptr;
+    QMenu *m_gridMenu = nullptr;
+    QHBoxLayout *m_buttons = nullptr;
+    QList<QCheckBox *> m_groupBoxes;
+    QList<QList<QLineEdit *>> m_groupEdits;
+    QHash<QString, QLineEdit *> m_totalEdits;
+    SearchMode m_mode;
+    db::Condition m_filter;
+    QStringList m_order;
+    bool m_settingCriteria = false;
+};
+
+} // namespace vartash::ui

@@ -1,0 +1,422 @@
+// The contractual cover window driven as a user would, headless, on a per-year and a contracts file.
+#include "covers/contractual_cover_window.h"
+#include "covers/cover_texts.h"
+#include "covers/previous_work.h"
+#include "db/schema.h"
+#include "ui/notices.h"
+#include "ui_test_support.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace vartash;
+using namespace vartash::covers;
+using namespace Qt::StringLiterals;
+using vartash::ui::testing::typeText;
+using vartash::ui::testing::whenModalShown;
+
+namespace {
+
+// A file with the role's tables, built once for the run and copied for each test.
+QSqlDatabase openFile(const QString &path, const QString &name, db::DatabaseRole role)
+{
+    static QTemporaryDir templates;
+    const QString model = templates.filePath(u"%1.sqlite"_s.arg(int(role)));
+    if (!QFile::exists(model)) {
+        {
+            QSqlDatabase t = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"cover_template"_s);
+            t.setDatabaseName(model);
+            t.open();
+            QSqlQuery(t).exec(u"PRAGMA synchronous = OFF"_s);
+            db::ensureSchema(t, role);
+            t.close();
+        }
+        QSqlDatabase::removeDatabase(u"cover_template"_s);
+    }
+    QFile::copy(model, path);
+    QSqlDatabase d = QSqlDatabase::addDatabase(u"QSQLITE"_s, name);
+    d.setDatabaseName(path);
+    d.open();
+    QSqlQuery(d).exec(u"PRAGMA synchronous = OFF"_s);
+    return d;
+}
+
+} // namespace
+
+class CoverWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        static int n = 0;
+        ++n;
+        yearName = u"cover_window_year_%1"_s.arg(n);
+        contractsName = u"cover_window_contracts_%1"_s.arg(n);
+        year = openFile(dir.filePath(u"year.sqlite"_s), yearName, db::DatabaseRole::PerYear);
+        contracts = openFile(dir.filePath(u"contracts.sqlite"_s), contractsName, db::DatabaseRole::Contracts);
+        clock.setPersian(1405, 3, 9);
+        db::insertRow(contracts, u"gharardadha"_s,
+                      {{u"garardad"_s, u"G-1"_s}, {u"k_g"_s, u"1"_s}, {u"proje"_s, u"P1"_s}, {u"barname"_s, u"T1"_s},
+                       {u"onvan_barname"_s, u"plan one"_s}, {u"onvan_proje"_s, u"project one"_s},
+                       {u"m_1peyman"_s, qint64(5000000)}, {u"jam_kol"_s, qint64(11000000)}});
+    }
+
+    void TearDown() override
+    {
+        window.reset();
+        year.close();
+        contracts.close();
+        year = contracts = QSqlDatabase();
+        QSqlDatabase::removeDatabase(yearName);
+        QSqlDatabase::removeDatabase(contractsName);
+    }
+
+    void open()
+    {
+        CoverContext c;
+        c.form.auditStamp = [this] { return AuditStamp::make(u"u1"_s, u"05/03/09"_s, clock); };
+        c.form.rightsTest = [this](const ui::RightsRequest &) {
+            ++rightsAsked;
+            return allowInsert ? ui::RightsOutcome::Allowed : ui::RightsOutcome::Refused;
+        };
+        c.form.confirmationCodeMatches = [](const QString &typed) { return typed == u"1234"_s; };
+        c.perYear = [this] { return year; };
+        c.contracts = [this] { return contracts; };
+        c.fiscalYear = [] { return u"96"_s; };
+        c.userName = [] { return u"u1"_s; };
+        c.clock = &clock;
+        c.pickSource = [](QWidget *, const QString &mode) -> std::optional<SourceChoice> {
+            return SourceChoice{u"7"_s, u"source of "_s + mode};
+        };
+        window = std::make_unique<ContractualCoverWindow>(c);
+        window->askAmount = [this](const QString &, const QString &) { return std::optional<QString>(typedAmount); };
+        window->show();
+        QApplication::setActiveWindow(window.get());
+    }
+
+    qint64 sheet(const QString &project = u"P1"_s, const QString &contract = u"G-1"_s)
+    {
+        return db::insertRow(year, u"rokesh_peymani"_s,
+                             {{u"proje"_s, project}, {u"garardad"_s, contract}, {u"k_g"_s, u"1"_s}, {u"tarh"_s, u"T1"_s}});
+    }
+
+    void line(double code, qint64 amount, const QString &source = u"1"_s)
+    {
+        db::insertRow(year, u"zir_form_sabt_hazina"_s,
+                      {{u"proje"_s, u"P1"_s}, {u"gharardad"_s, u"G-1"_s}, {u"manb"_s, source}, {u"cod"_s, code},
+                       {u"mablag"_s, amount}, {u"havala"_s, u"H-%1"_s.arg(amount)}});
+    }
+
+    QVariant stored(qint64 id, const QString &column)
+    {
+        QSqlQuery q(year);
+        q.prepare(u"SELECT \"%1\" FROM rokesh_peymani WHERE ID = ?"_s.arg(column));
+        q.addBindValue(id);
+        q.exec();
+        return q.next() ? q.value(0) : QVariant();
+    }
+
+    qint64 sheetCount()
+    {
+        QSqlQuery q(year);
+        q.exec(u"SELECT COUNT(*) FROM rokesh_peymani"_s);
+        q.next();
+        return q.value(0).toLongLong();
+    }
+
+    template <class T = QLineEdit> T *w(const QString &name) { return window->findChild<T *>(name); }
+    // A key of the window, once it is active again after a closed box.
+    void key(Qt::Key k)
+    {
+        QApplication::setActiveWindow(window.get());
+        QTest::keyClick(window.get(), k);
+    }
+    void enter(QWidget *widget) { QTest::keyClick(widget, Qt::Key_Return); }
+    void retype(const QString &name, const QString &text)
+    {
+        w(name)->setFocus();
+        w(name)->selectAll();
+        typeText(w(name), text);
+    }
+    // Answers the next modal box and keeps its text.
+    void answerNext(QString *text, QMessageBox::StandardButton button = QMessageBox::Ok)
+    {
+        whenModalShown([text, button](QWidget *modal) {
+            if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+                *text = box->text();
+                box->done(button);
+            } else {
+                *text = modal->objectName();
+                modal->close();
+            }
+        });
+    }
+
+    QTemporaryDir dir;
+    QString yearName, contractsName;
+    QSqlDatabase year, contracts;
+    TestClock clock;
+    bool allowInsert = true;
+    int rightsAsked = 0;
+    QString typedAmount;
+    std::unique_ptr<ContractualCoverWindow> window;
+};
+
+TEST_F(CoverWindowTest, OpensOnTheFirstSheetLockedWithProjectScope)
+{
+    const qint64 first = sheet();
+    sheet(u"P2"_s);
+    open();
+    EXPECT_EQ(window->objectName(), u"TForm85"_s);
+    EXPECT_EQ(window->sheets()->identity().toLongLong(), first);
+    EXPECT_TRUE(window->isLocked());
+    EXPECT_FALSE(w(u"havale"_s)->isEnabled());
+    EXPECT_FALSE(w(u"10vaj_zaman"_s)->isEnabled());
+    EXPECT_TRUE(w(u"sod"_s)->isEnabled());  // never locked
+    EXPECT_TRUE(w(u"afzode_3"_s)->isEnabled());
+    EXPECT_FALSE(w<QPushButton>(u"saveButton"_s)->isEnabled());
+    EXPECT_TRUE(w<QPushButton>(u"panelSaveButton"_s)->isEnabled());
+    EXPECT_TRUE(w<QRadioButton>(u"projectScope"_s)->isChecked());
+    EXPECT_TRUE(w(u"kol_karkard_gabli"_s)->isReadOnly());
+    EXPECT_EQ(w<QLabel>(u"recordCount"_s)->text(), texts::recordCount + u" 2"_s);
+    EXPECT_FALSE(w<QGroupBox>(u"splitPanel"_s)->isVisible());
+    EXPECT_FALSE(w<QGroupBox>(u"deductionsPanel"_s)->isVisible());
+}
+
+TEST_F(CoverWindowTest, NewSheetFromTheContractThenEnterInTheDateSavesWithTheStamp)
+{
+    open();
+    key(Qt::Key_F5);
+    key(Qt::Key_F5);  // no second blank row
+    EXPECT_EQ(window->sheets()->state(), db::RecordCursor::State::Insert);
+    EXPECT_TRUE(w(u"newContractCode"_s)->isVisible());
+    EXPECT_FALSE(window->isLocked());
+
+    typeText(w(u"newContractCode"_s), u"9"_s);
+    enter(w(u"newContractCode"_s));
+    typeText(w(u"newContractNumber"_s), u"G-9"_s);
+    QString told;
+    answerNext(&told);
+    enter(w(u"newContractNumber"_s));
+    EXPECT_EQ(told, texts::contractNotRegistered);
+    EXPECT_TRUE(w(u"newContractCode"_s)->text().isEmpty());
+    EXPECT_TRUE(w(u"newContractNumber"_s)->text().isEmpty());
+
+    typeText(w(u"newContractCode"_s), u"1"_s);
+    enter(w(u"newContractCode"_s));
+    typeText(w(u"newContractNumber"_s), u"G-1"_s);
+    enter(w(u"newContractNumber"_s));
+    EXPECT_TRUE(w(u"garardad"_s)->isVisible());
+    EXPECT_EQ(w(u"proje"_s)->text(), u"P1"_s);
+    EXPECT_EQ(w(u"tarh"_s)->text(), u"T1"_s);
+    EXPECT_EQ(w(u"onvan_tarh"_s)->text(), u"plan one"_s);
+    EXPECT_EQ(sheetCount(), 0);
+
+    retype(u"havale"_s, u"H-1"_s);
+    enter(w(u"havale"_s));
+    retype(u"tarikh"_s, u"05/03/09"_s);
+    clock.set(clock.now().addSecs(3725));
+    enter(w(u"tarikh"_s));
+    ASSERT_EQ(sheetCount(), 1);
+    const qint64 id = window->sheets()->identity().toLongLong();
+    EXPECT_EQ(stored(id, u"user_sabt"_s).toString(), u"u1"_s);
+    EXPECT_EQ(stored(id, u"date_sabt"_s).toString().trimmed(), u"05/03/09"_s);
+    EXPECT_EQ(stored(id, u"time_sabt"_s).toString(), u"10:02:05"_s);
+    EXPECT_EQ(stored(id, u"havale"_s).toString(), u"H-1"_s);
+}
+
+TEST_F(CoverWindowTest, AContractWithASheetAsksWhetherToCorrectIt)
+{
+    const qint64 existing = sheet();
+    sheet(u"P2"_s, u"G-2"_s);
+    open();
+    window->sheets()->last();
+    for (const auto answer : {QMessageBox::Yes, QMessageBox::No}) {
+        key(Qt::Key_F5);
+        typeText(w(u"newContractCode"_s), u"1"_s);
+        enter(w(u"newContractCode"_s));
+        typeText(w(u"newContractNumber"_s), u"G-1"_s);
+        QString asked;
+        answerNext(&asked, answer);
+        enter(w(u"newContractNumber"_s));
+        EXPECT_EQ(asked, texts::sheetExists) << asked.toStdString();
+        if (answer == QMessageBox::Yes) {
+            EXPECT_EQ(window->sheets()->identity().toLongLong(), existing);
+        } else {
+            EXPECT_EQ(window->sheets()->state(), db::RecordCursor::State::Insert);
+            EXPECT_EQ(w(u"proje"_s)->text(), u"P1"_s);
+            EXPECT_EQ(w(u"garardad"_s)->text(), u"G-1"_s);
+        }
+    }
+    EXPECT_EQ(sheetCount(), 2);  // the second sheet is written by its first post only
+}
+
+TEST_F(CoverWindowTest, SaveNeedsAContractNumberAndTheInsertRight)
+{
+    const qint64 id = db::insertRow(year, u"rokesh_peymani"_s, {{u"proje"_s, u"P1"_s}});
+    open();
+    QString told;
+    answerNext(&told);
+    key(Qt::Key_F2);
+    EXPECT_EQ(told, texts::fillIn);
+    EXPECT_TRUE(stored(id, u"user_sabt"_s).isNull());
+
+    allowInsert = false;
+    told.clear();
+    answerNext(&told);
+    QTest::mouseClick(w<QPushButton>(u"editButton"_s), Qt::LeftButton);
+    EXPECT_EQ(told, ui::kAccessRestrictedName);
+    EXPECT_TRUE(window->isLocked());
+}
+
+TEST_F(CoverWindowTest, DeleteAsksTheCodeThenBothRightsThenTheQuestion)
+{
+    const qint64 id = sheet();
+    open();
+    bool asked = false;
+    whenModalShown([&](QWidget *modal) {
+        asked = true;
+        static_cast<QInputDialog *>(modal)->setTextValue(u"9999"_s);
+        static_cast<QInputDialog *>(modal)->accept();
+    });
+    key(Qt::Key_F7);
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(sheetCount(), 1);
+
+    whenModalShown([this](QWidget *modal) {
+        static_cast<QInputDialog *>(modal)->setTextValue(u"1234"_s);
+        static_cast<QInputDialog *>(modal)->accept();
+        QString asked;
+        answerNext(&asked, QMessageBox::Yes);
+    });
+    const int before = rightsAsked;
+    key(Qt::Key_F7);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return sheetCount() == 0; }, 2000));
+    EXPECT_EQ(rightsAsked - before, 2);  // insert, then delet
+    EXPECT_TRUE(stored(id, u"ID"_s).isNull());
+}
+
+TEST_F(CoverWindowTest, StatementTypeAndCumulativeWorkStoreTheComputedFigures)
+{
+    const qint64 id = sheet();
+    line(3, 100000);
+    line(4, 300000);
+    line(12, 1100000);
+    open();
+    QTest::mouseClick(w<QPushButton>(u"editButton"_s), Qt::LeftButton);
+    auto *type = w<QComboBox>(u"sorat_vazyat"_s);
+    type->setCurrentIndex(3);
+    emit type->activated(3);
+    EXPECT_EQ(stored(id, u"sorat_vazyat"_s).toString(), statementTypeList().at(3));
+    EXPECT_EQ(stored(id, u"kol_karkard_gabli"_s).toLongLong(), 400000);
+
+    retype(u"kol_karkard_vazyat"_s, u"1000000"_s);
+    enter(w(u"kol_karkard_vazyat"_s));
+    EXPECT_EQ(stored(id, u"mablag_navije"_s).toLongLong(), 600000);
+    EXPECT_EQ(stored(id, u"5beme_karfarma"_s).toLongLong(), 30000);
+    EXPECT_EQ(stored(id, u"6beme"_s).toLongLong(), 39600);
+    EXPECT_EQ(stored(id, u"10vaj_zaman"_s).toLongLong(), 60000);
+    EXPECT_EQ(stored(id, u"pish_pardakht"_s).toLongLong(), 1100000);
+    EXPECT_EQ(stored(id, u"pish_pardakht_jary"_s).toLongLong(), 60000);  // 10 % of the gross
+    EXPECT_EQ(stored(id, u"jam_kol_sorat_vazyat"_s).toLongLong(), 630000);
+    EXPECT_EQ(stored(id, u"user_sabt"_s).toString(), u"u1"_s);  // the save ran first
+    EXPECT_EQ(window->focusWidget(), w(u"5beme_karfarma"_s));
+
+    // Without the insert right nothing is written.
+    allowInsert = false;
+    QString told;
+    answerNext(&told);
+    retype(u"sod"_s, u"500"_s);
+    enter(w(u"sod"_s));
+    EXPECT_EQ(told, ui::kAccessRestrictedName);
+    EXPECT_EQ(stored(id, u"sod"_s).toLongLong(), 0);
+    EXPECT_EQ(stored(id, u"jam_kol_sorat_vazyat"_s).toLongLong(), 630000);
+}
+
+TEST_F(CoverWindowTest, TreasuryBondSplitsKeepCashAndBondTogether)
+{
+    const qint64 id = sheet();
+    db::updateWhere(year, u"rokesh_peymani"_s, {{u"10vaj_zaman"_s, qint64(1000000)}},
+                    db::Condition::equals(u"ID"_s, id));
+    open();
+    QTest::mouseClick(w<QPushButton>(u"editButton"_s), Qt::LeftButton);
+    typedAmount = u"400000"_s;
+    QTest::mouseClick(w<QPushButton>(u"10vaj_zamanSplit"_s), Qt::LeftButton);
+    typedAmount = u"100000"_s;
+    QTest::mouseClick(w<QPushButton>(u"10vaj_zamanSplit"_s), Qt::LeftButton);
+    EXPECT_EQ(window->sheets()->amount(u"10vajh_zaman_asnad"_s), 100000);
+    EXPECT_EQ(window->sheets()->amount(u"10vaj_zaman"_s), 900000);
+    EXPECT_EQ(window->focusWidget(), w(u"10vajh_zaman_asnad"_s));
+}
+
+TEST_F(CoverWindowTest, SplitPanelPostsOnEnterAndTheDeductionsPanelShowsTheContract)
+{
+    const qint64 id = sheet();
+    open();
+    QTest::mouseClick(w<QPushButton>(u"splitButton"_s), Qt::LeftButton);
+    ASSERT_TRUE(w<QGroupBox>(u"splitPanel"_s)->isVisible());
+    QTest::mouseClick(w<QPushButton>(u"splitSource1Pick"_s), Qt::LeftButton);
+    EXPECT_EQ(w(u"manb_1_havale"_s)->text(), u"source of TForm10.Button24"_s);
+    retype(u"mablagh_2_havale"_s, u"250"_s);
+    enter(w(u"mablagh_2_havale"_s));
+    EXPECT_FALSE(w<QGroupBox>(u"splitPanel"_s)->isVisible());
+    EXPECT_EQ(stored(id, u"mablagh_2_havale"_s).toLongLong(), 250);
+    EXPECT_TRUE(stored(id, u"user_sabt"_s).isNull());  // a computation's post leaves the stamp
+
+    QTest::mouseClick(w<QPushButton>(u"deductionsButton"_s), Qt::LeftButton);
+    EXPECT_TRUE(w<QGroupBox>(u"deductionsPanel"_s)->isVisible());
+    EXPECT_EQ(w(u"m_1peyman"_s)->text(), u"5,000,000"_s);
+}
+
+TEST_F(CoverWindowTest, DeductionColumnArrowsAndChequeDates)
+{
+    const qint64 id = sheet();
+    open();
+    QTest::mouseClick(w<QPushButton>(u"editButton"_s), Qt::LeftButton);
+    retype(u"10vaj_zaman"_s, u"100"_s);
+    QTest::keyClick(w(u"10vaj_zaman"_s), Qt::Key_Up);  // recomputes without moving
+    EXPECT_EQ(window->focusWidget(), w(u"10vaj_zaman"_s));
+    EXPECT_EQ(stored(id, u"jam_kosorat"_s).toLongLong(), 100);
+    EXPECT_EQ(stored(id, u"mablag_gabel_pardakht"_s).toLongLong(), -100);
+    w(u"6beme_asnad"_s)->setFocus();
+    QTest::keyClick(w(u"6beme_asnad"_s), Qt::Key_Up);
+    EXPECT_EQ(window->focusWidget(), w(u"10vaj_zaman"_s));
+    QTest::keyClick(w(u"onvan_bedehi3"_s), Qt::Key_Down);
+
+    // Focus colouring: the focused field is light blue; the net of treasury bonds is green until focused.
+    EXPECT_EQ(w(u"10vaj_zaman"_s)->palette().color(QPalette::Base), QColor(170, 247, 255));
+    EXPECT_EQ(w(u"seporde_movagat"_s)->palette().color(QPalette::Text), QColor(0, 128, 0));
+    EXPECT_EQ(w(u"5malyat"_s)->palette().color(QPalette::Text), QColor(128, 0, 0));
+
+    retype(u"t_chek_bime"_s, u"0512"_s);
+    enter(w(u"t_chek_bime"_s));
+    EXPECT_EQ(w(u"t_chek_bime"_s)->text(), u"1396/12/05"_s);
+    EXPECT_EQ(window->focusWidget(), w(u"chek_maliat"_s));
+}
+
+TEST_F(CoverWindowTest, TheExpenseBrowserLocatesTheSheetAndSelectsTheOtherRemittances)
+{
+    sheet(u"P2"_s);
+    const qint64 id = sheet();
+    open();
+    window->hide();
+    EXPECT_FALSE(window->showForExpenseLine({u"1"_s, u"G-1"_s, u"P1"_s, u"H-7"_s, QString()}));
+    EXPECT_FALSE(window->showForExpenseLine({u"1"_s, u"G-1"_s, u"P9"_s, u"H-7"_s, u"x"_s}));
+    EXPECT_FALSE(window->isVisible());
+    ASSERT_TRUE(window->showForExpenseLine({u"1"_s, u"G-1"_s, u"P1"_s, u"H-7"_s, u"x"_s}));
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->sheets()->identity().toLongLong(), id);
+    EXPECT_EQ(window->expenseSelection().values(), (QVariantList{u"P1"_s, u"H-7"_s}));
+    EXPECT_TRUE(window->expenseSelection().sql(db::Dialect::Sqlite).contains(u"?"_s));
+}

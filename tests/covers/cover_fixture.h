@@ -1,0 +1,62 @@
+#pragma once
+// A per-year SQLite file with the registry's tables, and helpers that write expense lines and credit rows.
+#include "db/condition.h"
+#include "db/schema.h"
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+class CoverYear : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        static int counter = 0;
+        name = QStringLiteral("covers_year_%1").arg(++counter);
+        db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(dir.filePath(QStringLiteral("year.sqlite")));
+        ASSERT_TRUE(db.open());
+        QSqlQuery(db).exec(QStringLiteral("PRAGMA synchronous = OFF"));
+        ASSERT_TRUE(vartash::db::ensureSchema(db, vartash::db::DatabaseRole::PerYear).ok());
+    }
+
+    void TearDown() override
+    {
+        db.close();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(name);
+    }
+
+    // One expense line of a project and contract with a heading code, an amount and a credit source.
+    void line(const QString &project, double code, qint64 amount, const QString &source = QStringLiteral("1"),
+              const QString &contract = QStringLiteral("G-1"))
+    {
+        QString error;
+        ASSERT_GT(vartash::db::insertRow(db, QStringLiteral("zir_form_sabt_hazina"),
+                                         {{QStringLiteral("proje"), project},
+                                          {QStringLiteral("gharardad"), contract},
+                                          {QStringLiteral("manb"), source},
+                                          {QStringLiteral("cod"), code},
+                                          {QStringLiteral("mablag"), amount}},
+                                         &error),
+                  0)
+            << error.toStdString();
+    }
+
+    void credit(const QString &project, qint64 amount)
+    {
+        QString error;
+        ASSERT_GT(vartash::db::insertRow(db, QStringLiteral("atbar_ablagi"),
+                                         {{QStringLiteral("proje"), project}, {QStringLiteral("jam_atabr"), amount}},
+                                         &error),
+                  0)
+            << error.toStdString();
+    }
+
+    QTemporaryDir dir;
+    QString name;
+    QSqlDatabase db;
+};

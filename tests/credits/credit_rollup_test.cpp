@@ -1,0 +1,150 @@
+#include "credits/credit_rollup.h"
+
+#include "credits_db.h"
+
+using namespace Qt::StringLiterals;
+using namespace vartash;
+using credits_test::Values;
+
+namespace {
+
+class RollUp : public credits_test::CreditsDb {
+protected:
+    credits::RollUpOutcome run(credits::CreditRollUp::Steps steps = credits::CreditRollUp::RollUpOnly)
+    {
+        return credits::CreditRollUp(db).run(steps);
+    }
+    QSqlRecord planRow(const QString &plan, const QString &source)
+    {
+        const auto found = rows(u"sabt_takhsis"_s, u"barname = ? AND cod_manb = ?"_s, {plan, source});
+        EXPECT_EQ(found.size(), 1) << plan.toStdString() << "/" << source.toStdString();
+        return found.value(0);
+    }
+};
+
+TEST_F(RollUp, sumsEachPairsProjectsSlotBySlotWithoutTheNotes)
+{
+    project(u"1"_s, u"12"_s, u"3"_s, {{u"atbar1"_s, 100}, {u"takhsis4"_s, 70}, {u"daryafti10"_s, 5}});
+    project(u"2"_s, u"12"_s, u"3"_s, {{u"atbar1"_s, 250}, {u"takhsis4"_s, 30}});
+    // Notes count in the project's own credit total, never in the plan's.
+    project(u"3"_s, u"12"_s, u"4"_s,
+            {{u"atbar2"_s, 600}, {u"atbar9"_s, 400}, {u"tozihat"_s, u"500"_s}, {u"jam_atabr"_s, 1500}});
+    insert(u"sabt_takhsis"_s, {{u"barname"_s, u"12"_s}, {u"cod_manb"_s, u"3"_s}, {u"atbar1"_s, 9}});
+    insert(u"sabt_takhsis"_s, {{u"barname"_s, u"77"_s}, {u"cod_manb"_s, u"3"_s}, {u"atbar5"_s, 40},
+                               {u"jam_atabr"_s, 40}, {u"jam_daryafti"_s, 8}});
+
+    const credits::RollUpOutcome done = run();
+    ASSERT_TRUE(done.ok()) << done.error.toStdString();
+    EXPECT_EQ(done.planRowsAppended, 1);
+    EXPECT_EQ(done.planRowsWritten, 3);
+
+    const QSqlRecord a = planRow(u"12"_s, u"3"_s);
+    EXPECT_EQ(a.value(u"atbar1"_s).toLongLong(), 350);
+    EXPECT_EQ(a.value(u"takhsis4"_s).toLongLong(), 100);
+    EXPECT_EQ(a.value(u"daryafti10"_s).toLongLong(), 5);
+    EXPECT_EQ(a.value(u"jam_atabr"_s).toLongLong(), 350);
+    EXPECT_EQ(a.value(u"jam_tajhsis"_s).toLongLong(), 100);
+    EXPECT_EQ(a.value(u"jam_daryafti"_s).toLongLong(), 5);
+
+    const QSqlRecord b = planRow(u"12"_s, u"4"_s);
+    EXPECT_EQ(b.value(u"jam_atabr"_s).toLongLong(), 1000);
+    EXPECT_EQ(rows(u"atbar_ablagi"_s, u"proje = '3'"_s).value(0).value(u"jam_atabr"_s).toLongLong(), 1500);
+
+    // A plan row whose pair has no projects is set to zero in all 33 columns.
+    const QSqlRecord empty = planRow(u"77"_s, u"3"_s);
+    for (const QString &stem : {u"atbar"_s, u"takhsis"_s, u"daryafti"_s})
+        for (int slot = 1; slot <= 10; ++slot)
+            EXPECT_EQ(empty.value(stem + QString::number(slot)).toString(), u"0"_s) << stem.toStdString() << slot;
+    for (const QString &total : {u"jam_atabr"_s, u"jam_tajhsis"_s, u"jam_daryafti"_s})
+        EXPECT_EQ(empty.value(total).toString(), u"0"_s);
+}
+
+TEST_F(RollUp, appendsOnePlanRowPerMissingPairWithTheFirstProjectsCodesAndTitles)
+{
+    project(u"1"_s, u"12"_s, u"3"_s, {{u"onvan_barname"_s, u"طرح اول"_s}, {u"onvan_manb"_s, u"ملی"_s}, {u"atbar3"_s, 10}});
+    project(u"2"_s, u"12"_s, u"3"_s, {{u"onvan_barname"_s, u"عنوان دیگر"_s}, {u"onvan_manb"_s, u"دیگر"_s}});
+    // An existing plan row keeps its titles.
+    project(u"3"_s, u"15"_s, u"3"_s, {{u"onvan_barname"_s, u"تازه"_s}});
+    insert(u"sabt_takhsis"_s, {{u"barname"_s, u"15"_s}, {u"cod_manb"_s, u"3"_s}, {u"onvan_barname"_s, u"قدیم"_s},
+                               {u"tozihat"_s, 7}, {u"user_sabt"_s, u"x"_s}});
+
+    ASSERT_TRUE(run().ok());
+    const QSqlRecord appended = planRow(u"12"_s, u"3"_s);
+    EXPECT_EQ(appended.value(u"onvan_barname"_s).toString(), u"طرح اول"_s);
+    EXPECT_EQ(appended.value(u"onvan_manb"_s).toString(), u"ملی"_s);
+    EXPECT_EQ(appended.value(u"jam_atabr"_s).toLongLong(), 10);
+    EXPECT_TRUE(appended.value(u"user_sabt"_s).isNull());
+    const QSqlRecord kept = planRow(u"15"_s, u"3"_s);
+    EXPECT_EQ(kept.value(u"onvan_barname"_s).toString(), u"قدیم"_s);
+    EXPECT_EQ(kept.value(u"tozihat"_s).toLongLong(), 7);
+    EXPECT_EQ(kept.value(u"user_sabt"_s).toString(), u"x"_s);
+
+    // A second run finds every pair planned.
+    const credits::RollUpOutcome again = run();
+    EXPECT_EQ(again.planRowsAppended, 0);
+    EXPECT_EQ(count(u"sabt_takhsis"_s), 2);
+}
+
+TEST_F(RollUp, pairsCompareExactlyAndAMissingPartIsAPairOfItsOwn)
+{
+    project(u"1"_s, u"12"_s, u"3"_s, {{u"atbar1"_s, 1}});
+    project(u"2"_s, u"12 "_s, u"3"_s, {{u"atbar1"_s, 2}});
+    project(u"3"_s, u"ي12"_s, u"3"_s, {{u"atbar1"_s, 4}});
+    project(u"4"_s, u"ی12"_s, u"3"_s, {{u"atbar1"_s, 8}});
+    insert(u"atbar_ablagi"_s, {{u"proje"_s, u"5"_s}, {u"barname"_s, u"12"_s}, {u"atbar1"_s, 16}});
+    insert(u"atbar_ablagi"_s, {{u"proje"_s, u"6"_s}, {u"barname"_s, u"12"_s}, {u"atbar1"_s, 32}});
+
+    ASSERT_TRUE(run().ok());
+    ASSERT_TRUE(run().ok());
+    const auto plans = rows(u"sabt_takhsis"_s);
+    ASSERT_EQ(plans.size(), 5);
+    QMap<QString, qint64> byPair;
+    for (const QSqlRecord &plan : plans)
+        byPair.insert(plan.value(u"barname"_s).toString() + u'|'
+                          + (plan.value(u"cod_manb"_s).isNull() ? u"<null>"_s : plan.value(u"cod_manb"_s).toString()),
+                      plan.value(u"jam_atabr"_s).toLongLong());
+    EXPECT_EQ(byPair.value(u"12|3"_s), 1);
+    EXPECT_EQ(byPair.value(u"12 |3"_s), 2);
+    EXPECT_EQ(byPair.value(u"ي12|3"_s), 4);
+    EXPECT_EQ(byPair.value(u"ی12|3"_s), 8);
+    EXPECT_EQ(byPair.value(u"12|<null>"_s), 48);
+}
+
+TEST_F(RollUp, cleanUpRemovesRowsWithoutKeysOnlyWhenAsked)
+{
+    insert(u"atbar_ablagi"_s, {{u"barname"_s, u"12"_s}, {u"cod_manb"_s, u"3"_s}, {u"atbar1"_s, 900}});
+    project(u"1"_s, u"12"_s, u"3"_s, {{u"atbar1"_s, 100}});
+    insert(u"sabt_takhsis"_s, {{u"cod_manb"_s, u"3"_s}});
+
+    ASSERT_TRUE(run().ok());
+    EXPECT_EQ(count(u"atbar_ablagi"_s), 2);
+    EXPECT_EQ(planRow(u"12"_s, u"3"_s).value(u"atbar1"_s).toLongLong(), 1000);
+
+    const credits::RollUpOutcome done = run(credits::CreditRollUp::CleanUpFirst);
+    ASSERT_TRUE(done.ok());
+    EXPECT_EQ(done.projectRowsRemoved, 1);
+    EXPECT_EQ(done.planRowsRemoved, 1);
+    EXPECT_EQ(count(u"atbar_ablagi"_s), 1);
+    EXPECT_EQ(count(u"sabt_takhsis"_s), 1);
+    EXPECT_EQ(planRow(u"12"_s, u"3"_s).value(u"atbar1"_s).toLongLong(), 100);
+}
+
+TEST_F(RollUp, aFailureLeavesEveryRowAsItWas)
+{
+    project(u"1"_s, u"12"_s, u"3"_s, {{u"atbar1"_s, 100}});
+    project(u"2"_s, u"99"_s, u"3"_s, {{u"atbar1"_s, 5}});
+    insert(u"atbar_ablagi"_s, {{u"barname"_s, u"12"_s}, {u"cod_manb"_s, u"3"_s}});
+    insert(u"sabt_takhsis"_s, {{u"barname"_s, u"12"_s}, {u"cod_manb"_s, u"3"_s}, {u"atbar1"_s, 1}});
+    QSqlQuery trigger(db);
+    ASSERT_TRUE(trigger.exec(u"CREATE TRIGGER refuse BEFORE UPDATE ON sabt_takhsis WHEN NEW.barname = '99' "
+                             "BEGIN SELECT RAISE(ABORT, 'refused'); END"_s));
+
+    const credits::RollUpOutcome done = run(credits::CreditRollUp::CleanUpFirst);
+    EXPECT_FALSE(done.ok());
+    EXPECT_TRUE(done.error.contains(u"refused"_s)) << done.error.toStdString();
+    EXPECT_EQ(count(u"atbar_ablagi"_s), 3);
+    EXPECT_EQ(count(u"sabt_takhsis"_s), 1);
+    EXPECT_EQ(planRow(u"12"_s, u"3"_s).value(u"atbar1"_s).toLongLong(), 1);
+}
+
+} // namespace

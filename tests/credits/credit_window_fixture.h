@@ -1,0 +1,137 @@
+// A signed-in session over the credits database, the registry with the notices and the credit windows, stand-ins
+// that record what a window hands them, and answers to the modal windows a step brings up.
+#pragma once
+
+#include "builtin_values.h"
+#include "common/persian_date.h"
+#include "credits/credit_windows.h"
+#include "credits_db.h"
+#include "frame/session.h"
+#include "frame/session_context.h"
+#include "ui/notices.h"
+#include "ui/window_registry.h"
+#include "ui_test_support.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QDialog>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTest>
+
+#include <memory>
+#include <vector>
+
+namespace credits_test {
+
+using namespace vartash;
+
+inline const QString kUser = QStringLiteral("رضايي");
+
+// A window that only records the values it is opened with.
+class RecordingWindow : public QDialog, public ui::OpenOptionsReceiver {
+public:
+    void applyOpenOptions(const ui::OpenOptions &options) override { opened.push_back(options.values); }
+    std::vector<QVariantMap> opened;
+};
+
+using Answer = std::function<void(QWidget *)>;
+
+class CreditWindows : public CreditsDb {
+protected:
+    void SetUp() override
+    {
+        CreditsDb::SetUp();
+        signIn(QStringLiteral("true"), QStringLiteral("true"));
+        clock.setPersian(1405, 3, 15);
+        clock.set(QDateTime(clock.today(), QTime(10, 20, 30)));
+        session.organisation.dateOfDay = QStringLiteral("1405/03/15");
+        session.windows = registry.get();
+        credits::CreditsContext context{frame::makeFormContext(session, clock), [this] { return db; }};
+        context.form.confirmationCodeMatches = [](const QString &typed) {
+            return typed == vartash::testing::confirmationCode();
+        };
+        ui::registerNoticeWindows(*registry);
+        credits::registerCreditWindows(*registry, context);
+    }
+
+    void TearDown() override
+    {
+        registry.reset();
+        CreditsDb::TearDown();
+    }
+
+    void signIn(const QString &insert, const QString &delet)
+    {
+        session.user.signedIn = true;
+        session.user.name = kUser;
+        session.user.rights.insert = insert;
+        session.user.rights.delet = delet;
+    }
+
+    // Registers a recording stand-in under a window name.
+    RecordingWindow *standIn(const QString &name)
+    {
+        registry->registerWindow(name, [](ui::WindowRegistry &) -> QWidget * { return new RecordingWindow; });
+        return static_cast<RecordingWindow *>(registry->window(name));
+    }
+
+    template <class T> T *child(QWidget *window, const QString &name)
+    {
+        T *found = window->findChild<T *>(name);
+        EXPECT_TRUE(found) << name.toStdString();
+        return found;
+    }
+
+    void type(QWidget *window, const QString &editName, const QString &text)
+    {
+        auto *edit = child<QLineEdit>(window, editName);
+        edit->setFocus();
+        edit->selectAll();
+        if (text.isEmpty())
+            QTest::keyClick(edit, Qt::Key_Delete);
+        else
+            ui::testing::typeText(edit, text);
+    }
+
+    // Answers the coming modal windows in order and records what each said.
+    void answerInOrder(std::vector<Answer> answers)
+    {
+        if (answers.empty())
+            return;
+        const Answer first = answers.front();
+        answers.erase(answers.begin());
+        ui::testing::whenModalShown([this, first, answers](QWidget *modal) {
+            auto *box = qobject_cast<QMessageBox *>(modal);
+            said.push_back(box ? box->text() : modal->objectName());
+            answerInOrder(answers);
+            first(modal);
+        });
+    }
+    static Answer typeCode(const QString &code)
+    {
+        return [code](QWidget *modal) {
+            auto *prompt = qobject_cast<QInputDialog *>(modal);
+            ASSERT_TRUE(prompt) << modal->metaObject()->className();
+            prompt->setTextValue(code);
+            prompt->accept();
+        };
+    }
+    static Answer press(QMessageBox::StandardButton button)
+    {
+        return [button](QWidget *modal) {
+            auto *box = qobject_cast<QMessageBox *>(modal);
+            ASSERT_TRUE(box) << modal->metaObject()->className();
+            box->button(button)->click();
+        };
+    }
+    static Answer ok() { return [](QWidget *modal) { qobject_cast<QDialog *>(modal)->accept(); }; }
+
+    frame::Session session;
+    TestClock clock;
+    std::unique_ptr<ui::WindowRegistry> registry = std::make_unique<ui::WindowRegistry>();
+    std::vector<QString> said;
+};
+
+} // namespace credits_test

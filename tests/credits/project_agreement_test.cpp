@@ -1,0 +1,314 @@
+#include "credits/credit_searches.h"
+#include "credits/credit_texts.h"
+#include "credits/project_agreement_window.h"
+
+#include "credit_window_fixture.h"
+#include "db/record_cursor.h"
+#include "report/report_export.h"
+#include "report/report_layout.h"
+
+#include <QFileInfo>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+using namespace Qt::StringLiterals;
+using namespace vartash;
+using credits::ProjectAgreementWindow;
+namespace texts = credits::texts;
+
+namespace {
+
+class Agreement : public credits_test::CreditWindows {
+protected:
+    void SetUp() override
+    {
+        CreditWindows::SetUp();
+        insert(u"Tarh"_s, {{u"tarh"_s, u"12"_s}, {u"Nam"_s, u"راه سازی"_s}});
+        insert(u"Tarh"_s, {{u"tarh"_s, u"15"_s}, {u"Nam"_s, u"آبرسانی"_s}});
+        insert(u"Manb"_s, {{u"Cod"_s, 3}, {u"Manb"_s, u"ملی"_s}});
+        insert(u"list_proje"_s, {{u"cod_proje"_s, u"101"_s}, {u"onvan_proje"_s, u"جاده"_s}, {u"shahrstan"_s, u"بم"_s}});
+        insert(u"list_proje"_s, {{u"cod_proje"_s, u"102"_s}, {u"onvan_proje"_s, u"پل"_s}, {u"shahrstan"_s, u"زرند"_s}});
+        project(u"101"_s, u"12"_s, u"3"_s, {{u"onvan_barname"_s, u"راه سازی"_s}, {u"atbar1"_s, 100}, {u"jam_atabr"_s, 100}});
+        project(u"102"_s, u"12"_s, u"3"_s, {{u"onvan_barname"_s, u"راه سازی"_s}, {u"atbar1"_s, 250}, {u"jam_atabr"_s, 250}});
+    }
+
+    ProjectAgreementWindow *open(const QString &name = credits::kAgreementName)
+    {
+        registry->open(name);
+        auto *window = registry->windowAs<ProjectAgreementWindow>(name);
+        window->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+        return window;
+    }
+
+    void key(QWidget *window, int key)
+    {
+        // Window shortcuts are matched against the active window, which a closed message box may have left.
+        window->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+        QTest::keyClick(window, Qt::Key(key & ~Qt::KeyboardModifierMask),
+                        Qt::KeyboardModifiers(key & Qt::KeyboardModifierMask));
+    }
+
+    void enter(QWidget *window, const QString &field, const QString &text)
+    {
+        type(window, field, text);
+        QTest::keyClick(child<QLineEdit>(window, field), Qt::Key_Return);
+    }
+
+    // Types a key into the entry fields, Enter after each.
+    void enterKey(QWidget *window, const QString &project, const QString &plan, const QString &sourceField,
+                  const QString &source)
+    {
+        enter(window, u"Edit14"_s, project);
+        enter(window, u"Edit19"_s, plan);
+        enter(window, sourceField, source);
+    }
+
+    QString shown(QWidget *window, const QString &field) { return child<QLineEdit>(window, field)->text(); }
+};
+
+TEST_F(Agreement, newRowEntryShowsAnExistingKeyOrAppendsANewOneWithTitlesAndCounty)
+{
+    ProjectAgreementWindow *w = open();
+    EXPECT_EQ(child<QLabel>(w, u"Label94"_s)->text(), u"2"_s);
+    EXPECT_EQ(shown(w, u"Edit12"_s), u"350"_s);
+
+    key(w, Qt::Key_F5);
+    EXPECT_EQ(w->entry(), ProjectAgreementWindow::Entry::NewRow);
+    EXPECT_TRUE(child<QLineEdit>(w, u"Edit25"_s)->isVisible());
+    enter(w, u"Edit14"_s, u"102"_s);
+    EXPECT_TRUE(child<QCheckBox>(w, u"CheckBox1"_s)->isChecked());
+    enter(w, u"Edit19"_s, u"12"_s);
+    enter(w, u"Edit25"_s, u"3"_s);
+    EXPECT_EQ(w->entry(), ProjectAgreementWindow::Entry::None);
+    EXPECT_EQ(w->recordCursor()->text(u"proje"_s), u"102"_s);
+    EXPECT_EQ(w->mode(), ui::RecordForm::Mode::View);
+    EXPECT_EQ(count(u"atbar_ablagi"_s), 2);
+
+    key(w, Qt::Key_F5);
+    enterKey(w, u"101"_s, u"15"_s, u"Edit25"_s, u"3"_s);
+    EXPECT_EQ(w->mode(), ui::RecordForm::Mode::Edit);
+    EXPECT_EQ(shown(w, u"DBEdit3"_s), u"آبرسانی"_s);
+    EXPECT_EQ(shown(w, u"DBEdit4"_s), u"ملی"_s);
+    EXPECT_EQ(shown(w, u"DBEdit7"_s), u"جاده"_s);
+    type(w, u"atbar2"_s, u"700"_s);
+    key(w, Qt::Key_F2);
+    const auto saved = rows(u"atbar_ablagi"_s, u"barname = '15'"_s);
+    ASSERT_EQ(saved.size(), 1);
+    EXPECT_EQ(saved[0].value(u"shahrstan"_s).toString(), u"بم"_s);
+    EXPECT_EQ(saved[0].value(u"jam_atabr"_s).toLongLong(), 700);
+    EXPECT_EQ(saved[0].value(u"user_sabt"_s).toString(), credits_test::kUser);
+    EXPECT_EQ(saved[0].value(u"date_sabt"_s).toString().trimmed(), u"1405/03/15"_s);
+
+    // An unknown code: cleared, and the user told.
+    key(w, Qt::Key_F5);
+    enter(w, u"Edit14"_s, u"999"_s);
+    enter(w, u"Edit19"_s, u"12"_s);
+    answerInOrder({ok()});
+    enter(w, u"Edit25"_s, u"3"_s);
+    EXPECT_EQ(said, std::vector<QString>{texts::kNoSuchRecord});
+    EXPECT_EQ(shown(w, u"DBEdit6"_s), QString());
+}
+
+TEST_F(Agreement, findShowsTheRowOrSaysThereIsNone)
+{
+    ProjectAgreementWindow *w = open();
+    key(w, Qt::Key_F9);
+    enterKey(w, u"102"_s, u"12"_s, u"Edit7"_s, u"3"_s);
+    EXPECT_EQ(w->recordCursor()->text(u"proje"_s), u"102"_s);
+    EXPECT_TRUE(child<QLineEdit>(w, u"DBEdit6"_s)->isVisible());
+
+    key(w, Qt::Key_F9);
+    enter(w, u"Edit14"_s, u"102"_s);
+    enter(w, u"Edit19"_s, u"15"_s);
+    answerInOrder({ok()});
+    enter(w, u"Edit7"_s, u"3"_s);
+    EXPECT_EQ(said, std::vector<QString>{texts::kFindNotFound});
+    EXPECT_EQ(w->entry(), ProjectAgreementWindow::Entry::Find);
+    EXPECT_EQ(shown(w, u"Edit14"_s), QString());
+}
+
+TEST_F(Agreement, saveRefusesAnEmptyKeyAndAKeyHeldByAnotherRowEvenOneSavedMeanwhile)
+{
+    ProjectAgreementWindow *w = open();
+    key(w, Qt::Key_F6);
+    type(w, u"DBEdit1"_s, QString());
+    answerInOrder({ok()});
+    key(w, Qt::Key_F2);
+    EXPECT_EQ(said.back(), texts::kFillIn);
+
+    // The second row's key.
+    type(w, u"DBEdit1"_s, u"12"_s);
+    type(w, u"DBEdit6"_s, u"102"_s);
+    answerInOrder({ok()});
+    key(w, Qt::Key_F2);
+    EXPECT_EQ(said.back(), texts::kKeyTakenOnSave);
+    EXPECT_EQ(shown(w, u"DBEdit6"_s), u"101"_s);
+    EXPECT_EQ(rows(u"atbar_ablagi"_s, u"proje = '102'"_s).size(), 1);
+
+    // Its own key always saves.
+    type(w, u"atbar3"_s, u"5"_s);
+    key(w, Qt::Key_F2);
+    EXPECT_EQ(rows(u"atbar_ablagi"_s, u"proje = '101'"_s).value(0).value(u"atbar3"_s).toLongLong(), 5);
+
+    // A key another workstation saved after the window was shown.
+    project(u"103"_s, u"12"_s, u"3"_s);
+    type(w, u"DBEdit6"_s, u"103"_s);
+    answerInOrder({ok()});
+    key(w, Qt::Key_F2);
+    EXPECT_EQ(said.back(), texts::kKeyTakenOnSave);
+    EXPECT_EQ(rows(u"atbar_ablagi"_s, u"proje = '103'"_s).size(), 1);
+}
+
+TEST_F(Agreement, notesCountInTheCreditTotalOnlyAsAWholeNumber)
+{
+    ProjectAgreementWindow *w = open();
+    key(w, Qt::Key_F6);
+    type(w, u"atbar1"_s, QString());
+    const struct {
+        QString notes, shown;
+    } cases[] = {{u"250000"_s, u"250,000"_s}, {u"abc"_s, QString()}, {u"250,000"_s, QString()}, {u"250000"_s, u"250,000"_s}};
+    for (const auto &c : cases) {
+        type(w, u"DBEdit5"_s, c.notes);
+        EXPECT_EQ(shown(w, u"Edit3"_s), c.shown) << c.notes.toStdString();
+    }
+    key(w, Qt::Key_F2);
+    EXPECT_EQ(rows(u"atbar_ablagi"_s, u"proje = '101'"_s).value(0).value(u"jam_atabr"_s).toString(), u"250000"_s);
+    EXPECT_EQ(shown(w, u"Edit12"_s), u"250,250"_s);
+}
+
+TEST_F(Agreement, movesStopAtTheEndsDeleteNeedsItsRightAndTheOnlyRowCanGo)
+{
+    ProjectAgreementWindow *w = open();
+    answerInOrder({ok()});
+    key(w, Qt::Key_F4);
+    EXPECT_EQ(said.back(), texts::kAtFirst);
+    key(w, Qt::Key_F3);
+    EXPECT_EQ(w->recordCursor()->text(u"proje"_s), u"102"_s);
+    answerInOrder({ok()});
+    key(w, Qt::Key_F3);
+    EXPECT_EQ(said.back(), texts::kAtLast);
+
+    signIn(u"true"_s, u"false"_s);
+    key(w, Qt::Key_F6);
+    answerInOrder({typeCode(vartash::testing::confirmationCode()), ok()});
+    key(w, Qt::Key_F7);
+    EXPECT_EQ(said.back(), ui::kAccessRestrictedName);
+    EXPECT_EQ(count(u"atbar_ablagi"_s), 2);
+
+    signIn(u"true"_s, u"true"_s);
+    for (int left : {1, 0}) {
+        key(w, Qt::Key_F6);
+        answerInOrder({typeCode(vartash::testing::confirmationCode()), press(QMessageBox::Yes)});
+        key(w, Qt::Key_F7);
+        EXPECT_EQ(count(u"atbar_ablagi"_s), left);
+    }
+}
+
+TEST_F(Agreement, theExitButtonRollsUpAndEscapeDoesNot)
+{
+    insert(u"atbar_ablagi"_s, {{u"barname"_s, u"12"_s}, {u"cod_manb"_s, u"3"_s}, {u"atbar1"_s, 5}});
+    ProjectAgreementWindow *w = open();
+    key(w, Qt::Key_Escape);
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(count(u"sabt_takhsis"_s), 0);
+    EXPECT_EQ(count(u"atbar_ablagi"_s), 3);
+
+    w = open();
+    child<QPushButton>(w, u"BitBtn10"_s)->click();
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(count(u"atbar_ablagi"_s), 2);
+    const auto plans = rows(u"sabt_takhsis"_s);
+    ASSERT_EQ(plans.size(), 1);
+    EXPECT_EQ(plans[0].value(u"atbar1"_s).toLongLong(), 350);
+    EXPECT_EQ(plans[0].value(u"jam_atabr"_s).toLongLong(), 350);
+}
+
+TEST_F(Agreement, theSheetRendersToPdfWithItsHeadsAndTotal)
+{
+    insert(u"masolin"_s, {{u"nam_dasgah1"_s, u"اداره كل"_s}, {u"date"_s, u"1405/03/15"_s}});
+    ProjectAgreementWindow *w = open();
+    report::ReportDocument printed;
+    // The preview is replaced so the test sees what would be printed.
+    registry.reset(new ui::WindowRegistry);
+    credits::CreditsContext context{frame::makeFormContext(session, clock), [this] { return db; }};
+    context.preview = [&printed](const report::ReportTemplate &sheet, const report::ReportData &data, QWidget *) {
+        printed = report::layoutReport(sheet, data);
+    };
+    credits::registerCreditWindows(*registry, context);
+    w = open();
+    child<QPushButton>(w, u"BitBtn15"_s)->click();
+    QStringList texts;
+    for (const report::ReportPage &page : printed.pages)
+        for (const report::PageElement &element : page.elements)
+            if (element.kind == report::PageElement::Text)
+                texts << element.text;
+    for (const QString &expected : {texts::kPrintHeadChapterCode, texts::kHeadTitle, texts::kHeadCredit,
+                                    texts::kPrintTotal, texts::kAgreementPrintout, u"10100"_s, u"اداره كل"_s,
+                                    u"راه سازی"_s, u"101"_s})
+        EXPECT_TRUE(texts.contains(expected)) << expected.toStdString();
+    EXPECT_GE(texts.count(u"100"_s), 2);  // slot 1 and the total
+    QTemporaryDir dir;
+    QString error;
+    ASSERT_TRUE(report::exportPdf(printed, dir.filePath(u"agreement.pdf"_s), &error)) << error.toStdString();
+    EXPECT_GT(QFileInfo(dir.filePath(u"agreement.pdf"_s)).size(), 1000);
+    EXPECT_EQ(w->recordCursor()->text(u"proje"_s), u"101"_s);
+}
+
+class PaidAgreement : public Agreement {
+protected:
+    void line(const QString &project, const QString &plan, const QString &chapter, double code, qint64 amount)
+    {
+        insert(u"zir_form_sabt_hazina"_s, {{u"proje"_s, project}, {u"manb"_s, u"3"_s}, {u"barname"_s, plan},
+                                           {u"riz_fasl"_s, chapter}, {u"cod"_s, code}, {u"mablag"_s, amount}});
+    }
+};
+
+TEST_F(PaidAgreement, thePaidColumnShowsTheLinesAsTheyWereWhenTheWindowWasShown)
+{
+    line(u"101"_s, u"12"_s, u"10100"_s, 18, 1000);
+    line(u"101"_s, u"12"_s, u"10100"_s, 19, 400);
+    line(u"101"_s, u"77"_s, u"10200"_s, 1, 50);     // another plan counts
+    line(u"101"_s, u"12"_s, u"40100"_s, 1, 9000);   // no cell for this chapter
+    line(u"101"_s, u"12"_s, QString(), 1, 30);      // only in the plan-and-source sum
+    line(u"102"_s, u"12"_s, u"20100"_s, 176, 500);  // deducted: negative
+    ProjectAgreementWindow *w = open(credits::kPaidAgreementName);
+    EXPECT_EQ(shown(w, u"Edit26"_s), u"600"_s);
+    EXPECT_EQ(shown(w, u"Edit27"_s), u"50"_s);
+    EXPECT_EQ(shown(w, u"Edit31"_s), QString());
+    EXPECT_EQ(shown(w, u"Edit32"_s), QString());
+    EXPECT_EQ(shown(w, u"Edit36"_s), u"650"_s);
+    EXPECT_EQ(shown(w, u"Edit37"_s), QString());
+    QTest::mouseClick(child<QLabel>(w, u"Label24"_s), Qt::LeftButton);
+    EXPECT_EQ(shown(w, u"Edit37"_s), u"9,130"_s);  // 1000 - 400 + 9000 + 30 - 500: plan 12 only
+
+    line(u"102"_s, u"12"_s, u"20100"_s, 18, 7000);  // after the window was shown
+    key(w, Qt::Key_F3);
+    EXPECT_EQ(shown(w, u"Edit29"_s), u"-500"_s);
+    EXPECT_EQ(shown(w, u"Edit36"_s), u"-500"_s);
+    EXPECT_EQ(shown(w, u"Edit37"_s), QString());
+
+    key(w, Qt::Key_Escape);
+    w = open(credits::kPaidAgreementName);
+    key(w, Qt::Key_F3);
+    EXPECT_EQ(shown(w, u"Edit29"_s), u"6,500"_s);
+}
+
+TEST_F(PaidAgreement, theSearchBringsARowBackAndThePaidColumnFollows)
+{
+    line(u"102"_s, u"12"_s, u"60100"_s, 14, 300);
+    ProjectAgreementWindow *w = open(credits::kPaidAgreementName);
+    child<QPushButton>(w, u"BitBtn14"_s)->click();
+    auto *search = registry->windowAs<ui::SearchWindow>(credits::kProjectSearchName);
+    ASSERT_TRUE(search->isVisible());
+    EXPECT_EQ(search->currentMode(), credits::kSearchForPaidAgreement);
+    ASSERT_TRUE(search->cursor()->locate(u"proje"_s, u"102"_s));
+    child<QPushButton>(search, u"BitBtn3"_s)->click();
+    EXPECT_FALSE(search->isVisible());
+    EXPECT_EQ(w->recordCursor()->text(u"proje"_s), u"102"_s);
+    EXPECT_EQ(shown(w, u"Edit33"_s), u"300"_s);
+}
+
+} // namespace
