@@ -19,6 +19,7 @@
 #include "reports/absorption/absorption_reports.h"
 #include "reports/chapters/chapter_reports.h"
 #include "reports/counties/county_reports.h"
+#include "reports/projects/project_reports.h"
 #include "ui/app_style.h"
 #include "ui/window_registry.h"
 
@@ -152,6 +153,7 @@ int main(int argc, char *argv[])
     });
     reports::registerAbsorptionReports(registry, {[&session] { return session.databases ? session.databases->perYear() : QSqlDatabase(); }, &registry, {}});
     reports::registerChapterReports(registry, {[&session] { return session.databases ? session.databases->perYear() : QSqlDatabase(); }, &registry, {}}, [&session](const QString &key, const QVariant &fallback) { return session.settings->value(key, fallback); });
+    reports::registerProjectReports(registry, {[&session] { return session.databases ? session.databases->perYear() : QSqlDatabase(); }, &registry, {}}, {[&session] { return session.edition.id; }, [&session] { return reports::treasuryFormTexts(*session.settings, session.edition.id); }});
     covers::registerCoverWindows(registry, {frame::makeFormContext(session), [&session] { return session.databases ? session.databases->perYear() : QSqlDatabase(); }, [&session] { return session.databases ? session.databases->contracts() : QSqlDatabase(); }, [&session] { return session.fiscalYear(); }, [&session] { return session.userName(); }, &systemClock(), [&session](const QString &key) { return session.settings ? session.settings->stringList(key) : QStringList(); }, {}});
     credits::registerCreditWindows(registry, {frame::makeFormContext(session), [&session] { return session.databases ? session.databases->perYear() : QSqlDatabase(); }});
     basedata::definitions::registerDefinitionWindows(registry, {{frame::makeFormContext(session), [&session] { return session.databases ? session.databases->perYear() : QSqlDatabase(); }}, [&session] { return session.isAdministrator(); }, session.settings});

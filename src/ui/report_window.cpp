@@ -4,6 +4,7 @@
 #include "report/report_preview.h"
 #include "ui/keyboard_layout.h"
 #include "ui/message_box.h"
+#include "ui/pick_list_dialog.h"
 #include "ui/report_window_texts.h"
 #include "ui/window_registry.h"
 
@@ -324,7 +325,9 @@ void ReportWindow::accept()
         return;
     if (m_walkAll) {
         const ReportDates typed = dates();
-        if (typed.ticked && !typed.inForce() && m_missingBound == MissingBound::Refuse) {
+        const bool oneMissing = typed.from.isEmpty() != typed.to.isEmpty();
+        if (typed.ticked && !typed.inForce() &&
+            (m_missingBound == MissingBound::Refuse || (m_missingBound == MissingBound::RefuseOne && oneMissing))) {
             showWarning(this, texts::kReportDatePrompt);
             (typed.from.isEmpty() ? m_from : m_to)->setFocus();
             return;
@@ -409,10 +412,9 @@ void ReportWindow::pick()
 {
     if (m_state != State::Idle || m_pickList.isEmpty() || !m_context.registry)
         return;
-    OpenOptions options;
-    options.modal = true;
-    options.values.insert(QStringLiteral("mode"), m_pickMode);
-    m_context.registry->open(m_pickList, options);
+    // The list writes the chosen code and title into this window's boxes, as its mode says.
+    WidgetPickTarget target(this);
+    askPickList(*m_context.registry, {.list = m_pickList, .mode = m_pickMode, .target = &target});
 }
 
 std::optional<ReportPrint> ReportWindow::makePrint(const QString &templatePath, const report::ReportDataset &rows,

@@ -73,8 +73,9 @@ class ReportWindow : public QDialog {
     Q_OBJECT
 public:
     enum class State { Idle, Armed, Computing, Previewing };
-    // What a walk-all window does when the date box is ticked and a bound is empty.
-    enum class MissingBound { Refuse, CountAllLines };
+    // What a walk-all window does when the date box is ticked and a bound is empty. RefuseOne refuses only when
+    // exactly one bound is empty: with both empty every line counts.
+    enum class MissingBound { Refuse, CountAllLines, RefuseOne };
 
     static constexpr int kStartDelayMs = 10;
 

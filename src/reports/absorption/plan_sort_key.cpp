@@ -1,5 +1,7 @@
 #include "reports/absorption/plan_sort_key.h"
 
+#include "db/dialect.h"
+
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -16,11 +18,12 @@ QString planSortKey(const QString &barname)
     return barname.mid(at + 1) + barname.left(at);
 }
 
-std::optional<QList<FigureWrite>> planSortKeyWrites(const QSqlDatabase &db, QString *error)
+std::optional<QList<FigureWrite>> planSortKeyWrites(const QSqlDatabase &db, QString *error, const QString &table)
 {
     QSqlQuery query(db);
     query.setForwardOnly(true);
-    if (!query.exec(QStringLiteral("SELECT ID, barname, sort FROM sabt_takhsis"))) {
+    const QString quoted = db::quoteIdentifier(db::dialectOf(db), table);
+    if (!query.exec(QStringLiteral("SELECT ID, barname, sort FROM ") + quoted)) {
         if (error)
             *error = query.lastError().text();
         return std::nullopt;

@@ -12,7 +12,9 @@ namespace vartash::reports {
 // characters after the first "ض" followed by those before it; any other number is its own key.
 QString planSortKey(const QString &barname);
 
-// The `sort` writes that bring every plan credit row up to date (rows whose key already holds are left alone).
-std::optional<QList<FigureWrite>> planSortKeyWrites(const QSqlDatabase &db, QString *error);
+// The `sort` writes that bring every row of a credit table (plan rows of `sabt_takhsis` or project rows of
+// `atbar_ablagi`) up to date (rows whose key already holds are left alone).
+std::optional<QList<FigureWrite>> planSortKeyWrites(const QSqlDatabase &db, QString *error,
+                                                    const QString &table = QStringLiteral("sabt_takhsis"));
 
 } // namespace vartash::reports

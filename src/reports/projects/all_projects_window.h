@@ -1,0 +1,20 @@
+// The all-projects window: the date window (its box keeps its state between openings) and one print.
+#pragma once
+
+#include "reports/projects/all_projects_rules.h"
+#include "ui/report_window.h"
+
+namespace vartash::reports {
+
+inline const QString kAllProjectsWindow = QStringLiteral("TForm31");
+
+class AllProjectsWindow : public ui::ReportWindow {
+    Q_OBJECT
+public:
+    explicit AllProjectsWindow(ui::ReportWindowContext context, QWidget *parent = nullptr);
+
+protected:
+    std::optional<ui::ReportPrint> compute(const ui::ReportProgress &progress) override;
+};
+
+} // namespace vartash::reports

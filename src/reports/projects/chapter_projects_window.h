@@ -1,0 +1,28 @@
+// The projects-in-one-chapter window: chapter, plan and source typed or picked; one template a chapter.
+#pragma once
+
+#include "reports/projects/chapter_projects_rules.h"
+#include "reports/projects/source_inputs.h"
+#include "ui/report_window.h"
+
+class QComboBox;
+
+namespace vartash::reports {
+
+inline const QString kChapterProjectsWindow = QStringLiteral("TForm107");
+
+class ChapterProjectsWindow : public ui::ReportWindow {
+    Q_OBJECT
+public:
+    explicit ChapterProjectsWindow(ui::ReportWindowContext context, QWidget *parent = nullptr);
+
+protected:
+    std::optional<ui::ReportPrint> compute(const ui::ReportProgress &progress) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    QComboBox *m_chapter;
+    SourceInputs m_source;
+};
+
+} // namespace vartash::reports

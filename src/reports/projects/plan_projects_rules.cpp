@@ -1,0 +1,56 @@
+#include "reports/projects/plan_projects_rules.h"
+
+#include "reports/projects/project_texts.h"
+
+namespace vartash::reports {
+
+QString PlanProjectsRules::templateName(Layout layout, Basis basis)
+{
+    const QString prefix = layout == Layout::Grouped ? QStringLiteral("plan_projects_grouped_")
+                                                     : QStringLiteral("plan_projects_");
+    switch (basis) {
+    case Basis::Received:
+        return prefix + QStringLiteral("received");
+    case Basis::Credit:
+        return prefix + QStringLiteral("credit");
+    case Basis::Allocation:
+        break;
+    }
+    return prefix + QStringLiteral("allocation");
+}
+
+QString PlanProjectsRules::heading(bool sourceMode, const QString &sourceTitle)
+{
+    return sourceMode ? texts::kPlanProjectsInSourceTitle + sourceTitle : texts::kPlanProjectsTitle;
+}
+
+QString PlanProjectsRules::sourceLine(const QString &previous, bool sourceMode, const QString &sourceTitle)
+{
+    if (!sourceMode)
+        return {};
+    return sourceTitle.isEmpty() ? previous : texts::kSourceLinePrefix + sourceTitle;
+}
+
+std::optional<QVector<ProjectRowFigures>> PlanProjectsRules::run(const QSqlDatabase &db, const QString &plan,
+                                                                 const std::optional<QString> &source, Layout layout,
+                                                                 const ui::ReportProgress &progress, QString *error)
+{
+    ProjectRun run;
+    run.rows = db::Condition::equals(QStringLiteral("barname"), plan);
+    run.lines = db::Condition::equals(QStringLiteral("barname"), plan);
+    if (source) {
+        run.rows &= db::Condition::equals(QStringLiteral("cod_manb"), *source);
+        run.lines &= db::Condition::equals(QStringLiteral("manb"), *source);
+        run.measure.where(QStringLiteral("manb"), *source);
+    }
+    run.totalPaid = TotalPaid::ZeroWhenFirstLineHasNoPlan;
+    run.readCounties = true;
+    auto rows = computeProjectRows(db, run, progress, error);
+    if (rows)
+        orderRows(*rows, [layout](const ProjectRowFigures &r) {
+            return QStringList{layout == Layout::ByCounty ? r.shahrstan : r.proje};
+        });
+    return rows;
+}
+
+} // namespace vartash::reports

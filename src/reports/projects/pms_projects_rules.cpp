@@ -1,0 +1,150 @@
+#include "reports/projects/pms_projects_rules.h"
+
+#include "absorption/absorption.h"
+#include "common/amount.h"
+#include "db/condition.h"
+#include "reports/projects/project_rows.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace vartash::reports {
+
+namespace {
+
+CodeRule buildPriorYearsRule()
+{
+    using S = CodeSet;
+    CodeRule rule;
+    for (double code : {40, 41, 42, 43, 44, 45, 46, 70, 81, 82, 83, 84, 85, 86, 87, 153, 172})
+        rule.add(S::single(code), 0, +1);
+    // Whole codes 115, 131, 134, 139 and 142 count; the others of these ranges only through their sub-codes.
+    for (double low : {115, 131, 134, 139, 142})
+        rule.add(S::closedOpen(low, low + 1), 0, +1);
+    for (double low : {116, 117, 118, 119, 120, 121, 132, 133, 135, 136, 140, 141, 143, 144})
+        rule.add(S::open(low, low + 1), 0, +1);
+    return rule;
+}
+
+} // namespace
+
+const CodeRule &PmsProjectsRules::priorYearsRule()
+{
+    static const CodeRule rule = buildPriorYearsRule();
+    return rule;
+}
+
+const QString &PmsProjectsRules::currentSource()
+{
+    static const QString code = QStringLiteral("2");
+    return code;
+}
+
+std::optional<QVector<PmsProjectFigures>> PmsProjectsRules::run(const QSqlDatabase &db,
+                                                               const ui::ReportProgress &progress, QString *error)
+{
+    QVector<PmsProjectFigures> rows;
+    absorption::AbsorptionResult result;
+    {
+        // The projects and their lines are read in one snapshot; it ends before the write-back.
+        absorption::ReadSnapshot snapshot(db);
+        if (!snapshot.ok()) {
+            if (error)
+                *error = snapshot.error();
+            return std::nullopt;
+        }
+        db::Select select;
+        select.table = QStringLiteral("list_proje");
+        select.columns = {QStringLiteral("ID"), QStringLiteral("cod_proje"), QStringLiteral("onvan_proje"),
+                          QStringLiteral("pms")};
+        // A null text would be bound as NULL: the empty text is spelt out.
+        select.where = db::Condition::isNotNull(QStringLiteral("pms")) &&
+                       db::Condition::notEquals(QStringLiteral("pms"), QStringLiteral(""));
+        select.orderBy = {QStringLiteral("ID")};
+        QSqlQuery query(db);
+        query.setForwardOnly(true);
+        if (!select.exec(db, query, error))
+            return std::nullopt;
+        while (query.next()) {
+            PmsProjectFigures row;
+            row.id = query.value(0).toLongLong();
+            row.codProje = query.value(1).toString();
+            row.onvanProje = query.value(2).toString();
+            row.pms = query.value(3).toString();
+            rows.append(row);
+        }
+        if (query.lastError().isValid()) {
+            if (error)
+                *error = query.lastError().text();
+            return std::nullopt;
+        }
+
+        absorption::AbsorptionRequest request;
+        request.keyColumns = {QStringLiteral("proje")};
+        // Prior years count every line of the project; the current categories only the lines of source "2".
+        request.measures = {absorption::Measure::codes(priorYearsRule()),
+                            absorption::Measure::paid(PaidVariant::B).where(QStringLiteral("manb"), currentSource())};
+        request.edgeColumns = {QStringLiteral("barname")};
+        result = absorption::computeAbsorption(db, request);
+        if (!result.ok()) {
+            if (error)
+                *error = result.error();
+            return std::nullopt;
+        }
+    }
+
+    QList<absorption::WriteBackRow> writes;
+    writes.reserve(rows.size());
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        PmsProjectFigures &row = rows[i];
+        const absorption::KeyFigures &figures = result.at(absorption::Key{row.codProje});
+        row.priorYears = figures.measures.value(0).category(0);
+        row.paid = figures.measures.value(1).paid();
+        // A project whose first line carries no plan number is written with no current payment in all.
+        const bool firstHasPlan = !figures.firstLine.isEmpty() && !figures.firstLine.first().toString().isEmpty();
+        row.jamPardakht = firstHasPlan ? row.paid.jam_pardakht() : 0;
+        QList<QPair<QString, QVariant>> values = paidColumns(row.paid, row.jamPardakht);
+        values.prepend({QStringLiteral("atbar"), absorption::storedAmount(row.priorYears)});
+        writes.append({db::Condition::equals(QStringLiteral("ID"), row.id), values});
+        if (progress)
+            progress(i + 1, rows.size());
+    }
+    const absorption::WriteBackResult written = absorption::writeBack(db, QStringLiteral("list_proje"), writes);
+    if (!written.ok()) {
+        if (error)
+            *error = written.error;
+        return std::nullopt;
+    }
+    return rows;
+}
+
+std::optional<QPair<QString, QString>> PmsProjectsRules::planHeader(const QSqlDatabase &db, const QString &plan,
+                                                                    QString *error)
+{
+    db::Select select;
+    select.table = QStringLiteral("atbar_ablagi");
+    select.columns = {QStringLiteral("barname"), QStringLiteral("onvan_barname")};
+    select.where = db::Condition::equals(QStringLiteral("barname"), plan);
+    select.orderBy = {QStringLiteral("ID")};
+    select.limit = 1;
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!select.exec(db, query, error))
+        return std::nullopt;
+    if (!query.next())
+        return QPair<QString, QString>();
+    return qMakePair(query.value(0).toString(), query.value(1).toString());
+}
+
+report::ReportDataset PmsProjectsRules::dataset(const QVector<PmsProjectFigures> &rows)
+{
+    report::ReportDataset dataset({QStringLiteral("cod_proje"), QStringLiteral("onvan_proje"), QStringLiteral("pms"),
+                                   QStringLiteral("atbar"), QStringLiteral("t_p"), QStringLiteral("p_p"),
+                                   QStringLiteral("a_h"), QStringLiteral("h_g"), QStringLiteral("jam_pardakht")});
+    for (const PmsProjectFigures &r : rows)
+        dataset.addRow(QVariantList{r.codProje, r.onvanProje, r.pms, r.priorYears, r.paid.t_p, r.paid.p_p, r.paid.a_h,
+                                    r.paid.h_g, r.jamPardakht});
+    return dataset;
+}
+
+} // namespace vartash::reports

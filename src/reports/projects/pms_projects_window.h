@@ -1,0 +1,25 @@
+// The PMS projects window: the plan number only picks the print's heading; every project with a PMS code is listed.
+#pragma once
+
+#include "reports/projects/pms_projects_rules.h"
+#include "reports/projects/source_inputs.h"
+#include "ui/report_window.h"
+
+namespace vartash::reports {
+
+inline const QString kPmsProjectsWindow = QStringLiteral("TForm108");
+
+class PmsProjectsWindow : public ui::ReportWindow {
+    Q_OBJECT
+public:
+    explicit PmsProjectsWindow(ui::ReportWindowContext context, QWidget *parent = nullptr);
+
+protected:
+    std::optional<ui::ReportPrint> compute(const ui::ReportProgress &progress) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    SourceInputs m_source;
+};
+
+} // namespace vartash::reports

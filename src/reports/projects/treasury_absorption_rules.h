@@ -1,0 +1,31 @@
+// Absorption sent to the treasury: every project credit row but those of one source, its payments in the four
+// categories and the total paid, printed per source and plan, or in the treasury's own one-line-per-source form.
+#pragma once
+
+#include "reports/projects/project_rows.h"
+
+namespace vartash::reports {
+
+// The fixed texts of the treasury form, settings of the edition that prints it.
+struct TreasuryFormTexts {
+    QString office;        // the line naming the provincial treasury office
+    QString agencyRow;     // the agency's row number at the treasury
+    QString organisation;  // the client organisation's name
+};
+
+class TreasuryAbsorptionRules {
+public:
+    // The source whose rows are never computed or printed.
+    static const QString &excludedSource();
+    // The edition id that prints the treasury form, compared exactly.
+    static const QString &treasuryEdition();
+
+    // Refreshes every sort key and computes and writes every row but the excluded source in one transaction; the
+    // rows come back in print order (source, plan sort key, plan).
+    static std::optional<QVector<ProjectRowFigures>> run(const QSqlDatabase &db, const ui::ReportDates &dates,
+                                                         const ui::ReportProgress &progress, QString *error);
+    // paid × 100 / base as printed ("##.##", "/" between the digits); empty when base is 0.
+    static QString ratio(qint64 paid, qint64 base);
+};
+
+} // namespace vartash::reports

@@ -1,0 +1,58 @@
+#include "reports/projects/treasury_absorption_window.h"
+
+#include "db/settings.h"
+#include "reports/projects/project_templates.h"
+#include "reports/projects/project_texts.h"
+
+namespace vartash::reports {
+
+TreasuryFormTexts treasuryFormTexts(const db::InstallationSettings &settings, const QString &editionId)
+{
+    return {settings.value(QStringLiteral("TreasuryForm/office")).toString(),
+            settings.value(QStringLiteral("TreasuryForm/agency_row")).toString(),
+            settings.clientOrganisationName(editionId)};
+}
+
+TreasuryAbsorptionWindow::TreasuryAbsorptionWindow(ui::ReportWindowContext context, TreasuryEdition edition,
+                                                   QWidget *parent)
+    : ui::ReportWindow(kTreasuryAbsorptionWindow, texts::kTreasuryCaption, std::move(context), parent),
+      m_edition(std::move(edition))
+{
+    // Unlike the other report windows this one may go behind others.
+    setWindowFlag(Qt::WindowStaysOnTopHint, false);
+    buildWalkAllPanel(nullptr, MissingBound::RefuseOne);
+}
+
+std::optional<ui::ReportPrint> TreasuryAbsorptionWindow::compute(const ui::ReportProgress &progress)
+{
+    const ui::ReportDates typed = dates();
+    QString error;
+    const auto rows = TreasuryAbsorptionRules::run(context().perYear(), typed, progress, &error);
+    if (!rows) {
+        showDatabaseError(error);
+        return std::nullopt;
+    }
+    QVariantMap parameters{{QStringLiteral("t"), ui::printedDate(typed.from)},
+                           {QStringLiteral("t2"), ui::printedDate(typed.to)}};
+    const QString edition = m_edition.editionId ? m_edition.editionId() : QString();
+    if (edition != TreasuryAbsorptionRules::treasuryEdition())
+        return makePrint(projectTemplate(QStringLiteral("treasury_general")), projectRowsDataset(*rows), parameters);
+
+    qint64 credit = 0, allocation = 0, received = 0, paid = 0;
+    for (const ProjectRowFigures &row : *rows) {
+        credit += row.jamAtabr;
+        allocation += row.jamTajhsis;
+        received += row.jamDaryafti;
+        paid += row.jamPardakht;
+    }
+    const TreasuryFormTexts fixed = m_edition.formTexts ? m_edition.formTexts() : TreasuryFormTexts{};
+    parameters.insert(QStringLiteral("treasury_office"), fixed.office);
+    parameters.insert(QStringLiteral("agency_row"), fixed.agencyRow);
+    parameters.insert(QStringLiteral("organisation"), fixed.organisation);
+    parameters.insert(QStringLiteral("ratio_credit"), TreasuryAbsorptionRules::ratio(paid, credit));
+    parameters.insert(QStringLiteral("ratio_allocation"), TreasuryAbsorptionRules::ratio(paid, allocation));
+    parameters.insert(QStringLiteral("ratio_received"), TreasuryAbsorptionRules::ratio(paid, received));
+    return makePrint(projectTemplate(QStringLiteral("treasury_form")), projectRowsDataset(*rows), parameters);
+}
+
+} // namespace vartash::reports

@@ -1,0 +1,117 @@
+// The PMS projects: prior-years headings, current payments of source "2", the first line's plan and the two prints.
+#include "projects_fixture.h"
+#include "reports/projects/pms_projects_rules.h"
+#include "reports/projects/pms_projects_window.h"
+#include "reports/projects/project_texts.h"
+
+using namespace vartash;
+using namespace vartash::reports;
+using namespace vartash::reports::testing;
+
+namespace {
+
+class PmsProjects : public ProjectReports {
+protected:
+    void run(PmsProjectsWindow &window, const QString &plan)
+    {
+        type(window, "Edit1", plan);
+        QTest::keyClick(child<QLineEdit>(window, "Edit1"), Qt::Key_Return);
+    }
+    QVariant project(qint64 id, const QString &column)
+    {
+        return value(QStringLiteral("SELECT %1 FROM list_proje WHERE ID = %2").arg(column).arg(id));
+    }
+};
+
+} // namespace
+
+TEST(PmsPriorYears, WholeCodesAndSubCodesOfTheRanges)
+{
+    const QList<QPair<double, bool>> cases = {{40, true},    {46, true},    {47, false},  {70, true},   {70.5, false},
+                                              {115, true},   {115.5, true}, {116, false}, {116.5, true}, {122, false},
+                                              {121.5, true}, {131, true},   {132, false}, {134, true},  {137, false},
+                                              {139, true},   {142, true},   {144, false}, {144.5, true}, {145, false},
+                                              {153, true},   {172, true},   {18, false}};
+    for (const auto &[code, counts] : cases) {
+        CodeAccumulator acc(PmsProjectsRules::priorYearsRule(), 1);
+        acc.add(HeadingCode(code), 10);
+        EXPECT_EQ(acc.sum(0), counts ? 10 : 0) << code;
+    }
+}
+
+TEST_F(PmsProjects, PriorYearsAndCurrentPaymentsAreWrittenIntoTheProjects)
+{
+    const qint64 mixed = addProject(QStringLiteral("P1"), QStringLiteral("ساري"), QStringLiteral("PMS-1"));
+    const qint64 otherSources = addProject(QStringLiteral("P2"), QStringLiteral("ساري"), QStringLiteral("PMS-2"));
+    const qint64 noLines = addProject(QStringLiteral("P3"), QStringLiteral("ساري"), QStringLiteral("PMS-3"));
+    const qint64 noPms = addProject(QStringLiteral("P4"), QStringLiteral("ساري"));
+    const qint64 emptyPms = addProject(QStringLiteral("P5"), QStringLiteral("ساري"), QStringLiteral(""));
+    addProjectLine(QStringLiteral("9"), QStringLiteral("P1"), QStringLiteral("2"), 70, 100);     // both measures
+    addProjectLine(QStringLiteral("9"), QStringLiteral("P1"), QStringLiteral("2"), 116, 1000);   // nowhere
+    addProjectLine(QStringLiteral("9"), QStringLiteral("P1"), QStringLiteral("2"), 116.5, 20);  // prior years
+    addProjectLine(QStringLiteral("9"), QStringLiteral("P1"), QStringLiteral("2"), 172, 3);     // prior years only
+    addProjectLine(QStringLiteral("9"), QStringLiteral("P1"), QStringLiteral("2"), 176, 4);     // lowers prepayment
+    addProjectLine(QStringLiteral("9"), QStringLiteral("P1"), QStringLiteral("2"), 170.5, 7);
+    addProjectLine(QStringLiteral("8"), QStringLiteral("P2"), QStringLiteral("5"), 172, 9);
+    addProjectLine(QStringLiteral("8"), QStringLiteral("P2"), QStringLiteral("02"), 18, 9);
+    addProjectLine(QStringLiteral("8"), QStringLiteral("P4"), QStringLiteral("2"), 18, 9);
+
+    PmsProjectsWindow window(context);
+    window.show();
+    EXPECT_FALSE(child<QCheckBox>(window, "CheckBox1")->isEnabled());
+    EXPECT_EQ(child<QLineEdit>(window, "Edit2")->text(), QStringLiteral("2"));
+    run(window, QString());
+    ASSERT_EQ(printed.size(), 1u);
+    EXPECT_EQ(printed.back().reportTemplate.name, QStringLiteral("pms_projects"));
+    EXPECT_TRUE(printed.back().reportTemplate.preview.openSpreadsheet);
+    EXPECT_EQ(printedColumn(QStringLiteral("cod_proje")), (QStringList{"P1", "P2", "P3"}));
+
+    EXPECT_EQ(amountFromVariant(project(mixed, QStringLiteral("atbar"))), 123);
+    EXPECT_EQ(amountFromVariant(project(mixed, QStringLiteral("h_g"))), 107);
+    EXPECT_EQ(amountFromVariant(project(mixed, QStringLiteral("p_p"))), -4);
+    EXPECT_EQ(amountFromVariant(project(mixed, QStringLiteral("jam_pardakht"))), 103);
+    EXPECT_EQ(amountFromVariant(project(otherSources, QStringLiteral("atbar"))), 9);
+    EXPECT_EQ(project(otherSources, QStringLiteral("jam_pardakht")).toString(), QStringLiteral("0"));
+    for (const QString &column : {"atbar", "t_p", "p_p", "a_h", "h_g", "jam_pardakht"})
+        EXPECT_EQ(project(noLines, column).toString(), QStringLiteral("0")) << column.toStdString();
+    EXPECT_TRUE(project(noPms, QStringLiteral("jam_pardakht")).isNull());
+    EXPECT_TRUE(project(emptyPms, QStringLiteral("jam_pardakht")).isNull());
+    const QStringList lines = printedLines(report::BandKind::Master);
+    EXPECT_EQ(lines.value(0), QStringLiteral("P1|پروژه P1|PMS-1|123|103|226"));
+    EXPECT_EQ(lines.value(1), QStringLiteral("P2|پروژه P2|PMS-2|9|9"));
+}
+
+TEST_F(PmsProjects, AFirstLineWithoutPlanLeavesNoCurrentTotal)
+{
+    const qint64 project = addProject(QStringLiteral("P1"), QStringLiteral("ساري"), QStringLiteral("X"));
+    addProjectLine(QString(), QStringLiteral("P1"), QStringLiteral("2"), 18, 5);
+    addProjectLine(QStringLiteral("9"), QStringLiteral("P1"), QStringLiteral("2"), 18, 6);
+    QString error;
+    const auto rows = PmsProjectsRules::run(db, {}, &error);
+    ASSERT_TRUE(rows) << error.toStdString();
+    EXPECT_EQ(rows->first().paid.t_p, 11);
+    EXPECT_EQ(rows->first().jamPardakht, 0);
+    EXPECT_EQ(amountFromVariant(this->value(QStringLiteral("SELECT t_p FROM list_proje WHERE ID = %1").arg(project))), 11);
+}
+
+TEST_F(PmsProjects, APlanPicksTheHeadedPrintAndAnUnknownPlanIsToldButPrinted)
+{
+    addProject(QStringLiteral("P1"), QStringLiteral("ساري"), QStringLiteral("X"));
+    addPlan(QStringLiteral("12ض3"));
+    addRow(QStringLiteral("12ض3"), QStringLiteral("P1"), QStringLiteral("2"));
+    PmsProjectsWindow window(context);
+    window.show();
+    run(window, QStringLiteral("12ض3"));
+    EXPECT_EQ(printed.back().reportTemplate.name, QStringLiteral("pms_projects_plan"));
+    EXPECT_EQ(parameter(QStringLiteral("plan_title")), QStringLiteral("عنوان 12ض3"));
+    EXPECT_EQ(child<QLineEdit>(window, "DBEdit9")->text(), QStringLiteral("طرح 12ض3"));
+    EXPECT_TRUE(printedTexts().contains(texts::kPlanProjectsTitle));
+
+    answerMessage();
+    run(window, QStringLiteral("77"));
+    EXPECT_EQ(messages, QStringList{texts::kUnknownPlan});
+    ASSERT_EQ(printed.size(), 2u);
+    EXPECT_EQ(printed.back().reportTemplate.name, QStringLiteral("pms_projects_plan"));
+    EXPECT_EQ(parameter(QStringLiteral("plan")), QString());
+    EXPECT_EQ(printedColumn(QStringLiteral("cod_proje")), QStringList{QStringLiteral("P1")});
+}

@@ -1,0 +1,120 @@
+// Absorption sent to the treasury: the excluded source, the code sets, the two prints and the treasury ratios.
+#include "projects_fixture.h"
+#include "reports/projects/treasury_absorption_rules.h"
+#include "reports/projects/treasury_absorption_window.h"
+#include "ui/report_window_texts.h"
+
+using namespace vartash;
+using namespace vartash::reports;
+using namespace vartash::reports::testing;
+
+namespace {
+
+class TreasuryAbsorption : public ProjectReports {
+protected:
+    TreasuryEdition edition(const QString &id)
+    {
+        return {[id] { return id; }, [] { return TreasuryFormTexts{"خزانه معين استان", "۱۲۳", "اداره كل"}; }};
+    }
+};
+
+} // namespace
+
+TEST_F(TreasuryAbsorption, ExcludedSourceIsNeverComputedOrPrintedAndCodeSetsHoldWithAndWithoutDates)
+{
+    const qint64 row = addRow(QStringLiteral("7"), QStringLiteral("P1"), QStringLiteral("2"));
+    const qint64 excluded = addRow(QStringLiteral("7"), QStringLiteral("P1"), QStringLiteral("90200200"));
+    const qint64 empty = addRow(QStringLiteral("7"), QStringLiteral("P2"), QStringLiteral("2"));
+    for (const QString &source : {QStringLiteral("2"), QStringLiteral("90200200")}) {
+        addProjectLine(QStringLiteral("7"), QStringLiteral("P1"), source, 165, 100, QStringLiteral("05/03/01"));
+        addProjectLine(QStringLiteral("7"), QStringLiteral("P1"), source, 170.5, 20, QStringLiteral("05/03/01"));
+        addProjectLine(QStringLiteral("7"), QStringLiteral("P1"), source, 176, 5, QStringLiteral("05/03/01"));
+        addProjectLine(QStringLiteral("7"), QStringLiteral("P1"), source, 12, 9, QStringLiteral("05/09/01"));
+    }
+    TreasuryAbsorptionWindow window(context, edition(QStringLiteral("vorn")));
+    window.show();
+    EXPECT_FALSE(window.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    struct Case {
+        bool tick;
+        QString from, to;
+        qint64 prepayment;
+    };
+    for (const Case &c : {Case{false, {}, {}, 9}, Case{true, "05/01/01", "05/06/31", 0}, Case{true, {}, {}, 9}}) {
+        runDates(window, c.tick, c.from, c.to);
+        EXPECT_EQ(storedAmount(row, QStringLiteral("h_g")), 115) << c.from.toStdString();
+        EXPECT_EQ(storedAmount(row, QStringLiteral("p_p")), c.prepayment) << c.from.toStdString();
+        EXPECT_EQ(storedAmount(row, QStringLiteral("jam_pardakht")), 115 + c.prepayment);
+        EXPECT_FALSE(printedColumn(QStringLiteral("cod_manb")).contains(QStringLiteral("90200200")));
+    }
+    for (const QString &column : {"t_p", "p_p", "a_h", "h_g", "jam_pardakht"})
+        EXPECT_EQ(stored(empty, column).toString(), QStringLiteral("0")) << column.toStdString();
+    EXPECT_TRUE(stored(excluded, QStringLiteral("jam_pardakht")).isNull());
+    // The sort key of every row is refreshed, the excluded source's too.
+    EXPECT_EQ(stored(excluded, QStringLiteral("sort")).toString(), QStringLiteral("7"));
+    EXPECT_EQ(printed.back().reportTemplate.name, QStringLiteral("treasury_general"));
+
+    answerMessage();
+    runDates(window, true, QStringLiteral("05/01/01"), QString());
+    EXPECT_EQ(messages, QStringList{ui::texts::kReportDatePrompt});
+    EXPECT_EQ(printed.size(), 3u);
+}
+
+TEST_F(TreasuryAbsorption, TheTreasuryFormShowsTheLastPlanOfASourceAndTheSumsOfBoth)
+{
+    addRow(QStringLiteral("100"), QStringLiteral("P1"), QStringLiteral("3"), 1000, 800, 600);
+    addRow(QStringLiteral("200"), QStringLiteral("P2"), QStringLiteral("3"), 3000, 1200, 400);
+    addRow(QStringLiteral("200"), QStringLiteral("P3"), QStringLiteral("4"), 0, 0, 0);
+    addProjectLine(QStringLiteral("100"), QStringLiteral("P1"), QStringLiteral("3"), 18, 250);
+    addProjectLine(QStringLiteral("200"), QStringLiteral("P2"), QStringLiteral("3"), 18, 250);
+    for (const QString &id : {QStringLiteral("zorib"), QStringLiteral("zorib\n"), QStringLiteral("Zorib")}) {
+        TreasuryAbsorptionWindow window(context, edition(id));
+        window.show();
+        runDates(window, false);
+    }
+    ASSERT_EQ(printed.size(), 3u);
+    const ui::ReportPrint form = printed[0];
+    EXPECT_EQ(form.reportTemplate.name, QStringLiteral("treasury_form"));
+    EXPECT_FALSE(form.reportTemplate.preview.offers(QStringLiteral("export")));
+    printed = {form};
+    const QStringList lines = printedLines(report::BandKind::GroupFooter);
+    EXPECT_EQ(lines, (QStringList{QStringLiteral("3|منبع 3|200|عنوان 200|4,000|2,000|1,000|500"),
+                                  QStringLiteral("4|منبع 4|200|عنوان 200")}));
+    // 500 of 4000, of 2000 and of 1000; the office's texts come from the edition's settings.
+    EXPECT_EQ(parameter(QStringLiteral("ratio_credit")), QStringLiteral("12/5"));
+    EXPECT_EQ(parameter(QStringLiteral("ratio_allocation")), QStringLiteral("25"));
+    EXPECT_EQ(parameter(QStringLiteral("ratio_received")), QStringLiteral("50"));
+    const QStringList texts = printedTexts();
+    for (const QString &text : {"خزانه معين استان", "۱۲۳", "اداره كل", "فرم جذب اعتبارات عمراني تا تاريخ",
+                                "12/5", "شماره گزارش : 11"})
+        EXPECT_TRUE(texts.contains(text)) << text.toStdString();
+
+    // Any other id prints the general template.
+    EXPECT_EQ(printed.size(), 1u);
+}
+
+TEST_F(TreasuryAbsorption, TheGeneralPrintHasAPlanLineUnderEachSourceOfThePlan)
+{
+    addRow(QStringLiteral("100"), QStringLiteral("P1"), QStringLiteral("3"), 1000, 800, 600);
+    addRow(QStringLiteral("100"), QStringLiteral("P2"), QStringLiteral("3"), 10, 10, 10);
+    addRow(QStringLiteral("100"), QStringLiteral("P1"), QStringLiteral("4"), 50, 40, 30);
+    addProjectLine(QStringLiteral("100"), QStringLiteral("P1"), QStringLiteral("3"), 14, 70);
+    TreasuryAbsorptionWindow window(context, edition(QStringLiteral("Zorib")));
+    window.show();
+    runDates(window, false);
+    EXPECT_EQ(printed.back().reportTemplate.name, QStringLiteral("treasury_general"));
+    const QStringList lines = printedLines(report::BandKind::GroupFooter);
+    EXPECT_EQ(lines, (QStringList{QStringLiteral("100|عنوان 100|1,010|810|610|70|70|740"),
+                                  QStringLiteral("كد منبع 3|منبع 3|1,010|810|610|70|70|740"),
+                                  QStringLiteral("100|عنوان 100|50|40|30|40"),
+                                  QStringLiteral("كد منبع 4|منبع 4|50|40|30|40")}));
+}
+
+TEST(TreasuryRatio, ExactTwoDecimalsAndEmptyWithoutBase)
+{
+    const QList<std::tuple<qint64, qint64, QString>> cases = {
+        {500, 4000, "12/5"},  {1, 3, "33/33"},  {2, 3, "66/67"}, {0, 10, ""},
+        {5, 0, ""},           {-1, 8, "-12/5"}, {1, 20000, "/01"},   {1, 200001, ""},
+        {Q_INT64_C(9000000000000000000), Q_INT64_C(9000000000000000000), "100"}};
+    for (const auto &[paid, base, text] : cases)
+        EXPECT_EQ(TreasuryAbsorptionRules::ratio(paid, base), text) << paid << "/" << base;
+}
