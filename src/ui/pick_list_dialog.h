@@ -66,6 +66,8 @@ public:
     void reject() override;
 
 protected:
+    // What the list is being asked for, while it is shown.
+    const PickRequest &request() const { return m_request; }
     // The choice of the grid's current row.
     PickChoice currentChoice() const;
     // Room under the grid and in the button row, for lists that add their own controls.

@@ -4,6 +4,8 @@
 #include "reports/chapters/chapters_texts.h"
 #include "reports/chapters/treasury_documents_rules.h"
 #include "ui/message_box.h"
+#include "ui/pick_list_dialog.h"
+#include "ui/pick_target.h"
 #include "ui/report_window_texts.h"
 #include "ui/window_registry.h"
 
@@ -96,10 +98,9 @@ void TreasuryDocumentsWindow::pickInto(const QString &list, const QString &mode)
 {
     if (state() != State::Idle || !context().registry)
         return;
-    ui::OpenOptions options;
-    options.modal = true;
-    options.values.insert(QStringLiteral("mode"), mode);
-    context().registry->open(list, options);
+    // The list writes the chosen code and title into this window's boxes, as its mode says.
+    ui::WidgetPickTarget target(this);
+    ui::askPickList(*context().registry, {.list = list, .mode = mode, .target = &target});
 }
 
 bool TreasuryDocumentsWindow::acceptChoices()

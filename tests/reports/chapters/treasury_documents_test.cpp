@@ -3,12 +3,15 @@
 #include "chapters_fixture.h"
 #include "reports/chapters/chapters_texts.h"
 #include "reports/chapters/treasury_documents_window.h"
+#include "ui/pick_list_dialog.h"
+#include "ui_test_support.h"
 #include "ui/window_registry.h"
 
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 
 using namespace vartash;
 using namespace vartash::reports::chapters;
@@ -16,23 +19,31 @@ using namespace vartash::reports::chapters::testing;
 
 namespace {
 
-// A pick list's stand-in: records the mode it is asked in and closes at once.
-class ModeRecorder : public QDialog, public ui::OpenOptionsReceiver {
+// A pick list's stand-in over the sources: records the mode it is asked in and closes at once.
+class ModeRecorder : public ui::PickListDialog {
 public:
-    explicit ModeRecorder(QStringList *asked) : m_asked(asked) {}
-    void applyOpenOptions(const ui::OpenOptions &options) override
+    ModeRecorder(const QString &name, const QSqlDatabase &db, QStringList *asked)
+        : ui::PickListDialog(sourceList(name), {}, [db](db::DatabaseRole) { return db; }), m_asked(asked)
     {
-        *m_asked << options.values.value(QStringLiteral("mode")).toString();
     }
 
 protected:
-    void showEvent(QShowEvent *event) override
+    void prepareShow() override
     {
-        QDialog::showEvent(event);
-        QTimer::singleShot(0, this, &QDialog::reject);
+        *m_asked << request().mode;
     }
 
 private:
+    static ui::PickListDefinition sourceList(const QString &name)
+    {
+        ui::PickListDefinition list;
+        list.name = name;
+        list.table = QStringLiteral("Manb");
+        list.codeColumn = QStringLiteral("Cod");
+        list.titleColumn = QStringLiteral("Manb");
+        list.columns = {{QStringLiteral("Cod"), QStringLiteral("كد")}};
+        return list;
+    }
     QStringList *m_asked;
 };
 
@@ -157,7 +168,9 @@ TEST_F(TreasuryDocuments, PickButtonsAskTheirListsInTheirModes)
     ui::WindowRegistry registry;
     QStringList asked;
     for (const QString &list : {QStringLiteral("TForm10"), QStringLiteral("TForm157"), QStringLiteral("TForm9")}) {
-        registry.registerWindow(list, [&asked](ui::WindowRegistry &) -> QWidget * { return new ModeRecorder(&asked); });
+        registry.registerWindow(list, [this, list, &asked](ui::WindowRegistry &) -> QWidget * {
+            return new ModeRecorder(list, db, &asked);
+        });
     }
     context.registry = &registry;
     TreasuryDocumentsWindow window(context);
@@ -165,7 +178,9 @@ TEST_F(TreasuryDocuments, PickButtonsAskTheirListsInTheirModes)
     EXPECT_FALSE(window.findChild<QPushButton *>(QStringLiteral("BitBtn2"))->isVisible());
     window.findChild<QRadioButton *>(QStringLiteral("RadioButton2"))->click();
     EXPECT_TRUE(window.findChild<QPushButton *>(QStringLiteral("BitBtn2"))->isVisible());
-    for (const char *button : {"BitBtn12", "BitBtn1", "BitBtn2"})
+    for (const char *button : {"BitBtn12", "BitBtn1", "BitBtn2"}) {
+        ui::testing::whenModalShown([](QWidget *list) { list->close(); });
         window.findChild<QPushButton *>(QString::fromLatin1(button))->click();
+    }
     EXPECT_EQ(asked, (QStringList{"TForm10.Button33", "TForm157.Button6", "TForm9.Button24"}));
 }
