@@ -120,6 +120,24 @@ public:
     // Detail cursor: filters itself on detailField = master's masterField for each pair, on top of its own filter.
     void setMaster(RecordCursor *master, const QList<QPair<QString, QString>> &detailToMasterFields);
     RecordCursor *master() const { return m_master; }
+    QList<QPair<QString, QString>> masterFields() const { return m_masterFields; }
+    // While off, a detail cursor does not re-read when its master moves or changes (a save that writes the master
+    // row and the detail rows in one transaction); turning it on again re-reads once.
+    void setFollowsMaster(bool follows);
+
+    // The rows, the position and the pending edit as they are now, so that a save whose transaction was rolled
+    // back can put the cursor back as it was, with the edit kept.
+    struct Snapshot {
+        QVector<QSqlRecord> rows;
+        QVector<qint64> rowids;
+        int pos = -1;
+        int posBeforeInsert = -1;
+        State state = State::Inactive;
+        QSqlRecord buffer;
+        bool modified = false;
+    };
+    Snapshot snapshot() const;
+    void restore(const Snapshot &snapshot);
 
     QString lastError() const { return m_lastError; }
 
@@ -165,6 +183,7 @@ private:
     bool m_readOnly = false;
     bool m_inImplicitStore = false;
     RecordCursor *m_master = nullptr;
+    bool m_followsMaster = true;
     QList<QPair<QString, QString>> m_masterFields;
     QMetaObject::Connection m_masterConn1, m_masterConn2;
     QString m_lastError;

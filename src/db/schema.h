@@ -71,17 +71,6 @@ SchemaResult ensureSchema(const QSqlDatabase &db, DatabaseRole role);
 SchemaResult addMissingColumns(const QSqlDatabase &db, const Table &table);
 SchemaResult addMissingColumns(const QSqlDatabase &db, const Table &table, const QStringList &columns);
 
-// The columns the main window's schema upgrade names: on the per-year database `analiz_sanavati`.`sod_j`,
-// `sod_s`, `sod_jam` and `shahr`.`tel1`; on the contracts database `gharardadha`.`t_1` .. `t_10`.
-struct UpgradeStep {
-    DatabaseRole database;
-    QString table;
-    QStringList columns;
-};
-QList<UpgradeStep> schemaUpgradeSteps();
-// Runs the upgrade steps on the session's databases; reports what it added.
-SchemaResult runSchemaUpgrade(Connections &connections);
-
 // Amount columns are read with vartash::amountFromVariant (common/amount.h) whatever type the driver returns,
 // and written back as vartash::plainAmount text.
 

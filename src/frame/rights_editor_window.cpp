@@ -187,7 +187,7 @@ void RightsEditorWindow::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     ui::keyboard::activate(ui::keyboard::kPersianLayout);
     QString error;
-    if (!m_model->load(QSqlDatabase::database(m_session.connections.perYear, false), &error))
+    if (!m_model->load(m_session.perYear(), &error))
         ui::showWarning(this, error);
     if (m_model->rowCount() > 0)
         setCurrentRow(0);
@@ -389,7 +389,7 @@ bool runPasswordChange(QWidget *parent, Session &session)
         openEditor();
         return false;
     }
-    const QSqlDatabase db = QSqlDatabase::database(session.connections.perYear, false);
+    const QSqlDatabase db = session.perYear();
     const QString userName = session.user.rights.userName;
     const auto user = users::findByName(db, userName);
     if (!session.user.signedIn || !user || !users::passwordMatches(user->storedPassword, *current))

@@ -34,4 +34,13 @@ inline const QString kThemeCaption5 = QStringLiteral("&بژ");
 // Told when a pending edit could not pass the save path and was dropped.
 inline const QString kPendingEditDropped = QStringLiteral("تغييرات ركورد جاري ثبت نشد");
 
+// Told when a text is longer than its column holds; %1 the field, %2 the number of characters.
+inline const QString kTextTooLong = QStringLiteral("«%1» بيش از %2 حرف نمي پذيرد");
+// Told when a field that must be filled is empty; %1 the field.
+inline const QString kFieldRequired = QStringLiteral("«%1» وارد نشده است");
+// Told when a unique key is taken; %1 the colliding values ("«field» : value" joined).
+inline const QString kDuplicateKey = QStringLiteral("ركورد ديگري با %1 قبلا ثبت شده است");
+// Told when printing fails; %1 why.
+inline const QString kPrintFailed = QStringLiteral("چاپ انجام نشد:\n%1");
+
 } // namespace vartash::ui::texts

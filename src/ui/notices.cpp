@@ -1,5 +1,6 @@
 #include "ui/notices.h"
 
+#include "ui/pacing.h"
 #include "ui/kit_texts.h"
 #include "ui/window_registry.h"
 
@@ -36,7 +37,7 @@ PleaseWaitNotice::PleaseWaitNotice(QWidget *parent)
     // The user keeps typing in the window that saved; the notice only shows.
     setAttribute(Qt::WA_ShowWithoutActivating);
     m_timer->setObjectName(QStringLiteral("Timer2"));
-    m_timer->setInterval(kTickMs);
+    m_timer->setInterval(paceMs(kTickMs));
     connect(m_timer, &QTimer::timeout, this, &PleaseWaitNotice::tick);
 }
 

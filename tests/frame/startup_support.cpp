@@ -1,4 +1,5 @@
 #include "builtin_values.h"
+#include "template_installation.h"
 #include "startup_support.h"
 
 #include "db/condition.h"
@@ -32,10 +33,7 @@ FrameEnvironment::FrameEnvironment(const QString &editionId)
 {
     m_prefix = QStringLiteral("frame1_%1").arg(++g_environments);
     QString error;
-    {
-        auto installation = db::Installation::openOrCreate(m_dir.path(), &error);
-        EXPECT_TRUE(installation) << error.toStdString();
-    }
+    EXPECT_TRUE(vartash::testing::copyTemplateInstallation(m_dir.path(), &error)) << error.toStdString();
     writeIdFile(editionId.toUtf8());
     session.installationDir = m_dir.path();
     session.settings = std::make_shared<db::InstallationSettings>(m_dir.path());
