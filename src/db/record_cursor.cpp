@@ -654,11 +654,7 @@ void RecordCursor::setMaster(RecordCursor *master, const QList<QPair<QString, QS
 
 void RecordCursor::setFollowsMaster(bool follows)
 {
-    if (m_followsMaster == follows)
-        return;
     m_followsMaster = follows;
-    if (follows)
-        onMasterChanged();
 }
 
 RecordCursor::Snapshot RecordCursor::snapshot() const

@@ -122,7 +122,7 @@ public:
     RecordCursor *master() const { return m_master; }
     QList<QPair<QString, QString>> masterFields() const { return m_masterFields; }
     // While off, a detail cursor does not re-read when its master moves or changes (a save that writes the master
-    // row and the detail rows in one transaction); turning it on again re-reads once.
+    // row and the detail rows in one transaction); turning it on again re-reads nothing by itself.
     void setFollowsMaster(bool follows);
 
     // The rows, the position and the pending edit as they are now, so that a save whose transaction was rolled

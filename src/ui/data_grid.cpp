@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QStyledItemDelegate>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -52,6 +53,24 @@ public:
             return;
         }
         QStyledItemDelegate::setModelData(editor, model, index);
+    }
+
+protected:
+    bool eventFilter(QObject *object, QEvent *event) override
+    {
+        // Esc in a cell keeps what was typed (the window's own close path then saves it or says why not) and
+        // reaches the window, instead of throwing the typing away unseen.
+        auto *editor = qobject_cast<QWidget *>(object);
+        if (editor && event->type() == QEvent::KeyPress
+            && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
+            emit commitData(editor);
+            emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+            if (auto *view = qobject_cast<QWidget *>(parent()))
+                QCoreApplication::postEvent(view->window(),
+                                            new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+            return true;
+        }
+        return QStyledItemDelegate::eventFilter(object, event);
     }
 
 private:
@@ -188,6 +207,7 @@ void DataGrid::setRecordCursor(db::RecordCursor *cursor, bool editable)
     m_cursorConnections.clear();
     auto *model = new CursorTableModel(cursor, this);
     model->setEditable(editable);
+    m_editable = editable;
     setModel(model);
     delete m_ownModel;
     m_ownModel = model;

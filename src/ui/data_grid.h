@@ -64,6 +64,9 @@ public:
     // No cell can be typed into (the opener's "grid read-only").
     void setReadOnly(bool readOnly);
     bool isReadOnly() const { return m_readOnly; }
+    // Whether the model's cells are typed into (set by setRecordCursor; a model of its own says it here).
+    void setEditable(bool editable) { m_editable = editable; }
+    bool acceptsTyping() const { return m_editable && !m_readOnly; }
     // A cell still being typed in is handed to the model (before a save, a move or a close).
     void commitTypedCell();
     QTableView *view() const { return m_view; }
@@ -84,6 +87,7 @@ private:
     void refreshCount();
     QList<GridColumn> m_columns;
     bool m_readOnly = false;
+    bool m_editable = false;
     QAbstractItemModel *m_ownModel = nullptr;
     QList<QMetaObject::Connection> m_cursorConnections;
     QTableView *m_view;

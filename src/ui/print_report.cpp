@@ -16,10 +16,14 @@ namespace vartash::ui {
 
 namespace {
 
+void previewModally(const report::ReportTemplate &reportTemplate, const report::ReportData &data, QWidget *parent)
+{
+    report::ReportPreview::preview(reportTemplate, data, parent);
+}
+
 ReportPresenter &presenter()
 {
-    static ReportPresenter current = [](const report::ReportTemplate &reportTemplate, const report::ReportData &data,
-                                        QWidget *parent) { report::ReportPreview::preview(reportTemplate, data, parent); };
+    static ReportPresenter current = previewModally;
     return current;
 }
 
@@ -60,7 +64,7 @@ bool addOrganisationRecord(const WindowContext &context, report::ReportData &dat
 
 void setReportPresenter(ReportPresenter replacement)
 {
-    presenter() = std::move(replacement);
+    presenter() = replacement ? std::move(replacement) : ReportPresenter(previewModally);
 }
 
 report::ReportDataset datasetOfCursor(const db::RecordCursor &cursor, bool currentRowOnly)

@@ -22,7 +22,7 @@ class ReportTemplate;
 
 namespace vartash::ui {
 
-// Shows the laid-out report; the default is the modal preview. Tests replace it.
+// Shows the laid-out report; the default (and an empty presenter) is the modal preview. Tests replace it.
 using ReportPresenter = std::function<void(const report::ReportTemplate &, const report::ReportData &, QWidget *)>;
 void setReportPresenter(ReportPresenter presenter);
 

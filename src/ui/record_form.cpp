@@ -470,8 +470,12 @@ bool RecordForm::isAvailable(Command command) const
 
 void RecordForm::updateCommandStates()
 {
-    for (auto it = m_actions.cbegin(); it != m_actions.cend(); ++it)
-        it.value()->setEnabled(isAvailable(it.key()));
+    for (auto it = m_actions.cbegin(); it != m_actions.cend(); ++it) {
+        // The save key stays live while a grid can be typed into, since a cell's typing changes no state first.
+        const bool live = it.key() == Command::Save && m_cursor && m_cursor->isOpen() && !m_readOnly
+                          && hasEditableGrid();
+        it.value()->setEnabled(isAvailable(it.key()) || live);
+    }
     for (const AttachedButton &attached : std::as_const(m_buttons)) {
         if (!attached.button)
             continue;
@@ -489,6 +493,13 @@ void RecordForm::updateCommandStates()
 
 bool RecordForm::run(Command command)
 {
+    // A cell still being typed in is part of what the save or the close acts on.
+    if (command == Command::Save || command == Command::Close) {
+        for (const QPointer<DataGrid> &grid : std::as_const(m_grids)) {
+            if (grid)
+                grid->commitTypedCell();
+        }
+    }
     if (!isAvailable(command))
         return false;
     if (auto handler = m_handlers.value(command)) {
@@ -586,6 +597,10 @@ bool RecordForm::moveBy(int step)
 
 void RecordForm::dropPending()
 {
+    for (const QPointer<RecordCursor> &detail : std::as_const(m_details)) {
+        if (detail && (detail->state() == RecordCursor::State::Edit || detail->state() == RecordCursor::State::Insert))
+            detail->cancel();
+    }
     if (!m_cursor || !m_cursor->isOpen())
         return;
     if (m_cursor->state() == RecordCursor::State::Edit || m_cursor->state() == RecordCursor::State::Insert) {
@@ -595,10 +610,32 @@ void RecordForm::dropPending()
     loadFields();
 }
 
+namespace {
+bool isPending(const RecordCursor *cursor)
+{
+    return cursor && cursor->isOpen() && cursor->isModified()
+           && (cursor->state() == RecordCursor::State::Edit || cursor->state() == RecordCursor::State::Insert);
+}
+} // namespace
+
 bool RecordForm::hasPendingEdit() const
 {
-    return m_cursor && m_cursor->isOpen() && m_cursor->isModified()
-           && (m_cursor->state() == RecordCursor::State::Edit || m_cursor->state() == RecordCursor::State::Insert);
+    if (isPending(m_cursor))
+        return true;
+    for (const QPointer<RecordCursor> &detail : m_details) {
+        if (isPending(detail))
+            return true;
+    }
+    return false;
+}
+
+bool RecordForm::hasEditableGrid() const
+{
+    for (const QPointer<DataGrid> &grid : m_grids) {
+        if (grid && grid->acceptsTyping())
+            return true;
+    }
+    return false;
 }
 
 bool RecordForm::closeWithPendingGridEdit()
@@ -614,12 +651,10 @@ bool RecordForm::closeWithPendingGridEdit()
     switch (runSave(false)) {
     case SaveOutcome::Saved:
         return true;
-    case SaveOutcome::Refused: {
-        QScopedValueRollback dropping(m_droppingOnPurpose, true);
-        m_cursor->cancel();
+    case SaveOutcome::Refused:
+        dropPending();
         showInformation(this, texts::kPendingEditDropped);
         return true;
-    }
     case SaveOutcome::Failed:
         return false;
     }

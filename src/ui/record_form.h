@@ -261,6 +261,7 @@ private:
     bool checkRequiredFields();
     bool checkColumnWidths();
     bool hasPendingEdit() const;
+    bool hasEditableGrid() const;
     bool closeWithPendingGridEdit();
     void applyColumnLimits();
     void applyNavigationRules(const QVariantMap &values);

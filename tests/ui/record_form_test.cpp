@@ -261,6 +261,17 @@ TEST_F(RecordFormTest, refusedRightShowsTheNoticeAndChangesNothing)
     key(Qt::Key_F6);
     EXPECT_EQ(window->mode(), RecordForm::Mode::View);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+
+    // A read-only answer is a refusal for a write, with the notice.
+    outcome = RightsOutcome::ReadOnly;
+    noticeText.clear();
+    whenModalShown([&](QWidget *modal) {
+        noticeText = modal->objectName();
+        QTest::mouseClick(modal->findChild<QPushButton *>(QStringLiteral("Button1")), Qt::LeftButton);
+    });
+    QTest::mouseClick(window->editButton, Qt::LeftButton);
+    EXPECT_EQ(noticeText, kAccessRestrictedName);
+    EXPECT_EQ(window->mode(), RecordForm::Mode::View);
 }
 
 TEST_F(RecordFormTest, refusedSaveKeepsTheEditsUnwritten)
