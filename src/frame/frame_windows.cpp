@@ -5,6 +5,7 @@
 #include "frame/organisation_record_window.h"
 #include "frame/rights_editor_window.h"
 #include "frame/session.h"
+#include "frame/session_context.h"
 #include "frame/sign_in_window.h"
 #include "ui/notices.h"
 #include "ui/window_registry.h"
@@ -28,8 +29,8 @@ void registerFrameWindows(ui::WindowRegistry &registry, Session &session, const 
     registry.registerWindow(QStringLiteral("TForm18"), [shared](ui::WindowRegistry &) -> QWidget * {
         return new RightsEditorWindow(*shared);
     });
-    registry.registerWindow(QStringLiteral("TForm23"), [shared](ui::WindowRegistry &) -> QWidget * {
-        return new OrganisationRecordWindow(*shared);
+    registry.registerWindow(OrganisationRecordWindow::kName, [shared, sharedClock](ui::WindowRegistry &) -> QWidget * {
+        return new OrganisationRecordWindow(makeWindowContext(*shared, *sharedClock));
     });
 
     registerMainWindowScreens(registry, session);
