@@ -3,6 +3,7 @@
 #include "frame/main_window.h"
 #include "frame/main_window_registration.h"
 #include "frame/organisation_record_window.h"
+#include "frame/password_change.h"
 #include "frame/rights_editor_window.h"
 #include "frame/session.h"
 #include "frame/session_context.h"
@@ -26,7 +27,7 @@ void registerFrameWindows(ui::WindowRegistry &registry, Session &session, const 
             QObject::connect(window, &SignInWindow::exitRequested, window, exitProgram);
         return static_cast<QWidget *>(window);
     });
-    registry.registerWindow(QStringLiteral("TForm18"), [shared](ui::WindowRegistry &) -> QWidget * {
+    registry.registerWindow(RightsEditorWindow::kName, [shared](ui::WindowRegistry &) -> QWidget * {
         return new RightsEditorWindow(*shared);
     });
     registry.registerWindow(OrganisationRecordWindow::kName, [shared, sharedClock](ui::WindowRegistry &) -> QWidget * {

@@ -6,6 +6,7 @@
 #include "ui/pacing.h"
 #include "ui/message_box.h"
 #include "frame/product_strip.h"
+#include "frame/rights_editor_window.h"
 #include "frame/sign_in_rules.h"
 #include "frame/user_store.h"
 #include "frame/window_placement.h"
@@ -235,7 +236,7 @@ void SignInWindow::accept()
         if (m_session.windows) {
             ui::OpenOptions options;
             options.modal = true;
-            m_session.windows->open(QStringLiteral("TForm18"), options);
+            m_session.windows->open(RightsEditorWindow::kName, options);
         }
         return;
     }

@@ -244,6 +244,12 @@ void DataGrid::setReadOnly(bool readOnly)
                                            | QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
 }
 
+void DataGrid::setRowCountShown(bool shown)
+{
+    m_countCaption->setVisible(shown);
+    m_countValue->setVisible(shown);
+}
+
 void DataGrid::commitTypedCell()
 {
     QWidget *editor = QApplication::focusWidget();

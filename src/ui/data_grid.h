@@ -67,6 +67,8 @@ public:
     // Whether the model's cells are typed into (set by setRecordCursor; a model of its own says it here).
     void setEditable(bool editable) { m_editable = editable; }
     bool acceptsTyping() const { return m_editable && !m_readOnly; }
+    // The row count line under the grid; shown by default.
+    void setRowCountShown(bool shown);
     // A cell still being typed in is handed to the model (before a save, a move or a close).
     void commitTypedCell();
     QTableView *view() const { return m_view; }
