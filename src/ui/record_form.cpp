@@ -272,6 +272,14 @@ QWidget *RecordForm::fieldFor(const QString &column) const
     return nullptr;
 }
 
+QStringList RecordForm::boundColumns() const
+{
+    QStringList columns;
+    for (const Binding &binding : m_bindings)
+        columns << binding.column;
+    return columns;
+}
+
 void RecordForm::watchEditor(QWidget *editor)
 {
     if (editor->property("vartashWatched").toBool())

@@ -135,6 +135,8 @@ public:
     QString fieldTitle(const QString &column) const;
     void setFieldEditable(QWidget *editor, bool editable);
     QWidget *fieldFor(const QString &column) const;
+    // The columns of the bound fields, in bind order.
+    QStringList boundColumns() const;
 
     // --- modes and commands ---
     Mode mode() const { return m_mode; }
