@@ -1,6 +1,10 @@
 #include "template_installation.h"
 
+#include "builtin_values.h"
+#include "db/condition.h"
 #include "db/installation.h"
+#include "db/secret_hash.h"
+#include "db/settings.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -8,7 +12,9 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QLockFile>
+#include <QSettings>
 
 namespace vartash::testing {
 
@@ -32,6 +38,41 @@ bool copyFolder(const QString &from, const QString &to, QString *error)
         }
     }
     return true;
+}
+
+// The template keeps the built-in values but hashes them at the cheapest cost the stored scheme allows, so that the
+// many tests that sign in or answer a prompt do not each pay a deliberately slow check.
+bool cheapenHashes(db::Installation &installation, QString *error)
+{
+    const QHash<QString, QString> plain{
+        {QStringLiteral("master_password"), masterPassword()},
+        {QStringLiteral("master_password_digits"), masterPasswordDigits()},
+        {QStringLiteral("master_password_picture"), masterPasswordPicture()},
+        {QStringLiteral("rights_editor_password"), rightsEditorPassword()},
+        {QStringLiteral("users_code"), usersCode()},
+        {QStringLiteral("confirmation_code"), confirmationCode()},
+        {QStringLiteral("guest_value"), guestValue()},
+    };
+    {
+        QSettings ini(installation.settings().filePath(), QSettings::IniFormat);
+        for (const db::Secret secret : db::allSecrets()) {
+            const QString key = db::secretKey(secret);
+            if (!db::SecretHash::isHash(ini.value(key).toString()))
+                continue;
+            const auto value = plain.constFind(db::secretName(secret));
+            if (value == plain.cend() || !db::SecretHash::verify(ini.value(key).toString(), *value)) {
+                *error = QStringLiteral("the built-in value of %1 is not the one the tests type").arg(key);
+                return false;
+            }
+            ini.setValue(key, db::SecretHash::make(*value, 1));
+        }
+        ini.sync();
+    }
+    // The administrator's row holds a hash of a random text: any cheap hash keeps it unusable.
+    return db::updateWhere(installation.connections().perYear(), QStringLiteral("user_pas"),
+                           {{QStringLiteral("password"), db::SecretHash::make(QStringLiteral("not a password"), 1)}},
+                           db::Condition::like(QStringLiteral("password"), QStringLiteral("pbkdf2*")), error)
+           >= 0;
 }
 
 // The template belongs to this build of the test program: a rebuilt program (a changed schema, other defaults)
@@ -83,7 +124,7 @@ bool ensureTemplate(const QString &folder, QString *error)
     }
     {
         auto installation = db::Installation::openOrCreate(building, error);
-        if (!installation)
+        if (!installation || !cheapenHashes(*installation, error))
             return false;
     }
     QFile stampFile(QDir(building).filePath(QStringLiteral(".template-stamp")));
