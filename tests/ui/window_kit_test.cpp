@@ -412,7 +412,7 @@ TEST_F(WindowKitTest, printHandsTheRowAndTheDateOfTheDayToThePreviewAndSaysWhyIt
     report::ReportData data;
     data.setDataset(QStringLiteral("row"), datasetOfCursor(*headings, true));
     EXPECT_TRUE(printReport(window.get(), context,
-                            QStringLiteral(VARTASH_SOURCE_DIR "/src/report/templates/demo_report.json"), data));
+                            QStringLiteral(VARTASH_SOURCE_DIR "/tests/report/data/demo_report.json"), data));
     setReportPresenter({});
     EXPECT_EQ(handed.parameter(QStringLiteral("date")).toString(), QStringLiteral("05/04/01"));
     ASSERT_NE(handed.dataset(QStringLiteral("row")), nullptr);
