@@ -22,9 +22,9 @@ PleaseWaitNotice::PleaseWaitNotice(QWidget *parent)
     : QDialog(parent, kNoticeFlags), m_gauge(new QProgressBar(this)), m_timer(new QTimer(this))
 {
     setObjectName(kPleaseWaitName);
-    setWindowTitle(texts::kPleaseWaitCaption);
+    setWindowTitle(texts::pleaseWaitCaption());
     setLayoutDirection(Qt::RightToLeft);
-    auto *label = new QLabel(texts::kPleaseWaitText, this);
+    auto *label = new QLabel(texts::pleaseWaitText(), this);
     label->setObjectName(QStringLiteral("Label1"));
     label->setAlignment(Qt::AlignCenter);
     m_gauge->setObjectName(QStringLiteral("Gauge1"));
@@ -65,13 +65,13 @@ void PleaseWaitNotice::tick()
 AccessRestrictedNotice::AccessRestrictedNotice(QWidget *parent) : QDialog(parent, kNoticeFlags)
 {
     setObjectName(kAccessRestrictedName);
-    setWindowTitle(texts::kAccessRestrictedCaption);
+    setWindowTitle(texts::accessRestrictedCaption());
     setLayoutDirection(Qt::RightToLeft);
     setModal(true);
-    auto *label = new QLabel(texts::kAccessRestrictedText, this);
+    auto *label = new QLabel(texts::accessRestrictedText(), this);
     label->setObjectName(QStringLiteral("Label1"));
     label->setAlignment(Qt::AlignCenter);
-    auto *button = new QPushButton(texts::kAccessRestrictedButton, this);
+    auto *button = new QPushButton(texts::accessRestrictedButton(), this);
     button->setObjectName(QStringLiteral("Button1"));
     button->setDefault(true);
     connect(button, &QPushButton::clicked, this, &QDialog::accept);

@@ -92,11 +92,11 @@ bool printReport(QWidget *parent, const WindowContext &context, const QString &t
     QString error;
     const report::ReportTemplate reportTemplate = report::ReportTemplate::load(templatePath, &error);
     if (!reportTemplate.isValid()) {
-        showWarning(parent, texts::kPrintFailed.arg(error));
+        showWarning(parent, texts::printFailed().arg(error));
         return false;
     }
     if (!addOrganisationRecord(context, data, &error)) {
-        showWarning(parent, texts::kPrintFailed.arg(error));
+        showWarning(parent, texts::printFailed().arg(error));
         return false;
     }
     // The date of the day of the session, whatever the organisation record holds by now.

@@ -144,7 +144,7 @@ void RecordForm::connectCursor()
         if (m_droppingOnPurpose)
             return;
         loadFields();
-        showInformation(this, texts::kPendingEditDropped);
+        showInformation(this, texts::pendingEditDropped());
     });
     m_cursorConnections << connect(cursor, &RecordCursor::errorOccurred, this,
                                    [this](const QString &message) { showWarning(this, message); });
@@ -196,7 +196,7 @@ void RecordForm::applyColumnLimits()
             if (edit->property("vartashToldTooLong").toBool() || edit->text().size() < width)
                 return;
             edit->setProperty("vartashToldTooLong", true);
-            showWarning(this, texts::kTextTooLong.arg(fieldTitle(column)).arg(width));
+            showWarning(this, texts::textTooLong().arg(fieldTitle(column)).arg(width));
         });
         connect(edit, &QLineEdit::textChanged, edit, [edit, width](const QString &text) {
             if (text.size() < width)
@@ -661,7 +661,7 @@ bool RecordForm::closeWithPendingGridEdit()
         return true;
     case SaveOutcome::Refused:
         dropPending();
-        showInformation(this, texts::kPendingEditDropped);
+        showInformation(this, texts::pendingEditDropped());
         return true;
     case SaveOutcome::Failed:
         return false;
@@ -764,7 +764,7 @@ bool RecordForm::checkRequiredFields()
             continue;
         const QVariant value = editorValue(binding);
         if (value.isNull() || value.toString().trimmed().isEmpty()) {
-            showWarning(this, texts::kFieldRequired.arg(fieldTitle(binding.column)));
+            showWarning(this, texts::fieldRequired().arg(fieldTitle(binding.column)));
             binding.editor->setFocus(Qt::OtherFocusReason);
             return false;
         }
@@ -779,7 +779,7 @@ bool RecordForm::checkColumnWidths()
         const int width = textWidth(m_cursor->table(), field);
         const QVariant value = m_cursor->value(field);
         if (width > 0 && !value.isNull() && value.toString().size() > width) {
-            showWarning(this, texts::kTextTooLong.arg(fieldTitle(field)).arg(width));
+            showWarning(this, texts::textTooLong().arg(fieldTitle(field)).arg(width));
             if (QWidget *editor = fieldFor(field))
                 editor->setFocus(Qt::OtherFocusReason);
             return false;
@@ -911,7 +911,7 @@ bool RecordForm::checkUniqueKeys(const QSqlDatabase &db, QString *error, bool *c
             return false;
         }
         if (found > 0) {
-            *error = texts::kDuplicateKey.arg(named.join(QStringLiteral("، ")));
+            *error = texts::duplicateKey().arg(named.join(QStringLiteral("، ")));
             *collision = true;
             return false;
         }
