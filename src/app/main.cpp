@@ -143,15 +143,27 @@ int main(int argc, char *argv[])
 
     ui::WindowRegistry registry;
     registerFrameWindows(registry, session, systemClock(), [] { QApplication::quit(); });
-    basedata::registerLookupEditors(registry, {frame::makeFormContext(session), [&session] {
-        return session.databases ? session.databases->perYear() : QSqlDatabase(); }});
-    basedata::registerPickLists(registry, frame::makeFormContext(session), [&session](db::DatabaseRole role) {
-        return session.databases ? session.databases->database(role) : QSqlDatabase();
-    });
-    reports::registerAbsorptionReports(registry, {[&session] { return session.databases ? session.databases->perYear() : QSqlDatabase(); }, &registry, {}});
-    covers::registerCoverWindows(registry, {frame::makeFormContext(session), [&session] { return session.databases ? session.databases->perYear() : QSqlDatabase(); }, [&session] { return session.databases ? session.databases->contracts() : QSqlDatabase(); }, [&session] { return session.fiscalYear(); }, [&session] { return session.userName(); }, &systemClock(), [&session](const QString &key) { return session.settings ? session.settings->stringList(key) : QStringList(); }, {}});
-    credits::registerCreditWindows(registry, {frame::makeFormContext(session), [&session] { return session.databases ? session.databases->perYear() : QSqlDatabase(); }});
-    basedata::definitions::registerDefinitionWindows(registry, {{frame::makeFormContext(session), [&session] { return session.databases ? session.databases->perYear() : QSqlDatabase(); }}, [&session] { return session.isAdministrator(); }, session.settings});
+    // Every data window sees the session through the one context; the databases are asked at each use.
+    const ui::WindowContext window = frame::makeWindowContext(session);
+    auto database = [window](db::DatabaseRole role) {
+        db::Connections *databases = window.databases();
+        return databases ? databases->database(role) : QSqlDatabase();
+    };
+    auto perYear = [database] { return database(db::DatabaseRole::PerYear); };
+    auto contracts = [database] { return database(db::DatabaseRole::Contracts); };
+    basedata::registerLookupEditors(registry, {window, perYear});
+    basedata::registerPickLists(registry, window, database);
+    reports::registerAbsorptionReports(registry, {perYear, &registry, {}});
+    covers::registerCoverWindows(registry, {window, perYear, contracts, [window] { return window.fiscalYear(); },
+                                            [window] { return window.session().userName; }, &systemClock(),
+                                            [&session](const QString &key) {
+                                                return session.settings ? session.settings->stringList(key)
+                                                                        : QStringList();
+                                            },
+                                            {}});
+    credits::registerCreditWindows(registry, {window, perYear});
+    basedata::definitions::registerDefinitionWindows(
+        registry, {{window, perYear}, [&session] { return session.isAdministrator(); }, session.settings});
 
     frame::StartupWindow startup(session, systemClock());
     QObject::connect(&startup, &frame::StartupWindow::exitRequested, &app, [] { QApplication::quit(); });

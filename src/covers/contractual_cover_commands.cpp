@@ -27,8 +27,8 @@ namespace vartash::covers {
 
 namespace {
 
-const ui::RightsRequest kInsert{u"insert"_s, 1};
-const ui::RightsRequest kDelete{u"delet"_s, 1};
+const ui::RightsRequest kInsert{ui::Right::Insert, ui::RightsVariant::Common};
+const ui::RightsRequest kDelete{ui::Right::Delete, ui::RightsVariant::Common};
 
 // Focus colouring and the notice's place on the screen.
 const QColor kFocusBackground(170, 247, 255);

@@ -3,7 +3,7 @@
 // context (audit stamp, rights test, confirmation code, registry), the databases, the fiscal year and who is
 // signed in, today's date, the installation's lists, and the credit-source pick list.
 #include "common/persian_date.h"
-#include "ui/form_context.h"
+#include "ui/window_context.h"
 
 #include <QSqlDatabase>
 #include <QString>
@@ -22,7 +22,7 @@ struct SourceChoice {
 };
 
 struct CoverContext {
-    ui::FormContext form;
+    ui::WindowContext form;
     std::function<QSqlDatabase()> perYear;
     std::function<QSqlDatabase()> contracts;
     std::function<QString()> fiscalYear;  // `sal`, two digits

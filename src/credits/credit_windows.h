@@ -3,7 +3,7 @@
 
 #include "report/report_data.h"
 #include "report/report_template.h"
-#include "ui/form_context.h"
+#include "ui/window_context.h"
 #include "ui/window_registry.h"
 
 #include <QSqlDatabase>
@@ -14,7 +14,7 @@ namespace vartash::credits {
 
 struct CreditsContext {
     // Audit stamp (user and date of the day), rights test, confirmation code and registry.
-    ui::FormContext form;
+    ui::WindowContext form;
     // The per-year database, opened on first use; asked at every showing so a window follows a re-pointing.
     std::function<QSqlDatabase()> perYear;
     // Shows a laid-out printout modally; empty: the report preview. Tests replace it to see what would print.

@@ -648,7 +648,7 @@ void ProjectAgreementWindow::settlePending()
     const bool told = m_keyRefused;
     cancelPending();
     if (!told)
-        ui::showInformation(this, ui::texts::kPendingEditDropped);
+        ui::showInformation(this, ui::texts::pendingEditDropped());
 }
 
 void ProjectAgreementWindow::afterMove()
@@ -706,7 +706,7 @@ void ProjectAgreementWindow::deleteRow()
 {
     if (!ui::confirmCode(this, context().confirmationCodeMatches))
         return;
-    if (!rightsAllow(ui::RightsRequest{u"delet"_s, 1}))
+    if (!rightsAllow(ui::RightsRequest{ui::Right::Delete, ui::RightsVariant::Common}))
         return;
     if (ui::askYesNo(this, texts::kDeleteQuestion)) {
         // The last remaining row can go too.

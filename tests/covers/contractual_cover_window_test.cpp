@@ -88,7 +88,7 @@ protected:
         c.form.auditStamp = [this] { return AuditStamp::make(u"u1"_s, u"05/03/09"_s, clock); };
         c.form.rightsTest = [this](const ui::RightsRequest &) {
             ++rightsAsked;
-            return allowInsert ? ui::RightsOutcome::Allowed : ui::RightsOutcome::Refused;
+            return allowInsert ? ui::RightsOutcome::Allowed : ui::RightsOutcome::RefusedNotice;
         };
         c.form.confirmationCodeMatches = [](const QString &typed) { return typed == u"1234"_s; };
         c.perYear = [this] { return year; };
