@@ -154,8 +154,7 @@ int main(int argc, char *argv[])
     basedata::registerLookupEditors(registry, {window, perYear});
     basedata::registerPickLists(registry, window, database);
     reports::registerAbsorptionReports(registry, {perYear, &registry, {}});
-    covers::registerCoverWindows(registry, {window, perYear, contracts, [window] { return window.fiscalYear(); },
-                                            [window] { return window.session().userName; }, &systemClock(),
+    covers::registerCoverWindows(registry, {window, perYear, contracts, &systemClock(),
                                             [&session](const QString &key) {
                                                 return session.settings ? session.settings->stringList(key)
                                                                         : QStringList();

@@ -310,7 +310,7 @@ void ContractualCoverWindow::editCommand()
     // The rights test on `insert` has run; one configured user is refused without a message.
     const QStringList restricted =
         m_cover.settingList ? m_cover.settingList(settingkeys::restrictedUser) : QStringList();
-    const QString user = m_cover.userName ? m_cover.userName() : QString();
+    const QString user = m_cover.form.session().userName;
     for (const QString &name : restricted)
         if (!name.isEmpty() && arabicYehOf(name) == arabicYehOf(user))
             return;
@@ -642,7 +642,7 @@ void ContractualCoverWindow::showDeductionsPanel()
 void ContractualCoverWindow::completeDate(const QString &column, const QString &nextColumn)
 {
     auto *edit = lineFor(column);
-    const QString fiscalYear = m_cover.fiscalYear ? m_cover.fiscalYear() : QString();
+    const QString fiscalYear = m_cover.form.fiscalYear();
     const CompletedDate done = completeChequeDate(edit->text(), fiscalYear, toPersian(m_cover.clock->today()));
     if (done.tooLong)
         ui::showWarning(this, chequeDateTooLongMessage());

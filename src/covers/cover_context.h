@@ -1,7 +1,7 @@
 #pragma once
 // What the cover windows need from the running session, handed in so they depend on no frame code: the kit's
-// context (audit stamp, rights test, confirmation code, registry), the databases, the fiscal year and who is
-// signed in, today's date, the installation's lists, and the credit-source pick list.
+// context (audit stamp, rights test, confirmation code, registry, the fiscal year and who is signed in), the
+// databases, today's date, the installation's lists, and the credit-source pick list.
 #include "common/persian_date.h"
 #include "ui/window_context.h"
 
@@ -25,8 +25,6 @@ struct CoverContext {
     ui::WindowContext form;
     std::function<QSqlDatabase()> perYear;
     std::function<QSqlDatabase()> contracts;
-    std::function<QString()> fiscalYear;  // `sal`, two digits
-    std::function<QString()> userName;    // the signed-in name
     const Clock *clock = &systemClock();
     // A list or value of the installation's settings ("Covers/banks"); empty when not set.
     std::function<QStringList(const QString &key)> settingList;

@@ -93,8 +93,13 @@ protected:
         c.form.confirmationCodeMatches = [](const QString &typed) { return typed == u"1234"_s; };
         c.perYear = [this] { return year; };
         c.contracts = [this] { return contracts; };
-        c.fiscalYear = [] { return u"96"_s; };
-        c.userName = [] { return u"u1"_s; };
+        c.form.facts = [] {
+            ui::SessionFacts facts;
+            facts.fiscalYear = u"96"_s;
+            facts.userName = u"u1"_s;
+            facts.signedIn = true;
+            return facts;
+        };
         c.clock = &clock;
         c.pickSource = [](QWidget *, const QString &mode) -> std::optional<SourceChoice> {
             return SourceChoice{u"7"_s, u"source of "_s + mode};
