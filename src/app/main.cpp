@@ -145,24 +145,24 @@ int main(int argc, char *argv[])
     registerFrameWindows(registry, session, systemClock(), [] { QApplication::quit(); });
     // Every data window sees the session through the one context; the databases are asked at each use.
     const ui::WindowContext window = frame::makeWindowContext(session);
-    auto database = [window](db::DatabaseRole role) {
+    basedata::registerLookupEditors(registry, {window});
+    basedata::registerPickLists(registry, window, [window](db::DatabaseRole role) {
         db::Connections *databases = window.databases();
         return databases ? databases->database(role) : QSqlDatabase();
+    });
+    reports::registerAbsorptionReports(registry, {[window] {
+        db::Connections *databases = window.databases();
+        return databases ? databases->perYear() : QSqlDatabase();
+    }, &registry, {}});
+    covers::CoverContext cover;
+    cover.form = window;
+    cover.settingList = [&session](const QString &key) {
+        return session.settings ? session.settings->stringList(key) : QStringList();
     };
-    auto perYear = [database] { return database(db::DatabaseRole::PerYear); };
-    auto contracts = [database] { return database(db::DatabaseRole::Contracts); };
-    basedata::registerLookupEditors(registry, {window, perYear});
-    basedata::registerPickLists(registry, window, database);
-    reports::registerAbsorptionReports(registry, {perYear, &registry, {}});
-    covers::registerCoverWindows(registry, {window, perYear, contracts, &systemClock(),
-                                            [&session](const QString &key) {
-                                                return session.settings ? session.settings->stringList(key)
-                                                                        : QStringList();
-                                            },
-                                            {}});
-    credits::registerCreditWindows(registry, {window, perYear});
+    covers::registerCoverWindows(registry, cover);
+    credits::registerCreditWindows(registry, {window});
     basedata::definitions::registerDefinitionWindows(
-        registry, {{window, perYear}, [&session] { return session.isAdministrator(); }, session.settings});
+        registry, {{window}, [&session] { return session.isAdministrator(); }, session.settings});
 
     frame::StartupWindow startup(session, systemClock());
     QObject::connect(&startup, &frame::StartupWindow::exitRequested, &app, [] { QApplication::quit(); });

@@ -3,6 +3,7 @@
 // context (audit stamp, rights test, confirmation code, registry, the fiscal year and who is signed in), the
 // databases, today's date, the installation's lists, and the credit-source pick list.
 #include "common/persian_date.h"
+#include "db/connections.h"
 #include "ui/window_context.h"
 
 #include <QSqlDatabase>
@@ -23,13 +24,26 @@ struct SourceChoice {
 
 struct CoverContext {
     ui::WindowContext form;
-    std::function<QSqlDatabase()> perYear;
-    std::function<QSqlDatabase()> contracts;
+    // Databases of the caller's own in place of the session's (tests); empty: the context's databases.
+    std::function<QSqlDatabase()> perYearDatabase;
+    std::function<QSqlDatabase()> contractsDatabase;
     const Clock *clock = &systemClock();
     // A list or value of the installation's settings ("Covers/banks"); empty when not set.
     std::function<QStringList(const QString &key)> settingList;
     // The credit-source pick list asked in a mode ("TForm10.Button23"); nothing when cancelled.
     std::function<std::optional<SourceChoice>(QWidget *parent, const QString &mode)> pickSource;
+
+    QSqlDatabase perYear() const { return database(perYearDatabase, db::DatabaseRole::PerYear); }
+    QSqlDatabase contracts() const { return database(contractsDatabase, db::DatabaseRole::Contracts); }
+
+private:
+    QSqlDatabase database(const std::function<QSqlDatabase()> &own, db::DatabaseRole role) const
+    {
+        if (own)
+            return own();
+        db::Connections *databases = form.databases();
+        return databases ? databases->database(role) : QSqlDatabase();
+    }
 };
 
 // Setting keys of the installation for the cover windows' lists.

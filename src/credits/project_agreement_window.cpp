@@ -78,7 +78,7 @@ ProjectAgreementWindow::ProjectAgreementWindow(AgreementVariant variant, Credits
     setWindowTitle(texts::kAgreementCaption);
     // Fixed dialog borders without title-bar buttons: it closes through its exit button or Esc.
     setWindowFlags(Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    m_rows = new db::RecordCursor(m_credits.perYear ? m_credits.perYear() : QSqlDatabase(), u"atbar_ablagi"_s, this);
+    m_rows = new db::RecordCursor(m_credits.perYear(), u"atbar_ablagi"_s, this);
     m_rows->setOrderBy({u"ID"_s});
     setRecordCursor(m_rows);
     setStayInEditAfterSave(true);
@@ -847,7 +847,7 @@ void ProjectAgreementWindow::showEvent(QShowEvent *event)
 {
     if (!event->spontaneous()) {
         resize(m_variant.width, 666);
-        if (!m_rows->isOpen() && m_credits.perYear)
+        if (!m_rows->isOpen() && m_credits.perYear().isValid())
             m_rows->setDatabase(m_credits.perYear());
     }
     RecordForm::showEvent(event);

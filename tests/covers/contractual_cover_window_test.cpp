@@ -91,8 +91,8 @@ protected:
             return allowInsert ? ui::RightsOutcome::Allowed : ui::RightsOutcome::RefusedNotice;
         };
         c.form.confirmationCodeMatches = [](const QString &typed) { return typed == u"1234"_s; };
-        c.perYear = [this] { return year; };
-        c.contracts = [this] { return contracts; };
+        c.perYearDatabase = [this] { return year; };
+        c.contractsDatabase = [this] { return contracts; };
         c.form.facts = [] {
             ui::SessionFacts facts;
             facts.fiscalYear = u"96"_s;

@@ -135,7 +135,7 @@ CompaniesWindow::CompaniesWindow(Kind kind, DefinitionsContext context, QWidget 
 
 QSqlDatabase CompaniesWindow::database() const
 {
-    return m_context.base.perYear ? m_context.base.perYear() : QSqlDatabase();
+    return m_context.base.perYear();
 }
 
 // ---------------------------------------------------------------- layout

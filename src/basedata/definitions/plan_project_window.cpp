@@ -104,7 +104,7 @@ const NumberedTable &PlanProjectWindow::table() const
 
 QSqlDatabase PlanProjectWindow::database() const
 {
-    return m_context.base.perYear ? m_context.base.perYear() : QSqlDatabase();
+    return m_context.base.perYear();
 }
 
 // ---------------------------------------------------------------- layout

@@ -256,7 +256,7 @@ void LookupEditorWindow::buildLayout()
 
 QSqlDatabase LookupEditorWindow::database() const
 {
-    return m_context.perYear ? m_context.perYear() : QSqlDatabase();
+    return m_context.perYear();
 }
 
 void LookupEditorWindow::applyOpenOptions(const ui::OpenOptions &options)
