@@ -43,7 +43,7 @@ const int kRows = 23000; // about a thousand landscape pages
 void BM_Layout(benchmark::State &state)
 {
     QString error;
-    const ReportTemplate t = ReportTemplate::load(QStringLiteral(":/report/templates/demo_report.json"), &error);
+    const ReportTemplate t = ReportTemplate::load(QStringLiteral(VARTASH_SOURCE_DIR "/tests/report/data/demo_report.json"), &error);
     const ReportData data = generatedData(kRows);
     int pages = 0;
     for (auto _ : state) {
@@ -58,7 +58,7 @@ BENCHMARK(BM_Layout)->Unit(benchmark::kMillisecond)->Iterations(3);
 void BM_LayoutAndPdf(benchmark::State &state)
 {
     QString error;
-    const ReportTemplate t = ReportTemplate::load(QStringLiteral(":/report/templates/demo_report.json"), &error);
+    const ReportTemplate t = ReportTemplate::load(QStringLiteral(VARTASH_SOURCE_DIR "/tests/report/data/demo_report.json"), &error);
     const ReportData data = generatedData(kRows);
     QTemporaryDir dir;
     int pages = 0;
@@ -74,7 +74,7 @@ BENCHMARK(BM_LayoutAndPdf)->Unit(benchmark::kMillisecond)->Iterations(1);
 void BM_LayoutAndPageImages(benchmark::State &state)
 {
     QString error;
-    const ReportTemplate t = ReportTemplate::load(QStringLiteral(":/report/templates/demo_report.json"), &error);
+    const ReportTemplate t = ReportTemplate::load(QStringLiteral(VARTASH_SOURCE_DIR "/tests/report/data/demo_report.json"), &error);
     const ReportData data = generatedData(kRows);
     QTemporaryDir dir;
     QStringList files;

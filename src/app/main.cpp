@@ -146,18 +146,37 @@ int main(int argc, char *argv[])
 
     ui::WindowRegistry registry;
     registerFrameWindows(registry, session, systemClock(), [] { QApplication::quit(); });
-    basedata::registerLookupEditors(registry, {frame::makeFormContext(session), [&session] {
-        return session.databases ? session.databases->perYear() : QSqlDatabase(); }});
-    basedata::registerPickLists(registry, frame::makeFormContext(session), [&session](db::DatabaseRole role) {
-        return session.databases ? session.databases->database(role) : QSqlDatabase();
+    // Every data window sees the session through the one context; the databases are asked at each use.
+    const ui::WindowContext window = frame::makeWindowContext(session);
+    basedata::registerLookupEditors(registry, {window});
+    basedata::registerPickLists(registry, window, [window](db::DatabaseRole role) {
+        db::Connections *databases = window.databases();
+        return databases ? databases->database(role) : QSqlDatabase();
     });
-    reports::registerAbsorptionReports(registry, {[&session] { return session.databases ? session.databases->perYear() : QSqlDatabase(); }, &registry, {}});
-    reports::registerChapterReports(registry, {[&session] { return session.databases ? session.databases->perYear() : QSqlDatabase(); }, &registry, {}}, [&session](const QString &key, const QVariant &fallback) { return session.settings->value(key, fallback); });
-    reports::registerProjectReports(registry, {[&session] { return session.databases ? session.databases->perYear() : QSqlDatabase(); }, &registry, {}}, {[&session] { return session.edition.id; }, [&session] { return reports::treasuryFormTexts(*session.settings, session.edition.id); }});
-    covers::registerCoverWindows(registry, {frame::makeFormContext(session), [&session] { return session.databases ? session.databases->perYear() : QSqlDatabase(); }, [&session] { return session.databases ? session.databases->contracts() : QSqlDatabase(); }, [&session] { return session.fiscalYear(); }, [&session] { return session.userName(); }, &systemClock(), [&session](const QString &key) { return session.settings ? session.settings->stringList(key) : QStringList(); }, {}});
-    credits::registerCreditWindows(registry, {frame::makeFormContext(session), [&session] { return session.databases ? session.databases->perYear() : QSqlDatabase(); }});
-    basedata::definitions::registerDefinitionWindows(registry, {{frame::makeFormContext(session), [&session] { return session.databases ? session.databases->perYear() : QSqlDatabase(); }}, [&session] { return session.isAdministrator(); }, session.settings});
-    reports::registerCountyReports(registry, {[&session] { return session.databases ? session.databases->perYear() : QSqlDatabase(); }, &registry, {}}, [&session] { return session.settings->value(reports::kParentMinistrySetting).toString(); });
+    const auto perYear = [window] {
+        db::Connections *databases = window.databases();
+        return databases ? databases->perYear() : QSqlDatabase();
+    };
+    reports::registerAbsorptionReports(registry, {perYear, &registry, {}});
+    reports::registerChapterReports(registry, {perYear, &registry, {}},
+                                    [&session](const QString &key, const QVariant &fallback) {
+                                        return session.settings->value(key, fallback);
+                                    });
+    reports::registerProjectReports(registry, {perYear, &registry, {}},
+                                    {[&session] { return session.edition.id; },
+                                     [&session] { return reports::treasuryFormTexts(*session.settings, session.edition.id); }});
+    reports::registerCountyReports(registry, {perYear, &registry, {}}, [&session] {
+        return session.settings->value(reports::kParentMinistrySetting).toString();
+    });
+    covers::CoverContext cover;
+    cover.form = window;
+    cover.settingList = [&session](const QString &key) {
+        return session.settings ? session.settings->stringList(key) : QStringList();
+    };
+    covers::registerCoverWindows(registry, cover);
+    credits::registerCreditWindows(registry, {window});
+    basedata::definitions::registerDefinitionWindows(
+        registry, {{window}, [&session] { return session.isAdministrator(); }, session.settings});
 
     frame::StartupWindow startup(session, systemClock());
     QObject::connect(&startup, &frame::StartupWindow::exitRequested, &app, [] { QApplication::quit(); });

@@ -27,8 +27,8 @@ namespace vartash::covers {
 
 namespace {
 
-const ui::RightsRequest kInsert{u"insert"_s, 1};
-const ui::RightsRequest kDelete{u"delet"_s, 1};
+const ui::RightsRequest kInsert{ui::Right::Insert, ui::RightsVariant::Common};
+const ui::RightsRequest kDelete{ui::Right::Delete, ui::RightsVariant::Common};
 
 // Focus colouring and the notice's place on the screen.
 const QColor kFocusBackground(170, 247, 255);
@@ -82,10 +82,10 @@ void ContractualCoverWindow::showEvent(QShowEvent *event)
     if (!event->spontaneous()) {
         // Re-pointed at each showing; the contract rows are closed and reopened with their filter cleared.
         m_sheets->close();
-        m_sheets->setDatabase(m_cover.perYear ? m_cover.perYear() : QSqlDatabase());
+        m_sheets->setDatabase(m_cover.perYear());
         m_contracts->close();
         m_contracts->setFilter(db::Condition());
-        m_contracts->setDatabase(m_cover.contracts ? m_cover.contracts() : QSqlDatabase());
+        m_contracts->setDatabase(m_cover.contracts());
         if (m_contracts->database().isOpen())
             m_contracts->open();
     }
@@ -310,7 +310,7 @@ void ContractualCoverWindow::editCommand()
     // The rights test on `insert` has run; one configured user is refused without a message.
     const QStringList restricted =
         m_cover.settingList ? m_cover.settingList(settingkeys::restrictedUser) : QStringList();
-    const QString user = m_cover.userName ? m_cover.userName() : QString();
+    const QString user = m_cover.form.session().userName;
     for (const QString &name : restricted)
         if (!name.isEmpty() && arabicYehOf(name) == arabicYehOf(user))
             return;
@@ -391,7 +391,7 @@ bool ContractualCoverWindow::runSequence(const QList<Step> &steps)
     SequenceRunner::Hooks hooks;
     hooks.windowStep = [this](Step s) { return windowStep(s); };
     hooks.lineFigures = [this](const CoverSheet &s) {
-        return loadLineFigures(m_cover.perYear ? m_cover.perYear() : QSqlDatabase(), s, lineScope());
+        return loadLineFigures(m_cover.perYear(), s, lineScope());
     };
     hooks.contract = [this](const CoverSheet &s) {
         return contractOf(s.text(sheetcol::contract), s.text(sheetcol::contractCode));
@@ -470,7 +470,7 @@ void ContractualCoverWindow::lookUpSourceTitle()
         setColumn(u"cod_tamin_atbar"_s, m_sheets->value(u"cod_manb1"_s));
     const QString code = columnText(u"cod_tamin_atbar"_s);
     const std::optional<qint64> number = tryParseAmount(code);
-    if (code.isEmpty() || !number || !m_cover.perYear)
+    if (code.isEmpty() || !number || !m_cover.perYear().isValid())
         return;
     db::Select select{u"Manb"_s, {u"Manb"_s}, db::Condition::equals(u"Cod"_s, *number), {u"ID"_s}, 1};
     QSqlQuery q(m_cover.perYear());
@@ -492,7 +492,7 @@ bool ContractualCoverWindow::showForExpenseLine(const ExpenseLineKey &line)
         return false;
     const QList<QPair<QString, QVariant>> key = {
         {u"k_g"_s, line.contractCode}, {u"garardad"_s, line.contract}, {u"proje"_s, nonNull(line.project)}};
-    const QSqlDatabase db = m_cover.perYear ? m_cover.perYear() : QSqlDatabase();
+    const QSqlDatabase db = m_cover.perYear();
     QString error;
     const qint64 found = db::countRows(db, u"rokesh_peymani"_s,
                                        db::Condition::equals(u"k_g"_s, line.contractCode)
@@ -642,7 +642,7 @@ void ContractualCoverWindow::showDeductionsPanel()
 void ContractualCoverWindow::completeDate(const QString &column, const QString &nextColumn)
 {
     auto *edit = lineFor(column);
-    const QString fiscalYear = m_cover.fiscalYear ? m_cover.fiscalYear() : QString();
+    const QString fiscalYear = m_cover.form.fiscalYear();
     const CompletedDate done = completeChequeDate(edit->text(), fiscalYear, toPersian(m_cover.clock->today()));
     if (done.tooLong)
         ui::showWarning(this, chequeDateTooLongMessage());

@@ -76,7 +76,7 @@ ContractualCoverWindow::ContractualCoverWindow(CoverContext context, QWidget *pa
     setCommandHandler(Command::New, [this] { startNewSheet(); });
     setCommandHandler(Command::Delete, [this] { deleteCommand(); });
     setCommandHandler(Command::Search, [this] { emit searchWindowRequested(); });
-    setRightsRequest(Command::Edit, ui::RightsRequest{u"insert"_s, 1});
+    setRightsRequest(Command::Edit, ui::RightsRequest{ui::Right::Insert, ui::RightsVariant::Common});
     askAmount = [this](const QString &caption, const QString &prompt) -> std::optional<QString> {
         bool ok = false;
         const QString typed = QInputDialog::getText(this, caption, prompt, QLineEdit::Normal, QString(), &ok);

@@ -1,9 +1,10 @@
 #pragma once
 // What the cover windows need from the running session, handed in so they depend on no frame code: the kit's
-// context (audit stamp, rights test, confirmation code, registry), the databases, the fiscal year and who is
-// signed in, today's date, the installation's lists, and the credit-source pick list.
+// context (audit stamp, rights test, confirmation code, registry, the fiscal year and who is signed in), the
+// databases, today's date, the installation's lists, and the credit-source pick list.
 #include "common/persian_date.h"
-#include "ui/form_context.h"
+#include "db/connections.h"
+#include "ui/window_context.h"
 
 #include <QSqlDatabase>
 #include <QString>
@@ -22,16 +23,27 @@ struct SourceChoice {
 };
 
 struct CoverContext {
-    ui::FormContext form;
-    std::function<QSqlDatabase()> perYear;
-    std::function<QSqlDatabase()> contracts;
-    std::function<QString()> fiscalYear;  // `sal`, two digits
-    std::function<QString()> userName;    // the signed-in name
+    ui::WindowContext form;
+    // Databases of the caller's own in place of the session's (tests); empty: the context's databases.
+    std::function<QSqlDatabase()> perYearDatabase;
+    std::function<QSqlDatabase()> contractsDatabase;
     const Clock *clock = &systemClock();
     // A list or value of the installation's settings ("Covers/banks"); empty when not set.
     std::function<QStringList(const QString &key)> settingList;
     // The credit-source pick list asked in a mode ("TForm10.Button23"); nothing when cancelled.
     std::function<std::optional<SourceChoice>(QWidget *parent, const QString &mode)> pickSource;
+
+    QSqlDatabase perYear() const { return database(perYearDatabase, db::DatabaseRole::PerYear); }
+    QSqlDatabase contracts() const { return database(contractsDatabase, db::DatabaseRole::Contracts); }
+
+private:
+    QSqlDatabase database(const std::function<QSqlDatabase()> &own, db::DatabaseRole role) const
+    {
+        if (own)
+            return own();
+        db::Connections *databases = form.databases();
+        return databases ? databases->database(role) : QSqlDatabase();
+    }
 };
 
 // Setting keys of the installation for the cover windows' lists.

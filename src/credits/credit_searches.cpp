@@ -46,7 +46,7 @@ ui::SearchDefinition commonDefinition(const QString &name, const QString &table)
     return d;
 }
 
-const ui::RightsRequest kDeleteRight{u"delet"_s, 1};
+const ui::RightsRequest kDeleteRight{ui::Right::Delete, ui::RightsVariant::Common};
 
 } // namespace
 
@@ -81,14 +81,14 @@ ui::SearchDefinition projectSearchDefinition()
     return d;
 }
 
-PlanCreditSearch::PlanCreditSearch(ui::FormContext context, std::function<QSqlDatabase()> database)
+PlanCreditSearch::PlanCreditSearch(ui::WindowContext context, std::function<QSqlDatabase()> database)
     : SearchWindow(planSearchDefinition(), std::move(context), std::move(database))
 {
     addGridMenuItem(u"N1"_s, texts::kMenuDeletePlan,
                     [this] { deleteChosenRow({.rights = kDeleteRight, .question = texts::kDeleteQuestion}); });
 }
 
-ProjectCreditSearch::ProjectCreditSearch(ui::FormContext context, std::function<QSqlDatabase()> database)
+ProjectCreditSearch::ProjectCreditSearch(ui::WindowContext context, std::function<QSqlDatabase()> database)
     : SearchWindow(projectSearchDefinition(), std::move(context), std::move(database))
 {
     addGridMenuItem(u"N8"_s, texts::kMenuSortProjects, [this] { setOrder({u"proje"_s}); });

@@ -20,13 +20,13 @@ ui::SearchDefinition projectSearchDefinition();
 class PlanCreditSearch : public ui::SearchWindow {
     Q_OBJECT
 public:
-    PlanCreditSearch(ui::FormContext context, std::function<QSqlDatabase()> database);
+    PlanCreditSearch(ui::WindowContext context, std::function<QSqlDatabase()> database);
 };
 
 class ProjectCreditSearch : public ui::SearchWindow {
     Q_OBJECT
 public:
-    ProjectCreditSearch(ui::FormContext context, std::function<QSqlDatabase()> database);
+    ProjectCreditSearch(ui::WindowContext context, std::function<QSqlDatabase()> database);
 
 protected:
     void modeChosen(const ui::SearchMode &mode) override;

@@ -12,10 +12,10 @@ void registerCreditWindows(ui::WindowRegistry &registry, const CreditsContext &c
             return new ProjectAgreementWindow(variant, context);
         });
     registry.registerWindow(kPlanSearchName, [context](ui::WindowRegistry &) -> QWidget * {
-        return new PlanCreditSearch(context.form, context.perYear);
+        return new PlanCreditSearch(context.form, [context] { return context.perYear(); });
     });
     registry.registerWindow(kProjectSearchName, [context](ui::WindowRegistry &) -> QWidget * {
-        return new ProjectCreditSearch(context.form, context.perYear);
+        return new ProjectCreditSearch(context.form, [context] { return context.perYear(); });
     });
 }
 

@@ -78,7 +78,7 @@ ProjectAgreementWindow::ProjectAgreementWindow(AgreementVariant variant, Credits
     setWindowTitle(texts::kAgreementCaption);
     // Fixed dialog borders without title-bar buttons: it closes through its exit button or Esc.
     setWindowFlags(Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    m_rows = new db::RecordCursor(m_credits.perYear ? m_credits.perYear() : QSqlDatabase(), u"atbar_ablagi"_s, this);
+    m_rows = new db::RecordCursor(m_credits.perYear(), u"atbar_ablagi"_s, this);
     m_rows->setOrderBy({u"ID"_s});
     setRecordCursor(m_rows);
     setStayInEditAfterSave(true);
@@ -648,7 +648,7 @@ void ProjectAgreementWindow::settlePending()
     const bool told = m_keyRefused;
     cancelPending();
     if (!told)
-        ui::showInformation(this, ui::texts::kPendingEditDropped);
+        ui::showInformation(this, ui::texts::pendingEditDropped());
 }
 
 void ProjectAgreementWindow::afterMove()
@@ -706,7 +706,7 @@ void ProjectAgreementWindow::deleteRow()
 {
     if (!ui::confirmCode(this, context().confirmationCodeMatches))
         return;
-    if (!rightsAllow(ui::RightsRequest{u"delet"_s, 1}))
+    if (!rightsAllow(ui::RightsRequest{ui::Right::Delete, ui::RightsVariant::Common}))
         return;
     if (ui::askYesNo(this, texts::kDeleteQuestion)) {
         // The last remaining row can go too.
@@ -847,7 +847,7 @@ void ProjectAgreementWindow::showEvent(QShowEvent *event)
 {
     if (!event->spontaneous()) {
         resize(m_variant.width, 666);
-        if (!m_rows->isOpen() && m_credits.perYear)
+        if (!m_rows->isOpen() && m_credits.perYear().isValid())
             m_rows->setDatabase(m_credits.perYear());
     }
     RecordForm::showEvent(event);

@@ -721,9 +721,36 @@ void RecordCursor::setMaster(RecordCursor *master, const QList<QPair<QString, QS
     });
 }
 
+void RecordCursor::setFollowsMaster(bool follows)
+{
+    m_followsMaster = follows;
+}
+
+RecordCursor::Snapshot RecordCursor::snapshot() const
+{
+    return Snapshot{m_rows,   m_rowids,   m_pos,        m_posBeforeInsert,
+                    m_state,  m_buffer,   m_modified,   m_postFailed,
+                    m_changedElsewhere};
+}
+
+void RecordCursor::restore(const Snapshot &snapshot)
+{
+    m_rows = snapshot.rows;
+    m_rowids = snapshot.rowids;
+    m_posBeforeInsert = snapshot.posBeforeInsert;
+    m_buffer = snapshot.buffer;
+    m_modified = snapshot.modified;
+    m_postFailed = snapshot.postFailed;
+    m_changedElsewhere = snapshot.changedElsewhere;
+    m_state = snapshot.state == State::Browse ? State::Inactive : State::Browse;  // re-announced below
+    setState(snapshot.state);
+    emit rowsReloaded();
+    setCurrent(snapshot.pos);
+}
+
 void RecordCursor::onMasterChanged()
 {
-    if (m_state == State::Inactive)
+    if (m_state == State::Inactive || !m_followsMaster)
         return;
     if (!settlePending())
         return;

@@ -124,6 +124,27 @@ public:
     // Detail cursor: filters itself on detailField = master's masterField for each pair, on top of its own filter.
     void setMaster(RecordCursor *master, const QList<QPair<QString, QString>> &detailToMasterFields);
     RecordCursor *master() const { return m_master; }
+    QList<QPair<QString, QString>> masterFields() const { return m_masterFields; }
+    // While off, a detail cursor does not re-read when its master moves or changes (a save that writes the master
+    // row and the detail rows in one transaction); turning it on again re-reads nothing by itself.
+    void setFollowsMaster(bool follows);
+
+    // The rows, the position and the pending edit as they are now, so that a save whose transaction was rolled
+    // back can put the cursor back as it was, with the edit kept. The rows are also the original values a later
+    // post finds its row by, so a rollback gives them back with the failure flags of the last post.
+    struct Snapshot {
+        QVector<QSqlRecord> rows;
+        QVector<qint64> rowids;
+        int pos = -1;
+        int posBeforeInsert = -1;
+        State state = State::Inactive;
+        QSqlRecord buffer;
+        bool modified = false;
+        bool postFailed = false;
+        bool changedElsewhere = false;
+    };
+    Snapshot snapshot() const;
+    void restore(const Snapshot &snapshot);
 
     QString lastError() const { return m_lastError; }
     // True after a post() that found its row changed or deleted by another user (until the next post or cancel).
@@ -177,6 +198,7 @@ private:
     bool m_postFailed = false;         // the last post() was refused by the database
     bool m_changedElsewhere = false;   // ... because another user changed or deleted the row
     RecordCursor *m_master = nullptr;
+    bool m_followsMaster = true;
     QList<QPair<QString, QString>> m_masterFields;
     QMetaObject::Connection m_masterConn1, m_masterConn2;
     QString m_lastError;

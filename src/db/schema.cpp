@@ -4,6 +4,7 @@
 
 #include <QSqlError>
 #include <QSqlField>
+#include <QSet>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -148,10 +149,17 @@ SchemaResult ensureSchema(const QSqlDatabase &db, DatabaseRole role)
 {
     SchemaResult result;
     const Dialect dialect = dialectOf(db);
+    QSet<QString> present;
+    for (const QString &name : db.tables(QSql::Tables))
+        present.insert(name.toLower());
+    // One transaction for the whole schema: a first start writes the file once, and a failure leaves no half-made
+    // database behind.
+    QSqlDatabase connection = db;
+    const bool inTransaction = connection.transaction();
     for (const Table *t : tablesOf(role)) {
-        if (!tableExists(db, t->name)) {
+        if (!present.contains(t->name.toLower())) {
             if (!run(db, createTableSql(*t, dialect), &result.error))
-                return result;
+                break;
             result.createdTables << t->name;
             continue;
         }
@@ -159,12 +167,28 @@ SchemaResult ensureSchema(const QSqlDatabase &db, DatabaseRole role)
         result.addedColumns << added.addedColumns;
         if (!added.ok()) {
             result.error = added.error;
-            return result;
+            break;
         }
     }
-    const SchemaResult indexes = ensureIndexes(db, role);
-    result.createdIndexes = indexes.createdIndexes;
-    result.error = indexes.error;
+    if (result.ok()) {
+        const SchemaResult indexes = ensureIndexes(db, role);
+        result.createdIndexes = indexes.createdIndexes;
+        result.error = indexes.error;
+    }
+    if (!inTransaction)
+        return result;
+    if (!result.ok()) {
+        connection.rollback();
+        result.createdTables.clear();
+        result.addedColumns.clear();
+        result.createdIndexes.clear();
+    } else if (!connection.commit()) {
+        result.error = connection.lastError().text();
+        connection.rollback();
+        result.createdTables.clear();
+        result.addedColumns.clear();
+        result.createdIndexes.clear();
+    }
     return result;
 }
 
@@ -235,50 +259,6 @@ SchemaResult widenNarrowColumns(const QSqlDatabase &db, DatabaseRole role)
             if (!run(db, statements[i], &result.error))
                 return result;
             result.widenedColumns << t->name + QLatin1Char('.') + columns[i]->name;
-        }
-    }
-    return result;
-}
-
-QList<UpgradeStep> schemaUpgradeSteps()
-{
-    QStringList t;
-    for (int i = 1; i <= 10; ++i)
-        t << QStringLiteral("t_%1").arg(i);
-    return {
-        {DatabaseRole::PerYear, QStringLiteral("analiz_sanavati"),
-         {QStringLiteral("sod_j"), QStringLiteral("sod_s"), QStringLiteral("sod_jam")}},
-        {DatabaseRole::PerYear, QStringLiteral("shahr"), {QStringLiteral("tel1")}},
-        {DatabaseRole::Contracts, QStringLiteral("gharardadha"), t},
-    };
-}
-
-SchemaResult runSchemaUpgrade(Connections &connections)
-{
-    SchemaResult result;
-    for (const UpgradeStep &step : schemaUpgradeSteps()) {
-        QSqlDatabase db = connections.database(step.database);
-        if (!db.isOpen()) {
-            result.error = connections.lastError();
-            return result;
-        }
-        const Table *table = findTable(step.table);
-        SchemaResult r = addMissingColumns(db, *table, step.columns);
-        result.addedColumns << r.addedColumns;
-        if (!r.ok()) {
-            result.error = r.error;
-            return result;
-        }
-    }
-    for (DatabaseRole role : {DatabaseRole::PerYear, DatabaseRole::Contracts}) {
-        QSqlDatabase db = connections.database(role);
-        if (!db.isOpen())
-            continue;
-        const SchemaResult widened = widenNarrowColumns(db, role);
-        result.widenedColumns << widened.widenedColumns;
-        if (!widened.ok()) {
-            result.error = widened.error;
-            return result;
         }
     }
     return result;

@@ -87,17 +87,6 @@ QStringList widenColumnsSql(const Table &table, const QHash<QString, int> &exist
 // `user_pas`.`password` that holds a salted hash, on databases made before it). Part of the schema upgrade.
 SchemaResult widenNarrowColumns(const QSqlDatabase &db, DatabaseRole role);
 
-// The columns the main window's schema upgrade names: on the per-year database `analiz_sanavati`.`sod_j`,
-// `sod_s`, `sod_jam` and `shahr`.`tel1`; on the contracts database `gharardadha`.`t_1` .. `t_10`.
-struct UpgradeStep {
-    DatabaseRole database;
-    QString table;
-    QStringList columns;
-};
-QList<UpgradeStep> schemaUpgradeSteps();
-// Runs the upgrade steps on the session's databases and widens narrow columns; reports what it added and widened.
-SchemaResult runSchemaUpgrade(Connections &connections);
-
 // A secondary index the system's queries rely on; created when missing, in both dialects.
 struct Index {
     QString table;

@@ -133,13 +133,16 @@ RememberedChecks &remembered()
 
 } // namespace
 
-QString make(const QString &clear)
+QString make(const QString &clear, Cost cost)
 {
     if (!sodiumReady())
         return QString();
     const QByteArray password = clear.toUtf8();
     char out[crypto_pwhash_STRBYTES];
-    if (crypto_pwhash_argon2id_str(out, password.constData(), size_t(password.size()), kOpsLimit, kMemLimit) != 0)
+    const bool cheapest = cost == Cost::Cheapest;
+    const unsigned long long ops = cheapest ? crypto_pwhash_argon2id_OPSLIMIT_MIN : kOpsLimit;
+    const size_t mem = cheapest ? crypto_pwhash_argon2id_MEMLIMIT_MIN : kMemLimit;
+    if (crypto_pwhash_argon2id_str(out, password.constData(), size_t(password.size()), ops, mem) != 0)
         return QString();
     return QString::fromLatin1(out);
 }

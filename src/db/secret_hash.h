@@ -10,7 +10,10 @@ namespace vartash::db {
 // file and for the user passwords of the users table.
 namespace SecretHash {
 
-QString make(const QString &clear);
+// The cost of a new Argon2id hash: Interactive for every stored secret; Cheapest (the least the scheme allows)
+// only for throw-away installations such as the tests' template.
+enum class Cost { Interactive, Cheapest };
+QString make(const QString &clear, Cost cost = Cost::Interactive);
 // True when the text carries a scheme this module understands.
 bool isHash(const QString &stored);
 // True when the stored text should be replaced by a fresh hash once the clear value is known: a clear value, an

@@ -64,7 +64,7 @@ BackgroundPictureWindow::BackgroundPictureWindow(Session &session, ui::WindowReg
     m_stretch->setObjectName(QStringLiteral("CheckBox1"));
     connect(m_stretch, &QCheckBox::clicked, this, [this](bool checked) {
         ui::showPleaseWait(&m_registry, this);
-        if (MainWindow *main = mainWindow())
+        if (BackgroundPictureHost *main = host())
             main->setBackgroundStretch(checked);
     });
     layout->addWidget(m_stretch);
@@ -82,15 +82,15 @@ BackgroundPictureWindow::BackgroundPictureWindow(Session &session, ui::WindowReg
     layout->addLayout(buttons);
 }
 
-MainWindow *BackgroundPictureWindow::mainWindow() const
+BackgroundPictureHost *BackgroundPictureWindow::host() const
 {
-    return qobject_cast<MainWindow *>(m_registry.window(QStringLiteral("TForm1")));
+    return dynamic_cast<BackgroundPictureHost *>(m_registry.window(QStringLiteral("TForm1")));
 }
 
 void BackgroundPictureWindow::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (MainWindow *main = mainWindow())
+    if (BackgroundPictureHost *main = host())
         m_stretch->setChecked(main->backgroundStretch());
     // Filled once per run; later showings keep what the box holds.
     if (m_prefix->toPlainText().isEmpty())
@@ -118,14 +118,14 @@ bool BackgroundPictureWindow::applyPicture(const QString &fileName)
         ui::showWarning(this, mainwin::pictureNameTooLong());
         return false;
     }
-    MainWindow *main = mainWindow();
+    BackgroundPictureHost *main = host();
     if (!main || !main->showBackgroundPicture(fileName)) {
         // The shown picture and the stored choice stay as they were.
         ui::showWarning(this, mainwin::pictureNotReadable() + QLatin1Char('\n') + fileName);
         return false;
     }
     QString error;
-    if (!storeUserPicture(QSqlDatabase::database(m_session.connections.perYear, false), m_session, fileName,
+    if (!storeUserPicture(m_session.perYear(), m_session, fileName,
                           &error)) {
         ui::showWarning(this, error);
         return false;

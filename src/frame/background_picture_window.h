@@ -16,7 +16,15 @@ class WindowRegistry;
 namespace vartash::frame {
 
 struct Session;
-class MainWindow;
+
+// What the picture window asks of the window that shows the background picture (the main window).
+class BackgroundPictureHost {
+public:
+    virtual ~BackgroundPictureHost() = default;
+    virtual bool showBackgroundPicture(const QString &fileName) = 0;
+    virtual bool backgroundStretch() const = 0;
+    virtual void setBackgroundStretch(bool stretch) = 0;
+};
 
 class BackgroundPictureWindow : public QDialog {
     Q_OBJECT
@@ -42,7 +50,7 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    MainWindow *mainWindow() const;
+    BackgroundPictureHost *host() const;
     bool applyPicture(const QString &fileName);
 
     Session &m_session;

@@ -3,8 +3,10 @@
 #include "frame/main_window.h"
 #include "frame/main_window_registration.h"
 #include "frame/organisation_record_window.h"
+#include "frame/password_change.h"
 #include "frame/rights_editor_window.h"
 #include "frame/session.h"
+#include "frame/session_context.h"
 #include "frame/sign_in_window.h"
 #include "ui/notices.h"
 #include "ui/window_registry.h"
@@ -25,11 +27,11 @@ void registerFrameWindows(ui::WindowRegistry &registry, Session &session, const 
             QObject::connect(window, &SignInWindow::exitRequested, window, exitProgram);
         return static_cast<QWidget *>(window);
     });
-    registry.registerWindow(QStringLiteral("TForm18"), [shared](ui::WindowRegistry &) -> QWidget * {
+    registry.registerWindow(RightsEditorWindow::kName, [shared](ui::WindowRegistry &) -> QWidget * {
         return new RightsEditorWindow(*shared);
     });
-    registry.registerWindow(QStringLiteral("TForm23"), [shared](ui::WindowRegistry &) -> QWidget * {
-        return new OrganisationRecordWindow(*shared);
+    registry.registerWindow(OrganisationRecordWindow::kName, [shared, sharedClock](ui::WindowRegistry &) -> QWidget * {
+        return new OrganisationRecordWindow(makeWindowContext(*shared, *sharedClock));
     });
 
     registerMainWindowScreens(registry, session);

@@ -3,6 +3,7 @@
 #include "common/persian_date.h"
 #include "db/connections.h"
 #include "db/schema.h"
+#include "db/schema_upgrade.h"
 #include "db/settings.h"
 #include "frame/category_panel.h"
 #include "frame/frame_texts.h"
@@ -47,20 +48,7 @@ const QString kSignInWindow = QStringLiteral("TForm16");
 // Setting that names the sign-in names allowed to register project agreements.
 const QString kAgreementUsersKey = QStringLiteral("MainWindow/agreement_users");
 
-QSqlDatabase perYearDatabase(const Session &session)
-{
-    return QSqlDatabase::database(session.connections.perYear, false);
-}
 
-RightsVariant variantOf(int number)
-{
-    return static_cast<RightsVariant>(number);
-}
-
-Right rightOf(const QString &name)
-{
-    return name == QLatin1String("delet") ? Right::Delete : Right::Insert;
-}
 
 } // namespace
 
@@ -453,7 +441,7 @@ void MainWindow::runEntry(const NavigationEntry &entry)
 void MainWindow::showPopUp(const NavigationEntry &entry)
 {
     if (entry.access == AccessRule::RightsTest
-        && !checkRights(this, m_session, variantOf(entry.rightsVariant), rightOf(entry.right)))
+        && !checkRights(this, m_session, entry.rightsVariant, entry.right))
         return;
     if (entry.access == AccessRule::NamedUsers) {
         const QStringList allowed = m_session.settings ? m_session.settings->stringList(kAgreementUsersKey)
@@ -481,11 +469,11 @@ void MainWindow::openTarget(const NavigationEntry &entry)
     bool tableReadOnly = false;
     switch (entry.access) {
     case AccessRule::RightsTest:
-        if (!checkRights(this, m_session, variantOf(entry.rightsVariant), rightOf(entry.right)))
+        if (!checkRights(this, m_session, entry.rightsVariant, entry.right))
             return;
         break;
     case AccessRule::ReadOnlyByRights:
-        if (!checkRights(this, m_session, variantOf(entry.rightsVariant), rightOf(entry.right), &tableReadOnly))
+        if (!checkRights(this, m_session, entry.rightsVariant, entry.right, &tableReadOnly))
             return;
         break;
     default:
@@ -500,14 +488,8 @@ void MainWindow::openTarget(const NavigationEntry &entry)
     if (entry.mode == OpenMode::FireButton) {
         if (entry.pleaseWaitFirst)
             ui::showPleaseWait(&m_registry, this);
-        QWidget *window = m_registry.window(target);
-        if (!window)
-            return;
-        if (auto *receiver = dynamic_cast<ui::OpenOptionsReceiver *>(window))
-            receiver->applyOpenOptions(options);
         // The computation runs without its window being shown.
-        if (auto *button = window->findChild<QAbstractButton *>(entry.fireButton))
-            button->click();
+        m_registry.runCommand(target, entry.fireButton, options);
         return;
     }
     m_registry.open(target, options);
@@ -611,7 +593,7 @@ void MainWindow::chooseTheme(int number)
     if (!theme)
         return;
     QString error;
-    if (!storeUserTheme(perYearDatabase(m_session), m_session, number, &error))
+    if (!storeUserTheme(m_session.perYear(), m_session, number, &error))
         ui::showWarning(this, error);
     // The colours change at once, as chosen, even if the row could not be written.
     ui::applyColorTheme(this, *theme);
@@ -621,7 +603,7 @@ void MainWindow::chooseTheme(int number)
 void MainWindow::readOrganisationRecord()
 {
     QString error;
-    const std::optional<OrganisationView> view = readOrganisationView(perYearDatabase(m_session), &error);
+    const std::optional<OrganisationView> view = readOrganisationView(m_session.perYear(), &error);
     if (!view) {
         m_fiscalYear = m_session.fiscalYear();
         m_year->setText(m_fiscalYear);
@@ -733,7 +715,7 @@ void MainWindow::stepPicture(int delta)
         return;
     }
     QString error;
-    if (!storeUserPicture(perYearDatabase(m_session), m_session, fileName, &error)) {
+    if (!storeUserPicture(m_session.perYear(), m_session, fileName, &error)) {
         ui::showWarning(this, error);
         return;
     }
@@ -794,37 +776,11 @@ QString MainWindow::runSchemaUpgrade()
     // Changing the tables of every workstation is the administrator's work.
     if (!checkRights(this, m_session, RightsVariant::ExactTrue))
         return {};
-    QStringList added;
-    QString failure;
-    for (const db::UpgradeStep &step : db::schemaUpgradeSteps()) {
-        // Only this edition's own databases: the per-year one and its contracts database.
-        QSqlDatabase database;
-        const QString connectionName = step.database == db::DatabaseRole::PerYear ? m_session.connections.perYear
-                                                                                    : m_session.connections.contracts;
-        if (!connectionName.isEmpty())
-            database = QSqlDatabase::database(connectionName, false);
-        else if (m_session.databases)
-            database = m_session.databases->database(step.database);
-        const db::Table *table = db::findTable(step.table);
-        if (!table || !database.isValid()) {
-            failure = m_session.databases ? m_session.databases->lastError() : QString();
-            if (failure.isEmpty())
-                continue;
-            break;
-        }
-        const db::SchemaResult result = db::addMissingColumns(database, *table, step.columns);
-        added += result.addedColumns;
-        if (!result.ok()) {
-            failure = result.error;
-            break;
-        }
-        const db::SchemaResult widened = db::widenNarrowColumns(database, step.database);
-        added += widened.widenedColumns;
-        if (!widened.ok()) {
-            failure = widened.error;
-            break;
-        }
-    }
+    db::SchemaResult result;
+    if (m_session.databases)
+        result = db::runSchemaUpgrade(*m_session.databases);
+    const QStringList added = result.addedColumns + result.widenedColumns;
+    const QString &failure = result.error;
     QString report;
     if (!added.isEmpty())
         report = mainwin::schemaUpgradeAdded() + QLatin1Char('\n') + added.join(QLatin1Char('\n'));
@@ -845,7 +801,7 @@ void MainWindow::checkMessages()
 {
     if (!m_session.user.signedIn && m_session.userName().isEmpty())
         return;
-    const QSqlDatabase db = perYearDatabase(m_session);
+    const QSqlDatabase db = m_session.perYear();
     if (!db.isOpen())
         return;
     QString error;

@@ -1,6 +1,7 @@
 // The main window TForm1: the frame of the whole system, built from the navigation table.
 #pragma once
 
+#include "frame/background_picture_window.h"
 #include "frame/messages.h"
 #include "frame/navigation.h"
 
@@ -30,7 +31,7 @@ namespace vartash::frame {
 struct Session;
 class CategoryPanel;
 
-class MainWindow : public QMainWindow {
+class MainWindow : public QMainWindow, public BackgroundPictureHost {
     Q_OBJECT
 public:
     static constexpr int kLastPicture = 36;
@@ -60,10 +61,10 @@ public:
     bool reducedMenu() const { return m_reducedMenu; }
 
     // Background picture (TForm1.Image1) and its stretch; the picture window writes them.
-    bool showBackgroundPicture(const QString &fileName);
+    bool showBackgroundPicture(const QString &fileName) override;
     QString backgroundPictureFile() const { return m_backgroundFile; }
-    bool backgroundStretch() const { return m_stretch; }
-    void setBackgroundStretch(bool stretch);
+    bool backgroundStretch() const override { return m_stretch; }
+    void setBackgroundStretch(bool stretch) override;
     int pictureNumber() const { return m_pictureNumber; }
     // The prefix of the numbered pictures (the picture list file's text), as loaded at the first show.
     QString picturePrefix() const { return m_picturePrefix; }

@@ -1,5 +1,7 @@
 #include "frame/navigation.h"
 
+#include "ui/window_registry.h"
+
 namespace vartash::frame {
 
 const NavigationEntry *findNavigationEntry(const QString &id)
@@ -47,25 +49,23 @@ QString navigationTargetFor(const NavigationEntry &entry, const QString &edition
 QVariantMap navigationRequest(const NavigationEntry &entry, bool tableReadOnly)
 {
     QVariantMap request;
-    request.insert(QStringLiteral("entry"), entry.id);
-    request.insert(QStringLiteral("gridReadOnly"), entry.gridReadOnly);
+    request.insert(ui::openkeys::kEntry, entry.id);
+    request.insert(ui::openkeys::kGridReadOnly, entry.gridReadOnly);
     if (!entry.readOnlyTable.isEmpty()) {
-        request.insert(QStringLiteral("readOnlyTable"), entry.readOnlyTable);
-        request.insert(QStringLiteral("tableReadOnly"), tableReadOnly);
+        request.insert(ui::openkeys::kReadOnlyTable, entry.readOnlyTable);
+        request.insert(ui::openkeys::kTableReadOnly, tableReadOnly);
     }
     if (!entry.readOnlyControls.isEmpty())
-        request.insert(QStringLiteral("readOnlyControls"), entry.readOnlyControls);
+        request.insert(ui::openkeys::kReadOnlyControls, entry.readOnlyControls);
     if (!entry.disabledControls.isEmpty())
-        request.insert(QStringLiteral("disabledControls"), entry.disabledControls);
+        request.insert(ui::openkeys::kDisabledControls, entry.disabledControls);
     if (!entry.hiddenControls.isEmpty())
-        request.insert(QStringLiteral("hiddenControls"), entry.hiddenControls);
+        request.insert(ui::openkeys::kHiddenControls, entry.hiddenControls);
     if (!entry.valueControl.isEmpty()) {
         QVariantMap values;
         values.insert(entry.valueControl, entry.value);
-        request.insert(QStringLiteral("values"), values);
+        request.insert(ui::openkeys::kValues, values);
     }
-    if (!entry.fireButton.isEmpty())
-        request.insert(QStringLiteral("fireButton"), entry.fireButton);
     return request;
 }
 

@@ -3,6 +3,8 @@
 // this table and holds no per-entry code beyond the few commands of its own (exit, themes, ...).
 #pragma once
 
+#include "ui/rights_request.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
@@ -75,8 +77,8 @@ struct NavigationEntry {
     OpenMode mode = OpenMode::None;
 
     AccessRule access = AccessRule::None;
-    int rightsVariant = 0;      // rights variant numbered as the rights module numbers them
-    QString right;              // "insert" or "delet"
+    ui::RightsVariant rightsVariant = ui::RightsVariant::Common;  // the test made on the way
+    ui::Right right = ui::Right::Insert;                          // the right it reads
     QString readOnlyTable;      // the target's table made read-only by variant 7 or 8
     QStringList editions;       // editions of EditionOnly / EditionTarget
     QString editionTarget;      // target for those editions
@@ -87,7 +89,7 @@ struct NavigationEntry {
     QStringList hiddenControls;     // controls of the target hidden before it shows
     QString valueControl;           // control of the target that receives `value` before it shows
     QString value;                  // handed value, or the theme number of SetTheme
-    QString fireButton;             // button fired for FireButton entries
+    QString fireButton;             // command run by name for FireButton entries (the target's button of that name)
     bool pleaseWaitFirst = false;   // the please-wait notice is shown before the target works
 
     QString reuses;             // for Reuse: the id of the entry whose action this item carries
@@ -116,7 +118,7 @@ QString navigationTargetFor(const NavigationEntry &entry, const QString &edition
 // implementing ui::OpenOptionsReceiver gets them before it shows). Keys: "entry" (the entry id), "gridReadOnly"
 // (bool: DBGrid1 read-only for everyone), "readOnlyTable" with "tableReadOnly" (the table a rights variant made
 // read-only), "readOnlyControls", "disabledControls", "hiddenControls" (control names), "values" (control name ->
-// text set before showing), "fireButton" (the button whose computation runs).
+// text set before showing); the keys are ui::openkeys.
 QVariantMap navigationRequest(const NavigationEntry &entry, bool tableReadOnly);
 
 // Captions of the six category panels, in their display order.

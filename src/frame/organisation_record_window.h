@@ -1,27 +1,26 @@
-// The organisation record editor TForm23: officials' names, fiscal year, SMS settings and the logo of `masolin`.
+// The organisation record editor TForm23: officials' names, fiscal year, SMS settings and the logo of `masolin`,
+// built on the kit's record form.
 #pragma once
 
-#include "frame/session.h"
+#include "ui/record_form.h"
 
-#include <QDialog>
-#include <QHash>
-#include <QSqlDatabase>
+#include <QByteArray>
 
 #include <functional>
 
-class QCheckBox;
 class QLabel;
 class QLineEdit;
-class QPushButton;
 
 namespace vartash::frame {
 
-class OrganisationRecordWindow : public QDialog {
+class OrganisationRecordWindow : public ui::RecordForm {
     Q_OBJECT
 public:
-    explicit OrganisationRecordWindow(Session &session, QWidget *parent = nullptr);
+    static inline const QString kName = QStringLiteral("TForm23");
 
-    bool isEditing() const { return m_editing; }
+    explicit OrganisationRecordWindow(ui::WindowContext context, QWidget *parent = nullptr);
+
+    bool isEditing() const { return mode() == Mode::Edit; }
     // The logo file chooser; replaceable so that tests need no file dialog. Returns "" when cancelled.
     void setLogoChooser(std::function<QString(QWidget *)> chooser) { m_chooseLogo = std::move(chooser); }
     // The logo as stored or as loaded but not yet saved.
@@ -29,32 +28,20 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
-    void reject() override;
+    void afterOpen() override;
+    void beforePost() override;
 
 private:
-    void load();
-    void setEditing(bool editing);
-    void edit();
-    void save();
-    void cancel();
     void chooseLogo();
     void showLogo();
     void showSettingsFields();
-    QSqlDatabase database() const;
+    void hideSettingsFields();
 
-    Session &m_session;
-    QHash<QString, QLineEdit *> m_fields;  // column -> edit
-    QCheckBox *m_sendSms;
-    QLineEdit *m_spare;                    // DBEdit12: bound to nothing
+    db::RecordCursor *m_cursor;
+    QLineEdit *m_spare;  // DBEdit12: bound to nothing
     QLabel *m_picture;
-    QPushButton *m_edit;
-    QPushButton *m_save;
-    QPushButton *m_cancel;
-    QPushButton *m_logoButton;
-    qint64 m_id = 0;
-    bool m_loaded = false;
-    bool m_editing = false;
     QByteArray m_logo;
+    bool m_logoChosen = false;
     std::function<QString(QWidget *)> m_chooseLogo;
 };
 

@@ -53,14 +53,18 @@ RightsOutcome evaluateRights(const UserRightsRow &rights, const SessionBypasses 
 
 RightsOutcome evaluateRights(const Session &session, RightsVariant variant, Right right, ReadOnlyBypass readOnlyBypass)
 {
-    // Nobody signed in holds no right at all.
-    if (!session.user.signedIn) {
+    if (!session.user.signedIn || session.user.guest) {
         UserRightsRow none;
         none.insert = none.delet = QStringLiteral("false");
         none.tabe = QStringLiteral("true");
         return evaluateRights(none, SessionBypasses{}, variant, right, readOnlyBypass);
     }
     return evaluateRights(session.user.rights, session.user.bypasses, variant, right, readOnlyBypass);
+}
+
+RightsOutcome evaluateRights(const Session &session, const ui::RightsRequest &request)
+{
+    return evaluateRights(session, request.variant, request.right, request.readOnlyBypass);
 }
 
 bool checkRights(QWidget *parent, const Session &session, RightsVariant variant, Right right, bool *readOnly,

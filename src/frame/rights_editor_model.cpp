@@ -3,6 +3,7 @@
 #include "db/condition.h"
 #include "frame/frame_texts.h"
 #include "frame/user_store.h"
+#include "ui/data_grid.h"
 
 #include <QSqlQuery>
 
@@ -115,6 +116,9 @@ bool RightsEditorModel::setData(const QModelIndex &index, const QVariant &value,
 
 QVariant RightsEditorModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
+    // The grid finds its columns by the database's names, while the titles stay the editor's own.
+    if (orientation == Qt::Horizontal && role == ui::kFieldNameRole)
+        return columnName(section);
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return QAbstractTableModel::headerData(section, orientation, role);
     switch (section) {
@@ -161,6 +165,28 @@ bool RightsEditorModel::isDirty(int row) const
 bool RightsEditorModel::isNew(int row) const
 {
     return row >= 0 && row < m_rows.size() && m_rows.at(row).isNew;
+}
+
+void RightsEditorModel::completeRow(int row, Completion when)
+{
+    if (row < 0 || row >= m_rows.size())
+        return;
+    if (m_rows.at(row).isNew) {
+        bool empty = true;
+        for (int c = 0; c < ColumnCount; ++c)
+            empty = empty && value(row, columnName(c)).isEmpty();
+        if (empty)
+            return;
+    }
+    const QString all = value(row, users::column::all);
+    if (all == QLatin1String("true") || (when == Completion::OnExit && all == QLatin1String("True"))) {
+        setValue(row, users::column::delet, QStringLiteral("true"));
+        setValue(row, users::column::insert, QStringLiteral("true"));
+        setValue(row, users::column::read, QStringLiteral("true"));
+    }
+    // A check box counts its own "True" and the grid's "true" alike.
+    if (value(row, users::column::read).compare(QLatin1String("true"), Qt::CaseInsensitive) != 0)
+        setValue(row, users::column::read, QStringLiteral("True"));
 }
 
 int RightsEditorModel::appendRow()

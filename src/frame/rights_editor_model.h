@@ -43,6 +43,12 @@ public:
     // Adds an empty row at the end; returns its number.
     int appendRow();
 
+    // Completes a row as the editor's save and exit do: "all" given grants insert, delete and read (at exit also
+    // when written "True" by a check box), and a row always gets the read right. An appended row nobody filled is
+    // left alone.
+    enum class Completion { OnSave, OnExit };
+    void completeRow(int row, Completion when);
+
     enum class PostResult { Written, Unchanged, Dropped, Refused, NeedsPassword };
     // Writes a changed row (insert or update by its stored name). An appended row left empty is dropped. A row
     // the table cannot take (the administrator's label, an empty or duplicate name, a driver error) is refused:

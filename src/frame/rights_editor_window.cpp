@@ -4,6 +4,7 @@
 #include "frame/frame_texts.h"
 #include "ui/message_box.h"
 #include "frame/rights_editor_model.h"
+#include "ui/data_grid.h"
 #include "frame/user_store.h"
 #include "ui/confirmation_prompt.h"
 #include "ui/keyboard_layout.h"
@@ -12,65 +13,19 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
-#include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
-#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
 
 namespace vartash::frame {
 
-namespace {
-
-// The grid's pick lists: a combo box of the column's choices, free text where it has none.
-class PickListDelegate : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override
-    {
-        const QStringList choices = RightsEditorModel::pickList(index.column());
-        if (choices.isEmpty())
-            return QStyledItemDelegate::createEditor(parent, option, index);
-        auto *combo = new QComboBox(parent);
-        combo->setEditable(false);
-        combo->addItems(choices);
-        return combo;
-    }
-    void setEditorData(QWidget *editor, const QModelIndex &index) const override
-    {
-        if (auto *combo = qobject_cast<QComboBox *>(editor)) {
-            const int at = combo->findText(index.data(Qt::EditRole).toString());
-            combo->setCurrentIndex(at);
-            return;
-        }
-        QStyledItemDelegate::setEditorData(editor, index);
-    }
-    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
-    {
-        if (auto *combo = qobject_cast<QComboBox *>(editor)) {
-            if (combo->currentIndex() >= 0)
-                model->setData(index, combo->currentText());
-            return;
-        }
-        QStyledItemDelegate::setModelData(editor, model, index);
-    }
-};
-
-bool isTicked(const QString &flag)
-{
-    // A check box counts its own "True" and the grid's "true" alike.
-    return flag.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
-}
-
-} // namespace
-
 RightsEditorWindow::RightsEditorWindow(Session &session, QWidget *parent) : QDialog(parent), m_session(session)
 {
-    setObjectName(QStringLiteral("TForm18"));
+    setObjectName(kName);
     setWindowTitle(texts::rightsCaption());
     setLayoutDirection(Qt::RightToLeft);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
@@ -82,15 +37,19 @@ RightsEditorWindow::RightsEditorWindow(Session &session, QWidget *parent) : QDia
     heading->setFont(headingFont);
 
     m_model = new RightsEditorModel(this);
-    m_grid = new QTableView(this);
-    m_grid->setObjectName(QStringLiteral("DBGrid1"));
+    m_grid = new ui::DataGrid(this);
     m_grid->setModel(m_model);
-    m_grid->setItemDelegate(new PickListDelegate(m_grid));
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectItems);
-    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grid->horizontalHeader()->setStretchLastSection(true);
-    m_grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
-                            | QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
+    QList<ui::GridColumn> columns;
+    for (int c = 0; c < RightsEditorModel::ColumnCount; ++c)
+        columns.append({.field = RightsEditorModel::columnName(c),
+                        .title = m_model->headerData(c, Qt::Horizontal).toString(),
+                        .choices = RightsEditorModel::pickList(c)});
+    m_grid->setColumns(columns);
+    m_grid->setEditable(true);
+    m_grid->setReadOnly(false);
+    m_grid->setRowCountShown(false);
+    m_grid->view()->setSelectionBehavior(QAbstractItemView::SelectItems);
+    m_grid->view()->horizontalHeader()->setStretchLastSection(true);
 
     m_reducedMenu = new QCheckBox(texts::reducedMenu(), this);
     m_reducedMenu->setObjectName(QStringLiteral("DBCheckBox5"));
@@ -161,7 +120,7 @@ RightsEditorWindow::RightsEditorWindow(Session &session, QWidget *parent) : QDia
     connect(m_reducedMenu, &QCheckBox::clicked, this, [this](bool checked) {
         m_model->setValue(currentRow(), users::column::menu, checked ? QStringLiteral("True") : QStringLiteral("False"));
     });
-    connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+    connect(m_grid->view()->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &current, const QModelIndex &previous) {
                 currentRowChanged(current.row(), previous.row());
             });
@@ -171,15 +130,20 @@ RightsEditorWindow::RightsEditorWindow(Session &session, QWidget *parent) : QDia
     updateButtons();
 }
 
+QTableView *RightsEditorWindow::grid() const
+{
+    return m_grid->view();
+}
+
 int RightsEditorWindow::currentRow() const
 {
-    return m_grid->currentIndex().isValid() ? m_grid->currentIndex().row() : -1;
+    return m_grid->currentRow();
 }
 
 void RightsEditorWindow::setCurrentRow(int row)
 {
-    const int column = m_grid->currentIndex().isValid() ? m_grid->currentIndex().column() : 0;
-    m_grid->setCurrentIndex(m_model->index(row, column));
+    const QModelIndex current = grid()->currentIndex();
+    grid()->setCurrentIndex(grid()->model()->index(row, current.isValid() ? current.column() : 0));
 }
 
 void RightsEditorWindow::showEvent(QShowEvent *event)
@@ -188,11 +152,11 @@ void RightsEditorWindow::showEvent(QShowEvent *event)
     ui::keyboard::activate(ui::keyboard::kPersianLayout);
     QString error;
     m_model->setSignedInUser(m_session.user.rights.userName);
-    if (!m_model->load(QSqlDatabase::database(m_session.connections.perYear, false), &error))
+    if (!m_model->load(m_session.perYear(), &error))
         ui::showWarning(this, error);
     if (m_model->rowCount() > 0)
         setCurrentRow(0);
-    m_grid->setFocus();
+    grid()->setFocus();
     updateButtons();
 }
 
@@ -270,8 +234,8 @@ void RightsEditorWindow::newUser()
     if (row >= 0 && m_model->isDirty(row) && !post(row))
         return;
     const int added = m_model->appendRow();
-    m_grid->setCurrentIndex(m_model->index(added, RightsEditorModel::UserName));
-    m_grid->setFocus();
+    grid()->setCurrentIndex(grid()->model()->index(added, RightsEditorModel::UserName));
+    grid()->setFocus();
 }
 
 void RightsEditorWindow::deleteUser()
@@ -284,70 +248,28 @@ void RightsEditorWindow::deleteUser()
         ui::showWarning(this, error);
 }
 
-void RightsEditorWindow::expandFullAccess(int row, bool acceptBoxSpelling)
-{
-    const QString all = m_model->value(row, users::column::all);
-    if (all == QLatin1String("true") || (acceptBoxSpelling && all == QLatin1String("True"))) {
-        m_model->setValue(row, users::column::delet, QStringLiteral("true"));
-        m_model->setValue(row, users::column::insert, QStringLiteral("true"));
-        m_model->setValue(row, users::column::read, QStringLiteral("true"));
-    }
-}
-
-void RightsEditorWindow::tickRead(int row)
-{
-    if (!isTicked(m_model->value(row, users::column::read)))
-        m_model->setValue(row, users::column::read, QStringLiteral("True"));
-}
-
-void RightsEditorWindow::commitGridEditor()
-{
-    // A cell still being typed in belongs to the row that is saved or left.
-    QWidget *editor = QApplication::focusWidget();
-    if (!editor || !m_grid->viewport()->isAncestorOf(editor))
-        return;
-    QMetaObject::invokeMethod(m_grid, "commitData", Q_ARG(QWidget *, editor));
-    QMetaObject::invokeMethod(m_grid, "closeEditor", Q_ARG(QWidget *, editor),
-                              Q_ARG(QAbstractItemDelegate::EndEditHint, QAbstractItemDelegate::NoHint));
-}
-
 void RightsEditorWindow::save()
 {
-    commitGridEditor();
+    m_grid->commitTypedCell();
     const int row = currentRow();
     if (row < 0)
         return;
     // An appended row nobody filled is dropped, not ticked into existence.
     if (m_model->isNew(row) && !m_model->isDirty(row))
         return;
-    bool emptyNew = m_model->isNew(row);
-    for (int c = 0; emptyNew && c < RightsEditorModel::ColumnCount; ++c)
-        emptyNew = m_model->value(row, RightsEditorModel::columnName(c)).isEmpty();
-    if (!emptyNew) {
-        expandFullAccess(row, false);
-        tickRead(row);
-    }
+    m_model->completeRow(row, RightsEditorModel::Completion::OnSave);
     post(row);
     updateButtons();
 }
 
 void RightsEditorWindow::exitEditor()
 {
-    commitGridEditor();
+    m_grid->commitTypedCell();
     const int row = currentRow();
-    bool keep = row >= 0;
-    if (keep && m_model->isNew(row)) {
-        bool empty = true;
-        for (int c = 0; c < RightsEditorModel::ColumnCount; ++c)
-            empty = empty && m_model->value(row, RightsEditorModel::columnName(c)).isEmpty();
-        keep = !empty;
-    }
-    if (keep) {
-        expandFullAccess(row, true);
-        tickRead(row);
-    }
-    if (row >= 0)
+    if (row >= 0) {
+        m_model->completeRow(row, RightsEditorModel::Completion::OnExit);
         post(row);
+    }
     m_model->clear();
     QDialog::reject();
 }
@@ -384,47 +306,6 @@ std::optional<QString> RightsEditorWindow::askNewPassword()
     if (!code || !m_session.settings->matchesSecret(db::Secret::ConfirmationCode, *code))
         return std::nullopt;
     return ui::askPassword(this, texts::newPassword(), texts::newPasswordPrompt());
-}
-
-bool runPasswordChange(QWidget *parent, Session &session)
-{
-    auto openEditor = [&session] {
-        if (!session.windows)
-            return;
-        ui::OpenOptions options;
-        options.modal = true;
-        session.windows->open(QStringLiteral("TForm18"), options);
-    };
-    const SessionBypasses &bypasses = session.user.bypasses;
-    if (bypasses.administrator && bypasses.masterPassword) {
-        openEditor();
-        return false;
-    }
-    const auto current = ui::askPassword(parent, texts::currentPassword(), texts::passwordPrompt());
-    if (!current)
-        return false;
-    if (!current->isEmpty() && session.settings->matchesSecret(db::Secret::UsersCode, *current)) {
-        openEditor();
-        return false;
-    }
-    const QSqlDatabase db = QSqlDatabase::database(session.connections.perYear, false);
-    const QString userName = session.user.rights.userName;
-    const auto user = users::findByName(db, userName);
-    if (!session.user.signedIn || !user || !users::passwordMatches(user->storedPassword, *current))
-        return false;
-    const auto fresh = ui::askPassword(parent, texts::newPassword(), texts::newPasswordPrompt());
-    if (!fresh || fresh->isEmpty()) {
-        if (fresh)
-            ui::showWarning(parent, texts::passwordRejected());
-        return false;
-    }
-    QString error;
-    if (!users::setPassword(db, userName, *fresh, &error)) {
-        ui::showWarning(parent, error);
-        return false;
-    }
-    ui::showInformation(parent, texts::passwordChanged());
-    return true;
 }
 
 } // namespace vartash::frame

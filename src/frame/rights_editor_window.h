@@ -1,5 +1,5 @@
-// The rights editor TForm18: users, their rights, department and reduced menu; sets a new password but never
-// shows one.
+// The rights editor TForm18: users, their rights, department and reduced menu on the kit's grid; sets a new
+// password but never shows one.
 #pragma once
 
 #include "frame/session.h"
@@ -12,6 +12,10 @@ class QCheckBox;
 class QPushButton;
 class QTableView;
 
+namespace vartash::ui {
+class DataGrid;
+}
+
 namespace vartash::frame {
 
 class RightsEditorModel;
@@ -19,10 +23,12 @@ class RightsEditorModel;
 class RightsEditorWindow : public QDialog {
     Q_OBJECT
 public:
+    static inline const QString kName = QStringLiteral("TForm18");
+
     explicit RightsEditorWindow(Session &session, QWidget *parent = nullptr);
 
     RightsEditorModel *model() const { return m_model; }
-    QTableView *grid() const { return m_grid; }
+    QTableView *grid() const;
     int currentRow() const;
     void setCurrentRow(int row);
 
@@ -42,15 +48,12 @@ private:
     bool post(int row);
     void toggle(const QString &column);
     void updateButtons();
-    void expandFullAccess(int row, bool acceptBoxSpelling);
-    void tickRead(int row);
-    void commitGridEditor();
     // The confirmation code, then the new password; nullopt when either prompt was cancelled or the code was wrong.
     std::optional<QString> askNewPassword();
 
     Session &m_session;
     RightsEditorModel *m_model;
-    QTableView *m_grid;
+    ui::DataGrid *m_grid;
     QCheckBox *m_reducedMenu;
     QPushButton *m_toggleInsert;
     QPushButton *m_toggleRead;
@@ -58,10 +61,5 @@ private:
     QPushButton *m_toggleAll;
     bool m_posting = false;
 };
-
-// The password change the main window offers to the signed-in user (its users actions): the administrator signed
-// in with the master password, or anybody who types the users code, gets the rights editor; a user who types his
-// current password sets a new one. Returns true when a password was changed.
-bool runPasswordChange(QWidget *parent, Session &session);
 
 } // namespace vartash::frame

@@ -67,7 +67,7 @@ void SendMessageWindow::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     QString error;
-    const auto rows = readSignedInUsers(QSqlDatabase::database(m_session.connections.perYear, false), &error);
+    const auto rows = readSignedInUsers(m_session.perYear(), &error);
     if (!rows)
         ui::showWarning(this, error);
     m_recipients = rows.value_or(QList<SignedInUserRow>{});
@@ -98,7 +98,7 @@ bool SendMessageWindow::send()
         m_progress->setValue(step);
     QString error;
     const MessageRow message = composeMessage(m_session, *m_clock, m_text->text(), m_recipients.at(row));
-    if (!writeMessage(QSqlDatabase::database(m_session.connections.perYear, false), message, &error)) {
+    if (!writeMessage(m_session.perYear(), message, &error)) {
         // The window stays open with the text, so the user can shorten it and send again.
         ui::showWarning(this, error);
         return false;

@@ -1,5 +1,6 @@
 #include "frame/session.h"
 
+#include "db/connections.h"
 #include "frame/frame_texts.h"
 
 namespace vartash::frame {
@@ -7,6 +8,11 @@ namespace vartash::frame {
 QString administratorLabel()
 {
     return texts::administratorLabel();
+}
+
+QSqlDatabase Session::perYear() const
+{
+    return databases ? databases->perYear() : QSqlDatabase();
 }
 
 } // namespace vartash::frame

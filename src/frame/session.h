@@ -3,6 +3,7 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QSqlDatabase>
 #include <QString>
 
 #include <memory>
@@ -77,6 +78,7 @@ struct SessionBypasses {
 // The signed-in user: name used in audit stamps and the status bar, rights row and bypasses.
 struct SignedInUser {
     bool signedIn = false;
+    bool guest = false;      // the guest entry: no rights at all, its windows open read-only
     QString name;            // "مدير سيستم" for the built-in administrator, otherwise the typed name
     UserRightsRow rights;
     SessionBypasses bypasses;
@@ -100,6 +102,9 @@ struct Session {
     const QString &fiscalYear() const { return organisation.fiscalYear; }
     const QString &userName() const { return user.name; }
     bool isAdministrator() const { return user.bypasses.administrator; }
+    bool isGuest() const { return user.guest; }
+    // The per-year database of the run; invalid before start-up opened the connections.
+    QSqlDatabase perYear() const;
 };
 
 // The signed-in name of the built-in administrator, written in audit stamps and `user2`.

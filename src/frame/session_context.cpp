@@ -6,39 +6,38 @@
 
 namespace vartash::frame {
 
-ui::FormContext makeFormContext(Session &session, const Clock &clock)
+ui::WindowContext makeWindowContext(Session &session, const Clock &clock)
 {
-    ui::FormContext context;
+    ui::WindowContext context;
+    context.connections = [&session] { return session.databases.get(); };
+    context.facts = [&session] {
+        ui::SessionFacts facts;
+        facts.dateOfDay = session.dateOfDay();
+        facts.fiscalYear = session.fiscalYear();
+        facts.editionId = session.edition.id;
+        if (session.editionRecord)
+            facts.features = session.editionRecord->features;
+        facts.userName = session.userName();
+        facts.signedIn = session.user.signedIn;
+        facts.guest = session.isGuest();
+        return facts;
+    };
     context.auditStamp = [&session, &clock] {
         return AuditStamp::make(session.user.name, session.organisation.dateOfDay, clock);
     };
-    context.rightsTest = [&session](const ui::RightsRequest &request) {
-        const Right right = request.right == QLatin1String("delet") ? Right::Delete : Right::Insert;
-        const int number = qBound(1, request.variant, 8);
-        switch (evaluateRights(session, static_cast<RightsVariant>(number), right)) {
-        case RightsOutcome::Allowed:
-        case RightsOutcome::ReadOnly:
-            return ui::RightsOutcome::Allowed;
-        case RightsOutcome::RefusedSilently:
-            return ui::RightsOutcome::RefusedSilently;
-        case RightsOutcome::RefusedNotice:
-            break;
-        }
-        return ui::RightsOutcome::Refused;
+    // The answer goes to the window as the rights module gives it: a read-only answer is never turned into a
+    // permission to write.
+    context.rightsTest = [&session](const ui::RightsRequest &request) { return evaluateRights(session, request); };
+    context.confirmationCodeMatches = [&session](const QString &typed) {
+        return session.settings && session.settings->matchesSecret(db::Secret::ConfirmationCode, typed);
     };
-    if (session.settings) {
-        std::shared_ptr<const db::InstallationSettings> settings = session.settings;
-        context.confirmationCodeMatches = [settings](const QString &typed) {
-            return settings->matchesSecret(db::Secret::ConfirmationCode, typed);
-        };
-    }
     context.registry = session.windows;
     return context;
 }
 
-ui::FormContext makeFormContext(Session &session)
+ui::WindowContext makeWindowContext(Session &session)
 {
-    return makeFormContext(session, systemClock());
+    return makeWindowContext(session, systemClock());
 }
 
 } // namespace vartash::frame

@@ -66,7 +66,7 @@ SignInResult failure(SignInStatus status, const QString &message)
 SignInResult signIn(Session &session, const QString &name, const QString &password, const Clock &clock,
                     const QString &computerName)
 {
-    const QSqlDatabase db = QSqlDatabase::database(session.connections.perYear, false);
+    const QSqlDatabase db = session.perYear();
     const bool administrator = isAdministratorSignInName(session, name) && isMasterPassword(session, password);
 
     // The administrator's label is never a user's own name, even where an old row carries it.

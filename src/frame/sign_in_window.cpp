@@ -3,8 +3,10 @@
 #include "common/persian_date.h"
 #include "db/settings.h"
 #include "frame/frame_texts.h"
+#include "ui/pacing.h"
 #include "ui/message_box.h"
 #include "frame/product_strip.h"
+#include "frame/rights_editor_window.h"
 #include "frame/sign_in_rules.h"
 #include "frame/user_store.h"
 #include "frame/window_placement.h"
@@ -124,7 +126,7 @@ SignInWindow::SignInWindow(Session &session, const Clock &clock, QWidget *parent
 
     m_timer = new QTimer(this);
     m_timer->setObjectName(QStringLiteral("Timer1"));
-    m_timer->setInterval(kProgressTickMs);
+    m_timer->setInterval(ui::paceMs(kProgressTickMs));
 
     connect(m_name, &QLineEdit::textChanged, this, &SignInWindow::nameChanged);
     connect(m_password, &QLineEdit::textChanged, this, &SignInWindow::passwordChanged);
@@ -162,7 +164,7 @@ void SignInWindow::showEvent(QShowEvent *event)
     m_session.user = SignedInUser{};
     resetForSignIn();
     QString error;
-    const QSqlDatabase db = QSqlDatabase::database(m_session.connections.perYear, false);
+    const QSqlDatabase db = m_session.perYear();
     if (db.isOpen() && users::deleteUnnamedUsers(db, &error) < 0)
         ui::showWarning(this, error);
 }
@@ -186,7 +188,7 @@ void SignInWindow::setTextColour(QLineEdit *edit, bool found)
 
 void SignInWindow::nameChanged(const QString &text)
 {
-    const QSqlDatabase db = QSqlDatabase::database(m_session.connections.perYear, false);
+    const QSqlDatabase db = m_session.perYear();
     const bool found = (!text.isEmpty() && db.isOpen() && users::findByName(db, text).has_value())
                     || isAdministratorSignInName(m_session, text);
     if (found) {
@@ -203,7 +205,7 @@ void SignInWindow::nameChanged(const QString &text)
 
 void SignInWindow::passwordChanged(const QString &text)
 {
-    const QSqlDatabase db = QSqlDatabase::database(m_session.connections.perYear, false);
+    const QSqlDatabase db = m_session.perYear();
     bool found = isMasterPassword(m_session, text);
     if (!found && !m_name->text().isEmpty() && db.isOpen()) {
         const auto user = users::findByName(db, m_name->text());
@@ -234,7 +236,7 @@ void SignInWindow::accept()
         if (m_session.windows) {
             ui::OpenOptions options;
             options.modal = true;
-            m_session.windows->open(QStringLiteral("TForm18"), options);
+            m_session.windows->open(RightsEditorWindow::kName, options);
         }
         return;
     }
@@ -249,21 +251,22 @@ void SignInWindow::accept()
 
 void SignInWindow::openGuestContracts()
 {
-    // The contracts window is opened read-only with its four writing buttons disabled for the rest of the run.
+    // The contracts window is opened read-only with its four writing buttons disabled; the guest holds no right
+    // while it is open.
     const QString contracts = QStringLiteral("TForm42");
     if (!m_session.windows || !m_session.windows->isRegistered(contracts))
         return;
-    if (QWidget *window = m_session.windows->window(contracts)) {
-        for (const char *name : {"BitBtn5", "BitBtn6", "BitBtn9", "btn6"}) {
-            if (auto *button = window->findChild<QWidget *>(QLatin1String(name)))
-                button->setEnabled(false);
-        }
-    }
     ui::OpenOptions options;
     options.modal = true;
     options.readOnly = true;
-    options.values.insert(QStringLiteral("guest"), true);
+    options.values.insert(ui::openkeys::kGuest, true);
+    options.values.insert(ui::openkeys::kDisabledControls,
+                          QStringList{QStringLiteral("BitBtn5"), QStringLiteral("BitBtn6"), QStringLiteral("BitBtn9"),
+                                      QStringLiteral("btn6")});
+    m_session.user = SignedInUser{};
+    m_session.user.guest = true;
     m_session.windows->open(contracts, options);
+    m_session.user = SignedInUser{};
 }
 
 void SignInWindow::progressTick()

@@ -92,7 +92,7 @@ void SignedInUsersWindow::showEvent(QShowEvent *event)
 bool SignedInUsersWindow::reload()
 {
     QString error;
-    const auto rows = readSignedInUsers(QSqlDatabase::database(m_session.connections.perYear, false), &error);
+    const auto rows = readSignedInUsers(m_session.perYear(), &error);
     if (!rows) {
         ui::showWarning(this, error);
         return false;
@@ -117,7 +117,7 @@ bool SignedInUsersWindow::recordWarning()
     }
     QString error;
     const MessageRow warning = composeWarning(m_session, *m_clock, m_rows.at(row));
-    if (!writeMessage(QSqlDatabase::database(m_session.connections.perYear, false), warning, &error)) {
+    if (!writeMessage(m_session.perYear(), warning, &error)) {
         ui::showWarning(this, error);
         return false;
     }

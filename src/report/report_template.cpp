@@ -6,16 +6,6 @@
 #include <QJsonObject>
 #include <QPageSize>
 
-// Resources of a static library must be registered by name from outside any namespace.
-static void registerReportResources()
-{
-    static const bool once = [] {
-        Q_INIT_RESOURCE(report_templates);
-        return true;
-    }();
-    Q_UNUSED(once);
-}
-
 namespace vartash::report {
 
 QString bandKindName(BandKind kind)
@@ -435,7 +425,6 @@ ReportTemplate ReportTemplate::fromJson(const QByteArray &json, QString *error)
 
 ReportTemplate ReportTemplate::load(const QString &path, QString *error)
 {
-    registerReportResources();
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         if (error)

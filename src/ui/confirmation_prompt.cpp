@@ -24,7 +24,7 @@ std::optional<QString> askPassword(QWidget *parent, const QString &caption, cons
 
 bool confirmCode(QWidget *parent, const std::function<bool(const QString &)> &matches)
 {
-    const std::optional<QString> answer = askPassword(parent, texts::kConfirmationCaption, texts::kConfirmationPrompt);
+    const std::optional<QString> answer = askPassword(parent, texts::confirmationCaption(), texts::confirmationPrompt());
     return answer && matches && matches(*answer);
 }
 

@@ -4,7 +4,11 @@
 #include "ui/cursor_table_model.h"
 #include "ui/kit_texts.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QStyledItemDelegate>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -14,6 +18,66 @@
 #include <QVBoxLayout>
 
 namespace vartash::ui {
+
+namespace {
+
+const QString kMask = QStringLiteral("****");
+
+// Cells of a pick-list column are typed through a combo box of its choices; other cells as the view would.
+class GridCellDelegate : public QStyledItemDelegate {
+public:
+    GridCellDelegate(GridColumnsModel *columns, QObject *parent) : QStyledItemDelegate(parent), m_columns(columns) {}
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        const QStringList choices = m_columns->choicesOf(index.column());
+        if (choices.isEmpty())
+            return QStyledItemDelegate::createEditor(parent, option, index);
+        auto *combo = new QComboBox(parent);
+        combo->setEditable(false);
+        combo->addItems(choices);
+        return combo;
+    }
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override
+    {
+        if (auto *combo = qobject_cast<QComboBox *>(editor)) {
+            combo->setCurrentIndex(combo->findText(index.data(Qt::EditRole).toString()));
+            return;
+        }
+        QStyledItemDelegate::setEditorData(editor, index);
+    }
+    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
+    {
+        if (auto *combo = qobject_cast<QComboBox *>(editor)) {
+            if (combo->currentIndex() >= 0)
+                model->setData(index, combo->currentText());
+            return;
+        }
+        QStyledItemDelegate::setModelData(editor, model, index);
+    }
+
+protected:
+    bool eventFilter(QObject *object, QEvent *event) override
+    {
+        // Esc in a cell keeps what was typed (the window's own close path then saves it or says why not) and
+        // reaches the window, instead of throwing the typing away unseen.
+        auto *editor = qobject_cast<QWidget *>(object);
+        if (editor && event->type() == QEvent::KeyPress
+            && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
+            emit commitData(editor);
+            emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+            if (auto *view = qobject_cast<QWidget *>(parent()))
+                QCoreApplication::postEvent(view->window(),
+                                            new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+            return true;
+        }
+        return QStyledItemDelegate::eventFilter(object, event);
+    }
+
+private:
+    GridColumnsModel *m_columns;
+};
+
+} // namespace
 
 GridColumnsModel::GridColumnsModel(QObject *parent) : QIdentityProxyModel(parent) {}
 
@@ -33,7 +97,26 @@ QString GridColumnsModel::fieldName(int column) const
 {
     if (auto *query = qobject_cast<QSqlQueryModel *>(sourceModel()))
         return query->record().fieldName(column);
-    return sourceModel() ? sourceModel()->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString() : QString();
+    if (!sourceModel())
+        return QString();
+    const QVariant named = sourceModel()->headerData(column, Qt::Horizontal, kFieldNameRole);
+    return named.isValid() ? named.toString() : sourceModel()->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+}
+
+const GridColumn *GridColumnsModel::columnFor(int column) const
+{
+    const QString field = fieldName(column);
+    for (const GridColumn &c : m_columns) {
+        if (c.field == field)
+            return &c;
+    }
+    return nullptr;
+}
+
+QStringList GridColumnsModel::choicesOf(int column) const
+{
+    const GridColumn *c = columnFor(column);
+    return c ? c->choices : QStringList();
 }
 
 int GridColumnsModel::columnOfField(const QString &field) const
@@ -51,15 +134,18 @@ int GridColumnsModel::columnOfField(const QString &field) const
 
 QVariant GridColumnsModel::data(const QModelIndex &index, int role) const
 {
-    if (role == Qt::DisplayRole && index.isValid()) {
-        const QString field = fieldName(index.column());
-        for (const GridColumn &column : m_columns) {
-            if (column.field == field && !column.amountFormat.isEmpty()) {
-                const QVariant value = QIdentityProxyModel::data(index, Qt::EditRole);
-                if (value.isNull() || value.toString().isEmpty())
-                    return QString();
-                return formatAmount(amountFromVariant(value), column.amountFormat);
-            }
+    if ((role == Qt::DisplayRole || role == Qt::EditRole) && index.isValid()) {
+        const GridColumn *column = columnFor(index.column());
+        if (column && column->masked) {
+            // A masked value is never shown; typing replaces it as a whole.
+            const QVariant value = QIdentityProxyModel::data(index, Qt::EditRole);
+            return role == Qt::DisplayRole && !value.toString().isEmpty() ? QVariant(kMask) : QVariant(QString());
+        }
+        if (role == Qt::DisplayRole && column && !column->amountFormat.isEmpty()) {
+            const QVariant value = QIdentityProxyModel::data(index, Qt::EditRole);
+            if (value.isNull() || value.toString().isEmpty())
+                return QString();
+            return formatAmount(amountFromVariant(value), column->amountFormat);
         }
     }
     return QIdentityProxyModel::data(index, role);
@@ -68,24 +154,22 @@ QVariant GridColumnsModel::data(const QModelIndex &index, int role) const
 QVariant GridColumnsModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (orientation == Qt::Horizontal && role == Qt::DisplayRole) {
-        const QString field = fieldName(section);
-        for (const GridColumn &column : m_columns) {
-            if (column.field == field)
-                return column.title;
-        }
+        if (const GridColumn *column = columnFor(section))
+            return column->title;
     }
     return QIdentityProxyModel::headerData(section, orientation, role);
 }
 
 DataGrid::DataGrid(QWidget *parent)
     : QWidget(parent), m_view(new QTableView(this)), m_proxy(new GridColumnsModel(this)),
-      m_countCaption(new QLabel(texts::kRowCountLabel, this)), m_countValue(new QLabel(QStringLiteral("0"), this))
+      m_countCaption(new QLabel(texts::rowCountLabel(), this)), m_countValue(new QLabel(QStringLiteral("0"), this))
 {
     m_view->setObjectName(QStringLiteral("DBGrid1"));
     m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_view->setSelectionMode(QAbstractItemView::SingleSelection);
     m_view->verticalHeader()->setDefaultSectionSize(22);
     m_view->setModel(m_proxy);
+    m_view->setItemDelegate(new GridCellDelegate(m_proxy, m_view));
     m_countCaption->setObjectName(QStringLiteral("rowCountCaption"));
     m_countValue->setObjectName(QStringLiteral("rowCountValue"));
 
@@ -123,6 +207,7 @@ void DataGrid::setRecordCursor(db::RecordCursor *cursor, bool editable)
     m_cursorConnections.clear();
     auto *model = new CursorTableModel(cursor, this);
     model->setEditable(editable);
+    m_editable = editable;
     setModel(model);
     delete m_ownModel;
     m_ownModel = model;
@@ -147,6 +232,32 @@ void DataGrid::setColumns(const QList<GridColumn> &columns)
     m_columns = columns;
     m_proxy->setColumns(columns);
     applyColumns();
+}
+
+void DataGrid::setReadOnly(bool readOnly)
+{
+    m_readOnly = readOnly;
+    if (readOnly)
+        commitTypedCell();
+    m_view->setEditTriggers(readOnly ? QAbstractItemView::NoEditTriggers
+                                     : QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                                           | QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
+}
+
+void DataGrid::setRowCountShown(bool shown)
+{
+    m_countCaption->setVisible(shown);
+    m_countValue->setVisible(shown);
+}
+
+void DataGrid::commitTypedCell()
+{
+    QWidget *editor = QApplication::focusWidget();
+    if (!editor || !m_view->viewport()->isAncestorOf(editor))
+        return;
+    QMetaObject::invokeMethod(m_view, "commitData", Q_ARG(QWidget *, editor));
+    QMetaObject::invokeMethod(m_view, "closeEditor", Q_ARG(QWidget *, editor),
+                              Q_ARG(QAbstractItemDelegate::EndEditHint, QAbstractItemDelegate::NoHint));
 }
 
 void DataGrid::applyColumns()

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QIdentityProxyModel>
+#include <QStringList>
 #include <QList>
 #include <QString>
 #include <QWidget>
@@ -23,7 +24,12 @@ struct GridColumn {
     QString title;
     QString amountFormat = {};
     int width = -1;  // pixels; -1 leaves the view's choice
+    QStringList choices = {};  // typed cells offer these texts only (a pick list)
+    bool masked = false;       // shown as stars and never sorted by (passwords kept readable for a printout)
 };
+
+// The role under which a model that titles its own headers gives a column's field name.
+inline constexpr int kFieldNameRole = Qt::UserRole + 701;
 
 // Gives a source model the titles and formats of a column list; fields not listed are hidden by the grid.
 class GridColumnsModel : public QIdentityProxyModel {
@@ -33,11 +39,14 @@ public:
     void setColumns(const QList<GridColumn> &columns);
     // Model column of a field name; -1 when the source has no such field.
     int columnOfField(const QString &field) const;
+    // The pick-list texts of a model column (empty for free text).
+    QStringList choicesOf(int column) const;
     QVariant data(const QModelIndex &index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
 private:
     QString fieldName(int column) const;
+    const GridColumn *columnFor(int column) const;
     QList<GridColumn> m_columns;
 };
 
@@ -52,6 +61,16 @@ public:
     // model it builds for it. With `editable`, cells are typed into the cursor's edit buffer.
     void setRecordCursor(db::RecordCursor *cursor, bool editable = false);
     void setColumns(const QList<GridColumn> &columns);
+    // No cell can be typed into (the opener's "grid read-only").
+    void setReadOnly(bool readOnly);
+    bool isReadOnly() const { return m_readOnly; }
+    // Whether the model's cells are typed into (set by setRecordCursor; a model of its own says it here).
+    void setEditable(bool editable) { m_editable = editable; }
+    bool acceptsTyping() const { return m_editable && !m_readOnly; }
+    // The row count line under the grid; shown by default.
+    void setRowCountShown(bool shown);
+    // A cell still being typed in is handed to the model (before a save, a move or a close).
+    void commitTypedCell();
     QTableView *view() const { return m_view; }
     GridColumnsModel *columnsModel() const { return m_proxy; }
 
@@ -69,6 +88,8 @@ private:
     void applyColumns();
     void refreshCount();
     QList<GridColumn> m_columns;
+    bool m_readOnly = false;
+    bool m_editable = false;
     QAbstractItemModel *m_ownModel = nullptr;
     QList<QMetaObject::Connection> m_cursorConnections;
     QTableView *m_view;

@@ -1,5 +1,6 @@
 #include "ui/notices.h"
 
+#include "ui/pacing.h"
 #include "ui/kit_texts.h"
 #include "ui/window_registry.h"
 
@@ -21,9 +22,9 @@ PleaseWaitNotice::PleaseWaitNotice(QWidget *parent)
     : QDialog(parent, kNoticeFlags), m_gauge(new QProgressBar(this)), m_timer(new QTimer(this))
 {
     setObjectName(kPleaseWaitName);
-    setWindowTitle(texts::kPleaseWaitCaption);
+    setWindowTitle(texts::pleaseWaitCaption());
     setLayoutDirection(Qt::RightToLeft);
-    auto *label = new QLabel(texts::kPleaseWaitText, this);
+    auto *label = new QLabel(texts::pleaseWaitText(), this);
     label->setObjectName(QStringLiteral("Label1"));
     label->setAlignment(Qt::AlignCenter);
     m_gauge->setObjectName(QStringLiteral("Gauge1"));
@@ -36,7 +37,7 @@ PleaseWaitNotice::PleaseWaitNotice(QWidget *parent)
     // The user keeps typing in the window that saved; the notice only shows.
     setAttribute(Qt::WA_ShowWithoutActivating);
     m_timer->setObjectName(QStringLiteral("Timer2"));
-    m_timer->setInterval(kTickMs);
+    m_timer->setInterval(paceMs(kTickMs));
     connect(m_timer, &QTimer::timeout, this, &PleaseWaitNotice::tick);
 }
 
@@ -64,13 +65,13 @@ void PleaseWaitNotice::tick()
 AccessRestrictedNotice::AccessRestrictedNotice(QWidget *parent) : QDialog(parent, kNoticeFlags)
 {
     setObjectName(kAccessRestrictedName);
-    setWindowTitle(texts::kAccessRestrictedCaption);
+    setWindowTitle(texts::accessRestrictedCaption());
     setLayoutDirection(Qt::RightToLeft);
     setModal(true);
-    auto *label = new QLabel(texts::kAccessRestrictedText, this);
+    auto *label = new QLabel(texts::accessRestrictedText(), this);
     label->setObjectName(QStringLiteral("Label1"));
     label->setAlignment(Qt::AlignCenter);
-    auto *button = new QPushButton(texts::kAccessRestrictedButton, this);
+    auto *button = new QPushButton(texts::accessRestrictedButton(), this);
     button->setObjectName(QStringLiteral("Button1"));
     button->setDefault(true);
     connect(button, &QPushButton::clicked, this, &QDialog::accept);

@@ -1,7 +1,11 @@
 #include "ui/record_form.h"
 
 #include "common/amount.h"
+#include "db/condition.h"
+#include "db/schema.h"
+#include "db/transaction.h"
 #include "ui/amount_edit.h"
+#include "ui/data_grid.h"
 #include "ui/confirmation_prompt.h"
 #include "ui/date_edit.h"
 #include "ui/keyboard_layout.h"
@@ -14,6 +18,9 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QGridLayout>
+#include <QMenu>
+#include <QTableView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -57,7 +64,7 @@ bool sameValue(const QVariant &a, const QVariant &b)
 }
 } // namespace
 
-RecordForm::RecordForm(FormContext context, QWidget *parent) : QDialog(parent), m_context(std::move(context))
+RecordForm::RecordForm(WindowContext context, QWidget *parent) : QDialog(parent), m_context(std::move(context))
 {
     setLayoutDirection(Qt::RightToLeft);
     const QList<QPair<Command, QKeySequence>> defaults{
@@ -74,10 +81,10 @@ RecordForm::RecordForm(FormContext context, QWidget *parent) : QDialog(parent), 
         addAction(action);
         m_actions.insert(command, action);
     }
-    m_rights.insert(Command::Edit, RightsRequest{QStringLiteral("insert"), 1});
-    m_rights.insert(Command::New, RightsRequest{QStringLiteral("insert"), 1});
-    m_rights.insert(Command::Save, RightsRequest{QStringLiteral("insert"), 1});
-    m_rights.insert(Command::Delete, RightsRequest{QStringLiteral("delet"), 1});
+    m_rights.insert(Command::Edit, RightsRequest{Right::Insert, RightsVariant::Common});
+    m_rights.insert(Command::New, RightsRequest{Right::Insert, RightsVariant::Common});
+    m_rights.insert(Command::Save, RightsRequest{Right::Insert, RightsVariant::Common});
+    m_rights.insert(Command::Delete, RightsRequest{Right::Delete, RightsVariant::Common});
 }
 
 RecordForm::~RecordForm()
@@ -137,7 +144,7 @@ void RecordForm::connectCursor()
         if (m_droppingOnPurpose)
             return;
         loadFields();
-        showInformation(this, texts::kPendingEditDropped);
+        showInformation(this, texts::pendingEditDropped());
     });
     m_cursorConnections << connect(cursor, &RecordCursor::errorOccurred, this,
                                    [this](const QString &message) { showWarning(this, message); });
@@ -151,7 +158,100 @@ void RecordForm::bindField(QWidget *editor, const QString &column, const FieldOp
     watchEditor(editor);
     editor->installEventFilter(this);
     loadField(m_bindings.constLast());
+    applyColumnLimits();
     applyFieldStates();
+}
+
+namespace {
+// The width of a text column in the schema registry; 0 for other columns and unknown tables.
+int textWidth(const QString &table, const QString &column)
+{
+    const db::Table *definition = db::findTable(table);
+    const db::Column *c = definition ? definition->column(column) : nullptr;
+    return c && (c->type == db::ColumnType::Text || c->type == db::ColumnType::FixedText) ? c->width : 0;
+}
+
+QString withoutColon(QString label)
+{
+    label.remove(QLatin1Char(':'));
+    return label.trimmed();
+}
+} // namespace
+
+void RecordForm::applyColumnLimits()
+{
+    if (!m_cursor)
+        return;
+    for (const Binding &binding : std::as_const(m_bindings)) {
+        auto *edit = qobject_cast<QLineEdit *>(binding.editor.data());
+        if (!edit || qobject_cast<AmountEdit *>(edit) || qobject_cast<PersianDateEdit *>(edit))
+            continue;
+        const int width = textWidth(m_cursor->table(), binding.column);
+        if (width <= 0 || edit->maxLength() == width)
+            continue;
+        edit->setMaxLength(width);
+        // Typing past the column's width is stopped and said once per typing, not silently cut.
+        const QString column = binding.column;
+        connect(edit, &QLineEdit::inputRejected, this, [this, edit, column, width] {
+            if (edit->property("vartashToldTooLong").toBool() || edit->text().size() < width)
+                return;
+            edit->setProperty("vartashToldTooLong", true);
+            showWarning(this, texts::textTooLong().arg(fieldTitle(column)).arg(width));
+        });
+        connect(edit, &QLineEdit::textChanged, edit, [edit, width](const QString &text) {
+            if (text.size() < width)
+                edit->setProperty("vartashToldTooLong", false);
+        });
+    }
+}
+
+QString RecordForm::fieldTitle(const QString &column) const
+{
+    const QString title = m_titles.value(column);
+    return title.isEmpty() ? column : title;
+}
+
+QGridLayout *RecordForm::buildFields(const QList<FieldSpec> &fields)
+{
+    auto *grid = new QGridLayout;
+    int row = -1;
+    int column = 1;
+    for (const FieldSpec &spec : fields) {
+        QWidget *editor = nullptr;
+        switch (spec.kind) {
+        case FieldKind::Text: editor = new QLineEdit(this); break;
+        case FieldKind::Amount: editor = new AmountEdit(this); break;
+        case FieldKind::Date: editor = new PersianDateEdit(this); break;
+        case FieldKind::Check: editor = new QCheckBox(spec.label, this); break;
+        case FieldKind::ShownOnly: editor = new QLabel(this); break;
+        case FieldKind::Pick: {
+            auto *combo = new QComboBox(this);
+            combo->addItems(spec.choices);
+            editor = combo;
+            break;
+        }
+        }
+        editor->setObjectName(spec.objectName);
+        if (!spec.label.isEmpty())
+            m_titles.insert(spec.column, withoutColon(spec.label));
+        if (spec.besideThePrevious && row >= 0) {
+            grid->addWidget(editor, row, ++column);
+        } else {
+            ++row;
+            column = 1;
+            // Right to left: column 0 stands at the right edge, so the label comes first.
+            if (spec.kind != FieldKind::Check && !spec.label.isEmpty())
+                grid->addWidget(new QLabel(spec.label, this), row, 0);
+            grid->addWidget(editor, row, column);
+        }
+        FieldOptions options;
+        options.editable = spec.editable;
+        options.checkedText = spec.checkedText;
+        options.uncheckedText = spec.uncheckedText;
+        bindField(editor, spec.column, options);
+        m_bindings.last().required = spec.required;
+    }
+    return grid;
 }
 
 void RecordForm::setFieldEditable(QWidget *editor, bool editable)
@@ -170,6 +270,14 @@ QWidget *RecordForm::fieldFor(const QString &column) const
             return binding.editor;
     }
     return nullptr;
+}
+
+QStringList RecordForm::boundColumns() const
+{
+    QStringList columns;
+    for (const Binding &binding : m_bindings)
+        columns << binding.column;
+    return columns;
 }
 
 void RecordForm::watchEditor(QWidget *editor)
@@ -274,7 +382,8 @@ void RecordForm::applyFieldStates()
     for (const Binding &binding : std::as_const(m_bindings)) {
         if (!binding.editor || qobject_cast<QLabel *>(binding.editor))
             continue;
-        binding.editor->setEnabled(m_mode == Mode::Edit && !m_readOnly && binding.options.editable);
+        binding.editor->setEnabled(m_mode == Mode::Edit && !m_readOnly && binding.options.editable
+                                   && !m_forcedDisabled.contains(binding.editor));
     }
 }
 
@@ -353,7 +462,8 @@ bool RecordForm::isAvailable(Command command) const
     case Command::Edit:
         return onRow && !m_readOnly && m_mode == Mode::View;
     case Command::Save:
-        return open && !m_readOnly && m_mode == Mode::Edit;
+        // An edit typed into the window's grid is saved with the same key as the fields' edit.
+        return open && !m_readOnly && (m_mode == Mode::Edit || hasPendingEdit());
     case Command::New:
         return open && !m_readOnly;
     case Command::Delete:
@@ -368,15 +478,19 @@ bool RecordForm::isAvailable(Command command) const
 
 void RecordForm::updateCommandStates()
 {
-    for (auto it = m_actions.cbegin(); it != m_actions.cend(); ++it)
-        it.value()->setEnabled(isAvailable(it.key()));
+    for (auto it = m_actions.cbegin(); it != m_actions.cend(); ++it) {
+        // The save key stays live while a grid can be typed into, since a cell's typing changes no state first.
+        const bool live = it.key() == Command::Save && m_cursor && m_cursor->isOpen() && !m_readOnly
+                          && hasEditableGrid();
+        it.value()->setEnabled(isAvailable(it.key()) || live);
+    }
     for (const AttachedButton &attached : std::as_const(m_buttons)) {
         if (!attached.button)
             continue;
         const bool available = isAvailable(attached.command);
         if (attached.style == ButtonStyle::HideWhenUnavailable)
             attached.button->setVisible(available);
-        attached.button->setEnabled(available);
+        attached.button->setEnabled(available && !m_forcedDisabled.contains(attached.button.data()));
     }
     for (const auto &[widget, enabledWhen] : std::as_const(m_stateRules)) {
         if (widget)
@@ -387,6 +501,13 @@ void RecordForm::updateCommandStates()
 
 bool RecordForm::run(Command command)
 {
+    // A cell still being typed in is part of what the save or the close acts on.
+    if (command == Command::Save || command == Command::Close) {
+        for (const QPointer<DataGrid> &grid : std::as_const(m_grids)) {
+            if (grid)
+                grid->commitTypedCell();
+        }
+    }
     if (!isAvailable(command))
         return false;
     if (auto handler = m_handlers.value(command)) {
@@ -426,14 +547,17 @@ bool RecordForm::rightsAllow(const std::optional<RightsRequest> &request)
         qWarning("RecordForm %s: no rights test in the context, action refused", qPrintable(objectName()));
         return false;
     }
-    const RightsOutcome outcome = m_context.rightsTest(*request);
-    if (outcome == RightsOutcome::Refused)
+    const RightsOutcome outcome = m_context.rights(*request);
+    // A read-only answer refuses a write as plainly as a refusal does.
+    if (outcome == RightsOutcome::RefusedNotice || outcome == RightsOutcome::ReadOnly)
         showAccessRestricted(m_context.registry, this);
-    return outcome == RightsOutcome::Allowed;
+    return allowsWrite(outcome);
 }
 
 bool RecordForm::startEdit()
 {
+    if (m_editNeedsCode && !confirmCode(this, m_context.confirmationCodeMatches))
+        return false;
     if (!rightsAllow(m_rights.value(Command::Edit)))
         return false;
     if (!m_cursor->edit())
@@ -481,6 +605,10 @@ bool RecordForm::moveBy(int step)
 
 void RecordForm::dropPending()
 {
+    for (const QPointer<RecordCursor> &detail : std::as_const(m_details)) {
+        if (detail && (detail->state() == RecordCursor::State::Edit || detail->state() == RecordCursor::State::Insert))
+            detail->cancel();
+    }
     if (!m_cursor || !m_cursor->isOpen())
         return;
     if (m_cursor->state() == RecordCursor::State::Edit || m_cursor->state() == RecordCursor::State::Insert) {
@@ -490,8 +618,61 @@ void RecordForm::dropPending()
     loadFields();
 }
 
+namespace {
+bool isPending(const RecordCursor *cursor)
+{
+    return cursor && cursor->isOpen() && cursor->isModified()
+           && (cursor->state() == RecordCursor::State::Edit || cursor->state() == RecordCursor::State::Insert);
+}
+} // namespace
+
+bool RecordForm::hasPendingEdit() const
+{
+    if (isPending(m_cursor))
+        return true;
+    for (const QPointer<RecordCursor> &detail : m_details) {
+        if (isPending(detail))
+            return true;
+    }
+    return false;
+}
+
+bool RecordForm::hasEditableGrid() const
+{
+    for (const QPointer<DataGrid> &grid : m_grids) {
+        if (grid && grid->acceptsTyping())
+            return true;
+    }
+    return false;
+}
+
+bool RecordForm::closeWithPendingGridEdit()
+{
+    // Typed into a grid without the edit command: the save path runs; a check's refusal drops the edit and says
+    // so, a database error keeps it and the window open.
+    for (const QPointer<DataGrid> &grid : std::as_const(m_grids)) {
+        if (grid)
+            grid->commitTypedCell();
+    }
+    if (m_mode == Mode::Edit || !hasPendingEdit())
+        return true;
+    switch (runSave(false)) {
+    case SaveOutcome::Saved:
+        return true;
+    case SaveOutcome::Refused:
+        dropPending();
+        showInformation(this, texts::pendingEditDropped());
+        return true;
+    case SaveOutcome::Failed:
+        return false;
+    }
+    return false;
+}
+
 void RecordForm::closeWindow()
 {
+    if (!closeWithPendingGridEdit())
+        return;
     dropPending();
     setMode(Mode::View);
     if (!m_closeOnEscape)
@@ -518,21 +699,35 @@ bool RecordForm::save()
     return savePath(true);
 }
 
-bool RecordForm::savePath(bool explicitSave)
+RecordForm::SaveOutcome RecordForm::saveWithOutcome()
+{
+    return runSave(true);
+}
+
+RecordForm::SaveOutcome RecordForm::runSave(bool explicitSave)
 {
     if (m_saving || !m_cursor || !m_cursor->isOpen() || m_readOnly)
-        return false;
+        return SaveOutcome::Refused;
+    // A cell still being typed in belongs to the row that is saved.
+    for (const QPointer<DataGrid> &grid : std::as_const(m_grids)) {
+        if (grid)
+            grid->commitTypedCell();
+    }
     if (!rightsAllow(m_rights.value(Command::Save)))
-        return false;
+        return SaveOutcome::Refused;
     for (const QPointer<QWidget> &field : chainOrBindings()) {
         if (field && !runFieldCheck(field))
-            return false;
+            return SaveOutcome::Refused;
     }
-    if (!validate())
-        return false;
+    if (!checkRequiredFields() || !validate())
+        return SaveOutcome::Refused;
 
     QScopedValueRollback saving(m_saving, true);
-    const bool pending = m_cursor->state() != RecordCursor::State::Browse || m_cursor->isModified();
+    bool detailsPending = false;
+    for (const QPointer<RecordCursor> &detail : std::as_const(m_details))
+        detailsPending = detailsPending || (detail && detail->isModified());
+    const bool pending =
+        m_cursor->state() != RecordCursor::State::Browse || m_cursor->isModified() || detailsPending;
     if (pending) {
         recomputeTotals();
         beforePost();
@@ -545,8 +740,11 @@ bool RecordForm::savePath(bool explicitSave)
             if (m_cursor->hasField(m_stampTime))
                 m_cursor->setValue(m_stampTime, stamp.timeText());
         }
-        if (!m_cursor->post())
-            return false;  // the cursor has shown the driver's message
+        if (!checkColumnWidths())
+            return SaveOutcome::Refused;
+        const SaveOutcome written = writeInTransaction();
+        if (written != SaveOutcome::Saved)
+            return written;
     }
     afterSave();
     emit saved();
@@ -555,6 +753,195 @@ bool RecordForm::savePath(bool explicitSave)
             showPleaseWait(m_context.registry, this);
         setMode(m_stayInEditAfterSave ? Mode::Edit : Mode::View);
         loadFields();
+    }
+    return SaveOutcome::Saved;
+}
+
+bool RecordForm::checkRequiredFields()
+{
+    for (const Binding &binding : std::as_const(m_bindings)) {
+        if (!binding.required || !binding.editor)
+            continue;
+        const QVariant value = editorValue(binding);
+        if (value.isNull() || value.toString().trimmed().isEmpty()) {
+            showWarning(this, texts::fieldRequired().arg(fieldTitle(binding.column)));
+            binding.editor->setFocus(Qt::OtherFocusReason);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool RecordForm::checkColumnWidths()
+{
+    // Whatever put the text there (a box, a copy, the window's own preparations), the column must hold it whole.
+    for (const QString &field : m_cursor->fieldNames()) {
+        const int width = textWidth(m_cursor->table(), field);
+        const QVariant value = m_cursor->value(field);
+        if (width > 0 && !value.isNull() && value.toString().size() > width) {
+            showWarning(this, texts::textTooLong().arg(fieldTitle(field)).arg(width));
+            if (QWidget *editor = fieldFor(field))
+                editor->setFocus(Qt::OtherFocusReason);
+            return false;
+        }
+    }
+    return true;
+}
+
+void RecordForm::addUniqueKey(const QStringList &columns)
+{
+    m_uniqueKeys.append(columns);
+}
+
+void RecordForm::setNextCode(const QString &column, const QStringList &scopeColumns)
+{
+    m_nextCodeColumn = column;
+    m_nextCodeScope = scopeColumns;
+}
+
+void RecordForm::addDetailCursor(RecordCursor *detail)
+{
+    if (detail)
+        m_details.append(detail);
+}
+
+RecordForm::SaveOutcome RecordForm::writeInTransaction()
+{
+    const QSqlDatabase db = m_cursor->database();
+    const RecordCursor::Snapshot mainBefore = m_cursor->snapshot();
+    QList<QPair<QPointer<RecordCursor>, RecordCursor::Snapshot>> detailsBefore;
+    for (const QPointer<RecordCursor> &detail : std::as_const(m_details)) {
+        if (!detail)
+            continue;
+        detailsBefore.append({detail, detail->snapshot()});
+        // The details follow the main row again once it is written, not halfway.
+        detail->setFollowsMaster(false);
+    }
+    auto followAgain = [&] {
+        for (const auto &[detail, before] : std::as_const(detailsBefore)) {
+            if (detail)
+                detail->setFollowsMaster(true);
+        }
+    };
+
+    db::Transaction transaction(db);
+    if (!transaction.isActive()) {
+        followAgain();
+        showWarning(this, transaction.error());
+        return SaveOutcome::Failed;
+    }
+    QString error;
+    bool refusedByCheck = false;
+    bool written = fillNextCode(db, &error) && checkUniqueKeys(db, &error, &refusedByCheck);
+    // The cursor shows the driver's message of a failed post itself.
+    written = written && m_cursor->post() && postDetails(&error) && writeExtraRows(db, &error);
+    if (written && transaction.commit()) {
+        followAgain();
+        for (const auto &[detail, before] : std::as_const(detailsBefore)) {
+            if (detail && detail->isOpen())
+                detail->refresh();
+        }
+        return SaveOutcome::Saved;
+    }
+    if (written)
+        error = transaction.error();
+    else
+        transaction.rollback();
+    // Nothing was written: the cursors stand as before the save, the edit kept.
+    {
+        QScopedValueRollback loading(m_loading, true);
+        m_cursor->restore(mainBefore);
+        for (const auto &[detail, before] : std::as_const(detailsBefore)) {
+            if (detail)
+                detail->restore(before);
+        }
+    }
+    followAgain();
+    loadFields();
+    if (!error.isEmpty())
+        showWarning(this, error);
+    return refusedByCheck ? SaveOutcome::Refused : SaveOutcome::Failed;
+}
+
+bool RecordForm::fillNextCode(const QSqlDatabase &db, QString *error)
+{
+    if (m_nextCodeColumn.isEmpty() || m_cursor->state() != RecordCursor::State::Insert)
+        return true;
+    const QVariant current = m_cursor->value(m_nextCodeColumn);
+    if (!current.isNull() && !current.toString().trimmed().isEmpty())
+        return true;
+    db::Condition scope;
+    for (const QString &column : std::as_const(m_nextCodeScope))
+        scope &= db::Condition::equals(column, m_cursor->value(column));
+    QString readError;
+    const std::optional<qint64> largest = db::largestNumber(db, m_cursor->table(), m_nextCodeColumn, scope, &readError);
+    if (!readError.isEmpty()) {
+        *error = readError;
+        return false;
+    }
+    const qint64 next = largest.value_or(0) + 1;
+    const bool text = textWidth(m_cursor->table(), m_nextCodeColumn) > 0;
+    m_cursor->setValue(m_nextCodeColumn, text ? QVariant(QString::number(next)) : QVariant(next));
+    return true;
+}
+
+bool RecordForm::checkUniqueKeys(const QSqlDatabase &db, QString *error, bool *collision)
+{
+    const bool editing = m_cursor->state() == RecordCursor::State::Edit;
+    for (const QStringList &key : std::as_const(m_uniqueKeys)) {
+        // A row that keeps its own key does not collide with itself.
+        bool changed = !editing;
+        db::Condition same;
+        QStringList named;
+        for (const QString &column : key) {
+            const QVariant value = m_cursor->value(column);
+            if (editing && m_cursor->position() >= 0) {
+                const QVariant stored = m_cursor->valueAt(m_cursor->position(), column);
+                changed = changed || stored.isNull() != value.isNull() || stored.toString() != value.toString();
+            }
+            same &= db::Condition::equals(column, value);
+            named << QStringLiteral("«%1» : %2").arg(fieldTitle(column), value.toString());
+        }
+        if (!changed)
+            continue;
+        QString readError;
+        const qint64 found = db::countRows(db, m_cursor->table(), same, &readError);
+        if (found < 0) {
+            *error = readError;
+            return false;
+        }
+        if (found > 0) {
+            *error = texts::duplicateKey().arg(named.join(QStringLiteral("، ")));
+            *collision = true;
+            return false;
+        }
+    }
+    return true;
+}
+
+bool RecordForm::postDetails(QString *error)
+{
+    for (const QPointer<RecordCursor> &detail : std::as_const(m_details)) {
+        if (!detail || !detail->isOpen())
+            continue;
+        const bool pending =
+            detail->state() == RecordCursor::State::Edit || detail->state() == RecordCursor::State::Insert;
+        if (!pending)
+            continue;
+        if (!detail->isModified()) {
+            detail->cancel();
+            continue;
+        }
+        // A detail row belongs to the row just written: its link fields take that row's values.
+        for (const auto &[detailField, masterField] : detail->masterFields()) {
+            const QVariant value = m_cursor->value(masterField);
+            if (detail->value(detailField).toString() != value.toString() || detail->value(detailField).isNull())
+                detail->setValue(detailField, value);
+        }
+        if (!detail->post()) {
+            *error = detail->lastError();
+            return false;
+        }
     }
     return true;
 }
@@ -698,8 +1085,110 @@ void RecordForm::afterOpen()
 
 void RecordForm::applyOpenOptions(const OpenOptions &options)
 {
-    setReadOnly(options.readOnly);
+    setReadOnly(options.readOnly || options.values.value(openkeys::kTableReadOnly).toBool()
+                || options.values.value(openkeys::kGuest).toBool() || m_context.guestSignedIn());
+    applyNavigationRules(options.values);
     receiveOpenValues(options.values);
+}
+
+void RecordForm::applyNavigationRules(const QVariantMap &values)
+{
+    auto controls = [this, &values](const QString &key) {
+        QList<QWidget *> found;
+        for (const QString &name : values.value(key).toStringList()) {
+            if (auto *widget = findChild<QWidget *>(name))
+                found.append(widget);
+            else
+                qWarning("RecordForm %s: no control %s to apply the opener's rule to", qPrintable(objectName()),
+                         qPrintable(name));
+        }
+        return found;
+    };
+    if (values.value(openkeys::kGridReadOnly).toBool()) {
+        for (const QPointer<DataGrid> &grid : std::as_const(m_grids)) {
+            if (grid && grid->view()->objectName() == QLatin1String("DBGrid1"))
+                grid->setReadOnly(true);
+        }
+    }
+    for (QWidget *widget : controls(openkeys::kReadOnlyControls)) {
+        if (auto *edit = qobject_cast<QLineEdit *>(widget))
+            edit->setReadOnly(true);
+        else if (auto *plain = qobject_cast<QPlainTextEdit *>(widget))
+            plain->setReadOnly(true);
+        else if (auto *grid = qobject_cast<DataGrid *>(widget))
+            grid->setReadOnly(true);
+        else if (!m_forcedDisabled.contains(widget))
+            m_forcedDisabled.append(widget);
+    }
+    for (QWidget *widget : controls(openkeys::kDisabledControls)) {
+        if (!m_forcedDisabled.contains(widget))
+            m_forcedDisabled.append(widget);
+        widget->setEnabled(false);
+    }
+    for (QWidget *widget : controls(openkeys::kHiddenControls))
+        widget->hide();
+    const QVariantMap handed = values.value(openkeys::kValues).toMap();
+    for (auto it = handed.cbegin(); it != handed.cend(); ++it) {
+        auto *widget = findChild<QWidget *>(it.key());
+        if (auto *edit = qobject_cast<QLineEdit *>(widget))
+            edit->setText(it.value().toString());
+        else if (auto *combo = qobject_cast<QComboBox *>(widget))
+            combo->setCurrentText(it.value().toString());
+        else if (auto *label = qobject_cast<QLabel *>(widget))
+            label->setText(it.value().toString());
+    }
+    applyFieldStates();
+    updateCommandStates();
+}
+
+QMenu *RecordForm::setPopupMenu(const QString &objectName, const QList<MenuItem> &items)
+{
+    auto *menu = new QMenu(this);
+    menu->setObjectName(objectName);
+    for (const MenuItem &item : items) {
+        auto *action = new QAction(item.caption, this);
+        action->setObjectName(item.objectName);
+        action->setShortcutContext(Qt::WindowShortcut);
+        if (item.command) {
+            // The item and the command's key are one: the item carries the key the command answers to.
+            const Command command = *item.command;
+            if (!item.key.isEmpty()) {
+                setCommandKey(command, QKeySequence());
+                for (QAction *other : std::as_const(m_actions)) {
+                    if (other->shortcut() == item.key)
+                        other->setShortcut(QKeySequence());
+                }
+            }
+            connect(action, &QAction::triggered, this, [this, command] { run(command); });
+        } else if (item.action) {
+            connect(action, &QAction::triggered, this, item.action);
+        }
+        action->setShortcut(item.key);
+        addAction(action);
+        if (item.shownInMenu)
+            menu->addAction(action);
+    }
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(this, &QWidget::customContextMenuRequested, this,
+            [this, menu](const QPoint &at) { menu->popup(mapToGlobal(at)); });
+    return menu;
+}
+
+void RecordForm::addGrid(DataGrid *grid)
+{
+    if (grid)
+        m_grids.append(grid);
+}
+
+void RecordForm::setNamedCommand(const QString &name, std::function<bool()> command)
+{
+    m_namedCommands.insert(name, std::move(command));
+}
+
+bool RecordForm::runCommand(const QString &name)
+{
+    const auto command = m_namedCommands.value(name);
+    return command && command();
 }
 
 void RecordForm::showEvent(QShowEvent *event)
@@ -717,6 +1206,10 @@ void RecordForm::showEvent(QShowEvent *event)
 
 void RecordForm::closeEvent(QCloseEvent *event)
 {
+    if (!m_closing && !closeWithPendingGridEdit()) {
+        event->ignore();
+        return;
+    }
     if (!m_closing) {
         dropPending();
         setMode(Mode::View);

@@ -1,21 +1,23 @@
 // Base of the data windows: a record cursor shown in bound fields, view and edit modes, the F-key
 // commands, buttons that follow the state, the Enter chain, running totals, and one save path that
-// runs the rights test, the window's checks and the audit stamp before anything is written.
+// runs the rights test, the window's checks and the audit stamp, then writes the row, its detail rows and
+// any extra rows in one transaction.
 //
-// A window built on it is mostly layout, fields and rules:
+// A window built on it is mostly a field list and rules:
 //
 //   class ProjectCreditWindow : public ui::RecordForm {
 //   public:
-//       ProjectCreditWindow(ui::FormContext context, QSqlDatabase db) : RecordForm(std::move(context)) {
-//           setObjectName("Tform51");
-//           m_cursor = new db::RecordCursor(db, "atbar_ablagi", this);
+//       explicit ProjectCreditWindow(ui::WindowContext context) : RecordForm(std::move(context)) {
+//           setObjectName(kName);
+//           m_cursor = new db::RecordCursor(this->context().databases()->perYear(), "atbar_ablagi", this);
 //           setRecordCursor(m_cursor);
-//           bindField(projectEdit, "proje");                       // Enter chain in bind order
-//           bindField(credit1Edit, "atbar1");                      // an AmountEdit
-//           addRunningTotal({.sources = {credit1Edit, credit2Edit}, .display = totalEdit,
-//                            .column = "jam_atabr"});
-//           attachButton(Command::Save, saveButton);               // F2, enabled in edit mode only
-//           setDeleteNeedsCode(true);
+//           auto *grid = buildFields({
+//               {.objectName = "DBEdit1", .column = "proje", .label = "پروژه :", .required = true},
+//               {.objectName = "DBEdit2", .column = "atbar1", .label = "اعتبار :", .kind = FieldKind::Amount},
+//           });
+//           addUniqueKey({"proje", "tarh"});                        // checked in the save's transaction
+//           setNextCode("cod");                                     // largest + 1, read in that transaction
+//           attachButton(Command::Save, saveButton);                // F2, enabled in edit mode only
 //       }
 //   protected:
 //       bool validate() override;   // Persian message and false to stop the save
@@ -24,10 +26,11 @@
 #pragma once
 
 #include "db/record_cursor.h"
-#include "ui/form_context.h"
+#include "ui/window_context.h"
 #include "ui/window_registry.h"
 
 #include <QDialog>
+#include <QSqlDatabase>
 #include <QHash>
 #include <QMap>
 #include <QKeySequence>
@@ -40,10 +43,38 @@
 
 class QAbstractButton;
 class QAction;
+class QGridLayout;
+class QMenu;
 
 namespace vartash::ui {
 
-class RecordForm : public QDialog, public OpenOptionsReceiver {
+class DataGrid;
+
+// What a field list entry is shown in.
+enum class FieldKind {
+    Text,       // a line edit that accepts no more characters than its column holds
+    Amount,     // the kit's amount box
+    Date,       // the kit's Persian date box
+    Check,      // a check box writing its checked / unchecked texts; the label is its caption
+    ShownOnly,  // a label showing the value
+    Pick,       // a combo box of fixed choices
+};
+
+// One field of a record form: where its value lives and how it is shown.
+struct FieldSpec {
+    QString objectName;
+    QString column;
+    QString label = {};
+    FieldKind kind = FieldKind::Text;
+    bool editable = true;         // false: stays disabled in edit mode too
+    bool required = false;        // an empty value stops the save with a message naming the field
+    QStringList choices = {};     // Pick: the texts offered
+    bool besideThePrevious = false; // shown in the previous field's row, after it, without a label of its own
+    QString checkedText = QStringLiteral("True");    // Check: the texts it writes
+    QString uncheckedText = QStringLiteral("False");
+};
+
+class RecordForm : public QDialog, public OpenOptionsReceiver, public CommandReceiver {
     Q_OBJECT
 public:
     enum class Mode { View, Edit };
@@ -51,6 +82,19 @@ public:
     enum class Command { Edit, Save, New, Delete, Search, Close, Next, Previous };
     Q_ENUM(Command)
     enum class ButtonStyle { DisableWhenUnavailable, HideWhenUnavailable };
+    // How a save ended: written, stopped by a check (the user was told why), or failed in the database (the
+    // driver's message was shown and the edit is kept).
+    enum class SaveOutcome { Saved, Refused, Failed };
+
+    // An item of the window's pop-up menu: runs a form command (its key becomes the command's key) or an action.
+    struct MenuItem {
+        QString objectName;
+        QString caption;
+        std::optional<Command> command = std::nullopt;
+        std::function<void()> action = {};
+        QKeySequence key = {};
+        bool shownInMenu = true;  // false: only the key reaches it
+    };
 
     struct FieldOptions {
         bool editable = true;                       // false: stays disabled in edit mode too
@@ -68,7 +112,7 @@ public:
         std::function<qint64(const QList<qint64> &)> combine = {};  // default: the sum
     };
 
-    explicit RecordForm(FormContext context, QWidget *parent = nullptr);
+    explicit RecordForm(WindowContext context, QWidget *parent = nullptr);
     ~RecordForm() override;
 
     // --- data ---
@@ -76,15 +120,23 @@ public:
     // and closes it when the window closes (datasets live while their window is shown).
     void setRecordCursor(db::RecordCursor *cursor, bool closeOnExit = true);
     db::RecordCursor *recordCursor() const { return m_cursor; }
-    const FormContext &context() const { return m_context; }
+    const WindowContext &context() const { return m_context; }
 
     // Binds an editor to a column: QLineEdit (and the kit's date and amount boxes), QPlainTextEdit,
     // QCheckBox (writes checkedText/uncheckedText), QComboBox (its text) or QLabel (shown only).
     // Bound fields form the default Enter chain in the order bound.
     void bindField(QWidget *editor, const QString &column, const FieldOptions &options);
     void bindField(QWidget *editor, const QString &column) { bindField(editor, column, FieldOptions{}); }
+    // Builds, names and binds the editors of a field list and lays them out right to left, label then editor, one
+    // row a field; returns the layout for the window to place. Text boxes take no more characters than their
+    // columns hold in the schema registry.
+    QGridLayout *buildFields(const QList<FieldSpec> &fields);
+    // The field's name as users see it in messages (its label without the colon, else its column).
+    QString fieldTitle(const QString &column) const;
     void setFieldEditable(QWidget *editor, bool editable);
     QWidget *fieldFor(const QString &column) const;
+    // The columns of the bound fields, in bind order.
+    QStringList boundColumns() const;
 
     // --- modes and commands ---
     Mode mode() const { return m_mode; }
@@ -116,6 +168,16 @@ public:
     void setAuditStampColumns(const QString &user, const QString &date, const QString &time);
     // Delete first asks the confirmation code; default off.
     void setDeleteNeedsCode(bool needsCode) { m_deleteNeedsCode = needsCode; }
+    // Edit first asks the confirmation code; default off.
+    void setEditNeedsCode(bool needsCode) { m_editNeedsCode = needsCode; }
+    // The window's pop-up menu, shown on a right click anywhere in the window; the items' keys work without it.
+    QMenu *setPopupMenu(const QString &objectName, const QList<MenuItem> &items);
+    // A grid of the window: made read-only when the opener asks for the grid DBGrid1 read-only, and its typed
+    // edits are saved with F2 and never dropped without a word when the window closes.
+    void addGrid(DataGrid *grid);
+    // A command other windows may run by name without showing this one (see WindowRegistry::runCommand).
+    void setNamedCommand(const QString &name, std::function<bool()> command);
+    bool runCommand(const QString &name) override;
     // Delete asks this Yes/No question before deleting; empty asks nothing.
     void setDeleteQuestion(const QString &question) { m_deleteQuestion = question; }
     // Esc closes the window after dropping unsaved edits; off keeps the window open in view mode.
@@ -130,9 +192,19 @@ public:
     void recomputeTotals();
 
     // --- the save path ---
-    // Rights test, checks, window's preparations, audit stamp, post. Every write of a pending edit
-    // goes through here, also the ones the cursor makes when it moves or appends.
+    // Rights test, checks, window's preparations, audit stamp, then in one transaction: the next code, the unique
+    // keys, the row, the detail rows and the extra rows. Every write of a pending edit goes through here, also the
+    // ones the cursor makes when it moves or appends.
     bool save();
+    SaveOutcome saveWithOutcome();
+    // Keys checked against the database inside the save's transaction; a collision stops the save naming it.
+    void addUniqueKey(const QStringList &columns);
+    // A new row whose `column` is empty gets the largest number of the table + 1 (among rows whose
+    // `scopeColumns` equal the new row's), read inside the save's transaction.
+    void setNextCode(const QString &column, const QStringList &scopeColumns = {});
+    // A detail cursor (setMaster on this form's cursor) whose pending row is written with the main row, its link
+    // fields taking the main row's values, in the same transaction.
+    void addDetailCursor(db::RecordCursor *detail);
 
     // OpenOptionsReceiver: read-only openings and values handed over by the opener.
     void applyOpenOptions(const OpenOptions &options) override;
@@ -148,6 +220,9 @@ protected:
     virtual bool validate() { return true; }          // show its own message and return false to stop
     virtual void beforePost() {}                      // copies and computed columns into the buffer
     virtual void afterSave() {}
+    // Rows written with the main row, inside its transaction (after the row and its detail rows); false with
+    // *error rolls everything back.
+    virtual bool writeExtraRows(const QSqlDatabase &db, QString *error) { Q_UNUSED(db); Q_UNUSED(error); return true; }
     virtual void afterOpen();                         // default: stand on the first row
     virtual void receiveOpenValues(const QVariantMap &values) { Q_UNUSED(values); }
     bool rightsAllow(const std::optional<RightsRequest> &request);
@@ -165,6 +240,7 @@ private:
         QPointer<QWidget> editor;
         QString column;
         FieldOptions options;
+        bool required = false;
     };
     struct AttachedButton {
         Command command;
@@ -178,7 +254,19 @@ private:
     bool deleteCurrent();
     void closeWindow();
     bool moveBy(int step);
-    bool savePath(bool explicitSave);
+    bool savePath(bool explicitSave) { return runSave(explicitSave) == SaveOutcome::Saved; }
+    SaveOutcome runSave(bool explicitSave);
+    SaveOutcome writeInTransaction();
+    bool fillNextCode(const QSqlDatabase &db, QString *error);
+    bool checkUniqueKeys(const QSqlDatabase &db, QString *error, bool *collision);
+    bool postDetails(QString *error);
+    bool checkRequiredFields();
+    bool checkColumnWidths();
+    bool hasPendingEdit() const;
+    bool hasEditableGrid() const;
+    bool closeWithPendingGridEdit();
+    void applyColumnLimits();
+    void applyNavigationRules(const QVariantMap &values);
     void dropPending();
     void loadFields();
     void loadField(const Binding &binding);
@@ -193,7 +281,7 @@ private:
     bool runFieldCheck(QWidget *editor);
     qint64 computeTotal(const RunningTotal &total) const;
 
-    FormContext m_context;
+    WindowContext m_context;
     QPointer<db::RecordCursor> m_cursor;
     QList<QMetaObject::Connection> m_cursorConnections;
     bool m_closeCursorOnExit = true;
@@ -215,6 +303,15 @@ private:
     bool m_pleaseWaitOnSave = false;
     bool m_stampEnabled = true;
     bool m_deleteNeedsCode = false;
+    bool m_editNeedsCode = false;
+    QHash<QString, QString> m_titles;             // column -> field title
+    QList<QStringList> m_uniqueKeys;
+    QString m_nextCodeColumn;
+    QStringList m_nextCodeScope;
+    QList<QPointer<db::RecordCursor>> m_details;
+    QList<QPointer<DataGrid>> m_grids;
+    QHash<QString, std::function<bool()>> m_namedCommands;
+    QList<QPointer<QWidget>> m_forcedDisabled;    // disabled by the opener whatever the mode
     bool m_closeOnEscape = true;
     bool m_closing = false;
     bool m_droppingOnPurpose = false;

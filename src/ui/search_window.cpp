@@ -38,7 +38,7 @@ void markRejected(QLineEdit *edit, bool rejected)
 
 } // namespace
 
-SearchWindow::SearchWindow(SearchDefinition definition, FormContext context, std::function<QSqlDatabase()> database,
+SearchWindow::SearchWindow(SearchDefinition definition, WindowContext context, std::function<QSqlDatabase()> database,
                            QWidget *parent)
     : QDialog(parent), m_definition(std::move(definition)), m_context(std::move(context)),
       m_database(std::move(database))
@@ -243,8 +243,8 @@ bool SearchWindow::rightsAllow(const std::optional<RightsRequest> &request)
 {
     if (!request)
         return true;
-    const RightsOutcome outcome = m_context.rightsTest ? m_context.rightsTest(*request) : RightsOutcome::Refused;
-    if (outcome == RightsOutcome::Refused)
+    const RightsOutcome outcome = m_context.rights(*request);
+    if (outcome == RightsOutcome::RefusedNotice)
         showAccessRestricted(m_context.registry, this);
     return outcome == RightsOutcome::Allowed;
 }

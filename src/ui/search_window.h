@@ -26,7 +26,7 @@
 
 #include "db/condition.h"
 #include "ui/data_grid.h"
-#include "ui/form_context.h"
+#include "ui/window_context.h"
 #include "ui/window_registry.h"
 
 #include <QDialog>
@@ -123,7 +123,7 @@ class SearchWindow : public QDialog, public OpenOptionsReceiver {
     Q_OBJECT
 public:
     // `database` is asked at every showing, so the window follows a re-pointed connection.
-    SearchWindow(SearchDefinition definition, FormContext context, std::function<QSqlDatabase()> database,
+    SearchWindow(SearchDefinition definition, WindowContext context, std::function<QSqlDatabase()> database,
                  QWidget *parent = nullptr);
     ~SearchWindow() override;
 
@@ -162,7 +162,7 @@ protected:
     QAction *addGridMenuItem(const QString &objectName, const QString &caption, std::function<void()> action);
     virtual void modeChosen(const SearchMode &mode) { Q_UNUSED(mode); }
     virtual void cancelled() {}
-    const FormContext &context() const { return m_context; }
+    const WindowContext &context() const { return m_context; }
     bool rightsAllow(const std::optional<RightsRequest> &request);
 
     void showEvent(QShowEvent *event) override;
@@ -176,7 +176,7 @@ private:
     void followCaller(const QString &caller);
 
     SearchDefinition m_definition;
-    FormContext m_context;
+    WindowContext m_context;
     std::function<QSqlDatabase()> m_database;
     db::RecordCursor *m_cursor = nullptr;
     DataGrid *m_grid = nullptr;

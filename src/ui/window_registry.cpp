@@ -119,4 +119,15 @@ int WindowRegistry::open(const QString &name, const OpenOptions &options)
     return 0;
 }
 
+bool WindowRegistry::runCommand(const QString &name, const QString &command, const OpenOptions &options)
+{
+    QWidget *target = window(name);
+    if (!target)
+        return false;
+    if (auto *receiver = dynamic_cast<OpenOptionsReceiver *>(target))
+        receiver->applyOpenOptions(options);
+    auto *commands = dynamic_cast<CommandReceiver *>(target);
+    return commands && commands->runCommand(command);
+}
+
 } // namespace vartash::ui

@@ -21,11 +21,33 @@ struct OpenOptions {
     QVariantMap values;      // anything else the opener hands over (an edition choice, a key to show ...)
 };
 
+// Keys of OpenOptions::values that the kit's forms apply themselves.
+namespace openkeys {
+inline const QString kEntry = QStringLiteral("entry");                        // the navigation entry's id
+inline const QString kGridReadOnly = QStringLiteral("gridReadOnly");          // bool: the grid DBGrid1 read-only
+inline const QString kReadOnlyTable = QStringLiteral("readOnlyTable");        // the table a rights test guarded
+inline const QString kTableReadOnly = QStringLiteral("tableReadOnly");        // bool: that table opens read-only
+inline const QString kReadOnlyControls = QStringLiteral("readOnlyControls");  // control names made read-only
+inline const QString kDisabledControls = QStringLiteral("disabledControls");  // control names disabled
+inline const QString kHiddenControls = QStringLiteral("hiddenControls");      // control names hidden
+inline const QString kValues = QStringLiteral("values");                      // control name -> text set before showing
+inline const QString kGuest = QStringLiteral("guest");                        // bool: opened for the guest
+} // namespace openkeys
+
 // Implemented by windows that take what the opener hands over; called before every show.
 class OpenOptionsReceiver {
 public:
     virtual ~OpenOptionsReceiver() = default;
     virtual void applyOpenOptions(const OpenOptions &options) = 0;
+};
+
+// Implemented by windows whose work other windows may start by name without showing them (a computation behind
+// one of their buttons); no window clicks another window's controls.
+class CommandReceiver {
+public:
+    virtual ~CommandReceiver() = default;
+    // Runs the named command; false when the window has no such command or refused it.
+    virtual bool runCommand(const QString &command) = 0;
 };
 
 class WindowRegistry : public QObject {
@@ -52,6 +74,9 @@ public:
     // returns 1. Modal: returns when the window is hidden again, with a dialog's result code
     // (QDialog::Accepted / Rejected) or 0 for a plain widget. Unknown name: -1, nothing shown.
     int open(const QString &name, const OpenOptions &options = {});
+    // Runs a command of the window of a name without showing it (the options are handed over first); false for an
+    // unknown name, a window without commands or a command it does not have.
+    bool runCommand(const QString &name, const QString &command, const OpenOptions &options = {});
 
 signals:
     void windowBuilt(const QString &name, QWidget *window);

@@ -36,7 +36,7 @@ protected:
             QSqlQuery create(db);
             ASSERT_TRUE(create.exec(db::createTableSql(*db::findTable(table), db::Dialect::Sqlite)));
         }
-        defs::DefinitionsContext context{{frame::makeFormContext(session, clock), [this] { return db; }},
+        defs::DefinitionsContext context{{frame::makeWindowContext(session, clock), [this] { return db; }},
                                          [this] { return session.user.bypasses.administrator; }, nullptr};
         context.base.form.confirmationCodeMatches = [](const QString &typed) {
             return typed == vartash::testing::confirmationCode();

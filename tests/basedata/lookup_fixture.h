@@ -74,7 +74,7 @@ protected:
         clock.set(QDateTime(clock.today(), QTime(10, 20, 30)));
         session.organisation.dateOfDay = kDateOfDay;
         session.windows = registry.get();
-        basedata::BaseDataContext context{frame::makeFormContext(session, clock), [this] { return db; }};
+        basedata::BaseDataContext context{frame::makeWindowContext(session, clock), [this] { return db; }};
         context.form.confirmationCodeMatches = [](const QString &typed) {
             return typed == vartash::testing::confirmationCode();
         };

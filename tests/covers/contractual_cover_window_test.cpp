@@ -88,13 +88,18 @@ protected:
         c.form.auditStamp = [this] { return AuditStamp::make(u"u1"_s, u"05/03/09"_s, clock); };
         c.form.rightsTest = [this](const ui::RightsRequest &) {
             ++rightsAsked;
-            return allowInsert ? ui::RightsOutcome::Allowed : ui::RightsOutcome::Refused;
+            return allowInsert ? ui::RightsOutcome::Allowed : ui::RightsOutcome::RefusedNotice;
         };
         c.form.confirmationCodeMatches = [](const QString &typed) { return typed == u"1234"_s; };
-        c.perYear = [this] { return year; };
-        c.contracts = [this] { return contracts; };
-        c.fiscalYear = [] { return u"96"_s; };
-        c.userName = [] { return u"u1"_s; };
+        c.perYearDatabase = [this] { return year; };
+        c.contractsDatabase = [this] { return contracts; };
+        c.form.facts = [] {
+            ui::SessionFacts facts;
+            facts.fiscalYear = u"96"_s;
+            facts.userName = u"u1"_s;
+            facts.signedIn = true;
+            return facts;
+        };
         c.clock = &clock;
         c.pickSource = [](QWidget *, const QString &mode) -> std::optional<SourceChoice> {
             return SourceChoice{u"7"_s, u"source of "_s + mode};

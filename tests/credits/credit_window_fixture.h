@@ -48,7 +48,7 @@ protected:
         clock.set(QDateTime(clock.today(), QTime(10, 20, 30)));
         session.organisation.dateOfDay = QStringLiteral("1405/03/15");
         session.windows = registry.get();
-        credits::CreditsContext context{frame::makeFormContext(session, clock), [this] { return db; }};
+        credits::CreditsContext context{frame::makeWindowContext(session, clock), [this] { return db; }};
         context.form.confirmationCodeMatches = [](const QString &typed) {
             return typed == vartash::testing::confirmationCode();
         };

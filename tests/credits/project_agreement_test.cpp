@@ -233,7 +233,7 @@ TEST_F(Agreement, theSheetRendersToPdfWithItsHeadsAndTotal)
     report::ReportDocument printed;
     // The preview is replaced so the test sees what would be printed.
     registry.reset(new ui::WindowRegistry);
-    credits::CreditsContext context{frame::makeFormContext(session, clock), [this] { return db; }};
+    credits::CreditsContext context{frame::makeWindowContext(session, clock), [this] { return db; }};
     context.preview = [&printed](const report::ReportTemplate &sheet, const report::ReportData &data, QWidget *) {
         printed = report::layoutReport(sheet, data);
     };

@@ -4,6 +4,7 @@
 #include "db/editions.h"
 #include "db/installation.h"
 #include "db/schema.h"
+#include "template_installation.h"
 
 #include <QSqlDatabase>
 #include <QTemporaryDir>
@@ -19,6 +20,8 @@ protected:
     {
         ASSERT_TRUE(dir.isValid());
         QString error;
+        // A copy of the template installation; opening it finds everything in place.
+        ASSERT_TRUE(vartash::testing::copyTemplateInstallation(dir.path(), &error)) << error.toStdString();
         installation = vartash::db::Installation::openOrCreate(dir.path(), &error);
         ASSERT_TRUE(installation) << error.toStdString();
         static int counter = 0;

@@ -102,6 +102,40 @@ TEST_F(TwoWorkstations, theSecondSaveOfOneRowIsRefusedKeptAndCanBeReRead)
     EXPECT_EQ(dropped.first().at(0).toString(), kChangedElsewhere);
 }
 
+TEST_F(TwoWorkstations, aRolledBackSaveGivesTheCursorBackItsOriginalValuesAndItsLastPost)
+{
+    RecordCursor cursor(perYear, kTable);
+    ASSERT_TRUE(cursor.open());
+    cursor.setValue(kTitle, X);
+    const RecordCursor::Snapshot beforeSave = cursor.snapshot();
+    ASSERT_TRUE(perYear.transaction());
+    ASSERT_TRUE(cursor.post());
+    ASSERT_TRUE(perYear.rollback());
+    cursor.restore(beforeSave);
+    EXPECT_EQ(cursor.state(), State::Edit);
+    EXPECT_EQ(cursor.text(kTitle), X);
+    // The row is found again by the values the rollback left in the database.
+    ASSERT_TRUE(cursor.post());
+    EXPECT_EQ(storedTitle(perYear, 1), X);
+
+    // A save that met another user's change stays known as such when it is put back.
+    RecordCursor elsewhere(other, kTable);
+    ASSERT_TRUE(elsewhere.open());
+    elsewhere.setValue(kTitle, B);
+    ASSERT_TRUE(elsewhere.post());
+    cursor.setValue(kTitle, Y);
+    EXPECT_FALSE(cursor.post());
+    EXPECT_TRUE(cursor.changedElsewhere()) << cursor.lastError().toStdString();
+    const RecordCursor::Snapshot refused = cursor.snapshot();
+    cursor.cancel();
+    EXPECT_FALSE(cursor.changedElsewhere());
+    cursor.restore(refused);
+    EXPECT_TRUE(cursor.changedElsewhere());
+    EXPECT_EQ(cursor.text(kTitle), Y);
+    EXPECT_FALSE(cursor.post());
+    EXPECT_EQ(storedTitle(perYear, 1), B);
+}
+
 TEST_F(TwoWorkstations, changesToOtherColumnsAndDeletedRows)
 {
     RecordCursor first(perYear, kTable), second(other, kTable);

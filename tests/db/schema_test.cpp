@@ -2,6 +2,7 @@
 
 #include "common/amount.h"
 #include "db/condition.h"
+#include "db/schema_upgrade.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>

@@ -79,8 +79,12 @@ protected:
         ASSERT_TRUE(dir.isValid());
         static int counter = 0;
         ++counter;
-        perYearName = QStringLiteral("mainwin_per_year_%1").arg(counter);
-        contractsName = QStringLiteral("mainwin_contracts_%1").arg(counter);
+        // The session's connections find the open in-memory databases by their names.
+        settings = std::make_unique<db::InstallationSettings>(dir.path());
+        session.databases = std::make_shared<db::Connections>(nullptr, *settings, QString(),
+                                                              QStringLiteral("mainwin_%1").arg(counter));
+        perYearName = session.databases->connectionName(db::DatabaseRole::PerYear);
+        contractsName = session.databases->connectionName(db::DatabaseRole::Contracts);
         openDatabase(perYearName, QStringLiteral(":memory:"), db::DatabaseRole::PerYear);
         openDatabase(contractsName, QStringLiteral(":memory:"), db::DatabaseRole::Contracts);
 
@@ -221,6 +225,7 @@ protected:
     }
 
     QTemporaryDir dir;
+    std::unique_ptr<db::InstallationSettings> settings;
     QString perYearName;
     QString contractsName;
     TestClock clock;

@@ -250,13 +250,21 @@ TEST_F(MainWindowTest, ProjectAgreementsOnlyForNamedUsers)
 TEST_F(MainWindowTest, StockEntriesRunTheComputationWithoutShowingItsWindow)
 {
     auto clicks = std::make_shared<QStringList>();
-    registry.registerWindow(QStringLiteral("TForm105"), [clicks](ui::WindowRegistry &) -> QWidget * {
-        auto *screen = new FakeScreen(QStringLiteral("TForm105"));
-        for (const char *name : {"Button1", "Button6"}) {
-            auto *button = new QPushButton(screen);
-            button->setObjectName(QString::fromLatin1(name));
-            QObject::connect(button, &QPushButton::clicked, [clicks, name] { clicks->append(QString::fromLatin1(name)); });
+    // The stock report runs its buttons' computations when asked by the command's name.
+    struct StockScreen : FakeScreen, ui::CommandReceiver {
+        using FakeScreen::FakeScreen;
+        bool runCommand(const QString &command) override
+        {
+            if (command != QLatin1String("Button1") && command != QLatin1String("Button6"))
+                return false;
+            clicks->append(command);
+            return true;
         }
+        std::shared_ptr<QStringList> clicks;
+    };
+    registry.registerWindow(QStringLiteral("TForm105"), [clicks](ui::WindowRegistry &) -> QWidget * {
+        auto *screen = new StockScreen(QStringLiteral("TForm105"));
+        screen->clicks = clicks;
         return screen;
     });
     MainWindow *main = showMainWindow();

@@ -74,7 +74,7 @@ TEST(NavigationTable, EntriesAreWellFormed)
             EXPECT_NE(reused->command, NavigationCommand::Reuse) << id;
         }
         if (entry.access == AccessRule::RightsTest || entry.access == AccessRule::ReadOnlyByRights) {
-            EXPECT_TRUE(entry.rightsVariant >= 1 && entry.rightsVariant <= 8) << id;
+            EXPECT_TRUE(int(entry.rightsVariant) >= 1 && int(entry.rightsVariant) <= 8) << id;
         }
     }
 }

@@ -129,3 +129,66 @@ TEST(Rights, nobodySignedInHoldsNoRight)
 }
 
 } // namespace
+
+// The rights test as a window meets it through its context: what the rights module answers reaches the window
+// unchanged, only "allowed" lets a write go on, and the guest holds no right at all.
+#include "common/persian_date.h"
+#include "frame/session_context.h"
+
+namespace {
+
+enum class Signed { User, Administrator, Guest, Nobody };
+
+struct ContextCase {
+    const char *name;
+    RightsVariant variant;
+    const char *insert;
+    Signed who;
+    RightsOutcome expected;
+};
+
+const ContextCase kContextCases[] = {
+    {"v1_user_allowed", V::Common, "true", Signed::User, O::Allowed},
+    {"v1_withheld_refused", V::Common, "false", Signed::User, O::RefusedNotice},
+    {"v5_withheld_silent", V::Silent, "false", Signed::User, O::RefusedSilently},
+    {"v7_withheld_read_only", V::ReadOnlyOpening, "false", Signed::User, O::ReadOnly},
+    {"v7_user_allowed", V::ReadOnlyOpening, "true", Signed::User, O::Allowed},
+    {"v8_user_read_only", V::ReadOnlyUnlessMaster, "true", Signed::User, O::ReadOnly},
+    {"v8_administrator_allowed", V::ReadOnlyUnlessMaster, "false", Signed::Administrator, O::Allowed},
+    {"v1_guest_refused", V::Common, "true", Signed::Guest, O::RefusedNotice},
+    {"v2_guest_refused", V::DigitsBypass, "true", Signed::Guest, O::RefusedNotice},
+    {"v6_guest_refused", V::ExactTrue, "true", Signed::Guest, O::RefusedNotice},
+    {"v7_guest_read_only", V::ReadOnlyOpening, "true", Signed::Guest, O::ReadOnly},
+    {"v8_guest_read_only", V::ReadOnlyUnlessMaster, "true", Signed::Guest, O::ReadOnly},
+    {"v1_nobody_refused", V::Common, "true", Signed::Nobody, O::RefusedNotice},
+};
+
+void PrintTo(const ContextCase &c, std::ostream *os) { *os << c.name; }
+
+class RightsThroughTheWindowContext : public ::testing::TestWithParam<ContextCase> {};
+
+TEST_P(RightsThroughTheWindowContext, answerReachesTheWindowUnchangedAndOnlyAllowedWrites)
+{
+    const ContextCase &c = GetParam();
+    Session session;
+    session.user.signedIn = c.who == Signed::User || c.who == Signed::Administrator;
+    session.user.guest = c.who == Signed::Guest;
+    session.user.rights.insert = QString::fromUtf8(c.insert);
+    session.user.rights.delet = QString::fromUtf8(c.insert);
+    // The guest keeps no bypass even when a stale one is left in the session.
+    session.user.bypasses.administrator = c.who == Signed::Administrator || c.who == Signed::Guest;
+    session.user.bypasses.masterPassword = c.who == Signed::Administrator || c.who == Signed::Guest;
+    const vartash::TestClock clock;
+    const vartash::ui::WindowContext context = makeWindowContext(session, clock);
+    EXPECT_EQ(context.guestSignedIn(), c.who == Signed::Guest);
+    for (const Right right : {Right::Insert, Right::Delete}) {
+        const vartash::ui::RightsRequest request{right, c.variant};
+        EXPECT_EQ(context.rights(request), c.expected);
+        EXPECT_EQ(vartash::ui::allowsWrite(context.rights(request)), c.expected == O::Allowed);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RightsThroughTheWindowContext, ::testing::ValuesIn(kContextCases),
+                         [](const ::testing::TestParamInfo<ContextCase> &info) { return std::string(info.param.name); });
+
+} // namespace

@@ -7,6 +7,7 @@
 #include "frame/frame_texts.h"
 #include "frame/product_strip.h"
 #include "frame/rights.h"
+#include "frame/password_change.h"
 #include "frame/rights_editor_window.h"
 #include "frame/sign_in_rules.h"
 #include "frame/sign_in_window.h"

@@ -1,4 +1,5 @@
 #include "builtin_values.h"
+#include "template_installation.h"
 #include "startup_support.h"
 
 #include "db/condition.h"
@@ -32,10 +33,7 @@ FrameEnvironment::FrameEnvironment(const QString &editionId)
 {
     m_prefix = QStringLiteral("frame1_%1").arg(++g_environments);
     QString error;
-    {
-        auto installation = db::Installation::openOrCreate(m_dir.path(), &error);
-        EXPECT_TRUE(installation) << error.toStdString();
-    }
+    EXPECT_TRUE(vartash::testing::copyTemplateInstallation(m_dir.path(), &error)) << error.toStdString();
     writeIdFile(editionId.toUtf8());
     session.installationDir = m_dir.path();
     session.settings = std::make_shared<db::InstallationSettings>(m_dir.path());
@@ -167,77 +165,6 @@ QString FrameEnvironment::adminName() const
 QString FrameEnvironment::masterPassword() const
 {
     return vartash::testing::masterPassword();
-}
-
-void typeText(QWidget *widget, const QString &text)
-{
-    for (const QChar ch : text)
-        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(ch), Qt::NoModifier);
-}
-
-ModalCatcher::ModalCatcher()
-{
-    m_timer.setInterval(10);
-    connect(&m_timer, &QTimer::timeout, this, &ModalCatcher::tick);
-    m_timer.start();
-}
-
-ModalCatcher::~ModalCatcher() = default;
-
-QStringList ModalCatcher::texts() const
-{
-    QStringList list;
-    for (const Seen &s : seen)
-        list << s.text;
-    return list;
-}
-
-QStringList ModalCatcher::names() const
-{
-    QStringList list;
-    for (const Seen &s : seen)
-        list << s.objectName;
-    return list;
-}
-
-void ModalCatcher::tick()
-{
-    QWidget *modal = QApplication::activeModalWidget();
-    if (!modal || !modal->isVisible())
-        return;
-    Seen entry{modal->objectName(), modal->windowTitle(), QString()};
-    if (auto *box = qobject_cast<QMessageBox *>(modal)) {
-        entry.text = box->text();
-        seen.append(entry);
-        QAbstractButton *button = box->button(questionAnswer);
-        if (!button)
-            button = box->button(QMessageBox::Ok);
-        if (!button && !box->buttons().isEmpty())
-            button = box->buttons().constFirst();
-        if (button)
-            button->click();
-        else
-            box->done(0);
-        return;
-    }
-    if (auto *input = qobject_cast<QInputDialog *>(modal)) {
-        entry.text = input->labelText();
-        seen.append(entry);
-        if (answers.isEmpty()) {
-            input->reject();
-        } else {
-            input->setTextValue(answers.takeFirst());
-            input->accept();
-        }
-        return;
-    }
-    seen.append(entry);
-    if (handler && handler(modal))
-        return;
-    if (auto *dialog = qobject_cast<QDialog *>(modal))
-        dialog->reject();
-    else
-        modal->hide();
 }
 
 } // namespace vartash::frame::testing

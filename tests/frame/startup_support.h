@@ -5,6 +5,7 @@
 #include "common/persian_date.h"
 #include "frame/session.h"
 #include "ui/window_registry.h"
+#include "ui_test_support.h"
 
 #include <QMessageBox>
 #include <QObject>
@@ -57,34 +58,8 @@ private:
     QString m_sideConnection;
 };
 
-// Types text into a widget key by key, as a keyboard with any layout would (QTest::keyClicks knows ASCII only).
-void typeText(QWidget *widget, const QString &text);
-
-// Answers the modal windows that appear while a test drives a window: message boxes (recorded, answered),
-// password prompts (typed from a queue, or cancelled), other dialogs (recorded and closed, or given to a handler).
-class ModalCatcher : public QObject {
-public:
-    struct Seen {
-        QString objectName;
-        QString title;
-        QString text;
-    };
-
-    ModalCatcher();
-    ~ModalCatcher() override;
-
-    QList<Seen> seen;
-    QStringList answers;                                     // typed into password prompts, in order
-    QMessageBox::StandardButton questionAnswer = QMessageBox::Yes;
-    std::function<bool(QWidget *)> handler;                  // may take a window; true when it closed it
-
-    QStringList texts() const;
-    QStringList names() const;
-    bool sawName(const QString &objectName) const { return names().contains(objectName); }
-
-private:
-    void tick();
-    QTimer m_timer;
-};
+// The modal helper and the typing helper of every window test.
+using vartash::ui::testing::ModalCatcher;
+using vartash::ui::testing::typeText;
 
 } // namespace vartash::frame::testing

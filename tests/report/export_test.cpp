@@ -282,7 +282,7 @@ TEST(Export, commandLineRendersTemplateAndData)
     QTemporaryDir dir;
     const QString csv = dir.filePath(QStringLiteral("cli.csv"));
     int code = -1;
-    run(QStringLiteral(VARTASH_REPORT_RENDER), {QStringLiteral("--template"), QStringLiteral(VARTASH_SOURCE_DIR "/src/report/templates/demo_report.json"),
+    run(QStringLiteral(VARTASH_REPORT_RENDER), {QStringLiteral("--template"), QStringLiteral(VARTASH_TEST_DATA "/demo_report.json"),
                                                 QStringLiteral("--data"), dataPath(QStringLiteral("demo_data.json")),
                                                 QStringLiteral("--output"), csv}, &code);
     ASSERT_EQ(code, 0);

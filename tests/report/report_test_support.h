@@ -38,7 +38,7 @@ inline ReportData demoData()
 inline ReportTemplate demoTemplate()
 {
     QString error;
-    ReportTemplate t = ReportTemplate::load(QStringLiteral(":/report/templates/demo_report.json"), &error);
+    ReportTemplate t = ReportTemplate::load(QStringLiteral(VARTASH_TEST_DATA "/demo_report.json"), &error);
     EXPECT_TRUE(t.isValid()) << error.toStdString();
     return t;
 }

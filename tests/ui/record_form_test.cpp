@@ -36,7 +36,7 @@ namespace {
 // A window as later data windows are written: layout, fields, and a few rules.
 class SampleWindow : public RecordForm {
 public:
-    explicit SampleWindow(FormContext context) : RecordForm(std::move(context))
+    explicit SampleWindow(WindowContext context) : RecordForm(std::move(context))
     {
         setObjectName(QStringLiteral("TFormSample"));
         setWindowTitle(QStringLiteral("نمونه ركورد"));
@@ -134,7 +134,7 @@ protected:
         registerNoticeWindows(*registry);
         context.auditStamp = [] { return AuditStamp{QStringLiteral("كاربر آزمون"), QStringLiteral("05/09/23"), QTime(10, 11, 12)}; };
         context.rightsTest = [this](const RightsRequest &request) {
-            asked.append(request.right);
+            asked.append(request.right == Right::Delete ? QStringLiteral("delet") : QStringLiteral("insert"));
             return outcome;
         };
         context.confirmationCodeMatches = [](const QString &typed) { return typed == QStringLiteral("4321"); };
@@ -193,7 +193,7 @@ protected:
     QString connectionName;
     QSqlDatabase db;
     std::unique_ptr<WindowRegistry> registry;
-    FormContext context;
+    WindowContext context;
     RightsOutcome outcome = RightsOutcome::Allowed;
     QStringList asked;
     std::unique_ptr<db::RecordCursor> cursor;
@@ -245,7 +245,7 @@ TEST_F(RecordFormTest, editAndSaveWithFKeysWritesTheRowWithTheAuditStamp)
 
 TEST_F(RecordFormTest, refusedRightShowsTheNoticeAndChangesNothing)
 {
-    outcome = RightsOutcome::Refused;
+    outcome = RightsOutcome::RefusedNotice;
     QString noticeText;
     whenModalShown([&](QWidget *modal) {
         noticeText = modal->objectName();
@@ -261,13 +261,24 @@ TEST_F(RecordFormTest, refusedRightShowsTheNoticeAndChangesNothing)
     key(Qt::Key_F6);
     EXPECT_EQ(window->mode(), RecordForm::Mode::View);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+
+    // A read-only answer is a refusal for a write, with the notice.
+    outcome = RightsOutcome::ReadOnly;
+    noticeText.clear();
+    whenModalShown([&](QWidget *modal) {
+        noticeText = modal->objectName();
+        QTest::mouseClick(modal->findChild<QPushButton *>(QStringLiteral("Button1")), Qt::LeftButton);
+    });
+    QTest::mouseClick(window->editButton, Qt::LeftButton);
+    EXPECT_EQ(noticeText, kAccessRestrictedName);
+    EXPECT_EQ(window->mode(), RecordForm::Mode::View);
 }
 
 TEST_F(RecordFormTest, refusedSaveKeepsTheEditsUnwritten)
 {
     key(Qt::Key_F6);
     retype(window->name, QStringLiteral("نبايد ثبت شود"));
-    outcome = RightsOutcome::Refused;
+    outcome = RightsOutcome::RefusedNotice;
     whenModalShown([](QWidget *modal) { modal->close(); });
     key(Qt::Key_F2);
     EXPECT_EQ(row(1).value("name").toString(), QStringLiteral("طرح يك"));

@@ -135,7 +135,7 @@ CompaniesWindow::CompaniesWindow(Kind kind, DefinitionsContext context, QWidget 
 
 QSqlDatabase CompaniesWindow::database() const
 {
-    return m_context.base.perYear ? m_context.base.perYear() : QSqlDatabase();
+    return m_context.base.perYear();
 }
 
 // ---------------------------------------------------------------- layout
@@ -275,7 +275,7 @@ void CompaniesWindow::buildLayout()
     middle->addLayout(side);
 
     auto *countLine = new QHBoxLayout;
-    countLine->addWidget(new QLabel(ui::texts::kRowCountLabel, this));
+    countLine->addWidget(new QLabel(ui::texts::rowCountLabel(), this));
     m_countLabel = new QLabel(QStringLiteral("0"), this);
     m_countLabel->setObjectName(QStringLiteral("Label7"));
     countLine->addWidget(m_countLabel);

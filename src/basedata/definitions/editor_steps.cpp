@@ -11,23 +11,22 @@ namespace {
 
 const QString kIdentity = QStringLiteral("ID");
 
-ui::RightsOutcome insertRights(const ui::FormContext &form)
+ui::RightsOutcome insertRights(const ui::WindowContext &form)
 {
-    return form.rightsTest ? form.rightsTest(ui::RightsRequest{QStringLiteral("insert"), 1})
-                           : ui::RightsOutcome::Refused;
+    return form.rights(ui::RightsRequest{ui::Right::Insert, ui::RightsVariant::Common});
 }
 
 } // namespace
 
-bool insertRightsGranted(const ui::FormContext &form)
+bool insertRightsGranted(const ui::WindowContext &form)
 {
     return insertRights(form) == ui::RightsOutcome::Allowed;
 }
 
-bool insertRightsAllow(const ui::FormContext &form, QWidget *parent)
+bool insertRightsAllow(const ui::WindowContext &form, QWidget *parent)
 {
     const ui::RightsOutcome outcome = insertRights(form);
-    if (outcome == ui::RightsOutcome::Refused)
+    if (outcome == ui::RightsOutcome::RefusedNotice)
         ui::showAccessRestricted(form.registry, parent);
     return outcome == ui::RightsOutcome::Allowed;
 }

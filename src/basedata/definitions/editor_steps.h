@@ -2,7 +2,7 @@
 // the same row, and the move to the next row after Enter on a grid's last column.
 #pragma once
 
-#include "ui/form_context.h"
+#include "ui/window_context.h"
 
 #include <QString>
 
@@ -16,9 +16,9 @@ class RecordCursor;
 namespace vartash::basedata::definitions {
 
 // The common rights test on `insert`; without a test nothing is allowed. Silently: no notice.
-bool insertRightsGranted(const ui::FormContext &form);
+bool insertRightsGranted(const ui::WindowContext &form);
 // The same, showing the access-restricted notice when refused.
-bool insertRightsAllow(const ui::FormContext &form, QWidget *parent);
+bool insertRightsAllow(const ui::WindowContext &form, QWidget *parent);
 
 // Re-reads the rows (others' saves appear) and stands on the same row again by its identity.
 bool reloadKeepingRow(db::RecordCursor &cursor);

@@ -104,7 +104,7 @@ const NumberedTable &PlanProjectWindow::table() const
 
 QSqlDatabase PlanProjectWindow::database() const
 {
-    return m_context.base.perYear ? m_context.base.perYear() : QSqlDatabase();
+    return m_context.base.perYear();
 }
 
 // ---------------------------------------------------------------- layout
@@ -279,7 +279,7 @@ void PlanProjectWindow::buildLayout()
     m_stampUser = stampText(lookup_texts::kStampUserLabel, QStringLiteral("DBText1"));
     m_stampDate = stampText(lookup_texts::kStampDateLabel, QStringLiteral("DBText2"));
     m_stampTime = stampText(lookup_texts::kStampTimeLabel, QStringLiteral("DBText3"));
-    stamp->addWidget(new QLabel(ui::texts::kRowCountLabel, this));
+    stamp->addWidget(new QLabel(ui::texts::rowCountLabel(), this));
     m_countLabel = new QLabel(QStringLiteral("0"), this);
     m_countLabel->setObjectName(QStringLiteral("Label7"));
     stamp->addWidget(m_countLabel);

@@ -43,9 +43,9 @@ const QString kSearchCaption = QStringLiteral("جستجو");
 const QString kSearchPrompt = QStringLiteral(": كد يا عنوان");
 const QString kNothingFound = QStringLiteral("موردي يافت نشد");
 // The rights variants the editors ask: the common test, and the small editors' test that also reads `tabe`.
-constexpr int kCommonTest = 1;
-constexpr int kDigitsBypassTest = 2;
-constexpr int kTabeTest = 3;
+constexpr ui::RightsVariant kCommonTest = ui::RightsVariant::Common;
+constexpr ui::RightsVariant kDigitsBypassTest = ui::RightsVariant::DigitsBypass;
+constexpr ui::RightsVariant kTabeTest = ui::RightsVariant::WithTabe;
 
 } // namespace
 
@@ -199,7 +199,7 @@ void LookupEditorWindow::buildLayout()
     m_stampTime = stampText(texts::kStampTimeLabel, QStringLiteral("DBText3"));
     stamp->addStretch();
     auto *countLine = new QHBoxLayout;
-    countLine->addWidget(new QLabel(ui::texts::kRowCountLabel, this));
+    countLine->addWidget(new QLabel(ui::texts::rowCountLabel(), this));
     m_countLabel = new QLabel(QStringLiteral("0"), this);
     m_countLabel->setObjectName(QStringLiteral("Label7"));
     countLine->addWidget(m_countLabel);
@@ -256,7 +256,7 @@ void LookupEditorWindow::buildLayout()
 
 QSqlDatabase LookupEditorWindow::database() const
 {
-    return m_context.perYear ? m_context.perYear() : QSqlDatabase();
+    return m_context.perYear();
 }
 
 void LookupEditorWindow::applyOpenOptions(const ui::OpenOptions &options)
@@ -333,17 +333,15 @@ void LookupEditorWindow::showStamp()
     m_stampTime->setText(time.isNull() ? QString() : time.toString());
 }
 
-ui::RightsOutcome LookupEditorWindow::rightsOutcome(int variant) const
+ui::RightsOutcome LookupEditorWindow::rightsOutcome(ui::RightsVariant variant) const
 {
-    if (!m_context.form.rightsTest)
-        return ui::RightsOutcome::Refused;
-    return m_context.form.rightsTest(ui::RightsRequest{QStringLiteral("insert"), variant});
+    return m_context.form.rights(ui::RightsRequest{ui::Right::Insert, variant});
 }
 
-bool LookupEditorWindow::rightsAllow(int variant)
+bool LookupEditorWindow::rightsAllow(ui::RightsVariant variant)
 {
     const ui::RightsOutcome outcome = rightsOutcome(variant);
-    if (outcome == ui::RightsOutcome::Refused)
+    if (outcome == ui::RightsOutcome::RefusedNotice)
         ui::showAccessRestricted(m_context.form.registry, this);
     return outcome == ui::RightsOutcome::Allowed;
 }
@@ -636,7 +634,7 @@ void LookupEditorWindow::cleanBlankCodes()
     if (row < 0)
         return;
     // Only a user who may delete here cleans up; for anyone else nothing happens, silently.
-    const int variant = m_member.generation == Generation::A ? kCommonTest : kTabeTest;
+    const ui::RightsVariant variant = m_member.generation == Generation::A ? kCommonTest : kTabeTest;
     if (rightsOutcome(variant) != ui::RightsOutcome::Allowed || m_cursor->isReadOnly())
         return;
     const QVariant keep = m_cursor->identity();

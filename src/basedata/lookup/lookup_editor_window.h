@@ -73,8 +73,8 @@ private:
     bool proposeCode();
     void startBlankRow();
     bool codeIsEmpty() const;
-    ui::RightsOutcome rightsOutcome(int variant) const;
-    bool rightsAllow(int variant);
+    ui::RightsOutcome rightsOutcome(ui::RightsVariant variant) const;
+    bool rightsAllow(ui::RightsVariant variant);
     QStringList walkFields() const;
     QSqlDatabase database() const;
 

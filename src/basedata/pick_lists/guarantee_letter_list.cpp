@@ -36,7 +36,7 @@ std::optional<qint64> nextNumber(const QSqlDatabase &db, const QString &column, 
 
 } // namespace
 
-GuaranteeLetterList::GuaranteeLetterList(ui::FormContext context, DatabaseProvider databases, QWidget *parent)
+GuaranteeLetterList::GuaranteeLetterList(ui::WindowContext context, DatabaseProvider databases, QWidget *parent)
     : PickListDialog(*findPickList(kList), pickModesOf(kList), std::move(databases), parent),
       m_context(std::move(context)), m_editGrid(new ui::DataGrid(this)),
       m_editButton(new QPushButton(texts::kGuaranteeEditCaption, this))
@@ -69,9 +69,9 @@ void GuaranteeLetterList::addLetter()
     }
     // The list has no rights test of its own, so its one write passes the test that guards changes.
     const ui::RightsOutcome rights =
-        m_context.rightsTest ? m_context.rightsTest(ui::RightsRequest{}) : ui::RightsOutcome::RefusedSilently;
+        m_context.rightsTest ? m_context.rights(ui::RightsRequest{}) : ui::RightsOutcome::RefusedSilently;
     if (rights != ui::RightsOutcome::Allowed) {
-        if (rights == ui::RightsOutcome::Refused)
+        if (rights == ui::RightsOutcome::RefusedNotice)
             ui::showAccessRestricted(m_context.registry, this);
         m_editGrid->hide();
         return;

@@ -2,7 +2,7 @@
 // confirmation code and opens an edit grid on a new letter, stored when the user leaves its row.
 #pragma once
 
-#include "ui/form_context.h"
+#include "ui/window_context.h"
 #include "ui/pick_list_dialog.h"
 
 class QPushButton;
@@ -12,7 +12,7 @@ namespace vartash::basedata {
 class GuaranteeLetterList : public ui::PickListDialog {
     Q_OBJECT
 public:
-    GuaranteeLetterList(ui::FormContext context, DatabaseProvider databases, QWidget *parent = nullptr);
+    GuaranteeLetterList(ui::WindowContext context, DatabaseProvider databases, QWidget *parent = nullptr);
 
     // "ویرایش": the confirmation code, then a new row with the next code and number, its title to type.
     void addLetter();
@@ -24,7 +24,7 @@ protected:
 private:
     bool storeRow(db::RecordCursor &cursor);
 
-    ui::FormContext m_context;
+    ui::WindowContext m_context;
     ui::DataGrid *m_editGrid;
     QPushButton *m_editButton;
 };

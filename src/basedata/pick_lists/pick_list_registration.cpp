@@ -7,7 +7,7 @@
 
 namespace vartash::basedata {
 
-ui::PickListDialog *createPickList(const QString &name, const ui::FormContext &context,
+ui::PickListDialog *createPickList(const QString &name, const ui::WindowContext &context,
                                    const ui::PickListDialog::DatabaseProvider &databases)
 {
     const ui::PickListDefinition *definition = findPickList(name);
@@ -18,7 +18,7 @@ ui::PickListDialog *createPickList(const QString &name, const ui::FormContext &c
     return new ui::PickListDialog(*definition, pickModesOf(name), databases);
 }
 
-void registerPickLists(ui::WindowRegistry &registry, const ui::FormContext &context,
+void registerPickLists(ui::WindowRegistry &registry, const ui::WindowContext &context,
                        const ui::PickListDialog::DatabaseProvider &databases)
 {
     for (const ui::PickListDefinition &list : pickListDefinitions()) {

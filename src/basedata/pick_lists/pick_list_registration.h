@@ -1,7 +1,7 @@
 // Puts the pick lists into the window registry, so any window asks them by name (ui::askPickList).
 #pragma once
 
-#include "ui/form_context.h"
+#include "ui/window_context.h"
 #include "ui/pick_list_dialog.h"
 
 namespace vartash::ui {
@@ -11,11 +11,11 @@ class WindowRegistry;
 namespace vartash::basedata {
 
 // Builds the list of a window name (nullptr for none); the caller owns it.
-ui::PickListDialog *createPickList(const QString &name, const ui::FormContext &context,
+ui::PickListDialog *createPickList(const QString &name, const ui::WindowContext &context,
                                    const ui::PickListDialog::DatabaseProvider &databases);
 
 // Registers every pick list; each is built on first use and kept for the run.
-void registerPickLists(ui::WindowRegistry &registry, const ui::FormContext &context,
+void registerPickLists(ui::WindowRegistry &registry, const ui::WindowContext &context,
                        const ui::PickListDialog::DatabaseProvider &databases);
 
 } // namespace vartash::basedata

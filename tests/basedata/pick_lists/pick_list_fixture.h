@@ -134,7 +134,7 @@ protected:
     QTemporaryDir dir;
     QString connectionName;
     QSqlDatabase database;
-    ui::FormContext context;
+    ui::WindowContext context;
     std::map<QString, std::unique_ptr<ui::PickListDialog>> lists;
 };
 

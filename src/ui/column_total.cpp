@@ -1,0 +1,53 @@
+#include "ui/column_total.h"
+
+#include "common/amount.h"
+#include "db/record_cursor.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+namespace vartash::ui {
+
+using db::RecordCursor;
+
+ColumnTotal::ColumnTotal(RecordCursor *cursor, const QString &column, QWidget *display, const QString &format,
+                         QObject *parent)
+    : QObject(parent ? parent : cursor), m_cursor(cursor), m_column(column), m_display(display), m_format(format)
+{
+    connect(cursor, &RecordCursor::rowsReloaded, this, &ColumnTotal::recompute);
+    connect(cursor, &RecordCursor::posted, this, &ColumnTotal::recompute);
+    connect(cursor, &RecordCursor::stateChanged, this, &ColumnTotal::recompute);
+    connect(cursor, &RecordCursor::currentChanged, this, &ColumnTotal::recompute);
+    connect(cursor, &RecordCursor::fieldChanged, this, [this](const QString &field) {
+        if (field == m_column)
+            recompute();
+    });
+    recompute();
+}
+
+void ColumnTotal::recompute()
+{
+    qint64 total = 0;
+    if (m_cursor && m_cursor->isOpen() && m_cursor->hasField(m_column)) {
+        const int current = m_cursor->position();
+        const bool editing = m_cursor->state() == RecordCursor::State::Edit;
+        for (int row = 0; row < m_cursor->rowCount(); ++row) {
+            // The row being edited counts with the values typed so far.
+            total += editing && row == current ? m_cursor->amount(m_column)
+                                               : amountFromVariant(m_cursor->valueAt(row, m_column));
+        }
+        if (m_cursor->state() == RecordCursor::State::Insert)
+            total += m_cursor->amount(m_column);
+    }
+    const bool differs = total != m_value;
+    m_value = total;
+    const QString shown = formatAmount(total, m_format);
+    if (auto *edit = qobject_cast<QLineEdit *>(m_display.data()))
+        edit->setText(shown);
+    else if (auto *label = qobject_cast<QLabel *>(m_display.data()))
+        label->setText(shown);
+    if (differs)
+        emit changed(total);
+}
+
+} // namespace vartash::ui

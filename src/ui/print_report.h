@@ -1,0 +1,37 @@
+// The Print command of the data windows: a template, the window's data, and what every printout of the office
+// carries (the organisation record's columns and the date of the day as parameters), handed to the preview.
+#pragma once
+
+#include "report/report_data.h"
+#include "ui/window_context.h"
+
+#include <QString>
+
+#include <functional>
+
+class QAbstractItemModel;
+class QWidget;
+
+namespace vartash::db {
+class RecordCursor;
+}
+
+namespace vartash::report {
+class ReportTemplate;
+}
+
+namespace vartash::ui {
+
+// Shows the laid-out report; the default (and an empty presenter) is the modal preview. Tests replace it.
+using ReportPresenter = std::function<void(const report::ReportTemplate &, const report::ReportData &, QWidget *)>;
+void setReportPresenter(ReportPresenter presenter);
+
+// The current row of a cursor (its pending edit as typed), or all its rows, as a dataset.
+report::ReportDataset datasetOfCursor(const db::RecordCursor &cursor, bool currentRowOnly);
+
+// Loads the template, adds the organisation record `masolin` (its columns become parameters) and the date of the
+// day (parameter "date") to `data`, shows the please-wait notice and the preview. A template that cannot be read
+// or an organisation record that cannot be read gives a Persian message; returns false then.
+bool printReport(QWidget *parent, const WindowContext &context, const QString &templatePath, report::ReportData data);
+
+} // namespace vartash::ui
