@@ -26,7 +26,7 @@ protected:
     void registerSourceList()
     {
         registry.registerWindow(QStringLiteral("TForm10"), [this](ui::WindowRegistry &) -> QWidget * {
-            return basedata::createPickList(QStringLiteral("TForm10"), ui::FormContext{},
+            return basedata::createPickList(QStringLiteral("TForm10"), ui::WindowContext{},
                                             [this](db::DatabaseRole) { return db; });
         });
     }
