@@ -313,6 +313,7 @@ report::ReportDataset CountyAbsorptionRules::printRows(const QVector<CountyRow> 
         qint64 jam = 0;
     };
     QVector<Line> lines;
+    QHash<QStringList, qsizetype> lineOf;
     for (const CountyRow *r : ordered) {
         const size_t n = size_t(choice.chapterIndex - 1);
         Line line;
@@ -325,9 +326,9 @@ report::ReportDataset CountyAbsorptionRules::printRows(const QVector<CountyRow> 
         line.jam = r->jamPardakht;
         // The representatives print one line per county (per source and county when split by source).
         const bool bySource = choice.family == CountyTemplateFamily::RepresentativesBySource;
-        if (perCounty && !lines.isEmpty() && lines.back().keys[4] == line.keys[4]
-            && (!bySource || lines.back().keys[5] == line.keys[5])) {
-            Line &last = lines.back();
+        const QStringList key = {r->shahrstan, bySource ? r->cod_manb : QString()};
+        if (perCounty && lineOf.contains(key)) {
+            Line &last = lines[lineOf.value(key)];
             last.atbar += line.atbar;
             last.takhsis += line.takhsis;
             last.daryafti += line.daryafti;
@@ -338,6 +339,7 @@ report::ReportDataset CountyAbsorptionRules::printRows(const QVector<CountyRow> 
             last.jam += line.jam;
             continue;
         }
+        lineOf.insert(key, lines.size());
         lines.append(line);
     }
     for (const Line &l : lines) {
