@@ -17,6 +17,7 @@
 #include "frame/single_instance.h"
 #include "frame/startup_window.h"
 #include "reports/absorption/absorption_reports.h"
+#include "reports/counties_years/counties_years_reports.h"
 #include "ui/app_style.h"
 #include "ui/window_registry.h"
 
@@ -149,6 +150,7 @@ int main(int argc, char *argv[])
         return session.databases ? session.databases->database(role) : QSqlDatabase();
     });
     reports::registerAbsorptionReports(registry, {[&session] { return session.databases ? session.databases->perYear() : QSqlDatabase(); }, &registry, {}});
+    reports::registerCountiesYearsReports(registry, {[&session] { return session.databases ? session.databases->perYear() : QSqlDatabase(); }, &registry, {}}, reports::countyYearDatabases([&session] { return static_cast<const db::InstallationSettings *>(session.settings.get()); }, [&session] { return session.databases ? session.databases->perYear() : QSqlDatabase(); }, [&session](const QString &year) { return session.databases ? session.databases->earlierYear(year) : QSqlDatabase(); }));
     covers::registerCoverWindows(registry, {frame::makeFormContext(session), [&session] { return session.databases ? session.databases->perYear() : QSqlDatabase(); }, [&session] { return session.databases ? session.databases->contracts() : QSqlDatabase(); }, [&session] { return session.fiscalYear(); }, [&session] { return session.userName(); }, &systemClock(), [&session](const QString &key) { return session.settings ? session.settings->stringList(key) : QStringList(); }, {}});
     credits::registerCreditWindows(registry, {frame::makeFormContext(session), [&session] { return session.databases ? session.databases->perYear() : QSqlDatabase(); }});
     basedata::definitions::registerDefinitionWindows(registry, {{frame::makeFormContext(session), [&session] { return session.databases ? session.databases->perYear() : QSqlDatabase(); }}, [&session] { return session.isAdministrator(); }, session.settings});
