@@ -4,7 +4,9 @@
 #include "reports/counties_years/county_absorption_window.h"
 #include "reports/counties_years/county_texts.h"
 #include "reports/counties_years/payment_detail_window.h"
+#include "ui/pick_list_dialog.h"
 #include "ui/report_window_texts.h"
+#include "ui/window_registry.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -230,4 +232,30 @@ TEST_F(CountiesWindows, PaymentDetailPrintsTheCriteriaAndAnUnknownProjectEmpties
     EXPECT_EQ(printedOrganisation("t"), QStringLiteral("110100"));
     EXPECT_EQ(printedOrganisation("atbar"), QString());
     EXPECT_EQ(printedOrganisation("shahrstan"), QString());
+}
+
+TEST_F(CountiesWindows, TheCountyPickListWritesTheCountyIntoItsBox)
+{
+    QSqlQuery query(db);
+    ASSERT_TRUE(query.exec(db::createTableSql(*db::findTable(QStringLiteral("shahr")), db::Dialect::Sqlite)));
+    insert("shahr", {{"Cod", 1}, {"Shahr", "شهر الف"}});
+    ui::PickListDefinition list;
+    list.name = QStringLiteral("TForm11");
+    list.table = QStringLiteral("shahr");
+    list.codeColumn = QStringLiteral("Cod");
+    list.titleColumn = QStringLiteral("Shahr");
+    list.columns = {{QStringLiteral("Shahr"), QStringLiteral("Shahr")}};
+    const ui::PickMode mode{QStringLiteral("TForm11.Button10"), QStringLiteral("TForm71"),
+                            {ui::pick::always({ui::pick::toControl(QStringLiteral("Edit2"), ui::pick::title())})}};
+    ui::WindowRegistry registry;
+    registry.registerWindow(list.name, [this, list, mode](ui::WindowRegistry &) -> QWidget * {
+        return new ui::PickListDialog(list, {mode}, [this](db::DatabaseRole) { return db; });
+    });
+    context.registry = &registry;
+    CountyAbsorptionWindow window(context, years);
+    window.show();
+    click(window, "CheckBox3");
+    ui::testing::whenModalShown([](QWidget *modal) { QTest::keyClick(modal, Qt::Key_Return); });
+    click(window, "BitBtn2");
+    EXPECT_EQ(window.findChild<QLineEdit *>("Edit2")->text(), QStringLiteral("شهر الف"));
 }
