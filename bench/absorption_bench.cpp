@@ -4,6 +4,7 @@
 #include "absorption/absorption.h"
 #include "absorption/balance_sums.h"
 #include "generated_file.h"
+#include "reports/counties_years/county_absorption_rules.h"
 #include "year_generator.h"
 
 #include <QCoreApplication>
@@ -151,6 +152,24 @@ void BM_CreditRowPaid(benchmark::State &state)
     }
 }
 
+// The absorption by county without county or source: every project credit row, its payments and the write-back.
+void BM_CountyAbsorptionAllRows(benchmark::State &state)
+{
+    const QSqlDatabase db = yearDatabase();
+    const reports::CountyChoices choices;
+    qsizetype rows = 0;
+    for (auto _ : state) {
+        QString error;
+        const auto result = reports::CountyAbsorptionRules::run(db, choices, {}, &error);
+        if (!result)
+            state.SkipWithError(qPrintable(error));
+        else
+            rows = result->size();
+    }
+    state.counters["rows"] = double(rows);
+    reportPeakMemory(state);
+}
+
 } // namespace
 
 BENCHMARK(BM_BareSqlGroupBy)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -158,6 +177,7 @@ BENCHMARK(BM_EngineWholeYear)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_EngineWholeYearReportForm)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_BalancePanel)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CreditRowPaid)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CountyAbsorptionAllRows)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char **argv)
 {

@@ -20,6 +20,7 @@
 #include "reports/chapters/chapter_reports.h"
 #include "reports/counties/county_reports.h"
 #include "reports/projects/project_reports.h"
+#include "reports/counties_years/counties_years_reports.h"
 #include "ui/app_style.h"
 #include "ui/window_registry.h"
 
@@ -177,6 +178,14 @@ int main(int argc, char *argv[])
     credits::registerCreditWindows(registry, {window});
     basedata::definitions::registerDefinitionWindows(
         registry, {{window}, [&session] { return session.isAdministrator(); }, session.settings});
+    reports::registerCountiesYearsReports(
+        registry, {perYear, &registry, {}},
+        reports::countyYearDatabases(
+            [&session] { return static_cast<const db::InstallationSettings *>(session.settings.get()); }, perYear,
+            [window](const QString &year) {
+                db::Connections *databases = window.databases();
+                return databases ? databases->earlierYear(year) : QSqlDatabase();
+            }));
 
     frame::StartupWindow startup(session, systemClock());
     QObject::connect(&startup, &frame::StartupWindow::exitRequested, &app, [] { QApplication::quit(); });

@@ -1,0 +1,162 @@
+#include "reports/counties_years/chapter_representative_rules.h"
+
+#include "absorption/absorption.h"
+#include "common/amount.h"
+#include "reports/absorption/line_figures.h"
+#include "reports/counties_years/county_absorption_rules.h"
+#include "reports/counties_years/county_texts.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <memory>
+
+namespace vartash::reports {
+
+namespace {
+
+using namespace county_texts;
+
+// Each criterion with a code narrows by its column; the columns differ between credit rows and lines.
+db::Condition narrowed(const ChapterCriteria &c, const QString &source, const QString &plan, const QString &project,
+                       const QString &county)
+{
+    db::Condition where;
+    const QList<QPair<QString, QString>> parts = {
+        {source, c.sourceCode}, {plan, c.plan}, {project, c.project}, {county, c.county}};
+    for (const auto &[column, value] : parts)
+        if (!value.isEmpty())
+            where &= db::Condition::equals(column, value);
+    return where;
+}
+
+std::optional<QVector<ChapterFigures>> readChapters(const QSqlDatabase &db, QString *error)
+{
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!query.exec(QStringLiteral("SELECT ID, Cod, Fasl, atbar, takhsis, daryafti FROM Fosol ORDER BY Cod, ID"))) {
+        if (error)
+            *error = query.lastError().text();
+        return std::nullopt;
+    }
+    QVector<ChapterFigures> chapters;
+    while (query.next()) {
+        ChapterFigures c;
+        c.id = query.value(0).toLongLong();
+        c.cod = query.value(1).isNull() ? QString() : query.value(1).toString();
+        c.fasl = query.value(2).toString();
+        c.atbar = amountFromVariant(query.value(3));
+        c.takhsis = amountFromVariant(query.value(4));
+        c.daryafti = amountFromVariant(query.value(5));
+        chapters.append(c);
+    }
+    return chapters;
+}
+
+} // namespace
+
+db::Condition ChapterRepresentativeRules::creditRows(const ChapterCriteria &criteria)
+{
+    return narrowed(criteria, QStringLiteral("cod_manb"), QStringLiteral("barname"), QStringLiteral("proje"),
+                    QStringLiteral("shahrstan"));
+}
+
+db::Condition ChapterRepresentativeRules::lines(const ChapterCriteria &criteria)
+{
+    return narrowed(criteria, QStringLiteral("manb"), QStringLiteral("barname"), QStringLiteral("proje"),
+                    QStringLiteral("giranda"));
+}
+
+QString ChapterRepresentativeRules::subtitle(const ChapterCriteria &criteria)
+{
+    QString out;
+    bool any = false;
+    auto add = [&](const QString &code, const QString &first, const QString &after, const QString &shown) {
+        if (code.isEmpty())
+            return;
+        out += (any ? after : first) + shown;
+        any = true;
+    };
+    add(criteria.sourceCode, kSubSource, kSubSource, criteria.sourceTitle);
+    add(criteria.plan, kSubPlan, kSubAndPlan, criteria.plan);
+    add(criteria.project, kSubProject, kSubAndProject, criteria.project);
+    add(criteria.county, kSubCounty, kSubAndCounty, criteria.county);
+    return out;
+}
+
+std::optional<QVector<ChapterFigures>> ChapterRepresentativeRules::run(const QSqlDatabase &db,
+                                                                       const ChapterCriteria &criteria, QString *error)
+{
+    auto chapters = readChapters(db, error);
+    if (!chapters)
+        return std::nullopt;
+
+    // Payments and credit are read in one snapshot, which ends before the figures are written.
+    auto snapshot = std::make_unique<absorption::ReadSnapshot>(db);
+    if (!snapshot->ok()) {
+        if (error)
+            *error = snapshot->error();
+        return std::nullopt;
+    }
+    absorption::AbsorptionRequest paid;
+    paid.keyColumns = {QStringLiteral("riz_fasl")};
+    paid.lines = lines(criteria);
+    paid.measures = {absorption::Measure::paid(PaidVariant::A | PaidVariant::B)};
+    const absorption::AbsorptionResult payments = absorption::computeAbsorption(db, paid);
+
+    absorption::AbsorptionRequest credit;
+    credit.lines = db::Condition::in(QStringLiteral("ID"), {});
+    QStringList amounts;
+    for (const char *prefix : {"atbar", "takhsis", "daryafti"})
+        for (int n = 1; n <= 10; ++n)
+            amounts << QString::fromLatin1(prefix) + QString::number(n);
+    credit.credit = absorption::CreditRequest{QStringLiteral("atbar_ablagi"), {}, creditRows(criteria), amounts};
+    const absorption::AbsorptionResult credits = absorption::computeAbsorption(db, credit);
+    for (const auto *r : {&payments, &credits})
+        if (!r->ok()) {
+            if (error)
+                *error = r->error();
+            return std::nullopt;
+        }
+    snapshot.reset();
+    const std::vector<qint64> sums = credits.at(absorption::Key{}).credit;
+
+    QList<FigureWrite> writes;
+    for (ChapterFigures &c : *chapters) {
+        QList<QPair<QString, QVariant>> values;
+        const int n = CountyAbsorptionRules::chapterIndex(c.cod);
+        if (n > 0 && sums.size() == 30) {
+            c.creditComputed = true;
+            c.atbar = sums[size_t(n - 1)];
+            c.takhsis = sums[size_t(10 + n - 1)];
+            c.daryafti = sums[size_t(20 + n - 1)];
+            values = {{QStringLiteral("atbar"), plainAmount(c.atbar)},
+                      {QStringLiteral("takhsis"), plainAmount(c.takhsis)},
+                      {QStringLiteral("daryafti"), plainAmount(c.daryafti)}};
+        }
+        c.paid = payments.at(absorption::Key{c.cod}).measures.value(0).paid();
+        values << QPair<QString, QVariant>{QStringLiteral("t_p"), plainAmount(c.paid.t_p)}
+               << QPair<QString, QVariant>{QStringLiteral("p_p"), plainAmount(c.paid.p_p)}
+               << QPair<QString, QVariant>{QStringLiteral("a_h"), plainAmount(c.paid.a_h)}
+               << QPair<QString, QVariant>{QStringLiteral("h_g"), plainAmount(c.paid.h_g)}
+               << QPair<QString, QVariant>{QStringLiteral("jam_pardakht"), plainAmount(c.paid.jam_pardakht())};
+        writes.append({c.id, values});
+    }
+    if (!writeFigures(db, QStringLiteral("Fosol"), writes, error))
+        return std::nullopt;
+    return chapters;
+}
+
+report::ReportDataset ChapterRepresentativeRules::printRows(const QVector<ChapterFigures> &chapters)
+{
+    report::ReportDataset rows({QStringLiteral("cod"), QStringLiteral("Fasl"), QStringLiteral("atbar"),
+                                QStringLiteral("takhsis"), QStringLiteral("daryafti"), QStringLiteral("t_p"),
+                                QStringLiteral("p_p"), QStringLiteral("a_h"), QStringLiteral("h_g"),
+                                QStringLiteral("jam_pardakht"), QStringLiteral("mande")});
+    for (const ChapterFigures &c : chapters)
+        rows.addRow(QVariantList{c.cod, c.fasl, c.atbar, c.takhsis, c.daryafti, c.paid.t_p, c.paid.p_p, c.paid.a_h,
+                                 c.paid.h_g, c.paid.jam_pardakht(), c.daryafti - c.paid.jam_pardakht()});
+    return rows;
+}
+
+} // namespace vartash::reports

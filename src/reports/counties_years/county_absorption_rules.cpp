@@ -1,0 +1,387 @@
+#include "reports/counties_years/county_absorption_rules.h"
+
+#include "absorption/absorption.h"
+#include "common/amount.h"
+#include "db/dialect.h"
+#include "db/settings.h"
+#include "reports/absorption/line_figures.h"
+#include "reports/counties_years/county_texts.h"
+
+#include <QHash>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace vartash::reports {
+
+namespace {
+
+using namespace county_texts;
+
+const QStringList kChapterCodes = {QStringLiteral("10100"), QStringLiteral("10200"), QStringLiteral("10300"),
+                                   QStringLiteral("20100"), QStringLiteral("30100"), QStringLiteral("40100"),
+                                   QStringLiteral("50100"), QStringLiteral("60100"), QStringLiteral("70100"),
+                                   QStringLiteral("70200")};
+
+QString text(const QSqlQuery &query, int column)
+{
+    return query.value(column).isNull() ? QString() : query.value(column).toString();
+}
+
+// The place of execution of every project, from its first row in the project list.
+std::optional<QHash<QString, QString>> placesOfProjects(const QSqlDatabase &db, QString *error)
+{
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!query.exec(QStringLiteral("SELECT cod_proje, shahrstan FROM list_proje ORDER BY ID"))) {
+        if (error)
+            *error = query.lastError().text();
+        return std::nullopt;
+    }
+    QHash<QString, QString> places;
+    while (query.next())
+        if (!query.value(0).isNull() && !places.contains(query.value(0).toString()))
+            places.insert(query.value(0).toString(), text(query, 1));
+    return places;
+}
+
+std::optional<QVector<CountyRow>> readMaster(const QSqlDatabase &db, const db::Condition &where,
+                                             const QStringList &order, QString *error)
+{
+    const db::Dialect dialect = db::dialectOf(db);
+    QStringList columns = {QStringLiteral("ID"), QStringLiteral("barname"), QStringLiteral("onvan_barname"),
+                           QStringLiteral("proje"), QStringLiteral("onvan_proje"), QStringLiteral("shahrstan"),
+                           QStringLiteral("cod_manb"), QStringLiteral("onvan_manb"), QStringLiteral("jam_atabr"),
+                           QStringLiteral("jam_tajhsis"), QStringLiteral("jam_daryafti")};
+    for (const char *prefix : {"atbar", "takhsis", "daryafti"})
+        for (int n = 1; n <= 10; ++n)
+            columns << QString::fromLatin1(prefix) + QString::number(n);
+    QStringList quoted;
+    for (const QString &c : columns)
+        quoted << db::quoteIdentifier(dialect, c);
+    QStringList orderBy;
+    for (const QString &c : order)
+        orderBy << db::quoteIdentifier(dialect, c);
+    orderBy << QStringLiteral("ID");
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    query.prepare(QStringLiteral("SELECT %1 FROM atbar_ablagi%2 ORDER BY %3")
+                      .arg(quoted.join(QLatin1Char(',')), where.whereClause(dialect), orderBy.join(QLatin1Char(','))));
+    where.bind(query);
+    if (!query.exec()) {
+        if (error)
+            *error = query.lastError().text();
+        return std::nullopt;
+    }
+    QVector<CountyRow> rows;
+    while (query.next()) {
+        CountyRow r;
+        r.id = query.value(0).toLongLong();
+        r.barname = text(query, 1);
+        r.onvan_barname = text(query, 2);
+        r.proje = text(query, 3);
+        r.onvan_proje = text(query, 4);
+        r.shahrstan = text(query, 5);
+        r.cod_manb = text(query, 6);
+        r.onvan_manb = text(query, 7);
+        r.jam_atabr = amountFromVariant(query.value(8));
+        r.jam_tajhsis = amountFromVariant(query.value(9));
+        r.jam_daryafti = amountFromVariant(query.value(10));
+        for (int n = 0; n < 10; ++n) {
+            r.atbar[size_t(n)] = amountFromVariant(query.value(11 + n));
+            r.takhsis[size_t(n)] = amountFromVariant(query.value(21 + n));
+            r.daryafti[size_t(n)] = amountFromVariant(query.value(31 + n));
+        }
+        rows.append(r);
+    }
+    return rows;
+}
+
+QString basisWord(RemainderBasis basis)
+{
+    switch (basis) {
+    case RemainderBasis::Credit:
+        return kCredit;
+    case RemainderBasis::Allocation:
+        return kAllocation;
+    case RemainderBasis::Received:
+        break;
+    }
+    return kReceived;
+}
+
+int basisOffset(RemainderBasis basis)
+{
+    switch (basis) {
+    case RemainderBasis::Credit:
+        return 1;
+    case RemainderBasis::Allocation:
+        return 2;
+    case RemainderBasis::Received:
+        break;
+    }
+    return 0;
+}
+
+// The first member of each chapter's six (received, credit, allocation by counties; each followed by its
+// single-county twin), and whether the chapter's members print the sub-number.
+struct ChapterMembers {
+    QString chapter;
+    int first;
+    bool subNumber;
+};
+const ChapterMembers kChapterMembers[] = {
+    {QStringLiteral("10200"), 7, true},   {QStringLiteral("10300"), 13, true}, {QStringLiteral("20100"), 19, true},
+    {QStringLiteral("70100"), 31, true},  {QStringLiteral("70200"), 37, true}, {QStringLiteral("30100"), 46, false},
+    {QStringLiteral("60100"), 52, false},
+};
+
+constexpr int kFlatProjects = 45;
+
+} // namespace
+
+std::optional<QString> CountyChoices::lineChapter() const
+{
+    if (mode == CountyMode::ByProject && chapterTicked)
+        return chapter;
+    return std::nullopt;
+}
+
+int CountyAbsorptionRules::chapterIndex(const QString &chapter)
+{
+    return int(kChapterCodes.indexOf(chapter)) + 1;
+}
+
+db::Condition CountyAbsorptionRules::masterCondition(const CountyChoices &choices)
+{
+    if (choices.mode == CountyMode::Representatives)
+        return {};
+    db::Condition where;
+    if (choices.sourceChosen())
+        where &= db::Condition::equals(QStringLiteral("cod_manb"), choices.sourceCode);
+    if (choices.countyChosen())
+        where &= db::Condition::equals(QStringLiteral("shahrstan"), choices.county);
+    return where;
+}
+
+QStringList CountyAbsorptionRules::masterOrder(const CountyChoices &choices)
+{
+    if (choices.mode == CountyMode::Representatives)
+        return choices.representativesBySource ? QStringList{QStringLiteral("cod_manb"), QStringLiteral("shahrstan")}
+                                               : QStringList{QStringLiteral("shahrstan")};
+    if (choices.countyChosen() || choices.sourceChosen())
+        return {QStringLiteral("cod_manb"), QStringLiteral("barname"), QStringLiteral("proje")};
+    return {QStringLiteral("cod_manb"), QStringLiteral("shahrstan"), QStringLiteral("proje")};
+}
+
+std::optional<QVector<CountyRow>> CountyAbsorptionRules::run(const QSqlDatabase &db, const CountyChoices &choices,
+                                                            const ui::ReportProgress &progress, QString *error)
+{
+    auto rows = readMaster(db, masterCondition(choices), masterOrder(choices), error);
+    if (!rows)
+        return std::nullopt;
+    const auto places = placesOfProjects(db, error);
+    if (!places)
+        return std::nullopt;
+
+    absorption::AbsorptionRequest request;
+    request.keyColumns = {QStringLiteral("proje"), QStringLiteral("manb")};
+    // Lines link to their row by project and source only: the plan of a line does not matter here.
+    if (choices.mode != CountyMode::Representatives && choices.sourceChosen())
+        request.lines &= db::Condition::equals(QStringLiteral("manb"), choices.sourceCode);
+    if (const auto chapter = choices.lineChapter())
+        request.lines &= db::Condition::equals(QStringLiteral("riz_fasl"), *chapter);
+    request.measures = {absorption::Measure::paid(PaidVariant::A | PaidVariant::B)};
+    if (choices.datesApply())
+        request.dateWindow = absorption::DateWindow{choices.dates.from, choices.dates.to};
+    const absorption::AbsorptionResult result = absorption::computeAbsorption(db, request);
+    if (!result.ok()) {
+        if (error)
+            *error = result.error();
+        return std::nullopt;
+    }
+
+    QList<FigureWrite> writes;
+    writes.reserve(rows->size());
+    for (qsizetype i = 0; i < rows->size(); ++i) {
+        CountyRow &row = (*rows)[i];
+        row.place = places->value(row.proje);
+        row.paid = result.at(absorption::Key{row.proje, row.cod_manb}).measures.value(0).paid();
+        row.jamPardakht = row.barname.isEmpty() ? 0 : row.paid.jam_pardakht();
+        writes.append({row.id,
+                       {{QStringLiteral("t_p"), plainAmount(row.paid.t_p)},
+                        {QStringLiteral("p_p"), plainAmount(row.paid.p_p)},
+                        {QStringLiteral("a_h"), plainAmount(row.paid.a_h)},
+                        {QStringLiteral("h_g"), plainAmount(row.paid.h_g)},
+                        {QStringLiteral("jam_pardakht"), plainAmount(row.jamPardakht)}}});
+        if (progress)
+            progress(i + 1, rows->size());
+    }
+    if (!writeFigures(db, QStringLiteral("atbar_ablagi"), writes, error))
+        return std::nullopt;
+    return rows;
+}
+
+std::optional<CountyTemplateChoice> CountyAbsorptionRules::chooseTemplate(const CountyChoices &choices)
+{
+    CountyTemplateChoice choice;
+    choice.basis = choices.basis;
+    if (choices.mode == CountyMode::Representatives) {
+        choice.family = choices.representativesBySource ? CountyTemplateFamily::RepresentativesBySource
+                                                        : CountyTemplateFamily::Representatives;
+        choice.member = choices.representativesBySource ? 43 : 44;
+        choice.basis = RemainderBasis::Credit;
+        choice.showsSubNumber = true;
+        choice.exportable = true;
+        choice.title = choices.representativesBySource ? kTitleRepresentativesBySource : kTitleRepresentativesAll;
+        return choice;
+    }
+    if (choices.mode == CountyMode::Ungrouped) {
+        choice.family = choices.spreadsheet ? CountyTemplateFamily::FlatUngrouped : CountyTemplateFamily::Ungrouped;
+        choice.member = choices.spreadsheet ? 59 : 58;
+        choice.showsSubNumber = !choices.spreadsheet;
+        choice.exportable = choices.spreadsheet;
+        choice.title = kTitleByCounties;
+        return choice;
+    }
+
+    const bool county = choices.countyChosen();
+    bool flat = choices.spreadsheet && choices.basis == RemainderBasis::Credit;
+    QString chapterText = kAllChapters;
+    int first = 1;
+    bool subNumber = true;
+    if (choices.chapterTicked) {
+        const auto it = std::find_if(std::begin(kChapterMembers), std::end(kChapterMembers),
+                                     [&](const ChapterMembers &m) { return m.chapter == choices.chapter; });
+        if (it == std::end(kChapterMembers))
+            return std::nullopt;
+        if (flat && it->chapter != QStringLiteral("10200"))
+            flat = false;
+        first = it->first;
+        subNumber = it->subNumber;
+        chapterText = choices.chapter;
+        choice.chapterIndex = chapterIndex(choices.chapter);
+    }
+    if (flat) {
+        choice.family = CountyTemplateFamily::FlatProjects;
+        choice.member = kFlatProjects;
+        choice.basis = RemainderBasis::Credit;
+        choice.exportable = true;
+        choice.title = kTitleByCounties;
+        return choice;
+    }
+    choice.family = county ? CountyTemplateFamily::SingleCounty : CountyTemplateFamily::ByCounties;
+    choice.member = first + 2 * basisOffset(choices.basis) + (county ? 1 : 0);
+    choice.showsSubNumber = subNumber && choice.member != 5;
+    choice.exportable = choice.member <= 12;
+    if (county) {
+        choice.title = kTitleInCounty + choices.county;
+        if (choices.chapterTicked)
+            choice.title += kTitleInChapter + chapterText;
+    } else {
+        const bool withoutChapter = choice.member == 3 || choice.member == 5;
+        choice.title = withoutChapter ? kTitleByCounties : kTitleByCountiesInChapter + chapterText;
+    }
+    return choice;
+}
+
+report::ReportDataset CountyAbsorptionRules::printRows(const QVector<CountyRow> &rows,
+                                                       const CountyTemplateChoice &choice)
+{
+    const QStringList columns = {QStringLiteral("barname"), QStringLiteral("onvan_barname"), QStringLiteral("proje"),
+                                 QStringLiteral("onvan_proje"), QStringLiteral("shahrstan"), QStringLiteral("cod_manb"),
+                                 QStringLiteral("onvan_manb"), QStringLiteral("place"), QStringLiteral("atbar"),
+                                 QStringLiteral("takhsis"), QStringLiteral("daryafti"), QStringLiteral("t_p"),
+                                 QStringLiteral("p_p"), QStringLiteral("a_h"), QStringLiteral("h_g"),
+                                 QStringLiteral("jam_pardakht"), QStringLiteral("mande"),
+                                 QStringLiteral("mande_atbar"), QStringLiteral("mande_takhsis"),
+                                 QStringLiteral("mande_daryafti")};
+    report::ReportDataset out(columns);
+    const bool perCounty = choice.family == CountyTemplateFamily::Representatives
+        || choice.family == CountyTemplateFamily::RepresentativesBySource;
+    QVector<const CountyRow *> ordered;
+    for (const CountyRow &r : rows)
+        ordered.append(&r);
+    if (choice.family == CountyTemplateFamily::Ungrouped || choice.family == CountyTemplateFamily::FlatUngrouped)
+        std::stable_sort(ordered.begin(), ordered.end(), [](const CountyRow *a, const CountyRow *b) {
+            return std::tie(a->barname, a->proje, a->cod_manb) < std::tie(b->barname, b->proje, b->cod_manb);
+        });
+
+    struct Line {
+        QVariantList keys;  // the eight text columns
+        qint64 atbar = 0, takhsis = 0, daryafti = 0;
+        PaidAmounts paid;
+        qint64 jam = 0;
+    };
+    QVector<Line> lines;
+    QHash<QStringList, qsizetype> lineOf;
+    for (const CountyRow *r : ordered) {
+        const size_t n = size_t(choice.chapterIndex - 1);
+        Line line;
+        line.keys = {r->barname, r->onvan_barname, r->proje, r->onvan_proje, r->shahrstan, r->cod_manb,
+                     r->onvan_manb, r->place};
+        line.atbar = choice.chapterIndex ? r->atbar[n] : r->jam_atabr;
+        line.takhsis = choice.chapterIndex ? r->takhsis[n] : r->jam_tajhsis;
+        line.daryafti = choice.chapterIndex ? r->daryafti[n] : r->jam_daryafti;
+        line.paid = r->paid;
+        line.jam = r->jamPardakht;
+        // The representatives print one line per county (per source and county when split by source).
+        const bool bySource = choice.family == CountyTemplateFamily::RepresentativesBySource;
+        const QStringList key = {r->shahrstan, bySource ? r->cod_manb : QString()};
+        if (perCounty && lineOf.contains(key)) {
+            Line &last = lines[lineOf.value(key)];
+            last.atbar += line.atbar;
+            last.takhsis += line.takhsis;
+            last.daryafti += line.daryafti;
+            last.paid.t_p += line.paid.t_p;
+            last.paid.p_p += line.paid.p_p;
+            last.paid.a_h += line.paid.a_h;
+            last.paid.h_g += line.paid.h_g;
+            last.jam += line.jam;
+            continue;
+        }
+        lineOf.insert(key, lines.size());
+        lines.append(line);
+    }
+    for (const Line &l : lines) {
+        const qint64 base = choice.basis == RemainderBasis::Credit       ? l.atbar
+                            : choice.basis == RemainderBasis::Allocation ? l.takhsis
+                                                                         : l.daryafti;
+        QVariantList values = l.keys;
+        values << l.atbar << l.takhsis << l.daryafti << l.paid.t_p << l.paid.p_p << l.paid.a_h << l.paid.h_g << l.jam
+               << base - l.jam << l.atbar - l.jam << l.takhsis - l.jam << l.daryafti - l.jam;
+        out.addRow(values);
+    }
+    return out;
+}
+
+QVariantMap CountyAbsorptionRules::parameters(const CountyChoices &choices, const CountyTemplateChoice &choice)
+{
+    QVariantMap p;
+    p.insert(QStringLiteral("title"), choice.title);
+    p.insert(QStringLiteral("basis"), basisWord(choice.basis));
+    p.insert(QStringLiteral("subNumber"), choice.showsSubNumber ? QStringLiteral("1") : QString());
+    if (choices.mode == CountyMode::Representatives)
+        return p;
+    // The century goes before the typed two-digit dates whether or not the date box is on.
+    p.insert(QStringLiteral("t"), QStringLiteral("13") + choices.dates.from);
+    p.insert(QStringLiteral("t2"), QStringLiteral("13") + choices.dates.to);
+    p.insert(QStringLiteral("t3"), choices.chapterTicked ? choices.chapter : kAllChapters);
+    return p;
+}
+
+QStringList CountyAbsorptionRules::yearItems(const db::InstallationSettings &settings)
+{
+    return settings.stringList(QStringLiteral("Reports/county_years"),
+                               {QStringLiteral("93"), QStringLiteral("92"), QStringLiteral("91"), QStringLiteral("90"),
+                                QStringLiteral("89"), QStringLiteral("88"), QStringLiteral("87"), QStringLiteral("86"),
+                                QStringLiteral("85")});
+}
+
+QString CountyAbsorptionRules::earlierYearOf(const db::InstallationSettings &settings, const QString &year)
+{
+    const QStringList earlier = settings.stringList(QStringLiteral("Reports/county_earlier_years"),
+                                                    settings.earlierYears());
+    return earlier.contains(year) ? year : QString();
+}
+
+} // namespace vartash::reports

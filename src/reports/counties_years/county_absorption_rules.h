@@ -1,0 +1,103 @@
+// Absorption of the project credit rows county by county: which rows take part and in what order, the payments of
+// each row in the four categories, the template that prints a run, and the database a chosen year reads.
+#pragma once
+
+#include "common/paid_amount_rule.h"
+#include "db/condition.h"
+#include "report/report_data.h"
+#include "ui/report_window.h"
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+#include <array>
+#include <optional>
+
+namespace vartash::db {
+class InstallationSettings;
+}
+
+namespace vartash::reports {
+
+enum class CountyMode { ByProject, Ungrouped, Representatives };
+enum class RemainderBasis { Received, Credit, Allocation };
+
+// The choices of the window as the user left them.
+struct CountyChoices {
+    CountyMode mode = CountyMode::ByProject;
+    RemainderBasis basis = RemainderBasis::Received;
+    bool spreadsheet = false;  // "Excell"
+    bool chapterTicked = false;
+    QString chapter;
+    bool sourceTicked = false;
+    QString sourceCode;
+    bool countyTicked = false;
+    QString county;
+    ui::ReportDates dates;
+    bool representativesBySource = false;
+
+    bool countyChosen() const { return countyTicked && !county.isEmpty(); }
+    bool sourceChosen() const { return sourceTicked && !sourceCode.isEmpty(); }
+    // The chapter the lines must carry in `riz_fasl`; none outside the by-project mode.
+    std::optional<QString> lineChapter() const;
+    // Whether the date window limits the lines (by-project mode, date box on, both dates typed).
+    bool datesApply() const { return mode == CountyMode::ByProject && dates.inForce(); }
+};
+
+// One project credit row with what the run computed for it.
+struct CountyRow {
+    qint64 id = 0;
+    QString barname, onvan_barname, proje, onvan_proje, shahrstan, cod_manb, onvan_manb;
+    QString place;  // the project's place of execution (`list_proje.shahrstan`)
+    qint64 jam_atabr = 0, jam_tajhsis = 0, jam_daryafti = 0;
+    std::array<qint64, 10> atbar{}, takhsis{}, daryafti{};  // per chapter index 1..10
+    PaidAmounts paid;
+    qint64 jamPardakht = 0;  // 0 for a row without plan
+};
+
+// The families of templates; each prints the amount columns the choice names.
+enum class CountyTemplateFamily { ByCounties, SingleCounty, Representatives, RepresentativesBySource, Ungrouped,
+                                  FlatUngrouped, FlatProjects };
+
+struct CountyTemplateChoice {
+    CountyTemplateFamily family = CountyTemplateFamily::ByCounties;
+    int member = 0;            // the number users know the printout by (1 .. 59)
+    int chapterIndex = 0;      // 0: the totals; 1 .. 10: that chapter's columns
+    RemainderBasis basis = RemainderBasis::Received;
+    bool showsSubNumber = false;  // prints "7/1" beside the report number
+    bool exportable = false;      // the preview offers export
+    QString title;
+};
+
+class CountyAbsorptionRules {
+public:
+    // The master rows of the project modes: the condition and order of the choices.
+    static db::Condition masterCondition(const CountyChoices &choices);
+    static QStringList masterOrder(const CountyChoices &choices);
+
+    // Chapter index of a chapter code (10100 -> 1 ... 70200 -> 10); 0 for any other text.
+    static int chapterIndex(const QString &chapter);
+
+    // Computes the payments of every master row of the choices and writes `t_p`, `p_p`, `a_h`, `h_g` and
+    // `jam_pardakht` into them in one transaction; nullopt with the driver's message. Rows come in master order.
+    static std::optional<QVector<CountyRow>> run(const QSqlDatabase &db, const CountyChoices &choices,
+                                                 const ui::ReportProgress &progress, QString *error);
+
+    // The template of a run; nullopt when the choices print nothing (a chapter without template).
+    static std::optional<CountyTemplateChoice> chooseTemplate(const CountyChoices &choices);
+
+    // The rows the template prints: the member's amount columns as `atbar`, `takhsis`, `daryafti`, the remainder
+    // of the basis as `mande` and the three remainders as `mande_atbar`, `mande_takhsis`, `mande_daryafti`.
+    static report::ReportDataset printRows(const QVector<CountyRow> &rows, const CountyTemplateChoice &choice);
+
+    // The template parameters `t`, `t2`, `t3` of the project modes and the printed title.
+    static QVariantMap parameters(const CountyChoices &choices, const CountyTemplateChoice &choice);
+
+    // The year box: its items, and for each year the earlier-year database it reads ("" = the per-year database).
+    static QStringList yearItems(const db::InstallationSettings &settings);
+    static QString earlierYearOf(const db::InstallationSettings &settings, const QString &year);
+};
+
+} // namespace vartash::reports
