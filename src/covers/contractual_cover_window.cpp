@@ -2,9 +2,13 @@
 
 #include "common/amount.h"
 #include "covers/cover_texts.h"
+#include "covers/payment_order.h"
 #include "covers/previous_work.h"
 #include "covers/sliding_notice.h"
+#include "report/report_preview.h"
 #include "ui/amount_edit.h"
+#include "ui/message_box.h"
+#include "ui/report_window.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -18,6 +22,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShortcut>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -369,6 +375,7 @@ void ContractualCoverWindow::buildWindow()
     dp->addWidget(panelSave, row, 2);
     dp->addWidget(panelExit, row, 3);
     connect(panelSave, &QPushButton::clicked, this, [this] { run(Command::Save); });
+    connect(interBank, &QPushButton::clicked, this, [this] { printPaymentOrder(); });
     connect(panelExit, &QPushButton::clicked, m_deductionsPanel, &QWidget::hide);
     outer->addWidget(m_deductionsPanel);
 
@@ -496,6 +503,52 @@ void ContractualCoverWindow::buildEnterOrder()
     to(u"chek_khales"_s, u"t_chek_khales"_s);
     to(u"t_chek_khales"_s, {}, [this] { completeDate(u"t_chek_khales"_s, u"shaba"_s); });
     m_enter.insert(m_initialAmount, EnterAction{u"tarikh"_s, {}, {}});
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// The inter-bank payment order
+
+void ContractualCoverWindow::printPaymentOrder()
+{
+    // The net is recomputed first, so a stale figure never reaches the bank.
+    if (!m_sheets->isOpen() || !runSequence(sequences::deductions()))
+        return;
+    const QSqlRecord record = m_sheets->record();
+    QVariantMap cover;
+    for (int i = 0; i < record.count(); ++i)
+        cover.insert(record.fieldName(i), record.value(i));
+    const auto nonNull = [](const QString &text) { return text.isNull() ? u""_s : text; };
+    QVariantMap contract;
+    if (m_cover.contracts) {
+        const QSqlDatabase db = m_cover.contracts();
+        db::Select select{u"gharardadha"_s, {u"onvan_sharkat"_s, u"onvan_paymankar"_s},
+                          db::Condition::equals(u"proje"_s, nonNull(columnText(u"proje"_s)))
+                              && db::Condition::equals(u"garardad"_s, nonNull(columnText(u"garardad"_s)))
+                              && db::Condition::equals(u"k_g"_s, nonNull(columnText(u"k_g"_s))),
+                          {u"ID"_s}, 1};
+        QSqlQuery q(db);
+        QString error;
+        if (!select.exec(db, q, &error)) {
+            ui::showWarning(this, error);
+            return;
+        }
+        if (q.next())
+            contract = {{u"onvan_sharkat"_s, q.value(0)}, {u"onvan_paymankar"_s, q.value(1)}};
+    }
+    const auto setting = [this](const QString &key) {
+        return m_cover.settingList ? m_cover.settingList(key).value(0) : QString();
+    };
+    const std::optional<report::ReportData> data =
+        PaymentOrder::data(cover, contract, PaymentOrderIdentity::fromLookup(setting));
+    if (!data) {
+        ui::showWarning(this, PaymentOrder::emptyAmountMessage());
+        return;
+    }
+    const report::ReportTemplate reportTemplate = ui::loadReportTemplate(PaymentOrder::templatePath());
+    if (previewReport)
+        previewReport(reportTemplate, *data, this);
+    else
+        report::ReportPreview::preview(reportTemplate, *data, this);
 }
 
 } // namespace vartash::covers

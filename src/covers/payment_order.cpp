@@ -23,24 +23,29 @@ QString text(const QVariantMap &row, const QString &column)
 
 PaymentOrderIdentity PaymentOrderIdentity::fromSettings(const db::InstallationSettings &settings)
 {
-    auto value = [&settings](const char16_t *key) {
-        return settings.value(u"PaymentOrder/"_s + QString::fromUtf16(key)).toString();
-    };
+    return fromLookup([&settings](const QString &key) { return settings.value(key).toString(); },
+                      settings.homeDir());
+}
+
+PaymentOrderIdentity PaymentOrderIdentity::fromLookup(const std::function<QString(const QString &key)> &lookup,
+                                                      const QString &baseDir)
+{
+    auto value = [&lookup](const QString &key) { return lookup(u"PaymentOrder/"_s + key); };
     PaymentOrderIdentity id;
-    id.applicantName = value(u"applicant_name");
-    id.applicantMobile = value(u"applicant_mobile");
-    id.organisationName = value(u"organisation_name");
-    id.nationalId = value(u"national_id");
-    id.telephone = value(u"telephone");
-    id.postalCode = value(u"postal_code");
-    id.accountNumber = value(u"account_number");
-    id.formReference = value(u"form_reference");
+    id.applicantName = value(u"applicant_name"_s);
+    id.applicantMobile = value(u"applicant_mobile"_s);
+    id.organisationName = value(u"organisation_name"_s);
+    id.nationalId = value(u"national_id"_s);
+    id.telephone = value(u"telephone"_s);
+    id.postalCode = value(u"postal_code"_s);
+    id.accountNumber = value(u"account_number"_s);
+    id.formReference = value(u"form_reference"_s);
     for (int i = 1; i <= 13; ++i)
-        id.conditions << settings.value(u"PaymentOrder/condition_%1"_s.arg(i)).toString();
-    const QDir home(settings.homeDir());
+        id.conditions << value(u"condition_%1"_s.arg(i));
+    const QDir base(baseDir);
     for (int i = 1; i <= 3; ++i) {
-        const QString file = settings.value(u"PaymentOrder/picture_%1"_s.arg(i)).toString();
-        id.pictures << (file.isEmpty() ? QImage() : QImage(home.filePath(file)));
+        const QString file = value(u"picture_%1"_s.arg(i));
+        id.pictures << (file.isEmpty() ? QImage() : QImage(base.filePath(file)));
     }
     return id;
 }

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
+#include <functional>
 #include <optional>
 
 namespace vartash::db {
@@ -25,6 +26,9 @@ struct PaymentOrderIdentity {
 
     // Keys "PaymentOrder/..." of the installation; picture files are named relative to the installation folder.
     static PaymentOrderIdentity fromSettings(const db::InstallationSettings &settings);
+    // The same keys read through any lookup of settings; picture files are named relative to `baseDir`.
+    static PaymentOrderIdentity fromLookup(const std::function<QString(const QString &key)> &value,
+                                           const QString &baseDir = {});
 };
 
 class PaymentOrder {

@@ -1,4 +1,5 @@
 // The contractual cover window driven as a user would, headless, on a per-year and a contracts file.
+#include "common/amount_words.h"
 #include "covers/contractual_cover_window.h"
 #include "covers/cover_texts.h"
 #include "covers/previous_work.h"
@@ -419,4 +420,39 @@ TEST_F(CoverWindowTest, TheExpenseBrowserLocatesTheSheetAndSelectsTheOtherRemitt
     EXPECT_EQ(window->sheets()->identity().toLongLong(), id);
     EXPECT_EQ(window->expenseSelection().values(), (QVariantList{u"P1"_s, u"H-7"_s}));
     EXPECT_TRUE(window->expenseSelection().sql(db::Dialect::Sqlite).contains(u"?"_s));
+}
+
+TEST_F(CoverWindowTest, InterBankOrderPrintsTheRecomputedNetInWordsOrWarnsWhenEmpty)
+{
+    db::insertRow(contracts, u"gharardadha"_s,
+                  {{u"garardad"_s, u"G-1"_s}, {u"k_g"_s, u"2"_s}, {u"proje"_s, u"P1"_s},
+                   {u"onvan_sharkat"_s, u"other"_s}});
+    db::updateWhere(contracts, u"gharardadha"_s, {{u"onvan_sharkat"_s, u"co"_s}, {u"onvan_paymankar"_s, u"man"_s}},
+                    db::Condition::equals(u"k_g"_s, u"1"_s));
+    const qint64 id = sheet();
+    db::updateWhere(year, u"rokesh_peymani"_s,
+                    {{u"jam_kol_sorat_vazyat"_s, qint64(1300000)}, {u"5malyat"_s, qint64(50000)},
+                     {u"mablag_gabel_pardakht"_s, qint64(999)}},
+                    db::Condition::equals(u"ID"_s, id));
+    open();
+    QList<report::ReportData> printed;
+    window->previewReport = [&](const report::ReportTemplate &, const report::ReportData &d, QWidget *) {
+        printed << d;
+    };
+    w<QPushButton>(u"deductionsButton"_s)->click();
+    w<QPushButton>(u"interBankButton"_s)->click();
+    ASSERT_EQ(printed.size(), 1);
+    const qint64 net = 1250000;  // recomputed before printing: the stored 999 is stale
+    EXPECT_EQ(printed[0].parameter(u"words"_s).toString(), numberToPersianWords(net) + u"  ريال "_s);
+    EXPECT_EQ(printed[0].dataset(u"rows"_s)->value(0, u"mablag_gabel_pardakht"_s).toString(), QString::number(net));
+    EXPECT_EQ(printed[0].parameter(u"babat"_s).toString(), u"co man"_s);
+
+    db::updateWhere(year, u"rokesh_peymani"_s, {{u"jam_kol_sorat_vazyat"_s, qint64(0)}},
+                    db::Condition::equals(u"ID"_s, id));
+    window->sheets()->refresh();
+    QString message;
+    answerNext(&message);
+    w<QPushButton>(u"interBankButton"_s)->click();
+    EXPECT_EQ(message, u"مبلغ قایل پرداخت خالی می باشد"_s);
+    EXPECT_EQ(printed.size(), 1);
 }
