@@ -2,6 +2,7 @@
 // rows, the project's, the plan's and the contract's passes through the absorption engine. The year is generated
 // into the build folder on the first run (seeded, so every run measures the same data).
 #include "covers/cover_credit_status.h"
+#include "db/condition.h"
 #include "db/schema.h"
 #include "db/transaction.h"
 #include "generated_file.h"

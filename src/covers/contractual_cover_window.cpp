@@ -2,6 +2,7 @@
 
 #include "common/amount.h"
 #include "covers/cover_texts.h"
+#include "covers/contractual_cover_print_window.h"
 #include "covers/payment_order.h"
 #include "covers/previous_work.h"
 #include "covers/sliding_notice.h"
@@ -413,8 +414,13 @@ void ContractualCoverWindow::buildWindow()
     connect(refresh, &QPushButton::clicked, this, [this] { refreshCommand(); });
     connect(deductionsButton, &QPushButton::clicked, this, [this] { showDeductionsPanel(); });
     connect(print, &QPushButton::clicked, this, [this] {
-        if (runSequence(sequences::deductions()))
-            emit printRequested();
+        if (!runSequence(sequences::deductions()))
+            return;
+        emit printRequested();
+        ContractualCoverPrintWindow printWindow(m_cover.perYear, m_cover.contracts, this);
+        printWindow.previewReport = previewReport;
+        printWindow.setCover(columnText(u"havale"_s), columnText(u"tarikh"_s));
+        printWindow.exec();
     });
     connect(exit, &QPushButton::clicked, this, [this] { run(Command::Close); });
     // The keys of the pop-up menu's tool box.

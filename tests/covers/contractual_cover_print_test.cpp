@@ -1,9 +1,14 @@
 // The contractual cover print: finding the cover, the pair of templates, the printed figures and the four templates.
 #include "cover_fixture.h"
 #include "covers/contractual_cover_print.h"
+#include "covers/contractual_cover_print_window.h"
 #include "report/report_export.h"
 #include "report/report_layout.h"
 #include "ui/report_window.h"
+#include "ui_test_support.h"
+
+#include <QMessageBox>
+#include <QProgressBar>
 
 #include <QFile>
 #include <QProcess>
@@ -226,4 +231,36 @@ TEST(ContractualCoverTemplates, EachTemplateRendersOnOnePageWithItsTextsAndExpor
                                  "PNG", 90, &written, &error);
         }
     }
+}
+
+TEST_F(ContractualCoverPrintTest, ThePrintWindowRefusesAnUnknownCoverAndPrintsEachCoverWithItsOwnFigures)
+{
+    cover(u"1"_s, u"03/05/01"_s);
+    cover(u"2"_s, u"03/05/02"_s, {{u"proje"_s, u"P2"_s}, {u"mablagh_1_havale"_s, 10}});
+    expenseLine(u"P1"_s, u"ملي"_s, 1, 1000);
+    expenseLine(u"P2"_s, u"ملي"_s, 1, 2500);
+    ContractualCoverPrintWindow w([this] { return db; }, {});
+    QStringList shown;
+    w.previewReport = [&](const report::ReportTemplate &t, const report::ReportData &d, QWidget *) {
+        shown << t.name + u" "_s + d.dataset(u"masolin"_s)->value(0, u"pardakhti"_s).toString();
+    };
+    QString message;
+    ui::testing::whenModalShown([&message](QWidget *modal) {
+        if (auto *box = qobject_cast<QMessageBox *>(modal))
+            message = box->text();
+        modal->close();
+    });
+    w.setCover(u"1"_s, u"3/05/01"_s);
+    w.showCover();
+    EXPECT_EQ(message, u"چنين ركوردي وجود ندارد"_s);
+    EXPECT_TRUE(shown.isEmpty());
+
+    w.setCover(u"1"_s, u"03/05/01"_s);
+    w.showCover();
+    w.setCover(u"2"_s, u"03/05/02"_s);
+    w.showCover();
+    EXPECT_EQ(shown, (QStringList{u"contractual_cover_office 1000"_s, u"contractual_cover_contractor 1000"_s,
+                                  u"contractual_cover_split_office 2500"_s,
+                                  u"contractual_cover_split_contractor 2500"_s}));
+    EXPECT_EQ(w.findChild<QProgressBar *>(u"ProgressBar1"_s)->value(), 0);
 }

@@ -456,3 +456,31 @@ TEST_F(CoverWindowTest, InterBankOrderPrintsTheRecomputedNetInWordsOrWarnsWhenEm
     EXPECT_EQ(message, u"مبلغ قایل پرداخت خالی می باشد"_s);
     EXPECT_EQ(printed.size(), 1);
 }
+
+TEST_F(CoverWindowTest, PrintCoverHandsNumberAndDateToThePrintWindowWhichShowsBothCopies)
+{
+    const qint64 id = sheet();
+    db::updateWhere(year, u"rokesh_peymani"_s, {{u"havale"_s, u"H-9"_s}, {u"tarikh"_s, u"05/03/01"_s}},
+                    db::Condition::equals(u"ID"_s, id));
+    line(1, 700);
+    open();
+    QStringList shown;
+    QStringList paid;
+    window->previewReport = [&](const report::ReportTemplate &t, const report::ReportData &d, QWidget *) {
+        shown << t.name;
+        paid << d.dataset(u"masolin"_s)->value(0, u"pardakhti"_s).toString();
+    };
+    QString number, date;
+    whenModalShown([&](QWidget *modal) {
+        EXPECT_EQ(modal->objectName(), u"TForm91"_s);
+        number = modal->findChild<QLineEdit *>(u"Edit1"_s)->text();
+        date = modal->findChild<QLineEdit *>(u"Edit2"_s)->text();
+        modal->findChild<QPushButton *>(u"showButton"_s)->click();
+        modal->findChild<QPushButton *>(u"exitButton"_s)->click();
+    });
+    w<QPushButton>(u"printButton"_s)->click();
+    EXPECT_EQ(number, u"H-9"_s);
+    EXPECT_EQ(date, u"05/03/01"_s);
+    EXPECT_EQ(shown, (QStringList{u"contractual_cover_office"_s, u"contractual_cover_contractor"_s}));
+    EXPECT_EQ(paid, (QStringList{u"700"_s, u"700"_s}));
+}
