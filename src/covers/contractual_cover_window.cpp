@@ -1,6 +1,7 @@
 #include "covers/contractual_cover_window.h"
 
 #include "common/amount.h"
+#include "db/condition.h"
 #include "covers/cover_texts.h"
 #include "covers/contractual_cover_print_window.h"
 #include "covers/payment_order.h"
@@ -10,6 +11,7 @@
 #include "ui/amount_edit.h"
 #include "ui/message_box.h"
 #include "ui/report_window.h"
+#include "ui/window_registry.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -422,6 +424,21 @@ void ContractualCoverWindow::buildWindow()
         printWindow.setCover(columnText(u"havale"_s), columnText(u"tarikh"_s));
         printWindow.exec();
     });
+    connect(contracts, &QPushButton::clicked, this, [this] { openContractRegister(); });
+    connect(analysis, &QPushButton::clicked, this, [this, analysis] {
+        // The yearly analysis by this sheet's contract or by its project.
+        QMenu menu(this);
+        QAction *byContract = menu.addAction(u"&براساس قرارداد"_s);
+        byContract->setObjectName(u"analysisByContract"_s);
+        menu.addSeparator();
+        QAction *byProject = menu.addAction(u"&براساس پروژه"_s);
+        byProject->setObjectName(u"analysisByProject"_s);
+        QAction *chosen = analysisChoice ? analysisChoice(menu) : menu.exec(analysis->mapToGlobal(QPoint()));
+        if (chosen == byContract)
+            openYearlyAnalysis(true);
+        else if (chosen == byProject)
+            openYearlyAnalysis(false);
+    });
     connect(exit, &QPushButton::clicked, this, [this] { run(Command::Close); });
     // The keys of the pop-up menu's tool box.
     const QList<QPair<QKeySequence, int>> moves = {{QKeySequence(Qt::Key_F4), 3},
@@ -555,6 +572,47 @@ void ContractualCoverWindow::printPaymentOrder()
         previewReport(reportTemplate, *data, this);
     else
         report::ReportPreview::preview(reportTemplate, *data, this);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// The contract register and the yearly analysis
+
+void ContractualCoverWindow::openContractRegister()
+{
+    const QString code = columnText(u"k_g"_s);
+    if (code.isEmpty() || !m_cover.contracts)
+        return;
+    const QString project = columnText(u"proje"_s);
+    const QString contract = columnText(u"garardad"_s);
+    const auto text = [](const QString &t) { return t.isNull() ? u""_s : t; };
+    QString error;
+    const qint64 found = db::countRows(m_cover.contracts(), u"gharardadha"_s,
+                                       db::Condition::equals(u"proje"_s, text(project))
+                                           && db::Condition::equals(u"garardad"_s, text(contract))
+                                           && db::Condition::equals(u"k_g"_s, code),
+                                       &error);
+    if (found < 0) {
+        ui::showWarning(this, error);
+        return;
+    }
+    if (found == 0) {
+        ui::showWarning(this, u"چنين قراردادي ثبت نشده است"_s);
+        return;
+    }
+    if (m_cover.form.registry)
+        m_cover.form.registry->open(u"TForm42"_s, {false, false,
+                                                   {{u"proje"_s, project}, {u"k_g"_s, code},
+                                                    {u"garardad"_s, contract}, {u"computeTotals"_s, true}}});
+}
+
+void ContractualCoverWindow::openYearlyAnalysis(bool byContract)
+{
+    if (!m_cover.form.registry)
+        return;
+    QVariantMap values = {{u"caller"_s, objectName()}, {u"mode"_s, byContract ? u"contract"_s : u"project"_s}};
+    for (const QString &column : {u"garardad"_s, u"proje"_s, u"onvan_proje"_s, u"tarh"_s, u"onvan_tarh"_s})
+        values.insert(column, columnText(column));
+    m_cover.form.registry->open(u"TForm89"_s, {true, false, values});
 }
 
 } // namespace vartash::covers

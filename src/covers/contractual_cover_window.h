@@ -11,6 +11,7 @@
 #include "ui/record_form.h"
 
 #include <QHash>
+#include <QMenu>
 #include <QPointer>
 
 class QComboBox;
@@ -48,6 +49,12 @@ public:
     void lookUpSourceTitle();
     // "بین بانکی": the inter-bank payment order of the sheet, its net payable recomputed first.
     void printPaymentOrder();
+    // "قراردادها": the contract register at this sheet's contract, or a warning when the contract is not there.
+    void openContractRegister();
+    // "آناليز سنواتي": the yearly analysis by this sheet's contract or by its project.
+    void openYearlyAnalysis(bool byContract);
+    // Chooses from the analysis pop-up; replaceable so that a test can choose.
+    std::function<QAction *(QMenu &menu)> analysisChoice;
 
     // State a caller or a test reads.
     bool isLocked() const { return m_locked; }

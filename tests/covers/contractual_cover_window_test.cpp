@@ -5,6 +5,7 @@
 #include "covers/previous_work.h"
 #include "db/schema.h"
 #include "ui/notices.h"
+#include "ui/window_registry.h"
 #include "ui_test_support.h"
 
 #include <QApplication>
@@ -20,6 +21,7 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace vartash;
@@ -483,4 +485,67 @@ TEST_F(CoverWindowTest, PrintCoverHandsNumberAndDateToThePrintWindowWhichShowsBo
     EXPECT_EQ(date, u"05/03/01"_s);
     EXPECT_EQ(shown, (QStringList{u"contractual_cover_office"_s, u"contractual_cover_contractor"_s}));
     EXPECT_EQ(paid, (QStringList{u"700"_s, u"700"_s}));
+}
+
+namespace {
+// Records what an opener hands over; a modal opening ends at once.
+class StandIn : public QDialog, public ui::OpenOptionsReceiver {
+public:
+    void applyOpenOptions(const ui::OpenOptions &options) override
+    {
+        received << options;
+        if (options.modal)
+            QTimer::singleShot(0, this, &QDialog::reject);
+    }
+    QList<ui::OpenOptions> received;
+};
+} // namespace
+
+TEST_F(CoverWindowTest, ContractsAndYearlyAnalysisOpenThroughTheRegistry)
+{
+    ui::WindowRegistry registry;
+    StandIn *contractRegister = nullptr;
+    StandIn *analysis = nullptr;
+    registry.registerWindow(u"TForm42"_s, [&](ui::WindowRegistry &) { return contractRegister = new StandIn; });
+    registry.registerWindow(u"TForm89"_s, [&](ui::WindowRegistry &) { return analysis = new StandIn; });
+    const qint64 found = sheet();
+    sheet(u"P1"_s, u"G-404"_s);
+    db::updateWhere(year, u"rokesh_peymani"_s, {{u"onvan_proje"_s, u"project one"_s}},
+                    db::Condition::equals(u"ID"_s, found));
+    {  // the registry is reached through the window's context
+        CoverContext ctx;
+        ctx.form.registry = &registry;
+        ctx.form.rightsTest = [](const ui::RightsRequest &) { return ui::RightsOutcome::Allowed; };
+        ctx.form.auditStamp = [this] { return AuditStamp::make(u"u1"_s, u"05/03/09"_s, clock); };
+        ctx.perYear = [this] { return year; };
+        ctx.contracts = [this] { return contracts; };
+        ctx.fiscalYear = [] { return u"96"_s; };
+        ctx.userName = [] { return u"u1"_s; };
+        ctx.clock = &clock;
+        window = std::make_unique<ContractualCoverWindow>(ctx);
+        window->show();
+    }
+    w<QPushButton>(u"contractsButton"_s)->click();
+    ASSERT_TRUE(contractRegister);
+    ASSERT_EQ(contractRegister->received.size(), 1);
+    EXPECT_EQ(contractRegister->received[0].values.value(u"garardad"_s).toString(), u"G-1"_s);
+    EXPECT_EQ(contractRegister->received[0].values.value(u"k_g"_s).toString(), u"1"_s);
+
+    for (const QString &item : {u"analysisByContract"_s, u"analysisByProject"_s}) {
+        window->analysisChoice = [item](QMenu &menu) { return menu.findChild<QAction *>(item); };
+        w<QPushButton>(u"analysisButton"_s)->click();
+    }
+    ASSERT_TRUE(analysis);
+    ASSERT_EQ(analysis->received.size(), 2);
+    EXPECT_EQ(analysis->received[0].values.value(u"mode"_s).toString(), u"contract"_s);
+    EXPECT_EQ(analysis->received[1].values.value(u"mode"_s).toString(), u"project"_s);
+    EXPECT_EQ(analysis->received[1].values.value(u"onvan_proje"_s).toString(), u"project one"_s);
+    EXPECT_TRUE(analysis->received[0].modal);
+
+    window->sheets()->moveTo(1);
+    QString message;
+    answerNext(&message);
+    w<QPushButton>(u"contractsButton"_s)->click();
+    EXPECT_EQ(message, u"چنين قراردادي ثبت نشده است"_s);
+    EXPECT_EQ(contractRegister->received.size(), 1);
 }
