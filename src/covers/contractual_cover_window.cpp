@@ -1,10 +1,17 @@
 #include "covers/contractual_cover_window.h"
 
 #include "common/amount.h"
+#include "db/condition.h"
 #include "covers/cover_texts.h"
+#include "covers/contractual_cover_print_window.h"
+#include "covers/payment_order.h"
 #include "covers/previous_work.h"
 #include "covers/sliding_notice.h"
+#include "report/report_preview.h"
 #include "ui/amount_edit.h"
+#include "ui/message_box.h"
+#include "ui/report_window.h"
+#include "ui/window_registry.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -18,6 +25,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShortcut>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -369,6 +378,7 @@ void ContractualCoverWindow::buildWindow()
     dp->addWidget(panelSave, row, 2);
     dp->addWidget(panelExit, row, 3);
     connect(panelSave, &QPushButton::clicked, this, [this] { run(Command::Save); });
+    connect(interBank, &QPushButton::clicked, this, [this] { printPaymentOrder(); });
     connect(panelExit, &QPushButton::clicked, m_deductionsPanel, &QWidget::hide);
     outer->addWidget(m_deductionsPanel);
 
@@ -406,8 +416,28 @@ void ContractualCoverWindow::buildWindow()
     connect(refresh, &QPushButton::clicked, this, [this] { refreshCommand(); });
     connect(deductionsButton, &QPushButton::clicked, this, [this] { showDeductionsPanel(); });
     connect(print, &QPushButton::clicked, this, [this] {
-        if (runSequence(sequences::deductions()))
-            emit printRequested();
+        if (!runSequence(sequences::deductions()))
+            return;
+        emit printRequested();
+        ContractualCoverPrintWindow printWindow(m_cover.perYear, m_cover.contracts, this);
+        printWindow.previewReport = previewReport;
+        printWindow.setCover(columnText(u"havale"_s), columnText(u"tarikh"_s));
+        printWindow.exec();
+    });
+    connect(contracts, &QPushButton::clicked, this, [this] { openContractRegister(); });
+    connect(analysis, &QPushButton::clicked, this, [this, analysis] {
+        // The yearly analysis by this sheet's contract or by its project.
+        QMenu menu(this);
+        QAction *byContract = menu.addAction(u"&براساس قرارداد"_s);
+        byContract->setObjectName(u"analysisByContract"_s);
+        menu.addSeparator();
+        QAction *byProject = menu.addAction(u"&براساس پروژه"_s);
+        byProject->setObjectName(u"analysisByProject"_s);
+        QAction *chosen = analysisChoice ? analysisChoice(menu) : menu.exec(analysis->mapToGlobal(QPoint()));
+        if (chosen == byContract)
+            openYearlyAnalysis(true);
+        else if (chosen == byProject)
+            openYearlyAnalysis(false);
     });
     connect(exit, &QPushButton::clicked, this, [this] { run(Command::Close); });
     // The keys of the pop-up menu's tool box.
@@ -496,6 +526,93 @@ void ContractualCoverWindow::buildEnterOrder()
     to(u"chek_khales"_s, u"t_chek_khales"_s);
     to(u"t_chek_khales"_s, {}, [this] { completeDate(u"t_chek_khales"_s, u"shaba"_s); });
     m_enter.insert(m_initialAmount, EnterAction{u"tarikh"_s, {}, {}});
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// The inter-bank payment order
+
+void ContractualCoverWindow::printPaymentOrder()
+{
+    // The net is recomputed first, so a stale figure never reaches the bank.
+    if (!m_sheets->isOpen() || !runSequence(sequences::deductions()))
+        return;
+    const QSqlRecord record = m_sheets->record();
+    QVariantMap cover;
+    for (int i = 0; i < record.count(); ++i)
+        cover.insert(record.fieldName(i), record.value(i));
+    const auto nonNull = [](const QString &text) { return text.isNull() ? u""_s : text; };
+    QVariantMap contract;
+    if (m_cover.contracts) {
+        const QSqlDatabase db = m_cover.contracts();
+        db::Select select{u"gharardadha"_s, {u"onvan_sharkat"_s, u"onvan_paymankar"_s},
+                          db::Condition::equals(u"proje"_s, nonNull(columnText(u"proje"_s)))
+                              && db::Condition::equals(u"garardad"_s, nonNull(columnText(u"garardad"_s)))
+                              && db::Condition::equals(u"k_g"_s, nonNull(columnText(u"k_g"_s))),
+                          {u"ID"_s}, 1};
+        QSqlQuery q(db);
+        QString error;
+        if (!select.exec(db, q, &error)) {
+            ui::showWarning(this, error);
+            return;
+        }
+        if (q.next())
+            contract = {{u"onvan_sharkat"_s, q.value(0)}, {u"onvan_paymankar"_s, q.value(1)}};
+    }
+    const auto setting = [this](const QString &key) {
+        return m_cover.settingList ? m_cover.settingList(key).value(0) : QString();
+    };
+    const std::optional<report::ReportData> data =
+        PaymentOrder::data(cover, contract, PaymentOrderIdentity::fromLookup(setting));
+    if (!data) {
+        ui::showWarning(this, PaymentOrder::emptyAmountMessage());
+        return;
+    }
+    const report::ReportTemplate reportTemplate = ui::loadReportTemplate(PaymentOrder::templatePath());
+    if (previewReport)
+        previewReport(reportTemplate, *data, this);
+    else
+        report::ReportPreview::preview(reportTemplate, *data, this);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// The contract register and the yearly analysis
+
+void ContractualCoverWindow::openContractRegister()
+{
+    const QString code = columnText(u"k_g"_s);
+    if (code.isEmpty() || !m_cover.contracts)
+        return;
+    const QString project = columnText(u"proje"_s);
+    const QString contract = columnText(u"garardad"_s);
+    const auto text = [](const QString &t) { return t.isNull() ? u""_s : t; };
+    QString error;
+    const qint64 found = db::countRows(m_cover.contracts(), u"gharardadha"_s,
+                                       db::Condition::equals(u"proje"_s, text(project))
+                                           && db::Condition::equals(u"garardad"_s, text(contract))
+                                           && db::Condition::equals(u"k_g"_s, code),
+                                       &error);
+    if (found < 0) {
+        ui::showWarning(this, error);
+        return;
+    }
+    if (found == 0) {
+        ui::showWarning(this, u"چنين قراردادي ثبت نشده است"_s);
+        return;
+    }
+    if (m_cover.form.registry)
+        m_cover.form.registry->open(u"TForm42"_s, {false, false,
+                                                   {{u"proje"_s, project}, {u"k_g"_s, code},
+                                                    {u"garardad"_s, contract}, {u"computeTotals"_s, true}}});
+}
+
+void ContractualCoverWindow::openYearlyAnalysis(bool byContract)
+{
+    if (!m_cover.form.registry)
+        return;
+    QVariantMap values = {{u"caller"_s, objectName()}, {u"mode"_s, byContract ? u"contract"_s : u"project"_s}};
+    for (const QString &column : {u"garardad"_s, u"proje"_s, u"onvan_proje"_s, u"tarh"_s, u"onvan_tarh"_s})
+        values.insert(column, columnText(column));
+    m_cover.form.registry->open(u"TForm89"_s, {true, false, values});
 }
 
 } // namespace vartash::covers

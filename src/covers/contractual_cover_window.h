@@ -6,9 +6,12 @@
 #include "covers/contract_payments.h"
 #include "covers/cover_context.h"
 #include "covers/cover_sequences.h"
+#include "report/report_data.h"
+#include "report/report_template.h"
 #include "ui/record_form.h"
 
 #include <QHash>
+#include <QMenu>
 #include <QPointer>
 
 class QComboBox;
@@ -44,6 +47,14 @@ public:
     bool showForExpenseLine(const ExpenseLineKey &line);
     // The source-title lookup, which the source pick list runs after writing the funding source.
     void lookUpSourceTitle();
+    // "بین بانکی": the inter-bank payment order of the sheet, its net payable recomputed first.
+    void printPaymentOrder();
+    // "قراردادها": the contract register at this sheet's contract, or a warning when the contract is not there.
+    void openContractRegister();
+    // "آناليز سنواتي": the yearly analysis by this sheet's contract or by its project.
+    void openYearlyAnalysis(bool byContract);
+    // Chooses from the analysis pop-up; replaceable so that a test can choose.
+    std::function<QAction *(QMenu &menu)> analysisChoice;
 
     // State a caller or a test reads.
     bool isLocked() const { return m_locked; }
@@ -52,6 +63,8 @@ public:
     db::RecordCursor *sheets() const { return m_sheets; }
     // Asks a typed amount (the treasury-bond split); replaceable so that a caller can answer it.
     std::function<std::optional<QString>(const QString &caption, const QString &prompt)> askAmount;
+    // Shows a print's preview; replaceable so that a test can see what would print.
+    std::function<void(const report::ReportTemplate &, const report::ReportData &, QWidget *)> previewReport;
 
 signals:
     void printRequested();      // "چاپ روكش", after the deductions were recomputed

@@ -1,9 +1,11 @@
 // The contractual cover window driven as a user would, headless, on a per-year and a contracts file.
+#include "common/amount_words.h"
 #include "covers/contractual_cover_window.h"
 #include "covers/cover_texts.h"
 #include "covers/previous_work.h"
 #include "db/schema.h"
 #include "ui/notices.h"
+#include "ui/window_registry.h"
 #include "ui_test_support.h"
 
 #include <QApplication>
@@ -19,6 +21,7 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace vartash;
@@ -424,4 +427,130 @@ TEST_F(CoverWindowTest, TheExpenseBrowserLocatesTheSheetAndSelectsTheOtherRemitt
     EXPECT_EQ(window->sheets()->identity().toLongLong(), id);
     EXPECT_EQ(window->expenseSelection().values(), (QVariantList{u"P1"_s, u"H-7"_s}));
     EXPECT_TRUE(window->expenseSelection().sql(db::Dialect::Sqlite).contains(u"?"_s));
+}
+
+TEST_F(CoverWindowTest, InterBankOrderPrintsTheRecomputedNetInWordsOrWarnsWhenEmpty)
+{
+    db::insertRow(contracts, u"gharardadha"_s,
+                  {{u"garardad"_s, u"G-1"_s}, {u"k_g"_s, u"2"_s}, {u"proje"_s, u"P1"_s},
+                   {u"onvan_sharkat"_s, u"other"_s}});
+    db::updateWhere(contracts, u"gharardadha"_s, {{u"onvan_sharkat"_s, u"co"_s}, {u"onvan_paymankar"_s, u"man"_s}},
+                    db::Condition::equals(u"k_g"_s, u"1"_s));
+    const qint64 id = sheet();
+    db::updateWhere(year, u"rokesh_peymani"_s,
+                    {{u"jam_kol_sorat_vazyat"_s, qint64(1300000)}, {u"5malyat"_s, qint64(50000)},
+                     {u"mablag_gabel_pardakht"_s, qint64(999)}},
+                    db::Condition::equals(u"ID"_s, id));
+    open();
+    QList<report::ReportData> printed;
+    window->previewReport = [&](const report::ReportTemplate &, const report::ReportData &d, QWidget *) {
+        printed << d;
+    };
+    w<QPushButton>(u"deductionsButton"_s)->click();
+    w<QPushButton>(u"interBankButton"_s)->click();
+    ASSERT_EQ(printed.size(), 1);
+    const qint64 net = 1250000;  // recomputed before printing: the stored 999 is stale
+    EXPECT_EQ(printed[0].parameter(u"words"_s).toString(), numberToPersianWords(net) + u"  ريال "_s);
+    EXPECT_EQ(printed[0].dataset(u"rows"_s)->value(0, u"mablag_gabel_pardakht"_s).toString(), QString::number(net));
+    EXPECT_EQ(printed[0].parameter(u"babat"_s).toString(), u"co man"_s);
+
+    db::updateWhere(year, u"rokesh_peymani"_s, {{u"jam_kol_sorat_vazyat"_s, qint64(0)}},
+                    db::Condition::equals(u"ID"_s, id));
+    window->sheets()->refresh();
+    QString message;
+    answerNext(&message);
+    w<QPushButton>(u"interBankButton"_s)->click();
+    EXPECT_EQ(message, u"مبلغ قایل پرداخت خالی می باشد"_s);
+    EXPECT_EQ(printed.size(), 1);
+}
+
+TEST_F(CoverWindowTest, PrintCoverHandsNumberAndDateToThePrintWindowWhichShowsBothCopies)
+{
+    const qint64 id = sheet();
+    db::updateWhere(year, u"rokesh_peymani"_s, {{u"havale"_s, u"H-9"_s}, {u"tarikh"_s, u"05/03/01"_s}},
+                    db::Condition::equals(u"ID"_s, id));
+    line(1, 700);
+    open();
+    QStringList shown;
+    QStringList paid;
+    window->previewReport = [&](const report::ReportTemplate &t, const report::ReportData &d, QWidget *) {
+        shown << t.name;
+        paid << d.dataset(u"masolin"_s)->value(0, u"pardakhti"_s).toString();
+    };
+    QString number, date;
+    whenModalShown([&](QWidget *modal) {
+        EXPECT_EQ(modal->objectName(), u"TForm91"_s);
+        number = modal->findChild<QLineEdit *>(u"Edit1"_s)->text();
+        date = modal->findChild<QLineEdit *>(u"Edit2"_s)->text();
+        modal->findChild<QPushButton *>(u"showButton"_s)->click();
+        modal->findChild<QPushButton *>(u"exitButton"_s)->click();
+    });
+    w<QPushButton>(u"printButton"_s)->click();
+    EXPECT_EQ(number, u"H-9"_s);
+    EXPECT_EQ(date, u"05/03/01"_s);
+    EXPECT_EQ(shown, (QStringList{u"contractual_cover_office"_s, u"contractual_cover_contractor"_s}));
+    EXPECT_EQ(paid, (QStringList{u"700"_s, u"700"_s}));
+}
+
+namespace {
+// Records what an opener hands over; a modal opening ends at once.
+class StandIn : public QDialog, public ui::OpenOptionsReceiver {
+public:
+    void applyOpenOptions(const ui::OpenOptions &options) override
+    {
+        received << options;
+        if (options.modal)
+            QTimer::singleShot(0, this, &QDialog::reject);
+    }
+    QList<ui::OpenOptions> received;
+};
+} // namespace
+
+TEST_F(CoverWindowTest, ContractsAndYearlyAnalysisOpenThroughTheRegistry)
+{
+    ui::WindowRegistry registry;
+    StandIn *contractRegister = nullptr;
+    StandIn *analysis = nullptr;
+    registry.registerWindow(u"TForm42"_s, [&](ui::WindowRegistry &) { return contractRegister = new StandIn; });
+    registry.registerWindow(u"TForm89"_s, [&](ui::WindowRegistry &) { return analysis = new StandIn; });
+    const qint64 found = sheet();
+    sheet(u"P1"_s, u"G-404"_s);
+    db::updateWhere(year, u"rokesh_peymani"_s, {{u"onvan_proje"_s, u"project one"_s}},
+                    db::Condition::equals(u"ID"_s, found));
+    {  // the registry is reached through the window's context
+        CoverContext ctx;
+        ctx.form.registry = &registry;
+        ctx.form.rightsTest = [](const ui::RightsRequest &) { return ui::RightsOutcome::Allowed; };
+        ctx.form.auditStamp = [this] { return AuditStamp::make(u"u1"_s, u"05/03/09"_s, clock); };
+        ctx.perYear = [this] { return year; };
+        ctx.contracts = [this] { return contracts; };
+        ctx.fiscalYear = [] { return u"96"_s; };
+        ctx.userName = [] { return u"u1"_s; };
+        ctx.clock = &clock;
+        window = std::make_unique<ContractualCoverWindow>(ctx);
+        window->show();
+    }
+    w<QPushButton>(u"contractsButton"_s)->click();
+    ASSERT_TRUE(contractRegister);
+    ASSERT_EQ(contractRegister->received.size(), 1);
+    EXPECT_EQ(contractRegister->received[0].values.value(u"garardad"_s).toString(), u"G-1"_s);
+    EXPECT_EQ(contractRegister->received[0].values.value(u"k_g"_s).toString(), u"1"_s);
+
+    for (const QString &item : {u"analysisByContract"_s, u"analysisByProject"_s}) {
+        window->analysisChoice = [item](QMenu &menu) { return menu.findChild<QAction *>(item); };
+        w<QPushButton>(u"analysisButton"_s)->click();
+    }
+    ASSERT_TRUE(analysis);
+    ASSERT_EQ(analysis->received.size(), 2);
+    EXPECT_EQ(analysis->received[0].values.value(u"mode"_s).toString(), u"contract"_s);
+    EXPECT_EQ(analysis->received[1].values.value(u"mode"_s).toString(), u"project"_s);
+    EXPECT_EQ(analysis->received[1].values.value(u"onvan_proje"_s).toString(), u"project one"_s);
+    EXPECT_TRUE(analysis->received[0].modal);
+
+    window->sheets()->moveTo(1);
+    QString message;
+    answerNext(&message);
+    w<QPushButton>(u"contractsButton"_s)->click();
+    EXPECT_EQ(message, u"چنين قراردادي ثبت نشده است"_s);
+    EXPECT_EQ(contractRegister->received.size(), 1);
 }

@@ -1,0 +1,273 @@
+#include "covers/cover_credit_status.h"
+
+#include "absorption/absorption.h"
+#include "common/amount.h"
+#include "db/condition.h"
+
+#include <QSqlQuery>
+
+using namespace Qt::StringLiterals;
+
+namespace vartash::covers {
+
+namespace {
+
+void addEach(CodeRule &rule, std::initializer_list<double> codes, int category, int sign)
+{
+    for (double c : codes)
+        rule.add(CodeSet::single(c), category, sign);
+}
+
+void addTexts(CodeRule &rule, std::initializer_list<const char16_t *> codes, int category)
+{
+    for (const char16_t *c : codes)
+        rule.add(CodeSet::textCode(QString::fromUtf16(c)), category, +1);
+}
+
+QString textOf(const QVariant &value)
+{
+    return value.isNull() ? u""_s : value.toString();
+}
+
+// The credit rows of the project by `ID`: slot n takes every row of the n-th distinct source code.
+QString readCreditRows(const QSqlDatabase &db, const QString &project, CoverCreditFigures &f)
+{
+    db::Select select{u"atbar_ablagi"_s,
+                      {u"cod_manb"_s, u"onvan_manb"_s, u"jam_atabr"_s, u"jam_tajhsis"_s, u"jam_daryafti"_s},
+                      db::Condition::equals(u"proje"_s, project),
+                      {u"ID"_s}};
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    QString error;
+    if (!select.exec(db, q, &error))
+        return error;
+    QStringList codes;
+    while (q.next()) {
+        const QString code = textOf(q.value(0));
+        int index = int(codes.indexOf(code));
+        if (index < 0) {
+            index = int(codes.size());
+            codes << code;
+            const QString title = textOf(q.value(1));
+            if (index < 3)
+                f.sourceSlots[size_t(index)].title = title;
+            else
+                f.sourcesLeftOut << (title.isEmpty() ? code : title);
+        }
+        const qint64 credit = amountFromVariant(q.value(2));
+        if (index < 3)
+            f.sourceSlots[size_t(index)].credit += credit;
+        f.projectCredit += credit;
+        f.projectAllocation += amountFromVariant(q.value(3));
+        f.projectReceived += amountFromVariant(q.value(4));
+    }
+    return {};
+}
+
+// The first contract row of the project with the given contract code: its number and date.
+QString readSupplement(const QSqlDatabase &db, const QString &project, const QString &code, QString &number,
+                       QString &date)
+{
+    db::Select select{u"gharardadha"_s,
+                      {u"garardad"_s, u"t_garardad"_s},
+                      db::Condition::equals(u"proje"_s, project) && db::Condition::equals(u"k_g"_s, code),
+                      {u"ID"_s},
+                      1};
+    QSqlQuery q(db);
+    QString error;
+    if (!select.exec(db, q, &error))
+        return error;
+    if (q.next()) {
+        number = textOf(q.value(0));
+        date = textOf(q.value(1));
+    }
+    return {};
+}
+
+QString amountText(qint64 v)
+{
+    return QString::number(v);
+}
+
+} // namespace
+
+QString treasuryPaymentKind()
+{
+    return u"اسناد خزانه"_s;
+}
+
+const CodeRule &CoverCreditStatus::paidRule()
+{
+    static const CodeRule rule = [] {
+        CodeRule r;
+        r.add(CodeSet::openClosed(0, 11), 0, +1);
+        addEach(r, {12, 14, 16, 18}, 0, +1);
+        r.add(CodeSet::closedOpen(20, 29), 0, +1).add(CodeSet::closed(53, 62), 0, +1);
+        addEach(r, {63, 64, 65, 66}, 0, +1);
+        r.add(CodeSet::closed(70, 79), 0, +1);
+        addEach(r, {90, 92, 93}, 0, +1);
+        r.add(CodeSet::open(101, 110), 0, +1).add(CodeSet::open(110, 111), 0, +1).add(CodeSet::open(114, 115), 0, +1);
+        addEach(r, {125, 126, 141, 142, 143, 144, 147, 148, 149, 150, 151, 152, 160}, 0, +1);
+        r.add(CodeSet::closed(164, 166), 0, +1);
+        addEach(r, {167, 168, 169, 170, 171, 173, 175, 178, 179, 180}, 0, +1);
+        r.add(CodeSet::textCode(u"88.1"_s), 0, +1);
+
+        addEach(r, {13, 15, 19, 48, 50, 67, 68, 69, 80, 89, 91, 94}, 0, -1);
+        r.add(CodeSet::open(111, 112), 0, -1).add(CodeSet::open(113, 114), 0, -1);
+        addEach(r, {127, 128, 129, 159, 176}, 0, -1);
+        return r;
+    }();
+    return rule;
+}
+
+const CodeRule &CoverCreditStatus::prepaymentRule()
+{
+    static const CodeRule rule = [] {
+        CodeRule r;
+        addEach(r, {47, 88}, PriorPaid, +1);
+        addTexts(r, {u"88.1", u"124.1"}, PriorPaid);
+        addEach(r, {124, 125, 126}, PriorPaid, +1);
+        r.add(CodeSet::open(112, 113), PriorPaid, +1).add(CodeSet::open(137, 138), PriorPaid, +1);
+
+        addEach(r, {12, 79}, CurrentPaid, +1);
+        r.add(CodeSet::open(110, 111), CurrentPaid, +1);
+
+        addEach(r, {48, 89, 94}, PriorSettled, +1);
+        addTexts(r, {u"48.1", u"155.1", u"89.1", u"94.1", u"124.1", u"127", u"128", u"129"}, PriorSettled);
+        r.add(CodeSet::open(138, 139), PriorSettled, +1)
+            .add(CodeSet::open(145, 146), PriorSettled, +1)
+            .add(CodeSet::open(113, 114), PriorSettled, +1);
+
+        addEach(r, {13, 80, 91, 176}, CurrentSettled, +1);
+        r.add(CodeSet::open(113, 114), CurrentSettled, +1);
+
+        addEach(r, {158}, InKindPaid, +1);
+
+        addEach(r, {159}, InKindSettled, +1);
+        addTexts(r, {u"159.1", u"161", u"161.1"}, InKindSettled);
+        return r;
+    }();
+    return rule;
+}
+
+const CodeRule &CoverCreditStatus::statementPaymentsRule()
+{
+    static const CodeRule rule = [] {
+        CodeRule r;
+        r.add(CodeSet::open(0, 3), 0, +1).add(CodeSet::open(101, 102), 0, +1).add(CodeSet::open(102, 103), 0, +1);
+        addEach(r, {40}, 0, +1);
+        return r;
+    }();
+    return rule;
+}
+
+CoverCreditStatusResult CoverCreditStatus::compute(const QSqlDatabase &perYear, const Input &input,
+                                                   const QSqlDatabase &contracts)
+{
+    using namespace absorption;
+    CoverCreditStatusResult out;
+    CoverCreditFigures &f = out.figures;
+    const QString treasury = treasuryPaymentKind();
+
+    auto fail = [&out](const QString &error) {
+        out = CoverCreditStatusResult{};
+        out.error = error;
+        return out;
+    };
+
+    {
+        ReadSnapshot snapshot(perYear);
+        if (!snapshot.ok())
+            return fail(snapshot.error());
+        if (const QString e = readCreditRows(perYear, input.project, f); !e.isEmpty())
+            return fail(e);
+
+        // The project's lines by source title and payment kind: the sourceSlots, cash and treasury, prepayment figures.
+        AbsorptionRequest project;
+        project.keyColumns = {u"onvan_manb"_s, u"noe_pardakht"_s};
+        project.lines = db::Condition::equals(u"proje"_s, input.project);
+        project.measures = {Measure::codes(paidRule()), Measure::codes(prepaymentRule())};
+        const AbsorptionResult p = computeAbsorption(perYear, project);
+        if (!p.ok())
+            return fail(p.error());
+        const auto isTreasury = [&](const Key &k, int column) { return !k.isNull(column) && k.text(column) == treasury; };
+        for (auto it = p.byKey().cbegin(); it != p.byKey().cend(); ++it) {
+            const Key &k = it.key();
+            const qint64 paid = it.value().measures.value(0).category(0);
+            (isTreasury(k, 1) ? f.projectPaidTreasury : f.projectPaidCash) += paid;
+            const QString title = k.isNull(0) ? u""_s : k.text(0);
+            for (CreditSlot &slot : f.sourceSlots)
+                if (slot.title == title)
+                    slot.paid += paid;
+            const MeasureFigures &pre = it.value().measures.value(1);
+            f.priorPrepaymentPaid += pre.category(PriorPaid);
+            f.currentPrepaymentPaid += pre.category(CurrentPaid);
+            f.priorPrepaymentSettled += pre.category(PriorSettled);
+            f.currentPrepaymentSettled += pre.category(CurrentSettled);
+            f.inKindPaid += pre.category(InKindPaid);
+            f.inKindSettled += pre.category(InKindSettled);
+        }
+
+        AbsorptionRequest plan;
+        plan.keyColumns = {u"noe_pardakht"_s};
+        plan.lines = db::Condition::equals(u"barname"_s, input.plan);
+        plan.measures = {Measure::codes(paidRule())};
+        const AbsorptionResult pl = computeAbsorption(perYear, plan);
+        if (!pl.ok())
+            return fail(pl.error());
+        for (auto it = pl.byKey().cbegin(); it != pl.byKey().cend(); ++it)
+            (isTreasury(it.key(), 0) ? f.planPaidTreasury : f.planPaidCash) += it.value().measures.value(0).category(0);
+
+        AbsorptionRequest contract;
+        contract.lines = db::Condition::equals(u"gharardad"_s, input.contract);
+        contract.measures = {Measure::codes(statementPaymentsRule())};
+        const AbsorptionResult c = computeAbsorption(perYear, contract);
+        if (!c.ok())
+            return fail(c.error());
+        f.statementPayments = c.at(Key()).measures.value(0).category(0);
+    }
+
+    if (contracts.isValid() && contracts.isOpen()) {
+        if (const QString e = readSupplement(contracts, input.project, u"2"_s, f.supplement1Number,
+                                             f.supplement1Date);
+            !e.isEmpty())
+            return fail(e);
+        if (const QString e = readSupplement(contracts, input.project, u"3"_s, f.supplement2Number,
+                                             f.supplement2Date);
+            !e.isEmpty())
+            return fail(e);
+    }
+    return out;
+}
+
+QVariantMap CoverCreditFigures::parameters() const
+{
+    QVariantMap m;
+    for (int i = 0; i < 3; ++i) {
+        const QString n = QString::number(i + 1);
+        m[u"manb"_s + n] = sourceSlots[size_t(i)].title;
+        m[u"atbar_manb"_s + n] = amountText(sourceSlots[size_t(i)].credit);
+        m[u"mande_manb"_s + n] = amountText(sourceSlots[size_t(i)].paid);
+    }
+    m[u"jam_atbar"_s] = amountText(projectCredit);
+    m[u"jam_takhsis"_s] = amountText(projectAllocation);
+    m[u"jam_daryafti"_s] = amountText(projectReceived);
+    m[u"pardakhti"_s] = amountText(projectPaidCash);
+    m[u"pardakhti_asnad"_s] = amountText(projectPaidTreasury);
+    m[u"tankha"_s] = amountText(planPaidCash);
+    m[u"tankha_asnad"_s] = amountText(planPaidTreasury);
+    m[u"atbar"_s] = amountText(priorPrepaymentPaid);
+    m[u"takhsis"_s] = amountText(currentPrepaymentPaid);
+    m[u"daryafti"_s] = amountText(priorPrepaymentSettled);
+    m[u"mande"_s] = amountText(currentPrepaymentSettled);
+    m[u"mojodi"_s] = amountText(inKindPaid);
+    m[u"mande_mojodi"_s] = amountText(inKindSettled);
+    m[u"shahrstan"_s] = amountText(statementPayments);
+    m[u"t"_s] = supplement1Number;
+    m[u"t2"_s] = supplement1Date;
+    m[u"t3"_s] = supplement2Number;
+    m[u"t4"_s] = supplement2Date;
+    return m;
+}
+
+} // namespace vartash::covers
