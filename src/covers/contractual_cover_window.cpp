@@ -419,7 +419,7 @@ void ContractualCoverWindow::buildWindow()
         if (!runSequence(sequences::deductions()))
             return;
         emit printRequested();
-        ContractualCoverPrintWindow printWindow(m_cover.perYear, m_cover.contracts, this);
+        ContractualCoverPrintWindow printWindow([this] { return m_cover.perYear(); }, [this] { return m_cover.contracts(); }, this);
         printWindow.previewReport = previewReport;
         printWindow.setCover(columnText(u"havale"_s), columnText(u"tarikh"_s));
         printWindow.exec();
@@ -542,8 +542,7 @@ void ContractualCoverWindow::printPaymentOrder()
         cover.insert(record.fieldName(i), record.value(i));
     const auto nonNull = [](const QString &text) { return text.isNull() ? u""_s : text; };
     QVariantMap contract;
-    if (m_cover.contracts) {
-        const QSqlDatabase db = m_cover.contracts();
+    if (const QSqlDatabase db = m_cover.contracts(); db.isValid()) {
         db::Select select{u"gharardadha"_s, {u"onvan_sharkat"_s, u"onvan_paymankar"_s},
                           db::Condition::equals(u"proje"_s, nonNull(columnText(u"proje"_s)))
                               && db::Condition::equals(u"garardad"_s, nonNull(columnText(u"garardad"_s)))
@@ -580,7 +579,7 @@ void ContractualCoverWindow::printPaymentOrder()
 void ContractualCoverWindow::openContractRegister()
 {
     const QString code = columnText(u"k_g"_s);
-    if (code.isEmpty() || !m_cover.contracts)
+    if (code.isEmpty() || !m_cover.contracts().isValid())
         return;
     const QString project = columnText(u"proje"_s);
     const QString contract = columnText(u"garardad"_s);

@@ -522,10 +522,15 @@ TEST_F(CoverWindowTest, ContractsAndYearlyAnalysisOpenThroughTheRegistry)
         ctx.form.registry = &registry;
         ctx.form.rightsTest = [](const ui::RightsRequest &) { return ui::RightsOutcome::Allowed; };
         ctx.form.auditStamp = [this] { return AuditStamp::make(u"u1"_s, u"05/03/09"_s, clock); };
-        ctx.perYear = [this] { return year; };
-        ctx.contracts = [this] { return contracts; };
-        ctx.fiscalYear = [] { return u"96"_s; };
-        ctx.userName = [] { return u"u1"_s; };
+        ctx.perYearDatabase = [this] { return year; };
+        ctx.contractsDatabase = [this] { return contracts; };
+        ctx.form.facts = [] {
+            ui::SessionFacts facts;
+            facts.fiscalYear = u"96"_s;
+            facts.userName = u"u1"_s;
+            facts.signedIn = true;
+            return facts;
+        };
         ctx.clock = &clock;
         window = std::make_unique<ContractualCoverWindow>(ctx);
         window->show();
