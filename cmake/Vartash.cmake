@@ -1,8 +1,16 @@
-# One static library a folder: every .cpp of the folder (and its templates/*.qrc) goes in.
+# One static library a folder: every .cpp of the folder (and its templates/*.qrc) goes in, and those of the
+# feature folders named in FEATURES.
 function(vartash_library name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-  file(GLOB _src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h
-                                   ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc ${CMAKE_CURRENT_SOURCE_DIR}/templates/*.qrc)
+  cmake_parse_arguments(ARG "" "" "DEPS;FEATURES" ${ARGN})
+  set(_dirs ${CMAKE_CURRENT_SOURCE_DIR})
+  foreach(f ${ARG_FEATURES})
+    list(APPEND _dirs ${CMAKE_CURRENT_SOURCE_DIR}/${f})
+  endforeach()
+  set(_src)
+  foreach(d ${_dirs})
+    file(GLOB _found CONFIGURE_DEPENDS ${d}/*.cpp ${d}/*.h ${d}/*.qrc ${d}/templates/*.qrc)
+    list(APPEND _src ${_found})
+  endforeach()
   add_library(${name} STATIC ${_src})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})

@@ -302,11 +302,11 @@ TEST_F(CoverWindowTest, DeleteAsksTheCodeThenBothRightsThenTheQuestion)
     EXPECT_TRUE(asked);
     EXPECT_EQ(sheetCount(), 1);
 
-    whenModalShown([this](QWidget *modal) {
+    QString question;  // outlives the answer, which comes after this block has run
+    whenModalShown([this, &question](QWidget *modal) {
         static_cast<QInputDialog *>(modal)->setTextValue(u"1234"_s);
         static_cast<QInputDialog *>(modal)->accept();
-        QString asked;
-        answerNext(&asked, QMessageBox::Yes);
+        answerNext(&question, QMessageBox::Yes);
     });
     const int before = rightsAsked;
     key(Qt::Key_F7);

@@ -3,7 +3,7 @@
 #include "mainwin_expected_texts.h"
 #include "startup_support.h"
 
-#include "frame/main_window.h"
+#include "frame/mainwindow/main_window.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -1,9 +1,9 @@
 // The background picture window, the system information window and the about window.
 #include "mainwin_fixture.h"
 
-#include "frame/about_window.h"
-#include "frame/background_picture_window.h"
-#include "frame/system_info_window.h"
+#include "frame/mainwindow/about_window.h"
+#include "frame/mainwindow/background_picture_window.h"
+#include "frame/mainwindow/system_info_window.h"
 
 #include <QCheckBox>
 #include <QImage>

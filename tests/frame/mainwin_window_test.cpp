@@ -2,7 +2,7 @@
 #include "mainwin_expected_texts.h"
 #include "mainwin_fixture.h"
 
-#include "frame/category_panel.h"
+#include "frame/mainwindow/category_panel.h"
 
 #include <QAction>
 #include <QImage>

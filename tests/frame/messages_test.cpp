@@ -1,9 +1,9 @@
 // Messages and warnings between users: written by the two windows, delivered to the recipient's main window.
 #include "mainwin_fixture.h"
 
-#include "frame/main_window_texts.h"
-#include "frame/send_message_window.h"
-#include "frame/signed_in_users_window.h"
+#include "frame/mainwindow/main_window_texts.h"
+#include "frame/messages/send_message_window.h"
+#include "frame/messages/signed_in_users_window.h"
 
 #include <QLineEdit>
 #include <QLocale>

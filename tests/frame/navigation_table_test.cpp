@@ -1,5 +1,5 @@
 // The navigation table on its own: every entry there, well formed, and the edition choices.
-#include "frame/navigation.h"
+#include "frame/mainwindow/navigation.h"
 
 #include <QRegularExpression>
 #include <QSet>

@@ -1,8 +1,8 @@
 // The organisation record editor: rights on edit and save, its modes, the hidden settings item, the logo.
 #include "startup_support.h"
 
-#include "frame/organisation_record_window.h"
-#include "frame/sign_in_rules.h"
+#include "frame/mainwindow/organisation_record_window.h"
+#include "frame/signin/sign_in_rules.h"
 
 #include <QAction>
 #include <QBuffer>

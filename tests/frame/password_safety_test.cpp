@@ -5,10 +5,10 @@
 
 #include "db/secret_hash.h"
 #include "db/settings.h"
-#include "frame/rights_editor_model.h"
-#include "frame/sign_in_rules.h"
-#include "frame/user_settings.h"
-#include "frame/user_store.h"
+#include "frame/rights/rights_editor_model.h"
+#include "frame/signin/sign_in_rules.h"
+#include "frame/signin/user_settings.h"
+#include "frame/signin/user_store.h"
 
 #include <QSqlQuery>
 

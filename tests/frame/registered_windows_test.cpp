@@ -6,8 +6,8 @@
 #include "db/record_cursor.h"
 #include "db/schema.h"
 #include "frame/frame_windows.h"
-#include "frame/main_window.h"
-#include "frame/navigation.h"
+#include "frame/mainwindow/main_window.h"
+#include "frame/mainwindow/navigation.h"
 #include "ui/record_form.h"
 
 #include <QAction>

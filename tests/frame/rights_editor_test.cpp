@@ -4,9 +4,9 @@
 #include "startup_support.h"
 
 #include "db/settings.h"
-#include "frame/rights_editor_model.h"
-#include "frame/rights_editor_window.h"
-#include "frame/user_store.h"
+#include "frame/rights/rights_editor_model.h"
+#include "frame/rights/rights_editor_window.h"
+#include "frame/signin/user_store.h"
 
 #include <QCheckBox>
 #include <QPushButton>

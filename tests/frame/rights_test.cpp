@@ -1,5 +1,5 @@
 // The rights test over every variant, as one table of cases.
-#include "frame/rights.h"
+#include "frame/rights/rights.h"
 
 #include <gtest/gtest.h>
 
@@ -133,7 +133,7 @@ TEST(Rights, nobodySignedInHoldsNoRight)
 // The rights test as a window meets it through its context: what the rights module answers reaches the window
 // unchanged, only "allowed" lets a write go on, and the guest holds no right at all.
 #include "common/persian_date.h"
-#include "frame/session_context.h"
+#include "frame/startup/session_context.h"
 
 namespace {
 

@@ -5,12 +5,12 @@
 #include "db/secret_hash.h"
 #include "db/settings.h"
 #include "frame/frame_texts.h"
-#include "frame/product_strip.h"
-#include "frame/rights.h"
-#include "frame/password_change.h"
-#include "frame/rights_editor_window.h"
-#include "frame/sign_in_rules.h"
-#include "frame/sign_in_window.h"
+#include "frame/mainwindow/product_strip.h"
+#include "frame/rights/rights.h"
+#include "frame/signin/password_change.h"
+#include "frame/rights/rights_editor_window.h"
+#include "frame/signin/sign_in_rules.h"
+#include "frame/signin/sign_in_window.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -1,5 +1,5 @@
 // One copy per program path and user: a second start asks the first to come forward and gives up.
-#include "frame/single_instance.h"
+#include "frame/startup/single_instance.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -8,8 +8,8 @@
 #include "db/installation.h"
 #include "db/settings.h"
 #include "frame/frame_windows.h"
-#include "frame/sign_in_rules.h"
-#include "frame/startup_sequence.h"
+#include "frame/signin/sign_in_rules.h"
+#include "frame/startup/startup_sequence.h"
 
 #include <QApplication>
 #include <QDir>

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "common/persian_date.h"
-#include "frame/session.h"
+#include "frame/startup/session.h"
 #include "ui/window_registry.h"
 #include "ui_test_support.h"
 

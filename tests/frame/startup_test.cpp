@@ -5,8 +5,8 @@
 #include "db/editions.h"
 #include "db/settings.h"
 #include "frame/frame_texts.h"
-#include "frame/startup_sequence.h"
-#include "frame/startup_window.h"
+#include "frame/startup/startup_sequence.h"
+#include "frame/startup/startup_window.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -1,0 +1,76 @@
+#include "frame/mainwindow/about_window.h"
+
+#include "frame/mainwindow/main_window_texts.h"
+#include "ui/app_style.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace vartash::frame {
+
+AboutWindow::AboutWindow(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("TForm25"));
+    setWindowTitle(mainwin::aboutCaptionPrefix() + QLatin1Char(' ') + mainwin::aboutMaker());
+    setLayoutDirection(Qt::RightToLeft);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+
+    auto *layout = new QVBoxLayout(this);
+    auto *name = new QLabel(mainwin::aboutMaker(), this);
+    name->setObjectName(QStringLiteral("SystemName"));
+    QFont nameFont = ui::persianFont(24);
+    nameFont.setBold(true);
+    name->setFont(nameFont);
+    name->setAlignment(Qt::AlignCenter);
+    layout->addWidget(name);
+
+    auto *version = new QLabel(mainwin::aboutVersion(), this);
+    version->setObjectName(QStringLiteral("VersionLabel"));
+    version->setAlignment(Qt::AlignCenter);
+    layout->addWidget(version);
+    auto *update = new QLabel(mainwin::aboutUpdateDate() + mainwin::aboutUpdate(), this);
+    update->setObjectName(QStringLiteral("UpdateLabel"));
+    update->setAlignment(Qt::AlignCenter);
+    layout->addWidget(update);
+    auto *network = new QLabel(mainwin::aboutNetwork(), this);
+    network->setObjectName(QStringLiteral("NetworkLabel"));
+    layout->addWidget(network);
+    auto *database = new QLabel(mainwin::aboutDatabase(), this);
+    database->setObjectName(QStringLiteral("DatabaseLabel"));
+    layout->addWidget(database);
+
+    auto *buttons = new QHBoxLayout;
+    auto *exit = new QPushButton(mainwin::aboutExit(), this);
+    exit->setObjectName(QStringLiteral("BitBtn1"));
+    exit->setDefault(true);
+    exit->setAutoDefault(true);
+    connect(exit, &QPushButton::clicked, this, &QDialog::accept);
+    buttons->addStretch(1);
+    buttons->addWidget(exit);
+    buttons->addStretch(1);
+    layout->addLayout(buttons);
+
+    // A click on the window or its captions closes it, as Esc does.
+    for (QLabel *label : findChildren<QLabel *>())
+        label->installEventFilter(this);
+}
+
+void AboutWindow::mousePressEvent(QMouseEvent *event)
+{
+    QDialog::mousePressEvent(event);
+    accept();
+}
+
+bool AboutWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonPress) {
+        accept();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+} // namespace vartash::frame

@@ -1,0 +1,173 @@
+#include "frame/messages/messages.h"
+
+#include "common/persian_date.h"
+#include "frame/mainwindow/main_window_texts.h"
+#include "frame/startup/session.h"
+
+#include <QLocale>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+
+namespace vartash::frame {
+
+namespace {
+
+void setError(QString *error, const QString &text)
+{
+    if (error)
+        *error = text;
+}
+
+} // namespace
+
+QDateTime storedTimeOfDay(const QTime &time)
+{
+    // The `time` columns keep only a time of day; their date part is the zero date of the old data layer.
+    return QDateTime(QDate(1899, 12, 30), QTime(time.hour(), time.minute(), time.second()));
+}
+
+QTime timeOfDayFromColumn(const QVariant &value)
+{
+    if (value.isNull())
+        return {};
+    if (value.metaType().id() == QMetaType::QDateTime)
+        return value.toDateTime().time();
+    if (value.metaType().id() == QMetaType::QTime)
+        return value.toTime();
+    const QString text = value.toString().trimmed();
+    const QDateTime dateTime = QDateTime::fromString(text, Qt::ISODateWithMs);
+    if (dateTime.isValid())
+        return dateTime.time();
+    for (const QString &format : {QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"), QStringLiteral("yyyy-MM-dd HH:mm:ss")}) {
+        const QDateTime parsed = QDateTime::fromString(text, format);
+        if (parsed.isValid())
+            return parsed.time();
+    }
+    for (const QString &format : {QStringLiteral("HH:mm:ss"), QStringLiteral("H:mm:ss"), QStringLiteral("HH:mm")}) {
+        const QTime parsed = QTime::fromString(text, format);
+        if (parsed.isValid())
+            return parsed;
+    }
+    return {};
+}
+
+std::optional<QList<SignedInUserRow>> readSignedInUsers(const QSqlDatabase &db, QString *error)
+{
+    QSqlQuery query(db);
+    if (!query.exec(QStringLiteral("SELECT [user], [date_sabt], [time_sabt], [computer-name] FROM user2"))) {
+        setError(error, query.lastError().text());
+        return std::nullopt;
+    }
+    QList<SignedInUserRow> rows;
+    while (query.next()) {
+        const QTime time = timeOfDayFromColumn(query.value(2));
+        rows.append(SignedInUserRow{query.value(0).toString(), query.value(1).toString(),
+                                    time.isValid() ? time.toString(QStringLiteral("HH:mm:ss")) : query.value(2).toString(),
+                                    query.value(3).toString()});
+    }
+    return rows;
+}
+
+MessageRow composeMessage(const Session &session, const Clock &clock, const QString &text,
+                          const SignedInUserRow &recipient)
+{
+    MessageRow row;
+    row.sender = session.userName();
+    row.text = text;
+    row.date = session.dateOfDay();
+    row.time = clock.timeOfDay();
+    row.recipientUser = recipient.user;
+    row.recipientComputer = recipient.computerName;
+    row.alarm = kMessageKind;
+    return row;
+}
+
+MessageRow composeWarning(const Session &session, const Clock &clock, const SignedInUserRow &recipient)
+{
+    MessageRow row;
+    row.sender = session.userName();
+    // A warning carries the workstation's own calendar date, unlike a message.
+    row.date = QLocale().toString(clock.today(), QLocale::ShortFormat);
+    row.time = clock.timeOfDay();
+    row.recipientUser = recipient.user;
+    row.recipientComputer = recipient.computerName;
+    row.alarm = kWarningKind;
+    return row;
+}
+
+bool writeMessage(const QSqlDatabase &db, const MessageRow &row, QString *error)
+{
+    if (row.text.size() > kMessageTextLimit) {
+        setError(error, mainwin::messageTooLong());
+        return false;
+    }
+    QSqlQuery query(db);
+    query.prepare(QStringLiteral("INSERT INTO [Message] ([user], [text], [data], [time], [sendto_user], [sendto_comp], "
+                                 "[alarm]) VALUES (?, ?, ?, ?, ?, ?, ?)"));
+    query.addBindValue(row.sender);
+    query.addBindValue(row.text);
+    query.addBindValue(row.date);
+    query.addBindValue(storedTimeOfDay(row.time));
+    query.addBindValue(row.recipientUser);
+    query.addBindValue(row.recipientComputer);
+    query.addBindValue(row.alarm);
+    if (!query.exec()) {
+        setError(error, query.lastError().text());
+        return false;
+    }
+    return true;
+}
+
+std::optional<QList<MessageRow>> pendingMessagesFor(const QSqlDatabase &db, const QString &userName,
+                                                    QString *error)
+{
+    QSqlQuery query(db);
+    query.prepare(QStringLiteral("SELECT [user], [text], [data], [time], [sendto_user], [sendto_comp], [alarm] "
+                                 "FROM [Message] WHERE [sendto_user] = ? AND ([alarm] = ? OR [alarm] = ?)"));
+    query.addBindValue(userName);
+    query.addBindValue(kMessageKind);
+    query.addBindValue(kWarningKind);
+    if (!query.exec()) {
+        setError(error, query.lastError().text());
+        return std::nullopt;
+    }
+    QList<MessageRow> rows;
+    while (query.next()) {
+        MessageRow row;
+        row.sender = query.value(0).toString();
+        row.text = query.value(1).toString();
+        row.date = query.value(2).toString();
+        row.time = timeOfDayFromColumn(query.value(3));
+        row.recipientUser = query.value(4).toString();
+        row.recipientComputer = query.value(5).toString();
+        row.alarm = query.value(6).toString();
+        // Exact comparison in C++: the database's collation may fold letter forms or case.
+        if (row.recipientUser == userName && (row.alarm == kMessageKind || row.alarm == kWarningKind))
+            rows.append(row);
+    }
+    return rows;
+}
+
+bool markDelivered(const QSqlDatabase &db, const MessageRow &row, QString *error)
+{
+    QSqlQuery query(db);
+    query.prepare(QStringLiteral("UPDATE [Message] SET [alarm] = ? WHERE [user] = ? AND [data] = ? AND [time] = ? "
+                                 "AND [sendto_user] = ? AND [alarm] = ? AND "
+                                 "(([text] IS NULL AND ? = '') OR [text] = ?)"));
+    query.addBindValue(kDeliveredKind);
+    query.addBindValue(row.sender);
+    query.addBindValue(row.date);
+    query.addBindValue(storedTimeOfDay(row.time));
+    query.addBindValue(row.recipientUser);
+    query.addBindValue(row.alarm);
+    query.addBindValue(row.text);
+    query.addBindValue(row.text);
+    if (!query.exec()) {
+        setError(error, query.lastError().text());
+        return false;
+    }
+    return true;
+}
+
+} // namespace vartash::frame

@@ -1,0 +1,54 @@
+#include "frame/signin/password_change.h"
+
+#include "db/settings.h"
+#include "frame/frame_texts.h"
+#include "frame/rights/rights_editor_window.h"
+#include "frame/signin/user_store.h"
+#include "ui/confirmation_prompt.h"
+#include "ui/message_box.h"
+#include "ui/window_registry.h"
+
+namespace vartash::frame {
+
+bool runPasswordChange(QWidget *parent, Session &session)
+{
+    auto openEditor = [&session] {
+        if (!session.windows)
+            return;
+        ui::OpenOptions options;
+        options.modal = true;
+        session.windows->open(RightsEditorWindow::kName, options);
+    };
+    const SessionBypasses &bypasses = session.user.bypasses;
+    if (bypasses.administrator && bypasses.masterPassword) {
+        openEditor();
+        return false;
+    }
+    const auto current = ui::askPassword(parent, texts::currentPassword(), texts::passwordPrompt());
+    if (!current)
+        return false;
+    if (!current->isEmpty() && session.settings->matchesSecret(db::Secret::UsersCode, *current)) {
+        openEditor();
+        return false;
+    }
+    const QSqlDatabase db = session.perYear();
+    const QString userName = session.user.rights.userName;
+    const auto user = users::findByName(db, userName);
+    if (!session.user.signedIn || !user || !users::passwordMatches(user->storedPassword, *current))
+        return false;
+    const auto fresh = ui::askPassword(parent, texts::newPassword(), texts::newPasswordPrompt());
+    if (!fresh || fresh->isEmpty()) {
+        if (fresh)
+            ui::showWarning(parent, texts::passwordRejected());
+        return false;
+    }
+    QString error;
+    if (!users::setPassword(db, userName, *fresh, &error)) {
+        ui::showWarning(parent, error);
+        return false;
+    }
+    ui::showInformation(parent, texts::passwordChanged());
+    return true;
+}
+
+} // namespace vartash::frame

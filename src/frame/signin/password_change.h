@@ -1,0 +1,15 @@
+// The password change the main window offers to the signed-in user (its users actions), beside the user store it
+// writes through.
+#pragma once
+
+#include "frame/startup/session.h"
+
+class QWidget;
+
+namespace vartash::frame {
+
+// The administrator signed in with the master password, or anybody who types the users code, gets the rights
+// editor; a user who types his current password sets a new one. Returns true when a password was changed.
+bool runPasswordChange(QWidget *parent, Session &session);
+
+} // namespace vartash::frame

@@ -1,0 +1,56 @@
+// The sign-in checks and the signed-in users record `user2`, without the window.
+#pragma once
+
+#include "frame/startup/session.h"
+
+#include <QString>
+
+namespace vartash {
+class Clock;
+}
+
+namespace vartash::frame {
+
+// What the typed name and password are, before any user is looked up.
+bool isGuestEntry(const Session &session, const QString &name, const QString &password);
+bool isRightsEditorPassword(const Session &session, const QString &password);
+bool isAdministratorSignInName(const Session &session, const QString &name);
+bool isMasterPassword(const Session &session, const QString &password);
+
+// The bypasses that the typed name and password give (kept in the session instead of the password).
+SessionBypasses bypassesFor(const Session &session, const QString &name, const QString &password);
+
+// The workstation's computer name, cut to 15 characters as the record keeps it.
+QString workstationName();
+
+enum class SignInStatus {
+    SignedIn,       // the session holds the user and `user2` the new row
+    NoSuchUser,     // "چنين کاربري موجود نمي باشد"
+    NoAccess,       // "سطح دسترسي شما براي اعتبارات تعريف نشده است"
+    DatabaseError   // the driver's message
+};
+
+struct SignInResult {
+    SignInStatus status = SignInStatus::NoSuchUser;
+    QString message;  // the text to show when not signed in
+};
+
+// Checks the name and password against `user_pas` (the administrator's sign-in name with the master password
+// skips the password), requires `ac_kardis` exactly "true", then in one transaction deletes the user's earlier
+// `user2` rows, writes the new one (user, date of the day, time, computer name, `vahed` from `shahrstan`, no
+// password) and replaces a plain stored password by its hash. On success the session's user is filled.
+SignInResult signIn(Session &session, const QString &name, const QString &password, const Clock &clock,
+                    const QString &computerName = workstationName());
+
+// Column names of `user2`.
+namespace sessions_column {
+inline const QString user = QStringLiteral("user");
+inline const QString password = QStringLiteral("password");
+inline const QString dateSabt = QStringLiteral("date_sabt");
+inline const QString timeSabt = QStringLiteral("time_sabt");
+inline const QString computerName = QStringLiteral("computer-name");
+inline const QString vahed = QStringLiteral("vahed");
+} // namespace sessions_column
+inline const QString kSignedInUsersTable = QStringLiteral("user2");
+
+} // namespace vartash::frame

@@ -1,0 +1,300 @@
+#include "frame/signin/sign_in_window.h"
+
+#include "common/persian_date.h"
+#include "db/settings.h"
+#include "frame/frame_texts.h"
+#include "ui/pacing.h"
+#include "ui/message_box.h"
+#include "frame/mainwindow/product_strip.h"
+#include "frame/rights/rights_editor_window.h"
+#include "frame/signin/sign_in_rules.h"
+#include "frame/signin/user_store.h"
+#include "frame/mainwindow/window_placement.h"
+#include "ui/keyboard_layout.h"
+#include "ui/window_registry.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QEvent>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSqlDatabase>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace vartash::frame {
+
+namespace {
+
+// Lets a click in the name field ask for the Persian keyboard, as the window always did.
+class PersianOnClick : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::MouseButtonPress)
+            ui::keyboard::activate(ui::keyboard::kPersianLayout);
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+} // namespace
+
+SignInWindow::SignInWindow(Session &session, const Clock &clock, QWidget *parent)
+    : QWidget(parent), m_session(session), m_clock(clock)
+{
+    setObjectName(QStringLiteral("TForm16"));
+    setWindowTitle(texts::applicationTitle() + QStringLiteral("                    ") + texts::signInCaptionHelp());
+    setLayoutDirection(Qt::RightToLeft);
+    setFixedSize(398, 435);
+
+    auto *version = new QLabel(texts::signInVersion(), this);
+    version->setObjectName(QStringLiteral("versionLabel"));
+    auto *year = new QLabel(texts::signInYear(), this);
+    year->setObjectName(QStringLiteral("yearLabel"));
+    QFont headingFont = year->font();
+    headingFont.setPointSize(headingFont.pointSize() + 6);
+    headingFont.setBold(true);
+    auto *title = new QLabel(texts::applicationTitle(), this);
+    title->setFont(headingFont);
+    title->setAlignment(Qt::AlignCenter);
+
+    ProductStrip *products = nullptr;
+    if (m_session.settings)
+        products = new ProductStrip(m_session.settings->stringList(ProductStrip::kTextsKey),
+                                    m_session.settings->stringList(ProductStrip::kPicturesKey), this);
+
+    m_name = new QLineEdit(this);
+    m_name->setObjectName(QStringLiteral("Edit1"));
+    m_name->setMaxLength(50);
+    m_name->installEventFilter(new PersianOnClick(m_name));
+    m_password = new QLineEdit(this);
+    m_password->setObjectName(QStringLiteral("Edit2"));
+    m_password->setEchoMode(QLineEdit::Password);
+    m_password->setMaxLength(50);
+
+    m_accept = new QPushButton(texts::signInOk(), this);
+    m_accept->setObjectName(QStringLiteral("BitBtn2"));
+    m_exit = new QPushButton(texts::exitEsc(), this);
+    m_exit->setObjectName(QStringLiteral("BitBtn1"));
+
+    m_progress = new QProgressBar(this);
+    m_progress->setObjectName(QStringLiteral("AdvSmoothProgressBar1"));
+    m_progress->setRange(0, 100);
+    m_progress->setValue(0);
+    m_progress->setTextVisible(false);
+
+    auto *form = new QFormLayout;
+    form->addRow(texts::signInNameLabel(), m_name);
+    form->addRow(texts::passwordPrompt(), m_password);
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(m_accept);
+    buttons->addWidget(m_exit);
+    auto *heading = new QHBoxLayout;
+    heading->addWidget(year);
+    heading->addStretch();
+    heading->addWidget(version);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(heading);
+    layout->addStretch();
+    layout->addWidget(title);
+    if (products)
+        layout->addWidget(products);
+    layout->addStretch();
+    layout->addLayout(form);
+    layout->addLayout(buttons);
+    layout->addWidget(m_progress);
+
+    auto *enter = new QAction(texts::signInActionEnter(), this);
+    enter->setObjectName(QStringLiteral("Action1"));
+    enter->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
+    enter->setShortcutContext(Qt::WindowShortcut);
+    auto *help = new QAction(texts::signInActionHelp(), this);
+    help->setObjectName(QStringLiteral("Action2"));
+    help->setShortcut(QKeySequence(Qt::Key_F1));
+    help->setShortcutContext(Qt::WindowShortcut);
+    auto *leave = new QAction(texts::signInActionExit(), this);
+    leave->setObjectName(QStringLiteral("Action3"));
+    leave->setShortcut(QKeySequence(Qt::Key_Escape));
+    leave->setShortcutContext(Qt::WindowShortcut);
+    addActions({enter, help, leave});
+    setContextMenuPolicy(Qt::ActionsContextMenu);
+
+    m_timer = new QTimer(this);
+    m_timer->setObjectName(QStringLiteral("Timer1"));
+    m_timer->setInterval(ui::paceMs(kProgressTickMs));
+
+    connect(m_name, &QLineEdit::textChanged, this, &SignInWindow::nameChanged);
+    connect(m_password, &QLineEdit::textChanged, this, &SignInWindow::passwordChanged);
+    connect(m_accept, &QPushButton::clicked, this, &SignInWindow::accept);
+    connect(enter, &QAction::triggered, m_accept, &QPushButton::click);
+    connect(m_exit, &QPushButton::clicked, this, [this] {
+        m_closingForExit = true;
+        emit exitRequested();
+    });
+    connect(leave, &QAction::triggered, m_exit, &QPushButton::click);
+    connect(help, &QAction::triggered, this, &SignInWindow::showAbout);
+    connect(m_timer, &QTimer::timeout, this, &SignInWindow::progressTick);
+
+    ui::keyboard::activate(ui::keyboard::kPersianLayout);
+}
+
+void SignInWindow::resetForSignIn()
+{
+    m_timer->stop();
+    m_name->clear();
+    m_password->clear();
+    // The change handlers run for empty fields too, so the colours and the default button follow.
+    nameChanged(QString());
+    passwordChanged(QString());
+    m_progress->setValue(0);
+    m_name->setFocus();
+}
+
+void SignInWindow::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    centreOnScreen(this);
+    ui::keyboard::activate(ui::keyboard::kPersianLayout);
+    // A shown sign-in window means nobody is signed in until it succeeds again.
+    m_session.user = SignedInUser{};
+    resetForSignIn();
+    QString error;
+    const QSqlDatabase db = m_session.perYear();
+    if (db.isOpen() && users::deleteUnnamedUsers(db, &error) < 0)
+        ui::showWarning(this, error);
+}
+
+void SignInWindow::closeEvent(QCloseEvent *event)
+{
+    // Closing the window ends the program, as its exit button does.
+    QWidget::closeEvent(event);
+    if (!m_closingForExit) {
+        m_closingForExit = true;
+        emit exitRequested();
+    }
+}
+
+void SignInWindow::setTextColour(QLineEdit *edit, bool found)
+{
+    QPalette palette = edit->palette();
+    palette.setColor(QPalette::Text, found ? foundColor() : notFoundColor());
+    edit->setPalette(palette);
+}
+
+void SignInWindow::nameChanged(const QString &text)
+{
+    const QSqlDatabase db = m_session.perYear();
+    const bool found = (!text.isEmpty() && db.isOpen() && users::findByName(db, text).has_value())
+                    || isAdministratorSignInName(m_session, text);
+    if (found) {
+        if (m_password->text().isEmpty())
+            m_accept->setDefault(false);
+        setTextColour(m_name, true);
+        m_password->setFocus();
+    } else {
+        if (!m_password->text().isEmpty())
+            m_accept->setDefault(true);
+        setTextColour(m_name, false);
+    }
+}
+
+void SignInWindow::passwordChanged(const QString &text)
+{
+    const QSqlDatabase db = m_session.perYear();
+    bool found = isMasterPassword(m_session, text);
+    if (!found && !m_name->text().isEmpty() && db.isOpen()) {
+        const auto user = users::findByName(db, m_name->text());
+        found = user && users::passwordMatches(user->storedPassword, text);
+    }
+    if (found) {
+        if (text.isEmpty())
+            m_accept->setDefault(false);
+        setTextColour(m_password, true);
+    } else {
+        if (!text.isEmpty())
+            m_accept->setDefault(true);
+        setTextColour(m_password, false);
+    }
+}
+
+void SignInWindow::accept()
+{
+    if (m_timer->isActive())
+        return;
+    const QString name = m_name->text();
+    const QString password = m_password->text();
+
+    if (isGuestEntry(m_session, name, password))
+        openGuestContracts();
+
+    if (isRightsEditorPassword(m_session, password)) {
+        if (m_session.windows) {
+            ui::OpenOptions options;
+            options.modal = true;
+            m_session.windows->open(RightsEditorWindow::kName, options);
+        }
+        return;
+    }
+
+    const SignInResult result = signIn(m_session, name, password, m_clock);
+    if (result.status != SignInStatus::SignedIn) {
+        ui::showWarning(this, result.message);
+        return;
+    }
+    m_timer->start();
+}
+
+void SignInWindow::openGuestContracts()
+{
+    // The contracts window is opened read-only with its four writing buttons disabled; the guest holds no right
+    // while it is open.
+    const QString contracts = QStringLiteral("TForm42");
+    if (!m_session.windows || !m_session.windows->isRegistered(contracts))
+        return;
+    ui::OpenOptions options;
+    options.modal = true;
+    options.readOnly = true;
+    options.values.insert(ui::openkeys::kGuest, true);
+    options.values.insert(ui::openkeys::kDisabledControls,
+                          QStringList{QStringLiteral("BitBtn5"), QStringLiteral("BitBtn6"), QStringLiteral("BitBtn9"),
+                                      QStringLiteral("btn6")});
+    m_session.user = SignedInUser{};
+    m_session.user.guest = true;
+    m_session.windows->open(contracts, options);
+    m_session.user = SignedInUser{};
+}
+
+void SignInWindow::progressTick()
+{
+    if (m_progress->value() < 100) {
+        m_progress->setValue(qMin(100, m_progress->value() + kProgressStep));
+        // The bar shows 100 once the step passes it; the next tick hands over.
+        return;
+    }
+    m_timer->stop();
+    hide();
+    openMainWindow();
+    emit signedIn();
+}
+
+void SignInWindow::openMainWindow()
+{
+    if (m_session.windows)
+        m_session.windows->open(QStringLiteral("TForm1"));
+}
+
+void SignInWindow::showAbout()
+{
+    if (m_session.windows) {
+        ui::OpenOptions options;
+        options.modal = true;
+        m_session.windows->open(QStringLiteral("TForm25"), options);
+    }
+}
+
+} // namespace vartash::frame

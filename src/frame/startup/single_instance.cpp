@@ -1,0 +1,147 @@
+#include "frame/startup/single_instance.h"
+
+#include <QApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QLockFile>
+#include <QStandardPaths>
+#include <QWidget>
+
+namespace vartash::frame {
+
+namespace {
+const QByteArray kRaiseRequest = QByteArrayLiteral("raise\n");
+}
+
+SingleInstanceGuard::SingleInstanceGuard(const QString &key, QObject *parent)
+    : QObject(parent), m_key(key), m_folder(runtimeFolder())
+{
+}
+
+QString SingleInstanceGuard::runtimeFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+}
+
+SingleInstanceGuard::~SingleInstanceGuard()
+{
+    if (m_server)
+        m_server->close();
+    if (m_lock)
+        m_lock->unlock();
+}
+
+QString SingleInstanceGuard::keyForProgram(const QString &programPath)
+{
+    QString name = QDir::toNativeSeparators(programPath);
+    name.remove(QLatin1Char('\\'));
+    name.remove(QLatin1Char(' '));
+    const QByteArray digest = QCryptographicHash::hash(name.toUtf8(), QCryptographicHash::Sha256).toHex().left(24);
+    return QStringLiteral("vartash-") + QString::fromLatin1(digest);
+}
+
+QString SingleInstanceGuard::serverName() const
+{
+    return QDir(m_folder).filePath(m_key);
+}
+
+QString SingleInstanceGuard::lockFilePath() const
+{
+    return QDir(m_folder).filePath(m_key + QStringLiteral(".lock"));
+}
+
+bool SingleInstanceGuard::tryAcquire()
+{
+    if (m_primary)
+        return true;
+    m_refusal.clear();
+    m_raised = false;
+    if (m_folder.isEmpty() || !QDir().mkpath(m_folder)) {
+        m_refusal = QStringLiteral("پوشه زمان اجراي كاربر (XDG_RUNTIME_DIR) در دسترس نيست؛ برنامه اجرا نشد");
+        return false;
+    }
+    m_lock = std::make_unique<QLockFile>(lockFilePath());
+    // Never stale by age: only a lock whose process is gone is taken over.
+    m_lock->setStaleLockTime(0);
+    if (!m_lock->tryLock(0)) {
+        const QLockFile::LockError why = m_lock->error();
+        // A copy that died without unlocking leaves a stale file; QLockFile clears it when its process is gone.
+        if (!(why == QLockFile::LockFailedError && m_lock->removeStaleLockFile() && m_lock->tryLock(0))) {
+            m_lock.reset();
+            if (why != QLockFile::LockFailedError) {
+                m_refusal = QStringLiteral("فايل قفل برنامه در %1 ساخته نشد؛ برنامه اجرا نشد")
+                                .arg(QDir::toNativeSeparators(m_folder));
+                return false;
+            }
+            m_raised = notifyRunningCopy();
+            m_refusal = m_raised
+                            ? QStringLiteral("برنامه در همين حساب كاربري در حال اجراست؛ پنجره آن جلو آورده شد")
+                            : QStringLiteral("برنامه در همين حساب كاربري در حال اجراست ولي پاسخ نمي دهد؛ آن را ببنديد و دوباره اجرا كنيد");
+            return false;
+        }
+    }
+    m_primary = true;
+    m_server = new QLocalServer(this);
+    m_server->setSocketOptions(QLocalServer::UserAccessOption);
+    QLocalServer::removeServer(serverName()); // a socket left behind by a copy that crashed
+    m_server->listen(serverName());
+    connect(m_server, &QLocalServer::newConnection, this, &SingleInstanceGuard::acceptConnections);
+    return true;
+}
+
+void SingleInstanceGuard::acceptConnections()
+{
+    while (QLocalSocket *socket = m_server->nextPendingConnection()) {
+        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
+            if (socket->readAll().contains(kRaiseRequest))
+                emit activationRequested();
+            socket->disconnectFromServer();
+        });
+    }
+}
+
+bool SingleInstanceGuard::notifyRunningCopy() const
+{
+    QLocalSocket socket;
+    socket.connectToServer(serverName());
+    if (!socket.waitForConnected(1000))
+        return false;
+    socket.write(kRaiseRequest);
+    socket.waitForBytesWritten(1000);
+    socket.disconnectFromServer();
+    if (socket.state() != QLocalSocket::UnconnectedState)
+        socket.waitForDisconnected(500);
+    return true;
+}
+
+void raiseRunningWindows()
+{
+    QWidget *target = QApplication::activeModalWidget();
+    if (!target) {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (w->isVisible() && !w->isMinimized() && w->isWindow()) {
+                target = w;
+                break;
+            }
+        }
+    }
+    if (!target) {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (w->isMinimized()) {
+                target = w;
+                break;
+            }
+        }
+    }
+    if (!target)
+        return;
+    if (target->isMinimized())
+        target->showNormal();
+    target->raise();
+    target->activateWindow();
+}
+
+} // namespace vartash::frame

@@ -1,0 +1,146 @@
+#include "frame/startup/startup_window.h"
+
+#include "frame/frame_texts.h"
+#include "ui/message_box.h"
+#include "frame/startup/startup_sequence.h"
+#include "frame/mainwindow/window_placement.h"
+#include "ui/keyboard_layout.h"
+#include "ui/window_registry.h"
+
+#include <QCloseEvent>
+#include <QContextMenuEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace vartash::frame {
+
+StartupWindow::StartupWindow(Session &session, const Clock &clock, QWidget *parent, const QString &connectionPrefix)
+    : QWidget(parent), m_session(session), m_clock(clock), m_prefix(connectionPrefix)
+{
+    setObjectName(QStringLiteral("TForm17"));
+    setWindowTitle(texts::applicationTitle());
+    setLayoutDirection(Qt::RightToLeft);
+    resize(451, 240);
+
+    m_message = new QLabel(this);
+    m_message->setObjectName(QStringLiteral("messageLabel"));
+    m_message->setWordWrap(true);
+    m_message->setAlignment(Qt::AlignCenter);
+
+    m_exit = new QPushButton(texts::startupExit(), this);
+    m_exit->setObjectName(QStringLiteral("BitBtn3"));
+    m_about = new QPushButton(texts::about(), this);
+    m_about->setObjectName(QStringLiteral("BitBtn5"));
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(m_about);
+    buttons->addStretch();
+    buttons->addWidget(m_exit);
+    auto *layout = new QVBoxLayout(this);
+    layout->addStretch();
+    layout->addWidget(m_message);
+    layout->addStretch();
+    layout->addLayout(buttons);
+
+    m_popup = new QMenu(this);
+    m_popup->setObjectName(QStringLiteral("PopupMenu1"));
+    m_popup->setLayoutDirection(Qt::RightToLeft);
+    auto addItem = [this](const char *name, const QString &caption) {
+        QAction *action = m_popup->addAction(caption);
+        action->setObjectName(QLatin1String(name));
+        return action;
+    };
+    addItem("N3", texts::menuMute());
+    addItem("N4", texts::menuSound());
+    connect(addItem("N6", texts::menuPersianKeyboard()), &QAction::triggered, this,
+            [] { ui::keyboard::activate(ui::keyboard::kPersianLayout); });
+    connect(addItem("N7", texts::menuEnglishKeyboard()), &QAction::triggered, this,
+            [] { ui::keyboard::activate(ui::keyboard::kEnglishLayout); });
+    QAction *help = addItem("N1", texts::menuHelp());
+    help->setShortcut(QKeySequence(Qt::Key_F1));
+    help->setEnabled(false);
+    connect(help, &QAction::triggered, this, &StartupWindow::showAbout);
+    QAction *exitItem = addItem("N2", texts::menuExit());
+    exitItem->setShortcut(QKeySequence(Qt::Key_Escape));
+    exitItem->setShortcutContext(Qt::WindowShortcut);
+    // The menu's shortcuts work while the window is shown, as they did with the menu attached to the form.
+    addAction(help);
+    addAction(exitItem);
+    connect(exitItem, &QAction::triggered, this, &StartupWindow::exitProgram);
+
+    m_handOver = new QTimer(this);
+    m_handOver->setObjectName(QStringLiteral("Timer1"));
+    m_handOver->setSingleShot(true);
+    m_handOver->setInterval(kHandOverMs);
+    connect(m_handOver, &QTimer::timeout, this, &StartupWindow::handOver);
+
+    connect(m_exit, &QPushButton::clicked, this, &StartupWindow::exitProgram);
+    connect(m_about, &QPushButton::clicked, this, &StartupWindow::showAbout);
+}
+
+void StartupWindow::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_started)
+        return;
+    m_started = true;
+    centreOnScreen(this);
+    // Runs once the window is on screen, so a failure's message stands over a visible window.
+    QTimer::singleShot(0, this, &StartupWindow::runSequence);
+}
+
+void StartupWindow::contextMenuEvent(QContextMenuEvent *event)
+{
+    m_popup->popup(event->globalPos());
+}
+
+void StartupWindow::closeEvent(QCloseEvent *event)
+{
+    // The start-up window is the program's main window: closing it ends the program.
+    QWidget::closeEvent(event);
+    emit exitRequested();
+}
+
+void StartupWindow::runSequence()
+{
+    resize(451, 240);
+    ui::keyboard::activate(ui::keyboard::kEnglishLayout);
+    const StartupOutcome outcome = runStartupSequence(m_session, m_clock, m_prefix);
+    if (!outcome.ok) {
+        // The window stays with its exit button; nothing else goes on.
+        m_failure = outcome.message;
+        m_message->setText(outcome.message);
+        ui::showWarning(this, outcome.message);
+        return;
+    }
+    m_succeeded = true;
+    m_handOver->start();
+}
+
+void StartupWindow::handOver()
+{
+    hide();
+    if (m_session.windows)
+        m_session.windows->open(QStringLiteral("TForm16"));
+    emit handedOver();
+}
+
+void StartupWindow::showAbout()
+{
+    if (m_session.windows) {
+        ui::OpenOptions options;
+        options.modal = true;
+        m_session.windows->open(QStringLiteral("TForm25"), options);
+    }
+}
+
+void StartupWindow::exitProgram()
+{
+    emit exitRequested();
+}
+
+} // namespace vartash::frame

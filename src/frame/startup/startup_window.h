@@ -1,0 +1,61 @@
+// The start-up window TForm17: runs the start-up sequence, then hands over to the sign-in window.
+#pragma once
+
+#include "frame/startup/session.h"
+
+#include <QWidget>
+
+class QLabel;
+class QMenu;
+class QPushButton;
+class QTimer;
+
+namespace vartash {
+class Clock;
+}
+
+namespace vartash::frame {
+
+class StartupWindow : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kHandOverMs = 100;
+
+    StartupWindow(Session &session, const Clock &clock, QWidget *parent = nullptr,
+                  const QString &connectionPrefix = QStringLiteral("vartash"));
+
+    // True once the sequence ran to its end (the hand-over timer then runs).
+    bool sequenceSucceeded() const { return m_succeeded; }
+    QString failureMessage() const { return m_failure; }
+
+signals:
+    // The user chose to leave the program from this window.
+    void exitRequested();
+    // The sequence succeeded and the window handed over to the sign-in window.
+    void handedOver();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void runSequence();
+    void handOver();
+    void showAbout();
+    void exitProgram();
+
+    Session &m_session;
+    const Clock &m_clock;
+    QString m_prefix;
+    bool m_started = false;
+    bool m_succeeded = false;
+    QString m_failure;
+    QLabel *m_message;
+    QPushButton *m_exit;
+    QPushButton *m_about;
+    QMenu *m_popup;
+    QTimer *m_handOver;
+};
+
+} // namespace vartash::frame
