@@ -23,8 +23,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QSqlDatabase yearDatabase()
-{
+QSqlDatabase yearDatabase() {
     static QSqlDatabase db;
     if (!db.isOpen())
         db = bench::openGeneratedFile(u"year_1m.sqlite"_s, u"bench_year"_s, [](const QSqlDatabase &d, QString *e) {
@@ -33,30 +32,26 @@ QSqlDatabase yearDatabase()
     return db;
 }
 
-AbsorptionRequest wholeYear()
-{
+AbsorptionRequest wholeYear() {
     AbsorptionRequest r;
     r.keyColumns = {u"barname"_s, u"proje"_s, u"manb"_s};
     r.measures = {Measure::paid(PaidVariant::A | PaidVariant::B)};
     return r;
 }
 
-void reportPeakMemory(benchmark::State &state)
-{
+void reportPeakMemory(benchmark::State &state) {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     state.counters["peak_MB"] = double(usage.ru_maxrss) / 1024.0;
 }
 
-void BM_EngineWholeYear(benchmark::State &state)
-{
+void BM_EngineWholeYear(benchmark::State &state) {
     const QSqlDatabase db = yearDatabase();
     const AbsorptionRequest r = wholeYear();
     qsizetype keys = 0;
     for (auto _ : state) {
         const AbsorptionResult res = computeAbsorption(db, r);
-        if (!res.ok())
-            state.SkipWithError(qPrintable(res.error()));
+        if (!res.ok()) state.SkipWithError(qPrintable(res.error()));
         keys = res.byKey().size();
     }
     state.counters["keys"] = double(keys);
@@ -64,25 +59,24 @@ void BM_EngineWholeYear(benchmark::State &state)
 }
 
 // The same figures as a report would take them, with the date window, credit sums and first and last lines.
-void BM_EngineWholeYearReportForm(benchmark::State &state)
-{
+void BM_EngineWholeYearReportForm(benchmark::State &state) {
     const QSqlDatabase db = yearDatabase();
     AbsorptionRequest r = wholeYear();
     r.dateWindow = DateWindow{u"96/03/01"_s, u"96/09/31"_s};
     r.edgeColumns = {u"barname"_s};
-    r.credit = CreditRequest{u"atbar_ablagi"_s, {u"barname"_s, u"proje"_s, u"cod_manb"_s}, {},
+    r.credit = CreditRequest{u"atbar_ablagi"_s,
+                             {u"barname"_s, u"proje"_s, u"cod_manb"_s},
+                             {},
                              {u"jam_atabr"_s, u"jam_tajhsis"_s, u"jam_daryafti"_s}};
     for (auto _ : state) {
         const AbsorptionResult res = computeAbsorption(db, r);
-        if (!res.ok())
-            state.SkipWithError(qPrintable(res.error()));
+        if (!res.ok()) state.SkipWithError(qPrintable(res.error()));
     }
     reportPeakMemory(state);
 }
 
 // A bare GROUP BY that classifies in SQL (variants A and B), reading every group row.
-void BM_BareSqlGroupBy(benchmark::State &state)
-{
+void BM_BareSqlGroupBy(benchmark::State &state) {
     const QSqlDatabase db = yearDatabase();
     const QString sql = uR"(SELECT barname, proje, manb,
   SUM(CASE WHEN cod = 18 THEN mablag WHEN cod = 19 THEN -mablag ELSE 0 END),
@@ -101,14 +95,13 @@ FROM zir_form_sabt_hazina GROUP BY barname, proje, manb)"_s;
     for (auto _ : state) {
         QSqlQuery q(db);
         q.setForwardOnly(true);
-        if (!q.exec(sql))
-            state.SkipWithError(qPrintable(q.lastError().text()));
+        if (!q.exec(sql)) state.SkipWithError(qPrintable(q.lastError().text()));
         rows = 0;
         qint64 check = 0;
         while (q.next()) {
             ++rows;
-            check += q.value(3).toLongLong() + q.value(6).toLongLong() + q.value(0).toString().size()
-                     + q.value(1).toString().size() + q.value(2).toString().size();
+            check += q.value(3).toLongLong() + q.value(6).toLongLong() + q.value(0).toString().size() +
+                     q.value(1).toString().size() + q.value(2).toString().size();
         }
         benchmark::DoNotOptimize(check);
     }
@@ -117,33 +110,30 @@ FROM zir_form_sabt_hazina GROUP BY barname, proje, manb)"_s;
 }
 
 // The balance panel of one project and source, going round the credit rows.
-void BM_BalancePanel(benchmark::State &state)
-{
+void BM_BalancePanel(benchmark::State &state) {
     const QSqlDatabase db = yearDatabase();
     QList<BalancePanelKey> keys;
     QSqlQuery q(db);
     q.exec(u"SELECT barname, proje, cod_manb FROM atbar_ablagi WHERE ID % 97 = 0"_s);
     while (q.next())
-        keys << BalancePanelKey{q.value(1).toString(), q.value(2).toString(), q.value(0).toString(), u"10100"_s,
+        keys << BalancePanelKey{q.value(1).toString(), q.value(2).toString(),
+                                q.value(0).toString(), u"10100"_s,
                                 q.value(0).toString(), u"G-5"_s};
     qsizetype i = 0;
     for (auto _ : state) {
         const BalancePanelSums s = balancePanelSums(db, keys[i++ % keys.size()]);
-        if (!s.ok())
-            state.SkipWithError(qPrintable(s.error));
+        if (!s.ok()) state.SkipWithError(qPrintable(s.error));
         benchmark::DoNotOptimize(s.project.jam_pardakht());
     }
     reportPeakMemory(state);
 }
 
-void BM_CreditRowPaid(benchmark::State &state)
-{
+void BM_CreditRowPaid(benchmark::State &state) {
     const QSqlDatabase db = yearDatabase();
     QSqlQuery q(db);
     q.exec(u"SELECT proje, cod_manb FROM atbar_ablagi WHERE ID % 89 = 0"_s);
     QList<QPair<QString, QString>> keys;
-    while (q.next())
-        keys << qMakePair(q.value(0).toString(), q.value(1).toString());
+    while (q.next()) keys << qMakePair(q.value(0).toString(), q.value(1).toString());
     qsizetype i = 0;
     for (auto _ : state) {
         const auto &k = keys[i++ % keys.size()];
@@ -153,8 +143,7 @@ void BM_CreditRowPaid(benchmark::State &state)
 }
 
 // The absorption by county without county or source: every project credit row, its payments and the write-back.
-void BM_CountyAbsorptionAllRows(benchmark::State &state)
-{
+void BM_CountyAbsorptionAllRows(benchmark::State &state) {
     const QSqlDatabase db = yearDatabase();
     const reports::CountyChoices choices;
     qsizetype rows = 0;
@@ -179,11 +168,10 @@ BENCHMARK(BM_BalancePanel)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CreditRowPaid)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CountyAbsorptionAllRows)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-int main(int argc, char **argv)
-{
+int main(int argc, char **argv) {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    yearDatabase();  // generate before timing
+    yearDatabase(); // generate before timing
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

@@ -17,49 +17,42 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QSqlDatabase yearDatabase()
-{
+QSqlDatabase yearDatabase() {
     static QSqlDatabase db;
-    if (db.isOpen())
-        return db;
+    if (db.isOpen()) return db;
     const QString path = QDir(QStringLiteral(VARTASH_BENCH_DATA_DIR)).filePath(u"year_1m.sqlite"_s);
     const bool exists = QFileInfo::exists(path);
     db = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"bench_year"_s);
     db.setDatabaseName(path);
-    if (!db.open())
-        qFatal("cannot open %s", qPrintable(path));
+    if (!db.open()) qFatal("cannot open %s", qPrintable(path));
     QString error;
     if (!exists && !bench::generateYear(db, bench::YearShape{}, &error))
         qFatal("generating the year failed: %s", qPrintable(error));
     return db;
 }
 
-void reportPeakMemory(benchmark::State &state)
-{
+void reportPeakMemory(benchmark::State &state) {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     state.counters["peak_MB"] = double(usage.ru_maxrss) / 1024.0;
 }
 
 // The figures alone, as the report asks the engine for them (whole year, no write-back).
-void BM_ReportFigures(benchmark::State &state)
-{
+void BM_ReportFigures(benchmark::State &state) {
     const QSqlDatabase db = yearDatabase();
     absorption::AbsorptionRequest request;
     request.keyColumns = {u"barname"_s, u"proje"_s, u"manb"_s};
     request.measures = {absorption::Measure::paid(reports::AllProjectsRules::variants({}))};
     for (auto _ : state) {
         const absorption::AbsorptionResult result = absorption::computeAbsorption(db, request);
-        if (!result.ok())
-            state.SkipWithError(qPrintable(result.error()));
+        if (!result.ok()) state.SkipWithError(qPrintable(result.error()));
         state.counters["keys"] = double(result.byKey().size());
     }
     reportPeakMemory(state);
 }
 
 // The whole run: sort keys, counties, figures, and the write-back of every project credit row in one transaction.
-void BM_ReportRunWithWriteBack(benchmark::State &state)
-{
+void BM_ReportRunWithWriteBack(benchmark::State &state) {
     const QSqlDatabase db = yearDatabase();
     for (auto _ : state) {
         QString error;
@@ -72,8 +65,7 @@ void BM_ReportRunWithWriteBack(benchmark::State &state)
     reportPeakMemory(state);
 }
 
-void BM_BareSqlGroupBy(benchmark::State &state)
-{
+void BM_BareSqlGroupBy(benchmark::State &state) {
     const QSqlDatabase db = yearDatabase();
     const QString sql = uR"(SELECT barname, proje, manb,
   SUM(CASE WHEN cod = 18 THEN mablag WHEN cod = 19 THEN -mablag ELSE 0 END),
@@ -90,14 +82,13 @@ FROM zir_form_sabt_hazina GROUP BY barname, proje, manb)"_s;
     for (auto _ : state) {
         QSqlQuery q(db);
         q.setForwardOnly(true);
-        if (!q.exec(sql))
-            state.SkipWithError(qPrintable(q.lastError().text()));
+        if (!q.exec(sql)) state.SkipWithError(qPrintable(q.lastError().text()));
         qint64 rows = 0;
         qint64 check = 0;
         while (q.next()) {
             ++rows;
-            check += q.value(3).toLongLong() + q.value(6).toLongLong() + q.value(0).toString().size()
-                     + q.value(1).toString().size() + q.value(2).toString().size();
+            check += q.value(3).toLongLong() + q.value(6).toLongLong() + q.value(0).toString().size() +
+                     q.value(1).toString().size() + q.value(2).toString().size();
         }
         benchmark::DoNotOptimize(check);
         state.counters["keys"] = double(rows);
@@ -111,11 +102,10 @@ BENCHMARK(BM_BareSqlGroupBy)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ReportFigures)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ReportRunWithWriteBack)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-int main(int argc, char **argv)
-{
+int main(int argc, char **argv) {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    yearDatabase();  // generate before timing
+    yearDatabase(); // generate before timing
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

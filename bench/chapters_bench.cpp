@@ -18,22 +18,19 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QSqlDatabase yearDatabase()
-{
+QSqlDatabase yearDatabase() {
     static const QSqlDatabase db = bench::openGeneratedYear(QStringLiteral(VARTASH_BENCH_DATA_DIR));
     return db;
 }
 
 // The source code with most rows in a credit table.
-QString busiestSource(const QString &table)
-{
+QString busiestSource(const QString &table) {
     QSqlQuery q(yearDatabase());
     q.exec(u"SELECT cod_manb, COUNT(*) AS n FROM %1 GROUP BY cod_manb ORDER BY n DESC LIMIT 1"_s.arg(table));
     return q.next() ? q.value(0).toString() : QString();
 }
 
-void reportPeakMemory(benchmark::State &state)
-{
+void reportPeakMemory(benchmark::State &state) {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     state.counters["peak_MB"] = double(usage.ru_maxrss) / 1024.0;
@@ -41,8 +38,7 @@ void reportPeakMemory(benchmark::State &state)
 
 // The four categories per key and chapter, classified in SQL; the narrowed definite expense of 10300 and 30100 in
 // a fifth sum.
-QString bareSql(const QString &key)
-{
+QString bareSql(const QString &key) {
     return uR"(SELECT %1, riz_fasl,
   SUM(CASE WHEN cod = 18 THEN mablag WHEN cod = 19 THEN -mablag ELSE 0 END),
   SUM(CASE WHEN cod IN (12, 63, 65, 66, 79) OR (cod > 110 AND cod < 111) THEN mablag
@@ -59,21 +55,19 @@ QString bareSql(const QString &key)
 FROM zir_form_sabt_hazina WHERE manb = ? GROUP BY %1, riz_fasl)"_s.arg(key);
 }
 
-void runBare(benchmark::State &state, const QString &key, const QString &source)
-{
+void runBare(benchmark::State &state, const QString &key, const QString &source) {
     const QString sql = bareSql(key);
     for (auto _ : state) {
         QSqlQuery q(yearDatabase());
         q.setForwardOnly(true);
         q.prepare(sql);
         q.addBindValue(source);
-        if (!q.exec())
-            state.SkipWithError(qPrintable(q.lastError().text()));
+        if (!q.exec()) state.SkipWithError(qPrintable(q.lastError().text()));
         qint64 rows = 0, check = 0;
         while (q.next()) {
             ++rows;
-            check += q.value(2).toLongLong() + q.value(5).toLongLong() + q.value(0).toString().size()
-                     + q.value(1).toString().size();
+            check += q.value(2).toLongLong() + q.value(5).toLongLong() + q.value(0).toString().size() +
+                     q.value(1).toString().size();
         }
         benchmark::DoNotOptimize(check);
         state.counters["groups"] = double(rows);
@@ -81,13 +75,11 @@ void runBare(benchmark::State &state, const QString &key, const QString &source)
     reportPeakMemory(state);
 }
 
-void BM_ProjectsBareSqlGroupBy(benchmark::State &state)
-{
+void BM_ProjectsBareSqlGroupBy(benchmark::State &state) {
     runBare(state, u"proje"_s, busiestSource(u"atbar_ablagi"_s));
 }
 
-void BM_ProjectsOfSourceByChapter(benchmark::State &state)
-{
+void BM_ProjectsOfSourceByChapter(benchmark::State &state) {
     const QString source = busiestSource(u"atbar_ablagi"_s);
     for (auto _ : state) {
         QString error;
@@ -100,13 +92,11 @@ void BM_ProjectsOfSourceByChapter(benchmark::State &state)
     reportPeakMemory(state);
 }
 
-void BM_PlansBareSqlGroupBy(benchmark::State &state)
-{
+void BM_PlansBareSqlGroupBy(benchmark::State &state) {
     runBare(state, u"barname"_s, busiestSource(u"sabt_takhsis"_s));
 }
 
-void BM_PlansPaidRun(benchmark::State &state)
-{
+void BM_PlansPaidRun(benchmark::State &state) {
     const QString source = busiestSource(u"sabt_takhsis"_s);
     for (auto _ : state) {
         QString error;
@@ -126,11 +116,10 @@ BENCHMARK(BM_ProjectsOfSourceByChapter)->Unit(benchmark::kMillisecond)->Iteratio
 BENCHMARK(BM_PlansBareSqlGroupBy)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_PlansPaidRun)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-int main(int argc, char **argv)
-{
+int main(int argc, char **argv) {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    yearDatabase();  // generate before timing
+    yearDatabase(); // generate before timing
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

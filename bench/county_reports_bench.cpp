@@ -32,28 +32,23 @@ const QString kPaid = uR"(SUM(CASE
   WHEN cod IN (19, 13, 67, 68, 69, 80, 91, 176, 15, 48, 50, 89, 159) OR (cod > 111 AND cod < 112) THEN -mablag
   ELSE 0 END))"_s;
 
-qint64 peakMegabytes()
-{
+qint64 peakMegabytes() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss / 1024;
 }
 
-QSqlDatabase yearDatabase()
-{
+QSqlDatabase yearDatabase() {
     static QSqlDatabase db;
-    if (db.isOpen())
-        return db;
+    if (db.isOpen()) return db;
     const QDir dir(QStringLiteral(VARTASH_BENCH_DATA_DIR));
     const QString shared = dir.filePath(u"year_1m.sqlite"_s);
     const QString own = dir.filePath(u"year_1m_counties.sqlite"_s);
     const bool exists = QFileInfo::exists(own);
-    if (!exists && QFileInfo::exists(shared))
-        QFile::copy(shared, own);
+    if (!exists && QFileInfo::exists(shared)) QFile::copy(shared, own);
     db = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"bench_counties"_s);
     db.setDatabaseName(own);
-    if (!db.open())
-        qFatal("cannot open %s", qPrintable(own));
+    if (!db.open()) qFatal("cannot open %s", qPrintable(own));
     QString error;
     QSqlQuery q(db);
     if (!QFileInfo::exists(shared) && !exists && !bench::generateYear(db, bench::YearShape{}, &error))
@@ -67,26 +62,22 @@ QSqlDatabase yearDatabase()
             q.addBindValue(u"شهرستان "_s + QString::number(c));
             q.addBindValue(c % 5 + 1);
             q.addBindValue(u"گروه "_s + QString::number(c % 5 + 1));
-            if (!q.exec())
-                qFatal("%s", qPrintable(q.lastError().text()));
+            if (!q.exec()) qFatal("%s", qPrintable(q.lastError().text()));
         }
     }
     // The first stamping writes a group into every line; it is done once, before timing.
-    if (!reports::GroupAbsorptionRules::stampGroups(db, &error))
-        qFatal("stamping failed: %s", qPrintable(error));
+    if (!reports::GroupAbsorptionRules::stampGroups(db, &error)) qFatal("stamping failed: %s", qPrintable(error));
     return db;
 }
 
-void bare(benchmark::State &state, const QStringList &queries)
-{
+void bare(benchmark::State &state, const QStringList &queries) {
     const QSqlDatabase db = yearDatabase();
     for (auto _ : state) {
         qint64 rows = 0;
         for (const QString &sql : queries) {
             QSqlQuery q(db);
             q.setForwardOnly(true);
-            if (!q.exec(sql))
-                state.SkipWithError(qPrintable(q.lastError().text()));
+            if (!q.exec(sql)) state.SkipWithError(qPrintable(q.lastError().text()));
             while (q.next()) {
                 ++rows;
                 benchmark::DoNotOptimize(q.value(q.record().count() - 1).toLongLong());
@@ -97,15 +88,13 @@ void bare(benchmark::State &state, const QStringList &queries)
     state.counters["peak_MB"] = double(peakMegabytes());
 }
 
-void BM_BareChapterMode(benchmark::State &state)
-{
+void BM_BareChapterMode(benchmark::State &state) {
     bare(state, {u"SELECT giranda, riz_fasl, "_s + kPaid + u" FROM zir_form_sabt_hazina GROUP BY giranda, riz_fasl"_s,
                  u"SELECT shahrstan, SUM(jam_atabr), SUM(atbar2), SUM(atbar3), SUM(atbar4), SUM(atbar5), SUM(atbar8), "
                  "SUM(atbar9), SUM(atbar10) FROM atbar_ablagi GROUP BY shahrstan"_s});
 }
 
-void BM_ChapterMode(benchmark::State &state)
-{
+void BM_ChapterMode(benchmark::State &state) {
     const QSqlDatabase db = yearDatabase();
     for (auto _ : state) {
         QString error;
@@ -115,15 +104,14 @@ void BM_ChapterMode(benchmark::State &state)
     state.counters["peak_MB"] = double(peakMegabytes());
 }
 
-void BM_BareGroupPerSource(benchmark::State &state)
-{
-    bare(state, {u"SELECT goroh, manb, "_s + kPaid + u" FROM zir_form_sabt_hazina GROUP BY goroh, manb"_s,
-                 u"SELECT goroh, cod_manb, SUM(jam_atabr), SUM(jam_tajhsis) FROM atbar_ablagi GROUP BY goroh, cod_manb"_s,
-                 u"SELECT cod_manb, SUM(jam_atabr), SUM(jam_tajhsis) FROM atbar_ablagi GROUP BY cod_manb"_s});
+void BM_BareGroupPerSource(benchmark::State &state) {
+    bare(state,
+         {u"SELECT goroh, manb, "_s + kPaid + u" FROM zir_form_sabt_hazina GROUP BY goroh, manb"_s,
+          u"SELECT goroh, cod_manb, SUM(jam_atabr), SUM(jam_tajhsis) FROM atbar_ablagi GROUP BY goroh, cod_manb"_s,
+          u"SELECT cod_manb, SUM(jam_atabr), SUM(jam_tajhsis) FROM atbar_ablagi GROUP BY cod_manb"_s});
 }
 
-void BM_GroupPerSource(benchmark::State &state)
-{
+void BM_GroupPerSource(benchmark::State &state) {
     const QSqlDatabase db = yearDatabase();
     for (auto _ : state) {
         QString error;
@@ -133,26 +121,23 @@ void BM_GroupPerSource(benchmark::State &state)
     state.counters["peak_MB"] = double(peakMegabytes());
 }
 
-void BM_BareMonthly(benchmark::State &state)
-{
+void BM_BareMonthly(benchmark::State &state) {
     const auto in = [](const char *from, const char *to) {
-        return u"SUM(CASE WHEN tarikh >= '%1' AND tarikh <= '%2' THEN "_s.arg(QLatin1String(from), QLatin1String(to))
-               + kPaid.mid(4, kPaid.size() - 5) + u" ELSE 0 END)"_s;
+        return u"SUM(CASE WHEN tarikh >= '%1' AND tarikh <= '%2' THEN "_s.arg(QLatin1String(from), QLatin1String(to)) +
+               kPaid.mid(4, kPaid.size() - 5) + u" ELSE 0 END)"_s;
     };
-    bare(state, {u"SELECT giranda, "_s + kPaid + u", "_s + in("96/04/01", "96/04/31") + u", "_s
-                     + in("96/03/01", "96/03/31") + u", "_s + in("96/02/01", "96/02/31")
-                     + u" FROM zir_form_sabt_hazina WHERE riz_fasl IN ('10200', '10300') GROUP BY giranda"_s,
+    bare(state, {u"SELECT giranda, "_s + kPaid + u", "_s + in("96/04/01", "96/04/31") + u", "_s +
+                     in("96/03/01", "96/03/31") + u", "_s + in("96/02/01", "96/02/31") +
+                     u" FROM zir_form_sabt_hazina WHERE riz_fasl IN ('10200', '10300') GROUP BY giranda"_s,
                  u"SELECT shahrstan, SUM(atbar2), SUM(atbar3) FROM atbar_ablagi GROUP BY shahrstan"_s});
 }
 
-void BM_Monthly(benchmark::State &state)
-{
+void BM_Monthly(benchmark::State &state) {
     const QSqlDatabase db = yearDatabase();
     const auto ranges = reports::MonthlyAbsorptionRules::defaultRanges(u"96/05/20"_s);
     for (auto _ : state) {
         QString error;
-        if (!reports::MonthlyAbsorptionRules::run(db, ranges, {}, &error))
-            state.SkipWithError(qPrintable(error));
+        if (!reports::MonthlyAbsorptionRules::run(db, ranges, {}, &error)) state.SkipWithError(qPrintable(error));
     }
     state.counters["peak_MB"] = double(peakMegabytes());
 }
@@ -166,11 +151,10 @@ BENCHMARK(BM_GroupPerSource)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_BareMonthly)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Monthly)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-int main(int argc, char **argv)
-{
+int main(int argc, char **argv) {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    yearDatabase();  // generate, copy and stamp before timing
+    yearDatabase(); // generate, copy and stamp before timing
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

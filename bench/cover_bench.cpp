@@ -26,16 +26,15 @@ const QString kProject = u"1000042"_s;
 constexpr int kProjectLines = 100000;
 constexpr int kOtherLines = 200000;
 
-bool generate(const QSqlDatabase &db, QString *error)
-{
+bool generate(const QSqlDatabase &db, QString *error) {
     if (!db::ensureSchema(db, db::DatabaseRole::PerYear).ok()) {
         *error = u"schema"_s;
         return false;
     }
     db::Transaction t(db);
     QRandomGenerator rnd(1405);
-    const double codes[] = {1, 2, 3, 4, 5.5, 10, 11, 12, 13, 14, 15, 16, 40, 41, 42, 49, 50, 50.1, 63, 79, 88.1,
-                            101.1, 105, 110.5, 111.5, 139, 142, 150, 164, 170, 176, 177};
+    const double codes[] = {1,  2,    3,  4,  5.5,  10,    11,  12,    13,    14,  15,  16,  40,  41,  42,  49,
+                            50, 50.1, 63, 79, 88.1, 101.1, 105, 110.5, 111.5, 139, 142, 150, 164, 170, 176, 177};
     QSqlQuery q(db);
     q.prepare(u"INSERT INTO zir_form_sabt_hazina (proje, gharardad, k_g, manb, cod, mablag, havala) "
               "VALUES (?, ?, ?, ?, ?, ?, ?)"_s);
@@ -54,25 +53,26 @@ bool generate(const QSqlDatabase &db, QString *error)
         }
     }
     for (int s = 0; s < 3; ++s)
-        db::insertRow(db, u"atbar_ablagi"_s, {{u"proje"_s, kProject}, {u"cod_manb"_s, QString::number(s + 1)},
-                                              {u"jam_atabr"_s, qint64(90000000000)}});
+        db::insertRow(
+            db, u"atbar_ablagi"_s,
+            {{u"proje"_s, kProject}, {u"cod_manb"_s, QString::number(s + 1)}, {u"jam_atabr"_s, qint64(90000000000)}});
     db::insertRow(db, u"rokesh_peymani"_s,
-                  {{u"proje"_s, kProject}, {u"garardad"_s, u"G-1"_s}, {u"k_g"_s, u"1"_s},
+                  {{u"proje"_s, kProject},
+                   {u"garardad"_s, u"G-1"_s},
+                   {u"k_g"_s, u"1"_s},
                    {u"sorat_vazyat"_s, statementTypeList().at(3)},
-                   {u"kol_karkard_vazyat"_s, qint64(9000000000)}, {u"darsad_pardakhti_p_p_s"_s, 12.5}});
+                   {u"kol_karkard_vazyat"_s, qint64(9000000000)},
+                   {u"darsad_pardakhti_p_p_s"_s, 12.5}});
     return t.commit();
 }
 
-QSqlDatabase yearDatabase()
-{
+QSqlDatabase yearDatabase() {
     static QSqlDatabase db;
-    if (!db.isOpen())
-        db = bench::openGeneratedFile(u"cover_year.sqlite"_s, u"cover_bench"_s, generate);
+    if (!db.isOpen()) db = bench::openGeneratedFile(u"cover_year.sqlite"_s, u"cover_bench"_s, generate);
     return db;
 }
 
-void BM_RecomputationChain(benchmark::State &state)
-{
+void BM_RecomputationChain(benchmark::State &state) {
     const QSqlDatabase db = yearDatabase();
     ChainState chain;
     ContractFacts contract;
@@ -92,15 +92,13 @@ void BM_RecomputationChain(benchmark::State &state)
         };
         hooks.contract = [&](const CoverSheet &) { return contract; };
         SequenceRunner runner(sheet, chain, hooks);
-        if (!runner.run(sequences::recomputationChain()))
-            state.SkipWithError(qPrintable(runner.error()));
+        if (!runner.run(sequences::recomputationChain())) state.SkipWithError(qPrintable(runner.error()));
         QList<QPair<QString, QVariant>> values;
-        for (const QString &c : sheet.changedColumns())
-            values << qMakePair(c, sheet.value(c));
+        for (const QString &c : sheet.changedColumns()) values << qMakePair(c, sheet.value(c));
         db::Transaction t(db);
         QString error;
-        if (db::updateWhere(db, u"rokesh_peymani"_s, values, db::Condition::equals(u"ID"_s, 1), &error) != 1
-            || !t.commit())
+        if (db::updateWhere(db, u"rokesh_peymani"_s, values, db::Condition::equals(u"ID"_s, 1), &error) != 1 ||
+            !t.commit())
             state.SkipWithError(qPrintable(error));
     }
     state.counters["lines"] = double(lines);
@@ -110,11 +108,10 @@ void BM_RecomputationChain(benchmark::State &state)
 
 BENCHMARK(BM_RecomputationChain)->Unit(benchmark::kMillisecond)->Iterations(10);
 
-int main(int argc, char **argv)
-{
+int main(int argc, char **argv) {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    yearDatabase();  // generate before timing
+    yearDatabase(); // generate before timing
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

@@ -24,16 +24,15 @@ const QString kPlan = u"1203"_s;
 constexpr int kProjectLines = 100000;
 constexpr int kPlanLines = 500000;
 
-bool generate(const QSqlDatabase &db, QString *error)
-{
+bool generate(const QSqlDatabase &db, QString *error) {
     if (!db::ensureSchema(db, db::DatabaseRole::PerYear).ok()) {
         *error = u"schema"_s;
         return false;
     }
     db::Transaction t(db);
     QRandomGenerator rnd(1405);
-    const double codes[] = {1, 2.5, 12, 13, 14, 40, 48, 79, 88.1, 88.2, 101.5, 110.5, 113.5, 124.1, 125, 158, 159,
-                            164, 176};
+    const double codes[] = {1,     2.5,   12,    13,    14,  40,  48,  79,  88.1, 88.2,
+                            101.5, 110.5, 113.5, 124.1, 125, 158, 159, 164, 176};
     const QString titles[] = {u"ملي"_s, u"استاني"_s, u"درآمد"_s, u"اسناد"_s};
     QSqlQuery q(db);
     q.prepare(u"INSERT INTO zir_form_sabt_hazina (proje, barname, gharardad, onvan_manb, noe_pardakht, cod, mablag) "
@@ -53,19 +52,20 @@ bool generate(const QSqlDatabase &db, QString *error)
         }
     }
     for (int s = 0; s < 4; ++s)
-        db::insertRow(db, u"atbar_ablagi"_s, {{u"proje"_s, kProject}, {u"cod_manb"_s, QString::number(s + 1)},
-                                              {u"onvan_manb"_s, titles[s]}, {u"jam_atabr"_s, qint64(90000000000)}});
+        db::insertRow(db, u"atbar_ablagi"_s,
+                      {{u"proje"_s, kProject},
+                       {u"cod_manb"_s, QString::number(s + 1)},
+                       {u"onvan_manb"_s, titles[s]},
+                       {u"jam_atabr"_s, qint64(90000000000)}});
     return t.commit();
 }
 
-QSqlDatabase year;  // opened (and generated on the first run) before any timing
+QSqlDatabase year; // opened (and generated on the first run) before any timing
 
-void BM_CoverCreditStatus(benchmark::State &state)
-{
+void BM_CoverCreditStatus(benchmark::State &state) {
     for (auto _ : state) {
         const CoverCreditStatusResult r = CoverCreditStatus::compute(year, {kProject, kPlan, u"G-1"_s});
-        if (!r.ok())
-            state.SkipWithError(qPrintable(r.error));
+        if (!r.ok()) state.SkipWithError(qPrintable(r.error));
         benchmark::DoNotOptimize(r.figures.projectPaidCash);
     }
 }
@@ -74,12 +74,10 @@ void BM_CoverCreditStatus(benchmark::State &state)
 
 BENCHMARK(BM_CoverCreditStatus)->Unit(benchmark::kMillisecond)->Iterations(10);
 
-int main(int argc, char **argv)
-{
+int main(int argc, char **argv) {
     QCoreApplication app(argc, argv);
     year = bench::openGeneratedFile(u"cover_status_year.sqlite"_s, u"cover_status_bench"_s, generate);
     benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     return benchmark::RunSpecifiedBenchmarks() > 0 ? 0 : 1;
 }

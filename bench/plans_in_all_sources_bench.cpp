@@ -17,17 +17,14 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QSqlDatabase yearDatabase()
-{
+QSqlDatabase yearDatabase() {
     static QSqlDatabase db;
-    if (db.isOpen())
-        return db;
+    if (db.isOpen()) return db;
     const QString path = QDir(QStringLiteral(VARTASH_BENCH_DATA_DIR)).filePath(u"year_1m.sqlite"_s);
     const bool exists = QFileInfo::exists(path);
     db = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"bench_year"_s);
     db.setDatabaseName(path);
-    if (!db.open())
-        qFatal("cannot open %s", qPrintable(path));
+    if (!db.open()) qFatal("cannot open %s", qPrintable(path));
     QString error;
     if (!exists && !bench::generateYear(db, bench::YearShape{}, &error))
         qFatal("generating the year failed: %s", qPrintable(error));
@@ -35,8 +32,7 @@ QSqlDatabase yearDatabase()
 }
 
 // The figures alone, as the report asks the engine for them.
-void BM_ReportFigures(benchmark::State &state)
-{
+void BM_ReportFigures(benchmark::State &state) {
     const QSqlDatabase db = yearDatabase();
     reports::LineRequest lines;
     lines.keyColumns = {u"barname"_s, u"manb"_s};
@@ -53,8 +49,7 @@ void BM_ReportFigures(benchmark::State &state)
 }
 
 // The whole run: sort keys, figures, and the write-back of every plan credit row in one transaction.
-void BM_ReportRunWithWriteBack(benchmark::State &state)
-{
+void BM_ReportRunWithWriteBack(benchmark::State &state) {
     const QSqlDatabase db = yearDatabase();
     for (auto _ : state) {
         QString error;
@@ -66,8 +61,7 @@ void BM_ReportRunWithWriteBack(benchmark::State &state)
     }
 }
 
-void BM_BareSqlGroupBy(benchmark::State &state)
-{
+void BM_BareSqlGroupBy(benchmark::State &state) {
     const QSqlDatabase db = yearDatabase();
     const QString sql = uR"(SELECT barname, manb,
   SUM(CASE WHEN cod = 18 THEN mablag WHEN cod = 19 THEN -mablag ELSE 0 END),
@@ -84,8 +78,7 @@ FROM zir_form_sabt_hazina WHERE manb <> '2' GROUP BY barname, manb)"_s;
     for (auto _ : state) {
         QSqlQuery q(db);
         q.setForwardOnly(true);
-        if (!q.exec(sql))
-            state.SkipWithError(qPrintable(q.lastError().text()));
+        if (!q.exec(sql)) state.SkipWithError(qPrintable(q.lastError().text()));
         qint64 rows = 0;
         qint64 check = 0;
         while (q.next()) {
@@ -103,11 +96,10 @@ BENCHMARK(BM_BareSqlGroupBy)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ReportFigures)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ReportRunWithWriteBack)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-int main(int argc, char **argv)
-{
+int main(int argc, char **argv) {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    yearDatabase();  // generate before timing
+    yearDatabase(); // generate before timing
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

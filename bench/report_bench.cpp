@@ -14,8 +14,7 @@ using namespace vartash::report;
 
 namespace {
 
-ReportData generatedData(int rows)
-{
+ReportData generatedData(int rows) {
     ReportData data;
     data.setParameter(QStringLiteral("nam_dasgah1"), QStringLiteral("معاونت برنامه ريزي و توسعه"));
     data.setParameter(QStringLiteral("nam_dasgah2"), QStringLiteral("استانداري نمونه"));
@@ -23,13 +22,15 @@ ReportData generatedData(int rows)
     QImage logo(120, 120, QImage::Format_RGB32);
     logo.fill(Qt::darkBlue);
     data.setParameter(QStringLiteral("image"), logo);
-    ReportDataset set({QStringLiteral("cod_manb"), QStringLiteral("onvan_manb"), QStringLiteral("barname"), QStringLiteral("onvan_barname"),
-                       QStringLiteral("jam_atabr"), QStringLiteral("jam_tajhsis"), QStringLiteral("jam_daryafti"), QStringLiteral("jam_pardakht")});
+    ReportDataset set({QStringLiteral("cod_manb"), QStringLiteral("onvan_manb"), QStringLiteral("barname"),
+                       QStringLiteral("onvan_barname"), QStringLiteral("jam_atabr"), QStringLiteral("jam_tajhsis"),
+                       QStringLiteral("jam_daryafti"), QStringLiteral("jam_pardakht")});
     for (int n = 1; n <= rows; ++n) {
         const qint64 atbar = 1000000LL * (37 * n % 91 + 10);
         const qint64 takhsis = atbar * 3 / 4;
-        const QString title = n % 7 == 0 ? QStringLiteral("ساماندهي رودخانه و ديواره سازي حاشيه آن در محدوده شهري و روستايي %1").arg(n)
-                                         : QStringLiteral("احداث ساختمان اداري %1").arg(n);
+        const QString title =
+            n % 7 == 0 ? QStringLiteral("ساماندهي رودخانه و ديواره سازي حاشيه آن در محدوده شهري و روستايي %1").arg(n)
+                       : QStringLiteral("احداث ساختمان اداري %1").arg(n);
         set.addRow(QVariantList{QString::number(10 + n / 400), QStringLiteral("منبع اعتباري %1").arg(10 + n / 400),
                                 QString::number(1300000 + n), title, atbar, QString::number(takhsis),
                                 QString::number(takhsis * 4 / 5), takhsis / 2});
@@ -40,10 +41,10 @@ ReportData generatedData(int rows)
 
 const int kRows = 23000; // about a thousand landscape pages
 
-void BM_Layout(benchmark::State &state)
-{
+void BM_Layout(benchmark::State &state) {
     QString error;
-    const ReportTemplate t = ReportTemplate::load(QStringLiteral(VARTASH_SOURCE_DIR "/tests/report/data/demo_report.json"), &error);
+    const ReportTemplate t =
+        ReportTemplate::load(QStringLiteral(VARTASH_SOURCE_DIR "/tests/report/data/demo_report.json"), &error);
     const ReportData data = generatedData(kRows);
     int pages = 0;
     for (auto _ : state) {
@@ -55,10 +56,10 @@ void BM_Layout(benchmark::State &state)
 }
 BENCHMARK(BM_Layout)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-void BM_LayoutAndPdf(benchmark::State &state)
-{
+void BM_LayoutAndPdf(benchmark::State &state) {
     QString error;
-    const ReportTemplate t = ReportTemplate::load(QStringLiteral(VARTASH_SOURCE_DIR "/tests/report/data/demo_report.json"), &error);
+    const ReportTemplate t =
+        ReportTemplate::load(QStringLiteral(VARTASH_SOURCE_DIR "/tests/report/data/demo_report.json"), &error);
     const ReportData data = generatedData(kRows);
     QTemporaryDir dir;
     int pages = 0;
@@ -71,10 +72,10 @@ void BM_LayoutAndPdf(benchmark::State &state)
 }
 BENCHMARK(BM_LayoutAndPdf)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-void BM_LayoutAndPageImages(benchmark::State &state)
-{
+void BM_LayoutAndPageImages(benchmark::State &state) {
     QString error;
-    const ReportTemplate t = ReportTemplate::load(QStringLiteral(VARTASH_SOURCE_DIR "/tests/report/data/demo_report.json"), &error);
+    const ReportTemplate t =
+        ReportTemplate::load(QStringLiteral(VARTASH_SOURCE_DIR "/tests/report/data/demo_report.json"), &error);
     const ReportData data = generatedData(kRows);
     QTemporaryDir dir;
     QStringList files;
@@ -85,8 +86,7 @@ void BM_LayoutAndPageImages(benchmark::State &state)
     }
     // The size written matters as much as the time: a thousand pages land on the user's disk.
     qint64 bytes = 0;
-    for (const QString &file : files)
-        bytes += QFileInfo(file).size();
+    for (const QString &file : files) bytes += QFileInfo(file).size();
     state.counters["pages"] = files.size();
     state.counters["MB"] = double(bytes) / 1e6;
     state.counters["KB_per_page"] = files.isEmpty() ? 0.0 : double(bytes) / 1e3 / files.size();
@@ -95,10 +95,8 @@ BENCHMARK(BM_LayoutAndPageImages)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 
-int main(int argc, char **argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+int main(int argc, char **argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

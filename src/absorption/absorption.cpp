@@ -19,8 +19,7 @@ using db::Dialect;
 // ---------------------------------------------------------------------------------------------------------------
 // Keys
 
-Key Key::fromValues(const QVariantList &values)
-{
+Key Key::fromValues(const QVariantList &values) {
     Key k;
     k.m_texts.reserve(values.size());
     for (int i = 0; i < values.size(); ++i) {
@@ -34,22 +33,19 @@ Key Key::fromValues(const QVariantList &values)
     return k;
 }
 
-bool Key::operator==(const Key &other) const
-{
+bool Key::operator==(const Key &other) const {
     // QString's own == also calls a null and an empty text equal; the null mask keeps them apart.
     return m_nulls == other.m_nulls && m_texts == other.m_texts;
 }
 
-size_t qHash(const Key &key, size_t seed)
-{
+size_t qHash(const Key &key, size_t seed) {
     return qHashMulti(seed, key.texts(), key.nullMask());
 }
 
 // ---------------------------------------------------------------------------------------------------------------
 // Measures and figures
 
-Measure Measure::paid(PaidVariants variants, const QList<RuleAmendment> &amendments)
-{
+Measure Measure::paid(PaidVariants variants, const QList<RuleAmendment> &amendments) {
     Measure m;
     m.rule = paidAmountRule(variants).amended(amendments);
     m.categoryCount = PaidCategoryCount;
@@ -57,43 +53,36 @@ Measure Measure::paid(PaidVariants variants, const QList<RuleAmendment> &amendme
     return m;
 }
 
-Measure Measure::codes(const CodeRule &rule)
-{
+Measure Measure::codes(const CodeRule &rule) {
     Measure m;
     m.rule = rule;
     return m;
 }
 
-Measure &Measure::where(const QString &column, const QString &text)
-{
+Measure &Measure::where(const QString &column, const QString &text) {
     tests << ColumnTest{column, text};
     return *this;
 }
 
-Measure &Measure::ignoringDateWindow(const QList<int> &categories)
-{
+Measure &Measure::ignoringDateWindow(const QList<int> &categories) {
     if (categories.isEmpty()) {
-        for (int c = 0; c < this->categories(); ++c)
-            undatedCategories << c;
+        for (int c = 0; c < this->categories(); ++c) undatedCategories << c;
     } else {
         undatedCategories << categories;
     }
     return *this;
 }
 
-Measure &Measure::within(const DateWindow &own)
-{
+Measure &Measure::within(const DateWindow &own) {
     window = own;
     return *this;
 }
 
-int Measure::categories() const
-{
+int Measure::categories() const {
     return std::max(categoryCount, rule.categoryCount());
 }
 
-PaidAmounts MeasureFigures::paid() const
-{
+PaidAmounts MeasureFigures::paid() const {
     PaidAmounts p;
     p.t_p = category(PettyCash);
     p.p_p = category(Prepayment);
@@ -103,17 +92,14 @@ PaidAmounts MeasureFigures::paid() const
     return p;
 }
 
-void KeyFigures::add(const KeyFigures &o)
-{
+void KeyFigures::add(const KeyFigures &o) {
     for (int m = 0; m < measures.size() && m < o.measures.size(); ++m) {
         MeasureFigures &a = measures[m];
         const MeasureFigures &b = o.measures[m];
-        for (size_t c = 0; c < a.categories.size() && c < b.categories.size(); ++c)
-            a.categories[c] += b.categories[c];
+        for (size_t c = 0; c < a.categories.size() && c < b.categories.size(); ++c) a.categories[c] += b.categories[c];
         a.total += b.total;
     }
-    for (size_t c = 0; c < credit.size() && c < o.credit.size(); ++c)
-        credit[c] += o.credit[c];
+    for (size_t c = 0; c < credit.size() && c < o.credit.size(); ++c) credit[c] += o.credit[c];
     lineCount += o.lineCount;
     if (o.firstId && (!firstId || o.firstId < firstId)) {
         firstId = o.firstId;
@@ -125,18 +111,15 @@ void KeyFigures::add(const KeyFigures &o)
     }
 }
 
-const KeyFigures &AbsorptionResult::at(const Key &key) const
-{
+const KeyFigures &AbsorptionResult::at(const Key &key) const {
     const auto it = m_byKey.constFind(key);
     return it == m_byKey.constEnd() ? m_zero : it.value();
 }
 
-KeyFigures AbsorptionResult::sum(const std::function<bool(const Key &)> &accept) const
-{
+KeyFigures AbsorptionResult::sum(const std::function<bool(const Key &)> &accept) const {
     KeyFigures total = m_zero;
     for (auto it = m_byKey.constBegin(); it != m_byKey.constEnd(); ++it)
-        if (!accept || accept(it.key()))
-            total.add(it.value());
+        if (!accept || accept(it.key())) total.add(it.value());
     return total;
 }
 
@@ -145,26 +128,23 @@ KeyFigures AbsorptionResult::sum(const std::function<bool(const Key &)> &accept)
 
 namespace {
 
-QMutex &snapshotMutex()
-{
+QMutex &snapshotMutex() {
     static QMutex m;
     return m;
 }
 
-QSet<QString> &activeSnapshots()
-{
+QSet<QString> &activeSnapshots() {
     static QSet<QString> s;
     return s;
 }
 
 } // namespace
 
-ReadSnapshot::ReadSnapshot(const QSqlDatabase &db) : m_db(db)
-{
+ReadSnapshot::ReadSnapshot(const QSqlDatabase &db) : m_db(db) {
     {
         QMutexLocker lock(&snapshotMutex());
         if (activeSnapshots().contains(m_db.connectionName()))
-            return;  // the caller's snapshot on this connection holds already
+            return; // the caller's snapshot on this connection holds already
     }
     if (db::dialectOf(m_db) == Dialect::SqlServer) {
         // Without it a read transaction on the server sees other workstations' commits between its queries.
@@ -183,10 +163,8 @@ ReadSnapshot::ReadSnapshot(const QSqlDatabase &db) : m_db(db)
     activeSnapshots().insert(m_db.connectionName());
 }
 
-ReadSnapshot::~ReadSnapshot()
-{
-    if (!m_owner)
-        return;
+ReadSnapshot::~ReadSnapshot() {
+    if (!m_owner) return;
     {
         QMutexLocker lock(&snapshotMutex());
         activeSnapshots().remove(m_db.connectionName());
@@ -206,21 +184,19 @@ namespace {
 
 // A distinct heading code's effect on every measure, worked out once.
 struct CodeClass {
-    std::vector<std::vector<int>> coefficients;  // [measure][category]: sum of the signs of the matching entries
-    std::vector<int> totalCategory;              // [measure]: category of the first matching total entry, -1 none
+    std::vector<std::vector<int>> coefficients; // [measure][category]: sum of the signs of the matching entries
+    std::vector<int> totalCategory;             // [measure]: category of the first matching total entry, -1 none
     std::vector<int> totalSign;
-    std::vector<int> undatedTotalSign;           // [measure]: the same among undated categories, for lines outside
+    std::vector<int> undatedTotalSign; // [measure]: the same among undated categories, for lines outside
 };
 
-bool isTextColumn(const QString &table, const QString &column)
-{
+bool isTextColumn(const QString &table, const QString &column) {
     const db::Table *t = db::findTable(table);
     const db::Column *c = t ? t->column(column) : nullptr;
     return !c || c->type == db::ColumnType::Text;
 }
 
-QString identityOf(const QString &table)
-{
+QString identityOf(const QString &table) {
     const db::Table *t = db::findTable(table);
     const QString id = t ? t->identityColumn() : QString();
     return id.isEmpty() ? QStringLiteral("ID") : id;
@@ -231,12 +207,9 @@ QString identityOf(const QString &table)
 class Engine {
 public:
     Engine(const QSqlDatabase &db, const AbsorptionRequest &request)
-        : m_db(db), m_req(request), m_dialect(db::dialectOf(db))
-    {
-    }
+        : m_db(db), m_req(request), m_dialect(db::dialectOf(db)) {}
 
-    AbsorptionResult run()
-    {
+    AbsorptionResult run() {
         AbsorptionResult result;
         result.m_zero = zeroFigures();
         if (const QString unknown = unknownColumn(); !unknown.isEmpty()) {
@@ -261,71 +234,61 @@ private:
 
     // SQLite reads a quoted name that is no column as a text constant, which would group every line under it;
     // names are checked against the registry first.
-    QString unknownColumn() const
-    {
+    QString unknownColumn() const {
         const auto check = [](const QString &table, const QStringList &columns) -> QString {
             const db::Table *t = db::findTable(table);
-            if (!t)
-                return QString();  // a table the registry does not hold: the database itself answers
+            if (!t) return QString(); // a table the registry does not hold: the database itself answers
             for (const QString &c : columns)
-                if (!t->column(c))
-                    return table + QLatin1Char('.') + c;
+                if (!t->column(c)) return table + QLatin1Char('.') + c;
             return QString();
         };
         QStringList lineColumns = m_req.keyColumns + m_req.edgeColumns;
         for (const Measure &m : m_req.measures)
-            for (const ColumnTest &t : m.tests)
-                lineColumns << t.column;
+            for (const ColumnTest &t : m.tests) lineColumns << t.column;
         QString unknown = check(m_req.table, lineColumns);
         if (unknown.isEmpty() && m_req.credit)
             unknown = check(m_req.credit->table, m_req.credit->keyColumns + m_req.credit->amountColumns);
         return unknown;
     }
 
-    KeyFigures zeroFigures() const
-    {
+    KeyFigures zeroFigures() const {
         KeyFigures z;
         for (const Measure &m : m_req.measures) {
             MeasureFigures f;
             f.categories.assign(size_t(m.categories()), 0);
             z.measures << f;
         }
-        if (m_req.credit)
-            z.credit.assign(size_t(m_req.credit->amountColumns.size()), 0);
+        if (m_req.credit) z.credit.assign(size_t(m_req.credit->amountColumns.size()), 0);
         return z;
     }
 
     // A key column as the query hands it back. On the server a text key is read as its UTF-16 bytes, because the
     // server's comparisons ignore trailing blanks even under a binary collation.
-    QString keyExpression(const QString &table, const QString &column) const
-    {
+    QString keyExpression(const QString &table, const QString &column) const {
         if (m_dialect == Dialect::SqlServer && isTextColumn(table, column))
             return QStringLiteral("CAST(%1 AS varbinary(8000))").arg(quote(column));
         return quote(column);
     }
 
-    static QVariant keyValue(const QVariant &v)
-    {
-        if (v.isNull() || v.typeId() != QMetaType::QByteArray)
-            return v;
+    static QVariant keyValue(const QVariant &v) {
+        if (v.isNull() || v.typeId() != QMetaType::QByteArray) return v;
         const QByteArray b = v.toByteArray();
         QString s(b.size() / 2, Qt::Uninitialized);
-        std::memcpy(s.data(), b.constData(), size_t(s.size()) * 2);  // little-endian UTF-16, as the server stores it
+        std::memcpy(s.data(), b.constData(), size_t(s.size()) * 2); // little-endian UTF-16, as the server stores it
         return s;
     }
 
-    QString exactEquals(const QString &column) const
-    {
+    QString exactEquals(const QString &column) const {
         if (m_dialect == Dialect::SqlServer)
             return QStringLiteral("CAST(%1 AS varbinary(8000)) = CAST(? AS varbinary(8000))").arg(quote(column));
-        return quote(column) + QStringLiteral(" = ?");  // SQLite's default BINARY collation is exact
+        return quote(column) + QStringLiteral(" = ?"); // SQLite's default BINARY collation is exact
     }
 
-    QString windowExpression(const DateWindow &w, QVariantList &binds) const
-    {
+    QString windowExpression(const DateWindow &w, QVariantList &binds) const {
         if (m_dialect == Dialect::Sqlite) {
             binds << w.from << w.to;
-            return QStringLiteral("CASE WHEN %1 >= ? AND %1 <= ? THEN 1 ELSE 0 END").arg(quote(QStringLiteral("tarikh")));
+            return QStringLiteral("CASE WHEN %1 >= ? AND %1 <= ? THEN 1 ELSE 0 END")
+                .arg(quote(QStringLiteral("tarikh")));
         }
         // The server pads the shorter text with blanks; the length decides between texts equal that way.
         binds << w.from << w.from << w.from << w.to << w.to << w.to;
@@ -336,16 +299,14 @@ private:
     }
 
     // The distinct columns that measures test, with the texts each is compared with.
-    void collectTests()
-    {
+    void collectTests() {
         m_testRefs.clear();
         m_measureWindow.clear();
         for (const Measure &m : m_req.measures) {
             int at = -1;
             if (m.window) {
                 for (int i = 0; i < int(m_windows.size()) && at < 0; ++i)
-                    if (m_windows[i].from == m.window->from && m_windows[i].to == m.window->to)
-                        at = i;
+                    if (m_windows[i].from == m.window->from && m_windows[i].to == m.window->to) at = i;
                 if (at < 0) {
                     m_windows << *m.window;
                     at = int(m_windows.size()) - 1;
@@ -367,14 +328,13 @@ private:
                     m_testTexts[col] << t.text;
                     value = int(m_testTexts[col].size()) - 1;
                 }
-                refs << qMakePair(col, value + 1);  // 0 in the query means "none of the texts"
+                refs << qMakePair(col, value + 1); // 0 in the query means "none of the texts"
             }
             m_testRefs << refs;
         }
     }
 
-    QString linesSql(QVariantList &binds) const
-    {
+    QString linesSql(QVariantList &binds) const {
         const int nk = int(m_req.keyColumns.size());
         const int nt = int(m_testColumns.size());
         QStringList inner, groups;
@@ -385,7 +345,8 @@ private:
         for (int i = 0; i < nt; ++i) {
             QString expr = QStringLiteral("CASE");
             for (int v = 0; v < m_testTexts[i].size(); ++v) {
-                expr += QStringLiteral(" WHEN ") + exactEquals(m_testColumns[i]) + QStringLiteral(" THEN %1").arg(v + 1);
+                expr +=
+                    QStringLiteral(" WHEN ") + exactEquals(m_testColumns[i]) + QStringLiteral(" THEN %1").arg(v + 1);
                 binds << m_testTexts[i][v];
             }
             inner << expr + QStringLiteral(" ELSE 0 END AS t%1").arg(i);
@@ -406,7 +367,8 @@ private:
             // Whole numbers are summed by the database; any other stored value (text, fraction) forms a group of
             // its own and is read in C++ by the house rule, so "1,000" or a Persian-digit text counts as it should.
             inner << QStringLiteral("CASE WHEN typeof(%1) = 'integer' THEN %1 ELSE 0 END AS a").arg(amount);
-            inner << QStringLiteral("CASE WHEN typeof(%1) IN ('integer', 'null') THEN NULL ELSE %1 END AS o").arg(amount);
+            inner
+                << QStringLiteral("CASE WHEN typeof(%1) IN ('integer', 'null') THEN NULL ELSE %1 END AS o").arg(amount);
         } else {
             inner << QStringLiteral("CAST(%1 AS bigint) AS a").arg(amount);
             inner << QStringLiteral("CAST(NULL AS int) AS o");
@@ -416,7 +378,7 @@ private:
         binds << m_req.lines.values(m_dialect);
 
         QStringList outer = groups;
-        outer.removeLast();  // o goes last in the select list
+        outer.removeLast(); // o goes last in the select list
         outer << QStringLiteral("SUM(a)") << QStringLiteral("COUNT(*)") << QStringLiteral("MIN(i)")
               << QStringLiteral("MAX(i)") << QStringLiteral("o");
         return QStringLiteral("SELECT %1 FROM (SELECT %2 FROM %3%4) x GROUP BY %5")
@@ -424,25 +386,21 @@ private:
                  m_req.lines.whereClause(m_dialect), groups.join(QStringLiteral(", ")));
     }
 
-    CodeClass classify(const HeadingCode &code) const
-    {
+    CodeClass classify(const HeadingCode &code) const {
         CodeClass cls;
         for (const Measure &m : m_req.measures) {
             std::vector<int> coef(size_t(m.categories()), 0);
             int totalCategory = -1, totalSign = 0, undatedSign = 0;
             for (const RuleEntry &e : m.rule.entries()) {
-                if (e.category < 0 || !e.set.contains(code))
-                    continue;
+                if (e.category < 0 || !e.set.contains(code)) continue;
                 const int sign = e.sign < 0 ? -1 : 1;
                 coef[size_t(e.category)] += sign;
-                if (!m.totalCategories.isEmpty() && !m.totalCategories.contains(e.category))
-                    continue;
+                if (!m.totalCategories.isEmpty() && !m.totalCategories.contains(e.category)) continue;
                 if (totalCategory < 0) {
                     totalCategory = e.category;
                     totalSign = sign;
                 }
-                if (!undatedSign && m.undatedCategories.contains(e.category))
-                    undatedSign = sign;
+                if (!undatedSign && m.undatedCategories.contains(e.category)) undatedSign = sign;
             }
             cls.coefficients.push_back(std::move(coef));
             cls.totalCategory.push_back(totalCategory);
@@ -453,15 +411,12 @@ private:
     }
 
     // Index into m_classes of a heading code as the query returned it; -1 for a null code, which counts nowhere.
-    int classOf(const QVariant &cod)
-    {
-        if (cod.isNull())
-            return -1;
+    int classOf(const QVariant &cod) {
+        if (cod.isNull()) return -1;
         if (cod.typeId() == QMetaType::QString) {
             const QString text = cod.toString();
             auto it = m_textClasses.constFind(text);
-            if (it != m_textClasses.constEnd())
-                return it.value();
+            if (it != m_textClasses.constEnd()) return it.value();
             m_classes.push_back(classify(HeadingCode::fromVariant(cod)));
             return *m_textClasses.insert(text, int(m_classes.size()) - 1);
         }
@@ -469,21 +424,18 @@ private:
         quint64 bits;
         std::memcpy(&bits, &value, sizeof bits);
         auto it = m_numberClasses.constFind(bits);
-        if (it != m_numberClasses.constEnd())
-            return it.value();
+        if (it != m_numberClasses.constEnd()) return it.value();
         m_classes.push_back(classify(HeadingCode::fromVariant(cod)));
         return *m_numberClasses.insert(bits, int(m_classes.size()) - 1);
     }
 
-    bool sumLines(AbsorptionResult &result, QString *error)
-    {
+    bool sumLines(AbsorptionResult &result, QString *error) {
         collectTests();
         QVariantList binds;
         const QString sql = linesSql(binds);
         QSqlQuery q(m_db);
         q.setForwardOnly(true);
-        if (!db::execBound(q, sql, binds, error))
-            return false;
+        if (!db::execBound(q, sql, binds, error)) return false;
 
         const int nk = int(m_req.keyColumns.size());
         const int nt = int(m_testColumns.size());
@@ -498,8 +450,7 @@ private:
             const Measure &ms = m_req.measures[m];
             undated[size_t(m)].assign(size_t(ms.categories()), 0);
             for (int c : ms.undatedCategories)
-                if (c >= 0 && c < ms.categories())
-                    undated[size_t(m)][size_t(c)] = 1;
+                if (c >= 0 && c < ms.categories()) undated[size_t(m)][size_t(c)] = 1;
         }
 
         QVariantList keyValues;
@@ -510,50 +461,40 @@ private:
         std::vector<char> inOwnWindow(size_t(m_windows.size()), 0);
         while (q.next()) {
             keyValues.clear();
-            for (int i = 0; i < nk; ++i)
-                keyValues << keyValue(q.value(i));
+            for (int i = 0; i < nk; ++i) keyValues << keyValue(q.value(i));
             Key key = Key::fromValues(keyValues);
             if (!figures || key != lastKey) {
                 auto it = result.m_byKey.find(key);
-                if (it == result.m_byKey.end())
-                    it = result.m_byKey.insert(key, result.m_zero);
+                if (it == result.m_byKey.end()) it = result.m_byKey.insert(key, result.m_zero);
                 figures = &it.value();
                 lastKey = std::move(key);
             }
-            for (int i = 0; i < nt; ++i)
-                tests[size_t(i)] = q.value(nk + i).toInt();
+            for (int i = 0; i < nt; ++i) tests[size_t(i)] = q.value(nk + i).toInt();
             const int cls = classOf(q.value(cCol));
             const bool inRequestWindow = !windowed || q.value(wCol).toInt() == 1;
-            for (int i = 0; i < int(m_windows.size()); ++i)
-                inOwnWindow[size_t(i)] = q.value(vCol + i).toInt() == 1;
+            for (int i = 0; i < int(m_windows.size()); ++i) inOwnWindow[size_t(i)] = q.value(vCol + i).toInt() == 1;
             const qint64 count = q.value(sumCol + 1).toLongLong();
             qint64 amount = q.value(sumCol).toLongLong();
             const QVariant odd = q.value(sumCol + 4);
-            if (!odd.isNull())
-                amount += amountFromVariant(odd) * count;
+            if (!odd.isNull()) amount += amountFromVariant(odd) * count;
             const qint64 minId = q.value(sumCol + 2).toLongLong();
             const qint64 maxId = q.value(sumCol + 3).toLongLong();
 
             figures->lineCount += count;
-            if (!figures->firstId || minId < figures->firstId)
-                figures->firstId = minId;
+            if (!figures->firstId || minId < figures->firstId) figures->firstId = minId;
             figures->lastId = std::max(figures->lastId, maxId);
-            if (cls < 0 || amount == 0)
-                continue;
+            if (cls < 0 || amount == 0) continue;
             const CodeClass &cc = m_classes[size_t(cls)];
             for (int m = 0; m < nm; ++m) {
                 bool pass = true;
-                for (const auto &ref : m_testRefs[m])
-                    pass = pass && tests[size_t(ref.first)] == ref.second;
-                if (!pass)
-                    continue;
+                for (const auto &ref : m_testRefs[m]) pass = pass && tests[size_t(ref.first)] == ref.second;
+                if (!pass) continue;
                 const int own = m_measureWindow[m];
                 const bool inWindow = own < 0 ? inRequestWindow : bool(inOwnWindow[size_t(own)]);
                 MeasureFigures &mf = figures->measures[m];
                 const std::vector<int> &coef = cc.coefficients[size_t(m)];
                 for (size_t c = 0; c < coef.size(); ++c)
-                    if (coef[c] && (inWindow || undated[size_t(m)][c]))
-                        mf.categories[c] += coef[c] * amount;
+                    if (coef[c] && (inWindow || undated[size_t(m)][c])) mf.categories[c] += coef[c] * amount;
                 mf.total += (inWindow ? cc.totalSign[size_t(m)] : cc.undatedTotalSign[size_t(m)]) * amount;
             }
         }
@@ -565,21 +506,17 @@ private:
     }
 
     // Chosen columns of the first and last line of each key, read by `ID` in batches.
-    bool readEdges(AbsorptionResult &result, QString *error)
-    {
-        if (m_req.edgeColumns.isEmpty())
-            return true;
+    bool readEdges(AbsorptionResult &result, QString *error) {
+        if (m_req.edgeColumns.isEmpty()) return true;
         QList<qint64> ids;
         for (const KeyFigures &f : std::as_const(result.m_byKey))
-            if (f.firstId)
-                ids << f.firstId << f.lastId;
+            if (f.firstId) ids << f.firstId << f.lastId;
         std::sort(ids.begin(), ids.end());
         ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
 
         QHash<qint64, QVariantList> lines;
         QStringList cols{quote(identityOf(m_req.table))};
-        for (const QString &c : m_req.edgeColumns)
-            cols << quote(c);
+        for (const QString &c : m_req.edgeColumns) cols << quote(c);
         constexpr int batch = 500;
         for (qsizetype from = 0; from < ids.size(); from += batch) {
             const qsizetype n = std::min<qsizetype>(batch, ids.size() - from);
@@ -594,18 +531,15 @@ private:
             const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 IN (%4)")
                                     .arg(cols.join(QStringLiteral(", ")), quote(m_req.table), cols.first(),
                                          marks.join(QStringLiteral(", ")));
-            if (!db::execBound(q, sql, binds, error))
-                return false;
+            if (!db::execBound(q, sql, binds, error)) return false;
             while (q.next()) {
                 QVariantList values;
-                for (int i = 1; i < cols.size(); ++i)
-                    values << q.value(i);
+                for (int i = 1; i < cols.size(); ++i) values << q.value(i);
                 lines.insert(q.value(0).toLongLong(), values);
             }
         }
         for (KeyFigures &f : result.m_byKey) {
-            if (!f.firstId)
-                continue;
+            if (!f.firstId) continue;
             f.firstLine = lines.value(f.firstId);
             f.lastLine = lines.value(f.lastId);
         }
@@ -613,40 +547,31 @@ private:
     }
 
     // Credit sums: one forward pass over the few columns of the selected credit rows.
-    bool sumCredit(AbsorptionResult &result, QString *error)
-    {
-        if (!m_req.credit)
-            return true;
+    bool sumCredit(AbsorptionResult &result, QString *error) {
+        if (!m_req.credit) return true;
         const CreditRequest &cr = *m_req.credit;
         if (cr.keyColumns.size() != m_req.keyColumns.size()) {
             *error = QStringLiteral("ستونهاي كليد اعتبار با ستونهاي كليد هزينه برابر نيست");
             return false;
         }
         QStringList cols;
-        for (const QString &c : cr.keyColumns)
-            cols << keyExpression(cr.table, c);
-        for (const QString &c : cr.amountColumns)
-            cols << quote(c);
-        if (cols.isEmpty())
-            cols << QStringLiteral("1");
+        for (const QString &c : cr.keyColumns) cols << keyExpression(cr.table, c);
+        for (const QString &c : cr.amountColumns) cols << quote(c);
+        if (cols.isEmpty()) cols << QStringLiteral("1");
         QSqlQuery q(m_db);
         q.setForwardOnly(true);
         const QString sql = QStringLiteral("SELECT %1 FROM %2%3")
                                 .arg(cols.join(QStringLiteral(", ")), quote(cr.table), cr.rows.whereClause(m_dialect));
-        if (!db::execBound(q, sql, cr.rows.values(m_dialect), error))
-            return false;
+        if (!db::execBound(q, sql, cr.rows.values(m_dialect), error)) return false;
         const int nk = int(cr.keyColumns.size());
         const int na = int(cr.amountColumns.size());
         QVariantList keyValues;
         while (q.next()) {
             keyValues.clear();
-            for (int i = 0; i < nk; ++i)
-                keyValues << keyValue(q.value(i));
+            for (int i = 0; i < nk; ++i) keyValues << keyValue(q.value(i));
             auto it = result.m_byKey.find(Key::fromValues(keyValues));
-            if (it == result.m_byKey.end())
-                it = result.m_byKey.insert(Key::fromValues(keyValues), result.m_zero);
-            for (int j = 0; j < na; ++j)
-                it->credit[size_t(j)] += amountFromVariant(q.value(nk + j));
+            if (it == result.m_byKey.end()) it = result.m_byKey.insert(Key::fromValues(keyValues), result.m_zero);
+            for (int j = 0; j < na; ++j) it->credit[size_t(j)] += amountFromVariant(q.value(nk + j));
         }
         if (q.lastError().isValid()) {
             *error = q.lastError().text();
@@ -660,29 +585,26 @@ private:
     Dialect m_dialect;
     QStringList m_testColumns;
     QList<QStringList> m_testTexts;
-    QList<QList<QPair<int, int>>> m_testRefs;  // per measure: (tested column, 1-based text index)
-    QList<DateWindow> m_windows;               // the distinct own windows of the measures
-    QList<int> m_measureWindow;                // per measure: index into m_windows, -1 for the request's
+    QList<QList<QPair<int, int>>> m_testRefs; // per measure: (tested column, 1-based text index)
+    QList<DateWindow> m_windows;              // the distinct own windows of the measures
+    QList<int> m_measureWindow;               // per measure: index into m_windows, -1 for the request's
     std::vector<CodeClass> m_classes;
     QHash<QString, int> m_textClasses;
     QHash<quint64, int> m_numberClasses;
 };
 
-AbsorptionResult computeAbsorption(const QSqlDatabase &db, const AbsorptionRequest &request)
-{
+AbsorptionResult computeAbsorption(const QSqlDatabase &db, const AbsorptionRequest &request) {
     return Engine(db, request).run();
 }
 
 // ---------------------------------------------------------------------------------------------------------------
 // Write-back
 
-QVariant storedAmount(qint64 value)
-{
+QVariant storedAmount(qint64 value) {
     return plainAmount(value);
 }
 
-WriteBackResult writeBack(const QSqlDatabase &db, const QString &table, const QList<WriteBackRow> &rows)
-{
+WriteBackResult writeBack(const QSqlDatabase &db, const QString &table, const QList<WriteBackRow> &rows) {
     WriteBackResult result;
     db::Transaction transaction(db);
     if (!transaction.isActive()) {
@@ -692,8 +614,7 @@ WriteBackResult writeBack(const QSqlDatabase &db, const QString &table, const QL
     int changed = 0;
     for (const WriteBackRow &row : rows) {
         const int n = db::updateWhere(db, table, row.values, row.where, &result.error);
-        if (n < 0)
-            return result;  // the transaction rolls back as it leaves scope
+        if (n < 0) return result; // the transaction rolls back as it leaves scope
         changed += n;
     }
     if (!transaction.commit()) {

@@ -75,11 +75,11 @@ struct DateWindow {
 // One set of sums over the lines of a key: the categories of a code rule, limited by tests on line columns.
 struct Measure {
     CodeRule rule;
-    int categoryCount = 0;         // 0 = as many as the rule uses
-    QList<int> totalCategories;    // categories whose sum is the total; empty = every category
-    QList<ColumnTest> tests;       // all must pass
-    QList<int> undatedCategories;  // categories that count every line whatever the date window
-    std::optional<DateWindow> window;  // the measure's own date window, in place of the request's
+    int categoryCount = 0;            // 0 = as many as the rule uses
+    QList<int> totalCategories;       // categories whose sum is the total; empty = every category
+    QList<ColumnTest> tests;          // all must pass
+    QList<int> undatedCategories;     // categories that count every line whatever the date window
+    std::optional<DateWindow> window; // the measure's own date window, in place of the request's
 
     // The paid-amount rule (base or variants, then the screen's own amendments); its total is the total paid.
     static Measure paid(PaidVariants variants = {}, const QList<RuleAmendment> &amendments = {});
@@ -97,25 +97,25 @@ struct Measure {
 
 // Sums of amount columns of the credit rows per key, in the same snapshot as the lines.
 struct CreditRequest {
-    QString table;              // "atbar_ablagi", "sabt_takhsis" ...
-    QStringList keyColumns;     // as many as the request's key columns, in the same order ("cod_manb" for "manb")
-    db::Condition rows;         // which credit rows count
-    QStringList amountColumns;  // "jam_atabr", "atbar1" ...
+    QString table;             // "atbar_ablagi", "sabt_takhsis" ...
+    QStringList keyColumns;    // as many as the request's key columns, in the same order ("cod_manb" for "manb")
+    db::Condition rows;        // which credit rows count
+    QStringList amountColumns; // "jam_atabr", "atbar1" ...
 };
 
 struct AbsorptionRequest {
     QString table = QStringLiteral("zir_form_sabt_hazina");
-    QStringList keyColumns;  // none: all selected lines form one group, the empty key
-    db::Condition lines;     // which lines count at all
+    QStringList keyColumns; // none: all selected lines form one group, the empty key
+    db::Condition lines;    // which lines count at all
     QList<Measure> measures;
     std::optional<DateWindow> dateWindow;
-    QStringList edgeColumns;  // columns read from the first and the last line of each key by `ID`
+    QStringList edgeColumns; // columns read from the first and the last line of each key by `ID`
     std::optional<CreditRequest> credit;
 };
 
 struct MeasureFigures {
     std::vector<qint64> categories;
-    qint64 total = 0;  // a line counts at most once in it, even when its code is in two counted categories
+    qint64 total = 0; // a line counts at most once in it, even when its code is in two counted categories
 
     qint64 category(int c) const { return c >= 0 && size_t(c) < categories.size() ? categories[size_t(c)] : 0; }
     // The four paid categories and the held-apart sum, for measures built with Measure::paid.
@@ -123,15 +123,15 @@ struct MeasureFigures {
 };
 
 struct KeyFigures {
-    QList<MeasureFigures> measures;  // in the order of the request
+    QList<MeasureFigures> measures; // in the order of the request
     qint64 lineCount = 0;
-    qint64 firstId = 0;              // 0 when the key has no line
+    qint64 firstId = 0; // 0 when the key has no line
     qint64 lastId = 0;
-    QVariantList firstLine;          // values of edgeColumns; empty when the key has no line
+    QVariantList firstLine; // values of edgeColumns; empty when the key has no line
     QVariantList lastLine;
-    std::vector<qint64> credit;      // per credit amount column
+    std::vector<qint64> credit; // per credit amount column
 
-    void add(const KeyFigures &other);  // sums, counts; first and last line over both
+    void add(const KeyFigures &other); // sums, counts; first and last line over both
 };
 
 class AbsorptionResult {
@@ -184,7 +184,7 @@ QVariant storedAmount(qint64 value);
 
 struct WriteBackResult {
     int rowsChanged = 0;
-    QString error;  // the driver's message; nothing was written then
+    QString error; // the driver's message; nothing was written then
     bool ok() const { return error.isEmpty(); }
 };
 

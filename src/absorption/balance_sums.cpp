@@ -9,21 +9,17 @@ namespace {
 using S = CodeSet;
 using db::Condition;
 
-CodeRule buildPreviousYearsRule()
-{
+CodeRule buildPreviousYearsRule() {
     CodeRule r;
     r.add(S::single(37), PreviousCredit, +1);
     r.add(S::single(38), PreviousAllocation, +1);
     r.add(S::single(39), PreviousReceived, +1);
-    for (double k : {34, 35, 40, 41, 42, 43, 44, 45, 46, 47, 49, 159, 172, 174})
-        r.add(S::single(k), PreviousPaid, +1);
-    for (double k : {48, 50, 158, 177})
-        r.add(S::single(k), PreviousPaid, -1);
+    for (double k : {34, 35, 40, 41, 42, 43, 44, 45, 46, 47, 49, 159, 172, 174}) r.add(S::single(k), PreviousPaid, +1);
+    for (double k : {48, 50, 158, 177}) r.add(S::single(k), PreviousPaid, -1);
     return r;
 }
 
-CodeRule buildContractPaidRule()
-{
+CodeRule buildContractPaidRule() {
     CodeRule r;
     r.add(S::openClosed(0, 11), 0, +1);
     r.add(S::closedOpen(20, 29), 0, +1);
@@ -32,8 +28,8 @@ CodeRule buildContractPaidRule()
     r.add(S::open(101, 110), 0, +1);
     r.add(S::closed(164, 166), 0, +1);
     r.add(S::textCode(u"88.1"_s), 0, +1);
-    for (double k : {12, 14, 16, 18, 63, 64, 65, 66, 125, 126, 141, 142, 143, 144, 147, 148, 149, 150, 151, 152, 90,
-                     92, 93})
+    for (double k :
+         {12, 14, 16, 18, 63, 64, 65, 66, 125, 126, 141, 142, 143, 144, 147, 148, 149, 150, 151, 152, 90, 92, 93})
         r.add(S::single(k), 0, +1);
     for (double k : {13, 15, 19, 67, 68, 69, 80, 89, 91, 176, 127, 128, 129, 48, 50, 94, 159})
         r.add(S::single(k), 0, -1);
@@ -41,28 +37,24 @@ CodeRule buildContractPaidRule()
     return r;
 }
 
-PreviousYears previousYearsOf(const MeasureFigures &f)
-{
+PreviousYears previousYearsOf(const MeasureFigures &f) {
     return {f.category(PreviousCredit), f.category(PreviousAllocation), f.category(PreviousReceived),
             f.category(PreviousPaid)};
 }
 
 } // namespace
 
-const CodeRule &previousYearsRule()
-{
+const CodeRule &previousYearsRule() {
     static const CodeRule rule = buildPreviousYearsRule();
     return rule;
 }
 
-const CodeRule &contractPaidRule()
-{
+const CodeRule &contractPaidRule() {
     static const CodeRule rule = buildContractPaidRule();
     return rule;
 }
 
-BalancePanelSums balancePanelSums(const QSqlDatabase &db, const BalancePanelKey &key)
-{
+BalancePanelSums balancePanelSums(const QSqlDatabase &db, const BalancePanelKey &key) {
     BalancePanelSums out;
     ReadSnapshot snapshot(db);
     if (!snapshot.ok()) {
@@ -102,7 +94,8 @@ BalancePanelSums balancePanelSums(const QSqlDatabase &db, const BalancePanelKey 
         return out;
     }
     out.plan = pl.sum().measures[0].paid();
-    out.planInChapter = pl.sum([&](const Key &k) { return !k.isNull(0) && k.text(0) == key.chapter; }).measures[0].paid();
+    out.planInChapter =
+        pl.sum([&](const Key &k) { return !k.isNull(0) && k.text(0) == key.chapter; }).measures[0].paid();
 
     if (key.contract) {
         AbsorptionRequest contract;
@@ -119,13 +112,11 @@ BalancePanelSums balancePanelSums(const QSqlDatabase &db, const BalancePanelKey 
     return out;
 }
 
-QStringList paidColumnChapters()
-{
+QStringList paidColumnChapters() {
     return {u"10100"_s, u"10200"_s, u"10300"_s, u"20100"_s, u"30100"_s, u"60100"_s, u"70100"_s, u"70200"_s};
 }
 
-CreditRowPaid creditRowPaid(const QSqlDatabase &db, const QString &project, const QString &source)
-{
+CreditRowPaid creditRowPaid(const QSqlDatabase &db, const QString &project, const QString &source) {
     CreditRowPaid out;
     AbsorptionRequest r;
     r.keyColumns = {u"riz_fasl"_s};
@@ -145,15 +136,13 @@ CreditRowPaid creditRowPaid(const QSqlDatabase &db, const QString &project, cons
 }
 
 std::optional<qint64> planSourcePaid(const QSqlDatabase &db, const QString &plan, const QString &source,
-                                     QString *error)
-{
+                                     QString *error) {
     AbsorptionRequest r;
     r.lines = Condition::equals(u"barname"_s, plan) && Condition::equals(u"manb"_s, source);
     r.measures = {Measure::paid()};
     const AbsorptionResult res = computeAbsorption(db, r);
     if (!res.ok()) {
-        if (error)
-            *error = res.error();
+        if (error) *error = res.error();
         return std::nullopt;
     }
     return res.sum().measures[0].paid().jam_pardakht();

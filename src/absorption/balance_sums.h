@@ -16,12 +16,12 @@ const CodeRule &contractPaidRule();
 
 // What the balance panel is keyed on: the current line and the browser's source box.
 struct BalancePanelKey {
-    QString project;                       // the line's `proje`
-    QString source;                        // the source box of the browser
-    QString plan;                          // the line's `barname`
-    QString chapter;                       // the line's `riz_fasl`
-    std::optional<QString> creditRowPlan;  // `barname` of the project credit row found for the typed codes
-    std::optional<QString> contract;       // the line's `gharardad`; none: no contract sum
+    QString project;                      // the line's `proje`
+    QString source;                       // the source box of the browser
+    QString plan;                         // the line's `barname`
+    QString chapter;                      // the line's `riz_fasl`
+    std::optional<QString> creditRowPlan; // `barname` of the project credit row found for the typed codes
+    std::optional<QString> contract;      // the line's `gharardad`; none: no contract sum
 };
 
 struct PreviousYears {
@@ -29,18 +29,18 @@ struct PreviousYears {
     qint64 allocation = 0;
     qint64 received = 0;
     qint64 paid = 0;
-    qint64 remaining() const { return paid - credit; }  // shown as paid less credit
+    qint64 remaining() const { return paid - credit; } // shown as paid less credit
 };
 
 struct BalancePanelSums {
-    PaidAmounts project;             // the project in the source, every chapter
-    PaidAmounts projectOfCreditRow;  // the same limited to the credit row's plan (zero without one)
+    PaidAmounts project;            // the project in the source, every chapter
+    PaidAmounts projectOfCreditRow; // the same limited to the credit row's plan (zero without one)
     PaidAmounts projectInChapter;
-    PaidAmounts plan;                // the plan in the source, every project and chapter
+    PaidAmounts plan; // the plan in the source, every project and chapter
     PaidAmounts planInChapter;
-    PreviousYears previousYears;     // the project in the source and the line's chapter
+    PreviousYears previousYears; // the project in the source and the line's chapter
     qint64 contractPaid = 0;
-    QString error;                   // the driver's message; the figures are zero then
+    QString error; // the driver's message; the figures are zero then
     bool ok() const { return error.isEmpty(); }
 };
 
@@ -51,8 +51,8 @@ BalancePanelSums balancePanelSums(const QSqlDatabase &db, const BalancePanelKey 
 QStringList paidColumnChapters();
 
 struct CreditRowPaid {
-    QMap<QString, qint64> byChapter;  // the eight chapters, zero when a chapter has no line
-    qint64 projectTotal = 0;          // the sum of the eight: lines of other chapters are not part of it
+    QMap<QString, qint64> byChapter; // the eight chapters, zero when a chapter has no line
+    qint64 projectTotal = 0;         // the sum of the eight: lines of other chapters are not part of it
     QString error;
     bool ok() const { return error.isEmpty(); }
 };

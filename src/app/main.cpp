@@ -44,8 +44,7 @@ struct Options {
     QStringList secretArguments;
 };
 
-Options parseOptions(const QCoreApplication &app)
-{
+Options parseOptions(const QCoreApplication &app) {
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Vartash"));
     parser.addHelpOption();
@@ -69,15 +68,13 @@ Options parseOptions(const QCoreApplication &app)
     if (parser.isSet(setSecret)) {
         options.setSecret = true;
         options.secretArguments << parser.value(setSecret);
-        if (parser.isSet(plain))
-            options.secretArguments << QStringLiteral("--plain");
+        if (parser.isSet(plain)) options.secretArguments << QStringLiteral("--plain");
     }
     return options;
 }
 
 // Creates what the embedded installation lacks and loads the sample data when asked; false after a message.
-bool prepareInstallation(const Options &options)
-{
+bool prepareInstallation(const Options &options) {
     QString error;
     std::unique_ptr<db::Installation> installation = db::Installation::openOrCreate(options.home, &error);
     if (!installation) {
@@ -94,18 +91,15 @@ bool prepareInstallation(const Options &options)
 } // namespace
 
 // Setting a secret runs without a display (on a server, over ssh), so it gets no GUI application.
-bool asksToSetSecret(int argc, char *argv[])
-{
+bool asksToSetSecret(int argc, char *argv[]) {
     for (int i = 1; i < argc; ++i) {
         const QByteArray arg(argv[i]);
-        if (arg == "--set-secret" || arg.startsWith("--set-secret="))
-            return true;
+        if (arg == "--set-secret" || arg.startsWith("--set-secret=")) return true;
     }
     return false;
 }
 
-int setSecret(int argc, char *argv[])
-{
+int setSecret(int argc, char *argv[]) {
     QCoreApplication app(argc, argv);
     const Options options = parseOptions(app);
     QTextStream in(stdin);
@@ -114,10 +108,8 @@ int setSecret(int argc, char *argv[])
     return db::runSetSecretCommand(options.home, options.secretArguments, in, out, err);
 }
 
-int main(int argc, char *argv[])
-{
-    if (asksToSetSecret(argc, argv))
-        return setSecret(argc, argv);
+int main(int argc, char *argv[]) {
+    if (asksToSetSecret(argc, argv)) return setSecret(argc, argv);
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(frame::texts::applicationTitle());
@@ -132,14 +124,12 @@ int main(int argc, char *argv[])
     frame::SingleInstanceGuard guard(frame::SingleInstanceGuard::keyForProgram(QApplication::applicationFilePath()));
     if (!guard.tryAcquire()) {
         QTextStream(stderr) << guard.refusalReason() << '\n';
-        if (!guard.raisedRunningCopy())
-            ui::showWarning(nullptr, guard.refusalReason());
-        return guard.raisedRunningCopy() ? 0 : 1;  // a raised copy is a normal second start
+        if (!guard.raisedRunningCopy()) ui::showWarning(nullptr, guard.refusalReason());
+        return guard.raisedRunningCopy() ? 0 : 1; // a raised copy is a normal second start
     }
     QObject::connect(&guard, &frame::SingleInstanceGuard::activationRequested, &app, &frame::raiseRunningWindows);
 
-    if (!prepareInstallation(options))
-        return 1;
+    if (!prepareInstallation(options)) return 1;
 
     frame::Session session;
     session.installationDir = options.home;
@@ -159,13 +149,13 @@ int main(int argc, char *argv[])
         return databases ? databases->perYear() : QSqlDatabase();
     };
     reports::registerAbsorptionReports(registry, {perYear, &registry, {}});
-    reports::registerChapterReports(registry, {perYear, &registry, {}},
-                                    [&session](const QString &key, const QVariant &fallback) {
-                                        return session.settings->value(key, fallback);
-                                    });
-    reports::registerProjectReports(registry, {perYear, &registry, {}},
-                                    {[&session] { return session.edition.id; },
-                                     [&session] { return reports::treasuryFormTexts(*session.settings, session.edition.id); }});
+    reports::registerChapterReports(
+        registry, {perYear, &registry, {}},
+        [&session](const QString &key, const QVariant &fallback) { return session.settings->value(key, fallback); });
+    reports::registerProjectReports(
+        registry, {perYear, &registry, {}},
+        {[&session] { return session.edition.id; },
+         [&session] { return reports::treasuryFormTexts(*session.settings, session.edition.id); }});
     reports::registerCountyReports(registry, {perYear, &registry, {}}, [&session] {
         return session.settings->value(reports::kParentMinistrySetting).toString();
     });

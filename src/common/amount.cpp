@@ -9,35 +9,27 @@ namespace vartash {
 namespace {
 
 // Value of a Latin, Persian or Arabic-Indic digit; -1 for anything else.
-int digitValue(QChar c)
-{
+int digitValue(QChar c) {
     const char16_t u = c.unicode();
-    if (u >= u'0' && u <= u'9')
-        return u - u'0';
-    if (u >= 0x06F0 && u <= 0x06F9)
-        return u - 0x06F0;
-    if (u >= 0x0660 && u <= 0x0669)
-        return u - 0x0660;
+    if (u >= u'0' && u <= u'9') return u - u'0';
+    if (u >= 0x06F0 && u <= 0x06F9) return u - 0x06F0;
+    if (u >= 0x0660 && u <= 0x0669) return u - 0x0660;
     return -1;
 }
 
-bool isGroupSeparator(QChar c)
-{
+bool isGroupSeparator(QChar c) {
     return c == u',' || c == QChar(0x066C);
 }
 
-bool isDecimalPoint(QChar c)
-{
+bool isDecimalPoint(QChar c) {
     return c == u'.' || c == QChar(0x066B);
 }
 
 } // namespace
 
-std::optional<qint64> tryParseAmount(QStringView text)
-{
+std::optional<qint64> tryParseAmount(QStringView text) {
     text = text.trimmed();
-    if (text.isEmpty())
-        return std::nullopt;
+    if (text.isEmpty()) return std::nullopt;
 
     bool negative = false;
     qsizetype i = 0;
@@ -54,46 +46,35 @@ std::optional<qint64> tryParseAmount(QStringView text)
         const QChar c = text[i];
         if (isGroupSeparator(c)) {
             // A separator stands only between digits.
-            if (!sawDigit || i + 1 >= text.size() || digitValue(text[i + 1]) < 0)
-                return std::nullopt;
+            if (!sawDigit || i + 1 >= text.size() || digitValue(text[i + 1]) < 0) return std::nullopt;
             continue;
         }
-        if (isDecimalPoint(c))
-            break;
+        if (isDecimalPoint(c)) break;
         const int d = digitValue(c);
-        if (d < 0)
-            return std::nullopt;
-        if (value < (lowest + d) / 10)
-            return std::nullopt;
+        if (d < 0) return std::nullopt;
+        if (value < (lowest + d) / 10) return std::nullopt;
         value = value * 10 - d;
         sawDigit = true;
     }
-    if (!sawDigit)
-        return std::nullopt;
+    if (!sawDigit) return std::nullopt;
 
     // A fraction is allowed only when it is all zeros: the value is still a whole number.
     if (i < text.size()) {
         for (++i; i < text.size(); ++i)
-            if (digitValue(text[i]) != 0)
-                return std::nullopt;
+            if (digitValue(text[i]) != 0) return std::nullopt;
     }
 
-    if (negative)
-        return value;
-    if (value == lowest)
-        return std::nullopt;
+    if (negative) return value;
+    if (value == lowest) return std::nullopt;
     return -value;
 }
 
-qint64 parseAmount(QStringView text)
-{
+qint64 parseAmount(QStringView text) {
     return tryParseAmount(text).value_or(0);
 }
 
-qint64 amountFromVariant(const QVariant& value)
-{
-    if (value.isNull())
-        return 0;
+qint64 amountFromVariant(const QVariant &value) {
+    if (value.isNull()) return 0;
     switch (value.typeId()) {
     case QMetaType::Int:
     case QMetaType::Long:
@@ -123,74 +104,60 @@ qint64 amountFromVariant(const QVariant& value)
     }
 }
 
-qint64 sumAmounts(const QStringList& texts)
-{
+qint64 sumAmounts(const QStringList &texts) {
     qint64 total = 0;
-    for (const QString& t : texts)
-        total += parseAmount(t);
+    for (const QString &t : texts) total += parseAmount(t);
     return total;
 }
 
-QString formatAmount(qint64 value, QStringView pattern)
-{
+QString formatAmount(qint64 value, QStringView pattern) {
     const bool grouped = pattern.contains(u',');
     const qsizetype minDigits = pattern.count(u'0');
 
     const quint64 magnitude = value < 0 ? quint64(0) - quint64(value) : quint64(value);
     QString digits = magnitude == 0 ? QString() : QString::number(magnitude);
-    if (digits.size() < minDigits)
-        digits = digits.rightJustified(minDigits, u'0');
-    if (digits.isEmpty())
-        return {};
+    if (digits.size() < minDigits) digits = digits.rightJustified(minDigits, u'0');
+    if (digits.isEmpty()) return {};
 
     if (grouped)
-        for (qsizetype pos = digits.size() - 3; pos > 0; pos -= 3)
-            digits.insert(pos, u',');
+        for (qsizetype pos = digits.size() - 3; pos > 0; pos -= 3) digits.insert(pos, u',');
     return value < 0 ? u'-' + digits : digits;
 }
 
-QString plainAmount(qint64 value)
-{
+QString plainAmount(qint64 value) {
     return QString::number(value);
 }
 
-QString percentText(double value, QChar decimalSeparator)
-{
-    if (!std::isfinite(value) || value == 0.0)
-        return {};
+QString percentText(double value, QChar decimalSeparator) {
+    if (!std::isfinite(value) || value == 0.0) return {};
     // Rounded on the value's fifteen significant decimal digits, as the display pattern has always done, so
     // that 1.005 shows as 1.01 and not as the binary neighbour's 1.
     const QString e = QString::number(std::fabs(value), 'e', 14); // d.dddddddddddddde+XX
     const QString mantissa = e.left(1) + e.mid(2, 14);
     const int exponent = e.mid(e.indexOf(u'e') + 1).toInt();
     const int kept = exponent + 3; // digits of the mantissa before the cut at hundredths
-    if (kept > 18)
-        return {};
+    if (kept > 18) return {};
     quint64 hundredths = 0;
     if (kept > 0) {
         for (int i = 0; i < kept; ++i)
             hundredths = hundredths * 10 + (i < mantissa.size() ? quint64(mantissa[i].unicode() - u'0') : 0);
-        if (kept < mantissa.size() && mantissa[kept] >= u'5')
-            ++hundredths;
+        if (kept < mantissa.size() && mantissa[kept] >= u'5') ++hundredths;
     } else if (kept == 0 && mantissa[0] >= u'5') {
         hundredths = 1;
     }
-    if (hundredths == 0)
-        return {};
+    if (hundredths == 0) return {};
 
     QString text = hundredths / 100 == 0 ? QString() : QString::number(hundredths / 100);
     const quint64 fraction = hundredths % 100;
     if (fraction != 0) {
         QString f = QString::number(fraction).rightJustified(2, u'0');
-        if (f.endsWith(u'0'))
-            f.chop(1);
+        if (f.endsWith(u'0')) f.chop(1);
         text += decimalSeparator + f;
     }
     return value < 0 ? u'-' + text : text;
 }
 
-qint64 percentOfAmount(qint64 amount, qint64 percent)
-{
+qint64 percentOfAmount(qint64 amount, qint64 percent) {
     // amount × percent / 100 split as (q × 100 + r) × percent so that no step leaves 64 bits for real amounts.
     const qint64 q = amount / 100;
     const qint64 r = amount % 100;

@@ -18,10 +18,10 @@ qint64 parseAmount(QStringView text);
 
 // Reads a database value: integers as they are, an integral floating value as its whole number, text through
 // parseAmount; null, fractional or unreadable values count 0.
-qint64 amountFromVariant(const QVariant& value);
+qint64 amountFromVariant(const QVariant &value);
 
 // Sum of amount texts, each read with parseAmount.
-qint64 sumAmounts(const QStringList& texts);
+qint64 sumAmounts(const QStringList &texts);
 
 // Formats with a display pattern such as "###,###,###", "#,", "#,##0" or "###": a "," asks for thousands
 // separators, each "0" is a digit always shown; with only "#" digits a zero prints as empty text.

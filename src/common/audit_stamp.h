@@ -13,11 +13,10 @@ struct AuditStamp {
 
     // time_sabt as text, "HH:mm:ss".
     QString timeText() const { return time.toString(QStringLiteral("HH:mm:ss")); }
-    bool operator==(const AuditStamp&) const = default;
+    bool operator==(const AuditStamp &) const = default;
 
     // Stamp for a row written now.
-    static AuditStamp make(const QString& user, const QString& dateOfDay, const Clock& clock)
-    {
+    static AuditStamp make(const QString &user, const QString &dateOfDay, const Clock &clock) {
         const QTime t = clock.timeOfDay();
         return AuditStamp{user, dateOfDay, QTime(t.hour(), t.minute(), t.second())};
     }

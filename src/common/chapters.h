@@ -7,11 +7,11 @@
 namespace vartash {
 
 struct Chapter {
-    int slot;             // n of the numbered credit, allocation and received columns (atbar<n>, takhsis<n> ...)
-    QString code;         // chapter code as stored (text, compared exactly)
-    QString listTitle;    // title on the chapter list printout
-    QString creditTitle;  // title on the credit windows (differs from listTitle by blanks and letter forms)
-    QString group;        // chapter group label on the printout; empty for the unlabelled group
+    int slot;            // n of the numbered credit, allocation and received columns (atbar<n>, takhsis<n> ...)
+    QString code;        // chapter code as stored (text, compared exactly)
+    QString listTitle;   // title on the chapter list printout
+    QString creditTitle; // title on the credit windows (differs from listTitle by blanks and letter forms)
+    QString group;       // chapter group label on the printout; empty for the unlabelled group
 };
 
 // The chapters in slot order.

@@ -4,25 +4,20 @@
 
 namespace vartash {
 
-QString headingCodeText(double code)
-{
+QString headingCodeText(double code) {
     // "###.##" shares the percentage display's rounding and zero rules; codes always use the point.
     return percentText(code, u'.');
 }
 
-HeadingCode HeadingCode::fromVariant(const QVariant& cod)
-{
-    if (cod.isNull() || !cod.isValid())
-        return HeadingCode();
-    if (cod.typeId() == QMetaType::QString)
-        return fromText(cod.toString());
+HeadingCode HeadingCode::fromVariant(const QVariant &cod) {
+    if (cod.isNull() || !cod.isValid()) return HeadingCode();
+    if (cod.typeId() == QMetaType::QString) return fromText(cod.toString());
     bool ok = false;
     const double value = cod.toDouble(&ok);
     return ok ? HeadingCode(value) : HeadingCode();
 }
 
-HeadingCode HeadingCode::fromText(QStringView text)
-{
+HeadingCode HeadingCode::fromText(QStringView text) {
     bool ok = false;
     const double value = text.trimmed().toDouble(&ok);
     return ok ? HeadingCode(value) : HeadingCode();

@@ -18,7 +18,7 @@ struct HeadingCode {
     explicit HeadingCode(double code) : value(code), text(headingCodeText(code)) {}
 
     // From a database value: null reads 0 with empty text; text is read as a number with a point.
-    static HeadingCode fromVariant(const QVariant& cod);
+    static HeadingCode fromVariant(const QVariant &cod);
     // From typed or stored text; unreadable text reads 0.
     static HeadingCode fromText(QStringView text);
 };

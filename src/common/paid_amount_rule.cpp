@@ -5,18 +5,15 @@ using namespace Qt::StringLiterals;
 namespace vartash {
 namespace {
 
-CodeRule buildBaseRule()
-{
+CodeRule buildBaseRule() {
     using S = CodeSet;
     CodeRule r;
     r.add(S::single(18), PettyCash, +1);
     r.add(S::single(19), PettyCash, -1);
 
-    for (double k : {12, 63, 65, 66, 79})
-        r.add(S::single(k), Prepayment, +1);
+    for (double k : {12, 63, 65, 66, 79}) r.add(S::single(k), Prepayment, +1);
     r.add(S::open(110, 111), Prepayment, +1);
-    for (double k : {13, 67, 68, 69, 80, 91, 176})
-        r.add(S::single(k), Prepayment, -1);
+    for (double k : {13, 67, 68, 69, 80, 91, 176}) r.add(S::single(k), Prepayment, -1);
     r.add(S::open(111, 112), Prepayment, -1);
 
     r.add(S::single(14), OnAccount, +1);
@@ -36,21 +33,18 @@ CodeRule buildBaseRule()
         r.add(S::single(k), DefiniteExpense, +1);
     r.add(S::textCode(u"50.2"_s), DefiniteExpense, +1);
     r.add(S::textCode(u"127.2"_s), DefiniteExpense, +1);
-    for (double k : {48, 50, 89, 159})
-        r.add(S::single(k), DefiniteExpense, -1);
+    for (double k : {48, 50, 89, 159}) r.add(S::single(k), DefiniteExpense, -1);
     return r;
 }
 
 } // namespace
 
-const CodeRule& basePaidAmountRule()
-{
+const CodeRule &basePaidAmountRule() {
     static const CodeRule rule = buildBaseRule();
     return rule;
 }
 
-QList<RuleAmendment> paidVariantAmendments(PaidVariant variant)
-{
+QList<RuleAmendment> paidVariantAmendments(PaidVariant variant) {
     using S = CodeSet;
     using A = RuleAmendment;
     switch (variant) {
@@ -70,19 +64,16 @@ QList<RuleAmendment> paidVariantAmendments(PaidVariant variant)
     return {};
 }
 
-CodeRule paidAmountRule(PaidVariants variants)
-{
+CodeRule paidAmountRule(PaidVariants variants) {
     CodeRule rule = basePaidAmountRule();
     // F moves [164, 166] before D narrows it, so that the two combine without losing either.
-    for (PaidVariant v : {PaidVariant::A, PaidVariant::B, PaidVariant::C, PaidVariant::F, PaidVariant::D,
-                          PaidVariant::E})
-        if (variants.testFlag(v))
-            rule.amend(paidVariantAmendments(v));
+    for (PaidVariant v :
+         {PaidVariant::A, PaidVariant::B, PaidVariant::C, PaidVariant::F, PaidVariant::D, PaidVariant::E})
+        if (variants.testFlag(v)) rule.amend(paidVariantAmendments(v));
     return rule;
 }
 
-PaidAmounts PaidAmountAccumulator::result() const
-{
+PaidAmounts PaidAmountAccumulator::result() const {
     PaidAmounts r;
     r.t_p = acc_.sum(PettyCash);
     r.p_p = acc_.sum(Prepayment);

@@ -28,7 +28,7 @@ Q_DECLARE_FLAGS(PaidVariants, PaidVariant)
 Q_DECLARE_OPERATORS_FOR_FLAGS(PaidVariants)
 
 // The base rule's sets.
-const CodeRule& basePaidAmountRule();
+const CodeRule &basePaidAmountRule();
 // The difference a variant makes, as amendments of the base rule.
 QList<RuleAmendment> paidVariantAmendments(PaidVariant variant);
 // The base rule with the given variants applied.
@@ -41,7 +41,7 @@ struct PaidAmounts {
     qint64 h_g = 0;
     qint64 heldApart = 0; // variant F's separate sum; not in the total
     qint64 jam_pardakht() const { return t_p + p_p + a_h + h_g; }
-    bool operator==(const PaidAmounts&) const = default;
+    bool operator==(const PaidAmounts &) const = default;
 };
 
 // Sums expense lines under a paid-amount rule (base or variant, possibly amended further by the screen).
@@ -50,15 +50,15 @@ public:
     explicit PaidAmountAccumulator(PaidVariants variants = {}) : acc_(paidAmountRule(variants), PaidCategoryCount) {}
     explicit PaidAmountAccumulator(CodeRule rule) : acc_(std::move(rule), PaidCategoryCount) {}
 
-    void add(const HeadingCode& code, qint64 amount) { acc_.add(code, amount); }
+    void add(const HeadingCode &code, qint64 amount) { acc_.add(code, amount); }
     void add(double code, qint64 amount) { acc_.add(HeadingCode(code), amount); }
     // `cod` and `mablag` as read from the expense line.
-    void addLine(const QVariant& cod, const QVariant& mablag) { acc_.addLine(cod, mablag); }
-    void merge(const PaidAmountAccumulator& other) { acc_.merge(other.acc_); }
+    void addLine(const QVariant &cod, const QVariant &mablag) { acc_.addLine(cod, mablag); }
+    void merge(const PaidAmountAccumulator &other) { acc_.merge(other.acc_); }
     void reset() { acc_.reset(); }
 
     PaidAmounts result() const;
-    const CodeRule& rule() const { return acc_.rule(); }
+    const CodeRule &rule() const { return acc_.rule(); }
 
 private:
     CodeAccumulator acc_;

@@ -28,7 +28,7 @@ class TestClock final : public Clock {
 public:
     explicit TestClock(QDateTime at = QDateTime(QDate(2026, 12, 14), QTime(9, 0))) : at_(std::move(at)) {}
     QDateTime now() const override { return at_; }
-    void set(const QDateTime& at) { at_ = at; }
+    void set(const QDateTime &at) { at_ = at; }
     // Sets today from a Persian year, month and day (four-digit year), keeping the time of day.
     void setPersian(int year, int month, int day);
     void advanceSeconds(qint64 seconds) { at_ = at_.addSecs(seconds); }
@@ -38,22 +38,22 @@ private:
 };
 
 // The shared system clock.
-const Clock& systemClock();
+const Clock &systemClock();
 
 struct PersianYmd {
     int year = 0; // four digits, e.g. 1405
     int month = 0;
     int day = 0;
-    bool operator==(const PersianYmd&) const = default;
+    bool operator==(const PersianYmd &) const = default;
 };
 
 PersianYmd toPersian(QDate gregorian);
-QDate fromPersian(const PersianYmd& date); // invalid QDate when the date does not exist
+QDate fromPersian(const PersianYmd &date); // invalid QDate when the date does not exist
 
 // Today's Persian date as the calendar library returns it: "1405/9/23" (four-digit year, month and day without
 // leading zeros).
 QString printNormal(QDate gregorian);
-QString printNormal(const Clock& clock);
+QString printNormal(const Clock &clock);
 
 // The today normaliser: takes the end of a date text (the last 8 characters, or 7 when the first of them is "3"),
 // pads its month and day to two digits and puts the fiscal year in front: ("1396/4/1", "96") -> "96/04/01".
@@ -61,7 +61,7 @@ QString printNormal(const Clock& clock);
 QString normaliseToday(QStringView dateText, QStringView fiscalYear);
 
 // The date of the day: fiscal year `sal` as stored, "/", today's two-digit Persian month, "/", two-digit day.
-QString dateOfDay(QStringView fiscalYear, const Clock& clock);
+QString dateOfDay(QStringView fiscalYear, const Clock &clock);
 QString dateOfDay(QStringView fiscalYear, QDate gregorianToday);
 
 // Four-digit year of a two-digit one: 00..59 -> 1400..1459, 60..99 -> 1360..1399. -1 when not 0..99.

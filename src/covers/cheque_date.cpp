@@ -4,17 +4,15 @@ using namespace Qt::StringLiterals;
 
 namespace vartash::covers {
 
-QString chequeDateTooLongMessage()
-{
+QString chequeDateTooLongMessage() {
     return u"تعداد اعداد زيادتر از استاندارد تاريخ مي باشد"_s;
 }
 
-CompletedDate completeChequeDate(const QString &typed, const QString &fiscalYear, const PersianYmd &today)
-{
+CompletedDate completeChequeDate(const QString &typed, const QString &fiscalYear, const PersianYmd &today) {
     QString text = typed;
-    if (text.size() == 4)  // ddmm
+    if (text.size() == 4) // ddmm
         text += fiscalYear;
-    else if (text.size() == 3)  // ddm
+    else if (text.size() == 3) // ddm
         text = text.left(2) + u'0' + text.right(1) + fiscalYear;
 
     const QString todayText = u"%1/%2/%3"_s.arg(today.year, 4, 10, QLatin1Char('0'))
@@ -31,11 +29,10 @@ CompletedDate completeChequeDate(const QString &typed, const QString &fiscalYear
     case 2:
         out.text = todayText.left(8) + text;
         break;
-    case 6: {  // ddmmyy
+    case 6: { // ddmmyy
         const QString year = text.mid(4, 2);
         QString full = fourDigitYear(year);
-        if (full.isEmpty())
-            full = u"13"_s + year;  // not two digits: kept as it was always written
+        if (full.isEmpty()) full = u"13"_s + year; // not two digits: kept as it was always written
         out.text = full + u'/' + text.mid(2, 2) + u'/' + text.left(2);
         break;
     }

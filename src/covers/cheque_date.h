@@ -8,8 +8,8 @@
 namespace vartash::covers {
 
 struct CompletedDate {
-    QString text;          // the completed text, or the typed text when it is left as it is
-    bool tooLong = false;  // more than ten characters: the window shows tooLongMessage() and keeps the text
+    QString text;         // the completed text, or the typed text when it is left as it is
+    bool tooLong = false; // more than ten characters: the window shows tooLongMessage() and keeps the text
 };
 
 // The message shown for a text of more than ten characters.

@@ -9,14 +9,14 @@ using namespace Qt::StringLiterals;
 namespace vartash::covers {
 
 ClearanceStart ClearanceSheet::findOrStart(const QSqlDatabase &perYear, const QString &project,
-                                           const QString &projectTitle, const QString &contractCode)
-{
+                                           const QString &projectTitle, const QString &contractCode) {
     ClearanceStart out;
-    if (project.isEmpty())
-        return out;
-    db::Select select{u"mofasa_hesab"_s, {u"ID"_s},
+    if (project.isEmpty()) return out;
+    db::Select select{u"mofasa_hesab"_s,
+                      {u"ID"_s},
                       db::Condition::equals(u"proje"_s, project) && db::Condition::equals(u"k_g"_s, contractCode),
-                      {u"ID"_s}, 1};
+                      {u"ID"_s},
+                      1};
     QSqlQuery q(perYear);
     if (!select.exec(perYear, q, &out.message)) {
         out.outcome = ClearanceStart::Outcome::Failed;

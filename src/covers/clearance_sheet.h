@@ -8,11 +8,11 @@ namespace vartash::covers {
 
 struct ClearanceStart {
     enum class Outcome {
-        Nothing,   // the cover has no project
-        Found,     // `id` is the stored sheet
-        Started,   // a new sheet with these values, not yet written
-        Refused,   // `message` says why (a contract code too long for the sheet)
-        Failed,    // `message` is the driver's
+        Nothing, // the cover has no project
+        Found,   // `id` is the stored sheet
+        Started, // a new sheet with these values, not yet written
+        Refused, // `message` says why (a contract code too long for the sheet)
+        Failed,  // `message` is the driver's
     };
     Outcome outcome = Outcome::Nothing;
     qint64 id = 0;
@@ -23,8 +23,8 @@ struct ClearanceStart {
 class ClearanceSheet {
 public:
     static constexpr int kContractCodeWidth = 5;
-    static ClearanceStart findOrStart(const QSqlDatabase &perYear, const QString &project,
-                                      const QString &projectTitle, const QString &contractCode);
+    static ClearanceStart findOrStart(const QSqlDatabase &perYear, const QString &project, const QString &projectTitle,
+                                      const QString &contractCode);
 };
 
 } // namespace vartash::covers

@@ -20,19 +20,19 @@ db::Condition scopeLines(LineScope scope, const CoverSheet &sheet);
 
 // The figures of the lines of one scope, read in one snapshot.
 struct LineFigures {
-    qint64 prepayment = 0;        // P: prepayment paid
-    qint64 currentOnAccount = 0;  // AH: on-account paid this year
-    qint64 priorOnAccount = 0;    // R: on-account paid in prior years
-    qint64 totalPaid = 0;         // T: this window's paid rule
-    qint64 projectCredit = 0;     // `jam_atabr` of every credit row of the sheet's project
+    qint64 prepayment = 0;       // P: prepayment paid
+    qint64 currentOnAccount = 0; // AH: on-account paid this year
+    qint64 priorOnAccount = 0;   // R: on-account paid in prior years
+    qint64 totalPaid = 0;        // T: this window's paid rule
+    qint64 projectCredit = 0;    // `jam_atabr` of every credit row of the sheet's project
     qint64 lineCount = 0;
-    QString firstLineSource;      // `manb` of the scope's first line; empty without lines
-    std::optional<qint64> previousWork;  // the statement type's sum; nullopt leaves the previous work unchanged
+    QString firstLineSource;            // `manb` of the scope's first line; empty without lines
+    std::optional<qint64> previousWork; // the statement type's sum; nullopt leaves the previous work unchanged
 };
 
 struct LineFiguresResult {
     LineFigures figures;
-    QString error;  // the driver's message
+    QString error; // the driver's message
     bool ok() const { return error.isEmpty(); }
 };
 
@@ -42,23 +42,23 @@ LineFiguresResult loadLineFigures(const QSqlDatabase &db, const CoverSheet &shee
 // The contract row of the sheet as the steps read it: the first `gharardadha` row of its number and code.
 struct ContractFacts {
     bool found = false;
-    QString plan;          // barname
-    QString planTitle;     // onvan_barname
-    QString project;       // proje
-    QString projectTitle;  // onvan_proje
-    QString projectStatus; // onvan_vazeyat_proje
-    qint64 total = 0;      // jam_kol
-    qint64 initialAmount = 0;  // m_1peyman
+    QString plan;             // barname
+    QString planTitle;        // onvan_barname
+    QString project;          // proje
+    QString projectTitle;     // onvan_proje
+    QString projectStatus;    // onvan_vazeyat_proje
+    qint64 total = 0;         // jam_kol
+    qint64 initialAmount = 0; // m_1peyman
     static ContractFacts fromRecord(const QSqlRecord &record);
 };
 
 class ContractPayments {
 public:
     // The four sets, each its own rule (category 0; signs as added or subtracted).
-    static const CodeRule &prepaymentRule();        // P
-    static const CodeRule &currentOnAccountRule();  // AH
-    static const CodeRule &priorOnAccountRule();    // R
-    static const CodeRule &totalPaidRule();         // T
+    static const CodeRule &prepaymentRule();       // P
+    static const CodeRule &currentOnAccountRule(); // AH
+    static const CodeRule &priorOnAccountRule();   // R
+    static const CodeRule &totalPaidRule();        // T
 
     // The current-year percentage in hundredths: P × 10000 / contract total, halves away; 0 (the empty text) when the
     // total is 0.
@@ -69,15 +69,13 @@ public:
     static qint64 priorSettlement(qint64 gross, const QVariant &priorPercent);
 
     ContractPayments(CoverSheet &sheet, ChainState &state, const LineFigures &lines, const ContractFacts &contract)
-        : m_sheet(sheet), m_state(state), m_lines(lines), m_contract(contract)
-    {
-    }
+        : m_sheet(sheet), m_state(state), m_lines(lines), m_contract(contract) {}
 
     void paidSoFar();
-    void remainingBefore();       // runs paid so far again, as it always has
+    void remainingBefore(); // runs paid so far again, as it always has
     static void remainingAfter(CoverSheet &sheet);
     void prepaymentAnalysis();
-    void prepaymentSettlement();  // `jareme_dirkard` is left as typed
+    void prepaymentSettlement(); // `jareme_dirkard` is left as typed
 
 private:
     void writePercent();

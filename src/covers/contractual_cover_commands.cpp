@@ -36,49 +36,52 @@ const QColor kMaroon(128, 0, 0);
 const QColor kGreen(0, 128, 0);
 const QPoint kNoticePlace(340, 290);
 
-QString nonNull(const QString &text)
-{
+QString nonNull(const QString &text) {
     return text.isNull() ? u""_s : text;
 }
 
 // Up and Down in the deduction column: the treasury-bond part of the insurance moves as the 5 % retention does.
-const QStringList &deductionOrder()
-{
-    static const QStringList order = {u"10vaj_zaman"_s, u"5vaj_zaman"_s, u"5malyat"_s, u"6beme"_s,
-                                      u"pish_pardakht_sanavate"_s, u"pish_pardakht_jary"_s, u"alahesab_jary"_s,
-                                      u"alahesab_sanavati"_s, u"tamin_ajtamai"_s, u"jareme_dirkard"_s,
-                                      u"seporde_movagat"_s, u"bedehi"_s, u"bedehi2"_s, u"bedehi3"_s};
+const QStringList &deductionOrder() {
+    static const QStringList order = {u"10vaj_zaman"_s,
+                                      u"5vaj_zaman"_s,
+                                      u"5malyat"_s,
+                                      u"6beme"_s,
+                                      u"pish_pardakht_sanavate"_s,
+                                      u"pish_pardakht_jary"_s,
+                                      u"alahesab_jary"_s,
+                                      u"alahesab_sanavati"_s,
+                                      u"tamin_ajtamai"_s,
+                                      u"jareme_dirkard"_s,
+                                      u"seporde_movagat"_s,
+                                      u"bedehi"_s,
+                                      u"bedehi2"_s,
+                                      u"bedehi3"_s};
     return order;
 }
 
 // The restricted user's name matches whether it is written with the Persian or the Arabic yeh.
-QString arabicYehOf(QString name)
-{
+QString arabicYehOf(QString name) {
     return name.replace(QChar(0x06CC), QChar(0x064A));
 }
 
 } // namespace
 
-LineScope ContractualCoverWindow::lineScope() const
-{
+LineScope ContractualCoverWindow::lineScope() const {
     return m_contractScope && m_contractScope->isChecked() ? LineScope::Contract : LineScope::Project;
 }
 
-QString ContractualCoverWindow::columnText(const QString &column) const
-{
+QString ContractualCoverWindow::columnText(const QString &column) const {
     return m_sheets->isOpen() ? m_sheets->text(column) : QString();
 }
 
-void ContractualCoverWindow::setColumn(const QString &column, const QVariant &value)
-{
+void ContractualCoverWindow::setColumn(const QString &column, const QVariant &value) {
     m_sheets->setValue(column, value);
 }
 
 // ---------------------------------------------------------------------------------------------------------------
 // Opening and the lock
 
-void ContractualCoverWindow::showEvent(QShowEvent *event)
-{
+void ContractualCoverWindow::showEvent(QShowEvent *event) {
     if (!event->spontaneous()) {
         // Re-pointed at each showing; the contract rows are closed and reopened with their filter cleared.
         m_sheets->close();
@@ -86,8 +89,7 @@ void ContractualCoverWindow::showEvent(QShowEvent *event)
         m_contracts->close();
         m_contracts->setFilter(db::Condition());
         m_contracts->setDatabase(m_cover.contracts());
-        if (m_contracts->database().isOpen())
-            m_contracts->open();
+        if (m_contracts->database().isOpen()) m_contracts->open();
     }
     RecordForm::showEvent(event);
     if (!event->spontaneous()) {
@@ -97,14 +99,12 @@ void ContractualCoverWindow::showEvent(QShowEvent *event)
     }
 }
 
-void ContractualCoverWindow::afterOpen()
-{
+void ContractualCoverWindow::afterOpen() {
     RecordForm::afterOpen();
     m_atBeginning = true;
 }
 
-void ContractualCoverWindow::openingSteps()
-{
+void ContractualCoverWindow::openingSteps() {
     m_splitPanel->hide();
     m_deductionsPanel->hide();
     m_projectScope->setChecked(true);
@@ -117,16 +117,13 @@ void ContractualCoverWindow::openingSteps()
     updateNavigation();
 }
 
-void ContractualCoverWindow::setLocked(bool locked)
-{
+void ContractualCoverWindow::setLocked(bool locked) {
     m_locked = locked;
-    for (QWidget *w : std::as_const(m_lockSet))
-        setFieldEditable(w, !locked);
+    for (QWidget *w : std::as_const(m_lockSet)) setFieldEditable(w, !locked);
     updateNavigation();
 }
 
-bool ContractualCoverWindow::isAvailable(Command command) const
-{
+bool ContractualCoverWindow::isAvailable(Command command) const {
     const bool open = m_sheets->isOpen();
     switch (command) {
     case Command::Save:
@@ -141,8 +138,7 @@ bool ContractualCoverWindow::isAvailable(Command command) const
     }
 }
 
-void ContractualCoverWindow::updateNavigation()
-{
+void ContractualCoverWindow::updateNavigation() {
     const bool onRow = m_sheets->isOpen() && m_sheets->position() >= 0;
     m_previous->setEnabled(onRow && !m_sheets->atFirst());
     m_next->setEnabled(onRow && !m_sheets->atLast());
@@ -151,8 +147,7 @@ void ContractualCoverWindow::updateNavigation()
     m_delete->setEnabled(!m_locked);
 }
 
-void ContractualCoverWindow::showHeaderBoxes(bool entryBoxes)
-{
+void ContractualCoverWindow::showHeaderBoxes(bool entryBoxes) {
     m_newCode->setVisible(entryBoxes);
     m_newContract->setVisible(entryBoxes);
     m_fields.value(u"k_g"_s)->setVisible(!entryBoxes);
@@ -162,8 +157,7 @@ void ContractualCoverWindow::showHeaderBoxes(bool entryBoxes)
 // ---------------------------------------------------------------------------------------------------------------
 // A new sheet for a contract
 
-void ContractualCoverWindow::startNewSheet()
-{
+void ContractualCoverWindow::startNewSheet() {
     m_splitPanel->hide();
     setLocked(false);
     const bool blankRow = m_sheets->state() == db::RecordCursor::State::Insert && columnText(u"proje"_s).isEmpty();
@@ -178,22 +172,18 @@ void ContractualCoverWindow::startNewSheet()
     m_newCode->setFocus();
 }
 
-void ContractualCoverWindow::contractCodeEntered()
-{
-    if (m_newCode->text().isEmpty())
-        return;
+void ContractualCoverWindow::contractCodeEntered() {
+    if (m_newCode->text().isEmpty()) return;
     m_newCode->setStyleSheet(u"background: white; color: green;"_s);
     m_newContract->setFocus();
 }
 
-void ContractualCoverWindow::contractNumberEntered()
-{
+void ContractualCoverWindow::contractNumberEntered() {
     const QString code = m_newCode->text();
     const QString contract = m_newContract->text();
-    if (code.isEmpty() || contract.isEmpty())
-        return;
+    if (code.isEmpty() || contract.isEmpty()) return;
     if (m_sheets->state() != db::RecordCursor::State::Browse)
-        m_sheets->cancel();  // the blank row, or anything typed and not written
+        m_sheets->cancel(); // the blank row, or anything typed and not written
     const int existing = m_sheets->find({{u"garardad"_s, contract}, {u"k_g"_s, code}});
     if (existing < 0) {
         createSheetFor(code, contract, true);
@@ -215,10 +205,8 @@ void ContractualCoverWindow::contractNumberEntered()
     createSheetFor(code, contract, false);
 }
 
-void ContractualCoverWindow::createSheetFor(const QString &code, const QString &contract, bool appendFirst)
-{
-    if (appendFirst)
-        m_sheets->append();
+void ContractualCoverWindow::createSheetFor(const QString &code, const QString &contract, bool appendFirst) {
+    if (appendFirst) m_sheets->append();
     const ContractFacts facts = contractOf(contract, code);
     if (!facts.found) {
         if (appendFirst) {
@@ -234,20 +222,16 @@ void ContractualCoverWindow::createSheetFor(const QString &code, const QString &
     setColumn(u"tarh"_s, facts.plan);
     setColumn(u"proje"_s, facts.project);
     setColumn(u"onvan_tarh"_s, facts.planTitle);
-    if (appendFirst)
-        m_selection = db::Condition::equals(u"proje"_s, nonNull(facts.project));
+    if (appendFirst) m_selection = db::Condition::equals(u"proje"_s, nonNull(facts.project));
     showHeaderBoxes(false);
     lineFor(u"havale"_s)->setFocus();
 }
 
-ContractFacts ContractualCoverWindow::contractOf(const QString &contract, const QString &code)
-{
+ContractFacts ContractualCoverWindow::contractOf(const QString &contract, const QString &code) {
     ContractFacts facts;
-    if (!m_contracts->isOpen())
-        return facts;
+    if (!m_contracts->isOpen()) return facts;
     const int row = m_contracts->find({{u"garardad"_s, nonNull(contract)}, {u"k_g"_s, nonNull(code)}});
-    if (row < 0)
-        return facts;
+    if (row < 0) return facts;
     QSqlRecord record;
     for (const QString &name : m_contracts->fieldNames()) {
         QSqlField f(name);
@@ -257,20 +241,17 @@ ContractFacts ContractualCoverWindow::contractOf(const QString &contract, const 
     return ContractFacts::fromRecord(record);
 }
 
-void ContractualCoverWindow::headerContractEntered()
-{
+void ContractualCoverWindow::headerContractEntered() {
     runSequence(sequences::contractNumberEnter());
 }
 
 // ---------------------------------------------------------------------------------------------------------------
 // Save, edit, delete, navigation
 
-bool ContractualCoverWindow::validate()
-{
+bool ContractualCoverWindow::validate() {
     // A write the window makes itself (a computation, the save command after its own check) needs no more checks;
     // a change stored by a move passes the save command's check.
-    if (m_posting)
-        return true;
+    if (m_posting) return true;
     if (columnText(u"garardad"_s).isEmpty()) {
         ui::showWarning(this, texts::fillIn);
         return false;
@@ -278,8 +259,7 @@ bool ContractualCoverWindow::validate()
     return true;
 }
 
-bool ContractualCoverWindow::post()
-{
+bool ContractualCoverWindow::post() {
     m_posting = true;
     const bool ok = save();
     m_posting = false;
@@ -287,8 +267,7 @@ bool ContractualCoverWindow::post()
     return ok;
 }
 
-void ContractualCoverWindow::saveCommand()
-{
+void ContractualCoverWindow::saveCommand() {
     m_lastSaveOk = false;
     if (columnText(u"garardad"_s).isEmpty()) {
         ui::showWarning(this, texts::fillIn);
@@ -305,27 +284,21 @@ void ContractualCoverWindow::saveCommand()
     m_lastSaveOk = post();
 }
 
-void ContractualCoverWindow::editCommand()
-{
+void ContractualCoverWindow::editCommand() {
     // The rights test on `insert` has run; one configured user is refused without a message.
     const QStringList restricted =
         m_cover.settingList ? m_cover.settingList(settingkeys::restrictedUser) : QStringList();
     const QString user = m_cover.form.session().userName;
     for (const QString &name : restricted)
-        if (!name.isEmpty() && arabicYehOf(name) == arabicYehOf(user))
-            return;
+        if (!name.isEmpty() && arabicYehOf(name) == arabicYehOf(user)) return;
     setLocked(false);
     m_fields.value(u"k_g"_s)->setFocus();
 }
 
-void ContractualCoverWindow::deleteCommand()
-{
-    if (!ui::confirmCode(this, context().confirmationCodeMatches))
-        return;
-    if (!rightsAllow(kInsert) || !rightsAllow(kDelete))
-        return;
-    if (!ui::askYesNo(this, texts::deleteQuestion))
-        return;
+void ContractualCoverWindow::deleteCommand() {
+    if (!ui::confirmCode(this, context().confirmationCodeMatches)) return;
+    if (!rightsAllow(kInsert) || !rightsAllow(kDelete)) return;
+    if (!ui::askYesNo(this, texts::deleteQuestion)) return;
     if (m_sheets->isEmpty() || m_sheets->position() < 0)
         ui::showWarning(this, texts::noOtherRecord);
     else
@@ -334,8 +307,7 @@ void ContractualCoverWindow::deleteCommand()
     updateNavigation();
 }
 
-void ContractualCoverWindow::move(int how)
-{
+void ContractualCoverWindow::move(int how) {
     switch (how) {
     case 0:
         m_sheets->first();
@@ -365,8 +337,7 @@ void ContractualCoverWindow::move(int how)
     updateNavigation();
 }
 
-void ContractualCoverWindow::unlockPreviousWork()
-{
+void ContractualCoverWindow::unlockPreviousWork() {
     const bool right = ui::confirmCode(this, context().confirmationCodeMatches);
     lineFor(u"kol_karkard_gabli"_s)->setReadOnly(!right);
 }
@@ -374,25 +345,20 @@ void ContractualCoverWindow::unlockPreviousWork()
 // ---------------------------------------------------------------------------------------------------------------
 // The sequences
 
-void ContractualCoverWindow::selectLines()
-{
+void ContractualCoverWindow::selectLines() {
     m_selection = scopeLines(lineScope(), CoverSheet::fromRecord(m_sheets->record()));
 }
 
-bool ContractualCoverWindow::runSequence(const QList<Step> &steps)
-{
+bool ContractualCoverWindow::runSequence(const QList<Step> &steps) {
     if (!m_sheets->isOpen() || (m_sheets->position() < 0 && m_sheets->state() != db::RecordCursor::State::Insert))
         return false;
     const bool writes = sequenceWrites(steps);
-    if (writes && !rightsAllow(kInsert))
-        return false;
+    if (writes && !rightsAllow(kInsert)) return false;
     CoverSheet sheet = CoverSheet::fromRecord(m_sheets->record());
     m_running = &sheet;
     SequenceRunner::Hooks hooks;
     hooks.windowStep = [this](Step s) { return windowStep(s); };
-    hooks.lineFigures = [this](const CoverSheet &s) {
-        return loadLineFigures(m_cover.perYear(), s, lineScope());
-    };
+    hooks.lineFigures = [this](const CoverSheet &s) { return loadLineFigures(m_cover.perYear(), s, lineScope()); };
     hooks.contract = [this](const CoverSheet &s) {
         return contractOf(s.text(sheetcol::contract), s.text(sheetcol::contractCode));
     };
@@ -400,23 +366,19 @@ bool ContractualCoverWindow::runSequence(const QList<Step> &steps)
     const bool ok = runner.run(steps);
     m_running = nullptr;
     for (const QString &c : sheet.changedColumns())
-        if (m_sheets->value(c) != sheet.value(c))
-            setColumn(c, sheet.value(c));
+        if (m_sheets->value(c) != sheet.value(c)) setColumn(c, sheet.value(c));
     if (!ok) {
-        if (!runner.error().isEmpty())
-            ui::showWarning(this, runner.error());
+        if (!runner.error().isEmpty()) ui::showWarning(this, runner.error());
         return false;
     }
     return !writes || post();
 }
 
-bool ContractualCoverWindow::windowStep(Step step)
-{
+bool ContractualCoverWindow::windowStep(Step step) {
     switch (step) {
     case Step::Save:
         run(Command::Save);
-        if (m_running && m_lastSaveOk)
-            *m_running = CoverSheet::fromRecord(m_sheets->record());
+        if (m_running && m_lastSaveOk) *m_running = CoverSheet::fromRecord(m_sheets->record());
         return m_lastSaveOk;
     case Step::LineScopeSelection:
         selectLines();
@@ -440,38 +402,32 @@ bool ContractualCoverWindow::windowStep(Step step)
                                                        {u"onvan_proje"_s, facts.projectTitle}};
         for (const auto &[column, value] : copies) {
             setColumn(column, value);
-            if (m_running)
-                m_running->setText(column, value);
+            if (m_running) m_running->setText(column, value);
         }
         return true;
     }
     default:
-        return true;  // the posts of the old steps become the one write at the end
+        return true; // the posts of the old steps become the one write at the end
     }
 }
 
-void ContractualCoverWindow::refreshCommand()
-{
+void ContractualCoverWindow::refreshCommand() {
     setColumn(u"sorat_vazyat"_s, m_statementType->currentText());
     runSequence(sequences::recomputationChain());
 }
 
-void ContractualCoverWindow::statementTypeChosen()
-{
+void ContractualCoverWindow::statementTypeChosen() {
     setColumn(u"sorat_vazyat"_s, m_statementType->currentText());
     runSequence(sequences::statementTypeChosen());
 }
 
-void ContractualCoverWindow::lookUpSourceTitle()
-{
-    if (!m_sheets->isOpen())
-        return;
+void ContractualCoverWindow::lookUpSourceTitle() {
+    if (!m_sheets->isOpen()) return;
     if (columnText(u"cod_manb2"_s).isEmpty() && columnText(u"cod_tamin_atbar"_s).isEmpty())
         setColumn(u"cod_tamin_atbar"_s, m_sheets->value(u"cod_manb1"_s));
     const QString code = columnText(u"cod_tamin_atbar"_s);
     const std::optional<qint64> number = tryParseAmount(code);
-    if (code.isEmpty() || !number || !m_cover.perYear().isValid())
-        return;
+    if (code.isEmpty() || !number || !m_cover.perYear().isValid()) return;
     db::Select select{u"Manb"_s, {u"Manb"_s}, db::Condition::equals(u"Cod"_s, *number), {u"ID"_s}, 1};
     QSqlQuery q(m_cover.perYear());
     QString error;
@@ -479,43 +435,37 @@ void ContractualCoverWindow::lookUpSourceTitle()
         ui::showWarning(this, error);
         return;
     }
-    if (q.next())
-        setColumn(u"onvan_mahal"_s, q.value(0));
+    if (q.next()) setColumn(u"onvan_mahal"_s, q.value(0));
 }
 
 // ---------------------------------------------------------------------------------------------------------------
 // The browser's way in
 
-bool ContractualCoverWindow::showForExpenseLine(const ExpenseLineKey &line)
-{
-    if (line.contractCode.isEmpty() || line.contract.isEmpty() || line.statementType.isEmpty())
-        return false;
+bool ContractualCoverWindow::showForExpenseLine(const ExpenseLineKey &line) {
+    if (line.contractCode.isEmpty() || line.contract.isEmpty() || line.statementType.isEmpty()) return false;
     const QList<QPair<QString, QVariant>> key = {
         {u"k_g"_s, line.contractCode}, {u"garardad"_s, line.contract}, {u"proje"_s, nonNull(line.project)}};
     const QSqlDatabase db = m_cover.perYear();
     QString error;
     const qint64 found = db::countRows(db, u"rokesh_peymani"_s,
-                                       db::Condition::equals(u"k_g"_s, line.contractCode)
-                                           && db::Condition::equals(u"garardad"_s, line.contract)
-                                           && db::Condition::equals(u"proje"_s, nonNull(line.project)),
+                                       db::Condition::equals(u"k_g"_s, line.contractCode) &&
+                                           db::Condition::equals(u"garardad"_s, line.contract) &&
+                                           db::Condition::equals(u"proje"_s, nonNull(line.project)),
                                        &error);
-    if (found <= 0)
-        return false;
+    if (found <= 0) return false;
     show();
     raise();
     m_sheets->locate(key);
-    m_selection = db::Condition::equals(u"proje"_s, nonNull(line.project))
-                  && db::Condition::notEquals(u"havala"_s, nonNull(line.remittance));
+    m_selection = db::Condition::equals(u"proje"_s, nonNull(line.project)) &&
+                  db::Condition::notEquals(u"havala"_s, nonNull(line.remittance));
     return true;
 }
 
 // ---------------------------------------------------------------------------------------------------------------
 // Entry aids
 
-bool ContractualCoverWindow::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() != QEvent::KeyPress)
-        return RecordForm::eventFilter(watched, event);
+bool ContractualCoverWindow::eventFilter(QObject *watched, QEvent *event) {
+    if (event->type() != QEvent::KeyPress) return RecordForm::eventFilter(watched, event);
     auto *key = static_cast<QKeyEvent *>(event);
     auto *widget = qobject_cast<QWidget *>(watched);
     const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
@@ -529,37 +479,33 @@ bool ContractualCoverWindow::eventFilter(QObject *watched, QEvent *event)
     }
     if (enter && m_enter.contains(widget)) {
         const EnterAction action = m_enter.value(widget);
-        if (action.before)
-            action.before();
+        if (action.before) action.before();
         if (!action.next.isEmpty()) {
-            if (QWidget *next = m_fields.value(action.next))
-                next->setFocus();
+            if (QWidget *next = m_fields.value(action.next)) next->setFocus();
         }
-        if (action.after)
-            action.after();
+        if (action.after) action.after();
         return true;
     }
     if (enter && qobject_cast<QLineEdit *>(widget) && m_fields.values().contains(widget))
-        return true;  // fields without a place in the order keep the focus
+        return true; // fields without a place in the order keep the focus
     if (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) {
         const bool up = key->key() == Qt::Key_Up;
         QString name = widget ? widget->objectName() : QString();
         const int title = int(QStringList{u"onvan_bedehi1"_s, u"onvan_bedehi2"_s, u"onvan_bedehi3"_s}.indexOf(name));
         if (title >= 0) {
             if (up)
-                m_fields.value(title == 0 ? u"seporde_movagat"_s : (title == 1 ? u"onvan_bedehi1"_s : u"onvan_bedehi2"_s))
+                m_fields
+                    .value(title == 0 ? u"seporde_movagat"_s : (title == 1 ? u"onvan_bedehi1"_s : u"onvan_bedehi2"_s))
                     ->setFocus();
             else if (title < 2)
                 m_fields.value(title == 0 ? u"onvan_bedehi2"_s : u"onvan_bedehi3"_s)->setFocus();
             return true;
         }
-        if (name == u"6beme_asnad"_s)
-            name = u"5vaj_zaman"_s;
+        if (name == u"6beme_asnad"_s) name = u"5vaj_zaman"_s;
         const int at = int(deductionOrder().indexOf(name));
         if (at >= 0) {
             const int to = up ? at - 1 : at + 1;
-            if (to >= 0 && to < deductionOrder().size())
-                m_fields.value(deductionOrder().at(to))->setFocus();
+            if (to >= 0 && to < deductionOrder().size()) m_fields.value(deductionOrder().at(to))->setFocus();
             runSequence(sequences::deductions());
             return true;
         }
@@ -567,15 +513,12 @@ bool ContractualCoverWindow::eventFilter(QObject *watched, QEvent *event)
     return RecordForm::eventFilter(watched, event);
 }
 
-void ContractualCoverWindow::splitToBonds(const QString &cashColumn, const QString &bondColumn, bool insurance)
-{
+void ContractualCoverWindow::splitToBonds(const QString &cashColumn, const QString &bondColumn, bool insurance) {
     const qint64 cash = m_sheets->amount(cashColumn);
     const qint64 oldBond = m_sheets->amount(bondColumn);
-    const std::optional<QString> typed =
-        askAmount(insurance ? texts::insuranceBondCaption : texts::bondCaption,
-                  insurance ? texts::insuranceBondPrompt : texts::bondPrompt);
-    if (!typed)
-        return;
+    const std::optional<QString> typed = askAmount(insurance ? texts::insuranceBondCaption : texts::bondCaption,
+                                                   insurance ? texts::insuranceBondPrompt : texts::bondPrompt);
+    if (!typed) return;
     const std::optional<qint64> bond = tryParseAmount(*typed);
     if (!bond || typed->trimmed().isEmpty()) {
         ui::showWarning(this, texts::notAnAmount);
@@ -587,47 +530,35 @@ void ContractualCoverWindow::splitToBonds(const QString &cashColumn, const QStri
     m_fields.value(bondColumn)->setFocus();
 }
 
-void ContractualCoverWindow::acceptSplit()
-{
-    if (!post())
-        return;
+void ContractualCoverWindow::acceptSplit() {
+    if (!post()) return;
     ui::showPleaseWait(context().registry, this);
     m_splitPanel->hide();
 }
 
-void ContractualCoverWindow::pickFundingSource()
-{
-    if (!m_cover.pickSource || !m_sheets->isOpen())
-        return;
+void ContractualCoverWindow::pickFundingSource() {
+    if (!m_cover.pickSource || !m_sheets->isOpen()) return;
     const std::optional<SourceChoice> choice = m_cover.pickSource(this, u"TForm10.Button23"_s);
-    if (!choice)
-        return;
+    if (!choice) return;
     setColumn(u"cod_tamin_atbar"_s, choice->code);
     lookUpSourceTitle();
 }
 
-void ContractualCoverWindow::pickSplitSource(const QString &column, const QString &mode)
-{
-    if (!m_cover.pickSource || !m_sheets->isOpen())
-        return;
-    if (const std::optional<SourceChoice> choice = m_cover.pickSource(this, mode))
-        setColumn(column, choice->title);
+void ContractualCoverWindow::pickSplitSource(const QString &column, const QString &mode) {
+    if (!m_cover.pickSource || !m_sheets->isOpen()) return;
+    if (const std::optional<SourceChoice> choice = m_cover.pickSource(this, mode)) setColumn(column, choice->title);
 }
 
-void ContractualCoverWindow::showDeductionsPanel()
-{
-    if (!m_sheets->isOpen())
-        return;
+void ContractualCoverWindow::showDeductionsPanel() {
+    if (!m_sheets->isOpen()) return;
     selectLines();
     const QString contract = columnText(u"garardad"_s);
     const QString code = columnText(u"k_g"_s);
-    const int row = m_contracts->isOpen()
-                        ? m_contracts->find({{u"proje"_s, nonNull(columnText(u"proje"_s))},
-                                             {u"k_g"_s, nonNull(code)},
-                                             {u"garardad"_s, nonNull(contract)}})
-                        : -1;
-    if (row >= 0)
-        m_contracts->moveTo(row);
+    const int row = m_contracts->isOpen() ? m_contracts->find({{u"proje"_s, nonNull(columnText(u"proje"_s))},
+                                                               {u"k_g"_s, nonNull(code)},
+                                                               {u"garardad"_s, nonNull(contract)}})
+                                          : -1;
+    if (row >= 0) m_contracts->moveTo(row);
     m_initialAmount->setText(row >= 0 ? formatAmount(amountFromVariant(m_contracts->value(u"m_1peyman"_s)), u"#,")
                                       : QString());
     m_deductionsPanel->show();
@@ -639,8 +570,7 @@ void ContractualCoverWindow::showDeductionsPanel()
     m_percentShown->clear();
 }
 
-void ContractualCoverWindow::completeDate(const QString &column, const QString &nextColumn)
-{
+void ContractualCoverWindow::completeDate(const QString &column, const QString &nextColumn) {
     auto *edit = lineFor(column);
     const QString fiscalYear = m_cover.form.fiscalYear();
     const CompletedDate done = completeChequeDate(edit->text(), fiscalYear, toPersian(m_cover.clock->today()));
@@ -648,12 +578,10 @@ void ContractualCoverWindow::completeDate(const QString &column, const QString &
         ui::showWarning(this, chequeDateTooLongMessage());
     else
         setColumn(column, done.text);
-    if (QWidget *next = m_fields.value(nextColumn))
-        next->setFocus();
+    if (QWidget *next = m_fields.value(nextColumn)) next->setFocus();
 }
 
-void ContractualCoverWindow::recolourFocus(QWidget *now)
-{
+void ContractualCoverWindow::recolourFocus(QWidget *now) {
     for (QWidget *w : std::as_const(m_colourSet)) {
         const bool focused = w == now;
         QPalette p = w->palette();
@@ -666,8 +594,7 @@ void ContractualCoverWindow::recolourFocus(QWidget *now)
 
 // ---------------------------------------------------------------------------------------------------------------
 
-void registerCoverWindows(ui::WindowRegistry &registry, const CoverContext &context)
-{
+void registerCoverWindows(ui::WindowRegistry &registry, const CoverContext &context) {
     registry.registerWindow(kContractualCoverWindow, [context](ui::WindowRegistry &) -> QWidget * {
         return new ContractualCoverWindow(context);
     });

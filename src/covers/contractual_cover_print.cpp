@@ -8,8 +8,7 @@
 
 using namespace Qt::StringLiterals;
 
-static void registerCoverTemplates()
-{
+static void registerCoverTemplates() {
     Q_INIT_RESOURCE(cover_templates);
 }
 
@@ -18,45 +17,37 @@ namespace vartash::covers {
 namespace {
 
 // The first row a selection finds, by `ID`, as names and values; empty when there is none.
-QString firstRow(const QSqlDatabase &db, const QString &table, const db::Condition &where, QVariantMap &row)
-{
+QString firstRow(const QSqlDatabase &db, const QString &table, const db::Condition &where, QVariantMap &row) {
     row.clear();
     db::Select select{table, {}, where, {u"ID"_s}, 1};
     QSqlQuery q(db);
     QString error;
-    if (!select.exec(db, q, &error))
-        return error;
+    if (!select.exec(db, q, &error)) return error;
     if (q.next()) {
         const QSqlRecord record = q.record();
-        for (int i = 0; i < record.count(); ++i)
-            row.insert(record.fieldName(i), q.value(i));
+        for (int i = 0; i < record.count(); ++i) row.insert(record.fieldName(i), q.value(i));
     }
     return {};
 }
 
-QString text(const QVariantMap &row, const QString &column)
-{
+QString text(const QVariantMap &row, const QString &column) {
     const QVariant v = row.value(column);
     return v.isNull() ? u""_s : v.toString();
 }
 
-qint64 amount(const QVariantMap &row, const QString &column)
-{
+qint64 amount(const QVariantMap &row, const QString &column) {
     return amountFromVariant(row.value(column));
 }
 
-report::ReportDataset oneRow(const QVariantMap &row)
-{
+report::ReportDataset oneRow(const QVariantMap &row) {
     report::ReportDataset dataset(row.keys());
-    if (!row.isEmpty())
-        dataset.addRow(row);
+    if (!row.isEmpty()) dataset.addRow(row);
     return dataset;
 }
 
 } // namespace
 
-QString coverTemplate(const QString &name)
-{
+QString coverTemplate(const QString &name) {
     static const bool registered = [] {
         registerCoverTemplates();
         return true;
@@ -66,8 +57,7 @@ QString coverTemplate(const QString &name)
 }
 
 ContractualCoverPrintResult ContractualCoverPrint::load(const QSqlDatabase &perYear, const QSqlDatabase &contracts,
-                                                        const QString &remittance, const QString &date)
-{
+                                                        const QString &remittance, const QString &date) {
     ContractualCoverPrintResult out;
     auto failed = [&out](const QString &error) {
         out.outcome = ContractualCoverPrintResult::Outcome::Failed;
@@ -80,21 +70,20 @@ ContractualCoverPrintResult ContractualCoverPrint::load(const QSqlDatabase &perY
                              d.cover);
         !e.isEmpty())
         return failed(e);
-    if (d.cover.isEmpty())
-        return out;
+    if (d.cover.isEmpty()) return out;
 
     const QString project = text(d.cover, u"proje"_s);
     if (contracts.isValid() && contracts.isOpen()) {
         if (QString e = firstRow(contracts, u"gharardadha"_s,
-                                 db::Condition::equals(u"proje"_s, project)
-                                     && db::Condition::equals(u"garardad"_s, text(d.cover, u"garardad"_s))
-                                     && db::Condition::equals(u"k_g"_s, text(d.cover, u"k_g"_s)),
+                                 db::Condition::equals(u"proje"_s, project) &&
+                                     db::Condition::equals(u"garardad"_s, text(d.cover, u"garardad"_s)) &&
+                                     db::Condition::equals(u"k_g"_s, text(d.cover, u"k_g"_s)),
                                  d.contract);
             !e.isEmpty())
             return failed(e);
     }
-    if (QString e = firstRow(perYear, u"sabt_takhsis"_s,
-                             db::Condition::equals(u"barname"_s, text(d.cover, u"tarh"_s)), d.planCredit);
+    if (QString e = firstRow(perYear, u"sabt_takhsis"_s, db::Condition::equals(u"barname"_s, text(d.cover, u"tarh"_s)),
+                             d.planCredit);
         !e.isEmpty())
         return failed(e);
     if (QString e = firstRow(perYear, u"list_proje"_s, db::Condition::equals(u"cod_proje"_s, project), d.project);
@@ -103,43 +92,35 @@ ContractualCoverPrintResult ContractualCoverPrint::load(const QSqlDatabase &perY
 
     const CoverCreditStatusResult status = CoverCreditStatus::compute(
         perYear, {project, text(d.cover, u"tarh"_s), text(d.cover, u"garardad"_s)}, contracts);
-    if (!status.ok())
-        return failed(status.error);
+    if (!status.ok()) return failed(status.error);
     d.status = status.figures;
     out.outcome = ContractualCoverPrintResult::Outcome::Found;
     return out;
 }
 
-bool ContractualCoverPrint::isSplit(const QVariant &firstPlaceAmount)
-{
+bool ContractualCoverPrint::isSplit(const QVariant &firstPlaceAmount) {
     return amountFromVariant(firstPlaceAmount) > 0;
 }
 
-QStringList ContractualCoverPrint::templatesFor(const ContractualCoverPrintData &data)
-{
+QStringList ContractualCoverPrint::templatesFor(const ContractualCoverPrintData &data) {
     if (isSplit(data.cover.value(u"mablagh_1_havale"_s)))
         return {coverTemplate(u"contractual_cover_split_office"_s),
                 coverTemplate(u"contractual_cover_split_contractor"_s)};
     return {coverTemplate(u"contractual_cover_office"_s), coverTemplate(u"contractual_cover_contractor"_s)};
 }
 
-QString ContractualCoverPrint::deductionPercent(qint64 deduction, qint64 gross)
-{
-    if (deduction <= 0 || gross <= 0)
-        return {};
+QString ContractualCoverPrint::deductionPercent(qint64 deduction, qint64 gross) {
+    if (deduction <= 0 || gross <= 0) return {};
     return QString::number(double(deduction) * 100.0 / double(gross), 'g', 15);
 }
 
-QString ContractualCoverPrint::sourcesLeftOutWarning(const CoverCreditFigures &status)
-{
-    if (status.sourcesLeftOut.isEmpty())
-        return {};
-    return u"روكش جاي سه منبع دارد؛ اين منابع در جدول منابع چاپ نمي شوند (در جمع پروژه آمده اند) : "_s
-        + status.sourcesLeftOut.join(u"، "_s);
+QString ContractualCoverPrint::sourcesLeftOutWarning(const CoverCreditFigures &status) {
+    if (status.sourcesLeftOut.isEmpty()) return {};
+    return u"روكش جاي سه منبع دارد؛ اين منابع در جدول منابع چاپ نمي شوند (در جمع پروژه آمده اند) : "_s +
+           status.sourcesLeftOut.join(u"، "_s);
 }
 
-QVariantMap ContractualCoverPrint::figures(const ContractualCoverPrintData &data)
-{
+QVariantMap ContractualCoverPrint::figures(const ContractualCoverPrintData &data) {
     const CoverCreditFigures &s = data.status;
     const QVariantMap &c = data.cover;
     QVariantMap m = s.parameters();
@@ -151,16 +132,15 @@ QVariantMap ContractualCoverPrint::figures(const ContractualCoverPrintData &data
     const qint64 gross = amount(c, u"mablag_navije"_s);
 
     // Paid including this statement, after its settlements; cash and treasury are the two parts of one total.
-    const qint64 paidWithStatement = s.projectPaidCash + statementTotal - (priorSettlement + currentSettlement)
-        - inKindSettlement - onAccount + s.projectPaidTreasury;
+    const qint64 paidWithStatement = s.projectPaidCash + statementTotal - (priorSettlement + currentSettlement) -
+                                     inKindSettlement - onAccount + s.projectPaidTreasury;
     auto put = [&m](const char16_t *name, qint64 v) { m[QString::fromUtf16(name)] = QString::number(v); };
     put(u"mande_etebar", s.projectCredit - paidWithStatement);
     put(u"mande_gharardad", amount(data.contract, u"jam_kol"_s) - amount(c, u"kol_karkard_vazyat"_s));
     for (int i = 0; i < 3; ++i)
         m[u"mande_slot"_s + QString::number(i + 1)] =
             QString::number(s.sourceSlots[size_t(i)].credit - s.sourceSlots[size_t(i)].paid);
-    put(u"mande_takhsis_tarh",
-        amount(data.planCredit, u"jam_tajhsis"_s) - s.planPaidCash - s.planPaidTreasury);
+    put(u"mande_takhsis_tarh", amount(data.planCredit, u"jam_tajhsis"_s) - s.planPaidCash - s.planPaidTreasury);
     put(u"mande_takhsis_proje", s.projectAllocation - s.projectPaidCash - s.projectPaidTreasury);
     put(u"pardakhti_ba_sorat", paidWithStatement);
     put(u"mande_daryafti", s.projectReceived - paidWithStatement);
@@ -172,8 +152,7 @@ QVariantMap ContractualCoverPrint::figures(const ContractualCoverPrintData &data
     return m;
 }
 
-void ContractualCoverPrint::addDatasets(report::ReportData &reportData, const ContractualCoverPrintData &data)
-{
+void ContractualCoverPrint::addDatasets(report::ReportData &reportData, const ContractualCoverPrintData &data) {
     reportData.setDataset(u"rokesh_peymani"_s, oneRow(data.cover));
     reportData.setDataset(u"gharardadha"_s, oneRow(data.contract));
     reportData.setDataset(u"sabt_takhsis"_s, oneRow(data.planCredit));

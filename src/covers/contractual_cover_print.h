@@ -13,10 +13,10 @@
 namespace vartash::covers {
 
 struct ContractualCoverPrintData {
-    QVariantMap cover;       // the `rokesh_peymani` row
-    QVariantMap contract;    // its `gharardadha` row by project, number and code; empty when missing
-    QVariantMap planCredit;  // the first `sabt_takhsis` row of the cover's plan; empty when missing
-    QVariantMap project;     // its `list_proje` row; empty when missing
+    QVariantMap cover;      // the `rokesh_peymani` row
+    QVariantMap contract;   // its `gharardadha` row by project, number and code; empty when missing
+    QVariantMap planCredit; // the first `sabt_takhsis` row of the cover's plan; empty when missing
+    QVariantMap project;    // its `list_proje` row; empty when missing
     CoverCreditFigures status;
 };
 
@@ -24,7 +24,7 @@ struct ContractualCoverPrintResult {
     enum class Outcome { Found, NotFound, Failed };
     Outcome outcome = Outcome::NotFound;
     ContractualCoverPrintData data;
-    QString error;  // the driver's message when Failed
+    QString error; // the driver's message when Failed
 };
 
 class ContractualCoverPrint {

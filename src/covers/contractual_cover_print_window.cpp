@@ -28,8 +28,7 @@ const QString kNotFound = u"چنين ركوردي وجود ندارد"_s;
 
 ContractualCoverPrintWindow::ContractualCoverPrintWindow(std::function<QSqlDatabase()> perYear,
                                                          std::function<QSqlDatabase()> contracts, QWidget *parent)
-    : QDialog(parent), m_perYear(std::move(perYear)), m_contracts(std::move(contracts))
-{
+    : QDialog(parent), m_perYear(std::move(perYear)), m_contracts(std::move(contracts)) {
     setObjectName(u"TForm91"_s);
     setWindowTitle(kCaption);
     setLayoutDirection(Qt::RightToLeft);
@@ -67,14 +66,12 @@ ContractualCoverPrintWindow::ContractualCoverPrintWindow(std::function<QSqlDatab
     m_remittance->setFocus();
 }
 
-void ContractualCoverPrintWindow::setCover(const QString &remittance, const QString &date)
-{
+void ContractualCoverPrintWindow::setCover(const QString &remittance, const QString &date) {
     m_remittance->setText(remittance);
     m_date->setText(date);
 }
 
-void ContractualCoverPrintWindow::showCover()
-{
+void ContractualCoverPrintWindow::showCover() {
     const QSqlDatabase perYear = m_perYear();
     const ContractualCoverPrintResult found = ContractualCoverPrint::load(
         perYear, m_contracts ? m_contracts() : QSqlDatabase(), m_remittance->text(), m_date->text());

@@ -36,37 +36,83 @@ namespace vartash::covers {
 namespace {
 
 // Deduction amounts in the window's top-to-bottom order; Up and Down move along it.
-const QStringList kDeductionOrder = {u"10vaj_zaman"_s,    u"5vaj_zaman"_s,        u"5malyat"_s,       u"6beme"_s,
-                                     u"pish_pardakht_sanavate"_s, u"pish_pardakht_jary"_s, u"alahesab_jary"_s,
-                                     u"alahesab_sanavati"_s, u"tamin_ajtamai"_s, u"jareme_dirkard"_s,
-                                     u"seporde_movagat"_s, u"bedehi"_s,          u"bedehi2"_s,       u"bedehi3"_s};
+const QStringList kDeductionOrder = {u"10vaj_zaman"_s,
+                                     u"5vaj_zaman"_s,
+                                     u"5malyat"_s,
+                                     u"6beme"_s,
+                                     u"pish_pardakht_sanavate"_s,
+                                     u"pish_pardakht_jary"_s,
+                                     u"alahesab_jary"_s,
+                                     u"alahesab_sanavati"_s,
+                                     u"tamin_ajtamai"_s,
+                                     u"jareme_dirkard"_s,
+                                     u"seporde_movagat"_s,
+                                     u"bedehi"_s,
+                                     u"bedehi2"_s,
+                                     u"bedehi3"_s};
 const QStringList kDebtTitles = {u"onvan_bedehi1"_s, u"onvan_bedehi2"_s, u"onvan_bedehi3"_s};
 
 // Fields the lock disables besides the deduction column and the debt titles.
-const QStringList kLockSet = {
-    u"k_g"_s, u"garardad"_s, u"tarh"_s, u"onvan_tarh"_s, u"proje"_s, u"onvan_proje"_s, u"havale"_s, u"tarikh"_s,
-    u"sorat_vazyat"_s, u"afzode"_s, u"shomare_sorat_vazyat"_s, u"kol_karkard_vazyat"_s, u"kol_karkard_gabli"_s,
-    u"mablag_navije"_s, u"5beme_karfarma"_s, u"kasr_p_sanavati"_s, u"jam_kol_sorat_vazyat"_s, u"cod_tamin_atbar"_s,
-    u"fasl_pardakht"_s, u"cod_manb1"_s, u"cod_manb2"_s, u"cod_manb3"_s, u"vaziat_proje"_s,
-    u"darsad_pardakhti_p_p"_s, u"darsad_pardakhti_p_p_s"_s, u"mande_e_p_feli"_s, u"mande_e_p_ghabli"_s,
-    u"afzode2"_s, u"jam_kosorat"_s, u"mablag_gabel_pardakht"_s, u"10vajh_zaman_asnad"_s, u"5vajh_zaman_asnad"_s,
-    u"6beme_asnad"_s};
+const QStringList kLockSet = {u"k_g"_s,
+                              u"garardad"_s,
+                              u"tarh"_s,
+                              u"onvan_tarh"_s,
+                              u"proje"_s,
+                              u"onvan_proje"_s,
+                              u"havale"_s,
+                              u"tarikh"_s,
+                              u"sorat_vazyat"_s,
+                              u"afzode"_s,
+                              u"shomare_sorat_vazyat"_s,
+                              u"kol_karkard_vazyat"_s,
+                              u"kol_karkard_gabli"_s,
+                              u"mablag_navije"_s,
+                              u"5beme_karfarma"_s,
+                              u"kasr_p_sanavati"_s,
+                              u"jam_kol_sorat_vazyat"_s,
+                              u"cod_tamin_atbar"_s,
+                              u"fasl_pardakht"_s,
+                              u"cod_manb1"_s,
+                              u"cod_manb2"_s,
+                              u"cod_manb3"_s,
+                              u"vaziat_proje"_s,
+                              u"darsad_pardakhti_p_p"_s,
+                              u"darsad_pardakhti_p_p_s"_s,
+                              u"mande_e_p_feli"_s,
+                              u"mande_e_p_ghabli"_s,
+                              u"afzode2"_s,
+                              u"jam_kosorat"_s,
+                              u"mablag_gabel_pardakht"_s,
+                              u"10vajh_zaman_asnad"_s,
+                              u"5vajh_zaman_asnad"_s,
+                              u"6beme_asnad"_s};
 
 // Fields coloured while they have the focus.
-const QStringList kColourSet = {u"k_g"_s, u"garardad"_s, u"havale"_s, u"tarikh"_s, u"shomare_sorat_vazyat"_s,
-                                u"kol_karkard_vazyat"_s, u"onvan_bedehi1"_s, u"onvan_bedehi2"_s, u"onvan_bedehi3"_s,
-                                u"10vajh_zaman_asnad"_s, u"5vajh_zaman_asnad"_s, u"6beme_asnad"_s,
-                                u"darsad_pardakhti_p_p"_s, u"darsad_pardakhti_p_p_s"_s, u"vaziat_proje"_s,
-                                u"cod_tamin_atbar"_s, u"fasl_pardakht"_s, u"afzode2"_s};
-
+const QStringList kColourSet = {u"k_g"_s,
+                                u"garardad"_s,
+                                u"havale"_s,
+                                u"tarikh"_s,
+                                u"shomare_sorat_vazyat"_s,
+                                u"kol_karkard_vazyat"_s,
+                                u"onvan_bedehi1"_s,
+                                u"onvan_bedehi2"_s,
+                                u"onvan_bedehi3"_s,
+                                u"10vajh_zaman_asnad"_s,
+                                u"5vajh_zaman_asnad"_s,
+                                u"6beme_asnad"_s,
+                                u"darsad_pardakhti_p_p"_s,
+                                u"darsad_pardakhti_p_p_s"_s,
+                                u"vaziat_proje"_s,
+                                u"cod_tamin_atbar"_s,
+                                u"fasl_pardakht"_s,
+                                u"afzode2"_s};
 
 } // namespace
 
 ContractualCoverWindow::ContractualCoverWindow(CoverContext context, QWidget *parent)
     : RecordForm(context.form, parent), m_cover(std::move(context)),
       m_sheets(new db::RecordCursor(QSqlDatabase(), u"rokesh_peymani"_s, this)),
-      m_contracts(new db::RecordCursor(QSqlDatabase(), u"gharardadha"_s, this)), m_notice(new SlidingNotice(this))
-{
+      m_contracts(new db::RecordCursor(QSqlDatabase(), u"gharardadha"_s, this)), m_notice(new SlidingNotice(this)) {
     setObjectName(kContractualCoverWindow);
     setWindowTitle(texts::windowCaption);
     setWindowFlags(Qt::Window | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowStaysOnTopHint);
@@ -93,15 +139,14 @@ ContractualCoverWindow::ContractualCoverWindow(CoverContext context, QWidget *pa
     };
     buildWindow();
     buildEnterOrder();
-    m_focusWatch = connect(qApp, &QApplication::focusChanged, this,
-                           [this](QWidget *, QWidget *now) { recolourFocus(now); });
+    m_focusWatch =
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) { recolourFocus(now); });
     connect(m_sheets, &db::RecordCursor::currentChanged, this, [this] { updateNavigation(); });
     connect(m_sheets, &db::RecordCursor::rowsReloaded, this, [this] { updateNavigation(); });
     recolourFocus(nullptr);
 }
 
-ContractualCoverWindow::~ContractualCoverWindow()
-{
+ContractualCoverWindow::~ContractualCoverWindow() {
     // The fields go before this object does; focus changes while they go must not reach them.
     disconnect(m_focusWatch);
 }
@@ -109,8 +154,7 @@ ContractualCoverWindow::~ContractualCoverWindow()
 // ---------------------------------------------------------------------------------------------------------------
 // Building
 
-QWidget *ContractualCoverWindow::field(const QString &column, bool amount)
-{
+QWidget *ContractualCoverWindow::field(const QString &column, bool amount) {
     QLineEdit *edit = nullptr;
     if (amount) {
         auto *a = new ui::AmountEdit(this);
@@ -125,21 +169,18 @@ QWidget *ContractualCoverWindow::field(const QString &column, bool amount)
     return edit;
 }
 
-QLineEdit *ContractualCoverWindow::lineFor(const QString &column) const
-{
+QLineEdit *ContractualCoverWindow::lineFor(const QString &column) const {
     return qobject_cast<QLineEdit *>(m_fields.value(column));
 }
 
-QPushButton *ContractualCoverWindow::button(const QString &objectName, const QString &caption)
-{
+QPushButton *ContractualCoverWindow::button(const QString &objectName, const QString &caption) {
     auto *b = new QPushButton(caption, this);
     b->setObjectName(objectName);
     b->setAutoDefault(false);
     return b;
 }
 
-void ContractualCoverWindow::buildWindow()
-{
+void ContractualCoverWindow::buildWindow() {
     auto *outer = new QVBoxLayout(this);
     const auto labelled = [this](QGridLayout *grid, int row, int col, const QString &column, bool amount) {
         grid->addWidget(new QLabel(texts::columnLabel(column), this), row, col);
@@ -204,13 +245,12 @@ void ContractualCoverWindow::buildWindow()
                              u"mablag_navije"_s, u"5beme_karfarma"_s, u"kasr_p_sanavati"_s, u"jam_kol_sorat_vazyat"_s})
         labelled(s, row++, 0, c, c != u"shomare_sorat_vazyat"_s);
     row = 1;
-    for (const QString &c : {u"afzode_3"_s, u"afzode_4"_s, u"afzode2"_s, u"afzode_6"_s, u"afzode_8"_s,
-                             u"afzode_9"_s, u"sod"_s})
+    for (const QString &c :
+         {u"afzode_3"_s, u"afzode_4"_s, u"afzode2"_s, u"afzode_6"_s, u"afzode_8"_s, u"afzode_9"_s, u"sod"_s})
         labelled(s, row++, 2, c, true);
-    for (const QString &c : {u"mablag_navije"_s, u"jam_kol_sorat_vazyat"_s, u"kol_karkard_gabli"_s,
-                             u"mande_e_p_feli"_s, u"mande_e_p_ghabli"_s})
-        if (QLineEdit *e = lineFor(c))
-            e->setReadOnly(true);
+    for (const QString &c : {u"mablag_navije"_s, u"jam_kol_sorat_vazyat"_s, u"kol_karkard_gabli"_s, u"mande_e_p_feli"_s,
+                             u"mande_e_p_ghabli"_s})
+        if (QLineEdit *e = lineFor(c)) e->setReadOnly(true);
     // The previous work opens for typing only with the confirmation code.
     QLineEdit *previous = lineFor(u"kol_karkard_gabli"_s);
     previous->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -290,14 +330,12 @@ void ContractualCoverWindow::buildWindow()
                     [this, c, bond = bonds.value(c), insurance] { splitToBonds(c, bond, insurance); });
         }
         const int debt = int(QStringList{u"bedehi"_s, u"bedehi2"_s, u"bedehi3"_s}.indexOf(c));
-        if (debt >= 0)
-            d->addWidget(field(kDebtTitles[debt], false), row, 3);
+        if (debt >= 0) d->addWidget(field(kDebtTitles[debt], false), row, 3);
         ++row;
     }
     labelled(d, row++, 0, u"jam_kosorat"_s, true);
     labelled(d, row++, 0, u"mablag_gabel_pardakht"_s, true);
-    for (const QString &c : {u"jam_kosorat"_s, u"mablag_gabel_pardakht"_s})
-        lineFor(c)->setReadOnly(true);
+    for (const QString &c : {u"jam_kosorat"_s, u"mablag_gabel_pardakht"_s}) lineFor(c)->setReadOnly(true);
     for (const QString &c : {u"user_sabt"_s, u"date_sabt"_s, u"time_sabt"_s}) {
         auto *shown = new QLabel(this);
         shown->setObjectName(c);
@@ -416,10 +454,10 @@ void ContractualCoverWindow::buildWindow()
     connect(refresh, &QPushButton::clicked, this, [this] { refreshCommand(); });
     connect(deductionsButton, &QPushButton::clicked, this, [this] { showDeductionsPanel(); });
     connect(print, &QPushButton::clicked, this, [this] {
-        if (!runSequence(sequences::deductions()))
-            return;
+        if (!runSequence(sequences::deductions())) return;
         emit printRequested();
-        ContractualCoverPrintWindow printWindow([this] { return m_cover.perYear(); }, [this] { return m_cover.contracts(); }, this);
+        ContractualCoverPrintWindow printWindow([this] { return m_cover.perYear(); },
+                                                [this] { return m_cover.contracts(); }, this);
         printWindow.previewReport = previewReport;
         printWindow.setCover(columnText(u"havale"_s), columnText(u"tarikh"_s));
         printWindow.exec();
@@ -451,18 +489,15 @@ void ContractualCoverWindow::buildWindow()
     }
 
     for (const QString &c : kLockSet + kDeductionOrder + kDebtTitles)
-        if (QWidget *w = m_fields.value(c))
-            m_lockSet << w;
+        if (QWidget *w = m_fields.value(c)) m_lockSet << w;
     for (const QString &c : kColourSet + kDeductionOrder)
-        if (QWidget *w = m_fields.value(c); w && !m_colourSet.contains(w))
-            m_colourSet << w;
+        if (QWidget *w = m_fields.value(c); w && !m_colourSet.contains(w)) m_colourSet << w;
     m_splitPanel->hide();
     m_deductionsPanel->hide();
     showHeaderBoxes(false);
 }
 
-void ContractualCoverWindow::buildEnterOrder()
-{
+void ContractualCoverWindow::buildEnterOrder() {
     const auto to = [this](const QString &from, const QString &next, std::function<void()> before = {},
                            std::function<void()> after = {}) {
         if (QWidget *w = m_fields.value(from)) {
@@ -479,8 +514,8 @@ void ContractualCoverWindow::buildEnterOrder()
     to(u"sorat_vazyat"_s, u"afzode"_s, [this] { selectLines(); });
     to(u"afzode"_s, u"shomare_sorat_vazyat"_s);
     to(u"shomare_sorat_vazyat"_s, u"kol_karkard_vazyat"_s);
-    for (const QString &c : {u"kol_karkard_vazyat"_s, u"kol_karkard_gabli"_s, u"mablag_navije"_s,
-                             u"jam_kol_sorat_vazyat"_s})
+    for (const QString &c :
+         {u"kol_karkard_vazyat"_s, u"kol_karkard_gabli"_s, u"mablag_navije"_s, u"jam_kol_sorat_vazyat"_s})
         to(c, {}, cumulative);
     to(u"5beme_karfarma"_s, u"kasr_p_sanavati"_s, {}, [this] { runSequence(sequences::employerInsurance()); });
     to(u"kasr_p_sanavati"_s, u"cod_tamin_atbar"_s);
@@ -496,18 +531,24 @@ void ContractualCoverWindow::buildEnterOrder()
     to(u"afzode_9"_s, u"sod"_s);
     to(u"sod"_s, u"10vaj_zaman"_s, [this] { runSequence(sequences::lateCompensation()); });
     to(u"darsad_pardakhti_p_p_s"_s, u"10vaj_zaman"_s);
-    const QList<QPair<QString, QString>> column = {
-        {u"10vaj_zaman"_s, u"10vajh_zaman_asnad"_s},       {u"10vajh_zaman_asnad"_s, u"5vaj_zaman"_s},
-        {u"5vaj_zaman"_s, u"5vajh_zaman_asnad"_s},         {u"5vajh_zaman_asnad"_s, u"5malyat"_s},
-        {u"5malyat"_s, u"6beme"_s},                        {u"6beme"_s, u"6beme_asnad"_s},
-        {u"6beme_asnad"_s, u"pish_pardakht_sanavate"_s},   {u"pish_pardakht_sanavate"_s, u"pish_pardakht_jary"_s},
-        {u"pish_pardakht_jary"_s, u"alahesab_jary"_s},     {u"alahesab_jary"_s, u"alahesab_sanavati"_s},
-        {u"alahesab_sanavati"_s, u"tamin_ajtamai"_s},      {u"tamin_ajtamai"_s, u"jareme_dirkard"_s},
-        {u"jareme_dirkard"_s, u"seporde_movagat"_s},       {u"seporde_movagat"_s, u"onvan_bedehi1"_s},
-        {u"bedehi"_s, u"onvan_bedehi2"_s},                 {u"bedehi2"_s, u"onvan_bedehi3"_s},
-        {u"bedehi3"_s, QString()}};
-    for (const auto &[from, next] : column)
-        to(from, next, {}, recompute);
+    const QList<QPair<QString, QString>> column = {{u"10vaj_zaman"_s, u"10vajh_zaman_asnad"_s},
+                                                   {u"10vajh_zaman_asnad"_s, u"5vaj_zaman"_s},
+                                                   {u"5vaj_zaman"_s, u"5vajh_zaman_asnad"_s},
+                                                   {u"5vajh_zaman_asnad"_s, u"5malyat"_s},
+                                                   {u"5malyat"_s, u"6beme"_s},
+                                                   {u"6beme"_s, u"6beme_asnad"_s},
+                                                   {u"6beme_asnad"_s, u"pish_pardakht_sanavate"_s},
+                                                   {u"pish_pardakht_sanavate"_s, u"pish_pardakht_jary"_s},
+                                                   {u"pish_pardakht_jary"_s, u"alahesab_jary"_s},
+                                                   {u"alahesab_jary"_s, u"alahesab_sanavati"_s},
+                                                   {u"alahesab_sanavati"_s, u"tamin_ajtamai"_s},
+                                                   {u"tamin_ajtamai"_s, u"jareme_dirkard"_s},
+                                                   {u"jareme_dirkard"_s, u"seporde_movagat"_s},
+                                                   {u"seporde_movagat"_s, u"onvan_bedehi1"_s},
+                                                   {u"bedehi"_s, u"onvan_bedehi2"_s},
+                                                   {u"bedehi2"_s, u"onvan_bedehi3"_s},
+                                                   {u"bedehi3"_s, QString()}};
+    for (const auto &[from, next] : column) to(from, next, {}, recompute);
     to(u"onvan_bedehi1"_s, u"bedehi"_s);
     to(u"onvan_bedehi2"_s, u"bedehi2"_s);
     to(u"onvan_bedehi3"_s, u"bedehi3"_s);
@@ -531,31 +572,29 @@ void ContractualCoverWindow::buildEnterOrder()
 // ---------------------------------------------------------------------------------------------------------------
 // The inter-bank payment order
 
-void ContractualCoverWindow::printPaymentOrder()
-{
+void ContractualCoverWindow::printPaymentOrder() {
     // The net is recomputed first, so a stale figure never reaches the bank.
-    if (!m_sheets->isOpen() || !runSequence(sequences::deductions()))
-        return;
+    if (!m_sheets->isOpen() || !runSequence(sequences::deductions())) return;
     const QSqlRecord record = m_sheets->record();
     QVariantMap cover;
-    for (int i = 0; i < record.count(); ++i)
-        cover.insert(record.fieldName(i), record.value(i));
+    for (int i = 0; i < record.count(); ++i) cover.insert(record.fieldName(i), record.value(i));
     const auto nonNull = [](const QString &text) { return text.isNull() ? u""_s : text; };
     QVariantMap contract;
     if (const QSqlDatabase db = m_cover.contracts(); db.isValid()) {
-        db::Select select{u"gharardadha"_s, {u"onvan_sharkat"_s, u"onvan_paymankar"_s},
-                          db::Condition::equals(u"proje"_s, nonNull(columnText(u"proje"_s)))
-                              && db::Condition::equals(u"garardad"_s, nonNull(columnText(u"garardad"_s)))
-                              && db::Condition::equals(u"k_g"_s, nonNull(columnText(u"k_g"_s))),
-                          {u"ID"_s}, 1};
+        db::Select select{u"gharardadha"_s,
+                          {u"onvan_sharkat"_s, u"onvan_paymankar"_s},
+                          db::Condition::equals(u"proje"_s, nonNull(columnText(u"proje"_s))) &&
+                              db::Condition::equals(u"garardad"_s, nonNull(columnText(u"garardad"_s))) &&
+                              db::Condition::equals(u"k_g"_s, nonNull(columnText(u"k_g"_s))),
+                          {u"ID"_s},
+                          1};
         QSqlQuery q(db);
         QString error;
         if (!select.exec(db, q, &error)) {
             ui::showWarning(this, error);
             return;
         }
-        if (q.next())
-            contract = {{u"onvan_sharkat"_s, q.value(0)}, {u"onvan_paymankar"_s, q.value(1)}};
+        if (q.next()) contract = {{u"onvan_sharkat"_s, q.value(0)}, {u"onvan_paymankar"_s, q.value(1)}};
     }
     const auto setting = [this](const QString &key) {
         return m_cover.settingList ? m_cover.settingList(key).value(0) : QString();
@@ -576,20 +615,18 @@ void ContractualCoverWindow::printPaymentOrder()
 // ---------------------------------------------------------------------------------------------------------------
 // The contract register and the yearly analysis
 
-void ContractualCoverWindow::openContractRegister()
-{
+void ContractualCoverWindow::openContractRegister() {
     const QString code = columnText(u"k_g"_s);
-    if (code.isEmpty() || !m_cover.contracts().isValid())
-        return;
+    if (code.isEmpty() || !m_cover.contracts().isValid()) return;
     const QString project = columnText(u"proje"_s);
     const QString contract = columnText(u"garardad"_s);
     const auto text = [](const QString &t) { return t.isNull() ? u""_s : t; };
     QString error;
-    const qint64 found = db::countRows(m_cover.contracts(), u"gharardadha"_s,
-                                       db::Condition::equals(u"proje"_s, text(project))
-                                           && db::Condition::equals(u"garardad"_s, text(contract))
-                                           && db::Condition::equals(u"k_g"_s, code),
-                                       &error);
+    const qint64 found =
+        db::countRows(m_cover.contracts(), u"gharardadha"_s,
+                      db::Condition::equals(u"proje"_s, text(project)) &&
+                          db::Condition::equals(u"garardad"_s, text(contract)) && db::Condition::equals(u"k_g"_s, code),
+                      &error);
     if (found < 0) {
         ui::showWarning(this, error);
         return;
@@ -599,15 +636,15 @@ void ContractualCoverWindow::openContractRegister()
         return;
     }
     if (m_cover.form.registry)
-        m_cover.form.registry->open(u"TForm42"_s, {false, false,
-                                                   {{u"proje"_s, project}, {u"k_g"_s, code},
-                                                    {u"garardad"_s, contract}, {u"computeTotals"_s, true}}});
+        m_cover.form.registry->open(
+            u"TForm42"_s,
+            {false,
+             false,
+             {{u"proje"_s, project}, {u"k_g"_s, code}, {u"garardad"_s, contract}, {u"computeTotals"_s, true}}});
 }
 
-void ContractualCoverWindow::openYearlyAnalysis(bool byContract)
-{
-    if (!m_cover.form.registry)
-        return;
+void ContractualCoverWindow::openYearlyAnalysis(bool byContract) {
+    if (!m_cover.form.registry) return;
     QVariantMap values = {{u"caller"_s, objectName()}, {u"mode"_s, byContract ? u"contract"_s : u"project"_s}};
     for (const QString &column : {u"garardad"_s, u"proje"_s, u"onvan_proje"_s, u"tarh"_s, u"onvan_tarh"_s})
         values.insert(column, columnText(column));

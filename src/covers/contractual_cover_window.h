@@ -29,11 +29,11 @@ inline const QString kContractualCoverWindow = QStringLiteral("TForm85");
 
 // The expense line from which the expense browser opens the window.
 struct ExpenseLineKey {
-    QString contractCode;   // `k_g`
-    QString contract;       // `gharardad`
-    QString project;        // `proje`
-    QString remittance;     // `havala`
-    QString statementType;  // `noe_sorat_vaziyat`
+    QString contractCode;  // `k_g`
+    QString contract;      // `gharardad`
+    QString project;       // `proje`
+    QString remittance;    // `havala`
+    QString statementType; // `noe_sorat_vaziyat`
 };
 
 class ContractualCoverWindow : public ui::RecordForm {
@@ -67,7 +67,7 @@ public:
     std::function<void(const report::ReportTemplate &, const report::ReportData &, QWidget *)> previewReport;
 
 signals:
-    void printRequested();      // "چاپ روكش", after the deductions were recomputed
+    void printRequested(); // "چاپ روكش", after the deductions were recomputed
     void searchWindowRequested();
 
 protected:
@@ -96,7 +96,7 @@ private:
     void saveCommand();
     void editCommand();
     void deleteCommand();
-    void move(int how);  // 0 first, 1 last, 2 next, 3 previous
+    void move(int how); // 0 first, 1 last, 2 next, 3 previous
     void refreshCommand();
     void statementTypeChosen();
     void unlockPreviousWork();
@@ -128,14 +128,14 @@ private:
     bool m_atBeginning = true;
     bool m_posting = false;
     bool m_lastSaveOk = false;
-    CoverSheet *m_running = nullptr;  // the sheet of the sequence being run
+    CoverSheet *m_running = nullptr; // the sheet of the sequence being run
     QHash<QString, QWidget *> m_fields;
     QList<QWidget *> m_lockSet;
     QList<QWidget *> m_colourSet;
     struct EnterAction {
-        QString next;                   // the field that gets the focus ("" keeps it)
-        std::function<void()> before;   // run before moving on
-        std::function<void()> after;    // run after moving on
+        QString next;                 // the field that gets the focus ("" keeps it)
+        std::function<void()> before; // run before moving on
+        std::function<void()> after;  // run after moving on
     };
     QHash<QWidget *, EnterAction> m_enter;
     QStringList m_deductionOrder;

@@ -18,8 +18,8 @@ namespace vartash::covers {
 
 // A credit source chosen in the pick list.
 struct SourceChoice {
-    QString code;   // `Cod`
-    QString title;  // `Manb`
+    QString code;  // `Cod`
+    QString title; // `Manb`
 };
 
 struct CoverContext {
@@ -37,10 +37,8 @@ struct CoverContext {
     QSqlDatabase contracts() const { return database(contractsDatabase, db::DatabaseRole::Contracts); }
 
 private:
-    QSqlDatabase database(const std::function<QSqlDatabase()> &own, db::DatabaseRole role) const
-    {
-        if (own)
-            return own();
+    QSqlDatabase database(const std::function<QSqlDatabase()> &own, db::DatabaseRole role) const {
+        if (own) return own();
         db::Connections *databases = form.databases();
         return databases ? databases->database(role) : QSqlDatabase();
     }
@@ -51,7 +49,7 @@ namespace settingkeys {
 inline const QString insuranceAccounts = QStringLiteral("Covers/insurance_accounts");
 inline const QString branches = QStringLiteral("Covers/social_security_branches");
 inline const QString banks = QStringLiteral("Covers/banks");
-inline const QString restrictedUser = QStringLiteral("Covers/restricted_user");  // may not use the edit command
+inline const QString restrictedUser = QStringLiteral("Covers/restricted_user"); // may not use the edit command
 } // namespace settingkeys
 
 } // namespace vartash::covers

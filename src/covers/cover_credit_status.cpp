@@ -12,26 +12,20 @@ namespace vartash::covers {
 
 namespace {
 
-void addEach(CodeRule &rule, std::initializer_list<double> codes, int category, int sign)
-{
-    for (double c : codes)
-        rule.add(CodeSet::single(c), category, sign);
+void addEach(CodeRule &rule, std::initializer_list<double> codes, int category, int sign) {
+    for (double c : codes) rule.add(CodeSet::single(c), category, sign);
 }
 
-void addTexts(CodeRule &rule, std::initializer_list<const char16_t *> codes, int category)
-{
-    for (const char16_t *c : codes)
-        rule.add(CodeSet::textCode(QString::fromUtf16(c)), category, +1);
+void addTexts(CodeRule &rule, std::initializer_list<const char16_t *> codes, int category) {
+    for (const char16_t *c : codes) rule.add(CodeSet::textCode(QString::fromUtf16(c)), category, +1);
 }
 
-QString textOf(const QVariant &value)
-{
+QString textOf(const QVariant &value) {
     return value.isNull() ? u""_s : value.toString();
 }
 
 // The credit rows of the project by `ID`: slot n takes every row of the n-th distinct source code.
-QString readCreditRows(const QSqlDatabase &db, const QString &project, CoverCreditFigures &f)
-{
+QString readCreditRows(const QSqlDatabase &db, const QString &project, CoverCreditFigures &f) {
     db::Select select{u"atbar_ablagi"_s,
                       {u"cod_manb"_s, u"onvan_manb"_s, u"jam_atabr"_s, u"jam_tajhsis"_s, u"jam_daryafti"_s},
                       db::Condition::equals(u"proje"_s, project),
@@ -39,8 +33,7 @@ QString readCreditRows(const QSqlDatabase &db, const QString &project, CoverCred
     QSqlQuery q(db);
     q.setForwardOnly(true);
     QString error;
-    if (!select.exec(db, q, &error))
-        return error;
+    if (!select.exec(db, q, &error)) return error;
     QStringList codes;
     while (q.next()) {
         const QString code = textOf(q.value(0));
@@ -55,8 +48,7 @@ QString readCreditRows(const QSqlDatabase &db, const QString &project, CoverCred
                 f.sourcesLeftOut << (title.isEmpty() ? code : title);
         }
         const qint64 credit = amountFromVariant(q.value(2));
-        if (index < 3)
-            f.sourceSlots[size_t(index)].credit += credit;
+        if (index < 3) f.sourceSlots[size_t(index)].credit += credit;
         f.projectCredit += credit;
         f.projectAllocation += amountFromVariant(q.value(3));
         f.projectReceived += amountFromVariant(q.value(4));
@@ -66,8 +58,7 @@ QString readCreditRows(const QSqlDatabase &db, const QString &project, CoverCred
 
 // The first contract row of the project with the given contract code: its number and date.
 QString readSupplement(const QSqlDatabase &db, const QString &project, const QString &code, QString &number,
-                       QString &date)
-{
+                       QString &date) {
     db::Select select{u"gharardadha"_s,
                       {u"garardad"_s, u"t_garardad"_s},
                       db::Condition::equals(u"proje"_s, project) && db::Condition::equals(u"k_g"_s, code),
@@ -75,8 +66,7 @@ QString readSupplement(const QSqlDatabase &db, const QString &project, const QSt
                       1};
     QSqlQuery q(db);
     QString error;
-    if (!select.exec(db, q, &error))
-        return error;
+    if (!select.exec(db, q, &error)) return error;
     if (q.next()) {
         number = textOf(q.value(0));
         date = textOf(q.value(1));
@@ -84,20 +74,17 @@ QString readSupplement(const QSqlDatabase &db, const QString &project, const QSt
     return {};
 }
 
-QString amountText(qint64 v)
-{
+QString amountText(qint64 v) {
     return QString::number(v);
 }
 
 } // namespace
 
-QString treasuryPaymentKind()
-{
+QString treasuryPaymentKind() {
     return u"اسناد خزانه"_s;
 }
 
-const CodeRule &CoverCreditStatus::paidRule()
-{
+const CodeRule &CoverCreditStatus::paidRule() {
     static const CodeRule rule = [] {
         CodeRule r;
         r.add(CodeSet::openClosed(0, 11), 0, +1);
@@ -120,8 +107,7 @@ const CodeRule &CoverCreditStatus::paidRule()
     return rule;
 }
 
-const CodeRule &CoverCreditStatus::prepaymentRule()
-{
+const CodeRule &CoverCreditStatus::prepaymentRule() {
     static const CodeRule rule = [] {
         CodeRule r;
         addEach(r, {47, 88}, PriorPaid, +1);
@@ -150,8 +136,7 @@ const CodeRule &CoverCreditStatus::prepaymentRule()
     return rule;
 }
 
-const CodeRule &CoverCreditStatus::statementPaymentsRule()
-{
+const CodeRule &CoverCreditStatus::statementPaymentsRule() {
     static const CodeRule rule = [] {
         CodeRule r;
         r.add(CodeSet::open(0, 3), 0, +1).add(CodeSet::open(101, 102), 0, +1).add(CodeSet::open(102, 103), 0, +1);
@@ -162,8 +147,7 @@ const CodeRule &CoverCreditStatus::statementPaymentsRule()
 }
 
 CoverCreditStatusResult CoverCreditStatus::compute(const QSqlDatabase &perYear, const Input &input,
-                                                   const QSqlDatabase &contracts)
-{
+                                                   const QSqlDatabase &contracts) {
     using namespace absorption;
     CoverCreditStatusResult out;
     CoverCreditFigures &f = out.figures;
@@ -177,10 +161,8 @@ CoverCreditStatusResult CoverCreditStatus::compute(const QSqlDatabase &perYear, 
 
     {
         ReadSnapshot snapshot(perYear);
-        if (!snapshot.ok())
-            return fail(snapshot.error());
-        if (const QString e = readCreditRows(perYear, input.project, f); !e.isEmpty())
-            return fail(e);
+        if (!snapshot.ok()) return fail(snapshot.error());
+        if (const QString e = readCreditRows(perYear, input.project, f); !e.isEmpty()) return fail(e);
 
         // The project's lines by source title and payment kind: the sourceSlots, cash and treasury, prepayment figures.
         AbsorptionRequest project;
@@ -188,17 +170,17 @@ CoverCreditStatusResult CoverCreditStatus::compute(const QSqlDatabase &perYear, 
         project.lines = db::Condition::equals(u"proje"_s, input.project);
         project.measures = {Measure::codes(paidRule()), Measure::codes(prepaymentRule())};
         const AbsorptionResult p = computeAbsorption(perYear, project);
-        if (!p.ok())
-            return fail(p.error());
-        const auto isTreasury = [&](const Key &k, int column) { return !k.isNull(column) && k.text(column) == treasury; };
+        if (!p.ok()) return fail(p.error());
+        const auto isTreasury = [&](const Key &k, int column) {
+            return !k.isNull(column) && k.text(column) == treasury;
+        };
         for (auto it = p.byKey().cbegin(); it != p.byKey().cend(); ++it) {
             const Key &k = it.key();
             const qint64 paid = it.value().measures.value(0).category(0);
             (isTreasury(k, 1) ? f.projectPaidTreasury : f.projectPaidCash) += paid;
             const QString title = k.isNull(0) ? u""_s : k.text(0);
             for (CreditSlot &slot : f.sourceSlots)
-                if (slot.title == title)
-                    slot.paid += paid;
+                if (slot.title == title) slot.paid += paid;
             const MeasureFigures &pre = it.value().measures.value(1);
             f.priorPrepaymentPaid += pre.category(PriorPaid);
             f.currentPrepaymentPaid += pre.category(CurrentPaid);
@@ -213,8 +195,7 @@ CoverCreditStatusResult CoverCreditStatus::compute(const QSqlDatabase &perYear, 
         plan.lines = db::Condition::equals(u"barname"_s, input.plan);
         plan.measures = {Measure::codes(paidRule())};
         const AbsorptionResult pl = computeAbsorption(perYear, plan);
-        if (!pl.ok())
-            return fail(pl.error());
+        if (!pl.ok()) return fail(pl.error());
         for (auto it = pl.byKey().cbegin(); it != pl.byKey().cend(); ++it)
             (isTreasury(it.key(), 0) ? f.planPaidTreasury : f.planPaidCash) += it.value().measures.value(0).category(0);
 
@@ -222,26 +203,22 @@ CoverCreditStatusResult CoverCreditStatus::compute(const QSqlDatabase &perYear, 
         contract.lines = db::Condition::equals(u"gharardad"_s, input.contract);
         contract.measures = {Measure::codes(statementPaymentsRule())};
         const AbsorptionResult c = computeAbsorption(perYear, contract);
-        if (!c.ok())
-            return fail(c.error());
+        if (!c.ok()) return fail(c.error());
         f.statementPayments = c.at(Key()).measures.value(0).category(0);
     }
 
     if (contracts.isValid() && contracts.isOpen()) {
-        if (const QString e = readSupplement(contracts, input.project, u"2"_s, f.supplement1Number,
-                                             f.supplement1Date);
+        if (const QString e = readSupplement(contracts, input.project, u"2"_s, f.supplement1Number, f.supplement1Date);
             !e.isEmpty())
             return fail(e);
-        if (const QString e = readSupplement(contracts, input.project, u"3"_s, f.supplement2Number,
-                                             f.supplement2Date);
+        if (const QString e = readSupplement(contracts, input.project, u"3"_s, f.supplement2Number, f.supplement2Date);
             !e.isEmpty())
             return fail(e);
     }
     return out;
 }
 
-QVariantMap CoverCreditFigures::parameters() const
-{
+QVariantMap CoverCreditFigures::parameters() const {
     QVariantMap m;
     for (int i = 0; i < 3; ++i) {
         const QString n = QString::number(i + 1);

@@ -24,16 +24,16 @@ struct CreditSlot {
 
 struct CoverCreditFigures {
     std::array<CreditSlot, 3> sourceSlots;
-    QStringList sourcesLeftOut;  // titles (or codes when untitled) of sources beyond the third, in first-row order
+    QStringList sourcesLeftOut; // titles (or codes when untitled) of sources beyond the third, in first-row order
 
-    qint64 projectCredit = 0;      // jam_atbar
-    qint64 projectAllocation = 0;  // jam_takhsis
-    qint64 projectReceived = 0;    // jam_daryafti
+    qint64 projectCredit = 0;     // jam_atbar
+    qint64 projectAllocation = 0; // jam_takhsis
+    qint64 projectReceived = 0;   // jam_daryafti
 
-    qint64 projectPaidCash = 0;      // pardakhti
-    qint64 projectPaidTreasury = 0;  // pardakhti_asnad
-    qint64 planPaidCash = 0;         // tankha
-    qint64 planPaidTreasury = 0;     // tankha_asnad
+    qint64 projectPaidCash = 0;     // pardakhti
+    qint64 projectPaidTreasury = 0; // pardakhti_asnad
+    qint64 planPaidCash = 0;        // tankha
+    qint64 planPaidTreasury = 0;    // tankha_asnad
 
     qint64 priorPrepaymentPaid = 0;      // atbar
     qint64 currentPrepaymentPaid = 0;    // takhsis
@@ -42,7 +42,7 @@ struct CoverCreditFigures {
     qint64 inKindPaid = 0;               // mojodi
     qint64 inKindSettled = 0;            // mande_mojodi
 
-    qint64 statementPayments = 0;  // shahrstan: the contract's statement payments
+    qint64 statementPayments = 0; // shahrstan: the contract's statement payments
 
     // Supplements 1 and 2 of the contract's project (`k_g` "2" and "3"): number and date, empty when absent.
     QString supplement1Number, supplement1Date, supplement2Number, supplement2Date;
@@ -53,7 +53,7 @@ struct CoverCreditFigures {
 
 struct CoverCreditStatusResult {
     CoverCreditFigures figures;
-    QString error;  // the driver's message; figures are then empty
+    QString error; // the driver's message; figures are then empty
     bool ok() const { return error.isEmpty(); }
 };
 
@@ -68,9 +68,9 @@ public:
     static const CodeRule &statementPaymentsRule();
 
     struct Input {
-        QString project;   // proje
-        QString plan;      // tarh of the cover, `barname` of the lines
-        QString contract;  // garardad of the cover, `gharardad` of the lines
+        QString project;  // proje
+        QString plan;     // tarh of the cover, `barname` of the lines
+        QString contract; // garardad of the cover, `gharardad` of the lines
     };
 
     // Reads the credit rows and the lines of the per-year database in one snapshot. The supplements are read from

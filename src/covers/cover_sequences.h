@@ -18,12 +18,12 @@ namespace vartash::covers {
 
 enum class Step {
     // Carried by the window.
-    Save,                    // the save command (rights, checks, audit stamp); refusing stops the run
-    LineScopeSelection,      // select the expense lines by the line scope
-    Notice,                  // the sliding please-wait notice
-    PostAndReturn,           // write the row and stay on it
-    FocusEmployerInsurance,  // the focus goes to `5beme_karfarma`
-    CopiesFromContract,      // plan, project and titles from the contract row
+    Save,                   // the save command (rights, checks, audit stamp); refusing stops the run
+    LineScopeSelection,     // select the expense lines by the line scope
+    Notice,                 // the sliding please-wait notice
+    PostAndReturn,          // write the row and stay on it
+    FocusEmployerInsurance, // the focus goes to `5beme_karfarma`
+    CopiesFromContract,     // plan, project and titles from the contract row
     // Computations on the row.
     EditState,
     PreviousWork,
@@ -47,15 +47,15 @@ enum class Step {
 };
 
 namespace sequences {
-QList<Step> recomputationChain();   // the refresh command, second part
+QList<Step> recomputationChain(); // the refresh command, second part
 QList<Step> statementChain();
-QList<Step> cumulativeWork();       // Enter in the cumulative work (and the read-only figures beside it)
-QList<Step> employerInsurance();    // Enter in `5beme_karfarma`
-QList<Step> lateCompensation();     // Enter in `sod`
-QList<Step> deductions();           // Enter, Up or Down in a deduction; the print command
+QList<Step> cumulativeWork();    // Enter in the cumulative work (and the read-only figures beside it)
+QList<Step> employerInsurance(); // Enter in `5beme_karfarma`
+QList<Step> lateCompensation();  // Enter in `sod`
+QList<Step> deductions();        // Enter, Up or Down in a deduction; the print command
 QList<Step> contractNumberEnter();
-QList<Step> deductionsPanel();      // the "deductions" command
-QList<Step> statementTypeChosen();  // after the type is written into the row
+QList<Step> deductionsPanel();     // the "deductions" command
+QList<Step> statementTypeChosen(); // after the type is written into the row
 } // namespace sequences
 
 // True when the old program stored the row during or at the end of the sequence.

@@ -71,7 +71,7 @@ public:
     static CoverSheet fromRecord(const QSqlRecord &record);
 
     QVariant value(const QString &column) const { return m_values.value(column); }
-    QString text(const QString &column) const;  // null reads as the empty text
+    QString text(const QString &column) const; // null reads as the empty text
     qint64 amount(const QString &column) const;
     bool isEmpty(const QString &column) const { return text(column).isEmpty(); }
 

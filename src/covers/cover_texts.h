@@ -71,8 +71,7 @@ inline const QString upItem = u"بالا"_s;
 inline const QString windowCaption = u"روكش پيماني"_s;
 
 // The label of a column on the window, "" for a column shown without one.
-inline QString columnLabel(const QString &column)
-{
+inline QString columnLabel(const QString &column) {
     static const QHash<QString, QString> labels = {
         {u"tarh"_s, u"شماره طرح :"_s},
         {u"proje"_s, u"شماره پروژه :"_s},

@@ -11,13 +11,13 @@ namespace vartash::covers {
 enum class CoverKind { Contractual, Trust, Temporary };
 
 enum class LetterKind {
-    Insurance,      // A: to the social-security branch
-    Transfer,       // B: to the bank, transfer to the county social-security account
-    Tax,            // C: to the tax office
-    Deposit,        // D: the retention deposit (contractual only)
-    PaymentId,      // E: introduces the contractor for an insurance payment identifier
-    SalaryInsurance,  // A for the organisation's own salaries
-    SalaryPaymentId,  // E for the organisation's own salaries
+    Insurance,       // A: to the social-security branch
+    Transfer,        // B: to the bank, transfer to the county social-security account
+    Tax,             // C: to the tax office
+    Deposit,         // D: the retention deposit (contractual only)
+    PaymentId,       // E: introduces the contractor for an insurance payment identifier
+    SalaryInsurance, // A for the organisation's own salaries
+    SalaryPaymentId, // E for the organisation's own salaries
 };
 
 class DeductionLetters {
@@ -29,14 +29,14 @@ public:
     // covers, `cod_manb` of the first credit row by `ID` of the cover's project. Empty when there is none.
     struct SourceCode {
         QString code;
-        QString error;  // the driver's message
+        QString error; // the driver's message
     };
     static SourceCode projectSourceCode(const QSqlDatabase &perYear, const QString &project);
 
     // The deposit letter's retention: the 10 % one when it is above 0, else the 5 % one, else nothing.
     struct Retention {
-        QString percent;  // "10", "5" or empty
-        QString amount;   // plain digits or empty
+        QString percent; // "10", "5" or empty
+        QString amount;  // plain digits or empty
     };
     static Retention retention(const QVariant &tenPercent, const QVariant &fivePercent);
 

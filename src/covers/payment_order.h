@@ -21,8 +21,8 @@ struct PaymentOrderIdentity {
     QString applicantName, applicantMobile;
     QString organisationName, nationalId, telephone, postalCode, accountNumber;
     QString formReference;  // the bank's reference of the form, printed sideways
-    QStringList conditions;  // the bank's numbered conditions, one a line
-    QList<QImage> pictures;  // up to three; a missing file leaves its place empty
+    QStringList conditions; // the bank's numbered conditions, one a line
+    QList<QImage> pictures; // up to three; a missing file leaves its place empty
 
     // Keys "PaymentOrder/..." of the installation; picture files are named relative to the installation folder.
     static PaymentOrderIdentity fromSettings(const db::InstallationSettings &settings);

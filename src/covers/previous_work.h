@@ -14,13 +14,13 @@ namespace vartash::covers {
 // One previous-work code set with its caption (the name the office knows it by).
 struct PreviousWorkSet {
     QString caption;
-    CodeRule rule;  // category 0, every entry added
+    CodeRule rule; // category 0, every entry added
 };
 
 // One row of the dispatcher: the statement types it names and the code set it runs.
 struct DispatcherRow {
     QStringList texts;
-    int set = 0;  // index into previousWorkSets()
+    int set = 0; // index into previousWorkSets()
 };
 
 // The 35 code sets.

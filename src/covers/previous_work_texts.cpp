@@ -6,8 +6,7 @@ using namespace Qt::StringLiterals;
 
 namespace vartash::covers {
 
-const QStringList &statementTypeList()
-{
+const QStringList &statementTypeList() {
     static const QStringList list = {
         u"صورت وضعيت موقت"_s,
         u"صورت وضعيت قطعي"_s,
@@ -120,8 +119,7 @@ const QStringList &statementTypeList()
     return list;
 }
 
-QStringList previousWorkCaptions()
-{
+QStringList previousWorkCaptions() {
     return {
         u"کارکرد قبلي"_s,
         u"کارکرد قبلي تعديل"_s,
@@ -161,8 +159,7 @@ QStringList previousWorkCaptions()
     };
 }
 
-const QList<DispatcherRow> &dispatcherRows()
-{
+const QList<DispatcherRow> &dispatcherRows() {
     static const QList<DispatcherRow> rows = {
         {{u"صورت وضعيت موقت"_s, u"صورت وضعيت قطعي"_s, u"تتمه صورت قطعي"_s}, 0},
         {{u"تعديل موقت"_s, u"تعديل قطعي"_s}, 1},

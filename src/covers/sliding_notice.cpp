@@ -9,8 +9,7 @@ namespace vartash::covers {
 
 SlidingNotice::SlidingNotice(QWidget *parent)
     : QFrame(parent, Qt::ToolTip | Qt::FramelessWindowHint), m_title(new QLabel(this)), m_text(new QLabel(this)),
-      m_hide(new QTimer(this))
-{
+      m_hide(new QTimer(this)) {
     setObjectName(QStringLiteral("slidingNotice"));
     setFrameShape(QFrame::Box);
     setLayoutDirection(Qt::RightToLeft);
@@ -23,8 +22,7 @@ SlidingNotice::SlidingNotice(QWidget *parent)
     connect(m_hide, &QTimer::timeout, this, &QWidget::hide);
 }
 
-void SlidingNotice::popUp(const QString &title, const QString &text, const QPoint &at)
-{
+void SlidingNotice::popUp(const QString &title, const QString &text, const QPoint &at) {
     m_title->setText(title);
     m_text->setText(text);
     adjustSize();
@@ -37,8 +35,7 @@ void SlidingNotice::popUp(const QString &title, const QString &text, const QPoin
     m_hide->start();
 }
 
-void SlidingNotice::mousePressEvent(QMouseEvent *)
-{
+void SlidingNotice::mousePressEvent(QMouseEvent *) {
     hide();
 }
 

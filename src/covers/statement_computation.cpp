@@ -17,82 +17,68 @@ const QString kProvisionalHandoverAtEnd = u"تحويل موقت خاتمه پي�
 
 } // namespace
 
-bool StatementComputation::tenPercentRetentionApplies(const QString &status)
-{
+bool StatementComputation::tenPercentRetentionApplies(const QString &status) {
     return status.isEmpty() || status == kArticle48 || status == kArticle46;
 }
 
-bool StatementComputation::fivePercentRetentionApplies(const QString &status)
-{
+bool StatementComputation::fivePercentRetentionApplies(const QString &status) {
     return status == kProvisionalHandover || status == kProvisionalHandoverAtEnd;
 }
 
-qint64 StatementComputation::insuranceOf(qint64 gross)
-{
+qint64 StatementComputation::insuranceOf(qint64 gross) {
     // The whole-number 6.6 % first, then the hundredth: 644 gives 4250 and then 42, not 43.
     const qint64 n = divideHalfAway(WideInt(gross) * 66, 10);
     return divideHalfEven(n, 100);
 }
 
-void StatementComputation::gross()
-{
+void StatementComputation::gross() {
     const qint64 g = m_sheet.amount(sheetcol::cumulativeWork) - m_sheet.amount(sheetcol::previousWork);
     m_sheet.setAmount(sheetcol::gross, g);
     m_state.grossCopy = g;
 }
 
-void StatementComputation::employerInsurance()
-{
+void StatementComputation::employerInsurance() {
     m_sheet.setAmount(sheetcol::employerInsurance, percentOfAmount(m_sheet.amount(sheetcol::gross), 5));
 }
 
-void StatementComputation::valueAddedTax()
-{
+void StatementComputation::valueAddedTax() {
     const bool applies = !m_sheet.isEmpty(sheetcol::valueAddedTaxApplies);
     const qint64 g = m_sheet.amount(sheetcol::gross);
     for (const TaxColumn &c : valueAddedTaxColumns())
         m_sheet.setAmount(c.column, applies ? percentOfAmount(g, c.rate) : 0);
 }
 
-void StatementComputation::statementTotal()
-{
+void StatementComputation::statementTotal() {
     qint64 total = 0;
-    for (const TaxColumn &c : valueAddedTaxColumns())
-        total += m_sheet.amount(c.column);
-    total += m_sheet.amount(sheetcol::lateCompensation) + m_sheet.amount(sheetcol::gross)
-             + m_sheet.amount(sheetcol::employerInsurance) - m_sheet.amount(sheetcol::priorPrepaymentOff);
+    for (const TaxColumn &c : valueAddedTaxColumns()) total += m_sheet.amount(c.column);
+    total += m_sheet.amount(sheetcol::lateCompensation) + m_sheet.amount(sheetcol::gross) +
+             m_sheet.amount(sheetcol::employerInsurance) - m_sheet.amount(sheetcol::priorPrepaymentOff);
     m_sheet.setAmount(sheetcol::statementTotal, total);
 }
 
-void StatementComputation::retention10()
-{
+void StatementComputation::retention10() {
     const qint64 g = m_sheet.amount(sheetcol::gross);
     m_sheet.setAmount(sheetcol::retention10,
                       tenPercentRetentionApplies(m_sheet.text(sheetcol::projectStatus)) ? percentOfAmount(g, 10) : 0);
 }
 
-void StatementComputation::retention5()
-{
+void StatementComputation::retention5() {
     const qint64 g = m_sheet.amount(sheetcol::gross);
     m_sheet.setAmount(sheetcol::retention5,
                       fivePercentRetentionApplies(m_sheet.text(sheetcol::projectStatus)) ? percentOfAmount(g, 5) : 0);
 }
 
-void StatementComputation::insurance()
-{
+void StatementComputation::insurance() {
     m_sheet.setAmount(sheetcol::insurance, insuranceOf(m_sheet.amount(sheetcol::gross)));
 }
 
-void StatementComputation::totalDeductions()
-{
+void StatementComputation::totalDeductions() {
     qint64 total = 0;
-    for (const QString &c : deductionColumns())
-        total += m_sheet.amount(c);
+    for (const QString &c : deductionColumns()) total += m_sheet.amount(c);
     m_sheet.setAmount(sheetcol::totalDeductions, total);
 }
 
-void StatementComputation::netPayable()
-{
+void StatementComputation::netPayable() {
     m_sheet.setAmount(sheetcol::netPayable,
                       m_sheet.amount(sheetcol::statementTotal) - m_sheet.amount(sheetcol::totalDeductions));
 }

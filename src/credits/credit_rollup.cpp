@@ -24,12 +24,10 @@ constexpr int kSlots = 10;
 constexpr int kSums = 3 * kSlots;
 
 // atbar1..10, takhsis1..10, daryafti1..10: the order of the sums everywhere below.
-QStringList slotColumns()
-{
+QStringList slotColumns() {
     QStringList columns;
     for (const char *stem : {"atbar", "takhsis", "daryafti"})
-        for (int slot = 1; slot <= kSlots; ++slot)
-            columns << QString::fromLatin1(stem) + QString::number(slot);
+        for (int slot = 1; slot <= kSlots; ++slot) columns << QString::fromLatin1(stem) + QString::number(slot);
     return columns;
 }
 
@@ -41,13 +39,11 @@ struct PairSums {
 };
 
 // Groups exactly: SQL Server compares text under its collation and ignores trailing blanks, bytes do not.
-QString exactGroup(db::Dialect dialect, const QString &quoted)
-{
+QString exactGroup(db::Dialect dialect, const QString &quoted) {
     return dialect == db::Dialect::SqlServer ? u"CAST(%1 AS varbinary(8000))"_s.arg(quoted) : quoted;
 }
 
-bool readPairs(const QSqlDatabase &db, QHash<Key, PairSums> &pairs, QString *error)
-{
+bool readPairs(const QSqlDatabase &db, QHash<Key, PairSums> &pairs, QString *error) {
     const db::Dialect d = db::dialectOf(db);
     const auto q = [&](const QString &name) { return db::quoteIdentifier(d, name); };
     QStringList select{u"MIN(%1)"_s.arg(q(u"barname"_s)), u"MIN(%1)"_s.arg(q(u"cod_manb"_s)),
@@ -58,15 +54,13 @@ bool readPairs(const QSqlDatabase &db, QHash<Key, PairSums> &pairs, QString *err
         select.join(u", "_s), q(u"atbar_ablagi"_s), exactGroup(d, q(u"barname"_s)), exactGroup(d, q(u"cod_manb"_s)));
     QSqlQuery query(db);
     query.setForwardOnly(true);
-    if (!db::execBound(query, sql, {}, error))
-        return false;
+    if (!db::execBound(query, sql, {}, error)) return false;
     while (query.next()) {
         PairSums pair;
         pair.plan = query.value(0);
         pair.source = query.value(1);
         pair.firstId = amountFromVariant(query.value(2));
-        for (int i = 0; i < kSums; ++i)
-            pair.sums[size_t(i)] = amountFromVariant(query.value(3 + i));
+        for (int i = 0; i < kSums; ++i) pair.sums[size_t(i)] = amountFromVariant(query.value(3 + i));
         pairs.insert(Key::fromValues({pair.plan, pair.source}), pair);
     }
     return true;
@@ -77,24 +71,22 @@ struct PlanRow {
     Key pair;
 };
 
-bool readPlanRows(const QSqlDatabase &db, QList<PlanRow> &rows, QString *error)
-{
+bool readPlanRows(const QSqlDatabase &db, QList<PlanRow> &rows, QString *error) {
     QSqlQuery query(db);
     query.setForwardOnly(true);
     if (!db::Select{u"sabt_takhsis"_s, {u"ID"_s, u"barname"_s, u"cod_manb"_s}, {}, {u"ID"_s}}.exec(db, query, error))
         return false;
-    while (query.next())
-        rows.append({query.value(0), Key::fromValues({query.value(1), query.value(2)})});
+    while (query.next()) rows.append({query.value(0), Key::fromValues({query.value(1), query.value(2)})});
     return true;
 }
 
 // A new plan row carries the codes and titles of the pair's first project row.
-bool appendPlanRow(const QSqlDatabase &db, const PairSums &pair, QVariant *newId, QString *error)
-{
+bool appendPlanRow(const QSqlDatabase &db, const PairSums &pair, QVariant *newId, QString *error) {
     QSqlQuery first(db);
     if (!db::Select{u"atbar_ablagi"_s,
                     {u"barname"_s, u"onvan_barname"_s, u"cod_manb"_s, u"onvan_manb"_s},
-                    db::Condition::equals(u"ID"_s, pair.firstId), {}}
+                    db::Condition::equals(u"ID"_s, pair.firstId),
+                    {}}
              .exec(db, first, error))
         return false;
     if (!first.next()) {
@@ -107,25 +99,21 @@ bool appendPlanRow(const QSqlDatabase &db, const PairSums &pair, QVariant *newId
                                      {u"cod_manb"_s, first.value(2)},
                                      {u"onvan_manb"_s, first.value(3)}},
                                     error);
-    if (id < 0)
-        return false;
+    if (id < 0) return false;
     *newId = id;
     return true;
 }
 
-bool writeSums(QSqlQuery &update, const QVariant &id, const std::array<qint64, kSums> &sums, QString *error)
-{
+bool writeSums(QSqlQuery &update, const QVariant &id, const std::array<qint64, kSums> &sums, QString *error) {
     QVariantList values;
     std::array<qint64, 3> totals{};
     for (int i = 0; i < kSums; ++i) {
         values << plainAmount(sums[size_t(i)]);
         totals[size_t(i / kSlots)] += sums[size_t(i)];
     }
-    for (qint64 total : totals)
-        values << plainAmount(total);
+    for (qint64 total : totals) values << plainAmount(total);
     values << id;
-    for (const QVariant &value : std::as_const(values))
-        update.addBindValue(value);
+    for (const QVariant &value : std::as_const(values)) update.addBindValue(value);
     if (!update.exec()) {
         *error = update.lastError().text();
         return false;
@@ -137,8 +125,7 @@ bool writeSums(QSqlQuery &update, const QVariant &id, const std::array<qint64, k
 
 CreditRollUp::CreditRollUp(QSqlDatabase db) : m_db(std::move(db)) {}
 
-RollUpOutcome CreditRollUp::run(Steps steps)
-{
+RollUpOutcome CreditRollUp::run(Steps steps) {
     RollUpOutcome out;
     db::Transaction transaction(m_db);
     if (!transaction.isActive()) {
@@ -158,22 +145,19 @@ RollUpOutcome CreditRollUp::run(Steps steps)
 
     QHash<Key, PairSums> pairs;
     QList<PlanRow> planRows;
-    if (!readPairs(m_db, pairs, &error) || !readPlanRows(m_db, planRows, &error))
-        return RollUpOutcome{.error = error};
+    if (!readPairs(m_db, pairs, &error) || !readPlanRows(m_db, planRows, &error)) return RollUpOutcome{.error = error};
 
     // Missing plan rows, in the order of their first project rows.
     QHash<Key, bool> planned;
-    for (const PlanRow &row : std::as_const(planRows))
-        planned.insert(row.pair, true);
+    for (const PlanRow &row : std::as_const(planRows)) planned.insert(row.pair, true);
     QList<const PairSums *> missing;
     for (const PairSums &pair : std::as_const(pairs))
-        if (!planned.contains(Key::fromValues({pair.plan, pair.source})))
-            missing.append(&pair);
-    std::sort(missing.begin(), missing.end(), [](const PairSums *a, const PairSums *b) { return a->firstId < b->firstId; });
+        if (!planned.contains(Key::fromValues({pair.plan, pair.source}))) missing.append(&pair);
+    std::sort(missing.begin(), missing.end(),
+              [](const PairSums *a, const PairSums *b) { return a->firstId < b->firstId; });
     for (const PairSums *pair : std::as_const(missing)) {
         QVariant id;
-        if (!appendPlanRow(m_db, *pair, &id, &error))
-            return RollUpOutcome{.error = error};
+        if (!appendPlanRow(m_db, *pair, &id, &error)) return RollUpOutcome{.error = error};
         planRows.append({id, Key::fromValues({pair->plan, pair->source})});
         ++out.planRowsAppended;
     }
@@ -183,9 +167,8 @@ RollUpOutcome CreditRollUp::run(Steps steps)
     for (const QString &column : slotColumns() + QStringList{u"jam_atabr"_s, u"jam_tajhsis"_s, u"jam_daryafti"_s})
         assignments << db::quoteIdentifier(d, column) + u" = ?"_s;
     QSqlQuery update(m_db);
-    if (!update.prepare(u"UPDATE %1 SET %2 WHERE %3 = ?"_s.arg(db::quoteIdentifier(d, u"sabt_takhsis"_s),
-                                                              assignments.join(u", "_s),
-                                                              db::quoteIdentifier(d, u"ID"_s))))
+    if (!update.prepare(u"UPDATE %1 SET %2 WHERE %3 = ?"_s.arg(
+            db::quoteIdentifier(d, u"sabt_takhsis"_s), assignments.join(u", "_s), db::quoteIdentifier(d, u"ID"_s))))
         return RollUpOutcome{.error = update.lastError().text()};
     static const std::array<qint64, kSums> kNone{};
     for (const PlanRow &row : std::as_const(planRows)) {
@@ -194,8 +177,7 @@ RollUpOutcome CreditRollUp::run(Steps steps)
             return RollUpOutcome{.error = error};
         ++out.planRowsWritten;
     }
-    if (!transaction.commit())
-        return RollUpOutcome{.error = transaction.error()};
+    if (!transaction.commit()) return RollUpOutcome{.error = transaction.error()};
     return out;
 }
 

@@ -16,11 +16,11 @@
 namespace vartash::credits {
 
 struct RollUpOutcome {
-    int projectRowsRemoved = 0;  // clean-up: project rows without a project code
-    int planRowsRemoved = 0;     // clean-up: plan rows without a plan number
+    int projectRowsRemoved = 0; // clean-up: project rows without a project code
+    int planRowsRemoved = 0;    // clean-up: plan rows without a plan number
     int planRowsAppended = 0;
     int planRowsWritten = 0;
-    QString error;               // the driver's message; nothing was changed then
+    QString error; // the driver's message; nothing was changed then
     bool ok() const { return error.isEmpty(); }
 };
 

@@ -16,8 +16,7 @@ const QString kPlanAgreementName = u"Tform50"_s;
 const QString kConversionName = u"TForm130"_s;
 
 // What both searches share: the plan, source and sum columns and criteria, the totals and the buttons.
-ui::SearchDefinition commonDefinition(const QString &name, const QString &table)
-{
+ui::SearchDefinition commonDefinition(const QString &name, const QString &table) {
     ui::SearchDefinition d;
     d.windowName = name;
     d.caption = texts::kSearchCaption;
@@ -30,11 +29,14 @@ ui::SearchDefinition commonDefinition(const QString &name, const QString &table)
                  {u"jam_tajhsis"_s, texts::kColAllocationTotal, u"#,"_s},
                  {u"jam_daryafti"_s, texts::kColReceivedTotal, u"#,"_s}};
     d.groups = {
-        {u"CheckBox1"_s, texts::kCriterionPlan,
+        {u"CheckBox1"_s,
+         texts::kCriterionPlan,
          {{u"Edit1"_s, u"barname"_s}, {u"Edit3"_s, u"onvan_barname"_s, {}, CriterionMatch::ContainsTitle}}},
-        {u"CheckBox2"_s, texts::kCriterionSource,
+        {u"CheckBox2"_s,
+         texts::kCriterionSource,
          {{u"Edit2"_s, u"cod_manb"_s}, {u"Edit4"_s, u"onvan_manb"_s, {}, CriterionMatch::ContainsTitle}}},
-        {u"CheckBox3"_s, texts::kCriterionTotals,
+        {u"CheckBox3"_s,
+         texts::kCriterionTotals,
          {{u"Edit5"_s, u"jam_atabr"_s, {}, CriterionMatch::WholeNumberEquals},
           {u"Edit6"_s, u"jam_tajhsis"_s, texts::kLabelAllocationTotal, CriterionMatch::WholeNumberEquals},
           {u"Edit7"_s, u"jam_daryafti"_s, texts::kLabelReceivedTotal, CriterionMatch::WholeNumberEquals}}},
@@ -50,28 +52,27 @@ const ui::RightsRequest kDeleteRight{ui::Right::Delete, ui::RightsVariant::Commo
 
 } // namespace
 
-ui::SearchDefinition planSearchDefinition()
-{
+ui::SearchDefinition planSearchDefinition() {
     ui::SearchDefinition d = commonDefinition(kPlanSearchName, u"sabt_takhsis"_s);
     d.modes = {{kPlanSearchName, kPlanAgreementName, kDeleteRight}};
     return d;
 }
 
-ui::SearchDefinition projectSearchDefinition()
-{
+ui::SearchDefinition projectSearchDefinition() {
     ui::SearchDefinition d = commonDefinition(kProjectSearchName, u"atbar_ablagi"_s);
     d.columns.prepend({u"onvan_proje"_s, texts::kColProjectTitle});
     d.columns.prepend({u"proje"_s, texts::kColProject});
     d.columns.append({u"shahrstan"_s, texts::kColCounty});
-    d.groups.append({u"CheckBox4"_s, texts::kCriterionProject,
+    d.groups.append({u"CheckBox4"_s,
+                     texts::kCriterionProject,
                      {{u"Edit15"_s, u"proje"_s}, {u"Edit16"_s, u"onvan_proje"_s, {}, CriterionMatch::ContainsTitle}}});
     const auto noCredit = db::Condition::isNull(u"jam_atabr"_s);
     d.filters = {
         {u"N1"_s, texts::kFilterNoCredit,
          noCredit && db::Condition::compare(u"jam_tajhsis"_s, db::Condition::Op::Greater, 0)},
         {u"N4"_s, texts::kFilterNoCredit,
-         db::Condition::compare(u"jam_atabr"_s, db::Condition::Op::Less, 1)
-             && db::Condition::compare(u"jam_tajhsis"_s, db::Condition::Op::Greater, 0)},
+         db::Condition::compare(u"jam_atabr"_s, db::Condition::Op::Less, 1) &&
+             db::Condition::compare(u"jam_tajhsis"_s, db::Condition::Op::Greater, 0)},
         {u"N2"_s, texts::kFilterNoCreditShortcut,
          noCredit && db::Condition::compare(u"jam_daryafti"_s, db::Condition::Op::Greater, 0)},
     };
@@ -82,15 +83,13 @@ ui::SearchDefinition projectSearchDefinition()
 }
 
 PlanCreditSearch::PlanCreditSearch(ui::WindowContext context, std::function<QSqlDatabase()> database)
-    : SearchWindow(planSearchDefinition(), std::move(context), std::move(database))
-{
+    : SearchWindow(planSearchDefinition(), std::move(context), std::move(database)) {
     addGridMenuItem(u"N1"_s, texts::kMenuDeletePlan,
                     [this] { deleteChosenRow({.rights = kDeleteRight, .question = texts::kDeleteQuestion}); });
 }
 
 ProjectCreditSearch::ProjectCreditSearch(ui::WindowContext context, std::function<QSqlDatabase()> database)
-    : SearchWindow(projectSearchDefinition(), std::move(context), std::move(database))
-{
+    : SearchWindow(projectSearchDefinition(), std::move(context), std::move(database)) {
     addGridMenuItem(u"N8"_s, texts::kMenuSortProjects, [this] { setOrder({u"proje"_s}); });
     addGridMenuItem(u"N6"_s, texts::kMenuDeleteProject, [this] {
         deleteChosenRow({.askCode = true, .rights = kDeleteRight, .question = texts::kDeleteQuestion});
@@ -98,25 +97,19 @@ ProjectCreditSearch::ProjectCreditSearch(ui::WindowContext context, std::functio
     m_convert = addButton(u"BitBtn1"_s, texts::kConvertButton, [this] { convert(); });
 }
 
-void ProjectCreditSearch::modeChosen(const ui::SearchMode &mode)
-{
+void ProjectCreditSearch::modeChosen(const ui::SearchMode &mode) {
     // The conversion is offered from the agreement window without the paid column, and from start until the
     // search is first cancelled; the other callers leave it as it is.
-    if (mode.name == kSearchForAgreement)
-        m_convert->show();
+    if (mode.name == kSearchForAgreement) m_convert->show();
 }
 
-void ProjectCreditSearch::cancelled()
-{
+void ProjectCreditSearch::cancelled() {
     m_convert->hide();
 }
 
-void ProjectCreditSearch::convert()
-{
-    if (!ui::confirmCode(this, context().confirmationCodeMatches))
-        return;
-    if (context().registry)
-        context().registry->open(kConversionName, {.modal = true, .values = {}});
+void ProjectCreditSearch::convert() {
+    if (!ui::confirmCode(this, context().confirmationCodeMatches)) return;
+    if (context().registry) context().registry->open(kConversionName, {.modal = true, .values = {}});
 }
 
 } // namespace vartash::credits

@@ -60,7 +60,8 @@ inline const QString kFindNotFound = QStringLiteral("چنين رکوردي مو�
 // Save with a key field empty.
 inline const QString kFillIn = QStringLiteral("لطفا اطلاعات را كامل كنيد");
 // Save with a key another row holds.
-inline const QString kKeyTakenOnSave = QStringLiteral("اين پروژه با مشخصات وارد شده موجود ميباشد - شماره پروژه را تغيير دهيد");
+inline const QString kKeyTakenOnSave =
+    QStringLiteral("اين پروژه با مشخصات وارد شده موجود ميباشد - شماره پروژه را تغيير دهيد");
 // Asked before a delete.
 inline const QString kDeleteQuestion = QStringLiteral("آيا رکورد فعلي حذف شود ؟");
 // The only row cannot be left for another.

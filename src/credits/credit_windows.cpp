@@ -5,8 +5,7 @@
 
 namespace vartash::credits {
 
-void registerCreditWindows(ui::WindowRegistry &registry, const CreditsContext &context)
-{
+void registerCreditWindows(ui::WindowRegistry &registry, const CreditsContext &context) {
     for (const AgreementVariant &variant : {AgreementVariant::withoutPaidColumn(), AgreementVariant::withPaidColumn()})
         registry.registerWindow(variant.windowName, [variant, context](ui::WindowRegistry &) -> QWidget * {
             return new ProjectAgreementWindow(variant, context);

@@ -22,10 +22,8 @@ struct CreditsContext {
     std::function<void(const report::ReportTemplate &, const report::ReportData &, QWidget *)> preview = {};
 
     // The per-year database, asked at every showing so a window follows a re-pointing.
-    QSqlDatabase perYear() const
-    {
-        if (perYearDatabase)
-            return perYearDatabase();
+    QSqlDatabase perYear() const {
+        if (perYearDatabase) return perYearDatabase();
         db::Connections *databases = form.databases();
         return databases ? databases->perYear() : QSqlDatabase();
     }

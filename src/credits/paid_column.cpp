@@ -7,8 +7,7 @@ namespace vartash::credits {
 using absorption::Key;
 using namespace Qt::StringLiterals;
 
-bool PaidColumnFigures::read(const QSqlDatabase &db, QString *error)
-{
+bool PaidColumnFigures::read(const QSqlDatabase &db, QString *error) {
     m_byProjectChapter.clear();
     m_byPlan.clear();
     absorption::AbsorptionRequest request;
@@ -16,8 +15,7 @@ bool PaidColumnFigures::read(const QSqlDatabase &db, QString *error)
     request.measures = {absorption::Measure::paid()};
     const absorption::AbsorptionResult result = absorption::computeAbsorption(db, request);
     if (!result.ok()) {
-        if (error)
-            *error = result.error();
+        if (error) *error = result.error();
         return false;
     }
     for (auto it = result.byKey().cbegin(); it != result.byKey().cend(); ++it) {
@@ -30,24 +28,20 @@ bool PaidColumnFigures::read(const QSqlDatabase &db, QString *error)
     return true;
 }
 
-QMap<QString, qint64> PaidColumnFigures::byChapter(const QString &project, const QString &source) const
-{
+QMap<QString, qint64> PaidColumnFigures::byChapter(const QString &project, const QString &source) const {
     QMap<QString, qint64> out;
     for (const QString &chapter : absorption::paidColumnChapters())
         out.insert(chapter, m_byProjectChapter.value(Key{project, source, chapter}));
     return out;
 }
 
-qint64 PaidColumnFigures::projectTotal(const QString &project, const QString &source) const
-{
+qint64 PaidColumnFigures::projectTotal(const QString &project, const QString &source) const {
     qint64 total = 0;
-    for (qint64 paid : byChapter(project, source))
-        total += paid;
+    for (qint64 paid : byChapter(project, source)) total += paid;
     return total;
 }
 
-qint64 PaidColumnFigures::planSourceTotal(const QString &plan, const QString &source) const
-{
+qint64 PaidColumnFigures::planSourceTotal(const QString &plan, const QString &source) const {
     return m_byPlan.value(Key{plan, source});
 }
 

@@ -26,8 +26,8 @@ public:
     qint64 planSourceTotal(const QString &plan, const QString &source) const;
 
 private:
-    QHash<absorption::Key, qint64> m_byProjectChapter;  // (project, source, chapter)
-    QHash<absorption::Key, qint64> m_byPlan;            // (plan, source)
+    QHash<absorption::Key, qint64> m_byProjectChapter; // (project, source, chapter)
+    QHash<absorption::Key, qint64> m_byPlan;           // (plan, source)
 };
 
 } // namespace vartash::credits

@@ -44,36 +44,31 @@ const QString kEntryStyle = u"QLineEdit { background: blue; color: yellow; }"_s;
 const QString kConfirmedStyle = u"QLineEdit { background: white; color: green; }"_s;
 
 // The notes count in the credit total only when they read as a whole number, without separators.
-qint64 notesAmount(const QString &text)
-{
+qint64 notesAmount(const QString &text) {
     bool ok = false;
     const qint64 value = text.trimmed().toLongLong(&ok);
     return ok ? value : 0;
 }
 
-QString slotColumn(int kind, int slot)
-{
+QString slotColumn(int kind, int slot) {
     static const char *stems[] = {"atbar", "takhsis", "daryafti"};
     return QString::fromLatin1(stems[kind]) + QString::number(slot);
 }
 
 } // namespace
 
-AgreementVariant AgreementVariant::withoutPaidColumn()
-{
-    return {kAgreementName, false, u"TForm9.Button2"_s, u"TForm10.Button2"_s, u"TForm13.Button1"_s,
+AgreementVariant AgreementVariant::withoutPaidColumn() {
+    return {kAgreementName,      false, u"TForm9.Button2"_s, u"TForm10.Button2"_s, u"TForm13.Button1"_s,
             kSearchForAgreement, 803};
 }
 
-AgreementVariant AgreementVariant::withPaidColumn()
-{
-    return {kPaidAgreementName, true, u"TForm9.Button22"_s, u"TForm10.Tform131"_s, u"TForm13.Tform131"_s,
+AgreementVariant AgreementVariant::withPaidColumn() {
+    return {kPaidAgreementName,      true, u"TForm9.Button22"_s, u"TForm10.Tform131"_s, u"TForm13.Tform131"_s,
             kSearchForPaidAgreement, 969};
 }
 
 ProjectAgreementWindow::ProjectAgreementWindow(AgreementVariant variant, CreditsContext context)
-    : RecordForm(context.form), m_variant(std::move(variant)), m_credits(std::move(context))
-{
+    : RecordForm(context.form), m_variant(std::move(variant)), m_credits(std::move(context)) {
     setObjectName(m_variant.windowName);
     setWindowTitle(texts::kAgreementCaption);
     // Fixed dialog borders without title-bar buttons: it closes through its exit button or Esc.
@@ -89,8 +84,7 @@ ProjectAgreementWindow::ProjectAgreementWindow(AgreementVariant variant, Credits
 
 // ---------------------------------------------------------------- layout
 
-QLineEdit *ProjectAgreementWindow::keyField(const QString &name, const QString &column)
-{
+QLineEdit *ProjectAgreementWindow::keyField(const QString &name, const QString &column) {
     auto *edit = new QLineEdit(this);
     edit->setObjectName(name);
     bindField(edit, column);
@@ -98,8 +92,7 @@ QLineEdit *ProjectAgreementWindow::keyField(const QString &name, const QString &
 }
 
 QPushButton *ProjectAgreementWindow::button(const QString &name, const QString &caption,
-                                            void (ProjectAgreementWindow::*slot)())
-{
+                                            void (ProjectAgreementWindow::*slot)()) {
     auto *b = new QPushButton(caption, this);
     b->setObjectName(name);
     b->setAutoDefault(false);
@@ -107,8 +100,7 @@ QPushButton *ProjectAgreementWindow::button(const QString &name, const QString &
     return b;
 }
 
-void ProjectAgreementWindow::addKey(const QKeySequence &key, void (ProjectAgreementWindow::*slot)())
-{
+void ProjectAgreementWindow::addKey(const QKeySequence &key, void (ProjectAgreementWindow::*slot)()) {
     auto *action = new QAction(this);
     action->setShortcut(key);
     action->setShortcutContext(Qt::WindowShortcut);
@@ -116,8 +108,7 @@ void ProjectAgreementWindow::addKey(const QKeySequence &key, void (ProjectAgreem
     addAction(action);
 }
 
-void ProjectAgreementWindow::buildLayout()
-{
+void ProjectAgreementWindow::buildLayout() {
     auto *layout = new QVBoxLayout(this);
     setStyleSheet(u"QLineEdit:focus { background: blue; color: yellow; }"_s);
 
@@ -129,8 +120,7 @@ void ProjectAgreementWindow::buildLayout()
     m_projectTitle = keyField(u"DBEdit7"_s, u"onvan_proje"_s);
     m_planTitle = keyField(u"DBEdit3"_s, u"onvan_barname"_s);
     m_sourceTitle = keyField(u"DBEdit4"_s, u"onvan_manb"_s);
-    for (QLineEdit *title : {m_projectTitle, m_planTitle, m_sourceTitle})
-        setFieldEditable(title, false);
+    for (QLineEdit *title : {m_projectTitle, m_planTitle, m_sourceTitle}) setFieldEditable(title, false);
     m_entryProject = new QLineEdit(this);
     m_entryProject->setObjectName(u"Edit14"_s);
     m_entryPlan = new QLineEdit(this);
@@ -139,8 +129,8 @@ void ProjectAgreementWindow::buildLayout()
     m_entrySourceNew->setObjectName(u"Edit25"_s);
     m_entrySourceFind = new QLineEdit(this);
     m_entrySourceFind->setObjectName(u"Edit7"_s);
-    const QList<QPair<QLineEdit *, QLineEdit *>> rows{{m_project, m_entryProject}, {m_plan, m_entryPlan},
-                                                      {m_source, m_entrySourceNew}};
+    const QList<QPair<QLineEdit *, QLineEdit *>> rows{
+        {m_project, m_entryProject}, {m_plan, m_entryPlan}, {m_source, m_entrySourceNew}};
     const QList<QLineEdit *> titles{m_projectTitle, m_planTitle, m_sourceTitle};
     const QStringList pickNames{u"BitBtn16"_s, u"BitBtn12"_s, u"BitBtn13"_s};
     const QStringList pickModes{m_variant.projectPickMode, m_variant.planPickMode, m_variant.sourcePickMode};
@@ -177,8 +167,7 @@ void ProjectAgreementWindow::buildLayout()
     auto *grid = new QGridLayout;
     const QStringList heads{texts::kHeadChapterCode, texts::kHeadTitle, texts::kHeadCredit, texts::kHeadAllocation,
                             texts::kHeadReceived};
-    for (int c = 0; c < heads.size(); ++c)
-        grid->addWidget(new QLabel(heads.at(c), this), 0, c);
+    for (int c = 0; c < heads.size(); ++c) grid->addWidget(new QLabel(heads.at(c), this), 0, c);
     if (m_variant.paidColumn) {
         m_paidHead = new QLabel(texts::kPaidHead, this);
         m_paidHead->setObjectName(u"Label24"_s);
@@ -197,8 +186,8 @@ void ProjectAgreementWindow::buildLayout()
             const QString column = slotColumn(kind, chapter.slot);
             amount->setObjectName(column);
             if (chapter.slot % 2 == 0)
-                amount->setStyleSheet(u"QLineEdit { %1 } QLineEdit:focus { background: blue; color: yellow; }"_s
-                                          .arg(kBandStyle));
+                amount->setStyleSheet(
+                    u"QLineEdit { %1 } QLineEdit:focus { background: blue; color: yellow; }"_s.arg(kBandStyle));
             bindField(amount, column);
             amount->installEventFilter(this);
             grid->addWidget(amount, row, 2 + kind);
@@ -248,15 +237,13 @@ void ProjectAgreementWindow::buildLayout()
         totals->addWidget(planEdit, 1, 1 + kind);
         m_planTotals << planEdit;
         RunningTotal total{.sources = {}, .display = runningEdit, .column = totalColumns.at(kind)};
-        for (int slot = 0; slot < 10; ++slot)
-            total.sources << m_amounts.at(slot).at(kind);
+        for (int slot = 0; slot < 10; ++slot) total.sources << m_amounts.at(slot).at(kind);
         if (kind == 0) {
             total.sources << m_notes;
             QLineEdit *notes = m_notes;
             total.combine = [notes](const QList<qint64> &values) {
                 qint64 sum = 0;
-                for (int i = 0; i < 10; ++i)
-                    sum += values.at(i);
+                for (int i = 0; i < 10; ++i) sum += values.at(i);
                 return sum + notesAmount(notes->text());
             };
         }
@@ -294,9 +281,10 @@ void ProjectAgreementWindow::buildLayout()
         const char *name;
         QString caption;
         Command command;
-    } formButtons[] = {{"BitBtn9", texts::kSaveButton, Command::Save},     {"BitBtn3", texts::kNextButton, Command::Next},
-                       {"BitBtn2", texts::kPreviousButton, Command::Previous}, {"BitBtn5", texts::kNewButton, Command::New},
-                       {"BitBtn6", texts::kEditButton, Command::Edit},     {"btn6", texts::kDeleteButton, Command::Delete}};
+    } formButtons[] = {
+        {"BitBtn9", texts::kSaveButton, Command::Save},         {"BitBtn3", texts::kNextButton, Command::Next},
+        {"BitBtn2", texts::kPreviousButton, Command::Previous}, {"BitBtn5", texts::kNewButton, Command::New},
+        {"BitBtn6", texts::kEditButton, Command::Edit},         {"btn6", texts::kDeleteButton, Command::Delete}};
     for (const auto &formButton : formButtons) {
         auto *b = new QPushButton(formButton.caption, this);
         b->setObjectName(QString::fromLatin1(formButton.name));
@@ -319,7 +307,7 @@ void ProjectAgreementWindow::buildLayout()
     setCommandHandler(Command::Search, [this] { startFindEntry(); });
     setCommandHandler(Command::Save, [this] { storeWithChecks(); });
     setCommandHandler(Command::Delete, [this] { deleteRow(); });
-    setRightsRequest(Command::Delete, std::nullopt);  // asked after the code, as the delete says
+    setRightsRequest(Command::Delete, std::nullopt); // asked after the code, as the delete says
     addKey(QKeySequence(Qt::Key_F8), &ProjectAgreementWindow::storeNow);
     addKey(QKeySequence(Qt::SHIFT | Qt::Key_F3), &ProjectAgreementWindow::firstRow);
     addKey(QKeySequence(Qt::SHIFT | Qt::Key_F4), &ProjectAgreementWindow::lastRow);
@@ -328,15 +316,12 @@ void ProjectAgreementWindow::buildLayout()
         addStateRule(pick, [this] { return mode() == Mode::Edit || m_entry != Entry::None; });
 }
 
-
 // ---------------------------------------------------------------- modes and entry
 
-void ProjectAgreementWindow::setEntry(Entry entry)
-{
+void ProjectAgreementWindow::setEntry(Entry entry) {
     m_entry = entry;
     const bool typing = entry != Entry::None;
-    for (QLineEdit *key : {m_project, m_plan, m_source})
-        key->setVisible(!typing);
+    for (QLineEdit *key : {m_project, m_plan, m_source}) key->setVisible(!typing);
     m_entryProject->setVisible(typing);
     m_entryPlan->setVisible(typing);
     m_entrySourceNew->setVisible(entry == Entry::NewRow);
@@ -354,31 +339,26 @@ void ProjectAgreementWindow::setEntry(Entry entry)
     updateCommandStates();
 }
 
-void ProjectAgreementWindow::showKeyFields()
-{
+void ProjectAgreementWindow::showKeyFields() {
     setEntry(Entry::None);
 }
 
-void ProjectAgreementWindow::startNewRowEntry()
-{
+void ProjectAgreementWindow::startNewRowEntry() {
     cancelPending();
     setMode(Mode::View);
     setEntry(Entry::NewRow);
-    for (QLineEdit *total : std::as_const(m_planTotals))
-        total->clear();
+    for (QLineEdit *total : std::as_const(m_planTotals)) total->clear();
     m_entryProject->setFocus(Qt::OtherFocusReason);
 }
 
-void ProjectAgreementWindow::startFindEntry()
-{
+void ProjectAgreementWindow::startFindEntry() {
     settlePending();
     setMode(Mode::View);
     setEntry(Entry::Find);
     m_entryProject->setFocus(Qt::OtherFocusReason);
 }
 
-void ProjectAgreementWindow::entryFieldEntered(QLineEdit *field)
-{
+void ProjectAgreementWindow::entryFieldEntered(QLineEdit *field) {
     const bool project = !m_entryProject->text().isEmpty();
     const bool plan = !m_entryPlan->text().isEmpty();
     const auto confirm = [this](int tick, QLineEdit *edit, QLineEdit *next) {
@@ -397,8 +377,7 @@ void ProjectAgreementWindow::entryFieldEntered(QLineEdit *field)
     }
 }
 
-void ProjectAgreementWindow::completeNewRow()
-{
+void ProjectAgreementWindow::completeNewRow() {
     const QString project = m_entryProject->text();
     const QString plan = m_entryPlan->text();
     const QString source = m_entrySourceNew->text();
@@ -408,8 +387,7 @@ void ProjectAgreementWindow::completeNewRow()
         afterMove();
         return;
     }
-    if (!m_rows->append())
-        return;
+    if (!m_rows->append()) return;
     showKeyFields();
     m_rows->setValue(u"proje"_s, project);
     m_rows->setValue(u"barname"_s, plan);
@@ -423,8 +401,7 @@ void ProjectAgreementWindow::completeNewRow()
     m_amounts.at(0).at(0)->setFocus(Qt::OtherFocusReason);
 }
 
-void ProjectAgreementWindow::completeFind()
-{
+void ProjectAgreementWindow::completeFind() {
     const int found = m_rows->find({{u"proje"_s, m_entryProject->text()},
                                     {u"barname"_s, m_entryPlan->text()},
                                     {u"cod_manb"_s, m_entrySourceFind->text()}});
@@ -438,8 +415,7 @@ void ProjectAgreementWindow::completeFind()
     m_entryProject->setFocus(Qt::OtherFocusReason);
 }
 
-void ProjectAgreementWindow::takePick(const QString &mode, const QString &code, const QString &title)
-{
+void ProjectAgreementWindow::takePick(const QString &mode, const QString &code, const QString &title) {
     const bool typing = m_entry != Entry::None;
     if (mode == m_variant.planPickMode) {
         if (typing) {
@@ -471,27 +447,24 @@ void ProjectAgreementWindow::takePick(const QString &mode, const QString &code, 
 
 // ---------------------------------------------------------------- key fields and lookups
 
-QString ProjectAgreementWindow::keyText(const QString &column) const
-{
+QString ProjectAgreementWindow::keyText(const QString &column) const {
     return m_rows->isOpen() ? m_rows->text(column) : QString();
 }
 
 namespace {
 
 // The first row of a table matching the condition; an empty record when there is none or on an error.
-QSqlRecord firstMatch(const QSqlDatabase &db, const QString &table, const QStringList &columns, const Condition &where)
-{
+QSqlRecord firstMatch(const QSqlDatabase &db, const QString &table, const QStringList &columns,
+                      const Condition &where) {
     QSqlQuery query(db);
     const db::Select select{.table = table, .columns = columns, .where = where, .orderBy = {}, .limit = 1};
-    if (!select.exec(db, query) || !query.next())
-        return QSqlRecord();
+    if (!select.exec(db, query) || !query.next()) return QSqlRecord();
     return query.record();
 }
 
 } // namespace
 
-bool ProjectAgreementWindow::lookUpPlan()
-{
+bool ProjectAgreementWindow::lookUpPlan() {
     const QString code = keyText(u"barname"_s);
     const QSqlRecord found = firstMatch(m_rows->database(), u"Tarh"_s, {u"Nam"_s}, Condition::equals(u"tarh"_s, code));
     if (!code.isEmpty() && !found.isEmpty()) {
@@ -504,11 +477,10 @@ bool ProjectAgreementWindow::lookUpPlan()
     return false;
 }
 
-bool ProjectAgreementWindow::lookUpProject()
-{
+bool ProjectAgreementWindow::lookUpProject() {
     const QString code = keyText(u"proje"_s);
     const QSqlRecord found = firstMatch(m_rows->database(), u"list_proje"_s, {u"onvan_proje"_s, u"shahrstan"_s},
-                                      Condition::equals(u"cod_proje"_s, code));
+                                        Condition::equals(u"cod_proje"_s, code));
     if (!code.isEmpty() && !found.isEmpty()) {
         m_rows->setValue(u"onvan_proje"_s, found.value(0));
         m_rows->setValue(u"shahrstan"_s, found.value(1));
@@ -520,12 +492,11 @@ bool ProjectAgreementWindow::lookUpProject()
     return false;
 }
 
-bool ProjectAgreementWindow::lookUpSource(const QString &code)
-{
+bool ProjectAgreementWindow::lookUpSource(const QString &code) {
     // Source codes are numbers: any other text finds nothing rather than reaching the database.
     const std::optional<qint64> number = tryParseAmount(code);
     const QSqlRecord found = number ? firstMatch(m_rows->database(), u"Manb"_s, {u"Manb"_s},
-                                               Condition::equals(u"Cod"_s, QVariant::fromValue(*number)))
+                                                 Condition::equals(u"Cod"_s, QVariant::fromValue(*number)))
                                     : QSqlRecord();
     if (!found.isEmpty()) {
         m_rows->setValue(u"onvan_manb"_s, found.value(0));
@@ -538,41 +509,34 @@ bool ProjectAgreementWindow::lookUpSource(const QString &code)
 }
 
 bool ProjectAgreementWindow::keyTakenElsewhere(const QString &project, const QString &plan, const QString &source,
-                                               QString *error) const
-{
-    Condition same = Condition::equals(u"proje"_s, project) && Condition::equals(u"barname"_s, plan)
-                     && Condition::equals(u"cod_manb"_s, source);
+                                               QString *error) const {
+    Condition same = Condition::equals(u"proje"_s, project) && Condition::equals(u"barname"_s, plan) &&
+                     Condition::equals(u"cod_manb"_s, source);
     const QVariant own = m_rows->identity();
-    if (!own.isNull())
-        same &= Condition::notEquals(u"ID"_s, own);
+    if (!own.isNull()) same &= Condition::notEquals(u"ID"_s, own);
     const qint64 taken = db::countRows(m_rows->database(), u"atbar_ablagi"_s, same, error);
     return taken > 0;
 }
 
-void ProjectAgreementWindow::keyFieldEntered(QLineEdit *field)
-{
+void ProjectAgreementWindow::keyFieldEntered(QLineEdit *field) {
     const auto checkKey = [this] {
         const QString project = keyText(u"proje"_s), plan = keyText(u"barname"_s), source = keyText(u"cod_manb"_s);
-        if (project.isEmpty() || plan.isEmpty() || source.isEmpty())
-            return true;
+        if (project.isEmpty() || plan.isEmpty() || source.isEmpty()) return true;
         QString error;
         if (keyTakenElsewhere(project, plan, source, &error)) {
             cancelPending();
             ui::showWarning(this, texts::kKeyTaken);
             return false;
         }
-        if (!error.isEmpty())
-            ui::showWarning(this, error);
+        if (!error.isEmpty()) ui::showWarning(this, error);
         return error.isEmpty();
     };
     if (field == m_project) {
         lookUpProject();
-        if (checkKey() && !m_projectTitle->text().isEmpty())
-            m_plan->setFocus(Qt::TabFocusReason);
+        if (checkKey() && !m_projectTitle->text().isEmpty()) m_plan->setFocus(Qt::TabFocusReason);
     } else if (field == m_plan) {
         lookUpPlan();
-        if (checkKey() && !m_planTitle->text().isEmpty())
-            m_source->setFocus(Qt::TabFocusReason);
+        if (checkKey() && !m_planTitle->text().isEmpty()) m_source->setFocus(Qt::TabFocusReason);
     } else if (field == m_source) {
         lookUpSource(keyText(u"cod_manb"_s));
         if (checkKey()) {
@@ -584,8 +548,7 @@ void ProjectAgreementWindow::keyFieldEntered(QLineEdit *field)
 
 // ---------------------------------------------------------------- saving and moving
 
-bool ProjectAgreementWindow::validate()
-{
+bool ProjectAgreementWindow::validate() {
     m_keyRefused = false;
     const QString project = keyText(u"proje"_s), plan = keyText(u"barname"_s), source = keyText(u"cod_manb"_s);
     if (project.isEmpty() || plan.isEmpty() || source.isEmpty()) {
@@ -605,66 +568,51 @@ bool ProjectAgreementWindow::validate()
     return true;
 }
 
-bool ProjectAgreementWindow::storeWithChecks()
-{
+bool ProjectAgreementWindow::storeWithChecks() {
     const bool saved = save();
-    if (!saved && m_keyRefused)
-        cancelPending();
+    if (!saved && m_keyRefused) cancelPending();
     return saved;
 }
 
-void ProjectAgreementWindow::storeNow()
-{
-    if (mode() == Mode::Edit)
-        storeWithChecks();
+void ProjectAgreementWindow::storeNow() {
+    if (mode() == Mode::Edit) storeWithChecks();
 }
 
-void ProjectAgreementWindow::afterSave()
-{
+void ProjectAgreementWindow::afterSave() {
     refreshPlanTotals();
 }
 
-void ProjectAgreementWindow::cancelPending()
-{
-    if (m_rows->isOpen()
-        && (m_rows->state() == db::RecordCursor::State::Edit || m_rows->state() == db::RecordCursor::State::Insert))
+void ProjectAgreementWindow::cancelPending() {
+    if (m_rows->isOpen() &&
+        (m_rows->state() == db::RecordCursor::State::Edit || m_rows->state() == db::RecordCursor::State::Insert))
         m_rows->cancel();
 }
 
-void ProjectAgreementWindow::settlePending()
-{
-    if (!m_rows->isOpen())
-        return;
+void ProjectAgreementWindow::settlePending() {
+    if (!m_rows->isOpen()) return;
     const bool pending =
         m_rows->state() == db::RecordCursor::State::Edit || m_rows->state() == db::RecordCursor::State::Insert;
-    if (!pending)
-        return;
+    if (!pending) return;
     if (!m_rows->isModified()) {
         m_rows->cancel();
         return;
     }
-    if (save())
-        return;
+    if (save()) return;
     const bool told = m_keyRefused;
     cancelPending();
-    if (!told)
-        ui::showInformation(this, ui::texts::pendingEditDropped());
+    if (!told) ui::showInformation(this, ui::texts::pendingEditDropped());
 }
 
-void ProjectAgreementWindow::afterMove()
-{
+void ProjectAgreementWindow::afterMove() {
     showKeyFields();
     setMode(Mode::View);
     refreshPlanTotals();
     refreshPaidColumn();
-    if (m_planPaid)
-        m_planPaid->clear();
+    if (m_planPaid) m_planPaid->clear();
 }
 
-void ProjectAgreementWindow::nextRow()
-{
-    if (!m_rows->isOpen())
-        return;
+void ProjectAgreementWindow::nextRow() {
+    if (!m_rows->isOpen()) return;
     if (m_rows->atLast() || m_rows->position() < 0) {
         settlePending();
         ui::showInformation(this, texts::kAtLast);
@@ -675,10 +623,8 @@ void ProjectAgreementWindow::nextRow()
     afterMove();
 }
 
-void ProjectAgreementWindow::previousRow()
-{
-    if (!m_rows->isOpen())
-        return;
+void ProjectAgreementWindow::previousRow() {
+    if (!m_rows->isOpen()) return;
     cancelPending();
     if (m_rows->atFirst() || m_rows->position() < 0) {
         ui::showInformation(this, texts::kAtFirst);
@@ -688,26 +634,21 @@ void ProjectAgreementWindow::previousRow()
     afterMove();
 }
 
-void ProjectAgreementWindow::firstRow()
-{
+void ProjectAgreementWindow::firstRow() {
     settlePending();
     m_rows->first();
     afterMove();
 }
 
-void ProjectAgreementWindow::lastRow()
-{
+void ProjectAgreementWindow::lastRow() {
     settlePending();
     m_rows->last();
     afterMove();
 }
 
-void ProjectAgreementWindow::deleteRow()
-{
-    if (!ui::confirmCode(this, context().confirmationCodeMatches))
-        return;
-    if (!rightsAllow(ui::RightsRequest{ui::Right::Delete, ui::RightsVariant::Common}))
-        return;
+void ProjectAgreementWindow::deleteRow() {
+    if (!ui::confirmCode(this, context().confirmationCodeMatches)) return;
+    if (!rightsAllow(ui::RightsRequest{ui::Right::Delete, ui::RightsVariant::Common})) return;
     if (ui::askYesNo(this, texts::kDeleteQuestion)) {
         // The last remaining row can go too.
         cancelPending();
@@ -716,8 +657,7 @@ void ProjectAgreementWindow::deleteRow()
     afterMove();
 }
 
-void ProjectAgreementWindow::reorganise()
-{
+void ProjectAgreementWindow::reorganise() {
     cancelPending();
     m_rows->refresh();
     m_rows->first();
@@ -727,8 +667,7 @@ void ProjectAgreementWindow::reorganise()
 
 // ---------------------------------------------------------------- leaving, plan agreement, search, print
 
-void ProjectAgreementWindow::exitWithRollUp()
-{
+void ProjectAgreementWindow::exitWithRollUp() {
     cancelPending();
     const RollUpOutcome done = CreditRollUp(m_rows->database()).run(CreditRollUp::CleanUpFirst);
     if (!done.ok()) {
@@ -739,41 +678,33 @@ void ProjectAgreementWindow::exitWithRollUp()
     run(Command::Close);
 }
 
-void ProjectAgreementWindow::openPlanAgreement()
-{
+void ProjectAgreementWindow::openPlanAgreement() {
     const RollUpOutcome done = CreditRollUp(m_rows->database()).run();
     if (!done.ok()) {
         ui::showWarning(this, done.error);
         return;
     }
-    if (context().registry)
-        context().registry->open(kPlanAgreementName);
+    if (context().registry) context().registry->open(kPlanAgreementName);
 }
 
-void ProjectAgreementWindow::openSearch()
-{
+void ProjectAgreementWindow::openSearch() {
     settlePending();
-    if (!context().registry)
-        return;
+    if (!context().registry) return;
     ui::OpenOptions options;
     options.values.insert(ui::searchkeys::kMode, m_variant.searchMode);
     context().registry->open(kProjectSearchName, options);
 }
 
-void ProjectAgreementWindow::receiveOpenValues(const QVariantMap &values)
-{
-    if (!values.contains(ui::searchkeys::kChosenRow) || !m_rows->isOpen())
-        return;
+void ProjectAgreementWindow::receiveOpenValues(const QVariantMap &values) {
+    if (!values.contains(ui::searchkeys::kChosenRow) || !m_rows->isOpen()) return;
     const QVariant id = values.value(ui::searchkeys::kChosenRow).toMap().value(u"ID"_s);
     settlePending();
     m_rows->locate(u"ID"_s, id);
     afterMove();
 }
 
-void ProjectAgreementWindow::print()
-{
-    if (!m_rows->isOpen() || m_rows->position() < 0)
-        return;
+void ProjectAgreementWindow::print() {
+    if (!m_rows->isOpen() || m_rows->position() < 0) return;
     settlePending();
     const QVariant id = m_rows->identity();
     QString error;
@@ -793,10 +724,9 @@ void ProjectAgreementWindow::print()
 
 // ---------------------------------------------------------------- figures
 
-void ProjectAgreementWindow::refreshPlanTotals()
-{
-    const Condition pair = Condition::equals(u"barname"_s, keyText(u"barname"_s))
-                           && Condition::equals(u"cod_manb"_s, keyText(u"cod_manb"_s));
+void ProjectAgreementWindow::refreshPlanTotals() {
+    const Condition pair = Condition::equals(u"barname"_s, keyText(u"barname"_s)) &&
+                           Condition::equals(u"cod_manb"_s, keyText(u"cod_manb"_s));
     const db::Dialect d = db::dialectOf(m_rows->database());
     QStringList sums;
     for (const QString &column : {u"jam_atabr"_s, u"jam_tajhsis"_s, u"jam_daryafti"_s})
@@ -815,17 +745,14 @@ void ProjectAgreementWindow::refreshPlanTotals()
         m_planTotals.at(i)->setText(formatAmount(read ? amountFromVariant(query.value(i)) : 0, u"#,"));
 }
 
-void ProjectAgreementWindow::refreshRecordCount()
-{
+void ProjectAgreementWindow::refreshRecordCount() {
     QString error;
     const qint64 rows = db::countRows(m_rows->database(), u"atbar_ablagi"_s, Condition(), &error);
     m_recordCount->setText(rows < 0 ? QString() : formatAmount(rows, u"#,"));
 }
 
-void ProjectAgreementWindow::refreshPaidColumn()
-{
-    if (!m_variant.paidColumn)
-        return;
+void ProjectAgreementWindow::refreshPaidColumn() {
+    if (!m_variant.paidColumn) return;
     const QString project = keyText(u"proje"_s), source = keyText(u"cod_manb"_s);
     const QMap<QString, qint64> paid = m_paid.byChapter(project, source);
     for (const Chapter &chapter : chapters()) {
@@ -835,61 +762,52 @@ void ProjectAgreementWindow::refreshPaidColumn()
     m_paidTotal->setText(formatAmount(m_paid.projectTotal(project, source), u"#,"));
 }
 
-void ProjectAgreementWindow::computePlanPaidSum()
-{
+void ProjectAgreementWindow::computePlanPaidSum() {
     if (m_planPaid)
         m_planPaid->setText(formatAmount(m_paid.planSourceTotal(keyText(u"barname"_s), keyText(u"cod_manb"_s)), u"#,"));
 }
 
 // ---------------------------------------------------------------- window life and keys
 
-void ProjectAgreementWindow::showEvent(QShowEvent *event)
-{
+void ProjectAgreementWindow::showEvent(QShowEvent *event) {
     if (!event->spontaneous()) {
         resize(m_variant.width, 666);
-        if (!m_rows->isOpen() && m_credits.perYear().isValid())
-            m_rows->setDatabase(m_credits.perYear());
+        if (!m_rows->isOpen() && m_credits.perYear().isValid()) m_rows->setDatabase(m_credits.perYear());
     }
     RecordForm::showEvent(event);
 }
 
-void ProjectAgreementWindow::afterOpen()
-{
+void ProjectAgreementWindow::afterOpen() {
     RecordForm::afterOpen();
     showKeyFields();
     refreshRecordCount();
     if (m_variant.paidColumn) {
         // The expense lines are read now, once; the column shows them as they were at this moment.
         QString error;
-        if (!m_paid.read(m_rows->database(), &error))
-            ui::showWarning(this, error);
+        if (!m_paid.read(m_rows->database(), &error)) ui::showWarning(this, error);
         m_planPaid->clear();
     }
     refreshPlanTotals();
     refreshPaidColumn();
 }
 
-bool ProjectAgreementWindow::isAvailable(Command command) const
-{
+bool ProjectAgreementWindow::isAvailable(Command command) const {
     const bool onRow = m_rows && m_rows->isOpen() && m_rows->position() >= 0;
-    if (command == Command::Delete)
-        return onRow && !isReadOnly() && mode() == Mode::Edit;
+    if (command == Command::Delete) return onRow && !isReadOnly() && mode() == Mode::Edit;
     return RecordForm::isAvailable(command);
 }
 
-bool ProjectAgreementWindow::eventFilter(QObject *watched, QEvent *event)
-{
+bool ProjectAgreementWindow::eventFilter(QObject *watched, QEvent *event) {
     if (watched == m_paidHead && event->type() == QEvent::MouseButtonRelease) {
         computePlanPaidSum();
         return true;
     }
-    if (event->type() != QEvent::KeyPress)
-        return RecordForm::eventFilter(watched, event);
+    if (event->type() != QEvent::KeyPress) return RecordForm::eventFilter(watched, event);
     const auto *key = static_cast<QKeyEvent *>(event);
     const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
     auto *edit = qobject_cast<QLineEdit *>(watched);
-    if (enter && edit && (edit == m_entryProject || edit == m_entryPlan || edit == m_entrySourceNew
-                          || edit == m_entrySourceFind)) {
+    if (enter && edit &&
+        (edit == m_entryProject || edit == m_entryPlan || edit == m_entrySourceNew || edit == m_entrySourceFind)) {
         entryFieldEntered(edit);
         return true;
     }
@@ -897,8 +815,7 @@ bool ProjectAgreementWindow::eventFilter(QObject *watched, QEvent *event)
         keyFieldEntered(edit);
         return true;
     }
-    if (key->key() != Qt::Key_Down && key->key() != Qt::Key_Up)
-        return RecordForm::eventFilter(watched, event);
+    if (key->key() != Qt::Key_Down && key->key() != Qt::Key_Up) return RecordForm::eventFilter(watched, event);
     const bool down = key->key() == Qt::Key_Down;
     QWidget *target = nullptr;
     const QList<QWidget *> keys{m_project, m_plan, m_source, m_amounts.at(0).at(0)};
@@ -909,8 +826,7 @@ bool ProjectAgreementWindow::eventFilter(QObject *watched, QEvent *event)
     } else {
         for (int slot = 0; slot < 10 && !target; ++slot) {
             const int kind = int(m_amounts.at(slot).indexOf(qobject_cast<ui::AmountEdit *>(watched)));
-            if (kind < 0)
-                continue;
+            if (kind < 0) continue;
             if (down)
                 target = slot == 9 ? static_cast<QWidget *>(m_notes) : m_amounts.at(slot + 1).at(kind);
             else

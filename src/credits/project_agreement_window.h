@@ -52,18 +52,18 @@ public:
     void takePick(const QString &mode, const QString &code, const QString &title);
 
     // The commands of the keys and buttons, callable as the menus do.
-    void startNewRowEntry();   // F5
-    void startFindEntry();     // F9
-    bool storeWithChecks();    // F2
-    void storeNow();           // F8: the same checks, whatever the mode
-    void nextRow();            // F3
-    void previousRow();        // F4
-    void firstRow();           // Shift+F3
-    void lastRow();            // Shift+F4
-    void deleteRow();          // F7
-    void reorganise();         // F11
-    void exitWithRollUp();     // the exit button
-    void openPlanAgreement();  // roll-up, then the plan agreement window
+    void startNewRowEntry();  // F5
+    void startFindEntry();    // F9
+    bool storeWithChecks();   // F2
+    void storeNow();          // F8: the same checks, whatever the mode
+    void nextRow();           // F3
+    void previousRow();       // F4
+    void firstRow();          // Shift+F3
+    void lastRow();           // Shift+F4
+    void deleteRow();         // F7
+    void reorganise();        // F11
+    void exitWithRollUp();    // the exit button
+    void openPlanAgreement(); // roll-up, then the plan agreement window
     void openSearch();
     void print();
     void computePlanPaidSum(); // a click on the paid head
@@ -108,26 +108,26 @@ private:
     Entry m_entry = Entry::None;
     bool m_keyRefused = false;
 
-    QLineEdit *m_project = nullptr;  // DBEdit6
-    QLineEdit *m_plan = nullptr;     // DBEdit1
-    QLineEdit *m_source = nullptr;   // DBEdit2
+    QLineEdit *m_project = nullptr; // DBEdit6
+    QLineEdit *m_plan = nullptr;    // DBEdit1
+    QLineEdit *m_source = nullptr;  // DBEdit2
     QLineEdit *m_projectTitle = nullptr;
     QLineEdit *m_planTitle = nullptr;
     QLineEdit *m_sourceTitle = nullptr;
-    QLineEdit *m_entryProject = nullptr;     // Edit14
-    QLineEdit *m_entryPlan = nullptr;        // Edit19
-    QLineEdit *m_entrySourceNew = nullptr;   // Edit25
-    QLineEdit *m_entrySourceFind = nullptr;  // Edit7
+    QLineEdit *m_entryProject = nullptr;    // Edit14
+    QLineEdit *m_entryPlan = nullptr;       // Edit19
+    QLineEdit *m_entrySourceNew = nullptr;  // Edit25
+    QLineEdit *m_entrySourceFind = nullptr; // Edit7
     QList<QCheckBox *> m_ticks;
-    QList<QList<ui::AmountEdit *>> m_amounts;  // per slot: credit, allocation, received
+    QList<QList<ui::AmountEdit *>> m_amounts; // per slot: credit, allocation, received
     QLineEdit *m_notes = nullptr;
-    QList<QLineEdit *> m_planTotals;           // Edit12, Edit10, Edit8
+    QList<QLineEdit *> m_planTotals; // Edit12, Edit10, Edit8
     QLabel *m_recordCount = nullptr;
     QList<QPushButton *> m_pickButtons;
-    QList<QLineEdit *> m_paidCells;            // Edit26 .. Edit35, by slot
-    QLineEdit *m_paidTotal = nullptr;          // Edit36
-    QLineEdit *m_planPaid = nullptr;           // Edit37
-    QLabel *m_paidHead = nullptr;              // Label24
+    QList<QLineEdit *> m_paidCells;   // Edit26 .. Edit35, by slot
+    QLineEdit *m_paidTotal = nullptr; // Edit36
+    QLineEdit *m_planPaid = nullptr;  // Edit37
+    QLabel *m_paidHead = nullptr;     // Label24
     PaidColumnFigures m_paid;
 };
 

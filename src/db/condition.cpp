@@ -11,7 +11,20 @@
 namespace vartash::db {
 
 struct Condition::Node {
-    enum class Kind { Compare, Between, Like, LikeAnyLetterForm, IsNull, IsNotNull, IsNullOrEmpty, In, And, Or, Not, False };
+    enum class Kind {
+        Compare,
+        Between,
+        Like,
+        LikeAnyLetterForm,
+        IsNull,
+        IsNotNull,
+        IsNullOrEmpty,
+        In,
+        And,
+        Or,
+        Not,
+        False
+    };
     Kind kind = Kind::Compare;
     QString column;
     Op op = Op::Equal;
@@ -22,42 +35,42 @@ struct Condition::Node {
 
 namespace {
 
-bool isText(const QVariant &v)
-{
+bool isText(const QVariant &v) {
     return v.typeId() == QMetaType::QString || v.typeId() == QMetaType::QChar;
 }
 
-QString opText(Condition::Op op)
-{
+QString opText(Condition::Op op) {
     switch (op) {
-    case Condition::Op::Equal: return QStringLiteral("=");
-    case Condition::Op::NotEqual: return QStringLiteral("<>");
-    case Condition::Op::Less: return QStringLiteral("<");
-    case Condition::Op::LessOrEqual: return QStringLiteral("<=");
-    case Condition::Op::Greater: return QStringLiteral(">");
-    case Condition::Op::GreaterOrEqual: return QStringLiteral(">=");
+    case Condition::Op::Equal:
+        return QStringLiteral("=");
+    case Condition::Op::NotEqual:
+        return QStringLiteral("<>");
+    case Condition::Op::Less:
+        return QStringLiteral("<");
+    case Condition::Op::LessOrEqual:
+        return QStringLiteral("<=");
+    case Condition::Op::Greater:
+        return QStringLiteral(">");
+    case Condition::Op::GreaterOrEqual:
+        return QStringLiteral(">=");
     }
     return QStringLiteral("=");
 }
 
 // Names of the char(n) columns of the system's tables: their stored values are padded with blanks.
-bool isFixedWidthColumnName(const QString &column)
-{
+bool isFixedWidthColumnName(const QString &column) {
     static const QSet<QString> names = [] {
         QSet<QString> out;
         for (const Table &table : allTables())
             for (const Column &c : table.columns)
-                if (c.type == ColumnType::FixedText)
-                    out.insert(c.name);
+                if (c.type == ColumnType::FixedText) out.insert(c.name);
         return out;
     }();
     return names.contains(column);
 }
 
-bool comparesAsText(const Condition::Node &n, const QVariant &value)
-{
-    if (n.valueKind == Condition::ValueKind::Number)
-        return false;
+bool comparesAsText(const Condition::Node &n, const QVariant &value) {
+    if (n.valueKind == Condition::ValueKind::Number) return false;
     return n.valueKind == Condition::ValueKind::Text || isText(value);
 }
 
@@ -66,8 +79,7 @@ bool comparesAsText(const Condition::Node &n, const QVariant &value)
 Condition::Condition() = default;
 Condition::Condition(std::shared_ptr<const Node> node) : m_node(std::move(node)) {}
 
-Condition Condition::compare(const QString &column, Op op, const QVariant &value)
-{
+Condition Condition::compare(const QString &column, Op op, const QVariant &value) {
     if (value.isNull() && (op == Op::Equal || op == Op::NotEqual))
         return op == Op::Equal ? isNull(column) : isNotNull(column);
     auto n = std::make_shared<Node>();
@@ -78,12 +90,12 @@ Condition Condition::compare(const QString &column, Op op, const QVariant &value
     return Condition(n);
 }
 
-Condition Condition::equals(const QString &column, const QVariant &value) { return compare(column, Op::Equal, value); }
+Condition Condition::equals(const QString &column, const QVariant &value) {
+    return compare(column, Op::Equal, value);
+}
 
-Condition Condition::equals(const QString &column, const QVariant &value, ValueKind kind)
-{
-    if (value.isNull())
-        return isNull(column);
+Condition Condition::equals(const QString &column, const QVariant &value, ValueKind kind) {
+    if (value.isNull()) return isNull(column);
     auto n = std::make_shared<Node>();
     n->kind = Node::Kind::Compare;
     n->column = column;
@@ -92,19 +104,14 @@ Condition Condition::equals(const QString &column, const QVariant &value, ValueK
     n->values = {value};
     return Condition(n);
 }
-Condition Condition::notEquals(const QString &column, const QVariant &value)
-{
+Condition Condition::notEquals(const QString &column, const QVariant &value) {
     return compare(column, Op::NotEqual, value);
 }
 
-Condition Condition::between(const QString &column, const QVariant &lo, const QVariant &hi)
-{
-    if (lo.isNull() && hi.isNull())
-        return Condition();
-    if (lo.isNull())
-        return compare(column, Op::LessOrEqual, hi);
-    if (hi.isNull())
-        return compare(column, Op::GreaterOrEqual, lo);
+Condition Condition::between(const QString &column, const QVariant &lo, const QVariant &hi) {
+    if (lo.isNull() && hi.isNull()) return Condition();
+    if (lo.isNull()) return compare(column, Op::LessOrEqual, hi);
+    if (hi.isNull()) return compare(column, Op::GreaterOrEqual, lo);
     auto n = std::make_shared<Node>();
     n->kind = Node::Kind::Between;
     n->column = column;
@@ -112,8 +119,7 @@ Condition Condition::between(const QString &column, const QVariant &lo, const QV
     return Condition(n);
 }
 
-QString Condition::likePattern(const QString &patternWithStars)
-{
+QString Condition::likePattern(const QString &patternWithStars) {
     QString out;
     out.reserve(patternWithStars.size() + 4);
     for (const QChar c : patternWithStars) {
@@ -127,8 +133,7 @@ QString Condition::likePattern(const QString &patternWithStars)
     return out;
 }
 
-Condition Condition::like(const QString &column, const QString &patternWithStars)
-{
+Condition Condition::like(const QString &column, const QString &patternWithStars) {
     auto n = std::make_shared<Node>();
     n->kind = Node::Kind::Like;
     n->column = column;
@@ -136,8 +141,7 @@ Condition Condition::like(const QString &column, const QString &patternWithStars
     return Condition(n);
 }
 
-QString Condition::likeLiteral(const QString &text)
-{
+QString Condition::likeLiteral(const QString &text) {
     QString out;
     out.reserve(text.size() + 4);
     for (const QChar c : text) {
@@ -148,8 +152,7 @@ QString Condition::likeLiteral(const QString &text)
     return out;
 }
 
-Condition Condition::contains(const QString &column, const QString &text)
-{
+Condition Condition::contains(const QString &column, const QString &text) {
     auto n = std::make_shared<Node>();
     n->kind = Node::Kind::Like;
     n->column = column;
@@ -163,8 +166,7 @@ const QChar kArabicYeh(0x064A), kPersianYeh(0x06CC), kArabicKaf(0x0643), kPersia
 
 } // namespace
 
-Condition Condition::containsAnyLetterForm(const QString &column, const QString &text)
-{
+Condition Condition::containsAnyLetterForm(const QString &column, const QString &text) {
     QString folded = text;
     folded.replace(kArabicYeh, kPersianYeh).replace(kArabicKaf, kPersianKaf);
     auto n = std::make_shared<Node>();
@@ -174,8 +176,7 @@ Condition Condition::containsAnyLetterForm(const QString &column, const QString 
     return Condition(n);
 }
 
-Condition Condition::startsWith(const QString &column, const QString &text)
-{
+Condition Condition::startsWith(const QString &column, const QString &text) {
     auto n = std::make_shared<Node>();
     n->kind = Node::Kind::Like;
     n->column = column;
@@ -183,32 +184,28 @@ Condition Condition::startsWith(const QString &column, const QString &text)
     return Condition(n);
 }
 
-Condition Condition::isNull(const QString &column)
-{
+Condition Condition::isNull(const QString &column) {
     auto n = std::make_shared<Node>();
     n->kind = Node::Kind::IsNull;
     n->column = column;
     return Condition(n);
 }
 
-Condition Condition::isNotNull(const QString &column)
-{
+Condition Condition::isNotNull(const QString &column) {
     auto n = std::make_shared<Node>();
     n->kind = Node::Kind::IsNotNull;
     n->column = column;
     return Condition(n);
 }
 
-Condition Condition::isNullOrEmpty(const QString &column)
-{
+Condition Condition::isNullOrEmpty(const QString &column) {
     auto n = std::make_shared<Node>();
     n->kind = Node::Kind::IsNullOrEmpty;
     n->column = column;
     return Condition(n);
 }
 
-Condition Condition::in(const QString &column, const QVariantList &values)
-{
+Condition Condition::in(const QString &column, const QVariantList &values) {
     auto n = std::make_shared<Node>();
     n->kind = values.isEmpty() ? Node::Kind::False : Node::Kind::In;
     n->column = column;
@@ -216,52 +213,40 @@ Condition Condition::in(const QString &column, const QVariantList &values)
     return Condition(n);
 }
 
-Condition Condition::allOf(const QList<Condition> &parts)
-{
+Condition Condition::allOf(const QList<Condition> &parts) {
     Condition out;
-    for (const Condition &p : parts)
-        out &= p;
+    for (const Condition &p : parts) out &= p;
     return out;
 }
 
-Condition Condition::anyOf(const QList<Condition> &parts)
-{
+Condition Condition::anyOf(const QList<Condition> &parts) {
     auto n = std::make_shared<Node>();
     n->kind = Node::Kind::Or;
     for (const Condition &p : parts)
-        if (!p.isEmpty())
-            n->children << p.m_node;
-    if (n->children.isEmpty())
-        return Condition();
-    if (n->children.size() == 1)
-        return Condition(n->children.first());
+        if (!p.isEmpty()) n->children << p.m_node;
+    if (n->children.isEmpty()) return Condition();
+    if (n->children.size() == 1) return Condition(n->children.first());
     return Condition(n);
 }
 
-Condition Condition::operator&&(const Condition &other) const
-{
-    if (isEmpty())
-        return other;
-    if (other.isEmpty())
-        return *this;
+Condition Condition::operator&&(const Condition &other) const {
+    if (isEmpty()) return other;
+    if (other.isEmpty()) return *this;
     auto n = std::make_shared<Node>();
     n->kind = Node::Kind::And;
     n->children = {m_node, other.m_node};
     return Condition(n);
 }
 
-Condition Condition::operator||(const Condition &other) const
-{
-    if (isEmpty() || other.isEmpty())
-        return Condition();  // "anything or X" restricts nothing
+Condition Condition::operator||(const Condition &other) const {
+    if (isEmpty() || other.isEmpty()) return Condition(); // "anything or X" restricts nothing
     auto n = std::make_shared<Node>();
     n->kind = Node::Kind::Or;
     n->children = {m_node, other.m_node};
     return Condition(n);
 }
 
-Condition Condition::operator!() const
-{
+Condition Condition::operator!() const {
     auto n = std::make_shared<Node>();
     if (isEmpty()) {
         n->kind = Node::Kind::False;
@@ -272,13 +257,14 @@ Condition Condition::operator!() const
     return Condition(n);
 }
 
-Condition &Condition::operator&=(const Condition &other)
-{
+Condition &Condition::operator&=(const Condition &other) {
     *this = *this && other;
     return *this;
 }
 
-bool Condition::isEmpty() const { return !m_node; }
+bool Condition::isEmpty() const {
+    return !m_node;
+}
 
 namespace {
 
@@ -286,69 +272,58 @@ void render(const Condition::Node &n, Dialect d, QString &sql, QVariantList &val
 
 } // namespace
 
-QString Condition::sql(Dialect dialect) const
-{
-    if (!m_node)
-        return QString();
+QString Condition::sql(Dialect dialect) const {
+    if (!m_node) return QString();
     QString s;
     QVariantList v;
     render(*m_node, dialect, s, v);
     return s;
 }
 
-QString Condition::whereClause(Dialect dialect) const
-{
+QString Condition::whereClause(Dialect dialect) const {
     const QString s = sql(dialect);
     return s.isEmpty() ? QString() : QStringLiteral(" WHERE ") + s;
 }
 
-QVariantList Condition::values(Dialect dialect) const
-{
-    if (!m_node)
-        return {};
+QVariantList Condition::values(Dialect dialect) const {
+    if (!m_node) return {};
     QString s;
     QVariantList v;
     render(*m_node, dialect, s, v);
     return v;
 }
 
-void Condition::bind(QSqlQuery &query) const
-{
+void Condition::bind(QSqlQuery &query) const {
     const bool sqlite = query.driver() && query.driver()->dbmsType() == QSqlDriver::SQLite;
-    for (const QVariant &v : values(sqlite ? Dialect::Sqlite : Dialect::SqlServer))
-        query.addBindValue(v);
+    for (const QVariant &v : values(sqlite ? Dialect::Sqlite : Dialect::SqlServer)) query.addBindValue(v);
 }
 
 namespace {
 
 // SQL Server's "=" ignores trailing blanks even under a binary collation: equal texts must also be equally long.
-bool needsLengthCheck(const Condition::Node &n, Dialect d)
-{
+bool needsLengthCheck(const Condition::Node &n, Dialect d) {
     return d == Dialect::SqlServer && !isFixedWidthColumnName(n.column);
 }
 
-QString dataLength(const QString &operand)
-{
+QString dataLength(const QString &operand) {
     return QStringLiteral("DATALENGTH(CAST(%1 AS nvarchar(max)))").arg(operand);
 }
 
 // col = ? for text, exactly.
 void renderTextEquality(const Condition::Node &n, Dialect d, const QString &col, const QVariant &value, QString &sql,
-                        QVariantList &values)
-{
+                        QVariantList &values) {
     const QString equal = col + binaryCollation(d) + QStringLiteral(" = ?");
     values << value;
     if (!needsLengthCheck(n, d)) {
         sql += equal;
         return;
     }
-    sql += QLatin1Char('(') + equal + QStringLiteral(" AND ") + dataLength(col) + QStringLiteral(" = ")
-           + dataLength(QStringLiteral("?")) + QLatin1Char(')');
+    sql += QLatin1Char('(') + equal + QStringLiteral(" AND ") + dataLength(col) + QStringLiteral(" = ") +
+           dataLength(QStringLiteral("?")) + QLatin1Char(')');
     values << value;
 }
 
-void render(const Condition::Node &n, Dialect d, QString &sql, QVariantList &values)
-{
+void render(const Condition::Node &n, Dialect d, QString &sql, QVariantList &values) {
     using K = Condition::Node::Kind;
     const QString col = n.column.isEmpty() ? QString() : quoteIdentifier(d, n.column);
     switch (n.kind) {
@@ -359,8 +334,8 @@ void render(const Condition::Node &n, Dialect d, QString &sql, QVariantList &val
             break;
         }
         if (text && n.op == Condition::Op::NotEqual && needsLengthCheck(n, d)) {
-            sql += QLatin1Char('(') + col + binaryCollation(d) + QStringLiteral(" <> ? OR ") + dataLength(col)
-                   + QStringLiteral(" <> ") + dataLength(QStringLiteral("?")) + QLatin1Char(')');
+            sql += QLatin1Char('(') + col + binaryCollation(d) + QStringLiteral(" <> ? OR ") + dataLength(col) +
+                   QStringLiteral(" <> ") + dataLength(QStringLiteral("?")) + QLatin1Char(')');
             values << n.values.first() << n.values.first();
             break;
         }
@@ -381,22 +356,27 @@ void render(const Condition::Node &n, Dialect d, QString &sql, QVariantList &val
         break;
     case K::LikeAnyLetterForm:
         // The letters to fold are bound too, so no text of the pattern is written into the statement.
-        sql += QStringLiteral("REPLACE(REPLACE(") + col + binaryCollation(d) + QStringLiteral(", ?, ?), ?, ?)")
-               + binaryCollation(d) + QStringLiteral(" LIKE ? ESCAPE '\\'");
+        sql += QStringLiteral("REPLACE(REPLACE(") + col + binaryCollation(d) + QStringLiteral(", ?, ?), ?, ?)") +
+               binaryCollation(d) + QStringLiteral(" LIKE ? ESCAPE '\\'");
         values << QString(kArabicYeh) << QString(kPersianYeh) << QString(kArabicKaf) << QString(kPersianKaf)
                << n.values.first();
         break;
-    case K::IsNull: sql += col + QStringLiteral(" IS NULL"); break;
-    case K::IsNotNull: sql += col + QStringLiteral(" IS NOT NULL"); break;
-    case K::IsNullOrEmpty: sql += QLatin1Char('(') + col + QStringLiteral(" IS NULL OR ") + col + QStringLiteral(" = '')"); break;
+    case K::IsNull:
+        sql += col + QStringLiteral(" IS NULL");
+        break;
+    case K::IsNotNull:
+        sql += col + QStringLiteral(" IS NOT NULL");
+        break;
+    case K::IsNullOrEmpty:
+        sql += QLatin1Char('(') + col + QStringLiteral(" IS NULL OR ") + col + QStringLiteral(" = '')");
+        break;
     case K::In: {
         const bool text = comparesAsText(n, n.values.first());
         if (text && needsLengthCheck(n, d)) {
             // Each value exactly, lengths included.
             sql += QLatin1Char('(');
             for (int i = 0; i < n.values.size(); ++i) {
-                if (i)
-                    sql += QStringLiteral(" OR ");
+                if (i) sql += QStringLiteral(" OR ");
                 renderTextEquality(n, d, col, n.values[i], sql, values);
             }
             sql += QLatin1Char(')');
@@ -407,16 +387,15 @@ void render(const Condition::Node &n, Dialect d, QString &sql, QVariantList &val
             marks << QStringLiteral("?");
             values << v;
         }
-        sql += col + (text ? binaryCollation(d) : QString()) + QStringLiteral(" IN (") + marks.join(QStringLiteral(", "))
-               + QLatin1Char(')');
+        sql += col + (text ? binaryCollation(d) : QString()) + QStringLiteral(" IN (") +
+               marks.join(QStringLiteral(", ")) + QLatin1Char(')');
         break;
     }
     case K::And:
     case K::Or: {
         sql += QLatin1Char('(');
         for (int i = 0; i < n.children.size(); ++i) {
-            if (i)
-                sql += n.kind == K::And ? QStringLiteral(" AND ") : QStringLiteral(" OR ");
+            if (i) sql += n.kind == K::And ? QStringLiteral(" AND ") : QStringLiteral(" OR ");
             render(*n.children[i], d, sql, values);
         }
         sql += QLatin1Char(')');
@@ -427,20 +406,19 @@ void render(const Condition::Node &n, Dialect d, QString &sql, QVariantList &val
         render(*n.children.first(), d, sql, values);
         sql += QLatin1Char(')');
         break;
-    case K::False: sql += QStringLiteral("1 = 0"); break;
+    case K::False:
+        sql += QStringLiteral("1 = 0");
+        break;
     }
 }
 
 } // namespace
 
-QString Select::sql(Dialect dialect) const
-{
+QString Select::sql(Dialect dialect) const {
     QStringList cols;
-    for (const QString &c : columns)
-        cols << quoteIdentifier(dialect, c);
+    for (const QString &c : columns) cols << quoteIdentifier(dialect, c);
     QString s = QStringLiteral("SELECT ");
-    if (limit > 0 && dialect == Dialect::SqlServer)
-        s += QStringLiteral("TOP %1 ").arg(limit);
+    if (limit > 0 && dialect == Dialect::SqlServer) s += QStringLiteral("TOP %1 ").arg(limit);
     s += cols.isEmpty() ? QStringLiteral("*") : cols.join(QStringLiteral(", "));
     s += QStringLiteral(" FROM ") + quoteIdentifier(dialect, table) + where.whereClause(dialect);
     if (!orderBy.isEmpty()) {
@@ -452,39 +430,31 @@ QString Select::sql(Dialect dialect) const
         }
         s += QStringLiteral(" ORDER BY ") + parts.join(QStringLiteral(", "));
     }
-    if (limit > 0 && dialect == Dialect::Sqlite)
-        s += QStringLiteral(" LIMIT %1").arg(limit);
+    if (limit > 0 && dialect == Dialect::Sqlite) s += QStringLiteral(" LIMIT %1").arg(limit);
     return s;
 }
 
-bool Select::exec(const QSqlDatabase &db, QSqlQuery &query, QString *error) const
-{
+bool Select::exec(const QSqlDatabase &db, QSqlQuery &query, QString *error) const {
     QVariantList bound = where.values(dialectOf(db));
     return execBound(query, sql(dialectOf(db)), bound, error);
 }
 
-bool execBound(QSqlQuery &query, const QString &sql, const QVariantList &values, QString *error)
-{
+bool execBound(QSqlQuery &query, const QString &sql, const QVariantList &values, QString *error) {
     if (!query.prepare(sql)) {
-        if (error)
-            *error = query.lastError().text();
+        if (error) *error = query.lastError().text();
         return false;
     }
-    for (const QVariant &v : values)
-        query.addBindValue(v);
+    for (const QVariant &v : values) query.addBindValue(v);
     if (!query.exec()) {
-        if (error)
-            *error = query.lastError().text();
+        if (error) *error = query.lastError().text();
         return false;
     }
     return true;
 }
 
 int updateWhere(const QSqlDatabase &db, const QString &table, const QList<QPair<QString, QVariant>> &values,
-                const Condition &where, QString *error, bool firstOnly)
-{
-    if (values.isEmpty())
-        return 0;
+                const Condition &where, QString *error, bool firstOnly) {
+    if (values.isEmpty()) return 0;
     const Dialect d = dialectOf(db);
     QStringList sets;
     QVariantList bound;
@@ -495,28 +465,29 @@ int updateWhere(const QSqlDatabase &db, const QString &table, const QList<QPair<
     bound << where.values(d);
     QSqlQuery q(db);
     if (!execBound(q,
-                   QStringLiteral("UPDATE ") + (firstOnly && d == Dialect::SqlServer ? QStringLiteral("TOP (1) ") : QString())
-                       + quoteIdentifier(d, table) + QStringLiteral(" SET ")
-                       + sets.join(QStringLiteral(", ")) + where.whereClause(d),
+                   QStringLiteral("UPDATE ") +
+                       (firstOnly && d == Dialect::SqlServer ? QStringLiteral("TOP (1) ") : QString()) +
+                       quoteIdentifier(d, table) + QStringLiteral(" SET ") + sets.join(QStringLiteral(", ")) +
+                       where.whereClause(d),
                    bound, error))
         return -1;
     return q.numRowsAffected();
 }
 
-int deleteWhere(const QSqlDatabase &db, const QString &table, const Condition &where, QString *error, bool firstOnly)
-{
+int deleteWhere(const QSqlDatabase &db, const QString &table, const Condition &where, QString *error, bool firstOnly) {
     const Dialect d = dialectOf(db);
     QSqlQuery q(db);
     const QString top = firstOnly && d == Dialect::SqlServer ? QStringLiteral("TOP (1) ") : QString();
-    if (!execBound(q, QStringLiteral("DELETE ") + top + QStringLiteral("FROM ") + quoteIdentifier(d, table) + where.whereClause(d),
+    if (!execBound(q,
+                   QStringLiteral("DELETE ") + top + QStringLiteral("FROM ") + quoteIdentifier(d, table) +
+                       where.whereClause(d),
                    where.values(d), error))
         return -1;
     return q.numRowsAffected();
 }
 
 qint64 insertRow(const QSqlDatabase &db, const QString &table, const QList<QPair<QString, QVariant>> &values,
-                 QString *error)
-{
+                 QString *error) {
     const Dialect d = dialectOf(db);
     QStringList cols, marks;
     QVariantList bound;
@@ -529,15 +500,12 @@ qint64 insertRow(const QSqlDatabase &db, const QString &table, const QList<QPair
                                  : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                                        .arg(quoteIdentifier(d, table), cols.join(QStringLiteral(", ")),
                                             marks.join(QStringLiteral(", ")));
-    if (d == Dialect::SqlServer)
-        sql += QStringLiteral("; SELECT CAST(SCOPE_IDENTITY() AS bigint)");
+    if (d == Dialect::SqlServer) sql += QStringLiteral("; SELECT CAST(SCOPE_IDENTITY() AS bigint)");
     QSqlQuery q(db);
-    if (!execBound(q, sql, bound, error))
-        return -1;
+    if (!execBound(q, sql, bound, error)) return -1;
     if (d == Dialect::SqlServer) {
         do {
-            if (q.isSelect() && q.next())
-                return q.value(0).isNull() ? 0 : q.value(0).toLongLong();
+            if (q.isSelect() && q.next()) return q.value(0).isNull() ? 0 : q.value(0).toLongLong();
         } while (q.nextResult());
         return 0;
     }
@@ -545,8 +513,7 @@ qint64 insertRow(const QSqlDatabase &db, const QString &table, const QList<QPair
     return id.isValid() ? id.toLongLong() : 0;
 }
 
-qint64 countRows(const QSqlDatabase &db, const QString &table, const Condition &where, QString *error)
-{
+qint64 countRows(const QSqlDatabase &db, const QString &table, const Condition &where, QString *error) {
     QSqlQuery q(db);
     const Dialect d = dialectOf(db);
     if (!execBound(q, QStringLiteral("SELECT COUNT(*) FROM ") + quoteIdentifier(d, table) + where.whereClause(d),
@@ -556,28 +523,26 @@ qint64 countRows(const QSqlDatabase &db, const QString &table, const Condition &
 }
 
 std::optional<qint64> largestNumber(const QSqlDatabase &db, const QString &table, const QString &column,
-                                    const Condition &where, QString *error)
-{
+                                    const Condition &where, QString *error) {
     // Read in C++ so that codes kept as text compare as numbers ("10" after "9").
     const Dialect d = dialectOf(db);
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    if (!execBound(q, QStringLiteral("SELECT ") + quoteIdentifier(d, column) + QStringLiteral(" FROM ") + quoteIdentifier(d, table)
-                          + where.whereClause(d),
+    if (!execBound(q,
+                   QStringLiteral("SELECT ") + quoteIdentifier(d, column) + QStringLiteral(" FROM ") +
+                       quoteIdentifier(d, table) + where.whereClause(d),
                    where.values(d), error))
         return std::nullopt;
     std::optional<qint64> best;
     while (q.next()) {
         const QVariant v = q.value(0);
-        if (v.isNull())
-            continue;
+        if (v.isNull()) continue;
         std::optional<qint64> n;
         if (v.typeId() == QMetaType::QString)
             n = vartash::tryParseAmount(v.toString());
         else
             n = vartash::amountFromVariant(v);
-        if (n && (!best || *n > *best))
-            best = n;
+        if (n && (!best || *n > *best)) best = n;
     }
     return best;
 }

@@ -20,15 +20,14 @@ namespace vartash::db {
 //
 //   auto c = Condition::equals("proje", project) && Condition::contains("onvan_proje", typed);
 //   QSqlQuery q(db); q.prepare("SELECT * FROM t" + c.whereClause(dialect)); c.bind(q); q.exec();
-class Condition
-{
+class Condition {
 public:
     enum class Op { Equal, NotEqual, Less, LessOrEqual, Greater, GreaterOrEqual };
     // How a value compares: by its own type (a QString is text), or as the column's type says, for values read
     // back from the database (SQL Server's driver hands decimals over as text, which must not get a collation).
     enum class ValueKind { ByValue, Text, Number };
 
-    Condition();  // the empty condition: no restriction
+    Condition(); // the empty condition: no restriction
 
     // column = value (a null value gives IS NULL). A QString value is a text comparison, any other type numeric.
     // On SQL Server, where "=" ignores trailing blanks even under a binary collation, text equality also compares
@@ -52,7 +51,7 @@ public:
     static Condition isNotNull(const QString &column);
     // Null or the empty text.
     static Condition isNullOrEmpty(const QString &column);
-    static Condition in(const QString &column, const QVariantList &values);  // empty list matches nothing
+    static Condition in(const QString &column, const QVariantList &values); // empty list matches nothing
 
     static Condition allOf(const QList<Condition> &parts);
     static Condition anyOf(const QList<Condition> &parts);
@@ -77,7 +76,7 @@ public:
     static QString likePattern(const QString &patternWithStars);
     static QString likeLiteral(const QString &text);
 
-    struct Node;  // internal tree of the condition
+    struct Node; // internal tree of the condition
 
 private:
     std::shared_ptr<const Node> m_node;
@@ -87,10 +86,10 @@ private:
 // A SELECT built with quoted names and a Condition; run() prepares, binds and executes it.
 struct Select {
     QString table;
-    QStringList columns;    // empty = all
+    QStringList columns; // empty = all
     Condition where;
-    QStringList orderBy;    // column names; a trailing " DESC" is kept
-    int limit = 0;          // 0 = none
+    QStringList orderBy; // column names; a trailing " DESC" is kept
+    int limit = 0;       // 0 = none
 
     QString sql(Dialect dialect) const;
     // Prepares the query (made on db), binds and executes it; false with *error = the driver's message.

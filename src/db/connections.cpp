@@ -14,8 +14,7 @@ namespace vartash::db {
 
 namespace {
 
-QString braced(const QString &value)
-{
+QString braced(const QString &value) {
     // ODBC values with separators are wrapped in braces, a closing brace doubled, so a value cannot add keys.
     if (value.contains(QRegularExpression(QStringLiteral("[;{}=\\s\\[\\]()',?*!@]")))) {
         QString v = value;
@@ -25,21 +24,17 @@ QString braced(const QString &value)
     return value;
 }
 
-QString sqliteFile(const InstallationSettings &settings, const QString &catalog)
-{
+QString sqliteFile(const InstallationSettings &settings, const QString &catalog) {
     return QDir(settings.dataFolder()).absoluteFilePath(catalog + QStringLiteral(".sqlite"));
 }
 
-std::optional<ServerName> serverFromSetting(const QString &text, const QString &what, QString *error)
-{
+std::optional<ServerName> serverFromSetting(const QString &text, const QString &what, QString *error) {
     auto server = parseServerName(text);
-    if (!server && error)
-        *error = QStringLiteral("نام سرور %1 در تنظيمات معتبر نيست").arg(what);
+    if (!server && error) *error = QStringLiteral("نام سرور %1 در تنظيمات معتبر نيست").arg(what);
     return server;
 }
 
-bool dbPassword(const InstallationSettings &settings, Secret secret, QString *out, QString *error)
-{
+bool dbPassword(const InstallationSettings &settings, Secret secret, QString *out, QString *error) {
     const auto clear = settings.plainSecret(secret);
     if (!clear) {
         if (error)
@@ -53,51 +48,47 @@ bool dbPassword(const InstallationSettings &settings, Secret secret, QString *ou
 
 } // namespace
 
-QString databaseRoleName(DatabaseRole role, const QString &year)
-{
+QString databaseRoleName(DatabaseRole role, const QString &year) {
     switch (role) {
-    case DatabaseRole::PerYear: return QStringLiteral("per_year");
-    case DatabaseRole::Contracts: return QStringLiteral("contracts");
-    case DatabaseRole::Tracking: return QStringLiteral("tracking");
-    case DatabaseRole::Review: return QStringLiteral("review");
-    case DatabaseRole::EarlierYear: return QStringLiteral("year_") + year;
+    case DatabaseRole::PerYear:
+        return QStringLiteral("per_year");
+    case DatabaseRole::Contracts:
+        return QStringLiteral("contracts");
+    case DatabaseRole::Tracking:
+        return QStringLiteral("tracking");
+    case DatabaseRole::Review:
+        return QStringLiteral("review");
+    case DatabaseRole::EarlierYear:
+        return QStringLiteral("year_") + year;
     }
     return QString();
 }
 
-QString ServerName::text() const
-{
+QString ServerName::text() const {
     QString t = host;
-    if (!instance.isEmpty())
-        t += QLatin1Char('\\') + instance;
-    if (port > 0)
-        t += QLatin1Char(',') + QString::number(port);
+    if (!instance.isEmpty()) t += QLatin1Char('\\') + instance;
+    if (port > 0) t += QLatin1Char(',') + QString::number(port);
     return t;
 }
 
-std::optional<ServerName> parseServerName(const QString &fileText)
-{
+std::optional<ServerName> parseServerName(const QString &fileText) {
     const QString text = fileText.trimmed();
     static const QRegularExpression re(QStringLiteral(
         "^(\\.|\\(local\\)|[A-Za-z0-9](?:[A-Za-z0-9._-]{0,252}))(?:\\\\([A-Za-z0-9_$#-]{1,64}))?(?:,([0-9]{1,5}))?$"));
     const auto m = re.match(text);
-    if (!m.hasMatch())
-        return std::nullopt;
+    if (!m.hasMatch()) return std::nullopt;
     ServerName s;
     s.host = m.captured(1);
-    if (s.host == QLatin1String(".") || s.host == QLatin1String("(local)"))
-        s.host = QStringLiteral("localhost");
+    if (s.host == QLatin1String(".") || s.host == QLatin1String("(local)")) s.host = QStringLiteral("localhost");
     s.instance = m.captured(2);
     if (!m.captured(3).isEmpty()) {
         s.port = m.captured(3).toInt();
-        if (s.port < 1 || s.port > 65535)
-            return std::nullopt;
+        if (s.port < 1 || s.port > 65535) return std::nullopt;
     }
     return s;
 }
 
-QString ConnectionSpec::odbcConnectionText() const
-{
+QString ConnectionSpec::odbcConnectionText() const {
     QStringList parts;
     const QString driver = odbcDriver.isEmpty() ? detectFreeTdsDriver() : odbcDriver;
     parts << QStringLiteral("DRIVER={%1}").arg(driver);
@@ -109,8 +100,7 @@ QString ConnectionSpec::odbcConnectionText() const
     } else {
         parts << QStringLiteral("SERVER=") + braced(server.host);
     }
-    if (!catalog.isEmpty())
-        parts << QStringLiteral("DATABASE=") + braced(catalog);
+    if (!catalog.isEmpty()) parts << QStringLiteral("DATABASE=") + braced(catalog);
     if (integratedSecurity) {
         parts << QStringLiteral("Trusted_Connection=Yes");
     } else {
@@ -121,28 +111,23 @@ QString ConnectionSpec::odbcConnectionText() const
     return parts.join(QLatin1Char(';'));
 }
 
-QString ConnectionSpec::describe() const
-{
-    if (engine == Engine::Sqlite)
-        return QStringLiteral("SQLite: ") + sqliteFile;
+QString ConnectionSpec::describe() const {
+    if (engine == Engine::Sqlite) return QStringLiteral("SQLite: ") + sqliteFile;
     QStringList parts;
     parts << QStringLiteral("Data Source=") + server.text() << QStringLiteral("Initial Catalog=") + catalog;
     if (integratedSecurity) {
         parts << QStringLiteral("Integrated Security=SSPI");
     } else {
         parts << QStringLiteral("User ID=") + userId;
-        if (!password.isEmpty())
-            parts << QStringLiteral("Password=****");
+        if (!password.isEmpty()) parts << QStringLiteral("Password=****");
     }
     return parts.join(QLatin1Char(';'));
 }
 
 std::optional<ConnectionSpec> perYearSpec(const Edition *edition, const InstallationSettings &settings,
-                                          const QString &serverNameText, QString *error)
-{
+                                          const QString &serverNameText, QString *error) {
     if (!edition) {
-        if (error)
-            *error = QStringLiteral("شناسه نسخه برنامه در فايل id.txt شناخته نشد؛ رشته اتصال ساخته نشد");
+        if (error) *error = QStringLiteral("شناسه نسخه برنامه در فايل id.txt شناخته نشد؛ رشته اتصال ساخته نشد");
         return std::nullopt;
     }
     ConnectionSpec target;
@@ -156,29 +141,25 @@ std::optional<ConnectionSpec> perYearSpec(const Edition *edition, const Installa
     }
     auto server = parseServerName(serverNameText);
     if (!server) {
-        if (error)
-            *error = QStringLiteral("نام سرور در فايل \"Server Name.txt\" معتبر نيست");
+        if (error) *error = QStringLiteral("نام سرور در فايل \"Server Name.txt\" معتبر نيست");
         return std::nullopt;
     }
     if (!edition->instanceSuffix.isEmpty()) {
         if (!server->instance.isEmpty()) {
-            if (error)
-                *error = QStringLiteral("نام سرور در فايل \"Server Name.txt\" نبايد نام نمونه داشته باشد");
+            if (error) *error = QStringLiteral("نام سرور در فايل \"Server Name.txt\" نبايد نام نمونه داشته باشد");
             return std::nullopt;
         }
-        server->instance = edition->instanceSuffix.mid(1);  // the suffix is "\" + instance
+        server->instance = edition->instanceSuffix.mid(1); // the suffix is "\" + instance
     }
     target.server = *server;
     const ConnectionTemplate &t = edition->perYearTemplate;
     target.integratedSecurity = t.integratedSecurity;
     target.userId = t.userId;
     for (const TemplateKey &k : t.keys)
-        if (k.fill == TemplateKey::Login)
-            target.userId = settings.makerLogin();
+        if (k.fill == TemplateKey::Login) target.userId = settings.makerLogin();
     if (t.hasPassword) {
         const auto secret = secretFromName(edition->secretName);
-        if (!secret || !dbPassword(settings, *secret, &target.password, error))
-            return std::nullopt;
+        if (!secret || !dbPassword(settings, *secret, &target.password, error)) return std::nullopt;
     }
     return target;
 }
@@ -188,36 +169,31 @@ namespace {
 // A database on a server the settings fix: a file of the embedded installation, or the named server
 // with the login and password secret given (Windows authentication when no secret is named).
 std::optional<ConnectionSpec> fixedServerSpec(ConnectionSpec target, const InstallationSettings &settings,
-                                              const QString &serverSetting, const QString &what,
-                                              const QString &login, std::optional<Secret> password, QString *error)
-{
+                                              const QString &serverSetting, const QString &what, const QString &login,
+                                              std::optional<Secret> password, QString *error) {
     target.loginTimeoutSeconds = settings.loginTimeoutSeconds();
     if (target.engine == Engine::Sqlite) {
         target.sqliteFile = sqliteFile(settings, target.catalog);
         return target;
     }
     auto server = serverFromSetting(serverSetting, what, error);
-    if (!server)
-        return std::nullopt;
+    if (!server) return std::nullopt;
     target.server = *server;
     if (!password) {
         target.integratedSecurity = true;
         return target;
     }
     target.userId = login;
-    if (!dbPassword(settings, *password, &target.password, error))
-        return std::nullopt;
+    if (!dbPassword(settings, *password, &target.password, error)) return std::nullopt;
     return target;
 }
 
 } // namespace
 
 std::optional<ConnectionSpec> contractsSpec(const Edition *edition, const InstallationSettings &settings,
-                                            QString *error)
-{
+                                            QString *error) {
     if (!edition) {
-        if (error)
-            *error = QStringLiteral("شناسه نسخه برنامه در فايل id.txt شناخته نشد؛ رشته اتصال ساخته نشد");
+        if (error) *error = QStringLiteral("شناسه نسخه برنامه در فايل id.txt شناخته نشد؛ رشته اتصال ساخته نشد");
         return std::nullopt;
     }
     ConnectionSpec target;
@@ -234,8 +210,7 @@ std::optional<ConnectionSpec> contractsSpec(const Edition *edition, const Instal
     return fixedServerSpec(target, settings, settings.vornContractsServer(), what, QString(), std::nullopt, error);
 }
 
-std::optional<ConnectionSpec> trackingSpec(const InstallationSettings &settings, QString *error)
-{
+std::optional<ConnectionSpec> trackingSpec(const InstallationSettings &settings, QString *error) {
     ConnectionSpec target;
     target.role = DatabaseRole::Tracking;
     target.engine = settings.trackingEngine();
@@ -244,8 +219,7 @@ std::optional<ConnectionSpec> trackingSpec(const InstallationSettings &settings,
                            settings.trackingLogin(), Secret::DbPasswordTracking, error);
 }
 
-std::optional<ConnectionSpec> reviewSpec(const InstallationSettings &settings, QString *error)
-{
+std::optional<ConnectionSpec> reviewSpec(const InstallationSettings &settings, QString *error) {
     ConnectionSpec target;
     target.role = DatabaseRole::Review;
     target.readOnly = true;
@@ -257,12 +231,10 @@ std::optional<ConnectionSpec> reviewSpec(const InstallationSettings &settings, Q
 }
 
 std::optional<ConnectionSpec> earlierYearSpec(const InstallationSettings &settings, const QString &year,
-                                              QString *error)
-{
+                                              QString *error) {
     static const QRegularExpression twoDigits(QStringLiteral("^[0-9]{2}$"));
     if (!twoDigits.match(year).hasMatch()) {
-        if (error)
-            *error = QStringLiteral("سال مالي %1 معتبر نيست").arg(year);
+        if (error) *error = QStringLiteral("سال مالي %1 معتبر نيست").arg(year);
         return std::nullopt;
     }
     ConnectionSpec target;
@@ -274,40 +246,35 @@ std::optional<ConnectionSpec> earlierYearSpec(const InstallationSettings &settin
                            settings.earlierYearsLogin(), Secret::DbPasswordEarlierYears, error);
 }
 
-QString detectFreeTdsDriver()
-{
+QString detectFreeTdsDriver() {
     static const QString driver = [] {
         QProcess p;
         p.start(QStringLiteral("odbcinst"), {QStringLiteral("-q"), QStringLiteral("-d")});
         if (p.waitForFinished(3000)) {
             const QString out = QString::fromLocal8Bit(p.readAllStandardOutput());
-            if (out.contains(QLatin1String("[FreeTDS]")))
-                return QStringLiteral("FreeTDS");
+            if (out.contains(QLatin1String("[FreeTDS]"))) return QStringLiteral("FreeTDS");
         }
-        for (const char *path : {"/usr/lib/x86_64-linux-gnu/odbc/libtdsodbc.so", "/usr/lib/aarch64-linux-gnu/odbc/libtdsodbc.so",
-                                 "/usr/lib/odbc/libtdsodbc.so", "/usr/local/lib/libtdsodbc.so"})
-            if (QFileInfo::exists(QString::fromLatin1(path)))
-                return QString::fromLatin1(path);
+        for (const char *path :
+             {"/usr/lib/x86_64-linux-gnu/odbc/libtdsodbc.so", "/usr/lib/aarch64-linux-gnu/odbc/libtdsodbc.so",
+              "/usr/lib/odbc/libtdsodbc.so", "/usr/local/lib/libtdsodbc.so"})
+            if (QFileInfo::exists(QString::fromLatin1(path))) return QString::fromLatin1(path);
         return QStringLiteral("FreeTDS");
     }();
     return driver;
 }
 
-bool openConnection(const QString &connectionName, const ConnectionSpec &target, QString *error)
-{
+bool openConnection(const QString &connectionName, const ConnectionSpec &target, QString *error) {
     if (QSqlDatabase::contains(connectionName)) {
         QSqlDatabase existing = QSqlDatabase::database(connectionName, false);
-        if (existing.isOpen())
-            return true;
+        if (existing.isOpen()) return true;
     }
     const bool sqlite = target.engine == Engine::Sqlite;
-    QSqlDatabase db = QSqlDatabase::contains(connectionName)
-                          ? QSqlDatabase::database(connectionName, false)
-                          : QSqlDatabase::addDatabase(sqlite ? QStringLiteral("QSQLITE") : QStringLiteral("QODBC"),
-                                                      connectionName);
+    QSqlDatabase db =
+        QSqlDatabase::contains(connectionName)
+            ? QSqlDatabase::database(connectionName, false)
+            : QSqlDatabase::addDatabase(sqlite ? QStringLiteral("QSQLITE") : QStringLiteral("QODBC"), connectionName);
     if (!db.isValid()) {
-        if (error)
-            *error = QStringLiteral("راه انداز پايگاه داده در دسترس نيست: ") + (sqlite ? "QSQLITE" : "QODBC");
+        if (error) *error = QStringLiteral("راه انداز پايگاه داده در دسترس نيست: ") + (sqlite ? "QSQLITE" : "QODBC");
         return false;
     }
     if (sqlite) {
@@ -326,14 +293,12 @@ bool openConnection(const QString &connectionName, const ConnectionSpec &target,
     {
         // A new SQLite file (and the journals SQLite later makes with its rights) is its owner's only.
         const OwnerOnlyFiles ownerOnly;
-        if (sqlite)
-            QDir().mkpath(QFileInfo(target.sqliteFile).absolutePath());
+        if (sqlite) QDir().mkpath(QFileInfo(target.sqliteFile).absolutePath());
         opened = db.open();
     }
     if (!opened) {
         // The driver's own message, never the connection text (it may hold the password).
-        if (error)
-            *error = QStringLiteral("اتصال به پايگاه داده برقرار نشد:\n") + db.lastError().text();
+        if (error) *error = QStringLiteral("اتصال به پايگاه داده برقرار نشد:\n") + db.lastError().text();
         db.setDatabaseName(QString());
         return false;
     }
@@ -347,54 +312,64 @@ bool openConnection(const QString &connectionName, const ConnectionSpec &target,
 
 Connections::Connections(const Edition *edition, const InstallationSettings &settings, const QString &serverNameText,
                          const QString &prefix)
-    : m_edition(edition), m_settings(settings), m_serverNameText(serverNameText), m_prefix(prefix)
-{
+    : m_edition(edition), m_settings(settings), m_serverNameText(serverNameText), m_prefix(prefix) {}
+
+Connections::~Connections() {
+    closeAll();
 }
 
-Connections::~Connections() { closeAll(); }
-
-QString Connections::connectionName(DatabaseRole role, const QString &year) const
-{
+QString Connections::connectionName(DatabaseRole role, const QString &year) const {
     return m_prefix + QLatin1Char('_') + databaseRoleName(role, year);
 }
 
-std::optional<ConnectionSpec> Connections::connectionSpec(DatabaseRole role, const QString &year) const
-{
+std::optional<ConnectionSpec> Connections::connectionSpec(DatabaseRole role, const QString &year) const {
     QString ignored;
     switch (role) {
-    case DatabaseRole::PerYear: return perYearSpec(m_edition, m_settings, m_serverNameText, &ignored);
-    case DatabaseRole::Contracts: return contractsSpec(m_edition, m_settings, &ignored);
-    case DatabaseRole::Tracking: return trackingSpec(m_settings, &ignored);
-    case DatabaseRole::Review: return reviewSpec(m_settings, &ignored);
-    case DatabaseRole::EarlierYear: return earlierYearSpec(m_settings, year, &ignored);
+    case DatabaseRole::PerYear:
+        return perYearSpec(m_edition, m_settings, m_serverNameText, &ignored);
+    case DatabaseRole::Contracts:
+        return contractsSpec(m_edition, m_settings, &ignored);
+    case DatabaseRole::Tracking:
+        return trackingSpec(m_settings, &ignored);
+    case DatabaseRole::Review:
+        return reviewSpec(m_settings, &ignored);
+    case DatabaseRole::EarlierYear:
+        return earlierYearSpec(m_settings, year, &ignored);
     }
     return std::nullopt;
 }
 
-QSqlDatabase Connections::database(DatabaseRole role, const QString &year)
-{
+QSqlDatabase Connections::database(DatabaseRole role, const QString &year) {
     const QString name = connectionName(role, year);
     if (QSqlDatabase::contains(name)) {
         QSqlDatabase db = QSqlDatabase::database(name, false);
-        if (db.isOpen())
-            return db;
+        if (db.isOpen()) return db;
     }
     QString error;
     std::optional<ConnectionSpec> s;
     switch (role) {
-    case DatabaseRole::PerYear: s = perYearSpec(m_edition, m_settings, m_serverNameText, &error); break;
-    case DatabaseRole::Contracts: s = contractsSpec(m_edition, m_settings, &error); break;
-    case DatabaseRole::Tracking: s = trackingSpec(m_settings, &error); break;
-    case DatabaseRole::Review: s = reviewSpec(m_settings, &error); break;
-    case DatabaseRole::EarlierYear: s = earlierYearSpec(m_settings, year, &error); break;
+    case DatabaseRole::PerYear:
+        s = perYearSpec(m_edition, m_settings, m_serverNameText, &error);
+        break;
+    case DatabaseRole::Contracts:
+        s = contractsSpec(m_edition, m_settings, &error);
+        break;
+    case DatabaseRole::Tracking:
+        s = trackingSpec(m_settings, &error);
+        break;
+    case DatabaseRole::Review:
+        s = reviewSpec(m_settings, &error);
+        break;
+    case DatabaseRole::EarlierYear:
+        s = earlierYearSpec(m_settings, year, &error);
+        break;
     }
     if (!s) {
         m_lastError = error;
         return QSqlDatabase();
     }
     // Registered before opening, so that a failed attempt's connection name is removed with the others.
-    if (!m_opened.contains(name))
-        m_opened << name;
+    if (!m_opened.contains(name)) m_opened << name;
     if (!openConnection(name, *s, &error)) {
         m_lastError = error;
         return QSqlDatabase();
@@ -403,17 +378,23 @@ QSqlDatabase Connections::database(DatabaseRole role, const QString &year)
     return QSqlDatabase::database(name, false);
 }
 
-QSqlDatabase Connections::perYear() { return database(DatabaseRole::PerYear); }
-QSqlDatabase Connections::contracts() { return database(DatabaseRole::Contracts); }
-QSqlDatabase Connections::tracking() { return database(DatabaseRole::Tracking); }
-QSqlDatabase Connections::review() { return database(DatabaseRole::Review); }
-QSqlDatabase Connections::earlierYear(const QString &yearTwoDigits)
-{
+QSqlDatabase Connections::perYear() {
+    return database(DatabaseRole::PerYear);
+}
+QSqlDatabase Connections::contracts() {
+    return database(DatabaseRole::Contracts);
+}
+QSqlDatabase Connections::tracking() {
+    return database(DatabaseRole::Tracking);
+}
+QSqlDatabase Connections::review() {
+    return database(DatabaseRole::Review);
+}
+QSqlDatabase Connections::earlierYear(const QString &yearTwoDigits) {
     return database(DatabaseRole::EarlierYear, yearTwoDigits);
 }
 
-void Connections::closeAll()
-{
+void Connections::closeAll() {
     for (const QString &name : std::as_const(m_opened)) {
         {
             QSqlDatabase db = QSqlDatabase::database(name, false);

@@ -15,11 +15,11 @@ struct Edition;
 
 // The databases the program reaches.
 enum class DatabaseRole {
-    PerYear,      // the fiscal year's credit, project, expense and base tables
-    Contracts,    // gharardadha
-    Tracking,     // monitor
-    Review,       // asnad, read only
-    EarlierYear,  // the per-year database of an earlier fiscal year ("88", "87" ...)
+    PerYear,     // the fiscal year's credit, project, expense and base tables
+    Contracts,   // gharardadha
+    Tracking,    // monitor
+    Review,      // asnad, read only
+    EarlierYear, // the per-year database of an earlier fiscal year ("88", "87" ...)
 };
 
 QString databaseRoleName(DatabaseRole role, const QString &year = {});
@@ -29,26 +29,26 @@ QString databaseRoleName(DatabaseRole role, const QString &year = {});
 // blanks inside ...) is refused, so the file cannot add keys to a connection.
 struct ServerName {
     QString host;
-    QString instance;   // without the backslash
-    int port = 0;       // 0 = default
-    QString text() const;  // host[\instance][,port]
+    QString instance;     // without the backslash
+    int port = 0;         // 0 = default
+    QString text() const; // host[\instance][,port]
 };
 std::optional<ServerName> parseServerName(const QString &fileText);
 
 // Everything needed to open one database. The password is held here only to connect; describe() masks it.
 struct ConnectionSpec {
     DatabaseRole role = DatabaseRole::PerYear;
-    QString year;                 // for EarlierYear
+    QString year; // for EarlierYear
     Engine engine = Engine::Sqlite;
-    QString sqliteFile;           // Sqlite
-    ServerName server;            // SqlServer: Data Source (instance suffix already applied)
-    QString catalog;              // Initial Catalog
+    QString sqliteFile; // Sqlite
+    ServerName server;  // SqlServer: Data Source (instance suffix already applied)
+    QString catalog;    // Initial Catalog
     QString userId;
     QString password;
     bool integratedSecurity = false;
     int loginTimeoutSeconds = 5;
-    QString odbcDriver;           // "FreeTDS" or a driver library path; empty = detect
-    bool readOnly = false;        // the review database: SQLite opens it read-only
+    QString odbcDriver;    // "FreeTDS" or a driver library path; empty = detect
+    bool readOnly = false; // the review database: SQLite opens it read-only
 
     Dialect dialect() const { return engine == Engine::Sqlite ? Dialect::Sqlite : Dialect::SqlServer; }
     // The ODBC text handed to QODBC (holds the password: never show or log it).
@@ -79,13 +79,12 @@ bool openConnection(const QString &connectionName, const ConnectionSpec &target,
 // The open connections of a session, each a named QSqlDatabase ("vartash_per_year", "vartash_contracts",
 // "vartash_tracking", "vartash_review", "vartash_year_88" ...). A database is opened on first use; an
 // unreachable server gives the driver's message through lastError().
-class Connections
-{
+class Connections {
 public:
     // prefix makes the connection names unique when several sessions live in one process (tests).
     Connections(const Edition *edition, const InstallationSettings &settings, const QString &serverNameText,
                 const QString &prefix = QStringLiteral("vartash"));
-    ~Connections();  // closes and removes its named connections
+    ~Connections(); // closes and removes its named connections
     Connections(const Connections &) = delete;
     Connections &operator=(const Connections &) = delete;
 

@@ -4,13 +4,11 @@
 
 namespace vartash::db {
 
-Dialect dialectOf(const QSqlDatabase &db)
-{
+Dialect dialectOf(const QSqlDatabase &db) {
     return db.driverName() == QLatin1String("QSQLITE") ? Dialect::Sqlite : Dialect::SqlServer;
 }
 
-QString quoteIdentifier(Dialect dialect, const QString &name)
-{
+QString quoteIdentifier(Dialect dialect, const QString &name) {
     if (dialect == Dialect::SqlServer) {
         QString inner = name;
         inner.replace(QLatin1Char(']'), QLatin1String("]]"));
@@ -21,18 +19,14 @@ QString quoteIdentifier(Dialect dialect, const QString &name)
     return QLatin1Char('"') + inner + QLatin1Char('"');
 }
 
-QString quoteIdentifier(const QSqlDatabase &db, const QString &name)
-{
+QString quoteIdentifier(const QSqlDatabase &db, const QString &name) {
     // The QODBC driver quotes with "..." which SQL Server accepts only under QUOTED_IDENTIFIER; brackets always work.
-    if (db.driverName() == QLatin1String("QODBC"))
-        return quoteIdentifier(Dialect::SqlServer, name);
-    if (db.driver())
-        return db.driver()->escapeIdentifier(name, QSqlDriver::FieldName);
+    if (db.driverName() == QLatin1String("QODBC")) return quoteIdentifier(Dialect::SqlServer, name);
+    if (db.driver()) return db.driver()->escapeIdentifier(name, QSqlDriver::FieldName);
     return quoteIdentifier(Dialect::Sqlite, name);
 }
 
-QString binaryCollation(Dialect dialect)
-{
+QString binaryCollation(Dialect dialect) {
     return dialect == Dialect::SqlServer ? QStringLiteral(" COLLATE Latin1_General_BIN2") : QString();
 }
 

@@ -8,19 +8,24 @@ namespace vartash::db {
 
 namespace {
 
-TemplateKey lit(const char *key, const char *value) { return {QString::fromLatin1(key), QString::fromLatin1(value)}; }
-TemplateKey fill(const char *key, TemplateKey::Fill f) { return {QString::fromLatin1(key), QString(), f}; }
+TemplateKey lit(const char *key, const char *value) {
+    return {QString::fromLatin1(key), QString::fromLatin1(value)};
+}
+TemplateKey fill(const char *key, TemplateKey::Fill f) {
+    return {QString::fromLatin1(key), QString(), f};
+}
 
-QList<Edition> buildEditions()
-{
+QList<Edition> buildEditions() {
     QList<Edition> list;
 
     Edition vorn;
     vorn.id = QStringLiteral("vorn");
     vorn.startFiles = StartFileLocation::DataFolder;
     vorn.perYearTemplate.componentName = QStringLiteral("Edit11");
-    vorn.perYearTemplate.keys = {lit("Provider", "SQLOLEDB.1"), lit("Integrated Security", "SSPI"),
-                                 lit("Persist Security Info", "False"), lit("User ID", "sa"),
+    vorn.perYearTemplate.keys = {lit("Provider", "SQLOLEDB.1"),
+                                 lit("Integrated Security", "SSPI"),
+                                 lit("Persist Security Info", "False"),
+                                 lit("User ID", "sa"),
                                  fill("Initial Catalog", TemplateKey::Catalog),
                                  fill("Data Source", TemplateKey::ServerName)};
     vorn.perYearTemplate.integratedSecurity = true;
@@ -35,8 +40,10 @@ QList<Edition> buildEditions()
     kelmut.id = QStringLiteral("kelmut");
     kelmut.startFiles = StartFileLocation::SharedFolder;
     kelmut.perYearTemplate.componentName = QStringLiteral("Edit1");
-    kelmut.perYearTemplate.keys = {lit("Provider", "SQLOLEDB.1"), fill("Password", TemplateKey::Password),
-                                   lit("Persist Security Info", "True"), fill("User ID", TemplateKey::Login),
+    kelmut.perYearTemplate.keys = {lit("Provider", "SQLOLEDB.1"),
+                                   fill("Password", TemplateKey::Password),
+                                   lit("Persist Security Info", "True"),
+                                   fill("User ID", TemplateKey::Login),
                                    fill("Initial Catalog", TemplateKey::Catalog),
                                    fill("Data Source", TemplateKey::ServerName)};
     kelmut.perYearTemplate.hasPassword = true;
@@ -75,8 +82,10 @@ QList<Edition> buildEditions()
     lamik.id = QStringLiteral("lamik");
     lamik.startFiles = StartFileLocation::SharedFolder;
     lamik.perYearTemplate.componentName = QStringLiteral("Edit19");
-    lamik.perYearTemplate.keys = {lit("Provider", "SQLOLEDB.1"), fill("Password", TemplateKey::Password),
-                                  lit("Persist Security Info", "True"), fill("User ID", TemplateKey::Login),
+    lamik.perYearTemplate.keys = {lit("Provider", "SQLOLEDB.1"),
+                                  fill("Password", TemplateKey::Password),
+                                  lit("Persist Security Info", "True"),
+                                  fill("User ID", TemplateKey::Login),
                                   fill("Initial Catalog", TemplateKey::Catalog),
                                   fill("Data Source", TemplateKey::ServerName)};
     lamik.perYearTemplate.hasPassword = true;
@@ -86,70 +95,73 @@ QList<Edition> buildEditions()
     return list;
 }
 
-QString startFolder(const Edition &edition, const InstallationSettings &settings)
-{
-    if (edition.startFiles == StartFileLocation::SharedFolder)
-        return settings.sharedFolder(edition.id);
+QString startFolder(const Edition &edition, const InstallationSettings &settings) {
+    if (edition.startFiles == StartFileLocation::SharedFolder) return settings.sharedFolder(edition.id);
     return QDir(settings.homeDir()).absoluteFilePath(QStringLiteral("data"));
 }
 
 } // namespace
 
-const QList<Edition> &editions()
-{
+const QList<Edition> &editions() {
     static const QList<Edition> list = buildEditions();
     return list;
 }
 
-const Edition *findEdition(const QString &idFileText)
-{
+const Edition *findEdition(const QString &idFileText) {
     for (const Edition &e : editions())
-        if (e.id == idFileText)
-            return &e;
+        if (e.id == idFileText) return &e;
     return nullptr;
 }
 
-QString serverNameFileName() { return QStringLiteral("Server Name.txt"); }
-QString pictureListFileName() { return QStringLiteral("image.txt"); }
-QString idFileName() { return QStringLiteral("id.txt"); }
+QString serverNameFileName() {
+    return QStringLiteral("Server Name.txt");
+}
+QString pictureListFileName() {
+    return QStringLiteral("image.txt");
+}
+QString idFileName() {
+    return QStringLiteral("id.txt");
+}
 
-QString serverNameFilePath(const Edition &edition, const InstallationSettings &settings)
-{
+QString serverNameFilePath(const Edition &edition, const InstallationSettings &settings) {
     return QDir(startFolder(edition, settings)).absoluteFilePath(serverNameFileName());
 }
 
-QString pictureListFilePath(const Edition &edition, const InstallationSettings &settings)
-{
+QString pictureListFilePath(const Edition &edition, const InstallationSettings &settings) {
     return QDir(startFolder(edition, settings)).absoluteFilePath(pictureListFileName());
 }
 
-QString mainWindowCaption(const Edition &edition, const InstallationSettings &settings)
-{
-    if (!edition.fixedCaption.isEmpty())
-        return edition.fixedCaption;
+QString mainWindowCaption(const Edition &edition, const InstallationSettings &settings) {
+    if (!edition.fixedCaption.isEmpty()) return edition.fixedCaption;
     return settings.clientOrganisationName(edition.id);
 }
 
-QString ribbonCaption(const Edition &edition, const InstallationSettings &settings)
-{
-    if (!edition.fixedCaption.isEmpty())
-        return edition.fixedCaption;
-    if (edition.ribbonIsMinistryName)
-        return settings.clientMinistryName(edition.id);
+QString ribbonCaption(const Edition &edition, const InstallationSettings &settings) {
+    if (!edition.fixedCaption.isEmpty()) return edition.fixedCaption;
+    if (edition.ribbonIsMinistryName) return settings.clientMinistryName(edition.id);
     return settings.clientOrganisationName(edition.id);
 }
 
-QString templateDisplayText(const Edition &edition, const InstallationSettings &settings, const QString &serverName)
-{
+QString templateDisplayText(const Edition &edition, const InstallationSettings &settings, const QString &serverName) {
     QStringList parts;
     for (const TemplateKey &k : edition.perYearTemplate.keys) {
         QString value;
         switch (k.fill) {
-        case TemplateKey::Literal: value = k.value; break;
-        case TemplateKey::Catalog: value = settings.perYearCatalog(edition.id); break;
-        case TemplateKey::Password: value = QStringLiteral("****"); break;
-        case TemplateKey::Login: value = settings.makerLogin(); break;
-        case TemplateKey::ServerName: value = serverName + edition.instanceSuffix; break;
+        case TemplateKey::Literal:
+            value = k.value;
+            break;
+        case TemplateKey::Catalog:
+            value = settings.perYearCatalog(edition.id);
+            break;
+        case TemplateKey::Password:
+            value = QStringLiteral("****");
+            break;
+        case TemplateKey::Login:
+            value = settings.makerLogin();
+            break;
+        case TemplateKey::ServerName:
+            value = serverName + edition.instanceSuffix;
+            break;
         }
         parts << k.key + QLatin1Char('=') + value;
     }

@@ -13,51 +13,44 @@ namespace vartash::db {
 
 namespace {
 
-bool writeFileIfMissing(const QString &path, const QByteArray &content, QString *error)
-{
-    if (QFileInfo::exists(path))
-        return true;
+bool writeFileIfMissing(const QString &path, const QByteArray &content, QString *error) {
+    if (QFileInfo::exists(path)) return true;
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly) || f.write(content) != content.size()) {
-        if (error)
-            *error = QStringLiteral("فايل %1 ساخته نشد").arg(path);
+        if (error) *error = QStringLiteral("فايل %1 ساخته نشد").arg(path);
         return false;
     }
     return true;
 }
 
-QString readWholeFile(const QString &path, bool *ok)
-{
+QString readWholeFile(const QString &path, bool *ok) {
     QFile f(path);
     *ok = f.open(QIODevice::ReadOnly);
     return *ok ? QString::fromUtf8(f.readAll()) : QString();
 }
 
-bool isInside(const QString &path, const QString &folder)
-{
+bool isInside(const QString &path, const QString &folder) {
     const QString p = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
     const QString f = QDir::cleanPath(QDir(folder).absolutePath());
     return p.startsWith(f + QLatin1Char('/'));
 }
 
-qint64 countWhere(const QSqlDatabase &db, const QString &table, const Condition &where, QString *error)
-{
+qint64 countWhere(const QSqlDatabase &db, const QString &table, const Condition &where, QString *error) {
     QSqlQuery q(db);
-    if (!execBound(q, QStringLiteral("SELECT COUNT(*) FROM ") + quoteIdentifier(db, table) + where.whereClause(dialectOf(db)),
-                   where.values(dialectOf(db)), error)
-        || !q.next())
+    if (!execBound(
+            q, QStringLiteral("SELECT COUNT(*) FROM ") + quoteIdentifier(db, table) + where.whereClause(dialectOf(db)),
+            where.values(dialectOf(db)), error) ||
+        !q.next())
         return -1;
     return q.value(0).toLongLong();
 }
 
 } // namespace
 
-bool ensureStartRows(const QSqlDatabase &perYear, const InstallationSettings &settings, QString *error)
-{
+bool ensureStartRows(const QSqlDatabase &perYear, const InstallationSettings &settings, QString *error) {
     const qint64 organisations = countWhere(perYear, QStringLiteral("masolin"), Condition(), error);
-    if (organisations < 0)
-        return false;
+    if (organisations < 0) return false;
     if (organisations == 0) {
         const QString name = settings.clientOrganisationName(QStringLiteral("vorn"));
         if (insertRow(perYear, QStringLiteral("masolin"),
@@ -66,63 +59,70 @@ bool ensureStartRows(const QSqlDatabase &perYear, const InstallationSettings &se
                        {QStringLiteral("sal"), settings.fiscalYear()},
                        {QStringLiteral("date"), QString()},
                        {QStringLiteral("send_sms"), QStringLiteral("False")}},
-                      error)
-            < 0)
+                      error) < 0)
             return false;
     }
     // The administrator signs in with the master password; his own row must exist with the sign-in right. His
     // password column stays empty, and an empty stored password never signs in, so only the master password opens it.
     const auto admin = settings.plainSecret(Secret::AdminSignInName);
-    if (!admin || admin->isEmpty())
-        return true;
-    const qint64 rows = countWhere(perYear, QStringLiteral("user_pas"), Condition::equals(QStringLiteral("user name"), *admin),
-                                   error);
-    if (rows < 0)
-        return false;
-    if (rows == 0
-        && insertRow(perYear, QStringLiteral("user_pas"),
-                     {{QStringLiteral("user name"), *admin},
-                      {QStringLiteral("password"), QString(QLatin1String(""))},
-                      {QStringLiteral("insert"), QStringLiteral("true")},
-                      {QStringLiteral("delet"), QStringLiteral("true")},
-                      {QStringLiteral("read"), QStringLiteral("true")},
-                      {QStringLiteral("all"), QStringLiteral("true")},
-                      {QStringLiteral("tabe"), QStringLiteral("false")},
-                      {QStringLiteral("shahrstan"), QStringLiteral("1")},
-                      {QStringLiteral("image"), QString()},
-                      {QStringLiteral("vahed"), QStringLiteral("اعتبارات")},
-                      {QStringLiteral("ac_kardis"), QStringLiteral("true")},
-                      {QStringLiteral("menu"), QStringLiteral("False")}},
-                     error)
-               < 0)
+    if (!admin || admin->isEmpty()) return true;
+    const qint64 rows =
+        countWhere(perYear, QStringLiteral("user_pas"), Condition::equals(QStringLiteral("user name"), *admin), error);
+    if (rows < 0) return false;
+    if (rows == 0 && insertRow(perYear, QStringLiteral("user_pas"),
+                               {{QStringLiteral("user name"), *admin},
+                                {QStringLiteral("password"), QString(QLatin1String(""))},
+                                {QStringLiteral("insert"), QStringLiteral("true")},
+                                {QStringLiteral("delet"), QStringLiteral("true")},
+                                {QStringLiteral("read"), QStringLiteral("true")},
+                                {QStringLiteral("all"), QStringLiteral("true")},
+                                {QStringLiteral("tabe"), QStringLiteral("false")},
+                                {QStringLiteral("shahrstan"), QStringLiteral("1")},
+                                {QStringLiteral("image"), QString()},
+                                {QStringLiteral("vahed"), QStringLiteral("اعتبارات")},
+                                {QStringLiteral("ac_kardis"), QStringLiteral("true")},
+                                {QStringLiteral("menu"), QStringLiteral("False")}},
+                               error) < 0)
         return false;
     return true;
 }
 
 bool Installation::prepareEmbeddedDatabase(Connections &connections, DatabaseRole role, const QString &year,
-                                           const InstallationSettings &settings, QString *error)
-{
+                                           const InstallationSettings &settings, QString *error) {
     Engine engine = Engine::Sqlite;
     switch (role) {
-    case DatabaseRole::PerYear: engine = settings.perYearEngine(); break;
-    case DatabaseRole::Contracts: engine = settings.contractsEngine(); break;
-    case DatabaseRole::Tracking: engine = settings.trackingEngine(); break;
-    case DatabaseRole::Review: engine = settings.reviewEngine(); break;
-    case DatabaseRole::EarlierYear: engine = settings.earlierYearsEngine(); break;
+    case DatabaseRole::PerYear:
+        engine = settings.perYearEngine();
+        break;
+    case DatabaseRole::Contracts:
+        engine = settings.contractsEngine();
+        break;
+    case DatabaseRole::Tracking:
+        engine = settings.trackingEngine();
+        break;
+    case DatabaseRole::Review:
+        engine = settings.reviewEngine();
+        break;
+    case DatabaseRole::EarlierYear:
+        engine = settings.earlierYearsEngine();
+        break;
     }
-    if (engine != Engine::Sqlite)
-        return true;  // a server database is made by its administrator, not by the program
+    if (engine != Engine::Sqlite) return true; // a server database is made by its administrator, not by the program
 
     auto target = connections.connectionSpec(role, year);
     if (!target) {
         QString why;
         switch (role) {
-        case DatabaseRole::PerYear: perYearSpec(connections.edition(), settings, QString(), &why); break;
-        case DatabaseRole::Contracts: contractsSpec(connections.edition(), settings, &why); break;
-        default: why = QStringLiteral("تنظيمات پايگاه داده %1 ناقص است").arg(databaseRoleName(role, year));
+        case DatabaseRole::PerYear:
+            perYearSpec(connections.edition(), settings, QString(), &why);
+            break;
+        case DatabaseRole::Contracts:
+            contractsSpec(connections.edition(), settings, &why);
+            break;
+        default:
+            why = QStringLiteral("تنظيمات پايگاه داده %1 ناقص است").arg(databaseRoleName(role, year));
         }
-        if (error)
-            *error = why;
+        if (error) *error = why;
         return false;
     }
     target->readOnly = false;
@@ -136,8 +136,7 @@ bool Installation::prepareEmbeddedDatabase(Connections &connections, DatabaseRol
         QSqlDatabase db = QSqlDatabase::database(name, false);
         const SchemaResult r = ensureSchema(db, role);
         if (!r.ok()) {
-            if (error)
-                *error = r.error;
+            if (error) *error = r.error;
         } else if (role == DatabaseRole::PerYear) {
             ok = ensureStartRows(db, settings, error);
         } else if (role == DatabaseRole::EarlierYear) {
@@ -153,26 +152,22 @@ bool Installation::prepareEmbeddedDatabase(Connections &connections, DatabaseRol
     return ok;
 }
 
-std::unique_ptr<Installation> Installation::openOrCreate(const QString &homeDir, QString *error)
-{
+std::unique_ptr<Installation> Installation::openOrCreate(const QString &homeDir, QString *error) {
     // Everything a first start creates (folders, start files, settings, data files) is its owner's only.
     const OwnerOnlyFiles ownerOnly;
     std::unique_ptr<Installation> inst(new Installation);
     inst->m_home = QDir(homeDir).absolutePath();
     if (!QDir().mkpath(inst->m_home)) {
-        if (error)
-            *error = QStringLiteral("پوشه نصب %1 ساخته نشد").arg(inst->m_home);
+        if (error) *error = QStringLiteral("پوشه نصب %1 ساخته نشد").arg(inst->m_home);
         return nullptr;
     }
     inst->m_settings = std::make_unique<InstallationSettings>(inst->m_home);
     if (!inst->m_settings->writeMissingDefaults()) {
-        if (error)
-            *error = QStringLiteral("فايل تنظيمات %1 نوشته نشد").arg(inst->m_settings->filePath());
+        if (error) *error = QStringLiteral("فايل تنظيمات %1 نوشته نشد").arg(inst->m_settings->filePath());
         return nullptr;
     }
     const QString idPath = QDir(inst->m_home).absoluteFilePath(idFileName());
-    if (!writeFileIfMissing(idPath, QByteArrayLiteral("vorn"), error))
-        return nullptr;
+    if (!writeFileIfMissing(idPath, QByteArrayLiteral("vorn"), error)) return nullptr;
     bool ok = false;
     inst->m_idText = readWholeFile(idPath, &ok);
     inst->m_edition = findEdition(inst->m_idText);
@@ -180,17 +175,17 @@ std::unique_ptr<Installation> Installation::openOrCreate(const QString &homeDir,
         const QString serverFile = serverNameFilePath(*inst->m_edition, *inst->m_settings);
         const QString pictureFile = pictureListFilePath(*inst->m_edition, *inst->m_settings);
         // Start files are made only inside the installation folder; a shared folder elsewhere is not ours to write.
-        if (isInside(serverFile, inst->m_home) && !writeFileIfMissing(serverFile, QByteArrayLiteral("localhost"), error))
+        if (isInside(serverFile, inst->m_home) &&
+            !writeFileIfMissing(serverFile, QByteArrayLiteral("localhost"), error))
             return nullptr;
         if (isInside(pictureFile, inst->m_home)) {
-            const QString pictures = QDir(inst->m_home).absoluteFilePath(QStringLiteral("data/Image")) + QLatin1Char('/');
+            const QString pictures =
+                QDir(inst->m_home).absoluteFilePath(QStringLiteral("data/Image")) + QLatin1Char('/');
             QDir().mkpath(pictures);
-            if (!writeFileIfMissing(pictureFile, pictures.toUtf8(), error))
-                return nullptr;
+            if (!writeFileIfMissing(pictureFile, pictures.toUtf8(), error)) return nullptr;
         }
         inst->m_serverNameText = readWholeFile(serverFile, &ok);
-        if (!ok)
-            inst->m_startFileError = QStringLiteral("فايل \"%1\" خوانده نشد").arg(serverFile);
+        if (!ok) inst->m_startFileError = QStringLiteral("فايل \"%1\" خوانده نشد").arg(serverFile);
     } else {
         inst->m_startFileError = QStringLiteral("شناسه نسخه برنامه در فايل id.txt شناخته نشد");
     }
@@ -198,25 +193,22 @@ std::unique_ptr<Installation> Installation::openOrCreate(const QString &homeDir,
     // Every database on the embedded engine gets its file, its tables and its start rows.
     Connections setup(inst->m_edition, *inst->m_settings, inst->m_serverNameText, QStringLiteral("vartash_setup"));
     if (inst->m_edition) {
-        if (!prepareEmbeddedDatabase(setup, DatabaseRole::PerYear, QString(), *inst->m_settings, error)
-            || !prepareEmbeddedDatabase(setup, DatabaseRole::Contracts, QString(), *inst->m_settings, error))
+        if (!prepareEmbeddedDatabase(setup, DatabaseRole::PerYear, QString(), *inst->m_settings, error) ||
+            !prepareEmbeddedDatabase(setup, DatabaseRole::Contracts, QString(), *inst->m_settings, error))
             return nullptr;
     }
-    if (!prepareEmbeddedDatabase(setup, DatabaseRole::Tracking, QString(), *inst->m_settings, error)
-        || !prepareEmbeddedDatabase(setup, DatabaseRole::Review, QString(), *inst->m_settings, error))
+    if (!prepareEmbeddedDatabase(setup, DatabaseRole::Tracking, QString(), *inst->m_settings, error) ||
+        !prepareEmbeddedDatabase(setup, DatabaseRole::Review, QString(), *inst->m_settings, error))
         return nullptr;
     for (const QString &year : inst->m_settings->earlierYears())
-        if (!prepareEmbeddedDatabase(setup, DatabaseRole::EarlierYear, year, *inst->m_settings, error))
-            return nullptr;
+        if (!prepareEmbeddedDatabase(setup, DatabaseRole::EarlierYear, year, *inst->m_settings, error)) return nullptr;
     return inst;
 }
 
 Installation::~Installation() = default;
 
-Connections &Installation::connections()
-{
-    if (!m_connections)
-        m_connections = std::make_unique<Connections>(m_edition, *m_settings, m_serverNameText);
+Connections &Installation::connections() {
+    if (!m_connections) m_connections = std::make_unique<Connections>(m_edition, *m_settings, m_serverNameText);
     return *m_connections;
 }
 

@@ -11,8 +11,7 @@ namespace vartash::db {
 
 // An installation folder: "id.txt" (the edition id), the edition's "Server Name.txt", "vartash.ini" (the settings)
 // and, for the embedded engine, the SQLite files of every database under data/.
-class Installation
-{
+class Installation {
 public:
     // Creates what is missing (folder, id.txt with `vorn`, the edition's server name file, the settings with their
     // defaults) and, for every database on the SQLite engine, the file with every table and the start rows (the

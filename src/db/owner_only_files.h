@@ -7,8 +7,7 @@
 
 namespace vartash::db {
 
-class OwnerOnlyFiles
-{
+class OwnerOnlyFiles {
 public:
     OwnerOnlyFiles() : m_previous(::umask(077)) {}
     ~OwnerOnlyFiles() { ::umask(m_previous); }

@@ -14,43 +14,35 @@ namespace {
 
 const QString kRowid = QStringLiteral("__vartash_rowid");
 
-bool isTextVariant(const QVariant &v)
-{
+bool isTextVariant(const QVariant &v) {
     return v.typeId() == QMetaType::QString || v.typeId() == QMetaType::QChar;
 }
 
 // Exact comparison of a stored value with a wanted one: text by code points (or as the options say), numbers by
 // value, null only with null.
-bool matchesValue(const QVariant &stored, const QVariant &wanted, RecordCursor::LocateOptions options)
-{
-    if (wanted.isNull())
-        return stored.isNull();
-    if (stored.isNull())
-        return false;
+bool matchesValue(const QVariant &stored, const QVariant &wanted, RecordCursor::LocateOptions options) {
+    if (wanted.isNull()) return stored.isNull();
+    if (stored.isNull()) return false;
     if (isTextVariant(wanted)) {
         const QString s = stored.toString();
         const QString w = wanted.toString();
         const Qt::CaseSensitivity cs =
             options.testFlag(RecordCursor::CaseInsensitive) ? Qt::CaseInsensitive : Qt::CaseSensitive;
-        if (options.testFlag(RecordCursor::PartialKey))
-            return s.startsWith(w, cs);
+        if (options.testFlag(RecordCursor::PartialKey)) return s.startsWith(w, cs);
         return s.compare(w, cs) == 0;
     }
     bool okS = false, okW = false;
     const qlonglong si = stored.toLongLong(&okS);
     const qlonglong wi = wanted.toLongLong(&okW);
-    if (okS && okW && stored.toDouble() == double(si) && wanted.toDouble() == double(wi))
-        return si == wi;
+    if (okS && okW && stored.toDouble() == double(si) && wanted.toDouble() == double(wi)) return si == wi;
     const double sd = stored.toDouble(&okS);
     const double wd = wanted.toDouble(&okW);
-    if (okS && okW)
-        return sd == wd;
+    if (okS && okW) return sd == wd;
     return stored.toString() == wanted.toString();
 }
 
 // How a value read back from a column compares in a condition: by the column's type, not the variant's.
-Condition::ValueKind kindOfField(const QSqlField &field)
-{
+Condition::ValueKind kindOfField(const QSqlField &field) {
     switch (field.metaType().id()) {
     case QMetaType::QString:
     case QMetaType::QChar:
@@ -75,83 +67,80 @@ const QString kChangedByAnotherUser = QStringLiteral("اين ركورد توسط
 
 } // namespace
 
-Condition RecordCursor::originalValuesCondition(const QSqlRecord &original, const QStringList &columns)
-{
+Condition RecordCursor::originalValuesCondition(const QSqlRecord &original, const QStringList &columns) {
     Condition c;
     for (const QString &column : columns) {
         const int i = original.indexOf(column);
-        if (i < 0)
-            continue;
+        if (i < 0) continue;
         const QVariant v = original.value(i);
         // Pictures cannot be compared by SQL Server; the key and the other columns still find the row.
-        if (v.typeId() == QMetaType::QByteArray || original.field(i).metaType().id() == QMetaType::QByteArray)
-            continue;
+        if (v.typeId() == QMetaType::QByteArray || original.field(i).metaType().id() == QMetaType::QByteArray) continue;
         c &= Condition::equals(column, v, kindOfField(original.field(i)));
     }
     return c;
 }
 
 RecordCursor::RecordCursor(QSqlDatabase db, const QString &table, QObject *parent)
-    : QObject(parent), m_db(std::move(db)), m_table(table)
-{
-}
+    : QObject(parent), m_db(std::move(db)), m_table(table) {}
 
 RecordCursor::~RecordCursor() = default;
 
-void RecordCursor::setDatabase(QSqlDatabase db) { m_db = std::move(db); }
-void RecordCursor::setFilter(const Condition &filter) { m_filter = filter; }
-void RecordCursor::setOrderBy(const QStringList &columns) { m_orderBy = columns; }
-void RecordCursor::setColumns(const QStringList &columns) { m_columns = columns; }
+void RecordCursor::setDatabase(QSqlDatabase db) {
+    m_db = std::move(db);
+}
+void RecordCursor::setFilter(const Condition &filter) {
+    m_filter = filter;
+}
+void RecordCursor::setOrderBy(const QStringList &columns) {
+    m_orderBy = columns;
+}
+void RecordCursor::setColumns(const QStringList &columns) {
+    m_columns = columns;
+}
 
-void RecordCursor::fail(const QString &message)
-{
+void RecordCursor::fail(const QString &message) {
     m_lastError = message;
     emit errorOccurred(message);
 }
 
-void RecordCursor::setState(State s)
-{
-    if (m_state == s)
-        return;
+void RecordCursor::setState(State s) {
+    if (m_state == s) return;
     m_state = s;
     emit stateChanged(s);
 }
 
-void RecordCursor::setCurrent(int pos)
-{
+void RecordCursor::setCurrent(int pos) {
     m_pos = pos;
     emit currentChanged(pos);
 }
 
-Condition RecordCursor::effectiveFilter() const
-{
+Condition RecordCursor::effectiveFilter() const {
     Condition c = m_filter;
     if (m_master) {
         // A master without a current row shows no detail rows.
-        const bool masterHasRow = m_master->isOpen() && (m_master->position() >= 0 || m_master->state() == State::Insert)
-                                  && !(m_master->state() == State::Browse && m_master->rowCount() == 0);
-        if (!masterHasRow)
-            return c && Condition::in(QString(), {});
+        const bool masterHasRow = m_master->isOpen() &&
+                                  (m_master->position() >= 0 || m_master->state() == State::Insert) &&
+                                  !(m_master->state() == State::Browse && m_master->rowCount() == 0);
+        if (!masterHasRow) return c && Condition::in(QString(), {});
         for (const auto &[detailField, masterField] : m_masterFields)
             c &= Condition::equals(detailField, m_master->value(masterField));
     }
     return c;
 }
 
-int RecordCursor::fieldIndex(const QString &field) const { return m_fieldNames.indexOf(field); }
+int RecordCursor::fieldIndex(const QString &field) const {
+    return m_fieldNames.indexOf(field);
+}
 
-bool RecordCursor::open()
-{
+bool RecordCursor::open() {
     if (!m_db.isOpen()) {
         fail(QStringLiteral("پايگاه داده باز نيست"));
         return false;
     }
     // Reopening stores (or, by the window's policy, drops and tells) a pending change first; a change that cannot
     // be stored keeps the cursor as it is.
-    if (!settlePending())
-        return false;
-    if (m_state != State::Inactive)
-        close();
+    if (!settlePending()) return false;
+    if (m_state != State::Inactive) close();
     const Table *def = findTable(m_table);
     m_identityColumn = def ? def->identityColumn() : QString();
     const QSqlRecord all = m_db.record(m_table);
@@ -161,13 +150,11 @@ bool RecordCursor::open()
     }
     if (m_identityColumn.isEmpty() && !def) {
         for (const QString &name : {QStringLiteral("ID"), QStringLiteral("id")})
-            if (all.indexOf(name) >= 0 && all.field(name).isAutoValue())
-                m_identityColumn = name;
+            if (all.indexOf(name) >= 0 && all.field(name).isAutoValue()) m_identityColumn = name;
     }
     m_fieldNames.clear();
     if (m_columns.isEmpty()) {
-        for (int i = 0; i < all.count(); ++i)
-            m_fieldNames << all.fieldName(i);
+        for (int i = 0; i < all.count(); ++i) m_fieldNames << all.fieldName(i);
     } else {
         m_fieldNames = m_columns;
         if (!m_identityColumn.isEmpty() && !m_fieldNames.contains(m_identityColumn))
@@ -177,8 +164,7 @@ bool RecordCursor::open()
     return reload(QVariant(), 0);
 }
 
-void RecordCursor::close()
-{
+void RecordCursor::close() {
     m_rows.clear();
     m_rowids.clear();
     m_buffer = QSqlRecord();
@@ -187,17 +173,14 @@ void RecordCursor::close()
     setState(State::Inactive);
 }
 
-bool RecordCursor::reload(const QVariant &keepIdentity, int fallbackPos)
-{
+bool RecordCursor::reload(const QVariant &keepIdentity, int fallbackPos) {
     const Dialect d = dialectOf(m_db);
     QStringList cols;
-    if (m_useRowid)
-        cols << QStringLiteral("rowid AS ") + quoteIdentifier(d, kRowid);
-    for (const QString &f : m_fieldNames)
-        cols << quoteIdentifier(d, f);
+    if (m_useRowid) cols << QStringLiteral("rowid AS ") + quoteIdentifier(d, kRowid);
+    for (const QString &f : m_fieldNames) cols << quoteIdentifier(d, f);
     const Condition where = effectiveFilter();
-    QString sql = QStringLiteral("SELECT ") + cols.join(QStringLiteral(", ")) + QStringLiteral(" FROM ")
-                  + quoteIdentifier(d, m_table) + where.whereClause(d);
+    QString sql = QStringLiteral("SELECT ") + cols.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") +
+                  quoteIdentifier(d, m_table) + where.whereClause(d);
     QStringList order;
     for (const QString &o : m_orderBy) {
         const bool desc = o.endsWith(QLatin1String(" DESC"), Qt::CaseInsensitive);
@@ -208,8 +191,7 @@ bool RecordCursor::reload(const QVariant &keepIdentity, int fallbackPos)
         order << quoteIdentifier(d, m_identityColumn);
     else if (order.isEmpty() && m_useRowid)
         order << QStringLiteral("rowid");
-    if (!order.isEmpty())
-        sql += QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", "));
+    if (!order.isEmpty()) sql += QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", "));
 
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
@@ -240,20 +222,17 @@ bool RecordCursor::reload(const QVariant &keepIdentity, int fallbackPos)
                 break;
             }
     }
-    m_state = State::Inactive;  // re-announced below
+    m_state = State::Inactive; // re-announced below
     setState(State::Browse);
     emit rowsReloaded();
     setCurrent(pos);
     return true;
 }
 
-bool RecordCursor::refresh()
-{
-    if (m_state == State::Inactive)
-        return open();
+bool RecordCursor::refresh() {
+    if (m_state == State::Inactive) return open();
     if (!settlePending()) {
-        if (!m_changedElsewhere)
-            return false;
+        if (!m_changedElsewhere) return false;
         // The row was changed or deleted by another user: re-reading is how the user sees what is stored now,
         // so the edit goes, and the user is told.
         cancel();
@@ -262,14 +241,18 @@ bool RecordCursor::refresh()
     return reload(identity(), m_pos);
 }
 
-int RecordCursor::rowCount() const { return int(m_rows.size()); }
-bool RecordCursor::atFirst() const { return m_pos <= 0; }
-bool RecordCursor::atLast() const { return m_pos < 0 || m_pos >= int(m_rows.size()) - 1; }
+int RecordCursor::rowCount() const {
+    return int(m_rows.size());
+}
+bool RecordCursor::atFirst() const {
+    return m_pos <= 0;
+}
+bool RecordCursor::atLast() const {
+    return m_pos < 0 || m_pos >= int(m_rows.size()) - 1;
+}
 
-bool RecordCursor::storeImplicitly()
-{
-    if (m_inImplicitStore)
-        return post();
+bool RecordCursor::storeImplicitly() {
+    if (m_inImplicitStore) return post();
     m_inImplicitStore = true;
     bool ok;
     if (m_saveHandler) {
@@ -284,8 +267,7 @@ bool RecordCursor::storeImplicitly()
         if (!ok || m_state == State::Edit || m_state == State::Insert) {
             // The window's save path refused: the change is dropped and the window tells the user.
             const QString reason = m_lastError;
-            if (m_state == State::Edit || m_state == State::Insert)
-                cancel();
+            if (m_state == State::Edit || m_state == State::Insert) cancel();
             m_inImplicitStore = false;
             emit pendingDropped(reason);
             return true;
@@ -297,10 +279,8 @@ bool RecordCursor::storeImplicitly()
     return ok;
 }
 
-bool RecordCursor::settlePending()
-{
-    if (m_state != State::Edit && m_state != State::Insert)
-        return true;
+bool RecordCursor::settlePending() {
+    if (m_state != State::Edit && m_state != State::Insert) return true;
     if (!m_modified) {
         cancel();
         return true;
@@ -313,45 +293,35 @@ bool RecordCursor::settlePending()
     return storeImplicitly();
 }
 
-bool RecordCursor::moveTo(int row)
-{
-    if (m_state == State::Inactive)
-        return false;
-    if (!settlePending())
-        return false;
-    if (row < 0 || row >= m_rows.size())
-        return false;
+bool RecordCursor::moveTo(int row) {
+    if (m_state == State::Inactive) return false;
+    if (!settlePending()) return false;
+    if (row < 0 || row >= m_rows.size()) return false;
     setCurrent(row);
     return true;
 }
 
-bool RecordCursor::first() { return moveTo(0); }
-bool RecordCursor::last()
-{
-    if (!settlePending())
-        return false;
+bool RecordCursor::first() {
+    return moveTo(0);
+}
+bool RecordCursor::last() {
+    if (!settlePending()) return false;
     return moveTo(int(m_rows.size()) - 1);
 }
 
-bool RecordCursor::next()
-{
-    if (!settlePending())
-        return false;
+bool RecordCursor::next() {
+    if (!settlePending()) return false;
     return moveTo(m_pos + 1);
 }
 
-bool RecordCursor::previous()
-{
-    if (!settlePending())
-        return false;
+bool RecordCursor::previous() {
+    if (!settlePending()) return false;
     return moveTo(m_pos - 1);
 }
 
-int RecordCursor::find(const QList<QPair<QString, QVariant>> &fieldValues, LocateOptions options) const
-{
+int RecordCursor::find(const QList<QPair<QString, QVariant>> &fieldValues, LocateOptions options) const {
     for (const auto &fv : fieldValues)
-        if (fieldIndex(fv.first) < 0)
-            return -1;
+        if (fieldIndex(fv.first) < 0) return -1;
     for (int i = 0; i < m_rows.size(); ++i) {
         bool all = true;
         for (const auto &[field, wanted] : fieldValues)
@@ -359,77 +329,64 @@ int RecordCursor::find(const QList<QPair<QString, QVariant>> &fieldValues, Locat
                 all = false;
                 break;
             }
-        if (all)
-            return i;
+        if (all) return i;
     }
     return -1;
 }
 
-bool RecordCursor::locate(const QList<QPair<QString, QVariant>> &fieldValues, LocateOptions options)
-{
-    if (m_state == State::Inactive)
-        return false;
-    if (!settlePending())
-        return false;
+bool RecordCursor::locate(const QList<QPair<QString, QVariant>> &fieldValues, LocateOptions options) {
+    if (m_state == State::Inactive) return false;
+    if (!settlePending()) return false;
     const int row = find(fieldValues, options);
-    if (row < 0)
-        return false;
+    if (row < 0) return false;
     setCurrent(row);
     return true;
 }
 
-bool RecordCursor::locate(const QString &field, const QVariant &value, LocateOptions options)
-{
+bool RecordCursor::locate(const QString &field, const QVariant &value, LocateOptions options) {
     return locate({{field, value}}, options);
 }
 
-QVariant RecordCursor::value(const QString &field) const
-{
-    if (m_state == State::Edit || m_state == State::Insert)
-        return m_buffer.value(field);
-    if (m_pos < 0 || m_pos >= m_rows.size())
-        return QVariant();
+QVariant RecordCursor::value(const QString &field) const {
+    if (m_state == State::Edit || m_state == State::Insert) return m_buffer.value(field);
+    if (m_pos < 0 || m_pos >= m_rows.size()) return QVariant();
     return m_rows[m_pos].value(field);
 }
 
-QString RecordCursor::text(const QString &field) const
-{
+QString RecordCursor::text(const QString &field) const {
     const QVariant v = value(field);
     return v.isNull() ? QString() : v.toString();
 }
 
-qint64 RecordCursor::amount(const QString &field) const { return vartash::amountFromVariant(value(field)); }
+qint64 RecordCursor::amount(const QString &field) const {
+    return vartash::amountFromVariant(value(field));
+}
 
-QVariant RecordCursor::valueAt(int row, const QString &field) const
-{
-    if (row < 0 || row >= m_rows.size())
-        return QVariant();
+QVariant RecordCursor::valueAt(int row, const QString &field) const {
+    if (row < 0 || row >= m_rows.size()) return QVariant();
     return m_rows[row].value(field);
 }
 
-QSqlRecord RecordCursor::record() const
-{
-    if (m_state == State::Edit || m_state == State::Insert)
-        return m_buffer;
-    if (m_pos < 0 || m_pos >= m_rows.size())
-        return QSqlRecord();
+QSqlRecord RecordCursor::record() const {
+    if (m_state == State::Edit || m_state == State::Insert) return m_buffer;
+    if (m_pos < 0 || m_pos >= m_rows.size()) return QSqlRecord();
     return m_rows[m_pos];
 }
 
-QStringList RecordCursor::fieldNames() const { return m_fieldNames; }
-bool RecordCursor::hasField(const QString &field) const { return fieldIndex(field) >= 0; }
+QStringList RecordCursor::fieldNames() const {
+    return m_fieldNames;
+}
+bool RecordCursor::hasField(const QString &field) const {
+    return fieldIndex(field) >= 0;
+}
 
-QVariant RecordCursor::identity() const
-{
-    if (m_identityColumn.isEmpty())
-        return QVariant();
+QVariant RecordCursor::identity() const {
+    if (m_identityColumn.isEmpty()) return QVariant();
     return value(m_identityColumn);
 }
 
-bool RecordCursor::edit()
-{
-    if (m_state == State::Edit || m_state == State::Insert)
-        return true;
+bool RecordCursor::edit() {
+    if (m_state == State::Edit || m_state == State::Insert) return true;
     if (m_state == State::Inactive) {
         fail(QStringLiteral("جدول باز نيست"));
         return false;
@@ -438,49 +395,40 @@ bool RecordCursor::edit()
         fail(QStringLiteral("اين اطلاعات فقط خواندني است"));
         return false;
     }
-    if (m_rows.isEmpty())
-        return append();  // editing an empty table starts a new row, as the data-aware controls do
+    if (m_rows.isEmpty()) return append(); // editing an empty table starts a new row, as the data-aware controls do
     m_buffer = m_rows[m_pos];
     m_modified = false;
     setState(State::Edit);
     return true;
 }
 
-bool RecordCursor::setValue(const QString &field, const QVariant &value)
-{
+bool RecordCursor::setValue(const QString &field, const QVariant &value) {
     if (fieldIndex(field) < 0) {
         fail(QStringLiteral("ستون %1 در جدول %2 نيست").arg(field, m_table));
         return false;
     }
-    if (m_state != State::Edit && m_state != State::Insert && !edit())
-        return false;
+    if (m_state != State::Edit && m_state != State::Insert && !edit()) return false;
     const QVariant old = m_buffer.value(field);
-    if (old == value && old.isNull() == value.isNull())
-        return true;
+    if (old == value && old.isNull() == value.isNull()) return true;
     m_buffer.setValue(field, value);
-    if (value.isNull())
-        m_buffer.setNull(field);
+    if (value.isNull()) m_buffer.setNull(field);
     m_modified = true;
     emit fieldChanged(field, value);
     return true;
 }
 
-Condition RecordCursor::rowLocator(const QSqlRecord &original, int row) const
-{
+Condition RecordCursor::rowLocator(const QSqlRecord &original, int row) const {
     if (!m_identityColumn.isEmpty())
         return Condition::equals(m_identityColumn, original.value(m_identityColumn), Condition::ValueKind::Number);
     if (m_useRowid && row >= 0 && row < m_rowids.size())
         return Condition::equals(QStringLiteral("rowid"), m_rowids[row]);
     QStringList all;
-    for (int i = 0; i < original.count(); ++i)
-        all << original.fieldName(i);
+    for (int i = 0; i < original.count(); ++i) all << original.fieldName(i);
     return originalValuesCondition(original, all);
 }
 
-bool RecordCursor::post()
-{
-    if (m_state == State::Browse || m_state == State::Inactive)
-        return true;
+bool RecordCursor::post() {
+    if (m_state == State::Browse || m_state == State::Inactive) return true;
     m_postFailed = false;
     m_changedElsewhere = false;
     QString error;
@@ -494,8 +442,7 @@ bool RecordCursor::post()
         QList<QPair<QString, QVariant>> changes;
         QStringList changedColumns;
         for (const QString &f : std::as_const(m_fieldNames)) {
-            if (f == m_identityColumn)
-                continue;
+            if (f == m_identityColumn) continue;
             const QVariant a = original.value(f), b = m_buffer.value(f);
             if (a.isNull() != b.isNull() || a != b) {
                 changes << qMakePair(f, b);
@@ -520,14 +467,12 @@ bool RecordCursor::post()
             }
         }
         m_rows[m_pos] = m_buffer;
-    } else {  // Insert
+    } else { // Insert
         QList<QPair<QString, QVariant>> values;
         for (const QString &f : std::as_const(m_fieldNames)) {
-            if (f == m_identityColumn)
-                continue;
+            if (f == m_identityColumn) continue;
             const QVariant v = m_buffer.value(f);
-            if (!v.isNull())
-                values << qMakePair(f, v);
+            if (!v.isNull()) values << qMakePair(f, v);
         }
         const qint64 newId = insertRow(m_db, m_table, values, &error);
         if (newId < 0) {
@@ -536,11 +481,9 @@ bool RecordCursor::post()
             return false;
         }
         QSqlRecord rec = m_buffer;
-        if (!m_identityColumn.isEmpty())
-            rec.setValue(m_identityColumn, newId);
+        if (!m_identityColumn.isEmpty()) rec.setValue(m_identityColumn, newId);
         m_rows << rec;
-        if (m_useRowid)
-            m_rowids << newId;
+        if (m_useRowid) m_rowids << newId;
         m_pos = int(m_rows.size()) - 1;
     }
     // Read the written row back so the values are those the database holds.
@@ -548,15 +491,14 @@ bool RecordCursor::post()
     if (!m_identityColumn.isEmpty() || m_useRowid) {
         const Dialect d = dialectOf(m_db);
         QStringList cols;
-        for (const QString &f : std::as_const(m_fieldNames))
-            cols << quoteIdentifier(d, f);
+        for (const QString &f : std::as_const(m_fieldNames)) cols << quoteIdentifier(d, f);
         const Condition where = rowLocator(m_rows[pos], pos);
         QSqlQuery q(m_db);
         if (execBound(q,
-                      QStringLiteral("SELECT ") + cols.join(QStringLiteral(", ")) + QStringLiteral(" FROM ")
-                          + quoteIdentifier(d, m_table) + where.whereClause(d),
-                      where.values(d), &error)
-            && q.next())
+                      QStringLiteral("SELECT ") + cols.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") +
+                          quoteIdentifier(d, m_table) + where.whereClause(d),
+                      where.values(d), &error) &&
+            q.next())
             m_rows[pos] = q.record();
     }
     m_buffer = QSqlRecord();
@@ -567,8 +509,7 @@ bool RecordCursor::post()
     return true;
 }
 
-void RecordCursor::cancel()
-{
+void RecordCursor::cancel() {
     m_changedElsewhere = false;
     if (m_state == State::Insert) {
         m_buffer = QSqlRecord();
@@ -579,12 +520,11 @@ void RecordCursor::cancel()
         m_buffer = QSqlRecord();
         m_modified = false;
         setState(State::Browse);
-        setCurrent(m_pos);  // the fields show the stored values again
+        setCurrent(m_pos); // the fields show the stored values again
     }
 }
 
-bool RecordCursor::append()
-{
+bool RecordCursor::append() {
     if (m_state == State::Inactive) {
         fail(QStringLiteral("جدول باز نيست"));
         return false;
@@ -610,12 +550,10 @@ bool RecordCursor::append()
         buffer.setNull(f);
     }
     for (auto it = m_defaults.cbegin(); it != m_defaults.cend(); ++it)
-        if (buffer.indexOf(it.key()) >= 0)
-            buffer.setValue(it.key(), it.value());
+        if (buffer.indexOf(it.key()) >= 0) buffer.setValue(it.key(), it.value());
     if (m_master)
         for (const auto &[detailField, masterField] : m_masterFields)
-            if (buffer.indexOf(detailField) >= 0)
-                buffer.setValue(detailField, m_master->value(masterField));
+            if (buffer.indexOf(detailField) >= 0) buffer.setValue(detailField, m_master->value(masterField));
     m_posBeforeInsert = m_pos;
     m_buffer = buffer;
     m_modified = false;
@@ -624,8 +562,7 @@ bool RecordCursor::append()
     return true;
 }
 
-bool RecordCursor::remove()
-{
+bool RecordCursor::remove() {
     if (m_state == State::Insert) {
         cancel();
         return true;
@@ -639,8 +576,7 @@ bool RecordCursor::remove()
         m_modified = false;
         setState(State::Browse);
     }
-    if (m_pos < 0 || m_pos >= m_rows.size())
-        return false;
+    if (m_pos < 0 || m_pos >= m_rows.size()) return false;
     QString error;
     const int n = deleteWhere(m_db, m_table, rowLocator(m_rows[m_pos], m_pos), &error, m_identityColumn.isEmpty());
     if (n < 0) {
@@ -648,16 +584,13 @@ bool RecordCursor::remove()
         return false;
     }
     m_rows.remove(m_pos);
-    if (m_useRowid)
-        m_rowids.remove(m_pos);
+    if (m_useRowid) m_rowids.remove(m_pos);
     setCurrent(m_rows.isEmpty() ? -1 : qMin(m_pos, int(m_rows.size()) - 1));
     return true;
 }
 
-bool RecordCursor::inTransaction(const std::function<bool(QString *error)> &work)
-{
-    if (!settlePending())
-        return false;
+bool RecordCursor::inTransaction(const std::function<bool(QString *error)> &work) {
+    if (!settlePending()) return false;
     bool ok = false;
     {
         Transaction tx(m_db);
@@ -679,38 +612,32 @@ bool RecordCursor::inTransaction(const std::function<bool(QString *error)> &work
     return ok;
 }
 
-bool RecordCursor::updateRows(const QList<QPair<QString, QVariant>> &values, const Condition &where, int *changed)
-{
+bool RecordCursor::updateRows(const QList<QPair<QString, QVariant>> &values, const Condition &where, int *changed) {
     int count = 0;
     const bool ok = inTransaction([&](QString *error) {
         count = updateWhere(m_db, m_table, values, where, error);
         return count >= 0;
     });
-    if (changed)
-        *changed = ok ? count : 0;
+    if (changed) *changed = ok ? count : 0;
     return ok;
 }
 
-bool RecordCursor::deleteRows(const Condition &where, int *changed)
-{
+bool RecordCursor::deleteRows(const Condition &where, int *changed) {
     int count = 0;
     const bool ok = inTransaction([&](QString *error) {
         count = deleteWhere(m_db, m_table, where, error);
         return count >= 0;
     });
-    if (changed)
-        *changed = ok ? count : 0;
+    if (changed) *changed = ok ? count : 0;
     return ok;
 }
 
-void RecordCursor::setMaster(RecordCursor *master, const QList<QPair<QString, QString>> &detailToMasterFields)
-{
+void RecordCursor::setMaster(RecordCursor *master, const QList<QPair<QString, QString>> &detailToMasterFields) {
     disconnect(m_masterConn1);
     disconnect(m_masterConn2);
     m_master = master;
     m_masterFields = detailToMasterFields;
-    if (!master)
-        return;
+    if (!master) return;
     m_masterConn1 = connect(master, &RecordCursor::currentChanged, this, [this](int) { onMasterChanged(); });
     m_masterConn2 = connect(master, &RecordCursor::fieldChanged, this, [this](const QString &field, const QVariant &) {
         for (const auto &pair : std::as_const(m_masterFields))
@@ -721,20 +648,16 @@ void RecordCursor::setMaster(RecordCursor *master, const QList<QPair<QString, QS
     });
 }
 
-void RecordCursor::setFollowsMaster(bool follows)
-{
+void RecordCursor::setFollowsMaster(bool follows) {
     m_followsMaster = follows;
 }
 
-RecordCursor::Snapshot RecordCursor::snapshot() const
-{
-    return Snapshot{m_rows,   m_rowids,   m_pos,        m_posBeforeInsert,
-                    m_state,  m_buffer,   m_modified,   m_postFailed,
-                    m_changedElsewhere};
+RecordCursor::Snapshot RecordCursor::snapshot() const {
+    return Snapshot{m_rows,   m_rowids,   m_pos,        m_posBeforeInsert, m_state,
+                    m_buffer, m_modified, m_postFailed, m_changedElsewhere};
 }
 
-void RecordCursor::restore(const Snapshot &snapshot)
-{
+void RecordCursor::restore(const Snapshot &snapshot) {
     m_rows = snapshot.rows;
     m_rowids = snapshot.rowids;
     m_posBeforeInsert = snapshot.posBeforeInsert;
@@ -742,18 +665,15 @@ void RecordCursor::restore(const Snapshot &snapshot)
     m_modified = snapshot.modified;
     m_postFailed = snapshot.postFailed;
     m_changedElsewhere = snapshot.changedElsewhere;
-    m_state = snapshot.state == State::Browse ? State::Inactive : State::Browse;  // re-announced below
+    m_state = snapshot.state == State::Browse ? State::Inactive : State::Browse; // re-announced below
     setState(snapshot.state);
     emit rowsReloaded();
     setCurrent(snapshot.pos);
 }
 
-void RecordCursor::onMasterChanged()
-{
-    if (m_state == State::Inactive || !m_followsMaster)
-        return;
-    if (!settlePending())
-        return;
+void RecordCursor::onMasterChanged() {
+    if (m_state == State::Inactive || !m_followsMaster) return;
+    if (!settlePending()) return;
     reload(QVariant(), 0);
 }
 

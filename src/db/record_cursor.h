@@ -32,8 +32,7 @@ namespace vartash::db {
 //    its key values change.
 // Rows are found again in the database by the identity column ("ID"/"id"), or, in tables without one, by SQLite's
 // rowid or by all the original values of the row.
-class RecordCursor : public QObject
-{
+class RecordCursor : public QObject {
     Q_OBJECT
 public:
     enum class State { Inactive, Browse, Edit, Insert };
@@ -47,13 +46,13 @@ public:
 
     QString table() const { return m_table; }
     QSqlDatabase database() const { return m_db; }
-    void setDatabase(QSqlDatabase db);      // re-pointing; takes effect at the next open()
+    void setDatabase(QSqlDatabase db); // re-pointing; takes effect at the next open()
 
     // Selection; applied by the next open() or refresh().
     void setFilter(const Condition &filter);
     Condition filter() const { return m_filter; }
-    void setOrderBy(const QStringList &columns);   // "cod", "tarikh DESC"
-    void setColumns(const QStringList &columns);   // empty = all columns of the table
+    void setOrderBy(const QStringList &columns); // "cod", "tarikh DESC"
+    void setColumns(const QStringList &columns); // empty = all columns of the table
     void setPendingPolicy(PendingPolicy policy) { m_policy = policy; }
     PendingPolicy pendingPolicy() const { return m_policy; }
     // The window's save path used for implicit stores (moves, append, refresh). It must call post() itself and
@@ -78,8 +77,8 @@ public:
     bool next();
     bool previous();
     bool moveTo(int row);
-    int position() const { return m_pos; }       // -1 on an empty cursor
-    int rowCount() const;                        // the rows read (an unposted appended row is not counted)
+    int position() const { return m_pos; } // -1 on an empty cursor
+    int rowCount() const;                  // the rows read (an unposted appended row is not counted)
     bool isEmpty() const { return rowCount() == 0 && m_state != State::Insert; }
     bool atFirst() const;
     bool atLast() const;
@@ -93,13 +92,13 @@ public:
 
     // Values of the current row (the edit buffer while editing or inserting).
     QVariant value(const QString &field) const;
-    QString text(const QString &field) const;    // null shows as ""
-    qint64 amount(const QString &field) const;   // through the amount parser, unreadable = 0
+    QString text(const QString &field) const;  // null shows as ""
+    qint64 amount(const QString &field) const; // through the amount parser, unreadable = 0
     QVariant valueAt(int row, const QString &field) const;
-    QSqlRecord record() const;                   // current values
+    QSqlRecord record() const; // current values
     QStringList fieldNames() const;
     bool hasField(const QString &field) const;
-    QVariant identity() const;                   // the current row's identity (null for an unposted new row)
+    QVariant identity() const; // the current row's identity (null for an unposted new row)
     QString identityColumn() const { return m_identityColumn; }
 
     // Editing.
@@ -155,13 +154,13 @@ public:
     static Condition originalValuesCondition(const QSqlRecord &original, const QStringList &columns);
 
 signals:
-    void currentChanged(int row);                 // another row (or the same row re-read) is now current
+    void currentChanged(int row); // another row (or the same row re-read) is now current
     void stateChanged(vartash::db::RecordCursor::State state);
-    void fieldChanged(const QString &field, const QVariant &value);  // a value of the edit buffer changed
-    void rowsReloaded();                          // open/refresh read the rows anew
-    void posted();                                // a row was written
-    void pendingDropped(const QString &reason);   // a pending change was dropped (policy or refused save)
-    void errorOccurred(const QString &message);   // the driver's message of a failed read or write
+    void fieldChanged(const QString &field, const QVariant &value); // a value of the edit buffer changed
+    void rowsReloaded();                                            // open/refresh read the rows anew
+    void posted();                                                  // a row was written
+    void pendingDropped(const QString &reason); // a pending change was dropped (policy or refused save)
+    void errorOccurred(const QString &message); // the driver's message of a failed read or write
 
 private:
     bool reload(const QVariant &keepIdentity, int fallbackPos);
@@ -195,8 +194,8 @@ private:
     QVariantMap m_defaults;
     bool m_readOnly = false;
     bool m_inImplicitStore = false;
-    bool m_postFailed = false;         // the last post() was refused by the database
-    bool m_changedElsewhere = false;   // ... because another user changed or deleted the row
+    bool m_postFailed = false;       // the last post() was refused by the database
+    bool m_changedElsewhere = false; // ... because another user changed or deleted the row
     RecordCursor *m_master = nullptr;
     bool m_followsMaster = true;
     QList<QPair<QString, QString>> m_masterFields;

@@ -18,10 +18,8 @@ struct Loader {
     QString stampDate;
     bool ok = true;
 
-    void insert(const QString &table, Row row, bool stamped = true)
-    {
-        if (!ok)
-            return;
+    void insert(const QString &table, Row row, bool stamped = true) {
+        if (!ok) return;
         if (stamped) {
             row << qMakePair(QStringLiteral("user_sabt"), QVariant(QStringLiteral("admin")));
             row << qMakePair(QStringLiteral("date_sabt"), QVariant(stampDate));
@@ -30,16 +28,17 @@ struct Loader {
     }
 };
 
-QString S(const char *utf8) { return QString::fromUtf8(utf8); }
+QString S(const char *utf8) {
+    return QString::fromUtf8(utf8);
+}
 
 // One project credit row: chapter credits by slot, allocation and receipts as shares of them.
 Row creditRow(const QString &plan, const QString &planTitle, const QString &project, const QString &projectTitle,
               const QString &county, const QString &source, const QString &sourceTitle,
-              const QList<QPair<int, qint64>> &chapterSlots)
-{
-    Row r = {{QStringLiteral("barname"), plan},         {QStringLiteral("onvan_barname"), planTitle},
-             {QStringLiteral("proje"), project},        {QStringLiteral("onvan_proje"), projectTitle},
-             {QStringLiteral("shahrstan"), county},     {QStringLiteral("cod_manb"), source},
+              const QList<QPair<int, qint64>> &chapterSlots) {
+    Row r = {{QStringLiteral("barname"), plan},          {QStringLiteral("onvan_barname"), planTitle},
+             {QStringLiteral("proje"), project},         {QStringLiteral("onvan_proje"), projectTitle},
+             {QStringLiteral("shahrstan"), county},      {QStringLiteral("cod_manb"), source},
              {QStringLiteral("onvan_manb"), sourceTitle}};
     qint64 credit = 0, allocation = 0, received = 0;
     for (const auto &[slot, amount] : chapterSlots) {
@@ -57,30 +56,30 @@ Row creditRow(const QString &plan, const QString &planTitle, const QString &proj
     return r;
 }
 
-bool loadPerYear(QSqlDatabase db, QString *error)
-{
+bool loadPerYear(QSqlDatabase db, QString *error) {
     QSqlQuery probe(db);
-    if (!execBound(probe, QStringLiteral("SELECT COUNT(*) FROM ") + quoteIdentifier(db, QStringLiteral("Tarh"))
-                              + Condition::equals(QStringLiteral("tarh"), QStringLiteral("30146306")).whereClause(dialectOf(db)),
-                   Condition::equals(QStringLiteral("tarh"), QStringLiteral("30146306")).values(dialectOf(db)), error)
-        || !probe.next())
+    if (!execBound(probe,
+                   QStringLiteral("SELECT COUNT(*) FROM ") + quoteIdentifier(db, QStringLiteral("Tarh")) +
+                       Condition::equals(QStringLiteral("tarh"), QStringLiteral("30146306")).whereClause(dialectOf(db)),
+                   Condition::equals(QStringLiteral("tarh"), QStringLiteral("30146306")).values(dialectOf(db)),
+                   error) ||
+        !probe.next())
         return false;
-    if (probe.value(0).toLongLong() > 0)
-        return true;  // already loaded
+    if (probe.value(0).toLongLong() > 0) return true; // already loaded
 
     QString sal;
     QSqlQuery year(db);
-    if (execBound(year, QStringLiteral("SELECT ") + quoteIdentifier(db, QStringLiteral("sal")) + QStringLiteral(" FROM ")
-                            + quoteIdentifier(db, QStringLiteral("masolin")), {}, nullptr)
-        && year.next())
+    if (execBound(year,
+                  QStringLiteral("SELECT ") + quoteIdentifier(db, QStringLiteral("sal")) + QStringLiteral(" FROM ") +
+                      quoteIdentifier(db, QStringLiteral("masolin")),
+                  {}, nullptr) &&
+        year.next())
         sal = year.value(0).toString();
-    if (sal.isEmpty())
-        sal = QStringLiteral("05");
+    if (sal.isEmpty()) sal = QStringLiteral("05");
 
     Transaction tx(db);
     if (!tx.isActive()) {
-        if (error)
-            *error = tx.error();
+        if (error) *error = tx.error();
         return false;
     }
     Loader l{db, error, sal + QStringLiteral("/01/15")};
@@ -113,51 +112,75 @@ bool loadPerYear(QSqlDatabase db, QString *error)
                                            {QStringLiteral("onvan_goroh"), i < 2 ? S("گروه شمال") : S("گروه جنوب")}});
 
     const QList<QPair<int, QString>> headings = {
-        {1, S("صورت وضعيت")}, {12, S("پيش پرداخت")}, {14, S("علي الحساب")}, {16, S("تنخواه گردان")},
-        {34, S("كسر پيش پرداخت")}, {50, S("حق بيمه")}, {102, S("ماليات")}};
+        {1, S("صورت وضعيت")},      {12, S("پيش پرداخت")}, {14, S("علي الحساب")}, {16, S("تنخواه گردان")},
+        {34, S("كسر پيش پرداخت")}, {50, S("حق بيمه")},    {102, S("ماليات")}};
     for (const auto &[code, title] : headings)
         l.insert(QStringLiteral("Sarfasl"), {{QStringLiteral("Cod"), code}, {QStringLiteral("Sarfasl"), title}}, false);
 
-    l.insert(QStringLiteral("list_asnad"), {{QStringLiteral("Cod"), 1}, {QStringLiteral("onvan_asnad"), S("اسناد خزانه")}});
+    l.insert(QStringLiteral("list_asnad"),
+             {{QStringLiteral("Cod"), 1}, {QStringLiteral("onvan_asnad"), S("اسناد خزانه")}});
     l.insert(QStringLiteral("list_asnad"), {{QStringLiteral("Cod"), 2}, {QStringLiteral("onvan_asnad"), S("نقدي")}});
 
     const QStringList statuses = {
-        QStringLiteral("تحويل موقت"),
-        QStringLiteral("تحويل موقت خاتمه پيمان"),
-        QStringLiteral("تحويل قطعي"),
-        QStringLiteral("تحويل قطعي خاتمه پيمان"),
-        QStringLiteral("ماده48 پيمان"),
-        QStringLiteral("ماده46 پيمان"),
+        QStringLiteral("تحويل موقت"),   QStringLiteral("تحويل موقت خاتمه پيمان"),
+        QStringLiteral("تحويل قطعي"),   QStringLiteral("تحويل قطعي خاتمه پيمان"),
+        QStringLiteral("ماده48 پيمان"), QStringLiteral("ماده46 پيمان"),
     };
     for (int i = 0; i < statuses.size(); ++i)
-        l.insert(QStringLiteral("vazyat_proje"), {{QStringLiteral("Cod"), i + 1}, {QStringLiteral("vazyat"), statuses[i]}});
+        l.insert(QStringLiteral("vazyat_proje"),
+                 {{QStringLiteral("Cod"), i + 1}, {QStringLiteral("vazyat"), statuses[i]}});
     l.insert(QStringLiteral("ajrae_payman"), {{QStringLiteral("Cod"), 1}, {QStringLiteral("ajra_pay"), S("پيماني")}});
     l.insert(QStringLiteral("ajrae_payman"), {{QStringLiteral("Cod"), 2}, {QStringLiteral("ajra_pay"), S("اماني")}});
-    l.insert(QStringLiteral("nazer"), {{QStringLiteral("Cod"), 1}, {QStringLiteral("nazer"), S("مهندسين مشاور پارس آب")}});
+    l.insert(QStringLiteral("nazer"),
+             {{QStringLiteral("Cod"), 1}, {QStringLiteral("nazer"), S("مهندسين مشاور پارس آب")}});
     l.insert(QStringLiteral("cod_hazine"), {{QStringLiteral("cod_hazine"), QStringLiteral("101")},
                                             {QStringLiteral("onvan_hazine"), S("هزينه هاي ساختماني")}});
 
-    l.insert(QStringLiteral("sharkat"), {{QStringLiteral("Cod"), 1}, {QStringLiteral("sharkat"), S("شركت ساختماني آذر بنا")}});
-    l.insert(QStringLiteral("sharkat"), {{QStringLiteral("Cod"), 2}, {QStringLiteral("sharkat"), S("شركت راه و ساختمان سهند")}});
+    l.insert(QStringLiteral("sharkat"),
+             {{QStringLiteral("Cod"), 1}, {QStringLiteral("sharkat"), S("شركت ساختماني آذر بنا")}});
+    l.insert(QStringLiteral("sharkat"),
+             {{QStringLiteral("Cod"), 2}, {QStringLiteral("sharkat"), S("شركت راه و ساختمان سهند")}});
     l.insert(QStringLiteral("paymankar"), {{QStringLiteral("Cod"), 1}, {QStringLiteral("paymankar"), S("محمد رضايي")}});
     l.insert(QStringLiteral("paymankar"), {{QStringLiteral("Cod"), 2}, {QStringLiteral("paymankar"), S("علي اكبري")}});
 
     const QString plan1 = QStringLiteral("30146306"), plan1Title = S("تخريب و بازسازي مدارس فرسوده");
     const QString plan2 = QStringLiteral("30508072"), plan2Title = S("احداث و تكميل فضاهاي ورزشي");
-    l.insert(QStringLiteral("Tarh"), {{QStringLiteral("tarh"), plan1}, {QStringLiteral("Nam"), plan1Title}, {QStringLiteral("cod"), QStringLiteral("1")}});
-    l.insert(QStringLiteral("Tarh"), {{QStringLiteral("tarh"), plan2}, {QStringLiteral("Nam"), plan2Title}, {QStringLiteral("cod"), QStringLiteral("2")}});
+    l.insert(QStringLiteral("Tarh"), {{QStringLiteral("tarh"), plan1},
+                                      {QStringLiteral("Nam"), plan1Title},
+                                      {QStringLiteral("cod"), QStringLiteral("1")}});
+    l.insert(QStringLiteral("Tarh"), {{QStringLiteral("tarh"), plan2},
+                                      {QStringLiteral("Nam"), plan2Title},
+                                      {QStringLiteral("cod"), QStringLiteral("2")}});
 
     struct Project {
         QString code, title, county, plan, planTitle, source, sourceTitle;
         QList<QPair<int, qint64>> chapterSlots;
     };
     const QList<Project> projects = {
-        {QStringLiteral("1001"), S("بازسازي دبستان شهيد بهشتي اروميه"), counties[0], plan1, plan1Title, QStringLiteral("1"),
-         sources[0].second, {{2, 12000000000}, {4, 1500000000}}},
-        {QStringLiteral("1002"), S("احداث هنرستان فني خوي"), counties[1], plan1, plan1Title, QStringLiteral("1"),
-         sources[0].second, {{2, 8500000000}, {9, 400000000}}},
-        {QStringLiteral("2001"), S("تكميل سالن ورزشي چند منظوره مهاباد"), counties[2], plan2, plan2Title, QStringLiteral("2"),
-         sources[1].second, {{2, 20000000000}, {8, 3000000000}}},
+        {QStringLiteral("1001"),
+         S("بازسازي دبستان شهيد بهشتي اروميه"),
+         counties[0],
+         plan1,
+         plan1Title,
+         QStringLiteral("1"),
+         sources[0].second,
+         {{2, 12000000000}, {4, 1500000000}}},
+        {QStringLiteral("1002"),
+         S("احداث هنرستان فني خوي"),
+         counties[1],
+         plan1,
+         plan1Title,
+         QStringLiteral("1"),
+         sources[0].second,
+         {{2, 8500000000}, {9, 400000000}}},
+        {QStringLiteral("2001"),
+         S("تكميل سالن ورزشي چند منظوره مهاباد"),
+         counties[2],
+         plan2,
+         plan2Title,
+         QStringLiteral("2"),
+         sources[1].second,
+         {{2, 20000000000}, {8, 3000000000}}},
     };
     for (const Project &p : projects) {
         l.insert(QStringLiteral("list_proje"), {{QStringLiteral("cod_proje"), p.code},
@@ -169,23 +192,35 @@ bool loadPerYear(QSqlDatabase db, QString *error)
                  creditRow(p.plan, p.planTitle, p.code, p.title, p.county, p.source, p.sourceTitle, p.chapterSlots));
     }
     // The plan rows as the roll-up builds them from the project rows.
-    l.insert(QStringLiteral("sabt_takhsis"),
-             {{QStringLiteral("barname"), plan1}, {QStringLiteral("onvan_barname"), plan1Title},
-              {QStringLiteral("cod_manb"), QStringLiteral("1")}, {QStringLiteral("onvan_manb"), sources[0].second},
-              {QStringLiteral("atbar2"), qint64(20500000000)}, {QStringLiteral("atbar4"), qint64(1500000000)},
-              {QStringLiteral("atbar9"), qint64(400000000)}, {QStringLiteral("takhsis2"), qint64(16400000000)},
-              {QStringLiteral("takhsis4"), qint64(1200000000)}, {QStringLiteral("takhsis9"), qint64(320000000)},
-              {QStringLiteral("daryafti2"), qint64(12300000000)}, {QStringLiteral("daryafti4"), qint64(900000000)},
-              {QStringLiteral("daryafti9"), qint64(240000000)}, {QStringLiteral("jam_atabr"), qint64(22400000000)},
-              {QStringLiteral("jam_tajhsis"), qint64(17920000000)}, {QStringLiteral("jam_daryafti"), qint64(13440000000)}});
-    l.insert(QStringLiteral("sabt_takhsis"),
-             {{QStringLiteral("barname"), plan2}, {QStringLiteral("onvan_barname"), plan2Title},
-              {QStringLiteral("cod_manb"), QStringLiteral("2")}, {QStringLiteral("onvan_manb"), sources[1].second},
-              {QStringLiteral("atbar2"), qint64(20000000000)}, {QStringLiteral("atbar8"), qint64(3000000000)},
-              {QStringLiteral("takhsis2"), qint64(16000000000)}, {QStringLiteral("takhsis8"), qint64(2400000000)},
-              {QStringLiteral("daryafti2"), qint64(12000000000)}, {QStringLiteral("daryafti8"), qint64(1800000000)},
-              {QStringLiteral("jam_atabr"), qint64(23000000000)}, {QStringLiteral("jam_tajhsis"), qint64(18400000000)},
-              {QStringLiteral("jam_daryafti"), qint64(13800000000)}});
+    l.insert(QStringLiteral("sabt_takhsis"), {{QStringLiteral("barname"), plan1},
+                                              {QStringLiteral("onvan_barname"), plan1Title},
+                                              {QStringLiteral("cod_manb"), QStringLiteral("1")},
+                                              {QStringLiteral("onvan_manb"), sources[0].second},
+                                              {QStringLiteral("atbar2"), qint64(20500000000)},
+                                              {QStringLiteral("atbar4"), qint64(1500000000)},
+                                              {QStringLiteral("atbar9"), qint64(400000000)},
+                                              {QStringLiteral("takhsis2"), qint64(16400000000)},
+                                              {QStringLiteral("takhsis4"), qint64(1200000000)},
+                                              {QStringLiteral("takhsis9"), qint64(320000000)},
+                                              {QStringLiteral("daryafti2"), qint64(12300000000)},
+                                              {QStringLiteral("daryafti4"), qint64(900000000)},
+                                              {QStringLiteral("daryafti9"), qint64(240000000)},
+                                              {QStringLiteral("jam_atabr"), qint64(22400000000)},
+                                              {QStringLiteral("jam_tajhsis"), qint64(17920000000)},
+                                              {QStringLiteral("jam_daryafti"), qint64(13440000000)}});
+    l.insert(QStringLiteral("sabt_takhsis"), {{QStringLiteral("barname"), plan2},
+                                              {QStringLiteral("onvan_barname"), plan2Title},
+                                              {QStringLiteral("cod_manb"), QStringLiteral("2")},
+                                              {QStringLiteral("onvan_manb"), sources[1].second},
+                                              {QStringLiteral("atbar2"), qint64(20000000000)},
+                                              {QStringLiteral("atbar8"), qint64(3000000000)},
+                                              {QStringLiteral("takhsis2"), qint64(16000000000)},
+                                              {QStringLiteral("takhsis8"), qint64(2400000000)},
+                                              {QStringLiteral("daryafti2"), qint64(12000000000)},
+                                              {QStringLiteral("daryafti8"), qint64(1800000000)},
+                                              {QStringLiteral("jam_atabr"), qint64(23000000000)},
+                                              {QStringLiteral("jam_tajhsis"), qint64(18400000000)},
+                                              {QStringLiteral("jam_daryafti"), qint64(13800000000)}});
 
     struct Line {
         int project;
@@ -195,14 +230,14 @@ bool loadPerYear(QSqlDatabase db, QString *error)
         qint64 amount;
     };
     const QList<Line> lines = {
-        {0, sal + QStringLiteral("/02/10"), QStringLiteral("5101"), QStringLiteral("1401-12"), QStringLiteral("10200"), 12,
-         S("پيش پرداخت"), 1800000000},
-        {0, sal + QStringLiteral("/04/22"), QStringLiteral("5188"), QStringLiteral("1401-12"), QStringLiteral("10200"), 1,
-         S("صورت وضعيت"), 3250000000},
-        {0, sal + QStringLiteral("/04/22"), QStringLiteral("5188"), QStringLiteral("1401-12"), QStringLiteral("10200"), 34,
-         S("كسر پيش پرداخت"), 450000000},
-        {1, sal + QStringLiteral("/03/05"), QStringLiteral("5142"), QStringLiteral("1402-07"), QStringLiteral("10200"), 14,
-         S("علي الحساب"), 900000000},
+        {0, sal + QStringLiteral("/02/10"), QStringLiteral("5101"), QStringLiteral("1401-12"), QStringLiteral("10200"),
+         12, S("پيش پرداخت"), 1800000000},
+        {0, sal + QStringLiteral("/04/22"), QStringLiteral("5188"), QStringLiteral("1401-12"), QStringLiteral("10200"),
+         1, S("صورت وضعيت"), 3250000000},
+        {0, sal + QStringLiteral("/04/22"), QStringLiteral("5188"), QStringLiteral("1401-12"), QStringLiteral("10200"),
+         34, S("كسر پيش پرداخت"), 450000000},
+        {1, sal + QStringLiteral("/03/05"), QStringLiteral("5142"), QStringLiteral("1402-07"), QStringLiteral("10200"),
+         14, S("علي الحساب"), 900000000},
         {2, sal + QStringLiteral("/05/18"), QStringLiteral("5230"), QString(), QStringLiteral("70100"), 16,
          S("تنخواه گردان"), 120000000},
     };
@@ -211,23 +246,30 @@ bool loadPerYear(QSqlDatabase db, QString *error)
         const Project &p = projects[ln.project];
         QString chapterTitle;
         for (const auto &[code, title] : chapters)
-            if (code == ln.chapter)
-                chapterTitle = title;
+            if (code == ln.chapter) chapterTitle = title;
         l.insert(QStringLiteral("zir_form_sabt_hazina"),
-                 {{QStringLiteral("proje"), p.code}, {QStringLiteral("onvan_proje"), p.title},
-                  {QStringLiteral("manb"), p.source}, {QStringLiteral("onvan_manb"), p.sourceTitle},
-                  {QStringLiteral("barname"), p.plan}, {QStringLiteral("onvan_barname"), p.planTitle},
-                  {QStringLiteral("riz_fasl"), ln.chapter}, {QStringLiteral("onvan_riz_fasl"), chapterTitle},
-                  {QStringLiteral("giranda"), p.county}, {QStringLiteral("tarikh"), ln.date},
-                  {QStringLiteral("mablag"), ln.amount}, {QStringLiteral("cod"), ln.heading},
-                  {QStringLiteral("sarfasl"), ln.headingTitle}, {QStringLiteral("noe_pardakht"), S("نقدي")},
+                 {{QStringLiteral("proje"), p.code},
+                  {QStringLiteral("onvan_proje"), p.title},
+                  {QStringLiteral("manb"), p.source},
+                  {QStringLiteral("onvan_manb"), p.sourceTitle},
+                  {QStringLiteral("barname"), p.plan},
+                  {QStringLiteral("onvan_barname"), p.planTitle},
+                  {QStringLiteral("riz_fasl"), ln.chapter},
+                  {QStringLiteral("onvan_riz_fasl"), chapterTitle},
+                  {QStringLiteral("giranda"), p.county},
+                  {QStringLiteral("tarikh"), ln.date},
+                  {QStringLiteral("mablag"), ln.amount},
+                  {QStringLiteral("cod"), ln.heading},
+                  {QStringLiteral("sarfasl"), ln.headingTitle},
+                  {QStringLiteral("noe_pardakht"), S("نقدي")},
                   {QStringLiteral("sharh_pardakht"), S("پرداخت بابت ") + ln.headingTitle + S(" پروژه ") + p.title},
-                  {QStringLiteral("havala"), ln.remittance}, {QStringLiteral("t_havale"), ln.date},
-                  {QStringLiteral("gharardad"), ln.contract}, {QStringLiteral("k_g"), ln.contract.isEmpty() ? QString() : QStringLiteral("1")},
+                  {QStringLiteral("havala"), ln.remittance},
+                  {QStringLiteral("t_havale"), ln.date},
+                  {QStringLiteral("gharardad"), ln.contract},
+                  {QStringLiteral("k_g"), ln.contract.isEmpty() ? QString() : QStringLiteral("1")},
                   {QStringLiteral("sherkat"), ln.contract.isEmpty() ? QString() : companies[ln.project == 0 ? 0 : 1]}});
     }
-    if (!l.ok)
-        return false;
+    if (!l.ok) return false;
     if (!tx.commit()) {
         *error = tx.error();
         return false;
@@ -235,51 +277,68 @@ bool loadPerYear(QSqlDatabase db, QString *error)
     return true;
 }
 
-bool loadContracts(QSqlDatabase db, QString *error)
-{
+bool loadContracts(QSqlDatabase db, QString *error) {
     QSqlQuery probe(db);
     const Condition known = Condition::equals(QStringLiteral("garardad"), QStringLiteral("1401-12"));
-    if (!execBound(probe, QStringLiteral("SELECT COUNT(*) FROM ") + quoteIdentifier(db, QStringLiteral("gharardadha"))
-                              + known.whereClause(dialectOf(db)),
-                   known.values(dialectOf(db)), error)
-        || !probe.next())
+    if (!execBound(probe,
+                   QStringLiteral("SELECT COUNT(*) FROM ") + quoteIdentifier(db, QStringLiteral("gharardadha")) +
+                       known.whereClause(dialectOf(db)),
+                   known.values(dialectOf(db)), error) ||
+        !probe.next())
         return false;
-    if (probe.value(0).toLongLong() > 0)
-        return true;
+    if (probe.value(0).toLongLong() > 0) return true;
     Transaction tx(db);
     if (!tx.isActive()) {
-        if (error)
-            *error = tx.error();
+        if (error) *error = tx.error();
         return false;
     }
     Loader l{db, error, QString()};
-    l.insert(QStringLiteral("gharardadha"),
-             {{QStringLiteral("proje"), QStringLiteral("1001")}, {QStringLiteral("onvan_proje"), S("بازسازي دبستان شهيد بهشتي اروميه")},
-              {QStringLiteral("barname"), QStringLiteral("30146306")}, {QStringLiteral("onvan_barname"), S("تخريب و بازسازي مدارس فرسوده")},
-              {QStringLiteral("manb"), QStringLiteral("1")}, {QStringLiteral("onvan_manb"), S("اعتبارات استاني")},
-              {QStringLiteral("k_g"), QStringLiteral("1")}, {QStringLiteral("sharkat"), QStringLiteral("1")},
-              {QStringLiteral("onvan_sharkat"), S("شركت ساختماني آذر بنا")}, {QStringLiteral("paymankar"), QStringLiteral("1")},
-              {QStringLiteral("onvan_paymankar"), S("محمد رضايي")}, {QStringLiteral("payman"), QStringLiteral("1")},
-              {QStringLiteral("onvan_payman"), S("پيماني")}, {QStringLiteral("shahrestan"), QStringLiteral("1")},
-              {QStringLiteral("onvan_shahrestan"), S("اروميه")}, {QStringLiteral("garardad"), QStringLiteral("1401-12")},
-              {QStringLiteral("t_garardad"), QStringLiteral("01/08/14")}, {QStringLiteral("mozo"), S("بازسازي و مقاوم سازي ساختمان آموزشي")},
-              {QStringLiteral("m_1peyman"), qint64(18000000000)}, {QStringLiteral("azafekar"), qint64(1200000000)},
-              {QStringLiteral("jam_kol1"), qint64(19200000000)}, {QStringLiteral("jam_kol"), qint64(19200000000)},
-              {QStringLiteral("vazeyat_proje"), QStringLiteral("1")}, {QStringLiteral("onvan_vazeyat_proje"), S("تحويل موقت")}});
-    l.insert(QStringLiteral("gharardadha"),
-             {{QStringLiteral("proje"), QStringLiteral("1002")}, {QStringLiteral("onvan_proje"), S("احداث هنرستان فني خوي")},
-              {QStringLiteral("barname"), QStringLiteral("30146306")}, {QStringLiteral("onvan_barname"), S("تخريب و بازسازي مدارس فرسوده")},
-              {QStringLiteral("manb"), QStringLiteral("1")}, {QStringLiteral("onvan_manb"), S("اعتبارات استاني")},
-              {QStringLiteral("k_g"), QStringLiteral("1")}, {QStringLiteral("sharkat"), QStringLiteral("2")},
-              {QStringLiteral("onvan_sharkat"), S("شركت راه و ساختمان سهند")}, {QStringLiteral("paymankar"), QStringLiteral("2")},
-              {QStringLiteral("onvan_paymankar"), S("علي اكبري")}, {QStringLiteral("payman"), QStringLiteral("1")},
-              {QStringLiteral("onvan_payman"), S("پيماني")}, {QStringLiteral("shahrestan"), QStringLiteral("2")},
-              {QStringLiteral("onvan_shahrestan"), S("خوي")}, {QStringLiteral("garardad"), QStringLiteral("1402-07")},
-              {QStringLiteral("t_garardad"), QStringLiteral("02/03/01")}, {QStringLiteral("mozo"), S("احداث ساختمان هنرستان")},
-              {QStringLiteral("m_1peyman"), qint64(9500000000)}, {QStringLiteral("jam_kol1"), qint64(9500000000)},
-              {QStringLiteral("jam_kol"), qint64(9500000000)}});
-    if (!l.ok)
-        return false;
+    l.insert(QStringLiteral("gharardadha"), {{QStringLiteral("proje"), QStringLiteral("1001")},
+                                             {QStringLiteral("onvan_proje"), S("بازسازي دبستان شهيد بهشتي اروميه")},
+                                             {QStringLiteral("barname"), QStringLiteral("30146306")},
+                                             {QStringLiteral("onvan_barname"), S("تخريب و بازسازي مدارس فرسوده")},
+                                             {QStringLiteral("manb"), QStringLiteral("1")},
+                                             {QStringLiteral("onvan_manb"), S("اعتبارات استاني")},
+                                             {QStringLiteral("k_g"), QStringLiteral("1")},
+                                             {QStringLiteral("sharkat"), QStringLiteral("1")},
+                                             {QStringLiteral("onvan_sharkat"), S("شركت ساختماني آذر بنا")},
+                                             {QStringLiteral("paymankar"), QStringLiteral("1")},
+                                             {QStringLiteral("onvan_paymankar"), S("محمد رضايي")},
+                                             {QStringLiteral("payman"), QStringLiteral("1")},
+                                             {QStringLiteral("onvan_payman"), S("پيماني")},
+                                             {QStringLiteral("shahrestan"), QStringLiteral("1")},
+                                             {QStringLiteral("onvan_shahrestan"), S("اروميه")},
+                                             {QStringLiteral("garardad"), QStringLiteral("1401-12")},
+                                             {QStringLiteral("t_garardad"), QStringLiteral("01/08/14")},
+                                             {QStringLiteral("mozo"), S("بازسازي و مقاوم سازي ساختمان آموزشي")},
+                                             {QStringLiteral("m_1peyman"), qint64(18000000000)},
+                                             {QStringLiteral("azafekar"), qint64(1200000000)},
+                                             {QStringLiteral("jam_kol1"), qint64(19200000000)},
+                                             {QStringLiteral("jam_kol"), qint64(19200000000)},
+                                             {QStringLiteral("vazeyat_proje"), QStringLiteral("1")},
+                                             {QStringLiteral("onvan_vazeyat_proje"), S("تحويل موقت")}});
+    l.insert(QStringLiteral("gharardadha"), {{QStringLiteral("proje"), QStringLiteral("1002")},
+                                             {QStringLiteral("onvan_proje"), S("احداث هنرستان فني خوي")},
+                                             {QStringLiteral("barname"), QStringLiteral("30146306")},
+                                             {QStringLiteral("onvan_barname"), S("تخريب و بازسازي مدارس فرسوده")},
+                                             {QStringLiteral("manb"), QStringLiteral("1")},
+                                             {QStringLiteral("onvan_manb"), S("اعتبارات استاني")},
+                                             {QStringLiteral("k_g"), QStringLiteral("1")},
+                                             {QStringLiteral("sharkat"), QStringLiteral("2")},
+                                             {QStringLiteral("onvan_sharkat"), S("شركت راه و ساختمان سهند")},
+                                             {QStringLiteral("paymankar"), QStringLiteral("2")},
+                                             {QStringLiteral("onvan_paymankar"), S("علي اكبري")},
+                                             {QStringLiteral("payman"), QStringLiteral("1")},
+                                             {QStringLiteral("onvan_payman"), S("پيماني")},
+                                             {QStringLiteral("shahrestan"), QStringLiteral("2")},
+                                             {QStringLiteral("onvan_shahrestan"), S("خوي")},
+                                             {QStringLiteral("garardad"), QStringLiteral("1402-07")},
+                                             {QStringLiteral("t_garardad"), QStringLiteral("02/03/01")},
+                                             {QStringLiteral("mozo"), S("احداث ساختمان هنرستان")},
+                                             {QStringLiteral("m_1peyman"), qint64(9500000000)},
+                                             {QStringLiteral("jam_kol1"), qint64(9500000000)},
+                                             {QStringLiteral("jam_kol"), qint64(9500000000)}});
+    if (!l.ok) return false;
     if (!tx.commit()) {
         *error = tx.error();
         return false;
@@ -289,15 +348,13 @@ bool loadContracts(QSqlDatabase db, QString *error)
 
 } // namespace
 
-bool loadSampleData(Connections &connections, QString *error)
-{
+bool loadSampleData(Connections &connections, QString *error) {
     QSqlDatabase perYear = connections.perYear();
     if (!perYear.isOpen()) {
         *error = connections.lastError();
         return false;
     }
-    if (!loadPerYear(perYear, error))
-        return false;
+    if (!loadPerYear(perYear, error)) return false;
     QSqlDatabase contracts = connections.contracts();
     if (!contracts.isOpen()) {
         *error = connections.lastError();

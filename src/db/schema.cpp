@@ -10,92 +10,84 @@
 
 namespace vartash::db {
 
-const Column *Table::column(const QString &columnName) const
-{
+const Column *Table::column(const QString &columnName) const {
     for (const Column &c : columns)
-        if (c.name == columnName)
-            return &c;
+        if (c.name == columnName) return &c;
     return nullptr;
 }
 
-QString Table::identityColumn() const
-{
+QString Table::identityColumn() const {
     for (const Column &c : columns)
-        if (c.type == ColumnType::Identity)
-            return c.name;
+        if (c.type == ColumnType::Identity) return c.name;
     return QString();
 }
 
-const Table *findTable(const QString &name)
-{
+const Table *findTable(const QString &name) {
     for (const Table &t : allTables())
-        if (t.name == name)
-            return &t;
+        if (t.name == name) return &t;
     return nullptr;
 }
 
-QList<const Table *> tablesOf(DatabaseRole role)
-{
+QList<const Table *> tablesOf(DatabaseRole role) {
     const DatabaseRole wanted = role == DatabaseRole::EarlierYear ? DatabaseRole::PerYear : role;
     QList<const Table *> out;
     for (const Table &t : allTables())
-        if (t.database == wanted)
-            out << &t;
+        if (t.database == wanted) out << &t;
     return out;
 }
 
-QString columnTypeSql(const Column &column, Dialect dialect)
-{
+QString columnTypeSql(const Column &column, Dialect dialect) {
     const bool server = dialect == Dialect::SqlServer;
     switch (column.type) {
     case ColumnType::Identity:
         return server ? QStringLiteral("int IDENTITY(1,1) NOT NULL PRIMARY KEY")
                       : QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT");
-    case ColumnType::Integer: return server ? QStringLiteral("int") : QStringLiteral("INTEGER");
-    case ColumnType::BigInt: return server ? QStringLiteral("bigint") : QStringLiteral("BIGINT");
-    case ColumnType::Decimal: return QStringLiteral("decimal(%1,0)").arg(column.width);
+    case ColumnType::Integer:
+        return server ? QStringLiteral("int") : QStringLiteral("INTEGER");
+    case ColumnType::BigInt:
+        return server ? QStringLiteral("bigint") : QStringLiteral("BIGINT");
+    case ColumnType::Decimal:
+        return QStringLiteral("decimal(%1,0)").arg(column.width);
     case ColumnType::Text:
-        if (server && column.width > 4000)
-            return QStringLiteral("nvarchar(max)");
+        if (server && column.width > 4000) return QStringLiteral("nvarchar(max)");
         return QStringLiteral("nvarchar(%1)").arg(column.width);
-    case ColumnType::FixedText: return QStringLiteral("char(%1)").arg(column.width);
-    case ColumnType::DateTime: return server ? QStringLiteral("datetime") : QStringLiteral("DATETIME");
-    case ColumnType::Float: return server ? QStringLiteral("float") : QStringLiteral("FLOAT");
-    case ColumnType::Image: return server ? QStringLiteral("image") : QStringLiteral("BLOB");
+    case ColumnType::FixedText:
+        return QStringLiteral("char(%1)").arg(column.width);
+    case ColumnType::DateTime:
+        return server ? QStringLiteral("datetime") : QStringLiteral("DATETIME");
+    case ColumnType::Float:
+        return server ? QStringLiteral("float") : QStringLiteral("FLOAT");
+    case ColumnType::Image:
+        return server ? QStringLiteral("image") : QStringLiteral("BLOB");
     }
     return QString();
 }
 
-QString createTableSql(const Table &table, Dialect dialect)
-{
+QString createTableSql(const Table &table, Dialect dialect) {
     QStringList cols;
     for (const Column &c : table.columns)
         cols << quoteIdentifier(dialect, c.name) + QLatin1Char(' ') + columnTypeSql(c, dialect);
-    return QStringLiteral("CREATE TABLE %1 (%2)").arg(quoteIdentifier(dialect, table.name), cols.join(QStringLiteral(", ")));
+    return QStringLiteral("CREATE TABLE %1 (%2)")
+        .arg(quoteIdentifier(dialect, table.name), cols.join(QStringLiteral(", ")));
 }
 
-QString addColumnSql(const Table &table, const Column &column, Dialect dialect)
-{
+QString addColumnSql(const Table &table, const Column &column, Dialect dialect) {
     // SQL Server's ALTER TABLE ... ADD takes no COLUMN keyword; SQLite requires it.
     return QStringLiteral("ALTER TABLE %1 ADD %2%3 %4")
-        .arg(quoteIdentifier(dialect, table.name),
-             dialect == Dialect::Sqlite ? QStringLiteral("COLUMN ") : QString(),
+        .arg(quoteIdentifier(dialect, table.name), dialect == Dialect::Sqlite ? QStringLiteral("COLUMN ") : QString(),
              quoteIdentifier(dialect, column.name), columnTypeSql(column, dialect));
 }
 
 namespace {
 
-bool tableExists(const QSqlDatabase &db, const QString &name)
-{
+bool tableExists(const QSqlDatabase &db, const QString &name) {
     const QStringList tables = db.tables(QSql::Tables);
     for (const QString &t : tables)
-        if (t.compare(name, Qt::CaseInsensitive) == 0)
-            return true;
+        if (t.compare(name, Qt::CaseInsensitive) == 0) return true;
     return false;
 }
 
-bool run(const QSqlDatabase &db, const QString &sql, QString *error)
-{
+bool run(const QSqlDatabase &db, const QString &sql, QString *error) {
     QSqlQuery q(db);
     if (!q.exec(sql)) {
         *error = q.lastError().text();
@@ -106,19 +98,15 @@ bool run(const QSqlDatabase &db, const QString &sql, QString *error)
 
 } // namespace
 
-QStringList existingColumns(const QSqlDatabase &db, const QString &table)
-{
+QStringList existingColumns(const QSqlDatabase &db, const QString &table) {
     QStringList out;
-    if (!tableExists(db, table))
-        return out;
+    if (!tableExists(db, table)) return out;
     const QSqlRecord rec = db.record(table);
-    for (int i = 0; i < rec.count(); ++i)
-        out << rec.fieldName(i);
+    for (int i = 0; i < rec.count(); ++i) out << rec.fieldName(i);
     return out;
 }
 
-SchemaResult addMissingColumns(const QSqlDatabase &db, const Table &table, const QStringList &columns)
-{
+SchemaResult addMissingColumns(const QSqlDatabase &db, const Table &table, const QStringList &columns) {
     SchemaResult result;
     if (!tableExists(db, table.name)) {
         result.error = QStringLiteral("جدول %1 در پايگاه داده وجود ندارد").arg(table.name);
@@ -127,39 +115,32 @@ SchemaResult addMissingColumns(const QSqlDatabase &db, const Table &table, const
     const QStringList present = existingColumns(db, table.name);
     const Dialect dialect = dialectOf(db);
     for (const Column &c : table.columns) {
-        if (!columns.isEmpty() && !columns.contains(c.name))
-            continue;
-        if (present.contains(c.name, Qt::CaseInsensitive))
-            continue;
+        if (!columns.isEmpty() && !columns.contains(c.name)) continue;
+        if (present.contains(c.name, Qt::CaseInsensitive)) continue;
         if (c.type == ColumnType::Identity)
-            continue;  // an identity cannot be added to a table that has rows; the table keeps what it has
-        if (!run(db, addColumnSql(table, c, dialect), &result.error))
-            return result;
+            continue; // an identity cannot be added to a table that has rows; the table keeps what it has
+        if (!run(db, addColumnSql(table, c, dialect), &result.error)) return result;
         result.addedColumns << table.name + QLatin1Char('.') + c.name;
     }
     return result;
 }
 
-SchemaResult addMissingColumns(const QSqlDatabase &db, const Table &table)
-{
+SchemaResult addMissingColumns(const QSqlDatabase &db, const Table &table) {
     return addMissingColumns(db, table, QStringList());
 }
 
-SchemaResult ensureSchema(const QSqlDatabase &db, DatabaseRole role)
-{
+SchemaResult ensureSchema(const QSqlDatabase &db, DatabaseRole role) {
     SchemaResult result;
     const Dialect dialect = dialectOf(db);
     QSet<QString> present;
-    for (const QString &name : db.tables(QSql::Tables))
-        present.insert(name.toLower());
+    for (const QString &name : db.tables(QSql::Tables)) present.insert(name.toLower());
     // One transaction for the whole schema: a first start writes the file once, and a failure leaves no half-made
     // database behind.
     QSqlDatabase connection = db;
     const bool inTransaction = connection.transaction();
     for (const Table *t : tablesOf(role)) {
         if (!present.contains(t->name.toLower())) {
-            if (!run(db, createTableSql(*t, dialect), &result.error))
-                break;
+            if (!run(db, createTableSql(*t, dialect), &result.error)) break;
             result.createdTables << t->name;
             continue;
         }
@@ -175,8 +156,7 @@ SchemaResult ensureSchema(const QSqlDatabase &db, DatabaseRole role)
         result.createdIndexes = indexes.createdIndexes;
         result.error = indexes.error;
     }
-    if (!inTransaction)
-        return result;
+    if (!inTransaction) return result;
     if (!result.ok()) {
         connection.rollback();
         result.createdTables.clear();
@@ -192,17 +172,16 @@ SchemaResult ensureSchema(const QSqlDatabase &db, DatabaseRole role)
     return result;
 }
 
-std::optional<int> textColumnWidth(const QSqlDatabase &db, const QString &table, const QString &column, QString *error)
-{
-    if (dialectOf(db) == Dialect::Sqlite)
-        return std::nullopt;
+std::optional<int> textColumnWidth(const QSqlDatabase &db, const QString &table, const QString &column,
+                                   QString *error) {
+    if (dialectOf(db) == Dialect::Sqlite) return std::nullopt;
     QSqlQuery q(db);
     q.setForwardOnly(true);
     if (!execBound(q,
                    QStringLiteral("SELECT CHARACTER_MAXIMUM_LENGTH FROM INFORMATION_SCHEMA.COLUMNS "
                                   "WHERE TABLE_NAME = ? AND COLUMN_NAME = ?"),
-                   {table, column}, error)
-        || !q.next() || q.value(0).isNull())
+                   {table, column}, error) ||
+        !q.next() || q.value(0).isNull())
         return std::nullopt;
     const int width = q.value(0).toInt();
     return width > 0 ? std::optional<int>(width) : std::nullopt;
@@ -211,8 +190,7 @@ std::optional<int> textColumnWidth(const QSqlDatabase &db, const QString &table,
 namespace {
 
 // Text columns of the registry that the database holds narrower (a width of -1 is nvarchar(max)).
-QList<const Column *> narrowColumns(const Table &table, const QHash<QString, int> &existingWidths)
-{
+QList<const Column *> narrowColumns(const Table &table, const QHash<QString, int> &existingWidths) {
     QList<const Column *> out;
     for (const Column &c : table.columns) {
         const auto width = existingWidths.constFind(c.name);
@@ -224,40 +202,36 @@ QList<const Column *> narrowColumns(const Table &table, const QHash<QString, int
 
 } // namespace
 
-QStringList widenColumnsSql(const Table &table, const QHash<QString, int> &existingWidths, Dialect dialect)
-{
+QStringList widenColumnsSql(const Table &table, const QHash<QString, int> &existingWidths, Dialect dialect) {
     QStringList out;
-    if (dialect == Dialect::Sqlite)
-        return out;
+    if (dialect == Dialect::Sqlite) return out;
     for (const Column *c : narrowColumns(table, existingWidths))
         out << QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 %3")
-                   .arg(quoteIdentifier(dialect, table.name), quoteIdentifier(dialect, c->name), columnTypeSql(*c, dialect));
+                   .arg(quoteIdentifier(dialect, table.name), quoteIdentifier(dialect, c->name),
+                        columnTypeSql(*c, dialect));
     return out;
 }
 
-SchemaResult widenNarrowColumns(const QSqlDatabase &db, DatabaseRole role)
-{
+SchemaResult widenNarrowColumns(const QSqlDatabase &db, DatabaseRole role) {
     SchemaResult result;
     const Dialect dialect = dialectOf(db);
-    if (dialect == Dialect::Sqlite)
-        return result;
+    if (dialect == Dialect::Sqlite) return result;
     // One read of every text column's width; -1 stands for nvarchar(max).
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    if (!q.exec(QStringLiteral("SELECT TABLE_NAME, COLUMN_NAME, CHARACTER_MAXIMUM_LENGTH FROM INFORMATION_SCHEMA.COLUMNS "
-                               "WHERE CHARACTER_MAXIMUM_LENGTH IS NOT NULL"))) {
+    if (!q.exec(
+            QStringLiteral("SELECT TABLE_NAME, COLUMN_NAME, CHARACTER_MAXIMUM_LENGTH FROM INFORMATION_SCHEMA.COLUMNS "
+                           "WHERE CHARACTER_MAXIMUM_LENGTH IS NOT NULL"))) {
         result.error = q.lastError().text();
         return result;
     }
     QHash<QString, QHash<QString, int>> widths;
-    while (q.next())
-        widths[q.value(0).toString()].insert(q.value(1).toString(), q.value(2).toInt());
+    while (q.next()) widths[q.value(0).toString()].insert(q.value(1).toString(), q.value(2).toInt());
     for (const Table *t : tablesOf(role)) {
         const QStringList statements = widenColumnsSql(*t, widths.value(t->name), dialect);
         const QList<const Column *> columns = narrowColumns(*t, widths.value(t->name));
         for (qsizetype i = 0; i < statements.size(); ++i) {
-            if (!run(db, statements[i], &result.error))
-                return result;
+            if (!run(db, statements[i], &result.error)) return result;
             result.widenedColumns << t->name + QLatin1Char('.') + columns[i]->name;
         }
     }

@@ -16,21 +16,21 @@ namespace vartash::db {
 
 // Column types of the system's tables.
 enum class ColumnType {
-    Identity,   // auto-incremented whole number, read-only for the program
-    Integer,    // 32-bit
-    Decimal,    // numeric(precision,0): amounts (18) and numeric codes (18 or 19)
-    Text,       // nvarchar(width): Unicode text
-    FixedText,  // char(width): fixed-width single-byte text
+    Identity,  // auto-incremented whole number, read-only for the program
+    Integer,   // 32-bit
+    Decimal,   // numeric(precision,0): amounts (18) and numeric codes (18 or 19)
+    Text,      // nvarchar(width): Unicode text
+    FixedText, // char(width): fixed-width single-byte text
     DateTime,
     Float,
-    Image,      // picture data
-    BigInt,     // 64-bit integer
+    Image,  // picture data
+    BigInt, // 64-bit integer
 };
 
 struct Column {
-    QString name;        // exactly as spelled in the database
+    QString name; // exactly as spelled in the database
     ColumnType type = ColumnType::Text;
-    int width = 50;      // text width, or decimal precision
+    int width = 50; // text width, or decimal precision
     bool isAmount() const { return type == ColumnType::Decimal || type == ColumnType::BigInt; }
 };
 
@@ -38,8 +38,8 @@ struct Table {
     QString name;
     DatabaseRole database = DatabaseRole::PerYear;
     QList<Column> columns;
-    const Column *column(const QString &name) const;  // exact name
-    QString identityColumn() const;                   // "ID", "id" or empty when the table has none
+    const Column *column(const QString &name) const; // exact name
+    QString identityColumn() const;                  // "ID", "id" or empty when the table has none
 };
 
 // Every table of the system as data, in a stable order.
@@ -60,7 +60,7 @@ QStringList existingColumns(const QSqlDatabase &db, const QString &table);
 
 struct SchemaResult {
     QStringList createdTables;
-    QStringList addedColumns;   // "table.column"
+    QStringList addedColumns; // "table.column"
     QStringList createdIndexes;
     QStringList widenedColumns; // "table.column"
     QString error;              // the driver's message of the statement that failed; later statements not run
@@ -90,7 +90,7 @@ SchemaResult widenNarrowColumns(const QSqlDatabase &db, DatabaseRole role);
 // A secondary index the system's queries rely on; created when missing, in both dialects.
 struct Index {
     QString table;
-    QString name;         // unique in the database
+    QString name; // unique in the database
     QStringList columns;
 };
 // Every declared index, in a stable order.

@@ -9,8 +9,7 @@ namespace vartash::db {
 
 namespace {
 
-Index index(const char *table, std::initializer_list<const char *> columns)
-{
+Index index(const char *table, std::initializer_list<const char *> columns) {
     Index ix;
     ix.table = QString::fromUtf8(table);
     ix.name = QStringLiteral("ix_") + ix.table;
@@ -21,16 +20,15 @@ Index index(const char *table, std::initializer_list<const char *> columns)
     return ix;
 }
 
-QList<Index> buildIndexes()
-{
+QList<Index> buildIndexes() {
     return {
         index("zir_form_sabt_hazina", {"proje", "manb"}),
         index("zir_form_sabt_hazina", {"barname", "manb"}),
         index("zir_form_sabt_hazina", {"gharardad"}),
-        index("zir_form_sabt_hazina", {"proje", "cod", "mablag"}),      // the cover sheet's sums: read from the index alone
+        index("zir_form_sabt_hazina", {"proje", "cod", "mablag"}), // the cover sheet's sums: read from the index alone
         index("zir_form_sabt_hazina", {"gharardad", "cod", "mablag"}),
-        index("zir_form_sabt_hazina", {"barname", "noe_pardakht", "cod", "mablag"}),  // a cover's plan status
-        index("zir_form_sabt_hazina", {"proje", "onvan_manb", "noe_pardakht", "cod", "mablag"}),  // its source slots
+        index("zir_form_sabt_hazina", {"barname", "noe_pardakht", "cod", "mablag"}), // a cover's plan status
+        index("zir_form_sabt_hazina", {"proje", "onvan_manb", "noe_pardakht", "cod", "mablag"}), // its source slots
         index("atbar_ablagi", {"proje", "cod_manb"}),
         index("atbar_ablagi", {"barname", "cod_manb"}),
         index("sabt_takhsis", {"barname", "cod_manb"}),
@@ -38,55 +36,46 @@ QList<Index> buildIndexes()
     };
 }
 
-bool indexExists(const QSqlDatabase &db, Dialect dialect, const Index &ix)
-{
+bool indexExists(const QSqlDatabase &db, Dialect dialect, const Index &ix) {
     QSqlQuery q(db);
     q.prepare(dialect == Dialect::Sqlite
                   ? QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = ?")
                   : QStringLiteral("SELECT 1 FROM sys.indexes WHERE name = ? AND object_id = OBJECT_ID(?)"));
     q.addBindValue(ix.name);
-    if (dialect == Dialect::SqlServer)
-        q.addBindValue(ix.table);
+    if (dialect == Dialect::SqlServer) q.addBindValue(ix.table);
     return q.exec() && q.next();
 }
 
 } // namespace
 
-const QList<Index> &allIndexes()
-{
+const QList<Index> &allIndexes() {
     static const QList<Index> indexes = buildIndexes();
     return indexes;
 }
 
-QString createIndexSql(const Index &ix, Dialect dialect)
-{
+QString createIndexSql(const Index &ix, Dialect dialect) {
     QStringList cols;
-    for (const QString &c : ix.columns)
-        cols << quoteIdentifier(dialect, c);
+    for (const QString &c : ix.columns) cols << quoteIdentifier(dialect, c);
     const QString create = QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
                                .arg(quoteIdentifier(dialect, ix.name), quoteIdentifier(dialect, ix.table),
                                     cols.join(QStringLiteral(", ")));
-    if (dialect == Dialect::Sqlite)
-        return QStringLiteral("CREATE INDEX IF NOT EXISTS") + create.mid(12);
+    if (dialect == Dialect::Sqlite) return QStringLiteral("CREATE INDEX IF NOT EXISTS") + create.mid(12);
     // The names are the registry's own constants, never outside input.
-    return QStringLiteral("IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'%1' AND object_id = OBJECT_ID(N'%2')) ")
-               .arg(ix.name, ix.table)
-           + create;
+    return QStringLiteral(
+               "IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'%1' AND object_id = OBJECT_ID(N'%2')) ")
+               .arg(ix.name, ix.table) +
+           create;
 }
 
-SchemaResult ensureIndexes(const QSqlDatabase &db, DatabaseRole role)
-{
+SchemaResult ensureIndexes(const QSqlDatabase &db, DatabaseRole role) {
     SchemaResult result;
     const Dialect dialect = dialectOf(db);
     const QStringList present = db.tables(QSql::Tables);
     QStringList wanted;
-    for (const Table *t : tablesOf(role))
-        wanted << t->name;
+    for (const Table *t : tablesOf(role)) wanted << t->name;
     for (const Index &ix : allIndexes()) {
-        if (!wanted.contains(ix.table) || !present.contains(ix.table, Qt::CaseInsensitive))
-            continue;
-        if (indexExists(db, dialect, ix))
-            continue;
+        if (!wanted.contains(ix.table) || !present.contains(ix.table, Qt::CaseInsensitive)) continue;
+        if (indexExists(db, dialect, ix)) continue;
         QSqlQuery q(db);
         if (!q.exec(createIndexSql(ix, dialect))) {
             result.error = q.lastError().text();

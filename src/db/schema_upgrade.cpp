@@ -2,28 +2,25 @@
 
 namespace vartash::db {
 
-QList<UpgradeStep> schemaUpgradeSteps()
-{
+QList<UpgradeStep> schemaUpgradeSteps() {
     QStringList t;
-    for (int i = 1; i <= 10; ++i)
-        t << QStringLiteral("t_%1").arg(i);
+    for (int i = 1; i <= 10; ++i) t << QStringLiteral("t_%1").arg(i);
     return {
-        {DatabaseRole::PerYear, QStringLiteral("analiz_sanavati"),
+        {DatabaseRole::PerYear,
+         QStringLiteral("analiz_sanavati"),
          {QStringLiteral("sod_j"), QStringLiteral("sod_s"), QStringLiteral("sod_jam")}},
         {DatabaseRole::PerYear, QStringLiteral("shahr"), {QStringLiteral("tel1")}},
         {DatabaseRole::Contracts, QStringLiteral("gharardadha"), t},
     };
 }
 
-SchemaResult runSchemaUpgrade(Connections &connections)
-{
+SchemaResult runSchemaUpgrade(Connections &connections) {
     SchemaResult result;
     for (const UpgradeStep &step : schemaUpgradeSteps()) {
         QSqlDatabase db = connections.database(step.database);
         const Table *table = findTable(step.table);
         if (!table || !db.isOpen()) {
-            if (connections.lastError().isEmpty())
-                continue;
+            if (connections.lastError().isEmpty()) continue;
             result.error = connections.lastError();
             return result;
         }
@@ -36,8 +33,7 @@ SchemaResult runSchemaUpgrade(Connections &connections)
     }
     for (DatabaseRole role : {DatabaseRole::PerYear, DatabaseRole::Contracts}) {
         QSqlDatabase db = connections.database(role);
-        if (!db.isOpen())
-            continue;
+        if (!db.isOpen()) continue;
         const SchemaResult widened = widenNarrowColumns(db, role);
         result.widenedColumns << widened.widenedColumns;
         if (!widened.ok()) {

@@ -25,14 +25,12 @@ constexpr int kRememberedChecks = 256;
 
 std::atomic<int> g_computed{0};
 
-bool sodiumReady()
-{
+bool sodiumReady() {
     static const bool ready = sodium_init() >= 0;
     return ready;
 }
 
-QByteArray pbkdf2(const QByteArray &password, const QByteArray &salt, int iterations, int length)
-{
+QByteArray pbkdf2(const QByteArray &password, const QByteArray &salt, int iterations, int length) {
     QByteArray out;
     QMessageAuthenticationCode mac(QCryptographicHash::Sha256, password);
     for (quint32 block = 1; out.size() < length; ++block) {
@@ -50,63 +48,52 @@ QByteArray pbkdf2(const QByteArray &password, const QByteArray &salt, int iterat
             mac.reset();
             mac.addData(u);
             u = mac.result();
-            for (int k = 0; k < t.size(); ++k)
-                t[k] = char(t[k] ^ u[k]);
+            for (int k = 0; k < t.size(); ++k) t[k] = char(t[k] ^ u[k]);
         }
         out += t;
     }
     return out.left(length);
 }
 
-bool isPbkdf2(const QString &stored)
-{
+bool isPbkdf2(const QString &stored) {
     const QStringList parts = stored.split(QLatin1Char('$'));
     return parts.size() == 4 && parts[0] == kPbkdf2Scheme && parts[1].toInt() > 0;
 }
 
-bool isArgon2(const QString &stored)
-{
+bool isArgon2(const QString &stored) {
     return stored.startsWith(kArgon2Prefix);
 }
 
-bool verifyPbkdf2(const QString &stored, const QString &typed)
-{
+bool verifyPbkdf2(const QString &stored, const QString &typed) {
     const QStringList parts = stored.split(QLatin1Char('$'));
     const int iterations = parts[1].toInt();
     const QByteArray salt = QByteArray::fromBase64(parts[2].toLatin1());
     const QByteArray expected = QByteArray::fromBase64(parts[3].toLatin1());
-    if (expected.isEmpty())
-        return false;
+    if (expected.isEmpty()) return false;
     const QByteArray computed = pbkdf2(typed.toUtf8(), salt, iterations, int(expected.size()));
     return sodium_memcmp(computed.constData(), expected.constData(), size_t(expected.size())) == 0;
 }
 
-bool verifyArgon2(const QString &stored, const QString &typed)
-{
+bool verifyArgon2(const QString &stored, const QString &typed) {
     const QByteArray text = stored.toLatin1();
     const QByteArray password = typed.toUtf8();
     return crypto_pwhash_str_verify(text.constData(), password.constData(), size_t(password.size())) == 0;
 }
 
 // Answers already computed in this run, under a digest keyed with a secret of the run.
-class RememberedChecks
-{
+class RememberedChecks {
 public:
-    std::optional<bool> find(const QByteArray &key)
-    {
+    std::optional<bool> find(const QByteArray &key) {
         QMutexLocker lock(&m_mutex);
         const auto it = m_answers.constFind(key);
         return it == m_answers.constEnd() ? std::nullopt : std::optional<bool>(*it);
     }
-    void remember(const QByteArray &key, bool answer)
-    {
+    void remember(const QByteArray &key, bool answer) {
         QMutexLocker lock(&m_mutex);
-        if (m_answers.size() >= kRememberedChecks)
-            m_answers.clear();
+        if (m_answers.size() >= kRememberedChecks) m_answers.clear();
         m_answers.insert(key, answer);
     }
-    QByteArray keyOf(const QString &stored, const QString &typed) const
-    {
+    QByteArray keyOf(const QString &stored, const QString &typed) const {
         QMessageAuthenticationCode mac(QCryptographicHash::Sha256, m_runKey);
         mac.addData(stored.toUtf8());
         mac.addData(QByteArray(1, '\0'));
@@ -124,8 +111,7 @@ private:
     QHash<QByteArray, bool> m_answers;
 };
 
-RememberedChecks &remembered()
-{
+RememberedChecks &remembered() {
     sodiumReady();
     static RememberedChecks checks;
     return checks;
@@ -133,51 +119,40 @@ RememberedChecks &remembered()
 
 } // namespace
 
-QString make(const QString &clear, Cost cost)
-{
-    if (!sodiumReady())
-        return QString();
+QString make(const QString &clear, Cost cost) {
+    if (!sodiumReady()) return QString();
     const QByteArray password = clear.toUtf8();
     char out[crypto_pwhash_STRBYTES];
     const bool cheapest = cost == Cost::Cheapest;
     const unsigned long long ops = cheapest ? crypto_pwhash_argon2id_OPSLIMIT_MIN : kOpsLimit;
     const size_t mem = cheapest ? crypto_pwhash_argon2id_MEMLIMIT_MIN : kMemLimit;
-    if (crypto_pwhash_argon2id_str(out, password.constData(), size_t(password.size()), ops, mem) != 0)
-        return QString();
+    if (crypto_pwhash_argon2id_str(out, password.constData(), size_t(password.size()), ops, mem) != 0) return QString();
     return QString::fromLatin1(out);
 }
 
-bool isHash(const QString &stored)
-{
+bool isHash(const QString &stored) {
     return isPbkdf2(stored) || isArgon2(stored);
 }
 
-bool needsRehash(const QString &stored)
-{
-    if (!stored.startsWith(kArgon2idPrefix) || !sodiumReady())
-        return true;
+bool needsRehash(const QString &stored) {
+    if (!stored.startsWith(kArgon2idPrefix) || !sodiumReady()) return true;
     const QByteArray text = stored.toLatin1();
     return crypto_pwhash_argon2id_str_needs_rehash(text.constData(), kOpsLimit, kMemLimit) != 0;
 }
 
-bool verify(const QString &stored, const QString &typed)
-{
-    if (stored.isEmpty())
-        return false;
-    if (!isHash(stored))
-        return stored == typed;
+bool verify(const QString &stored, const QString &typed) {
+    if (stored.isEmpty()) return false;
+    if (!isHash(stored)) return stored == typed;
     RememberedChecks &checks = remembered();
     const QByteArray key = checks.keyOf(stored, typed);
-    if (const auto known = checks.find(key))
-        return *known;
+    if (const auto known = checks.find(key)) return *known;
     ++g_computed;
     const bool answer = isPbkdf2(stored) ? verifyPbkdf2(stored, typed) : verifyArgon2(stored, typed);
     checks.remember(key, answer);
     return answer;
 }
 
-int computedChecks()
-{
+int computedChecks() {
     return g_computed.load();
 }
 

@@ -12,8 +12,7 @@
 #include <QTextStream>
 
 // The defaults file is a resource of this static library: registered before its first read.
-static void initDefaultsResource()
-{
+static void initDefaultsResource() {
     Q_INIT_RESOURCE(installation_defaults);
 }
 
@@ -45,58 +44,54 @@ const SecretInfo kSecrets[] = {
     {Secret::DbPasswordEarlierYears, "db_password_earlier_years", false},
 };
 
-const SecretInfo &info(Secret secret)
-{
+const SecretInfo &info(Secret secret) {
     for (const auto &s : kSecrets)
-        if (s.secret == secret)
-            return s;
+        if (s.secret == secret) return s;
     return kSecrets[0];
 }
 
-QString twoDigitFiscalYearOfToday()
-{
+QString twoDigitFiscalYearOfToday() {
     const int year = toPersian(QDate::currentDate()).year % 100;
     return QStringLiteral("%1").arg(year, 2, 10, QLatin1Char('0'));
 }
 
-Engine engineOf(const QSettings &ini, const QString &key)
-{
+Engine engineOf(const QSettings &ini, const QString &key) {
     const QString v = ini.value(key, QStringLiteral("sqlite")).toString().trimmed().toLower();
     return v == QLatin1String("sqlserver") ? Engine::SqlServer : Engine::Sqlite;
 }
 
 } // namespace
 
-QString secretName(Secret secret) { return QString::fromLatin1(info(secret).name); }
-QString secretKey(Secret secret) { return QStringLiteral("Secrets/") + secretName(secret); }
+QString secretName(Secret secret) {
+    return QString::fromLatin1(info(secret).name);
+}
+QString secretKey(Secret secret) {
+    return QStringLiteral("Secrets/") + secretName(secret);
+}
 
-std::optional<Secret> secretFromName(const QString &name)
-{
+std::optional<Secret> secretFromName(const QString &name) {
     for (const auto &s : kSecrets)
-        if (name == QLatin1String(s.name))
-            return s.secret;
+        if (name == QLatin1String(s.name)) return s.secret;
     return std::nullopt;
 }
 
-QList<Secret> allSecrets()
-{
+QList<Secret> allSecrets() {
     QList<Secret> out;
-    for (const auto &s : kSecrets)
-        out << s.secret;
+    for (const auto &s : kSecrets) out << s.secret;
     return out;
 }
 
-bool secretMayBeHashed(Secret secret) { return info(secret).hashable; }
+bool secretMayBeHashed(Secret secret) {
+    return info(secret).hashable;
+}
 
 // The defaults of the built-in secrets ship in the installation's defaults file (a resource), not in the code.
-QString InstallationSettings::defaultSecret(Secret secret)
-{
+QString InstallationSettings::defaultSecret(Secret secret) {
     static const QHash<QString, QString> defaults = [] {
         initDefaultsResource();
         const QSettings file(kDefaultsFile, QSettings::IniFormat);
         QHash<QString, QString> values;
-        for (const QString &key : file.allKeys())
-            values.insert(key, file.value(key).toString());
+        for (const QString &key : file.allKeys()) values.insert(key, file.value(key).toString());
         return values;
     }();
     return defaults.value(secretKey(secret));
@@ -104,18 +99,21 @@ QString InstallationSettings::defaultSecret(Secret secret)
 
 InstallationSettings::InstallationSettings(const QString &homeDir)
     : m_home(QDir(homeDir).absolutePath()),
-      m_ini(std::make_unique<QSettings>(QDir(homeDir).absoluteFilePath(fileName()), QSettings::IniFormat))
-{
-}
+      m_ini(std::make_unique<QSettings>(QDir(homeDir).absoluteFilePath(fileName()), QSettings::IniFormat)) {}
 
 InstallationSettings::~InstallationSettings() = default;
 
-QString InstallationSettings::fileName() { return QStringLiteral("vartash.ini"); }
-QString InstallationSettings::homeDir() const { return m_home; }
-QString InstallationSettings::filePath() const { return m_ini->fileName(); }
+QString InstallationSettings::fileName() {
+    return QStringLiteral("vartash.ini");
+}
+QString InstallationSettings::homeDir() const {
+    return m_home;
+}
+QString InstallationSettings::filePath() const {
+    return m_ini->fileName();
+}
 
-bool InstallationSettings::writeMissingDefaults()
-{
+bool InstallationSettings::writeMissingDefaults() {
     const QList<QPair<QString, QVariant>> defaults = {
         {QStringLiteral("Installation/fiscal_year"), fiscalYear()},
         {QStringLiteral("Engine/per_year"), QStringLiteral("sqlite")},
@@ -154,33 +152,28 @@ bool InstallationSettings::writeMissingDefaults()
         {QStringLiteral("MainWindow/agreement_users"), QString()},
     };
     for (const auto &[key, value] : defaults)
-        if (!m_ini->contains(key))
-            m_ini->setValue(key, value);
+        if (!m_ini->contains(key)) m_ini->setValue(key, value);
     for (Secret s : allSecrets())
-        if (!m_ini->contains(secretKey(s)))
-            m_ini->setValue(secretKey(s), defaultSecret(s));
+        if (!m_ini->contains(secretKey(s))) m_ini->setValue(secretKey(s), defaultSecret(s));
     return sync();
 }
 
-QVariant InstallationSettings::value(const QString &key, const QVariant &defaultValue) const
-{
+QVariant InstallationSettings::value(const QString &key, const QVariant &defaultValue) const {
     return m_ini->value(key, defaultValue);
 }
 
-QStringList InstallationSettings::stringList(const QString &key, const QStringList &defaultValue) const
-{
-    if (!m_ini->contains(key))
-        return defaultValue;
+QStringList InstallationSettings::stringList(const QString &key, const QStringList &defaultValue) const {
+    if (!m_ini->contains(key)) return defaultValue;
     const QVariant v = m_ini->value(key);
-    if (v.typeId() == QMetaType::QStringList)
-        return v.toStringList();
+    if (v.typeId() == QMetaType::QStringList) return v.toStringList();
     return v.toString().split(QLatin1Char(','), Qt::SkipEmptyParts);
 }
 
-void InstallationSettings::setValue(const QString &key, const QVariant &value) { m_ini->setValue(key, value); }
+void InstallationSettings::setValue(const QString &key, const QVariant &value) {
+    m_ini->setValue(key, value);
+}
 
-bool InstallationSettings::sync()
-{
+bool InstallationSettings::sync() {
     {
         // Written with its final rights from the start: the file may hold database credentials.
         const OwnerOnlyFiles ownerOnly;
@@ -191,155 +184,137 @@ bool InstallationSettings::sync()
     return m_ini->status() == QSettings::NoError;
 }
 
-QString InstallationSettings::fiscalYear() const
-{
+QString InstallationSettings::fiscalYear() const {
     return m_ini->value(QStringLiteral("Installation/fiscal_year"), twoDigitFiscalYearOfToday()).toString();
 }
 
-Engine InstallationSettings::perYearEngine() const { return engineOf(*m_ini, QStringLiteral("Engine/per_year")); }
-Engine InstallationSettings::contractsEngine() const { return engineOf(*m_ini, QStringLiteral("Engine/contracts")); }
-Engine InstallationSettings::trackingEngine() const { return engineOf(*m_ini, QStringLiteral("Engine/tracking")); }
-Engine InstallationSettings::reviewEngine() const { return engineOf(*m_ini, QStringLiteral("Engine/review")); }
-Engine InstallationSettings::earlierYearsEngine() const
-{
+Engine InstallationSettings::perYearEngine() const {
+    return engineOf(*m_ini, QStringLiteral("Engine/per_year"));
+}
+Engine InstallationSettings::contractsEngine() const {
+    return engineOf(*m_ini, QStringLiteral("Engine/contracts"));
+}
+Engine InstallationSettings::trackingEngine() const {
+    return engineOf(*m_ini, QStringLiteral("Engine/tracking"));
+}
+Engine InstallationSettings::reviewEngine() const {
+    return engineOf(*m_ini, QStringLiteral("Engine/review"));
+}
+Engine InstallationSettings::earlierYearsEngine() const {
     return engineOf(*m_ini, QStringLiteral("Engine/earlier_years"));
 }
 
-QString InstallationSettings::dataFolder() const
-{
+QString InstallationSettings::dataFolder() const {
     const QString folder = m_ini->value(QStringLiteral("Folders/data"), QStringLiteral("data")).toString();
     return QDir(m_home).absoluteFilePath(folder);
 }
 
-QString InstallationSettings::perYearCatalog(const QString &editionId) const
-{
+QString InstallationSettings::perYearCatalog(const QString &editionId) const {
     return m_ini->value(QStringLiteral("Catalogs/per_year_") + editionId, QStringLiteral("etebarat") + fiscalYear())
         .toString();
 }
 
-QString InstallationSettings::contractsCatalog() const
-{
+QString InstallationSettings::contractsCatalog() const {
     return m_ini->value(QStringLiteral("Catalogs/contracts"), QStringLiteral("gharardadha")).toString();
 }
 
-QString InstallationSettings::trackingCatalog() const
-{
+QString InstallationSettings::trackingCatalog() const {
     return m_ini->value(QStringLiteral("Catalogs/tracking"), QStringLiteral("peygiri")).toString();
 }
 
-QString InstallationSettings::reviewCatalog() const
-{
+QString InstallationSettings::reviewCatalog() const {
     return m_ini->value(QStringLiteral("Catalogs/review"), QStringLiteral("residegi")).toString();
 }
 
-QString InstallationSettings::earlierYearCatalog(const QString &yearTwoDigits) const
-{
-    return m_ini->value(QStringLiteral("Catalogs/earlier_year_") + yearTwoDigits,
-                        QStringLiteral("etebarat") + yearTwoDigits)
+QString InstallationSettings::earlierYearCatalog(const QString &yearTwoDigits) const {
+    return m_ini
+        ->value(QStringLiteral("Catalogs/earlier_year_") + yearTwoDigits, QStringLiteral("etebarat") + yearTwoDigits)
         .toString();
 }
 
-QStringList InstallationSettings::earlierYears() const
-{
+QStringList InstallationSettings::earlierYears() const {
     return stringList(QStringLiteral("Catalogs/earlier_years"),
                       {QStringLiteral("88"), QStringLiteral("87"), QStringLiteral("86"), QStringLiteral("85")});
 }
 
-QString InstallationSettings::sharedFolder(const QString &editionId) const
-{
-    const QString folder = m_ini->value(QStringLiteral("Folders/shared_") + editionId, QStringLiteral("shared")).toString();
+QString InstallationSettings::sharedFolder(const QString &editionId) const {
+    const QString folder =
+        m_ini->value(QStringLiteral("Folders/shared_") + editionId, QStringLiteral("shared")).toString();
     return QDir(m_home).absoluteFilePath(folder);
 }
 
-QString InstallationSettings::vornContractsServer() const
-{
+QString InstallationSettings::vornContractsServer() const {
     return m_ini->value(QStringLiteral("Servers/vorn_contracts_server"), QStringLiteral("localhost")).toString();
 }
 
-QString InstallationSettings::vornContractsCatalog() const
-{
+QString InstallationSettings::vornContractsCatalog() const {
     return m_ini->value(QStringLiteral("Servers/vorn_contracts_catalog"), QStringLiteral("gharardadha")).toString();
 }
 
-QString InstallationSettings::kelmutContractsServer() const
-{
+QString InstallationSettings::kelmutContractsServer() const {
     return m_ini->value(QStringLiteral("Servers/kelmut_contracts_server"), QStringLiteral("localhost\\sql2008"))
         .toString();
 }
 
-QString InstallationSettings::makerLogin() const
-{
+QString InstallationSettings::makerLogin() const {
     return m_ini->value(QStringLiteral("Servers/maker_login"), QStringLiteral("Tarvesh")).toString();
 }
 
-QString InstallationSettings::trackingServer() const
-{
+QString InstallationSettings::trackingServer() const {
     return m_ini->value(QStringLiteral("Servers/tracking_server"), QStringLiteral("localhost")).toString();
 }
 
-QString InstallationSettings::trackingLogin() const
-{
+QString InstallationSettings::trackingLogin() const {
     return m_ini->value(QStringLiteral("Servers/tracking_login"), QStringLiteral("Tarvesh")).toString();
 }
 
-QString InstallationSettings::earlierYearsServer() const
-{
+QString InstallationSettings::earlierYearsServer() const {
     return m_ini->value(QStringLiteral("Servers/earlier_years_server"), QStringLiteral("localhost")).toString();
 }
 
-QString InstallationSettings::earlierYearsLogin() const
-{
+QString InstallationSettings::earlierYearsLogin() const {
     return m_ini->value(QStringLiteral("Servers/earlier_years_login"), QStringLiteral("Tarvesh")).toString();
 }
 
-int InstallationSettings::loginTimeoutSeconds() const
-{
+int InstallationSettings::loginTimeoutSeconds() const {
     const int v = m_ini->value(QStringLiteral("Servers/login_timeout_seconds"), 5).toInt();
     return v > 0 ? v : 5;
 }
 
-QString InstallationSettings::clientOrganisationName(const QString &editionId) const
-{
-    return m_ini->value(QStringLiteral("Captions/organisation_") + editionId,
-                        QStringLiteral("اداره كل امور اقتصادي و دارايي استان"))
+QString InstallationSettings::clientOrganisationName(const QString &editionId) const {
+    return m_ini
+        ->value(QStringLiteral("Captions/organisation_") + editionId,
+                QStringLiteral("اداره كل امور اقتصادي و دارايي استان"))
         .toString();
 }
 
-QString InstallationSettings::clientMinistryName(const QString &editionId) const
-{
+QString InstallationSettings::clientMinistryName(const QString &editionId) const {
     return m_ini->value(QStringLiteral("Captions/ministry_") + editionId, QStringLiteral("وزارت امور اقتصادي و دارايي"))
         .toString();
 }
 
-bool InstallationSettings::matchesSecret(Secret secret, const QString &typed) const
-{
+bool InstallationSettings::matchesSecret(Secret secret, const QString &typed) const {
     const QString stored = m_ini->value(secretKey(secret), defaultSecret(secret)).toString();
-    if (stored.isEmpty())
-        return false;  // an unset secret never matches, not even an empty text
+    if (stored.isEmpty()) return false; // an unset secret never matches, not even an empty text
     return SecretHash::verify(stored, typed);
 }
 
-std::optional<QString> InstallationSettings::plainSecret(Secret secret) const
-{
+std::optional<QString> InstallationSettings::plainSecret(Secret secret) const {
     const QString stored = m_ini->value(secretKey(secret), defaultSecret(secret)).toString();
-    if (SecretHash::isHash(stored))
-        return std::nullopt;
+    if (SecretHash::isHash(stored)) return std::nullopt;
     return stored;
 }
 
-bool InstallationSettings::isSecretHashed(Secret secret) const
-{
+bool InstallationSettings::isSecretHashed(Secret secret) const {
     return SecretHash::isHash(m_ini->value(secretKey(secret), defaultSecret(secret)).toString());
 }
 
-void InstallationSettings::setSecret(Secret secret, const QString &value, bool hashed)
-{
+void InstallationSettings::setSecret(Secret secret, const QString &value, bool hashed) {
     m_ini->setValue(secretKey(secret), hashed && secretMayBeHashed(secret) ? SecretHash::make(value) : value);
 }
 
 int runSetSecretCommand(const QString &homeDir, const QStringList &arguments, QTextStream &in, QTextStream &out,
-                        QTextStream &err)
-{
+                        QTextStream &err) {
     QString name;
     bool plain = false;
     for (const QString &a : arguments) {
@@ -351,8 +326,7 @@ int runSetSecretCommand(const QString &homeDir, const QStringList &arguments, QT
     const auto secret = secretFromName(name);
     if (!secret) {
         err << "usage: --set-secret NAME [--plain]   (the value is read from standard input)\nnames:";
-        for (Secret s : allSecrets())
-            err << ' ' << secretName(s);
+        for (Secret s : allSecrets()) err << ' ' << secretName(s);
         err << '\n';
         err.flush();
         return 2;
@@ -363,8 +337,7 @@ int runSetSecretCommand(const QString &homeDir, const QStringList &arguments, QT
         return 2;
     }
     QString value = in.readLine();
-    if (value.endsWith(QLatin1Char('\r')))
-        value.chop(1);
+    if (value.endsWith(QLatin1Char('\r'))) value.chop(1);
     InstallationSettings settings(homeDir);
     const bool hashed = !plain && secretMayBeHashed(*secret);
     settings.setSecret(*secret, value, hashed);

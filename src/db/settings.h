@@ -13,18 +13,18 @@ namespace vartash::db {
 // The built-in secrets of the system. Their defaults are the values the program always used; the INI file may
 // hold each in the clear or as a salted hash (see SecretHash).
 enum class Secret {
-    MasterPassword,          // sign-in bypass of the rights test
-    MasterPasswordDigits,    // the six-digit form some rights tests compare
-    MasterPasswordPicture,   // the form the main window compares for its background picture
-    RightsEditorPassword,    // typed at sign-in, opens the rights editor
-    UsersCode,               // the users code of the rights editor
-    ConfirmationCode,        // the four-digit code asked before deletes and edit unlocks
-    GuestValue,              // three-digit value typed as both name and password
-    AdminSignInName,         // the built-in administrator's sign-in name
-    DbPasswordKelmut,        // SQL Server password of edition kelmut's login (also its contracts/review connections)
-    DbPasswordLamik,         // SQL Server password of edition lamik's login
-    DbPasswordTracking,      // SQL Server password of the tracking database's login
-    DbPasswordEarlierYears,  // SQL Server password of the earlier-years (archive) login
+    MasterPassword,         // sign-in bypass of the rights test
+    MasterPasswordDigits,   // the six-digit form some rights tests compare
+    MasterPasswordPicture,  // the form the main window compares for its background picture
+    RightsEditorPassword,   // typed at sign-in, opens the rights editor
+    UsersCode,              // the users code of the rights editor
+    ConfirmationCode,       // the four-digit code asked before deletes and edit unlocks
+    GuestValue,             // three-digit value typed as both name and password
+    AdminSignInName,        // the built-in administrator's sign-in name
+    DbPasswordKelmut,       // SQL Server password of edition kelmut's login (also its contracts/review connections)
+    DbPasswordLamik,        // SQL Server password of edition lamik's login
+    DbPasswordTracking,     // SQL Server password of the tracking database's login
+    DbPasswordEarlierYears, // SQL Server password of the earlier-years (archive) login
 };
 
 // INI key of a secret ("Secrets/master_password"), and the name the set-secret command accepts ("master_password").
@@ -40,8 +40,7 @@ enum class Engine { Sqlite, SqlServer };
 
 // The settings file of an installation: "vartash.ini" beside "id.txt". Everything the system calls a setting of the
 // installation lives here; missing keys give the defaults of the embedded (SQLite) installation.
-class InstallationSettings
-{
+class InstallationSettings {
 public:
     // Reads (or, on save, writes) <homeDir>/vartash.ini.
     explicit InstallationSettings(const QString &homeDir);
@@ -49,7 +48,7 @@ public:
     InstallationSettings(const InstallationSettings &) = delete;
     InstallationSettings &operator=(const InstallationSettings &) = delete;
 
-    static QString fileName();  // "vartash.ini"
+    static QString fileName(); // "vartash.ini"
     QString homeDir() const;
     QString filePath() const;
 
@@ -60,7 +59,7 @@ public:
     QVariant value(const QString &key, const QVariant &defaultValue = {}) const;
     QStringList stringList(const QString &key, const QStringList &defaultValue = {}) const;
     void setValue(const QString &key, const QVariant &value);
-    bool sync();  // false when the file could not be written
+    bool sync(); // false when the file could not be written
 
     // Fiscal year of the installation's per-year database, two digits ("05").
     QString fiscalYear() const;
@@ -77,29 +76,29 @@ public:
 
     // Per-year catalog of an edition (the catalog carries the fiscal year).
     QString perYearCatalog(const QString &editionId) const;
-    QString contractsCatalog() const;     // "gharardadha"
+    QString contractsCatalog() const; // "gharardadha"
     QString trackingCatalog() const;
     QString reviewCatalog() const;
     QString earlierYearCatalog(const QString &yearTwoDigits) const;
-    QStringList earlierYears() const;     // "88", "87", ...
+    QStringList earlierYears() const; // "88", "87", ...
 
     // The edition's shared folder that holds "Server Name.txt" and "image.txt" (kelmut, zorib, lamik).
     QString sharedFolder(const QString &editionId) const;
 
     // Fixed servers (host[\instance][,port]) and logins.
-    QString vornContractsServer() const;  // Windows authentication, fixed server and catalog
+    QString vornContractsServer() const; // Windows authentication, fixed server and catalog
     QString vornContractsCatalog() const;
-    QString kelmutContractsServer() const;  // with its instance, e.g. "fileserver\sql2008"
-    QString makerLogin() const;           // "Tarvesh"
+    QString kelmutContractsServer() const; // with its instance, e.g. "fileserver\sql2008"
+    QString makerLogin() const;            // "Tarvesh"
     QString trackingServer() const;
     QString trackingLogin() const;
     QString earlierYearsServer() const;
     QString earlierYearsLogin() const;
-    int loginTimeoutSeconds() const;      // SQL Server login timeout (default 5)
+    int loginTimeoutSeconds() const; // SQL Server login timeout (default 5)
 
     // Captions of the main window and its ribbon per edition (client organisation names).
     QString clientOrganisationName(const QString &editionId) const;
-    QString clientMinistryName(const QString &editionId) const;  // qavu's ribbon caption
+    QString clientMinistryName(const QString &editionId) const; // qavu's ribbon caption
 
     // Secrets. matchesSecret compares a typed text with the stored value (clear or hashed), exactly.
     bool matchesSecret(Secret secret, const QString &typed) const;

@@ -4,23 +4,17 @@
 
 namespace vartash::db {
 
-Transaction::Transaction(QSqlDatabase db) : m_db(std::move(db))
-{
+Transaction::Transaction(QSqlDatabase db) : m_db(std::move(db)) {
     m_active = m_db.transaction();
-    if (!m_active)
-        m_error = m_db.lastError().text();
+    if (!m_active) m_error = m_db.lastError().text();
 }
 
-Transaction::~Transaction()
-{
-    if (m_active)
-        rollback();
+Transaction::~Transaction() {
+    if (m_active) rollback();
 }
 
-bool Transaction::commit()
-{
-    if (!m_active)
-        return false;
+bool Transaction::commit() {
+    if (!m_active) return false;
     m_active = false;
     if (!m_db.commit()) {
         m_error = m_db.lastError().text();
@@ -30,8 +24,7 @@ bool Transaction::commit()
     return true;
 }
 
-void Transaction::rollback()
-{
+void Transaction::rollback() {
     if (m_active) {
         m_db.rollback();
         m_active = false;

@@ -14,8 +14,7 @@
 namespace vartash::frame {
 
 void registerFrameWindows(ui::WindowRegistry &registry, Session &session, const Clock &clock,
-                          std::function<void()> exitProgram)
-{
+                          std::function<void()> exitProgram) {
     session.windows = &registry;
     Session *shared = &session;
     const Clock *sharedClock = &clock;
@@ -23,13 +22,11 @@ void registerFrameWindows(ui::WindowRegistry &registry, Session &session, const 
     ui::registerNoticeWindows(registry);
     registry.registerWindow(QStringLiteral("TForm16"), [shared, sharedClock, exitProgram](ui::WindowRegistry &) {
         auto *window = new SignInWindow(*shared, *sharedClock);
-        if (exitProgram)
-            QObject::connect(window, &SignInWindow::exitRequested, window, exitProgram);
+        if (exitProgram) QObject::connect(window, &SignInWindow::exitRequested, window, exitProgram);
         return static_cast<QWidget *>(window);
     });
-    registry.registerWindow(RightsEditorWindow::kName, [shared](ui::WindowRegistry &) -> QWidget * {
-        return new RightsEditorWindow(*shared);
-    });
+    registry.registerWindow(RightsEditorWindow::kName,
+                            [shared](ui::WindowRegistry &) -> QWidget * { return new RightsEditorWindow(*shared); });
     registry.registerWindow(OrganisationRecordWindow::kName, [shared, sharedClock](ui::WindowRegistry &) -> QWidget * {
         return new OrganisationRecordWindow(makeWindowContext(*shared, *sharedClock));
     });
@@ -39,8 +36,7 @@ void registerFrameWindows(ui::WindowRegistry &registry, Session &session, const 
     // The main window offers the password change of this module.
     QObject::connect(&registry, &ui::WindowRegistry::windowBuilt, &registry,
                      [shared](const QString &name, QWidget *window) {
-                         if (name != QLatin1String("TForm1"))
-                             return;
+                         if (name != QLatin1String("TForm1")) return;
                          if (auto *main = qobject_cast<MainWindow *>(window))
                              main->setPasswordChange([shared](QWidget *parent) { runPasswordChange(parent, *shared); });
                      });

@@ -9,8 +9,7 @@ namespace vartash::report {
 
 namespace {
 
-struct Section
-{
+struct Section {
     QString prefix;
     QString suffix;
     int minInt = 0;
@@ -20,16 +19,14 @@ struct Section
     bool hasDigits = false;
 };
 
-QStringList splitSections(const QString &pattern)
-{
+QStringList splitSections(const QString &pattern) {
     QStringList sections;
     QString current;
     QChar quote;
     for (QChar c : pattern) {
         if (!quote.isNull()) {
             current += c;
-            if (c == quote)
-                quote = QChar();
+            if (c == quote) quote = QChar();
         } else if (c == u'"' || c == u'\'') {
             quote = c;
             current += c;
@@ -44,8 +41,7 @@ QStringList splitSections(const QString &pattern)
     return sections;
 }
 
-Section parseSection(const QString &text)
-{
+Section parseSection(const QString &text) {
     Section s;
     bool inFraction = false;
     bool seenDigit = false;
@@ -74,8 +70,7 @@ Section parseSection(const QString &text)
             s.hasDigits = true;
             if (inFraction) {
                 ++s.maxDec;
-                if (c == u'0')
-                    s.minDec = s.maxDec;
+                if (c == u'0') s.minDec = s.maxDec;
             } else if (c == u'0') {
                 ++s.minInt;
             }
@@ -102,22 +97,18 @@ Section parseSection(const QString &text)
     return s;
 }
 
-QString group(const QString &digits, QChar separator)
-{
+QString group(const QString &digits, QChar separator) {
     QString out;
     const int n = int(digits.size());
     for (int i = 0; i < n; ++i) {
-        if (i > 0 && (n - i) % 3 == 0)
-            out += separator;
+        if (i > 0 && (n - i) % 3 == 0) out += separator;
         out += digits.at(i);
     }
     return out;
 }
 
-QString formatWith(const Section &s, const QVariant &number, bool absolute, QChar dec, QChar thousands)
-{
-    if (!s.hasDigits)
-        return s.prefix;
+QString formatWith(const Section &s, const QVariant &number, bool absolute, QChar dec, QChar thousands) {
+    if (!s.hasDigits) return s.prefix;
     QString intPart;
     QString fracPart;
     bool negative = false;
@@ -130,41 +121,32 @@ QString formatWith(const Section &s, const QVariant &number, bool absolute, QCha
         fracPart = QString(s.minDec, u'0');
     } else {
         double v = number.toDouble();
-        if (!std::isfinite(v))
-            return QString();
+        if (!std::isfinite(v)) return QString();
         negative = v < 0;
         const QString fixed = QString::number(std::fabs(v), 'f', s.maxDec);
         const qsizetype point = fixed.indexOf(u'.');
         intPart = point < 0 ? fixed : fixed.left(point);
         fracPart = point < 0 ? QString() : fixed.mid(point + 1);
-        while (fracPart.size() > s.minDec && fracPart.endsWith(u'0'))
-            fracPart.chop(1);
+        while (fracPart.size() > s.minDec && fracPart.endsWith(u'0')) fracPart.chop(1);
         if (intPart.count(u'0') == intPart.size() && fracPart.count(u'0') == fracPart.size())
             negative = false; // -0.001 shown with two decimals is zero, not "-0"
     }
     // Without a "0" placeholder a zero integer part prints nothing,
     // so 0 shows as an empty text and 0.5 as "/5".
-    if (s.minInt == 0 && intPart.count(u'0') == intPart.size())
-        intPart.clear();
-    while (intPart.size() < s.minInt)
-        intPart.prepend(u'0');
-    if (s.grouping)
-        intPart = group(intPart, thousands);
+    if (s.minInt == 0 && intPart.count(u'0') == intPart.size()) intPart.clear();
+    while (intPart.size() < s.minInt) intPart.prepend(u'0');
+    if (s.grouping) intPart = group(intPart, thousands);
     QString out = intPart;
-    if (!fracPart.isEmpty())
-        out += dec + fracPart;
-    if (negative && !absolute)
-        out.prepend(u'-');
+    if (!fracPart.isEmpty()) out += dec + fracPart;
+    if (negative && !absolute) out.prepend(u'-');
     return s.prefix + out + s.suffix;
 }
 
 } // namespace
 
-QString formatNumber(const QVariant &value, const QString &pattern, QChar decimalSeparator, QChar thousandsSeparator)
-{
+QString formatNumber(const QVariant &value, const QString &pattern, QChar decimalSeparator, QChar thousandsSeparator) {
     const QVariant number = toNumber(value);
-    if (pattern.isEmpty())
-        return toText(number);
+    if (pattern.isEmpty()) return toText(number);
     const QStringList sections = splitSections(pattern);
     const bool isInt = number.typeId() == QMetaType::LongLong;
     const bool negative = isInt ? number.toLongLong() < 0 : number.toDouble() < 0;
@@ -176,35 +158,25 @@ QString formatNumber(const QVariant &value, const QString &pattern, QChar decima
     return formatWith(parseSection(sections.at(0)), number, false, decimalSeparator, thousandsSeparator);
 }
 
-QString DisplayFormat::apply(const QVariant &value) const
-{
-    if (!isNumeric(value))
-        return toText(value);
-    if (hideZeros && isZero(value))
-        return QString();
-    if (pattern.isEmpty())
-        return toText(value);
+QString DisplayFormat::apply(const QVariant &value) const {
+    if (!isNumeric(value)) return toText(value);
+    if (hideZeros && isZero(value)) return QString();
+    if (pattern.isEmpty()) return toText(value);
     return formatNumber(value, pattern, decimalSeparator, thousandsSeparator);
 }
 
-int DisplayFormat::decimals() const
-{
-    if (pattern.isEmpty())
-        return -1;
+int DisplayFormat::decimals() const {
+    if (pattern.isEmpty()) return -1;
     return parseSection(splitSections(pattern).first()).maxDec;
 }
 
-QString DisplayFormat::spreadsheetFormat() const
-{
-    if (pattern.isEmpty())
-        return QString();
+QString DisplayFormat::spreadsheetFormat() const {
+    if (pattern.isEmpty()) return QString();
     const Section s = parseSection(splitSections(pattern).first());
     QString fmt = s.grouping ? (s.minInt > 0 ? QStringLiteral("#,##0") : QStringLiteral("#,###"))
                              : (s.minInt > 0 ? QStringLiteral("0") : QStringLiteral("#"));
-    if (s.maxDec > 0)
-        fmt += u'.' + QString(s.minDec, u'0') + QString(s.maxDec - s.minDec, u'#');
-    if (hideZeros)
-        fmt = fmt + u';' + u'-' + fmt + u';' + QStringLiteral("\"\"");
+    if (s.maxDec > 0) fmt += u'.' + QString(s.minDec, u'0') + QString(s.maxDec - s.minDec, u'#');
+    if (hideZeros) fmt = fmt + u';' + u'-' + fmt + u';' + QStringLiteral("\"\"");
     return fmt;
 }
 

@@ -10,12 +10,11 @@
 
 namespace vartash::report {
 
-struct DisplayFormat
-{
-    QString pattern;               // empty: plain text of the value
+struct DisplayFormat {
+    QString pattern; // empty: plain text of the value
     QChar decimalSeparator = u'/';
     QChar thousandsSeparator = u',';
-    bool hideZeros = false;        // a value of 0 prints as an empty text
+    bool hideZeros = false; // a value of 0 prints as an empty text
 
     // Texts that are not numbers pass through unchanged (with an empty pattern and no hiding).
     QString apply(const QVariant &value) const;

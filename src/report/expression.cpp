@@ -8,64 +8,53 @@
 
 namespace vartash::report {
 
-struct ExprNode
-{
+struct ExprNode {
     enum Kind { Literal, Identifier, Parameter, Unary, Binary, Call, Aggregate };
     Kind kind = Literal;
-    QVariant value;          // Literal
-    QString qualifier;       // Identifier
-    QString name;            // Identifier, Parameter, Call, operator of Unary/Binary
+    QVariant value;    // Literal
+    QString qualifier; // Identifier
+    QString name;      // Identifier, Parameter, Call, operator of Unary/Binary
     QVector<ExprPtr> args;
     int aggregateId = -1;
 };
 
 namespace {
 
-struct Token
-{
+struct Token {
     enum Type { End, Number, String, Ident, Param, Op, LParen, RParen, Comma };
     Type type = End;
     QString text;
     QVariant number;
 };
 
-bool isIdentChar(QChar c)
-{
+bool isIdentChar(QChar c) {
     return c.isLetterOrNumber() || c == u'_' || c == u'#' || c.category() == QChar::Mark_NonSpacing;
 }
 
-class Parser
-{
+class Parser {
 public:
     Parser(const QString &text, const ParseScope &scope) : m_text(text), m_scope(scope) { advance(); }
 
-    ExprPtr parseAll(QString *error)
-    {
+    ExprPtr parseAll(QString *error) {
         ExprPtr root = parseOr();
         if (m_error.isEmpty() && m_token.type != Token::End)
             fail(QStringLiteral("unexpected \"%1\"").arg(m_token.text));
         if (!m_error.isEmpty()) {
-            if (error)
-                *error = m_error;
+            if (error) *error = m_error;
             return nullptr;
         }
         return root;
     }
 
 private:
-    void fail(const QString &message)
-    {
-        if (m_error.isEmpty())
-            m_error = message + QStringLiteral(" in \"%1\"").arg(m_text);
+    void fail(const QString &message) {
+        if (m_error.isEmpty()) m_error = message + QStringLiteral(" in \"%1\"").arg(m_text);
     }
 
-    void advance()
-    {
+    void advance() {
         m_token = Token();
-        while (m_pos < m_text.size() && m_text.at(m_pos).isSpace())
-            ++m_pos;
-        if (m_pos >= m_text.size())
-            return;
+        while (m_pos < m_text.size() && m_text.at(m_pos).isSpace()) ++m_pos;
+        if (m_pos >= m_text.size()) return;
         const QChar c = m_text.at(m_pos);
         if (c == u'\'') {
             QString s;
@@ -94,8 +83,7 @@ private:
             ++m_pos;
             m_token.type = Token::Param;
             m_token.text = readName();
-            if (m_token.text.isEmpty())
-                fail(QStringLiteral("parameter name missing"));
+            if (m_token.text.isEmpty()) fail(QStringLiteral("parameter name missing"));
             return;
         }
         if (isIdentChar(c) || c == u'`') {
@@ -124,10 +112,20 @@ private:
         ++m_pos;
         m_token.text = QString(c);
         switch (c.unicode()) {
-        case '(': m_token.type = Token::LParen; return;
-        case ')': m_token.type = Token::RParen; return;
-        case ',': m_token.type = Token::Comma; return;
-        case '+': case '-': case '*': case '/': case '=':
+        case '(':
+            m_token.type = Token::LParen;
+            return;
+        case ')':
+            m_token.type = Token::RParen;
+            return;
+        case ',':
+            m_token.type = Token::Comma;
+            return;
+        case '+':
+        case '-':
+        case '*':
+        case '/':
+        case '=':
             m_token.type = Token::Op;
             return;
         case '<':
@@ -137,8 +135,7 @@ private:
             return;
         case '>':
             m_token.type = Token::Op;
-            if (m_pos < m_text.size() && m_text.at(m_pos) == u'=')
-                m_token.text += m_text.at(m_pos++);
+            if (m_pos < m_text.size() && m_text.at(m_pos) == u'=') m_token.text += m_text.at(m_pos++);
             return;
         default:
             fail(QStringLiteral("unexpected character \"%1\"").arg(c));
@@ -147,8 +144,7 @@ private:
     }
 
     // Name with optional "qualifier." part; backticks quote a part with blanks.
-    QString readName()
-    {
+    QString readName() {
         QString name;
         while (m_pos < m_text.size()) {
             const QChar c = m_text.at(m_pos);
@@ -171,13 +167,11 @@ private:
         return name;
     }
 
-    bool isKeyword(const char *word) const
-    {
+    bool isKeyword(const char *word) const {
         return m_token.type == Token::Ident && m_token.text.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
     }
 
-    static ExprPtr makeBinary(const QString &op, ExprPtr a, ExprPtr b)
-    {
+    static ExprPtr makeBinary(const QString &op, ExprPtr a, ExprPtr b) {
         auto n = std::make_shared<ExprNode>();
         n->kind = ExprNode::Binary;
         n->name = op;
@@ -185,8 +179,7 @@ private:
         return n;
     }
 
-    ExprPtr parseOr()
-    {
+    ExprPtr parseOr() {
         ExprPtr left = parseAnd();
         while (m_error.isEmpty() && isKeyword("or")) {
             advance();
@@ -195,8 +188,7 @@ private:
         return left;
     }
 
-    ExprPtr parseAnd()
-    {
+    ExprPtr parseAnd() {
         ExprPtr left = parseNot();
         while (m_error.isEmpty() && isKeyword("and")) {
             advance();
@@ -205,8 +197,7 @@ private:
         return left;
     }
 
-    ExprPtr parseNot()
-    {
+    ExprPtr parseNot() {
         if (isKeyword("not")) {
             advance();
             auto n = std::make_shared<ExprNode>();
@@ -218,12 +209,11 @@ private:
         return parseComparison();
     }
 
-    ExprPtr parseComparison()
-    {
+    ExprPtr parseComparison() {
         ExprPtr left = parseAdditive();
-        while (m_error.isEmpty() && m_token.type == Token::Op
-               && (m_token.text == u"=" || m_token.text == u"<>" || m_token.text == u"<" || m_token.text == u">"
-                   || m_token.text == u"<=" || m_token.text == u">=")) {
+        while (m_error.isEmpty() && m_token.type == Token::Op &&
+               (m_token.text == u"=" || m_token.text == u"<>" || m_token.text == u"<" || m_token.text == u">" ||
+                m_token.text == u"<=" || m_token.text == u">=")) {
             const QString op = m_token.text;
             advance();
             left = makeBinary(op, left, parseAdditive());
@@ -231,8 +221,7 @@ private:
         return left;
     }
 
-    ExprPtr parseAdditive()
-    {
+    ExprPtr parseAdditive() {
         ExprPtr left = parseMultiplicative();
         while (m_error.isEmpty() && m_token.type == Token::Op && (m_token.text == u"+" || m_token.text == u"-")) {
             const QString op = m_token.text;
@@ -242,12 +231,10 @@ private:
         return left;
     }
 
-    ExprPtr parseMultiplicative()
-    {
+    ExprPtr parseMultiplicative() {
         ExprPtr left = parseUnary();
-        while (m_error.isEmpty()
-               && ((m_token.type == Token::Op && (m_token.text == u"*" || m_token.text == u"/")) || isKeyword("div")
-                   || isKeyword("mod"))) {
+        while (m_error.isEmpty() && ((m_token.type == Token::Op && (m_token.text == u"*" || m_token.text == u"/")) ||
+                                     isKeyword("div") || isKeyword("mod"))) {
             const QString op = m_token.text.toLower();
             advance();
             left = makeBinary(op, left, parseUnary());
@@ -255,8 +242,7 @@ private:
         return left;
     }
 
-    ExprPtr parseUnary()
-    {
+    ExprPtr parseUnary() {
         if (m_token.type == Token::Op && (m_token.text == u"-" || m_token.text == u"+")) {
             const QString op = m_token.text;
             advance();
@@ -269,19 +255,14 @@ private:
         return parsePrimary();
     }
 
-    AggregateScope scopeFromText(const QString &text, int *groupLevel)
-    {
+    AggregateScope scopeFromText(const QString &text, int *groupLevel) {
         const QString t = text.toLower();
-        if (t == u"page")
-            return AggregateScope::Page;
-        if (t == u"report")
-            return AggregateScope::Report;
-        if (t == u"running")
-            return AggregateScope::Running;
+        if (t == u"page") return AggregateScope::Page;
+        if (t == u"report") return AggregateScope::Report;
+        if (t == u"running") return AggregateScope::Running;
         if (t == u"group") {
             *groupLevel = m_scope.groupLevel;
-            if (m_scope.groupLevel < 0)
-                fail(QStringLiteral("a group sum outside any group"));
+            if (m_scope.groupLevel < 0) fail(QStringLiteral("a group sum outside any group"));
             return AggregateScope::Group;
         }
         for (int i = 0; i < m_scope.groupNames.size(); ++i) {
@@ -294,10 +275,8 @@ private:
         return AggregateScope::Report;
     }
 
-    ExprPtr parsePrimary()
-    {
-        if (!m_error.isEmpty())
-            return nullptr;
+    ExprPtr parsePrimary() {
+        if (!m_error.isEmpty()) return nullptr;
         auto n = std::make_shared<ExprNode>();
         switch (m_token.type) {
         case Token::Number:
@@ -318,16 +297,14 @@ private:
         case Token::LParen: {
             advance();
             ExprPtr inner = parseOr();
-            if (m_token.type != Token::RParen)
-                fail(QStringLiteral("\")\" missing"));
+            if (m_token.type != Token::RParen) fail(QStringLiteral("\")\" missing"));
             advance();
             return inner;
         }
         case Token::Ident: {
             const QString name = m_token.text;
             advance();
-            if (m_token.type == Token::LParen)
-                return parseCall(name);
+            if (m_token.type == Token::LParen) return parseCall(name);
             n->kind = ExprNode::Identifier;
             QString plain = name;
             const qsizetype dot = plain.indexOf(u'.');
@@ -346,8 +323,7 @@ private:
         }
     }
 
-    ExprPtr parseCall(const QString &rawName)
-    {
+    ExprPtr parseCall(const QString &rawName) {
         const QString name = rawName.toUpper();
         advance(); // (
         QVector<ExprPtr> args;
@@ -361,8 +337,7 @@ private:
                 break;
             }
         }
-        if (m_token.type != Token::RParen)
-            fail(QStringLiteral("\")\" missing after the arguments of %1").arg(rawName));
+        if (m_token.type != Token::RParen) fail(QStringLiteral("\")\" missing after the arguments of %1").arg(rawName));
         advance();
         auto n = std::make_shared<ExprNode>();
         static const QStringList aggregates = {QStringLiteral("SUM"), QStringLiteral("COUNT"), QStringLiteral("AVG"),
@@ -391,12 +366,10 @@ private:
                     fail(QStringLiteral("%1 takes a value and an optional scope").arg(rawName));
                 else {
                     info.argument = args.at(0);
-                    if (args.size() == 2)
-                        scopeArg(args.at(1));
+                    if (args.size() == 2) scopeArg(args.at(1));
                 }
             }
-            if (info.scope == AggregateScope::Group && info.groupLevel < 0)
-                info.scope = AggregateScope::Report;
+            if (info.scope == AggregateScope::Group && info.groupLevel < 0) info.scope = AggregateScope::Report;
             n->kind = ExprNode::Aggregate;
             n->name = name;
             if (m_scope.aggregates) {
@@ -429,18 +402,15 @@ private:
     QString m_error;
 };
 
-bool bothIntegers(const QVariant &a, const QVariant &b)
-{
+bool bothIntegers(const QVariant &a, const QVariant &b) {
     return a.typeId() == QMetaType::LongLong && b.typeId() == QMetaType::LongLong;
 }
 
-bool isNullish(const QVariant &v)
-{
+bool isNullish(const QVariant &v) {
     return !v.isValid() || v.isNull();
 }
 
-int compareValues(const QVariant &a, const QVariant &b)
-{
+int compareValues(const QVariant &a, const QVariant &b) {
     const bool aText = a.typeId() == QMetaType::QString || isNullish(a);
     const bool bText = b.typeId() == QMetaType::QString || isNullish(b);
     if (aText && bText) {
@@ -450,30 +420,25 @@ int compareValues(const QVariant &a, const QVariant &b)
     }
     const QVariant x = toNumber(a);
     const QVariant y = toNumber(b);
-    if (bothIntegers(x, y))
-        return x.toLongLong() < y.toLongLong() ? -1 : (x.toLongLong() == y.toLongLong() ? 0 : 1);
+    if (bothIntegers(x, y)) return x.toLongLong() < y.toLongLong() ? -1 : (x.toLongLong() == y.toLongLong() ? 0 : 1);
     const double dx = x.toDouble();
     const double dy = y.toDouble();
     return dx < dy ? -1 : (dx == dy ? 0 : 1);
 }
 
-QVariant arithmetic(const QString &op, const QVariant &a, const QVariant &b)
-{
-    if (op == u"+" && !((isNumeric(a) || isNullish(a)) && (isNumeric(b) || isNullish(b))))
-        return toText(a) + toText(b);
+QVariant arithmetic(const QString &op, const QVariant &a, const QVariant &b) {
+    if (op == u"+" && !((isNumeric(a) || isNullish(a)) && (isNumeric(b) || isNullish(b)))) return toText(a) + toText(b);
     const QVariant x = toNumber(a);
     const QVariant y = toNumber(b);
     if (op == u"/") {
         const double d = y.toDouble();
-        if (d == 0.0)
-            return QVariant(); // a quotient over zero prints empty
+        if (d == 0.0) return QVariant(); // a quotient over zero prints empty
         return x.toDouble() / d;
     }
     if (op == u"div" || op == u"mod") {
         const qint64 p = x.toLongLong();
         const qint64 q = y.toLongLong();
-        if (q == 0)
-            return QVariant();
+        if (q == 0) return QVariant();
         return QVariant(op == u"div" ? p / q : p % q);
     }
     if (bothIntegers(x, y)) {
@@ -487,39 +452,32 @@ QVariant arithmetic(const QString &op, const QVariant &a, const QVariant &b)
             overflow = __builtin_sub_overflow(p, q, &r);
         else
             overflow = __builtin_mul_overflow(p, q, &r);
-        if (!overflow)
-            return QVariant(r);
+        if (!overflow) return QVariant(r);
     }
     const double p = x.toDouble();
     const double q = y.toDouble();
-    if (op == u"+")
-        return p + q;
-    if (op == u"-")
-        return p - q;
+    if (op == u"+") return p + q;
+    if (op == u"-") return p - q;
     return p * q;
 }
 
 } // namespace
 
-Expression Expression::parse(const QString &text, QString *error, const ParseScope &scope)
-{
+Expression Expression::parse(const QString &text, QString *error, const ParseScope &scope) {
     Expression e;
     e.m_source = text;
     Parser parser(text, scope);
     QString err;
     e.m_root = parser.parseAll(&err);
-    if (error)
-        *error = err;
+    if (error) *error = err;
     return e;
 }
 
-QVariant Expression::evaluate(const EvalContext &context) const
-{
+QVariant Expression::evaluate(const EvalContext &context) const {
     return m_root ? evaluateNode(*m_root, context) : QVariant();
 }
 
-QVariant evaluateNode(const ExprNode &node, const EvalContext &context)
-{
+QVariant evaluateNode(const ExprNode &node, const EvalContext &context) {
     switch (node.kind) {
     case ExprNode::Literal:
         return node.value;
@@ -531,10 +489,8 @@ QVariant evaluateNode(const ExprNode &node, const EvalContext &context)
         return context.aggregate(node.aggregateId);
     case ExprNode::Unary: {
         const QVariant v = evaluateNode(*node.args.at(0), context);
-        if (node.name == u"not")
-            return !toBool(v);
-        if (node.name == u"+")
-            return toNumber(v);
+        if (node.name == u"not") return !toBool(v);
+        if (node.name == u"+") return toNumber(v);
         const QVariant n = toNumber(v);
         if (n.typeId() == QMetaType::LongLong && n.toLongLong() != std::numeric_limits<qint64>::min())
             return QVariant(-n.toLongLong());
@@ -548,18 +504,12 @@ QVariant evaluateNode(const ExprNode &node, const EvalContext &context)
         const QVariant a = evaluateNode(*node.args.at(0), context);
         const QVariant b = evaluateNode(*node.args.at(1), context);
         const QString &op = node.name;
-        if (op == u"=")
-            return compareValues(a, b) == 0;
-        if (op == u"<>")
-            return compareValues(a, b) != 0;
-        if (op == u"<")
-            return compareValues(a, b) < 0;
-        if (op == u">")
-            return compareValues(a, b) > 0;
-        if (op == u"<=")
-            return compareValues(a, b) <= 0;
-        if (op == u">=")
-            return compareValues(a, b) >= 0;
+        if (op == u"=") return compareValues(a, b) == 0;
+        if (op == u"<>") return compareValues(a, b) != 0;
+        if (op == u"<") return compareValues(a, b) < 0;
+        if (op == u">") return compareValues(a, b) > 0;
+        if (op == u"<=") return compareValues(a, b) <= 0;
+        if (op == u">=") return compareValues(a, b) >= 0;
         return arithmetic(op, a, b);
     }
     case ExprNode::Call: {
@@ -569,21 +519,19 @@ QVariant evaluateNode(const ExprNode &node, const EvalContext &context)
         const QVariant a = evaluateNode(*node.args.at(0), context);
         if (node.name == u"ABS") {
             const QVariant n = toNumber(a);
-            if (n.typeId() == QMetaType::LongLong)
-                return QVariant(qAbs(n.toLongLong()));
+            if (n.typeId() == QMetaType::LongLong) return QVariant(qAbs(n.toLongLong()));
             return std::fabs(n.toDouble());
         }
         if (node.name == u"ROUND") {
-            const int digits = node.args.size() > 1 ? int(toNumber(evaluateNode(*node.args.at(1), context)).toLongLong()) : 0;
+            const int digits =
+                node.args.size() > 1 ? int(toNumber(evaluateNode(*node.args.at(1), context)).toLongLong()) : 0;
             const QVariant n = toNumber(a);
-            if (n.typeId() == QMetaType::LongLong || isNullish(a))
-                return n;
+            if (n.typeId() == QMetaType::LongLong || isNullish(a)) return n;
             const double scale = std::pow(10.0, digits);
             const double r = std::round(n.toDouble() * scale) / scale;
             return digits <= 0 && std::fabs(r) < 9e18 ? QVariant(qint64(r)) : QVariant(r);
         }
-        if (node.name == u"FORMAT")
-            return formatNumber(a, toText(evaluateNode(*node.args.at(1), context)));
+        if (node.name == u"FORMAT") return formatNumber(a, toText(evaluateNode(*node.args.at(1), context)));
         return QVariant();
     }
     }

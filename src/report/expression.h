@@ -23,16 +23,14 @@ enum class AggregateScope { Page, Group, Report, Running };
 struct ExprNode;
 using ExprPtr = std::shared_ptr<ExprNode>;
 
-struct AggregateInfo
-{
-    QString function;       // SUM COUNT AVG MIN MAX (upper case)
-    ExprPtr argument;       // null for COUNT
+struct AggregateInfo {
+    QString function; // SUM COUNT AVG MIN MAX (upper case)
+    ExprPtr argument; // null for COUNT
     AggregateScope scope = AggregateScope::Report;
-    int groupLevel = -1;    // for Group scope: 0 = outermost group
+    int groupLevel = -1; // for Group scope: 0 = outermost group
 };
 
-class EvalContext
-{
+class EvalContext {
 public:
     virtual ~EvalContext() = default;
     // qualifier is empty for a plain name.
@@ -42,16 +40,14 @@ public:
 };
 
 // Where aggregates found while parsing are registered, with the defaults of the band they sit in.
-struct ParseScope
-{
+struct ParseScope {
     QVector<AggregateInfo> *aggregates = nullptr;
     AggregateScope defaultScope = AggregateScope::Report;
-    int groupLevel = -1;            // innermost group around the band, -1 when none
-    QStringList groupNames;         // names of the groups, outermost first
+    int groupLevel = -1;    // innermost group around the band, -1 when none
+    QStringList groupNames; // names of the groups, outermost first
 };
 
-class Expression
-{
+class Expression {
 public:
     Expression() = default;
     static Expression parse(const QString &text, QString *error, const ParseScope &scope = {});

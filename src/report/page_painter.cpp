@@ -10,10 +10,8 @@ namespace vartash::report {
 
 namespace {
 
-void paintFrame(QPainter &p, const QRectF &r, int sides, double widthPx, const QColor &color)
-{
-    if (!sides)
-        return;
+void paintFrame(QPainter &p, const QRectF &r, int sides, double widthPx, const QColor &color) {
+    if (!sides) return;
     QPen pen(color, qMax(1.0, widthPx));
     pen.setCapStyle(Qt::SquareCap);
     p.setPen(pen);
@@ -28,8 +26,7 @@ void paintFrame(QPainter &p, const QRectF &r, int sides, double widthPx, const Q
     if (sides & FrameBottom) p.drawLine(r.bottomLeft(), r.bottomRight());
 }
 
-void paintText(QPainter &p, const PageElement &e, const QRectF &r, double px)
-{
+void paintText(QPainter &p, const PageElement &e, const QRectF &r, double px) {
     p.setFont(makeFont(e.font));
     p.setPen(e.color);
     QRectF box = r;
@@ -50,21 +47,18 @@ void paintText(QPainter &p, const PageElement &e, const QRectF &r, double px)
     else if (e.align & Qt::AlignVCenter)
         top = inner.center().y() - total / 2;
     Qt::Alignment horizontal = e.align & (Qt::AlignLeft | Qt::AlignRight | Qt::AlignHCenter);
-    if (e.align & Qt::AlignJustify)
-        horizontal = e.rightToLeft ? Qt::AlignRight : Qt::AlignLeft;
+    if (e.align & Qt::AlignJustify) horizontal = e.rightToLeft ? Qt::AlignRight : Qt::AlignLeft;
     QTextOption option(horizontal | Qt::AlignVCenter | Qt::AlignAbsolute);
     option.setTextDirection(e.rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
     option.setWrapMode(QTextOption::NoWrap);
     for (int i = 0; i < e.lines.size(); ++i)
         p.drawText(QRectF(inner.left(), top + i * lineHeight, inner.width(), lineHeight), e.lines.at(i), option);
-    if (e.rotation != 0.0)
-        p.restore();
+    if (e.rotation != 0.0) p.restore();
 }
 
 } // namespace
 
-void paintPage(QPainter &p, const ReportPage &page, const QVector<QRectF> &highlightsMm)
-{
+void paintPage(QPainter &p, const ReportPage &page, const QVector<QRectF> &highlightsMm) {
     const double px = p.device()->logicalDpiX() / 25.4;
     auto toDevice = [px](const QRectF &mm) {
         return QRectF(mm.x() * px, mm.y() * px, mm.width() * px, mm.height() * px);
@@ -83,41 +77,36 @@ void paintPage(QPainter &p, const ReportPage &page, const QVector<QRectF> &highl
             break;
         }
         case PageElement::Frame:
-            if (e.fill.isValid())
-                p.fillRect(r, e.fill);
+            if (e.fill.isValid()) p.fillRect(r, e.fill);
             paintFrame(p, r, e.frameSides, e.frameWidth * px, e.frameColor);
             break;
         case PageElement::Picture:
-            if (e.fill.isValid())
-                p.fillRect(r, e.fill);
+            if (e.fill.isValid()) p.fillRect(r, e.fill);
             if (!e.image.isNull()) {
                 QSizeF size = r.size();
-                if (e.keepAspect)
-                    size = QSizeF(e.image.size()).scaled(r.size(), Qt::KeepAspectRatio);
-                const QRectF target(r.center().x() - size.width() / 2, r.center().y() - size.height() / 2, size.width(), size.height());
+                if (e.keepAspect) size = QSizeF(e.image.size()).scaled(r.size(), Qt::KeepAspectRatio);
+                const QRectF target(r.center().x() - size.width() / 2, r.center().y() - size.height() / 2, size.width(),
+                                    size.height());
                 p.drawImage(target, e.image);
             }
             paintFrame(p, r, e.frameSides, e.frameWidth * px, e.frameColor);
             break;
         case PageElement::Text:
-            if (e.fill.isValid())
-                p.fillRect(r, e.fill);
-            if (!e.text.isEmpty())
-                paintText(p, e, r, px);
+            if (e.fill.isValid()) p.fillRect(r, e.fill);
+            if (!e.text.isEmpty()) paintText(p, e, r, px);
             paintFrame(p, r, e.frameSides, e.frameWidth * px, e.frameColor);
             break;
         }
     }
     // Found texts are marked over everything, so a filled cell does not hide the mark.
-    for (const QRectF &h : highlightsMm)
-        p.fillRect(toDevice(h), QColor(255, 200, 0, 90));
+    for (const QRectF &h : highlightsMm) p.fillRect(toDevice(h), QColor(255, 200, 0, 90));
     p.restore();
 }
 
-QImage renderPageImage(const ReportPage &page, double dpi, const QVector<QRectF> &highlightsMm)
-{
+QImage renderPageImage(const ReportPage &page, double dpi, const QVector<QRectF> &highlightsMm) {
     const double px = dpi / 25.4;
-    QImage image(qMax(1, qRound(page.sizeMm.width() * px)), qMax(1, qRound(page.sizeMm.height() * px)), QImage::Format_RGB32);
+    QImage image(qMax(1, qRound(page.sizeMm.width() * px)), qMax(1, qRound(page.sizeMm.height() * px)),
+                 QImage::Format_RGB32);
     const int dpm = qRound(dpi / 0.0254);
     image.setDotsPerMeterX(dpm);
     image.setDotsPerMeterY(dpm);

@@ -8,14 +8,11 @@
 
 namespace vartash::report {
 
-ReportDataset::ReportDataset(const QStringList &columns) : m_columns(columns)
-{
-    for (int i = 0; i < columns.size(); ++i)
-        m_index.insert(columns.at(i).toLower(), i);
+ReportDataset::ReportDataset(const QStringList &columns) : m_columns(columns) {
+    for (int i = 0; i < columns.size(); ++i) m_index.insert(columns.at(i).toLower(), i);
 }
 
-ReportDataset ReportDataset::fromModel(const QAbstractItemModel &model)
-{
+ReportDataset ReportDataset::fromModel(const QAbstractItemModel &model) {
     QStringList columns;
     for (int c = 0; c < model.columnCount(); ++c)
         columns << model.headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
@@ -24,80 +21,64 @@ ReportDataset ReportDataset::fromModel(const QAbstractItemModel &model)
     for (int r = 0; r < model.rowCount(); ++r) {
         QVariantList values;
         values.reserve(columns.size());
-        for (int c = 0; c < columns.size(); ++c)
-            values << model.data(model.index(r, c), Qt::EditRole);
+        for (int c = 0; c < columns.size(); ++c) values << model.data(model.index(r, c), Qt::EditRole);
         result.m_rows.append(values);
     }
     return result;
 }
 
-void ReportDataset::addRow(const QVariantList &values)
-{
+void ReportDataset::addRow(const QVariantList &values) {
     QVariantList row = values;
-    while (row.size() < m_columns.size())
-        row.append(QVariant());
+    while (row.size() < m_columns.size()) row.append(QVariant());
     row.resize(m_columns.size());
     m_rows.append(row);
 }
 
-void ReportDataset::addRow(const QVariantMap &namedValues)
-{
+void ReportDataset::addRow(const QVariantMap &namedValues) {
     QVariantList row;
     row.resize(m_columns.size());
     for (auto it = namedValues.begin(); it != namedValues.end(); ++it) {
         const int c = columnIndex(it.key());
-        if (c >= 0)
-            row[c] = it.value();
+        if (c >= 0) row[c] = it.value();
     }
     m_rows.append(row);
 }
 
-int ReportDataset::columnIndex(const QString &name) const
-{
+int ReportDataset::columnIndex(const QString &name) const {
     return m_index.value(name.toLower(), -1);
 }
 
-QVariant ReportDataset::value(int row, int column) const
-{
-    if (row < 0 || row >= m_rows.size() || column < 0 || column >= m_columns.size())
-        return {};
+QVariant ReportDataset::value(int row, int column) const {
+    if (row < 0 || row >= m_rows.size() || column < 0 || column >= m_columns.size()) return {};
     return m_rows.at(row).at(column);
 }
 
-QVariant ReportDataset::value(int row, const QString &column) const
-{
+QVariant ReportDataset::value(int row, const QString &column) const {
     return value(row, columnIndex(column));
 }
 
-void ReportData::setDataset(const QString &name, const ReportDataset &dataset)
-{
+void ReportData::setDataset(const QString &name, const ReportDataset &dataset) {
     datasets.insert(name.toLower(), dataset);
 }
 
-const ReportDataset *ReportData::dataset(const QString &name) const
-{
+const ReportDataset *ReportData::dataset(const QString &name) const {
     auto it = datasets.constFind(name.toLower());
     return it == datasets.constEnd() ? nullptr : &it.value();
 }
 
-void ReportData::setParameter(const QString &name, const QVariant &value)
-{
+void ReportData::setParameter(const QString &name, const QVariant &value) {
     parameters.insert(name.toLower(), value);
 }
 
-void ReportData::setParametersFromRow(const ReportDataset &dataset, int row)
-{
-    for (int c = 0; c < dataset.columns().size(); ++c)
-        setParameter(dataset.columns().at(c), dataset.value(row, c));
+void ReportData::setParametersFromRow(const ReportDataset &dataset, int row) {
+    for (int c = 0; c < dataset.columns().size(); ++c) setParameter(dataset.columns().at(c), dataset.value(row, c));
 }
 
-QVariant ReportData::parameter(const QString &name) const
-{
+QVariant ReportData::parameter(const QString &name) const {
     return parameters.value(name.toLower());
 }
 
-static QVariant jsonToVariant(const QJsonValue &value, const QString &baseDir)
-{
+static QVariant jsonToVariant(const QJsonValue &value, const QString &baseDir) {
     if (value.isObject() && value.toObject().contains(QStringLiteral("image"))) {
         const QString file = value.toObject().value(QStringLiteral("image")).toString();
         QImage image(QDir(baseDir).absoluteFilePath(file));
@@ -105,23 +86,19 @@ static QVariant jsonToVariant(const QJsonValue &value, const QString &baseDir)
     }
     if (value.isDouble()) {
         const double d = value.toDouble();
-        if (d == double(qint64(d)) && qAbs(d) < 9e15)
-            return QVariant(qint64(d));
+        if (d == double(qint64(d)) && qAbs(d) < 9e15) return QVariant(qint64(d));
         return d;
     }
-    if (value.isNull() || value.isUndefined())
-        return {};
+    if (value.isNull() || value.isUndefined()) return {};
     return value.toVariant();
 }
 
-ReportData ReportData::fromJson(const QByteArray &json, const QString &baseDir, QString *error)
-{
+ReportData ReportData::fromJson(const QByteArray &json, const QString &baseDir, QString *error) {
     ReportData data;
     QJsonParseError parseError;
     const QJsonDocument doc = QJsonDocument::fromJson(json, &parseError);
     if (!doc.isObject()) {
-        if (error)
-            *error = parseError.errorString();
+        if (error) *error = parseError.errorString();
         return data;
     }
     const QJsonObject root = doc.object();
@@ -132,21 +109,18 @@ ReportData ReportData::fromJson(const QByteArray &json, const QString &baseDir, 
     for (auto it = sets.begin(); it != sets.end(); ++it) {
         const QJsonObject set = it.value().toObject();
         QStringList columns;
-        for (const QJsonValue &c : set.value(QStringLiteral("columns")).toArray())
-            columns << c.toString();
+        for (const QJsonValue &c : set.value(QStringLiteral("columns")).toArray()) columns << c.toString();
         ReportDataset dataset(columns);
         for (const QJsonValue &r : set.value(QStringLiteral("rows")).toArray()) {
             QVariantList row;
-            for (const QJsonValue &v : r.toArray())
-                row << jsonToVariant(v, baseDir);
+            for (const QJsonValue &v : r.toArray()) row << jsonToVariant(v, baseDir);
             dataset.addRow(row);
         }
         data.setDataset(it.key(), dataset);
     }
     if (root.contains(QStringLiteral("printTime")))
         data.printTime = QDateTime::fromString(root.value(QStringLiteral("printTime")).toString(), Qt::ISODate);
-    if (error)
-        error->clear();
+    if (error) error->clear();
     return data;
 }
 

@@ -13,8 +13,7 @@ class QAbstractItemModel;
 namespace vartash::report {
 
 // A table of rows with named columns; column names match case-insensitively, as the databases do.
-class ReportDataset
-{
+class ReportDataset {
 public:
     ReportDataset() = default;
     explicit ReportDataset(const QStringList &columns);
@@ -40,10 +39,9 @@ private:
     QVector<QVariantList> m_rows;
 };
 
-struct ReportData
-{
-    QHash<QString, ReportDataset> datasets;   // keyed by lower-case name
-    QVariantMap parameters;                   // keyed by lower-case name
+struct ReportData {
+    QHash<QString, ReportDataset> datasets; // keyed by lower-case name
+    QVariantMap parameters;                 // keyed by lower-case name
     QDateTime printTime = QDateTime::currentDateTime();
 
     void setDataset(const QString &name, const ReportDataset &dataset);

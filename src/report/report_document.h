@@ -19,14 +19,13 @@ inline constexpr double kTextPaddingY = 0.3;
 
 QFont makeFont(const FontSpec &fontStyle);
 
-struct PageElement
-{
+struct PageElement {
     enum Kind { Text, Line, Frame, Picture };
     Kind kind = Text;
-    QRectF rect;               // Line: from topLeft to bottomRight
-    QString text;              // Text: the whole text
-    QStringList lines;         // Text: the lines as printed (wrapped or split at line breaks)
-    double lineHeight = 0.0;   // mm
+    QRectF rect;             // Line: from topLeft to bottomRight
+    QString text;            // Text: the whole text
+    QStringList lines;       // Text: the lines as printed (wrapped or split at line breaks)
+    double lineHeight = 0.0; // mm
     FontSpec font;
     Qt::Alignment align = Qt::AlignRight | Qt::AlignVCenter;
     bool rightToLeft = true;
@@ -38,20 +37,18 @@ struct PageElement
     QColor frameColor = Qt::black;
     QImage image;
     bool keepAspect = true;
-    QVariant value;            // the number behind a text that shows one number, for spreadsheets
-    QString numberFormat;      // spreadsheet number format of that value
+    QVariant value;       // the number behind a text that shows one number, for spreadsheets
+    QString numberFormat; // spreadsheet number format of that value
     BandKind band = BandKind::Master;
-    int bandInstance = 0;      // printed bands numbered through the report; one row in tabular exports
+    int bandInstance = 0; // printed bands numbered through the report; one row in tabular exports
 };
 
-struct ReportPage
-{
+struct ReportPage {
     QSizeF sizeMm;
     QVector<PageElement> elements;
 };
 
-struct ReportDocument
-{
+struct ReportDocument {
     QString name;
     QString title;
     PageSpec page;

@@ -22,158 +22,177 @@ namespace vartash::report {
 
 namespace {
 
-QString cannotWrite(const QString &path, const QString &reason = QString())
-{
+QString cannotWrite(const QString &path, const QString &reason = QString()) {
     QString message = QStringLiteral("نوشتن فایل «%1» ممکن نشد").arg(QDir::toNativeSeparators(path));
-    if (!reason.isEmpty())
-        message += QStringLiteral(": ") + reason;
+    if (!reason.isEmpty()) message += QStringLiteral(": ") + reason;
     return message;
 }
 
-bool writeFile(const QString &path, const QByteArray &bytes, QString *error)
-{
+bool writeFile(const QString &path, const QByteArray &bytes, QString *error) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        if (error)
-            *error = cannotWrite(path, file.errorString());
+        if (error) *error = cannotWrite(path, file.errorString());
         return false;
     }
     return true;
 }
 
-QPageLayout layoutFor(const ReportPage &page)
-{
+QPageLayout layoutFor(const ReportPage &page) {
     const QPageSize size(page.sizeMm, QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
     // The sheet is described upright; landscape pages are wider than tall and stay so.
     return QPageLayout(size, QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
 }
 
 // ---- a minimal zip writer (stored entries), enough for an OpenDocument package ----
-quint32 crc32(const QByteArray &data)
-{
+quint32 crc32(const QByteArray &data) {
     static quint32 table[256];
     static bool ready = false;
     if (!ready) {
         for (quint32 i = 0; i < 256; ++i) {
             quint32 c = i;
-            for (int k = 0; k < 8; ++k)
-                c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
             table[i] = c;
         }
         ready = true;
     }
     quint32 crc = 0xFFFFFFFFu;
-    for (char ch : data)
-        crc = table[(crc ^ quint8(ch)) & 0xFF] ^ (crc >> 8);
+    for (char ch : data) crc = table[(crc ^ quint8(ch)) & 0xFF] ^ (crc >> 8);
     return crc ^ 0xFFFFFFFFu;
 }
 
-void put16(QByteArray &b, quint16 v) { b.append(char(v & 0xFF)); b.append(char(v >> 8)); }
-void put32(QByteArray &b, quint32 v) { put16(b, quint16(v & 0xFFFF)); put16(b, quint16(v >> 16)); }
+void put16(QByteArray &b, quint16 v) {
+    b.append(char(v & 0xFF));
+    b.append(char(v >> 8));
+}
+void put32(QByteArray &b, quint32 v) {
+    put16(b, quint16(v & 0xFFFF));
+    put16(b, quint16(v >> 16));
+}
 
-QByteArray storedZip(const QVector<QPair<QString, QByteArray>> &entries)
-{
+QByteArray storedZip(const QVector<QPair<QString, QByteArray>> &entries) {
     QByteArray out;
     QByteArray central;
     for (const auto &[name, data] : entries) {
         const QByteArray fileName = name.toUtf8();
         const quint32 crc = crc32(data);
         const quint32 offset = quint32(out.size());
-        put32(out, 0x04034b50); put16(out, 20); put16(out, 0x0800); put16(out, 0); // stored, UTF-8 names
-        put16(out, 0); put16(out, 0x21);                                            // time, date (1980-01-01)
-        put32(out, crc); put32(out, quint32(data.size())); put32(out, quint32(data.size()));
-        put16(out, quint16(fileName.size())); put16(out, 0);
+        put32(out, 0x04034b50);
+        put16(out, 20);
+        put16(out, 0x0800);
+        put16(out, 0); // stored, UTF-8 names
+        put16(out, 0);
+        put16(out, 0x21); // time, date (1980-01-01)
+        put32(out, crc);
+        put32(out, quint32(data.size()));
+        put32(out, quint32(data.size()));
+        put16(out, quint16(fileName.size()));
+        put16(out, 0);
         out += fileName;
         out += data;
-        put32(central, 0x02014b50); put16(central, 20); put16(central, 20); put16(central, 0x0800); put16(central, 0);
-        put16(central, 0); put16(central, 0x21);
-        put32(central, crc); put32(central, quint32(data.size())); put32(central, quint32(data.size()));
-        put16(central, quint16(fileName.size())); put16(central, 0); put16(central, 0); put16(central, 0); put16(central, 0);
-        put32(central, 0); put32(central, offset);
+        put32(central, 0x02014b50);
+        put16(central, 20);
+        put16(central, 20);
+        put16(central, 0x0800);
+        put16(central, 0);
+        put16(central, 0);
+        put16(central, 0x21);
+        put32(central, crc);
+        put32(central, quint32(data.size()));
+        put32(central, quint32(data.size()));
+        put16(central, quint16(fileName.size()));
+        put16(central, 0);
+        put16(central, 0);
+        put16(central, 0);
+        put16(central, 0);
+        put32(central, 0);
+        put32(central, offset);
         central += fileName;
     }
     const quint32 centralOffset = quint32(out.size());
     out += central;
-    put32(out, 0x06054b50); put16(out, 0); put16(out, 0);
-    put16(out, quint16(entries.size())); put16(out, quint16(entries.size()));
-    put32(out, quint32(central.size())); put32(out, centralOffset); put16(out, 0);
+    put32(out, 0x06054b50);
+    put16(out, 0);
+    put16(out, 0);
+    put16(out, quint16(entries.size()));
+    put16(out, quint16(entries.size()));
+    put32(out, quint32(central.size()));
+    put32(out, centralOffset);
+    put16(out, 0);
     return out;
 }
 
-QString xmlEscape(const QString &text)
-{
+QString xmlEscape(const QString &text) {
     QString s = text.toHtmlEscaped();
     s.replace(u'\'', QStringLiteral("&apos;"));
     return s;
 }
 
-QString mm(double v) { return QString::number(v, 'f', 2) + QStringLiteral("mm"); }
+QString mm(double v) {
+    return QString::number(v, 'f', 2) + QStringLiteral("mm");
+}
 
-QString fontFamily(const ReportDocument &document)
-{
+QString fontFamily(const ReportDocument &document) {
     for (const ReportPage &page : document.pages)
         for (const PageElement &e : page.elements)
-            if (e.kind == PageElement::Text)
-                return e.font.family;
+            if (e.kind == PageElement::Text) return e.font.family;
     return FontSpec().family;
 }
 
-double fontSize(const ReportDocument &document)
-{
+double fontSize(const ReportDocument &document) {
     for (const ReportPage &page : document.pages)
         for (const PageElement &e : page.elements)
-            if (e.kind == PageElement::Text && e.band == BandKind::Master)
-                return e.font.sizePt;
+            if (e.kind == PageElement::Text && e.band == BandKind::Master) return e.font.sizePt;
     return FontSpec().sizePt;
 }
 
-QString cellText(const TableCell &cell)
-{
+QString cellText(const TableCell &cell) {
     return cell.value.isValid() ? toText(cell.value) : cell.text;
 }
 
 } // namespace
 
-bool exportFormatFromPath(const QString &path, ExportFormat *format)
-{
+bool exportFormatFromPath(const QString &path, ExportFormat *format) {
     const QString suffix = QFileInfo(path).suffix().toLower();
     static const QHash<QString, ExportFormat> byName = {
-        {QStringLiteral("pdf"), ExportFormat::Pdf}, {QStringLiteral("png"), ExportFormat::Png},
-        {QStringLiteral("jpg"), ExportFormat::Jpeg}, {QStringLiteral("jpeg"), ExportFormat::Jpeg},
+        {QStringLiteral("pdf"), ExportFormat::Pdf},   {QStringLiteral("png"), ExportFormat::Png},
+        {QStringLiteral("jpg"), ExportFormat::Jpeg},  {QStringLiteral("jpeg"), ExportFormat::Jpeg},
         {QStringLiteral("xlsx"), ExportFormat::Xlsx}, {QStringLiteral("csv"), ExportFormat::Csv},
-        {QStringLiteral("txt"), ExportFormat::Text}, {QStringLiteral("odt"), ExportFormat::Odt},
+        {QStringLiteral("txt"), ExportFormat::Text},  {QStringLiteral("odt"), ExportFormat::Odt},
         {QStringLiteral("rtf"), ExportFormat::Rtf}};
-    if (!byName.contains(suffix))
-        return false;
+    if (!byName.contains(suffix)) return false;
     *format = byName.value(suffix);
     return true;
 }
 
-bool exportReport(const ReportDocument &document, ExportFormat format, const QString &path, QString *error)
-{
+bool exportReport(const ReportDocument &document, ExportFormat format, const QString &path, QString *error) {
     switch (format) {
-    case ExportFormat::Pdf: return exportPdf(document, path, error);
-    case ExportFormat::Png: return exportImages(document, path, "PNG", 150, nullptr, error);
-    case ExportFormat::Jpeg: return exportImages(document, path, "JPEG", 150, nullptr, error);
-    case ExportFormat::Xlsx: return exportXlsx(document, path, error);
-    case ExportFormat::Csv: return exportCsv(document, path, error);
-    case ExportFormat::Text: return exportText(document, path, error);
-    case ExportFormat::Odt: return exportOdt(document, path, error);
-    case ExportFormat::Rtf: return exportRtf(document, path, error);
+    case ExportFormat::Pdf:
+        return exportPdf(document, path, error);
+    case ExportFormat::Png:
+        return exportImages(document, path, "PNG", 150, nullptr, error);
+    case ExportFormat::Jpeg:
+        return exportImages(document, path, "JPEG", 150, nullptr, error);
+    case ExportFormat::Xlsx:
+        return exportXlsx(document, path, error);
+    case ExportFormat::Csv:
+        return exportCsv(document, path, error);
+    case ExportFormat::Text:
+        return exportText(document, path, error);
+    case ExportFormat::Odt:
+        return exportOdt(document, path, error);
+    case ExportFormat::Rtf:
+        return exportRtf(document, path, error);
     }
     return false;
 }
 
-bool paintDocument(const ReportDocument &document, QPagedPaintDevice &device, int fromPage, int toPage)
-{
+bool paintDocument(const ReportDocument &document, QPagedPaintDevice &device, int fromPage, int toPage) {
     const int first = fromPage > 0 ? fromPage - 1 : 0;
     const int last = toPage > 0 ? qMin(toPage, int(document.pages.size())) - 1 : int(document.pages.size()) - 1;
-    if (document.pages.isEmpty() || first > last)
-        return false;
+    if (document.pages.isEmpty() || first > last) return false;
     device.setPageLayout(layoutFor(document.pages.at(first)));
     QPainter painter;
-    if (!painter.begin(&device))
-        return false;
+    if (!painter.begin(&device)) return false;
     for (int p = first; p <= last; ++p) {
         if (p > first) {
             device.setPageLayout(layoutFor(document.pages.at(p)));
@@ -184,24 +203,20 @@ bool paintDocument(const ReportDocument &document, QPagedPaintDevice &device, in
     return painter.end();
 }
 
-bool exportPdf(const ReportDocument &document, const QString &path, QString *error)
-{
+bool exportPdf(const ReportDocument &document, const QString &path, QString *error) {
     {
         QPdfWriter writer(path);
         writer.setResolution(600);
         writer.setTitle(document.title);
         writer.setCreator(QStringLiteral("ورتاش"));
-        if (paintDocument(document, writer))
-            return true;
+        if (paintDocument(document, writer)) return true;
     }
-    if (error)
-        *error = cannotWrite(path);
+    if (error) *error = cannotWrite(path);
     return false;
 }
 
 bool exportImages(const ReportDocument &document, const QString &path, const char *format, double dpi,
-                  QStringList *written, QString *error)
-{
+                  QStringList *written, QString *error) {
     const QFileInfo info(path);
     // Qt reads a PNG "quality" as the inverse of zlib's level (90 stores almost raw pixels), so PNG keeps the
     // library's default compression; JPEG gets a quality whose artefacts stay clear of small Persian letters.
@@ -211,18 +226,15 @@ bool exportImages(const ReportDocument &document, const QString &path, const cha
         if (document.pages.size() > 1)
             file = info.dir().filePath(info.completeBaseName() + QStringLiteral("-%1.").arg(p + 1) + info.suffix());
         if (!renderPageImage(document.pages.at(p), dpi).save(file, format, quality)) {
-            if (error)
-                *error = cannotWrite(file);
+            if (error) *error = cannotWrite(file);
             return false;
         }
-        if (written)
-            *written << file;
+        if (written) *written << file;
     }
     return true;
 }
 
-QByteArray csvText(const ReportDocument &document)
-{
+QByteArray csvText(const ReportDocument &document) {
     const ReportTable table = tableOf(document);
     QString out;
     for (const TableRow &row : table.rows) {
@@ -238,13 +250,11 @@ QByteArray csvText(const ReportDocument &document)
     return QByteArray("\xEF\xBB\xBF") + out.toUtf8();
 }
 
-bool exportCsv(const ReportDocument &document, const QString &path, QString *error)
-{
+bool exportCsv(const ReportDocument &document, const QString &path, QString *error) {
     return writeFile(path, csvText(document), error);
 }
 
-QString plainText(const ReportDocument &document)
-{
+QString plainText(const ReportDocument &document) {
     const ReportTable table = tableOf(document);
     QString out;
     int page = 0;
@@ -255,57 +265,53 @@ QString plainText(const ReportDocument &document)
         }
         // Tabs keep the columns apart, empty cells included, so a line's cells stay in their columns.
         QStringList cells;
-        for (const TableCell &cell : row.cells)
-            cells << QString(cell.text).replace(u'\n', u' ');
+        for (const TableCell &cell : row.cells) cells << QString(cell.text).replace(u'\n', u' ');
         out += cells.join(u'\t') + u'\n';
     }
     return out;
 }
 
-bool exportText(const ReportDocument &document, const QString &path, QString *error)
-{
+bool exportText(const ReportDocument &document, const QString &path, QString *error) {
     return writeFile(path, plainText(document).toUtf8(), error);
 }
 
-bool exportXlsx(const ReportDocument &document, const QString &path, QString *error)
-{
+bool exportXlsx(const ReportDocument &document, const QString &path, QString *error) {
     const ReportTable table = tableOf(document);
     // libxlsxwriter writes to a path of its own; keep the user's file intact until it succeeded.
     const QString temporary = path + QStringLiteral(".part");
     lxw_workbook *workbook = workbook_new(QFile::encodeName(temporary).constData());
     if (!workbook) {
-        if (error)
-            *error = cannotWrite(path);
+        if (error) *error = cannotWrite(path);
         return false;
     }
     QString sheetName = document.title.left(31);
-    for (QChar bad : QStringLiteral("[]:*?/\\"))
-        sheetName.replace(bad, u' ');
-    lxw_worksheet *sheet = workbook_add_worksheet(workbook, sheetName.trimmed().isEmpty() ? nullptr : sheetName.toUtf8().constData());
+    for (QChar bad : QStringLiteral("[]:*?/\\")) sheetName.replace(bad, u' ');
+    lxw_worksheet *sheet =
+        workbook_add_worksheet(workbook, sheetName.trimmed().isEmpty() ? nullptr : sheetName.toUtf8().constData());
     worksheet_right_to_left(sheet);
     // Printed from the spreadsheet, the sheet keeps the report's paper and fits its width.
     const QString paper = document.page.sizeName.toUpper();
     worksheet_set_paper(sheet, paper == u"A3" ? 8 : paper == u"A5" ? 11 : paper == u"A4" ? 9 : 0);
-    if (document.page.landscape)
-        worksheet_set_landscape(sheet);
+    if (document.page.landscape) worksheet_set_landscape(sheet);
     worksheet_fit_to_pages(sheet, 1, 0);
     const QByteArray family = fontFamily(document).toUtf8();
     const double size = fontSize(document);
     QHash<QString, lxw_format *> formats;
     auto formatFor = [&](const TableCell &cell) {
-        const QString key = cell.numberFormat + (cell.bold ? u'b' : u'-') + QString::number(int(cell.align)) + (cell.value.isValid() ? u'n' : u't');
+        const QString key = cell.numberFormat + (cell.bold ? u'b' : u'-') + QString::number(int(cell.align)) +
+                            (cell.value.isValid() ? u'n' : u't');
         auto it = formats.constFind(key);
-        if (it != formats.constEnd())
-            return *it;
+        if (it != formats.constEnd()) return *it;
         lxw_format *f = workbook_add_format(workbook);
         format_set_font_name(f, family.constData());
         format_set_font_size(f, size);
         format_set_reading_order(f, 2);
         format_set_text_wrap(f);
         format_set_align(f, LXW_ALIGN_VERTICAL_CENTER);
-        if (cell.bold)
-            format_set_bold(f);
-        format_set_align(f, cell.align & Qt::AlignHCenter ? LXW_ALIGN_CENTER : cell.align & Qt::AlignLeft ? LXW_ALIGN_LEFT : LXW_ALIGN_RIGHT);
+        if (cell.bold) format_set_bold(f);
+        format_set_align(f, cell.align & Qt::AlignHCenter ? LXW_ALIGN_CENTER
+                            : cell.align & Qt::AlignLeft  ? LXW_ALIGN_LEFT
+                                                          : LXW_ALIGN_RIGHT);
         if (cell.value.isValid() && !cell.numberFormat.isEmpty())
             format_set_num_format(f, cell.numberFormat.toUtf8().constData());
         formats.insert(key, f);
@@ -326,7 +332,8 @@ bool exportXlsx(const ReportDocument &document, const QString &path, QString *er
             lxw_format *f = formatFor(cell);
             const lxw_col_t col = lxw_col_t(cell.column);
             if (cell.span > 1)
-                worksheet_merge_range(sheet, lxw_row_t(r), col, lxw_row_t(r), lxw_col_t(cell.column + cell.span - 1), "", f);
+                worksheet_merge_range(sheet, lxw_row_t(r), col, lxw_row_t(r), lxw_col_t(cell.column + cell.span - 1),
+                                      "", f);
             if (cell.value.isValid())
                 worksheet_write_number(sheet, lxw_row_t(r), col, toDouble(cell.value), f);
             else if (!cell.text.isEmpty())
@@ -340,63 +347,81 @@ bool exportXlsx(const ReportDocument &document, const QString &path, QString *er
     const lxw_error result = workbook_close(workbook);
     if (result != LXW_NO_ERROR) {
         QFile::remove(temporary);
-        if (error)
-            *error = cannotWrite(path, QString::fromUtf8(lxw_strerror(result)));
+        if (error) *error = cannotWrite(path, QString::fromUtf8(lxw_strerror(result)));
         return false;
     }
     QFile::remove(path);
     if (!QFile::rename(temporary, path)) {
         QFile::remove(temporary);
-        if (error)
-            *error = cannotWrite(path);
+        if (error) *error = cannotWrite(path);
         return false;
     }
     return true;
 }
 
-bool exportOdt(const ReportDocument &document, const QString &path, QString *error)
-{
+bool exportOdt(const ReportDocument &document, const QString &path, QString *error) {
     const ReportTable table = tableOf(document);
     const QString family = fontFamily(document);
     const double size = fontSize(document);
     const QRectF printable = document.page.printableMm();
-    const QString ns = QStringLiteral(
-        "xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
-        "xmlns:style=\"urn:oasis:names:tc:opendocument:xmlns:style:1.0\" "
-        "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\" "
-        "xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\" "
-        "xmlns:fo=\"urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0\" "
-        "xmlns:svg=\"urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0\" office:version=\"1.2\"");
-    const QString fontDecl = QStringLiteral("<office:font-face-decls><style:font-face style:name=\"%1\" svg:font-family=\"&apos;%1&apos;\"/></office:font-face-decls>").arg(xmlEscape(family));
-    const QString textProps = QStringLiteral("style:font-name=\"%1\" style:font-name-complex=\"%1\" fo:font-size=\"%2pt\" style:font-size-complex=\"%2pt\"").arg(xmlEscape(family)).arg(size);
+    const QString ns =
+        QStringLiteral("xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+                       "xmlns:style=\"urn:oasis:names:tc:opendocument:xmlns:style:1.0\" "
+                       "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\" "
+                       "xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\" "
+                       "xmlns:fo=\"urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0\" "
+                       "xmlns:svg=\"urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0\" office:version=\"1.2\"");
+    const QString fontDecl = QStringLiteral("<office:font-face-decls><style:font-face style:name=\"%1\" "
+                                            "svg:font-family=\"&apos;%1&apos;\"/></office:font-face-decls>")
+                                 .arg(xmlEscape(family));
+    const QString textProps = QStringLiteral("style:font-name=\"%1\" style:font-name-complex=\"%1\" "
+                                             "fo:font-size=\"%2pt\" style:font-size-complex=\"%2pt\"")
+                                  .arg(xmlEscape(family))
+                                  .arg(size);
 
     double total = 0;
-    for (double w : table.columnWidthsMm)
-        total += w;
+    for (double w : table.columnWidthsMm) total += w;
     const double scale = total > printable.width() && total > 0 ? printable.width() / total : 1.0;
 
     QString styles;
-    styles += QStringLiteral("<style:style style:name=\"T\" style:family=\"table\"><style:table-properties style:width=\"%1\" table:align=\"right\" style:writing-mode=\"rl-tb\"/></style:style>").arg(mm(total * scale));
-    styles += QStringLiteral("<style:style style:name=\"TB\" style:family=\"table\"><style:table-properties style:width=\"%1\" table:align=\"right\" style:writing-mode=\"rl-tb\" fo:break-before=\"page\"/></style:style>").arg(mm(total * scale));
+    styles += QStringLiteral("<style:style style:name=\"T\" style:family=\"table\"><style:table-properties "
+                             "style:width=\"%1\" table:align=\"right\" style:writing-mode=\"rl-tb\"/></style:style>")
+                  .arg(mm(total * scale));
+    styles += QStringLiteral(
+                  "<style:style style:name=\"TB\" style:family=\"table\"><style:table-properties style:width=\"%1\" "
+                  "table:align=\"right\" style:writing-mode=\"rl-tb\" fo:break-before=\"page\"/></style:style>")
+                  .arg(mm(total * scale));
     for (int c = 0; c < table.columnWidthsMm.size(); ++c)
-        styles += QStringLiteral("<style:style style:name=\"C%1\" style:family=\"table-column\"><style:table-column-properties style:column-width=\"%2\"/></style:style>").arg(c).arg(mm(table.columnWidthsMm.at(c) * scale));
+        styles += QStringLiteral(
+                      "<style:style style:name=\"C%1\" style:family=\"table-column\"><style:table-column-properties "
+                      "style:column-width=\"%2\"/></style:style>")
+                      .arg(c)
+                      .arg(mm(table.columnWidthsMm.at(c) * scale));
     for (const char *align : {"end", "center", "start"}) {
         for (bool bold : {false, true}) {
-            styles += QStringLiteral("<style:style style:name=\"P%1%2\" style:family=\"paragraph\"><style:paragraph-properties fo:text-align=\"%1\" style:writing-mode=\"rl-tb\" fo:margin-top=\"0mm\" fo:margin-bottom=\"0mm\"/><style:text-properties %3%4/></style:style>")
+            styles += QStringLiteral(
+                          "<style:style style:name=\"P%1%2\" style:family=\"paragraph\"><style:paragraph-properties "
+                          "fo:text-align=\"%1\" style:writing-mode=\"rl-tb\" fo:margin-top=\"0mm\" "
+                          "fo:margin-bottom=\"0mm\"/><style:text-properties %3%4/></style:style>")
                           .arg(QLatin1String(align), bold ? QStringLiteral("b") : QString(), textProps,
-                               bold ? QStringLiteral(" fo:font-weight=\"bold\" style:font-weight-complex=\"bold\"") : QString());
+                               bold ? QStringLiteral(" fo:font-weight=\"bold\" style:font-weight-complex=\"bold\"")
+                                    : QString());
         }
     }
     QString body;
     int page = -1;
     int r = 0;
-    auto closeTable = [&] { if (page >= 0) body += QStringLiteral("</table:table>"); };
+    auto closeTable = [&] {
+        if (page >= 0) body += QStringLiteral("</table:table>");
+    };
     for (; r < table.rows.size(); ++r) {
         const TableRow &row = table.rows.at(r);
         if (row.page != page) {
             closeTable();
             page = row.page;
-            body += QStringLiteral("<table:table table:name=\"page%1\" table:style-name=\"%2\">").arg(page + 1).arg(page == 0 ? QStringLiteral("T") : QStringLiteral("TB"));
+            body += QStringLiteral("<table:table table:name=\"page%1\" table:style-name=\"%2\">")
+                        .arg(page + 1)
+                        .arg(page == 0 ? QStringLiteral("T") : QStringLiteral("TB"));
             for (int c = 0; c < table.columnWidthsMm.size(); ++c)
                 body += QStringLiteral("<table:table-column table:style-name=\"C%1\"/>").arg(c);
         }
@@ -407,21 +432,22 @@ bool exportOdt(const ReportDocument &document, const QString &path, QString *err
                 body += QStringLiteral("<table:table-cell/>");
                 ++column;
             }
-            const QString align = cell.align & Qt::AlignHCenter ? QStringLiteral("center") : cell.align & Qt::AlignLeft ? QStringLiteral("start") : QStringLiteral("end");
+            const QString align = cell.align & Qt::AlignHCenter ? QStringLiteral("center")
+                                  : cell.align & Qt::AlignLeft  ? QStringLiteral("start")
+                                                                : QStringLiteral("end");
             const QString style = QStringLiteral("P") + align + (cell.bold ? QStringLiteral("b") : QString());
             QString attributes;
-            if (cell.span > 1)
-                attributes += QStringLiteral(" table:number-columns-spanned=\"%1\"").arg(cell.span);
+            if (cell.span > 1) attributes += QStringLiteral(" table:number-columns-spanned=\"%1\"").arg(cell.span);
             if (cell.value.isValid())
-                attributes += QStringLiteral(" office:value-type=\"float\" office:value=\"%1\"").arg(toText(cell.value));
+                attributes +=
+                    QStringLiteral(" office:value-type=\"float\" office:value=\"%1\"").arg(toText(cell.value));
             else
                 attributes += QStringLiteral(" office:value-type=\"string\"");
             body += QStringLiteral("<table:table-cell%1>").arg(attributes);
             for (const QString &line : cell.text.split(u'\n'))
                 body += QStringLiteral("<text:p text:style-name=\"%1\">%2</text:p>").arg(style, xmlEscape(line));
             body += QStringLiteral("</table:table-cell>");
-            for (int k = 1; k < cell.span; ++k)
-                body += QStringLiteral("<table:covered-table-cell/>");
+            for (int k = 1; k < cell.span; ++k) body += QStringLiteral("<table:covered-table-cell/>");
             column = cell.column + cell.span;
         }
         while (column < table.columnWidthsMm.size()) {
@@ -431,37 +457,46 @@ bool exportOdt(const ReportDocument &document, const QString &path, QString *err
         body += QStringLiteral("</table:table-row>");
     }
     closeTable();
-    if (table.rows.isEmpty())
-        body += QStringLiteral("<text:p/>");
+    if (table.rows.isEmpty()) body += QStringLiteral("<text:p/>");
 
-    const QString content = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><office:document-content %1>%2<office:automatic-styles>%3</office:automatic-styles><office:body><office:text>%4</office:text></office:body></office:document-content>")
-                                .arg(ns, fontDecl, styles, body);
+    const QString content =
+        QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><office:document-content "
+                       "%1>%2<office:automatic-styles>%3</office:automatic-styles><office:body><office:text>%4</"
+                       "office:text></office:body></office:document-content>")
+            .arg(ns, fontDecl, styles, body);
     const QMarginsF m = document.page.marginsMm;
-    const QString stylesXml = QStringLiteral(
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><office:document-styles %1>%2"
-        "<office:styles><style:default-style style:family=\"paragraph\"><style:paragraph-properties style:writing-mode=\"rl-tb\"/><style:text-properties %3/></style:default-style></office:styles>"
-        "<office:automatic-styles><style:page-layout style:name=\"pm1\"><style:page-layout-properties fo:page-width=\"%4\" fo:page-height=\"%5\" style:print-orientation=\"%6\" fo:margin-left=\"%7\" fo:margin-top=\"%8\" fo:margin-right=\"%9\" fo:margin-bottom=\"%10\" style:writing-mode=\"rl-tb\"/></style:page-layout></office:automatic-styles>"
-        "<office:master-styles><style:master-page style:name=\"Standard\" style:page-layout-name=\"pm1\"/></office:master-styles></office:document-styles>")
-                                  .arg(ns, fontDecl, textProps, mm(document.page.sizeMm.width()), mm(document.page.sizeMm.height()),
-                                       document.page.landscape ? QStringLiteral("landscape") : QStringLiteral("portrait"),
-                                       mm(m.left()), mm(m.top()), mm(m.right()))
-                                  .arg(mm(m.bottom()));
+    const QString stylesXml =
+        QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><office:document-styles %1>%2"
+                       "<office:styles><style:default-style style:family=\"paragraph\"><style:paragraph-properties "
+                       "style:writing-mode=\"rl-tb\"/><style:text-properties %3/></style:default-style></office:styles>"
+                       "<office:automatic-styles><style:page-layout style:name=\"pm1\"><style:page-layout-properties "
+                       "fo:page-width=\"%4\" fo:page-height=\"%5\" style:print-orientation=\"%6\" "
+                       "fo:margin-left=\"%7\" fo:margin-top=\"%8\" fo:margin-right=\"%9\" fo:margin-bottom=\"%10\" "
+                       "style:writing-mode=\"rl-tb\"/></style:page-layout></office:automatic-styles>"
+                       "<office:master-styles><style:master-page style:name=\"Standard\" "
+                       "style:page-layout-name=\"pm1\"/></office:master-styles></office:document-styles>")
+            .arg(ns, fontDecl, textProps, mm(document.page.sizeMm.width()), mm(document.page.sizeMm.height()),
+                 document.page.landscape ? QStringLiteral("landscape") : QStringLiteral("portrait"), mm(m.left()),
+                 mm(m.top()), mm(m.right()))
+            .arg(mm(m.bottom()));
     const QByteArray manifest =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
-        "<manifest:manifest xmlns:manifest=\"urn:oasis:names:tc:opendocument:xmlns:manifest:1.0\" manifest:version=\"1.2\">"
-        "<manifest:file-entry manifest:full-path=\"/\" manifest:version=\"1.2\" manifest:media-type=\"application/vnd.oasis.opendocument.text\"/>"
+        "<manifest:manifest xmlns:manifest=\"urn:oasis:names:tc:opendocument:xmlns:manifest:1.0\" "
+        "manifest:version=\"1.2\">"
+        "<manifest:file-entry manifest:full-path=\"/\" manifest:version=\"1.2\" "
+        "manifest:media-type=\"application/vnd.oasis.opendocument.text\"/>"
         "<manifest:file-entry manifest:full-path=\"content.xml\" manifest:media-type=\"text/xml\"/>"
         "<manifest:file-entry manifest:full-path=\"styles.xml\" manifest:media-type=\"text/xml\"/>"
         "</manifest:manifest>";
-    const QByteArray zip = storedZip({{QStringLiteral("mimetype"), QByteArray("application/vnd.oasis.opendocument.text")},
-                                      {QStringLiteral("content.xml"), content.toUtf8()},
-                                      {QStringLiteral("styles.xml"), stylesXml.toUtf8()},
-                                      {QStringLiteral("META-INF/manifest.xml"), manifest}});
+    const QByteArray zip =
+        storedZip({{QStringLiteral("mimetype"), QByteArray("application/vnd.oasis.opendocument.text")},
+                   {QStringLiteral("content.xml"), content.toUtf8()},
+                   {QStringLiteral("styles.xml"), stylesXml.toUtf8()},
+                   {QStringLiteral("META-INF/manifest.xml"), manifest}});
     return writeFile(path, zip, error);
 }
 
-QByteArray rtfText(const ReportDocument &document)
-{
+QByteArray rtfText(const ReportDocument &document) {
     const ReportTable table = tableOf(document);
     auto escape = [](const QString &text) {
         QByteArray out;
@@ -483,16 +518,16 @@ QByteArray rtfText(const ReportDocument &document)
     auto twips = [](double mmValue) { return QByteArray::number(qRound(mmValue * 1440.0 / 25.4)); };
     const QMarginsF m = document.page.marginsMm;
     const int halfPoints = qRound(fontSize(document) * 2);
-    QByteArray out = "{\\rtf1\\ansi\\ansicpg1256\\deff0\\uc1{\\fonttbl{\\f0\\fnil\\fcharset178 " + escape(fontFamily(document)) + ";}}\n";
+    QByteArray out = "{\\rtf1\\ansi\\ansicpg1256\\deff0\\uc1{\\fonttbl{\\f0\\fnil\\fcharset178 " +
+                     escape(fontFamily(document)) + ";}}\n";
     out += "\\paperw" + twips(document.page.sizeMm.width()) + "\\paperh" + twips(document.page.sizeMm.height());
-    out += "\\margl" + twips(m.left()) + "\\margr" + twips(m.right()) + "\\margt" + twips(m.top()) + "\\margb" + twips(m.bottom());
-    if (document.page.landscape)
-        out += "\\landscape";
+    out += "\\margl" + twips(m.left()) + "\\margr" + twips(m.right()) + "\\margt" + twips(m.top()) + "\\margb" +
+           twips(m.bottom());
+    if (document.page.landscape) out += "\\landscape";
     out += "\\rtldoc\n";
     QVector<double> edges; // cumulative right-to-left cell boundaries
     double sum = 0;
-    for (double w : table.columnWidthsMm)
-        edges << (sum += w);
+    for (double w : table.columnWidthsMm) edges << (sum += w);
     int page = 0;
     for (const TableRow &row : table.rows) {
         if (row.page != page) {
@@ -500,15 +535,13 @@ QByteArray rtfText(const ReportDocument &document)
             page = row.page;
         }
         out += "\\trowd\\rtlrow\\trgaph60";
-        for (const TableCell &cell : row.cells)
-            out += "\\cellx" + twips(edges.value(cell.column + cell.span - 1, sum));
+        for (const TableCell &cell : row.cells) out += "\\cellx" + twips(edges.value(cell.column + cell.span - 1, sum));
         out += '\n';
         for (const TableCell &cell : row.cells) {
             out += "\\pard\\intbl\\rtlpar";
             out += cell.align & Qt::AlignHCenter ? "\\qc" : cell.align & Qt::AlignLeft ? "\\ql" : "\\qr";
             out += "\\f0\\fs" + QByteArray::number(halfPoints) + "{\\rtlch";
-            if (cell.bold)
-                out += "\\b";
+            if (cell.bold) out += "\\b";
             out += ' ' + escape(cell.text) + "}\\cell\n";
         }
         out += "\\row\n";
@@ -517,28 +550,24 @@ QByteArray rtfText(const ReportDocument &document)
     return out;
 }
 
-bool exportRtf(const ReportDocument &document, const QString &path, QString *error)
-{
+bool exportRtf(const ReportDocument &document, const QString &path, QString *error) {
     return writeFile(path, rtfText(document), error);
 }
 
 namespace {
 
 // The folders of mailed PDFs, deleted when the program ends (or when the run's objects go, in a tool).
-class MailedReports
-{
+class MailedReports {
 public:
     ~MailedReports() { removeAll(); }
-    void add(const QString &folder)
-    {
+    void add(const QString &folder) {
         if (m_folders.isEmpty() && QCoreApplication::instance())
-            QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, [] { removeMailedReports(); });
+            QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit,
+                             [] { removeMailedReports(); });
         m_folders << folder;
     }
-    void removeAll()
-    {
-        for (const QString &folder : std::as_const(m_folders))
-            QDir(folder).removeRecursively();
+    void removeAll() {
+        for (const QString &folder : std::as_const(m_folders)) QDir(folder).removeRecursively();
         m_folders.clear();
     }
 
@@ -546,43 +575,39 @@ private:
     QStringList m_folders;
 };
 
-MailedReports &mailedReports()
-{
+MailedReports &mailedReports() {
     static MailedReports reports;
     return reports;
 }
 
 } // namespace
 
-void removeMailedReports()
-{
+void removeMailedReports() {
     mailedReports().removeAll();
 }
 
-bool emailReport(const ReportDocument &document, QString *error)
-{
+bool emailReport(const ReportDocument &document, QString *error) {
     QTemporaryDir dir(QDir::temp().filePath(QStringLiteral("vartash-mail-XXXXXX")));
     if (!dir.isValid()) {
-        if (error)
-            *error = QStringLiteral("پوشه موقت برای پیوست ساخته نشد");
+        if (error) *error = QStringLiteral("پوشه موقت برای پیوست ساخته نشد");
         return false;
     }
     // The mail client reads the file after we return, so the folder stays until the program ends.
     dir.setAutoRemove(false);
     mailedReports().add(dir.path());
     QString base = document.title.isEmpty() ? document.name : document.title;
-    for (QChar bad : QStringLiteral("/\\:*?\"<>|"))
-        base.replace(bad, u'_');
-    const QString pdf = dir.filePath((base.trimmed().isEmpty() ? QStringLiteral("report") : base.trimmed()) + QStringLiteral(".pdf"));
+    for (QChar bad : QStringLiteral("/\\:*?\"<>|")) base.replace(bad, u'_');
+    const QString pdf =
+        dir.filePath((base.trimmed().isEmpty() ? QStringLiteral("report") : base.trimmed()) + QStringLiteral(".pdf"));
     if (!exportPdf(document, pdf, error)) {
         QDir(dir.path()).removeRecursively();
         return false;
     }
     const QString program = QStandardPaths::findExecutable(QStringLiteral("xdg-email"));
-    if (program.isEmpty() || !QProcess::startDetached(program, {QStringLiteral("--subject"), document.title, QStringLiteral("--attach"), pdf})) {
+    if (program.isEmpty() || !QProcess::startDetached(program, {QStringLiteral("--subject"), document.title,
+                                                                QStringLiteral("--attach"), pdf})) {
         QDir(dir.path()).removeRecursively();
-        if (error)
-            *error = QStringLiteral("برنامه پست الکترونیکی میز کار اجرا نشد (xdg-email)");
+        if (error) *error = QStringLiteral("برنامه پست الکترونیکی میز کار اجرا نشد (xdg-email)");
         return false;
     }
     return true;

@@ -26,7 +26,7 @@ bool exportText(const ReportDocument &document, const QString &path, QString *er
 bool exportOdt(const ReportDocument &document, const QString &path, QString *error);
 bool exportRtf(const ReportDocument &document, const QString &path, QString *error);
 
-QByteArray csvText(const ReportDocument &document);   // UTF-8, ";" between cells
+QByteArray csvText(const ReportDocument &document); // UTF-8, ";" between cells
 QString plainText(const ReportDocument &document);
 QByteArray rtfText(const ReportDocument &document);
 

@@ -13,8 +13,7 @@
 
 namespace vartash::report {
 
-QFont makeFont(const FontSpec &fontStyle)
-{
+QFont makeFont(const FontSpec &fontStyle) {
     QFont font(fontStyle.family);
     font.setPointSizeF(fontStyle.sizePt);
     font.setBold(fontStyle.bold);
@@ -31,32 +30,31 @@ constexpr double kMeasureDpi = 720.0;
 constexpr double kEpsilon = 0.001;
 constexpr double kWrapReserve = 1.0; // mm
 
-double pxToMm(double px) { return px * 25.4 / kMeasureDpi; }
-double mmToPx(double mm) { return mm * kMeasureDpi / 25.4; }
+double pxToMm(double px) {
+    return px * 25.4 / kMeasureDpi;
+}
+double mmToPx(double mm) {
+    return mm * kMeasureDpi / 25.4;
+}
 
 // Measures on an image of a fixed high resolution, so the layout does not depend on the screen.
-class TextMeasurer
-{
+class TextMeasurer {
 public:
-    TextMeasurer() : m_device(1, 1, QImage::Format_RGB32)
-    {
+    TextMeasurer() : m_device(1, 1, QImage::Format_RGB32) {
         const int dpm = qRound(kMeasureDpi / 0.0254);
         m_device.setDotsPerMeterX(dpm);
         m_device.setDotsPerMeterY(dpm);
     }
 
-    double lineHeightMm(const FontSpec &fontStyle)
-    {
+    double lineHeightMm(const FontSpec &fontStyle) {
         auto it = m_lineHeights.constFind(key(fontStyle));
-        if (it != m_lineHeights.constEnd())
-            return *it;
+        if (it != m_lineHeights.constEnd()) return *it;
         const double h = pxToMm(QFontMetricsF(makeFont(fontStyle), &m_device).lineSpacing());
         m_lineHeights.insert(key(fontStyle), h);
         return h;
     }
 
-    QStringList wrap(const QString &text, const FontSpec &fontStyle, double widthMm, bool rightToLeft)
-    {
+    QStringList wrap(const QString &text, const FontSpec &fontStyle, double widthMm, bool rightToLeft) {
         QStringList lines;
         const QFont font = makeFont(fontStyle);
         for (const QString &paragraph : text.split(u'\n')) {
@@ -72,8 +70,7 @@ public:
             layout.beginLayout();
             while (true) {
                 QTextLine line = layout.createLine();
-                if (!line.isValid())
-                    break;
+                if (!line.isValid()) break;
                 line.setLineWidth(qMax(1.0, mmToPx(widthMm)));
                 lines << paragraph.mid(line.textStart(), line.textLength()).trimmed();
             }
@@ -83,38 +80,30 @@ public:
     }
 
 private:
-    static QString key(const FontSpec &s)
-    {
+    static QString key(const FontSpec &s) {
         return s.family + u'|' + QString::number(s.sizePt) + (s.bold ? u'b' : u'-') + (s.italic ? u'i' : u'-');
     }
     QImage m_device;
     QHash<QString, double> m_lineHeights;
 };
 
-TextMeasurer &measurer()
-{
+TextMeasurer &measurer() {
     static TextMeasurer instance;
     return instance;
 }
 
-bool hasRightToLeftLetters(const QString &text)
-{
+bool hasRightToLeftLetters(const QString &text) {
     for (QChar c : text) {
         const QChar::Direction d = c.direction();
-        if (d == QChar::DirR || d == QChar::DirAL)
-            return true;
+        if (d == QChar::DirR || d == QChar::DirAL) return true;
     }
     return false;
 }
 
-QImage toImage(const QVariant &value)
-{
-    if (value.typeId() == QMetaType::QImage)
-        return value.value<QImage>();
-    if (value.typeId() == QMetaType::QPixmap)
-        return value.value<QPixmap>().toImage();
-    if (value.typeId() == QMetaType::QByteArray)
-        return QImage::fromData(value.toByteArray());
+QImage toImage(const QVariant &value) {
+    if (value.typeId() == QMetaType::QImage) return value.value<QImage>();
+    if (value.typeId() == QMetaType::QPixmap) return value.value<QPixmap>().toImage();
+    if (value.typeId() == QMetaType::QByteArray) return QImage::fromData(value.toByteArray());
     if (value.typeId() == QMetaType::QString && !value.toString().isEmpty()) {
         QImage image;
         image.load(value.toString());
@@ -123,8 +112,7 @@ QImage toImage(const QVariant &value)
     return {};
 }
 
-struct Accumulator
-{
+struct Accumulator {
     qint64 intSum = 0;
     double doubleSum = 0.0;
     bool isDouble = false;
@@ -132,8 +120,7 @@ struct Accumulator
     QVariant min;
     QVariant max;
 
-    void add(const QVariant &raw, bool wantsRange)
-    {
+    void add(const QVariant &raw, bool wantsRange) {
         const QVariant v = toNumber(raw);
         ++count;
         if (!isDouble && v.typeId() == QMetaType::LongLong) {
@@ -152,66 +139,52 @@ struct Accumulator
             doubleSum += v.toDouble();
         }
         if (wantsRange) {
-            if (!min.isValid() || toDouble(v) < toDouble(min))
-                min = v;
-            if (!max.isValid() || toDouble(v) > toDouble(max))
-                max = v;
+            if (!min.isValid() || toDouble(v) < toDouble(min)) min = v;
+            if (!max.isValid() || toDouble(v) > toDouble(max)) max = v;
         }
     }
 
-    QVariant result(const QString &function) const
-    {
-        if (function == u"COUNT")
-            return QVariant(count);
-        if (function == u"MIN")
-            return min;
-        if (function == u"MAX")
-            return max;
+    QVariant result(const QString &function) const {
+        if (function == u"COUNT") return QVariant(count);
+        if (function == u"MIN") return min;
+        if (function == u"MAX") return max;
         const QVariant sum = isDouble ? QVariant(doubleSum) : QVariant(intSum);
-        if (function == u"AVG")
-            return count ? QVariant(toDouble(sum) / double(count)) : QVariant();
+        if (function == u"AVG") return count ? QVariant(toDouble(sum) / double(count)) : QVariant();
         return sum;
     }
 };
 
 using Totals = QVector<QVariant>; // one value per aggregate id
 
-struct Finals
-{
+struct Finals {
     QVector<Totals> pages;
     QVector<QVector<Totals>> groups; // [level][instance]
     Totals report;
 };
 
-class LayoutPass : public EvalContext
-{
+class LayoutPass : public EvalContext {
 public:
     LayoutPass(const ReportTemplate &t, const ReportData &d, const Finals *previous, int totalPages)
-        : m_t(t), m_d(d), m_previous(previous), m_totalPages(totalPages)
-    {
+        : m_t(t), m_d(d), m_previous(previous), m_totalPages(totalPages) {
         m_printable = t.page.printableMm();
-        if (!t.masterDataset.isEmpty())
-            m_master = d.dataset(t.masterDataset);
+        if (!t.masterDataset.isEmpty()) m_master = d.dataset(t.masterDataset);
         const int n = int(t.aggregates.size());
         m_reportAcc.resize(n);
         m_pageAcc.resize(n);
         m_groupAcc.resize(t.groups.size());
-        for (auto &level : m_groupAcc)
-            level.resize(n);
+        for (auto &level : m_groupAcc) level.resize(n);
         m_groupInstance.fill(-1, t.groups.size());
         m_finals.groups.resize(t.groups.size());
         m_limit = m_printable.height() - (t.pageFooter ? t.pageFooter->height : 0.0);
     }
 
-    ReportDocument run()
-    {
+    ReportDocument run() {
         QVector<int> rows;
         if (m_master) {
             rows.reserve(m_master->rowCount());
             for (int r = 0; r < m_master->rowCount(); ++r) {
                 m_row = r;
-                if (m_t.rowCondition.isNull() || toBool(m_t.rowCondition.evaluate(*this)))
-                    rows << r;
+                if (m_t.rowCondition.isNull() || toBool(m_t.rowCondition.evaluate(*this))) rows << r;
             }
         }
         // The first page header reads the first row, as later headers read the row that opens their page.
@@ -222,8 +195,7 @@ public:
         for (int k = 0; k < rows.size(); ++k) {
             m_row = rows.at(k);
             QVector<QString> keys(levels);
-            for (int level = 0; level < levels; ++level)
-                keys[level] = toText(m_t.groups.at(level).key.evaluate(*this));
+            for (int level = 0; level < levels; ++level) keys[level] = toText(m_t.groups.at(level).key.evaluate(*this));
             int breakLevel = k == 0 ? 0 : levels;
             for (int level = 0; k > 0 && level < levels; ++level) {
                 if (keys.at(level) != previousKeys.at(level)) {
@@ -233,8 +205,7 @@ public:
             }
             if (k > 0 && breakLevel < levels) {
                 m_row = rows.at(k - 1); // a footer shows the last row of its group
-                for (int level = levels - 1; level >= breakLevel; --level)
-                    closeGroup(level);
+                for (int level = levels - 1; level >= breakLevel; --level) closeGroup(level);
                 m_row = rows.at(k);
             }
             if (breakLevel < levels) {
@@ -249,8 +220,7 @@ public:
                     nextPage();
                 }
                 for (int level = breakLevel; level < levels; ++level)
-                    if (m_t.groups.at(level).header)
-                        placeBand(*m_t.groups.at(level).header, level);
+                    if (m_t.groups.at(level).header) placeBand(*m_t.groups.at(level).header, level);
             }
             m_inGroups = levels > 0;
             ++m_line;
@@ -264,12 +234,10 @@ public:
         }
         if (!rows.isEmpty()) {
             m_row = rows.last();
-            for (int level = levels - 1; level >= 0; --level)
-                closeGroup(level);
+            for (int level = levels - 1; level >= 0; --level) closeGroup(level);
         }
         m_inGroups = false;
-        if (m_t.summary)
-            placeBand(*m_t.summary, -1);
+        if (m_t.summary) placeBand(*m_t.summary, -1);
         closePage();
         m_finals.report = results(m_reportAcc, AggregateScope::Report, -1);
         m_document.name = m_t.name;
@@ -282,53 +250,45 @@ public:
     Finals finals() const { return m_finals; }
 
     // EvalContext
-    QVariant identifier(const QString &qualifier, const QString &name) const override
-    {
+    QVariant identifier(const QString &qualifier, const QString &name) const override {
         if (qualifier.isEmpty()) {
             if (!name.endsWith(u'#')) {
                 if (m_master) {
                     const int c = m_master->columnIndex(name);
-                    if (c >= 0)
-                        return m_master->value(m_row, c);
+                    if (c >= 0) return m_master->value(m_row, c);
                 }
                 const QString key = name.toLower();
                 auto it = m_d.parameters.constFind(key);
-                if (it != m_d.parameters.constEnd())
-                    return *it;
+                if (it != m_d.parameters.constEnd()) return *it;
             }
             return variable(name);
         }
         if (m_master && qualifier.compare(m_t.masterDataset, Qt::CaseInsensitive) == 0)
             return m_master->value(m_row, name);
-        if (const ReportDataset *other = m_d.dataset(qualifier))
-            return other->value(0, name);
+        if (const ReportDataset *other = m_d.dataset(qualifier)) return other->value(0, name);
         return m_d.parameter(name);
     }
 
     QVariant parameter(const QString &name) const override { return m_d.parameter(name); }
 
-    QVariant aggregate(int id) const override
-    {
+    QVariant aggregate(int id) const override {
         const AggregateInfo &info = m_t.aggregates.at(id);
         switch (info.scope) {
         case AggregateScope::Running:
             return m_reportAcc.at(id).result(info.function);
         case AggregateScope::Report:
-            if (m_previous && id < m_previous->report.size())
-                return m_previous->report.at(id);
+            if (m_previous && id < m_previous->report.size()) return m_previous->report.at(id);
             return m_reportAcc.at(id).result(info.function);
         case AggregateScope::Page:
-            if (m_previous && m_pageIndex < m_previous->pages.size())
-                return m_previous->pages.at(m_pageIndex).at(id);
+            if (m_previous && m_pageIndex < m_previous->pages.size()) return m_previous->pages.at(m_pageIndex).at(id);
             return m_pageAcc.at(id).result(info.function);
         case AggregateScope::Group: {
             const int level = info.groupLevel;
             const int instance = m_groupInstance.value(level, -1);
-            if (m_previous && level < m_previous->groups.size() && instance >= 0
-                && instance < m_previous->groups.at(level).size())
+            if (m_previous && level < m_previous->groups.size() && instance >= 0 &&
+                instance < m_previous->groups.at(level).size())
                 return m_previous->groups.at(level).at(instance).at(id);
-            if (instance < 0)
-                return Accumulator().result(info.function);
+            if (instance < 0) return Accumulator().result(info.function);
             return m_groupAcc.at(level).at(id).result(info.function);
         }
         }
@@ -336,31 +296,25 @@ public:
     }
 
 private:
-    QVariant variable(const QString &rawName) const
-    {
+    QVariant variable(const QString &rawName) const {
         QString name = rawName.toLower();
-        if (name.endsWith(u'#'))
-            name.chop(1);
-        if (name == u"page")
-            return QVariant(qint64(m_pageIndex + 1));
-        if (name == u"totalpages")
-            return QVariant(qint64(m_totalPages > 0 ? m_totalPages : m_pageIndex + 1));
-        if (name == u"line")
-            return QVariant(qint64(m_line));
-        if (name == u"printdate")
-        {
+        if (name.endsWith(u'#')) name.chop(1);
+        if (name == u"page") return QVariant(qint64(m_pageIndex + 1));
+        if (name == u"totalpages") return QVariant(qint64(m_totalPages > 0 ? m_totalPages : m_pageIndex + 1));
+        if (name == u"line") return QVariant(qint64(m_line));
+        if (name == u"printdate") {
             // The program's own calendar, so a print date agrees with every other date it shows.
             const PersianYmd p = toPersian(m_d.printTime.date());
-            return QStringLiteral("%1/%2/%3").arg(p.year, 4, 10, QLatin1Char('0')).arg(p.month, 2, 10, QLatin1Char('0'))
+            return QStringLiteral("%1/%2/%3")
+                .arg(p.year, 4, 10, QLatin1Char('0'))
+                .arg(p.month, 2, 10, QLatin1Char('0'))
                 .arg(p.day, 2, 10, QLatin1Char('0'));
         }
-        if (name == u"printtime")
-            return m_d.printTime.time().toString(u"HH:mm:ss");
+        if (name == u"printtime") return m_d.printTime.time().toString(u"HH:mm:ss");
         return {};
     }
 
-    Totals results(const QVector<Accumulator> &acc, AggregateScope scope, int level) const
-    {
+    Totals results(const QVector<Accumulator> &acc, AggregateScope scope, int level) const {
         Totals out(acc.size());
         for (int id = 0; id < acc.size(); ++id) {
             const AggregateInfo &info = m_t.aggregates.at(id);
@@ -370,8 +324,7 @@ private:
         return out;
     }
 
-    void accumulateRow()
-    {
+    void accumulateRow() {
         for (int id = 0; id < m_t.aggregates.size(); ++id) {
             const AggregateInfo &info = m_t.aggregates.at(id);
             if (info.scope == AggregateScope::Report || info.scope == AggregateScope::Running)
@@ -381,60 +334,47 @@ private:
         }
     }
 
-    void accumulatePage()
-    {
+    void accumulatePage() {
         for (int id = 0; id < m_t.aggregates.size(); ++id) {
             const AggregateInfo &info = m_t.aggregates.at(id);
-            if (info.scope == AggregateScope::Page)
-                addValue(m_pageAcc[id], info);
+            if (info.scope == AggregateScope::Page) addValue(m_pageAcc[id], info);
         }
     }
 
-    void addValue(Accumulator &acc, const AggregateInfo &info)
-    {
+    void addValue(Accumulator &acc, const AggregateInfo &info) {
         const bool range = info.function == u"MIN" || info.function == u"MAX";
         acc.add(info.argument ? evaluateNode(*info.argument, *this) : QVariant(qint64(1)), range);
     }
 
-    void closeGroup(int level)
-    {
+    void closeGroup(int level) {
         const TemplateGroup &group = m_t.groups.at(level);
-        if (group.footer)
-            placeBand(*group.footer, level);
+        if (group.footer) placeBand(*group.footer, level);
         auto &store = m_finals.groups[level];
-        while (store.size() <= m_groupInstance.at(level))
-            store.append(Totals());
+        while (store.size() <= m_groupInstance.at(level)) store.append(Totals());
         store[m_groupInstance.at(level)] = results(m_groupAcc.at(level), AggregateScope::Group, level);
     }
 
-    void startPage(bool first)
-    {
+    void startPage(bool first) {
         ReportPage page;
         page.sizeMm = m_t.page.sizeMm;
         m_document.pages.append(page);
         m_pageIndex = int(m_document.pages.size()) - 1;
         m_pageAcc.fill(Accumulator());
         m_y = 0.0;
-        if (first && m_t.titleBeforeHeader && m_t.reportTitle)
-            placeFixed(*m_t.reportTitle, -1);
-        if (m_t.pageHeader)
-            placeFixed(*m_t.pageHeader, -1);
-        if (first && !m_t.titleBeforeHeader && m_t.reportTitle)
-            placeFixed(*m_t.reportTitle, -1);
-        if (m_t.columnHeader)
-            placeFixed(*m_t.columnHeader, -1);
+        if (first && m_t.titleBeforeHeader && m_t.reportTitle) placeFixed(*m_t.reportTitle, -1);
+        if (m_t.pageHeader) placeFixed(*m_t.pageHeader, -1);
+        if (first && !m_t.titleBeforeHeader && m_t.reportTitle) placeFixed(*m_t.reportTitle, -1);
+        if (m_t.columnHeader) placeFixed(*m_t.columnHeader, -1);
         if (!first && m_inGroups) {
             for (int level = 0; level < m_t.groups.size(); ++level) {
                 const TemplateGroup &g = m_t.groups.at(level);
-                if (g.repeatHeader && g.header)
-                    placeFixed(*g.header, level);
+                if (g.repeatHeader && g.header) placeFixed(*g.header, level);
             }
         }
         m_bodyTop = m_y;
     }
 
-    void closePage()
-    {
+    void closePage() {
         if (m_t.pageFooter) {
             const double saved = m_y;
             m_y = m_limit;
@@ -447,20 +387,17 @@ private:
             placeFixed(*m_t.overlay, -1);
             m_y = saved;
         }
-        while (m_finals.pages.size() <= m_pageIndex)
-            m_finals.pages.append(Totals());
+        while (m_finals.pages.size() <= m_pageIndex) m_finals.pages.append(Totals());
         m_finals.pages[m_pageIndex] = results(m_pageAcc, AggregateScope::Page, -1);
     }
 
-    void nextPage()
-    {
+    void nextPage() {
         closePage();
         startPage(false);
     }
 
     // A band that does not fit starts a new page (unless the page holds nothing but its headers).
-    void placeBand(const TemplateBand &band, int groupLevel, bool isMasterRow = false)
-    {
+    void placeBand(const TemplateBand &band, int groupLevel, bool isMasterRow = false) {
         QVector<PageElement> elements;
         double height = renderBand(band, groupLevel, &elements);
         if (height >= 0 && m_y + height > m_limit + kEpsilon && m_y > m_bodyTop + kEpsilon) {
@@ -477,21 +414,17 @@ private:
                 height = renderBand(band, groupLevel, &elements);
             }
         }
-        if (height < 0)
-            return;
+        if (height < 0) return;
         append(elements, height);
     }
 
-    void placeFixed(const TemplateBand &band, int groupLevel)
-    {
+    void placeFixed(const TemplateBand &band, int groupLevel) {
         QVector<PageElement> elements;
         const double height = renderBand(band, groupLevel, &elements);
-        if (height >= 0)
-            append(elements, height);
+        if (height >= 0) append(elements, height);
     }
 
-    void append(QVector<PageElement> &elements, double height)
-    {
+    void append(QVector<PageElement> &elements, double height) {
         ++m_bandInstance;
         ReportPage &page = m_document.pages.last();
         const QPointF offset(m_printable.left(), m_printable.top() + m_y);
@@ -504,16 +437,13 @@ private:
     }
 
     // Returns the band's height, or -1 when the band does not print.
-    double renderBand(const TemplateBand &band, int, QVector<PageElement> *out)
-    {
-        if (!band.visible.isNull() && !toBool(band.visible.evaluate(*this)))
-            return -1.0;
+    double renderBand(const TemplateBand &band, int, QVector<PageElement> *out) {
+        if (!band.visible.isNull() && !toBool(band.visible.evaluate(*this))) return -1.0;
         double height = band.height;
         const qsizetype first = out->size();
         QVector<int> growToBottom;
         for (const TemplateItem &item : band.items) {
-            if (!item.visible.isNull() && !toBool(item.visible.evaluate(*this)))
-                continue;
+            if (!item.visible.isNull() && !toBool(item.visible.evaluate(*this))) continue;
             PageElement e;
             e.band = band.kind;
             e.rect = item.rect;
@@ -531,15 +461,15 @@ private:
             case TemplateItem::Picture:
                 e.kind = PageElement::Picture;
                 e.keepAspect = item.keepAspect;
-                e.image = item.pictureValue.isNull() ? fileImage(item.pictureFile) : toImage(item.pictureValue.evaluate(*this));
+                e.image = item.pictureValue.isNull() ? fileImage(item.pictureFile)
+                                                     : toImage(item.pictureValue.evaluate(*this));
                 break;
             case TemplateItem::Text:
                 renderText(item, &e);
                 break;
             }
             height = qMax(height, e.rect.bottom());
-            if (item.toBottom)
-                growToBottom << int(out->size());
+            if (item.toBottom) growToBottom << int(out->size());
             out->append(std::move(e));
         }
         for (int index : growToBottom) {
@@ -550,8 +480,7 @@ private:
         return height;
     }
 
-    void renderText(const TemplateItem &item, PageElement *e)
-    {
+    void renderText(const TemplateItem &item, PageElement *e) {
         e->kind = PageElement::Text;
         e->font = item.font;
         e->align = item.align;
@@ -576,8 +505,8 @@ private:
                 text += part.expression.isNull() ? part.literal : item.format.apply(part.expression.evaluate(*this));
         }
         e->text = text;
-        e->rightToLeft = item.direction == TextDirection::RightToLeft
-                         || (item.direction == TextDirection::Auto && hasRightToLeftLetters(text));
+        e->rightToLeft = item.direction == TextDirection::RightToLeft ||
+                         (item.direction == TextDirection::Auto && hasRightToLeftLetters(text));
         e->lineHeight = measurer().lineHeightMm(item.font);
         const bool rotated = qAbs(std::fmod(item.rotation, 180.0)) > 45.0;
         // A little room to spare: at screen resolutions glyphs come out slightly wider than measured.
@@ -588,16 +517,13 @@ private:
             e->lines = text.split(u'\n');
         if (item.stretch && !rotated) {
             const double needed = e->lines.size() * e->lineHeight + 2 * kTextPaddingY;
-            if (needed > e->rect.height())
-                e->rect.setHeight(needed);
+            if (needed > e->rect.height()) e->rect.setHeight(needed);
         }
     }
 
-    QImage fileImage(const QString &path)
-    {
+    QImage fileImage(const QString &path) {
         auto it = m_images.constFind(path);
-        if (it != m_images.constEnd())
-            return *it;
+        if (it != m_images.constEnd()) return *it;
         QImage image(path);
         m_images.insert(path, image);
         return image;
@@ -628,8 +554,7 @@ private:
 
 } // namespace
 
-ReportDocument layoutReport(const ReportTemplate &reportTemplate, const ReportData &data)
-{
+ReportDocument layoutReport(const ReportTemplate &reportTemplate, const ReportData &data) {
     LayoutPass first(reportTemplate, data, nullptr, 0);
     ReportDocument document = first.run();
     Finals finals = first.finals();
@@ -639,18 +564,18 @@ ReportDocument layoutReport(const ReportTemplate &reportTemplate, const ReportDa
         LayoutPass next(reportTemplate, data, &finals, pages);
         document = next.run();
         finals = next.finals();
-        if (document.pages.size() == pages)
-            break;
+        if (document.pages.size() == pages) break;
     }
     return document;
 }
 
-QString ReportDocument::dump() const
-{
+QString ReportDocument::dump() const {
     auto num = [](double v) { return QString::number(v, 'f', 1); };
     auto align = [](Qt::Alignment a) {
-        QString h = (a & Qt::AlignLeft) ? QStringLiteral("left") : (a & Qt::AlignHCenter) ? QStringLiteral("center")
-                    : (a & Qt::AlignJustify) ? QStringLiteral("justify") : QStringLiteral("right");
+        QString h = (a & Qt::AlignLeft)      ? QStringLiteral("left")
+                    : (a & Qt::AlignHCenter) ? QStringLiteral("center")
+                    : (a & Qt::AlignJustify) ? QStringLiteral("justify")
+                                             : QStringLiteral("right");
         return h;
     };
     QString out;
@@ -668,17 +593,21 @@ QString ReportDocument::dump() const
                                 e.rotation != 0.0 ? QStringLiteral(" rot=") + num(e.rotation) : QString(),
                                 num(e.font.sizePt), e.font.bold ? QStringLiteral(" bold") : QString(),
                                 e.lines.join(QStringLiteral("\" \"")));
-                if (e.frameSides)
-                    out += QStringLiteral(" frame=%1").arg(e.frameSides);
+                if (e.frameSides) out += QStringLiteral(" frame=%1").arg(e.frameSides);
                 break;
             case PageElement::Line:
-                out += QStringLiteral("line %1,%2 -> %3,%4").arg(num(e.rect.left()), num(e.rect.top()), num(e.rect.right()), num(e.rect.bottom()));
+                out += QStringLiteral("line %1,%2 -> %3,%4")
+                           .arg(num(e.rect.left()), num(e.rect.top()), num(e.rect.right()), num(e.rect.bottom()));
                 break;
             case PageElement::Frame:
-                out += QStringLiteral("frame %1,%2 %3x%4").arg(num(e.rect.x()), num(e.rect.y()), num(e.rect.width()), num(e.rect.height()));
+                out += QStringLiteral("frame %1,%2 %3x%4")
+                           .arg(num(e.rect.x()), num(e.rect.y()), num(e.rect.width()), num(e.rect.height()));
                 break;
             case PageElement::Picture:
-                out += QStringLiteral("picture %1,%2 %3x%4 image=%5x%6").arg(num(e.rect.x()), num(e.rect.y()), num(e.rect.width()), num(e.rect.height())).arg(e.image.width()).arg(e.image.height());
+                out += QStringLiteral("picture %1,%2 %3x%4 image=%5x%6")
+                           .arg(num(e.rect.x()), num(e.rect.y()), num(e.rect.width()), num(e.rect.height()))
+                           .arg(e.image.width())
+                           .arg(e.image.height());
                 break;
             }
             out += u'\n';

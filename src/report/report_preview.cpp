@@ -30,14 +30,12 @@ namespace {
 
 constexpr double kScreenDpi = 96.0;
 
-QPageLayout sheetLayout(const ReportPage &page)
-{
+QPageLayout sheetLayout(const ReportPage &page) {
     const QPageSize size(page.sizeMm, QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
     return QPageLayout(size, QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
 }
 
-struct FormatChoice
-{
+struct FormatChoice {
     ExportFormat format;
     const char *caption;
     const char *filter;
@@ -56,13 +54,18 @@ const FormatChoice kFormats[] = {
 };
 
 // Arabic and Persian forms of yeh and kaf count as one letter when searching, as users type either.
-QString foldForFind(QString text)
-{
+QString foldForFind(QString text) {
     for (QChar &c : text) {
         switch (c.unicode()) {
-        case 0x064A: case 0x0649: c = QChar(0x06CC); break;
-        case 0x0643: c = QChar(0x06A9); break;
-        default: break;
+        case 0x064A:
+        case 0x0649:
+            c = QChar(0x06CC);
+            break;
+        case 0x0643:
+            c = QChar(0x06A9);
+            break;
+        default:
+            break;
         }
     }
     return text.toCaseFolded();
@@ -70,20 +73,17 @@ QString foldForFind(QString text)
 
 } // namespace
 
-bool printDocument(const ReportDocument &document, QPrinter &printer)
-{
-    if (document.pages.isEmpty())
-        return false;
+bool printDocument(const ReportDocument &document, QPrinter &printer) {
+    if (document.pages.isEmpty()) return false;
     const int from = printer.fromPage() > 0 ? printer.fromPage() : 1;
-    const int to = printer.toPage() > 0 ? qMin(printer.toPage(), int(document.pages.size())) : int(document.pages.size());
-    if (from > to)
-        return false;
+    const int to =
+        printer.toPage() > 0 ? qMin(printer.toPage(), int(document.pages.size())) : int(document.pages.size());
+    if (from > to) return false;
     // When the print system cannot make copies, each copy is painted again.
     const int copies = printer.supportsMultipleCopies() ? 1 : qMax(1, printer.copyCount());
     printer.setPageLayout(sheetLayout(document.pages.at(from - 1)));
     QPainter painter;
-    if (!painter.begin(&printer))
-        return false;
+    if (!painter.begin(&printer)) return false;
     bool first = true;
     for (int copy = 0; copy < copies; ++copy) {
         for (int p = from - 1; p < to; ++p) {
@@ -99,8 +99,7 @@ bool printDocument(const ReportDocument &document, QPrinter &printer)
 }
 
 ReportPreview::ReportPreview(ReportDocument document, QWidget *parent)
-    : QDialog(parent), m_document(std::move(document))
-{
+    : QDialog(parent), m_document(std::move(document)) {
     setObjectName(QStringLiteral("ReportPreview"));
     setModal(true);
     setLayoutDirection(Qt::RightToLeft);
@@ -121,7 +120,8 @@ ReportPreview::ReportPreview(ReportDocument document, QWidget *parent)
         new QShortcut(QKeySequence::Print, this, this, &ReportPreview::print);
     }
     if (offer.offers(QStringLiteral("export"))) {
-        QToolButton *b = addButton(QStringLiteral("exportButton"), QStringLiteral("صدور به فایل"), QStringLiteral("export"));
+        QToolButton *b =
+            addButton(QStringLiteral("exportButton"), QStringLiteral("صدور به فایل"), QStringLiteral("export"));
         auto *menu = new QMenu(b);
         for (const FormatChoice &choice : kFormats) {
             QAction *action = menu->addAction(QString::fromUtf8(choice.caption));
@@ -133,20 +133,27 @@ ReportPreview::ReportPreview(ReportDocument document, QWidget *parent)
         b->setPopupMode(QToolButton::InstantPopup);
     }
     if (offer.offers(QStringLiteral("email"))) {
-        QToolButton *b = addButton(QStringLiteral("emailButton"), QStringLiteral("ارسال با پست الکترونیکی"), QStringLiteral("email"));
+        QToolButton *b = addButton(QStringLiteral("emailButton"), QStringLiteral("ارسال با پست الکترونیکی"),
+                                   QStringLiteral("email"));
         connect(b, &QToolButton::clicked, this, &ReportPreview::email);
     }
     if (offer.offers(QStringLiteral("zoom"))) {
-        connect(addButton(QStringLiteral("zoomInButton"), QStringLiteral("بزرگ نمایی"), QStringLiteral("zoom")), &QToolButton::clicked, this, [this] { setZoom(m_zoom * 1.25); });
-        connect(addButton(QStringLiteral("zoomOutButton"), QStringLiteral("کوچک نمایی"), QStringLiteral("zoom")), &QToolButton::clicked, this, [this] { setZoom(m_zoom / 1.25); });
-        connect(addButton(QStringLiteral("fitWidthButton"), QStringLiteral("عرض صفحه"), QStringLiteral("zoom")), &QToolButton::clicked, this, &ReportPreview::fitWidth);
-        connect(addButton(QStringLiteral("fitPageButton"), QStringLiteral("تمام صفحه"), QStringLiteral("zoom")), &QToolButton::clicked, this, &ReportPreview::fitPage);
+        connect(addButton(QStringLiteral("zoomInButton"), QStringLiteral("بزرگ نمایی"), QStringLiteral("zoom")),
+                &QToolButton::clicked, this, [this] { setZoom(m_zoom * 1.25); });
+        connect(addButton(QStringLiteral("zoomOutButton"), QStringLiteral("کوچک نمایی"), QStringLiteral("zoom")),
+                &QToolButton::clicked, this, [this] { setZoom(m_zoom / 1.25); });
+        connect(addButton(QStringLiteral("fitWidthButton"), QStringLiteral("عرض صفحه"), QStringLiteral("zoom")),
+                &QToolButton::clicked, this, &ReportPreview::fitWidth);
+        connect(addButton(QStringLiteral("fitPageButton"), QStringLiteral("تمام صفحه"), QStringLiteral("zoom")),
+                &QToolButton::clicked, this, &ReportPreview::fitPage);
         new QShortcut(QKeySequence::ZoomIn, this, this, [this] { setZoom(m_zoom * 1.25); });
         new QShortcut(QKeySequence::ZoomOut, this, this, [this] { setZoom(m_zoom / 1.25); });
     }
     if (offer.offers(QStringLiteral("navigate"))) {
-        connect(addButton(QStringLiteral("firstPageButton"), QStringLiteral("اولین"), QStringLiteral("navigate")), &QToolButton::clicked, this, [this] { showPage(0); });
-        connect(addButton(QStringLiteral("previousPageButton"), QStringLiteral("قبلی"), QStringLiteral("navigate")), &QToolButton::clicked, this, [this] { showPage(m_page - 1); });
+        connect(addButton(QStringLiteral("firstPageButton"), QStringLiteral("اولین"), QStringLiteral("navigate")),
+                &QToolButton::clicked, this, [this] { showPage(0); });
+        connect(addButton(QStringLiteral("previousPageButton"), QStringLiteral("قبلی"), QStringLiteral("navigate")),
+                &QToolButton::clicked, this, [this] { showPage(m_page - 1); });
         m_pageSpin = new QSpinBox(m_toolbar);
         m_pageSpin->setObjectName(QStringLiteral("pageSpin"));
         m_pageSpin->setRange(1, qMax(1, pageCount()));
@@ -155,8 +162,10 @@ ReportPreview::ReportPreview(ReportDocument document, QWidget *parent)
         m_pageCount = new QLabel(m_toolbar);
         m_pageCount->setObjectName(QStringLiteral("pageCountLabel"));
         bar->addWidget(m_pageCount);
-        connect(addButton(QStringLiteral("nextPageButton"), QStringLiteral("بعدی"), QStringLiteral("navigate")), &QToolButton::clicked, this, [this] { showPage(m_page + 1); });
-        connect(addButton(QStringLiteral("lastPageButton"), QStringLiteral("آخرین"), QStringLiteral("navigate")), &QToolButton::clicked, this, [this] { showPage(pageCount() - 1); });
+        connect(addButton(QStringLiteral("nextPageButton"), QStringLiteral("بعدی"), QStringLiteral("navigate")),
+                &QToolButton::clicked, this, [this] { showPage(m_page + 1); });
+        connect(addButton(QStringLiteral("lastPageButton"), QStringLiteral("آخرین"), QStringLiteral("navigate")),
+                &QToolButton::clicked, this, [this] { showPage(pageCount() - 1); });
         new QShortcut(QKeySequence(Qt::Key_PageDown), this, this, [this] { showPage(m_page + 1); });
         new QShortcut(QKeySequence(Qt::Key_PageUp), this, this, [this] { showPage(m_page - 1); });
         new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Home), this, this, [this] { showPage(0); });
@@ -168,9 +177,16 @@ ReportPreview::ReportPreview(ReportDocument document, QWidget *parent)
         m_findEdit->setPlaceholderText(QStringLiteral("جستجو"));
         bar->addWidget(m_findEdit);
         connect(m_findEdit, &QLineEdit::returnPressed, this, &ReportPreview::findNext);
-        connect(m_findEdit, &QLineEdit::textChanged, this, [this] { m_findPage = m_page; m_findElement = -1; });
-        connect(addButton(QStringLiteral("findNextButton"), QStringLiteral("یافتن بعدی"), QStringLiteral("find")), &QToolButton::clicked, this, &ReportPreview::findNext);
-        new QShortcut(QKeySequence::Find, this, this, [this] { m_findEdit->setFocus(); m_findEdit->selectAll(); });
+        connect(m_findEdit, &QLineEdit::textChanged, this, [this] {
+            m_findPage = m_page;
+            m_findElement = -1;
+        });
+        connect(addButton(QStringLiteral("findNextButton"), QStringLiteral("یافتن بعدی"), QStringLiteral("find")),
+                &QToolButton::clicked, this, &ReportPreview::findNext);
+        new QShortcut(QKeySequence::Find, this, this, [this] {
+            m_findEdit->setFocus();
+            m_findEdit->selectAll();
+        });
     }
     bar->addStretch(1);
     auto *close = new QToolButton(m_toolbar);
@@ -190,8 +206,7 @@ ReportPreview::ReportPreview(ReportDocument document, QWidget *parent)
     render();
 }
 
-QToolButton *ReportPreview::addButton(const QString &objectName, const QString &text, const QString &)
-{
+QToolButton *ReportPreview::addButton(const QString &objectName, const QString &text, const QString &) {
     auto *b = new QToolButton(m_toolbar);
     b->setObjectName(objectName);
     b->setText(text);
@@ -200,53 +215,42 @@ QToolButton *ReportPreview::addButton(const QString &objectName, const QString &
     return b;
 }
 
-void ReportPreview::preview(const ReportTemplate &reportTemplate, const ReportData &data, QWidget *parent)
-{
+void ReportPreview::preview(const ReportTemplate &reportTemplate, const ReportData &data, QWidget *parent) {
     ReportPreview dialog(layoutReport(reportTemplate, data), parent);
     dialog.exec();
 }
 
-void ReportPreview::showPage(int index)
-{
-    if (pageCount() == 0)
-        return;
+void ReportPreview::showPage(int index) {
+    if (pageCount() == 0) return;
     index = qBound(0, index, pageCount() - 1);
-    if (index == m_page && !m_image.isNull())
-        return;
+    if (index == m_page && !m_image.isNull()) return;
     m_page = index;
-    if (m_findPage != m_page)
-        m_highlights.clear();
+    if (m_findPage != m_page) m_highlights.clear();
     render();
 }
 
-void ReportPreview::setZoom(double zoom)
-{
+void ReportPreview::setZoom(double zoom) {
     m_fit = Fit::None;
     m_zoom = qBound(0.1, zoom, 8.0);
     render();
 }
 
-void ReportPreview::fitWidth()
-{
+void ReportPreview::fitWidth() {
     m_fit = Fit::Width;
     render();
 }
 
-void ReportPreview::fitPage()
-{
+void ReportPreview::fitPage() {
     m_fit = Fit::Page;
     render();
 }
 
-void ReportPreview::resizeEvent(QResizeEvent *event)
-{
+void ReportPreview::resizeEvent(QResizeEvent *event) {
     QDialog::resizeEvent(event);
-    if (m_fit != Fit::None)
-        render();
+    if (m_fit != Fit::None) render();
 }
 
-void ReportPreview::render()
-{
+void ReportPreview::render() {
     updateControls();
     if (pageCount() == 0) {
         m_view->clear();
@@ -268,17 +272,14 @@ void ReportPreview::render()
     m_view->resize(pixmap.size() / ratio);
 }
 
-void ReportPreview::updateControls()
-{
+void ReportPreview::updateControls() {
     if (m_pageSpin) {
         const QSignalBlocker block(m_pageSpin);
         m_pageSpin->setValue(m_page + 1);
     }
-    if (m_pageCount)
-        m_pageCount->setText(QStringLiteral("از %1").arg(pageCount()));
+    if (m_pageCount) m_pageCount->setText(QStringLiteral("از %1").arg(pageCount()));
     auto enable = [this](const char *name, bool on) {
-        if (auto *w = findChild<QToolButton *>(QLatin1String(name)))
-            w->setEnabled(on);
+        if (auto *w = findChild<QToolButton *>(QLatin1String(name))) w->setEnabled(on);
     };
     enable("firstPageButton", m_page > 0);
     enable("previousPageButton", m_page > 0);
@@ -286,12 +287,10 @@ void ReportPreview::updateControls()
     enable("lastPageButton", m_page + 1 < pageCount());
 }
 
-bool ReportPreview::findNext()
-{
+bool ReportPreview::findNext() {
     const QString typed = m_findEdit ? m_findEdit->text().trimmed() : QString();
     const QString needle = foldForFind(typed);
-    if (needle.isEmpty() || pageCount() == 0)
-        return false;
+    if (needle.isEmpty() || pageCount() == 0) return false;
     // Walk every element once, starting after the last match and wrapping round.
     int page = m_findElement < 0 ? m_page : m_findPage;
     int element = m_findElement + 1;
@@ -319,10 +318,8 @@ bool ReportPreview::findNext()
     return false;
 }
 
-void ReportPreview::print()
-{
-    if (pageCount() == 0)
-        return;
+void ReportPreview::print() {
+    if (pageCount() == 0) return;
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(m_document.title);
     printer.setPageLayout(sheetLayout(m_document.pages.first()));
@@ -332,8 +329,7 @@ void ReportPreview::print()
     dialog.setMinMax(1, pageCount());
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
     dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, true);
-    if (dialog.exec() != QDialog::Accepted)
-        return;
+    if (dialog.exec() != QDialog::Accepted) return;
     if (printer.printRange() == QPrinter::CurrentPage)
         printer.setFromTo(m_page + 1, m_page + 1);
     else if (printer.printRange() != QPrinter::PageRange)
@@ -342,8 +338,7 @@ void ReportPreview::print()
         QMessageBox::warning(this, windowTitle(), QStringLiteral("چاپ گزارش انجام نشد."));
 }
 
-std::function<bool(const QString &path)> &ReportPreview::fileOpener()
-{
+std::function<bool(const QString &path)> &ReportPreview::fileOpener() {
     static std::function<bool(const QString &)> opener = [](const QString &path) {
         const QString program = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
         return !program.isEmpty() && QProcess::startDetached(program, {path});
@@ -351,8 +346,7 @@ std::function<bool(const QString &path)> &ReportPreview::fileOpener()
     return opener;
 }
 
-bool ReportPreview::exportTo(ExportFormat format, const QString &path)
-{
+bool ReportPreview::exportTo(ExportFormat format, const QString &path) {
     QString error;
     if (!exportReport(m_document, format, path, &error)) {
         QMessageBox::warning(this, windowTitle(), error);
@@ -363,30 +357,24 @@ bool ReportPreview::exportTo(ExportFormat format, const QString &path)
     return true;
 }
 
-QString ReportPreview::proposedFileName(ExportFormat format) const
-{
+QString ReportPreview::proposedFileName(ExportFormat format) const {
     for (const FormatChoice &choice : kFormats) {
-        if (choice.format != format)
-            continue;
+        if (choice.format != format) continue;
         if (format == ExportFormat::Xlsx && !m_document.preview.spreadsheetFileName.isEmpty())
             return m_document.preview.spreadsheetFileName;
         QString base = m_document.title.isEmpty() ? m_document.name : m_document.title;
-        for (QChar bad : QStringLiteral("/\\:*?\"<>|"))
-            base.replace(bad, u'_');
+        for (QChar bad : QStringLiteral("/\\:*?\"<>|")) base.replace(bad, u'_');
         return base + u'.' + QLatin1String(choice.suffix);
     }
     return {};
 }
 
-void ReportPreview::chooseExport(ExportFormat format)
-{
+void ReportPreview::chooseExport(ExportFormat format) {
     for (const FormatChoice &choice : kFormats) {
-        if (choice.format != format)
-            continue;
+        if (choice.format != format) continue;
         QString path = QFileDialog::getSaveFileName(this, QStringLiteral("صدور گزارش"), proposedFileName(format),
                                                     QString::fromUtf8(choice.filter));
-        if (path.isEmpty())
-            return;
+        if (path.isEmpty()) return;
         if (!path.endsWith(u'.' + QLatin1String(choice.suffix), Qt::CaseInsensitive))
             path += u'.' + QLatin1String(choice.suffix);
         exportTo(format, path);
@@ -394,11 +382,9 @@ void ReportPreview::chooseExport(ExportFormat format)
     }
 }
 
-void ReportPreview::email()
-{
+void ReportPreview::email() {
     QString error;
-    if (!emailReport(m_document, &error))
-        QMessageBox::warning(this, windowTitle(), error);
+    if (!emailReport(m_document, &error)) QMessageBox::warning(this, windowTitle(), error);
 }
 
 } // namespace vartash::report

@@ -24,8 +24,7 @@ class ReportTemplate;
 // the print system does not make the copies itself.
 bool printDocument(const ReportDocument &document, QPrinter &printer);
 
-class ReportPreview : public QDialog
-{
+class ReportPreview : public QDialog {
     Q_OBJECT
 public:
     explicit ReportPreview(ReportDocument document, QWidget *parent = nullptr);
@@ -34,7 +33,7 @@ public:
     static void preview(const ReportTemplate &reportTemplate, const ReportData &data, QWidget *parent = nullptr);
 
     const ReportDocument &document() const { return m_document; }
-    int currentPage() const { return m_page; }         // 0-based
+    int currentPage() const { return m_page; } // 0-based
     int pageCount() const { return int(m_document.pages.size()); }
     double zoom() const { return m_zoom; }
     QImage pageImage() const { return m_image; }

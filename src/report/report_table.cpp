@@ -9,19 +9,19 @@ namespace vartash::report {
 namespace {
 // Edges closer than this count as one column edge.
 constexpr double kGrid = 0.5;
-double snap(double mm) { return std::round(mm / kGrid) * kGrid; }
+double snap(double mm) {
+    return std::round(mm / kGrid) * kGrid;
 }
+} // namespace
 
-ReportTable tableOf(const ReportDocument &document)
-{
+ReportTable tableOf(const ReportDocument &document) {
     ReportTable table;
     // Column edges: every right edge of a text; the leftmost left edge closes the grid.
     QVector<double> edges;
     double leftmost = 1e9;
     for (const ReportPage &page : document.pages) {
         for (const PageElement &e : page.elements) {
-            if (e.kind != PageElement::Text || e.band == BandKind::Overlay)
-                continue;
+            if (e.kind != PageElement::Text || e.band == BandKind::Overlay) continue;
             edges << snap(e.rect.right());
             leftmost = qMin(leftmost, snap(e.rect.left()));
         }
@@ -43,15 +43,13 @@ ReportTable tableOf(const ReportDocument &document)
         QMap<int, QVector<const PageElement *>> cells;
         QMap<int, QPair<double, double>> extent;
         for (const PageElement &e : page.elements) {
-            if (e.band == BandKind::Overlay)
-                continue;
+            if (e.band == BandKind::Overlay) continue;
             auto span = extent.find(e.bandInstance);
             if (span == extent.end())
                 extent.insert(e.bandInstance, {e.rect.top(), e.rect.bottom()});
             else
                 *span = {qMin(span->first, e.rect.top()), qMax(span->second, e.rect.bottom())};
-            if (e.kind != PageElement::Text)
-                continue;
+            if (e.kind != PageElement::Text) continue;
             if (!rows.contains(e.bandInstance)) {
                 TableRow row;
                 row.page = p;
@@ -73,8 +71,7 @@ ReportTable tableOf(const ReportDocument &document)
             TableRow row;
             double rowTop = -1;
             auto flush = [&](double nextTop) {
-                if (row.cells.isEmpty())
-                    return;
+                if (row.cells.isEmpty()) return;
                 row.heightMm = nextTop - rowTop;
                 table.rows << row;
                 row.cells.clear();
@@ -96,13 +93,16 @@ ReportTable tableOf(const ReportDocument &document)
                 cell.align = e->align & (Qt::AlignLeft | Qt::AlignRight | Qt::AlignHCenter);
                 cell.column = columnOf(e->rect.right());
                 int span = 1;
-                while (cell.column + span < edges.size() && edges.at(cell.column + span) > snap(e->rect.left()) + kGrid / 2)
+                while (cell.column + span < edges.size() &&
+                       edges.at(cell.column + span) > snap(e->rect.left()) + kGrid / 2)
                     ++span;
                 cell.span = span;
                 if (!row.cells.isEmpty() && row.cells.last().column + row.cells.last().span > cell.column) {
                     // Overlapping texts in one row share a cell.
                     TableCell &previous = row.cells.last();
-                    previous.text = previous.text.isEmpty() ? cell.text : cell.text.isEmpty() ? previous.text : previous.text + u' ' + cell.text;
+                    previous.text = previous.text.isEmpty() ? cell.text
+                                    : cell.text.isEmpty()   ? previous.text
+                                                            : previous.text + u' ' + cell.text;
                     previous.value = QVariant();
                     continue;
                 }

@@ -5,28 +5,25 @@
 
 namespace vartash::report {
 
-struct TableCell
-{
+struct TableCell {
     QString text;
-    QVariant value;          // a number for cells that show one number
+    QVariant value; // a number for cells that show one number
     QString numberFormat;
     bool bold = false;
     bool rightToLeft = true;
     Qt::Alignment align = Qt::AlignRight;
-    int column = 0;          // in the column grid of the whole report, 0 = rightmost
+    int column = 0; // in the column grid of the whole report, 0 = rightmost
     int span = 1;
 };
 
-struct TableRow
-{
+struct TableRow {
     int page = 0;
     BandKind band = BandKind::Master;
     double heightMm = 0.0;
     QVector<TableCell> cells; // reading order
 };
 
-struct ReportTable
-{
+struct ReportTable {
     QVector<double> columnWidthsMm; // rightmost first
     QVector<TableRow> rows;
 };

@@ -8,30 +8,36 @@
 
 namespace vartash::report {
 
-QString bandKindName(BandKind kind)
-{
+QString bandKindName(BandKind kind) {
     switch (kind) {
-    case BandKind::ReportTitle: return QStringLiteral("reportTitle");
-    case BandKind::PageHeader: return QStringLiteral("pageHeader");
-    case BandKind::ColumnHeader: return QStringLiteral("columnHeader");
-    case BandKind::GroupHeader: return QStringLiteral("groupHeader");
-    case BandKind::Master: return QStringLiteral("master");
-    case BandKind::GroupFooter: return QStringLiteral("groupFooter");
-    case BandKind::Summary: return QStringLiteral("summary");
-    case BandKind::PageFooter: return QStringLiteral("pageFooter");
-    case BandKind::Overlay: return QStringLiteral("overlay");
+    case BandKind::ReportTitle:
+        return QStringLiteral("reportTitle");
+    case BandKind::PageHeader:
+        return QStringLiteral("pageHeader");
+    case BandKind::ColumnHeader:
+        return QStringLiteral("columnHeader");
+    case BandKind::GroupHeader:
+        return QStringLiteral("groupHeader");
+    case BandKind::Master:
+        return QStringLiteral("master");
+    case BandKind::GroupFooter:
+        return QStringLiteral("groupFooter");
+    case BandKind::Summary:
+        return QStringLiteral("summary");
+    case BandKind::PageFooter:
+        return QStringLiteral("pageFooter");
+    case BandKind::Overlay:
+        return QStringLiteral("overlay");
     }
     return QString();
 }
 
-QRectF PageSpec::printableMm() const
-{
+QRectF PageSpec::printableMm() const {
     return QRectF(marginsMm.left(), marginsMm.top(), sizeMm.width() - marginsMm.left() - marginsMm.right(),
                   sizeMm.height() - marginsMm.top() - marginsMm.bottom());
 }
 
-QVector<TextPart> parseTextParts(const QString &text, const ParseScope &scope, QString *error)
-{
+QVector<TextPart> parseTextParts(const QString &text, const ParseScope &scope, QString *error) {
     QVector<TextPart> parts;
     QString literal;
     qsizetype i = 0;
@@ -51,13 +57,11 @@ QVector<TextPart> parseTextParts(const QString &text, const ParseScope &scope, Q
         qsizetype j = i + 1;
         bool quoted = false;
         while (j < text.size() && (quoted || text.at(j) != u']')) {
-            if (text.at(j) == u'\'')
-                quoted = !quoted;
+            if (text.at(j) == u'\'') quoted = !quoted;
             ++j;
         }
         if (j >= text.size()) {
-            if (error)
-                *error = QStringLiteral("\"]\" missing in \"%1\"").arg(text);
+            if (error) *error = QStringLiteral("\"]\" missing in \"%1\"").arg(text);
             return {};
         }
         if (!literal.isEmpty()) {
@@ -68,60 +72,47 @@ QVector<TextPart> parseTextParts(const QString &text, const ParseScope &scope, Q
         TextPart part;
         part.expression = Expression::parse(text.mid(i + 1, j - i - 1), &err, scope);
         if (!err.isEmpty()) {
-            if (error)
-                *error = err;
+            if (error) *error = err;
             return {};
         }
         parts.append(part);
         i = j + 1;
     }
-    if (!literal.isEmpty())
-        parts.append({literal, {}});
-    if (error)
-        error->clear();
+    if (!literal.isEmpty()) parts.append({literal, {}});
+    if (error) error->clear();
     return parts;
 }
 
 namespace {
 
-class Loader
-{
+class Loader {
 public:
     explicit Loader(ReportTemplate &t) : m_t(t) {}
 
     QString error;
 
-    void fail(const QString &message)
-    {
-        if (error.isEmpty())
-            error = message;
+    void fail(const QString &message) {
+        if (error.isEmpty()) error = message;
     }
 
-    QColor color(const QJsonValue &v, const QColor &fallback)
-    {
-        if (!v.isString())
-            return fallback;
+    QColor color(const QJsonValue &v, const QColor &fallback) {
+        if (!v.isString()) return fallback;
         QColor c = QColor::fromString(v.toString());
-        if (!c.isValid())
-            fail(QStringLiteral("bad colour \"%1\"").arg(v.toString()));
+        if (!c.isValid()) fail(QStringLiteral("bad colour \"%1\"").arg(v.toString()));
         return c;
     }
 
-    FontSpec font(const QJsonValue &v, FontSpec base)
-    {
+    FontSpec font(const QJsonValue &v, FontSpec base) {
         const QJsonObject o = v.toObject();
-        if (o.contains(QStringLiteral("family")))
-            base.family = o.value(QStringLiteral("family")).toString();
-        if (o.contains(QStringLiteral("size")))
-            base.sizePt = o.value(QStringLiteral("size")).toDouble(base.sizePt);
+        if (o.contains(QStringLiteral("family"))) base.family = o.value(QStringLiteral("family")).toString();
+        if (o.contains(QStringLiteral("size"))) base.sizePt = o.value(QStringLiteral("size")).toDouble(base.sizePt);
         base.bold = o.value(QStringLiteral("bold")).toBool(base.bold);
         base.italic = o.value(QStringLiteral("italic")).toBool(base.italic);
         base.underline = o.value(QStringLiteral("underline")).toBool(base.underline);
         return base;
     }
 
-    QRectF rect(const QJsonValue &v, const QString &where)
-    {
+    QRectF rect(const QJsonValue &v, const QString &where) {
         const QJsonArray a = v.toArray();
         if (a.size() != 4) {
             fail(QStringLiteral("%1: \"rect\" needs [x, y, width, height] in mm").arg(where));
@@ -130,49 +121,45 @@ public:
         return QRectF(a.at(0).toDouble(), a.at(1).toDouble(), a.at(2).toDouble(), a.at(3).toDouble());
     }
 
-    int frame(const QJsonValue &v)
-    {
+    int frame(const QJsonValue &v) {
         if (v.isString()) {
             const QString s = v.toString();
-            if (s == u"all")
-                return FrameAll;
-            if (s == u"none" || s.isEmpty())
-                return 0;
+            if (s == u"all") return FrameAll;
+            if (s == u"none" || s.isEmpty()) return 0;
             return sides(QJsonArray{s});
         }
         return sides(v.toArray());
     }
 
-    int sides(const QJsonArray &a)
-    {
+    int sides(const QJsonArray &a) {
         int result = 0;
         for (const QJsonValue &s : a) {
             const QString n = s.toString();
-            if (n == u"left") result |= FrameLeft;
-            else if (n == u"right") result |= FrameRight;
-            else if (n == u"top") result |= FrameTop;
-            else if (n == u"bottom") result |= FrameBottom;
-            else fail(QStringLiteral("unknown frame side \"%1\"").arg(n));
+            if (n == u"left")
+                result |= FrameLeft;
+            else if (n == u"right")
+                result |= FrameRight;
+            else if (n == u"top")
+                result |= FrameTop;
+            else if (n == u"bottom")
+                result |= FrameBottom;
+            else
+                fail(QStringLiteral("unknown frame side \"%1\"").arg(n));
         }
         return result;
     }
 
-    Expression expression(const QJsonValue &v, const ParseScope &scope, const QString &where)
-    {
-        if (!v.isString() || v.toString().trimmed().isEmpty())
-            return {};
+    Expression expression(const QJsonValue &v, const ParseScope &scope, const QString &where) {
+        if (!v.isString() || v.toString().trimmed().isEmpty()) return {};
         QString err;
         Expression e = Expression::parse(v.toString(), &err, scope);
-        if (!err.isEmpty())
-            fail(where + QStringLiteral(": ") + err);
+        if (!err.isEmpty()) fail(where + QStringLiteral(": ") + err);
         return e;
     }
 
-    QJsonObject withStyle(QJsonObject o)
-    {
+    QJsonObject withStyle(QJsonObject o) {
         const QString style = o.value(QStringLiteral("style")).toString();
-        if (style.isEmpty())
-            return o;
+        if (style.isEmpty()) return o;
         if (!m_styles.contains(style)) {
             fail(QStringLiteral("unknown style \"%1\"").arg(style));
             return o;
@@ -182,8 +169,7 @@ public:
             if (it.key() == u"font" && merged.value(QStringLiteral("font")).isObject()) {
                 QJsonObject f = merged.value(QStringLiteral("font")).toObject();
                 const QJsonObject own = it.value().toObject();
-                for (auto fi = own.begin(); fi != own.end(); ++fi)
-                    f.insert(fi.key(), fi.value());
+                for (auto fi = own.begin(); fi != own.end(); ++fi) f.insert(fi.key(), fi.value());
                 merged.insert(QStringLiteral("font"), f);
             } else {
                 merged.insert(it.key(), it.value());
@@ -192,12 +178,12 @@ public:
         return merged;
     }
 
-    TemplateItem item(const QJsonObject &raw, const ParseScope &scope, const QString &where)
-    {
+    TemplateItem item(const QJsonObject &raw, const ParseScope &scope, const QString &where) {
         const QJsonObject o = withStyle(raw);
         TemplateItem it;
         it.name = o.value(QStringLiteral("name")).toString();
-        const QString here = where + QStringLiteral(" item ") + (it.name.isEmpty() ? o.value(QStringLiteral("text")).toString() : it.name);
+        const QString here = where + QStringLiteral(" item ") +
+                             (it.name.isEmpty() ? o.value(QStringLiteral("text")).toString() : it.name);
         const QString type = o.value(QStringLiteral("type")).toString(QStringLiteral("text"));
         if (type == u"line") {
             it.kind = TemplateItem::Line;
@@ -220,10 +206,8 @@ public:
         it.visible = expression(o.value(QStringLiteral("visible")), scope, here);
         if (type == u"frame") {
             it.kind = TemplateItem::Frame;
-            if (!o.contains(QStringLiteral("frame")))
-                it.frameSides = FrameAll;
-            if (o.contains(QStringLiteral("width")))
-                it.frameWidth = o.value(QStringLiteral("width")).toDouble();
+            if (!o.contains(QStringLiteral("frame"))) it.frameSides = FrameAll;
+            if (o.contains(QStringLiteral("width"))) it.frameWidth = o.value(QStringLiteral("width")).toDouble();
             return it;
         }
         if (type == u"picture") {
@@ -242,26 +226,32 @@ public:
         it.kind = TemplateItem::Text;
         QString err;
         it.parts = parseTextParts(o.value(QStringLiteral("text")).toString(), scope, &err);
-        if (!err.isEmpty())
-            fail(here + QStringLiteral(": ") + err);
+        if (!err.isEmpty()) fail(here + QStringLiteral(": ") + err);
         it.font = font(o.value(QStringLiteral("font")), m_defaultFont);
         const QString align = o.value(QStringLiteral("align")).toString(QStringLiteral("right"));
         Qt::Alignment h = Qt::AlignRight;
-        if (align == u"left") h = Qt::AlignLeft;
-        else if (align == u"center") h = Qt::AlignHCenter;
-        else if (align == u"justify") h = Qt::AlignJustify;
-        else if (align != u"right") fail(here + QStringLiteral(": unknown align \"%1\"").arg(align));
+        if (align == u"left")
+            h = Qt::AlignLeft;
+        else if (align == u"center")
+            h = Qt::AlignHCenter;
+        else if (align == u"justify")
+            h = Qt::AlignJustify;
+        else if (align != u"right")
+            fail(here + QStringLiteral(": unknown align \"%1\"").arg(align));
         const QString valign = o.value(QStringLiteral("valign")).toString(QStringLiteral("center"));
         Qt::Alignment v = Qt::AlignVCenter;
-        if (valign == u"top") v = Qt::AlignTop;
-        else if (valign == u"bottom") v = Qt::AlignBottom;
+        if (valign == u"top")
+            v = Qt::AlignTop;
+        else if (valign == u"bottom")
+            v = Qt::AlignBottom;
         it.align = h | v;
         const QString dir = o.value(QStringLiteral("direction")).toString(QStringLiteral("auto"));
-        it.direction = dir == u"rtl" ? TextDirection::RightToLeft : dir == u"ltr" ? TextDirection::LeftToRight : TextDirection::Auto;
+        it.direction = dir == u"rtl"   ? TextDirection::RightToLeft
+                       : dir == u"ltr" ? TextDirection::LeftToRight
+                                       : TextDirection::Auto;
         it.wrap = o.value(QStringLiteral("wrap")).toBool(false);
         it.stretch = o.value(QStringLiteral("stretch")).toBool(false);
-        if (it.stretch)
-            it.wrap = o.value(QStringLiteral("wrap")).toBool(true);
+        if (it.stretch) it.wrap = o.value(QStringLiteral("wrap")).toBool(true);
         it.toBottom = o.value(QStringLiteral("toBottom")).toBool(false);
         it.format.pattern = o.value(QStringLiteral("format")).toString();
         const QString dec = o.value(QStringLiteral("decimalSeparator")).toString(QStringLiteral("/"));
@@ -272,24 +262,21 @@ public:
         return it;
     }
 
-    std::optional<TemplateBand> band(const QJsonValue &v, BandKind kind, const ParseScope &scope, const QString &where)
-    {
-        if (v.isUndefined() || v.isNull())
-            return std::nullopt;
+    std::optional<TemplateBand> band(const QJsonValue &v, BandKind kind, const ParseScope &scope,
+                                     const QString &where) {
+        if (v.isUndefined() || v.isNull()) return std::nullopt;
         const QJsonObject o = v.toObject();
         TemplateBand b;
         b.kind = kind;
         b.height = o.value(QStringLiteral("height")).toDouble(-1);
-        if (b.height < 0)
-            fail(where + QStringLiteral(": \"height\" missing"));
+        if (b.height < 0) fail(where + QStringLiteral(": \"height\" missing"));
         b.visible = expression(o.value(QStringLiteral("visible")), scope, where);
         for (const QJsonValue &i : o.value(QStringLiteral("items")).toArray())
             b.items.append(item(i.toObject(), scope, where));
         return b;
     }
 
-    void page(const QJsonObject &o)
-    {
+    void page(const QJsonObject &o) {
         PageSpec &p = m_t.page;
         p.sizeName = o.value(QStringLiteral("size")).toString(QStringLiteral("A4"));
         QSizeF size;
@@ -298,9 +285,9 @@ public:
             if (size.width() <= 0 || size.height() <= 0)
                 fail(QStringLiteral("a custom page needs \"width\" and \"height\" in mm"));
         } else {
-            const QPageSize::PageSizeId id = p.sizeName == u"A3" ? QPageSize::A3
-                                             : p.sizeName == u"A5" ? QPageSize::A5
-                                             : p.sizeName == u"A4" ? QPageSize::A4
+            const QPageSize::PageSizeId id = p.sizeName == u"A3"       ? QPageSize::A3
+                                             : p.sizeName == u"A5"     ? QPageSize::A5
+                                             : p.sizeName == u"A4"     ? QPageSize::A4
                                              : p.sizeName == u"Letter" ? QPageSize::Letter
                                                                        : QPageSize::LastPageSize;
             if (id == QPageSize::LastPageSize)
@@ -309,8 +296,7 @@ public:
                 size = QPageSize::size(id, QPageSize::Millimeter);
         }
         p.landscape = o.value(QStringLiteral("orientation")).toString() == u"landscape";
-        if (p.landscape)
-            size = QSizeF(qMax(size.width(), size.height()), qMin(size.width(), size.height()));
+        if (p.landscape) size = QSizeF(qMax(size.width(), size.height()), qMin(size.width(), size.height()));
         p.sizeMm = size;
         const QJsonValue m = o.value(QStringLiteral("margins"));
         if (m.isArray()) {
@@ -325,8 +311,7 @@ public:
         }
     }
 
-    void load(const QJsonObject &root)
-    {
+    void load(const QJsonObject &root) {
         m_t.name = root.value(QStringLiteral("name")).toString();
         m_t.title = root.value(QStringLiteral("title")).toString(m_t.name);
         page(root.value(QStringLiteral("page")).toObject());
@@ -350,9 +335,10 @@ public:
         ParseScope scope;
         scope.aggregates = &m_t.aggregates;
         const QJsonArray groups = root.value(QStringLiteral("groups")).toArray();
-        for (const QJsonValue &g : groups)
-            scope.groupNames << g.toObject().value(QStringLiteral("name")).toString();
-        m_t.rowCondition = expression(root.value(QStringLiteral("condition")), ParseScope{nullptr, AggregateScope::Report, -1, scope.groupNames}, QStringLiteral("condition"));
+        for (const QJsonValue &g : groups) scope.groupNames << g.toObject().value(QStringLiteral("name")).toString();
+        m_t.rowCondition =
+            expression(root.value(QStringLiteral("condition")),
+                       ParseScope{nullptr, AggregateScope::Report, -1, scope.groupNames}, QStringLiteral("condition"));
 
         const QJsonObject bands = root.value(QStringLiteral("bands")).toObject();
         const int innermost = int(groups.size()) - 1;
@@ -362,39 +348,46 @@ public:
             s.groupLevel = level;
             return s;
         };
-        static const QStringList known = {QStringLiteral("reportTitle"), QStringLiteral("pageHeader"), QStringLiteral("columnHeader"),
-                                          QStringLiteral("master"), QStringLiteral("summary"), QStringLiteral("pageFooter"),
+        static const QStringList known = {QStringLiteral("reportTitle"),  QStringLiteral("pageHeader"),
+                                          QStringLiteral("columnHeader"), QStringLiteral("master"),
+                                          QStringLiteral("summary"),      QStringLiteral("pageFooter"),
                                           QStringLiteral("overlay")};
         for (auto it = bands.begin(); it != bands.end(); ++it)
-            if (!known.contains(it.key()))
-                fail(QStringLiteral("unknown band \"%1\"").arg(it.key()));
-        m_t.reportTitle = band(bands.value(QStringLiteral("reportTitle")), BandKind::ReportTitle, bandScope(AggregateScope::Report, -1), QStringLiteral("reportTitle"));
-        m_t.pageHeader = band(bands.value(QStringLiteral("pageHeader")), BandKind::PageHeader, bandScope(AggregateScope::Page, -1), QStringLiteral("pageHeader"));
-        m_t.columnHeader = band(bands.value(QStringLiteral("columnHeader")), BandKind::ColumnHeader, bandScope(AggregateScope::Page, -1), QStringLiteral("columnHeader"));
+            if (!known.contains(it.key())) fail(QStringLiteral("unknown band \"%1\"").arg(it.key()));
+        m_t.reportTitle = band(bands.value(QStringLiteral("reportTitle")), BandKind::ReportTitle,
+                               bandScope(AggregateScope::Report, -1), QStringLiteral("reportTitle"));
+        m_t.pageHeader = band(bands.value(QStringLiteral("pageHeader")), BandKind::PageHeader,
+                              bandScope(AggregateScope::Page, -1), QStringLiteral("pageHeader"));
+        m_t.columnHeader = band(bands.value(QStringLiteral("columnHeader")), BandKind::ColumnHeader,
+                                bandScope(AggregateScope::Page, -1), QStringLiteral("columnHeader"));
         const qsizetype before = m_t.aggregates.size();
-        m_t.master = band(bands.value(QStringLiteral("master")), BandKind::Master, bandScope(AggregateScope::Running, innermost), QStringLiteral("master"));
+        m_t.master = band(bands.value(QStringLiteral("master")), BandKind::Master,
+                          bandScope(AggregateScope::Running, innermost), QStringLiteral("master"));
         m_t.masterShowsTotals = m_t.aggregates.size() > before;
-        m_t.summary = band(bands.value(QStringLiteral("summary")), BandKind::Summary, bandScope(AggregateScope::Report, -1), QStringLiteral("summary"));
-        m_t.pageFooter = band(bands.value(QStringLiteral("pageFooter")), BandKind::PageFooter, bandScope(AggregateScope::Page, -1), QStringLiteral("pageFooter"));
-        m_t.overlay = band(bands.value(QStringLiteral("overlay")), BandKind::Overlay, bandScope(AggregateScope::Page, -1), QStringLiteral("overlay"));
+        m_t.summary = band(bands.value(QStringLiteral("summary")), BandKind::Summary,
+                           bandScope(AggregateScope::Report, -1), QStringLiteral("summary"));
+        m_t.pageFooter = band(bands.value(QStringLiteral("pageFooter")), BandKind::PageFooter,
+                              bandScope(AggregateScope::Page, -1), QStringLiteral("pageFooter"));
+        m_t.overlay = band(bands.value(QStringLiteral("overlay")), BandKind::Overlay,
+                           bandScope(AggregateScope::Page, -1), QStringLiteral("overlay"));
         for (int level = 0; level < groups.size(); ++level) {
             const QJsonObject g = groups.at(level).toObject();
             TemplateGroup group;
             group.name = g.value(QStringLiteral("name")).toString();
             const QString where = QStringLiteral("group ") + group.name;
-            group.key = expression(g.value(QStringLiteral("key")), ParseScope{nullptr, AggregateScope::Report, -1, scope.groupNames}, where);
-            if (group.key.isNull())
-                fail(where + QStringLiteral(": \"key\" missing"));
+            group.key = expression(g.value(QStringLiteral("key")),
+                                   ParseScope{nullptr, AggregateScope::Report, -1, scope.groupNames}, where);
+            if (group.key.isNull()) fail(where + QStringLiteral(": \"key\" missing"));
             group.newPage = g.value(QStringLiteral("newPage")).toBool(false);
             group.repeatHeader = g.value(QStringLiteral("repeatHeader")).toBool(false);
-            group.header = band(g.value(QStringLiteral("header")), BandKind::GroupHeader, bandScope(AggregateScope::Group, level), where + QStringLiteral(" header"));
-            group.footer = band(g.value(QStringLiteral("footer")), BandKind::GroupFooter, bandScope(AggregateScope::Group, level), where + QStringLiteral(" footer"));
+            group.header = band(g.value(QStringLiteral("header")), BandKind::GroupHeader,
+                                bandScope(AggregateScope::Group, level), where + QStringLiteral(" header"));
+            group.footer = band(g.value(QStringLiteral("footer")), BandKind::GroupFooter,
+                                bandScope(AggregateScope::Group, level), where + QStringLiteral(" footer"));
             m_t.groups.append(group);
         }
-        if (!m_t.groups.isEmpty() && m_t.masterDataset.isEmpty())
-            fail(QStringLiteral("groups need \"dataset\""));
-        if (m_t.master && m_t.masterDataset.isEmpty())
-            fail(QStringLiteral("the master band needs \"dataset\""));
+        if (!m_t.groups.isEmpty() && m_t.masterDataset.isEmpty()) fail(QStringLiteral("groups need \"dataset\""));
+        if (m_t.master && m_t.masterDataset.isEmpty()) fail(QStringLiteral("the master band needs \"dataset\""));
     }
 
 private:
@@ -405,35 +398,29 @@ private:
 
 } // namespace
 
-ReportTemplate ReportTemplate::fromJson(const QByteArray &json, QString *error)
-{
+ReportTemplate ReportTemplate::fromJson(const QByteArray &json, QString *error) {
     ReportTemplate t;
     QJsonParseError parseError;
     const QJsonDocument doc = QJsonDocument::fromJson(json, &parseError);
     if (!doc.isObject()) {
-        if (error)
-            *error = QStringLiteral("template is not a JSON object: ") + parseError.errorString();
+        if (error) *error = QStringLiteral("template is not a JSON object: ") + parseError.errorString();
         return t;
     }
     Loader loader(t);
     loader.load(doc.object());
     t.m_valid = loader.error.isEmpty();
-    if (error)
-        *error = loader.error;
+    if (error) *error = loader.error;
     return t;
 }
 
-ReportTemplate ReportTemplate::load(const QString &path, QString *error)
-{
+ReportTemplate ReportTemplate::load(const QString &path, QString *error) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error = QStringLiteral("cannot read template %1: %2").arg(path, file.errorString());
+        if (error) *error = QStringLiteral("cannot read template %1: %2").arg(path, file.errorString());
         return {};
     }
     ReportTemplate t = fromJson(file.readAll(), error);
-    if (error && !error->isEmpty())
-        *error = path + QStringLiteral(": ") + *error;
+    if (error && !error->isEmpty()) *error = path + QStringLiteral(": ") + *error;
     return t;
 }
 

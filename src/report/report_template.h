@@ -15,11 +15,20 @@
 
 namespace vartash::report {
 
-enum class BandKind { ReportTitle, PageHeader, ColumnHeader, GroupHeader, Master, GroupFooter, Summary, PageFooter, Overlay };
+enum class BandKind {
+    ReportTitle,
+    PageHeader,
+    ColumnHeader,
+    GroupHeader,
+    Master,
+    GroupFooter,
+    Summary,
+    PageFooter,
+    Overlay
+};
 QString bandKindName(BandKind kind);
 
-struct FontSpec
-{
+struct FontSpec {
     QString family = QStringLiteral("Noto Naskh Arabic");
     double sizePt = 10.0;
     bool bold = false;
@@ -31,70 +40,64 @@ struct FontSpec
 enum FrameSide { FrameLeft = 1, FrameTop = 2, FrameRight = 4, FrameBottom = 8, FrameAll = 15 };
 enum class TextDirection { Auto, RightToLeft, LeftToRight };
 
-struct TextPart
-{
-    QString literal;        // when expression is null
+struct TextPart {
+    QString literal; // when expression is null
     Expression expression;
 };
 
-struct TemplateItem
-{
+struct TemplateItem {
     enum Kind { Text, Picture, Line, Frame };
     Kind kind = Text;
     QString name;
-    QRectF rect;                 // mm inside the band; x from the left edge of the printable area
-    QVector<TextPart> parts;     // Text
+    QRectF rect;             // mm inside the band; x from the left edge of the printable area
+    QVector<TextPart> parts; // Text
     FontSpec font;
     Qt::Alignment align = Qt::AlignRight | Qt::AlignVCenter;
     TextDirection direction = TextDirection::Auto;
     bool wrap = false;
-    bool stretch = false;        // grows downwards to show all its wrapped lines
-    bool toBottom = false;       // reaches down to the bottom of a band that grew
+    bool stretch = false;  // grows downwards to show all its wrapped lines
+    bool toBottom = false; // reaches down to the bottom of a band that grew
     DisplayFormat format;
-    double rotation = 0.0;       // degrees, counter-clockwise
+    double rotation = 0.0; // degrees, counter-clockwise
     QColor color = Qt::black;
-    QColor fill;                 // invalid: no background
+    QColor fill; // invalid: no background
     int frameSides = 0;
-    double frameWidth = 0.2;     // mm
+    double frameWidth = 0.2; // mm
     QColor frameColor = Qt::black;
-    Expression visible;          // optional condition
-    Expression pictureValue;     // Picture: an image from a field or parameter
-    QString pictureFile;         // Picture: a resource or file path
+    Expression visible;      // optional condition
+    Expression pictureValue; // Picture: an image from a field or parameter
+    QString pictureFile;     // Picture: a resource or file path
     bool keepAspect = true;
 };
 
-struct TemplateBand
-{
+struct TemplateBand {
     BandKind kind = BandKind::Master;
-    double height = 0.0;         // mm
+    double height = 0.0; // mm
     QVector<TemplateItem> items;
-    Expression visible;          // the band prints only when true
+    Expression visible; // the band prints only when true
 };
 
-struct TemplateGroup
-{
+struct TemplateGroup {
     QString name;
     Expression key;
-    bool newPage = false;        // every group after the first starts a page
-    bool repeatHeader = false;   // the header is printed again at the top of a continued page
+    bool newPage = false;      // every group after the first starts a page
+    bool repeatHeader = false; // the header is printed again at the top of a continued page
     std::optional<TemplateBand> header;
     std::optional<TemplateBand> footer;
 };
 
-struct PageSpec
-{
+struct PageSpec {
     QString sizeName = QStringLiteral("A4");
-    QSizeF sizeMm = {210.0, 297.0};   // after orientation
+    QSizeF sizeMm = {210.0, 297.0}; // after orientation
     bool landscape = false;
     QMarginsF marginsMm = {10, 10, 10, 10};
     QRectF printableMm() const;
 };
 
 // Which commands the preview offers: print, export, email, zoom, find, navigate.
-struct PreviewSpec
-{
+struct PreviewSpec {
     QSet<QString> buttons = {QStringLiteral("print"), QStringLiteral("export"), QStringLiteral("email"),
-                             QStringLiteral("zoom"), QStringLiteral("find"), QStringLiteral("navigate")};
+                             QStringLiteral("zoom"),  QStringLiteral("find"),   QStringLiteral("navigate")};
     int copies = 1;
     // The spreadsheet export of a layout made for it proposes this file name ("4.xlsx") and, with
     // `openSpreadsheet`, hands the written file to the desktop's spreadsheet program.
@@ -103,8 +106,7 @@ struct PreviewSpec
     bool offers(const QString &button) const { return buttons.contains(button); }
 };
 
-class ReportTemplate
-{
+class ReportTemplate {
 public:
     // path: a file or a resource (":/covers/templates/letter_a.json").
     static ReportTemplate load(const QString &path, QString *error);
@@ -117,7 +119,7 @@ public:
     PageSpec page;
     PreviewSpec preview;
     QString masterDataset;
-    Expression rowCondition;           // rows failing it are neither printed nor summed
+    Expression rowCondition; // rows failing it are neither printed nor summed
     bool titleBeforeHeader = true;
     std::optional<TemplateBand> reportTitle, pageHeader, columnHeader, master, summary, pageFooter, overlay;
     QVector<TemplateGroup> groups;     // outermost first

@@ -5,29 +5,32 @@
 
 namespace vartash::report {
 
-bool isNumberType(const QVariant &value)
-{
+bool isNumberType(const QVariant &value) {
     switch (value.typeId()) {
-    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
-    case QMetaType::Double: case QMetaType::Float: case QMetaType::Long: case QMetaType::ULong:
-    case QMetaType::Short: case QMetaType::UShort:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
         return true;
     default:
         return false;
     }
 }
 
-static bool isIntegerType(const QVariant &value)
-{
+static bool isIntegerType(const QVariant &value) {
     return isNumberType(value) && value.typeId() != QMetaType::Double && value.typeId() != QMetaType::Float;
 }
 
-static QVariant parseNumber(const QString &raw, bool *ok)
-{
+static QVariant parseNumber(const QString &raw, bool *ok) {
     const QString text = raw.trimmed();
     *ok = false;
-    if (text.isEmpty())
-        return QVariant(qint64(0));
+    if (text.isEmpty()) return QVariant(qint64(0));
     bool intOk = false;
     const qint64 i = text.toLongLong(&intOk);
     if (intOk) {
@@ -48,20 +51,15 @@ static QVariant parseNumber(const QString &raw, bool *ok)
         else
             return QVariant(qint64(0));
     }
-    if (digits == 0 || points > 1)
-        return QVariant(qint64(0));
+    if (digits == 0 || points > 1) return QVariant(qint64(0));
     const double d = text.toDouble(ok);
-    if (!*ok)
-        return QVariant(qint64(0));
-    if (d == std::floor(d) && std::fabs(d) < 9.0e18 && !text.contains(u'.'))
-        return QVariant(qint64(d));
+    if (!*ok) return QVariant(qint64(0));
+    if (d == std::floor(d) && std::fabs(d) < 9.0e18 && !text.contains(u'.')) return QVariant(qint64(d));
     return QVariant(d);
 }
 
-bool isNumeric(const QVariant &value)
-{
-    if (isNumberType(value))
-        return true;
+bool isNumeric(const QVariant &value) {
+    if (isNumberType(value)) return true;
     if (value.typeId() == QMetaType::QString) {
         bool ok = false;
         parseNumber(value.toString(), &ok);
@@ -70,14 +68,10 @@ bool isNumeric(const QVariant &value)
     return false;
 }
 
-QVariant toNumber(const QVariant &value)
-{
-    if (isIntegerType(value))
-        return QVariant(value.toLongLong());
-    if (isNumberType(value))
-        return QVariant(value.toDouble());
-    if (value.typeId() == QMetaType::Bool)
-        return QVariant(qint64(value.toBool() ? 1 : 0));
+QVariant toNumber(const QVariant &value) {
+    if (isIntegerType(value)) return QVariant(value.toLongLong());
+    if (isNumberType(value)) return QVariant(value.toDouble());
+    if (value.typeId() == QMetaType::Bool) return QVariant(qint64(value.toBool() ? 1 : 0));
     if (value.typeId() == QMetaType::QString || value.typeId() == QMetaType::QByteArray) {
         bool ok = false;
         return parseNumber(value.toString(), &ok);
@@ -85,62 +79,45 @@ QVariant toNumber(const QVariant &value)
     return QVariant(qint64(0));
 }
 
-double toDouble(const QVariant &value)
-{
+double toDouble(const QVariant &value) {
     return toNumber(value).toDouble();
 }
 
-bool toBool(const QVariant &value)
-{
-    if (value.typeId() == QMetaType::Bool)
-        return value.toBool();
-    if (isNumberType(value))
-        return toDouble(value) != 0.0;
+bool toBool(const QVariant &value) {
+    if (value.typeId() == QMetaType::Bool) return value.toBool();
+    if (isNumberType(value)) return toDouble(value) != 0.0;
     if (value.typeId() == QMetaType::QString) {
         const QString t = value.toString().trimmed();
-        if (t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
-            return true;
-        if (t.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0 || t.isEmpty())
-            return false;
+        if (t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0) return true;
+        if (t.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0 || t.isEmpty()) return false;
         return toDouble(value) != 0.0;
     }
     return false;
 }
 
-QString toText(const QVariant &value)
-{
-    if (!value.isValid() || value.isNull())
-        return QString();
-    if (isIntegerType(value))
-        return QString::number(value.toLongLong());
+QString toText(const QVariant &value) {
+    if (!value.isValid() || value.isNull()) return QString();
+    if (isIntegerType(value)) return QString::number(value.toLongLong());
     if (isNumberType(value)) {
         const double d = value.toDouble();
-        if (!std::isfinite(d))
-            return QString();
-        if (d == std::floor(d) && std::fabs(d) < 1e19)
-            return QString::number(d, 'f', 0);
+        if (!std::isfinite(d)) return QString();
+        if (d == std::floor(d) && std::fabs(d) < 1e19) return QString::number(d, 'f', 0);
         // Fifteen significant digits, so binary noise of a quotient does not print.
         QString s = QString::number(d, 'g', 15);
         if (s.contains(u'e')) {
             s = QString::number(d, 'f', 15);
-            while (s.endsWith(u'0'))
-                s.chop(1);
-            if (s.endsWith(u'.'))
-                s.chop(1);
+            while (s.endsWith(u'0')) s.chop(1);
+            if (s.endsWith(u'.')) s.chop(1);
         }
         return s;
     }
-    if (value.typeId() == QMetaType::Bool)
-        return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
-    if (value.typeId() == QMetaType::QImage)
-        return QString();
+    if (value.typeId() == QMetaType::Bool) return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    if (value.typeId() == QMetaType::QImage) return QString();
     return value.toString();
 }
 
-bool isZero(const QVariant &value)
-{
-    if (!isNumeric(value))
-        return false;
+bool isZero(const QVariant &value) {
+    if (!isNumeric(value)) return false;
     const QVariant n = toNumber(value);
     return n.typeId() == QMetaType::LongLong ? n.toLongLong() == 0 : n.toDouble() == 0.0;
 }

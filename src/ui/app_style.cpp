@@ -12,24 +12,21 @@
 
 namespace vartash::ui {
 
-QFont persianFont(int pointSize)
-{
+QFont persianFont(int pointSize) {
     QFont font(QString::fromLatin1(kPersianFontFamily), pointSize);
     font.setFamilies({QString::fromLatin1(kPersianFontFamily), QString::fromLatin1(kPersianFontFallback)});
     font.setStyleHint(QFont::SansSerif);
     return font;
 }
 
-void applyApplicationStyle(QApplication &app)
-{
+void applyApplicationStyle(QApplication &app) {
     QApplication::setLayoutDirection(Qt::RightToLeft);
     // Fusion draws the same on every desktop, so themes and screenshots match what users see.
     QApplication::setStyle(QStringLiteral("Fusion"));
     app.setFont(persianFont());
 }
 
-std::span<const ColorTheme> colorThemes()
-{
+std::span<const ColorTheme> colorThemes() {
     static const std::array<ColorTheme, 5> themes{{
         {1, QStringLiteral("skay"), texts::themeCaption1(), QColor(0xE2E2E2), QColor(Qt::white), QColor(0x94BEED),
          QColor(0xEBF3FE), QColor(0xEBF3FE)},
@@ -45,27 +42,22 @@ std::span<const ColorTheme> colorThemes()
     return themes;
 }
 
-const ColorTheme *themeForText(const QString &storedThemeText)
-{
+const ColorTheme *themeForText(const QString &storedThemeText) {
     for (const ColorTheme &theme : colorThemes()) {
-        if (storedThemeText == QString::number(theme.number))
-            return &theme;
+        if (storedThemeText == QString::number(theme.number)) return &theme;
     }
     return nullptr;
 }
 
-static void setBackground(QWidget *widget, const QBrush &brush)
-{
+static void setBackground(QWidget *widget, const QBrush &brush) {
     QPalette palette = widget->palette();
     palette.setBrush(QPalette::Window, brush);
     widget->setPalette(palette);
     widget->setAutoFillBackground(true);
 }
 
-void applyColorTheme(QWidget *window, const ColorTheme &theme)
-{
-    if (!window)
-        return;
+void applyColorTheme(QWidget *window, const ColorTheme &theme) {
+    if (!window) return;
     setBackground(window, theme.windowColor);
     const auto children = window->findChildren<QWidget *>();
     for (QWidget *child : children) {

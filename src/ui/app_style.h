@@ -24,14 +24,14 @@ void applyApplicationStyle(QApplication &app);
 
 // One colour theme of the main window. The group gradient always starts from white.
 struct ColorTheme {
-    int number;              // 1..5, the text kept in the user's `shahrstan`
-    QString actionName;      // objectName of the menu action choosing it
-    QString caption;         // menu caption, with its accelerator
-    QColor groupColor;       // category panel group
+    int number;         // 1..5, the text kept in the user's `shahrstan`
+    QString actionName; // objectName of the menu action choosing it
+    QString caption;    // menu caption, with its accelerator
+    QColor groupColor;  // category panel group
     QColor gradientBaseColor;
     QColor gradientColor;
-    QColor panelsColor;      // the six category panels
-    QColor windowColor;      // the main window itself
+    QColor panelsColor; // the six category panels
+    QColor windowColor; // the main window itself
 };
 
 // The five themes in menu order (1 to 5).

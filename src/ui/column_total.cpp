@@ -12,21 +12,18 @@ using db::RecordCursor;
 
 ColumnTotal::ColumnTotal(RecordCursor *cursor, const QString &column, QWidget *display, const QString &format,
                          QObject *parent)
-    : QObject(parent ? parent : cursor), m_cursor(cursor), m_column(column), m_display(display), m_format(format)
-{
+    : QObject(parent ? parent : cursor), m_cursor(cursor), m_column(column), m_display(display), m_format(format) {
     connect(cursor, &RecordCursor::rowsReloaded, this, &ColumnTotal::recompute);
     connect(cursor, &RecordCursor::posted, this, &ColumnTotal::recompute);
     connect(cursor, &RecordCursor::stateChanged, this, &ColumnTotal::recompute);
     connect(cursor, &RecordCursor::currentChanged, this, &ColumnTotal::recompute);
     connect(cursor, &RecordCursor::fieldChanged, this, [this](const QString &field) {
-        if (field == m_column)
-            recompute();
+        if (field == m_column) recompute();
     });
     recompute();
 }
 
-void ColumnTotal::recompute()
-{
+void ColumnTotal::recompute() {
     qint64 total = 0;
     if (m_cursor && m_cursor->isOpen() && m_cursor->hasField(m_column)) {
         const int current = m_cursor->position();
@@ -36,8 +33,7 @@ void ColumnTotal::recompute()
             total += editing && row == current ? m_cursor->amount(m_column)
                                                : amountFromVariant(m_cursor->valueAt(row, m_column));
         }
-        if (m_cursor->state() == RecordCursor::State::Insert)
-            total += m_cursor->amount(m_column);
+        if (m_cursor->state() == RecordCursor::State::Insert) total += m_cursor->amount(m_column);
     }
     const bool differs = total != m_value;
     m_value = total;
@@ -46,8 +42,7 @@ void ColumnTotal::recompute()
         edit->setText(shown);
     else if (auto *label = qobject_cast<QLabel *>(m_display.data()))
         label->setText(shown);
-    if (differs)
-        emit changed(total);
+    if (differs) emit changed(total);
 }
 
 } // namespace vartash::ui

@@ -7,8 +7,7 @@
 
 namespace vartash::ui {
 
-std::optional<QString> askPassword(QWidget *parent, const QString &caption, const QString &prompt)
-{
+std::optional<QString> askPassword(QWidget *parent, const QString &caption, const QString &prompt) {
     QInputDialog dialog(parent);
     dialog.setObjectName(kPasswordPromptName);
     dialog.setLayoutDirection(Qt::RightToLeft);
@@ -17,23 +16,20 @@ std::optional<QString> askPassword(QWidget *parent, const QString &caption, cons
     dialog.setLabelText(prompt);
     dialog.setTextEchoMode(QLineEdit::Password);
     dialog.setTextValue(QString());
-    if (dialog.exec() != QDialog::Accepted)
-        return std::nullopt;
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     return dialog.textValue();
 }
 
-bool confirmCode(QWidget *parent, const std::function<bool(const QString &)> &matches)
-{
-    const std::optional<QString> answer = askPassword(parent, texts::confirmationCaption(), texts::confirmationPrompt());
+bool confirmCode(QWidget *parent, const std::function<bool(const QString &)> &matches) {
+    const std::optional<QString> answer =
+        askPassword(parent, texts::confirmationCaption(), texts::confirmationPrompt());
     return answer && matches && matches(*answer);
 }
 
-bool confirmCode(QWidget *parent, const QString &expectedCode)
-{
+bool confirmCode(QWidget *parent, const QString &expectedCode) {
     // An unset code must not let an empty answer through.
-    return confirmCode(parent, [&expectedCode](const QString &typed) {
-        return !expectedCode.isEmpty() && typed == expectedCode;
-    });
+    return confirmCode(
+        parent, [&expectedCode](const QString &typed) { return !expectedCode.isEmpty() && typed == expectedCode; });
 }
 
 } // namespace vartash::ui

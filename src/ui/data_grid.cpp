@@ -27,42 +27,36 @@ const QString kMask = QStringLiteral("****");
 class GridCellDelegate : public QStyledItemDelegate {
 public:
     GridCellDelegate(GridColumnsModel *columns, QObject *parent) : QStyledItemDelegate(parent), m_columns(columns) {}
-    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override
-    {
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+                          const QModelIndex &index) const override {
         const QStringList choices = m_columns->choicesOf(index.column());
-        if (choices.isEmpty())
-            return QStyledItemDelegate::createEditor(parent, option, index);
+        if (choices.isEmpty()) return QStyledItemDelegate::createEditor(parent, option, index);
         auto *combo = new QComboBox(parent);
         combo->setEditable(false);
         combo->addItems(choices);
         return combo;
     }
-    void setEditorData(QWidget *editor, const QModelIndex &index) const override
-    {
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override {
         if (auto *combo = qobject_cast<QComboBox *>(editor)) {
             combo->setCurrentIndex(combo->findText(index.data(Qt::EditRole).toString()));
             return;
         }
         QStyledItemDelegate::setEditorData(editor, index);
     }
-    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
-    {
+    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override {
         if (auto *combo = qobject_cast<QComboBox *>(editor)) {
-            if (combo->currentIndex() >= 0)
-                model->setData(index, combo->currentText());
+            if (combo->currentIndex() >= 0) model->setData(index, combo->currentText());
             return;
         }
         QStyledItemDelegate::setModelData(editor, model, index);
     }
 
 protected:
-    bool eventFilter(QObject *object, QEvent *event) override
-    {
+    bool eventFilter(QObject *object, QEvent *event) override {
         // Esc in a cell keeps what was typed (the window's own close path then saves it or says why not) and
         // reaches the window, instead of throwing the typing away unseen.
         auto *editor = qobject_cast<QWidget *>(object);
-        if (editor && event->type() == QEvent::KeyPress
-            && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
+        if (editor && event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
             emit commitData(editor);
             emit closeEditor(editor, QAbstractItemDelegate::NoHint);
             if (auto *view = qobject_cast<QWidget *>(parent()))
@@ -81,59 +75,47 @@ private:
 
 GridColumnsModel::GridColumnsModel(QObject *parent) : QIdentityProxyModel(parent) {}
 
-void GridColumnsModel::setColumns(const QList<GridColumn> &columns)
-{
+void GridColumnsModel::setColumns(const QList<GridColumn> &columns) {
     // Titles and formats change, rows do not: the grid keeps its current row.
     m_columns = columns;
     const int columnCount = this->columnCount();
     if (columnCount > 0) {
         emit headerDataChanged(Qt::Horizontal, 0, columnCount - 1);
-        if (rowCount() > 0)
-            emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount - 1), {Qt::DisplayRole});
+        if (rowCount() > 0) emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount - 1), {Qt::DisplayRole});
     }
 }
 
-QString GridColumnsModel::fieldName(int column) const
-{
-    if (auto *query = qobject_cast<QSqlQueryModel *>(sourceModel()))
-        return query->record().fieldName(column);
-    if (!sourceModel())
-        return QString();
+QString GridColumnsModel::fieldName(int column) const {
+    if (auto *query = qobject_cast<QSqlQueryModel *>(sourceModel())) return query->record().fieldName(column);
+    if (!sourceModel()) return QString();
     const QVariant named = sourceModel()->headerData(column, Qt::Horizontal, kFieldNameRole);
-    return named.isValid() ? named.toString() : sourceModel()->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+    return named.isValid() ? named.toString()
+                           : sourceModel()->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
 }
 
-const GridColumn *GridColumnsModel::columnFor(int column) const
-{
+const GridColumn *GridColumnsModel::columnFor(int column) const {
     const QString field = fieldName(column);
     for (const GridColumn &c : m_columns) {
-        if (c.field == field)
-            return &c;
+        if (c.field == field) return &c;
     }
     return nullptr;
 }
 
-QStringList GridColumnsModel::choicesOf(int column) const
-{
+QStringList GridColumnsModel::choicesOf(int column) const {
     const GridColumn *c = columnFor(column);
     return c ? c->choices : QStringList();
 }
 
-int GridColumnsModel::columnOfField(const QString &field) const
-{
-    if (!sourceModel())
-        return -1;
-    if (auto *query = qobject_cast<QSqlQueryModel *>(sourceModel()))
-        return query->record().indexOf(field);
+int GridColumnsModel::columnOfField(const QString &field) const {
+    if (!sourceModel()) return -1;
+    if (auto *query = qobject_cast<QSqlQueryModel *>(sourceModel())) return query->record().indexOf(field);
     for (int c = 0; c < sourceModel()->columnCount(); ++c) {
-        if (fieldName(c) == field)
-            return c;
+        if (fieldName(c) == field) return c;
     }
     return -1;
 }
 
-QVariant GridColumnsModel::data(const QModelIndex &index, int role) const
-{
+QVariant GridColumnsModel::data(const QModelIndex &index, int role) const {
     if ((role == Qt::DisplayRole || role == Qt::EditRole) && index.isValid()) {
         const GridColumn *column = columnFor(index.column());
         if (column && column->masked) {
@@ -143,27 +125,23 @@ QVariant GridColumnsModel::data(const QModelIndex &index, int role) const
         }
         if (role == Qt::DisplayRole && column && !column->amountFormat.isEmpty()) {
             const QVariant value = QIdentityProxyModel::data(index, Qt::EditRole);
-            if (value.isNull() || value.toString().isEmpty())
-                return QString();
+            if (value.isNull() || value.toString().isEmpty()) return QString();
             return formatAmount(amountFromVariant(value), column->amountFormat);
         }
     }
     return QIdentityProxyModel::data(index, role);
 }
 
-QVariant GridColumnsModel::headerData(int section, Qt::Orientation orientation, int role) const
-{
+QVariant GridColumnsModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation == Qt::Horizontal && role == Qt::DisplayRole) {
-        if (const GridColumn *column = columnFor(section))
-            return column->title;
+        if (const GridColumn *column = columnFor(section)) return column->title;
     }
     return QIdentityProxyModel::headerData(section, orientation, role);
 }
 
 DataGrid::DataGrid(QWidget *parent)
     : QWidget(parent), m_view(new QTableView(this)), m_proxy(new GridColumnsModel(this)),
-      m_countCaption(new QLabel(texts::rowCountLabel(), this)), m_countValue(new QLabel(QStringLiteral("0"), this))
-{
+      m_countCaption(new QLabel(texts::rowCountLabel(), this)), m_countValue(new QLabel(QStringLiteral("0"), this)) {
     m_view->setObjectName(QStringLiteral("DBGrid1"));
     m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_view->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -193,17 +171,14 @@ DataGrid::DataGrid(QWidget *parent)
     connect(m_proxy, &QAbstractItemModel::layoutChanged, this, &DataGrid::refreshCount);
 }
 
-void DataGrid::setModel(QAbstractItemModel *model)
-{
+void DataGrid::setModel(QAbstractItemModel *model) {
     m_proxy->setSourceModel(model);
     applyColumns();
     refreshCount();
 }
 
-void DataGrid::setRecordCursor(db::RecordCursor *cursor, bool editable)
-{
-    for (const auto &connection : std::as_const(m_cursorConnections))
-        disconnect(connection);
+void DataGrid::setRecordCursor(db::RecordCursor *cursor, bool editable) {
+    for (const auto &connection : std::as_const(m_cursorConnections)) disconnect(connection);
     m_cursorConnections.clear();
     auto *model = new CursorTableModel(cursor, this);
     model->setEditable(editable);
@@ -214,12 +189,10 @@ void DataGrid::setRecordCursor(db::RecordCursor *cursor, bool editable)
     setCurrentRow(cursor->position());
     // The grid's cursor and the record cursor move together; a refused move puts the grid back.
     m_cursorConnections << connect(this, &DataGrid::currentRowChanged, cursor, [this, cursor](int row) {
-        if (row >= 0 && row != cursor->position() && !cursor->moveTo(row))
-            setCurrentRow(cursor->position());
+        if (row >= 0 && row != cursor->position() && !cursor->moveTo(row)) setCurrentRow(cursor->position());
     });
     m_cursorConnections << connect(cursor, &db::RecordCursor::currentChanged, this, [this](int row) {
-        if (row != currentRow())
-            setCurrentRow(row);
+        if (row != currentRow()) setCurrentRow(row);
     });
     m_cursorConnections << connect(cursor, &db::RecordCursor::rowsReloaded, this,
                                    [this, cursor] { setCurrentRow(cursor->position()); });
@@ -227,88 +200,71 @@ void DataGrid::setRecordCursor(db::RecordCursor *cursor, bool editable)
                                    [this, cursor] { setCurrentRow(cursor->position()); });
 }
 
-void DataGrid::setColumns(const QList<GridColumn> &columns)
-{
+void DataGrid::setColumns(const QList<GridColumn> &columns) {
     m_columns = columns;
     m_proxy->setColumns(columns);
     applyColumns();
 }
 
-void DataGrid::setReadOnly(bool readOnly)
-{
+void DataGrid::setReadOnly(bool readOnly) {
     m_readOnly = readOnly;
-    if (readOnly)
-        commitTypedCell();
+    if (readOnly) commitTypedCell();
     m_view->setEditTriggers(readOnly ? QAbstractItemView::NoEditTriggers
-                                     : QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
-                                           | QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
+                                     : QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                                           QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
 }
 
-void DataGrid::setRowCountShown(bool shown)
-{
+void DataGrid::setRowCountShown(bool shown) {
     m_countCaption->setVisible(shown);
     m_countValue->setVisible(shown);
 }
 
-void DataGrid::commitTypedCell()
-{
+void DataGrid::commitTypedCell() {
     QWidget *editor = QApplication::focusWidget();
-    if (!editor || !m_view->viewport()->isAncestorOf(editor))
-        return;
+    if (!editor || !m_view->viewport()->isAncestorOf(editor)) return;
     QMetaObject::invokeMethod(m_view, "commitData", Q_ARG(QWidget *, editor));
     QMetaObject::invokeMethod(m_view, "closeEditor", Q_ARG(QWidget *, editor),
                               Q_ARG(QAbstractItemDelegate::EndEditHint, QAbstractItemDelegate::NoHint));
 }
 
-void DataGrid::applyColumns()
-{
+void DataGrid::applyColumns() {
     const int count = m_proxy->columnCount();
     QHeaderView *header = m_view->horizontalHeader();
     // A grid without a column list shows every field as stored.
-    for (int c = 0; c < count; ++c)
-        m_view->setColumnHidden(c, !m_columns.isEmpty());
+    for (int c = 0; c < count; ++c) m_view->setColumnHidden(c, !m_columns.isEmpty());
     int visualPosition = 0;
     for (const GridColumn &column : std::as_const(m_columns)) {
         const int logical = m_proxy->columnOfField(column.field);
-        if (logical < 0)
-            continue;
+        if (logical < 0) continue;
         m_view->setColumnHidden(logical, false);
         header->moveSection(header->visualIndex(logical), visualPosition++);
-        if (column.width > 0)
-            m_view->setColumnWidth(logical, column.width);
+        if (column.width > 0) m_view->setColumnWidth(logical, column.width);
     }
 }
 
-void DataGrid::refreshCount()
-{
+void DataGrid::refreshCount() {
     const int rows = m_proxy->rowCount();
     m_countValue->setText(formatAmount(rows, u"#,##0"));
     emit rowCountChanged(rows);
 }
 
-int DataGrid::countRows()
-{
+int DataGrid::countRows() {
     if (QAbstractItemModel *source = m_proxy->sourceModel()) {
-        while (source->canFetchMore(QModelIndex()))
-            source->fetchMore(QModelIndex());
+        while (source->canFetchMore(QModelIndex())) source->fetchMore(QModelIndex());
     }
     refreshCount();
     return m_proxy->rowCount();
 }
 
-int DataGrid::currentRow() const
-{
+int DataGrid::currentRow() const {
     const QModelIndex current = m_view->currentIndex();
     return current.isValid() ? current.row() : -1;
 }
 
-void DataGrid::setCurrentRow(int row)
-{
-    if (row < 0 || row >= m_proxy->rowCount())
-        return;
+void DataGrid::setCurrentRow(int row) {
+    if (row < 0 || row >= m_proxy->rowCount()) return;
     int column = 0;
-    while (column < m_proxy->columnCount() && m_view->isColumnHidden(column))
-        ++column;
+    while (column < m_proxy->columnCount() && m_view->isColumnHidden(column)) ++column;
     m_view->setCurrentIndex(m_proxy->index(row, column));
 }
 

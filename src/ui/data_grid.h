@@ -23,9 +23,9 @@ struct GridColumn {
     QString field;
     QString title;
     QString amountFormat = {};
-    int width = -1;  // pixels; -1 leaves the view's choice
-    QStringList choices = {};  // typed cells offer these texts only (a pick list)
-    bool masked = false;       // shown as stars and never sorted by (passwords kept readable for a printout)
+    int width = -1;           // pixels; -1 leaves the view's choice
+    QStringList choices = {}; // typed cells offer these texts only (a pick list)
+    bool masked = false;      // shown as stars and never sorted by (passwords kept readable for a printout)
 };
 
 // The role under which a model that titles its own headers gives a column's field name.

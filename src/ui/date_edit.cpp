@@ -7,50 +7,41 @@
 
 namespace vartash::ui {
 
-PersianDateEdit::PersianDateEdit(QWidget *parent) : QLineEdit(parent)
-{
+PersianDateEdit::PersianDateEdit(QWidget *parent) : QLineEdit(parent) {
     // Two digits each, slashes kept in the text: "96/05/12".
     setInputMask(QStringLiteral("99/99/99;_"));
     setLayoutDirection(Qt::LeftToRight);
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 }
 
-QString PersianDateEdit::date() const
-{
+QString PersianDateEdit::date() const {
     return isEmptyDate() ? QString() : text();
 }
 
-void PersianDateEdit::setDate(const QString &date)
-{
+void PersianDateEdit::setDate(const QString &date) {
     setText(date);
 }
 
-bool PersianDateEdit::isEmptyDate() const
-{
+bool PersianDateEdit::isEmptyDate() const {
     QString digits = text();
     digits.remove(u'/');
     return digits.trimmed().isEmpty();
 }
 
-bool PersianDateEdit::check(bool emptyAllowed)
-{
-    if (isEmptyDate() && emptyAllowed)
-        return true;
+bool PersianDateEdit::check(bool emptyAllowed) {
+    if (isEmptyDate() && emptyAllowed) return true;
     const DateCheckResult result = checkPersianDate(text());
-    if (result.ok())
-        return true;
+    if (result.ok()) return true;
     showInformation(this, result.message);
     clear();
     setFocus();
     return false;
 }
 
-void PersianDateEdit::keyPressEvent(QKeyEvent *event)
-{
+void PersianDateEdit::keyPressEvent(QKeyEvent *event) {
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && event->modifiers() == Qt::NoModifier) {
-        if (check())
-            emit dateConfirmed(date());
-        event->ignore();  // the window's Enter chain decides where the focus goes
+        if (check()) emit dateConfirmed(date());
+        event->ignore(); // the window's Enter chain decides where the focus goes
         return;
     }
     QLineEdit::keyPressEvent(event);

@@ -22,12 +22,10 @@ namespace {
 class CellDelegate : public QStyledItemDelegate {
 public:
     CellDelegate(GridEditor *grid, std::function<void(QWidget *)> created, std::function<void()> enter)
-        : QStyledItemDelegate(grid), m_grid(grid), m_created(std::move(created)), m_enter(std::move(enter))
-    {
-    }
+        : QStyledItemDelegate(grid), m_grid(grid), m_created(std::move(created)), m_enter(std::move(enter)) {}
 
-    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override
-    {
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+                          const QModelIndex &index) const override {
         QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
         if (auto *line = qobject_cast<QLineEdit *>(editor)) {
             if (const db::Column *column = schemaColumn(index); column && column->type == db::ColumnType::Text)
@@ -37,8 +35,7 @@ public:
         return editor;
     }
 
-    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
-    {
+    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override {
         auto *line = qobject_cast<QLineEdit *>(editor);
         const db::Column *column = schemaColumn(index);
         if (!line || !column || !isWholeNumberColumn(*column)) {
@@ -58,8 +55,7 @@ public:
         model->setData(index, plainAmount(*number), Qt::EditRole);
     }
 
-    bool eventFilter(QObject *object, QEvent *event) override
-    {
+    bool eventFilter(QObject *object, QEvent *event) override {
         if (event->type() == QEvent::KeyPress) {
             const int key = static_cast<QKeyEvent *>(event)->key();
             if (key == Qt::Key_Return || key == Qt::Key_Enter) {
@@ -74,18 +70,15 @@ public:
     }
 
 private:
-    static bool isWholeNumberColumn(const db::Column &column)
-    {
-        return column.type == db::ColumnType::Decimal || column.type == db::ColumnType::Integer
-               || column.type == db::ColumnType::BigInt;
+    static bool isWholeNumberColumn(const db::Column &column) {
+        return column.type == db::ColumnType::Decimal || column.type == db::ColumnType::Integer ||
+               column.type == db::ColumnType::BigInt;
     }
 
-    const db::Column *schemaColumn(const QModelIndex &index) const
-    {
+    const db::Column *schemaColumn(const QModelIndex &index) const {
         auto *proxy = qobject_cast<const GridColumnsModel *>(index.model());
         auto *source = proxy ? qobject_cast<CursorTableModel *>(proxy->sourceModel()) : nullptr;
-        if (!source || !source->recordCursor())
-            return nullptr;
+        if (!source || !source->recordCursor()) return nullptr;
         const db::Table *table = db::findTable(source->recordCursor()->table());
         const QString field = source->headerData(index.column(), Qt::Horizontal).toString();
         return table ? table->column(field) : nullptr;
@@ -98,24 +91,20 @@ private:
 
 } // namespace
 
-GridEditor::GridEditor(QWidget *parent) : QTableView(parent), m_columnsModel(new GridColumnsModel(this))
-{
+GridEditor::GridEditor(QWidget *parent) : QTableView(parent), m_columnsModel(new GridColumnsModel(this)) {
     setObjectName(QStringLiteral("DBGrid1"));
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setSelectionMode(QAbstractItemView::SingleSelection);
-    setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked
-                    | QAbstractItemView::EditKeyPressed);
+    setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |
+                    QAbstractItemView::EditKeyPressed);
     verticalHeader()->setDefaultSectionSize(22);
     setItemDelegate(new CellDelegate(
-        this, [this](QWidget *editor) { m_openEditor = editor; },
-        [this] { emit enterPressed(currentField()); }));
+        this, [this](QWidget *editor) { m_openEditor = editor; }, [this] { emit enterPressed(currentField()); }));
     setModel(m_columnsModel);
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex &current) {
         // The cursor follows the grid; a refused move (a pending row that cannot be stored) puts the grid back.
-        if (!m_cursor || !current.isValid() || current.row() == m_cursor->position())
-            return;
-        if (!m_cursor->moveTo(current.row()))
-            followCursorRow();
+        if (!m_cursor || !current.isValid() || current.row() == m_cursor->position()) return;
+        if (!m_cursor->moveTo(current.row())) followCursorRow();
     });
     connect(m_columnsModel, &QAbstractItemModel::modelReset, this, [this] {
         setColumns(m_columns);
@@ -123,10 +112,8 @@ GridEditor::GridEditor(QWidget *parent) : QTableView(parent), m_columnsModel(new
     });
 }
 
-void GridEditor::setRecordCursor(db::RecordCursor *cursor)
-{
-    for (const auto &connection : std::as_const(m_cursorConnections))
-        disconnect(connection);
+void GridEditor::setRecordCursor(db::RecordCursor *cursor) {
+    for (const auto &connection : std::as_const(m_cursorConnections)) disconnect(connection);
     m_cursorConnections.clear();
     m_cursor = cursor;
     auto *model = new CursorTableModel(cursor, this);
@@ -140,97 +127,77 @@ void GridEditor::setRecordCursor(db::RecordCursor *cursor)
     followCursorRow();
 }
 
-void GridEditor::setColumns(const QList<GridColumn> &columns)
-{
+void GridEditor::setColumns(const QList<GridColumn> &columns) {
     m_columns = columns;
     m_columnsModel->setColumns(columns);
     const int count = m_columnsModel->columnCount();
-    for (int c = 0; c < count; ++c)
-        setColumnHidden(c, !columns.isEmpty());
+    for (int c = 0; c < count; ++c) setColumnHidden(c, !columns.isEmpty());
     int visual = 0;
     for (const GridColumn &column : columns) {
         const int logical = m_columnsModel->columnOfField(column.field);
-        if (logical < 0)
-            continue;
+        if (logical < 0) continue;
         setColumnHidden(logical, false);
         horizontalHeader()->moveSection(horizontalHeader()->visualIndex(logical), visual++);
-        if (column.width > 0)
-            setColumnWidth(logical, column.width);
+        if (column.width > 0) setColumnWidth(logical, column.width);
     }
 }
 
-void GridEditor::setEditable(bool editable)
-{
+void GridEditor::setEditable(bool editable) {
     m_editable = editable;
-    if (!editable)
-        commitCell();
-    if (m_model)
-        m_model->setEditable(editable);
+    if (!editable) commitCell();
+    if (m_model) m_model->setEditable(editable);
 }
 
-QString GridEditor::currentField() const
-{
+QString GridEditor::currentField() const {
     const QModelIndex index = currentIndex();
-    if (!index.isValid() || !m_model)
-        return QString();
+    if (!index.isValid() || !m_model) return QString();
     return m_model->headerData(index.column(), Qt::Horizontal).toString();
 }
 
-void GridEditor::focusField(const QString &field)
-{
+void GridEditor::focusField(const QString &field) {
     const int column = m_columnsModel->columnOfField(field);
-    if (column < 0 || !m_cursor)
-        return;
+    if (column < 0 || !m_cursor) return;
     const int row = m_cursor->position();
-    if (row < 0 || row >= m_columnsModel->rowCount())
-        return;
+    if (row < 0 || row >= m_columnsModel->rowCount()) return;
     commitCell();
     setCurrentIndex(m_columnsModel->index(row, column));
     setFocus(Qt::OtherFocusReason);
 }
 
-void GridEditor::commitCell()
-{
-    if (state() != QAbstractItemView::EditingState || !m_openEditor)
-        return;
+void GridEditor::commitCell() {
+    if (state() != QAbstractItemView::EditingState || !m_openEditor) return;
     QWidget *editor = m_openEditor;
     m_openEditor = nullptr;
     commitData(editor);
     closeEditor(editor, QAbstractItemDelegate::NoHint);
 }
 
-void GridEditor::keyPressEvent(QKeyEvent *event)
-{
+void GridEditor::keyPressEvent(QKeyEvent *event) {
     const int key = event->key();
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
         emit enterPressed(currentField());
         return;
     }
-    const bool startsRow = key == Qt::Key_Insert
-                           || (key == Qt::Key_Down && m_cursor && m_cursor->state() == db::RecordCursor::State::Browse
-                               && m_cursor->atLast());
+    const bool startsRow =
+        key == Qt::Key_Insert ||
+        (key == Qt::Key_Down && m_cursor && m_cursor->state() == db::RecordCursor::State::Browse && m_cursor->atLast());
     if (m_appendKeys && m_editable && m_cursor && startsRow && event->modifiers() == Qt::NoModifier) {
         const QString field = currentField();
         commitCell();
-        if (m_cursor->append())
-            focusField(field.isEmpty() && !m_columns.isEmpty() ? m_columns.first().field : field);
+        if (m_cursor->append()) focusField(field.isEmpty() && !m_columns.isEmpty() ? m_columns.first().field : field);
         return;
     }
     QTableView::keyPressEvent(event);
 }
 
-void GridEditor::followCursorRow()
-{
-    if (!m_cursor)
-        return;
+void GridEditor::followCursorRow() {
+    if (!m_cursor) return;
     const int row = m_cursor->position();
-    if (row < 0 || row >= m_columnsModel->rowCount() || row == currentIndex().row())
-        return;
+    if (row < 0 || row >= m_columnsModel->rowCount() || row == currentIndex().row()) return;
     int column = currentIndex().isValid() ? currentIndex().column() : -1;
     if (column < 0 || isColumnHidden(column)) {
         column = 0;
-        while (column < m_columnsModel->columnCount() && isColumnHidden(column))
-            ++column;
+        while (column < m_columnsModel->columnCount() && isColumnHidden(column)) ++column;
     }
     setCurrentIndex(m_columnsModel->index(row, column));
 }

@@ -3,20 +3,17 @@
 namespace vartash::ui::keyboard {
 
 namespace {
-QString &lastLayout()
-{
+QString &lastLayout() {
     static QString layout;
     return layout;
 }
 } // namespace
 
-void activate(const QString &layoutId)
-{
+void activate(const QString &layoutId) {
     lastLayout() = layoutId;
 }
 
-QString lastRequestedLayout()
-{
+QString lastRequestedLayout() {
     return lastLayout();
 }
 

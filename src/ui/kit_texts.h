@@ -6,41 +6,77 @@
 namespace vartash::ui::texts {
 
 // Caption of the access-restricted notice.
-inline QString accessRestrictedCaption() { return QStringLiteral("محدوديت سرويس"); }
+inline QString accessRestrictedCaption() {
+    return QStringLiteral("محدوديت سرويس");
+}
 // Its text (two blanks before the mark are intended).
-inline QString accessRestrictedText() { return QStringLiteral("سطح دستيابي شما محدود است  !"); }
+inline QString accessRestrictedText() {
+    return QStringLiteral("سطح دستيابي شما محدود است  !");
+}
 // Its single button.
-inline QString accessRestrictedButton() { return QStringLiteral("قبول"); }
+inline QString accessRestrictedButton() {
+    return QStringLiteral("قبول");
+}
 // Caption of the please-wait notice.
-inline QString pleaseWaitCaption() { return QStringLiteral("ثبت اطلاعات"); }
+inline QString pleaseWaitCaption() {
+    return QStringLiteral("ثبت اطلاعات");
+}
 // Its text.
-inline QString pleaseWaitText() { return QStringLiteral("لطفا کمي صبر کنيد"); }
+inline QString pleaseWaitText() {
+    return QStringLiteral("لطفا کمي صبر کنيد");
+}
 // Caption of the confirmation-code prompt.
-inline QString confirmationCaption() { return QStringLiteral("رمز عبور را وارد كنيد"); }
+inline QString confirmationCaption() {
+    return QStringLiteral("رمز عبور را وارد كنيد");
+}
 // Its prompt.
-inline QString confirmationPrompt() { return QStringLiteral(": رمز عبور"); }
+inline QString confirmationPrompt() {
+    return QStringLiteral(": رمز عبور");
+}
 // Text before the row count of a grid.
-inline QString rowCountLabel() { return QStringLiteral("تعداد ركوردها :"); }
+inline QString rowCountLabel() {
+    return QStringLiteral("تعداد ركوردها :");
+}
 // Menu caption of colour theme 1.
-inline QString themeCaption1() { return QStringLiteral("&آبي آسماني"); }
+inline QString themeCaption1() {
+    return QStringLiteral("&آبي آسماني");
+}
 // Menu caption of colour theme 2.
-inline QString themeCaption2() { return QStringLiteral("&طوسي"); }
+inline QString themeCaption2() {
+    return QStringLiteral("&طوسي");
+}
 // Menu caption of colour theme 3.
-inline QString themeCaption3() { return QStringLiteral("&فيروزه اي"); }
+inline QString themeCaption3() {
+    return QStringLiteral("&فيروزه اي");
+}
 // Menu caption of colour theme 4.
-inline QString themeCaption4() { return QStringLiteral("&قهوه اي"); }
+inline QString themeCaption4() {
+    return QStringLiteral("&قهوه اي");
+}
 // Menu caption of colour theme 5.
-inline QString themeCaption5() { return QStringLiteral("&بژ"); }
+inline QString themeCaption5() {
+    return QStringLiteral("&بژ");
+}
 // Told when a pending edit could not pass the save path and was dropped.
-inline QString pendingEditDropped() { return QStringLiteral("تغييرات ركورد جاري ثبت نشد"); }
+inline QString pendingEditDropped() {
+    return QStringLiteral("تغييرات ركورد جاري ثبت نشد");
+}
 
 // Told when a text is longer than its column holds; %1 the field, %2 the number of characters.
-inline QString textTooLong() { return QStringLiteral("«%1» بيش از %2 حرف نمي پذيرد"); }
+inline QString textTooLong() {
+    return QStringLiteral("«%1» بيش از %2 حرف نمي پذيرد");
+}
 // Told when a field that must be filled is empty; %1 the field.
-inline QString fieldRequired() { return QStringLiteral("«%1» وارد نشده است"); }
+inline QString fieldRequired() {
+    return QStringLiteral("«%1» وارد نشده است");
+}
 // Told when a unique key is taken; %1 the colliding values ("«field» : value" joined).
-inline QString duplicateKey() { return QStringLiteral("ركورد ديگري با %1 قبلا ثبت شده است"); }
+inline QString duplicateKey() {
+    return QStringLiteral("ركورد ديگري با %1 قبلا ثبت شده است");
+}
 // Told when printing fails; %1 why.
-inline QString printFailed() { return QStringLiteral("چاپ انجام نشد:\n%1"); }
+inline QString printFailed() {
+    return QStringLiteral("چاپ انجام نشد:\n%1");
+}
 
 } // namespace vartash::ui::texts

@@ -7,8 +7,7 @@ namespace vartash::ui {
 
 namespace {
 int runBox(QWidget *parent, QMessageBox::Icon icon, const QString &text, QMessageBox::StandardButtons buttons,
-           QMessageBox::StandardButton defaultButton)
-{
+           QMessageBox::StandardButton defaultButton) {
     QMessageBox box(icon, QApplication::applicationName(), text, buttons, parent);
     box.setLayoutDirection(Qt::RightToLeft);
     box.setDefaultButton(defaultButton);
@@ -16,18 +15,15 @@ int runBox(QWidget *parent, QMessageBox::Icon icon, const QString &text, QMessag
 }
 } // namespace
 
-void showInformation(QWidget *parent, const QString &text)
-{
+void showInformation(QWidget *parent, const QString &text) {
     runBox(parent, QMessageBox::Information, text, QMessageBox::Ok, QMessageBox::Ok);
 }
 
-void showWarning(QWidget *parent, const QString &text)
-{
+void showWarning(QWidget *parent, const QString &text) {
     runBox(parent, QMessageBox::Warning, text, QMessageBox::Ok, QMessageBox::Ok);
 }
 
-bool askYesNo(QWidget *parent, const QString &text)
-{
+bool askYesNo(QWidget *parent, const QString &text) {
     return runBox(parent, QMessageBox::Warning, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) ==
            QMessageBox::Yes;
 }

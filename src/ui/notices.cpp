@@ -19,8 +19,7 @@ constexpr Qt::WindowFlags kNoticeFlags =
 }
 
 PleaseWaitNotice::PleaseWaitNotice(QWidget *parent)
-    : QDialog(parent, kNoticeFlags), m_gauge(new QProgressBar(this)), m_timer(new QTimer(this))
-{
+    : QDialog(parent, kNoticeFlags), m_gauge(new QProgressBar(this)), m_timer(new QTimer(this)) {
     setObjectName(kPleaseWaitName);
     setWindowTitle(texts::pleaseWaitCaption());
     setLayoutDirection(Qt::RightToLeft);
@@ -41,20 +40,17 @@ PleaseWaitNotice::PleaseWaitNotice(QWidget *parent)
     connect(m_timer, &QTimer::timeout, this, &PleaseWaitNotice::tick);
 }
 
-int PleaseWaitNotice::gaugeValue() const
-{
+int PleaseWaitNotice::gaugeValue() const {
     return m_gauge->value();
 }
 
-void PleaseWaitNotice::showEvent(QShowEvent *event)
-{
+void PleaseWaitNotice::showEvent(QShowEvent *event) {
     m_gauge->setValue(0);
     m_timer->start();
     QDialog::showEvent(event);
 }
 
-void PleaseWaitNotice::tick()
-{
+void PleaseWaitNotice::tick() {
     m_gauge->setValue(qMin(100, m_gauge->value() + kStep));
     if (m_gauge->value() >= 100) {
         m_timer->stop();
@@ -62,8 +58,7 @@ void PleaseWaitNotice::tick()
     }
 }
 
-AccessRestrictedNotice::AccessRestrictedNotice(QWidget *parent) : QDialog(parent, kNoticeFlags)
-{
+AccessRestrictedNotice::AccessRestrictedNotice(QWidget *parent) : QDialog(parent, kNoticeFlags) {
     setObjectName(kAccessRestrictedName);
     setWindowTitle(texts::accessRestrictedCaption());
     setLayoutDirection(Qt::RightToLeft);
@@ -85,14 +80,12 @@ AccessRestrictedNotice::AccessRestrictedNotice(QWidget *parent) : QDialog(parent
     setMinimumWidth(260);
 }
 
-void registerNoticeWindows(WindowRegistry &registry)
-{
+void registerNoticeWindows(WindowRegistry &registry) {
     registry.registerWindow(kPleaseWaitName, [](WindowRegistry &) { return new PleaseWaitNotice; });
     registry.registerWindow(kAccessRestrictedName, [](WindowRegistry &) { return new AccessRestrictedNotice; });
 }
 
-void showAccessRestricted(WindowRegistry *registry, QWidget *parent)
-{
+void showAccessRestricted(WindowRegistry *registry, QWidget *parent) {
     if (registry && registry->isRegistered(kAccessRestrictedName)) {
         registry->open(kAccessRestrictedName, OpenOptions{.modal = true, .readOnly = false, .values = {}});
         return;
@@ -101,20 +94,17 @@ void showAccessRestricted(WindowRegistry *registry, QWidget *parent)
     notice.exec();
 }
 
-void showPleaseWait(WindowRegistry *registry, QWidget *parent)
-{
+void showPleaseWait(WindowRegistry *registry, QWidget *parent) {
     PleaseWaitNotice *notice = nullptr;
     if (registry && registry->isRegistered(kPleaseWaitName))
         notice = registry->windowAs<PleaseWaitNotice>(kPleaseWaitName);
     // Without the registry's notice: one per owner window, reused on every save of that window.
-    if (!notice && parent)
-        notice = parent->findChild<PleaseWaitNotice *>(kPleaseWaitName, Qt::FindDirectChildrenOnly);
+    if (!notice && parent) notice = parent->findChild<PleaseWaitNotice *>(kPleaseWaitName, Qt::FindDirectChildrenOnly);
     if (!notice) {
         notice = new PleaseWaitNotice(parent);
-        if (!parent)
-            notice->setAttribute(Qt::WA_DeleteOnClose);
+        if (!parent) notice->setAttribute(Qt::WA_DeleteOnClose);
     }
-    notice->show();  // already shown: it goes on filling and closes on its own
+    notice->show(); // already shown: it goes on filling and closes on its own
     notice->raise();
 }
 

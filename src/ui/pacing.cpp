@@ -4,8 +4,7 @@
 
 namespace vartash::ui {
 
-int paceMs(int designedMs)
-{
+int paceMs(int designedMs) {
     static const int fast = qEnvironmentVariableIntValue("VARTASH_PACE_MS");
     return fast > 0 ? qMin(fast, designedMs) : designedMs;
 }

@@ -15,15 +15,15 @@ namespace vartash::ui {
 // edit that is not empty, all of them required.
 struct PickFilterEdit {
     enum class Kind {
-        Contains,               // the text anywhere in the column, literally (codes and numbers as text)
-        ContainsAnyLetterForm,  // the same for names and titles, with ي/ی and ك/ک alike
-        NumberEquals,           // the column equals the typed number; text that is no number finds nothing
+        Contains,              // the text anywhere in the column, literally (codes and numbers as text)
+        ContainsAnyLetterForm, // the same for names and titles, with ي/ی and ك/ک alike
+        NumberEquals,          // the column equals the typed number; text that is no number finds nothing
     };
-    QString objectName;   // "Edit1"
+    QString objectName; // "Edit1"
     QString label;
     QString column;
     Kind kind = Kind::Contains;
-    bool persianKeyboard = false;  // asks for the Persian layout when typed into or clicked
+    bool persianKeyboard = false; // asks for the Persian layout when typed into or clicked
 };
 
 // A radio button that orders the rows; the first is chosen at start and the choice is kept between uses.
@@ -34,14 +34,14 @@ struct PickSortChoice {
 };
 
 struct PickListDefinition {
-    QString name;         // the window name, "TForm9"
-    QString caption;      // empty for most lists
+    QString name;    // the window name, "TForm9"
+    QString caption; // empty for most lists
     QString table;
     db::DatabaseRole database = db::DatabaseRole::PerYear;
     QString codeColumn;
     QString titleColumn;
     QList<GridColumn> columns;
-    QStringList order;    // empty: the table's own order
+    QStringList order; // empty: the table's own order
     QList<PickFilterEdit> filters;
     QString sortCaption = {};
     QList<PickSortChoice> sortChoices = {};

@@ -29,15 +29,13 @@ const QString kInvalidStyle = QStringLiteral("QLineEdit { background-color: #ffd
 
 PickListDialog::PickListDialog(PickListDefinition definition, QList<PickMode> modes, DatabaseProvider databases,
                                QWidget *parent)
-    : QDialog(parent), m_definition(std::move(definition)), m_databases(std::move(databases))
-{
+    : QDialog(parent), m_definition(std::move(definition)), m_databases(std::move(databases)) {
     setObjectName(m_definition.name);
     setWindowTitle(m_definition.caption);
     // Accept and cancel are the only ways out: no close box, no system menu.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setModal(true);
-    for (PickMode &mode : modes)
-        m_modes.insert(mode.name, std::move(mode));
+    for (PickMode &mode : modes) m_modes.insert(mode.name, std::move(mode));
 
     m_cursor = new db::RecordCursor(QSqlDatabase(), m_definition.table, this);
     m_cursor->setReadOnly(true);
@@ -73,10 +71,8 @@ PickListDialog::PickListDialog(PickListDefinition definition, QList<PickMode> mo
     resize(520, 420);
 }
 
-void PickListDialog::buildFilters()
-{
-    if (m_definition.filters.isEmpty())
-        return;
+void PickListDialog::buildFilters() {
+    if (m_definition.filters.isEmpty()) return;
     auto *box = new QGroupBox(texts::kPickFilterCaption, this);
     box->setObjectName(QStringLiteral("GroupBox1"));
     auto *form = new QFormLayout(box);
@@ -87,19 +83,15 @@ void PickListDialog::buildFilters()
         form->addRow(new QLabel(filter.label, box), edit);
         m_filterEdits << edit;
         connect(edit, &QLineEdit::textChanged, this, [this, filter] {
-            if (filter.persianKeyboard)
-                keyboard::activate(keyboard::kPersianLayout);
-            if (!m_settingTexts)
-                rebuildFilter();
+            if (filter.persianKeyboard) keyboard::activate(keyboard::kPersianLayout);
+            if (!m_settingTexts) rebuildFilter();
         });
     }
     m_body->addWidget(box);
 }
 
-void PickListDialog::buildSortChoices()
-{
-    if (m_definition.sortChoices.isEmpty())
-        return;
+void PickListDialog::buildSortChoices() {
+    if (m_definition.sortChoices.isEmpty()) return;
     auto *box = new QGroupBox(m_definition.sortCaption, this);
     auto *row = new QHBoxLayout(box);
     for (const PickSortChoice &choice : std::as_const(m_definition.sortChoices)) {
@@ -114,31 +106,25 @@ void PickListDialog::buildSortChoices()
     m_body->addWidget(box);
 }
 
-const PickMode *PickListDialog::mode(const QString &name) const
-{
+const PickMode *PickListDialog::mode(const QString &name) const {
     const auto it = m_modes.constFind(name);
     return it == m_modes.constEnd() ? nullptr : &it.value();
 }
 
-QLineEdit *PickListDialog::filterEdit(const QString &objectName) const
-{
+QLineEdit *PickListDialog::filterEdit(const QString &objectName) const {
     for (QLineEdit *edit : m_filterEdits)
-        if (edit->objectName() == objectName)
-            return edit;
+        if (edit->objectName() == objectName) return edit;
     return nullptr;
 }
 
-std::optional<PickChoice> PickListDialog::ask(const PickRequest &request)
-{
-    if (isVisible())
-        return std::nullopt;
+std::optional<PickChoice> PickListDialog::ask(const PickRequest &request) {
+    if (isVisible()) return std::nullopt;
     m_request = request;
     m_choice.reset();
 
     m_settingTexts = true;
     for (const auto &[name, text] : request.filterTexts) {
-        if (QLineEdit *edit = filterEdit(name))
-            edit->setText(text);
+        if (QLineEdit *edit = filterEdit(name)) edit->setText(text);
     }
     m_settingTexts = false;
 
@@ -159,36 +145,29 @@ std::optional<PickChoice> PickListDialog::ask(const PickRequest &request)
         showWarning(parentWidget(), m_cursor->lastError());
         return std::nullopt;
     }
-    if (m_definition.persianKeyboardOnShow)
-        keyboard::activate(keyboard::kPersianLayout);
+    if (m_definition.persianKeyboardOnShow) keyboard::activate(keyboard::kPersianLayout);
     prepareShow();
-    if (m_definition.focusGridOnShow)
-        m_grid->view()->setFocus(Qt::OtherFocusReason);
+    if (m_definition.focusGridOnShow) m_grid->view()->setFocus(Qt::OtherFocusReason);
     exec();
 
-    if (!m_choice || request.mode.isEmpty())
-        return m_choice;
+    if (!m_choice || request.mode.isEmpty()) return m_choice;
     const PickMode *asked = mode(request.mode);
     if (asked && request.target && request.target->pickCallerName() == asked->caller)
         applyPickMode(*asked, *m_choice, *request.target);
     return m_choice;
 }
 
-PickChoice PickListDialog::currentChoice() const
-{
+PickChoice PickListDialog::currentChoice() const {
     PickChoice choice;
-    if (m_cursor->position() < 0)
-        return choice;
+    if (m_cursor->position() < 0) return choice;
     const QSqlRecord row = m_cursor->record();
-    for (int i = 0; i < row.count(); ++i)
-        choice.values.insert(row.fieldName(i), row.value(i));
+    for (int i = 0; i < row.count(); ++i) choice.values.insert(row.fieldName(i), row.value(i));
     choice.code = choice.text(m_definition.codeColumn);
     choice.title = choice.text(m_definition.titleColumn);
     return choice;
 }
 
-void PickListDialog::acceptCurrent()
-{
+void PickListDialog::acceptCurrent() {
     if (!m_request.mode.isEmpty()) {
         const PickMode *asked = mode(m_request.mode);
         const bool served = asked && m_request.target && m_request.target->pickCallerName() == asked->caller;
@@ -196,29 +175,25 @@ void PickListDialog::acceptCurrent()
             qWarning("pick list %s: mode %s asked by %s", qPrintable(objectName()), qPrintable(m_request.mode),
                      qPrintable(m_request.target->pickCallerName()));
         // A mode this list has no steps for is a list without a caller: accept does nothing.
-        if (!served && !m_definition.closesWithoutMode)
-            return;
+        if (!served && !m_definition.closesWithoutMode) return;
     }
     m_choice = currentChoice();
     finish(QDialog::Accepted);
 }
 
-void PickListDialog::reject()
-{
+void PickListDialog::reject() {
     m_choice.reset();
     finish(QDialog::Rejected);
 }
 
-void PickListDialog::finish(int result)
-{
+void PickListDialog::finish(int result) {
     beforeClose();
     m_cursor->cancel();
     m_cursor->close();
     done(result);
 }
 
-db::Condition PickListDialog::editsCondition()
-{
+db::Condition PickListDialog::editsCondition() {
     db::Condition condition;
     for (int i = 0; i < m_filterEdits.size(); ++i) {
         QLineEdit *edit = m_filterEdits[i];
@@ -227,7 +202,9 @@ db::Condition PickListDialog::editsCondition()
         bool invalid = false;
         if (!text.isEmpty()) {
             switch (filter.kind) {
-            case PickFilterEdit::Kind::Contains: condition &= db::Condition::contains(filter.column, text); break;
+            case PickFilterEdit::Kind::Contains:
+                condition &= db::Condition::contains(filter.column, text);
+                break;
             case PickFilterEdit::Kind::ContainsAnyLetterForm:
                 condition &= db::Condition::containsAnyLetterForm(filter.column, text);
                 break;
@@ -235,7 +212,7 @@ db::Condition PickListDialog::editsCondition()
                 if (const auto number = tryParseAmount(text)) {
                     condition &= db::Condition::equals(filter.column, *number);
                 } else {
-                    condition &= !db::Condition();  // finds nothing
+                    condition &= !db::Condition(); // finds nothing
                     invalid = true;
                 }
                 break;
@@ -249,36 +226,28 @@ db::Condition PickListDialog::editsCondition()
     return condition;
 }
 
-void PickListDialog::rebuildFilter()
-{
+void PickListDialog::rebuildFilter() {
     m_filterFromEdits = true;
     m_cursor->setFilter(editsCondition());
-    if (m_cursor->isOpen() && !m_cursor->refresh())
-        showWarning(this, m_cursor->lastError());
+    if (m_cursor->isOpen() && !m_cursor->refresh()) showWarning(this, m_cursor->lastError());
 }
 
-void PickListDialog::applySort(const QStringList &order)
-{
+void PickListDialog::applySort(const QStringList &order) {
     m_cursor->setOrderBy(order);
-    if (m_cursor->isOpen() && !m_cursor->refresh())
-        showWarning(this, m_cursor->lastError());
+    if (m_cursor->isOpen() && !m_cursor->refresh()) showWarning(this, m_cursor->lastError());
 }
 
-bool PickListDialog::eventFilter(QObject *watched, QEvent *event)
-{
+bool PickListDialog::eventFilter(QObject *watched, QEvent *event) {
     const int index = m_filterEdits.indexOf(qobject_cast<QLineEdit *>(watched));
     if (index >= 0 && (event->type() == QEvent::KeyPress || event->type() == QEvent::MouseButtonPress)) {
-        if (m_definition.filters[index].persianKeyboard)
-            keyboard::activate(keyboard::kPersianLayout);
+        if (m_definition.filters[index].persianKeyboard) keyboard::activate(keyboard::kPersianLayout);
         // A key in an edit replaces a caller's filter by the edits' own, even when it changes no text.
-        if (event->type() == QEvent::KeyPress && !m_filterFromEdits)
-            rebuildFilter();
+        if (event->type() == QEvent::KeyPress && !m_filterFromEdits) rebuildFilter();
     }
     return QDialog::eventFilter(watched, event);
 }
 
-std::optional<PickChoice> askPickList(WindowRegistry &registry, const PickRequest &request)
-{
+std::optional<PickChoice> askPickList(WindowRegistry &registry, const PickRequest &request) {
     auto *list = registry.windowAs<PickListDialog>(request.listName());
     if (!list) {
         qWarning("no pick list %s", qPrintable(request.listName()));

@@ -33,8 +33,8 @@ class DataGrid;
 class WindowRegistry;
 
 struct PickRequest {
-    QString list = {};        // "TForm13"; may stay empty when a mode is named
-    QString mode = {};        // "TForm13.Button5"; empty asks for a plain choice
+    QString list = {}; // "TForm13"; may stay empty when a mode is named
+    QString mode = {}; // "TForm13.Button5"; empty asks for a plain choice
     PickTarget *target = nullptr;
     // A filter of the caller's that holds until the first change of a filter edit replaces it.
     std::optional<db::Condition> tableFilter = std::nullopt;

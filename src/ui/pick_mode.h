@@ -33,8 +33,8 @@ struct PickValue {
 struct PickStep {
     enum class Kind { SetText, WriteColumn, Focus, Run, RaiseFlag, Hide, DropEdit };
     Kind kind = Kind::SetText;
-    QString name = {};      // control, column, action or flag
-    PickValue value = {};   // for SetText and WriteColumn
+    QString name = {};    // control, column, action or flag
+    PickValue value = {}; // for SetText and WriteColumn
 };
 
 // Steps run when `control` is shown (or when it is hidden, with whenShown false), the others otherwise; the control
@@ -47,8 +47,8 @@ struct PickClause {
 };
 
 struct PickMode {
-    QString name;     // "TForm10.Button3"
-    QString caller;   // the window it writes into, "TForm53"
+    QString name;   // "TForm10.Button3"
+    QString caller; // the window it writes into, "TForm53"
     QList<PickClause> clauses;
 
     // "TForm10" of "TForm10.Button3".
@@ -60,19 +60,40 @@ bool applyPickMode(const PickMode &mode, const PickChoice &choice, PickTarget &t
 
 // Builders for mode tables.
 namespace pick {
-inline PickValue code() { return {PickValue::Kind::Code}; }
-inline PickValue title() { return {PickValue::Kind::Title}; }
-inline PickValue column(const QString &name) { return {PickValue::Kind::Column, name}; }
-inline PickStep toControl(const QString &control, PickValue value) { return {PickStep::Kind::SetText, control, value}; }
-inline PickStep toColumn(const QString &column, PickValue value) { return {PickStep::Kind::WriteColumn, column, value}; }
-inline PickStep focus(const QString &control) { return {PickStep::Kind::Focus, control}; }
-inline PickStep run(const QString &action) { return {PickStep::Kind::Run, action}; }
-inline PickStep flag(const QString &flag) { return {PickStep::Kind::RaiseFlag, flag}; }
-inline PickStep hide(const QString &control) { return {PickStep::Kind::Hide, control}; }
-inline PickStep dropEdit() { return {PickStep::Kind::DropEdit}; }
-inline PickClause always(QList<PickStep> steps) { return {QString(), true, std::move(steps)}; }
-inline PickClause ifShown(const QString &control, QList<PickStep> then, QList<PickStep> otherwise = {})
-{
+inline PickValue code() {
+    return {PickValue::Kind::Code};
+}
+inline PickValue title() {
+    return {PickValue::Kind::Title};
+}
+inline PickValue column(const QString &name) {
+    return {PickValue::Kind::Column, name};
+}
+inline PickStep toControl(const QString &control, PickValue value) {
+    return {PickStep::Kind::SetText, control, value};
+}
+inline PickStep toColumn(const QString &column, PickValue value) {
+    return {PickStep::Kind::WriteColumn, column, value};
+}
+inline PickStep focus(const QString &control) {
+    return {PickStep::Kind::Focus, control};
+}
+inline PickStep run(const QString &action) {
+    return {PickStep::Kind::Run, action};
+}
+inline PickStep flag(const QString &flag) {
+    return {PickStep::Kind::RaiseFlag, flag};
+}
+inline PickStep hide(const QString &control) {
+    return {PickStep::Kind::Hide, control};
+}
+inline PickStep dropEdit() {
+    return {PickStep::Kind::DropEdit};
+}
+inline PickClause always(QList<PickStep> steps) {
+    return {QString(), true, std::move(steps)};
+}
+inline PickClause ifShown(const QString &control, QList<PickStep> then, QList<PickStep> otherwise = {}) {
     return {control, true, std::move(then), std::move(otherwise)};
 }
 } // namespace pick

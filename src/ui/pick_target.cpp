@@ -15,25 +15,25 @@ namespace vartash::ui {
 
 WidgetPickTarget::WidgetPickTarget(QWidget *window, db::RecordCursor *row) : m_window(window), m_row(row) {}
 
-void WidgetPickTarget::setRow(db::RecordCursor *row) { m_row = row; }
+void WidgetPickTarget::setRow(db::RecordCursor *row) {
+    m_row = row;
+}
 
-void WidgetPickTarget::setAction(const QString &name, std::function<void()> handler)
-{
+void WidgetPickTarget::setAction(const QString &name, std::function<void()> handler) {
     m_actions.insert(name, std::move(handler));
 }
 
-QString WidgetPickTarget::pickCallerName() const { return m_window ? m_window->objectName() : QString(); }
+QString WidgetPickTarget::pickCallerName() const {
+    return m_window ? m_window->objectName() : QString();
+}
 
-QWidget *WidgetPickTarget::control(const QString &name) const
-{
+QWidget *WidgetPickTarget::control(const QString &name) const {
     QWidget *widget = m_window ? m_window->findChild<QWidget *>(name) : nullptr;
-    if (!widget)
-        qWarning("pick target %s has no control %s", qPrintable(pickCallerName()), qPrintable(name));
+    if (!widget) qWarning("pick target %s has no control %s", qPrintable(pickCallerName()), qPrintable(name));
     return widget;
 }
 
-void WidgetPickTarget::setControlText(const QString &name, const QString &text)
-{
+void WidgetPickTarget::setControlText(const QString &name, const QString &text) {
     QWidget *widget = control(name);
     if (auto *edit = qobject_cast<QLineEdit *>(widget))
         edit->setText(text);
@@ -45,8 +45,7 @@ void WidgetPickTarget::setControlText(const QString &name, const QString &text)
         label->setText(text);
 }
 
-bool WidgetPickTarget::writeColumn(const QString &column, const QString &text)
-{
+bool WidgetPickTarget::writeColumn(const QString &column, const QString &text) {
     if (!m_row || !m_row->isOpen() || m_row->isReadOnly()) {
         showWarning(m_window, texts::kPickRowReadOnly);
         return false;
@@ -58,26 +57,21 @@ bool WidgetPickTarget::writeColumn(const QString &column, const QString &text)
     return true;
 }
 
-bool WidgetPickTarget::isControlShown(const QString &name) const
-{
+bool WidgetPickTarget::isControlShown(const QString &name) const {
     QWidget *widget = control(name);
     return widget && widget->isVisibleTo(m_window);
 }
 
-void WidgetPickTarget::focusControl(const QString &name)
-{
-    if (QWidget *widget = control(name))
-        widget->setFocus(Qt::OtherFocusReason);
+void WidgetPickTarget::focusControl(const QString &name) {
+    if (QWidget *widget = control(name)) widget->setFocus(Qt::OtherFocusReason);
 }
 
-void WidgetPickTarget::runAction(const QString &action)
-{
+void WidgetPickTarget::runAction(const QString &action) {
     if (const auto handler = m_actions.value(action)) {
         handler();
         return;
     }
-    if (!m_window)
-        return;
+    if (!m_window) return;
     if (auto *button = m_window->findChild<QAbstractButton *>(action))
         button->click();
     else if (auto *item = m_window->findChild<QAction *>(action))
@@ -86,22 +80,16 @@ void WidgetPickTarget::runAction(const QString &action)
         qWarning("pick target %s has no action %s", qPrintable(pickCallerName()), qPrintable(action));
 }
 
-void WidgetPickTarget::raiseFlag(const QString &flag)
-{
-    if (QWidget *widget = control(flag))
-        widget->setVisible(true);
+void WidgetPickTarget::raiseFlag(const QString &flag) {
+    if (QWidget *widget = control(flag)) widget->setVisible(true);
 }
 
-void WidgetPickTarget::hideControl(const QString &name)
-{
-    if (QWidget *widget = control(name))
-        widget->setVisible(false);
+void WidgetPickTarget::hideControl(const QString &name) {
+    if (QWidget *widget = control(name)) widget->setVisible(false);
 }
 
-void WidgetPickTarget::dropPendingEdit()
-{
-    if (m_row)
-        m_row->cancel();
+void WidgetPickTarget::dropPendingEdit() {
+    if (m_row) m_row->cancel();
 }
 
 } // namespace vartash::ui

@@ -16,22 +16,18 @@ namespace vartash::ui {
 
 namespace {
 
-void previewModally(const report::ReportTemplate &reportTemplate, const report::ReportData &data, QWidget *parent)
-{
+void previewModally(const report::ReportTemplate &reportTemplate, const report::ReportData &data, QWidget *parent) {
     report::ReportPreview::preview(reportTemplate, data, parent);
 }
 
-ReportPresenter &presenter()
-{
+ReportPresenter &presenter() {
     static ReportPresenter current = previewModally;
     return current;
 }
 
-bool addOrganisationRecord(const WindowContext &context, report::ReportData &data, QString *error)
-{
+bool addOrganisationRecord(const WindowContext &context, report::ReportData &data, QString *error) {
     db::Connections *databases = context.databases();
-    if (!databases)
-        return true;  // a window without a session (tests) prints its own data only
+    if (!databases) return true; // a window without a session (tests) prints its own data only
     const QSqlDatabase db = databases->perYear();
     if (!db.isOpen()) {
         *error = databases->lastError();
@@ -42,10 +38,8 @@ bool addOrganisationRecord(const WindowContext &context, report::ReportData &dat
     select.orderBy = {QStringLiteral("ID")};
     select.limit = 1;
     QSqlQuery query(db);
-    if (!select.exec(db, query, error))
-        return false;
-    if (!query.next())
-        return true;
+    if (!select.exec(db, query, error)) return false;
+    if (!query.next()) return true;
     const QSqlRecord record = query.record();
     QStringList columns;
     QVariantList values;
@@ -62,13 +56,11 @@ bool addOrganisationRecord(const WindowContext &context, report::ReportData &dat
 
 } // namespace
 
-void setReportPresenter(ReportPresenter replacement)
-{
+void setReportPresenter(ReportPresenter replacement) {
     presenter() = replacement ? std::move(replacement) : ReportPresenter(previewModally);
 }
 
-report::ReportDataset datasetOfCursor(const db::RecordCursor &cursor, bool currentRowOnly)
-{
+report::ReportDataset datasetOfCursor(const db::RecordCursor &cursor, bool currentRowOnly) {
     const QStringList columns = cursor.fieldNames();
     report::ReportDataset dataset(columns);
     auto rowValues = [&](int row) {
@@ -82,13 +74,11 @@ report::ReportDataset datasetOfCursor(const db::RecordCursor &cursor, bool curre
             dataset.addRow(rowValues(cursor.position()));
         return dataset;
     }
-    for (int row = 0; row < cursor.rowCount(); ++row)
-        dataset.addRow(rowValues(row));
+    for (int row = 0; row < cursor.rowCount(); ++row) dataset.addRow(rowValues(row));
     return dataset;
 }
 
-bool printReport(QWidget *parent, const WindowContext &context, const QString &templatePath, report::ReportData data)
-{
+bool printReport(QWidget *parent, const WindowContext &context, const QString &templatePath, report::ReportData data) {
     QString error;
     const report::ReportTemplate reportTemplate = report::ReportTemplate::load(templatePath, &error);
     if (!reportTemplate.isValid()) {
@@ -101,8 +91,7 @@ bool printReport(QWidget *parent, const WindowContext &context, const QString &t
     }
     // The date of the day of the session, whatever the organisation record holds by now.
     const QString dateOfDay = context.dateOfDay();
-    if (!dateOfDay.isEmpty())
-        data.setParameter(QStringLiteral("date"), dateOfDay);
+    if (!dateOfDay.isEmpty()) data.setParameter(QStringLiteral("date"), dateOfDay);
     showPleaseWait(context.registry, parent);
     presenter()(reportTemplate, data, parent);
     return true;

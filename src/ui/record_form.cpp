@@ -34,44 +34,39 @@ namespace vartash::ui {
 using db::RecordCursor;
 
 namespace {
-QString sourceText(const QWidget *widget)
-{
-    if (auto *edit = qobject_cast<const QLineEdit *>(widget))
-        return edit->text();
-    if (auto *label = qobject_cast<const QLabel *>(widget))
-        return label->text();
-    if (auto *plain = qobject_cast<const QPlainTextEdit *>(widget))
-        return plain->toPlainText();
-    if (auto *combo = qobject_cast<const QComboBox *>(widget))
-        return combo->currentText();
+QString sourceText(const QWidget *widget) {
+    if (auto *edit = qobject_cast<const QLineEdit *>(widget)) return edit->text();
+    if (auto *label = qobject_cast<const QLabel *>(widget)) return label->text();
+    if (auto *plain = qobject_cast<const QPlainTextEdit *>(widget)) return plain->toPlainText();
+    if (auto *combo = qobject_cast<const QComboBox *>(widget)) return combo->currentText();
     return QString();
 }
 
-bool isEnterKey(const QKeyEvent *event)
-{
+bool isEnterKey(const QKeyEvent *event) {
     return (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
            (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
 }
 
 // Same stored value: nulls and empty texts count alike, other values by their text.
-bool sameValue(const QVariant &a, const QVariant &b)
-{
+bool sameValue(const QVariant &a, const QVariant &b) {
     const bool aEmpty = a.isNull() || a.toString().isEmpty();
     const bool bEmpty = b.isNull() || b.toString().isEmpty();
-    if (aEmpty || bEmpty)
-        return aEmpty == bEmpty;
+    if (aEmpty || bEmpty) return aEmpty == bEmpty;
     return a.toString() == b.toString();
 }
 } // namespace
 
-RecordForm::RecordForm(WindowContext context, QWidget *parent) : QDialog(parent), m_context(std::move(context))
-{
+RecordForm::RecordForm(WindowContext context, QWidget *parent) : QDialog(parent), m_context(std::move(context)) {
     setLayoutDirection(Qt::RightToLeft);
     const QList<QPair<Command, QKeySequence>> defaults{
-        {Command::Edit, QKeySequence(Qt::Key_F6)},   {Command::Save, QKeySequence(Qt::Key_F2)},
-        {Command::New, QKeySequence(Qt::Key_F5)},    {Command::Delete, QKeySequence(Qt::Key_F7)},
-        {Command::Search, QKeySequence(Qt::Key_F9)}, {Command::Close, QKeySequence(Qt::Key_Escape)},
-        {Command::Next, QKeySequence()},             {Command::Previous, QKeySequence()},
+        {Command::Edit, QKeySequence(Qt::Key_F6)},
+        {Command::Save, QKeySequence(Qt::Key_F2)},
+        {Command::New, QKeySequence(Qt::Key_F5)},
+        {Command::Delete, QKeySequence(Qt::Key_F7)},
+        {Command::Search, QKeySequence(Qt::Key_F9)},
+        {Command::Close, QKeySequence(Qt::Key_Escape)},
+        {Command::Next, QKeySequence()},
+        {Command::Previous, QKeySequence()},
     };
     for (const auto &[command, key] : defaults) {
         auto *action = new QAction(this);
@@ -87,23 +82,17 @@ RecordForm::RecordForm(WindowContext context, QWidget *parent) : QDialog(parent)
     m_rights.insert(Command::Delete, RightsRequest{Right::Delete, RightsVariant::Common});
 }
 
-RecordForm::~RecordForm()
-{
-    if (m_cursor)
-        m_cursor->setSaveHandler({});
-    for (const auto &connection : std::as_const(m_cursorConnections))
-        disconnect(connection);
+RecordForm::~RecordForm() {
+    if (m_cursor) m_cursor->setSaveHandler({});
+    for (const auto &connection : std::as_const(m_cursorConnections)) disconnect(connection);
 }
 
 // ---------------------------------------------------------------- data
 
-void RecordForm::setRecordCursor(RecordCursor *cursor, bool closeOnExit)
-{
-    for (const auto &connection : std::as_const(m_cursorConnections))
-        disconnect(connection);
+void RecordForm::setRecordCursor(RecordCursor *cursor, bool closeOnExit) {
+    for (const auto &connection : std::as_const(m_cursorConnections)) disconnect(connection);
     m_cursorConnections.clear();
-    if (m_cursor)
-        m_cursor->setSaveHandler({});
+    if (m_cursor) m_cursor->setSaveHandler({});
     m_cursor = cursor;
     m_closeCursorOnExit = closeOnExit;
     if (m_cursor) {
@@ -116,8 +105,7 @@ void RecordForm::setRecordCursor(RecordCursor *cursor, bool closeOnExit)
     updateCommandStates();
 }
 
-void RecordForm::connectCursor()
-{
+void RecordForm::connectCursor() {
     RecordCursor *cursor = m_cursor;
     m_cursorConnections << connect(cursor, &RecordCursor::currentChanged, this, [this] {
         loadFields();
@@ -130,10 +118,8 @@ void RecordForm::connectCursor()
     m_cursorConnections << connect(cursor, &RecordCursor::stateChanged, this, [this] { updateCommandStates(); });
     m_cursorConnections << connect(cursor, &RecordCursor::fieldChanged, this,
                                    [this](const QString &field, const QVariant &) {
-                                       if (!m_stateRules.isEmpty())
-                                           updateCommandStates();
-                                       if (m_loading)
-                                           return;
+                                       if (!m_stateRules.isEmpty()) updateCommandStates();
+                                       if (m_loading) return;
                                        for (const Binding &binding : std::as_const(m_bindings)) {
                                            if (binding.column == field && binding.editor &&
                                                !sameValue(editorValue(binding), m_cursor->value(field)))
@@ -141,8 +127,7 @@ void RecordForm::connectCursor()
                                        }
                                    });
     m_cursorConnections << connect(cursor, &RecordCursor::pendingDropped, this, [this](const QString &) {
-        if (m_droppingOnPurpose)
-            return;
+        if (m_droppingOnPurpose) return;
         loadFields();
         showInformation(this, texts::pendingEditDropped());
     });
@@ -150,10 +135,8 @@ void RecordForm::connectCursor()
                                    [this](const QString &message) { showWarning(this, message); });
 }
 
-void RecordForm::bindField(QWidget *editor, const QString &column, const FieldOptions &options)
-{
-    if (!editor)
-        return;
+void RecordForm::bindField(QWidget *editor, const QString &column, const FieldOptions &options) {
+    if (!editor) return;
     m_bindings.append(Binding{editor, column, options});
     watchEditor(editor);
     editor->installEventFilter(this);
@@ -164,66 +147,66 @@ void RecordForm::bindField(QWidget *editor, const QString &column, const FieldOp
 
 namespace {
 // The width of a text column in the schema registry; 0 for other columns and unknown tables.
-int textWidth(const QString &table, const QString &column)
-{
+int textWidth(const QString &table, const QString &column) {
     const db::Table *definition = db::findTable(table);
     const db::Column *c = definition ? definition->column(column) : nullptr;
     return c && (c->type == db::ColumnType::Text || c->type == db::ColumnType::FixedText) ? c->width : 0;
 }
 
-QString withoutColon(QString label)
-{
+QString withoutColon(QString label) {
     label.remove(QLatin1Char(':'));
     return label.trimmed();
 }
 } // namespace
 
-void RecordForm::applyColumnLimits()
-{
-    if (!m_cursor)
-        return;
+void RecordForm::applyColumnLimits() {
+    if (!m_cursor) return;
     for (const Binding &binding : std::as_const(m_bindings)) {
         auto *edit = qobject_cast<QLineEdit *>(binding.editor.data());
-        if (!edit || qobject_cast<AmountEdit *>(edit) || qobject_cast<PersianDateEdit *>(edit))
-            continue;
+        if (!edit || qobject_cast<AmountEdit *>(edit) || qobject_cast<PersianDateEdit *>(edit)) continue;
         const int width = textWidth(m_cursor->table(), binding.column);
-        if (width <= 0 || edit->maxLength() == width)
-            continue;
+        if (width <= 0 || edit->maxLength() == width) continue;
         edit->setMaxLength(width);
         // Typing past the column's width is stopped and said once per typing, not silently cut.
         const QString column = binding.column;
         connect(edit, &QLineEdit::inputRejected, this, [this, edit, column, width] {
-            if (edit->property("vartashToldTooLong").toBool() || edit->text().size() < width)
-                return;
+            if (edit->property("vartashToldTooLong").toBool() || edit->text().size() < width) return;
             edit->setProperty("vartashToldTooLong", true);
             showWarning(this, texts::textTooLong().arg(fieldTitle(column)).arg(width));
         });
         connect(edit, &QLineEdit::textChanged, edit, [edit, width](const QString &text) {
-            if (text.size() < width)
-                edit->setProperty("vartashToldTooLong", false);
+            if (text.size() < width) edit->setProperty("vartashToldTooLong", false);
         });
     }
 }
 
-QString RecordForm::fieldTitle(const QString &column) const
-{
+QString RecordForm::fieldTitle(const QString &column) const {
     const QString title = m_titles.value(column);
     return title.isEmpty() ? column : title;
 }
 
-QGridLayout *RecordForm::buildFields(const QList<FieldSpec> &fields)
-{
+QGridLayout *RecordForm::buildFields(const QList<FieldSpec> &fields) {
     auto *grid = new QGridLayout;
     int row = -1;
     int column = 1;
     for (const FieldSpec &spec : fields) {
         QWidget *editor = nullptr;
         switch (spec.kind) {
-        case FieldKind::Text: editor = new QLineEdit(this); break;
-        case FieldKind::Amount: editor = new AmountEdit(this); break;
-        case FieldKind::Date: editor = new PersianDateEdit(this); break;
-        case FieldKind::Check: editor = new QCheckBox(spec.label, this); break;
-        case FieldKind::ShownOnly: editor = new QLabel(this); break;
+        case FieldKind::Text:
+            editor = new QLineEdit(this);
+            break;
+        case FieldKind::Amount:
+            editor = new AmountEdit(this);
+            break;
+        case FieldKind::Date:
+            editor = new PersianDateEdit(this);
+            break;
+        case FieldKind::Check:
+            editor = new QCheckBox(spec.label, this);
+            break;
+        case FieldKind::ShownOnly:
+            editor = new QLabel(this);
+            break;
         case FieldKind::Pick: {
             auto *combo = new QComboBox(this);
             combo->addItems(spec.choices);
@@ -232,8 +215,7 @@ QGridLayout *RecordForm::buildFields(const QList<FieldSpec> &fields)
         }
         }
         editor->setObjectName(spec.objectName);
-        if (!spec.label.isEmpty())
-            m_titles.insert(spec.column, withoutColon(spec.label));
+        if (!spec.label.isEmpty()) m_titles.insert(spec.column, withoutColon(spec.label));
         if (spec.besideThePrevious && row >= 0) {
             grid->addWidget(editor, row, ++column);
         } else {
@@ -254,36 +236,28 @@ QGridLayout *RecordForm::buildFields(const QList<FieldSpec> &fields)
     return grid;
 }
 
-void RecordForm::setFieldEditable(QWidget *editor, bool editable)
-{
+void RecordForm::setFieldEditable(QWidget *editor, bool editable) {
     for (Binding &binding : m_bindings) {
-        if (binding.editor == editor)
-            binding.options.editable = editable;
+        if (binding.editor == editor) binding.options.editable = editable;
     }
     applyFieldStates();
 }
 
-QWidget *RecordForm::fieldFor(const QString &column) const
-{
+QWidget *RecordForm::fieldFor(const QString &column) const {
     for (const Binding &binding : m_bindings) {
-        if (binding.column == column)
-            return binding.editor;
+        if (binding.column == column) return binding.editor;
     }
     return nullptr;
 }
 
-QStringList RecordForm::boundColumns() const
-{
+QStringList RecordForm::boundColumns() const {
     QStringList columns;
-    for (const Binding &binding : m_bindings)
-        columns << binding.column;
+    for (const Binding &binding : m_bindings) columns << binding.column;
     return columns;
 }
 
-void RecordForm::watchEditor(QWidget *editor)
-{
-    if (editor->property("vartashWatched").toBool())
-        return;
+void RecordForm::watchEditor(QWidget *editor) {
+    if (editor->property("vartashWatched").toBool()) return;
     editor->setProperty("vartashWatched", true);
     if (auto *edit = qobject_cast<QLineEdit *>(editor))
         connect(edit, &QLineEdit::textChanged, this, [this, editor] { onEditorChanged(editor); });
@@ -295,14 +269,11 @@ void RecordForm::watchEditor(QWidget *editor)
         connect(combo, &QComboBox::currentTextChanged, this, [this, editor] { onEditorChanged(editor); });
 }
 
-void RecordForm::onEditorChanged(QWidget *editor)
-{
-    if (m_loading)
-        return;
+void RecordForm::onEditorChanged(QWidget *editor) {
+    if (m_loading) return;
     if (m_mode == Mode::Edit && !m_readOnly && m_cursor && m_cursor->isOpen()) {
         for (const Binding &binding : std::as_const(m_bindings)) {
-            if (binding.editor == editor && !qobject_cast<QLabel *>(editor))
-                writeField(binding);
+            if (binding.editor == editor && !qobject_cast<QLabel *>(editor)) writeField(binding);
         }
     }
     for (const RunningTotal &total : std::as_const(m_totals)) {
@@ -313,8 +284,7 @@ void RecordForm::onEditorChanged(QWidget *editor)
     }
 }
 
-QVariant RecordForm::editorValue(const Binding &binding) const
-{
+QVariant RecordForm::editorValue(const Binding &binding) const {
     QWidget *editor = binding.editor;
     if (auto *amount = qobject_cast<AmountEdit *>(editor))
         return amount->text().isEmpty() ? QVariant() : QVariant(amount->amount());
@@ -326,21 +296,17 @@ QVariant RecordForm::editorValue(const Binding &binding) const
     return text.isEmpty() ? QVariant() : QVariant(text);
 }
 
-void RecordForm::writeField(const Binding &binding)
-{
+void RecordForm::writeField(const Binding &binding) {
     const QVariant value = editorValue(binding);
     // Showing a row must not start an edit; only a real change reaches the buffer.
-    if (sameValue(value, m_cursor->value(binding.column)))
-        return;
+    if (sameValue(value, m_cursor->value(binding.column))) return;
     QScopedValueRollback loading(m_loading, true);
     m_cursor->setValue(binding.column, value);
 }
 
-void RecordForm::loadField(const Binding &binding)
-{
+void RecordForm::loadField(const Binding &binding) {
     QWidget *editor = binding.editor;
-    if (!editor)
-        return;
+    if (!editor) return;
     const bool onRow = m_cursor && m_cursor->isOpen() &&
                        (m_cursor->position() >= 0 || m_cursor->state() == RecordCursor::State::Insert);
     const QVariant value = onRow ? m_cursor->value(binding.column) : QVariant();
@@ -369,31 +335,25 @@ void RecordForm::loadField(const Binding &binding)
     }
 }
 
-void RecordForm::loadFields()
-{
-    for (const Binding &binding : std::as_const(m_bindings))
-        loadField(binding);
+void RecordForm::loadFields() {
+    for (const Binding &binding : std::as_const(m_bindings)) loadField(binding);
     // Totals follow the shown texts; the loaded row is not changed by it.
     recomputeTotals();
 }
 
-void RecordForm::applyFieldStates()
-{
+void RecordForm::applyFieldStates() {
     for (const Binding &binding : std::as_const(m_bindings)) {
-        if (!binding.editor || qobject_cast<QLabel *>(binding.editor))
-            continue;
-        binding.editor->setEnabled(m_mode == Mode::Edit && !m_readOnly && binding.options.editable
-                                   && !m_forcedDisabled.contains(binding.editor));
+        if (!binding.editor || qobject_cast<QLabel *>(binding.editor)) continue;
+        binding.editor->setEnabled(m_mode == Mode::Edit && !m_readOnly && binding.options.editable &&
+                                   !m_forcedDisabled.contains(binding.editor));
     }
 }
 
 // ---------------------------------------------------------------- modes and commands
 
-void RecordForm::setReadOnly(bool readOnly)
-{
+void RecordForm::setReadOnly(bool readOnly) {
     m_readOnly = readOnly;
-    if (m_cursor)
-        m_cursor->setReadOnly(readOnly);
+    if (m_cursor) m_cursor->setReadOnly(readOnly);
     if (readOnly && m_mode == Mode::Edit) {
         dropPending();
         setMode(Mode::View);
@@ -402,56 +362,45 @@ void RecordForm::setReadOnly(bool readOnly)
     updateCommandStates();
 }
 
-void RecordForm::setMode(Mode mode)
-{
+void RecordForm::setMode(Mode mode) {
     const bool changed = m_mode != mode;
     m_mode = mode;
     applyFieldStates();
     updateCommandStates();
-    if (changed)
-        emit modeChanged(mode);
+    if (changed) emit modeChanged(mode);
 }
 
-void RecordForm::setCommandKey(Command command, const QKeySequence &key)
-{
+void RecordForm::setCommandKey(Command command, const QKeySequence &key) {
     // One key serves one command of the window.
     for (QAction *action : std::as_const(m_actions)) {
-        if (!key.isEmpty() && action->shortcut() == key)
-            action->setShortcut(QKeySequence());
+        if (!key.isEmpty() && action->shortcut() == key) action->setShortcut(QKeySequence());
     }
     m_actions.value(command)->setShortcut(key);
 }
 
-void RecordForm::attachButton(Command command, QAbstractButton *button, ButtonStyle style)
-{
-    if (!button)
-        return;
+void RecordForm::attachButton(Command command, QAbstractButton *button, ButtonStyle style) {
+    if (!button) return;
     m_buttons.append(AttachedButton{command, button, style});
     // Enter belongs to the field chain, never to whichever button happens to be the default.
-    if (auto *push = qobject_cast<QPushButton *>(button))
-        push->setAutoDefault(false);
+    if (auto *push = qobject_cast<QPushButton *>(button)) push->setAutoDefault(false);
     connect(button, &QAbstractButton::clicked, this, [this, command] { run(command); });
     updateCommandStates();
 }
 
-void RecordForm::addStateRule(QWidget *widget, std::function<bool()> enabledWhen)
-{
+void RecordForm::addStateRule(QWidget *widget, std::function<bool()> enabledWhen) {
     m_stateRules.append({widget, std::move(enabledWhen)});
     updateCommandStates();
 }
 
-void RecordForm::setCommandHandler(Command command, std::function<void()> handler)
-{
+void RecordForm::setCommandHandler(Command command, std::function<void()> handler) {
     m_handlers.insert(command, std::move(handler));
 }
 
-void RecordForm::setRightsRequest(Command command, std::optional<RightsRequest> request)
-{
+void RecordForm::setRightsRequest(Command command, std::optional<RightsRequest> request) {
     m_rights.insert(command, request);
 }
 
-bool RecordForm::isAvailable(Command command) const
-{
+bool RecordForm::isAvailable(Command command) const {
     const bool open = m_cursor && m_cursor->isOpen();
     const bool onRow = open && m_cursor->position() >= 0;
     switch (command) {
@@ -476,43 +425,35 @@ bool RecordForm::isAvailable(Command command) const
     return false;
 }
 
-void RecordForm::updateCommandStates()
-{
+void RecordForm::updateCommandStates() {
     for (auto it = m_actions.cbegin(); it != m_actions.cend(); ++it) {
         // The save key stays live while a grid can be typed into, since a cell's typing changes no state first.
-        const bool live = it.key() == Command::Save && m_cursor && m_cursor->isOpen() && !m_readOnly
-                          && hasEditableGrid();
+        const bool live =
+            it.key() == Command::Save && m_cursor && m_cursor->isOpen() && !m_readOnly && hasEditableGrid();
         it.value()->setEnabled(isAvailable(it.key()) || live);
     }
     for (const AttachedButton &attached : std::as_const(m_buttons)) {
-        if (!attached.button)
-            continue;
+        if (!attached.button) continue;
         const bool available = isAvailable(attached.command);
-        if (attached.style == ButtonStyle::HideWhenUnavailable)
-            attached.button->setVisible(available);
+        if (attached.style == ButtonStyle::HideWhenUnavailable) attached.button->setVisible(available);
         attached.button->setEnabled(available && !m_forcedDisabled.contains(attached.button.data()));
     }
     for (const auto &[widget, enabledWhen] : std::as_const(m_stateRules)) {
-        if (widget)
-            widget->setEnabled(enabledWhen());
+        if (widget) widget->setEnabled(enabledWhen());
     }
     emit commandStatesChanged();
 }
 
-bool RecordForm::run(Command command)
-{
+bool RecordForm::run(Command command) {
     // A cell still being typed in is part of what the save or the close acts on.
     if (command == Command::Save || command == Command::Close) {
         for (const QPointer<DataGrid> &grid : std::as_const(m_grids)) {
-            if (grid)
-                grid->commitTypedCell();
+            if (grid) grid->commitTypedCell();
         }
     }
-    if (!isAvailable(command))
-        return false;
+    if (!isAvailable(command)) return false;
     if (auto handler = m_handlers.value(command)) {
-        if (command != Command::Close && !rightsAllow(m_rights.value(command)))
-            return false;
+        if (command != Command::Close && !rightsAllow(m_rights.value(command))) return false;
         handler();
         return true;
     }
@@ -539,10 +480,8 @@ bool RecordForm::run(Command command)
     return false;
 }
 
-bool RecordForm::rightsAllow(const std::optional<RightsRequest> &request)
-{
-    if (!request)
-        return true;
+bool RecordForm::rightsAllow(const std::optional<RightsRequest> &request) {
+    if (!request) return true;
     if (!m_context.rightsTest) {
         qWarning("RecordForm %s: no rights test in the context, action refused", qPrintable(objectName()));
         return false;
@@ -554,63 +493,48 @@ bool RecordForm::rightsAllow(const std::optional<RightsRequest> &request)
     return allowsWrite(outcome);
 }
 
-bool RecordForm::startEdit()
-{
-    if (m_editNeedsCode && !confirmCode(this, m_context.confirmationCodeMatches))
-        return false;
-    if (!rightsAllow(m_rights.value(Command::Edit)))
-        return false;
-    if (!m_cursor->edit())
-        return false;
+bool RecordForm::startEdit() {
+    if (m_editNeedsCode && !confirmCode(this, m_context.confirmationCodeMatches)) return false;
+    if (!rightsAllow(m_rights.value(Command::Edit))) return false;
+    if (!m_cursor->edit()) return false;
     setMode(Mode::Edit);
     focusChainStart();
     return true;
 }
 
-bool RecordForm::startNew()
-{
-    if (!rightsAllow(m_rights.value(Command::New)))
-        return false;
+bool RecordForm::startNew() {
+    if (!rightsAllow(m_rights.value(Command::New))) return false;
     // A pending edit is stored by the cursor through this window's save path first.
-    if (!m_cursor->append())
-        return false;
+    if (!m_cursor->append()) return false;
     setMode(Mode::Edit);
     loadFields();
     focusChainStart();
     return true;
 }
 
-bool RecordForm::deleteCurrent()
-{
-    if (m_deleteNeedsCode && !confirmCode(this, m_context.confirmationCodeMatches))
-        return false;
-    if (!rightsAllow(m_rights.value(Command::Delete)))
-        return false;
-    if (!m_deleteQuestion.isEmpty() && !askYesNo(this, m_deleteQuestion))
-        return false;
-    if (!m_cursor->remove())
-        return false;
+bool RecordForm::deleteCurrent() {
+    if (m_deleteNeedsCode && !confirmCode(this, m_context.confirmationCodeMatches)) return false;
+    if (!rightsAllow(m_rights.value(Command::Delete))) return false;
+    if (!m_deleteQuestion.isEmpty() && !askYesNo(this, m_deleteQuestion)) return false;
+    if (!m_cursor->remove()) return false;
     loadFields();
     updateCommandStates();
     return true;
 }
 
-bool RecordForm::moveBy(int step)
-{
+bool RecordForm::moveBy(int step) {
     const bool moved = step > 0 ? m_cursor->next() : m_cursor->previous();
     loadFields();
     updateCommandStates();
     return moved;
 }
 
-void RecordForm::dropPending()
-{
+void RecordForm::dropPending() {
     for (const QPointer<RecordCursor> &detail : std::as_const(m_details)) {
         if (detail && (detail->state() == RecordCursor::State::Edit || detail->state() == RecordCursor::State::Insert))
             detail->cancel();
     }
-    if (!m_cursor || !m_cursor->isOpen())
-        return;
+    if (!m_cursor || !m_cursor->isOpen()) return;
     if (m_cursor->state() == RecordCursor::State::Edit || m_cursor->state() == RecordCursor::State::Insert) {
         QScopedValueRollback dropping(m_droppingOnPurpose, true);
         m_cursor->cancel();
@@ -619,43 +543,34 @@ void RecordForm::dropPending()
 }
 
 namespace {
-bool isPending(const RecordCursor *cursor)
-{
-    return cursor && cursor->isOpen() && cursor->isModified()
-           && (cursor->state() == RecordCursor::State::Edit || cursor->state() == RecordCursor::State::Insert);
+bool isPending(const RecordCursor *cursor) {
+    return cursor && cursor->isOpen() && cursor->isModified() &&
+           (cursor->state() == RecordCursor::State::Edit || cursor->state() == RecordCursor::State::Insert);
 }
 } // namespace
 
-bool RecordForm::hasPendingEdit() const
-{
-    if (isPending(m_cursor))
-        return true;
+bool RecordForm::hasPendingEdit() const {
+    if (isPending(m_cursor)) return true;
     for (const QPointer<RecordCursor> &detail : m_details) {
-        if (isPending(detail))
-            return true;
+        if (isPending(detail)) return true;
     }
     return false;
 }
 
-bool RecordForm::hasEditableGrid() const
-{
+bool RecordForm::hasEditableGrid() const {
     for (const QPointer<DataGrid> &grid : m_grids) {
-        if (grid && grid->acceptsTyping())
-            return true;
+        if (grid && grid->acceptsTyping()) return true;
     }
     return false;
 }
 
-bool RecordForm::closeWithPendingGridEdit()
-{
+bool RecordForm::closeWithPendingGridEdit() {
     // Typed into a grid without the edit command: the save path runs; a check's refusal drops the edit and says
     // so, a database error keeps it and the window open.
     for (const QPointer<DataGrid> &grid : std::as_const(m_grids)) {
-        if (grid)
-            grid->commitTypedCell();
+        if (grid) grid->commitTypedCell();
     }
-    if (m_mode == Mode::Edit || !hasPendingEdit())
-        return true;
+    if (m_mode == Mode::Edit || !hasPendingEdit()) return true;
     switch (runSave(false)) {
     case SaveOutcome::Saved:
         return true;
@@ -669,22 +584,17 @@ bool RecordForm::closeWithPendingGridEdit()
     return false;
 }
 
-void RecordForm::closeWindow()
-{
-    if (!closeWithPendingGridEdit())
-        return;
+void RecordForm::closeWindow() {
+    if (!closeWithPendingGridEdit()) return;
     dropPending();
     setMode(Mode::View);
-    if (!m_closeOnEscape)
-        return;
+    if (!m_closeOnEscape) return;
     QScopedValueRollback closing(m_closing, true);
-    if (m_cursor && m_closeCursorOnExit)
-        m_cursor->close();
+    if (m_cursor && m_closeCursorOnExit) m_cursor->close();
     QDialog::reject();
 }
 
-void RecordForm::reject()
-{
+void RecordForm::reject() {
     // Esc and the title bar's close end up here: both drop what was not saved.
     if (m_closing)
         QDialog::reject();
@@ -694,74 +604,57 @@ void RecordForm::reject()
 
 // ---------------------------------------------------------------- the save path
 
-bool RecordForm::save()
-{
+bool RecordForm::save() {
     return savePath(true);
 }
 
-RecordForm::SaveOutcome RecordForm::saveWithOutcome()
-{
+RecordForm::SaveOutcome RecordForm::saveWithOutcome() {
     return runSave(true);
 }
 
-RecordForm::SaveOutcome RecordForm::runSave(bool explicitSave)
-{
-    if (m_saving || !m_cursor || !m_cursor->isOpen() || m_readOnly)
-        return SaveOutcome::Refused;
+RecordForm::SaveOutcome RecordForm::runSave(bool explicitSave) {
+    if (m_saving || !m_cursor || !m_cursor->isOpen() || m_readOnly) return SaveOutcome::Refused;
     // A cell still being typed in belongs to the row that is saved.
     for (const QPointer<DataGrid> &grid : std::as_const(m_grids)) {
-        if (grid)
-            grid->commitTypedCell();
+        if (grid) grid->commitTypedCell();
     }
-    if (!rightsAllow(m_rights.value(Command::Save)))
-        return SaveOutcome::Refused;
+    if (!rightsAllow(m_rights.value(Command::Save))) return SaveOutcome::Refused;
     for (const QPointer<QWidget> &field : chainOrBindings()) {
-        if (field && !runFieldCheck(field))
-            return SaveOutcome::Refused;
+        if (field && !runFieldCheck(field)) return SaveOutcome::Refused;
     }
-    if (!checkRequiredFields() || !validate())
-        return SaveOutcome::Refused;
+    if (!checkRequiredFields() || !validate()) return SaveOutcome::Refused;
 
     QScopedValueRollback saving(m_saving, true);
     bool detailsPending = false;
     for (const QPointer<RecordCursor> &detail : std::as_const(m_details))
         detailsPending = detailsPending || (detail && detail->isModified());
-    const bool pending =
-        m_cursor->state() != RecordCursor::State::Browse || m_cursor->isModified() || detailsPending;
+    const bool pending = m_cursor->state() != RecordCursor::State::Browse || m_cursor->isModified() || detailsPending;
     if (pending) {
         recomputeTotals();
         beforePost();
         if (m_stampEnabled && m_context.auditStamp) {
             const AuditStamp stamp = m_context.auditStamp();
-            if (m_cursor->hasField(m_stampUser))
-                m_cursor->setValue(m_stampUser, stamp.user);
-            if (m_cursor->hasField(m_stampDate))
-                m_cursor->setValue(m_stampDate, stamp.date);
-            if (m_cursor->hasField(m_stampTime))
-                m_cursor->setValue(m_stampTime, stamp.timeText());
+            if (m_cursor->hasField(m_stampUser)) m_cursor->setValue(m_stampUser, stamp.user);
+            if (m_cursor->hasField(m_stampDate)) m_cursor->setValue(m_stampDate, stamp.date);
+            if (m_cursor->hasField(m_stampTime)) m_cursor->setValue(m_stampTime, stamp.timeText());
         }
-        if (!checkColumnWidths())
-            return SaveOutcome::Refused;
+        if (!checkColumnWidths()) return SaveOutcome::Refused;
         const SaveOutcome written = writeInTransaction();
-        if (written != SaveOutcome::Saved)
-            return written;
+        if (written != SaveOutcome::Saved) return written;
     }
     afterSave();
     emit saved();
     if (explicitSave) {
-        if (m_pleaseWaitOnSave)
-            showPleaseWait(m_context.registry, this);
+        if (m_pleaseWaitOnSave) showPleaseWait(m_context.registry, this);
         setMode(m_stayInEditAfterSave ? Mode::Edit : Mode::View);
         loadFields();
     }
     return SaveOutcome::Saved;
 }
 
-bool RecordForm::checkRequiredFields()
-{
+bool RecordForm::checkRequiredFields() {
     for (const Binding &binding : std::as_const(m_bindings)) {
-        if (!binding.required || !binding.editor)
-            continue;
+        if (!binding.required || !binding.editor) continue;
         const QVariant value = editorValue(binding);
         if (value.isNull() || value.toString().trimmed().isEmpty()) {
             showWarning(this, texts::fieldRequired().arg(fieldTitle(binding.column)));
@@ -772,55 +665,46 @@ bool RecordForm::checkRequiredFields()
     return true;
 }
 
-bool RecordForm::checkColumnWidths()
-{
+bool RecordForm::checkColumnWidths() {
     // Whatever put the text there (a box, a copy, the window's own preparations), the column must hold it whole.
     for (const QString &field : m_cursor->fieldNames()) {
         const int width = textWidth(m_cursor->table(), field);
         const QVariant value = m_cursor->value(field);
         if (width > 0 && !value.isNull() && value.toString().size() > width) {
             showWarning(this, texts::textTooLong().arg(fieldTitle(field)).arg(width));
-            if (QWidget *editor = fieldFor(field))
-                editor->setFocus(Qt::OtherFocusReason);
+            if (QWidget *editor = fieldFor(field)) editor->setFocus(Qt::OtherFocusReason);
             return false;
         }
     }
     return true;
 }
 
-void RecordForm::addUniqueKey(const QStringList &columns)
-{
+void RecordForm::addUniqueKey(const QStringList &columns) {
     m_uniqueKeys.append(columns);
 }
 
-void RecordForm::setNextCode(const QString &column, const QStringList &scopeColumns)
-{
+void RecordForm::setNextCode(const QString &column, const QStringList &scopeColumns) {
     m_nextCodeColumn = column;
     m_nextCodeScope = scopeColumns;
 }
 
-void RecordForm::addDetailCursor(RecordCursor *detail)
-{
-    if (detail)
-        m_details.append(detail);
+void RecordForm::addDetailCursor(RecordCursor *detail) {
+    if (detail) m_details.append(detail);
 }
 
-RecordForm::SaveOutcome RecordForm::writeInTransaction()
-{
+RecordForm::SaveOutcome RecordForm::writeInTransaction() {
     const QSqlDatabase db = m_cursor->database();
     const RecordCursor::Snapshot mainBefore = m_cursor->snapshot();
     QList<QPair<QPointer<RecordCursor>, RecordCursor::Snapshot>> detailsBefore;
     for (const QPointer<RecordCursor> &detail : std::as_const(m_details)) {
-        if (!detail)
-            continue;
+        if (!detail) continue;
         detailsBefore.append({detail, detail->snapshot()});
         // The details follow the main row again once it is written, not halfway.
         detail->setFollowsMaster(false);
     }
     auto followAgain = [&] {
         for (const auto &[detail, before] : std::as_const(detailsBefore)) {
-            if (detail)
-                detail->setFollowsMaster(true);
+            if (detail) detail->setFollowsMaster(true);
         }
     };
 
@@ -838,8 +722,7 @@ RecordForm::SaveOutcome RecordForm::writeInTransaction()
     if (written && transaction.commit()) {
         followAgain();
         for (const auto &[detail, before] : std::as_const(detailsBefore)) {
-            if (detail && detail->isOpen())
-                detail->refresh();
+            if (detail && detail->isOpen()) detail->refresh();
         }
         return SaveOutcome::Saved;
     }
@@ -852,24 +735,19 @@ RecordForm::SaveOutcome RecordForm::writeInTransaction()
         QScopedValueRollback loading(m_loading, true);
         m_cursor->restore(mainBefore);
         for (const auto &[detail, before] : std::as_const(detailsBefore)) {
-            if (detail)
-                detail->restore(before);
+            if (detail) detail->restore(before);
         }
     }
     followAgain();
     loadFields();
-    if (!error.isEmpty())
-        showWarning(this, error);
+    if (!error.isEmpty()) showWarning(this, error);
     return refusedByCheck ? SaveOutcome::Refused : SaveOutcome::Failed;
 }
 
-bool RecordForm::fillNextCode(const QSqlDatabase &db, QString *error)
-{
-    if (m_nextCodeColumn.isEmpty() || m_cursor->state() != RecordCursor::State::Insert)
-        return true;
+bool RecordForm::fillNextCode(const QSqlDatabase &db, QString *error) {
+    if (m_nextCodeColumn.isEmpty() || m_cursor->state() != RecordCursor::State::Insert) return true;
     const QVariant current = m_cursor->value(m_nextCodeColumn);
-    if (!current.isNull() && !current.toString().trimmed().isEmpty())
-        return true;
+    if (!current.isNull() && !current.toString().trimmed().isEmpty()) return true;
     db::Condition scope;
     for (const QString &column : std::as_const(m_nextCodeScope))
         scope &= db::Condition::equals(column, m_cursor->value(column));
@@ -885,8 +763,7 @@ bool RecordForm::fillNextCode(const QSqlDatabase &db, QString *error)
     return true;
 }
 
-bool RecordForm::checkUniqueKeys(const QSqlDatabase &db, QString *error, bool *collision)
-{
+bool RecordForm::checkUniqueKeys(const QSqlDatabase &db, QString *error, bool *collision) {
     const bool editing = m_cursor->state() == RecordCursor::State::Edit;
     for (const QStringList &key : std::as_const(m_uniqueKeys)) {
         // A row that keeps its own key does not collide with itself.
@@ -902,8 +779,7 @@ bool RecordForm::checkUniqueKeys(const QSqlDatabase &db, QString *error, bool *c
             same &= db::Condition::equals(column, value);
             named << QStringLiteral("«%1» : %2").arg(fieldTitle(column), value.toString());
         }
-        if (!changed)
-            continue;
+        if (!changed) continue;
         QString readError;
         const qint64 found = db::countRows(db, m_cursor->table(), same, &readError);
         if (found < 0) {
@@ -919,15 +795,12 @@ bool RecordForm::checkUniqueKeys(const QSqlDatabase &db, QString *error, bool *c
     return true;
 }
 
-bool RecordForm::postDetails(QString *error)
-{
+bool RecordForm::postDetails(QString *error) {
     for (const QPointer<RecordCursor> &detail : std::as_const(m_details)) {
-        if (!detail || !detail->isOpen())
-            continue;
+        if (!detail || !detail->isOpen()) continue;
         const bool pending =
             detail->state() == RecordCursor::State::Edit || detail->state() == RecordCursor::State::Insert;
-        if (!pending)
-            continue;
+        if (!pending) continue;
         if (!detail->isModified()) {
             detail->cancel();
             continue;
@@ -946,8 +819,7 @@ bool RecordForm::postDetails(QString *error)
     return true;
 }
 
-void RecordForm::setAuditStampColumns(const QString &user, const QString &date, const QString &time)
-{
+void RecordForm::setAuditStampColumns(const QString &user, const QString &date, const QString &time) {
     m_stampUser = user;
     m_stampDate = date;
     m_stampTime = time;
@@ -955,8 +827,7 @@ void RecordForm::setAuditStampColumns(const QString &user, const QString &date, 
 
 // ---------------------------------------------------------------- keyboard flow and figures
 
-void RecordForm::setEnterChain(const QList<QWidget *> &chain, bool lastSaves)
-{
+void RecordForm::setEnterChain(const QList<QWidget *> &chain, bool lastSaves) {
     m_chain.clear();
     for (QWidget *widget : chain) {
         m_chain.append(widget);
@@ -965,37 +836,28 @@ void RecordForm::setEnterChain(const QList<QWidget *> &chain, bool lastSaves)
     m_lastEnterSaves = lastSaves;
 }
 
-QList<QPointer<QWidget>> RecordForm::chainOrBindings() const
-{
-    if (!m_chain.isEmpty())
-        return m_chain;
+QList<QPointer<QWidget>> RecordForm::chainOrBindings() const {
+    if (!m_chain.isEmpty()) return m_chain;
     QList<QPointer<QWidget>> chain;
     for (const Binding &binding : m_bindings) {
-        if (binding.editor && !qobject_cast<QLabel *>(binding.editor))
-            chain.append(binding.editor);
+        if (binding.editor && !qobject_cast<QLabel *>(binding.editor)) chain.append(binding.editor);
     }
     return chain;
 }
 
-void RecordForm::setFieldCheck(QWidget *editor, std::function<bool()> check)
-{
+void RecordForm::setFieldCheck(QWidget *editor, std::function<bool()> check) {
     m_checks.insert(editor, std::move(check));
     editor->installEventFilter(this);
 }
 
-bool RecordForm::runFieldCheck(QWidget *editor)
-{
-    if (!editor->isEnabled())
-        return true;
-    if (auto check = m_checks.value(editor))
-        return check();
-    if (auto *date = qobject_cast<PersianDateEdit *>(editor))
-        return date->check();
+bool RecordForm::runFieldCheck(QWidget *editor) {
+    if (!editor->isEnabled()) return true;
+    if (auto check = m_checks.value(editor)) return check();
+    if (auto *date = qobject_cast<PersianDateEdit *>(editor)) return date->check();
     return true;
 }
 
-void RecordForm::focusChainStart()
-{
+void RecordForm::focusChainStart() {
     for (const QPointer<QWidget> &widget : chainOrBindings()) {
         if (widget && widget->isEnabled() && widget->isVisibleTo(this)) {
             widget->setFocus(Qt::OtherFocusReason);
@@ -1004,15 +866,13 @@ void RecordForm::focusChainStart()
     }
 }
 
-bool RecordForm::eventFilter(QObject *watched, QEvent *event)
-{
+bool RecordForm::eventFilter(QObject *watched, QEvent *event) {
     if (event->type() == QEvent::KeyPress && isEnterKey(static_cast<QKeyEvent *>(event))) {
         auto *widget = qobject_cast<QWidget *>(watched);
         const QList<QPointer<QWidget>> chain = chainOrBindings();
         const int index = chain.indexOf(widget);
         if (widget && index >= 0) {
-            if (!runFieldCheck(widget))
-                return true;
+            if (!runFieldCheck(widget)) return true;
             for (int next = index + 1; next < chain.size(); ++next) {
                 QWidget *candidate = chain.at(next);
                 if (candidate && candidate->isEnabled() && candidate->isVisibleTo(this)) {
@@ -1020,43 +880,35 @@ bool RecordForm::eventFilter(QObject *watched, QEvent *event)
                     return true;
                 }
             }
-            if (m_lastEnterSaves)
-                run(Command::Save);
+            if (m_lastEnterSaves) run(Command::Save);
             return true;
         }
     }
     return QDialog::eventFilter(watched, event);
 }
 
-void RecordForm::addRunningTotal(const RunningTotal &total)
-{
+void RecordForm::addRunningTotal(const RunningTotal &total) {
     m_totals.append(total);
     // Figures line up on the right as in every amount box of the program.
     if (auto *edit = qobject_cast<QLineEdit *>(total.display)) {
         edit->setLayoutDirection(Qt::LeftToRight);
         edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     }
-    for (QWidget *source : total.sources)
-        watchEditor(source);
+    for (QWidget *source : total.sources) watchEditor(source);
     recomputeTotals();
 }
 
-qint64 RecordForm::computeTotal(const RunningTotal &total) const
-{
+qint64 RecordForm::computeTotal(const RunningTotal &total) const {
     QList<qint64> values;
     values.reserve(total.sources.size());
-    for (QWidget *source : total.sources)
-        values.append(parseAmount(sourceText(source)));
-    if (total.combine)
-        return total.combine(values);
+    for (QWidget *source : total.sources) values.append(parseAmount(sourceText(source)));
+    if (total.combine) return total.combine(values);
     qint64 sum = 0;
-    for (qint64 value : values)
-        sum += value;
+    for (qint64 value : values) sum += value;
     return sum;
 }
 
-void RecordForm::recomputeTotals()
-{
+void RecordForm::recomputeTotals() {
     for (const RunningTotal &total : std::as_const(m_totals)) {
         const qint64 value = computeTotal(total);
         const QString shown = formatAmount(value, total.format);
@@ -1077,22 +929,18 @@ void RecordForm::recomputeTotals()
 
 // ---------------------------------------------------------------- window life
 
-void RecordForm::afterOpen()
-{
-    if (m_cursor && m_cursor->position() < 0)
-        m_cursor->first();
+void RecordForm::afterOpen() {
+    if (m_cursor && m_cursor->position() < 0) m_cursor->first();
 }
 
-void RecordForm::applyOpenOptions(const OpenOptions &options)
-{
-    setReadOnly(options.readOnly || options.values.value(openkeys::kTableReadOnly).toBool()
-                || options.values.value(openkeys::kGuest).toBool() || m_context.guestSignedIn());
+void RecordForm::applyOpenOptions(const OpenOptions &options) {
+    setReadOnly(options.readOnly || options.values.value(openkeys::kTableReadOnly).toBool() ||
+                options.values.value(openkeys::kGuest).toBool() || m_context.guestSignedIn());
     applyNavigationRules(options.values);
     receiveOpenValues(options.values);
 }
 
-void RecordForm::applyNavigationRules(const QVariantMap &values)
-{
+void RecordForm::applyNavigationRules(const QVariantMap &values) {
     auto controls = [this, &values](const QString &key) {
         QList<QWidget *> found;
         for (const QString &name : values.value(key).toStringList()) {
@@ -1106,8 +954,7 @@ void RecordForm::applyNavigationRules(const QVariantMap &values)
     };
     if (values.value(openkeys::kGridReadOnly).toBool()) {
         for (const QPointer<DataGrid> &grid : std::as_const(m_grids)) {
-            if (grid && grid->view()->objectName() == QLatin1String("DBGrid1"))
-                grid->setReadOnly(true);
+            if (grid && grid->view()->objectName() == QLatin1String("DBGrid1")) grid->setReadOnly(true);
         }
     }
     for (QWidget *widget : controls(openkeys::kReadOnlyControls)) {
@@ -1121,12 +968,10 @@ void RecordForm::applyNavigationRules(const QVariantMap &values)
             m_forcedDisabled.append(widget);
     }
     for (QWidget *widget : controls(openkeys::kDisabledControls)) {
-        if (!m_forcedDisabled.contains(widget))
-            m_forcedDisabled.append(widget);
+        if (!m_forcedDisabled.contains(widget)) m_forcedDisabled.append(widget);
         widget->setEnabled(false);
     }
-    for (QWidget *widget : controls(openkeys::kHiddenControls))
-        widget->hide();
+    for (QWidget *widget : controls(openkeys::kHiddenControls)) widget->hide();
     const QVariantMap handed = values.value(openkeys::kValues).toMap();
     for (auto it = handed.cbegin(); it != handed.cend(); ++it) {
         auto *widget = findChild<QWidget *>(it.key());
@@ -1141,8 +986,7 @@ void RecordForm::applyNavigationRules(const QVariantMap &values)
     updateCommandStates();
 }
 
-QMenu *RecordForm::setPopupMenu(const QString &objectName, const QList<MenuItem> &items)
-{
+QMenu *RecordForm::setPopupMenu(const QString &objectName, const QList<MenuItem> &items) {
     auto *menu = new QMenu(this);
     menu->setObjectName(objectName);
     for (const MenuItem &item : items) {
@@ -1155,8 +999,7 @@ QMenu *RecordForm::setPopupMenu(const QString &objectName, const QList<MenuItem>
             if (!item.key.isEmpty()) {
                 setCommandKey(command, QKeySequence());
                 for (QAction *other : std::as_const(m_actions)) {
-                    if (other->shortcut() == item.key)
-                        other->setShortcut(QKeySequence());
+                    if (other->shortcut() == item.key) other->setShortcut(QKeySequence());
                 }
             }
             connect(action, &QAction::triggered, this, [this, command] { run(command); });
@@ -1165,8 +1008,7 @@ QMenu *RecordForm::setPopupMenu(const QString &objectName, const QList<MenuItem>
         }
         action->setShortcut(item.key);
         addAction(action);
-        if (item.shownInMenu)
-            menu->addAction(action);
+        if (item.shownInMenu) menu->addAction(action);
     }
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this,
@@ -1174,29 +1016,23 @@ QMenu *RecordForm::setPopupMenu(const QString &objectName, const QList<MenuItem>
     return menu;
 }
 
-void RecordForm::addGrid(DataGrid *grid)
-{
-    if (grid)
-        m_grids.append(grid);
+void RecordForm::addGrid(DataGrid *grid) {
+    if (grid) m_grids.append(grid);
 }
 
-void RecordForm::setNamedCommand(const QString &name, std::function<bool()> command)
-{
+void RecordForm::setNamedCommand(const QString &name, std::function<bool()> command) {
     m_namedCommands.insert(name, std::move(command));
 }
 
-bool RecordForm::runCommand(const QString &name)
-{
+bool RecordForm::runCommand(const QString &name) {
     const auto command = m_namedCommands.value(name);
     return command && command();
 }
 
-void RecordForm::showEvent(QShowEvent *event)
-{
+void RecordForm::showEvent(QShowEvent *event) {
     if (!event->spontaneous()) {
         m_closing = false;
-        if (m_cursor && !m_cursor->isOpen() && !m_cursor->open())
-            showWarning(this, m_cursor->lastError());
+        if (m_cursor && !m_cursor->isOpen() && !m_cursor->open()) showWarning(this, m_cursor->lastError());
         afterOpen();
         setMode(Mode::View);
         loadFields();
@@ -1204,8 +1040,7 @@ void RecordForm::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
 }
 
-void RecordForm::closeEvent(QCloseEvent *event)
-{
+void RecordForm::closeEvent(QCloseEvent *event) {
     if (!m_closing && !closeWithPendingGridEdit()) {
         event->ignore();
         return;
@@ -1213,18 +1048,15 @@ void RecordForm::closeEvent(QCloseEvent *event)
     if (!m_closing) {
         dropPending();
         setMode(Mode::View);
-        if (m_cursor && m_closeCursorOnExit)
-            m_cursor->close();
+        if (m_cursor && m_closeCursorOnExit) m_cursor->close();
     }
     // The title bar's close always closes, whatever Esc is set to do.
     QScopedValueRollback closing(m_closing, true);
     QDialog::closeEvent(event);
 }
 
-void RecordForm::changeEvent(QEvent *event)
-{
-    if (event->type() == QEvent::ActivationChange && isActiveWindow())
-        keyboard::activate(keyboard::kPersianLayout);
+void RecordForm::changeEvent(QEvent *event) {
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) keyboard::activate(keyboard::kPersianLayout);
     QDialog::changeEvent(event);
 }
 

@@ -52,12 +52,12 @@ class DataGrid;
 
 // What a field list entry is shown in.
 enum class FieldKind {
-    Text,       // a line edit that accepts no more characters than its column holds
-    Amount,     // the kit's amount box
-    Date,       // the kit's Persian date box
-    Check,      // a check box writing its checked / unchecked texts; the label is its caption
-    ShownOnly,  // a label showing the value
-    Pick,       // a combo box of fixed choices
+    Text,      // a line edit that accepts no more characters than its column holds
+    Amount,    // the kit's amount box
+    Date,      // the kit's Persian date box
+    Check,     // a check box writing its checked / unchecked texts; the label is its caption
+    ShownOnly, // a label showing the value
+    Pick,      // a combo box of fixed choices
 };
 
 // One field of a record form: where its value lives and how it is shown.
@@ -66,11 +66,11 @@ struct FieldSpec {
     QString column;
     QString label = {};
     FieldKind kind = FieldKind::Text;
-    bool editable = true;         // false: stays disabled in edit mode too
-    bool required = false;        // an empty value stops the save with a message naming the field
-    QStringList choices = {};     // Pick: the texts offered
+    bool editable = true;           // false: stays disabled in edit mode too
+    bool required = false;          // an empty value stops the save with a message naming the field
+    QStringList choices = {};       // Pick: the texts offered
     bool besideThePrevious = false; // shown in the previous field's row, after it, without a label of its own
-    QString checkedText = QStringLiteral("True");    // Check: the texts it writes
+    QString checkedText = QStringLiteral("True"); // Check: the texts it writes
     QString uncheckedText = QStringLiteral("False");
 };
 
@@ -93,12 +93,12 @@ public:
         std::optional<Command> command = std::nullopt;
         std::function<void()> action = {};
         QKeySequence key = {};
-        bool shownInMenu = true;  // false: only the key reaches it
+        bool shownInMenu = true; // false: only the key reaches it
     };
 
     struct FieldOptions {
-        bool editable = true;                       // false: stays disabled in edit mode too
-        QString checkedText = QStringLiteral("True");    // check boxes: the texts they write
+        bool editable = true;                         // false: stays disabled in edit mode too
+        QString checkedText = QStringLiteral("True"); // check boxes: the texts they write
         QString uncheckedText = QStringLiteral("False");
     };
 
@@ -109,7 +109,7 @@ public:
         QWidget *display = nullptr; // a QLineEdit or QLabel; may be null
         QString column = {};        // may be empty
         QString format = QStringLiteral("#,");
-        std::function<qint64(const QList<qint64> &)> combine = {};  // default: the sum
+        std::function<qint64(const QList<qint64> &)> combine = {}; // default: the sum
     };
 
     explicit RecordForm(WindowContext context, QWidget *parent = nullptr);
@@ -217,13 +217,17 @@ signals:
 
 protected:
     // Hooks for the windows built on the form.
-    virtual bool validate() { return true; }          // show its own message and return false to stop
-    virtual void beforePost() {}                      // copies and computed columns into the buffer
+    virtual bool validate() { return true; } // show its own message and return false to stop
+    virtual void beforePost() {}             // copies and computed columns into the buffer
     virtual void afterSave() {}
     // Rows written with the main row, inside its transaction (after the row and its detail rows); false with
     // *error rolls everything back.
-    virtual bool writeExtraRows(const QSqlDatabase &db, QString *error) { Q_UNUSED(db); Q_UNUSED(error); return true; }
-    virtual void afterOpen();                         // default: stand on the first row
+    virtual bool writeExtraRows(const QSqlDatabase &db, QString *error) {
+        Q_UNUSED(db);
+        Q_UNUSED(error);
+        return true;
+    }
+    virtual void afterOpen(); // default: stand on the first row
     virtual void receiveOpenValues(const QVariantMap &values) { Q_UNUSED(values); }
     bool rightsAllow(const std::optional<RightsRequest> &request);
     void setMode(Mode mode);
@@ -304,14 +308,14 @@ private:
     bool m_stampEnabled = true;
     bool m_deleteNeedsCode = false;
     bool m_editNeedsCode = false;
-    QHash<QString, QString> m_titles;             // column -> field title
+    QHash<QString, QString> m_titles; // column -> field title
     QList<QStringList> m_uniqueKeys;
     QString m_nextCodeColumn;
     QStringList m_nextCodeScope;
     QList<QPointer<db::RecordCursor>> m_details;
     QList<QPointer<DataGrid>> m_grids;
     QHash<QString, std::function<bool()>> m_namedCommands;
-    QList<QPointer<QWidget>> m_forcedDisabled;    // disabled by the opener whatever the mode
+    QList<QPointer<QWidget>> m_forcedDisabled; // disabled by the opener whatever the mode
     bool m_closeOnEscape = true;
     bool m_closing = false;
     bool m_droppingOnPurpose = false;

@@ -34,8 +34,7 @@ namespace {
 const QColor kDateBoxOn(0xff, 0xff, 0xff);
 const QColor kDateBoxOff(0xc0, 0xc0, 0xc0);
 
-void paintBox(QLineEdit *box, const QColor &colour)
-{
+void paintBox(QLineEdit *box, const QColor &colour) {
     QPalette palette = box->palette();
     palette.setColor(QPalette::Base, colour);
     box->setPalette(palette);
@@ -45,8 +44,7 @@ void paintBox(QLineEdit *box, const QColor &colour)
 class EnterMovesOn : public QObject {
 public:
     EnterMovesOn(QWidget *next, QObject *parent) : QObject(parent), m_next(next) {}
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
+    bool eventFilter(QObject *watched, QEvent *event) override {
         if (event->type() == QEvent::KeyPress) {
             const int key = static_cast<QKeyEvent *>(event)->key();
             if (key == Qt::Key_Return || key == Qt::Key_Enter) {
@@ -63,13 +61,11 @@ private:
 
 } // namespace
 
-void moveFocusOnEnter(QWidget *from, QWidget *to)
-{
+void moveFocusOnEnter(QWidget *from, QWidget *to) {
     from->installEventFilter(new EnterMovesOn(to, from));
 }
 
-QString printedDate(const QString &typed)
-{
+QString printedDate(const QString &typed) {
     if (typed.size() >= 2 && typed.at(0).isDigit() && typed.at(1).isDigit() && typed.at(0).unicode() < 128 &&
         typed.at(1).unicode() < 128 && (typed.size() == 2 || !typed.at(2).isDigit()))
         return fourDigitYear(QStringView(typed).left(2)) + typed.mid(2);
@@ -77,27 +73,22 @@ QString printedDate(const QString &typed)
 }
 
 std::optional<report::ReportDataset> organisationDataset(const QSqlDatabase &db, const QVariantMap &parameters,
-                                                         QString *error)
-{
+                                                         QString *error) {
     QSqlQuery query(db);
     query.setForwardOnly(true);
     if (!query.exec(QStringLiteral("SELECT * FROM masolin ORDER BY ID"))) {
-        if (error)
-            *error = query.lastError().text();
+        if (error) *error = query.lastError().text();
         return std::nullopt;
     }
     const QSqlRecord record = query.record();
     QStringList columns;
-    for (int i = 0; i < record.count(); ++i)
-        columns << record.fieldName(i);
+    for (int i = 0; i < record.count(); ++i) columns << record.fieldName(i);
     for (auto it = parameters.cbegin(); it != parameters.cend(); ++it)
-        if (!columns.contains(it.key(), Qt::CaseInsensitive))
-            columns << it.key();
+        if (!columns.contains(it.key(), Qt::CaseInsensitive)) columns << it.key();
     report::ReportDataset dataset(columns);
     QVariantMap row;
     if (query.next())
-        for (int i = 0; i < record.count(); ++i)
-            row.insert(record.fieldName(i), query.value(i));
+        for (int i = 0; i < record.count(); ++i) row.insert(record.fieldName(i), query.value(i));
     for (auto it = parameters.cbegin(); it != parameters.cend(); ++it) {
         const int at = dataset.columnIndex(it.key());
         row.insert(columns.at(at), it.value());
@@ -106,20 +97,17 @@ std::optional<report::ReportDataset> organisationDataset(const QSqlDatabase &db,
     return dataset;
 }
 
-report::ReportTemplate loadReportTemplate(const QString &resourcePath)
-{
+report::ReportTemplate loadReportTemplate(const QString &resourcePath) {
     QString error;
     report::ReportTemplate loaded = report::ReportTemplate::load(resourcePath, &error);
-    if (!loaded.isValid())
-        qFatal("report template %s: %s", qPrintable(resourcePath), qPrintable(error));
+    if (!loaded.isValid()) qFatal("report template %s: %s", qPrintable(resourcePath), qPrintable(error));
     return loaded;
 }
 
 ReportWindow::ReportWindow(const QString &windowName, const QString &caption, ReportWindowContext context,
                            QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint),
-      m_context(std::move(context)), m_startTimer(new QTimer(this))
-{
+      m_context(std::move(context)), m_startTimer(new QTimer(this)) {
     setObjectName(windowName);
     setWindowTitle(caption);
     setLayoutDirection(Qt::RightToLeft);
@@ -130,23 +118,19 @@ ReportWindow::ReportWindow(const QString &windowName, const QString &caption, Re
     connect(m_startTimer, &QTimer::timeout, this, &ReportWindow::startRun);
 }
 
-ReportDates ReportWindow::dates() const
-{
-    if (!m_walkAll)
-        return {};
+ReportDates ReportWindow::dates() const {
+    if (!m_walkAll) return {};
     return {m_dateBox->isChecked(), m_from->text(), m_to->text()};
 }
 
-QPushButton *ReportWindow::makeButton(const QString &name, const QString &text)
-{
+QPushButton *ReportWindow::makeButton(const QString &name, const QString &text) {
     auto *button = new QPushButton(text, this);
     button->setObjectName(name);
     button->setAutoDefault(false);
     return button;
 }
 
-void ReportWindow::addGauge(QVBoxLayout *layout)
-{
+void ReportWindow::addGauge(QVBoxLayout *layout) {
     m_gauge = new QProgressBar(this);
     m_gauge->setObjectName(QStringLiteral("Gauge1"));
     m_gauge->setRange(0, 1);
@@ -155,8 +139,7 @@ void ReportWindow::addGauge(QVBoxLayout *layout)
     layout->addWidget(m_gauge);
 }
 
-void ReportWindow::buildWalkAllPanel(QWidget *choices, MissingBound missingBound)
-{
+void ReportWindow::buildWalkAllPanel(QWidget *choices, MissingBound missingBound) {
     m_walkAll = true;
     m_missingBound = missingBound;
     auto *layout = new QVBoxLayout(this);
@@ -213,8 +196,7 @@ void ReportWindow::buildWalkAllPanel(QWidget *choices, MissingBound missingBound
     setFixedSize(sizeHint().expandedTo(QSize(420, 0)));
 }
 
-void ReportWindow::buildKeyPanel(const KeyPanel &panel, QWidget *options)
-{
+void ReportWindow::buildKeyPanel(const KeyPanel &panel, QWidget *options) {
     m_walkAll = false;
     m_requiresKey = panel.requiresKey;
     m_pickList = panel.pickList;
@@ -268,13 +250,11 @@ void ReportWindow::buildKeyPanel(const KeyPanel &panel, QWidget *options)
     connect(cancelButton, &QPushButton::clicked, this, &ReportWindow::reject);
 
     layout->addWidget(m_inputs);
-    if (panel.gauge)
-        addGauge(layout);
+    if (panel.gauge) addGauge(layout);
     setFixedSize(sizeHint().expandedTo(QSize(460, 0)));
 }
 
-void ReportWindow::buildInputPanel(QWidget *inputs, const QString &acceptCaption, const QString &cancelCaption)
-{
+void ReportWindow::buildInputPanel(QWidget *inputs, const QString &acceptCaption, const QString &cancelCaption) {
     m_walkAll = false;
     m_requiresKey = false;
     auto *layout = new QVBoxLayout(this);
@@ -299,30 +279,23 @@ void ReportWindow::buildInputPanel(QWidget *inputs, const QString &acceptCaption
     setFixedSize(sizeHint().expandedTo(QSize(300, 0)));
 }
 
-void ReportWindow::tickDate(bool ticked)
-{
+void ReportWindow::tickDate(bool ticked) {
     m_from->setEnabled(ticked);
     m_to->setEnabled(ticked);
     paintBox(m_from, ticked ? kDateBoxOn : kDateBoxOff);
     paintBox(m_to, ticked ? kDateBoxOn : kDateBoxOff);
-    if (ticked)
-        m_from->setFocus();
+    if (ticked) m_from->setFocus();
 }
 
-void ReportWindow::showEvent(QShowEvent *event)
-{
+void ReportWindow::showEvent(QShowEvent *event) {
     keyboard::activate(keyboard::kPersianLayout);
-    if (m_gauge)
-        m_gauge->setValue(0);
-    if (!m_walkAll && m_keyBox)
-        m_keyBox->setFocus();
+    if (m_gauge) m_gauge->setValue(0);
+    if (!m_walkAll && m_keyBox) m_keyBox->setFocus();
     QDialog::showEvent(event);
 }
 
-void ReportWindow::accept()
-{
-    if (m_state != State::Idle)
-        return;
+void ReportWindow::accept() {
+    if (m_state != State::Idle) return;
     if (m_walkAll) {
         const ReportDates typed = dates();
         const bool oneMissing = typed.from.isEmpty() != typed.to.isEmpty();
@@ -332,31 +305,26 @@ void ReportWindow::accept()
             (typed.from.isEmpty() ? m_from : m_to)->setFocus();
             return;
         }
-        if (!acceptChoices())
-            return;
+        if (!acceptChoices()) return;
         setState(State::Armed);
         m_startTimer->start();
         return;
     }
     if (m_keyBox) {
         m_keyBox->setFocus();
-        if (m_requiresKey && m_keyBox->text().isEmpty())
-            return;
+        if (m_requiresKey && m_keyBox->text().isEmpty()) return;
     }
-    if (!acceptChoices())
-        return;
+    if (!acceptChoices()) return;
     startRun();
 }
 
-void ReportWindow::startRun()
-{
+void ReportWindow::startRun() {
     setState(State::Computing);
     // Disabling the panel takes the focus away; the user finds it where it was after the run.
     const QPointer<QWidget> focused = focusWidget();
     setInputsEnabled(false);
     const ReportProgress progress = [this](qint64 done, qint64 total) {
-        if (!m_gauge)
-            return;
+        if (!m_gauge) return;
         m_gauge->setRange(0, int(std::clamp<qint64>(total, 1, INT_MAX)));
         m_gauge->setValue(int(std::clamp<qint64>(done, 0, INT_MAX)));
         m_gauge->repaint();
@@ -374,33 +342,24 @@ void ReportWindow::startRun()
         m_gauge->setValue(0);
     }
     setInputsEnabled(true);
-    if (focused)
-        focused->setFocus();
+    if (focused) focused->setFocus();
     setState(State::Idle);
 }
 
-void ReportWindow::untickDates()
-{
-    if (m_dateBox)
-        m_dateBox->setChecked(false);
+void ReportWindow::untickDates() {
+    if (m_dateBox) m_dateBox->setChecked(false);
 }
 
-void ReportWindow::newRun()
-{
-    if (m_state != State::Idle)
-        return;
+void ReportWindow::newRun() {
+    if (m_state != State::Idle) return;
     m_from->clear();
     m_to->clear();
-    if (m_gauge)
-        m_gauge->setValue(0);
-    if (m_from->isEnabled())
-        m_from->setFocus();
+    if (m_gauge) m_gauge->setValue(0);
+    if (m_from->isEnabled()) m_from->setFocus();
 }
 
-void ReportWindow::reject()
-{
-    if (m_state != State::Idle)
-        return;
+void ReportWindow::reject() {
+    if (m_state != State::Idle) return;
     if (m_walkAll) {
         m_from->clear();
         m_to->clear();
@@ -408,18 +367,15 @@ void ReportWindow::reject()
     QDialog::reject();
 }
 
-void ReportWindow::pick()
-{
-    if (m_state != State::Idle || m_pickList.isEmpty() || !m_context.registry)
-        return;
+void ReportWindow::pick() {
+    if (m_state != State::Idle || m_pickList.isEmpty() || !m_context.registry) return;
     // The list writes the chosen code and title into this window's boxes, as its mode says.
     WidgetPickTarget target(this);
     askPickList(*m_context.registry, {.list = m_pickList, .mode = m_pickMode, .target = &target});
 }
 
 std::optional<ReportPrint> ReportWindow::makePrint(const QString &templatePath, const report::ReportDataset &rows,
-                                                  const QVariantMap &parameters)
-{
+                                                   const QVariantMap &parameters) {
     QString error;
     const auto organisation = organisationDataset(m_context.perYear(), parameters, &error);
     if (!organisation) {
@@ -431,25 +387,20 @@ std::optional<ReportPrint> ReportWindow::makePrint(const QString &templatePath, 
                                                                        : print.reportTemplate.masterDataset,
                           rows);
     print.data.setDataset(QStringLiteral("masolin"), *organisation);
-    for (auto it = parameters.cbegin(); it != parameters.cend(); ++it)
-        print.data.setParameter(it.key(), it.value());
+    for (auto it = parameters.cbegin(); it != parameters.cend(); ++it) print.data.setParameter(it.key(), it.value());
     return print;
 }
 
-void ReportWindow::showDatabaseError(const QString &message)
-{
+void ReportWindow::showDatabaseError(const QString &message) {
     showWarning(this, message);
 }
 
-void ReportWindow::setState(State state)
-{
+void ReportWindow::setState(State state) {
     m_state = state;
 }
 
-void ReportWindow::setInputsEnabled(bool enabled)
-{
-    if (m_inputs)
-        m_inputs->setEnabled(enabled);
+void ReportWindow::setInputsEnabled(bool enabled) {
+    if (m_inputs) m_inputs->setEnabled(enabled);
 }
 
 } // namespace vartash::ui

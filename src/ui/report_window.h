@@ -90,14 +90,14 @@ protected:
     void buildWalkAllPanel(QWidget *choices, MissingBound missingBound);
 
     struct KeyPanel {
-        QString prompt;                                    // Label1
-        QString label;                                     // Label2
-        QString titleBoxName = QStringLiteral("DBEdit9");  // the title box beside the key
+        QString prompt;                                   // Label1
+        QString label;                                    // Label2
+        QString titleBoxName = QStringLiteral("DBEdit9"); // the title box beside the key
         bool titleEditable = false;
         bool gauge = true;
-        bool requiresKey = true;                          // false: accept runs with an empty key too
-        QString pickList;                                  // "TForm10"
-        QString pickMode;                                  // "TForm10.Button4"
+        bool requiresKey = true; // false: accept runs with an empty key too
+        QString pickList;        // "TForm10"
+        QString pickMode;        // "TForm10.Button4"
     };
     // The key box, its F1 button and title box, accept and cancel, the gauge; `options` goes below them.
     void buildKeyPanel(const KeyPanel &panel, QWidget *options);
@@ -156,8 +156,7 @@ private:
 
 // Registers a report window built from the context, the registry handed on so its pick buttons find their lists.
 template <class Window>
-void registerReportWindow(WindowRegistry &registry, const QString &name, const ReportWindowContext &context)
-{
+void registerReportWindow(WindowRegistry &registry, const QString &name, const ReportWindowContext &context) {
     registry.registerWindow(name, [context](WindowRegistry &r) -> QWidget * {
         ReportWindowContext own = context;
         own.registry = &r;

@@ -9,13 +9,13 @@ enum class Right { Insert, Delete };
 
 // The variants of the rights test, numbered as the house documentation numbers them.
 enum class RightsVariant {
-    Common = 1,              // refused on a withheld right; administrator or master password pass
-    DigitsBypass = 2,        // as 1, but the six-digit form of the master password passes
-    WithTabe = 3,            // `insert` withheld refuses always; `tabe` "true" refuses unless administrator / six digits
-    NoBypass = 4,            // `insert` withheld refuses, nobody passes
-    Silent = 5,              // `insert` withheld: the action does nothing, without a message
-    ExactTrue = 6,           // `insert` not exactly "true" refuses unless administrator with master password
-    ReadOnlyOpening = 7,     // condition of 1 (or 2): the target window opens read-only instead
+    Common = 1,          // refused on a withheld right; administrator or master password pass
+    DigitsBypass = 2,    // as 1, but the six-digit form of the master password passes
+    WithTabe = 3,        // `insert` withheld refuses always; `tabe` "true" refuses unless administrator / six digits
+    NoBypass = 4,        // `insert` withheld refuses, nobody passes
+    Silent = 5,          // `insert` withheld: the action does nothing, without a message
+    ExactTrue = 6,       // `insert` not exactly "true" refuses unless administrator with master password
+    ReadOnlyOpening = 7, // condition of 1 (or 2): the target window opens read-only instead
     ReadOnlyUnlessMaster = 8 // always read-only unless administrator or master password
 };
 
@@ -24,10 +24,10 @@ enum class ReadOnlyBypass { AsCommon, AsDigits };
 
 // What a window does with the answer.
 enum class RightsOutcome {
-    Allowed,          // go on
-    RefusedNotice,    // show the access-restricted notice; stop
-    RefusedSilently,  // stop without a message
-    ReadOnly          // open the target window with its table read-only; never a permission to write
+    Allowed,         // go on
+    RefusedNotice,   // show the access-restricted notice; stop
+    RefusedSilently, // stop without a message
+    ReadOnly         // open the target window with its table read-only; never a permission to write
 };
 
 struct RightsRequest {
@@ -37,6 +37,8 @@ struct RightsRequest {
 };
 
 // Only a plain "allowed" lets a write or delete go on; a read-only answer is a refusal for a write.
-constexpr bool allowsWrite(RightsOutcome outcome) { return outcome == RightsOutcome::Allowed; }
+constexpr bool allowsWrite(RightsOutcome outcome) {
+    return outcome == RightsOutcome::Allowed;
+}
 
 } // namespace vartash::ui

@@ -27,10 +27,8 @@ namespace {
 
 const char *kRejectedProperty = "criterionRejected";
 
-void markRejected(QLineEdit *edit, bool rejected)
-{
-    if (edit->property(kRejectedProperty).toBool() == rejected)
-        return;
+void markRejected(QLineEdit *edit, bool rejected) {
+    if (edit->property(kRejectedProperty).toBool() == rejected) return;
     edit->setProperty(kRejectedProperty, rejected);
     // A text that cannot be a number is shown as such; it finds nothing.
     edit->setStyleSheet(rejected ? QStringLiteral("QLineEdit { background: #ffd6d6; }") : QString());
@@ -41,15 +39,13 @@ void markRejected(QLineEdit *edit, bool rejected)
 SearchWindow::SearchWindow(SearchDefinition definition, WindowContext context, std::function<QSqlDatabase()> database,
                            QWidget *parent)
     : QDialog(parent), m_definition(std::move(definition)), m_context(std::move(context)),
-      m_database(std::move(database))
-{
+      m_database(std::move(database)) {
     setObjectName(m_definition.windowName);
     setWindowTitle(m_definition.caption);
     setLayoutDirection(Qt::RightToLeft);
     // It stays on top and closes only through its cancel button (or Esc).
     setWindowFlags(Qt::Window | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    if (!m_definition.modes.isEmpty())
-        m_mode = m_definition.modes.first();
+    if (!m_definition.modes.isEmpty()) m_mode = m_definition.modes.first();
 
     m_cursor = new db::RecordCursor(m_database ? m_database() : QSqlDatabase(), m_definition.table, this);
     // Nothing is typed into this grid; a change that somehow appears is never written on a move.
@@ -100,8 +96,7 @@ SearchWindow::SearchWindow(SearchDefinition definition, WindowContext context, s
 
 SearchWindow::~SearchWindow() = default;
 
-void SearchWindow::buildCriteria(QLayout *into)
-{
+void SearchWindow::buildCriteria(QLayout *into) {
     auto *grid = new QGridLayout;
     int row = 0;
     for (const CriteriaGroup &group : std::as_const(m_definition.groups)) {
@@ -113,8 +108,7 @@ void SearchWindow::buildCriteria(QLayout *into)
         QList<QLineEdit *> edits;
         int column = 1;
         for (const SearchCriterion &criterion : group.criteria) {
-            if (!criterion.label.isEmpty())
-                grid->addWidget(new QLabel(criterion.label, this), row, column);
+            if (!criterion.label.isEmpty()) grid->addWidget(new QLabel(criterion.label, this), row, column);
             ++column;
             auto *edit = new QLineEdit(this);
             edit->setObjectName(criterion.objectName);
@@ -124,8 +118,7 @@ void SearchWindow::buildCriteria(QLayout *into)
                 edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
             }
             connect(edit, &QLineEdit::textChanged, this, [this] {
-                if (!m_settingCriteria)
-                    rebuildFilter();
+                if (!m_settingCriteria) rebuildFilter();
             });
             grid->addWidget(edit, row, column++);
             edits.append(edit);
@@ -137,14 +130,11 @@ void SearchWindow::buildCriteria(QLayout *into)
     into->addItem(grid);
 }
 
-void SearchWindow::setGroupTicked(int group, bool ticked)
-{
+void SearchWindow::setGroupTicked(int group, bool ticked) {
     const QList<QLineEdit *> &edits = m_groupEdits.at(group);
     if (ticked) {
-        for (QLineEdit *edit : edits)
-            edit->setEnabled(true);
-        if (!edits.isEmpty())
-            edits.first()->setFocus(Qt::OtherFocusReason);
+        for (QLineEdit *edit : edits) edit->setEnabled(true);
+        if (!edits.isEmpty()) edits.first()->setFocus(Qt::OtherFocusReason);
         return;
     }
     bool hadText = false;
@@ -157,12 +147,10 @@ void SearchWindow::setGroupTicked(int group, bool ticked)
             edit->setEnabled(false);
         }
     }
-    if (hadText)
-        rebuildFilter();
+    if (hadText) rebuildFilter();
 }
 
-db::Condition SearchWindow::criterionCondition(const SearchCriterion &criterion, QLineEdit *edit) const
-{
+db::Condition SearchWindow::criterionCondition(const SearchCriterion &criterion, QLineEdit *edit) const {
     const QString text = edit->text();
     switch (criterion.match) {
     case CriterionMatch::ContainsCode:
@@ -180,8 +168,7 @@ db::Condition SearchWindow::criterionCondition(const SearchCriterion &criterion,
     return {};
 }
 
-void SearchWindow::rebuildFilter()
-{
+void SearchWindow::rebuildFilter() {
     QList<db::Condition> parts;
     for (int g = 0; g < m_definition.groups.size(); ++g) {
         const QList<SearchCriterion> &criteria = m_definition.groups.at(g).criteria;
@@ -198,8 +185,7 @@ void SearchWindow::rebuildFilter()
     reread();
 }
 
-void SearchWindow::applyPredefinedFilter(const QString &objectName)
-{
+void SearchWindow::applyPredefinedFilter(const QString &objectName) {
     for (const PredefinedFilter &filter : std::as_const(m_definition.filters)) {
         if (filter.objectName == objectName) {
             m_filter = filter.condition;
@@ -209,27 +195,21 @@ void SearchWindow::applyPredefinedFilter(const QString &objectName)
     }
 }
 
-void SearchWindow::setOrder(const QStringList &columns)
-{
+void SearchWindow::setOrder(const QStringList &columns) {
     m_order = columns;
     reread();
 }
 
-void SearchWindow::reread()
-{
+void SearchWindow::reread() {
     m_cursor->setFilter(m_filter);
     m_cursor->setOrderBy(m_order);
-    if (!isVisible())
-        return;  // the next showing reads under the kept filter and order
+    if (!isVisible()) return; // the next showing reads under the kept filter and order
     const bool ok = m_cursor->isOpen() ? m_cursor->refresh() : m_cursor->open();
-    if (!ok)
-        showWarning(this, m_cursor->lastError());
+    if (!ok) showWarning(this, m_cursor->lastError());
 }
 
-void SearchWindow::computeTotals()
-{
-    if (!m_cursor->isOpen())
-        return;
+void SearchWindow::computeTotals() {
+    if (!m_cursor->isOpen()) return;
     for (const SearchTotal &total : std::as_const(m_definition.totals)) {
         qint64 sum = 0;
         for (int row = 0; row < m_cursor->rowCount(); ++row)
@@ -239,29 +219,21 @@ void SearchWindow::computeTotals()
     m_cursor->last();
 }
 
-bool SearchWindow::rightsAllow(const std::optional<RightsRequest> &request)
-{
-    if (!request)
-        return true;
+bool SearchWindow::rightsAllow(const std::optional<RightsRequest> &request) {
+    if (!request) return true;
     const RightsOutcome outcome = m_context.rights(*request);
-    if (outcome == RightsOutcome::RefusedNotice)
-        showAccessRestricted(m_context.registry, this);
+    if (outcome == RightsOutcome::RefusedNotice) showAccessRestricted(m_context.registry, this);
     return outcome == RightsOutcome::Allowed;
 }
 
-bool SearchWindow::handBack()
-{
-    if (!m_cursor->isOpen() || m_cursor->position() < 0)
-        return false;
-    if (!rightsAllow(m_mode.rights))
-        return false;
+bool SearchWindow::handBack() {
+    if (!m_cursor->isOpen() || m_cursor->position() < 0) return false;
+    if (!rightsAllow(m_mode.rights)) return false;
     // A caller that does not exist yet in this program: the button does nothing.
-    if (!m_context.registry || !m_context.registry->isRegistered(m_mode.caller))
-        return false;
+    if (!m_context.registry || !m_context.registry->isRegistered(m_mode.caller)) return false;
     QVariantMap row;
     const QSqlRecord record = m_cursor->record();
-    for (int i = 0; i < record.count(); ++i)
-        row.insert(record.fieldName(i), record.value(i));
+    for (int i = 0; i < record.count(); ++i) row.insert(record.fieldName(i), record.value(i));
     hide();
     OpenOptions options;
     options.values.insert(searchkeys::kChosenMode, m_mode.name);
@@ -270,35 +242,25 @@ bool SearchWindow::handBack()
     return true;
 }
 
-bool SearchWindow::deleteChosenRow(const DeleteSteps &steps)
-{
-    if (!m_cursor->isOpen() || m_cursor->position() < 0)
-        return false;
-    if (steps.askCode && !confirmCode(this, m_context.confirmationCodeMatches))
-        return false;
-    if (!rightsAllow(steps.rights))
-        return false;
-    if (!steps.question.isEmpty() && !askYesNo(this, steps.question))
-        return false;
+bool SearchWindow::deleteChosenRow(const DeleteSteps &steps) {
+    if (!m_cursor->isOpen() || m_cursor->position() < 0) return false;
+    if (steps.askCode && !confirmCode(this, m_context.confirmationCodeMatches)) return false;
+    if (!rightsAllow(steps.rights)) return false;
+    if (!steps.question.isEmpty() && !askYesNo(this, steps.question)) return false;
     return m_cursor->remove();
 }
 
-void SearchWindow::followCaller(const QString &caller)
-{
-    QWidget *callerWindow = m_context.registry && m_context.registry->isBuilt(caller)
-                                ? m_context.registry->window(caller)
-                                : nullptr;
-    if (callerWindow == parentWidget() || callerWindow == this)
-        return;
+void SearchWindow::followCaller(const QString &caller) {
+    QWidget *callerWindow =
+        m_context.registry && m_context.registry->isBuilt(caller) ? m_context.registry->window(caller) : nullptr;
+    if (callerWindow == parentWidget() || callerWindow == this) return;
     const Qt::WindowFlags flags = windowFlags();
     const bool shown = isVisible();
     setParent(callerWindow, flags);
-    if (shown)
-        show();
+    if (shown) show();
 }
 
-void SearchWindow::applyOpenOptions(const OpenOptions &options)
-{
+void SearchWindow::applyOpenOptions(const OpenOptions &options) {
     const QString name = options.values.value(searchkeys::kMode).toString();
     for (const SearchMode &mode : std::as_const(m_definition.modes)) {
         if (mode.name == name || (name.isEmpty() && &mode == &m_definition.modes.first())) {
@@ -310,8 +272,7 @@ void SearchWindow::applyOpenOptions(const OpenOptions &options)
     modeChosen(m_mode);
 }
 
-QPushButton *SearchWindow::addButton(const QString &objectName, const QString &caption, std::function<void()> action)
-{
+QPushButton *SearchWindow::addButton(const QString &objectName, const QString &caption, std::function<void()> action) {
     auto *button = new QPushButton(caption, this);
     button->setObjectName(objectName);
     button->setAutoDefault(false);
@@ -320,33 +281,28 @@ QPushButton *SearchWindow::addButton(const QString &objectName, const QString &c
     return button;
 }
 
-QAction *SearchWindow::addGridMenuItem(const QString &objectName, const QString &caption, std::function<void()> action)
-{
+QAction *SearchWindow::addGridMenuItem(const QString &objectName, const QString &caption,
+                                       std::function<void()> action) {
     QAction *item = m_gridMenu->addAction(caption);
     item->setObjectName(objectName);
     connect(item, &QAction::triggered, this, std::move(action));
     return item;
 }
 
-void SearchWindow::showEvent(QShowEvent *event)
-{
+void SearchWindow::showEvent(QShowEvent *event) {
     if (!event->spontaneous()) {
         // Reconnected at every showing; the kept filter and order apply again.
         m_cursor->close();
-        if (m_database)
-            m_cursor->setDatabase(m_database());
+        if (m_database) m_cursor->setDatabase(m_database());
         m_cursor->setFilter(m_filter);
         m_cursor->setOrderBy(m_order);
-        if (!m_cursor->open())
-            showWarning(this, m_cursor->lastError());
-        for (QLineEdit *edit : std::as_const(m_totalEdits))
-            edit->clear();
+        if (!m_cursor->open()) showWarning(this, m_cursor->lastError());
+        for (QLineEdit *edit : std::as_const(m_totalEdits)) edit->clear();
     }
     QDialog::showEvent(event);
 }
 
-void SearchWindow::reject()
-{
+void SearchWindow::reject() {
     m_cursor->close();
     cancelled();
     QDialog::reject();

@@ -53,22 +53,22 @@ namespace vartash::ui {
 
 // Keys of OpenOptions::values between a search and the windows that open it or receive its choice.
 namespace searchkeys {
-inline const QString kMode = QStringLiteral("searchMode");            // opener -> search: the mode's name
+inline const QString kMode = QStringLiteral("searchMode");             // opener -> search: the mode's name
 inline const QString kChosenMode = QStringLiteral("searchChosenMode"); // search -> caller: the mode's name
 inline const QString kChosenRow = QStringLiteral("searchChosenRow");   // search -> caller: column -> value
 } // namespace searchkeys
 
 // How a criterion's text becomes a condition.
 enum class CriterionMatch {
-    ContainsCode,       // the text anywhere in the column, letter for letter (codes, numbers, keys)
-    ContainsTitle,      // the text anywhere, with ي/ی and ك/ک alike on both sides (names and titles)
-    WholeNumberEquals,  // the whole text is a number and the column equals it; any other text finds nothing
+    ContainsCode,      // the text anywhere in the column, letter for letter (codes, numbers, keys)
+    ContainsTitle,     // the text anywhere, with ي/ی and ك/ک alike on both sides (names and titles)
+    WholeNumberEquals, // the whole text is a number and the column equals it; any other text finds nothing
 };
 
 struct SearchCriterion {
-    QString objectName;  // the edit
+    QString objectName; // the edit
     QString column;
-    QString label = {};  // shown before the edit; may be empty
+    QString label = {}; // shown before the edit; may be empty
     CriterionMatch match = CriterionMatch::ContainsCode;
 };
 
@@ -95,16 +95,16 @@ struct PredefinedFilter {
 
 // Where a chosen row goes: the caller window and the rights test asked before handing it over.
 struct SearchMode {
-    QString name;                                 // "TForm58.Button12"
-    QString caller;                               // window name in the registry
+    QString name;   // "TForm58.Button12"
+    QString caller; // window name in the registry
     std::optional<RightsRequest> rights = std::nullopt;
 };
 
 struct SearchCaptions {
-    QString find;    // the default button that rebuilds the filter (also F9)
-    QString total;   // computes the totals
-    QString show;    // hands the chosen row back
-    QString cancel;  // closes the window (also Esc)
+    QString find;   // the default button that rebuilds the filter (also F9)
+    QString total;  // computes the totals
+    QString show;   // hands the chosen row back
+    QString cancel; // closes the window (also Esc)
 };
 
 struct SearchDefinition {
@@ -112,10 +112,10 @@ struct SearchDefinition {
     QString caption;
     QString table;
     QList<GridColumn> columns;
-    QList<CriteriaGroup> groups;  // the filter visits their criteria in this order
+    QList<CriteriaGroup> groups; // the filter visits their criteria in this order
     QList<SearchTotal> totals;
     QList<PredefinedFilter> filters;
-    QList<SearchMode> modes;      // the first serves an opening that names none
+    QList<SearchMode> modes; // the first serves an opening that names none
     SearchCaptions captions;
 };
 

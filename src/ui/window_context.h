@@ -21,13 +21,13 @@ class WindowRegistry;
 
 // What the session has settled, read at the moment a window asks (a window may be built before sign-in).
 struct SessionFacts {
-    QString dateOfDay;        // fiscal year / two-digit month / two-digit day, fixed for the run
-    QString fiscalYear;       // `sal` as stored, e.g. "05"
-    QString editionId;        // the edition's id as read
+    QString dateOfDay;  // fiscal year / two-digit month / two-digit day, fixed for the run
+    QString fiscalYear; // `sal` as stored, e.g. "05"
+    QString editionId;  // the edition's id as read
     db::EditionFeatures features;
-    QString userName;         // the name written in audit stamps
+    QString userName; // the name written in audit stamps
     bool signedIn = false;
-    bool guest = false;       // the guest holds no right at all
+    bool guest = false; // the guest holds no right at all
 };
 
 struct WindowContext {
@@ -53,13 +53,11 @@ struct WindowContext {
     bool guestSignedIn() const { return session().guest; }
 
     // The answer of the session's rights module; the guest and a context without a test get no right.
-    RightsOutcome rights(const RightsRequest &request) const
-    {
-        if (!rightsTest)
-            return RightsOutcome::RefusedNotice;
+    RightsOutcome rights(const RightsRequest &request) const {
+        if (!rightsTest) return RightsOutcome::RefusedNotice;
         if (guestSignedIn())
-            return request.variant == RightsVariant::ReadOnlyOpening
-                           || request.variant == RightsVariant::ReadOnlyUnlessMaster
+            return request.variant == RightsVariant::ReadOnlyOpening ||
+                           request.variant == RightsVariant::ReadOnlyUnlessMaster
                        ? RightsOutcome::ReadOnly
                        : RightsOutcome::RefusedNotice;
         return rightsTest(request);

@@ -16,22 +16,22 @@ namespace vartash::ui {
 
 // How a window is opened; navigation tables hold these as data.
 struct OpenOptions {
-    bool modal = false;      // run until the window is hidden again
-    bool readOnly = false;   // the window shows its data without letting it change
-    QVariantMap values;      // anything else the opener hands over (an edition choice, a key to show ...)
+    bool modal = false;    // run until the window is hidden again
+    bool readOnly = false; // the window shows its data without letting it change
+    QVariantMap values;    // anything else the opener hands over (an edition choice, a key to show ...)
 };
 
 // Keys of OpenOptions::values that the kit's forms apply themselves.
 namespace openkeys {
-inline const QString kEntry = QStringLiteral("entry");                        // the navigation entry's id
-inline const QString kGridReadOnly = QStringLiteral("gridReadOnly");          // bool: the grid DBGrid1 read-only
-inline const QString kReadOnlyTable = QStringLiteral("readOnlyTable");        // the table a rights test guarded
-inline const QString kTableReadOnly = QStringLiteral("tableReadOnly");        // bool: that table opens read-only
-inline const QString kReadOnlyControls = QStringLiteral("readOnlyControls");  // control names made read-only
-inline const QString kDisabledControls = QStringLiteral("disabledControls");  // control names disabled
-inline const QString kHiddenControls = QStringLiteral("hiddenControls");      // control names hidden
-inline const QString kValues = QStringLiteral("values");                      // control name -> text set before showing
-inline const QString kGuest = QStringLiteral("guest");                        // bool: opened for the guest
+inline const QString kEntry = QStringLiteral("entry");                       // the navigation entry's id
+inline const QString kGridReadOnly = QStringLiteral("gridReadOnly");         // bool: the grid DBGrid1 read-only
+inline const QString kReadOnlyTable = QStringLiteral("readOnlyTable");       // the table a rights test guarded
+inline const QString kTableReadOnly = QStringLiteral("tableReadOnly");       // bool: that table opens read-only
+inline const QString kReadOnlyControls = QStringLiteral("readOnlyControls"); // control names made read-only
+inline const QString kDisabledControls = QStringLiteral("disabledControls"); // control names disabled
+inline const QString kHiddenControls = QStringLiteral("hiddenControls");     // control names hidden
+inline const QString kValues = QStringLiteral("values");                     // control name -> text set before showing
+inline const QString kGuest = QStringLiteral("guest");                       // bool: opened for the guest
 } // namespace openkeys
 
 // Implemented by windows that take what the opener hands over; called before every show.

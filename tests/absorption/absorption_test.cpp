@@ -26,13 +26,16 @@ struct Line {
     QString riz_fasl = u"10100"_s;
 };
 
-void insertLines(const QSqlDatabase &db, const QList<Line> &lines)
-{
+void insertLines(const QSqlDatabase &db, const QList<Line> &lines) {
     for (const Line &l : lines) {
         QString error;
         ASSERT_GE(db::insertRow(db, u"zir_form_sabt_hazina"_s,
-                                {{u"barname"_s, u"T1"_s}, {u"proje"_s, l.proje}, {u"manb"_s, u"1"_s},
-                                 {u"riz_fasl"_s, l.riz_fasl}, {u"cod"_s, l.cod}, {u"mablag"_s, l.mablag},
+                                {{u"barname"_s, u"T1"_s},
+                                 {u"proje"_s, l.proje},
+                                 {u"manb"_s, u"1"_s},
+                                 {u"riz_fasl"_s, l.riz_fasl},
+                                 {u"cod"_s, l.cod},
+                                 {u"mablag"_s, l.mablag},
                                  {u"tarikh"_s, l.tarikh}},
                                 &error),
                   0)
@@ -41,48 +44,54 @@ void insertLines(const QSqlDatabase &db, const QList<Line> &lines)
 }
 
 // A dozen lines that each show one way of getting a sum wrong.
-QList<Line> handLines()
-{
+QList<Line> handLines() {
     const QVariant nullCode = QVariant(QMetaType::fromType<double>());
     return {
-        {u"P1"_s, 170.5, qint64(1000), u"96/01/31"_s},           // only the closed range of variant B
-        {u"P1"_s, 176, qint64(500), u"96/1/5"_s},                // prepayment, or definite expense in A
-        {u"P1"_s, 110, qint64(700), u"96/02/01"_s},              // in no set
-        {u"P1"_s, 110.5, qint64(300), u"96/01/01"_s},            // prepayment paid
-        {u"P1"_s, 111.5, qint64(100), u"96/03/01"_s},            // prepayment deducted
-        {u"P1"_s, 166, qint64(2000), u"96/06/31"_s},             // not in D, held apart in F
-        {u"P1"_s, 50.2, qint64(400), u"96/12/29"_s},             // matched on its text
-        {u"P1"_s, 50, qint64(150), u"96/01/31"_s},               // subtracted
-        {u"P1"_s, nullCode, qint64(5000), u"96/01/20"_s},        // a null code counts nowhere
-        {u"P1"_s, 171, u"1,000"_s, u"96/05/05"_s},               // an amount with separators
-        {u"P1 "_s, 18, qint64(1000), u"96/01/31"_s},             // another key: a trailing blank
-        {u"P1 "_s, 19, u"نامعلوم"_s, u"96/02/02"_s},             // an amount that is no number
-        {u"پروژهي"_s, 12, qint64(800), u"96/01/15"_s},           // Arabic ye
-        {u"پروژهی"_s, 12, qint64(900), kNull},                   // Persian ye, no date
+        {u"P1"_s, 170.5, qint64(1000), u"96/01/31"_s},    // only the closed range of variant B
+        {u"P1"_s, 176, qint64(500), u"96/1/5"_s},         // prepayment, or definite expense in A
+        {u"P1"_s, 110, qint64(700), u"96/02/01"_s},       // in no set
+        {u"P1"_s, 110.5, qint64(300), u"96/01/01"_s},     // prepayment paid
+        {u"P1"_s, 111.5, qint64(100), u"96/03/01"_s},     // prepayment deducted
+        {u"P1"_s, 166, qint64(2000), u"96/06/31"_s},      // not in D, held apart in F
+        {u"P1"_s, 50.2, qint64(400), u"96/12/29"_s},      // matched on its text
+        {u"P1"_s, 50, qint64(150), u"96/01/31"_s},        // subtracted
+        {u"P1"_s, nullCode, qint64(5000), u"96/01/20"_s}, // a null code counts nowhere
+        {u"P1"_s, 171, u"1,000"_s, u"96/05/05"_s},        // an amount with separators
+        {u"P1 "_s, 18, qint64(1000), u"96/01/31"_s},      // another key: a trailing blank
+        {u"P1 "_s, 19, u"نامعلوم"_s, u"96/02/02"_s},      // an amount that is no number
+        {u"پروژهي"_s, 12, qint64(800), u"96/01/15"_s},    // Arabic ye
+        {u"پروژهی"_s, 12, qint64(900), kNull},            // Persian ye, no date
     };
 }
 
-AbsorptionRequest byProject(const Measure &measure, bool window)
-{
+AbsorptionRequest byProject(const Measure &measure, bool window) {
     AbsorptionRequest r;
     r.keyColumns = {u"proje"_s};
     r.measures = {measure};
-    if (window)
-        r.dateWindow = DateWindow{u"96/01/31"_s, u"96/06/31"_s};
+    if (window) r.dateWindow = DateWindow{u"96/01/31"_s, u"96/06/31"_s};
     r.edgeColumns = {u"tarikh"_s, u"mablag"_s};
     r.credit = CreditRequest{u"atbar_ablagi"_s, {u"proje"_s}, Condition(), {u"jam_atabr"_s, u"atbar1"_s}};
     return r;
 }
 
-QList<PaidVariants> everyVariant()
-{
+QList<PaidVariants> everyVariant() {
     using V = PaidVariant;
-    return {{}, V::A, V::B, V::C, V::D, V::E, V::F, V::A | V::B, V::B | V::C, V::B | V::D, V::A | V::B | V::D,
-            V::A | V::E, V::A | V::B | V::F};
+    return {{},
+            V::A,
+            V::B,
+            V::C,
+            V::D,
+            V::E,
+            V::F,
+            V::A | V::B,
+            V::B | V::C,
+            V::B | V::D,
+            V::A | V::B | V::D,
+            V::A | V::E,
+            V::A | V::B | V::F};
 }
 
-void expectEqualToReference(const QSqlDatabase &db, const AbsorptionRequest &r, const std::string &what)
-{
+void expectEqualToReference(const QSqlDatabase &db, const AbsorptionRequest &r, const std::string &what) {
     const AbsorptionResult engine = computeAbsorption(db, r);
     ASSERT_TRUE(engine.ok()) << engine.error().toStdString();
     QHash<Key, KeyFigures> expected;
@@ -94,11 +103,9 @@ void expectEqualToReference(const QSqlDatabase &db, const AbsorptionRequest &r, 
 
 } // namespace
 
-class HandLines : public YearFile
-{
+class HandLines : public YearFile {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         YearFile::SetUp();
         insertLines(db, handLines());
         QString error;
@@ -111,8 +118,7 @@ protected:
     }
 };
 
-TEST_F(HandLines, SumsEachKeyExactlyUnderTheBaseRuleAndItsVariants)
-{
+TEST_F(HandLines, SumsEachKeyExactlyUnderTheBaseRuleAndItsVariants) {
     struct Case {
         PaidVariants variants;
         PaidAmounts p1;
@@ -120,12 +126,8 @@ TEST_F(HandLines, SumsEachKeyExactlyUnderTheBaseRuleAndItsVariants)
     using V = PaidVariant;
     // P1 by the base rule: prepayment -500 + 300 - 100, definite expense 2000 + 400 - 150 + 1000.
     const Case cases[] = {
-        {{}, {0, -300, 0, 3250, 0}},
-        {V::A, {0, 200, 0, 2750, 0}},
-        {V::B, {0, -300, 0, 4250, 0}},
-        {V::D, {0, -300, 0, 1250, 0}},
-        {V::F, {0, -300, 0, 1250, 2000}},
-        {V::A | V::B, {0, 200, 0, 3750, 0}},
+        {{}, {0, -300, 0, 3250, 0}},   {V::A, {0, 200, 0, 2750, 0}},     {V::B, {0, -300, 0, 4250, 0}},
+        {V::D, {0, -300, 0, 1250, 0}}, {V::F, {0, -300, 0, 1250, 2000}}, {V::A | V::B, {0, 200, 0, 3750, 0}},
     };
     for (const Case &c : cases) {
         const AbsorptionResult res = computeAbsorption(db, byProject(Measure::paid(c.variants), false));
@@ -137,9 +139,9 @@ TEST_F(HandLines, SumsEachKeyExactlyUnderTheBaseRuleAndItsVariants)
     const AbsorptionResult res = computeAbsorption(db, byProject(Measure::paid(), false));
     const KeyFigures &p1 = res.at(Key{u"P1"_s});
     EXPECT_EQ(p1.lineCount, 10);
-    EXPECT_EQ(p1.credit, (std::vector<qint64>{10000, 0}));  // two rows of one key add up
+    EXPECT_EQ(p1.credit, (std::vector<qint64>{10000, 0})); // two rows of one key add up
     EXPECT_EQ(p1.firstLine, (QVariantList{u"96/01/31"_s, qint64(1000)}));
-    EXPECT_EQ(res.at(Key{u"P1 "_s}).measures[0].paid().t_p, 1000);  // the unreadable 19 takes nothing off
+    EXPECT_EQ(res.at(Key{u"P1 "_s}).measures[0].paid().t_p, 1000); // the unreadable 19 takes nothing off
     EXPECT_EQ(res.at(Key{u"P1 "_s}).credit[0], 0);
     EXPECT_EQ(res.at(Key{u"پروژهي"_s}).measures[0].paid().p_p, 800);
     EXPECT_EQ(res.at(Key{u"پروژهی"_s}).measures[0].paid().p_p, 900);
@@ -150,8 +152,7 @@ TEST_F(HandLines, SumsEachKeyExactlyUnderTheBaseRuleAndItsVariants)
     EXPECT_EQ(res.at(Key{u"P2"_s}).measures[0].paid(), PaidAmounts{});
 }
 
-TEST_F(HandLines, DateWindowComparesTextsWithBothBoundsIn)
-{
+TEST_F(HandLines, DateWindowComparesTextsWithBothBoundsIn) {
     const AbsorptionResult res = computeAbsorption(db, byProject(Measure::paid(), true));
     ASSERT_TRUE(res.ok()) << res.error().toStdString();
     // In: 96/01/31 (from bound, twice), 96/02/01, 96/03/01, 96/06/31 (to bound), 96/05/05. "96/1/5" sorts after
@@ -167,15 +168,15 @@ TEST_F(HandLines, DateWindowComparesTextsWithBothBoundsIn)
     EXPECT_EQ(undated.at(Key{u"P1"_s}).measures[0].total, 2550);
 }
 
-TEST_F(HandLines, MeasuresWithTheirOwnWindowsEqualOneRequestPerWindow)
-{
-    const QList<DateWindow> windows = {{u"96/01/31"_s, u"96/06/31"_s}, {u"96/01/01"_s, u"96/01/31"_s},
-                                       {u"96/12/29"_s, u"96/12/29"_s}, {u"97/01/01"_s, u"97/12/29"_s}};
+TEST_F(HandLines, MeasuresWithTheirOwnWindowsEqualOneRequestPerWindow) {
+    const QList<DateWindow> windows = {{u"96/01/31"_s, u"96/06/31"_s},
+                                       {u"96/01/01"_s, u"96/01/31"_s},
+                                       {u"96/12/29"_s, u"96/12/29"_s},
+                                       {u"97/01/01"_s, u"97/12/29"_s}};
     for (const bool requestWindow : {false, true}) {
         AbsorptionRequest r = byProject(Measure::paid(PaidVariant::A), requestWindow);
-        for (const DateWindow &w : windows)
-            r.measures << Measure::paid(PaidVariant::A).within(w);
-        r.measures << Measure::paid(PaidVariant::A).within(windows[1]);  // a window asked twice
+        for (const DateWindow &w : windows) r.measures << Measure::paid(PaidVariant::A).within(w);
+        r.measures << Measure::paid(PaidVariant::A).within(windows[1]); // a window asked twice
         const AbsorptionResult res = computeAbsorption(db, r);
         ASSERT_TRUE(res.ok()) << res.error().toStdString();
         const AbsorptionResult plain = computeAbsorption(db, byProject(Measure::paid(PaidVariant::A), requestWindow));
@@ -195,16 +196,14 @@ TEST_F(HandLines, MeasuresWithTheirOwnWindowsEqualOneRequestPerWindow)
     }
 }
 
-TEST_F(HandLines, EngineEqualsReferenceForEveryVariantWithAndWithoutDates)
-{
+TEST_F(HandLines, EngineEqualsReferenceForEveryVariantWithAndWithoutDates) {
     for (const PaidVariants v : everyVariant())
         for (bool window : {false, true})
             expectEqualToReference(db, byProject(Measure::paid(v), window),
                                    "variants " + std::to_string(v.toInt()) + (window ? " dated" : ""));
 }
 
-TEST_F(HandLines, ColumnTestsAndOwnListsCountALineOnceInTheTotal)
-{
+TEST_F(HandLines, ColumnTestsAndOwnListsCountALineOnceInTheTotal) {
     // A screen's list that puts 12 into two categories: each column shows it, the total counts it once.
     CodeRule own;
     own.add(CodeSet::single(12), 0, +1);
@@ -219,12 +218,11 @@ TEST_F(HandLines, ColumnTestsAndOwnListsCountALineOnceInTheTotal)
     EXPECT_EQ(ye.measures[0].category(1), 800);
     EXPECT_EQ(ye.measures[0].total, 800);
     EXPECT_EQ(ye.measures[1].paid().p_p, 800);
-    EXPECT_EQ(ye.measures[2].paid().p_p, 0);  // a trailing blank in the tested text matches nothing
+    EXPECT_EQ(ye.measures[2].paid().p_p, 0); // a trailing blank in the tested text matches nothing
     expectEqualToReference(db, r, "own list");
 }
 
-TEST_F(HandLines, AFailingQueryReportsTheDriversMessageAndNoFigures)
-{
+TEST_F(HandLines, AFailingQueryReportsTheDriversMessageAndNoFigures) {
     AbsorptionRequest r = byProject(Measure::paid(), false);
     r.table = u"no_such_table"_s;
     const AbsorptionResult res = computeAbsorption(db, r);
@@ -236,11 +234,9 @@ TEST_F(HandLines, AFailingQueryReportsTheDriversMessageAndNoFigures)
     EXPECT_FALSE(computeAbsorption(db, misspelt).ok());
 }
 
-class SeededYear : public YearFile
-{
+class SeededYear : public YearFile {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         YearFile::SetUp();
         bench::YearShape shape;
         shape.seed = 7;
@@ -253,8 +249,7 @@ protected:
     }
 };
 
-TEST_F(SeededYear, EngineEqualsReferenceByPlanProjectAndSource)
-{
+TEST_F(SeededYear, EngineEqualsReferenceByPlanProjectAndSource) {
     for (const PaidVariants v : everyVariant()) {
         for (bool window : {false, true}) {
             AbsorptionRequest r;
@@ -262,10 +257,10 @@ TEST_F(SeededYear, EngineEqualsReferenceByPlanProjectAndSource)
             r.lines = Condition::notEquals(u"manb"_s, u"2"_s);
             r.measures = {Measure::paid(v), Measure::paid(v | PaidVariant::D).where(u"riz_fasl"_s, u"10300"_s),
                           Measure::paid(v).where(u"riz_fasl"_s, u"70100"_s).ignoringDateWindow({DefiniteExpense})};
-            if (window)
-                r.dateWindow = DateWindow{u"96/03/01"_s, u"96/09/15"_s};
+            if (window) r.dateWindow = DateWindow{u"96/03/01"_s, u"96/09/15"_s};
             r.edgeColumns = {u"barname"_s, u"mablag"_s, u"cod"_s};
-            r.credit = CreditRequest{u"atbar_ablagi"_s, {u"barname"_s, u"proje"_s, u"cod_manb"_s},
+            r.credit = CreditRequest{u"atbar_ablagi"_s,
+                                     {u"barname"_s, u"proje"_s, u"cod_manb"_s},
                                      Condition::notEquals(u"cod_manb"_s, u"2"_s),
                                      {u"jam_atabr"_s, u"jam_tajhsis"_s, u"atbar3"_s}};
             expectEqualToReference(db, r, "variants " + std::to_string(v.toInt()) + (window ? " dated" : ""));
@@ -273,9 +268,9 @@ TEST_F(SeededYear, EngineEqualsReferenceByPlanProjectAndSource)
     }
 }
 
-TEST_F(SeededYear, EngineEqualsReferenceByCountyWithoutKeysAndByChapter)
-{
-    for (const QStringList &keys : {QStringList{u"giranda"_s}, QStringList{}, QStringList{u"riz_fasl"_s, u"tarikh"_s}}) {
+TEST_F(SeededYear, EngineEqualsReferenceByCountyWithoutKeysAndByChapter) {
+    for (const QStringList &keys :
+         {QStringList{u"giranda"_s}, QStringList{}, QStringList{u"riz_fasl"_s, u"tarikh"_s}}) {
         AbsorptionRequest r;
         r.keyColumns = keys;
         r.lines = Condition::equals(u"noe_pardakht"_s, u"اسناد خزانه"_s) || Condition::isNull(u"gharardad"_s);
@@ -285,8 +280,7 @@ TEST_F(SeededYear, EngineEqualsReferenceByCountyWithoutKeysAndByChapter)
     }
 }
 
-TEST_F(SeededYear, TwoComputationsWhileLinesAreInsertedEachSeeOneSnapshot)
-{
+TEST_F(SeededYear, TwoComputationsWhileLinesAreInsertedEachSeeOneSnapshot) {
     // The writer adds one petty-cash line of 1 rial numbered n and sets the key's credit to n, in one
     // transaction; a computation that mixed two states of the data would see count, sum, credit and the last
     // line's number disagree.
@@ -321,8 +315,8 @@ TEST_F(SeededYear, TwoComputationsWhileLinesAreInsertedEachSeeOneSnapshot)
         req.lines = Condition::equals(u"proje"_s, u"SNAP"_s);
         req.measures = {Measure::paid()};
         req.edgeColumns = {u"t"_s};
-        req.credit = CreditRequest{u"atbar_ablagi"_s, {u"proje"_s}, Condition::equals(u"proje"_s, u"SNAP"_s),
-                                   {u"jam_atabr"_s}};
+        req.credit =
+            CreditRequest{u"atbar_ablagi"_s, {u"proje"_s}, Condition::equals(u"proje"_s, u"SNAP"_s), {u"jam_atabr"_s}};
         do {
             const AbsorptionResult res = computeAbsorption(rd, req);
             if (!res.ok()) {
@@ -333,8 +327,8 @@ TEST_F(SeededYear, TwoComputationsWhileLinesAreInsertedEachSeeOneSnapshot)
             const qint64 n = f.credit[0];
             const qint64 last = f.lastLine.isEmpty() ? 0 : f.lastLine[0].toLongLong();
             if (f.lineCount != n || f.measures[0].paid().t_p != n || last != n)
-                failures[r].push_back("count " + std::to_string(f.lineCount) + " credit " + std::to_string(n)
-                                      + " last " + std::to_string(last));
+                failures[r].push_back("count " + std::to_string(f.lineCount) + " credit " + std::to_string(n) +
+                                      " last " + std::to_string(last));
             ++computations;
         } while (writing);
         rd.close();
@@ -344,17 +338,14 @@ TEST_F(SeededYear, TwoComputationsWhileLinesAreInsertedEachSeeOneSnapshot)
     r0.join();
     r1.join();
     for (const QString &c : QSqlDatabase::connectionNames())
-        if (c.startsWith(name + u"_"_s))
-            QSqlDatabase::removeDatabase(c);
+        if (c.startsWith(name + u"_"_s)) QSqlDatabase::removeDatabase(c);
 
     EXPECT_EQ(written.load(), 150);
     EXPECT_GT(computations.load(), 2);
-    for (const auto &f : failures)
-        EXPECT_TRUE(f.empty()) << f.front();
+    for (const auto &f : failures) EXPECT_TRUE(f.empty()) << f.front();
 }
 
-TEST_F(SeededYear, WriteBackStoresEveryRowOrNoneWhenAStoreFails)
-{
+TEST_F(SeededYear, WriteBackStoresEveryRowOrNoneWhenAStoreFails) {
     AbsorptionRequest r;
     r.keyColumns = {u"barname"_s, u"proje"_s, u"manb"_s};
     r.measures = {Measure::paid()};
@@ -363,15 +354,17 @@ TEST_F(SeededYear, WriteBackStoresEveryRowOrNoneWhenAStoreFails)
 
     // One row per credit row, found by its ID, with its key's figures.
     QList<WriteBackRow> rows;
-    QList<QPair<qint64, qint64>> expected;  // ID, jam_pardakht
+    QList<QPair<qint64, qint64>> expected; // ID, jam_pardakht
     QSqlQuery q(db);
     ASSERT_TRUE(q.exec(u"SELECT ID, barname, proje, cod_manb FROM atbar_ablagi ORDER BY ID"_s));
     while (q.next()) {
         const Key key = Key::fromValues({q.value(1), q.value(2), q.value(3)});
         const PaidAmounts p = res.at(key).measures[0].paid();
         rows << WriteBackRow{Condition::equals(u"ID"_s, q.value(0).toLongLong()),
-                             {{u"t_p"_s, storedAmount(p.t_p)}, {u"p_p"_s, storedAmount(p.p_p)},
-                              {u"a_h"_s, storedAmount(p.a_h)}, {u"h_g"_s, storedAmount(p.h_g)},
+                             {{u"t_p"_s, storedAmount(p.t_p)},
+                              {u"p_p"_s, storedAmount(p.p_p)},
+                              {u"a_h"_s, storedAmount(p.a_h)},
+                              {u"h_g"_s, storedAmount(p.h_g)},
                               {u"jam_pardakht"_s, storedAmount(p.jam_pardakht())}}};
         expected << qMakePair(q.value(0).toLongLong(), p.jam_pardakht());
     }
@@ -380,8 +373,7 @@ TEST_F(SeededYear, WriteBackStoresEveryRowOrNoneWhenAStoreFails)
         QList<QVariant> out;
         QSqlQuery s(db);
         s.exec(u"SELECT jam_pardakht FROM atbar_ablagi ORDER BY ID"_s);
-        while (s.next())
-            out << s.value(0);
+        while (s.next()) out << s.value(0);
         return out;
     };
     const QList<QVariant> before = stored();
@@ -400,7 +392,6 @@ TEST_F(SeededYear, WriteBackStoresEveryRowOrNoneWhenAStoreFails)
     ASSERT_TRUE(done.ok()) << done.error.toStdString();
     EXPECT_EQ(done.rowsChanged, rows.size());
     const QList<QVariant> after = stored();
-    for (int i = 0; i < expected.size(); ++i)
-        EXPECT_EQ(after[i].toLongLong(), expected[i].second);
+    for (int i = 0; i < expected.size(); ++i) EXPECT_EQ(after[i].toLongLong(), expected[i].second);
     EXPECT_EQ(storedAmount(0), QVariant(u"0"_s));
 }

@@ -16,18 +16,16 @@ struct PanelLine {
     QString gharardad;
 };
 
-class PanelLines : public YearFile
-{
+class PanelLines : public YearFile {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         YearFile::SetUp();
         const QList<PanelLine> lines = {
             {u"T1"_s, u"P"_s, u"S"_s, u"10100"_s, 18, 1000, {}},
             {u"T1"_s, u"P"_s, u"S"_s, u"10200"_s, 14, 500, {}},
-            {u"T2"_s, u"P"_s, u"S"_s, u"10100"_s, 12, 300, {}},   // the project under another plan
-            {u"T2"_s, u"P"_s, u"S"_s, u"40100"_s, 18, 5, {}},     // a chapter without a paid cell
-            {u"T1"_s, u"P"_s, u"S"_s, u"10100"_s, 37, 70, {}},    // previous years' credit
+            {u"T2"_s, u"P"_s, u"S"_s, u"10100"_s, 12, 300, {}}, // the project under another plan
+            {u"T2"_s, u"P"_s, u"S"_s, u"40100"_s, 18, 5, {}},   // a chapter without a paid cell
+            {u"T1"_s, u"P"_s, u"S"_s, u"10100"_s, 37, 70, {}},  // previous years' credit
             {u"T1"_s, u"P"_s, u"S"_s, u"10100"_s, 46, 100, {}},
             {u"T1"_s, u"P"_s, u"S"_s, u"10100"_s, 46, 200, {}},
             {u"T1"_s, u"P"_s, u"S"_s, u"10100"_s, 48, 50, {}},    // lowers both paid sums
@@ -42,8 +40,12 @@ protected:
         for (const PanelLine &l : lines) {
             QString error;
             ASSERT_GE(db::insertRow(db, u"zir_form_sabt_hazina"_s,
-                                    {{u"barname"_s, l.barname}, {u"proje"_s, l.proje}, {u"manb"_s, l.manb},
-                                     {u"riz_fasl"_s, l.riz_fasl}, {u"cod"_s, l.cod}, {u"mablag"_s, l.mablag},
+                                    {{u"barname"_s, l.barname},
+                                     {u"proje"_s, l.proje},
+                                     {u"manb"_s, l.manb},
+                                     {u"riz_fasl"_s, l.riz_fasl},
+                                     {u"cod"_s, l.cod},
+                                     {u"mablag"_s, l.mablag},
                                      {u"gharardad"_s, l.gharardad.isEmpty() ? QVariant() : QVariant(l.gharardad)}},
                                     &error),
                       0)
@@ -54,8 +56,7 @@ protected:
 
 } // namespace
 
-TEST_F(PanelLines, BalancePanelSumsEachRowOfThePanelFromItsOwnLines)
-{
+TEST_F(PanelLines, BalancePanelSumsEachRowOfThePanelFromItsOwnLines) {
     BalancePanelKey key{u"P"_s, u"S"_s, u"T1"_s, u"10100"_s, u"T1"_s, u"G1"_s};
     const BalancePanelSums s = balancePanelSums(db, key);
     ASSERT_TRUE(s.ok()) << s.error.toStdString();
@@ -67,7 +68,7 @@ TEST_F(PanelLines, BalancePanelSumsEachRowOfThePanelFromItsOwnLines)
     EXPECT_EQ(s.previousYears.credit, 70);
     EXPECT_EQ(s.previousYears.paid, 270);
     EXPECT_EQ(s.previousYears.remaining(), 200);
-    EXPECT_EQ(s.contractPaid, 300);  // 79 less 15; 110.5 is no contract payment; "G1 " is another contract
+    EXPECT_EQ(s.contractPaid, 300); // 79 less 15; 110.5 is no contract payment; "G1 " is another contract
 
     key.creditRowPlan.reset();
     key.contract.reset();
@@ -76,8 +77,7 @@ TEST_F(PanelLines, BalancePanelSumsEachRowOfThePanelFromItsOwnLines)
     EXPECT_EQ(bare.contractPaid, 0);
 }
 
-TEST_F(PanelLines, PaidColumnSumsTheEightChaptersAndThePlanInItsSource)
-{
+TEST_F(PanelLines, PaidColumnSumsTheEightChaptersAndThePlanInItsSource) {
     const CreditRowPaid p = creditRowPaid(db, u"P"_s, u"S"_s);
     ASSERT_TRUE(p.ok());
     EXPECT_EQ(p.byChapter.value(u"10100"_s), 1230);
@@ -89,10 +89,10 @@ TEST_F(PanelLines, PaidColumnSumsTheEightChaptersAndThePlanInItsSource)
     EXPECT_EQ(planSourcePaid(db, u"T9"_s, u"S"_s), 0);
 }
 
-TEST_F(YearFile, DeclaredIndexesExistAndEnsuringThemAgainChangesNothing)
-{
+TEST_F(YearFile, DeclaredIndexesExistAndEnsuringThemAgainChangesNothing) {
     QSqlQuery q(db);
-    ASSERT_TRUE(q.exec(u"SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name LIKE 'ix\\_%' ESCAPE '\\'"_s));
+    ASSERT_TRUE(
+        q.exec(u"SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name LIKE 'ix\\_%' ESCAPE '\\'"_s));
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.value(0).toInt(), db::allIndexes().size());
     const db::SchemaResult again = db::ensureIndexes(db, db::DatabaseRole::PerYear);
@@ -101,7 +101,6 @@ TEST_F(YearFile, DeclaredIndexesExistAndEnsuringThemAgainChangesNothing)
     // The balance panel's lookups use them rather than reading the whole table.
     ASSERT_TRUE(q.exec(u"EXPLAIN QUERY PLAN SELECT * FROM zir_form_sabt_hazina WHERE proje = 'P' AND manb = 'S'"_s));
     QString plan;
-    while (q.next())
-        plan += q.value(3).toString();
+    while (q.next()) plan += q.value(3).toString();
     EXPECT_TRUE(plan.contains(u"ix_zir_form_sabt_hazina_proje_manb"_s)) << plan.toStdString();
 }

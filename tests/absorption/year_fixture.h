@@ -7,21 +7,18 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-inline QSqlDatabase openYearFile(const QString &path, const QString &connectionName)
-{
+inline QSqlDatabase openYearFile(const QString &path, const QString &connectionName) {
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
     db.setDatabaseName(path);
     db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
     db.open();
-    QSqlQuery(db).exec(QStringLiteral("PRAGMA synchronous = OFF"));  // a test file need not survive a crash
+    QSqlQuery(db).exec(QStringLiteral("PRAGMA synchronous = OFF")); // a test file need not survive a crash
     return db;
 }
 
-class YearFile : public ::testing::Test
-{
+class YearFile : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ASSERT_TRUE(dir.isValid());
         static int counter = 0;
         name = QStringLiteral("absorption_test_%1").arg(++counter);
@@ -31,8 +28,7 @@ protected:
         ASSERT_TRUE(vartash::db::ensureSchema(db, vartash::db::DatabaseRole::PerYear).ok());
     }
 
-    void TearDown() override
-    {
+    void TearDown() override {
         db.close();
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase(name);

@@ -18,8 +18,7 @@ using namespace vartash;
 
 // Inserts one row of column -> value pairs; returns its ID.
 inline qint64 insert(const QSqlDatabase &connection, const QString &table,
-                     const QList<QPair<QString, QVariant>> &values)
-{
+                     const QList<QPair<QString, QVariant>> &values) {
     QStringList columns, marks;
     for (const auto &[column, value] : values) {
         columns << column;
@@ -28,45 +27,44 @@ inline qint64 insert(const QSqlDatabase &connection, const QString &table,
     QSqlQuery query(connection);
     query.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                       .arg(table, columns.join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
-    for (const auto &[column, value] : values)
-        query.addBindValue(value);
+    for (const auto &[column, value] : values) query.addBindValue(value);
     EXPECT_TRUE(query.exec()) << query.lastError().text().toStdString();
     return query.lastInsertId().toLongLong();
 }
 
 // The values of one column (or expression) of the rows matching a condition text, in ID order.
 inline QStringList column(const QSqlDatabase &db, const QString &table, const QString &column,
-                          const QString &where = QStringLiteral("1=1"))
-{
+                          const QString &where = QStringLiteral("1=1")) {
     QSqlQuery query(db);
     EXPECT_TRUE(query.exec(QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY ID").arg(column, table, where)))
         << query.lastError().text().toStdString();
     QStringList values;
-    while (query.next())
-        values << (query.value(0).isNull() ? QStringLiteral("<null>") : query.value(0).toString());
+    while (query.next()) values << (query.value(0).isNull() ? QStringLiteral("<null>") : query.value(0).toString());
     return values;
 }
 
-inline int count(const QSqlDatabase &db, const QString &table, const QString &where = QStringLiteral("1=1"))
-{
+inline int count(const QSqlDatabase &db, const QString &table, const QString &where = QStringLiteral("1=1")) {
     QSqlQuery query(db);
     EXPECT_TRUE(query.exec(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(table, where)));
     return query.next() ? query.value(0).toInt() : -1;
 }
 
 // A project with two credit rows and three expense lines, and a line of another project.
-inline void addProjectWithCopies(const QSqlDatabase &db)
-{
-    insert(db, QStringLiteral("list_proje"), {{"cod_proje", "1203"}, {"onvan_proje", "عنوان كهنه"},
-                                              {"shahrstan", "مرند"}, {"pms", "77"}});
+inline void addProjectWithCopies(const QSqlDatabase &db) {
+    insert(db, QStringLiteral("list_proje"),
+           {{"cod_proje", "1203"}, {"onvan_proje", "عنوان كهنه"}, {"shahrstan", "مرند"}, {"pms", "77"}});
     for (const char *source : {"1", "2"})
-        insert(db, QStringLiteral("atbar_ablagi"), {{"proje", "1203"}, {"barname", "1001"}, {"cod_manb", source},
-                                                   {"onvan_proje", "عنوان كهنه"}, {"shahrstan", "مرند"}});
+        insert(db, QStringLiteral("atbar_ablagi"),
+               {{"proje", "1203"},
+                {"barname", "1001"},
+                {"cod_manb", source},
+                {"onvan_proje", "عنوان كهنه"},
+                {"shahrstan", "مرند"}});
     for (int line = 0; line < 3; ++line)
-        insert(db, QStringLiteral("zir_form_sabt_hazina"), {{"proje", "1203"}, {"onvan_proje", "عنوان كهنه"},
-                                                           {"giranda", "مرند"}, {"mablag", 1000 + line}});
-    insert(db, QStringLiteral("zir_form_sabt_hazina"), {{"proje", "1204"}, {"onvan_proje", "ديگري"},
-                                                       {"giranda", "اهر"}, {"mablag", 5}});
+        insert(db, QStringLiteral("zir_form_sabt_hazina"),
+               {{"proje", "1203"}, {"onvan_proje", "عنوان كهنه"}, {"giranda", "مرند"}, {"mablag", 1000 + line}});
+    insert(db, QStringLiteral("zir_form_sabt_hazina"),
+           {{"proje", "1204"}, {"onvan_proje", "ديگري"}, {"giranda", "اهر"}, {"mablag", 5}});
 }
 
 // The tables of these editors besides the lookup tables.
@@ -76,15 +74,14 @@ inline const QStringList kDefinitionTables = {QStringLiteral("Tarh"), QStringLit
 
 class DefinitionsDatabase : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         static int counter = 0;
         ASSERT_TRUE(dir.isValid());
         const QString file = dir.filePath(QStringLiteral("year.sqlite"));
         names = {QStringLiteral("definitions_%1").arg(++counter), QStringLiteral("definitions_other_%1").arg(counter)};
         db = openAt(names.at(0), file);
-        for (const char *table : {"Tarh", "list_proje", "atbar_ablagi", "zir_form_sabt_hazina", "sharkat", "shahr",
-                                     "masolin"}) {
+        for (const char *table :
+             {"Tarh", "list_proje", "atbar_ablagi", "zir_form_sabt_hazina", "sharkat", "shahr", "masolin"}) {
             QSqlQuery create(db);
             ASSERT_TRUE(create.exec(db::createTableSql(*db::findTable(QString::fromUtf8(table)), db::Dialect::Sqlite)))
                 << create.lastError().text().toStdString();
@@ -92,16 +89,13 @@ protected:
         other = openAt(names.at(1), file);
     }
 
-    void TearDown() override
-    {
+    void TearDown() override {
         db = QSqlDatabase();
         other = QSqlDatabase();
-        for (const QString &name : std::as_const(names))
-            QSqlDatabase::removeDatabase(name);
+        for (const QString &name : std::as_const(names)) QSqlDatabase::removeDatabase(name);
     }
 
-    static QSqlDatabase openAt(const QString &name, const QString &file)
-    {
+    static QSqlDatabase openAt(const QString &name, const QString &file) {
         QSqlDatabase connection = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         connection.setDatabaseName(file);
         EXPECT_TRUE(connection.open());
@@ -110,20 +104,16 @@ protected:
         return connection;
     }
 
-    qint64 insert(const QString &table, const QList<QPair<QString, QVariant>> &values)
-    {
+    qint64 insert(const QString &table, const QList<QPair<QString, QVariant>> &values) {
         return definitions_test::insert(db, table, values);
     }
-    qint64 insert(const QSqlDatabase &connection, const QString &table, const QList<QPair<QString, QVariant>> &values)
-    {
+    qint64 insert(const QSqlDatabase &connection, const QString &table, const QList<QPair<QString, QVariant>> &values) {
         return definitions_test::insert(connection, table, values);
     }
-    QStringList column(const QString &table, const QString &name, const QString &where = QStringLiteral("1=1"))
-    {
+    QStringList column(const QString &table, const QString &name, const QString &where = QStringLiteral("1=1")) {
         return definitions_test::column(db, table, name, where);
     }
-    int count(const QString &table, const QString &where = QStringLiteral("1=1"))
-    {
+    int count(const QString &table, const QString &where = QStringLiteral("1=1")) {
         return definitions_test::count(db, table, where);
     }
     void addProjectWithCopies() { definitions_test::addProjectWithCopies(db); }

@@ -18,17 +18,14 @@ namespace {
 namespace defs = basedata::definitions;
 using DefinitionPrintouts = DefinitionsDatabase;
 
-QStringList pageTexts(const report::ReportPage &page)
-{
+QStringList pageTexts(const report::ReportPage &page) {
     QStringList texts;
     for (const report::PageElement &element : page.elements)
-        if (element.kind == report::PageElement::Text)
-            texts << element.text;
+        if (element.kind == report::PageElement::Text) texts << element.text;
     return texts;
 }
 
-report::ReportDocument layout(const QString &path, const report::ReportData &data)
-{
+report::ReportDocument layout(const QString &path, const report::ReportData &data) {
     defs::registerDefinitionTemplates();
     QString error;
     const report::ReportTemplate reportTemplate = report::ReportTemplate::load(path, &error);
@@ -36,8 +33,7 @@ report::ReportDocument layout(const QString &path, const report::ReportData &dat
     return report::layoutReport(reportTemplate, data);
 }
 
-TEST_F(DefinitionPrintouts, listsPrintTheirTitlesColumnHeadsAndRowsInTheGridsOrder)
-{
+TEST_F(DefinitionPrintouts, listsPrintTheirTitlesColumnHeadsAndRowsInTheGridsOrder) {
     insert(u"masolin"_s, {{"nam_dasgah1", "اداره كل"}, {"nam_dasgah2", "سازمان"}});
     insert(u"Tarh"_s, {{"tarh", "1002"}, {"Nam", "ب طرح"}, {"cod", "3"}});
     insert(u"Tarh"_s, {{"tarh", "1001"}, {"Nam", "الف طرح"}, {"cod", "4"}});
@@ -49,14 +45,20 @@ TEST_F(DefinitionPrintouts, listsPrintTheirTitlesColumnHeadsAndRowsInTheGridsOrd
         QStringList columns;
         QStringList expected;
     } lists[] = {
-        {u"Tarh"_s, defs::kPlanListTemplate, {u"cod"_s, u"tarh"_s, u"Nam"_s},
+        {u"Tarh"_s,
+         defs::kPlanListTemplate,
+         {u"cod"_s, u"tarh"_s, u"Nam"_s},
          {defs::texts::kPlanListTitle, defs::texts::kPlanSourceTitle, defs::texts::kPlanNumberTitle,
           defs::texts::kPlanTitleTitle, u"الف طرح"_s, u"1002"_s}},
-        {u"list_proje"_s, defs::kProjectListTemplate, {u"pms"_s, u"cod_proje"_s, u"onvan_proje"_s, u"shahrstan"_s},
+        {u"list_proje"_s,
+         defs::kProjectListTemplate,
+         {u"pms"_s, u"cod_proje"_s, u"onvan_proje"_s, u"shahrstan"_s},
          {defs::texts::kProjectListTitle, defs::texts::kLineNumberTitle, defs::texts::kPmsPrintTitle,
-          defs::texts::kProjectNumberTitle, defs::texts::kProjectTitleTitle, defs::texts::kCountyTitle, u"1"_s,
-          u"P9"_s, u"مدرسه"_s, u"مرند"_s}},
-        {u"sharkat"_s, defs::kCompanyListTemplate, {u"Cod"_s, u"sharkat"_s},
+          defs::texts::kProjectNumberTitle, defs::texts::kProjectTitleTitle, defs::texts::kCountyTitle, u"1"_s, u"P9"_s,
+          u"مدرسه"_s, u"مرند"_s}},
+        {u"sharkat"_s,
+         defs::kCompanyListTemplate,
+         {u"Cod"_s, u"sharkat"_s},
          {defs::texts::kCompaniesHeading, defs::texts::kCompanyCodeTitle, defs::texts::kCompanyNameTitle,
           defs::texts::kSignatureTitle, u"7"_s, u"آذر بنا"_s}},
     };
@@ -65,9 +67,8 @@ TEST_F(DefinitionPrintouts, listsPrintTheirTitlesColumnHeadsAndRowsInTheGridsOrd
         db::RecordCursor rows(db, list.table);
         rows.setOrderBy({list.columns.at(1)});
         ASSERT_TRUE(rows.open());
-        const report::ReportDocument document =
-            layout(list.path, defs::listPrintData(rows, list.columns, basedata::readOrganisationRecord(db),
-                                                  u"1405/03/15"_s));
+        const report::ReportDocument document = layout(
+            list.path, defs::listPrintData(rows, list.columns, basedata::readOrganisationRecord(db), u"1405/03/15"_s));
         ASSERT_EQ(document.pages.size(), 1);
         const QStringList texts = pageTexts(document.pages.first());
         for (const QString &expected : list.expected + QStringList{u"سازمان"_s, u"اداره كل"_s, u"1405/03/15"_s})
@@ -82,15 +83,13 @@ TEST_F(DefinitionPrintouts, listsPrintTheirTitlesColumnHeadsAndRowsInTheGridsOrd
     }
 }
 
-TEST_F(DefinitionPrintouts, sheetsPrintOnePagePerCompanyAndOfferPrintOnly)
-{
+TEST_F(DefinitionPrintouts, sheetsPrintOnePagePerCompanyAndOfferPrintOnly) {
     insert(u"sharkat"_s, {{"Cod", 7}, {"sharkat", "آذر بنا"}, {"user_company", "USER0001"}, {"pas", "PA55WORD"}});
     insert(u"sharkat"_s, {{"Cod", 12}, {"sharkat", "سهند"}, {"user_company", "USER0002"}, {"pas", "12345678"}});
     QSqlQuery query(db);
     ASSERT_TRUE(query.exec(u"SELECT * FROM sharkat ORDER BY ID"_s));
     QList<QSqlRecord> companies;
-    while (query.next())
-        companies << query.record();
+    while (query.next()) companies << query.record();
     const defs::SheetNotice notice{u"اداره نمونه"_s, u"www.example.ir"_s};
     QString error;
     for (const QString &path : {defs::kKioskSheetTemplate, defs::kInformationSheetTemplate}) {

@@ -14,8 +14,7 @@ namespace {
 namespace defs = basedata::definitions;
 using DefinitionRules = DefinitionsDatabase;
 
-TEST_F(DefinitionRules, numberCheckReadsTheDatabaseNowComparesExactlyAndExceptsTheRowItself)
-{
+TEST_F(DefinitionRules, numberCheckReadsTheDatabaseNowComparesExactlyAndExceptsTheRowItself) {
     const qint64 plan = insert(u"Tarh"_s, {{"tarh", "1001"}, {"Nam", "طرح"}});
     // Saved by another workstation after this one read its rows.
     const qint64 late = insert(other, u"Tarh"_s, {{"tarh", "10ض02"}});
@@ -30,8 +29,7 @@ TEST_F(DefinitionRules, numberCheckReadsTheDatabaseNowComparesExactlyAndExceptsT
     EXPECT_FALSE(defs::rowHoldingNumber(db, defs::projectTable(), u"1203"_s)->isNull());
 }
 
-TEST_F(DefinitionRules, purgeRemovesRowsWithNullOrEmptyNumbersOnly)
-{
+TEST_F(DefinitionRules, purgeRemovesRowsWithNullOrEmptyNumbersOnly) {
     insert(u"list_proje"_s, {{"cod_proje", QVariant()}, {"onvan_proje", "بي شماره"}});
     insert(u"list_proje"_s, {{"cod_proje", ""}});
     insert(u"list_proje"_s, {{"cod_proje", " "}});
@@ -41,8 +39,7 @@ TEST_F(DefinitionRules, purgeRemovesRowsWithNullOrEmptyNumbersOnly)
     EXPECT_EQ(column(u"list_proje"_s, u"cod_proje"_s), (QStringList{u" "_s, u"12"_s}));
 }
 
-TEST_F(DefinitionRules, projectCopiesReachItsCreditRowsAndLinesOnly)
-{
+TEST_F(DefinitionRules, projectCopiesReachItsCreditRowsAndLinesOnly) {
     addProjectWithCopies();
     QString error;
     const auto pushed = defs::pushProjectCopies(db, u"1203"_s, u"عنوان نو"_s, u"جلفا"_s, &error);
@@ -51,13 +48,12 @@ TEST_F(DefinitionRules, projectCopiesReachItsCreditRowsAndLinesOnly)
     EXPECT_EQ(pushed->expenseLines, 3);
     EXPECT_EQ(column(u"atbar_ablagi"_s, u"onvan_proje || '/' || shahrstan || '/' || proje"_s),
               QStringList(2, u"عنوان نو/جلفا/1203"_s));
-    EXPECT_EQ(column(u"zir_form_sabt_hazina"_s, u"onvan_proje || '/' || giranda || '/' || proje"_s),
-              (QStringList{u"عنوان نو/جلفا/1203"_s, u"عنوان نو/جلفا/1203"_s, u"عنوان نو/جلفا/1203"_s,
-                           u"ديگري/اهر/1204"_s}));
+    EXPECT_EQ(
+        column(u"zir_form_sabt_hazina"_s, u"onvan_proje || '/' || giranda || '/' || proje"_s),
+        (QStringList{u"عنوان نو/جلفا/1203"_s, u"عنوان نو/جلفا/1203"_s, u"عنوان نو/جلفا/1203"_s, u"ديگري/اهر/1204"_s}));
 }
 
-TEST_F(DefinitionRules, aFailedCopyLeavesNothingHalfDone)
-{
+TEST_F(DefinitionRules, aFailedCopyLeavesNothingHalfDone) {
     addProjectWithCopies();
     // The expense lines cannot be written: the credit rows written before must be rolled back.
     QSqlQuery(db).exec(u"CREATE TRIGGER refuse BEFORE UPDATE ON zir_form_sabt_hazina "
@@ -70,8 +66,7 @@ TEST_F(DefinitionRules, aFailedCopyLeavesNothingHalfDone)
     EXPECT_EQ(count(u"atbar_ablagi"_s, u"onvan_proje = 'عنوان كهنه'"_s), 2);
 }
 
-TEST_F(DefinitionRules, everyProjectPushesItsCopiesAndTheLatestOfADuplicatedNumberWins)
-{
+TEST_F(DefinitionRules, everyProjectPushesItsCopiesAndTheLatestOfADuplicatedNumberWins) {
     addProjectWithCopies();
     insert(u"list_proje"_s, {{"cod_proje", "1204"}, {"onvan_proje", "اول"}, {"shahrstan", "اهر"}});
     insert(u"list_proje"_s, {{"cod_proje", "1204"}, {"onvan_proje", "آخر"}, {"shahrstan", "كليبر"}});
@@ -82,47 +77,43 @@ TEST_F(DefinitionRules, everyProjectPushesItsCopiesAndTheLatestOfADuplicatedNumb
               (QStringList{u"تازه/مرند"_s, u"تازه/مرند"_s, u"تازه/مرند"_s, u"آخر/كليبر"_s}));
 }
 
-TEST_F(DefinitionRules, titleFilterFindsTheTextLiterallyAndShowsItsExpression)
-{
+TEST_F(DefinitionRules, titleFilterFindsTheTextLiterallyAndShowsItsExpression) {
     insert(u"list_proje"_s, {{"cod_proje", "1"}, {"onvan_proje", "مدرسه 50% پيشرفت"}});
     insert(u"list_proje"_s, {{"cod_proje", "2"}, {"onvan_proje", "مدرسه روستا"}});
     insert(u"list_proje"_s, {{"cod_proje", "3"}, {"onvan_proje", "راه O'Neil"}});
     const struct {
         QString typed;
         QStringList found;
-    } cases[] = {{u"مدرسه"_s, {u"1"_s, u"2"_s}}, {u"50%"_s, {u"1"_s}}, {u"%"_s, {u"1"_s}}, {u"_"_s, {}},
-                 {u"O'N"_s, {u"3"_s}}, {u""_s, {u"1"_s, u"2"_s, u"3"_s}}};
+    } cases[] = {
+        {u"مدرسه"_s, {u"1"_s, u"2"_s}},   {u"50%"_s, {u"1"_s}}, {u"%"_s, {u"1"_s}}, {u"_"_s, {}}, {u"O'N"_s, {u"3"_s}},
+        {u""_s, {u"1"_s, u"2"_s, u"3"_s}}};
     for (const auto &c : cases) {
         const db::Condition filter = defs::projectTitleFilter(c.typed);
         QSqlQuery query(db);
-        query.prepare(u"SELECT cod_proje FROM list_proje"_s + filter.whereClause(db::Dialect::Sqlite)
-                      + u" ORDER BY ID"_s);
+        query.prepare(u"SELECT cod_proje FROM list_proje"_s + filter.whereClause(db::Dialect::Sqlite) +
+                      u" ORDER BY ID"_s);
         filter.bind(query);
         ASSERT_TRUE(query.exec());
         QStringList found;
-        while (query.next())
-            found << query.value(0).toString();
+        while (query.next()) found << query.value(0).toString();
         EXPECT_EQ(found, c.found) << c.typed.toStdString();
     }
     EXPECT_EQ(defs::projectTitleFilterText(u"O'N"_s), u"onvan_proje  Like  '*O''N*'"_s);
     EXPECT_EQ(defs::projectTitleFilterText(QString()), QString());
 }
 
-TEST_F(DefinitionRules, nextCompanyCodeIsTheLargestInTheTablePlusOne)
-{
+TEST_F(DefinitionRules, nextCompanyCodeIsTheLargestInTheTablePlusOne) {
     QString error;
     EXPECT_EQ(defs::nextCompanyCode(db, &error), 1);
-    for (int code : {1, 2, 7})
-        insert(u"sharkat"_s, {{"Cod", code}});
+    for (int code : {1, 2, 7}) insert(u"sharkat"_s, {{"Cod", code}});
     insert(u"sharkat"_s, {{"Cod", QVariant()}});
     EXPECT_EQ(defs::nextCompanyCode(db, &error), 8);
 }
 
-TEST_F(DefinitionRules, randomPortalCodesAreEightCharactersDrawnEvenlyFromDigitsAndCapitals)
-{
+TEST_F(DefinitionRules, randomPortalCodesAreEightCharactersDrawnEvenlyFromDigitsAndCapitals) {
     EXPECT_EQ(defs::portalCodeAlphabet().size(), 36);
     QHash<QChar, int> seen;
-    constexpr int draws = 4500;  // 36000 characters, 1000 expected of each
+    constexpr int draws = 4500; // 36000 characters, 1000 expected of each
     for (int i = 0; i < draws; ++i) {
         const QString code = defs::randomPortalCode();
         ASSERT_EQ(code.size(), 8);
@@ -137,8 +128,7 @@ TEST_F(DefinitionRules, randomPortalCodesAreEightCharactersDrawnEvenlyFromDigits
         EXPECT_NEAR(it.value(), 1000, 200) << QString(it.key()).toStdString();
 }
 
-TEST_F(DefinitionRules, credentialChecksRefuseWrongLengthsAndEmptyValuesOtherCompaniesHold)
-{
+TEST_F(DefinitionRules, credentialChecksRefuseWrongLengthsAndEmptyValuesOtherCompaniesHold) {
     const qint64 self = insert(u"sharkat"_s, {{"Cod", 1}, {"code_company", 500}, {"user_company", "SELF0001"}});
     insert(other, u"sharkat"_s, {{"Cod", 2}, {"code_company", 600}, {"user_company", "TAKEN001"}});
     const struct {
@@ -155,8 +145,11 @@ TEST_F(DefinitionRules, credentialChecksRefuseWrongLengthsAndEmptyValuesOtherCom
         {"both held, new row", {QVariant(), u"600"_s, u"TAKEN001"_s, u""_s}, {}, true, true},
         {"7-character user", {self, u"500"_s, u"ABCDEFG"_s, u""_s}, defs::texts::kPortalUserLength, false, false},
         {"9-character user", {self, u""_s, u"ABCDEFGHI"_s, u""_s}, defs::texts::kPortalUserLength, false, false},
-        {"7-character password", {self, u""_s, u"ABCDEFGH"_s, u"1234567"_s}, defs::texts::kPortalPasswordLength,
-         false, false},
+        {"7-character password",
+         {self, u""_s, u"ABCDEFGH"_s, u"1234567"_s},
+         defs::texts::kPortalPasswordLength,
+         false,
+         false},
         {"password without user", {self, u""_s, u""_s, u"123"_s}, {}, false, false},
         {"code no number", {self, u"5x"_s, u""_s, u""_s}, defs::texts::kNotANumber.arg(u"5x"_s), false, false},
     };
@@ -172,10 +165,13 @@ TEST_F(DefinitionRules, credentialChecksRefuseWrongLengthsAndEmptyValuesOtherCom
     }
 }
 
-TEST_F(DefinitionRules, companyFilterComparesNumbersAsNumbersAndTheUserNameExactly)
-{
-    insert(u"sharkat"_s, {{"Cod", 1}, {"sharkat", "آذر بنا"}, {"vaziyat", "اجرائيات"}, {"code_company", 500},
-                          {"user_company", "USER0001"}, {"pas", "SECRET01"}});
+TEST_F(DefinitionRules, companyFilterComparesNumbersAsNumbersAndTheUserNameExactly) {
+    insert(u"sharkat"_s, {{"Cod", 1},
+                          {"sharkat", "آذر بنا"},
+                          {"vaziyat", "اجرائيات"},
+                          {"code_company", 500},
+                          {"user_company", "USER0001"},
+                          {"pas", "SECRET01"}});
     insert(u"sharkat"_s, {{"Cod", 12}, {"sharkat", "سهند 100%"}, {"code_company", 600}, {"user_company", "USER0002"}});
     const struct {
         defs::CompanyFilterTexts texts;
@@ -197,21 +193,19 @@ TEST_F(DefinitionRules, companyFilterComparesNumbersAsNumbersAndTheUserNameExact
     for (const auto &c : cases) {
         const defs::CompanyFilter filter = defs::companyFilter(c.texts);
         QSqlQuery query(db);
-        query.prepare(u"SELECT Cod FROM sharkat"_s + filter.condition.whereClause(db::Dialect::Sqlite)
-                      + u" ORDER BY ID"_s);
+        query.prepare(u"SELECT Cod FROM sharkat"_s + filter.condition.whereClause(db::Dialect::Sqlite) +
+                      u" ORDER BY ID"_s);
         filter.condition.bind(query);
         ASSERT_TRUE(query.exec());
         QStringList found;
-        while (query.next())
-            found << query.value(0).toString();
+        while (query.next()) found << query.value(0).toString();
         EXPECT_EQ(found, c.found) << c.texts.code.toStdString() << c.texts.name.toStdString();
         EXPECT_EQ(filter.codeReadable, c.codeReadable);
         EXPECT_EQ(filter.portalCodeReadable, c.portalReadable);
     }
 }
 
-TEST_F(DefinitionRules, sheetsGoToCompaniesWithACompanyCodeAndStatusToTheNamedUsers)
-{
+TEST_F(DefinitionRules, sheetsGoToCompaniesWithACompanyCodeAndStatusToTheNamedUsers) {
     insert(u"sharkat"_s, {{"Cod", 1}, {"code_company", 500}});
     insert(u"sharkat"_s, {{"Cod", 2}, {"code_company", 0}});
     insert(u"sharkat"_s, {{"Cod", 3}, {"code_company", QVariant()}});
@@ -220,8 +214,7 @@ TEST_F(DefinitionRules, sheetsGoToCompaniesWithACompanyCodeAndStatusToTheNamedUs
     ASSERT_TRUE(query.exec(u"SELECT * FROM sharkat ORDER BY ID"_s));
     QStringList with;
     while (query.next())
-        if (defs::hasPortalCode(query.record()))
-            with << query.value(u"Cod"_s).toString();
+        if (defs::hasPortalCode(query.record())) with << query.value(u"Cod"_s).toString();
     EXPECT_EQ(with, QStringList{u"1"_s});
 
     EXPECT_TRUE(defs::maySetCompanyStatus(true, u"هر كس"_s, QString()));

@@ -21,31 +21,30 @@ namespace lookup_test {
 namespace {
 
 namespace defs = basedata::definitions;
-using defs::CompaniesWindow;
-using defs::PlanProjectWindow;
 using definitions_test::column;
 using definitions_test::count;
 using definitions_test::insert;
+using defs::CompaniesWindow;
+using defs::PlanProjectWindow;
 
 class DefinitionWindows : public LookupEditorFixture {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         LookupEditorFixture::SetUp();
         for (const QString &table : definitions_test::kDefinitionTables) {
             QSqlQuery create(db);
             ASSERT_TRUE(create.exec(db::createTableSql(*db::findTable(table), db::Dialect::Sqlite)));
         }
         defs::DefinitionsContext context{{frame::makeWindowContext(session, clock), [this] { return db; }},
-                                         [this] { return session.user.bypasses.administrator; }, nullptr};
+                                         [this] { return session.user.bypasses.administrator; },
+                                         nullptr};
         context.base.form.confirmationCodeMatches = [](const QString &typed) {
             return typed == vartash::testing::confirmationCode();
         };
         defs::registerDefinitionWindows(*registry, context);
     }
 
-    template <class Window> Window *open(const QString &name, const QVariantMap &request = {})
-    {
+    template <class Window> Window *open(const QString &name, const QVariantMap &request = {}) {
         ui::OpenOptions options;
         options.values = request;
         registry->open(name, options);
@@ -55,16 +54,14 @@ protected:
     }
 
     // The main window's request for the project editor.
-    PlanProjectWindow *openProjects()
-    {
-        return open<PlanProjectWindow>(u"Tform49"_s,
-                                       {{u"gridReadOnly"_s, true},
-                                        {u"readOnlyControls"_s, QStringList{u"DBEdit6"_s, u"DBEdit4"_s, u"DBEdit5"_s, u"DBEdit7"_s}},
-                                        {u"disabledControls"_s, QStringList{u"BitBtn19"_s}}});
+    PlanProjectWindow *openProjects() {
+        return open<PlanProjectWindow>(
+            u"Tform49"_s, {{u"gridReadOnly"_s, true},
+                           {u"readOnlyControls"_s, QStringList{u"DBEdit6"_s, u"DBEdit4"_s, u"DBEdit5"_s, u"DBEdit7"_s}},
+                           {u"disabledControls"_s, QStringList{u"BitBtn19"_s}}});
     }
 
-    static Answer typeText(const QString &text)
-    {
+    static Answer typeText(const QString &text) {
         return [text](QWidget *modal) {
             auto *box = qobject_cast<QInputDialog *>(modal);
             ASSERT_TRUE(box) << modal->metaObject()->className();
@@ -72,44 +69,37 @@ protected:
             box->accept();
         };
     }
-    static Answer cancel()
-    {
+    static Answer cancel() {
         return [](QWidget *modal) { qobject_cast<QDialog *>(modal)->reject(); };
     }
     static Answer ok() { return press(QMessageBox::Ok); }
 
-    template <class Window> void click(Window *window, const char *name)
-    {
+    template <class Window> void click(Window *window, const char *name) {
         auto *button = window->template findChild<QAbstractButton *>(QString::fromLatin1(name));
         ASSERT_TRUE(button) << name;
         button->click();
     }
-    template <class Window> QLineEdit *edit(Window *window, const char *name)
-    {
+    template <class Window> QLineEdit *edit(Window *window, const char *name) {
         auto *box = window->template findChild<QLineEdit *>(QString::fromLatin1(name));
         EXPECT_TRUE(box) << name;
         return box;
     }
-    static void typeInto(QLineEdit *box, const QString &text)
-    {
+    static void typeInto(QLineEdit *box, const QString &text) {
         box->setFocus();
         box->selectAll();
         QTest::keyClick(box, Qt::Key_Delete);
         ui::testing::typeText(box, text);
     }
 
-    QStringList texts() const
-    {
+    QStringList texts() const {
         QStringList seen;
         for (const ModalSeen &modal : modalsSeen)
-            if (modal.kind == u"QMessageBox"_s)
-                seen << modal.text;
+            if (modal.kind == u"QMessageBox"_s) seen << modal.text;
         return seen;
     }
 };
 
-TEST_F(DefinitionWindows, newPlanNumbersAreCheckedAgainstTheDatabaseAndACancelledBoxAddsNothing)
-{
+TEST_F(DefinitionWindows, newPlanNumbersAreCheckedAgainstTheDatabaseAndACancelledBoxAddsNothing) {
     insert(db, u"Tarh"_s, {{"tarh", "1001"}, {"Nam", "نخست"}});
     auto *plans = open<PlanProjectWindow>(u"Tform48"_s, {{u"gridReadOnly"_s, true}});
     // Saved elsewhere after the window read its rows.
@@ -128,7 +118,7 @@ TEST_F(DefinitionWindows, newPlanNumbersAreCheckedAgainstTheDatabaseAndACancelle
     click(plans, "BitBtn4");
     ASSERT_EQ(plans->recordCursor()->state(), db::RecordCursor::State::Insert);
     EXPECT_EQ(edit(plans, "DBEdit1")->text(), u"1003"_s);
-    EXPECT_TRUE(edit(plans, "DBEdit2")->isReadOnly());  // the title is typed after unlocking
+    EXPECT_TRUE(edit(plans, "DBEdit2")->isReadOnly()); // the title is typed after unlocking
 
     // Search: a miss says so, a hit stands on the row.
     answerInOrder({typeText(u"999"_s), ok()});
@@ -140,8 +130,7 @@ TEST_F(DefinitionWindows, newPlanNumbersAreCheckedAgainstTheDatabaseAndACancelle
     EXPECT_EQ(column(db, u"Tarh"_s, u"tarh"_s), (QStringList{u"1001"_s, u"1002"_s, u"1003"_s}));
 }
 
-TEST_F(DefinitionWindows, aProjectNumberTakenMeanwhileIsRefusedAtSave)
-{
+TEST_F(DefinitionWindows, aProjectNumberTakenMeanwhileIsRefusedAtSave) {
     auto *projects = openProjects();
     EXPECT_TRUE(edit(projects, "DBEdit5")->isReadOnly());
     EXPECT_FALSE(projects->findChild<QPushButton *>(u"BitBtn19"_s)->isEnabled());
@@ -168,8 +157,7 @@ TEST_F(DefinitionWindows, aProjectNumberTakenMeanwhileIsRefusedAtSave)
     EXPECT_TRUE(edit(projects, "DBEdit5")->isReadOnly());
 }
 
-TEST_F(DefinitionWindows, savingAProjectPushesItsTitleAndCountyButAGridEditDoesNot)
-{
+TEST_F(DefinitionWindows, savingAProjectPushesItsTitleAndCountyButAGridEditDoesNot) {
     definitions_test::addProjectWithCopies(db);
     insert(db, u"shahr"_s, {{"Cod", 1}, {"Shahr", "جلفا"}});
     auto *projects = openProjects();
@@ -206,8 +194,7 @@ TEST_F(DefinitionWindows, savingAProjectPushesItsTitleAndCountyButAGridEditDoesN
     EXPECT_EQ(count(db, u"atbar_ablagi"_s, u"onvan_proje = 'عنوان نو'"_s), 2);
 }
 
-TEST_F(DefinitionWindows, unlockedGridAsksForTheNumberAndBlankRowsGoOnShowAndExit)
-{
+TEST_F(DefinitionWindows, unlockedGridAsksForTheNumberAndBlankRowsGoOnShowAndExit) {
     insert(db, u"list_proje"_s, {{"cod_proje", "12"}});
     insert(db, u"list_proje"_s, {{"cod_proje", QVariant()}, {"onvan_proje", "بي شماره"}});
     insert(db, u"list_proje"_s, {{"cod_proje", ""}});
@@ -231,8 +218,7 @@ TEST_F(DefinitionWindows, unlockedGridAsksForTheNumberAndBlankRowsGoOnShowAndExi
     EXPECT_EQ(count(db, u"list_proje"_s), 1);
 }
 
-TEST_F(DefinitionWindows, deletingAProjectAsksCodeRightsAndQuestionAndLeavesItsCopies)
-{
+TEST_F(DefinitionWindows, deletingAProjectAsksCodeRightsAndQuestionAndLeavesItsCopies) {
     definitions_test::addProjectWithCopies(db);
     auto *projects = openProjects();
     // A wrong code ends silently.
@@ -254,8 +240,7 @@ TEST_F(DefinitionWindows, deletingAProjectAsksCodeRightsAndQuestionAndLeavesItsC
     EXPECT_EQ(count(db, u"zir_form_sabt_hazina"_s), 4);
 }
 
-TEST_F(DefinitionWindows, titleFilterShowsItsConditionAndCountComesWithReorganise)
-{
+TEST_F(DefinitionWindows, titleFilterShowsItsConditionAndCountComesWithReorganise) {
     insert(db, u"list_proje"_s, {{"cod_proje", "1"}, {"onvan_proje", "مدرسه"}});
     insert(db, u"list_proje"_s, {{"cod_proje", "2"}, {"onvan_proje", "جاده"}});
     auto *projects = openProjects();
@@ -271,14 +256,12 @@ TEST_F(DefinitionWindows, titleFilterShowsItsConditionAndCountComesWithReorganis
 
 // ---------------------------------------------------------------- companies
 
-TEST_F(DefinitionWindows, newCompanyTakesTheLargestCodePlusOne)
-{
+TEST_F(DefinitionWindows, newCompanyTakesTheLargestCodePlusOne) {
     auto *companies = open<CompaniesWindow>(u"Tform73"_s);
     click(companies, "BitBtn4");
     EXPECT_EQ(edit(companies, "DBEdit8")->text(), u"1"_s);
     companies->recordCursor()->cancel();
-    for (int code : {1, 2, 7})
-        insert(db, u"sharkat"_s, {{"Cod", code}});
+    for (int code : {1, 2, 7}) insert(db, u"sharkat"_s, {{"Cod", code}});
     click(companies, "BitBtn4");
     EXPECT_EQ(edit(companies, "DBEdit8")->text(), u"8"_s);
     // Another workstation takes 8 meanwhile: the row is written with 9.
@@ -287,8 +270,7 @@ TEST_F(DefinitionWindows, newCompanyTakesTheLargestCodePlusOne)
     EXPECT_EQ(column(db, u"sharkat"_s, u"Cod"_s), (QStringList{u"1"_s, u"2"_s, u"7"_s, u"8"_s, u"9"_s}));
 }
 
-TEST_F(DefinitionWindows, credentialsPanelChecksCodesNamesAndLengthsBeforeWriting)
-{
+TEST_F(DefinitionWindows, credentialsPanelChecksCodesNamesAndLengthsBeforeWriting) {
     insert(db, u"sharkat"_s, {{"Cod", 1}, {"sharkat", "آذر"}, {"code_company", 500}, {"user_company", "TAKEN001"}});
     insert(db, u"sharkat"_s, {{"Cod", 2}, {"sharkat", "سهند"}});
     auto *companies = open<CompaniesWindow>(u"Tform73"_s);
@@ -324,7 +306,8 @@ TEST_F(DefinitionWindows, credentialsPanelChecksCodesNamesAndLengthsBeforeWritin
     typeInto(edit(companies, "DBEdit7"), u"12345678"_s);
     save({ok(), ok()});
     EXPECT_EQ(texts(), (QStringList{defs::texts::kPortalCodeTaken, defs::texts::kPortalUserTaken}));
-    EXPECT_EQ(column(db, u"sharkat"_s, u"coalesce(code_company, '-') || '/' || coalesce(user_company, '-') || '/' || pas"_s,
+    EXPECT_EQ(column(db, u"sharkat"_s,
+                     u"coalesce(code_company, '-') || '/' || coalesce(user_company, '-') || '/' || pas"_s,
                      u"Cod = 2"_s),
               QStringList{u"-/-/12345678"_s});
     // Enter in the company code box checks at once.
@@ -343,16 +326,14 @@ TEST_F(DefinitionWindows, credentialsPanelChecksCodesNamesAndLengthsBeforeWritin
     const QString password = edit(companies, "DBEdit7")->text();
     for (const QString &drawn : {user, password}) {
         EXPECT_EQ(drawn.size(), 8);
-        for (QChar c : drawn)
-            EXPECT_TRUE(defs::portalCodeAlphabet().contains(c));
+        for (QChar c : drawn) EXPECT_TRUE(defs::portalCodeAlphabet().contains(c));
     }
     EXPECT_EQ(column(db, u"sharkat"_s, u"user_company"_s, u"Cod = 2"_s), QStringList{u"<null>"_s});
     save({});
     EXPECT_EQ(column(db, u"sharkat"_s, u"user_company || pas"_s, u"Cod = 2"_s), QStringList{user + password});
 }
 
-TEST_F(DefinitionWindows, noGridShowsAPasswordAndDeleteFollowsEachEditorsRule)
-{
+TEST_F(DefinitionWindows, noGridShowsAPasswordAndDeleteFollowsEachEditorsRule) {
     insert(db, u"sharkat"_s, {{"Cod", 1}, {"sharkat", "آذر"}, {"pas", "SECRET01"}, {"code_company", 500}});
     insert(db, u"sharkat"_s, {{"Cod", 2}, {"sharkat", "سهند"}, {"pas", "SECRET02"}});
     for (const QString &name : {u"Tform73"_s, u"Tform136"_s}) {
@@ -360,8 +341,7 @@ TEST_F(DefinitionWindows, noGridShowsAPasswordAndDeleteFollowsEachEditorsRule)
         ui::GridEditor *grid = companies->grid();
         for (int row = 0; row < grid->model()->rowCount(); ++row) {
             for (int c = 0; c < grid->model()->columnCount(); ++c) {
-                if (grid->isColumnHidden(c))
-                    continue;
+                if (grid->isColumnHidden(c)) continue;
                 const QModelIndex index = grid->model()->index(row, c);
                 auto *delegate = qobject_cast<QStyledItemDelegate *>(grid->itemDelegateForIndex(index));
                 ASSERT_TRUE(delegate);
@@ -389,8 +369,7 @@ TEST_F(DefinitionWindows, noGridShowsAPasswordAndDeleteFollowsEachEditorsRule)
     EXPECT_EQ(count(db, u"sharkat"_s), 1);
 }
 
-TEST_F(DefinitionWindows, loginSheetsGoToCompaniesWithACodeAndTheirPreviewOffersPrintOnly)
-{
+TEST_F(DefinitionWindows, loginSheetsGoToCompaniesWithACodeAndTheirPreviewOffersPrintOnly) {
     insert(db, u"sharkat"_s, {{"Cod", 1}, {"sharkat", "آذر"}, {"code_company", 500}, {"user_company", "USER0001"}});
     insert(db, u"sharkat"_s, {{"Cod", 2}, {"sharkat", "سهند"}, {"code_company", 0}});
     insert(db, u"sharkat"_s, {{"Cod", 3}, {"sharkat", "ارس"}, {"pas", "PASS0003"}});
@@ -406,8 +385,7 @@ TEST_F(DefinitionWindows, loginSheetsGoToCompaniesWithACodeAndTheirPreviewOffers
             ASSERT_TRUE(preview);
             seen.pages = preview->pageCount();
             for (const report::ReportPage &page : preview->document().pages)
-                for (const report::PageElement &element : page.elements)
-                    seen.texts << element.text;
+                for (const report::PageElement &element : page.elements) seen.texts << element.text;
             seen.exportOffered = preview->document().preview.offers(u"export"_s);
             preview->reject();
         });
@@ -426,7 +404,7 @@ TEST_F(DefinitionWindows, loginSheetsGoToCompaniesWithACodeAndTheirPreviewOffers
     ASSERT_TRUE(plain->recordCursor()->locate(u"Cod"_s, 3));
     const Seen one = printed(plain, "N9");
     EXPECT_EQ(one.pages, 1);
-    EXPECT_TRUE(one.texts.contains(u"3"_s));  // the user name is the company code
+    EXPECT_TRUE(one.texts.contains(u"3"_s)); // the user name is the company code
     EXPECT_TRUE(one.texts.contains(u"PASS0003"_s));
     EXPECT_TRUE(printed(plain, "N11").exportOffered);
 }

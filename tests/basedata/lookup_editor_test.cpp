@@ -25,7 +25,10 @@ const MemberTexts kMembers[] = {
     {"Tform2", u"فصول هزينه"_s, u"معرفي فصول هزينه"_s, {u"كد فصل"_s, u"عنوان فصل"_s}},
     {"Tform4", u"منابع اعتباري"_s, u"معرفي منابع اعتباري"_s, {u"کد"_s, u"عنوان منبع"_s}},
     {"Tform5", u"سرفصل ها"_s, u"جدول سرفصل ها"_s, {u"کد"_s, u"عنوان سرفصل"_s}},
-    {"Tform6", u"شهرستان ها"_s, u"جدول شهرستان ها"_s, {u"کد"_s, u"شهرستان"_s, u"شماره تلفن"_s, u"کد گروه"_s, u"عنوان گروه"_s}},
+    {"Tform6",
+     u"شهرستان ها"_s,
+     u"جدول شهرستان ها"_s,
+     {u"کد"_s, u"شهرستان"_s, u"شماره تلفن"_s, u"کد گروه"_s, u"عنوان گروه"_s}},
     {"Tform14", u""_s, u"جدول كد بندي هزينه ها"_s, {u"کد"_s, u"شرح هزينه"_s, u"مبلغ"_s}},
     {"Tform72", u"پيمانكاران"_s, u"ليست پيمانكاران"_s, {u"کد"_s, u"نام پيمانكار"_s, u"وضعيت"_s}},
     {"Tform74", u"ناظرين"_s, u"ليست ناظرين"_s, {u"کد"_s, u"نام ناظر"_s}},
@@ -35,20 +38,17 @@ const MemberTexts kMembers[] = {
     {"Tform76", u"نوع واگذاري پروژه"_s, u"نوع واگذاري پروژه"_s, {u"کد"_s, u"عنوان"_s}},
 };
 
-QStringList shownTitles(ui::GridEditor *grid)
-{
+QStringList shownTitles(ui::GridEditor *grid) {
     QStringList titles;
     QHeaderView *header = grid->horizontalHeader();
     for (int visual = 0; visual < header->count(); ++visual) {
         const int logical = header->logicalIndex(visual);
-        if (!grid->isColumnHidden(logical))
-            titles << grid->model()->headerData(logical, Qt::Horizontal).toString();
+        if (!grid->isColumnHidden(logical)) titles << grid->model()->headerData(logical, Qt::Horizontal).toString();
     }
     return titles;
 }
 
-TEST_F(Table, everyMemberOpensFromItsEntryWithItsTextsAndAReadOnlyGrid)
-{
+TEST_F(Table, everyMemberOpensFromItsEntryWithItsTextsAndAReadOnlyGrid) {
     ASSERT_EQ(std::size(kMembers), basedata::lookupMembers().size());
     for (const MemberTexts &expected : kMembers) {
         const QString name = QString::fromLatin1(expected.window);
@@ -67,11 +67,9 @@ TEST_F(Table, everyMemberOpensFromItsEntryWithItsTextsAndAReadOnlyGrid)
     }
 }
 
-TEST_F(Table, countShowsThousandsSeparators)
-{
+TEST_F(Table, countShowsThousandsSeparators) {
     QList<QPair<QVariant, QString>> rows;
-    for (int i = 1; i <= 1234; ++i)
-        rows << qMakePair(QVariant(i), u"منبع %1"_s.arg(i));
+    for (int i = 1; i <= 1234; ++i) rows << qMakePair(QVariant(i), u"منبع %1"_s.arg(i));
     insertRows(u"Manb"_s, u"Cod"_s, u"Manb"_s, rows);
     LookupEditorWindow *window = openFromMainWindow(u"Tform4"_s);
     EXPECT_EQ(window->findChild<QLabel *>(u"Label7"_s)->text(), u"1,234"_s);
@@ -80,13 +78,12 @@ TEST_F(Table, countShowsThousandsSeparators)
 struct WalkCase {
     const char *window;
     QString table;
-    QString code;           // typed into the code column
-    QStringList further;    // typed into the following columns of the walk
-    QString lastColumn;     // where the walk ends before the commit
+    QString code;        // typed into the code column
+    QStringList further; // typed into the following columns of the walk
+    QString lastColumn;  // where the walk ends before the commit
 };
 
-TEST_F(Table, enterWalksTheColumnsCommitsAndTheRowSurvivesReorganise)
-{
+TEST_F(Table, enterWalksTheColumnsCommitsAndTheRowSurvivesReorganise) {
     const WalkCase cases[] = {
         {"Tform4", u"Manb"_s, u"11"_s, {u"منبع يازده"_s}, u"Manb"_s},
         {"Tform6", u"shahr"_s, u"12"_s, {u"اراك"_s, u"0861"_s}, u"tel1"_s},
@@ -129,8 +126,7 @@ TEST_F(Table, enterWalksTheColumnsCommitsAndTheRowSurvivesReorganise)
     }
 }
 
-TEST_F(Table, commitOnTheLastRowStaysOnTheLastRowAndInTheMiddleMovesOn)
-{
+TEST_F(Table, commitOnTheLastRowStaysOnTheLastRowAndInTheMiddleMovesOn) {
     insertRows(u"Manb"_s, u"Cod"_s, u"Manb"_s, {{1, u"الف"_s}, {2, u"ب"_s}, {3, u"ج"_s}});
     LookupEditorWindow *window = openFromMainWindow(u"Tform4"_s);
     unlock(window);
@@ -139,7 +135,7 @@ TEST_F(Table, commitOnTheLastRowStaysOnTheLastRowAndInTheMiddleMovesOn)
 
     cursor->moveTo(1);
     grid->focusField(u"Manb"_s);
-    pressEnter(grid);  // code column to title
+    pressEnter(grid); // code column to title
     typeInCell(grid, u"ب دوم"_s);
     pressEnter(grid);
     EXPECT_EQ(cursor->position(), 2);
@@ -150,7 +146,7 @@ TEST_F(Table, commitOnTheLastRowStaysOnTheLastRowAndInTheMiddleMovesOn)
     pressEnter(grid);
     typeInCell(grid, u"ج دوم"_s);
     pressEnter(grid);
-    EXPECT_EQ(cursor->state(), db::RecordCursor::State::Browse);  // the blank row was dropped by the re-read
+    EXPECT_EQ(cursor->state(), db::RecordCursor::State::Browse); // the blank row was dropped by the re-read
     EXPECT_EQ(cursor->position(), 2);
     EXPECT_EQ(cursor->rowCount(), 3);
     EXPECT_EQ(rowWhere(u"Manb"_s, u"Cod"_s, 3).value(u"Manb"_s).toString(), u"ج دوم"_s);
@@ -171,8 +167,7 @@ struct DeleteCase {
     bool deleted;
 };
 
-TEST_F(Table, deleteAsksCodeRightAndQuestionPerGeneration)
-{
+TEST_F(Table, deleteAsksCodeRightAndQuestionPerGeneration) {
     const QString code = vartash::testing::confirmationCode();
     const QString yesNo = u"QMessageBox"_s;
     const QString prompt = ui::kPasswordPromptName;
@@ -180,26 +175,96 @@ TEST_F(Table, deleteAsksCodeRightAndQuestionPerGeneration)
     const frame::SessionBypasses none{};
     const frame::SessionBypasses master{.masterPassword = true};
     const std::vector<DeleteCase> cases = {
-        {"A: wrong code ends silently", "Tform4", DeleteBy::F7, u"true"_s, u"false"_s, none,
-         {typeCode(u"0000"_s)}, {prompt}, false},
-        {"A: contractors say the code is wrong", "Tform72", DeleteBy::Button, u"true"_s, u"false"_s, none,
-         {typeCode(u"0000"_s), press(QMessageBox::Ok)}, {prompt, yesNo}, false},
-        {"A: withheld insert gets the notice", "Tform4", DeleteBy::Button, u"false"_s, u"false"_s, none,
-         {typeCode(code), closeNotice()}, {prompt, notice}, false},
-        {"A: No keeps the row", "Tform74", DeleteBy::F7, u"true"_s, u"false"_s, none,
-         {typeCode(code), press(QMessageBox::No)}, {prompt, yesNo}, false},
-        {"A: Yes deletes", "Tform14", DeleteBy::F7, u"true"_s, u"false"_s, none,
-         {typeCode(code), press(QMessageBox::Yes)}, {prompt, yesNo}, true},
-        {"A: master password passes a withheld insert", "Tform156", DeleteBy::Button, u"false"_s, u"false"_s,
-         master, {typeCode(code), press(QMessageBox::Yes)}, {prompt, yesNo}, true},
-        {"B: the button asks the code", "Tform7", DeleteBy::Button, u"true"_s, u"false"_s, none,
-         {typeCode(code), press(QMessageBox::Yes)}, {prompt, yesNo}, true},
-        {"B: F7 does not ask the code", "Tform75", DeleteBy::F7, u"true"_s, u"false"_s, none,
-         {press(QMessageBox::Yes)}, {yesNo}, true},
-        {"B: tabe without a bypass gets the notice", "Tform76", DeleteBy::F7, u"true"_s, u"true"_s, none,
-         {closeNotice()}, {notice}, false},
-        {"B: master password does not pass a withheld insert", "Tform7", DeleteBy::F7, u"false"_s, u"false"_s,
-         master, {closeNotice()}, {notice}, false},
+        {"A: wrong code ends silently",
+         "Tform4",
+         DeleteBy::F7,
+         u"true"_s,
+         u"false"_s,
+         none,
+         {typeCode(u"0000"_s)},
+         {prompt},
+         false},
+        {"A: contractors say the code is wrong",
+         "Tform72",
+         DeleteBy::Button,
+         u"true"_s,
+         u"false"_s,
+         none,
+         {typeCode(u"0000"_s), press(QMessageBox::Ok)},
+         {prompt, yesNo},
+         false},
+        {"A: withheld insert gets the notice",
+         "Tform4",
+         DeleteBy::Button,
+         u"false"_s,
+         u"false"_s,
+         none,
+         {typeCode(code), closeNotice()},
+         {prompt, notice},
+         false},
+        {"A: No keeps the row",
+         "Tform74",
+         DeleteBy::F7,
+         u"true"_s,
+         u"false"_s,
+         none,
+         {typeCode(code), press(QMessageBox::No)},
+         {prompt, yesNo},
+         false},
+        {"A: Yes deletes",
+         "Tform14",
+         DeleteBy::F7,
+         u"true"_s,
+         u"false"_s,
+         none,
+         {typeCode(code), press(QMessageBox::Yes)},
+         {prompt, yesNo},
+         true},
+        {"A: master password passes a withheld insert",
+         "Tform156",
+         DeleteBy::Button,
+         u"false"_s,
+         u"false"_s,
+         master,
+         {typeCode(code), press(QMessageBox::Yes)},
+         {prompt, yesNo},
+         true},
+        {"B: the button asks the code",
+         "Tform7",
+         DeleteBy::Button,
+         u"true"_s,
+         u"false"_s,
+         none,
+         {typeCode(code), press(QMessageBox::Yes)},
+         {prompt, yesNo},
+         true},
+        {"B: F7 does not ask the code",
+         "Tform75",
+         DeleteBy::F7,
+         u"true"_s,
+         u"false"_s,
+         none,
+         {press(QMessageBox::Yes)},
+         {yesNo},
+         true},
+        {"B: tabe without a bypass gets the notice",
+         "Tform76",
+         DeleteBy::F7,
+         u"true"_s,
+         u"true"_s,
+         none,
+         {closeNotice()},
+         {notice},
+         false},
+        {"B: master password does not pass a withheld insert",
+         "Tform7",
+         DeleteBy::F7,
+         u"false"_s,
+         u"false"_s,
+         master,
+         {closeNotice()},
+         {notice},
+         false},
     };
     for (const DeleteCase &c : cases) {
         signIn(c.insert, c.tabe, c.bypasses);
@@ -226,8 +291,7 @@ TEST_F(Table, deleteAsksCodeRightAndQuestionPerGeneration)
     }
 }
 
-TEST_F(Table, chaptersAreReadOnlyForAnOrdinaryUserAndWritableAfterAMasterSignIn)
-{
+TEST_F(Table, chaptersAreReadOnlyForAnOrdinaryUserAndWritableAfterAMasterSignIn) {
     LookupEditorWindow *window = openFromMainWindow(u"Tform2"_s);
     EXPECT_TRUE(window->recordCursor()->isReadOnly());
     answerInOrder({press(QMessageBox::Ok)});
@@ -252,8 +316,7 @@ TEST_F(Table, chaptersAreReadOnlyForAnOrdinaryUserAndWritableAfterAMasterSignIn)
     EXPECT_EQ(window->findChild<QLabel *>(u"DBText1"_s)->text(), kUser);
 }
 
-TEST_F(Table, headingsPageEditUnlocksOnlyWithTheCode)
-{
+TEST_F(Table, headingsPageEditUnlocksOnlyWithTheCode) {
     LookupEditorWindow *window = openFromMainWindow(u"Tform5"_s);
     auto *pageEdit = window->findChild<QAction *>(u"pageEditEntry"_s);
     ASSERT_TRUE(pageEdit);
@@ -270,11 +333,10 @@ TEST_F(Table, headingsPageEditUnlocksOnlyWithTheCode)
     EXPECT_FALSE(window->grid()->isEditable());
 }
 
-TEST_F(Table, contractorsTakeTheLargestCodePlusOneWhenTheRowIsWritten)
-{
+TEST_F(Table, contractorsTakeTheLargestCodePlusOneWhenTheRowIsWritten) {
     LookupEditorWindow *window = openFromMainWindow(u"Tform72"_s);
     window->newRow();
-    EXPECT_EQ(window->recordCursor()->text(u"Cod"_s), u"1"_s);  // an empty table starts at 1
+    EXPECT_EQ(window->recordCursor()->text(u"Cod"_s), u"1"_s); // an empty table starts at 1
     window->closeEditor();
 
     insertRows(u"paymankar"_s, u"Cod"_s, u"paymankar"_s, {{1, u"ي"_s}, {2, u"الف"_s}, {7, u"ب"_s}});
@@ -282,7 +344,7 @@ TEST_F(Table, contractorsTakeTheLargestCodePlusOneWhenTheRowIsWritten)
     unlock(window);
     window->findChild<QAction *>(u"sortByName"_s)->trigger();
     window->recordCursor()->last();
-    EXPECT_EQ(window->recordCursor()->text(u"Cod"_s), u"1"_s);  // the last row of this order is not the largest
+    EXPECT_EQ(window->recordCursor()->text(u"Cod"_s), u"1"_s); // the last row of this order is not the largest
     window->newRow();
     EXPECT_EQ(window->recordCursor()->text(u"Cod"_s), u"8"_s);
     // Another workstation writes 8 meanwhile: this row takes the next free code when it is written.
@@ -296,8 +358,7 @@ TEST_F(Table, contractorsTakeTheLargestCodePlusOneWhenTheRowIsWritten)
     EXPECT_EQ(countWhere(u"SELECT COUNT(*) FROM paymankar WHERE Cod = 8"_s), 1);
 }
 
-TEST_F(Table, contractorsFilterByCodeAndName)
-{
+TEST_F(Table, contractorsFilterByCodeAndName) {
     insertRows(u"paymankar"_s, u"Cod"_s, u"paymankar"_s,
                {{1, u"شركت 100%"_s}, {2, u"ab_c"_s}, {12, u"o'brien"_s}, {20, u"شركت 1000"_s}});
     LookupEditorWindow *window = openFromMainWindow(u"Tform72"_s);
@@ -317,8 +378,8 @@ TEST_F(Table, contractorsFilterByCodeAndName)
     EXPECT_FALSE(code->property("unreadable").toBool());
     EXPECT_EQ(cursor->rowCount(), 4);
 
-    const std::pair<QString, int> names[] = {{u"100%"_s, 1}, {u"%"_s, 1}, {u"_"_s, 1}, {u"'"_s, 1},
-                                             {u"*"_s, 0}, {u"شركت"_s, 2}};
+    const std::pair<QString, int> names[] = {{u"100%"_s, 1}, {u"%"_s, 1}, {u"_"_s, 1},
+                                             {u"'"_s, 1},    {u"*"_s, 0}, {u"شركت"_s, 2}};
     for (const auto &[typed, rows] : names) {
         name->clear();
         ui::testing::typeText(name, typed);
@@ -328,8 +389,7 @@ TEST_F(Table, contractorsFilterByCodeAndName)
     EXPECT_EQ(cursor->rowCount(), 1);
 }
 
-TEST_F(Table, expenseCodingRefusesAnEmptyCodeAndKeepsTheExpenseBrowsersReadOnlyOpening)
-{
+TEST_F(Table, expenseCodingRefusesAnEmptyCodeAndKeepsTheExpenseBrowsersReadOnlyOpening) {
     LookupEditorWindow *window = openFromMainWindow(u"Tform14"_s);
     unlock(window);
     window->newRow();
@@ -368,17 +428,14 @@ TEST_F(Table, expenseCodingRefusesAnEmptyCodeAndKeepsTheExpenseBrowsersReadOnlyO
 struct StampCase {
     const char *window;
     QString table;
-    QString expectedDate;   // empty: no stamp
+    QString expectedDate; // empty: no stamp
 };
 
-TEST_F(Table, writtenRowsCarryTheStampTheirEditorWrites)
-{
+TEST_F(Table, writtenRowsCarryTheStampTheirEditorWrites) {
     const QString gregorian = QDate::currentDate().toString(u"yyyy/MM/dd"_s);
     const StampCase cases[] = {
-        {"Tform74", u"nazer"_s, kDateOfDay},
-        {"Tform72", u"paymankar"_s, kDateOfDay},
-        {"Tform75", u"ajrae_payman"_s, gregorian},
-        {"Tform76", u"vagozari_proje"_s, gregorian},
+        {"Tform74", u"nazer"_s, kDateOfDay},       {"Tform72", u"paymankar"_s, kDateOfDay},
+        {"Tform75", u"ajrae_payman"_s, gregorian}, {"Tform76", u"vagozari_proje"_s, gregorian},
         {"Tform4", u"Manb"_s, QString()},
     };
     for (const StampCase &c : cases) {
@@ -391,8 +448,7 @@ TEST_F(Table, writtenRowsCarryTheStampTheirEditorWrites)
         grid->focusField(member.codeColumn);
         pressEnter(grid);
         typeInCell(grid, u"تغيير"_s);
-        for (int i = 1; i < 3 && grid->currentField() != member.codeColumn; ++i)
-            pressEnter(grid);
+        for (int i = 1; i < 3 && grid->currentField() != member.codeColumn; ++i) pressEnter(grid);
         const QSqlRecord row = rowWhere(c.table, member.codeColumn, 3);
         EXPECT_EQ(row.value(member.titleColumn).toString(), u"تغيير"_s) << c.window;
         EXPECT_EQ(row.value(u"date_sabt"_s).toString(), c.expectedDate) << c.window;
@@ -402,8 +458,7 @@ TEST_F(Table, writtenRowsCarryTheStampTheirEditorWrites)
     }
 }
 
-TEST_F(Table, aClickRemovesARowWithoutCodeOnlyForAUserWhoMayDelete)
-{
+TEST_F(Table, aClickRemovesARowWithoutCodeOnlyForAUserWhoMayDelete) {
     insertRows(u"Manb"_s, u"Cod"_s, u"Manb"_s, {{1, u"الف"_s}, {QVariant(), u"بي كد"_s}, {3, u"ج"_s}});
     signIn(u"false"_s, u"false"_s, {});
     LookupEditorWindow *window = openFromMainWindow(u"Tform4"_s);
@@ -413,7 +468,7 @@ TEST_F(Table, aClickRemovesARowWithoutCodeOnlyForAUserWhoMayDelete)
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
     };
     clickCell(2);
-    EXPECT_EQ(countWhere(u"SELECT COUNT(*) FROM Manb"_s), 3);  // refused silently
+    EXPECT_EQ(countWhere(u"SELECT COUNT(*) FROM Manb"_s), 3); // refused silently
     EXPECT_TRUE(modalsSeen.empty());
     window->closeEditor();
 
@@ -422,11 +477,10 @@ TEST_F(Table, aClickRemovesARowWithoutCodeOnlyForAUserWhoMayDelete)
     clickCell(2);
     EXPECT_EQ(countWhere(u"SELECT COUNT(*) FROM Manb"_s), 2);
     EXPECT_EQ(countWhere(u"SELECT COUNT(*) FROM Manb WHERE Cod IS NULL"_s), 0);
-    EXPECT_EQ(window->recordCursor()->text(u"Manb"_s), u"ج"_s);  // the clicked row stays current
+    EXPECT_EQ(window->recordCursor()->text(u"Manb"_s), u"ج"_s); // the clicked row stays current
 }
 
-TEST_F(Table, sortRadiosSearchAndSortKeys)
-{
+TEST_F(Table, sortRadiosSearchAndSortKeys) {
     insertRows(u"shahr"_s, u"Cod"_s, u"Shahr"_s, {{1, u"ساوه"_s}, {2, u"اراك"_s}, {3, u"خمين"_s}});
     LookupEditorWindow *window = openFromMainWindow(u"Tform6"_s);
     db::RecordCursor *cursor = window->recordCursor();
@@ -452,7 +506,7 @@ TEST_F(Table, sortRadiosSearchAndSortKeys)
     window->grid()->focusField(u"Shahr"_s);
     key(window, Qt::Key_F10);
     EXPECT_EQ(cursor->valueAt(2, u"Shahr"_s).toString(), u"ساوه"_s);
-    EXPECT_EQ(cursor->text(u"Shahr"_s), u"اراك"_s);  // the current row is kept
+    EXPECT_EQ(cursor->text(u"Shahr"_s), u"اراك"_s); // the current row is kept
 }
 
 } // namespace
@@ -461,11 +515,9 @@ TEST_F(Table, sortRadiosSearchAndSortKeys)
 namespace lookup_test {
 namespace {
 
-TEST_F(LookupEditorFixture, Screenshot)
-{
+TEST_F(LookupEditorFixture, Screenshot) {
     const QByteArray path = qgetenv("VARTASH_SCREENSHOT");
-    if (path.isEmpty())
-        GTEST_SKIP() << "set VARTASH_SCREENSHOT to a PNG path to take it";
+    if (path.isEmpty()) GTEST_SKIP() << "set VARTASH_SCREENSHOT to a PNG path to take it";
     ui::applyApplicationStyle(*qApp);
     insertRows(u"paymankar"_s, u"Cod"_s, u"paymankar"_s,
                {{1, u"شركت ساختماني البرز"_s}, {2, u"پيمانكاري سهند"_s}, {7, u"راه سازان"_s}});

@@ -45,7 +45,7 @@ inline const QString kUser = QStringLiteral("رضايي");
 
 // What a modal window said when a step answered it: its object name or class, and its text.
 struct ModalSeen {
-    QString kind;   // "PasswordPrompt", "TForm34", "QMessageBox"
+    QString kind; // "PasswordPrompt", "TForm34", "QMessageBox"
     QString text;
 };
 
@@ -54,8 +54,7 @@ using Answer = std::function<void(QWidget *)>;
 
 class LookupEditorFixture : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         static int counter = 0;
         connectionName = QStringLiteral("lookup_test_%1").arg(++counter);
         db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
@@ -82,15 +81,13 @@ protected:
         basedata::registerLookupEditors(*registry, context);
     }
 
-    void TearDown() override
-    {
+    void TearDown() override {
         registry.reset();
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase(connectionName);
     }
 
-    void signIn(const QString &insert, const QString &tabe, frame::SessionBypasses bypasses)
-    {
+    void signIn(const QString &insert, const QString &tabe, frame::SessionBypasses bypasses) {
         session.user.signedIn = true;
         session.user.name = kUser;
         session.user.rights.insert = insert;
@@ -100,12 +97,11 @@ protected:
     }
 
     // Opens a window as the main window's base-data entry does: the entry's rights rule, then its request.
-    LookupEditorWindow *openFromMainWindow(const QString &name)
-    {
+    LookupEditorWindow *openFromMainWindow(const QString &name) {
         const frame::NavigationEntry *entry = nullptr;
-        for (const frame::NavigationEntry *candidate : frame::navigationEntriesAt(frame::NavigationPlace::BaseDataPanel))
-            if (candidate->target == name)
-                entry = candidate;
+        for (const frame::NavigationEntry *candidate :
+             frame::navigationEntriesAt(frame::NavigationPlace::BaseDataPanel))
+            if (candidate->target == name) entry = candidate;
         EXPECT_TRUE(entry) << name.toStdString();
         bool tableReadOnly = false;
         if (entry->access == frame::AccessRule::ReadOnlyByRights)
@@ -119,16 +115,14 @@ protected:
     }
 
     // Unlocks the grid with the edit button and the confirmation code.
-    void unlock(LookupEditorWindow *window)
-    {
+    void unlock(LookupEditorWindow *window) {
         answerInOrder({typeCode(vartash::testing::confirmationCode())});
         window->findChild<QAbstractButton *>(window->member().editUnlockButton)->click();
         ASSERT_TRUE(window->grid()->isEditable());
     }
 
     void insertRows(const QString &table, const QString &codeColumn, const QString &titleColumn,
-                    const QList<QPair<QVariant, QString>> &rows)
-    {
+                    const QList<QPair<QVariant, QString>> &rows) {
         db.transaction();
         QSqlQuery insert(db);
         insert.prepare(QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (?, ?)").arg(table, codeColumn, titleColumn));
@@ -140,18 +134,15 @@ protected:
         db.commit();
     }
 
-    int countWhere(const QString &sql, const QVariantList &values = {})
-    {
+    int countWhere(const QString &sql, const QVariantList &values = {}) {
         QSqlQuery query(db);
         query.prepare(sql);
-        for (const QVariant &v : values)
-            query.addBindValue(v);
+        for (const QVariant &v : values) query.addBindValue(v);
         EXPECT_TRUE(query.exec()) << query.lastError().text().toStdString();
         return query.next() ? query.value(0).toInt() : -1;
     }
 
-    QSqlRecord rowWhere(const QString &table, const QString &column, const QVariant &value)
-    {
+    QSqlRecord rowWhere(const QString &table, const QString &column, const QVariant &value) {
         QSqlQuery query(db);
         query.prepare(QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(table, column));
         query.addBindValue(value);
@@ -160,17 +151,14 @@ protected:
     }
 
     // The cell editor open in the grid, if any (closed ones linger until deleted).
-    static QLineEdit *openCell(ui::GridEditor *grid)
-    {
+    static QLineEdit *openCell(ui::GridEditor *grid) {
         for (QLineEdit *cell : grid->viewport()->findChildren<QLineEdit *>())
-            if (cell->isVisible())
-                return cell;
+            if (cell->isVisible()) return cell;
         return nullptr;
     }
 
     // Types into the current cell of the grid as a user would, leaving the cell editor open.
-    static void typeInCell(ui::GridEditor *grid, const QString &text)
-    {
+    static void typeInCell(ui::GridEditor *grid, const QString &text) {
         ASSERT_TRUE(grid->currentIndex().isValid());
         grid->edit(grid->currentIndex());
         QLineEdit *cell = openCell(grid);
@@ -180,14 +168,12 @@ protected:
     }
 
     // Enter as typed in the open cell editor, or on the grid when none is open.
-    static void pressEnter(ui::GridEditor *grid)
-    {
+    static void pressEnter(ui::GridEditor *grid) {
         QLineEdit *cell = openCell(grid);
         QTest::keyClick(cell ? static_cast<QWidget *>(cell) : grid, Qt::Key_Return);
     }
 
-    static void key(QWidget *window, Qt::Key key)
-    {
+    static void key(QWidget *window, Qt::Key key) {
         // Window shortcuts are matched against the active window.
         window->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(window));
@@ -195,10 +181,8 @@ protected:
     }
 
     // Answers the coming modal windows in order and records what each said.
-    void answerInOrder(std::vector<Answer> answers)
-    {
-        if (answers.empty())
-            return;
+    void answerInOrder(std::vector<Answer> answers) {
+        if (answers.empty()) return;
         const Answer first = answers.front();
         answers.erase(answers.begin());
         ui::testing::whenModalShown([this, first, answers](QWidget *modal) {
@@ -213,8 +197,7 @@ protected:
         });
     }
 
-    static Answer typeCode(const QString &code)
-    {
+    static Answer typeCode(const QString &code) {
         return [code](QWidget *modal) {
             auto *prompt = qobject_cast<QInputDialog *>(modal);
             ASSERT_TRUE(prompt) << modal->metaObject()->className();
@@ -223,24 +206,20 @@ protected:
             prompt->accept();
         };
     }
-    static Answer press(QMessageBox::StandardButton button)
-    {
+    static Answer press(QMessageBox::StandardButton button) {
         return [button](QWidget *modal) {
             auto *box = qobject_cast<QMessageBox *>(modal);
             ASSERT_TRUE(box) << modal->metaObject()->className();
             box->button(button)->click();
         };
     }
-    static Answer closeNotice()
-    {
+    static Answer closeNotice() {
         return [](QWidget *modal) { qobject_cast<QDialog *>(modal)->accept(); };
     }
 
-    QStringList modalKinds() const
-    {
+    QStringList modalKinds() const {
         QStringList kinds;
-        for (const ModalSeen &seen : modalsSeen)
-            kinds << seen.kind;
+        for (const ModalSeen &seen : modalsSeen) kinds << seen.kind;
         return kinds;
     }
 

@@ -9,8 +9,7 @@ namespace {
 
 using Rules = LookupEditorFixture;
 
-TEST_F(Rules, contractorFilterComparesNumbersAndFindsNamesLiterally)
-{
+TEST_F(Rules, contractorFilterComparesNumbersAndFindsNamesLiterally) {
     insertRows(u"paymankar"_s, u"Cod"_s, u"paymankar"_s,
                {{2, u"a%b"_s}, {3, u"a_b"_s}, {4, u"a*b"_s}, {5, u"it's"_s}, {6, u"axb"_s}, {22, u"a%b"_s}});
     struct Case {
@@ -19,10 +18,11 @@ TEST_F(Rules, contractorFilterComparesNumbersAndFindsNamesLiterally)
         bool readable;
     };
     const Case cases[] = {
-        {u"2"_s, {}, {2}, true},       {u"۲۲"_s, {}, {22}, true},   {u"ab"_s, {}, {}, false},
-        {u"2x"_s, u"a"_s, {}, false},  {{}, u"%"_s, {2, 22}, true}, {{}, u"_"_s, {3}, true},
-        {{}, u"*"_s, {4}, true},       {{}, u"'"_s, {5}, true},     {u"22"_s, u"a%"_s, {22}, true},
-        {{}, {}, {2, 3, 4, 5, 6, 22}, true},
+        {u"2"_s, {}, {2}, true},        {u"۲۲"_s, {}, {22}, true},
+        {u"ab"_s, {}, {}, false},       {u"2x"_s, u"a"_s, {}, false},
+        {{}, u"%"_s, {2, 22}, true},    {{}, u"_"_s, {3}, true},
+        {{}, u"*"_s, {4}, true},        {{}, u"'"_s, {5}, true},
+        {u"22"_s, u"a%"_s, {22}, true}, {{}, {}, {2, 3, 4, 5, 6, 22}, true},
     };
     for (const Case &c : cases) {
         bool readable = !c.readable;
@@ -31,15 +31,13 @@ TEST_F(Rules, contractorFilterComparesNumbersAndFindsNamesLiterally)
         rows.setFilter(basedata::contractorFilter(c.code, c.name, &readable));
         ASSERT_TRUE(rows.open()) << rows.lastError().toStdString();
         QList<int> found;
-        for (int r = 0; r < rows.rowCount(); ++r)
-            found << rows.valueAt(r, u"Cod"_s).toInt();
+        for (int r = 0; r < rows.rowCount(); ++r) found << rows.valueAt(r, u"Cod"_s).toInt();
         EXPECT_EQ(found, c.codes) << c.code.toStdString() << "/" << c.name.toStdString();
         EXPECT_EQ(readable, c.readable) << c.code.toStdString();
     }
 }
 
-TEST_F(Rules, nextCodeIsTheLargestNumberPlusOne)
-{
+TEST_F(Rules, nextCodeIsTheLargestNumberPlusOne) {
     EXPECT_EQ(basedata::nextCode(db, u"paymankar"_s, u"Cod"_s), 1);
     insertRows(u"paymankar"_s, u"Cod"_s, u"paymankar"_s, {{7, u"الف"_s}, {1, u"ي"_s}, {2, u"ب"_s}});
     EXPECT_EQ(basedata::nextCode(db, u"paymankar"_s, u"Cod"_s), 8);
@@ -48,21 +46,19 @@ TEST_F(Rules, nextCodeIsTheLargestNumberPlusOne)
     EXPECT_FALSE(error.isEmpty());
 }
 
-TEST_F(Rules, searchFindsByCodeOrTitleAfterTheCurrentRow)
-{
+TEST_F(Rules, searchFindsByCodeOrTitleAfterTheCurrentRow) {
     insertRows(u"nazer"_s, u"Cod"_s, u"nazer"_s, {{1, u"احمدي"_s}, {2, u"كريمي"_s}, {3, u"احمدزاده"_s}});
     db::RecordCursor rows(db, u"nazer"_s);
     rows.setOrderBy({u"Cod"_s});
     ASSERT_TRUE(rows.open());
     EXPECT_EQ(basedata::findLookupRow(rows, u"Cod"_s, u"nazer"_s, u"احمد"_s, 0), 2);
-    EXPECT_EQ(basedata::findLookupRow(rows, u"Cod"_s, u"nazer"_s, u"احمد"_s, 2), 0);  // wraps round
+    EXPECT_EQ(basedata::findLookupRow(rows, u"Cod"_s, u"nazer"_s, u"احمد"_s, 2), 0); // wraps round
     EXPECT_EQ(basedata::findLookupRow(rows, u"Cod"_s, u"nazer"_s, u"2"_s, 0), 1);
     EXPECT_EQ(basedata::findLookupRow(rows, u"Cod"_s, u"nazer"_s, u"رضايي"_s, 0), -1);
     EXPECT_EQ(basedata::findLookupRow(rows, u"Cod"_s, u"nazer"_s, u" "_s, 0), -1);
 }
 
-TEST(LookupRules, countTextHasThousandsSeparators)
-{
+TEST(LookupRules, countTextHasThousandsSeparators) {
     EXPECT_EQ(basedata::rowCountText(0), u"0"_s);
     EXPECT_EQ(basedata::rowCountText(999), u"999"_s);
     EXPECT_EQ(basedata::rowCountText(1234), u"1,234"_s);

@@ -8,14 +8,13 @@ using namespace vartash;
 namespace {
 
 struct ParseCase {
-    const char16_t* text;
+    const char16_t *text;
     qint64 expected;
 };
 
 class AmountParse : public ::testing::TestWithParam<ParseCase> {};
 
-TEST_P(AmountParse, readsWholeAmountsAndCountsTheRestAsZero)
-{
+TEST_P(AmountParse, readsWholeAmountsAndCountsTheRestAsZero) {
     EXPECT_EQ(parseAmount(GetParam().text), GetParam().expected) << QString::fromUtf16(GetParam().text).toStdString();
 }
 
@@ -31,8 +30,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ParseCase{u"-9223372036854775808", std::numeric_limits<qint64>::min()},
                       ParseCase{u"9223372036854775808", 0}, ParseCase{u"99999999999999999999", 0}));
 
-TEST(Amount, readsDatabaseValuesAndSums)
-{
+TEST(Amount, readsDatabaseValuesAndSums) {
     EXPECT_EQ(amountFromVariant(QVariant()), 0);
     EXPECT_EQ(amountFromVariant(QVariant(qint64(123456789012345))), 123456789012345);
     EXPECT_EQ(amountFromVariant(QVariant(1e6)), 1000000);
@@ -47,15 +45,14 @@ TEST(Amount, readsDatabaseValuesAndSums)
 
 struct FormatCase {
     qint64 value;
-    const char16_t* pattern;
-    const char16_t* expected;
+    const char16_t *pattern;
+    const char16_t *expected;
 };
 
 class AmountFormat : public ::testing::TestWithParam<FormatCase> {};
 
-TEST_P(AmountFormat, writesPattern)
-{
-    const FormatCase& c = GetParam();
+TEST_P(AmountFormat, writesPattern) {
+    const FormatCase &c = GetParam();
     EXPECT_EQ(formatAmount(c.value, c.pattern), QString::fromUtf16(c.expected));
 }
 
@@ -69,8 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FormatCase{1234, u"###", u"1234"},
                       FormatCase{std::numeric_limits<qint64>::min(), u"#,", u"-9,223,372,036,854,775,808"}));
 
-TEST(Amount, plainText)
-{
+TEST(Amount, plainText) {
     EXPECT_EQ(plainAmount(0), "0");
     EXPECT_EQ(plainAmount(-1234567), "-1234567");
     EXPECT_EQ(plainAmount(std::numeric_limits<qint64>::max()), "9223372036854775807");
@@ -78,25 +74,24 @@ TEST(Amount, plainText)
 
 struct PercentCase {
     double value;
-    const char* expected;
+    const char *expected;
 };
 
 class PercentTextCase : public ::testing::TestWithParam<PercentCase> {};
 
-TEST_P(PercentTextCase, twoDecimalsHalvesAwayZerosHidden)
-{
+TEST_P(PercentTextCase, twoDecimalsHalvesAwayZerosHidden) {
     EXPECT_EQ(percentText(GetParam().value), QString::fromLatin1(GetParam().expected)) << GetParam().value;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Values, PercentTextCase,
-    ::testing::Values(PercentCase{12.5, "12.5"}, PercentCase{33.333333, "33.33"}, PercentCase{66.666666, "66.67"},
-                      PercentCase{0.5, ".5"}, PercentCase{0.004, ""}, PercentCase{0.005, ".01"}, PercentCase{0, ""},
-                      PercentCase{1.005, "1.01"}, PercentCase{2.675, "2.68"}, PercentCase{100, "100"},
-                      PercentCase{99.999, "100"}, PercentCase{-12.345, "-12.35"}, PercentCase{250.1, "250.1"}));
+INSTANTIATE_TEST_SUITE_P(Values, PercentTextCase,
+                         ::testing::Values(PercentCase{12.5, "12.5"}, PercentCase{33.333333, "33.33"},
+                                           PercentCase{66.666666, "66.67"}, PercentCase{0.5, ".5"},
+                                           PercentCase{0.004, ""}, PercentCase{0.005, ".01"}, PercentCase{0, ""},
+                                           PercentCase{1.005, "1.01"}, PercentCase{2.675, "2.68"},
+                                           PercentCase{100, "100"}, PercentCase{99.999, "100"},
+                                           PercentCase{-12.345, "-12.35"}, PercentCase{250.1, "250.1"}));
 
-TEST(Amount, percentTextForTemplatesUsesTheirSeparator)
-{
+TEST(Amount, percentTextForTemplatesUsesTheirSeparator) {
     EXPECT_EQ(percentText(12.5, u'/'), "12/5");
     EXPECT_EQ(percentText(7.0, u'/'), "7");
 }
@@ -109,18 +104,17 @@ struct ShareCase {
 
 class PercentOf : public ::testing::TestWithParam<ShareCase> {};
 
-TEST_P(PercentOf, roundsHalvesToEven)
-{
-    const ShareCase& c = GetParam();
+TEST_P(PercentOf, roundsHalvesToEven) {
+    const ShareCase &c = GetParam();
     EXPECT_EQ(percentOfAmount(c.amount, c.percent), c.expected) << c.amount << " x " << c.percent;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Shares, PercentOf,
-    ::testing::Values(ShareCase{150, 1, 2}, ShareCase{250, 1, 2}, ShareCase{-150, 1, -2}, ShareCase{-250, 1, -2},
-                      ShareCase{333, 10, 33}, ShareCase{335, 10, 34}, ShareCase{325, 10, 32},
-                      ShareCase{10'000'000, 5, 500'000}, ShareCase{6'000'000, 15, 900'000},
-                      // beyond 10^10 the exact rounding still holds
-                      ShareCase{123'456'789'012'345, 9, 11'111'111'011'111}, ShareCase{0, 10, 0}));
+INSTANTIATE_TEST_SUITE_P(Shares, PercentOf,
+                         ::testing::Values(ShareCase{150, 1, 2}, ShareCase{250, 1, 2}, ShareCase{-150, 1, -2},
+                                           ShareCase{-250, 1, -2}, ShareCase{333, 10, 33}, ShareCase{335, 10, 34},
+                                           ShareCase{325, 10, 32}, ShareCase{10'000'000, 5, 500'000},
+                                           ShareCase{6'000'000, 15, 900'000},
+                                           // beyond 10^10 the exact rounding still holds
+                                           ShareCase{123'456'789'012'345, 9, 11'111'111'011'111}, ShareCase{0, 10, 0}));
 
 } // namespace

@@ -15,15 +15,16 @@ const QString milyard = u"ميليارد"_s, trilyun = u"تريليون"_s, va =
 const QString zero = u"صفر"_s;
 const QString tooLarge = u"................عدد بسيار بزرگ است"_s;
 
-QString blanks(int n) { return QString(n, u' '); }
+QString blanks(int n) {
+    return QString(n, u' ');
+}
 
 struct WordsCase {
     qint64 amount;
     QString expected;
 };
 
-TEST(AmountInWords, everyExampleWithItsBlanksAndJoiners)
-{
+TEST(AmountInWords, everyExampleWithItsBlanksAndJoiners) {
     const QString nineHundredNinetyNine = nohsad + u' ' + va + u' ' + navad + u' ' + va + u' ' + noh;
     const WordsCase cases[] = {
         {0, zero},
@@ -34,19 +35,17 @@ TEST(AmountInWords, everyExampleWithItsBlanksAndJoiners)
         {1'023, blanks(3) + yek + blanks(2) + hezar + blanks(2) + va + u' ' + bist + u' ' + va + u' ' + se},
         {2'000'000, blanks(3) + du + blanks(2) + milyun},
         // fifteen digits are converted in full
-        {999'999'999'999'999,
-         nineHundredNinetyNine + blanks(2) + trilyun + u' ' + va + u' ' + nineHundredNinetyNine + blanks(2) +
-             milyard + u' ' + va + u' ' + nineHundredNinetyNine + blanks(2) + milyun + u' ' + va + u' ' +
-             nineHundredNinetyNine + blanks(2) + hezar + u' ' + va + u' ' + nineHundredNinetyNine},
+        {999'999'999'999'999, nineHundredNinetyNine + blanks(2) + trilyun + u' ' + va + u' ' + nineHundredNinetyNine +
+                                  blanks(2) + milyard + u' ' + va + u' ' + nineHundredNinetyNine + blanks(2) + milyun +
+                                  u' ' + va + u' ' + nineHundredNinetyNine + blanks(2) + hezar + u' ' + va + u' ' +
+                                  nineHundredNinetyNine},
         {1'000'000'000'000'000, tooLarge},
         {std::numeric_limits<qint64>::max(), tooLarge},
     };
-    for (const WordsCase& c : cases)
-        EXPECT_EQ(numberToPersianWords(c.amount), c.expected) << c.amount;
+    for (const WordsCase &c : cases) EXPECT_EQ(numberToPersianWords(c.amount), c.expected) << c.amount;
 }
 
-TEST(AmountInWords, threeDigitGroups)
-{
+TEST(AmountInWords, threeDigitGroups) {
     EXPECT_EQ(threeDigitsToPersianWords(0), QString());
     EXPECT_EQ(threeDigitsToPersianWords(10), va + u' ' + dah + u' ');
     EXPECT_EQ(threeDigitsToPersianWords(110), u' ' + yeksad + u' ' + va + u' ' + dah + u' ');

@@ -7,8 +7,7 @@ using namespace vartash;
 
 namespace {
 
-TEST(Chapters, tenCodesInSlotOrderWithBothTitleSets)
-{
+TEST(Chapters, tenCodesInSlotOrderWithBothTitleSets) {
     const QStringList codes = {u"10100"_s, u"10200"_s, u"10300"_s, u"20100"_s, u"30100"_s,
                                u"40100"_s, u"50100"_s, u"60100"_s, u"70100"_s, u"70200"_s};
     ASSERT_EQ(chapters().size(), 10);

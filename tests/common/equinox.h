@@ -9,9 +9,10 @@
 namespace vartash::testing {
 
 // Terrestrial time of the March equinox of a Gregorian year (1000..3000), as a Julian ephemeris day.
-inline double marchEquinoxJde(int year)
-{
-    struct Term { double a, b, c; };
+inline double marchEquinoxJde(int year) {
+    struct Term {
+        double a, b, c;
+    };
     static const Term terms[] = {
         {485, 324.96, 1934.136}, {203, 337.23, 32964.467}, {199, 342.08, 20.186},   {182, 27.85, 445267.112},
         {156, 73.14, 45036.886}, {136, 171.52, 22518.443}, {77, 222.54, 65928.934}, {74, 296.72, 3034.906},
@@ -22,20 +23,18 @@ inline double marchEquinoxJde(int year)
     };
     const double deg = M_PI / 180.0;
     const double y = (year - 2000) / 1000.0;
-    const double jde0 = 2451623.80984 + 365242.37404 * y + 0.05169 * y * y - 0.00411 * y * y * y
-                        - 0.00057 * y * y * y * y;
+    const double jde0 =
+        2451623.80984 + 365242.37404 * y + 0.05169 * y * y - 0.00411 * y * y * y - 0.00057 * y * y * y * y;
     const double t = (jde0 - 2451545.0) / 36525.0;
     const double w = (35999.373 * t - 2.47) * deg;
     const double dl = 1 + 0.0334 * std::cos(w) + 0.0007 * std::cos(2 * w);
     double s = 0;
-    for (const Term &term : terms)
-        s += term.a * std::cos((term.b + term.c * t) * deg);
+    for (const Term &term : terms) s += term.a * std::cos((term.b + term.c * t) * deg);
     return jde0 + 0.00001 * s / dl;
 }
 
 // Delta T = TT - UT in seconds (Espenak and Meeus, 1900..2150).
-inline double deltaTSeconds(double year)
-{
+inline double deltaTSeconds(double year) {
     if (year < 1920) {
         const double t = year - 1900;
         return -2.79 + 1.494119 * t - 0.0598939 * t * t + 0.0061966 * t * t * t - 0.000197 * t * t * t * t;
@@ -54,8 +53,8 @@ inline double deltaTSeconds(double year)
     }
     if (year < 2005) {
         const double t = year - 2000;
-        return 63.86 + 0.3345 * t - 0.060374 * t * t + 0.0017275 * t * t * t + 0.000651814 * t * t * t * t
-               + 0.00002373599 * t * t * t * t * t;
+        return 63.86 + 0.3345 * t - 0.060374 * t * t + 0.0017275 * t * t * t + 0.000651814 * t * t * t * t +
+               0.00002373599 * t * t * t * t * t;
     }
     if (year < 2050) {
         const double t = year - 2000;
@@ -66,17 +65,16 @@ inline double deltaTSeconds(double year)
 }
 
 struct AstronomicalNewYear {
-    QDate day;               // the first day of the Persian year
-    double minutesFromNoon;  // when the equinox fell, in minutes from Tehran noon (negative: before noon)
+    QDate day;              // the first day of the Persian year
+    double minutesFromNoon; // when the equinox fell, in minutes from Tehran noon (negative: before noon)
 };
 
 // The Persian new year of a four-digit Persian year: the day of the March equinox when it falls before noon at
 // Tehran (12:00 at UTC+3:30, the 52.5 degree east meridian), else the day after.
-inline AstronomicalNewYear astronomicalNewYear(int persianYear)
-{
+inline AstronomicalNewYear astronomicalNewYear(int persianYear) {
     const int gregorianYear = persianYear + 621;
     const double ut = marchEquinoxJde(gregorianYear) - deltaTSeconds(gregorianYear) / 86400.0;
-    const double tehran = ut + 3.5 / 24.0 + 0.5;  // Julian days begin at noon; civil days at midnight
+    const double tehran = ut + 3.5 / 24.0 + 0.5; // Julian days begin at noon; civil days at midnight
     const double day = std::floor(tehran);
     const double fraction = tehran - day;
     const QDate date = QDate::fromJulianDay(qint64(day));

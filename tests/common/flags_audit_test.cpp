@@ -5,18 +5,17 @@
 
 using namespace vartash;
 
-TEST(Flags, exactSpellingsAndWithheldInEither)
-{
+TEST(Flags, exactSpellingsAndWithheldInEither) {
     struct Case {
-        const char* text;
+        const char *text;
         bool exactlyTrue, boxChecked, withheld;
     };
     const Case cases[] = {
-        {"true", true, false, false},  {"True", false, true, false},  {"false", false, false, true},
+        {"true", true, false, false},  {"True", false, true, false},   {"false", false, false, true},
         {"False", false, false, true}, {"FALSE", false, false, false}, {"TRUE", false, false, false},
         {"", false, false, false},     {"true ", false, false, false},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         const QString text = QString::fromLatin1(c.text);
         EXPECT_EQ(flags::isExactlyTrue(text), c.exactlyTrue) << c.text;
         EXPECT_EQ(flags::isBoxChecked(text), c.boxChecked) << c.text;
@@ -28,8 +27,7 @@ TEST(Flags, exactSpellingsAndWithheldInEither)
     EXPECT_EQ(flags::boxText(false), "False");
 }
 
-TEST(AuditStamp, takesUserDateOfDayAndTimeOfWriting)
-{
+TEST(AuditStamp, takesUserDateOfDayAndTimeOfWriting) {
     TestClock clock(QDateTime(QDate(2026, 12, 14), QTime(9, 15, 30, 250)));
     const QString day = dateOfDay(u"05", clock);
     const AuditStamp stamp = AuditStamp::make(QStringLiteral("user1"), day, clock);

@@ -8,23 +8,32 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // Where one line of 1,000 rials lands: the category's sum, or nothing at all.
-PaidAmounts classify(double code, PaidVariants variants = {}, qint64 amount = 1000)
-{
+PaidAmounts classify(double code, PaidVariants variants = {}, qint64 amount = 1000) {
     PaidAmountAccumulator acc(variants);
     acc.add(code, amount);
     return acc.result();
 }
 
-PaidAmounts only(PaidCategory category, qint64 amount)
-{
+PaidAmounts only(PaidCategory category, qint64 amount) {
     PaidAmounts r;
     switch (category) {
-    case PettyCash: r.t_p = amount; break;
-    case Prepayment: r.p_p = amount; break;
-    case OnAccount: r.a_h = amount; break;
-    case DefiniteExpense: r.h_g = amount; break;
-    case HeldApart: r.heldApart = amount; break;
-    default: break;
+    case PettyCash:
+        r.t_p = amount;
+        break;
+    case Prepayment:
+        r.p_p = amount;
+        break;
+    case OnAccount:
+        r.a_h = amount;
+        break;
+    case DefiniteExpense:
+        r.h_g = amount;
+        break;
+    case HeldApart:
+        r.heldApart = amount;
+        break;
+    default:
+        break;
     }
     return r;
 }
@@ -34,45 +43,42 @@ struct CodeCase {
     PaidAmounts expected;
 };
 
-TEST(PaidAmountRule, baseSetsClassifyEachCode)
-{
+TEST(PaidAmountRule, baseSetsClassifyEachCode) {
     const CodeCase cases[] = {
-        {18, only(PettyCash, 1000)},        {19, only(PettyCash, -1000)},
-        {12, only(Prepayment, 1000)},       {63, only(Prepayment, 1000)},       {65, only(Prepayment, 1000)},
-        {79, only(Prepayment, 1000)},       {110.2, only(Prepayment, 1000)},    {110.4, only(Prepayment, 1000)},
-        {13, only(Prepayment, -1000)},      {91, only(Prepayment, -1000)},      {176, only(Prepayment, -1000)},
-        {111.2, only(Prepayment, -1000)},   {14, only(OnAccount, 1000)},        {15, only(OnAccount, -1000)},
-        {1, only(DefiniteExpense, 1000)},   {11.5, only(DefiniteExpense, 1000)}, {20, only(DefiniteExpense, 1000)},
-        {28.5, only(DefiniteExpense, 1000)}, {51, only(DefiniteExpense, 1000)}, {62.9, only(DefiniteExpense, 1000)},
-        {64, only(DefiniteExpense, 1000)},  {70, only(DefiniteExpense, 1000)},  {102.1, only(DefiniteExpense, 1000)},
-        {114.5, only(DefiniteExpense, 1000)}, {141, only(DefiniteExpense, 1000)}, {144, only(DefiniteExpense, 1000)},
-        {147, only(DefiniteExpense, 1000)}, {152, only(DefiniteExpense, 1000)}, {164, only(DefiniteExpense, 1000)},
-        {166, only(DefiniteExpense, 1000)}, {90, only(DefiniteExpense, 1000)},  {180, only(DefiniteExpense, 1000)},
-        {50.2, only(DefiniteExpense, 1000)}, {127.2, only(DefiniteExpense, 1000)},
-        {48, only(DefiniteExpense, -1000)}, {50, only(DefiniteExpense, -1000)}, {89, only(DefiniteExpense, -1000)},
-        {159, only(DefiniteExpense, -1000)},
+        {18, only(PettyCash, 1000)},          {19, only(PettyCash, -1000)},
+        {12, only(Prepayment, 1000)},         {63, only(Prepayment, 1000)},
+        {65, only(Prepayment, 1000)},         {79, only(Prepayment, 1000)},
+        {110.2, only(Prepayment, 1000)},      {110.4, only(Prepayment, 1000)},
+        {13, only(Prepayment, -1000)},        {91, only(Prepayment, -1000)},
+        {176, only(Prepayment, -1000)},       {111.2, only(Prepayment, -1000)},
+        {14, only(OnAccount, 1000)},          {15, only(OnAccount, -1000)},
+        {1, only(DefiniteExpense, 1000)},     {11.5, only(DefiniteExpense, 1000)},
+        {20, only(DefiniteExpense, 1000)},    {28.5, only(DefiniteExpense, 1000)},
+        {51, only(DefiniteExpense, 1000)},    {62.9, only(DefiniteExpense, 1000)},
+        {64, only(DefiniteExpense, 1000)},    {70, only(DefiniteExpense, 1000)},
+        {102.1, only(DefiniteExpense, 1000)}, {114.5, only(DefiniteExpense, 1000)},
+        {141, only(DefiniteExpense, 1000)},   {144, only(DefiniteExpense, 1000)},
+        {147, only(DefiniteExpense, 1000)},   {152, only(DefiniteExpense, 1000)},
+        {164, only(DefiniteExpense, 1000)},   {166, only(DefiniteExpense, 1000)},
+        {90, only(DefiniteExpense, 1000)},    {180, only(DefiniteExpense, 1000)},
+        {50.2, only(DefiniteExpense, 1000)},  {127.2, only(DefiniteExpense, 1000)},
+        {48, only(DefiniteExpense, -1000)},   {50, only(DefiniteExpense, -1000)},
+        {89, only(DefiniteExpense, -1000)},   {159, only(DefiniteExpense, -1000)},
     };
-    for (const CodeCase& c : cases)
-        EXPECT_EQ(classify(c.code), c.expected) << c.code;
+    for (const CodeCase &c : cases) EXPECT_EQ(classify(c.code), c.expected) << c.code;
 }
 
-TEST(PaidAmountRule, codesOutsideEverySetCountNowhere)
-{
+TEST(PaidAmountRule, codesOutsideEverySetCountNowhere) {
     std::vector<double> codes = {0, 16, 17, 49, 94, 101, 145, 146, 153, 158, 161, 172, 174, 177,
                                  // a fraction matches only a range or a text
                                  48.1, 88.1, 50.3, 127, 170.5, 12.5, 18.5, 176.1};
-    for (int k = 29; k <= 47; ++k)
-        codes.push_back(k);
-    for (int k = 81; k <= 88; ++k)
-        codes.push_back(k);
-    for (int k = 110; k <= 140; ++k)
-        codes.push_back(k);
-    for (double code : codes)
-        EXPECT_EQ(classify(code), PaidAmounts{}) << code;
+    for (int k = 29; k <= 47; ++k) codes.push_back(k);
+    for (int k = 81; k <= 88; ++k) codes.push_back(k);
+    for (int k = 110; k <= 140; ++k) codes.push_back(k);
+    for (double code : codes) EXPECT_EQ(classify(code), PaidAmounts{}) << code;
 }
 
-TEST(PaidAmountRule, everyCodeBelongsToAtMostOneSet)
-{
+TEST(PaidAmountRule, everyCodeBelongsToAtMostOneSet) {
     // A line must never count twice in the total, whatever its code.
     for (PaidVariants v : {PaidVariants{}, PaidVariants{PaidVariant::A | PaidVariant::B | PaidVariant::D},
                            PaidVariants{PaidVariant::A | PaidVariant::B | PaidVariant::F}}) {
@@ -86,8 +92,7 @@ TEST(PaidAmountRule, everyCodeBelongsToAtMostOneSet)
     }
 }
 
-TEST(PaidAmountRule, summingLines)
-{
+TEST(PaidAmountRule, summingLines) {
     PaidAmountAccumulator acc;
     acc.add(18, 1000);
     acc.add(19, 400);
@@ -127,8 +132,7 @@ struct VariantCase {
     PaidAmounts withVariant;
 };
 
-TEST(PaidAmountRule, namedVariants)
-{
+TEST(PaidAmountRule, namedVariants) {
     using V = PaidVariant;
     const VariantCase cases[] = {
         {V::A, 176, only(Prepayment, -1000), only(DefiniteExpense, -1000)},
@@ -151,7 +155,7 @@ TEST(PaidAmountRule, namedVariants)
         {V::D | V::F, 165, only(DefiniteExpense, 1000), only(HeldApart, 1000)},
         {V::D | V::F, 166, only(DefiniteExpense, 1000), {}},
     };
-    for (const VariantCase& c : cases) {
+    for (const VariantCase &c : cases) {
         EXPECT_EQ(classify(c.code), c.base) << c.code;
         EXPECT_EQ(classify(c.code, c.variants), c.withVariant) << c.code << " variants " << int(c.variants);
     }
@@ -161,8 +165,7 @@ TEST(PaidAmountRule, namedVariants)
     EXPECT_EQ(classify(165, V::F).jam_pardakht(), 0);
 }
 
-TEST(CodeRule, screensStateTheirDifferencesAsData)
-{
+TEST(CodeRule, screensStateTheirDifferencesAsData) {
     // A screen copies the base rule and amends it; the base rule stays as it was.
     const CodeRule own = basePaidAmountRule().amended({
         RuleAmendment::add(CodeSet::textCode(u"88.1"_s), DefiniteExpense, +1),
@@ -178,12 +181,11 @@ TEST(CodeRule, screensStateTheirDifferencesAsData)
     EXPECT_EQ(classify(18), only(PettyCash, 1000));
 }
 
-TEST(CodeRule, linesMayCountInSeveralSetsOfOtherRules)
-{
+TEST(CodeRule, linesMayCountInSeveralSetsOfOtherRules) {
     // Rules other than the paid amount may file one code under two categories.
     enum { P, T };
-    const CodeRule rule = CodeRule().add(CodeSet::single(12), P, +1).add(CodeSet::closed(1, 20), T, +1)
-                              .add(CodeSet::single(13), P, -1);
+    const CodeRule rule =
+        CodeRule().add(CodeSet::single(12), P, +1).add(CodeSet::closed(1, 20), T, +1).add(CodeSet::single(13), P, -1);
     CodeAccumulator acc(rule);
     acc.add(HeadingCode(12), 100);
     acc.add(HeadingCode(13), 40);
@@ -192,33 +194,35 @@ TEST(CodeRule, linesMayCountInSeveralSetsOfOtherRules)
     EXPECT_EQ(acc.sum(7), 0);
 }
 
-TEST(CodeSet, boundsAsWritten)
-{
+TEST(CodeSet, boundsAsWritten) {
     struct Case {
         CodeSet set;
         double code;
         bool in;
     };
     const Case cases[] = {
-        {CodeSet::open(0, 12), 0, false},          {CodeSet::open(0, 12), 0.1, true},
-        {CodeSet::open(0, 12), 12, false},         {CodeSet::closedOpen(20, 29), 20, true},
-        {CodeSet::closedOpen(20, 29), 29, false},  {CodeSet::closed(141, 144), 144, true},
-        {CodeSet::openClosed(1, 2), 1, false},     {CodeSet::openClosed(1, 2), 2, true},
-        {CodeSet::single(50), 50, true},           {CodeSet::single(50), 50.2, false},
-        {CodeSet::textCode(u"50.2"_s), 50.2, true}, {CodeSet::textCode(u"50.2"_s), 50.25, false},
+        {CodeSet::open(0, 12), 0, false},
+        {CodeSet::open(0, 12), 0.1, true},
+        {CodeSet::open(0, 12), 12, false},
+        {CodeSet::closedOpen(20, 29), 20, true},
+        {CodeSet::closedOpen(20, 29), 29, false},
+        {CodeSet::closed(141, 144), 144, true},
+        {CodeSet::openClosed(1, 2), 1, false},
+        {CodeSet::openClosed(1, 2), 2, true},
+        {CodeSet::single(50), 50, true},
+        {CodeSet::single(50), 50.2, false},
+        {CodeSet::textCode(u"50.2"_s), 50.2, true},
+        {CodeSet::textCode(u"50.2"_s), 50.25, false},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(c.set.contains(HeadingCode(c.code)), c.in) << c.code;
+    for (const Case &c : cases) EXPECT_EQ(c.set.contains(HeadingCode(c.code)), c.in) << c.code;
 }
 
-TEST(HeadingCode, textFormForTheTextTests)
-{
-    const std::pair<double, const char*> cases[] = {
-        {50.2, "50.2"}, {127.2, "127.2"}, {88.1, "88.1"}, {139, "139"}, {102.10, "102.1"},
-        {110.25, "110.25"}, {0, ""}, {0.5, ".5"}, {50.204, "50.2"},
+TEST(HeadingCode, textFormForTheTextTests) {
+    const std::pair<double, const char *> cases[] = {
+        {50.2, "50.2"},     {127.2, "127.2"}, {88.1, "88.1"}, {139, "139"},     {102.10, "102.1"},
+        {110.25, "110.25"}, {0, ""},          {0.5, ".5"},    {50.204, "50.2"},
     };
-    for (auto [code, text] : cases)
-        EXPECT_EQ(headingCodeText(code), QString::fromLatin1(text)) << code;
+    for (auto [code, text] : cases) EXPECT_EQ(headingCodeText(code), QString::fromLatin1(text)) << code;
 
     EXPECT_EQ(HeadingCode::fromVariant(QVariant()).text, "");
     EXPECT_EQ(HeadingCode::fromVariant(QVariant()).value, 0);

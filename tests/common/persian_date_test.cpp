@@ -9,21 +9,26 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // The messages of the date check, word for word.
-QString yearMessage(const QString& y) { return u"سال "_s + y + u" خارج از محدوده است "_s; }
-QString monthMessage(const QString& m) { return u"ماه "_s + m + u"خارج از محدوده است"_s; }
-QString dayMessage(const QString& d) { return u"روز "_s + d + u" با اين ماه مطابقت نميكند"_s; }
+QString yearMessage(const QString &y) {
+    return u"سال "_s + y + u" خارج از محدوده است "_s;
+}
+QString monthMessage(const QString &m) {
+    return u"ماه "_s + m + u"خارج از محدوده است"_s;
+}
+QString dayMessage(const QString &d) {
+    return u"روز "_s + d + u" با اين ماه مطابقت نميكند"_s;
+}
 
 struct NormaliseCase {
-    const char* calendarText;
-    const char* fiscalYear;
-    const char* expected;
+    const char *calendarText;
+    const char *fiscalYear;
+    const char *expected;
 };
 
 class TodayNormaliser : public ::testing::TestWithParam<NormaliseCase> {};
 
-TEST_P(TodayNormaliser, padsMonthAndDayAndTakesTheFiscalYear)
-{
-    const NormaliseCase& c = GetParam();
+TEST_P(TodayNormaliser, padsMonthAndDayAndTakesTheFiscalYear) {
+    const NormaliseCase &c = GetParam();
     EXPECT_EQ(normaliseToday(QString::fromLatin1(c.calendarText), QString::fromLatin1(c.fiscalYear)),
               QString::fromLatin1(c.expected));
 }
@@ -38,8 +43,7 @@ INSTANTIATE_TEST_SUITE_P(
                       NormaliseCase{"1405/4/1", "96", "96/04/01"}, NormaliseCase{"1405/9/23", "05", "05/09/23"},
                       NormaliseCase{"1405/12/5", "05", "05/12/05"}, NormaliseCase{"1405/1/30", "05", "05/01/30"}));
 
-TEST(DateOfDay, comesFromTheFiscalYearAndTodaysPersianMonthAndDay)
-{
+TEST(DateOfDay, comesFromTheFiscalYearAndTodaysPersianMonthAndDay) {
     TestClock clock;
     clock.setPersian(1396, 4, 1);
     EXPECT_EQ(printNormal(clock), "1396/4/1");
@@ -62,22 +66,18 @@ TEST(DateOfDay, comesFromTheFiscalYearAndTodaysPersianMonthAndDay)
     EXPECT_EQ(dateOfDay(u"05", QDate(2026, 12, 14)), "05/09/23");
 }
 
-TEST(PersianYear, twoDigitYearsTakeTheirCentury)
-{
-    const std::pair<int, int> numbers[] = {{0, 1400}, {5, 1405}, {59, 1459}, {60, 1360},
-                                           {96, 1396}, {99, 1399}, {100, -1}, {-1, -1}};
-    for (auto [two, four] : numbers)
-        EXPECT_EQ(fourDigitYear(two), four) << two;
+TEST(PersianYear, twoDigitYearsTakeTheirCentury) {
+    const std::pair<int, int> numbers[] = {{0, 1400},  {5, 1405},  {59, 1459}, {60, 1360},
+                                           {96, 1396}, {99, 1399}, {100, -1},  {-1, -1}};
+    for (auto [two, four] : numbers) EXPECT_EQ(fourDigitYear(two), four) << two;
 
-    const std::pair<const char*, const char*> texts[] = {{"00", "1400"}, {"05", "1405"}, {"59", "1459"},
-                                                         {"60", "1360"}, {"96", "1396"}, {"5", ""},
-                                                         {"ab", ""},     {"123", ""}};
-    for (auto [two, four] : texts)
-        EXPECT_EQ(fourDigitYear(QString::fromLatin1(two)), QString::fromLatin1(four)) << two;
+    const std::pair<const char *, const char *> texts[] = {{"00", "1400"}, {"05", "1405"}, {"59", "1459"},
+                                                           {"60", "1360"}, {"96", "1396"}, {"5", ""},
+                                                           {"ab", ""},     {"123", ""}};
+    for (auto [two, four] : texts) EXPECT_EQ(fourDigitYear(QString::fromLatin1(two)), QString::fromLatin1(four)) << two;
 }
 
-TEST(PersianYear, twelfthMonthFollowsTheLeapRule)
-{
+TEST(PersianYear, twelfthMonthFollowsTheLeapRule) {
     EXPECT_EQ(persianDaysInMonth(1403, 12), 30);
     EXPECT_EQ(persianDaysInMonth(1399, 12), 30);
     EXPECT_EQ(persianDaysInMonth(1395, 12), 30);
@@ -90,16 +90,15 @@ TEST(PersianYear, twelfthMonthFollowsTheLeapRule)
 enum class Expect { Ok, Year, Month, Day };
 
 struct CheckCase {
-    const char* text;
+    const char *text;
     Expect expect;
-    const char* shown; // the part named in the message
+    const char *shown; // the part named in the message
 };
 
 class DateCheck : public ::testing::TestWithParam<CheckCase> {};
 
-TEST_P(DateCheck, acceptsOrShowsTheExactMessage)
-{
-    const CheckCase& c = GetParam();
+TEST_P(DateCheck, acceptsOrShowsTheExactMessage) {
+    const CheckCase &c = GetParam();
     const DateCheckResult r = checkPersianDate(QString::fromLatin1(c.text));
     const QString shown = QString::fromLatin1(c.shown);
     switch (c.expect) {
@@ -149,8 +148,7 @@ namespace {
 // The calendar's new years and leap years agree with the sky. A year whose equinox falls within two minutes of
 // Tehran noon is beyond what the astronomical formulas settle, so it is left out (none is among the years the
 // date check accepts).
-TEST(PersianCalendar, newYearsAndLeapYearsFollowTheMarchEquinoxAtTehranNoon)
-{
+TEST(PersianCalendar, newYearsAndLeapYearsFollowTheMarchEquinoxAtTehranNoon) {
     constexpr double kUndecidedMinutes = 2.0;
     QList<int> undecided;
     for (int year = 1300; year <= 1460; ++year) {
@@ -164,15 +162,13 @@ TEST(PersianCalendar, newYearsAndLeapYearsFollowTheMarchEquinoxAtTehranNoon)
         EXPECT_EQ(toPersian(sky.day.addDays(-1)).year, year - 1) << year;
     }
     for (int year = 1300; year <= 1459; ++year) {
-        if (undecided.contains(year) || undecided.contains(year + 1))
-            continue;
-        const qint64 length = vartash::testing::astronomicalNewYear(year).day.daysTo(
-            vartash::testing::astronomicalNewYear(year + 1).day);
+        if (undecided.contains(year) || undecided.contains(year + 1)) continue;
+        const qint64 length =
+            vartash::testing::astronomicalNewYear(year).day.daysTo(vartash::testing::astronomicalNewYear(year + 1).day);
         EXPECT_EQ(isPersianLeapYear(year), length == 366) << year;
         EXPECT_EQ(persianDaysInMonth(year, 12), length == 366 ? 30 : 29) << year;
     }
-    for (int year : undecided)
-        EXPECT_TRUE(year < 1360 || year > 1460) << year << " is accepted by the date check";
+    for (int year : undecided) EXPECT_TRUE(year < 1360 || year > 1460) << year << " is accepted by the date check";
     // The fault this guards against: the leap day of 1436 placed in 1437.
     EXPECT_TRUE(isPersianLeapYear(1436));
     EXPECT_FALSE(isPersianLeapYear(1437));
@@ -181,8 +177,7 @@ TEST(PersianCalendar, newYearsAndLeapYearsFollowTheMarchEquinoxAtTehranNoon)
 }
 
 // Every day converts there and back, month lengths hold, and the date of the day of 1437 is right.
-TEST(PersianCalendar, conversionRoundTripsOverTheAcceptedYears)
-{
+TEST(PersianCalendar, conversionRoundTripsOverTheAcceptedYears) {
     for (QDate day = fromPersian({1360, 1, 1}); day <= fromPersian({1459, 12, 29}); day = day.addDays(1)) {
         const PersianYmd p = toPersian(day);
         ASSERT_EQ(fromPersian(p), day) << day.toString(Qt::ISODate).toStdString();
@@ -194,17 +189,16 @@ TEST(PersianCalendar, conversionRoundTripsOverTheAcceptedYears)
 }
 
 // Text the box's mask would never give is refused with the message of the first part that fails.
-TEST(PersianCalendar, dateCheckRequiresExactlyTwoDigitsSlashTwoDigitsSlashTwoDigits)
-{
+TEST(PersianCalendar, dateCheckRequiresExactlyTwoDigitsSlashTwoDigitsSlashTwoDigits) {
     const struct {
         const char *text;
         DateCheckResult::Failure failure;
         const char *shown;
     } cases[] = {
-        {"96-01-01", DateCheckResult::Failure::Month, "01"}, {"96/01-01", DateCheckResult::Failure::Day, "01"},
-        {"03", DateCheckResult::Failure::Month, ""},          {"03/", DateCheckResult::Failure::Month, ""},
-        {"03/05", DateCheckResult::Failure::Day, ""},         {"03/05/", DateCheckResult::Failure::Day, ""},
-        {"03/05/1", DateCheckResult::Failure::Day, "1"},      {"03/05/011", DateCheckResult::Failure::Day, "011"},
+        {"96-01-01", DateCheckResult::Failure::Month, "01"},   {"96/01-01", DateCheckResult::Failure::Day, "01"},
+        {"03", DateCheckResult::Failure::Month, ""},           {"03/", DateCheckResult::Failure::Month, ""},
+        {"03/05", DateCheckResult::Failure::Day, ""},          {"03/05/", DateCheckResult::Failure::Day, ""},
+        {"03/05/1", DateCheckResult::Failure::Day, "1"},       {"03/05/011", DateCheckResult::Failure::Day, "011"},
         {"1403/05/01", DateCheckResult::Failure::Month, "3/"}, {"03/05/01", DateCheckResult::Failure::None, ""},
     };
     for (const auto &c : cases) {

@@ -7,16 +7,15 @@ using namespace vartash;
 using namespace vartash::covers;
 using namespace Qt::StringLiterals;
 
-TEST(ChequeDate, CompletesDaysMonthsAndYearsWithTheirCentury)
-{
+TEST(ChequeDate, CompletesDaysMonthsAndYearsWithTheirCentury) {
     const PersianYmd today{1405, 3, 9};
     struct Case {
         QString typed, year, expected;
     } cases[] = {
-        {u"0512"_s, u"96"_s, u"1396/12/05"_s}, {u"125"_s, u"96"_s, u"1396/05/12"_s},
-        {u"311296"_s, u"96"_s, u"1396/12/31"_s}, {u""_s, u"96"_s, u"1405/03/09"_s},
-        {u"7"_s, u"96"_s, u"1405/03/07"_s},     {u"21"_s, u"96"_s, u"1405/03/21"_s},
-        {u"010105"_s, u"05"_s, u"1405/01/01"_s}, {u"0101"_s, u"05"_s, u"1405/01/01"_s},
+        {u"0512"_s, u"96"_s, u"1396/12/05"_s},       {u"125"_s, u"96"_s, u"1396/05/12"_s},
+        {u"311296"_s, u"96"_s, u"1396/12/31"_s},     {u""_s, u"96"_s, u"1405/03/09"_s},
+        {u"7"_s, u"96"_s, u"1405/03/07"_s},          {u"21"_s, u"96"_s, u"1405/03/21"_s},
+        {u"010105"_s, u"05"_s, u"1405/01/01"_s},     {u"0101"_s, u"05"_s, u"1405/01/01"_s},
         {u"1396/12/05"_s, u"96"_s, u"1396/12/05"_s}, {u"12345"_s, u"96"_s, u"12345"_s},
     };
     for (const Case &c : cases) {

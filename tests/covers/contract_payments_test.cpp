@@ -9,8 +9,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-CoverSheet projectSheet()
-{
+CoverSheet projectSheet() {
     CoverSheet s;
     s.setText(sheetcol::project, u"P1"_s);
     s.setText(sheetcol::contract, u"G-1"_s);
@@ -21,16 +20,14 @@ CoverSheet projectSheet()
 
 class ContractPaymentLines : public CoverYear {
 protected:
-    LineFigures figures(LineScope scope = LineScope::Project)
-    {
+    LineFigures figures(LineScope scope = LineScope::Project) {
         const LineFiguresResult r = loadLineFigures(db, projectSheet(), scope);
         EXPECT_TRUE(r.ok()) << r.error.toStdString();
         return r.figures;
     }
 };
 
-TEST_F(ContractPaymentLines, PrepaymentPercentageAndCurrentYearSettlement)
-{
+TEST_F(ContractPaymentLines, PrepaymentPercentageAndCurrentYearSettlement) {
     line(u"P1"_s, 12, 1000000);
     line(u"P1"_s, 13, 200000);
     line(u"P1"_s, 79, 300000);
@@ -58,7 +55,7 @@ TEST_F(ContractPaymentLines, PrepaymentPercentageAndCurrentYearSettlement)
         EXPECT_EQ(s.value(sheetcol::currentPercent).isNull(), c.percentText.isEmpty());
         EXPECT_EQ(s.amount(sheetcol::currentPrepaymentSettlement), c.settlement);
         EXPECT_EQ(s.amount(sheetcol::statementTotal), 0);
-        EXPECT_TRUE(s.isEmpty(u"jareme_dirkard"_s));  // the in-kind rebar deduction stays as typed
+        EXPECT_TRUE(s.isEmpty(u"jareme_dirkard"_s)); // the in-kind rebar deduction stays as typed
     }
     // 1,000,000 of 30,000,000 is 3.33 %; 1,234,567 × 3.33 = 4,111,108.11 gives 41,111.
     const qint64 h = ContractPayments::currentPercentHundredths(1000000, 30000000);
@@ -67,8 +64,7 @@ TEST_F(ContractPaymentLines, PrepaymentPercentageAndCurrentYearSettlement)
     EXPECT_EQ(hundredthsText(ContractPayments::currentPercentHundredths(-1, 3)), u"-33.33"_s);
 }
 
-TEST_F(ContractPaymentLines, PriorYearsSettlementKeepsThePercentagesDecimals)
-{
+TEST_F(ContractPaymentLines, PriorYearsSettlementKeepsThePercentagesDecimals) {
     EXPECT_EQ(ContractPayments::priorSettlement(1000000, 12.0), 120000);
     EXPECT_EQ(ContractPayments::priorSettlement(1000000, 12.5), 125000);
     EXPECT_EQ(ContractPayments::priorSettlement(1000000, u"3.33"_s), 33300);
@@ -76,15 +72,15 @@ TEST_F(ContractPaymentLines, PriorYearsSettlementKeepsThePercentagesDecimals)
     EXPECT_EQ(ContractPayments::priorSettlement(1000000, u"x"_s), 0);
 }
 
-TEST_F(ContractPaymentLines, TheFourSetsEachCountTheirOwnCodes)
-{
+TEST_F(ContractPaymentLines, TheFourSetsEachCountTheirOwnCodes) {
     struct Case {
         double code;
         qint64 p, ah, r, t;
-    } cases[] = {{63, 0, 0, 0, 1},  {65, 0, 0, 0, 1},   {66, 0, 0, 0, 1},   {69, 0, 0, 0, 1},   {110.5, 1, 0, 0, 1},
-                 {111.5, -1, 0, 0, -1}, {88.1, 0, 0, 0, -1}, {88, 0, 0, 0, 0}, {14, 0, 1, 0, 1},  {15, 0, -1, 0, -1},
-                 {49, 0, 0, 1, 0},  {50.1, 0, 0, -1, 0}, {50, 0, 0, -1, -1}, {79, 1, 0, 0, 0},  {16, 0, 0, 0, 1},
-                 {105, 0, 0, 0, -1}, {164, 0, 0, 0, 1}, {166, 0, 0, 0, 1},  {50.2, 0, 0, 0, 0}, {141, 0, 0, 0, -1}};
+    } cases[] = {{63, 0, 0, 0, 1},    {65, 0, 0, 0, 1},      {66, 0, 0, 0, 1},    {69, 0, 0, 0, 1},
+                 {110.5, 1, 0, 0, 1}, {111.5, -1, 0, 0, -1}, {88.1, 0, 0, 0, -1}, {88, 0, 0, 0, 0},
+                 {14, 0, 1, 0, 1},    {15, 0, -1, 0, -1},    {49, 0, 0, 1, 0},    {50.1, 0, 0, -1, 0},
+                 {50, 0, 0, -1, -1},  {79, 1, 0, 0, 0},      {16, 0, 0, 0, 1},    {105, 0, 0, 0, -1},
+                 {164, 0, 0, 0, 1},   {166, 0, 0, 0, 1},     {50.2, 0, 0, 0, 0},  {141, 0, 0, 0, -1}};
     for (const Case &c : cases) {
         QSqlQuery(db).exec(u"DELETE FROM zir_form_sabt_hazina"_s);
         line(u"P1"_s, c.code, 1000);
@@ -96,11 +92,10 @@ TEST_F(ContractPaymentLines, TheFourSetsEachCountTheirOwnCodes)
     }
 }
 
-TEST_F(ContractPaymentLines, RemainingCreditBeforeAndAfterThisStatement)
-{
+TEST_F(ContractPaymentLines, RemainingCreditBeforeAndAfterThisStatement) {
     line(u"P1"_s, 1, 3000000);
     line(u"P1"_s, 88.1, 500000);
-    line(u"P2"_s, 1, 9000000, u"1"_s, u"G-1"_s);  // same contract, another project
+    line(u"P2"_s, 1, 9000000, u"1"_s, u"G-1"_s); // same contract, another project
     {
         const LineFigures f = figures();
         CoverSheet s = projectSheet();
@@ -108,7 +103,7 @@ TEST_F(ContractPaymentLines, RemainingCreditBeforeAndAfterThisStatement)
         ChainState state;
         ContractPayments p(s, state, f, ContractFacts{});
         p.remainingBefore();
-        EXPECT_EQ(s.amount(sheetcol::remainingBefore), -2500000);  // no credit rows: −T
+        EXPECT_EQ(s.amount(sheetcol::remainingBefore), -2500000); // no credit rows: −T
     }
     credit(u"P1"_s, 7000000);
     credit(u"P1"_s, 1000000);
@@ -124,5 +119,5 @@ TEST_F(ContractPaymentLines, RemainingCreditBeforeAndAfterThisStatement)
     EXPECT_EQ(s.amount(sheetcol::remainingBefore), 5500000);
     EXPECT_EQ(s.amount(sheetcol::remainingAfter), 5100000);
     EXPECT_EQ(figures(LineScope::Contract).totalPaid, 11500000);
-    EXPECT_EQ(figures(LineScope::Contract).projectCredit, 8000000);  // the credit is the sheet's project's
+    EXPECT_EQ(figures(LineScope::Contract).projectCredit, 8000000); // the credit is the sheet's project's
 }

@@ -20,11 +20,10 @@ using namespace Qt::StringLiterals;
 
 class ContractualCoverPrintTest : public CoverYear {
 protected:
-    void cover(const QString &remittance, const QString &date, const QList<QPair<QString, QVariant>> &more = {})
-    {
+    void cover(const QString &remittance, const QString &date, const QList<QPair<QString, QVariant>> &more = {}) {
         QList<QPair<QString, QVariant>> values = {{u"havale"_s, remittance}, {u"tarikh"_s, date},
-                                                  {u"proje"_s, u"P1"_s},      {u"tarh"_s, u"T1"_s},
-                                                  {u"garardad"_s, u"G-1"_s},  {u"k_g"_s, u"1"_s}};
+                                                  {u"proje"_s, u"P1"_s},     {u"tarh"_s, u"T1"_s},
+                                                  {u"garardad"_s, u"G-1"_s}, {u"k_g"_s, u"1"_s}};
         for (const auto &[column, value] : more) {
             const auto same = [&](const QPair<QString, QVariant> &v) { return v.first == column; };
             values.removeIf(same);
@@ -34,30 +33,30 @@ protected:
         ASSERT_GT(db::insertRow(db, u"rokesh_peymani"_s, values, &error), 0) << error.toStdString();
     }
 
-    void expenseLine(const QString &project, const QString &title, double code, qint64 amount)
-    {
+    void expenseLine(const QString &project, const QString &title, double code, qint64 amount) {
         ASSERT_GT(db::insertRow(db, u"zir_form_sabt_hazina"_s,
-                                {{u"proje"_s, project}, {u"barname"_s, u"T1"_s}, {u"onvan_manb"_s, title},
-                                 {u"cod"_s, code}, {u"mablag"_s, amount}}),
+                                {{u"proje"_s, project},
+                                 {u"barname"_s, u"T1"_s},
+                                 {u"onvan_manb"_s, title},
+                                 {u"cod"_s, code},
+                                 {u"mablag"_s, amount}}),
                   0);
     }
 
-    ContractualCoverPrintResult load(const QString &remittance, const QString &date)
-    {
+    ContractualCoverPrintResult load(const QString &remittance, const QString &date) {
         return ContractualCoverPrint::load(db, QSqlDatabase(), remittance, date);
     }
 };
 
-TEST_F(ContractualCoverPrintTest, FindsTheCoverByExactNumberAndDateAndPicksThePair)
-{
+TEST_F(ContractualCoverPrintTest, FindsTheCoverByExactNumberAndDateAndPicksThePair) {
     cover(u"100"_s, u"03/05/01"_s, {{u"mablagh_1_havale"_s, 1}});
     cover(u"200"_s, u"03/05/01"_s, {{u"mablagh_1_havale"_s, 0}, {u"sorat_vazyat"_s, u"first"_s}});
     cover(u"200"_s, u"03/05/01"_s, {{u"sorat_vazyat"_s, u"second"_s}});
     cover(u"300"_s, u"03/05/01"_s);
     cover(u"400"_s, u"03/05/01"_s, {{u"mablagh_1_havale"_s, -5}});
 
-    for (const auto &[number, date] : {std::pair{u"100"_s, u"3/05/01"_s}, std::pair{u"10"_s, u"03/05/01"_s},
-                                       std::pair{u"100 "_s, u"03/05/01"_s}})
+    for (const auto &[number, date] :
+         {std::pair{u"100"_s, u"3/05/01"_s}, std::pair{u"10"_s, u"03/05/01"_s}, std::pair{u"100 "_s, u"03/05/01"_s}})
         EXPECT_EQ(load(number, date).outcome, ContractualCoverPrintResult::Outcome::NotFound) << number.toStdString();
 
     const QStringList single = {coverTemplate(u"contractual_cover_office"_s),
@@ -76,8 +75,7 @@ TEST_F(ContractualCoverPrintTest, FindsTheCoverByExactNumberAndDateAndPicksThePa
     EXPECT_EQ(load(u"200"_s, u"03/05/01"_s).data.cover.value(u"sorat_vazyat"_s).toString(), u"first"_s);
 }
 
-TEST_F(ContractualCoverPrintTest, FiguresBelongToEachCoverAndNothingIsStored)
-{
+TEST_F(ContractualCoverPrintTest, FiguresBelongToEachCoverAndNothingIsStored) {
     QSqlQuery(db).exec(u"INSERT INTO masolin (nam_dasgah1, pardakhti, manb1) VALUES ('org', '777', 'old')"_s);
     cover(u"1"_s, u"03/05/01"_s);
     cover(u"2"_s, u"03/05/02"_s, {{u"proje"_s, u"P2"_s}});
@@ -97,8 +95,7 @@ TEST_F(ContractualCoverPrintTest, FiguresBelongToEachCoverAndNothingIsStored)
     EXPECT_EQ(q.value(1).toString(), u"old"_s);
 }
 
-TEST(ContractualCoverFigures, RemaindersPaidWithStatementAndPercentages)
-{
+TEST(ContractualCoverFigures, RemaindersPaidWithStatementAndPercentages) {
     ContractualCoverPrintData d;
     d.cover = {{u"jam_kol_sorat_vazyat"_s, 10000}, {u"pish_pardakht_sanavate"_s, 1000},
                {u"pish_pardakht_jary"_s, 500},     {u"jareme_dirkard"_s, 100},
@@ -125,15 +122,13 @@ TEST(ContractualCoverFigures, RemaindersPaidWithStatementAndPercentages)
         {u"mande_takhsis_tarh"_s, u"65000"_s}, {u"mande_takhsis_proje"_s, u"30000"_s},
         {u"mande_pish_sanavati"_s, u"400"_s},  {u"darsad_sanavati"_s, u"12.5"_s},
         {u"darsad_jary"_s, u"6.25"_s}};
-    for (const auto &[name, value] : expected)
-        EXPECT_EQ(m.value(name).toString(), value) << name.toStdString();
+    for (const auto &[name, value] : expected) EXPECT_EQ(m.value(name).toString(), value) << name.toStdString();
 
     const struct {
         qint64 deduction, gross;
         QString text;
     } percents[] = {{0, 8000, u""_s}, {100, 0, u""_s}, {-5, 100, u""_s}, {1, 3, u"33.3333333333333"_s}};
-    for (const auto &p : percents)
-        EXPECT_EQ(ContractualCoverPrint::deductionPercent(p.deduction, p.gross), p.text);
+    for (const auto &p : percents) EXPECT_EQ(ContractualCoverPrint::deductionPercent(p.deduction, p.gross), p.text);
 
     EXPECT_TRUE(ContractualCoverPrint::sourcesLeftOutWarning(d.status).isEmpty());
     d.status.sourcesLeftOut = {u"د"_s, u"ه"_s};
@@ -142,49 +137,49 @@ TEST(ContractualCoverFigures, RemaindersPaidWithStatementAndPercentages)
 
 namespace {
 
-ContractualCoverPrintData sampleCover(qint64 firstPlace)
-{
+ContractualCoverPrintData sampleCover(qint64 firstPlace) {
     ContractualCoverPrintData d;
-    d.cover = {{u"havale"_s, u"7321"_s},          {u"tarikh"_s, u"03/05/01"_s},
-               {u"tarh"_s, u"1203"_s},            {u"proje"_s, u"1203015"_s},
-               {u"onvan_tarh"_s, u"راه روستايي"_s}, {u"jam_kol_sorat_vazyat"_s, 1234567},
-               {u"mablag_navije"_s, 1000000},     {u"pish_pardakht_sanavate"_s, 0},
-               {u"pish_pardakht_jary"_s, 50000},  {u"10vaj_zaman"_s, 0},
-               {u"mablag_gabel_pardakht"_s, 1250000}, {u"mablagh_1_havale"_s, firstPlace},
-               {u"mablagh_2_havale"_s, 400000},   {u"5beme_karfarma"_s, 76543}};
+    d.cover = {
+        {u"havale"_s, u"7321"_s},        {u"tarikh"_s, u"03/05/01"_s},          {u"tarh"_s, u"1203"_s},
+        {u"proje"_s, u"1203015"_s},      {u"onvan_tarh"_s, u"راه روستايي"_s},   {u"jam_kol_sorat_vazyat"_s, 1234567},
+        {u"mablag_navije"_s, 1000000},   {u"pish_pardakht_sanavate"_s, 0},      {u"pish_pardakht_jary"_s, 50000},
+        {u"10vaj_zaman"_s, 0},           {u"mablag_gabel_pardakht"_s, 1250000}, {u"mablagh_1_havale"_s, firstPlace},
+        {u"mablagh_2_havale"_s, 400000}, {u"5beme_karfarma"_s, 76543}};
     d.contract = {{u"garardad"_s, u"G-77"_s}, {u"t_garardad"_s, u"02/01/15"_s}, {u"jam_kol"_s, 9000000}};
     d.status.sourceSlots[0] = {u"ملي"_s, 5000000, 2000000};
     d.status.supplement1Number = u"G-78"_s;
     return d;
 }
 
-QStringList printedTexts(const report::ReportDocument &document)
-{
+QStringList printedTexts(const report::ReportDocument &document) {
     QStringList texts;
     for (const report::ReportPage &page : document.pages)
-        for (const report::PageElement &e : page.elements)
-            texts << e.text;
+        for (const report::PageElement &e : page.elements) texts << e.text;
     return texts;
 }
 
 } // namespace
 
-TEST(ContractualCoverTemplates, EachTemplateRendersOnOnePageWithItsTextsAndExports)
-{
+TEST(ContractualCoverTemplates, EachTemplateRendersOnOnePageWithItsTextsAndExports) {
     const struct {
         QString name;
         qint64 firstPlace;
         QStringList present;
         QStringList absent;
     } cases[] = {
-        {u"contractual_cover_office"_s, 0,
-         {u"روكش حواله پيماني"_s, u"7321"_s, u"1,234,567"_s, u"امضاء"_s, u"5,000,000"_s, u"3,000,000"_s,
-          u"1000000"_s, u"76543"_s, u"درصد 5%"_s, u"G-78"_s, u" مانده از دريافتي"_s, u": وضعيت پروژه"_s},
+        {u"contractual_cover_office"_s,
+         0,
+         {u"روكش حواله پيماني"_s, u"7321"_s, u"1,234,567"_s, u"امضاء"_s, u"5,000,000"_s, u"3,000,000"_s, u"1000000"_s,
+          u"76543"_s, u"درصد 5%"_s, u"G-78"_s, u" مانده از دريافتي"_s, u": وضعيت پروژه"_s},
          {u"نسخه مربوط به پيمانكار"_s}},
         {u"contractual_cover_split_office"_s, 1, {u"400,000"_s, u"و مبلغ"_s, u"1,250,000"_s}, {u" مانده از دريافتي"_s}},
-        {u"contractual_cover_contractor"_s, 0, {u"نسخه مربوط به پيمانكار"_s, u"شماره سند :"_s, u"منابع"_s},
+        {u"contractual_cover_contractor"_s,
+         0,
+         {u"نسخه مربوط به پيمانكار"_s, u"شماره سند :"_s, u"منابع"_s},
          {u": وضعيت پروژه"_s, u"5,000,000"_s}},
-        {u"contractual_cover_split_contractor"_s, 1, {u"نسخه مربوط به پيمانكار"_s, u"سپرده موقت"_s},
+        {u"contractual_cover_split_contractor"_s,
+         1,
+         {u"نسخه مربوط به پيمانكار"_s, u"سپرده موقت"_s},
          {u"جبران تاخیر تادیه بدهی ها"_s, u"خالصی اسناد خزانه"_s}},
     };
     QTemporaryDir dir;
@@ -205,12 +200,9 @@ TEST(ContractualCoverTemplates, EachTemplateRendersOnOnePageWithItsTextsAndExpor
         const report::ReportDocument document = report::layoutReport(t, data);
         ASSERT_EQ(document.pages.size(), 1);
         const QStringList texts = printedTexts(document);
-        for (const QString &s : c.present)
-            EXPECT_TRUE(texts.contains(s)) << "lacks " << s.toStdString();
-        for (const QString &s : c.absent)
-            EXPECT_FALSE(texts.contains(s)) << "shows " << s.toStdString();
-        for (const QString &button : t.preview.buttons)
-            EXPECT_NE(button, u"edit"_s);
+        for (const QString &s : c.present) EXPECT_TRUE(texts.contains(s)) << "lacks " << s.toStdString();
+        for (const QString &s : c.absent) EXPECT_FALSE(texts.contains(s)) << "shows " << s.toStdString();
+        for (const QString &button : t.preview.buttons) EXPECT_NE(button, u"edit"_s);
 
         QString error;
         const QString pdf = dir.filePath(c.name + u".pdf"_s);
@@ -233,8 +225,7 @@ TEST(ContractualCoverTemplates, EachTemplateRendersOnOnePageWithItsTextsAndExpor
     }
 }
 
-TEST_F(ContractualCoverPrintTest, ThePrintWindowRefusesAnUnknownCoverAndPrintsEachCoverWithItsOwnFigures)
-{
+TEST_F(ContractualCoverPrintTest, ThePrintWindowRefusesAnUnknownCoverAndPrintsEachCoverWithItsOwnFigures) {
     cover(u"1"_s, u"03/05/01"_s);
     cover(u"2"_s, u"03/05/02"_s, {{u"proje"_s, u"P2"_s}, {u"mablagh_1_havale"_s, 10}});
     expenseLine(u"P1"_s, u"ملي"_s, 1, 1000);
@@ -246,8 +237,7 @@ TEST_F(ContractualCoverPrintTest, ThePrintWindowRefusesAnUnknownCoverAndPrintsEa
     };
     QString message;
     ui::testing::whenModalShown([&message](QWidget *modal) {
-        if (auto *box = qobject_cast<QMessageBox *>(modal))
-            message = box->text();
+        if (auto *box = qobject_cast<QMessageBox *>(modal)) message = box->text();
         modal->close();
     });
     w.setCover(u"1"_s, u"3/05/01"_s);
@@ -259,8 +249,8 @@ TEST_F(ContractualCoverPrintTest, ThePrintWindowRefusesAnUnknownCoverAndPrintsEa
     w.showCover();
     w.setCover(u"2"_s, u"03/05/02"_s);
     w.showCover();
-    EXPECT_EQ(shown, (QStringList{u"contractual_cover_office 1000"_s, u"contractual_cover_contractor 1000"_s,
-                                  u"contractual_cover_split_office 2500"_s,
-                                  u"contractual_cover_split_contractor 2500"_s}));
+    EXPECT_EQ(shown,
+              (QStringList{u"contractual_cover_office 1000"_s, u"contractual_cover_contractor 1000"_s,
+                           u"contractual_cover_split_office 2500"_s, u"contractual_cover_split_contractor 2500"_s}));
     EXPECT_EQ(w.findChild<QProgressBar *>(u"ProgressBar1"_s)->value(), 0);
 }

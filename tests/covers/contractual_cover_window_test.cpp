@@ -33,8 +33,7 @@ using vartash::ui::testing::whenModalShown;
 namespace {
 
 // A file with the role's tables, built once for the run and copied for each test.
-QSqlDatabase openFile(const QString &path, const QString &name, db::DatabaseRole role)
-{
+QSqlDatabase openFile(const QString &path, const QString &name, db::DatabaseRole role) {
     static QTemporaryDir templates;
     const QString model = templates.filePath(u"%1.sqlite"_s.arg(int(role)));
     if (!QFile::exists(model)) {
@@ -60,8 +59,7 @@ QSqlDatabase openFile(const QString &path, const QString &name, db::DatabaseRole
 
 class CoverWindowTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         static int n = 0;
         ++n;
         yearName = u"cover_window_year_%1"_s.arg(n);
@@ -70,13 +68,17 @@ protected:
         contracts = openFile(dir.filePath(u"contracts.sqlite"_s), contractsName, db::DatabaseRole::Contracts);
         clock.setPersian(1405, 3, 9);
         db::insertRow(contracts, u"gharardadha"_s,
-                      {{u"garardad"_s, u"G-1"_s}, {u"k_g"_s, u"1"_s}, {u"proje"_s, u"P1"_s}, {u"barname"_s, u"T1"_s},
-                       {u"onvan_barname"_s, u"plan one"_s}, {u"onvan_proje"_s, u"project one"_s},
-                       {u"m_1peyman"_s, qint64(5000000)}, {u"jam_kol"_s, qint64(11000000)}});
+                      {{u"garardad"_s, u"G-1"_s},
+                       {u"k_g"_s, u"1"_s},
+                       {u"proje"_s, u"P1"_s},
+                       {u"barname"_s, u"T1"_s},
+                       {u"onvan_barname"_s, u"plan one"_s},
+                       {u"onvan_proje"_s, u"project one"_s},
+                       {u"m_1peyman"_s, qint64(5000000)},
+                       {u"jam_kol"_s, qint64(11000000)}});
     }
 
-    void TearDown() override
-    {
+    void TearDown() override {
         window.reset();
         year.close();
         contracts.close();
@@ -85,8 +87,7 @@ protected:
         QSqlDatabase::removeDatabase(contractsName);
     }
 
-    void open()
-    {
+    void open() {
         CoverContext c;
         c.form.auditStamp = [this] { return AuditStamp::make(u"u1"_s, u"05/03/09"_s, clock); };
         c.form.rightsTest = [this](const ui::RightsRequest &) {
@@ -113,21 +114,23 @@ protected:
         QApplication::setActiveWindow(window.get());
     }
 
-    qint64 sheet(const QString &project = u"P1"_s, const QString &contract = u"G-1"_s)
-    {
-        return db::insertRow(year, u"rokesh_peymani"_s,
-                             {{u"proje"_s, project}, {u"garardad"_s, contract}, {u"k_g"_s, u"1"_s}, {u"tarh"_s, u"T1"_s}});
+    qint64 sheet(const QString &project = u"P1"_s, const QString &contract = u"G-1"_s) {
+        return db::insertRow(
+            year, u"rokesh_peymani"_s,
+            {{u"proje"_s, project}, {u"garardad"_s, contract}, {u"k_g"_s, u"1"_s}, {u"tarh"_s, u"T1"_s}});
     }
 
-    void line(double code, qint64 amount, const QString &source = u"1"_s)
-    {
+    void line(double code, qint64 amount, const QString &source = u"1"_s) {
         db::insertRow(year, u"zir_form_sabt_hazina"_s,
-                      {{u"proje"_s, u"P1"_s}, {u"gharardad"_s, u"G-1"_s}, {u"manb"_s, source}, {u"cod"_s, code},
-                       {u"mablag"_s, amount}, {u"havala"_s, u"H-%1"_s.arg(amount)}});
+                      {{u"proje"_s, u"P1"_s},
+                       {u"gharardad"_s, u"G-1"_s},
+                       {u"manb"_s, source},
+                       {u"cod"_s, code},
+                       {u"mablag"_s, amount},
+                       {u"havala"_s, u"H-%1"_s.arg(amount)}});
     }
 
-    QVariant stored(qint64 id, const QString &column)
-    {
+    QVariant stored(qint64 id, const QString &column) {
         QSqlQuery q(year);
         q.prepare(u"SELECT \"%1\" FROM rokesh_peymani WHERE ID = ?"_s.arg(column));
         q.addBindValue(id);
@@ -135,8 +138,7 @@ protected:
         return q.next() ? q.value(0) : QVariant();
     }
 
-    qint64 sheetCount()
-    {
+    qint64 sheetCount() {
         QSqlQuery q(year);
         q.exec(u"SELECT COUNT(*) FROM rokesh_peymani"_s);
         q.next();
@@ -145,21 +147,18 @@ protected:
 
     template <class T = QLineEdit> T *w(const QString &name) { return window->findChild<T *>(name); }
     // A key of the window, once it is active again after a closed box.
-    void key(Qt::Key k)
-    {
+    void key(Qt::Key k) {
         QApplication::setActiveWindow(window.get());
         QTest::keyClick(window.get(), k);
     }
     void enter(QWidget *widget) { QTest::keyClick(widget, Qt::Key_Return); }
-    void retype(const QString &name, const QString &text)
-    {
+    void retype(const QString &name, const QString &text) {
         w(name)->setFocus();
         w(name)->selectAll();
         typeText(w(name), text);
     }
     // Answers the next modal box and keeps its text.
-    void answerNext(QString *text, QMessageBox::StandardButton button = QMessageBox::Ok)
-    {
+    void answerNext(QString *text, QMessageBox::StandardButton button = QMessageBox::Ok) {
         whenModalShown([text, button](QWidget *modal) {
             if (auto *box = qobject_cast<QMessageBox *>(modal)) {
                 *text = box->text();
@@ -181,8 +180,7 @@ protected:
     std::unique_ptr<ContractualCoverWindow> window;
 };
 
-TEST_F(CoverWindowTest, OpensOnTheFirstSheetLockedWithProjectScope)
-{
+TEST_F(CoverWindowTest, OpensOnTheFirstSheetLockedWithProjectScope) {
     const qint64 first = sheet();
     sheet(u"P2"_s);
     open();
@@ -191,7 +189,7 @@ TEST_F(CoverWindowTest, OpensOnTheFirstSheetLockedWithProjectScope)
     EXPECT_TRUE(window->isLocked());
     EXPECT_FALSE(w(u"havale"_s)->isEnabled());
     EXPECT_FALSE(w(u"10vaj_zaman"_s)->isEnabled());
-    EXPECT_TRUE(w(u"sod"_s)->isEnabled());  // never locked
+    EXPECT_TRUE(w(u"sod"_s)->isEnabled()); // never locked
     EXPECT_TRUE(w(u"afzode_3"_s)->isEnabled());
     EXPECT_FALSE(w<QPushButton>(u"saveButton"_s)->isEnabled());
     EXPECT_TRUE(w<QPushButton>(u"panelSaveButton"_s)->isEnabled());
@@ -202,11 +200,10 @@ TEST_F(CoverWindowTest, OpensOnTheFirstSheetLockedWithProjectScope)
     EXPECT_FALSE(w<QGroupBox>(u"deductionsPanel"_s)->isVisible());
 }
 
-TEST_F(CoverWindowTest, NewSheetFromTheContractThenEnterInTheDateSavesWithTheStamp)
-{
+TEST_F(CoverWindowTest, NewSheetFromTheContractThenEnterInTheDateSavesWithTheStamp) {
     open();
     key(Qt::Key_F5);
-    key(Qt::Key_F5);  // no second blank row
+    key(Qt::Key_F5); // no second blank row
     EXPECT_EQ(window->sheets()->state(), db::RecordCursor::State::Insert);
     EXPECT_TRUE(w(u"newContractCode"_s)->isVisible());
     EXPECT_FALSE(window->isLocked());
@@ -244,8 +241,7 @@ TEST_F(CoverWindowTest, NewSheetFromTheContractThenEnterInTheDateSavesWithTheSta
     EXPECT_EQ(stored(id, u"havale"_s).toString(), u"H-1"_s);
 }
 
-TEST_F(CoverWindowTest, AContractWithASheetAsksWhetherToCorrectIt)
-{
+TEST_F(CoverWindowTest, AContractWithASheetAsksWhetherToCorrectIt) {
     const qint64 existing = sheet();
     sheet(u"P2"_s, u"G-2"_s);
     open();
@@ -267,11 +263,10 @@ TEST_F(CoverWindowTest, AContractWithASheetAsksWhetherToCorrectIt)
             EXPECT_EQ(w(u"garardad"_s)->text(), u"G-1"_s);
         }
     }
-    EXPECT_EQ(sheetCount(), 2);  // the second sheet is written by its first post only
+    EXPECT_EQ(sheetCount(), 2); // the second sheet is written by its first post only
 }
 
-TEST_F(CoverWindowTest, SaveNeedsAContractNumberAndTheInsertRight)
-{
+TEST_F(CoverWindowTest, SaveNeedsAContractNumberAndTheInsertRight) {
     const qint64 id = db::insertRow(year, u"rokesh_peymani"_s, {{u"proje"_s, u"P1"_s}});
     open();
     QString told;
@@ -288,8 +283,7 @@ TEST_F(CoverWindowTest, SaveNeedsAContractNumberAndTheInsertRight)
     EXPECT_TRUE(window->isLocked());
 }
 
-TEST_F(CoverWindowTest, DeleteAsksTheCodeThenBothRightsThenTheQuestion)
-{
+TEST_F(CoverWindowTest, DeleteAsksTheCodeThenBothRightsThenTheQuestion) {
     const qint64 id = sheet();
     open();
     bool asked = false;
@@ -302,7 +296,7 @@ TEST_F(CoverWindowTest, DeleteAsksTheCodeThenBothRightsThenTheQuestion)
     EXPECT_TRUE(asked);
     EXPECT_EQ(sheetCount(), 1);
 
-    QString question;  // outlives the answer, which comes after this block has run
+    QString question; // outlives the answer, which comes after this block has run
     whenModalShown([this, &question](QWidget *modal) {
         static_cast<QInputDialog *>(modal)->setTextValue(u"1234"_s);
         static_cast<QInputDialog *>(modal)->accept();
@@ -311,12 +305,11 @@ TEST_F(CoverWindowTest, DeleteAsksTheCodeThenBothRightsThenTheQuestion)
     const int before = rightsAsked;
     key(Qt::Key_F7);
     EXPECT_TRUE(QTest::qWaitFor([&] { return sheetCount() == 0; }, 2000));
-    EXPECT_EQ(rightsAsked - before, 2);  // insert, then delet
+    EXPECT_EQ(rightsAsked - before, 2); // insert, then delet
     EXPECT_TRUE(stored(id, u"ID"_s).isNull());
 }
 
-TEST_F(CoverWindowTest, StatementTypeAndCumulativeWorkStoreTheComputedFigures)
-{
+TEST_F(CoverWindowTest, StatementTypeAndCumulativeWorkStoreTheComputedFigures) {
     const qint64 id = sheet();
     line(3, 100000);
     line(4, 300000);
@@ -336,9 +329,9 @@ TEST_F(CoverWindowTest, StatementTypeAndCumulativeWorkStoreTheComputedFigures)
     EXPECT_EQ(stored(id, u"6beme"_s).toLongLong(), 39600);
     EXPECT_EQ(stored(id, u"10vaj_zaman"_s).toLongLong(), 60000);
     EXPECT_EQ(stored(id, u"pish_pardakht"_s).toLongLong(), 1100000);
-    EXPECT_EQ(stored(id, u"pish_pardakht_jary"_s).toLongLong(), 60000);  // 10 % of the gross
+    EXPECT_EQ(stored(id, u"pish_pardakht_jary"_s).toLongLong(), 60000); // 10 % of the gross
     EXPECT_EQ(stored(id, u"jam_kol_sorat_vazyat"_s).toLongLong(), 630000);
-    EXPECT_EQ(stored(id, u"user_sabt"_s).toString(), u"u1"_s);  // the save ran first
+    EXPECT_EQ(stored(id, u"user_sabt"_s).toString(), u"u1"_s); // the save ran first
     EXPECT_EQ(window->focusWidget(), w(u"5beme_karfarma"_s));
 
     // Without the insert right nothing is written.
@@ -352,8 +345,7 @@ TEST_F(CoverWindowTest, StatementTypeAndCumulativeWorkStoreTheComputedFigures)
     EXPECT_EQ(stored(id, u"jam_kol_sorat_vazyat"_s).toLongLong(), 630000);
 }
 
-TEST_F(CoverWindowTest, TreasuryBondSplitsKeepCashAndBondTogether)
-{
+TEST_F(CoverWindowTest, TreasuryBondSplitsKeepCashAndBondTogether) {
     const qint64 id = sheet();
     db::updateWhere(year, u"rokesh_peymani"_s, {{u"10vaj_zaman"_s, qint64(1000000)}},
                     db::Condition::equals(u"ID"_s, id));
@@ -368,8 +360,7 @@ TEST_F(CoverWindowTest, TreasuryBondSplitsKeepCashAndBondTogether)
     EXPECT_EQ(window->focusWidget(), w(u"10vajh_zaman_asnad"_s));
 }
 
-TEST_F(CoverWindowTest, SplitPanelPostsOnEnterAndTheDeductionsPanelShowsTheContract)
-{
+TEST_F(CoverWindowTest, SplitPanelPostsOnEnterAndTheDeductionsPanelShowsTheContract) {
     const qint64 id = sheet();
     open();
     QTest::mouseClick(w<QPushButton>(u"splitButton"_s), Qt::LeftButton);
@@ -380,20 +371,19 @@ TEST_F(CoverWindowTest, SplitPanelPostsOnEnterAndTheDeductionsPanelShowsTheContr
     enter(w(u"mablagh_2_havale"_s));
     EXPECT_FALSE(w<QGroupBox>(u"splitPanel"_s)->isVisible());
     EXPECT_EQ(stored(id, u"mablagh_2_havale"_s).toLongLong(), 250);
-    EXPECT_TRUE(stored(id, u"user_sabt"_s).isNull());  // a computation's post leaves the stamp
+    EXPECT_TRUE(stored(id, u"user_sabt"_s).isNull()); // a computation's post leaves the stamp
 
     QTest::mouseClick(w<QPushButton>(u"deductionsButton"_s), Qt::LeftButton);
     EXPECT_TRUE(w<QGroupBox>(u"deductionsPanel"_s)->isVisible());
     EXPECT_EQ(w(u"m_1peyman"_s)->text(), u"5,000,000"_s);
 }
 
-TEST_F(CoverWindowTest, DeductionColumnArrowsAndChequeDates)
-{
+TEST_F(CoverWindowTest, DeductionColumnArrowsAndChequeDates) {
     const qint64 id = sheet();
     open();
     QTest::mouseClick(w<QPushButton>(u"editButton"_s), Qt::LeftButton);
     retype(u"10vaj_zaman"_s, u"100"_s);
-    QTest::keyClick(w(u"10vaj_zaman"_s), Qt::Key_Up);  // recomputes without moving
+    QTest::keyClick(w(u"10vaj_zaman"_s), Qt::Key_Up); // recomputes without moving
     EXPECT_EQ(window->focusWidget(), w(u"10vaj_zaman"_s));
     EXPECT_EQ(stored(id, u"jam_kosorat"_s).toLongLong(), 100);
     EXPECT_EQ(stored(id, u"mablag_gabel_pardakht"_s).toLongLong(), -100);
@@ -413,8 +403,7 @@ TEST_F(CoverWindowTest, DeductionColumnArrowsAndChequeDates)
     EXPECT_EQ(window->focusWidget(), w(u"chek_maliat"_s));
 }
 
-TEST_F(CoverWindowTest, TheExpenseBrowserLocatesTheSheetAndSelectsTheOtherRemittances)
-{
+TEST_F(CoverWindowTest, TheExpenseBrowserLocatesTheSheetAndSelectsTheOtherRemittances) {
     sheet(u"P2"_s);
     const qint64 id = sheet();
     open();
@@ -429,16 +418,16 @@ TEST_F(CoverWindowTest, TheExpenseBrowserLocatesTheSheetAndSelectsTheOtherRemitt
     EXPECT_TRUE(window->expenseSelection().sql(db::Dialect::Sqlite).contains(u"?"_s));
 }
 
-TEST_F(CoverWindowTest, InterBankOrderPrintsTheRecomputedNetInWordsOrWarnsWhenEmpty)
-{
-    db::insertRow(contracts, u"gharardadha"_s,
-                  {{u"garardad"_s, u"G-1"_s}, {u"k_g"_s, u"2"_s}, {u"proje"_s, u"P1"_s},
-                   {u"onvan_sharkat"_s, u"other"_s}});
+TEST_F(CoverWindowTest, InterBankOrderPrintsTheRecomputedNetInWordsOrWarnsWhenEmpty) {
+    db::insertRow(
+        contracts, u"gharardadha"_s,
+        {{u"garardad"_s, u"G-1"_s}, {u"k_g"_s, u"2"_s}, {u"proje"_s, u"P1"_s}, {u"onvan_sharkat"_s, u"other"_s}});
     db::updateWhere(contracts, u"gharardadha"_s, {{u"onvan_sharkat"_s, u"co"_s}, {u"onvan_paymankar"_s, u"man"_s}},
                     db::Condition::equals(u"k_g"_s, u"1"_s));
     const qint64 id = sheet();
     db::updateWhere(year, u"rokesh_peymani"_s,
-                    {{u"jam_kol_sorat_vazyat"_s, qint64(1300000)}, {u"5malyat"_s, qint64(50000)},
+                    {{u"jam_kol_sorat_vazyat"_s, qint64(1300000)},
+                     {u"5malyat"_s, qint64(50000)},
                      {u"mablag_gabel_pardakht"_s, qint64(999)}},
                     db::Condition::equals(u"ID"_s, id));
     open();
@@ -449,7 +438,7 @@ TEST_F(CoverWindowTest, InterBankOrderPrintsTheRecomputedNetInWordsOrWarnsWhenEm
     w<QPushButton>(u"deductionsButton"_s)->click();
     w<QPushButton>(u"interBankButton"_s)->click();
     ASSERT_EQ(printed.size(), 1);
-    const qint64 net = 1250000;  // recomputed before printing: the stored 999 is stale
+    const qint64 net = 1250000; // recomputed before printing: the stored 999 is stale
     EXPECT_EQ(printed[0].parameter(u"words"_s).toString(), numberToPersianWords(net) + u"  ريال "_s);
     EXPECT_EQ(printed[0].dataset(u"rows"_s)->value(0, u"mablag_gabel_pardakht"_s).toString(), QString::number(net));
     EXPECT_EQ(printed[0].parameter(u"babat"_s).toString(), u"co man"_s);
@@ -464,8 +453,7 @@ TEST_F(CoverWindowTest, InterBankOrderPrintsTheRecomputedNetInWordsOrWarnsWhenEm
     EXPECT_EQ(printed.size(), 1);
 }
 
-TEST_F(CoverWindowTest, PrintCoverHandsNumberAndDateToThePrintWindowWhichShowsBothCopies)
-{
+TEST_F(CoverWindowTest, PrintCoverHandsNumberAndDateToThePrintWindowWhichShowsBothCopies) {
     const qint64 id = sheet();
     db::updateWhere(year, u"rokesh_peymani"_s, {{u"havale"_s, u"H-9"_s}, {u"tarikh"_s, u"05/03/01"_s}},
                     db::Condition::equals(u"ID"_s, id));
@@ -496,18 +484,15 @@ namespace {
 // Records what an opener hands over; a modal opening ends at once.
 class StandIn : public QDialog, public ui::OpenOptionsReceiver {
 public:
-    void applyOpenOptions(const ui::OpenOptions &options) override
-    {
+    void applyOpenOptions(const ui::OpenOptions &options) override {
         received << options;
-        if (options.modal)
-            QTimer::singleShot(0, this, &QDialog::reject);
+        if (options.modal) QTimer::singleShot(0, this, &QDialog::reject);
     }
     QList<ui::OpenOptions> received;
 };
 } // namespace
 
-TEST_F(CoverWindowTest, ContractsAndYearlyAnalysisOpenThroughTheRegistry)
-{
+TEST_F(CoverWindowTest, ContractsAndYearlyAnalysisOpenThroughTheRegistry) {
     ui::WindowRegistry registry;
     StandIn *contractRegister = nullptr;
     StandIn *analysis = nullptr;
@@ -517,7 +502,7 @@ TEST_F(CoverWindowTest, ContractsAndYearlyAnalysisOpenThroughTheRegistry)
     sheet(u"P1"_s, u"G-404"_s);
     db::updateWhere(year, u"rokesh_peymani"_s, {{u"onvan_proje"_s, u"project one"_s}},
                     db::Condition::equals(u"ID"_s, found));
-    {  // the registry is reached through the window's context
+    { // the registry is reached through the window's context
         CoverContext ctx;
         ctx.form.registry = &registry;
         ctx.form.rightsTest = [](const ui::RightsRequest &) { return ui::RightsOutcome::Allowed; };

@@ -24,8 +24,7 @@ protected:
         QString contract = u"G-1"_s;
     };
 
-    void add(const Line &l)
-    {
+    void add(const Line &l) {
         QString error;
         ASSERT_GT(db::insertRow(db, u"zir_form_sabt_hazina"_s,
                                 {{u"proje"_s, l.project},
@@ -40,9 +39,8 @@ protected:
             << error.toStdString();
     }
 
-    void creditRow(const QString &code, const QString &title, qint64 credit, qint64 allocation = 0,
-                   qint64 received = 0, const QString &project = u"P1"_s)
-    {
+    void creditRow(const QString &code, const QString &title, qint64 credit, qint64 allocation = 0, qint64 received = 0,
+                   const QString &project = u"P1"_s) {
         QString error;
         ASSERT_GT(db::insertRow(db, u"atbar_ablagi"_s,
                                 {{u"proje"_s, project},
@@ -56,22 +54,19 @@ protected:
             << error.toStdString();
     }
 
-    CoverCreditFigures status(const QSqlDatabase &contracts = {})
-    {
-        const CoverCreditStatusResult r =
-            CoverCreditStatus::compute(db, {u"P1"_s, u"T1"_s, u"G-1"_s}, contracts);
+    CoverCreditFigures status(const QSqlDatabase &contracts = {}) {
+        const CoverCreditStatusResult r = CoverCreditStatus::compute(db, {u"P1"_s, u"T1"_s, u"G-1"_s}, contracts);
         EXPECT_TRUE(r.ok()) << r.error.toStdString();
         return r.figures;
     }
 };
 
-TEST_F(CoverCreditStatusTest, OneSourceLeavesSlotsTwoAndThreeEmptyWithThePaidOfUntitledLines)
-{
+TEST_F(CoverCreditStatusTest, OneSourceLeavesSlotsTwoAndThreeEmptyWithThePaidOfUntitledLines) {
     creditRow(u"1"_s, u"الف"_s, 1000, 600, 400);
     creditRow(u"1"_s, u"الف"_s, 500, 100, 50);
     add({1, 300});
     add({1, 20, u""_s});
-    add({1, 5, QString()});  // a line without a title counts with the untitled ones
+    add({1, 5, QString()}); // a line without a title counts with the untitled ones
     const CoverCreditFigures f = status();
     EXPECT_EQ(f.sourceSlots[0].title, u"الف"_s);
     EXPECT_EQ(f.sourceSlots[0].credit, 1500);
@@ -93,13 +88,12 @@ TEST_F(CoverCreditStatusTest, OneSourceLeavesSlotsTwoAndThreeEmptyWithThePaidOfU
     EXPECT_EQ(p[u"jam_takhsis"_s].toString(), u"700"_s);
 }
 
-TEST_F(CoverCreditStatusTest, SlotsTakeDistinctSourcesInRowOrderAndAFourthIsLeftOutButTotalled)
-{
+TEST_F(CoverCreditStatusTest, SlotsTakeDistinctSourcesInRowOrderAndAFourthIsLeftOutButTotalled) {
     creditRow(u"1"_s, u"الف"_s, 100);
     creditRow(u"1"_s, u"الف"_s, 10);
     creditRow(u"2"_s, u"ب"_s, 200);
     creditRow(u"3"_s, u"ج"_s, 300);
-    creditRow(u"1"_s, u"الف"_s, 1);  // a late row of the first source stays with it
+    creditRow(u"1"_s, u"الف"_s, 1); // a late row of the first source stays with it
     creditRow(u"4"_s, u"د"_s, 4000);
     add({1, 7, u"ب"_s});
     add({1, 9, u"ج"_s});
@@ -118,8 +112,7 @@ TEST_F(CoverCreditStatusTest, SlotsTakeDistinctSourcesInRowOrderAndAFourthIsLeft
     EXPECT_EQ(f.projectPaidCash, 27);
 }
 
-TEST_F(CoverCreditStatusTest, HeadingCodesCountInTheirFigures)
-{
+TEST_F(CoverCreditStatusTest, HeadingCodesCountInTheirFigures) {
     struct Case {
         QVariant code;
         QVariant amount;
@@ -157,8 +150,7 @@ TEST_F(CoverCreditStatusTest, HeadingCodesCountInTheirFigures)
     }
 }
 
-TEST_F(CoverCreditStatusTest, PrepaymentPaidAndSettledInOneYearCancelInPaid)
-{
+TEST_F(CoverCreditStatusTest, PrepaymentPaidAndSettledInOneYearCancelInPaid) {
     add({12, 5000});
     add({13, 5000});
     const CoverCreditFigures f = status();
@@ -167,16 +159,15 @@ TEST_F(CoverCreditStatusTest, PrepaymentPaidAndSettledInOneYearCancelInPaid)
     EXPECT_EQ(f.currentPrepaymentSettled, 5000);
 }
 
-TEST_F(CoverCreditStatusTest, TreasuryLinesAreKeptApartFromCashAndSelectionsAreExact)
-{
+TEST_F(CoverCreditStatusTest, TreasuryLinesAreKeptApartFromCashAndSelectionsAreExact) {
     add({1, 500, u"الف"_s, kTreasury});
-    add({1, 300, u"الف"_s, u" "_s + kTreasury});  // not exactly the treasury kind: cash
+    add({1, 300, u"الف"_s, u" "_s + kTreasury}); // not exactly the treasury kind: cash
     add({1, 200, u"الف"_s, QVariant()});
-    add({1, 40, u"الف"_s, kTreasury, u"P2"_s});  // another project of the plan
+    add({1, 40, u"الف"_s, kTreasury, u"P2"_s}); // another project of the plan
     add({1, 8, u"الف"_s, QVariant(), u"P2"_s});
-    add({1, 1, u"الف"_s, QVariant(), u"P1"_s, u"T2"_s, u"G-2"_s});  // the project, another plan and contract
-    add({2, 70, u"الف"_s, QVariant(), u"P3"_s, u"T3"_s});          // the contract in another project
-    add({2, 9000, u"الف"_s, QVariant(), u"P1 "_s, u"T1 "_s, u"G-1 "_s});  // trailing blanks match nothing
+    add({1, 1, u"الف"_s, QVariant(), u"P1"_s, u"T2"_s, u"G-2"_s});       // the project, another plan and contract
+    add({2, 70, u"الف"_s, QVariant(), u"P3"_s, u"T3"_s});                // the contract in another project
+    add({2, 9000, u"الف"_s, QVariant(), u"P1 "_s, u"T1 "_s, u"G-1 "_s}); // trailing blanks match nothing
     const CoverCreditFigures f = status();
     EXPECT_EQ(f.projectPaidTreasury, 500);
     EXPECT_EQ(f.projectPaidCash, 501);
@@ -185,8 +176,7 @@ TEST_F(CoverCreditStatusTest, TreasuryLinesAreKeptApartFromCashAndSelectionsAreE
     EXPECT_EQ(f.statementPayments, 500 + 300 + 200 + 40 + 8 + 70);
 }
 
-TEST_F(CoverCreditStatusTest, ProjectWithoutRowsGivesEmptyTitlesAndZeros)
-{
+TEST_F(CoverCreditStatusTest, ProjectWithoutRowsGivesEmptyTitlesAndZeros) {
     const QVariantMap p = status().parameters();
     for (const QString &name : {u"manb1"_s, u"manb2"_s, u"manb3"_s, u"t"_s, u"t4"_s})
         EXPECT_EQ(p[name].toString(), u""_s) << name.toStdString();
@@ -195,8 +185,7 @@ TEST_F(CoverCreditStatusTest, ProjectWithoutRowsGivesEmptyTitlesAndZeros)
         EXPECT_EQ(p[name].toString(), u"0"_s) << name.toStdString();
 }
 
-TEST_F(CoverCreditStatusTest, SupplementsAreTheFirstContractRowsOfCodesTwoAndThree)
-{
+TEST_F(CoverCreditStatusTest, SupplementsAreTheFirstContractRowsOfCodesTwoAndThree) {
     const QString name = u"covers_contracts_status"_s;
     {
         QSqlDatabase contracts = QSqlDatabase::addDatabase(u"QSQLITE"_s, name);
@@ -211,7 +200,9 @@ TEST_F(CoverCreditStatusTest, SupplementsAreTheFirstContractRowsOfCodesTwoAndThr
                     {u"P1"_s, u"2"_s, u"102"_s, u"1403/03/03"_s}};
         for (const Row &r : rows)
             ASSERT_GT(db::insertRow(contracts, u"gharardadha"_s,
-                                    {{u"proje"_s, r.project}, {u"k_g"_s, r.code}, {u"garardad"_s, r.number},
+                                    {{u"proje"_s, r.project},
+                                     {u"k_g"_s, r.code},
+                                     {u"garardad"_s, r.number},
                                      {u"t_garardad"_s, r.date}}),
                       0);
         const CoverCreditFigures f = status(contracts);

@@ -8,11 +8,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-class CoverYear : public ::testing::Test
-{
+class CoverYear : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ASSERT_TRUE(dir.isValid());
         static int counter = 0;
         name = QStringLiteral("covers_year_%1").arg(++counter);
@@ -23,8 +21,7 @@ protected:
         ASSERT_TRUE(vartash::db::ensureSchema(db, vartash::db::DatabaseRole::PerYear).ok());
     }
 
-    void TearDown() override
-    {
+    void TearDown() override {
         db.close();
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase(name);
@@ -32,8 +29,7 @@ protected:
 
     // One expense line of a project and contract with a heading code, an amount and a credit source.
     void line(const QString &project, double code, qint64 amount, const QString &source = QStringLiteral("1"),
-              const QString &contract = QStringLiteral("G-1"))
-    {
+              const QString &contract = QStringLiteral("G-1")) {
         QString error;
         ASSERT_GT(vartash::db::insertRow(db, QStringLiteral("zir_form_sabt_hazina"),
                                          {{QStringLiteral("proje"), project},
@@ -46,8 +42,7 @@ protected:
             << error.toStdString();
     }
 
-    void credit(const QString &project, qint64 amount)
-    {
+    void credit(const QString &project, qint64 amount) {
         QString error;
         ASSERT_GT(vartash::db::insertRow(db, QStringLiteral("atbar_ablagi"),
                                          {{QStringLiteral("proje"), project}, {QStringLiteral("jam_atabr"), amount}},

@@ -13,13 +13,12 @@ using namespace vartash;
 using namespace vartash::covers;
 using namespace Qt::StringLiterals;
 
-TEST(PaymentOrder, OnlyAPositiveNetPayablePrints)
-{
+TEST(PaymentOrder, OnlyAPositiveNetPayablePrints) {
     const struct {
         QVariant net;
         bool prints;
-    } cases[] = {{QVariant(), false}, {u""_s, false}, {0, false}, {-5, false}, {u"abc"_s, false},
-                 {u"1"_s, true},      {1250000, true}};
+    } cases[] = {{QVariant(), false}, {u""_s, false}, {0, false},     {-5, false},
+                 {u"abc"_s, false},   {u"1"_s, true}, {1250000, true}};
     const QVariantMap contract = {{u"onvan_sharkat"_s, u"شركت"_s}};
     for (const auto &c : cases)
         EXPECT_EQ(PaymentOrder::data({{u"mablag_gabel_pardakht"_s, c.net}}, contract, {}).has_value(), c.prints)
@@ -27,14 +26,12 @@ TEST(PaymentOrder, OnlyAPositiveNetPayablePrints)
     EXPECT_EQ(PaymentOrder::emptyAmountMessage(), u"مبلغ قایل پرداخت خالی می باشد"_s);
 }
 
-TEST(PaymentOrder, BoxesHoldOneCharacterEachAndKeepAnOverflow)
-{
+TEST(PaymentOrder, BoxesHoldOneCharacterEachAndKeepAnOverflow) {
     EXPECT_EQ(PaymentOrder::boxes(u"IR12"_s, 6), (QStringList{u"I"_s, u"R"_s, u"1"_s, u"2"_s, u""_s, u""_s}));
     EXPECT_EQ(PaymentOrder::boxes(u"123456"_s, 4), (QStringList{u"1"_s, u"2"_s, u"3"_s, u"456"_s}));
 }
 
-TEST(PaymentOrder, PrintsTheNetInDigitsAndWordsTheIbanAndTheSheetsOwnContract)
-{
+TEST(PaymentOrder, PrintsTheNetInDigitsAndWordsTheIbanAndTheSheetsOwnContract) {
     QTemporaryDir home;
     db::InstallationSettings settings(home.path());
     settings.setValue(u"PaymentOrder/postal_code"_s, u"7134567890"_s);
@@ -42,8 +39,11 @@ TEST(PaymentOrder, PrintsTheNetInDigitsAndWordsTheIbanAndTheSheetsOwnContract)
     settings.setValue(u"PaymentOrder/condition_3"_s, u"شرط سوم"_s);
     const PaymentOrderIdentity identity = PaymentOrderIdentity::fromSettings(settings);
 
-    const QVariantMap cover = {{u"mablag_gabel_pardakht"_s, u"1250000"_s}, {u"shaba"_s, u"060170000000123"_s},
-                               {u"bank"_s, u"بانك ملي"_s}, {u"sanad"_s, u"44"_s}, {u"chek_khales"_s, u"9988"_s}};
+    const QVariantMap cover = {{u"mablag_gabel_pardakht"_s, u"1250000"_s},
+                               {u"shaba"_s, u"060170000000123"_s},
+                               {u"bank"_s, u"بانك ملي"_s},
+                               {u"sanad"_s, u"44"_s},
+                               {u"chek_khales"_s, u"9988"_s}};
     const QVariantMap contract = {{u"onvan_sharkat"_s, u"شركت الف"_s}, {u"onvan_paymankar"_s, u"پيمانكار ب"_s}};
     const std::optional<report::ReportData> data = PaymentOrder::data(cover, contract, identity);
     ASSERT_TRUE(data);
@@ -54,11 +54,10 @@ TEST(PaymentOrder, PrintsTheNetInDigitsAndWordsTheIbanAndTheSheetsOwnContract)
     const report::ReportDocument document = report::layoutReport(t, *data);
     ASSERT_EQ(document.pages.size(), 1);
     QStringList texts;
-    for (const report::PageElement &e : document.pages[0].elements)
-        texts << e.text;
-    for (const QString &s : {u"فرم دستور پرداخت الکترونیکی بین بانکی"_s, u"1250000"_s, words, u"I"_s, u"R"_s,
-                             u"0"_s, u"6"_s, u"شركت الف پيمانكار ب"_s, u"0101-555"_s, u"9988"_s, u"7"_s,
-                             u"شرط سوم"_s, u"بانك ملي"_s})
+    for (const report::PageElement &e : document.pages[0].elements) texts << e.text;
+    for (const QString &s :
+         {u"فرم دستور پرداخت الکترونیکی بین بانکی"_s, u"1250000"_s, words, u"I"_s, u"R"_s, u"0"_s, u"6"_s,
+          u"شركت الف پيمانكار ب"_s, u"0101-555"_s, u"9988"_s, u"7"_s, u"شرط سوم"_s, u"بانك ملي"_s})
         EXPECT_TRUE(texts.contains(s)) << "lacks " << s.toStdString();
     EXPECT_FALSE(texts.contains(u"1,250,000"_s));
 
@@ -66,7 +65,7 @@ TEST(PaymentOrder, PrintsTheNetInDigitsAndWordsTheIbanAndTheSheetsOwnContract)
     ASSERT_TRUE(report::exportPdf(document, home.filePath(u"order.pdf"_s), &error)) << error.toStdString();
     if (qEnvironmentVariableIsSet("VARTASH_REPORT_PNG")) {
         QStringList written;
-        report::exportImages(document, qEnvironmentVariable("VARTASH_REPORT_PNG") + u"/payment_order.png"_s, "PNG",
-                             90, &written, &error);
+        report::exportImages(document, qEnvironmentVariable("VARTASH_REPORT_PNG") + u"/payment_order.png"_s, "PNG", 90,
+                             &written, &error);
     }
 }

@@ -11,13 +11,11 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // An entry of the statement-type list by its position (1-based, as the office counts them).
-QString entry(int position)
-{
+QString entry(int position) {
     return statementTypeList().at(position - 1);
 }
 
-CoverSheet sheetOf(const QString &project, const QString &type, const QString &contract = u"G-1"_s)
-{
+CoverSheet sheetOf(const QString &project, const QString &type, const QString &contract = u"G-1"_s) {
     CoverSheet s;
     s.setText(sheetcol::project, project);
     s.setText(sheetcol::contract, contract);
@@ -27,8 +25,7 @@ CoverSheet sheetOf(const QString &project, const QString &type, const QString &c
 
 } // namespace
 
-TEST(PreviousWorkData, ListSetsAndDispatcherRowsAreComplete)
-{
+TEST(PreviousWorkData, ListSetsAndDispatcherRowsAreComplete) {
     EXPECT_EQ(statementTypeList().size(), 107);
     EXPECT_EQ(statementTypeList().count(QString()), 20);
     EXPECT_EQ(previousWorkSets().size(), 35);
@@ -39,19 +36,17 @@ TEST(PreviousWorkData, ListSetsAndDispatcherRowsAreComplete)
     for (const DispatcherRow &row : dispatcherRows()) {
         EXPECT_GE(row.set, 0);
         EXPECT_LT(row.set, 35);
-        for (const QString &t : row.texts)
-            notListed += statementTypeList().contains(t) ? 0 : 1;
+        for (const QString &t : row.texts) notListed += statementTypeList().contains(t) ? 0 : 1;
     }
     EXPECT_EQ(notListed, 1);
 }
 
-TEST(PreviousWorkData, TextsNamedByTwoRowsResolveToTheLaterSet)
-{
+TEST(PreviousWorkData, TextsNamedByTwoRowsResolveToTheLaterSet) {
     // The final types of a previous contractor on a supplement run two sets; the later one stands.
     EXPECT_EQ(PreviousWork::setsFor(entry(96)).size(), 2);
     EXPECT_EQ(PreviousWork::setsFor(entry(93)).size(), 1);
     EXPECT_FALSE(PreviousWork::resultingSet(QString()).has_value());
-    EXPECT_FALSE(PreviousWork::resultingSet(entry(58)).has_value());  // left without a set
+    EXPECT_FALSE(PreviousWork::resultingSet(entry(58)).has_value()); // left without a set
     EXPECT_FALSE(PreviousWork::resultingSet(entry(4) + u' ').has_value());
     EXPECT_TRUE(PreviousWork::sourceGuardHolds(u"1"_s));
     EXPECT_TRUE(PreviousWork::sourceGuardHolds(u"05"_s));
@@ -61,30 +56,26 @@ TEST(PreviousWorkData, TextsNamedByTwoRowsResolveToTheLaterSet)
 
 class PreviousWorkLines : public CoverYear {
 protected:
-    std::optional<qint64> previousWork(const CoverSheet &sheet, LineScope scope = LineScope::Project)
-    {
+    std::optional<qint64> previousWork(const CoverSheet &sheet, LineScope scope = LineScope::Project) {
         const LineFiguresResult r = loadLineFigures(db, sheet, scope);
         EXPECT_TRUE(r.ok()) << r.error.toStdString();
         return r.figures.previousWork;
     }
 };
 
-TEST_F(PreviousWorkLines, SumsTheCodeSetOfTheStatementType)
-{
-    for (double code : {3.0, 4.0, 11.0, 41.0, 2.0})
-        line(u"P1"_s, code, 1000 * qint64(code));
+TEST_F(PreviousWorkLines, SumsTheCodeSetOfTheStatementType) {
+    for (double code : {3.0, 4.0, 11.0, 41.0, 2.0}) line(u"P1"_s, code, 1000 * qint64(code));
     line(u"P1"_s, 5.5, 7);
     line(u"P1"_s, 7, 9);
     line(u"P1"_s, 4.0, 0);
-    line(u"P2"_s, 3, 100000);  // another project
+    line(u"P2"_s, 3, 100000); // another project
     EXPECT_EQ(previousWork(sheetOf(u"P1"_s, entry(4))), 3000 + 4000 + 11000 + 41000);
     EXPECT_EQ(previousWork(sheetOf(u"P1"_s, entry(1))), 2000);
-    EXPECT_EQ(previousWork(sheetOf(u"P1"_s, entry(5))), 7);  // 4 < code < 7: 5.5 counts, 4 and 7 do not
-    EXPECT_FALSE(previousWork(sheetOf(u"P1"_s, entry(13))).has_value());  // a separator
+    EXPECT_EQ(previousWork(sheetOf(u"P1"_s, entry(5))), 7);              // 4 < code < 7: 5.5 counts, 4 and 7 do not
+    EXPECT_FALSE(previousWork(sheetOf(u"P1"_s, entry(13))).has_value()); // a separator
 }
 
-TEST_F(PreviousWorkLines, PreviousContractorAndSupplementTexts)
-{
+TEST_F(PreviousWorkLines, PreviousContractorAndSupplementTexts) {
     line(u"P1"_s, 139, 1);
     line(u"P1"_s, 150, 10);
     line(u"P1"_s, 142, 100);
@@ -95,16 +86,15 @@ TEST_F(PreviousWorkLines, PreviousContractorAndSupplementTexts)
     line(u"P1"_s, 133.2, 16000);
     line(u"P1"_s, 74, 32000);
     line(u"P1"_s, 83, 64000);
-    EXPECT_EQ(previousWork(sheetOf(u"P1"_s, entry(96))), 100);    // final: the 142 lines
-    EXPECT_EQ(previousWork(sheetOf(u"P1"_s, entry(93))), 11);     // temporary: 139 and 150
-    EXPECT_EQ(previousWork(sheetOf(u"P1"_s, entry(25))), 3000);   // supplement 3: 101.3 and 131.3
-    EXPECT_EQ(previousWork(sheetOf(u"P1"_s, entry(63))), 0);      // 133.2 is not in supplement 2's set
-    EXPECT_EQ(previousWork(sheetOf(u"P1"_s, entry(19))), 96000);  // the entry with its trailing blank
+    EXPECT_EQ(previousWork(sheetOf(u"P1"_s, entry(96))), 100);   // final: the 142 lines
+    EXPECT_EQ(previousWork(sheetOf(u"P1"_s, entry(93))), 11);    // temporary: 139 and 150
+    EXPECT_EQ(previousWork(sheetOf(u"P1"_s, entry(25))), 3000);  // supplement 3: 101.3 and 131.3
+    EXPECT_EQ(previousWork(sheetOf(u"P1"_s, entry(63))), 0);     // 133.2 is not in supplement 2's set
+    EXPECT_EQ(previousWork(sheetOf(u"P1"_s, entry(19))), 96000); // the entry with its trailing blank
     EXPECT_FALSE(entry(19).trimmed() == entry(19));
 }
 
-TEST_F(PreviousWorkLines, TheSourceGuardAndAnEmptyScopeLeaveItUnchanged)
-{
+TEST_F(PreviousWorkLines, TheSourceGuardAndAnEmptyScopeLeaveItUnchanged) {
     line(u"P1"_s, 1, 500, u"0"_s);
     line(u"P1"_s, 1, 700, u"1"_s);
     line(u"P2"_s, 1, 500, QString());
@@ -116,8 +106,7 @@ TEST_F(PreviousWorkLines, TheSourceGuardAndAnEmptyScopeLeaveItUnchanged)
     EXPECT_EQ(previousWork(sheetOf(u"P3"_s, entry(1))), 500);
 }
 
-TEST_F(PreviousWorkLines, ProjectScopeTakesEveryContractAndContractScopeEveryProject)
-{
+TEST_F(PreviousWorkLines, ProjectScopeTakesEveryContractAndContractScopeEveryProject) {
     line(u"P1"_s, 1, 1, u"1"_s, u"G-1"_s);
     line(u"P1"_s, 1, 10, u"1"_s, u"G-2"_s);
     line(u"P2"_s, 1, 100, u"1"_s, u"G-1"_s);

@@ -12,8 +12,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-CoverSheet sheetWith(qint64 cumulative, qint64 previous)
-{
+CoverSheet sheetWith(qint64 cumulative, qint64 previous) {
     CoverSheet s;
     s.setAmount(sheetcol::cumulativeWork, cumulative);
     s.setAmount(sheetcol::previousWork, previous);
@@ -21,8 +20,7 @@ CoverSheet sheetWith(qint64 cumulative, qint64 previous)
 }
 
 // The project statuses as the contract register writes them.
-QString statusText(int i)
-{
+QString statusText(int i) {
     static const QStringList statuses = {
         QString(),
         u"ماده48 پيمان"_s,
@@ -34,12 +32,19 @@ QString statusText(int i)
 
 } // namespace
 
-TEST(CoverRounding, PercentagesRoundHalvesToEvenAndStayExactForLargeAmounts)
-{
+TEST(CoverRounding, PercentagesRoundHalvesToEvenAndStayExactForLargeAmounts) {
     struct Case {
         qint64 amount, percent, expected;
-    } cases[] = {{15, 10, 2}, {25, 10, 2}, {10, 5, 0}, {30, 5, 2}, {-15, 10, -2}, {-25, 10, -2}, {-30, 5, -2},
-                 {600000, 5, 30000}, {123456789012345, 9, 11111111011111}, {123456789012355, 5, 6172839450618}};
+    } cases[] = {{15, 10, 2},
+                 {25, 10, 2},
+                 {10, 5, 0},
+                 {30, 5, 2},
+                 {-15, 10, -2},
+                 {-25, 10, -2},
+                 {-30, 5, -2},
+                 {600000, 5, 30000},
+                 {123456789012345, 9, 11111111011111},
+                 {123456789012355, 5, 6172839450618}};
     for (const Case &c : cases) {
         EXPECT_EQ(percentOfAmount(c.amount, c.percent), c.expected) << c.amount << " " << c.percent;
         EXPECT_EQ(percentOfAmountInHundredths(c.amount, c.percent * 100), c.expected) << c.amount;
@@ -55,16 +60,14 @@ TEST(CoverRounding, PercentagesRoundHalvesToEvenAndStayExactForLargeAmounts)
     EXPECT_EQ(hundredthsText(0), QString());
 }
 
-TEST(StatementComputation, InsuranceRoundsTwice)
-{
-    EXPECT_EQ(StatementComputation::insuranceOf(644), 42);  // one rounding of 42.504 would give 43
+TEST(StatementComputation, InsuranceRoundsTwice) {
+    EXPECT_EQ(StatementComputation::insuranceOf(644), 42); // one rounding of 42.504 would give 43
     EXPECT_EQ(StatementComputation::insuranceOf(600000), 39600);
     EXPECT_EQ(StatementComputation::insuranceOf(-644), -42);
     EXPECT_EQ(StatementComputation::insuranceOf(0), 0);
 }
 
-TEST(StatementComputation, GrossSharesAndRetentionsByProjectStatus)
-{
+TEST(StatementComputation, GrossSharesAndRetentionsByProjectStatus) {
     struct Case {
         int status;
         qint64 tenPercent, fivePercent;
@@ -90,8 +93,7 @@ TEST(StatementComputation, GrossSharesAndRetentionsByProjectStatus)
     EXPECT_FALSE(StatementComputation::tenPercentRetentionApplies(statusText(1) + u' '));
 }
 
-TEST(StatementComputation, ValueAddedTaxAndStatementTotal)
-{
+TEST(StatementComputation, ValueAddedTaxAndStatementTotal) {
     CoverSheet s = sheetWith(1000, 0);
     s.setText(sheetcol::valueAddedTaxApplies, u"دارد"_s);
     s.setAmount(sheetcol::lateCompensation, 7);
@@ -113,13 +115,11 @@ TEST(StatementComputation, ValueAddedTaxAndStatementTotal)
     s.setText(sheetcol::valueAddedTaxApplies, QString());
     calc.valueAddedTax();
     calc.statementTotal();
-    for (const TaxColumn &c : valueAddedTaxColumns())
-        EXPECT_EQ(s.amount(c.column), 0) << c.column.toStdString();
+    for (const TaxColumn &c : valueAddedTaxColumns()) EXPECT_EQ(s.amount(c.column), 0) << c.column.toStdString();
     EXPECT_EQ(s.amount(sheetcol::statementTotal), 1000 + 50 + 7 - 100);
 }
 
-TEST(StatementComputation, NegativeGrossGivesNegativeSharesHalvesToEven)
-{
+TEST(StatementComputation, NegativeGrossGivesNegativeSharesHalvesToEven) {
     CoverSheet s = sheetWith(100, 130);
     ChainState state;
     StatementComputation calc(s, state);
@@ -127,15 +127,13 @@ TEST(StatementComputation, NegativeGrossGivesNegativeSharesHalvesToEven)
     calc.employerInsurance();
     calc.retention10();
     EXPECT_EQ(s.amount(sheetcol::gross), -30);
-    EXPECT_EQ(s.amount(sheetcol::employerInsurance), -2);  // -1.5
+    EXPECT_EQ(s.amount(sheetcol::employerInsurance), -2); // -1.5
     EXPECT_EQ(s.amount(sheetcol::retention10), -3);
 }
 
-TEST(StatementComputation, TotalDeductionsCountsTheSeventeenColumnsOnly)
-{
+TEST(StatementComputation, TotalDeductionsCountsTheSeventeenColumnsOnly) {
     CoverSheet s;
-    for (const QString &c : deductionColumns())
-        s.setAmount(c, 10);
+    for (const QString &c : deductionColumns()) s.setAmount(c, 10);
     s.setAmount(sheetcol::priorPrepaymentOff, 1000);
     s.setAmount(sheetcol::lateCompensation, 1000);
     s.setAmount(u"afzode2"_s, 1000);
@@ -152,8 +150,7 @@ TEST(StatementComputation, TotalDeductionsCountsTheSeventeenColumnsOnly)
 
 // The chains keep their order: the recomputation chain totals the deductions before the settlement is recomputed,
 // and the statement chain takes the remaining credit after this statement from the total as it stood.
-TEST(CoverSequences, ChainsKeepTheirOrderAndItsStaleFigures)
-{
+TEST(CoverSequences, ChainsKeepTheirOrderAndItsStaleFigures) {
     LineFigures lines;
     lines.prepayment = 1100000;
     lines.totalPaid = 5000000;
@@ -165,19 +162,22 @@ TEST(CoverSequences, ChainsKeepTheirOrderAndItsStaleFigures)
 
     QList<Step> windowSteps;
     SequenceRunner::Hooks hooks;
-    hooks.windowStep = [&](Step s) { windowSteps << s; return true; };
+    hooks.windowStep = [&](Step s) {
+        windowSteps << s;
+        return true;
+    };
     hooks.lineFigures = [&](const CoverSheet &) { return LineFiguresResult{lines, {}}; };
     hooks.contract = [&](const CoverSheet &) { return contract; };
 
     CoverSheet s = sheetWith(2000000, 0);
-    s.setAmount(sheetcol::currentPrepaymentSettlement, 7);  // from an earlier run
+    s.setAmount(sheetcol::currentPrepaymentSettlement, 7); // from an earlier run
     s.setAmount(sheetcol::statementTotal, 123);
     ChainState state;
     SequenceRunner runner(s, state, hooks);
     ASSERT_TRUE(runner.run(sequences::recomputationChain()));
     EXPECT_EQ(s.amount(sheetcol::currentPrepaymentSettlement), 200000);
     EXPECT_EQ(s.amount(sheetcol::totalDeductions),
-              s.amount(sheetcol::retention10) + s.amount(sheetcol::insurance) + 7);  // the settlement as it stood
+              s.amount(sheetcol::retention10) + s.amount(sheetcol::insurance) + 7); // the settlement as it stood
     EXPECT_EQ(s.amount(sheetcol::remainingBefore), 4000000);
     EXPECT_EQ(s.amount(sheetcol::remainingAfter), 4000000 - s.amount(sheetcol::statementTotal));
     EXPECT_EQ(s.text(sheetcol::paymentSource), u"1"_s);
@@ -188,15 +188,14 @@ TEST(CoverSequences, ChainsKeepTheirOrderAndItsStaleFigures)
     ChainState state2;
     SequenceRunner runner2(t, state2, hooks);
     ASSERT_TRUE(runner2.run(sequences::cumulativeWork()));
-    EXPECT_EQ(t.amount(sheetcol::remainingAfter), 4000000 - 123);  // before the total is recomputed
+    EXPECT_EQ(t.amount(sheetcol::remainingAfter), 4000000 - 123); // before the total is recomputed
     EXPECT_EQ(t.amount(sheetcol::statementTotal), 2000000 + 100000);
     EXPECT_EQ(t.amount(sheetcol::netPayable), t.amount(sheetcol::statementTotal) - t.amount(sheetcol::totalDeductions));
     EXPECT_EQ(t.amount(sheetcol::totalDeductions),
               t.amount(sheetcol::retention10) + t.amount(sheetcol::insurance) + 200000);
 }
 
-TEST(CoverSequences, AWindowStepOrAReadErrorStopsTheRun)
-{
+TEST(CoverSequences, AWindowStepOrAReadErrorStopsTheRun) {
     SequenceRunner::Hooks hooks;
     hooks.windowStep = [](Step s) { return s != Step::Save; };
     CoverSheet s = sheetWith(1000, 0);

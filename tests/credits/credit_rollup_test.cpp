@@ -10,28 +10,28 @@ namespace {
 
 class RollUp : public credits_test::CreditsDb {
 protected:
-    credits::RollUpOutcome run(credits::CreditRollUp::Steps steps = credits::CreditRollUp::RollUpOnly)
-    {
+    credits::RollUpOutcome run(credits::CreditRollUp::Steps steps = credits::CreditRollUp::RollUpOnly) {
         return credits::CreditRollUp(db).run(steps);
     }
-    QSqlRecord planRow(const QString &plan, const QString &source)
-    {
+    QSqlRecord planRow(const QString &plan, const QString &source) {
         const auto found = rows(u"sabt_takhsis"_s, u"barname = ? AND cod_manb = ?"_s, {plan, source});
         EXPECT_EQ(found.size(), 1) << plan.toStdString() << "/" << source.toStdString();
         return found.value(0);
     }
 };
 
-TEST_F(RollUp, sumsEachPairsProjectsSlotBySlotWithoutTheNotes)
-{
+TEST_F(RollUp, sumsEachPairsProjectsSlotBySlotWithoutTheNotes) {
     project(u"1"_s, u"12"_s, u"3"_s, {{u"atbar1"_s, 100}, {u"takhsis4"_s, 70}, {u"daryafti10"_s, 5}});
     project(u"2"_s, u"12"_s, u"3"_s, {{u"atbar1"_s, 250}, {u"takhsis4"_s, 30}});
     // Notes count in the project's own credit total, never in the plan's.
     project(u"3"_s, u"12"_s, u"4"_s,
             {{u"atbar2"_s, 600}, {u"atbar9"_s, 400}, {u"tozihat"_s, u"500"_s}, {u"jam_atabr"_s, 1500}});
     insert(u"sabt_takhsis"_s, {{u"barname"_s, u"12"_s}, {u"cod_manb"_s, u"3"_s}, {u"atbar1"_s, 9}});
-    insert(u"sabt_takhsis"_s, {{u"barname"_s, u"77"_s}, {u"cod_manb"_s, u"3"_s}, {u"atbar5"_s, 40},
-                               {u"jam_atabr"_s, 40}, {u"jam_daryafti"_s, 8}});
+    insert(u"sabt_takhsis"_s, {{u"barname"_s, u"77"_s},
+                               {u"cod_manb"_s, u"3"_s},
+                               {u"atbar5"_s, 40},
+                               {u"jam_atabr"_s, 40},
+                               {u"jam_daryafti"_s, 8}});
 
     const credits::RollUpOutcome done = run();
     ASSERT_TRUE(done.ok()) << done.error.toStdString();
@@ -59,14 +59,17 @@ TEST_F(RollUp, sumsEachPairsProjectsSlotBySlotWithoutTheNotes)
         EXPECT_EQ(empty.value(total).toString(), u"0"_s);
 }
 
-TEST_F(RollUp, appendsOnePlanRowPerMissingPairWithTheFirstProjectsCodesAndTitles)
-{
-    project(u"1"_s, u"12"_s, u"3"_s, {{u"onvan_barname"_s, u"طرح اول"_s}, {u"onvan_manb"_s, u"ملی"_s}, {u"atbar3"_s, 10}});
+TEST_F(RollUp, appendsOnePlanRowPerMissingPairWithTheFirstProjectsCodesAndTitles) {
+    project(u"1"_s, u"12"_s, u"3"_s,
+            {{u"onvan_barname"_s, u"طرح اول"_s}, {u"onvan_manb"_s, u"ملی"_s}, {u"atbar3"_s, 10}});
     project(u"2"_s, u"12"_s, u"3"_s, {{u"onvan_barname"_s, u"عنوان دیگر"_s}, {u"onvan_manb"_s, u"دیگر"_s}});
     // An existing plan row keeps its titles.
     project(u"3"_s, u"15"_s, u"3"_s, {{u"onvan_barname"_s, u"تازه"_s}});
-    insert(u"sabt_takhsis"_s, {{u"barname"_s, u"15"_s}, {u"cod_manb"_s, u"3"_s}, {u"onvan_barname"_s, u"قدیم"_s},
-                               {u"tozihat"_s, 7}, {u"user_sabt"_s, u"x"_s}});
+    insert(u"sabt_takhsis"_s, {{u"barname"_s, u"15"_s},
+                               {u"cod_manb"_s, u"3"_s},
+                               {u"onvan_barname"_s, u"قدیم"_s},
+                               {u"tozihat"_s, 7},
+                               {u"user_sabt"_s, u"x"_s}});
 
     ASSERT_TRUE(run().ok());
     const QSqlRecord appended = planRow(u"12"_s, u"3"_s);
@@ -85,8 +88,7 @@ TEST_F(RollUp, appendsOnePlanRowPerMissingPairWithTheFirstProjectsCodesAndTitles
     EXPECT_EQ(count(u"sabt_takhsis"_s), 2);
 }
 
-TEST_F(RollUp, pairsCompareExactlyAndAMissingPartIsAPairOfItsOwn)
-{
+TEST_F(RollUp, pairsCompareExactlyAndAMissingPartIsAPairOfItsOwn) {
     project(u"1"_s, u"12"_s, u"3"_s, {{u"atbar1"_s, 1}});
     project(u"2"_s, u"12 "_s, u"3"_s, {{u"atbar1"_s, 2}});
     project(u"3"_s, u"ي12"_s, u"3"_s, {{u"atbar1"_s, 4}});
@@ -100,8 +102,8 @@ TEST_F(RollUp, pairsCompareExactlyAndAMissingPartIsAPairOfItsOwn)
     ASSERT_EQ(plans.size(), 5);
     QMap<QString, qint64> byPair;
     for (const QSqlRecord &plan : plans)
-        byPair.insert(plan.value(u"barname"_s).toString() + u'|'
-                          + (plan.value(u"cod_manb"_s).isNull() ? u"<null>"_s : plan.value(u"cod_manb"_s).toString()),
+        byPair.insert(plan.value(u"barname"_s).toString() + u'|' +
+                          (plan.value(u"cod_manb"_s).isNull() ? u"<null>"_s : plan.value(u"cod_manb"_s).toString()),
                       plan.value(u"jam_atabr"_s).toLongLong());
     EXPECT_EQ(byPair.value(u"12|3"_s), 1);
     EXPECT_EQ(byPair.value(u"12 |3"_s), 2);
@@ -110,8 +112,7 @@ TEST_F(RollUp, pairsCompareExactlyAndAMissingPartIsAPairOfItsOwn)
     EXPECT_EQ(byPair.value(u"12|<null>"_s), 48);
 }
 
-TEST_F(RollUp, cleanUpRemovesRowsWithoutKeysOnlyWhenAsked)
-{
+TEST_F(RollUp, cleanUpRemovesRowsWithoutKeysOnlyWhenAsked) {
     insert(u"atbar_ablagi"_s, {{u"barname"_s, u"12"_s}, {u"cod_manb"_s, u"3"_s}, {u"atbar1"_s, 900}});
     project(u"1"_s, u"12"_s, u"3"_s, {{u"atbar1"_s, 100}});
     insert(u"sabt_takhsis"_s, {{u"cod_manb"_s, u"3"_s}});
@@ -129,8 +130,7 @@ TEST_F(RollUp, cleanUpRemovesRowsWithoutKeysOnlyWhenAsked)
     EXPECT_EQ(planRow(u"12"_s, u"3"_s).value(u"atbar1"_s).toLongLong(), 100);
 }
 
-TEST_F(RollUp, aFailureLeavesEveryRowAsItWas)
-{
+TEST_F(RollUp, aFailureLeavesEveryRowAsItWas) {
     project(u"1"_s, u"12"_s, u"3"_s, {{u"atbar1"_s, 100}});
     project(u"2"_s, u"99"_s, u"3"_s, {{u"atbar1"_s, 5}});
     insert(u"atbar_ablagi"_s, {{u"barname"_s, u"12"_s}, {u"cod_manb"_s, u"3"_s}});

@@ -15,45 +15,40 @@ namespace {
 
 class ProjectSearch : public credits_test::CreditWindows {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         CreditWindows::SetUp();
-        project(u"1"_s, u"12"_s, u"3"_s, {{u"onvan_proje"_s, u"جاده كرمان"_s}, {u"jam_atabr"_s, 100}, {u"jam_tajhsis"_s, 5000}});
-        project(u"2"_s, u"112"_s, u"3"_s, {{u"onvan_proje"_s, u"پل 'الف'"_s}, {u"jam_atabr"_s, 200}, {u"jam_tajhsis"_s, 50000}});
+        project(u"1"_s, u"12"_s, u"3"_s,
+                {{u"onvan_proje"_s, u"جاده كرمان"_s}, {u"jam_atabr"_s, 100}, {u"jam_tajhsis"_s, 5000}});
+        project(u"2"_s, u"112"_s, u"3"_s,
+                {{u"onvan_proje"_s, u"پل 'الف'"_s}, {u"jam_atabr"_s, 200}, {u"jam_tajhsis"_s, 50000}});
         project(u"3"_s, u"12"_s, u"4"_s, {{u"onvan_proje"_s, u"100% آماده"_s}, {u"jam_tajhsis"_s, 500}});
         project(u"4"_s, u"7"_s, u"3"_s, {{u"jam_atabr"_s, 0}, {u"jam_tajhsis"_s, 7}, {u"jam_daryafti"_s, 9}});
     }
 
-    ui::SearchWindow *open(const QString &mode = {}, const QString &name = credits::kProjectSearchName)
-    {
+    ui::SearchWindow *open(const QString &mode = {}, const QString &name = credits::kProjectSearchName) {
         ui::OpenOptions options;
-        if (!mode.isEmpty())
-            options.values.insert(ui::searchkeys::kMode, mode);
+        if (!mode.isEmpty()) options.values.insert(ui::searchkeys::kMode, mode);
         registry->open(name, options);
         return registry->windowAs<ui::SearchWindow>(name);
     }
 
-    QStringList shown(ui::SearchWindow *search, const QString &column = u"proje"_s)
-    {
+    QStringList shown(ui::SearchWindow *search, const QString &column = u"proje"_s) {
         QStringList out;
         for (int row = 0; row < search->cursor()->rowCount(); ++row)
             out << search->cursor()->valueAt(row, column).toString();
         return out;
     }
 
-    void tick(ui::SearchWindow *search, const QString &box, bool on = true)
-    {
+    void tick(ui::SearchWindow *search, const QString &box, bool on = true) {
         auto *check = child<QCheckBox>(search, box);
-        if (check->isChecked() != on)
-            check->click();
+        if (check->isChecked() != on) check->click();
     }
 
     void click(QWidget *window, const QString &button) { child<QAbstractButton>(window, button)->click(); }
     void menu(QWidget *window, const QString &item) { child<QAction>(window, item)->trigger(); }
 };
 
-TEST_F(ProjectSearch, criteriaNarrowTheGridWhileTypingAndUntickingRestoresIt)
-{
+TEST_F(ProjectSearch, criteriaNarrowTheGridWhileTypingAndUntickingRestoresIt) {
     ui::SearchWindow *search = open();
     ASSERT_EQ(shown(search), (QStringList{u"1"_s, u"2"_s, u"3"_s, u"4"_s}));
     EXPECT_FALSE(child<QLineEdit>(search, u"Edit1"_s)->isEnabled());
@@ -72,8 +67,7 @@ TEST_F(ProjectSearch, criteriaNarrowTheGridWhileTypingAndUntickingRestoresIt)
     EXPECT_EQ(shown(search), (QStringList{u"1"_s, u"2"_s, u"4"_s}));
 }
 
-TEST_F(ProjectSearch, titlesMatchLiterallyWithBothLetterFormsAndCodesLetterForLetter)
-{
+TEST_F(ProjectSearch, titlesMatchLiterallyWithBothLetterFormsAndCodesLetterForLetter) {
     ui::SearchWindow *search = open();
     tick(search, u"CheckBox4"_s);
     const struct {
@@ -81,7 +75,7 @@ TEST_F(ProjectSearch, titlesMatchLiterallyWithBothLetterFormsAndCodesLetterForLe
         QStringList expected;
     } cases[] = {
         {u"Edit16"_s, u"'الف'"_s, {u"2"_s}},
-        {u"Edit16"_s, u"کرمان"_s, {u"1"_s}},  // typed with the Persian kaf, stored with the Arabic one
+        {u"Edit16"_s, u"کرمان"_s, {u"1"_s}}, // typed with the Persian kaf, stored with the Arabic one
         {u"Edit16"_s, u"100%"_s, {u"3"_s}},
         {u"Edit16"_s, u"%"_s, {u"3"_s}},
         {u"Edit16"_s, u""_s, {u"1"_s, u"2"_s, u"3"_s, u"4"_s}},
@@ -93,8 +87,7 @@ TEST_F(ProjectSearch, titlesMatchLiterallyWithBothLetterFormsAndCodesLetterForLe
     }
 }
 
-TEST_F(ProjectSearch, aTotalCriterionKeepsRowsOfExactlyThatNumberAndLettersFindNothing)
-{
+TEST_F(ProjectSearch, aTotalCriterionKeepsRowsOfExactlyThatNumberAndLettersFindNothing) {
     ui::SearchWindow *search = open();
     tick(search, u"CheckBox3"_s);
     auto *allocation = child<QLineEdit>(search, u"Edit6"_s);
@@ -103,7 +96,7 @@ TEST_F(ProjectSearch, aTotalCriterionKeepsRowsOfExactlyThatNumberAndLettersFindN
     type(search, u"Edit6"_s, u"50a"_s);
     EXPECT_TRUE(shown(search).isEmpty());
     EXPECT_TRUE(allocation->property("criterionRejected").toBool());
-    EXPECT_TRUE(said.empty());  // no driver error reaches the user
+    EXPECT_TRUE(said.empty()); // no driver error reaches the user
     type(search, u"Edit6"_s, QString());
     EXPECT_EQ(shown(search).size(), 4);
     EXPECT_FALSE(allocation->property("criterionRejected").toBool());
@@ -111,8 +104,7 @@ TEST_F(ProjectSearch, aTotalCriterionKeepsRowsOfExactlyThatNumberAndLettersFindN
     EXPECT_EQ(shown(search), QStringList{u"4"_s});
 }
 
-TEST_F(ProjectSearch, totalsSumTheFilteredRowsAndPredefinedFiltersHoldUntilTheNextChange)
-{
+TEST_F(ProjectSearch, totalsSumTheFilteredRowsAndPredefinedFiltersHoldUntilTheNextChange) {
     ui::SearchWindow *search = open();
     tick(search, u"CheckBox2"_s);
     type(search, u"Edit2"_s, u"3"_s);
@@ -132,8 +124,7 @@ TEST_F(ProjectSearch, totalsSumTheFilteredRowsAndPredefinedFiltersHoldUntilTheNe
     EXPECT_EQ(shown(search).size(), 3);
 }
 
-TEST_F(ProjectSearch, eachModeHandsTheChosenRowToItsCaller)
-{
+TEST_F(ProjectSearch, eachModeHandsTheChosenRowToItsCaller) {
     const struct {
         QString mode, caller;
     } cases[] = {
@@ -159,15 +150,13 @@ TEST_F(ProjectSearch, eachModeHandsTheChosenRowToItsCaller)
     }
 }
 
-TEST_F(ProjectSearch, aCallerNotYetBuiltMakesShowDoNothing)
-{
+TEST_F(ProjectSearch, aCallerNotYetBuiltMakesShowDoNothing) {
     ui::SearchWindow *search = open(credits::kSearchForContract);
     EXPECT_FALSE(search->handBack());
     EXPECT_TRUE(search->isVisible());
 }
 
-TEST_F(ProjectSearch, gridDeleteAsksTheCodeTheRightAndTheQuestion)
-{
+TEST_F(ProjectSearch, gridDeleteAsksTheCodeTheRightAndTheQuestion) {
     ui::SearchWindow *search = open();
     ASSERT_TRUE(search->cursor()->locate(u"proje"_s, u"2"_s));
     answerInOrder({typeCode(u"0000"_s)});
@@ -192,8 +181,7 @@ TEST_F(ProjectSearch, gridDeleteAsksTheCodeTheRightAndTheQuestion)
     EXPECT_EQ(shown(search), (QStringList{u"1"_s, u"3"_s, u"4"_s}));
 }
 
-TEST_F(ProjectSearch, criteriaFilterAndOrderStayBetweenShowingsAndCancelHidesTheConversion)
-{
+TEST_F(ProjectSearch, criteriaFilterAndOrderStayBetweenShowingsAndCancelHidesTheConversion) {
     insert(u"atbar_ablagi"_s, {{u"proje"_s, u"0"_s}, {u"barname"_s, u"12"_s}, {u"cod_manb"_s, u"9"_s}});
     ui::SearchWindow *search = open();
     auto *convert = child<QPushButton>(search, u"BitBtn1"_s);
@@ -217,8 +205,7 @@ TEST_F(ProjectSearch, criteriaFilterAndOrderStayBetweenShowingsAndCancelHidesThe
 
 class PlanSearch : public ProjectSearch {};
 
-TEST_F(PlanSearch, showNeedsTheDeleteRightAndGridDeleteAsksTheRightAndTheQuestion)
-{
+TEST_F(PlanSearch, showNeedsTheDeleteRightAndGridDeleteAsksTheRightAndTheQuestion) {
     insert(u"sabt_takhsis"_s, {{u"barname"_s, u"12"_s}, {u"cod_manb"_s, u"3"_s}, {u"jam_atabr"_s, 100}});
     insert(u"sabt_takhsis"_s, {{u"barname"_s, u"15"_s}, {u"cod_manb"_s, u"3"_s}, {u"jam_atabr"_s, 200}});
     credits_test::RecordingWindow *planAgreement = standIn(u"Tform50"_s);

@@ -40,8 +40,7 @@ using Answer = std::function<void(QWidget *)>;
 
 class CreditWindows : public CreditsDb {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         CreditsDb::SetUp();
         signIn(QStringLiteral("true"), QStringLiteral("true"));
         clock.setPersian(1405, 3, 15);
@@ -56,14 +55,12 @@ protected:
         credits::registerCreditWindows(*registry, context);
     }
 
-    void TearDown() override
-    {
+    void TearDown() override {
         registry.reset();
         CreditsDb::TearDown();
     }
 
-    void signIn(const QString &insert, const QString &delet)
-    {
+    void signIn(const QString &insert, const QString &delet) {
         session.user.signedIn = true;
         session.user.name = kUser;
         session.user.rights.insert = insert;
@@ -71,21 +68,18 @@ protected:
     }
 
     // Registers a recording stand-in under a window name.
-    RecordingWindow *standIn(const QString &name)
-    {
+    RecordingWindow *standIn(const QString &name) {
         registry->registerWindow(name, [](ui::WindowRegistry &) -> QWidget * { return new RecordingWindow; });
         return static_cast<RecordingWindow *>(registry->window(name));
     }
 
-    template <class T> T *child(QWidget *window, const QString &name)
-    {
+    template <class T> T *child(QWidget *window, const QString &name) {
         T *found = window->findChild<T *>(name);
         EXPECT_TRUE(found) << name.toStdString();
         return found;
     }
 
-    void type(QWidget *window, const QString &editName, const QString &text)
-    {
+    void type(QWidget *window, const QString &editName, const QString &text) {
         auto *edit = child<QLineEdit>(window, editName);
         edit->setFocus();
         edit->selectAll();
@@ -96,10 +90,8 @@ protected:
     }
 
     // Answers the coming modal windows in order and records what each said.
-    void answerInOrder(std::vector<Answer> answers)
-    {
-        if (answers.empty())
-            return;
+    void answerInOrder(std::vector<Answer> answers) {
+        if (answers.empty()) return;
         const Answer first = answers.front();
         answers.erase(answers.begin());
         ui::testing::whenModalShown([this, first, answers](QWidget *modal) {
@@ -109,8 +101,7 @@ protected:
             first(modal);
         });
     }
-    static Answer typeCode(const QString &code)
-    {
+    static Answer typeCode(const QString &code) {
         return [code](QWidget *modal) {
             auto *prompt = qobject_cast<QInputDialog *>(modal);
             ASSERT_TRUE(prompt) << modal->metaObject()->className();
@@ -118,15 +109,16 @@ protected:
             prompt->accept();
         };
     }
-    static Answer press(QMessageBox::StandardButton button)
-    {
+    static Answer press(QMessageBox::StandardButton button) {
         return [button](QWidget *modal) {
             auto *box = qobject_cast<QMessageBox *>(modal);
             ASSERT_TRUE(box) << modal->metaObject()->className();
             box->button(button)->click();
         };
     }
-    static Answer ok() { return [](QWidget *modal) { qobject_cast<QDialog *>(modal)->accept(); }; }
+    static Answer ok() {
+        return [](QWidget *modal) { qobject_cast<QDialog *>(modal)->accept(); };
+    }
 
     frame::Session session;
     TestClock clock;

@@ -19,8 +19,7 @@ using Values = QList<QPair<QString, QVariant>>;
 
 class CreditsDb : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         static int counter = 0;
         connectionName = QStringLiteral("credits_test_%1").arg(++counter);
         db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
@@ -28,54 +27,50 @@ protected:
         ASSERT_TRUE(db.open());
         QSqlQuery pragma(db);
         pragma.exec(QStringLiteral("PRAGMA case_sensitive_like = ON"));
-        for (const char *table : {"atbar_ablagi", "sabt_takhsis", "Tarh", "Manb", "list_proje",
-                                     "zir_form_sabt_hazina", "masolin"}) {
+        for (const char *table :
+             {"atbar_ablagi", "sabt_takhsis", "Tarh", "Manb", "list_proje", "zir_form_sabt_hazina", "masolin"}) {
             QSqlQuery create(db);
             ASSERT_TRUE(create.exec(vartash::db::createTableSql(*vartash::db::findTable(QString::fromLatin1(table)),
-                                                                 vartash::db::Dialect::Sqlite)))
+                                                                vartash::db::Dialect::Sqlite)))
                 << create.lastError().text().toStdString();
         }
     }
 
-    void TearDown() override
-    {
+    void TearDown() override {
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase(connectionName);
     }
 
-    qint64 insert(const QString &table, const Values &values)
-    {
+    qint64 insert(const QString &table, const Values &values) {
         QStringList columns, marks;
         for (const auto &[column, value] : values) {
             columns << QStringLiteral("\"%1\"").arg(column);
             marks << QStringLiteral("?");
         }
         QSqlQuery query(db);
-        query.prepare(QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3)").arg(table, columns.join(u','), marks.join(u',')));
-        for (const auto &[column, value] : values)
-            query.addBindValue(value);
+        query.prepare(
+            QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3)").arg(table, columns.join(u','), marks.join(u',')));
+        for (const auto &[column, value] : values) query.addBindValue(value);
         EXPECT_TRUE(query.exec()) << query.lastError().text().toStdString();
         return query.lastInsertId().toLongLong();
     }
 
-    qint64 project(const QString &proje, const QString &plan, const QString &source, const Values &more = {})
-    {
+    qint64 project(const QString &proje, const QString &plan, const QString &source, const Values &more = {}) {
         return insert(QStringLiteral("atbar_ablagi"), Values{{QStringLiteral("proje"), proje},
                                                              {QStringLiteral("barname"), plan},
-                                                             {QStringLiteral("cod_manb"), source}} + more);
+                                                             {QStringLiteral("cod_manb"), source}} +
+                                                          more);
     }
 
     // Every row of a table, as column -> value maps, in stored order.
-    QList<QSqlRecord> rows(const QString &table, const QString &where = {}, const QVariantList &values = {})
-    {
+    QList<QSqlRecord> rows(const QString &table, const QString &where = {}, const QVariantList &values = {}) {
         QSqlQuery query(db);
-        query.prepare(QStringLiteral("SELECT * FROM \"%1\"%2 ORDER BY ID").arg(table, where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where));
-        for (const QVariant &value : values)
-            query.addBindValue(value);
+        query.prepare(QStringLiteral("SELECT * FROM \"%1\"%2 ORDER BY ID")
+                          .arg(table, where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where));
+        for (const QVariant &value : values) query.addBindValue(value);
         EXPECT_TRUE(query.exec()) << query.lastError().text().toStdString();
         QList<QSqlRecord> out;
-        while (query.next())
-            out << query.record();
+        while (query.next()) out << query.record();
         return out;
     }
 

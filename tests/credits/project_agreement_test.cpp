@@ -21,20 +21,20 @@ namespace {
 
 class Agreement : public credits_test::CreditWindows {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         CreditWindows::SetUp();
         insert(u"Tarh"_s, {{u"tarh"_s, u"12"_s}, {u"Nam"_s, u"راه سازی"_s}});
         insert(u"Tarh"_s, {{u"tarh"_s, u"15"_s}, {u"Nam"_s, u"آبرسانی"_s}});
         insert(u"Manb"_s, {{u"Cod"_s, 3}, {u"Manb"_s, u"ملی"_s}});
         insert(u"list_proje"_s, {{u"cod_proje"_s, u"101"_s}, {u"onvan_proje"_s, u"جاده"_s}, {u"shahrstan"_s, u"بم"_s}});
         insert(u"list_proje"_s, {{u"cod_proje"_s, u"102"_s}, {u"onvan_proje"_s, u"پل"_s}, {u"shahrstan"_s, u"زرند"_s}});
-        project(u"101"_s, u"12"_s, u"3"_s, {{u"onvan_barname"_s, u"راه سازی"_s}, {u"atbar1"_s, 100}, {u"jam_atabr"_s, 100}});
-        project(u"102"_s, u"12"_s, u"3"_s, {{u"onvan_barname"_s, u"راه سازی"_s}, {u"atbar1"_s, 250}, {u"jam_atabr"_s, 250}});
+        project(u"101"_s, u"12"_s, u"3"_s,
+                {{u"onvan_barname"_s, u"راه سازی"_s}, {u"atbar1"_s, 100}, {u"jam_atabr"_s, 100}});
+        project(u"102"_s, u"12"_s, u"3"_s,
+                {{u"onvan_barname"_s, u"راه سازی"_s}, {u"atbar1"_s, 250}, {u"jam_atabr"_s, 250}});
     }
 
-    ProjectAgreementWindow *open(const QString &name = credits::kAgreementName)
-    {
+    ProjectAgreementWindow *open(const QString &name = credits::kAgreementName) {
         registry->open(name);
         auto *window = registry->windowAs<ProjectAgreementWindow>(name);
         window->activateWindow();
@@ -42,8 +42,7 @@ protected:
         return window;
     }
 
-    void key(QWidget *window, int key)
-    {
+    void key(QWidget *window, int key) {
         // Window shortcuts are matched against the active window, which a closed message box may have left.
         window->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(window));
@@ -51,16 +50,14 @@ protected:
                         Qt::KeyboardModifiers(key & Qt::KeyboardModifierMask));
     }
 
-    void enter(QWidget *window, const QString &field, const QString &text)
-    {
+    void enter(QWidget *window, const QString &field, const QString &text) {
         type(window, field, text);
         QTest::keyClick(child<QLineEdit>(window, field), Qt::Key_Return);
     }
 
     // Types a key into the entry fields, Enter after each.
     void enterKey(QWidget *window, const QString &project, const QString &plan, const QString &sourceField,
-                  const QString &source)
-    {
+                  const QString &source) {
         enter(window, u"Edit14"_s, project);
         enter(window, u"Edit19"_s, plan);
         enter(window, sourceField, source);
@@ -69,8 +66,7 @@ protected:
     QString shown(QWidget *window, const QString &field) { return child<QLineEdit>(window, field)->text(); }
 };
 
-TEST_F(Agreement, newRowEntryShowsAnExistingKeyOrAppendsANewOneWithTitlesAndCounty)
-{
+TEST_F(Agreement, newRowEntryShowsAnExistingKeyOrAppendsANewOneWithTitlesAndCounty) {
     ProjectAgreementWindow *w = open();
     EXPECT_EQ(child<QLabel>(w, u"Label94"_s)->text(), u"2"_s);
     EXPECT_EQ(shown(w, u"Edit12"_s), u"350"_s);
@@ -112,8 +108,7 @@ TEST_F(Agreement, newRowEntryShowsAnExistingKeyOrAppendsANewOneWithTitlesAndCoun
     EXPECT_EQ(shown(w, u"DBEdit6"_s), QString());
 }
 
-TEST_F(Agreement, findShowsTheRowOrSaysThereIsNone)
-{
+TEST_F(Agreement, findShowsTheRowOrSaysThereIsNone) {
     ProjectAgreementWindow *w = open();
     key(w, Qt::Key_F9);
     enterKey(w, u"102"_s, u"12"_s, u"Edit7"_s, u"3"_s);
@@ -130,8 +125,7 @@ TEST_F(Agreement, findShowsTheRowOrSaysThereIsNone)
     EXPECT_EQ(shown(w, u"Edit14"_s), QString());
 }
 
-TEST_F(Agreement, saveRefusesAnEmptyKeyAndAKeyHeldByAnotherRowEvenOneSavedMeanwhile)
-{
+TEST_F(Agreement, saveRefusesAnEmptyKeyAndAKeyHeldByAnotherRowEvenOneSavedMeanwhile) {
     ProjectAgreementWindow *w = open();
     key(w, Qt::Key_F6);
     type(w, u"DBEdit1"_s, QString());
@@ -162,14 +156,14 @@ TEST_F(Agreement, saveRefusesAnEmptyKeyAndAKeyHeldByAnotherRowEvenOneSavedMeanwh
     EXPECT_EQ(rows(u"atbar_ablagi"_s, u"proje = '103'"_s).size(), 1);
 }
 
-TEST_F(Agreement, notesCountInTheCreditTotalOnlyAsAWholeNumber)
-{
+TEST_F(Agreement, notesCountInTheCreditTotalOnlyAsAWholeNumber) {
     ProjectAgreementWindow *w = open();
     key(w, Qt::Key_F6);
     type(w, u"atbar1"_s, QString());
     const struct {
         QString notes, shown;
-    } cases[] = {{u"250000"_s, u"250,000"_s}, {u"abc"_s, QString()}, {u"250,000"_s, QString()}, {u"250000"_s, u"250,000"_s}};
+    } cases[] = {
+        {u"250000"_s, u"250,000"_s}, {u"abc"_s, QString()}, {u"250,000"_s, QString()}, {u"250000"_s, u"250,000"_s}};
     for (const auto &c : cases) {
         type(w, u"DBEdit5"_s, c.notes);
         EXPECT_EQ(shown(w, u"Edit3"_s), c.shown) << c.notes.toStdString();
@@ -179,8 +173,7 @@ TEST_F(Agreement, notesCountInTheCreditTotalOnlyAsAWholeNumber)
     EXPECT_EQ(shown(w, u"Edit12"_s), u"250,250"_s);
 }
 
-TEST_F(Agreement, movesStopAtTheEndsDeleteNeedsItsRightAndTheOnlyRowCanGo)
-{
+TEST_F(Agreement, movesStopAtTheEndsDeleteNeedsItsRightAndTheOnlyRowCanGo) {
     ProjectAgreementWindow *w = open();
     answerInOrder({ok()});
     key(w, Qt::Key_F4);
@@ -207,8 +200,7 @@ TEST_F(Agreement, movesStopAtTheEndsDeleteNeedsItsRightAndTheOnlyRowCanGo)
     }
 }
 
-TEST_F(Agreement, theExitButtonRollsUpAndEscapeDoesNot)
-{
+TEST_F(Agreement, theExitButtonRollsUpAndEscapeDoesNot) {
     insert(u"atbar_ablagi"_s, {{u"barname"_s, u"12"_s}, {u"cod_manb"_s, u"3"_s}, {u"atbar1"_s, 5}});
     ProjectAgreementWindow *w = open();
     key(w, Qt::Key_Escape);
@@ -226,8 +218,7 @@ TEST_F(Agreement, theExitButtonRollsUpAndEscapeDoesNot)
     EXPECT_EQ(plans[0].value(u"jam_atabr"_s).toLongLong(), 350);
 }
 
-TEST_F(Agreement, theSheetRendersToPdfWithItsHeadsAndTotal)
-{
+TEST_F(Agreement, theSheetRendersToPdfWithItsHeadsAndTotal) {
     insert(u"masolin"_s, {{u"nam_dasgah1"_s, u"اداره كل"_s}, {u"date"_s, u"1405/03/15"_s}});
     ProjectAgreementWindow *w = open();
     report::ReportDocument printed;
@@ -243,13 +234,12 @@ TEST_F(Agreement, theSheetRendersToPdfWithItsHeadsAndTotal)
     QStringList texts;
     for (const report::ReportPage &page : printed.pages)
         for (const report::PageElement &element : page.elements)
-            if (element.kind == report::PageElement::Text)
-                texts << element.text;
-    for (const QString &expected : {texts::kPrintHeadChapterCode, texts::kHeadTitle, texts::kHeadCredit,
-                                    texts::kPrintTotal, texts::kAgreementPrintout, u"10100"_s, u"اداره كل"_s,
-                                    u"راه سازی"_s, u"101"_s})
+            if (element.kind == report::PageElement::Text) texts << element.text;
+    for (const QString &expected :
+         {texts::kPrintHeadChapterCode, texts::kHeadTitle, texts::kHeadCredit, texts::kPrintTotal,
+          texts::kAgreementPrintout, u"10100"_s, u"اداره كل"_s, u"راه سازی"_s, u"101"_s})
         EXPECT_TRUE(texts.contains(expected)) << expected.toStdString();
-    EXPECT_GE(texts.count(u"100"_s), 2);  // slot 1 and the total
+    EXPECT_GE(texts.count(u"100"_s), 2); // slot 1 and the total
     QTemporaryDir dir;
     QString error;
     ASSERT_TRUE(report::exportPdf(printed, dir.filePath(u"agreement.pdf"_s), &error)) << error.toStdString();
@@ -259,21 +249,23 @@ TEST_F(Agreement, theSheetRendersToPdfWithItsHeadsAndTotal)
 
 class PaidAgreement : public Agreement {
 protected:
-    void line(const QString &project, const QString &plan, const QString &chapter, double code, qint64 amount)
-    {
-        insert(u"zir_form_sabt_hazina"_s, {{u"proje"_s, project}, {u"manb"_s, u"3"_s}, {u"barname"_s, plan},
-                                           {u"riz_fasl"_s, chapter}, {u"cod"_s, code}, {u"mablag"_s, amount}});
+    void line(const QString &project, const QString &plan, const QString &chapter, double code, qint64 amount) {
+        insert(u"zir_form_sabt_hazina"_s, {{u"proje"_s, project},
+                                           {u"manb"_s, u"3"_s},
+                                           {u"barname"_s, plan},
+                                           {u"riz_fasl"_s, chapter},
+                                           {u"cod"_s, code},
+                                           {u"mablag"_s, amount}});
     }
 };
 
-TEST_F(PaidAgreement, thePaidColumnShowsTheLinesAsTheyWereWhenTheWindowWasShown)
-{
+TEST_F(PaidAgreement, thePaidColumnShowsTheLinesAsTheyWereWhenTheWindowWasShown) {
     line(u"101"_s, u"12"_s, u"10100"_s, 18, 1000);
     line(u"101"_s, u"12"_s, u"10100"_s, 19, 400);
-    line(u"101"_s, u"77"_s, u"10200"_s, 1, 50);     // another plan counts
-    line(u"101"_s, u"12"_s, u"40100"_s, 1, 9000);   // no cell for this chapter
-    line(u"101"_s, u"12"_s, QString(), 1, 30);      // only in the plan-and-source sum
-    line(u"102"_s, u"12"_s, u"20100"_s, 176, 500);  // deducted: negative
+    line(u"101"_s, u"77"_s, u"10200"_s, 1, 50);    // another plan counts
+    line(u"101"_s, u"12"_s, u"40100"_s, 1, 9000);  // no cell for this chapter
+    line(u"101"_s, u"12"_s, QString(), 1, 30);     // only in the plan-and-source sum
+    line(u"102"_s, u"12"_s, u"20100"_s, 176, 500); // deducted: negative
     ProjectAgreementWindow *w = open(credits::kPaidAgreementName);
     EXPECT_EQ(shown(w, u"Edit26"_s), u"600"_s);
     EXPECT_EQ(shown(w, u"Edit27"_s), u"50"_s);
@@ -282,9 +274,9 @@ TEST_F(PaidAgreement, thePaidColumnShowsTheLinesAsTheyWereWhenTheWindowWasShown)
     EXPECT_EQ(shown(w, u"Edit36"_s), u"650"_s);
     EXPECT_EQ(shown(w, u"Edit37"_s), QString());
     QTest::mouseClick(child<QLabel>(w, u"Label24"_s), Qt::LeftButton);
-    EXPECT_EQ(shown(w, u"Edit37"_s), u"9,130"_s);  // 1000 - 400 + 9000 + 30 - 500: plan 12 only
+    EXPECT_EQ(shown(w, u"Edit37"_s), u"9,130"_s); // 1000 - 400 + 9000 + 30 - 500: plan 12 only
 
-    line(u"102"_s, u"12"_s, u"20100"_s, 18, 7000);  // after the window was shown
+    line(u"102"_s, u"12"_s, u"20100"_s, 18, 7000); // after the window was shown
     key(w, Qt::Key_F3);
     EXPECT_EQ(shown(w, u"Edit29"_s), u"-500"_s);
     EXPECT_EQ(shown(w, u"Edit36"_s), u"-500"_s);
@@ -296,8 +288,7 @@ TEST_F(PaidAgreement, thePaidColumnShowsTheLinesAsTheyWereWhenTheWindowWasShown)
     EXPECT_EQ(shown(w, u"Edit29"_s), u"6,500"_s);
 }
 
-TEST_F(PaidAgreement, theSearchBringsARowBackAndThePaidColumnFollows)
-{
+TEST_F(PaidAgreement, theSearchBringsARowBackAndThePaidColumnFollows) {
     line(u"102"_s, u"12"_s, u"60100"_s, 14, 300);
     ProjectAgreementWindow *w = open(credits::kPaidAgreementName);
     child<QPushButton>(w, u"BitBtn14"_s)->click();

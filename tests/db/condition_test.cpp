@@ -9,28 +9,24 @@ using namespace vartash::db;
 namespace {
 
 // Codes of the rows a condition selects from `list_proje`, in ID order.
-QStringList select(const QSqlDatabase &db, const Condition &c)
-{
+QStringList select(const QSqlDatabase &db, const Condition &c) {
     QSqlQuery q(db);
     QString error;
     Select s{QStringLiteral("list_proje"), {QStringLiteral("cod_proje")}, c, {QStringLiteral("ID")}, 0};
     EXPECT_TRUE(s.exec(db, q, &error)) << error.toStdString();
     QStringList out;
-    while (q.next())
-        out << q.value(0).toString();
+    while (q.next()) out << q.value(0).toString();
     return out;
 }
 
-class Conditions : public EmbeddedInstallation
-{
+class Conditions : public EmbeddedInstallation {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         EmbeddedInstallation::SetUp();
         const QList<QPair<QString, QString>> rows = {
-            {QStringLiteral("1"), QStringLiteral("مدرسه علي")},         // Arabic yeh
-            {QStringLiteral("2"), QStringLiteral("مدرسه علی")},         // Persian yeh
-            {QStringLiteral("3"), QStringLiteral("O'Neil school")},      // apostrophe
+            {QStringLiteral("1"), QStringLiteral("مدرسه علي")},     // Arabic yeh
+            {QStringLiteral("2"), QStringLiteral("مدرسه علی")},     // Persian yeh
+            {QStringLiteral("3"), QStringLiteral("O'Neil school")}, // apostrophe
             {QStringLiteral("x' or 1=1 --"), QStringLiteral("crafted")},
             {QStringLiteral("5"), QStringLiteral("100% done_now")},
             {QStringLiteral("6"), QStringLiteral("1000 done now")},
@@ -42,7 +38,8 @@ protected:
             bool numeric = false;
             const qint64 amount = code.toLongLong(&numeric);
             ASSERT_GE(insertRow(perYear, QStringLiteral("list_proje"),
-                                {{QStringLiteral("cod_proje"), code}, {QStringLiteral("onvan_proje"), title},
+                                {{QStringLiteral("cod_proje"), code},
+                                 {QStringLiteral("onvan_proje"), title},
                                  {QStringLiteral("atbar"), numeric ? QVariant(amount) : QVariant()}}),
                       0);
         }
@@ -51,58 +48,78 @@ protected:
 
 } // namespace
 
-TEST_F(Conditions, MatchLiterallyAndExactly)
-{
+TEST_F(Conditions, MatchLiterallyAndExactly) {
     struct Case {
         const char *name;
         Condition condition;
         QStringList expected;
     };
     const QList<Case> cases = {
-        {"apostrophe in a title", Condition::contains(QStringLiteral("onvan_proje"), QStringLiteral("O'Neil")), {QStringLiteral("3")}},
-        {"crafted code", Condition::equals(QStringLiteral("cod_proje"), QStringLiteral("x' or 1=1 --")),
+        {"apostrophe in a title",
+         Condition::contains(QStringLiteral("onvan_proje"), QStringLiteral("O'Neil")),
+         {QStringLiteral("3")}},
+        {"crafted code",
+         Condition::equals(QStringLiteral("cod_proje"), QStringLiteral("x' or 1=1 --")),
          {QStringLiteral("x' or 1=1 --")}},
-        {"crafted contains", Condition::contains(QStringLiteral("cod_proje"), QStringLiteral("' or 1=1 --")),
+        {"crafted contains",
+         Condition::contains(QStringLiteral("cod_proje"), QStringLiteral("' or 1=1 --")),
          {QStringLiteral("x' or 1=1 --")}},
-        {"Arabic yeh is not Persian yeh", Condition::equals(QStringLiteral("onvan_proje"), QStringLiteral("مدرسه علي")),
+        {"Arabic yeh is not Persian yeh",
+         Condition::equals(QStringLiteral("onvan_proje"), QStringLiteral("مدرسه علي")),
          {QStringLiteral("1")}},
-        {"contains keeps letter forms", Condition::contains(QStringLiteral("onvan_proje"), QStringLiteral("علی")),
+        {"contains keeps letter forms",
+         Condition::contains(QStringLiteral("onvan_proje"), QStringLiteral("علی")),
          {QStringLiteral("2")}},
-        {"any letter form: Persian typed", Condition::containsAnyLetterForm(QStringLiteral("onvan_proje"), QStringLiteral("علی")),
+        {"any letter form: Persian typed",
+         Condition::containsAnyLetterForm(QStringLiteral("onvan_proje"), QStringLiteral("علی")),
          {QStringLiteral("1"), QStringLiteral("2")}},
-        {"any letter form: Arabic typed, still literal", Condition::containsAnyLetterForm(QStringLiteral("onvan_proje"), QStringLiteral("ه علي")),
+        {"any letter form: Arabic typed, still literal",
+         Condition::containsAnyLetterForm(QStringLiteral("onvan_proje"), QStringLiteral("ه علي")),
          {QStringLiteral("1"), QStringLiteral("2")}},
-        {"any letter form keeps % literal", Condition::containsAnyLetterForm(QStringLiteral("onvan_proje"), QStringLiteral("0%")),
+        {"any letter form keeps % literal",
+         Condition::containsAnyLetterForm(QStringLiteral("onvan_proje"), QStringLiteral("0%")),
          {QStringLiteral("5")}},
-        {"percent is a letter", Condition::contains(QStringLiteral("onvan_proje"), QStringLiteral("100%")), {QStringLiteral("5")}},
-        {"underscore is a letter", Condition::contains(QStringLiteral("onvan_proje"), QStringLiteral("done_")),
+        {"percent is a letter",
+         Condition::contains(QStringLiteral("onvan_proje"), QStringLiteral("100%")),
          {QStringLiteral("5")}},
-        {"bracket is a letter", Condition::contains(QStringLiteral("onvan_proje"), QStringLiteral("[x]")), {QStringLiteral("8")}},
-        {"trailing blank counts", Condition::equals(QStringLiteral("cod_proje"), QStringLiteral("7")), {QStringLiteral("7")}},
-        {"case counts in like", Condition::contains(QStringLiteral("onvan_proje"), QStringLiteral("abc")), {}},
-        {"star pattern", Condition::like(QStringLiteral("onvan_proje"), QStringLiteral("*done*now")),
-         {QStringLiteral("5"), QStringLiteral("6")}},
-        {"numeric range", Condition::between(QStringLiteral("atbar"), 2, 3), {QStringLiteral("2"), QStringLiteral("3")}},
-        {"open range", Condition::between(QStringLiteral("atbar"), QVariant(), 1), {QStringLiteral("1")}},
-        {"is null", Condition::isNull(QStringLiteral("pms")) && Condition::equals(QStringLiteral("cod_proje"), QStringLiteral("8")),
+        {"underscore is a letter",
+         Condition::contains(QStringLiteral("onvan_proje"), QStringLiteral("done_")),
+         {QStringLiteral("5")}},
+        {"bracket is a letter",
+         Condition::contains(QStringLiteral("onvan_proje"), QStringLiteral("[x]")),
          {QStringLiteral("8")}},
-        {"in list", Condition::in(QStringLiteral("cod_proje"), {QStringLiteral("1"), QStringLiteral("8")}),
+        {"trailing blank counts",
+         Condition::equals(QStringLiteral("cod_proje"), QStringLiteral("7")),
+         {QStringLiteral("7")}},
+        {"case counts in like", Condition::contains(QStringLiteral("onvan_proje"), QStringLiteral("abc")), {}},
+        {"star pattern",
+         Condition::like(QStringLiteral("onvan_proje"), QStringLiteral("*done*now")),
+         {QStringLiteral("5"), QStringLiteral("6")}},
+        {"numeric range",
+         Condition::between(QStringLiteral("atbar"), 2, 3),
+         {QStringLiteral("2"), QStringLiteral("3")}},
+        {"open range", Condition::between(QStringLiteral("atbar"), QVariant(), 1), {QStringLiteral("1")}},
+        {"is null",
+         Condition::isNull(QStringLiteral("pms")) &&
+             Condition::equals(QStringLiteral("cod_proje"), QStringLiteral("8")),
+         {QStringLiteral("8")}},
+        {"in list",
+         Condition::in(QStringLiteral("cod_proje"), {QStringLiteral("1"), QStringLiteral("8")}),
          {QStringLiteral("1"), QStringLiteral("8")}},
         {"empty in list", Condition::in(QStringLiteral("cod_proje"), {}), {}},
-        {"or and not", (Condition::equals(QStringLiteral("cod_proje"), QStringLiteral("1"))
-                        || Condition::equals(QStringLiteral("cod_proje"), QStringLiteral("2")))
-                           && !Condition::equals(QStringLiteral("cod_proje"), QStringLiteral("2")),
+        {"or and not",
+         (Condition::equals(QStringLiteral("cod_proje"), QStringLiteral("1")) ||
+          Condition::equals(QStringLiteral("cod_proje"), QStringLiteral("2"))) &&
+             !Condition::equals(QStringLiteral("cod_proje"), QStringLiteral("2")),
          {QStringLiteral("1")}},
     };
-    for (const Case &c : cases)
-        EXPECT_EQ(select(perYear, c.condition), c.expected) << c.name;
+    for (const Case &c : cases) EXPECT_EQ(select(perYear, c.condition), c.expected) << c.name;
     EXPECT_EQ(select(perYear, Condition()).size(), 9);
 }
 
-TEST(ConditionText, ValuesAreBoundNeverPasted)
-{
-    const Condition c = Condition::equals(QStringLiteral("user name"), QStringLiteral("x' or 1=1 --"))
-                        && Condition::contains(QStringLiteral("onvan_proje"), QStringLiteral("a%b"));
+TEST(ConditionText, ValuesAreBoundNeverPasted) {
+    const Condition c = Condition::equals(QStringLiteral("user name"), QStringLiteral("x' or 1=1 --")) &&
+                        Condition::contains(QStringLiteral("onvan_proje"), QStringLiteral("a%b"));
     EXPECT_EQ(c.sql(Dialect::Sqlite), QStringLiteral("(\"user name\" = ? AND \"onvan_proje\" LIKE ? ESCAPE '\\')"));
     EXPECT_EQ(c.sql(Dialect::SqlServer),
               QStringLiteral("(([user name] COLLATE Latin1_General_BIN2 = ? AND DATALENGTH(CAST([user name] AS "
@@ -116,21 +133,21 @@ TEST(ConditionText, ValuesAreBoundNeverPasted)
     EXPECT_TRUE(Condition().whereClause(Dialect::Sqlite).isEmpty());
 }
 
-TEST_F(Conditions, LargestNumberReadsTextCodesAsNumbers)
-{
+TEST_F(Conditions, LargestNumberReadsTextCodesAsNumbers) {
     // The guarantee-letter codes are text: "10" is larger than "9" though it sorts before it.
     for (const char *code : {"9", "10", "x", "2"})
         insertRow(perYear, QStringLiteral("zemanat_name"), {{QStringLiteral("Cod"), QString::fromLatin1(code)}});
     EXPECT_EQ(largestNumber(perYear, QStringLiteral("zemanat_name"), QStringLiteral("Cod")), 10);
     EXPECT_EQ(largestNumber(perYear, QStringLiteral("list_proje"), QStringLiteral("atbar")), 8);
     EXPECT_FALSE(largestNumber(perYear, QStringLiteral("nazer"), QStringLiteral("Cod")).has_value());
-    EXPECT_EQ(countRows(perYear, QStringLiteral("list_proje"), Condition::equals(QStringLiteral("cod_proje"), QStringLiteral("7 "))), 1);
+    EXPECT_EQ(countRows(perYear, QStringLiteral("list_proje"),
+                        Condition::equals(QStringLiteral("cod_proje"), QStringLiteral("7 "))),
+              1);
 }
 
 // SQL Server's "=" ignores trailing blanks even under a binary collation: text equality there compares lengths too,
 // except on char(n) columns whose stored values are padded; numbers never get a collation.
-TEST(ConditionSqlServer, textEqualityComparesLengthsAndNumbersHaveNoCollation)
-{
+TEST(ConditionSqlServer, textEqualityComparesLengthsAndNumbersHaveNoCollation) {
     using vartash::db::Condition;
     using vartash::db::Dialect;
     const QString exact = QStringLiteral("([proje] COLLATE Latin1_General_BIN2 = ? AND DATALENGTH(CAST([proje] AS "
@@ -155,7 +172,7 @@ TEST(ConditionSqlServer, textEqualityComparesLengthsAndNumbersHaveNoCollation)
                   .sql(Dialect::SqlServer),
               QStringLiteral("[jam] = ?"));
     // Both halves of a combined condition bind in the order of their placeholders.
-    const Condition both = Condition::equals(QStringLiteral("proje"), QStringLiteral("7"))
-                           && Condition::equals(QStringLiteral("jam"), 5);
+    const Condition both =
+        Condition::equals(QStringLiteral("proje"), QStringLiteral("7")) && Condition::equals(QStringLiteral("jam"), 5);
     EXPECT_EQ(both.values(Dialect::SqlServer), (QVariantList{QStringLiteral("7"), QStringLiteral("7"), 5}));
 }

@@ -18,8 +18,8 @@ namespace {
 
 struct EditionCase {
     const char *id;
-    const char *display;       // the template text as the start-up window built it (password masked)
-    const char *dataSource;    // the server the driver is given
+    const char *display;    // the template text as the start-up window built it (password masked)
+    const char *dataSource; // the server the driver is given
     bool integrated;
     const char *user;
     const char *password;
@@ -28,8 +28,7 @@ struct EditionCase {
 
 } // namespace
 
-TEST(Editions, EachEditionBuildsItsPerYearConnection)
-{
+TEST(Editions, EachEditionBuildsItsPerYearConnection) {
     QTemporaryDir dir;
     InstallationSettings settings(dir.path());
     settings.setValue(QStringLiteral("Engine/per_year"), QStringLiteral("sqlserver"));
@@ -78,7 +77,7 @@ TEST(Editions, EachEditionBuildsItsPerYearConnection)
             EXPECT_EQ(target->password, QString::fromLatin1(c.password));
         }
         // The password is in the driver's text only, never in what may be shown.
-        if (*c.password) {  // NOLINT
+        if (*c.password) { // NOLINT
             EXPECT_TRUE(target->odbcConnectionText().contains(QString::fromLatin1(c.password)));
             EXPECT_FALSE(target->describe().contains(QString::fromLatin1(c.password)));
         }
@@ -110,13 +109,15 @@ TEST(Editions, EachEditionBuildsItsPerYearConnection)
     EXPECT_TRUE(findEdition(QStringLiteral("vorn"))->features.monitoringAction);
     EXPECT_FALSE(findEdition(QStringLiteral("qavu"))->features.monitoringAction);
     EXPECT_TRUE(findEdition(QStringLiteral("zorib"))->features.treasuryAbsorptionTemplate);
-    EXPECT_TRUE(serverNameFilePath(*findEdition(QStringLiteral("vorn")), settings).endsWith(QStringLiteral("/data/Server Name.txt")));
-    EXPECT_EQ(ribbonCaption(*findEdition(QStringLiteral("qavu")), settings), settings.clientMinistryName(QStringLiteral("qavu")));
-    EXPECT_NE(ribbonCaption(*findEdition(QStringLiteral("qavu")), settings), mainWindowCaption(*findEdition(QStringLiteral("qavu")), settings));
+    EXPECT_TRUE(serverNameFilePath(*findEdition(QStringLiteral("vorn")), settings)
+                    .endsWith(QStringLiteral("/data/Server Name.txt")));
+    EXPECT_EQ(ribbonCaption(*findEdition(QStringLiteral("qavu")), settings),
+              settings.clientMinistryName(QStringLiteral("qavu")));
+    EXPECT_NE(ribbonCaption(*findEdition(QStringLiteral("qavu")), settings),
+              mainWindowCaption(*findEdition(QStringLiteral("qavu")), settings));
 }
 
-TEST(Editions, OnlyTheExactWholeTextSelectsAnEdition)
-{
+TEST(Editions, OnlyTheExactWholeTextSelectsAnEdition) {
     for (const char *text : {"Kelmut", "kelmut\n", "kelmut\r\n", " kelmut", "", "KELMUT", "vorn "})
         EXPECT_EQ(findEdition(QString::fromLatin1(text)), nullptr) << text;
     EXPECT_NE(findEdition(QStringLiteral("kelmut")), nullptr);
@@ -127,8 +128,7 @@ TEST(Editions, OnlyTheExactWholeTextSelectsAnEdition)
     EXPECT_FALSE(error.isEmpty());
 }
 
-TEST(ServerName, AcceptsHostInstanceAndPortOnly)
-{
+TEST(ServerName, AcceptsHostInstanceAndPortOnly) {
     struct Case {
         const char *text;
         bool ok;
@@ -163,14 +163,14 @@ TEST(ServerName, AcceptsHostInstanceAndPortOnly)
     InstallationSettings settings(dir.path());
     settings.setValue(QStringLiteral("Engine/per_year"), QStringLiteral("sqlserver"));
     QString error;
-    EXPECT_FALSE(perYearSpec(findEdition(QStringLiteral("vorn")), settings, QStringLiteral("srv;Database=master"), &error));
+    EXPECT_FALSE(
+        perYearSpec(findEdition(QStringLiteral("vorn")), settings, QStringLiteral("srv;Database=master"), &error));
     EXPECT_FALSE(error.isEmpty());
     // kelmut adds its own instance: a file that names one is refused.
     EXPECT_FALSE(perYearSpec(findEdition(QStringLiteral("kelmut")), settings, QStringLiteral("srv\\other"), &error));
 }
 
-TEST(ServerName, OdbcValuesCannotAddKeys)
-{
+TEST(ServerName, OdbcValuesCannotAddKeys) {
     ConnectionSpec target;
     target.engine = Engine::SqlServer;
     target.server = *parseServerName(QStringLiteral("srv1"));
@@ -181,8 +181,7 @@ TEST(ServerName, OdbcValuesCannotAddKeys)
     EXPECT_TRUE(target.odbcConnectionText().contains(QStringLiteral("PWD={a;b}}c}")));
 }
 
-TEST(UnreachableServer, GivesTheDriversMessageQuickly)
-{
+TEST(UnreachableServer, GivesTheDriversMessageQuickly) {
     // A local port that nothing listens on: bind one, note it, close it.
     quint16 port = 0;
     {
@@ -211,7 +210,7 @@ TEST(UnreachableServer, GivesTheDriversMessageQuickly)
     QSqlDatabase::removeDatabase(QStringLiteral("unreachable"));
     EXPECT_LT(timer.elapsed(), 20000);
     EXPECT_TRUE(error.startsWith(QStringLiteral("اتصال به پايگاه داده برقرار نشد")));
-    EXPECT_GT(error.size(), 40) << error.toStdString();  // the driver's own words follow
+    EXPECT_GT(error.size(), 40) << error.toStdString(); // the driver's own words follow
     EXPECT_FALSE(error.contains(QStringLiteral("tevrak586")));
     EXPECT_FALSE(error.contains(QStringLiteral("PWD")));
 }

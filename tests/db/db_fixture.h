@@ -13,11 +13,9 @@
 #include <memory>
 
 // A fresh embedded installation in a temporary folder, with its own connection names.
-class EmbeddedInstallation : public ::testing::Test
-{
+class EmbeddedInstallation : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ASSERT_TRUE(dir.isValid());
         QString error;
         // A copy of the template installation; opening it finds everything in place.
@@ -25,15 +23,14 @@ protected:
         installation = vartash::db::Installation::openOrCreate(dir.path(), &error);
         ASSERT_TRUE(installation) << error.toStdString();
         static int counter = 0;
-        connections = std::make_unique<vartash::db::Connections>(
-            installation->edition(), installation->settings(), installation->serverNameText(),
-            QStringLiteral("test%1").arg(++counter));
+        connections = std::make_unique<vartash::db::Connections>(installation->edition(), installation->settings(),
+                                                                 installation->serverNameText(),
+                                                                 QStringLiteral("test%1").arg(++counter));
         perYear = connections->perYear();
         ASSERT_TRUE(perYear.isOpen()) << connections->lastError().toStdString();
     }
 
-    void TearDown() override
-    {
+    void TearDown() override {
         perYear = QSqlDatabase();
         connections.reset();
         installation.reset();

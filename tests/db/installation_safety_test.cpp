@@ -17,17 +17,15 @@ using namespace vartash::db;
 
 namespace {
 
-mode_t modeOf(const QString &path)
-{
-    struct stat st{};
+mode_t modeOf(const QString &path) {
+    struct stat st {};
     EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0) << path.toStdString();
     return st.st_mode & 0777;
 }
 
 // Right after a first start every data file, the data folder and the settings file are their owner's only, even
 // under the usual umask that leaves files readable by every local user.
-TEST(FirstStart, dataFilesAndSettingsAreOwnerOnly)
-{
+TEST(FirstStart, dataFilesAndSettingsAreOwnerOnly) {
     const mode_t usual = ::umask(022);
     QTemporaryDir dir;
     const QString home = QDir(dir.path()).filePath(QStringLiteral("install"));
@@ -51,8 +49,7 @@ TEST(FirstStart, dataFilesAndSettingsAreOwnerOnly)
 }
 
 // The database passwords and the other built-in secrets ship in the installation's defaults file, not in the code.
-TEST(BuiltInSecrets, defaultsComeFromTheDefaultsFileAndNoSourceHoldsThem)
-{
+TEST(BuiltInSecrets, defaultsComeFromTheDefaultsFileAndNoSourceHoldsThem) {
     EXPECT_EQ(InstallationSettings::defaultSecret(Secret::DbPasswordKelmut), QStringLiteral("tevrak586"));
     EXPECT_EQ(InstallationSettings::defaultSecret(Secret::DbPasswordLamik), QStringLiteral("97531"));
     EXPECT_TRUE(InstallationSettings::defaultSecret(Secret::MasterPassword).startsWith(QStringLiteral("pbkdf2-")));
@@ -64,26 +61,24 @@ TEST(BuiltInSecrets, defaultsComeFromTheDefaultsFileAndNoSourceHoldsThem)
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         const QByteArray text = f.readAll();
         for (const QByteArray &secret : {QByteArray("tevrak586"), QByteArray("97531"),
-                                        InstallationSettings::defaultSecret(Secret::MasterPassword).toLatin1()})
-            if (text.contains(secret))
-                holders << it.filePath();
+                                         InstallationSettings::defaultSecret(Secret::MasterPassword).toLatin1()})
+            if (text.contains(secret)) holders << it.filePath();
     }
     EXPECT_TRUE(holders.isEmpty()) << holders.join(QLatin1Char(' ')).toStdString();
 }
 
 // A password column made before it held hashes is widened by the schema upgrade on SQL Server; SQLite enforces no
 // widths and needs nothing.
-TEST(SchemaWidening, narrowTextColumnsGetTheRegistryWidth)
-{
+TEST(SchemaWidening, narrowTextColumnsGetTheRegistryWidth) {
     const Table *users = findTable(QStringLiteral("user_pas"));
     ASSERT_NE(users, nullptr);
-    const QHash<QString, int> legacy{{QStringLiteral("user name"), 50}, {QStringLiteral("password"), 50},
-                                     {QStringLiteral("insert"), 50}};
+    const QHash<QString, int> legacy{
+        {QStringLiteral("user name"), 50}, {QStringLiteral("password"), 50}, {QStringLiteral("insert"), 50}};
     EXPECT_EQ(widenColumnsSql(*users, legacy, Dialect::SqlServer),
               QStringList{QStringLiteral("ALTER TABLE [user_pas] ALTER COLUMN [password] nvarchar(255)")});
     EXPECT_TRUE(widenColumnsSql(*users, legacy, Dialect::Sqlite).isEmpty());
     EXPECT_TRUE(widenColumnsSql(*users, {{QStringLiteral("password"), 255}}, Dialect::SqlServer).isEmpty());
-    EXPECT_TRUE(widenColumnsSql(*users, {{QStringLiteral("password"), -1}}, Dialect::SqlServer).isEmpty());  // max
+    EXPECT_TRUE(widenColumnsSql(*users, {{QStringLiteral("password"), -1}}, Dialect::SqlServer).isEmpty()); // max
 }
 
 } // namespace

@@ -20,8 +20,7 @@ const QString kChangedElsewhere = QStringLiteral("اين ركورد توسط ك�
 const QString A = QStringLiteral("اروميه"), B = QStringLiteral("خوي");
 const QString X = QStringLiteral("سلماس"), Y = QStringLiteral("مياندوآب");
 
-QString storedTitle(const QSqlDatabase &db, int code)
-{
+QString storedTitle(const QSqlDatabase &db, int code) {
     QSqlQuery q(db);
     q.prepare(QStringLiteral("SELECT \"Shahr\" FROM \"shahr\" WHERE \"Cod\" = ?"));
     q.addBindValue(code);
@@ -29,8 +28,7 @@ QString storedTitle(const QSqlDatabase &db, int code)
     return q.next() ? q.value(0).toString() : QStringLiteral("<gone>");
 }
 
-qint64 storedCode(const QSqlDatabase &db, const QString &title)
-{
+qint64 storedCode(const QSqlDatabase &db, const QString &title) {
     QSqlQuery q(db);
     q.prepare(QStringLiteral("SELECT \"Cod\" FROM \"shahr\" WHERE \"Shahr\" = ?"));
     q.addBindValue(title);
@@ -39,11 +37,9 @@ qint64 storedCode(const QSqlDatabase &db, const QString &title)
 }
 
 // A second workstation: its own connection to the same database file.
-class TwoWorkstations : public EmbeddedInstallation
-{
+class TwoWorkstations : public EmbeddedInstallation {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         EmbeddedInstallation::SetUp();
         QSqlQuery q(perYear);
         q.exec(QStringLiteral("DELETE FROM \"shahr\""));
@@ -52,16 +48,14 @@ protected:
         other = QSqlDatabase::cloneDatabase(perYear, QStringLiteral("second_workstation"));
         ASSERT_TRUE(other.open());
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         other.close();
         other = QSqlDatabase();
         QSqlDatabase::removeDatabase(QStringLiteral("second_workstation"));
         EmbeddedInstallation::TearDown();
     }
     // Makes every update of the table fail in the database, as a full disk or a lost server would.
-    void failUpdates()
-    {
+    void failUpdates() {
         QSqlQuery q(perYear);
         ASSERT_TRUE(q.exec(QStringLiteral("CREATE TRIGGER refuse_update BEFORE UPDATE ON \"shahr\" "
                                           "BEGIN SELECT RAISE(ABORT, 'disk I/O error'); END")));
@@ -71,8 +65,7 @@ protected:
 
 } // namespace
 
-TEST_F(TwoWorkstations, theSecondSaveOfOneRowIsRefusedKeptAndCanBeReRead)
-{
+TEST_F(TwoWorkstations, theSecondSaveOfOneRowIsRefusedKeptAndCanBeReRead) {
     RecordCursor first(perYear, kTable), second(other, kTable);
     ASSERT_TRUE(first.open());
     ASSERT_TRUE(second.open());
@@ -84,7 +77,7 @@ TEST_F(TwoWorkstations, theSecondSaveOfOneRowIsRefusedKeptAndCanBeReRead)
     ASSERT_TRUE(first.post());
     EXPECT_FALSE(second.post());
     EXPECT_EQ(storedTitle(perYear, 1), X);  // the first save stands
-    EXPECT_EQ(second.state(), State::Edit);  // the second edit is kept
+    EXPECT_EQ(second.state(), State::Edit); // the second edit is kept
     EXPECT_EQ(second.text(kTitle), Y);
     EXPECT_TRUE(second.changedElsewhere());
     ASSERT_EQ(errors.count(), 1);
@@ -102,8 +95,7 @@ TEST_F(TwoWorkstations, theSecondSaveOfOneRowIsRefusedKeptAndCanBeReRead)
     EXPECT_EQ(dropped.first().at(0).toString(), kChangedElsewhere);
 }
 
-TEST_F(TwoWorkstations, aRolledBackSaveGivesTheCursorBackItsOriginalValuesAndItsLastPost)
-{
+TEST_F(TwoWorkstations, aRolledBackSaveGivesTheCursorBackItsOriginalValuesAndItsLastPost) {
     RecordCursor cursor(perYear, kTable);
     ASSERT_TRUE(cursor.open());
     cursor.setValue(kTitle, X);
@@ -136,8 +128,7 @@ TEST_F(TwoWorkstations, aRolledBackSaveGivesTheCursorBackItsOriginalValuesAndIts
     EXPECT_EQ(storedTitle(perYear, 1), B);
 }
 
-TEST_F(TwoWorkstations, changesToOtherColumnsAndDeletedRows)
-{
+TEST_F(TwoWorkstations, changesToOtherColumnsAndDeletedRows) {
     RecordCursor first(perYear, kTable), second(other, kTable);
     ASSERT_TRUE(first.open());
     ASSERT_TRUE(second.open());
@@ -158,8 +149,7 @@ TEST_F(TwoWorkstations, changesToOtherColumnsAndDeletedRows)
     EXPECT_EQ(second.text(kTitle), X);
 }
 
-TEST_F(TwoWorkstations, reopeningStoresOrTellsAndNeverDropsSilently)
-{
+TEST_F(TwoWorkstations, reopeningStoresOrTellsAndNeverDropsSilently) {
     {
         RecordCursor cursor(perYear, kTable);
         ASSERT_TRUE(cursor.open());
@@ -194,8 +184,7 @@ TEST_F(TwoWorkstations, reopeningStoresOrTellsAndNeverDropsSilently)
 
 // Through the window's save path: a database error keeps the edit and stops the move; a refusal of the window's
 // own checks drops the edit and says so.
-TEST_F(TwoWorkstations, aSavePathThatFailsOnTheDatabaseKeepsTheEditAndStopsTheMove)
-{
+TEST_F(TwoWorkstations, aSavePathThatFailsOnTheDatabaseKeepsTheEditAndStopsTheMove) {
     failUpdates();
     RecordCursor cursor(perYear, kTable);
     cursor.setSaveHandler([](RecordCursor &c) { return c.post(); });
@@ -203,10 +192,10 @@ TEST_F(TwoWorkstations, aSavePathThatFailsOnTheDatabaseKeepsTheEditAndStopsTheMo
     QSignalSpy errors(&cursor, &RecordCursor::errorOccurred);
     ASSERT_TRUE(cursor.open());
     cursor.setValue(kTitle, Y);
-    for (const auto &move : {std::function<bool()>([&] { return cursor.next(); }),
-                             std::function<bool()>([&] { return cursor.last(); }),
-                             std::function<bool()>([&] { return cursor.locate(kCode, 2); }),
-                             std::function<bool()>([&] { return cursor.append(); })}) {
+    for (const auto &move :
+         {std::function<bool()>([&] { return cursor.next(); }), std::function<bool()>([&] { return cursor.last(); }),
+          std::function<bool()>([&] { return cursor.locate(kCode, 2); }),
+          std::function<bool()>([&] { return cursor.append(); })}) {
         EXPECT_FALSE(move());
         EXPECT_EQ(cursor.position(), 0);
         EXPECT_EQ(cursor.state(), State::Edit);
@@ -216,7 +205,7 @@ TEST_F(TwoWorkstations, aSavePathThatFailsOnTheDatabaseKeepsTheEditAndStopsTheMo
     EXPECT_EQ(errors.count(), 4);
     EXPECT_TRUE(cursor.lastError().contains(QStringLiteral("disk I/O error")));
 
-    cursor.setSaveHandler([](RecordCursor &) { return false; });  // a check of the window says no
+    cursor.setSaveHandler([](RecordCursor &) { return false; }); // a check of the window says no
     EXPECT_TRUE(cursor.next());
     EXPECT_EQ(dropped.count(), 1);
     EXPECT_EQ(cursor.position(), 1);
@@ -225,8 +214,7 @@ TEST_F(TwoWorkstations, aSavePathThatFailsOnTheDatabaseKeepsTheEditAndStopsTheMo
 
 // What SQL Server is sent to find a row again: a decimal the driver handed over as text compares as a number
 // (SQL Server refuses a collation on it), and text compares exactly, trailing blanks included.
-TEST(RowLocatorText, numbersReadBackAsTextGetNoCollationAndTextComparesItsLength)
-{
+TEST(RowLocatorText, numbersReadBackAsTextGetNoCollationAndTextComparesItsLength) {
     QSqlRecord original;
     QSqlField code(QStringLiteral("Cod"), QMetaType(QMetaType::Double));
     code.setValue(QStringLiteral("1500"));

@@ -13,18 +13,15 @@ using State = RecordCursor::State;
 namespace {
 
 // Titles of the counties in the database, in ID order.
-QStringList storedTitles(const QSqlDatabase &db)
-{
+QStringList storedTitles(const QSqlDatabase &db) {
     QSqlQuery q(db);
     q.exec(QStringLiteral("SELECT \"Shahr\" FROM \"shahr\" ORDER BY \"ID\""));
     QStringList out;
-    while (q.next())
-        out << q.value(0).toString();
+    while (q.next()) out << q.value(0).toString();
     return out;
 }
 
-void resetCounties(const QSqlDatabase &db)
-{
+void resetCounties(const QSqlDatabase &db) {
     QSqlQuery q(db);
     q.exec(QStringLiteral("DELETE FROM \"shahr\""));
     int code = 1;
@@ -35,10 +32,10 @@ void resetCounties(const QSqlDatabase &db)
 struct CursorCase {
     const char *name;
     std::function<void(RecordCursor &, const QSqlDatabase &)> steps;
-    QStringList stored;       // titles in the database afterwards
-    int position;             // cursor position afterwards
+    QStringList stored; // titles in the database afterwards
+    int position;       // cursor position afterwards
     State state;
-    int dropped = 0;          // pendingDropped signals
+    int dropped = 0; // pendingDropped signals
 };
 
 const QString A = QStringLiteral("اروميه"), B = QStringLiteral("خوي"), C = QStringLiteral("مهاباد");
@@ -46,8 +43,7 @@ const QString X = QStringLiteral("سلماس");
 
 } // namespace
 
-TEST_F(EmbeddedInstallation, CursorKeepsTheDataLayerRules)
-{
+TEST_F(EmbeddedInstallation, CursorKeepsTheDataLayerRules) {
     const QList<CursorCase> cases = {
         {"edit and post write the row",
          [](RecordCursor &c, const QSqlDatabase &) {
@@ -55,7 +51,9 @@ TEST_F(EmbeddedInstallation, CursorKeepsTheDataLayerRules)
              c.setValue(QStringLiteral("Shahr"), X);
              EXPECT_TRUE(c.post());
          },
-         {X, B, C}, 0, State::Browse},
+         {X, B, C},
+         0,
+         State::Browse},
         {"cancel restores the stored values",
          [](RecordCursor &c, const QSqlDatabase &) {
              c.setValue(QStringLiteral("Shahr"), X);
@@ -63,14 +61,18 @@ TEST_F(EmbeddedInstallation, CursorKeepsTheDataLayerRules)
              c.cancel();
              EXPECT_EQ(c.text(QStringLiteral("Shahr")), A);
          },
-         {A, B, C}, 0, State::Browse},
+         {A, B, C},
+         0,
+         State::Browse},
         {"append stores a changed current row first",
          [](RecordCursor &c, const QSqlDatabase &) {
              c.setValue(QStringLiteral("Shahr"), X);
              EXPECT_TRUE(c.append());
              EXPECT_TRUE(c.text(QStringLiteral("Shahr")).isEmpty());
          },
-         {X, B, C}, 3, State::Insert},
+         {X, B, C},
+         3,
+         State::Insert},
         {"a posted new row gets its identity and becomes current",
          [](RecordCursor &c, const QSqlDatabase &) {
              c.append();
@@ -81,31 +83,41 @@ TEST_F(EmbeddedInstallation, CursorKeepsTheDataLayerRules)
              EXPECT_GT(c.identity().toLongLong(), 0);
              EXPECT_EQ(c.amount(QStringLiteral("Cod")), 9);
          },
-         {A, B, C, X}, 3, State::Browse},
+         {A, B, C, X},
+         3,
+         State::Browse},
         {"moving stores the pending row",
          [](RecordCursor &c, const QSqlDatabase &) {
              c.setValue(QStringLiteral("Shahr"), X);
              EXPECT_TRUE(c.next());
          },
-         {X, B, C}, 1, State::Browse},
+         {X, B, C},
+         1,
+         State::Browse},
         {"moving drops the pending row when the window says so",
          [](RecordCursor &c, const QSqlDatabase &) {
              c.setPendingPolicy(RecordCursor::PendingPolicy::Drop);
              c.setValue(QStringLiteral("Shahr"), X);
              EXPECT_TRUE(c.last());
          },
-         {A, B, C}, 2, State::Browse, 1},
+         {A, B, C},
+         2,
+         State::Browse,
+         1},
         {"a refusing save path drops the change and the move goes on",
          [](RecordCursor &c, const QSqlDatabase &) {
              c.setSaveHandler([](RecordCursor &) { return false; });
              c.setValue(QStringLiteral("Shahr"), X);
              EXPECT_TRUE(c.next());
          },
-         {A, B, C}, 1, State::Browse, 1},
+         {A, B, C},
+         1,
+         State::Browse,
+         1},
         {"the save path is what stores on a move",
          [](RecordCursor &c, const QSqlDatabase &) {
              c.setSaveHandler([](RecordCursor &cur) {
-                 cur.setValue(QStringLiteral("user_sabt"), QStringLiteral("admin"));  // the stamp of the save path
+                 cur.setValue(QStringLiteral("user_sabt"), QStringLiteral("admin")); // the stamp of the save path
                  return cur.post();
              });
              c.setValue(QStringLiteral("Shahr"), X);
@@ -113,14 +125,18 @@ TEST_F(EmbeddedInstallation, CursorKeepsTheDataLayerRules)
              EXPECT_TRUE(c.previous());
              EXPECT_EQ(c.text(QStringLiteral("user_sabt")), QStringLiteral("admin"));
          },
-         {X, B, C}, 0, State::Browse},
+         {X, B, C},
+         0,
+         State::Browse},
         {"an untouched new row is not stored by a move",
          [](RecordCursor &c, const QSqlDatabase &) {
              c.next();
              c.append();
              EXPECT_TRUE(c.first());
          },
-         {A, B, C}, 0, State::Browse},
+         {A, B, C},
+         0,
+         State::Browse},
         {"refresh stores the pending row, reads others' changes and stays on the row",
          [](RecordCursor &c, const QSqlDatabase &db) {
              c.next();
@@ -131,7 +147,9 @@ TEST_F(EmbeddedInstallation, CursorKeepsTheDataLayerRules)
              EXPECT_EQ(c.text(QStringLiteral("Shahr")), X);
              EXPECT_EQ(c.valueAt(2, QStringLiteral("Shahr")).toString(), QStringLiteral("مركز"));
          },
-         {A, X, QStringLiteral("مركز")}, 1, State::Browse},
+         {A, X, QStringLiteral("مركز")},
+         1,
+         State::Browse},
         {"locate on several fields, exact letters",
          [](RecordCursor &c, const QSqlDatabase &) {
              EXPECT_FALSE(c.locate({{QStringLiteral("Cod"), 2}, {QStringLiteral("Shahr"), QStringLiteral("خوی")}}));
@@ -139,7 +157,9 @@ TEST_F(EmbeddedInstallation, CursorKeepsTheDataLayerRules)
              EXPECT_TRUE(c.locate({{QStringLiteral("Cod"), 2}, {QStringLiteral("Shahr"), B}}));
              EXPECT_TRUE(c.locate(QStringLiteral("Shahr"), QStringLiteral("مها"), RecordCursor::PartialKey));
          },
-         {A, B, C}, 2, State::Browse},
+         {A, B, C},
+         2,
+         State::Browse},
         {"remove deletes the current row",
          [](RecordCursor &c, const QSqlDatabase &) {
              c.next();
@@ -147,7 +167,9 @@ TEST_F(EmbeddedInstallation, CursorKeepsTheDataLayerRules)
              EXPECT_EQ(c.rowCount(), 2);
              EXPECT_EQ(c.text(QStringLiteral("Shahr")), C);
          },
-         {A, C}, 1, State::Browse},
+         {A, C},
+         1,
+         State::Browse},
         {"a row deleted by another user cannot be posted",
          [](RecordCursor &c, const QSqlDatabase &db) {
              deleteWhere(db, QStringLiteral("shahr"), Condition::equals(QStringLiteral("Shahr"), A));
@@ -155,14 +177,18 @@ TEST_F(EmbeddedInstallation, CursorKeepsTheDataLayerRules)
              EXPECT_FALSE(c.post());
              EXPECT_FALSE(c.lastError().isEmpty());
          },
-         {B, C}, 0, State::Edit},
+         {B, C},
+         0,
+         State::Edit},
         {"a failing move keeps the edit",
          [](RecordCursor &c, const QSqlDatabase &db) {
              deleteWhere(db, QStringLiteral("shahr"), Condition::equals(QStringLiteral("Shahr"), A));
              c.setValue(QStringLiteral("Shahr"), X);
              EXPECT_FALSE(c.next());
          },
-         {B, C}, 0, State::Edit},
+         {B, C},
+         0,
+         State::Edit},
         {"several rows change in one transaction",
          [](RecordCursor &c, const QSqlDatabase &) {
              int changed = -1;
@@ -171,19 +197,22 @@ TEST_F(EmbeddedInstallation, CursorKeepsTheDataLayerRules)
              EXPECT_EQ(changed, 2);
              EXPECT_EQ(c.text(QStringLiteral("onvan_goroh")), QStringLiteral("شمال"));
          },
-         {A, B, C}, 0, State::Browse},
+         {A, B, C},
+         0,
+         State::Browse},
         {"a failing multi-row write leaves nothing half done",
          [](RecordCursor &c, const QSqlDatabase &db) {
              const bool ok = c.inTransaction([&](QString *error) {
                  updateWhere(db, QStringLiteral("shahr"), {{QStringLiteral("Shahr"), X}}, Condition(), error);
                  return updateWhere(db, QStringLiteral("shahr"), {{QStringLiteral("no_such_column"), 1}}, Condition(),
-                                    error)
-                        >= 0;
+                                    error) >= 0;
              });
              EXPECT_FALSE(ok);
              EXPECT_FALSE(c.lastError().isEmpty());
          },
-         {A, B, C}, 0, State::Browse},
+         {A, B, C},
+         0,
+         State::Browse},
     };
 
     for (const CursorCase &tc : cases) {
@@ -201,8 +230,7 @@ TEST_F(EmbeddedInstallation, CursorKeepsTheDataLayerRules)
     }
 }
 
-TEST_F(EmbeddedInstallation, CursorSignalsForBoundWidgets)
-{
+TEST_F(EmbeddedInstallation, CursorSignalsForBoundWidgets) {
     resetCounties(perYear);
     RecordCursor cursor(perYear, QStringLiteral("shahr"));
     QSignalSpy current(&cursor, &RecordCursor::currentChanged);
@@ -214,20 +242,20 @@ TEST_F(EmbeddedInstallation, CursorSignalsForBoundWidgets)
     ASSERT_EQ(field.count(), 1);
     EXPECT_EQ(field.first().at(0).toString(), QStringLiteral("Shahr"));
     EXPECT_EQ(state.last().at(0).value<State>(), State::Edit);
-    cursor.setValue(QStringLiteral("Shahr"), X);  // the same value again is no change
+    cursor.setValue(QStringLiteral("Shahr"), X); // the same value again is no change
     EXPECT_EQ(field.count(), 1);
     cursor.post();
     EXPECT_EQ(state.last().at(0).value<State>(), State::Browse);
 }
 
-TEST_F(EmbeddedInstallation, DetailCursorFollowsItsMaster)
-{
+TEST_F(EmbeddedInstallation, DetailCursorFollowsItsMaster) {
     for (const QString &p : {QStringLiteral("1001"), QStringLiteral("1002")})
         insertRow(perYear, QStringLiteral("list_proje"), {{QStringLiteral("cod_proje"), p}});
     for (const auto &[p, s] : QList<QPair<QString, QString>>{{QStringLiteral("1001"), QStringLiteral("1")},
-                                                               {QStringLiteral("1001"), QStringLiteral("2")},
-                                                               {QStringLiteral("1002"), QStringLiteral("1")}})
-        insertRow(perYear, QStringLiteral("atbar_ablagi"), {{QStringLiteral("proje"), p}, {QStringLiteral("cod_manb"), s}});
+                                                             {QStringLiteral("1001"), QStringLiteral("2")},
+                                                             {QStringLiteral("1002"), QStringLiteral("1")}})
+        insertRow(perYear, QStringLiteral("atbar_ablagi"),
+                  {{QStringLiteral("proje"), p}, {QStringLiteral("cod_manb"), s}});
 
     RecordCursor projects(perYear, QStringLiteral("list_proje"));
     RecordCursor credits(perYear, QStringLiteral("atbar_ablagi"));
@@ -249,10 +277,11 @@ TEST_F(EmbeddedInstallation, DetailCursorFollowsItsMaster)
     EXPECT_EQ(credits.rowCount(), 2);
 }
 
-TEST_F(EmbeddedInstallation, CursorOnATableWithoutIdentity)
-{
-    insertRow(perYear, QStringLiteral("user2"), {{QStringLiteral("user"), QStringLiteral("a")}, {QStringLiteral("vahed"), QStringLiteral("1")}});
-    insertRow(perYear, QStringLiteral("user2"), {{QStringLiteral("user"), QStringLiteral("a")}, {QStringLiteral("vahed"), QStringLiteral("1")}});
+TEST_F(EmbeddedInstallation, CursorOnATableWithoutIdentity) {
+    insertRow(perYear, QStringLiteral("user2"),
+              {{QStringLiteral("user"), QStringLiteral("a")}, {QStringLiteral("vahed"), QStringLiteral("1")}});
+    insertRow(perYear, QStringLiteral("user2"),
+              {{QStringLiteral("user"), QStringLiteral("a")}, {QStringLiteral("vahed"), QStringLiteral("1")}});
     RecordCursor sessions(perYear, QStringLiteral("user2"));
     ASSERT_TRUE(sessions.open());
     sessions.setValue(QStringLiteral("vahed"), QStringLiteral("2"));
@@ -261,7 +290,6 @@ TEST_F(EmbeddedInstallation, CursorOnATableWithoutIdentity)
     QSqlQuery q(perYear);
     q.exec(QStringLiteral("SELECT vahed FROM user2 ORDER BY rowid"));
     QStringList values;
-    while (q.next())
-        values << q.value(0).toString();
+    while (q.next()) values << q.value(0).toString();
     EXPECT_EQ(values, (QStringList{QStringLiteral("2"), QStringLiteral("1")}));
 }

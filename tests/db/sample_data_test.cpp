@@ -10,8 +10,7 @@ using namespace vartash::db;
 
 namespace {
 
-qint64 count(const QSqlDatabase &db, const QString &table)
-{
+qint64 count(const QSqlDatabase &db, const QString &table) {
     QSqlQuery q(db);
     q.exec(QStringLiteral("SELECT COUNT(*) FROM ") + quoteIdentifier(db, table));
     return q.next() ? q.value(0).toLongLong() : -1;
@@ -19,12 +18,15 @@ qint64 count(const QSqlDatabase &db, const QString &table)
 
 } // namespace
 
-TEST_F(EmbeddedInstallation, SampleDataLoadsOnceAndHangsTogether)
-{
+TEST_F(EmbeddedInstallation, SampleDataLoadsOnceAndHangsTogether) {
     QString error;
     ASSERT_TRUE(loadSampleData(*connections, &error)) << error.toStdString();
-    const QStringList tables = {QStringLiteral("Fosol"), QStringLiteral("Manb"), QStringLiteral("Tarh"),
-                                QStringLiteral("list_proje"), QStringLiteral("atbar_ablagi"), QStringLiteral("sabt_takhsis"),
+    const QStringList tables = {QStringLiteral("Fosol"),
+                                QStringLiteral("Manb"),
+                                QStringLiteral("Tarh"),
+                                QStringLiteral("list_proje"),
+                                QStringLiteral("atbar_ablagi"),
+                                QStringLiteral("sabt_takhsis"),
                                 QStringLiteral("zir_form_sabt_hazina")};
     QList<qint64> before;
     for (const QString &t : tables) {
@@ -36,8 +38,7 @@ TEST_F(EmbeddedInstallation, SampleDataLoadsOnceAndHangsTogether)
     EXPECT_GT(contracts, 0);
 
     ASSERT_TRUE(loadSampleData(*connections, &error)) << error.toStdString();
-    for (int i = 0; i < tables.size(); ++i)
-        EXPECT_EQ(count(perYear, tables[i]), before[i]) << tables[i].toStdString();
+    for (int i = 0; i < tables.size(); ++i) EXPECT_EQ(count(perYear, tables[i]), before[i]) << tables[i].toStdString();
     EXPECT_EQ(count(connections->contracts(), QStringLiteral("gharardadha")), contracts);
 
     // Every project credit row's credit total is the sum of its chapter credits.

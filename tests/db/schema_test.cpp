@@ -16,47 +16,50 @@ using namespace vartash::db;
 
 namespace {
 
-QByteArray fileHash(const QString &path)
-{
+QByteArray fileHash(const QString &path) {
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
+    if (!f.open(QIODevice::ReadOnly)) return {};
     return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
 }
 
-qint64 count(const QSqlDatabase &db, const QString &table)
-{
+qint64 count(const QSqlDatabase &db, const QString &table) {
     QSqlQuery q(db);
     q.exec(QStringLiteral("SELECT COUNT(*) FROM ") + quoteIdentifier(db, table));
     return q.next() ? q.value(0).toLongLong() : -1;
 }
 
-QVariant sampleValue(const Column &c, int salt)
-{
+QVariant sampleValue(const Column &c, int salt) {
     switch (c.type) {
-    case ColumnType::Identity: return {};
-    case ColumnType::Integer: return 7 + salt;
-    case ColumnType::BigInt: return qint64(9007199254740993LL) + salt;
-    case ColumnType::Decimal: return qint64(123456789012345678LL) - salt;  // 18 digits survive
+    case ColumnType::Identity:
+        return {};
+    case ColumnType::Integer:
+        return 7 + salt;
+    case ColumnType::BigInt:
+        return qint64(9007199254740993LL) + salt;
+    case ColumnType::Decimal:
+        return qint64(123456789012345678LL) - salt; // 18 digits survive
     case ColumnType::Text:
     case ColumnType::FixedText: {
         // Arabic and Persian letter forms, an apostrophe and a trailing blank; cut to the column width.
         QString s = QStringLiteral("ي ی ك ک 'x ") + QString::number(salt);
         return s.left(c.width);
     }
-    case ColumnType::DateTime: return QStringLiteral("12:34:56");
-    case ColumnType::Float: return 50.2 + salt;
-    case ColumnType::Image: return QByteArray("\xff\xd8\xff\x00jpeg", 8);
+    case ColumnType::DateTime:
+        return QStringLiteral("12:34:56");
+    case ColumnType::Float:
+        return 50.2 + salt;
+    case ColumnType::Image:
+        return QByteArray("\xff\xd8\xff\x00jpeg", 8);
     }
     return {};
 }
 
 } // namespace
 
-TEST_F(EmbeddedInstallation, CreatesEveryTableAndTheStartRowsOnceOnly)
-{
+TEST_F(EmbeddedInstallation, CreatesEveryTableAndTheStartRowsOnceOnly) {
     // Every database of the embedded installation holds every table of its role.
-    for (DatabaseRole role : {DatabaseRole::PerYear, DatabaseRole::Contracts, DatabaseRole::Tracking, DatabaseRole::Review}) {
+    for (DatabaseRole role :
+         {DatabaseRole::PerYear, DatabaseRole::Contracts, DatabaseRole::Tracking, DatabaseRole::Review}) {
         QSqlDatabase db = connections->database(role);
         ASSERT_TRUE(db.isOpen()) << connections->lastError().toStdString();
         for (const Table *t : tablesOf(role)) {
@@ -76,9 +79,11 @@ TEST_F(EmbeddedInstallation, CreatesEveryTableAndTheStartRowsOnceOnly)
     EXPECT_EQ(sal.value(0).toString(), installation->settings().fiscalYear());
     EXPECT_EQ(sal.value(0).toString().size(), 2);
     QSqlQuery admin(perYear);
-    ASSERT_TRUE(execBound(admin, QStringLiteral("SELECT \"ac_kardis\", \"insert\", \"delet\" FROM \"user_pas\"")
-                                     + Condition::equals(QStringLiteral("user name"), QStringLiteral("admin")).whereClause(Dialect::Sqlite),
-                          {QStringLiteral("admin")}));
+    ASSERT_TRUE(execBound(
+        admin,
+        QStringLiteral("SELECT \"ac_kardis\", \"insert\", \"delet\" FROM \"user_pas\"") +
+            Condition::equals(QStringLiteral("user name"), QStringLiteral("admin")).whereClause(Dialect::Sqlite),
+        {QStringLiteral("admin")}));
     ASSERT_TRUE(admin.next());
     EXPECT_EQ(admin.value(0).toString(), QStringLiteral("true"));
     EXPECT_EQ(admin.value(1).toString(), QStringLiteral("true"));
@@ -106,22 +111,23 @@ TEST_F(EmbeddedInstallation, CreatesEveryTableAndTheStartRowsOnceOnly)
     EXPECT_TRUE(again.addedColumns.isEmpty());
 }
 
-TEST_F(EmbeddedInstallation, EveryTableRoundTripsARow)
-{
+TEST_F(EmbeddedInstallation, EveryTableRoundTripsARow) {
     // The review database is read only for the program; the test writes through a connection of its own.
     auto reviewSpec = *connections->connectionSpec(DatabaseRole::Review);
     QString reviewError;
-    EXPECT_LT(insertRow(connections->review(), QStringLiteral("asnad"), {{QStringLiteral("radif"), QStringLiteral("1")}}, &reviewError), 0);
+    EXPECT_LT(insertRow(connections->review(), QStringLiteral("asnad"),
+                        {{QStringLiteral("radif"), QStringLiteral("1")}}, &reviewError),
+              0);
     reviewSpec.readOnly = false;
-    ASSERT_TRUE(openConnection(QStringLiteral("writable_review"), reviewSpec, &reviewError)) << reviewError.toStdString();
+    ASSERT_TRUE(openConnection(QStringLiteral("writable_review"), reviewSpec, &reviewError))
+        << reviewError.toStdString();
     for (const Table &t : allTables()) {
         QSqlDatabase db = t.database == DatabaseRole::Review ? QSqlDatabase::database(QStringLiteral("writable_review"))
                                                              : connections->database(t.database);
         ASSERT_TRUE(db.isOpen());
         QList<QPair<QString, QVariant>> row;
         for (const Column &c : t.columns)
-            if (c.type != ColumnType::Identity)
-                row << qMakePair(c.name, sampleValue(c, 3));
+            if (c.type != ColumnType::Identity) row << qMakePair(c.name, sampleValue(c, 3));
         QString error;
         const qint64 id = insertRow(db, t.name, row, &error);
         ASSERT_GE(id, 0) << t.name.toStdString() << ": " << error.toStdString();
@@ -140,25 +146,35 @@ TEST_F(EmbeddedInstallation, EveryTableRoundTripsARow)
             const std::string where_ = (t.name + QLatin1Char('.') + name).toStdString();
             switch (c->type) {
             case ColumnType::Decimal:
-            case ColumnType::BigInt: EXPECT_EQ(vartash::amountFromVariant(got), value.toLongLong()) << where_; break;
-            case ColumnType::Integer: EXPECT_EQ(got.toLongLong(), value.toLongLong()) << where_; break;
-            case ColumnType::Float: EXPECT_DOUBLE_EQ(got.toDouble(), value.toDouble()) << where_; break;
-            case ColumnType::Image: EXPECT_EQ(got.toByteArray(), value.toByteArray()) << where_; break;
-            default: EXPECT_EQ(got.toString(), value.toString()) << where_; break;
+            case ColumnType::BigInt:
+                EXPECT_EQ(vartash::amountFromVariant(got), value.toLongLong()) << where_;
+                break;
+            case ColumnType::Integer:
+                EXPECT_EQ(got.toLongLong(), value.toLongLong()) << where_;
+                break;
+            case ColumnType::Float:
+                EXPECT_DOUBLE_EQ(got.toDouble(), value.toDouble()) << where_;
+                break;
+            case ColumnType::Image:
+                EXPECT_EQ(got.toByteArray(), value.toByteArray()) << where_;
+                break;
+            default:
+                EXPECT_EQ(got.toString(), value.toString()) << where_;
+                break;
             }
         }
     }
 }
 
-TEST(SchemaRegistry, NamesAndCountsAsTheTablesDefineThem)
-{
+TEST(SchemaRegistry, NamesAndCountsAsTheTablesDefineThem) {
     struct Case {
         const char *table;
         int columns;
     };
     // Column counts the definitions state outright.
-    for (const Case &c : {Case{"Tarh", 63}, Case{"list_proje", 20}, Case{"tozie_tarh", 154}, Case{"tozie_tarh_takhsis", 154},
-                          Case{"rokesh_peymani", 90}, Case{"mofasa_hesab", 44}, Case{"asnad", 68}}) {
+    for (const Case &c :
+         {Case{"Tarh", 63}, Case{"list_proje", 20}, Case{"tozie_tarh", 154}, Case{"tozie_tarh_takhsis", 154},
+          Case{"rokesh_peymani", 90}, Case{"mofasa_hesab", 44}, Case{"asnad", 68}}) {
         const Table *t = findTable(QString::fromUtf8(c.table));
         ASSERT_TRUE(t) << c.table;
         EXPECT_EQ(t->columns.size(), c.columns) << c.table;
@@ -166,21 +182,21 @@ TEST(SchemaRegistry, NamesAndCountsAsTheTablesDefineThem)
     const Table *credit = findTable(QStringLiteral("atbar_ablagi"));
     EXPECT_TRUE(credit->column(QStringLiteral("atabr17")));
     EXPECT_FALSE(credit->column(QStringLiteral("atbar17")));
-    EXPECT_EQ(credit->column(QStringLiteral("tozihat"))->width, 4000);  // the widest declaration wins
+    EXPECT_EQ(credit->column(QStringLiteral("tozihat"))->width, 4000); // the widest declaration wins
     EXPECT_TRUE(findTable(QStringLiteral("Tarh"))->column(QStringLiteral("jam_pardakht_sevoml")));
     EXPECT_TRUE(findTable(QStringLiteral("monitor"))->column(QStringLiteral("v_time_baygani")));
     EXPECT_EQ(findTable(QStringLiteral("monitor"))->database, DatabaseRole::Tracking);
     EXPECT_EQ(findTable(QStringLiteral("gharardadha"))->database, DatabaseRole::Contracts);
     EXPECT_TRUE(findTable(QStringLiteral("tozie_tarh"))->column(QStringLiteral("shahr14_70200")));
     EXPECT_FALSE(findTable(QStringLiteral("tozie_tarh"))->column(QStringLiteral("shahr01_40100")));
-    EXPECT_FALSE(findTable(QStringLiteral("sarfasl")));  // names are exact
+    EXPECT_FALSE(findTable(QStringLiteral("sarfasl"))); // names are exact
 }
 
-TEST(SchemaRegistry, SqlServerDdlText)
-{
+TEST(SchemaRegistry, SqlServerDdlText) {
     const Table *masolin = findTable(QStringLiteral("masolin"));
     const QString ddl = createTableSql(*masolin, Dialect::SqlServer);
-    EXPECT_TRUE(ddl.startsWith(QStringLiteral("CREATE TABLE [masolin] ([ID] int IDENTITY(1,1) NOT NULL PRIMARY KEY, ")));
+    EXPECT_TRUE(
+        ddl.startsWith(QStringLiteral("CREATE TABLE [masolin] ([ID] int IDENTITY(1,1) NOT NULL PRIMARY KEY, ")));
     EXPECT_TRUE(ddl.contains(QStringLiteral("[date] nvarchar(50)")));
     EXPECT_TRUE(ddl.contains(QStringLiteral("[image] image, [im] image")));
     EXPECT_TRUE(ddl.contains(QStringLiteral("[jam_atbar] decimal(18,0)")));
@@ -199,7 +215,8 @@ TEST(SchemaRegistry, SqlServerDdlText)
     EXPECT_TRUE(createTableSql(*findTable(QStringLiteral("atbar_ablagi")), Dialect::SqlServer)
                     .contains(QStringLiteral("[tozihat] nvarchar(4000)")));
 
-    EXPECT_EQ(addColumnSql(*findTable(QStringLiteral("gharardadha")), *findTable(QStringLiteral("gharardadha"))->column(QStringLiteral("t_3")),
+    EXPECT_EQ(addColumnSql(*findTable(QStringLiteral("gharardadha")),
+                           *findTable(QStringLiteral("gharardadha"))->column(QStringLiteral("t_3")),
                            Dialect::SqlServer),
               QStringLiteral("ALTER TABLE [gharardadha] ADD [t_3] decimal(18,0)"));
     // A name with a closing bracket cannot break out of its quotes.
@@ -207,8 +224,7 @@ TEST(SchemaRegistry, SqlServerDdlText)
     EXPECT_EQ(quoteIdentifier(Dialect::Sqlite, QStringLiteral("a\"b")), QStringLiteral("\"a\"\"b\""));
 }
 
-TEST_F(EmbeddedInstallation, SchemaUpgradeAddsOnlyWhatIsMissing)
-{
+TEST_F(EmbeddedInstallation, SchemaUpgradeAddsOnlyWhatIsMissing) {
     QSqlDatabase contracts = connections->contracts();
     QSqlQuery q(perYear);
     // An older per-year database: `shahr` without `tel1`, `analiz_sanavati` without the three late-payment columns.
@@ -227,12 +243,11 @@ TEST_F(EmbeddedInstallation, SchemaUpgradeAddsOnlyWhatIsMissing)
     EXPECT_TRUE(existingColumns(perYear, QStringLiteral("shahr")).contains(QStringLiteral("tel1")));
 }
 
-TEST(Installation, EditionFromIdFileSelectsItsStartFiles)
-{
+TEST(Installation, EditionFromIdFileSelectsItsStartFiles) {
     struct Case {
         const char *id;
         bool known;
-        const char *serverFile;  // relative to the installation folder
+        const char *serverFile; // relative to the installation folder
     };
     for (const Case &c : {Case{"kelmut", true, "shared/Server Name.txt"}, Case{"qavu", true, "data/Server Name.txt"},
                           Case{"Kelmut", false, ""}, Case{"vorn\n", false, ""}}) {
@@ -259,8 +274,7 @@ TEST(Installation, EditionFromIdFileSelectsItsStartFiles)
     }
 }
 
-TEST(Installation, ServerInstallationMakesNoDatabaseAndRefusesABadServerName)
-{
+TEST(Installation, ServerInstallationMakesNoDatabaseAndRefusesABadServerName) {
     QTemporaryDir dir;
     {
         InstallationSettings settings(dir.path());
@@ -276,7 +290,8 @@ TEST(Installation, ServerInstallationMakesNoDatabaseAndRefusesABadServerName)
     QString error;
     auto inst = Installation::openOrCreate(dir.path(), &error);
     ASSERT_TRUE(inst) << error.toStdString();
-    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("data/etebarat") + inst->settings().fiscalYear() + QStringLiteral(".sqlite"))));
+    EXPECT_FALSE(QFile::exists(
+        dir.filePath(QStringLiteral("data/etebarat") + inst->settings().fiscalYear() + QStringLiteral(".sqlite"))));
     Connections connections(inst->edition(), inst->settings(), inst->serverNameText(), QStringLiteral("server"));
     EXPECT_FALSE(connections.perYear().isOpen());
     EXPECT_TRUE(connections.lastError().contains(QStringLiteral("Server Name.txt")));

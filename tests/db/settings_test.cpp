@@ -8,8 +8,7 @@
 
 using namespace vartash::db;
 
-TEST(Settings, BuiltInSecretsDefaultToTheirValues)
-{
+TEST(Settings, BuiltInSecretsDefaultToTheirValues) {
     QTemporaryDir dir;
     InstallationSettings settings(dir.path());
     ASSERT_TRUE(settings.writeMissingDefaults());
@@ -36,21 +35,19 @@ TEST(Settings, BuiltInSecretsDefaultToTheirValues)
     EXPECT_EQ(QFile::permissions(settings.filePath()) & (QFileDevice::ReadOther | QFileDevice::ReadGroup), 0);
 }
 
-TEST(Settings, HashedSecretsVerifyExactly)
-{
+TEST(Settings, HashedSecretsVerifyExactly) {
     const QString stored = SecretHash::make(QStringLiteral("ق592864"));
     EXPECT_TRUE(SecretHash::isHash(stored));
     EXPECT_FALSE(stored.contains(QStringLiteral("592864")));
     EXPECT_TRUE(SecretHash::verify(stored, QStringLiteral("ق592864")));
     EXPECT_FALSE(SecretHash::verify(stored, QStringLiteral("ق592864 ")));
     EXPECT_FALSE(SecretHash::verify(stored, QStringLiteral("592864")));
-    EXPECT_NE(SecretHash::make(QStringLiteral("same")), SecretHash::make(QStringLiteral("same")));  // salted
+    EXPECT_NE(SecretHash::make(QStringLiteral("same")), SecretHash::make(QStringLiteral("same"))); // salted
     EXPECT_FALSE(SecretHash::verify(QStringLiteral("abc"), QStringLiteral("abd")));
-    EXPECT_TRUE(SecretHash::verify(QStringLiteral("abc"), QStringLiteral("abc")));  // a clear stored value
+    EXPECT_TRUE(SecretHash::verify(QStringLiteral("abc"), QStringLiteral("abc"))); // a clear stored value
 }
 
-TEST(Settings, SetSecretCommand)
-{
+TEST(Settings, SetSecretCommand) {
     QTemporaryDir dir;
     {
         InstallationSettings settings(dir.path());

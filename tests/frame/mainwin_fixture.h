@@ -37,12 +37,8 @@ using namespace vartash::frame;
 // A screen of a later subsystem: records how the navigation opened it.
 class FakeScreen : public QDialog, public ui::OpenOptionsReceiver {
 public:
-    explicit FakeScreen(const QString &name)
-    {
-        setObjectName(name);
-    }
-    void applyOpenOptions(const ui::OpenOptions &options) override
-    {
+    explicit FakeScreen(const QString &name) { setObjectName(name); }
+    void applyOpenOptions(const ui::OpenOptions &options) override {
         lastOptions = options;
         ++prepared;
     }
@@ -52,37 +48,32 @@ public:
     bool shownModal = false;
 
 protected:
-    void showEvent(QShowEvent *event) override
-    {
+    void showEvent(QShowEvent *event) override {
         QDialog::showEvent(event);
         ++shows;
         shownModal = isModal() || windowModality() != Qt::NonModal;
         // A modal stand-in closes itself so the test goes on.
-        if (shownModal)
-            QTimer::singleShot(0, this, [this] { done(QDialog::Accepted); });
+        if (shownModal) QTimer::singleShot(0, this, [this] { done(QDialog::Accepted); });
     }
 };
 
 using vartash::ui::testing::whenModalShown;
 
 // Presses the button of a message box whose role matches.
-inline void pressButton(QWidget *modal, const QString &objectName)
-{
-    if (auto *button = modal->findChild<QAbstractButton *>(objectName))
-        button->click();
+inline void pressButton(QWidget *modal, const QString &objectName) {
+    if (auto *button = modal->findChild<QAbstractButton *>(objectName)) button->click();
 }
 
 class MainWindowTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ASSERT_TRUE(dir.isValid());
         static int counter = 0;
         ++counter;
         // The session's connections find the open in-memory databases by their names.
         settings = std::make_unique<db::InstallationSettings>(dir.path());
-        session.databases = std::make_shared<db::Connections>(nullptr, *settings, QString(),
-                                                              QStringLiteral("mainwin_%1").arg(counter));
+        session.databases =
+            std::make_shared<db::Connections>(nullptr, *settings, QString(), QStringLiteral("mainwin_%1").arg(counter));
         perYearName = session.databases->connectionName(db::DatabaseRole::PerYear);
         contractsName = session.databases->connectionName(db::DatabaseRole::Contracts);
         openDatabase(perYearName, QStringLiteral(":memory:"), db::DatabaseRole::PerYear);
@@ -90,7 +81,8 @@ protected:
 
         exec(QStringLiteral("INSERT INTO masolin (sal, [date]) VALUES ('05', '05/09/23')"));
         addUser(QStringLiteral("ali"), QStringLiteral("true"), QStringLiteral("1"), QString(), QStringLiteral("False"));
-        addUser(QStringLiteral("sara"), QStringLiteral("true"), QStringLiteral("1"), QString(), QStringLiteral("False"));
+        addUser(QStringLiteral("sara"), QStringLiteral("true"), QStringLiteral("1"), QString(),
+                QStringLiteral("False"));
 
         clock.set(QDateTime(QDate(2026, 12, 14), QTime(9, 30, 15)));
         session.installationDir = dir.path();
@@ -110,16 +102,13 @@ protected:
         registerMainWindowScreens(registry, session);
     }
 
-    void TearDown() override
-    {
+    void TearDown() override {
         for (QWidget *widget : QApplication::topLevelWidgets()) {
-            if (widget->isVisible())
-                widget->hide();
+            if (widget->isVisible()) widget->hide();
         }
     }
 
-    void openDatabase(const QString &name, const QString &file, db::DatabaseRole role)
-    {
+    void openDatabase(const QString &name, const QString &file, db::DatabaseRole role) {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         db.setDatabaseName(file);
         ASSERT_TRUE(db.open()) << db.lastError().text().toStdString();
@@ -130,40 +119,35 @@ protected:
     QSqlDatabase perYear() const { return QSqlDatabase::database(perYearName); }
     QSqlDatabase contracts() const { return QSqlDatabase::database(contractsName); }
 
-    void exec(const QString &sql, const QVariantList &values = {}, QSqlDatabase db = {})
-    {
+    void exec(const QString &sql, const QVariantList &values = {}, QSqlDatabase db = {}) {
         QSqlQuery query(db.isValid() ? db : perYear());
         query.prepare(sql);
-        for (const QVariant &value : values)
-            query.addBindValue(value);
+        for (const QVariant &value : values) query.addBindValue(value);
         ASSERT_TRUE(query.exec()) << query.lastError().text().toStdString() << " " << sql.toStdString();
     }
 
-    QVariant scalar(const QString &sql, const QVariantList &values = {}, QSqlDatabase db = {})
-    {
+    QVariant scalar(const QString &sql, const QVariantList &values = {}, QSqlDatabase db = {}) {
         QSqlQuery query(db.isValid() ? db : perYear());
         query.prepare(sql);
-        for (const QVariant &value : values)
-            query.addBindValue(value);
-        if (!query.exec() || !query.next())
-            return {};
+        for (const QVariant &value : values) query.addBindValue(value);
+        if (!query.exec() || !query.next()) return {};
         return query.value(0);
     }
 
     void addUser(const QString &name, const QString &insert, const QString &theme, const QString &image,
-                 const QString &menu)
-    {
-        exec(QStringLiteral("INSERT INTO user_pas ([user name], [insert], delet, [read], [all], tabe, shahrstan, image, "
-                            "ac_kardis, menu) VALUES (?, ?, 'true', 'true', 'false', 'false', ?, ?, 'true', ?)"),
-             {name, insert, theme, image, menu});
+                 const QString &menu) {
+        exec(
+            QStringLiteral("INSERT INTO user_pas ([user name], [insert], delet, [read], [all], tabe, shahrstan, image, "
+                           "ac_kardis, menu) VALUES (?, ?, 'true', 'true', 'false', 'false', ?, ?, 'true', ?)"),
+            {name, insert, theme, image, menu});
     }
 
     // What sign-in leaves in the session: the user's row as stored now.
-    void signIn(const QString &name)
-    {
+    void signIn(const QString &name) {
         QSqlQuery query(perYear());
-        query.prepare(QStringLiteral("SELECT [user name], [insert], delet, [read], [all], tabe, menu, image, shahrstan, "
-                                     "vahed, ac_kardis FROM user_pas WHERE [user name] = ?"));
+        query.prepare(
+            QStringLiteral("SELECT [user name], [insert], delet, [read], [all], tabe, menu, image, shahrstan, "
+                           "vahed, ac_kardis FROM user_pas WHERE [user name] = ?"));
         query.addBindValue(name);
         ASSERT_TRUE(query.exec());
         ASSERT_TRUE(query.next()) << name.toStdString();
@@ -186,20 +170,17 @@ protected:
     }
 
     // A signed-in users record row, as the sign-in window writes it.
-    void addSessionRow(const QString &name)
-    {
+    void addSessionRow(const QString &name) {
         exec(QStringLiteral("INSERT INTO user2 ([user], date_sabt, time_sabt, [computer-name], vahed) "
                             "VALUES (?, ?, ?, ?, '1')"),
              {name, session.dateOfDay(), QDateTime(QDate(1899, 12, 30), QTime(8, 0)), QStringLiteral("PC-") + name});
     }
 
-    void setUserColumn(const QString &name, const QString &column, const QString &value)
-    {
+    void setUserColumn(const QString &name, const QString &column, const QString &value) {
         exec(QStringLiteral("UPDATE user_pas SET [%1] = ? WHERE [user name] = ?").arg(column), {value, name});
     }
 
-    FakeScreen *registerFake(const QString &name)
-    {
+    FakeScreen *registerFake(const QString &name) {
         auto holder = std::make_shared<QPointer<FakeScreen>>();
         registry.registerWindow(name, [name, holder](ui::WindowRegistry &) -> QWidget * {
             auto *screen = new FakeScreen(name);
@@ -209,14 +190,12 @@ protected:
         fakes.insert(name, holder);
         return nullptr;
     }
-    FakeScreen *fake(const QString &name)
-    {
+    FakeScreen *fake(const QString &name) {
         auto holder = fakes.value(name);
         return holder ? holder->data() : nullptr;
     }
 
-    MainWindow *showMainWindow()
-    {
+    MainWindow *showMainWindow() {
         auto *main = registry.windowAs<MainWindow>(QStringLiteral("TForm1"));
         main->setClock(&clock);
         main->setProgramEnd([this] { ++programEnds; });

@@ -19,8 +19,7 @@ using namespace vartash::frame;
 using vartash::frame::testing::FrameEnvironment;
 
 // Types the name and password into the sign-in window, accepts, and waits for the main window.
-MainWindow *signInThroughWindow(FrameEnvironment &env, const QString &name, const QString &password)
-{
+MainWindow *signInThroughWindow(FrameEnvironment &env, const QString &name, const QString &password) {
     env.registry.open(QStringLiteral("TForm16"));
     QWidget *signIn = env.registry.window(QStringLiteral("TForm16"));
     auto *nameBox = signIn->findChild<QLineEdit *>(QStringLiteral("Edit1"));
@@ -35,8 +34,7 @@ MainWindow *signInThroughWindow(FrameEnvironment &env, const QString &name, cons
     return main;
 }
 
-TEST(MainWindowSignIn, ThemeComesBackAtTheNextSignInAndNewUserEmptiesTheSignIn)
-{
+TEST(MainWindowSignIn, ThemeComesBackAtTheNextSignInAndNewUserEmptiesTheSignIn) {
     FrameEnvironment env;
     ASSERT_TRUE(env.start());
     env.addUser(QStringLiteral("ali"), QStringLiteral("p1"), QStringLiteral("true"), QStringLiteral("true"),

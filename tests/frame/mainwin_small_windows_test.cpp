@@ -17,14 +17,12 @@ namespace {
 
 class PictureWindowTest : public MainWindowTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         MainWindowTest::SetUp();
         ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("pics")));
         QImage picture(8, 8, QImage::Format_RGB32);
         picture.fill(Qt::red);
-        for (int n : {7, 16})
-            ASSERT_TRUE(picture.save(dir.filePath(QStringLiteral("pics/%1.jpg").arg(n)), "JPG"));
+        for (int n : {7, 16}) ASSERT_TRUE(picture.save(dir.filePath(QStringLiteral("pics/%1.jpg").arg(n)), "JPG"));
         ASSERT_TRUE(picture.save(dir.filePath(QStringLiteral("own.png")), "PNG"));
         QFile list(dir.filePath(QStringLiteral("image.txt")));
         ASSERT_TRUE(list.open(QIODevice::WriteOnly));
@@ -36,27 +34,24 @@ protected:
         window = registry.windowAs<BackgroundPictureWindow>(QStringLiteral("TForm60"));
         window->show();
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         window->hide();
         MainWindowTest::TearDown();
     }
-    QString storedPicture()
-    {
+    QString storedPicture() {
         return scalar(QStringLiteral("SELECT image FROM user_pas WHERE [user name] = 'ali'")).toString();
     }
     MainWindow *main = nullptr;
     BackgroundPictureWindow *window = nullptr;
 };
 
-TEST_F(PictureWindowTest, NumberedPictureShowsAtOnceAndIsStored)
-{
+TEST_F(PictureWindowTest, NumberedPictureShowsAtOnceAndIsStored) {
     auto *prefix = window->findChild<QPlainTextEdit *>(QStringLiteral("Memo1"));
     EXPECT_EQ(prefix->toPlainText(), dir.path() + QStringLiteral("/pics/"));
-    QTest::mouseClick(window->findChild<QPushButton *>(QStringLiteral("BitBtn16")), Qt::LeftButton);  // picture 7
+    QTest::mouseClick(window->findChild<QPushButton *>(QStringLiteral("BitBtn16")), Qt::LeftButton); // picture 7
     EXPECT_EQ(main->backgroundPictureFile(), dir.path() + QStringLiteral("/pics/7.jpg"));
     EXPECT_EQ(storedPicture(), dir.path() + QStringLiteral("/pics/7.jpg"));
-    QTest::mouseClick(window->findChild<QPushButton *>(QStringLiteral("BitBtn23")), Qt::LeftButton);  // picture 16
+    QTest::mouseClick(window->findChild<QPushButton *>(QStringLiteral("BitBtn23")), Qt::LeftButton); // picture 16
     EXPECT_EQ(storedPicture(), dir.path() + QStringLiteral("/pics/16.jpg"));
     EXPECT_EQ(session.user.rights.image, dir.path() + QStringLiteral("/pics/16.jpg"));
 
@@ -69,17 +64,15 @@ TEST_F(PictureWindowTest, NumberedPictureShowsAtOnceAndIsStored)
     EXPECT_EQ(buttons, 35);
 }
 
-TEST_F(PictureWindowTest, UnreadablePictureChangesNothing)
-{
+TEST_F(PictureWindowTest, UnreadablePictureChangesNothing) {
     ASSERT_TRUE(window->choosePicture(7));
     whenModalShown([](QWidget *modal) { qobject_cast<QDialog *>(modal)->accept(); });
-    QTest::mouseClick(window->findChild<QPushButton *>(QStringLiteral("BitBtn25")), Qt::LeftButton);  // no 1.jpg
+    QTest::mouseClick(window->findChild<QPushButton *>(QStringLiteral("BitBtn25")), Qt::LeftButton); // no 1.jpg
     EXPECT_EQ(main->backgroundPictureFile(), dir.path() + QStringLiteral("/pics/7.jpg"));
     EXPECT_EQ(storedPicture(), dir.path() + QStringLiteral("/pics/7.jpg"));
 }
 
-TEST_F(PictureWindowTest, CancelledDialogChangesNothing)
-{
+TEST_F(PictureWindowTest, CancelledDialogChangesNothing) {
     QString answer = dir.filePath(QStringLiteral("own.png"));
     int asked = 0;
     window->setFileChooser([&](QWidget *) {
@@ -99,8 +92,7 @@ TEST_F(PictureWindowTest, CancelledDialogChangesNothing)
     EXPECT_EQ(storedPicture(), dir.path() + QStringLiteral("/pics/16.jpg"));
 }
 
-TEST_F(PictureWindowTest, PathLongerThanTheColumnIsRefusedBeforeShowing)
-{
+TEST_F(PictureWindowTest, PathLongerThanTheColumnIsRefusedBeforeShowing) {
     const QString deep = dir.path() + QLatin1Char('/') + QString(60, QLatin1Char('d'));
     ASSERT_TRUE(QDir().mkpath(deep));
     QImage picture(4, 4, QImage::Format_RGB32);
@@ -119,8 +111,7 @@ TEST_F(PictureWindowTest, PathLongerThanTheColumnIsRefusedBeforeShowing)
     EXPECT_EQ(storedPicture(), dir.path() + QStringLiteral("/pics/7.jpg"));
 }
 
-TEST_F(PictureWindowTest, StretchFollowsTheBox)
-{
+TEST_F(PictureWindowTest, StretchFollowsTheBox) {
     auto *stretch = window->findChild<QCheckBox *>(QStringLiteral("CheckBox1"));
     EXPECT_EQ(stretch->isChecked(), main->backgroundStretch());
     const bool before = main->backgroundStretch();
@@ -128,8 +119,7 @@ TEST_F(PictureWindowTest, StretchFollowsTheBox)
     EXPECT_EQ(main->backgroundStretch(), !before);
 }
 
-TEST_F(MainWindowTest, SystemInformationMeasuresOnceAndShowsTheSession)
-{
+TEST_F(MainWindowTest, SystemInformationMeasuresOnceAndShowsTheSession) {
     const QDateTime before = QDateTime::currentDateTime();
     auto *info = registry.windowAs<SystemInfoWindow>(QStringLiteral("TForm24"));
     info->setClock(&clock);
@@ -156,8 +146,7 @@ TEST_F(MainWindowTest, SystemInformationMeasuresOnceAndShowsTheSession)
     EXPECT_FALSE(info->isVisible());
 }
 
-TEST_F(MainWindowTest, AboutOpensFromHelpAndClosesOnEscapeOrExit)
-{
+TEST_F(MainWindowTest, AboutOpensFromHelpAndClosesOnEscapeOrExit) {
     MainWindow *main = showMainWindow();
     bool shown = false;
     whenModalShown([&shown](QWidget *modal) {

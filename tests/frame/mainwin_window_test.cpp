@@ -15,18 +15,15 @@
 namespace mainwin_test {
 namespace {
 
-QColor backgroundOf(QWidget *widget)
-{
+QColor backgroundOf(QWidget *widget) {
     return widget->palette().color(widget->backgroundRole());
 }
 
-TEST_F(MainWindowTest, StatusBarShowsHelpClockDateUserAndYear)
-{
+TEST_F(MainWindowTest, StatusBarShowsHelpClockDateUserAndYear) {
     MainWindow *main = showMainWindow();
     EXPECT_EQ(main->statusPanelText(1), mainwin_expected::kStatusHelp);
     EXPECT_TRUE(main->statusPanelText(2).isEmpty());
-    EXPECT_EQ(main->statusPanelText(3),
-              mainwin_expected::kStatusClock + QStringLiteral("09:30:15"));
+    EXPECT_EQ(main->statusPanelText(3), mainwin_expected::kStatusClock + QStringLiteral("09:30:15"));
     EXPECT_EQ(main->statusPanelText(4), mainwin_expected::kStatusDate + QStringLiteral("05/09/23"));
     EXPECT_EQ(main->statusPanelText(5), mainwin_expected::kStatusUser + QStringLiteral("ali"));
     EXPECT_EQ(main->findChild<QLabel *>(QStringLiteral("Label7"))->text(), mainwin_expected::kYearLabel);
@@ -39,16 +36,15 @@ TEST_F(MainWindowTest, StatusBarShowsHelpClockDateUserAndYear)
     EXPECT_EQ(main->statusPanelText(3), expected);
 }
 
-TEST_F(MainWindowTest, BrownThemePaintsAtOnceAndComesBackAtNextSignIn)
-{
+TEST_F(MainWindowTest, BrownThemePaintsAtOnceAndComesBackAtNextSignIn) {
     MainWindow *main = showMainWindow();
     QAction *brown = main->navigationAction(QStringLiteral("ghahvei"));
     ASSERT_NE(brown, nullptr);
     EXPECT_EQ(brown->text(), mainwin_expected::kBrownTheme);
     brown->trigger();
     EXPECT_EQ(backgroundOf(main), QColor(0xFE, 0xF2, 0xE0));
-    for (const char *panel : {"CategoryPanel1", "CategoryPanel2", "CategoryPanel3", "CategoryPanel4",
-                              "CategoryPanel5", "CategoryPanel6"})
+    for (const char *panel :
+         {"CategoryPanel1", "CategoryPanel2", "CategoryPanel3", "CategoryPanel4", "CategoryPanel5", "CategoryPanel6"})
         EXPECT_EQ(backgroundOf(main->categoryPanel(QString::fromLatin1(panel))), QColor(0xFE, 0xF7, 0xED)) << panel;
     EXPECT_EQ(scalar(QStringLiteral("SELECT shahrstan FROM user_pas WHERE [user name] = 'ali'")).toString(),
               QStringLiteral("4"));
@@ -74,10 +70,8 @@ struct ReducedMenuCase {
 
 class ReducedMenuTest : public MainWindowTest, public ::testing::WithParamInterface<ReducedMenuCase> {};
 
-TEST_P(ReducedMenuTest, OnlyExactTrueReducesTheWindow)
-{
-    for (const char *name : {"TForm39", "TForm137", "TForm111"})
-        registerFake(QString::fromLatin1(name));
+TEST_P(ReducedMenuTest, OnlyExactTrueReducesTheWindow) {
+    for (const char *name : {"TForm39", "TForm137", "TForm111"}) registerFake(QString::fromLatin1(name));
     setUserColumn(QStringLiteral("ali"), QStringLiteral("menu"), QString::fromLatin1(GetParam().menu));
     signIn(QStringLiteral("ali"));
     MainWindow *main = showMainWindow();
@@ -104,8 +98,7 @@ INSTANTIATE_TEST_SUITE_P(Menu, ReducedMenuTest,
                              return *info.param.menu ? std::string(info.param.menu) : std::string("empty");
                          });
 
-TEST_F(MainWindowTest, UnreadablePictureDoesNotStopTheShow)
-{
+TEST_F(MainWindowTest, UnreadablePictureDoesNotStopTheShow) {
     // A reports-only user whose stored picture is gone still gets his reduced menu, theme and status bar.
     setUserColumn(QStringLiteral("ali"), QStringLiteral("image"), dir.filePath(QStringLiteral("gone.jpg")));
     setUserColumn(QStringLiteral("ali"), QStringLiteral("menu"), QStringLiteral("True"));
@@ -120,8 +113,7 @@ TEST_F(MainWindowTest, UnreadablePictureDoesNotStopTheShow)
     EXPECT_EQ(main->fiscalYearText(), QStringLiteral("05"));
 }
 
-TEST_F(MainWindowTest, ExitAsksAndOnlyYesEndsTheProgram)
-{
+TEST_F(MainWindowTest, ExitAsksAndOnlyYesEndsTheProgram) {
     MainWindow *main = showMainWindow();
     QString asked;
     whenModalShown([&asked](QWidget *modal) {
@@ -135,16 +127,14 @@ TEST_F(MainWindowTest, ExitAsksAndOnlyYesEndsTheProgram)
     EXPECT_EQ(programEnds, 0);
 
     whenModalShown([](QWidget *modal) {
-        if (auto *box = qobject_cast<QMessageBox *>(modal))
-            box->button(QMessageBox::Yes)->click();
+        if (auto *box = qobject_cast<QMessageBox *>(modal)) box->button(QMessageBox::Yes)->click();
     });
     QApplication::setActiveWindow(main);
     QTest::keyClick(main, Qt::Key_Escape);
     EXPECT_EQ(programEnds, 1);
 }
 
-TEST_F(MainWindowTest, NewUserReturnsToTheSignInWindow)
-{
+TEST_F(MainWindowTest, NewUserReturnsToTheSignInWindow) {
     registerFake(QStringLiteral("TForm16"));
     MainWindow *main = showMainWindow();
     QAction *newUser = main->navigationAction(QStringLiteral("kh_user"));
@@ -155,8 +145,7 @@ TEST_F(MainWindowTest, NewUserReturnsToTheSignInWindow)
     EXPECT_TRUE(fake(QStringLiteral("TForm16"))->isVisible());
 }
 
-TEST_F(MainWindowTest, PanelsOpenAsAnAccordion)
-{
+TEST_F(MainWindowTest, PanelsOpenAsAnAccordion) {
     MainWindow *main = showMainWindow();
     CategoryPanel *reports = main->categoryPanel(QStringLiteral("CategoryPanel2"));
     CategoryPanel *help = main->categoryPanel(QStringLiteral("CategoryPanel5"));
@@ -171,12 +160,10 @@ TEST_F(MainWindowTest, PanelsOpenAsAnAccordion)
     EXPECT_EQ(open, 1);
 }
 
-TEST_F(MainWindowTest, PictureButtonsStepBetweenOneAndThirtySix)
-{
+TEST_F(MainWindowTest, PictureButtonsStepBetweenOneAndThirtySix) {
     QImage picture(8, 8, QImage::Format_RGB32);
     picture.fill(Qt::darkGreen);
-    for (int n = 1; n <= 36; ++n)
-        ASSERT_TRUE(picture.save(dir.filePath(QStringLiteral("p%1.jpg").arg(n)), "JPG"));
+    for (int n = 1; n <= 36; ++n) ASSERT_TRUE(picture.save(dir.filePath(QStringLiteral("p%1.jpg").arg(n)), "JPG"));
     QFile list(dir.filePath(QStringLiteral("image.txt")));
     ASSERT_TRUE(list.open(QIODevice::WriteOnly));
     list.write((dir.path() + QStringLiteral("/p")).toUtf8());
@@ -187,21 +174,18 @@ TEST_F(MainWindowTest, PictureButtonsStepBetweenOneAndThirtySix)
     auto *next = main->findChild<QPushButton *>(QStringLiteral("BitBtn1"));
     auto *previous = main->findChild<QPushButton *>(QStringLiteral("BitBtn2"));
     EXPECT_FALSE(previous->isEnabled());
-    for (int n = 1; n <= 36; ++n)
-        QTest::mouseClick(next, Qt::LeftButton);
+    for (int n = 1; n <= 36; ++n) QTest::mouseClick(next, Qt::LeftButton);
     EXPECT_EQ(main->pictureNumber(), 36);
     EXPECT_FALSE(next->isEnabled());
     EXPECT_EQ(main->backgroundPictureFile(), dir.path() + QStringLiteral("/p36.jpg"));
-    for (int n = 36; n > 1; --n)
-        QTest::mouseClick(previous, Qt::LeftButton);
+    for (int n = 36; n > 1; --n) QTest::mouseClick(previous, Qt::LeftButton);
     EXPECT_EQ(main->pictureNumber(), 1);
     EXPECT_FALSE(previous->isEnabled());
     EXPECT_EQ(scalar(QStringLiteral("SELECT image FROM user_pas WHERE [user name] = 'ali'")).toString(),
               dir.path() + QStringLiteral("/p1.jpg"));
 }
 
-TEST_F(MainWindowTest, AdministratorStartsOnTheFirstPicture)
-{
+TEST_F(MainWindowTest, AdministratorStartsOnTheFirstPicture) {
     QDir(dir.path()).mkpath(QStringLiteral("data/Image"));
     QImage picture(4, 4, QImage::Format_RGB32);
     picture.fill(Qt::blue);
@@ -213,8 +197,7 @@ TEST_F(MainWindowTest, AdministratorStartsOnTheFirstPicture)
 
 class SchemaUpgradeTest : public MainWindowTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         MainWindowTest::SetUp();
         // Tables as an older installation left them.
         exec(QStringLiteral("DROP TABLE analiz_sanavati"));
@@ -224,14 +207,10 @@ protected:
         exec(QStringLiteral("DROP TABLE gharardadha"), {}, contracts());
         exec(QStringLiteral("CREATE TABLE gharardadha (ID INTEGER PRIMARY KEY, garardad TEXT)"), {}, contracts());
     }
-    QStringList columnsOf(const QString &table, QSqlDatabase db)
-    {
-        return db::existingColumns(db, table);
-    }
+    QStringList columnsOf(const QString &table, QSqlDatabase db) { return db::existingColumns(db, table); }
 };
 
-TEST_F(SchemaUpgradeTest, AddsWhatIsMissingOnceAndSaysSo)
-{
+TEST_F(SchemaUpgradeTest, AddsWhatIsMissingOnceAndSaysSo) {
     MainWindow *main = showMainWindow();
     QString shown;
     whenModalShown([&shown](QWidget *modal) {
@@ -260,8 +239,7 @@ TEST_F(SchemaUpgradeTest, AddsWhatIsMissingOnceAndSaysSo)
     EXPECT_FALSE(shown.contains(QStringLiteral("t_1")));
 }
 
-TEST_F(SchemaUpgradeTest, NeedsTheAdministrator)
-{
+TEST_F(SchemaUpgradeTest, NeedsTheAdministrator) {
     // The rights editor's toggles write "True": not enough to change every workstation's tables.
     setUserColumn(QStringLiteral("ali"), QStringLiteral("insert"), QStringLiteral("True"));
     signIn(QStringLiteral("ali"));

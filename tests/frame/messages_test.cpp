@@ -15,8 +15,7 @@ namespace mainwin_test {
 namespace {
 
 // Clicks a row of a grid as the user picks it.
-void clickRow(QTableWidget *grid, int row)
-{
+void clickRow(QTableWidget *grid, int row) {
     const QRect cell = grid->visualItemRect(grid->item(row, 1));
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
 }
@@ -27,8 +26,7 @@ protected:
         QString sender, text, date, recipient, computer, alarm;
         QTime time;
     };
-    QList<StoredMessage> storedMessages()
-    {
+    QList<StoredMessage> storedMessages() {
         QSqlQuery query(perYear());
         EXPECT_TRUE(query.exec(QStringLiteral("SELECT [user], [text], [data], [time], sendto_user, sendto_comp, alarm "
                                               "FROM [Message]")));
@@ -41,27 +39,23 @@ protected:
     }
 
     // Types the text, picks the recipient's row and presses the send button of the open message window.
-    void sendThroughWindow(const QString &text, int recipientRow, const char *button = "BitBtn4")
-    {
+    void sendThroughWindow(const QString &text, int recipientRow, const char *button = "BitBtn4") {
         auto *window = registry.windowAs<SendMessageWindow>(QStringLiteral("TForm20"));
         window->setClock(&clock);
         whenModalShown([=](QWidget *modal) {
             ASSERT_EQ(modal->objectName(), QStringLiteral("TForm20"));
             auto *box = modal->findChild<QLineEdit *>(QStringLiteral("DBMemo1"));
-            for (QChar c : text)
-                QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(c), Qt::NoModifier);
+            for (QChar c : text) QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(c), Qt::NoModifier);
             auto *grid = modal->findChild<QTableWidget *>(QStringLiteral("DBGrid1"));
-            if (recipientRow >= 0)
-                clickRow(grid, recipientRow);
+            if (recipientRow >= 0) clickRow(grid, recipientRow);
             QTest::mouseClick(modal->findChild<QPushButton *>(QString::fromLatin1(button)), Qt::LeftButton);
         });
     }
 };
 
-TEST_F(MessagesTest, SentMessageIsWrittenAndReachesTheRecipientOnce)
-{
+TEST_F(MessagesTest, SentMessageIsWrittenAndReachesTheRecipientOnce) {
     MainWindow *main = showMainWindow();
-    sendThroughWindow(QStringLiteral("جلسه ساعت ده"), 1);  // rows: ali, sara
+    sendThroughWindow(QStringLiteral("جلسه ساعت ده"), 1); // rows: ali, sara
     main->navigationAction(QStringLiteral("message"))->trigger();
 
     const QList<StoredMessage> rows = storedMessages();
@@ -98,8 +92,7 @@ TEST_F(MessagesTest, SentMessageIsWrittenAndReachesTheRecipientOnce)
     EXPECT_EQ(storedMessages()[0].alarm, QStringLiteral("read"));
 }
 
-TEST_F(MessagesTest, WithoutAChoiceTheFirstListedUserIsAddressed)
-{
+TEST_F(MessagesTest, WithoutAChoiceTheFirstListedUserIsAddressed) {
     MainWindow *main = showMainWindow();
     sendThroughWindow(QStringLiteral("salam"), -1);
     main->navigationAction(QStringLiteral("t_message"))->trigger();
@@ -108,23 +101,22 @@ TEST_F(MessagesTest, WithoutAChoiceTheFirstListedUserIsAddressed)
     EXPECT_EQ(rows[0].recipient, QStringLiteral("ali"));
 }
 
-TEST_F(MessagesTest, LeavingTheWindowDiscardsTheMessage)
-{
+TEST_F(MessagesTest, LeavingTheWindowDiscardsTheMessage) {
     MainWindow *main = showMainWindow();
     sendThroughWindow(QStringLiteral("salam"), 1, "BitBtn2");
     main->navigationAction(QStringLiteral("message"))->trigger();
     EXPECT_TRUE(storedMessages().isEmpty());
 }
 
-TEST_F(MessagesTest, TooLongTextIsRefusedAndNothingWritten)
-{
+TEST_F(MessagesTest, TooLongTextIsRefusedAndNothingWritten) {
     const QString longText(kMessageTextLimit + 1, QLatin1Char('x'));
     SignedInUserRow sara{QStringLiteral("sara"), QString(), QString(), QStringLiteral("PC-sara")};
     QString error;
     EXPECT_FALSE(writeMessage(perYear(), composeMessage(session, clock, longText, sara), &error));
     EXPECT_FALSE(error.isEmpty());
     EXPECT_TRUE(storedMessages().isEmpty());
-    EXPECT_TRUE(writeMessage(perYear(), composeMessage(session, clock, longText.left(kMessageTextLimit), sara), &error));
+    EXPECT_TRUE(
+        writeMessage(perYear(), composeMessage(session, clock, longText.left(kMessageTextLimit), sara), &error));
     EXPECT_EQ(storedMessages().size(), 1);
 
     // The window's box takes no more than the column holds.
@@ -132,8 +124,7 @@ TEST_F(MessagesTest, TooLongTextIsRefusedAndNothingWritten)
     EXPECT_EQ(window->findChild<QLineEdit *>(QStringLiteral("DBMemo1"))->maxLength(), kMessageTextLimit);
 }
 
-TEST_F(MessagesTest, WarningToLeaveIsRecordedWithTheWorkstationDateAndDelivered)
-{
+TEST_F(MessagesTest, WarningToLeaveIsRecordedWithTheWorkstationDateAndDelivered) {
     MainWindow *main = showMainWindow();
     auto *users = registry.windowAs<SignedInUsersWindow>(QStringLiteral("TForm19"));
     users->setClock(&clock);
@@ -141,8 +132,7 @@ TEST_F(MessagesTest, WarningToLeaveIsRecordedWithTheWorkstationDateAndDelivered)
     whenModalShown([&listed](QWidget *modal) {
         ASSERT_EQ(modal->objectName(), QStringLiteral("TForm19"));
         auto *grid = modal->findChild<QTableWidget *>(QStringLiteral("DBGrid1"));
-        for (int row = 0; row < grid->rowCount(); ++row)
-            listed << grid->item(row, 1)->text();
+        for (int row = 0; row < grid->rowCount(); ++row) listed << grid->item(row, 1)->text();
         clickRow(grid, 1);
         QTest::mouseClick(modal->findChild<QPushButton *>(QStringLiteral("BitBtn4")), Qt::LeftButton);
         QTest::mouseClick(modal->findChild<QPushButton *>(QStringLiteral("BitBtn2")), Qt::LeftButton);
@@ -167,12 +157,12 @@ TEST_F(MessagesTest, WarningToLeaveIsRecordedWithTheWorkstationDateAndDelivered)
     EXPECT_EQ(pending->at(0).alarm, kWarningKind);
 }
 
-TEST_F(MessagesTest, RefreshShowsUsersWhoSignedInSince)
-{
+TEST_F(MessagesTest, RefreshShowsUsersWhoSignedInSince) {
     auto *users = registry.windowAs<SignedInUsersWindow>(QStringLiteral("TForm19"));
     users->show();
     EXPECT_EQ(users->rows().size(), 2);
-    exec(QStringLiteral("INSERT INTO user2 ([user], date_sabt, [computer-name]) VALUES ('reza', '05/09/23', 'PC-reza')"));
+    exec(QStringLiteral(
+        "INSERT INTO user2 ([user], date_sabt, [computer-name]) VALUES ('reza', '05/09/23', 'PC-reza')"));
     EXPECT_EQ(users->rows().size(), 2);
     QTest::mouseClick(users->findChild<QPushButton *>(QStringLiteral("BitBtn1")), Qt::LeftButton);
     ASSERT_EQ(users->rows().size(), 3);

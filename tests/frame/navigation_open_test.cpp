@@ -16,34 +16,30 @@ struct OpenCase {
     const char *entry;
     const char *target;
     bool modal;
-    const char *insert;      // the user's `insert`
+    const char *insert; // the user's `insert`
     bool administrator;
-    bool tableReadOnly;      // what the entry's rights rule decided
-    const char *valueKey;    // a request value to check ("" for none)
-    const char *valueText;   // its expected text (lists joined by ",")
+    bool tableReadOnly;    // what the entry's rights rule decided
+    const char *valueKey;  // a request value to check ("" for none)
+    const char *valueText; // its expected text (lists joined by ",")
 };
 
-void PrintTo(const OpenCase &c, std::ostream *os)
-{
+void PrintTo(const OpenCase &c, std::ostream *os) {
     *os << c.entry << "/" << c.insert << (c.administrator ? "/admin" : "");
 }
 
 class NavigationOpenTest : public MainWindowTest, public ::testing::WithParamInterface<OpenCase> {};
 
-QString requestText(const QVariantMap &request, const QString &key)
-{
+QString requestText(const QVariantMap &request, const QString &key) {
     if (key.startsWith(QLatin1String("values.")))
         return request.value(QStringLiteral("values")).toMap().value(key.mid(7)).toString();
     const QVariant value = request.value(key);
-    if (value.metaType().id() == QMetaType::QStringList)
-        return value.toStringList().join(QLatin1Char(','));
+    if (value.metaType().id() == QMetaType::QStringList) return value.toStringList().join(QLatin1Char(','));
     if (value.metaType().id() == QMetaType::Bool)
         return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
     return value.toString();
 }
 
-TEST_P(NavigationOpenTest, OpensTheTargetAsStated)
-{
+TEST_P(NavigationOpenTest, OpensTheTargetAsStated) {
     const OpenCase &c = GetParam();
     const QString target = QString::fromLatin1(c.target);
     registerFake(target);
@@ -72,34 +68,34 @@ TEST_P(NavigationOpenTest, OpensTheTargetAsStated)
 
 INSTANTIATE_TEST_SUITE_P(
     Entries, NavigationOpenTest,
-    ::testing::Values(
-        OpenCase{"Action1", "TForm39", true, "true", false, false, "", ""},
-        OpenCase{"Action4", "TForm137", true, "false", false, true, "readOnlyTable", "ADOTable1"},
-        OpenCase{"Action4", "TForm137", true, "true", false, false, "tableReadOnly", "false"},
-        OpenCase{"v_sabt", "TForm53", false, "false", false, true, "tableReadOnly", "true"},
-        OpenCase{"v_sabt", "TForm53", false, "False", false, true, "tableReadOnly", "true"},
-        OpenCase{"a_fosol", "Tform2", false, "true", false, true, "readOnlyTable", "Fosol"},
-        OpenCase{"a_fosol", "Tform2", false, "true", true, false, "tableReadOnly", "false"},
-        OpenCase{"a_manb", "Tform4", false, "true", true, false, "gridReadOnly", "true"},
-        OpenCase{"a_proje", "Tform49", false, "true", false, false, "readOnlyControls", "DBEdit6,DBEdit4,DBEdit5,DBEdit7"},
-        OpenCase{"a_proje", "Tform49", false, "true", false, false, "disabledControls", "BitBtn19"},
-        OpenCase{"v_rokesh_peymani", "TForm85", false, "true", false, false, "hiddenControls", "Button65"},
-        OpenCase{"a_sabt_gharardad", "TForm42", true, "true", false, false, "", ""},
-        OpenCase{"N87", "TForm150", true, "true", false, false, "values.Edit1", "1"},
-        OpenCase{"N88", "TForm150", true, "true", false, false, "values.Edit1", "2"},
-        OpenCase{"MenuItem3", "TForm55", true, "true", false, false, "", ""},
-        OpenCase{"N94", "TForm158", true, "true", false, false, "", ""},
-        OpenCase{"r1", "TForm27", false, "true", false, false, "", ""},
-        OpenCase{"t_sazmandehi", "TForm62", true, "true", false, false, "", ""},
-        OpenCase{"N74", "TForm31", true, "true", false, false, "", ""},
-        OpenCase{"N75", "TForm68", true, "true", false, false, "", ""}),
+    ::testing::Values(OpenCase{"Action1", "TForm39", true, "true", false, false, "", ""},
+                      OpenCase{"Action4", "TForm137", true, "false", false, true, "readOnlyTable", "ADOTable1"},
+                      OpenCase{"Action4", "TForm137", true, "true", false, false, "tableReadOnly", "false"},
+                      OpenCase{"v_sabt", "TForm53", false, "false", false, true, "tableReadOnly", "true"},
+                      OpenCase{"v_sabt", "TForm53", false, "False", false, true, "tableReadOnly", "true"},
+                      OpenCase{"a_fosol", "Tform2", false, "true", false, true, "readOnlyTable", "Fosol"},
+                      OpenCase{"a_fosol", "Tform2", false, "true", true, false, "tableReadOnly", "false"},
+                      OpenCase{"a_manb", "Tform4", false, "true", true, false, "gridReadOnly", "true"},
+                      OpenCase{"a_proje", "Tform49", false, "true", false, false, "readOnlyControls",
+                               "DBEdit6,DBEdit4,DBEdit5,DBEdit7"},
+                      OpenCase{"a_proje", "Tform49", false, "true", false, false, "disabledControls", "BitBtn19"},
+                      OpenCase{"v_rokesh_peymani", "TForm85", false, "true", false, false, "hiddenControls",
+                               "Button65"},
+                      OpenCase{"a_sabt_gharardad", "TForm42", true, "true", false, false, "", ""},
+                      OpenCase{"N87", "TForm150", true, "true", false, false, "values.Edit1", "1"},
+                      OpenCase{"N88", "TForm150", true, "true", false, false, "values.Edit1", "2"},
+                      OpenCase{"MenuItem3", "TForm55", true, "true", false, false, "", ""},
+                      OpenCase{"N94", "TForm158", true, "true", false, false, "", ""},
+                      OpenCase{"r1", "TForm27", false, "true", false, false, "", ""},
+                      OpenCase{"t_sazmandehi", "TForm62", true, "true", false, false, "", ""},
+                      OpenCase{"N74", "TForm31", true, "true", false, false, "", ""},
+                      OpenCase{"N75", "TForm68", true, "true", false, false, "", ""}),
     [](const ::testing::TestParamInfo<OpenCase> &info) {
-        return std::to_string(info.index) + "_" + info.param.entry + "_" + info.param.insert
-               + (info.param.administrator ? "_admin" : "");
+        return std::to_string(info.index) + "_" + info.param.entry + "_" + info.param.insert +
+               (info.param.administrator ? "_admin" : "");
     });
 
-TEST_F(MainWindowTest, EveryEntryIsBuiltWithItsCaptionWhereItStands)
-{
+TEST_F(MainWindowTest, EveryEntryIsBuiltWithItsCaptionWhereItStands) {
     MainWindow *main = showMainWindow();
     for (const NavigationEntry &entry : navigationEntries()) {
         QAction *action = main->navigationAction(entry.id);
@@ -115,22 +111,23 @@ TEST_F(MainWindowTest, EveryEntryIsBuiltWithItsCaptionWhereItStands)
     }
     for (const CategoryPanelInfo &panelInfo : categoryPanels()) {
         for (const NavigationEntry *entry : navigationEntriesAt(panelInfo.place))
-            EXPECT_NE(main->categoryPanel(panelInfo.objectName)->entryButton(entry->id), nullptr) << entry->id.toStdString();
+            EXPECT_NE(main->categoryPanel(panelInfo.objectName)->entryButton(entry->id), nullptr)
+                << entry->id.toStdString();
     }
     const QList<QAction *> windowMenu = main->windowMenu()->actions();
     EXPECT_TRUE(windowMenu.contains(main->navigationAction(QStringLiteral("N91"))));
     EXPECT_TRUE(windowMenu.contains(main->navigationAction(QStringLiteral("N13"))));
-    EXPECT_EQ(main->navigationAction(QStringLiteral("wm_toolbox"))->menu(), main->popUpMenu(QStringLiteral("wm_toolbox")));
+    EXPECT_EQ(main->navigationAction(QStringLiteral("wm_toolbox"))->menu(),
+              main->popUpMenu(QStringLiteral("wm_toolbox")));
     EXPECT_EQ(windowMenu.size(), static_cast<qsizetype>(navigationEntriesAt(NavigationPlace::WindowMenu).size()));
 }
 
-TEST_F(MainWindowTest, UnregisteredTargetStaysVisibleAndDisabledUntilItsWindowLands)
-{
+TEST_F(MainWindowTest, UnregisteredTargetStaysVisibleAndDisabledUntilItsWindowLands) {
     MainWindow *main = showMainWindow();
     QAction *report = main->navigationAction(QStringLiteral("r1"));
     EXPECT_TRUE(report->isVisible());
     EXPECT_FALSE(report->isEnabled());
-    report->trigger();  // a disabled entry does nothing
+    report->trigger(); // a disabled entry does nothing
 
     registerFake(QStringLiteral("TForm27"));
     main->hide();
@@ -141,8 +138,7 @@ TEST_F(MainWindowTest, UnregisteredTargetStaysVisibleAndDisabledUntilItsWindowLa
     EXPECT_EQ(fake(QStringLiteral("TForm27"))->shows, 1);
 }
 
-TEST_F(MainWindowTest, ComputedContractListsAndHelpStayDisabled)
-{
+TEST_F(MainWindowTest, ComputedContractListsAndHelpStayDisabled) {
     registerFake(QStringLiteral("TForm42"));
     MainWindow *main = showMainWindow();
     for (const char *id : {"N481", "N461", "N482", "r_help"}) {
@@ -161,12 +157,10 @@ struct MonitoringCase {
 
 class NavigationEditionWindowTest : public MainWindowTest, public ::testing::WithParamInterface<MonitoringCase> {};
 
-TEST_P(NavigationEditionWindowTest, MonitoringAndCompaniesFollowTheEdition)
-{
+TEST_P(NavigationEditionWindowTest, MonitoringAndCompaniesFollowTheEdition) {
     const MonitoringCase &c = GetParam();
     session.edition.id = QString::fromLatin1(c.edition);
-    for (const char *name : {"TForm111", "Tform73", "Tform136"})
-        registerFake(QString::fromLatin1(name));
+    for (const char *name : {"TForm111", "Tform73", "Tform136"}) registerFake(QString::fromLatin1(name));
     MainWindow *main = showMainWindow();
     QAction *monitoring = main->navigationAction(QStringLiteral("Action8"));
     EXPECT_EQ(monitoring->text(), mainwin_expected::kMonitoring);
@@ -181,22 +175,19 @@ TEST_P(NavigationEditionWindowTest, MonitoringAndCompaniesFollowTheEdition)
     const QString companies = QString::fromLatin1(c.companies);
     ASSERT_NE(fake(companies), nullptr);
     EXPECT_EQ(fake(companies)->shows, 1);
-    const QString other = companies == QLatin1String("Tform73") ? QStringLiteral("Tform136") : QStringLiteral("Tform73");
+    const QString other =
+        companies == QLatin1String("Tform73") ? QStringLiteral("Tform136") : QStringLiteral("Tform73");
     EXPECT_EQ(fake(other), nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(Editions, NavigationEditionWindowTest,
-                         ::testing::Values(MonitoringCase{"vorn", true, "Tform73"},
-                                           MonitoringCase{"kelmut", true, "Tform73"},
-                                           MonitoringCase{"zorib", false, "Tform136"},
-                                           MonitoringCase{"qavu", false, "Tform136"},
-                                           MonitoringCase{"lamik", false, "Tform136"}),
-                         [](const ::testing::TestParamInfo<MonitoringCase> &info) {
-                             return std::string(info.param.edition);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Editions, NavigationEditionWindowTest,
+    ::testing::Values(MonitoringCase{"vorn", true, "Tform73"}, MonitoringCase{"kelmut", true, "Tform73"},
+                      MonitoringCase{"zorib", false, "Tform136"}, MonitoringCase{"qavu", false, "Tform136"},
+                      MonitoringCase{"lamik", false, "Tform136"}),
+    [](const ::testing::TestParamInfo<MonitoringCase> &info) { return std::string(info.param.edition); });
 
-TEST_F(MainWindowTest, RefusedRightsShowTheNoticeAndOpenNothing)
-{
+TEST_F(MainWindowTest, RefusedRightsShowTheNoticeAndOpenNothing) {
     registerFake(QStringLiteral("TForm55"));
     setUserColumn(QStringLiteral("ali"), QStringLiteral("insert"), QStringLiteral("false"));
     signIn(QStringLiteral("ali"));
@@ -225,8 +216,7 @@ TEST_F(MainWindowTest, RefusedRightsShowTheNoticeAndOpenNothing)
     EXPECT_EQ(fake(QStringLiteral("TForm55")), nullptr);
 }
 
-TEST_F(MainWindowTest, ProjectAgreementsOnlyForNamedUsers)
-{
+TEST_F(MainWindowTest, ProjectAgreementsOnlyForNamedUsers) {
     MainWindow *main = showMainWindow();
     QString said;
     whenModalShown([&said](QWidget *modal) {
@@ -247,16 +237,13 @@ TEST_F(MainWindowTest, ProjectAgreementsOnlyForNamedUsers)
     popup->close();
 }
 
-TEST_F(MainWindowTest, StockEntriesRunTheComputationWithoutShowingItsWindow)
-{
+TEST_F(MainWindowTest, StockEntriesRunTheComputationWithoutShowingItsWindow) {
     auto clicks = std::make_shared<QStringList>();
     // The stock report runs its buttons' computations when asked by the command's name.
     struct StockScreen : FakeScreen, ui::CommandReceiver {
         using FakeScreen::FakeScreen;
-        bool runCommand(const QString &command) override
-        {
-            if (command != QLatin1String("Button1") && command != QLatin1String("Button6"))
-                return false;
+        bool runCommand(const QString &command) override {
+            if (command != QLatin1String("Button1") && command != QLatin1String("Button6")) return false;
             clicks->append(command);
             return true;
         }

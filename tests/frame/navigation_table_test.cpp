@@ -10,8 +10,7 @@ namespace {
 
 using namespace vartash::frame;
 
-TEST(NavigationTable, HoldsEveryEntryOnceWithItsCaption)
-{
+TEST(NavigationTable, HoldsEveryEntryOnceWithItsCaption) {
     const QStringList expected = {
         // quick bar
         "Action1", "Action2", "Action3", "Action4", "Action6", "Action5", "message", "network", "Action7", "Action8",
@@ -49,8 +48,7 @@ TEST(NavigationTable, HoldsEveryEntryOnceWithItsCaption)
     }
 }
 
-TEST(NavigationTable, EntriesAreWellFormed)
-{
+TEST(NavigationTable, EntriesAreWellFormed) {
     const QRegularExpression windowName(QStringLiteral("^T[Ff]orm\\d+$"));
     for (const NavigationEntry &entry : navigationEntries()) {
         const std::string id = entry.id.toStdString();
@@ -61,8 +59,8 @@ TEST(NavigationTable, EntriesAreWellFormed)
         }
         if (entry.command == NavigationCommand::OpenWindow) {
             EXPECT_TRUE(windowName.match(entry.target).hasMatch()) << id;
-            EXPECT_TRUE(entry.mode == OpenMode::Modal || entry.mode == OpenMode::Modeless
-                        || entry.mode == OpenMode::FireButton)
+            EXPECT_TRUE(entry.mode == OpenMode::Modal || entry.mode == OpenMode::Modeless ||
+                        entry.mode == OpenMode::FireButton)
                 << id;
         }
         if (entry.command == NavigationCommand::PopUp) {
@@ -79,12 +77,10 @@ TEST(NavigationTable, EntriesAreWellFormed)
     }
 }
 
-TEST(NavigationTable, PlacesHoldTheirEntriesInOrder)
-{
+TEST(NavigationTable, PlacesHoldTheirEntriesInOrder) {
     auto ids = [](NavigationPlace place) {
         QStringList list;
-        for (const NavigationEntry *entry : navigationEntriesAt(place))
-            list << entry->id;
+        for (const NavigationEntry *entry : navigationEntriesAt(place)) list << entry->id;
         return list;
     };
     EXPECT_EQ(ids(NavigationPlace::QuickBar),
@@ -96,22 +92,20 @@ TEST(NavigationTable, PlacesHoldTheirEntriesInOrder)
     EXPECT_EQ(ids(NavigationPlace::BaseDataPanel).size(), 14);
     EXPECT_EQ(ids(NavigationPlace::ReportsPanel).size(), 16);
     QStringList panels;
-    for (const CategoryPanelInfo &panel : categoryPanels())
-        panels << panel.objectName;
+    for (const CategoryPanelInfo &panel : categoryPanels()) panels << panel.objectName;
     EXPECT_EQ(panels, QStringList({"CategoryPanel1", "CategoryPanel6", "CategoryPanel2", "CategoryPanel4",
                                    "CategoryPanel5", "CategoryPanel3"}));
 }
 
 struct EditionCase {
     const char *edition;
-    const char *monitoring;  // target of the monitoring entry, "" when it does nothing
-    const char *companies;   // target of the companies entry
+    const char *monitoring; // target of the monitoring entry, "" when it does nothing
+    const char *companies;  // target of the companies entry
 };
 
 class NavigationEditionTest : public ::testing::TestWithParam<EditionCase> {};
 
-TEST_P(NavigationEditionTest, EditionChoosesTheTarget)
-{
+TEST_P(NavigationEditionTest, EditionChoosesTheTarget) {
     const EditionCase &c = GetParam();
     const QString edition = QString::fromLatin1(c.edition);
     EXPECT_EQ(navigationTargetFor(*findNavigationEntry(QStringLiteral("Action8")), edition),
@@ -124,14 +118,12 @@ INSTANTIATE_TEST_SUITE_P(Editions, NavigationEditionTest,
                          ::testing::Values(EditionCase{"vorn", "TForm111", "Tform73"},
                                            EditionCase{"kelmut", "TForm111", "Tform73"},
                                            EditionCase{"zorib", "", "Tform136"}, EditionCase{"qavu", "", "Tform136"},
-                                           EditionCase{"lamik", "", "Tform136"},
-                                           EditionCase{"Kelmut", "", "Tform136"}),
+                                           EditionCase{"lamik", "", "Tform136"}, EditionCase{"Kelmut", "", "Tform136"}),
                          [](const ::testing::TestParamInfo<EditionCase> &info) {
                              return std::string(info.param.edition) + (info.param.edition[0] == 'K' ? "_upper" : "");
                          });
 
-TEST(NavigationTable, RequestCarriesWhatTheEntryAsks)
-{
+TEST(NavigationTable, RequestCarriesWhatTheEntryAsks) {
     const QVariantMap byContract = navigationRequest(*findNavigationEntry(QStringLiteral("N87")), false);
     EXPECT_EQ(byContract.value(QStringLiteral("values")).toMap().value(QStringLiteral("Edit1")).toString(),
               QStringLiteral("1"));

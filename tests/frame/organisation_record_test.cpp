@@ -24,48 +24,39 @@ namespace {
 
 class OrganisationRecord : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ASSERT_TRUE(env.start());
         QSqlQuery query(env.db());
-        ASSERT_TRUE(query.exec(QStringLiteral(
-            "UPDATE masolin SET nam_dasgah1 = 'اداره كل', masol1 = 'مسئول قديم', send_sms = 'False'")));
+        ASSERT_TRUE(query.exec(
+            QStringLiteral("UPDATE masolin SET nam_dasgah1 = 'اداره كل', masol1 = 'مسئول قديم', send_sms = 'False'")));
         env.addUser(QStringLiteral("writer"), QStringLiteral("w"), QStringLiteral("true"), QStringLiteral("true"));
         env.addUser(QStringLiteral("reader"), QStringLiteral("r"), QStringLiteral("true"), QStringLiteral("false"));
         window = qobject_cast<OrganisationRecordWindow *>(env.registry.window(QStringLiteral("TForm23")));
         ASSERT_NE(window, nullptr);
     }
-    void TearDown() override
-    {
-        if (window->isVisible())
-            window->hide();
+    void TearDown() override {
+        if (window->isVisible()) window->hide();
     }
 
     QLineEdit *edit(const char *name) { return window->findChild<QLineEdit *>(QLatin1String(name)); }
     QPushButton *button(const char *name) { return window->findChild<QPushButton *>(QLatin1String(name)); }
-    QString stored(const QString &column)
-    {
+    QString stored(const QString &column) {
         QSqlQuery query(env.db());
         EXPECT_TRUE(query.exec(QStringLiteral("SELECT \"%1\" FROM masolin").arg(column)));
         return query.next() ? query.value(0).toString() : QString();
     }
-    QByteArray storedImage()
-    {
+    QByteArray storedImage() {
         QSqlQuery query(env.db());
         EXPECT_TRUE(query.exec(QStringLiteral("SELECT image FROM masolin")));
         return query.next() ? query.value(0).toByteArray() : QByteArray();
     }
-    void trigger(const char *action)
-    {
-        window->findChild<QAction *>(QLatin1String(action))->trigger();
-    }
+    void trigger(const char *action) { window->findChild<QAction *>(QLatin1String(action))->trigger(); }
 
     FrameEnvironment env;
     OrganisationRecordWindow *window = nullptr;
 };
 
-TEST_F(OrganisationRecord, userWithoutInsertRightSeesTheNoticeOnEditAndSave)
-{
+TEST_F(OrganisationRecord, userWithoutInsertRightSeesTheNoticeOnEditAndSave) {
     ASSERT_TRUE(env.signInAs(QStringLiteral("reader"), QStringLiteral("r")));
     window->show();
     ModalCatcher catcher;
@@ -74,13 +65,12 @@ TEST_F(OrganisationRecord, userWithoutInsertRightSeesTheNoticeOnEditAndSave)
     EXPECT_FALSE(window->isEditing());
     EXPECT_FALSE(edit("DBEdit3")->isEnabled());
 
-    trigger("N2");  // F8 save
+    trigger("N2"); // F8 save
     EXPECT_EQ(catcher.names().size(), 2);
     EXPECT_EQ(catcher.names().last(), QStringLiteral("TForm34"));
 }
 
-TEST_F(OrganisationRecord, administratorWithTheMasterPasswordEditsDespiteHisRight)
-{
+TEST_F(OrganisationRecord, administratorWithTheMasterPasswordEditsDespiteHisRight) {
     QSqlQuery query(env.db());
     query.prepare(QStringLiteral("UPDATE user_pas SET \"insert\" = 'false' WHERE \"user name\" = ?"));
     query.addBindValue(env.adminName());
@@ -93,8 +83,7 @@ TEST_F(OrganisationRecord, administratorWithTheMasterPasswordEditsDespiteHisRigh
     EXPECT_TRUE(window->isEditing());
 }
 
-TEST_F(OrganisationRecord, editModeKeepsTheOrganisationNamesDisabledAndSaveStaysInEditMode)
-{
+TEST_F(OrganisationRecord, editModeKeepsTheOrganisationNamesDisabledAndSaveStaysInEditMode) {
     ASSERT_TRUE(env.signInAs(QStringLiteral("writer"), QStringLiteral("w")));
     window->show();
     EXPECT_EQ(edit("DBEdit1")->text(), QStringLiteral("اداره كل"));
@@ -103,8 +92,7 @@ TEST_F(OrganisationRecord, editModeKeepsTheOrganisationNamesDisabledAndSaveStays
     ASSERT_TRUE(window->isEditing());
     EXPECT_FALSE(button("BitBtn1")->isVisible());
     EXPECT_TRUE(button("BitBtn3")->isVisible());
-    for (const char *name : {"DBEdit1", "DBEdit2"})
-        EXPECT_FALSE(edit(name)->isEnabled()) << name;
+    for (const char *name : {"DBEdit1", "DBEdit2"}) EXPECT_FALSE(edit(name)->isEnabled()) << name;
     for (const char *name : {"DBEdit3", "DBEdit4", "DBEdit5", "DBEdit6", "DBEdit7", "DBEdit8", "DBEdit9", "DBEdit13"})
         EXPECT_TRUE(edit(name)->isEnabled()) << name;
     EXPECT_TRUE(window->findChild<QCheckBox *>(QStringLiteral("DBCheckBox1"))->isEnabled());
@@ -123,8 +111,7 @@ TEST_F(OrganisationRecord, editModeKeepsTheOrganisationNamesDisabledAndSaveStays
     EXPECT_EQ(stored(QStringLiteral("date")), env.session.dateOfDay());
 }
 
-TEST_F(OrganisationRecord, cancelDropsUnsavedChangesAndReopensInViewMode)
-{
+TEST_F(OrganisationRecord, cancelDropsUnsavedChangesAndReopensInViewMode) {
     ASSERT_TRUE(env.signInAs(QStringLiteral("writer"), QStringLiteral("w")));
     window->show();
     QTest::mouseClick(button("BitBtn1"), Qt::LeftButton);
@@ -140,8 +127,7 @@ TEST_F(OrganisationRecord, cancelDropsUnsavedChangesAndReopensInViewMode)
         EXPECT_FALSE(edit(name)->isEnabled()) << name;
 }
 
-TEST_F(OrganisationRecord, hiddenSettingsItemShowsTheProgrammingField)
-{
+TEST_F(OrganisationRecord, hiddenSettingsItemShowsTheProgrammingField) {
     window->show();
     EXPECT_FALSE(edit("DBEdit11")->isVisible());
     window->activateWindow();
@@ -152,8 +138,7 @@ TEST_F(OrganisationRecord, hiddenSettingsItemShowsTheProgrammingField)
     EXPECT_TRUE(edit("DBEdit12")->isEnabled());
 }
 
-TEST_F(OrganisationRecord, logoIsStoredWithTheNextSaveAndAFileThatIsNoPictureIsRefused)
-{
+TEST_F(OrganisationRecord, logoIsStoredWithTheNextSaveAndAFileThatIsNoPictureIsRefused) {
     ASSERT_TRUE(env.signInAs(QStringLiteral("writer"), QStringLiteral("w")));
     QTemporaryFile jpeg(QDir::tempPath() + QStringLiteral("/logoXXXXXX.jpg"));
     ASSERT_TRUE(jpeg.open());
@@ -177,12 +162,12 @@ TEST_F(OrganisationRecord, logoIsStoredWithTheNextSaveAndAFileThatIsNoPictureIsR
     chosen = jpeg.fileName();
     QTest::mouseClick(button("BitBtn4"), Qt::LeftButton);
     EXPECT_FALSE(window->logo().isEmpty());
-    EXPECT_TRUE(storedImage().isEmpty());  // not yet saved
+    EXPECT_TRUE(storedImage().isEmpty()); // not yet saved
     QTest::mouseClick(button("BitBtn1"), Qt::LeftButton);
     QTest::mouseClick(button("BitBtn3"), Qt::LeftButton);
     EXPECT_EQ(storedImage(), window->logo());
 
-    chosen.clear();  // a cancelled dialog changes nothing
+    chosen.clear(); // a cancelled dialog changes nothing
     QTest::mouseClick(button("BitBtn4"), Qt::LeftButton);
     EXPECT_EQ(storedImage(), window->logo());
 }

@@ -24,16 +24,14 @@ class Passwords : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(env.start()); }
     QSqlDatabase sessionDb() const { return QSqlDatabase::database(env.session.connections.perYear, false); }
-    bool exec(const QString &sql) const
-    {
+    bool exec(const QString &sql) const {
         QSqlQuery q(sessionDb());
         return q.exec(sql);
     }
     FrameEnvironment env;
 };
 
-TEST_F(Passwords, anEmptyOrMissingStoredPasswordNeverSignsIn)
-{
+TEST_F(Passwords, anEmptyOrMissingStoredPasswordNeverSignsIn) {
     env.addUser(QStringLiteral("خالي"), QString(QLatin1String("")));
     EXPECT_FALSE(env.signInAs(QStringLiteral("خالي"), QString()));
     EXPECT_FALSE(env.signInAs(QStringLiteral("خالي"), QStringLiteral("x")));
@@ -43,8 +41,7 @@ TEST_F(Passwords, anEmptyOrMissingStoredPasswordNeverSignsIn)
     EXPECT_FALSE(env.session.user.signedIn);
 }
 
-TEST_F(Passwords, anOlderHashStillSignsInAndIsReplacedByTodaysHash)
-{
+TEST_F(Passwords, anOlderHashStillSignsInAndIsReplacedByTodaysHash) {
     // The shipped PBKDF2 hash of a known value stands for a password set by an earlier version.
     const QString older = db::InstallationSettings::defaultSecret(db::Secret::MasterPasswordDigits);
     ASSERT_TRUE(older.startsWith(QStringLiteral("pbkdf2-sha256$")));
@@ -57,8 +54,7 @@ TEST_F(Passwords, anOlderHashStillSignsInAndIsReplacedByTodaysHash)
     EXPECT_FALSE(env.signInAs(QStringLiteral("پيمان"), QStringLiteral("592865")));
 }
 
-TEST_F(Passwords, aLegacyPasswordThatCannotBeReplacedStaysReadableAndStillSignsIn)
-{
+TEST_F(Passwords, aLegacyPasswordThatCannotBeReplacedStaysReadableAndStillSignsIn) {
     env.addUser(QStringLiteral("علي"), QStringLiteral("pass1"));
     // Stands for a password column still too narrow for a hash on a database made before it was widened.
     ASSERT_TRUE(exec(QStringLiteral("CREATE TRIGGER narrow BEFORE UPDATE OF password ON user_pas "
@@ -67,8 +63,7 @@ TEST_F(Passwords, aLegacyPasswordThatCannotBeReplacedStaysReadableAndStillSignsI
     EXPECT_EQ(env.userValue(QStringLiteral("علي"), QStringLiteral("password")), QStringLiteral("pass1"));
 }
 
-TEST_F(Passwords, eachSecretIsCheckedAtMostOncePerTypedValue)
-{
+TEST_F(Passwords, eachSecretIsCheckedAtMostOncePerTypedValue) {
     env.addUser(QStringLiteral("ناهيد"), users::hashPassword(QStringLiteral("n-1")));
     const int before = db::SecretHash::computedChecks();
     ASSERT_TRUE(env.signInAs(QStringLiteral("ناهيد"), QStringLiteral("n-1")));
@@ -79,25 +74,23 @@ TEST_F(Passwords, eachSecretIsCheckedAtMostOncePerTypedValue)
     EXPECT_EQ(db::SecretHash::computedChecks(), afterFirst);
 }
 
-TEST_F(Passwords, signInStopsWithTheDriversMessageWhenItsTransactionCannotBegin)
-{
+TEST_F(Passwords, signInStopsWithTheDriversMessageWhenItsTransactionCannotBegin) {
     env.addUser(QStringLiteral("علي"), QStringLiteral("pass1"));
     QSqlDatabase db = sessionDb();
-    ASSERT_TRUE(db.transaction());  // SQLite cannot begin a second one on this connection
+    ASSERT_TRUE(db.transaction()); // SQLite cannot begin a second one on this connection
     const SignInResult result = signIn(env.session, QStringLiteral("علي"), QStringLiteral("pass1"), env.clock);
     EXPECT_EQ(result.status, SignInStatus::DatabaseError);
     EXPECT_FALSE(result.message.isEmpty());
     QSqlQuery q(db);
     ASSERT_TRUE(q.exec(QStringLiteral("SELECT COUNT(*) FROM user2")));
     ASSERT_TRUE(q.next());
-    EXPECT_EQ(q.value(0).toInt(), 0);  // nothing written in someone else's transaction
+    EXPECT_EQ(q.value(0).toInt(), 0); // nothing written in someone else's transaction
     EXPECT_EQ(env.userValue(QStringLiteral("علي"), QStringLiteral("password")), QStringLiteral("pass1"));
     db.rollback();
     EXPECT_FALSE(env.session.user.signedIn);
 }
 
-TEST_F(Passwords, themeAndPictureWritesNeedTheUsersOwnRow)
-{
+TEST_F(Passwords, themeAndPictureWritesNeedTheUsersOwnRow) {
     env.addUser(QStringLiteral("علي"), QStringLiteral("pass1"));
     ASSERT_TRUE(env.signInAs(QStringLiteral("علي"), QStringLiteral("pass1")));
     QString error;
@@ -110,8 +103,7 @@ TEST_F(Passwords, themeAndPictureWritesNeedTheUsersOwnRow)
     EXPECT_FALSE(storeUserPicture(sessionDb(), env.session, QStringLiteral("a.jpg"), &error));
 }
 
-TEST_F(Passwords, rightsEditorWritesANewUserOnlyWithAPasswordAndKeepsTheSignedInUsersRow)
-{
+TEST_F(Passwords, rightsEditorWritesANewUserOnlyWithAPasswordAndKeepsTheSignedInUsersRow) {
     env.addUser(QStringLiteral("علي"), QStringLiteral("pass1"));
     RightsEditorModel model;
     QString error;
@@ -119,8 +111,7 @@ TEST_F(Passwords, rightsEditorWritesANewUserOnlyWithAPasswordAndKeepsTheSignedIn
     model.setSignedInUser(QStringLiteral("علي"));
     int own = -1;
     for (int r = 0; r < model.rowCount(); ++r)
-        if (model.value(r, users::column::userName) == QStringLiteral("علي"))
-            own = r;
+        if (model.value(r, users::column::userName) == QStringLiteral("علي")) own = r;
     ASSERT_GE(own, 0);
     EXPECT_FALSE(model.deleteRow(own, &error));
     EXPECT_FALSE(error.isEmpty());

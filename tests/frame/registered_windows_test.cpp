@@ -20,8 +20,7 @@ using namespace vartash::frame::testing;
 
 namespace {
 
-QStringList registeredWindowNames()
-{
+QStringList registeredWindowNames() {
     Session session;
     ui::WindowRegistry registry;
     registerFrameWindows(registry, session, systemClock(), {});
@@ -30,13 +29,12 @@ QStringList registeredWindowNames()
 
 class RegisteredWindow : public ::testing::TestWithParam<QString> {};
 
-TEST_P(RegisteredWindow, opensUnderItsNameAndBindsOnlyRegisteredColumns)
-{
+TEST_P(RegisteredWindow, opensUnderItsNameAndBindsOnlyRegisteredColumns) {
     FrameEnvironment env;
     ASSERT_TRUE(env.start());
     ASSERT_TRUE(env.signInAs(env.adminName(), env.masterPassword()));
     const QString name = GetParam();
-    ModalCatcher catcher;  // windows that greet with a box or a notice are answered
+    ModalCatcher catcher; // windows that greet with a box or a notice are answered
     QWidget *window = env.registry.window(name);
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->objectName(), name);
@@ -54,8 +52,7 @@ TEST_P(RegisteredWindow, opensUnderItsNameAndBindsOnlyRegisteredColumns)
 INSTANTIATE_TEST_SUITE_P(Frame, RegisteredWindow, ::testing::ValuesIn(registeredWindowNames()),
                          [](const ::testing::TestParamInfo<QString> &info) { return info.param.toStdString(); });
 
-TEST(RegisteredWindows, mainWindowEntriesComeAliveExactlyForRegisteredTargets)
-{
+TEST(RegisteredWindows, mainWindowEntriesComeAliveExactlyForRegisteredTargets) {
     FrameEnvironment env;
     ASSERT_TRUE(env.start());
     ASSERT_TRUE(env.signInAs(env.adminName(), env.masterPassword()));
@@ -63,11 +60,9 @@ TEST(RegisteredWindows, mainWindowEntriesComeAliveExactlyForRegisteredTargets)
     ASSERT_NE(main, nullptr);
     main->refreshNavigation();
     for (const NavigationEntry &entry : navigationEntries()) {
-        if (entry.command != NavigationCommand::OpenWindow || entry.hidden || entry.alwaysDisabled)
-            continue;
+        if (entry.command != NavigationCommand::OpenWindow || entry.hidden || entry.alwaysDisabled) continue;
         const QString target = navigationTargetFor(entry, env.session.edition.id);
-        if (target.isEmpty())
-            continue;
+        if (target.isEmpty()) continue;
         QAction *action = main->navigationAction(entry.id);
         ASSERT_NE(action, nullptr) << entry.id.toStdString();
         EXPECT_EQ(action->isEnabled(), env.registry.isRegistered(target))

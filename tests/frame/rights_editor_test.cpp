@@ -23,8 +23,7 @@ namespace {
 
 class RightsEditor : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ASSERT_TRUE(env.start());
         env.addUser(QStringLiteral("علي"), QStringLiteral("pass1"));
         window = qobject_cast<RightsEditorWindow *>(env.registry.window(QStringLiteral("TForm18")));
@@ -35,22 +34,17 @@ protected:
         ASSERT_GE(row, 0);
         window->setCurrentRow(row);
     }
-    void TearDown() override
-    {
-        if (window->isVisible())
-            window->hide();
+    void TearDown() override {
+        if (window->isVisible()) window->hide();
     }
 
-    int rowOf(const QString &name) const
-    {
+    int rowOf(const QString &name) const {
         for (int r = 0; r < model->rowCount(); ++r)
-            if (model->value(r, users::column::userName) == name)
-                return r;
+            if (model->value(r, users::column::userName) == name) return r;
         return -1;
     }
     QPushButton *button(const char *name) { return window->findChild<QPushButton *>(QLatin1String(name)); }
-    void setCell(int r, RightsEditorModel::Column column, const QString &text)
-    {
+    void setCell(int r, RightsEditorModel::Column column, const QString &text) {
         model->setData(model->index(r, column), text);
     }
 
@@ -60,12 +54,10 @@ protected:
     int row = -1;
 };
 
-TEST_F(RightsEditor, gridShowsTheRightsAndNoPassword)
-{
+TEST_F(RightsEditor, gridShowsTheRightsAndNoPassword) {
     ASSERT_EQ(model->columnCount(), 7);
     QStringList titles;
-    for (int c = 0; c < model->columnCount(); ++c)
-        titles << model->headerData(c, Qt::Horizontal).toString();
+    for (int c = 0; c < model->columnCount(); ++c) titles << model->headerData(c, Qt::Horizontal).toString();
     EXPECT_EQ(titles, (QStringList{QStringLiteral("نام كاربر"), QStringLiteral("اضافه كند"), QStringLiteral("بخواند"),
                                    QStringLiteral("حذف كند"), QStringLiteral("دسترسي كامل"), QStringLiteral("نام واحد"),
                                    QStringLiteral("ورتاش")}));
@@ -75,8 +67,7 @@ TEST_F(RightsEditor, gridShowsTheRightsAndNoPassword)
     EXPECT_EQ(RightsEditorModel::pickList(RightsEditorModel::Department).size(), 8);
 }
 
-TEST_F(RightsEditor, toggleTurnsATrueRightIntoFalseAndCannotTurnItBack)
-{
+TEST_F(RightsEditor, toggleTurnsATrueRightIntoFalseAndCannotTurnItBack) {
     QPushButton *insert = button("BitBtn6");
     ASSERT_TRUE(insert->isEnabled());
     QTest::mouseClick(insert, Qt::LeftButton);
@@ -86,8 +77,7 @@ TEST_F(RightsEditor, toggleTurnsATrueRightIntoFalseAndCannotTurnItBack)
     EXPECT_FALSE(button("BitBtn7")->isEnabled());
 }
 
-TEST_F(RightsEditor, saveExpandsFullAccessAndTicksRead)
-{
+TEST_F(RightsEditor, saveExpandsFullAccessAndTicksRead) {
     setCell(row, RightsEditorModel::All, QStringLiteral("true"));
     setCell(row, RightsEditorModel::Delete, QStringLiteral("false"));
     setCell(row, RightsEditorModel::Read, QStringLiteral("false"));
@@ -106,8 +96,7 @@ TEST_F(RightsEditor, saveExpandsFullAccessAndTicksRead)
     EXPECT_EQ(env.userValue(QStringLiteral("علي"), QStringLiteral("delet")), QStringLiteral("true"));
 }
 
-TEST_F(RightsEditor, reducedMenuBoxWritesTrueOrFalse)
-{
+TEST_F(RightsEditor, reducedMenuBoxWritesTrueOrFalse) {
     auto *box = window->findChild<QCheckBox *>(QStringLiteral("DBCheckBox5"));
     QTest::mouseClick(box, Qt::LeftButton);
     QTest::mouseClick(button("BitBtn8"), Qt::LeftButton);
@@ -117,8 +106,7 @@ TEST_F(RightsEditor, reducedMenuBoxWritesTrueOrFalse)
     EXPECT_EQ(env.userValue(QStringLiteral("علي"), QStringLiteral("menu")), QStringLiteral("False"));
 }
 
-TEST_F(RightsEditor, newUserIsWrittenButTheAdministratorLabelAndDuplicatesAreRefused)
-{
+TEST_F(RightsEditor, newUserIsWrittenButTheAdministratorLabelAndDuplicatesAreRefused) {
     const int before = env.countRows(QStringLiteral("user_pas"));
     ModalCatcher catcher;
     QTest::mouseClick(button("BitBtn2"), Qt::LeftButton);
@@ -155,16 +143,14 @@ TEST_F(RightsEditor, newUserIsWrittenButTheAdministratorLabelAndDuplicatesAreRef
     EXPECT_EQ(model->rowCount(), before + 1);
 }
 
-TEST_F(RightsEditor, leavingAnEditedRowWritesIt)
-{
+TEST_F(RightsEditor, leavingAnEditedRowWritesIt) {
     setCell(row, RightsEditorModel::Department, QStringLiteral("PMS"));
     setCell(row, RightsEditorModel::Insert, QStringLiteral("false"));
     window->setCurrentRow(row == 0 ? 1 : 0);
     EXPECT_EQ(env.userValue(QStringLiteral("علي"), QStringLiteral("insert")), QStringLiteral("false"));
 }
 
-TEST_F(RightsEditor, deleteAsksFirst)
-{
+TEST_F(RightsEditor, deleteAsksFirst) {
     ModalCatcher catcher;
     catcher.questionAnswer = QMessageBox::No;
     QTest::mouseClick(button("BitBtn3"), Qt::LeftButton);
@@ -176,17 +162,15 @@ TEST_F(RightsEditor, deleteAsksFirst)
     EXPECT_EQ(env.countRows(QStringLiteral("user_pas"), QStringLiteral("user name"), QStringLiteral("علي")), 0);
 }
 
-TEST_F(RightsEditor, setsANewPasswordAfterTheCodeAndNeverShowsOne)
-{
+TEST_F(RightsEditor, setsANewPasswordAfterTheCodeAndNeverShowsOne) {
     ModalCatcher catcher;
-    catcher.answers = {QStringLiteral("0000")};  // wrong code: nothing, no message
+    catcher.answers = {QStringLiteral("0000")}; // wrong code: nothing, no message
     QTest::mouseClick(button("BitBtn9"), Qt::LeftButton);
     EXPECT_EQ(catcher.seen.size(), 1);
     EXPECT_EQ(env.userValue(QStringLiteral("علي"), QStringLiteral("password")), QStringLiteral("pass1"));
 
     catcher.seen.clear();
-    catcher.answers = {vartash::testing::confirmationCode(),
-                       QStringLiteral("fresh")};
+    catcher.answers = {vartash::testing::confirmationCode(), QStringLiteral("fresh")};
     QTest::mouseClick(button("BitBtn9"), Qt::LeftButton);
     EXPECT_EQ(catcher.texts().last(), QStringLiteral("تغيير رمز عبور با موفقيت انجام شد"));
     const QString stored = env.userValue(QStringLiteral("علي"), QStringLiteral("password"));

@@ -9,14 +9,21 @@ namespace {
 
 enum class Who { User, Administrator, MasterPassword, MasterDigits };
 
-SessionBypasses bypassesOf(Who who)
-{
+SessionBypasses bypassesOf(Who who) {
     SessionBypasses b;
     switch (who) {
-    case Who::User: break;
-    case Who::Administrator: b.administrator = true; b.masterPassword = true; break;
-    case Who::MasterPassword: b.masterPassword = true; break;
-    case Who::MasterDigits: b.masterDigits = true; break;
+    case Who::User:
+        break;
+    case Who::Administrator:
+        b.administrator = true;
+        b.masterPassword = true;
+        break;
+    case Who::MasterPassword:
+        b.masterPassword = true;
+        break;
+    case Who::MasterDigits:
+        b.masterDigits = true;
+        break;
     }
     return b;
 }
@@ -77,8 +84,7 @@ const RightsCase kCases[] = {
     {"v6_False_refused", V::ExactTrue, Right::Insert, "False", "", "", Who::User, O::RefusedNotice},
     {"v6_True_refused", V::ExactTrue, Right::Insert, "True", "", "", Who::User, O::RefusedNotice},
     {"v6_empty_refused", V::ExactTrue, Right::Insert, "", "", "", Who::User, O::RefusedNotice},
-    {"v6_master_password_alone", V::ExactTrue, Right::Insert, "false", "", "", Who::MasterPassword,
-     O::RefusedNotice},
+    {"v6_master_password_alone", V::ExactTrue, Right::Insert, "false", "", "", Who::MasterPassword, O::RefusedNotice},
     {"v6_administrator", V::ExactTrue, Right::Insert, "false", "", "", Who::Administrator, O::Allowed},
     // Variant 7: read-only opening in place of refusal, with the bypass of variant 1 or of variant 2.
     {"v7_false_read_only", V::ReadOnlyOpening, Right::Insert, "false", "", "", Who::User, O::ReadOnly},
@@ -95,12 +101,13 @@ const RightsCase kCases[] = {
     {"v8_digits_read_only", V::ReadOnlyUnlessMaster, Right::Insert, "true", "", "", Who::MasterDigits, O::ReadOnly},
 };
 
-void PrintTo(const RightsCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const RightsCase &c, std::ostream *os) {
+    *os << c.name;
+}
 
 class RightsTable : public ::testing::TestWithParam<RightsCase> {};
 
-TEST_P(RightsTable, outcome)
-{
+TEST_P(RightsTable, outcome) {
     const RightsCase &c = GetParam();
     UserRightsRow row;
     row.insert = QString::fromUtf8(c.insert);
@@ -119,8 +126,7 @@ TEST_P(RightsTable, outcome)
 INSTANTIATE_TEST_SUITE_P(AllVariants, RightsTable, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<RightsCase> &info) { return std::string(info.param.name); });
 
-TEST(Rights, nobodySignedInHoldsNoRight)
-{
+TEST(Rights, nobodySignedInHoldsNoRight) {
     Session session;
     session.user.rights.insert = QStringLiteral("true");
     EXPECT_EQ(evaluateRights(session, RightsVariant::Common), RightsOutcome::RefusedNotice);
@@ -163,12 +169,13 @@ const ContextCase kContextCases[] = {
     {"v1_nobody_refused", V::Common, "true", Signed::Nobody, O::RefusedNotice},
 };
 
-void PrintTo(const ContextCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const ContextCase &c, std::ostream *os) {
+    *os << c.name;
+}
 
 class RightsThroughTheWindowContext : public ::testing::TestWithParam<ContextCase> {};
 
-TEST_P(RightsThroughTheWindowContext, answerReachesTheWindowUnchangedAndOnlyAllowedWrites)
-{
+TEST_P(RightsThroughTheWindowContext, answerReachesTheWindowUnchangedAndOnlyAllowedWrites) {
     const ContextCase &c = GetParam();
     Session session;
     session.user.signedIn = c.who == Signed::User || c.who == Signed::Administrator;
@@ -189,6 +196,8 @@ TEST_P(RightsThroughTheWindowContext, answerReachesTheWindowUnchangedAndOnlyAllo
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RightsThroughTheWindowContext, ::testing::ValuesIn(kContextCases),
-                         [](const ::testing::TestParamInfo<ContextCase> &info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<ContextCase> &info) {
+                             return std::string(info.param.name);
+                         });
 
 } // namespace

@@ -29,8 +29,7 @@ namespace {
 
 class SignIn : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ASSERT_TRUE(env.start());
         env.addUser(QStringLiteral("علي"), QStringLiteral("pass1"));
         env.addUser(QStringLiteral("رضا"), QStringLiteral("pass2"), QStringLiteral("True"));
@@ -43,31 +42,28 @@ protected:
         accept = window->findChild<QPushButton *>(QStringLiteral("BitBtn2"));
         bar = window->findChild<QProgressBar *>(QStringLiteral("AdvSmoothProgressBar1"));
     }
-    void TearDown() override
-    {
-        if (QWidget *main = env.registry.isBuilt(QStringLiteral("TForm1")) ? env.registry.window(QStringLiteral("TForm1"))
-                                                                           : nullptr)
+    void TearDown() override {
+        if (QWidget *main = env.registry.isBuilt(QStringLiteral("TForm1"))
+                                ? env.registry.window(QStringLiteral("TForm1"))
+                                : nullptr)
             main->hide();
     }
 
-    void type(const QString &user, const QString &secret)
-    {
+    void type(const QString &user, const QString &secret) {
         name->clear();
         password->clear();
         typeText(name, user);
         password->setText(secret);
     }
 
-    QList<QStringList> sessionRows()
-    {
+    QList<QStringList> sessionRows() {
         QList<QStringList> rows;
         QSqlQuery query(env.db());
         EXPECT_TRUE(query.exec(QStringLiteral(
             "SELECT \"user\", \"password\", \"date_sabt\", \"time_sabt\", \"computer-name\", \"vahed\" FROM user2")));
         while (query.next()) {
             QStringList row;
-            for (int i = 0; i < 6; ++i)
-                row << query.value(i).toString();
+            for (int i = 0; i < 6; ++i) row << query.value(i).toString();
             rows << row;
         }
         return rows;
@@ -85,24 +81,25 @@ struct RefusedCase {
     const char *label;
     const char *name;
     const char *password;
-    bool noSuchUser;  // else: no access to this system
+    bool noSuchUser; // else: no access to this system
 };
 
-void PrintTo(const RefusedCase &c, std::ostream *os) { *os << c.label; }
+void PrintTo(const RefusedCase &c, std::ostream *os) {
+    *os << c.label;
+}
 
 class SignInRefused : public SignIn, public ::testing::WithParamInterface<RefusedCase> {};
 
-TEST_P(SignInRefused, showsItsMessageAndWritesNothing)
-{
+TEST_P(SignInRefused, showsItsMessageAndWritesNothing) {
     env.addSessionRow(QString::fromUtf8(GetParam().name), QStringLiteral("05/01/01"));
     ModalCatcher catcher;
     type(QString::fromUtf8(GetParam().name), QString::fromUtf8(GetParam().password));
     QTest::mouseClick(accept, Qt::LeftButton);
 
     ASSERT_EQ(catcher.texts().size(), 1);
-    EXPECT_EQ(catcher.texts().constFirst(),
-              GetParam().noSuchUser ? QStringLiteral("چنين کاربري موجود نمي باشد")
-                                    : QStringLiteral("سطح دسترسي شما براي اعتبارات تعريف نشده است"));
+    EXPECT_EQ(catcher.texts().constFirst(), GetParam().noSuchUser
+                                                ? QStringLiteral("چنين کاربري موجود نمي باشد")
+                                                : QStringLiteral("سطح دسترسي شما براي اعتبارات تعريف نشده است"));
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(bar->value(), 0);
     EXPECT_FALSE(env.session.user.signedIn);
@@ -119,8 +116,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, SignInRefused,
                                            RefusedCase{"emptyRight", "مريم", "pass3", false}),
                          [](const auto &info) { return std::string(info.param.label); });
 
-TEST_F(SignIn, validUserGetsASessionRowAndTheMainWindowAfterTheBar)
-{
+TEST_F(SignIn, validUserGetsASessionRowAndTheMainWindowAfterTheBar) {
     env.addSessionRow(QStringLiteral("علي"), QStringLiteral("05/03/30"));
     env.addSessionRow(QStringLiteral("other"), QStringLiteral("05/03/30"));
     ModalCatcher catcher;
@@ -137,15 +133,15 @@ TEST_F(SignIn, validUserGetsASessionRowAndTheMainWindowAfterTheBar)
     EXPECT_TRUE(main->isVisible());
 
     const auto rows = sessionRows();
-    ASSERT_EQ(rows.size(), 2);  // the user's earlier row went, the other user's stayed
+    ASSERT_EQ(rows.size(), 2); // the user's earlier row went, the other user's stayed
     const QStringList mine = rows.at(0).at(0) == QStringLiteral("علي") ? rows.at(0) : rows.at(1);
     EXPECT_EQ(mine.at(0), QStringLiteral("علي"));
-    EXPECT_EQ(mine.at(1), QString());                    // no password is recorded
+    EXPECT_EQ(mine.at(1), QString()); // no password is recorded
     EXPECT_EQ(mine.at(2), env.session.dateOfDay());
     EXPECT_FALSE(mine.at(3).isEmpty());
     EXPECT_LE(mine.at(4).size(), 15);
     EXPECT_EQ(mine.at(4), workstationName());
-    EXPECT_EQ(mine.at(5), QStringLiteral("2"));          // `vahed` takes the user's `shahrstan`
+    EXPECT_EQ(mine.at(5), QStringLiteral("2")); // `vahed` takes the user's `shahrstan`
 
     EXPECT_TRUE(env.session.user.signedIn);
     EXPECT_EQ(env.session.userName(), QStringLiteral("علي"));
@@ -153,8 +149,7 @@ TEST_F(SignIn, validUserGetsASessionRowAndTheMainWindowAfterTheBar)
     EXPECT_EQ(env.session.user.rights.insert, QStringLiteral("true"));
 }
 
-TEST_F(SignIn, plainPasswordIsReplacedByItsHashAndStillSignsIn)
-{
+TEST_F(SignIn, plainPasswordIsReplacedByItsHashAndStillSignsIn) {
     ASSERT_TRUE(env.signInAs(QStringLiteral("علي"), QStringLiteral("pass1")));
     const QString stored = env.userValue(QStringLiteral("علي"), QStringLiteral("password"));
     EXPECT_TRUE(db::SecretHash::isHash(stored)) << stored.toStdString();
@@ -163,8 +158,7 @@ TEST_F(SignIn, plainPasswordIsReplacedByItsHashAndStillSignsIn)
     EXPECT_FALSE(env.signInAs(QStringLiteral("علي"), QStringLiteral("pass2")));
 }
 
-TEST_F(SignIn, administratorWithTheMasterPasswordSignsInAsTheAdministrator)
-{
+TEST_F(SignIn, administratorWithTheMasterPasswordSignsInAsTheAdministrator) {
     ASSERT_FALSE(env.adminName().isEmpty());
     env.addSessionRow(QStringLiteral("مدير سيستم"), QStringLiteral("05/03/30"));
     ModalCatcher catcher;
@@ -188,27 +182,23 @@ TEST_F(SignIn, administratorWithTheMasterPasswordSignsInAsTheAdministrator)
     EXPECT_EQ(evaluateRights(env.session, RightsVariant::NoBypass), RightsOutcome::RefusedNotice);
 }
 
-TEST_F(SignIn, aRowNamedAsTheAdministratorLabelNeverSignsIn)
-{
+TEST_F(SignIn, aRowNamedAsTheAdministratorLabelNeverSignsIn) {
     env.addUser(QStringLiteral("مدير سيستم"), QStringLiteral("pw"));
     EXPECT_FALSE(env.signInAs(QStringLiteral("مدير سيستم"), QStringLiteral("pw")));
     EXPECT_FALSE(env.signInAs(QStringLiteral("مدير سيستم"), env.masterPassword()));
     EXPECT_FALSE(env.session.isAdministrator());
 }
 
-TEST_F(SignIn, masterPasswordUnderAnotherNameIsNoUser)
-{
+TEST_F(SignIn, masterPasswordUnderAnotherNameIsNoUser) {
     ModalCatcher catcher;
     type(QStringLiteral("علي"), env.masterPassword());
     QTest::mouseClick(accept, Qt::LeftButton);
     EXPECT_EQ(catcher.texts(), QStringList{QStringLiteral("چنين کاربري موجود نمي باشد")});
 }
 
-TEST_F(SignIn, rightsEditorPasswordOpensTheRightsEditorAndSignsNobodyIn)
-{
+TEST_F(SignIn, rightsEditorPasswordOpensTheRightsEditorAndSignsNobodyIn) {
     ModalCatcher catcher;
-    const QString editorPassword =
-        vartash::testing::rightsEditorPassword();
+    const QString editorPassword = vartash::testing::rightsEditorPassword();
     type(QStringLiteral("هرکسي"), editorPassword);
     QTest::mouseClick(accept, Qt::LeftButton);
     EXPECT_TRUE(catcher.sawName(QStringLiteral("TForm18")));
@@ -217,8 +207,7 @@ TEST_F(SignIn, rightsEditorPasswordOpensTheRightsEditorAndSignsNobodyIn)
     EXPECT_EQ(bar->value(), 0);
 }
 
-TEST_F(SignIn, guestValueOpensTheContractsWindowReadOnly)
-{
+TEST_F(SignIn, guestValueOpensTheContractsWindowReadOnly) {
     if (!env.registry.isRegistered(QStringLiteral("TForm42")))
         GTEST_SKIP() << "the contracts window is not part of the program yet";
     ModalCatcher catcher;
@@ -228,8 +217,7 @@ TEST_F(SignIn, guestValueOpensTheContractsWindowReadOnly)
     EXPECT_TRUE(catcher.sawName(QStringLiteral("TForm42")));
 }
 
-TEST_F(SignIn, typedTextsAreColouredByWhetherTheyAreKnown)
-{
+TEST_F(SignIn, typedTextsAreColouredByWhetherTheyAreKnown) {
     auto colour = [](QLineEdit *edit) { return edit->palette().color(QPalette::Text); };
     typeText(name, QStringLiteral("نام"));
     EXPECT_EQ(colour(name), SignInWindow::notFoundColor());
@@ -248,8 +236,7 @@ TEST_F(SignIn, typedTextsAreColouredByWhetherTheyAreKnown)
     EXPECT_EQ(colour(name), SignInWindow::foundColor());
 }
 
-TEST_F(SignIn, showDeletesUsersWithoutAName)
-{
+TEST_F(SignIn, showDeletesUsersWithoutAName) {
     env.addUser(QString(), QStringLiteral("x"));
     env.addUser(QString(), QStringLiteral("y"));
     const int before = env.countRows(QStringLiteral("user_pas"));
@@ -258,8 +245,7 @@ TEST_F(SignIn, showDeletesUsersWithoutAName)
     EXPECT_EQ(env.countRows(QStringLiteral("user_pas")), before - 2);
 }
 
-TEST_F(SignIn, exitButtonAndClosingEndTheProgram)
-{
+TEST_F(SignIn, exitButtonAndClosingEndTheProgram) {
     QTest::mouseClick(window->findChild<QPushButton *>(QStringLiteral("BitBtn1")), Qt::LeftButton);
     EXPECT_EQ(env.exitRequests, 1);
 
@@ -276,8 +262,7 @@ TEST_F(SignIn, exitButtonAndClosingEndTheProgram)
     delete other;
 }
 
-TEST(SignInProductStrip, theProductUnderTheMouseIsOpaqueAndTheOthersFaded)
-{
+TEST(SignInProductStrip, theProductUnderTheMouseIsOpaqueAndTheOthersFaded) {
     ProductStrip strip({QStringLiteral("الف"), QStringLiteral("ب"), QStringLiteral("ج")}, {});
     EXPECT_EQ(strip.opacities(), (QList<qreal>{1.0, 1.0, 1.0}));
     QEvent enter(QEvent::Enter);
@@ -294,8 +279,7 @@ TEST(SignInProductStrip, theProductUnderTheMouseIsOpaqueAndTheOthersFaded)
 // The password change the main window offers.
 class PasswordChange : public SignIn {};
 
-TEST_F(PasswordChange, currentPasswordThenNewOne)
-{
+TEST_F(PasswordChange, currentPasswordThenNewOne) {
     ASSERT_TRUE(env.signInAs(QStringLiteral("علي"), QStringLiteral("pass1")));
     ModalCatcher catcher;
     catcher.answers = {QStringLiteral("pass1"), QStringLiteral("new-secret")};
@@ -305,13 +289,12 @@ TEST_F(PasswordChange, currentPasswordThenNewOne)
     EXPECT_FALSE(env.signInAs(QStringLiteral("علي"), QStringLiteral("pass1")));
 }
 
-TEST_F(PasswordChange, wrongCurrentPasswordEndsSilentlyAndEmptyNewIsRefused)
-{
+TEST_F(PasswordChange, wrongCurrentPasswordEndsSilentlyAndEmptyNewIsRefused) {
     ASSERT_TRUE(env.signInAs(QStringLiteral("علي"), QStringLiteral("pass1")));
     ModalCatcher catcher;
     catcher.answers = {QStringLiteral("wrong")};
     EXPECT_FALSE(runPasswordChange(nullptr, env.session));
-    EXPECT_EQ(catcher.seen.size(), 1);  // the question only
+    EXPECT_EQ(catcher.seen.size(), 1); // the question only
 
     catcher.seen.clear();
     catcher.answers = {QStringLiteral("pass1"), QString()};
@@ -320,8 +303,7 @@ TEST_F(PasswordChange, wrongCurrentPasswordEndsSilentlyAndEmptyNewIsRefused)
     EXPECT_TRUE(env.signInAs(QStringLiteral("علي"), QStringLiteral("pass1")));
 }
 
-TEST_F(PasswordChange, usersCodeOpensTheRightsEditor)
-{
+TEST_F(PasswordChange, usersCodeOpensTheRightsEditor) {
     ASSERT_TRUE(env.signInAs(QStringLiteral("علي"), QStringLiteral("pass1")));
     ModalCatcher catcher;
     catcher.answers = {vartash::testing::usersCode()};
@@ -329,8 +311,7 @@ TEST_F(PasswordChange, usersCodeOpensTheRightsEditor)
     EXPECT_TRUE(catcher.sawName(QStringLiteral("TForm18")));
 }
 
-TEST_F(PasswordChange, administratorWithMasterPasswordGoesStraightToTheRightsEditor)
-{
+TEST_F(PasswordChange, administratorWithMasterPasswordGoesStraightToTheRightsEditor) {
     ASSERT_TRUE(env.signInAs(env.adminName(), env.masterPassword()));
     ModalCatcher catcher;
     EXPECT_FALSE(runPasswordChange(nullptr, env.session));

@@ -18,13 +18,11 @@ using namespace vartash::frame;
 
 namespace {
 
-QString uniqueKey()
-{
+QString uniqueKey() {
     return QStringLiteral("vartash-test-") + QUuid::createUuid().toString(QUuid::Id128).left(16);
 }
 
-TEST(SingleInstance, secondStartRaisesTheFirstAndANewStartWorksAfterTheFirstEnds)
-{
+TEST(SingleInstance, secondStartRaisesTheFirstAndANewStartWorksAfterTheFirstEnds) {
     const QString key = uniqueKey();
     auto first = std::make_unique<SingleInstanceGuard>(key);
     ASSERT_TRUE(first->tryAcquire());
@@ -42,16 +40,13 @@ TEST(SingleInstance, secondStartRaisesTheFirstAndANewStartWorksAfterTheFirstEnds
 }
 
 // Points the runtime folder elsewhere for the life of the object, as another local user's session has its own.
-class RuntimeFolder
-{
+class RuntimeFolder {
 public:
-    RuntimeFolder() : m_before(qgetenv("XDG_RUNTIME_DIR")), m_had(qEnvironmentVariableIsSet("XDG_RUNTIME_DIR"))
-    {
+    RuntimeFolder() : m_before(qgetenv("XDG_RUNTIME_DIR")), m_had(qEnvironmentVariableIsSet("XDG_RUNTIME_DIR")) {
         QFile::setPermissions(m_dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         qputenv("XDG_RUNTIME_DIR", m_dir.path().toUtf8());
     }
-    ~RuntimeFolder()
-    {
+    ~RuntimeFolder() {
         if (m_had)
             qputenv("XDG_RUNTIME_DIR", m_before);
         else
@@ -65,8 +60,7 @@ private:
     bool m_had;
 };
 
-TEST(SingleInstance, anotherLocalUserStartsBesideTheFirstAndARefusalSaysWhy)
-{
+TEST(SingleInstance, anotherLocalUserStartsBesideTheFirstAndARefusalSaysWhy) {
     const QString key = uniqueKey();
     RuntimeFolder firstUser;
     SingleInstanceGuard first(key);
@@ -87,8 +81,7 @@ TEST(SingleInstance, anotherLocalUserStartsBesideTheFirstAndARefusalSaysWhy)
     EXPECT_FALSE(again.refusalReason().contains(QLatin1Char('\n')));
 }
 
-TEST(SingleInstance, aLockLeftByACrashedCopyIsTakenOver)
-{
+TEST(SingleInstance, aLockLeftByACrashedCopyIsTakenOver) {
     RuntimeFolder user;
     const QString key = uniqueKey();
     // A process that has ended stands for the crashed copy.
@@ -105,8 +98,7 @@ TEST(SingleInstance, aLockLeftByACrashedCopyIsTakenOver)
     EXPECT_TRUE(guard.tryAcquire()) << guard.refusalReason().toStdString();
 }
 
-TEST(SingleInstance, keyComesFromThePathWithoutBackslashesAndBlanks)
-{
+TEST(SingleInstance, keyComesFromThePathWithoutBackslashesAndBlanks) {
     EXPECT_EQ(SingleInstanceGuard::keyForProgram(QStringLiteral("C:\\Program Files\\x.exe")),
               SingleInstanceGuard::keyForProgram(QStringLiteral("C:ProgramFilesx.exe")));
     EXPECT_NE(SingleInstanceGuard::keyForProgram(QStringLiteral("/opt/a/vartash")),
@@ -114,19 +106,16 @@ TEST(SingleInstance, keyComesFromThePathWithoutBackslashesAndBlanks)
 }
 
 // The real program: a second process shows nothing and ends; after the first is killed a new start is accepted.
-TEST(SingleInstance, secondProcessEndsAndStaleLockIsTakenOver)
-{
+TEST(SingleInstance, secondProcessEndsAndStaleLockIsTakenOver) {
     const QString program =
         QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("../../src/app/vartash"));
-    if (!QFileInfo::exists(program))
-        GTEST_SKIP() << "the program is not built in this tree";
+    if (!QFileInfo::exists(program)) GTEST_SKIP() << "the program is not built in this tree";
     QTemporaryDir home;
     const QStringList arguments{QStringLiteral("--home"), home.path()};
     const QString key = SingleInstanceGuard::keyForProgram(QFileInfo(program).canonicalFilePath());
     {
         SingleInstanceGuard running(key);
-        if (!running.tryAcquire())
-            GTEST_SKIP() << "a copy of the program is running from this tree";
+        if (!running.tryAcquire()) GTEST_SKIP() << "a copy of the program is running from this tree";
     }
 
     QProcess first;

@@ -29,8 +29,7 @@ namespace {
 int g_environments = 0;
 }
 
-FrameEnvironment::FrameEnvironment(const QString &editionId)
-{
+FrameEnvironment::FrameEnvironment(const QString &editionId) {
     m_prefix = QStringLiteral("frame1_%1").arg(++g_environments);
     QString error;
     EXPECT_TRUE(vartash::testing::copyTemplateInstallation(m_dir.path(), &error)) << error.toStdString();
@@ -41,52 +40,44 @@ FrameEnvironment::FrameEnvironment(const QString &editionId)
     registerFrameWindows(registry, session, clock, [this] { ++exitRequests; });
 }
 
-FrameEnvironment::~FrameEnvironment()
-{
-    if (!m_sideConnection.isEmpty())
-        QSqlDatabase::removeDatabase(m_sideConnection);
+FrameEnvironment::~FrameEnvironment() {
+    if (!m_sideConnection.isEmpty()) QSqlDatabase::removeDatabase(m_sideConnection);
 }
 
-bool FrameEnvironment::start()
-{
+bool FrameEnvironment::start() {
     const StartupOutcome outcome = runStartupSequence(session, clock, m_prefix);
     EXPECT_TRUE(outcome.ok) << outcome.message.toStdString();
     return outcome.ok;
 }
 
-void FrameEnvironment::writeIdFile(const QByteArray &text) const
-{
+void FrameEnvironment::writeIdFile(const QByteArray &text) const {
     writeFile(QDir(m_dir.path()).filePath(QStringLiteral("id.txt")), text);
 }
 
-void FrameEnvironment::writeFile(const QString &path, const QByteArray &text) const
-{
+void FrameEnvironment::writeFile(const QString &path, const QByteArray &text) const {
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(text);
 }
 
-QSqlDatabase FrameEnvironment::db() const
-{
-    if (!session.connections.perYear.isEmpty())
-        return QSqlDatabase::database(session.connections.perYear);
+QSqlDatabase FrameEnvironment::db() const {
+    if (!session.connections.perYear.isEmpty()) return QSqlDatabase::database(session.connections.perYear);
     // Before start-up: a connection of our own to the embedded per-year file.
     auto *self = const_cast<FrameEnvironment *>(this);
     if (self->m_sideConnection.isEmpty()) {
         self->m_sideConnection = m_prefix + QStringLiteral("_side");
         const db::InstallationSettings settings(m_dir.path());
         QString error;
-        const auto target = db::perYearSpec(db::findEdition(QStringLiteral("vorn")), settings, QStringLiteral("localhost"),
-                                          &error);
+        const auto target =
+            db::perYearSpec(db::findEdition(QStringLiteral("vorn")), settings, QStringLiteral("localhost"), &error);
         EXPECT_TRUE(target) << error.toStdString();
         EXPECT_TRUE(db::openConnection(self->m_sideConnection, *target, &error)) << error.toStdString();
     }
     return QSqlDatabase::database(m_sideConnection);
 }
 
-void FrameEnvironment::setFiscalYear(const QString &sal) const
-{
+void FrameEnvironment::setFiscalYear(const QString &sal) const {
     QString error;
     EXPECT_GE(db::updateWhere(db(), QStringLiteral("masolin"), {{QStringLiteral("sal"), sal}}, db::Condition(), &error),
               0)
@@ -94,8 +85,7 @@ void FrameEnvironment::setFiscalYear(const QString &sal) const
 }
 
 void FrameEnvironment::addUser(const QString &name, const QString &password, const QString &acKardis,
-                               const QString &insert, const QString &shahrstan) const
-{
+                               const QString &insert, const QString &shahrstan) const {
     QString error;
     EXPECT_GE(db::insertRow(db(), QStringLiteral("user_pas"),
                             {{QStringLiteral("user name"), name},
@@ -112,8 +102,7 @@ void FrameEnvironment::addUser(const QString &name, const QString &password, con
         << error.toStdString();
 }
 
-QString FrameEnvironment::userValue(const QString &name, const QString &column) const
-{
+QString FrameEnvironment::userValue(const QString &name, const QString &column) const {
     db::Select select;
     select.table = QStringLiteral("user_pas");
     select.columns = {column};
@@ -124,23 +113,19 @@ QString FrameEnvironment::userValue(const QString &name, const QString &column) 
     return query.next() ? query.value(0).toString() : QString();
 }
 
-int FrameEnvironment::countRows(const QString &table, const QString &column, const QString &value) const
-{
+int FrameEnvironment::countRows(const QString &table, const QString &column, const QString &value) const {
     db::Select select;
     select.table = table;
-    if (!column.isEmpty())
-        select.where = db::Condition::equals(column, value);
+    if (!column.isEmpty()) select.where = db::Condition::equals(column, value);
     QSqlQuery query(db());
     QString error;
     EXPECT_TRUE(select.exec(db(), query, &error)) << error.toStdString();
     int rows = 0;
-    while (query.next())
-        ++rows;
+    while (query.next()) ++rows;
     return rows;
 }
 
-void FrameEnvironment::addSessionRow(const QString &user, const QString &date) const
-{
+void FrameEnvironment::addSessionRow(const QString &user, const QString &date) const {
     QString error;
     EXPECT_GE(db::insertRow(db(), QStringLiteral("user2"),
                             {{QStringLiteral("user"), user},
@@ -151,19 +136,16 @@ void FrameEnvironment::addSessionRow(const QString &user, const QString &date) c
         << error.toStdString();
 }
 
-bool FrameEnvironment::signInAs(const QString &name, const QString &password)
-{
+bool FrameEnvironment::signInAs(const QString &name, const QString &password) {
     const SignInResult result = signIn(session, name, password, clock);
     return result.status == SignInStatus::SignedIn;
 }
 
-QString FrameEnvironment::adminName() const
-{
+QString FrameEnvironment::adminName() const {
     return session.settings->plainSecret(db::Secret::AdminSignInName).value_or(QString());
 }
 
-QString FrameEnvironment::masterPassword() const
-{
+QString FrameEnvironment::masterPassword() const {
     return vartash::testing::masterPassword();
 }
 

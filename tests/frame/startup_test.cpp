@@ -22,15 +22,13 @@ using namespace vartash::frame::testing;
 
 namespace {
 
-QString storedDate(const FrameEnvironment &env)
-{
+QString storedDate(const FrameEnvironment &env) {
     QSqlQuery query(env.db());
     EXPECT_TRUE(query.exec(QStringLiteral("SELECT \"date\" FROM masolin")));
     return query.next() ? query.value(0).toString() : QString();
 }
 
-TEST(StartupWindow, vornStartsThenHandsOverToSignInAfter100ms)
-{
+TEST(StartupWindow, vornStartsThenHandsOverToSignInAfter100ms) {
     FrameEnvironment env(QStringLiteral("vorn"));
     StartupWindow window(env.session, env.clock, nullptr, env.connectionPrefix());
     window.show();
@@ -54,8 +52,7 @@ TEST(StartupWindow, vornStartsThenHandsOverToSignInAfter100ms)
     signIn->hide();
 }
 
-TEST(StartupWindow, kelmutBuildsItsConnectionWithTheInstanceName)
-{
+TEST(StartupWindow, kelmutBuildsItsConnectionWithTheInstanceName) {
     FrameEnvironment env(QStringLiteral("kelmut"));
     const db::Edition *kelmut = db::findEdition(QStringLiteral("kelmut"));
     ASSERT_NE(kelmut, nullptr);
@@ -79,12 +76,13 @@ struct UnknownEdition {
     QByteArray idText;
 };
 
-void PrintTo(const UnknownEdition &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const UnknownEdition &c, std::ostream *os) {
+    *os << c.name;
+}
 
 class StartupUnknownEdition : public ::testing::TestWithParam<UnknownEdition> {};
 
-TEST_P(StartupUnknownEdition, staysWithItsExitButtonAndTheDatabaseMessage)
-{
+TEST_P(StartupUnknownEdition, staysWithItsExitButtonAndTheDatabaseMessage) {
     FrameEnvironment env;
     env.writeIdFile(GetParam().idText);
     ModalCatcher catcher;
@@ -125,8 +123,7 @@ INSTANTIATE_TEST_SUITE_P(Ids, StartupUnknownEdition,
                                            UnknownEdition{"empty", QByteArray()}),
                          [](const auto &info) { return std::string(info.param.name); });
 
-TEST(StartupWindow, missingIdFileStopsWithAMessage)
-{
+TEST(StartupWindow, missingIdFileStopsWithAMessage) {
     FrameEnvironment env;
     QFile::remove(env.home() + QStringLiteral("/id.txt"));
     ModalCatcher catcher;
@@ -137,8 +134,7 @@ TEST(StartupWindow, missingIdFileStopsWithAMessage)
     EXPECT_TRUE(window.isVisible());
 }
 
-TEST(StartupWindow, serverNameWithExtraKeysIsRefused)
-{
+TEST(StartupWindow, serverNameWithExtraKeysIsRefused) {
     FrameEnvironment env(QStringLiteral("kelmut"));
     const db::Edition *kelmut = db::findEdition(QStringLiteral("kelmut"));
     env.writeFile(db::serverNameFilePath(*kelmut, *env.session.settings),
@@ -155,12 +151,13 @@ struct DateOfDayCase {
     const char *expected;
 };
 
-void PrintTo(const DateOfDayCase &c, std::ostream *os) { *os << c.expected; }
+void PrintTo(const DateOfDayCase &c, std::ostream *os) {
+    *os << c.expected;
+}
 
 class StartupDateOfDay : public ::testing::TestWithParam<DateOfDayCase> {};
 
-TEST_P(StartupDateOfDay, yearFromSalMonthAndDayFromTheCalendar)
-{
+TEST_P(StartupDateOfDay, yearFromSalMonthAndDayFromTheCalendar) {
     FrameEnvironment env;
     env.setFiscalYear(QStringLiteral("96"));
     env.clock.setPersian(1396, GetParam().month, GetParam().day);
@@ -178,8 +175,7 @@ INSTANTIATE_TEST_SUITE_P(Examples, StartupDateOfDay,
                              return "month" + std::to_string(info.param.month) + "day" + std::to_string(info.param.day);
                          });
 
-TEST(StartupDateOfDay, calendarYearIsNeverUsed)
-{
+TEST(StartupDateOfDay, calendarYearIsNeverUsed) {
     FrameEnvironment env;
     env.setFiscalYear(QStringLiteral("96"));
     env.clock.setPersian(1405, 4, 1);

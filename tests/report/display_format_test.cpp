@@ -7,8 +7,7 @@
 
 using namespace vartash::report;
 
-struct FormatCase
-{
+struct FormatCase {
     QVariant value;
     const char *pattern;
     bool hideZeros;
@@ -17,8 +16,7 @@ struct FormatCase
 
 class DisplayFormatTest : public ::testing::TestWithParam<FormatCase> {};
 
-TEST_P(DisplayFormatTest, formatsLikeTheTemplatesShowIt)
-{
+TEST_P(DisplayFormatTest, formatsLikeTheTemplatesShowIt) {
     const FormatCase &c = GetParam();
     DisplayFormat format;
     format.pattern = QString::fromUtf8(c.pattern);
@@ -33,33 +31,25 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{QVariant(qint64(1234567)), "###,###,###", false, "1,234,567"},
         FormatCase{QVariant(qint64(123)), "###,###,###", false, "123"},
         FormatCase{QVariant(qint64(-1234567)), "###,###,###", false, "-1,234,567"},
-        FormatCase{QVariant(qint64(0)), "###,###,###", false, ""},
-        FormatCase{QVariant(qint64(0)), "#,##0", false, "0"},
-        FormatCase{QVariant(qint64(0)), "#,##0", true, ""},
-        FormatCase{QVariant(qint64(0)), "###,###,###", true, ""},
+        FormatCase{QVariant(qint64(0)), "###,###,###", false, ""}, FormatCase{QVariant(qint64(0)), "#,##0", false, "0"},
+        FormatCase{QVariant(qint64(0)), "#,##0", true, ""}, FormatCase{QVariant(qint64(0)), "###,###,###", true, ""},
         FormatCase{QVariant(QStringLiteral("0")), "#,", true, ""},
         FormatCase{QVariant(QStringLiteral("98765432109")), "#,", false, "98,765,432,109"},
         FormatCase{QVariant(std::numeric_limits<qint64>::max()), "#,", false, "9,223,372,036,854,775,807"},
         FormatCase{QVariant(std::numeric_limits<qint64>::min()), "#,", false, "-9,223,372,036,854,775,808"},
         // Amounts never go through floating point, so the last digits of big sums stay exact.
         FormatCase{QVariant(qint64(999999999999999999)), "###,###,###", false, "999,999,999,999,999,999"},
-        FormatCase{QVariant(12.345), "##.##", false, "12/35"},
-        FormatCase{QVariant(12.5), "##.##", false, "12/5"},
-        FormatCase{QVariant(12.0), "##.##", false, "12"},
-        FormatCase{QVariant(0.5), "##.##", false, "/5"},
-        FormatCase{QVariant(0.004), "##.##", false, ""},
-        FormatCase{QVariant(0.0), "##.##", true, ""},
-        FormatCase{QVariant(-0.001), "##.##", false, ""},
-        FormatCase{QVariant(1234.5), "#,##0.00", false, "1,234/50"},
+        FormatCase{QVariant(12.345), "##.##", false, "12/35"}, FormatCase{QVariant(12.5), "##.##", false, "12/5"},
+        FormatCase{QVariant(12.0), "##.##", false, "12"}, FormatCase{QVariant(0.5), "##.##", false, "/5"},
+        FormatCase{QVariant(0.004), "##.##", false, ""}, FormatCase{QVariant(0.0), "##.##", true, ""},
+        FormatCase{QVariant(-0.001), "##.##", false, ""}, FormatCase{QVariant(1234.5), "#,##0.00", false, "1,234/50"},
         FormatCase{QVariant(qint64(-5)), "#,;(#,)", false, "(5)"},
         FormatCase{QVariant(qint64(0)), "#,;-#,;'---------'", false, "---------"},
         FormatCase{QVariant(qint64(7)), "'%'#", false, "%7"},
-        FormatCase{QVariant(QStringLiteral("كد 12")), "#,", true, "كد 12"},
-        FormatCase{QVariant(), "#,", false, ""},
+        FormatCase{QVariant(QStringLiteral("كد 12")), "#,", true, "كد 12"}, FormatCase{QVariant(), "#,", false, ""},
         FormatCase{QVariant(qint64(1234)), "", false, "1234"}));
 
-TEST(DisplayFormat, spreadsheetFormatsFollowThePattern)
-{
+TEST(DisplayFormat, spreadsheetFormatsFollowThePattern) {
     DisplayFormat amounts{QStringLiteral("###,###,###")};
     EXPECT_EQ(amounts.spreadsheetFormat().toStdString(), "#,###");
     DisplayFormat shown{QStringLiteral("#,##0")};
@@ -71,8 +61,7 @@ TEST(DisplayFormat, spreadsheetFormatsFollowThePattern)
 }
 
 // Printed amounts and percentages read exactly as the screens show them.
-TEST(DisplayFormat, agreesWithTheAmountRulesOfTheScreens)
-{
+TEST(DisplayFormat, agreesWithTheAmountRulesOfTheScreens) {
     const qint64 amounts[] = {0, 5, -5, 999, 1000, -1234567, 100000000000, std::numeric_limits<qint64>::max()};
     for (const char *pattern : {"###,###,###", "#,", "#,##0", "###"}) {
         for (qint64 amount : amounts)

@@ -18,57 +18,50 @@ using namespace vartash::report::test;
 
 namespace {
 
-QByteArray run(const QString &program, const QStringList &args, int *exitCode = nullptr)
-{
+QByteArray run(const QString &program, const QStringList &args, int *exitCode = nullptr) {
     QProcess process;
     process.start(program, args);
     process.waitForFinished(60000);
-    if (exitCode)
-        *exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    if (exitCode) *exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     return process.readAllStandardOutput();
 }
 
-QByteArray unzipEntry(const QString &zip, const QString &entry)
-{
+QByteArray unzipEntry(const QString &zip, const QString &entry) {
     return run(QStringLiteral("unzip"), {QStringLiteral("-p"), zip, entry});
 }
 
 // Share of dark pixels inside a rectangle given in mm.
-double ink(const QImage &image, const QRectF &mm, double dpi)
-{
+double ink(const QImage &image, const QRectF &mm, double dpi) {
     const double px = dpi / 25.4;
-    const QRect r = QRectF(mm.x() * px, mm.y() * px, mm.width() * px, mm.height() * px).toRect().intersected(image.rect());
+    const QRect r =
+        QRectF(mm.x() * px, mm.y() * px, mm.width() * px, mm.height() * px).toRect().intersected(image.rect());
     int dark = 0;
     for (int y = r.top(); y <= r.bottom(); ++y)
-        for (int x = r.left(); x <= r.right(); ++x)
-            dark += qGray(image.pixel(x, y)) < 128;
+        for (int x = r.left(); x <= r.right(); ++x) dark += qGray(image.pixel(x, y)) < 128;
     return r.isEmpty() ? 0.0 : double(dark) / (r.width() * r.height());
 }
 
 // Mean difference of two pictures of a page, compared in blocks so anti-aliasing does not count.
-double difference(const QImage &a, const QImage &b)
-{
+double difference(const QImage &a, const QImage &b) {
     const QSize size(a.width() / 4, a.height() / 4);
-    const QImage x = a.convertToFormat(QImage::Format_Grayscale8).scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    const QImage y = b.convertToFormat(QImage::Format_Grayscale8).scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const QImage x =
+        a.convertToFormat(QImage::Format_Grayscale8).scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const QImage y =
+        b.convertToFormat(QImage::Format_Grayscale8).scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     double total = 0;
     for (int row = 0; row < size.height(); ++row)
-        for (int col = 0; col < size.width(); ++col)
-            total += qAbs(qGray(x.pixel(col, row)) - qGray(y.pixel(col, row)));
+        for (int col = 0; col < size.width(); ++col) total += qAbs(qGray(x.pixel(col, row)) - qGray(y.pixel(col, row)));
     return total / (size.width() * size.height());
 }
 
-const PageElement *findText(const ReportDocument &doc, int page, const QString &text)
-{
+const PageElement *findText(const ReportDocument &doc, int page, const QString &text) {
     for (const PageElement &e : doc.pages.at(page).elements)
-        if (e.kind == PageElement::Text && e.text == text)
-            return &e;
+        if (e.kind == PageElement::Text && e.text == text) return &e;
     return nullptr;
 }
 
 // What a page picture holds once its compression is taken off, as plain RGB rows.
-QByteArray rawPixels(const QImage &image)
-{
+QByteArray rawPixels(const QImage &image) {
     const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
     QByteArray raw;
     for (int y = 0; y < rgb.height(); ++y)
@@ -78,8 +71,7 @@ QByteArray rawPixels(const QImage &image)
 
 } // namespace
 
-TEST(Export, csvMatchesTheGoldenFile)
-{
+TEST(Export, csvMatchesTheGoldenFile) {
     const QByteArray csv = csvText(demoDocument());
     EXPECT_TRUE(csv.startsWith("\xEF\xBB\xBF"));
     expectGolden(csv, QStringLiteral("demo_report.csv"));
@@ -95,8 +87,7 @@ TEST(Export, csvMatchesTheGoldenFile)
     EXPECT_EQ(csvText(doc).mid(3).toStdString(), "\"a;\"\"b\"\"\"\r\n");
 }
 
-TEST(Export, pdfEmbedsThePersianFontAndShapesTheText)
-{
+TEST(Export, pdfEmbedsThePersianFontAndShapesTheText) {
     QTemporaryDir dir;
     const ReportDocument doc = demoDocument();
     const QString pdf = dir.filePath(QStringLiteral("demo.pdf"));
@@ -106,18 +97,21 @@ TEST(Export, pdfEmbedsThePersianFontAndShapesTheText)
     const QString fonts = QString::fromUtf8(run(QStringLiteral("pdffonts"), {pdf}));
     const QRegularExpression embedded(QStringLiteral("NotoNaskhArabic-Regular\\s+CID TrueType\\s+Identity-H\\s+yes"));
     EXPECT_TRUE(embedded.match(fonts).hasMatch()) << fonts.toStdString();
-    EXPECT_TRUE(QString::fromUtf8(run(QStringLiteral("pdfinfo"), {pdf})).contains(QRegularExpression(QStringLiteral("Pages:\\s+3\\n"))));
+    EXPECT_TRUE(QString::fromUtf8(run(QStringLiteral("pdfinfo"), {pdf}))
+                    .contains(QRegularExpression(QStringLiteral("Pages:\\s+3\\n"))));
 
     int code = 0;
-    run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("100"), QStringLiteral("-f"), QStringLiteral("1"),
-                                     QStringLiteral("-l"), QStringLiteral("1"), QStringLiteral("-png"), pdf, dir.filePath(QStringLiteral("page"))}, &code);
+    run(QStringLiteral("pdftoppm"),
+        {QStringLiteral("-r"), QStringLiteral("100"), QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+         QStringLiteral("1"), QStringLiteral("-png"), pdf, dir.filePath(QStringLiteral("page"))},
+        &code);
     ASSERT_EQ(code, 0);
     QImage fromPdf(dir.filePath(QStringLiteral("page-1.png")));
     ASSERT_FALSE(fromPdf.isNull());
     const PageElement *title = findText(doc, 0, demoData().parameter(QStringLiteral("nam_dasgah2")).toString());
     ASSERT_TRUE(title);
-    EXPECT_GT(ink(fromPdf, title->rect, 100), 0.01);                             // the masthead has letters
-    EXPECT_LT(ink(fromPdf, QRectF(150, 205, 40, 3), 100), 0.001);                // the bottom margin is blank
+    EXPECT_GT(ink(fromPdf, title->rect, 100), 0.01);              // the masthead has letters
+    EXPECT_LT(ink(fromPdf, QRectF(150, 205, 40, 3), 100), 0.001); // the bottom margin is blank
 
     // PDF, page picture and preview are painted by the same code: the pictures agree.
     const QImage fromPng = renderPageImage(doc.pages.first(), 100);
@@ -134,8 +128,7 @@ TEST(Export, pdfEmbedsThePersianFontAndShapesTheText)
     EXPECT_LT(difference(preview.pageImage(), fromPng), 1.0);
 }
 
-TEST(Export, picturesAreWrittenOnePerPage)
-{
+TEST(Export, picturesAreWrittenOnePerPage) {
     QTemporaryDir dir;
     QStringList files;
     QString error;
@@ -146,12 +139,12 @@ TEST(Export, picturesAreWrittenOnePerPage)
     EXPECT_EQ(last.width(), qRound(297 / 25.4 * 72));
 }
 
-TEST(Export, pngPagesAreCompressedWithoutLoss)
-{
+TEST(Export, pngPagesAreCompressedWithoutLoss) {
     QTemporaryDir dir;
     const ReportDocument doc = demoDocument();
     QString error;
-    ASSERT_TRUE(exportReport(doc, ExportFormat::Png, dir.filePath(QStringLiteral("demo.png")), &error)) << error.toStdString();
+    ASSERT_TRUE(exportReport(doc, ExportFormat::Png, dir.filePath(QStringLiteral("demo.png")), &error))
+        << error.toStdString();
     for (int p = 0; p < doc.pages.size(); ++p) {
         SCOPED_TRACE(p + 1);
         const QString file = dir.filePath(QStringLiteral("demo-%1.png").arg(p + 1));
@@ -166,13 +159,13 @@ TEST(Export, pngPagesAreCompressedWithoutLoss)
     }
 }
 
-TEST(Export, jpegPagesKeepSmallLettersClean)
-{
+TEST(Export, jpegPagesKeepSmallLettersClean) {
     QTemporaryDir dir;
     const ReportDocument doc = demoDocument();
     const QString file = dir.filePath(QStringLiteral("demo-1.jpg"));
     QString error;
-    ASSERT_TRUE(exportReport(doc, ExportFormat::Jpeg, dir.filePath(QStringLiteral("demo.jpg")), &error)) << error.toStdString();
+    ASSERT_TRUE(exportReport(doc, ExportFormat::Jpeg, dir.filePath(QStringLiteral("demo.jpg")), &error))
+        << error.toStdString();
     const QImage written = QImage(file).convertToFormat(QImage::Format_Grayscale8);
     const QImage expected = renderPageImage(doc.pages.first(), 150).convertToFormat(QImage::Format_Grayscale8);
     ASSERT_EQ(written.size(), expected.size());
@@ -184,8 +177,7 @@ TEST(Export, jpegPagesKeepSmallLettersClean)
     EXPECT_LT(total / (expected.width() * expected.height()), 0.6);
 }
 
-TEST(Export, spreadsheetIsRightToLeftWithNumbersAsNumbers)
-{
+TEST(Export, spreadsheetIsRightToLeftWithNumbersAsNumbers) {
     QTemporaryDir dir;
     const QString xlsx = dir.filePath(QStringLiteral("demo.xlsx"));
     QString error;
@@ -193,8 +185,8 @@ TEST(Export, spreadsheetIsRightToLeftWithNumbersAsNumbers)
     EXPECT_FALSE(QFile::exists(xlsx + QStringLiteral(".part")));
     const QByteArray sheet = unzipEntry(xlsx, QStringLiteral("xl/worksheets/sheet1.xml"));
     EXPECT_TRUE(sheet.contains("rightToLeft=\"1\""));
-    EXPECT_TRUE(sheet.contains("<v>47000000</v>"));             // an amount cell holds a number
-    EXPECT_TRUE(sheet.contains("<mergeCell"));                  // the group footer caption spans two columns
+    EXPECT_TRUE(sheet.contains("<v>47000000</v>")); // an amount cell holds a number
+    EXPECT_TRUE(sheet.contains("<mergeCell"));      // the group footer caption spans two columns
     const QByteArray styles = unzipEntry(xlsx, QStringLiteral("xl/styles.xml"));
     EXPECT_TRUE(styles.contains("formatCode=\"#.##;-#.##;&quot;&quot;\""));
     const QString strings = QString::fromUtf8(unzipEntry(xlsx, QStringLiteral("xl/sharedStrings.xml")));
@@ -202,8 +194,7 @@ TEST(Export, spreadsheetIsRightToLeftWithNumbersAsNumbers)
     EXPECT_FALSE(strings.contains(QStringLiteral("47,000,000")));
 }
 
-TEST(Export, odtIsAValidPackageWrittenRightToLeft)
-{
+TEST(Export, odtIsAValidPackageWrittenRightToLeft) {
     QTemporaryDir dir;
     const QString odt = dir.filePath(QStringLiteral("demo.odt"));
     QString error;
@@ -216,8 +207,7 @@ TEST(Export, odtIsAValidPackageWrittenRightToLeft)
     EXPECT_EQ(file.read(68).mid(30, 38), QByteArray("mimetypeapplication/vnd.oasis.opendocu"));
     for (const char *entry : {"content.xml", "styles.xml", "META-INF/manifest.xml"}) {
         QXmlStreamReader xml(unzipEntry(odt, QLatin1String(entry)));
-        while (!xml.atEnd())
-            xml.readNext();
+        while (!xml.atEnd()) xml.readNext();
         EXPECT_FALSE(xml.hasError()) << entry << ": " << xml.errorString().toStdString();
     }
     const QString content = QString::fromUtf8(unzipEntry(odt, QStringLiteral("content.xml")));
@@ -226,8 +216,7 @@ TEST(Export, odtIsAValidPackageWrittenRightToLeft)
     EXPECT_EQ(content.count(QStringLiteral("<table:table ")), 3);
 }
 
-TEST(Export, rtfAndTextCarryThePersianText)
-{
+TEST(Export, rtfAndTextCarryThePersianText) {
     const ReportDocument doc = demoDocument();
     const QByteArray rtf = rtfText(doc);
     EXPECT_TRUE(rtf.startsWith("{\\rtf1"));
@@ -237,8 +226,7 @@ TEST(Export, rtfAndTextCarryThePersianText)
     EXPECT_EQ(rtf.count("\\page"), 2);
     // "استانداري" as RTF Unicode escapes.
     QByteArray expected;
-    for (QChar c : QStringLiteral("استانداري"))
-        expected += "\\u" + QByteArray::number(c.unicode()) + '?';
+    for (QChar c : QStringLiteral("استانداري")) expected += "\\u" + QByteArray::number(c.unicode()) + '?';
     EXPECT_TRUE(rtf.contains(expected));
 
     const QString text = plainText(doc);
@@ -247,8 +235,7 @@ TEST(Export, rtfAndTextCarryThePersianText)
     EXPECT_TRUE(text.contains(demoData().parameter(QStringLiteral("nam_dasgah2")).toString()));
 }
 
-TEST(Export, printingHonoursPageRangeAndCopies)
-{
+TEST(Export, printingHonoursPageRangeAndCopies) {
     QTemporaryDir dir;
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
@@ -258,12 +245,12 @@ TEST(Export, printingHonoursPageRangeAndCopies)
     ASSERT_TRUE(printDocument(demoDocument(), printer));
     const int copies = printer.supportsMultipleCopies() ? 1 : 2;
     const QString info = QString::fromUtf8(run(QStringLiteral("pdfinfo"), {printer.outputFileName()}));
-    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(2 * copies)))) << info.toStdString();
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(2 * copies))))
+        << info.toStdString();
     EXPECT_TRUE(info.contains(QStringLiteral("842 x 595 pts"))) << info.toStdString(); // A4 landscape sheets
 }
 
-TEST(Export, writeFailuresAreReportedInPersian)
-{
+TEST(Export, writeFailuresAreReportedInPersian) {
     const ReportDocument doc = demoDocument();
     for (const char *name : {"x.csv", "x.pdf", "x.xlsx", "x.odt"}) {
         QString error;
@@ -277,25 +264,24 @@ TEST(Export, writeFailuresAreReportedInPersian)
     EXPECT_FALSE(exportFormatFromPath(QStringLiteral("x.doc"), &format));
 }
 
-TEST(Export, commandLineRendersTemplateAndData)
-{
+TEST(Export, commandLineRendersTemplateAndData) {
     QTemporaryDir dir;
     const QString csv = dir.filePath(QStringLiteral("cli.csv"));
     int code = -1;
-    run(QStringLiteral(VARTASH_REPORT_RENDER), {QStringLiteral("--template"), QStringLiteral(VARTASH_TEST_DATA "/demo_report.json"),
-                                                QStringLiteral("--data"), dataPath(QStringLiteral("demo_data.json")),
-                                                QStringLiteral("--output"), csv}, &code);
+    run(QStringLiteral(VARTASH_REPORT_RENDER),
+        {QStringLiteral("--template"), QStringLiteral(VARTASH_TEST_DATA "/demo_report.json"), QStringLiteral("--data"),
+         dataPath(QStringLiteral("demo_data.json")), QStringLiteral("--output"), csv},
+        &code);
     ASSERT_EQ(code, 0);
     QFile file(csv);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), csvText(demoDocument()));
-    run(QStringLiteral(VARTASH_REPORT_RENDER), {QStringLiteral("--template"), QStringLiteral("/nonexistent.json"),
-                                                QStringLiteral("--output"), csv}, &code);
+    run(QStringLiteral(VARTASH_REPORT_RENDER),
+        {QStringLiteral("--template"), QStringLiteral("/nonexistent.json"), QStringLiteral("--output"), csv}, &code);
     EXPECT_EQ(code, 1);
 }
 
-TEST(Export, emailHandsThePdfToTheDesktopMailClient)
-{
+TEST(Export, emailHandsThePdfToTheDesktopMailClient) {
     // A stand-in mail client records the arguments it was started with.
     QTemporaryDir bin;
     const QString log = bin.filePath(QStringLiteral("args.txt"));
@@ -311,8 +297,7 @@ TEST(Export, emailHandsThePdfToTheDesktopMailClient)
     qputenv("PATH", path);
     ASSERT_TRUE(sent) << error.toStdString();
     QFile args(log);
-    for (int wait = 0; wait < 100 && !args.exists(); ++wait)
-        QTest::qWait(50);
+    for (int wait = 0; wait < 100 && !args.exists(); ++wait) QTest::qWait(50);
     QTest::qWait(100);
     ASSERT_TRUE(args.open(QIODevice::ReadOnly));
     const QStringList lines = QString::fromUtf8(args.readAll()).split(u'\n', Qt::SkipEmptyParts);

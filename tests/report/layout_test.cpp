@@ -36,58 +36,48 @@ const char *kTotalsTemplate = R"({
    "footer": {"height": 5, "items": [{"text": "[grp]:[SUM(amount)]:[last]", "rect": [0, 0, 90, 5]}]}}]
 })";
 
-ReportData rowsData(const QVector<std::tuple<QString, qint64, QString>> &rows)
-{
+ReportData rowsData(const QVector<std::tuple<QString, qint64, QString>> &rows) {
     ReportData data;
     ReportDataset set({QStringLiteral("grp"), QStringLiteral("amount"), QStringLiteral("last")});
-    for (const auto &[grp, amount, last] : rows)
-        set.addRow(QVariantList{grp, QString::number(amount), last});
+    for (const auto &[grp, amount, last] : rows) set.addRow(QVariantList{grp, QString::number(amount), last});
     data.setDataset(QStringLiteral("rows"), set);
     return data;
 }
 
-qint64 number(const QString &text)
-{
+qint64 number(const QString &text) {
     return toNumber(text).toLongLong();
 }
 
-QString grouped(qint64 value)
-{
+QString grouped(qint64 value) {
     QLocale locale = QLocale::c();
     locale.setNumberOptions({});
     return locale.toString(value);
 }
 
 // The totals line of the demo's summary: the cells level with its caption, right to left.
-QStringList summaryTotals(const ReportDocument &doc, int page)
-{
+QStringList summaryTotals(const ReportDocument &doc, int page) {
     QList<const PageElement *> cells;
     double top = -1;
     for (const PageElement &e : doc.pages.at(page).elements)
-        if (e.band == BandKind::Summary && e.kind == PageElement::Text && e.fill.isValid())
-            cells << &e;
-    if (cells.isEmpty())
-        return {};
+        if (e.band == BandKind::Summary && e.kind == PageElement::Text && e.fill.isValid()) cells << &e;
+    if (cells.isEmpty()) return {};
     top = cells.first()->rect.top();
     std::sort(cells.begin(), cells.end(), [](auto *a, auto *b) { return a->rect.right() > b->rect.right(); });
     QStringList out;
     for (auto *e : cells)
-        if (qAbs(e->rect.top() - top) < 0.01)
-            out << e->text;
+        if (qAbs(e->rect.top() - top) < 0.01) out << e->text;
     return out;
 }
 
 } // namespace
 
-TEST(Layout, demoPagesMatchTheGoldenDump)
-{
+TEST(Layout, demoPagesMatchTheGoldenDump) {
     const ReportDocument doc = demoDocument();
     ASSERT_EQ(doc.pages.size(), 3);
     expectGolden(doc.dump().toUtf8(), QStringLiteral("demo_report.dump"));
 }
 
-TEST(Layout, demoPrintsMastheadPageCounterGroupFootersAndSummary)
-{
+TEST(Layout, demoPrintsMastheadPageCounterGroupFootersAndSummary) {
     const ReportDocument doc = demoDocument();
     const ReportData data = demoData();
     const ReportDataset &rows = *data.dataset(QStringLiteral("rows"));
@@ -96,7 +86,8 @@ TEST(Layout, demoPrintsMastheadPageCounterGroupFootersAndSummary)
         EXPECT_TRUE(header.contains(QString::number(p + 1))) << p;
         EXPECT_EQ(header.last().toStdString(), "3");
     }
-    EXPECT_TRUE(texts(doc, 0, BandKind::ReportTitle).contains(data.parameter(QStringLiteral("nam_dasgah2")).toString()));
+    EXPECT_TRUE(
+        texts(doc, 0, BandKind::ReportTitle).contains(data.parameter(QStringLiteral("nam_dasgah2")).toString()));
     EXPECT_TRUE(texts(doc, 1, BandKind::ReportTitle).isEmpty()); // the masthead only opens the report
     bool logo = false;
     for (const PageElement &e : doc.pages.first().elements)
@@ -125,15 +116,15 @@ TEST(Layout, demoPrintsMastheadPageCounterGroupFootersAndSummary)
     EXPECT_EQ(totals.at(4), grouped(all));
 }
 
-TEST(Layout, totalsHoldAcrossPageBreaks)
-{
+TEST(Layout, totalsHoldAcrossPageBreaks) {
     QVector<std::tuple<QString, qint64, QString>> rows;
     for (int i = 1; i <= 30; ++i)
         rows.append({i <= 17 ? QStringLiteral("A") : QStringLiteral("B"), i * 1000, QStringLiteral("r%1").arg(i)});
     const ReportDocument doc = layoutReport(templateFromJson(kTotalsTemplate), rowsData(rows));
     ASSERT_GE(doc.pages.size(), 3);
     const int pages = int(doc.pages.size());
-    EXPECT_EQ(texts(doc, 0, BandKind::PageHeader).at(3).toStdString(), "r1"); // a page header reads the row opening its page
+    EXPECT_EQ(texts(doc, 0, BandKind::PageHeader).at(3).toStdString(),
+              "r1"); // a page header reads the row opening its page
 
     qint64 running = 0;
     for (int p = 0; p < pages; ++p) {
@@ -141,8 +132,7 @@ TEST(Layout, totalsHoldAcrossPageBreaks)
         EXPECT_EQ(header.at(1), QStringLiteral("%1 از %2").arg(p + 1).arg(pages));
         EXPECT_EQ(number(header.at(2)), running) << "carried into page " << p + 1;
         qint64 onPage = 0;
-        for (const QStringList &row : bandRows(doc, p, BandKind::Master))
-            onPage += number(row.last());
+        for (const QStringList &row : bandRows(doc, p, BandKind::Master)) onPage += number(row.last());
         running += onPage;
         const QList<QStringList> footer = bandRows(doc, p, BandKind::PageFooter);
         ASSERT_EQ(footer.size(), 1);
@@ -161,14 +151,15 @@ TEST(Layout, totalsHoldAcrossPageBreaks)
     EXPECT_EQ(headers, QStringList({QString::number(sumA), QString::number(sumB)}));
     // A group footer shows the last row of its group.
     EXPECT_EQ(footers, QStringList({QStringLiteral("A:%1:r17").arg(sumA), QStringLiteral("B:%1:r30").arg(sumB)}));
-    EXPECT_EQ(texts(doc, pages - 1, BandKind::Summary), QStringList({QString::number(sumA + sumB), QStringLiteral("30")}));
+    EXPECT_EQ(texts(doc, pages - 1, BandKind::Summary),
+              QStringList({QString::number(sumA + sumB), QStringLiteral("30")}));
 }
 
-TEST(Layout, emptyDatasetPrintsTheFrameWithZeroTotals)
-{
+TEST(Layout, emptyDatasetPrintsTheFrameWithZeroTotals) {
     const ReportDocument doc = layoutReport(templateFromJson(kTotalsTemplate), rowsData({}));
     ASSERT_EQ(doc.pages.size(), 1);
-    EXPECT_EQ(texts(doc, 0, BandKind::PageHeader), QStringList({QStringLiteral("صفحه"), QStringLiteral("1 از 1"), QStringLiteral("0"), QString()}));
+    EXPECT_EQ(texts(doc, 0, BandKind::PageHeader),
+              QStringList({QStringLiteral("صفحه"), QStringLiteral("1 از 1"), QStringLiteral("0"), QString()}));
     EXPECT_TRUE(texts(doc, 0, BandKind::Master).isEmpty());
     EXPECT_TRUE(texts(doc, 0, BandKind::GroupFooter).isEmpty());
     EXPECT_EQ(texts(doc, 0, BandKind::Summary), QStringList({QStringLiteral("0"), QStringLiteral("0")}));
@@ -187,22 +178,20 @@ TEST(Layout, emptyDatasetPrintsTheFrameWithZeroTotals)
     EXPECT_TRUE(texts(demo, 0, BandKind::Summary).contains(data.parameter(QStringLiteral("zihsab1")).toString()));
 }
 
-TEST(Layout, rowsFailingTheConditionAreNeitherPrintedNorSummed)
-{
+TEST(Layout, rowsFailingTheConditionAreNeitherPrintedNorSummed) {
     QByteArray json(kTotalsTemplate);
     json.replace("\"dataset\": \"rows\",", "\"dataset\": \"rows\", \"condition\": \"amount > 0\",");
-    const ReportDocument doc = layoutReport(templateFromJson(json), rowsData({{"A", 5, "a"}, {"A", -7, "b"}, {"A", 0, "c"}, {"A", 9, "d"}}));
+    const ReportDocument doc =
+        layoutReport(templateFromJson(json), rowsData({{"A", 5, "a"}, {"A", -7, "b"}, {"A", 0, "c"}, {"A", 9, "d"}}));
     EXPECT_EQ(texts(doc, 0, BandKind::GroupFooter), QStringList({QStringLiteral("A:14:d")}));
     EXPECT_EQ(texts(doc, 0, BandKind::Summary), QStringList({QStringLiteral("14"), QStringLiteral("2")}));
 }
 
-TEST(Layout, groupsCanStartPagesAndRepeatTheirHeaders)
-{
+TEST(Layout, groupsCanStartPagesAndRepeatTheirHeaders) {
     QByteArray json(kTotalsTemplate);
     json.replace("\"key\": \"grp\",", "\"key\": \"grp\", \"newPage\": true, \"repeatHeader\": true,");
     QVector<std::tuple<QString, qint64, QString>> rows;
-    for (int i = 1; i <= 14; ++i)
-        rows.append({i <= 12 ? QStringLiteral("A") : QStringLiteral("B"), 1, QString()});
+    for (int i = 1; i <= 14; ++i) rows.append({i <= 12 ? QStringLiteral("A") : QStringLiteral("B"), 1, QString()});
     const ReportDocument doc = layoutReport(templateFromJson(json), rowsData(rows));
     ASSERT_EQ(doc.pages.size(), 3);
     EXPECT_EQ(texts(doc, 0, BandKind::GroupHeader), QStringList({QStringLiteral("12")}));
@@ -211,8 +200,7 @@ TEST(Layout, groupsCanStartPagesAndRepeatTheirHeaders)
     EXPECT_EQ(texts(doc, 1, BandKind::GroupFooter), QStringList({QStringLiteral("A:12:")}));
 }
 
-TEST(Layout, wrappedTextsGrowTheirRowAndTheCellsBesideThem)
-{
+TEST(Layout, wrappedTextsGrowTheirRowAndTheCellsBesideThem) {
     const char *json = R"({
      "name": "grow", "page": {"size": "A5", "margins": 10}, "dataset": "rows",
      "bands": {"master": {"height": 8, "items": [
@@ -221,7 +209,8 @@ TEST(Layout, wrappedTextsGrowTheirRowAndTheCellsBesideThem)
         {"type": "line", "from": [0, 8], "to": [90, 8]}]}}})";
     ReportData data;
     ReportDataset set({QStringLiteral("code"), QStringLiteral("title")});
-    set.addRow(QVariantList{QStringLiteral("1"), QStringLiteral("ساماندهي رودخانه و ديواره سازي حاشيه آن در محدوده شهري و روستايي")});
+    set.addRow(QVariantList{QStringLiteral("1"),
+                            QStringLiteral("ساماندهي رودخانه و ديواره سازي حاشيه آن در محدوده شهري و روستايي")});
     set.addRow(QVariantList{QStringLiteral("2"), QStringLiteral("مرمت")});
     data.setDataset(QStringLiteral("rows"), set);
     const ReportDocument doc = layoutReport(templateFromJson(json), data);
@@ -229,16 +218,16 @@ TEST(Layout, wrappedTextsGrowTheirRowAndTheCellsBesideThem)
     ASSERT_EQ(e.size(), 6);
     EXPECT_GT(e[0].lines.size(), 2);
     EXPECT_GT(e[0].rect.height(), 8.0);
-    EXPECT_DOUBLE_EQ(e[1].rect.height(), e[0].rect.height());       // the code cell reaches the row's bottom
-    EXPECT_NEAR(e[3].rect.top(), e[0].rect.bottom(), 0.001);           // the next row starts below the grown one
+    EXPECT_DOUBLE_EQ(e[1].rect.height(), e[0].rect.height()); // the code cell reaches the row's bottom
+    EXPECT_NEAR(e[3].rect.top(), e[0].rect.bottom(), 0.001);  // the next row starts below the grown one
     EXPECT_EQ(e[3].lines, QStringList({QStringLiteral("مرمت")}));
     EXPECT_DOUBLE_EQ(e[3].rect.height(), 8.0);
-    EXPECT_EQ(e[0].lines.join(u' '), set.value(0, 1).toString());      // no word lost in wrapping
+    EXPECT_EQ(e[0].lines.join(u' '), set.value(0, 1).toString()); // no word lost in wrapping
 }
 
-TEST(Layout, pagesCanBeCustomLandscapeAndA3)
-{
-    const char *json = R"({"name": "p", "page": {"size": "custom", "width": 420, "height": 250, "orientation": "landscape"},
+TEST(Layout, pagesCanBeCustomLandscapeAndA3) {
+    const char *json =
+        R"({"name": "p", "page": {"size": "custom", "width": 420, "height": 250, "orientation": "landscape"},
                            "bands": {"summary": {"height": 5, "items": [{"text": "x", "rect": [0, 0, 10, 5], "rotation": 90}]}}})";
     ReportDocument doc = layoutReport(templateFromJson(json), ReportData());
     EXPECT_EQ(doc.pages.first().sizeMm, QSizeF(420, 250));
@@ -247,16 +236,20 @@ TEST(Layout, pagesCanBeCustomLandscapeAndA3)
     EXPECT_EQ(doc.pages.first().sizeMm, QSizeF(420, 297));
 }
 
-TEST(Layout, badTemplatesAreRefusedWithTheReason)
-{
-    struct Case { const char *json; const char *reason; };
+TEST(Layout, badTemplatesAreRefusedWithTheReason) {
+    struct Case {
+        const char *json;
+        const char *reason;
+    };
     const Case cases[] = {
         {"{", "JSON"},
         {R"({"bands": {"middle": {"height": 5}}})", "unknown band"},
         {R"({"bands": {"summary": {"items": []}}})", "height"},
-        {R"({"bands": {"summary": {"height": 5, "items": [{"name": "total", "text": "[a +]", "rect": [0,0,1,1]}]}}})", "total"},
+        {R"({"bands": {"summary": {"height": 5, "items": [{"name": "total", "text": "[a +]", "rect": [0,0,1,1]}]}}})",
+         "total"},
         {R"({"bands": {"summary": {"height": 5, "items": [{"text": "x"}]}}})", "rect"},
-        {R"({"bands": {"summary": {"height": 5, "items": [{"text": "[SUM(a, 'group')]", "rect": [0,0,1,1]}]}}})", "group"},
+        {R"({"bands": {"summary": {"height": 5, "items": [{"text": "[SUM(a, 'group')]", "rect": [0,0,1,1]}]}}})",
+         "group"},
         {R"({"page": {"size": "B9"}, "bands": {}})", "page size"},
         {R"({"bands": {"master": {"height": 5}}})", "dataset"},
         {R"({"bands": {"summary": {"height": 5, "items": [{"type": "picture", "rect": [0,0,1,1]}]}}})", "picture"},
@@ -272,8 +265,7 @@ TEST(Layout, badTemplatesAreRefusedWithTheReason)
     EXPECT_TRUE(error.contains(QLatin1String("none.json")));
 }
 
-TEST(Layout, datasetsComeFromModelsAndPicturesFromBytes)
-{
+TEST(Layout, datasetsComeFromModelsAndPicturesFromBytes) {
     // A query model hands its rows over the same way; the organisation logo arrives as stored bytes.
     QStandardItemModel model(2, 2);
     model.setHorizontalHeaderLabels({QStringLiteral("Cod"), QStringLiteral("Manb")});
@@ -304,11 +296,11 @@ TEST(Layout, datasetsComeFromModelsAndPicturesFromBytes)
     EXPECT_EQ(doc.pages.first().elements.first().image.pixelColor(4, 4), QColor(Qt::red));
 }
 
-TEST(Layout, printDateIsPersian)
-{
+TEST(Layout, printDateIsPersian) {
     ReportData data;
     data.printTime = QDateTime(QDate(2026, 12, 14), QTime(10, 15, 30));
     const ReportDocument doc = layoutReport(templateFromJson(R"({"name": "d", "bands": {"summary": {"height": 6,
-        "items": [{"text": "[PrintDate#] [PrintTime#] [Line#]", "rect": [0, 0, 80, 6]}]}}})"), data);
+        "items": [{"text": "[PrintDate#] [PrintTime#] [Line#]", "rect": [0, 0, 80, 6]}]}}})"),
+                                            data);
     EXPECT_EQ(texts(doc, 0, BandKind::Summary), QStringList({QStringLiteral("1405/09/23 10:15:30 0")}));
 }

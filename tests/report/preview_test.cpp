@@ -15,8 +15,7 @@
 using namespace vartash::report;
 using namespace vartash::report::test;
 
-TEST(Preview, navigatesPagesFromItsButtons)
-{
+TEST(Preview, navigatesPagesFromItsButtons) {
     ReportPreview preview(demoDocument());
     preview.show();
     EXPECT_EQ(preview.objectName().toStdString(), "ReportPreview");
@@ -44,8 +43,7 @@ TEST(Preview, navigatesPagesFromItsButtons)
     EXPECT_EQ(preview.currentPage(), 0);
 }
 
-TEST(Preview, zoomsAndFits)
-{
+TEST(Preview, zoomsAndFits) {
     ReportPreview preview(demoDocument());
     preview.resize(900, 700);
     preview.show();
@@ -58,11 +56,11 @@ TEST(Preview, zoomsAndFits)
     QTest::mouseClick(preview.findChild<QToolButton *>(QStringLiteral("fitPageButton")), Qt::LeftButton);
     EXPECT_LT(preview.zoom(), fitted); // a landscape page fitted whole is smaller than fitted by width
     // What the preview shows is the page as every output paints it.
-    EXPECT_EQ(preview.pageImage(), renderPageImage(preview.document().pages.first(), 96.0 * preview.zoom() * preview.devicePixelRatioF()));
+    EXPECT_EQ(preview.pageImage(),
+              renderPageImage(preview.document().pages.first(), 96.0 * preview.zoom() * preview.devicePixelRatioF()));
 }
 
-TEST(Preview, findsTextOnLaterPages)
-{
+TEST(Preview, findsTextOnLaterPages) {
     ReportPreview preview(demoDocument());
     preview.show();
     auto *find = preview.findChild<QLineEdit *>(QStringLiteral("findEdit"));
@@ -80,8 +78,7 @@ TEST(Preview, findsTextOnLaterPages)
     EXPECT_EQ(preview.currentPage(), 0);
 }
 
-TEST(Preview, offersOnlyTheButtonsOfTheTemplate)
-{
+TEST(Preview, offersOnlyTheButtonsOfTheTemplate) {
     const ReportTemplate t = templateFromJson(R"({"name": "letter", "page": {"size": "A5"},
         "preview": {"buttons": ["print", "zoom"]},
         "bands": {"summary": {"height": 10, "items": [{"text": "با سلام", "rect": [0, 0, 100, 10]}]}}})");
@@ -94,8 +91,7 @@ TEST(Preview, offersOnlyTheButtonsOfTheTemplate)
     EXPECT_EQ(preview.document().pages.first().sizeMm.toSize(), QSize(148, 210));
 }
 
-TEST(Preview, exportsWhatItShows)
-{
+TEST(Preview, exportsWhatItShows) {
     QTemporaryDir dir;
     ReportPreview preview(demoDocument());
     auto *exportButton = preview.findChild<QToolButton *>(QStringLiteral("exportButton"));
@@ -109,8 +105,7 @@ TEST(Preview, exportsWhatItShows)
 }
 
 // A layout made for a spreadsheet proposes its own file name and opens what was written; others open nothing.
-TEST(Preview, spreadsheetLayoutProposesItsNameAndOpensTheWrittenFile)
-{
+TEST(Preview, spreadsheetLayoutProposesItsNameAndOpensTheWrittenFile) {
     QTemporaryDir dir;
     QStringList opened;
     const auto savedOpener = ReportPreview::fileOpener();

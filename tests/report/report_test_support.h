@@ -12,21 +12,18 @@
 
 namespace vartash::report::test {
 
-inline QString dataPath(const QString &name)
-{
+inline QString dataPath(const QString &name) {
     return QStringLiteral(VARTASH_TEST_DATA "/") + name;
 }
 
-inline ReportTemplate templateFromJson(const QByteArray &json)
-{
+inline ReportTemplate templateFromJson(const QByteArray &json) {
     QString error;
     ReportTemplate t = ReportTemplate::fromJson(json, &error);
     EXPECT_TRUE(t.isValid()) << error.toStdString();
     return t;
 }
 
-inline ReportData demoData()
-{
+inline ReportData demoData() {
     QFile file(dataPath(QStringLiteral("demo_data.json")));
     EXPECT_TRUE(file.open(QIODevice::ReadOnly));
     QString error;
@@ -35,22 +32,19 @@ inline ReportData demoData()
     return data;
 }
 
-inline ReportTemplate demoTemplate()
-{
+inline ReportTemplate demoTemplate() {
     QString error;
     ReportTemplate t = ReportTemplate::load(QStringLiteral(VARTASH_TEST_DATA "/demo_report.json"), &error);
     EXPECT_TRUE(t.isValid()) << error.toStdString();
     return t;
 }
 
-inline ReportDocument demoDocument()
-{
+inline ReportDocument demoDocument() {
     return layoutReport(demoTemplate(), demoData());
 }
 
 // Compares with a checked-in file; VARTASH_UPDATE_GOLDEN=1 rewrites the file instead.
-inline void expectGolden(const QByteArray &actual, const QString &name)
-{
+inline void expectGolden(const QByteArray &actual, const QString &name) {
     const QString path = dataPath(name);
     if (qEnvironmentVariableIntValue("VARTASH_UPDATE_GOLDEN") == 1) {
         QFile out(path);
@@ -61,48 +55,41 @@ inline void expectGolden(const QByteArray &actual, const QString &name)
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
     const QByteArray expected = file.readAll();
-    if (expected == actual)
-        return;
+    if (expected == actual) return;
     const QList<QByteArray> a = actual.split('\n');
     const QList<QByteArray> e = expected.split('\n');
     for (int i = 0; i < qMax(a.size(), e.size()); ++i) {
         if (a.value(i) != e.value(i)) {
-            ADD_FAILURE() << name.toStdString() << " differs at line " << i + 1 << "\n expected: "
-                          << e.value(i).toStdString() << "\n actual:   " << a.value(i).toStdString();
+            ADD_FAILURE() << name.toStdString() << " differs at line " << i + 1
+                          << "\n expected: " << e.value(i).toStdString() << "\n actual:   " << a.value(i).toStdString();
             return;
         }
     }
 }
 
 // Texts of one kind of band on a page (0-based), in print order.
-inline QStringList texts(const ReportDocument &doc, int page, BandKind band)
-{
+inline QStringList texts(const ReportDocument &doc, int page, BandKind band) {
     QStringList out;
     for (const PageElement &e : doc.pages.at(page).elements)
-        if (e.kind == PageElement::Text && e.band == band)
-            out << e.text;
+        if (e.kind == PageElement::Text && e.band == band) out << e.text;
     return out;
 }
 
 // Rows of one band kind on a page: texts grouped by printed band, in reading order (right first).
-inline QList<QStringList> bandRows(const ReportDocument &doc, int page, BandKind band)
-{
+inline QList<QStringList> bandRows(const ReportDocument &doc, int page, BandKind band) {
     QList<QStringList> rows;
     int instance = -1;
     QList<const PageElement *> current;
     auto flush = [&] {
-        if (current.isEmpty())
-            return;
+        if (current.isEmpty()) return;
         std::sort(current.begin(), current.end(), [](auto *a, auto *b) { return a->rect.right() > b->rect.right(); });
         QStringList row;
-        for (auto *e : current)
-            row << e->text;
+        for (auto *e : current) row << e->text;
         rows << row;
         current.clear();
     };
     for (const PageElement &e : doc.pages.at(page).elements) {
-        if (e.kind != PageElement::Text || e.band != band)
-            continue;
+        if (e.kind != PageElement::Text || e.band != band) continue;
         if (e.bandInstance != instance) {
             flush();
             instance = e.bandInstance;

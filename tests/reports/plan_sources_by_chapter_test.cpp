@@ -14,8 +14,7 @@ namespace {
 
 class PlanSourcesByChapter : public ReportsDatabase {
 protected:
-    void addProjectRow(const QString &plan, const QString &source, const QList<QPair<QString, QVariant>> &credit)
-    {
+    void addProjectRow(const QString &plan, const QString &source, const QList<QPair<QString, QVariant>> &credit) {
         QList<QPair<QString, QVariant>> values = {{"barname", plan}, {"cod_manb", source}, {"proje", plan + "-p"}};
         insert(QStringLiteral("atbar_ablagi"), values + credit);
     }
@@ -23,14 +22,13 @@ protected:
 
 } // namespace
 
-TEST_F(PlanSourcesByChapter, EverySourceGetsThePlansCreditByChapterAndZerosWithout)
-{
+TEST_F(PlanSourcesByChapter, EverySourceGetsThePlansCreditByChapterAndZerosWithout) {
     addSource(7, QStringLiteral("ملي"));
     addSource(8, QStringLiteral("بي رديف"));
     addProjectRow(QStringLiteral("a'b"), QStringLiteral("7"),
                   {{"atbar1", 10}, {"atbar4", 40}, {"atbar6", 600}, {"atbar7", 700}, {"atbar10", 1000}});
     addProjectRow(QStringLiteral("a'b"), QStringLiteral("7"), {{"atbar1", 5}, {"atbar8", QStringLiteral("x")}});
-    addProjectRow(QStringLiteral("a'b "), QStringLiteral("7"), {{"atbar1", 99}});  // another plan by its blank
+    addProjectRow(QStringLiteral("a'b "), QStringLiteral("7"), {{"atbar1", 99}}); // another plan by its blank
     addProjectRow(QStringLiteral("other"), QStringLiteral("8"), {{"atbar1", 99}});
 
     PlanSourcesByChapterWindow window(context);
@@ -61,8 +59,7 @@ TEST_F(PlanSourcesByChapter, EverySourceGetsThePlansCreditByChapterAndZerosWitho
     EXPECT_TRUE(dump.contains(QStringLiteral("1,055")));
 }
 
-TEST_F(PlanSourcesByChapter, EmptyPlanStillComputesAndPrintsZeros)
-{
+TEST_F(PlanSourcesByChapter, EmptyPlanStillComputesAndPrintsZeros) {
     addSource(7, QStringLiteral("ملي"));
     addProjectRow(QStringLiteral("1"), QStringLiteral("7"), {{"atbar1", 10}});
     QSqlQuery(db).exec(QStringLiteral("UPDATE Manb SET f_10100 = 55"));

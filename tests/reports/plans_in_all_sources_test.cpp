@@ -18,14 +18,12 @@ namespace {
 
 class PlansInAllSources : public ReportsDatabase {
 protected:
-    void runWindow(const QString &radio, bool tick = false, const QString &from = {}, const QString &to = {})
-    {
+    void runWindow(const QString &radio, bool tick = false, const QString &from = {}, const QString &to = {}) {
         PlansInAllSourcesWindow window(context);
         window.show();
         window.findChild<QRadioButton *>(radio)->click();
         auto *box = window.findChild<QCheckBox *>(QStringLiteral("CheckBox1"));
-        if (box->isChecked() != tick)
-            box->click();
+        if (box->isChecked() != tick) box->click();
         window.findChild<QLineEdit *>(QStringLiteral("Edit7"))->setText(from);
         window.findChild<QLineEdit *>(QStringLiteral("Edit8"))->setText(to);
         window.findChild<QPushButton *>(QStringLiteral("BitBtn3"))->click();
@@ -35,8 +33,7 @@ protected:
 
 } // namespace
 
-TEST_F(PlansInAllSources, SourceTwoIsNeverComputedAndTheProvincialPrintHasItsTenSources)
-{
+TEST_F(PlansInAllSources, SourceTwoIsNeverComputedAndTheProvincialPrintHasItsTenSources) {
     const QStringList sources = {"1", "2", "47", "53", "55", "56", "58", "62", "64", "65", "66", "90", "20"};
     for (const QString &source : sources) {
         addPlanRow(QStringLiteral("P") + source, source, 10, 10, 10);
@@ -62,8 +59,7 @@ TEST_F(PlansInAllSources, SourceTwoIsNeverComputedAndTheProvincialPrintHasItsTen
     EXPECT_EQ(printed.back().reportTemplate.name, QStringLiteral("plans_in_all_sources_by_plan"));
 }
 
-TEST_F(PlansInAllSources, ByPlanSumsEachPlanOverItsSources)
-{
+TEST_F(PlansInAllSources, ByPlanSumsEachPlanOverItsSources) {
     addPlanRow(QStringLiteral("12ض34"), QStringLiteral("1"), 100, 50, 40);
     addPlanRow(QStringLiteral("12ض34"), QStringLiteral("47"), 200, 60, 30);
     addPlanRow(QStringLiteral("2000"), QStringLiteral("1"), 7, 7, 7);
@@ -74,19 +70,16 @@ TEST_F(PlansInAllSources, ByPlanSumsEachPlanOverItsSources)
     const report::ReportDocument document = report::layoutReport(printed[0].reportTemplate, printed[0].data);
     QStringList footers;
     for (const report::PageElement &e : document.pages[0].elements)
-        if (e.band == report::BandKind::GroupFooter)
-            footers << e.text;
+        if (e.band == report::BandKind::GroupFooter) footers << e.text;
     // Plan 2000 first by its sort key; 12ض34 with credit 300, received 70, on-account 10, remainder 60.
     EXPECT_EQ(footers.indexOf(QStringLiteral("2000")), 0) << footers.join(u'|').toStdString();
     for (const QString &figure : {"300", "110", "70", "10", "60"})
         EXPECT_TRUE(footers.contains(figure)) << figure.toStdString() << ": " << footers.join(u'|').toStdString();
 }
 
-TEST_F(PlansInAllSources, SeededLinesMatchTheReferenceWithTheDateWindowOnAndOff)
-{
+TEST_F(PlansInAllSources, SeededLinesMatchTheReferenceWithTheDateWindowOnAndOff) {
     for (const QString &source : {"1", "2", "47", "9"})
-        for (const QString &plan : {"1", "2", "3", "طرح ي"})
-            addPlanRow(plan, source, 10);
+        for (const QString &plan : {"1", "2", "3", "طرح ي"}) addPlanRow(plan, source, 10);
     seedLines(*this, {"1", "2", "3"}, {"1", "2", "47", "9", "9 "}, 1500, 3);
     for (const ui::ReportDates &dates : {ui::ReportDates{}, ui::ReportDates{true, "05/02/10", "05/07/01"}}) {
         QString error;
@@ -107,8 +100,7 @@ TEST_F(PlansInAllSources, SeededLinesMatchTheReferenceWithTheDateWindowOnAndOff)
     }
 }
 
-TEST_F(PlansInAllSources, UntickedDatesStillPrintWithTheirCentury)
-{
+TEST_F(PlansInAllSources, UntickedDatesStillPrintWithTheirCentury) {
     addPlanRow(QStringLiteral("1"), QStringLiteral("1"), 10);
     addLine(QStringLiteral("1"), QStringLiteral("1"), 18, 5, QStringLiteral("05/12/01"));
     runWindow(QStringLiteral("RadioButton1"), false, QStringLiteral("05/01/01"), QStringLiteral("05/02/01"));

@@ -17,8 +17,7 @@ namespace {
 class ProbeWindow : public ui::ReportWindow {
 public:
     ProbeWindow(ui::ReportWindowContext context, bool walkAll, MissingBound missing = MissingBound::Refuse)
-        : ui::ReportWindow(QStringLiteral("TFormProbe"), QStringLiteral("probe"), std::move(context))
-    {
+        : ui::ReportWindow(QStringLiteral("TFormProbe"), QStringLiteral("probe"), std::move(context)) {
         if (walkAll) {
             buildWalkAllPanel(nullptr, missing);
         } else {
@@ -28,8 +27,7 @@ public:
             buildKeyPanel(panel, nullptr);
         }
     }
-    std::optional<ui::ReportPrint> compute(const ui::ReportProgress &progress) override
-    {
+    std::optional<ui::ReportPrint> compute(const ui::ReportProgress &progress) override {
         statesSeen << state();
         inputsEnabledWhileComputing = findChild<QPushButton *>(QStringLiteral("BitBtn3"))->isEnabled();
         progress(3, 4);
@@ -48,8 +46,7 @@ public:
 
 class ReportWindowKit : public ReportsDatabase {
 protected:
-    static void activate(QWidget &window)
-    {
+    static void activate(QWidget &window) {
         window.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     }
@@ -57,17 +54,18 @@ protected:
 
 } // namespace
 
-TEST(ReportWindowKitDates, PrintedDatesTakeTheCenturyOfTheirTwoDigitYear)
-{
-    const QList<QPair<QString, QString>> cases = {{"05/01/01", "1405/01/01"}, {"96/01/01", "1396/01/01"},
-                                                  {"59/12/29", "1459/12/29"}, {"60/1/5", "1360/1/5"},
-                                                  {"", ""}, {"1405/01/01", "1405/01/01"}, {"x5/01/01", "x5/01/01"}};
-    for (const auto &c : cases)
-        EXPECT_EQ(ui::printedDate(c.first), c.second) << c.first.toStdString();
+TEST(ReportWindowKitDates, PrintedDatesTakeTheCenturyOfTheirTwoDigitYear) {
+    const QList<QPair<QString, QString>> cases = {{"05/01/01", "1405/01/01"},
+                                                  {"96/01/01", "1396/01/01"},
+                                                  {"59/12/29", "1459/12/29"},
+                                                  {"60/1/5", "1360/1/5"},
+                                                  {"", ""},
+                                                  {"1405/01/01", "1405/01/01"},
+                                                  {"x5/01/01", "x5/01/01"}};
+    for (const auto &c : cases) EXPECT_EQ(ui::printedDate(c.first), c.second) << c.first.toStdString();
 }
 
-TEST_F(ReportWindowKit, DatePanelEnablesColoursAndWalksWithEnter)
-{
+TEST_F(ReportWindowKit, DatePanelEnablesColoursAndWalksWithEnter) {
     ProbeWindow window(context, true);
     window.show();
     activate(window);
@@ -104,13 +102,12 @@ TEST_F(ReportWindowKit, DatePanelEnablesColoursAndWalksWithEnter)
     EXPECT_EQ(printed.size(), 1u);
     EXPECT_EQ(to->text(), QStringLiteral("05/06/31"));
 
-    box->click();  // unticked: texts stay, boxes greyed
+    box->click(); // unticked: texts stay, boxes greyed
     EXPECT_FALSE(from->isEnabled());
     EXPECT_EQ(from->text(), QStringLiteral("05/01/01"));
 }
 
-TEST_F(ReportWindowKit, MissingBoundIsRefusedWithFocusInTheEmptyBox)
-{
+TEST_F(ReportWindowKit, MissingBoundIsRefusedWithFocusInTheEmptyBox) {
     ProbeWindow window(context, true);
     window.show();
     activate(window);
@@ -137,8 +134,7 @@ TEST_F(ReportWindowKit, MissingBoundIsRefusedWithFocusInTheEmptyBox)
     EXPECT_FALSE(lenient.seenDates.inForce());
 }
 
-TEST_F(ReportWindowKit, NewAndCancelEmptyTheDatesAndEscCancels)
-{
+TEST_F(ReportWindowKit, NewAndCancelEmptyTheDatesAndEscCancels) {
     ProbeWindow window(context, true);
     window.show();
     activate(window);
@@ -158,8 +154,7 @@ TEST_F(ReportWindowKit, NewAndCancelEmptyTheDatesAndEscCancels)
     EXPECT_EQ(window.runs, 0);
 }
 
-TEST_F(ReportWindowKit, KeyPanelDoesNothingWithoutAKeyAndRunsAtOnceWithOne)
-{
+TEST_F(ReportWindowKit, KeyPanelDoesNothingWithoutAKeyAndRunsAtOnceWithOne) {
     ProbeWindow window(context, false);
     window.show();
     activate(window);

@@ -17,12 +17,10 @@ namespace {
 class SourceRepresentative : public ReportsDatabase {
 protected:
     // Drives the window: optional dates, a group, accept; returns when the preview has been shown.
-    void runWindow(const QString &radio, const QString &from = {}, const QString &to = {}, bool tick = false)
-    {
+    void runWindow(const QString &radio, const QString &from = {}, const QString &to = {}, bool tick = false) {
         SourceRepresentativeWindow window(context);
         window.show();
-        if (tick)
-            window.findChild<QCheckBox *>(QStringLiteral("CheckBox1"))->click();
+        if (tick) window.findChild<QCheckBox *>(QStringLiteral("CheckBox1"))->click();
         window.findChild<QLineEdit *>(QStringLiteral("Edit7"))->setText(from);
         window.findChild<QLineEdit *>(QStringLiteral("Edit8"))->setText(to);
         window.findChild<QRadioButton *>(radio)->click();
@@ -33,8 +31,7 @@ protected:
 
 } // namespace
 
-TEST_F(SourceRepresentative, HandWrittenLinesGiveTheCategoriesTotalAndPercentage)
-{
+TEST_F(SourceRepresentative, HandWrittenLinesGiveTheCategoriesTotalAndPercentage) {
     addSource(11, QStringLiteral("منبع يازده"));
     addSource(12, QStringLiteral("بي تخصيص"));
     addPlanRow(QStringLiteral("100"), QStringLiteral("11"), 2000, 400, 300);
@@ -42,8 +39,8 @@ TEST_F(SourceRepresentative, HandWrittenLinesGiveTheCategoriesTotalAndPercentage
     addLine(QStringLiteral("100"), QStringLiteral("11"), 18, 1000);
     addLine(QStringLiteral("200"), QStringLiteral("11"), 19, 400);
     addLine(QStringLiteral("200"), QStringLiteral("11"), 176, 100);
-    addLine(QStringLiteral("200"), QStringLiteral("11"), 40, 5000);   // never counted here
-    addLine(QStringLiteral("200"), QStringLiteral("11 "), 18, 7000);  // another source by its trailing blank
+    addLine(QStringLiteral("200"), QStringLiteral("11"), 40, 5000);  // never counted here
+    addLine(QStringLiteral("200"), QStringLiteral("11 "), 18, 7000); // another source by its trailing blank
     addPlanRow(QStringLiteral("300"), QStringLiteral("12"), 50, 0, 0);
     addLine(QStringLiteral("300"), QStringLiteral("12"), 5, 80);
 
@@ -70,8 +67,7 @@ TEST_F(SourceRepresentative, HandWrittenLinesGiveTheCategoriesTotalAndPercentage
     EXPECT_TRUE(rows->value(1, QStringLiteral("darsad")).toString().isEmpty());
 }
 
-TEST_F(SourceRepresentative, GroupsFilterOnlyThePrint)
-{
+TEST_F(SourceRepresentative, GroupsFilterOnlyThePrint) {
     addSource(520000, QStringLiteral("ابلاغي يك"));
     addSource(40601067, QStringLiteral("ابلاغي دو"));
     addSource(90200200, QStringLiteral("ساير"));
@@ -82,11 +78,10 @@ TEST_F(SourceRepresentative, GroupsFilterOnlyThePrint)
     addPlanRow(QStringLiteral("1"), QStringLiteral("520000"), 10);
     addLine(QStringLiteral("1"), QStringLiteral("5"), 18, 9);
 
-    const QList<QPair<QString, QStringList>> cases = {
-        {"RadioButton3", {"1", "520000", "90200200"}},
-        {"RadioButton1", {"1"}},
-        {"RadioButton2", {"520000", "40601067"}},
-        {"RadioButton4", {"90200200"}}};
+    const QList<QPair<QString, QStringList>> cases = {{"RadioButton3", {"1", "520000", "90200200"}},
+                                                      {"RadioButton1", {"1"}},
+                                                      {"RadioButton2", {"520000", "40601067"}},
+                                                      {"RadioButton4", {"90200200"}}};
     for (const auto &c : cases) {
         printed.clear();
         runWindow(c.first);
@@ -97,8 +92,7 @@ TEST_F(SourceRepresentative, GroupsFilterOnlyThePrint)
     }
 }
 
-TEST_F(SourceRepresentative, DatesArePrintedWithTheirCenturyAndFilterOnlyWhenTicked)
-{
+TEST_F(SourceRepresentative, DatesArePrintedWithTheirCenturyAndFilterOnlyWhenTicked) {
     addSource(11, QStringLiteral("منبع"));
     addPlanRow(QStringLiteral("1"), QStringLiteral("11"), 10, 10);
     addLine(QStringLiteral("1"), QStringLiteral("11"), 18, 100, QStringLiteral("96/01/01"));
@@ -110,11 +104,10 @@ TEST_F(SourceRepresentative, DatesArePrintedWithTheirCenturyAndFilterOnlyWhenTic
         QString from, to, t, t2;
         qint64 paid;
     };
-    const QList<Case> cases = {
-        {false, "96/01/01", "96/01/31", "1396/01/01", "1396/01/31", 123},
-        {true, "96/01/01", "96/01/31", "1396/01/01", "1396/01/31", 120},
-        {true, "96/01/31", "96/02/01", "1396/01/31", "1396/02/01", 23},
-        {false, "05/01/01", "", "1405/01/01", "", 123}};
+    const QList<Case> cases = {{false, "96/01/01", "96/01/31", "1396/01/01", "1396/01/31", 123},
+                               {true, "96/01/01", "96/01/31", "1396/01/01", "1396/01/31", 120},
+                               {true, "96/01/31", "96/02/01", "1396/01/31", "1396/02/01", 23},
+                               {false, "05/01/01", "", "1405/01/01", "", 123}};
     for (const Case &c : cases) {
         printed.clear();
         runWindow(QStringLiteral("RadioButton3"), c.from, c.to, c.tick);
@@ -129,11 +122,9 @@ TEST_F(SourceRepresentative, DatesArePrintedWithTheirCenturyAndFilterOnlyWhenTic
     EXPECT_EQ(value("SELECT t FROM masolin").toString(), QStringLiteral("stale"));
 }
 
-TEST_F(SourceRepresentative, SeededLinesMatchTheReferenceWithAndWithoutDates)
-{
+TEST_F(SourceRepresentative, SeededLinesMatchTheReferenceWithAndWithoutDates) {
     const QStringList sources = {"11", "12", "13", "520000"};
-    for (const QString &s : sources)
-        addSource(s.toLongLong(), QStringLiteral("منبع ") + s);
+    for (const QString &s : sources) addSource(s.toLongLong(), QStringLiteral("منبع ") + s);
     addPlanRow(QStringLiteral("1"), QStringLiteral("11"), 1000, 500);
     seedLines(*this, {"1", "2", "3"}, sources + QStringList{"11 ", "99"}, 1500, 7);
     for (const ui::ReportDates &dates : {ui::ReportDates{}, ui::ReportDates{true, "05/03/01", "05/08/15"}}) {
@@ -146,9 +137,8 @@ TEST_F(SourceRepresentative, SeededLinesMatchTheReferenceWithAndWithoutDates)
                 db,
                 [code](const QSqlQuery &q) {
                     const double cod = q.value(2).toDouble();
-                    const bool excluded = !q.value(2).isNull() &&
-                                          (cod == 0 || cod == 36 || cod == 40 || cod == 41 || cod == 42 ||
-                                           cod == 47 || cod == 48.1);
+                    const bool excluded = !q.value(2).isNull() && (cod == 0 || cod == 36 || cod == 40 || cod == 41 ||
+                                                                   cod == 42 || cod == 47 || cod == 48.1);
                     return q.value(1).toString() == code && !excluded;
                 },
                 PaidVariant::A, dates);
@@ -159,8 +149,7 @@ TEST_F(SourceRepresentative, SeededLinesMatchTheReferenceWithAndWithoutDates)
     }
 }
 
-TEST_F(SourceRepresentative, DatabaseErrorWritesNothingAndShowsTheDriverMessage)
-{
+TEST_F(SourceRepresentative, DatabaseErrorWritesNothingAndShowsTheDriverMessage) {
     addSource(11, QStringLiteral("منبع"));
     addSource(12, QStringLiteral("منبع دو"));
     addPlanRow(QStringLiteral("1"), QStringLiteral("11"), 10, 10);

@@ -6,12 +6,26 @@
 
 namespace vartash::testing {
 
-inline QString masterPassword() { return QStringLiteral("ق592864"); }
-inline QString masterPasswordDigits() { return QStringLiteral("592864"); }
-inline QString masterPasswordPicture() { return QStringLiteral("ط461927"); }
-inline QString rightsEditorPassword() { return QStringLiteral("marvol4.zin_tobar"); }
-inline QString usersCode() { return QStringLiteral("47263"); }
-inline QString confirmationCode() { return QStringLiteral("1390"); }
-inline QString guestValue() { return QStringLiteral("123"); }
+inline QString masterPassword() {
+    return QStringLiteral("ق592864");
+}
+inline QString masterPasswordDigits() {
+    return QStringLiteral("592864");
+}
+inline QString masterPasswordPicture() {
+    return QStringLiteral("ط461927");
+}
+inline QString rightsEditorPassword() {
+    return QStringLiteral("marvol4.zin_tobar");
+}
+inline QString usersCode() {
+    return QStringLiteral("47263");
+}
+inline QString confirmationCode() {
+    return QStringLiteral("1390");
+}
+inline QString guestValue() {
+    return QStringLiteral("123");
+}
 
 } // namespace vartash::testing

@@ -19,8 +19,7 @@ namespace vartash::testing {
 
 namespace {
 
-bool copyFolder(const QString &from, const QString &to, QString *error)
-{
+bool copyFolder(const QString &from, const QString &to, QString *error) {
     QDirIterator it(from, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
     const QDir source(from);
     while (it.hasNext()) {
@@ -41,8 +40,7 @@ bool copyFolder(const QString &from, const QString &to, QString *error)
 
 // The template keeps the built-in values but hashes them at the cheapest cost the stored scheme allows, so that the
 // many tests that sign in or answer a prompt do not each pay a deliberately slow check.
-bool cheapenHashes(db::Installation &installation, QString *error)
-{
+bool cheapenHashes(db::Installation &installation, QString *error) {
     const QHash<QString, QString> plain{
         {QStringLiteral("master_password"), masterPassword()},
         {QStringLiteral("master_password_digits"), masterPasswordDigits()},
@@ -56,8 +54,7 @@ bool cheapenHashes(db::Installation &installation, QString *error)
         QSettings ini(installation.settings().filePath(), QSettings::IniFormat);
         for (const db::Secret secret : db::allSecrets()) {
             const QString key = db::secretKey(secret);
-            if (!db::SecretHash::isHash(ini.value(key).toString()))
-                continue;
+            if (!db::SecretHash::isHash(ini.value(key).toString())) continue;
             const auto value = plain.constFind(db::secretName(secret));
             if (value == plain.cend() || !db::SecretHash::verify(ini.value(key).toString(), *value)) {
                 *error = QStringLiteral("the built-in value of %1 is not the one the tests type").arg(key);
@@ -73,34 +70,27 @@ bool cheapenHashes(db::Installation &installation, QString *error)
 
 // The template belongs to this build of the test program: a rebuilt program (a changed schema, other defaults)
 // builds it again.
-QString programStamp()
-{
+QString programStamp() {
     const QFileInfo program(QCoreApplication::applicationFilePath());
-    return program.absoluteFilePath() + QLatin1Char('\n')
-           + QString::number(program.lastModified().toMSecsSinceEpoch());
+    return program.absoluteFilePath() + QLatin1Char('\n') + QString::number(program.lastModified().toMSecsSinceEpoch());
 }
 
-QString templateRoot()
-{
+QString templateRoot() {
     const QString base = QStringLiteral(VARTASH_TEST_TEMPLATE_DIR);
     return QDir(base).filePath(QFileInfo(QCoreApplication::applicationFilePath()).fileName());
 }
 
-bool readStamp(const QString &folder, QString *stamp)
-{
+bool readStamp(const QString &folder, QString *stamp) {
     QFile file(QDir(folder).filePath(QStringLiteral(".template-stamp")));
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
+    if (!file.open(QIODevice::ReadOnly)) return false;
     *stamp = QString::fromUtf8(file.readAll());
     return true;
 }
 
-bool ensureTemplate(const QString &folder, QString *error)
-{
+bool ensureTemplate(const QString &folder, QString *error) {
     const QString stamp = programStamp();
     QString found;
-    if (readStamp(folder, &found) && found == stamp)
-        return true;
+    if (readStamp(folder, &found) && found == stamp) return true;
     QDir().mkpath(QFileInfo(folder).absolutePath());
     // Test programs run side by side: one builds, the others wait for it.
     QLockFile lock(folder + QStringLiteral(".lock"));
@@ -109,8 +99,7 @@ bool ensureTemplate(const QString &folder, QString *error)
         *error = QStringLiteral("cannot lock %1").arg(lock.fileName());
         return false;
     }
-    if (readStamp(folder, &found) && found == stamp)
-        return true;
+    if (readStamp(folder, &found) && found == stamp) return true;
     QDir(folder).removeRecursively();
     const QString building = folder + QStringLiteral(".building");
     QDir(building).removeRecursively();
@@ -120,8 +109,7 @@ bool ensureTemplate(const QString &folder, QString *error)
     }
     {
         auto installation = db::Installation::openOrCreate(building, error);
-        if (!installation || !cheapenHashes(*installation, error))
-            return false;
+        if (!installation || !cheapenHashes(*installation, error)) return false;
     }
     QFile stampFile(QDir(building).filePath(QStringLiteral(".template-stamp")));
     if (!stampFile.open(QIODevice::WriteOnly) || stampFile.write(stamp.toUtf8()) < 0) {
@@ -138,11 +126,9 @@ bool ensureTemplate(const QString &folder, QString *error)
 
 } // namespace
 
-bool copyTemplateInstallation(const QString &homeDir, QString *error)
-{
+bool copyTemplateInstallation(const QString &homeDir, QString *error) {
     const QString folder = templateRoot();
-    if (!ensureTemplate(folder, error) || !copyFolder(folder, homeDir, error))
-        return false;
+    if (!ensureTemplate(folder, error) || !copyFolder(folder, homeDir, error)) return false;
     QFile::remove(QDir(homeDir).filePath(QStringLiteral(".template-stamp")));
     return true;
 }

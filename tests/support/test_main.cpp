@@ -3,13 +3,10 @@
 #include <QApplication>
 #include <gtest/gtest.h>
 
-int main(int argc, char **argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+int main(int argc, char **argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     // Progress bars and self-closing notices fill at once: tests wait for what they do, not for how fast.
-    if (qEnvironmentVariableIsEmpty("VARTASH_PACE_MS"))
-        qputenv("VARTASH_PACE_MS", "1");
+    if (qEnvironmentVariableIsEmpty("VARTASH_PACE_MS")) qputenv("VARTASH_PACE_MS", "1");
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

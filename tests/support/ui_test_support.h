@@ -17,8 +17,7 @@ namespace vartash::ui::testing {
 
 // Runs `action` once on the next modal window that comes up (a message box, a prompt, a notice),
 // so a test can answer it while the code under test waits in its own event loop.
-inline void whenModalShown(std::function<void(QWidget *)> action, int timeoutMs = 5000)
-{
+inline void whenModalShown(std::function<void(QWidget *)> action, int timeoutMs = 5000) {
     auto *timer = new QTimer;
     auto waited = std::make_shared<int>(0);
     timer->setInterval(10);
@@ -38,10 +37,8 @@ inline void whenModalShown(std::function<void(QWidget *)> action, int timeoutMs 
 }
 
 // Types any text, Persian letters included (QTest::keyClicks passes only Latin-1).
-inline void typeText(QWidget *widget, const QString &text)
-{
-    for (QChar c : text)
-        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+inline void typeText(QWidget *widget, const QString &text) {
+    for (QChar c : text) QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
 }
 
 // Answers the modal windows that appear while a test drives a window, for as long as it lives: message boxes
@@ -55,49 +52,40 @@ public:
         QString text;
     };
 
-    ModalCatcher()
-    {
+    ModalCatcher() {
         m_timer.setInterval(5);
         connect(&m_timer, &QTimer::timeout, this, &ModalCatcher::tick);
         m_timer.start();
     }
 
     QList<Seen> seen;
-    QStringList answers;                                     // typed into password prompts, in order
+    QStringList answers; // typed into password prompts, in order
     QMessageBox::StandardButton questionAnswer = QMessageBox::Yes;
-    std::function<bool(QWidget *)> handler;                  // may take a window; true when it closed it
+    std::function<bool(QWidget *)> handler; // may take a window; true when it closed it
 
-    QStringList texts() const
-    {
+    QStringList texts() const {
         QStringList list;
-        for (const Seen &s : seen)
-            list << s.text;
+        for (const Seen &s : seen) list << s.text;
         return list;
     }
-    QStringList names() const
-    {
+    QStringList names() const {
         QStringList list;
-        for (const Seen &s : seen)
-            list << s.objectName;
+        for (const Seen &s : seen) list << s.objectName;
         return list;
     }
     bool sawName(const QString &objectName) const { return names().contains(objectName); }
 
 private:
-    void tick()
-    {
+    void tick() {
         QWidget *modal = QApplication::activeModalWidget();
-        if (!modal || !modal->isVisible())
-            return;
+        if (!modal || !modal->isVisible()) return;
         Seen entry{modal->objectName(), modal->windowTitle(), QString()};
         if (auto *box = qobject_cast<QMessageBox *>(modal)) {
             entry.text = box->text();
             seen.append(entry);
             QAbstractButton *button = box->button(questionAnswer);
-            if (!button)
-                button = box->button(QMessageBox::Ok);
-            if (!button && !box->buttons().isEmpty())
-                button = box->buttons().constFirst();
+            if (!button) button = box->button(QMessageBox::Ok);
+            if (!button && !box->buttons().isEmpty()) button = box->buttons().constFirst();
             if (button)
                 button->click();
             else
@@ -116,8 +104,7 @@ private:
             return;
         }
         seen.append(entry);
-        if (handler && handler(modal))
-            return;
+        if (handler && handler(modal)) return;
         if (auto *dialog = qobject_cast<QDialog *>(modal))
             dialog->reject();
         else

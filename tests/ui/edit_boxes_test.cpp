@@ -25,15 +25,13 @@ struct TypedAmount {
     qint64 amount;
 };
 
-void PrintTo(const TypedAmount &c, std::ostream *os)
-{
+void PrintTo(const TypedAmount &c, std::ostream *os) {
     *os << "typed '" << c.typed << "'" << (c.negativeAllowed ? " signed" : "");
 }
 
 class AmountTyping : public ::testing::TestWithParam<TypedAmount> {};
 
-TEST_P(AmountTyping, separatorsAppearAsTyped)
-{
+TEST_P(AmountTyping, separatorsAppearAsTyped) {
     const TypedAmount c = GetParam();
     AmountEdit edit;
     edit.setNegativeAllowed(c.negativeAllowed);
@@ -46,20 +44,19 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, AmountTyping,
     ::testing::Values(TypedAmount{"1234567", false, "1,234,567", 1234567}, TypedAmount{"999", false, "999", 999},
                       TypedAmount{"1000", false, "1,000", 1000},
-                      TypedAmount{"۱۲۳۴۵", false, "12,345", 12345},          // Persian keyboard digits
-                      TypedAmount{"٤٥٦٧", false, "4,567", 4567},             // Arabic-Indic digits
-                      TypedAmount{"12a3", false, "123", 123},                // only digits are taken
+                      TypedAmount{"۱۲۳۴۵", false, "12,345", 12345}, // Persian keyboard digits
+                      TypedAmount{"٤٥٦٧", false, "4,567", 4567},    // Arabic-Indic digits
+                      TypedAmount{"12a3", false, "123", 123},       // only digits are taken
                       TypedAmount{"0012", false, "12", 12}, TypedAmount{"0", false, "0", 0},
                       TypedAmount{"", false, "", 0}, TypedAmount{"-5000", false, "5,000", 5000},
                       TypedAmount{"-5000", true, "-5,000", -5000},
                       TypedAmount{"1234567890123456789", false, "123,456,789,012,345,678", 123456789012345678}));
 
-TEST(AmountEdit, typingInTheMiddleKeepsTheCursorBehindTheTypedDigit)
-{
+TEST(AmountEdit, typingInTheMiddleKeepsTheCursorBehindTheTypedDigit) {
     AmountEdit edit;
     typeText(&edit, QStringLiteral("1234"));
     ASSERT_EQ(edit.text(), QStringLiteral("1,234"));
-    edit.setCursorPosition(2);  // between "1," and "234"
+    edit.setCursorPosition(2); // between "1," and "234"
     typeText(&edit, QStringLiteral("9"));
     EXPECT_EQ(edit.text(), QStringLiteral("19,234"));
     EXPECT_EQ(edit.cursorPosition(), 2);
@@ -67,8 +64,7 @@ TEST(AmountEdit, typingInTheMiddleKeepsTheCursorBehindTheTypedDigit)
     EXPECT_EQ(edit.text(), QStringLiteral("1,234"));
 }
 
-TEST(AmountEdit, setAmountShowsSeparatorsAndSignalsTheValue)
-{
+TEST(AmountEdit, setAmountShowsSeparatorsAndSignalsTheValue) {
     AmountEdit edit;
     qint64 signalled = -1;
     QObject::connect(&edit, &AmountEdit::amountChanged, [&](qint64 v) { signalled = v; });
@@ -77,8 +73,7 @@ TEST(AmountEdit, setAmountShowsSeparatorsAndSignalsTheValue)
     EXPECT_EQ(signalled, -2500000);
 }
 
-TEST(PersianDateEdit, theMaskKeepsTheSlashes)
-{
+TEST(PersianDateEdit, theMaskKeepsTheSlashes) {
     PersianDateEdit edit;
     typeText(&edit, QStringLiteral("960512"));
     EXPECT_EQ(edit.date(), QStringLiteral("96/05/12"));
@@ -87,8 +82,7 @@ TEST(PersianDateEdit, theMaskKeepsTheSlashes)
     EXPECT_EQ(edit.date(), QString());
 }
 
-TEST(PersianDateEdit, aFailedCheckShowsItsMessageAndEmptiesTheBox)
-{
+TEST(PersianDateEdit, aFailedCheckShowsItsMessageAndEmptiesTheBox) {
     QWidget window;
     auto *edit = new PersianDateEdit(&window);
     window.show();
@@ -112,13 +106,12 @@ TEST(PersianDateEdit, aFailedCheckShowsItsMessageAndEmptiesTheBox)
     EXPECT_EQ(confirmed, QStringLiteral("05/09/23"));
 
     edit->clear();
-    EXPECT_TRUE(edit->check());  // an empty box passes where a date may be left empty
+    EXPECT_TRUE(edit->check()); // an empty box passes where a date may be left empty
 }
 
 class DataGridTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("grid_test"));
         db.setDatabaseName(QStringLiteral(":memory:"));
         ASSERT_TRUE(db.open());
@@ -126,12 +119,11 @@ protected:
         ASSERT_TRUE(q.exec(QStringLiteral("CREATE TABLE Manb (ID INTEGER PRIMARY KEY, cod NVARCHAR(50), "
                                           "onvan NVARCHAR(50), atbar DECIMAL(18,0))")));
         // 1,300 rows: more than a query model reads at once.
-        ASSERT_TRUE(q.exec(QStringLiteral(
-            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1300) "
-            "INSERT INTO Manb (cod, onvan, atbar) SELECT i, 'منبع ' || i, i * 1000 FROM n")));
+        ASSERT_TRUE(
+            q.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1300) "
+                                  "INSERT INTO Manb (cod, onvan, atbar) SELECT i, 'منبع ' || i, i * 1000 FROM n")));
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         model.reset();
         db.close();
         db = QSqlDatabase();
@@ -141,8 +133,7 @@ protected:
     std::unique_ptr<QSqlQueryModel> model;
 };
 
-TEST_F(DataGridTest, columnsShowTheirTitlesFormatsAndOrder)
-{
+TEST_F(DataGridTest, columnsShowTheirTitlesFormatsAndOrder) {
     model = std::make_unique<QSqlQueryModel>();
     model->setQuery(QStringLiteral("SELECT ID, cod, onvan, atbar FROM Manb ORDER BY ID"), db);
     DataGrid grid;
@@ -152,19 +143,18 @@ TEST_F(DataGridTest, columnsShowTheirTitlesFormatsAndOrder)
                      {QStringLiteral("cod"), QStringLiteral("كد")}});
     QTableView *view = grid.view();
     QHeaderView *header = view->horizontalHeader();
-    EXPECT_TRUE(view->isColumnHidden(0));  // ID is not listed
+    EXPECT_TRUE(view->isColumnHidden(0)); // ID is not listed
     EXPECT_EQ(header->logicalIndex(0), 2);
     EXPECT_EQ(header->logicalIndex(1), 3);
     EXPECT_EQ(header->logicalIndex(2), 1);
     EXPECT_EQ(view->model()->headerData(3, Qt::Horizontal).toString(), QStringLiteral("اعتبار"));
-    EXPECT_EQ(view->model()->index(1233, 3).data().toString(), QString());  // not fetched yet
+    EXPECT_EQ(view->model()->index(1233, 3).data().toString(), QString()); // not fetched yet
     grid.countRows();
     EXPECT_EQ(view->model()->index(1233, 3).data().toString(), QStringLiteral("1,234,000"));
     EXPECT_EQ(view->model()->index(1233, 2).data().toString(), QStringLiteral("منبع 1234"));
 }
 
-TEST_F(DataGridTest, rowCountLineCountsEveryRowWithSeparators)
-{
+TEST_F(DataGridTest, rowCountLineCountsEveryRowWithSeparators) {
     model = std::make_unique<QSqlQueryModel>();
     DataGrid grid;
     auto *caption = grid.findChild<QLabel *>(QStringLiteral("rowCountCaption"));

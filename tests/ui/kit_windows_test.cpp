@@ -20,14 +20,12 @@ using vartash::ui::testing::whenModalShown;
 
 namespace {
 
-QString labelText(QWidget *window)
-{
+QString labelText(QWidget *window) {
     auto *label = window->findChild<QLabel *>(QStringLiteral("Label1"));
     return label ? label->text() : QString();
 }
 
-void pressButton(QWidget *window, const QString &objectName)
-{
+void pressButton(QWidget *window, const QString &objectName) {
     auto *button = window->findChild<QPushButton *>(objectName);
     ASSERT_NE(button, nullptr);
     QTest::mouseClick(button, Qt::LeftButton);
@@ -35,8 +33,7 @@ void pressButton(QWidget *window, const QString &objectName)
 
 } // namespace
 
-TEST(Notices, accessRestrictedShowsItsTextsAndClosesOnItsButton)
-{
+TEST(Notices, accessRestrictedShowsItsTextsAndClosesOnItsButton) {
     WindowRegistry registry;
     registerNoticeWindows(registry);
     QString caption, text, button;
@@ -56,11 +53,10 @@ TEST(Notices, accessRestrictedShowsItsTextsAndClosesOnItsButton)
     EXPECT_FALSE(registry.window(kAccessRestrictedName)->isVisible());
 }
 
-TEST(Notices, pleaseWaitFillsInFourStepsAndClosesItself)
-{
+TEST(Notices, pleaseWaitFillsInFourStepsAndClosesItself) {
     WindowRegistry registry;
     registerNoticeWindows(registry);
-    showPleaseWait(&registry);  // returns at once: callers do not wait for it
+    showPleaseWait(&registry); // returns at once: callers do not wait for it
     auto *notice = registry.windowAs<PleaseWaitNotice>(kPleaseWaitName);
     ASSERT_NE(notice, nullptr);
     EXPECT_TRUE(notice->isVisible());
@@ -77,8 +73,7 @@ TEST(Notices, pleaseWaitFillsInFourStepsAndClosesItself)
     EXPECT_TRUE(QTest::qWaitFor([&] { return !notice->isVisible(); }, 2000));
 }
 
-TEST(Notices, pleaseWaitWithoutRegistryBelongsToItsWindow)
-{
+TEST(Notices, pleaseWaitWithoutRegistryBelongsToItsWindow) {
     QWidget owner;
     showPleaseWait(nullptr, &owner);
     showPleaseWait(nullptr, &owner);
@@ -88,19 +83,17 @@ TEST(Notices, pleaseWaitWithoutRegistryBelongsToItsWindow)
 struct CodeCase {
     const char *expected;
     const char *typed;
-    bool accept;  // press OK (else Cancel)
+    bool accept; // press OK (else Cancel)
     bool passes;
 };
 
-void PrintTo(const CodeCase &c, std::ostream *os)
-{
+void PrintTo(const CodeCase &c, std::ostream *os) {
     *os << "expected '" << c.expected << "' typed '" << c.typed << "'" << (c.accept ? "" : " cancelled");
 }
 
 class ConfirmationCode : public ::testing::TestWithParam<CodeCase> {};
 
-TEST_P(ConfirmationCode, onlyTheExactCodePasses)
-{
+TEST_P(ConfirmationCode, onlyTheExactCodePasses) {
     const CodeCase c = GetParam();
     QString caption, prompt;
     QLineEdit::EchoMode echo = QLineEdit::Normal;
@@ -121,24 +114,23 @@ TEST_P(ConfirmationCode, onlyTheExactCodePasses)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ConfirmationCode,
-                         ::testing::Values(CodeCase{"4321", "4321", true, true},
-                                           CodeCase{"4321", "1234", true, false},
-                                           CodeCase{"4321", "4321 ", true, false},
-                                           CodeCase{"4321", "", true, false},
-                                           CodeCase{"4321", "4321", false, false},
-                                           CodeCase{"", "", true, false}));
+                         ::testing::Values(CodeCase{"4321", "4321", true, true}, CodeCase{"4321", "1234", true, false},
+                                           CodeCase{"4321", "4321 ", true, false}, CodeCase{"4321", "", true, false},
+                                           CodeCase{"4321", "4321", false, false}, CodeCase{"", "", true, false}));
 
 namespace {
 class ReceivingWindow : public QWidget, public OpenOptionsReceiver {
 public:
-    void applyOpenOptions(const OpenOptions &options) override { received = options; ++calls; }
+    void applyOpenOptions(const OpenOptions &options) override {
+        received = options;
+        ++calls;
+    }
     OpenOptions received;
     int calls = 0;
 };
 } // namespace
 
-TEST(WindowRegistry, buildsOnFirstUseAndKeepsTheWindowForTheRun)
-{
+TEST(WindowRegistry, buildsOnFirstUseAndKeepsTheWindowForTheRun) {
     WindowRegistry registry;
     int built = 0;
     registry.registerWindow(QStringLiteral("TForm23"), [&](WindowRegistry &) {
@@ -166,8 +158,7 @@ TEST(WindowRegistry, buildsOnFirstUseAndKeepsTheWindowForTheRun)
     EXPECT_EQ(registry.window(QStringLiteral("TForm99")), nullptr);
 }
 
-TEST(WindowRegistry, handsTheOpeningOptionsOverBeforeShowing)
-{
+TEST(WindowRegistry, handsTheOpeningOptionsOverBeforeShowing) {
     WindowRegistry registry;
     registry.registerWindow(QStringLiteral("TForm42"), [](WindowRegistry &) { return new ReceivingWindow; });
     OpenOptions options;
@@ -180,8 +171,7 @@ TEST(WindowRegistry, handsTheOpeningOptionsOverBeforeShowing)
     EXPECT_EQ(window->received.values.value(QStringLiteral("edition")).toString(), QStringLiteral("kelmut"));
 }
 
-TEST(WindowRegistry, modalOpeningReturnsWhenTheWindowHides)
-{
+TEST(WindowRegistry, modalOpeningReturnsWhenTheWindowHides) {
     WindowRegistry registry;
     registry.registerWindow(QStringLiteral("TForm18"), [](WindowRegistry &) { return new ReceivingWindow; });
     bool wasModal = false;
@@ -189,16 +179,14 @@ TEST(WindowRegistry, modalOpeningReturnsWhenTheWindowHides)
         wasModal = modal->objectName() == QStringLiteral("TForm18");
         modal->close();
     });
-    EXPECT_EQ(registry.open(QStringLiteral("TForm18"), OpenOptions{.modal = true, .readOnly = false, .values = {}}),
-              0);
+    EXPECT_EQ(registry.open(QStringLiteral("TForm18"), OpenOptions{.modal = true, .readOnly = false, .values = {}}), 0);
     EXPECT_TRUE(wasModal);
     // Opened modeless later, it is not modal any more.
     registry.open(QStringLiteral("TForm18"));
     EXPECT_FALSE(registry.window(QStringLiteral("TForm18"))->isModal());
 }
 
-TEST(WindowRegistry, aFactoryMayRegisterFurtherWindows)
-{
+TEST(WindowRegistry, aFactoryMayRegisterFurtherWindows) {
     WindowRegistry registry;
     registry.registerWindow(QStringLiteral("TForm1"), [](WindowRegistry &r) {
         // The main window registers the windows of its navigation while it is built.
@@ -213,8 +201,7 @@ TEST(WindowRegistry, aFactoryMayRegisterFurtherWindows)
     EXPECT_FALSE(registry.isBuilt(QStringLiteral("TForm299")));
 }
 
-TEST(WindowRegistry, aWindowDeletedOnCloseIsBuiltAgain)
-{
+TEST(WindowRegistry, aWindowDeletedOnCloseIsBuiltAgain) {
     WindowRegistry registry;
     int built = 0;
     registry.registerWindow(QStringLiteral("TForm25"), [&](WindowRegistry &) {
@@ -231,8 +218,7 @@ TEST(WindowRegistry, aWindowDeletedOnCloseIsBuiltAgain)
     EXPECT_EQ(built, 2);
 }
 
-TEST(ColorThemes, fiveThemesInMenuOrderWithTheirColours)
-{
+TEST(ColorThemes, fiveThemesInMenuOrderWithTheirColours) {
     const auto themes = colorThemes();
     ASSERT_EQ(themes.size(), 5u);
     const QStringList captions{QStringLiteral("&آبي آسماني"), QStringLiteral("&طوسي"), QStringLiteral("&فيروزه اي"),
@@ -250,16 +236,13 @@ TEST(ColorThemes, fiveThemesInMenuOrderWithTheirColours)
     EXPECT_EQ(themes[3].windowColor, QColor(0xFE, 0xF2, 0xE0));
 }
 
-TEST(ColorThemes, onlyTheExactStoredTextChoosesATheme)
-{
-    for (int n = 1; n <= 5; ++n)
-        EXPECT_EQ(themeForText(QString::number(n))->number, n);
+TEST(ColorThemes, onlyTheExactStoredTextChoosesATheme) {
+    for (int n = 1; n <= 5; ++n) EXPECT_EQ(themeForText(QString::number(n))->number, n);
     for (const char *other : {"", "0", "6", " 1", "1 ", "۱", "true"})
         EXPECT_EQ(themeForText(QString::fromUtf8(other)), nullptr) << other;
 }
 
-TEST(ColorThemes, applyingColoursTheWindowAndTheMarkedParts)
-{
+TEST(ColorThemes, applyingColoursTheWindowAndTheMarkedParts) {
     QWidget window;
     auto *group = new QWidget(&window);
     group->setProperty(kThemeRoleProperty, QString::fromLatin1(kThemeRoleGroup));
@@ -275,11 +258,10 @@ TEST(ColorThemes, applyingColoursTheWindowAndTheMarkedParts)
     ASSERT_NE(gradient, nullptr);
     EXPECT_EQ(gradient->stops().front().second, QColor(Qt::white));
     EXPECT_EQ(gradient->stops().back().second, QColor(0x5AADAD));
-    EXPECT_EQ(plain->palette().color(QPalette::Window), QColor(0xE8FBE6));  // inherits the window's colour
+    EXPECT_EQ(plain->palette().color(QPalette::Window), QColor(0xE8FBE6)); // inherits the window's colour
 }
 
-TEST(ApplicationStyle, rightToLeftWithAPersianFont)
-{
+TEST(ApplicationStyle, rightToLeftWithAPersianFont) {
     applyApplicationStyle(*qApp);
     EXPECT_EQ(QApplication::layoutDirection(), Qt::RightToLeft);
     EXPECT_EQ(QApplication::font().family(), QStringLiteral("Noto Sans Arabic"));
@@ -288,8 +270,7 @@ TEST(ApplicationStyle, rightToLeftWithAPersianFont)
     QApplication::setLayoutDirection(Qt::LeftToRight);
 }
 
-TEST(KeyboardLayout, activationIsARecordedNoOp)
-{
+TEST(KeyboardLayout, activationIsARecordedNoOp) {
     keyboard::activate(keyboard::kPersianLayout);
     EXPECT_EQ(keyboard::lastRequestedLayout(), QStringLiteral("00000429"));
     keyboard::activate(keyboard::kEnglishLayout);

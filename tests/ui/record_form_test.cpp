@@ -36,8 +36,7 @@ namespace {
 // A window as later data windows are written: layout, fields, and a few rules.
 class SampleWindow : public RecordForm {
 public:
-    explicit SampleWindow(WindowContext context) : RecordForm(std::move(context))
-    {
+    explicit SampleWindow(WindowContext context) : RecordForm(std::move(context)) {
         setObjectName(QStringLiteral("TFormSample"));
         setWindowTitle(QStringLiteral("نمونه ركورد"));
         name = new QLineEdit(this);
@@ -113,8 +112,7 @@ protected:
 
 class RecordFormTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         static int counter = 0;
         connectionName = QStringLiteral("record_form_%1").arg(++counter);
         db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
@@ -132,7 +130,9 @@ protected:
                                           "VALUES ('طرح دو', '96/06/01', 5, 7, 12, 'A2', 'True')")));
         registry = std::make_unique<WindowRegistry>();
         registerNoticeWindows(*registry);
-        context.auditStamp = [] { return AuditStamp{QStringLiteral("كاربر آزمون"), QStringLiteral("05/09/23"), QTime(10, 11, 12)}; };
+        context.auditStamp = [] {
+            return AuditStamp{QStringLiteral("كاربر آزمون"), QStringLiteral("05/09/23"), QTime(10, 11, 12)};
+        };
         context.rightsTest = [this](const RightsRequest &request) {
             asked.append(request.right == Right::Delete ? QStringLiteral("delet") : QStringLiteral("insert"));
             return outcome;
@@ -148,8 +148,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     }
 
-    void TearDown() override
-    {
+    void TearDown() override {
         window.reset();
         cursor.reset();
         registry.reset();
@@ -158,32 +157,27 @@ protected:
         QSqlDatabase::removeDatabase(connectionName);
     }
 
-    QVariantMap row(int id)
-    {
+    QVariantMap row(int id) {
         QSqlQuery q(db);
         q.prepare(QStringLiteral("SELECT * FROM rows WHERE ID = ?"));
         q.addBindValue(id);
         q.exec();
         QVariantMap values;
         if (q.next()) {
-            for (int i = 0; i < q.record().count(); ++i)
-                values.insert(q.record().fieldName(i), q.value(i));
+            for (int i = 0; i < q.record().count(); ++i) values.insert(q.record().fieldName(i), q.value(i));
         }
         return values;
     }
-    int rowCount()
-    {
+    int rowCount() {
         QSqlQuery q(QStringLiteral("SELECT COUNT(*) FROM rows"), db);
         q.next();
         return q.value(0).toInt();
     }
-    void key(Qt::Key k, QWidget *target = nullptr)
-    {
+    void key(Qt::Key k, QWidget *target = nullptr) {
         QWidget *to = target ? target : (QApplication::focusWidget() ? QApplication::focusWidget() : window.get());
         QTest::keyClick(to, k);
     }
-    void retype(QLineEdit *edit, const QString &text)
-    {
+    void retype(QLineEdit *edit, const QString &text) {
         edit->setFocus();
         edit->selectAll();
         QTest::keyClick(edit, Qt::Key_Delete);
@@ -202,25 +196,24 @@ protected:
 
 } // namespace
 
-TEST_F(RecordFormTest, opensInViewModeOnTheFirstRowWithFieldsDisabled)
-{
+TEST_F(RecordFormTest, opensInViewModeOnTheFirstRowWithFieldsDisabled) {
     EXPECT_EQ(window->mode(), RecordForm::Mode::View);
     EXPECT_EQ(window->name->text(), QStringLiteral("طرح يك"));
     EXPECT_EQ(window->credit1->text(), QStringLiteral("1,000"));
     EXPECT_EQ(window->total->text(), QStringLiteral("3,000"));
-    for (QWidget *field : std::initializer_list<QWidget *>{window->name, window->date, window->credit1, window->code, window->sms})
+    for (QWidget *field :
+         std::initializer_list<QWidget *>{window->name, window->date, window->credit1, window->code, window->sms})
         EXPECT_FALSE(field->isEnabled()) << field->objectName().toStdString();
     EXPECT_TRUE(window->editButton->isVisible());
     EXPECT_FALSE(window->saveButton->isVisible());
     EXPECT_TRUE(window->deleteButton->isEnabled());
 }
 
-TEST_F(RecordFormTest, editAndSaveWithFKeysWritesTheRowWithTheAuditStamp)
-{
+TEST_F(RecordFormTest, editAndSaveWithFKeysWritesTheRowWithTheAuditStamp) {
     key(Qt::Key_F6);
     ASSERT_EQ(window->mode(), RecordForm::Mode::Edit);
     EXPECT_TRUE(window->name->isEnabled());
-    EXPECT_FALSE(window->code->isEnabled());  // never editable
+    EXPECT_FALSE(window->code->isEnabled()); // never editable
     EXPECT_FALSE(window->editButton->isVisible());
     EXPECT_TRUE(window->saveButton->isVisible());
     EXPECT_FALSE(window->deleteButton->isEnabled());
@@ -228,7 +221,7 @@ TEST_F(RecordFormTest, editAndSaveWithFKeysWritesTheRowWithTheAuditStamp)
 
     retype(window->name, QStringLiteral("طرح اصلاح شده"));
     QTest::keyClick(window->sms, Qt::Key_Space);
-    EXPECT_EQ(row(1).value("name").toString(), QStringLiteral("طرح يك"));  // nothing written before the save
+    EXPECT_EQ(row(1).value("name").toString(), QStringLiteral("طرح يك")); // nothing written before the save
     key(Qt::Key_F2);
 
     const QVariantMap stored = row(1);
@@ -243,8 +236,7 @@ TEST_F(RecordFormTest, editAndSaveWithFKeysWritesTheRowWithTheAuditStamp)
     EXPECT_EQ(asked, (QStringList{"insert", "insert"}));
 }
 
-TEST_F(RecordFormTest, refusedRightShowsTheNoticeAndChangesNothing)
-{
+TEST_F(RecordFormTest, refusedRightShowsTheNoticeAndChangesNothing) {
     outcome = RightsOutcome::RefusedNotice;
     QString noticeText;
     whenModalShown([&](QWidget *modal) {
@@ -274,8 +266,7 @@ TEST_F(RecordFormTest, refusedRightShowsTheNoticeAndChangesNothing)
     EXPECT_EQ(window->mode(), RecordForm::Mode::View);
 }
 
-TEST_F(RecordFormTest, refusedSaveKeepsTheEditsUnwritten)
-{
+TEST_F(RecordFormTest, refusedSaveKeepsTheEditsUnwritten) {
     key(Qt::Key_F6);
     retype(window->name, QStringLiteral("نبايد ثبت شود"));
     outcome = RightsOutcome::RefusedNotice;
@@ -285,8 +276,7 @@ TEST_F(RecordFormTest, refusedSaveKeepsTheEditsUnwritten)
     EXPECT_EQ(window->mode(), RecordForm::Mode::Edit);
 }
 
-TEST_F(RecordFormTest, escapeDropsUnpostedEditsAndClosesTheWindow)
-{
+TEST_F(RecordFormTest, escapeDropsUnpostedEditsAndClosesTheWindow) {
     key(Qt::Key_F6);
     retype(window->name, QStringLiteral("رها شود"));
     window->credit1->setFocus();
@@ -295,7 +285,7 @@ TEST_F(RecordFormTest, escapeDropsUnpostedEditsAndClosesTheWindow)
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(row(1).value("name").toString(), QStringLiteral("طرح يك"));
     EXPECT_EQ(row(1).value("atbar1").toLongLong(), 1000);
-    EXPECT_FALSE(cursor->isOpen());  // the window's dataset closes with it
+    EXPECT_FALSE(cursor->isOpen()); // the window's dataset closes with it
 
     window->show();
     EXPECT_EQ(window->mode(), RecordForm::Mode::View);
@@ -303,8 +293,7 @@ TEST_F(RecordFormTest, escapeDropsUnpostedEditsAndClosesTheWindow)
     EXPECT_FALSE(window->name->isEnabled());
 }
 
-TEST_F(RecordFormTest, enterMovesAlongTheChainChecksTheDateAndTheLastEnterSaves)
-{
+TEST_F(RecordFormTest, enterMovesAlongTheChainChecksTheDateAndTheLastEnterSaves) {
     key(Qt::Key_F6);
     key(Qt::Key_Return, window->name);
     EXPECT_EQ(window->focusWidget(), window->date);
@@ -326,19 +315,18 @@ TEST_F(RecordFormTest, enterMovesAlongTheChainChecksTheDateAndTheLastEnterSaves)
     EXPECT_EQ(window->focusWidget(), window->credit1);
     key(Qt::Key_Return, window->credit1);
     EXPECT_EQ(window->focusWidget(), window->credit2);
-    key(Qt::Key_Return, window->credit2);  // the last Enter saves
+    key(Qt::Key_Return, window->credit2); // the last Enter saves
     EXPECT_EQ(row(1).value("tarikh").toString(), QStringLiteral("96/07/07"));
     EXPECT_EQ(window->mode(), RecordForm::Mode::View);
 }
 
-TEST_F(RecordFormTest, runningTotalFollowsEveryChangeAndIsSavedWithTheRow)
-{
+TEST_F(RecordFormTest, runningTotalFollowsEveryChangeAndIsSavedWithTheRow) {
     key(Qt::Key_F6);
     retype(window->credit1, QStringLiteral("1500000"));
     EXPECT_EQ(window->credit1->text(), QStringLiteral("1,500,000"));
     EXPECT_EQ(window->total->text(), QStringLiteral("1,502,000"));
     retype(window->credit2, QString());
-    EXPECT_EQ(window->total->text(), QStringLiteral("1,500,000"));  // an empty text counts 0
+    EXPECT_EQ(window->total->text(), QStringLiteral("1,500,000")); // an empty text counts 0
     QTest::keyClicks(window->credit2, QStringLiteral("25"));
     EXPECT_EQ(window->total->text(), QStringLiteral("1,500,025"));
     key(Qt::Key_F2);
@@ -346,8 +334,7 @@ TEST_F(RecordFormTest, runningTotalFollowsEveryChangeAndIsSavedWithTheRow)
     EXPECT_EQ(row(1).value("jam").toLongLong(), 1500025);
 }
 
-TEST_F(RecordFormTest, newRowIsAppendedAndSavedWithTheStamp)
-{
+TEST_F(RecordFormTest, newRowIsAppendedAndSavedWithTheStamp) {
     QTest::mouseClick(window->newButton, Qt::LeftButton);
     ASSERT_EQ(window->mode(), RecordForm::Mode::Edit);
     EXPECT_TRUE(window->name->text().isEmpty());
@@ -362,26 +349,23 @@ TEST_F(RecordFormTest, newRowIsAppendedAndSavedWithTheStamp)
     EXPECT_EQ(stored.value("user_sabt").toString(), QStringLiteral("كاربر آزمون"));
 }
 
-TEST_F(RecordFormTest, newRowLeftWithEscapeIsNotStored)
-{
+TEST_F(RecordFormTest, newRowLeftWithEscapeIsNotStored) {
     key(Qt::Key_F5);
     typeText(window->name, QStringLiteral("رها"));
     key(Qt::Key_Escape);
     EXPECT_EQ(rowCount(), 2);
 }
 
-TEST_F(RecordFormTest, movingAwayFromAPendingEditRunsTheSavePath)
-{
+TEST_F(RecordFormTest, movingAwayFromAPendingEditRunsTheSavePath) {
     key(Qt::Key_F6);
     retype(window->name, QStringLiteral("با حركت ثبت شود"));
-    cursor->next();  // as a grid click or another window would move it
+    cursor->next(); // as a grid click or another window would move it
     EXPECT_EQ(row(1).value("name").toString(), QStringLiteral("با حركت ثبت شود"));
     EXPECT_EQ(row(1).value("user_sabt").toString(), QStringLiteral("كاربر آزمون"));
     EXPECT_EQ(window->name->text(), QStringLiteral("طرح دو"));
 }
 
-TEST_F(RecordFormTest, aPendingEditTheSavePathRefusesIsDroppedAndTheUserTold)
-{
+TEST_F(RecordFormTest, aPendingEditTheSavePathRefusesIsDroppedAndTheUserTold) {
     key(Qt::Key_F6);
     retype(window->name, QStringLiteral("نبايد ثبت شود"));
     window->refuseValidation = true;
@@ -396,8 +380,7 @@ TEST_F(RecordFormTest, aPendingEditTheSavePathRefusesIsDroppedAndTheUserTold)
     EXPECT_FALSE(told.isEmpty());
 }
 
-TEST_F(RecordFormTest, deleteAsksTheCodeThenTheQuestion)
-{
+TEST_F(RecordFormTest, deleteAsksTheCodeThenTheQuestion) {
     window->setDeleteNeedsCode(true);
     window->setDeleteQuestion(QStringLiteral("آيا رکورد فعلي حذف شود ؟"));
     whenModalShown([](QWidget *modal) {
@@ -407,15 +390,14 @@ TEST_F(RecordFormTest, deleteAsksTheCodeThenTheQuestion)
     });
     key(Qt::Key_F7);
     EXPECT_EQ(rowCount(), 2);
-    EXPECT_TRUE(asked.isEmpty());  // a wrong code ends before the rights test
+    EXPECT_TRUE(asked.isEmpty()); // a wrong code ends before the rights test
 
     whenModalShown([](QWidget *modal) {
         auto *edit = modal->findChild<QLineEdit *>();
         QTest::keyClicks(edit, QStringLiteral("4321"));
         QTest::keyClick(edit, Qt::Key_Return);
-        whenModalShown([](QWidget *question) {
-            static_cast<QMessageBox *>(question)->button(QMessageBox::Yes)->click();
-        });
+        whenModalShown(
+            [](QWidget *question) { static_cast<QMessageBox *>(question)->button(QMessageBox::Yes)->click(); });
     });
     QTest::mouseClick(window->deleteButton, Qt::LeftButton);
     EXPECT_EQ(rowCount(), 1);
@@ -423,9 +405,8 @@ TEST_F(RecordFormTest, deleteAsksTheCodeThenTheQuestion)
     EXPECT_EQ(window->name->text(), QStringLiteral("طرح دو"));
 }
 
-TEST_F(RecordFormTest, readOnlyOpeningDisablesEveryWritingCommand)
-{
-    SampleWindow *built = window.release();  // the registry owns it from now on
+TEST_F(RecordFormTest, readOnlyOpeningDisablesEveryWritingCommand) {
+    SampleWindow *built = window.release(); // the registry owns it from now on
     built->close();
     registry->registerWindow(QStringLiteral("TFormSample"), [built](WindowRegistry &) { return built; });
     auto *opened = static_cast<SampleWindow *>(registry->window(QStringLiteral("TFormSample")));
@@ -444,8 +425,7 @@ TEST_F(RecordFormTest, readOnlyOpeningDisablesEveryWritingCommand)
     EXPECT_TRUE(asked.isEmpty());
 }
 
-TEST_F(RecordFormTest, withoutARightsTestWritesAreRefused)
-{
+TEST_F(RecordFormTest, withoutARightsTestWritesAreRefused) {
     context.rightsTest = nullptr;
     SampleWindow unguarded(context);
     db::RecordCursor other(db, QStringLiteral("rows"));
@@ -457,11 +437,9 @@ TEST_F(RecordFormTest, withoutARightsTestWritesAreRefused)
     EXPECT_EQ(unguarded.mode(), RecordForm::Mode::View);
 }
 
-TEST_F(RecordFormTest, Screenshot)
-{
+TEST_F(RecordFormTest, Screenshot) {
     const QByteArray path = qgetenv("VARTASH_SCREENSHOT");
-    if (path.isEmpty())
-        GTEST_SKIP() << "set VARTASH_SCREENSHOT to a PNG path to take it";
+    if (path.isEmpty()) GTEST_SKIP() << "set VARTASH_SCREENSHOT to a PNG path to take it";
     applyApplicationStyle(*qApp);
     window->setLayoutDirection(Qt::RightToLeft);
     window->setFont(persianFont());
@@ -478,8 +456,7 @@ TEST_F(RecordFormTest, Screenshot)
     EXPECT_TRUE(window->grab().save(QString::fromLocal8Bit(path)));
 }
 
-TEST_F(RecordFormTest, gridOverTheCursorMovesWithTheFieldsAndStoresThroughTheSavePath)
-{
+TEST_F(RecordFormTest, gridOverTheCursorMovesWithTheFieldsAndStoresThroughTheSavePath) {
     DataGrid grid(window.get());
     grid.setRecordCursor(cursor.get());
     grid.setColumns({{QStringLiteral("name"), QStringLiteral("نام")},
@@ -509,20 +486,19 @@ TEST_F(RecordFormTest, gridOverTheCursorMovesWithTheFieldsAndStoresThroughTheSav
     EXPECT_EQ(grid.currentRow(), 1);
 }
 
-TEST_F(RecordFormTest, stateRulesFollowTheRowWithoutTimers)
-{
+TEST_F(RecordFormTest, stateRulesFollowTheRowWithoutTimers) {
     QPushButton toggle(QStringLiteral("ايجاد كند"), window.get());
-    window->addStateRule(&toggle, [this] { return cursor->text(QStringLiteral("send_sms")) == QStringLiteral("True"); });
+    window->addStateRule(&toggle,
+                         [this] { return cursor->text(QStringLiteral("send_sms")) == QStringLiteral("True"); });
     EXPECT_FALSE(toggle.isEnabled());
     cursor->next();
     EXPECT_TRUE(toggle.isEnabled());
     key(Qt::Key_F6);
-    QTest::keyClick(window->sms, Qt::Key_Space);  // unticked in the buffer
+    QTest::keyClick(window->sms, Qt::Key_Space); // unticked in the buffer
     EXPECT_FALSE(toggle.isEnabled());
 }
 
-TEST_F(RecordFormTest, savingAgainAndAgainKeepsEditModeAndShowsThePleaseWaitNotice)
-{
+TEST_F(RecordFormTest, savingAgainAndAgainKeepsEditModeAndShowsThePleaseWaitNotice) {
     window->setStayInEditAfterSave(true);
     window->setPleaseWaitOnSave(true);
     key(Qt::Key_F6);

@@ -36,14 +36,17 @@ const QString kTitle = QStringLiteral("عنوان سرفصل");
 class HeadingWindow : public RecordForm {
 public:
     HeadingWindow(WindowContext context, db::RecordCursor *headings, db::RecordCursor *supervisors)
-        : RecordForm(std::move(context))
-    {
+        : RecordForm(std::move(context)) {
         setObjectName(QStringLiteral("TFormKitSample"));
         setRecordCursor(headings);
         QGridLayout *fields = buildFields({
-            {.objectName = QStringLiteral("DBEdit1"), .column = QStringLiteral("Cod"), .label = QStringLiteral("كد :"),
+            {.objectName = QStringLiteral("DBEdit1"),
+             .column = QStringLiteral("Cod"),
+             .label = QStringLiteral("كد :"),
              .kind = FieldKind::ShownOnly},
-            {.objectName = QStringLiteral("DBEdit2"), .column = QStringLiteral("Sarfasl"), .label = kTitle + " :",
+            {.objectName = QStringLiteral("DBEdit2"),
+             .column = QStringLiteral("Sarfasl"),
+             .label = kTitle + " :",
              .required = true},
         });
         detailGrid = new DataGrid(this);
@@ -62,10 +65,8 @@ public:
     DataGrid *detailGrid;
 
 protected:
-    bool validate() override
-    {
-        if (refuse)
-            showWarningText(QStringLiteral("نپذيرفت"));
+    bool validate() override {
+        if (refuse) showWarningText(QStringLiteral("نپذيرفت"));
         return !refuse;
     }
 
@@ -75,8 +76,7 @@ private:
 
 class WindowKitTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         static int counter = 0;
         name = QStringLiteral("window_kit_%1").arg(++counter);
         db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
@@ -89,7 +89,9 @@ protected:
         registry = std::make_unique<WindowRegistry>();
         registerNoticeWindows(*registry);
         context.rightsTest = [](const RightsRequest &) { return RightsOutcome::Allowed; };
-        context.auditStamp = [] { return AuditStamp{QStringLiteral("آزمون"), QStringLiteral("05/01/01"), QTime(9, 0)}; };
+        context.auditStamp = [] {
+            return AuditStamp{QStringLiteral("آزمون"), QStringLiteral("05/01/01"), QTime(9, 0)};
+        };
         context.registry = registry.get();
         headings = std::make_unique<db::RecordCursor>(db, QStringLiteral("Sarfasl"));
         supervisors = std::make_unique<db::RecordCursor>(db, QStringLiteral("nazer"));
@@ -98,8 +100,7 @@ protected:
         window->show();
         ASSERT_TRUE(supervisors->open());
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         window.reset();
         supervisors.reset();
         headings.reset();
@@ -108,21 +109,18 @@ protected:
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase(name);
     }
-    void exec(const QString &sql)
-    {
+    void exec(const QString &sql) {
         QSqlQuery q(db);
         ASSERT_TRUE(q.exec(sql)) << q.lastError().text().toStdString() << sql.toStdString();
     }
-    int count(const QString &table)
-    {
+    int count(const QString &table) {
         QSqlQuery q(db);
         q.exec(QStringLiteral("SELECT COUNT(*) FROM ") + table);
         return q.next() ? q.value(0).toInt() : -1;
     }
     QLineEdit *titleBox() { return window->findChild<QLineEdit *>(QStringLiteral("DBEdit2")); }
     // A new heading with one supervisor typed into the detail grid, as a user would enter it.
-    void enterNewHeading(const QString &title, const QString &supervisor)
-    {
+    void enterNewHeading(const QString &title, const QString &supervisor) {
         ASSERT_TRUE(window->run(RecordForm::Command::New));
         titleBox()->setFocus();
         typeText(titleBox(), title);
@@ -141,14 +139,13 @@ protected:
 
 } // namespace
 
-TEST_F(WindowKitTest, fieldListBuildsNamedLabelledEditorsRightToLeftWithTheColumnsWidths)
-{
+TEST_F(WindowKitTest, fieldListBuildsNamedLabelledEditorsRightToLeftWithTheColumnsWidths) {
     auto *code = window->findChild<QLabel *>(QStringLiteral("DBEdit1"));
     ASSERT_NE(code, nullptr);
     EXPECT_EQ(code->text(), QStringLiteral("7"));
     ASSERT_NE(titleBox(), nullptr);
     EXPECT_EQ(titleBox()->text(), QStringLiteral("سرفصل اول"));
-    EXPECT_EQ(titleBox()->maxLength(), 50);  // `Sarfasl` is nvarchar(50) in the registry
+    EXPECT_EQ(titleBox()->maxLength(), 50); // `Sarfasl` is nvarchar(50) in the registry
     EXPECT_EQ(window->fieldTitle(QStringLiteral("Sarfasl")), kTitle);
     EXPECT_EQ(window->layoutDirection(), Qt::RightToLeft);
     auto *grid = window->findChild<QGridLayout *>();
@@ -158,11 +155,10 @@ TEST_F(WindowKitTest, fieldListBuildsNamedLabelledEditorsRightToLeftWithTheColum
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->text(), kTitle + " :");
     EXPECT_EQ(grid->itemAtPosition(1, 1)->widget(), titleBox());
-    EXPECT_FALSE(titleBox()->isEnabled());  // view mode
+    EXPECT_FALSE(titleBox()->isEnabled()); // view mode
 }
 
-TEST_F(WindowKitTest, headingNextCodeAndDetailRowAreWrittenInOneTransaction)
-{
+TEST_F(WindowKitTest, headingNextCodeAndDetailRowAreWrittenInOneTransaction) {
     ModalCatcher catcher;
     enterNewHeading(QStringLiteral("سرفصل دوم"), QStringLiteral("ناظر تازه"));
     ASSERT_TRUE(window->save());
@@ -170,18 +166,18 @@ TEST_F(WindowKitTest, headingNextCodeAndDetailRowAreWrittenInOneTransaction)
     QSqlQuery q(db);
     ASSERT_TRUE(q.exec(QStringLiteral("SELECT Cod FROM Sarfasl WHERE Sarfasl = 'سرفصل دوم'")));
     ASSERT_TRUE(q.next());
-    EXPECT_EQ(q.value(0).toLongLong(), 8);  // the largest code + 1
+    EXPECT_EQ(q.value(0).toLongLong(), 8); // the largest code + 1
     ASSERT_TRUE(q.exec(QStringLiteral("SELECT Cod FROM nazer WHERE nazer = 'ناظر تازه'")));
     ASSERT_TRUE(q.next());
-    EXPECT_EQ(q.value(0).toLongLong(), 8);  // the detail row took the new heading's code
+    EXPECT_EQ(q.value(0).toLongLong(), 8); // the detail row took the new heading's code
     // The detail grid now shows the new heading's supervisors.
     EXPECT_EQ(supervisors->rowCount(), 1);
     EXPECT_EQ(supervisors->text(QStringLiteral("nazer")), QStringLiteral("ناظر تازه"));
 }
 
-TEST_F(WindowKitTest, aFaultAtTheSecondStatementLeavesNothingWrittenAndKeepsTheEdit)
-{
-    exec(QStringLiteral("CREATE TRIGGER fault BEFORE INSERT ON nazer BEGIN SELECT RAISE(ABORT, 'injected fault'); END"));
+TEST_F(WindowKitTest, aFaultAtTheSecondStatementLeavesNothingWrittenAndKeepsTheEdit) {
+    exec(
+        QStringLiteral("CREATE TRIGGER fault BEFORE INSERT ON nazer BEGIN SELECT RAISE(ABORT, 'injected fault'); END"));
     ModalCatcher catcher;
     enterNewHeading(QStringLiteral("سرفصل دوم"), QStringLiteral("ناظر تازه"));
     EXPECT_FALSE(window->save());
@@ -202,8 +198,7 @@ TEST_F(WindowKitTest, aFaultAtTheSecondStatementLeavesNothingWrittenAndKeepsTheE
     EXPECT_EQ(count(QStringLiteral("nazer")), 2);
 }
 
-TEST_F(WindowKitTest, aTakenUniqueKeyIsRefusedNamingTheCollisionAndAKeyThatDiffersByABlankIsNot)
-{
+TEST_F(WindowKitTest, aTakenUniqueKeyIsRefusedNamingTheCollisionAndAKeyThatDiffersByABlankIsNot) {
     ModalCatcher catcher;
     enterNewHeading(QStringLiteral("سرفصل اول"), QStringLiteral("ناظر"));
     EXPECT_FALSE(window->save());
@@ -225,8 +220,7 @@ TEST_F(WindowKitTest, aTakenUniqueKeyIsRefusedNamingTheCollisionAndAKeyThatDiffe
     EXPECT_EQ(catcher.seen.size(), 1);
 }
 
-TEST_F(WindowKitTest, textLongerThanItsColumnIsStoppedNamingTheFieldAndNothingIsWritten)
-{
+TEST_F(WindowKitTest, textLongerThanItsColumnIsStoppedNamingTheFieldAndNothingIsWritten) {
     ModalCatcher catcher;
     ASSERT_TRUE(window->run(RecordForm::Command::Edit));
     titleBox()->setFocus();
@@ -234,7 +228,7 @@ TEST_F(WindowKitTest, textLongerThanItsColumnIsStoppedNamingTheFieldAndNothingIs
     QTest::keyClick(titleBox(), Qt::Key_Delete);
     typeText(titleBox(), QString(300, QChar(u'ب')));
     EXPECT_EQ(titleBox()->text().size(), 50);
-    ASSERT_EQ(catcher.seen.size(), 1);  // said once, not once a key
+    ASSERT_EQ(catcher.seen.size(), 1); // said once, not once a key
     EXPECT_TRUE(catcher.texts().first().contains(kTitle));
 
     // A text put there past the box (a copy, a window's own preparations) is refused at save.
@@ -249,8 +243,7 @@ TEST_F(WindowKitTest, textLongerThanItsColumnIsStoppedNamingTheFieldAndNothingIs
     EXPECT_EQ(q.value(0).toString(), QStringLiteral("سرفصل اول"));
 }
 
-TEST_F(WindowKitTest, anEmptyRequiredFieldStopsTheSaveNamingIt)
-{
+TEST_F(WindowKitTest, anEmptyRequiredFieldStopsTheSaveNamingIt) {
     ModalCatcher catcher;
     ASSERT_TRUE(window->run(RecordForm::Command::New));
     EXPECT_FALSE(window->save());
@@ -260,8 +253,7 @@ TEST_F(WindowKitTest, anEmptyRequiredFieldStopsTheSaveNamingIt)
 }
 
 // An edit typed into the window's grid is saved with F2, and Esc or closing never drops it without a word.
-TEST_F(WindowKitTest, gridEditIsSavedWithF2AndNeverDroppedSilentlyOnClose)
-{
+TEST_F(WindowKitTest, gridEditIsSavedWithF2AndNeverDroppedSilentlyOnClose) {
     QTableView *view = window->detailGrid->view();
     auto typeIntoGrid = [&](const QString &text) {
         view->setFocus();
@@ -294,8 +286,7 @@ TEST_F(WindowKitTest, gridEditIsSavedWithF2AndNeverDroppedSilentlyOnClose)
     EXPECT_FALSE(window->isVisible());
 }
 
-TEST_F(WindowKitTest, aPendingEditOnCloseIsDroppedWithAWordWhenRefusedAndKeptOnADatabaseError)
-{
+TEST_F(WindowKitTest, aPendingEditOnCloseIsDroppedWithAWordWhenRefusedAndKeptOnADatabaseError) {
     ModalCatcher catcher;
     // Refused by a check: dropped, and the user is told.
     ASSERT_TRUE(headings->setValue(QStringLiteral("Sarfasl"), QStringLiteral("تغيير رد شده")));
@@ -324,8 +315,7 @@ TEST_F(WindowKitTest, aPendingEditOnCloseIsDroppedWithAWordWhenRefusedAndKeptOnA
     EXPECT_EQ(q.value(0).toString(), QStringLiteral("تغيير نگه داشته"));
 }
 
-TEST_F(WindowKitTest, columnTotalCountsEveryRowAndFollowsTheEditWithoutTimers)
-{
+TEST_F(WindowKitTest, columnTotalCountsEveryRowAndFollowsTheEditWithoutTimers) {
     exec(QStringLiteral("CREATE TABLE amounts (ID INTEGER PRIMARY KEY AUTOINCREMENT, atbar DECIMAL(18,0))"));
     exec(QStringLiteral("INSERT INTO amounts (atbar) VALUES (1000), (2500), (NULL)"));
     db::RecordCursor cursor(db, QStringLiteral("amounts"));
@@ -334,7 +324,7 @@ TEST_F(WindowKitTest, columnTotalCountsEveryRowAndFollowsTheEditWithoutTimers)
     ColumnTotal total(&cursor, QStringLiteral("atbar"), &shown);
     EXPECT_EQ(total.value(), 3500);
     EXPECT_EQ(shown.text(), QStringLiteral("3,500"));
-    ASSERT_TRUE(cursor.setValue(QStringLiteral("atbar"), 4000));  // the first row, being edited
+    ASSERT_TRUE(cursor.setValue(QStringLiteral("atbar"), 4000)); // the first row, being edited
     EXPECT_EQ(total.value(), 6500);
     ASSERT_TRUE(cursor.append());
     ASSERT_TRUE(cursor.setValue(QStringLiteral("atbar"), 500));
@@ -346,8 +336,7 @@ TEST_F(WindowKitTest, columnTotalCountsEveryRowAndFollowsTheEditWithoutTimers)
     EXPECT_EQ(shown.text(), QStringLiteral("6,500"));
 }
 
-TEST_F(WindowKitTest, theOpenersRulesAreAppliedByTheForm)
-{
+TEST_F(WindowKitTest, theOpenersRulesAreAppliedByTheForm) {
     auto *extra = new QPushButton(window.get());
     extra->setObjectName(QStringLiteral("BitBtn9"));
     window->attachButton(RecordForm::Command::Edit, extra);
@@ -381,8 +370,7 @@ TEST_F(WindowKitTest, theOpenersRulesAreAppliedByTheForm)
     EXPECT_FALSE(window->isAvailable(RecordForm::Command::New));
 }
 
-TEST_F(WindowKitTest, namedCommandsRunWithoutShowingTheWindow)
-{
+TEST_F(WindowKitTest, namedCommandsRunWithoutShowingTheWindow) {
     WindowRegistry own;
     int runs = 0;
     own.registerWindow(QStringLiteral("TFormKitSample2"), [&](WindowRegistry &) -> QWidget * {
@@ -397,17 +385,15 @@ TEST_F(WindowKitTest, namedCommandsRunWithoutShowingTheWindow)
     EXPECT_FALSE(own.window(QStringLiteral("TFormKitSample2"))->isVisible());
 }
 
-TEST_F(WindowKitTest, printHandsTheRowAndTheDateOfTheDayToThePreviewAndSaysWhyItCannot)
-{
+TEST_F(WindowKitTest, printHandsTheRowAndTheDateOfTheDayToThePreviewAndSaysWhyItCannot) {
     ModalCatcher catcher;
     EXPECT_FALSE(printReport(window.get(), context, QStringLiteral(":/no/such/template.json"), {}));
     ASSERT_EQ(catcher.seen.size(), 1);
     EXPECT_TRUE(catcher.texts().first().startsWith(QStringLiteral("چاپ انجام نشد")));
 
     report::ReportData handed;
-    setReportPresenter([&handed](const report::ReportTemplate &, const report::ReportData &data, QWidget *) {
-        handed = data;
-    });
+    setReportPresenter(
+        [&handed](const report::ReportTemplate &, const report::ReportData &data, QWidget *) { handed = data; });
     context.facts = [] { return SessionFacts{.dateOfDay = QStringLiteral("05/04/01")}; };
     report::ReportData data;
     data.setDataset(QStringLiteral("row"), datasetOfCursor(*headings, true));

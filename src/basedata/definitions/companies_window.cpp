@@ -56,21 +56,18 @@ class PasswordCellDelegate : public QStyledItemDelegate {
 public:
     explicit PasswordCellDelegate(ui::GridEditor *grid) : QStyledItemDelegate(grid), m_grid(grid) {}
 
-    QString displayText(const QVariant &value, const QLocale &) const override
-    {
+    QString displayText(const QVariant &value, const QLocale &) const override {
         return QString(value.toString().size(), QLatin1Char('*'));
     }
 
-    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &) const override
-    {
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &) const override {
         auto *edit = new QLineEdit(parent);
         edit->setEchoMode(QLineEdit::Password);
         edit->setMaxLength(50);
         return edit;
     }
 
-    bool eventFilter(QObject *object, QEvent *event) override
-    {
+    bool eventFilter(QObject *object, QEvent *event) override {
         if (event->type() == QEvent::KeyPress) {
             const int key = static_cast<QKeyEvent *>(event)->key();
             if (key == Qt::Key_Return || key == Qt::Key_Enter) {
@@ -92,8 +89,8 @@ private:
 
 CompaniesWindow::CompaniesWindow(Kind kind, DefinitionsContext context, QWidget *parent)
     : QDialog(parent), m_kind(kind), m_context(std::move(context)),
-      m_cursor(new db::RecordCursor(QSqlDatabase(), QStringLiteral("sharkat"), this)), m_grid(new ui::GridEditor(this))
-{
+      m_cursor(new db::RecordCursor(QSqlDatabase(), QStringLiteral("sharkat"), this)),
+      m_grid(new ui::GridEditor(this)) {
     const bool credentials = m_kind == Kind::Credentials;
     setObjectName(credentials ? QStringLiteral("Tform73") : QStringLiteral("Tform136"));
     setWindowTitle(texts::kCompaniesCaption);
@@ -110,10 +107,11 @@ CompaniesWindow::CompaniesWindow(Kind kind, DefinitionsContext context, QWidget 
             [this](const QString &message) { ui::showWarning(this, message); });
 
     // No grid shows a portal password.
-    QList<ui::GridColumn> columns = {{kCode, texts::kCompanyCodeGridTitle}, {kName, texts::kCompanyNameTitle},
-                                     {kStatus, texts::kStatusTitle}};
+    QList<ui::GridColumn> columns = {
+        {kCode, texts::kCompanyCodeGridTitle}, {kName, texts::kCompanyNameTitle}, {kStatus, texts::kStatusTitle}};
     if (credentials)
-        columns << ui::GridColumn{kPortalCode, texts::kPortalCodeTitle} << ui::GridColumn{kUserName, texts::kPortalUserTitle};
+        columns << ui::GridColumn{kPortalCode, texts::kPortalCodeTitle}
+                << ui::GridColumn{kUserName, texts::kPortalUserTitle};
     else
         columns << ui::GridColumn{kPassword, texts::kPortalPasswordTitle};
     m_grid->setRecordCursor(m_cursor);
@@ -125,32 +123,27 @@ CompaniesWindow::CompaniesWindow(Kind kind, DefinitionsContext context, QWidget 
         connect(m_cursor, &db::RecordCursor::rowsReloaded, this, [this, passwordCells] {
             auto *columnsModel = qobject_cast<ui::GridColumnsModel *>(m_grid->model());
             const int column = columnsModel ? columnsModel->columnOfField(kPassword) : -1;
-            if (column >= 0)
-                m_grid->setItemDelegateForColumn(column, passwordCells);
+            if (column >= 0) m_grid->setItemDelegateForColumn(column, passwordCells);
         });
         connect(m_grid, &ui::GridEditor::enterPressed, this, &CompaniesWindow::onGridEnter);
     }
     buildLayout();
 }
 
-QSqlDatabase CompaniesWindow::database() const
-{
+QSqlDatabase CompaniesWindow::database() const {
     return m_context.base.perYear();
 }
 
 // ---------------------------------------------------------------- layout
 
 QPushButton *CompaniesWindow::addButton(const QString &objectName, const QString &caption,
-                                        void (CompaniesWindow::*command)())
-{
+                                        void (CompaniesWindow::*command)()) {
     QPushButton *button = plainButton(this, objectName, caption);
-    if (command)
-        connect(button, &QPushButton::clicked, this, command);
+    if (command) connect(button, &QPushButton::clicked, this, command);
     return button;
 }
 
-QLineEdit *CompaniesWindow::addFilterBox(const QString &objectName, const QString &caption)
-{
+QLineEdit *CompaniesWindow::addFilterBox(const QString &objectName, const QString &caption) {
     auto *box = findChild<QGroupBox *>(QStringLiteral("filterBox"));
     auto *edit = new QLineEdit(box);
     edit->setObjectName(objectName);
@@ -159,15 +152,13 @@ QLineEdit *CompaniesWindow::addFilterBox(const QString &objectName, const QStrin
     lines->addWidget(new QLabel(caption, box), row, 0);
     lines->addWidget(edit, row, 1);
     connect(edit, &QLineEdit::textChanged, this, [this, edit] {
-        if (edit != m_codeFilter)
-            ui::keyboard::activate(ui::keyboard::kPersianLayout);
+        if (edit != m_codeFilter) ui::keyboard::activate(ui::keyboard::kPersianLayout);
         applyFilter();
     });
     return edit;
 }
 
-void CompaniesWindow::buildLayout()
-{
+void CompaniesWindow::buildLayout() {
     const bool credentials = m_kind == Kind::Credentials;
     auto *heading = new QLabel(texts::kCompaniesHeading, this);
     heading->setObjectName(QStringLiteral("headingLabel"));
@@ -206,7 +197,8 @@ void CompaniesWindow::buildLayout()
     filterBox->setObjectName(QStringLiteral("filterBox"));
     filterBox->setLayout(new QGridLayout);
     m_codeFilter = addFilterBox(QStringLiteral("Edit1"), texts::kCompanyCodeTitle);
-    m_nameFilter = addFilterBox(QStringLiteral("Edit2"), credentials ? texts::kCompanyFilterLabel : texts::kCompanyNameTitle);
+    m_nameFilter =
+        addFilterBox(QStringLiteral("Edit2"), credentials ? texts::kCompanyFilterLabel : texts::kCompanyNameTitle);
     m_statusFilter = addFilterBox(QStringLiteral("Edit3"), texts::kStatusTitle);
     if (credentials) {
         m_portalCodeFilter = addFilterBox(QStringLiteral("Edit5"), texts::kPortalCodeTitle);
@@ -214,9 +206,8 @@ void CompaniesWindow::buildLayout()
     }
     auto *orderBox = new QGroupBox(texts::kOrderHeading, this);
     auto *orderLines = new QVBoxLayout(orderBox);
-    QList<QPair<QString, QString>> orders = {{texts::kCompanyCodeTitle, kCode},
-                                             {texts::kCompanyNameTitle, kName},
-                                             {texts::kStatusTitle, kStatus}};
+    QList<QPair<QString, QString>> orders = {
+        {texts::kCompanyCodeTitle, kCode}, {texts::kCompanyNameTitle, kName}, {texts::kStatusTitle, kStatus}};
     if (credentials)
         orders << qMakePair(texts::kPortalCodeTitle, kPortalCode) << qMakePair(texts::kPortalUserTitle, kUserName);
     for (const auto &[caption, column] : std::as_const(orders)) {
@@ -225,8 +216,7 @@ void CompaniesWindow::buildLayout()
         radio->setChecked(column == m_order);
         const QString ordered = column;
         connect(radio, &QRadioButton::toggled, this, [this, ordered](bool on) {
-            if (on)
-                applyOrder(ordered);
+            if (on) applyOrder(ordered);
         });
         orderLines->addWidget(radio);
     }
@@ -259,8 +249,7 @@ void CompaniesWindow::buildLayout()
         lineEdit(QStringLiteral("DBEdit5"), texts::kPortalUserTitle, kUserName);
         lineEdit(QStringLiteral("DBEdit6"), texts::kPortalPasswordTitle, kPassword)->setEchoMode(QLineEdit::Password);
         m_edits->setWalkEnd([this] {
-            if (saveRow())
-                ui::showPleaseWait(m_context.base.form.registry, this);
+            if (saveRow()) ui::showPleaseWait(m_context.base.form.registry, this);
         });
         side->addLayout(details);
         buildCredentialsPanel();
@@ -293,9 +282,12 @@ void CompaniesWindow::buildLayout()
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(addButton(QStringLiteral("BitBtn4"), lookup_texts::kNewRowButton, &CompaniesWindow::newCompany));
     if (credentials)
-        buttons->addWidget(addButton(QStringLiteral("BitBtn8"), lookup_texts::kEditUnlockButton, &CompaniesWindow::unlock));
-    buttons->addWidget(addButton(QStringLiteral("BitBtn6"), lookup_texts::kDeleteButton, &CompaniesWindow::deleteCompany));
-    buttons->addWidget(addButton(QStringLiteral("BitBtn1"), lookup_texts::kReorganiseButton, &CompaniesWindow::reorganise));
+        buttons->addWidget(
+            addButton(QStringLiteral("BitBtn8"), lookup_texts::kEditUnlockButton, &CompaniesWindow::unlock));
+    buttons->addWidget(
+        addButton(QStringLiteral("BitBtn6"), lookup_texts::kDeleteButton, &CompaniesWindow::deleteCompany));
+    buttons->addWidget(
+        addButton(QStringLiteral("BitBtn1"), lookup_texts::kReorganiseButton, &CompaniesWindow::reorganise));
     QPushButton *print = addButton(QStringLiteral("BitBtn7"), lookup_texts::kPrintButton, nullptr);
     print->setMenu(m_printMenu);
     buttons->addWidget(print);
@@ -308,8 +300,7 @@ void CompaniesWindow::buildLayout()
     layout->addLayout(buttons);
 }
 
-void CompaniesWindow::buildCredentialsPanel()
-{
+void CompaniesWindow::buildCredentialsPanel() {
     m_panel = new QGroupBox(this);
     m_panel->setObjectName(QStringLiteral("Panel3"));
     m_panelEdits = new FieldEdits(m_cursor, this);
@@ -329,8 +320,7 @@ void CompaniesWindow::buildCredentialsPanel()
     QLineEdit *password = edit(QStringLiteral("DBEdit7"), texts::kPortalPasswordTitle, kPassword);
     m_panelEdits->setEnterCheck(m_panelCode, [this] { return checkPortalCodeOnEnter(); });
     m_panelEdits->setWalkEnd([this] {
-        if (saveRow())
-            ui::showPleaseWait(m_context.base.form.registry, this);
+        if (saveRow()) ui::showPleaseWait(m_context.base.form.registry, this);
     });
     // Right-click on the user name or password draws a random code for it.
     for (const auto &[box, field, entry] : {std::tuple{m_panelUser, kUserName, QStringLiteral("N14")},
@@ -359,14 +349,12 @@ void CompaniesWindow::buildCredentialsPanel()
 
 // ---------------------------------------------------------------- opening and closing
 
-void CompaniesWindow::showEvent(QShowEvent *event)
-{
+void CompaniesWindow::showEvent(QShowEvent *event) {
     QDialog::showEvent(event);
     ui::keyboard::activate(ui::keyboard::kPersianLayout);
     m_newRow = false;
     m_proposedCode.reset();
-    if (m_panel)
-        m_panel->hide();
+    if (m_panel) m_panel->hide();
     m_cursor->close();
     m_cursor->setDatabase(database());
     m_cursor->setOrderBy({m_order});
@@ -381,31 +369,27 @@ void CompaniesWindow::showEvent(QShowEvent *event)
     }
 }
 
-void CompaniesWindow::closeEditor()
-{
+void CompaniesWindow::closeEditor() {
     m_grid->commitCell();
     m_cursor->cancel();
     m_cursor->close();
     QDialog::done(QDialog::Rejected);
 }
 
-void CompaniesWindow::reject()
-{
+void CompaniesWindow::reject() {
     closeEditor();
 }
 
 // ---------------------------------------------------------------- the save path
 
-bool CompaniesWindow::rightsAllow()
-{
+bool CompaniesWindow::rightsAllow() {
     return insertRightsAllow(m_context.base.form, this);
 }
 
 // Every write of a company comes here, in one transaction: the credential checks against the rows all
 // workstations saved (a wrong length stops the write; a value another company holds is emptied), the stamp, and
 // for a new company the code taken again as the largest + 1.
-bool CompaniesWindow::storeRow(db::RecordCursor &cursor)
-{
+bool CompaniesWindow::storeRow(db::RecordCursor &cursor) {
     db::Transaction transaction(cursor.database());
     if (!transaction.isActive()) {
         ui::showWarning(this, transaction.error());
@@ -424,12 +408,9 @@ bool CompaniesWindow::storeRow(db::RecordCursor &cursor)
             ui::showInformation(this, verdict->refusal);
             return false;
         }
-        for (const QString &message : verdict->messages)
-            ui::showInformation(this, message);
-        if (verdict->clearPortalCode)
-            cursor.setValue(kPortalCode, QVariant());
-        if (verdict->clearUserName)
-            cursor.setValue(kUserName, QVariant());
+        for (const QString &message : verdict->messages) ui::showInformation(this, message);
+        if (verdict->clearPortalCode) cursor.setValue(kPortalCode, QVariant());
+        if (verdict->clearUserName) cursor.setValue(kUserName, QVariant());
         // A company code typed as text is written as the whole number it reads as.
         if (const std::optional<qint64> code = tryParseAmount(cursor.text(kPortalCode).trimmed()))
             cursor.setValue(kPortalCode, plainAmount(*code));
@@ -440,8 +421,8 @@ bool CompaniesWindow::storeRow(db::RecordCursor &cursor)
         cursor.setValue(QStringLiteral("date_sabt"), stamp.date);
         cursor.setValue(QStringLiteral("time_sabt"), stamp.timeText());
     }
-    const bool takesNextCode = m_proposedCode && cursor.state() == db::RecordCursor::State::Insert
-                               && amountFromVariant(cursor.value(kCode)) == *m_proposedCode;
+    const bool takesNextCode = m_proposedCode && cursor.state() == db::RecordCursor::State::Insert &&
+                               amountFromVariant(cursor.value(kCode)) == *m_proposedCode;
     if (takesNextCode) {
         QString error;
         const std::optional<qint64> code = nextCompanyCode(cursor.database(), &error);
@@ -451,55 +432,42 @@ bool CompaniesWindow::storeRow(db::RecordCursor &cursor)
         }
         cursor.setValue(kCode, plainAmount(*code));
     }
-    if (!cursor.post())
-        return false;
+    if (!cursor.post()) return false;
     if (!transaction.commit()) {
         ui::showWarning(this, transaction.error());
         cursor.refresh();
         return false;
     }
-    if (takesNextCode)
-        m_proposedCode.reset();
+    if (takesNextCode) m_proposedCode.reset();
     return true;
 }
 
-bool CompaniesWindow::saveRow()
-{
-    if (!m_cursor->isOpen())
-        return false;
+bool CompaniesWindow::saveRow() {
+    if (!m_cursor->isOpen()) return false;
     m_grid->commitCell();
     if (m_cursor->state() == db::RecordCursor::State::Browse || m_cursor->state() == db::RecordCursor::State::Inactive)
         return true;
-    if (!storeRow(*m_cursor))
-        return false;
+    if (!storeRow(*m_cursor)) return false;
     m_cursor->refresh();
     return true;
 }
 
-bool CompaniesWindow::isCurrentRow() const
-{
-    return m_cursor->isOpen()
-           && (m_cursor->position() >= 0 || m_cursor->state() == db::RecordCursor::State::Insert);
+bool CompaniesWindow::isCurrentRow() const {
+    return m_cursor->isOpen() && (m_cursor->position() >= 0 || m_cursor->state() == db::RecordCursor::State::Insert);
 }
 
-bool CompaniesWindow::saveCredentials()
-{
-    if (!isCurrentRow() || !rightsAllow())
-        return false;
+bool CompaniesWindow::saveCredentials() {
+    if (!isCurrentRow() || !rightsAllow()) return false;
     // The checks run on the saved values too, so a code another company took meanwhile is caught.
-    if (m_cursor->state() == db::RecordCursor::State::Browse)
-        m_cursor->edit();
+    if (m_cursor->state() == db::RecordCursor::State::Browse) m_cursor->edit();
     const bool saved = saveRow();
-    if (saved)
-        m_newRow = false;
+    if (saved) m_newRow = false;
     return saved;
 }
 
-bool CompaniesWindow::checkPortalCodeOnEnter()
-{
+bool CompaniesWindow::checkPortalCodeOnEnter() {
     const QString typed = m_panelCode->text().trimmed();
-    if (typed.isEmpty())
-        return true;
+    if (typed.isEmpty()) return true;
     QString error;
     const QVariant self = m_newRow ? QVariant() : m_cursor->identity();
     const std::optional<bool> taken = portalCodeTaken(m_cursor->database(), typed, self, &error);
@@ -519,14 +487,11 @@ bool CompaniesWindow::checkPortalCodeOnEnter()
 
 // ---------------------------------------------------------------- commands
 
-void CompaniesWindow::newCompany()
-{
-    if (!m_cursor->isOpen() || !rightsAllow())
-        return;
+void CompaniesWindow::newCompany() {
+    if (!m_cursor->isOpen() || !rightsAllow()) return;
     m_grid->commitCell();
     if (m_kind == Kind::Plain) {
-        if (m_cursor->append())
-            m_grid->focusField(kCode);
+        if (m_cursor->append()) m_grid->focusField(kCode);
         return;
     }
     hideCredentials();
@@ -539,72 +504,56 @@ void CompaniesWindow::newCompany()
     m_order = kCode;
     m_cursor->setOrderBy({m_order});
     m_cursor->setFilter(db::Condition());
-    if (!m_cursor->refresh())
-        return;
+    if (!m_cursor->refresh()) return;
     QString error;
     const std::optional<qint64> code = nextCompanyCode(m_cursor->database(), &error);
     if (!code) {
         ui::showWarning(this, error);
         return;
     }
-    if (!m_cursor->append())
-        return;
+    if (!m_cursor->append()) return;
     m_proposedCode = code;
     m_cursor->setValue(kCode, plainAmount(*code));
     findChild<QLineEdit *>(QStringLiteral("DBEdit8"))->setFocus(Qt::OtherFocusReason);
     m_newRow = true;
 }
 
-void CompaniesWindow::unlock()
-{
-    if (!ui::confirmCode(this, m_context.base.form.confirmationCodeMatches))
-        return;
+void CompaniesWindow::unlock() {
+    if (!ui::confirmCode(this, m_context.base.form.confirmationCodeMatches)) return;
     for (const char *name : {"DBEdit8", "DBEdit9", "DBEdit4", "DBEdit5", "DBEdit6"})
         m_edits->setEditable(findChild<QLineEdit *>(QString::fromLatin1(name)), true);
 }
 
-void CompaniesWindow::deleteCompany()
-{
-    if (!isCurrentRow() || !rightsAllow())
-        return;
+void CompaniesWindow::deleteCompany() {
+    if (!isCurrentRow() || !rightsAllow()) return;
     m_grid->commitCell();
     if (m_kind == Kind::Credentials) {
         hideCredentials();
-        if (!ui::confirmCode(this, m_context.base.form.confirmationCodeMatches))
-            return;
+        if (!ui::confirmCode(this, m_context.base.form.confirmationCodeMatches)) return;
     }
-    if (!ui::askYesNo(this, lookup_texts::kDeleteQuestion))
-        return;
+    if (!ui::askYesNo(this, lookup_texts::kDeleteQuestion)) return;
     if (m_cursor->state() == db::RecordCursor::State::Insert) {
-        m_cursor->cancel();  // an unwritten row has nothing to delete
+        m_cursor->cancel(); // an unwritten row has nothing to delete
         return;
     }
     // Re-read first and delete only the row the user confirmed.
     const QVariant keep = m_cursor->identity();
     m_cursor->cancel();
-    if (!m_cursor->refresh())
-        return;
-    if (!keep.isNull() && m_cursor->locate(kIdentity, keep))
-        m_cursor->remove();
+    if (!m_cursor->refresh()) return;
+    if (!keep.isNull() && m_cursor->locate(kIdentity, keep)) m_cursor->remove();
     count();
 }
 
-void CompaniesWindow::reorganise()
-{
-    if (!m_cursor->isOpen())
-        return;
+void CompaniesWindow::reorganise() {
+    if (!m_cursor->isOpen()) return;
     hideCredentials();
-    if (m_kind == Kind::Plain)
-        ui::showPleaseWait(m_context.base.form.registry, this);
+    if (m_kind == Kind::Plain) ui::showPleaseWait(m_context.base.form.registry, this);
     m_grid->commitCell();
-    if (reloadKeepingRow(*m_cursor))
-        count();
+    if (reloadKeepingRow(*m_cursor)) count();
 }
 
-void CompaniesWindow::showCredentials()
-{
-    if (!m_panel)
-        return;
+void CompaniesWindow::showCredentials() {
+    if (!m_panel) return;
     if (!ui::confirmCode(this, m_context.base.form.confirmationCodeMatches)) {
         ui::showInformation(this, lookup_texts::kWrongCodeMessage);
         hideCredentials();
@@ -613,27 +562,21 @@ void CompaniesWindow::showCredentials()
     m_panel->show();
 }
 
-void CompaniesWindow::hideCredentials()
-{
-    if (m_panel)
-        m_panel->hide();
+void CompaniesWindow::hideCredentials() {
+    if (m_panel) m_panel->hide();
 }
 
-void CompaniesWindow::drawRandom(const QString &field)
-{
-    if (!isCurrentRow())
-        return;
+void CompaniesWindow::drawRandom(const QString &field) {
+    if (!isCurrentRow()) return;
     // Into the edit buffer only; nothing is written until the row is saved.
     m_cursor->setValue(field, randomPortalCode());
 }
 
-void CompaniesWindow::count()
-{
+void CompaniesWindow::count() {
     m_countLabel->setText(rowCountText(m_cursor->isOpen() ? m_cursor->rowCount() : 0));
 }
 
-void CompaniesWindow::applyFilter()
-{
+void CompaniesWindow::applyFilter() {
     CompanyFilterTexts typed{m_codeFilter->text(), m_nameFilter->text(), m_statusFilter->text(),
                              m_portalCodeFilter ? m_portalCodeFilter->text() : QString(),
                              m_userFilter ? m_userFilter->text() : QString()};
@@ -652,8 +595,7 @@ void CompaniesWindow::applyFilter()
     }
 }
 
-void CompaniesWindow::applyOrder(const QString &column)
-{
+void CompaniesWindow::applyOrder(const QString &column) {
     m_order = column;
     m_cursor->setOrderBy({m_order});
     if (m_cursor->isOpen()) {
@@ -662,10 +604,8 @@ void CompaniesWindow::applyOrder(const QString &column)
     }
 }
 
-void CompaniesWindow::onGridEnter(const QString &field)
-{
-    if (!m_cursor->isOpen())
-        return;
+void CompaniesWindow::onGridEnter(const QString &field) {
+    if (!m_cursor->isOpen()) return;
     m_grid->commitCell();
     const QStringList walk = {kCode, kName, kStatus};
     const int step = walk.indexOf(field);
@@ -673,18 +613,15 @@ void CompaniesWindow::onGridEnter(const QString &field)
         m_grid->focusField(walk.at(step + 1));
         return;
     }
-    if (!stepToNextRow(*m_cursor))
-        return;
+    if (!stepToNextRow(*m_cursor)) return;
     count();
     m_grid->focusField(kCode);
 }
 
 // ---------------------------------------------------------------- prints
 
-void CompaniesWindow::printList()
-{
-    if (!m_cursor->isOpen())
-        return;
+void CompaniesWindow::printList() {
+    if (!m_cursor->isOpen()) return;
     hideCredentials();
     m_grid->commitCell();
     registerDefinitionTemplates();
@@ -701,18 +638,14 @@ void CompaniesWindow::printList()
     m_cursor->refresh();
 }
 
-void CompaniesWindow::printCurrentSheet()
-{
-    if (!m_cursor->isOpen() || m_cursor->position() < 0)
-        return;
+void CompaniesWindow::printCurrentSheet() {
+    if (!m_cursor->isOpen() || m_cursor->position() < 0) return;
     m_grid->commitCell();
     printSheets({m_cursor->record()});
 }
 
-void CompaniesWindow::printAllSheets()
-{
-    if (!m_cursor->isOpen())
-        return;
+void CompaniesWindow::printAllSheets() {
+    if (!m_cursor->isOpen()) return;
     m_grid->commitCell();
     QSqlQuery query(m_cursor->database());
     QString error;
@@ -723,17 +656,14 @@ void CompaniesWindow::printAllSheets()
     }
     QList<QSqlRecord> companies;
     while (query.next()) {
-        if (m_kind == Kind::Plain || hasPortalCode(query.record()))
-            companies << query.record();
+        if (m_kind == Kind::Plain || hasPortalCode(query.record())) companies << query.record();
     }
     printSheets(companies);
 }
 
-void CompaniesWindow::printSheets(const QList<QSqlRecord> &companies)
-{
+void CompaniesWindow::printSheets(const QList<QSqlRecord> &companies) {
     hideCredentials();
-    if (companies.isEmpty())
-        return;
+    if (companies.isEmpty()) return;
     registerDefinitionTemplates();
     QString error;
     const report::ReportTemplate reportTemplate = report::ReportTemplate::load(

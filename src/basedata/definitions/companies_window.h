@@ -34,8 +34,8 @@ class CompaniesWindow : public QDialog {
     Q_OBJECT
 public:
     enum class Kind {
-        Credentials,  // the editions whose companies log into the public services
-        Plain,        // every other edition
+        Credentials, // the editions whose companies log into the public services
+        Plain,       // every other edition
     };
 
     CompaniesWindow(Kind kind, DefinitionsContext context, QWidget *parent = nullptr);

@@ -19,19 +19,15 @@ const QString kUserName = QStringLiteral("user_company");
 
 // Held by a row other than `exceptId`.
 std::optional<bool> heldElsewhere(const QSqlDatabase &db, db::Condition where, const QVariant &exceptId,
-                                  QString *error)
-{
-    if (!exceptId.isNull())
-        where &= db::Condition::notEquals(kIdentity, exceptId);
+                                  QString *error) {
+    if (!exceptId.isNull()) where &= db::Condition::notEquals(kIdentity, exceptId);
     const qint64 count = db::countRows(db, kTable, where, error);
-    if (count < 0)
-        return std::nullopt;
+    if (count < 0) return std::nullopt;
     return count > 0;
 }
 
 // A whole-number filter part; unreadable text matches no row.
-db::Condition numberEquals(const QString &column, const QString &typed, bool *readable)
-{
+db::Condition numberEquals(const QString &column, const QString &typed, bool *readable) {
     const std::optional<qint64> number = tryParseAmount(typed.trimmed());
     *readable = number.has_value();
     return number ? db::Condition::equals(column, *number) : db::Condition::in(column, {});
@@ -39,13 +35,11 @@ db::Condition numberEquals(const QString &column, const QString &typed, bool *re
 
 } // namespace
 
-QString portalCodeAlphabet()
-{
+QString portalCodeAlphabet() {
     return QStringLiteral("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ");
 }
 
-QString randomPortalCode()
-{
+QString randomPortalCode() {
     const QString alphabet = portalCodeAlphabet();
     QString code;
     for (int i = 0; i < kPortalCodeLength; ++i)
@@ -53,23 +47,19 @@ QString randomPortalCode()
     return code;
 }
 
-std::optional<qint64> nextCompanyCode(const QSqlDatabase &db, QString *error)
-{
+std::optional<qint64> nextCompanyCode(const QSqlDatabase &db, QString *error) {
     return nextCode(db, kTable, kCode, error);
 }
 
 std::optional<bool> portalCodeTaken(const QSqlDatabase &db, const QString &portalCode, const QVariant &exceptId,
-                                    QString *error)
-{
+                                    QString *error) {
     const std::optional<qint64> number = tryParseAmount(portalCode.trimmed());
-    if (!number)
-        return false;
+    if (!number) return false;
     return heldElsewhere(db, db::Condition::equals(kPortalCode, *number), exceptId, error);
 }
 
 std::optional<CredentialsVerdict> checkCredentials(const QSqlDatabase &db, const PortalCredentials &credentials,
-                                                   QString *error)
-{
+                                                   QString *error) {
     CredentialsVerdict verdict;
     const QString portalCode = credentials.portalCode.trimmed();
     if (!portalCode.isEmpty() && !tryParseAmount(portalCode)) {
@@ -88,8 +78,7 @@ std::optional<CredentialsVerdict> checkCredentials(const QSqlDatabase &db, const
     }
     if (!portalCode.isEmpty()) {
         const std::optional<bool> taken = portalCodeTaken(db, portalCode, credentials.rowId, error);
-        if (!taken)
-            return std::nullopt;
+        if (!taken) return std::nullopt;
         if (*taken) {
             verdict.messages << texts::kPortalCodeTaken;
             verdict.clearPortalCode = true;
@@ -98,8 +87,7 @@ std::optional<CredentialsVerdict> checkCredentials(const QSqlDatabase &db, const
     if (!credentials.userName.isEmpty()) {
         const std::optional<bool> taken =
             heldElsewhere(db, db::Condition::equals(kUserName, credentials.userName), credentials.rowId, error);
-        if (!taken)
-            return std::nullopt;
+        if (!taken) return std::nullopt;
         if (*taken) {
             verdict.messages << texts::kPortalUserTaken;
             verdict.clearUserName = true;
@@ -108,35 +96,26 @@ std::optional<CredentialsVerdict> checkCredentials(const QSqlDatabase &db, const
     return verdict;
 }
 
-CompanyFilter companyFilter(const CompanyFilterTexts &texts)
-{
+CompanyFilter companyFilter(const CompanyFilterTexts &texts) {
     CompanyFilter filter;
-    if (!texts.code.isEmpty())
-        filter.condition &= numberEquals(kCode, texts.code, &filter.codeReadable);
-    if (!texts.name.isEmpty())
-        filter.condition &= db::Condition::contains(QStringLiteral("sharkat"), texts.name);
-    if (!texts.status.isEmpty())
-        filter.condition &= db::Condition::contains(QStringLiteral("vaziyat"), texts.status);
+    if (!texts.code.isEmpty()) filter.condition &= numberEquals(kCode, texts.code, &filter.codeReadable);
+    if (!texts.name.isEmpty()) filter.condition &= db::Condition::contains(QStringLiteral("sharkat"), texts.name);
+    if (!texts.status.isEmpty()) filter.condition &= db::Condition::contains(QStringLiteral("vaziyat"), texts.status);
     if (!texts.portalCode.isEmpty())
         filter.condition &= numberEquals(kPortalCode, texts.portalCode, &filter.portalCodeReadable);
-    if (!texts.userName.isEmpty())
-        filter.condition &= db::Condition::equals(kUserName, texts.userName);
+    if (!texts.userName.isEmpty()) filter.condition &= db::Condition::equals(kUserName, texts.userName);
     return filter;
 }
 
-bool hasPortalCode(const QSqlRecord &company)
-{
+bool hasPortalCode(const QSqlRecord &company) {
     const QVariant code = company.value(kPortalCode);
-    if (code.isNull())
-        return false;
+    if (code.isNull()) return false;
     const std::optional<qint64> number = tryParseAmount(code.toString().trimmed());
     return number && *number != 0;
 }
 
-bool maySetCompanyStatus(bool administrator, const QString &userName, const QString &statusUserSetting)
-{
-    if (administrator)
-        return true;
+bool maySetCompanyStatus(bool administrator, const QString &userName, const QString &statusUserSetting) {
+    if (administrator) return true;
     return !statusUserSetting.isEmpty() && userName == statusUserSetting;
 }
 

@@ -30,10 +30,10 @@ std::optional<qint64> nextCompanyCode(const QSqlDatabase &db, QString *error = n
 
 // The portal credentials of a row about to be written.
 struct PortalCredentials {
-    QVariant rowId;      // the row's `ID`; null for a row not yet written
-    QString portalCode;  // `code_company` as typed; empty for none
-    QString userName;    // `user_company`
-    QString password;    // `pas`
+    QVariant rowId;     // the row's `ID`; null for a row not yet written
+    QString portalCode; // `code_company` as typed; empty for none
+    QString userName;   // `user_company`
+    QString password;   // `pas`
 };
 
 // What the save of the credentials must do.

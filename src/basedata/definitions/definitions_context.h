@@ -10,7 +10,7 @@
 namespace vartash::basedata::definitions {
 
 // Settings of the installation these editors read.
-inline const QString kStatusUserSetting = QStringLiteral("Companies/status_user");            // may set a status
+inline const QString kStatusUserSetting = QStringLiteral("Companies/status_user");               // may set a status
 inline const QString kSheetOrganisationSetting = QStringLiteral("Companies/sheet_organisation"); // named in the sheet
 inline const QString kSheetWebAddressSetting = QStringLiteral("Companies/sheet_web_address");
 

@@ -3,8 +3,7 @@
 #include "db/record_cursor.h"
 
 // The templates are resources of this static library, registered by hand.
-static void initDefinitionTemplateResources()
-{
+static void initDefinitionTemplateResources() {
     Q_INIT_RESOURCE(definitions_templates);
 }
 
@@ -12,8 +11,7 @@ namespace vartash::basedata::definitions {
 
 namespace {
 
-report::ReportDataset recordDataset(const QSqlRecord &record)
-{
+report::ReportDataset recordDataset(const QSqlRecord &record) {
     QStringList columns;
     QVariantList values;
     for (int i = 0; i < record.count(); ++i) {
@@ -21,15 +19,13 @@ report::ReportDataset recordDataset(const QSqlRecord &record)
         values << record.value(i);
     }
     report::ReportDataset dataset(columns);
-    if (!columns.isEmpty())
-        dataset.addRow(values);
+    if (!columns.isEmpty()) dataset.addRow(values);
     return dataset;
 }
 
 } // namespace
 
-void registerDefinitionTemplates()
-{
+void registerDefinitionTemplates() {
     static const bool done = [] {
         initDefinitionTemplateResources();
         return true;
@@ -37,24 +33,20 @@ void registerDefinitionTemplates()
     Q_UNUSED(done);
 }
 
-QString withPersianDigits(const QString &text)
-{
+QString withPersianDigits(const QString &text) {
     QString out = text;
     for (QChar &c : out) {
-        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
-            c = QChar(0x06F0 + (c.unicode() - '0'));
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) c = QChar(0x06F0 + (c.unicode() - '0'));
     }
     return out;
 }
 
 report::ReportData listPrintData(const db::RecordCursor &rows, const QStringList &columns,
-                                 const QSqlRecord &organisation, const QString &dateOfDay)
-{
+                                 const QSqlRecord &organisation, const QString &dateOfDay) {
     report::ReportDataset list(columns);
     for (int row = 0; row < rows.rowCount(); ++row) {
         QVariantList values;
-        for (const QString &column : columns)
-            values << rows.valueAt(row, column);
+        for (const QString &column : columns) values << rows.valueAt(row, column);
         list.addRow(values);
     }
     report::ReportData data;
@@ -65,11 +57,13 @@ report::ReportData listPrintData(const db::RecordCursor &rows, const QStringList
 }
 
 report::ReportData sheetPrintData(const QList<QSqlRecord> &companies, const QSqlRecord &organisation,
-                                  const QString &dateOfDay, const SheetNotice &notice)
-{
-    const QStringList columns = {QStringLiteral("ID"),           QStringLiteral("Cod"),
-                                 QStringLiteral("sharkat"),      QStringLiteral("user_company"),
-                                 QStringLiteral("pas"),          QStringLiteral("code_persian"),
+                                  const QString &dateOfDay, const SheetNotice &notice) {
+    const QStringList columns = {QStringLiteral("ID"),
+                                 QStringLiteral("Cod"),
+                                 QStringLiteral("sharkat"),
+                                 QStringLiteral("user_company"),
+                                 QStringLiteral("pas"),
+                                 QStringLiteral("code_persian"),
                                  QStringLiteral("password_persian")};
     report::ReportDataset sheets(columns);
     for (const QSqlRecord &company : companies) {
@@ -78,8 +72,8 @@ report::ReportData sheetPrintData(const QList<QSqlRecord> &companies, const QSql
         const QString password = company.value(QStringLiteral("pas")).toString();
         sheets.addRow(QVariantList{company.value(QStringLiteral("ID")), codeText,
                                    company.value(QStringLiteral("sharkat")),
-                                   company.value(QStringLiteral("user_company")), password,
-                                   withPersianDigits(codeText), withPersianDigits(password)});
+                                   company.value(QStringLiteral("user_company")), password, withPersianDigits(codeText),
+                                   withPersianDigits(password)});
     }
     report::ReportData data;
     data.setDataset(QStringLiteral("companies"), sheets);

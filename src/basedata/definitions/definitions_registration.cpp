@@ -6,8 +6,7 @@
 
 namespace vartash::basedata::definitions {
 
-void registerDefinitionWindows(ui::WindowRegistry &registry, const DefinitionsContext &context)
-{
+void registerDefinitionWindows(ui::WindowRegistry &registry, const DefinitionsContext &context) {
     registerDefinitionTemplates();
     registry.registerWindow(QStringLiteral("Tform48"), [context](ui::WindowRegistry &) -> QWidget * {
         return new PlanProjectWindow(PlanProjectWindow::Kind::Plans, context);

@@ -15,9 +15,9 @@ namespace vartash::basedata::definitions {
 
 // The two master lists and their business keys.
 struct NumberedTable {
-    QString table;         // "Tarh" or "list_proje"
-    QString numberColumn;  // "tarh" or "cod_proje"
-    QString titleColumn;   // "Nam" or "onvan_proje"
+    QString table;        // "Tarh" or "list_proje"
+    QString numberColumn; // "tarh" or "cod_proje"
+    QString titleColumn;  // "Nam" or "onvan_proje"
 };
 const NumberedTable &planTable();
 const NumberedTable &projectTable();
@@ -38,21 +38,19 @@ QString projectTitleFilterText(const QString &typed);
 
 // What the push of copied titles changed.
 struct CopiesPushed {
-    int creditRows = 0;    // `atbar_ablagi` rows
-    int expenseLines = 0;  // `zir_form_sabt_hazina` rows
+    int creditRows = 0;   // `atbar_ablagi` rows
+    int expenseLines = 0; // `zir_form_sabt_hazina` rows
 };
 
 // Writes a project's title and county into its copies, in the transaction the caller holds: every project credit
 // row with `proje` = the number gets `onvan_proje` and `shahrstan`, every expense line gets `onvan_proje` and
 // `giranda`. The project numbers in them stay as they are. nullopt with *error on a database error.
 std::optional<CopiesPushed> writeProjectCopies(const QSqlDatabase &db, const QString &projectNumber,
-                                               const QVariant &title, const QVariant &county,
-                                               QString *error = nullptr);
+                                               const QVariant &title, const QVariant &county, QString *error = nullptr);
 
 // The same in a transaction of its own: all of it, or nothing when a write fails.
 std::optional<CopiesPushed> pushProjectCopies(const QSqlDatabase &db, const QString &projectNumber,
-                                              const QVariant &title, const QVariant &county,
-                                              QString *error = nullptr);
+                                              const QVariant &title, const QVariant &county, QString *error = nullptr);
 
 // The push for every project of `list_proje` in one transaction (the title refresh of the credit windows). Where a
 // number is held by several projects, the one written last (highest `ID`) gives the copies.

@@ -48,12 +48,10 @@ const QString kDateColumn = QStringLiteral("date_sabt");
 const QString kTimeColumn = QStringLiteral("time_sabt");
 
 // The number typed in an input box; nullopt when the box was cancelled or left empty.
-std::optional<QString> askNumber(QWidget *parent, const QString &caption, const QString &prompt)
-{
+std::optional<QString> askNumber(QWidget *parent, const QString &caption, const QString &prompt) {
     bool ok = false;
     const QString text = QInputDialog::getText(parent, caption, prompt, QLineEdit::Normal, QString(), &ok);
-    if (!ok || text.isEmpty())
-        return std::nullopt;
+    if (!ok || text.isEmpty()) return std::nullopt;
     return text;
 }
 
@@ -62,8 +60,7 @@ std::optional<QString> askNumber(QWidget *parent, const QString &caption, const 
 PlanProjectWindow::PlanProjectWindow(Kind kind, DefinitionsContext context, QWidget *parent)
     : QDialog(parent), m_kind(kind), m_context(std::move(context)),
       m_cursor(new db::RecordCursor(QSqlDatabase(), table().table, this)), m_grid(new ui::GridEditor(this)),
-      m_edits(new FieldEdits(m_cursor, this))
-{
+      m_edits(new FieldEdits(m_cursor, this)) {
     const bool projects = m_kind == Kind::Projects;
     setObjectName(projects ? QStringLiteral("Tform49") : QStringLiteral("Tform48"));
     setWindowTitle(projects ? texts::kProjectCaption : texts::kPlanCaption);
@@ -84,10 +81,13 @@ PlanProjectWindow::PlanProjectWindow(Kind kind, DefinitionsContext context, QWid
 
     QList<ui::GridColumn> columns;
     if (projects)
-        columns = {{table().numberColumn, texts::kProjectNumberTitle}, {table().titleColumn, texts::kProjectTitleTitle},
-                   {kCounty, texts::kCountyTitle}, {kPms, texts::kPmsTitle}};
+        columns = {{table().numberColumn, texts::kProjectNumberTitle},
+                   {table().titleColumn, texts::kProjectTitleTitle},
+                   {kCounty, texts::kCountyTitle},
+                   {kPms, texts::kPmsTitle}};
     else
-        columns = {{kPlanSource, texts::kPlanSourceTitle}, {table().numberColumn, texts::kPlanNumberTitle},
+        columns = {{kPlanSource, texts::kPlanSourceTitle},
+                   {table().numberColumn, texts::kPlanNumberTitle},
                    {table().titleColumn, texts::kPlanTitleTitle}};
     m_grid->setRecordCursor(m_cursor);
     m_grid->setColumns(columns);
@@ -97,34 +97,29 @@ PlanProjectWindow::PlanProjectWindow(Kind kind, DefinitionsContext context, QWid
     buildLayout();
 }
 
-const NumberedTable &PlanProjectWindow::table() const
-{
+const NumberedTable &PlanProjectWindow::table() const {
     return m_kind == Kind::Projects ? projectTable() : planTable();
 }
 
-QSqlDatabase PlanProjectWindow::database() const
-{
+QSqlDatabase PlanProjectWindow::database() const {
     return m_context.base.perYear();
 }
 
 // ---------------------------------------------------------------- layout
 
 QPushButton *PlanProjectWindow::addButton(const QString &objectName, const QString &caption,
-                                          void (PlanProjectWindow::*command)())
-{
+                                          void (PlanProjectWindow::*command)()) {
     QPushButton *button = plainButton(this, objectName, caption);
     connect(button, &QPushButton::clicked, this, command);
     return button;
 }
 
-void PlanProjectWindow::addOrderOption(const QString &caption, const QString &column, bool checked)
-{
+void PlanProjectWindow::addOrderOption(const QString &caption, const QString &column, bool checked) {
     auto *radio = new QRadioButton(caption, this);
     radio->setObjectName(QStringLiteral("order_") + column);
     radio->setChecked(checked);
     connect(radio, &QRadioButton::toggled, this, [this, column](bool on) {
-        if (!on)
-            return;
+        if (!on) return;
         m_order = column;
         m_cursor->setOrderBy({m_order});
         if (m_cursor->isOpen()) {
@@ -135,8 +130,7 @@ void PlanProjectWindow::addOrderOption(const QString &caption, const QString &co
     findChild<QGroupBox *>(QStringLiteral("orderBox"))->layout()->addWidget(radio);
 }
 
-void PlanProjectWindow::buildLayout()
-{
+void PlanProjectWindow::buildLayout() {
     const bool projects = m_kind == Kind::Projects;
 
     // Pop-up entries; their keys work wherever the focus is in the window.
@@ -207,7 +201,7 @@ void PlanProjectWindow::buildLayout()
         m_titleEdit = detail(QStringLiteral("DBEdit2"), texts::kPlanTitleTitle, table().titleColumn);
     }
     m_edits->setWalkEnd([this] { saveFromEdits(); });
-    setDetailEditable(projects);  // the plan's edits open only with the unlock command
+    setDetailEditable(projects); // the plan's edits open only with the unlock command
     m_savedNotice = new QLabel(texts::kProjectSaved, this);
     m_savedNotice->setObjectName(QStringLiteral("savedNotice"));
     m_savedNotice->hide();
@@ -243,7 +237,7 @@ void PlanProjectWindow::buildLayout()
         m_expenseLines = new db::RecordCursor(QSqlDatabase(), QStringLiteral("zir_form_sabt_hazina"), this);
         auto *detailGrids = new QHBoxLayout;
         const auto detailGrid = [this, detailGrids](const QString &name, db::RecordCursor *cursor,
-                                                   const QList<ui::GridColumn> &columns) {
+                                                    const QList<ui::GridColumn> &columns) {
             cursor->setMaster(m_cursor, {{QStringLiteral("proje"), table().numberColumn}});
             cursor->setReadOnly(true);
             auto *grid = new ui::GridEditor(this);
@@ -289,44 +283,41 @@ void PlanProjectWindow::buildLayout()
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(addButton(QStringLiteral("BitBtn4"), lookup_texts::kNewRowButton, &PlanProjectWindow::newRow));
     buttons->addWidget(addButton(QStringLiteral("BitBtn8"), texts::kSearchButton, &PlanProjectWindow::search));
-    buttons->addWidget(addButton(QStringLiteral("BitBtn6"), lookup_texts::kDeleteButton, &PlanProjectWindow::deleteRow));
-    buttons->addWidget(addButton(QStringLiteral("BitBtn9"), lookup_texts::kEditUnlockButton, &PlanProjectWindow::unlock));
+    buttons->addWidget(
+        addButton(QStringLiteral("BitBtn6"), lookup_texts::kDeleteButton, &PlanProjectWindow::deleteRow));
+    buttons->addWidget(
+        addButton(QStringLiteral("BitBtn9"), lookup_texts::kEditUnlockButton, &PlanProjectWindow::unlock));
     buttons->addWidget(
         addButton(QStringLiteral("BitBtn1"), lookup_texts::kReorganiseButton, &PlanProjectWindow::reorganise));
     buttons->addWidget(addButton(QStringLiteral("BitBtn7"), lookup_texts::kPrintButton, &PlanProjectWindow::print));
-    buttons->addWidget(addButton(QStringLiteral("BitBtn5"), lookup_texts::kCloseButton, &PlanProjectWindow::closeEditor));
+    buttons->addWidget(
+        addButton(QStringLiteral("BitBtn5"), lookup_texts::kCloseButton, &PlanProjectWindow::closeEditor));
     layout->addLayout(buttons);
 }
 
 // ---------------------------------------------------------------- opening and closing
 
-void PlanProjectWindow::applyOpenOptions(const ui::OpenOptions &options)
-{
+void PlanProjectWindow::applyOpenOptions(const ui::OpenOptions &options) {
     const QVariantMap &values = options.values;
     if (values.contains(QStringLiteral("gridReadOnly")))
         m_grid->setEditable(!values.value(QStringLiteral("gridReadOnly")).toBool());
     for (const QString &name : values.value(QStringLiteral("readOnlyControls")).toStringList()) {
-        if (auto *edit = findChild<QLineEdit *>(name))
-            edit->setReadOnly(true);
+        if (auto *edit = findChild<QLineEdit *>(name)) edit->setReadOnly(true);
     }
     for (const QString &name : values.value(QStringLiteral("disabledControls")).toStringList()) {
-        if (auto *widget = findChild<QWidget *>(name))
-            widget->setEnabled(false);
+        if (auto *widget = findChild<QWidget *>(name)) widget->setEnabled(false);
     }
 }
 
-void PlanProjectWindow::showEvent(QShowEvent *event)
-{
+void PlanProjectWindow::showEvent(QShowEvent *event) {
     QDialog::showEvent(event);
-    if (m_countyList)
-        m_countyList->hide();
+    if (m_countyList) m_countyList->hide();
     m_savedNotice->hide();
     openTable();
     purgeBlankRows();
 }
 
-bool PlanProjectWindow::openTable()
-{
+bool PlanProjectWindow::openTable() {
     m_cursor->close();
     m_cursor->setDatabase(database());
     m_cursor->setOrderBy({m_order});
@@ -336,38 +327,31 @@ bool PlanProjectWindow::openTable()
             detail->setDatabase(database());
         }
     }
-    if (!m_cursor->open())
-        return false;
+    if (!m_cursor->open()) return false;
     for (db::RecordCursor *detail : {m_creditRows, m_expenseLines}) {
-        if (detail)
-            detail->open();
+        if (detail) detail->open();
     }
     showStamp();
     return true;
 }
 
-bool PlanProjectWindow::mayClean() const
-{
+bool PlanProjectWindow::mayClean() const {
     // Only a user who may write here cleans up; for anyone else the rows stay, silently.
     return insertRightsGranted(m_context.base.form);
 }
 
-void PlanProjectWindow::purgeBlankRows()
-{
-    if (!m_cursor->isOpen() || !mayClean())
-        return;
+void PlanProjectWindow::purgeBlankRows() {
+    if (!m_cursor->isOpen() || !mayClean()) return;
     QString error;
     const int removed = purgeBlankNumbers(m_cursor->database(), table(), &error);
     if (removed < 0) {
         ui::showWarning(this, error);
         return;
     }
-    if (removed > 0)
-        m_cursor->refresh();
+    if (removed > 0) m_cursor->refresh();
 }
 
-void PlanProjectWindow::closeEditor()
-{
+void PlanProjectWindow::closeEditor() {
     // A row being edited is dropped with the table; then rows left without a number go.
     m_grid->commitCell();
     m_cursor->cancel();
@@ -376,46 +360,38 @@ void PlanProjectWindow::closeEditor()
     QDialog::done(QDialog::Rejected);
 }
 
-void PlanProjectWindow::reject()
-{
+void PlanProjectWindow::reject() {
     closeEditor();
 }
 
-void PlanProjectWindow::closeEvent(QCloseEvent *event)
-{
+void PlanProjectWindow::closeEvent(QCloseEvent *event) {
     closeEditor();
     event->accept();
 }
 
 // ---------------------------------------------------------------- state shown
 
-void PlanProjectWindow::count()
-{
+void PlanProjectWindow::count() {
     m_countLabel->setText(rowCountText(m_cursor->isOpen() ? m_cursor->rowCount() : 0));
 }
 
-void PlanProjectWindow::showStamp()
-{
+void PlanProjectWindow::showStamp() {
     const bool has = m_cursor->isOpen() && m_cursor->position() >= 0;
     m_stampUser->setText(has ? m_cursor->text(kUserColumn) : QString());
     m_stampDate->setText(has ? m_cursor->text(kDateColumn) : QString());
     m_stampTime->setText(has ? m_cursor->text(kTimeColumn) : QString());
 }
 
-void PlanProjectWindow::setDetailEditable(bool editable)
-{
+void PlanProjectWindow::setDetailEditable(bool editable) {
     m_edits->setAllEditable(editable);
-    if (m_countyButton)
-        m_countyButton->setEnabled(editable);
+    if (m_countyButton) m_countyButton->setEnabled(editable);
 }
 
-bool PlanProjectWindow::rightsAllow()
-{
+bool PlanProjectWindow::rightsAllow() {
     return insertRightsAllow(m_context.base.form, this);
 }
 
-bool PlanProjectWindow::numberIsEmpty() const
-{
+bool PlanProjectWindow::numberIsEmpty() const {
     return m_cursor->text(table().numberColumn).isEmpty();
 }
 
@@ -423,8 +399,7 @@ bool PlanProjectWindow::numberIsEmpty() const
 
 // Every write of a row comes here: the number is checked against the database as it is now, excluding the row
 // itself, in the transaction of the write; the save of a project also pushes title and county into the copies.
-bool PlanProjectWindow::storeRow(db::RecordCursor &cursor, bool pushCopies)
-{
+bool PlanProjectWindow::storeRow(db::RecordCursor &cursor, bool pushCopies) {
     const QString number = cursor.text(table().numberColumn);
     db::Transaction transaction(cursor.database());
     if (!transaction.isActive()) {
@@ -444,15 +419,14 @@ bool PlanProjectWindow::storeRow(db::RecordCursor &cursor, bool pushCopies)
             return false;
         }
     }
-    if (!cursor.post())
-        return false;
+    if (!cursor.post()) return false;
     if (pushCopies) {
         QString error;
-        if (!writeProjectCopies(cursor.database(), number, cursor.value(table().titleColumn),
-                                cursor.value(kCounty), &error)) {
+        if (!writeProjectCopies(cursor.database(), number, cursor.value(table().titleColumn), cursor.value(kCounty),
+                                &error)) {
             transaction.rollback();
             ui::showWarning(this, error);
-            cursor.refresh();  // the row written above was rolled back with the copies
+            cursor.refresh(); // the row written above was rolled back with the copies
             return false;
         }
     }
@@ -464,51 +438,41 @@ bool PlanProjectWindow::storeRow(db::RecordCursor &cursor, bool pushCopies)
     return true;
 }
 
-void PlanProjectWindow::saveFromEdits()
-{
+void PlanProjectWindow::saveFromEdits() {
     if (m_kind == Kind::Projects) {
         saveProject();
         return;
     }
-    if (m_cursor->state() == db::RecordCursor::State::Browse)
-        return;
+    if (m_cursor->state() == db::RecordCursor::State::Browse) return;
     if (storeRow(*m_cursor, false)) {
         m_cursor->refresh();
         ui::showPleaseWait(m_context.base.form.registry, this);
     }
 }
 
-bool PlanProjectWindow::saveProject()
-{
+bool PlanProjectWindow::saveProject() {
     if (!m_cursor->isOpen() || (m_cursor->position() < 0 && m_cursor->state() != db::RecordCursor::State::Insert))
         return false;
     m_grid->commitCell();
-    if (!storeRow(*m_cursor, true))
-        return false;
+    if (!storeRow(*m_cursor, true)) return false;
     reloadKeepingRow(*m_cursor);
-    for (db::RecordCursor *detail : {m_creditRows, m_expenseLines})
-        detail->refresh();
+    for (db::RecordCursor *detail : {m_creditRows, m_expenseLines}) detail->refresh();
     m_savedNotice->show();
     return true;
 }
 
 // ---------------------------------------------------------------- commands
 
-void PlanProjectWindow::newRow()
-{
-    if (!m_cursor->isOpen() || !rightsAllow())
-        return;
+void PlanProjectWindow::newRow() {
+    if (!m_cursor->isOpen() || !rightsAllow()) return;
     m_grid->commitCell();
     // A pending row goes through the save path first; refused, it is dropped (the save said why).
-    if (m_cursor->state() != db::RecordCursor::State::Browse && !storeRow(*m_cursor, false))
-        m_cursor->cancel();
+    if (m_cursor->state() != db::RecordCursor::State::Browse && !storeRow(*m_cursor, false)) m_cursor->cancel();
     ui::keyboard::activate(ui::keyboard::kPersianLayout);
     const bool projects = m_kind == Kind::Projects;
-    const std::optional<QString> number =
-        askNumber(this, projects ? texts::kNewProjectCaption : texts::kNewPlanCaption,
-                  projects ? texts::kProjectNumberPrompt : texts::kPlanNumberPrompt);
-    if (!number)
-        return;  // a cancelled box adds no row
+    const std::optional<QString> number = askNumber(this, projects ? texts::kNewProjectCaption : texts::kNewPlanCaption,
+                                                    projects ? texts::kProjectNumberPrompt : texts::kPlanNumberPrompt);
+    if (!number) return; // a cancelled box adds no row
     QString error;
     const std::optional<QVariant> holder = rowHoldingNumber(m_cursor->database(), table(), *number, QVariant(), &error);
     if (!holder) {
@@ -518,74 +482,56 @@ void PlanProjectWindow::newRow()
     if (!holder->isNull()) {
         ui::showInformation(this, projects ? texts::kProjectTaken : texts::kPlanTaken);
         // The holder may have been saved by another workstation after this list was read.
-        if (!m_cursor->locate(kIdentity, *holder) && m_cursor->refresh())
-            m_cursor->locate(kIdentity, *holder);
-        if (projects)
-            setDetailEditable(false);
+        if (!m_cursor->locate(kIdentity, *holder) && m_cursor->refresh()) m_cursor->locate(kIdentity, *holder);
+        if (projects) setDetailEditable(false);
         (projects ? m_pmsEdit : m_numberEdit)->setFocus(Qt::OtherFocusReason);
         return;
     }
-    if (!m_cursor->append() || !m_cursor->setValue(table().numberColumn, *number))
-        return;
-    if (projects)
-        setDetailEditable(true);
+    if (!m_cursor->append() || !m_cursor->setValue(table().numberColumn, *number)) return;
+    if (projects) setDetailEditable(true);
     (projects ? m_pmsEdit : m_titleEdit)->setFocus(Qt::OtherFocusReason);
 }
 
-void PlanProjectWindow::search()
-{
-    if (!m_cursor->isOpen())
-        return;
+void PlanProjectWindow::search() {
+    if (!m_cursor->isOpen()) return;
     const bool projects = m_kind == Kind::Projects;
     const std::optional<QString> number =
         askNumber(this, projects ? texts::kSearchProjectCaption : texts::kSearchPlanCaption,
                   projects ? texts::kProjectNumberPrompt : texts::kPlanNumberPrompt);
-    if (!number)
-        return;
+    if (!number) return;
     m_grid->commitCell();
     if (!m_cursor->locate(table().numberColumn, *number))
         ui::showInformation(this, projects ? texts::kProjectNotFound : texts::kPlanNotFound);
 }
 
-void PlanProjectWindow::deleteRow()
-{
-    if (!m_cursor->isOpen())
-        return;
+void PlanProjectWindow::deleteRow() {
+    if (!m_cursor->isOpen()) return;
     m_grid->commitCell();
-    if (!ui::confirmCode(this, m_context.base.form.confirmationCodeMatches) || !rightsAllow())
-        return;
-    if (!ui::askYesNo(this, lookup_texts::kDeleteQuestion))
-        return;
+    if (!ui::confirmCode(this, m_context.base.form.confirmationCodeMatches) || !rightsAllow()) return;
+    if (!ui::askYesNo(this, lookup_texts::kDeleteQuestion)) return;
     if (m_cursor->state() == db::RecordCursor::State::Insert) {
-        m_cursor->cancel();  // an unwritten row has nothing to delete
+        m_cursor->cancel(); // an unwritten row has nothing to delete
         return;
     }
     // Only this row: the plan's or project's credit rows and expense lines stay as they are.
     m_cursor->remove();
 }
 
-void PlanProjectWindow::unlock()
-{
-    if (!ui::confirmCode(this, m_context.base.form.confirmationCodeMatches))
-        return;
+void PlanProjectWindow::unlock() {
+    if (!ui::confirmCode(this, m_context.base.form.confirmationCodeMatches)) return;
     m_grid->setEditable(true);
     setDetailEditable(true);
 }
 
-void PlanProjectWindow::reorganise()
-{
-    if (!m_cursor->isOpen())
-        return;
+void PlanProjectWindow::reorganise() {
+    if (!m_cursor->isOpen()) return;
     ui::showPleaseWait(m_context.base.form.registry, this);
     m_grid->commitCell();
-    if (reloadKeepingRow(*m_cursor))
-        count();
+    if (reloadKeepingRow(*m_cursor)) count();
 }
 
-void PlanProjectWindow::print()
-{
-    if (!m_cursor->isOpen())
-        return;
+void PlanProjectWindow::print() {
+    if (!m_cursor->isOpen()) return;
     m_grid->commitCell();
     registerDefinitionTemplates();
     QString error;
@@ -610,10 +556,8 @@ void PlanProjectWindow::print()
 
 // ---------------------------------------------------------------- the unlocked grid
 
-void PlanProjectWindow::onGridEnter(const QString &field)
-{
-    if (!m_cursor->isOpen())
-        return;
+void PlanProjectWindow::onGridEnter(const QString &field) {
+    if (!m_cursor->isOpen()) return;
     m_grid->commitCell();
     const QStringList walk = m_kind == Kind::Projects
                                  ? QStringList{table().numberColumn, table().titleColumn, kCounty}
@@ -628,35 +572,26 @@ void PlanProjectWindow::onGridEnter(const QString &field)
         m_grid->focusField(walk.at(step + 1));
         return;
     }
-    if (numberIsEmpty())
-        return;
+    if (numberIsEmpty()) return;
     commitGridRow();
 }
 
-void PlanProjectWindow::commitGridRow()
-{
-    if (stepToNextRow(*m_cursor))
-        m_grid->focusField(m_kind == Kind::Projects ? table().numberColumn : kPlanSource);
+void PlanProjectWindow::commitGridRow() {
+    if (stepToNextRow(*m_cursor)) m_grid->focusField(m_kind == Kind::Projects ? table().numberColumn : kPlanSource);
 }
 
-void PlanProjectWindow::removeNullNumberRow()
-{
-    if (!m_cursor->isOpen() || !mayClean())
-        return;
+void PlanProjectWindow::removeNullNumberRow() {
+    if (!m_cursor->isOpen() || !mayClean()) return;
     const int row = m_cursor->find({{table().numberColumn, QVariant()}});
-    if (row < 0)
-        return;
+    if (row < 0) return;
     const QVariant keep = m_cursor->identity();
-    if (!m_cursor->moveTo(row) || !m_cursor->remove())
-        return;
-    if (!keep.isNull())
-        m_cursor->locate(kIdentity, keep);
+    if (!m_cursor->moveTo(row) || !m_cursor->remove()) return;
+    if (!keep.isNull()) m_cursor->locate(kIdentity, keep);
 }
 
 // ---------------------------------------------------------------- projects: filter and county list
 
-void PlanProjectWindow::applyTitleFilter()
-{
+void PlanProjectWindow::applyTitleFilter() {
     ui::keyboard::activate(ui::keyboard::kPersianLayout);
     const QString typed = m_titleFilter->text();
     m_filterText->setText(projectTitleFilterText(typed));
@@ -667,26 +602,24 @@ void PlanProjectWindow::applyTitleFilter()
     }
 }
 
-void PlanProjectWindow::showCountyList()
-{
+void PlanProjectWindow::showCountyList() {
     m_countyList->clear();
     QSqlQuery query(database());
     QString error;
-    const db::Select select{.table = QStringLiteral("shahr"), .columns = {QStringLiteral("Shahr")},
-                            .where = db::Condition(), .orderBy = {kIdentity}};
+    const db::Select select{.table = QStringLiteral("shahr"),
+                            .columns = {QStringLiteral("Shahr")},
+                            .where = db::Condition(),
+                            .orderBy = {kIdentity}};
     if (!select.exec(database(), query, &error)) {
         ui::showWarning(this, error);
         return;
     }
-    while (query.next())
-        m_countyList->addItem(query.value(0).toString());
+    while (query.next()) m_countyList->addItem(query.value(0).toString());
     m_countyList->show();
 }
 
-void PlanProjectWindow::pickCounty(const QString &county)
-{
-    if (m_cursor->position() < 0 && m_cursor->state() != db::RecordCursor::State::Insert)
-        return;
+void PlanProjectWindow::pickCounty(const QString &county) {
+    if (m_cursor->position() < 0 && m_cursor->state() != db::RecordCursor::State::Insert) return;
     m_cursor->setValue(kCounty, county);
     saveProject();
     m_countyList->hide();

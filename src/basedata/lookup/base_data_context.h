@@ -16,10 +16,8 @@ struct BaseDataContext {
     // A database of the caller's own in place of the session's (tests); asked at every opening so a window follows a re-pointing; empty: the context's databases.
     std::function<QSqlDatabase()> perYearDatabase = {};
 
-    QSqlDatabase perYear() const
-    {
-        if (perYearDatabase)
-            return perYearDatabase();
+    QSqlDatabase perYear() const {
+        if (perYearDatabase) return perYearDatabase();
         db::Connections *databases = form.databases();
         return databases ? databases->perYear() : QSqlDatabase();
     }

@@ -52,13 +52,12 @@ constexpr ui::RightsVariant kTabeTest = ui::RightsVariant::WithTabe;
 LookupEditorWindow::LookupEditorWindow(LookupMember member, BaseDataContext context, QWidget *parent)
     : QDialog(parent), m_member(std::move(member)), m_context(std::move(context)),
       m_cursor(new db::RecordCursor(QSqlDatabase(), m_member.table, this)), m_grid(new ui::GridEditor(this)),
-      m_order(m_member.codeColumn)
-{
+      m_order(m_member.codeColumn) {
     setObjectName(m_member.windowName);
     setWindowTitle(m_member.caption);
     setLayoutDirection(Qt::RightToLeft);
-    setWindowFlags(Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
-                   | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
     if (m_member.generation == Generation::A)
         setFixedSize(653, 596);
     else
@@ -85,8 +84,7 @@ LookupEditorWindow::LookupEditorWindow(LookupMember member, BaseDataContext cont
 
 // ---------------------------------------------------------------- layout
 
-QPushButton *LookupEditorWindow::addButton(const QString &objectName, const QString &caption)
-{
+QPushButton *LookupEditorWindow::addButton(const QString &objectName, const QString &caption) {
     auto *button = new QPushButton(caption, this);
     button->setObjectName(objectName);
     button->setAutoDefault(false);
@@ -94,8 +92,7 @@ QPushButton *LookupEditorWindow::addButton(const QString &objectName, const QStr
 }
 
 void LookupEditorWindow::addCommand(const QString &objectName, const QString &caption, const QKeySequence &key,
-                                    void (LookupEditorWindow::*command)())
-{
+                                    void (LookupEditorWindow::*command)()) {
     auto *action = new QAction(caption, this);
     action->setObjectName(objectName);
     action->setShortcut(key);
@@ -105,8 +102,7 @@ void LookupEditorWindow::addCommand(const QString &objectName, const QString &ca
     m_menu->addAction(action);
 }
 
-void LookupEditorWindow::buildLayout()
-{
+void LookupEditorWindow::buildLayout() {
     const bool generationA = m_member.generation == Generation::A;
     auto *heading = new QLabel(m_member.heading, this);
     heading->setObjectName(QStringLiteral("headingLabel"));
@@ -143,8 +139,7 @@ void LookupEditorWindow::buildLayout()
         auto *legend = new QGroupBox(texts::kChapterLegendTitle, this);
         legend->setObjectName(QStringLiteral("chapterLegend"));
         auto *lines = new QVBoxLayout(legend);
-        for (const QString &text : texts::kChapterLegend)
-            lines->addWidget(new QLabel(text, legend));
+        for (const QString &text : texts::kChapterLegend) lines->addWidget(new QLabel(text, legend));
         side->addWidget(legend);
     }
     for (int i = 0; i < m_member.sortRadios.size(); ++i) {
@@ -154,8 +149,7 @@ void LookupEditorWindow::buildLayout()
         radio->setChecked(i == 0);
         const QString column = choice.column;
         connect(radio, &QRadioButton::toggled, this, [this, column](bool on) {
-            if (on)
-                applySort(column);
+            if (on) applySort(column);
         });
         side->addWidget(radio);
     }
@@ -181,8 +175,7 @@ void LookupEditorWindow::buildLayout()
     side->addStretch();
     auto *middle = new QHBoxLayout;
     middle->addWidget(m_grid, 1);
-    if (side->count() > 1)
-        middle->addLayout(side);
+    if (side->count() > 1) middle->addLayout(side);
 
     // The stamp of the current row and the row count.
     auto *stamp = new QHBoxLayout;
@@ -216,8 +209,8 @@ void LookupEditorWindow::buildLayout()
         if (!m_member.editUnlockButton.isEmpty())
             connect(row.emplace_back(addButton(m_member.editUnlockButton, texts::kEditUnlockButton)),
                     &QPushButton::clicked, this, &LookupEditorWindow::unlockEdit);
-        connect(row.emplace_back(addButton(QStringLiteral("BitBtn1"), texts::kReorganiseButton)),
-                &QPushButton::clicked, this, &LookupEditorWindow::reorganise);
+        connect(row.emplace_back(addButton(QStringLiteral("BitBtn1"), texts::kReorganiseButton)), &QPushButton::clicked,
+                this, &LookupEditorWindow::reorganise);
         connect(row.emplace_back(addButton(QStringLiteral("BitBtn6"), texts::kDeleteButton)), &QPushButton::clicked,
                 this, &LookupEditorWindow::deleteRow);
         connect(row.emplace_back(addButton(QStringLiteral("BitBtn7"), texts::kPrintButton)), &QPushButton::clicked,
@@ -235,14 +228,13 @@ void LookupEditorWindow::buildLayout()
                 this, &LookupEditorWindow::closeEditor);
         connect(row.emplace_back(addButton(QStringLiteral("BitBtn6"), texts::kDeleteButton)), &QPushButton::clicked,
                 this, &LookupEditorWindow::deleteWithCode);
-        connect(row.emplace_back(addButton(QStringLiteral("BitBtn1"), texts::kReorganiseButton)),
-                &QPushButton::clicked, this, &LookupEditorWindow::reorganise);
-        connect(row.emplace_back(addButton(m_member.editUnlockButton, texts::kEditUnlockButton)),
-                &QPushButton::clicked, this, &LookupEditorWindow::unlockEdit);
+        connect(row.emplace_back(addButton(QStringLiteral("BitBtn1"), texts::kReorganiseButton)), &QPushButton::clicked,
+                this, &LookupEditorWindow::reorganise);
+        connect(row.emplace_back(addButton(m_member.editUnlockButton, texts::kEditUnlockButton)), &QPushButton::clicked,
+                this, &LookupEditorWindow::unlockEdit);
     }
     const int perLine = generationA ? 6 : 3;
-    for (int i = 0; i < row.size(); ++i)
-        buttons->addWidget(row.at(i), i / perLine, i % perLine);
+    for (int i = 0; i < row.size(); ++i) buttons->addWidget(row.at(i), i / perLine, i % perLine);
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(heading);
@@ -254,13 +246,11 @@ void LookupEditorWindow::buildLayout()
 
 // ---------------------------------------------------------------- opening and closing
 
-QSqlDatabase LookupEditorWindow::database() const
-{
+QSqlDatabase LookupEditorWindow::database() const {
     return m_context.perYear();
 }
 
-void LookupEditorWindow::applyOpenOptions(const ui::OpenOptions &options)
-{
+void LookupEditorWindow::applyOpenOptions(const ui::OpenOptions &options) {
     const QVariantMap &values = options.values;
     if (values.contains(QStringLiteral("gridReadOnly")))
         m_grid->setEditable(!values.value(QStringLiteral("gridReadOnly")).toBool());
@@ -275,29 +265,24 @@ void LookupEditorWindow::applyOpenOptions(const ui::OpenOptions &options)
     }
 }
 
-void LookupEditorWindow::showEvent(QShowEvent *event)
-{
+void LookupEditorWindow::showEvent(QShowEvent *event) {
     QDialog::showEvent(event);
     ui::keyboard::activate(ui::keyboard::kPersianLayout);
-    if (!m_cursor->isOpen() || m_member.reopensAtEveryOpening)
-        openTable();
+    if (!m_cursor->isOpen() || m_member.reopensAtEveryOpening) openTable();
     count();
     m_enterStep = 0;
     m_grid->setFocus(Qt::OtherFocusReason);
 }
 
-bool LookupEditorWindow::openTable()
-{
+bool LookupEditorWindow::openTable() {
     m_cursor->setDatabase(database());
     m_cursor->setOrderBy({m_order});
-    if (!m_cursor->open())
-        return false;
+    if (!m_cursor->open()) return false;
     showStamp();
     return true;
 }
 
-void LookupEditorWindow::closeEditor()
-{
+void LookupEditorWindow::closeEditor() {
     // A row being edited is dropped with the table.
     m_grid->commitCell();
     m_cursor->cancel();
@@ -305,13 +290,11 @@ void LookupEditorWindow::closeEditor()
     QDialog::done(QDialog::Rejected);
 }
 
-void LookupEditorWindow::reject()
-{
+void LookupEditorWindow::reject() {
     closeEditor();
 }
 
-void LookupEditorWindow::closeEvent(QCloseEvent *event)
-{
+void LookupEditorWindow::closeEvent(QCloseEvent *event) {
     // The title-bar box only hides the window: the table stays open as last read.
     QDialog::done(QDialog::Rejected);
     event->accept();
@@ -319,13 +302,11 @@ void LookupEditorWindow::closeEvent(QCloseEvent *event)
 
 // ---------------------------------------------------------------- counting, stamp, rights
 
-void LookupEditorWindow::count()
-{
+void LookupEditorWindow::count() {
     m_countLabel->setText(rowCountText(m_cursor->isOpen() ? m_cursor->rowCount() : 0));
 }
 
-void LookupEditorWindow::showStamp()
-{
+void LookupEditorWindow::showStamp() {
     const bool has = m_cursor->isOpen() && m_cursor->hasField(kUserColumn);
     m_stampUser->setText(has ? m_cursor->text(kUserColumn) : QString());
     m_stampDate->setText(has ? m_cursor->text(kDateColumn) : QString());
@@ -333,42 +314,34 @@ void LookupEditorWindow::showStamp()
     m_stampTime->setText(time.isNull() ? QString() : time.toString());
 }
 
-ui::RightsOutcome LookupEditorWindow::rightsOutcome(ui::RightsVariant variant) const
-{
+ui::RightsOutcome LookupEditorWindow::rightsOutcome(ui::RightsVariant variant) const {
     return m_context.form.rights(ui::RightsRequest{ui::Right::Insert, variant});
 }
 
-bool LookupEditorWindow::rightsAllow(ui::RightsVariant variant)
-{
+bool LookupEditorWindow::rightsAllow(ui::RightsVariant variant) {
     const ui::RightsOutcome outcome = rightsOutcome(variant);
-    if (outcome == ui::RightsOutcome::RefusedNotice)
-        ui::showAccessRestricted(m_context.form.registry, this);
+    if (outcome == ui::RightsOutcome::RefusedNotice) ui::showAccessRestricted(m_context.form.registry, this);
     return outcome == ui::RightsOutcome::Allowed;
 }
 
-bool LookupEditorWindow::writeStamp(db::RecordCursor &cursor)
-{
-    if (m_member.stamp == StampKind::None || !m_context.form.auditStamp)
-        return true;
+bool LookupEditorWindow::writeStamp(db::RecordCursor &cursor) {
+    if (m_member.stamp == StampKind::None || !m_context.form.auditStamp) return true;
     AuditStamp stamp = m_context.form.auditStamp();
     if (m_member.stamp == StampKind::Gregorian)
         stamp.date = QDate::currentDate().toString(QStringLiteral("yyyy/MM/dd"));
-    return cursor.setValue(kUserColumn, stamp.user) && cursor.setValue(kDateColumn, stamp.date)
-           && cursor.setValue(kTimeColumn, stamp.timeText());
+    return cursor.setValue(kUserColumn, stamp.user) && cursor.setValue(kDateColumn, stamp.date) &&
+           cursor.setValue(kTimeColumn, stamp.timeText());
 }
 
 // Every write of a row goes through here: the stamp, and for the contractors the proposed code taken again as
 // the largest + 1 inside the insert's transaction, so two workstations never write the same new code.
-bool LookupEditorWindow::storeRow(db::RecordCursor &cursor)
-{
-    if (!writeStamp(cursor))
-        return false;
-    const bool takesNextCode = m_member.newRow == NewRowKind::LargestPlusOne && m_proposedCode
-                               && cursor.state() == db::RecordCursor::State::Insert
-                               && !cursor.value(m_member.codeColumn).isNull()
-                               && amountFromVariant(cursor.value(m_member.codeColumn)) == *m_proposedCode;
-    if (!takesNextCode)
-        return cursor.post();
+bool LookupEditorWindow::storeRow(db::RecordCursor &cursor) {
+    if (!writeStamp(cursor)) return false;
+    const bool takesNextCode = m_member.newRow == NewRowKind::LargestPlusOne && m_proposedCode &&
+                               cursor.state() == db::RecordCursor::State::Insert &&
+                               !cursor.value(m_member.codeColumn).isNull() &&
+                               amountFromVariant(cursor.value(m_member.codeColumn)) == *m_proposedCode;
+    if (!takesNextCode) return cursor.post();
     db::Transaction transaction(cursor.database());
     QString error;
     const std::optional<qint64> code = nextCode(cursor.database(), m_member.table, m_member.codeColumn, &error);
@@ -376,8 +349,7 @@ bool LookupEditorWindow::storeRow(db::RecordCursor &cursor)
         ui::showWarning(this, transaction.isActive() ? error : transaction.error());
         return false;
     }
-    if (!cursor.setValue(m_member.codeColumn, *code) || !cursor.post())
-        return false;
+    if (!cursor.setValue(m_member.codeColumn, *code) || !cursor.post()) return false;
     if (!transaction.commit()) {
         ui::showWarning(this, transaction.error());
         return false;
@@ -388,8 +360,7 @@ bool LookupEditorWindow::storeRow(db::RecordCursor &cursor)
 
 // ---------------------------------------------------------------- commands
 
-bool LookupEditorWindow::proposeCode()
-{
+bool LookupEditorWindow::proposeCode() {
     QString error;
     const std::optional<qint64> code = nextCode(m_cursor->database(), m_member.table, m_member.codeColumn, &error);
     if (!code) {
@@ -400,32 +371,24 @@ bool LookupEditorWindow::proposeCode()
     return m_cursor->setValue(m_member.codeColumn, plainAmount(*code));
 }
 
-void LookupEditorWindow::startBlankRow()
-{
-    if (!m_cursor->append())
-        return;
-    if (m_member.newRow == NewRowKind::LargestPlusOne)
-        proposeCode();
+void LookupEditorWindow::startBlankRow() {
+    if (!m_cursor->append()) return;
+    if (m_member.newRow == NewRowKind::LargestPlusOne) proposeCode();
 }
 
-void LookupEditorWindow::newRow()
-{
-    if (!m_cursor->isOpen() || !rightsAllow(kCommonTest))
-        return;
+void LookupEditorWindow::newRow() {
+    if (!m_cursor->isOpen() || !rightsAllow(kCommonTest)) return;
     m_grid->commitCell();
     startBlankRow();
     m_enterStep = 0;
     m_grid->focusField(m_member.codeColumn);
 }
 
-void LookupEditorWindow::unlockEdit()
-{
-    if (ui::confirmCode(this, m_context.form.confirmationCodeMatches))
-        m_grid->setEditable(true);
+void LookupEditorWindow::unlockEdit() {
+    if (ui::confirmCode(this, m_context.form.confirmationCodeMatches)) m_grid->setEditable(true);
 }
 
-void LookupEditorWindow::unlockPage()
-{
+void LookupEditorWindow::unlockPage() {
     if (ui::confirmCode(this, m_context.form.confirmationCodeMatches)) {
         m_grid->setEditable(true);
         return;
@@ -434,47 +397,35 @@ void LookupEditorWindow::unlockPage()
     m_grid->setEditable(false);
 }
 
-void LookupEditorWindow::reorganise()
-{
-    if (!m_cursor->isOpen())
-        return;
+void LookupEditorWindow::reorganise() {
+    if (!m_cursor->isOpen()) return;
     ui::showPleaseWait(m_context.form.registry, this);
     m_grid->commitCell();
     const QVariant keep = m_cursor->identity();
-    if (!m_cursor->refresh())
-        return;
-    if (!keep.isNull())
-        m_cursor->locate(kIdentity, keep);
-    if (m_member.generation == Generation::A)
-        count();
+    if (!m_cursor->refresh()) return;
+    if (!keep.isNull()) m_cursor->locate(kIdentity, keep);
+    if (m_member.generation == Generation::A) count();
 }
 
-void LookupEditorWindow::deleteWithCode()
-{
-    if (ui::confirmCode(this, m_context.form.confirmationCodeMatches))
-        deleteRow();
+void LookupEditorWindow::deleteWithCode() {
+    if (ui::confirmCode(this, m_context.form.confirmationCodeMatches)) deleteRow();
 }
 
-void LookupEditorWindow::deleteRow()
-{
-    if (!m_cursor->isOpen())
-        return;
+void LookupEditorWindow::deleteRow() {
+    if (!m_cursor->isOpen()) return;
     m_grid->commitCell();
     if (m_member.generation == Generation::A) {
         if (!ui::confirmCode(this, m_context.form.confirmationCodeMatches)) {
-            if (m_member.wrongDeleteCodeSaysSo)
-                ui::showInformation(this, texts::kWrongCodeMessage);
+            if (m_member.wrongDeleteCodeSaysSo) ui::showInformation(this, texts::kWrongCodeMessage);
             return;
         }
-        if (!rightsAllow(kCommonTest))
-            return;
+        if (!rightsAllow(kCommonTest)) return;
     } else if (!rightsAllow(kTabeTest)) {
         return;
     }
-    if (!ui::askYesNo(this, texts::kDeleteQuestion))
-        return;
+    if (!ui::askYesNo(this, texts::kDeleteQuestion)) return;
     if (m_cursor->state() == db::RecordCursor::State::Insert) {
-        m_cursor->cancel();  // an unwritten row has nothing to delete
+        m_cursor->cancel(); // an unwritten row has nothing to delete
         return;
     }
     if (m_member.deleteKind == DeleteKind::Direct) {
@@ -484,21 +435,16 @@ void LookupEditorWindow::deleteRow()
     // Re-read first, and delete only the row the user confirmed: when another workstation removed it meanwhile,
     // no other row takes its place.
     const QVariant keep = m_cursor->identity();
-    if (!m_cursor->refresh())
-        return;
-    if (!keep.isNull() && m_cursor->locate(kIdentity, keep))
-        m_cursor->remove();
+    if (!m_cursor->refresh()) return;
+    if (!keep.isNull() && m_cursor->locate(kIdentity, keep)) m_cursor->remove();
     count();
 }
 
-void LookupEditorWindow::search()
-{
-    if (!m_cursor->isOpen())
-        return;
+void LookupEditorWindow::search() {
+    if (!m_cursor->isOpen()) return;
     bool ok = false;
     const QString text = QInputDialog::getText(this, kSearchCaption, kSearchPrompt, QLineEdit::Normal, QString(), &ok);
-    if (!ok || text.trimmed().isEmpty())
-        return;
+    if (!ok || text.trimmed().isEmpty()) return;
     const int row = findLookupRow(*m_cursor, m_member.codeColumn, m_member.titleColumn, text, m_cursor->position());
     if (row < 0) {
         ui::showInformation(this, kNothingFound);
@@ -507,14 +453,12 @@ void LookupEditorWindow::search()
     m_cursor->moveTo(row);
 }
 
-void LookupEditorWindow::sortByCurrentColumn()
-{
+void LookupEditorWindow::sortByCurrentColumn() {
     const QString field = m_grid->currentField();
     applySort(field.isEmpty() ? m_member.codeColumn : field);
 }
 
-void LookupEditorWindow::applySort(const QString &column)
-{
+void LookupEditorWindow::applySort(const QString &column) {
     m_order = column;
     m_cursor->setOrderBy({m_order});
     if (m_cursor->isOpen()) {
@@ -523,8 +467,7 @@ void LookupEditorWindow::applySort(const QString &column)
     }
 }
 
-void LookupEditorWindow::applyFilter()
-{
+void LookupEditorWindow::applyFilter() {
     bool codeReadable = true;
     m_cursor->setFilter(contractorFilter(m_codeFilter->text(), m_nameFilter->text(), &codeReadable));
     // A code that is no number finds nothing; the box says why.
@@ -536,10 +479,8 @@ void LookupEditorWindow::applyFilter()
     }
 }
 
-void LookupEditorWindow::print()
-{
-    if (m_member.printTemplate.isEmpty() || !m_cursor->isOpen())
-        return;
+void LookupEditorWindow::print() {
+    if (m_member.printTemplate.isEmpty() || !m_cursor->isOpen()) return;
     m_grid->commitCell();
     registerLookupTemplates();
     QString error;
@@ -554,31 +495,25 @@ void LookupEditorWindow::print()
         return;
     }
     const QString dateOfDay = m_context.form.auditStamp ? m_context.form.auditStamp().date : QString();
-    report::ReportPreview::preview(reportTemplate, lookupPrintData(m_member, *m_cursor, organisation, dateOfDay),
-                                   this);
+    report::ReportPreview::preview(reportTemplate, lookupPrintData(m_member, *m_cursor, organisation, dateOfDay), this);
 }
 
 // ---------------------------------------------------------------- row entry and clean-up
 
-QStringList LookupEditorWindow::walkFields() const
-{
+QStringList LookupEditorWindow::walkFields() const {
     QStringList fields;
     for (const LookupColumn &column : m_member.columns) {
-        if (column.enterWalk)
-            fields << column.field;
+        if (column.enterWalk) fields << column.field;
     }
     return fields;
 }
 
-bool LookupEditorWindow::codeIsEmpty() const
-{
+bool LookupEditorWindow::codeIsEmpty() const {
     return m_cursor->text(m_member.codeColumn).trimmed().isEmpty();
 }
 
-void LookupEditorWindow::onEnter()
-{
-    if (!m_cursor->isOpen())
-        return;
+void LookupEditorWindow::onEnter() {
+    if (!m_cursor->isOpen()) return;
     m_grid->commitCell();
     const QStringList fields = walkFields();
     if (m_member.emptyCodeGuard && codeIsEmpty()) {
@@ -598,50 +533,38 @@ void LookupEditorWindow::onEnter()
     commitRow();
 }
 
-void LookupEditorWindow::commitRow()
-{
+void LookupEditorWindow::commitRow() {
     const bool pastLast = m_cursor->state() == db::RecordCursor::State::Insert || m_cursor->atLast();
     if (pastLast) {
-        if (!m_cursor->append())
-            return;
+        if (!m_cursor->append()) return;
     } else if (!m_cursor->next()) {
         return;
     }
     if (m_member.generation == Generation::A) {
         // The table is read again, so other workstations' rows appear, and the cursor returns to its row.
-        const QVariant keep =
-            m_cursor->state() == db::RecordCursor::State::Insert ? QVariant() : m_cursor->identity();
-        if (m_member.commitRecounts)
-            count();
-        if (!m_cursor->refresh())
-            return;
+        const QVariant keep = m_cursor->state() == db::RecordCursor::State::Insert ? QVariant() : m_cursor->identity();
+        if (m_member.commitRecounts) count();
+        if (!m_cursor->refresh()) return;
         if (keep.isNull() || m_cursor->isEmpty())
             m_cursor->last();
         else
             m_cursor->locate(kIdentity, keep);
-        if (m_cursor->isEmpty())
-            startBlankRow();
+        if (m_cursor->isEmpty()) startBlankRow();
     }
     m_enterStep = 0;
     m_grid->focusField(m_member.codeColumn);
 }
 
-void LookupEditorWindow::cleanBlankCodes()
-{
-    if (!m_member.blankCodeCleanup || !m_cursor->isOpen())
-        return;
+void LookupEditorWindow::cleanBlankCodes() {
+    if (!m_member.blankCodeCleanup || !m_cursor->isOpen()) return;
     const int row = m_cursor->find({{m_member.codeColumn, QVariant()}});
-    if (row < 0)
-        return;
+    if (row < 0) return;
     // Only a user who may delete here cleans up; for anyone else nothing happens, silently.
     const ui::RightsVariant variant = m_member.generation == Generation::A ? kCommonTest : kTabeTest;
-    if (rightsOutcome(variant) != ui::RightsOutcome::Allowed || m_cursor->isReadOnly())
-        return;
+    if (rightsOutcome(variant) != ui::RightsOutcome::Allowed || m_cursor->isReadOnly()) return;
     const QVariant keep = m_cursor->identity();
-    if (!m_cursor->moveTo(row) || !m_cursor->remove())
-        return;
-    if (!keep.isNull())
-        m_cursor->locate(kIdentity, keep);
+    if (!m_cursor->moveTo(row) || !m_cursor->remove()) return;
+    if (!keep.isNull()) m_cursor->locate(kIdentity, keep);
 }
 
 } // namespace vartash::basedata

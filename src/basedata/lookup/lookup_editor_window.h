@@ -40,8 +40,8 @@ public:
     void unlockEdit();
     void unlockPage();
     void reorganise();
-    void deleteWithCode();   // the generation-B delete button: the confirmation code first
-    void deleteRow();        // F7 and the generation-A delete button
+    void deleteWithCode(); // the generation-B delete button: the confirmation code first
+    void deleteRow();      // F7 and the generation-A delete button
     void search();
     void sortByCurrentColumn();
     void print();
@@ -89,7 +89,7 @@ private:
     QLineEdit *m_codeFilter = nullptr;
     QLineEdit *m_nameFilter = nullptr;
     QMenu *m_menu = nullptr;
-    int m_enterStep = 0;                 // 0: code column, then the further columns of the walk
+    int m_enterStep = 0;                  // 0: code column, then the further columns of the walk
     std::optional<qint64> m_proposedCode; // the code the new-row command proposed, taken again when written
     QString m_order;
 };

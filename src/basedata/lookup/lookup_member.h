@@ -13,9 +13,9 @@ enum class Generation { A, B };
 
 // How the new-row command fills the code.
 enum class NewRowKind {
-    Plain,        // the user types the code
+    Plain,          // the user types the code
     LargestPlusOne, // the largest code of the table + 1, taken again when the row is written
-    GridKeys      // no new-row button; Insert, or Down on the last row, start a row
+    GridKeys        // no new-row button; Insert, or Down on the last row, start a row
 };
 
 // What happens after a confirmed delete.
@@ -26,17 +26,17 @@ enum class DeleteKind {
 
 // What the written row's stamp columns receive.
 enum class StampKind {
-    None,       // the editor never writes user_sabt, date_sabt, time_sabt
-    DateOfDay,  // the signed-in user, the date of the day and the time
-    Gregorian   // the signed-in user, the workstation's Gregorian date "yyyy/MM/dd" and the time
+    None,      // the editor never writes user_sabt, date_sabt, time_sabt
+    DateOfDay, // the signed-in user, the date of the day and the time
+    Gregorian  // the signed-in user, the workstation's Gregorian date "yyyy/MM/dd" and the time
 };
 
 struct LookupColumn {
     QString field;
     QString title;
-    QString amountFormat = {};   // e.g. "###,###,###,###"; empty shows the value as stored
+    QString amountFormat = {}; // e.g. "###,###,###,###"; empty shows the value as stored
     int width = -1;
-    bool enterWalk = true;       // part of the Enter walk; false for columns only shown
+    bool enterWalk = true; // part of the Enter walk; false for columns only shown
 };
 
 // A choice of order: a radio button or a pop-up entry.
@@ -47,20 +47,20 @@ struct SortChoice {
 };
 
 struct LookupMember {
-    QString windowName;           // objectName of the window in the registry
-    QString caption;              // window caption; empty for none
-    QString heading;              // heading label over the grid
+    QString windowName; // objectName of the window in the registry
+    QString caption;    // window caption; empty for none
+    QString heading;    // heading label over the grid
     QString table;
-    QString codeColumn;           // the order at opening, the blank-code clean-up and the search
-    QString titleColumn;          // the search's second column
-    QList<LookupColumn> columns;  // in Enter order, then the columns only shown
+    QString codeColumn;          // the order at opening, the blank-code clean-up and the search
+    QString titleColumn;         // the search's second column
+    QList<LookupColumn> columns; // in Enter order, then the columns only shown
     Generation generation = Generation::A;
-    QString editUnlockButton;     // objectName of the "edit" button; empty when the window has none
-    bool pageEditEntry = false;   // the headings editor's pop-up unlock that relocks on a wrong code
+    QString editUnlockButton;   // objectName of the "edit" button; empty when the window has none
+    bool pageEditEntry = false; // the headings editor's pop-up unlock that relocks on a wrong code
     NewRowKind newRow = NewRowKind::Plain;
     DeleteKind deleteKind = DeleteKind::ReopenThenDelete;
     bool wrongDeleteCodeSaysSo = false; // a wrong code before a delete is told, not silent
-    bool commitRecounts = false;  // the row count is taken again at every commit
+    bool commitRecounts = false;        // the row count is taken again at every commit
     StampKind stamp = StampKind::None;
     bool blankCodeCleanup = false;      // a click in the grid removes a row whose code is null
     bool emptyCodeGuard = false;        // Enter on an empty code is refused with a message
@@ -69,9 +69,9 @@ struct LookupMember {
     QList<SortChoice> sortRadios;       // radio buttons, the first selected at start
     QList<SortChoice> sortEntries;      // pop-up entries
     bool contractorFilter = false;      // code and name filter boxes
-    QString printTemplate;        // resource path of the printout; empty for none
-    QString listTitle;            // title printed over the list (also the chapter page's title)
-    QStringList printTitles;      // column titles of the printout
+    QString printTemplate;              // resource path of the printout; empty for none
+    QString listTitle;                  // title printed over the list (also the chapter page's title)
+    QStringList printTitles;            // column titles of the printout
 };
 
 // Every member, in the order of the main window's base-data panel.

@@ -7,17 +7,24 @@ namespace vartash::basedata {
 
 namespace {
 
-QList<LookupMember> buildMembers()
-{
+QList<LookupMember> buildMembers() {
     // The small editors differ only in table, texts and stamp.
     auto small = [](const QString &window, const QString &caption, const QString &table, const QString &title,
                     const QString &codeHeader, const QString &titleHeader, StampKind stamp, bool cleanup) {
-        return LookupMember{.windowName = window, .caption = caption, .heading = caption, .table = table,
-                            .codeColumn = QStringLiteral("Cod"), .titleColumn = title,
+        return LookupMember{.windowName = window,
+                            .caption = caption,
+                            .heading = caption,
+                            .table = table,
+                            .codeColumn = QStringLiteral("Cod"),
+                            .titleColumn = title,
                             .columns = {{QStringLiteral("Cod"), codeHeader, {}, 60}, {title, titleHeader, {}, 220}},
-                            .generation = Generation::B, .editUnlockButton = QStringLiteral("BitBtn9"),
-                            .newRow = NewRowKind::GridKeys, .deleteKind = DeleteKind::Direct, .stamp = stamp,
-                            .blankCodeCleanup = cleanup, .reopensAtEveryOpening = true};
+                            .generation = Generation::B,
+                            .editUnlockButton = QStringLiteral("BitBtn9"),
+                            .newRow = NewRowKind::GridKeys,
+                            .deleteKind = DeleteKind::Direct,
+                            .stamp = stamp,
+                            .blankCodeCleanup = cleanup,
+                            .reopensAtEveryOpening = true};
     };
     QList<LookupMember> all;
     all << LookupMember{
@@ -148,8 +155,7 @@ QList<LookupMember> buildMembers()
         .printTitles = {QStringLiteral("كد"), QStringLiteral("نام ناظر")},
     };
     all << small(QStringLiteral("Tform7"), QStringLiteral("وضعيت پروژه"), QStringLiteral("vazyat_proje"),
-                 QStringLiteral("vazyat"), QStringLiteral("کد"), QStringLiteral("وضيعت"), StampKind::None,
-                 true);
+                 QStringLiteral("vazyat"), QStringLiteral("کد"), QStringLiteral("وضيعت"), StampKind::None, true);
     all << small(QStringLiteral("Tform75"), QStringLiteral("نحوه اجراي پيمان"), QStringLiteral("ajrae_payman"),
                  QStringLiteral("ajra_pay"), QStringLiteral("کد"), QStringLiteral("عنوان"), StampKind::Gregorian,
                  false);
@@ -177,17 +183,14 @@ QList<LookupMember> buildMembers()
 
 } // namespace
 
-const QList<LookupMember> &lookupMembers()
-{
+const QList<LookupMember> &lookupMembers() {
     static const QList<LookupMember> members = buildMembers();
     return members;
 }
 
-const LookupMember *findLookupMember(const QString &windowName)
-{
+const LookupMember *findLookupMember(const QString &windowName) {
     for (const LookupMember &member : lookupMembers()) {
-        if (member.windowName == windowName)
-            return &member;
+        if (member.windowName == windowName) return &member;
     }
     return nullptr;
 }

@@ -8,15 +8,13 @@
 #include <QSqlQuery>
 
 // The templates are resources of this static library, registered by hand.
-static void initLookupTemplateResources()
-{
+static void initLookupTemplateResources() {
     Q_INIT_RESOURCE(lookup_templates);
 }
 
 namespace vartash::basedata {
 
-void registerLookupTemplates()
-{
+void registerLookupTemplates() {
     static const bool done = [] {
         initLookupTemplateResources();
         return true;
@@ -24,18 +22,15 @@ void registerLookupTemplates()
     Q_UNUSED(done);
 }
 
-QSqlRecord readOrganisationRecord(const QSqlDatabase &db, QString *error)
-{
+QSqlRecord readOrganisationRecord(const QSqlDatabase &db, QString *error) {
     QSqlQuery query(db);
     const db::Select select{.table = QStringLiteral("masolin"), .orderBy = {QStringLiteral("ID")}, .limit = 1};
-    if (!select.exec(db, query, error) || !query.next())
-        return QSqlRecord();
+    if (!select.exec(db, query, error) || !query.next()) return QSqlRecord();
     return query.record();
 }
 
 report::ReportData lookupPrintData(const LookupMember &member, const db::RecordCursor &rows,
-                                   const QSqlRecord &organisation, const QString &dateOfDay)
-{
+                                   const QSqlRecord &organisation, const QString &dateOfDay) {
     report::ReportData data;
     if (member.chapterLegend) {
         report::ReportDataset list({QStringLiteral("code"), QStringLiteral("title"), QStringLiteral("group")});
@@ -55,8 +50,7 @@ report::ReportData lookupPrintData(const LookupMember &member, const db::RecordC
         values << organisation.value(i);
     }
     report::ReportDataset masolin(columns);
-    if (!columns.isEmpty())
-        masolin.addRow(values);
+    if (!columns.isEmpty()) masolin.addRow(values);
     data.setDataset(QStringLiteral("masolin"), masolin);
     data.setParameter(QStringLiteral("date_of_day"), dateOfDay);
     return data;

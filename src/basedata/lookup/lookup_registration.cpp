@@ -5,8 +5,7 @@
 
 namespace vartash::basedata {
 
-void registerLookupEditors(ui::WindowRegistry &registry, const BaseDataContext &context)
-{
+void registerLookupEditors(ui::WindowRegistry &registry, const BaseDataContext &context) {
     registerLookupTemplates();
     for (const LookupMember &member : lookupMembers()) {
         registry.registerWindow(member.windowName, [member, context](ui::WindowRegistry &) -> QWidget * {
@@ -15,8 +14,7 @@ void registerLookupEditors(ui::WindowRegistry &registry, const BaseDataContext &
     }
 }
 
-ui::OpenOptions expenseCodingOpening()
-{
+ui::OpenOptions expenseCodingOpening() {
     ui::OpenOptions options;
     options.modal = true;
     options.values.insert(kOpenedFromExpenses, true);

@@ -5,8 +5,7 @@
 
 namespace vartash::basedata {
 
-db::Condition contractorFilter(const QString &codeText, const QString &nameText, bool *codeReadable)
-{
+db::Condition contractorFilter(const QString &codeText, const QString &nameText, bool *codeReadable) {
     db::Condition filter;
     bool readable = true;
     if (!codeText.isEmpty()) {
@@ -15,47 +14,38 @@ db::Condition contractorFilter(const QString &codeText, const QString &nameText,
         filter &= readable ? db::Condition::equals(QStringLiteral("Cod"), *code)
                            : db::Condition::in(QStringLiteral("Cod"), {});
     }
-    if (!nameText.isEmpty())
-        filter &= db::Condition::contains(QStringLiteral("paymankar"), nameText);
-    if (codeReadable)
-        *codeReadable = readable;
+    if (!nameText.isEmpty()) filter &= db::Condition::contains(QStringLiteral("paymankar"), nameText);
+    if (codeReadable) *codeReadable = readable;
     return filter;
 }
 
-std::optional<qint64> nextCode(const QSqlDatabase &db, const QString &table, const QString &column, QString *error)
-{
+std::optional<qint64> nextCode(const QSqlDatabase &db, const QString &table, const QString &column, QString *error) {
     QString failure;
     const std::optional<qint64> largest = db::largestNumber(db, table, column, db::Condition(), &failure);
     if (!failure.isEmpty()) {
-        if (error)
-            *error = failure;
+        if (error) *error = failure;
         return std::nullopt;
     }
     return largest.value_or(0) + 1;
 }
 
 int findLookupRow(const db::RecordCursor &rows, const QString &codeColumn, const QString &titleColumn,
-                  const QString &text, int from)
-{
+                  const QString &text, int from) {
     const QString wanted = text.trimmed();
     const int count = rows.rowCount();
-    if (wanted.isEmpty() || count == 0)
-        return -1;
+    if (wanted.isEmpty() || count == 0) return -1;
     for (int step = 1; step <= count; ++step) {
         const int row = ((from < 0 ? -1 : from) + step) % count;
         const QVariant code = rows.valueAt(row, codeColumn);
         const QString codeText = code.isNull() ? QString() : code.toString();
         const std::optional<qint64> number = tryParseAmount(wanted);
-        const bool codeMatches = codeText == wanted
-                                 || (number && !code.isNull() && tryParseAmount(codeText) == number);
-        if (codeMatches || rows.valueAt(row, titleColumn).toString().contains(wanted))
-            return row;
+        const bool codeMatches = codeText == wanted || (number && !code.isNull() && tryParseAmount(codeText) == number);
+        if (codeMatches || rows.valueAt(row, titleColumn).toString().contains(wanted)) return row;
     }
     return -1;
 }
 
-QString rowCountText(int rows)
-{
+QString rowCountText(int rows) {
     return formatAmount(rows, u"#,##0");
 }
 

@@ -79,10 +79,8 @@ inline const QString kFilterNameLabel = QStringLiteral("نام پيمانكار"
 // Title of the chapter legend beside the chapters grid.
 inline const QString kChapterLegendTitle = QStringLiteral("فصل");
 // Entries of the chapter legend beside the chapters grid.
-inline const QStringList kChapterLegend = {QStringLiteral("فصل اول"),
-                                             QStringLiteral("فصل دوم"),
-                                             QStringLiteral("فصل سوم"),
-                                             QStringLiteral("فصل ششم"),
-                                             QStringLiteral("فصل هفتم")};
+inline const QStringList kChapterLegend = {QStringLiteral("فصل اول"), QStringLiteral("فصل دوم"),
+                                           QStringLiteral("فصل سوم"), QStringLiteral("فصل ششم"),
+                                           QStringLiteral("فصل هفتم")};
 
 } // namespace vartash::basedata::texts

@@ -25,12 +25,10 @@ const QString kCode = QStringLiteral("Cod");
 const QString kTitle = QStringLiteral("zamanat");
 
 // The largest whole number of a column + 1, read inside the insert's transaction.
-std::optional<qint64> nextNumber(const QSqlDatabase &db, const QString &column, QString *error)
-{
+std::optional<qint64> nextNumber(const QSqlDatabase &db, const QString &column, QString *error) {
     error->clear();
     const std::optional<qint64> largest = db::largestNumber(db, kTable, column, db::Condition(), error);
-    if (!largest && !error->isEmpty())
-        return std::nullopt;
+    if (!largest && !error->isEmpty()) return std::nullopt;
     return largest.value_or(0) + 1;
 }
 
@@ -39,8 +37,7 @@ std::optional<qint64> nextNumber(const QSqlDatabase &db, const QString &column, 
 GuaranteeLetterList::GuaranteeLetterList(ui::WindowContext context, DatabaseProvider databases, QWidget *parent)
     : PickListDialog(*findPickList(kList), pickModesOf(kList), std::move(databases), parent),
       m_context(std::move(context)), m_editGrid(new ui::DataGrid(this)),
-      m_editButton(new QPushButton(texts::kGuaranteeEditCaption, this))
-{
+      m_editButton(new QPushButton(texts::kGuaranteeEditCaption, this)) {
     cursor()->setReadOnly(false);
     cursor()->setSaveHandler([this](db::RecordCursor &c) { return storeRow(c); });
     m_editGrid->setRecordCursor(cursor(), true);
@@ -53,16 +50,16 @@ GuaranteeLetterList::GuaranteeLetterList(ui::WindowContext context, DatabaseProv
     connect(m_editButton, &QPushButton::clicked, this, &GuaranteeLetterList::addLetter);
 }
 
-void GuaranteeLetterList::prepareShow() { m_editGrid->hide(); }
+void GuaranteeLetterList::prepareShow() {
+    m_editGrid->hide();
+}
 
-void GuaranteeLetterList::beforeClose()
-{
+void GuaranteeLetterList::beforeClose() {
     // A new letter whose row the user never left is not stored.
     cursor()->cancel();
 }
 
-void GuaranteeLetterList::addLetter()
-{
+void GuaranteeLetterList::addLetter() {
     if (!ui::confirmCode(this, m_context.confirmationCodeMatches)) {
         m_editGrid->hide();
         return;
@@ -71,8 +68,7 @@ void GuaranteeLetterList::addLetter()
     const ui::RightsOutcome rights =
         m_context.rightsTest ? m_context.rights(ui::RightsRequest{}) : ui::RightsOutcome::RefusedSilently;
     if (rights != ui::RightsOutcome::Allowed) {
-        if (rights == ui::RightsOutcome::RefusedNotice)
-            ui::showAccessRestricted(m_context.registry, this);
+        if (rights == ui::RightsOutcome::RefusedNotice) ui::showAccessRestricted(m_context.registry, this);
         m_editGrid->hide();
         return;
     }
@@ -93,10 +89,8 @@ void GuaranteeLetterList::addLetter()
     view->setFocus(Qt::OtherFocusReason);
 }
 
-bool GuaranteeLetterList::storeRow(db::RecordCursor &c)
-{
-    if (c.state() != db::RecordCursor::State::Insert)
-        return c.post();
+bool GuaranteeLetterList::storeRow(db::RecordCursor &c) {
+    if (c.state() != db::RecordCursor::State::Insert) return c.post();
     db::Transaction transaction(c.database());
     QString error;
     const std::optional<qint64> id = nextNumber(c.database(), kId, &error);

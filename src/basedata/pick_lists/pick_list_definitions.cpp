@@ -13,9 +13,8 @@ using Kind = PickFilterEdit::Kind;
 const QString kCod = QStringLiteral("Cod");
 
 // A list over a code and a title column, shown in that order and ordered by the code.
-PickListDefinition codeAndTitle(const QString &name, const QString &table, const QString &code, const QString &codeTitle,
-                                const QString &title, const QString &titleTitle)
-{
+PickListDefinition codeAndTitle(const QString &name, const QString &table, const QString &code,
+                                const QString &codeTitle, const QString &title, const QString &titleTitle) {
     PickListDefinition list;
     list.name = name;
     list.table = table;
@@ -26,15 +25,13 @@ PickListDefinition codeAndTitle(const QString &name, const QString &table, const
     return list;
 }
 
-PickListDefinition focused(PickListDefinition list)
-{
+PickListDefinition focused(PickListDefinition list) {
     list.focusGridOnShow = true;
     return list;
 }
 
 PickListDefinition contractList(const QString &name, const QString &titleColumn, const QString &titleTitle,
-                                const QString &firstLabel, const QString &secondLabel)
-{
+                                const QString &firstLabel, const QString &secondLabel) {
     PickListDefinition list = codeAndTitle(name, QStringLiteral("gharardadha"), QStringLiteral("garardad"),
                                            texts::kTForm123Column1, titleColumn, titleTitle);
     list.caption = texts::kContractListsCaption;
@@ -46,8 +43,7 @@ PickListDefinition contractList(const QString &name, const QString &titleColumn,
     return list;
 }
 
-QList<PickListDefinition> buildDefinitions()
-{
+QList<PickListDefinition> buildDefinitions() {
     using namespace texts;
     QList<PickListDefinition> lists;
 
@@ -56,9 +52,9 @@ QList<PickListDefinition> buildDefinitions()
 
     PickListDefinition headings = codeAndTitle(QStringLiteral("TForm12"), QStringLiteral("Sarfasl"), kCod,
                                                kTForm12Column1, QStringLiteral("Sarfasl"), kTForm12Column2);
-    headings.filters = {{QStringLiteral("Edit1"), kTForm12CodeLabel, kCod, Kind::NumberEquals, true},
-                        {QStringLiteral("Edit2"), kTForm12TitleLabel, QStringLiteral("Sarfasl"),
-                         Kind::ContainsAnyLetterForm, true}};
+    headings.filters = {
+        {QStringLiteral("Edit1"), kTForm12CodeLabel, kCod, Kind::NumberEquals, true},
+        {QStringLiteral("Edit2"), kTForm12TitleLabel, QStringLiteral("Sarfasl"), Kind::ContainsAnyLetterForm, true}};
     headings.persianKeyboardOnShow = true;
     lists << headings;
 
@@ -67,26 +63,26 @@ QList<PickListDefinition> buildDefinitions()
     lists << focused(codeAndTitle(QStringLiteral("TForm56"), QStringLiteral("cod_hazine"), QStringLiteral("cod_hazine"),
                                   kTForm56Column1, QStringLiteral("onvan_hazine"), kTForm56Column2));
 
-    PickListDefinition documents = codeAndTitle(QStringLiteral("TForm157"), QStringLiteral("list_asnad"), kCod, QString(),
-                                                QStringLiteral("onvan_asnad"), kTForm157Column1);
+    PickListDefinition documents = codeAndTitle(QStringLiteral("TForm157"), QStringLiteral("list_asnad"), kCod,
+                                                QString(), QStringLiteral("onvan_asnad"), kTForm157Column1);
     documents.columns = {{QStringLiteral("onvan_asnad"), kTForm157Column1}};
     documents.closesWithoutMode = true;
     lists << documents;
 
     PickListDefinition companies = focused(codeAndTitle(QStringLiteral("TForm77"), QStringLiteral("sharkat"), kCod,
                                                         kTForm77Column1, QStringLiteral("sharkat"), kTForm77Column2));
-    companies.filters = {{QStringLiteral("Edit1"), kTForm77FirstLabel, kCod, Kind::NumberEquals, false},
-                         {QStringLiteral("Edit2"), kTForm77SecondLabel, QStringLiteral("sharkat"),
-                          Kind::ContainsAnyLetterForm, true}};
+    companies.filters = {
+        {QStringLiteral("Edit1"), kTForm77FirstLabel, kCod, Kind::NumberEquals, false},
+        {QStringLiteral("Edit2"), kTForm77SecondLabel, QStringLiteral("sharkat"), Kind::ContainsAnyLetterForm, true}};
     companies.persianKeyboardOnShow = true;
     lists << companies;
 
-    PickListDefinition contractors = focused(codeAndTitle(QStringLiteral("TForm78"), QStringLiteral("paymankar"), kCod,
-                                                          kTForm78Column1, QStringLiteral("paymankar"),
-                                                          kTForm78Column2));
-    contractors.filters = {{QStringLiteral("Edit1"), kTForm78FirstLabel, kCod, Kind::NumberEquals, false},
-                           {QStringLiteral("Edit2"), kTForm78SecondLabel, QStringLiteral("paymankar"),
-                            Kind::ContainsAnyLetterForm, true}};
+    PickListDefinition contractors =
+        focused(codeAndTitle(QStringLiteral("TForm78"), QStringLiteral("paymankar"), kCod, kTForm78Column1,
+                             QStringLiteral("paymankar"), kTForm78Column2));
+    contractors.filters = {
+        {QStringLiteral("Edit1"), kTForm78FirstLabel, kCod, Kind::NumberEquals, false},
+        {QStringLiteral("Edit2"), kTForm78SecondLabel, QStringLiteral("paymankar"), Kind::ContainsAnyLetterForm, true}};
     contractors.sortCaption = kContractorSortCaption;
     contractors.sortChoices = {{QStringLiteral("RadioButton1"), kContractorSortByCode, {kCod}},
                                {QStringLiteral("RadioButton2"), kContractorSortByName, {QStringLiteral("paymankar")}}};
@@ -110,9 +106,9 @@ QList<PickListDefinition> buildDefinitions()
     PickListDefinition plans = codeAndTitle(QStringLiteral("TForm9"), QStringLiteral("Tarh"), QStringLiteral("tarh"),
                                             kTForm9Column1, QStringLiteral("Nam"), kTForm9Column2);
     plans.order = {};
-    plans.filters = {{QStringLiteral("Edit1"), kTForm9FilterLabel1, QStringLiteral("tarh"), Kind::Contains, true},
-                     {QStringLiteral("Edit2"), kTForm9FilterLabel2, QStringLiteral("Nam"), Kind::ContainsAnyLetterForm,
-                      true}};
+    plans.filters = {
+        {QStringLiteral("Edit1"), kTForm9FilterLabel1, QStringLiteral("tarh"), Kind::Contains, true},
+        {QStringLiteral("Edit2"), kTForm9FilterLabel2, QStringLiteral("Nam"), Kind::ContainsAnyLetterForm, true}};
     plans.persianKeyboardOnShow = true;
     plans.clearsFilterOnClose = true;
     lists << plans;
@@ -122,16 +118,17 @@ QList<PickListDefinition> buildDefinitions()
     sources.clearsFilterOnClose = true;
     lists << sources;
 
-    PickListDefinition projects = codeAndTitle(QStringLiteral("TForm13"), QStringLiteral("list_proje"),
-                                               QStringLiteral("cod_proje"), kTForm13Column1,
-                                               QStringLiteral("onvan_proje"), kTForm13Column2);
+    PickListDefinition projects =
+        codeAndTitle(QStringLiteral("TForm13"), QStringLiteral("list_proje"), QStringLiteral("cod_proje"),
+                     kTForm13Column1, QStringLiteral("onvan_proje"), kTForm13Column2);
     projects.columns << ui::GridColumn{QStringLiteral("shahrstan"), kTForm13Column3};
     projects.order = {};
     projects.filters = {
         {QStringLiteral("Edit1"), kTForm13FilterLabel1, QStringLiteral("cod_proje"), Kind::Contains, true},
         {QStringLiteral("Edit2"), kTForm13FilterLabel2, QStringLiteral("onvan_proje"), Kind::ContainsAnyLetterForm,
          true},
-        {QStringLiteral("Edit3"), kTForm13FilterLabel3, QStringLiteral("shahrstan"), Kind::ContainsAnyLetterForm, true}};
+        {QStringLiteral("Edit3"), kTForm13FilterLabel3, QStringLiteral("shahrstan"), Kind::ContainsAnyLetterForm,
+         true}};
     projects.persianKeyboardOnShow = true;
     projects.clearsFilterOnClose = true;
     lists << projects;
@@ -145,17 +142,14 @@ QList<PickListDefinition> buildDefinitions()
 
 } // namespace
 
-const QList<ui::PickListDefinition> &pickListDefinitions()
-{
+const QList<ui::PickListDefinition> &pickListDefinitions() {
     static const QList<ui::PickListDefinition> lists = buildDefinitions();
     return lists;
 }
 
-const ui::PickListDefinition *findPickList(const QString &name)
-{
+const ui::PickListDefinition *findPickList(const QString &name) {
     for (const ui::PickListDefinition &list : pickListDefinitions())
-        if (list.name == name)
-            return &list;
+        if (list.name == name) return &list;
     return nullptr;
 }
 

@@ -8,19 +8,15 @@
 namespace vartash::basedata {
 
 ui::PickListDialog *createPickList(const QString &name, const ui::WindowContext &context,
-                                   const ui::PickListDialog::DatabaseProvider &databases)
-{
+                                   const ui::PickListDialog::DatabaseProvider &databases) {
     const ui::PickListDefinition *definition = findPickList(name);
-    if (!definition)
-        return nullptr;
-    if (name == QLatin1String("TForm81"))
-        return new GuaranteeLetterList(context, databases);
+    if (!definition) return nullptr;
+    if (name == QLatin1String("TForm81")) return new GuaranteeLetterList(context, databases);
     return new ui::PickListDialog(*definition, pickModesOf(name), databases);
 }
 
 void registerPickLists(ui::WindowRegistry &registry, const ui::WindowContext &context,
-                       const ui::PickListDialog::DatabaseProvider &databases)
-{
+                       const ui::PickListDialog::DatabaseProvider &databases) {
     for (const ui::PickListDefinition &list : pickListDefinitions()) {
         registry.registerWindow(list.name, [name = list.name, context, databases](ui::WindowRegistry &) -> QWidget * {
             return createPickList(name, context, databases);

@@ -5,8 +5,7 @@ namespace vartash::basedata {
 
 using namespace pick_builders;
 
-QList<ui::PickMode> smallListModes()
-{
+QList<ui::PickMode> smallListModes() {
     const QString entry = QStringLiteral("TForm54");
     const QString search = QStringLiteral("TForm39");
     return {
@@ -21,29 +20,35 @@ QList<ui::PickMode> smallListModes()
         titleInto(QStringLiteral("TForm11.Button15"), QStringLiteral("TForm151"), QStringLiteral("Edit18")),
 
         // Headings.
-        {QStringLiteral("TForm12.Button1"), entry,
+        {QStringLiteral("TForm12.Button1"),
+         entry,
          {always({toColumn(QStringLiteral("cod"), code()), toControl(QStringLiteral("DBEdit5"), code()),
                   toControl(QStringLiteral("DBedit6"), title()), focus(QStringLiteral("DBEdit5"))})}},
-        {QStringLiteral("TForm12.Button2"), entry,
+        {QStringLiteral("TForm12.Button2"),
+         entry,
          {always({toControl(QStringLiteral("Edit3"), code()), toControl(QStringLiteral("Edit4"), title()),
                   focus(QStringLiteral("Edit3"))})}},
-        {QStringLiteral("TForm12.Button3"), entry,
+        {QStringLiteral("TForm12.Button3"),
+         entry,
          {always({toControl(QStringLiteral("Edit10"), code()), toControl(QStringLiteral("Edit6"), title()),
                   focus(QStringLiteral("Edit10"))})}},
         intoControls(QStringLiteral("TForm12.Button4"), search, QStringLiteral("Edit30")),
         // The third split line takes the focus on its title.
-        {QStringLiteral("TForm12.Button5"), entry,
+        {QStringLiteral("TForm12.Button5"),
+         entry,
          {always({toControl(QStringLiteral("Edit13"), code()), toControl(QStringLiteral("Edit12"), title()),
                   focus(QStringLiteral("Edit12"))})}},
 
         // Chapters.
         intoControls(QStringLiteral("TForm15.Button1"), QStringLiteral("TForm33"), QStringLiteral("Edit13")),
-        {QStringLiteral("TForm15.Button2"), entry,
+        {QStringLiteral("TForm15.Button2"),
+         entry,
          {always({toColumn(QStringLiteral("riz_fasl"), code()), toControl(QStringLiteral("DBEdit2"), code()),
                   toControl(QStringLiteral("DBEdit18"), title()), focus(QStringLiteral("DBEdit2"))})}},
 
         // Expense codes.
-        {QStringLiteral("TForm56.Button1"), entry,
+        {QStringLiteral("TForm56.Button1"),
+         entry,
          {always({toColumn(QStringLiteral("cod_hazine"), code()), toControl(QStringLiteral("DBEdit21"), code()),
                   toControl(QStringLiteral("DBEdit24"), title())})}},
         intoControls(QStringLiteral("TForm56.Button3"), search, QStringLiteral("Edit29")),
@@ -88,7 +93,8 @@ QList<ui::PickMode> smallListModes()
         intoControls(QStringLiteral("TForm123.Button1"), QStringLiteral("TForm111"), QStringLiteral("Edit4")),
         titleThenCode(QStringLiteral("TForm123.Button2"), QStringLiteral("TForm143"), QStringLiteral("Edit1"),
                       QStringLiteral("Edit3")),
-        {QStringLiteral("TForm123.Button16"), QStringLiteral("TForm111"),
+        {QStringLiteral("TForm123.Button16"),
+         QStringLiteral("TForm111"),
          {always({toColumn(QStringLiteral("gharardad"), code()), run(pick_actions::kSaveRow)})}},
         titleThenCode(QStringLiteral("TForm146.Button2"), QStringLiteral("TForm143"), QStringLiteral("Edit8"),
                       QStringLiteral("Edit3")),

@@ -11,8 +11,7 @@
 
 namespace vartash::frame {
 
-AboutWindow::AboutWindow(QWidget *parent) : QDialog(parent)
-{
+AboutWindow::AboutWindow(QWidget *parent) : QDialog(parent) {
     setObjectName(QStringLiteral("TForm25"));
     setWindowTitle(mainwin::aboutCaptionPrefix() + QLatin1Char(' ') + mainwin::aboutMaker());
     setLayoutDirection(Qt::RightToLeft);
@@ -54,18 +53,15 @@ AboutWindow::AboutWindow(QWidget *parent) : QDialog(parent)
     layout->addLayout(buttons);
 
     // A click on the window or its captions closes it, as Esc does.
-    for (QLabel *label : findChildren<QLabel *>())
-        label->installEventFilter(this);
+    for (QLabel *label : findChildren<QLabel *>()) label->installEventFilter(this);
 }
 
-void AboutWindow::mousePressEvent(QMouseEvent *event)
-{
+void AboutWindow::mousePressEvent(QMouseEvent *event) {
     QDialog::mousePressEvent(event);
     accept();
 }
 
-bool AboutWindow::eventFilter(QObject *watched, QEvent *event)
-{
+bool AboutWindow::eventFilter(QObject *watched, QEvent *event) {
     if (event->type() == QEvent::MouseButtonPress) {
         accept();
         return true;

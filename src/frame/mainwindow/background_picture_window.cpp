@@ -31,8 +31,7 @@ const BackgroundPictureWindow::PictureButton BackgroundPictureWindow::kPictureBu
 
 BackgroundPictureWindow::BackgroundPictureWindow(Session &session, ui::WindowRegistry &registry, QWidget *parent)
     : QDialog(parent), m_session(session), m_registry(registry), m_prefix(new QPlainTextEdit(this)),
-      m_stretch(new QCheckBox(mainwin::stretchBox(), this))
-{
+      m_stretch(new QCheckBox(mainwin::stretchBox(), this)) {
     setObjectName(QStringLiteral("TForm60"));
     setWindowTitle(mainwin::pictureWindowCaption());
     setLayoutDirection(Qt::RightToLeft);
@@ -64,8 +63,7 @@ BackgroundPictureWindow::BackgroundPictureWindow(Session &session, ui::WindowReg
     m_stretch->setObjectName(QStringLiteral("CheckBox1"));
     connect(m_stretch, &QCheckBox::clicked, this, [this](bool checked) {
         ui::showPleaseWait(&m_registry, this);
-        if (BackgroundPictureHost *main = host())
-            main->setBackgroundStretch(checked);
+        if (BackgroundPictureHost *main = host()) main->setBackgroundStretch(checked);
     });
     layout->addWidget(m_stretch);
 
@@ -82,37 +80,29 @@ BackgroundPictureWindow::BackgroundPictureWindow(Session &session, ui::WindowReg
     layout->addLayout(buttons);
 }
 
-BackgroundPictureHost *BackgroundPictureWindow::host() const
-{
+BackgroundPictureHost *BackgroundPictureWindow::host() const {
     return dynamic_cast<BackgroundPictureHost *>(m_registry.window(QStringLiteral("TForm1")));
 }
 
-void BackgroundPictureWindow::showEvent(QShowEvent *event)
-{
+void BackgroundPictureWindow::showEvent(QShowEvent *event) {
     QDialog::showEvent(event);
-    if (BackgroundPictureHost *main = host())
-        m_stretch->setChecked(main->backgroundStretch());
+    if (BackgroundPictureHost *main = host()) m_stretch->setChecked(main->backgroundStretch());
     // Filled once per run; later showings keep what the box holds.
-    if (m_prefix->toPlainText().isEmpty())
-        m_prefix->setPlainText(readPicturePrefix(m_session.edition.pictureListFile));
+    if (m_prefix->toPlainText().isEmpty()) m_prefix->setPlainText(readPicturePrefix(m_session.edition.pictureListFile));
 }
 
-bool BackgroundPictureWindow::choosePicture(int number)
-{
+bool BackgroundPictureWindow::choosePicture(int number) {
     // No separator is added: the prefix names the folder with its trailing separator.
     return applyPicture(m_prefix->toPlainText() + QString::number(number) + QStringLiteral(".jpg"));
 }
 
-bool BackgroundPictureWindow::chooseAnyPicture()
-{
+bool BackgroundPictureWindow::chooseAnyPicture() {
     const QString fileName = m_chooseFile ? m_chooseFile(this) : QString();
-    if (fileName.isEmpty())
-        return false;
+    if (fileName.isEmpty()) return false;
     return applyPicture(fileName);
 }
 
-bool BackgroundPictureWindow::applyPicture(const QString &fileName)
-{
+bool BackgroundPictureWindow::applyPicture(const QString &fileName) {
     if (fileName.size() > kPicturePathLimit) {
         // Refused before anything is shown, so the picture on screen and the stored one stay alike.
         ui::showWarning(this, mainwin::pictureNameTooLong());
@@ -125,8 +115,7 @@ bool BackgroundPictureWindow::applyPicture(const QString &fileName)
         return false;
     }
     QString error;
-    if (!storeUserPicture(m_session.perYear(), m_session, fileName,
-                          &error)) {
+    if (!storeUserPicture(m_session.perYear(), m_session, fileName, &error)) {
         ui::showWarning(this, error);
         return false;
     }

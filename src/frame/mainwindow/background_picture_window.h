@@ -55,8 +55,8 @@ private:
 
     Session &m_session;
     ui::WindowRegistry &m_registry;
-    QPlainTextEdit *m_prefix;   // Memo1
-    QCheckBox *m_stretch;       // CheckBox1
+    QPlainTextEdit *m_prefix; // Memo1
+    QCheckBox *m_stretch;     // CheckBox1
     std::function<QString(QWidget *)> m_chooseFile;
 };
 

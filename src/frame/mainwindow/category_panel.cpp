@@ -9,8 +9,7 @@
 namespace vartash::frame {
 
 CategoryPanel::CategoryPanel(const QString &objectName, const QString &caption, QWidget *parent)
-    : QFrame(parent), m_header(new QToolButton(this)), m_entries(new QWidget(this))
-{
+    : QFrame(parent), m_header(new QToolButton(this)), m_entries(new QWidget(this)) {
     setObjectName(objectName);
     setProperty(ui::kThemeRoleProperty, QString::fromLatin1(ui::kThemeRolePanel));
     setFrameShape(QFrame::StyledPanel);
@@ -42,8 +41,7 @@ CategoryPanel::CategoryPanel(const QString &objectName, const QString &caption, 
     setExpanded(false);
 }
 
-void CategoryPanel::addEntry(QAction *action)
-{
+void CategoryPanel::addEntry(QAction *action) {
     auto *button = new QToolButton(m_entries);
     button->setObjectName(action->objectName() + QStringLiteral("Button"));
     button->setDefaultAction(action);
@@ -55,13 +53,11 @@ void CategoryPanel::addEntry(QAction *action)
     m_entries->layout()->addWidget(button);
 }
 
-QToolButton *CategoryPanel::entryButton(const QString &entryId) const
-{
+QToolButton *CategoryPanel::entryButton(const QString &entryId) const {
     return m_entries->findChild<QToolButton *>(entryId + QStringLiteral("Button"));
 }
 
-void CategoryPanel::setExpanded(bool expanded)
-{
+void CategoryPanel::setExpanded(bool expanded) {
     m_expanded = expanded;
     m_entries->setVisible(expanded);
     m_header->setArrowType(expanded ? Qt::DownArrow : Qt::LeftArrow);

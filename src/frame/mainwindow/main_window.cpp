@@ -48,18 +48,15 @@ const QString kSignInWindow = QStringLiteral("TForm16");
 // Setting that names the sign-in names allowed to register project agreements.
 const QString kAgreementUsersKey = QStringLiteral("MainWindow/agreement_users");
 
-
-
 } // namespace
 
 MainWindow::MainWindow(Session &session, ui::WindowRegistry &registry, QWidget *parent)
-    : QMainWindow(parent), m_session(session), m_registry(registry), m_clock(&systemClock())
-{
+    : QMainWindow(parent), m_session(session), m_registry(registry), m_clock(&systemClock()) {
     setObjectName(QStringLiteral("TForm1"));
     setLayoutDirection(Qt::RightToLeft);
     setWindowTitle(session.edition.mainWindowCaption);
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
-                   | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
     m_programEnd = [] { QCoreApplication::quit(); };
     setWindowState(Qt::WindowMaximized);
 
@@ -82,22 +79,19 @@ MainWindow::MainWindow(Session &session, ui::WindowRegistry &registry, QWidget *
 
 MainWindow::~MainWindow() = default;
 
-void MainWindow::setPasswordChange(std::function<void(QWidget *)> change)
-{
+void MainWindow::setPasswordChange(std::function<void(QWidget *)> change) {
     m_passwordChange = std::move(change);
     refreshNavigation();
 }
 
-void MainWindow::setClock(const Clock *clock)
-{
+void MainWindow::setClock(const Clock *clock) {
     m_clock = clock ? clock : &systemClock();
     updateClock();
 }
 
 // ---------------------------------------------------------------- layout
 
-void MainWindow::buildLayout()
-{
+void MainWindow::buildLayout() {
     auto *central = new QWidget(this);
     central->setObjectName(QStringLiteral("MainArea"));
     auto *outer = new QVBoxLayout(central);
@@ -175,8 +169,7 @@ void MainWindow::buildLayout()
         connect(panel, &CategoryPanel::expandedByUser, this, [this](CategoryPanel *opened) {
             // An accordion: one panel open at a time.
             for (CategoryPanel *other : std::as_const(m_panels)) {
-                if (other != opened)
-                    other->setExpanded(false);
+                if (other != opened) other->setExpanded(false);
             }
         });
     }
@@ -230,11 +223,9 @@ void MainWindow::buildLayout()
     updatePictureButtons();
 }
 
-void MainWindow::buildNavigation()
-{
+void MainWindow::buildNavigation() {
     // Every entry becomes an action named after it; menus and toolbars are filled from the table.
-    for (const NavigationEntry &entry : navigationEntries())
-        actionFor(entry);
+    for (const NavigationEntry &entry : navigationEntries()) actionFor(entry);
 
     auto *quickBar = new QToolBar(this);
     quickBar->setObjectName(QStringLiteral("ActionToolBar8"));
@@ -249,8 +240,7 @@ void MainWindow::buildNavigation()
 
     for (CategoryPanel *panel : std::as_const(m_panels)) {
         const auto place = static_cast<NavigationPlace>(panel->property("navigationPlace").toInt());
-        for (const NavigationEntry *entry : navigationEntriesAt(place))
-            panel->addEntry(m_actions.value(entry->id));
+        for (const NavigationEntry *entry : navigationEntriesAt(place)) panel->addEntry(m_actions.value(entry->id));
     }
 
     m_themeMenu = new QMenu(this);
@@ -272,30 +262,25 @@ void MainWindow::buildNavigation()
     for (const NavigationEntry *entry : navigationEntriesAt(NavigationPlace::WindowMenu))
         m_windowMenu->addAction(m_actions.value(entry->id));
 
-    auto *ribbonMenu = menuBar()->addMenu(m_session.edition.ribbonCaption.isEmpty()
-                                              ? texts::applicationTitle()
-                                              : m_session.edition.ribbonCaption);
+    auto *ribbonMenu = menuBar()->addMenu(m_session.edition.ribbonCaption.isEmpty() ? texts::applicationTitle()
+                                                                                    : m_session.edition.ribbonCaption);
     ribbonMenu->setObjectName(QStringLiteral("Ribbon1"));
     for (const NavigationEntry *entry : navigationEntriesAt(NavigationPlace::RibbonMenu))
         ribbonMenu->addAction(m_actions.value(entry->id));
 
     // Shortcuts work wherever their entry stands.
     for (QAction *action : std::as_const(m_actions)) {
-        if (!action->shortcut().isEmpty())
-            addAction(action);
+        if (!action->shortcut().isEmpty()) addAction(action);
     }
 }
 
-QAction *MainWindow::actionFor(const NavigationEntry &entry)
-{
-    if (QAction *existing = m_actions.value(entry.id))
-        return existing;
+QAction *MainWindow::actionFor(const NavigationEntry &entry) {
+    if (QAction *existing = m_actions.value(entry.id)) return existing;
     auto *action = new QAction(this);
     action->setObjectName(entry.id);
     QString caption = entry.caption;
     if (entry.command == NavigationCommand::Reuse && caption.isEmpty()) {
-        if (const NavigationEntry *reused = findNavigationEntry(entry.reuses))
-            caption = reused->caption;
+        if (const NavigationEntry *reused = findNavigationEntry(entry.reuses)) caption = reused->caption;
     }
     action->setText(caption);
     action->setIconText(caption);
@@ -307,21 +292,17 @@ QAction *MainWindow::actionFor(const NavigationEntry &entry)
     // A top-level pop-up entry opens its menu when triggered (after its checks); nested ones cascade.
     if (entry.command == NavigationCommand::PopUp) {
         QMenu *menu = menuFor(entry);
-        if (!entry.parent.isEmpty() || entry.place == NavigationPlace::WindowMenu)
-            action->setMenu(menu);
+        if (!entry.parent.isEmpty() || entry.place == NavigationPlace::WindowMenu) action->setMenu(menu);
     }
     const QString id = entry.id;
     connect(action, &QAction::triggered, this, [this, id] {
-        if (const NavigationEntry *e = findNavigationEntry(id))
-            runEntry(*e);
+        if (const NavigationEntry *e = findNavigationEntry(id)) runEntry(*e);
     });
     return action;
 }
 
-QMenu *MainWindow::menuFor(const NavigationEntry &entry)
-{
-    if (QMenu *existing = m_menus.value(entry.id))
-        return existing;
+QMenu *MainWindow::menuFor(const NavigationEntry &entry) {
+    if (QMenu *existing = m_menus.value(entry.id)) return existing;
     auto *menu = new QMenu(entry.caption, this);
     menu->setObjectName(entry.id + QStringLiteral("Menu"));
     menu->setLayoutDirection(Qt::RightToLeft);
@@ -333,28 +314,23 @@ QMenu *MainWindow::menuFor(const NavigationEntry &entry)
     return menu;
 }
 
-CategoryPanel *MainWindow::categoryPanel(const QString &objectName) const
-{
+CategoryPanel *MainWindow::categoryPanel(const QString &objectName) const {
     for (CategoryPanel *panel : m_panels) {
-        if (panel->objectName() == objectName)
-            return panel;
+        if (panel->objectName() == objectName) return panel;
     }
     return nullptr;
 }
 
-bool MainWindow::entryTargetRegistered(const NavigationEntry &entry) const
-{
+bool MainWindow::entryTargetRegistered(const NavigationEntry &entry) const {
     const QString target = navigationTargetFor(entry, m_session.edition.id);
     // An edition that has no such window leaves the entry as it is: it simply does nothing there.
     return target.isEmpty() || m_registry.isRegistered(target);
 }
 
-void MainWindow::refreshNavigation()
-{
+void MainWindow::refreshNavigation() {
     for (const NavigationEntry &entry : navigationEntries()) {
         QAction *action = m_actions.value(entry.id);
-        if (!action)
-            continue;
+        if (!action) continue;
         bool enabled = true;
         switch (entry.command) {
         case NavigationCommand::OpenWindow:
@@ -368,32 +344,25 @@ void MainWindow::refreshNavigation()
         default:
             break;
         }
-        if (entry.alwaysDisabled || entry.hidden)
-            enabled = false;
-        if (m_reducedMenu && entry.disabledInReducedMenu)
-            enabled = false;
+        if (entry.alwaysDisabled || entry.hidden) enabled = false;
+        if (m_reducedMenu && entry.disabledInReducedMenu) enabled = false;
         action->setVisible(!entry.hidden);
         action->setEnabled(enabled);
     }
     for (const NavigationEntry &entry : navigationEntries()) {
-        if (entry.command != NavigationCommand::Reuse)
-            continue;
+        if (entry.command != NavigationCommand::Reuse) continue;
         QAction *reused = m_actions.value(entry.reuses);
-        if (QAction *action = m_actions.value(entry.id))
-            action->setEnabled(reused && reused->isEnabled());
+        if (QAction *action = m_actions.value(entry.id)) action->setEnabled(reused && reused->isEnabled());
     }
 }
 
-void MainWindow::triggerEntry(const QString &entryId)
-{
-    if (QAction *action = m_actions.value(entryId))
-        action->trigger();
+void MainWindow::triggerEntry(const QString &entryId) {
+    if (QAction *action = m_actions.value(entryId)) action->trigger();
 }
 
 // ---------------------------------------------------------------- navigation
 
-void MainWindow::runEntry(const NavigationEntry &entry)
-{
+void MainWindow::runEntry(const NavigationEntry &entry) {
     switch (entry.command) {
     case NavigationCommand::OpenWindow:
         openTarget(entry);
@@ -406,8 +375,7 @@ void MainWindow::runEntry(const NavigationEntry &entry)
         chooseTheme(entry.value.toInt());
         break;
     case NavigationCommand::PasswordChange:
-        if (m_passwordChange)
-            m_passwordChange(this);
+        if (m_passwordChange) m_passwordChange(this);
         break;
     case NavigationCommand::Repaint:
         update();
@@ -429,8 +397,7 @@ void MainWindow::runEntry(const NavigationEntry &entry)
         runSchemaUpgrade();
         break;
     case NavigationCommand::Reuse:
-        if (const NavigationEntry *reused = findNavigationEntry(entry.reuses))
-            runEntry(*reused);
+        if (const NavigationEntry *reused = findNavigationEntry(entry.reuses)) runEntry(*reused);
         break;
     case NavigationCommand::ComputedContractList:
     case NavigationCommand::Nothing:
@@ -438,15 +405,13 @@ void MainWindow::runEntry(const NavigationEntry &entry)
     }
 }
 
-void MainWindow::showPopUp(const NavigationEntry &entry)
-{
-    if (entry.access == AccessRule::RightsTest
-        && !checkRights(this, m_session, entry.rightsVariant, entry.right))
+void MainWindow::showPopUp(const NavigationEntry &entry) {
+    if (entry.access == AccessRule::RightsTest && !checkRights(this, m_session, entry.rightsVariant, entry.right))
         return;
     if (entry.access == AccessRule::NamedUsers) {
-        const QStringList allowed = m_session.settings ? m_session.settings->stringList(kAgreementUsersKey)
-                                                       : db::InstallationSettings(m_session.installationDir)
-                                                             .stringList(kAgreementUsersKey);
+        const QStringList allowed =
+            m_session.settings ? m_session.settings->stringList(kAgreementUsersKey)
+                               : db::InstallationSettings(m_session.installationDir).stringList(kAgreementUsersKey);
         if (!m_session.isAdministrator() && !allowed.contains(m_session.userName())) {
             ui::showInformation(this, mainwin::restrictedAccess());
             return;
@@ -454,27 +419,22 @@ void MainWindow::showPopUp(const NavigationEntry &entry)
     }
     refreshNavigation();
     QMenu *menu = entry.command == NavigationCommand::ThemeMenu ? m_themeMenu : m_menus.value(entry.id);
-    if (!menu)
-        return;
+    if (!menu) return;
     // Fixed screen points mean nothing on screens of other sizes: the menu opens at the pointer.
     menu->popup(QCursor::pos());
 }
 
-void MainWindow::openTarget(const NavigationEntry &entry)
-{
+void MainWindow::openTarget(const NavigationEntry &entry) {
     const QString target = navigationTargetFor(entry, m_session.edition.id);
-    if (target.isEmpty() || !m_registry.isRegistered(target))
-        return;
+    if (target.isEmpty() || !m_registry.isRegistered(target)) return;
 
     bool tableReadOnly = false;
     switch (entry.access) {
     case AccessRule::RightsTest:
-        if (!checkRights(this, m_session, entry.rightsVariant, entry.right))
-            return;
+        if (!checkRights(this, m_session, entry.rightsVariant, entry.right)) return;
         break;
     case AccessRule::ReadOnlyByRights:
-        if (!checkRights(this, m_session, entry.rightsVariant, entry.right, &tableReadOnly))
-            return;
+        if (!checkRights(this, m_session, entry.rightsVariant, entry.right, &tableReadOnly)) return;
         break;
     default:
         break;
@@ -486,8 +446,7 @@ void MainWindow::openTarget(const NavigationEntry &entry)
     options.values = navigationRequest(entry, tableReadOnly);
 
     if (entry.mode == OpenMode::FireButton) {
-        if (entry.pleaseWaitFirst)
-            ui::showPleaseWait(&m_registry, this);
+        if (entry.pleaseWaitFirst) ui::showPleaseWait(&m_registry, this);
         // The computation runs without its window being shown.
         m_registry.runCommand(target, entry.fireButton, options);
         return;
@@ -497,20 +456,16 @@ void MainWindow::openTarget(const NavigationEntry &entry)
 
 // ---------------------------------------------------------------- show sequence
 
-void MainWindow::showEvent(QShowEvent *event)
-{
+void MainWindow::showEvent(QShowEvent *event) {
     QMainWindow::showEvent(event);
-    if (!event->spontaneous())
-        runShowSequence();
+    if (!event->spontaneous()) runShowSequence();
 }
 
-void MainWindow::runShowSequence()
-{
+void MainWindow::runShowSequence() {
     setWindowTitle(m_session.edition.mainWindowCaption);
     m_gauge->hide();
     loadPicturePrefix();
-    for (CategoryPanel *panel : std::as_const(m_panels))
-        panel->setExpanded(false);
+    for (CategoryPanel *panel : std::as_const(m_panels)) panel->setExpanded(false);
 
     // A picture that cannot be read leaves the centre empty; the rest of the sequence still runs.
     showUserPicture();
@@ -526,17 +481,14 @@ void MainWindow::runShowSequence()
     m_messageTimer->start();
 }
 
-void MainWindow::loadPicturePrefix()
-{
-    if (m_prefixLoaded)
-        return;
+void MainWindow::loadPicturePrefix() {
+    if (m_prefixLoaded) return;
     m_prefixLoaded = true;
     // A missing picture list only leaves the numbered pictures unreadable; the show goes on.
     m_picturePrefix = readPicturePrefix(m_session.edition.pictureListFile);
 }
 
-void MainWindow::showUserPicture()
-{
+void MainWindow::showUserPicture() {
     const QString path = startPicturePath(m_session);
     if (path.isEmpty() || !showBackgroundPicture(path)) {
         m_backgroundPixmap = QPixmap();
@@ -545,29 +497,24 @@ void MainWindow::showUserPicture()
     }
 }
 
-bool MainWindow::showBackgroundPicture(const QString &fileName)
-{
+bool MainWindow::showBackgroundPicture(const QString &fileName) {
     QImageReader reader(fileName);
     reader.setAutoTransform(true);
     const QImage image = reader.read();
-    if (image.isNull())
-        return false;
+    if (image.isNull()) return false;
     m_backgroundPixmap = QPixmap::fromImage(image);
     m_backgroundFile = fileName;
     renderBackground();
     return true;
 }
 
-void MainWindow::setBackgroundStretch(bool stretch)
-{
+void MainWindow::setBackgroundStretch(bool stretch) {
     m_stretch = stretch;
     renderBackground();
 }
 
-void MainWindow::renderBackground()
-{
-    if (!m_background)
-        return;
+void MainWindow::renderBackground() {
+    if (!m_background) return;
     if (m_backgroundPixmap.isNull()) {
         m_background->clear();
         return;
@@ -579,29 +526,24 @@ void MainWindow::renderBackground()
         m_background->setPixmap(m_backgroundPixmap);
 }
 
-void MainWindow::applyStoredTheme()
-{
+void MainWindow::applyStoredTheme() {
     if (const ui::ColorTheme *theme = ui::themeForText(m_session.user.rights.shahrstan)) {
         ui::applyColorTheme(this, *theme);
         m_appliedTheme = theme->number;
     }
 }
 
-void MainWindow::chooseTheme(int number)
-{
+void MainWindow::chooseTheme(int number) {
     const ui::ColorTheme *theme = ui::themeForText(QString::number(number));
-    if (!theme)
-        return;
+    if (!theme) return;
     QString error;
-    if (!storeUserTheme(m_session.perYear(), m_session, number, &error))
-        ui::showWarning(this, error);
+    if (!storeUserTheme(m_session.perYear(), m_session, number, &error)) ui::showWarning(this, error);
     // The colours change at once, as chosen, even if the row could not be written.
     ui::applyColorTheme(this, *theme);
     m_appliedTheme = number;
 }
 
-void MainWindow::readOrganisationRecord()
-{
+void MainWindow::readOrganisationRecord() {
     QString error;
     const std::optional<OrganisationView> view = readOrganisationView(m_session.perYear(), &error);
     if (!view) {
@@ -620,13 +562,11 @@ void MainWindow::readOrganisationRecord()
         m_logo->setVisible(false);
 }
 
-QString MainWindow::fiscalYearText() const
-{
+QString MainWindow::fiscalYearText() const {
     return m_year->text();
 }
 
-void MainWindow::updateStatusBar()
-{
+void MainWindow::updateStatusBar() {
     QFont font = statusBar()->font();
     font.setPointSize(9);
     statusBar()->setFont(font);
@@ -636,30 +576,24 @@ void MainWindow::updateStatusBar()
     updateClock();
 }
 
-void MainWindow::updateClock()
-{
+void MainWindow::updateClock() {
     m_statusPanels[2]->setText(mainwin::statusClock() + m_clock->timeOfDay().toString(QStringLiteral("HH:mm:ss")));
 }
 
-QString MainWindow::statusPanelText(int panel) const
-{
-    if (panel < 1 || panel > 5)
-        return {};
+QString MainWindow::statusPanelText(int panel) const {
+    if (panel < 1 || panel > 5) return {};
     return m_statusPanels[panel - 1]->text();
 }
 
-void MainWindow::applyReducedMenu()
-{
+void MainWindow::applyReducedMenu() {
     // Exactly "True" as the rights editor's check box writes it; "true" gives the full window.
     m_reducedMenu = m_session.user.rights.menu == QLatin1String("True");
     for (CategoryPanel *panel : std::as_const(m_panels)) {
-        if (panel->property("hiddenInReducedMenu").toBool())
-            panel->setVisible(!m_reducedMenu);
+        if (panel->property("hiddenInReducedMenu").toBool()) panel->setVisible(!m_reducedMenu);
     }
     // Entries of a hidden panel keep no shortcut alive either (F9 would otherwise reach the search).
     for (const CategoryPanelInfo &panelInfo : categoryPanels()) {
-        if (!panelInfo.hiddenInReducedMenu)
-            continue;
+        if (!panelInfo.hiddenInReducedMenu) continue;
         for (const NavigationEntry *entry : navigationEntriesAt(panelInfo.place)) {
             if (QAction *action = m_actions.value(entry->id); action && !entry->shortcut.isEmpty())
                 action->setShortcut(m_reducedMenu ? QKeySequence() : QKeySequence(entry->shortcut));
@@ -667,8 +601,7 @@ void MainWindow::applyReducedMenu()
     }
 }
 
-void MainWindow::placeLayout()
-{
+void MainWindow::placeLayout() {
     const int buttonTop = m_centre->height() - 40;
     m_nextPicture->move(m_centre->width() - 50, qMax(0, buttonTop));
     m_previousPicture->move(m_centre->width() - 85, qMax(0, buttonTop));
@@ -679,29 +612,24 @@ void MainWindow::placeLayout()
     renderBackground();
 }
 
-void MainWindow::resizeEvent(QResizeEvent *event)
-{
+void MainWindow::resizeEvent(QResizeEvent *event) {
     QMainWindow::resizeEvent(event);
     placeLayout();
 }
 
-void MainWindow::changeEvent(QEvent *event)
-{
+void MainWindow::changeEvent(QEvent *event) {
     QMainWindow::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow())
-        refreshNavigation();
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) refreshNavigation();
 }
 
 // ---------------------------------------------------------------- pictures
 
-void MainWindow::updatePictureButtons()
-{
+void MainWindow::updatePictureButtons() {
     m_previousPicture->setEnabled(m_pictureNumber > 1);
     m_nextPicture->setEnabled(m_pictureNumber < kLastPicture);
 }
 
-void MainWindow::stepPicture(int delta)
-{
+void MainWindow::stepPicture(int delta) {
     const int next = m_pictureNumber + delta;
     if (next < 1 || next > kLastPicture) {
         updatePictureButtons();
@@ -725,17 +653,14 @@ void MainWindow::stepPicture(int delta)
 
 // ---------------------------------------------------------------- exits and the rest
 
-void MainWindow::askExit()
-{
-    if (!ui::askYesNo(this, mainwin::exitQuestion()))
-        return;
+void MainWindow::askExit() {
+    if (!ui::askYesNo(this, mainwin::exitQuestion())) return;
     showMinimized();
     m_endingProgram = true;
     m_programEnd();
 }
 
-void MainWindow::closeEvent(QCloseEvent *event)
-{
+void MainWindow::closeEvent(QCloseEvent *event) {
     if (m_endingProgram) {
         event->accept();
         return;
@@ -752,33 +677,27 @@ void MainWindow::closeEvent(QCloseEvent *event)
     event->ignore();
 }
 
-void MainWindow::signInAnew()
-{
+void MainWindow::signInAnew() {
     m_messageTimer->stop();
     hide();
     // The sign-in window empties its fields and reopens its tables every time it is shown.
     m_registry.open(kSignInWindow);
 }
 
-void MainWindow::standBy()
-{
+void MainWindow::standBy() {
     // Switching the monitor off is left to the desktop on this platform.
 }
 
-void MainWindow::contextMenuEvent(QContextMenuEvent *event)
-{
+void MainWindow::contextMenuEvent(QContextMenuEvent *event) {
     refreshNavigation();
     m_windowMenu->popup(event->globalPos());
 }
 
-QString MainWindow::runSchemaUpgrade()
-{
+QString MainWindow::runSchemaUpgrade() {
     // Changing the tables of every workstation is the administrator's work.
-    if (!checkRights(this, m_session, RightsVariant::ExactTrue))
-        return {};
+    if (!checkRights(this, m_session, RightsVariant::ExactTrue)) return {};
     db::SchemaResult result;
-    if (m_session.databases)
-        result = db::runSchemaUpgrade(*m_session.databases);
+    if (m_session.databases) result = db::runSchemaUpgrade(*m_session.databases);
     const QStringList added = result.addedColumns + result.widenedColumns;
     const QString &failure = result.error;
     QString report;
@@ -797,27 +716,21 @@ QString MainWindow::runSchemaUpgrade()
 
 // ---------------------------------------------------------------- messages
 
-void MainWindow::checkMessages()
-{
-    if (!m_session.user.signedIn && m_session.userName().isEmpty())
-        return;
+void MainWindow::checkMessages() {
+    if (!m_session.user.signedIn && m_session.userName().isEmpty()) return;
     const QSqlDatabase db = m_session.perYear();
-    if (!db.isOpen())
-        return;
+    if (!db.isOpen()) return;
     QString error;
     const auto rows = pendingMessagesFor(db, m_session.userName(), &error);
-    if (!rows)
-        return; // a poll that fails is tried again at the next tick
+    if (!rows) return; // a poll that fails is tried again at the next tick
     for (const MessageRow &row : *rows) {
-        if (!markDelivered(db, row, &error))
-            continue;
+        if (!markDelivered(db, row, &error)) continue;
         m_received.append(row);
         presentMessage(row);
     }
 }
 
-void MainWindow::presentMessage(const MessageRow &row)
-{
+void MainWindow::presentMessage(const MessageRow &row) {
     auto *box = new QMessageBox(this);
     box->setObjectName(QStringLiteral("ReceivedMessage"));
     box->setAttribute(Qt::WA_DeleteOnClose);

@@ -131,20 +131,20 @@ private:
     QMenu *m_themeMenu = nullptr;
     QMenu *m_topBandMenu = nullptr;
 
-    QLabel *m_logo = nullptr;         // Img2
-    QLabel *m_yearCaption = nullptr;  // Label7
-    QLabel *m_year = nullptr;         // Label1
-    QLabel *m_bandPicture = nullptr;  // Image2
-    QLabel *m_bandRight = nullptr;    // Image4
-    QWidget *m_topBand = nullptr;     // Panel2
-    QWidget *m_centre = nullptr;      // Panel1
-    QLabel *m_background = nullptr;   // Image1
+    QLabel *m_logo = nullptr;                 // Img2
+    QLabel *m_yearCaption = nullptr;          // Label7
+    QLabel *m_year = nullptr;                 // Label1
+    QLabel *m_bandPicture = nullptr;          // Image2
+    QLabel *m_bandRight = nullptr;            // Image4
+    QWidget *m_topBand = nullptr;             // Panel2
+    QWidget *m_centre = nullptr;              // Panel1
+    QLabel *m_background = nullptr;           // Image1
     QPushButton *m_nextPicture = nullptr;     // BitBtn1
     QPushButton *m_previousPicture = nullptr; // BitBtn2
-    QProgressBar *m_gauge = nullptr;  // Gauge1
-    QWidget *m_panelGroup = nullptr;  // CategoryPanelGroup1
+    QProgressBar *m_gauge = nullptr;          // Gauge1
+    QWidget *m_panelGroup = nullptr;          // CategoryPanelGroup1
     QLabel *m_statusPanels[5] = {};
-    QTimer *m_clockTimer = nullptr;   // Timer1
+    QTimer *m_clockTimer = nullptr; // Timer1
     QTimer *m_messageTimer = nullptr;
 
     QPixmap m_backgroundPixmap;

@@ -13,14 +13,12 @@
 
 namespace vartash::frame {
 
-void registerMainWindowScreens(ui::WindowRegistry &registry, Session &session)
-{
+void registerMainWindowScreens(ui::WindowRegistry &registry, Session &session) {
     // The system information window shows when the program started, not when it was first opened.
     const QDateTime programStart = QDateTime::currentDateTime();
     Session *shared = &session;
-    registry.registerWindow(QStringLiteral("TForm1"), [shared](ui::WindowRegistry &r) -> QWidget * {
-        return new MainWindow(*shared, r);
-    });
+    registry.registerWindow(QStringLiteral("TForm1"),
+                            [shared](ui::WindowRegistry &r) -> QWidget * { return new MainWindow(*shared, r); });
     registry.registerWindow(QStringLiteral("TForm60"), [shared](ui::WindowRegistry &r) -> QWidget * {
         return new BackgroundPictureWindow(*shared, r);
     });
@@ -32,9 +30,8 @@ void registerMainWindowScreens(ui::WindowRegistry &registry, Session &session)
     registry.registerWindow(QStringLiteral("TForm19"), [shared](ui::WindowRegistry &r) -> QWidget * {
         return new SignedInUsersWindow(*shared, r);
     });
-    registry.registerWindow(QStringLiteral("TForm20"), [shared](ui::WindowRegistry &) -> QWidget * {
-        return new SendMessageWindow(*shared);
-    });
+    registry.registerWindow(QStringLiteral("TForm20"),
+                            [shared](ui::WindowRegistry &) -> QWidget * { return new SendMessageWindow(*shared); });
 }
 
 } // namespace vartash::frame

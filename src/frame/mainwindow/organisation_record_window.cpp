@@ -24,35 +24,46 @@ namespace {
 const QString kImage = QStringLiteral("image");
 const QString kProgramming = QStringLiteral("programing");
 
-QString jpegFilter()
-{
+QString jpegFilter() {
     // The designed filter is "description|pattern"; the file dialog wants "description (pattern)".
     const QStringList parts = texts::orgPictureFilter().split(QLatin1Char('|'));
     return parts.value(0) + QStringLiteral(" (") + parts.value(1) + QLatin1Char(')');
 }
 
-QList<ui::FieldSpec> fieldList()
-{
+QList<ui::FieldSpec> fieldList() {
     using ui::FieldKind;
     return {
         // The organisation names are shown, never changed here.
-        {.objectName = QStringLiteral("DBEdit1"), .column = QStringLiteral("nam_dasgah1"),
-         .label = QStringLiteral("نام سازمان :"), .editable = false},
-        {.objectName = QStringLiteral("DBEdit2"), .column = QStringLiteral("nam_dasgah2"), .editable = false,
+        {.objectName = QStringLiteral("DBEdit1"),
+         .column = QStringLiteral("nam_dasgah1"),
+         .label = QStringLiteral("نام سازمان :"),
+         .editable = false},
+        {.objectName = QStringLiteral("DBEdit2"),
+         .column = QStringLiteral("nam_dasgah2"),
+         .editable = false,
          .besideThePrevious = true},
-        {.objectName = QStringLiteral("DBEdit7"), .column = QStringLiteral("modirkol1"),
+        {.objectName = QStringLiteral("DBEdit7"),
+         .column = QStringLiteral("modirkol1"),
          .label = QStringLiteral("مديركل :")},
         {.objectName = QStringLiteral("DBEdit8"), .column = QStringLiteral("modirkol2"), .besideThePrevious = true},
-        {.objectName = QStringLiteral("DBEdit3"), .column = QStringLiteral("masol1"), .label = QStringLiteral("مسئول :")},
+        {.objectName = QStringLiteral("DBEdit3"),
+         .column = QStringLiteral("masol1"),
+         .label = QStringLiteral("مسئول :")},
         {.objectName = QStringLiteral("DBEdit4"), .column = QStringLiteral("masol2"), .besideThePrevious = true},
-        {.objectName = QStringLiteral("DBEdit5"), .column = QStringLiteral("zihsab1"),
+        {.objectName = QStringLiteral("DBEdit5"),
+         .column = QStringLiteral("zihsab1"),
          .label = QStringLiteral("ذيحساب :")},
         {.objectName = QStringLiteral("DBEdit6"), .column = QStringLiteral("zihsab2"), .besideThePrevious = true},
         {.objectName = QStringLiteral("DBEdit9"), .column = QStringLiteral("sal"), .label = texts::orgFiscalYear()},
-        {.objectName = QStringLiteral("DBCheckBox1"), .column = QStringLiteral("send_sms"),
-         .label = texts::orgSendSms(), .kind = FieldKind::Check, .besideThePrevious = true,
-         .checkedText = flags::boxText(true), .uncheckedText = flags::boxText(false)},
-        {.objectName = QStringLiteral("DBEdit13"), .column = QStringLiteral("error_sms_tel"),
+        {.objectName = QStringLiteral("DBCheckBox1"),
+         .column = QStringLiteral("send_sms"),
+         .label = texts::orgSendSms(),
+         .kind = FieldKind::Check,
+         .besideThePrevious = true,
+         .checkedText = flags::boxText(true),
+         .uncheckedText = flags::boxText(false)},
+        {.objectName = QStringLiteral("DBEdit13"),
+         .column = QStringLiteral("error_sms_tel"),
          .label = texts::orgSmsPhone()},
         // Shown only through the hidden settings item.
         {.objectName = QStringLiteral("DBEdit11"), .column = kProgramming, .editable = false},
@@ -62,8 +73,7 @@ QList<ui::FieldSpec> fieldList()
 } // namespace
 
 OrganisationRecordWindow::OrganisationRecordWindow(ui::WindowContext context, QWidget *parent)
-    : RecordForm(std::move(context), parent)
-{
+    : RecordForm(std::move(context), parent) {
     setObjectName(kName);
     setWindowTitle(texts::orgCaption());
     setWindowFlag(Qt::WindowStaysOnTopHint);
@@ -71,7 +81,7 @@ OrganisationRecordWindow::OrganisationRecordWindow(ui::WindowContext context, QW
 
     // The database is the session's, reached when the window opens.
     m_cursor = new db::RecordCursor(QSqlDatabase(), QStringLiteral("masolin"), this);
-    m_cursor->setOrderBy({QStringLiteral("ID DESC")});  // the editor stands on the last row
+    m_cursor->setOrderBy({QStringLiteral("ID DESC")}); // the editor stands on the last row
     setRecordCursor(m_cursor);
     QGridLayout *fields = buildFields(fieldList());
     fieldFor(kProgramming)->setVisible(false);
@@ -117,18 +127,26 @@ OrganisationRecordWindow::OrganisationRecordWindow(ui::WindowContext context, QW
     layout->addLayout(buttons);
 
     // Save is F8 here; the settings item is hidden from the menu but keeps its shortcut.
-    setPopupMenu(QStringLiteral("PopupMenu1"),
-                 {{.objectName = QStringLiteral("N1"), .caption = texts::orgMenuEdit(), .command = Command::Edit,
-                   .key = QKeySequence(Qt::Key_F6)},
-                  // The save item asks the rights test even before editing, as it always did.
-                  {.objectName = QStringLiteral("N2"), .caption = texts::orgMenuSave(),
-                   .action = [this] { isAvailable(Command::Save) ? run(Command::Save) : rightsAllow(ui::RightsRequest{}); },
-                   .key = QKeySequence(Qt::Key_F8)},
-                  {.objectName = QStringLiteral("N3"), .caption = texts::menuExit(), .command = Command::Close,
-                   .key = QKeySequence(Qt::Key_Escape)},
-                  {.objectName = QStringLiteral("N4"), .caption = texts::orgSettings(),
-                   .action = [this] { showSettingsFields(); }, .key = QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F10),
-                   .shownInMenu = false}});
+    setPopupMenu(
+        QStringLiteral("PopupMenu1"),
+        {{.objectName = QStringLiteral("N1"),
+          .caption = texts::orgMenuEdit(),
+          .command = Command::Edit,
+          .key = QKeySequence(Qt::Key_F6)},
+         // The save item asks the rights test even before editing, as it always did.
+         {.objectName = QStringLiteral("N2"),
+          .caption = texts::orgMenuSave(),
+          .action = [this] { isAvailable(Command::Save) ? run(Command::Save) : rightsAllow(ui::RightsRequest{}); },
+          .key = QKeySequence(Qt::Key_F8)},
+         {.objectName = QStringLiteral("N3"),
+          .caption = texts::menuExit(),
+          .command = Command::Close,
+          .key = QKeySequence(Qt::Key_Escape)},
+         {.objectName = QStringLiteral("N4"),
+          .caption = texts::orgSettings(),
+          .action = [this] { showSettingsFields(); },
+          .key = QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F10),
+          .shownInMenu = false}});
     setCommandKey(Command::Save, QKeySequence());
     setStayInEditAfterSave(true);
     setPleaseWaitOnSave(true);
@@ -142,34 +160,29 @@ OrganisationRecordWindow::OrganisationRecordWindow(ui::WindowContext context, QW
     };
 }
 
-void OrganisationRecordWindow::showEvent(QShowEvent *event)
-{
+void OrganisationRecordWindow::showEvent(QShowEvent *event) {
     if (!event->spontaneous() && !m_cursor->isOpen() && context().databases())
         m_cursor->setDatabase(context().databases()->perYear());
     hideSettingsFields();
     RecordForm::showEvent(event);
 }
 
-void OrganisationRecordWindow::afterOpen()
-{
+void OrganisationRecordWindow::afterOpen() {
     RecordForm::afterOpen();
     m_logo = m_cursor->value(kImage).toByteArray();
     m_logoChosen = false;
     showLogo();
 }
 
-void OrganisationRecordWindow::beforePost()
-{
+void OrganisationRecordWindow::beforePost() {
     // A picture chosen before editing is stored with this save.
     if (m_logoChosen)
         m_cursor->setValue(kImage, m_logo.isEmpty() ? QVariant(QMetaType(QMetaType::QByteArray)) : QVariant(m_logo));
 }
 
-void OrganisationRecordWindow::chooseLogo()
-{
+void OrganisationRecordWindow::chooseLogo() {
     const QString path = m_chooseLogo ? m_chooseLogo(this) : QString();
-    if (path.isEmpty())
-        return;
+    if (path.isEmpty()) return;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         ui::showWarning(this, file.errorString());
@@ -187,8 +200,7 @@ void OrganisationRecordWindow::chooseLogo()
     showLogo();
 }
 
-void OrganisationRecordWindow::showLogo()
-{
+void OrganisationRecordWindow::showLogo() {
     m_picture->setVisible(true);
     QPixmap pixmap;
     if (!m_logo.isEmpty() && pixmap.loadFromData(m_logo))
@@ -197,8 +209,7 @@ void OrganisationRecordWindow::showLogo()
         m_picture->clear();
 }
 
-void OrganisationRecordWindow::showSettingsFields()
-{
+void OrganisationRecordWindow::showSettingsFields() {
     QWidget *programming = fieldFor(kProgramming);
     programming->setVisible(true);
     programming->setEnabled(true);
@@ -206,8 +217,7 @@ void OrganisationRecordWindow::showSettingsFields()
     m_spare->setEnabled(true);
 }
 
-void OrganisationRecordWindow::hideSettingsFields()
-{
+void OrganisationRecordWindow::hideSettingsFields() {
     QWidget *programming = fieldFor(kProgramming);
     programming->setVisible(false);
     programming->setEnabled(false);

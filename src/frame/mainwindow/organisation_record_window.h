@@ -38,7 +38,7 @@ private:
     void hideSettingsFields();
 
     db::RecordCursor *m_cursor;
-    QLineEdit *m_spare;  // DBEdit12: bound to nothing
+    QLineEdit *m_spare; // DBEdit12: bound to nothing
     QLabel *m_picture;
     QByteArray m_logo;
     bool m_logoChosen = false;

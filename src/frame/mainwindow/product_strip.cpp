@@ -13,8 +13,7 @@ namespace {
 constexpr qreal kFaded = 0.35;
 }
 
-ProductStrip::ProductStrip(const QStringList &texts, const QStringList &pictures, QWidget *parent) : QWidget(parent)
-{
+ProductStrip::ProductStrip(const QStringList &texts, const QStringList &pictures, QWidget *parent) : QWidget(parent) {
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     const int count = qMin<int>(kLargest, qMax(texts.size(), pictures.size()));
@@ -45,28 +44,24 @@ ProductStrip::ProductStrip(const QStringList &texts, const QStringList &pictures
     highlight(-1);
 }
 
-QList<qreal> ProductStrip::opacities() const
-{
+QList<qreal> ProductStrip::opacities() const {
     QList<qreal> values;
     for (QWidget *product : m_products)
         values << static_cast<QGraphicsOpacityEffect *>(product->graphicsEffect())->opacity();
     return values;
 }
 
-bool ProductStrip::eventFilter(QObject *watched, QEvent *event)
-{
+bool ProductStrip::eventFilter(QObject *watched, QEvent *event) {
     if (event->type() == QEvent::Enter || event->type() == QEvent::MouseMove) {
         const int product = int(m_products.indexOf(static_cast<QWidget *>(watched)));
-        if (product >= 0)
-            highlight(product);
+        if (product >= 0) highlight(product);
     } else if (event->type() == QEvent::Leave && watched == this) {
         highlight(-1);
     }
     return QWidget::eventFilter(watched, event);
 }
 
-void ProductStrip::highlight(int product)
-{
+void ProductStrip::highlight(int product) {
     for (int i = 0; i < m_products.size(); ++i) {
         auto *effect = static_cast<QGraphicsOpacityEffect *>(m_products.at(i)->graphicsEffect());
         effect->setOpacity(product < 0 || i == product ? 1.0 : kFaded);

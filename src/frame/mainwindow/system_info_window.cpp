@@ -13,12 +13,10 @@
 
 namespace vartash::frame {
 
-double measuredCpuSpeedMhz()
-{
+double measuredCpuSpeedMhz() {
     // Linux reports the clock of each processor; the first one stands for the machine.
     QFile info(QStringLiteral("/proc/cpuinfo"));
-    if (!info.open(QIODevice::ReadOnly))
-        return 0.0;
+    if (!info.open(QIODevice::ReadOnly)) return 0.0;
     const QString text = QString::fromLatin1(info.readAll());
     const QRegularExpression pattern(QStringLiteral("cpu MHz\\s*:\\s*([0-9.]+)"));
     const QRegularExpressionMatch match = pattern.match(text);
@@ -27,8 +25,7 @@ double measuredCpuSpeedMhz()
 
 SystemInfoWindow::SystemInfoWindow(const Session &session, const QDateTime &programStart, QWidget *parent)
     : QDialog(parent), m_session(session), m_clock(&systemClock()), m_cpu(new QLabel(this)), m_time(new QLabel(this)),
-      m_date(new QLabel(this)), m_user(new QLabel(this)), m_start(new QLabel(this)), m_timer(new QTimer(this))
-{
+      m_date(new QLabel(this)), m_user(new QLabel(this)), m_start(new QLabel(this)), m_timer(new QTimer(this)) {
     setObjectName(QStringLiteral("TForm24"));
     setWindowTitle(mainwin::systemInfoCaption());
     setLayoutDirection(Qt::RightToLeft);
@@ -53,8 +50,7 @@ SystemInfoWindow::SystemInfoWindow(const Session &session, const QDateTime &prog
     // Measured once for the run.
     m_cpu->setText(QString::asprintf("CPU speed: %.2f MHz", measuredCpuSpeedMhz()));
     m_start->setText(programStart.time().toString(QStringLiteral("hh:mm:ss")));
-    for (QWidget *child : findChildren<QWidget *>())
-        child->installEventFilter(this);
+    for (QWidget *child : findChildren<QWidget *>()) child->installEventFilter(this);
 
     m_timer->setInterval(1000);
     connect(m_timer, &QTimer::timeout, this, &SystemInfoWindow::tick);
@@ -62,45 +58,38 @@ SystemInfoWindow::SystemInfoWindow(const Session &session, const QDateTime &prog
     tick();
 }
 
-void SystemInfoWindow::setClock(const Clock *clock)
-{
+void SystemInfoWindow::setClock(const Clock *clock) {
     m_clock = clock ? clock : &systemClock();
     tick();
 }
 
-void SystemInfoWindow::tick()
-{
+void SystemInfoWindow::tick() {
     m_time->setText(m_clock->timeOfDay().toString(QStringLiteral("hh:mm:ss")));
 }
 
-QString SystemInfoWindow::valueText(const QString &labelName) const
-{
+QString SystemInfoWindow::valueText(const QString &labelName) const {
     const auto *label = findChild<QLabel *>(labelName);
     return label ? label->text() : QString();
 }
 
-void SystemInfoWindow::showEvent(QShowEvent *event)
-{
+void SystemInfoWindow::showEvent(QShowEvent *event) {
     QDialog::showEvent(event);
     m_date->setText(m_session.dateOfDay());
     m_user->setText(m_session.userName());
     tick();
 }
 
-void SystemInfoWindow::mousePressEvent(QMouseEvent *event)
-{
+void SystemInfoWindow::mousePressEvent(QMouseEvent *event) {
     QDialog::mousePressEvent(event);
     accept();
 }
 
-void SystemInfoWindow::keyPressEvent(QKeyEvent *event)
-{
+void SystemInfoWindow::keyPressEvent(QKeyEvent *event) {
     event->accept();
     accept();
 }
 
-bool SystemInfoWindow::eventFilter(QObject *watched, QEvent *event)
-{
+bool SystemInfoWindow::eventFilter(QObject *watched, QEvent *event) {
     if (event->type() == QEvent::MouseButtonPress) {
         accept();
         return true;

@@ -13,47 +13,36 @@ namespace vartash::frame {
 
 namespace {
 
-void setError(QString *error, const QString &text)
-{
-    if (error)
-        *error = text;
+void setError(QString *error, const QString &text) {
+    if (error) *error = text;
 }
 
 } // namespace
 
-QDateTime storedTimeOfDay(const QTime &time)
-{
+QDateTime storedTimeOfDay(const QTime &time) {
     // The `time` columns keep only a time of day; their date part is the zero date of the old data layer.
     return QDateTime(QDate(1899, 12, 30), QTime(time.hour(), time.minute(), time.second()));
 }
 
-QTime timeOfDayFromColumn(const QVariant &value)
-{
-    if (value.isNull())
-        return {};
-    if (value.metaType().id() == QMetaType::QDateTime)
-        return value.toDateTime().time();
-    if (value.metaType().id() == QMetaType::QTime)
-        return value.toTime();
+QTime timeOfDayFromColumn(const QVariant &value) {
+    if (value.isNull()) return {};
+    if (value.metaType().id() == QMetaType::QDateTime) return value.toDateTime().time();
+    if (value.metaType().id() == QMetaType::QTime) return value.toTime();
     const QString text = value.toString().trimmed();
     const QDateTime dateTime = QDateTime::fromString(text, Qt::ISODateWithMs);
-    if (dateTime.isValid())
-        return dateTime.time();
+    if (dateTime.isValid()) return dateTime.time();
     for (const QString &format : {QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"), QStringLiteral("yyyy-MM-dd HH:mm:ss")}) {
         const QDateTime parsed = QDateTime::fromString(text, format);
-        if (parsed.isValid())
-            return parsed.time();
+        if (parsed.isValid()) return parsed.time();
     }
     for (const QString &format : {QStringLiteral("HH:mm:ss"), QStringLiteral("H:mm:ss"), QStringLiteral("HH:mm")}) {
         const QTime parsed = QTime::fromString(text, format);
-        if (parsed.isValid())
-            return parsed;
+        if (parsed.isValid()) return parsed;
     }
     return {};
 }
 
-std::optional<QList<SignedInUserRow>> readSignedInUsers(const QSqlDatabase &db, QString *error)
-{
+std::optional<QList<SignedInUserRow>> readSignedInUsers(const QSqlDatabase &db, QString *error) {
     QSqlQuery query(db);
     if (!query.exec(QStringLiteral("SELECT [user], [date_sabt], [time_sabt], [computer-name] FROM user2"))) {
         setError(error, query.lastError().text());
@@ -62,16 +51,16 @@ std::optional<QList<SignedInUserRow>> readSignedInUsers(const QSqlDatabase &db, 
     QList<SignedInUserRow> rows;
     while (query.next()) {
         const QTime time = timeOfDayFromColumn(query.value(2));
-        rows.append(SignedInUserRow{query.value(0).toString(), query.value(1).toString(),
-                                    time.isValid() ? time.toString(QStringLiteral("HH:mm:ss")) : query.value(2).toString(),
-                                    query.value(3).toString()});
+        rows.append(
+            SignedInUserRow{query.value(0).toString(), query.value(1).toString(),
+                            time.isValid() ? time.toString(QStringLiteral("HH:mm:ss")) : query.value(2).toString(),
+                            query.value(3).toString()});
     }
     return rows;
 }
 
 MessageRow composeMessage(const Session &session, const Clock &clock, const QString &text,
-                          const SignedInUserRow &recipient)
-{
+                          const SignedInUserRow &recipient) {
     MessageRow row;
     row.sender = session.userName();
     row.text = text;
@@ -83,8 +72,7 @@ MessageRow composeMessage(const Session &session, const Clock &clock, const QStr
     return row;
 }
 
-MessageRow composeWarning(const Session &session, const Clock &clock, const SignedInUserRow &recipient)
-{
+MessageRow composeWarning(const Session &session, const Clock &clock, const SignedInUserRow &recipient) {
     MessageRow row;
     row.sender = session.userName();
     // A warning carries the workstation's own calendar date, unlike a message.
@@ -96,8 +84,7 @@ MessageRow composeWarning(const Session &session, const Clock &clock, const Sign
     return row;
 }
 
-bool writeMessage(const QSqlDatabase &db, const MessageRow &row, QString *error)
-{
+bool writeMessage(const QSqlDatabase &db, const MessageRow &row, QString *error) {
     if (row.text.size() > kMessageTextLimit) {
         setError(error, mainwin::messageTooLong());
         return false;
@@ -119,9 +106,7 @@ bool writeMessage(const QSqlDatabase &db, const MessageRow &row, QString *error)
     return true;
 }
 
-std::optional<QList<MessageRow>> pendingMessagesFor(const QSqlDatabase &db, const QString &userName,
-                                                    QString *error)
-{
+std::optional<QList<MessageRow>> pendingMessagesFor(const QSqlDatabase &db, const QString &userName, QString *error) {
     QSqlQuery query(db);
     query.prepare(QStringLiteral("SELECT [user], [text], [data], [time], [sendto_user], [sendto_comp], [alarm] "
                                  "FROM [Message] WHERE [sendto_user] = ? AND ([alarm] = ? OR [alarm] = ?)"));
@@ -143,14 +128,12 @@ std::optional<QList<MessageRow>> pendingMessagesFor(const QSqlDatabase &db, cons
         row.recipientComputer = query.value(5).toString();
         row.alarm = query.value(6).toString();
         // Exact comparison in C++: the database's collation may fold letter forms or case.
-        if (row.recipientUser == userName && (row.alarm == kMessageKind || row.alarm == kWarningKind))
-            rows.append(row);
+        if (row.recipientUser == userName && (row.alarm == kMessageKind || row.alarm == kWarningKind)) rows.append(row);
     }
     return rows;
 }
 
-bool markDelivered(const QSqlDatabase &db, const MessageRow &row, QString *error)
-{
+bool markDelivered(const QSqlDatabase &db, const MessageRow &row, QString *error) {
     QSqlQuery query(db);
     query.prepare(QStringLiteral("UPDATE [Message] SET [alarm] = ? WHERE [user] = ? AND [data] = ? AND [time] = ? "
                                  "AND [sendto_user] = ? AND [alarm] = ? AND "

@@ -18,30 +18,30 @@ namespace vartash::frame {
 struct Session;
 
 // Kinds kept in `Message.alarm`.
-inline const QString kMessageKind = QStringLiteral("y");       // a message
-inline const QString kWarningKind = QStringLiteral("msg");     // a warning to leave the program
-inline const QString kDeliveredKind = QStringLiteral("read");  // shown to its recipient's main window
+inline const QString kMessageKind = QStringLiteral("y");      // a message
+inline const QString kWarningKind = QStringLiteral("msg");    // a warning to leave the program
+inline const QString kDeliveredKind = QStringLiteral("read"); // shown to its recipient's main window
 
 // `Message.text` holds at most this many characters.
 inline constexpr int kMessageTextLimit = 50;
 
 // One row of `user2` as the lists show it.
 struct SignedInUserRow {
-    QString user;          // `user`
-    QString date;          // `date_sabt`
-    QString time;          // `time_sabt` as "HH:mm:ss"
-    QString computerName;  // `computer-name`
+    QString user;         // `user`
+    QString date;         // `date_sabt`
+    QString time;         // `time_sabt` as "HH:mm:ss"
+    QString computerName; // `computer-name`
 };
 
 // One row of `Message`.
 struct MessageRow {
-    QString sender;             // `user`
-    QString text;               // `text` (empty for a warning)
-    QString date;               // `data`: date of the day (message) or the workstation's short date (warning)
-    QTime time;                 // `time`: time of day only
-    QString recipientUser;      // `sendto_user`
-    QString recipientComputer;  // `sendto_comp`
-    QString alarm;              // `alarm`
+    QString sender;            // `user`
+    QString text;              // `text` (empty for a warning)
+    QString date;              // `data`: date of the day (message) or the workstation's short date (warning)
+    QTime time;                // `time`: time of day only
+    QString recipientUser;     // `sendto_user`
+    QString recipientComputer; // `sendto_comp`
+    QString alarm;             // `alarm`
 };
 
 // The signed-in users in their stored order; nullopt with the driver's message on a database error.
@@ -59,8 +59,7 @@ MessageRow composeWarning(const Session &session, const Clock &clock, const Sign
 bool writeMessage(const QSqlDatabase &db, const MessageRow &row, QString *error);
 
 // Messages and warnings addressed to `userName` that its main window has not shown yet, oldest first.
-std::optional<QList<MessageRow>> pendingMessagesFor(const QSqlDatabase &db, const QString &userName,
-                                                    QString *error);
+std::optional<QList<MessageRow>> pendingMessagesFor(const QSqlDatabase &db, const QString &userName, QString *error);
 
 // Marks a shown row as delivered, so it is shown once. The table has no key: the row is found by all its columns.
 bool markDelivered(const QSqlDatabase &db, const MessageRow &row, QString *error);

@@ -23,8 +23,7 @@ namespace vartash::frame {
 SendMessageWindow::SendMessageWindow(Session &session, QWidget *parent)
     : QDialog(parent), m_session(session), m_clock(&systemClock()), m_grid(makeSignedInUsersGrid(this)),
       m_text(new QLineEdit(this)), m_sender(new QLabel(this)), m_date(new QLabel(this)), m_time(new QLabel(this)),
-      m_progress(new QProgressBar(this))
-{
+      m_progress(new QProgressBar(this)) {
     setObjectName(QStringLiteral("TForm20"));
     setWindowTitle(mainwin::sendMessageCaption());
     setLayoutDirection(Qt::RightToLeft);
@@ -63,13 +62,11 @@ SendMessageWindow::SendMessageWindow(Session &session, QWidget *parent)
     connect(back, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void SendMessageWindow::showEvent(QShowEvent *event)
-{
+void SendMessageWindow::showEvent(QShowEvent *event) {
     QDialog::showEvent(event);
     QString error;
     const auto rows = readSignedInUsers(m_session.perYear(), &error);
-    if (!rows)
-        ui::showWarning(this, error);
+    if (!rows) ui::showWarning(this, error);
     m_recipients = rows.value_or(QList<SignedInUserRow>{});
     fillSignedInUsersGrid(m_grid, m_recipients);
     m_progress->setValue(0);
@@ -80,22 +77,19 @@ void SendMessageWindow::showEvent(QShowEvent *event)
     m_text->setFocus();
 }
 
-void SendMessageWindow::changeEvent(QEvent *event)
-{
+void SendMessageWindow::changeEvent(QEvent *event) {
     QDialog::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow())
         ui::keyboard::activate(ui::keyboard::kPersianLayout);
 }
 
-bool SendMessageWindow::send()
-{
+bool SendMessageWindow::send() {
     const int row = m_grid->currentRow() >= 0 ? m_grid->currentRow() : 0;
     if (row >= m_recipients.size()) {
         ui::showWarning(this, mainwin::noRecipient());
         return false;
     }
-    for (int step = 0; step <= 100; ++step)
-        m_progress->setValue(step);
+    for (int step = 0; step <= 100; ++step) m_progress->setValue(step);
     QString error;
     const MessageRow message = composeMessage(m_session, *m_clock, m_text->text(), m_recipients.at(row));
     if (!writeMessage(m_session.perYear(), message, &error)) {

@@ -16,13 +16,12 @@
 
 namespace vartash::frame {
 
-QTableWidget *makeSignedInUsersGrid(QWidget *parent)
-{
+QTableWidget *makeSignedInUsersGrid(QWidget *parent) {
     auto *grid = new QTableWidget(parent);
     grid->setObjectName(QStringLiteral("DBGrid1"));
     grid->setColumnCount(4);
-    grid->setHorizontalHeaderLabels({mainwin::columnComputer(), mainwin::columnUser(), mainwin::columnDate(),
-                                     mainwin::columnTime()});
+    grid->setHorizontalHeaderLabels(
+        {mainwin::columnComputer(), mainwin::columnUser(), mainwin::columnDate(), mainwin::columnTime()});
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -31,23 +30,19 @@ QTableWidget *makeSignedInUsersGrid(QWidget *parent)
     return grid;
 }
 
-void fillSignedInUsersGrid(QTableWidget *grid, const QList<SignedInUserRow> &rows)
-{
+void fillSignedInUsersGrid(QTableWidget *grid, const QList<SignedInUserRow> &rows) {
     grid->setRowCount(static_cast<int>(rows.size()));
     for (int i = 0; i < rows.size(); ++i) {
         const SignedInUserRow &row = rows.at(i);
         const QString cells[4] = {row.computerName, row.user, row.date, row.time};
-        for (int column = 0; column < 4; ++column)
-            grid->setItem(i, column, new QTableWidgetItem(cells[column]));
+        for (int column = 0; column < 4; ++column) grid->setItem(i, column, new QTableWidgetItem(cells[column]));
     }
-    if (!rows.isEmpty())
-        grid->setCurrentCell(0, 0);
+    if (!rows.isEmpty()) grid->setCurrentCell(0, 0);
 }
 
 SignedInUsersWindow::SignedInUsersWindow(Session &session, ui::WindowRegistry &registry, QWidget *parent)
     : QDialog(parent), m_session(session), m_registry(registry), m_clock(&systemClock()),
-      m_grid(makeSignedInUsersGrid(this))
-{
+      m_grid(makeSignedInUsersGrid(this)) {
     setObjectName(QStringLiteral("TForm19"));
     setWindowTitle(mainwin::signedInUsersCaption());
     setLayoutDirection(Qt::RightToLeft);
@@ -83,14 +78,12 @@ SignedInUsersWindow::SignedInUsersWindow(Session &session, ui::WindowRegistry &r
     connect(exit, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void SignedInUsersWindow::showEvent(QShowEvent *event)
-{
+void SignedInUsersWindow::showEvent(QShowEvent *event) {
     QDialog::showEvent(event);
     reload();
 }
 
-bool SignedInUsersWindow::reload()
-{
+bool SignedInUsersWindow::reload() {
     QString error;
     const auto rows = readSignedInUsers(m_session.perYear(), &error);
     if (!rows) {
@@ -102,14 +95,12 @@ bool SignedInUsersWindow::reload()
     return true;
 }
 
-void SignedInUsersWindow::refresh()
-{
+void SignedInUsersWindow::refresh() {
     ui::showPleaseWait(&m_registry, this);
     reload();
 }
 
-bool SignedInUsersWindow::recordWarning()
-{
+bool SignedInUsersWindow::recordWarning() {
     const int row = m_grid->currentRow() >= 0 ? m_grid->currentRow() : 0;
     if (row >= m_rows.size()) {
         ui::showWarning(this, mainwin::noRecipient());
@@ -125,8 +116,7 @@ bool SignedInUsersWindow::recordWarning()
     if (QWidget *notice = m_registry.window(ui::kPleaseWaitName)) {
         const QString caption = notice->windowTitle();
         notice->setWindowTitle(mainwin::warningCaption());
-        if (auto *dialog = qobject_cast<QDialog *>(notice))
-            dialog->exec();
+        if (auto *dialog = qobject_cast<QDialog *>(notice)) dialog->exec();
         notice->setWindowTitle(caption);
     }
     return true;

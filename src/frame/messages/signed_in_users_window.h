@@ -46,7 +46,7 @@ private:
     Session &m_session;
     ui::WindowRegistry &m_registry;
     const Clock *m_clock;
-    QTableWidget *m_grid;  // DBGrid1
+    QTableWidget *m_grid; // DBGrid1
     QList<SignedInUserRow> m_rows;
 };
 

@@ -4,32 +4,34 @@
 
 namespace vartash::frame {
 
-bool isWithheld(const QString &flag)
-{
+bool isWithheld(const QString &flag) {
     return flag == QLatin1String("false") || flag == QLatin1String("False");
 }
 
 namespace {
 
-bool passesCommonBypass(const SessionBypasses &b) { return b.administrator || b.masterPassword; }
-bool passesDigitsBypass(const SessionBypasses &b) { return b.administrator || b.masterDigits; }
+bool passesCommonBypass(const SessionBypasses &b) {
+    return b.administrator || b.masterPassword;
+}
+bool passesDigitsBypass(const SessionBypasses &b) {
+    return b.administrator || b.masterDigits;
+}
 
 } // namespace
 
 RightsOutcome evaluateRights(const UserRightsRow &rights, const SessionBypasses &bypasses, RightsVariant variant,
-                             Right right, ReadOnlyBypass readOnlyBypass)
-{
+                             Right right, ReadOnlyBypass readOnlyBypass) {
     const QString &flag = right == Right::Delete ? rights.delet : rights.insert;
     switch (variant) {
     case RightsVariant::Common:
-        return isWithheld(flag) && !passesCommonBypass(bypasses) ? RightsOutcome::RefusedNotice : RightsOutcome::Allowed;
+        return isWithheld(flag) && !passesCommonBypass(bypasses) ? RightsOutcome::RefusedNotice
+                                                                 : RightsOutcome::Allowed;
     case RightsVariant::DigitsBypass:
-        return isWithheld(flag) && !passesDigitsBypass(bypasses) ? RightsOutcome::RefusedNotice : RightsOutcome::Allowed;
+        return isWithheld(flag) && !passesDigitsBypass(bypasses) ? RightsOutcome::RefusedNotice
+                                                                 : RightsOutcome::Allowed;
     case RightsVariant::WithTabe:
-        if (isWithheld(rights.insert))
-            return RightsOutcome::RefusedNotice;
-        if (rights.tabe == QLatin1String("true") && !passesDigitsBypass(bypasses))
-            return RightsOutcome::RefusedNotice;
+        if (isWithheld(rights.insert)) return RightsOutcome::RefusedNotice;
+        if (rights.tabe == QLatin1String("true") && !passesDigitsBypass(bypasses)) return RightsOutcome::RefusedNotice;
         return RightsOutcome::Allowed;
     case RightsVariant::NoBypass:
         return isWithheld(rights.insert) ? RightsOutcome::RefusedNotice : RightsOutcome::Allowed;
@@ -41,8 +43,8 @@ RightsOutcome evaluateRights(const UserRightsRow &rights, const SessionBypasses 
             return RightsOutcome::RefusedNotice;
         return RightsOutcome::Allowed;
     case RightsVariant::ReadOnlyOpening: {
-        const bool passes = readOnlyBypass == ReadOnlyBypass::AsDigits ? passesDigitsBypass(bypasses)
-                                                                       : passesCommonBypass(bypasses);
+        const bool passes =
+            readOnlyBypass == ReadOnlyBypass::AsDigits ? passesDigitsBypass(bypasses) : passesCommonBypass(bypasses);
         return isWithheld(flag) && !passes ? RightsOutcome::ReadOnly : RightsOutcome::Allowed;
     }
     case RightsVariant::ReadOnlyUnlessMaster:
@@ -51,8 +53,8 @@ RightsOutcome evaluateRights(const UserRightsRow &rights, const SessionBypasses 
     return RightsOutcome::RefusedNotice;
 }
 
-RightsOutcome evaluateRights(const Session &session, RightsVariant variant, Right right, ReadOnlyBypass readOnlyBypass)
-{
+RightsOutcome evaluateRights(const Session &session, RightsVariant variant, Right right,
+                             ReadOnlyBypass readOnlyBypass) {
     if (!session.user.signedIn || session.user.guest) {
         UserRightsRow none;
         none.insert = none.delet = QStringLiteral("false");
@@ -62,17 +64,14 @@ RightsOutcome evaluateRights(const Session &session, RightsVariant variant, Righ
     return evaluateRights(session.user.rights, session.user.bypasses, variant, right, readOnlyBypass);
 }
 
-RightsOutcome evaluateRights(const Session &session, const ui::RightsRequest &request)
-{
+RightsOutcome evaluateRights(const Session &session, const ui::RightsRequest &request) {
     return evaluateRights(session, request.variant, request.right, request.readOnlyBypass);
 }
 
 bool checkRights(QWidget *parent, const Session &session, RightsVariant variant, Right right, bool *readOnly,
-                 ReadOnlyBypass readOnlyBypass)
-{
+                 ReadOnlyBypass readOnlyBypass) {
     const RightsOutcome outcome = evaluateRights(session, variant, right, readOnlyBypass);
-    if (readOnly)
-        *readOnly = outcome == RightsOutcome::ReadOnly;
+    if (readOnly) *readOnly = outcome == RightsOutcome::ReadOnly;
     switch (outcome) {
     case RightsOutcome::Allowed:
     case RightsOutcome::ReadOnly:

@@ -12,8 +12,7 @@ namespace vartash::frame {
 namespace {
 
 // Every column the editor reads and writes; `password` is never read.
-const QStringList &editedColumns()
-{
+const QStringList &editedColumns() {
     static const QStringList columns{users::column::userName, users::column::insert, users::column::read,
                                      users::column::delet,    users::column::all,    users::column::vahed,
                                      users::column::acKardis, users::column::menu};
@@ -24,28 +23,33 @@ const QStringList &editedColumns()
 
 RightsEditorModel::RightsEditorModel(QObject *parent) : QAbstractTableModel(parent) {}
 
-QString RightsEditorModel::columnName(int column)
-{
+QString RightsEditorModel::columnName(int column) {
     switch (column) {
-    case UserName: return users::column::userName;
-    case Insert: return users::column::insert;
-    case Read: return users::column::read;
-    case Delete: return users::column::delet;
-    case All: return users::column::all;
-    case Department: return users::column::vahed;
-    case SignIn: return users::column::acKardis;
-    default: return QString();
+    case UserName:
+        return users::column::userName;
+    case Insert:
+        return users::column::insert;
+    case Read:
+        return users::column::read;
+    case Delete:
+        return users::column::delet;
+    case All:
+        return users::column::all;
+    case Department:
+        return users::column::vahed;
+    case SignIn:
+        return users::column::acKardis;
+    default:
+        return QString();
     }
 }
 
-QStringList RightsEditorModel::departments()
-{
-    return {texts::deptSecretariat(), texts::deptReview(),      texts::deptCredits(), texts::deptAccounts(),
-            texts::deptCheques(),     texts::deptPms(),         texts::deptComptroller(), texts::deptArchive()};
+QStringList RightsEditorModel::departments() {
+    return {texts::deptSecretariat(), texts::deptReview(), texts::deptCredits(),     texts::deptAccounts(),
+            texts::deptCheques(),     texts::deptPms(),    texts::deptComptroller(), texts::deptArchive()};
 }
 
-QStringList RightsEditorModel::pickList(int column)
-{
+QStringList RightsEditorModel::pickList(int column) {
     switch (column) {
     case Insert:
     case Read:
@@ -60,8 +64,7 @@ QStringList RightsEditorModel::pickList(int column)
     }
 }
 
-bool RightsEditorModel::load(const QSqlDatabase &db, QString *error)
-{
+bool RightsEditorModel::load(const QSqlDatabase &db, QString *error) {
     beginResetModel();
     m_db = db;
     m_rows.clear();
@@ -82,73 +85,67 @@ bool RightsEditorModel::load(const QSqlDatabase &db, QString *error)
     return ok;
 }
 
-void RightsEditorModel::clear()
-{
+void RightsEditorModel::clear() {
     beginResetModel();
     m_rows.clear();
     endResetModel();
 }
 
-int RightsEditorModel::rowCount(const QModelIndex &parent) const
-{
+int RightsEditorModel::rowCount(const QModelIndex &parent) const {
     return parent.isValid() ? 0 : int(m_rows.size());
 }
 
-int RightsEditorModel::columnCount(const QModelIndex &parent) const
-{
+int RightsEditorModel::columnCount(const QModelIndex &parent) const {
     return parent.isValid() ? 0 : ColumnCount;
 }
 
-QVariant RightsEditorModel::data(const QModelIndex &index, int role) const
-{
-    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
-        return {};
+QVariant RightsEditorModel::data(const QModelIndex &index, int role) const {
+    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole)) return {};
     return value(index.row(), columnName(index.column()));
 }
 
-bool RightsEditorModel::setData(const QModelIndex &index, const QVariant &value, int role)
-{
-    if (!index.isValid() || role != Qt::EditRole)
-        return false;
+bool RightsEditorModel::setData(const QModelIndex &index, const QVariant &value, int role) {
+    if (!index.isValid() || role != Qt::EditRole) return false;
     setValue(index.row(), columnName(index.column()), value.toString());
     return true;
 }
 
-QVariant RightsEditorModel::headerData(int section, Qt::Orientation orientation, int role) const
-{
+QVariant RightsEditorModel::headerData(int section, Qt::Orientation orientation, int role) const {
     // The grid finds its columns by the database's names, while the titles stay the editor's own.
-    if (orientation == Qt::Horizontal && role == ui::kFieldNameRole)
-        return columnName(section);
+    if (orientation == Qt::Horizontal && role == ui::kFieldNameRole) return columnName(section);
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return QAbstractTableModel::headerData(section, orientation, role);
     switch (section) {
-    case UserName: return texts::columnUserName();
-    case Insert: return texts::columnInsert();
-    case Read: return texts::columnRead();
-    case Delete: return texts::columnDelete();
-    case All: return texts::columnAll();
-    case Department: return texts::columnDepartment();
-    case SignIn: return texts::applicationTitle();
-    default: return {};
+    case UserName:
+        return texts::columnUserName();
+    case Insert:
+        return texts::columnInsert();
+    case Read:
+        return texts::columnRead();
+    case Delete:
+        return texts::columnDelete();
+    case All:
+        return texts::columnAll();
+    case Department:
+        return texts::columnDepartment();
+    case SignIn:
+        return texts::applicationTitle();
+    default:
+        return {};
     }
 }
 
-Qt::ItemFlags RightsEditorModel::flags(const QModelIndex &index) const
-{
+Qt::ItemFlags RightsEditorModel::flags(const QModelIndex &index) const {
     return QAbstractTableModel::flags(index) | Qt::ItemIsEditable;
 }
 
-QString RightsEditorModel::value(int row, const QString &column) const
-{
-    if (row < 0 || row >= m_rows.size())
-        return QString();
+QString RightsEditorModel::value(int row, const QString &column) const {
+    if (row < 0 || row >= m_rows.size()) return QString();
     return m_rows.at(row).values.value(column);
 }
 
-void RightsEditorModel::setValue(int row, const QString &column, const QString &text)
-{
-    if (row < 0 || row >= m_rows.size() || m_rows.at(row).values.value(column) == text)
-        return;
+void RightsEditorModel::setValue(int row, const QString &column, const QString &text) {
+    if (row < 0 || row >= m_rows.size() || m_rows.at(row).values.value(column) == text) return;
     m_rows[row].values.insert(column, text);
     const int gridColumn = int(editedColumns().indexOf(column));
     if (gridColumn >= 0 && gridColumn < ColumnCount)
@@ -157,26 +154,20 @@ void RightsEditorModel::setValue(int row, const QString &column, const QString &
         emit dataChanged(index(row, 0), index(row, ColumnCount - 1));
 }
 
-bool RightsEditorModel::isDirty(int row) const
-{
+bool RightsEditorModel::isDirty(int row) const {
     return row >= 0 && row < m_rows.size() && (m_rows.at(row).isNew || m_rows.at(row).values != m_rows.at(row).stored);
 }
 
-bool RightsEditorModel::isNew(int row) const
-{
+bool RightsEditorModel::isNew(int row) const {
     return row >= 0 && row < m_rows.size() && m_rows.at(row).isNew;
 }
 
-void RightsEditorModel::completeRow(int row, Completion when)
-{
-    if (row < 0 || row >= m_rows.size())
-        return;
+void RightsEditorModel::completeRow(int row, Completion when) {
+    if (row < 0 || row >= m_rows.size()) return;
     if (m_rows.at(row).isNew) {
         bool empty = true;
-        for (int c = 0; c < ColumnCount; ++c)
-            empty = empty && value(row, columnName(c)).isEmpty();
-        if (empty)
-            return;
+        for (int c = 0; c < ColumnCount; ++c) empty = empty && value(row, columnName(c)).isEmpty();
+        if (empty) return;
     }
     const QString all = value(row, users::column::all);
     if (all == QLatin1String("true") || (when == Completion::OnExit && all == QLatin1String("True"))) {
@@ -189,22 +180,19 @@ void RightsEditorModel::completeRow(int row, Completion when)
         setValue(row, users::column::read, QStringLiteral("True"));
 }
 
-int RightsEditorModel::appendRow()
-{
+int RightsEditorModel::appendRow() {
     const int row = int(m_rows.size());
     beginInsertRows({}, row, row);
     Row fresh;
     fresh.isNew = true;
-    for (const QString &column : editedColumns())
-        fresh.values.insert(column, QString());
+    for (const QString &column : editedColumns()) fresh.values.insert(column, QString());
     fresh.stored = fresh.values;
     m_rows.append(fresh);
     endInsertRows();
     return row;
 }
 
-void RightsEditorModel::revert(int row)
-{
+void RightsEditorModel::revert(int row) {
     if (m_rows.at(row).isNew) {
         beginRemoveRows({}, row, row);
         m_rows.removeAt(row);
@@ -215,55 +203,45 @@ void RightsEditorModel::revert(int row)
     emit dataChanged(index(row, 0), index(row, ColumnCount - 1));
 }
 
-RightsEditorModel::PostResult RightsEditorModel::postRow(int row, QString *error)
-{
-    if (row < 0 || row >= m_rows.size() || !isDirty(row))
-        return PostResult::Unchanged;
+RightsEditorModel::PostResult RightsEditorModel::postRow(int row, QString *error) {
+    if (row < 0 || row >= m_rows.size() || !isDirty(row)) return PostResult::Unchanged;
     Row &r = m_rows[row];
     const QString name = r.values.value(users::column::userName);
     if (r.isNew) {
         bool empty = true;
-        for (const QString &text : std::as_const(r.values))
-            empty = empty && text.isEmpty();
+        for (const QString &text : std::as_const(r.values)) empty = empty && text.isEmpty();
         if (empty) {
             revert(row);
             return PostResult::Dropped;
         }
     }
     auto refuse = [&](const QString &why) {
-        if (error)
-            *error = why;
+        if (error) *error = why;
         revert(row);
         return PostResult::Refused;
     };
     // The administrator's label belongs to the built-in administrator alone.
     if (name == texts::administratorLabel())
         return refuse(QStringLiteral("نام كاربر \"%1\" براي كاربران قابل استفاده نيست").arg(name));
-    if (name.isEmpty())
-        return refuse(QStringLiteral("نام كاربر وارد نشده است"));
+    if (name.isEmpty()) return refuse(QStringLiteral("نام كاربر وارد نشده است"));
     if (name != r.storedName || r.isNew) {
         QString lookupError;
         if (users::findByName(m_db, name, &lookupError))
             return refuse(QStringLiteral("كاربر \"%1\" قبلا تعريف شده است").arg(name));
-        if (!lookupError.isEmpty())
-            return refuse(lookupError);
+        if (!lookupError.isEmpty()) return refuse(lookupError);
     }
 
     // A user is never created without a password: the editor asks for it first.
-    if (r.isNew && r.passwordHash.isEmpty())
-        return PostResult::NeedsPassword;
+    if (r.isNew && r.passwordHash.isEmpty()) return PostResult::NeedsPassword;
 
     QList<QPair<QString, QVariant>> values;
-    for (const QString &column : editedColumns())
-        values.append({column, r.values.value(column)});
+    for (const QString &column : editedColumns()) values.append({column, r.values.value(column)});
     QString driverError;
     if (r.isNew) {
         values.append({users::column::password, r.passwordHash});
-        if (db::insertRow(m_db, users::kUsersTable, values, &driverError) < 0)
-            return refuse(driverError);
+        if (db::insertRow(m_db, users::kUsersTable, values, &driverError) < 0) return refuse(driverError);
     } else if (db::updateWhere(m_db, users::kUsersTable, values,
-                               db::Condition::equals(users::column::userName, r.storedName), &driverError)
-               < 0) {
+                               db::Condition::equals(users::column::userName, r.storedName), &driverError) < 0) {
         return refuse(driverError);
     }
     r.isNew = false;
@@ -273,38 +251,30 @@ RightsEditorModel::PostResult RightsEditorModel::postRow(int row, QString *error
     return PostResult::Written;
 }
 
-bool RightsEditorModel::setNewUserPassword(int row, const QString &password, QString *error)
-{
-    if (row < 0 || row >= m_rows.size() || !m_rows.at(row).isNew)
-        return false;
+bool RightsEditorModel::setNewUserPassword(int row, const QString &password, QString *error) {
+    if (row < 0 || row >= m_rows.size() || !m_rows.at(row).isNew) return false;
     if (password.isEmpty()) {
-        if (error)
-            *error = texts::passwordRejected();
+        if (error) *error = texts::passwordRejected();
         return false;
     }
     const QString hash = users::hashPassword(password);
     if (hash.isEmpty()) {
-        if (error)
-            *error = QStringLiteral("رمز عبور رمزنگاري نشد");
+        if (error) *error = QStringLiteral("رمز عبور رمزنگاري نشد");
         return false;
     }
     m_rows[row].passwordHash = hash;
     return true;
 }
 
-bool RightsEditorModel::deleteRow(int row, QString *error)
-{
-    if (row < 0 || row >= m_rows.size())
-        return false;
+bool RightsEditorModel::deleteRow(int row, QString *error) {
+    if (row < 0 || row >= m_rows.size()) return false;
     if (!m_rows.at(row).isNew && !m_signedInUser.isEmpty() && m_rows.at(row).storedName == m_signedInUser) {
-        if (error)
-            *error = QStringLiteral("كاربري كه وارد سيستم شده است نمي تواند ركورد خود را حذف كند");
+        if (error) *error = QStringLiteral("كاربري كه وارد سيستم شده است نمي تواند ركورد خود را حذف كند");
         return false;
     }
-    if (!m_rows.at(row).isNew
-        && db::deleteWhere(m_db, users::kUsersTable,
-                           db::Condition::equals(users::column::userName, m_rows.at(row).storedName), error)
-               < 0)
+    if (!m_rows.at(row).isNew &&
+        db::deleteWhere(m_db, users::kUsersTable,
+                        db::Condition::equals(users::column::userName, m_rows.at(row).storedName), error) < 0)
         return false;
     beginRemoveRows({}, row, row);
     m_rows.removeAt(row);

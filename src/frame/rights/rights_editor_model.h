@@ -66,10 +66,10 @@ public:
 
 private:
     struct Row {
-        QString storedName;          // the `user name` as stored; rows are found by it
+        QString storedName; // the `user name` as stored; rows are found by it
         QHash<QString, QString> values;
         QHash<QString, QString> stored;
-        QString passwordHash;        // the hash a new row is written with
+        QString passwordHash; // the hash a new row is written with
         bool isNew = false;
     };
     void revert(int row);

@@ -23,8 +23,7 @@
 
 namespace vartash::frame {
 
-RightsEditorWindow::RightsEditorWindow(Session &session, QWidget *parent) : QDialog(parent), m_session(session)
-{
+RightsEditorWindow::RightsEditorWindow(Session &session, QWidget *parent) : QDialog(parent), m_session(session) {
     setObjectName(kName);
     setWindowTitle(texts::rightsCaption());
     setLayoutDirection(Qt::RightToLeft);
@@ -71,13 +70,11 @@ RightsEditorWindow::RightsEditorWindow(Session &session, QWidget *parent) : QDia
     QPushButton *passwordButton = makeButton("BitBtn9", QStringLiteral("تعيين رمز"));
 
     auto *toggles = new QHBoxLayout;
-    for (QPushButton *b : {m_toggleInsert, m_toggleRead, m_toggleDelete, m_toggleAll})
-        toggles->addWidget(b);
+    for (QPushButton *b : {m_toggleInsert, m_toggleRead, m_toggleDelete, m_toggleAll}) toggles->addWidget(b);
     toggles->addStretch();
     toggles->addWidget(m_reducedMenu);
     auto *buttons = new QHBoxLayout;
-    for (QPushButton *b : {newButton, deleteButton, saveButton, passwordButton})
-        buttons->addWidget(b);
+    for (QPushButton *b : {newButton, deleteButton, saveButton, passwordButton}) buttons->addWidget(b);
     buttons->addStretch();
     buttons->addWidget(exitButton);
 
@@ -118,7 +115,8 @@ RightsEditorWindow::RightsEditorWindow(Session &session, QWidget *parent) : QDia
     connect(m_toggleDelete, &QPushButton::clicked, this, [this] { toggle(users::column::delet); });
     connect(m_toggleAll, &QPushButton::clicked, this, [this] { toggle(users::column::all); });
     connect(m_reducedMenu, &QCheckBox::clicked, this, [this](bool checked) {
-        m_model->setValue(currentRow(), users::column::menu, checked ? QStringLiteral("True") : QStringLiteral("False"));
+        m_model->setValue(currentRow(), users::column::menu,
+                          checked ? QStringLiteral("True") : QStringLiteral("False"));
     });
     connect(m_grid->view()->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &current, const QModelIndex &previous) {
@@ -130,45 +128,36 @@ RightsEditorWindow::RightsEditorWindow(Session &session, QWidget *parent) : QDia
     updateButtons();
 }
 
-QTableView *RightsEditorWindow::grid() const
-{
+QTableView *RightsEditorWindow::grid() const {
     return m_grid->view();
 }
 
-int RightsEditorWindow::currentRow() const
-{
+int RightsEditorWindow::currentRow() const {
     return m_grid->currentRow();
 }
 
-void RightsEditorWindow::setCurrentRow(int row)
-{
+void RightsEditorWindow::setCurrentRow(int row) {
     const QModelIndex current = grid()->currentIndex();
     grid()->setCurrentIndex(grid()->model()->index(row, current.isValid() ? current.column() : 0));
 }
 
-void RightsEditorWindow::showEvent(QShowEvent *event)
-{
+void RightsEditorWindow::showEvent(QShowEvent *event) {
     QDialog::showEvent(event);
     ui::keyboard::activate(ui::keyboard::kPersianLayout);
     QString error;
     m_model->setSignedInUser(m_session.user.rights.userName);
-    if (!m_model->load(m_session.perYear(), &error))
-        ui::showWarning(this, error);
-    if (m_model->rowCount() > 0)
-        setCurrentRow(0);
+    if (!m_model->load(m_session.perYear(), &error)) ui::showWarning(this, error);
+    if (m_model->rowCount() > 0) setCurrentRow(0);
     grid()->setFocus();
     updateButtons();
 }
 
-void RightsEditorWindow::reject()
-{
+void RightsEditorWindow::reject() {
     exitEditor();
 }
 
-bool RightsEditorWindow::post(int row)
-{
-    if (m_posting)
-        return true;
+bool RightsEditorWindow::post(int row) {
+    if (m_posting) return true;
     m_posting = true;
     QString error;
     auto result = m_model->postRow(row, &error);
@@ -179,8 +168,7 @@ bool RightsEditorWindow::post(int row)
             result = m_model->postRow(row, &error);
         } else {
             m_model->deleteRow(row, nullptr);
-            if (error.isEmpty())
-                error = QStringLiteral("كاربر بدون رمز عبور ثبت نشد");
+            if (error.isEmpty()) error = QStringLiteral("كاربر بدون رمز عبور ثبت نشد");
             result = RightsEditorModel::PostResult::Refused;
         }
     }
@@ -192,21 +180,18 @@ bool RightsEditorWindow::post(int row)
     return true;
 }
 
-void RightsEditorWindow::currentRowChanged(int current, int previous)
-{
+void RightsEditorWindow::currentRowChanged(int current, int previous) {
     // Leaving a row writes it, as the grid always did.
     if (previous >= 0 && previous != current && m_model->isDirty(previous)) {
         const int rowsBefore = m_model->rowCount();
         post(previous);
         // A dropped or refused new row vanished; stay on a row that exists.
-        if (m_model->rowCount() < rowsBefore && current > previous)
-            setCurrentRow(current - 1);
+        if (m_model->rowCount() < rowsBefore && current > previous) setCurrentRow(current - 1);
     }
     updateButtons();
 }
 
-void RightsEditorWindow::updateButtons()
-{
+void RightsEditorWindow::updateButtons() {
     const int row = currentRow();
     auto exactlyTrue = [&](const QString &column) { return m_model->value(row, column) == QLatin1String("true"); };
     // A toggle only turns a right off; the grid's pick list turns it on again.
@@ -218,52 +203,41 @@ void RightsEditorWindow::updateButtons()
     m_reducedMenu->setChecked(m_model->value(row, users::column::menu) == QLatin1String("True"));
 }
 
-void RightsEditorWindow::toggle(const QString &column)
-{
+void RightsEditorWindow::toggle(const QString &column) {
     const int row = currentRow();
-    if (row < 0 || m_model->value(row, column) != QLatin1String("true"))
-        return;
+    if (row < 0 || m_model->value(row, column) != QLatin1String("true")) return;
     m_model->setValue(row, column, QStringLiteral("False"));
     post(row);
     updateButtons();
 }
 
-void RightsEditorWindow::newUser()
-{
+void RightsEditorWindow::newUser() {
     const int row = currentRow();
-    if (row >= 0 && m_model->isDirty(row) && !post(row))
-        return;
+    if (row >= 0 && m_model->isDirty(row) && !post(row)) return;
     const int added = m_model->appendRow();
     grid()->setCurrentIndex(grid()->model()->index(added, RightsEditorModel::UserName));
     grid()->setFocus();
 }
 
-void RightsEditorWindow::deleteUser()
-{
+void RightsEditorWindow::deleteUser() {
     const int row = currentRow();
-    if (row < 0 || !ui::askYesNo(this, texts::deleteUserQuestion()))
-        return;
+    if (row < 0 || !ui::askYesNo(this, texts::deleteUserQuestion())) return;
     QString error;
-    if (!m_model->deleteRow(row, &error))
-        ui::showWarning(this, error);
+    if (!m_model->deleteRow(row, &error)) ui::showWarning(this, error);
 }
 
-void RightsEditorWindow::save()
-{
+void RightsEditorWindow::save() {
     m_grid->commitTypedCell();
     const int row = currentRow();
-    if (row < 0)
-        return;
+    if (row < 0) return;
     // An appended row nobody filled is dropped, not ticked into existence.
-    if (m_model->isNew(row) && !m_model->isDirty(row))
-        return;
+    if (m_model->isNew(row) && !m_model->isDirty(row)) return;
     m_model->completeRow(row, RightsEditorModel::Completion::OnSave);
     post(row);
     updateButtons();
 }
 
-void RightsEditorWindow::exitEditor()
-{
+void RightsEditorWindow::exitEditor() {
     m_grid->commitTypedCell();
     const int row = currentRow();
     if (row >= 0) {
@@ -274,19 +248,14 @@ void RightsEditorWindow::exitEditor()
     QDialog::reject();
 }
 
-void RightsEditorWindow::setNewPassword()
-{
+void RightsEditorWindow::setNewPassword() {
     const int row = currentRow();
-    if (row < 0)
-        return;
-    if (m_model->isDirty(row) && !post(row))
-        return;
+    if (row < 0) return;
+    if (m_model->isDirty(row) && !post(row)) return;
     const QString name = m_model->value(row, users::column::userName);
-    if (name.isEmpty())
-        return;
+    if (name.isEmpty()) return;
     const auto fresh = askNewPassword();
-    if (!fresh)
-        return;
+    if (!fresh) return;
     if (fresh->isEmpty()) {
         ui::showWarning(this, texts::passwordRejected());
         return;
@@ -299,12 +268,10 @@ void RightsEditorWindow::setNewPassword()
     ui::showInformation(this, texts::passwordChanged());
 }
 
-std::optional<QString> RightsEditorWindow::askNewPassword()
-{
+std::optional<QString> RightsEditorWindow::askNewPassword() {
     // Guarded by the same code that once revealed the column; a wrong code ends it without a message.
     const auto code = ui::askPassword(this, texts::enterCode(), texts::passwordPrompt());
-    if (!code || !m_session.settings->matchesSecret(db::Secret::ConfirmationCode, *code))
-        return std::nullopt;
+    if (!code || !m_session.settings->matchesSecret(db::Secret::ConfirmationCode, *code)) return std::nullopt;
     return ui::askPassword(this, texts::newPassword(), texts::newPasswordPrompt());
 }
 

@@ -10,11 +10,9 @@
 
 namespace vartash::frame {
 
-bool runPasswordChange(QWidget *parent, Session &session)
-{
+bool runPasswordChange(QWidget *parent, Session &session) {
     auto openEditor = [&session] {
-        if (!session.windows)
-            return;
+        if (!session.windows) return;
         ui::OpenOptions options;
         options.modal = true;
         session.windows->open(RightsEditorWindow::kName, options);
@@ -25,8 +23,7 @@ bool runPasswordChange(QWidget *parent, Session &session)
         return false;
     }
     const auto current = ui::askPassword(parent, texts::currentPassword(), texts::passwordPrompt());
-    if (!current)
-        return false;
+    if (!current) return false;
     if (!current->isEmpty() && session.settings->matchesSecret(db::Secret::UsersCode, *current)) {
         openEditor();
         return false;
@@ -34,12 +31,10 @@ bool runPasswordChange(QWidget *parent, Session &session)
     const QSqlDatabase db = session.perYear();
     const QString userName = session.user.rights.userName;
     const auto user = users::findByName(db, userName);
-    if (!session.user.signedIn || !user || !users::passwordMatches(user->storedPassword, *current))
-        return false;
+    if (!session.user.signedIn || !user || !users::passwordMatches(user->storedPassword, *current)) return false;
     const auto fresh = ui::askPassword(parent, texts::newPassword(), texts::newPasswordPrompt());
     if (!fresh || fresh->isEmpty()) {
-        if (fresh)
-            ui::showWarning(parent, texts::passwordRejected());
+        if (fresh) ui::showWarning(parent, texts::passwordRejected());
         return false;
     }
     QString error;

@@ -14,34 +14,28 @@
 
 namespace vartash::frame {
 
-bool isGuestEntry(const Session &session, const QString &name, const QString &password)
-{
+bool isGuestEntry(const Session &session, const QString &name, const QString &password) {
     const auto &settings = *session.settings;
-    return !name.isEmpty() && settings.matchesSecret(db::Secret::GuestValue, name)
-        && settings.matchesSecret(db::Secret::GuestValue, password);
+    return !name.isEmpty() && settings.matchesSecret(db::Secret::GuestValue, name) &&
+           settings.matchesSecret(db::Secret::GuestValue, password);
 }
 
-bool isRightsEditorPassword(const Session &session, const QString &password)
-{
+bool isRightsEditorPassword(const Session &session, const QString &password) {
     return !password.isEmpty() && session.settings->matchesSecret(db::Secret::RightsEditorPassword, password);
 }
 
-bool isAdministratorSignInName(const Session &session, const QString &name)
-{
+bool isAdministratorSignInName(const Session &session, const QString &name) {
     return !name.isEmpty() && session.settings->matchesSecret(db::Secret::AdminSignInName, name);
 }
 
-bool isMasterPassword(const Session &session, const QString &password)
-{
+bool isMasterPassword(const Session &session, const QString &password) {
     return !password.isEmpty() && session.settings->matchesSecret(db::Secret::MasterPassword, password);
 }
 
-SessionBypasses bypassesFor(const Session &session, const QString &name, const QString &password)
-{
+SessionBypasses bypassesFor(const Session &session, const QString &name, const QString &password) {
     const auto &settings = *session.settings;
     SessionBypasses b;
-    if (password.isEmpty())
-        return b;
+    if (password.isEmpty()) return b;
     b.masterPassword = settings.matchesSecret(db::Secret::MasterPassword, password);
     b.masterDigits = settings.matchesSecret(db::Secret::MasterPasswordDigits, password);
     b.pictureMasterPassword = settings.matchesSecret(db::Secret::MasterPasswordPicture, password);
@@ -49,23 +43,20 @@ SessionBypasses bypassesFor(const Session &session, const QString &name, const Q
     return b;
 }
 
-QString workstationName()
-{
+QString workstationName() {
     return QSysInfo::machineHostName().left(15);
 }
 
 namespace {
 
-SignInResult failure(SignInStatus status, const QString &message)
-{
+SignInResult failure(SignInStatus status, const QString &message) {
     return SignInResult{status, message};
 }
 
 } // namespace
 
 SignInResult signIn(Session &session, const QString &name, const QString &password, const Clock &clock,
-                    const QString &computerName)
-{
+                    const QString &computerName) {
     const QSqlDatabase db = session.perYear();
     const bool administrator = isAdministratorSignInName(session, name) && isMasterPassword(session, password);
 
@@ -75,8 +66,7 @@ SignInResult signIn(Session &session, const QString &name, const QString &passwo
 
     QString error;
     const std::optional<users::StoredUser> user = users::findByName(db, name, &error);
-    if (!error.isEmpty())
-        return failure(SignInStatus::DatabaseError, error);
+    if (!error.isEmpty()) return failure(SignInStatus::DatabaseError, error);
     if (!administrator && (!user || !users::passwordMatches(user->storedPassword, password)))
         return failure(SignInStatus::NoSuchUser, texts::noSuchUser());
     // The administrator signs in only through his own row, and only a row allowed into this system signs in.
@@ -87,8 +77,7 @@ SignInResult signIn(Session &session, const QString &name, const QString &passwo
     const AuditStamp stamp = AuditStamp::make(signedInName, session.organisation.dateOfDay, clock);
 
     db::Transaction transaction(db);
-    if (!transaction.isActive())
-        return failure(SignInStatus::DatabaseError, transaction.error());
+    if (!transaction.isActive()) return failure(SignInStatus::DatabaseError, transaction.error());
     // Earlier session rows of this user go only now, after the user proved who he is.
     db::Condition earlier = db::Condition::equals(sessions_column::user, name);
     if (isAdministratorSignInName(session, name))
@@ -102,15 +91,13 @@ SignInResult signIn(Session &session, const QString &name, const QString &passwo
                        {sessions_column::timeSabt, stamp.timeText()},
                        {sessions_column::dateSabt, stamp.date},
                        {sessions_column::computerName, computerName.left(15)}},
-                      &error)
-        < 0)
+                      &error) < 0)
         return failure(SignInStatus::DatabaseError, error);
-    if (!transaction.commit())
-        return failure(SignInStatus::DatabaseError, transaction.error());
+    if (!transaction.commit()) return failure(SignInStatus::DatabaseError, transaction.error());
     // A plain password or an older hash that just proved right is replaced by today's hash. A column still too
     // narrow for it keeps the legacy text, and a refused write leaves it for the next sign-in: neither stops this one.
-    if (!administrator && users::needsUpgrade(user->storedPassword)
-        && !users::upgradeStoredPassword(db, user->rights.userName, password, &error))
+    if (!administrator && users::needsUpgrade(user->storedPassword) &&
+        !users::upgradeStoredPassword(db, user->rights.userName, password, &error))
         qWarning("sign-in: the stored password was not upgraded: %s", qPrintable(error));
 
     SignedInUser &signedIn = session.user;

@@ -24,15 +24,15 @@ SessionBypasses bypassesFor(const Session &session, const QString &name, const Q
 QString workstationName();
 
 enum class SignInStatus {
-    SignedIn,       // the session holds the user and `user2` the new row
-    NoSuchUser,     // "چنين کاربري موجود نمي باشد"
-    NoAccess,       // "سطح دسترسي شما براي اعتبارات تعريف نشده است"
-    DatabaseError   // the driver's message
+    SignedIn,     // the session holds the user and `user2` the new row
+    NoSuchUser,   // "چنين کاربري موجود نمي باشد"
+    NoAccess,     // "سطح دسترسي شما براي اعتبارات تعريف نشده است"
+    DatabaseError // the driver's message
 };
 
 struct SignInResult {
     SignInStatus status = SignInStatus::NoSuchUser;
-    QString message;  // the text to show when not signed in
+    QString message; // the text to show when not signed in
 };
 
 // Checks the name and password against `user_pas` (the administrator's sign-in name with the master password

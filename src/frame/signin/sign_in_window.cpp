@@ -34,10 +34,8 @@ namespace {
 class PersianOnClick : public QObject {
 public:
     using QObject::QObject;
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::MouseButtonPress)
-            ui::keyboard::activate(ui::keyboard::kPersianLayout);
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (event->type() == QEvent::MouseButtonPress) ui::keyboard::activate(ui::keyboard::kPersianLayout);
         return QObject::eventFilter(watched, event);
     }
 };
@@ -45,8 +43,7 @@ public:
 } // namespace
 
 SignInWindow::SignInWindow(Session &session, const Clock &clock, QWidget *parent)
-    : QWidget(parent), m_session(session), m_clock(clock)
-{
+    : QWidget(parent), m_session(session), m_clock(clock) {
     setObjectName(QStringLiteral("TForm16"));
     setWindowTitle(texts::applicationTitle() + QStringLiteral("                    ") + texts::signInCaptionHelp());
     setLayoutDirection(Qt::RightToLeft);
@@ -102,8 +99,7 @@ SignInWindow::SignInWindow(Session &session, const Clock &clock, QWidget *parent
     layout->addLayout(heading);
     layout->addStretch();
     layout->addWidget(title);
-    if (products)
-        layout->addWidget(products);
+    if (products) layout->addWidget(products);
     layout->addStretch();
     layout->addLayout(form);
     layout->addLayout(buttons);
@@ -143,8 +139,7 @@ SignInWindow::SignInWindow(Session &session, const Clock &clock, QWidget *parent
     ui::keyboard::activate(ui::keyboard::kPersianLayout);
 }
 
-void SignInWindow::resetForSignIn()
-{
+void SignInWindow::resetForSignIn() {
     m_timer->stop();
     m_name->clear();
     m_password->clear();
@@ -155,8 +150,7 @@ void SignInWindow::resetForSignIn()
     m_name->setFocus();
 }
 
-void SignInWindow::showEvent(QShowEvent *event)
-{
+void SignInWindow::showEvent(QShowEvent *event) {
     QWidget::showEvent(event);
     centreOnScreen(this);
     ui::keyboard::activate(ui::keyboard::kPersianLayout);
@@ -165,12 +159,10 @@ void SignInWindow::showEvent(QShowEvent *event)
     resetForSignIn();
     QString error;
     const QSqlDatabase db = m_session.perYear();
-    if (db.isOpen() && users::deleteUnnamedUsers(db, &error) < 0)
-        ui::showWarning(this, error);
+    if (db.isOpen() && users::deleteUnnamedUsers(db, &error) < 0) ui::showWarning(this, error);
 }
 
-void SignInWindow::closeEvent(QCloseEvent *event)
-{
+void SignInWindow::closeEvent(QCloseEvent *event) {
     // Closing the window ends the program, as its exit button does.
     QWidget::closeEvent(event);
     if (!m_closingForExit) {
@@ -179,32 +171,27 @@ void SignInWindow::closeEvent(QCloseEvent *event)
     }
 }
 
-void SignInWindow::setTextColour(QLineEdit *edit, bool found)
-{
+void SignInWindow::setTextColour(QLineEdit *edit, bool found) {
     QPalette palette = edit->palette();
     palette.setColor(QPalette::Text, found ? foundColor() : notFoundColor());
     edit->setPalette(palette);
 }
 
-void SignInWindow::nameChanged(const QString &text)
-{
+void SignInWindow::nameChanged(const QString &text) {
     const QSqlDatabase db = m_session.perYear();
-    const bool found = (!text.isEmpty() && db.isOpen() && users::findByName(db, text).has_value())
-                    || isAdministratorSignInName(m_session, text);
+    const bool found = (!text.isEmpty() && db.isOpen() && users::findByName(db, text).has_value()) ||
+                       isAdministratorSignInName(m_session, text);
     if (found) {
-        if (m_password->text().isEmpty())
-            m_accept->setDefault(false);
+        if (m_password->text().isEmpty()) m_accept->setDefault(false);
         setTextColour(m_name, true);
         m_password->setFocus();
     } else {
-        if (!m_password->text().isEmpty())
-            m_accept->setDefault(true);
+        if (!m_password->text().isEmpty()) m_accept->setDefault(true);
         setTextColour(m_name, false);
     }
 }
 
-void SignInWindow::passwordChanged(const QString &text)
-{
+void SignInWindow::passwordChanged(const QString &text) {
     const QSqlDatabase db = m_session.perYear();
     bool found = isMasterPassword(m_session, text);
     if (!found && !m_name->text().isEmpty() && db.isOpen()) {
@@ -212,25 +199,20 @@ void SignInWindow::passwordChanged(const QString &text)
         found = user && users::passwordMatches(user->storedPassword, text);
     }
     if (found) {
-        if (text.isEmpty())
-            m_accept->setDefault(false);
+        if (text.isEmpty()) m_accept->setDefault(false);
         setTextColour(m_password, true);
     } else {
-        if (!text.isEmpty())
-            m_accept->setDefault(true);
+        if (!text.isEmpty()) m_accept->setDefault(true);
         setTextColour(m_password, false);
     }
 }
 
-void SignInWindow::accept()
-{
-    if (m_timer->isActive())
-        return;
+void SignInWindow::accept() {
+    if (m_timer->isActive()) return;
     const QString name = m_name->text();
     const QString password = m_password->text();
 
-    if (isGuestEntry(m_session, name, password))
-        openGuestContracts();
+    if (isGuestEntry(m_session, name, password)) openGuestContracts();
 
     if (isRightsEditorPassword(m_session, password)) {
         if (m_session.windows) {
@@ -249,13 +231,11 @@ void SignInWindow::accept()
     m_timer->start();
 }
 
-void SignInWindow::openGuestContracts()
-{
+void SignInWindow::openGuestContracts() {
     // The contracts window is opened read-only with its four writing buttons disabled; the guest holds no right
     // while it is open.
     const QString contracts = QStringLiteral("TForm42");
-    if (!m_session.windows || !m_session.windows->isRegistered(contracts))
-        return;
+    if (!m_session.windows || !m_session.windows->isRegistered(contracts)) return;
     ui::OpenOptions options;
     options.modal = true;
     options.readOnly = true;
@@ -269,8 +249,7 @@ void SignInWindow::openGuestContracts()
     m_session.user = SignedInUser{};
 }
 
-void SignInWindow::progressTick()
-{
+void SignInWindow::progressTick() {
     if (m_progress->value() < 100) {
         m_progress->setValue(qMin(100, m_progress->value() + kProgressStep));
         // The bar shows 100 once the step passes it; the next tick hands over.
@@ -282,14 +261,11 @@ void SignInWindow::progressTick()
     emit signedIn();
 }
 
-void SignInWindow::openMainWindow()
-{
-    if (m_session.windows)
-        m_session.windows->open(QStringLiteral("TForm1"));
+void SignInWindow::openMainWindow() {
+    if (m_session.windows) m_session.windows->open(QStringLiteral("TForm1"));
 }
 
-void SignInWindow::showAbout()
-{
+void SignInWindow::showAbout() {
     if (m_session.windows) {
         ui::OpenOptions options;
         options.modal = true;

@@ -26,9 +26,9 @@ bool storeUserPicture(const QSqlDatabase &db, Session &session, const QString &p
 
 // What the main window shows of the organisation record `masolin`.
 struct OrganisationView {
-    QString fiscalYear;   // `sal`
-    QByteArray logo;      // `image` (JPEG)
-    bool hasLogoData = false;  // `image` or `im` holds data
+    QString fiscalYear;       // `sal`
+    QByteArray logo;          // `image` (JPEG)
+    bool hasLogoData = false; // `image` or `im` holds data
 };
 std::optional<OrganisationView> readOrganisationView(const QSqlDatabase &db, QString *error);
 

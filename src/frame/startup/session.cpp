@@ -5,13 +5,11 @@
 
 namespace vartash::frame {
 
-QString administratorLabel()
-{
+QString administratorLabel() {
     return texts::administratorLabel();
 }
 
-QSqlDatabase Session::perYear() const
-{
+QSqlDatabase Session::perYear() const {
     return databases ? databases->perYear() : QSqlDatabase();
 }
 

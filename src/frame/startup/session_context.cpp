@@ -6,8 +6,7 @@
 
 namespace vartash::frame {
 
-ui::WindowContext makeWindowContext(Session &session, const Clock &clock)
-{
+ui::WindowContext makeWindowContext(Session &session, const Clock &clock) {
     ui::WindowContext context;
     context.connections = [&session] { return session.databases.get(); };
     context.facts = [&session] {
@@ -15,8 +14,7 @@ ui::WindowContext makeWindowContext(Session &session, const Clock &clock)
         facts.dateOfDay = session.dateOfDay();
         facts.fiscalYear = session.fiscalYear();
         facts.editionId = session.edition.id;
-        if (session.editionRecord)
-            facts.features = session.editionRecord->features;
+        if (session.editionRecord) facts.features = session.editionRecord->features;
         facts.userName = session.userName();
         facts.signedIn = session.user.signedIn;
         facts.guest = session.isGuest();
@@ -35,8 +33,7 @@ ui::WindowContext makeWindowContext(Session &session, const Clock &clock)
     return context;
 }
 
-ui::WindowContext makeWindowContext(Session &session)
-{
+ui::WindowContext makeWindowContext(Session &session) {
     return makeWindowContext(session, systemClock());
 }
 

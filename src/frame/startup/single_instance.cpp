@@ -16,25 +16,18 @@ const QByteArray kRaiseRequest = QByteArrayLiteral("raise\n");
 }
 
 SingleInstanceGuard::SingleInstanceGuard(const QString &key, QObject *parent)
-    : QObject(parent), m_key(key), m_folder(runtimeFolder())
-{
-}
+    : QObject(parent), m_key(key), m_folder(runtimeFolder()) {}
 
-QString SingleInstanceGuard::runtimeFolder()
-{
+QString SingleInstanceGuard::runtimeFolder() {
     return QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
 }
 
-SingleInstanceGuard::~SingleInstanceGuard()
-{
-    if (m_server)
-        m_server->close();
-    if (m_lock)
-        m_lock->unlock();
+SingleInstanceGuard::~SingleInstanceGuard() {
+    if (m_server) m_server->close();
+    if (m_lock) m_lock->unlock();
 }
 
-QString SingleInstanceGuard::keyForProgram(const QString &programPath)
-{
+QString SingleInstanceGuard::keyForProgram(const QString &programPath) {
     QString name = QDir::toNativeSeparators(programPath);
     name.remove(QLatin1Char('\\'));
     name.remove(QLatin1Char(' '));
@@ -42,20 +35,16 @@ QString SingleInstanceGuard::keyForProgram(const QString &programPath)
     return QStringLiteral("vartash-") + QString::fromLatin1(digest);
 }
 
-QString SingleInstanceGuard::serverName() const
-{
+QString SingleInstanceGuard::serverName() const {
     return QDir(m_folder).filePath(m_key);
 }
 
-QString SingleInstanceGuard::lockFilePath() const
-{
+QString SingleInstanceGuard::lockFilePath() const {
     return QDir(m_folder).filePath(m_key + QStringLiteral(".lock"));
 }
 
-bool SingleInstanceGuard::tryAcquire()
-{
-    if (m_primary)
-        return true;
+bool SingleInstanceGuard::tryAcquire() {
+    if (m_primary) return true;
     m_refusal.clear();
     m_raised = false;
     if (m_folder.isEmpty() || !QDir().mkpath(m_folder)) {
@@ -76,9 +65,11 @@ bool SingleInstanceGuard::tryAcquire()
                 return false;
             }
             m_raised = notifyRunningCopy();
-            m_refusal = m_raised
-                            ? QStringLiteral("برنامه در همين حساب كاربري در حال اجراست؛ پنجره آن جلو آورده شد")
-                            : QStringLiteral("برنامه در همين حساب كاربري در حال اجراست ولي پاسخ نمي دهد؛ آن را ببنديد و دوباره اجرا كنيد");
+            m_refusal =
+                m_raised
+                    ? QStringLiteral("برنامه در همين حساب كاربري در حال اجراست؛ پنجره آن جلو آورده شد")
+                    : QStringLiteral(
+                          "برنامه در همين حساب كاربري در حال اجراست ولي پاسخ نمي دهد؛ آن را ببنديد و دوباره اجرا كنيد");
             return false;
         }
     }
@@ -91,34 +82,28 @@ bool SingleInstanceGuard::tryAcquire()
     return true;
 }
 
-void SingleInstanceGuard::acceptConnections()
-{
+void SingleInstanceGuard::acceptConnections() {
     while (QLocalSocket *socket = m_server->nextPendingConnection()) {
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
-            if (socket->readAll().contains(kRaiseRequest))
-                emit activationRequested();
+            if (socket->readAll().contains(kRaiseRequest)) emit activationRequested();
             socket->disconnectFromServer();
         });
     }
 }
 
-bool SingleInstanceGuard::notifyRunningCopy() const
-{
+bool SingleInstanceGuard::notifyRunningCopy() const {
     QLocalSocket socket;
     socket.connectToServer(serverName());
-    if (!socket.waitForConnected(1000))
-        return false;
+    if (!socket.waitForConnected(1000)) return false;
     socket.write(kRaiseRequest);
     socket.waitForBytesWritten(1000);
     socket.disconnectFromServer();
-    if (socket.state() != QLocalSocket::UnconnectedState)
-        socket.waitForDisconnected(500);
+    if (socket.state() != QLocalSocket::UnconnectedState) socket.waitForDisconnected(500);
     return true;
 }
 
-void raiseRunningWindows()
-{
+void raiseRunningWindows() {
     QWidget *target = QApplication::activeModalWidget();
     if (!target) {
         for (QWidget *w : QApplication::topLevelWidgets()) {
@@ -136,10 +121,8 @@ void raiseRunningWindows()
             }
         }
     }
-    if (!target)
-        return;
-    if (target->isMinimized())
-        target->showNormal();
+    if (!target) return;
+    if (target->isMinimized()) target->showNormal();
     target->raise();
     target->activateWindow();
 }

@@ -13,12 +13,12 @@
 
 namespace vartash::frame {
 
-bool readStartFile(const QString &path, QString *text, QString *error)
-{
+bool readStartFile(const QString &path, QString *text, QString *error) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         if (error)
-            *error = QStringLiteral("فايل \"%1\" خوانده نشد: %2").arg(QDir::toNativeSeparators(path), file.errorString());
+            *error =
+                QStringLiteral("فايل \"%1\" خوانده نشد: %2").arg(QDir::toNativeSeparators(path), file.errorString());
         return false;
     }
     *text = QString::fromUtf8(file.readAll());
@@ -27,8 +27,7 @@ bool readStartFile(const QString &path, QString *text, QString *error)
 
 namespace {
 
-void applyEdition(Session &session, const db::Edition &edition, const QString &serverNameText)
-{
+void applyEdition(Session &session, const db::Edition &edition, const QString &serverNameText) {
     const db::InstallationSettings &settings = *session.settings;
     EditionInfo &info = session.edition;
     info.matched = true;
@@ -44,8 +43,7 @@ void applyEdition(Session &session, const db::Edition &edition, const QString &s
 }
 
 // Reads the first organisation record and writes the date of the day into it.
-bool settleDateOfDay(Session &session, const QSqlDatabase &db, const Clock &clock, QString *error)
-{
+bool settleDateOfDay(Session &session, const QSqlDatabase &db, const Clock &clock, QString *error) {
     const QString id = db::quoteIdentifier(db, QStringLiteral("ID"));
     const QString sal = db::quoteIdentifier(db, QStringLiteral("sal"));
     const QString date = db::quoteIdentifier(db, QStringLiteral("date"));
@@ -78,8 +76,7 @@ bool settleDateOfDay(Session &session, const QSqlDatabase &db, const Clock &cloc
 
 } // namespace
 
-StartupOutcome runStartupSequence(Session &session, const Clock &clock, const QString &connectionPrefix)
-{
+StartupOutcome runStartupSequence(Session &session, const Clock &clock, const QString &connectionPrefix) {
     StartupOutcome outcome;
     session.edition = EditionInfo{};
     session.editionRecord = nullptr;
@@ -88,8 +85,7 @@ StartupOutcome runStartupSequence(Session &session, const Clock &clock, const QS
 
     const QDir home(session.installationDir);
     QString idText;
-    if (!readStartFile(home.filePath(db::idFileName()), &idText, &outcome.message))
-        return outcome;
+    if (!readStartFile(home.filePath(db::idFileName()), &idText, &outcome.message)) return outcome;
     session.edition.id = idText;
 
     // The edition id is the whole text of the file, compared exactly.
@@ -112,8 +108,7 @@ StartupOutcome runStartupSequence(Session &session, const Clock &clock, const QS
     QSqlDatabase perYear = session.databases->perYear();
     if (!perYear.isValid() || !perYear.isOpen()) {
         outcome.message = session.databases->lastError();
-        if (outcome.message.isEmpty())
-            outcome.message = QStringLiteral("اتصال به بانك اطلاعاتي برقرار نشد");
+        if (outcome.message.isEmpty()) outcome.message = QStringLiteral("اتصال به بانك اطلاعاتي برقرار نشد");
         return outcome;
     }
     session.connections.perYear = session.databases->connectionName(db::DatabaseRole::PerYear);
@@ -122,8 +117,7 @@ StartupOutcome runStartupSequence(Session &session, const Clock &clock, const QS
     // The contracts database is opened now so windows can reach it by name; a failure shows when they use it.
     session.databases->contracts();
 
-    if (!settleDateOfDay(session, perYear, clock, &outcome.message))
-        return outcome;
+    if (!settleDateOfDay(session, perYear, clock, &outcome.message)) return outcome;
     outcome.ok = true;
     return outcome;
 }

@@ -13,7 +13,7 @@ namespace vartash::frame {
 
 struct StartupOutcome {
     bool ok = false;
-    QString message;  // Persian message to show when !ok (the data layer's text where it failed)
+    QString message; // Persian message to show when !ok (the data layer's text where it failed)
 };
 
 // Reads a small start file whole, as it is (no trimming, line breaks kept). False with a Persian message when the

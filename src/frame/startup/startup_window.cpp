@@ -19,8 +19,7 @@
 namespace vartash::frame {
 
 StartupWindow::StartupWindow(Session &session, const Clock &clock, QWidget *parent, const QString &connectionPrefix)
-    : QWidget(parent), m_session(session), m_clock(clock), m_prefix(connectionPrefix)
-{
+    : QWidget(parent), m_session(session), m_clock(clock), m_prefix(connectionPrefix) {
     setObjectName(QStringLiteral("TForm17"));
     setWindowTitle(texts::applicationTitle());
     setLayoutDirection(Qt::RightToLeft);
@@ -82,31 +81,26 @@ StartupWindow::StartupWindow(Session &session, const Clock &clock, QWidget *pare
     connect(m_about, &QPushButton::clicked, this, &StartupWindow::showAbout);
 }
 
-void StartupWindow::showEvent(QShowEvent *event)
-{
+void StartupWindow::showEvent(QShowEvent *event) {
     QWidget::showEvent(event);
-    if (m_started)
-        return;
+    if (m_started) return;
     m_started = true;
     centreOnScreen(this);
     // Runs once the window is on screen, so a failure's message stands over a visible window.
     QTimer::singleShot(0, this, &StartupWindow::runSequence);
 }
 
-void StartupWindow::contextMenuEvent(QContextMenuEvent *event)
-{
+void StartupWindow::contextMenuEvent(QContextMenuEvent *event) {
     m_popup->popup(event->globalPos());
 }
 
-void StartupWindow::closeEvent(QCloseEvent *event)
-{
+void StartupWindow::closeEvent(QCloseEvent *event) {
     // The start-up window is the program's main window: closing it ends the program.
     QWidget::closeEvent(event);
     emit exitRequested();
 }
 
-void StartupWindow::runSequence()
-{
+void StartupWindow::runSequence() {
     resize(451, 240);
     ui::keyboard::activate(ui::keyboard::kEnglishLayout);
     const StartupOutcome outcome = runStartupSequence(m_session, m_clock, m_prefix);
@@ -121,16 +115,13 @@ void StartupWindow::runSequence()
     m_handOver->start();
 }
 
-void StartupWindow::handOver()
-{
+void StartupWindow::handOver() {
     hide();
-    if (m_session.windows)
-        m_session.windows->open(QStringLiteral("TForm16"));
+    if (m_session.windows) m_session.windows->open(QStringLiteral("TForm16"));
     emit handedOver();
 }
 
-void StartupWindow::showAbout()
-{
+void StartupWindow::showAbout() {
     if (m_session.windows) {
         ui::OpenOptions options;
         options.modal = true;
@@ -138,8 +129,7 @@ void StartupWindow::showAbout()
     }
 }
 
-void StartupWindow::exitProgram()
-{
+void StartupWindow::exitProgram() {
     emit exitRequested();
 }
 

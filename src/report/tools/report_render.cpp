@@ -15,18 +15,21 @@
 
 using namespace vartash::report;
 
-int main(int argc, char *argv[])
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+int main(int argc, char *argv[]) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Renders a report template with a data file."));
     parser.addHelpOption();
-    const QCommandLineOption templateOption(QStringLiteral("template"), QStringLiteral("Template file or resource."), QStringLiteral("path"));
-    const QCommandLineOption dataOption(QStringLiteral("data"), QStringLiteral("Data file (JSON)."), QStringLiteral("path"));
-    const QCommandLineOption outputOption(QStringLiteral("output"), QStringLiteral("Output file; its extension picks the format."), QStringLiteral("path"));
-    const QCommandLineOption dpiOption(QStringLiteral("dpi"), QStringLiteral("Resolution of page pictures."), QStringLiteral("dpi"), QStringLiteral("150"));
+    const QCommandLineOption templateOption(QStringLiteral("template"), QStringLiteral("Template file or resource."),
+                                            QStringLiteral("path"));
+    const QCommandLineOption dataOption(QStringLiteral("data"), QStringLiteral("Data file (JSON)."),
+                                        QStringLiteral("path"));
+    const QCommandLineOption outputOption(QStringLiteral("output"),
+                                          QStringLiteral("Output file; its extension picks the format."),
+                                          QStringLiteral("path"));
+    const QCommandLineOption dpiOption(QStringLiteral("dpi"), QStringLiteral("Resolution of page pictures."),
+                                       QStringLiteral("dpi"), QStringLiteral("150"));
     const QCommandLineOption dumpOption(QStringLiteral("dump"), QStringLiteral("Print the laid-out pages as text."));
     parser.addOptions({templateOption, dataOption, outputOption, dpiOption, dumpOption});
     parser.process(app);
@@ -56,10 +59,8 @@ int main(int argc, char *argv[])
         }
     }
     const ReportDocument document = layoutReport(reportTemplate, data);
-    if (parser.isSet(dumpOption))
-        QTextStream(stdout) << document.dump();
-    if (!parser.isSet(outputOption))
-        return 0;
+    if (parser.isSet(dumpOption)) QTextStream(stdout) << document.dump();
+    if (!parser.isSet(outputOption)) return 0;
     const QString output = parser.value(outputOption);
     ExportFormat format;
     if (!exportFormatFromPath(output, &format)) {
@@ -68,7 +69,8 @@ int main(int argc, char *argv[])
     }
     bool ok = false;
     if (format == ExportFormat::Png || format == ExportFormat::Jpeg)
-        ok = exportImages(document, output, format == ExportFormat::Png ? "PNG" : "JPEG", parser.value(dpiOption).toDouble(), nullptr, &error);
+        ok = exportImages(document, output, format == ExportFormat::Png ? "PNG" : "JPEG",
+                          parser.value(dpiOption).toDouble(), nullptr, &error);
     else
         ok = exportReport(document, format, output, &error);
     if (!ok) {

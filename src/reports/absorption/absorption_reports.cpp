@@ -11,8 +11,7 @@ namespace vartash::reports {
 namespace {
 
 template <class Window>
-void add(ui::WindowRegistry &registry, const QString &name, const ui::ReportWindowContext &context)
-{
+void add(ui::WindowRegistry &registry, const QString &name, const ui::ReportWindowContext &context) {
     registry.registerWindow(name, [context](ui::WindowRegistry &r) -> QWidget * {
         ui::ReportWindowContext own = context;
         own.registry = &r;
@@ -22,8 +21,7 @@ void add(ui::WindowRegistry &registry, const QString &name, const ui::ReportWind
 
 } // namespace
 
-void registerAbsorptionReports(ui::WindowRegistry &registry, const ui::ReportWindowContext &context)
-{
+void registerAbsorptionReports(ui::WindowRegistry &registry, const ui::ReportWindowContext &context) {
     add<SourceRepresentativeWindow>(registry, kSourceRepresentativeWindow, context);
     add<PlansInSourceWindow>(registry, kPlansInSourceWindow, context);
     add<PlanSourcesByChapterWindow>(registry, kPlanSourcesByChapterWindow, context);

@@ -3,15 +3,13 @@
 #include <QtGlobal>
 
 // Resources of a static library are registered by hand, outside any namespace.
-static void registerAbsorptionTemplates()
-{
+static void registerAbsorptionTemplates() {
     Q_INIT_RESOURCE(absorption_templates);
 }
 
 namespace vartash::reports {
 
-QString absorptionTemplate(const QString &name)
-{
+QString absorptionTemplate(const QString &name) {
     static const bool registered = (registerAbsorptionTemplates(), true);
     Q_UNUSED(registered);
     return QStringLiteral(":/reports/absorption/templates/") + name + QStringLiteral(".json");

@@ -11,51 +11,42 @@ namespace vartash::reports {
 namespace {
 
 // Keys with a null part match no master row, whose keys are texts.
-std::optional<FigureKey> textKey(const absorption::Key &key)
-{
-    if (key.nullMask() != 0)
-        return std::nullopt;
+std::optional<FigureKey> textKey(const absorption::Key &key) {
+    if (key.nullMask() != 0) return std::nullopt;
     return key.texts();
 }
 
 } // namespace
 
 std::optional<QHash<FigureKey, PaidAmounts>> paidByKey(const QSqlDatabase &db, const LineRequest &request,
-                                                       QString *error)
-{
+                                                       QString *error) {
     absorption::AbsorptionRequest engine;
     engine.keyColumns = request.keyColumns;
     engine.lines = request.selection;
     engine.measures = {absorption::Measure::paid(request.variants)};
-    if (request.dateWindow)
-        engine.dateWindow = absorption::DateWindow{request.from, request.to};
+    if (request.dateWindow) engine.dateWindow = absorption::DateWindow{request.from, request.to};
     const absorption::AbsorptionResult result = absorption::computeAbsorption(db, engine);
     if (!result.ok()) {
-        if (error)
-            *error = result.error();
+        if (error) *error = result.error();
         return std::nullopt;
     }
     QHash<FigureKey, PaidAmounts> paid;
     for (auto it = result.byKey().cbegin(); it != result.byKey().cend(); ++it)
-        if (const auto key = textKey(it.key()))
-            paid.insert(*key, it.value().measures.value(0).paid());
+        if (const auto key = textKey(it.key())) paid.insert(*key, it.value().measures.value(0).paid());
     return paid;
 }
 
 std::optional<QHash<FigureKey, QVector<qint64>>> creditByKey(const QSqlDatabase &db, const CreditRequest &request,
-                                                             QString *error)
-{
+                                                             QString *error) {
     absorption::AbsorptionRequest engine;
     // Only the credit rows are asked for: the line key has as many parts as the credit key, and no line counts.
-    for (qsizetype i = 0; i < request.keyColumns.size(); ++i)
-        engine.keyColumns << QStringLiteral("manb");
+    for (qsizetype i = 0; i < request.keyColumns.size(); ++i) engine.keyColumns << QStringLiteral("manb");
     engine.lines = db::Condition::in(QStringLiteral("ID"), {});
-    engine.credit = absorption::CreditRequest{request.table, request.keyColumns, request.selection,
-                                              request.amountColumns};
+    engine.credit =
+        absorption::CreditRequest{request.table, request.keyColumns, request.selection, request.amountColumns};
     const absorption::AbsorptionResult result = absorption::computeAbsorption(db, engine);
     if (!result.ok()) {
-        if (error)
-            *error = result.error();
+        if (error) *error = result.error();
         return std::nullopt;
     }
     QHash<FigureKey, QVector<qint64>> credit;
@@ -65,13 +56,11 @@ std::optional<QHash<FigureKey, QVector<qint64>>> creditByKey(const QSqlDatabase 
     return credit;
 }
 
-std::optional<QVector<SourceRow>> readSources(const QSqlDatabase &db, QString *error)
-{
+std::optional<QVector<SourceRow>> readSources(const QSqlDatabase &db, QString *error) {
     QSqlQuery query(db);
     query.setForwardOnly(true);
     if (!query.exec(QStringLiteral("SELECT ID, Cod, Manb FROM Manb ORDER BY Cod, ID"))) {
-        if (error)
-            *error = query.lastError().text();
+        if (error) *error = query.lastError().text();
         return std::nullopt;
     }
     QVector<SourceRow> sources;
@@ -82,15 +71,13 @@ std::optional<QVector<SourceRow>> readSources(const QSqlDatabase &db, QString *e
     return sources;
 }
 
-bool writeFigures(const QSqlDatabase &db, const QString &table, const QList<FigureWrite> &rows, QString *error)
-{
+bool writeFigures(const QSqlDatabase &db, const QString &table, const QList<FigureWrite> &rows, QString *error) {
     QList<absorption::WriteBackRow> writes;
     writes.reserve(rows.size());
     for (const FigureWrite &row : rows)
         writes.append({db::Condition::equals(QStringLiteral("ID"), row.id), row.values});
     const absorption::WriteBackResult result = absorption::writeBack(db, table, writes);
-    if (!result.ok() && error)
-        *error = result.error;
+    if (!result.ok() && error) *error = result.error;
     return result.ok();
 }
 

@@ -19,10 +19,10 @@ namespace vartash::reports {
 using FigureKey = QStringList;
 
 struct LineRequest {
-    QStringList keyColumns;          // line columns that make the key (`barname`, `manb` ...)
-    db::Condition selection;         // which lines take part, with bound values
-    PaidVariants variants;           // of the paid-amount rule
-    bool dateWindow = false;         // lines count only when from <= `tarikh` <= to, compared as text
+    QStringList keyColumns;  // line columns that make the key (`barname`, `manb` ...)
+    db::Condition selection; // which lines take part, with bound values
+    PaidVariants variants;   // of the paid-amount rule
+    bool dateWindow = false; // lines count only when from <= `tarikh` <= to, compared as text
     QString from;
     QString to;
 };
@@ -32,9 +32,9 @@ std::optional<QHash<FigureKey, PaidAmounts>> paidByKey(const QSqlDatabase &db, c
                                                        QString *error);
 
 struct CreditRequest {
-    QString table;                   // `sabt_takhsis` or `atbar_ablagi`
+    QString table; // `sabt_takhsis` or `atbar_ablagi`
     QStringList keyColumns;
-    QStringList amountColumns;       // summed as whole rials; unreadable or null counts 0
+    QStringList amountColumns; // summed as whole rials; unreadable or null counts 0
     db::Condition selection;
 };
 

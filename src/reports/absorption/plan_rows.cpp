@@ -11,14 +11,13 @@
 
 namespace vartash::reports {
 
-report::ReportDataset planRowsDataset(const QVector<PlanRowFigures> &rows)
-{
-    report::ReportDataset dataset(
-        {QStringLiteral("barname"), QStringLiteral("onvan_barname"), QStringLiteral("cod_manb"),
-         QStringLiteral("onvan_manb"), QStringLiteral("jam_atabr"), QStringLiteral("jam_tajhsis"),
-         QStringLiteral("jam_daryafti"), QStringLiteral("t_p"), QStringLiteral("p_p"), QStringLiteral("a_h"),
-         QStringLiteral("h_g"), QStringLiteral("jam_pardakht"), QStringLiteral("jam_pardakht_asnad"),
-         QStringLiteral("sort")});
+report::ReportDataset planRowsDataset(const QVector<PlanRowFigures> &rows) {
+    report::ReportDataset dataset({QStringLiteral("barname"), QStringLiteral("onvan_barname"),
+                                   QStringLiteral("cod_manb"), QStringLiteral("onvan_manb"),
+                                   QStringLiteral("jam_atabr"), QStringLiteral("jam_tajhsis"),
+                                   QStringLiteral("jam_daryafti"), QStringLiteral("t_p"), QStringLiteral("p_p"),
+                                   QStringLiteral("a_h"), QStringLiteral("h_g"), QStringLiteral("jam_pardakht"),
+                                   QStringLiteral("jam_pardakht_asnad"), QStringLiteral("sort")});
     for (const PlanRowFigures &r : rows)
         dataset.addRow(QVariantList{r.barname, r.onvanBarname, r.codManb, r.onvanManb, r.jamAtabr, r.jamTajhsis,
                                     r.jamDaryafti, r.paid.t_p, r.paid.p_p, r.paid.a_h, r.paid.h_g,
@@ -29,26 +28,23 @@ report::ReportDataset planRowsDataset(const QVector<PlanRowFigures> &rows)
 std::optional<QVector<PlanRowFigures>> computePlanRows(const QSqlDatabase &db, const db::Condition &rowSelection,
                                                        const std::function<bool(const PlanRowFigures &)> &keep,
                                                        const LineRequest &lines, const ui::ReportProgress &progress,
-                                                       QString *error)
-{
+                                                       QString *error) {
     const auto sortWrites = planSortKeyWrites(db, error);
-    if (!sortWrites)
-        return std::nullopt;
+    if (!sortWrites) return std::nullopt;
 
     QVector<PlanRowFigures> rows;
     {
         db::Select select;
         select.table = QStringLiteral("sabt_takhsis");
-        select.columns = {QStringLiteral("ID"), QStringLiteral("barname"), QStringLiteral("onvan_barname"),
-                          QStringLiteral("cod_manb"), QStringLiteral("onvan_manb"), QStringLiteral("jam_atabr"),
-                          QStringLiteral("jam_tajhsis"), QStringLiteral("jam_daryafti"),
-                          QStringLiteral("jam_pardakht_asnad")};
+        select.columns = {
+            QStringLiteral("ID"),          QStringLiteral("barname"),      QStringLiteral("onvan_barname"),
+            QStringLiteral("cod_manb"),    QStringLiteral("onvan_manb"),   QStringLiteral("jam_atabr"),
+            QStringLiteral("jam_tajhsis"), QStringLiteral("jam_daryafti"), QStringLiteral("jam_pardakht_asnad")};
         select.where = rowSelection;
         select.orderBy = {QStringLiteral("ID")};
         QSqlQuery query(db);
         query.setForwardOnly(true);
-        if (!select.exec(db, query, error))
-            return std::nullopt;
+        if (!select.exec(db, query, error)) return std::nullopt;
         while (query.next()) {
             PlanRowFigures row;
             row.id = query.value(0).toLongLong();
@@ -61,19 +57,16 @@ std::optional<QVector<PlanRowFigures>> computePlanRows(const QSqlDatabase &db, c
             row.jamDaryafti = amountFromVariant(query.value(7));
             row.jamPardakhtAsnad = amountFromVariant(query.value(8));
             row.sort = planSortKey(row.barname);
-            if (!keep || keep(row))
-                rows.append(row);
+            if (!keep || keep(row)) rows.append(row);
         }
         if (query.lastError().isValid()) {
-            if (error)
-                *error = query.lastError().text();
+            if (error) *error = query.lastError().text();
             return std::nullopt;
         }
     }
 
     const auto paid = paidByKey(db, lines, error);
-    if (!paid)
-        return std::nullopt;
+    if (!paid) return std::nullopt;
 
     QList<FigureWrite> writes = *sortWrites;
     for (qsizetype i = 0; i < rows.size(); ++i) {
@@ -85,19 +78,15 @@ std::optional<QVector<PlanRowFigures>> computePlanRows(const QSqlDatabase &db, c
                         {QStringLiteral("a_h"), plainAmount(row.paid.a_h)},
                         {QStringLiteral("h_g"), plainAmount(row.paid.h_g)},
                         {QStringLiteral("jam_pardakht"), plainAmount(row.paid.jam_pardakht())}}});
-        if (progress)
-            progress(i + 1, rows.size());
+        if (progress) progress(i + 1, rows.size());
     }
-    if (!writeFigures(db, QStringLiteral("sabt_takhsis"), writes, error))
-        return std::nullopt;
+    if (!writeFigures(db, QStringLiteral("sabt_takhsis"), writes, error)) return std::nullopt;
     return rows;
 }
 
-void orderBySortKey(QVector<PlanRowFigures> &rows)
-{
+void orderBySortKey(QVector<PlanRowFigures> &rows) {
     std::stable_sort(rows.begin(), rows.end(), [](const PlanRowFigures &a, const PlanRowFigures &b) {
-        if (a.sort != b.sort)
-            return a.sort < b.sort;
+        if (a.sort != b.sort) return a.sort < b.sort;
         return a.barname < b.barname;
     });
 }

@@ -7,25 +7,20 @@
 
 namespace vartash::reports {
 
-QString planSortKey(const QString &barname)
-{
+QString planSortKey(const QString &barname) {
     static const QChar kLetter(0x0636);
-    if (barname.isEmpty() || barname.at(0) < u'0' || barname.at(0) > u'9')
-        return barname;
+    if (barname.isEmpty() || barname.at(0) < u'0' || barname.at(0) > u'9') return barname;
     const qsizetype at = barname.indexOf(kLetter);
-    if (at < 0)
-        return barname;
+    if (at < 0) return barname;
     return barname.mid(at + 1) + barname.left(at);
 }
 
-std::optional<QList<FigureWrite>> planSortKeyWrites(const QSqlDatabase &db, QString *error, const QString &table)
-{
+std::optional<QList<FigureWrite>> planSortKeyWrites(const QSqlDatabase &db, QString *error, const QString &table) {
     QSqlQuery query(db);
     query.setForwardOnly(true);
     const QString quoted = db::quoteIdentifier(db::dialectOf(db), table);
     if (!query.exec(QStringLiteral("SELECT ID, barname, sort FROM ") + quoted)) {
-        if (error)
-            *error = query.lastError().text();
+        if (error) *error = query.lastError().text();
         return std::nullopt;
     }
     QList<FigureWrite> writes;

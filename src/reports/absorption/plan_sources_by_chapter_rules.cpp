@@ -17,21 +17,17 @@ const QStringList kCreditColumns = {QStringLiteral("atbar1"), QStringLiteral("at
 
 } // namespace
 
-const QStringList &PlanSourcesByChapterRules::chapterColumns()
-{
-    static const QStringList columns = {QStringLiteral("f_10100"), QStringLiteral("f_10200"),
-                                        QStringLiteral("f_10300"), QStringLiteral("f_20100"),
-                                        QStringLiteral("f_30100"), QStringLiteral("f_60100"),
+const QStringList &PlanSourcesByChapterRules::chapterColumns() {
+    static const QStringList columns = {QStringLiteral("f_10100"), QStringLiteral("f_10200"), QStringLiteral("f_10300"),
+                                        QStringLiteral("f_20100"), QStringLiteral("f_30100"), QStringLiteral("f_60100"),
                                         QStringLiteral("f_70100"), QStringLiteral("f_70200")};
     return columns;
 }
 
-std::optional<QVector<SourceChapterFigures>> PlanSourcesByChapterRules::run(const QSqlDatabase &db,
-                                                                            const QString &plan, QString *error)
-{
+std::optional<QVector<SourceChapterFigures>> PlanSourcesByChapterRules::run(const QSqlDatabase &db, const QString &plan,
+                                                                            QString *error) {
     const auto listed = readSources(db, error);
-    if (!listed)
-        return std::nullopt;
+    if (!listed) return std::nullopt;
     QVector<SourceChapterFigures> sources;
     for (const SourceRow &row : *listed) {
         SourceChapterFigures source;
@@ -47,8 +43,7 @@ std::optional<QVector<SourceChapterFigures>> PlanSourcesByChapterRules::run(cons
     credit.amountColumns = kCreditColumns;
     credit.selection = db::Condition::equals(QStringLiteral("barname"), plan);
     const auto credits = creditByKey(db, credit, error);
-    if (!credits)
-        return std::nullopt;
+    if (!credits) return std::nullopt;
 
     QList<FigureWrite> writes;
     for (SourceChapterFigures &source : sources) {
@@ -60,18 +55,15 @@ std::optional<QVector<SourceChapterFigures>> PlanSourcesByChapterRules::run(cons
         }
         writes.append(write);
     }
-    if (!writeFigures(db, QStringLiteral("Manb"), writes, error))
-        return std::nullopt;
+    if (!writeFigures(db, QStringLiteral("Manb"), writes, error)) return std::nullopt;
     return sources;
 }
 
-report::ReportDataset PlanSourcesByChapterRules::printRows(const QVector<SourceChapterFigures> &sources)
-{
+report::ReportDataset PlanSourcesByChapterRules::printRows(const QVector<SourceChapterFigures> &sources) {
     report::ReportDataset rows(QStringList{QStringLiteral("Cod"), QStringLiteral("Manb")} + chapterColumns());
     for (const SourceChapterFigures &s : sources) {
         QVariantList row{s.code, s.title};
-        for (qint64 amount : s.chapters)
-            row << amount;
+        for (qint64 amount : s.chapters) row << amount;
         rows.addRow(row);
     }
     return rows;

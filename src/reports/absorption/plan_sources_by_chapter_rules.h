@@ -19,7 +19,7 @@ struct SourceChapterFigures {
     qint64 id = 0;
     QString code;
     QString title;
-    std::array<qint64, kPrintedChapters> chapters{};  // 10100, 10200, 10300, 20100, 30100, 60100, 70100, 70200
+    std::array<qint64, kPrintedChapters> chapters{}; // 10100, 10200, 10300, 20100, 30100, 60100, 70100, 70200
 };
 
 class PlanSourcesByChapterRules {

@@ -9,8 +9,7 @@
 namespace vartash::reports {
 
 PlanSourcesByChapterWindow::PlanSourcesByChapterWindow(ui::ReportWindowContext context, QWidget *parent)
-    : ui::ReportWindow(kPlanSourcesByChapterWindow, texts::kPlanSourcesCaption, std::move(context), parent)
-{
+    : ui::ReportWindow(kPlanSourcesByChapterWindow, texts::kPlanSourcesCaption, std::move(context), parent) {
     KeyPanel panel;
     panel.prompt = texts::kPlanPrompt;
     panel.label = texts::kPlanLabel;
@@ -23,8 +22,7 @@ PlanSourcesByChapterWindow::PlanSourcesByChapterWindow(ui::ReportWindowContext c
     buildKeyPanel(panel, nullptr);
 }
 
-std::optional<ui::ReportPrint> PlanSourcesByChapterWindow::compute(const ui::ReportProgress &)
-{
+std::optional<ui::ReportPrint> PlanSourcesByChapterWindow::compute(const ui::ReportProgress &) {
     QString error;
     const auto sources = PlanSourcesByChapterRules::run(context().perYear(), keyBox()->text(), &error);
     if (!sources) {

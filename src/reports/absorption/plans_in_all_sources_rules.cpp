@@ -7,25 +7,20 @@
 
 namespace vartash::reports {
 
-const QString &PlansInAllSourcesRules::excludedSource()
-{
+const QString &PlansInAllSourcesRules::excludedSource() {
     static const QString code = QStringLiteral("2");
     return code;
 }
 
-const QStringList &PlansInAllSourcesRules::provincialSources()
-{
-    static const QStringList codes = {QStringLiteral("1"),  QStringLiteral("47"), QStringLiteral("53"),
-                                      QStringLiteral("55"), QStringLiteral("56"), QStringLiteral("58"),
-                                      QStringLiteral("62"), QStringLiteral("64"), QStringLiteral("65"),
-                                      QStringLiteral("66")};
+const QStringList &PlansInAllSourcesRules::provincialSources() {
+    static const QStringList codes = {
+        QStringLiteral("1"),  QStringLiteral("47"), QStringLiteral("53"), QStringLiteral("55"), QStringLiteral("56"),
+        QStringLiteral("58"), QStringLiteral("62"), QStringLiteral("64"), QStringLiteral("65"), QStringLiteral("66")};
     return codes;
 }
 
-std::optional<QVector<PlanRowFigures>> PlansInAllSourcesRules::run(const QSqlDatabase &db,
-                                                                   const ui::ReportDates &dates,
-                                                                   const ui::ReportProgress &progress, QString *error)
-{
+std::optional<QVector<PlanRowFigures>> PlansInAllSourcesRules::run(const QSqlDatabase &db, const ui::ReportDates &dates,
+                                                                   const ui::ReportProgress &progress, QString *error) {
     LineRequest lines;
     lines.keyColumns = {QStringLiteral("barname"), QStringLiteral("manb")};
     lines.selection = db::Condition::notEquals(QStringLiteral("manb"), excludedSource());
@@ -38,12 +33,10 @@ std::optional<QVector<PlanRowFigures>> PlansInAllSourcesRules::run(const QSqlDat
     return computePlanRows(db, rows, {}, lines, progress, error);
 }
 
-QVector<PlanRowFigures> PlansInAllSourcesRules::printRows(const QVector<PlanRowFigures> &rows, Print print)
-{
+QVector<PlanRowFigures> PlansInAllSourcesRules::printRows(const QVector<PlanRowFigures> &rows, Print print) {
     QVector<PlanRowFigures> printed;
     for (const PlanRowFigures &row : rows)
-        if (print != Print::Provincial || provincialSources().contains(row.codManb))
-            printed.append(row);
+        if (print != Print::Provincial || provincialSources().contains(row.codManb)) printed.append(row);
     if (print == Print::BySource)
         std::stable_sort(printed.begin(), printed.end(),
                          [](const PlanRowFigures &a, const PlanRowFigures &b) { return a.codManb < b.codManb; });

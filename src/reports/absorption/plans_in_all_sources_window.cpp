@@ -10,8 +10,7 @@
 namespace vartash::reports {
 
 PlansInAllSourcesWindow::PlansInAllSourcesWindow(ui::ReportWindowContext context, QWidget *parent)
-    : ui::ReportWindow(kPlansInAllSourcesWindow, texts::kPlansInAllSourcesCaption, std::move(context), parent)
-{
+    : ui::ReportWindow(kPlansInAllSourcesWindow, texts::kPlansInAllSourcesCaption, std::move(context), parent) {
     auto *choices = new QWidget;
     auto *layout = new QHBoxLayout(choices);
     m_bySource = new QRadioButton(texts::kBySource, choices);
@@ -20,23 +19,18 @@ PlansInAllSourcesWindow::PlansInAllSourcesWindow(ui::ReportWindowContext context
     m_allSources->setObjectName(QStringLiteral("RadioButton2"));
     m_provincial = new QRadioButton(texts::kProvincialOnly, choices);
     m_provincial->setObjectName(QStringLiteral("RadioButton3"));
-    for (QRadioButton *button : {m_bySource, m_allSources, m_provincial})
-        layout->addWidget(button);
+    for (QRadioButton *button : {m_bySource, m_allSources, m_provincial}) layout->addWidget(button);
     m_bySource->setChecked(true);
     buildWalkAllPanel(choices, MissingBound::Refuse);
 }
 
-PlansInAllSourcesRules::Print PlansInAllSourcesWindow::print() const
-{
-    if (m_allSources->isChecked())
-        return PlansInAllSourcesRules::Print::AllSources;
-    if (m_provincial->isChecked())
-        return PlansInAllSourcesRules::Print::Provincial;
+PlansInAllSourcesRules::Print PlansInAllSourcesWindow::print() const {
+    if (m_allSources->isChecked()) return PlansInAllSourcesRules::Print::AllSources;
+    if (m_provincial->isChecked()) return PlansInAllSourcesRules::Print::Provincial;
     return PlansInAllSourcesRules::Print::BySource;
 }
 
-std::optional<ui::ReportPrint> PlansInAllSourcesWindow::compute(const ui::ReportProgress &progress)
-{
+std::optional<ui::ReportPrint> PlansInAllSourcesWindow::compute(const ui::ReportProgress &progress) {
     const ui::ReportDates typed = dates();
     QString error;
     const auto rows = PlansInAllSourcesRules::run(context().perYear(), typed, progress, &error);

@@ -10,12 +10,10 @@
 namespace vartash::reports {
 
 std::optional<PlansInSourceRules::Source> PlansInSourceRules::findSource(const QSqlDatabase &db,
-                                                                         const QString &typedCode, QString *error)
-{
+                                                                         const QString &typedCode, QString *error) {
     bool isNumber = false;
     const qint64 code = typedCode.toLongLong(&isNumber);
-    if (!isNumber)
-        return std::nullopt;
+    if (!isNumber) return std::nullopt;
     db::Select select;
     select.table = QStringLiteral("Manb");
     select.columns = {QStringLiteral("Cod"), QStringLiteral("Manb")};
@@ -23,27 +21,23 @@ std::optional<PlansInSourceRules::Source> PlansInSourceRules::findSource(const Q
     select.orderBy = {QStringLiteral("ID")};
     QSqlQuery query(db);
     query.setForwardOnly(true);
-    if (!select.exec(db, query, error))
-        return std::nullopt;
-    if (!query.next())
-        return std::nullopt;
+    if (!select.exec(db, query, error)) return std::nullopt;
+    if (!query.next()) return std::nullopt;
     return Source{code, query.value(1).toString()};
 }
 
 std::optional<QVector<PlanRowFigures>> PlansInSourceRules::run(const QSqlDatabase &db, const QString &typedCode,
                                                                Rows rows, const ui::ReportProgress &progress,
-                                                               QString *error)
-{
+                                                               QString *error) {
     LineRequest lines;
     lines.keyColumns = {QStringLiteral("barname"), QStringLiteral("manb")};
     // A line counts only when its source is the typed key itself.
     lines.selection = db::Condition::equals(QStringLiteral("manb"), typedCode);
     lines.variants = PaidVariant::A | PaidVariant::B;
     const auto keep = [rows](const PlanRowFigures &row) { return rows == Rows::All || row.jamAtabr != 0; };
-    auto result = computePlanRows(db, db::Condition::equals(QStringLiteral("cod_manb"), typedCode), keep, lines,
-                                  progress, error);
-    if (result)
-        orderBySortKey(*result);
+    auto result =
+        computePlanRows(db, db::Condition::equals(QStringLiteral("cod_manb"), typedCode), keep, lines, progress, error);
+    if (result) orderBySortKey(*result);
     return result;
 }
 

@@ -23,7 +23,7 @@ struct PlanRowFigures {
     qint64 jamAtabr = 0;
     qint64 jamTajhsis = 0;
     qint64 jamDaryafti = 0;
-    qint64 jamPardakhtAsnad = 0;  // as stored; the run does not compute it
+    qint64 jamPardakhtAsnad = 0; // as stored; the run does not compute it
     QString sort;
     PaidAmounts paid;
 };

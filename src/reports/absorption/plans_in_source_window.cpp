@@ -16,9 +16,7 @@ namespace vartash::reports {
 
 namespace {
 
-template <class Button>
-Button *option(QWidget *parent, QLayout *layout, const char *name, const QString &text)
-{
+template <class Button> Button *option(QWidget *parent, QLayout *layout, const char *name, const QString &text) {
     auto *button = new Button(text, parent);
     button->setObjectName(QString::fromLatin1(name));
     layout->addWidget(button);
@@ -28,8 +26,7 @@ Button *option(QWidget *parent, QLayout *layout, const char *name, const QString
 } // namespace
 
 PlansInSourceWindow::PlansInSourceWindow(ui::ReportWindowContext context, QWidget *parent)
-    : ui::ReportWindow(kPlansInSourceWindow, texts::kPlansInSourceCaption, std::move(context), parent)
-{
+    : ui::ReportWindow(kPlansInSourceWindow, texts::kPlansInSourceCaption, std::move(context), parent) {
     auto *options = new QWidget;
     auto *layout = new QVBoxLayout(options);
     // Each row of options is its own exclusive group.
@@ -46,8 +43,7 @@ PlansInSourceWindow::PlansInSourceWindow(ui::ReportWindowContext context, QWidge
     auto *layoutLayout = new QHBoxLayout(layoutBox);
     m_treasury = option<QCheckBox>(layoutBox, layoutLayout, "CheckBox1", texts::kTreasuryLayout);
     m_spreadsheet = option<QCheckBox>(layoutBox, layoutLayout, "CheckBox2", texts::kSpreadsheetLayout);
-    for (QWidget *box : {rowsBox, remainderBox, layoutBox})
-        layout->addWidget(box);
+    for (QWidget *box : {rowsBox, remainderBox, layoutBox}) layout->addWidget(box);
     m_withCredit->setChecked(true);
     m_ofReceived->setChecked(true);
 
@@ -59,15 +55,13 @@ PlansInSourceWindow::PlansInSourceWindow(ui::ReportWindowContext context, QWidge
     buildKeyPanel(panel, options);
 }
 
-void PlansInSourceWindow::showEvent(QShowEvent *event)
-{
+void PlansInSourceWindow::showEvent(QShowEvent *event) {
     keyBox()->clear();
     titleBox()->clear();
     ui::ReportWindow::showEvent(event);
 }
 
-void PlansInSourceWindow::mousePressEvent(QMouseEvent *event)
-{
+void PlansInSourceWindow::mousePressEvent(QMouseEvent *event) {
     // A click on the bare background leaves the window, as users of this report are used to.
     if (childAt(event->position().toPoint()) == nullptr) {
         reject();
@@ -76,20 +70,16 @@ void PlansInSourceWindow::mousePressEvent(QMouseEvent *event)
     ui::ReportWindow::mousePressEvent(event);
 }
 
-QString PlansInSourceWindow::chosenTemplate() const
-{
+QString PlansInSourceWindow::chosenTemplate() const {
     if (m_treasury->isChecked())
         return m_spreadsheet->isChecked() ? QStringLiteral("plans_in_source_spreadsheet")
                                           : QStringLiteral("plans_in_source_treasury");
-    if (m_ofCredit->isChecked())
-        return QStringLiteral("plans_in_source_credit");
-    if (m_ofAllocation->isChecked())
-        return QStringLiteral("plans_in_source_allocation");
+    if (m_ofCredit->isChecked()) return QStringLiteral("plans_in_source_credit");
+    if (m_ofAllocation->isChecked()) return QStringLiteral("plans_in_source_allocation");
     return QStringLiteral("plans_in_source_received");
 }
 
-std::optional<ui::ReportPrint> PlansInSourceWindow::compute(const ui::ReportProgress &progress)
-{
+std::optional<ui::ReportPrint> PlansInSourceWindow::compute(const ui::ReportProgress &progress) {
     const QSqlDatabase db = context().perYear();
     const QString typed = keyBox()->text();
     QString error;

@@ -11,8 +11,7 @@ namespace vartash::reports {
 namespace {
 
 // Heading codes that never count in this report, whatever the rule says.
-db::Condition linesOfTheReport()
-{
+db::Condition linesOfTheReport() {
     db::Condition excluded;
     for (double code : {0.0, 40.0, 41.0, 42.0, 36.0, 47.0, 48.1})
         excluded &= db::Condition::notEquals(QStringLiteral("cod"), code);
@@ -25,21 +24,17 @@ const QString kOther = QStringLiteral("90200200");
 
 } // namespace
 
-QString SourceRepresentativeRules::percentPaid(qint64 paid, qint64 allocation)
-{
-    if (allocation <= 0 || paid <= 0)
-        return {};
+QString SourceRepresentativeRules::percentPaid(qint64 paid, qint64 allocation) {
+    if (allocation <= 0 || paid <= 0) return {};
     return QString::number(double(paid) * 100.0 / double(allocation), 'g', 15);
 }
 
 std::optional<QVector<SourceFigures>> SourceRepresentativeRules::run(const QSqlDatabase &db,
                                                                      const ui::ReportDates &dates,
                                                                      const ui::ReportProgress &progress,
-                                                                     QString *error)
-{
+                                                                     QString *error) {
     const auto listed = readSources(db, error);
-    if (!listed)
-        return std::nullopt;
+    if (!listed) return std::nullopt;
     QVector<SourceFigures> sources;
     for (const SourceRow &row : *listed) {
         SourceFigures source;
@@ -54,8 +49,7 @@ std::optional<QVector<SourceFigures>> SourceRepresentativeRules::run(const QSqlD
     credit.keyColumns = {QStringLiteral("cod_manb")};
     credit.amountColumns = {QStringLiteral("jam_atabr"), QStringLiteral("jam_tajhsis"), QStringLiteral("jam_daryafti")};
     const auto credits = creditByKey(db, credit, error);
-    if (!credits)
-        return std::nullopt;
+    if (!credits) return std::nullopt;
 
     LineRequest lines;
     lines.keyColumns = {QStringLiteral("manb")};
@@ -65,8 +59,7 @@ std::optional<QVector<SourceFigures>> SourceRepresentativeRules::run(const QSqlD
     lines.from = dates.from;
     lines.to = dates.to;
     const auto paid = paidByKey(db, lines, error);
-    if (!paid)
-        return std::nullopt;
+    if (!paid) return std::nullopt;
 
     QList<FigureWrite> writes;
     for (qsizetype i = 0; i < sources.size(); ++i) {
@@ -87,16 +80,13 @@ std::optional<QVector<SourceFigures>> SourceRepresentativeRules::run(const QSqlD
                         {QStringLiteral("h_g"), plainAmount(source.paid.h_g)},
                         {QStringLiteral("jam_pardakht"), plainAmount(source.paid.jam_pardakht())},
                         {QStringLiteral("darsad"), source.darsad.isEmpty() ? QVariant() : QVariant(source.darsad)}}});
-        if (progress)
-            progress(i + 1, sources.size());
+        if (progress) progress(i + 1, sources.size());
     }
-    if (!writeFigures(db, QStringLiteral("Manb"), writes, error))
-        return std::nullopt;
+    if (!writeFigures(db, QStringLiteral("Manb"), writes, error)) return std::nullopt;
     return sources;
 }
 
-bool SourceRepresentativeRules::printed(const SourceFigures &source, Group group)
-{
+bool SourceRepresentativeRules::printed(const SourceFigures &source, Group group) {
     const bool notified = source.code == kNotified1 || source.code == kNotified2;
     switch (group) {
     case Group::All:
@@ -111,8 +101,7 @@ bool SourceRepresentativeRules::printed(const SourceFigures &source, Group group
     return false;
 }
 
-report::ReportDataset SourceRepresentativeRules::printRows(const QVector<SourceFigures> &sources, Group group)
-{
+report::ReportDataset SourceRepresentativeRules::printRows(const QVector<SourceFigures> &sources, Group group) {
     report::ReportDataset rows({QStringLiteral("Cod"), QStringLiteral("Manb"), QStringLiteral("atbar"),
                                 QStringLiteral("takhsis"), QStringLiteral("daryafti"), QStringLiteral("t_p"),
                                 QStringLiteral("p_p"), QStringLiteral("a_h"), QStringLiteral("h_g"),

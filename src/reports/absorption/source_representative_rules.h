@@ -15,13 +15,13 @@ namespace vartash::reports {
 
 struct SourceFigures {
     qint64 id = 0;
-    QString code;     // `Cod` as plain text
-    QString title;    // `Manb`
+    QString code;  // `Cod` as plain text
+    QString title; // `Manb`
     qint64 atbar = 0;
     qint64 takhsis = 0;
     qint64 daryafti = 0;
     PaidAmounts paid;
-    QString darsad;   // empty unless allocation and total paid are above 0
+    QString darsad; // empty unless allocation and total paid are above 0
 };
 
 class SourceRepresentativeRules {

@@ -9,8 +9,7 @@
 namespace vartash::reports {
 
 void registerChapterReports(ui::WindowRegistry &registry, const ui::ReportWindowContext &context,
-                            const chapters::SettingReader &settings)
-{
+                            const chapters::SettingReader &settings) {
     ui::registerReportWindow<chapters::ProjectsByChapterWindow>(registry, chapters::kProjectsByChapterWindow, context);
     ui::registerReportWindow<chapters::PlansByChapterWindow>(registry, chapters::kPlansByChapterWindow, context);
     ui::registerReportWindow<chapters::TreasuryDocumentsWindow>(registry, chapters::kTreasuryDocumentsWindow, context);

@@ -4,8 +4,7 @@
 
 namespace vartash::reports::chapters {
 
-const QList<ChapterSlot> &chapterSlots()
-{
+const QList<ChapterSlot> &chapterSlots() {
     static const QList<ChapterSlot> all = {
         {QStringLiteral("10100"), QStringLiteral("fasl_aval"), 0},
         {QStringLiteral("10200"), QStringLiteral("fasl_dovom"), 1},
@@ -21,25 +20,20 @@ const QList<ChapterSlot> &chapterSlots()
     return all;
 }
 
-QStringList countedChapters()
-{
+QStringList countedChapters() {
     QStringList codes;
     for (const ChapterSlot &slot : chapterSlots())
-        if (slot.counted >= 0)
-            codes << slot.chapter;
+        if (slot.counted >= 0) codes << slot.chapter;
     return codes;
 }
 
-qint64 ChapterFigures::chaptersTotal() const
-{
+qint64 ChapterFigures::chaptersTotal() const {
     qint64 total = 0;
-    for (qint64 amount : chapters)
-        total += amount;
+    for (qint64 amount : chapters) total += amount;
     return total;
 }
 
-QList<absorption::Measure> chapterMeasures(PaidVariants variants, const QStringList &narrowed)
-{
+QList<absorption::Measure> chapterMeasures(PaidVariants variants, const QStringList &narrowed) {
     QList<absorption::Measure> measures{absorption::Measure::paid(variants)};
     for (const QString &chapter : countedChapters()) {
         const PaidVariants own = narrowed.contains(chapter) ? variants | PaidVariant::D : variants;
@@ -48,27 +42,22 @@ QList<absorption::Measure> chapterMeasures(PaidVariants variants, const QStringL
     return measures;
 }
 
-ChapterFigures chapterFigures(const absorption::KeyFigures &figures)
-{
+ChapterFigures chapterFigures(const absorption::KeyFigures &figures) {
     ChapterFigures split;
-    if (figures.measures.isEmpty())
-        return split;
+    if (figures.measures.isEmpty()) return split;
     split.overall = figures.measures.at(0).paid();
     for (int i = 0; i < 8 && i + 1 < figures.measures.size(); ++i)
         split.chapters[size_t(i)] = figures.measures.at(i + 1).total;
     return split;
 }
 
-QList<QPair<QString, QVariant>> slotValues(const ChapterFigures &figures)
-{
+QList<QPair<QString, QVariant>> slotValues(const ChapterFigures &figures) {
     QList<QPair<QString, QVariant>> values;
-    for (const ChapterSlot &slot : chapterSlots())
-        values.append({slot.column, plainAmount(figures.slot(slot))});
+    for (const ChapterSlot &slot : chapterSlots()) values.append({slot.column, plainAmount(figures.slot(slot))});
     return values;
 }
 
-QList<QPair<QString, QVariant>> paidValues(const PaidAmounts &paid, qint64 totalPaid)
-{
+QList<QPair<QString, QVariant>> paidValues(const PaidAmounts &paid, qint64 totalPaid) {
     return {{QStringLiteral("t_p"), plainAmount(paid.t_p)},
             {QStringLiteral("p_p"), plainAmount(paid.p_p)},
             {QStringLiteral("a_h"), plainAmount(paid.a_h)},

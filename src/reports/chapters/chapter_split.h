@@ -17,18 +17,18 @@ namespace vartash::reports::chapters {
 
 // One of the ten chapter slots of a credit row, in chapter order.
 struct ChapterSlot {
-    QString chapter;  // "10100" ...
-    QString column;   // `fasl_aval` ...
-    int counted;      // index among the eight counted chapters; -1 for 40100 and 50100, whose slot is always 0
+    QString chapter; // "10100" ...
+    QString column;  // `fasl_aval` ...
+    int counted;     // index among the eight counted chapters; -1 for 40100 and 50100, whose slot is always 0
 };
 const QList<ChapterSlot> &chapterSlots();
 // The eight chapters a line is classified into a second time, in chapter order.
 QStringList countedChapters();
 
 struct ChapterFigures {
-    PaidAmounts overall;                   // every line of the key, whatever its chapter
-    std::array<qint64, 8> chapters = {};   // paid amount per counted chapter
-    qint64 chaptersTotal() const;          // the eight together: lines of other chapters are not in it
+    PaidAmounts overall;                 // every line of the key, whatever its chapter
+    std::array<qint64, 8> chapters = {}; // paid amount per counted chapter
+    qint64 chaptersTotal() const;        // the eight together: lines of other chapters are not in it
     qint64 slot(const ChapterSlot &slot) const { return slot.counted < 0 ? 0 : chapters[size_t(slot.counted)]; }
 };
 

@@ -10,8 +10,7 @@ namespace vartash::reports::chapters {
 
 std::optional<QHash<QString, QVariantList>> firstRowsByKey(const QSqlDatabase &db, const QString &table,
                                                            const QString &keyColumn, const QStringList &columns,
-                                                           const QStringList &keys, QString *error)
-{
+                                                           const QStringList &keys, QString *error) {
     const QStringList distinct = QSet<QString>(keys.cbegin(), keys.cend()).values();
     QHash<QString, QVariantList> rows;
     constexpr qsizetype kBatch = 400;
@@ -19,8 +18,7 @@ std::optional<QHash<QString, QVariantList>> firstRowsByKey(const QSqlDatabase &d
         const QStringList batch = distinct.mid(from, kBatch);
         const QSet<QString> asked(batch.cbegin(), batch.cend());
         QVariantList values;
-        for (const QString &key : batch)
-            values << key;
+        for (const QString &key : batch) values << key;
         db::Select select;
         select.table = table;
         select.columns = QStringList{keyColumn} + columns;
@@ -28,21 +26,17 @@ std::optional<QHash<QString, QVariantList>> firstRowsByKey(const QSqlDatabase &d
         select.orderBy = {QStringLiteral("ID")};
         QSqlQuery query(db);
         query.setForwardOnly(true);
-        if (!select.exec(db, query, error))
-            return std::nullopt;
+        if (!select.exec(db, query, error)) return std::nullopt;
         while (query.next()) {
             const QString key = query.value(0).toString();
             // The server's IN ignores trailing blanks; only the exact text is the row's key.
-            if (rows.contains(key) || !asked.contains(key))
-                continue;
+            if (rows.contains(key) || !asked.contains(key)) continue;
             QVariantList row;
-            for (int i = 1; i <= columns.size(); ++i)
-                row << query.value(i);
+            for (int i = 1; i <= columns.size(); ++i) row << query.value(i);
             rows.insert(key, row);
         }
         if (query.lastError().isValid()) {
-            if (error)
-                *error = query.lastError().text();
+            if (error) *error = query.lastError().text();
             return std::nullopt;
         }
     }

@@ -14,21 +14,18 @@ namespace vartash::reports::chapters {
 
 namespace {
 
-std::optional<QVector<PlanChapterRow>> readRows(const QSqlDatabase &db, const QString &typedCode, QString *error)
-{
+std::optional<QVector<PlanChapterRow>> readRows(const QSqlDatabase &db, const QString &typedCode, QString *error) {
     db::Select select;
     select.table = QStringLiteral("sabt_takhsis");
-    select.columns = {QStringLiteral("ID"),         QStringLiteral("barname"),   QStringLiteral("onvan_barname"),
+    select.columns = {QStringLiteral("ID"),         QStringLiteral("barname"),    QStringLiteral("onvan_barname"),
                       QStringLiteral("cod_manb"),   QStringLiteral("onvan_manb"), QStringLiteral("jam_atabr"),
                       QStringLiteral("jam_tajhsis")};
-    for (int i = 1; i <= 10; ++i)
-        select.columns << QStringLiteral("atbar%1").arg(i);
+    for (int i = 1; i <= 10; ++i) select.columns << QStringLiteral("atbar%1").arg(i);
     select.where = db::Condition::equals(QStringLiteral("cod_manb"), typedCode);
     select.orderBy = {QStringLiteral("ID")};
     QSqlQuery query(db);
     query.setForwardOnly(true);
-    if (!select.exec(db, query, error))
-        return std::nullopt;
+    if (!select.exec(db, query, error)) return std::nullopt;
     QVector<PlanChapterRow> rows;
     while (query.next()) {
         PlanChapterRow row;
@@ -40,46 +37,38 @@ std::optional<QVector<PlanChapterRow>> readRows(const QSqlDatabase &db, const QS
         row.sort = planSortKey(row.barname);
         row.jamAtabr = amountFromVariant(query.value(5));
         row.jamTajhsis = amountFromVariant(query.value(6));
-        for (int i = 0; i < 10; ++i)
-            row.atbar[size_t(i)] = amountFromVariant(query.value(7 + i));
+        for (int i = 0; i < 10; ++i) row.atbar[size_t(i)] = amountFromVariant(query.value(7 + i));
         rows.append(row);
     }
     if (query.lastError().isValid()) {
-        if (error)
-            *error = query.lastError().text();
+        if (error) *error = query.lastError().text();
         return std::nullopt;
     }
     return rows;
 }
 
 // The ten slots of every plan credit row of every source set to 0, as the paid run starts.
-absorption::WriteBackRow clearedSlots()
-{
+absorption::WriteBackRow clearedSlots() {
     absorption::WriteBackRow clear;
-    for (const ChapterSlot &slot : chapterSlots())
-        clear.values.append({slot.column, plainAmount(0)});
+    for (const ChapterSlot &slot : chapterSlots()) clear.values.append({slot.column, plainAmount(0)});
     return clear;
 }
 
 } // namespace
 
-report::ReportDataset planChapterDataset(const QVector<PlanChapterRow> &rows)
-{
-    QStringList columns = {QStringLiteral("barname"),   QStringLiteral("onvan_barname"), QStringLiteral("cod_manb"),
-                           QStringLiteral("onvan_manb"), QStringLiteral("jam_atabr"),    QStringLiteral("jam_tajhsis")};
-    for (int i = 1; i <= 10; ++i)
-        columns << QStringLiteral("atbar%1").arg(i);
-    for (const ChapterSlot &slot : chapterSlots())
-        columns << slot.column;
+report::ReportDataset planChapterDataset(const QVector<PlanChapterRow> &rows) {
+    QStringList columns = {QStringLiteral("barname"),   QStringLiteral("onvan_barname"),
+                           QStringLiteral("cod_manb"),  QStringLiteral("onvan_manb"),
+                           QStringLiteral("jam_atabr"), QStringLiteral("jam_tajhsis")};
+    for (int i = 1; i <= 10; ++i) columns << QStringLiteral("atbar%1").arg(i);
+    for (const ChapterSlot &slot : chapterSlots()) columns << slot.column;
     columns << QStringLiteral("t_p") << QStringLiteral("p_p") << QStringLiteral("a_h") << QStringLiteral("h_g")
             << QStringLiteral("jam_pardakht") << QStringLiteral("sort");
     report::ReportDataset dataset(columns);
     for (const PlanChapterRow &r : rows) {
         QVariantList values{r.barname, r.onvanBarname, r.codManb, r.onvanManb, r.jamAtabr, r.jamTajhsis};
-        for (qint64 credit : r.atbar)
-            values << credit;
-        for (const ChapterSlot &slot : chapterSlots())
-            values << r.figures.slot(slot);
+        for (qint64 credit : r.atbar) values << credit;
+        for (const ChapterSlot &slot : chapterSlots()) values << r.figures.slot(slot);
         values << r.figures.overall.t_p << r.figures.overall.p_p << r.figures.overall.a_h << r.figures.overall.h_g
                << r.figures.chaptersTotal() << r.sort;
         dataset.addRow(values);
@@ -89,24 +78,20 @@ report::ReportDataset planChapterDataset(const QVector<PlanChapterRow> &rows)
 
 std::optional<QVector<PlanChapterRow>> PlansByChapterRules::run(const QSqlDatabase &db, const QString &typedCode,
                                                                 Mode mode, const ui::ReportProgress &progress,
-                                                                QString *error)
-{
+                                                                QString *error) {
     QVector<PlanChapterRow> rows;
     std::optional<QList<FigureWrite>> sortWrites;
     absorption::AbsorptionResult lines;
     {
         absorption::ReadSnapshot snapshot(db);
         if (!snapshot.ok()) {
-            if (error)
-                *error = snapshot.error();
+            if (error) *error = snapshot.error();
             return std::nullopt;
         }
         sortWrites = planSortKeyWrites(db, error);
-        if (!sortWrites)
-            return std::nullopt;
+        if (!sortWrites) return std::nullopt;
         auto read = readRows(db, typedCode, error);
-        if (!read)
-            return std::nullopt;
+        if (!read) return std::nullopt;
         rows = std::move(*read);
         if (mode == Mode::Paid) {
             absorption::AbsorptionRequest request;
@@ -115,16 +100,14 @@ std::optional<QVector<PlanChapterRow>> PlansByChapterRules::run(const QSqlDataba
             request.measures = chapterMeasures(PaidVariant::B);
             lines = absorption::computeAbsorption(db, request);
             if (!lines.ok()) {
-                if (error)
-                    *error = lines.error();
+                if (error) *error = lines.error();
                 return std::nullopt;
             }
         }
     }
 
     QList<absorption::WriteBackRow> writes;
-    if (mode == Mode::Paid)
-        writes.append(clearedSlots());
+    if (mode == Mode::Paid) writes.append(clearedSlots());
     for (qsizetype i = 0; i < rows.size(); ++i) {
         PlanChapterRow &row = rows[i];
         if (mode == Mode::Paid) {
@@ -132,15 +115,13 @@ std::optional<QVector<PlanChapterRow>> PlansByChapterRules::run(const QSqlDataba
             writes.append({db::Condition::equals(QStringLiteral("ID"), row.id),
                            slotValues(row.figures) + paidValues(row.figures.overall, row.figures.chaptersTotal())});
         }
-        if (progress)
-            progress(i + 1, rows.size());
+        if (progress) progress(i + 1, rows.size());
     }
     for (const FigureWrite &sort : *sortWrites)
         writes.append({db::Condition::equals(QStringLiteral("ID"), sort.id), sort.values});
     const absorption::WriteBackResult written = absorption::writeBack(db, QStringLiteral("sabt_takhsis"), writes);
     if (!written.ok()) {
-        if (error)
-            *error = written.error;
+        if (error) *error = written.error;
         return std::nullopt;
     }
 

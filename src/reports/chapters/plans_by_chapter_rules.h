@@ -24,8 +24,8 @@ struct PlanChapterRow {
     QString sort;
     qint64 jamAtabr = 0;
     qint64 jamTajhsis = 0;
-    std::array<qint64, 10> atbar = {};  // credit per chapter, atbar1 .. atbar10
-    ChapterFigures figures;             // zero in a credit run
+    std::array<qint64, 10> atbar = {}; // credit per chapter, atbar1 .. atbar10
+    ChapterFigures figures;            // zero in a credit run
 };
 
 // Every column both layouts read, one dataset row per plan row.

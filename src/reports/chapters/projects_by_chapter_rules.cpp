@@ -15,30 +15,26 @@ namespace {
 // In the chapters 10300 and 30100 heading 166 is no definite expense of the chapter.
 const QStringList kNarrowedChapters = {QStringLiteral("10300"), QStringLiteral("30100")};
 
-QStringList creditColumns()
-{
+QStringList creditColumns() {
     QStringList columns;
-    for (int i = 1; i <= 10; ++i)
-        columns << QStringLiteral("atbar%1").arg(i);
+    for (int i = 1; i <= 10; ++i) columns << QStringLiteral("atbar%1").arg(i);
     return columns;
 }
 
-std::optional<QVector<ProjectChapterRow>> readRows(const QSqlDatabase &db, const QString &sourceCode, QString *error)
-{
+std::optional<QVector<ProjectChapterRow>> readRows(const QSqlDatabase &db, const QString &sourceCode, QString *error) {
     db::Select select;
     select.table = QStringLiteral("atbar_ablagi");
-    select.columns = QStringList{QStringLiteral("ID"),          QStringLiteral("barname"),
-                                 QStringLiteral("onvan_barname"), QStringLiteral("proje"),
-                                 QStringLiteral("onvan_proje"), QStringLiteral("cod_manb"),
-                                 QStringLiteral("onvan_manb"),  QStringLiteral("jam_atabr"),
-                                 QStringLiteral("jam_tajhsis"), QStringLiteral("jam_daryafti")}
-                     + creditColumns();
+    select.columns =
+        QStringList{QStringLiteral("ID"),          QStringLiteral("barname"),     QStringLiteral("onvan_barname"),
+                    QStringLiteral("proje"),       QStringLiteral("onvan_proje"), QStringLiteral("cod_manb"),
+                    QStringLiteral("onvan_manb"),  QStringLiteral("jam_atabr"),   QStringLiteral("jam_tajhsis"),
+                    QStringLiteral("jam_daryafti")} +
+        creditColumns();
     select.where = db::Condition::equals(QStringLiteral("cod_manb"), sourceCode);
     select.orderBy = {QStringLiteral("ID")};
     QSqlQuery query(db);
     query.setForwardOnly(true);
-    if (!select.exec(db, query, error))
-        return std::nullopt;
+    if (!select.exec(db, query, error)) return std::nullopt;
     QVector<ProjectChapterRow> rows;
     while (query.next()) {
         ProjectChapterRow row;
@@ -52,21 +48,18 @@ std::optional<QVector<ProjectChapterRow>> readRows(const QSqlDatabase &db, const
         row.jamAtabr = amountFromVariant(query.value(7));
         row.jamTajhsis = amountFromVariant(query.value(8));
         row.jamDaryafti = amountFromVariant(query.value(9));
-        for (int i = 0; i < 10; ++i)
-            row.atbar[size_t(i)] = amountFromVariant(query.value(10 + i));
+        for (int i = 0; i < 10; ++i) row.atbar[size_t(i)] = amountFromVariant(query.value(10 + i));
         rows.append(row);
     }
     if (query.lastError().isValid()) {
-        if (error)
-            *error = query.lastError().text();
+        if (error) *error = query.lastError().text();
         return std::nullopt;
     }
     return rows;
 }
 
 // The place of execution of each project and the totals of each plan's first plan credit row.
-bool readDetails(const QSqlDatabase &db, QVector<ProjectChapterRow> &rows, QString *error)
-{
+bool readDetails(const QSqlDatabase &db, QVector<ProjectChapterRow> &rows, QString *error) {
     QStringList projects, plans;
     for (const ProjectChapterRow &row : rows) {
         projects << row.proje;
@@ -74,13 +67,11 @@ bool readDetails(const QSqlDatabase &db, QVector<ProjectChapterRow> &rows, QStri
     }
     const auto places = firstRowsByKey(db, QStringLiteral("list_proje"), QStringLiteral("cod_proje"),
                                        {QStringLiteral("shahrstan")}, projects, error);
-    if (!places)
-        return false;
+    if (!places) return false;
     const auto planRows = firstRowsByKey(
         db, QStringLiteral("sabt_takhsis"), QStringLiteral("barname"),
         {QStringLiteral("jam_atabr"), QStringLiteral("jam_tajhsis"), QStringLiteral("jam_daryafti")}, plans, error);
-    if (!planRows)
-        return false;
+    if (!planRows) return false;
     for (ProjectChapterRow &row : rows) {
         row.place = places->value(row.proje).value(0).toString();
         const QVariantList plan = planRows->value(row.barname);
@@ -93,29 +84,24 @@ bool readDetails(const QSqlDatabase &db, QVector<ProjectChapterRow> &rows, QStri
 
 } // namespace
 
-report::ReportDataset projectChapterDataset(const QVector<ProjectChapterRow> &rows)
-{
-    QStringList columns = {QStringLiteral("barname"),      QStringLiteral("onvan_barname"),
-                           QStringLiteral("proje"),        QStringLiteral("onvan_proje"),
-                           QStringLiteral("cod_manb"),     QStringLiteral("onvan_manb"),
-                           QStringLiteral("shahrstan"),    QStringLiteral("jam_atabr"),
-                           QStringLiteral("jam_tajhsis"),  QStringLiteral("jam_daryafti"),
-                           QStringLiteral("plan_atabr"),   QStringLiteral("plan_tajhsis"),
-                           QStringLiteral("plan_daryafti")};
+report::ReportDataset projectChapterDataset(const QVector<ProjectChapterRow> &rows) {
+    QStringList columns = {
+        QStringLiteral("barname"),      QStringLiteral("onvan_barname"), QStringLiteral("proje"),
+        QStringLiteral("onvan_proje"),  QStringLiteral("cod_manb"),      QStringLiteral("onvan_manb"),
+        QStringLiteral("shahrstan"),    QStringLiteral("jam_atabr"),     QStringLiteral("jam_tajhsis"),
+        QStringLiteral("jam_daryafti"), QStringLiteral("plan_atabr"),    QStringLiteral("plan_tajhsis"),
+        QStringLiteral("plan_daryafti")};
     columns << creditColumns();
-    for (const ChapterSlot &slot : chapterSlots())
-        columns << slot.column;
+    for (const ChapterSlot &slot : chapterSlots()) columns << slot.column;
     columns << QStringLiteral("t_p") << QStringLiteral("p_p") << QStringLiteral("a_h") << QStringLiteral("h_g")
             << QStringLiteral("jam_pardakht");
     report::ReportDataset dataset(columns);
     for (const ProjectChapterRow &r : rows) {
-        QVariantList values{r.barname,    r.onvanBarname, r.proje,       r.onvanProje, r.codManb,
-                            r.onvanManb,  r.place,        r.jamAtabr,    r.jamTajhsis, r.jamDaryafti,
-                            r.planAtabr,  r.planTajhsis,  r.planDaryafti};
-        for (qint64 credit : r.atbar)
-            values << credit;
-        for (const ChapterSlot &slot : chapterSlots())
-            values << r.figures.slot(slot);
+        QVariantList values{r.barname,   r.onvanBarname, r.proje,       r.onvanProje, r.codManb,
+                            r.onvanManb, r.place,        r.jamAtabr,    r.jamTajhsis, r.jamDaryafti,
+                            r.planAtabr, r.planTajhsis,  r.planDaryafti};
+        for (qint64 credit : r.atbar) values << credit;
+        for (const ChapterSlot &slot : chapterSlots()) values << r.figures.slot(slot);
         values << r.figures.overall.t_p << r.figures.overall.p_p << r.figures.overall.a_h << r.figures.overall.h_g
                << r.jamPardakht;
         dataset.addRow(values);
@@ -123,24 +109,20 @@ report::ReportDataset projectChapterDataset(const QVector<ProjectChapterRow> &ro
     return dataset;
 }
 
-std::optional<QVector<ProjectChapterRow>> ProjectsByChapterRules::run(const QSqlDatabase &db,
-                                                                      const QString &sourceCode,
+std::optional<QVector<ProjectChapterRow>> ProjectsByChapterRules::run(const QSqlDatabase &db, const QString &sourceCode,
                                                                       const QString &typedCode,
                                                                       const ui::ReportProgress &progress,
-                                                                      QString *error)
-{
+                                                                      QString *error) {
     QVector<ProjectChapterRow> rows;
     absorption::AbsorptionResult lines;
     {
         absorption::ReadSnapshot snapshot(db);
         if (!snapshot.ok()) {
-            if (error)
-                *error = snapshot.error();
+            if (error) *error = snapshot.error();
             return std::nullopt;
         }
         auto read = readRows(db, sourceCode, error);
-        if (!read || !readDetails(db, *read, error))
-            return std::nullopt;
+        if (!read || !readDetails(db, *read, error)) return std::nullopt;
         rows = std::move(*read);
 
         absorption::AbsorptionRequest request;
@@ -151,8 +133,7 @@ std::optional<QVector<ProjectChapterRow>> ProjectsByChapterRules::run(const QSql
         request.edgeColumns = {QStringLiteral("barname")};
         lines = absorption::computeAbsorption(db, request);
         if (!lines.ok()) {
-            if (error)
-                *error = lines.error();
+            if (error) *error = lines.error();
             return std::nullopt;
         }
     }
@@ -166,11 +147,9 @@ std::optional<QVector<ProjectChapterRow>> ProjectsByChapterRules::run(const QSql
         const bool firstLineHasPlan = figures.lineCount > 0 && !figures.firstLine.value(0).toString().isEmpty();
         row.jamPardakht = firstLineHasPlan ? row.figures.overall.jam_pardakht() : 0;
         writes.append({row.id, slotValues(row.figures) + paidValues(row.figures.overall, row.jamPardakht)});
-        if (progress)
-            progress(i + 1, rows.size());
+        if (progress) progress(i + 1, rows.size());
     }
-    if (!writeFigures(db, QStringLiteral("atbar_ablagi"), writes, error))
-        return std::nullopt;
+    if (!writeFigures(db, QStringLiteral("atbar_ablagi"), writes, error)) return std::nullopt;
     return rows;
 }
 

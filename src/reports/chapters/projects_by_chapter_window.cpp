@@ -12,30 +12,25 @@ namespace vartash::reports::chapters {
 
 ProjectsByChapterWindow::ProjectsByChapterWindow(ui::ReportWindowContext context, QWidget *parent)
     : SourceKeyWindow(kProjectsByChapterWindow, texts::kProjectsCaption, std::move(context),
-                      QStringLiteral("TForm10.Button16"), texts::kA4Output, texts::kSpreadsheetOutput, parent)
-{
-}
+                      QStringLiteral("TForm10.Button16"), texts::kA4Output, texts::kSpreadsheetOutput, parent) {}
 
-std::optional<ui::ReportPrint> ProjectsByChapterWindow::compute(const ui::ReportProgress &progress)
-{
+std::optional<ui::ReportPrint> ProjectsByChapterWindow::compute(const ui::ReportProgress &progress) {
     const auto source = locateSource();
-    if (!source)
-        return std::nullopt;
+    if (!source) return std::nullopt;
     QString error;
     // Rows are those of the source's code; lines count only when they carry the code exactly as typed.
-    const auto rows = ProjectsByChapterRules::run(context().perYear(), plainAmount(source->code), keyBox()->text(),
-                                                  progress, &error);
+    const auto rows =
+        ProjectsByChapterRules::run(context().perYear(), plainAmount(source->code), keyBox()->text(), progress, &error);
     if (!rows) {
         showDatabaseError(error);
         return std::nullopt;
     }
     const bool wide = secondChosen();
     const QString sourceTitle = rows->isEmpty() ? source->title : rows->first().onvanManb;
-    auto print = makePrint(chapterTemplate(wide ? QStringLiteral("projects_by_chapter_wide")
-                                                : QStringLiteral("projects_by_chapter")),
-                           projectChapterDataset(*rows), {{QStringLiteral("source_title"), sourceTitle}});
-    if (print && wide)
-        fitPageToRows(print->reportTemplate, int(rows->size()));
+    auto print = makePrint(
+        chapterTemplate(wide ? QStringLiteral("projects_by_chapter_wide") : QStringLiteral("projects_by_chapter")),
+        projectChapterDataset(*rows), {{QStringLiteral("source_title"), sourceTitle}});
+    if (print && wide) fitPageToRows(print->reportTemplate, int(rows->size()));
     // The window is ready for the next source while the preview is open.
     clearKey();
     return print;

@@ -10,10 +10,8 @@
 namespace vartash::reports::chapters {
 
 SourceKeyWindow::SourceKeyWindow(const QString &windowName, const QString &caption, ui::ReportWindowContext context,
-                                 const QString &pickMode, const QString &first, const QString &second,
-                                 QWidget *parent)
-    : ui::ReportWindow(windowName, caption, std::move(context), parent)
-{
+                                 const QString &pickMode, const QString &first, const QString &second, QWidget *parent)
+    : ui::ReportWindow(windowName, caption, std::move(context), parent) {
     auto *options = new QWidget;
     auto *layout = new QHBoxLayout(options);
     m_first = new QRadioButton(first, options);
@@ -32,25 +30,21 @@ SourceKeyWindow::SourceKeyWindow(const QString &windowName, const QString &capti
     buildKeyPanel(panel, options);
 }
 
-void SourceKeyWindow::showEvent(QShowEvent *event)
-{
+void SourceKeyWindow::showEvent(QShowEvent *event) {
     clearKey();
     ui::ReportWindow::showEvent(event);
 }
 
-void SourceKeyWindow::clearKey()
-{
+void SourceKeyWindow::clearKey() {
     keyBox()->clear();
     titleBox()->clear();
 }
 
-bool SourceKeyWindow::secondChosen() const
-{
+bool SourceKeyWindow::secondChosen() const {
     return m_second->isChecked();
 }
 
-std::optional<PlansInSourceRules::Source> SourceKeyWindow::locateSource()
-{
+std::optional<PlansInSourceRules::Source> SourceKeyWindow::locateSource() {
     QString error;
     // The code is compared as a number: a text that is no whole number finds no source and reaches no query.
     auto source = PlansInSourceRules::findSource(context().perYear(), keyBox()->text(), &error);

@@ -14,22 +14,18 @@ namespace {
 using db::Condition;
 
 std::optional<QVector<TreasuryDocumentsRow>> readRows(const QSqlDatabase &db, const TreasuryDocumentsRequest &r,
-                                                      QString *error)
-{
+                                                      QString *error) {
     const bool byProject = r.plan.has_value();
     db::Select select;
     select.table = byProject ? QStringLiteral("atbar_ablagi") : QStringLiteral("sabt_takhsis");
     select.columns = {QStringLiteral("ID"), QStringLiteral("barname"), QStringLiteral("onvan_barname")};
-    if (byProject)
-        select.columns << QStringLiteral("proje") << QStringLiteral("onvan_proje");
+    if (byProject) select.columns << QStringLiteral("proje") << QStringLiteral("onvan_proje");
     select.where = Condition::equals(QStringLiteral("onvan_manb"), r.sourceTitle);
-    if (byProject)
-        select.where &= Condition::equals(QStringLiteral("barname"), *r.plan);
+    if (byProject) select.where &= Condition::equals(QStringLiteral("barname"), *r.plan);
     select.orderBy = {QStringLiteral("ID")};
     QSqlQuery query(db);
     query.setForwardOnly(true);
-    if (!select.exec(db, query, error))
-        return std::nullopt;
+    if (!select.exec(db, query, error)) return std::nullopt;
     QVector<TreasuryDocumentsRow> rows;
     while (query.next()) {
         TreasuryDocumentsRow row;
@@ -43,8 +39,7 @@ std::optional<QVector<TreasuryDocumentsRow>> readRows(const QSqlDatabase &db, co
         rows.append(row);
     }
     if (query.lastError().isValid()) {
-        if (error)
-            *error = query.lastError().text();
+        if (error) *error = query.lastError().text();
         return std::nullopt;
     }
     return rows;
@@ -52,8 +47,7 @@ std::optional<QVector<TreasuryDocumentsRow>> readRows(const QSqlDatabase &db, co
 
 } // namespace
 
-report::ReportDataset treasuryDocumentsDataset(const QVector<TreasuryDocumentsRow> &rows)
-{
+report::ReportDataset treasuryDocumentsDataset(const QVector<TreasuryDocumentsRow> &rows) {
     report::ReportDataset dataset({QStringLiteral("barname"), QStringLiteral("onvan_barname"), QStringLiteral("proje"),
                                    QStringLiteral("onvan_proje"), QStringLiteral("jam_pardakht")});
     for (const TreasuryDocumentsRow &r : rows)
@@ -64,27 +58,24 @@ report::ReportDataset treasuryDocumentsDataset(const QVector<TreasuryDocumentsRo
 std::optional<QVector<TreasuryDocumentsRow>> TreasuryDocumentsRules::run(const QSqlDatabase &db,
                                                                          const TreasuryDocumentsRequest &request,
                                                                          const ui::ReportProgress &progress,
-                                                                         QString *error)
-{
+                                                                         QString *error) {
     const bool byProject = request.plan.has_value();
     QVector<TreasuryDocumentsRow> rows;
     absorption::AbsorptionResult lines;
     {
         absorption::ReadSnapshot snapshot(db);
         if (!snapshot.ok()) {
-            if (error)
-                *error = snapshot.error();
+            if (error) *error = snapshot.error();
             return std::nullopt;
         }
         auto read = readRows(db, request, error);
-        if (!read)
-            return std::nullopt;
+        if (!read) return std::nullopt;
         rows = std::move(*read);
 
         absorption::AbsorptionRequest engine;
         engine.keyColumns = {QStringLiteral("barname")};
-        engine.lines = Condition::equals(QStringLiteral("onvan_manb"), request.sourceTitle)
-                       && Condition::equals(QStringLiteral("noe_pardakht"), request.documentType);
+        engine.lines = Condition::equals(QStringLiteral("onvan_manb"), request.sourceTitle) &&
+                       Condition::equals(QStringLiteral("noe_pardakht"), request.documentType);
         if (byProject) {
             engine.keyColumns << QStringLiteral("proje");
             engine.lines &= Condition::equals(QStringLiteral("barname"), *request.plan);
@@ -92,8 +83,7 @@ std::optional<QVector<TreasuryDocumentsRow>> TreasuryDocumentsRules::run(const Q
         engine.measures = {absorption::Measure::paid(PaidVariant::B | PaidVariant::D)};
         lines = absorption::computeAbsorption(db, engine);
         if (!lines.ok()) {
-            if (error)
-                *error = lines.error();
+            if (error) *error = lines.error();
             return std::nullopt;
         }
     }
@@ -105,10 +95,8 @@ std::optional<QVector<TreasuryDocumentsRow>> TreasuryDocumentsRules::run(const Q
         const absorption::Key key = byProject ? absorption::Key{row.barname, row.proje} : absorption::Key{row.barname};
         row.total = lines.at(key).measures.value(0).paid().jam_pardakht();
         writes.append({row.id, {{QStringLiteral("jam_pardakht"), plainAmount(row.total)}}});
-        if (row.total > 0)
-            printed.append(row);
-        if (progress)
-            progress(i + 1, rows.size());
+        if (row.total > 0) printed.append(row);
+        if (progress) progress(i + 1, rows.size());
     }
     if (!writeFigures(db, byProject ? QStringLiteral("atbar_ablagi") : QStringLiteral("sabt_takhsis"), writes, error))
         return std::nullopt;

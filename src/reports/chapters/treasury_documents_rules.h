@@ -13,17 +13,17 @@
 namespace vartash::reports::chapters {
 
 struct TreasuryDocumentsRequest {
-    QString sourceTitle;   // compared exactly with `onvan_manb` of the credit rows and of the lines
-    QString documentType;  // compared exactly with the lines' `noe_pardakht`
-    std::optional<QString> plan;  // project mode: the plan whose project credit rows are listed
+    QString sourceTitle;         // compared exactly with `onvan_manb` of the credit rows and of the lines
+    QString documentType;        // compared exactly with the lines' `noe_pardakht`
+    std::optional<QString> plan; // project mode: the plan whose project credit rows are listed
 };
 
 struct TreasuryDocumentsRow {
     qint64 id = 0;
     QString barname;
     QString onvanBarname;
-    QString proje;       // project mode
-    QString onvanProje;  // project mode
+    QString proje;      // project mode
+    QString onvanProje; // project mode
     qint64 total = 0;
 };
 

@@ -20,8 +20,7 @@ namespace vartash::reports::chapters {
 
 namespace {
 
-QPushButton *pickButton(QWidget *parent, const char *name)
-{
+QPushButton *pickButton(QWidget *parent, const char *name) {
     auto *button = new QPushButton(ui::texts::kReportPick, parent);
     button->setObjectName(QString::fromLatin1(name));
     button->setAutoDefault(false);
@@ -31,8 +30,7 @@ QPushButton *pickButton(QWidget *parent, const char *name)
 } // namespace
 
 TreasuryDocumentsWindow::TreasuryDocumentsWindow(ui::ReportWindowContext context, QWidget *parent)
-    : ui::ReportWindow(kTreasuryDocumentsWindow, texts::kTreasuryCaption, std::move(context), parent)
-{
+    : ui::ReportWindow(kTreasuryDocumentsWindow, texts::kTreasuryCaption, std::move(context), parent) {
     auto *options = new QWidget;
     auto *layout = new QVBoxLayout(options);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -74,40 +72,34 @@ TreasuryDocumentsWindow::TreasuryDocumentsWindow(ui::ReportWindowContext context
 
     KeyPanel panel;
     panel.label = texts::kSourceTitleLabel;
-    panel.requiresKey = false;  // accept tells the user which input is missing
+    panel.requiresKey = false; // accept tells the user which input is missing
     panel.pickList = QStringLiteral("TForm10");
     panel.pickMode = QStringLiteral("TForm10.Button33");
     buildKeyPanel(panel, options);
     // The source box holds a title, not a code: there is no prompt and no separate title box.
-    if (auto *prompt = findChild<QLabel *>(QStringLiteral("Label1")))
-        prompt->hide();
+    if (auto *prompt = findChild<QLabel *>(QStringLiteral("Label1"))) prompt->hide();
     titleBox()->hide();
     keyBox()->setMaxLength(50);
     m_byPlan->setChecked(true);
     showPlanBox(false);
 }
 
-void TreasuryDocumentsWindow::showPlanBox(bool byProject)
-{
+void TreasuryDocumentsWindow::showPlanBox(bool byProject) {
     m_planLabel->setVisible(byProject);
     m_plan->setVisible(byProject);
     m_pickPlan->setVisible(byProject);
 }
 
-void TreasuryDocumentsWindow::pickInto(const QString &list, const QString &mode)
-{
-    if (state() != State::Idle || !context().registry)
-        return;
+void TreasuryDocumentsWindow::pickInto(const QString &list, const QString &mode) {
+    if (state() != State::Idle || !context().registry) return;
     // The list writes the chosen code and title into this window's boxes, as its mode says.
     ui::WidgetPickTarget target(this);
     ui::askPickList(*context().registry, {.list = list, .mode = mode, .target = &target});
 }
 
-bool TreasuryDocumentsWindow::acceptChoices()
-{
+bool TreasuryDocumentsWindow::acceptChoices() {
     QList<QLineEdit *> required{keyBox(), m_documentType};
-    if (m_byProject->isChecked())
-        required << m_plan;
+    if (m_byProject->isChecked()) required << m_plan;
     for (QLineEdit *box : required) {
         if (box->text().isEmpty()) {
             ui::showWarning(this, texts::kMissingInput);
@@ -118,13 +110,12 @@ bool TreasuryDocumentsWindow::acceptChoices()
     return true;
 }
 
-std::optional<ui::ReportPrint> TreasuryDocumentsWindow::compute(const ui::ReportProgress &progress)
-{
+std::optional<ui::ReportPrint> TreasuryDocumentsWindow::compute(const ui::ReportProgress &progress) {
     TreasuryDocumentsRequest request;
     request.sourceTitle = keyBox()->text();
     request.documentType = m_documentType->text();
-    QString subtitle = texts::kSubtitleSource + request.sourceTitle + QStringLiteral(" - ") + texts::kSubtitleType
-                       + request.documentType;
+    QString subtitle = texts::kSubtitleSource + request.sourceTitle + QStringLiteral(" - ") + texts::kSubtitleType +
+                       request.documentType;
     if (m_byProject->isChecked()) {
         request.plan = m_plan->text();
         subtitle += texts::kSubtitlePlan + *request.plan;

@@ -6,8 +6,7 @@
 
 namespace vartash::reports::chapters {
 
-QList<Programme> twoProgrammes(const SettingReader &setting)
-{
+QList<Programme> twoProgrammes(const SettingReader &setting) {
     const QList<Programme> defaults = {
         {texts::kDemolitionProgramme, QStringLiteral("30146306100"), QStringLiteral("2"), QStringLiteral("22")},
         {texts::kRetrofitProgramme, QStringLiteral("301976"), QStringLiteral("2"), QStringLiteral("26")}};
@@ -18,20 +17,17 @@ QList<Programme> twoProgrammes(const SettingReader &setting)
             const QString key = QStringLiteral("TwoProgrammes/programme%1_%2").arg(i + 1).arg(QLatin1String(name));
             return setting ? setting(key, value).toString() : value;
         };
-        programmes.append({read("title", d.title), read("project", d.project), read("source", d.source),
-                           read("coding", d.coding)});
+        programmes.append(
+            {read("title", d.title), read("project", d.project), read("source", d.source), read("coding", d.coding)});
     }
     return programmes;
 }
 
 std::optional<QList<ProgrammeBalance>> TwoProgrammesRules::compute(const QSqlDatabase &db,
-                                                                   const QList<Programme> &programmes,
-                                                                   QString *error)
-{
+                                                                   const QList<Programme> &programmes, QString *error) {
     absorption::ReadSnapshot snapshot(db);
     if (!snapshot.ok()) {
-        if (error)
-            *error = snapshot.error();
+        if (error) *error = snapshot.error();
         return std::nullopt;
     }
     QVariantList projects, codings;
@@ -45,8 +41,7 @@ std::optional<QList<ProgrammeBalance>> TwoProgrammesRules::compute(const QSqlDat
     credit.amountColumns = {QStringLiteral("jam_atabr"), QStringLiteral("jam_tajhsis")};
     credit.selection = db::Condition::in(QStringLiteral("proje"), projects);
     const auto credits = creditByKey(db, credit, error);
-    if (!credits)
-        return std::nullopt;
+    if (!credits) return std::nullopt;
 
     absorption::AbsorptionRequest lines;
     lines.keyColumns = {QStringLiteral("cod_hazine")};
@@ -54,8 +49,7 @@ std::optional<QList<ProgrammeBalance>> TwoProgrammesRules::compute(const QSqlDat
     lines.measures = {absorption::Measure::paid(PaidVariant::B | PaidVariant::D)};
     const absorption::AbsorptionResult paid = absorption::computeAbsorption(db, lines);
     if (!paid.ok()) {
-        if (error)
-            *error = paid.error();
+        if (error) *error = paid.error();
         return std::nullopt;
     }
 

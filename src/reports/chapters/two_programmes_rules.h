@@ -13,10 +13,10 @@
 namespace vartash::reports::chapters {
 
 struct Programme {
-    QString title;    // the row's caption on the printout
-    QString project;  // `proje` of its credit rows
-    QString source;   // `cod_manb` of its credit rows
-    QString coding;   // `cod_hazine` of its payment lines
+    QString title;   // the row's caption on the printout
+    QString project; // `proje` of its credit rows
+    QString source;  // `cod_manb` of its credit rows
+    QString coding;  // `cod_hazine` of its payment lines
 };
 
 // Reads a setting by key with a default; an empty function gives the defaults.
@@ -25,8 +25,8 @@ using SettingReader = std::function<QVariant(const QString &key, const QVariant 
 QList<Programme> twoProgrammes(const SettingReader &setting);
 
 struct ProgrammeBalance {
-    qint64 storedCredit = 0;      // sum of `jam_atabr` of the programme's credit rows
-    qint64 storedAllocation = 0;  // sum of `jam_tajhsis`
+    qint64 storedCredit = 0;     // sum of `jam_atabr` of the programme's credit rows
+    qint64 storedAllocation = 0; // sum of `jam_tajhsis`
     qint64 paid = 0;
     // The stored totals are what remains: credit and allocation are printed with the paid sum added back.
     qint64 credit() const { return storedCredit + paid; }

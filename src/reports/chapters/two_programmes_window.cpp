@@ -16,8 +16,7 @@ namespace vartash::reports::chapters {
 TwoProgrammesWindow::TwoProgrammesWindow(ui::ReportWindowContext context, SettingReader settings, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint),
       m_context(std::move(context)), m_settings(std::move(settings)), m_gauge(new QProgressBar(this)),
-      m_timer(new QTimer(this))
-{
+      m_timer(new QTimer(this)) {
     setObjectName(kTwoProgrammesWindow);
     setWindowTitle(texts::kTwoProgrammesCaption);
     setLayoutDirection(Qt::RightToLeft);
@@ -33,8 +32,7 @@ TwoProgrammesWindow::TwoProgrammesWindow(ui::ReportWindowContext context, Settin
     setFixedSize(QSize(260, sizeHint().height()));
 }
 
-void TwoProgrammesWindow::showEvent(QShowEvent *event)
-{
+void TwoProgrammesWindow::showEvent(QShowEvent *event) {
     ui::keyboard::activate(ui::keyboard::kPersianLayout);
     m_gauge->setRange(0, 1);
     m_gauge->setValue(0);
@@ -42,8 +40,7 @@ void TwoProgrammesWindow::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
 }
 
-void TwoProgrammesWindow::run()
-{
+void TwoProgrammesWindow::run() {
     m_timer->stop();
     const QSqlDatabase db = m_context.perYear();
     const QList<Programme> programmes = twoProgrammes(m_settings);
@@ -72,11 +69,11 @@ void TwoProgrammesWindow::run()
         ui::showWarning(this, error);
         return;
     }
-    const report::ReportTemplate reportTemplate = ui::loadReportTemplate(chapterTemplate(QStringLiteral("two_programmes")));
+    const report::ReportTemplate reportTemplate =
+        ui::loadReportTemplate(chapterTemplate(QStringLiteral("two_programmes")));
     report::ReportData data;
     data.setDataset(QStringLiteral("masolin"), *organisation);
-    for (auto it = parameters.cbegin(); it != parameters.cend(); ++it)
-        data.setParameter(it.key(), it.value());
+    for (auto it = parameters.cbegin(); it != parameters.cend(); ++it) data.setParameter(it.key(), it.value());
     if (m_context.preview)
         m_context.preview(reportTemplate, data, this);
     else

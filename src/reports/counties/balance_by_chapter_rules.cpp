@@ -12,10 +12,8 @@ namespace vartash::reports {
 
 namespace {
 
-
 // The credit columns of a base: the row total first, then the seven chapter columns.
-QStringList baseColumns(BalanceBase base)
-{
+QStringList baseColumns(BalanceBase base) {
     QString total, prefix;
     switch (base) {
     case BalanceBase::Credit:
@@ -34,51 +32,44 @@ QStringList baseColumns(BalanceBase base)
         return {};
     }
     QStringList columns{total};
-    for (const BalanceChapter &chapter : balanceChapters())
-        columns << prefix + QString::number(chapter.slot);
+    for (const BalanceChapter &chapter : balanceChapters()) columns << prefix + QString::number(chapter.slot);
     return columns;
 }
 
 // Rounds paid × 100 / credit to the nearest whole number, halves away from zero, as a whole-number format does.
-qint64 roundedPercent(qint64 paid, qint64 credit)
-{
+qint64 roundedPercent(qint64 paid, qint64 credit) {
     __extension__ typedef __int128 Wide;
     const Wide n = Wide(paid) * 100 * 2;
     const Wide d = Wide(credit) * 2;
     Wide q = n / d;
     const Wide r = n % d;
-    if (r != 0 && (r < 0 ? -r : r) * 2 >= (d < 0 ? -d : d))
-        q += ((n < 0) != (d < 0)) ? -1 : 1;
+    if (r != 0 && (r < 0 ? -r : r) * 2 >= (d < 0 ? -d : d)) q += ((n < 0) != (d < 0)) ? -1 : 1;
     return qint64(q);
 }
 
 } // namespace
 
-const QList<BalanceChapter> &balanceChapters()
-{
-    static const QList<BalanceChapter> chapters = {
-        {QStringLiteral("10200"), 2}, {QStringLiteral("10300"), 3}, {QStringLiteral("20100"), 4},
-        {QStringLiteral("30100"), 5}, {QStringLiteral("60100"), 8}, {QStringLiteral("70100"), 9},
-        {QStringLiteral("70200"), 10}};
+const QList<BalanceChapter> &balanceChapters() {
+    static const QList<BalanceChapter> chapters = {{QStringLiteral("10200"), 2}, {QStringLiteral("10300"), 3},
+                                                   {QStringLiteral("20100"), 4}, {QStringLiteral("30100"), 5},
+                                                   {QStringLiteral("60100"), 8}, {QStringLiteral("70100"), 9},
+                                                   {QStringLiteral("70200"), 10}};
     return chapters;
 }
 
-const QStringList &BalanceByChapterRules::provincialSources()
-{
+const QStringList &BalanceByChapterRules::provincialSources() {
     static const QStringList codes = {QStringLiteral("1"),  QStringLiteral("47"), QStringLiteral("50"),
                                       QStringLiteral("51"), QStringLiteral("53"), QStringLiteral("54"),
                                       QStringLiteral("55")};
     return codes;
 }
 
-const QStringList &BalanceByChapterRules::otherSources()
-{
+const QStringList &BalanceByChapterRules::otherSources() {
     static const QStringList codes = {QStringLiteral("38"), QStringLiteral("46")};
     return codes;
 }
 
-const QStringList &BalanceByChapterRules::nationalSources()
-{
+const QStringList &BalanceByChapterRules::nationalSources() {
     static const QStringList codes = {QStringLiteral("2"), QStringLiteral("52")};
     return codes;
 }
@@ -86,8 +77,7 @@ const QStringList &BalanceByChapterRules::nationalSources()
 std::optional<QVector<CountyBalance>> BalanceByChapterRules::runChapters(const QSqlDatabase &db, BalanceBase base,
                                                                          const std::optional<QString> &source,
                                                                          const ui::ReportProgress &progress,
-                                                                         QString *error)
-{
+                                                                         QString *error) {
     // All figures from one snapshot, which ends before the write.
     CountySnapshot snapshot(db);
     if (!snapshot.ok()) {
@@ -99,16 +89,14 @@ std::optional<QVector<CountyBalance>> BalanceByChapterRules::runChapters(const Q
     const auto paid = paidTotals(db, {QStringLiteral("giranda"), QStringLiteral("riz_fasl")},
                                  source ? db::Condition::equals(QStringLiteral("manb"), *source) : db::Condition(),
                                  countyRepresentativeVariants(), error);
-    if (!paid)
-        return std::nullopt;
+    if (!paid) return std::nullopt;
     QHash<FigureKey, QVector<qint64>> credit;
     const QStringList columns = baseColumns(base);
     if (!columns.isEmpty()) {
-        const auto sums = projectCredit(
-            db, {QStringLiteral("shahrstan")}, columns,
-            source ? db::Condition::equals(QStringLiteral("cod_manb"), *source) : db::Condition(), error);
-        if (!sums)
-            return std::nullopt;
+        const auto sums =
+            projectCredit(db, {QStringLiteral("shahrstan")}, columns,
+                          source ? db::Condition::equals(QStringLiteral("cod_manb"), *source) : db::Condition(), error);
+        if (!sums) return std::nullopt;
         credit = *sums;
     }
 
@@ -116,11 +104,9 @@ std::optional<QVector<CountyBalance>> BalanceByChapterRules::runChapters(const Q
     QHash<QString, qint64> paidWhole;
     QHash<QStringList, qint64> paidChapter;
     for (auto it = paid->cbegin(); it != paid->cend(); ++it) {
-        if (it.key().isNull(0))
-            continue;
+        if (it.key().isNull(0)) continue;
         paidWhole[it.key().text(0)] += it.value();
-        if (!it.key().isNull(1))
-            paidChapter[{it.key().text(0), it.key().text(1)}] += it.value();
+        if (!it.key().isNull(1)) paidChapter[{it.key().text(0), it.key().text(1)}] += it.value();
     }
 
     snapshot.release();
@@ -136,40 +122,32 @@ std::optional<QVector<CountyBalance>> BalanceByChapterRules::runChapters(const Q
         FigureWrite write{county.id, {{QStringLiteral("jam"), plainAmount(balance.jam)}}};
         for (qsizetype c = 0; c < balanceChapters().size(); ++c) {
             const BalanceChapter &chapter = balanceChapters().at(c);
-            const qint64 value = (columns.isEmpty() ? 0 : sums[c + 1])
-                                 - paidChapter.value({county.name, chapter.code});
+            const qint64 value = (columns.isEmpty() ? 0 : sums[c + 1]) - paidChapter.value({county.name, chapter.code});
             balance.chapters.append(value);
             write.values.append({QStringLiteral("fasl_") + chapter.code, plainAmount(value)});
         }
         result.append(balance);
         writes.append(write);
-        if (progress)
-            progress(i + 1, counties->size());
+        if (progress) progress(i + 1, counties->size());
     }
-    if (!writeFigures(db, QStringLiteral("shahr"), writes, error))
-        return std::nullopt;
+    if (!writeFigures(db, QStringLiteral("shahr"), writes, error)) return std::nullopt;
     return result;
 }
 
-report::ReportDataset BalanceByChapterRules::chapterRows(const QVector<CountyBalance> &counties)
-{
+report::ReportDataset BalanceByChapterRules::chapterRows(const QVector<CountyBalance> &counties) {
     QStringList columns{QStringLiteral("Cod"), QStringLiteral("Shahr"), QStringLiteral("jam")};
-    for (const BalanceChapter &chapter : balanceChapters())
-        columns << QStringLiteral("fasl_") + chapter.code;
+    for (const BalanceChapter &chapter : balanceChapters()) columns << QStringLiteral("fasl_") + chapter.code;
     report::ReportDataset rows(columns);
     for (const CountyBalance &c : counties) {
         QVariantList values{c.county.code, c.county.name, c.jam};
-        for (qint64 v : c.chapters)
-            values << v;
+        for (qint64 v : c.chapters) values << v;
         rows.addRow(values);
     }
     return rows;
 }
 
-std::optional<QVector<CountyOverall>> BalanceByChapterRules::runOverall(const QSqlDatabase &db,
-                                                                        const ui::ReportProgress &progress,
-                                                                        QString *error)
-{
+std::optional<QVector<CountyOverall>>
+BalanceByChapterRules::runOverall(const QSqlDatabase &db, const ui::ReportProgress &progress, QString *error) {
     // All figures from one snapshot, which ends before the write.
     CountySnapshot snapshot(db);
     if (!snapshot.ok()) {
@@ -182,17 +160,14 @@ std::optional<QVector<CountyOverall>> BalanceByChapterRules::runOverall(const QS
     lines.keyColumns = {QStringLiteral("giranda"), QStringLiteral("manb")};
     lines.variants = countyRepresentativeVariants();
     const auto paid = paidByKey(db, lines, error);
-    if (!paid)
-        return std::nullopt;
+    if (!paid) return std::nullopt;
     const auto credit = projectCredit(db, {QStringLiteral("shahrstan"), QStringLiteral("cod_manb")},
                                       {QStringLiteral("jam_atabr")}, db::Condition(), error);
-    if (!credit)
-        return std::nullopt;
+    if (!credit) return std::nullopt;
 
     QHash<QString, qint64> provincialCredit;
     for (auto it = credit->cbegin(); it != credit->cend(); ++it)
-        if (provincialSources().contains(it.key().at(1)))
-            provincialCredit[it.key().at(0)] += it.value()[0];
+        if (provincialSources().contains(it.key().at(1))) provincialCredit[it.key().at(0)] += it.value()[0];
     QHash<QString, qint64> paidProvincial, paidOther, paidNational;
     for (auto it = paid->cbegin(); it != paid->cend(); ++it) {
         const QString &code = it.key().at(1);
@@ -224,47 +199,39 @@ std::optional<QVector<CountyOverall>> BalanceByChapterRules::runOverall(const QS
                         {QStringLiteral("fasl_20100"), plainAmount(c.paidProvincial)},
                         {QStringLiteral("fasl_30100"), plainAmount(c.paidOther)},
                         {QStringLiteral("fasl_60100"), plainAmount(c.paidNational)}}});
-        if (progress)
-            progress(i + 1, counties->size());
+        if (progress) progress(i + 1, counties->size());
     }
-    if (!writeFigures(db, QStringLiteral("shahr"), writes, error))
-        return std::nullopt;
+    if (!writeFigures(db, QStringLiteral("shahr"), writes, error)) return std::nullopt;
     return result;
 }
 
-QString BalanceByChapterRules::absorptionText(qint64 paid, qint64 credit)
-{
-    if (credit == 0)
-        return {};
+QString BalanceByChapterRules::absorptionText(qint64 paid, qint64 credit) {
+    if (credit == 0) return {};
     return QStringLiteral("% ") + QString::number(roundedPercent(paid, credit));
 }
 
-QString BalanceByChapterRules::shareText(qint64 credit, qint64 mojodi)
-{
-    if (mojodi == 0)
-        return {};
+QString BalanceByChapterRules::shareText(qint64 credit, qint64 mojodi) {
+    if (mojodi == 0) return {};
     return QString::number(double(credit) * 10000.0 / double(mojodi), 'g', 15);
 }
 
-OverallPrint BalanceByChapterRules::overallPrint(const QVector<CountyOverall> &counties)
-{
+OverallPrint BalanceByChapterRules::overallPrint(const QVector<CountyOverall> &counties) {
     QVector<CountyOverall> listed;
     qint64 mojodi = 0;
     for (const CountyOverall &c : counties) {
-        if (c.provincialCredit <= 0)
-            continue;
+        if (c.provincialCredit <= 0) continue;
         listed.append(c);
         mojodi += c.provincialCredit * 100;
     }
     // By group number, counties without one first, table order kept within a group.
     std::stable_sort(listed.begin(), listed.end(), [](const CountyOverall &a, const CountyOverall &b) {
-        return a.county.group.value_or(std::numeric_limits<qint64>::min())
-               < b.county.group.value_or(std::numeric_limits<qint64>::min());
+        return a.county.group.value_or(std::numeric_limits<qint64>::min()) <
+               b.county.group.value_or(std::numeric_limits<qint64>::min());
     });
 
     OverallPrint print;
-    print.rows = report::ReportDataset({QStringLiteral("goroh"), QStringLiteral("onvan_goroh"), QStringLiteral("credit"),
-                                        QStringLiteral("share"), QStringLiteral("paid"),
+    print.rows = report::ReportDataset({QStringLiteral("goroh"), QStringLiteral("onvan_goroh"),
+                                        QStringLiteral("credit"), QStringLiteral("share"), QStringLiteral("paid"),
                                         QStringLiteral("pct_provincial"), QStringLiteral("pct_other"),
                                         QStringLiteral("pct_national"), QStringLiteral("pct_total")});
     qint64 allCredit = 0, allProvincial = 0, allOther = 0, allNational = 0;
@@ -278,12 +245,11 @@ OverallPrint BalanceByChapterRules::overallPrint(const QVector<CountyOverall> &c
             national += listed[end].paidNational;
             ++end;
         }
-        const CountyRow &last = listed[end - 1].county;  // a group's line shows its last county's title
-        print.rows.addRow(QVariantList{last.group ? QVariant(*last.group) : QVariant(), last.groupTitle, credit,
-                                       shareText(credit, mojodi), provincial + other + national,
-                                       absorptionText(provincial, credit), absorptionText(other, credit),
-                                       absorptionText(national, credit),
-                                       absorptionText(provincial + other + national, credit)});
+        const CountyRow &last = listed[end - 1].county; // a group's line shows its last county's title
+        print.rows.addRow(QVariantList{
+            last.group ? QVariant(*last.group) : QVariant(), last.groupTitle, credit, shareText(credit, mojodi),
+            provincial + other + national, absorptionText(provincial, credit), absorptionText(other, credit),
+            absorptionText(national, credit), absorptionText(provincial + other + national, credit)});
         allCredit += credit;
         allProvincial += provincial;
         allOther += other;

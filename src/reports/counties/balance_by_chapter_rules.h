@@ -17,8 +17,8 @@ enum class BalanceBase { None, Credit, Allocation, Received };
 
 struct CountyBalance {
     CountyRow county;
-    qint64 jam = 0;                // base − paid over the whole county
-    QVector<qint64> chapters;      // base − paid per chapter of balanceChapters()
+    qint64 jam = 0;           // base − paid over the whole county
+    QVector<qint64> chapters; // base − paid per chapter of balanceChapters()
 };
 
 // The seven chapters of the print: code and credit-row column number.
@@ -30,15 +30,15 @@ const QList<BalanceChapter> &balanceChapters();
 
 struct CountyOverall {
     CountyRow county;
-    qint64 provincialCredit = 0;  // `fasl_10100`
-    qint64 paidProvincial = 0;    // `fasl_20100`
-    qint64 paidOther = 0;         // `fasl_30100`
-    qint64 paidNational = 0;      // `fasl_60100`
+    qint64 provincialCredit = 0; // `fasl_10100`
+    qint64 paidProvincial = 0;   // `fasl_20100`
+    qint64 paidOther = 0;        // `fasl_30100`
+    qint64 paidNational = 0;     // `fasl_60100`
 };
 
 struct OverallPrint {
-    report::ReportDataset rows;   // one line per group of the listed counties, in group order
-    QVariantMap parameters;       // mojodi and the summary line
+    report::ReportDataset rows; // one line per group of the listed counties, in group order
+    QVariantMap parameters;     // mojodi and the summary line
 };
 
 class BalanceByChapterRules {

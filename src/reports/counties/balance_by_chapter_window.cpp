@@ -20,17 +20,14 @@ namespace vartash::reports {
 
 namespace {
 
-template <class Widget>
-Widget *named(QWidget *parent, QLayout *layout, const char *name, const QString &text)
-{
+template <class Widget> Widget *named(QWidget *parent, QLayout *layout, const char *name, const QString &text) {
     auto *widget = new Widget(text, parent);
     widget->setObjectName(QString::fromLatin1(name));
     layout->addWidget(widget);
     return widget;
 }
 
-QLineEdit *box(QWidget *parent, QLayout *layout, const char *name)
-{
+QLineEdit *box(QWidget *parent, QLayout *layout, const char *name) {
     auto *edit = new QLineEdit(parent);
     edit->setObjectName(QString::fromLatin1(name));
     edit->setMaxLength(50);
@@ -38,8 +35,7 @@ QLineEdit *box(QWidget *parent, QLayout *layout, const char *name)
     return edit;
 }
 
-void paint(QLineEdit *edit, bool on)
-{
+void paint(QLineEdit *edit, bool on) {
     QPalette palette = edit->palette();
     palette.setColor(QPalette::Base, on ? QColor(Qt::white) : QColor(0xc0, 0xc0, 0xc0));
     edit->setPalette(palette);
@@ -48,8 +44,7 @@ void paint(QLineEdit *edit, bool on)
 } // namespace
 
 BalanceByChapterWindow::BalanceByChapterWindow(ui::ReportWindowContext context, QWidget *parent)
-    : ui::ReportWindow(kCountyBalanceWindow, county_texts::kCountyBalanceCaption, std::move(context), parent)
-{
+    : ui::ReportWindow(kCountyBalanceWindow, county_texts::kCountyBalanceCaption, std::move(context), parent) {
     auto *inputs = new QWidget;
     auto *layout = new QVBoxLayout(inputs);
     auto *prompt = named<QLabel>(inputs, layout, "Label1", county_texts::kBalancePrompt);
@@ -96,53 +91,40 @@ BalanceByChapterWindow::BalanceByChapterWindow(ui::ReportWindowContext context, 
     f1->setShortcut(Qt::Key_F1);
     addAction(f1);
     connect(f1, &QAction::triggered, this, [this] {
-        if (m_pick->isEnabled())
-            pickSource();
+        if (m_pick->isEnabled()) pickSource();
     });
     tickSource(false);
 
     buildInputPanel(inputs, ui::texts::kReportKeyAccept, ui::texts::kReportKeyCancel);
 }
 
-void BalanceByChapterWindow::tickSource(bool ticked)
-{
-    for (QWidget *w : std::initializer_list<QWidget *>{m_sourceCode, m_sourceTitle, m_pick})
-        w->setEnabled(ticked);
+void BalanceByChapterWindow::tickSource(bool ticked) {
+    for (QWidget *w : std::initializer_list<QWidget *>{m_sourceCode, m_sourceTitle, m_pick}) w->setEnabled(ticked);
     paint(m_sourceCode, ticked);
     paint(m_sourceTitle, ticked);
-    if (ticked)
-        m_sourceCode->setFocus();
+    if (ticked) m_sourceCode->setFocus();
 }
 
-void BalanceByChapterWindow::pickSource()
-{
-    if (state() != State::Idle || !context().registry)
-        return;
+void BalanceByChapterWindow::pickSource() {
+    if (state() != State::Idle || !context().registry) return;
     // The list writes the chosen code and title into Edit17 and Edit18.
     ui::WidgetPickTarget target(this);
     ui::askPickList(*context().registry, {.mode = QStringLiteral("TForm10.Button26"), .target = &target});
 }
 
-BalanceBase BalanceByChapterWindow::base() const
-{
-    if (m_ofCredit->isChecked())
-        return BalanceBase::Credit;
-    if (m_ofAllocation->isChecked())
-        return BalanceBase::Allocation;
-    if (m_ofReceived->isChecked())
-        return BalanceBase::Received;
+BalanceBase BalanceByChapterWindow::base() const {
+    if (m_ofCredit->isChecked()) return BalanceBase::Credit;
+    if (m_ofAllocation->isChecked()) return BalanceBase::Allocation;
+    if (m_ofReceived->isChecked()) return BalanceBase::Received;
     return BalanceBase::None;
 }
 
-std::optional<QString> BalanceByChapterWindow::source() const
-{
-    if (!m_sourceBox->isChecked() || m_sourceCode->text().isEmpty())
-        return std::nullopt;
+std::optional<QString> BalanceByChapterWindow::source() const {
+    if (!m_sourceBox->isChecked() || m_sourceCode->text().isEmpty()) return std::nullopt;
     return m_sourceCode->text();
 }
 
-std::optional<ui::ReportPrint> BalanceByChapterWindow::compute(const ui::ReportProgress &progress)
-{
+std::optional<ui::ReportPrint> BalanceByChapterWindow::compute(const ui::ReportProgress &progress) {
     const QSqlDatabase db = context().perYear();
     QString error;
     if (m_overall->isChecked()) {
@@ -153,9 +135,9 @@ std::optional<ui::ReportPrint> BalanceByChapterWindow::compute(const ui::ReportP
         }
         const OverallPrint print = BalanceByChapterRules::overallPrint(*counties);
         const bool national = m_sourceBox->isChecked() && m_sourceCode->text() == QLatin1String("2");
-        return makePrint(countyTemplate(national ? QStringLiteral("county_overall_national")
-                                                 : QStringLiteral("county_overall")),
-                         print.rows, print.parameters);
+        return makePrint(
+            countyTemplate(national ? QStringLiteral("county_overall_national") : QStringLiteral("county_overall")),
+            print.rows, print.parameters);
     }
     const auto counties = BalanceByChapterRules::runChapters(db, base(), source(), progress, &error);
     if (!counties) {
@@ -176,7 +158,8 @@ std::optional<ui::ReportPrint> BalanceByChapterWindow::compute(const ui::ReportP
     case BalanceBase::None:
         break;
     }
-    const QString sourcePhrase = source() ? county_texts::kInSource + m_sourceTitle->text() : county_texts::kInAllSources;
+    const QString sourcePhrase =
+        source() ? county_texts::kInSource + m_sourceTitle->text() : county_texts::kInAllSources;
     return makePrint(countyTemplate(QStringLiteral("county_balance_by_chapter")),
                      BalanceByChapterRules::chapterRows(*counties),
                      {{QStringLiteral("base_word"), baseWord}, {QStringLiteral("source_phrase"), sourcePhrase}});

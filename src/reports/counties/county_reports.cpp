@@ -8,22 +8,19 @@
 namespace vartash::reports {
 
 void registerCountyReports(ui::WindowRegistry &registry, const ui::ReportWindowContext &context,
-                           std::function<QString()> parentMinistry)
-{
+                           std::function<QString()> parentMinistry) {
     const auto own = [context](ui::WindowRegistry &r) {
         ui::ReportWindowContext c = context;
         c.registry = &r;
         return c;
     };
-    registry.registerWindow(kCountyBalanceWindow, [own](ui::WindowRegistry &r) -> QWidget * {
-        return new BalanceByChapterWindow(own(r));
-    });
+    registry.registerWindow(kCountyBalanceWindow,
+                            [own](ui::WindowRegistry &r) -> QWidget * { return new BalanceByChapterWindow(own(r)); });
     registry.registerWindow(kGroupAbsorptionWindow, [own, parentMinistry](ui::WindowRegistry &r) -> QWidget * {
         return new GroupAbsorptionWindow(own(r), parentMinistry);
     });
-    registry.registerWindow(kMonthlyAbsorptionWindow, [own](ui::WindowRegistry &r) -> QWidget * {
-        return new MonthlyAbsorptionWindow(own(r));
-    });
+    registry.registerWindow(kMonthlyAbsorptionWindow,
+                            [own](ui::WindowRegistry &r) -> QWidget * { return new MonthlyAbsorptionWindow(own(r)); });
 }
 
 } // namespace vartash::reports

@@ -11,16 +11,14 @@
 namespace vartash::reports {
 
 namespace {
-__extension__ typedef __int128 Wide;  // products of two amounts pass 2^63
+__extension__ typedef __int128 Wide; // products of two amounts pass 2^63
 }
 
-std::optional<QVector<CountyRow>> readCounties(const QSqlDatabase &db, QString *error)
-{
+std::optional<QVector<CountyRow>> readCounties(const QSqlDatabase &db, QString *error) {
     QSqlQuery query(db);
     query.setForwardOnly(true);
     if (!query.exec(QStringLiteral("SELECT ID, Cod, Shahr, goroh, onvan_goroh FROM shahr ORDER BY ID"))) {
-        if (error)
-            *error = query.lastError().text();
+        if (error) *error = query.lastError().text();
         return std::nullopt;
     }
     QVector<CountyRow> rows;
@@ -31,33 +29,28 @@ std::optional<QVector<CountyRow>> readCounties(const QSqlDatabase &db, QString *
         row.name = query.value(2).toString();
         bool ok = false;
         const qint64 group = query.value(3).toLongLong(&ok);
-        if (!query.value(3).isNull() && ok)
-            row.group = group;
+        if (!query.value(3).isNull() && ok) row.group = group;
         row.groupTitle = query.value(4).toString();
         rows.append(row);
     }
     if (query.lastError().isValid()) {
-        if (error)
-            *error = query.lastError().text();
+        if (error) *error = query.lastError().text();
         return std::nullopt;
     }
     return rows;
 }
 
-CountySnapshot::CountySnapshot(const QSqlDatabase &db) : m_snapshot(std::in_place, db)
-{
+CountySnapshot::CountySnapshot(const QSqlDatabase &db) : m_snapshot(std::in_place, db) {
     if (!m_snapshot->ok()) {
         m_error = m_snapshot->error();
         return;
     }
-    if (auto counties = readCounties(db, &m_error))
-        m_counties = std::move(*counties);
+    if (auto counties = readCounties(db, &m_error)) m_counties = std::move(*counties);
 }
 
 std::optional<QHash<QStringList, QVector<qint64>>> projectCredit(const QSqlDatabase &db, const QStringList &keyColumns,
                                                                  const QStringList &amountColumns,
-                                                                 const db::Condition &rows, QString *error)
-{
+                                                                 const db::Condition &rows, QString *error) {
     CreditRequest request;
     request.table = QStringLiteral("atbar_ablagi");
     request.keyColumns = keyColumns;
@@ -66,23 +59,20 @@ std::optional<QHash<QStringList, QVector<qint64>>> projectCredit(const QSqlDatab
     return creditByKey(db, request, error);
 }
 
-PaidVariants countyRepresentativeVariants()
-{
+PaidVariants countyRepresentativeVariants() {
     return PaidVariant::B | PaidVariant::C;
 }
 
 std::optional<QHash<absorption::Key, qint64>> paidTotals(const QSqlDatabase &db, const QStringList &keyColumns,
                                                          const db::Condition &selection, PaidVariants variants,
-                                                         QString *error)
-{
+                                                         QString *error) {
     absorption::AbsorptionRequest request;
     request.keyColumns = keyColumns;
     request.lines = selection;
     request.measures = {absorption::Measure::paid(variants)};
     const absorption::AbsorptionResult result = absorption::computeAbsorption(db, request);
     if (!result.ok()) {
-        if (error)
-            *error = result.error();
+        if (error) *error = result.error();
         return std::nullopt;
     }
     QHash<absorption::Key, qint64> totals;
@@ -91,15 +81,11 @@ std::optional<QHash<absorption::Key, qint64>> paidTotals(const QSqlDatabase &db,
     return totals;
 }
 
-std::optional<qint64> mulDiv(qint64 a, qint64 b, qint64 c)
-{
-    if (c == 0)
-        return std::nullopt;
-    const Wide q = (Wide(a) * b) / c;  // C++ division truncates toward zero
-    if (q > std::numeric_limits<qint64>::max())
-        return std::numeric_limits<qint64>::max();
-    if (q < std::numeric_limits<qint64>::min())
-        return std::numeric_limits<qint64>::min();
+std::optional<qint64> mulDiv(qint64 a, qint64 b, qint64 c) {
+    if (c == 0) return std::nullopt;
+    const Wide q = (Wide(a) * b) / c; // C++ division truncates toward zero
+    if (q > std::numeric_limits<qint64>::max()) return std::numeric_limits<qint64>::max();
+    if (q < std::numeric_limits<qint64>::min()) return std::numeric_limits<qint64>::min();
     return qint64(q);
 }
 

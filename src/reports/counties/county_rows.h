@@ -16,10 +16,10 @@ namespace vartash::reports {
 
 struct CountyRow {
     qint64 id = 0;
-    QVariant code;                // `Cod` as stored
-    QString name;                 // `Shahr`, compared exactly with `shahrstan` and `giranda`
-    std::optional<qint64> group;  // `goroh`; none when empty
-    QString groupTitle;           // `onvan_goroh`
+    QVariant code;               // `Cod` as stored
+    QString name;                // `Shahr`, compared exactly with `shahrstan` and `giranda`
+    std::optional<qint64> group; // `goroh`; none when empty
+    QString groupTitle;          // `onvan_goroh`
 };
 
 // Every county in table order.

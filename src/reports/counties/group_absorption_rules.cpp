@@ -16,22 +16,18 @@ namespace vartash::reports {
 namespace {
 
 // A group number as the engine hands it back in a key ("3"); none when it reads as no whole number.
-std::optional<qint64> groupOf(const QString &text)
-{
+std::optional<qint64> groupOf(const QString &text) {
     bool ok = false;
     const qint64 whole = text.toLongLong(&ok);
-    if (ok)
-        return whole;
+    if (ok) return whole;
     const double value = text.toDouble(&ok);
-    if (ok && value == double(qint64(value)))
-        return qint64(value);
+    if (ok && value == double(qint64(value))) return qint64(value);
     return std::nullopt;
 }
 
 // One UPDATE per table and batch of counties: the county's group where the row names the county and has none.
 bool stampTable(const QSqlDatabase &db, const QString &table, const QString &countyColumn,
-                const QList<QPair<QString, qint64>> &counties, QString *error)
-{
+                const QList<QPair<QString, qint64>> &counties, QString *error) {
     const db::Dialect dialect = db::dialectOf(db);
     constexpr qsizetype batch = 150;
     for (qsizetype from = 0; from < counties.size(); from += batch) {
@@ -46,67 +42,58 @@ bool stampTable(const QSqlDatabase &db, const QString &table, const QString &cou
         }
         const db::Condition where = db::Condition::isNull(QStringLiteral("goroh")) && db::Condition::anyOf(named);
         binds << where.values(dialect);
-        const QString sql = QStringLiteral("UPDATE %1 SET %2 = CASE%3 END%4")
-                                .arg(db::quoteIdentifier(dialect, table),
-                                     db::quoteIdentifier(dialect, QStringLiteral("goroh")), cases,
-                                     where.whereClause(dialect));
+        const QString sql =
+            QStringLiteral("UPDATE %1 SET %2 = CASE%3 END%4")
+                .arg(db::quoteIdentifier(dialect, table), db::quoteIdentifier(dialect, QStringLiteral("goroh")), cases,
+                     where.whereClause(dialect));
         QSqlQuery query(db);
-        if (!db::execBound(query, sql, binds, error))
-            return false;
+        if (!db::execBound(query, sql, binds, error)) return false;
     }
     return true;
 }
 
-QVariant percentValue(const std::optional<qint64> &value)
-{
+QVariant percentValue(const std::optional<qint64> &value) {
     return value ? QVariant(*value) : QVariant();
 }
 
 } // namespace
 
-const QList<GroupColumn> &GroupAbsorptionRules::columns(GroupReport report)
-{
+const QList<GroupColumn> &GroupAbsorptionRules::columns(GroupReport report) {
     const auto one = [](const char *code, bool estimated) {
         const QString text = QString::fromLatin1(code);
         return GroupColumn{{text}, {text}, estimated};
     };
-    static const QList<GroupColumn> perSource = {one("1", true),  one("2", true),  one("38", false),
-                                                 one("46", false), one("47", true), one("52", true),
+    static const QList<GroupColumn> perSource = {one("1", true),   one("2", true),   one("38", false),
+                                                 one("46", false), one("47", true),  one("52", true),
                                                  one("54", true),  one("57", false), one("58", true)};
     static const QList<GroupColumn> cumulative = {
         {{"1", "47", "54", "58"}, {"1", "47", "54", "58"}, true},
         {{"2", "52"}, {"2", "52"}, true},
-        {{"38", "46", "57"}, {"38", "46"}, false}};  // what "57" pays is not counted, its allocation is
+        {{"38", "46", "57"}, {"38", "46"}, false}}; // what "57" pays is not counted, its allocation is
     return report == GroupReport::PerSource ? perSource : cumulative;
 }
 
-qint64 GroupAbsorptionRules::estimatedBase(qint64 groupCredit, qint64 provinceAllocation, qint64 provinceCredit)
-{
-    if (provinceAllocation == 0 || provinceCredit == 0)
-        return 0;
+qint64 GroupAbsorptionRules::estimatedBase(qint64 groupCredit, qint64 provinceAllocation, qint64 provinceCredit) {
+    if (provinceAllocation == 0 || provinceCredit == 0) return 0;
     const qint64 percent = *mulDiv(provinceAllocation, 100, provinceCredit);
     return *mulDiv(groupCredit, percent, 100);
 }
 
-bool GroupAbsorptionRules::stampGroups(const QSqlDatabase &db, QString *error)
-{
+bool GroupAbsorptionRules::stampGroups(const QSqlDatabase &db, QString *error) {
     const auto counties = readCounties(db, error);
-    if (!counties)
-        return false;
+    if (!counties) return false;
     QList<QPair<QString, qint64>> named;
     for (const CountyRow &county : *counties)
-        if (county.group)
-            named.append({county.name, *county.group});
-    if (named.isEmpty())
-        return true;
+        if (county.group) named.append({county.name, *county.group});
+    if (named.isEmpty()) return true;
     db::Transaction transaction(db);
     if (!transaction.isActive()) {
         *error = transaction.error();
         return false;
     }
-    if (!stampTable(db, QStringLiteral("atbar_ablagi"), QStringLiteral("shahrstan"), named, error)
-        || !stampTable(db, QStringLiteral("zir_form_sabt_hazina"), QStringLiteral("giranda"), named, error))
-        return false;  // rolled back as the transaction leaves scope
+    if (!stampTable(db, QStringLiteral("atbar_ablagi"), QStringLiteral("shahrstan"), named, error) ||
+        !stampTable(db, QStringLiteral("zir_form_sabt_hazina"), QStringLiteral("giranda"), named, error))
+        return false; // rolled back as the transaction leaves scope
     if (!transaction.commit()) {
         *error = transaction.error();
         return false;
@@ -116,10 +103,8 @@ bool GroupAbsorptionRules::stampGroups(const QSqlDatabase &db, QString *error)
 
 std::optional<QVector<CountyGroupFigures>> GroupAbsorptionRules::run(const QSqlDatabase &db, GroupReport report,
                                                                      const ui::ReportProgress &progress,
-                                                                     QString *error)
-{
-    if (!stampGroups(db, error))
-        return std::nullopt;
+                                                                     QString *error) {
+    if (!stampGroups(db, error)) return std::nullopt;
 
     // All figures from one snapshot, which ends before the write.
     CountySnapshot snapshot(db);
@@ -130,20 +115,16 @@ std::optional<QVector<CountyGroupFigures>> GroupAbsorptionRules::run(const QSqlD
     const QVector<CountyRow> *counties = &snapshot.counties();
     const QStringList amounts = {QStringLiteral("jam_atabr"), QStringLiteral("jam_tajhsis")};
     const auto provinceSums = projectCredit(db, {QStringLiteral("cod_manb")}, amounts, db::Condition(), error);
-    if (!provinceSums)
-        return std::nullopt;
+    if (!provinceSums) return std::nullopt;
     const auto groupSums =
         projectCredit(db, {QStringLiteral("goroh"), QStringLiteral("cod_manb")}, amounts, db::Condition(), error);
-    if (!groupSums)
-        return std::nullopt;
+    if (!groupSums) return std::nullopt;
     // Group totals apart: a credit row or line without a source still counts for its group.
     const auto groupTotals = projectCredit(db, {QStringLiteral("goroh")}, amounts, db::Condition(), error);
-    if (!groupTotals)
-        return std::nullopt;
+    if (!groupTotals) return std::nullopt;
     const auto paid = paidTotals(db, {QStringLiteral("goroh"), QStringLiteral("manb")}, db::Condition(),
                                  countyRepresentativeVariants(), error);
-    if (!paid)
-        return std::nullopt;
+    if (!paid) return std::nullopt;
     snapshot.release();
 
     // Per group: credit and allocation in all and per source, paid in all and per source.
@@ -154,8 +135,7 @@ std::optional<QVector<CountyGroupFigures>> GroupAbsorptionRules::run(const QSqlD
     QHash<qint64, Sums> byGroup;
     for (auto it = groupSums->cbegin(); it != groupSums->cend(); ++it) {
         const auto group = groupOf(it.key().at(0));
-        if (!group)
-            continue;
+        if (!group) continue;
         Sums &s = byGroup[*group];
         s.creditOf[it.key().at(1)] += it.value()[0];
         s.allocationOf[it.key().at(1)] += it.value()[1];
@@ -168,32 +148,27 @@ std::optional<QVector<CountyGroupFigures>> GroupAbsorptionRules::run(const QSqlD
     }
     for (auto it = paid->cbegin(); it != paid->cend(); ++it) {
         const auto group = it.key().isNull(0) ? std::nullopt : groupOf(it.key().text(0));
-        if (!group)
-            continue;
+        if (!group) continue;
         Sums &s = byGroup[*group];
         s.paid += it.value();
-        if (!it.key().isNull(1))
-            s.paidOf[it.key().text(1)] += it.value();
+        if (!it.key().isNull(1)) s.paidOf[it.key().text(1)] += it.value();
     }
     const auto provinceOf = [&](const QStringList &sources, int column) {
         qint64 sum = 0;
-        for (const QString &source : sources)
-            sum += provinceSums->value({source}, QVector<qint64>(2, 0))[column];
+        for (const QString &source : sources) sum += provinceSums->value({source}, QVector<qint64>(2, 0))[column];
         return sum;
     };
     const auto sumOf = [](const QHash<QString, qint64> &values, const QStringList &sources) {
         qint64 sum = 0;
-        for (const QString &source : sources)
-            sum += values.value(source);
+        for (const QString &source : sources) sum += values.value(source);
         return sum;
     };
 
     const QList<GroupColumn> &cols = columns(report);
     QHash<qint64, GroupFigures> computed;
     const auto figuresOf = [&](const std::optional<qint64> &group) {
-        if (group && computed.contains(*group))
-            return computed.value(*group);
-        const Sums s = group ? byGroup.value(*group) : Sums();  // a county without a group counts for none
+        if (group && computed.contains(*group)) return computed.value(*group);
+        const Sums s = group ? byGroup.value(*group) : Sums(); // a county without a group counts for none
         GroupFigures f;
         f.credit = s.credit;
         f.allocation = report == GroupReport::Cumulative ? s.allocation : 0;
@@ -208,10 +183,8 @@ std::optional<QVector<CountyGroupFigures>> GroupAbsorptionRules::run(const QSqlD
             f.a.append(col.estimated ? provinceAllocation : groupAllocation);
             f.d.append(mulDiv(colPaid, 100, base));
         }
-        if (report == GroupReport::Cumulative)
-            f.provincialPaid = sumOf(s.paidOf, cols.first().paidSources);
-        if (group)
-            computed.insert(*group, f);
+        if (report == GroupReport::Cumulative) f.provincialPaid = sumOf(s.paidOf, cols.first().paidSources);
+        if (group) computed.insert(*group, f);
         return f;
     };
 
@@ -227,44 +200,37 @@ std::optional<QVector<CountyGroupFigures>> GroupAbsorptionRules::run(const QSqlD
                            {QStringLiteral("fasl_10300"), plainAmount(f.paid)}}};
         for (qsizetype c = 0; c < f.a.size(); ++c) {
             write.values.append({QStringLiteral("a_manb%1").arg(c + 1), plainAmount(f.a[c])});
-            write.values.append({QStringLiteral("d_manb%1").arg(c + 1),
-                                 f.d[c] ? QVariant(plainAmount(*f.d[c])) : QVariant()});
+            write.values.append(
+                {QStringLiteral("d_manb%1").arg(c + 1), f.d[c] ? QVariant(plainAmount(*f.d[c])) : QVariant()});
         }
         if (report == GroupReport::Cumulative)
             write.values.append({QStringLiteral("p_manb1"), plainAmount(f.provincialPaid)});
         writes.append(write);
-        if (progress)
-            progress(i + 1, counties->size());
+        if (progress) progress(i + 1, counties->size());
     }
-    if (!writeFigures(db, QStringLiteral("shahr"), writes, error))
-        return std::nullopt;
+    if (!writeFigures(db, QStringLiteral("shahr"), writes, error)) return std::nullopt;
     return result;
 }
 
-report::ReportDataset GroupAbsorptionRules::printRows(const QVector<CountyGroupFigures> &counties, GroupReport report)
-{
+report::ReportDataset GroupAbsorptionRules::printRows(const QVector<CountyGroupFigures> &counties, GroupReport report) {
     QStringList names{QStringLiteral("goroh"), QStringLiteral("onvan_goroh"), QStringLiteral("fasl_10100"),
                       QStringLiteral("fasl_10300")};
     const int percents = int(columns(report).size());
-    for (int c = 1; c <= percents; ++c)
-        names << QStringLiteral("d_manb%1").arg(c);
+    for (int c = 1; c <= percents; ++c) names << QStringLiteral("d_manb%1").arg(c);
     report::ReportDataset rows(names);
 
     // The titled counties of each group, in group order; a group line shows its last titled county's title.
     QVector<CountyGroupFigures> titled;
     for (const CountyGroupFigures &c : counties)
-        if (c.county.group && !c.county.groupTitle.isEmpty())
-            titled.append(c);
+        if (c.county.group && !c.county.groupTitle.isEmpty()) titled.append(c);
     std::stable_sort(titled.begin(), titled.end(), [](const CountyGroupFigures &a, const CountyGroupFigures &b) {
         return *a.county.group < *b.county.group;
     });
     for (qsizetype i = 0; i < titled.size(); ++i) {
-        if (i + 1 < titled.size() && titled[i + 1].county.group == titled[i].county.group)
-            continue;
+        if (i + 1 < titled.size() && titled[i + 1].county.group == titled[i].county.group) continue;
         const CountyGroupFigures &last = titled[i];
         QVariantList values{*last.county.group, last.county.groupTitle, last.figures.credit, last.figures.paid};
-        for (const auto &d : last.figures.d)
-            values << percentValue(d);
+        for (const auto &d : last.figures.d) values << percentValue(d);
         rows.addRow(values);
     }
     return rows;

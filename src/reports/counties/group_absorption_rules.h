@@ -18,18 +18,18 @@ enum class GroupReport { PerSource, Cumulative };
 
 // One column of the per-source report, or one source group of the cumulative report.
 struct GroupColumn {
-    QStringList baseSources;     // whose credit (estimated) or allocation (group allocation) make the base
-    QStringList paidSources;     // whose payments count
-    bool estimated = true;       // base from the province's allocation-to-credit percent, or the group allocation
+    QStringList baseSources; // whose credit (estimated) or allocation (group allocation) make the base
+    QStringList paidSources; // whose payments count
+    bool estimated = true;   // base from the province's allocation-to-credit percent, or the group allocation
 };
 
 struct GroupFigures {
-    qint64 credit = 0;            // `fasl_10100`
-    qint64 allocation = 0;        // `fasl_10200` (cumulative; 0 in the per-source report)
-    qint64 paid = 0;              // `fasl_10300`, every source
-    QVector<qint64> a;            // `a_manb1` ..
-    QVector<std::optional<qint64>> d;  // `d_manb1` ..; empty when the base is 0
-    qint64 provincialPaid = 0;    // `p_manb1` (cumulative)
+    qint64 credit = 0;                // `fasl_10100`
+    qint64 allocation = 0;            // `fasl_10200` (cumulative; 0 in the per-source report)
+    qint64 paid = 0;                  // `fasl_10300`, every source
+    QVector<qint64> a;                // `a_manb1` ..
+    QVector<std::optional<qint64>> d; // `d_manb1` ..; empty when the base is 0
+    qint64 provincialPaid = 0;        // `p_manb1` (cumulative)
 };
 
 struct CountyGroupFigures {

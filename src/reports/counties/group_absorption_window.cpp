@@ -13,8 +13,7 @@ namespace vartash::reports {
 GroupAbsorptionWindow::GroupAbsorptionWindow(ui::ReportWindowContext context, std::function<QString()> parentMinistry,
                                              QWidget *parent)
     : ui::ReportWindow(kGroupAbsorptionWindow, county_texts::kCountyBalanceCaption, std::move(context), parent),
-      m_parentMinistry(std::move(parentMinistry))
-{
+      m_parentMinistry(std::move(parentMinistry)) {
     auto *inputs = new QWidget;
     auto *layout = new QVBoxLayout(inputs);
     auto *prompt = new QLabel(county_texts::kGroupPrompt, inputs);
@@ -30,8 +29,7 @@ GroupAbsorptionWindow::GroupAbsorptionWindow(ui::ReportWindowContext context, st
     buildInputPanel(inputs, ui::texts::kReportKeyAccept, ui::texts::kReportKeyCancel);
 }
 
-std::optional<ui::ReportPrint> GroupAbsorptionWindow::compute(const ui::ReportProgress &progress)
-{
+std::optional<ui::ReportPrint> GroupAbsorptionWindow::compute(const ui::ReportProgress &progress) {
     const GroupReport report = m_cumulative->isChecked() ? GroupReport::Cumulative : GroupReport::PerSource;
     QString error;
     const auto counties = GroupAbsorptionRules::run(context().perYear(), report, progress, &error);

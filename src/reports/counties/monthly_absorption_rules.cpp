@@ -19,10 +19,8 @@ const QString kTrust = QStringLiteral("10300");
 
 } // namespace
 
-std::optional<DateRange> MonthlyAbsorptionRules::previousMonth(const QString &date)
-{
-    if (!checkPersianDate(date).ok())
-        return std::nullopt;
+std::optional<DateRange> MonthlyAbsorptionRules::previousMonth(const QString &date) {
+    if (!checkPersianDate(date).ok()) return std::nullopt;
     int year = date.left(2).toInt();
     int month = date.mid(3, 2).toInt() - 1;
     if (month == 0) {
@@ -36,14 +34,12 @@ std::optional<DateRange> MonthlyAbsorptionRules::previousMonth(const QString &da
                      yy + QLatin1Char('/') + mm + QLatin1Char('/') + QString::number(last)};
 }
 
-std::array<DateRange, 3> MonthlyAbsorptionRules::defaultRanges(const QString &dateOfDay)
-{
+std::array<DateRange, 3> MonthlyAbsorptionRules::defaultRanges(const QString &dateOfDay) {
     std::array<DateRange, 3> ranges;
     QString from = dateOfDay;
     for (DateRange &range : ranges) {
         const auto month = previousMonth(from);
-        if (!month)
-            return {};
+        if (!month) return {};
         range = *month;
         from = month->from;
     }
@@ -52,8 +48,7 @@ std::array<DateRange, 3> MonthlyAbsorptionRules::defaultRanges(const QString &da
 
 std::optional<QVector<CountyMonthly>> MonthlyAbsorptionRules::run(const QSqlDatabase &db,
                                                                   const std::array<DateRange, 3> &ranges,
-                                                                  const ui::ReportProgress &progress, QString *error)
-{
+                                                                  const ui::ReportProgress &progress, QString *error) {
     // All figures from one snapshot, which ends before the write.
     CountySnapshot snapshot(db);
     if (!snapshot.ok()) {
@@ -63,14 +58,13 @@ std::optional<QVector<CountyMonthly>> MonthlyAbsorptionRules::run(const QSqlData
     const QVector<CountyRow> *counties = &snapshot.counties();
     const auto creditSums = projectCredit(db, {QStringLiteral("shahrstan")},
                                           {QStringLiteral("atbar2"), QStringLiteral("atbar3")}, db::Condition(), error);
-    if (!creditSums)
-        return std::nullopt;
+    if (!creditSums) return std::nullopt;
 
     // The year and the three ranges in one pass, each range its own measure.
     absorption::AbsorptionRequest lines;
     lines.keyColumns = {QStringLiteral("giranda")};
-    lines.lines = db::Condition::equals(QStringLiteral("riz_fasl"), kContractual)
-                  || db::Condition::equals(QStringLiteral("riz_fasl"), kTrust);
+    lines.lines = db::Condition::equals(QStringLiteral("riz_fasl"), kContractual) ||
+                  db::Condition::equals(QStringLiteral("riz_fasl"), kTrust);
     lines.measures = {Measure::paid(PaidVariant::A)};
     for (const DateRange &range : ranges)
         lines.measures << Measure::paid(PaidVariant::A).within({range.from, range.to});
@@ -90,8 +84,7 @@ std::optional<QVector<CountyMonthly>> MonthlyAbsorptionRules::run(const QSqlData
         c.credit = sums[0] + sums[1];
         const absorption::KeyFigures &figures = paid.at(absorption::Key{c.county.name});
         c.paid = figures.measures.value(0).paid().jam_pardakht();
-        for (int r = 0; r < 3; ++r)
-            c.inRange[size_t(r)] = figures.measures.value(r + 1).paid().jam_pardakht();
+        for (int r = 0; r < 3; ++r) c.inRange[size_t(r)] = figures.measures.value(r + 1).paid().jam_pardakht();
         result.append(c);
         writes.append({c.county.id,
                        {{QStringLiteral("fasl_10100"), plainAmount(c.credit)},
@@ -99,20 +92,16 @@ std::optional<QVector<CountyMonthly>> MonthlyAbsorptionRules::run(const QSqlData
                         {QStringLiteral("fasl_10300"), plainAmount(c.inRange[0])},
                         {QStringLiteral("fasl_20100"), plainAmount(c.inRange[1])},
                         {QStringLiteral("fasl_30100"), plainAmount(c.inRange[2])}}});
-        if (progress)
-            progress(i + 1, counties->size());
+        if (progress) progress(i + 1, counties->size());
     }
-    if (!writeFigures(db, QStringLiteral("shahr"), writes, error))
-        return std::nullopt;
+    if (!writeFigures(db, QStringLiteral("shahr"), writes, error)) return std::nullopt;
     return result;
 }
 
-report::ReportDataset MonthlyAbsorptionRules::printRows(const QVector<CountyMonthly> &counties)
-{
+report::ReportDataset MonthlyAbsorptionRules::printRows(const QVector<CountyMonthly> &counties) {
     QVector<CountyMonthly> listed;
     for (const CountyMonthly &c : counties)
-        if (c.credit > 0)
-            listed.append(c);
+        if (c.credit > 0) listed.append(c);
     std::stable_sort(listed.begin(), listed.end(), [](const CountyMonthly &a, const CountyMonthly &b) {
         return amountFromVariant(a.county.code) < amountFromVariant(b.county.code);
     });
@@ -120,8 +109,8 @@ report::ReportDataset MonthlyAbsorptionRules::printRows(const QVector<CountyMont
                                 QStringLiteral("fasl_10200"), QStringLiteral("fasl_10300"),
                                 QStringLiteral("fasl_20100"), QStringLiteral("fasl_30100")});
     for (const CountyMonthly &c : listed)
-        rows.addRow(QVariantList{c.county.code, c.county.name, c.credit, c.paid, c.inRange[0], c.inRange[1],
-                                 c.inRange[2]});
+        rows.addRow(
+            QVariantList{c.county.code, c.county.name, c.credit, c.paid, c.inRange[0], c.inRange[1], c.inRange[2]});
     return rows;
 }
 

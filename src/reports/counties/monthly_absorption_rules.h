@@ -21,9 +21,9 @@ struct DateRange {
 
 struct CountyMonthly {
     CountyRow county;
-    qint64 credit = 0;                 // `fasl_10100`: `atbar2` + `atbar3`
-    qint64 paid = 0;                   // `fasl_10200`: the year
-    std::array<qint64, 3> inRange{};   // `fasl_10300`, `fasl_20100`, `fasl_30100`
+    qint64 credit = 0;               // `fasl_10100`: `atbar2` + `atbar3`
+    qint64 paid = 0;                 // `fasl_10200`: the year
+    std::array<qint64, 3> inRange{}; // `fasl_10300`, `fasl_20100`, `fasl_30100`
 };
 
 class MonthlyAbsorptionRules {

@@ -14,8 +14,7 @@
 namespace vartash::reports {
 
 MonthlyAbsorptionWindow::MonthlyAbsorptionWindow(ui::ReportWindowContext context, QWidget *parent)
-    : ui::ReportWindow(kMonthlyAbsorptionWindow, QString(), std::move(context), parent)
-{
+    : ui::ReportWindow(kMonthlyAbsorptionWindow, QString(), std::move(context), parent) {
     auto *inputs = new QWidget;
     auto *grid = new QGridLayout(inputs);
     const char *names[] = {"Edit7", "Edit8", "Edit1", "Edit2", "Edit3", "Edit4"};
@@ -28,18 +27,15 @@ MonthlyAbsorptionWindow::MonthlyAbsorptionWindow(ui::ReportWindowContext context
             edit->setMaxLength(50);
             edit->setLayoutDirection(Qt::LeftToRight);
             m_boxes << edit;
-            if (end == 1)
-                grid->addWidget(new QLabel(county_texts::kRangeTo, inputs), row, 2);
+            if (end == 1) grid->addWidget(new QLabel(county_texts::kRangeTo, inputs), row, 2);
             grid->addWidget(edit, row, end == 0 ? 1 : 3);
         }
     }
-    for (int i = 0; i + 1 < m_boxes.size(); ++i)
-        ui::moveFocusOnEnter(m_boxes[i], m_boxes[i + 1]);
+    for (int i = 0; i + 1 < m_boxes.size(); ++i) ui::moveFocusOnEnter(m_boxes[i], m_boxes[i + 1]);
     buildInputPanel(inputs, ui::texts::kReportAccept, ui::texts::kReportCancel);
 }
 
-void MonthlyAbsorptionWindow::showEvent(QShowEvent *event)
-{
+void MonthlyAbsorptionWindow::showEvent(QShowEvent *event) {
     // Every showing starts from the months before the date of the day.
     QSqlQuery query(context().perYear());
     QString dateOfDay;
@@ -55,16 +51,13 @@ void MonthlyAbsorptionWindow::showEvent(QShowEvent *event)
     ui::ReportWindow::showEvent(event);
 }
 
-std::array<DateRange, 3> MonthlyAbsorptionWindow::ranges() const
-{
+std::array<DateRange, 3> MonthlyAbsorptionWindow::ranges() const {
     std::array<DateRange, 3> typed;
-    for (int r = 0; r < 3; ++r)
-        typed[size_t(r)] = {m_boxes[r * 2]->text(), m_boxes[r * 2 + 1]->text()};
+    for (int r = 0; r < 3; ++r) typed[size_t(r)] = {m_boxes[r * 2]->text(), m_boxes[r * 2 + 1]->text()};
     return typed;
 }
 
-bool MonthlyAbsorptionWindow::acceptChoices()
-{
+bool MonthlyAbsorptionWindow::acceptChoices() {
     for (QLineEdit *box : m_boxes) {
         if (box->text().isEmpty()) {
             ui::showWarning(this, county_texts::kEnterDate);
@@ -75,16 +68,15 @@ bool MonthlyAbsorptionWindow::acceptChoices()
     return true;
 }
 
-std::optional<ui::ReportPrint> MonthlyAbsorptionWindow::compute(const ui::ReportProgress &progress)
-{
+std::optional<ui::ReportPrint> MonthlyAbsorptionWindow::compute(const ui::ReportProgress &progress) {
     QString error;
     const auto counties = MonthlyAbsorptionRules::run(context().perYear(), ranges(), progress, &error);
     if (!counties) {
         showDatabaseError(error);
         return std::nullopt;
     }
-    return makePrint(countyTemplate(QStringLiteral("monthly_absorption")),
-                     MonthlyAbsorptionRules::printRows(*counties), {});
+    return makePrint(countyTemplate(QStringLiteral("monthly_absorption")), MonthlyAbsorptionRules::printRows(*counties),
+                     {});
 }
 
 } // namespace vartash::reports

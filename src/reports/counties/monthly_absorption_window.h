@@ -22,7 +22,7 @@ protected:
 
 private:
     std::array<DateRange, 3> ranges() const;
-    QList<QLineEdit *> m_boxes;  // Edit7, Edit8, Edit1, Edit2, Edit3, Edit4
+    QList<QLineEdit *> m_boxes; // Edit7, Edit8, Edit1, Edit2, Edit3, Edit4
 };
 
 } // namespace vartash::reports

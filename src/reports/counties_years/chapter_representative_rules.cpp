@@ -19,24 +19,20 @@ using namespace county_texts;
 
 // Each criterion with a code narrows by its column; the columns differ between credit rows and lines.
 db::Condition narrowed(const ChapterCriteria &c, const QString &source, const QString &plan, const QString &project,
-                       const QString &county)
-{
+                       const QString &county) {
     db::Condition where;
     const QList<QPair<QString, QString>> parts = {
         {source, c.sourceCode}, {plan, c.plan}, {project, c.project}, {county, c.county}};
     for (const auto &[column, value] : parts)
-        if (!value.isEmpty())
-            where &= db::Condition::equals(column, value);
+        if (!value.isEmpty()) where &= db::Condition::equals(column, value);
     return where;
 }
 
-std::optional<QVector<ChapterFigures>> readChapters(const QSqlDatabase &db, QString *error)
-{
+std::optional<QVector<ChapterFigures>> readChapters(const QSqlDatabase &db, QString *error) {
     QSqlQuery query(db);
     query.setForwardOnly(true);
     if (!query.exec(QStringLiteral("SELECT ID, Cod, Fasl, atbar, takhsis, daryafti FROM Fosol ORDER BY Cod, ID"))) {
-        if (error)
-            *error = query.lastError().text();
+        if (error) *error = query.lastError().text();
         return std::nullopt;
     }
     QVector<ChapterFigures> chapters;
@@ -55,25 +51,21 @@ std::optional<QVector<ChapterFigures>> readChapters(const QSqlDatabase &db, QStr
 
 } // namespace
 
-db::Condition ChapterRepresentativeRules::creditRows(const ChapterCriteria &criteria)
-{
+db::Condition ChapterRepresentativeRules::creditRows(const ChapterCriteria &criteria) {
     return narrowed(criteria, QStringLiteral("cod_manb"), QStringLiteral("barname"), QStringLiteral("proje"),
                     QStringLiteral("shahrstan"));
 }
 
-db::Condition ChapterRepresentativeRules::lines(const ChapterCriteria &criteria)
-{
+db::Condition ChapterRepresentativeRules::lines(const ChapterCriteria &criteria) {
     return narrowed(criteria, QStringLiteral("manb"), QStringLiteral("barname"), QStringLiteral("proje"),
                     QStringLiteral("giranda"));
 }
 
-QString ChapterRepresentativeRules::subtitle(const ChapterCriteria &criteria)
-{
+QString ChapterRepresentativeRules::subtitle(const ChapterCriteria &criteria) {
     QString out;
     bool any = false;
     auto add = [&](const QString &code, const QString &first, const QString &after, const QString &shown) {
-        if (code.isEmpty())
-            return;
+        if (code.isEmpty()) return;
         out += (any ? after : first) + shown;
         any = true;
     };
@@ -84,18 +76,15 @@ QString ChapterRepresentativeRules::subtitle(const ChapterCriteria &criteria)
     return out;
 }
 
-std::optional<QVector<ChapterFigures>> ChapterRepresentativeRules::run(const QSqlDatabase &db,
-                                                                       const ChapterCriteria &criteria, QString *error)
-{
+std::optional<QVector<ChapterFigures>>
+ChapterRepresentativeRules::run(const QSqlDatabase &db, const ChapterCriteria &criteria, QString *error) {
     auto chapters = readChapters(db, error);
-    if (!chapters)
-        return std::nullopt;
+    if (!chapters) return std::nullopt;
 
     // Payments and credit are read in one snapshot, which ends before the figures are written.
     auto snapshot = std::make_unique<absorption::ReadSnapshot>(db);
     if (!snapshot->ok()) {
-        if (error)
-            *error = snapshot->error();
+        if (error) *error = snapshot->error();
         return std::nullopt;
     }
     absorption::AbsorptionRequest paid;
@@ -108,14 +97,12 @@ std::optional<QVector<ChapterFigures>> ChapterRepresentativeRules::run(const QSq
     credit.lines = db::Condition::in(QStringLiteral("ID"), {});
     QStringList amounts;
     for (const char *prefix : {"atbar", "takhsis", "daryafti"})
-        for (int n = 1; n <= 10; ++n)
-            amounts << QString::fromLatin1(prefix) + QString::number(n);
+        for (int n = 1; n <= 10; ++n) amounts << QString::fromLatin1(prefix) + QString::number(n);
     credit.credit = absorption::CreditRequest{QStringLiteral("atbar_ablagi"), {}, creditRows(criteria), amounts};
     const absorption::AbsorptionResult credits = absorption::computeAbsorption(db, credit);
     for (const auto *r : {&payments, &credits})
         if (!r->ok()) {
-            if (error)
-                *error = r->error();
+            if (error) *error = r->error();
             return std::nullopt;
         }
     snapshot.reset();
@@ -142,13 +129,11 @@ std::optional<QVector<ChapterFigures>> ChapterRepresentativeRules::run(const QSq
                << QPair<QString, QVariant>{QStringLiteral("jam_pardakht"), plainAmount(c.paid.jam_pardakht())};
         writes.append({c.id, values});
     }
-    if (!writeFigures(db, QStringLiteral("Fosol"), writes, error))
-        return std::nullopt;
+    if (!writeFigures(db, QStringLiteral("Fosol"), writes, error)) return std::nullopt;
     return chapters;
 }
 
-report::ReportDataset ChapterRepresentativeRules::printRows(const QVector<ChapterFigures> &chapters)
-{
+report::ReportDataset ChapterRepresentativeRules::printRows(const QVector<ChapterFigures> &chapters) {
     report::ReportDataset rows({QStringLiteral("cod"), QStringLiteral("Fasl"), QStringLiteral("atbar"),
                                 QStringLiteral("takhsis"), QStringLiteral("daryafti"), QStringLiteral("t_p"),
                                 QStringLiteral("p_p"), QStringLiteral("a_h"), QStringLiteral("h_g"),

@@ -17,7 +17,7 @@ namespace vartash::reports {
 // The four criteria; an empty code narrows nothing.
 struct ChapterCriteria {
     QString sourceCode;
-    QString sourceTitle;  // printed in the subtitle only
+    QString sourceTitle; // printed in the subtitle only
     QString plan;
     QString project;
     QString county;
@@ -27,7 +27,7 @@ struct ChapterFigures {
     qint64 id = 0;
     QString cod;
     QString fasl;
-    bool creditComputed = false;  // false: a code of no credit column keeps its stored credit figures
+    bool creditComputed = false; // false: a code of no credit column keeps its stored credit figures
     qint64 atbar = 0, takhsis = 0, daryafti = 0;
     PaidAmounts paid;
 };

@@ -17,8 +17,7 @@ namespace vartash::reports {
 using namespace county_texts;
 
 ChapterRepresentativeWindow::ChapterRepresentativeWindow(ui::ReportWindowContext context, QWidget *parent)
-    : ui::ReportWindow(kChapterRepresentativeWindow, kChapterRepCaption, std::move(context), parent)
-{
+    : ui::ReportWindow(kChapterRepresentativeWindow, kChapterRepCaption, std::move(context), parent) {
     auto *panel = new QWidget;
     m_source = addCriterion(panel, 0, "CheckBox4", kChapterRepSource, "Edit11", "BitBtn5", "Edit15",
                             QStringLiteral("TForm10.Button10"));
@@ -31,27 +30,23 @@ ChapterRepresentativeWindow::ChapterRepresentativeWindow(ui::ReportWindowContext
     buildWalkAllPanel(panel, MissingBound::CountAllLines);
     // The run has no date window: the date controls stay out of sight.
     for (const char *name : {"CheckBox1", "Edit7", "Edit8", "Label4"})
-        if (auto *w = findChild<QWidget *>(QString::fromLatin1(name)))
-            w->hide();
-    if (auto *prompt = findChild<QLabel *>(QStringLiteral("Label1")))
-        prompt->setText(kChapterRepPrompt);
+        if (auto *w = findChild<QWidget *>(QString::fromLatin1(name))) w->hide();
+    if (auto *prompt = findChild<QLabel *>(QStringLiteral("Label1"))) prompt->setText(kChapterRepPrompt);
     if (auto *newButton = findChild<QPushButton *>(QStringLiteral("BitBtn1")))
         connect(newButton, &QPushButton::clicked, this, [this] {
-            if (state() != State::Idle)
-                return;
+            if (state() != State::Idle) return;
             clearCriteria();
-            if (m_source.code->isEnabled())
-                m_source.code->setFocus();
+            if (m_source.code->isEnabled()) m_source.code->setFocus();
         });
 }
 
-ChapterRepresentativeWindow::Criterion ChapterRepresentativeWindow::addCriterion(
-    QWidget *panel, int row, const char *box, const QString &label, const char *code, const char *pickName,
-    const char *title, const QString &mode)
-{
+ChapterRepresentativeWindow::Criterion ChapterRepresentativeWindow::addCriterion(QWidget *panel, int row,
+                                                                                 const char *box, const QString &label,
+                                                                                 const char *code, const char *pickName,
+                                                                                 const char *title,
+                                                                                 const QString &mode) {
     auto *grid = qobject_cast<QGridLayout *>(panel->layout());
-    if (!grid)
-        grid = new QGridLayout(panel);
+    if (!grid) grid = new QGridLayout(panel);
     Criterion c;
     c.box = new QCheckBox(label, panel);
     c.box->setObjectName(QString::fromLatin1(box));
@@ -71,14 +66,12 @@ ChapterRepresentativeWindow::Criterion ChapterRepresentativeWindow::addCriterion
     }
     auto apply = [c](bool on) {
         for (QWidget *w : {static_cast<QWidget *>(c.code), c.pick, static_cast<QWidget *>(c.title)})
-            if (w)
-                w->setEnabled(on);
+            if (w) w->setEnabled(on);
         if (on) {
             c.code->setFocus();
         } else {
             c.code->clear();
-            if (c.title)
-                c.title->clear();
+            if (c.title) c.title->clear();
         }
     };
     connect(c.box, &QCheckBox::toggled, this, apply);
@@ -87,10 +80,8 @@ ChapterRepresentativeWindow::Criterion ChapterRepresentativeWindow::addCriterion
     return c;
 }
 
-void ChapterRepresentativeWindow::pick(const QString &mode)
-{
-    if (!context().registry || state() != State::Idle)
-        return;
+void ChapterRepresentativeWindow::pick(const QString &mode) {
+    if (!context().registry || state() != State::Idle) return;
     ui::WidgetPickTarget target(this);
     ui::PickRequest request{.mode = mode, .target = &target};
     // The project list shows the projects of the plan typed, when one is.
@@ -99,8 +90,7 @@ void ChapterRepresentativeWindow::pick(const QString &mode)
     ui::askPickList(*context().registry, request);
 }
 
-void ChapterRepresentativeWindow::clearCriteria()
-{
+void ChapterRepresentativeWindow::clearCriteria() {
     m_plan.box->setChecked(false);
     m_project.box->setChecked(false);
     m_plan.code->clear();
@@ -111,21 +101,17 @@ void ChapterRepresentativeWindow::clearCriteria()
     m_source.title->clear();
 }
 
-void ChapterRepresentativeWindow::showEvent(QShowEvent *event)
-{
+void ChapterRepresentativeWindow::showEvent(QShowEvent *event) {
     clearCriteria();
     ui::ReportWindow::showEvent(event);
 }
 
-void ChapterRepresentativeWindow::reject()
-{
-    if (state() == State::Idle)
-        clearCriteria();
+void ChapterRepresentativeWindow::reject() {
+    if (state() == State::Idle) clearCriteria();
     ui::ReportWindow::reject();
 }
 
-void ChapterRepresentativeWindow::showForProject(const QString &code, const QString &title)
-{
+void ChapterRepresentativeWindow::showForProject(const QString &code, const QString &title) {
     show();
     m_project.box->setChecked(true);
     m_project.code->setText(code);
@@ -134,14 +120,12 @@ void ChapterRepresentativeWindow::showForProject(const QString &code, const QStr
     activateWindow();
 }
 
-ChapterCriteria ChapterRepresentativeWindow::criteria() const
-{
+ChapterCriteria ChapterRepresentativeWindow::criteria() const {
     return {m_source.code->text(), m_source.title->text(), m_plan.code->text(), m_project.code->text(),
             m_county.code->text()};
 }
 
-std::optional<ui::ReportPrint> ChapterRepresentativeWindow::compute(const ui::ReportProgress &)
-{
+std::optional<ui::ReportPrint> ChapterRepresentativeWindow::compute(const ui::ReportProgress &) {
     const ChapterCriteria chosen = criteria();
     QString error;
     const auto chapters = ChapterRepresentativeRules::run(context().perYear(), chosen, &error);

@@ -9,8 +9,7 @@ namespace vartash::reports {
 
 CountyYearDatabases countyYearDatabases(std::function<const db::InstallationSettings *()> settings,
                                         std::function<QSqlDatabase()> perYear,
-                                        std::function<QSqlDatabase(const QString &year)> earlierYear)
-{
+                                        std::function<QSqlDatabase(const QString &year)> earlierYear) {
     CountyYearDatabases years;
     years.years = [settings] {
         const db::InstallationSettings *s = settings();
@@ -25,8 +24,7 @@ CountyYearDatabases countyYearDatabases(std::function<const db::InstallationSett
 }
 
 void registerCountiesYearsReports(ui::WindowRegistry &registry, const ui::ReportWindowContext &context,
-                                  const CountyYearDatabases &years)
-{
+                                  const CountyYearDatabases &years) {
     auto own = [context](ui::WindowRegistry &r) {
         ui::ReportWindowContext c = context;
         c.registry = &r;
@@ -38,9 +36,8 @@ void registerCountiesYearsReports(ui::WindowRegistry &registry, const ui::Report
     registry.registerWindow(kChapterRepresentativeWindow, [own](ui::WindowRegistry &r) -> QWidget * {
         return new ChapterRepresentativeWindow(own(r));
     });
-    registry.registerWindow(kPaymentDetailWindow, [own](ui::WindowRegistry &r) -> QWidget * {
-        return new PaymentDetailWindow(own(r));
-    });
+    registry.registerWindow(kPaymentDetailWindow,
+                            [own](ui::WindowRegistry &r) -> QWidget * { return new PaymentDetailWindow(own(r)); });
 }
 
 } // namespace vartash::reports

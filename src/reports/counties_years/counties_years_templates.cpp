@@ -3,22 +3,19 @@
 #include <QtGlobal>
 
 // Resources of a static library are registered by hand, outside any namespace.
-static void registerCountiesYearsTemplates()
-{
+static void registerCountiesYearsTemplates() {
     Q_INIT_RESOURCE(counties_years_templates);
 }
 
 namespace vartash::reports {
 
-QString countiesYearsTemplate(const QString &name)
-{
+QString countiesYearsTemplate(const QString &name) {
     static const bool registered = (registerCountiesYearsTemplates(), true);
     Q_UNUSED(registered);
     return QStringLiteral(":/reports/counties_years/templates/") + name + QStringLiteral(".json");
 }
 
-QString countyTemplateName(CountyTemplateFamily family)
-{
+QString countyTemplateName(CountyTemplateFamily family) {
     switch (family) {
     case CountyTemplateFamily::ByCounties:
         return QStringLiteral("county_projects_by_counties");

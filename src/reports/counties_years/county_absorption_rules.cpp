@@ -22,19 +22,16 @@ const QStringList kChapterCodes = {QStringLiteral("10100"), QStringLiteral("1020
                                    QStringLiteral("50100"), QStringLiteral("60100"), QStringLiteral("70100"),
                                    QStringLiteral("70200")};
 
-QString text(const QSqlQuery &query, int column)
-{
+QString text(const QSqlQuery &query, int column) {
     return query.value(column).isNull() ? QString() : query.value(column).toString();
 }
 
 // The place of execution of every project, from its first row in the project list.
-std::optional<QHash<QString, QString>> placesOfProjects(const QSqlDatabase &db, QString *error)
-{
+std::optional<QHash<QString, QString>> placesOfProjects(const QSqlDatabase &db, QString *error) {
     QSqlQuery query(db);
     query.setForwardOnly(true);
     if (!query.exec(QStringLiteral("SELECT cod_proje, shahrstan FROM list_proje ORDER BY ID"))) {
-        if (error)
-            *error = query.lastError().text();
+        if (error) *error = query.lastError().text();
         return std::nullopt;
     }
     QHash<QString, QString> places;
@@ -45,22 +42,19 @@ std::optional<QHash<QString, QString>> placesOfProjects(const QSqlDatabase &db, 
 }
 
 std::optional<QVector<CountyRow>> readMaster(const QSqlDatabase &db, const db::Condition &where,
-                                             const QStringList &order, QString *error)
-{
+                                             const QStringList &order, QString *error) {
     const db::Dialect dialect = db::dialectOf(db);
-    QStringList columns = {QStringLiteral("ID"), QStringLiteral("barname"), QStringLiteral("onvan_barname"),
-                           QStringLiteral("proje"), QStringLiteral("onvan_proje"), QStringLiteral("shahrstan"),
-                           QStringLiteral("cod_manb"), QStringLiteral("onvan_manb"), QStringLiteral("jam_atabr"),
-                           QStringLiteral("jam_tajhsis"), QStringLiteral("jam_daryafti")};
+    QStringList columns = {
+        QStringLiteral("ID"),          QStringLiteral("barname"),     QStringLiteral("onvan_barname"),
+        QStringLiteral("proje"),       QStringLiteral("onvan_proje"), QStringLiteral("shahrstan"),
+        QStringLiteral("cod_manb"),    QStringLiteral("onvan_manb"),  QStringLiteral("jam_atabr"),
+        QStringLiteral("jam_tajhsis"), QStringLiteral("jam_daryafti")};
     for (const char *prefix : {"atbar", "takhsis", "daryafti"})
-        for (int n = 1; n <= 10; ++n)
-            columns << QString::fromLatin1(prefix) + QString::number(n);
+        for (int n = 1; n <= 10; ++n) columns << QString::fromLatin1(prefix) + QString::number(n);
     QStringList quoted;
-    for (const QString &c : columns)
-        quoted << db::quoteIdentifier(dialect, c);
+    for (const QString &c : columns) quoted << db::quoteIdentifier(dialect, c);
     QStringList orderBy;
-    for (const QString &c : order)
-        orderBy << db::quoteIdentifier(dialect, c);
+    for (const QString &c : order) orderBy << db::quoteIdentifier(dialect, c);
     orderBy << QStringLiteral("ID");
     QSqlQuery query(db);
     query.setForwardOnly(true);
@@ -68,8 +62,7 @@ std::optional<QVector<CountyRow>> readMaster(const QSqlDatabase &db, const db::C
                       .arg(quoted.join(QLatin1Char(',')), where.whereClause(dialect), orderBy.join(QLatin1Char(','))));
     where.bind(query);
     if (!query.exec()) {
-        if (error)
-            *error = query.lastError().text();
+        if (error) *error = query.lastError().text();
         return std::nullopt;
     }
     QVector<CountyRow> rows;
@@ -96,8 +89,7 @@ std::optional<QVector<CountyRow>> readMaster(const QSqlDatabase &db, const db::C
     return rows;
 }
 
-QString basisWord(RemainderBasis basis)
-{
+QString basisWord(RemainderBasis basis) {
     switch (basis) {
     case RemainderBasis::Credit:
         return kCredit;
@@ -109,8 +101,7 @@ QString basisWord(RemainderBasis basis)
     return kReceived;
 }
 
-int basisOffset(RemainderBasis basis)
-{
+int basisOffset(RemainderBasis basis) {
     switch (basis) {
     case RemainderBasis::Credit:
         return 1;
@@ -139,32 +130,24 @@ constexpr int kFlatProjects = 45;
 
 } // namespace
 
-std::optional<QString> CountyChoices::lineChapter() const
-{
-    if (mode == CountyMode::ByProject && chapterTicked)
-        return chapter;
+std::optional<QString> CountyChoices::lineChapter() const {
+    if (mode == CountyMode::ByProject && chapterTicked) return chapter;
     return std::nullopt;
 }
 
-int CountyAbsorptionRules::chapterIndex(const QString &chapter)
-{
+int CountyAbsorptionRules::chapterIndex(const QString &chapter) {
     return int(kChapterCodes.indexOf(chapter)) + 1;
 }
 
-db::Condition CountyAbsorptionRules::masterCondition(const CountyChoices &choices)
-{
-    if (choices.mode == CountyMode::Representatives)
-        return {};
+db::Condition CountyAbsorptionRules::masterCondition(const CountyChoices &choices) {
+    if (choices.mode == CountyMode::Representatives) return {};
     db::Condition where;
-    if (choices.sourceChosen())
-        where &= db::Condition::equals(QStringLiteral("cod_manb"), choices.sourceCode);
-    if (choices.countyChosen())
-        where &= db::Condition::equals(QStringLiteral("shahrstan"), choices.county);
+    if (choices.sourceChosen()) where &= db::Condition::equals(QStringLiteral("cod_manb"), choices.sourceCode);
+    if (choices.countyChosen()) where &= db::Condition::equals(QStringLiteral("shahrstan"), choices.county);
     return where;
 }
 
-QStringList CountyAbsorptionRules::masterOrder(const CountyChoices &choices)
-{
+QStringList CountyAbsorptionRules::masterOrder(const CountyChoices &choices) {
     if (choices.mode == CountyMode::Representatives)
         return choices.representativesBySource ? QStringList{QStringLiteral("cod_manb"), QStringLiteral("shahrstan")}
                                                : QStringList{QStringLiteral("shahrstan")};
@@ -174,14 +157,11 @@ QStringList CountyAbsorptionRules::masterOrder(const CountyChoices &choices)
 }
 
 std::optional<QVector<CountyRow>> CountyAbsorptionRules::run(const QSqlDatabase &db, const CountyChoices &choices,
-                                                            const ui::ReportProgress &progress, QString *error)
-{
+                                                             const ui::ReportProgress &progress, QString *error) {
     auto rows = readMaster(db, masterCondition(choices), masterOrder(choices), error);
-    if (!rows)
-        return std::nullopt;
+    if (!rows) return std::nullopt;
     const auto places = placesOfProjects(db, error);
-    if (!places)
-        return std::nullopt;
+    if (!places) return std::nullopt;
 
     absorption::AbsorptionRequest request;
     request.keyColumns = {QStringLiteral("proje"), QStringLiteral("manb")};
@@ -191,12 +171,10 @@ std::optional<QVector<CountyRow>> CountyAbsorptionRules::run(const QSqlDatabase 
     if (const auto chapter = choices.lineChapter())
         request.lines &= db::Condition::equals(QStringLiteral("riz_fasl"), *chapter);
     request.measures = {absorption::Measure::paid(PaidVariant::A | PaidVariant::B)};
-    if (choices.datesApply())
-        request.dateWindow = absorption::DateWindow{choices.dates.from, choices.dates.to};
+    if (choices.datesApply()) request.dateWindow = absorption::DateWindow{choices.dates.from, choices.dates.to};
     const absorption::AbsorptionResult result = absorption::computeAbsorption(db, request);
     if (!result.ok()) {
-        if (error)
-            *error = result.error();
+        if (error) *error = result.error();
         return std::nullopt;
     }
 
@@ -213,16 +191,13 @@ std::optional<QVector<CountyRow>> CountyAbsorptionRules::run(const QSqlDatabase 
                         {QStringLiteral("a_h"), plainAmount(row.paid.a_h)},
                         {QStringLiteral("h_g"), plainAmount(row.paid.h_g)},
                         {QStringLiteral("jam_pardakht"), plainAmount(row.jamPardakht)}}});
-        if (progress)
-            progress(i + 1, rows->size());
+        if (progress) progress(i + 1, rows->size());
     }
-    if (!writeFigures(db, QStringLiteral("atbar_ablagi"), writes, error))
-        return std::nullopt;
+    if (!writeFigures(db, QStringLiteral("atbar_ablagi"), writes, error)) return std::nullopt;
     return rows;
 }
 
-std::optional<CountyTemplateChoice> CountyAbsorptionRules::chooseTemplate(const CountyChoices &choices)
-{
+std::optional<CountyTemplateChoice> CountyAbsorptionRules::chooseTemplate(const CountyChoices &choices) {
     CountyTemplateChoice choice;
     choice.basis = choices.basis;
     if (choices.mode == CountyMode::Representatives) {
@@ -252,10 +227,8 @@ std::optional<CountyTemplateChoice> CountyAbsorptionRules::chooseTemplate(const 
     if (choices.chapterTicked) {
         const auto it = std::find_if(std::begin(kChapterMembers), std::end(kChapterMembers),
                                      [&](const ChapterMembers &m) { return m.chapter == choices.chapter; });
-        if (it == std::end(kChapterMembers))
-            return std::nullopt;
-        if (flat && it->chapter != QStringLiteral("10200"))
-            flat = false;
+        if (it == std::end(kChapterMembers)) return std::nullopt;
+        if (flat && it->chapter != QStringLiteral("10200")) flat = false;
         first = it->first;
         subNumber = it->subNumber;
         chapterText = choices.chapter;
@@ -275,8 +248,7 @@ std::optional<CountyTemplateChoice> CountyAbsorptionRules::chooseTemplate(const 
     choice.exportable = choice.member <= 12;
     if (county) {
         choice.title = kTitleInCounty + choices.county;
-        if (choices.chapterTicked)
-            choice.title += kTitleInChapter + chapterText;
+        if (choices.chapterTicked) choice.title += kTitleInChapter + chapterText;
     } else {
         const bool withoutChapter = choice.member == 3 || choice.member == 5;
         choice.title = withoutChapter ? kTitleByCounties : kTitleByCountiesInChapter + chapterText;
@@ -285,29 +257,27 @@ std::optional<CountyTemplateChoice> CountyAbsorptionRules::chooseTemplate(const 
 }
 
 report::ReportDataset CountyAbsorptionRules::printRows(const QVector<CountyRow> &rows,
-                                                       const CountyTemplateChoice &choice)
-{
-    const QStringList columns = {QStringLiteral("barname"), QStringLiteral("onvan_barname"), QStringLiteral("proje"),
-                                 QStringLiteral("onvan_proje"), QStringLiteral("shahrstan"), QStringLiteral("cod_manb"),
-                                 QStringLiteral("onvan_manb"), QStringLiteral("place"), QStringLiteral("atbar"),
-                                 QStringLiteral("takhsis"), QStringLiteral("daryafti"), QStringLiteral("t_p"),
-                                 QStringLiteral("p_p"), QStringLiteral("a_h"), QStringLiteral("h_g"),
-                                 QStringLiteral("jam_pardakht"), QStringLiteral("mande"),
-                                 QStringLiteral("mande_atbar"), QStringLiteral("mande_takhsis"),
-                                 QStringLiteral("mande_daryafti")};
+                                                       const CountyTemplateChoice &choice) {
+    const QStringList columns = {
+        QStringLiteral("barname"),       QStringLiteral("onvan_barname"), QStringLiteral("proje"),
+        QStringLiteral("onvan_proje"),   QStringLiteral("shahrstan"),     QStringLiteral("cod_manb"),
+        QStringLiteral("onvan_manb"),    QStringLiteral("place"),         QStringLiteral("atbar"),
+        QStringLiteral("takhsis"),       QStringLiteral("daryafti"),      QStringLiteral("t_p"),
+        QStringLiteral("p_p"),           QStringLiteral("a_h"),           QStringLiteral("h_g"),
+        QStringLiteral("jam_pardakht"),  QStringLiteral("mande"),         QStringLiteral("mande_atbar"),
+        QStringLiteral("mande_takhsis"), QStringLiteral("mande_daryafti")};
     report::ReportDataset out(columns);
-    const bool perCounty = choice.family == CountyTemplateFamily::Representatives
-        || choice.family == CountyTemplateFamily::RepresentativesBySource;
+    const bool perCounty = choice.family == CountyTemplateFamily::Representatives ||
+                           choice.family == CountyTemplateFamily::RepresentativesBySource;
     QVector<const CountyRow *> ordered;
-    for (const CountyRow &r : rows)
-        ordered.append(&r);
+    for (const CountyRow &r : rows) ordered.append(&r);
     if (choice.family == CountyTemplateFamily::Ungrouped || choice.family == CountyTemplateFamily::FlatUngrouped)
         std::stable_sort(ordered.begin(), ordered.end(), [](const CountyRow *a, const CountyRow *b) {
             return std::tie(a->barname, a->proje, a->cod_manb) < std::tie(b->barname, b->proje, b->cod_manb);
         });
 
     struct Line {
-        QVariantList keys;  // the eight text columns
+        QVariantList keys; // the eight text columns
         qint64 atbar = 0, takhsis = 0, daryafti = 0;
         PaidAmounts paid;
         qint64 jam = 0;
@@ -317,8 +287,8 @@ report::ReportDataset CountyAbsorptionRules::printRows(const QVector<CountyRow> 
     for (const CountyRow *r : ordered) {
         const size_t n = size_t(choice.chapterIndex - 1);
         Line line;
-        line.keys = {r->barname, r->onvan_barname, r->proje, r->onvan_proje, r->shahrstan, r->cod_manb,
-                     r->onvan_manb, r->place};
+        line.keys = {r->barname,   r->onvan_barname, r->proje,      r->onvan_proje,
+                     r->shahrstan, r->cod_manb,      r->onvan_manb, r->place};
         line.atbar = choice.chapterIndex ? r->atbar[n] : r->jam_atabr;
         line.takhsis = choice.chapterIndex ? r->takhsis[n] : r->jam_tajhsis;
         line.daryafti = choice.chapterIndex ? r->daryafti[n] : r->jam_daryafti;
@@ -354,14 +324,12 @@ report::ReportDataset CountyAbsorptionRules::printRows(const QVector<CountyRow> 
     return out;
 }
 
-QVariantMap CountyAbsorptionRules::parameters(const CountyChoices &choices, const CountyTemplateChoice &choice)
-{
+QVariantMap CountyAbsorptionRules::parameters(const CountyChoices &choices, const CountyTemplateChoice &choice) {
     QVariantMap p;
     p.insert(QStringLiteral("title"), choice.title);
     p.insert(QStringLiteral("basis"), basisWord(choice.basis));
     p.insert(QStringLiteral("subNumber"), choice.showsSubNumber ? QStringLiteral("1") : QString());
-    if (choices.mode == CountyMode::Representatives)
-        return p;
+    if (choices.mode == CountyMode::Representatives) return p;
     // The century goes before the typed two-digit dates whether or not the date box is on.
     p.insert(QStringLiteral("t"), QStringLiteral("13") + choices.dates.from);
     p.insert(QStringLiteral("t2"), QStringLiteral("13") + choices.dates.to);
@@ -369,18 +337,16 @@ QVariantMap CountyAbsorptionRules::parameters(const CountyChoices &choices, cons
     return p;
 }
 
-QStringList CountyAbsorptionRules::yearItems(const db::InstallationSettings &settings)
-{
+QStringList CountyAbsorptionRules::yearItems(const db::InstallationSettings &settings) {
     return settings.stringList(QStringLiteral("Reports/county_years"),
                                {QStringLiteral("93"), QStringLiteral("92"), QStringLiteral("91"), QStringLiteral("90"),
                                 QStringLiteral("89"), QStringLiteral("88"), QStringLiteral("87"), QStringLiteral("86"),
                                 QStringLiteral("85")});
 }
 
-QString CountyAbsorptionRules::earlierYearOf(const db::InstallationSettings &settings, const QString &year)
-{
-    const QStringList earlier = settings.stringList(QStringLiteral("Reports/county_earlier_years"),
-                                                    settings.earlierYears());
+QString CountyAbsorptionRules::earlierYearOf(const db::InstallationSettings &settings, const QString &year) {
+    const QStringList earlier =
+        settings.stringList(QStringLiteral("Reports/county_earlier_years"), settings.earlierYears());
     return earlier.contains(year) ? year : QString();
 }
 

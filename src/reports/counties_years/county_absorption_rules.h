@@ -28,7 +28,7 @@ enum class RemainderBasis { Received, Credit, Allocation };
 struct CountyChoices {
     CountyMode mode = CountyMode::ByProject;
     RemainderBasis basis = RemainderBasis::Received;
-    bool spreadsheet = false;  // "Excell"
+    bool spreadsheet = false; // "Excell"
     bool chapterTicked = false;
     QString chapter;
     bool sourceTicked = false;
@@ -50,24 +50,31 @@ struct CountyChoices {
 struct CountyRow {
     qint64 id = 0;
     QString barname, onvan_barname, proje, onvan_proje, shahrstan, cod_manb, onvan_manb;
-    QString place;  // the project's place of execution (`list_proje.shahrstan`)
+    QString place; // the project's place of execution (`list_proje.shahrstan`)
     qint64 jam_atabr = 0, jam_tajhsis = 0, jam_daryafti = 0;
-    std::array<qint64, 10> atbar{}, takhsis{}, daryafti{};  // per chapter index 1..10
+    std::array<qint64, 10> atbar{}, takhsis{}, daryafti{}; // per chapter index 1..10
     PaidAmounts paid;
-    qint64 jamPardakht = 0;  // 0 for a row without plan
+    qint64 jamPardakht = 0; // 0 for a row without plan
 };
 
 // The families of templates; each prints the amount columns the choice names.
-enum class CountyTemplateFamily { ByCounties, SingleCounty, Representatives, RepresentativesBySource, Ungrouped,
-                                  FlatUngrouped, FlatProjects };
+enum class CountyTemplateFamily {
+    ByCounties,
+    SingleCounty,
+    Representatives,
+    RepresentativesBySource,
+    Ungrouped,
+    FlatUngrouped,
+    FlatProjects
+};
 
 struct CountyTemplateChoice {
     CountyTemplateFamily family = CountyTemplateFamily::ByCounties;
-    int member = 0;            // the number users know the printout by (1 .. 59)
-    int chapterIndex = 0;      // 0: the totals; 1 .. 10: that chapter's columns
+    int member = 0;       // the number users know the printout by (1 .. 59)
+    int chapterIndex = 0; // 0: the totals; 1 .. 10: that chapter's columns
     RemainderBasis basis = RemainderBasis::Received;
-    bool showsSubNumber = false;  // prints "7/1" beside the report number
-    bool exportable = false;      // the preview offers export
+    bool showsSubNumber = false; // prints "7/1" beside the report number
+    bool exportable = false;     // the preview offers export
     QString title;
 };
 

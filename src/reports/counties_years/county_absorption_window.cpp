@@ -24,21 +24,16 @@ namespace {
 
 using namespace county_texts;
 
-template <class W>
-W *named(W *widget, const char *name)
-{
+template <class W> W *named(W *widget, const char *name) {
     widget->setObjectName(QString::fromLatin1(name));
     return widget;
 }
 
 // A filter box enables its fields; turning it off keeps their texts.
-void bindBox(QCheckBox *box, const QList<QWidget *> &fields)
-{
+void bindBox(QCheckBox *box, const QList<QWidget *> &fields) {
     auto apply = [fields](bool on) {
-        for (QWidget *w : fields)
-            w->setEnabled(on);
-        if (on && !fields.isEmpty())
-            fields.first()->setFocus();
+        for (QWidget *w : fields) w->setEnabled(on);
+        if (on && !fields.isEmpty()) fields.first()->setFocus();
     };
     QObject::connect(box, &QCheckBox::toggled, box, apply);
     apply(false);
@@ -48,8 +43,7 @@ void bindBox(QCheckBox *box, const QList<QWidget *> &fields)
 
 CountyAbsorptionWindow::CountyAbsorptionWindow(ui::ReportWindowContext context, CountyYearDatabases years,
                                                QWidget *parent)
-    : ui::ReportWindow(kCountyAbsorptionWindow, kCountyCaption, std::move(context), parent), m_years(std::move(years))
-{
+    : ui::ReportWindow(kCountyAbsorptionWindow, kCountyCaption, std::move(context), parent), m_years(std::move(years)) {
     auto *choicesWidget = new QWidget;
     auto *layout = new QVBoxLayout(choicesWidget);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -131,41 +125,32 @@ CountyAbsorptionWindow::CountyAbsorptionWindow(ui::ReportWindowContext context, 
     layout->addWidget(m_yearPanel);
 
     buildWalkAllPanel(choicesWidget, MissingBound::CountAllLines);
-    if (auto *prompt = findChild<QLabel *>(QStringLiteral("Label1")))
-        prompt->setText(kCountyPrompt);
+    if (auto *prompt = findChild<QLabel *>(QStringLiteral("Label1"))) prompt->setText(kCountyPrompt);
     showPanels();
 }
 
-void CountyAbsorptionWindow::showPanels()
-{
-    if (!m_filterPanel || !m_yearPanel)
-        return;
+void CountyAbsorptionWindow::showPanels() {
+    if (!m_filterPanel || !m_yearPanel) return;
     const bool years = m_representatives->isChecked();
     m_filterPanel->setVisible(!years);
     m_yearPanel->setVisible(years);
     for (const char *name : {"CheckBox1", "Edit7", "Edit8", "Label4"})
-        if (auto *w = findChild<QWidget *>(QString::fromLatin1(name)))
-            w->setVisible(!years);
+        if (auto *w = findChild<QWidget *>(QString::fromLatin1(name))) w->setVisible(!years);
 }
 
-void CountyAbsorptionWindow::pickSource()
-{
-    if (!context().registry)
-        return;
+void CountyAbsorptionWindow::pickSource() {
+    if (!context().registry) return;
     ui::WidgetPickTarget target(this);
     ui::askPickList(*context().registry, {.mode = QStringLiteral("TForm10.Button13"), .target = &target});
 }
 
-void CountyAbsorptionWindow::pickCounty()
-{
-    if (!context().registry)
-        return;
+void CountyAbsorptionWindow::pickCounty() {
+    if (!context().registry) return;
     ui::WidgetPickTarget target(this);
     ui::askPickList(*context().registry, {.mode = QStringLiteral("TForm11.Button10"), .target = &target});
 }
 
-CountyChoices CountyAbsorptionWindow::choices() const
-{
+CountyChoices CountyAbsorptionWindow::choices() const {
     CountyChoices c;
     c.mode = m_representatives->isChecked() ? CountyMode::Representatives
              : m_ungrouped->isChecked()     ? CountyMode::Ungrouped
@@ -185,25 +170,21 @@ CountyChoices CountyAbsorptionWindow::choices() const
     return c;
 }
 
-bool CountyAbsorptionWindow::acceptChoices()
-{
+bool CountyAbsorptionWindow::acceptChoices() {
     // An empty to-date counts every line; a to-date without its from-date is refused.
     const ui::ReportDates typed = dates();
     if (!m_representatives->isChecked() && typed.ticked && typed.from.isEmpty() && !typed.to.isEmpty()) {
         ui::showWarning(this, ui::texts::kReportDatePrompt);
-        if (auto *from = findChild<QLineEdit *>(QStringLiteral("Edit7")))
-            from->setFocus();
+        if (auto *from = findChild<QLineEdit *>(QStringLiteral("Edit7"))) from->setFocus();
         return false;
     }
     return true;
 }
 
-std::optional<ui::ReportPrint> CountyAbsorptionWindow::compute(const ui::ReportProgress &progress)
-{
+std::optional<ui::ReportPrint> CountyAbsorptionWindow::compute(const ui::ReportProgress &progress) {
     m_lastMember = 0;
     const CountyChoices chosen = choices();
-    if (chosen.mode == CountyMode::Representatives)
-        return computeRepresentatives(chosen, progress);
+    if (chosen.mode == CountyMode::Representatives) return computeRepresentatives(chosen, progress);
     QString error;
     const auto rows = CountyAbsorptionRules::run(context().perYear(), chosen, progress, &error);
     if (!rows) {
@@ -211,21 +192,17 @@ std::optional<ui::ReportPrint> CountyAbsorptionWindow::compute(const ui::ReportP
         return std::nullopt;
     }
     const auto choice = CountyAbsorptionRules::chooseTemplate(chosen);
-    if (!choice)
-        return std::nullopt;
-    auto print = makePrint(countiesYearsTemplate(countyTemplateName(choice->family)),
-                           CountyAbsorptionRules::printRows(*rows, *choice),
-                           CountyAbsorptionRules::parameters(chosen, *choice));
-    if (print && !choice->exportable)
-        print->reportTemplate.preview.buttons.remove(QStringLiteral("export"));
-    if (print)
-        m_lastMember = choice->member;
+    if (!choice) return std::nullopt;
+    auto print =
+        makePrint(countiesYearsTemplate(countyTemplateName(choice->family)),
+                  CountyAbsorptionRules::printRows(*rows, *choice), CountyAbsorptionRules::parameters(chosen, *choice));
+    if (print && !choice->exportable) print->reportTemplate.preview.buttons.remove(QStringLiteral("export"));
+    if (print) m_lastMember = choice->member;
     return print;
 }
 
 std::optional<ui::ReportPrint> CountyAbsorptionWindow::computeRepresentatives(const CountyChoices &chosen,
-                                                                              const ui::ReportProgress &progress)
-{
+                                                                              const ui::ReportProgress &progress) {
     const QSqlDatabase db = m_years.database ? m_years.database(m_year->currentText()) : context().perYear();
     if (!db.isValid() || !db.isOpen()) {
         showDatabaseError(db.lastError().text());
@@ -248,8 +225,7 @@ std::optional<ui::ReportPrint> CountyAbsorptionWindow::computeRepresentatives(co
     ui::ReportPrint print{ui::loadReportTemplate(countiesYearsTemplate(countyTemplateName(choice.family))), {}};
     print.data.setDataset(QStringLiteral("rows"), CountyAbsorptionRules::printRows(*rows, choice));
     print.data.setDataset(QStringLiteral("masolin"), *organisation);
-    for (auto it = parameters.cbegin(); it != parameters.cend(); ++it)
-        print.data.setParameter(it.key(), it.value());
+    for (auto it = parameters.cbegin(); it != parameters.cend(); ++it) print.data.setParameter(it.key(), it.value());
     m_lastMember = choice.member;
     return print;
 }

@@ -14,14 +14,14 @@
 namespace vartash::reports {
 
 struct PaymentCriteria {
-    QString project;     // empty: every project
-    QString sourceCode;  // each of the three below counts only when its box is ticked and holds text
+    QString project;    // empty: every project
+    QString sourceCode; // each of the three below counts only when its box is ticked and holds text
     bool sourceTicked = true;
     QString chapter;
     bool chapterTicked = false;
-    QString payee;       // found anywhere in `sharh_pardakht`, literally
+    QString payee; // found anywhere in `sharh_pardakht`, literally
     bool payeeTicked = false;
-    bool byOrderNumber = true;  // "حواله": by `havala`; otherwise by `tarikh`
+    bool byOrderNumber = true; // "حواله": by `havala`; otherwise by `tarikh`
 };
 
 struct PaymentDetail {

@@ -22,13 +22,11 @@ namespace {
 
 using namespace county_texts;
 
-const QStringList kStatusColumns = {QStringLiteral("atbar"), QStringLiteral("takhsis"), QStringLiteral("daryafti"),
-                                    QStringLiteral("pardakhti"), QStringLiteral("mande"), QStringLiteral("tankha"),
+const QStringList kStatusColumns = {QStringLiteral("atbar"),     QStringLiteral("takhsis"), QStringLiteral("daryafti"),
+                                    QStringLiteral("pardakhti"), QStringLiteral("mande"),   QStringLiteral("tankha"),
                                     QStringLiteral("shahrstan")};
 
-template <class W>
-W *named(W *widget, const char *name)
-{
+template <class W> W *named(W *widget, const char *name) {
     widget->setObjectName(QString::fromLatin1(name));
     return widget;
 }
@@ -37,8 +35,7 @@ W *named(W *widget, const char *name)
 
 PaymentDetailWindow::PaymentDetailWindow(ui::ReportWindowContext context, ProjectStatusSource status, QWidget *parent)
     : ui::ReportWindow(kPaymentDetailWindow, kPaymentDetailCaption, std::move(context), parent),
-      m_status(std::move(status))
-{
+      m_status(std::move(status)) {
     auto *panel = new QWidget;
     auto *grid = new QGridLayout(panel);
     grid->setContentsMargins(0, 0, 0, 0);
@@ -58,8 +55,10 @@ PaymentDetailWindow::PaymentDetailWindow(ui::ReportWindowContext context, Projec
         QString mode;
     };
     const QList<Row> rows = {
-        {&m_sourceBox, &m_source, "CheckBox2", "Edit10", "BitBtn2", kSourceLabelPayment, QStringLiteral("TForm10.Button7")},
-        {&m_chapterBox, &m_chapter, "CheckBox3", "Edit13", "BitBtn5", kChapterLabelPayment, QStringLiteral("TForm15.Button1")},
+        {&m_sourceBox, &m_source, "CheckBox2", "Edit10", "BitBtn2", kSourceLabelPayment,
+         QStringLiteral("TForm10.Button7")},
+        {&m_chapterBox, &m_chapter, "CheckBox3", "Edit13", "BitBtn5", kChapterLabelPayment,
+         QStringLiteral("TForm15.Button1")},
         {&m_payeeBox, &m_payee, "CheckBox4", "Edit14", nullptr, kPayeeLabel, {}},
     };
     int line = 1;
@@ -74,8 +73,7 @@ PaymentDetailWindow::PaymentDetailWindow(ui::ReportWindowContext context, Projec
             grid->addWidget(pick, line, 2);
             const QString mode = r.mode;
             connect(pick, &QPushButton::clicked, this, [this, mode] {
-                if (!this->context().registry || state() != State::Idle)
-                    return;
+                if (!this->context().registry || state() != State::Idle) return;
                 ui::WidgetPickTarget target(this);
                 ui::askPickList(*this->context().registry, {.mode = mode, .target = &target});
             });
@@ -83,19 +81,16 @@ PaymentDetailWindow::PaymentDetailWindow(ui::ReportWindowContext context, Projec
         const bool payee = !r.pickName;
         connect(box, &QCheckBox::toggled, this, [edit, pick, payee](bool on) {
             edit->setEnabled(on);
-            if (pick)
-                pick->setEnabled(on);
+            if (pick) pick->setEnabled(on);
             if (on) {
                 edit->setFocus();
-                if (payee)
-                    ui::keyboard::activate(ui::keyboard::kPersianLayout);
+                if (payee) ui::keyboard::activate(ui::keyboard::kPersianLayout);
             } else {
                 edit->clear();
             }
         });
         edit->setEnabled(false);
-        if (pick)
-            pick->setEnabled(false);
+        if (pick) pick->setEnabled(false);
         ++line;
     }
     // The source criterion starts ticked with its box open; its pick button waits for the box to be switched.
@@ -114,8 +109,7 @@ PaymentDetailWindow::PaymentDetailWindow(ui::ReportWindowContext context, Projec
     grid->addLayout(sortRow, line, 0, 1, 3);
 
     connect(projectPick, &QPushButton::clicked, this, [this] {
-        if (!this->context().registry || state() != State::Idle)
-            return;
+        if (!this->context().registry || state() != State::Idle) return;
         ui::WidgetPickTarget target(this);
         ui::askPickList(*this->context().registry, {.mode = QStringLiteral("TForm13.Button2"), .target = &target});
     });
@@ -123,28 +117,23 @@ PaymentDetailWindow::PaymentDetailWindow(ui::ReportWindowContext context, Projec
     buildWalkAllPanel(panel, MissingBound::CountAllLines);
     // No date window and no "new": those controls of the common panel stay out of sight.
     for (const char *name : {"CheckBox1", "Edit7", "Edit8", "Label4", "BitBtn1"})
-        if (auto *w = findChild<QWidget *>(QString::fromLatin1(name)))
-            w->hide();
-    if (auto *prompt = findChild<QLabel *>(QStringLiteral("Label1")))
-        prompt->setText(kPaymentDetailPrompt);
+        if (auto *w = findChild<QWidget *>(QString::fromLatin1(name))) w->hide();
+    if (auto *prompt = findChild<QLabel *>(QStringLiteral("Label1"))) prompt->setText(kPaymentDetailPrompt);
     setWindowFlag(Qt::WindowStaysOnTopHint);
 }
 
-void PaymentDetailWindow::setProjectAndSource(const QString &project, const QString &source)
-{
+void PaymentDetailWindow::setProjectAndSource(const QString &project, const QString &source) {
     m_project->setText(project);
     m_sourceBox->setChecked(true);
     m_source->setText(source);
 }
 
-PaymentCriteria PaymentDetailWindow::criteria() const
-{
-    return {m_project->text(),  m_source->text(), m_sourceBox->isChecked(), m_chapter->text(),
-            m_chapterBox->isChecked(), m_payee->text(), m_payeeBox->isChecked(), m_byOrder->isChecked()};
+PaymentCriteria PaymentDetailWindow::criteria() const {
+    return {m_project->text(),         m_source->text(), m_sourceBox->isChecked(), m_chapter->text(),
+            m_chapterBox->isChecked(), m_payee->text(),  m_payeeBox->isChecked(),  m_byOrder->isChecked()};
 }
 
-std::optional<ui::ReportPrint> PaymentDetailWindow::compute(const ui::ReportProgress &)
-{
+std::optional<ui::ReportPrint> PaymentDetailWindow::compute(const ui::ReportProgress &) {
     const QSqlDatabase db = context().perYear();
     QString error;
     const auto exists = PaymentDetailRules::projectExists(db, m_project->text(), &error);
@@ -153,15 +142,14 @@ std::optional<ui::ReportPrint> PaymentDetailWindow::compute(const ui::ReportProg
         return std::nullopt;
     }
     QVariantMap parameters;
-    for (const QString &column : kStatusColumns)
-        parameters.insert(column, QString());
+    for (const QString &column : kStatusColumns) parameters.insert(column, QString());
     if (!*exists) {
         ui::showWarning(this, kNoSuchProject);
         m_project->clear();
     } else if (m_status) {
-        const ProjectStatus status = m_status(m_project->text(), m_sourceBox->isChecked() ? m_source->text() : QString());
-        for (const QString &column : kStatusColumns)
-            parameters.insert(column, status.value(column).toString());
+        const ProjectStatus status =
+            m_status(m_project->text(), m_sourceBox->isChecked() ? m_source->text() : QString());
+        for (const QString &column : kStatusColumns) parameters.insert(column, status.value(column).toString());
     }
     const auto detail = PaymentDetailRules::run(db, criteria(), &error);
     if (!detail) {

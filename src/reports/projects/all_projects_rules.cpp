@@ -2,25 +2,21 @@
 
 namespace vartash::reports {
 
-PaidVariants AllProjectsRules::variants(const ui::ReportDates &dates)
-{
+PaidVariants AllProjectsRules::variants(const ui::ReportDates &dates) {
     const PaidVariants period = PaidVariant::A | PaidVariant::B;
     return dates.inForce() ? period : period | PaidVariant::D;
 }
 
 std::optional<QVector<ProjectRowFigures>> AllProjectsRules::run(const QSqlDatabase &db, const ui::ReportDates &dates,
-                                                                const ui::ReportProgress &progress, QString *error)
-{
+                                                                const ui::ReportProgress &progress, QString *error) {
     ProjectRun run;
     run.measure = absorption::Measure::paid(variants(dates));
-    if (dates.inForce())
-        run.dateWindow = absorption::DateWindow{dates.from, dates.to};
+    if (dates.inForce()) run.dateWindow = absorption::DateWindow{dates.from, dates.to};
     run.totalPaid = TotalPaid::ZeroWithoutPlan;
     run.refreshSortKeys = true;
     run.readCounties = true;
     auto rows = computeProjectRows(db, run, progress, error);
-    if (rows)
-        orderRows(*rows, [](const ProjectRowFigures &r) { return QStringList{r.codManb, r.barname, r.proje}; });
+    if (rows) orderRows(*rows, [](const ProjectRowFigures &r) { return QStringList{r.codManb, r.barname, r.proje}; });
     return rows;
 }
 

@@ -6,13 +6,11 @@
 namespace vartash::reports {
 
 AllProjectsWindow::AllProjectsWindow(ui::ReportWindowContext context, QWidget *parent)
-    : ui::ReportWindow(kAllProjectsWindow, texts::kAllProjectsCaption, std::move(context), parent)
-{
+    : ui::ReportWindow(kAllProjectsWindow, texts::kAllProjectsCaption, std::move(context), parent) {
     buildWalkAllPanel(nullptr, MissingBound::RefuseOne);
 }
 
-std::optional<ui::ReportPrint> AllProjectsWindow::compute(const ui::ReportProgress &progress)
-{
+std::optional<ui::ReportPrint> AllProjectsWindow::compute(const ui::ReportProgress &progress) {
     const ui::ReportDates typed = dates();
     QString error;
     const auto rows = AllProjectsRules::run(context().perYear(), typed, progress, &error);
@@ -20,9 +18,9 @@ std::optional<ui::ReportPrint> AllProjectsWindow::compute(const ui::ReportProgre
         showDatabaseError(error);
         return std::nullopt;
     }
-    return makePrint(projectTemplate(QStringLiteral("all_projects")), projectRowsDataset(*rows),
-                     {{QStringLiteral("t"), ui::printedDate(typed.from)},
-                      {QStringLiteral("t2"), ui::printedDate(typed.to)}});
+    return makePrint(
+        projectTemplate(QStringLiteral("all_projects")), projectRowsDataset(*rows),
+        {{QStringLiteral("t"), ui::printedDate(typed.from)}, {QStringLiteral("t2"), ui::printedDate(typed.to)}});
 }
 
 } // namespace vartash::reports

@@ -4,8 +4,7 @@
 
 namespace vartash::reports {
 
-int ChapterProjectsRules::slotOf(const QString &chapter)
-{
+int ChapterProjectsRules::slotOf(const QString &chapter) {
     const Chapter *found = findChapter(chapter);
     return found ? found->slot : 0;
 }
@@ -13,8 +12,7 @@ int ChapterProjectsRules::slotOf(const QString &chapter)
 std::optional<QVector<ProjectRowFigures>> ChapterProjectsRules::run(const QSqlDatabase &db, const QString &plan,
                                                                     const QString &source, const QString &chapter,
                                                                     const ui::ReportProgress &progress,
-                                                                    QString *error)
-{
+                                                                    QString *error) {
     ProjectRun run;
     run.rows = db::Condition::equals(QStringLiteral("barname"), plan) &&
                db::Condition::equals(QStringLiteral("cod_manb"), source);
@@ -26,17 +24,14 @@ std::optional<QVector<ProjectRowFigures>> ChapterProjectsRules::run(const QSqlDa
                       .where(QStringLiteral("riz_fasl"), chapter);
     run.chapterSlot = slotOf(chapter);
     auto rows = computeProjectRows(db, run, progress, error);
-    if (rows)
-        orderRows(*rows, [](const ProjectRowFigures &r) { return QStringList{r.proje}; });
+    if (rows) orderRows(*rows, [](const ProjectRowFigures &r) { return QStringList{r.proje}; });
     return rows;
 }
 
-QVector<ProjectRowFigures> ChapterProjectsRules::printRows(const QVector<ProjectRowFigures> &rows)
-{
+QVector<ProjectRowFigures> ChapterProjectsRules::printRows(const QVector<ProjectRowFigures> &rows) {
     QVector<ProjectRowFigures> printed;
     for (const ProjectRowFigures &row : rows)
-        if (row.chapterCredit > 0)
-            printed.append(row);
+        if (row.chapterCredit > 0) printed.append(row);
     return printed;
 }
 

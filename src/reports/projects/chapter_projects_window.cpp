@@ -17,8 +17,7 @@
 namespace vartash::reports {
 
 ChapterProjectsWindow::ChapterProjectsWindow(ui::ReportWindowContext context, QWidget *parent)
-    : ui::ReportWindow(kChapterProjectsWindow, texts::kChapterProjectsCaption, std::move(context), parent)
-{
+    : ui::ReportWindow(kChapterProjectsWindow, texts::kChapterProjectsCaption, std::move(context), parent) {
     // Unlike the other report windows this one may go behind others.
     setWindowFlag(Qt::WindowStaysOnTopHint, false);
     auto *options = new QWidget;
@@ -28,8 +27,7 @@ ChapterProjectsWindow::ChapterProjectsWindow(ui::ReportWindowContext context, QW
     m_chapter = new QComboBox(options);
     m_chapter->setObjectName(QStringLiteral("ComboBox1"));
     m_chapter->setEditable(true);
-    for (const Chapter &chapter : chapters())
-        m_chapter->addItem(chapter.code);
+    for (const Chapter &chapter : chapters()) m_chapter->addItem(chapter.code);
     m_chapter->setCurrentText(chapters().first().code);
     chapterRow->addWidget(chapterLabel);
     chapterRow->addWidget(m_chapter, 1);
@@ -46,23 +44,20 @@ ChapterProjectsWindow::ChapterProjectsWindow(ui::ReportWindowContext context, QW
     buildKeyPanel(panel, options);
 }
 
-void ChapterProjectsWindow::showEvent(QShowEvent *event)
-{
+void ChapterProjectsWindow::showEvent(QShowEvent *event) {
     // The chapter and the source stay from the last run; the plan does not.
     keyBox()->clear();
     titleBox()->clear();
     ui::ReportWindow::showEvent(event);
 }
 
-std::optional<ui::ReportPrint> ChapterProjectsWindow::compute(const ui::ReportProgress &progress)
-{
+std::optional<ui::ReportPrint> ChapterProjectsWindow::compute(const ui::ReportProgress &progress) {
     const QSqlDatabase db = context().perYear();
     const QString plan = keyBox()->text();
     const QString source = m_source.code->text();
     const QString chapter = m_chapter->currentText();
     const auto planTitle = lookUpPlan(this, db, plan);
-    if (!planTitle)
-        return std::nullopt;
+    if (!planTitle) return std::nullopt;
     titleBox()->setText(*planTitle);
     if (source.isEmpty()) {
         ui::showWarning(this, texts::kSourcePrompt);
@@ -76,20 +71,16 @@ std::optional<ui::ReportPrint> ChapterProjectsWindow::compute(const ui::ReportPr
         return std::nullopt;
     }
     const int slot = ChapterProjectsRules::slotOf(chapter);
-    if (slot == 0)
-        return std::nullopt;  // no chapter of that code: the figures are written, no template prints them
+    if (slot == 0) return std::nullopt; // no chapter of that code: the figures are written, no template prints them
     const QVector<ProjectRowFigures> printed = ChapterProjectsRules::printRows(*rows);
     const QString sourceTitle = m_source.title->text();
-    auto print = makePrint(projectTemplate(QStringLiteral("projects_in_chapter")),
-                           projectRowsDataset(printed, slot),
-                           {{QStringLiteral("t"), chapter},
-                            {QStringLiteral("source_line"),
-                             sourceTitle.isEmpty() ? QString() : texts::kSourceLinePrefix + sourceTitle},
-                            {QStringLiteral("plan"), printed.isEmpty() ? QString() : printed.first().barname},
-                            {QStringLiteral("plan_title"),
-                             printed.isEmpty() ? QString() : printed.first().onvanBarname}});
-    if (print)
-        print->reportTemplate = chapterTemplate(slot);
+    auto print = makePrint(
+        projectTemplate(QStringLiteral("projects_in_chapter")), projectRowsDataset(printed, slot),
+        {{QStringLiteral("t"), chapter},
+         {QStringLiteral("source_line"), sourceTitle.isEmpty() ? QString() : texts::kSourceLinePrefix + sourceTitle},
+         {QStringLiteral("plan"), printed.isEmpty() ? QString() : printed.first().barname},
+         {QStringLiteral("plan_title"), printed.isEmpty() ? QString() : printed.first().onvanBarname}});
+    if (print) print->reportTemplate = chapterTemplate(slot);
     return print;
 }
 

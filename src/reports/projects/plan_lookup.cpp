@@ -8,8 +8,7 @@
 
 namespace vartash::reports {
 
-std::optional<QString> findPlanTitle(const QSqlDatabase &db, const QString &plan, QString *error)
-{
+std::optional<QString> findPlanTitle(const QSqlDatabase &db, const QString &plan, QString *error) {
     db::Select select;
     select.table = QStringLiteral("Tarh");
     select.columns = {QStringLiteral("Nam")};
@@ -18,17 +17,14 @@ std::optional<QString> findPlanTitle(const QSqlDatabase &db, const QString &plan
     select.limit = 1;
     QSqlQuery query(db);
     query.setForwardOnly(true);
-    if (!select.exec(db, query, error) || !query.next())
-        return std::nullopt;
+    if (!select.exec(db, query, error) || !query.next()) return std::nullopt;
     return query.value(0).toString();
 }
 
-std::optional<QString> lookUpPlan(QWidget *window, const QSqlDatabase &db, const QString &plan)
-{
+std::optional<QString> lookUpPlan(QWidget *window, const QSqlDatabase &db, const QString &plan) {
     QString error;
     const auto title = findPlanTitle(db, plan, &error);
-    if (!title)
-        ui::showWarning(window, error.isEmpty() ? texts::kUnknownPlan : error);
+    if (!title) ui::showWarning(window, error.isEmpty() ? texts::kUnknownPlan : error);
     return title;
 }
 

@@ -4,10 +4,9 @@
 
 namespace vartash::reports {
 
-QString PlanProjectsRules::templateName(Layout layout, Basis basis)
-{
-    const QString prefix = layout == Layout::Grouped ? QStringLiteral("plan_projects_grouped_")
-                                                     : QStringLiteral("plan_projects_");
+QString PlanProjectsRules::templateName(Layout layout, Basis basis) {
+    const QString prefix =
+        layout == Layout::Grouped ? QStringLiteral("plan_projects_grouped_") : QStringLiteral("plan_projects_");
     switch (basis) {
     case Basis::Received:
         return prefix + QStringLiteral("received");
@@ -19,22 +18,18 @@ QString PlanProjectsRules::templateName(Layout layout, Basis basis)
     return prefix + QStringLiteral("allocation");
 }
 
-QString PlanProjectsRules::heading(bool sourceMode, const QString &sourceTitle)
-{
+QString PlanProjectsRules::heading(bool sourceMode, const QString &sourceTitle) {
     return sourceMode ? texts::kPlanProjectsInSourceTitle + sourceTitle : texts::kPlanProjectsTitle;
 }
 
-QString PlanProjectsRules::sourceLine(const QString &previous, bool sourceMode, const QString &sourceTitle)
-{
-    if (!sourceMode)
-        return {};
+QString PlanProjectsRules::sourceLine(const QString &previous, bool sourceMode, const QString &sourceTitle) {
+    if (!sourceMode) return {};
     return sourceTitle.isEmpty() ? previous : texts::kSourceLinePrefix + sourceTitle;
 }
 
 std::optional<QVector<ProjectRowFigures>> PlanProjectsRules::run(const QSqlDatabase &db, const QString &plan,
                                                                  const std::optional<QString> &source, Layout layout,
-                                                                 const ui::ReportProgress &progress, QString *error)
-{
+                                                                 const ui::ReportProgress &progress, QString *error) {
     ProjectRun run;
     run.rows = db::Condition::equals(QStringLiteral("barname"), plan);
     run.lines = db::Condition::equals(QStringLiteral("barname"), plan);

@@ -17,8 +17,7 @@ namespace vartash::reports {
 
 namespace {
 
-QRadioButton *radio(QWidget *parent, QLayout *layout, const char *name, const QString &text)
-{
+QRadioButton *radio(QWidget *parent, QLayout *layout, const char *name, const QString &text) {
     auto *button = new QRadioButton(text, parent);
     button->setObjectName(QString::fromLatin1(name));
     layout->addWidget(button);
@@ -29,8 +28,7 @@ QRadioButton *radio(QWidget *parent, QLayout *layout, const char *name, const QS
 
 PlanProjectsWindow::PlanProjectsWindow(ui::ReportWindowContext context, QWidget *parent)
     : ui::ReportWindow(kPlanProjectsWindow, texts::kPlanProjectsCaption, std::move(context), parent),
-      m_sourceLine(texts::kSourceLineAtFirst)
-{
+      m_sourceLine(texts::kSourceLineAtFirst) {
     auto *options = new QWidget;
     auto *layout = new QVBoxLayout(options);
     m_source = addSourceInputs(options, layout, true, texts::kSourceBox);
@@ -52,8 +50,7 @@ PlanProjectsWindow::PlanProjectsWindow(ui::ReportWindowContext context, QWidget 
 
     connect(m_source.mode, &QCheckBox::toggled, this, [this](bool on) {
         m_source.setEnabled(on);
-        if (on)
-            m_source.code->setFocus();
+        if (on) m_source.code->setFocus();
     });
     connect(m_source.pick, &QPushButton::clicked, this,
             [this] { openPickList(this, this->context(), QStringLiteral("TForm10.Button6")); });
@@ -67,53 +64,41 @@ PlanProjectsWindow::PlanProjectsWindow(ui::ReportWindowContext context, QWidget 
     buildKeyPanel(panel, options);
 }
 
-PlanProjectsRules::Layout PlanProjectsWindow::layout() const
-{
-    if (m_byProject->isChecked())
-        return PlanProjectsRules::Layout::ByProject;
-    if (m_byCounty->isChecked())
-        return PlanProjectsRules::Layout::ByCounty;
+PlanProjectsRules::Layout PlanProjectsWindow::layout() const {
+    if (m_byProject->isChecked()) return PlanProjectsRules::Layout::ByProject;
+    if (m_byCounty->isChecked()) return PlanProjectsRules::Layout::ByCounty;
     return PlanProjectsRules::Layout::Grouped;
 }
 
-PlanProjectsRules::Basis PlanProjectsWindow::basis() const
-{
-    if (m_ofReceived->isChecked())
-        return PlanProjectsRules::Basis::Received;
-    if (m_ofAllocation->isChecked())
-        return PlanProjectsRules::Basis::Allocation;
+PlanProjectsRules::Basis PlanProjectsWindow::basis() const {
+    if (m_ofReceived->isChecked()) return PlanProjectsRules::Basis::Received;
+    if (m_ofAllocation->isChecked()) return PlanProjectsRules::Basis::Allocation;
     return PlanProjectsRules::Basis::Credit;
 }
 
-void PlanProjectsWindow::showEvent(QShowEvent *event)
-{
+void PlanProjectsWindow::showEvent(QShowEvent *event) {
     m_source.mode->setChecked(false);
     keyBox()->clear();
     titleBox()->clear();
     ui::ReportWindow::showEvent(event);
 }
 
-void PlanProjectsWindow::reject()
-{
-    if (state() != State::Idle)
-        return;
+void PlanProjectsWindow::reject() {
+    if (state() != State::Idle) return;
     m_source.mode->setChecked(false);
     ui::ReportWindow::reject();
 }
 
-bool PlanProjectsWindow::acceptChoices()
-{
+bool PlanProjectsWindow::acceptChoices() {
     m_sourceLine = PlanProjectsRules::sourceLine(m_sourceLine, m_source.mode->isChecked(), m_source.title->text());
     return true;
 }
 
-std::optional<ui::ReportPrint> PlanProjectsWindow::compute(const ui::ReportProgress &progress)
-{
+std::optional<ui::ReportPrint> PlanProjectsWindow::compute(const ui::ReportProgress &progress) {
     const QSqlDatabase db = context().perYear();
     const QString plan = keyBox()->text();
     const auto planTitle = lookUpPlan(this, db, plan);
-    if (!planTitle)
-        return std::nullopt;
+    if (!planTitle) return std::nullopt;
     const bool sourceMode = m_source.mode->isChecked();
     if (sourceMode && m_source.code->text().isEmpty()) {
         ui::showWarning(this, texts::kSourcePrompt);

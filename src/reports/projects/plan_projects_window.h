@@ -33,7 +33,7 @@ private:
     QRadioButton *m_byProject;
     QRadioButton *m_byCounty;
     QRadioButton *m_grouped;
-    QString m_sourceLine;  // kept from run to run, as the print last showed it
+    QString m_sourceLine; // kept from run to run, as the print last showed it
 };
 
 } // namespace vartash::reports

@@ -12,15 +12,13 @@ namespace vartash::reports {
 
 namespace {
 
-CodeRule buildPriorYearsRule()
-{
+CodeRule buildPriorYearsRule() {
     using S = CodeSet;
     CodeRule rule;
     for (double code : {40, 41, 42, 43, 44, 45, 46, 70, 81, 82, 83, 84, 85, 86, 87, 153, 172})
         rule.add(S::single(code), 0, +1);
     // Whole codes 115, 131, 134, 139 and 142 count; the others of these ranges only through their sub-codes.
-    for (double low : {115, 131, 134, 139, 142})
-        rule.add(S::closedOpen(low, low + 1), 0, +1);
+    for (double low : {115, 131, 134, 139, 142}) rule.add(S::closedOpen(low, low + 1), 0, +1);
     for (double low : {116, 117, 118, 119, 120, 121, 132, 133, 135, 136, 140, 141, 143, 144})
         rule.add(S::open(low, low + 1), 0, +1);
     return rule;
@@ -28,29 +26,25 @@ CodeRule buildPriorYearsRule()
 
 } // namespace
 
-const CodeRule &PmsProjectsRules::priorYearsRule()
-{
+const CodeRule &PmsProjectsRules::priorYearsRule() {
     static const CodeRule rule = buildPriorYearsRule();
     return rule;
 }
 
-const QString &PmsProjectsRules::currentSource()
-{
+const QString &PmsProjectsRules::currentSource() {
     static const QString code = QStringLiteral("2");
     return code;
 }
 
 std::optional<QVector<PmsProjectFigures>> PmsProjectsRules::run(const QSqlDatabase &db,
-                                                               const ui::ReportProgress &progress, QString *error)
-{
+                                                                const ui::ReportProgress &progress, QString *error) {
     QVector<PmsProjectFigures> rows;
     absorption::AbsorptionResult result;
     {
         // The projects and their lines are read in one snapshot; it ends before the write-back.
         absorption::ReadSnapshot snapshot(db);
         if (!snapshot.ok()) {
-            if (error)
-                *error = snapshot.error();
+            if (error) *error = snapshot.error();
             return std::nullopt;
         }
         db::Select select;
@@ -63,8 +57,7 @@ std::optional<QVector<PmsProjectFigures>> PmsProjectsRules::run(const QSqlDataba
         select.orderBy = {QStringLiteral("ID")};
         QSqlQuery query(db);
         query.setForwardOnly(true);
-        if (!select.exec(db, query, error))
-            return std::nullopt;
+        if (!select.exec(db, query, error)) return std::nullopt;
         while (query.next()) {
             PmsProjectFigures row;
             row.id = query.value(0).toLongLong();
@@ -74,8 +67,7 @@ std::optional<QVector<PmsProjectFigures>> PmsProjectsRules::run(const QSqlDataba
             rows.append(row);
         }
         if (query.lastError().isValid()) {
-            if (error)
-                *error = query.lastError().text();
+            if (error) *error = query.lastError().text();
             return std::nullopt;
         }
 
@@ -87,8 +79,7 @@ std::optional<QVector<PmsProjectFigures>> PmsProjectsRules::run(const QSqlDataba
         request.edgeColumns = {QStringLiteral("barname")};
         result = absorption::computeAbsorption(db, request);
         if (!result.ok()) {
-            if (error)
-                *error = result.error();
+            if (error) *error = result.error();
             return std::nullopt;
         }
     }
@@ -106,21 +97,18 @@ std::optional<QVector<PmsProjectFigures>> PmsProjectsRules::run(const QSqlDataba
         QList<QPair<QString, QVariant>> values = paidColumns(row.paid, row.jamPardakht);
         values.prepend({QStringLiteral("atbar"), absorption::storedAmount(row.priorYears)});
         writes.append({db::Condition::equals(QStringLiteral("ID"), row.id), values});
-        if (progress)
-            progress(i + 1, rows.size());
+        if (progress) progress(i + 1, rows.size());
     }
     const absorption::WriteBackResult written = absorption::writeBack(db, QStringLiteral("list_proje"), writes);
     if (!written.ok()) {
-        if (error)
-            *error = written.error;
+        if (error) *error = written.error;
         return std::nullopt;
     }
     return rows;
 }
 
 std::optional<QPair<QString, QString>> PmsProjectsRules::planHeader(const QSqlDatabase &db, const QString &plan,
-                                                                    QString *error)
-{
+                                                                    QString *error) {
     db::Select select;
     select.table = QStringLiteral("atbar_ablagi");
     select.columns = {QStringLiteral("barname"), QStringLiteral("onvan_barname")};
@@ -129,15 +117,12 @@ std::optional<QPair<QString, QString>> PmsProjectsRules::planHeader(const QSqlDa
     select.limit = 1;
     QSqlQuery query(db);
     query.setForwardOnly(true);
-    if (!select.exec(db, query, error))
-        return std::nullopt;
-    if (!query.next())
-        return QPair<QString, QString>();
+    if (!select.exec(db, query, error)) return std::nullopt;
+    if (!query.next()) return QPair<QString, QString>();
     return qMakePair(query.value(0).toString(), query.value(1).toString());
 }
 
-report::ReportDataset PmsProjectsRules::dataset(const QVector<PmsProjectFigures> &rows)
-{
+report::ReportDataset PmsProjectsRules::dataset(const QVector<PmsProjectFigures> &rows) {
     report::ReportDataset dataset({QStringLiteral("cod_proje"), QStringLiteral("onvan_proje"), QStringLiteral("pms"),
                                    QStringLiteral("atbar"), QStringLiteral("t_p"), QStringLiteral("p_p"),
                                    QStringLiteral("a_h"), QStringLiteral("h_g"), QStringLiteral("jam_pardakht")});

@@ -19,8 +19,8 @@ struct PmsProjectFigures {
     QString codProje;
     QString onvanProje;
     QString pms;
-    qint64 priorYears = 0;  // written into `atbar`
-    PaidAmounts paid;       // lines of source "2"
+    qint64 priorYears = 0; // written into `atbar`
+    PaidAmounts paid;      // lines of source "2"
     qint64 jamPardakht = 0;
 };
 

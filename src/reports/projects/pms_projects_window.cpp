@@ -13,8 +13,7 @@
 namespace vartash::reports {
 
 PmsProjectsWindow::PmsProjectsWindow(ui::ReportWindowContext context, QWidget *parent)
-    : ui::ReportWindow(kPmsProjectsWindow, texts::kPmsProjectsCaption, std::move(context), parent)
-{
+    : ui::ReportWindow(kPmsProjectsWindow, texts::kPmsProjectsCaption, std::move(context), parent) {
     auto *options = new QWidget;
     auto *layout = new QVBoxLayout(options);
     // The source inputs are shown as in the plan window but stay off: the current payments are those of source 2.
@@ -32,15 +31,13 @@ PmsProjectsWindow::PmsProjectsWindow(ui::ReportWindowContext context, QWidget *p
     buildKeyPanel(panel, options);
 }
 
-void PmsProjectsWindow::showEvent(QShowEvent *event)
-{
+void PmsProjectsWindow::showEvent(QShowEvent *event) {
     keyBox()->clear();
     titleBox()->clear();
     ui::ReportWindow::showEvent(event);
 }
 
-std::optional<ui::ReportPrint> PmsProjectsWindow::compute(const ui::ReportProgress &progress)
-{
+std::optional<ui::ReportPrint> PmsProjectsWindow::compute(const ui::ReportProgress &progress) {
     const QSqlDatabase db = context().perYear();
     const QString plan = keyBox()->text();
     QString error;

@@ -12,26 +12,22 @@ namespace vartash::reports {
 namespace {
 
 // The window's own context, whose pick lists are found through the registry that built it.
-ui::ReportWindowContext ownContext(const ui::ReportWindowContext &context, ui::WindowRegistry &registry)
-{
+ui::ReportWindowContext ownContext(const ui::ReportWindowContext &context, ui::WindowRegistry &registry) {
     ui::ReportWindowContext own = context;
     own.registry = &registry;
     return own;
 }
 
 template <class Window>
-void add(ui::WindowRegistry &registry, const QString &name, const ui::ReportWindowContext &context)
-{
-    registry.registerWindow(name, [context](ui::WindowRegistry &r) -> QWidget * {
-        return new Window(ownContext(context, r));
-    });
+void add(ui::WindowRegistry &registry, const QString &name, const ui::ReportWindowContext &context) {
+    registry.registerWindow(
+        name, [context](ui::WindowRegistry &r) -> QWidget * { return new Window(ownContext(context, r)); });
 }
 
 } // namespace
 
 void registerProjectReports(ui::WindowRegistry &registry, const ui::ReportWindowContext &context,
-                            const TreasuryEdition &edition)
-{
+                            const TreasuryEdition &edition) {
     registry.registerWindow(kTreasuryAbsorptionWindow, [context, edition](ui::WindowRegistry &r) -> QWidget * {
         return new TreasuryAbsorptionWindow(ownContext(context, r), edition);
     });

@@ -15,25 +15,19 @@ namespace {
 constexpr int kBatch = 500;
 
 QVariant rowKeyValue(const QString &lineColumn, const QVariant &barname, const QVariant &proje,
-                     const QVariant &codManb)
-{
-    if (lineColumn == QLatin1String("barname"))
-        return barname;
-    if (lineColumn == QLatin1String("proje"))
-        return proje;
+                     const QVariant &codManb) {
+    if (lineColumn == QLatin1String("barname")) return barname;
+    if (lineColumn == QLatin1String("proje")) return proje;
     return codManb;
 }
 
-qint64 totalPaid(const ProjectRun &run, const ProjectRowFigures &row, const absorption::KeyFigures &figures)
-{
+qint64 totalPaid(const ProjectRun &run, const ProjectRowFigures &row, const absorption::KeyFigures &figures) {
     switch (run.totalPaid) {
     case TotalPaid::ZeroWithoutPlan:
-        if (row.barname.isEmpty())
-            return 0;
+        if (row.barname.isEmpty()) return 0;
         break;
     case TotalPaid::ZeroWhenFirstLineHasNoPlan:
-        if (figures.firstLine.isEmpty() || figures.firstLine.first().toString().isEmpty())
-            return 0;
+        if (figures.firstLine.isEmpty() || figures.firstLine.first().toString().isEmpty()) return 0;
         break;
     case TotalPaid::Sum:
         break;
@@ -44,20 +38,17 @@ qint64 totalPaid(const ProjectRun &run, const ProjectRowFigures &row, const abso
 } // namespace
 
 std::optional<QVector<ProjectRowFigures>> computeProjectRows(const QSqlDatabase &db, const ProjectRun &run,
-                                                             const ui::ReportProgress &progress, QString *error)
-{
+                                                             const ui::ReportProgress &progress, QString *error) {
     // Every read sees the same data; the snapshot ends before the write-back opens its own transaction.
     std::optional<absorption::ReadSnapshot> snapshot(std::in_place, db);
     if (!snapshot->ok()) {
-        if (error)
-            *error = snapshot->error();
+        if (error) *error = snapshot->error();
         return std::nullopt;
     }
     QList<FigureWrite> sortWrites;
     if (run.refreshSortKeys) {
         auto writes = planSortKeyWrites(db, error, QStringLiteral("atbar_ablagi"));
-        if (!writes)
-            return std::nullopt;
+        if (!writes) return std::nullopt;
         sortWrites = std::move(*writes);
     }
 
@@ -66,10 +57,11 @@ std::optional<QVector<ProjectRowFigures>> computeProjectRows(const QSqlDatabase 
     {
         db::Select select;
         select.table = QStringLiteral("atbar_ablagi");
-        select.columns = {QStringLiteral("ID"),        QStringLiteral("barname"),    QStringLiteral("onvan_barname"),
-                          QStringLiteral("proje"),     QStringLiteral("onvan_proje"), QStringLiteral("shahrstan"),
-                          QStringLiteral("cod_manb"),  QStringLiteral("onvan_manb"), QStringLiteral("jam_atabr"),
-                          QStringLiteral("jam_tajhsis"), QStringLiteral("jam_daryafti"), QStringLiteral("sort")};
+        select.columns = {
+            QStringLiteral("ID"),          QStringLiteral("barname"),      QStringLiteral("onvan_barname"),
+            QStringLiteral("proje"),       QStringLiteral("onvan_proje"),  QStringLiteral("shahrstan"),
+            QStringLiteral("cod_manb"),    QStringLiteral("onvan_manb"),   QStringLiteral("jam_atabr"),
+            QStringLiteral("jam_tajhsis"), QStringLiteral("jam_daryafti"), QStringLiteral("sort")};
         if (run.chapterSlot > 0)
             for (const char *column : {"atbar", "takhsis", "daryafti"})
                 select.columns << QString::fromLatin1(column) + QString::number(run.chapterSlot);
@@ -77,8 +69,7 @@ std::optional<QVector<ProjectRowFigures>> computeProjectRows(const QSqlDatabase 
         select.orderBy = {QStringLiteral("ID")};
         QSqlQuery query(db);
         query.setForwardOnly(true);
-        if (!select.exec(db, query, error))
-            return std::nullopt;
+        if (!select.exec(db, query, error)) return std::nullopt;
         while (query.next()) {
             ProjectRowFigures row;
             row.id = query.value(0).toLongLong();
@@ -105,8 +96,7 @@ std::optional<QVector<ProjectRowFigures>> computeProjectRows(const QSqlDatabase 
             rows.append(row);
         }
         if (query.lastError().isValid()) {
-            if (error)
-                *error = query.lastError().text();
+            if (error) *error = query.lastError().text();
             return std::nullopt;
         }
     }
@@ -116,24 +106,19 @@ std::optional<QVector<ProjectRowFigures>> computeProjectRows(const QSqlDatabase 
     request.lines = run.lines;
     request.measures = {run.measure};
     request.dateWindow = run.dateWindow;
-    if (run.totalPaid == TotalPaid::ZeroWhenFirstLineHasNoPlan)
-        request.edgeColumns = {QStringLiteral("barname")};
+    if (run.totalPaid == TotalPaid::ZeroWhenFirstLineHasNoPlan) request.edgeColumns = {QStringLiteral("barname")};
     const absorption::AbsorptionResult result = absorption::computeAbsorption(db, request);
     if (!result.ok()) {
-        if (error)
-            *error = result.error();
+        if (error) *error = result.error();
         return std::nullopt;
     }
 
     if (run.readCounties) {
         QStringList projects;
-        for (const ProjectRowFigures &row : std::as_const(rows))
-            projects << row.proje;
+        for (const ProjectRowFigures &row : std::as_const(rows)) projects << row.proje;
         const auto counties = countiesOf(db, projects, error);
-        if (!counties)
-            return std::nullopt;
-        for (ProjectRowFigures &row : rows)
-            row.county = counties->value(row.proje);
+        if (!counties) return std::nullopt;
+        for (ProjectRowFigures &row : rows) row.county = counties->value(row.proje);
     }
 
     snapshot.reset();
@@ -148,20 +133,17 @@ std::optional<QVector<ProjectRowFigures>> computeProjectRows(const QSqlDatabase 
         row.paid = figures.measures.value(0).paid();
         row.jamPardakht = totalPaid(run, row, figures);
         writes.append({db::Condition::equals(QStringLiteral("ID"), row.id), paidColumns(row.paid, row.jamPardakht)});
-        if (progress)
-            progress(i + 1, rows.size());
+        if (progress) progress(i + 1, rows.size());
     }
     const absorption::WriteBackResult written = absorption::writeBack(db, QStringLiteral("atbar_ablagi"), writes);
     if (!written.ok()) {
-        if (error)
-            *error = written.error;
+        if (error) *error = written.error;
         return std::nullopt;
     }
     return rows;
 }
 
-QList<QPair<QString, QVariant>> paidColumns(const PaidAmounts &paid, qint64 jamPardakht)
-{
+QList<QPair<QString, QVariant>> paidColumns(const PaidAmounts &paid, qint64 jamPardakht) {
     return {{QStringLiteral("t_p"), absorption::storedAmount(paid.t_p)},
             {QStringLiteral("p_p"), absorption::storedAmount(paid.p_p)},
             {QStringLiteral("a_h"), absorption::storedAmount(paid.a_h)},
@@ -169,16 +151,13 @@ QList<QPair<QString, QVariant>> paidColumns(const PaidAmounts &paid, qint64 jamP
             {QStringLiteral("jam_pardakht"), absorption::storedAmount(jamPardakht)}};
 }
 
-std::optional<QHash<QString, QString>> countiesOf(const QSqlDatabase &db, const QStringList &projects,
-                                                  QString *error)
-{
+std::optional<QHash<QString, QString>> countiesOf(const QSqlDatabase &db, const QStringList &projects, QString *error) {
     QStringList distinct = projects;
     distinct.removeDuplicates();
     QHash<QString, QString> counties;
     for (qsizetype from = 0; from < distinct.size(); from += kBatch) {
         QVariantList batch;
-        for (qsizetype i = from; i < std::min<qsizetype>(from + kBatch, distinct.size()); ++i)
-            batch << distinct[i];
+        for (qsizetype i = from; i < std::min<qsizetype>(from + kBatch, distinct.size()); ++i) batch << distinct[i];
         db::Select select;
         select.table = QStringLiteral("list_proje");
         select.columns = {QStringLiteral("cod_proje"), QStringLiteral("shahrstan")};
@@ -186,52 +165,45 @@ std::optional<QHash<QString, QString>> countiesOf(const QSqlDatabase &db, const 
         select.orderBy = {QStringLiteral("ID")};
         QSqlQuery query(db);
         query.setForwardOnly(true);
-        if (!select.exec(db, query, error))
-            return std::nullopt;
+        if (!select.exec(db, query, error)) return std::nullopt;
         while (query.next()) {
             const QString project = query.value(0).toString();
-            if (!counties.contains(project))
-                counties.insert(project, query.value(1).toString());
+            if (!counties.contains(project)) counties.insert(project, query.value(1).toString());
         }
         if (query.lastError().isValid()) {
-            if (error)
-                *error = query.lastError().text();
+            if (error) *error = query.lastError().text();
             return std::nullopt;
         }
     }
     return counties;
 }
 
-report::ReportDataset projectRowsDataset(const QVector<ProjectRowFigures> &rows, int chapterSlot)
-{
-    QStringList columns = {QStringLiteral("barname"),     QStringLiteral("onvan_barname"), QStringLiteral("proje"),
-                           QStringLiteral("onvan_proje"), QStringLiteral("shahrstan"),     QStringLiteral("county"),
-                           QStringLiteral("cod_manb"),    QStringLiteral("onvan_manb"),    QStringLiteral("jam_atabr"),
-                           QStringLiteral("jam_tajhsis"), QStringLiteral("jam_daryafti"),  QStringLiteral("t_p"),
-                           QStringLiteral("p_p"),         QStringLiteral("a_h"),           QStringLiteral("h_g"),
-                           QStringLiteral("jam_pardakht"), QStringLiteral("sort"),         QStringLiteral("row_id")};
+report::ReportDataset projectRowsDataset(const QVector<ProjectRowFigures> &rows, int chapterSlot) {
+    QStringList columns = {QStringLiteral("barname"),      QStringLiteral("onvan_barname"), QStringLiteral("proje"),
+                           QStringLiteral("onvan_proje"),  QStringLiteral("shahrstan"),     QStringLiteral("county"),
+                           QStringLiteral("cod_manb"),     QStringLiteral("onvan_manb"),    QStringLiteral("jam_atabr"),
+                           QStringLiteral("jam_tajhsis"),  QStringLiteral("jam_daryafti"),  QStringLiteral("t_p"),
+                           QStringLiteral("p_p"),          QStringLiteral("a_h"),           QStringLiteral("h_g"),
+                           QStringLiteral("jam_pardakht"), QStringLiteral("sort"),          QStringLiteral("row_id")};
     if (chapterSlot > 0)
         for (const char *column : {"atbar", "takhsis", "daryafti"})
             columns << QString::fromLatin1(column) + QString::number(chapterSlot);
     report::ReportDataset dataset(columns);
     for (const ProjectRowFigures &r : rows) {
-        QVariantList values{r.barname,     r.onvanBarname, r.proje,     r.onvanProje,  r.shahrstan, r.county,
-                            r.codManb,     r.onvanManb,    r.jamAtabr,  r.jamTajhsis,  r.jamDaryafti, r.paid.t_p,
-                            r.paid.p_p,    r.paid.a_h,     r.paid.h_g,  r.jamPardakht, r.sort,      r.id};
-        if (chapterSlot > 0)
-            values << r.chapterCredit << r.chapterAllocation << r.chapterReceived;
+        QVariantList values{r.barname,  r.onvanBarname, r.proje,    r.onvanProje,  r.shahrstan,   r.county,
+                            r.codManb,  r.onvanManb,    r.jamAtabr, r.jamTajhsis,  r.jamDaryafti, r.paid.t_p,
+                            r.paid.p_p, r.paid.a_h,     r.paid.h_g, r.jamPardakht, r.sort,        r.id};
+        if (chapterSlot > 0) values << r.chapterCredit << r.chapterAllocation << r.chapterReceived;
         dataset.addRow(values);
     }
     return dataset;
 }
 
-void orderRows(QVector<ProjectRowFigures> &rows, const std::function<QStringList(const ProjectRowFigures &)> &key)
-{
+void orderRows(QVector<ProjectRowFigures> &rows, const std::function<QStringList(const ProjectRowFigures &)> &key) {
     std::stable_sort(rows.begin(), rows.end(), [&key](const ProjectRowFigures &a, const ProjectRowFigures &b) {
         const QStringList ka = key(a);
         const QStringList kb = key(b);
-        if (ka != kb)
-            return ka < kb;
+        if (ka != kb) return ka < kb;
         return a.id < b.id;
     });
 }

@@ -23,15 +23,15 @@ struct ProjectRowFigures {
     QString onvanBarname;
     QString proje;
     QString onvanProje;
-    QString shahrstan;  // the row's own county text
+    QString shahrstan; // the row's own county text
     QString codManb;
     QString onvanManb;
-    QString sort;       // the plan sort key, as the run leaves it
-    QString county;     // `shahrstan` of the project's definition row (empty when the run does not read it)
+    QString sort;   // the plan sort key, as the run leaves it
+    QString county; // `shahrstan` of the project's definition row (empty when the run does not read it)
     qint64 jamAtabr = 0;
     qint64 jamTajhsis = 0;
     qint64 jamDaryafti = 0;
-    qint64 chapterCredit = 0;  // the credit, allocation and received columns of the run's chapter
+    qint64 chapterCredit = 0; // the credit, allocation and received columns of the run's chapter
     qint64 chapterAllocation = 0;
     qint64 chapterReceived = 0;
     PaidAmounts paid;
@@ -46,15 +46,15 @@ enum class TotalPaid {
 };
 
 struct ProjectRun {
-    db::Condition rows;        // the project credit rows computed and written
+    db::Condition rows; // the project credit rows computed and written
     // Line columns matched with the row's `barname`, `proje` and `cod_manb` (for `manb`), in this order.
     QStringList lineKey = {QStringLiteral("barname"), QStringLiteral("proje"), QStringLiteral("manb")};
-    db::Condition lines;       // which lines take part at all
+    db::Condition lines; // which lines take part at all
     absorption::Measure measure = absorption::Measure::paid(PaidVariant::A | PaidVariant::B);
     std::optional<absorption::DateWindow> dateWindow;
     TotalPaid totalPaid = TotalPaid::Sum;
-    bool refreshSortKeys = false;  // rewrite `sort` of every project credit row in the same transaction
-    int chapterSlot = 0;           // 1 .. 10: read `atbar<n>`, `takhsis<n>`, `daryafti<n>`
+    bool refreshSortKeys = false; // rewrite `sort` of every project credit row in the same transaction
+    int chapterSlot = 0;          // 1 .. 10: read `atbar<n>`, `takhsis<n>`, `daryafti<n>`
     bool readCounties = false;
 };
 
@@ -67,14 +67,12 @@ std::optional<QVector<ProjectRowFigures>> computeProjectRows(const QSqlDatabase 
 QList<QPair<QString, QVariant>> paidColumns(const PaidAmounts &paid, qint64 jamPardakht);
 
 // `shahrstan` of the first definition row (by `ID`) of each project.
-std::optional<QHash<QString, QString>> countiesOf(const QSqlDatabase &db, const QStringList &projects,
-                                                  QString *error);
+std::optional<QHash<QString, QString>> countiesOf(const QSqlDatabase &db, const QStringList &projects, QString *error);
 
 // The columns the project templates read; with a chapter slot also `atbar<n>`, `takhsis<n>`, `daryafti<n>`.
 report::ReportDataset projectRowsDataset(const QVector<ProjectRowFigures> &rows, int chapterSlot = 0);
 
 // A stable order of the rows by the given texts, then by `ID`.
-void orderRows(QVector<ProjectRowFigures> &rows,
-               const std::function<QStringList(const ProjectRowFigures &)> &key);
+void orderRows(QVector<ProjectRowFigures> &rows, const std::function<QStringList(const ProjectRowFigures &)> &key);
 
 } // namespace vartash::reports

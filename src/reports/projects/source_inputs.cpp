@@ -11,8 +11,7 @@
 
 namespace vartash::reports {
 
-void SourceInputs::setEnabled(bool enabled)
-{
+void SourceInputs::setEnabled(bool enabled) {
     for (QLineEdit *box : {code, title}) {
         box->setEnabled(enabled);
         QPalette palette = box->palette();
@@ -22,8 +21,7 @@ void SourceInputs::setEnabled(bool enabled)
     pick->setEnabled(enabled);
 }
 
-SourceInputs addSourceInputs(QWidget *parent, QBoxLayout *layout, bool modeBox, const QString &text)
-{
+SourceInputs addSourceInputs(QWidget *parent, QBoxLayout *layout, bool modeBox, const QString &text) {
     SourceInputs inputs;
     auto *row = new QHBoxLayout;
     if (modeBox) {
@@ -51,10 +49,8 @@ SourceInputs addSourceInputs(QWidget *parent, QBoxLayout *layout, bool modeBox, 
     return inputs;
 }
 
-void openPickList(QWidget *caller, const ui::ReportWindowContext &context, const QString &mode)
-{
-    if (!context.registry)
-        return;
+void openPickList(QWidget *caller, const ui::ReportWindowContext &context, const QString &mode) {
+    if (!context.registry) return;
     ui::WidgetPickTarget target(caller);
     ui::askPickList(*context.registry, {.mode = mode, .target = &target});
 }

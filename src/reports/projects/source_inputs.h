@@ -12,7 +12,7 @@ class QPushButton;
 namespace vartash::reports {
 
 struct SourceInputs {
-    QCheckBox *mode = nullptr;  // the source-mode box, where the window has one
+    QCheckBox *mode = nullptr; // the source-mode box, where the window has one
     QLineEdit *code = nullptr;
     QLineEdit *title = nullptr;
     QPushButton *pick = nullptr;

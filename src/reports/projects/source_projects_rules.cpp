@@ -6,8 +6,7 @@ namespace vartash::reports {
 
 std::optional<QVector<ProjectRowFigures>> SourceProjectsRules::run(const QSqlDatabase &db, const QString &typedCode,
                                                                    qint64 sourceCode,
-                                                                   const ui::ReportProgress &progress, QString *error)
-{
+                                                                   const ui::ReportProgress &progress, QString *error) {
     ProjectRun run;
     run.rows = db::Condition::equals(QStringLiteral("cod_manb"), plainAmount(sourceCode));
     run.lineKey = {QStringLiteral("proje"), QStringLiteral("manb")};
@@ -15,8 +14,7 @@ std::optional<QVector<ProjectRowFigures>> SourceProjectsRules::run(const QSqlDat
     run.measure = absorption::Measure::paid(PaidVariant::A | PaidVariant::B).where(QStringLiteral("manb"), typedCode);
     run.readCounties = true;
     auto rows = computeProjectRows(db, run, progress, error);
-    if (rows)
-        orderRows(*rows, [](const ProjectRowFigures &r) { return QStringList{r.codManb, r.proje}; });
+    if (rows) orderRows(*rows, [](const ProjectRowFigures &r) { return QStringList{r.codManb, r.proje}; });
     return rows;
 }
 

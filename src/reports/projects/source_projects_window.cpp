@@ -11,8 +11,7 @@
 namespace vartash::reports {
 
 SourceProjectsWindow::SourceProjectsWindow(ui::ReportWindowContext context, QWidget *parent)
-    : ui::ReportWindow(kSourceProjectsWindow, texts::kSourceProjectsCaption, std::move(context), parent)
-{
+    : ui::ReportWindow(kSourceProjectsWindow, texts::kSourceProjectsCaption, std::move(context), parent) {
     KeyPanel panel;
     panel.prompt = texts::kSourcePrompt;
     panel.label = texts::kSourceLabel;
@@ -21,15 +20,13 @@ SourceProjectsWindow::SourceProjectsWindow(ui::ReportWindowContext context, QWid
     buildKeyPanel(panel, nullptr);
 }
 
-void SourceProjectsWindow::showEvent(QShowEvent *event)
-{
+void SourceProjectsWindow::showEvent(QShowEvent *event) {
     keyBox()->clear();
     titleBox()->clear();
     ui::ReportWindow::showEvent(event);
 }
 
-std::optional<ui::ReportPrint> SourceProjectsWindow::compute(const ui::ReportProgress &progress)
-{
+std::optional<ui::ReportPrint> SourceProjectsWindow::compute(const ui::ReportProgress &progress) {
     const QSqlDatabase db = context().perYear();
     const QString typed = keyBox()->text();
     QString error;

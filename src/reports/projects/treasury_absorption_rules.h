@@ -8,9 +8,9 @@ namespace vartash::reports {
 
 // The fixed texts of the treasury form, settings of the edition that prints it.
 struct TreasuryFormTexts {
-    QString office;        // the line naming the provincial treasury office
-    QString agencyRow;     // the agency's row number at the treasury
-    QString organisation;  // the client organisation's name
+    QString office;       // the line naming the provincial treasury office
+    QString agencyRow;    // the agency's row number at the treasury
+    QString organisation; // the client organisation's name
 };
 
 class TreasuryAbsorptionRules {

@@ -6,8 +6,7 @@
 
 namespace vartash::reports {
 
-TreasuryFormTexts treasuryFormTexts(const db::InstallationSettings &settings, const QString &editionId)
-{
+TreasuryFormTexts treasuryFormTexts(const db::InstallationSettings &settings, const QString &editionId) {
     return {settings.value(QStringLiteral("TreasuryForm/office")).toString(),
             settings.value(QStringLiteral("TreasuryForm/agency_row")).toString(),
             settings.clientOrganisationName(editionId)};
@@ -16,15 +15,13 @@ TreasuryFormTexts treasuryFormTexts(const db::InstallationSettings &settings, co
 TreasuryAbsorptionWindow::TreasuryAbsorptionWindow(ui::ReportWindowContext context, TreasuryEdition edition,
                                                    QWidget *parent)
     : ui::ReportWindow(kTreasuryAbsorptionWindow, texts::kTreasuryCaption, std::move(context), parent),
-      m_edition(std::move(edition))
-{
+      m_edition(std::move(edition)) {
     // Unlike the other report windows this one may go behind others.
     setWindowFlag(Qt::WindowStaysOnTopHint, false);
     buildWalkAllPanel(nullptr, MissingBound::RefuseOne);
 }
 
-std::optional<ui::ReportPrint> TreasuryAbsorptionWindow::compute(const ui::ReportProgress &progress)
-{
+std::optional<ui::ReportPrint> TreasuryAbsorptionWindow::compute(const ui::ReportProgress &progress) {
     const ui::ReportDates typed = dates();
     QString error;
     const auto rows = TreasuryAbsorptionRules::run(context().perYear(), typed, progress, &error);

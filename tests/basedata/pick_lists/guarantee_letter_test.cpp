@@ -19,8 +19,7 @@ namespace {
 
 class GuaranteeLetters : public PickListFixture {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         PickListFixture::SetUp();
         // Codes 1 to 10; the numbers are not in step with them.
         for (int code = 1; code <= 10; ++code)
@@ -28,8 +27,7 @@ protected:
     }
 
     // Clicks "ویرایش" and answers its prompt with `code`.
-    static void addLetter(ui::PickListDialog &list, const QString &code)
-    {
+    static void addLetter(ui::PickListDialog &list, const QString &code) {
         ui::testing::whenModalShown([code](QWidget *modal) {
             auto *prompt = qobject_cast<QInputDialog *>(modal);
             ASSERT_TRUE(prompt);
@@ -43,25 +41,21 @@ protected:
     static QTableView *editGrid(ui::PickListDialog &list) { return list.findChild<QTableView *>("DBGrid1"); }
 
     // Types the title of the edit grid's current row, as the grid's editor would.
-    static void typeTitle(ui::PickListDialog &list, const QString &title)
-    {
+    static void typeTitle(ui::PickListDialog &list, const QString &title) {
         QTableView *grid = editGrid(list);
         grid->model()->setData(grid->currentIndex(), title);
     }
 
-    QStringList letters()
-    {
+    QStringList letters() {
         QSqlQuery q(database);
         q.exec("SELECT ID, Cod, zamanat FROM zemanat_name WHERE CAST(Cod AS INTEGER) > 10 ORDER BY ID");
         QStringList rows;
-        while (q.next())
-            rows << q.value(0).toString() + "|" + q.value(1).toString() + "|" + q.value(2).toString();
+        while (q.next()) rows << q.value(0).toString() + "|" + q.value(1).toString() + "|" + q.value(2).toString();
         return rows;
     }
 };
 
-TEST_F(GuaranteeLetters, WrongCodeHidesTheEditGridWithoutAMessage)
-{
+TEST_F(GuaranteeLetters, WrongCodeHidesTheEditGridWithoutAMessage) {
     ask({.list = "TForm81"}, [](ui::PickListDialog &d) {
         EXPECT_FALSE(editGrid(d)->isVisibleTo(&d));
         addLetter(d, "0000");
@@ -73,12 +67,11 @@ TEST_F(GuaranteeLetters, WrongCodeHidesTheEditGridWithoutAMessage)
     EXPECT_TRUE(letters().isEmpty());
 }
 
-TEST_F(GuaranteeLetters, NewLetterTakesTheLargestCodeAndNumberPlusOneAndIsStoredWhenLeft)
-{
+TEST_F(GuaranteeLetters, NewLetterTakesTheLargestCodeAndNumberPlusOneAndIsStoredWhenLeft) {
     ask({.list = "TForm81"}, [](ui::PickListDialog &d) {
         addLetter(d, "1234");
         ASSERT_TRUE(editGrid(d)->isVisibleTo(&d));
-        EXPECT_EQ(d.cursor()->text("Cod"), "11");  // not "10" again, as the text order would give
+        EXPECT_EQ(d.cursor()->text("Cod"), "11"); // not "10" again, as the text order would give
         typeTitle(d, QString::fromUtf8("ضمانت جديد"));
         // Leaving the row stores it.
         editGrid(d)->setCurrentIndex(editGrid(d)->model()->index(0, editGrid(d)->currentIndex().column()));

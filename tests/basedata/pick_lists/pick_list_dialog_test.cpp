@@ -16,35 +16,39 @@ namespace {
 
 class PickLists : public PickListFixture {
 protected:
-    void addSources()
-    {
+    void addSources() {
         insert("Manb", {{"Cod", 4}, {"Manb", "منبع چهار"}});
         insert("Manb", {{"Cod", 2}, {"Manb", "منبع دو"}});
         insert("Manb", {{"Cod", 9}, {"Manb", "منبع نه"}});
     }
-    void addPlans()
-    {
+    void addPlans() {
         insert("Tarh", {{"tarh", "12"}, {"Nam", "طرح مدرسه"}});
         insert("Tarh", {{"tarh", "120"}, {"Nam", "طرح راه"}});
         insert("Tarh", {{"tarh", "7"}, {"Nam", "طرح آب"}});
     }
-    static void selectRow(ui::PickListDialog &dialog, int row)
-    {
+    static void selectRow(ui::PickListDialog &dialog, int row) {
         QAbstractItemView *view = gridView(dialog);
-        view->setCurrentIndex(view->model()->index(row, dialog.grid()->columnsModel()->columnOfField(dialog.definition().codeColumn)));
+        view->setCurrentIndex(
+            view->model()->index(row, dialog.grid()->columnsModel()->columnOfField(dialog.definition().codeColumn)));
     }
-    static QLineEdit *edit(ui::PickListDialog &dialog, const char *name)
-    {
+    static QLineEdit *edit(ui::PickListDialog &dialog, const char *name) {
         return dialog.filterEdit(QString::fromLatin1(name));
     }
 };
 
-TEST_F(PickLists, EnterDoubleClickAndAcceptButtonTakeTheCurrentRowEscAndCancelNothing)
-{
-    addSources();  // ordered by code: 2, 4, 9
+TEST_F(PickLists, EnterDoubleClickAndAcceptButtonTakeTheCurrentRowEscAndCancelNothing) {
+    addSources(); // ordered by code: 2, 4, 9
     const QList<std::pair<const char *, std::function<void(ui::PickListDialog &)>>> accepts = {
-        {"accept button", [](ui::PickListDialog &d) { selectRow(d, 1); accept(d); }},
-        {"Enter", [](ui::PickListDialog &d) { selectRow(d, 1); QTest::keyClick(gridView(d), Qt::Key_Return); }},
+        {"accept button",
+         [](ui::PickListDialog &d) {
+             selectRow(d, 1);
+             accept(d);
+         }},
+        {"Enter",
+         [](ui::PickListDialog &d) {
+             selectRow(d, 1);
+             QTest::keyClick(gridView(d), Qt::Key_Return);
+         }},
         {"double click",
          [](ui::PickListDialog &d) {
              selectRow(d, 1);
@@ -57,7 +61,8 @@ TEST_F(PickLists, EnterDoubleClickAndAcceptButtonTakeTheCurrentRowEscAndCancelNo
     for (const auto &[how, drive] : accepts) {
         RecordingTarget browser(QStringLiteral("TForm53"));
         ask({.mode = "TForm10.Button3", .target = &browser}, drive);
-        EXPECT_EQ(browser.log, (QStringList{"text Edit34=4", "text Edit49=منبع چهار", "focus Edit34", "run MenuItem55"}))
+        EXPECT_EQ(browser.log,
+                  (QStringList{"text Edit34=4", "text Edit49=منبع چهار", "focus Edit34", "run MenuItem55"}))
             << how;
     }
     const QList<std::pair<const char *, std::function<void(ui::PickListDialog &)>>> cancels = {
@@ -72,8 +77,7 @@ TEST_F(PickLists, EnterDoubleClickAndAcceptButtonTakeTheCurrentRowEscAndCancelNo
     }
 }
 
-TEST_F(PickLists, EmptyGridWritesEmptyTextsAndStillRunsTheFollowUp)
-{
+TEST_F(PickLists, EmptyGridWritesEmptyTextsAndStillRunsTheFollowUp) {
     RecordingTarget browser(QStringLiteral("TForm53"));
     const auto choice = ask({.mode = "TForm10.Button3", .target = &browser}, accept);
     ASSERT_TRUE(choice);
@@ -81,8 +85,7 @@ TEST_F(PickLists, EmptyGridWritesEmptyTextsAndStillRunsTheFollowUp)
     EXPECT_EQ(browser.log, (QStringList{"text Edit34=", "text Edit49=", "focus Edit34", "run MenuItem55"}));
 }
 
-TEST_F(PickLists, APlainChoiceReturnsTheWholeRowAndCloses)
-{
+TEST_F(PickLists, APlainChoiceReturnsTheWholeRowAndCloses) {
     insert("list_proje", {{"cod_proje", "P1"}, {"onvan_proje", "پروژه يك"}, {"shahrstan", "شهر"}, {"pms", "X9"}});
     const auto choice = ask({.list = "TForm13"}, accept);
     ASSERT_TRUE(choice);
@@ -93,8 +96,7 @@ TEST_F(PickLists, APlainChoiceReturnsTheWholeRowAndCloses)
     EXPECT_FALSE(list("TForm13").isVisible());
 }
 
-TEST_F(PickLists, AModeWithoutStepsLeavesTheListOpenExceptTheDocumentList)
-{
+TEST_F(PickLists, AModeWithoutStepsLeavesTheListOpenExceptTheDocumentList) {
     insert("shahr", {{"Cod", 1}, {"Shahr", "شهر"}});
     insert("list_asnad", {{"Cod", 1}, {"onvan_asnad", "چك"}});
     RecordingTarget cover(QStringLiteral("TForm85"));
@@ -112,15 +114,17 @@ TEST_F(PickLists, AModeWithoutStepsLeavesTheListOpenExceptTheDocumentList)
     EXPECT_TRUE(register8.log.isEmpty());
 }
 
-TEST_F(PickLists, AChoiceReachesOnlyTheWindowThatAsked)
-{
+TEST_F(PickLists, AChoiceReachesOnlyTheWindowThatAsked) {
     addPlans();
     RecordingTarget sourcesOfPlan(QStringLiteral("TForm96"));
     RecordingTarget search(QStringLiteral("TForm39"));
     ask({.mode = "TForm9.Button19", .target = &sourcesOfPlan}, accept);
     const QStringList first = sourcesOfPlan.log;
     ASSERT_EQ(first.size(), 2);
-    ask({.mode = "TForm9.Button12", .target = &search}, [](ui::PickListDialog &d) { selectRow(d, 2); accept(d); });
+    ask({.mode = "TForm9.Button12", .target = &search}, [](ui::PickListDialog &d) {
+        selectRow(d, 2);
+        accept(d);
+    });
     EXPECT_EQ(sourcesOfPlan.log, first);
     EXPECT_EQ(search.log, QStringList{"text Edit1=7"});
 
@@ -135,17 +139,15 @@ TEST_F(PickLists, AChoiceReachesOnlyTheWindowThatAsked)
     EXPECT_TRUE(withPaid.log.contains("run Button18"));
 }
 
-TEST_F(PickLists, ARefusedColumnWriteStopsThePick)
-{
+TEST_F(PickLists, ARefusedColumnWriteStopsThePick) {
     insert("Tarh", {{"tarh", "12"}, {"Nam", "طرح"}});
     RecordingTarget entry(QStringLiteral("TForm54"));
     entry.readOnly = true;
     EXPECT_TRUE(ask({.mode = "TForm9.Button14", .target = &entry}, accept));
-    EXPECT_TRUE(entry.log.isEmpty());  // no second column, no flag
+    EXPECT_TRUE(entry.log.isEmpty()); // no second column, no flag
 }
 
-TEST_F(PickLists, NumberFiltersCompareNumbersAndTextFiltersMatchLiterally)
-{
+TEST_F(PickLists, NumberFiltersCompareNumbersAndTextFiltersMatchLiterally) {
     insert("Sarfasl", {{"Cod", 12}, {"Sarfasl", "ab cd"}});
     insert("Sarfasl", {{"Cod", 12}, {"Sarfasl", "xy"}});
     insert("Sarfasl", {{"Cod", 120}, {"Sarfasl", "ab"}});
@@ -168,11 +170,11 @@ TEST_F(PickLists, NumberFiltersCompareNumbersAndTextFiltersMatchLiterally)
     const QList<Case> cases = {
         {"7", "", {"7|شركت هفت"}, false},
         {"7a", "", {}, true},
-        {"۷", "", {"7|شركت هفت"}, false},  // Persian digits are the same number
+        {"۷", "", {"7|شركت هفت"}, false}, // Persian digits are the same number
         {"", "O'Neil", {"17|شرکت O'Neil"}, false},
         {"", "0%", {"8|100% كار"}, false},
         {"", "%", {"8|100% كار"}, false},
-        {"", "شرکت", {"7|شركت هفت", "17|شرکت O'Neil"}, false},  // Persian kaf typed finds the Arabic one too
+        {"", "شرکت", {"7|شركت هفت", "17|شرکت O'Neil"}, false}, // Persian kaf typed finds the Arabic one too
         {"", "'", {"17|شرکت O'Neil"}, false},
     };
     for (const Case &c : cases) {
@@ -186,8 +188,7 @@ TEST_F(PickLists, NumberFiltersCompareNumbersAndTextFiltersMatchLiterally)
     }
 }
 
-TEST_F(PickLists, PlanListReopensWithItsTextsButEveryPlanUntilAKeystroke)
-{
+TEST_F(PickLists, PlanListReopensWithItsTextsButEveryPlanUntilAKeystroke) {
     addPlans();
     ask({.list = "TForm9"}, [](ui::PickListDialog &d) {
         QTest::keyClicks(edit(d, "Edit1"), "12");
@@ -204,18 +205,23 @@ TEST_F(PickLists, PlanListReopensWithItsTextsButEveryPlanUntilAKeystroke)
     // The small lists keep their filter from one use to the next.
     insert("sharkat", {{"Cod", 7}, {"sharkat", "الف"}});
     insert("sharkat", {{"Cod", 8}, {"sharkat", "ب"}});
-    ask({.list = "TForm77"}, [](ui::PickListDialog &d) { edit(d, "Edit1")->setText("8"); cancel(d); });
-    ask({.list = "TForm77"}, [](ui::PickListDialog &d) { EXPECT_EQ(shownRows(d), QStringList{"8|ب"}); cancel(d); });
+    ask({.list = "TForm77"}, [](ui::PickListDialog &d) {
+        edit(d, "Edit1")->setText("8");
+        cancel(d);
+    });
+    ask({.list = "TForm77"}, [](ui::PickListDialog &d) {
+        EXPECT_EQ(shownRows(d), QStringList{"8|ب"});
+        cancel(d);
+    });
 }
 
-TEST_F(PickLists, ProjectListAskedWithAPlanShowsItsProjectsUntilTheFirstKeystroke)
-{
+TEST_F(PickLists, ProjectListAskedWithAPlanShowsItsProjectsUntilTheFirstKeystroke) {
     insert("list_proje", {{"cod_proje", "P1"}, {"onvan_proje", "پروژه يك"}, {"tarh", "12"}});
     insert("list_proje", {{"cod_proje", "P2"}, {"onvan_proje", "پروژه دو"}, {"tarh", ""}});
     insert("list_proje", {{"cod_proje", "P3"}, {"onvan_proje", "پروژه سه"}});
     insert("list_proje", {{"cod_proje", "P4"}, {"onvan_proje", "پروژه چهار"}, {"tarh", "13"}});
     insert("atbar_ablagi", {{"proje", "P2"}, {"barname", "12"}});
-    insert("atbar_ablagi", {{"proje", "P4"}, {"barname", "12"}});  // its own plan is another one
+    insert("atbar_ablagi", {{"proje", "P4"}, {"barname", "12"}}); // its own plan is another one
     insert("atbar_ablagi", {{"proje", "P3"}, {"barname", "14"}});
 
     QString error;
@@ -236,8 +242,7 @@ TEST_F(PickLists, ProjectListAskedWithAPlanShowsItsProjectsUntilTheFirstKeystrok
     });
 }
 
-TEST_F(PickLists, CallersSetFilterTexts)
-{
+TEST_F(PickLists, CallersSetFilterTexts) {
     insert("list_proje", {{"cod_proje", "P1"}, {"onvan_proje", "الف"}, {"shahrstan", "شهرستان كرج"}});
     insert("list_proje", {{"cod_proje", "P2"}, {"onvan_proje", "ب"}, {"shahrstan", "تهران"}});
     ask({.list = "TForm13", .filterTexts = {{"Edit3", "کرج"}}}, [](ui::PickListDialog &d) {
@@ -246,15 +251,17 @@ TEST_F(PickLists, CallersSetFilterTexts)
     });
     insert("gharardadha", {{"garardad", "G-1"}, {"onvan_sharkat", "شركت"}});
     insert("gharardadha", {{"garardad", "G-2"}, {"onvan_sharkat", "ديگر"}});
-    ask({.list = "TForm123"}, [](ui::PickListDialog &d) { edit(d, "Edit2")->setText("G-2"); cancel(d); });
+    ask({.list = "TForm123"}, [](ui::PickListDialog &d) {
+        edit(d, "Edit2")->setText("G-2");
+        cancel(d);
+    });
     ask({.list = "TForm123", .filterTexts = {{"Edit1", ""}, {"Edit2", ""}}}, [](ui::PickListDialog &d) {
         EXPECT_EQ(shownRows(d).size(), 2);
         cancel(d);
     });
 }
 
-TEST_F(PickLists, ListsShowTheirColumnsInTheirOrder)
-{
+TEST_F(PickLists, ListsShowTheirColumnsInTheirOrder) {
     insert("paymankar", {{"Cod", 2}, {"paymankar", "ب"}});
     insert("paymankar", {{"Cod", 1}, {"paymankar", "پ"}});
     insert("paymankar", {{"Cod", 3}, {"paymankar", "الف"}});
@@ -264,29 +271,27 @@ TEST_F(PickLists, ListsShowTheirColumnsInTheirOrder)
         EXPECT_EQ(shownRows(d), (QStringList{"3|الف", "2|ب", "1|پ"}));
         cancel(d);
     });
-    ask({.list = "TForm78"}, [](ui::PickListDialog &d) {  // the choice of order is kept
+    ask({.list = "TForm78"}, [](ui::PickListDialog &d) { // the choice of order is kept
         EXPECT_EQ(shownRows(d).first(), "3|الف");
         cancel(d);
     });
     for (int code = 1; code <= 10; ++code)
         insert("zemanat_name", {{"ID", code}, {"Cod", QString::number(code)}, {"zamanat", "z"}});
     ask({.list = "TForm81"}, [](ui::PickListDialog &d) {
-        EXPECT_EQ(shownRows(d).mid(0, 3), (QStringList{"1|z", "10|z", "2|z"}));  // codes are text
+        EXPECT_EQ(shownRows(d).mid(0, 3), (QStringList{"1|z", "10|z", "2|z"})); // codes are text
         cancel(d);
     });
 }
 
-TEST_F(PickLists, EveryListShowsExactlyItsColumnsOverItsOwnDatabase)
-{
-    for (const char *name : {"TForm11", "TForm12", "TForm15", "TForm56", "TForm157", "TForm77", "TForm78", "TForm80",
-                             "TForm81", "TForm82", "TForm83", "TForm84", "TForm123", "TForm146", "TForm9", "TForm10",
-                             "TForm13", "TForm36", "TForm38"}) {
+TEST_F(PickLists, EveryListShowsExactlyItsColumnsOverItsOwnDatabase) {
+    for (const char *name :
+         {"TForm11", "TForm12", "TForm15", "TForm56", "TForm157", "TForm77", "TForm78", "TForm80", "TForm81", "TForm82",
+          "TForm83", "TForm84", "TForm123", "TForm146", "TForm9", "TForm10", "TForm13", "TForm36", "TForm38"}) {
         ask({.list = name}, [name](ui::PickListDialog &d) {
             auto *view = d.findChild<QTableView *>("vagzariDBGrid");
             QStringList shown;
             for (int c = 0; c < view->model()->columnCount(); ++c)
-                if (!view->isColumnHidden(c))
-                    shown << view->model()->headerData(c, Qt::Horizontal).toString();
+                if (!view->isColumnHidden(c)) shown << view->model()->headerData(c, Qt::Horizontal).toString();
             EXPECT_EQ(shown.size(), d.definition().columns.size()) << name;
             EXPECT_FALSE(shown.contains(QString())) << name;
             const bool contracts = QByteArray(name) == "TForm123" || QByteArray(name) == "TForm146";
@@ -302,11 +307,10 @@ TEST_F(PickLists, EveryListShowsExactlyItsColumnsOverItsOwnDatabase)
 namespace {
 
 // Keyboard layouts are a stand-in here; the lists that type Persian still ask for it.
-TEST_F(PickLists, PersianListsAskForThePersianLayout)
-{
+TEST_F(PickLists, PersianListsAskForThePersianLayout) {
     using namespace vartash::ui;
-    const QList<std::pair<const char *, bool>> cases = {{"TForm12", true}, {"TForm77", true}, {"TForm13", true},
-                                                         {"TForm11", false}, {"TForm10", false}};
+    const QList<std::pair<const char *, bool>> cases = {
+        {"TForm12", true}, {"TForm77", true}, {"TForm13", true}, {"TForm11", false}, {"TForm10", false}};
     for (const auto &[name, persian] : cases) {
         keyboard::activate(keyboard::kEnglishLayout);
         ask({.list = name}, cancel);

@@ -7,20 +7,17 @@
 
 namespace picklist_testing {
 
-void PickListFixture::clickButton(ui::PickListDialog &dialog, const char *name)
-{
+void PickListFixture::clickButton(ui::PickListDialog &dialog, const char *name) {
     auto *button = dialog.findChild<QPushButton *>(QString::fromLatin1(name));
     ASSERT_TRUE(button) << name;
     button->click();
 }
 
-QAbstractItemView *PickListFixture::gridView(ui::PickListDialog &dialog)
-{
+QAbstractItemView *PickListFixture::gridView(ui::PickListDialog &dialog) {
     return dialog.findChild<QTableView *>(QStringLiteral("vagzariDBGrid"));
 }
 
-QStringList PickListFixture::shownRows(ui::PickListDialog &dialog)
-{
+QStringList PickListFixture::shownRows(ui::PickListDialog &dialog) {
     QStringList rows;
     const ui::GridColumnsModel *model = dialog.grid()->columnsModel();
     for (int r = 0; r < model->rowCount(); ++r) {

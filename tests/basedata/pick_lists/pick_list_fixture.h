@@ -23,7 +23,9 @@
 #include <memory>
 
 // Failures show texts, not bytes.
-inline void PrintTo(const QString &text, std::ostream *os) { *os << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QString &text, std::ostream *os) {
+    *os << '"' << text.toStdString() << '"';
+}
 
 namespace picklist_testing {
 
@@ -33,16 +35,15 @@ using namespace vartash;
 // "run Button7", "flag Button10", "hide CheckBox1", "drop".
 class RecordingTarget : public ui::PickTarget {
 public:
-    explicit RecordingTarget(QString name, QSet<QString> shown = {}) : m_name(std::move(name)), m_shown(std::move(shown)) {}
+    explicit RecordingTarget(QString name, QSet<QString> shown = {})
+        : m_name(std::move(name)), m_shown(std::move(shown)) {}
     QStringList log;
     bool readOnly = false;
 
     QString pickCallerName() const override { return m_name; }
     void setControlText(const QString &control, const QString &text) override { log << "text " + control + "=" + text; }
-    bool writeColumn(const QString &column, const QString &text) override
-    {
-        if (readOnly)
-            return false;
+    bool writeColumn(const QString &column, const QString &text) override {
+        if (readOnly) return false;
         log << "column " + column + "=" + text;
         return true;
     }
@@ -60,8 +61,7 @@ private:
 
 class PickListFixture : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ASSERT_TRUE(dir.isValid());
         static int counter = 0;
         connectionName = QStringLiteral("picklists%1").arg(++counter);
@@ -71,12 +71,12 @@ protected:
         ASSERT_TRUE(db::openConnection(connectionName, spec, &error)) << error.toStdString();
         database = QSqlDatabase::database(connectionName);
         QSqlQuery q(database);
-        q.exec(QStringLiteral("PRAGMA synchronous = OFF"));  // a throwaway file: no waiting for the disk
+        q.exec(QStringLiteral("PRAGMA synchronous = OFF")); // a throwaway file: no waiting for the disk
         database.transaction();
-        for (const char *table : {"shahr", "Sarfasl", "Fosol", "cod_hazine", "list_asnad", "sharkat", "paymankar",
-                                  "ajrae_payman", "zemanat_name", "nazer", "vazyat_proje", "vagozari_proje",
-                                  "gharardadha", "Tarh", "Manb", "list_proje", "noe_vahed", "cod_zabt",
-                                  "atbar_ablagi"}) {
+        for (const char *table :
+             {"shahr", "Sarfasl", "Fosol", "cod_hazine", "list_asnad", "sharkat", "paymankar", "ajrae_payman",
+              "zemanat_name", "nazer", "vazyat_proje", "vagozari_proje", "gharardadha", "Tarh", "Manb", "list_proje",
+              "noe_vahed", "cod_zabt", "atbar_ablagi"}) {
             const db::Table *def = db::findTable(QString::fromLatin1(table));
             ASSERT_TRUE(def) << table;
             ASSERT_TRUE(q.exec(db::createTableSql(*def, db::Dialect::Sqlite))) << table;
@@ -86,22 +86,19 @@ protected:
         context.rightsTest = [](const ui::RightsRequest &) { return ui::RightsOutcome::Allowed; };
     }
 
-    void TearDown() override
-    {
+    void TearDown() override {
         lists.clear();
         database = QSqlDatabase();
         QSqlDatabase::removeDatabase(connectionName);
     }
 
-    void insert(const QString &table, const QList<QPair<QString, QVariant>> &values)
-    {
+    void insert(const QString &table, const QList<QPair<QString, QVariant>> &values) {
         QString error;
         ASSERT_GE(db::insertRow(database, table, values, &error), 0) << error.toStdString();
     }
 
     // The list of a name, built once per test over the fixture's database.
-    ui::PickListDialog &list(const QString &name)
-    {
+    ui::PickListDialog &list(const QString &name) {
         auto &slot = lists[name];
         if (!slot) {
             const QSqlDatabase db = database;
@@ -111,14 +108,12 @@ protected:
     }
 
     // Asks the list and, once it is shown, runs `drive` on it (answering, typing, pressing keys ...).
-    std::optional<ui::PickChoice> ask(const ui::PickRequest &request, std::function<void(ui::PickListDialog &)> drive)
-    {
+    std::optional<ui::PickChoice> ask(const ui::PickRequest &request, std::function<void(ui::PickListDialog &)> drive) {
         ui::PickListDialog &dialog = list(request.listName());
         QTimer::singleShot(0, &dialog, [&dialog, drive] {
-            if (!dialog.isVisible())
-                return;
+            if (!dialog.isVisible()) return;
             drive(dialog);
-            if (dialog.isVisible())  // a drive that left the list open ends it, so the test does not hang
+            if (dialog.isVisible()) // a drive that left the list open ends it, so the test does not hang
                 QTimer::singleShot(0, &dialog, [&dialog] { dialog.reject(); });
         });
         return dialog.ask(request);

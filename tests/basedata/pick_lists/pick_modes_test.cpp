@@ -13,34 +13,42 @@ namespace {
 struct ModeCase {
     const char *mode;
     const char *caller;
-    QStringList shown;     // controls of the caller that are shown
-    QStringList expected;  // {code} and {title} stand for the list's one row
+    QStringList shown;    // controls of the caller that are shown
+    QStringList expected; // {code} and {title} stand for the list's one row
 };
 
 // One row per list: code and title as the list shows them.
-const QMap<QString, QPair<QString, QString>> &rowOfList()
-{
+const QMap<QString, QPair<QString, QString>> &rowOfList() {
     static const QMap<QString, QPair<QString, QString>> rows = {
-        {"TForm11", {"3", "شهر سه"}},   {"TForm12", {"12", "سرفصل دوازده"}}, {"TForm15", {"10100", "فصل اول"}},
-        {"TForm56", {"H1", "هزينه يك"}}, {"TForm157", {"1", "چك"}},          {"TForm77", {"7", "شركت هفت"}},
-        {"TForm78", {"5", "پيمانكار پنج"}}, {"TForm80", {"2", "امانی"}},       {"TForm81", {"1", "بانكي"}},
-        {"TForm82", {"2", "ناظر دو"}},   {"TForm83", {"2", "در حال اجرا"}},  {"TForm84", {"2", "موقت"}},
-        {"TForm123", {"G-1", "شركت هفت"}}, {"TForm146", {"G-1", "پيمانكار پنج"}}, {"TForm9", {"12", "طرح دوازده"}},
-        {"TForm10", {"4", "منبع چهار"}}, {"TForm13", {"P1", "پروژه يك"}},    {"TForm36", {"1", "توليدي"}},
+        {"TForm11", {"3", "شهر سه"}},       {"TForm12", {"12", "سرفصل دوازده"}},
+        {"TForm15", {"10100", "فصل اول"}},  {"TForm56", {"H1", "هزينه يك"}},
+        {"TForm157", {"1", "چك"}},          {"TForm77", {"7", "شركت هفت"}},
+        {"TForm78", {"5", "پيمانكار پنج"}}, {"TForm80", {"2", "امانی"}},
+        {"TForm81", {"1", "بانكي"}},        {"TForm82", {"2", "ناظر دو"}},
+        {"TForm83", {"2", "در حال اجرا"}},  {"TForm84", {"2", "موقت"}},
+        {"TForm123", {"G-1", "شركت هفت"}},  {"TForm146", {"G-1", "پيمانكار پنج"}},
+        {"TForm9", {"12", "طرح دوازده"}},   {"TForm10", {"4", "منبع چهار"}},
+        {"TForm13", {"P1", "پروژه يك"}},    {"TForm36", {"1", "توليدي"}},
         {"TForm38", {"1", "ضابطه يك"}},
     };
     return rows;
 }
 
-void PrintTo(const ModeCase &c, std::ostream *os) { *os << c.mode << " for " << c.caller; }
+void PrintTo(const ModeCase &c, std::ostream *os) {
+    *os << c.mode << " for " << c.caller;
+}
 
-QStringList ticksHidden() { return {"hide CheckBox1", "hide CheckBox2", "hide CheckBox3"}; }
+QStringList ticksHidden() {
+    return {"hide CheckBox1", "hide CheckBox2", "hide CheckBox3"};
+}
 
-const QList<ModeCase> &modeCases()
-{
+const QList<ModeCase> &modeCases() {
     static const QList<ModeCase> cases = {
         // Counties.
-        {"TForm11.Button1", "TForm42", {}, {"column shahrestan={code}", "column onvan_shahrestan={title}", "focus DBEdit22"}},
+        {"TForm11.Button1",
+         "TForm42",
+         {},
+         {"column shahrestan={code}", "column onvan_shahrestan={title}", "focus DBEdit22"}},
         {"TForm11.Button2", "TForm8", {}, {"column shahrstan2={title}"}},
         {"TForm11.Button6", "TForm69", {}, {"text Edit18={title}"}},
         {"TForm11.Button10", "TForm71", {}, {"text Edit2={title}"}},
@@ -48,16 +56,25 @@ const QList<ModeCase> &modeCases()
         {"TForm11.Button12", "TForm135", {}, {"text Edit2={title}"}},
         {"TForm11.Button15", "TForm151", {}, {"text Edit18={title}"}},
         // Headings.
-        {"TForm12.Button1", "TForm54", {}, {"column cod={code}", "text DBEdit5={code}", "text DBedit6={title}", "focus DBEdit5"}},
+        {"TForm12.Button1",
+         "TForm54",
+         {},
+         {"column cod={code}", "text DBEdit5={code}", "text DBedit6={title}", "focus DBEdit5"}},
         {"TForm12.Button2", "TForm54", {}, {"text Edit3={code}", "text Edit4={title}", "focus Edit3"}},
         {"TForm12.Button3", "TForm54", {}, {"text Edit10={code}", "text Edit6={title}", "focus Edit10"}},
         {"TForm12.Button4", "TForm39", {}, {"text Edit30={code}"}},
         {"TForm12.Button5", "TForm54", {}, {"text Edit13={code}", "text Edit12={title}", "focus Edit12"}},
         // Chapters.
         {"TForm15.Button1", "TForm33", {}, {"text Edit13={code}"}},
-        {"TForm15.Button2", "TForm54", {}, {"column riz_fasl={code}", "text DBEdit2={code}", "text DBEdit18={title}", "focus DBEdit2"}},
+        {"TForm15.Button2",
+         "TForm54",
+         {},
+         {"column riz_fasl={code}", "text DBEdit2={code}", "text DBEdit18={title}", "focus DBEdit2"}},
         // Expense codes.
-        {"TForm56.Button1", "TForm54", {}, {"column cod_hazine={code}", "text DBEdit21={code}", "text DBEdit24={title}"}},
+        {"TForm56.Button1",
+         "TForm54",
+         {},
+         {"column cod_hazine={code}", "text DBEdit21={code}", "text DBEdit24={title}"}},
         {"TForm56.Button3", "TForm39", {}, {"text Edit29={code}"}},
         {"TForm56.Button2", "TForm137", {}, {"column onvan_hazine={title}"}},
         // Document titles.
@@ -72,14 +89,26 @@ const QList<ModeCase> &modeCases()
         {"TForm77.Button2", "TForm111", {}, {"text Edit2={title}"}},
         {"TForm77.Button3", "TForm141", {}, {"text Edit2={code}", "text Edit1={title}"}},
         {"TForm77.Button5", "TForm151", {}, {"text Edit2={title}"}},
-        {"TForm78.Button1", "TForm42", {}, {"column paymankar={code}", "column onvan_paymankar={title}", "focus DBEdit15"}},
+        {"TForm78.Button1",
+         "TForm42",
+         {},
+         {"column paymankar={code}", "column onvan_paymankar={title}", "focus DBEdit15"}},
         {"TForm78.Button2", "TForm141", {}, {"text Edit3={title}", "text Edit4={code}"}},
         // The contract register's lists.
         {"TForm80.Button1", "TForm42", {}, {"column payman={code}", "column onvan_payman={title}", "focus DBEdit20"}},
-        {"TForm81.Button1", "TForm42", {}, {"column zemanatname={code}", "column onvan_zemanatname={title}", "focus DBEdit33"}},
+        {"TForm81.Button1",
+         "TForm42",
+         {},
+         {"column zemanatname={code}", "column onvan_zemanatname={title}", "focus DBEdit33"}},
         {"TForm82.Button1", "TForm42", {}, {"column nazer={code}", "column onvan_nazer={title}", "focus DBEdit35"}},
-        {"TForm83.Button1", "TForm42", {}, {"column vazeyat_proje={code}", "column onvan_vazeyat_proje={title}", "focus DBEdit38"}},
-        {"TForm84.Button1", "TForm42", {}, {"column vagozari={code}", "column onvan_vagozari={title}", "focus DBEdit18"}},
+        {"TForm83.Button1",
+         "TForm42",
+         {},
+         {"column vazeyat_proje={code}", "column onvan_vazeyat_proje={title}", "focus DBEdit38"}},
+        {"TForm84.Button1",
+         "TForm42",
+         {},
+         {"column vagozari={code}", "column onvan_vagozari={title}", "focus DBEdit18"}},
         {"TForm84.Button2", "TForm65", {}, {"text Edit36={title}"}},
         // Contracts.
         {"TForm123.Button1", "TForm111", {}, {"text Edit4={code}"}},
@@ -116,7 +145,10 @@ const QList<ModeCase> &modeCases()
         {"TForm10.Button28", "TForm134", {}, {"text Edit2={code}"}},
         {"TForm10.Button29", "TForm134", {}, {"text Edit3={code}"}},
         {"TForm10.Button26", "TForm129", {}, {"text Edit17={code}", "text Edit18={title}"}},
-        {"TForm10.Button3", "TForm53", {}, {"text Edit34={code}", "text Edit49={title}", "focus Edit34", "run MenuItem55"}},
+        {"TForm10.Button3",
+         "TForm53",
+         {},
+         {"text Edit34={code}", "text Edit49={title}", "focus Edit34", "run MenuItem55"}},
         {"TForm10.Button10", "TForm69", {}, {"text Edit11={code}", "text Edit15={title}"}},
         {"TForm10.Button16", "TForm104", {}, {"text Edit1={code}", "text DBEdit9={title}"}},
         {"TForm10.Button20", "TForm115", {}, {"text Edit1={code}", "text DBEdit9={title}"}},
@@ -127,13 +159,19 @@ const QList<ModeCase> &modeCases()
         {"TForm10.Button15", "TForm39", {}, {"text Edit27={code}"}},
         {"TForm10.Button9", "TForm67", {}, {"text Edit25={code}", "run Button24"}},
         {"TForm10.Button2", "Tform51", {"DBEdit2"}, {"text DBEdit2={code}", "text DBEdit4={title}"}},
-        {"TForm10.Button2", "Tform51", {"Edit25"},
+        {"TForm10.Button2",
+         "Tform51",
+         {"Edit25"},
          QStringList{"text Edit25={code}", "text DBEdit4={title}"} + ticksHidden() + QStringList{"run Button18"}},
-        {"TForm10.Tform131", "Tform131", {"Edit25"},
+        {"TForm10.Tform131",
+         "Tform131",
+         {"Edit25"},
          QStringList{"text Edit25={code}", "text DBEdit4={title}"} + ticksHidden() + QStringList{"run Button18"}},
-        {"TForm10.Tform131", "Tform131", {"DBEdit2", "Edit7"},
-         QStringList{"text DBEdit2={code}", "text Edit7={code}", "text DBEdit4={title}", "drop"} + ticksHidden()
-             + QStringList{"run Button10"}},
+        {"TForm10.Tform131",
+         "Tform131",
+         {"DBEdit2", "Edit7"},
+         QStringList{"text DBEdit2={code}", "text Edit7={code}", "text DBEdit4={title}", "drop"} + ticksHidden() +
+             QStringList{"run Button10"}},
         {"TForm10.Button4", "TForm28", {}, {"text Edit1={code}", "text DBEdit9={title}"}},
         {"TForm10.Button5", "TForm30", {}, {"text Edit1={code}", "text DBEdit9={title}"}},
         {"TForm10.Button6", "TForm32", {}, {"text Edit2={code}", "text Edit6={title}"}},
@@ -155,7 +193,10 @@ const QList<ModeCase> &modeCases()
         {"TForm13.Tform131", "Tform131", {}, {"text Edit14={code}", "text DBEdit7={title}"}},
         {"TForm13.Button2", "TForm33", {}, {"text Edit2={code}"}},
         {"TForm13.Button5", "TForm69", {}, {"text Edit12={code}", "text Edit17={title}"}},
-        {"TForm13.Button6", "TForm86", {"Edit15"}, {"drop", "run Button8", "text Edit15={code}", "text DBEdit43={title}"}},
+        {"TForm13.Button6",
+         "TForm86",
+         {"Edit15"},
+         {"drop", "run Button8", "text Edit15={code}", "text DBEdit43={title}"}},
         {"TForm13.Button6", "TForm86", {}, {"text DBEdit42={code}", "text DBEdit43={title}"}},
         {"TForm13.Button7", "TForm39", {}, {"text Edit4={code}"}},
         {"TForm13.Button8", "TForm53", {}, {"text Edit33={code}", "text Edit48={title}", "focus Edit33"}},
@@ -173,19 +214,18 @@ const QList<ModeCase> &modeCases()
 
 class PickModes : public PickListFixture, public ::testing::WithParamInterface<ModeCase> {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         PickListFixture::SetUp();
         insertOneRowEach();
     }
 
-    void insertOneRowEach()
-    {
+    void insertOneRowEach() {
         const auto row = [](const char *list) { return rowOfList().value(QString::fromLatin1(list)); };
         const auto codeTitle = [this, &row](const char *table, const char *list, const char *codeColumn,
                                             const char *titleColumn, bool numericCode) {
             const auto [code, title] = row(list);
-            insert(table, {{codeColumn, numericCode ? QVariant(code.toLongLong()) : QVariant(code)}, {titleColumn, title}});
+            insert(table,
+                   {{codeColumn, numericCode ? QVariant(code.toLongLong()) : QVariant(code)}, {titleColumn, title}});
         };
         codeTitle("shahr", "TForm11", "Cod", "Shahr", true);
         codeTitle("Sarfasl", "TForm12", "Cod", "Sarfasl", true);
@@ -204,13 +244,13 @@ protected:
         codeTitle("list_proje", "TForm13", "cod_proje", "onvan_proje", false);
         codeTitle("noe_vahed", "TForm36", "cod_vahed", "vahed", true);
         codeTitle("cod_zabt", "TForm38", "cod_zabt", "zabt", true);
-        insert("gharardadha", {{"garardad", row("TForm123").first}, {"onvan_sharkat", row("TForm123").second},
+        insert("gharardadha", {{"garardad", row("TForm123").first},
+                               {"onvan_sharkat", row("TForm123").second},
                                {"onvan_paymankar", row("TForm146").second}});
     }
 };
 
-TEST_P(PickModes, AcceptWritesWhatTheModeSaysAndCancelNothing)
-{
+TEST_P(PickModes, AcceptWritesWhatTheModeSaysAndCancelNothing) {
     const ModeCase &c = GetParam();
     const QString modeName = QString::fromLatin1(c.mode);
     const auto [code, title] = rowOfList().value(ui::PickMode::listOf(modeName));
@@ -233,23 +273,19 @@ TEST_P(PickModes, AcceptWritesWhatTheModeSaysAndCancelNothing)
     EXPECT_FALSE(list(ui::PickMode::listOf(modeName)).isVisible());
 }
 
-std::string caseName(const ::testing::TestParamInfo<ModeCase> &info)
-{
+std::string caseName(const ::testing::TestParamInfo<ModeCase> &info) {
     std::string name = std::string(info.param.mode) + "_" + std::to_string(info.index);
     for (char &ch : name)
-        if (ch == '.')
-            ch = '_';
+        if (ch == '.') ch = '_';
     return name;
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryMode, PickModes, ::testing::ValuesIn(modeCases()), caseName);
 
 // The table above names every mode the lists know, and nothing more.
-TEST(PickModeTable, CoversEveryModeOfTheLists)
-{
+TEST(PickModeTable, CoversEveryModeOfTheLists) {
     QSet<QString> tested;
-    for (const ModeCase &c : modeCases())
-        tested << QString::fromLatin1(c.mode);
+    for (const ModeCase &c : modeCases()) tested << QString::fromLatin1(c.mode);
     QSet<QString> known;
     for (const ui::PickMode &mode : basedata::pickModes()) {
         EXPECT_FALSE(known.contains(mode.name)) << "twice: " << mode.name.toStdString();

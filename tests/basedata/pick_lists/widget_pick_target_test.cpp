@@ -17,8 +17,7 @@ namespace {
 // A stand-in for the contracts window: a code edit, the add-source box, the locate button and the contract row.
 class ContractsStandIn : public QWidget {
 public:
-    explicit ContractsStandIn(QSqlDatabase db) : rows(db, QStringLiteral("gharardadha"))
-    {
+    explicit ContractsStandIn(QSqlDatabase db) : rows(db, QStringLiteral("gharardadha")) {
         setObjectName(QStringLiteral("TForm42"));
         auto *layout = new QVBoxLayout(this);
         for (const char *name : {"DBEdit20", "Edit4"}) {
@@ -39,8 +38,7 @@ public:
 
 class WidgetTargets : public PickListFixture {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         PickListFixture::SetUp();
         insert("gharardadha", {{"garardad", "G-1"}});
         insert("Manb", {{"Cod", 4}, {"Manb", "منبع چهار"}});
@@ -48,15 +46,14 @@ protected:
     }
 };
 
-TEST_F(WidgetTargets, WritesControlsAndTheRowAndRunsTheWindowsOwnStep)
-{
+TEST_F(WidgetTargets, WritesControlsAndTheRowAndRunsTheWindowsOwnStep) {
     ContractsStandIn window(database);
     ASSERT_TRUE(window.rows.open());
     ui::WidgetPickTarget target(&window, &window.rows);
 
     window.edit("Edit4")->hide();
     ask({.mode = "TForm10.Button14", .target = &target}, accept);
-    EXPECT_EQ(window.rows.state(), db::RecordCursor::State::Edit);  // pending, for the window's save path
+    EXPECT_EQ(window.rows.state(), db::RecordCursor::State::Edit); // pending, for the window's save path
     EXPECT_EQ(window.rows.text("manb"), "4");
     EXPECT_EQ(window.rows.text("onvan_manb"), "منبع چهار");
     window.rows.cancel();
@@ -69,8 +66,7 @@ TEST_F(WidgetTargets, WritesControlsAndTheRowAndRunsTheWindowsOwnStep)
     EXPECT_EQ(window.rows.text("onvan_manb"), "منبع چهار");
 }
 
-TEST_F(WidgetTargets, AReadOnlyRowRefusesWithAMessageAndNothingElseHappens)
-{
+TEST_F(WidgetTargets, AReadOnlyRowRefusesWithAMessageAndNothingElseHappens) {
     ContractsStandIn window(database);
     ASSERT_TRUE(window.rows.open());
     window.rows.setReadOnly(true);
@@ -80,8 +76,7 @@ TEST_F(WidgetTargets, AReadOnlyRowRefusesWithAMessageAndNothingElseHappens)
         accept(d);
         // The refusal comes once the list has closed.
         ui::testing::whenModalShown([&told](QWidget *modal) {
-            if (auto *box = qobject_cast<QMessageBox *>(modal))
-                told = box->text();
+            if (auto *box = qobject_cast<QMessageBox *>(modal)) told = box->text();
             modal->close();
         });
     });

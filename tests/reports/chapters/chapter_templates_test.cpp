@@ -17,15 +17,13 @@ using namespace vartash::reports::chapters;
 
 namespace {
 
-report::ReportDataset organisation()
-{
+report::ReportDataset organisation() {
     report::ReportDataset masolin({"nam_dasgah1", "nam_dasgah2", "date", "masol1", "zihsab1"});
     masolin.addRow(QVariantList{"اداره كل", "دفتر بودجه", "1405/02/03", "مسئول", "ذيحساب"});
     return masolin;
 }
 
-report::ReportDataset projectRows(int count)
-{
+report::ReportDataset projectRows(int count) {
     QVector<ProjectChapterRow> rows;
     for (int i = 0; i < count; ++i) {
         ProjectChapterRow row;
@@ -43,8 +41,7 @@ report::ReportDataset projectRows(int count)
     return projectChapterDataset(rows);
 }
 
-report::ReportDataset planRows(int count)
-{
+report::ReportDataset planRows(int count) {
     QVector<PlanChapterRow> rows;
     for (int i = 0; i < count; ++i) {
         PlanChapterRow row;
@@ -60,8 +57,7 @@ report::ReportDataset planRows(int count)
     return planChapterDataset(rows);
 }
 
-report::ReportDataset treasuryRows(int count)
-{
+report::ReportDataset treasuryRows(int count) {
     QVector<TreasuryDocumentsRow> rows;
     for (int i = 0; i < count; ++i)
         rows.append({0, QString::number(300 + i), QStringLiteral("طرح"), QString::number(70 + i),
@@ -77,22 +73,28 @@ struct Case {
 
 } // namespace
 
-TEST(ChapterTemplates, EveryTemplateRendersItsTitleHeadsSumsAndNumber)
-{
+TEST(ChapterTemplates, EveryTemplateRendersItsTitleHeadsSumsAndNumber) {
     const QList<Case> cases = {
-        {"projects_by_chapter", projectRows,
-         {": ليست پروژه ها بريز فصل در منبع اعتباري منبع ملي", "محل اجرا", "هزينه در فصل", "70200", "تبريز",
-          "3,000", "6,000", "دفتر بودجه"}},
-        {"projects_by_chapter_wide", projectRows,
+        {"projects_by_chapter",
+         projectRows,
+         {": ليست پروژه ها بريز فصل در منبع اعتباري منبع ملي", "محل اجرا", "هزينه در فصل", "70200", "تبريز", "3,000",
+          "6,000", "دفتر بودجه"}},
+        {"projects_by_chapter_wide",
+         projectRows,
          {"اعتبار طرح", "اعتبار فصل 40100", "هزينه فصل 70200", "جمع پرداختي", "2,000,000"}},
-        {"plans_by_chapter_paid", planRows,
-         {": ليست طرح ها بريز فصل در منبع اعتباري منبع ملي", "هزينه در فصل", "جمع پرداختي", "جمع", "3,000",
-          "120,000", "شماره گزارش : 10/2", "10/2", ": تاریخ", "1405/02/03"}},
-        {"plans_by_chapter_credit", planRows,
+        {"plans_by_chapter_paid",
+         planRows,
+         {": ليست طرح ها بريز فصل در منبع اعتباري منبع ملي", "هزينه در فصل", "جمع پرداختي", "جمع", "3,000", "120,000",
+          "شماره گزارش : 10/2", "10/2", ": تاریخ", "1405/02/03"}},
+        {"plans_by_chapter_credit",
+         planRows,
          {"اعتبار در فصل", "جمع اعتبار", "28,000", "40,000,000", "شماره گزارش : 10/2"}},
-        {"treasury_documents_by_plan", treasuryRows,
-         {"منبع : ملي - نوع اسناد : نقدي", "شماره طرح", "جمع پرداختي", "1,000,000", "مسئول", "ذيحساب", "شماره گزارش : 2/2"}},
-        {"treasury_documents_by_project", treasuryRows,
+        {"treasury_documents_by_plan",
+         treasuryRows,
+         {"منبع : ملي - نوع اسناد : نقدي", "شماره طرح", "جمع پرداختي", "1,000,000", "مسئول", "ذيحساب",
+          "شماره گزارش : 2/2"}},
+        {"treasury_documents_by_project",
+         treasuryRows,
          {"شماره پروژه", "عنوان پروژه", "1,000,000", "شماره گزارش : 2/2"}},
     };
     QTemporaryDir dir;
@@ -106,13 +108,11 @@ TEST(ChapterTemplates, EveryTemplateRendersItsTitleHeadsSumsAndNumber)
         data.setDataset("masolin", organisation());
         data.setParameter("source_title", QStringLiteral("منبع ملي"));
         data.setParameter("subtitle", QStringLiteral("منبع : ملي - نوع اسناد : نقدي"));
-        if (c.name.endsWith("wide"))
-            fitPageToRows(t, count);
+        if (c.name.endsWith("wide")) fitPageToRows(t, count);
         const report::ReportDocument document = report::layoutReport(t, data);
         QStringList texts;
         for (const report::ReportPage &page : document.pages)
-            for (const report::PageElement &e : page.elements)
-                texts << e.text;
+            for (const report::PageElement &e : page.elements) texts << e.text;
         for (const QString &text : c.expected)
             EXPECT_TRUE(texts.contains(text)) << c.name.toStdString() << " lacks " << text.toStdString();
         if (c.name.endsWith("wide"))
@@ -125,8 +125,7 @@ TEST(ChapterTemplates, EveryTemplateRendersItsTitleHeadsSumsAndNumber)
     }
 }
 
-TEST(ChapterTemplates, TwoProgrammeBalanceRendersItsTable)
-{
+TEST(ChapterTemplates, TwoProgrammeBalanceRendersItsTable) {
     QString error;
     const report::ReportTemplate t = report::ReportTemplate::load(chapterTemplate("two_programmes"), &error);
     ASSERT_TRUE(t.isValid()) << error.toStdString();
@@ -138,8 +137,7 @@ TEST(ChapterTemplates, TwoProgrammeBalanceRendersItsTable)
     const report::ReportDocument document = report::layoutReport(t, data);
     ASSERT_EQ(document.pages.size(), 1);
     QStringList texts;
-    for (const report::PageElement &e : document.pages[0].elements)
-        texts << e.text;
+    for (const report::PageElement &e : document.pages[0].elements) texts << e.text;
     for (const char *text : {"مانده اعتبار و تخصیص تخریب و بازسازی و بهسازی لرزه ای", "عنوان فصل", "پرداختی",
                              "مانده از اعتبار", "1,300,000", "300,000", "شماره گزارش : 15/13", "1405/02/03"})
         EXPECT_TRUE(texts.contains(QString::fromUtf8(text))) << text;

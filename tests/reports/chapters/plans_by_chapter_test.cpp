@@ -18,32 +18,27 @@ namespace {
 
 class PlansByChapter : public ChaptersDatabase {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ChaptersDatabase::SetUp();
         addSource(1, QStringLiteral("ملي"));
         addSource(2, QStringLiteral("استاني"));
     }
-    void runWindow(const QString &key, bool credit = false)
-    {
+    void runWindow(const QString &key, bool credit = false) {
         PlansByChapterWindow window(context);
         window.show();
-        if (credit)
-            window.findChild<QRadioButton *>(QStringLiteral("RadioButton2"))->click();
+        if (credit) window.findChild<QRadioButton *>(QStringLiteral("RadioButton2"))->click();
         auto *box = window.findChild<QLineEdit *>(QStringLiteral("Edit1"));
         ui::testing::typeText(box, key);
         QTest::keyClick(box, Qt::Key_Return);
     }
-    void line(const QString &plan, const QString &source, const char *chapter, const QVariant &cod, qint64 amount)
-    {
+    void line(const QString &plan, const QString &source, const char *chapter, const QVariant &cod, qint64 amount) {
         addChapterLine({QStringLiteral("x"), source, QString::fromUtf8(chapter), cod, amount, plan});
     }
 };
 
 } // namespace
 
-TEST_F(PlansByChapter, PaidRunWritesTheSplitClearsOtherSourcesAndPrintsBySortKey)
-{
+TEST_F(PlansByChapter, PaidRunWritesTheSplitClearsOtherSourcesAndPrintsBySortKey) {
     addPlanRow(QStringLiteral("400"), QStringLiteral("1"), 10);
     addPlanRow(QStringLiteral("12ض3"), QStringLiteral("1"), 10);
     addPlanRow(QStringLiteral("200"), QStringLiteral("1"), 10);
@@ -53,9 +48,9 @@ TEST_F(PlansByChapter, PaidRunWritesTheSplitClearsOtherSourcesAndPrintsBySortKey
     ASSERT_TRUE(query.exec("UPDATE sabt_takhsis SET fasl_aval = 777, fasl_dovom_t = 5 WHERE cod_manb = '2'"));
     line("200", "1", "10100", 18, 1000);
     line("200", "1", "70200", 20, 20);
-    line("200", "1", "40100", 20, 300);    // counts in the split only
-    line("200", "1", "10300", 166, 4);     // 166 counts in every chapter here
-    line("200", "2", "10100", 18, 50000);  // another source
+    line("200", "1", "40100", 20, 300);   // counts in the split only
+    line("200", "1", "10300", 166, 4);    // 166 counts in every chapter here
+    line("200", "2", "10100", 18, 50000); // another source
     line("no-credit", "1", "20100", 14, 9);
 
     runWindow(QStringLiteral("1"));
@@ -66,7 +61,8 @@ TEST_F(PlansByChapter, PaidRunWritesTheSplitClearsOtherSourcesAndPrintsBySortKey
     EXPECT_EQ(value("SELECT fasl_shishom FROM sabt_takhsis WHERE barname = '200' AND cod_manb = '1'").toString(), "4");
     EXPECT_EQ(value("SELECT fasl_dovom_t FROM sabt_takhsis WHERE barname = '200' AND cod_manb = '1'").toString(), "0");
     EXPECT_EQ(value("SELECT h_g FROM sabt_takhsis WHERE barname = '200' AND cod_manb = '1'").toString(), "324");
-    EXPECT_EQ(value("SELECT jam_pardakht FROM sabt_takhsis WHERE barname = '200' AND cod_manb = '1'").toString(), "1024");
+    EXPECT_EQ(value("SELECT jam_pardakht FROM sabt_takhsis WHERE barname = '200' AND cod_manb = '1'").toString(),
+              "1024");
     // Written but not printed; the other source's slots cleared, its other figures untouched.
     EXPECT_EQ(value("SELECT fasl_haftom FROM sabt_takhsis WHERE barname = 'no-credit'").toString(), "9");
     EXPECT_EQ(value("SELECT fasl_aval FROM sabt_takhsis WHERE cod_manb = '2'").toString(), "0");
@@ -83,8 +79,7 @@ TEST_F(PlansByChapter, PaidRunWritesTheSplitClearsOtherSourcesAndPrintsBySortKey
     EXPECT_TRUE(summary.contains(QStringLiteral("10/2")));
 }
 
-TEST_F(PlansByChapter, RunsRepeatTheirFiguresAndTheCreditRunChangesOnlySortKeys)
-{
+TEST_F(PlansByChapter, RunsRepeatTheirFiguresAndTheCreditRunChangesOnlySortKeys) {
     addPlanRow(QStringLiteral("9ض1"), QStringLiteral("1"), 10);
     addPlanRow(QStringLiteral("300"), QStringLiteral("1"), 10);
     line("9ض1", "1", "60100", 18, 70);
@@ -102,8 +97,7 @@ TEST_F(PlansByChapter, RunsRepeatTheirFiguresAndTheCreditRunChangesOnlySortKeys)
     EXPECT_EQ(dump("sabt_takhsis"), afterFirst);
 }
 
-TEST_F(PlansByChapter, SourceCheckGuardsTheClearing)
-{
+TEST_F(PlansByChapter, SourceCheckGuardsTheClearing) {
     addPlanRow(QStringLiteral("1"), QStringLiteral("2"), 10);
     QSqlQuery query(db);
     ASSERT_TRUE(query.exec("UPDATE sabt_takhsis SET fasl_aval = 5"));
@@ -123,8 +117,7 @@ TEST_F(PlansByChapter, SourceCheckGuardsTheClearing)
     EXPECT_EQ(value("SELECT fasl_aval FROM sabt_takhsis").toString(), "0");
 }
 
-TEST_F(PlansByChapter, DatabaseErrorLeavesEverySlotAsItWas)
-{
+TEST_F(PlansByChapter, DatabaseErrorLeavesEverySlotAsItWas) {
     addPlanRow(QStringLiteral("1"), QStringLiteral("1"), 10);
     addPlanRow(QStringLiteral("bad"), QStringLiteral("1"), 10);
     addPlanRow(QStringLiteral("1"), QStringLiteral("2"), 10);
@@ -142,15 +135,14 @@ TEST_F(PlansByChapter, DatabaseErrorLeavesEverySlotAsItWas)
     EXPECT_TRUE(value("SELECT t_p FROM sabt_takhsis WHERE barname = '1' AND cod_manb = '1'").isNull());
 }
 
-TEST_F(PlansByChapter, SeededLinesMatchTheStepByStepEvaluation)
-{
+TEST_F(PlansByChapter, SeededLinesMatchTheStepByStepEvaluation) {
     const QStringList plans = {"1", "2", "3", QStringLiteral("طرح ي"), QStringLiteral("طرح ی")};
-    for (const QString &plan : plans)
-        addPlanRow(plan, QStringLiteral("1"), 10);
-    const QVariantList codes = {18, 19, 12, 13, 110.5, 111.5, 91, 14, 15, 5, 20, 64.5, 105, 141, 164, 166, 170,
-                                170.5, 171, 176, 90, 48, 50, 50.2, 127.2, 159, 36, 0, 200, QVariant()};
-    const QStringList chapters = {"10100", "10200", "10300", "20100", "30100", "40100", "50100", "60100",
-                                  "70100", "70200", ""};
+    for (const QString &plan : plans) addPlanRow(plan, QStringLiteral("1"), 10);
+    const QVariantList codes = {18, 19,   12,  13,   110.5, 111.5, 91,  14,    15,  5,
+                                20, 64.5, 105, 141,  164,   166,   170, 170.5, 171, 176,
+                                90, 48,   50,  50.2, 127.2, 159,   36,  0,     200, QVariant()};
+    const QStringList chapters = {"10100", "10200", "10300", "20100", "30100", "40100",
+                                  "50100", "60100", "70100", "70200", ""};
     const QStringList sources = {"1", "1", "2", "1 "};
     quint32 state = 7;
     auto next = [&state](quint32 bound) {
@@ -174,8 +166,7 @@ TEST_F(PlansByChapter, SeededLinesMatchTheStepByStepEvaluation)
         QSqlQuery q(db);
         q.exec("SELECT barname, manb, riz_fasl, cod, mablag FROM zir_form_sabt_hazina ORDER BY ID");
         while (q.next()) {
-            if (q.value(0).toString() != row.barname || q.value(1).toString() != QStringLiteral("1"))
-                continue;
+            if (q.value(0).toString() != row.barname || q.value(1).toString() != QStringLiteral("1")) continue;
             overall.addLine(q.value(3), q.value(4));
             for (int c = 0; c < 8; ++c)
                 if (q.value(2).toString() == countedChapters().at(c))

@@ -20,18 +20,15 @@ namespace {
 
 class ProjectsByChapter : public ChaptersDatabase {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ChaptersDatabase::SetUp();
         addSource(7, QStringLiteral("ملي"));
         addSource(8, QStringLiteral("استاني"));
     }
-    void runWindow(const QString &key, bool wide = false)
-    {
+    void runWindow(const QString &key, bool wide = false) {
         ProjectsByChapterWindow window(context);
         window.show();
-        if (wide)
-            window.findChild<QRadioButton *>(QStringLiteral("RadioButton2"))->click();
+        if (wide) window.findChild<QRadioButton *>(QStringLiteral("RadioButton2"))->click();
         auto *box = window.findChild<QLineEdit *>(QStringLiteral("Edit1"));
         ui::testing::typeText(box, key);
         QTest::keyClick(box, Qt::Key_Return);
@@ -45,13 +42,12 @@ protected:
 struct SplitCase {
     const char *chapter;
     QVariant cod;
-    QMap<QString, qint64> expected;  // written columns that are not 0
+    QMap<QString, qint64> expected; // written columns that are not 0
 };
 
 } // namespace
 
-TEST_F(ProjectsByChapter, EmptyUnknownAndQuotedCodesWriteNothing)
-{
+TEST_F(ProjectsByChapter, EmptyUnknownAndQuotedCodesWriteNothing) {
     addProjectRow(QStringLiteral("A"), QStringLiteral("7"));
     addChapterLine({QStringLiteral("A"), QStringLiteral("7"), QStringLiteral("10100"), 18, 5});
     runWindow(QString());
@@ -66,8 +62,7 @@ TEST_F(ProjectsByChapter, EmptyUnknownAndQuotedCodesWriteNothing)
     EXPECT_TRUE(value("SELECT t_p FROM atbar_ablagi").isNull());
 }
 
-TEST_F(ProjectsByChapter, ChapterSplitAndItsExceptions)
-{
+TEST_F(ProjectsByChapter, ChapterSplitAndItsExceptions) {
     const QList<SplitCase> cases = {
         {"40100", 20, {{"h_g", 100}, {"jam_pardakht", 100}}},
         {"50100", 18, {{"t_p", 100}, {"jam_pardakht", 100}}},
@@ -96,8 +91,7 @@ TEST_F(ProjectsByChapter, ChapterSplitAndItsExceptions)
     ASSERT_EQ(printed.size(), 1u);
     EXPECT_TRUE(keyAfterRun.isEmpty());
     QStringList columns = {"t_p", "p_p", "a_h", "h_g", "jam_pardakht"};
-    for (const ChapterSlot &slot : chapterSlots())
-        columns << slot.column;
+    for (const ChapterSlot &slot : chapterSlots()) columns << slot.column;
     for (int i = 0; i < cases.size(); ++i) {
         const QString project = QStringLiteral("C%1").arg(i);
         for (const QString &column : columns)
@@ -107,14 +101,12 @@ TEST_F(ProjectsByChapter, ChapterSplitAndItsExceptions)
     }
     // The print shows the computed rows in their order, the written figures with them.
     QStringList projects;
-    for (int i = 0; i < cases.size(); ++i)
-        projects << QStringLiteral("C%1").arg(i);
+    for (int i = 0; i < cases.size(); ++i) projects << QStringLiteral("C%1").arg(i);
     EXPECT_EQ(printedColumn("proje"), projects);
     EXPECT_EQ(printedColumn("fasl_aval").at(6), QStringLiteral("100"));
 }
 
-TEST_F(ProjectsByChapter, TotalPaidFollowsTheFirstLineAndOnlyTheTypedSourceCounts)
-{
+TEST_F(ProjectsByChapter, TotalPaidFollowsTheFirstLineAndOnlyTheTypedSourceCounts) {
     addProjectRow(QStringLiteral("first-empty"), QStringLiteral("7"));
     addChapterLine({QStringLiteral("first-empty"), QStringLiteral("7"), QStringLiteral("10100"), 18, 40, QString()});
     addChapterLine({QStringLiteral("first-empty"), QStringLiteral("7"), QStringLiteral("10100"), 20, 60});
@@ -151,8 +143,7 @@ TEST_F(ProjectsByChapter, TotalPaidFollowsTheFirstLineAndOnlyTheTypedSourceCount
     EXPECT_EQ(cell("atbar_ablagi", "fasl_aval", "proje", "first-empty"), "0");
 }
 
-TEST_F(ProjectsByChapter, WideLayoutCarriesPlanTotalsPlaceAndGrowsWithItsRows)
-{
+TEST_F(ProjectsByChapter, WideLayoutCarriesPlanTotalsPlaceAndGrowsWithItsRows) {
     insert("list_proje", {{"cod_proje", "A"}, {"shahrstan", QStringLiteral("تبريز")}});
     insert("list_proje", {{"cod_proje", "A"}, {"shahrstan", QStringLiteral("مراغه")}});
     addPlanRow(QStringLiteral("P1"), QStringLiteral("8"), 5000, 4000, 3000);
@@ -177,11 +168,11 @@ TEST_F(ProjectsByChapter, WideLayoutCarriesPlanTotalsPlaceAndGrowsWithItsRows)
     const QStringList heads = printedTexts(report::BandKind::ColumnHeader);
     EXPECT_TRUE(heads.contains(QStringLiteral("محل اجرا")));
     EXPECT_TRUE(heads.contains(QStringLiteral("هزينه در فصل")));
-    EXPECT_TRUE(printedTexts(report::BandKind::PageHeader).contains(QStringLiteral(": ليست پروژه ها بريز فصل در منبع اعتباري بي رديف")));
+    EXPECT_TRUE(printedTexts(report::BandKind::PageHeader)
+                    .contains(QStringLiteral(": ليست پروژه ها بريز فصل در منبع اعتباري بي رديف")));
 }
 
-TEST_F(ProjectsByChapter, DatabaseErrorWritesNothingAndShowsTheDriversMessage)
-{
+TEST_F(ProjectsByChapter, DatabaseErrorWritesNothingAndShowsTheDriversMessage) {
     addProjectRow(QStringLiteral("A"), QStringLiteral("7"));
     addProjectRow(QStringLiteral("B"), QStringLiteral("7"));
     addChapterLine({QStringLiteral("A"), QStringLiteral("7"), QStringLiteral("10100"), 18, 5});
@@ -199,16 +190,14 @@ TEST_F(ProjectsByChapter, DatabaseErrorWritesNothingAndShowsTheDriversMessage)
 
 // The steps as written: every project row walks every line; a line of the row's project and source counts when
 // its source is the typed text, overall and in its chapter.
-TEST_F(ProjectsByChapter, SeededLinesMatchTheStepByStepEvaluation)
-{
+TEST_F(ProjectsByChapter, SeededLinesMatchTheStepByStepEvaluation) {
     const QStringList projects = {"A", "B", "C", "D", QStringLiteral("پروژه ي"), QStringLiteral("پروژه ی")};
-    for (const QString &p : projects)
-        addProjectRow(p, QStringLiteral("7"));
-    const QVariantList codes = {18, 19, 12, 13, 63, 110.5, 111.5, 91, 14, 15, 5, 20, 28.5, 51, 64.5, 70, 105, 114.5,
-                                141, 152, 164, 165.5, 166, 170, 170.5, 171, 176, 90, 48, 50, 50.2, 127.2, 89, 159,
-                                36, 0, 200, QVariant()};
-    const QStringList chapters = {"10100", "10200", "10300", "20100", "30100", "40100", "50100", "60100",
-                                  "70100", "70200", "", "10300 "};
+    for (const QString &p : projects) addProjectRow(p, QStringLiteral("7"));
+    const QVariantList codes = {18,  19,   12, 13,  63,    110.5, 111.5, 91,  14,    15,  5,   20,        28.5,
+                                51,  64.5, 70, 105, 114.5, 141,   152,   164, 165.5, 166, 170, 170.5,     171,
+                                176, 90,   48, 50,  50.2,  127.2, 89,    159, 36,    0,   200, QVariant()};
+    const QStringList chapters = {"10100", "10200", "10300", "20100", "30100", "40100",
+                                  "50100", "60100", "70100", "70200", "",      "10300 "};
     const QStringList sources = {"7", "7", "7", "8", "7 "};
     quint32 state = 29;
     auto next = [&state](quint32 bound) {
@@ -239,13 +228,10 @@ TEST_F(ProjectsByChapter, SeededLinesMatchTheStepByStepEvaluation)
         QSqlQuery q(db);
         q.exec("SELECT proje, manb, riz_fasl, cod, mablag, barname FROM zir_form_sabt_hazina ORDER BY ID");
         while (q.next()) {
-            if (q.value(0).toString() != row.proje || q.value(1).toString() != row.codManb)
-                continue;
-            if (first)
-                firstHasPlan = !q.value(5).toString().isEmpty();
+            if (q.value(0).toString() != row.proje || q.value(1).toString() != row.codManb) continue;
+            if (first) firstHasPlan = !q.value(5).toString().isEmpty();
             first = false;
-            if (q.value(1).toString() != QStringLiteral("7"))
-                continue;
+            if (q.value(1).toString() != QStringLiteral("7")) continue;
             overall.addLine(q.value(3), q.value(4));
             for (int c = 0; c < 8; ++c)
                 if (q.value(2).toString() == countedChapters().at(c))
@@ -260,8 +246,7 @@ TEST_F(ProjectsByChapter, SeededLinesMatchTheStepByStepEvaluation)
     }
 }
 
-TEST_F(ProjectsByChapter, RegistryBuildsEachChapterWindowByItsName)
-{
+TEST_F(ProjectsByChapter, RegistryBuildsEachChapterWindowByItsName) {
     ui::WindowRegistry registry;
     reports::registerChapterReports(registry, context);
     for (const char *name : {"TForm104", "TForm115", "TForm158", "TForm152"}) {

@@ -23,19 +23,13 @@ namespace {
 class ModeRecorder : public ui::PickListDialog {
 public:
     ModeRecorder(const QString &name, const QSqlDatabase &db, QStringList *asked)
-        : ui::PickListDialog(sourceList(name), {}, [db](db::DatabaseRole) { return db; }), m_asked(asked)
-    {
-    }
+        : ui::PickListDialog(sourceList(name), {}, [db](db::DatabaseRole) { return db; }), m_asked(asked) {}
 
 protected:
-    void prepareShow() override
-    {
-        *m_asked << request().mode;
-    }
+    void prepareShow() override { *m_asked << request().mode; }
 
 private:
-    static ui::PickListDefinition sourceList(const QString &name)
-    {
+    static ui::PickListDefinition sourceList(const QString &name) {
         ui::PickListDefinition list;
         list.name = name;
         list.table = QStringLiteral("Manb");
@@ -52,34 +46,30 @@ const QString kBonds = QStringLiteral("اسناد خزانه");
 
 class TreasuryDocuments : public ChaptersDatabase {
 protected:
-    void runWindow(const QString &source, const QString &type, const std::optional<QString> &plan = std::nullopt)
-    {
+    void runWindow(const QString &source, const QString &type, const std::optional<QString> &plan = std::nullopt) {
         TreasuryDocumentsWindow window(context);
         window.show();
-        if (plan)
-            window.findChild<QRadioButton *>(QStringLiteral("RadioButton2"))->click();
+        if (plan) window.findChild<QRadioButton *>(QStringLiteral("RadioButton2"))->click();
         ui::testing::typeText(window.findChild<QLineEdit *>(QStringLiteral("Edit1")), source);
         ui::testing::typeText(window.findChild<QLineEdit *>(QStringLiteral("Edit2")), type);
-        if (plan)
-            ui::testing::typeText(window.findChild<QLineEdit *>(QStringLiteral("Edit3")), *plan);
+        if (plan) ui::testing::typeText(window.findChild<QLineEdit *>(QStringLiteral("Edit3")), *plan);
         window.findChild<QPushButton *>(QStringLiteral("BitBtn3"))->click();
     }
-    qint64 planRow(const QString &plan, const QString &title = kSource)
-    {
-        return insert("sabt_takhsis", {{"barname", plan}, {"onvan_barname", QStringLiteral("طرح ") + plan},
-                                       {"cod_manb", "1"}, {"onvan_manb", title}});
+    qint64 planRow(const QString &plan, const QString &title = kSource) {
+        return insert("sabt_takhsis", {{"barname", plan},
+                                       {"onvan_barname", QStringLiteral("طرح ") + plan},
+                                       {"cod_manb", "1"},
+                                       {"onvan_manb", title}});
     }
     void line(const QString &plan, const QVariant &cod, qint64 amount, const QString &type = kBonds,
-              const QString &title = kSource, const QString &project = QStringLiteral("x"))
-    {
+              const QString &title = kSource, const QString &project = QStringLiteral("x")) {
         addChapterLine({project, "1", "10100", cod, amount, plan, title, type});
     }
 };
 
 } // namespace
 
-TEST_F(TreasuryDocuments, MissingInputWarnsOnceAndWritesNothing)
-{
+TEST_F(TreasuryDocuments, MissingInputWarnsOnceAndWritesNothing) {
     planRow("1");
     line("1", 20, 10);
     for (const auto &[source, type] : QList<QPair<QString, QString>>{{kSource, ""}, {"", kBonds}}) {
@@ -93,14 +83,13 @@ TEST_F(TreasuryDocuments, MissingInputWarnsOnceAndWritesNothing)
     EXPECT_TRUE(value("SELECT jam_pardakht FROM sabt_takhsis").isNull());
 }
 
-TEST_F(TreasuryDocuments, ByPlanCountsTheWindowsOwnCodesAndPrintsTotalsAboveZero)
-{
+TEST_F(TreasuryDocuments, ByPlanCountsTheWindowsOwnCodesAndPrintsTotalsAboveZero) {
     struct Case {
         QVariant cod;
         qint64 expected;
     };
-    const QList<Case> cases = {{50.2, 100}, {50, -100}, {110.5, 100}, {12, 100}, {166, 0}, {170.5, 100},
-                               {165.5, 100}, {176, -100}, {110, 0}, {18, 100}};
+    const QList<Case> cases = {{50.2, 100},  {50, -100},   {110.5, 100}, {12, 100}, {166, 0},
+                               {170.5, 100}, {165.5, 100}, {176, -100},  {110, 0},  {18, 100}};
     for (int i = 0; i < cases.size(); ++i) {
         planRow(QString::number(i));
         line(QString::number(i), cases[i].cod, 100);
@@ -116,8 +105,7 @@ TEST_F(TreasuryDocuments, ByPlanCountsTheWindowsOwnCodesAndPrintsTotalsAboveZero
         EXPECT_EQ(cell("sabt_takhsis", "jam_pardakht", "barname", QString::number(i)),
                   QString::number(cases[i].expected))
             << cases[i].cod.toString().toStdString();
-        if (cases[i].expected > 0)
-            expectedPrinted << QString::number(i);
+        if (cases[i].expected > 0) expectedPrinted << QString::number(i);
     }
     EXPECT_EQ(cell("sabt_takhsis", "jam_pardakht", "barname", "other"), "0");
     // The row of the other letter form is not one of the source's rows.
@@ -129,14 +117,13 @@ TEST_F(TreasuryDocuments, ByPlanCountsTheWindowsOwnCodesAndPrintsTotalsAboveZero
     EXPECT_TRUE(printedTexts(report::BandKind::Summary).contains(QStringLiteral("600")));
 }
 
-TEST_F(TreasuryDocuments, ByProjectCountsOnlyTheProjectsOfThePlan)
-{
+TEST_F(TreasuryDocuments, ByProjectCountsOnlyTheProjectsOfThePlan) {
     addProjectRow("A", "1", "P1", 0, kSource);
     addProjectRow("B", "1", "P1", 0, kSource);
     addProjectRow("C", "1", "P2", 0, kSource);
     line("P1", 20, 70, kBonds, kSource, "A");
     line("P1", 20, 30, kBonds, kSource, "A");
-    line("P1", 20, 50, kBonds, kSource, "C");  // a project of another plan
+    line("P1", 20, 50, kBonds, kSource, "C"); // a project of another plan
     line("P2", 20, 40, kBonds, kSource, "C");
     line("P1", 50, 5, kBonds, kSource, "B");
     runWindow(kSource, kBonds, QStringLiteral("P1"));
@@ -150,8 +137,7 @@ TEST_F(TreasuryDocuments, ByProjectCountsOnlyTheProjectsOfThePlan)
     EXPECT_TRUE(printed[0].data.parameter("subtitle").toString().endsWith(QStringLiteral(" شماره طرح : P1")));
 }
 
-TEST_F(TreasuryDocuments, QuotesAndLetterFormsAreMatchedLiterally)
-{
+TEST_F(TreasuryDocuments, QuotesAndLetterFormsAreMatchedLiterally) {
     const QString quoted = QStringLiteral("منبع 'ويژه'");
     planRow("1", quoted);
     planRow("2", QStringLiteral("منبع 'ویژه'"));
@@ -163,8 +149,7 @@ TEST_F(TreasuryDocuments, QuotesAndLetterFormsAreMatchedLiterally)
     EXPECT_TRUE(value("SELECT jam_pardakht FROM sabt_takhsis WHERE barname = '2'").isNull());
 }
 
-TEST_F(TreasuryDocuments, PickButtonsAskTheirListsInTheirModes)
-{
+TEST_F(TreasuryDocuments, PickButtonsAskTheirListsInTheirModes) {
     ui::WindowRegistry registry;
     QStringList asked;
     for (const QString &list : {QStringLiteral("TForm10"), QStringLiteral("TForm157"), QStringLiteral("TForm9")}) {

@@ -12,32 +12,29 @@ namespace {
 
 class TwoProgrammes : public ChaptersDatabase {
 protected:
-    void payment(const QString &coding, const QVariant &cod, qint64 amount, const QString &source = "9")
-    {
+    void payment(const QString &coding, const QVariant &cod, qint64 amount, const QString &source = "9") {
         addChapterLine({"any", source, "", cod, amount, "any", QString(), QString(), coding});
     }
-    QVariant printedParameter(const char *name) const
-    {
+    QVariant printedParameter(const char *name) const {
         return printed.back().data.parameter(QString::fromLatin1(name));
     }
 };
 
 } // namespace
 
-TEST_F(TwoProgrammes, StartsAfterASecondPrintsStoredTotalsPlusPaidAndCloses)
-{
+TEST_F(TwoProgrammes, StartsAfterASecondPrintsStoredTotalsPlusPaidAndCloses) {
     addProjectRow("30146306100", "2", "P1", 1000000);
     insert("atbar_ablagi", {{"proje", "30146306100"}, {"cod_manb", "2"}, {"barname", "P1"}, {"jam_tajhsis", 400000}});
-    addProjectRow("30146306100", "3", "P1", 5555);  // another source
+    addProjectRow("30146306100", "3", "P1", 5555); // another source
     addProjectRow("301976", "2", "P9", 70);
     addProjectRow("301976", "2", "P8", 30);
     payment("22", 20, 200000);
     payment("22", 18, 100000, "5");
-    payment("22", 166, 9);        // not counted here
+    payment("22", 166, 9); // not counted here
     payment("26", 170.5, 40);
-    payment("26", 176, 15);       // subtracted as prepayment
+    payment("26", 176, 15); // subtracted as prepayment
     payment("26", 50.2, 5);
-    payment("27", 20, 77777);     // no programme's coding
+    payment("27", 20, 77777); // no programme's coding
 
     TwoProgrammesWindow window(context, {});
     window.show();
@@ -66,8 +63,7 @@ TEST_F(TwoProgrammes, StartsAfterASecondPrintsStoredTotalsPlusPaidAndCloses)
     EXPECT_EQ(amount("SELECT COUNT(*) FROM atbar_ablagi WHERE jam_pardakht IS NOT NULL"), 0);
 }
 
-TEST_F(TwoProgrammes, ProgrammesComeFromTheSettings)
-{
+TEST_F(TwoProgrammes, ProgrammesComeFromTheSettings) {
     addProjectRow("777", "4", "P1", 10);
     payment("99", 20, 5);
     const SettingReader settings = [](const QString &key, const QVariant &fallback) -> QVariant {
@@ -86,8 +82,7 @@ TEST_F(TwoProgrammes, ProgrammesComeFromTheSettings)
     EXPECT_EQ(balances->at(1).credit(), 0);
 }
 
-TEST_F(TwoProgrammes, DatabaseErrorKeepsTheWindowOpen)
-{
+TEST_F(TwoProgrammes, DatabaseErrorKeepsTheWindowOpen) {
     QSqlQuery query(db);
     ASSERT_TRUE(query.exec("DROP TABLE atbar_ablagi"));
     TwoProgrammesWindow window(context, {});

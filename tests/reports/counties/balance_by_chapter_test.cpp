@@ -23,16 +23,14 @@ const QString kEmpty = QStringLiteral("بي داده");
 class BalanceWindow : public CountiesDatabase {
 protected:
     // The sources pick list of the program, over the test's database.
-    void registerSourceList()
-    {
+    void registerSourceList() {
         registry.registerWindow(QStringLiteral("TForm10"), [this](ui::WindowRegistry &) -> QWidget * {
             return basedata::createPickList(QStringLiteral("TForm10"), ui::WindowContext{},
                                             [this](db::DatabaseRole) { return db; });
         });
     }
 
-    BalanceByChapterWindow *window()
-    {
+    BalanceByChapterWindow *window() {
         if (!registry.isRegistered(kCountyBalanceWindow))
             registry.registerWindow(kCountyBalanceWindow, [this](ui::WindowRegistry &) -> QWidget * {
                 return new BalanceByChapterWindow(context);
@@ -40,14 +38,12 @@ protected:
         return registry.windowAs<BalanceByChapterWindow>(kCountyBalanceWindow);
     }
     template <class T> T *control(const QString &name) { return window()->findChild<T *>(name); }
-    void accept()
-    {
+    void accept() {
         window()->show();
         control<QPushButton>(QStringLiteral("BitBtn3"))->click();
         ASSERT_TRUE(waitIdle(*window()));
     }
-    QList<qint64> balances(const QString &county)
-    {
+    QList<qint64> balances(const QString &county) {
         QList<qint64> out{amountFromVariant(countyValue(county, QStringLiteral("jam")))};
         for (const char *c : {"10200", "10300", "20100", "30100", "60100", "70100", "70200"})
             out << amountFromVariant(countyValue(county, QStringLiteral("fasl_") + QLatin1String(c)));
@@ -57,39 +53,44 @@ protected:
 
 } // namespace
 
-TEST_F(BalanceWindow, EachBaseGivesBaseMinusPaidPerCountyAndChapter)
-{
+TEST_F(BalanceWindow, EachBaseGivesBaseMinusPaidPerCountyAndChapter) {
     addCounty(3, kA);
     addCounty(1, kQuoted);
     addCounty(2, kEmpty);
     addCredit(kA, QStringLiteral("1"),
-              {{"jam_atabr", 1000}, {"jam_tajhsis", 600}, {"jam_daryafti", 400}, {"atbar1", 500}, {"atbar2", 300},
-               {"takhsis2", 200}, {"daryafti2", 100}, {"atbar6", 200}, {"atbar10", 70}, {"takhsis10", 60},
+              {{"jam_atabr", 1000},
+               {"jam_tajhsis", 600},
+               {"jam_daryafti", 400},
+               {"atbar1", 500},
+               {"atbar2", 300},
+               {"takhsis2", 200},
+               {"daryafti2", 100},
+               {"atbar6", 200},
+               {"atbar10", 70},
+               {"takhsis10", 60},
                {"daryafti10", 50}});
-    addCountyLine(kA, QStringLiteral("1"), 5, 50);                                      // chapter 10200
-    addCountyLine(kA, QStringLiteral("1"), 5, 7, QStringLiteral("10100"));              // the whole county only
-    addCountyLine(kA, QStringLiteral("1"), 5, 3, QString());                            // no chapter: the whole county only
-    addCountyLine(kA, QStringLiteral("1"), 178, 1000);                                  // counts nowhere
-    addCountyLine(kA, QStringLiteral("1"), 170.5, 20);                                  // definite expense
+    addCountyLine(kA, QStringLiteral("1"), 5, 50);                         // chapter 10200
+    addCountyLine(kA, QStringLiteral("1"), 5, 7, QStringLiteral("10100")); // the whole county only
+    addCountyLine(kA, QStringLiteral("1"), 5, 3, QString());               // no chapter: the whole county only
+    addCountyLine(kA, QStringLiteral("1"), 178, 1000);                     // counts nowhere
+    addCountyLine(kA, QStringLiteral("1"), 170.5, 20);                     // definite expense
     addCountyLine(kA, QStringLiteral("1"), 18, 10, QStringLiteral("10300"));
-    addCountyLine(kA + QStringLiteral(" "), QStringLiteral("1"), 5, 999);               // another county by a blank
+    addCountyLine(kA + QStringLiteral(" "), QStringLiteral("1"), 5, 999); // another county by a blank
     addCountyLine(kQuoted, QStringLiteral("1"), 5, 40, QStringLiteral("70200"));
 
     struct Case {
-        const char *radio;  // none: no base chosen
+        const char *radio; // none: no base chosen
         QString word;
         QList<qint64> a;
     };
     // A window never run before has no base chosen; then each base in turn.
-    const QList<Case> cases = {
-        {nullptr, QString(), {-90, -70, -10, 0, 0, 0, 0, 0}},
-        {"RadioButton1", QStringLiteral("اعتبار"), {910, 230, -10, 0, 0, 0, 0, 70}},
-        {"RadioButton2", QStringLiteral("تخصيص"), {510, 130, -10, 0, 0, 0, 0, 60}},
-        {"RadioButton3", QStringLiteral("دريافتي"), {310, 30, -10, 0, 0, 0, 0, 50}}};
+    const QList<Case> cases = {{nullptr, QString(), {-90, -70, -10, 0, 0, 0, 0, 0}},
+                               {"RadioButton1", QStringLiteral("اعتبار"), {910, 230, -10, 0, 0, 0, 0, 70}},
+                               {"RadioButton2", QStringLiteral("تخصيص"), {510, 130, -10, 0, 0, 0, 0, 60}},
+                               {"RadioButton3", QStringLiteral("دريافتي"), {310, 30, -10, 0, 0, 0, 0, 50}}};
     for (const Case &c : cases) {
         printed.clear();
-        if (c.radio)
-            control<QRadioButton>(QString::fromLatin1(c.radio))->click();
+        if (c.radio) control<QRadioButton>(QString::fromLatin1(c.radio))->click();
         accept();
         EXPECT_EQ(balances(kA), c.a) << (c.radio ? c.radio : "no base");
         EXPECT_EQ(balances(kQuoted), (QList<qint64>{-40, 0, 0, 0, 0, 0, 0, -40}));
@@ -99,15 +100,14 @@ TEST_F(BalanceWindow, EachBaseGivesBaseMinusPaidPerCountyAndChapter)
         EXPECT_EQ(printedColumn(QStringLiteral("Cod")), (QStringList{"3", "1", "2"}));
         EXPECT_EQ(printed.back().data.parameter(QStringLiteral("base_word")).toString(), c.word);
         const QStringList texts = printedTexts();
-        EXPECT_TRUE(texts.contains(QStringLiteral("نماينده شهرستان ها به فصل براساس مانده ") + c.word
-                                   + QStringLiteral(" در كل منابع")))
+        EXPECT_TRUE(texts.contains(QStringLiteral("نماينده شهرستان ها به فصل براساس مانده ") + c.word +
+                                   QStringLiteral(" در كل منابع")))
             << texts.join(u'|').toStdString();
         EXPECT_TRUE(texts.contains(QStringLiteral("شماره گزارش : 7/2")));
     }
 }
 
-TEST_F(BalanceWindow, ASourceRestrictsCreditRowsAndLinesAndNamesItselfInTheTitle)
-{
+TEST_F(BalanceWindow, ASourceRestrictsCreditRowsAndLinesAndNamesItselfInTheTitle) {
     addCounty(1, kA);
     addCredit(kA, QStringLiteral("47"), {{"jam_atabr", 800}, {"atbar3", 800}});
     addCredit(kA, QStringLiteral("1"), {{"jam_atabr", 5000}, {"atbar3", 5000}});
@@ -131,7 +131,8 @@ TEST_F(BalanceWindow, ASourceRestrictsCreditRowsAndLinesAndNamesItselfInTheTitle
     EXPECT_EQ(control<QLineEdit>(QStringLiteral("Edit17"))->text(), QStringLiteral("47"));
     accept();
     EXPECT_EQ(balances(kA).mid(0, 3), (QList<qint64>{700, 0, 700}));
-    EXPECT_TRUE(printedTexts().contains(QStringLiteral("نماينده شهرستان ها به فصل براساس مانده اعتبار در منبع دو درصد")));
+    EXPECT_TRUE(
+        printedTexts().contains(QStringLiteral("نماينده شهرستان ها به فصل براساس مانده اعتبار در منبع دو درصد")));
 
     // Ticked without a code: every source counts and the title says so.
     control<QLineEdit>(QStringLiteral("Edit17"))->clear();
@@ -141,21 +142,20 @@ TEST_F(BalanceWindow, ASourceRestrictsCreditRowsAndLinesAndNamesItselfInTheTitle
     EXPECT_TRUE(printedTexts().contains(QStringLiteral("نماينده شهرستان ها به فصل براساس مانده اعتبار در كل منابع")));
 }
 
-TEST_F(BalanceWindow, OverallModeListsGroupsWithTheirShareOfTheProvincialCredit)
-{
+TEST_F(BalanceWindow, OverallModeListsGroupsWithTheirShareOfTheProvincialCredit) {
     const QString x = QStringLiteral("مرند"), y = QStringLiteral("جلفا"), z = QStringLiteral("بي اعتبار");
     addCounty(1, y, 2, QStringLiteral("گروه دو"));
     addCounty(2, x, 1, QStringLiteral("گروه يك"));
     addCounty(3, z, 1, QStringLiteral("گروه يك"));
     addCredit(x, QStringLiteral("1"), {{"jam_atabr", 1500}});
-    addCredit(x, QStringLiteral("2"), {{"jam_atabr", 9000}});  // national credit is not the provincial credit
+    addCredit(x, QStringLiteral("2"), {{"jam_atabr", 9000}}); // national credit is not the provincial credit
     addCredit(y, QStringLiteral("47"), {{"jam_atabr", 2000}});
     addCredit(y, QStringLiteral("55"), {{"jam_atabr", 500}});
     addCountyLine(x, QStringLiteral("1"), 5, 300);
     addCountyLine(x, QStringLiteral("38"), 5, 150);
     addCountyLine(x, QStringLiteral("52"), 5, 75);
-    addCountyLine(x, QStringLiteral("9"), 5, 5000);  // in no group
-    addCountyLine(z, QStringLiteral("1"), 5, 800);   // paid without credit: left out of the print
+    addCountyLine(x, QStringLiteral("9"), 5, 5000); // in no group
+    addCountyLine(z, QStringLiteral("1"), 5, 800);  // paid without credit: left out of the print
     control<QRadioButton>(QStringLiteral("RadioButton5"))->click();
     accept();
 
@@ -164,7 +164,7 @@ TEST_F(BalanceWindow, OverallModeListsGroupsWithTheirShareOfTheProvincialCredit)
     EXPECT_EQ(amountFromVariant(countyValue(x, QStringLiteral("fasl_30100"))), 150);
     EXPECT_EQ(amountFromVariant(countyValue(x, QStringLiteral("fasl_60100"))), 75);
     EXPECT_EQ(amountFromVariant(countyValue(z, QStringLiteral("fasl_20100"))), 800);
-    EXPECT_EQ(amount("SELECT mojodi FROM masolin"), 7);  // the share's divisor goes to the print, not the record
+    EXPECT_EQ(amount("SELECT mojodi FROM masolin"), 7); // the share's divisor goes to the print, not the record
     ASSERT_EQ(printed.size(), 1u);
     const report::ReportData &data = printed.back().data;
     EXPECT_EQ(data.parameter(QStringLiteral("mojodi")).toLongLong(), 400000);
@@ -191,8 +191,7 @@ TEST_F(BalanceWindow, OverallModeListsGroupsWithTheirShareOfTheProvincialCredit)
     EXPECT_TRUE(texts.contains(QStringLiteral("% 35")));
 }
 
-TEST_F(BalanceWindow, AFailedWriteLeavesEveryCountyAsItWas)
-{
+TEST_F(BalanceWindow, AFailedWriteLeavesEveryCountyAsItWas) {
     addCounty(1, kA);
     addCounty(2, kEmpty);
     QSqlQuery(db).exec(QStringLiteral("UPDATE shahr SET jam = 5"));

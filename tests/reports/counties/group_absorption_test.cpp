@@ -18,8 +18,7 @@ const QString kUnknown = QStringLiteral("ناشناس");
 
 class GroupAbsorption : public CountiesDatabase {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         CountiesDatabase::SetUp();
         addCounty(1, kA, 3, QStringLiteral("گروه سه"));
         addCounty(2, kB, 3, QString());
@@ -32,33 +31,30 @@ protected:
         addCredit(kUnknown, QStringLiteral("1"), {{"jam_atabr", 499}, {"jam_tajhsis", 339}});
         addCredit(kD, QStringLiteral("1"), {{"jam_atabr", 1}});
         addCredit(kD, QStringLiteral("57"), {{"jam_tajhsis", 1000000}});
-        addCredit(kB, QStringLiteral("2"), {{"jam_atabr", 700}});  // no national allocation anywhere
+        addCredit(kB, QStringLiteral("2"), {{"jam_atabr", 700}}); // no national allocation anywhere
         addCredit(kC, QStringLiteral("38"), {{"jam_atabr", 900}, {"jam_tajhsis", 200}});
         addCredit(kC, QStringLiteral("50"), {{"jam_atabr", 40}, {"jam_tajhsis", 40}});
         addCredit(kA, QStringLiteral("57"), {{"jam_atabr", 100}, {"jam_tajhsis", 100}});
         addCountyLine(kA, QStringLiteral("1"), 5, 100);
         addCountyLine(kB, QStringLiteral("38"), 5, 50);
-        addCountyLine(kC, QStringLiteral("50"), 5, 70);    // total paid only
-        addCountyLine(kC, QStringLiteral("57"), 5, 1000);  // per source only; never in the cumulative "other"
+        addCountyLine(kC, QStringLiteral("50"), 5, 70);   // total paid only
+        addCountyLine(kC, QStringLiteral("57"), 5, 1000); // per source only; never in the cumulative "other"
         addCountyLine(kD, QStringLiteral("1"), 5, 9);
-        addCredit(kA, QString(), {{"jam_atabr", 10}});  // no source: still the group's
+        addCredit(kA, QString(), {{"jam_atabr", 10}}); // no source: still the group's
         addCountyLine(kB, QString(), 5, 5);
         moved = addCountyLine(kA, QStringLiteral("38"), 5, 60, QStringLiteral("10200"), QStringLiteral("93/01/01"), 2);
     }
 
-    void run(const char *radio)
-    {
+    void run(const char *radio) {
         GroupAbsorptionWindow window(context, [] { return QStringLiteral("وزارت كشور"); });
         window.show();
         window.findChild<QRadioButton *>(QString::fromLatin1(radio))->click();
         window.findChild<QPushButton *>(QStringLiteral("BitBtn3"))->click();
         ASSERT_TRUE(waitIdle(window));
     }
-    QStringList percents(const QString &county, int count)
-    {
+    QStringList percents(const QString &county, int count) {
         QStringList out;
-        for (int i = 1; i <= count; ++i)
-            out << countyValue(county, QStringLiteral("d_manb%1").arg(i)).toString();
+        for (int i = 1; i <= count; ++i) out << countyValue(county, QStringLiteral("d_manb%1").arg(i)).toString();
         return out;
     }
     qint64 moved = 0;
@@ -66,8 +62,7 @@ protected:
 
 } // namespace
 
-TEST_F(GroupAbsorption, PerSourceComputesEachGroupOnceForAllItsCounties)
-{
+TEST_F(GroupAbsorption, PerSourceComputesEachGroupOnceForAllItsCounties) {
     run("RadioButton1");
     // Stamping: the group's lines and credit rows took 3, the line that carried 2 kept it, unknown counties none.
     EXPECT_EQ(amount("SELECT COUNT(*) FROM zir_form_sabt_hazina WHERE goroh = 3"), 5);
@@ -101,8 +96,7 @@ TEST_F(GroupAbsorption, PerSourceComputesEachGroupOnceForAllItsCounties)
         EXPECT_TRUE(texts.contains(text)) << text.toStdString();
 }
 
-TEST_F(GroupAbsorption, CumulativeCountsTheAllocationButNotThePaymentsOf57)
-{
+TEST_F(GroupAbsorption, CumulativeCountsTheAllocationButNotThePaymentsOf57) {
     run("RadioButton2");
     for (const QString &county : {kA, kC}) {
         EXPECT_EQ(amountFromVariant(countyValue(county, QStringLiteral("fasl_10200"))), 679);
@@ -119,11 +113,11 @@ TEST_F(GroupAbsorption, CumulativeCountsTheAllocationButNotThePaymentsOf57)
     EXPECT_FALSE(texts.contains(QStringLiteral("%0")));
 }
 
-TEST(GroupAbsorptionRules, EstimatedBaseTruncatesTwiceAndIsZeroWithoutProvinceFigures)
-{
+TEST(GroupAbsorptionRules, EstimatedBaseTruncatesTwiceAndIsZeroWithoutProvinceFigures) {
     const struct {
         qint64 groupCredit, allocation, credit, base;
-    } cases[] = {{500, 678, 1000, 335}, {1, 678, 1000, 0}, {500, 0, 1000, 0}, {500, 678, 0, 0},
+    } cases[] = {{500, 678, 1000, 335},   {1, 678, 1000, 0},
+                 {500, 0, 1000, 0},       {500, 678, 0, 0},
                  {-500, 678, 1000, -335}, {4'000'000'000'000'000, 999, 1000, 3'960'000'000'000'000}};
     for (const auto &c : cases)
         EXPECT_EQ(GroupAbsorptionRules::estimatedBase(c.groupCredit, c.allocation, c.credit), c.base) << c.groupCredit;

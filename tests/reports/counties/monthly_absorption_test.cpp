@@ -15,8 +15,7 @@ const QStringList kBoxes = {"Edit7", "Edit8", "Edit1", "Edit2", "Edit3", "Edit4"
 
 class MonthlyAbsorption : public CountiesDatabase {
 protected:
-    QStringList boxesShownOn(const QString &dateOfDay)
-    {
+    QStringList boxesShownOn(const QString &dateOfDay) {
         QSqlQuery query(db);
         query.prepare(QStringLiteral("UPDATE masolin SET date = ?"));
         query.addBindValue(dateOfDay);
@@ -24,16 +23,14 @@ protected:
         MonthlyAbsorptionWindow window(context);
         window.show();
         QStringList texts;
-        for (const QString &name : kBoxes)
-            texts << window.findChild<QLineEdit *>(name)->text();
+        for (const QString &name : kBoxes) texts << window.findChild<QLineEdit *>(name)->text();
         return texts;
     }
 };
 
 } // namespace
 
-TEST(MonthStep, StepsBackOneCalendarMonthKeepingTwoDigitYearsAndTheLeapRule)
-{
+TEST(MonthStep, StepsBackOneCalendarMonthKeepingTwoDigitYearsAndTheLeapRule) {
     const QList<QPair<QString, QStringList>> cases = {
         {"93/05/20", {"93/04/01", "93/04/31"}}, {"93/02/10", {"93/01/01", "93/01/31"}},
         {"93/01/15", {"92/12/01", "92/12/29"}}, {"04/01/10", {"03/12/01", "03/12/30"}},
@@ -49,8 +46,7 @@ TEST(MonthStep, StepsBackOneCalendarMonthKeepingTwoDigitYearsAndTheLeapRule)
         EXPECT_FALSE(MonthlyAbsorptionRules::previousMonth(noDate)) << noDate.toStdString();
 }
 
-TEST_F(MonthlyAbsorption, ShowingFillsTheThreeMonthsBeforeTheDateOfTheDay)
-{
+TEST_F(MonthlyAbsorption, ShowingFillsTheThreeMonthsBeforeTheDateOfTheDay) {
     EXPECT_EQ(boxesShownOn("93/05/20"),
               (QStringList{"93/04/01", "93/04/31", "93/03/01", "93/03/31", "93/02/01", "93/02/31"}));
     EXPECT_EQ(boxesShownOn("93/02/10"),
@@ -61,8 +57,7 @@ TEST_F(MonthlyAbsorption, ShowingFillsTheThreeMonthsBeforeTheDateOfTheDay)
     EXPECT_EQ(boxesShownOn("93/5/20"), QStringList(6, QString()));
 }
 
-TEST_F(MonthlyAbsorption, AnEmptyBoxIsRefusedAndNothingIsWritten)
-{
+TEST_F(MonthlyAbsorption, AnEmptyBoxIsRefusedAndNothingIsWritten) {
     addCounty(1, QStringLiteral("اهر"));
     QSqlQuery(db).exec(QStringLiteral("UPDATE shahr SET fasl_10100 = 99"));
     addCredit(QStringLiteral("اهر"), QStringLiteral("1"), {{"atbar2", 10}});
@@ -79,8 +74,7 @@ TEST_F(MonthlyAbsorption, AnEmptyBoxIsRefusedAndNothingIsWritten)
     EXPECT_EQ(window.focusWidget(), range2);
 }
 
-TEST_F(MonthlyAbsorption, CreditAndPaidOfTheTwoBuildingChaptersOverTheYearAndEachMonth)
-{
+TEST_F(MonthlyAbsorption, CreditAndPaidOfTheTwoBuildingChaptersOverTheYearAndEachMonth) {
     const QString a = QStringLiteral("اهر"), b = QStringLiteral("شهر'ی"), none = QStringLiteral("بي اعتبار");
     addCounty(30, a);
     addCounty(10, b);
@@ -88,14 +82,14 @@ TEST_F(MonthlyAbsorption, CreditAndPaidOfTheTwoBuildingChaptersOverTheYearAndEac
     addCredit(a, QStringLiteral("1"), {{"atbar2", 1000}, {"atbar3", 500}, {"atbar1", 7777}});
     addCredit(a, QStringLiteral("2"), {{"atbar2", "نامعلوم"}, {"atbar3", 100}});
     addCredit(b, QStringLiteral("1"), {{"atbar3", 40}});
-    const QString d = QStringLiteral("93/04/31");  // the last day of range 1
+    const QString d = QStringLiteral("93/04/31"); // the last day of range 1
     addCountyLine(a, "1", 166, 100, QStringLiteral("10200"), d);
     addCountyLine(a, "1", 50.2, 20, QStringLiteral("10300"), d);
     addCountyLine(a, "1", 110.5, 3, QStringLiteral("10200"), QStringLiteral("93/03/01"));
     addCountyLine(a, "1", 176, 7, QStringLiteral("10200"), QStringLiteral("93/02/31"));
     addCountyLine(a, "1", 50, 2, QStringLiteral("10300"), QStringLiteral("93/05/01"));
-    addCountyLine(a, "1", 5, 5000, QStringLiteral("10100"), d);   // counts nowhere
-    addCountyLine(a, "1", 5, 9000, QString(), d);                 // counts nowhere
+    addCountyLine(a, "1", 5, 5000, QStringLiteral("10100"), d); // counts nowhere
+    addCountyLine(a, "1", 5, 9000, QString(), d);               // counts nowhere
     addCountyLine(a + QStringLiteral(" "), "1", 5, 800, QStringLiteral("10200"), d);
     addCountyLine(none, "1", 5, 60, QStringLiteral("10200"), d);
 
@@ -112,12 +106,12 @@ TEST_F(MonthlyAbsorption, CreditAndPaidOfTheTwoBuildingChaptersOverTheYearAndEac
     };
     EXPECT_EQ(figures(a), (QList<qint64>{1600, 114, 120, 3, -7}));
     EXPECT_EQ(figures(b), (QList<qint64>{40, 0, 0, 0, 0}));
-    EXPECT_EQ(figures(none), (QList<qint64>{0, 60, 60, 0, 0}));  // written, not listed
+    EXPECT_EQ(figures(none), (QList<qint64>{0, 60, 60, 0, 0})); // written, not listed
     ASSERT_EQ(printed.size(), 1u);
     EXPECT_EQ(printedColumn(QStringLiteral("cod")), (QStringList{"10", "30"}));
     const QStringList texts = printedTexts();
-    for (const QString &text : {QStringLiteral("100"), QStringLiteral("92/88"), QStringLiteral("93/05"), QStringLiteral("1,486"),
-                                QStringLiteral("گزارش براساس اعتبار و پرداختی یمانی امانی"),
-                                QStringLiteral("شماره گزارش : 15/14")})
+    for (const QString &text :
+         {QStringLiteral("100"), QStringLiteral("92/88"), QStringLiteral("93/05"), QStringLiteral("1,486"),
+          QStringLiteral("گزارش براساس اعتبار و پرداختی یمانی امانی"), QStringLiteral("شماره گزارش : 15/14")})
         EXPECT_TRUE(texts.contains(text)) << text.toStdString() << " in " << texts.join(u'|').toStdString();
 }

@@ -13,43 +13,40 @@ namespace {
 
 class ChapterRepresentative : public CountiesDatabase {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         CountiesDatabase::SetUp();
         insert("Fosol", {{"Cod", "10200"}, {"Fasl", "فصل دو"}});
         insert("Fosol", {{"Cod", "70100"}, {"Fasl", "فصل نه"}});
         insert("Fosol", {{"Cod", "99999"}, {"Fasl", "ديگر"}, {"atbar", 5}, {"takhsis", 6}, {"daryafti", 7}});
-        addProjectRow("1", "p1", "شهر", "7", 0, 0, 0, {{"atbar2", 100}, {"takhsis2", 50}, {"daryafti2", 20}, {"atbar9", 9}});
+        addProjectRow("1", "p1", "شهر", "7", 0, 0, 0,
+                      {{"atbar2", 100}, {"takhsis2", 50}, {"daryafti2", 20}, {"atbar9", 9}});
         addProjectRow("2", "p2", "ده", "8", 0, 0, 0, {{"atbar2", 1000}, {"daryafti9", 3}});
         addProjectLine("p1", "7", 18, 10, {{"riz_fasl", "10200"}, {"barname", "1"}, {"giranda", "شهر"}});
         addProjectLine("p2", "8", 176, 4, {{"riz_fasl", "10200"}, {"barname", "2"}, {"giranda", "ده"}});
         addProjectLine("p2", "8", 12, 30, {{"riz_fasl", "70100"}, {"barname", "2"}, {"giranda", "ده"}});
         addProjectLine("p2", "8", 18, 5000, {{"riz_fasl", "12345"}, {"barname", "2"}, {"giranda", "ده"}});
     }
-    QVector<ChapterFigures> run(const ChapterCriteria &criteria)
-    {
+    QVector<ChapterFigures> run(const ChapterCriteria &criteria) {
         QString error;
         const auto out = ChapterRepresentativeRules::run(db, criteria, &error);
         EXPECT_TRUE(out.has_value()) << error.toStdString();
         return out.value_or(QVector<ChapterFigures>{});
     }
-    qint64 stored(const QString &column, const QString &chapter)
-    {
+    qint64 stored(const QString &column, const QString &chapter) {
         return amount(QStringLiteral("SELECT %1 FROM Fosol WHERE Cod = '%2'").arg(column, chapter));
     }
 };
 
 } // namespace
 
-TEST_F(ChapterRepresentative, WithoutCriteriaEachChapterSumsEveryRowAndLineOfItsCode)
-{
+TEST_F(ChapterRepresentative, WithoutCriteriaEachChapterSumsEveryRowAndLineOfItsCode) {
     const auto chapters = run({});
     ASSERT_EQ(chapters.size(), 3);
     EXPECT_EQ(stored("atbar", "10200"), 1100);
     EXPECT_EQ(stored("takhsis", "10200"), 50);
     EXPECT_EQ(stored("daryafti", "10200"), 20);
     EXPECT_EQ(stored("t_p", "10200"), 10);
-    EXPECT_EQ(stored("h_g", "10200"), -4);  // 176 lowers the definite expense
+    EXPECT_EQ(stored("h_g", "10200"), -4); // 176 lowers the definite expense
     EXPECT_EQ(stored("p_p", "10200"), 0);
     EXPECT_EQ(stored("jam_pardakht", "10200"), 6);
     EXPECT_EQ(stored("atbar", "70100"), 9);
@@ -63,20 +60,15 @@ TEST_F(ChapterRepresentative, WithoutCriteriaEachChapterSumsEveryRowAndLineOfIts
     EXPECT_EQ(rows.value(0, "mande").toLongLong(), 14);
 }
 
-TEST_F(ChapterRepresentative, EachCriterionNarrowsCreditRowsAndLinesByItsOwnColumns)
-{
+TEST_F(ChapterRepresentative, EachCriterionNarrowsCreditRowsAndLinesByItsOwnColumns) {
     struct Case {
         ChapterCriteria criteria;
         qint64 atbar;
         qint64 paid;
     };
     const QList<Case> cases = {
-        {{"7", "", "", "", ""}, 100, 10},
-        {{"", "", "2", "", ""}, 1000, -4},
-        {{"", "", "", "p1", ""}, 100, 10},
-        {{"", "", "", "", "ده"}, 1000, -4},
-        {{"8", "", "1", "", ""}, 0, 0},
-        {{"", "", "", "", ""}, 1100, 6},
+        {{"7", "", "", "", ""}, 100, 10},   {{"", "", "2", "", ""}, 1000, -4}, {{"", "", "", "p1", ""}, 100, 10},
+        {{"", "", "", "", "ده"}, 1000, -4}, {{"8", "", "1", "", ""}, 0, 0},    {{"", "", "", "", ""}, 1100, 6},
     };
     for (const Case &c : cases) {
         run(c.criteria);
@@ -85,8 +77,7 @@ TEST_F(ChapterRepresentative, EachCriterionNarrowsCreditRowsAndLinesByItsOwnColu
     }
 }
 
-TEST(ChapterSubtitle, NamesTheSourceByTitleAndTheOthersByCode)
-{
+TEST(ChapterSubtitle, NamesTheSourceByTitleAndTheOthersByCode) {
     namespace t = county_texts;
     EXPECT_EQ(ChapterRepresentativeRules::subtitle({}), QString());
     EXPECT_EQ(ChapterRepresentativeRules::subtitle({"7", "", "", "", ""}), t::kSubSource);
@@ -101,8 +92,7 @@ namespace {
 
 class PaymentDetails : public CountiesDatabase {
 protected:
-    vartash::reports::PaymentDetail run(const PaymentCriteria &criteria)
-    {
+    vartash::reports::PaymentDetail run(const PaymentCriteria &criteria) {
         QString error;
         const auto out = PaymentDetailRules::run(db, criteria, &error);
         EXPECT_TRUE(out.has_value()) << error.toStdString();
@@ -112,11 +102,10 @@ protected:
 
 } // namespace
 
-TEST_F(PaymentDetails, NetPaidByTheReportsOwnList)
-{
-    const QList<QPair<QVariant, qint64>> cases = {
-        {11, 1}, {170.5, 1}, {11.5, 0}, {113.5, -1}, {160, 0}, {175, 0}, {88.1, 1}, {16, 1}, {125, 1},
-        {141.5, 0}, {176, -1}, {50.2, 0}, {110.5, 1}, {0, 0}, {QVariant(), 0}};
+TEST_F(PaymentDetails, NetPaidByTheReportsOwnList) {
+    const QList<QPair<QVariant, qint64>> cases = {{11, 1},   {170.5, 1}, {11.5, 0},  {113.5, -1}, {160, 0},
+                                                  {175, 0},  {88.1, 1},  {16, 1},    {125, 1},    {141.5, 0},
+                                                  {176, -1}, {50.2, 0},  {110.5, 1}, {0, 0},      {QVariant(), 0}};
     for (const auto &[code, sign] : cases) {
         db.exec("DELETE FROM zir_form_sabt_hazina");
         addProjectLine("p1", "7", code, 100);
@@ -126,15 +115,15 @@ TEST_F(PaymentDetails, NetPaidByTheReportsOwnList)
     }
 }
 
-TEST_F(PaymentDetails, CriteriaSelectTheLinesAndTheSortChoiceOrdersThem)
-{
-    addProjectLine("p1", "7", 18, 1, {{"riz_fasl", "10200"}, {"havala", "3"}, {"tarikh", "93/01/02"},
-                                     {"sharh_pardakht", "شركت *الف' و پسران"}});
-    addProjectLine("p1", "7", 18, 10, {{"riz_fasl", "10300"}, {"havala", "1"}, {"tarikh", "93/01/03"},
-                                      {"sharh_pardakht", "شركت الف"}});
+TEST_F(PaymentDetails, CriteriaSelectTheLinesAndTheSortChoiceOrdersThem) {
+    addProjectLine(
+        "p1", "7", 18, 1,
+        {{"riz_fasl", "10200"}, {"havala", "3"}, {"tarikh", "93/01/02"}, {"sharh_pardakht", "شركت *الف' و پسران"}});
+    addProjectLine("p1", "7", 18, 10,
+                   {{"riz_fasl", "10300"}, {"havala", "1"}, {"tarikh", "93/01/03"}, {"sharh_pardakht", "شركت الف"}});
     addProjectLine("p1", "8", 18, 100, {{"riz_fasl", "10200"}, {"havala", "2"}, {"tarikh", "93/01/01"}});
     addProjectLine("p2", "7", 18, 1000, {{"riz_fasl", "10200"}, {"havala", "0"}});
-    addProjectLine("p1", "7", 200, 5000, {{"riz_fasl", "10200"}, {"havala", "9"}});  // printed, not summed
+    addProjectLine("p1", "7", 200, 5000, {{"riz_fasl", "10200"}, {"havala", "9"}}); // printed, not summed
 
     struct Case {
         PaymentCriteria criteria;
@@ -150,7 +139,7 @@ TEST_F(PaymentDetails, CriteriaSelectTheLinesAndTheSortChoiceOrdersThem)
     const QList<Case> cases = {
         {all, 1, 1},
         {unticked, 11, 3},
-        {emptyBoxes, 1111, 5},  // ticked but empty boxes narrow nothing
+        {emptyBoxes, 1111, 5}, // ticked but empty boxes narrow nothing
         {payeeLiteral, 11, 2},
     };
     for (const Case &c : cases) {

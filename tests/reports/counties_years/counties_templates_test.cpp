@@ -18,17 +18,15 @@ using namespace vartash::reports;
 namespace {
 
 // The organisation record as the window hands it over, the run's values already put over the stored ones.
-report::ReportDataset organisation(const QString &t = QStringLiteral("1393/01/01"))
-{
-    report::ReportDataset masolin({"nam_dasgah1", "nam_dasgah2", "date", "t", "t2", "sal", "masol1", "zihsab1",
-                                   "atbar", "shahrstan"});
-    masolin.addRow(QVariantList{"اداره كل", "دفتر بودجه", "93/02/03", t, "1393/06/31", "1388", "مسئول",
-                                "ذيحساب", "", ""});
+report::ReportDataset organisation(const QString &t = QStringLiteral("1393/01/01")) {
+    report::ReportDataset masolin(
+        {"nam_dasgah1", "nam_dasgah2", "date", "t", "t2", "sal", "masol1", "zihsab1", "atbar", "shahrstan"});
+    masolin.addRow(
+        QVariantList{"اداره كل", "دفتر بودجه", "93/02/03", t, "1393/06/31", "1388", "مسئول", "ذيحساب", "", ""});
     return masolin;
 }
 
-QVector<CountyRow> countyRows(int count)
-{
+QVector<CountyRow> countyRows(int count) {
     QVector<CountyRow> rows;
     for (int i = 0; i < count; ++i) {
         CountyRow r;
@@ -52,17 +50,14 @@ QVector<CountyRow> countyRows(int count)
     return rows;
 }
 
-QStringList texts(const report::ReportDocument &document)
-{
+QStringList texts(const report::ReportDocument &document) {
     QStringList out;
     for (const report::ReportPage &page : document.pages)
-        for (const report::PageElement &e : page.elements)
-            out << e.text;
+        for (const report::PageElement &e : page.elements) out << e.text;
     return out;
 }
 
-void exportAndLook(const report::ReportDocument &document, const QString &name)
-{
+void exportAndLook(const report::ReportDocument &document, const QString &name) {
     QTemporaryDir dir;
     QString error;
     ASSERT_TRUE(report::exportPdf(document, dir.filePath(name + ".pdf"), &error)) << error.toStdString();
@@ -75,8 +70,7 @@ void exportAndLook(const report::ReportDocument &document, const QString &name)
 
 } // namespace
 
-TEST(CountiesTemplates, EveryCountyFamilyRendersItsTitleSumsAndNumber)
-{
+TEST(CountiesTemplates, EveryCountyFamilyRendersItsTitleSumsAndNumber) {
     namespace t = county_texts;
     struct Case {
         CountyChoices choices;
@@ -123,8 +117,7 @@ TEST(CountiesTemplates, EveryCountyFamilyRendersItsTitleSumsAndNumber)
         data.setDataset("rows", CountyAbsorptionRules::printRows(rows, *choice));
         data.setDataset("masolin", organisation());
         const QVariantMap parameters = CountyAbsorptionRules::parameters(c.choices, *choice);
-        for (auto it = parameters.cbegin(); it != parameters.cend(); ++it)
-            data.setParameter(it.key(), it.value());
+        for (auto it = parameters.cbegin(); it != parameters.cend(); ++it) data.setParameter(it.key(), it.value());
         const report::ReportDocument document =
             report::layoutReport(ui::loadReportTemplate(countiesYearsTemplate(name)), data);
         ASSERT_GE(document.pages.size(), 1) << name.toStdString();
@@ -139,8 +132,7 @@ TEST(CountiesTemplates, EveryCountyFamilyRendersItsTitleSumsAndNumber)
     }
 }
 
-TEST(CountiesTemplates, ChapterRepresentativeAndPaymentDetailRender)
-{
+TEST(CountiesTemplates, ChapterRepresentativeAndPaymentDetailRender) {
     QVector<ChapterFigures> chapters(3);
     for (int i = 0; i < 3; ++i) {
         chapters[i].cod = QString::number(10200 + i * 100);
@@ -161,8 +153,8 @@ TEST(CountiesTemplates, ChapterRepresentativeAndPaymentDetailRender)
 
     report::ReportDataset lines({"proje", "onvan_proje", "tarikh", "havala", "sharh", "riz_fasl", "onvan_manb", "cod",
                                  "sarfasl", "mablag", "sharh_pardakht"});
-    lines.addRow(QVariantList{"5001", "ساختمان", "93/01/02", "12", "7", "10200", "ملي", 18, "تنخواه", 1234567,
-                              "شركت الف"});
+    lines.addRow(
+        QVariantList{"5001", "ساختمان", "93/01/02", "12", "7", "10200", "ملي", 18, "تنخواه", 1234567, "شركت الف"});
     report::ReportData detail;
     detail.setDataset("rows", lines);
     detail.setDataset("masolin", organisation("1234567"));

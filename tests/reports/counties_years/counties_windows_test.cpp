@@ -22,8 +22,7 @@ namespace {
 
 class CountiesWindows : public CountiesDatabase {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         CountiesDatabase::SetUp();
         earlierName = name + QStringLiteral("_88");
         earlier = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), earlierName);
@@ -31,7 +30,8 @@ protected:
         ASSERT_TRUE(earlier.open());
         for (const char *table : {"masolin", "atbar_ablagi", "zir_form_sabt_hazina", "list_proje"}) {
             QSqlQuery query(earlier);
-            ASSERT_TRUE(query.exec(db::createTableSql(*db::findTable(QString::fromLatin1(table)), db::Dialect::Sqlite)));
+            ASSERT_TRUE(
+                query.exec(db::createTableSql(*db::findTable(QString::fromLatin1(table)), db::Dialect::Sqlite)));
         }
         QSqlQuery query(earlier);
         query.exec("INSERT INTO masolin (sal) VALUES ('1388')");
@@ -44,33 +44,25 @@ protected:
             return year == QStringLiteral("88") ? earlier : db;
         };
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         earlier.close();
         earlier = QSqlDatabase();
         QSqlDatabase::removeDatabase(earlierName);
         CountiesDatabase::TearDown();
     }
-    template <class W>
-    static void click(W &window, const char *name)
-    {
+    template <class W> static void click(W &window, const char *name) {
         window.template findChild<QAbstractButton *>(QString::fromLatin1(name))->click();
     }
-    template <class W>
-    static void type(W &window, const char *name, const QString &text)
-    {
+    template <class W> static void type(W &window, const char *name, const QString &text) {
         auto *edit = window.template findChild<QLineEdit *>(QString::fromLatin1(name));
         edit->setText(text);
     }
-    template <class W>
-    bool accept(W &window)
-    {
+    template <class W> bool accept(W &window) {
         click(window, "BitBtn3");
         return waitIdle(window);
     }
     QString printedParameter(const QString &key) const { return printed.back().data.parameter(key).toString(); }
-    QString printedOrganisation(const QString &column) const
-    {
+    QString printedOrganisation(const QString &column) const {
         return printed.back().data.dataset(QStringLiteral("masolin"))->value(0, column).toString();
     }
 
@@ -82,8 +74,7 @@ protected:
 
 } // namespace
 
-TEST_F(CountiesWindows, CountyWithCreditBasisPrintsTheSingleCountyMemberAndTheDates)
-{
+TEST_F(CountiesWindows, CountyWithCreditBasisPrintsTheSingleCountyMemberAndTheDates) {
     addProjectRow("1", "p1", "شهر الف", "7", 100);
     addProjectRow("1", "p2", "شهر ب", "7", 100);
     addProjectLine("p1", "7", 18, 5, {{"tarikh", "93/01/10"}});
@@ -112,8 +103,7 @@ TEST_F(CountiesWindows, CountyWithCreditBasisPrintsTheSingleCountyMemberAndTheDa
     EXPECT_EQ(printedColumn("proje"), (QStringList{"p1", "p2"}));
 }
 
-TEST_F(CountiesWindows, RefusalsAndChaptersWithoutTemplate)
-{
+TEST_F(CountiesWindows, RefusalsAndChaptersWithoutTemplate) {
     addProjectRow("1", "p1", "شهر", "7", 100);
     addProjectLine("p1", "7", 18, 5, {{"riz_fasl", "40100"}});
     CountyAbsorptionWindow window(context, years);
@@ -134,8 +124,7 @@ TEST_F(CountiesWindows, RefusalsAndChaptersWithoutTemplate)
     EXPECT_EQ(amount("SELECT t_p FROM atbar_ablagi"), 5);
 }
 
-TEST_F(CountiesWindows, TheYearBoxChoosesTheDatabaseAndItsYearIsPrinted)
-{
+TEST_F(CountiesWindows, TheYearBoxChoosesTheDatabaseAndItsYearIsPrinted) {
     addProjectRow("1", "p1", "شهر الف", "7", 100);
     CountyAbsorptionWindow window(context, years);
     window.show();
@@ -158,8 +147,7 @@ TEST_F(CountiesWindows, TheYearBoxChoosesTheDatabaseAndItsYearIsPrinted)
     EXPECT_EQ(askedYears, (QStringList{"88", "92"}));
 }
 
-TEST_F(CountiesWindows, AnUnreachableYearShowsTheDriversMessageAndWritesNothing)
-{
+TEST_F(CountiesWindows, AnUnreachableYearShowsTheDriversMessageAndWritesNothing) {
     addProjectRow("1", "p1", "شهر", "7", 100, 0, 0, {{"t_p", 77}});
     years.database = [](const QString &) {
         QSqlDatabase none;
@@ -175,8 +163,7 @@ TEST_F(CountiesWindows, AnUnreachableYearShowsTheDriversMessageAndWritesNothing)
     EXPECT_EQ(amount("SELECT t_p FROM atbar_ablagi"), 77);
 }
 
-TEST_F(CountiesWindows, ChapterRepresentativeCriteriaSubtitleAndTheBrowsersWayIn)
-{
+TEST_F(CountiesWindows, ChapterRepresentativeCriteriaSubtitleAndTheBrowsersWayIn) {
     insert("Fosol", {{"Cod", "10200"}, {"Fasl", "فصل"}});
     addProjectRow("1", "p1", "شهر", "7", 0, 0, 0, {{"atbar2", 100}});
     addProjectRow("2", "p2", "شهر", "8", 0, 0, 0, {{"atbar2", 1000}});
@@ -184,7 +171,7 @@ TEST_F(CountiesWindows, ChapterRepresentativeCriteriaSubtitleAndTheBrowsersWayIn
     ChapterRepresentativeWindow window(context);
     window.show();
     click(window, "CheckBox4");
-    click(window, "CheckBox2");  // ticked and left empty: narrows nothing
+    click(window, "CheckBox2"); // ticked and left empty: narrows nothing
     type(window, "Edit11", "7");
     ASSERT_TRUE(accept(window));
     ASSERT_EQ(printed.size(), 1u);
@@ -202,8 +189,7 @@ TEST_F(CountiesWindows, ChapterRepresentativeCriteriaSubtitleAndTheBrowsersWayIn
     EXPECT_EQ(printedOrganisation("t"), county_texts::kSubProject + "p2");
 }
 
-TEST_F(CountiesWindows, PaymentDetailPrintsTheCriteriaAndAnUnknownProjectEmptiesTheStrip)
-{
+TEST_F(CountiesWindows, PaymentDetailPrintsTheCriteriaAndAnUnknownProjectEmptiesTheStrip) {
     db.exec("UPDATE masolin SET atbar = '999', shahrstan = 'ديروز'");
     addProjectLine("p1", "7", 11, 100, {{"riz_fasl", "10200"}});
     addProjectLine("p1", "7", 175, 1000, {{"riz_fasl", "10200"}});
@@ -224,7 +210,7 @@ TEST_F(CountiesWindows, PaymentDetailPrintsTheCriteriaAndAnUnknownProjectEmpties
     EXPECT_EQ(statusAsked, QStringList{"p1/7"});
 
     type(window, "Edit2", "nothing");
-    click(window, "CheckBox2");  // the source off
+    click(window, "CheckBox2"); // the source off
     answerMessage();
     ASSERT_TRUE(accept(window));
     EXPECT_EQ(messages, QStringList{county_texts::kNoSuchProject});
@@ -234,8 +220,7 @@ TEST_F(CountiesWindows, PaymentDetailPrintsTheCriteriaAndAnUnknownProjectEmpties
     EXPECT_EQ(printedOrganisation("shahrstan"), QString());
 }
 
-TEST_F(CountiesWindows, TheCountyPickListWritesTheCountyIntoItsBox)
-{
+TEST_F(CountiesWindows, TheCountyPickListWritesTheCountyIntoItsBox) {
     QSqlQuery query(db);
     ASSERT_TRUE(query.exec(db::createTableSql(*db::findTable(QStringLiteral("shahr")), db::Dialect::Sqlite)));
     insert("shahr", {{"Cod", 1}, {"Shahr", "شهر الف"}});
@@ -245,7 +230,8 @@ TEST_F(CountiesWindows, TheCountyPickListWritesTheCountyIntoItsBox)
     list.codeColumn = QStringLiteral("Cod");
     list.titleColumn = QStringLiteral("Shahr");
     list.columns = {{QStringLiteral("Shahr"), QStringLiteral("Shahr")}};
-    const ui::PickMode mode{QStringLiteral("TForm11.Button10"), QStringLiteral("TForm71"),
+    const ui::PickMode mode{QStringLiteral("TForm11.Button10"),
+                            QStringLiteral("TForm71"),
                             {ui::pick::always({ui::pick::toControl(QStringLiteral("Edit2"), ui::pick::title())})}};
     ui::WindowRegistry registry;
     registry.registerWindow(list.name, [this, list, mode](ui::WindowRegistry &) -> QWidget * {

@@ -12,35 +12,29 @@ namespace {
 
 class CountyAbsorption : public CountiesDatabase {
 protected:
-    QVector<CountyRow> run(const CountyChoices &choices)
-    {
+    QVector<CountyRow> run(const CountyChoices &choices) {
         QString error;
         const auto rows = CountyAbsorptionRules::run(db, choices, {}, &error);
         EXPECT_TRUE(rows.has_value()) << error.toStdString();
         return rows.value_or(QVector<CountyRow>{});
     }
-    static QStringList projects(const QVector<CountyRow> &rows)
-    {
+    static QStringList projects(const QVector<CountyRow> &rows) {
         QStringList out;
-        for (const CountyRow &r : rows)
-            out << r.proje;
+        for (const CountyRow &r : rows) out << r.proje;
         return out;
     }
-    qint64 stored(const QString &column, qint64 id)
-    {
+    qint64 stored(const QString &column, qint64 id) {
         return amount(QStringLiteral("SELECT %1 FROM atbar_ablagi WHERE ID = %2").arg(column).arg(id));
     }
 };
 
-CountyChoices byProject()
-{
+CountyChoices byProject() {
     return CountyChoices{};
 }
 
 } // namespace
 
-TEST_F(CountyAbsorption, CountyAndSourceChooseTheRowsAndTheirOrder)
-{
+TEST_F(CountyAbsorption, CountyAndSourceChooseTheRowsAndTheirOrder) {
     addProjectRow("1", "p4", "شهر ب", "7", 10);
     addProjectRow("2", "p1", "شهر الف", "7", 10);
     addProjectRow("1", "p2", "شهر ب", "8", 10);
@@ -77,20 +71,18 @@ TEST_F(CountyAbsorption, CountyAndSourceChooseTheRowsAndTheirOrder)
     }
 }
 
-TEST_F(CountyAbsorption, CodesCountInTheirCategoriesAndAreWritten)
-{
+TEST_F(CountyAbsorption, CodesCountInTheirCategoriesAndAreWritten) {
     const qint64 row = addProjectRow("1", "p1", "شهر", "7", 1000);
     const qint64 empty = addProjectRow("1", "p2", "شهر", "7", 1000);
     const qint64 noPlan = addProjectRow("", "p3", "شهر", "7", 1000);
-    for (double code : {110.0, 111.0, 29.0, 100.0})
-        addProjectLine("p1", "7", code, 1'000'000);  // in no category
-    addProjectLine("p1", "7", 110.5, 500);   // prepayment
-    addProjectLine("p1", "7", 111.5, 200);   // taken from prepayment
-    addProjectLine("p1", "7", 176, 30);      // lowers the definite expense
-    addProjectLine("p1", "7", 170.5, 40);    // definite expense
+    for (double code : {110.0, 111.0, 29.0, 100.0}) addProjectLine("p1", "7", code, 1'000'000); // in no category
+    addProjectLine("p1", "7", 110.5, 500);                                                      // prepayment
+    addProjectLine("p1", "7", 111.5, 200);                                                      // taken from prepayment
+    addProjectLine("p1", "7", 176, 30);   // lowers the definite expense
+    addProjectLine("p1", "7", 170.5, 40); // definite expense
     addProjectLine("p1", "7", 18, 7);
     addProjectLine("p1", "7", 14, 9);
-    addProjectLine("p1", "7 ", 18, 5000);    // another source by its trailing blank
+    addProjectLine("p1", "7 ", 18, 5000); // another source by its trailing blank
     addProjectLine("p3", "7", 18, 60);
 
     const auto rows = run(byProject());
@@ -110,8 +102,7 @@ TEST_F(CountyAbsorption, CodesCountInTheirCategoriesAndAreWritten)
     EXPECT_EQ(stored("jam_pardakht", noPlan), 0);
 }
 
-TEST_F(CountyAbsorption, DatesAndChapterApplyOnlyByProject)
-{
+TEST_F(CountyAbsorption, DatesAndChapterApplyOnlyByProject) {
     addProjectRow("1", "p1", "شهر", "7", 1000);
     addProjectLine("p1", "7", 18, 1, {{"tarikh", "93/01/10"}, {"riz_fasl", "10200"}});
     addProjectLine("p1", "7", 18, 10, {{"tarikh", "93/02/01"}, {"riz_fasl", "10300"}});
@@ -150,8 +141,7 @@ TEST_F(CountyAbsorption, DatesAndChapterApplyOnlyByProject)
     }
 }
 
-TEST_F(CountyAbsorption, RepresentativesReadEveryRowWhateverTheFilters)
-{
+TEST_F(CountyAbsorption, RepresentativesReadEveryRowWhateverTheFilters) {
     addProjectRow("1", "p1", "شهر ب", "7", 10, 0, 0, {{"t_p", 55}});
     addProjectRow("1", "p2", "شهر الف", "8", 20);
     addProjectLine("p1", "7", 18, 5);
@@ -167,8 +157,7 @@ TEST_F(CountyAbsorption, RepresentativesReadEveryRowWhateverTheFilters)
     EXPECT_EQ(amount("SELECT t_p FROM atbar_ablagi WHERE proje = 'p1'"), 5);
 }
 
-TEST(CountyTemplateChoice, MembersFollowModeBasisChapterCountyAndSpreadsheet)
-{
+TEST(CountyTemplateChoice, MembersFollowModeBasisChapterCountyAndSpreadsheet) {
     using B = RemainderBasis;
     struct Case {
         CountyMode mode;
@@ -176,7 +165,7 @@ TEST(CountyTemplateChoice, MembersFollowModeBasisChapterCountyAndSpreadsheet)
         std::optional<QString> chapter;
         bool county;
         bool spreadsheet;
-        int member;  // 0: nothing printed
+        int member; // 0: nothing printed
         int chapterIndex;
     };
     const QList<Case> cases = {
@@ -186,14 +175,14 @@ TEST(CountyTemplateChoice, MembersFollowModeBasisChapterCountyAndSpreadsheet)
         {CountyMode::ByProject, B::Credit, {}, true, false, 4, 0},
         {CountyMode::ByProject, B::Allocation, {}, false, false, 5, 0},
         {CountyMode::ByProject, B::Allocation, {}, true, true, 6, 0},
-        {CountyMode::ByProject, B::Received, {}, false, true, 1, 0},  // spreadsheet only with credit
+        {CountyMode::ByProject, B::Received, {}, false, true, 1, 0}, // spreadsheet only with credit
         {CountyMode::ByProject, B::Credit, {}, false, true, 45, 0},
         {CountyMode::ByProject, B::Credit, {}, true, true, 45, 0},
         {CountyMode::ByProject, B::Received, "10200", false, false, 7, 2},
         {CountyMode::ByProject, B::Allocation, "10200", true, false, 12, 2},
         {CountyMode::ByProject, B::Credit, "10200", true, true, 45, 2},
         {CountyMode::ByProject, B::Credit, "10200", false, true, 45, 2},
-        {CountyMode::ByProject, B::Credit, "10300", false, true, 15, 3},  // spreadsheet not read
+        {CountyMode::ByProject, B::Credit, "10300", false, true, 15, 3}, // spreadsheet not read
         {CountyMode::ByProject, B::Credit, "20100", true, false, 22, 4},
         {CountyMode::ByProject, B::Received, "70100", false, false, 31, 9},
         {CountyMode::ByProject, B::Allocation, "70200", true, false, 42, 10},
@@ -226,8 +215,7 @@ TEST(CountyTemplateChoice, MembersFollowModeBasisChapterCountyAndSpreadsheet)
     }
 }
 
-TEST(CountyTemplateChoice, TitlesNameTheCountyAndTheChapter)
-{
+TEST(CountyTemplateChoice, TitlesNameTheCountyAndTheChapter) {
     namespace t = county_texts;
     CountyChoices choices;
     choices.basis = RemainderBasis::Credit;
@@ -246,8 +234,7 @@ TEST(CountyTemplateChoice, TitlesNameTheCountyAndTheChapter)
     EXPECT_EQ(p.value("t3").toString(), QStringLiteral("10300"));
 }
 
-TEST(CountyPrintRows, MemberColumnsRemaindersAndCountyLines)
-{
+TEST(CountyPrintRows, MemberColumnsRemaindersAndCountyLines) {
     CountyRow a;
     a.proje = "p1";
     a.shahrstan = "الف";

@@ -14,10 +14,10 @@ class AllProjects : public ProjectReports {};
 
 } // namespace
 
-TEST_F(AllProjects, Code166CountsOnlyWithTheWindowAndBothBoundsCount)
-{
+TEST_F(AllProjects, Code166CountsOnlyWithTheWindowAndBothBoundsCount) {
     const qint64 row = addRow(QStringLiteral("1"), QStringLiteral("P1"), QStringLiteral("2"));
-    addProjectLine(QStringLiteral("1"), QStringLiteral("P1"), QStringLiteral("2"), 166, 100, QStringLiteral("05/02/01"));
+    addProjectLine(QStringLiteral("1"), QStringLiteral("P1"), QStringLiteral("2"), 166, 100,
+                   QStringLiteral("05/02/01"));
     addProjectLine(QStringLiteral("1"), QStringLiteral("P1"), QStringLiteral("2"), 18, 3, QStringLiteral("05/06/31"));
     addProjectLine(QStringLiteral("1"), QStringLiteral("P1"), QStringLiteral("2"), 18, 50, QStringLiteral("05/07/01"));
     struct Case {
@@ -27,9 +27,9 @@ TEST_F(AllProjects, Code166CountsOnlyWithTheWindowAndBothBoundsCount)
         QString printedFrom;
     };
     const QList<Case> cases = {
-        {false, "05/01/01", "05/12/30", 0, 53, "1405/01/01"},  // unticked: whole year, dates still printed
-        {true, "05/02/01", "05/06/31", 100, 3, "1405/02/01"},  // both bounds included
-        {true, "", "", 0, 53, ""},                             // ticked and empty: the whole year, dates empty
+        {false, "05/01/01", "05/12/30", 0, 53, "1405/01/01"}, // unticked: whole year, dates still printed
+        {true, "05/02/01", "05/06/31", 100, 3, "1405/02/01"}, // both bounds included
+        {true, "", "", 0, 53, ""},                            // ticked and empty: the whole year, dates empty
     };
     AllProjectsWindow window(context);
     window.show();
@@ -44,8 +44,7 @@ TEST_F(AllProjects, Code166CountsOnlyWithTheWindowAndBothBoundsCount)
     EXPECT_EQ(value("SELECT t FROM masolin").toString(), QStringLiteral("stale")) << "print values are not stored";
 }
 
-TEST_F(AllProjects, ExactlyOneDateIsRefusedAndWritesNothing)
-{
+TEST_F(AllProjects, ExactlyOneDateIsRefusedAndWritesNothing) {
     const qint64 row = addRow(QStringLiteral("1"), QStringLiteral("P1"), QStringLiteral("2"));
     addProjectLine(QStringLiteral("1"), QStringLiteral("P1"), QStringLiteral("2"), 18, 3);
     AllProjectsWindow window(context);
@@ -60,14 +59,13 @@ TEST_F(AllProjects, ExactlyOneDateIsRefusedAndWritesNothing)
     EXPECT_TRUE(stored(row, QStringLiteral("sort")).isNull());
 }
 
-TEST_F(AllProjects, PrintOrderTotalsWithoutPlanAndTheLinkOnThePlan)
-{
+TEST_F(AllProjects, PrintOrderTotalsWithoutPlanAndTheLinkOnThePlan) {
     addProject(QStringLiteral("P1"), QStringLiteral("بابل"));
     const qint64 inTwo = addRow(QStringLiteral("12ض34"), QStringLiteral("P1"), QStringLiteral("2"));
     const qint64 inTen = addRow(QStringLiteral("5"), QStringLiteral("P1"), QStringLiteral("10"));
     const qint64 noPlan = addRow(QString(), QStringLiteral("P1"), QStringLiteral("10"));
     addProjectLine(QStringLiteral("12ض34"), QStringLiteral("P1"), QStringLiteral("2"), 14, 7);
-    addProjectLine(QStringLiteral("9"), QStringLiteral("P1"), QStringLiteral("2"), 14, 1000);  // another plan
+    addProjectLine(QStringLiteral("9"), QStringLiteral("P1"), QStringLiteral("2"), 14, 1000); // another plan
     addProjectLine(QString(), QStringLiteral("P1"), QStringLiteral("10"), 18, 4);
     AllProjectsWindow window(context);
     window.show();
@@ -86,8 +84,7 @@ TEST_F(AllProjects, PrintOrderTotalsWithoutPlanAndTheLinkOnThePlan)
                                     QStringLiteral("كد منبع 2|منبع 2|100|80|60|7|7|53")}));
 }
 
-TEST_F(AllProjects, TheDateBoxKeepsItsStateAcrossOpenings)
-{
+TEST_F(AllProjects, TheDateBoxKeepsItsStateAcrossOpenings) {
     AllProjectsWindow window(context);
     window.show();
     auto *box = child<QCheckBox>(window, "CheckBox1");
@@ -103,13 +100,11 @@ TEST_F(AllProjects, TheDateBoxKeepsItsStateAcrossOpenings)
     EXPECT_TRUE(child<QLineEdit>(window, "Edit7")->text().isEmpty());
 }
 
-TEST_F(AllProjects, SeededLinesMatchTheReferenceInBothModes)
-{
+TEST_F(AllProjects, SeededLinesMatchTheReferenceInBothModes) {
     const QStringList plans = {"1", "2", "3"};
     const QStringList sources = {"1", "2", "47", "9", "9 "};
     for (const QString &plan : plans)
-        for (const QString &source : sources)
-            addRow(plan, plan + QStringLiteral("-1"), source);
+        for (const QString &source : sources) addRow(plan, plan + QStringLiteral("-1"), source);
     seedLines(*this, plans, sources, 1500, 11);
     for (const ui::ReportDates &dates : {ui::ReportDates{}, ui::ReportDates{true, "05/02/10", "05/07/01"}}) {
         QString error;

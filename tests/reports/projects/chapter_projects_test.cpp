@@ -14,8 +14,7 @@ namespace {
 
 class ChapterProjects : public ProjectReports {
 protected:
-    void run(ChapterProjectsWindow &window, const QString &chapter, const QString &plan, const QString &source)
-    {
+    void run(ChapterProjectsWindow &window, const QString &chapter, const QString &plan, const QString &source) {
         child<QComboBox>(window, "ComboBox1")->setCurrentText(chapter);
         type(window, "Edit2", source);
         type(window, "Edit1", plan);
@@ -25,8 +24,7 @@ protected:
 
 } // namespace
 
-TEST_F(ChapterProjects, OnlyLinesOfTheChapterAndSourceCountAndRowsWithoutCreditAreWrittenNotPrinted)
-{
+TEST_F(ChapterProjects, OnlyLinesOfTheChapterAndSourceCountAndRowsWithoutCreditAreWrittenNotPrinted) {
     addPlan(QStringLiteral("1"));
     const qint64 credited = addRow(QStringLiteral("1"), QStringLiteral("P1"), QStringLiteral("2"), 100, 80, 60,
                                    {{"atbar3", 500}, {"takhsis3", 400}, {"daryafti3", 300}});
@@ -38,8 +36,10 @@ TEST_F(ChapterProjects, OnlyLinesOfTheChapterAndSourceCountAndRowsWithoutCreditA
         addProjectLine(QStringLiteral("1"), QStringLiteral("P2"), QStringLiteral("2"), 18, 1, {}, chapter);
     }
     addProjectLine(QStringLiteral("1"), QStringLiteral("P1"), QStringLiteral("2"), 176, 3, {}, QStringLiteral("10300"));
-    addProjectLine(QStringLiteral("1"), QStringLiteral("P1"), QStringLiteral("2"), 170.5, 8, {}, QStringLiteral("10300"));
-    addProjectLine(QStringLiteral("1"), QStringLiteral("P1"), QStringLiteral("7"), 12, 1000, {}, QStringLiteral("10300"));
+    addProjectLine(QStringLiteral("1"), QStringLiteral("P1"), QStringLiteral("2"), 170.5, 8, {},
+                   QStringLiteral("10300"));
+    addProjectLine(QStringLiteral("1"), QStringLiteral("P1"), QStringLiteral("7"), 12, 1000, {},
+                   QStringLiteral("10300"));
 
     ChapterProjectsWindow window(context);
     window.show();
@@ -56,8 +56,7 @@ TEST_F(ChapterProjects, OnlyLinesOfTheChapterAndSourceCountAndRowsWithoutCreditA
     EXPECT_EQ(printed.back().reportTemplate.name, QStringLiteral("projects_in_chapter_3"));
     EXPECT_EQ(parameter(QStringLiteral("t")), QStringLiteral("10300"));
     EXPECT_EQ(parameter(QStringLiteral("source_line")), texts::kSourceLinePrefix + QStringLiteral("استاني"));
-    EXPECT_EQ(printedLines(report::BandKind::Master),
-              QStringList{QStringLiteral("1|P1|پروژه P1|500|400|300|15|485")});
+    EXPECT_EQ(printedLines(report::BandKind::Master), QStringList{QStringLiteral("1|P1|پروژه P1|500|400|300|15|485")});
     EXPECT_TRUE(printedTexts().contains(QStringLiteral("وضعيت پروژه ها در فصل 10300")));
     EXPECT_EQ(value("SELECT t FROM masolin").toString(), QStringLiteral("stale"));
     EXPECT_EQ(child<QLineEdit>(window, "Edit1")->text(), QStringLiteral("1")) << "the window is not reset";
@@ -75,8 +74,7 @@ TEST_F(ChapterProjects, OnlyLinesOfTheChapterAndSourceCountAndRowsWithoutCreditA
     EXPECT_EQ(stored(none, QStringLiteral("jam_pardakht")).toString(), QStringLiteral("0"));
 }
 
-TEST_F(ChapterProjects, AnEmptySourceOrUnknownPlanIsRefusedAndWritesNothing)
-{
+TEST_F(ChapterProjects, AnEmptySourceOrUnknownPlanIsRefusedAndWritesNothing) {
     addPlan(QStringLiteral("1"));
     const qint64 row = addRow(QStringLiteral("1"), QStringLiteral("P1"), QString());
     addProjectLine(QStringLiteral("1"), QStringLiteral("P1"), QString(), 18, 5, {}, QStringLiteral("10100"));
@@ -96,8 +94,7 @@ TEST_F(ChapterProjects, AnEmptySourceOrUnknownPlanIsRefusedAndWritesNothing)
     EXPECT_EQ(child<QLineEdit>(window, "Edit2")->text(), QStringLiteral("2"));
 }
 
-TEST_F(ChapterProjects, EachChapterReadsItsOwnNumberedColumns)
-{
+TEST_F(ChapterProjects, EachChapterReadsItsOwnNumberedColumns) {
     addPlan(QStringLiteral("1"));
     addRow(QStringLiteral("1"), QStringLiteral("P1"), QStringLiteral("2"), 0, 0, 0,
            {{"atbar10", 700}, {"takhsis10", 600}, {"daryafti10", 500}, {"atbar1", 5}});

@@ -13,18 +13,14 @@ namespace {
 
 class PlanProjects : public ProjectReports {
 protected:
-    void run(PlanProjectsWindow &window, const QString &plan, const QStringList &clicks = {})
-    {
-        for (const QString &name : clicks)
-            window.findChild<QAbstractButton *>(name)->click();
+    void run(PlanProjectsWindow &window, const QString &plan, const QStringList &clicks = {}) {
+        for (const QString &name : clicks) window.findChild<QAbstractButton *>(name)->click();
         type(window, "Edit1", plan);
         QTest::keyClick(child<QLineEdit>(window, "Edit1"), Qt::Key_Return);
     }
-    void sourceMode(PlanProjectsWindow &window, const QString &code, const QString &title)
-    {
+    void sourceMode(PlanProjectsWindow &window, const QString &code, const QString &title) {
         auto *box = child<QCheckBox>(window, "CheckBox1");
-        if (!box->isChecked())
-            box->click();
+        if (!box->isChecked()) box->click();
         type(window, "Edit2", code);
         type(window, "Edit6", title);
     }
@@ -32,8 +28,7 @@ protected:
 
 } // namespace
 
-TEST_F(PlanProjects, LayoutAndBasisPickEachOfTheSixTemplates)
-{
+TEST_F(PlanProjects, LayoutAndBasisPickEachOfTheSixTemplates) {
     addPlan(QStringLiteral("1"));
     const QList<std::tuple<const char *, const char *, QString>> cases = {
         {"RadioButton4", "RadioButton1", "plan_projects_received"},
@@ -53,8 +48,7 @@ TEST_F(PlanProjects, LayoutAndBasisPickEachOfTheSixTemplates)
     EXPECT_EQ(printed.size(), cases.size() + 1);
 }
 
-TEST_F(PlanProjects, SourceModeDropsOtherSourcesAndSetsTheTitleAndSourceLine)
-{
+TEST_F(PlanProjects, SourceModeDropsOtherSourcesAndSetsTheTitleAndSourceLine) {
     addPlan(QStringLiteral("1"));
     const qint64 inTwo = addRow(QStringLiteral("1"), QStringLiteral("P1"), QStringLiteral("2"));
     const qint64 inSeven = addRow(QStringLiteral("1"), QStringLiteral("P1"), QStringLiteral("7"));
@@ -93,8 +87,7 @@ TEST_F(PlanProjects, SourceModeDropsOtherSourcesAndSetsTheTitleAndSourceLine)
     EXPECT_TRUE(stored(inTwo, QStringLiteral("t_p")).isNull());
 }
 
-TEST_F(PlanProjects, FirstTheSourceLineOfTheTemplateThenTheCountyOrderAndGrouping)
-{
+TEST_F(PlanProjects, FirstTheSourceLineOfTheTemplateThenTheCountyOrderAndGrouping) {
     addPlan(QStringLiteral("1"));
     addProject(QStringLiteral("P1"), QStringLiteral("آمل"));
     addProject(QStringLiteral("P2"), QStringLiteral("بابل"));
@@ -123,8 +116,7 @@ TEST_F(PlanProjects, FirstTheSourceLineOfTheTemplateThenTheCountyOrderAndGroupin
     EXPECT_TRUE(printedTexts().contains(QStringLiteral("-20"))) << "the summary's remainder keeps its sign";
 }
 
-TEST_F(PlanProjects, PlanNumbersAreBoundTextsAndUnknownPlansAreTold)
-{
+TEST_F(PlanProjects, PlanNumbersAreBoundTextsAndUnknownPlansAreTold) {
     for (const QString &plan : {QStringLiteral("012ض3"), QStringLiteral("12'3")}) {
         addPlan(plan);
         addRow(plan, QStringLiteral("P"), QStringLiteral("2"));
@@ -146,8 +138,7 @@ TEST_F(PlanProjects, PlanNumbersAreBoundTextsAndUnknownPlansAreTold)
     EXPECT_EQ(printed.size(), 2u);
 }
 
-TEST_F(PlanProjects, TheSourcePickListFillsCodeAndTitle)
-{
+TEST_F(PlanProjects, TheSourcePickListFillsCodeAndTitle) {
     addSource(7, QStringLiteral("ملي"));
     ui::WindowRegistry registry;
     registerSourceList(registry, db, {modeIntoControls("TForm10.Button6", "TForm32", "Edit2", "Edit6")});

@@ -12,24 +12,21 @@ namespace {
 
 class PmsProjects : public ProjectReports {
 protected:
-    void run(PmsProjectsWindow &window, const QString &plan)
-    {
+    void run(PmsProjectsWindow &window, const QString &plan) {
         type(window, "Edit1", plan);
         QTest::keyClick(child<QLineEdit>(window, "Edit1"), Qt::Key_Return);
     }
-    QVariant project(qint64 id, const QString &column)
-    {
+    QVariant project(qint64 id, const QString &column) {
         return value(QStringLiteral("SELECT %1 FROM list_proje WHERE ID = %2").arg(column).arg(id));
     }
 };
 
 } // namespace
 
-TEST(PmsPriorYears, WholeCodesAndSubCodesOfTheRanges)
-{
-    const QList<QPair<double, bool>> cases = {{40, true},    {46, true},    {47, false},  {70, true},   {70.5, false},
+TEST(PmsPriorYears, WholeCodesAndSubCodesOfTheRanges) {
+    const QList<QPair<double, bool>> cases = {{40, true},    {46, true},    {47, false},  {70, true},    {70.5, false},
                                               {115, true},   {115.5, true}, {116, false}, {116.5, true}, {122, false},
-                                              {121.5, true}, {131, true},   {132, false}, {134, true},  {137, false},
+                                              {121.5, true}, {131, true},   {132, false}, {134, true},   {137, false},
                                               {139, true},   {142, true},   {144, false}, {144.5, true}, {145, false},
                                               {153, true},   {172, true},   {18, false}};
     for (const auto &[code, counts] : cases) {
@@ -39,18 +36,17 @@ TEST(PmsPriorYears, WholeCodesAndSubCodesOfTheRanges)
     }
 }
 
-TEST_F(PmsProjects, PriorYearsAndCurrentPaymentsAreWrittenIntoTheProjects)
-{
+TEST_F(PmsProjects, PriorYearsAndCurrentPaymentsAreWrittenIntoTheProjects) {
     const qint64 mixed = addProject(QStringLiteral("P1"), QStringLiteral("ساري"), QStringLiteral("PMS-1"));
     const qint64 otherSources = addProject(QStringLiteral("P2"), QStringLiteral("ساري"), QStringLiteral("PMS-2"));
     const qint64 noLines = addProject(QStringLiteral("P3"), QStringLiteral("ساري"), QStringLiteral("PMS-3"));
     const qint64 noPms = addProject(QStringLiteral("P4"), QStringLiteral("ساري"));
     const qint64 emptyPms = addProject(QStringLiteral("P5"), QStringLiteral("ساري"), QStringLiteral(""));
-    addProjectLine(QStringLiteral("9"), QStringLiteral("P1"), QStringLiteral("2"), 70, 100);     // both measures
-    addProjectLine(QStringLiteral("9"), QStringLiteral("P1"), QStringLiteral("2"), 116, 1000);   // nowhere
-    addProjectLine(QStringLiteral("9"), QStringLiteral("P1"), QStringLiteral("2"), 116.5, 20);  // prior years
-    addProjectLine(QStringLiteral("9"), QStringLiteral("P1"), QStringLiteral("2"), 172, 3);     // prior years only
-    addProjectLine(QStringLiteral("9"), QStringLiteral("P1"), QStringLiteral("2"), 176, 4);     // lowers prepayment
+    addProjectLine(QStringLiteral("9"), QStringLiteral("P1"), QStringLiteral("2"), 70, 100);   // both measures
+    addProjectLine(QStringLiteral("9"), QStringLiteral("P1"), QStringLiteral("2"), 116, 1000); // nowhere
+    addProjectLine(QStringLiteral("9"), QStringLiteral("P1"), QStringLiteral("2"), 116.5, 20); // prior years
+    addProjectLine(QStringLiteral("9"), QStringLiteral("P1"), QStringLiteral("2"), 172, 3);    // prior years only
+    addProjectLine(QStringLiteral("9"), QStringLiteral("P1"), QStringLiteral("2"), 176, 4);    // lowers prepayment
     addProjectLine(QStringLiteral("9"), QStringLiteral("P1"), QStringLiteral("2"), 170.5, 7);
     addProjectLine(QStringLiteral("8"), QStringLiteral("P2"), QStringLiteral("5"), 172, 9);
     addProjectLine(QStringLiteral("8"), QStringLiteral("P2"), QStringLiteral("02"), 18, 9);
@@ -81,8 +77,7 @@ TEST_F(PmsProjects, PriorYearsAndCurrentPaymentsAreWrittenIntoTheProjects)
     EXPECT_EQ(lines.value(1), QStringLiteral("P2|پروژه P2|PMS-2|9|9"));
 }
 
-TEST_F(PmsProjects, AFirstLineWithoutPlanLeavesNoCurrentTotal)
-{
+TEST_F(PmsProjects, AFirstLineWithoutPlanLeavesNoCurrentTotal) {
     const qint64 project = addProject(QStringLiteral("P1"), QStringLiteral("ساري"), QStringLiteral("X"));
     addProjectLine(QString(), QStringLiteral("P1"), QStringLiteral("2"), 18, 5);
     addProjectLine(QStringLiteral("9"), QStringLiteral("P1"), QStringLiteral("2"), 18, 6);
@@ -91,11 +86,11 @@ TEST_F(PmsProjects, AFirstLineWithoutPlanLeavesNoCurrentTotal)
     ASSERT_TRUE(rows) << error.toStdString();
     EXPECT_EQ(rows->first().paid.t_p, 11);
     EXPECT_EQ(rows->first().jamPardakht, 0);
-    EXPECT_EQ(amountFromVariant(this->value(QStringLiteral("SELECT t_p FROM list_proje WHERE ID = %1").arg(project))), 11);
+    EXPECT_EQ(amountFromVariant(this->value(QStringLiteral("SELECT t_p FROM list_proje WHERE ID = %1").arg(project))),
+              11);
 }
 
-TEST_F(PmsProjects, APlanPicksTheHeadedPrintAndAnUnknownPlanIsToldButPrinted)
-{
+TEST_F(PmsProjects, APlanPicksTheHeadedPrintAndAnUnknownPlanIsToldButPrinted) {
     addProject(QStringLiteral("P1"), QStringLiteral("ساري"), QStringLiteral("X"));
     addPlan(QStringLiteral("12ض3"));
     addRow(QStringLiteral("12ض3"), QStringLiteral("P1"), QStringLiteral("2"));

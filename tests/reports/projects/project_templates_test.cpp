@@ -16,15 +16,13 @@ using namespace vartash::reports;
 namespace {
 
 // The organisation record with the run's `t` put over it, as the report windows hand it on.
-report::ReportDataset organisation(const QString &t)
-{
+report::ReportDataset organisation(const QString &t) {
     report::ReportDataset masolin({"nam_dasgah1", "nam_dasgah2", "date", "t", "t2", "masol1", "zihsab2"});
     masolin.addRow(QVariantList{"اداره كل", "دفتر بودجه", "05/02/03", t, "1405/06/31", "مسئول", "ذيحساب"});
     return masolin;
 }
 
-report::ReportDataset projectRows(int count)
-{
+report::ReportDataset projectRows(int count) {
     QVector<ProjectRowFigures> rows;
     for (int i = 0; i < count; ++i) {
         ProjectRowFigures row;
@@ -49,8 +47,7 @@ report::ReportDataset projectRows(int count)
     return projectRowsDataset(rows, 3);
 }
 
-report::ReportDataset pmsRows(int count)
-{
+report::ReportDataset pmsRows(int count) {
     QVector<PmsProjectFigures> rows;
     for (int i = 0; i < count; ++i) {
         PmsProjectFigures row;
@@ -66,14 +63,13 @@ report::ReportDataset pmsRows(int count)
 
 struct Case {
     QString name;
-    QStringList expected;  // texts that must be printed
+    QStringList expected; // texts that must be printed
     bool pageCounter = true;
 };
 
 } // namespace
 
-TEST(ProjectTemplates, EveryTemplateRendersItsTitleCaptionsTotalsPagesAndNumber)
-{
+TEST(ProjectTemplates, EveryTemplateRendersItsTitleCaptionsTotalsPagesAndNumber) {
     const QList<Case> cases = {
         {"treasury_general",
          {"وضعيت جذب طرح ها بريز منبع - ارسالي به خزانه", "شماره طرح", "مانده از", "كد منبع 1", "شماره گزارش : 11",
@@ -94,26 +90,28 @@ TEST(ProjectTemplates, EveryTemplateRendersItsTitleCaptionsTotalsPagesAndNumber)
         {"plan_projects_grouped_received", {"شماره گزارش : 6", "794,000"}},
         {"pms_projects", {"PMS كد", "پرداخت سنواتي", "پرداخت جاري", "جمع كل", "2,400,000"}, false},
         {"pms_projects_plan", {"وضعيت جذب پروژه هاي يك طرح در كليه منابع", "عنوان طرح", "2,400,000"}, false},
-        {"projects_in_chapter", {"وضعيت پروژه ها در فصل 10300", "مانده از اعتبار", "شماره گزارش : 10/4", "10/3",
-                                 "72,000,000", "71,280,000"}}};
+        {"projects_in_chapter",
+         {"وضعيت پروژه ها در فصل 10300", "مانده از اعتبار", "شماره گزارش : 10/4", "10/3", "72,000,000", "71,280,000"}}};
     QTemporaryDir dir;
     for (const Case &c : cases) {
         report::ReportData data;
         data.setDataset("rows", c.name.startsWith("pms") ? pmsRows(240) : projectRows(240));
         data.setDataset("masolin", organisation(c.name == "projects_in_chapter" ? "10300" : "1405/01/01"));
-        for (const auto &[name, value] : QList<QPair<QString, QString>>{
-                 {"source_title", "منبع ملي"}, {"heading", "عنوان"}, {"plan", "1000"}, {"plan_title", "عنوان طرح"},
-                 {"source_line", "منبع"}, {"treasury_office", "خزانه"}, {"ratio_credit", "12/5"}})
+        for (const auto &[name, value] : QList<QPair<QString, QString>>{{"source_title", "منبع ملي"},
+                                                                        {"heading", "عنوان"},
+                                                                        {"plan", "1000"},
+                                                                        {"plan_title", "عنوان طرح"},
+                                                                        {"source_line", "منبع"},
+                                                                        {"treasury_office", "خزانه"},
+                                                                        {"ratio_credit", "12/5"}})
             data.setParameter(name, value);
-        const report::ReportTemplate reportTemplate = c.name == "projects_in_chapter"
-                                                          ? chapterTemplate(3)
-                                                          : ui::loadReportTemplate(projectTemplate(c.name));
+        const report::ReportTemplate reportTemplate =
+            c.name == "projects_in_chapter" ? chapterTemplate(3) : ui::loadReportTemplate(projectTemplate(c.name));
         const report::ReportDocument document = report::layoutReport(reportTemplate, data);
         ASSERT_GE(document.pages.size(), 2) << c.name.toStdString();
         QStringList texts;
         for (const report::ReportPage &page : document.pages)
-            for (const report::PageElement &e : page.elements)
-                texts << e.text;
+            for (const report::PageElement &e : page.elements) texts << e.text;
         for (const QString &text : c.expected)
             EXPECT_TRUE(texts.contains(text)) << c.name.toStdString() << " lacks " << text.toStdString();
         if (c.pageCounter) {

@@ -12,14 +12,12 @@ namespace {
 
 class SourceProjects : public ProjectReports {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ProjectReports::SetUp();
         addSource(2, QStringLiteral("استاني"));
         addSource(7, QStringLiteral("ملي"));
     }
-    void run(SourceProjectsWindow &window, const QString &key)
-    {
+    void run(SourceProjectsWindow &window, const QString &key) {
         type(window, "Edit1", key);
         QTest::keyClick(child<QLineEdit>(window, "Edit1"), Qt::Key_Return);
     }
@@ -27,8 +25,7 @@ protected:
 
 } // namespace
 
-TEST_F(SourceProjects, EmptyAndUnknownCodesWriteNothing)
-{
+TEST_F(SourceProjects, EmptyAndUnknownCodesWriteNothing) {
     const qint64 row = addRow(QStringLiteral("1"), QStringLiteral("P1"), QStringLiteral("2"));
     addProjectLine(QStringLiteral("1"), QStringLiteral("P1"), QStringLiteral("2"), 18, 5);
     SourceProjectsWindow window(context);
@@ -44,8 +41,7 @@ TEST_F(SourceProjects, EmptyAndUnknownCodesWriteNothing)
     EXPECT_TRUE(stored(row, QStringLiteral("jam_pardakht")).isNull());
 }
 
-TEST_F(SourceProjects, RowsOfTheSourceWithTheirCategoriesCountyAndZeroCredit)
-{
+TEST_F(SourceProjects, RowsOfTheSourceWithTheirCategoriesCountyAndZeroCredit) {
     addProject(QStringLiteral("P1"), QStringLiteral("ساري"));
     addProject(QStringLiteral("P1"), QStringLiteral("later row"));
     const qint64 p1 = addRow(QStringLiteral("1"), QStringLiteral("P1"), QStringLiteral("2"), 100, 80, 60);
@@ -81,8 +77,7 @@ TEST_F(SourceProjects, RowsOfTheSourceWithTheirCategoriesCountyAndZeroCredit)
     EXPECT_TRUE(child<QLineEdit>(window, "DBEdit9")->text().isEmpty());
 }
 
-TEST_F(SourceProjects, AProjectUnderTwoPlansCountsTheLinesOfBothOnEachRow)
-{
+TEST_F(SourceProjects, AProjectUnderTwoPlansCountsTheLinesOfBothOnEachRow) {
     const qint64 first = addRow(QStringLiteral("1"), QStringLiteral("P1"), QStringLiteral("2"));
     const qint64 second = addRow(QStringLiteral("9"), QStringLiteral("P1"), QStringLiteral("2"));
     addProjectLine(QStringLiteral("1"), QStringLiteral("P1"), QStringLiteral("2"), 18, 5);
@@ -94,8 +89,7 @@ TEST_F(SourceProjects, AProjectUnderTwoPlansCountsTheLinesOfBothOnEachRow)
     EXPECT_EQ(storedAmount(second, QStringLiteral("t_p")), 11);
 }
 
-TEST_F(SourceProjects, ThePickListFillsTheCodeAndDoesNotStart)
-{
+TEST_F(SourceProjects, ThePickListFillsTheCodeAndDoesNotStart) {
     ui::WindowRegistry registry;
     registerSourceList(registry, db, {modeIntoControls("TForm10.Button5", "TForm30", "Edit1", "DBEdit9")});
     registerProjectReports(registry, context, {});

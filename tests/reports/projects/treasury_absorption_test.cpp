@@ -12,16 +12,14 @@ namespace {
 
 class TreasuryAbsorption : public ProjectReports {
 protected:
-    TreasuryEdition edition(const QString &id)
-    {
+    TreasuryEdition edition(const QString &id) {
         return {[id] { return id; }, [] { return TreasuryFormTexts{"خزانه معين استان", "۱۲۳", "اداره كل"}; }};
     }
 };
 
 } // namespace
 
-TEST_F(TreasuryAbsorption, ExcludedSourceIsNeverComputedOrPrintedAndCodeSetsHoldWithAndWithoutDates)
-{
+TEST_F(TreasuryAbsorption, ExcludedSourceIsNeverComputedOrPrintedAndCodeSetsHoldWithAndWithoutDates) {
     const qint64 row = addRow(QStringLiteral("7"), QStringLiteral("P1"), QStringLiteral("2"));
     const qint64 excluded = addRow(QStringLiteral("7"), QStringLiteral("P1"), QStringLiteral("90200200"));
     const qint64 empty = addRow(QStringLiteral("7"), QStringLiteral("P2"), QStringLiteral("2"));
@@ -59,8 +57,7 @@ TEST_F(TreasuryAbsorption, ExcludedSourceIsNeverComputedOrPrintedAndCodeSetsHold
     EXPECT_EQ(printed.size(), 3u);
 }
 
-TEST_F(TreasuryAbsorption, TheTreasuryFormShowsTheLastPlanOfASourceAndTheSumsOfBoth)
-{
+TEST_F(TreasuryAbsorption, TheTreasuryFormShowsTheLastPlanOfASourceAndTheSumsOfBoth) {
     addRow(QStringLiteral("100"), QStringLiteral("P1"), QStringLiteral("3"), 1000, 800, 600);
     addRow(QStringLiteral("200"), QStringLiteral("P2"), QStringLiteral("3"), 3000, 1200, 400);
     addRow(QStringLiteral("200"), QStringLiteral("P3"), QStringLiteral("4"), 0, 0, 0);
@@ -84,16 +81,15 @@ TEST_F(TreasuryAbsorption, TheTreasuryFormShowsTheLastPlanOfASourceAndTheSumsOfB
     EXPECT_EQ(parameter(QStringLiteral("ratio_allocation")), QStringLiteral("25"));
     EXPECT_EQ(parameter(QStringLiteral("ratio_received")), QStringLiteral("50"));
     const QStringList texts = printedTexts();
-    for (const QString &text : {"خزانه معين استان", "۱۲۳", "اداره كل", "فرم جذب اعتبارات عمراني تا تاريخ",
-                                "12/5", "شماره گزارش : 11"})
+    for (const QString &text :
+         {"خزانه معين استان", "۱۲۳", "اداره كل", "فرم جذب اعتبارات عمراني تا تاريخ", "12/5", "شماره گزارش : 11"})
         EXPECT_TRUE(texts.contains(text)) << text.toStdString();
 
     // Any other id prints the general template.
     EXPECT_EQ(printed.size(), 1u);
 }
 
-TEST_F(TreasuryAbsorption, TheGeneralPrintHasAPlanLineUnderEachSourceOfThePlan)
-{
+TEST_F(TreasuryAbsorption, TheGeneralPrintHasAPlanLineUnderEachSourceOfThePlan) {
     addRow(QStringLiteral("100"), QStringLiteral("P1"), QStringLiteral("3"), 1000, 800, 600);
     addRow(QStringLiteral("100"), QStringLiteral("P2"), QStringLiteral("3"), 10, 10, 10);
     addRow(QStringLiteral("100"), QStringLiteral("P1"), QStringLiteral("4"), 50, 40, 30);
@@ -109,12 +105,11 @@ TEST_F(TreasuryAbsorption, TheGeneralPrintHasAPlanLineUnderEachSourceOfThePlan)
                                   QStringLiteral("كد منبع 4|منبع 4|50|40|30|40")}));
 }
 
-TEST(TreasuryRatio, ExactTwoDecimalsAndEmptyWithoutBase)
-{
+TEST(TreasuryRatio, ExactTwoDecimalsAndEmptyWithoutBase) {
     const QList<std::tuple<qint64, qint64, QString>> cases = {
-        {500, 4000, "12/5"},  {1, 3, "33/33"},  {2, 3, "66/67"}, {0, 10, ""},
-        {5, 0, ""},           {-1, 8, "-12/5"}, {1, 20000, "/01"},   {1, 200001, ""},
-        {Q_INT64_C(9000000000000000000), Q_INT64_C(9000000000000000000), "100"}};
+        {500, 4000, "12/5"}, {1, 3, "33/33"}, {2, 3, "66/67"},
+        {0, 10, ""},         {5, 0, ""},      {-1, 8, "-12/5"},
+        {1, 20000, "/01"},   {1, 200001, ""}, {Q_INT64_C(9000000000000000000), Q_INT64_C(9000000000000000000), "100"}};
     for (const auto &[paid, base, text] : cases)
         EXPECT_EQ(TreasuryAbsorptionRules::ratio(paid, base), text) << paid << "/" << base;
 }
