@@ -189,9 +189,9 @@ QGridLayout *RecordForm::buildFields(const QList<FieldSpec> &fields) {
     auto *grid = new QGridLayout;
     int row = -1;
     int column = 1;
-    for (const FieldSpec &spec : fields) {
+    for (const FieldSpec &fieldSpec : fields) {
         QWidget *editor = nullptr;
-        switch (spec.kind) {
+        switch (fieldSpec.kind) {
         case FieldKind::Text:
             editor = new QLineEdit(this);
             break;
@@ -202,36 +202,36 @@ QGridLayout *RecordForm::buildFields(const QList<FieldSpec> &fields) {
             editor = new PersianDateEdit(this);
             break;
         case FieldKind::Check:
-            editor = new QCheckBox(spec.label, this);
+            editor = new QCheckBox(fieldSpec.label, this);
             break;
         case FieldKind::ShownOnly:
             editor = new QLabel(this);
             break;
         case FieldKind::Pick: {
             auto *combo = new QComboBox(this);
-            combo->addItems(spec.choices);
+            combo->addItems(fieldSpec.choices);
             editor = combo;
             break;
         }
         }
-        editor->setObjectName(spec.objectName);
-        if (!spec.label.isEmpty()) m_titles.insert(spec.column, withoutColon(spec.label));
-        if (spec.besideThePrevious && row >= 0) {
+        editor->setObjectName(fieldSpec.objectName);
+        if (!fieldSpec.label.isEmpty()) m_titles.insert(fieldSpec.column, withoutColon(fieldSpec.label));
+        if (fieldSpec.besideThePrevious && row >= 0) {
             grid->addWidget(editor, row, ++column);
         } else {
             ++row;
             column = 1;
             // Right to left: column 0 stands at the right edge, so the label comes first.
-            if (spec.kind != FieldKind::Check && !spec.label.isEmpty())
-                grid->addWidget(new QLabel(spec.label, this), row, 0);
+            if (fieldSpec.kind != FieldKind::Check && !fieldSpec.label.isEmpty())
+                grid->addWidget(new QLabel(fieldSpec.label, this), row, 0);
             grid->addWidget(editor, row, column);
         }
         FieldOptions options;
-        options.editable = spec.editable;
-        options.checkedText = spec.checkedText;
-        options.uncheckedText = spec.uncheckedText;
-        bindField(editor, spec.column, options);
-        m_bindings.last().required = spec.required;
+        options.editable = fieldSpec.editable;
+        options.checkedText = fieldSpec.checkedText;
+        options.uncheckedText = fieldSpec.uncheckedText;
+        bindField(editor, fieldSpec.column, options);
+        m_bindings.last().required = fieldSpec.required;
     }
     return grid;
 }

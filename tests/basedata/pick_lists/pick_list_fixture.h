@@ -65,10 +65,10 @@ protected:
         ASSERT_TRUE(dir.isValid());
         static int counter = 0;
         connectionName = QStringLiteral("picklists%1").arg(++counter);
-        db::ConnectionSpec spec;
-        spec.sqliteFile = dir.filePath(QStringLiteral("data.sqlite"));
+        db::ConnectionSpec connection;
+        connection.sqliteFile = dir.filePath(QStringLiteral("data.sqlite"));
         QString error;
-        ASSERT_TRUE(db::openConnection(connectionName, spec, &error)) << error.toStdString();
+        ASSERT_TRUE(db::openConnection(connectionName, connection, &error)) << error.toStdString();
         database = QSqlDatabase::database(connectionName);
         QSqlQuery q(database);
         q.exec(QStringLiteral("PRAGMA synchronous = OFF")); // a throwaway file: no waiting for the disk
