@@ -439,6 +439,26 @@ bool Select::exec(const QSqlDatabase &db, QSqlQuery &query, QString *error) cons
     return execBound(query, sql(dialectOf(db)), bound, error);
 }
 
+std::optional<QList<QSqlRecord>> Select::records(const QSqlDatabase &db, QString *error) const {
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!exec(db, query, error)) return std::nullopt;
+    QList<QSqlRecord> rows;
+    while (query.next()) rows << query.record();
+    return rows;
+}
+
+std::optional<QSqlRecord> organisationRecord(const QSqlDatabase &db, QString *error) {
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    const Select select{.table = QStringLiteral("masolin"), .orderBy = {QStringLiteral("ID")}};
+    if (!select.exec(db, query, error)) return std::nullopt;
+    if (query.next()) return query.record();
+    QSqlRecord columnsOnly = query.record();
+    columnsOnly.clearValues();
+    return columnsOnly;
+}
+
 bool execBound(QSqlQuery &query, const QString &sql, const QVariantList &values, QString *error) {
     if (!query.prepare(sql)) {
         if (error) *error = query.lastError().text();

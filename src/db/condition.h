@@ -5,6 +5,7 @@
 #include <QList>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -94,7 +95,13 @@ struct Select {
     QString sql(Dialect dialect) const;
     // Prepares the query (made on db), binds and executes it; false with *error = the driver's message.
     bool exec(const QSqlDatabase &db, QSqlQuery &query, QString *error = nullptr) const;
+    // Every row it selects; nullopt with *error = the driver's message.
+    std::optional<QList<QSqlRecord>> records(const QSqlDatabase &db, QString *error = nullptr) const;
 };
+
+// The organisation record `masolin` (its first row by ID; its columns without values when the table has no row), as reports
+// print it in their headings; nullopt with *error on a database error.
+std::optional<QSqlRecord> organisationRecord(const QSqlDatabase &db, QString *error = nullptr);
 
 // Runs a statement with bound values (text uses "?" placeholders); false with *error = the driver's message.
 bool execBound(QSqlQuery &query, const QString &sql, const QVariantList &values, QString *error = nullptr);

@@ -9,7 +9,6 @@
 #include "ui/message_box.h"
 #include "ui/notices.h"
 
-#include <QSqlQuery>
 #include <QSqlRecord>
 
 namespace vartash::ui {
@@ -33,14 +32,11 @@ bool addOrganisationRecord(const WindowContext &context, report::ReportData &dat
         *error = databases->lastError();
         return false;
     }
-    db::Select select;
-    select.table = QStringLiteral("masolin");
-    select.orderBy = {QStringLiteral("ID")};
-    select.limit = 1;
-    QSqlQuery query(db);
-    if (!select.exec(db, query, error)) return false;
-    if (!query.next()) return true;
-    const QSqlRecord record = query.record();
+    const db::Select select{.table = QStringLiteral("masolin"), .orderBy = {QStringLiteral("ID")}, .limit = 1};
+    const std::optional<QList<QSqlRecord>> rows = select.records(db, error);
+    if (!rows) return false;
+    if (rows->isEmpty()) return true;
+    const QSqlRecord &record = rows->first();
     QStringList columns;
     QVariantList values;
     for (int i = 0; i < record.count(); ++i) {

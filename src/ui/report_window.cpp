@@ -1,6 +1,7 @@
 #include "ui/report_window.h"
 
 #include "common/persian_date.h"
+#include "db/condition.h"
 #include "report/report_preview.h"
 #include "ui/keyboard_layout.h"
 #include "ui/message_box.h"
@@ -18,8 +19,6 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -74,21 +73,15 @@ QString printedDate(const QString &typed) {
 
 std::optional<report::ReportDataset> organisationDataset(const QSqlDatabase &db, const QVariantMap &parameters,
                                                          QString *error) {
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    if (!query.exec(QStringLiteral("SELECT * FROM masolin ORDER BY ID"))) {
-        if (error) *error = query.lastError().text();
-        return std::nullopt;
-    }
-    const QSqlRecord record = query.record();
+    const std::optional<QSqlRecord> record = db::organisationRecord(db, error);
+    if (!record) return std::nullopt;
     QStringList columns;
-    for (int i = 0; i < record.count(); ++i) columns << record.fieldName(i);
+    for (int i = 0; i < record->count(); ++i) columns << record->fieldName(i);
     for (auto it = parameters.cbegin(); it != parameters.cend(); ++it)
         if (!columns.contains(it.key(), Qt::CaseInsensitive)) columns << it.key();
     report::ReportDataset dataset(columns);
     QVariantMap row;
-    if (query.next())
-        for (int i = 0; i < record.count(); ++i) row.insert(record.fieldName(i), query.value(i));
+    for (int i = 0; i < record->count(); ++i) row.insert(record->fieldName(i), record->value(i));
     for (auto it = parameters.cbegin(); it != parameters.cend(); ++it) {
         const int at = dataset.columnIndex(it.key());
         row.insert(columns.at(at), it.value());

@@ -32,7 +32,6 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSqlQuery>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
@@ -647,16 +646,16 @@ void CompaniesWindow::printCurrentSheet() {
 void CompaniesWindow::printAllSheets() {
     if (!m_cursor->isOpen()) return;
     m_grid->commitCell();
-    QSqlQuery query(m_cursor->database());
     QString error;
     const db::Select select{.table = m_cursor->table(), .columns = {}, .where = db::Condition(), .orderBy = {m_order}};
-    if (!select.exec(m_cursor->database(), query, &error)) {
+    const std::optional<QList<QSqlRecord>> all = select.records(m_cursor->database(), &error);
+    if (!all) {
         ui::showWarning(this, error);
         return;
     }
     QList<QSqlRecord> companies;
-    while (query.next()) {
-        if (m_kind == Kind::Plain || hasPortalCode(query.record())) companies << query.record();
+    for (const QSqlRecord &company : *all) {
+        if (m_kind == Kind::Plain || hasPortalCode(company)) companies << company;
     }
     printSheets(companies);
 }

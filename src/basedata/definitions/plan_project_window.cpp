@@ -30,7 +30,6 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSqlQuery>
 #include <QVBoxLayout>
 
 namespace vartash::basedata::definitions {
@@ -604,17 +603,17 @@ void PlanProjectWindow::applyTitleFilter() {
 
 void PlanProjectWindow::showCountyList() {
     m_countyList->clear();
-    QSqlQuery query(database());
     QString error;
     const db::Select select{.table = QStringLiteral("shahr"),
                             .columns = {QStringLiteral("Shahr")},
                             .where = db::Condition(),
                             .orderBy = {kIdentity}};
-    if (!select.exec(database(), query, &error)) {
+    const std::optional<QList<QSqlRecord>> counties = select.records(database(), &error);
+    if (!counties) {
         ui::showWarning(this, error);
         return;
     }
-    while (query.next()) m_countyList->addItem(query.value(0).toString());
+    for (const QSqlRecord &county : *counties) m_countyList->addItem(county.value(0).toString());
     m_countyList->show();
 }
 

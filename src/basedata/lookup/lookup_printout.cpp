@@ -5,7 +5,6 @@
 #include "db/condition.h"
 #include "db/record_cursor.h"
 
-#include <QSqlQuery>
 
 // The templates are resources of this static library, registered by hand.
 static void initLookupTemplateResources() {
@@ -23,10 +22,9 @@ void registerLookupTemplates() {
 }
 
 QSqlRecord readOrganisationRecord(const QSqlDatabase &db, QString *error) {
-    QSqlQuery query(db);
     const db::Select select{.table = QStringLiteral("masolin"), .orderBy = {QStringLiteral("ID")}, .limit = 1};
-    if (!select.exec(db, query, error) || !query.next()) return QSqlRecord();
-    return query.record();
+    const std::optional<QList<QSqlRecord>> rows = select.records(db, error);
+    return rows && !rows->isEmpty() ? rows->first() : QSqlRecord();
 }
 
 report::ReportData lookupPrintData(const LookupMember &member, const db::RecordCursor &rows,

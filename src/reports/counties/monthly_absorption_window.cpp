@@ -1,5 +1,6 @@
 #include "reports/counties/monthly_absorption_window.h"
 
+#include "db/condition.h"
 #include "reports/counties/county_templates.h"
 #include "reports/counties/county_texts.h"
 #include "ui/message_box.h"
@@ -8,8 +9,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QSqlError>
-#include <QSqlQuery>
+#include <QSqlRecord>
 
 namespace vartash::reports {
 
@@ -37,12 +37,12 @@ MonthlyAbsorptionWindow::MonthlyAbsorptionWindow(ui::ReportWindowContext context
 
 void MonthlyAbsorptionWindow::showEvent(QShowEvent *event) {
     // Every showing starts from the months before the date of the day.
-    QSqlQuery query(context().perYear());
     QString dateOfDay;
-    if (query.exec(QStringLiteral("SELECT date FROM masolin ORDER BY ID")) && query.next())
-        dateOfDay = query.value(0).toString();
-    else if (query.lastError().isValid())
-        showDatabaseError(query.lastError().text());
+    QString error;
+    if (const std::optional<QSqlRecord> organisation = db::organisationRecord(context().perYear(), &error))
+        dateOfDay = organisation->value(QStringLiteral("date")).toString();
+    else
+        showDatabaseError(error);
     const std::array<DateRange, 3> months = MonthlyAbsorptionRules::defaultRanges(dateOfDay);
     for (int r = 0; r < 3; ++r) {
         m_boxes[r * 2]->setText(months[size_t(r)].from);
