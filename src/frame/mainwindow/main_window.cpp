@@ -10,6 +10,7 @@
 #include "frame/mainwindow/main_window_texts.h"
 #include "frame/rights/rights.h"
 #include "frame/startup/session.h"
+#include "frame/signin/sign_in_rules.h"
 #include "frame/signin/user_settings.h"
 #include "ui/app_style.h"
 #include "ui/message_box.h"
@@ -477,7 +478,10 @@ void MainWindow::runShowSequence() {
     refreshNavigation();
     placeLayout();
     updatePictureButtons();
-    checkMessages();
+    // Messages waiting at sign-in are shown once the window is on screen, so they stand above it.
+    QTimer::singleShot(0, this, [this] {
+        if (isVisible()) checkMessages();
+    });
     m_messageTimer->start();
 }
 
@@ -527,10 +531,11 @@ void MainWindow::renderBackground() {
 }
 
 void MainWindow::applyStoredTheme() {
-    if (const ui::ColorTheme *theme = ui::themeForText(m_session.user.rights.shahrstan)) {
-        ui::applyColorTheme(this, *theme);
-        m_appliedTheme = theme->number;
-    }
+    // A user without a stored theme gets the first one, never the colours the previous user left behind.
+    const ui::ColorTheme *theme = ui::themeForText(m_session.user.rights.shahrstan);
+    if (!theme) theme = &ui::colorThemes().front();
+    ui::applyColorTheme(this, *theme);
+    m_appliedTheme = theme->number;
 }
 
 void MainWindow::chooseTheme(int number) {
@@ -657,6 +662,7 @@ void MainWindow::askExit() {
     if (!ui::askYesNo(this, mainwin::exitQuestion())) return;
     showMinimized();
     m_endingProgram = true;
+    endSession(m_session);
     m_programEnd();
 }
 
@@ -671,6 +677,7 @@ void MainWindow::closeEvent(QCloseEvent *event) {
     if (box.exec() == QMessageBox::Yes) {
         m_endingProgram = true;
         event->accept();
+        endSession(m_session);
         m_programEnd();
         return;
     }
@@ -679,6 +686,7 @@ void MainWindow::closeEvent(QCloseEvent *event) {
 
 void MainWindow::signInAnew() {
     m_messageTimer->stop();
+    endSession(m_session);
     hide();
     // The sign-in window empties its fields and reopens its tables every time it is shown.
     m_registry.open(kSignInWindow);
@@ -724,7 +732,8 @@ void MainWindow::checkMessages() {
     const auto rows = pendingMessagesFor(db, m_session.userName(), &error);
     if (!rows) return; // a poll that fails is tried again at the next tick
     for (const MessageRow &row : *rows) {
-        if (!markDelivered(db, row, &error)) continue;
+        // Shown only by the poll that marked it: a second poll, or a second workstation, finds it delivered.
+        if (markDelivered(db, row, &error) <= 0) continue;
         m_received.append(row);
         presentMessage(row);
     }
@@ -742,6 +751,8 @@ void MainWindow::presentMessage(const MessageRow &row) {
     box->setText(mainwin::receivedFrom() + row.sender + QLatin1Char('\n') + body);
     box->setStandardButtons(QMessageBox::Ok);
     box->show();
+    box->raise();
+    box->activateWindow();
 }
 
 } // namespace vartash::frame
