@@ -41,6 +41,16 @@ public:
     }
 };
 
+// Draws the texts of one widget left to right: a painter of a right-to-left program reads "/tmp/x" as "tmp/x/".
+class LeftToRightTextStyle : public QProxyStyle {
+public:
+    LeftToRightTextStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+    void drawItemText(QPainter *painter, const QRect &rect, int flags, const QPalette &palette, bool enabled,
+                      const QString &text, QPalette::ColorRole textRole) const override {
+        QProxyStyle::drawItemText(painter, rect, flags | Qt::TextForceLeftToRight, palette, enabled, text, textRole);
+    }
+};
+
 // Turns the path widgets of every file dialog left to right as it is shown.
 class FileDialogDirection : public QObject {
 public:
@@ -52,6 +62,8 @@ public:
         return false;
     }
 };
+
+constexpr const char *kPathStyle = "vartashPathStyle";
 
 // The office's word for No is "خیر"; Qt's translation says "نه". Asked before Qt's own translation.
 class OfficeButtonWords : public QTranslator {
@@ -90,6 +102,13 @@ void keepPathsLeftToRight(QFileDialog *dialog) {
     if (!dialog) return;
     for (const char *name : {"lookInCombo", "fileNameEdit", "listView", "treeView"}) {
         if (auto *widget = dialog->findChild<QWidget *>(QLatin1String(name))) widget->setLayoutDirection(Qt::LeftToRight);
+    }
+    // The folder box paints its text through the style, which would still read it right to left.
+    if (auto *folder = dialog->findChild<QWidget *>(QStringLiteral("lookInCombo")); folder && !folder->property(kPathStyle).toBool()) {
+        auto *style = new LeftToRightTextStyle;
+        style->setParent(folder);
+        folder->setStyle(style);
+        folder->setProperty(kPathStyle, true);
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileDialog>
 #include <QImage>
 #include <QLineEdit>
 #include <QPainter>
@@ -86,6 +87,14 @@ TEST(FrameScreenshots, Screenshot) {
         save(shown, folder, QString::fromLatin1(window) + QStringLiteral(".png"));
         shown->hide();
     }
+    // A file dialog as the logo button opens it: Persian captions, paths and sizes left to right.
+    QFileDialog files(main, QStringLiteral("تصوير سازمان :"), env.home());
+    files.setOption(QFileDialog::DontUseNativeDialog);
+    files.setViewMode(QFileDialog::Detail);
+    files.show();
+    files.resize(760, 460);
+    save(&files, folder, QStringLiteral("file-dialog.png"));
+    files.hide();
     main->hide();
 }
 

@@ -31,11 +31,13 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSqlDatabase>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -48,6 +50,24 @@ namespace {
 const QString kSignInWindow = QStringLiteral("TForm16");
 // Setting that names the sign-in names allowed to register project agreements.
 const QString kAgreementUsersKey = QStringLiteral("MainWindow/agreement_users");
+
+// A status bar panel that reads right to left even where its text starts with Latin letters ("F1  : راهنما"); a
+// plain label would take its reading order from the first letter.
+class StatusPanel : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent *event) override {
+        Q_UNUSED(event);
+        QPainter painter(this);
+        drawFrame(&painter);
+        const QRect area = contentsRect().adjusted(margin() + indent(), margin(), -margin(), -margin());
+        const int flags = QStyle::visualAlignment(Qt::RightToLeft, Qt::AlignLeading | Qt::AlignVCenter) |
+                          Qt::TextForceRightToLeft | Qt::TextSingleLine;
+        style()->drawItemText(&painter, area, flags, palette(), isEnabled(), text(), foregroundRole());
+    }
+};
 
 } // namespace
 
@@ -213,7 +233,7 @@ void MainWindow::buildLayout() {
     status->setSizeGripEnabled(false);
     const int widths[5] = {120, 200, 160, 170, 260};
     for (int i = 0; i < 5; ++i) {
-        m_statusPanels[i] = new QLabel(status);
+        m_statusPanels[i] = new StatusPanel(status);
         m_statusPanels[i]->setObjectName(QStringLiteral("StatusPanel%1").arg(i + 1));
         m_statusPanels[i]->setMinimumWidth(widths[i]);
         m_statusPanels[i]->setFrameShape(QFrame::StyledPanel);
