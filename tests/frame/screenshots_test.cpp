@@ -11,6 +11,7 @@
 #include <QFileDialog>
 #include <QImage>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadialGradient>
@@ -79,6 +80,14 @@ TEST(FrameScreenshots, Screenshot) {
                     .copy(status->width() - 320, 0, 320, status->height())
                     .scaled(960, status->height() * 3)
                     .save(QDir(folder).filePath(QStringLiteral("status-help.png"))));
+
+    // Pop-up menus with shortcut letters: the window menu and the themes.
+    for (QMenu *menu : {main->windowMenu(), main->findChild<QMenu *>(QStringLiteral("PopupActionBar2"))}) {
+        ASSERT_NE(menu, nullptr);
+        menu->popup(main->mapToGlobal(QPoint(300, 200)));
+        save(menu, folder, menu->objectName() + QStringLiteral(".png"));
+        menu->hide();
+    }
 
     for (const char *window : {"TForm19", "TForm20", "TForm23", "TForm24", "TForm25", "TForm18"}) {
         QWidget *shown = env.registry.window(QString::fromLatin1(window));
