@@ -64,25 +64,4 @@ TEST(MainWindowSignIn, ThemeComesBackAtTheNextSignInAndNewUserEmptiesTheSignIn) 
     main->hide();
 }
 
-TEST(MainWindowSignIn, UserWithoutAThemeGetsTheFirstOneAfterAUserWithAnother) {
-    FrameEnvironment env;
-    ASSERT_TRUE(env.start());
-    env.addUser(QStringLiteral("ali"), QStringLiteral("p1"), QStringLiteral("true"), QStringLiteral("true"),
-                QStringLiteral("4"));
-    for (const QString &stored : {QString(), QStringLiteral("9")}) {
-        env.addUser(QStringLiteral("reza") + stored, QStringLiteral("p3"), QStringLiteral("true"),
-                    QStringLiteral("true"), stored);
-    }
-
-    MainWindow *main = signInThroughWindow(env, QStringLiteral("ali"), QStringLiteral("p1"));
-    EXPECT_EQ(main->appliedTheme(), 4);
-    for (const QString &name : {QStringLiteral("reza"), QStringLiteral("reza9")}) {
-        main->navigationAction(QStringLiteral("kh_user"))->trigger();
-        main = signInThroughWindow(env, name, QStringLiteral("p3"));
-        EXPECT_EQ(main->appliedTheme(), 1) << name.toStdString();
-        EXPECT_EQ(main->palette().color(QPalette::Window), QColor(0xEB, 0xF3, 0xFE)) << name.toStdString();
-    }
-    main->hide();
-}
-
 } // namespace

@@ -65,6 +65,22 @@ TEST_F(MainWindowTest, BrownThemePaintsAtOnceAndComesBackAtNextSignIn) {
     EXPECT_EQ(main->appliedTheme(), 4);
 }
 
+TEST_F(MainWindowTest, UserWithoutAThemeGetsTheFirstOneAfterAUserWithAnother) {
+    setUserColumn(QStringLiteral("ali"), QStringLiteral("shahrstan"), QStringLiteral("4"));
+    addUser(QStringLiteral("reza"), QStringLiteral("true"), QString(), QString(), QStringLiteral("False"));
+    addUser(QStringLiteral("reza9"), QStringLiteral("true"), QStringLiteral("9"), QString(), QStringLiteral("False"));
+    signIn(QStringLiteral("ali"));
+    MainWindow *main = showMainWindow();
+    EXPECT_EQ(main->appliedTheme(), 4);
+    for (const QString &name : {QStringLiteral("reza"), QStringLiteral("reza9")}) {
+        main->triggerEntry(QStringLiteral("kh_user"));
+        signIn(name);
+        registry.open(QStringLiteral("TForm1"));
+        EXPECT_EQ(main->appliedTheme(), 1) << name.toStdString();
+        EXPECT_EQ(backgroundOf(main), QColor(0xEB, 0xF3, 0xFE)) << name.toStdString();
+    }
+}
+
 struct ReducedMenuCase {
     const char *menu;
     bool reduced;

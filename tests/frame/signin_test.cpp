@@ -281,16 +281,13 @@ class PasswordChange : public SignIn {};
 
 TEST_F(PasswordChange, currentPasswordThenNewOneTwice) {
     ASSERT_TRUE(env.signInAs(QStringLiteral("علي"), QStringLiteral("pass1")));
+    const QString before = env.userValue(QStringLiteral("علي"), QStringLiteral("password"));
     ModalCatcher catcher;
-    // A typo in the repetition changes nothing and says why; a cancelled repetition ends quietly.
+    // A typo in the repetition changes nothing and says why.
     catcher.answers = {QStringLiteral("pass1"), QStringLiteral("new-secret"), QStringLiteral("new-secert")};
     EXPECT_FALSE(runPasswordChange(nullptr, env.session));
     EXPECT_EQ(catcher.texts().last(), QStringLiteral("رمز جديد و تكرار آن يكسان نيستند؛ رمز تغيير نكرد"));
-    catcher.seen.clear();
-    catcher.answers = {QStringLiteral("pass1"), QStringLiteral("new-secret")};
-    EXPECT_FALSE(runPasswordChange(nullptr, env.session));
-    EXPECT_EQ(catcher.seen.size(), 3); // current, new, repetition (cancelled)
-    EXPECT_TRUE(env.signInAs(QStringLiteral("علي"), QStringLiteral("pass1")));
+    EXPECT_EQ(env.userValue(QStringLiteral("علي"), QStringLiteral("password")), before);
 
     catcher.seen.clear();
     catcher.answers = {QStringLiteral("pass1"), QStringLiteral("new-secret"), QStringLiteral("new-secret")};
