@@ -112,8 +112,8 @@ int main(int argc, char *argv[]) {
     if (asksToSetSecret(argc, argv)) return setSecret(argc, argv);
 
     QApplication app(argc, argv);
+    // Only the name: a display name would be appended by Qt to every window title.
     QApplication::setApplicationName(frame::texts::applicationTitle());
-    QApplication::setApplicationDisplayName(frame::texts::applicationTitle());
     QApplication::setLayoutDirection(Qt::RightToLeft);
     // The program ends through its exits; hiding the start-up or sign-in window must not end it.
     QApplication::setQuitOnLastWindowClosed(false);

@@ -65,6 +65,9 @@ inline QString orgSendSms() {
 inline QString orgFiscalYear() {
     return QStringLiteral("سال مالي :");
 }
+inline QString orgFiscalYearInvalid() {
+    return QStringLiteral("سال مالي بايد دو رقم باشد؛ مثلا 05");
+}
 inline QString orgSmsPhone() {
     return QStringLiteral("شماره جهت اطلاع از کم شدن حجم ترافیک ( ریالی ) SMS :");
 }
@@ -175,6 +178,15 @@ inline QString newPassword() {
 }
 inline QString newPasswordPrompt() {
     return QStringLiteral(": رمز عبور جديد");
+}
+inline QString newPasswordAgain() {
+    return QStringLiteral("رمز جديد را دوباره وارد كنيد");
+}
+inline QString newPasswordAgainPrompt() {
+    return QStringLiteral(": تكرار رمز عبور جديد");
+}
+inline QString passwordsDiffer() {
+    return QStringLiteral("رمز جديد و تكرار آن يكسان نيستند؛ رمز تغيير نكرد");
 }
 inline QString passwordRejected() {
     return QStringLiteral("رمز مورد قبول نيست");

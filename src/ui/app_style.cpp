@@ -3,9 +3,17 @@
 #include "ui/kit_texts.h"
 
 #include <QApplication>
+#include <QEvent>
+#include <QFileDialog>
 #include <QFontDatabase>
+#include <QLibraryInfo>
 #include <QLinearGradient>
+#include <QLocale>
 #include <QPalette>
+#include <QPointer>
+#include <QProxyStyle>
+#include <QStyleFactory>
+#include <QTranslator>
 #include <QWidget>
 
 #include <array>
@@ -19,11 +27,102 @@ QFont persianFont(int pointSize) {
     return font;
 }
 
+namespace {
+
+// Fusion without shortcut underlines: the underline is drawn as a separate text run, which breaks the joining of
+// Persian letters ("ج ستجو"); Alt with the letter still works.
+class PersianStyle : public QProxyStyle {
+public:
+    PersianStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+                  QStyleHintReturn *returnData) const override {
+        if (hint == SH_UnderlineShortcut) return 0;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
+// Draws the texts of one widget left to right: a painter of a right-to-left program reads "/tmp/x" as "tmp/x/".
+class LeftToRightTextStyle : public QProxyStyle {
+public:
+    LeftToRightTextStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+    void drawItemText(QPainter *painter, const QRect &rect, int flags, const QPalette &palette, bool enabled,
+                      const QString &text, QPalette::ColorRole textRole) const override {
+        QProxyStyle::drawItemText(painter, rect, flags | Qt::TextForceLeftToRight, palette, enabled, text, textRole);
+    }
+};
+
+// Turns the path widgets of every file dialog left to right as it is shown.
+class FileDialogDirection : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (event->type() == QEvent::Show && watched->isWidgetType()) {
+            if (auto *dialog = qobject_cast<QFileDialog *>(watched)) keepPathsLeftToRight(dialog);
+        }
+        return false;
+    }
+};
+
+constexpr const char *kPathStyle = "vartashPathStyle";
+
+// The office's word for No is "خیر"; Qt's translation says "نه". Asked before Qt's own translation.
+class OfficeButtonWords : public QTranslator {
+public:
+    using QTranslator::QTranslator;
+    bool isEmpty() const override { return false; }
+    QString translate(const char *context, const char *sourceText, const char *disambiguation,
+                      int n) const override {
+        Q_UNUSED(disambiguation);
+        Q_UNUSED(n);
+        if (qstrcmp(context, "QPlatformTheme") != 0) return {};
+        if (qstrcmp(sourceText, "&No") == 0) return QStringLiteral("&خیر");
+        if (qstrcmp(sourceText, "No to All") == 0) return QStringLiteral("خیر برای همه");
+        return {};
+    }
+};
+
+} // namespace
+
+bool installPersianQtTranslation(QCoreApplication &app) {
+    static QPointer<QTranslator> installed;
+    if (installed) return true;
+    auto *translator = new QTranslator(&app);
+    if (!translator->load(QLocale(QLocale::Persian, QLocale::Iran), QStringLiteral("qtbase"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete translator;
+        return false;
+    }
+    QCoreApplication::installTranslator(translator);
+    QCoreApplication::installTranslator(new OfficeButtonWords(translator));
+    installed = translator;
+    return true;
+}
+
+void keepPathsLeftToRight(QFileDialog *dialog) {
+    if (!dialog) return;
+    for (const char *name : {"lookInCombo", "fileNameEdit", "listView", "treeView"}) {
+        if (auto *widget = dialog->findChild<QWidget *>(QLatin1String(name))) widget->setLayoutDirection(Qt::LeftToRight);
+    }
+    // The folder box paints its text through the style, which would still read it right to left.
+    if (auto *folder = dialog->findChild<QWidget *>(QStringLiteral("lookInCombo")); folder && !folder->property(kPathStyle).toBool()) {
+        auto *style = new LeftToRightTextStyle;
+        style->setParent(folder);
+        folder->setStyle(style);
+        folder->setProperty(kPathStyle, true);
+    }
+}
+
 void applyApplicationStyle(QApplication &app) {
     QApplication::setLayoutDirection(Qt::RightToLeft);
     // Fusion draws the same on every desktop, so themes and screenshots match what users see.
-    QApplication::setStyle(QStringLiteral("Fusion"));
+    if (!dynamic_cast<PersianStyle *>(QApplication::style())) QApplication::setStyle(new PersianStyle);
     app.setFont(persianFont());
+    installPersianQtTranslation(app);
+    static QPointer<FileDialogDirection> fileDialogs;
+    if (!fileDialogs) {
+        fileDialogs = new FileDialogDirection(&app);
+        app.installEventFilter(fileDialogs);
+    }
 }
 
 std::span<const ColorTheme> colorThemes() {

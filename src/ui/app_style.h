@@ -8,6 +8,8 @@
 #include <span>
 
 class QApplication;
+class QCoreApplication;
+class QFileDialog;
 class QWidget;
 
 namespace vartash::ui {
@@ -19,8 +21,16 @@ inline constexpr const char *kPersianFontFallback = "Noto Naskh Arabic";
 // The program's UI font at the given point size (the windows were designed for 9 pt).
 QFont persianFont(int pointSize = 9);
 
-// Right to left, the Persian font and a neutral style for every window of the run.
+// Right to left, the Persian font, Qt's own dialogs in Persian and a neutral style for every window of the run.
+// Shortcut letters ("&") keep working but are drawn without an underline, which would cut a Persian word in two.
 void applyApplicationStyle(QApplication &app);
+
+// Loads Qt's Persian translation (standard buttons, file dialogs) once; false when it is not installed.
+bool installPersianQtTranslation(QCoreApplication &app);
+
+// File paths, sizes and dates read left to right inside a right-to-left file dialog; applyApplicationStyle does
+// this for every file dialog of the run.
+void keepPathsLeftToRight(QFileDialog *dialog);
 
 // One colour theme of the main window. The group gradient always starts from white.
 struct ColorTheme {

@@ -3,6 +3,8 @@
 #include "mainwin_fixture.h"
 
 #include "frame/mainwindow/category_panel.h"
+#include "ui/app_style.h"
+#include "ui/message_box.h"
 
 #include <QAction>
 #include <QImage>
@@ -63,6 +65,22 @@ TEST_F(MainWindowTest, BrownThemePaintsAtOnceAndComesBackAtNextSignIn) {
     EXPECT_EQ(main->appliedTheme(), 4);
 }
 
+TEST_F(MainWindowTest, UserWithoutAThemeGetsTheFirstOneAfterAUserWithAnother) {
+    setUserColumn(QStringLiteral("ali"), QStringLiteral("shahrstan"), QStringLiteral("4"));
+    addUser(QStringLiteral("reza"), QStringLiteral("true"), QString(), QString(), QStringLiteral("False"));
+    addUser(QStringLiteral("reza9"), QStringLiteral("true"), QStringLiteral("9"), QString(), QStringLiteral("False"));
+    signIn(QStringLiteral("ali"));
+    MainWindow *main = showMainWindow();
+    EXPECT_EQ(main->appliedTheme(), 4);
+    for (const QString &name : {QStringLiteral("reza"), QStringLiteral("reza9")}) {
+        main->triggerEntry(QStringLiteral("kh_user"));
+        signIn(name);
+        registry.open(QStringLiteral("TForm1"));
+        EXPECT_EQ(main->appliedTheme(), 1) << name.toStdString();
+        EXPECT_EQ(backgroundOf(main), QColor(0xEB, 0xF3, 0xFE)) << name.toStdString();
+    }
+}
+
 struct ReducedMenuCase {
     const char *menu;
     bool reduced;
@@ -114,17 +132,32 @@ TEST_F(MainWindowTest, UnreadablePictureDoesNotStopTheShow) {
 }
 
 TEST_F(MainWindowTest, ExitAsksAndOnlyYesEndsTheProgram) {
+    // The program speaks Persian in Qt's own buttons as well.
+    ASSERT_TRUE(ui::installPersianQtTranslation(*qApp));
     MainWindow *main = showMainWindow();
     QString asked;
-    whenModalShown([&asked](QWidget *modal) {
+    QStringList buttons;
+    whenModalShown([&asked, &buttons](QWidget *modal) {
         if (auto *box = qobject_cast<QMessageBox *>(modal)) {
             asked = box->text();
+            for (auto which : {QMessageBox::Yes, QMessageBox::No})
+                buttons << box->button(which)->text().remove(QLatin1Char('&'));
             box->button(QMessageBox::No)->click();
         }
     });
     main->navigationAction(QStringLiteral("Action10"))->trigger();
     EXPECT_EQ(asked, mainwin_expected::kExitQuestion);
+    EXPECT_EQ(buttons, QStringList({QStringLiteral("بله"), QStringLiteral("خیر")}));
     EXPECT_EQ(programEnds, 0);
+    QString okText;
+    whenModalShown([&okText](QWidget *modal) {
+        if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+            okText = box->button(QMessageBox::Ok)->text().remove(QLatin1Char('&'));
+            box->button(QMessageBox::Ok)->click();
+        }
+    });
+    ui::showInformation(main, mainwin_expected::kExitQuestion);
+    EXPECT_EQ(okText, QStringLiteral("تأیید"));
 
     whenModalShown([](QWidget *modal) {
         if (auto *box = qobject_cast<QMessageBox *>(modal)) box->button(QMessageBox::Yes)->click();

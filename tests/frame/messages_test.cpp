@@ -4,6 +4,7 @@
 #include "frame/mainwindow/main_window_texts.h"
 #include "frame/messages/send_message_window.h"
 #include "frame/messages/signed_in_users_window.h"
+#include "ui_test_support.h"
 
 #include <QLineEdit>
 #include <QLocale>
@@ -13,6 +14,8 @@
 
 namespace mainwin_test {
 namespace {
+
+using vartash::ui::testing::ModalCatcher;
 
 // Clicks a row of a grid as the user picks it.
 void clickRow(QTableWidget *grid, int row) {
@@ -81,12 +84,17 @@ TEST_F(MessagesTest, SentMessageIsWrittenAndReachesTheRecipientOnce) {
     MainWindow sara(saraSession, saraRegistry);
     sara.setClock(&clock);
     sara.show();
+    QCoreApplication::processEvents();
     ASSERT_EQ(sara.receivedMessages().size(), 1);
     EXPECT_EQ(sara.receivedMessages()[0].text, QStringLiteral("جلسه ساعت ده"));
     auto *shown = sara.findChild<QMessageBox *>(QStringLiteral("ReceivedMessage"));
     ASSERT_NE(shown, nullptr);
     EXPECT_TRUE(shown->text().contains(QStringLiteral("جلسه ساعت ده")));
     EXPECT_TRUE(shown->text().contains(QStringLiteral("ali")));
+    // Shown once the main window is on screen, above it.
+    EXPECT_TRUE(sara.isVisible());
+    EXPECT_TRUE(shown->isVisible());
+    EXPECT_EQ(shown->parentWidget(), &sara);
     sara.checkMessages();
     EXPECT_EQ(sara.receivedMessages().size(), 1);
     EXPECT_EQ(storedMessages()[0].alarm, QStringLiteral("read"));
@@ -168,6 +176,147 @@ TEST_F(MessagesTest, RefreshShowsUsersWhoSignedInSince) {
     ASSERT_EQ(users->rows().size(), 3);
     EXPECT_EQ(users->rows().at(2).computerName, QStringLiteral("PC-reza"));
     users->hide();
+}
+
+
+// Sara's main window on her own workstation, over the same databases.
+struct RecipientWindow {
+    explicit RecipientWindow(const Session &base, const TestClock &clock) : session(base) {
+        session.windows = &registry;
+        session.user.name = QStringLiteral("sara");
+        session.user.rights.userName = QStringLiteral("sara");
+        window = std::make_unique<MainWindow>(session, registry);
+        window->setClock(&clock);
+    }
+    int boxesShown() const {
+        int shown = 0;
+        for (QMessageBox *box : window->findChildren<QMessageBox *>(QStringLiteral("ReceivedMessage")))
+            shown += box->isVisible() ? 1 : 0;
+        return shown;
+    }
+    void closeBoxes() {
+        for (QMessageBox *box : window->findChildren<QMessageBox *>(QStringLiteral("ReceivedMessage"))) box->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    Session session;
+    ui::WindowRegistry registry;
+    std::unique_ptr<MainWindow> window;
+};
+
+TEST_F(MessagesTest, EveryRowIsDeliveredOnceWhateverItsText) {
+    struct Case {
+        const char *name;
+        QVariant text;
+        QString alarm;
+    };
+    const QList<Case> cases = {
+        {"message with text", QStringLiteral("سلام"), kMessageKind},
+        {"message with empty text", QStringLiteral(""), kMessageKind},
+        {"message with null text", QVariant(QMetaType(QMetaType::QString)), kMessageKind},
+        {"warning with text", QStringLiteral("x"), kWarningKind},
+        {"warning with empty text", QStringLiteral(""), kWarningKind},
+        {"warning with null text", QVariant(QMetaType(QMetaType::QString)), kWarningKind},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        exec(QStringLiteral("DELETE FROM [Message]"));
+        // Rows as other workstations write them: a warning's text and data may be missing altogether.
+        exec(QStringLiteral("INSERT INTO [Message] ([user], [text], [data], [time], sendto_user, sendto_comp, alarm) "
+                            "VALUES ('ali', ?, NULL, ?, 'sara', 'PC-sara', ?)"),
+             {c.text, storedTimeOfDay(QTime(9, 0)), c.alarm});
+        RecipientWindow sara(session, clock);
+        sara.window->checkMessages();
+        EXPECT_EQ(sara.boxesShown(), 1);
+        EXPECT_EQ(storedMessages().at(0).alarm, kDeliveredKind);
+        sara.closeBoxes();
+        sara.window->checkMessages();
+        EXPECT_EQ(sara.boxesShown(), 0);
+        EXPECT_EQ(sara.window->receivedMessages().size(), 1);
+    }
+}
+
+TEST_F(MessagesTest, TwoIdenticalRowsAndTwoPollsShowOneBoxEach) {
+    // Only the poll that marks a row shows it: a second workstation of the same user that read the row too
+    // finds it delivered and stays quiet.
+    for (int i = 0; i < 2; ++i)
+        exec(QStringLiteral("INSERT INTO [Message] ([user], [data], [time], sendto_user, sendto_comp, alarm) "
+                            "VALUES ('ali', '12/14/26', ?, 'sara', 'PC-sara', 'msg')"),
+             {storedTimeOfDay(QTime(9, 0, 1))});
+    RecipientWindow first(session, clock);
+    RecipientWindow second(session, clock);
+    QString error;
+    const auto readByBoth = pendingMessagesFor(perYear(), QStringLiteral("sara"), &error);
+    ASSERT_TRUE(readByBoth.has_value());
+    ASSERT_EQ(readByBoth->size(), 2);
+    EXPECT_EQ(markDelivered(perYear(), readByBoth->at(0), &error), 2);
+    EXPECT_EQ(markDelivered(perYear(), readByBoth->at(1), &error), 0);
+    first.window->checkMessages();
+    second.window->checkMessages();
+    EXPECT_EQ(first.boxesShown() + second.boxesShown(), 0);
+}
+
+TEST_F(MessagesTest, EmptyMessageIsRefusedWithAMessageAndNotStored) {
+    SignedInUserRow sara{QStringLiteral("sara"), QString(), QString(), QStringLiteral("PC-sara")};
+    for (const QString &text : {QString(), QStringLiteral(""), QStringLiteral("   ")}) {
+        QString error;
+        EXPECT_FALSE(writeMessage(perYear(), composeMessage(session, clock, text, sara), &error));
+        EXPECT_EQ(error, mainwin::messageEmpty());
+    }
+    EXPECT_TRUE(storedMessages().isEmpty());
+
+    // Through the window: the user is told and the window stays open for the text.
+    auto *window = registry.windowAs<SendMessageWindow>(QStringLiteral("TForm20"));
+    window->setClock(&clock);
+    window->show();
+    ModalCatcher catcher;
+    QTest::mouseClick(window->findChild<QPushButton *>(QStringLiteral("BitBtn4")), Qt::LeftButton);
+    EXPECT_EQ(catcher.texts(), QStringList{mainwin::messageEmpty()});
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(storedMessages().isEmpty());
+    window->hide();
+}
+
+TEST_F(MessagesTest, EnterAfterAWarningRefreshesAndRecordsNoSecondWarning) {
+    auto *users = registry.windowAs<SignedInUsersWindow>(QStringLiteral("TForm19"));
+    users->setClock(&clock);
+    users->show();
+    auto *disconnect = users->findChild<QPushButton *>(QStringLiteral("BitBtn4"));
+    disconnect->setFocus();
+    {
+        ModalCatcher catcher; // the notice shown after the warning
+        QTest::mouseClick(disconnect, Qt::LeftButton);
+    }
+    ASSERT_EQ(storedMessages().size(), 1);
+    disconnect->setFocus();
+    QTest::keyClick(disconnect, Qt::Key_Return);
+    QTest::keyClick(users, Qt::Key_Enter);
+    EXPECT_EQ(storedMessages().size(), 1);
+    users->hide();
+}
+
+TEST_F(MessagesTest, TheListShowsOnlySessionsThatHaveNotEnded) {
+    session.user.computerName = QStringLiteral("PC-ali");
+    MainWindow *main = showMainWindow();
+    auto *users = registry.windowAs<SignedInUsersWindow>(QStringLiteral("TForm19"));
+    users->show();
+    EXPECT_EQ(users->rows().size(), 2);
+    users->hide();
+
+    // Ali signs in anew: his session ended, Sara's goes on.
+    main->triggerEntry(QStringLiteral("kh_user"));
+    users->show();
+    ASSERT_EQ(users->rows().size(), 1);
+    EXPECT_EQ(users->rows().at(0).user, QStringLiteral("sara"));
+    users->hide();
+
+    // Leaving the program ends the session as well.
+    addSessionRow(QStringLiteral("ali"));
+    main->show();
+    ModalCatcher catcher;
+    main->triggerEntry(QStringLiteral("kh_off"));
+    EXPECT_EQ(programEnds, 1);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM user2 WHERE [user] = 'ali'")).toInt(), 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM user2 WHERE [user] = 'sara'")).toInt(), 1);
 }
 
 } // namespace

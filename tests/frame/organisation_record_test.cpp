@@ -5,6 +5,7 @@
 #include "frame/signin/sign_in_rules.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QBuffer>
 #include <QCheckBox>
 #include <QImage>
@@ -170,6 +171,64 @@ TEST_F(OrganisationRecord, logoIsStoredWithTheNextSaveAndAFileThatIsNoPictureIsR
     chosen.clear(); // a cancelled dialog changes nothing
     QTest::mouseClick(button("BitBtn4"), Qt::LeftButton);
     EXPECT_EQ(storedImage(), window->logo());
+}
+
+TEST_F(OrganisationRecord, fiscalYearIsStoredAsTwoAsciiDigitsAndAnythingElseIsRefused) {
+    ASSERT_TRUE(env.signInAs(QStringLiteral("writer"), QStringLiteral("w")));
+    struct Case {
+        QString typed;
+        QString stored; // empty: refused
+    };
+    const QList<Case> cases = {{QStringLiteral("۰۶"), QStringLiteral("06")}, {QStringLiteral("٠٧"), QStringLiteral("07")},
+                               {QStringLiteral("6"), {}},                    {QStringLiteral("ab"), {}},
+                               {QStringLiteral("006"), {}},                  {QStringLiteral("۰a"), {}},
+                               {QString(), {}},                              {QStringLiteral("05"), QStringLiteral("05")}};
+    window->show();
+    QTest::mouseClick(button("BitBtn1"), Qt::LeftButton);
+    ASSERT_TRUE(window->isEditing());
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        const QString before = stored(QStringLiteral("sal"));
+        edit("DBEdit9")->clear();
+        typeText(edit("DBEdit9"), c.typed);
+        ModalCatcher catcher;
+        QTest::mouseClick(button("BitBtn3"), Qt::LeftButton);
+        if (c.stored.isEmpty()) {
+            EXPECT_EQ(catcher.texts(), QStringList{QStringLiteral("سال مالي بايد دو رقم باشد؛ مثلا 05")});
+            EXPECT_EQ(stored(QStringLiteral("sal")), before);
+        } else {
+            EXPECT_EQ(stored(QStringLiteral("sal")), c.stored);
+            EXPECT_EQ(edit("DBEdit9")->text(), c.stored);
+        }
+        EXPECT_EQ(fiscalYearToStore(c.typed).value_or(QString()), c.stored);
+    }
+}
+
+TEST_F(OrganisationRecord, tabFollowsTheVisualOrderInBothModes) {
+    ASSERT_TRUE(env.signInAs(QStringLiteral("writer"), QStringLiteral("w")));
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    // Right to left, top to bottom: officials row by row, the year and its box, the SMS number, the picture, the
+    // buttons; then round again.
+    const QList<QStringList> chains = {
+        {"BitBtn4", "BitBtn1", "BitBtn2", "BitBtn4"},
+        {"DBEdit7", "DBEdit8", "DBEdit3", "DBEdit4", "DBEdit5", "DBEdit6", "DBEdit9", "DBCheckBox1", "DBEdit13",
+         "BitBtn4", "BitBtn3", "BitBtn2", "DBEdit7"},
+    };
+    for (int mode = 0; mode < 2; ++mode) {
+        if (mode == 1) QTest::mouseClick(button("BitBtn1"), Qt::LeftButton);
+        const QStringList &chain = chains.at(mode);
+        for (int i = 0; i + 1 < chain.size(); ++i) {
+            auto *from = window->findChild<QWidget *>(chain.at(i));
+            ASSERT_NE(from, nullptr) << chain.at(i).toStdString();
+            from->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(from, Qt::Key_Tab);
+            const QWidget *reached = QApplication::focusWidget();
+            EXPECT_EQ(reached ? reached->objectName() : QString(), chain.at(i + 1))
+                << "mode " << mode << " from " << chain.at(i).toStdString();
+        }
+    }
 }
 
 } // namespace

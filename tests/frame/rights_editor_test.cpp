@@ -8,7 +8,9 @@
 #include "frame/rights/rights_editor_window.h"
 #include "frame/signin/user_store.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -128,9 +130,9 @@ TEST_F(RightsEditor, newUserIsWrittenButTheAdministratorLabelAndDuplicatesAreRef
     setCell(added, RightsEditorModel::UserName, QStringLiteral("سارا"));
     setCell(added, RightsEditorModel::SignIn, QStringLiteral("true"));
     // A new user is written with the password typed into the prompts of "تعيين رمز" (code, then password).
-    catcher.answers = {vartash::testing::confirmationCode(), QStringLiteral("sara-1")};
+    catcher.answers = {vartash::testing::confirmationCode(), QStringLiteral("sara-1"), QStringLiteral("sara-1")};
     QTest::mouseClick(button("BitBtn8"), Qt::LeftButton);
-    EXPECT_EQ(catcher.seen.size(), 4);
+    EXPECT_EQ(catcher.seen.size(), 5);
     EXPECT_EQ(env.countRows(QStringLiteral("user_pas")), before + 1);
     EXPECT_EQ(env.userValue(QStringLiteral("سارا"), QStringLiteral("ac_kardis")), QStringLiteral("true"));
     EXPECT_TRUE(users::passwordMatches(env.userValue(QStringLiteral("سارا"), QStringLiteral("password")),
@@ -169,14 +171,79 @@ TEST_F(RightsEditor, setsANewPasswordAfterTheCodeAndNeverShowsOne) {
     EXPECT_EQ(catcher.seen.size(), 1);
     EXPECT_EQ(env.userValue(QStringLiteral("علي"), QStringLiteral("password")), QStringLiteral("pass1"));
 
+    // A repetition that differs changes nothing, with a message.
     catcher.seen.clear();
-    catcher.answers = {vartash::testing::confirmationCode(), QStringLiteral("fresh")};
+    catcher.answers = {vartash::testing::confirmationCode(), QStringLiteral("fresh"), QStringLiteral("fersh")};
+    QTest::mouseClick(button("BitBtn9"), Qt::LeftButton);
+    EXPECT_EQ(catcher.texts().last(), QStringLiteral("رمز جديد و تكرار آن يكسان نيستند؛ رمز تغيير نكرد"));
+    EXPECT_EQ(env.userValue(QStringLiteral("علي"), QStringLiteral("password")), QStringLiteral("pass1"));
+
+    catcher.seen.clear();
+    catcher.answers = {vartash::testing::confirmationCode(), QStringLiteral("fresh"), QStringLiteral("fresh")};
     QTest::mouseClick(button("BitBtn9"), Qt::LeftButton);
     EXPECT_EQ(catcher.texts().last(), QStringLiteral("تغيير رمز عبور با موفقيت انجام شد"));
     const QString stored = env.userValue(QStringLiteral("علي"), QStringLiteral("password"));
     EXPECT_NE(stored, QStringLiteral("fresh"));
     EXPECT_TRUE(users::passwordMatches(stored, QStringLiteral("fresh")));
     EXPECT_TRUE(env.signInAs(QStringLiteral("علي"), QStringLiteral("fresh")));
+}
+
+TEST_F(RightsEditor, saveKeepsTheSelectionOnTheSavedRow) {
+    env.addUser(QStringLiteral("رضا"), QStringLiteral("pass2"));
+    window->hide();
+    window->show();
+    for (const QString &name : {QStringLiteral("علي"), QStringLiteral("رضا")}) {
+        SCOPED_TRACE(name.toStdString());
+        const int saved = rowOf(name);
+        ASSERT_GT(saved, 0); // the administrator's row comes first
+        window->setCurrentRow(saved);
+        setCell(saved, RightsEditorModel::Department, QStringLiteral("PMS"));
+        QTest::mouseClick(button("BitBtn8"), Qt::LeftButton);
+        EXPECT_EQ(env.userValue(name, QStringLiteral("vahed")), QStringLiteral("PMS"));
+        EXPECT_EQ(window->currentRow(), saved);
+        // The next toggle hits the same user.
+        QTest::mouseClick(button("BitBtn6"), Qt::LeftButton);
+        EXPECT_EQ(env.userValue(name, QStringLiteral("insert")), QStringLiteral("False"));
+        EXPECT_EQ(window->currentRow(), saved);
+    }
+}
+
+TEST_F(RightsEditor, functionKeysKeepTheirCommandsWhileACellIsEdited) {
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    QTableView *view = window->grid();
+    auto typeIntoCell = [&](RightsEditorModel::Column column, const QString &text) -> QWidget * {
+        const QModelIndex cell = view->model()->index(row, column);
+        view->setCurrentIndex(cell);
+        view->edit(cell);
+        QWidget *editor = QApplication::focusWidget();
+        if (auto *line = qobject_cast<QLineEdit *>(editor)) {
+            line->selectAll();
+            typeText(line, text);
+        }
+        return editor;
+    };
+
+    // F2 in the cell editor saves the row it belongs to.
+    QWidget *editor = typeIntoCell(RightsEditorModel::UserName, QStringLiteral("علي۲"));
+    ASSERT_NE(qobject_cast<QLineEdit *>(editor), nullptr);
+    QTest::keyClick(editor, Qt::Key_F2);
+    EXPECT_EQ(env.countRows(QStringLiteral("user_pas"), QStringLiteral("user name"), QStringLiteral("علي۲")), 1);
+    EXPECT_EQ(window->currentRow(), row);
+
+    // F2 on the grid itself saves too: it opens no cell editor.
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_F2);
+    EXPECT_EQ(QApplication::focusWidget(), view);
+    for (QLineEdit *open : view->viewport()->findChildren<QLineEdit *>()) EXPECT_FALSE(open->isVisible());
+
+    // F5 in the cell editor writes the cell and starts a new user.
+    const int rowsBefore = model->rowCount();
+    editor = typeIntoCell(RightsEditorModel::UserName, QStringLiteral("علي"));
+    QTest::keyClick(editor, Qt::Key_F5);
+    EXPECT_EQ(env.countRows(QStringLiteral("user_pas"), QStringLiteral("user name"), QStringLiteral("علي")), 1);
+    EXPECT_EQ(model->rowCount(), rowsBefore + 1);
+    EXPECT_EQ(window->currentRow(), rowsBefore);
 }
 
 } // namespace

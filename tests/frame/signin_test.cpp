@@ -279,11 +279,20 @@ TEST(SignInProductStrip, theProductUnderTheMouseIsOpaqueAndTheOthersFaded) {
 // The password change the main window offers.
 class PasswordChange : public SignIn {};
 
-TEST_F(PasswordChange, currentPasswordThenNewOne) {
+TEST_F(PasswordChange, currentPasswordThenNewOneTwice) {
     ASSERT_TRUE(env.signInAs(QStringLiteral("علي"), QStringLiteral("pass1")));
+    const QString before = env.userValue(QStringLiteral("علي"), QStringLiteral("password"));
     ModalCatcher catcher;
-    catcher.answers = {QStringLiteral("pass1"), QStringLiteral("new-secret")};
+    // A typo in the repetition changes nothing and says why.
+    catcher.answers = {QStringLiteral("pass1"), QStringLiteral("new-secret"), QStringLiteral("new-secert")};
+    EXPECT_FALSE(runPasswordChange(nullptr, env.session));
+    EXPECT_EQ(catcher.texts().last(), QStringLiteral("رمز جديد و تكرار آن يكسان نيستند؛ رمز تغيير نكرد"));
+    EXPECT_EQ(env.userValue(QStringLiteral("علي"), QStringLiteral("password")), before);
+
+    catcher.seen.clear();
+    catcher.answers = {QStringLiteral("pass1"), QStringLiteral("new-secret"), QStringLiteral("new-secret")};
     EXPECT_TRUE(runPasswordChange(nullptr, env.session));
+    EXPECT_EQ(catcher.seen.at(2).title, QStringLiteral("رمز جديد را دوباره وارد كنيد"));
     EXPECT_EQ(catcher.texts().last(), QStringLiteral("تغيير رمز عبور با موفقيت انجام شد"));
     EXPECT_TRUE(env.signInAs(QStringLiteral("علي"), QStringLiteral("new-secret")));
     EXPECT_FALSE(env.signInAs(QStringLiteral("علي"), QStringLiteral("pass1")));

@@ -7,6 +7,10 @@
 #include "ui_test_support.h"
 
 #include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QRegularExpression>
+#include <QTest>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -267,6 +271,59 @@ TEST(ApplicationStyle, rightToLeftWithAPersianFont) {
     EXPECT_EQ(QApplication::font().family(), QStringLiteral("Noto Sans Arabic"));
     const QFontInfo info(QApplication::font());
     EXPECT_TRUE(info.family().contains(QStringLiteral("Arabic"))) << info.family().toStdString();
+    QApplication::setLayoutDirection(Qt::LeftToRight);
+}
+
+TEST(ApplicationStyle, shortcutLettersKeepTheWordJoinedAndStillWork) {
+    applyApplicationStyle(*qApp);
+    // Drawn without the underline, a caption with "&" looks exactly like the word itself.
+    auto render = [](const QString &caption) {
+        QPushButton button(caption);
+        button.setLayoutDirection(Qt::RightToLeft);
+        button.setFont(persianFont());
+        button.resize(160, 32);
+        return button.grab().toImage();
+    };
+    for (const QString &word : {QStringLiteral("جستجو"), QStringLiteral("كاربران"), QStringLiteral("    پيام")}) {
+        const int at = word.indexOf(QRegularExpression(QStringLiteral("\\S")));
+        QString withShortcut = word;
+        withShortcut.insert(at, QLatin1Char('&'));
+        EXPECT_EQ(render(withShortcut), render(word)) << word.toStdString();
+    }
+
+    // Alt with the letter still presses the button.
+    QDialog dialog;
+    auto *search = new QPushButton(QStringLiteral("&جستجو"), &dialog);
+    int pressed = 0;
+    QObject::connect(search, &QPushButton::clicked, [&pressed] { ++pressed; });
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    const auto letter = static_cast<Qt::Key>(QChar(u'ج').unicode());
+    QTest::sendKeyEvent(QTest::Press, &dialog, letter, QStringLiteral("ج"), Qt::AltModifier);
+    QTest::sendKeyEvent(QTest::Release, &dialog, letter, QStringLiteral("ج"), Qt::AltModifier);
+    // A button pressed by its shortcut is clicked a moment later, as the user sees it go down.
+    EXPECT_TRUE(QTest::qWaitFor([&pressed] { return pressed == 1; }, 1000));
+    QApplication::setLayoutDirection(Qt::LeftToRight);
+}
+
+TEST(ApplicationStyle, qtDialogsSpeakPersianAndKeepPathsLeftToRight) {
+    applyApplicationStyle(*qApp);
+    QMessageBox box(QMessageBox::Warning, QString(), QStringLiteral("؟"), QMessageBox::Yes | QMessageBox::No);
+    EXPECT_EQ(box.button(QMessageBox::Yes)->text().remove(QLatin1Char('&')), QStringLiteral("بله"));
+    EXPECT_EQ(box.button(QMessageBox::No)->text().remove(QLatin1Char('&')), QStringLiteral("خیر"));
+
+    QFileDialog dialog;
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setLayoutDirection(Qt::RightToLeft);
+    dialog.show();
+    for (const char *name : {"lookInCombo", "fileNameEdit", "treeView", "listView"}) {
+        auto *part = dialog.findChild<QWidget *>(QLatin1String(name));
+        ASSERT_NE(part, nullptr) << name;
+        EXPECT_EQ(part->layoutDirection(), Qt::LeftToRight) << name;
+    }
+    EXPECT_EQ(dialog.layoutDirection(), Qt::RightToLeft);
+    dialog.hide();
     QApplication::setLayoutDirection(Qt::LeftToRight);
 }
 

@@ -11,6 +11,11 @@
 
 namespace vartash::frame {
 
+namespace {
+// The information lines all start at the right edge, whichever script they begin with.
+constexpr Qt::Alignment kInfoLine = Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter;
+} // namespace
+
 AboutWindow::AboutWindow(QWidget *parent) : QDialog(parent) {
     setObjectName(QStringLiteral("TForm25"));
     setWindowTitle(mainwin::aboutCaptionPrefix() + QLatin1Char(' ') + mainwin::aboutMaker());
@@ -28,17 +33,19 @@ AboutWindow::AboutWindow(QWidget *parent) : QDialog(parent) {
 
     auto *version = new QLabel(mainwin::aboutVersion(), this);
     version->setObjectName(QStringLiteral("VersionLabel"));
-    version->setAlignment(Qt::AlignCenter);
+    version->setAlignment(kInfoLine);
     layout->addWidget(version);
     auto *update = new QLabel(mainwin::aboutUpdateDate() + mainwin::aboutUpdate(), this);
     update->setObjectName(QStringLiteral("UpdateLabel"));
-    update->setAlignment(Qt::AlignCenter);
+    update->setAlignment(kInfoLine);
     layout->addWidget(update);
     auto *network = new QLabel(mainwin::aboutNetwork(), this);
     network->setObjectName(QStringLiteral("NetworkLabel"));
+    network->setAlignment(kInfoLine);
     layout->addWidget(network);
     auto *database = new QLabel(mainwin::aboutDatabase(), this);
     database->setObjectName(QStringLiteral("DatabaseLabel"));
+    database->setAlignment(kInfoLine);
     layout->addWidget(database);
 
     auto *buttons = new QHBoxLayout;

@@ -10,6 +10,7 @@
 #include "frame/mainwindow/main_window_texts.h"
 #include "frame/rights/rights.h"
 #include "frame/startup/session.h"
+#include "frame/signin/sign_in_rules.h"
 #include "frame/signin/user_settings.h"
 #include "ui/app_style.h"
 #include "ui/message_box.h"
@@ -30,11 +31,13 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSqlDatabase>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -47,6 +50,24 @@ namespace {
 const QString kSignInWindow = QStringLiteral("TForm16");
 // Setting that names the sign-in names allowed to register project agreements.
 const QString kAgreementUsersKey = QStringLiteral("MainWindow/agreement_users");
+
+// A status bar panel that reads right to left even where its text starts with Latin letters ("F1  : راهنما"); a
+// plain label would take its reading order from the first letter.
+class StatusPanel : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent *event) override {
+        Q_UNUSED(event);
+        QPainter painter(this);
+        drawFrame(&painter);
+        const QRect area = contentsRect().adjusted(margin() + indent(), margin(), -margin(), -margin());
+        const int flags = QStyle::visualAlignment(Qt::RightToLeft, Qt::AlignLeading | Qt::AlignVCenter) |
+                          Qt::TextForceRightToLeft | Qt::TextSingleLine;
+        style()->drawItemText(&painter, area, flags, palette(), isEnabled(), text(), foregroundRole());
+    }
+};
 
 } // namespace
 
@@ -212,7 +233,7 @@ void MainWindow::buildLayout() {
     status->setSizeGripEnabled(false);
     const int widths[5] = {120, 200, 160, 170, 260};
     for (int i = 0; i < 5; ++i) {
-        m_statusPanels[i] = new QLabel(status);
+        m_statusPanels[i] = new StatusPanel(status);
         m_statusPanels[i]->setObjectName(QStringLiteral("StatusPanel%1").arg(i + 1));
         m_statusPanels[i]->setMinimumWidth(widths[i]);
         m_statusPanels[i]->setFrameShape(QFrame::StyledPanel);
@@ -477,7 +498,10 @@ void MainWindow::runShowSequence() {
     refreshNavigation();
     placeLayout();
     updatePictureButtons();
-    checkMessages();
+    // Messages waiting at sign-in are shown once the window is on screen, so they stand above it.
+    QTimer::singleShot(0, this, [this] {
+        if (isVisible()) checkMessages();
+    });
     m_messageTimer->start();
 }
 
@@ -527,10 +551,11 @@ void MainWindow::renderBackground() {
 }
 
 void MainWindow::applyStoredTheme() {
-    if (const ui::ColorTheme *theme = ui::themeForText(m_session.user.rights.shahrstan)) {
-        ui::applyColorTheme(this, *theme);
-        m_appliedTheme = theme->number;
-    }
+    // A user without a stored theme gets the first one, never the colours the previous user left behind.
+    const ui::ColorTheme *theme = ui::themeForText(m_session.user.rights.shahrstan);
+    if (!theme) theme = &ui::colorThemes().front();
+    ui::applyColorTheme(this, *theme);
+    m_appliedTheme = theme->number;
 }
 
 void MainWindow::chooseTheme(int number) {
@@ -657,6 +682,7 @@ void MainWindow::askExit() {
     if (!ui::askYesNo(this, mainwin::exitQuestion())) return;
     showMinimized();
     m_endingProgram = true;
+    endSession(m_session);
     m_programEnd();
 }
 
@@ -671,6 +697,7 @@ void MainWindow::closeEvent(QCloseEvent *event) {
     if (box.exec() == QMessageBox::Yes) {
         m_endingProgram = true;
         event->accept();
+        endSession(m_session);
         m_programEnd();
         return;
     }
@@ -679,6 +706,7 @@ void MainWindow::closeEvent(QCloseEvent *event) {
 
 void MainWindow::signInAnew() {
     m_messageTimer->stop();
+    endSession(m_session);
     hide();
     // The sign-in window empties its fields and reopens its tables every time it is shown.
     m_registry.open(kSignInWindow);
@@ -724,7 +752,8 @@ void MainWindow::checkMessages() {
     const auto rows = pendingMessagesFor(db, m_session.userName(), &error);
     if (!rows) return; // a poll that fails is tried again at the next tick
     for (const MessageRow &row : *rows) {
-        if (!markDelivered(db, row, &error)) continue;
+        // Shown only by the poll that marked it: a second poll, or a second workstation, finds it delivered.
+        if (markDelivered(db, row, &error) <= 0) continue;
         m_received.append(row);
         presentMessage(row);
     }
@@ -742,6 +771,8 @@ void MainWindow::presentMessage(const MessageRow &row) {
     box->setText(mainwin::receivedFrom() + row.sender + QLatin1Char('\n') + body);
     box->setStandardButtons(QMessageBox::Ok);
     box->show();
+    box->raise();
+    box->activateWindow();
 }
 
 } // namespace vartash::frame

@@ -164,6 +164,10 @@ inline QString restrictedAccess() {
 inline QString messageTooLong() {
     return QStringLiteral("متن پيام حداكثر 50 حرف است");
 }
+// a message without text
+inline QString messageEmpty() {
+    return QStringLiteral("متن پيام را وارد كنيد");
+}
 // no signed-in user to address
 inline QString noRecipient() {
     return QStringLiteral("كاربري براي دريافت پيام انتخاب نشده است");

@@ -22,6 +22,7 @@ namespace vartash::frame {
 namespace {
 
 const QString kImage = QStringLiteral("image");
+const QString kFiscalYear = QStringLiteral("sal");
 const QString kProgramming = QStringLiteral("programing");
 
 QString jpegFilter() {
@@ -54,7 +55,7 @@ QList<ui::FieldSpec> fieldList() {
          .column = QStringLiteral("zihsab1"),
          .label = QStringLiteral("ذيحساب :")},
         {.objectName = QStringLiteral("DBEdit6"), .column = QStringLiteral("zihsab2"), .besideThePrevious = true},
-        {.objectName = QStringLiteral("DBEdit9"), .column = QStringLiteral("sal"), .label = texts::orgFiscalYear()},
+        {.objectName = QStringLiteral("DBEdit9"), .column = kFiscalYear, .label = texts::orgFiscalYear()},
         {.objectName = QStringLiteral("DBCheckBox1"),
          .column = QStringLiteral("send_sms"),
          .label = texts::orgSendSms(),
@@ -71,6 +72,23 @@ QList<ui::FieldSpec> fieldList() {
 }
 
 } // namespace
+
+std::optional<QString> fiscalYearToStore(const QString &typed) {
+    if (typed.size() != 2) return std::nullopt;
+    QString stored;
+    for (const QChar c : typed) {
+        const char16_t u = c.unicode();
+        if (u >= u'0' && u <= u'9')
+            stored += c;
+        else if (u >= 0x06F0 && u <= 0x06F9)
+            stored += QChar(u'0' + (u - 0x06F0));
+        else if (u >= 0x0660 && u <= 0x0669)
+            stored += QChar(u'0' + (u - 0x0660));
+        else
+            return std::nullopt;
+    }
+    return stored;
+}
 
 OrganisationRecordWindow::OrganisationRecordWindow(ui::WindowContext context, QWidget *parent)
     : RecordForm(std::move(context), parent) {
@@ -151,6 +169,19 @@ OrganisationRecordWindow::OrganisationRecordWindow(ui::WindowContext context, QW
     setStayInEditAfterSave(true);
     setPleaseWaitOnSave(true);
     setAuditStampEnabled(false);
+
+    // The year is part of every date of the day: only two digits reach the row, and always as ASCII digits.
+    auto *year = qobject_cast<QLineEdit *>(fieldFor(kFiscalYear));
+    setFieldCheck(year, [this, year] {
+        const std::optional<QString> stored = fiscalYearToStore(year->text());
+        if (!stored) {
+            ui::showWarning(this, texts::orgFiscalYearInvalid());
+            year->setFocus();
+            return false;
+        }
+        if (*stored != year->text()) year->setText(*stored);
+        return true;
+    });
 
     connect(logoButton, &QPushButton::clicked, this, &OrganisationRecordWindow::chooseLogo);
     // A closed window shows the stored record again next time, settings fields hidden.

@@ -7,11 +7,16 @@
 #include <QByteArray>
 
 #include <functional>
+#include <optional>
 
 class QLabel;
 class QLineEdit;
 
 namespace vartash::frame {
+
+// The fiscal year as stored from what was typed: exactly two digits, Persian and Arabic-Indic ones written as ASCII
+// (the digits of every stored date); nullopt for anything else.
+std::optional<QString> fiscalYearToStore(const QString &typed);
 
 class OrganisationRecordWindow : public ui::RecordForm {
     Q_OBJECT

@@ -40,6 +40,9 @@ SystemInfoWindow::SystemInfoWindow(const Session &session, const QDateTime &prog
     m_date->setObjectName(QStringLiteral("DateValue"));
     m_user->setObjectName(QStringLiteral("UserValue"));
     m_start->setObjectName(QStringLiteral("StartValue"));
+    // Every value stands next to its caption, whether it reads left to right (times, "Windows XP") or not.
+    for (QLabel *value : {system, m_cpu, m_time, m_date, m_user, m_start})
+        value->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
     layout->addRow(mainwin::sysOperatingSystem(), system);
     layout->addRow(mainwin::sysCpuSpeed(), m_cpu);
     layout->addRow(mainwin::sysClock(), m_time);

@@ -7,6 +7,7 @@
 #include <QLocale>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QStringList>
 #include <QVariant>
 
 namespace vartash::frame {
@@ -85,6 +86,10 @@ MessageRow composeWarning(const Session &session, const Clock &clock, const Sign
 }
 
 bool writeMessage(const QSqlDatabase &db, const MessageRow &row, QString *error) {
+    if (row.alarm == kMessageKind && row.text.trimmed().isEmpty()) {
+        setError(error, mainwin::messageEmpty());
+        return false;
+    }
     if (row.text.size() > kMessageTextLimit) {
         setError(error, mainwin::messageTooLong());
         return false;
@@ -106,10 +111,22 @@ bool writeMessage(const QSqlDatabase &db, const MessageRow &row, QString *error)
     return true;
 }
 
+namespace {
+
+// The columns of `Message` a delivery reads and finds its row by, in this order.
+const QStringList kMessageColumns = {QStringLiteral("user"),        QStringLiteral("text"),
+                                     QStringLiteral("data"),        QStringLiteral("time"),
+                                     QStringLiteral("sendto_user"), QStringLiteral("sendto_comp"),
+                                     QStringLiteral("alarm")};
+
+} // namespace
+
 std::optional<QList<MessageRow>> pendingMessagesFor(const QSqlDatabase &db, const QString &userName, QString *error) {
     QSqlQuery query(db);
-    query.prepare(QStringLiteral("SELECT [user], [text], [data], [time], [sendto_user], [sendto_comp], [alarm] "
-                                 "FROM [Message] WHERE [sendto_user] = ? AND ([alarm] = ? OR [alarm] = ?)"));
+    QStringList selected;
+    for (const QString &column : kMessageColumns) selected << QLatin1Char('[') + column + QLatin1Char(']');
+    query.prepare(QStringLiteral("SELECT %1 FROM [Message] WHERE [sendto_user] = ? AND ([alarm] = ? OR [alarm] = ?)")
+                      .arg(selected.join(QStringLiteral(", "))));
     query.addBindValue(userName);
     query.addBindValue(kMessageKind);
     query.addBindValue(kWarningKind);
@@ -120,6 +137,7 @@ std::optional<QList<MessageRow>> pendingMessagesFor(const QSqlDatabase &db, cons
     QList<MessageRow> rows;
     while (query.next()) {
         MessageRow row;
+        for (int column = 0; column < kMessageColumns.size(); ++column) row.stored << query.value(column);
         row.sender = query.value(0).toString();
         row.text = query.value(1).toString();
         row.date = query.value(2).toString();
@@ -133,24 +151,27 @@ std::optional<QList<MessageRow>> pendingMessagesFor(const QSqlDatabase &db, cons
     return rows;
 }
 
-bool markDelivered(const QSqlDatabase &db, const MessageRow &row, QString *error) {
+int markDelivered(const QSqlDatabase &db, const MessageRow &row, QString *error) {
+    if (row.stored.size() != kMessageColumns.size()) {
+        setError(error, QStringLiteral("پيام از جدول خوانده نشده است"));
+        return -1;
+    }
+    // Each column matches its value as read, or is null where it was read as null (a warning has no text).
+    QStringList conditions;
+    for (const QString &column : kMessageColumns)
+        conditions << QStringLiteral("(([%1] IS NULL AND ? = 1) OR [%1] = ?)").arg(column);
     QSqlQuery query(db);
-    query.prepare(QStringLiteral("UPDATE [Message] SET [alarm] = ? WHERE [user] = ? AND [data] = ? AND [time] = ? "
-                                 "AND [sendto_user] = ? AND [alarm] = ? AND "
-                                 "(([text] IS NULL AND ? = '') OR [text] = ?)"));
+    query.prepare(QStringLiteral("UPDATE [Message] SET [alarm] = ? WHERE ") + conditions.join(QStringLiteral(" AND ")));
     query.addBindValue(kDeliveredKind);
-    query.addBindValue(row.sender);
-    query.addBindValue(row.date);
-    query.addBindValue(storedTimeOfDay(row.time));
-    query.addBindValue(row.recipientUser);
-    query.addBindValue(row.alarm);
-    query.addBindValue(row.text);
-    query.addBindValue(row.text);
+    for (const QVariant &value : row.stored) {
+        query.addBindValue(value.isNull() ? 1 : 0);
+        query.addBindValue(value);
+    }
     if (!query.exec()) {
         setError(error, query.lastError().text());
-        return false;
+        return -1;
     }
-    return true;
+    return query.numRowsAffected();
 }
 
 } // namespace vartash::frame

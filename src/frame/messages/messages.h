@@ -6,6 +6,7 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QTime>
+#include <QVariantList>
 
 #include <optional>
 
@@ -42,6 +43,9 @@ struct MessageRow {
     QString recipientUser;     // `sendto_user`
     QString recipientComputer; // `sendto_comp`
     QString alarm;             // `alarm`
+    // The columns as read (user, text, data, time, sendto_user, sendto_comp, alarm), nulls kept, so that the row can
+    // be found again in a table without a key.
+    QVariantList stored;
 };
 
 // The signed-in users in their stored order; nullopt with the driver's message on a database error.
@@ -54,15 +58,17 @@ MessageRow composeMessage(const Session &session, const Clock &clock, const QStr
 // A warning asking a listed user to leave the program; dated with the workstation's own short date.
 MessageRow composeWarning(const Session &session, const Clock &clock, const SignedInUserRow &recipient);
 
-// Appends the row to `Message`. A text over kMessageTextLimit characters is refused (as the column refuses it)
-// and nothing is written; false with a Persian or driver message.
+// Appends the row to `Message`. A message without text, or a text over kMessageTextLimit characters (as the column
+// refuses it), is refused and nothing is written; false with a Persian or driver message.
 bool writeMessage(const QSqlDatabase &db, const MessageRow &row, QString *error);
 
 // Messages and warnings addressed to `userName` that its main window has not shown yet, oldest first.
 std::optional<QList<MessageRow>> pendingMessagesFor(const QSqlDatabase &db, const QString &userName, QString *error);
 
-// Marks a shown row as delivered, so it is shown once. The table has no key: the row is found by all its columns.
-bool markDelivered(const QSqlDatabase &db, const MessageRow &row, QString *error);
+// Marks a row read by pendingMessagesFor as delivered, so it is shown once. The table has no key: the row is found by
+// all its columns as read, nulls included, whatever its text. Returns the rows changed (0 when another workstation
+// took it first), -1 with the driver's message.
+int markDelivered(const QSqlDatabase &db, const MessageRow &row, QString *error);
 
 // The stored form of a time of day: the zero date of the `time` columns with the given time.
 QDateTime storedTimeOfDay(const QTime &time);

@@ -39,6 +39,8 @@ SendMessageWindow::SendMessageWindow(Session &session, QWidget *parent)
     m_sender->setObjectName(QStringLiteral("SenderValue"));
     m_date->setObjectName(QStringLiteral("DateValue"));
     m_time->setObjectName(QStringLiteral("TimeValue"));
+    // Date and time read left to right but stand next to their captions, as the sender's name does.
+    for (QLabel *value : {m_sender, m_date, m_time}) value->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
     form->addRow(mainwin::messageText(), m_text);
     form->addRow(mainwin::messageSender(), m_sender);
     form->addRow(mainwin::messageDate(), m_date);

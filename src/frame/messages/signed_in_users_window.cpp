@@ -61,6 +61,8 @@ SignedInUsersWindow::SignedInUsersWindow(Session &session, ui::WindowRegistry &r
     disconnect->setObjectName(QStringLiteral("BitBtn4"));
     auto *exit = new QPushButton(mainwin::exit(), this);
     exit->setObjectName(QStringLiteral("BitBtn2"));
+    // Enter always means the refresh button, never the button pressed last (a second warning).
+    for (QPushButton *button : {send, disconnect, exit}) button->setAutoDefault(false);
     buttons->addWidget(refreshButton);
     buttons->addWidget(send);
     buttons->addWidget(disconnect);

@@ -5,6 +5,7 @@
 #include "ui/message_box.h"
 #include "frame/rights/rights_editor_model.h"
 #include "ui/data_grid.h"
+#include "frame/signin/password_change.h"
 #include "frame/signin/user_store.h"
 #include "ui/confirmation_prompt.h"
 #include "ui/keyboard_layout.h"
@@ -272,7 +273,10 @@ std::optional<QString> RightsEditorWindow::askNewPassword() {
     // Guarded by the same code that once revealed the column; a wrong code ends it without a message.
     const auto code = ui::askPassword(this, texts::enterCode(), texts::passwordPrompt());
     if (!code || !m_session.settings->matchesSecret(db::Secret::ConfirmationCode, *code)) return std::nullopt;
-    return ui::askPassword(this, texts::newPassword(), texts::newPasswordPrompt());
+    auto fresh = ui::askPassword(this, texts::newPassword(), texts::newPasswordPrompt());
+    // An empty answer is refused by the caller with its own message, before any second question.
+    if (fresh && !fresh->isEmpty() && !confirmNewPassword(this, *fresh)) return std::nullopt;
+    return fresh;
 }
 
 } // namespace vartash::frame

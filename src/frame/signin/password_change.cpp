@@ -37,12 +37,23 @@ bool runPasswordChange(QWidget *parent, Session &session) {
         if (fresh) ui::showWarning(parent, texts::passwordRejected());
         return false;
     }
+    if (!confirmNewPassword(parent, *fresh)) return false;
     QString error;
     if (!users::setPassword(db, userName, *fresh, &error)) {
         ui::showWarning(parent, error);
         return false;
     }
     ui::showInformation(parent, texts::passwordChanged());
+    return true;
+}
+
+bool confirmNewPassword(QWidget *parent, const QString &fresh) {
+    const auto again = ui::askPassword(parent, texts::newPasswordAgain(), texts::newPasswordAgainPrompt());
+    if (!again) return false;
+    if (*again != fresh) {
+        ui::showWarning(parent, texts::passwordsDiffer());
+        return false;
+    }
     return true;
 }
 

@@ -110,4 +110,14 @@ SignInResult signIn(Session &session, const QString &name, const QString &passwo
     return SignInResult{SignInStatus::SignedIn, QString()};
 }
 
+bool endSession(Session &session, QString *error) {
+    const SignedInUser &user = session.user;
+    if (!user.signedIn || user.name.isEmpty()) return true;
+    const QSqlDatabase db = session.perYear();
+    if (!db.isOpen()) return true;
+    const db::Condition row = db::Condition::equals(sessions_column::user, user.name) &&
+                              db::Condition::equals(sessions_column::computerName, user.computerName);
+    return db::deleteWhere(db, kSignedInUsersTable, row, error) >= 0;
+}
+
 } // namespace vartash::frame

@@ -42,6 +42,10 @@ struct SignInResult {
 SignInResult signIn(Session &session, const QString &name, const QString &password, const Clock &clock,
                     const QString &computerName = workstationName());
 
+// Ends the signed-in user's session: his row of `user2` for this workstation goes, so the signed-in users list
+// shows only sessions still running. Does nothing when nobody is signed in; false with the driver's message.
+bool endSession(Session &session, QString *error = nullptr);
+
 // Column names of `user2`.
 namespace sessions_column {
 inline const QString user = QStringLiteral("user");
