@@ -6,6 +6,8 @@
 #include "expenses/bulk_plan_change.h"
 #include "expenses/expense_texts.h"
 #include "expenses/flagged_party.h"
+#include "reports/counties_years/chapter_representative_window.h"
+#include "reports/counties_years/payment_detail_window.h"
 #include "ui/confirmation_prompt.h"
 #include "ui/data_grid.h"
 #include "ui/keyboard_layout.h"
@@ -774,6 +776,9 @@ void ExpenseBrowserWindow::openYearlyAnalysis(const QString &by) {
 }
 
 void ExpenseBrowserWindow::openPaymentDetail() {
+    if (!m_context.form.registry) return;
+    if (auto *report = m_context.form.registry->windowAs<reports::PaymentDetailWindow>(windows::kPaymentDetail))
+        report->setProjectAndSource(m_project->text(), m_source->text());
     openWindow(windows::kPaymentDetail,
                {{handover::kProject, m_project->text()}, {handover::kSource, m_source->text()},
                 {handover::kBySource, true}},
@@ -786,11 +791,16 @@ void ExpenseBrowserWindow::openDepositRefund() {
 }
 
 void ExpenseBrowserWindow::openByChapter() {
+    if (!m_context.form.registry) return;
     const std::optional<ExpenseLine> line = currentLine();
+    const QString project = line ? line->project : QString();
+    const QString title = line ? line->projectTitle : QString();
+    if (auto *report = m_context.form.registry->windowAs<reports::ChapterRepresentativeWindow>(windows::kByChapter)) {
+        report->showForProject(project, title);
+        return;
+    }
     openWindow(windows::kByChapter,
-               {{handover::kOneProject, true},
-                {handover::kProject, line ? line->project : QString()},
-                {handover::kProjectTitle, line ? line->projectTitle : QString()}},
+               {{handover::kOneProject, true}, {handover::kProject, project}, {handover::kProjectTitle, title}},
                false);
 }
 

@@ -4,9 +4,12 @@
 #include "expenses/expense_browser.h"
 #include "expenses/expense_texts.h"
 #include "expenses_fixture.h"
+#include "reports/counties_years/chapter_representative_window.h"
+#include "reports/counties_years/payment_detail_window.h"
 #include "ui/confirmation_prompt.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -308,6 +311,41 @@ TEST_F(ExpenseBrowserTest, OtherWindowsDriveTheBrowserThroughItsInterface) {
     EXPECT_EQ(browser()->lines()->rowCount(), 3);
     EXPECT_EQ(browser()->balance().text("Edit23"), "900");
     EXPECT_TRUE(catcher.seen.isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+// The two report windows the browser opens with the project of its choice or of its line.
+TEST_F(ExpenseBrowserTest, ReportsOpenWithTheProjectTheyAreAbout) {
+    line(11, 100, {{"onvan_proje", "project P"}});
+    const ui::ReportWindowContext reportContext{[this] { return perYear; }, registry.get(), {}};
+    registry->registerWindow("TForm33", [reportContext](ui::WindowRegistry &) -> QWidget * {
+        return new reports::PaymentDetailWindow(reportContext);
+    });
+    registry->registerWindow("TForm69", [reportContext](ui::WindowRegistry &) -> QWidget * {
+        return new reports::ChapterRepresentativeWindow(reportContext);
+    });
+    ModalCatcher catcher;
+    QStringList seenInDetail;
+    catcher.handler = [&seenInDetail](QWidget *modal) {
+        if (modal->objectName() != "TForm33") return false;
+        seenInDetail << modal->findChild<QLineEdit *>("Edit2")->text() << modal->findChild<QLineEdit *>("Edit10")->text()
+                     << (modal->findChild<QCheckBox *>("CheckBox2")->isChecked() ? "checked" : "unchecked");
+        return false;
+    };
+    QWidget *w = listed();
+    trigger(w, "N41");
+    EXPECT_EQ(seenInDetail, (QStringList{"P", "1", "checked"}));
+
+    trigger(w, "N43");
+    QWidget *byChapter = registry->window("TForm69");
+    EXPECT_TRUE(byChapter->isVisible());
+    EXPECT_TRUE(byChapter->findChild<QCheckBox *>("CheckBox3")->isChecked());
+    EXPECT_EQ(byChapter->findChild<QLineEdit *>("Edit12")->text(), "P");
+    EXPECT_EQ(byChapter->findChild<QLineEdit *>("Edit17")->text(), "project P");
+    byChapter->close();
 }
 
 } // namespace
