@@ -6,6 +6,7 @@
 #include "expenses_fixture.h"
 #include "reports/counties_years/chapter_representative_window.h"
 #include "reports/counties_years/payment_detail_window.h"
+#include "ui/app_style.h"
 #include "ui/confirmation_prompt.h"
 
 #include <QAction>
@@ -346,6 +347,29 @@ TEST_F(ExpenseBrowserTest, ReportsOpenWithTheProjectTheyAreAbout) {
     EXPECT_EQ(byChapter->findChild<QLineEdit *>("Edit12")->text(), "P");
     EXPECT_EQ(byChapter->findChild<QLineEdit *>("Edit17")->text(), "project P");
     byChapter->close();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ExpenseBrowserTest, Screenshot) {
+    const QByteArray path = qgetenv("VARTASH_SCREENSHOT");
+    if (path.isEmpty()) GTEST_SKIP() << "set VARTASH_SCREENSHOT to a PNG path to take it";
+    ui::applyApplicationStyle(*qApp);
+    QSqlQuery(perYear).exec("UPDATE atbar_ablagi SET jam_atabr = 50000000, atbar1 = 20000000, jam_tajhsis = 40000000");
+    insert(perYear, "sabt_takhsis", {{"barname", "T1"}, {"cod_manb", "1"}, {"jam_atabr", 900000000}});
+    insert(contracts, "gharardadha", {{"proje", "P"}, {"manb", "1"}, {"garardad", "G1"}, {"jam_kol", 30000000}});
+    line(11, 12500000, {{"gharardad", "G1"}, {"tarikh", "05/01/12"}, {"sarfasl", "heading"}});
+    line(37, 3000000, {{"tarikh", "05/02/01"}});
+    line(46, 4500000, {{"tarikh", "05/02/03"}});
+    ModalCatcher catcher;
+    QWidget *w = listed();
+    w->setFont(ui::persianFont());
+    browser()->lines()->first();
+    child<QPushButton>(w, "BitBtn8")->click();
+    QTest::qWait(200);
+    EXPECT_TRUE(w->grab().save(QString::fromLocal8Bit(path)));
 }
 
 } // namespace
