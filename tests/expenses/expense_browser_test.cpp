@@ -8,6 +8,8 @@
 #include "reports/counties_years/payment_detail_window.h"
 #include "ui/app_style.h"
 #include "ui/confirmation_prompt.h"
+#include "ui/data_grid.h"
+#include "ui/slide_in_notice.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -290,6 +292,34 @@ TEST_F(ExpenseBrowserTest, RefreshWarnsOfFlaggedCompanyThenContractor) {
     child<QPushButton>(w, "BitBtn8")->click();
     EXPECT_EQ(kinds, (QStringList{texts::partyCompany(), texts::partyContractor()}));
     EXPECT_EQ(child<QLineEdit>(w, "Edit36")->text(), "100");
+}
+
+TEST_F(ExpenseBrowserTest, DoubleClickRefreshesUnderTheNoticeWithoutACheckForALineWithoutContract) {
+    insert(perYear, "sharkat", {{"Cod", 7}, {"sharkat", "company"}, {"vaziyat", "x"}});
+    insert(contracts, "gharardadha", {{"proje", "P"}, {"manb", "1"}, {"garardad", ""}, {"sharkat", "7"}});
+    line(11, 100);
+    ModalCatcher catcher;
+    QWidget *w = listed();
+    QTableView *view = gridView(w);
+    const int column = child<ui::DataGrid>(w, "DBGrid1")->columnsModel()->columnOfField("proje");
+    const QModelIndex cell = view->model()->index(0, column);
+    ASSERT_FALSE(view->visualRect(cell).isEmpty());
+    emit view->doubleClicked(cell);
+    auto *notice = w->findChild<ui::SlideInNotice *>();
+    ASSERT_TRUE(notice);
+    EXPECT_TRUE(notice->isVisible());
+    EXPECT_EQ(notice->title(), texts::programTitle());
+    EXPECT_EQ(notice->text(), texts::pleaseWaitNotice());
+    EXPECT_EQ(child<QLineEdit>(w, "Edit23")->text(), "100");
+    EXPECT_FALSE(catcher.sawName("TForm97"));
+
+    // A new page empties the choice, the lines and the cells.
+    child<QPushButton>(w, "BitBtn5")->click();
+    EXPECT_FALSE(browser()->lines()->isOpen());
+    EXPECT_EQ(child<QLineEdit>(w, "Edit33")->text(), "");
+    EXPECT_EQ(child<QLineEdit>(w, "Edit49")->text(), "");
+    EXPECT_EQ(child<QLineEdit>(w, "Edit23")->text(), "");
+    EXPECT_EQ(w->focusWidget(), child<QWidget>(w, "Edit33"));
 }
 
 TEST_F(ExpenseBrowserTest, OtherWindowsDriveTheBrowserThroughItsInterface) {
