@@ -18,6 +18,7 @@
 #include "ui/slide_in_notice.h"
 
 #include <QActionGroup>
+#include <QApplication>
 #include <QBoxLayout>
 #include <QCloseEvent>
 #include <QFrame>
@@ -139,6 +140,14 @@ void ExpenseBrowserWindow::buildHeader(QGridLayout *layout) {
     layout->addWidget(m_planTitle, 1, 2, 1, 2);
     layout->addWidget(new QLabel(texts::countyLabel(), this), 1, 4);
     layout->addWidget(m_county, 1, 5);
+    // The chosen field stands out: light green while it has the focus, white otherwise, maroon text in all three.
+    const auto colourFields = [this] {
+        for (QLineEdit *edit : {m_project, m_source, m_contract})
+            edit->setStyleSheet(edit->hasFocus() ? u"QLineEdit { background: rgb(221, 254, 184); color: maroon; }"_s
+                                                 : u"QLineEdit { background: white; color: maroon; }"_s);
+    };
+    connect(qApp, &QApplication::focusChanged, this, colourFields);
+    colourFields();
     connect(m_project, &QLineEdit::returnPressed, this, &ExpenseBrowserWindow::projectLookup);
     connect(m_source, &QLineEdit::returnPressed, this, &ExpenseBrowserWindow::sourceConfirmation);
     connect(m_contract, &QLineEdit::returnPressed, this, &ExpenseBrowserWindow::contractCheck);
