@@ -18,17 +18,16 @@ namespace {
 QSqlDatabase yearDatabase() {
     static QSqlDatabase db;
     if (!db.isOpen())
-        db = bench::openGeneratedFile(u"year_1m_50plans.sqlite"_s, u"bench_expenses"_s,
-                                      [](const QSqlDatabase &d, QString *e) {
-                                          bench::YearShape shape;
-                                          shape.plans = 50;
-                                          shape.projects = 2000;
-                                          if (!bench::generateYear(d, shape, e)) return false;
-                                          // The contract rows live beside the lines here.
-                                          QSqlQuery q(d);
-                                          return q.exec(db::createTableSql(*db::findTable(u"gharardadha"_s),
-                                                                           db::Dialect::Sqlite));
-                                      });
+        db = bench::openGeneratedFile(
+            u"year_1m_50plans.sqlite"_s, u"bench_expenses"_s, [](const QSqlDatabase &d, QString *e) {
+                bench::YearShape shape;
+                shape.plans = 50;
+                shape.projects = 2000;
+                if (!bench::generateYear(d, shape, e)) return false;
+                // The contract rows live beside the lines here.
+                QSqlQuery q(d);
+                return q.exec(db::createTableSql(*db::findTable(u"gharardadha"_s), db::Dialect::Sqlite));
+            });
     return db;
 }
 
@@ -51,7 +50,8 @@ void BM_BalancePanelFullRefresh(benchmark::State &state) {
     for (auto _ : state) {
         const expenses::ExpenseLine &line = lines[i++ % lines.size()];
         expenses::BalanceCells cells;
-        const expenses::BalanceOutcome outcome = rule.run(expenses::BalanceChain::Full, {line, line.project, line.source}, cells);
+        const expenses::BalanceOutcome outcome =
+            rule.run(expenses::BalanceChain::Full, {line, line.project, line.source}, cells);
         if (!outcome.ok()) state.SkipWithError(qPrintable(outcome.error));
         benchmark::DoNotOptimize(cells.text(u"Edit23"_s));
     }

@@ -39,10 +39,11 @@ BalancePanel::BalancePanel(QWidget *parent) : QWidget(parent) {
     const QStringList headings{texts::colCredit(), texts::colAllocation(), texts::colReceived(), texts::colPaid(),
                                texts::colRemaining()};
     for (int c = 0; c < headings.size(); ++c) grid->addWidget(new QLabel(headings[c], this), 0, c + 1);
-    const QList<QPair<QString, QList<int>>> rows{
-        {texts::rowPlan(), {1, 2, 9, 10, 11}},          {texts::rowPlanChapter(), {38, 39, 40, 41, 42}},
-        {texts::rowProject(), {16, 19, 21, 23, 24}},    {texts::rowProjectChapter(), {17, 18, 20, 22, 25}},
-        {texts::rowPreviousYears(), {50, 51, 52, 53, 54}}};
+    const QList<QPair<QString, QList<int>>> rows{{texts::rowPlan(), {1, 2, 9, 10, 11}},
+                                                 {texts::rowPlanChapter(), {38, 39, 40, 41, 42}},
+                                                 {texts::rowProject(), {16, 19, 21, 23, 24}},
+                                                 {texts::rowProjectChapter(), {17, 18, 20, 22, 25}},
+                                                 {texts::rowPreviousYears(), {50, 51, 52, 53, 54}}};
     for (int r = 0; r < rows.size(); ++r) {
         grid->addWidget(new QLabel(rows[r].first, this), r + 1, 0);
         for (int c = 0; c < 5; ++c) addCell(rows[r].second[c], r + 1, c + 1, c == 3);

@@ -135,8 +135,8 @@ void BalanceCells::clearShown() {
 }
 
 const QStringList &shownCellNames() {
-    static const QStringList names = cellRange({1,  2,  9,  10, 11, 38, 39, 40, 41, 42, 16, 19, 21, 23, 24, 17, 18,
-                                                20, 22, 25, 50, 51, 52, 53, 54, 35, 36, 37, 65, 66, 67, 45});
+    static const QStringList names = cellRange({1,  2,  9,  10, 11, 38, 39, 40, 41, 42, 16, 19, 21, 23, 24, 17,
+                                                18, 20, 22, 25, 50, 51, 52, 53, 54, 35, 36, 37, 65, 66, 67, 45});
     return names;
 }
 
@@ -159,10 +159,9 @@ QString groupedAmount(qint64 value) {
 
 std::optional<BalanceData> BalanceRule::load(BalanceChain chain, const BalanceInputs &inputs, QString *error) const {
     BalanceData data;
-    const auto credit = [&](const QString &table, const QString &keyColumn, const QString &key,
-                            const QString &source) {
-        return firstRow(m_perYear, table,
-                        Condition::equals(keyColumn, key) && Condition::equals(u"cod_manb"_s, source), error);
+    const auto credit = [&](const QString &table, const QString &keyColumn, const QString &key, const QString &source) {
+        return firstRow(m_perYear, table, Condition::equals(keyColumn, key) && Condition::equals(u"cod_manb"_s, source),
+                        error);
     };
 
     absorption::BalancePanelKey key;
@@ -188,11 +187,11 @@ std::optional<BalanceData> BalanceRule::load(BalanceChain chain, const BalanceIn
         key.chapter = line.chapter;
         if (!line.contract.isEmpty()) {
             key.contract = line.contract;
-            const auto contract = firstRow(m_contracts, u"gharardadha"_s,
-                                           Condition::equals(u"proje"_s, line.project) &&
-                                               Condition::equals(u"manb"_s, line.source) &&
-                                               Condition::equals(u"garardad"_s, line.contract),
-                                           error);
+            const auto contract =
+                firstRow(m_contracts, u"gharardadha"_s,
+                         Condition::equals(u"proje"_s, line.project) && Condition::equals(u"manb"_s, line.source) &&
+                             Condition::equals(u"garardad"_s, line.contract),
+                         error);
             if (!contract) return std::nullopt;
             if (contract->exists()) data.contractTotal = contract->amount(u"jam_kol"_s);
         }

@@ -24,8 +24,9 @@ Condition selected(const BulkPlanChange &c, const QString &contractColumn, bool 
 
 QList<QPair<QString, QVariant>> newValues(const BulkPlanChange &c) {
     QList<QPair<QString, QVariant>> values{{u"barname"_s, c.newPlan}};
-    if (c.toSource) values << qMakePair(u"manb"_s, QVariant(c.toSource->code))
-                           << qMakePair(u"onvan_manb"_s, QVariant(c.toSource->title));
+    if (c.toSource)
+        values << qMakePair(u"manb"_s, QVariant(c.toSource->code))
+               << qMakePair(u"onvan_manb"_s, QVariant(c.toSource->title));
     return values;
 }
 

@@ -205,11 +205,13 @@ void ExpenseBrowserWindow::buildBulkPanel() {
     auto *toList = makeButton(m_bulk, u"toSourceListButton"_s, u"F1"_s);
     connect(fromList, &QPushButton::clicked, this, [this] { askBulkSource(u"TForm10.Button31"_s); });
     connect(toList, &QPushButton::clicked, this, [this] { askBulkSource(u"TForm10.Button32"_s); });
-    const QList<QPair<QString, QWidget *>> rows{
-        {texts::planLabel(), m_bulkPlan},          {texts::bulkContract(), m_bulkContract},
-        {texts::bulkFromDate(), m_bulkFrom},       {texts::bulkToDate(), m_bulkTo},
-        {texts::bulkFromSource(), m_bulkFromSource}, {texts::bulkNewPlan(), m_bulkNewPlan},
-        {texts::bulkToSource(), m_bulkToSource}};
+    const QList<QPair<QString, QWidget *>> rows{{texts::planLabel(), m_bulkPlan},
+                                                {texts::bulkContract(), m_bulkContract},
+                                                {texts::bulkFromDate(), m_bulkFrom},
+                                                {texts::bulkToDate(), m_bulkTo},
+                                                {texts::bulkFromSource(), m_bulkFromSource},
+                                                {texts::bulkNewPlan(), m_bulkNewPlan},
+                                                {texts::bulkToSource(), m_bulkToSource}};
     for (int r = 0; r < rows.size(); ++r) {
         grid->addWidget(new QLabel(rows[r].first, m_bulk), r, 0);
         grid->addWidget(rows[r].second, r, 1);
@@ -276,13 +278,17 @@ void ExpenseBrowserWindow::buildMenus() {
     QMenu *yearly = m_gridMenu->addMenu(texts::menuYearly());
     connect(addItem(yearly, u"N5"_s, texts::menuYearlyByProject(), {}, nullptr, nullptr), &QAction::triggered, this,
             [this] { openYearlyAnalysis(u"project"_s); });
-    connect(addItem(yearly, u"N6"_s, texts::menuYearlyByContract(), {}, nullptr, nullptr), &QAction::triggered,
-            this, [this] { openYearlyAnalysis(u"contract"_s); });
+    connect(addItem(yearly, u"N6"_s, texts::menuYearlyByContract(), {}, nullptr, nullptr), &QAction::triggered, this,
+            [this] { openYearlyAnalysis(u"contract"_s); });
     m_sorts = new QActionGroup(this);
-    const QList<QPair<QString, QString>> sorts{
-        {texts::sortId(), u"ID"_s},          {texts::sortProject(), u"proje"_s},   {texts::sortChapter(), u"riz_fasl"_s},
-        {texts::sortDate(), u"tarikh"_s},    {texts::sortAmount(), u"mablag"_s},   {texts::sortHeading(), u"cod"_s},
-        {texts::sortDocument(), u"sorat_vazyat"_s}, {texts::sortRemittance(), u"havala"_s}};
+    const QList<QPair<QString, QString>> sorts{{texts::sortId(), u"ID"_s},
+                                               {texts::sortProject(), u"proje"_s},
+                                               {texts::sortChapter(), u"riz_fasl"_s},
+                                               {texts::sortDate(), u"tarikh"_s},
+                                               {texts::sortAmount(), u"mablag"_s},
+                                               {texts::sortHeading(), u"cod"_s},
+                                               {texts::sortDocument(), u"sorat_vazyat"_s},
+                                               {texts::sortRemittance(), u"havala"_s}};
     for (const auto &[caption, column] : sorts) {
         QAction *sort = addItem(m_gridMenu, u"sort_"_s + column, caption, {}, nullptr, nullptr);
         sort->setCheckable(true);
@@ -350,7 +356,8 @@ void ExpenseBrowserWindow::closeEvent(QCloseEvent *event) {
 }
 
 void ExpenseBrowserWindow::changeEvent(QEvent *event) {
-    if (event->type() == QEvent::ActivationChange && isActiveWindow()) ui::keyboard::activate(ui::keyboard::kPersianLayout);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        ui::keyboard::activate(ui::keyboard::kPersianLayout);
     QWidget::changeEvent(event);
 }
 
@@ -410,12 +417,11 @@ std::optional<ExpenseLine> ExpenseBrowserWindow::currentLine() const {
 }
 
 ExpensePlacement ExpenseBrowserWindow::placement() const {
-    return {m_project->text(), m_projectTitle->text(), m_source->text(), m_sourceTitle->text(),
+    return {m_project->text(),  m_projectTitle->text(), m_source->text(),    m_sourceTitle->text(),
             m_contract->text(), m_company->text(),      m_contractor->text()};
 }
 
-bool ExpenseBrowserWindow::showLine(const QString &project, const QString &source, const QString &contract,
-                                    qint64 id) {
+bool ExpenseBrowserWindow::showLine(const QString &project, const QString &source, const QString &contract, qint64 id) {
     m_project->setText(project);
     if (!projectLookup()) return false;
     m_source->setText(source);
@@ -536,10 +542,9 @@ bool ExpenseBrowserWindow::contractCheck() {
         return true;
     }
     QString error;
-    const std::optional<QVariant> status =
-        firstValue(m_context.contracts(), u"gharardadha"_s, u"onvan_vazeyat_proje"_s,
-                   Condition::equals(u"proje"_s, m_project->text()) && Condition::equals(u"garardad"_s, contract),
-                   &error);
+    const std::optional<QVariant> status = firstValue(
+        m_context.contracts(), u"gharardadha"_s, u"onvan_vazeyat_proje"_s,
+        Condition::equals(u"proje"_s, m_project->text()) && Condition::equals(u"garardad"_s, contract), &error);
     if (!error.isEmpty()) {
         ui::showWarning(this, error);
         return false;
@@ -602,8 +607,8 @@ int ExpenseBrowserWindow::openWindow(const QString &name, const QVariantMap &val
 }
 
 QVariantMap ExpenseBrowserWindow::lineValues(const ExpenseLine &line) const {
-    return {{handover::kProject, line.project},   {handover::kProjectTitle, line.projectTitle},
-            {handover::kSource, line.source},     {handover::kPlan, line.plan},
+    return {{handover::kProject, line.project},     {handover::kProjectTitle, line.projectTitle},
+            {handover::kSource, line.source},       {handover::kPlan, line.plan},
             {handover::kPlanTitle, line.planTitle}, {handover::kContract, line.contract}};
 }
 
@@ -729,9 +734,10 @@ void ExpenseBrowserWindow::openBulkPanel() {
 
 void ExpenseBrowserWindow::acceptBulkChange() {
     if (!mayWriteLines(ui::Right::Insert)) return;
-    BulkPlanChange change{m_bulkPlan->text(), m_bulkContract->text(), m_bulkFrom->text(), m_bulkTo->text(),
-                          m_bulkNewPlan->text(), std::nullopt, std::nullopt};
-    if (!m_bulkFromSource->text().isEmpty()) change.fromSource = SourcePick{m_bulkFromCode->text(), m_bulkFromSource->text()};
+    BulkPlanChange change{m_bulkPlan->text(),    m_bulkContract->text(), m_bulkFrom->text(), m_bulkTo->text(),
+                          m_bulkNewPlan->text(), std::nullopt,           std::nullopt};
+    if (!m_bulkFromSource->text().isEmpty())
+        change.fromSource = SourcePick{m_bulkFromCode->text(), m_bulkFromSource->text()};
     if (!m_bulkToCode->text().isEmpty()) change.toSource = SourcePick{m_bulkToCode->text(), m_bulkToSource->text()};
     const BulkPlanChangeResult result = runBulkPlanChange(m_context.perYear(), m_context.contracts(), change);
     switch (result.refusal) {
@@ -771,10 +777,10 @@ void ExpenseBrowserWindow::openContractRegister() {
         ui::showWarning(this, texts::noSuchContract());
         return;
     }
-    openWindow(windows::kContractRegister,
-               {{handover::kProject, line->project}, {handover::kContract, line->contract},
-                {handover::kSource, line->source}},
-               true);
+    openWindow(
+        windows::kContractRegister,
+        {{handover::kProject, line->project}, {handover::kContract, line->contract}, {handover::kSource, line->source}},
+        true);
 }
 
 void ExpenseBrowserWindow::openYearlyAnalysis(const QString &by) {
@@ -788,10 +794,10 @@ void ExpenseBrowserWindow::openPaymentDetail() {
     if (!m_context.form.registry) return;
     if (auto *report = m_context.form.registry->windowAs<reports::PaymentDetailWindow>(windows::kPaymentDetail))
         report->setProjectAndSource(m_project->text(), m_source->text());
-    openWindow(windows::kPaymentDetail,
-               {{handover::kProject, m_project->text()}, {handover::kSource, m_source->text()},
-                {handover::kBySource, true}},
-               true);
+    openWindow(
+        windows::kPaymentDetail,
+        {{handover::kProject, m_project->text()}, {handover::kSource, m_source->text()}, {handover::kBySource, true}},
+        true);
 }
 
 void ExpenseBrowserWindow::openDepositRefund() {
@@ -809,24 +815,25 @@ void ExpenseBrowserWindow::openByChapter() {
         return;
     }
     openWindow(windows::kByChapter,
-               {{handover::kOneProject, true}, {handover::kProject, project}, {handover::kProjectTitle, title}},
-               false);
+               {{handover::kOneProject, true}, {handover::kProject, project}, {handover::kProjectTitle, title}}, false);
 }
 
 void ExpenseBrowserWindow::openContractualCover() {
     const std::optional<ExpenseLine> line = currentLine();
     if (!line || line->contractCode.isEmpty() || line->contract.isEmpty() || line->statementType.isEmpty()) return;
     QString error;
-    const auto found = firstValue(m_context.perYear(), u"rokesh_peymani"_s, u"ID"_s,
-                                  Condition::equals(u"k_g"_s, line->contractCode) &&
-                                      Condition::equals(u"garardad"_s, line->contract) &&
-                                      Condition::equals(u"proje"_s, line->project),
-                                  &error);
+    const auto found =
+        firstValue(m_context.perYear(), u"rokesh_peymani"_s, u"ID"_s,
+                   Condition::equals(u"k_g"_s, line->contractCode) &&
+                       Condition::equals(u"garardad"_s, line->contract) && Condition::equals(u"proje"_s, line->project),
+                   &error);
     if (!error.isEmpty()) ui::showWarning(this, error);
     if (!found) return;
     openWindow(windows::kContractualCover,
-               {{handover::kContractCode, line->contractCode}, {handover::kContract, line->contract},
-                {handover::kProject, line->project}, {handover::kRemittance, line->remittance}},
+               {{handover::kContractCode, line->contractCode},
+                {handover::kContract, line->contract},
+                {handover::kProject, line->project},
+                {handover::kRemittance, line->remittance}},
                false);
 }
 
@@ -834,9 +841,12 @@ void ExpenseBrowserWindow::openTrustCover() {
     const std::optional<ExpenseLine> line = currentLine();
     if (!line) return;
     openWindow(windows::kTrustCover,
-               {{handover::kProject, line->project}, {handover::kRemittance, line->remittance},
-                {handover::kRemittanceDate, line->remittanceDate}, {handover::kAmount, plainAmount(line->amount)},
-                {handover::kDescription, line->description}, {handover::kChapter, line->chapter}},
+               {{handover::kProject, line->project},
+                {handover::kRemittance, line->remittance},
+                {handover::kRemittanceDate, line->remittanceDate},
+                {handover::kAmount, plainAmount(line->amount)},
+                {handover::kDescription, line->description},
+                {handover::kChapter, line->chapter}},
                false);
 }
 
@@ -847,10 +857,14 @@ void ExpenseBrowserWindow::openTemporaryCover() {
         return;
     }
     openWindow(windows::kTemporaryCover,
-               {{handover::kContractCode, line->contractCode}, {handover::kContract, line->contract},
-                {handover::kRemittance, line->remittance}, {handover::kRemittanceDate, line->remittanceDate},
-                {handover::kChapter, line->chapter}, {handover::kDescription, line->description},
-                {handover::kCode, line->code}, {handover::kAmount, plainAmount(line->amount)}},
+               {{handover::kContractCode, line->contractCode},
+                {handover::kContract, line->contract},
+                {handover::kRemittance, line->remittance},
+                {handover::kRemittanceDate, line->remittanceDate},
+                {handover::kChapter, line->chapter},
+                {handover::kDescription, line->description},
+                {handover::kCode, line->code},
+                {handover::kAmount, plainAmount(line->amount)}},
                false);
 }
 

@@ -47,9 +47,9 @@ inline const QString kTemporaryCover = QStringLiteral("TForm87");
 inline const QString kNotes = QStringLiteral("TForm88");
 } // namespace windows
 namespace handover {
-inline const QString kCaller = QStringLiteral("caller");       // "TForm53"
-inline const QString kMode = QStringLiteral("mode");           // the entry window: "new" or "edit"
-inline const QString kBy = QStringLiteral("by");               // the yearly analysis: "project" or "contract"
+inline const QString kCaller = QStringLiteral("caller"); // "TForm53"
+inline const QString kMode = QStringLiteral("mode");     // the entry window: "new" or "edit"
+inline const QString kBy = QStringLiteral("by");         // the yearly analysis: "project" or "contract"
 inline const QString kProject = QStringLiteral("proje");
 inline const QString kProjectTitle = QStringLiteral("onvan_proje");
 inline const QString kSource = QStringLiteral("manb");
@@ -165,8 +165,8 @@ private:
     QLineEdit *m_project, *m_projectTitle, *m_source, *m_sourceTitle, *m_contract, *m_company, *m_contractor;
     QLineEdit *m_plan, *m_planTitle, *m_county;
     QFrame *m_bulk;
-    QLineEdit *m_bulkPlan, *m_bulkContract, *m_bulkFrom, *m_bulkTo, *m_bulkFromSource, *m_bulkFromCode,
-        *m_bulkNewPlan, *m_bulkToSource, *m_bulkToCode;
+    QLineEdit *m_bulkPlan, *m_bulkContract, *m_bulkFrom, *m_bulkTo, *m_bulkFromSource, *m_bulkFromCode, *m_bulkNewPlan,
+        *m_bulkToSource, *m_bulkToCode;
     QMenu *m_gridMenu, *m_windowMenu, *m_coversMenu, *m_reportsMenu;
     QActionGroup *m_sorts;
     QList<KeyItem> m_gridKeys, m_windowKeys, m_actionKeys;

@@ -50,8 +50,8 @@ FlaggedPartyResult checkFlaggedParties(const QSqlDatabase &perYear, const QSqlDa
     if (auto w = flaggedParty(perYear, u"sharkat"_s, u"sharkat"_s, company, texts::partyCompany(), &result.error))
         result.warnings << *w;
     if (!result.ok()) return result;
-    if (auto w = flaggedParty(perYear, u"paymankar"_s, u"paymankar"_s, contractor, texts::partyContractor(),
-                              &result.error))
+    if (auto w =
+            flaggedParty(perYear, u"paymankar"_s, u"paymankar"_s, contractor, texts::partyContractor(), &result.error))
         result.warnings << *w;
     return result;
 }

@@ -48,10 +48,11 @@ NotesWindow::NotesWindow(ExpensesContext context, QWidget *parent)
     bindField(m_note, u"payam"_s);
     layout->addWidget(m_note, 1);
     auto *buttons = new QHBoxLayout;
-    const QList<std::tuple<Command, QString, QString>> commands{
-        {Command::New, u"BitBtn1"_s, texts::notesNew()},       {Command::Edit, u"BitBtn2"_s, texts::notesEdit()},
-        {Command::Save, u"BitBtn3"_s, texts::notesSave()},     {Command::Delete, u"BitBtn4"_s, texts::notesDelete()},
-        {Command::Close, u"BitBtn5"_s, texts::exitButton()}};
+    const QList<std::tuple<Command, QString, QString>> commands{{Command::New, u"BitBtn1"_s, texts::notesNew()},
+                                                                {Command::Edit, u"BitBtn2"_s, texts::notesEdit()},
+                                                                {Command::Save, u"BitBtn3"_s, texts::notesSave()},
+                                                                {Command::Delete, u"BitBtn4"_s, texts::notesDelete()},
+                                                                {Command::Close, u"BitBtn5"_s, texts::exitButton()}};
     for (const auto &[command, name, caption] : commands) {
         auto *button = new QPushButton(caption, this);
         button->setObjectName(name);
@@ -69,8 +70,8 @@ void NotesWindow::receiveOpenValues(const QVariantMap &values) {
     m_notes->setDatabase(m_expenses.perYear());
     m_notes->setFilter(db::Condition::equals(u"proje"_s, m_project));
     // A new note takes the project's title from the project list.
-    db::Select select{u"list_proje"_s, {u"onvan_proje"_s}, db::Condition::equals(u"cod_proje"_s, m_project),
-                      {u"ID"_s}, 1};
+    db::Select select{
+        u"list_proje"_s, {u"onvan_proje"_s}, db::Condition::equals(u"cod_proje"_s, m_project), {u"ID"_s}, 1};
     QSqlQuery q(m_expenses.perYear());
     const QString listTitle = select.exec(m_expenses.perYear(), q) && q.next() ? q.value(0).toString() : QString();
     m_notes->setDefaultValues({{u"proje"_s, m_project}, {u"onvan_proje"_s, listTitle}});

@@ -43,10 +43,10 @@ TEST_F(BalanceRuleTest, CodesCountWhereTheirRulesPutThem) {
         qint64 paid, previousPaid, contractPaid, pettyCash;
     };
     const Case cases[] = {
-        {50.2, 100, 0, 0, 0},      {50, -100, -100, -100, 0}, {110.5, 100, 0, 0, 0},   {110, 0, 0, 0, 0},
-        {12, 100, 0, 100, 0},      {11.5, 100, 0, 0, 0},      {63, 100, 0, 100, 0},    {62.5, 100, 0, 0, 0},
-        {79, 100, 0, 100, 0},      {78, 100, 0, 100, 0},      {46, 0, 100, 0, 0},      {159, -100, 100, -100, 0},
-        {18, 100, 0, 100, 100},    {19, -100, 0, -100, -100}, {88.1, 0, 0, 100, 0},    {113.5, 0, 0, -100, 0},
+        {50.2, 100, 0, 0, 0},   {50, -100, -100, -100, 0}, {110.5, 100, 0, 0, 0}, {110, 0, 0, 0, 0},
+        {12, 100, 0, 100, 0},   {11.5, 100, 0, 0, 0},      {63, 100, 0, 100, 0},  {62.5, 100, 0, 0, 0},
+        {79, 100, 0, 100, 0},   {78, 100, 0, 100, 0},      {46, 0, 100, 0, 0},    {159, -100, 100, -100, 0},
+        {18, 100, 0, 100, 100}, {19, -100, 0, -100, -100}, {88.1, 0, 0, 100, 0},  {113.5, 0, 0, -100, 0},
     };
     for (const Case &c : cases) {
         QSqlQuery(perYear).exec("DELETE FROM zir_form_sabt_hazina");
@@ -77,8 +77,13 @@ TEST_F(BalanceRuleTest, PreviousYearsShowPaidLessCreditInMaroonWhenNegative) {
 }
 
 TEST_F(BalanceRuleTest, CreditCellsOfTheChapterAndTotalsWithRemaining) {
-    projectCredit("P", {{"barname", "T1"}, {"atbar1", 700}, {"takhsis1", 500}, {"daryafti1", 300},
-                        {"jam_atabr", 5000}, {"jam_tajhsis", 4000}, {"jam_daryafti", 3000}});
+    projectCredit("P", {{"barname", "T1"},
+                        {"atbar1", 700},
+                        {"takhsis1", 500},
+                        {"daryafti1", 300},
+                        {"jam_atabr", 5000},
+                        {"jam_tajhsis", 4000},
+                        {"jam_daryafti", 3000}});
     insert(perYear, "sabt_takhsis",
            {{"barname", "T1"}, {"cod_manb", "1"}, {"atbar1", 9000}, {"jam_atabr", 90000}, {"jam_tajhsis", 80000}});
     line(11, 1000);

@@ -1,5 +1,6 @@
 // The expense browser driven as a user drives it: choosing project, source and contract, the keys and their
 // rights, the document number, the sorts, the bulk plan change, the pop-ups and the flagged-party warnings.
+#include "basedata/pick_lists/pick_list_registration.h"
 #include "db/record_cursor.h"
 #include "expenses/expense_browser.h"
 #include "expenses/expense_texts.h"
@@ -100,7 +101,8 @@ TEST_F(ExpenseBrowserTest, ChoosingProjectSourceAndContractListsTheLinesOnlyAfte
 }
 
 TEST_F(ExpenseBrowserTest, ContractCheckFindsTheContractLiterallyAndTellsItsArticleStatus) {
-    insert(contracts, "gharardadha", {{"proje", "P"}, {"garardad", "G'1"}, {"onvan_vazeyat_proje", texts::article48()}});
+    insert(contracts, "gharardadha",
+           {{"proje", "P"}, {"garardad", "G'1"}, {"onvan_vazeyat_proje", texts::article48()}});
     line(11, 100, {{"gharardad", "G'1"}});
     line(11, 100, {{"gharardad", "G2"}});
     ModalCatcher catcher;
@@ -362,7 +364,8 @@ TEST_F(ExpenseBrowserTest, ReportsOpenWithTheProjectTheyAreAbout) {
     QStringList seenInDetail;
     catcher.handler = [&seenInDetail](QWidget *modal) {
         if (modal->objectName() != "TForm33") return false;
-        seenInDetail << modal->findChild<QLineEdit *>("Edit2")->text() << modal->findChild<QLineEdit *>("Edit10")->text()
+        seenInDetail << modal->findChild<QLineEdit *>("Edit2")->text()
+                     << modal->findChild<QLineEdit *>("Edit10")->text()
                      << (modal->findChild<QCheckBox *>("CheckBox2")->isChecked() ? "checked" : "unchecked");
         return false;
     };
@@ -400,6 +403,34 @@ TEST_F(ExpenseBrowserTest, Screenshot) {
     child<QPushButton>(w, "BitBtn8")->click();
     QTest::qWait(200);
     EXPECT_TRUE(w->grab().save(QString::fromLocal8Bit(path)));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ExpenseBrowserTest, F1ListsFillTheChoiceAndTheSourceListRunsTheConfirmation) {
+    basedata::registerPickLists(*registry, frame::makeWindowContext(session, clock), [this](db::DatabaseRole role) {
+        return role == db::DatabaseRole::Contracts ? contracts : perYear;
+    });
+    ModalCatcher catcher;
+    catcher.handler = [](QWidget *modal) {
+        auto *accept = modal->findChild<QPushButton *>("BitBtn1");
+        if (!accept || (modal->objectName() != "TForm13" && modal->objectName() != "TForm10")) return false;
+        accept->click();
+        return true;
+    };
+    QWidget *w = openBrowser();
+    key(child<QWidget>(w, "Edit33"), Qt::Key_F1);
+    EXPECT_EQ(child<QLineEdit>(w, "Edit33")->text(), "P");
+    EXPECT_EQ(child<QLineEdit>(w, "Edit48")->text(), "project P");
+    QWidget *source = child<QWidget>(w, "Edit34");
+    source->setFocus();
+    key(source, Qt::Key_F1);
+    EXPECT_EQ(child<QLineEdit>(w, "Edit34")->text(), "1");
+    EXPECT_EQ(child<QLineEdit>(w, "Edit49")->text(), "source one");
+    EXPECT_EQ(contractSearch->opened.size(), 1u);
+    EXPECT_EQ(catcher.names(), (QStringList{"TForm13", "TForm10"}));
 }
 
 } // namespace

@@ -58,8 +58,8 @@ protected:
         QSqlQuery(db).exec(QStringLiteral("PRAGMA case_sensitive_like = ON"));
         for (const char *table : tables) {
             QSqlQuery create(db);
-            EXPECT_TRUE(create.exec(
-                db::createTableSql(*db::findTable(QString::fromLatin1(table)), db::Dialect::Sqlite)))
+            EXPECT_TRUE(
+                create.exec(db::createTableSql(*db::findTable(QString::fromLatin1(table)), db::Dialect::Sqlite)))
                 << create.lastError().text().toStdString();
         }
         return db;
@@ -81,9 +81,12 @@ protected:
 
     // An expense line of project P, source 1, plan T1, chapter 10100, unless `more` says otherwise.
     qint64 line(double code, qint64 amount, const Values &more = {}) {
-        Values values{{QStringLiteral("proje"), QStringLiteral("P")},    {QStringLiteral("manb"), QStringLiteral("1")},
-                      {QStringLiteral("barname"), QStringLiteral("T1")}, {QStringLiteral("riz_fasl"), QStringLiteral("10100")},
-                      {QStringLiteral("cod"), code},                     {QStringLiteral("mablag"), amount}};
+        Values values{{QStringLiteral("proje"), QStringLiteral("P")},
+                      {QStringLiteral("manb"), QStringLiteral("1")},
+                      {QStringLiteral("barname"), QStringLiteral("T1")},
+                      {QStringLiteral("riz_fasl"), QStringLiteral("10100")},
+                      {QStringLiteral("cod"), code},
+                      {QStringLiteral("mablag"), amount}};
         for (const auto &[column, value] : more) {
             bool replaced = false;
             for (auto &pair : values)

@@ -46,17 +46,14 @@ TEST_F(FlaggedPartyTest, UnknownCodesEmptyStatusesAndMissingContractsWarnOfNothi
 
 class BulkPlanChangeTest : public ExpenseDatabases {
 protected:
-    BulkPlanChange change() {
-        return {"T1", "G1", "05/01/01", "05/12/29", "T2", std::nullopt, std::nullopt};
-    }
+    BulkPlanChange change() { return {"T1", "G1", "05/01/01", "05/12/29", "T2", std::nullopt, std::nullopt}; }
 };
 
 TEST_F(BulkPlanChangeTest, AnyEmptyFieldOrAChangeThatCannotLeaveItsSelectionIsRefusedBeforeWriting) {
     const qint64 id = line(11, 100, {{"gharardad", "G1"}, {"tarikh", "05/02/01"}});
     using R = BulkPlanChangeResult::Refusal;
-    for (QString BulkPlanChange::*field :
-         {&BulkPlanChange::plan, &BulkPlanChange::contract, &BulkPlanChange::fromDate, &BulkPlanChange::toDate,
-          &BulkPlanChange::newPlan}) {
+    for (QString BulkPlanChange::*field : {&BulkPlanChange::plan, &BulkPlanChange::contract, &BulkPlanChange::fromDate,
+                                           &BulkPlanChange::toDate, &BulkPlanChange::newPlan}) {
         BulkPlanChange c = change();
         c.*field = "";
         EXPECT_EQ(runBulkPlanChange(perYear, contracts, c).refusal, R::MissingInput);
