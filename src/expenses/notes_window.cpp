@@ -31,6 +31,8 @@ NotesWindow::NotesWindow(ExpensesContext context, QWidget *parent)
     setDeleteNeedsCode(true);
     setRightsRequest(Command::Delete, ui::RightsRequest{ui::Right::Insert, ui::RightsVariant::Common});
     setDeleteQuestion(texts::deleteNoteQuestion());
+    // An empty note is let go before the rights are asked (see validate).
+    setRightsRequest(Command::Save, std::nullopt);
 
     auto *layout = new QVBoxLayout(this);
     auto *grid = new ui::DataGrid(this);
@@ -85,8 +87,9 @@ void NotesWindow::afterOpen() {
 }
 
 bool NotesWindow::validate() {
-    // An empty note is not saved, without a word.
-    return !m_note->toPlainText().isEmpty();
+    // An empty note is not saved, without a word; any other needs the insert right.
+    if (m_note->toPlainText().isEmpty()) return false;
+    return rightsAllow(ui::RightsRequest{ui::Right::Insert, ui::RightsVariant::Common});
 }
 
 void NotesWindow::showEvent(QShowEvent *event) {

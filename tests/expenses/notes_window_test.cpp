@@ -90,6 +90,8 @@ TEST_F(NotesWindowTest, WithoutTheInsertRightNotesCanOnlyBeRead) {
     child<QPushButton>(w, "BitBtn5")->click();
     catcher.seen.clear();
     w = openNotes("Q");
+    click(w, "BitBtn3"); // empty: nothing, not even the notice
+    EXPECT_TRUE(catcher.seen.isEmpty());
     note(w)->setPlainText("typed");
     click(w, "BitBtn3");
     EXPECT_EQ(catcher.names(), QStringList{ui::kAccessRestrictedName});
