@@ -8,6 +8,7 @@
 #include "covers/contractual_cover_window.h"
 #include "db/installation.h"
 #include "db/sample_data.h"
+#include "expenses/expenses_context.h"
 #include "db/settings.h"
 #include "frame/frame_texts.h"
 #include "frame/frame_windows.h"
@@ -166,6 +167,7 @@ int main(int argc, char *argv[]) {
     };
     covers::registerCoverWindows(registry, cover);
     credits::registerCreditWindows(registry, {window});
+    expenses::registerExpenseWindows(registry, {window, {}, {}, [&session] { return session.settings ? session.settings->value(expenses::kRestrictedUserSetting).toString() : QString(); }});
     basedata::definitions::registerDefinitionWindows(
         registry, {{window}, [&session] { return session.isAdministrator(); }, session.settings});
     reports::registerCountiesYearsReports(

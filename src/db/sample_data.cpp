@@ -269,6 +269,10 @@ bool loadPerYear(QSqlDatabase db, QString *error) {
                   {QStringLiteral("k_g"), ln.contract.isEmpty() ? QString() : QStringLiteral("1")},
                   {QStringLiteral("sherkat"), ln.contract.isEmpty() ? QString() : companies[ln.project == 0 ? 0 : 1]}});
     }
+    // A note the expense browser's notes button shows for the first project.
+    l.insert(QStringLiteral("payam"), {{QStringLiteral("proje"), projects[0].code},
+                                       {QStringLiteral("onvan_proje"), projects[0].title},
+                                       {QStringLiteral("payam"), S("صورت وضعيت دوم پيمانكار در دست رسيدگي است")}});
     if (!l.ok) return false;
     if (!tx.commit()) {
         *error = tx.error();

@@ -27,7 +27,8 @@ TEST_F(EmbeddedInstallation, SampleDataLoadsOnceAndHangsTogether) {
                                 QStringLiteral("list_proje"),
                                 QStringLiteral("atbar_ablagi"),
                                 QStringLiteral("sabt_takhsis"),
-                                QStringLiteral("zir_form_sabt_hazina")};
+                                QStringLiteral("zir_form_sabt_hazina"),
+                                QStringLiteral("payam")};
     QList<qint64> before;
     for (const QString &t : tables) {
         before << count(perYear, t);

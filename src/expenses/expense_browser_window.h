@@ -1,0 +1,176 @@
+#pragma once
+// The expense browser: the lines of one project and credit source (optionally one contract) with the live balance
+// panel; from it the entry window, deletes, the document number, the bulk plan change, the cover sheets, the
+// reports and the notes are reached.
+#include "expenses/balance_rule.h"
+#include "expenses/expense_browser.h"
+#include "expenses/expenses_context.h"
+
+#include <QKeySequence>
+#include <QList>
+#include <QWidget>
+
+class QAction;
+class QActionGroup;
+class QBoxLayout;
+class QGridLayout;
+class QFrame;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+
+namespace vartash::db {
+class RecordCursor;
+}
+namespace vartash::ui {
+class DataGrid;
+class SlideInNotice;
+} // namespace vartash::ui
+
+namespace vartash::expenses {
+
+class BalancePanel;
+
+// Names of the windows the browser opens, and the keys of the values it hands them.
+namespace windows {
+inline const QString kEntry = QStringLiteral("TForm54");
+inline const QString kSearch = QStringLiteral("TForm39");
+inline const QString kContractSearch = QStringLiteral("TForm65");
+inline const QString kContractRegister = QStringLiteral("TForm42");
+inline const QString kDepositRefund = QStringLiteral("TForm101");
+inline const QString kYearlyAnalysis = QStringLiteral("TForm89");
+inline const QString kPaymentDetail = QStringLiteral("TForm33");
+inline const QString kByChapter = QStringLiteral("TForm69");
+inline const QString kContractualCover = QStringLiteral("TForm85");
+inline const QString kTrustCover = QStringLiteral("TForm86");
+inline const QString kTemporaryCover = QStringLiteral("TForm87");
+inline const QString kNotes = QStringLiteral("TForm88");
+} // namespace windows
+namespace handover {
+inline const QString kCaller = QStringLiteral("caller"); // "TForm53"
+inline const QString kMode = QStringLiteral("mode");     // the entry window: "new" or "edit"
+inline const QString kBy = QStringLiteral("by");         // the yearly analysis: "project" or "contract"
+inline const QString kProject = QStringLiteral("proje");
+inline const QString kProjectTitle = QStringLiteral("onvan_proje");
+inline const QString kSource = QStringLiteral("manb");
+inline const QString kPlan = QStringLiteral("barname");
+inline const QString kPlanTitle = QStringLiteral("onvan_barname");
+inline const QString kContract = QStringLiteral("garardad");
+inline const QString kContractCode = QStringLiteral("k_g");
+inline const QString kRemittance = QStringLiteral("havala");
+inline const QString kRemittanceDate = QStringLiteral("t_havala");
+inline const QString kAmount = QStringLiteral("mablag");
+inline const QString kDescription = QStringLiteral("sharh_pardakht");
+inline const QString kChapter = QStringLiteral("fasl_pardakhti");
+inline const QString kCode = QStringLiteral("cod");
+inline const QString kBySource = QStringLiteral("bySource");     // the payment-detail report: CheckBox2
+inline const QString kOneProject = QStringLiteral("oneProject"); // the report by chapter: CheckBox3
+} // namespace handover
+
+class ExpenseBrowserWindow : public QWidget, public ExpenseBrowser, public ui::OpenOptionsReceiver {
+    Q_OBJECT
+public:
+    explicit ExpenseBrowserWindow(ExpensesContext context, QWidget *parent = nullptr);
+    ~ExpenseBrowserWindow() override;
+
+    // ExpenseBrowser
+    std::optional<ExpenseLine> currentLine() const override;
+    ExpensePlacement placement() const override;
+    db::Condition linesFilter() const override { return m_filter; }
+    const BalanceCells &balance() const override { return m_cells; }
+    db::RecordCursor *lines() override { return m_lines; }
+    bool linesReadOnly() const override { return m_readOnlyLines; }
+    bool showLine(const QString &project, const QString &source, const QString &contract, qint64 id) override;
+    void acceptContract(const QString &contract, const QString &company, const QString &contractor,
+                        bool linesReadOnly) override;
+    void fillProjectAndSource(const QString &project, const QString &source) override;
+    void refresh() override;
+    void recompute() override;
+
+    void applyOpenOptions(const ui::OpenOptions &options) override;
+
+    // The steps behind the keys and buttons, as a user starts them.
+    bool projectLookup();
+    bool sourceConfirmation();
+    bool contractCheck();
+    void newLine();
+    void editLine();
+    void editWithConfirmation();
+    void deleteLine();
+    void deleteWithConfirmation();
+    void documentNumber();
+    void newPage();
+    void openBulkPanel();
+    void acceptBulkChange();
+    void sortBy(const QString &column);
+    void exitWindow();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    struct KeyItem {
+        QKeySequence key;
+        QAction *action;
+    };
+    void buildHeader(QGridLayout *layout);
+    void buildGrid();
+    void buildBulkPanel();
+    void buildButtons(QBoxLayout *layout);
+    void buildMenus();
+    QAction *addItem(QMenu *menu, const QString &objectName, const QString &caption, const QKeySequence &key,
+                     void (ExpenseBrowserWindow::*slot)(), QList<KeyItem> *keys);
+    bool runKey(const QList<KeyItem> &items, const QKeySequence &key);
+    bool lookUpSource();
+    bool rightsAllow(ui::Right right);
+    bool mayWriteLines(ui::Right right);
+    bool mayActOnOwnLine();
+    void applyGridFilter(bool withContract);
+    void runChain(BalanceChain chain);
+    void renderCells();
+    void showLineFields();
+    void askProjectList();
+    void askSourceList();
+    void askBulkSource(const QString &mode);
+    void openContractSearch();
+    void openEntry(const QString &mode);
+    void openNotes();
+    void openContractRegister();
+    void openSearch();
+    void openYearlyAnalysis(const QString &by);
+    void openPaymentDetail();
+    void openDepositRefund();
+    void openByChapter();
+    void openContractualCover();
+    void openTrustCover();
+    void openTemporaryCover();
+    void popUpMenu(QMenu *menu, QWidget *under);
+    void refocusAfterEntry();
+    void setLinesReadOnly();
+    int openWindow(const QString &name, const QVariantMap &values, bool modal);
+    QVariantMap lineValues(const ExpenseLine &line) const;
+
+    ExpensesContext m_context;
+    db::RecordCursor *m_lines;
+    db::Condition m_filter;
+    QString m_order = QStringLiteral("tarikh");
+    BalanceCells m_cells;
+    bool m_readOnlyLines = false;
+
+    BalancePanel *m_panel;
+    ui::DataGrid *m_grid;
+    QLineEdit *m_project, *m_projectTitle, *m_source, *m_sourceTitle, *m_contract, *m_company, *m_contractor;
+    QLineEdit *m_plan, *m_planTitle, *m_county;
+    QFrame *m_bulk;
+    QLineEdit *m_bulkPlan, *m_bulkContract, *m_bulkFrom, *m_bulkTo, *m_bulkFromSource, *m_bulkFromCode, *m_bulkNewPlan,
+        *m_bulkToSource, *m_bulkToCode;
+    QMenu *m_gridMenu, *m_windowMenu, *m_coversMenu, *m_reportsMenu;
+    QActionGroup *m_sorts;
+    QList<KeyItem> m_gridKeys, m_windowKeys, m_actionKeys;
+    ui::SlideInNotice *m_notice;
+};
+
+} // namespace vartash::expenses

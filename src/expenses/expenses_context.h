@@ -1,0 +1,41 @@
+#pragma once
+// What the expense windows need from the running session, handed in so they depend on no frame code.
+#include "db/connections.h"
+#include "ui/window_context.h"
+#include "ui/window_registry.h"
+
+#include <QSqlDatabase>
+#include <QString>
+
+#include <functional>
+
+namespace vartash::expenses {
+
+// The setting that names the restricted user of the expense windows (empty: nobody is restricted).
+inline const QString kRestrictedUserSetting = QStringLiteral("Expenses/restricted_user");
+
+struct ExpensesContext {
+    // The session as the kit sees it: databases, rights test, confirmation code, registry, who is signed in.
+    ui::WindowContext form;
+    // Databases of the caller's own in place of the session's (tests); empty: the context's databases.
+    std::function<QSqlDatabase()> perYearDatabase = {};
+    std::function<QSqlDatabase()> contractsDatabase = {};
+    // The configured restricted user's name; empty when none is configured.
+    std::function<QString()> restrictedUser = {};
+
+    QSqlDatabase perYear() const { return database(perYearDatabase, db::DatabaseRole::PerYear); }
+    QSqlDatabase contracts() const { return database(contractsDatabase, db::DatabaseRole::Contracts); }
+    QString restrictedUserName() const { return restrictedUser ? restrictedUser() : QString(); }
+
+private:
+    QSqlDatabase database(const std::function<QSqlDatabase()> &own, db::DatabaseRole role) const {
+        if (own) return own();
+        db::Connections *databases = form.databases();
+        return databases ? databases->database(role) : QSqlDatabase();
+    }
+};
+
+// Registers the expense browser, the notes window and the flagged-party warning under their window names.
+void registerExpenseWindows(ui::WindowRegistry &registry, const ExpensesContext &context);
+
+} // namespace vartash::expenses

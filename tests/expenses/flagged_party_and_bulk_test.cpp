@@ -1,0 +1,108 @@
+// The flagged-party check of a contract and the bulk plan change, without windows.
+#include "expenses/bulk_plan_change.h"
+#include "expenses/expense_texts.h"
+#include "expenses/flagged_party.h"
+#include "expenses_fixture.h"
+
+using namespace expenses_test;
+using namespace vartash::expenses;
+
+namespace {
+
+class FlaggedPartyTest : public ExpenseDatabases {
+protected:
+    void contract(const QString &company, const QString &contractor) {
+        insert(contracts, "gharardadha",
+               {{"proje", "P"}, {"manb", "1"}, {"garardad", "G1"}, {"sharkat", company}, {"paymankar", contractor}});
+    }
+    FlaggedPartyResult check() { return checkFlaggedParties(perYear, contracts, "P", "1", "G1"); }
+};
+
+TEST_F(FlaggedPartyTest, CompanyAndContractorBothFlaggedGiveTwoWarningsCompanyFirst) {
+    insert(perYear, "sharkat", {{"Cod", 7}, {"sharkat", "company seven"}, {"vaziyat", "اجرائيات"}});
+    insert(perYear, "paymankar", {{"Cod", 3}, {"paymankar", "contractor three"}, {"vaziyat", "blocked"}});
+    contract("7", "3");
+    const FlaggedPartyResult r = check();
+    ASSERT_TRUE(r.ok()) << r.error.toStdString();
+    ASSERT_EQ(r.warnings.size(), 2);
+    EXPECT_EQ(r.warnings[0].kind, texts::partyCompany());
+    EXPECT_EQ(r.warnings[0].name, "company seven");
+    EXPECT_EQ(r.warnings[0].status, "اجرائيات");
+    EXPECT_EQ(r.warnings[1].kind, texts::partyContractor());
+    EXPECT_EQ(r.warnings[1].name, "contractor three");
+}
+
+TEST_F(FlaggedPartyTest, UnknownCodesEmptyStatusesAndMissingContractsWarnOfNothing) {
+    insert(perYear, "sharkat", {{"Cod", 1}, {"sharkat", "flagged one"}, {"vaziyat", "x"}});
+    insert(perYear, "paymankar", {{"Cod", 2}, {"paymankar", "clean"}, {"vaziyat", ""}});
+    EXPECT_TRUE(check().warnings.isEmpty()); // no contract row at all
+    contract("9", "2");                      // company 9 is missing, contractor 2 has no status
+    EXPECT_TRUE(check().warnings.isEmpty());
+    QSqlQuery(contracts).exec("UPDATE gharardadha SET sharkat = '01'"); // "01" is not the text of code 1
+    EXPECT_TRUE(check().warnings.isEmpty());
+    QSqlQuery(contracts).exec("UPDATE gharardadha SET sharkat = '', paymankar = '2'");
+    EXPECT_TRUE(check().warnings.isEmpty());
+}
+
+class BulkPlanChangeTest : public ExpenseDatabases {
+protected:
+    BulkPlanChange change() { return {"T1", "G1", "05/01/01", "05/12/29", "T2", std::nullopt, std::nullopt}; }
+};
+
+TEST_F(BulkPlanChangeTest, AnyEmptyFieldOrAChangeThatCannotLeaveItsSelectionIsRefusedBeforeWriting) {
+    const qint64 id = line(11, 100, {{"gharardad", "G1"}, {"tarikh", "05/02/01"}});
+    using R = BulkPlanChangeResult::Refusal;
+    for (QString BulkPlanChange::*field : {&BulkPlanChange::plan, &BulkPlanChange::contract, &BulkPlanChange::fromDate,
+                                           &BulkPlanChange::toDate, &BulkPlanChange::newPlan}) {
+        BulkPlanChange c = change();
+        c.*field = "";
+        EXPECT_EQ(runBulkPlanChange(perYear, contracts, c).refusal, R::MissingInput);
+    }
+    BulkPlanChange same = change();
+    same.newPlan = "T1";
+    same.toSource = SourcePick{"2", "source two"};
+    EXPECT_EQ(runBulkPlanChange(perYear, contracts, same).refusal, R::CannotLeave);
+    same.fromSource = SourcePick{"1", "source one"}; // the source changes: the lines leave
+    EXPECT_EQ(checkBulkPlanChange(same), R::None);
+    EXPECT_EQ(read(perYear, "zir_form_sabt_hazina", "barname", id).toString(), "T1");
+}
+
+TEST_F(BulkPlanChangeTest, WithAFromSourceOnlyItsLinesAndContractRowsMoveAndPlanTitlesStay) {
+    const Values common{{"gharardad", "G1"}, {"tarikh", "05/02/01"}, {"onvan_barname", "plan one"}};
+    Values ofOther = common;
+    ofOther << qMakePair(QStringLiteral("manb"), QVariant("3"));
+    const qint64 moved = line(11, 100, common);
+    const qint64 otherSource = line(11, 100, ofOther);
+    Values late = common;
+    late << qMakePair(QStringLiteral("tarikh"), QVariant("06/01/01"));
+    const qint64 outsideDates = line(11, 100, late);
+    const qint64 movedRow = insert(contracts, "gharardadha", {{"barname", "T1"}, {"garardad", "G1"}, {"manb", "1"}});
+    const qint64 keptRow = insert(contracts, "gharardadha", {{"barname", "T1"}, {"garardad", "G1"}, {"manb", "3"}});
+
+    BulkPlanChange c = change();
+    c.fromSource = SourcePick{"1", "one"};
+    c.toSource = SourcePick{"2", "two"};
+    const BulkPlanChangeResult r = runBulkPlanChange(perYear, contracts, c);
+    ASSERT_TRUE(r.error.isEmpty()) << r.error.toStdString();
+    EXPECT_EQ(r.linesChanged, 1);
+    EXPECT_EQ(r.contractRowsChanged, 1);
+    EXPECT_EQ(read(perYear, "zir_form_sabt_hazina", "barname", moved).toString(), "T2");
+    EXPECT_EQ(read(perYear, "zir_form_sabt_hazina", "manb", moved).toString(), "2");
+    EXPECT_EQ(read(perYear, "zir_form_sabt_hazina", "onvan_manb", moved).toString(), "two");
+    EXPECT_EQ(read(perYear, "zir_form_sabt_hazina", "onvan_barname", moved).toString(), "plan one");
+    EXPECT_EQ(read(perYear, "zir_form_sabt_hazina", "barname", otherSource).toString(), "T1");
+    EXPECT_EQ(read(perYear, "zir_form_sabt_hazina", "barname", outsideDates).toString(), "T1");
+    EXPECT_EQ(read(contracts, "gharardadha", "barname", movedRow).toString(), "T2");
+    EXPECT_EQ(read(contracts, "gharardadha", "barname", keptRow).toString(), "T1");
+
+    // Without a to-source the lines keep theirs; nothing left to move counts nothing.
+    BulkPlanChange back = change();
+    back.plan = "T2";
+    back.newPlan = "T3";
+    const BulkPlanChangeResult r2 = runBulkPlanChange(perYear, contracts, back);
+    EXPECT_EQ(r2.linesChanged, 1);
+    EXPECT_EQ(read(perYear, "zir_form_sabt_hazina", "manb", moved).toString(), "2");
+    EXPECT_FALSE(runBulkPlanChange(perYear, contracts, back).changedAny());
+}
+
+} // namespace
