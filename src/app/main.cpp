@@ -11,6 +11,7 @@
 #include "db/settings.h"
 #include "frame/frame_texts.h"
 #include "frame/frame_windows.h"
+#include "notifications/notification_registration.h"
 #include "ui/message_box.h"
 #include "frame/startup/session.h"
 #include "frame/startup/session_context.h"
@@ -166,6 +167,7 @@ int main(int argc, char *argv[]) {
     };
     covers::registerCoverWindows(registry, cover);
     credits::registerCreditWindows(registry, {window});
+    notifications::registerNotificationWindows(registry, {window, perYear}, {perYear, &registry, {}});
     basedata::definitions::registerDefinitionWindows(
         registry, {{window}, [&session] { return session.isAdministrator(); }, session.settings});
     reports::registerCountiesYearsReports(
