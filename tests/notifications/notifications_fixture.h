@@ -56,6 +56,7 @@ protected:
         reports.preview = [this](const report::ReportTemplate &t, const report::ReportData &d, QWidget *) {
             printed.push_back({t, d});
         };
+        context.preview = reports.preview;
         basedata::registerPickLists(*registry, context.form, [this](db::DatabaseRole) { return db; });
         notifications::registerNotificationWindows(*registry, context, reports);
     }
