@@ -11,10 +11,14 @@ static void initNotificationTemplates() {
 
 namespace vartash::notifications {
 
+QString notificationTemplatePath(const QString &name) {
+    static const bool registered = (initNotificationTemplates(), true);
+    Q_UNUSED(registered);
+    return QStringLiteral(":/notifications/templates/%1.json").arg(name);
+}
+
 report::ReportTemplate notificationTemplate(const QString &name) {
-    static const bool loaded = (initNotificationTemplates(), true);
-    Q_UNUSED(loaded);
-    return ui::loadReportTemplate(QStringLiteral(":/notifications/templates/%1.json").arg(name));
+    return ui::loadReportTemplate(notificationTemplatePath(name));
 }
 
 std::optional<DistributionPrint> distributionPrint(const QSqlDatabase &db, const db::RecordCursor &rows,

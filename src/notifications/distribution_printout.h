@@ -25,7 +25,8 @@ struct DistributionPrint {
 std::optional<DistributionPrint> distributionPrint(const QSqlDatabase &db, const db::RecordCursor &rows,
                                                    const QString &title, QString *error);
 
-// A template of this subsystem's resources.
+// The resource path of a template of this subsystem (its resources registered first), and the template itself.
+QString notificationTemplatePath(const QString &name);
 report::ReportTemplate notificationTemplate(const QString &name);
 
 } // namespace vartash::notifications

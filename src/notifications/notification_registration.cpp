@@ -2,13 +2,14 @@
 
 #include "notifications/distribution_window.h"
 #include "notifications/notification_window.h"
+#include "notifications/notified_absorption_window.h"
 #include "ui/window_registry.h"
 
 namespace vartash::notifications {
 
 void registerNotificationWindows(ui::WindowRegistry &registry, const NotificationsContext &context,
                                  const ui::ReportWindowContext &reports) {
-    Q_UNUSED(reports);
+    ui::registerReportWindow<NotifiedAbsorptionWindow>(registry, kNotifiedAbsorptionWindow, reports);
     registry.registerWindow(kNotificationWindow, [context](ui::WindowRegistry &r) -> QWidget * {
         NotificationsContext own = context;
         own.form.registry = &r;
