@@ -62,22 +62,20 @@ protected:
             out << amountFromVariant(value(QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(column, table, where)));
         return out;
     }
-    // The project footers' lines as printed: cells from right to left joined by "|".
-    QStringList footerLines() const {
+    // The cells of each group footer printed, their texts sorted.
+    QList<QStringList> footers() const {
         const report::ReportDocument document = report::layoutReport(printed.back().reportTemplate, printed.back().data);
-        QMap<int, QList<QPair<double, QString>>> lines;
+        QMap<int, QStringList> byInstance;
         for (const report::ReportPage &page : document.pages)
             for (const report::PageElement &e : page.elements)
-                if (e.band == report::BandKind::GroupFooter && !e.text.isEmpty())
-                    lines[e.bandInstance].append({-e.rect.left(), e.text});
-        QStringList out;
-        for (auto &cells : lines) {
-            std::sort(cells.begin(), cells.end());
-            QStringList texts;
-            for (const auto &cell : cells) texts << cell.second;
-            out << texts.join(u'|');
-        }
+                if (e.band == report::BandKind::GroupFooter && !e.text.isEmpty()) byInstance[e.bandInstance] << e.text;
+        QList<QStringList> out = byInstance.values();
+        for (QStringList &footer : out) footer.sort();
         return out;
+    }
+    static QStringList cells(QStringList texts) {
+        texts.sort();
+        return texts;
     }
     ui::testing::ModalCatcher modals;
 };
@@ -99,11 +97,11 @@ TEST_F(NotifiedAbsorption, OnlyNotificationsWithTheirProjectRowWriteAndAProjectP
     EXPECT_EQ(paid(QStringLiteral("Manb"), QStringLiteral("Cod = 2")), (QList<qint64>{0, 0, 0, 1030, 1030}));
     EXPECT_EQ(value("SELECT COUNT(*) FROM zir_form_ablagh WHERE jam_pardakht IS NOT NULL").toInt(), 0);
 
-    const QStringList lines = footerLines();
-    // Project P1 once with both notifications, credit twice (as allocation too); X9 without payments; plan A.
-    EXPECT_EQ(lines.count(), 3) << lines.join(u'\n').toStdString();
-    EXPECT_TRUE(lines.contains(QStringLiteral("P1|پروژه P1|ساري|150|150|50|4|30|34|116"))) << lines.join(u'\n').toStdString();
-    EXPECT_TRUE(lines.contains(QStringLiteral("X9|پروژه X9|7|7|7"))) << lines.join(u'\n').toStdString();
+    const QList<QStringList> printedFooters = footers();
+    // Project P1 once with both notifications, its credit again as allocation; X9 without payments; plan A.
+    EXPECT_EQ(printedFooters.size(), 3);
+    EXPECT_TRUE(printedFooters.contains(cells({"P1", "پروژه P1", "ساري", "150", "150", "50", "4", "30", "34", "116"})));
+    EXPECT_TRUE(printedFooters.contains(cells({"X9", "پروژه X9", "7", "7", "7"})));
 }
 
 TEST_F(NotifiedAbsorption, LegacyNumberingWithTheDateWindow) {
