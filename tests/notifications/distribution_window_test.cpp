@@ -4,7 +4,9 @@
 #include "notifications/distribution_window.h"
 #include "notifications/notification_texts.h"
 #include "notifications_fixture.h"
+#include "report/report_export.h"
 #include "report/report_layout.h"
+#include "ui/app_style.h"
 #include "ui/kit_texts.h"
 
 #include <QPushButton>
@@ -216,4 +218,22 @@ TEST_F(Distribution, PrintoutShowsTheRowOnOnePageAndTheWindowReturnsToIt) {
     EXPECT_FALSE(texts.contains(QStringLiteral("0")));
     EXPECT_TRUE(texts.contains(texts::kBudgetOfficer));
     EXPECT_EQ(window->rows()->identity().toLongLong(), printedRow);
+}
+
+TEST_F(Distribution, Screenshot) {
+    const QString path = qEnvironmentVariable("VARTASH_SCREENSHOT");
+    if (path.isEmpty()) GTEST_SKIP() << "set VARTASH_SCREENSHOT to a PNG path to take it";
+    ui::applyApplicationStyle(*qApp);
+    DistributionWindow *window = open();
+    window->setFont(ui::persianFont());
+    window->rows()->last();
+    window->cell(countyColumn(2, 4))->setFocus();
+    QTest::qWait(100);
+    EXPECT_TRUE(window->grab().save(path));
+    click(window, QStringLiteral("BitBtn12"));
+    ASSERT_EQ(printed.size(), 1u);
+    QString error;
+    EXPECT_TRUE(report::exportReport(report::layoutReport(printed.back().reportTemplate, printed.back().data),
+                                     report::ExportFormat::Png, path + QStringLiteral(".print.png"), &error))
+        << error.toStdString();
 }
