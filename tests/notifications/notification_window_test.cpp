@@ -4,6 +4,9 @@
 #include "notifications_fixture.h"
 #include "ui/grid_editor.h"
 #include "ui/kit_texts.h"
+#include "ui/pick_list_dialog.h"
+
+#include <QPushButton>
 
 using namespace notifications_test;
 using namespace vartash::notifications;
@@ -128,4 +131,25 @@ TEST_F(NotificationRegister, WithoutTheInsertRightNothingIsWritten) {
     enterNotification({"05/01/10", "N-1", "100", "", "", "", "", ""});
     EXPECT_EQ(modals.names(), QStringList{ui::kAccessRestrictedName});
     EXPECT_TRUE(rows(QStringLiteral("zir_form_ablagh")).isEmpty());
+}
+
+TEST_F(NotificationRegister, PickListsFillTheBoxesAndTheProjectListShowsThePlansProjects) {
+    QStringList offered;
+    modals.handler = [&offered](QWidget *list) {
+        auto *pick = qobject_cast<ui::PickListDialog *>(list);
+        if (!pick) return false;
+        if (pick->definition().name == QStringLiteral("TForm13"))
+            for (int row = 0; row < pick->cursor()->rowCount(); ++row)
+                offered << pick->cursor()->valueAt(row, QStringLiteral("cod_proje")).toString();
+        if (auto *accept = list->findChild<QPushButton *>(QStringLiteral("BitBtn1"))) accept->click();
+        return true;
+    };
+    click(window, QStringLiteral("BitBtn1")); // the plan list: its only plan, then the lookups
+    EXPECT_EQ(text(window, QStringLiteral("Edit1")), QStringLiteral("1301"));
+    EXPECT_EQ(text(window, QStringLiteral("DBEdit16")), QStringLiteral("ملي"));
+    click(window, QStringLiteral("BitBtn3"));
+    EXPECT_EQ(offered, QStringList{QStringLiteral("P1")}); // not Q9 of plan 9999
+    EXPECT_EQ(text(window, QStringLiteral("Edit2")), QStringLiteral("P1"));
+    EXPECT_EQ(text(window, QStringLiteral("DBEdit2")), QStringLiteral("پل"));
+    EXPECT_TRUE(window->rows()->isOpen());
 }
