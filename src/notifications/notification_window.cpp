@@ -251,7 +251,16 @@ void NotificationWindow::chooseProject() {
         m_projectTitle->setText(*title);
         m_grid->commitCell();
         dropBlankRow();
+        // A row being typed belongs to the selection it was typed in: it is stored there before the selection
+        // changes, or dropped with a word when its save is refused.
+        const bool pending = m_rows->state() == db::RecordCursor::State::Edit ||
+                             (m_rows->state() == db::RecordCursor::State::Insert && m_rows->isModified());
+        if (pending && !storeRow(false)) {
+            m_rows->cancel();
+            ui::showWarning(this, ui::texts::pendingEditDropped());
+        }
         m_key = {m_plan->text(), m_source->text(), m_project->text()};
+        m_keyTitles = {m_planTitle->text(), m_projectTitle->text(), m_sourceTitle->text()};
         m_rows->setDatabase(m_context.database());
         m_rows->setFilter(selectionFilter(m_key));
         if (!m_rows->open()) {
@@ -315,16 +324,21 @@ void NotificationWindow::enterInGrid() {
         return;
     }
     const int next = m_chainStep + 1;
-    if (next == chainColumns().size() - 1 && m_rows->position() >= 0) fillKeysAndTitles();
+    if (next == chainColumns().size() - 1) fillKeysAndTitles(true);
     focusChainColumn(next);
 }
 
-void NotificationWindow::fillKeysAndTitles() {
-    const QList<QPair<QString, QLineEdit *>> keys{{u"tarh"_s, m_plan},           {u"proje"_s, m_project},
-                                                  {u"manb"_s, m_source},         {u"onvan_tarh"_s, m_planTitle},
-                                                  {u"onvan_proje"_s, m_projectTitle}, {u"onvan_manb"_s, m_sourceTitle}};
-    for (const auto &[column, edit] : keys)
-        if (m_rows->text(column) != edit->text()) m_rows->setValue(column, edit->text());
+void NotificationWindow::fillKeysAndTitles(bool fromBoxes) {
+    // The chain and its save take the boxes as they stand; a row stored on the way elsewhere keeps its selection.
+    const QStringList values =
+        fromBoxes ? QStringList{m_plan->text(), m_project->text(), m_source->text(), m_planTitle->text(),
+                                m_projectTitle->text(), m_sourceTitle->text()}
+                  : QStringList{m_key.plan, m_key.project, m_key.source, m_keyTitles.value(0), m_keyTitles.value(1),
+                                m_keyTitles.value(2)};
+    const QStringList columns{u"tarh"_s,       u"proje"_s,       u"manb"_s,
+                              u"onvan_tarh"_s, u"onvan_proje"_s, u"onvan_manb"_s};
+    for (int i = 0; i < columns.size(); ++i)
+        if (m_rows->text(columns.at(i)) != values.at(i)) m_rows->setValue(columns.at(i), values.at(i));
 }
 
 void NotificationWindow::fillRowSums() {
@@ -347,7 +361,7 @@ bool NotificationWindow::mayWrite(ui::Right right, bool tell) {
 bool NotificationWindow::storeRow(bool explicitSave) {
     if (!mayWrite(ui::Right::Insert, true)) return false;
     const db::RecordCursor::Snapshot before = m_rows->snapshot();
-    fillKeysAndTitles();
+    fillKeysAndTitles(explicitSave);
     fillRowSums();
     db::Transaction transaction(m_rows->database());
     QString error;

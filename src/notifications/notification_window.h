@@ -7,6 +7,7 @@
 
 #include <QDialog>
 #include <QList>
+#include <QStringList>
 
 class QLineEdit;
 class QPushButton;
@@ -52,7 +53,7 @@ private:
     QLineEdit *box(const QString &name, bool readOnly);
     QPushButton *button(const QString &name, const QString &caption);
     bool storeRow(bool explicitSave);
-    void fillKeysAndTitles();
+    void fillKeysAndTitles(bool fromBoxes);
     void fillRowSums();
     void showTotals(const SelectionTotals &totals);
     void refreshTotals(bool write);
@@ -64,6 +65,7 @@ private:
     NotificationsContext m_context;
     db::RecordCursor *m_rows;
     SelectionKey m_key;
+    QStringList m_keyTitles; // plan, project and source titles of the open selection
     bool m_selectionOpen = false;
     int m_chainStep = 0;
     QLineEdit *m_plan;

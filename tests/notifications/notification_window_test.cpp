@@ -153,3 +153,23 @@ TEST_F(NotificationRegister, PickListsFillTheBoxesAndTheProjectListShowsThePlans
     EXPECT_EQ(text(window, QStringLiteral("DBEdit2")), QStringLiteral("پل"));
     EXPECT_TRUE(window->rows()->isOpen());
 }
+
+TEST_F(NotificationRegister, TheChainFollowsTheGridAndARowLeftForAnotherProjectStaysInItsSelection) {
+    choose();
+    enterCell(QStringLiteral("05/03/01"));
+    enterCell(QStringLiteral("N-7"));
+    ASSERT_EQ(window->chainColumn(), QStringLiteral("atbar_fasl_aval"));
+    // A click into another cell does not move the chain: Enter goes on after the column it reached.
+    window->grid()->focusField(QStringLiteral("tarikh"));
+    enterCell(QStringLiteral("05/03/02"));
+    EXPECT_EQ(window->chainColumn(), QStringLiteral("atbar_fasl_dovom"));
+    EXPECT_EQ(window->grid()->currentField(), QStringLiteral("atbar_fasl_dovom"));
+
+    type(window, QStringLiteral("Edit2"), QStringLiteral("Q9"), true);
+    const QList<QSqlRecord> stored = rows(QStringLiteral("zir_form_ablagh"));
+    ASSERT_EQ(stored.size(), 1);
+    EXPECT_EQ(stored.first().value("proje").toString(), QStringLiteral("P1"));
+    EXPECT_EQ(stored.first().value("tarikh").toString(), QStringLiteral("05/03/02"));
+    EXPECT_EQ(stored.first().value("onvan_proje").toString(), QStringLiteral("پل"));
+    EXPECT_EQ(window->rows()->rowCount(), 0); // the selection of Q9
+}
