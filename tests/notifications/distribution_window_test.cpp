@@ -7,6 +7,7 @@
 #include "report/report_export.h"
 #include "report/report_layout.h"
 #include "ui/app_style.h"
+#include "ui/pick_list_dialog.h"
 #include "ui/kit_texts.h"
 
 #include <QPushButton>
@@ -236,4 +237,30 @@ TEST_F(Distribution, Screenshot) {
     EXPECT_TRUE(report::exportReport(report::layoutReport(printed.back().reportTemplate, printed.back().data),
                                      report::ExportFormat::Png, path + QStringLiteral(".print.png"), &error))
         << error.toStdString();
+}
+
+TEST_F(Distribution, PickedSourceIsTheShownRowsSourceInBrowseAndFindsOrAddsOnlyInNewRowMode) {
+    insert(QStringLiteral("Manb"), {{"Cod", 9}, {"Manb", QStringLiteral("ويژه")}});
+    DistributionWindow *window = open();
+    // The source list accepts its last row (source 9).
+    modals.handler = [](QWidget *list) {
+        auto *pick = qobject_cast<ui::PickListDialog *>(list);
+        if (!pick) return false;
+        pick->cursor()->last();
+        list->findChild<QPushButton *>(QStringLiteral("BitBtn1"))->click();
+        return true;
+    };
+    click(window, QStringLiteral("BitBtn14"));
+    EXPECT_EQ(text(window, QStringLiteral("DBEdit145")), QStringLiteral("9"));
+    EXPECT_EQ(text(window, QStringLiteral("DBEdit146")), QStringLiteral("ويژه"));
+    EXPECT_EQ(window->rows()->identity().toLongLong(), first);
+    EXPECT_EQ(rowCount(), 2);
+
+    press(window, Qt::Key_F5); // the pending change of the shown row is cancelled
+    type(window, QStringLiteral("Edit19"), QStringLiteral("1301"), true);
+    click(window, QStringLiteral("BitBtn14"));
+    EXPECT_EQ(window->entryMode(), DistributionWindow::EntryMode::Browse);
+    EXPECT_EQ(text(window, QStringLiteral("DBEdit145")), QStringLiteral("9"));
+    EXPECT_EQ(window->rows()->state(), db::RecordCursor::State::Insert);
+    EXPECT_EQ(stored(first, QStringLiteral("manb")).toString(), QStringLiteral("2"));
 }
