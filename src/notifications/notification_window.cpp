@@ -105,16 +105,16 @@ NotificationWindow::NotificationWindow(NotificationsContext context, QWidget *pa
     m_grid = new ui::GridEditor(this);
     m_grid->setObjectName(u"DBGrid1"_s);
     const QString chapter = texts::kHeadChapter + u" "_s;
-    m_grid->setColumns({{u"tarikh"_s, texts::kHeadDate},
-                        {u"ablagh"_s, texts::kHeadNumber},
-                        {creditColumns()[0], chapter + texts::kFirst, u"#,"_s},
-                        {creditColumns()[1], chapter + texts::kSecond, u"#,"_s},
-                        {creditColumns()[2], chapter + texts::kSeventh, u"#,"_s},
-                        {u"jam_atbar"_s, texts::kSum, u"#,"_s},
-                        {receivedColumns()[0], chapter + texts::kFirst, u"#,"_s},
-                        {receivedColumns()[1], chapter + texts::kSecond, u"#,"_s},
-                        {receivedColumns()[2], chapter + texts::kSeventh, u"#,"_s},
-                        {u"jam_daryafti"_s, texts::kSum, u"#,"_s}});
+    m_grid->setColumns({{u"tarikh"_s, texts::kHeadDate, QString(), 88},
+                        {u"ablagh"_s, texts::kHeadNumber, QString(), 88},
+                        {creditColumns()[0], chapter + texts::kFirst, u"#,"_s, 88},
+                        {creditColumns()[1], chapter + texts::kSecond, u"#,"_s, 88},
+                        {creditColumns()[2], chapter + texts::kSeventh, u"#,"_s, 88},
+                        {u"jam_atbar"_s, texts::kSum, u"#,"_s, 88},
+                        {receivedColumns()[0], chapter + texts::kFirst, u"#,"_s, 88},
+                        {receivedColumns()[1], chapter + texts::kSecond, u"#,"_s, 88},
+                        {receivedColumns()[2], chapter + texts::kSeventh, u"#,"_s, 88},
+                        {u"jam_daryafti"_s, texts::kSum, u"#,"_s, 88}});
     m_grid->setRecordCursor(m_rows);
     connect(m_grid, &ui::GridEditor::enterPressed, this, [this](const QString &) { enterInGrid(); });
     auto *deleteKey = new QAction(texts::kDeleteItem, m_grid);

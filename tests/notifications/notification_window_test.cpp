@@ -3,6 +3,7 @@
 #include "notifications/notification_window.h"
 #include "notifications_fixture.h"
 #include "ui/grid_editor.h"
+#include "ui/app_style.h"
 #include "ui/kit_texts.h"
 #include "ui/pick_list_dialog.h"
 
@@ -172,4 +173,15 @@ TEST_F(NotificationRegister, TheChainFollowsTheGridAndARowLeftForAnotherProjectS
     EXPECT_EQ(stored.first().value("tarikh").toString(), QStringLiteral("05/03/02"));
     EXPECT_EQ(stored.first().value("onvan_proje").toString(), QStringLiteral("پل"));
     EXPECT_EQ(window->rows()->rowCount(), 0); // the selection of Q9
+}
+
+TEST_F(NotificationRegister, Screenshot) {
+    const QString path = qEnvironmentVariable("VARTASH_SCREENSHOT");
+    if (path.isEmpty()) GTEST_SKIP() << "set VARTASH_SCREENSHOT to a PNG path to take it";
+    ui::applyApplicationStyle(*qApp);
+    window->setFont(ui::persianFont());
+    choose();
+    enterNotification({"05/01/10", "12/450", "1000000", "250000", "", "800000", "", ""});
+    QTest::qWait(100);
+    EXPECT_TRUE(window->grab().save(path));
 }
