@@ -155,6 +155,12 @@ NotificationWindow::NotificationWindow(NotificationsContext context, QWidget *pa
         if (m_rows->isOpen()) m_rows->last();
     });
     connect(specific, &QPushButton::clicked, this, [this] { m_plan->setFocus(Qt::OtherFocusReason); });
+    // Its caption promises F9.
+    auto *specificKey = new QAction(this);
+    specificKey->setShortcut(Qt::Key_F9);
+    specificKey->setShortcutContext(Qt::WindowShortcut);
+    connect(specificKey, &QAction::triggered, specific, &QPushButton::click);
+    addAction(specificKey);
     connect(exit, &QPushButton::clicked, this, &NotificationWindow::reject);
     for (QPushButton *b : {first, last, specific, search, print, exit}) bar->addWidget(b);
     layout->addLayout(bar);

@@ -160,6 +160,8 @@ TEST_F(NotificationRegister, TheChainFollowsTheGridAndARowLeftForAnotherProjectS
     enterCell(QStringLiteral("05/03/01"));
     enterCell(QStringLiteral("N-7"));
     ASSERT_EQ(window->chainColumn(), QStringLiteral("atbar_fasl_aval"));
+    QTest::keyClick(window, Qt::Key_F9); // to the plan box and back into the grid: the chain stays
+    EXPECT_EQ(window->focusWidget(), child<QLineEdit>(window, QStringLiteral("Edit1")));
     // A click into another cell does not move the chain: Enter goes on after the column it reached.
     window->grid()->focusField(QStringLiteral("tarikh"));
     enterCell(QStringLiteral("05/03/02"));
