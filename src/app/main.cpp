@@ -12,6 +12,7 @@
 #include "db/settings.h"
 #include "frame/frame_texts.h"
 #include "frame/frame_windows.h"
+#include "notifications/notification_registration.h"
 #include "ui/message_box.h"
 #include "frame/startup/session.h"
 #include "frame/startup/session_context.h"
@@ -168,6 +169,7 @@ int main(int argc, char *argv[]) {
     covers::registerCoverWindows(registry, cover);
     credits::registerCreditWindows(registry, {window});
     expenses::registerExpenseWindows(registry, {window, {}, {}, [&session] { return session.settings ? session.settings->value(expenses::kRestrictedUserSetting).toString() : QString(); }});
+    notifications::registerNotificationWindows(registry, {window, perYear}, {perYear, &registry, {}});
     basedata::definitions::registerDefinitionWindows(
         registry, {{window}, [&session] { return session.isAdministrator(); }, session.settings});
     reports::registerCountiesYearsReports(

@@ -273,6 +273,42 @@ bool loadPerYear(QSqlDatabase db, QString *error) {
     l.insert(QStringLiteral("payam"), {{QStringLiteral("proje"), projects[0].code},
                                        {QStringLiteral("onvan_proje"), projects[0].title},
                                        {QStringLiteral("payam"), S("صورت وضعيت دوم پيمانكار در دست رسيدگي است")}});
+    // Two credit notifications of the sports hall, the last one carrying the totals of both, and the credit
+    // distribution of the schools plan over three counties.
+    const Project &hall = projects[2];
+    const QList<QList<qint64>> notices = {{9000000000LL, 0, 1000000000LL, 6000000000LL, 0, 500000000LL},
+                                          {5000000000LL, 0, 0, 2000000000LL, 0, 0}};
+    for (int i = 0; i < notices.size(); ++i) {
+        const QList<qint64> &n = notices[i];
+        Row row = {{QStringLiteral("tarh"), hall.plan},          {QStringLiteral("proje"), hall.code},
+                   {QStringLiteral("manb"), hall.source},        {QStringLiteral("onvan_tarh"), hall.planTitle},
+                   {QStringLiteral("onvan_proje"), hall.title},  {QStringLiteral("onvan_manb"), hall.sourceTitle},
+                   {QStringLiteral("tarikh"), sal + (i == 0 ? QStringLiteral("/02/10") : QStringLiteral("/06/01"))},
+                   {QStringLiteral("ablagh"), QStringLiteral("%1/1450").arg(i + 1)},
+                   {QStringLiteral("atbar_fasl_aval"), n[0]},    {QStringLiteral("atbar_fasl_dovom"), n[1]},
+                   {QStringLiteral("atbar_fasl_haftom"), n[2]},  {QStringLiteral("jam_atbar"), n[0] + n[1] + n[2]},
+                   {QStringLiteral("daryafti_fasl_aval"), n[3]}, {QStringLiteral("daryafti_fasl_dovom"), n[4]},
+                   {QStringLiteral("daryafti_fasl_haftom"), n[5]},
+                   {QStringLiteral("jam_daryafti"), n[3] + n[4] + n[5]}};
+        if (i + 1 == notices.size())
+            row += Row{{QStringLiteral("jam_atbar_fasl_aval"), 14000000000LL},
+                       {QStringLiteral("jam_atbar_fasl_dovom"), 0},
+                       {QStringLiteral("jam_atbar_fasl_haftom"), 1000000000LL},
+                       {QStringLiteral("jam_atbar_kol"), 15000000000LL},
+                       {QStringLiteral("jam_daryafti_fasl_aval"), 8000000000LL},
+                       {QStringLiteral("jam_daryafti_fasl_dovom"), 0},
+                       {QStringLiteral("jam_daryafti_fasl_haftom"), 500000000LL},
+                       {QStringLiteral("jam_daryafti_kol"), 8500000000LL}};
+        l.insert(QStringLiteral("zir_form_ablagh"), row, false);
+    }
+    l.insert(QStringLiteral("tozie_tarh"),
+             {{QStringLiteral("barname"), plan1}, {QStringLiteral("onvan_barname"), plan1Title},
+              {QStringLiteral("manb"), QStringLiteral("1")}, {QStringLiteral("onvan_manb"), sources[0].second},
+              {QStringLiteral("mablagh_tarh_10200"), 20500000000LL}, {QStringLiteral("shahr01_10200"), 12000000000LL},
+              {QStringLiteral("shahr02_10200"), 8500000000LL}, {QStringLiteral("proje_10200"), 20500000000LL},
+              {QStringLiteral("jam_shahr01"), 12000000000LL}, {QStringLiteral("jam_shahr02"), 8500000000LL},
+              {QStringLiteral("jam_kol"), 20500000000LL}, {QStringLiteral("jam_tarh"), 20500000000LL}},
+             false);
     if (!l.ok) return false;
     if (!tx.commit()) {
         *error = tx.error();

@@ -19,7 +19,7 @@ TEST(NavigationTable, HoldsEveryEntryOnceWithItsCaption) {
         "a_fosol", "a_manb", "a_sarfasl", "a_shahrstan", "a_cod_hazine", "a_tarh", "a_proje", "a_peymankar",
         "a_sherkat", "a_nazer", "a_vaziyat", "a_nahve_ajra", "a_noe_vagozari", "Action12",
         // data entry
-        "v_tozie", "a_m_tarh", "a_m_proje", "MenuItem1", "N22", "a_sabt_gharardad", "v_sabt", "v_rokesh_peymani",
+        "v_tozie", "v_tozie_takhsis", "a_m_tarh", "a_m_proje", "a_m_proje_ablaghi", "a_m_proje_ostani", "MenuItem1", "N22", "a_sabt_gharardad", "v_sabt", "v_rokesh_peymani",
         "v_rokesh_amani", "v_rokesh_movaghat",
         // reports
         "r1", "r2", "N92", "N94", "r3", "r4", "r5", "r6", "MenuItem5", "MenuItem7", "r7", "MenuItem8", "MenuItem10",
@@ -138,3 +138,17 @@ TEST(NavigationTable, RequestCarriesWhatTheEntryAsks) {
 }
 
 } // namespace
+
+TEST(NavigationTable, ProjectAgreementEntryOffersTheNotifiedRegisterBesideTheProvincialScreens) {
+    QStringList captions, targets;
+    for (const NavigationEntry *child : navigationChildren(QStringLiteral("a_m_proje"))) {
+        captions << child->caption;
+        targets << child->target;
+    }
+    EXPECT_EQ(captions, (QStringList{QStringLiteral("ابلاغي"), QStringLiteral("استاني")}));
+    EXPECT_EQ(targets.first(), QStringLiteral("TForm64"));
+    QStringList provincial;
+    for (const NavigationEntry *child : navigationChildren(QStringLiteral("a_m_proje_ostani"))) provincial << child->target;
+    EXPECT_EQ(provincial, (QStringList{QStringLiteral("Tform51"), QStringLiteral("Tform131")}));
+    EXPECT_EQ(findNavigationEntry(QStringLiteral("v_tozie_takhsis"))->target, QStringLiteral("TForm70"));
+}

@@ -1,0 +1,189 @@
+// The notification register as a user works it: the three lookups, the Enter chain, saves, totals and deletes.
+#include "notifications/notification_texts.h"
+#include "notifications/notification_window.h"
+#include "notifications_fixture.h"
+#include "ui/grid_editor.h"
+#include "ui/app_style.h"
+#include "ui/kit_texts.h"
+#include "ui/pick_list_dialog.h"
+
+#include <QPushButton>
+
+using namespace notifications_test;
+using namespace vartash::notifications;
+
+namespace {
+
+class NotificationRegister : public NotificationsDb {
+protected:
+    void SetUp() override {
+        NotificationsDb::SetUp();
+        insert(QStringLiteral("Tarh"), {{"tarh", QStringLiteral("1301")}, {"Nam", QStringLiteral("طرح راه")}});
+        insert(QStringLiteral("Manb"), {{"Cod", 2}, {"Manb", QStringLiteral("ملي")}});
+        insert(QStringLiteral("Manb"), {{"Cod", 7}, {"Manb", QStringLiteral("استاني")}});
+        insert(QStringLiteral("list_proje"),
+               {{"cod_proje", QStringLiteral("P1")}, {"onvan_proje", QStringLiteral("پل")}, {"tarh", QStringLiteral("1301")}});
+        insert(QStringLiteral("list_proje"), {{"cod_proje", QStringLiteral("Q9")},
+                                              {"onvan_proje", QStringLiteral("مدرسه")},
+                                              {"tarh", QStringLiteral("9999")}});
+        window = static_cast<NotificationWindow *>(registry->window(kNotificationWindow));
+        window->show();
+        window->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window, 500));
+    }
+    // Opens the selection of plan 1301, source 2 and the project.
+    void choose(const QString &project = QStringLiteral("P1")) {
+        type(window, QStringLiteral("Edit1"), QStringLiteral("1301"), true);
+        type(window, QStringLiteral("Edit2"), project, true);
+    }
+    // Types into the cell the chain stands on (as its editor hands the text over), then Enter.
+    void enterCell(const QString &typed) {
+        ui::GridEditor *grid = window->grid();
+        if (!typed.isEmpty()) EXPECT_TRUE(grid->model()->setData(grid->currentIndex(), typed));
+        QTest::keyClick(grid, Qt::Key_Return);
+    }
+    // One notification typed along the whole chain and saved with the last Enter.
+    void enterNotification(const QStringList &cells) {
+        for (const QString &cell : cells) enterCell(cell);
+    }
+    QStringList boxes() {
+        QStringList out;
+        for (const char *name : {"Edit9", "Edit10", "Edit11", "Edit12", "Edit15", "Edit14", "Edit13", "Edit16"})
+            out << text(window, QString::fromLatin1(name));
+        return out;
+    }
+
+    NotificationWindow *window = nullptr;
+    ui::testing::ModalCatcher modals;
+};
+
+} // namespace
+
+TEST_F(NotificationRegister, LookupsProposeTheNationalSourceAndAcceptAProjectOfAnotherPlan) {
+    type(window, QStringLiteral("Edit3"), QStringLiteral("7"));
+    type(window, QStringLiteral("Edit1"), QStringLiteral("1301"), true);
+    EXPECT_EQ(text(window, QStringLiteral("DBEdit15")), QStringLiteral("طرح راه"));
+    EXPECT_EQ(text(window, QStringLiteral("Edit3")), QStringLiteral("2"));
+    EXPECT_EQ(text(window, QStringLiteral("DBEdit16")), QStringLiteral("ملي"));
+
+    type(window, QStringLiteral("Edit1"), QStringLiteral("404"), true);
+    EXPECT_EQ(modals.texts(), QStringList{texts::kNoSuchRecord});
+    EXPECT_TRUE(text(window, QStringLiteral("DBEdit15")).isEmpty());
+    EXPECT_EQ(window->focusWidget(), child<QLineEdit>(window, QStringLiteral("Edit1")));
+
+    type(window, QStringLiteral("Edit1"), QStringLiteral("1301"), true);
+    type(window, QStringLiteral("Edit2"), QStringLiteral("Q9"), true); // a project of plan 9999
+    EXPECT_EQ(text(window, QStringLiteral("DBEdit2")), QStringLiteral("مدرسه"));
+    EXPECT_TRUE(window->rows()->isOpen());
+}
+
+TEST_F(NotificationRegister, EmptySelectionOffersOneRowAndTheChainSavesAndStartsAgain) {
+    choose();
+    EXPECT_EQ(boxes(), QStringList(8, QStringLiteral("0")));
+    EXPECT_EQ(window->rows()->state(), db::RecordCursor::State::Insert);
+    EXPECT_EQ(window->chainColumn(), QStringLiteral("tarikh"));
+    enterNotification({QStringLiteral("05/01/10"), QStringLiteral("N-1"), QStringLiteral("100"), QStringLiteral("20"),
+                       QStringLiteral("3"), QStringLiteral("50"), QString(), QStringLiteral("7")});
+    EXPECT_TRUE(modals.texts().isEmpty()) << modals.texts().join(u'|').toStdString();
+    const QList<QSqlRecord> stored = rows(QStringLiteral("zir_form_ablagh"));
+    ASSERT_EQ(stored.size(), 1);
+    const QSqlRecord &row = stored.first();
+    EXPECT_EQ(row.value("tarh").toString(), QStringLiteral("1301"));
+    EXPECT_EQ(row.value("manb").toString(), QStringLiteral("2"));
+    EXPECT_EQ(row.value("proje").toString(), QStringLiteral("P1"));
+    EXPECT_EQ(row.value("onvan_proje").toString(), QStringLiteral("پل"));
+    EXPECT_EQ(amountFromVariant(row.value("jam_atbar")), 123);
+    EXPECT_EQ(amountFromVariant(row.value("jam_daryafti")), 57);
+    EXPECT_EQ(amountFromVariant(row.value("jam_atbar_kol")), 123);
+    EXPECT_TRUE(row.value("user_sabt").isNull());
+    EXPECT_TRUE(row.value("jam_kol").isNull());
+    EXPECT_EQ(boxes(), (QStringList{"100", "20", "3", "123", "50", "0", "7", "57"}));
+    // A new empty row waits at the end, the chain back at the date.
+    EXPECT_EQ(window->rows()->state(), db::RecordCursor::State::Insert);
+    EXPECT_EQ(window->chainColumn(), QStringLiteral("tarikh"));
+}
+
+TEST_F(NotificationRegister, RowTotalsChangeOnlyOnSaveAndDeleteLeavesTheRowOut) {
+    choose();
+    enterNotification({"05/01/10", "N-1", "100", "", "", "", "", ""});
+    enterNotification({"05/02/10", "N-2", "40", "", "", "", "", ""});
+    EXPECT_EQ(boxes().at(3), QStringLiteral("140"));
+    // Back on the first row: a changed amount leaves its row total until the row is saved.
+    window->rows()->first();
+    window->grid()->focusField(QStringLiteral("atbar_fasl_aval"));
+    window->rows()->setValue(QStringLiteral("atbar_fasl_aval"), QStringLiteral("1000"));
+    EXPECT_EQ(amountFromVariant(window->rows()->value(QStringLiteral("jam_atbar"))), 100);
+    EXPECT_EQ(boxes().at(3), QStringLiteral("140"));
+
+    modals.questionAnswer = QMessageBox::Yes;
+    window->rows()->cancel();
+    window->rows()->first();
+    window->grid()->setFocus();
+    QTest::keyClick(window->grid(), Qt::Key_F7);
+    EXPECT_EQ(modals.texts(), QStringList{texts::kDeleteQuestion});
+    EXPECT_EQ(rows(QStringLiteral("zir_form_ablagh")).size(), 1);
+    EXPECT_EQ(boxes().at(0), QStringLiteral("40"));
+    EXPECT_EQ(amountFromVariant(value("SELECT jam_atbar_kol FROM zir_form_ablagh")), 40);
+}
+
+TEST_F(NotificationRegister, WithoutTheInsertRightNothingIsWritten) {
+    insertRight = false;
+    choose();
+    enterNotification({"05/01/10", "N-1", "100", "", "", "", "", ""});
+    EXPECT_EQ(modals.names(), QStringList{ui::kAccessRestrictedName});
+    EXPECT_TRUE(rows(QStringLiteral("zir_form_ablagh")).isEmpty());
+}
+
+TEST_F(NotificationRegister, PickListsFillTheBoxesAndTheProjectListShowsThePlansProjects) {
+    QStringList offered;
+    modals.handler = [&offered](QWidget *list) {
+        auto *pick = qobject_cast<ui::PickListDialog *>(list);
+        if (!pick) return false;
+        if (pick->definition().name == QStringLiteral("TForm13"))
+            for (int row = 0; row < pick->cursor()->rowCount(); ++row)
+                offered << pick->cursor()->valueAt(row, QStringLiteral("cod_proje")).toString();
+        if (auto *accept = list->findChild<QPushButton *>(QStringLiteral("BitBtn1"))) accept->click();
+        return true;
+    };
+    click(window, QStringLiteral("BitBtn1")); // the plan list: its only plan, then the lookups
+    EXPECT_EQ(text(window, QStringLiteral("Edit1")), QStringLiteral("1301"));
+    EXPECT_EQ(text(window, QStringLiteral("DBEdit16")), QStringLiteral("ملي"));
+    click(window, QStringLiteral("BitBtn3"));
+    EXPECT_EQ(offered, QStringList{QStringLiteral("P1")}); // not Q9 of plan 9999
+    EXPECT_EQ(text(window, QStringLiteral("Edit2")), QStringLiteral("P1"));
+    EXPECT_EQ(text(window, QStringLiteral("DBEdit2")), QStringLiteral("پل"));
+    EXPECT_TRUE(window->rows()->isOpen());
+}
+
+TEST_F(NotificationRegister, TheChainFollowsTheGridAndARowLeftForAnotherProjectStaysInItsSelection) {
+    choose();
+    enterCell(QStringLiteral("05/03/01"));
+    enterCell(QStringLiteral("N-7"));
+    ASSERT_EQ(window->chainColumn(), QStringLiteral("atbar_fasl_aval"));
+    QTest::keyClick(window, Qt::Key_F9); // to the plan box and back into the grid: the chain stays
+    EXPECT_EQ(window->focusWidget(), child<QLineEdit>(window, QStringLiteral("Edit1")));
+    // A click into another cell does not move the chain: Enter goes on after the column it reached.
+    window->grid()->focusField(QStringLiteral("tarikh"));
+    enterCell(QStringLiteral("05/03/02"));
+    EXPECT_EQ(window->chainColumn(), QStringLiteral("atbar_fasl_dovom"));
+    EXPECT_EQ(window->grid()->currentField(), QStringLiteral("atbar_fasl_dovom"));
+
+    type(window, QStringLiteral("Edit2"), QStringLiteral("Q9"), true);
+    const QList<QSqlRecord> stored = rows(QStringLiteral("zir_form_ablagh"));
+    ASSERT_EQ(stored.size(), 1);
+    EXPECT_EQ(stored.first().value("proje").toString(), QStringLiteral("P1"));
+    EXPECT_EQ(stored.first().value("tarikh").toString(), QStringLiteral("05/03/02"));
+    EXPECT_EQ(stored.first().value("onvan_proje").toString(), QStringLiteral("پل"));
+    EXPECT_EQ(window->rows()->rowCount(), 0); // the selection of Q9
+}
+
+TEST_F(NotificationRegister, Screenshot) {
+    const QString path = qEnvironmentVariable("VARTASH_SCREENSHOT");
+    if (path.isEmpty()) GTEST_SKIP() << "set VARTASH_SCREENSHOT to a PNG path to take it";
+    ui::applyApplicationStyle(*qApp);
+    window->setFont(ui::persianFont());
+    choose();
+    enterNotification({"05/01/10", "12/450", "1000000", "250000", "", "800000", "", ""});
+    QTest::qWait(100);
+    EXPECT_TRUE(window->grab().save(path));
+}
