@@ -15,6 +15,9 @@ using absorption::WriteBackRow;
 
 namespace {
 
+// An empty contract number (a text, not null): lines carrying it have no contract.
+const QString kNoContract = QStringLiteral("");
+
 db::Condition selection(const RemainderRequest &request) {
     db::Condition c;
     if (request.bySource) c &= db::Condition::equals(QStringLiteral("manb"), request.sourceCode);
@@ -22,7 +25,7 @@ db::Condition selection(const RemainderRequest &request) {
     if (!request.to.isEmpty())
         c &= db::Condition::compare(QStringLiteral("tarikh"), db::Condition::Op::GreaterOrEqual, request.from) &&
              db::Condition::compare(QStringLiteral("tarikh"), db::Condition::Op::LessOrEqual, request.to);
-    return c && db::Condition::notEquals(QStringLiteral("gharardad"), QString());
+    return c && db::Condition::notEquals(QStringLiteral("gharardad"), kNoContract);
 }
 
 bool article(const ContractLine &line) {
@@ -66,7 +69,7 @@ std::optional<QList<ContractLine>> ContractRemaindersRules::run(const QSqlDataba
         // The statement sum of each contract over all its lines of the year, selected or not.
         absorption::AbsorptionRequest sums;
         sums.keyColumns = {QStringLiteral("gharardad")};
-        sums.lines = db::Condition::notEquals(QStringLiteral("gharardad"), QString());
+        sums.lines = db::Condition::notEquals(QStringLiteral("gharardad"), kNoContract);
         sums.measures = {absorption::Measure::codes(contractStatementRule())};
         const absorption::AbsorptionResult computed = absorption::computeAbsorption(db, sums);
         if (!computed.ok()) {

@@ -21,11 +21,11 @@ std::optional<QStringList> ProjectsWithoutAgreementRules::run(const QSqlDatabase
                                                                const ui::ReportProgress &progress, QString *error) {
     // One pass over the lines whose project has no credit row; the codes are tested on their written form here.
     const QString sql = QStringLiteral(
-        "SELECT l.proje, l.cod FROM zir_form_sabt_hazina l WHERE l.proje IS NOT NULL AND l.proje <> ? "
+        "SELECT l.proje, l.cod FROM zir_form_sabt_hazina l WHERE l.proje IS NOT NULL AND l.proje <> '' "
         "AND NOT EXISTS (SELECT 1 FROM atbar_ablagi a WHERE a.proje = l.proje) ORDER BY l.ID");
     QSqlQuery query(db);
     query.setForwardOnly(true);
-    if (!db::execBound(query, sql, {QString()}, error)) return std::nullopt;
+    if (!db::execBound(query, sql, {}, error)) return std::nullopt;
     const CodeRule &rule = paymentWithoutAgreementRule();
     QStringList projects;
     while (query.next()) {

@@ -26,12 +26,16 @@ public:
         analysis.contracts = [this] { return db; };
     }
 
-    // An expense line: columns as given, with a plan unless one is named.
+    // An expense line: columns as given, with a plan and a date unless they are named.
     qint64 line(const QList<QPair<QString, QVariant>> &values) {
         QList<QPair<QString, QVariant>> all = values;
-        bool hasPlan = false;
-        for (const auto &v : values) hasPlan = hasPlan || v.first == QStringLiteral("barname");
+        bool hasPlan = false, hasDate = false;
+        for (const auto &v : values) {
+            hasPlan = hasPlan || v.first == QStringLiteral("barname");
+            hasDate = hasDate || v.first == QStringLiteral("tarikh");
+        }
         if (!hasPlan) all.append({QStringLiteral("barname"), QStringLiteral("1")});
+        if (!hasDate) all.append({QStringLiteral("tarikh"), QStringLiteral("05/03/01")});
         return insert(QStringLiteral("zir_form_sabt_hazina"), all);
     }
     qint64 creditRow(const QString &project, const QString &source, const QList<QPair<QString, QVariant>> &more = {}) {
