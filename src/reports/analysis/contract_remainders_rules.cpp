@@ -8,6 +8,8 @@
 
 #include <QHash>
 
+#include <algorithm>
+
 namespace vartash::reports::analysis {
 
 using absorption::storedAmount;
@@ -43,45 +45,62 @@ std::optional<QList<ContractLine>> ContractRemaindersRules::run(const QSqlDataba
                                                                 const ui::ReportProgress &progress, QString *error) {
     const db::Condition selected = selection(request);
     // The last selected line of each contract (by `ID`) carries what the contract's line prints.
-    const auto lines = readRows(db,
-                                {QStringLiteral("zir_form_sabt_hazina"),
-                                 {QStringLiteral("ID"), QStringLiteral("gharardad"), QStringLiteral("proje"),
-                                  QStringLiteral("onvan_proje"), QStringLiteral("sherkat"), QStringLiteral("barname"),
-                                  QStringLiteral("jam_gh")},
-                                 selected,
-                                 {QStringLiteral("gharardad"), QStringLiteral("ID")}},
-                                error);
-    if (!lines) return std::nullopt;
-    QList<ContractLine> out;
-    for (const QVariantMap &row : *lines) {
-        const QString contract = row.value(QStringLiteral("gharardad")).toString();
-        if (out.isEmpty() || out.last().gharardad != contract) out.append(ContractLine{});
-        ContractLine &line = out.last();
-        line.gharardad = contract;
-        line.proje = row.value(QStringLiteral("proje")).toString();
-        line.onvanProje = row.value(QStringLiteral("onvan_proje")).toString();
-        line.sherkat = row.value(QStringLiteral("sherkat")).toString();
-        line.barname = row.value(QStringLiteral("barname")).toString();
-        line.jamGh = amountFromVariant(row.value(QStringLiteral("jam_gh")));
+    absorption::AbsorptionRequest chosen;
+    chosen.keyColumns = {QStringLiteral("gharardad")};
+    chosen.lines = selected;
+    chosen.edgeColumns = {QStringLiteral("proje"), QStringLiteral("onvan_proje"), QStringLiteral("sherkat"),
+                          QStringLiteral("barname"), QStringLiteral("jam_gh")};
+    const bool computesWork = request.option != RemainderOption::Claims;
+    // Without criteria the selection is every line with a contract: one pass gives both the lines and the sums.
+    const bool wholeYear = !request.bySource && request.plan.isEmpty() && request.to.isEmpty();
+    const absorption::Measure statement = absorption::Measure::codes(contractStatementRule());
+    if (computesWork && wholeYear) chosen.measures = {statement};
+    const absorption::AbsorptionResult selection = absorption::computeAbsorption(db, chosen);
+    if (!selection.ok()) {
+        if (error) *error = selection.error();
+        return std::nullopt;
     }
+    QList<ContractLine> out;
+    for (auto it = selection.byKey().cbegin(); it != selection.byKey().cend(); ++it) {
+        if (it.value().lastLine.size() < 5) continue;
+        const QVariantList &last = it.value().lastLine;
+        ContractLine line;
+        line.gharardad = it.key().text(0);
+        line.proje = last.at(0).toString();
+        line.onvanProje = last.at(1).toString();
+        line.sherkat = last.at(2).toString();
+        line.barname = last.at(3).toString();
+        line.jamGh = amountFromVariant(last.at(4));
+        out.append(line);
+    }
+    // Contracts in the order of their numbers, compared as text.
+    std::sort(out.begin(), out.end(),
+              [](const ContractLine &a, const ContractLine &b) { return a.gharardad < b.gharardad; });
 
-    if (request.option != RemainderOption::Claims && !out.isEmpty()) {
-        // The statement sum of each contract over all its lines of the year, selected or not.
-        absorption::AbsorptionRequest sums;
-        sums.keyColumns = {QStringLiteral("gharardad")};
-        sums.lines = db::Condition::notEquals(QStringLiteral("gharardad"), kNoContract);
-        sums.measures = {absorption::Measure::codes(contractStatementRule())};
-        const absorption::AbsorptionResult computed = absorption::computeAbsorption(db, sums);
-        if (!computed.ok()) {
-            if (error) *error = computed.error();
-            return std::nullopt;
+    if (computesWork && !out.isEmpty()) {
+        absorption::AbsorptionResult separate;
+        if (!wholeYear) {
+            // The statement sum of each contract over all its lines of the year, selected or not.
+            absorption::AbsorptionRequest sums;
+            sums.keyColumns = {QStringLiteral("gharardad")};
+            sums.lines = db::Condition::notEquals(QStringLiteral("gharardad"), kNoContract);
+            sums.measures = {statement};
+            separate = absorption::computeAbsorption(db, sums);
+            if (!separate.ok()) {
+                if (error) *error = separate.error();
+                return std::nullopt;
+            }
         }
+        const absorption::AbsorptionResult &computed = wholeYear ? selection : separate;
         TableWrite write{QStringLiteral("zir_form_sabt_hazina"), {}};
         for (ContractLine &line : out) {
             const absorption::KeyFigures &f = computed.at(absorption::Key{line.gharardad});
             line.jamGh = f.measures.isEmpty() ? 0 : f.measures.first().category(0);
+            // Lines that already hold the figure are left alone, so a repeated run writes little.
+            const db::Condition stale = db::Condition::isNull(QStringLiteral("jam_gh")) ||
+                                        !db::Condition::equals(QStringLiteral("jam_gh"), line.jamGh);
             write.rows.append(
-                WriteBackRow{selected && db::Condition::equals(QStringLiteral("gharardad"), line.gharardad),
+                WriteBackRow{selected && db::Condition::equals(QStringLiteral("gharardad"), line.gharardad) && stale,
                              {{QStringLiteral("jam_gh"), storedAmount(line.jamGh)}}});
         }
         if (!writeTables(db, {write}, error)) return std::nullopt;
