@@ -18,7 +18,12 @@ public:
     }
     void paid(const QString &expenseCode, double heading, qint64 amount, const QString &date = "93/03/01",
               const QString &project = "P1") {
-        line({{"cod_hazine", expenseCode}, {"cod", heading}, {"mablag", amount}, {"tarikh", date}, {"proje", project}});
+        line({{"cod_hazine", expenseCode},
+              {"onvan_hazine", QStringLiteral("هزينه ") + expenseCode},
+              {"cod", heading},
+              {"mablag", amount},
+              {"tarikh", date},
+              {"proje", project}});
     }
     void run(ExpenseCodesWindow &window) {
         click(window, "BitBtn3");
