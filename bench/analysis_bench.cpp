@@ -6,6 +6,7 @@
 #include "reports/analysis/expense_codes_rules.h"
 #include "reports/analysis/negative_chapters_rules.h"
 #include "reports/analysis/project_checks_rules.h"
+#include "db/schema.h"
 #include "year_generator.h"
 
 #include <QCoreApplication>
@@ -38,6 +39,8 @@ QSqlDatabase yearDatabase() {
     static QSqlDatabase db;
     if (db.isOpen()) return db;
     db = bench::openGeneratedYear(QStringLiteral(VARTASH_BENCH_DATA_DIR));
+    // A year generated before an index was declared gets it now, as an installation's upgrade would.
+    if (!db::ensureIndexes(db, db::DatabaseRole::PerYear).ok()) qFatal("cannot create the indexes");
     db.transaction();
     if (count(db, u"list_proje"_s) == 0)
         exec(db, u"INSERT INTO list_proje (cod_proje, onvan_proje, tarh) SELECT proje, MIN(onvan_proje), MIN(barname) "
@@ -139,6 +142,20 @@ void BM_ContractRemainders(benchmark::State &state) {
         return rows ? rows->size() : -1;
     });
 }
+// The first run over a year whose lines hold no work figure yet: every line with a contract is written.
+void BM_ContractRemaindersWritingEveryLine(benchmark::State &state) {
+    const QSqlDatabase db = yearDatabase();
+    for (auto _ : state) {
+        state.PauseTiming();
+        exec(db, u"UPDATE zir_form_sabt_hazina SET jam_gh = NULL"_s);
+        state.ResumeTiming();
+        QString error;
+        const auto rows = ContractRemaindersRules::run(db, db, {}, {}, &error);
+        if (!rows) state.SkipWithError(qPrintable(error));
+    }
+    reportPeakMemory(state);
+}
+
 // The claims list: the same selection without the work done and without writing.
 void BM_ContractClaims(benchmark::State &state) {
     measure(state, [](const QSqlDatabase &db, QString *error) -> qint64 {
@@ -165,6 +182,7 @@ BENCHMARK(BM_BareGroupByProject)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ProjectsWithoutAgreement)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_BareGroupByContract)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ContractRemainders)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ContractRemaindersWritingEveryLine)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ContractClaims)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_BareGroupByExpenseCode)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ExpenseCodeRepresentative)->Unit(benchmark::kMillisecond)->Iterations(3);
