@@ -16,7 +16,8 @@ function(vartash_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
 endfunction()
 
-# One test executable a folder of tests/, every .cpp in it, run by ctest one test case at a time.
+# One test executable a folder of tests/, every .cpp in it. ctest runs it one test suite at a time (see
+# SuiteTests.cmake): a process per suite, not per case.
 function(vartash_test name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB _src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h
@@ -27,9 +28,14 @@ function(vartash_test name)
   target_compile_definitions(${name} PRIVATE
     VARTASH_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     VARTASH_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/data")
-  include(GoogleTest)
-  gtest_discover_tests(${name}
-    DISCOVERY_MODE PRE_TEST
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=C.UTF-8")
+  set(_include "${CMAKE_CURRENT_BINARY_DIR}/${name}_include.cmake")
+  set(_list "${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake")
+  file(GENERATE OUTPUT "${_include}" CONTENT
+"if(NOT EXISTS [==[${_list}]==] OR [==[$<TARGET_FILE:${name}>]==] IS_NEWER_THAN [==[${_list}]==])
+  include([==[${PROJECT_SOURCE_DIR}/cmake/SuiteTests.cmake]==])
+  vartash_write_suite_tests([==[$<TARGET_FILE:${name}>]==] [==[${_list}]==] [==[QT_QPA_PLATFORM=offscreen;LANG=C.UTF-8]==])
+endif()
+include([==[${_list}]==])
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${_include}")
 endfunction()

@@ -119,9 +119,19 @@ QString formatAmount(qint64 value, QStringView pattern) {
     if (digits.size() < minDigits) digits = digits.rightJustified(minDigits, u'0');
     if (digits.isEmpty()) return {};
 
-    if (grouped)
-        for (qsizetype pos = digits.size() - 3; pos > 0; pos -= 3) digits.insert(pos, u',');
+    if (grouped) digits = groupThousands(digits);
     return value < 0 ? u'-' + digits : digits;
+}
+
+QString groupThousands(QStringView digits, QChar separator) {
+    QString out;
+    out.reserve(digits.size() + digits.size() / 3);
+    const qsizetype n = digits.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        if (i > 0 && (n - i) % 3 == 0) out += separator;
+        out += digits[i];
+    }
+    return out;
 }
 
 QString plainAmount(qint64 value) {

@@ -28,6 +28,10 @@ qint64 sumAmounts(const QStringList &texts);
 // Latin digits, "-" in front of a negative amount, "," between groups.
 QString formatAmount(qint64 value, QStringView pattern = u"###,###,###");
 
+// Digits with a separator between groups of three counted from the right ("1234567" → "1,234,567"); shared by
+// the amount pattern above and the report templates' number patterns.
+QString groupThousands(QStringView digits, QChar separator = u',');
+
 // Plain integer text as amounts are stored and handed on: digits, "-" when negative, no separators.
 QString plainAmount(qint64 value);
 

@@ -663,7 +663,9 @@ void RecordCursor::restore(const Snapshot &snapshot) {
     m_posBeforeInsert = snapshot.posBeforeInsert;
     m_buffer = snapshot.buffer;
     m_modified = snapshot.modified;
-    m_postFailed = snapshot.postFailed;
+    // A refusal by the database since the snapshot is kept: the row is back as it was, but the store that asked for
+    // it must still learn that the write failed (and keep the edit rather than drop it).
+    m_postFailed = m_postFailed || snapshot.postFailed;
     m_changedElsewhere = snapshot.changedElsewhere;
     m_state = snapshot.state == State::Browse ? State::Inactive : State::Browse; // re-announced below
     setState(snapshot.state);

@@ -119,14 +119,33 @@ RememberedChecks &remembered() {
 
 } // namespace
 
+namespace {
+std::atomic<Cost> g_runCost{Cost::Interactive};
+
+unsigned long long opsLimit(Cost cost) {
+    return cost == Cost::Cheapest ? crypto_pwhash_argon2id_OPSLIMIT_MIN : kOpsLimit;
+}
+
+size_t memLimit(Cost cost) {
+    return cost == Cost::Cheapest ? crypto_pwhash_argon2id_MEMLIMIT_MIN : kMemLimit;
+}
+} // namespace
+
+void setRunCost(Cost cost) {
+    g_runCost = cost;
+}
+
+QString make(const QString &clear) {
+    return make(clear, g_runCost.load());
+}
+
 QString make(const QString &clear, Cost cost) {
     if (!sodiumReady()) return QString();
     const QByteArray password = clear.toUtf8();
     char out[crypto_pwhash_STRBYTES];
-    const bool cheapest = cost == Cost::Cheapest;
-    const unsigned long long ops = cheapest ? crypto_pwhash_argon2id_OPSLIMIT_MIN : kOpsLimit;
-    const size_t mem = cheapest ? crypto_pwhash_argon2id_MEMLIMIT_MIN : kMemLimit;
-    if (crypto_pwhash_argon2id_str(out, password.constData(), size_t(password.size()), ops, mem) != 0) return QString();
+    if (crypto_pwhash_argon2id_str(out, password.constData(), size_t(password.size()), opsLimit(cost), memLimit(cost)) !=
+        0)
+        return QString();
     return QString::fromLatin1(out);
 }
 
@@ -137,7 +156,7 @@ bool isHash(const QString &stored) {
 bool needsRehash(const QString &stored) {
     if (!stored.startsWith(kArgon2idPrefix) || !sodiumReady()) return true;
     const QByteArray text = stored.toLatin1();
-    return crypto_pwhash_argon2id_str_needs_rehash(text.constData(), kOpsLimit, kMemLimit) != 0;
+    return crypto_pwhash_argon2id_str_needs_rehash(text.constData(), opsLimit(g_runCost), memLimit(g_runCost)) != 0;
 }
 
 bool verify(const QString &stored, const QString &typed) {

@@ -13,11 +13,14 @@ namespace SecretHash {
 // The cost of a new Argon2id hash: Interactive for every stored secret; Cheapest (the least the scheme allows)
 // only for throw-away installations such as the tests' template.
 enum class Cost { Interactive, Cheapest };
-QString make(const QString &clear, Cost cost = Cost::Interactive);
+QString make(const QString &clear, Cost cost);
+// A new hash at the run's cost: Interactive, unless a throw-away run (the test executables) lowered it.
+QString make(const QString &clear);
+void setRunCost(Cost cost);
 // True when the text carries a scheme this module understands.
 bool isHash(const QString &stored);
 // True when the stored text should be replaced by a fresh hash once the clear value is known: a clear value, an
-// older scheme, or Argon2id with a lower cost than today's.
+// older scheme, or Argon2id with a lower cost than the run's.
 bool needsRehash(const QString &stored);
 // Exact comparison: a hash is checked by recomputing, a clear stored value by comparing code points. An empty
 // stored text never matches. Each stored text is checked at most once per typed value in a run: the answer is

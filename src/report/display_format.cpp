@@ -1,5 +1,6 @@
 #include "report/display_format.h"
 
+#include "common/amount.h"
 #include "report/report_value.h"
 
 #include <QStringList>
@@ -97,16 +98,6 @@ Section parseSection(const QString &text) {
     return s;
 }
 
-QString group(const QString &digits, QChar separator) {
-    QString out;
-    const int n = int(digits.size());
-    for (int i = 0; i < n; ++i) {
-        if (i > 0 && (n - i) % 3 == 0) out += separator;
-        out += digits.at(i);
-    }
-    return out;
-}
-
 QString formatWith(const Section &s, const QVariant &number, bool absolute, QChar dec, QChar thousands) {
     if (!s.hasDigits) return s.prefix;
     QString intPart;
@@ -135,7 +126,7 @@ QString formatWith(const Section &s, const QVariant &number, bool absolute, QCha
     // so 0 shows as an empty text and 0.5 as "/5".
     if (s.minInt == 0 && intPart.count(u'0') == intPart.size()) intPart.clear();
     while (intPart.size() < s.minInt) intPart.prepend(u'0');
-    if (s.grouping) intPart = group(intPart, thousands);
+    if (s.grouping) intPart = groupThousands(intPart, thousands);
     QString out = intPart;
     if (!fracPart.isEmpty()) out += dec + fracPart;
     if (negative && !absolute) out.prepend(u'-');

@@ -84,6 +84,9 @@ RecordForm::RecordForm(WindowContext context, QWidget *parent) : QDialog(parent)
 
 RecordForm::~RecordForm() {
     if (m_cursor) m_cursor->setSaveHandler({});
+    for (const QPointer<RecordCursor> &detail : std::as_const(m_details)) {
+        if (detail) detail->setSaveHandler({});
+    }
     for (const auto &connection : std::as_const(m_cursorConnections)) disconnect(connection);
 }
 
@@ -689,7 +692,16 @@ void RecordForm::setNextCode(const QString &column, const QStringList &scopeColu
 }
 
 void RecordForm::addDetailCursor(RecordCursor *detail) {
-    if (detail) m_details.append(detail);
+    if (!detail) return;
+    m_details.append(detail);
+    // A detail row the grid stores on its own (moving to another row, appending the next one) while the main row is
+    // still being entered belongs to the main row's save: both are written in one transaction, the detail taking
+    // the main row's link values. Without a pending main row it is stored alone.
+    detail->setSaveHandler([this](RecordCursor &self) {
+        const bool mainPending = m_cursor && (m_cursor->state() == RecordCursor::State::Insert ||
+                                              m_cursor->state() == RecordCursor::State::Edit);
+        return mainPending && !m_saving ? savePath(false) : self.post();
+    });
 }
 
 RecordForm::SaveOutcome RecordForm::writeInTransaction() {

@@ -47,6 +47,19 @@ TEST(Settings, HashedSecretsVerifyExactly) {
     EXPECT_TRUE(SecretHash::verify(QStringLiteral("abc"), QStringLiteral("abc"))); // a clear stored value
 }
 
+// The tests hash at the cheapest cost; a real run stores Interactive hashes and upgrades cheaper ones at sign-in.
+TEST(Settings, RealRunsHashAtTheInteractiveCost) {
+    struct RestoreCheapest {
+        ~RestoreCheapest() { SecretHash::setRunCost(SecretHash::Cost::Cheapest); }
+    } restore;
+    SecretHash::setRunCost(SecretHash::Cost::Interactive);
+    const QString stored = SecretHash::make(QStringLiteral("ق592864"));
+    EXPECT_TRUE(stored.contains(QStringLiteral("m=65536,t=2,")));
+    EXPECT_FALSE(SecretHash::needsRehash(stored));
+    EXPECT_TRUE(SecretHash::needsRehash(SecretHash::make(QStringLiteral("ق592864"), SecretHash::Cost::Cheapest)));
+    EXPECT_TRUE(SecretHash::verify(stored, QStringLiteral("ق592864")));
+}
+
 TEST(Settings, SetSecretCommand) {
     QTemporaryDir dir;
     {

@@ -405,3 +405,38 @@ TEST_F(WindowKitTest, printHandsTheRowAndTheDateOfTheDayToThePreviewAndSaysWhyIt
     EXPECT_EQ(handed.dataset(QStringLiteral("row"))->value(0, QStringLiteral("Sarfasl")).toString(),
               QStringLiteral("سرفصل اول"));
 }
+
+TEST_F(WindowKitTest, aSecondDetailRowOfANewHeadingStoresTheFirstWithTheHeadingInOneTransaction) {
+    ModalCatcher catcher;
+    enterNewHeading(QStringLiteral("سرفصل دوم"), QStringLiteral("ناظر اول"));
+    // Appending the next supervisor stores the first one: the heading goes with it, code taken, link filled.
+    ASSERT_TRUE(supervisors->append());
+    EXPECT_TRUE(catcher.seen.isEmpty()) << catcher.texts().join(QLatin1Char('|')).toStdString();
+    QSqlQuery q(db);
+    ASSERT_TRUE(q.exec(QStringLiteral("SELECT Cod FROM nazer WHERE nazer = 'ناظر اول'")));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toLongLong(), 8);
+    EXPECT_EQ(count(QStringLiteral("Sarfasl")), 2);
+    ASSERT_TRUE(supervisors->setValue(QStringLiteral("nazer"), QStringLiteral("ناظر دوم")));
+    ASSERT_TRUE(window->save());
+    ASSERT_TRUE(q.exec(QStringLiteral("SELECT COUNT(*) FROM nazer WHERE Cod = 8")));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toInt(), 2);
+}
+
+TEST_F(WindowKitTest, aDetailRowStoredOnItsOwnFailsWithTheHeadingAndLeavesNothingWritten) {
+    exec(
+        QStringLiteral("CREATE TRIGGER fault BEFORE INSERT ON nazer BEGIN SELECT RAISE(ABORT, 'injected fault'); END"));
+    ModalCatcher catcher;
+    enterNewHeading(QStringLiteral("سرفصل دوم"), QStringLiteral("ناظر اول"));
+    EXPECT_FALSE(supervisors->append());
+    EXPECT_EQ(count(QStringLiteral("Sarfasl")), 1); // the heading was not written without its supervisor
+    EXPECT_EQ(count(QStringLiteral("nazer")), 1);
+    EXPECT_EQ(headings->state(), db::RecordCursor::State::Insert);
+    // The supervisor is kept as typed, not dropped, and goes with the heading once the fault is gone.
+    EXPECT_EQ(supervisors->state(), db::RecordCursor::State::Insert);
+    EXPECT_EQ(supervisors->text(QStringLiteral("nazer")), QStringLiteral("ناظر اول"));
+    exec(QStringLiteral("DROP TRIGGER fault"));
+    EXPECT_TRUE(window->save());
+    EXPECT_EQ(count(QStringLiteral("nazer")), 2);
+}

@@ -1,0 +1,33 @@
+# Run at ctest time (before the tests start): lists the test executable's suites and declares one ctest test per
+# suite, each running all of the suite's cases in one process. Starting a process per case cost more than most
+# cases themselves; a suite still fails on its own and names the failing case in its output.
+#
+# Inputs: EXE, LIST_FILE (the generated add_test lines), ENV (the tests' environment, ';' escaped as '\;').
+function(vartash_write_suite_tests exe list_file env)
+  foreach(_pair IN LISTS env)
+    string(REGEX REPLACE "=.*" "" _key "${_pair}")
+    string(REGEX REPLACE "^[^=]*=" "" _value "${_pair}")
+    set(ENV{${_key}} "${_value}")
+  endforeach()
+  execute_process(
+    COMMAND "${exe}" --gtest_list_tests
+    OUTPUT_VARIABLE _listing
+    RESULT_VARIABLE _result
+    TIMEOUT 60)
+  if(NOT _result EQUAL 0)
+    message(FATAL_ERROR "cannot list the tests of ${exe}: ${_result}")
+  endif()
+  string(REPLACE ";" "\\;" _listing "${_listing}")
+  string(REPLACE "\n" ";" _lines "${_listing}")
+  set(_out "")
+  foreach(_line IN LISTS _lines)
+    # Suite lines start in column one and end with '.', optionally followed by a type parameter comment.
+    if(_line MATCHES "^([^ #][^ ]*)\\.( .*)?$")
+      set(_suite "${CMAKE_MATCH_1}")
+      string(APPEND _out
+        "add_test([=[${_suite}]=] [==[${exe}]==] [==[--gtest_filter=${_suite}.*]==])\n"
+        "set_tests_properties([=[${_suite}]=] PROPERTIES ENVIRONMENT [==[${env}]==])\n")
+    endif()
+  endforeach()
+  file(WRITE "${list_file}" "${_out}")
+endfunction()
