@@ -19,6 +19,7 @@
 #include "frame/startup/single_instance.h"
 #include "frame/startup/startup_window.h"
 #include "reports/absorption/absorption_reports.h"
+#include "reports/analysis/analysis_reports.h"
 #include "reports/chapters/chapter_reports.h"
 #include "reports/counties/county_reports.h"
 #include "reports/projects/project_reports.h"
@@ -180,6 +181,11 @@ int main(int argc, char *argv[]) {
                 db::Connections *databases = window.databases();
                 return databases ? databases->earlierYear(year) : QSqlDatabase();
             }));
+
+    reports::registerAnalysisReports(registry, {{perYear, &registry, {}}, [window] {
+                                         db::Connections *databases = window.databases();
+                                         return databases ? databases->contracts() : QSqlDatabase();
+                                     }});
 
     frame::StartupWindow startup(session, systemClock());
     QObject::connect(&startup, &frame::StartupWindow::exitRequested, &app, [] { QApplication::quit(); });

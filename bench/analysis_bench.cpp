@@ -1,0 +1,197 @@
+// The analysis computations over the generated year (1,000,000 lines), each beside a bare SQL GROUP BY of the same
+// sums by the same key: the credit-row recomputation of the data checks, the negative chapter balances, the projects
+// without agreement, the contract remainders and the expense-code representative. The year file is shared with the
+// engine's bench; the projects, chapters and expense codes these reports walk are added to it once.
+#include "reports/analysis/contract_remainders_rules.h"
+#include "reports/analysis/expense_codes_rules.h"
+#include "reports/analysis/negative_chapters_rules.h"
+#include "reports/analysis/project_checks_rules.h"
+#include "db/schema.h"
+#include "year_generator.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+using namespace vartash;
+using namespace vartash::reports::analysis;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+void exec(const QSqlDatabase &db, const QString &sql) {
+    QSqlQuery q(db);
+    if (!q.exec(sql)) qFatal("%s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
+}
+
+qint64 count(const QSqlDatabase &db, const QString &table) {
+    QSqlQuery q(db);
+    q.exec(u"SELECT COUNT(*) FROM "_s + table);
+    return q.next() ? q.value(0).toLongLong() : 0;
+}
+
+QSqlDatabase yearDatabase() {
+    static QSqlDatabase db;
+    if (db.isOpen()) return db;
+    db = bench::openGeneratedYear(QStringLiteral(VARTASH_BENCH_DATA_DIR));
+    // A year generated before an index was declared gets it now, as an installation's upgrade would.
+    if (!db::ensureIndexes(db, db::DatabaseRole::PerYear).ok()) qFatal("cannot create the indexes");
+    db.transaction();
+    if (count(db, u"list_proje"_s) == 0)
+        exec(db, u"INSERT INTO list_proje (cod_proje, onvan_proje, tarh) SELECT proje, MIN(onvan_proje), MIN(barname) "
+                 "FROM atbar_ablagi GROUP BY proje"_s);
+    if (count(db, u"Fosol"_s) == 0)
+        for (const char *code : {"10100", "10200", "10300", "20100", "30100", "40100", "50100", "60100", "70100",
+                                 "70200"})
+            exec(db, u"INSERT INTO Fosol (Cod) VALUES ('%1')"_s.arg(QString::fromLatin1(code)));
+    if (count(db, u"cod_hazine"_s) == 0) {
+        for (int i = 0; i < 200; ++i)
+            exec(db, u"INSERT INTO cod_hazine (cod_hazine, onvan_hazine, mablagh) VALUES ('%1', 'c', %2)"_s.arg(i).arg(
+                         i * 1000));
+        exec(db, u"UPDATE zir_form_sabt_hazina SET cod_hazine = CAST(ID % 200 AS TEXT)"_s);
+    }
+    db.commit();
+    return db;
+}
+
+void reportPeakMemory(benchmark::State &state) {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["peak_MB"] = double(usage.ru_maxrss) / 1024.0;
+}
+
+// The legacy numbering's four categories summed by the given key columns in plain SQL.
+void bareGroupBy(benchmark::State &state, const QString &keys) {
+    const QSqlDatabase db = yearDatabase();
+    const QString sql = uR"(SELECT %1,
+  SUM(CASE WHEN cod = 13 THEN mablag WHEN cod = 14 THEN -mablag ELSE 0 END),
+  SUM(CASE WHEN cod = 5 THEN mablag WHEN cod = 6 THEN -mablag ELSE 0 END),
+  SUM(CASE WHEN cod = 9 THEN mablag WHEN cod = 10 THEN -mablag ELSE 0 END),
+  SUM(CASE WHEN cod IN (1, 2, 3, 4, 6, 10, 14, 16, 17, 18, 19, 20, 21, 24, 25, 26, 31, 32, 33, 34, 35, 170, 171, 173,
+                        178) THEN mablag ELSE 0 END),
+  MAX(ID)
+FROM zir_form_sabt_hazina GROUP BY %1)"_s.arg(keys);
+    for (auto _ : state) {
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        if (!q.exec(sql)) state.SkipWithError(qPrintable(q.lastError().text()));
+        qint64 rows = 0, check = 0;
+        while (q.next()) {
+            ++rows;
+            check += q.value(q.record().count() - 2).toLongLong() + q.value(0).toString().size();
+        }
+        benchmark::DoNotOptimize(check);
+        state.counters["keys"] = double(rows);
+    }
+    reportPeakMemory(state);
+}
+
+void BM_BareGroupByProjectSource(benchmark::State &state) {
+    bareGroupBy(state, u"proje, manb"_s);
+}
+void BM_BareGroupByProjectChapter(benchmark::State &state) {
+    bareGroupBy(state, u"proje, riz_fasl"_s);
+}
+void BM_BareGroupByContract(benchmark::State &state) {
+    bareGroupBy(state, u"gharardad"_s);
+}
+void BM_BareGroupByExpenseCode(benchmark::State &state) {
+    bareGroupBy(state, u"cod_hazine"_s);
+}
+void BM_BareGroupByProject(benchmark::State &state) {
+    bareGroupBy(state, u"proje"_s);
+}
+
+template <class F> void measure(benchmark::State &state, F &&run) {
+    const QSqlDatabase db = yearDatabase();
+    for (auto _ : state) {
+        QString error;
+        const qint64 rows = run(db, &error);
+        if (rows < 0) state.SkipWithError(qPrintable(error));
+        state.counters["rows"] = double(rows);
+    }
+    reportPeakMemory(state);
+}
+
+void BM_ProjectChecksRecomputation(benchmark::State &state) {
+    measure(state, [](const QSqlDatabase &db, QString *error) -> qint64 {
+        const auto rows = ProjectChecksRules::run(db, CheckMode::MultiSource, {}, {}, error);
+        return rows ? rows->rowCount() : -1;
+    });
+}
+void BM_NegativeChapters(benchmark::State &state) {
+    measure(state, [](const QSqlDatabase &db, QString *error) -> qint64 {
+        const auto rows = NegativeChaptersRules::run(db, {}, error);
+        return rows ? rows->rowCount() : -1;
+    });
+}
+void BM_ProjectsWithoutAgreement(benchmark::State &state) {
+    measure(state, [](const QSqlDatabase &db, QString *error) -> qint64 {
+        const auto rows = ProjectsWithoutAgreementRules::run(db, {}, error);
+        return rows ? rows->size() : -1;
+    });
+}
+void BM_ContractRemainders(benchmark::State &state) {
+    measure(state, [](const QSqlDatabase &db, QString *error) -> qint64 {
+        const auto rows = ContractRemaindersRules::run(db, db, {}, {}, error);
+        return rows ? rows->size() : -1;
+    });
+}
+// The first run over a year whose lines hold no work figure yet: every line with a contract is written.
+void BM_ContractRemaindersWritingEveryLine(benchmark::State &state) {
+    const QSqlDatabase db = yearDatabase();
+    for (auto _ : state) {
+        state.PauseTiming();
+        exec(db, u"UPDATE zir_form_sabt_hazina SET jam_gh = NULL"_s);
+        state.ResumeTiming();
+        QString error;
+        const auto rows = ContractRemaindersRules::run(db, db, {}, {}, &error);
+        if (!rows) state.SkipWithError(qPrintable(error));
+    }
+    reportPeakMemory(state);
+}
+
+// The claims list: the same selection without the work done and without writing.
+void BM_ContractClaims(benchmark::State &state) {
+    measure(state, [](const QSqlDatabase &db, QString *error) -> qint64 {
+        RemainderRequest request;
+        request.option = RemainderOption::Claims;
+        const auto rows = ContractRemaindersRules::run(db, db, request, {}, error);
+        return rows ? rows->size() : -1;
+    });
+}
+void BM_ExpenseCodeRepresentative(benchmark::State &state) {
+    measure(state, [](const QSqlDatabase &db, QString *error) -> qint64 {
+        const auto rows = ExpenseCodesRules::representative(db, {}, {}, error);
+        return rows ? rows->rowCount() : -1;
+    });
+}
+
+} // namespace
+
+BENCHMARK(BM_BareGroupByProjectSource)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ProjectChecksRecomputation)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_BareGroupByProjectChapter)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_NegativeChapters)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_BareGroupByProject)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ProjectsWithoutAgreement)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_BareGroupByContract)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ContractRemainders)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ContractRemaindersWritingEveryLine)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ContractClaims)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_BareGroupByExpenseCode)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ExpenseCodeRepresentative)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+int main(int argc, char **argv) {
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    yearDatabase(); // generate and complete before timing
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,35 @@
+// What the analysis windows take from the running session: the report-window context and the contracts database.
+#pragma once
+
+#include "absorption/absorption.h"
+#include "ui/report_window.h"
+
+#include <QSqlDatabase>
+
+#include <functional>
+
+namespace vartash::reports::analysis {
+
+struct AnalysisContext {
+    ui::ReportWindowContext report;
+    // The contracts database (`gharardadha`), opened on first use; may be invalid.
+    std::function<QSqlDatabase()> contracts;
+};
+
+// The first contract row found by the condition (lowest `ID`), as column -> value; empty when there is none or the
+// database cannot be read (`*error` then holds the driver's message).
+QVariantMap firstContractRow(const QSqlDatabase &contracts, const db::Condition &where, const QStringList &columns,
+                             QString *error);
+
+// Writes the rows of several tables in one transaction: on any failure nothing is left changed (*error holds the
+// driver's message).
+struct TableWrite {
+    QString table;
+    QList<absorption::WriteBackRow> rows;
+};
+bool writeTables(const QSqlDatabase &db, const QList<TableWrite> &writes, QString *error);
+
+// Reads every row of a query (bound values) as column -> value maps, in the query's order.
+std::optional<QList<QVariantMap>> readRows(const QSqlDatabase &db, const db::Select &select, QString *error);
+
+} // namespace vartash::reports::analysis

@@ -1,0 +1,21 @@
+// Small pieces the analysis windows' input panels share.
+#pragma once
+
+#include <QList>
+#include <QString>
+
+class QCheckBox;
+class QLineEdit;
+class QPushButton;
+class QWidget;
+
+namespace vartash::reports::analysis {
+
+// A criterion row: ticking the box enables its edits (white, focus on the first) and its pick button; unticking
+// empties and disables them.
+void bindCriterion(QCheckBox *box, const QList<QLineEdit *> &edits, QPushButton *pick = nullptr);
+
+QLineEdit *namedEdit(QWidget *parent, const QString &name, int maxLength = 50);
+QPushButton *pickButton(QWidget *parent, const QString &name);
+
+} // namespace vartash::reports::analysis

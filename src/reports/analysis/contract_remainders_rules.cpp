@@ -1,0 +1,154 @@
+#include "reports/analysis/contract_remainders_rules.h"
+
+#include "absorption/absorption.h"
+#include "common/amount.h"
+#include "common/yearly_analysis_rule.h"
+#include "reports/analysis/analysis_context.h"
+#include "reports/analysis/analysis_texts.h"
+
+#include <QHash>
+
+#include <algorithm>
+
+namespace vartash::reports::analysis {
+
+using absorption::storedAmount;
+using absorption::WriteBackRow;
+
+namespace {
+
+// An empty contract number (a text, not null): lines carrying it have no contract.
+const QString kNoContract = QStringLiteral("");
+
+db::Condition selection(const RemainderRequest &request) {
+    db::Condition c;
+    if (request.bySource) c &= db::Condition::equals(QStringLiteral("manb"), request.sourceCode);
+    if (!request.plan.isEmpty()) c &= db::Condition::equals(QStringLiteral("barname"), request.plan);
+    if (!request.to.isEmpty())
+        c &= db::Condition::compare(QStringLiteral("tarikh"), db::Condition::Op::GreaterOrEqual, request.from) &&
+             db::Condition::compare(QStringLiteral("tarikh"), db::Condition::Op::LessOrEqual, request.to);
+    return c && db::Condition::notEquals(QStringLiteral("gharardad"), kNoContract);
+}
+
+bool article(const ContractLine &line) {
+    return line.status == texts::kArticle48 || line.status == texts::kArticle46;
+}
+
+bool fullyPaid(const ContractLine &line) {
+    return line.settlement == texts::kFullyPaid;
+}
+
+} // namespace
+
+std::optional<QList<ContractLine>> ContractRemaindersRules::run(const QSqlDatabase &db, const QSqlDatabase &contracts,
+                                                                const RemainderRequest &request,
+                                                                const ui::ReportProgress &progress, QString *error) {
+    const db::Condition selected = selection(request);
+    // The last selected line of each contract (by `ID`) carries what the contract's line prints.
+    absorption::AbsorptionRequest chosen;
+    chosen.keyColumns = {QStringLiteral("gharardad")};
+    chosen.lines = selected;
+    chosen.edgeColumns = {QStringLiteral("proje"), QStringLiteral("onvan_proje"), QStringLiteral("sherkat"),
+                          QStringLiteral("barname"), QStringLiteral("jam_gh")};
+    const bool computesWork = request.option != RemainderOption::Claims;
+    // Without criteria the selection is every line with a contract: one pass gives both the lines and the sums.
+    const bool wholeYear = !request.bySource && request.plan.isEmpty() && request.to.isEmpty();
+    const absorption::Measure statement = absorption::Measure::codes(contractStatementRule());
+    if (computesWork && wholeYear) chosen.measures = {statement};
+    const absorption::AbsorptionResult selection = absorption::computeAbsorption(db, chosen);
+    if (!selection.ok()) {
+        if (error) *error = selection.error();
+        return std::nullopt;
+    }
+    QList<ContractLine> out;
+    for (auto it = selection.byKey().cbegin(); it != selection.byKey().cend(); ++it) {
+        if (it.value().lastLine.size() < 5) continue;
+        const QVariantList &last = it.value().lastLine;
+        ContractLine line;
+        line.gharardad = it.key().text(0);
+        line.proje = last.at(0).toString();
+        line.onvanProje = last.at(1).toString();
+        line.sherkat = last.at(2).toString();
+        line.barname = last.at(3).toString();
+        line.jamGh = amountFromVariant(last.at(4));
+        out.append(line);
+    }
+    // Contracts in the order of their numbers, compared as text.
+    std::sort(out.begin(), out.end(),
+              [](const ContractLine &a, const ContractLine &b) { return a.gharardad < b.gharardad; });
+
+    if (computesWork && !out.isEmpty()) {
+        absorption::AbsorptionResult separate;
+        if (!wholeYear) {
+            // The statement sum of each contract over all its lines of the year, selected or not.
+            absorption::AbsorptionRequest sums;
+            sums.keyColumns = {QStringLiteral("gharardad")};
+            sums.lines = db::Condition::notEquals(QStringLiteral("gharardad"), kNoContract);
+            sums.measures = {statement};
+            separate = absorption::computeAbsorption(db, sums);
+            if (!separate.ok()) {
+                if (error) *error = separate.error();
+                return std::nullopt;
+            }
+        }
+        const absorption::AbsorptionResult &computed = wholeYear ? selection : separate;
+        TableWrite write{QStringLiteral("zir_form_sabt_hazina"), {}};
+        for (ContractLine &line : out) {
+            const absorption::KeyFigures &f = computed.at(absorption::Key{line.gharardad});
+            line.jamGh = f.measures.isEmpty() ? 0 : f.measures.first().category(0);
+            // Lines that already hold the figure are left alone, so a repeated run writes little.
+            const db::Condition stale = db::Condition::isNull(QStringLiteral("jam_gh")) ||
+                                        !db::Condition::equals(QStringLiteral("jam_gh"), line.jamGh);
+            write.rows.append(
+                WriteBackRow{selected && db::Condition::equals(QStringLiteral("gharardad"), line.gharardad) && stale,
+                             {{QStringLiteral("jam_gh"), storedAmount(line.jamGh)}}});
+        }
+        if (!writeTables(db, {write}, error)) return std::nullopt;
+    }
+
+    qint64 done = 0;
+    for (ContractLine &line : out) {
+        const QVariantMap row = firstContractRow(
+            contracts, db::Condition::equals(QStringLiteral("garardad"), line.gharardad),
+            {QStringLiteral("jam_kol"), QStringLiteral("onvan_vazeyat_proje"), QStringLiteral("v_gharardad"),
+             QStringLiteral("mizan_motalebat")},
+            error);
+        line.jamKol = amountFromVariant(row.value(QStringLiteral("jam_kol")));
+        line.status = row.value(QStringLiteral("onvan_vazeyat_proje")).toString();
+        line.settlement = row.value(QStringLiteral("v_gharardad")).toString();
+        line.claims = amountFromVariant(row.value(QStringLiteral("mizan_motalebat")));
+        if (progress) progress(++done, out.size());
+    }
+    return out;
+}
+
+bool ContractRemaindersRules::printed(RemainderOption option, const ContractLine &line) {
+    switch (option) {
+    case RemainderOption::All:
+        return true;
+    case RemainderOption::WithoutArticles:
+        return !article(line) && line.claims < 1;
+    case RemainderOption::OnlyArticles:
+        return article(line);
+    case RemainderOption::NotFullyPaid:
+        return !fullyPaid(line) && line.claims < 1;
+    case RemainderOption::Claims:
+        return !article(line) && !fullyPaid(line) && line.claims > 0;
+    case RemainderOption::NotPaidWithoutArticles:
+        return !article(line) && !fullyPaid(line) && line.claims < 1;
+    }
+    return false;
+}
+
+report::ReportDataset ContractRemaindersRules::dataset(RemainderOption option, const QList<ContractLine> &lines) {
+    report::ReportDataset rows({QStringLiteral("proje"), QStringLiteral("onvan_proje"), QStringLiteral("gharardad"),
+                                QStringLiteral("sherkat"), QStringLiteral("barname"), QStringLiteral("jam_kol"),
+                                QStringLiteral("jam_gh"), QStringLiteral("mande"), QStringLiteral("mizan_motalebat")});
+    for (const ContractLine &line : lines)
+        if (printed(option, line))
+            rows.addRow(QVariantList{line.proje, line.onvanProje, line.gharardad, line.sherkat, line.barname,
+                                     line.jamKol, line.jamGh, line.jamKol - line.jamGh, line.claims});
+    return rows;
+}
+
+} // namespace vartash::reports::analysis

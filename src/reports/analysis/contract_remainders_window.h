@@ -1,0 +1,45 @@
+// The remaining balance of contracts: six selections, optional source, plan and payment dates; a status line tells
+// that the computation runs or failed.
+#pragma once
+
+#include "reports/analysis/analysis_context.h"
+#include "reports/analysis/contract_remainders_rules.h"
+#include "ui/report_window.h"
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QRadioButton;
+
+namespace vartash::reports::analysis {
+
+inline const QString kContractRemaindersWindow = QStringLiteral("TForm145");
+
+class ContractRemaindersWindow : public ui::ReportWindow {
+    Q_OBJECT
+public:
+    explicit ContractRemaindersWindow(AnalysisContext context, QWidget *parent = nullptr);
+    QString status() const;
+
+protected:
+    std::optional<ui::ReportPrint> compute(const ui::ReportProgress &progress) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void pickInto(const QString &mode);
+    RemainderOption option() const;
+
+    AnalysisContext m_analysis;
+    QList<QRadioButton *> m_options;
+    QCheckBox *m_sourceBox;
+    QLineEdit *m_sourceTitle;
+    QLineEdit *m_sourceCode;
+    QCheckBox *m_planBox;
+    QLineEdit *m_plan;
+    QCheckBox *m_dateBox;
+    QLineEdit *m_from;
+    QLineEdit *m_to;
+    QLabel *m_status;
+};
+
+} // namespace vartash::reports::analysis

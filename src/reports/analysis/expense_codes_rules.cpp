@@ -1,0 +1,110 @@
+#include "reports/analysis/expense_codes_rules.h"
+
+#include "absorption/absorption.h"
+#include "common/amount.h"
+#include "common/legacy_numbering.h"
+#include "reports/analysis/analysis_context.h"
+
+namespace vartash::reports::analysis {
+
+using absorption::storedAmount;
+using absorption::WriteBackRow;
+
+namespace {
+
+db::Condition criteria(const ExpenseCodesRequest &request) {
+    db::Condition c;
+    if (!request.source.isEmpty()) c &= db::Condition::equals(QStringLiteral("manb"), request.source);
+    if (!request.plan.isEmpty()) c &= db::Condition::equals(QStringLiteral("barname"), request.plan);
+    if (!request.project.isEmpty()) c &= db::Condition::equals(QStringLiteral("proje"), request.project);
+    if (!request.code.isEmpty()) c &= db::Condition::equals(QStringLiteral("cod_hazine"), request.code);
+    return c;
+}
+
+absorption::AbsorptionRequest paidRequest(const ExpenseCodesRequest &request, LegacyMatch match) {
+    absorption::AbsorptionRequest r;
+    r.lines = criteria(request);
+    absorption::Measure measure = absorption::Measure::codes(legacyNumberingRule(LegacyVariant::NewerTwos, match));
+    measure.categoryCount = PaidCategoryCount;
+    r.measures = {measure};
+    if (request.dates.inForce()) r.dateWindow = absorption::DateWindow{request.dates.from, request.dates.to};
+    return r;
+}
+
+// Every line counts in the categories; the total paid is their sum, in which 6, 10 and 14 cancel out.
+qint64 totalPaid(const absorption::KeyFigures &f) {
+    if (f.measures.isEmpty()) return 0;
+    PaidAmounts paid = f.measures.first().paid();
+    return paid.jam_pardakht();
+}
+
+} // namespace
+
+std::optional<report::ReportDataset> ExpenseCodesRules::representative(const QSqlDatabase &db,
+                                                                       const ExpenseCodesRequest &request,
+                                                                       const ui::ReportProgress &progress,
+                                                                       QString *error) {
+    absorption::AbsorptionRequest r = paidRequest(request, LegacyMatch::Text);
+    r.keyColumns = {QStringLiteral("cod_hazine")};
+    const absorption::AbsorptionResult computed = absorption::computeAbsorption(db, r);
+    if (!computed.ok()) {
+        if (error) *error = computed.error();
+        return std::nullopt;
+    }
+    const bool anyLine = computed.sum().lineCount > 0;
+    const auto codes = readRows(db,
+                                {QStringLiteral("cod_hazine"),
+                                 {QStringLiteral("ID"), QStringLiteral("cod_hazine"), QStringLiteral("onvan_hazine"),
+                                  QStringLiteral("mablagh")},
+                                 {},
+                                 {QStringLiteral("cod_hazine"), QStringLiteral("ID")}},
+                                error);
+    if (!codes) return std::nullopt;
+    TableWrite write{QStringLiteral("cod_hazine"), {}};
+    report::ReportDataset rows({QStringLiteral("cod_hazine"), QStringLiteral("onvan_hazine"), QStringLiteral("mablagh"),
+                                QStringLiteral("jam"), QStringLiteral("mande")});
+    qint64 done = 0;
+    for (const QVariantMap &code : *codes) {
+        const QVariant key = code.value(QStringLiteral("cod_hazine"));
+        const qint64 jam = anyLine && !key.isNull() ? totalPaid(computed.at(absorption::Key{key.toString()})) : 0;
+        write.rows.append(WriteBackRow{db::Condition::equals(QStringLiteral("ID"), code.value(QStringLiteral("ID"))),
+                                       {{QStringLiteral("jam"), anyLine ? storedAmount(jam) : QVariant()}}});
+        const qint64 mablagh = amountFromVariant(code.value(QStringLiteral("mablagh")));
+        if (mablagh != 0 || jam != 0)
+            rows.addRow(QVariantList{key, code.value(QStringLiteral("onvan_hazine")), mablagh, jam, mablagh - jam});
+        if (progress) progress(++done, codes->size());
+    }
+    if (!writeTables(db, {write}, error)) return std::nullopt;
+    return rows;
+}
+
+std::optional<qint64> ExpenseCodesRules::detailTotal(const QSqlDatabase &db, const ExpenseCodesRequest &request,
+                                                     QString *error) {
+    const absorption::AbsorptionResult computed =
+        absorption::computeAbsorption(db, paidRequest(request, LegacyMatch::Number));
+    if (!computed.ok()) {
+        if (error) *error = computed.error();
+        return std::nullopt;
+    }
+    return totalPaid(computed.sum());
+}
+
+std::optional<report::ReportDataset> ExpenseCodesRules::detailLines(const QSqlDatabase &db,
+                                                                    const ExpenseCodesRequest &request,
+                                                                    QString *error) {
+    const QStringList columns = {QStringLiteral("barname"),      QStringLiteral("proje"),
+                                 QStringLiteral("riz_fasl"),     QStringLiteral("tarikh"),
+                                 QStringLiteral("havala"),       QStringLiteral("mablag"),
+                                 QStringLiteral("cod"),          QStringLiteral("sarfasl"),
+                                 QStringLiteral("sharh_pardakht"), QStringLiteral("cod_hazine"),
+                                 QStringLiteral("onvan_hazine")};
+    const auto lines = readRows(
+        db, {QStringLiteral("zir_form_sabt_hazina"), columns, criteria(request), {QStringLiteral("cod_hazine"), QStringLiteral("ID")}},
+        error);
+    if (!lines) return std::nullopt;
+    report::ReportDataset rows(columns);
+    for (const QVariantMap &line : *lines) rows.addRow(line);
+    return rows;
+}
+
+} // namespace vartash::reports::analysis

@@ -1,0 +1,187 @@
+#include "reports/analysis/project_checks_rules.h"
+
+#include "absorption/absorption.h"
+#include "common/amount.h"
+#include "common/legacy_numbering.h"
+#include "common/yearly_analysis_rule.h"
+#include "db/condition.h"
+#include "db/dialect.h"
+#include "reports/analysis/analysis_context.h"
+
+#include <QHash>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace vartash::reports::analysis {
+
+using absorption::storedAmount;
+using absorption::WriteBackRow;
+
+std::optional<QStringList> ProjectsWithoutAgreementRules::run(const QSqlDatabase &db,
+                                                               const ui::ReportProgress &progress, QString *error) {
+    // One pass over the lines whose project has no credit row; the codes are tested on their written form here.
+    const QString sql = QStringLiteral(
+        "SELECT l.proje, l.cod FROM zir_form_sabt_hazina l WHERE l.proje IS NOT NULL AND l.proje <> '' "
+        "AND NOT EXISTS (SELECT 1 FROM atbar_ablagi a WHERE a.proje = l.proje) ORDER BY l.ID");
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!db::execBound(query, sql, {}, error)) return std::nullopt;
+    const CodeRule &rule = paymentWithoutAgreementRule();
+    QStringList projects;
+    while (query.next()) {
+        if (query.value(1).isNull()) continue;
+        bool listed = false;
+        rule.forEachMatch(HeadingCode::fromVariant(query.value(1)), [&](int, int) { listed = true; });
+        if (listed) projects << query.value(0).toString();
+    }
+    if (query.lastError().isValid()) {
+        if (error) *error = query.lastError().text();
+        return std::nullopt;
+    }
+    if (progress) progress(1, 1);
+    return projects;
+}
+
+namespace {
+
+struct ProjectSums {
+    qint64 atbar = 0, takhsis = 0, daryafti = 0, jam_pardakht = 0;
+    int rows = 0;
+    QString firstPlan;
+    qint64 firstId = 0;
+};
+
+} // namespace
+
+std::optional<report::ReportDataset> ProjectChecksRules::run(const QSqlDatabase &db, CheckMode mode,
+                                                             const ui::ReportDates &dates,
+                                                             const ui::ReportProgress &progress, QString *error) {
+    absorption::AbsorptionRequest request;
+    request.keyColumns = {QStringLiteral("proje"), QStringLiteral("manb")};
+    absorption::Measure measure = absorption::Measure::codes(legacyNumberingRule(LegacyVariant::NewerTwos));
+    measure.categoryCount = PaidCategoryCount;
+    measure.ignoringDateWindow(legacyUndatedCategories());
+    request.measures = {measure};
+    if (dates.inForce()) request.dateWindow = absorption::DateWindow{dates.from, dates.to};
+    request.edgeColumns = {QStringLiteral("barname")};
+    const absorption::AbsorptionResult computed = absorption::computeAbsorption(db, request);
+    if (!computed.ok()) {
+        if (error) *error = computed.error();
+        return std::nullopt;
+    }
+
+    const QStringList creditColumns = {QStringLiteral("ID"),          QStringLiteral("proje"),
+                                       QStringLiteral("cod_manb"),    QStringLiteral("barname"),
+                                       QStringLiteral("onvan_proje"), QStringLiteral("onvan_manb"),
+                                       QStringLiteral("shahrstan"),   QStringLiteral("jam_atabr"),
+                                       QStringLiteral("jam_tajhsis"), QStringLiteral("jam_daryafti")};
+    const auto credits = readRows(
+        db, {QStringLiteral("atbar_ablagi"), creditColumns, {}, {QStringLiteral("proje"), QStringLiteral("ID")}},
+        error);
+    if (!credits) return std::nullopt;
+    const auto projects = readRows(db,
+                                   {QStringLiteral("list_proje"),
+                                    {QStringLiteral("ID"), QStringLiteral("cod_proje"), QStringLiteral("onvan_proje"),
+                                     QStringLiteral("shahrstan")},
+                                    {},
+                                    {QStringLiteral("ID")}},
+                                   error);
+    if (!projects) return std::nullopt;
+
+    TableWrite creditWrite{QStringLiteral("atbar_ablagi"), {}};
+    QList<QVariantMap> computedRows;
+    QHash<QString, ProjectSums> sums;
+    qint64 done = 0;
+    for (const QVariantMap &row : *credits) {
+        const QVariant proje = row.value(QStringLiteral("proje"));
+        const QVariant codManb = row.value(QStringLiteral("cod_manb"));
+        PaidAmounts paid;
+        if (!proje.isNull() && !codManb.isNull()) {
+            const absorption::KeyFigures &f = computed.at(absorption::Key{proje.toString(), codManb.toString()});
+            // A row whose last line (by `ID`) has no plan, or that has no line, keeps zeros.
+            if (!f.lastLine.isEmpty() && !f.lastLine.first().toString().isEmpty() && !f.measures.isEmpty())
+                paid = f.measures.first().paid();
+        }
+        paid.heldApart = 0;
+        const bool planless = row.value(QStringLiteral("barname")).toString().isEmpty();
+        const qint64 total = planless ? 0 : paid.jam_pardakht();
+        QVariantMap out = row;
+        out.insert(QStringLiteral("t_p"), paid.t_p);
+        out.insert(QStringLiteral("p_p"), paid.p_p);
+        out.insert(QStringLiteral("a_h"), paid.a_h);
+        out.insert(QStringLiteral("h_g"), paid.h_g);
+        out.insert(QStringLiteral("jam_pardakht"), total);
+        out.insert(QStringLiteral("chand_manb"), QString());
+        computedRows << out;
+        creditWrite.rows.append(WriteBackRow{db::Condition::equals(QStringLiteral("ID"), row.value(QStringLiteral("ID"))),
+                                             {{QStringLiteral("t_p"), storedAmount(paid.t_p)},
+                                              {QStringLiteral("p_p"), storedAmount(paid.p_p)},
+                                              {QStringLiteral("a_h"), storedAmount(paid.a_h)},
+                                              {QStringLiteral("h_g"), storedAmount(paid.h_g)},
+                                              {QStringLiteral("jam_pardakht"), storedAmount(total)},
+                                              {QStringLiteral("chand_manb"), QString()}}});
+        ProjectSums &s = sums[proje.toString()];
+        s.atbar += amountFromVariant(row.value(QStringLiteral("jam_atabr")));
+        s.takhsis += amountFromVariant(row.value(QStringLiteral("jam_tajhsis")));
+        s.daryafti += amountFromVariant(row.value(QStringLiteral("jam_daryafti")));
+        s.jam_pardakht += total;
+        const qint64 id = row.value(QStringLiteral("ID")).toLongLong();
+        if (s.rows == 0 || id < s.firstId) {
+            s.firstId = id;
+            s.firstPlan = row.value(QStringLiteral("barname")).toString();
+        }
+        ++s.rows;
+        if (progress) progress(++done, credits->size());
+    }
+
+    QList<TableWrite> writes;
+    report::ReportDataset print;
+    if (mode == CheckMode::MultiSource) {
+        QSet<QString> listed;
+        for (const QVariantMap &p : *projects) {
+            const QString code = p.value(QStringLiteral("cod_proje")).toString();
+            if (!p.value(QStringLiteral("cod_proje")).isNull() && sums.value(code).rows >= 2) listed << code;
+        }
+        print = report::ReportDataset(QStringList(computedRows.isEmpty() ? creditColumns
+                                                                         : QStringList(computedRows.first().keys())));
+        for (int i = 0; i < computedRows.size(); ++i) {
+            QVariantMap &row = computedRows[i];
+            if (row.value(QStringLiteral("proje")).isNull() || !listed.contains(row.value(QStringLiteral("proje")).toString()))
+                continue;
+            row.insert(QStringLiteral("chand_manb"), QStringLiteral("1"));
+            creditWrite.rows[i].values.last().second = QStringLiteral("1");
+            print.addRow(row);
+        }
+        writes << creditWrite;
+    } else if (mode == CheckMode::NegativeCredit || mode == CheckMode::NegativeAllocation) {
+        TableWrite projectWrite{QStringLiteral("list_proje"), {}};
+        print = report::ReportDataset({QStringLiteral("barname"), QStringLiteral("cod_proje"),
+                                       QStringLiteral("onvan_proje"), QStringLiteral("shahrstan"),
+                                       QStringLiteral("atbar"), QStringLiteral("takhsis"), QStringLiteral("daryafti"),
+                                       QStringLiteral("jam_pardakht")});
+        for (const QVariantMap &p : *projects) {
+            const QVariant code = p.value(QStringLiteral("cod_proje"));
+            const ProjectSums s = code.isNull() ? ProjectSums{} : sums.value(code.toString());
+            const qint64 base = mode == CheckMode::NegativeCredit ? s.atbar : s.takhsis;
+            const bool negative = base - s.jam_pardakht < 0;
+            projectWrite.rows.append(
+                WriteBackRow{db::Condition::equals(QStringLiteral("ID"), p.value(QStringLiteral("ID"))),
+                             {{QStringLiteral("atbar"), storedAmount(s.atbar)},
+                              {QStringLiteral("takhsis"), storedAmount(s.takhsis)},
+                              {QStringLiteral("daryafti"), storedAmount(s.daryafti)},
+                              {QStringLiteral("jam_pardakht"), storedAmount(s.jam_pardakht)},
+                              {QStringLiteral("t_p"), negative ? QStringLiteral("1") : QStringLiteral("0")}}});
+            if (negative)
+                print.addRow(QVariantList{s.firstPlan, code, p.value(QStringLiteral("onvan_proje")),
+                                          p.value(QStringLiteral("shahrstan")), s.atbar, s.takhsis, s.daryafti,
+                                          s.jam_pardakht});
+        }
+        writes << creditWrite << projectWrite;
+    } else {
+        writes << creditWrite;
+    }
+    if (!writeTables(db, writes, error)) return std::nullopt;
+    return print;
+}
+
+} // namespace vartash::reports::analysis

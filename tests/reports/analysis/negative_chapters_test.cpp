@@ -1,0 +1,87 @@
+// Negative chapter balances: receipts per chapter against payments in the legacy numbering, the flags, the chapters
+// left with the last project's figures and the printed list.
+#include "analysis_fixture.h"
+#include "reports/analysis/negative_chapters_window.h"
+
+using namespace vartash;
+using namespace vartash::reports;
+using namespace vartash::reports::analysis;
+using namespace vartash::reports::testing;
+
+namespace {
+
+class NegativeChapters : public AnalysisDatabase {
+public:
+    void SetUp() override {
+        AnalysisDatabase::SetUp();
+        for (const char *code : {"10100", "20100", "60100"}) chapterIds[code] = insert("Fosol", {{"Cod", code}});
+    }
+    void paidIn(const QString &project, const QString &chapter, double code, qint64 amount,
+                const QString &source = QStringLiteral("1")) {
+        line({{"proje", project}, {"riz_fasl", chapter}, {"cod", code}, {"mablag", amount}, {"manb", source}});
+    }
+    void runWindow() {
+        NegativeChaptersWindow window(context);
+        ASSERT_TRUE(window.runCommand(kNegativeChaptersRun));
+        ASSERT_FALSE(printed.empty());
+    }
+    QStringList printedRows() const {
+        QStringList out;
+        const report::ReportDataset *rows = printed.back().data.dataset(QStringLiteral("rows"));
+        for (int i = 0; i < rows->rowCount(); ++i)
+            out << rows->value(i, "cod_proje").toString() + "|" + rows->value(i, "p_p").toString() + "|" +
+                       rows->value(i, "jam_pardakht").toString();
+        return out;
+    }
+    QHash<QString, qint64> chapterIds;
+};
+
+} // namespace
+
+TEST_F(NegativeChapters, ProjectsPaidBeyondTheirChapterReceiptsAreListed) {
+    listProject("NEG");
+    creditRow("NEG", "1", {{"daryafti4", 100}});
+    paidIn("NEG", "20100", 1, 150);
+    listProject("EXACT");
+    creditRow("EXACT", "1", {{"daryafti4", 60}});
+    creditRow("EXACT", "2", {{"daryafti4", 40}});
+    paidIn("EXACT", "20100", 1, 100);
+    listProject("NEW");
+    paidIn("NEW", "10100", 170, 500); // 170 does not count here
+    listProject("TWO");
+    paidIn("TWO", "10100", 1, 10);
+    paidIn("TWO", "60100", 2, 30);
+    listProject("SOURCE2");
+    paidIn("SOURCE2", "10100", 1, 10, "2");
+    runWindow();
+    EXPECT_EQ(printedRows(), QStringList({"NEG|20100|-50", "TWO|60100|-30"}));
+    EXPECT_EQ(value("SELECT manb FROM list_proje WHERE cod_proje = 'NEG'").toString(), QStringLiteral("1"));
+    EXPECT_EQ(amount("SELECT jam_pardakht FROM list_proje WHERE cod_proje = 'SOURCE2'"), -10)
+        << "the remainder is kept, only the flag is withheld";
+    EXPECT_TRUE(value("SELECT manb FROM list_proje WHERE cod_proje = 'SOURCE2'").isNull());
+    EXPECT_TRUE(printedTexts().contains(QStringLiteral("10/1")));
+}
+
+TEST_F(NegativeChapters, ChaptersKeepTheLastProjectAndEveryRunResetsTheFlags) {
+    listProject("A");
+    creditRow("A", "1", {{"daryafti1", 100}, {"daryafti8", 70}});
+    paidIn("A", "10100", 13, 40);
+    paidIn("A", "10100", 14, 10);
+    paidIn("A", "10100", 5, 200);
+    runWindow();
+    EXPECT_EQ(amount(QStringLiteral("SELECT daryafti FROM Fosol WHERE ID = %1").arg(chapterIds["10100"])), 100);
+    EXPECT_EQ(amount(QStringLiteral("SELECT t_p FROM Fosol WHERE ID = %1").arg(chapterIds["10100"])), 30);
+    EXPECT_EQ(amount(QStringLiteral("SELECT h_g FROM Fosol WHERE ID = %1").arg(chapterIds["10100"])), 10);
+    EXPECT_EQ(amount(QStringLiteral("SELECT mande FROM Fosol WHERE ID = %1").arg(chapterIds["10100"])), 100 - 240);
+    // A chapter without lines: 0 paid and 0 remainder, not the receipts.
+    EXPECT_EQ(value(QStringLiteral("SELECT jam_pardakht FROM Fosol WHERE ID = %1").arg(chapterIds["60100"])).toString(),
+              QStringLiteral("0"));
+    EXPECT_EQ(value(QStringLiteral("SELECT mande FROM Fosol WHERE ID = %1").arg(chapterIds["60100"])).toString(),
+              QStringLiteral("0"));
+    EXPECT_EQ(printedRows(), QStringList{"A|10100|-140"});
+
+    QSqlQuery(db).exec("DELETE FROM zir_form_sabt_hazina");
+    runWindow();
+    EXPECT_TRUE(printedRows().isEmpty());
+    EXPECT_TRUE(value("SELECT manb FROM list_proje").isNull());
+}
