@@ -6,6 +6,7 @@
 #include "db/record_cursor.h"
 #include "report/report_export.h"
 #include "report/report_layout.h"
+#include "ui/print_report.h"
 
 #include <QFileInfo>
 #include <QLabel>
@@ -219,17 +220,13 @@ TEST_F(Agreement, theExitButtonRollsUpAndEscapeDoesNot) {
 }
 
 TEST_F(Agreement, theSheetRendersToPdfWithItsHeadsAndTotal) {
-    insert(u"masolin"_s, {{u"nam_dasgah1"_s, u"اداره كل"_s}, {u"date"_s, u"1405/03/15"_s}});
-    ProjectAgreementWindow *w = open();
+    organisationNamed(u"اداره كل"_s);
     report::ReportDocument printed;
     // The preview is replaced so the test sees what would be printed.
-    registry.reset(new ui::WindowRegistry);
-    credits::CreditsContext context{frame::makeWindowContext(session, clock), [this] { return db; }};
-    context.preview = [&printed](const report::ReportTemplate &sheet, const report::ReportData &data, QWidget *) {
+    ui::setReportPresenter([&printed](const report::ReportTemplate &sheet, const report::ReportData &data, QWidget *) {
         printed = report::layoutReport(sheet, data);
-    };
-    credits::registerCreditWindows(*registry, context);
-    w = open();
+    });
+    ProjectAgreementWindow *w = open();
     child<QPushButton>(w, u"BitBtn15"_s)->click();
     QStringList texts;
     for (const report::ReportPage &page : printed.pages)
@@ -245,6 +242,7 @@ TEST_F(Agreement, theSheetRendersToPdfWithItsHeadsAndTotal) {
     ASSERT_TRUE(report::exportPdf(printed, dir.filePath(u"agreement.pdf"_s), &error)) << error.toStdString();
     EXPECT_GT(QFileInfo(dir.filePath(u"agreement.pdf"_s)).size(), 1000);
     EXPECT_EQ(w->recordCursor()->text(u"proje"_s), u"101"_s);
+    ui::setReportPresenter({});
 }
 
 class PaidAgreement : public Agreement {

@@ -1,0 +1,175 @@
+#include "credits/title_refresh.h"
+
+#include "common/amount.h"
+#include "db/condition.h"
+
+#include <QHash>
+#include <QSqlQuery>
+
+namespace vartash::credits {
+
+using db::Condition;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+using Assignments = QList<QPair<QString, QVariant>>;
+
+// A master row: its code (rows with an empty code are left out) and the values copied from it.
+struct Master {
+    QString code;
+    QVariantList values;
+};
+
+// The master rows of a definitions table in the order given; numeric codes become their plain integer text.
+std::optional<QList<Master>> readMasters(const QSqlDatabase &db, const QString &table, const QString &codeColumn,
+                                         bool numericCode, const QStringList &valueColumns, const QString &order,
+                                         QString *error) {
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!db::Select{table, QStringList{codeColumn} + valueColumns, {}, {order}}.exec(db, query, error))
+        return std::nullopt;
+    QList<Master> masters;
+    while (query.next()) {
+        const QVariant code = query.value(0);
+        if (code.isNull()) continue;
+        Master master{numericCode ? plainAmount(amountFromVariant(code)) : code.toString(), {}};
+        if (master.code.isEmpty()) continue;
+        for (int i = 0; i < valueColumns.size(); ++i) master.values << query.value(1 + i);
+        masters << master;
+    }
+    return masters;
+}
+
+// One copy target: a table whose rows carrying the master's code in `codeColumn` receive `columns` (the master's
+// values in the order of `valueIndexes`).
+struct Copy {
+    QSqlDatabase db;
+    QString table;
+    QString codeColumn;
+    QStringList columns;
+    QList<int> valueIndexes;
+};
+
+BulkOutcome copyFromMasters(const QSqlDatabase &perYear, const QSqlDatabase &contracts, const QList<Master> &masters,
+                            const QList<Copy> &copies, const Progress &progress,
+                            const std::function<int(QString *error)> &more = {}) {
+    PairedTransaction transaction(perYear, contracts);
+    if (!transaction.isActive()) return BulkOutcome::failed(transaction.error());
+    BulkOutcome out;
+    int lastPercent = -1;
+    for (int m = 0; m < masters.size(); ++m) {
+        const Master &master = masters.at(m);
+        for (const Copy &copy : copies) {
+            Assignments values;
+            for (int i = 0; i < copy.columns.size(); ++i)
+                values.append({copy.columns.at(i), master.values.at(copy.valueIndexes.at(i))});
+            QString error;
+            const int changed =
+                db::updateWhere(copy.db, copy.table, values, Condition::equals(copy.codeColumn, master.code), &error);
+            if (changed < 0) return BulkOutcome::failed(error);
+            out.changed += changed;
+        }
+        const int percent = int((m + 1) * 100LL / masters.size());
+        if (progress && percent != lastPercent) progress(lastPercent = percent);
+    }
+    if (more) {
+        QString error;
+        const int changed = more(&error);
+        if (changed < 0) return BulkOutcome::failed(error);
+        out.changed += changed;
+    }
+    if (!transaction.commit()) return BulkOutcome::failed(transaction.error());
+    return out;
+}
+
+// A title copied beside a code into the plan rows, the project rows and the expense lines.
+struct ThreeTableTitle {
+    QString masterTable, masterCode, masterTitle, masterOrder;
+    bool numericCode;
+    QString creditCode, lineCode, copiedTitle;
+};
+
+BulkOutcome refreshThreeTables(const QSqlDatabase &db, const ThreeTableTitle &t, const Progress &progress) {
+    QString error;
+    const auto masters =
+        readMasters(db, t.masterTable, t.masterCode, t.numericCode, {t.masterTitle}, t.masterOrder, &error);
+    if (!masters) return BulkOutcome::failed(error);
+    return copyFromMasters(db, QSqlDatabase(), *masters,
+                           {{db, u"sabt_takhsis"_s, t.creditCode, {t.copiedTitle}, {0}},
+                            {db, u"atbar_ablagi"_s, t.creditCode, {t.copiedTitle}, {0}},
+                            {db, u"zir_form_sabt_hazina"_s, t.lineCode, {t.copiedTitle}, {0}}},
+                           progress);
+}
+
+} // namespace
+
+TitleRefresh::TitleRefresh(QSqlDatabase perYear, QSqlDatabase contracts)
+    : m_perYear(std::move(perYear)), m_contracts(std::move(contracts)) {}
+
+BulkOutcome TitleRefresh::sources(const Progress &progress) {
+    return refreshThreeTables(
+        m_perYear, {u"Manb"_s, u"Cod"_s, u"Manb"_s, u"Cod"_s, true, u"cod_manb"_s, u"manb"_s, u"onvan_manb"_s},
+        progress);
+}
+
+BulkOutcome TitleRefresh::plans(const Progress &progress) {
+    return refreshThreeTables(
+        m_perYear, {u"Tarh"_s, u"tarh"_s, u"Nam"_s, u"ID"_s, false, u"barname"_s, u"barname"_s, u"onvan_barname"_s},
+        progress);
+}
+
+BulkOutcome TitleRefresh::projects(const Progress &progress) {
+    QString error;
+    const auto masters = readMasters(m_perYear, u"list_proje"_s, u"cod_proje"_s, false,
+                                     {u"onvan_proje"_s, u"shahrstan"_s}, u"ID"_s, &error);
+    if (!masters) return BulkOutcome::failed(error);
+    return copyFromMasters(
+        m_perYear, m_contracts, *masters,
+        {{m_perYear, u"atbar_ablagi"_s, u"proje"_s, {u"onvan_proje"_s, u"shahrstan"_s}, {0, 1}},
+         {m_perYear, u"zir_form_sabt_hazina"_s, u"proje"_s, {u"onvan_proje"_s, u"giranda"_s}, {0, 1}},
+         {m_contracts, u"gharardadha"_s, u"proje"_s, {u"onvan_proje"_s}, {0}}},
+        progress);
+}
+
+BulkOutcome TitleRefresh::contractCounties(const Progress &progress) {
+    QString error;
+    const auto found = readMasters(m_perYear, u"shahr"_s, u"Cod"_s, true, {u"Shahr"_s}, u"ID"_s, &error);
+    if (!found) return BulkOutcome::failed(error);
+    // The first county of a code is the one a contract shows.
+    QList<Master> counties;
+    QVariantList codes;
+    for (const Master &county : *found) {
+        if (codes.contains(county.code)) continue;
+        codes << county.code;
+        counties << county;
+    }
+    // Contracts of a county no row holds lose the title they had, in the same transaction.
+    const QSqlDatabase contracts = m_contracts;
+    const auto emptyOthers = [contracts, codes](QString *error) {
+        return db::updateWhere(contracts, u"gharardadha"_s, {{u"onvan_shahrestan"_s, QString()}},
+                               !Condition::in(u"shahrestan"_s, codes) || Condition::isNull(u"shahrestan"_s), error);
+    };
+    return copyFromMasters(m_contracts, QSqlDatabase(), counties,
+                           {{m_contracts, u"gharardadha"_s, u"shahrestan"_s, {u"onvan_shahrestan"_s}, {0}}}, progress,
+                           emptyOthers);
+}
+
+BulkOutcome TitleRefresh::contractCompanies(const Progress &progress) {
+    QString error;
+    const auto contracts = readMasters(m_contracts, u"gharardadha"_s, u"garardad"_s, false, {u"onvan_sharkat"_s},
+                                       u"ID"_s, &error);
+    if (!contracts) return BulkOutcome::failed(error);
+    // The first contract of each number; lines take its company only when it has one.
+    QList<Master> companies;
+    QHash<QString, bool> seen;
+    for (const Master &contract : *contracts) {
+        if (seen.contains(contract.code)) continue;
+        seen.insert(contract.code, true);
+        if (!contract.values.first().toString().isEmpty()) companies << contract;
+    }
+    return copyFromMasters(m_perYear, QSqlDatabase(), companies,
+                           {{m_perYear, u"zir_form_sabt_hazina"_s, u"gharardad"_s, {u"sherkat"_s}, {0}}}, progress);
+}
+
+} // namespace vartash::credits
