@@ -147,7 +147,7 @@ BulkOutcome TitleRefresh::contractCounties(const Progress &progress) {
     // Contracts of a county no row holds lose the title they had, in the same transaction.
     const QSqlDatabase contracts = m_contracts;
     const auto emptyOthers = [contracts, codes](QString *error) {
-        return db::updateWhere(contracts, u"gharardadha"_s, {{u"onvan_shahrestan"_s, QString()}},
+        return db::updateWhere(contracts, u"gharardadha"_s, {{u"onvan_shahrestan"_s, QStringLiteral("")}},
                                !Condition::in(u"shahrestan"_s, codes) || Condition::isNull(u"shahrestan"_s), error);
     };
     return copyFromMasters(m_contracts, QSqlDatabase(), counties,
