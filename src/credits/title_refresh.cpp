@@ -2,6 +2,7 @@
 
 #include "common/amount.h"
 #include "db/condition.h"
+#include "db/dialect.h"
 
 #include <QHash>
 #include <QSqlQuery>
@@ -12,8 +13,6 @@ using db::Condition;
 using namespace Qt::StringLiterals;
 
 namespace {
-
-using Assignments = QList<QPair<QString, QVariant>>;
 
 // A master row: its code (rows with an empty code are left out) and the values copied from it.
 struct Master {
@@ -51,27 +50,57 @@ struct Copy {
     QList<int> valueIndexes;
 };
 
+// Masters per statement: the bound values stay well below every driver's limit.
+constexpr int kBatch = 300;
+
+// One statement for a batch of masters: each listed column becomes the value of the row's master, chosen by its
+// code, and only rows carrying one of the batch's codes are touched. The table is read once per batch.
+int copyBatch(const Copy &copy, const QList<const Master *> &batch, QString *error) {
+    const db::Dialect d = db::dialectOf(copy.db);
+    QStringList assignments;
+    QVariantList values;
+    for (int i = 0; i < copy.columns.size(); ++i) {
+        QString choice = u"CASE %1"_s.arg(db::quoteIdentifier(d, copy.codeColumn));
+        for (const Master *master : batch) {
+            choice += u" WHEN ? THEN ?"_s;
+            values << master->code << master->values.at(copy.valueIndexes.at(i));
+        }
+        assignments << u"%1 = %2 END"_s.arg(db::quoteIdentifier(d, copy.columns.at(i)), choice);
+    }
+    QVariantList codes;
+    for (const Master *master : batch) codes << master->code;
+    const Condition rows = Condition::in(copy.codeColumn, codes);
+    QSqlQuery update(copy.db);
+    if (!db::execBound(update,
+                       u"UPDATE %1 SET %2%3"_s.arg(db::quoteIdentifier(d, copy.table), assignments.join(u", "_s),
+                                                   rows.whereClause(d)),
+                       values + rows.values(d), error))
+        return -1;
+    return update.numRowsAffected();
+}
+
 BulkOutcome copyFromMasters(const QSqlDatabase &perYear, const QSqlDatabase &contracts, const QList<Master> &masters,
                             const QList<Copy> &copies, const Progress &progress,
                             const std::function<int(QString *error)> &more = {}) {
+    // A code defined twice takes its last definition, as rewriting the rows master by master would.
+    QHash<QString, int> last;
+    for (int m = 0; m < masters.size(); ++m) last.insert(masters.at(m).code, m);
+    QList<const Master *> distinct;
+    for (int m = 0; m < masters.size(); ++m)
+        if (last.value(masters.at(m).code) == m) distinct << &masters.at(m);
+
     PairedTransaction transaction(perYear, contracts);
     if (!transaction.isActive()) return BulkOutcome::failed(transaction.error());
     BulkOutcome out;
-    int lastPercent = -1;
-    for (int m = 0; m < masters.size(); ++m) {
-        const Master &master = masters.at(m);
+    for (qsizetype from = 0; from < distinct.size(); from += kBatch) {
+        const QList<const Master *> batch = distinct.mid(from, kBatch);
         for (const Copy &copy : copies) {
-            Assignments values;
-            for (int i = 0; i < copy.columns.size(); ++i)
-                values.append({copy.columns.at(i), master.values.at(copy.valueIndexes.at(i))});
             QString error;
-            const int changed =
-                db::updateWhere(copy.db, copy.table, values, Condition::equals(copy.codeColumn, master.code), &error);
+            const int changed = copyBatch(copy, batch, &error);
             if (changed < 0) return BulkOutcome::failed(error);
             out.changed += changed;
         }
-        const int percent = int((m + 1) * 100LL / masters.size());
-        if (progress && percent != lastPercent) progress(lastPercent = percent);
+        if (progress) progress(int((from + batch.size()) * 100 / distinct.size()));
     }
     if (more) {
         QString error;
@@ -124,12 +153,33 @@ BulkOutcome TitleRefresh::projects(const Progress &progress) {
     const auto masters = readMasters(m_perYear, u"list_proje"_s, u"cod_proje"_s, false,
                                      {u"onvan_proje"_s, u"shahrstan"_s}, u"ID"_s, &error);
     if (!masters) return BulkOutcome::failed(error);
+    // The contracts are few beside the projects: each is read once and given its project's title by identity.
+    QHash<QString, QVariant> titles;
+    for (const Master &master : *masters) titles.insert(master.code, master.values.at(0));
+    const QSqlDatabase contracts = m_contracts;
+    const auto contractTitles = [contracts, titles](QString *error) {
+        QList<QPair<QVariant, QVariant>> writes;
+        {
+            QSqlQuery read(contracts);
+            read.setForwardOnly(true);
+            if (!db::Select{u"gharardadha"_s, {u"ID"_s, u"proje"_s}, {}, {u"ID"_s}}.exec(contracts, read, error))
+                return -1;
+            while (read.next()) {
+                const auto title = titles.constFind(read.value(1).toString());
+                if (!read.value(1).isNull() && title != titles.constEnd()) writes.append({read.value(0), *title});
+            }
+        }
+        for (const auto &[id, title] : std::as_const(writes))
+            if (db::updateWhere(contracts, u"gharardadha"_s, {{u"onvan_proje"_s, title}},
+                                Condition::equals(u"ID"_s, id), error) < 0)
+                return -1;
+        return int(writes.size());
+    };
     return copyFromMasters(
         m_perYear, m_contracts, *masters,
         {{m_perYear, u"atbar_ablagi"_s, u"proje"_s, {u"onvan_proje"_s, u"shahrstan"_s}, {0, 1}},
-         {m_perYear, u"zir_form_sabt_hazina"_s, u"proje"_s, {u"onvan_proje"_s, u"giranda"_s}, {0, 1}},
-         {m_contracts, u"gharardadha"_s, u"proje"_s, {u"onvan_proje"_s}, {0}}},
-        progress);
+         {m_perYear, u"zir_form_sabt_hazina"_s, u"proje"_s, {u"onvan_proje"_s, u"giranda"_s}, {0, 1}}},
+        progress, contractTitles);
 }
 
 BulkOutcome TitleRefresh::contractCounties(const Progress &progress) {

@@ -33,7 +33,6 @@ QList<Index> buildIndexes() {
         index("atbar_ablagi", {"barname", "cod_manb"}),
         index("sabt_takhsis", {"barname", "cod_manb"}),
         index("sabt_takhsis", {"cod_manb"}),
-        index("gharardadha", {"proje"}), // the title refresh rewrites the contracts of each project
     };
 }
 
