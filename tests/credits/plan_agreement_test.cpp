@@ -7,6 +7,7 @@
 #include "db/record_cursor.h"
 #include "report/report_export.h"
 #include "report/report_layout.h"
+#include "ui/app_style.h"
 #include "ui/print_report.h"
 #include "ui/search_window.h"
 
@@ -173,6 +174,19 @@ TEST_F(PlanAgreement, theSearchShowsTheChosenRow) {
     auto *w = registry->windowAs<PlanAgreementWindow>(credits::kPlanAgreementName);
     EXPECT_EQ(plan(w), u"15"_s);
     EXPECT_EQ(shown(w, u"DBEdit3"_s), u"آب"_s);
+}
+
+TEST_F(PlanAgreement, Screenshot) {
+    const QByteArray path = qgetenv("VARTASH_SCREENSHOT");
+    if (path.isEmpty()) GTEST_SKIP() << "set VARTASH_SCREENSHOT to a PNG path to take it";
+    ui::applyApplicationStyle(*qApp);
+    planRow(u"12"_s, u"راه سازی روستایی"_s,
+            {{u"atbar1"_s, 1500000}, {u"atbar2"_s, 250000}, {u"takhsis1"_s, 900000}, {u"tozihat"_s, 500},
+             {u"user_sabt"_s, u"رضايي"_s}, {u"date_sabt"_s, u"1405/03/10"_s}});
+    PlanAgreementWindow *w = open();
+    w->setFont(ui::persianFont());
+    QTest::qWait(100);
+    EXPECT_TRUE(w->grab().save(QString::fromLocal8Bit(path)));
 }
 
 } // namespace
