@@ -167,6 +167,34 @@ void BM_RefreshContractCompanies(benchmark::State &state) {
     refresh(state, &credits::TitleRefresh::contractCompanies);
 }
 
+// The usual case: a few definitions corrected after the copies were brought up to date once.
+void correctedThenRefreshed(benchmark::State &state, const QString &correction,
+                            credits::BulkOutcome (credits::TitleRefresh::*operation)(const credits::Progress &)) {
+    credits::TitleRefresh refreshing(databases().year, databases().contracts);
+    (refreshing.*operation)({});
+    for (auto _ : state) {
+        state.PauseTiming();
+        QSqlQuery q(databases().year);
+        run(q, correction);
+        state.ResumeTiming();
+        const credits::BulkOutcome done = (refreshing.*operation)({});
+        if (done.status == credits::BulkOutcome::Status::Failed) state.SkipWithError(qPrintable(done.message));
+        state.counters["rows"] = done.changed;
+    }
+}
+void BM_RefreshSourcesAfterCorrections(benchmark::State &state) {
+    correctedThenRefreshed(state, u"UPDATE Manb SET Manb = Manb || '.' WHERE ID IN (1, 2)"_s,
+                           &credits::TitleRefresh::sources);
+}
+void BM_RefreshPlansAfterCorrections(benchmark::State &state) {
+    correctedThenRefreshed(state, u"UPDATE Tarh SET Nam = Nam || '.' WHERE ID % 60 = 0"_s,
+                           &credits::TitleRefresh::plans);
+}
+void BM_RefreshProjectsAfterCorrections(benchmark::State &state) {
+    correctedThenRefreshed(state, u"UPDATE list_proje SET onvan_proje = onvan_proje || '.' WHERE ID % 500 = 0"_s,
+                           &credits::TitleRefresh::projects);
+}
+
 // A plan renumbered everywhere, back and forth, so each run has its rows to move.
 void BM_PlanRenumbering(benchmark::State &state) {
     QSqlQuery q(databases().year);
@@ -224,6 +252,9 @@ BENCHMARK(BM_RefreshPlans)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_RefreshProjects)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_RefreshContractCounties)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_RefreshContractCompanies)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_RefreshSourcesAfterCorrections)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_RefreshPlansAfterCorrections)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_RefreshProjectsAfterCorrections)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_PlanRenumbering)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_SortKeyOf50000PlanRows)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -50,31 +50,46 @@ struct Copy {
     QList<int> valueIndexes;
 };
 
-// Masters per statement: the bound values stay well below every driver's limit.
-constexpr int kBatch = 300;
+// Masters per statement: the bound values stay below every driver's limit (SQL Server takes 2100).
+constexpr int kBatch = 150;
 
 // One statement for a batch of masters: each listed column becomes the value of the row's master, chosen by its
-// code, and only rows carrying one of the batch's codes are touched. The table is read once per batch.
+// code. Only rows carrying one of the batch's codes and holding another value in some column are written, so a
+// refresh after a few corrections rewrites few rows; the others already hold what they would be given.
 int copyBatch(const Copy &copy, const QList<const Master *> &batch, QString *error) {
     const db::Dialect d = db::dialectOf(copy.db);
-    QStringList assignments;
-    QVariantList values;
+    const QString code = db::quoteIdentifier(d, copy.codeColumn);
+    QStringList assignments, differs;
+    QVariantList setValues, differValues;
     for (int i = 0; i < copy.columns.size(); ++i) {
-        QString choice = u"CASE %1"_s.arg(db::quoteIdentifier(d, copy.codeColumn));
+        QString choice = u"CASE %1"_s.arg(code);
+        QVariantList values;
         for (const Master *master : batch) {
             choice += u" WHEN ? THEN ?"_s;
             values << master->code << master->values.at(copy.valueIndexes.at(i));
         }
-        assignments << u"%1 = %2 END"_s.arg(db::quoteIdentifier(d, copy.columns.at(i)), choice);
+        choice += u" END"_s;
+        const QString column = db::quoteIdentifier(d, copy.columns.at(i));
+        assignments << u"%1 = %2"_s.arg(column, choice);
+        setValues += values;
+        if (d == db::Dialect::Sqlite) {
+            differs << u"%1 IS NOT %2"_s.arg(column, choice);
+            differValues += values;
+        } else {
+            // Two empty values count as differing here; rewriting them changes nothing.
+            differs << u"(%1 IS NULL OR %2 IS NULL OR %1 <> %2)"_s.arg(column, choice);
+            differValues += values + values;
+        }
     }
     QVariantList codes;
     for (const Master *master : batch) codes << master->code;
     const Condition rows = Condition::in(copy.codeColumn, codes);
     QSqlQuery update(copy.db);
     if (!db::execBound(update,
-                       u"UPDATE %1 SET %2%3"_s.arg(db::quoteIdentifier(d, copy.table), assignments.join(u", "_s),
-                                                   rows.whereClause(d)),
-                       values + rows.values(d), error))
+                       u"UPDATE %1 SET %2 WHERE %3 AND (%4)"_s.arg(db::quoteIdentifier(d, copy.table),
+                                                                  assignments.join(u", "_s), rows.sql(d),
+                                                                  differs.join(u" OR "_s)),
+                       setValues + rows.values(d) + differValues, error))
         return -1;
     return update.numRowsAffected();
 }
