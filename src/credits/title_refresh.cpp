@@ -5,6 +5,7 @@
 #include "db/dialect.h"
 
 #include <QHash>
+#include <QSqlError>
 #include <QSqlQuery>
 
 namespace vartash::credits {
@@ -50,47 +51,72 @@ struct Copy {
     QList<int> valueIndexes;
 };
 
-// Masters per statement: the bound values stay below every driver's limit (SQL Server takes 2100).
-constexpr int kBatch = 150;
+// The masters of one refresh are put into a temporary table of the connection, so each copy is one joined update
+// that reads its table once, whatever the number of masters.
+const QString kMasters = u"credits_refresh_masters"_s;
 
-// One statement for a batch of masters: each listed column becomes the value of the row's master, chosen by its
-// code. Only rows carrying one of the batch's codes and holding another value in some column are written, so a
-// refresh after a few corrections rewrites few rows; the others already hold what they would be given.
-int copyBatch(const Copy &copy, const QList<const Master *> &batch, QString *error) {
-    const db::Dialect d = db::dialectOf(copy.db);
-    const QString code = db::quoteIdentifier(d, copy.codeColumn);
-    QStringList assignments, differs;
-    QVariantList setValues, differValues;
-    for (int i = 0; i < copy.columns.size(); ++i) {
-        QString choice = u"CASE %1"_s.arg(code);
-        QVariantList values;
-        for (const Master *master : batch) {
-            choice += u" WHEN ? THEN ?"_s;
-            values << master->code << master->values.at(copy.valueIndexes.at(i));
-        }
-        choice += u" END"_s;
-        const QString column = db::quoteIdentifier(d, copy.columns.at(i));
-        assignments << u"%1 = %2"_s.arg(column, choice);
-        setValues += values;
-        if (d == db::Dialect::Sqlite) {
-            differs << u"%1 IS NOT %2"_s.arg(column, choice);
-            differValues += values;
-        } else {
-            // Two empty values count as differing here; rewriting them changes nothing.
-            differs << u"(%1 IS NULL OR %2 IS NULL OR %1 <> %2)"_s.arg(column, choice);
-            differValues += values + values;
+QString mastersTable(db::Dialect d) {
+    return d == db::Dialect::Sqlite ? u"temp."_s + kMasters : u"#"_s + kMasters;
+}
+
+bool loadMasters(const QSqlDatabase &db, const QList<const Master *> &masters, int valueCount, QString *error) {
+    const db::Dialect d = db::dialectOf(db);
+    QStringList columns{d == db::Dialect::Sqlite ? u"code TEXT PRIMARY KEY"_s
+                                                 : u"code nvarchar(450) COLLATE Latin1_General_BIN2 PRIMARY KEY"_s};
+    QStringList marks{u"?"_s};
+    for (int i = 0; i < valueCount; ++i) {
+        columns << u"v%1 %2"_s.arg(i).arg(d == db::Dialect::Sqlite ? u"TEXT"_s : u"nvarchar(max)"_s);
+        marks << u"?"_s;
+    }
+    QSqlQuery q(db);
+    const QString drop = d == db::Dialect::Sqlite
+                             ? u"DROP TABLE IF EXISTS %1"_s.arg(mastersTable(d))
+                             : u"IF OBJECT_ID('tempdb..%1') IS NOT NULL DROP TABLE %1"_s.arg(mastersTable(d));
+    if (!db::execBound(q, drop, {}, error) ||
+        !db::execBound(q, u"CREATE %1TABLE %2 (%3)"_s.arg(d == db::Dialect::Sqlite ? u"TEMP "_s : QString(),
+                                                          d == db::Dialect::Sqlite ? kMasters : mastersTable(d),
+                                                          columns.join(u", "_s)),
+                       {}, error))
+        return false;
+    if (!q.prepare(u"INSERT INTO %1 VALUES (%2)"_s.arg(mastersTable(d), marks.join(u", "_s)))) {
+        *error = q.lastError().text();
+        return false;
+    }
+    for (const Master *master : masters) {
+        q.addBindValue(master->code);
+        for (const QVariant &value : master->values) q.addBindValue(value);
+        if (!q.exec()) {
+            *error = q.lastError().text();
+            return false;
         }
     }
-    QVariantList codes;
-    for (const Master *master : batch) codes << master->code;
-    const Condition rows = Condition::in(copy.codeColumn, codes);
+    return true;
+}
+
+// One joined update: each listed column of the rows carrying a master's code becomes the master's value. Only rows
+// holding another value in some column are written; the others already hold what they would be given.
+int copyFromLoadedMasters(const Copy &copy, QString *error) {
+    const db::Dialect d = db::dialectOf(copy.db);
+    const auto q = [d](const QString &name) { return db::quoteIdentifier(d, name); };
+    QStringList assignments, differs;
+    for (int i = 0; i < copy.columns.size(); ++i) {
+        const QString column = q(copy.columns.at(i)), value = u"r.v%1"_s.arg(copy.valueIndexes.at(i));
+        assignments << u"%1 = %2"_s.arg(column, value);
+        const QString own = u"t.%1"_s.arg(column);
+        differs << (d == db::Dialect::Sqlite ? u"%1 IS NOT %2"_s.arg(own, value)
+                                             : u"(%1 IS NULL OR %2 IS NULL OR %1 <> %2)"_s.arg(own, value));
+    }
+    const QString code = u"t.%1"_s.arg(q(copy.codeColumn));
+    const QString sql =
+        d == db::Dialect::Sqlite
+            ? u"UPDATE %1 AS t SET %2 FROM %3 AS r WHERE %4 = r.code AND (%5)"_s.arg(
+                  q(copy.table), assignments.join(u", "_s), mastersTable(d), code, differs.join(u" OR "_s))
+            // Codes compare exactly: a binary collation and the lengths (trailing blanks count).
+            : u"UPDATE t SET %2 FROM %1 AS t JOIN %3 AS r ON %4 = r.code AND DATALENGTH(%4) = DATALENGTH(r.code) "
+              "WHERE %5"_s.arg(q(copy.table), assignments.join(u", "_s), mastersTable(d), code,
+                               differs.join(u" OR "_s));
     QSqlQuery update(copy.db);
-    if (!db::execBound(update,
-                       u"UPDATE %1 SET %2 WHERE %3 AND (%4)"_s.arg(db::quoteIdentifier(d, copy.table),
-                                                                  assignments.join(u", "_s), rows.sql(d),
-                                                                  differs.join(u" OR "_s)),
-                       setValues + rows.values(d) + differValues, error))
-        return -1;
+    if (!db::execBound(update, sql, {}, error)) return -1;
     return update.numRowsAffected();
 }
 
@@ -107,15 +133,19 @@ BulkOutcome copyFromMasters(const QSqlDatabase &perYear, const QSqlDatabase &con
     PairedTransaction transaction(perYear, contracts);
     if (!transaction.isActive()) return BulkOutcome::failed(transaction.error());
     BulkOutcome out;
-    for (qsizetype from = 0; from < distinct.size(); from += kBatch) {
-        const QList<const Master *> batch = distinct.mid(from, kBatch);
-        for (const Copy &copy : copies) {
-            QString error;
-            const int changed = copyBatch(copy, batch, &error);
-            if (changed < 0) return BulkOutcome::failed(error);
-            out.changed += changed;
+    const int valueCount = distinct.isEmpty() ? 0 : int(distinct.first()->values.size());
+    QStringList loaded; // connections holding the masters by now
+    for (int c = 0; c < copies.size(); ++c) {
+        const Copy &copy = copies.at(c);
+        QString error;
+        if (!loaded.contains(copy.db.connectionName())) {
+            if (!loadMasters(copy.db, distinct, valueCount, &error)) return BulkOutcome::failed(error);
+            loaded << copy.db.connectionName();
         }
-        if (progress) progress(int((from + batch.size()) * 100 / distinct.size()));
+        const int changed = copyFromLoadedMasters(copy, &error);
+        if (changed < 0) return BulkOutcome::failed(error);
+        out.changed += changed;
+        if (progress) progress((c + 1) * 100 / int(copies.size()));
     }
     if (more) {
         QString error;
