@@ -120,6 +120,26 @@ int copyFromLoadedMasters(const Copy &copy, QString *error) {
     return update.numRowsAffected();
 }
 
+// While a refresh rewrites up to every expense line, an embedded database keeps a large page cache: the copied
+// titles sit in an index, and its pages are rewritten in no order. The connection's own size comes back after.
+class LargePageCache {
+public:
+    explicit LargePageCache(const QSqlDatabase &db) : m_db(db) {
+        if (db::dialectOf(m_db) != db::Dialect::Sqlite) return;
+        QSqlQuery q(m_db);
+        if (!q.exec(u"PRAGMA cache_size"_s) || !q.next()) return;
+        m_previous = q.value(0);
+        q.exec(u"PRAGMA cache_size = -262144"_s); // 256 MB
+    }
+    ~LargePageCache() {
+        if (m_previous.isValid()) QSqlQuery(m_db).exec(u"PRAGMA cache_size = %1"_s.arg(m_previous.toLongLong()));
+    }
+
+private:
+    QSqlDatabase m_db;
+    QVariant m_previous;
+};
+
 BulkOutcome copyFromMasters(const QSqlDatabase &perYear, const QSqlDatabase &contracts, const QList<Master> &masters,
                             const QList<Copy> &copies, const Progress &progress,
                             const std::function<int(QString *error)> &more = {}) {
@@ -130,6 +150,7 @@ BulkOutcome copyFromMasters(const QSqlDatabase &perYear, const QSqlDatabase &con
     for (int m = 0; m < masters.size(); ++m)
         if (last.value(masters.at(m).code) == m) distinct << &masters.at(m);
 
+    const LargePageCache cache(perYear);
     PairedTransaction transaction(perYear, contracts);
     if (!transaction.isActive()) return BulkOutcome::failed(transaction.error());
     BulkOutcome out;
