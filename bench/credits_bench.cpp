@@ -72,7 +72,8 @@ Databases &databases() {
             generated.close();
         }
         QSqlDatabase::removeDatabase(u"bench_year"_s);
-        const QString work = folder.filePath(u"credits_year.sqlite"_s), contractsFile = folder.filePath(u"credits_contracts.sqlite"_s);
+        const QString work = folder.filePath(u"credits_year.sqlite"_s),
+                      contractsFile = folder.filePath(u"credits_contracts.sqlite"_s);
         QFile::remove(work);
         QFile::remove(contractsFile);
         if (!QFile::copy(folder.filePath(u"year_1m.sqlite"_s), work)) qFatal("cannot copy the year");
@@ -143,7 +144,8 @@ void BM_RollUp(benchmark::State &state) {
     }
 }
 
-void refresh(benchmark::State &state, credits::BulkOutcome (credits::TitleRefresh::*operation)(const credits::Progress &)) {
+void refresh(benchmark::State &state,
+             credits::BulkOutcome (credits::TitleRefresh::*operation)(const credits::Progress &)) {
     for (auto _ : state) {
         credits::TitleRefresh refreshing(databases().year, databases().contracts);
         const credits::BulkOutcome done = (refreshing.*operation)({});

@@ -44,7 +44,7 @@ bool AgreementLookups::keyTaken(const QString &project, const QString &plan, con
 }
 
 std::optional<std::array<qint64, 3>> AgreementLookups::distributedTotals(const QString &plan, const QString &source,
-                                                                        QString *error) const {
+                                                                         QString *error) const {
     const Condition pair = Condition::equals(u"barname"_s, plan) && Condition::equals(u"cod_manb"_s, source);
     const db::Dialect d = db::dialectOf(m_db);
     QStringList sums;

@@ -32,7 +32,7 @@ public:
 
     // Credit, allocation and received totals of every project row of a plan and source; nullopt with *error.
     std::optional<std::array<qint64, 3>> distributedTotals(const QString &plan, const QString &source,
-                                                          QString *error) const;
+                                                           QString *error) const;
 
     // The number of project credit rows; -1 with *error.
     qint64 rowCount(QString *error) const;

@@ -13,7 +13,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-
 // What both searches share: the plan, source and sum columns and criteria, the totals and the buttons.
 ui::SearchDefinition commonDefinition(const QString &name, const QString &table) {
     ui::SearchDefinition d;

@@ -177,6 +177,7 @@ inline const QString kMenuPagePrevious = QStringLiteral("صفحه قبل");
 inline const QString kMenuSearch = QStringLiteral("جستجو");
 
 // A move or renumbering refused because it would give two rows one key; the keys follow.
-inline const QString kWouldDuplicate = QStringLiteral("این تغییر ردیف‌های تکراری می‌سازد و انجام نشد: ");
+inline const QString kWouldDuplicate =
+    QStringLiteral("این تغییر ردیف‌های تکراری می‌سازد و انجام نشد: ");
 
 } // namespace vartash::credits::texts

@@ -16,11 +16,11 @@ namespace vartash::credits {
 
 QHBoxLayout *buttonBar(QWidget *window, const QList<BarButton> &buttons) {
     auto *bar = new QHBoxLayout;
-    for (const BarButton &spec : buttons) {
-        auto *button = new QPushButton(spec.caption, window);
-        button->setObjectName(spec.name);
+    for (const BarButton &wanted : buttons) {
+        auto *button = new QPushButton(wanted.caption, window);
+        button->setObjectName(wanted.name);
         button->setAutoDefault(false);
-        QObject::connect(button, &QPushButton::clicked, window, spec.onClick);
+        QObject::connect(button, &QPushButton::clicked, window, wanted.onClick);
         bar->addWidget(button);
     }
     return bar;

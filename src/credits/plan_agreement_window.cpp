@@ -102,7 +102,8 @@ void PlanAgreementWindow::buildLayout() {
         grid->addWidget(new QLabel(chapter.creditTitle, this), chapter.slot, 1);
         int kind = 0;
         for (const char *stem : {"atbar", "takhsis", "daryafti"}) {
-            QLineEdit *amount = dataField(this, u"DBEdit%1"_s.arg(fieldNumber++), chapter.slot % 2 == 0 ? kBand : kWhite);
+            QLineEdit *amount =
+                dataField(this, u"DBEdit%1"_s.arg(fieldNumber++), chapter.slot % 2 == 0 ? kBand : kWhite);
             grid->addWidget(amount, chapter.slot, 2 + kind++);
             m_fields << qMakePair(amount, QString::fromLatin1(stem) + QString::number(chapter.slot));
         }

@@ -27,14 +27,14 @@ public:
     bool atBegin() const { return m_atBegin; }
     bool atEnd() const { return m_atEnd; }
 
-    void nextRow();      // F3
-    void previousRow();  // F4
-    void deleteRow();    // the delete button
-    void reRead();       // F8
-    void reorganise();   // F11
+    void nextRow();     // F3
+    void previousRow(); // F4
+    void deleteRow();   // the delete button
+    void reRead();      // F8
+    void reorganise();  // F11
     void print();
     void openSearch();
-    void exitWindow();   // the exit button
+    void exitWindow(); // the exit button
 
     void applyOpenOptions(const ui::OpenOptions &options) override;
 
@@ -54,7 +54,7 @@ private:
     db::RecordCursor *m_rows = nullptr;
     bool m_atBegin = true;
     bool m_atEnd = true;
-    QVariant m_pendingId; // the row a search asked for, found once the rows are open
+    QVariant m_pendingId;                        // the row a search asked for, found once the rows are open
     QList<QPair<QLineEdit *, QString>> m_fields; // every data field and its column
     QList<QLineEdit *> m_totals;                 // Edit3, Edit4, Edit5
     QList<QLabel *> m_stamp;

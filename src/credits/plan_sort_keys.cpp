@@ -34,9 +34,8 @@ bool storePlanSortKeys(const QSqlDatabase &db, SortKeyTable table, QString *erro
         }
     }
     QSqlQuery write(db);
-    if (!write.prepare(u"UPDATE %1 SET %2 = ? WHERE %3 = ?"_s.arg(db::quoteIdentifier(d, name),
-                                                                   db::quoteIdentifier(d, u"sort"_s),
-                                                                   db::quoteIdentifier(d, u"ID"_s))))
+    if (!write.prepare(u"UPDATE %1 SET %2 = ? WHERE %3 = ?"_s.arg(
+            db::quoteIdentifier(d, name), db::quoteIdentifier(d, u"sort"_s), db::quoteIdentifier(d, u"ID"_s))))
         return fail(write.lastError().text());
     for (const auto &[id, key] : std::as_const(changed)) {
         write.addBindValue(key);

@@ -653,8 +653,7 @@ void ProjectAgreementWindow::print() {
     if (!m_rows->isOpen() || m_rows->position() < 0) return;
     settlePending();
     const QVariant id = m_rows->identity();
-    ui::printReport(this, context(), kProjectAgreementTemplate,
-                    agreementPrintData(*m_rows, QTime::currentTime()));
+    ui::printReport(this, context(), kProjectAgreementTemplate, agreementPrintData(*m_rows, QTime::currentTime()));
     m_rows->locate(u"ID"_s, id);
 }
 

@@ -145,13 +145,13 @@ BulkOutcome renumberPlan(const QSqlDatabase &perYear, const QSqlDatabase &contra
         }
         const Condition fromCredit = ofPlan && codeIs(u"cod_manb"_s, request.fromSource);
         const Condition fromLine = ofPlan && codeIs(u"manb"_s, request.fromSource);
-        return runSteps(perYear, contracts,
-                        {{perYear, u"sabt_takhsis"_s, source, fromCredit},
-                         {perYear, u"atbar_ablagi"_s, source, fromCredit},
-                         {perYear, u"zir_form_sabt_hazina"_s, lineSource,
-                          fromLine && dated(request.firstDate, request.lastDate)},
-                         {contracts, u"gharardadha"_s, lineSource, fromLine}},
-                        progress);
+        return runSteps(
+            perYear, contracts,
+            {{perYear, u"sabt_takhsis"_s, source, fromCredit},
+             {perYear, u"atbar_ablagi"_s, source, fromCredit},
+             {perYear, u"zir_form_sabt_hazina"_s, lineSource, fromLine && dated(request.firstDate, request.lastDate)},
+             {contracts, u"gharardadha"_s, lineSource, fromLine}},
+            progress);
     }
 
     const Assignments renamed{{u"barname"_s, request.newPlan}, {u"onvan_barname"_s, *plan}};

@@ -38,9 +38,9 @@ struct PlanRenumber {
     Renumbering operation = Renumbering::Everywhere;
     QString oldPlan;
     QString newPlan;
-    QString project;    // OneProject
-    QString source;     // OneSource
-    QString plan;       // MoveSource: the plan, and its sources and date range
+    QString project; // OneProject
+    QString source;  // OneSource
+    QString plan;    // MoveSource: the plan, and its sources and date range
     QString fromSource;
     QString toSource;
     QString firstDate;

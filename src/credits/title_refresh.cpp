@@ -73,9 +73,10 @@ bool loadMasters(const QSqlDatabase &db, const QList<const Master *> &masters, i
                              ? u"DROP TABLE IF EXISTS %1"_s.arg(mastersTable(d))
                              : u"IF OBJECT_ID('tempdb..%1') IS NOT NULL DROP TABLE %1"_s.arg(mastersTable(d));
     if (!db::execBound(q, drop, {}, error) ||
-        !db::execBound(q, u"CREATE %1TABLE %2 (%3)"_s.arg(d == db::Dialect::Sqlite ? u"TEMP "_s : QString(),
-                                                          d == db::Dialect::Sqlite ? kMasters : mastersTable(d),
-                                                          columns.join(u", "_s)),
+        !db::execBound(q,
+                       u"CREATE %1TABLE %2 (%3)"_s.arg(d == db::Dialect::Sqlite ? u"TEMP "_s : QString(),
+                                                       d == db::Dialect::Sqlite ? kMasters : mastersTable(d),
+                                                       columns.join(u", "_s)),
                        {}, error))
         return false;
     if (!q.prepare(u"INSERT INTO %1 VALUES (%2)"_s.arg(mastersTable(d), marks.join(u", "_s)))) {
@@ -273,8 +274,8 @@ BulkOutcome TitleRefresh::contractCounties(const Progress &progress) {
 
 BulkOutcome TitleRefresh::contractCompanies(const Progress &progress) {
     QString error;
-    const auto contracts = readMasters(m_contracts, u"gharardadha"_s, u"garardad"_s, false, {u"onvan_sharkat"_s},
-                                       u"ID"_s, &error);
+    const auto contracts =
+        readMasters(m_contracts, u"gharardadha"_s, u"garardad"_s, false, {u"onvan_sharkat"_s}, u"ID"_s, &error);
     if (!contracts) return BulkOutcome::failed(error);
     // The first contract of each number; lines take its company only when it has one.
     QList<Master> companies;

@@ -296,8 +296,11 @@ TEST_F(Renumber, oneSourceRenumbersOnlyThatSourcesRows) {
 
 TEST_F(Renumber, movingAPlanToAnotherSourceTakesItsContractsAndLinesWithinTheDates) {
     QWidget *w = window();
-    const QList<QPair<QString, QString>> toFive{{u"Edit3"_s, u"12"_s}, {u"Edit4"_s, u"3"_s}, {u"Edit5"_s, u"5"_s},
-                                                {u"Edit6"_s, u"05/01/01"_s}, {u"Edit13"_s, u"05/03/01"_s}};
+    const QList<QPair<QString, QString>> toFive{{u"Edit3"_s, u"12"_s},
+                                                {u"Edit4"_s, u"3"_s},
+                                                {u"Edit5"_s, u"5"_s},
+                                                {u"Edit6"_s, u"05/01/01"_s},
+                                                {u"Edit13"_s, u"05/03/01"_s}};
     // Source 4 already holds plan 12: refused, the keys named.
     QList<QPair<QString, QString>> toFour = toFive;
     toFour[2].second = u"4"_s;
@@ -367,7 +370,9 @@ TEST_F(TitleRefresh, projectsCountiesAndCompaniesReachTheirCopies) {
     line(u"102"_s, u"12"_s, u"3"_s, u"05/01/01"_s, {{u"gharardad"_s, u"G2"_s}, {u"sherkat"_s, u"قبلی"_s}});
     line(QString(), u"12"_s, u"3"_s, u"05/01/01"_s, {{u"sherkat"_s, u"قبلی"_s}});
     contract(u"101"_s, u"12"_s, u"3"_s,
-             {{u"garardad"_s, u"G1"_s}, {u"onvan_sharkat"_s, u"الف"_s}, {u"shahrestan"_s, u"1"_s},
+             {{u"garardad"_s, u"G1"_s},
+              {u"onvan_sharkat"_s, u"الف"_s},
+              {u"shahrestan"_s, u"1"_s},
               {u"onvan_barname"_s, u"کهنه"_s}});
     contract(u"102"_s, u"12"_s, u"3"_s, {{u"garardad"_s, u"G1"_s}, {u"onvan_sharkat"_s, u"ب"_s}});
     contract(u"103"_s, u"12"_s, u"3"_s,

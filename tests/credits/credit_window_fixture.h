@@ -76,9 +76,9 @@ protected:
         installation = db::Installation::openOrCreate(home.path(), &error);
         ASSERT_TRUE(installation) << error.toStdString();
         static int counter = 0;
-        session.databases =
-            std::make_shared<db::Connections>(installation->edition(), installation->settings(),
-                                              installation->serverNameText(), QStringLiteral("credits%1").arg(++counter));
+        session.databases = std::make_shared<db::Connections>(installation->edition(), installation->settings(),
+                                                              installation->serverNameText(),
+                                                              QStringLiteral("credits%1").arg(++counter));
         const QSqlDatabase perYear = session.databases->perYear();
         ASSERT_TRUE(perYear.isOpen()) << session.databases->lastError().toStdString();
         QSqlQuery query(perYear);

@@ -64,7 +64,8 @@ TEST_F(PlanAgreement, totalsAddTheNotesToTheCreditAndEveryFieldIsDisabled) {
     EXPECT_EQ(shown(w, u"DBEdit16"_s), u"70"_s);     // allocation of 10200
     EXPECT_EQ(shown(w, u"DBEdit13"_s), u""_s);       // empty stays empty
     for (QLineEdit *field : w->findChildren<QLineEdit *>())
-        if (field->objectName().startsWith(u"DBEdit"_s)) EXPECT_FALSE(field->isEnabled()) << field->objectName().toStdString();
+        if (field->objectName().startsWith(u"DBEdit"_s))
+            EXPECT_FALSE(field->isEnabled()) << field->objectName().toStdString();
     EXPECT_FALSE(child<QPushButton>(w, u"BitBtn16"_s)->isEnabled());
     EXPECT_EQ(child<QLabel>(w, u"Label94"_s)->text(), u"1"_s);
 }
@@ -181,8 +182,12 @@ TEST_F(PlanAgreement, Screenshot) {
     if (path.isEmpty()) GTEST_SKIP() << "set VARTASH_SCREENSHOT to a PNG path to take it";
     ui::applyApplicationStyle(*qApp);
     planRow(u"12"_s, u"راه سازی روستایی"_s,
-            {{u"atbar1"_s, 1500000}, {u"atbar2"_s, 250000}, {u"takhsis1"_s, 900000}, {u"tozihat"_s, 500},
-             {u"user_sabt"_s, u"رضايي"_s}, {u"date_sabt"_s, u"1405/03/10"_s}});
+            {{u"atbar1"_s, 1500000},
+             {u"atbar2"_s, 250000},
+             {u"takhsis1"_s, 900000},
+             {u"tozihat"_s, 500},
+             {u"user_sabt"_s, u"رضايي"_s},
+             {u"date_sabt"_s, u"1405/03/10"_s}});
     PlanAgreementWindow *w = open();
     w->setFont(ui::persianFont());
     QTest::qWait(100);
