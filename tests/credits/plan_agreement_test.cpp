@@ -122,6 +122,9 @@ TEST_F(PlanAgreement, deleteNeedsTheCodeThenTheInsertRightThenYes) {
     ASSERT_EQ(count(u"sabt_takhsis"_s), 1);
     EXPECT_EQ(rows(u"sabt_takhsis"_s)[0].value(u"barname"_s).toString(), u"15"_s);
     EXPECT_EQ(plan(w), u"15"_s);
+    EXPECT_EQ(child<QLabel>(w, u"Label94"_s)->text(), u"2"_s); // the count waits for the reorganisation
+    key(w, Qt::Key_F11);
+    EXPECT_EQ(child<QLabel>(w, u"Label94"_s)->text(), u"1"_s);
 
     // The re-read asks the same right.
     signIn(u"false"_s, u"true"_s);
