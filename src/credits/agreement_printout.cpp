@@ -2,9 +2,8 @@
 
 #include "common/amount.h"
 #include "common/chapters.h"
-#include "db/condition.h"
-
-#include <QSqlQuery>
+#include "db/record_cursor.h"
+#include "ui/print_report.h"
 
 // Resources of a static library are registered by hand, outside any namespace.
 static void registerCreditTemplates() {
@@ -15,36 +14,9 @@ namespace vartash::credits {
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-report::ReportDataset datasetOf(const QSqlRecord &record) {
-    QStringList columns;
-    QVariantList values;
-    for (int i = 0; i < record.count(); ++i) {
-        columns << record.fieldName(i);
-        values << record.value(i);
-    }
-    report::ReportDataset dataset(columns);
-    if (!columns.isEmpty()) dataset.addRow(values);
-    return dataset;
-}
-
-} // namespace
-
-report::ReportTemplate agreementTemplate(QString *error) {
+report::ReportData agreementPrintData(const db::RecordCursor &row, const QTime &printedAt) {
     static const bool registered = (registerCreditTemplates(), true);
     Q_UNUSED(registered);
-    return report::ReportTemplate::load(u":/credits/templates/project_agreement.json"_s, error);
-}
-
-QSqlRecord readOrganisation(const QSqlDatabase &db) {
-    QSqlQuery query(db);
-    const db::Select select{.table = u"masolin"_s, .orderBy = {u"ID"_s}, .limit = 1};
-    if (!select.exec(db, query) || !query.next()) return QSqlRecord();
-    return query.record();
-}
-
-report::ReportData agreementPrintData(const QSqlRecord &row, const QSqlRecord &organisation, const QTime &printedAt) {
     report::ReportData data;
     report::ReportDataset lines({u"code"_s, u"title"_s, u"credit"_s, u"allocation"_s, u"received"_s});
     for (const Chapter &chapter : chapters()) {
@@ -54,8 +26,7 @@ report::ReportData agreementPrintData(const QSqlRecord &row, const QSqlRecord &o
                                   amountFromVariant(row.value(u"daryafti"_s + n))});
     }
     data.setDataset(u"lines"_s, lines);
-    data.setDataset(u"row"_s, datasetOf(row));
-    data.setDataset(u"masolin"_s, datasetOf(organisation));
+    data.setDataset(u"row"_s, ui::datasetOfCursor(row, true));
     data.setParameter(u"time"_s, printedAt.toString(u"HH:mm:ss"_s));
     return data;
 }

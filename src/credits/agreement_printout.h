@@ -1,23 +1,23 @@
-// The printout of one project credit agreement: the row's codes and titles, its ten chapter lines and totals.
+// The printouts of one credit agreement, of a project or of a plan: the row's codes and titles, its ten chapter
+// lines and its stored totals, printed through the kit's print command.
 #pragma once
 
 #include "report/report_data.h"
-#include "report/report_template.h"
 
-#include <QSqlDatabase>
-#include <QSqlRecord>
 #include <QTime>
+
+namespace vartash::db {
+class RecordCursor;
+}
 
 namespace vartash::credits {
 
-// The template "موافقتنامه پروژه"; an invalid template and *error when it cannot be read.
-report::ReportTemplate agreementTemplate(QString *error);
+// The templates "موافقتنامه پروژه" and "موافقتنامه طرح".
+inline const QString kProjectAgreementTemplate = QStringLiteral(":/credits/templates/project_agreement.json");
+inline const QString kPlanAgreementTemplate = QStringLiteral(":/credits/templates/plan_agreement.json");
 
-// The organisation record `masolin` for the masthead; an empty record when unreadable.
-QSqlRecord readOrganisation(const QSqlDatabase &db);
-
-// Datasets "row" (the credit row), "lines" (code, title, credit, allocation, received per chapter slot) and
-// "masolin", and the parameter "time" (the time of printing).
-report::ReportData agreementPrintData(const QSqlRecord &row, const QSqlRecord &organisation, const QTime &printedAt);
+// Datasets "row" (the current credit row) and "lines" (code, title, credit, allocation, received per chapter slot), and
+// the parameter "time" (the time of printing). Makes the templates readable too.
+report::ReportData agreementPrintData(const db::RecordCursor &row, const QTime &printedAt);
 
 } // namespace vartash::credits

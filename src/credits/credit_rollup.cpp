@@ -126,12 +126,19 @@ bool writeSums(QSqlQuery &update, const QVariant &id, const std::array<qint64, k
 CreditRollUp::CreditRollUp(QSqlDatabase db) : m_db(std::move(db)) {}
 
 RollUpOutcome CreditRollUp::run(Steps steps) {
-    RollUpOutcome out;
     db::Transaction transaction(m_db);
-    if (!transaction.isActive()) {
-        out.error = transaction.error();
-        return out;
-    }
+    if (!transaction.isActive()) return RollUpOutcome{.error = transaction.error()};
+    RollUpOutcome out = apply(steps);
+    if (out.ok() && !transaction.commit()) return RollUpOutcome{.error = transaction.error()};
+    return out;
+}
+
+RollUpOutcome CreditRollUp::runWithinTransaction() {
+    return apply(RollUpOnly);
+}
+
+RollUpOutcome CreditRollUp::apply(Steps steps) {
+    RollUpOutcome out;
     QString error;
     if (steps == CleanUpFirst) {
         out.projectRowsRemoved = db::deleteWhere(m_db, u"atbar_ablagi"_s, db::Condition::isNull(u"proje"_s), &error);
@@ -177,7 +184,6 @@ RollUpOutcome CreditRollUp::run(Steps steps) {
             return RollUpOutcome{.error = error};
         ++out.planRowsWritten;
     }
-    if (!transaction.commit()) return RollUpOutcome{.error = transaction.error()};
     return out;
 }
 

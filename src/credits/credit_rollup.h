@@ -35,8 +35,11 @@ public:
     // plan row gets its 30 slot sums and three totals; a pair without project rows gets zeros. The projects'
     // notes are not part of the plan totals.
     RollUpOutcome run(Steps steps = RollUpOnly);
+    // The roll-up alone, inside a transaction the caller holds on the same database and commits.
+    RollUpOutcome runWithinTransaction();
 
 private:
+    RollUpOutcome apply(Steps steps);
     QSqlDatabase m_db;
 };
 

@@ -1,6 +1,7 @@
 #include "credits/credit_searches.h"
 
 #include "credits/credit_texts.h"
+#include "credits/credit_windows.h"
 #include "ui/confirmation_prompt.h"
 
 #include <QPushButton>
@@ -11,9 +12,6 @@ using ui::CriterionMatch;
 using namespace Qt::StringLiterals;
 
 namespace {
-
-const QString kPlanAgreementName = u"Tform50"_s;
-const QString kConversionName = u"TForm130"_s;
 
 // What both searches share: the plan, source and sum columns and criteria, the totals and the buttons.
 ui::SearchDefinition commonDefinition(const QString &name, const QString &table) {

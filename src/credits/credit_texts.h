@@ -118,4 +118,66 @@ inline const QString kSumReceived = QStringLiteral("دریافتی");
 inline const QString kFilterNoCredit = QStringLiteral("اعتبار ندارد تخصيص دارد");
 inline const QString kFilterNoCreditShortcut = QStringLiteral("&اعتبار ندارد تخصيص دارد");
 
+// The plan agreement viewer, the conversion, the source move, the renumbering and the title refresh.
+inline const QString kPlanAgreementCaption = QStringLiteral("ثبت اعتبار , تخصيص و دريافتي");
+inline const QString kPlanTotals = QStringLiteral("جمع طرح");
+inline const QString kPlanLabel = QStringLiteral(": شماره طرح");
+inline const QString kSourceCodeLabel = QStringLiteral(": کد منبع");
+inline const QString kPlanSheetTitle = QStringLiteral("موافقتنامه طرح");
+inline const QString kConversionCaption = QStringLiteral("تبديل موافقتنامه");
+inline const QString kConversionPrompt = QStringLiteral("لطفا شماره طرح را وارد کنيد ؟");
+inline const QString kConversionPlan = QStringLiteral("شماره طرح");
+inline const QString kConversionSource = QStringLiteral("كد منبع");
+inline const QString kCreditToAllocation = QStringLiteral("كپي اعتبار در تخصيص");
+inline const QString kCreditToReceived = QStringLiteral("كپي اعتبار در دريافتي");
+inline const QString kAllocationToReceived = QStringLiteral("كپي تخصيص در دريافتي");
+inline const QString kTransferButton = QStringLiteral("انتقال");
+inline const QString kExitButtonWide = QStringLiteral("خروج  Esc");
+inline const QString kNoSuchPlan = QStringLiteral("چنين طرحي وجود ندارد");
+inline const QString kTransferDone = QStringLiteral("انتقال با موفقيت به پايان رسيد");
+inline const QString kSourceMoveCaption = QStringLiteral("تبديل منبع اعتباري پروژه");
+inline const QString kSourceMoveHeading = QStringLiteral("تبديل منيع اعتباري پروژه");
+inline const QString kMoveProjectLabel = QStringLiteral("شماره پروژه :");
+inline const QString kMoveFromLabel = QStringLiteral("از منبع :");
+inline const QString kMoveToLabel = QStringLiteral("به منبع :");
+inline const QString kMoveFirstDateLabel = QStringLiteral("از تاريخ :");
+inline const QString kMoveLastDateLabel = QStringLiteral("لغايت :");
+inline const QString kMoveButton = QStringLiteral("تبديل پروژه");
+inline const QString kCancelPlain = QStringLiteral("انصراف");
+inline const QString kCompleteInput = QStringLiteral("لطفا اطلاعات را تكميل كنيد");
+inline const QString kMoveDone = QStringLiteral("تبديل اطلاعات با موفقيت به پايان رسيد");
+inline const QString kRenumberCaption = QStringLiteral("تغيير اطلاعات - طرح ها");
+inline const QString kRenumberEverywhere = QStringLiteral("تغيير شماره طرح بصورت كلي");
+inline const QString kRenumberInProject = QStringLiteral("تغيير شماره طرح در پروژه خاص");
+inline const QString kRenumberInSource = QStringLiteral("تغيير شماره طرح در منبع خاص");
+inline const QString kRenumberMoveSource = QStringLiteral("تغيير منبع  طرح خاص");
+inline const QString kOldPlan = QStringLiteral("طرح قبلي");
+inline const QString kNewPlan = QStringLiteral("طرح جديد");
+inline const QString kProjectNumber = QStringLiteral("شماره پروژه");
+inline const QString kFromSource = QStringLiteral("از منبع");
+inline const QString kToSource = QStringLiteral("تبديل شود به منبع");
+inline const QString kFirstDate = QStringLiteral("از تاريخ");
+inline const QString kLastDate = QStringLiteral("لغايت");
+inline const QString kPlanGroup = QStringLiteral("شماره طرح ");
+inline const QString kRenumberRun = QStringLiteral("سازماندهي F2");
+inline const QString kPlanNumberPrefix = QStringLiteral("شماره طرح ");
+inline const QString kPlanMissingSuffix = QStringLiteral(" وجود ندارد");
+inline const QString kRefreshCaption = QStringLiteral("بروز رساني اطلاعات");
+inline const QString kRefreshSources = QStringLiteral("سازماندهي منابع اعتباري");
+inline const QString kRefreshPlans = QStringLiteral("سازماندهي طرح ها   ");
+inline const QString kRefreshContracts = QStringLiteral("سازماندهي قراردادها");
+inline const QString kRefreshProjects = QStringLiteral("سازماندهي پروژه ها  ");
+inline const QString kRefreshContractExpenses = QStringLiteral("سازماندهي قرارداد هزينه  ");
+inline const QString kExitPlain = QStringLiteral("خروج");
+inline const QString kDeletePrompt = QStringLiteral("رمز عبور را وارد كنيد");
+inline const QString kPlanHint = QStringLiteral("ليست برنامه F1");
+inline const QString kToolMenuPlan = QStringLiteral("جعبه ابزار ");
+inline const QString kMenuPageNext = QStringLiteral("صفحه بعد");
+inline const QString kMenuPagePrevious = QStringLiteral("صفحه قبل");
+inline const QString kMenuSearch = QStringLiteral("جستجو");
+
+// A move or renumbering refused because it would give two rows one key; the keys follow.
+inline const QString kWouldDuplicate =
+    QStringLiteral("این تغییر ردیف‌های تکراری می‌سازد و انجام نشد: ");
+
 } // namespace vartash::credits::texts

@@ -1,9 +1,37 @@
 #include "credits/credit_windows.h"
 
+#include "credits/conversion_window.h"
 #include "credits/credit_searches.h"
+#include "credits/plan_agreement_window.h"
 #include "credits/project_agreement_window.h"
+#include "credits/renumber_window.h"
+#include "credits/source_move_window.h"
+#include "credits/title_refresh_window.h"
+#include "ui/notices.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
 
 namespace vartash::credits {
+
+QHBoxLayout *buttonBar(QWidget *window, const QList<BarButton> &buttons) {
+    auto *bar = new QHBoxLayout;
+    for (const BarButton &wanted : buttons) {
+        auto *button = new QPushButton(wanted.caption, window);
+        button->setObjectName(wanted.name);
+        button->setAutoDefault(false);
+        QObject::connect(button, &QPushButton::clicked, window, wanted.onClick);
+        bar->addWidget(button);
+    }
+    return bar;
+}
+
+bool insertRightAllows(const ui::WindowContext &context, QWidget *parent) {
+    const ui::RightsOutcome outcome = context.rights({ui::Right::Insert, ui::RightsVariant::Common});
+    if (ui::allowsWrite(outcome)) return true;
+    if (outcome != ui::RightsOutcome::RefusedSilently) ui::showAccessRestricted(context.registry, parent);
+    return false;
+}
 
 void registerCreditWindows(ui::WindowRegistry &registry, const CreditsContext &context) {
     for (const AgreementVariant &variant : {AgreementVariant::withoutPaidColumn(), AgreementVariant::withPaidColumn()})
@@ -16,6 +44,18 @@ void registerCreditWindows(ui::WindowRegistry &registry, const CreditsContext &c
     registry.registerWindow(kProjectSearchName, [context](ui::WindowRegistry &) -> QWidget * {
         return new ProjectCreditSearch(context.form, [context] { return context.perYear(); });
     });
+    registry.registerWindow(kPlanAgreementName,
+                            [context](ui::WindowRegistry &) -> QWidget * { return new PlanAgreementWindow(context); });
+    registry.registerWindow(kConversionName,
+                            [context](ui::WindowRegistry &) -> QWidget * { return new ConversionWindow(context); });
+    registry.registerWindow(kSourceMoveName,
+                            [context](ui::WindowRegistry &) -> QWidget * { return new SourceMoveWindow(context); });
+    registry.registerWindow(kRenumberName,
+                            [context](ui::WindowRegistry &) -> QWidget * { return new RenumberWindow(context); });
+    registry.registerWindow(kTitleRefreshName,
+                            [context](ui::WindowRegistry &) -> QWidget * { return new TitleRefreshWindow(context); });
+    registry.registerWindow(kSortKeysName,
+                            [context](ui::WindowRegistry &) -> QWidget * { return new SortKeyCommands(context); });
 }
 
 } // namespace vartash::credits

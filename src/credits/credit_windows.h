@@ -1,25 +1,34 @@
 // What the credit windows need from the running session, and their registration with the window registry.
 #pragma once
 
-#include "report/report_data.h"
-#include "report/report_template.h"
 #include "db/connections.h"
 #include "ui/window_context.h"
 #include "ui/window_registry.h"
 
 #include <QSqlDatabase>
 
+class QHBoxLayout;
+
 #include <functional>
 
 namespace vartash::credits {
+
+// Window names of the plan agreement viewer, the conversion, the project source move, the plan renumbering, the
+// title refresh and the hidden sort key commands.
+inline const QString kPlanAgreementName = QStringLiteral("Tform50");
+inline const QString kConversionName = QStringLiteral("TForm130");
+inline const QString kSourceMoveName = QStringLiteral("TForm134");
+inline const QString kRenumberName = QStringLiteral("TForm55");
+inline const QString kTitleRefreshName = QStringLiteral("TForm62");
+inline const QString kSortKeysName = QStringLiteral("TForm106");
 
 struct CreditsContext {
     // The session as the kit sees it: audit stamp, rights test, confirmation code, registry, databases, facts.
     ui::WindowContext form;
     // A database of the caller's own in place of the session's (tests); empty: the context's databases.
     std::function<QSqlDatabase()> perYearDatabase = {};
-    // Shows a laid-out printout modally; empty: the report preview. Tests replace it to see what would print.
-    std::function<void(const report::ReportTemplate &, const report::ReportData &, QWidget *)> preview = {};
+    // The same for the contracts database.
+    std::function<QSqlDatabase()> contractsDatabase = {};
 
     // The per-year database, asked at every showing so a window follows a re-pointing.
     QSqlDatabase perYear() const {
@@ -27,9 +36,27 @@ struct CreditsContext {
         db::Connections *databases = form.databases();
         return databases ? databases->perYear() : QSqlDatabase();
     }
+    QSqlDatabase contracts() const {
+        if (contractsDatabase) return contractsDatabase();
+        db::Connections *databases = form.databases();
+        return databases ? databases->contracts() : QSqlDatabase();
+    }
 };
 
-// Registers the project agreement windows and the two credit searches under their window names.
+// A row of buttons of a window, each named, captioned and tied to what it runs.
+struct BarButton {
+    QString name;
+    QString caption;
+    std::function<void()> onClick;
+};
+QHBoxLayout *buttonBar(QWidget *window, const QList<BarButton> &buttons);
+
+// The rights test of a window's writes that has none of its own: `insert`, variant 1. False after the notice (or
+// silently, as the answer says) when it refuses.
+bool insertRightAllows(const ui::WindowContext &context, QWidget *parent);
+
+// Registers the credit windows (agreements, plan agreements, searches, conversion, moves, renumbering, title
+// refresh and the sort key commands) under their window names.
 void registerCreditWindows(ui::WindowRegistry &registry, const CreditsContext &context);
 
 } // namespace vartash::credits

@@ -3,17 +3,19 @@
 #include "absorption/balance_sums.h"
 #include "common/amount.h"
 #include "common/chapters.h"
+#include "credits/agreement_lookups.h"
 #include "credits/agreement_printout.h"
 #include "credits/credit_rollup.h"
 #include "credits/credit_searches.h"
 #include "credits/credit_texts.h"
-#include "db/condition.h"
 #include "db/record_cursor.h"
-#include "report/report_preview.h"
 #include "ui/amount_edit.h"
 #include "ui/confirmation_prompt.h"
 #include "ui/kit_texts.h"
 #include "ui/message_box.h"
+#include "ui/pick_list_dialog.h"
+#include "ui/pick_target.h"
+#include "ui/print_report.h"
 #include "ui/search_window.h"
 
 #include <QAction>
@@ -25,19 +27,15 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShowEvent>
-#include <QSqlQuery>
 #include <QTime>
 #include <QVBoxLayout>
 
 namespace vartash::credits {
 
 using namespace Qt::StringLiterals;
-using db::Condition;
 
 namespace {
 
-const QString kPlanAgreementName = u"Tform50"_s;
-const QString kModeKey = u"mode"_s;
 // Amount fields of even slots are banded in light cyan.
 const QString kBandStyle = u"background: rgb(217, 255, 255);"_s;
 const QString kEntryStyle = u"QLineEdit { background: blue; color: yellow; }"_s;
@@ -143,11 +141,7 @@ void ProjectAgreementWindow::buildLayout() {
         pick->setObjectName(pickNames.at(i));
         pick->setAutoDefault(false);
         const QString mode = pickModes.at(i);
-        connect(pick, &QPushButton::clicked, this, [this, mode] {
-            // The list is asked by its mode; it hands its choice back through takePick.
-            if (context().registry)
-                context().registry->open(mode.section(u'.', 0, 0), {.modal = true, .values = {{kModeKey, mode}}});
-        });
+        connect(pick, &QPushButton::clicked, this, [this, mode] { askPickList(mode); });
         m_pickButtons << pick;
         keys->addWidget(tick, i, 0);
         keys->addWidget(rows.at(i).first, i, 1);
@@ -415,34 +409,13 @@ void ProjectAgreementWindow::completeFind() {
     m_entryProject->setFocus(Qt::OtherFocusReason);
 }
 
-void ProjectAgreementWindow::takePick(const QString &mode, const QString &code, const QString &title) {
-    const bool typing = m_entry != Entry::None;
-    if (mode == m_variant.planPickMode) {
-        if (typing) {
-            m_entryPlan->setText(code);
-        } else {
-            m_rows->setValue(u"barname"_s, code);
-            m_rows->setValue(u"onvan_barname"_s, title);
-        }
-    } else if (mode == m_variant.projectPickMode) {
-        if (typing) {
-            m_entryProject->setText(code);
-        } else {
-            m_rows->setValue(u"proje"_s, code);
-            m_rows->setValue(u"onvan_proje"_s, title);
-        }
-    } else if (mode == m_variant.sourcePickMode) {
-        if (m_entry == Entry::NewRow) {
-            m_entrySourceNew->setText(code);
-            completeNewRow();
-        } else if (m_entry == Entry::Find) {
-            m_entrySourceFind->setText(code);
-            completeFind();
-        } else {
-            m_rows->setValue(u"cod_manb"_s, code);
-            m_rows->setValue(u"onvan_manb"_s, title);
-        }
-    }
+void ProjectAgreementWindow::askPickList(const QString &mode) {
+    if (!context().registry) return;
+    // The list writes its choice where the mode says; a source completes the entry or the find under way.
+    ui::WidgetPickTarget target(this, m_rows);
+    target.setAction(u"Button18"_s, [this] { completeNewRow(); });
+    target.setAction(u"Button10"_s, [this] { completeFind(); });
+    ui::askPickList(*context().registry, {.mode = mode, .target = &target});
 }
 
 // ---------------------------------------------------------------- key fields and lookups
@@ -451,24 +424,9 @@ QString ProjectAgreementWindow::keyText(const QString &column) const {
     return m_rows->isOpen() ? m_rows->text(column) : QString();
 }
 
-namespace {
-
-// The first row of a table matching the condition; an empty record when there is none or on an error.
-QSqlRecord firstMatch(const QSqlDatabase &db, const QString &table, const QStringList &columns,
-                      const Condition &where) {
-    QSqlQuery query(db);
-    const db::Select select{.table = table, .columns = columns, .where = where, .orderBy = {}, .limit = 1};
-    if (!select.exec(db, query) || !query.next()) return QSqlRecord();
-    return query.record();
-}
-
-} // namespace
-
 bool ProjectAgreementWindow::lookUpPlan() {
-    const QString code = keyText(u"barname"_s);
-    const QSqlRecord found = firstMatch(m_rows->database(), u"Tarh"_s, {u"Nam"_s}, Condition::equals(u"tarh"_s, code));
-    if (!code.isEmpty() && !found.isEmpty()) {
-        m_rows->setValue(u"onvan_barname"_s, found.value(0));
+    if (const std::optional<QString> title = AgreementLookups(m_rows->database()).plan(keyText(u"barname"_s))) {
+        m_rows->setValue(u"onvan_barname"_s, *title);
         return true;
     }
     m_rows->setValue(u"barname"_s, QVariant());
@@ -478,12 +436,9 @@ bool ProjectAgreementWindow::lookUpPlan() {
 }
 
 bool ProjectAgreementWindow::lookUpProject() {
-    const QString code = keyText(u"proje"_s);
-    const QSqlRecord found = firstMatch(m_rows->database(), u"list_proje"_s, {u"onvan_proje"_s, u"shahrstan"_s},
-                                        Condition::equals(u"cod_proje"_s, code));
-    if (!code.isEmpty() && !found.isEmpty()) {
-        m_rows->setValue(u"onvan_proje"_s, found.value(0));
-        m_rows->setValue(u"shahrstan"_s, found.value(1));
+    if (const auto found = AgreementLookups(m_rows->database()).project(keyText(u"proje"_s))) {
+        m_rows->setValue(u"onvan_proje"_s, found->title);
+        m_rows->setValue(u"shahrstan"_s, found->county);
         return true;
     }
     m_rows->setValue(u"proje"_s, QVariant());
@@ -494,12 +449,8 @@ bool ProjectAgreementWindow::lookUpProject() {
 
 bool ProjectAgreementWindow::lookUpSource(const QString &code) {
     // Source codes are numbers: any other text finds nothing rather than reaching the database.
-    const std::optional<qint64> number = tryParseAmount(code);
-    const QSqlRecord found = number ? firstMatch(m_rows->database(), u"Manb"_s, {u"Manb"_s},
-                                                 Condition::equals(u"Cod"_s, QVariant::fromValue(*number)))
-                                    : QSqlRecord();
-    if (!found.isEmpty()) {
-        m_rows->setValue(u"onvan_manb"_s, found.value(0));
+    if (const std::optional<QString> title = AgreementLookups(m_rows->database()).source(code)) {
+        m_rows->setValue(u"onvan_manb"_s, *title);
         return true;
     }
     m_rows->setValue(u"cod_manb"_s, QVariant());
@@ -510,12 +461,7 @@ bool ProjectAgreementWindow::lookUpSource(const QString &code) {
 
 bool ProjectAgreementWindow::keyTakenElsewhere(const QString &project, const QString &plan, const QString &source,
                                                QString *error) const {
-    Condition same = Condition::equals(u"proje"_s, project) && Condition::equals(u"barname"_s, plan) &&
-                     Condition::equals(u"cod_manb"_s, source);
-    const QVariant own = m_rows->identity();
-    if (!own.isNull()) same &= Condition::notEquals(u"ID"_s, own);
-    const qint64 taken = db::countRows(m_rows->database(), u"atbar_ablagi"_s, same, error);
-    return taken > 0;
+    return AgreementLookups(m_rows->database()).keyTaken(project, plan, source, m_rows->identity(), error);
 }
 
 void ProjectAgreementWindow::keyFieldEntered(QLineEdit *field) {
@@ -707,47 +653,26 @@ void ProjectAgreementWindow::print() {
     if (!m_rows->isOpen() || m_rows->position() < 0) return;
     settlePending();
     const QVariant id = m_rows->identity();
-    QString error;
-    const report::ReportTemplate sheet = agreementTemplate(&error);
-    if (!sheet.isValid()) {
-        ui::showWarning(this, error);
-        return;
-    }
-    const report::ReportData data =
-        agreementPrintData(m_rows->record(), readOrganisation(m_rows->database()), QTime::currentTime());
-    if (m_credits.preview)
-        m_credits.preview(sheet, data, this);
-    else
-        report::ReportPreview::preview(sheet, data, this);
+    ui::printReport(this, context(), kProjectAgreementTemplate, agreementPrintData(*m_rows, QTime::currentTime()));
     m_rows->locate(u"ID"_s, id);
 }
 
 // ---------------------------------------------------------------- figures
 
 void ProjectAgreementWindow::refreshPlanTotals() {
-    const Condition pair = Condition::equals(u"barname"_s, keyText(u"barname"_s)) &&
-                           Condition::equals(u"cod_manb"_s, keyText(u"cod_manb"_s));
-    const db::Dialect d = db::dialectOf(m_rows->database());
-    QStringList sums;
-    for (const QString &column : {u"jam_atabr"_s, u"jam_tajhsis"_s, u"jam_daryafti"_s})
-        sums << u"SUM(%1)"_s.arg(db::quoteIdentifier(d, column));
-    QSqlQuery query(m_rows->database());
     QString error;
-    if (!db::execBound(query,
-                       u"SELECT %1 FROM %2%3"_s.arg(sums.join(u", "_s), db::quoteIdentifier(d, u"atbar_ablagi"_s),
-                                                    pair.whereClause(d)),
-                       pair.values(), &error)) {
+    const auto totals =
+        AgreementLookups(m_rows->database()).distributedTotals(keyText(u"barname"_s), keyText(u"cod_manb"_s), &error);
+    if (!totals) {
         ui::showWarning(this, error);
         return;
     }
-    const bool read = query.next();
-    for (int i = 0; i < 3; ++i)
-        m_planTotals.at(i)->setText(formatAmount(read ? amountFromVariant(query.value(i)) : 0, u"#,"));
+    for (int i = 0; i < 3; ++i) m_planTotals.at(i)->setText(formatAmount((*totals)[size_t(i)], u"#,"));
 }
 
 void ProjectAgreementWindow::refreshRecordCount() {
     QString error;
-    const qint64 rows = db::countRows(m_rows->database(), u"atbar_ablagi"_s, Condition(), &error);
+    const qint64 rows = AgreementLookups(m_rows->database()).rowCount(&error);
     m_recordCount->setText(rows < 0 ? QString() : formatAmount(rows, u"#,"));
 }
 

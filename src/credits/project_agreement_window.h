@@ -47,9 +47,9 @@ public:
     const AgreementVariant &variant() const { return m_variant; }
     Entry entry() const { return m_entry; }
 
-    // What a pick list chose in one of this window's modes: the code (and title) go where the mode says, and a
-    // source chosen during entry completes it.
-    void takePick(const QString &mode, const QString &code, const QString &title);
+    // Asks the pick list of a mode; the choice goes where the mode says, and a source chosen during an entry
+    // completes it.
+    void askPickList(const QString &mode);
 
     // The commands of the keys and buttons, callable as the menus do.
     void startNewRowEntry();  // F5

@@ -6,10 +6,13 @@
 #include "common/persian_date.h"
 #include "credits/credit_windows.h"
 #include "credits_db.h"
+#include "db/connections.h"
+#include "db/installation.h"
 #include "frame/startup/session.h"
 #include "frame/startup/session_context.h"
 #include "ui/notices.h"
 #include "ui/window_registry.h"
+#include "template_installation.h"
 #include "ui_test_support.h"
 
 #include <QAbstractButton>
@@ -18,6 +21,7 @@
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -47,7 +51,8 @@ protected:
         clock.set(QDateTime(clock.today(), QTime(10, 20, 30)));
         session.organisation.dateOfDay = QStringLiteral("1405/03/15");
         session.windows = registry.get();
-        credits::CreditsContext context{frame::makeWindowContext(session, clock), [this] { return db; }};
+        credits::CreditsContext context{frame::makeWindowContext(session, clock), [this] { return db; },
+                                        [this] { return contracts; }};
         context.form.confirmationCodeMatches = [](const QString &typed) {
             return typed == vartash::testing::confirmationCode();
         };
@@ -57,7 +62,30 @@ protected:
 
     void TearDown() override {
         registry.reset();
+        session.databases.reset();
+        installation.reset();
         CreditsDb::TearDown();
+    }
+
+    // The session's own databases, from a copy of the template installation, with an organisation record of the
+    // given name: printouts take their masthead from there, the windows their rows from the test's database.
+    void organisationNamed(const QString &name) {
+        ASSERT_TRUE(home.isValid());
+        QString error;
+        ASSERT_TRUE(vartash::testing::copyTemplateInstallation(home.path(), &error)) << error.toStdString();
+        installation = db::Installation::openOrCreate(home.path(), &error);
+        ASSERT_TRUE(installation) << error.toStdString();
+        static int counter = 0;
+        session.databases = std::make_shared<db::Connections>(installation->edition(), installation->settings(),
+                                                              installation->serverNameText(),
+                                                              QStringLiteral("credits%1").arg(++counter));
+        const QSqlDatabase perYear = session.databases->perYear();
+        ASSERT_TRUE(perYear.isOpen()) << session.databases->lastError().toStdString();
+        QSqlQuery query(perYear);
+        ASSERT_TRUE(query.exec(QStringLiteral("DELETE FROM masolin")));
+        query.prepare(QStringLiteral("INSERT INTO masolin (nam_dasgah1) VALUES (?)"));
+        query.addBindValue(name);
+        ASSERT_TRUE(query.exec()) << query.lastError().text().toStdString();
     }
 
     void signIn(const QString &insert, const QString &delet) {
@@ -124,6 +152,8 @@ protected:
     TestClock clock;
     std::unique_ptr<ui::WindowRegistry> registry = std::make_unique<ui::WindowRegistry>();
     std::vector<QString> said;
+    QTemporaryDir home;
+    std::unique_ptr<db::Installation> installation;
 };
 
 } // namespace credits_test

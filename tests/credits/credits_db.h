@@ -28,26 +28,38 @@ protected:
         QSqlQuery pragma(db);
         pragma.exec(QStringLiteral("PRAGMA case_sensitive_like = ON"));
         for (const char *table :
-             {"atbar_ablagi", "sabt_takhsis", "Tarh", "Manb", "list_proje", "zir_form_sabt_hazina", "masolin"}) {
-            QSqlQuery create(db);
-            ASSERT_TRUE(create.exec(vartash::db::createTableSql(*vartash::db::findTable(QString::fromLatin1(table)),
-                                                                vartash::db::Dialect::Sqlite)))
-                << create.lastError().text().toStdString();
-        }
+             {"atbar_ablagi", "sabt_takhsis", "Tarh", "Manb", "list_proje", "zir_form_sabt_hazina", "masolin", "shahr"})
+            createTable(db, table);
+        // The contracts live in a database of their own.
+        contracts = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName + QStringLiteral("_contracts"));
+        contracts.setDatabaseName(QStringLiteral(":memory:"));
+        ASSERT_TRUE(contracts.open());
+        createTable(contracts, "gharardadha");
     }
 
     void TearDown() override {
         db = QSqlDatabase();
+        contracts = QSqlDatabase();
         QSqlDatabase::removeDatabase(connectionName);
+        QSqlDatabase::removeDatabase(connectionName + QStringLiteral("_contracts"));
     }
 
-    qint64 insert(const QString &table, const Values &values) {
+    static void createTable(const QSqlDatabase &into, const char *table) {
+        QSqlQuery create(into);
+        ASSERT_TRUE(create.exec(vartash::db::createTableSql(*vartash::db::findTable(QString::fromLatin1(table)),
+                                                            vartash::db::Dialect::Sqlite)))
+            << create.lastError().text().toStdString();
+    }
+
+    qint64 insert(const QString &table, const Values &values) { return insertInto(db, table, values); }
+
+    qint64 insertInto(const QSqlDatabase &into, const QString &table, const Values &values) {
         QStringList columns, marks;
         for (const auto &[column, value] : values) {
             columns << QStringLiteral("\"%1\"").arg(column);
             marks << QStringLiteral("?");
         }
-        QSqlQuery query(db);
+        QSqlQuery query(into);
         query.prepare(
             QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3)").arg(table, columns.join(u','), marks.join(u',')));
         for (const auto &[column, value] : values) query.addBindValue(value);
@@ -64,7 +76,12 @@ protected:
 
     // Every row of a table, as column -> value maps, in stored order.
     QList<QSqlRecord> rows(const QString &table, const QString &where = {}, const QVariantList &values = {}) {
-        QSqlQuery query(db);
+        return rowsOf(db, table, where, values);
+    }
+
+    QList<QSqlRecord> rowsOf(const QSqlDatabase &from, const QString &table, const QString &where = {},
+                             const QVariantList &values = {}) {
+        QSqlQuery query(from);
         query.prepare(QStringLiteral("SELECT * FROM \"%1\"%2 ORDER BY ID")
                           .arg(table, where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where));
         for (const QVariant &value : values) query.addBindValue(value);
@@ -78,6 +95,7 @@ protected:
 
     QString connectionName;
     QSqlDatabase db;
+    QSqlDatabase contracts;
 };
 
 } // namespace credits_test

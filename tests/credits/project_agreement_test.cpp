@@ -1,3 +1,4 @@
+#include "basedata/pick_lists/pick_list_registration.h"
 #include "credits/credit_searches.h"
 #include "credits/credit_texts.h"
 #include "credits/project_agreement_window.h"
@@ -6,6 +7,9 @@
 #include "db/record_cursor.h"
 #include "report/report_export.h"
 #include "report/report_layout.h"
+#include "ui/data_grid.h"
+#include "ui/pick_list_dialog.h"
+#include "ui/print_report.h"
 
 #include <QFileInfo>
 #include <QLabel>
@@ -106,6 +110,41 @@ TEST_F(Agreement, newRowEntryShowsAnExistingKeyOrAppendsANewOneWithTitlesAndCoun
     enter(w, u"Edit25"_s, u"3"_s);
     EXPECT_EQ(said, std::vector<QString>{texts::kNoSuchRecord});
     EXPECT_EQ(shown(w, u"DBEdit6"_s), QString());
+}
+
+TEST_F(Agreement, pickButtonsAskTheListsAndASourceChosenCompletesTheNewRow) {
+    for (const QString list : {u"TForm9"_s, u"TForm10"_s})
+        registry->registerWindow(list, [this, list](ui::WindowRegistry &) -> QWidget * {
+            return basedata::createPickList(list, ui::WindowContext{}, [this](db::DatabaseRole) { return db; });
+        });
+    // Chooses the row of a code in the list that comes up.
+    const auto choose = [](const QString &code) {
+        ui::testing::whenModalShown([code](QWidget *modal) {
+            auto *list = qobject_cast<ui::PickListDialog *>(modal);
+            ASSERT_TRUE(list);
+            const int row = list->cursor()->find({{list->definition().codeColumn, code}});
+            ASSERT_GE(row, 0) << code.toStdString();
+            list->grid()->setCurrentRow(row);
+            list->findChild<QPushButton *>(u"BitBtn1"_s)->click();
+        });
+    };
+    ProjectAgreementWindow *w = open();
+    key(w, Qt::Key_F5);
+    enter(w, u"Edit14"_s, u"102"_s);
+    choose(u"15"_s);
+    child<QPushButton>(w, u"BitBtn12"_s)->click();
+    EXPECT_EQ(shown(w, u"Edit19"_s), u"15"_s);
+    QTest::keyClick(child<QLineEdit>(w, u"Edit19"_s), Qt::Key_Return);
+    choose(u"3"_s);
+    child<QPushButton>(w, u"BitBtn13"_s)->click();
+    // The source completed the entry: a new row with the picked key and its titles.
+    EXPECT_EQ(w->recordCursor()->text(u"barname"_s), u"15"_s);
+    EXPECT_EQ(w->recordCursor()->text(u"cod_manb"_s), u"3"_s);
+    EXPECT_EQ(shown(w, u"DBEdit2"_s), u"3"_s);
+    EXPECT_EQ(shown(w, u"DBEdit4"_s), u"ملی"_s);
+    EXPECT_EQ(shown(w, u"DBEdit3"_s), u"آبرسانی"_s);
+    key(w, Qt::Key_F2);
+    EXPECT_EQ(rows(u"atbar_ablagi"_s, u"proje = ? AND barname = ?"_s, {u"102"_s, u"15"_s}).size(), 1);
 }
 
 TEST_F(Agreement, findShowsTheRowOrSaysThereIsNone) {
@@ -219,17 +258,13 @@ TEST_F(Agreement, theExitButtonRollsUpAndEscapeDoesNot) {
 }
 
 TEST_F(Agreement, theSheetRendersToPdfWithItsHeadsAndTotal) {
-    insert(u"masolin"_s, {{u"nam_dasgah1"_s, u"اداره كل"_s}, {u"date"_s, u"1405/03/15"_s}});
-    ProjectAgreementWindow *w = open();
+    organisationNamed(u"اداره كل"_s);
     report::ReportDocument printed;
     // The preview is replaced so the test sees what would be printed.
-    registry.reset(new ui::WindowRegistry);
-    credits::CreditsContext context{frame::makeWindowContext(session, clock), [this] { return db; }};
-    context.preview = [&printed](const report::ReportTemplate &sheet, const report::ReportData &data, QWidget *) {
+    ui::setReportPresenter([&printed](const report::ReportTemplate &sheet, const report::ReportData &data, QWidget *) {
         printed = report::layoutReport(sheet, data);
-    };
-    credits::registerCreditWindows(*registry, context);
-    w = open();
+    });
+    ProjectAgreementWindow *w = open();
     child<QPushButton>(w, u"BitBtn15"_s)->click();
     QStringList texts;
     for (const report::ReportPage &page : printed.pages)
@@ -245,6 +280,7 @@ TEST_F(Agreement, theSheetRendersToPdfWithItsHeadsAndTotal) {
     ASSERT_TRUE(report::exportPdf(printed, dir.filePath(u"agreement.pdf"_s), &error)) << error.toStdString();
     EXPECT_GT(QFileInfo(dir.filePath(u"agreement.pdf"_s)).size(), 1000);
     EXPECT_EQ(w->recordCursor()->text(u"proje"_s), u"101"_s);
+    ui::setReportPresenter({});
 }
 
 class PaidAgreement : public Agreement {

@@ -7,14 +7,6 @@
 
 namespace vartash::reports {
 
-QString planSortKey(const QString &barname) {
-    static const QChar kLetter(0x0636);
-    if (barname.isEmpty() || barname.at(0) < u'0' || barname.at(0) > u'9') return barname;
-    const qsizetype at = barname.indexOf(kLetter);
-    if (at < 0) return barname;
-    return barname.mid(at + 1) + barname.left(at);
-}
-
 std::optional<QList<FigureWrite>> planSortKeyWrites(const QSqlDatabase &db, QString *error, const QString &table) {
     QSqlQuery query(db);
     query.setForwardOnly(true);

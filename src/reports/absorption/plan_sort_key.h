@@ -1,6 +1,7 @@
 // The plan sort key: plan numbers such as "12ض34" sort by the part after the letter, then the part before it.
 #pragma once
 
+#include "common/plan_sort_key.h"
 #include "reports/absorption/line_figures.h"
 
 #include <QSqlDatabase>
@@ -8,9 +9,7 @@
 
 namespace vartash::reports {
 
-// `sort` of a plan credit row from its plan number: a number that starts with a digit and holds "ض" gives the
-// characters after the first "ض" followed by those before it; any other number is its own key.
-QString planSortKey(const QString &barname);
+using vartash::planSortKey;
 
 // The `sort` writes that bring every row of a credit table (plan rows of `sabt_takhsis` or project rows of
 // `atbar_ablagi`) up to date (rows whose key already holds are left alone).

@@ -1,0 +1,270 @@
+// The credit subsystem over the generated year (1,000,000 lines, 5,000 projects) with 20,000 contracts: the paid
+// column's figures beside a bare SQL GROUP BY of the same sums, a row move of the agreement window, the roll-up,
+// each title refresh, a plan renumbering and the sort key of 50,000 plan rows. The year is copied first, since the
+// refreshes and renumberings write into it.
+#include "credits/credit_rollup.h"
+#include "credits/paid_column.h"
+#include "credits/plan_sort_keys.h"
+#include "credits/project_agreement_window.h"
+#include "credits/relabel_rules.h"
+#include "credits/title_refresh.h"
+#include "db/schema.h"
+#include "db/transaction.h"
+#include "year_generator.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <benchmark/benchmark.h>
+
+using namespace vartash;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+void run(QSqlQuery &q, const QString &sql) {
+    if (!q.exec(sql)) qFatal("%s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
+}
+
+// The definitions the refreshes read, made from the codes the year's rows carry, and the contracts.
+void addDefinitionsAndContracts(const QSqlDatabase &year, const QSqlDatabase &contracts) {
+    db::Transaction transaction(year);
+    QSqlQuery q(year);
+    run(q, u"INSERT INTO Tarh (tarh, Nam) SELECT DISTINCT barname, 'طرح ' || barname FROM sabt_takhsis"_s);
+    run(q, u"INSERT INTO list_proje (cod_proje, onvan_proje, shahrstan) "
+           "SELECT proje, 'پروژه ' || proje, MIN(shahrstan) FROM atbar_ablagi GROUP BY proje"_s);
+    for (int c = 1; c <= 14; ++c) run(q, u"INSERT INTO shahr (Cod, Shahr) VALUES (%1, 'شهرستان %1')"_s.arg(c));
+    if (!transaction.commit()) qFatal("definitions: %s", qPrintable(transaction.error()));
+
+    QStringList projects;
+    run(q, u"SELECT cod_proje FROM list_proje"_s);
+    while (q.next()) projects << q.value(0).toString();
+    const db::SchemaResult schema = db::ensureSchema(contracts, db::DatabaseRole::Contracts);
+    if (!schema.ok()) qFatal("contracts: %s", qPrintable(schema.error));
+    db::Transaction contractsTransaction(contracts);
+    QSqlQuery c(contracts);
+    c.prepare(u"INSERT INTO gharardadha (proje, barname, manb, garardad, onvan_sharkat, shahrestan) "
+              "VALUES (?, ?, ?, ?, ?, ?)"_s);
+    for (int i = 0; i < 20000; ++i) {
+        c.addBindValue(projects.at(i % projects.size()));
+        c.addBindValue(u"30000"_s);
+        c.addBindValue(u"1"_s);
+        c.addBindValue(u"G-"_s + QString::number(i % 19000)); // a thousand numbers twice
+        c.addBindValue(i % 11 ? u"شرکت "_s + QString::number(i) : QString());
+        c.addBindValue(QString::number(1 + i % 16)); // 15 and 16 are no county
+        if (!c.exec()) qFatal("contract: %s", qPrintable(c.lastError().text()));
+    }
+    if (!contractsTransaction.commit()) qFatal("contracts: %s", qPrintable(contractsTransaction.error()));
+}
+
+struct Databases {
+    QSqlDatabase year;
+    QSqlDatabase contracts;
+};
+
+Databases &databases() {
+    static Databases dbs = [] {
+        const QDir folder(QStringLiteral(VARTASH_BENCH_DATA_DIR));
+        {
+            QSqlDatabase generated = bench::openGeneratedYear(folder.path());
+            generated.close();
+        }
+        QSqlDatabase::removeDatabase(u"bench_year"_s);
+        const QString work = folder.filePath(u"credits_year.sqlite"_s),
+                      contractsFile = folder.filePath(u"credits_contracts.sqlite"_s);
+        QFile::remove(work);
+        QFile::remove(contractsFile);
+        if (!QFile::copy(folder.filePath(u"year_1m.sqlite"_s), work)) qFatal("cannot copy the year");
+        Databases out;
+        out.year = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"credits_year"_s);
+        out.year.setDatabaseName(work);
+        out.contracts = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"credits_contracts"_s);
+        out.contracts.setDatabaseName(contractsFile);
+        if (!out.year.open() || !out.contracts.open()) qFatal("cannot open the work copies");
+        db::ensureIndexes(out.year, db::DatabaseRole::PerYear);
+        addDefinitionsAndContracts(out.year, out.contracts);
+        return out;
+    }();
+    return dbs;
+}
+
+void BM_PaidColumnFiguresAtShow(benchmark::State &state) {
+    const QSqlDatabase db = databases().year;
+    for (auto _ : state) {
+        credits::PaidColumnFigures figures;
+        QString error;
+        if (!figures.read(db, &error)) state.SkipWithError(qPrintable(error));
+    }
+}
+
+// The same grouping and the four sums of the paid-amount rule, as bare SQL.
+void BM_BareSqlGroupBy(benchmark::State &state) {
+    const QSqlDatabase db = databases().year;
+    const QString sql = uR"(SELECT proje, manb, barname, riz_fasl,
+  SUM(CASE WHEN cod = 18 THEN mablag WHEN cod = 19 THEN -mablag ELSE 0 END),
+  SUM(CASE WHEN cod IN (12, 63, 65, 66, 79) OR (cod > 110 AND cod < 111) THEN mablag
+           WHEN cod IN (13, 67, 68, 69, 80, 91) OR (cod > 111 AND cod < 112) THEN -mablag ELSE 0 END),
+  SUM(CASE WHEN cod = 14 THEN mablag WHEN cod = 15 THEN -mablag ELSE 0 END),
+  SUM(CASE WHEN (cod > 0 AND cod < 12) OR (cod >= 20 AND cod < 29) OR (cod >= 51 AND cod < 63)
+             OR (cod >= 64 AND cod < 65) OR (cod >= 70 AND cod < 79) OR (cod > 101 AND cod < 110)
+             OR (cod > 114 AND cod < 115) OR (cod BETWEEN 141 AND 144) OR (cod BETWEEN 147 AND 152)
+             OR (cod BETWEEN 164 AND 166) OR (cod BETWEEN 170 AND 171)
+             OR cod IN (90, 92, 93, 160, 167, 168, 169, 173, 175, 178, 179, 180, 50.2, 127.2) THEN mablag
+           WHEN cod IN (48, 50, 89, 159, 176) THEN -mablag ELSE 0 END)
+FROM zir_form_sabt_hazina GROUP BY proje, manb, barname, riz_fasl)"_s;
+    for (auto _ : state) {
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        if (!q.exec(sql)) state.SkipWithError(qPrintable(q.lastError().text()));
+        int groups = 0;
+        while (q.next()) ++groups;
+        state.counters["groups"] = groups;
+    }
+}
+
+// One move to the next row of the agreement window with the paid column: plan totals and paid cells refreshed.
+void BM_AgreementRowMove(benchmark::State &state) {
+    credits::CreditsContext context;
+    context.perYearDatabase = [] { return databases().year; };
+    credits::ProjectAgreementWindow window(credits::AgreementVariant::withPaidColumn(), context);
+    window.show();
+    for (auto _ : state) {
+        if (window.recordCursor()->atLast()) window.firstRow();
+        window.nextRow();
+    }
+}
+
+void BM_RollUp(benchmark::State &state) {
+    for (auto _ : state) {
+        const credits::RollUpOutcome done = credits::CreditRollUp(databases().year).run();
+        if (!done.ok()) state.SkipWithError(qPrintable(done.error));
+        state.counters["plan rows"] = done.planRowsWritten;
+    }
+}
+
+void refresh(benchmark::State &state,
+             credits::BulkOutcome (credits::TitleRefresh::*operation)(const credits::Progress &)) {
+    for (auto _ : state) {
+        credits::TitleRefresh refreshing(databases().year, databases().contracts);
+        const credits::BulkOutcome done = (refreshing.*operation)({});
+        if (done.status == credits::BulkOutcome::Status::Failed) state.SkipWithError(qPrintable(done.message));
+        state.counters["rows"] = done.changed;
+    }
+}
+void BM_RefreshSources(benchmark::State &state) {
+    refresh(state, &credits::TitleRefresh::sources);
+}
+void BM_RefreshPlans(benchmark::State &state) {
+    refresh(state, &credits::TitleRefresh::plans);
+}
+void BM_RefreshProjects(benchmark::State &state) {
+    refresh(state, &credits::TitleRefresh::projects);
+}
+void BM_RefreshContractCounties(benchmark::State &state) {
+    refresh(state, &credits::TitleRefresh::contractCounties);
+}
+void BM_RefreshContractCompanies(benchmark::State &state) {
+    refresh(state, &credits::TitleRefresh::contractCompanies);
+}
+
+// The usual case: a few definitions corrected after the copies were brought up to date once.
+void correctedThenRefreshed(benchmark::State &state, const QString &correction,
+                            credits::BulkOutcome (credits::TitleRefresh::*operation)(const credits::Progress &)) {
+    credits::TitleRefresh refreshing(databases().year, databases().contracts);
+    (refreshing.*operation)({});
+    for (auto _ : state) {
+        state.PauseTiming();
+        QSqlQuery q(databases().year);
+        run(q, correction);
+        state.ResumeTiming();
+        const credits::BulkOutcome done = (refreshing.*operation)({});
+        if (done.status == credits::BulkOutcome::Status::Failed) state.SkipWithError(qPrintable(done.message));
+        state.counters["rows"] = done.changed;
+    }
+}
+void BM_RefreshSourcesAfterCorrections(benchmark::State &state) {
+    correctedThenRefreshed(state, u"UPDATE Manb SET Manb = Manb || '.' WHERE ID IN (1, 2)"_s,
+                           &credits::TitleRefresh::sources);
+}
+void BM_RefreshPlansAfterCorrections(benchmark::State &state) {
+    correctedThenRefreshed(state, u"UPDATE Tarh SET Nam = Nam || '.' WHERE ID % 60 = 0"_s,
+                           &credits::TitleRefresh::plans);
+}
+void BM_RefreshProjectsAfterCorrections(benchmark::State &state) {
+    correctedThenRefreshed(state, u"UPDATE list_proje SET onvan_proje = onvan_proje || '.' WHERE ID % 500 = 0"_s,
+                           &credits::TitleRefresh::projects);
+}
+
+// A plan renumbered everywhere, back and forth, so each run has its rows to move.
+void BM_PlanRenumbering(benchmark::State &state) {
+    QSqlQuery q(databases().year);
+    run(q, u"INSERT INTO Tarh (tarh, Nam) VALUES ('renumbered', 'طرح نو')"_s);
+    run(q, u"SELECT barname FROM zir_form_sabt_hazina GROUP BY barname ORDER BY COUNT(*) DESC LIMIT 1"_s);
+    q.next();
+    QString from = q.value(0).toString(), to = u"renumbered"_s;
+    for (auto _ : state) {
+        credits::PlanRenumber request;
+        request.operation = credits::Renumbering::Everywhere;
+        request.oldPlan = from;
+        request.newPlan = to;
+        const credits::BulkOutcome done = credits::renumberPlan(databases().year, databases().contracts, request);
+        if (!done.ok()) state.SkipWithError(qPrintable(done.message));
+        state.counters["rows"] = done.changed;
+        std::swap(from, to);
+    }
+}
+
+// The key of 50,000 plan rows, every one of them written (the keys are cleared between runs).
+void BM_SortKeyOf50000PlanRows(benchmark::State &state) {
+    QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"credits_sort"_s);
+    db.setDatabaseName(QDir(QStringLiteral(VARTASH_BENCH_DATA_DIR)).filePath(u"credits_sort.sqlite"_s));
+    if (!db.open()) qFatal("sort keys database");
+    db::ensureSchema(db, db::DatabaseRole::PerYear);
+    QSqlQuery q(db);
+    run(q, u"DELETE FROM sabt_takhsis"_s);
+    {
+        db::Transaction transaction(db);
+        q.prepare(u"INSERT INTO sabt_takhsis (barname, cod_manb) VALUES (?, '1')"_s);
+        for (int i = 0; i < 50000; ++i) {
+            q.addBindValue(i % 3 ? QString::number(i % 9 + 1) + u"ض"_s + QString::number(i) : QString::number(i));
+            q.exec();
+        }
+        transaction.commit();
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        run(q, u"UPDATE sabt_takhsis SET sort = NULL"_s);
+        state.ResumeTiming();
+        QString error;
+        if (!credits::storePlanSortKeys(db, credits::SortKeyTable::PlanRows, &error))
+            state.SkipWithError(qPrintable(error));
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_PaidColumnFiguresAtShow)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_BareSqlGroupBy)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_AgreementRowMove)->Unit(benchmark::kMillisecond)->Iterations(50);
+BENCHMARK(BM_RollUp)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_RefreshSources)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_RefreshPlans)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_RefreshProjects)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_RefreshContractCounties)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_RefreshContractCompanies)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_RefreshSourcesAfterCorrections)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_RefreshPlansAfterCorrections)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_RefreshProjectsAfterCorrections)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_PlanRenumbering)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_SortKeyOf50000PlanRows)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+int main(int argc, char **argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,13 @@
+#include "common/plan_sort_key.h"
+
+namespace vartash {
+
+QString planSortKey(const QString &barname) {
+    static const QChar kLetter(0x0636);
+    if (barname.isEmpty() || barname.at(0) < u'0' || barname.at(0) > u'9') return barname;
+    const qsizetype at = barname.indexOf(kLetter);
+    if (at < 0) return barname;
+    return barname.mid(at + 1) + barname.left(at);
+}
+
+} // namespace vartash

@@ -1,0 +1,108 @@
+#include "credits/bulk_outcome.h"
+
+#include "db/condition.h"
+#include "db/dialect.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace vartash::credits {
+
+using db::Condition;
+using namespace Qt::StringLiterals;
+
+PairedTransaction::PairedTransaction(QSqlDatabase perYear, QSqlDatabase contracts)
+    : m_perYear(std::move(perYear)), m_contracts(std::move(contracts)) {
+    m_both = m_contracts.isValid() && m_contracts.connectionName() != m_perYear.connectionName();
+    if (!m_perYear.transaction()) {
+        m_error = m_perYear.lastError().text();
+        return;
+    }
+    if (m_both && !m_contracts.transaction()) {
+        m_error = m_contracts.lastError().text();
+        m_perYear.rollback();
+        return;
+    }
+    m_active = true;
+}
+
+PairedTransaction::~PairedTransaction() {
+    rollback();
+}
+
+bool PairedTransaction::commit() {
+    if (!m_active) return false;
+    m_active = false;
+    if (m_both && !m_contracts.commit()) {
+        m_error = m_contracts.lastError().text();
+        m_contracts.rollback();
+        m_perYear.rollback();
+        return false;
+    }
+    if (!m_perYear.commit()) {
+        m_error = m_perYear.lastError().text();
+        m_perYear.rollback();
+        return false;
+    }
+    return true;
+}
+
+void PairedTransaction::rollback() {
+    if (!m_active) return;
+    m_active = false;
+    if (m_both) m_contracts.rollback();
+    m_perYear.rollback();
+}
+
+Condition codeIs(const QString &column, const QString &code) {
+    return code.isEmpty() ? Condition::isNullOrEmpty(column) : Condition::equals(column, code);
+}
+
+std::optional<QStringList> sharedKeys(const QSqlDatabase &db, const QString &table, const Condition &scope,
+                                      const QStringList &keyColumns, QString *error) {
+    const db::Dialect d = db::dialectOf(db);
+    QStringList shown, grouped;
+    for (const QString &column : keyColumns) {
+        const QString quoted = db::quoteIdentifier(d, column);
+        shown << u"MIN(%1)"_s.arg(quoted);
+        // Keys compare exactly: SQL Server's collations would merge letter forms and trailing blanks.
+        grouped << (d == db::Dialect::SqlServer ? u"CAST(%1 AS varbinary(8000))"_s.arg(quoted) : quoted);
+    }
+    const QString sql = u"SELECT %1 FROM %2%3 GROUP BY %4 HAVING COUNT(*) > 1"_s.arg(
+        shown.join(u", "_s), db::quoteIdentifier(d, table), scope.whereClause(d), grouped.join(u", "_s));
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!db::execBound(query, sql, scope.values(d), error)) return std::nullopt;
+    QStringList keys;
+    while (query.next()) {
+        QStringList parts;
+        for (int i = 0; i < keyColumns.size(); ++i) parts << query.value(i).toString();
+        keys << parts.join(u" / "_s);
+    }
+    return keys;
+}
+
+namespace {
+
+std::optional<QString> firstText(const QSqlDatabase &db, const QString &table, const QString &column,
+                                 const Condition &where, QString *error) {
+    QSqlQuery query(db);
+    const db::Select select{.table = table, .columns = {column}, .where = where, .orderBy = {u"ID"_s}, .limit = 1};
+    if (!select.exec(db, query, error) || !query.next()) return std::nullopt;
+    return query.value(0).toString();
+}
+
+} // namespace
+
+std::optional<QString> sourceTitle(const QSqlDatabase &db, const QString &code, QString *error) {
+    bool number = false;
+    const qint64 value = code.toLongLong(&number);
+    if (!number) return std::nullopt;
+    return firstText(db, u"Manb"_s, u"Manb"_s, Condition::equals(u"Cod"_s, QVariant::fromValue(value)), error);
+}
+
+std::optional<QString> planTitle(const QSqlDatabase &db, const QString &code, QString *error) {
+    return firstText(db, u"Tarh"_s, u"Nam"_s, Condition::equals(u"tarh"_s, code), error);
+}
+
+} // namespace vartash::credits

@@ -1,0 +1,28 @@
+// The conversion of agreements: for one plan and source, credit copied into allocation or received, or allocation
+// into received, in every project credit row.
+#pragma once
+
+#include "credits/credit_windows.h"
+
+#include <QDialog>
+
+class QLineEdit;
+class QRadioButton;
+
+namespace vartash::credits {
+
+class ConversionWindow : public QDialog {
+    Q_OBJECT
+public:
+    explicit ConversionWindow(CreditsContext context, QWidget *parent = nullptr);
+
+    void transfer(); // the transfer button: the chosen conversion, nothing when none is chosen
+
+private:
+    CreditsContext m_context;
+    QLineEdit *m_plan = nullptr;
+    QLineEdit *m_source = nullptr;
+    QList<QRadioButton *> m_choices;
+};
+
+} // namespace vartash::credits

@@ -1,0 +1,36 @@
+// The renumbering of plan codes: a plan renumbered everywhere, in one project or in one source, or a plan's rows
+// moved from one credit source to another; each operation's fields are enabled by its radio button.
+#pragma once
+
+#include "credits/credit_windows.h"
+
+#include <QDialog>
+#include <QList>
+
+class QLineEdit;
+class QProgressBar;
+class QRadioButton;
+
+namespace vartash::credits {
+
+class RenumberWindow : public QDialog {
+    Q_OBJECT
+public:
+    explicit RenumberWindow(CreditsContext context, QWidget *parent = nullptr);
+
+    void runChosen(); // the run button: the chosen operation, nothing when none is chosen
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void enableChosenFields();
+    QLineEdit *field(const QString &name) const;
+
+    CreditsContext m_context;
+    QList<QRadioButton *> m_choices;
+    QList<QList<QLineEdit *>> m_fields; // per operation, in the order of its row
+    QProgressBar *m_gauge = nullptr;
+};
+
+} // namespace vartash::credits

@@ -1,0 +1,40 @@
+// The change of a project's credit source: the project's expense lines within a date range, its credit rows and
+// its contracts move from one source to another.
+#pragma once
+
+#include "credits/credit_windows.h"
+
+#include <QDialog>
+
+class QLineEdit;
+class QProgressBar;
+
+namespace vartash::ui {
+class PersianDateEdit;
+}
+
+namespace vartash::credits {
+
+class SourceMoveWindow : public QDialog {
+    Q_OBJECT
+public:
+    explicit SourceMoveWindow(CreditsContext context, QWidget *parent = nullptr);
+
+    void moveProject(); // the move button
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void pick(const QString &mode);
+
+    CreditsContext m_context;
+    QLineEdit *m_project = nullptr;
+    QLineEdit *m_from = nullptr;
+    QLineEdit *m_to = nullptr;
+    ui::PersianDateEdit *m_first = nullptr;
+    ui::PersianDateEdit *m_last = nullptr;
+    QProgressBar *m_progress = nullptr;
+};
+
+} // namespace vartash::credits
