@@ -3,6 +3,7 @@
 #include "basedata/lookup/lookup_registration.h"
 #include "basedata/pick_lists/pick_list_registration.h"
 #include "credits/credit_windows.h"
+#include "contracts/contract_windows.h"
 #include "common/persian_date.h"
 #include "db/connections.h"
 #include "covers/contractual_cover_window.h"
@@ -166,6 +167,10 @@ int main(int argc, char *argv[]) {
     };
     covers::registerCoverWindows(registry, cover);
     credits::registerCreditWindows(registry, {window});
+    contracts::registerContractWindows(
+        registry, {window, {}, {}, [&session](const QString &typed) {
+                       return session.settings && session.settings->matchesSecret(db::Secret::ContractCode, typed);
+                   }, [&session] { return session.settings ? session.settings->value(contracts::kRestrictedUserSetting).toString() : QString(); }});
     basedata::definitions::registerDefinitionWindows(
         registry, {{window}, [&session] { return session.isAdministrator(); }, session.settings});
     reports::registerCountiesYearsReports(
