@@ -376,8 +376,21 @@ void ContractRegisterWindow::buildWindow() {
                   {u"N5"_s, texts::kMenuSearch, Command::Search, {}, QKeySequence(Qt::Key_F9)},
                   {u"N6"_s, texts::kMenuExit, Command::Close, {}, QKeySequence(Qt::Key_Escape)}});
 
-    // Enter in the project box and its title boxes looks the project up.
-    for (const char *name : {"DBEdit1", "DBEdit3", "DBEdit5", "DBEdit8"}) box(QString::fromLatin1(name))->installEventFilter(this);
+    // Enter walks the entry order; the boxes before the company box have steps of their own (eventFilter).
+    QList<QWidget *> chain;
+    for (const char *name : {"DBEdit13", "DBEdit15", "DBEdit17", "DBEdit18", "DBEdit20", "DBEdit22", "DBEdit24",
+                             "DBEdit25", "DBEdit30", "DBEdit31", "DBEdit32", "DBEdit33", "DBEdit35", "DBEdit38",
+                             "DBEdit37", "DBEdit40", "DBEdit41", "DBEdit42", "DBEdit43", "DBEdit44", "DBEdit45",
+                             "DBEdit47", "DBEdit49", "DBEdit48", "DBEdit50", "DBEdit2", "DBEdit7", "DBEdit9",
+                             "DBEdit10", "DBEdit11", "DBEdit12", "DBEdit55"})
+        chain << box(QString::fromLatin1(name));
+    setEnterChain(chain, false);
+    for (const char *name : {"DBEdit1", "DBEdit3", "DBEdit5", "DBEdit8", "DBEdit4", "DBEdit54", "DBEdit56", "DBEdit38"})
+        box(QString::fromLatin1(name))->installEventFilter(this);
+
+    // The focused box stands out; the project box writes in red, the company box in green, the rest in blue.
+    setStyleSheet(u"QLineEdit { color: blue; } QLineEdit#DBEdit1 { color: red; } QLineEdit#DBEdit13 { color: green; }"
+                  " QLineEdit:focus { background: rgb(255, 174, 136); color: black; }"_s);
     resize(805, 690);
 }
 
@@ -561,12 +574,11 @@ void ContractRegisterWindow::startEditing() {
 
 void ContractRegisterWindow::applyRestrictedUser() {
     m_picksLocked = true;
-    m_restrictedApplied = true;
     for (const QString &name : restrictedBoxes()) {
         if (auto *edit = box(name))
             edit->setReadOnly(true);
         else if (auto *combo = findChild<QComboBox *>(name))
-            combo->setEnabled(false), setFieldEditable(combo, false);
+            setFieldEditable(combo, false);
     }
 }
 
@@ -669,6 +681,16 @@ bool ContractRegisterWindow::eventFilter(QObject *watched, QEvent *event) {
             return true;
         }
         const QString name = edit->objectName();
+        if (name == u"DBEdit4"_s || name == u"DBEdit54"_s) {
+            if (name == u"DBEdit54"_s || !edit->text().isEmpty()) box(u"DBEdit6"_s)->setFocus();
+            return true;
+        }
+        if (name == u"DBEdit56"_s) {
+            box(u"DBEdit17"_s)->setFocus();
+            return true;
+        }
+        if (name == u"DBEdit38"_s && edit->text().isEmpty() && isEntryState())
+            m_rows->setValue(u"onvan_vazeyat_proje"_s, QVariant()); // then on along the entry order
         if ((name == u"DBEdit1"_s || name == u"DBEdit3"_s || name == u"DBEdit5"_s || name == u"DBEdit8"_s) &&
             isEntryState() && !boxText(u"DBEdit1"_s).isEmpty()) {
             checkProject();

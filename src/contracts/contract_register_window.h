@@ -79,7 +79,6 @@ private:
     QLabel *m_rowCount = nullptr;
     QList<QPushButton *> m_pickButtons;
     bool m_picksLocked = false;      // the restricted user's edit keeps most lists closed until the next new row
-    bool m_restrictedApplied = false; // the restricted user's read-only boxes stay for the run
 };
 
 } // namespace vartash::contracts

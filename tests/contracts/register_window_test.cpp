@@ -3,7 +3,9 @@
 #include "contracts/contract_texts.h"
 #include "contracts_fixture.h"
 #include "report/report_template.h"
+#include "ui/app_style.h"
 #include "ui/print_report.h"
+#include "ui/search_window.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -98,12 +100,13 @@ TEST_F(RegisterWindow, yesToTheCopyQuestionCopiesTheShownRow) {
     EXPECT_EQ(window->rows()->state(), db::RecordCursor::State::Insert);
 }
 
-TEST_F(RegisterWindow, saveAsksStampsAndClearsCheck) {
+TEST_F(RegisterWindow, f6EditsAndF2SavesWithTheQuestionTheStampAndAClearedCheck) {
     open();
     ModalCatcher catcher;
-    QTest::mouseClick(button(u"BitBtn6"_s), Qt::LeftButton);
+    QTest::keyClick(window, Qt::Key_F6);
+    EXPECT_TRUE(edit(u"DBEdit17"_s)->isEnabled());
     typeInto(u"DBEdit17"_s, u"نشاني"_s);
-    QTest::mouseClick(button(u"BitBtn9"_s), Qt::LeftButton);
+    QTest::keyClick(window, Qt::Key_F2);
     EXPECT_TRUE(catcher.texts().contains(texts::kSaveQuestion));
     EXPECT_EQ(stored(first, u"adres"_s).toString(), u"نشاني"_s);
     EXPECT_EQ(stored(first, u"user_sabt"_s).toString(), user);
@@ -184,6 +187,7 @@ TEST_F(RegisterWindow, restrictedUserMayChangeOnlyTheStatusPart) {
         EXPECT_TRUE(edit(QString::fromLatin1(name))->isReadOnly()) << name;
     for (const char *name : {"DBEdit38", "DBEdit37", "DBEdit40", "DBEdit41", "DBEdit45", "DBEdit49", "DBEdit3"})
         EXPECT_FALSE(edit(QString::fromLatin1(name))->isReadOnly()) << name;
+    EXPECT_FALSE(window->findChild<QComboBox *>(u"DBComboBox1"_s)->isEnabled());
     EXPECT_FALSE(button(u"BitBtn12"_s)->isEnabled());
     EXPECT_TRUE(button(u"BitBtn20"_s)->isEnabled());
 }
@@ -239,4 +243,50 @@ TEST_F(RegisterWindow, articleListRunsByNameAndPrintsItsTitle) {
     ui::setReportPresenter({});
     EXPECT_EQ(title.toString(), texts::kStatusArticle46);
     EXPECT_EQ(rows, 1);
+}
+
+TEST_F(RegisterWindow, enterWalksTheEntryOrderAndAnEmptyStatusCodeEmptiesItsTitle) {
+    open();
+    ModalCatcher catcher;
+    QTest::mouseClick(button(u"BitBtn6"_s), Qt::LeftButton);
+    window->rows()->setValue(u"onvan_vazeyat_proje"_s, texts::kStatusFinal);
+    edit(u"DBEdit54"_s)->setFocus();
+    enter(u"DBEdit54"_s);
+    EXPECT_EQ(window->focusWidget(), edit(u"DBEdit6"_s));
+    typeInto(u"DBEdit38"_s, QString());
+    enter(u"DBEdit38"_s);
+    EXPECT_TRUE(edit(u"DBEdit39"_s)->text().isEmpty());
+    EXPECT_EQ(window->focusWidget(), edit(u"DBEdit37"_s));
+    edit(u"DBEdit56"_s)->setFocus();
+    enter(u"DBEdit56"_s);
+    EXPECT_EQ(window->focusWidget(), edit(u"DBEdit17"_s));
+    EXPECT_TRUE(catcher.texts().isEmpty());
+}
+
+TEST_F(RegisterWindow, Screenshot) {
+    const QByteArray path = qgetenv("VARTASH_SCREENSHOT");
+    if (path.isEmpty()) GTEST_SKIP() << "set VARTASH_SCREENSHOT to a PNG path to take it";
+    ui::applyApplicationStyle(*qApp);
+    open();
+    window->setFont(ui::persianFont());
+    QTest::mouseClick(button(u"BitBtn6"_s), Qt::LeftButton);
+    QTest::qWait(200);
+    EXPECT_TRUE(window->grab().save(QString::fromLocal8Bit(path)));
+}
+
+TEST_F(RegisterWindow, otherWindowsOpenItAtAContractAndTheProjectListFillsTheKeyBox) {
+    open();
+    registry->open(ContractRegisterWindow::kName, {false, false, {{u"ID"_s, second}}});
+    EXPECT_EQ(edit(u"DBEdit42"_s)->text(), u"G2"_s);
+    registry->open(ContractRegisterWindow::kName,
+                   {false, false, {{u"proje"_s, u"P1"_s}, {u"k_g"_s, u"1"_s}, {u"garardad"_s, u"G1"_s}}});
+    EXPECT_EQ(edit(u"DBEdit42"_s)->text(), u"G1"_s);
+
+    ModalCatcher catcher;
+    catcher.questionAnswer = QMessageBox::No;
+    QTest::mouseClick(button(u"BitBtn5"_s), Qt::LeftButton);
+    registry->open(ContractRegisterWindow::kName,
+                   {false, false, {{ui::searchkeys::kChosenMode, u"TForm58.Button11"_s},
+                                   {ui::searchkeys::kChosenRow, QVariantMap{{u"proje"_s, u"P9"_s}}}}});
+    EXPECT_EQ(edit(u"Edit3"_s)->text(), u"P9"_s);
 }

@@ -3,7 +3,9 @@
 #include "contracts/contract_texts.h"
 #include "contracts_fixture.h"
 #include "db/record_cursor.h"
+#include "report/report_template.h"
 #include "ui/data_grid.h"
+#include "ui/print_report.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -91,4 +93,21 @@ TEST_F(SearchWindow, cancelInExpenseModeRefocusesTheBrowsersContractBox) {
     QApplication::setActiveWindow(browser);
     EXPECT_EQ(browser->focusWidget(), contractBox);
     EXPECT_TRUE(browser->opened.empty());
+}
+
+TEST_F(SearchWindow, printListsTheRowsShownInTheirOrder) {
+    open(searchopen::kNormal);
+    window->sortBy(u"garardad"_s);
+    ui::testing::typeText(box("Edit7"), u"G"_s);
+    QString title;
+    QStringList numbers;
+    ui::setReportPresenter([&](const report::ReportTemplate &t, const report::ReportData &data, QWidget *) {
+        title = t.title;
+        const report::ReportDataset *rows = data.dataset(u"rows"_s);
+        for (int i = 0; i < rows->rowCount(); ++i) numbers << rows->value(i, u"garardad"_s).toString();
+    });
+    QTest::mouseClick(window->findChild<QPushButton *>(u"BitBtn1"_s), Qt::LeftButton);
+    ui::setReportPresenter({});
+    EXPECT_EQ(title, texts::kContractListTitle);
+    EXPECT_EQ(numbers, (QStringList{u"G1"_s, u"G2"_s}));
 }
