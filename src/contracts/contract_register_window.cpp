@@ -224,11 +224,15 @@ void ContractRegisterWindow::buildWindow() {
     m_keySource = keyBox(u"Edit4"_s, right, u"DBEdit6"_s);
 
     // Pick buttons, at the end of their box's row.
-    const auto addPick = [this](QGridLayout *layout, const QString &name, const QString &boxName, const QString &mode) {
+    const int rightPicks = right->columnCount();
+    const int leftPicks = left->columnCount();
+    const auto addPick = [=, this](QGridLayout *layout, const QString &name, const QString &boxName,
+                                   const QString &mode) {
         QWidget *bound = findChild<QWidget *>(boxName);
         int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
         layout->getItemPosition(layout->indexOf(bound), &row, &column, &rowSpan, &columnSpan);
-        layout->addWidget(pickButton(name, qobject_cast<QLineEdit *>(bound), mode), row, layout->columnCount());
+        layout->addWidget(pickButton(name, qobject_cast<QLineEdit *>(bound), mode), row,
+                          layout == right ? rightPicks : leftPicks);
     };
     addPick(right, u"BitBtn16"_s, u"DBEdit1"_s, QString());
     addPick(right, u"BitBtn21"_s, u"DBEdit6"_s, u"TForm10.Button14"_s);
