@@ -1,6 +1,8 @@
 // The article-48 list over 10,000 contract rows and 1,000,000 expense lines: the lines read once, `pish` written
 // for every row in one transaction, the printed rows handed back. Both files are generated into the build folder on
 // the first run (seeded, so every run measures the same data).
+#include "absorption/absorption.h"
+#include "common/prepayment_balance_rule.h"
 #include "contracts/contract_lists.h"
 #include "contracts/contract_texts.h"
 #include "db/condition.h"
@@ -83,8 +85,21 @@ void BM_ArticleList(benchmark::State &state) {
     }
 }
 
+// The engine's share: the same lines summed under the same rule, nothing read from or written to the contracts.
+void BM_LinesOnly(benchmark::State &state) {
+    absorption::AbsorptionRequest request;
+    request.keyColumns = {u"gharardad"_s};
+    request.measures = {absorption::Measure::codes(prepaymentBalanceRule())};
+    for (auto _ : state) {
+        const absorption::AbsorptionResult r = absorption::computeAbsorption(year, request);
+        if (!r.ok()) state.SkipWithError(qPrintable(r.error()));
+        benchmark::DoNotOptimize(r.byKey().size());
+    }
+}
+
 } // namespace
 
+BENCHMARK(BM_LinesOnly)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_ArticleList)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 int main(int argc, char **argv) {

@@ -107,6 +107,10 @@ ArticleListRun runArticleList(const QSqlDatabase &contracts, const QSqlDatabase 
                               const ContractProgress &progress) {
     ContractReportRequest request;
     request.rows = articleListRows(list);
+    request.rowColumns = {u"barname"_s,   u"onvan_barname"_s, u"proje"_s,      u"onvan_proje"_s,
+                          u"onvan_shahrestan"_s, u"onvan_sharkat"_s, u"t_garardad"_s, u"onvan_vazeyat_proje"_s,
+                          u"m_1peyman"_s, u"m_1peyman2"_s,    u"m_1peyman3"_s, u"azafekar"_s,
+                          u"azafekar2"_s, u"azafekar3"_s};
     request.measures = {absorption::Measure::codes(prepaymentBalanceRule())};
     request.columns = {{u"pish"_s, [](const QVariantMap &, const absorption::KeyFigures &figures) {
                             // Both balances, each line counted in every entry it matches.

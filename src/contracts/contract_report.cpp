@@ -1,6 +1,9 @@
 #include "contracts/contract_report.h"
 
 #include "db/dialect.h"
+#include "db/transaction.h"
+
+#include <QSqlError>
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -17,7 +20,11 @@ namespace {
 constexpr int kLargestNumberList = 400;
 
 QString readRows(const QSqlDatabase &db, const ContractReportRequest &request, QList<QVariantMap> *rows) {
-    db::Select select{u"gharardadha"_s, {}, request.rows, request.orderBy};
+    QStringList columns = request.rowColumns;
+    if (!columns.isEmpty())
+        for (const QString &always : {u"ID"_s, u"garardad"_s})
+            if (!columns.contains(always)) columns.prepend(always);
+    db::Select select{u"gharardadha"_s, columns, request.rows, request.orderBy};
     QSqlQuery query(db);
     query.setForwardOnly(true);
     QString error;
@@ -35,6 +42,34 @@ QVariant rowId(const QVariantMap &row) {
     auto it = row.constFind(u"ID"_s);
     if (it == row.cend()) it = row.constFind(u"id"_s);
     return it == row.cend() ? QVariant() : *it;
+}
+
+// Writes the computed columns of every row in one transaction, through one prepared statement.
+QString writeColumns(const QSqlDatabase &db, const QList<ContractColumn> &columns, ContractReportResult &result) {
+    QStringList assignments;
+    for (const ContractColumn &c : columns) assignments << db::quoteIdentifier(db, c.column) + u" = ?"_s;
+    db::Transaction transaction(db);
+    if (!transaction.isActive()) return transaction.error();
+    QSqlQuery update(db);
+    if (!update.prepare(u"UPDATE %1 SET %2 WHERE %3 = ?"_s.arg(db::quoteIdentifier(db, u"gharardadha"_s),
+                                                              assignments.join(u", "_s),
+                                                              db::quoteIdentifier(db, u"ID"_s))))
+        return update.lastError().text();
+    int written = 0;
+    for (QVariantMap &row : result.rows) {
+        const absorption::KeyFigures figures = result.figuresOf(contractNumberOf(row));
+        for (const ContractColumn &c : columns) {
+            const QVariant value = c.value(row, figures);
+            row.insert(c.column, value);
+            update.addBindValue(value);
+        }
+        update.addBindValue(rowId(row));
+        if (!update.exec()) return update.lastError().text(); // the transaction rolls back as it leaves scope
+        written += update.numRowsAffected();
+    }
+    if (!transaction.commit()) return transaction.error();
+    result.rowsWritten = written;
+    return {};
 }
 
 } // namespace
@@ -88,25 +123,10 @@ ContractReportResult runContractReport(const QSqlDatabase &contracts, const QSql
     step(2);
 
     if (!request.columns.isEmpty()) {
-        QList<absorption::WriteBackRow> writes;
-        writes.reserve(result.rows.size());
-        for (QVariantMap &row : result.rows) {
-            const absorption::KeyFigures figures = result.figuresOf(contractNumberOf(row));
-            absorption::WriteBackRow write;
-            write.where = db::Condition::equals(u"ID"_s, rowId(row));
-            for (const ContractColumn &c : request.columns) {
-                const QVariant value = c.value(row, figures);
-                row.insert(c.column, value);
-                write.values.append({c.column, value});
-            }
-            writes.append(write);
-        }
-        const absorption::WriteBackResult written = absorption::writeBack(contracts, u"gharardadha"_s, writes);
-        if (!written.ok()) {
-            result.error = written.error;
+        if (QString e = writeColumns(contracts, request.columns, result); !e.isEmpty()) {
+            result.error = e;
             return result;
         }
-        result.rowsWritten = written.rowsChanged;
     }
     step(3);
     return result;

@@ -38,6 +38,7 @@ struct ContractColumn {
 
 struct ContractReportRequest {
     db::Condition rows;                                      // which contract rows
+    QStringList rowColumns; // the columns read (ID and garardad always); empty reads every column
     QStringList orderBy = {QStringLiteral("garardad"), QStringLiteral("ID")};
     db::Condition lines;                                     // which expense lines count at all (besides the number)
     QList<absorption::Measure> measures;                     // summed per contract number
