@@ -3,6 +3,7 @@
 #include "basedata/lookup/lookup_registration.h"
 #include "basedata/pick_lists/pick_list_registration.h"
 #include "credits/credit_windows.h"
+#include "contracts/contract_windows.h"
 #include "common/persian_date.h"
 #include "db/connections.h"
 #include "covers/contractual_cover_window.h"
@@ -171,6 +172,10 @@ int main(int argc, char *argv[]) {
     credits::registerCreditWindows(registry, {window});
     expenses::registerExpenseWindows(registry, {window, {}, {}, [&session] { return session.settings ? session.settings->value(expenses::kRestrictedUserSetting).toString() : QString(); }});
     notifications::registerNotificationWindows(registry, {window, perYear}, {perYear, &registry, {}});
+    contracts::registerContractWindows(
+        registry, {window, {}, {}, [&session](const QString &typed) {
+                       return session.settings && session.settings->matchesSecret(db::Secret::ContractCode, typed);
+                   }, [&session] { return session.settings ? session.settings->value(contracts::kRestrictedUserSetting).toString() : QString(); }});
     basedata::definitions::registerDefinitionWindows(
         registry, {{window}, [&session] { return session.isAdministrator(); }, session.settings});
     reports::registerCountiesYearsReports(

@@ -36,6 +36,7 @@ const SecretInfo kSecrets[] = {
     {Secret::UsersCode, "users_code", true},
     {Secret::ConfirmationCode, "confirmation_code", true},
     {Secret::GuestValue, "guest_value", true},
+    {Secret::ContractCode, "contract_code", true},
     // A person's name, not a password: the installation needs it readable to create the administrator's row.
     {Secret::AdminSignInName, "admin_sign_in_name", false},
     {Secret::DbPasswordKelmut, "db_password_kelmut", false},

@@ -20,6 +20,7 @@ enum class Secret {
     UsersCode,              // the users code of the rights editor
     ConfirmationCode,       // the four-digit code asked before deletes and edit unlocks
     GuestValue,             // three-digit value typed as both name and password
+    ContractCode,           // the six-digit code asked before a contract's number changes and before its delete
     AdminSignInName,        // the built-in administrator's sign-in name
     DbPasswordKelmut,       // SQL Server password of edition kelmut's login (also its contracts/review connections)
     DbPasswordLamik,        // SQL Server password of edition lamik's login

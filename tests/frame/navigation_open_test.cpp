@@ -138,13 +138,15 @@ TEST_F(MainWindowTest, UnregisteredTargetStaysVisibleAndDisabledUntilItsWindowLa
     EXPECT_EQ(fake(QStringLiteral("TForm27"))->shows, 1);
 }
 
-TEST_F(MainWindowTest, ComputedContractListsAndHelpStayDisabled) {
+TEST_F(MainWindowTest, ContractListsFollowTheContractsWindowAndHelpStaysDisabled) {
     registerFake(QStringLiteral("TForm42"));
     MainWindow *main = showMainWindow();
-    for (const char *id : {"N481", "N461", "N482", "r_help"}) {
+    for (const char *id : {"N481", "N461", "N482"}) {
         EXPECT_TRUE(main->navigationAction(QString::fromLatin1(id))->isVisible()) << id;
-        EXPECT_FALSE(main->navigationAction(QString::fromLatin1(id))->isEnabled()) << id;
+        EXPECT_TRUE(main->navigationAction(QString::fromLatin1(id))->isEnabled()) << id;
     }
+    EXPECT_TRUE(main->navigationAction(QStringLiteral("r_help"))->isVisible());
+    EXPECT_FALSE(main->navigationAction(QStringLiteral("r_help"))->isEnabled());
     EXPECT_FALSE(main->navigationAction(QStringLiteral("r12"))->isVisible());
     EXPECT_FALSE(main->navigationAction(QStringLiteral("r12"))->isEnabled());
 }

@@ -2,7 +2,9 @@
 #include "builtin_values.h"
 #include "startup_support.h"
 
+#include "contracts/contract_windows.h"
 #include "db/secret_hash.h"
+#include "frame/startup/session_context.h"
 #include "db/settings.h"
 #include "frame/frame_texts.h"
 #include "frame/mainwindow/product_strip.h"
@@ -208,13 +210,15 @@ TEST_F(SignIn, rightsEditorPasswordOpensTheRightsEditorAndSignsNobodyIn) {
 }
 
 TEST_F(SignIn, guestValueOpensTheContractsWindowReadOnly) {
-    if (!env.registry.isRegistered(QStringLiteral("TForm42")))
-        GTEST_SKIP() << "the contracts window is not part of the program yet";
+    contracts::registerContractWindows(env.registry, {makeWindowContext(env.session, env.clock)});
     ModalCatcher catcher;
     const QString guest = vartash::testing::guestValue();
     type(guest, guest);
     QTest::mouseClick(accept, Qt::LeftButton);
     EXPECT_TRUE(catcher.sawName(QStringLiteral("TForm42")));
+    QWidget *contracts = env.registry.window(QStringLiteral("TForm42"));
+    for (const char *button : {"BitBtn5", "BitBtn6", "BitBtn9", "btn6", "BitBtn25"})
+        EXPECT_FALSE(contracts->findChild<QPushButton *>(QString::fromLatin1(button))->isEnabled()) << button;
 }
 
 TEST_F(SignIn, typedTextsAreColouredByWhetherTheyAreKnown) {

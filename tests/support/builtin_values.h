@@ -24,6 +24,9 @@ inline QString usersCode() {
 inline QString confirmationCode() {
     return QStringLiteral("1390");
 }
+inline QString contractCode() {
+    return QStringLiteral("471638");
+}
 inline QString guestValue() {
     return QStringLiteral("123");
 }

@@ -49,6 +49,7 @@ bool cheapenHashes(db::Installation &installation, QString *error) {
         {QStringLiteral("users_code"), usersCode()},
         {QStringLiteral("confirmation_code"), confirmationCode()},
         {QStringLiteral("guest_value"), guestValue()},
+        {QStringLiteral("contract_code"), contractCode()},
     };
     {
         QSettings ini(installation.settings().filePath(), QSettings::IniFormat);

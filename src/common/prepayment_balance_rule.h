@@ -1,0 +1,36 @@
+#pragma once
+// The prepayment balance of a contract: what was paid in advance and not yet taken back, for earlier fiscal years
+// (settled through their own heading codes) and for the current year (the prepayment category of the paid rule).
+#include "code_set.h"
+
+namespace vartash {
+
+enum PrepaymentCategory : int {
+    PriorYearsPrepayment = 0,
+    CurrentPrepayment = 1,
+    PrepaymentCategoryCount = 2
+};
+
+// The rule as data; a line may count in both categories when its code is listed in both.
+const CodeRule &prepaymentBalanceRule();
+
+struct PrepaymentBalance {
+    qint64 priorYears = 0;
+    qint64 current = 0;
+    qint64 total() const { return priorYears + current; }
+    bool operator==(const PrepaymentBalance &) const = default;
+};
+
+// Sums expense lines (`cod`, `mablag` as read) into the two balances.
+class PrepaymentBalanceAccumulator {
+public:
+    PrepaymentBalanceAccumulator() : acc_(prepaymentBalanceRule(), PrepaymentCategoryCount) {}
+    void add(const HeadingCode &code, qint64 amount) { acc_.add(code, amount); }
+    void addLine(const QVariant &cod, const QVariant &mablag) { acc_.addLine(cod, mablag); }
+    PrepaymentBalance result() const { return {acc_.sum(PriorYearsPrepayment), acc_.sum(CurrentPrepayment)}; }
+
+private:
+    CodeAccumulator acc_;
+};
+
+} // namespace vartash

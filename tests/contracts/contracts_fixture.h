@@ -1,0 +1,133 @@
+#pragma once
+// A contracts file and a per-year file with the registry's tables, a session that can be signed in as any user,
+// the contract windows registered with stand-ins for the windows they open, and helpers that write rows.
+#include "builtin_values.h"
+#include "schema_file.h"
+#include "common/persian_date.h"
+#include "contracts/contract_windows.h"
+#include "db/condition.h"
+#include "db/schema.h"
+#include "ui/notices.h"
+#include "ui/window_registry.h"
+#include "ui_test_support.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QFile>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace contracts_test {
+
+using namespace vartash;
+using namespace Qt::StringLiterals;
+
+// A window that only records what it is opened with.
+class RecordingWindow : public QDialog, public ui::OpenOptionsReceiver {
+public:
+    void applyOpenOptions(const ui::OpenOptions &options) override { opened.push_back(options); }
+    std::vector<ui::OpenOptions> opened;
+};
+
+class FixedClock : public Clock {
+public:
+    QDateTime now() const override { return QDateTime(QDate(2026, 6, 1), QTime(10, 20, 30)); }
+};
+
+class ContractsDb : public ::testing::Test {
+protected:
+    void SetUp() override {
+        static int n = 0;
+        ++n;
+        contractsName = u"contracts_c_%1"_s.arg(n);
+        yearName = u"contracts_y_%1"_s.arg(n);
+        contracts = vartash::testing::openSchemaFile(dir.filePath(u"c.sqlite"_s), contractsName, db::DatabaseRole::Contracts);
+        year = vartash::testing::openSchemaFile(dir.filePath(u"y.sqlite"_s), yearName, db::DatabaseRole::PerYear);
+    }
+    void TearDown() override {
+        registry.reset();
+        contracts.close();
+        year.close();
+        contracts = year = QSqlDatabase();
+        QSqlDatabase::removeDatabase(contractsName);
+        QSqlDatabase::removeDatabase(yearName);
+    }
+
+    qint64 contract(const QList<QPair<QString, QVariant>> &values) {
+        QString error;
+        const qint64 id = db::insertRow(contracts, u"gharardadha"_s, values, &error);
+        EXPECT_GT(id, 0) << error.toStdString();
+        return id;
+    }
+    void line(const QString &number, const QVariant &code, qint64 amount) {
+        QString error;
+        EXPECT_GT(db::insertRow(year, u"zir_form_sabt_hazina"_s,
+                                {{u"gharardad"_s, number}, {u"cod"_s, code}, {u"mablag"_s, amount}}, &error),
+                  0)
+            << error.toStdString();
+    }
+    void creditRow(const QString &project, const QString &source) {
+        db::insertRow(year, u"atbar_ablagi"_s,
+                      {{u"proje"_s, project},
+                       {u"cod_manb"_s, source},
+                       {u"onvan_proje"_s, u"عنوان "_s + project},
+                       {u"barname"_s, u"T"_s + project},
+                       {u"onvan_barname"_s, u"طرح "_s + project},
+                       {u"onvan_manb"_s, u"منبع "_s + source}});
+    }
+    QVariant stored(qint64 id, const QString &column) {
+        QSqlQuery q(contracts);
+        q.prepare(u"SELECT \"%1\" FROM gharardadha WHERE ID = ?"_s.arg(column));
+        q.addBindValue(id);
+        q.exec();
+        return q.next() ? q.value(0) : QVariant();
+    }
+    int count() {
+        QSqlQuery q(contracts);
+        q.exec(u"SELECT COUNT(*) FROM gharardadha"_s);
+        return q.next() ? q.value(0).toInt() : -1;
+    }
+
+    // The windows over these files, for a signed-in user (or the guest).
+    void registerWindows() {
+        contracts::ContractsContext c;
+        c.form.facts = [this] {
+            ui::SessionFacts facts;
+            facts.userName = user;
+            facts.signedIn = true;
+            facts.guest = guest;
+            facts.dateOfDay = u"1405/03/11"_s;
+            return facts;
+        };
+        c.form.auditStamp = [this] { return AuditStamp::make(user, u"1405/03/11"_s, clock); };
+        c.form.rightsTest = [this](const ui::RightsRequest &request) {
+            const bool allowed = request.right == ui::Right::Insert ? insertRight : deleteRight;
+            return allowed ? ui::RightsOutcome::Allowed : ui::RightsOutcome::RefusedNotice;
+        };
+        c.contractsDatabase = [this] { return contracts; };
+        c.perYearDatabase = [this] { return year; };
+        c.contractCodeMatches = [](const QString &typed) { return typed == vartash::testing::contractCode(); };
+        c.restrictedUser = [] { return u"محدود"_s; };
+        ui::registerNoticeWindows(*registry);
+        contracts::registerContractWindows(*registry, c);
+    }
+    RecordingWindow *standIn(const QString &name) {
+        registry->registerWindow(name, [](ui::WindowRegistry &) -> QWidget * { return new RecordingWindow; });
+        return static_cast<RecordingWindow *>(registry->window(name));
+    }
+
+    QTemporaryDir dir;
+    QString contractsName, yearName;
+    QSqlDatabase contracts, year;
+    std::unique_ptr<ui::WindowRegistry> registry = std::make_unique<ui::WindowRegistry>();
+    FixedClock clock;
+    QString user = u"رضايي"_s;
+    bool guest = false;
+    bool insertRight = true;
+    bool deleteRight = true;
+};
+
+} // namespace contracts_test

@@ -1,0 +1,292 @@
+// The contract register driven as a user would, headless.
+#include "contracts/contract_register_window.h"
+#include "contracts/contract_texts.h"
+#include "contracts_fixture.h"
+#include "report/report_template.h"
+#include "ui/app_style.h"
+#include "ui/print_report.h"
+#include "ui/search_window.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+using namespace contracts_test;
+using namespace vartash::contracts;
+using vartash::ui::testing::ModalCatcher;
+
+class RegisterWindow : public ContractsDb {
+protected:
+    void SetUp() override {
+        ContractsDb::SetUp();
+        first = contract({{u"proje"_s, u"P1"_s}, {u"k_g"_s, u"1"_s}, {u"manb"_s, u"1"_s}, {u"garardad"_s, u"G1"_s},
+                          {u"sharkat"_s, u"5"_s}, {u"m_1peyman"_s, 1000}, {u"chek"_s, 9}});
+        second = contract({{u"proje"_s, u"P2"_s}, {u"k_g"_s, u"2"_s}, {u"manb"_s, u"1"_s}, {u"garardad"_s, u"G2"_s},
+                           {u"onvan_vazeyat_proje"_s, texts::kStatusFinal}});
+        creditRow(u"P9"_s, u"3"_s);
+    }
+    void open(const ui::OpenOptions &options = {}) {
+        registerWindows();
+        window = registry->windowAs<ContractRegisterWindow>(ContractRegisterWindow::kName);
+        ASSERT_NE(window, nullptr);
+        window->applyOpenOptions(options);
+        window->show();
+        QApplication::setActiveWindow(window);
+    }
+    QLineEdit *edit(const QString &name) { return window->findChild<QLineEdit *>(name); }
+    QPushButton *button(const QString &name) { return window->findChild<QPushButton *>(name); }
+    void typeInto(const QString &name, const QString &text) {
+        QLineEdit *e = edit(name);
+        e->setFocus();
+        e->selectAll();
+        QTest::keyClick(e, Qt::Key_Delete);
+        ui::testing::typeText(e, text);
+    }
+    void enter(const QString &name) { QTest::keyClick(edit(name), Qt::Key_Return); }
+    void typeKey(const QString &project, const QString &code, const QString &source) {
+        typeInto(u"Edit3"_s, project);
+        enter(u"Edit3"_s);
+        typeInto(u"Edit2"_s, code);
+        enter(u"Edit2"_s);
+        typeInto(u"Edit4"_s, source);
+        enter(u"Edit4"_s);
+    }
+
+    ContractRegisterWindow *window = nullptr;
+    qint64 first = 0, second = 0;
+};
+
+TEST_F(RegisterWindow, existingKeyShowsThatRowAndAddsNothing) {
+    open();
+    ModalCatcher catcher;
+    catcher.questionAnswer = QMessageBox::No; // no copy of the previous row
+    QTest::mouseClick(button(u"BitBtn5"_s), Qt::LeftButton);
+    EXPECT_TRUE(edit(u"Edit3"_s)->isVisible());
+    typeKey(u"P2"_s, u"2"_s, u"1"_s);
+    EXPECT_EQ(edit(u"DBEdit42"_s)->text(), u"G2"_s);
+    EXPECT_FALSE(edit(u"Edit3"_s)->isVisible());
+    EXPECT_TRUE(edit(u"DBEdit1"_s)->isVisible());
+    EXPECT_EQ(catcher.texts(), QStringList{texts::kCopyPreviousQuestion});
+    EXPECT_EQ(count(), 2);
+}
+
+TEST_F(RegisterWindow, newKeyLooksUpTheProjectAndKeepsAnUnknownOneWithoutTitles) {
+    open();
+    ModalCatcher catcher;
+    catcher.questionAnswer = QMessageBox::No;
+    QTest::mouseClick(button(u"BitBtn5"_s), Qt::LeftButton);
+    typeKey(u"P9"_s, u"7"_s, u"3"_s);
+    EXPECT_EQ(edit(u"DBEdit3"_s)->text(), u"عنوان P9"_s);
+    EXPECT_EQ(edit(u"DBEdit4"_s)->text(), u"TP9"_s);
+    EXPECT_EQ(edit(u"DBEdit8"_s)->text(), u"منبع 3"_s);
+
+    QTest::mouseClick(button(u"BitBtn5"_s), Qt::LeftButton); // the typed row goes through the save first
+    catcher.seen.clear();
+    typeKey(u"P8"_s, u"1"_s, u"3"_s);
+    EXPECT_TRUE(catcher.texts().contains(texts::kUnknownProject));
+    EXPECT_EQ(edit(u"DBEdit1"_s)->text(), u"P8"_s);
+    EXPECT_TRUE(edit(u"DBEdit3"_s)->text().isEmpty());
+}
+
+TEST_F(RegisterWindow, yesToTheCopyQuestionCopiesTheShownRow) {
+    open();
+    ModalCatcher catcher;
+    QTest::mouseClick(button(u"BitBtn5"_s), Qt::LeftButton);
+    EXPECT_EQ(edit(u"DBEdit1"_s)->text(), u"P1"_s);
+    EXPECT_EQ(edit(u"DBEdit42"_s)->text(), u"G1"_s);
+    EXPECT_EQ(edit(u"DBEdit13"_s)->text(), u"5"_s);
+    EXPECT_TRUE(edit(u"DBEdit1"_s)->isVisible());
+    EXPECT_EQ(window->rows()->state(), db::RecordCursor::State::Insert);
+}
+
+TEST_F(RegisterWindow, f6EditsAndF2SavesWithTheQuestionTheStampAndAClearedCheck) {
+    open();
+    ModalCatcher catcher;
+    QTest::keyClick(window, Qt::Key_F6);
+    EXPECT_TRUE(edit(u"DBEdit17"_s)->isEnabled());
+    typeInto(u"DBEdit17"_s, u"نشاني"_s);
+    QTest::keyClick(window, Qt::Key_F2);
+    EXPECT_TRUE(catcher.texts().contains(texts::kSaveQuestion));
+    EXPECT_EQ(stored(first, u"adres"_s).toString(), u"نشاني"_s);
+    EXPECT_EQ(stored(first, u"user_sabt"_s).toString(), user);
+    EXPECT_EQ(stored(first, u"date_sabt"_s).toString(), u"1405/03/11"_s);
+    EXPECT_TRUE(stored(first, u"time_sabt"_s).toString().contains(u"10:20:30"_s));
+    EXPECT_TRUE(stored(first, u"chek"_s).isNull());
+}
+
+TEST_F(RegisterWindow, changedNumberNeedsTheCodeAndEmptyProjectStops) {
+    open();
+    ModalCatcher catcher;
+    catcher.answers = {u"111111"_s};
+    QTest::mouseClick(button(u"BitBtn6"_s), Qt::LeftButton);
+    typeInto(u"DBEdit42"_s, u"G9"_s);
+    QTest::mouseClick(button(u"BitBtn9"_s), Qt::LeftButton);
+    EXPECT_TRUE(catcher.texts().contains(texts::kWrongCode));
+    EXPECT_EQ(stored(first, u"garardad"_s).toString(), u"G1"_s);
+
+    catcher.answers = {vartash::testing::contractCode()};
+    QTest::mouseClick(button(u"BitBtn9"_s), Qt::LeftButton);
+    EXPECT_EQ(stored(first, u"garardad"_s).toString(), u"G9"_s);
+
+    catcher.seen.clear();
+    typeInto(u"DBEdit1"_s, QString());
+    QTest::mouseClick(button(u"BitBtn9"_s), Qt::LeftButton);
+    EXPECT_EQ(catcher.texts(), QStringList{texts::kIncomplete});
+    EXPECT_EQ(stored(first, u"proje"_s).toString(), u"P1"_s);
+}
+
+TEST_F(RegisterWindow, deleteAsksTheCodeThenTheQuestionAndTheOnlyRowGoesToo) {
+    open();
+    ModalCatcher catcher;
+    QTest::mouseClick(button(u"BitBtn6"_s), Qt::LeftButton);
+    catcher.answers = {u"1"_s};
+    QTest::mouseClick(button(u"btn6"_s), Qt::LeftButton);
+    EXPECT_EQ(catcher.texts().last(), texts::kWrongCode);
+    EXPECT_EQ(count(), 2);
+    for (int i = 0; i < 2; ++i) {
+        catcher.answers = {vartash::testing::contractCode()};
+        QTest::mouseClick(button(u"btn6"_s), Qt::LeftButton);
+        EXPECT_EQ(catcher.texts().last(), texts::kDeleteQuestion);
+    }
+    EXPECT_EQ(count(), 0);
+}
+
+TEST_F(RegisterWindow, movingPastTheEndsSaysSo) {
+    open();
+    ModalCatcher catcher;
+    for (Qt::Key key : {Qt::Key_F4, Qt::Key_F3, Qt::Key_F3}) {
+        QApplication::setActiveWindow(window); // the message took the focus
+        QTest::keyClick(window, key);
+    }
+    EXPECT_EQ(catcher.texts(), (QStringList{texts::kFirstRow, texts::kLastRow}));
+    EXPECT_EQ(edit(u"DBEdit42"_s)->text(), u"G2"_s);
+}
+
+TEST_F(RegisterWindow, totalsFollowEachKeystrokeAndExtraWorkOnAHandedOverContractWarns) {
+    open();
+    ModalCatcher catcher;
+    QTest::keyClick(window, Qt::Key_F3);
+    QTest::mouseClick(button(u"BitBtn6"_s), Qt::LeftButton);
+    typeInto(u"DBEdit44"_s, u"999999999999990"_s);
+    typeInto(u"DBEdit45"_s, u"5"_s);
+    EXPECT_EQ(edit(u"Edit5"_s)->text(), u"999,999,999,999,995"_s);
+    typeInto(u"DBEdit49"_s, u"5"_s);
+    EXPECT_EQ(edit(u"Edit8"_s)->text(), u"1,000,000,000,000,000"_s);
+    QTest::mouseClick(button(u"BitBtn9"_s), Qt::LeftButton);
+    EXPECT_EQ(catcher.texts().first(), texts::kExtraWorkWarning);
+    EXPECT_EQ(stored(second, u"jam_kol"_s).toString(), u"1000000000000000"_s);
+    EXPECT_EQ(stored(second, u"jam_kol1"_s).toString(), u"999999999999995"_s);
+}
+
+TEST_F(RegisterWindow, restrictedUserMayChangeOnlyTheStatusPart) {
+    user = u"محدود"_s;
+    open();
+    QTest::mouseClick(button(u"BitBtn6"_s), Qt::LeftButton);
+    for (const char *name : {"DBEdit1", "DBEdit42", "DBEdit44", "DBEdit13", "DBEdit56"})
+        EXPECT_TRUE(edit(QString::fromLatin1(name))->isReadOnly()) << name;
+    for (const char *name : {"DBEdit38", "DBEdit37", "DBEdit40", "DBEdit41", "DBEdit45", "DBEdit49", "DBEdit3"})
+        EXPECT_FALSE(edit(QString::fromLatin1(name))->isReadOnly()) << name;
+    EXPECT_FALSE(window->findChild<QComboBox *>(u"DBComboBox1"_s)->isEnabled());
+    EXPECT_FALSE(button(u"BitBtn12"_s)->isEnabled());
+    EXPECT_TRUE(button(u"BitBtn20"_s)->isEnabled());
+}
+
+TEST_F(RegisterWindow, guestBrowsesAndPrintsClaimsButWritesNothing) {
+    guest = true;
+    ui::OpenOptions options;
+    options.readOnly = true;
+    options.values.insert(ui::openkeys::kGuest, true);
+    options.values.insert(ui::openkeys::kDisabledControls,
+                          QStringList{u"BitBtn5"_s, u"BitBtn6"_s, u"BitBtn9"_s, u"btn6"_s});
+    open(options);
+    for (const char *name : {"BitBtn5", "BitBtn6", "BitBtn9", "btn6", "BitBtn25"})
+        EXPECT_FALSE(button(QString::fromLatin1(name))->isEnabled()) << name;
+    EXPECT_TRUE(button(u"BitBtn3"_s)->isEnabled());
+    EXPECT_TRUE(button(u"BitBtn24"_s)->isEnabled());
+    QString printed;
+    ui::setReportPresenter([&printed](const report::ReportTemplate &t, const report::ReportData &, QWidget *) {
+        printed = t.title;
+    });
+    ModalCatcher catcher;
+    contract({{u"garardad"_s, u"G5"_s}, {u"mizan_motalebat"_s, 5}});
+    QTest::mouseClick(button(u"BitBtn24"_s), Qt::LeftButton);
+    ui::setReportPresenter({});
+    EXPECT_EQ(printed, texts::kClaimsTitle);
+}
+
+TEST_F(RegisterWindow, copyToOtherSourcesAsksAndWritesEveryRowOfTheNumber) {
+    const qint64 twin = contract({{u"proje"_s, u"P1"_s}, {u"manb"_s, u"2"_s}, {u"garardad"_s, u"G1"_s}});
+    open();
+    ModalCatcher catcher;
+    QTest::mouseClick(button(u"BitBtn6"_s), Qt::LeftButton);
+    typeInto(u"DBEdit40"_s, u"وضعيت 3"_s);
+    QTest::mouseClick(button(u"BitBtn25"_s), Qt::LeftButton);
+    EXPECT_TRUE(catcher.texts().contains(texts::kCopyQuestion));
+    EXPECT_EQ(stored(twin, u"shomare_vazyat"_s).toString(), u"وضعيت 3"_s);
+    EXPECT_EQ(stored(first, u"shomare_vazyat"_s).toString(), u"وضعيت 3"_s);
+    EXPECT_TRUE(stored(twin, u"m_1peyman"_s).isNull());
+}
+
+TEST_F(RegisterWindow, articleListRunsByNameAndPrintsItsTitle) {
+    contract({{u"garardad"_s, u"G7"_s}, {u"onvan_vazeyat_proje"_s, texts::kStatusArticle46}});
+    line(u"G7"_s, 12, 40);
+    open();
+    window->hide();
+    QVariant title;
+    int rows = -1;
+    ui::setReportPresenter([&](const report::ReportTemplate &, const report::ReportData &data, QWidget *) {
+        title = data.parameter(u"title"_s);
+        rows = data.dataset(u"rows"_s)->rowCount();
+    });
+    EXPECT_TRUE(registry->runCommand(ContractRegisterWindow::kName, u"N461"_s));
+    ui::setReportPresenter({});
+    EXPECT_EQ(title.toString(), texts::kStatusArticle46);
+    EXPECT_EQ(rows, 1);
+}
+
+TEST_F(RegisterWindow, enterWalksTheEntryOrderAndAnEmptyStatusCodeEmptiesItsTitle) {
+    open();
+    ModalCatcher catcher;
+    QTest::mouseClick(button(u"BitBtn6"_s), Qt::LeftButton);
+    window->rows()->setValue(u"onvan_vazeyat_proje"_s, texts::kStatusFinal);
+    edit(u"DBEdit54"_s)->setFocus();
+    enter(u"DBEdit54"_s);
+    EXPECT_EQ(window->focusWidget(), edit(u"DBEdit6"_s));
+    typeInto(u"DBEdit38"_s, QString());
+    enter(u"DBEdit38"_s);
+    EXPECT_TRUE(edit(u"DBEdit39"_s)->text().isEmpty());
+    EXPECT_EQ(window->focusWidget(), edit(u"DBEdit37"_s));
+    edit(u"DBEdit56"_s)->setFocus();
+    enter(u"DBEdit56"_s);
+    EXPECT_EQ(window->focusWidget(), edit(u"DBEdit17"_s));
+    EXPECT_TRUE(catcher.texts().isEmpty());
+}
+
+TEST_F(RegisterWindow, Screenshot) {
+    const QByteArray path = qgetenv("VARTASH_SCREENSHOT");
+    if (path.isEmpty()) GTEST_SKIP() << "set VARTASH_SCREENSHOT to a PNG path to take it";
+    ui::applyApplicationStyle(*qApp);
+    open();
+    window->setFont(ui::persianFont());
+    QTest::mouseClick(button(u"BitBtn6"_s), Qt::LeftButton);
+    QTest::qWait(200);
+    EXPECT_TRUE(window->grab().save(QString::fromLocal8Bit(path)));
+}
+
+TEST_F(RegisterWindow, otherWindowsOpenItAtAContractAndTheProjectListFillsTheKeyBox) {
+    open();
+    registry->open(ContractRegisterWindow::kName, {false, false, {{u"ID"_s, second}}});
+    EXPECT_EQ(edit(u"DBEdit42"_s)->text(), u"G2"_s);
+    registry->open(ContractRegisterWindow::kName,
+                   {false, false, {{u"proje"_s, u"P1"_s}, {u"k_g"_s, u"1"_s}, {u"garardad"_s, u"G1"_s}}});
+    EXPECT_EQ(edit(u"DBEdit42"_s)->text(), u"G1"_s);
+
+    ModalCatcher catcher;
+    catcher.questionAnswer = QMessageBox::No;
+    QTest::mouseClick(button(u"BitBtn5"_s), Qt::LeftButton);
+    registry->open(ContractRegisterWindow::kName,
+                   {false, false, {{ui::searchkeys::kChosenMode, u"TForm58.Button11"_s},
+                                   {ui::searchkeys::kChosenRow, QVariantMap{{u"proje"_s, u"P9"_s}}}}});
+    EXPECT_EQ(edit(u"Edit3"_s)->text(), u"P9"_s);
+}
