@@ -170,12 +170,23 @@ int main(int argc, char *argv[]) {
     };
     covers::registerCoverWindows(registry, cover);
     credits::registerCreditWindows(registry, {window});
-    expenses::registerExpenseWindows(registry, {window, {}, {}, [&session] { return session.settings ? session.settings->value(expenses::kRestrictedUserSetting).toString() : QString(); }});
+    expenses::registerExpenseWindows(
+        registry, {window, {}, {}, [&session] {
+                       return session.settings ? session.settings->value(expenses::kRestrictedUserSetting).toString()
+                                               : QString();
+                   }});
     notifications::registerNotificationWindows(registry, {window, perYear}, {perYear, &registry, {}});
     contracts::registerContractWindows(
-        registry, {window, {}, {}, [&session](const QString &typed) {
+        registry, {window,
+                   {},
+                   {},
+                   [&session](const QString &typed) {
                        return session.settings && session.settings->matchesSecret(db::Secret::ContractCode, typed);
-                   }, [&session] { return session.settings ? session.settings->value(contracts::kRestrictedUserSetting).toString() : QString(); }});
+                   },
+                   [&session] {
+                       return session.settings ? session.settings->value(contracts::kRestrictedUserSetting).toString()
+                                               : QString();
+                   }});
     basedata::definitions::registerDefinitionWindows(
         registry, {{window}, [&session] { return session.isAdministrator(); }, session.settings});
     reports::registerCountiesYearsReports(
@@ -188,9 +199,9 @@ int main(int argc, char *argv[]) {
             }));
 
     reports::registerAnalysisReports(registry, {{perYear, &registry, {}}, [window] {
-                                         db::Connections *databases = window.databases();
-                                         return databases ? databases->contracts() : QSqlDatabase();
-                                     }});
+                                                    db::Connections *databases = window.databases();
+                                                    return databases ? databases->contracts() : QSqlDatabase();
+                                                }});
 
     frame::StartupWindow startup(session, systemClock());
     QObject::connect(&startup, &frame::StartupWindow::exitRequested, &app, [] { QApplication::quit(); });
