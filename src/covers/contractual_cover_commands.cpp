@@ -3,6 +3,10 @@
 #include "common/amount.h"
 #include "covers/cheque_date.h"
 #include "covers/contractual_cover_window.h"
+
+#include "covers/clearance_window.h"
+#include "covers/cover_lookups.h"
+#include "covers/deduction_letters_window.h"
 #include "covers/cover_texts.h"
 #include "covers/sliding_notice.h"
 #include "ui/confirmation_prompt.h"
@@ -18,7 +22,6 @@
 #include <QRadioButton>
 #include <QShowEvent>
 #include <QSqlField>
-#include <QSqlQuery>
 #include <QSqlRecord>
 
 using namespace Qt::StringLiterals;
@@ -428,14 +431,12 @@ void ContractualCoverWindow::lookUpSourceTitle() {
     const QString code = columnText(u"cod_tamin_atbar"_s);
     const std::optional<qint64> number = tryParseAmount(code);
     if (code.isEmpty() || !number || !m_cover.perYear().isValid()) return;
-    db::Select select{u"Manb"_s, {u"Manb"_s}, db::Condition::equals(u"Cod"_s, *number), {u"ID"_s}, 1};
-    QSqlQuery q(m_cover.perYear());
-    QString error;
-    if (!select.exec(m_cover.perYear(), q, &error)) {
-        ui::showWarning(this, error);
+    const Lookup<QVariant> title = CoverLookups::sourceTitle(m_cover.perYear(), *number);
+    if (!title.ok()) {
+        ui::showWarning(this, title.error);
         return;
     }
-    if (q.next()) setColumn(u"onvan_mahal"_s, q.value(0));
+    if (!title.value.isNull()) setColumn(u"onvan_mahal"_s, title.value);
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -445,14 +446,9 @@ bool ContractualCoverWindow::showForExpenseLine(const ExpenseLineKey &line) {
     if (line.contractCode.isEmpty() || line.contract.isEmpty() || line.statementType.isEmpty()) return false;
     const QList<QPair<QString, QVariant>> key = {
         {u"k_g"_s, line.contractCode}, {u"garardad"_s, line.contract}, {u"proje"_s, nonNull(line.project)}};
-    const QSqlDatabase db = m_cover.perYear();
-    QString error;
-    const qint64 found = db::countRows(db, u"rokesh_peymani"_s,
-                                       db::Condition::equals(u"k_g"_s, line.contractCode) &&
-                                           db::Condition::equals(u"garardad"_s, line.contract) &&
-                                           db::Condition::equals(u"proje"_s, nonNull(line.project)),
-                                       &error);
-    if (found <= 0) return false;
+    const Lookup<qint64> found =
+        CoverLookups::contractualSheets(m_cover.perYear(), {line.project, line.contract, line.contractCode});
+    if (found.value <= 0) return false;
     show();
     raise();
     m_sheets->locate(key);
@@ -598,6 +594,8 @@ void registerCoverWindows(ui::WindowRegistry &registry, const CoverContext &cont
     registry.registerWindow(kContractualCoverWindow, [context](ui::WindowRegistry &) -> QWidget * {
         return new ContractualCoverWindow(context);
     });
+    registerDeductionLetters(registry, context);
+    registerClearanceWindow(registry, context.form, context.perYearDatabase);
 }
 
 } // namespace vartash::covers

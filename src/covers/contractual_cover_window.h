@@ -53,6 +53,10 @@ public:
     void openContractRegister();
     // "آناليز سنواتي": the yearly analysis by this sheet's contract or by its project.
     void openYearlyAnalysis(bool byContract);
+    // "چاپ" of the deductions panel: the deduction letters of this sheet.
+    void openDeductionLetters();
+    // "مفاصا حساب": the clearance sheet of this sheet's contract, found or started.
+    void openClearance();
     // Chooses from the analysis pop-up; replaceable so that a test can choose.
     std::function<QAction *(QMenu &menu)> analysisChoice;
 
