@@ -5,6 +5,7 @@
 #include "covers/contractual_cover_window.h"
 
 #include "covers/clearance_window.h"
+#include "covers/contract_payment_statement_window.h"
 #include "covers/cover_lookups.h"
 #include "covers/deduction_letters_window.h"
 #include "covers/cover_texts.h"
@@ -595,6 +596,7 @@ void registerCoverWindows(ui::WindowRegistry &registry, const CoverContext &cont
         return new ContractualCoverWindow(context);
     });
     registerDeductionLetters(registry, context);
+    registerContractPaymentStatement(registry, context);
     registerClearanceWindow(registry, context.form, context.perYearDatabase);
 }
 
