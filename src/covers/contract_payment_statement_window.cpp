@@ -1,9 +1,8 @@
 #include "covers/contract_payment_statement_window.h"
 
 #include "covers/contract_payment_statement.h"
-#include "report/report_preview.h"
+#include "covers/cover_preview.h"
 #include "ui/message_box.h"
-#include "ui/report_window.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -76,19 +75,8 @@ void ContractPaymentStatementWindow::accept() {
         }
     }
     m_progress->setValue(m_progress->maximum());
-    QString error;
-    const auto organisation = ui::organisationDataset(perYear, {}, &error);
-    if (!organisation) {
-        ui::showWarning(this, error);
-        return;
-    }
-    report::ReportData data = ContractPaymentStatement::reportData(result.sheets);
-    data.setDataset(u"masolin"_s, *organisation);
-    const report::ReportTemplate reportTemplate = ui::loadReportTemplate(ContractPaymentStatement::templatePath());
-    if (previewReport)
-        previewReport(reportTemplate, data, this);
-    else
-        report::ReportPreview::preview(reportTemplate, data, this);
+    previewWithOrganisation(perYear, {}, ContractPaymentStatement::reportData(result.sheets),
+                            ContractPaymentStatement::templatePath(), previewReport, this);
 }
 
 void registerContractPaymentStatement(ui::WindowRegistry &registry, const CoverContext &context) {

@@ -1,8 +1,7 @@
 #include "covers/deduction_letters_window.h"
 
-#include "report/report_preview.h"
+#include "covers/cover_preview.h"
 #include "ui/message_box.h"
-#include "ui/report_window.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -368,20 +367,8 @@ void DeductionLettersWindow::printLetter(const LetterRequest &request) {
                                                                              : DeductionLetterPrint::notFoundMessage());
         return;
     }
-    QString error;
-    const auto organisation = ui::organisationDataset(perYear, letter.organisation, &error);
-    if (!organisation) {
-        ui::showWarning(this, error);
-        return;
-    }
-    report::ReportData data = letter.data;
-    data.setDataset(u"masolin"_s, *organisation);
-    const report::ReportTemplate reportTemplate = ui::loadReportTemplate(letter.templatePath);
     QWidget *parent = m_dialog->isVisible() ? static_cast<QWidget *>(m_dialog) : this;
-    if (previewReport)
-        previewReport(reportTemplate, data, parent);
-    else
-        report::ReportPreview::preview(reportTemplate, data, parent);
+    previewWithOrganisation(perYear, letter.organisation, letter.data, letter.templatePath, previewReport, parent);
 }
 
 void registerDeductionLetters(ui::WindowRegistry &registry, const CoverContext &context) {
