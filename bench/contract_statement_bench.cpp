@@ -61,7 +61,7 @@ QSqlDatabase year; // opened (and generated on the first run) before any timing
 
 void BM_ContractPaymentStatement(benchmark::State &state) {
     for (auto _ : state) {
-        const StatementResult r = ContractPaymentStatement::compute(year, QSqlDatabase(), u"05/01/01"_s, u"05/12/30"_s);
+        const StatementResult r = ContractPaymentStatement::compute(year, QSqlDatabase(), u"05/01/01"_s, u"05/12/29"_s);
         if (!r.ok() || r.sheets.size() != kSheets) state.SkipWithError(qPrintable(r.error));
         if (const QString e = ContractPaymentStatement::store(year, r.sheets); !e.isEmpty())
             state.SkipWithError(qPrintable(e));

@@ -1,5 +1,6 @@
 #include "covers/clearance_window.h"
 
+#include "covers/cover_searches.h"
 #include "db/connections.h"
 #include "ui/amount_edit.h"
 #include "ui/message_box.h"
@@ -108,13 +109,21 @@ ClearanceWindow::ClearanceWindow(ui::WindowContext context, std::function<QSqlDa
     connect(save, &QPushButton::clicked, this, [this] { run(Command::Save); });
     connect(remove, &QPushButton::clicked, this, [this] { deleteSheet(); });
     connect(search, &QPushButton::clicked, this, [this] {
-        if (this->context().registry) this->context().registry->open(kClearanceSearchWindow);
+        if (this->context().registry)
+            this->context().registry->open(kClearanceSearchWindow,
+                                           {false, false, {{ui::searchkeys::kMode, kClearanceSearchWindow}}});
     });
     connect(exit, &QPushButton::clicked, this, [this] { run(Command::Close); });
 }
 
 void ClearanceWindow::receiveOpenValues(const QVariantMap &values) {
+    // The search's choice moves an open window to that sheet; pending typing is saved first by the move.
+    if (const qint64 chosen = chosenSearchRow(values); chosen && m_sheets->isOpen()) {
+        showSheet(chosen);
+        return;
+    }
     m_opening = values;
+    if (const qint64 chosen = chosenSearchRow(values)) m_opening.insert(clearancekeys::id, chosen);
 }
 
 void ClearanceWindow::showEvent(QShowEvent *event) {

@@ -7,6 +7,7 @@
 #include "covers/clearance_window.h"
 #include "covers/contract_payment_statement_window.h"
 #include "covers/cover_lookups.h"
+#include "covers/cover_searches.h"
 #include "covers/deduction_letters_window.h"
 #include "covers/cover_texts.h"
 #include "covers/sliding_notice.h"
@@ -106,6 +107,17 @@ void ContractualCoverWindow::showEvent(QShowEvent *event) {
 void ContractualCoverWindow::afterOpen() {
     RecordForm::afterOpen();
     m_atBeginning = true;
+    if (const qint64 id = std::exchange(m_chosenId, 0)) m_sheets->locate(u"ID"_s, id);
+}
+
+void ContractualCoverWindow::receiveOpenValues(const QVariantMap &values) {
+    // The search's choice: shown now when the sheets are open, else once they are.
+    const qint64 id = chosenSearchRow(values);
+    if (!id) return;
+    if (m_sheets->isOpen())
+        m_sheets->locate(u"ID"_s, id);
+    else
+        m_chosenId = id;
 }
 
 void ContractualCoverWindow::openingSteps() {
@@ -597,6 +609,7 @@ void registerCoverWindows(ui::WindowRegistry &registry, const CoverContext &cont
     });
     registerDeductionLetters(registry, context);
     registerContractPaymentStatement(registry, context);
+    registerCoverSearches(registry, context.form, context.perYearDatabase);
     registerClearanceWindow(registry, context.form, context.perYearDatabase);
 }
 

@@ -3,6 +3,7 @@
 #include "covers/clearance_sheet.h"
 #include "covers/clearance_window.h"
 #include "covers/cover_lookups.h"
+#include "covers/cover_searches.h"
 #include "covers/deduction_letters_window.h"
 
 #include "common/amount.h"
@@ -134,7 +135,12 @@ ContractualCoverWindow::ContractualCoverWindow(CoverContext context, QWidget *pa
     setCommandHandler(Command::Edit, [this] { editCommand(); });
     setCommandHandler(Command::New, [this] { startNewSheet(); });
     setCommandHandler(Command::Delete, [this] { deleteCommand(); });
-    setCommandHandler(Command::Search, [this] { emit searchWindowRequested(); });
+    setCommandHandler(Command::Search, [this] {
+        emit searchWindowRequested();
+        if (m_cover.form.registry)
+            m_cover.form.registry->open(kContractualSearch,
+                                        {false, false, {{ui::searchkeys::kMode, kContractualSearch}}});
+    });
     setRightsRequest(Command::Edit, ui::RightsRequest{ui::Right::Insert, ui::RightsVariant::Common});
     askAmount = [this](const QString &caption, const QString &prompt) -> std::optional<QString> {
         bool ok = false;
