@@ -8,6 +8,7 @@
 #include "covers/contract_payment_statement_window.h"
 #include "covers/cover_lookups.h"
 #include "covers/cover_searches.h"
+#include "covers/sheet_cover_print_window.h"
 #include "covers/deduction_letters_window.h"
 #include "covers/cover_texts.h"
 #include "covers/sliding_notice.h"
@@ -610,6 +611,7 @@ void registerCoverWindows(ui::WindowRegistry &registry, const CoverContext &cont
     registerDeductionLetters(registry, context);
     registerContractPaymentStatement(registry, context);
     registerCoverSearches(registry, context.form, context.perYearDatabase);
+    registerSheetCoverPrints(registry, [context] { return context.perYear(); });
     registerClearanceWindow(registry, context.form, context.perYearDatabase);
 }
 
