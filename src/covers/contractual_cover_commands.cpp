@@ -9,6 +9,7 @@
 #include "covers/cover_lookups.h"
 #include "covers/cover_searches.h"
 #include "covers/sheet_cover_print_window.h"
+#include "covers/trust_cover_window.h"
 #include "covers/deduction_letters_window.h"
 #include "covers/cover_texts.h"
 #include "covers/sliding_notice.h"
@@ -63,11 +64,6 @@ const QStringList &deductionOrder() {
                                       u"bedehi2"_s,
                                       u"bedehi3"_s};
     return order;
-}
-
-// The restricted user's name matches whether it is written with the Persian or the Arabic yeh.
-QString arabicYehOf(QString name) {
-    return name.replace(QChar(0x06CC), QChar(0x064A));
 }
 
 } // namespace
@@ -303,11 +299,7 @@ void ContractualCoverWindow::saveCommand() {
 
 void ContractualCoverWindow::editCommand() {
     // The rights test on `insert` has run; one configured user is refused without a message.
-    const QStringList restricted =
-        m_cover.settingList ? m_cover.settingList(settingkeys::restrictedUser) : QStringList();
-    const QString user = m_cover.form.session().userName;
-    for (const QString &name : restricted)
-        if (!name.isEmpty() && arabicYehOf(name) == arabicYehOf(user)) return;
+    if (m_cover.isRestrictedUser()) return;
     setLocked(false);
     m_fields.value(u"k_g"_s)->setFocus();
 }
@@ -612,6 +604,7 @@ void registerCoverWindows(ui::WindowRegistry &registry, const CoverContext &cont
     registerContractPaymentStatement(registry, context);
     registerCoverSearches(registry, context.form, context.perYearDatabase);
     registerSheetCoverPrints(registry, [context] { return context.perYear(); });
+    registerTrustCoverWindow(registry, context);
     registerClearanceWindow(registry, context.form, context.perYearDatabase);
 }
 

@@ -19,9 +19,9 @@ QString treasuryPaymentKind();
 struct CreditSlot {
     QString title;         // `onvan_manb` of the source's first row; empty for an unused slot
     qint64 credit = 0;     // `jam_atabr` of every row of the source
-    qint64 allocation = 0; // `jam_tajhsis`
-    qint64 received = 0;   // `jam_daryafti`
     qint64 paid = 0;       // the paid rule over the project's lines of this title (empty title: lines without a title)
+    qint64 allocation = 0; // `jam_tajhsis` of every row of the source
+    qint64 received = 0;   // `jam_daryafti`
 };
 
 struct CoverCreditFigures {

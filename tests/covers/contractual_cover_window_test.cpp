@@ -1,5 +1,6 @@
 // The contractual cover window driven as a user would, headless, on a per-year and a contracts file.
 #include "common/amount_words.h"
+#include "cover_fixture.h"
 #include "covers/contractual_cover_window.h"
 #include "covers/clearance_window.h"
 #include "covers/cover_texts.h"
@@ -483,17 +484,7 @@ TEST_F(CoverWindowTest, PrintCoverHandsNumberAndDateToThePrintWindowWhichShowsBo
     EXPECT_EQ(paid, (QStringList{u"700"_s, u"700"_s}));
 }
 
-namespace {
-// Records what an opener hands over; a modal opening ends at once.
-class StandIn : public QDialog, public ui::OpenOptionsReceiver {
-public:
-    void applyOpenOptions(const ui::OpenOptions &options) override {
-        received << options;
-        if (options.modal) QTimer::singleShot(0, this, &QDialog::reject);
-    }
-    QList<ui::OpenOptions> received;
-};
-} // namespace
+using StandIn = OpenRecorder;
 
 TEST_F(CoverWindowTest, ContractsAndYearlyAnalysisOpenThroughTheRegistry) {
     ui::WindowRegistry registry;
