@@ -380,8 +380,10 @@ private:
         binds << m_req.lines.values(m_dialect);
 
         QStringList outer = groups;
-        outer << QStringLiteral("SUM(a)") << QStringLiteral("COUNT(*)") << QStringLiteral("MIN(i)")
-              << QStringLiteral("MAX(i)");
+        const bool ids = m_req.lineIdentities || !m_req.edgeColumns.isEmpty();
+        outer << QStringLiteral("SUM(a)") << QStringLiteral("COUNT(*)")
+              << (ids ? QStringLiteral("MIN(i)") : QStringLiteral("0"))
+              << (ids ? QStringLiteral("MAX(i)") : QStringLiteral("0"));
         QString where = m_req.lines.whereClause(m_dialect);
         if (oddPass) {
             const QString odd = QStringLiteral("typeof(%1) NOT IN ('integer', 'null')").arg(amount);

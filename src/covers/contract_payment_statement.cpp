@@ -102,6 +102,7 @@ StatementResult ContractPaymentStatement::compute(const QSqlDatabase &perYear, c
     };
     request.lines =
         db::Condition::in(u"gharardad"_s, list(contractNumbers)) && db::Condition::in(u"havala"_s, list(remittances));
+    request.lineIdentities = false;
     request.measures = {absorption::Measure::codes(statementRule())};
     const absorption::AbsorptionResult lines = absorption::computeAbsorption(perYear, request);
     if (!lines.ok()) {

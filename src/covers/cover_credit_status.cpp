@@ -175,6 +175,7 @@ CoverCreditStatusResult CoverCreditStatus::compute(const QSqlDatabase &perYear, 
         AbsorptionRequest project;
         project.keyColumns = {u"onvan_manb"_s, u"noe_pardakht"_s};
         project.lines = db::Condition::equals(u"proje"_s, input.project);
+        project.lineIdentities = false;
         project.measures = {Measure::codes(paidRule()), Measure::codes(prepaymentRule())};
         const AbsorptionResult p = computeAbsorption(perYear, project);
         if (!p.ok()) return fail(p.error());
@@ -200,6 +201,7 @@ CoverCreditStatusResult CoverCreditStatus::compute(const QSqlDatabase &perYear, 
         AbsorptionRequest plan;
         plan.keyColumns = {u"noe_pardakht"_s};
         plan.lines = db::Condition::equals(u"barname"_s, input.plan);
+        plan.lineIdentities = false;
         plan.measures = {Measure::codes(paidRule())};
         const AbsorptionResult pl = computeAbsorption(perYear, plan);
         if (!pl.ok()) return fail(pl.error());
@@ -208,6 +210,7 @@ CoverCreditStatusResult CoverCreditStatus::compute(const QSqlDatabase &perYear, 
 
         AbsorptionRequest contract;
         contract.lines = db::Condition::equals(u"gharardad"_s, input.contract);
+        contract.lineIdentities = false;
         contract.measures = {Measure::codes(statementPaymentsRule())};
         const AbsorptionResult c = computeAbsorption(perYear, contract);
         if (!c.ok()) return fail(c.error());
@@ -241,6 +244,7 @@ CoverCreditStatusResult CoverCreditStatus::computeSlots(const QSqlDatabase &perY
     AbsorptionRequest request;
     request.keyColumns = {u"onvan_manb"_s};
     request.lines = db::Condition::equals(u"proje"_s, project);
+    request.lineIdentities = false;
     request.measures = {Measure::codes(paid)};
     if (prepayment) request.measures << Measure::codes(*prepayment);
     const AbsorptionResult r = computeAbsorption(perYear, request);

@@ -56,6 +56,7 @@ QString sumPaid(const QSqlDatabase &db, const QString &keyColumn, const QString 
     AbsorptionRequest request;
     request.keyColumns = {u"noe_pardakht"_s};
     request.lines = db::Condition::equals(keyColumn, key);
+    request.lineIdentities = false;
     request.measures = {Measure::codes(CoverPaidRules::trust())};
     const AbsorptionResult result = computeAbsorption(db, request);
     if (!result.ok()) return result.error();
