@@ -166,6 +166,17 @@ std::optional<qint64> CoverTotals::percentOf(qint64 part, qint64 whole) {
     return qint64(negative ? -q : q);
 }
 
+QString CoverTotals::temporaryColumnFor(const QVariant &headingCode) {
+    if (headingCode.isNull()) return {};
+    bool ok = false;
+    const double code = headingCode.toDouble(&ok);
+    if (!ok) return {};
+    if (code == 12) return u"pish_pardakht"_s;
+    if (code == 14) return u"ala_hesab"_s;
+    if (code == 16 || code == 18) return u"tankha"_s;
+    return {};
+}
+
 TemporaryTotals CoverTotals::temporary(const QVariant &prepayment, const QVariant &onAccount, const QVariant &pettyCash,
                                        const QVariant &initialAmount) {
     TemporaryTotals t;

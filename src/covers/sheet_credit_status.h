@@ -69,6 +69,9 @@ public:
                                      const QVariant &initialAmount);
     // The prepayment as a whole percent of the initial amount, halves away from zero; none for an initial amount 0.
     static std::optional<qint64> percentOf(qint64 part, qint64 whole);
+    // The temporary cover's column an expense line's amount fills by its heading code: 12 the prepayment, 14 the
+    // on-account payment, 16 or 18 the petty cash; empty for any other code.
+    static QString temporaryColumnFor(const QVariant &headingCode);
 };
 
 } // namespace vartash::covers

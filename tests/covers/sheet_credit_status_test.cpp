@@ -124,3 +124,19 @@ TEST(CoverTotals, TrustDeductionsAndNetTemporaryTotalAndPercentage) {
     EXPECT_EQ(CoverTotals::percentOf(1, 3), 33);
     EXPECT_EQ(CoverTotals::percentOf(2, 3), 67);
 }
+
+TEST(CoverTotals, OnlyCodes12141618FillATemporaryCover) {
+    const struct {
+        QVariant code;
+        QString column;
+    } cases[] = {{12, u"pish_pardakht"_s},
+                 {14.0, u"ala_hesab"_s},
+                 {16, u"tankha"_s},
+                 {18, u"tankha"_s},
+                 {12.5, u""_s},
+                 {13, u""_s},
+                 {17, u""_s},
+                 {QVariant(), u""_s}};
+    for (const auto &c : cases)
+        EXPECT_EQ(CoverTotals::temporaryColumnFor(c.code), c.column) << c.code.toString().toStdString();
+}
