@@ -334,7 +334,10 @@ private:
         }
     }
 
-    QString linesSql(QVariantList &binds) const {
+    // The main pass groups by key, tests, code and windows, in the order of a covering index, so the database sums
+    // without sorting; it counts the lines whose amount is stored other than as a whole number. Only when there are
+    // such lines, the odd pass reads them again, grouped by their stored amount, to be read in C++.
+    QString linesSql(QVariantList &binds, bool oddPass = false) const {
         const int nk = int(m_req.keyColumns.size());
         const int nt = int(m_testColumns.size());
         QStringList inner, groups;
@@ -373,17 +376,28 @@ private:
             inner << QStringLiteral("CAST(%1 AS bigint) AS a").arg(amount);
             inner << QStringLiteral("CAST(NULL AS int) AS o");
         }
-        groups << QStringLiteral("o");
         inner << quote(identityOf(m_req.table)) + QStringLiteral(" AS i");
         binds << m_req.lines.values(m_dialect);
 
         QStringList outer = groups;
-        outer.removeLast(); // o goes last in the select list
-        outer << QStringLiteral("SUM(a)") << QStringLiteral("COUNT(*)") << QStringLiteral("MIN(i)")
-              << QStringLiteral("MAX(i)") << QStringLiteral("o");
+        const bool ids = m_req.lineIdentities || !m_req.edgeColumns.isEmpty();
+        outer << QStringLiteral("SUM(a)") << QStringLiteral("COUNT(*)")
+              << (ids ? QStringLiteral("MIN(i)") : QStringLiteral("0"))
+              << (ids ? QStringLiteral("MAX(i)") : QStringLiteral("0"));
+        QString where = m_req.lines.whereClause(m_dialect);
+        if (oddPass) {
+            const QString odd = QStringLiteral("typeof(%1) NOT IN ('integer', 'null')").arg(amount);
+            where = where.isEmpty()
+                        ? QStringLiteral(" WHERE ") + odd
+                        : QStringLiteral(" WHERE (") + m_req.lines.sql(m_dialect) + QStringLiteral(") AND ") + odd;
+            outer << QStringLiteral("o");
+            groups << QStringLiteral("o");
+        } else {
+            outer << QStringLiteral("SUM(CASE WHEN o IS NULL THEN 0 ELSE 1 END)");
+        }
         return QStringLiteral("SELECT %1 FROM (SELECT %2 FROM %3%4) x GROUP BY %5")
-            .arg(outer.join(QStringLiteral(", ")), inner.join(QStringLiteral(", ")), quote(m_req.table),
-                 m_req.lines.whereClause(m_dialect), groups.join(QStringLiteral(", ")));
+            .arg(outer.join(QStringLiteral(", ")), inner.join(QStringLiteral(", ")), quote(m_req.table), where,
+                 groups.join(QStringLiteral(", ")));
     }
 
     CodeClass classify(const HeadingCode &code) const {
@@ -431,8 +445,14 @@ private:
 
     bool sumLines(AbsorptionResult &result, QString *error) {
         collectTests();
+        bool oddLines = false;
+        if (!sumPass(result, false, &oddLines, error)) return false;
+        return !oddLines || sumPass(result, true, nullptr, error);
+    }
+
+    bool sumPass(AbsorptionResult &result, bool oddPass, bool *oddLines, QString *error) {
         QVariantList binds;
-        const QString sql = linesSql(binds);
+        const QString sql = linesSql(binds, oddPass);
         QSqlQuery q(m_db);
         q.setForwardOnly(true);
         if (!db::execBound(q, sql, binds, error)) return false;
@@ -475,14 +495,17 @@ private:
             for (int i = 0; i < int(m_windows.size()); ++i) inOwnWindow[size_t(i)] = q.value(vCol + i).toInt() == 1;
             const qint64 count = q.value(sumCol + 1).toLongLong();
             qint64 amount = q.value(sumCol).toLongLong();
-            const QVariant odd = q.value(sumCol + 4);
-            if (!odd.isNull()) amount += amountFromVariant(odd) * count;
-            const qint64 minId = q.value(sumCol + 2).toLongLong();
-            const qint64 maxId = q.value(sumCol + 3).toLongLong();
-
-            figures->lineCount += count;
-            if (!figures->firstId || minId < figures->firstId) figures->firstId = minId;
-            figures->lastId = std::max(figures->lastId, maxId);
+            if (oddPass) {
+                // These lines were counted by the main pass, which summed them as 0.
+                amount = amountFromVariant(q.value(sumCol + 4)) * count;
+            } else {
+                if (q.value(sumCol + 4).toLongLong() > 0) *oddLines = true;
+                const qint64 minId = q.value(sumCol + 2).toLongLong();
+                const qint64 maxId = q.value(sumCol + 3).toLongLong();
+                figures->lineCount += count;
+                if (!figures->firstId || minId < figures->firstId) figures->firstId = minId;
+                figures->lastId = std::max(figures->lastId, maxId);
+            }
             if (cls < 0 || amount == 0) continue;
             const CodeClass &cc = m_classes[size_t(cls)];
             for (int m = 0; m < nm; ++m) {

@@ -109,7 +109,8 @@ struct AbsorptionRequest {
     db::Condition lines;    // which lines count at all
     QList<Measure> measures;
     std::optional<DateWindow> dateWindow;
-    QStringList edgeColumns; // columns read from the first and the last line of each key by `ID`
+    QStringList edgeColumns;    // columns read from the first and the last line of each key by `ID`
+    bool lineIdentities = true; // false: firstId and lastId stay 0, which spares reading them (no edge columns)
     std::optional<CreditRequest> credit;
 };
 

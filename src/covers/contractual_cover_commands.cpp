@@ -3,6 +3,14 @@
 #include "common/amount.h"
 #include "covers/cheque_date.h"
 #include "covers/contractual_cover_window.h"
+
+#include "covers/clearance_window.h"
+#include "covers/contract_payment_statement_window.h"
+#include "covers/cover_lookups.h"
+#include "covers/cover_searches.h"
+#include "covers/sheet_cover_print_window.h"
+#include "covers/trust_cover_window.h"
+#include "covers/deduction_letters_window.h"
 #include "covers/cover_texts.h"
 #include "covers/sliding_notice.h"
 #include "ui/confirmation_prompt.h"
@@ -18,7 +26,6 @@
 #include <QRadioButton>
 #include <QShowEvent>
 #include <QSqlField>
-#include <QSqlQuery>
 #include <QSqlRecord>
 
 using namespace Qt::StringLiterals;
@@ -59,11 +66,6 @@ const QStringList &deductionOrder() {
     return order;
 }
 
-// The restricted user's name matches whether it is written with the Persian or the Arabic yeh.
-QString arabicYehOf(QString name) {
-    return name.replace(QChar(0x06CC), QChar(0x064A));
-}
-
 } // namespace
 
 LineScope ContractualCoverWindow::lineScope() const {
@@ -102,6 +104,17 @@ void ContractualCoverWindow::showEvent(QShowEvent *event) {
 void ContractualCoverWindow::afterOpen() {
     RecordForm::afterOpen();
     m_atBeginning = true;
+    if (const qint64 id = std::exchange(m_chosenId, 0)) m_sheets->locate(u"ID"_s, id);
+}
+
+void ContractualCoverWindow::receiveOpenValues(const QVariantMap &values) {
+    // The search's choice: shown now when the sheets are open, else once they are.
+    const qint64 id = chosenSearchRow(values);
+    if (!id) return;
+    if (m_sheets->isOpen())
+        m_sheets->locate(u"ID"_s, id);
+    else
+        m_chosenId = id;
 }
 
 void ContractualCoverWindow::openingSteps() {
@@ -286,11 +299,7 @@ void ContractualCoverWindow::saveCommand() {
 
 void ContractualCoverWindow::editCommand() {
     // The rights test on `insert` has run; one configured user is refused without a message.
-    const QStringList restricted =
-        m_cover.settingList ? m_cover.settingList(settingkeys::restrictedUser) : QStringList();
-    const QString user = m_cover.form.session().userName;
-    for (const QString &name : restricted)
-        if (!name.isEmpty() && arabicYehOf(name) == arabicYehOf(user)) return;
+    if (m_cover.isRestrictedUser()) return;
     setLocked(false);
     m_fields.value(u"k_g"_s)->setFocus();
 }
@@ -428,14 +437,12 @@ void ContractualCoverWindow::lookUpSourceTitle() {
     const QString code = columnText(u"cod_tamin_atbar"_s);
     const std::optional<qint64> number = tryParseAmount(code);
     if (code.isEmpty() || !number || !m_cover.perYear().isValid()) return;
-    db::Select select{u"Manb"_s, {u"Manb"_s}, db::Condition::equals(u"Cod"_s, *number), {u"ID"_s}, 1};
-    QSqlQuery q(m_cover.perYear());
-    QString error;
-    if (!select.exec(m_cover.perYear(), q, &error)) {
-        ui::showWarning(this, error);
+    const Lookup<QVariant> title = CoverLookups::sourceTitle(m_cover.perYear(), *number);
+    if (!title.ok()) {
+        ui::showWarning(this, title.error);
         return;
     }
-    if (q.next()) setColumn(u"onvan_mahal"_s, q.value(0));
+    if (!title.value.isNull()) setColumn(u"onvan_mahal"_s, title.value);
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -445,14 +452,9 @@ bool ContractualCoverWindow::showForExpenseLine(const ExpenseLineKey &line) {
     if (line.contractCode.isEmpty() || line.contract.isEmpty() || line.statementType.isEmpty()) return false;
     const QList<QPair<QString, QVariant>> key = {
         {u"k_g"_s, line.contractCode}, {u"garardad"_s, line.contract}, {u"proje"_s, nonNull(line.project)}};
-    const QSqlDatabase db = m_cover.perYear();
-    QString error;
-    const qint64 found = db::countRows(db, u"rokesh_peymani"_s,
-                                       db::Condition::equals(u"k_g"_s, line.contractCode) &&
-                                           db::Condition::equals(u"garardad"_s, line.contract) &&
-                                           db::Condition::equals(u"proje"_s, nonNull(line.project)),
-                                       &error);
-    if (found <= 0) return false;
+    const Lookup<qint64> found =
+        CoverLookups::contractualSheets(m_cover.perYear(), {line.project, line.contract, line.contractCode});
+    if (found.value <= 0) return false;
     show();
     raise();
     m_sheets->locate(key);
@@ -598,6 +600,12 @@ void registerCoverWindows(ui::WindowRegistry &registry, const CoverContext &cont
     registry.registerWindow(kContractualCoverWindow, [context](ui::WindowRegistry &) -> QWidget * {
         return new ContractualCoverWindow(context);
     });
+    registerDeductionLetters(registry, context);
+    registerContractPaymentStatement(registry, context);
+    registerCoverSearches(registry, context.form, context.perYearDatabase);
+    registerSheetCoverPrints(registry, [context] { return context.perYear(); });
+    registerTrustCoverWindow(registry, context);
+    registerClearanceWindow(registry, context.form, context.perYearDatabase);
 }
 
 } // namespace vartash::covers

@@ -1,5 +1,11 @@
 #include "covers/contractual_cover_window.h"
 
+#include "covers/clearance_sheet.h"
+#include "covers/clearance_window.h"
+#include "covers/cover_lookups.h"
+#include "covers/cover_searches.h"
+#include "covers/deduction_letters_window.h"
+
 #include "common/amount.h"
 #include "db/condition.h"
 #include "covers/cover_texts.h"
@@ -25,7 +31,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShortcut>
-#include <QSqlQuery>
 #include <QSqlRecord>
 #include <QVBoxLayout>
 
@@ -130,7 +135,12 @@ ContractualCoverWindow::ContractualCoverWindow(CoverContext context, QWidget *pa
     setCommandHandler(Command::Edit, [this] { editCommand(); });
     setCommandHandler(Command::New, [this] { startNewSheet(); });
     setCommandHandler(Command::Delete, [this] { deleteCommand(); });
-    setCommandHandler(Command::Search, [this] { emit searchWindowRequested(); });
+    setCommandHandler(Command::Search, [this] {
+        emit searchWindowRequested();
+        if (m_cover.form.registry)
+            m_cover.form.registry->open(kContractualSearch,
+                                        {false, false, {{ui::searchkeys::kMode, kContractualSearch}}});
+    });
     setRightsRequest(Command::Edit, ui::RightsRequest{ui::Right::Insert, ui::RightsVariant::Common});
     askAmount = [this](const QString &caption, const QString &prompt) -> std::optional<QString> {
         bool ok = false;
@@ -417,6 +427,7 @@ void ContractualCoverWindow::buildWindow() {
     dp->addWidget(panelExit, row, 3);
     connect(panelSave, &QPushButton::clicked, this, [this] { run(Command::Save); });
     connect(interBank, &QPushButton::clicked, this, [this] { printPaymentOrder(); });
+    connect(panelPrint, &QPushButton::clicked, this, [this] { openDeductionLetters(); });
     connect(panelExit, &QPushButton::clicked, m_deductionsPanel, &QWidget::hide);
     outer->addWidget(m_deductionsPanel);
 
@@ -463,6 +474,7 @@ void ContractualCoverWindow::buildWindow() {
         printWindow.exec();
     });
     connect(contracts, &QPushButton::clicked, this, [this] { openContractRegister(); });
+    connect(clearance, &QPushButton::clicked, this, [this] { openClearance(); });
     connect(analysis, &QPushButton::clicked, this, [this, analysis] {
         // The yearly analysis by this sheet's contract or by its project.
         QMenu menu(this);
@@ -578,23 +590,15 @@ void ContractualCoverWindow::printPaymentOrder() {
     const QSqlRecord record = m_sheets->record();
     QVariantMap cover;
     for (int i = 0; i < record.count(); ++i) cover.insert(record.fieldName(i), record.value(i));
-    const auto nonNull = [](const QString &text) { return text.isNull() ? u""_s : text; };
     QVariantMap contract;
     if (const QSqlDatabase db = m_cover.contracts(); db.isValid()) {
-        db::Select select{u"gharardadha"_s,
-                          {u"onvan_sharkat"_s, u"onvan_paymankar"_s},
-                          db::Condition::equals(u"proje"_s, nonNull(columnText(u"proje"_s))) &&
-                              db::Condition::equals(u"garardad"_s, nonNull(columnText(u"garardad"_s))) &&
-                              db::Condition::equals(u"k_g"_s, nonNull(columnText(u"k_g"_s))),
-                          {u"ID"_s},
-                          1};
-        QSqlQuery q(db);
-        QString error;
-        if (!select.exec(db, q, &error)) {
-            ui::showWarning(this, error);
+        const Lookup<QVariantMap> parties = CoverLookups::contractParties(
+            db, {columnText(u"proje"_s), columnText(u"garardad"_s), columnText(u"k_g"_s)});
+        if (!parties.ok()) {
+            ui::showWarning(this, parties.error);
             return;
         }
-        if (q.next()) contract = {{u"onvan_sharkat"_s, q.value(0)}, {u"onvan_paymankar"_s, q.value(1)}};
+        contract = parties.value;
     }
     const auto setting = [this](const QString &key) {
         return m_cover.settingList ? m_cover.settingList(key).value(0) : QString();
@@ -620,18 +624,12 @@ void ContractualCoverWindow::openContractRegister() {
     if (code.isEmpty() || !m_cover.contracts().isValid()) return;
     const QString project = columnText(u"proje"_s);
     const QString contract = columnText(u"garardad"_s);
-    const auto text = [](const QString &t) { return t.isNull() ? u""_s : t; };
-    QString error;
-    const qint64 found =
-        db::countRows(m_cover.contracts(), u"gharardadha"_s,
-                      db::Condition::equals(u"proje"_s, text(project)) &&
-                          db::Condition::equals(u"garardad"_s, text(contract)) && db::Condition::equals(u"k_g"_s, code),
-                      &error);
-    if (found < 0) {
-        ui::showWarning(this, error);
+    const Lookup<qint64> found = CoverLookups::contractRows(m_cover.contracts(), {project, contract, code});
+    if (!found.ok()) {
+        ui::showWarning(this, found.error);
         return;
     }
-    if (found == 0) {
+    if (found.value == 0) {
         ui::showWarning(this, u"چنين قراردادي ثبت نشده است"_s);
         return;
     }
@@ -641,6 +639,51 @@ void ContractualCoverWindow::openContractRegister() {
             {false,
              false,
              {{u"proje"_s, project}, {u"k_g"_s, code}, {u"garardad"_s, contract}, {u"computeTotals"_s, true}}});
+}
+
+void ContractualCoverWindow::openDeductionLetters() {
+    if (!m_cover.form.registry) return;
+    const QString account = columnText(u"bime_shahrstan"_s), remittance = columnText(u"havale"_s);
+    const QVariantMap fields = {{u"Edit1"_s, account},
+                                {u"Edit2"_s, remittance},
+                                {u"Edit3"_s, account},
+                                {u"Edit4"_s, remittance},
+                                {u"Edit5"_s, columnText(u"chek_maliat"_s)},
+                                {u"Edit6"_s, remittance},
+                                {u"Edit19"_s, columnText(u"chek_seporde"_s)},
+                                {u"Edit20"_s, remittance}};
+    const qint64 id = m_sheets->state() == db::RecordCursor::State::Insert ? 0 : m_sheets->identity().toLongLong();
+    m_cover.form.registry->open(kDeductionLettersWindow, {true,
+                                                          false,
+                                                          {{letterkeys::kind, u"contractual"_s},
+                                                           {letterkeys::id, id},
+                                                           {letterkeys::contractualId, id},
+                                                           {letterkeys::fields, fields}}});
+}
+
+void ContractualCoverWindow::openClearance() {
+    if (!m_cover.form.registry) return;
+    const ClearanceStart found = ClearanceSheet::findOrStart(m_cover.perYear(), columnText(u"proje"_s),
+                                                             columnText(u"onvan_proje"_s), columnText(u"k_g"_s));
+    switch (found.outcome) {
+    case ClearanceStart::Outcome::Nothing:
+        return;
+    case ClearanceStart::Outcome::Refused:
+    case ClearanceStart::Outcome::Failed:
+        ui::showWarning(this, found.message);
+        return;
+    case ClearanceStart::Outcome::Found:
+        m_cover.form.registry->open(kClearanceWindow, {true, false, {{clearancekeys::id, found.id}}});
+        return;
+    case ClearanceStart::Outcome::Started:
+        m_cover.form.registry->open(kClearanceWindow, {true,
+                                                       false,
+                                                       {{clearancekeys::start, true},
+                                                        {u"proje"_s, found.project},
+                                                        {u"onvan_proje"_s, found.projectTitle},
+                                                        {u"k_g"_s, found.contractCode}}});
+        return;
+    }
 }
 
 void ContractualCoverWindow::openYearlyAnalysis(bool byContract) {

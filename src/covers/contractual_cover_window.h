@@ -53,6 +53,10 @@ public:
     void openContractRegister();
     // "آناليز سنواتي": the yearly analysis by this sheet's contract or by its project.
     void openYearlyAnalysis(bool byContract);
+    // "چاپ" of the deductions panel: the deduction letters of this sheet.
+    void openDeductionLetters();
+    // "مفاصا حساب": the clearance sheet of this sheet's contract, found or started.
+    void openClearance();
     // Chooses from the analysis pop-up; replaceable so that a test can choose.
     std::function<QAction *(QMenu &menu)> analysisChoice;
 
@@ -73,6 +77,7 @@ signals:
 protected:
     bool validate() override;
     void afterOpen() override;
+    void receiveOpenValues(const QVariantMap &values) override;
     void showEvent(QShowEvent *event) override;
     bool isAvailable(Command command) const override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -128,6 +133,7 @@ private:
     bool m_atBeginning = true;
     bool m_posting = false;
     bool m_lastSaveOk = false;
+    qint64 m_chosenId = 0;           // a search's choice waiting for the sheets to open
     CoverSheet *m_running = nullptr; // the sheet of the sequence being run
     QHash<QString, QWidget *> m_fields;
     QList<QWidget *> m_lockSet;

@@ -34,6 +34,8 @@ struct CoverContext {
     std::function<std::optional<SourceChoice>(QWidget *parent, const QString &mode)> pickSource;
 
     QSqlDatabase perYear() const { return database(perYearDatabase, db::DatabaseRole::PerYear); }
+    // The configured user for whom the edit command does nothing, written with the Persian or the Arabic yeh.
+    bool isRestrictedUser() const;
     QSqlDatabase contracts() const { return database(contractsDatabase, db::DatabaseRole::Contracts); }
 
 private:
@@ -51,5 +53,14 @@ inline const QString branches = QStringLiteral("Covers/social_security_branches"
 inline const QString banks = QStringLiteral("Covers/banks");
 inline const QString restrictedUser = QStringLiteral("Covers/restricted_user"); // may not use the edit command
 } // namespace settingkeys
+
+inline bool CoverContext::isRestrictedUser() const {
+    const auto arabicYeh = [](QString name) { return name.replace(QChar(0x06CC), QChar(0x064A)); };
+    const QString user = arabicYeh(form.session().userName);
+    const QStringList restricted = settingList ? settingList(settingkeys::restrictedUser) : QStringList();
+    for (const QString &name : restricted)
+        if (!name.isEmpty() && arabicYeh(name) == user) return true;
+    return false;
+}
 
 } // namespace vartash::covers

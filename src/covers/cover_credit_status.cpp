@@ -48,10 +48,17 @@ QString readCreditRows(const QSqlDatabase &db, const QString &project, CoverCred
                 f.sourcesLeftOut << (title.isEmpty() ? code : title);
         }
         const qint64 credit = amountFromVariant(q.value(2));
-        if (index < 3) f.sourceSlots[size_t(index)].credit += credit;
+        const qint64 allocation = amountFromVariant(q.value(3));
+        const qint64 received = amountFromVariant(q.value(4));
+        if (index < 3) {
+            CreditSlot &slot = f.sourceSlots[size_t(index)];
+            slot.credit += credit;
+            slot.allocation += allocation;
+            slot.received += received;
+        }
         f.projectCredit += credit;
-        f.projectAllocation += amountFromVariant(q.value(3));
-        f.projectReceived += amountFromVariant(q.value(4));
+        f.projectAllocation += allocation;
+        f.projectReceived += received;
     }
     return {};
 }
@@ -168,6 +175,7 @@ CoverCreditStatusResult CoverCreditStatus::compute(const QSqlDatabase &perYear, 
         AbsorptionRequest project;
         project.keyColumns = {u"onvan_manb"_s, u"noe_pardakht"_s};
         project.lines = db::Condition::equals(u"proje"_s, input.project);
+        project.lineIdentities = false;
         project.measures = {Measure::codes(paidRule()), Measure::codes(prepaymentRule())};
         const AbsorptionResult p = computeAbsorption(perYear, project);
         if (!p.ok()) return fail(p.error());
@@ -193,6 +201,7 @@ CoverCreditStatusResult CoverCreditStatus::compute(const QSqlDatabase &perYear, 
         AbsorptionRequest plan;
         plan.keyColumns = {u"noe_pardakht"_s};
         plan.lines = db::Condition::equals(u"barname"_s, input.plan);
+        plan.lineIdentities = false;
         plan.measures = {Measure::codes(paidRule())};
         const AbsorptionResult pl = computeAbsorption(perYear, plan);
         if (!pl.ok()) return fail(pl.error());
@@ -201,6 +210,7 @@ CoverCreditStatusResult CoverCreditStatus::compute(const QSqlDatabase &perYear, 
 
         AbsorptionRequest contract;
         contract.lines = db::Condition::equals(u"gharardad"_s, input.contract);
+        contract.lineIdentities = false;
         contract.measures = {Measure::codes(statementPaymentsRule())};
         const AbsorptionResult c = computeAbsorption(perYear, contract);
         if (!c.ok()) return fail(c.error());
@@ -218,12 +228,51 @@ CoverCreditStatusResult CoverCreditStatus::compute(const QSqlDatabase &perYear, 
     return out;
 }
 
+CoverCreditStatusResult CoverCreditStatus::computeSlots(const QSqlDatabase &perYear, const QString &project,
+                                                        const CodeRule &paid, const CodeRule *prepayment) {
+    using namespace absorption;
+    CoverCreditStatusResult out;
+    CoverCreditFigures &f = out.figures;
+    const auto fail = [&out](const QString &error) {
+        out = CoverCreditStatusResult{};
+        out.error = error;
+        return out;
+    };
+    ReadSnapshot snapshot(perYear);
+    if (!snapshot.ok()) return fail(snapshot.error());
+    if (const QString e = readCreditRows(perYear, project, f); !e.isEmpty()) return fail(e);
+    AbsorptionRequest request;
+    request.keyColumns = {u"onvan_manb"_s};
+    request.lines = db::Condition::equals(u"proje"_s, project);
+    request.lineIdentities = false;
+    request.measures = {Measure::codes(paid)};
+    if (prepayment) request.measures << Measure::codes(*prepayment);
+    const AbsorptionResult r = computeAbsorption(perYear, request);
+    if (!r.ok()) return fail(r.error());
+    for (auto it = r.byKey().cbegin(); it != r.byKey().cend(); ++it) {
+        const QString title = it.key().isNull(0) ? u""_s : it.key().text(0);
+        for (CreditSlot &slot : f.sourceSlots)
+            if (slot.title == title) slot.paid += it.value().measures.value(0).category(0);
+        if (!prepayment) continue;
+        const MeasureFigures &pre = it.value().measures.value(1);
+        f.priorPrepaymentPaid += pre.category(PriorPaid);
+        f.currentPrepaymentPaid += pre.category(CurrentPaid);
+        f.priorPrepaymentSettled += pre.category(PriorSettled);
+        f.currentPrepaymentSettled += pre.category(CurrentSettled);
+        f.inKindPaid += pre.category(InKindPaid);
+        f.inKindSettled += pre.category(InKindSettled);
+    }
+    return out;
+}
+
 QVariantMap CoverCreditFigures::parameters() const {
     QVariantMap m;
     for (int i = 0; i < 3; ++i) {
         const QString n = QString::number(i + 1);
         m[u"manb"_s + n] = sourceSlots[size_t(i)].title;
         m[u"atbar_manb"_s + n] = amountText(sourceSlots[size_t(i)].credit);
+        m[u"takhsis_manb"_s + n] = amountText(sourceSlots[size_t(i)].allocation);
+        m[u"daryafti_manb"_s + n] = amountText(sourceSlots[size_t(i)].received);
         m[u"mande_manb"_s + n] = amountText(sourceSlots[size_t(i)].paid);
     }
     m[u"jam_atbar"_s] = amountText(projectCredit);

@@ -17,9 +17,11 @@ namespace vartash::covers {
 QString treasuryPaymentKind();
 
 struct CreditSlot {
-    QString title;     // `onvan_manb` of the source's first row; empty for an unused slot
-    qint64 credit = 0; // `jam_atabr` of every row of the source
-    qint64 paid = 0;   // the paid rule over the project's lines of this title (empty title: lines without a title)
+    QString title;         // `onvan_manb` of the source's first row; empty for an unused slot
+    qint64 credit = 0;     // `jam_atabr` of every row of the source
+    qint64 paid = 0;       // the paid rule over the project's lines of this title (empty title: lines without a title)
+    qint64 allocation = 0; // `jam_tajhsis` of every row of the source
+    qint64 received = 0;   // `jam_daryafti`
 };
 
 struct CoverCreditFigures {
@@ -77,6 +79,11 @@ public:
     // the contracts database when it is given (open).
     static CoverCreditStatusResult compute(const QSqlDatabase &perYear, const Input &input,
                                            const QSqlDatabase &contracts = {});
+    // Only the project's source slots (credit, allocation, received, paid by `paid` over the project's lines of
+    // the slot's title) and the project totals; with `prepayment`, also the prepayment and in-kind figures of every
+    // line of the project by that rule's categories.
+    static CoverCreditStatusResult computeSlots(const QSqlDatabase &perYear, const QString &project,
+                                                const CodeRule &paid, const CodeRule *prepayment = nullptr);
 };
 
 } // namespace vartash::covers

@@ -28,6 +28,7 @@ QList<Index> buildIndexes() {
         index("zir_form_sabt_hazina", {"proje", "cod", "mablag"}), // the cover sheet's sums: read from the index alone
         index("zir_form_sabt_hazina", {"gharardad", "cod", "mablag"}),
         index("zir_form_sabt_hazina", {"gharardad", "jam_gh"}), // the contract remainders find stale lines in it
+        index("zir_form_sabt_hazina", {"gharardad", "havala", "cod", "mablag"}), // statement 15/2 by remittance
         index("zir_form_sabt_hazina", {"barname", "noe_pardakht", "cod", "mablag"}), // a cover's plan status
         index("zir_form_sabt_hazina", {"proje", "onvan_manb", "noe_pardakht", "cod", "mablag"}), // its source slots
         index("atbar_ablagi", {"proje", "cod_manb"}),

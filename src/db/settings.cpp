@@ -87,7 +87,7 @@ bool secretMayBeHashed(Secret secret) {
 }
 
 // The defaults of the built-in secrets ship in the installation's defaults file (a resource), not in the code.
-QString InstallationSettings::defaultSecret(Secret secret) {
+static const QHash<QString, QString> &fileDefaults() {
     static const QHash<QString, QString> defaults = [] {
         initDefaultsResource();
         const QSettings file(kDefaultsFile, QSettings::IniFormat);
@@ -95,7 +95,11 @@ QString InstallationSettings::defaultSecret(Secret secret) {
         for (const QString &key : file.allKeys()) values.insert(key, file.value(key).toString());
         return values;
     }();
-    return defaults.value(secretKey(secret));
+    return defaults;
+}
+
+QString InstallationSettings::defaultSecret(Secret secret) {
+    return fileDefaults().value(secretKey(secret));
 }
 
 InstallationSettings::InstallationSettings(const QString &homeDir)
@@ -156,6 +160,10 @@ bool InstallationSettings::writeMissingDefaults() {
         if (!m_ini->contains(key)) m_ini->setValue(key, value);
     for (Secret s : allSecrets())
         if (!m_ini->contains(secretKey(s))) m_ini->setValue(secretKey(s), defaultSecret(s));
+    // The organisation's texts of the printed forms ship in the defaults file beside the secrets.
+    for (auto it = fileDefaults().cbegin(); it != fileDefaults().cend(); ++it)
+        if (!it.key().startsWith(QStringLiteral("Secrets/")) && !m_ini->contains(it.key()))
+            m_ini->setValue(it.key(), it.value());
     return sync();
 }
 

@@ -103,6 +103,8 @@ void SearchWindow::buildCriteria(QLayout *into) {
         auto *box = new QCheckBox(group.caption, this);
         box->setObjectName(group.checkBoxName);
         grid->addWidget(box, row, 0);
+        const bool alwaysOn = group.checkBoxName.isEmpty();
+        box->setVisible(!alwaysOn);
         const int index = int(m_groupBoxes.size());
         m_groupBoxes.append(box);
         QList<QLineEdit *> edits;
@@ -112,7 +114,7 @@ void SearchWindow::buildCriteria(QLayout *into) {
             ++column;
             auto *edit = new QLineEdit(this);
             edit->setObjectName(criterion.objectName);
-            edit->setEnabled(false);
+            edit->setEnabled(alwaysOn);
             if (criterion.match == CriterionMatch::WholeNumberEquals) {
                 edit->setLayoutDirection(Qt::LeftToRight);
                 edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -157,6 +159,8 @@ db::Condition SearchWindow::criterionCondition(const SearchCriterion &criterion,
         return db::Condition::contains(criterion.column, text);
     case CriterionMatch::ContainsTitle:
         return db::Condition::containsAnyLetterForm(criterion.column, text);
+    case CriterionMatch::EqualsText:
+        return db::Condition::equals(criterion.column, text);
     case CriterionMatch::WholeNumberEquals:
         if (const std::optional<qint64> number = tryParseAmount(text)) {
             markRejected(edit, false);

@@ -63,6 +63,7 @@ enum class CriterionMatch {
     ContainsCode,      // the text anywhere in the column, letter for letter (codes, numbers, keys)
     ContainsTitle,     // the text anywhere, with ي/ی and ك/ک alike on both sides (names and titles)
     WholeNumberEquals, // the whole text is a number and the column equals it; any other text finds nothing
+    EqualsText,        // the column holds exactly the text (a remittance number typed with letters finds nothing)
 };
 
 struct SearchCriterion {
@@ -72,7 +73,7 @@ struct SearchCriterion {
     CriterionMatch match = CriterionMatch::ContainsCode;
 };
 
-// Edits enabled together by one check box.
+// Edits enabled together by one check box; a group without a check box name has none and is always enabled.
 struct CriteriaGroup {
     QString checkBoxName;
     QString caption;

@@ -1,7 +1,10 @@
 // The contractual cover window driven as a user would, headless, on a per-year and a contracts file.
 #include "common/amount_words.h"
+#include "cover_fixture.h"
 #include "covers/contractual_cover_window.h"
+#include "covers/clearance_window.h"
 #include "covers/cover_texts.h"
+#include "covers/deduction_letters_window.h"
 #include "covers/previous_work.h"
 #include "db/schema.h"
 #include "ui/notices.h"
@@ -87,8 +90,9 @@ protected:
         QSqlDatabase::removeDatabase(contractsName);
     }
 
-    void open() {
+    void open(ui::WindowRegistry *registry = nullptr) {
         CoverContext c;
+        c.form.registry = registry;
         c.form.auditStamp = [this] { return AuditStamp::make(u"u1"_s, u"05/03/09"_s, clock); };
         c.form.rightsTest = [this](const ui::RightsRequest &) {
             ++rightsAsked;
@@ -480,17 +484,7 @@ TEST_F(CoverWindowTest, PrintCoverHandsNumberAndDateToThePrintWindowWhichShowsBo
     EXPECT_EQ(paid, (QStringList{u"700"_s, u"700"_s}));
 }
 
-namespace {
-// Records what an opener hands over; a modal opening ends at once.
-class StandIn : public QDialog, public ui::OpenOptionsReceiver {
-public:
-    void applyOpenOptions(const ui::OpenOptions &options) override {
-        received << options;
-        if (options.modal) QTimer::singleShot(0, this, &QDialog::reject);
-    }
-    QList<ui::OpenOptions> received;
-};
-} // namespace
+using StandIn = OpenRecorder;
 
 TEST_F(CoverWindowTest, ContractsAndYearlyAnalysisOpenThroughTheRegistry) {
     ui::WindowRegistry registry;
@@ -543,4 +537,57 @@ TEST_F(CoverWindowTest, ContractsAndYearlyAnalysisOpenThroughTheRegistry) {
     w<QPushButton>(u"contractsButton"_s)->click();
     EXPECT_EQ(message, u"چنين قراردادي ثبت نشده است"_s);
     EXPECT_EQ(contractRegister->received.size(), 1);
+}
+
+TEST_F(CoverWindowTest, ClearanceKeepsOneSheetPerContractAndLettersTakeTheStoredSheet) {
+    ui::WindowRegistry registry;
+    StandIn *letters = nullptr;
+    registry.registerWindow(kDeductionLettersWindow, [&](ui::WindowRegistry &) { return letters = new StandIn; });
+    const qint64 first = sheet();
+    db::insertRow(year, u"rokesh_peymani"_s, {{u"garardad"_s, u"G-2"_s}, {u"k_g"_s, u"2"_s}}); // no project
+    db::insertRow(year, u"rokesh_peymani"_s, {{u"proje"_s, u"P1"_s}, {u"garardad"_s, u"G-3"_s}, {u"k_g"_s, u"3"_s}});
+    open(&registry);
+    ui::WindowContext clearanceContext;
+    clearanceContext.rightsTest = [](const ui::RightsRequest &) { return ui::RightsOutcome::Allowed; };
+    registerClearanceWindow(registry, clearanceContext, [this] { return year; });
+    const auto clearanceRows = [this] {
+        QSqlQuery q(year);
+        q.exec(u"SELECT COUNT(*), MAX(mablagh_bime) FROM mofasa_hesab"_s);
+        q.next();
+        return u"%1/%2"_s.arg(q.value(0).toLongLong()).arg(q.value(1).toString());
+    };
+    // Started, typed into and saved; the second time the stored sheet opens and no second row is made.
+    for (const QString &typed : {u"5000"_s, u""_s}) {
+        QString shownAmount;
+        whenModalShown([&](QWidget *modal) {
+            EXPECT_EQ(modal->objectName(), u"TForm102"_s);
+            auto *bime = modal->findChild<QLineEdit *>(u"mablagh_bime"_s);
+            shownAmount = bime->text();
+            if (!typed.isEmpty()) {
+                bime->setFocus();
+                typeText(bime, typed);
+                modal->findChild<QPushButton *>(u"saveButton"_s)->click();
+            }
+            modal->findChild<QPushButton *>(u"exitButton"_s)->click();
+        });
+        w<QPushButton>(u"clearanceButton"_s)->click();
+        if (typed.isEmpty()) EXPECT_EQ(shownAmount, u"5,000"_s);
+    }
+    EXPECT_EQ(clearanceRows(), u"1/5000"_s);
+    window->sheets()->moveTo(1); // no project: nothing opens
+    w<QPushButton>(u"clearanceButton"_s)->click();
+    EXPECT_EQ(registry.windowAs<QDialog>(kClearanceWindow)->isVisible(), false);
+    window->sheets()->moveTo(2); // started and left at once: nothing stored
+    whenModalShown([](QWidget *modal) { modal->findChild<QPushButton *>(u"exitButton"_s)->click(); });
+    w<QPushButton>(u"clearanceButton"_s)->click();
+    EXPECT_EQ(clearanceRows(), u"1/5000"_s);
+
+    // The letters are handed the stored sheet and its numbers.
+    window->sheets()->moveTo(0);
+    w<QPushButton>(u"panelPrintButton"_s)->click();
+    ASSERT_TRUE(letters);
+    const QVariantMap handed = letters->received.last().values;
+    EXPECT_EQ(handed.value(letterkeys::kind).toString(), u"contractual"_s);
+    EXPECT_EQ(handed.value(letterkeys::id).toLongLong(), first);
+    EXPECT_TRUE(letters->received.last().modal);
 }

@@ -2,6 +2,10 @@
 // A per-year SQLite file with the registry's tables, and helpers that write expense lines and credit rows.
 #include "db/condition.h"
 #include "db/schema.h"
+#include "ui/window_registry.h"
+
+#include <QDialog>
+#include <QTimer>
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -54,4 +58,14 @@ protected:
     QTemporaryDir dir;
     QString name;
     QSqlDatabase db;
+};
+
+// A stand-in for a window another helper builds: records what an opener hands over; a modal opening ends at once.
+class OpenRecorder : public QDialog, public vartash::ui::OpenOptionsReceiver {
+public:
+    void applyOpenOptions(const vartash::ui::OpenOptions &options) override {
+        received << options;
+        if (options.modal) QTimer::singleShot(0, this, &QDialog::reject);
+    }
+    QList<vartash::ui::OpenOptions> received;
 };

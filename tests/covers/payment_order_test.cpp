@@ -6,6 +6,7 @@
 #include "report/report_layout.h"
 #include "ui/report_window.h"
 
+#include <QSettings>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -68,4 +69,17 @@ TEST(PaymentOrder, PrintsTheNetInDigitsAndWordsTheIbanAndTheSheetsOwnContract) {
         report::exportImages(document, qEnvironmentVariable("VARTASH_REPORT_PNG") + u"/payment_order.png"_s, "PNG", 90,
                              &written, &error);
     }
+}
+
+TEST(PaymentOrder, ANewInstallationListsTheOrganisationKeysOfThePrintedForms) {
+    QTemporaryDir home;
+    db::InstallationSettings settings(home.path());
+    ASSERT_TRUE(settings.writeMissingDefaults());
+    for (const QString &key : {u"PaymentOrder/applicant_name"_s, u"PaymentOrder/condition_13"_s,
+                               u"PaymentOrder/picture_3"_s, u"DeductionLetters/paying_account_1"_s})
+        EXPECT_TRUE(QSettings(settings.filePath(), QSettings::IniFormat).contains(key)) << key.toStdString();
+    // A value the installation set is kept.
+    settings.setValue(u"PaymentOrder/telephone"_s, u"021-1"_s);
+    ASSERT_TRUE(settings.writeMissingDefaults());
+    EXPECT_EQ(settings.value(u"PaymentOrder/telephone"_s).toString(), u"021-1"_s);
 }

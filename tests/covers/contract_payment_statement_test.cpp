@@ -1,0 +1,128 @@
+// Statement 15/2: the figures of each sheet, their storing, the window and the template.
+#include "cover_fixture.h"
+#include "covers/contract_payment_statement.h"
+#include "covers/contract_payment_statement_window.h"
+#include "report/report_export.h"
+#include "report/report_layout.h"
+#include "ui_test_support.h"
+
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+
+using namespace vartash;
+using namespace vartash::covers;
+using namespace Qt::StringLiterals;
+
+class StatementTest : public CoverYear {
+protected:
+    qint64 sheet(const QString &contract, const QString &remittance, const QString &date) {
+        return db::insertRow(db, u"rokesh_peymani"_s,
+                             {{u"garardad"_s, contract},
+                              {u"k_g"_s, u"1"_s},
+                              {u"havale"_s, remittance},
+                              {u"tarikh"_s, date},
+                              {u"5malyat"_s, qint64(90)}});
+    }
+    void expense(const QString &contract, const QString &remittance, double code, qint64 amount,
+                 const QString &contractCode = u"1"_s) {
+        ASSERT_GT(db::insertRow(db, u"zir_form_sabt_hazina"_s,
+                                {{u"gharardad"_s, contract},
+                                 {u"havala"_s, remittance},
+                                 {u"k_g"_s, contractCode},
+                                 {u"cod"_s, code},
+                                 {u"mablag"_s, amount}}),
+                  0);
+    }
+    QString stored(qint64 id) {
+        QSqlQuery q(db);
+        q.prepare(u"SELECT mablagh_khales, arzesh, arzesh_avarez FROM rokesh_peymani WHERE ID = ?"_s);
+        q.addBindValue(id);
+        q.exec();
+        q.next();
+        return u"%1/%2/%3"_s.arg(q.value(0).toString(), q.value(1).toString(), q.value(2).toString());
+    }
+};
+
+TEST(StatementShares, TheFifthOfTheBaseGivesVatAndLevyToTheNearestRial) {
+    const struct {
+        qint64 base, vat, levy;
+    } cases[] = {{14, 7, 5}, {4, 0, 0}, {5, 4, 2}, {10, 7, 5}, {1000, 720, 480}, {-14, -7, -5}};
+    for (const auto &c : cases) {
+        EXPECT_EQ(ContractPaymentStatement::vatOf(c.base), c.vat) << c.base;
+        EXPECT_EQ(ContractPaymentStatement::levyOf(c.base), c.levy) << c.base;
+    }
+}
+
+TEST_F(StatementTest, EachSheetCountsItsContractsLinesOfItsRemittanceAndTheWindowStoresAndPrints) {
+    const qint64 a = sheet(u"G-1"_s, u"H-1"_s, u"05/02/10"_s);
+    const qint64 b = sheet(u"G-2"_s, u"H-1"_s, u"05/02/20"_s);
+    const qint64 outside = sheet(u"G-1"_s, u"H-2"_s, u"05/03/01"_s);
+    expense(u"G-1"_s, u"H-1"_s, 1, 1000);
+    expense(u"G-1"_s, u"H-1"_s, 180, 500, u"2"_s); // another contract code of the same contract counts
+    expense(u"G-1"_s, u"H-1"_s, 180.5, 7000);      // not a whole code
+    expense(u"G-1"_s, u"H-1"_s, 167, 10);
+    expense(u"G-1"_s, u"H-1"_s, 179, 4);
+    expense(u"G-1"_s, u"H-1"_s, 167.1, 5000);
+    expense(u"G-3"_s, u"H-1"_s, 1, 80000); // another contract's line of the same remittance
+    expense(u"G-2"_s, u"H-1"_s, 168, 4);
+    expense(u"G-1"_s, u"H-2"_s, 1, 3);
+
+    CoverContext c;
+    c.perYearDatabase = [this] { return db; };
+    c.form.rightsTest = [](const ui::RightsRequest &r) {
+        EXPECT_EQ(r.variant, ui::RightsVariant::Silent);
+        return ui::RightsOutcome::Allowed;
+    };
+    ContractPaymentStatementWindow window(c);
+    EXPECT_EQ(window.objectName(), u"TForm140"_s);
+    QList<report::ReportData> printed;
+    window.previewReport = [&printed](const report::ReportTemplate &, const report::ReportData &d, QWidget *) {
+        printed << d;
+    };
+    window.findChild<QLineEdit *>(u"Edit1"_s)->setText(u"05/02/01"_s);
+    window.findChild<QLineEdit *>(u"Edit2"_s)->setText(u"05/02/31"_s);
+    window.findChild<QPushButton *>(u"acceptButton"_s)->click();
+    EXPECT_EQ(stored(a), u"1500/7/5"_s);
+    EXPECT_EQ(stored(b), u"0/0/0"_s);
+    EXPECT_EQ(stored(outside), u"//"_s);
+    ASSERT_EQ(printed.size(), 1);
+    const report::ReportDataset *rows = printed[0].dataset(u"rows"_s);
+    ASSERT_EQ(rows->rowCount(), 2);
+    EXPECT_EQ(rows->value(0, u"jam"_s).toLongLong(), 1512);
+
+    // A date not "yy/mm/dd" writes nothing and prints nothing.
+    db::updateWhere(db, u"rokesh_peymani"_s, {{u"mablagh_khales"_s, QVariant()}}, db::Condition::equals(u"ID"_s, a));
+    window.findChild<QLineEdit *>(u"Edit2"_s)->setText(u"1405/02/31"_s);
+    QString message;
+    ui::testing::whenModalShown([&message](QWidget *modal) {
+        message = qobject_cast<QMessageBox *>(modal)->text();
+        modal->close();
+    });
+    window.findChild<QPushButton *>(u"acceptButton"_s)->click();
+    EXPECT_FALSE(message.isEmpty());
+    EXPECT_EQ(stored(a), u"/7/5"_s);
+    EXPECT_EQ(printed.size(), 1);
+}
+
+TEST_F(StatementTest, WithoutTheInsertRightTheStatementPrintsFromMemoryAndStoresNothing) {
+    const qint64 a = sheet(u"G-1"_s, u"H-1"_s, u"05/02/10"_s);
+    expense(u"G-1"_s, u"H-1"_s, 2, 900);
+    CoverContext c;
+    c.perYearDatabase = [this] { return db; };
+    c.form.rightsTest = [](const ui::RightsRequest &) { return ui::RightsOutcome::RefusedSilently; };
+    ContractPaymentStatementWindow window(c);
+    QStringList printed;
+    window.previewReport = [&printed](const report::ReportTemplate &t, const report::ReportData &d, QWidget *) {
+        const report::ReportDocument doc = report::layoutReport(t, d);
+        for (const report::ReportPage &page : doc.pages)
+            for (const report::PageElement &e : page.elements) printed << e.text;
+    };
+    window.findChild<QLineEdit *>(u"Edit1"_s)->setText(u"05/01/01"_s);
+    window.findChild<QLineEdit *>(u"Edit2"_s)->setText(u"05/12/29"_s);
+    window.accept();
+    EXPECT_EQ(stored(a), u"//"_s);
+    for (const QString &text :
+         {u"900"_s, u"شماره گزارش : 15/2"_s, u"جمع كل به حروف :"_s, u"امضاء و مهر"_s, u"صورت پرداخت قراردادها"_s})
+        EXPECT_TRUE(printed.contains(text)) << text.toStdString();
+}

@@ -1,0 +1,109 @@
+// The cover and clearance searches: criteria narrow, unticking widens, texts match literally, the chosen row moves
+// its window.
+#include "cover_fixture.h"
+#include "covers/clearance_window.h"
+#include "covers/cover_searches.h"
+#include "ui_test_support.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace vartash;
+using namespace vartash::covers;
+using namespace Qt::StringLiterals;
+
+class CoverSearchTest : public CoverYear {
+protected:
+    ui::SearchWindow *open(const QString &name) {
+        if (!registered) {
+            context.rightsTest = [this](const ui::RightsRequest &r) {
+                asked << r.right;
+                return deleteRight ? ui::RightsOutcome::Allowed : ui::RightsOutcome::RefusedSilently;
+            };
+            context.registry = &registry;
+            registerCoverSearches(registry, context, [this] { return db; });
+            registered = true;
+        }
+        registry.open(name, {false, false, {{ui::searchkeys::kMode, name}}});
+        return registry.windowAs<ui::SearchWindow>(name);
+    }
+    QStringList shown(ui::SearchWindow *search, const QString &column) {
+        QStringList out;
+        for (int row = 0; row < search->cursor()->rowCount(); ++row) {
+            search->cursor()->moveTo(row);
+            out << search->cursor()->text(column);
+        }
+        return out;
+    }
+    void type(ui::SearchWindow *search, const QString &edit, const QString &text) {
+        search->findChild<QLineEdit *>(edit)->setText(text);
+    }
+
+    ui::WindowRegistry registry;
+    ui::WindowContext context;
+    bool registered = false;
+    bool deleteRight = true;
+    QList<ui::Right> asked;
+};
+
+TEST_F(CoverSearchTest, EachCriterionNarrowsUntickingWidensAndTextsMatchLiterally) {
+    const struct {
+        const char *tarh, *proje, *havale, *garardad, *title;
+    } rows[] = {{"12", "P1", "345", "G'1", "O'Neil"},
+                {"12", "P2", "346", "G-2", "north"},
+                {"99", "P1", "345", "G-3", "south"},
+                {"512", "P3", "34", "G_4", "east"}};
+    for (const auto &r : rows)
+        db::insertRow(db, u"rokesh_peymani"_s,
+                      {{u"tarh"_s, QString::fromUtf8(r.tarh)},
+                       {u"proje"_s, QString::fromUtf8(r.proje)},
+                       {u"havale"_s, QString::fromUtf8(r.havale)},
+                       {u"garardad"_s, QString::fromUtf8(r.garardad)},
+                       {u"onvan_proje"_s, QString::fromUtf8(r.title)}});
+    ui::SearchWindow *search = open(kContractualSearch);
+    EXPECT_EQ(search->windowTitle(), u"جستجو ركورد خاص"_s);
+    EXPECT_EQ(search->cursor()->rowCount(), 4);
+    EXPECT_FALSE(search->findChild<QLineEdit *>(u"Edit1"_s)->isEnabled());
+    EXPECT_TRUE(search->findChild<QLineEdit *>(u"Edit5"_s)->isEnabled());
+
+    search->findChild<QCheckBox *>(u"CheckBox1"_s)->setChecked(true);
+    type(search, u"Edit1"_s, u"12"_s);
+    EXPECT_EQ(shown(search, u"garardad"_s), (QStringList{u"G'1"_s, u"G-2"_s, u"G_4"_s}));
+    type(search, u"Edit5"_s, u"345"_s); // the remittance equals, it does not contain
+    EXPECT_EQ(shown(search, u"garardad"_s), QStringList{u"G'1"_s});
+    search->findChild<QCheckBox *>(u"CheckBox1"_s)->setChecked(false);
+    EXPECT_TRUE(search->findChild<QLineEdit *>(u"Edit1"_s)->text().isEmpty());
+    EXPECT_EQ(shown(search, u"garardad"_s), (QStringList{u"G'1"_s, u"G-3"_s}));
+    type(search, u"Edit5"_s, u"3'4a"_s); // letters and a quote: no error, nothing found
+    EXPECT_EQ(search->cursor()->rowCount(), 0);
+    type(search, u"Edit5"_s, {});
+    type(search, u"Edit7"_s, u"G'"_s);
+    EXPECT_EQ(shown(search, u"garardad"_s), QStringList{u"G'1"_s});
+    type(search, u"Edit7"_s, u"_"_s); // "_" is no wildcard
+    EXPECT_EQ(shown(search, u"garardad"_s), QStringList{u"G_4"_s});
+    type(search, u"Edit7"_s, {});
+    search->findChild<QCheckBox *>(u"CheckBox2"_s)->setChecked(true);
+    type(search, u"Edit4"_s, u"'N"_s);
+    EXPECT_EQ(shown(search, u"garardad"_s), QStringList{u"G'1"_s});
+}
+
+TEST_F(CoverSearchTest, TheClearanceSearchAsksTheDeleteRightAndMovesTheClearanceWindow) {
+    const qint64 first = db::insertRow(db, u"mofasa_hesab"_s, {{u"proje"_s, u"P1"_s}, {u"k_g"_s, u"1"_s}});
+    const qint64 second = db::insertRow(db, u"mofasa_hesab"_s, {{u"proje"_s, u"P22"_s}, {u"k_g"_s, u"2"_s}});
+    ui::SearchWindow *search = open(kClearanceSearch);
+    registerClearanceWindow(registry, context, [this] { return db; });
+    auto *clearance = registry.windowAs<ClearanceWindow>(kClearanceWindow);
+    registry.open(kClearanceWindow, {false, false, {{clearancekeys::id, first}}});
+    EXPECT_EQ(clearance->recordCursor()->identity().toLongLong(), first);
+    type(search, u"Edit1"_s, u"22"_s);
+    ASSERT_EQ(search->cursor()->rowCount(), 1);
+    deleteRight = false;
+    search->findChild<QPushButton *>(u"BitBtn3"_s)->click();
+    EXPECT_EQ(clearance->recordCursor()->identity().toLongLong(), first);
+    deleteRight = true;
+    search->findChild<QPushButton *>(u"BitBtn3"_s)->click();
+    EXPECT_EQ(clearance->recordCursor()->identity().toLongLong(), second);
+    EXPECT_EQ(asked, (QList<ui::Right>{ui::Right::Delete, ui::Right::Delete}));
+    EXPECT_EQ(clearance->findChild<QLineEdit *>(u"proje"_s)->text(), u"P22"_s);
+}

@@ -1,0 +1,126 @@
+// The trust and temporary cover prints: slots in all four figures, the rules of each print, the templates.
+#include "cover_fixture.h"
+#include "covers/sheet_cover_print.h"
+#include "covers/sheet_cover_print_window.h"
+#include "report/report_export.h"
+#include "report/report_layout.h"
+#include "ui_test_support.h"
+
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+
+using namespace vartash;
+using namespace vartash::covers;
+using namespace Qt::StringLiterals;
+
+class SheetCoverPrintTest : public CoverYear {
+protected:
+    void SetUp() override {
+        CoverYear::SetUp();
+        for (const auto &[code, title, credit] : {std::tuple{u"1"_s, u"A"_s, 100}, std::tuple{u"1"_s, u"A"_s, 10},
+                                                  std::tuple{u"2"_s, u"B"_s, 200}, std::tuple{u"3"_s, u"C"_s, 300}})
+            db::insertRow(db, u"atbar_ablagi"_s,
+                          {{u"proje"_s, u"P1"_s},
+                           {u"cod_manb"_s, code},
+                           {u"onvan_manb"_s, title},
+                           {u"jam_atabr"_s, qint64(credit)},
+                           {u"jam_tajhsis"_s, qint64(credit / 2)},
+                           {u"jam_daryafti"_s, qint64(credit / 10)}});
+        db::insertRow(db, u"masolin"_s, {{u"zihsab1"_s, u"SIGN-1"_s}, {u"masol2"_s, u"SIGN-M2"_s}});
+        db::insertRow(db, u"rokesh_amani"_s,
+                      {{u"havala"_s, u"H1"_s},
+                       {u"t_havala"_s, u"05/01/02"_s},
+                       {u"proje"_s, u"P1"_s},
+                       {u"mablagh_havala_pardakhti"_s, qint64(1000)},
+                       {u"p_daryafti"_s, qint64(5000)},
+                       {u"p_pardakhti"_s, qint64(1200)}});
+        db::insertRow(db, u"rokesh_movaghat"_s,
+                      {{u"havala"_s, u"H2"_s},
+                       {u"t_havala"_s, u"05/01/03"_s},
+                       {u"proje"_s, u"P1"_s},
+                       {u"p_mande"_s, qint64(-77)},
+                       {u"t_mande"_s, qint64(4321)}});
+    }
+    void expense(const QString &title, double code, qint64 amount) {
+        db::insertRow(db, u"zir_form_sabt_hazina"_s,
+                      {{u"proje"_s, u"P1"_s},
+                       {u"onvan_manb"_s, title},
+                       {u"cod"_s, code},
+                       {u"mablag"_s, amount},
+                       {u"noe_pardakht"_s, u"اسناد خزانه"_s}});
+    }
+    QVariantMap figures(SheetKind kind, const QString &remittance, const QString &date) {
+        const SheetCoverPrintResult r = SheetCoverPrint::load(db, kind, remittance, date);
+        EXPECT_EQ(r.outcome, SheetCoverPrintResult::Outcome::Found) << r.error.toStdString();
+        return SheetCoverPrint::figures(kind, r.data);
+    }
+};
+
+TEST_F(SheetCoverPrintTest, SlotsCarryAllFourFiguresAndEachPrintKeepsItsOwnRule) {
+    expense(u"A"_s, 1, 1000);
+    expense(u"A"_s, 160, 50);
+    expense(u"B"_s, 159, 30);
+    expense(u"C"_s, 176, 7);
+    expense(u"C"_s, 124.1, 11);
+    const QVariantMap trust = figures(SheetKind::Trust, u"H1"_s, u"05/01/02"_s);
+    const QStringList expected[] = {{u"A"_s, u"110"_s, u"55"_s, u"11"_s, u"1050"_s},
+                                    {u"B"_s, u"200"_s, u"100"_s, u"20"_s, u"-30"_s},
+                                    {u"C"_s, u"300"_s, u"150"_s, u"30"_s, u"-7"_s}};
+    for (int s = 0; s < 3; ++s) {
+        const QString n = QString::number(s + 1);
+        EXPECT_EQ(
+            (QStringList{trust.value(u"manb"_s + n).toString(), trust.value(u"atbar_manb"_s + n).toString(),
+                         trust.value(u"takhsis_manb"_s + n).toString(), trust.value(u"daryafti_manb"_s + n).toString(),
+                         trust.value(u"mande_manb"_s + n).toString()}),
+            expected[s]);
+    }
+    const QVariantMap temporary = figures(SheetKind::Temporary, u"H2"_s, u"05/01/03"_s);
+    EXPECT_EQ(temporary.value(u"mande_manb3"_s).toString(), u"0"_s); // 176 takes no part here
+    EXPECT_EQ(temporary.value(u"atbar"_s).toString(), u"11"_s);      // 124.1: prior-year paid
+    EXPECT_EQ(temporary.value(u"daryafti"_s).toString(), u"11"_s);   // and prior-year settled
+    EXPECT_EQ(temporary.value(u"pardakhti"_s).toString(), u"0"_s);   // 176 settles nothing here
+    EXPECT_FALSE(trust.contains(u"atbar"_s));
+}
+
+TEST_F(SheetCoverPrintTest, TheWindowsRefuseAnUnknownCoverAndPrintTheStoredRemaindersWithTitlesAndSignatures) {
+    QTemporaryDir out;
+    for (SheetKind kind : {SheetKind::Trust, SheetKind::Temporary}) {
+        SheetCoverPrintWindow window(kind, [this] { return db; });
+        EXPECT_EQ(window.objectName(), kind == SheetKind::Trust ? u"TForm92"_s : u"TForm93"_s);
+        QStringList names, texts;
+        window.previewReport = [&](const report::ReportTemplate &t, const report::ReportData &d, QWidget *) {
+            names << t.name;
+            const report::ReportDocument document = report::layoutReport(t, d);
+            EXPECT_EQ(document.pages.size(), 1);
+            for (const report::ReportPage &page : document.pages)
+                for (const report::PageElement &e : page.elements) texts << e.text;
+            QString error;
+            EXPECT_TRUE(report::exportPdf(document, out.filePath(t.name + u".pdf"_s), &error));
+            EXPECT_TRUE(report::exportXlsx(document, out.filePath(t.name + u".xlsx"_s), &error));
+        };
+        QString message;
+        ui::testing::whenModalShown([&message](QWidget *modal) {
+            message = qobject_cast<QMessageBox *>(modal)->text();
+            modal->close();
+        });
+        window.applyOpenOptions({true, false, {{u"havala"_s, u"H9"_s}, {u"t_havala"_s, u"05/01/02"_s}}});
+        window.findChild<QPushButton *>(u"showButton"_s)->click();
+        EXPECT_EQ(message, u"چنين ركوردي وجود ندارد"_s);
+        EXPECT_TRUE(names.isEmpty());
+        if (kind == SheetKind::Trust) {
+            window.setCover(u"H1"_s, u"05/01/02"_s);
+            window.findChild<QPushButton *>(u"showButton"_s)->click();
+            EXPECT_EQ(names, (QStringList{u"trust_cover_office"_s, u"trust_cover_contractor"_s}));
+            for (const QString &t : {u"روكش حواله اماني"_s, u"SIGN-1"_s, u"SIGN-M2"_s, u"با احتساب اين صورت وضعيت"_s,
+                                     u"2,200"_s, u"2,800"_s, u"نسخه مربوط به پيمانكار"_s})
+                EXPECT_TRUE(texts.contains(t)) << t.toStdString();
+        } else {
+            window.setCover(u"H2"_s, u"05/01/03"_s);
+            window.findChild<QPushButton *>(u"showButton"_s)->click();
+            EXPECT_EQ(names, QStringList{u"temporary_cover"_s});
+            for (const QString &t : {u"روكش حواله موقت"_s, u"-77"_s, u"4,321"_s, u"وضعيت طرح در كل منايع"_s})
+                EXPECT_TRUE(texts.contains(t)) << t.toStdString();
+        }
+    }
+}

@@ -1,0 +1,141 @@
+// The trust cover window driven as a user would: new cover by project and remittance, totals, print, delete.
+#include "cover_fixture.h"
+#include "covers/trust_cover_window.h"
+#include "ui/window_registry.h"
+#include "ui_test_support.h"
+
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+using namespace vartash;
+using namespace vartash::covers;
+using namespace Qt::StringLiterals;
+using vartash::ui::testing::typeText;
+
+using Recorder = OpenRecorder;
+
+class TrustCoverTest : public CoverYear {
+protected:
+    void SetUp() override {
+        CoverYear::SetUp();
+        db::insertRow(db, u"atbar_ablagi"_s,
+                      {{u"proje"_s, u"P1"_s},
+                       {u"onvan_proje"_s, u"project one"_s},
+                       {u"barname"_s, u"T1"_s},
+                       {u"onvan_barname"_s, u"plan one"_s},
+                       {u"jam_atabr"_s, qint64(900)},
+                       {u"jam_daryafti"_s, qint64(500)}});
+        registry.registerWindow(u"TForm92"_s, [this](ui::WindowRegistry &) { return printWindow = new Recorder; });
+    }
+    void open() {
+        CoverContext c;
+        c.form.registry = &registry;
+        c.form.rightsTest = [this](const ui::RightsRequest &r) {
+            asked << (r.right == ui::Right::Insert ? u"insert"_s : u"delet"_s);
+            return ui::RightsOutcome::Allowed;
+        };
+        c.form.auditStamp = [this] { return AuditStamp::make(u"u1"_s, u"05/03/09"_s, clock); };
+        c.form.confirmationCodeMatches = [](const QString &typed) { return typed == u"1234"_s; };
+        c.perYearDatabase = [this] { return db; };
+        window = std::make_unique<TrustCoverWindow>(c);
+        window->show();
+        QApplication::setActiveWindow(window.get());
+    }
+    QLineEdit *w(const QString &name) { return window->findChild<QLineEdit *>(name); }
+    void click(const QString &name) { window->findChild<QPushButton *>(name)->click(); }
+    void enterNew(const QString &project, const QString &remittance, const QString &date) {
+        click(u"BitBtn5"_s);
+        for (const auto &[box, text] :
+             {std::pair{u"Edit15"_s, project}, std::pair{u"Edit16"_s, remittance}, std::pair{u"Edit17"_s, date}}) {
+            w(box)->setText(text);
+            QTest::keyClick(w(box), Qt::Key_Return);
+        }
+    }
+    QString stored(const QString &columns) {
+        QSqlQuery q(db);
+        q.exec(u"SELECT COUNT(*) || '/' || %1 FROM rokesh_amani"_s.arg(columns));
+        q.next();
+        return q.value(0).toString();
+    }
+
+    ui::WindowRegistry registry;
+    Recorder *printWindow = nullptr;
+    TestClock clock;
+    QStringList asked;
+    std::unique_ptr<TrustCoverWindow> window;
+};
+
+TEST_F(TrustCoverTest, ANewCoverTakesTheProjectAndItsTotalsAndAnExistingTripleShowsItsCover) {
+    open();
+    EXPECT_EQ(window->objectName(), u"TForm86"_s);
+    QString message;
+    ui::testing::whenModalShown([&message](QWidget *modal) {
+        message = qobject_cast<QMessageBox *>(modal)->text();
+        modal->close();
+    });
+    enterNew(u"P9"_s, u"H1"_s, u"05/01/02"_s);
+    EXPECT_EQ(message, u"چنين پروژه اي در ثبت موافقتنامه پروژه ثبت نشده است!"_s);
+    EXPECT_TRUE(w(u"Edit15"_s)->text().isEmpty());
+
+    enterNew(u"P1"_s, u"H1"_s, u"05/01/02"_s);
+    EXPECT_EQ(w(u"DBEdit43"_s)->text(), u"project one"_s);
+    EXPECT_EQ(w(u"tarh"_s)->text(), u"T1"_s);
+    for (const auto &[box, text] :
+         {std::pair{u"mablagh_havala_pardakhti"_s, u"1000000"_s}, std::pair{u"10_kosor_vajhe_zaman"_s, u"100000"_s},
+          std::pair{u"bime"_s, u"50000"_s}, std::pair{u"maliat"_s, u"30000"_s}}) {
+        w(box)->setFocus();
+        typeText(w(box), text);
+    }
+    EXPECT_EQ(w(u"jam_kosorat"_s)->text(), u"180,000"_s);
+    EXPECT_EQ(w(u"mablagh_ghabel_pardakht"_s)->text(), u"820,000"_s);
+    EXPECT_EQ(w(u"jam"_s)->text(), u"1,000,000"_s);
+    click(u"BitBtn16"_s);
+    EXPECT_EQ(stored(u"manb || '/' || jam_kosorat || '/' || mablagh_ghabel_pardakht || '/' || jam || '/' || atbar || "
+                     u"'/' || user_sabt"_s),
+              u"1/P1/180000/820000/1000000/900/u1"_s);
+
+    // The same project, remittance and date show the stored cover; no second row is made.
+    QString first;
+    ui::testing::whenModalShown([&first](QWidget *modal) {
+        first = qobject_cast<QMessageBox *>(modal)->text();
+        modal->close();
+    });
+    click(u"previousButton"_s);
+    EXPECT_EQ(first, u"اولين رکورد ! رکورد ديگري وجود ندارد"_s);
+    enterNew(u"P1"_s, u"H1"_s, u"05/01/02"_s);
+    EXPECT_EQ(w(u"mablagh_havala_pardakhti"_s)->text(), u"1,000,000"_s);
+    EXPECT_EQ(stored(u"1"_s), u"1/1"_s);
+}
+
+TEST_F(TrustCoverTest, PrintStoresTheStatusAndHandsTheRemittanceOnAndDeleteAsksCodeThenBothRights) {
+    db::insertRow(db, u"zir_form_sabt_hazina"_s,
+                  {{u"proje"_s, u"P1"_s}, {u"barname"_s, u"T1"_s}, {u"cod"_s, 1.0}, {u"mablag"_s, qint64(550)}});
+    db::insertRow(db, u"rokesh_amani"_s,
+                  {{u"proje"_s, u"P1"_s},
+                   {u"tarh"_s, u"T1"_s},
+                   {u"havala"_s, u"H7"_s},
+                   {u"t_havala"_s, u"05/02/03"_s},
+                   {u"manb"_s, u"P1"_s}});
+    open();
+    click(u"printButton"_s);
+    EXPECT_EQ(stored(u"p_daryafti || '/' || p_pardakhti || '/' || p_mande"_s), u"1/500/550/-50"_s);
+    ASSERT_TRUE(printWindow);
+    EXPECT_EQ(printWindow->received.last().values.value(u"havala"_s).toString(), u"H7"_s);
+    EXPECT_EQ(printWindow->received.last().values.value(u"t_havala"_s).toString(), u"05/02/03"_s);
+
+    asked.clear();
+    ui::testing::whenModalShown([](QWidget *modal) {
+        auto *input = qobject_cast<QInputDialog *>(modal);
+        input->setTextValue(u"1234"_s);
+        input->accept();
+        ui::testing::whenModalShown(
+            [](QWidget *box) { qobject_cast<QMessageBox *>(box)->button(QMessageBox::Yes)->click(); });
+    });
+    click(u"deleteButton"_s);
+    EXPECT_EQ(asked, (QStringList{u"insert"_s, u"delet"_s}));
+    EXPECT_EQ(stored(u"1"_s), u"0/1"_s); // the only cover can be deleted
+}
