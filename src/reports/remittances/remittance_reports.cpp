@@ -2,6 +2,7 @@
 
 #include "reports/remittances/company_payments_window.h"
 #include "reports/remittances/contract_list.h"
+#include "reports/remittances/letter_register_window.h"
 #include "reports/remittances/raw_remittance_window.h"
 #include "db/connections.h"
 #include "reports/remittances/output_chooser_window.h"
@@ -25,6 +26,11 @@ void registerRemittanceReports(ui::WindowRegistry &registry, const RemittanceRep
             db::Connections *databases = form.databases();
             return databases ? databases->database(role) : QSqlDatabase();
         });
+    });
+    registry.registerWindow(kLetterRegisterWindow, [context](ui::WindowRegistry &r) -> QWidget * {
+        ui::WindowContext own = context.form;
+        own.registry = &r;
+        return new LetterRegisterWindow(own, context.letterUser);
     });
     registry.registerWindow(kOutputChooserWindow, [](ui::WindowRegistry &) -> QWidget * {
         return new OutputChooserWindow;

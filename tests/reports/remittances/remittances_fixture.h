@@ -42,6 +42,7 @@ protected:
         db = connections->perYear();
         ASSERT_TRUE(db.isOpen()) << connections->lastError().toStdString();
         QSqlQuery(db).exec(QStringLiteral("PRAGMA synchronous = OFF"));
+        QSqlQuery(db).exec(QStringLiteral("PRAGMA journal_mode = MEMORY"));
         ASSERT_TRUE(QSqlQuery(db).exec(
             QStringLiteral("UPDATE masolin SET nam_dasgah1 = 'اداره كل', nam_dasgah2 = 'دفتر بودجه', date = '05/02/03'")));
 
