@@ -222,6 +222,8 @@ RawRemittanceWindow::RawRemittanceWindow(ui::WindowContext context, QWidget *par
         setMode(Mode::Edit);
         fieldFor(QStringLiteral("sh_havale"))->setFocus();
     });
+    // The rights test answers first, also on a table opened read-only.
+    setCommandHandler(Command::Save, [this] { save(); });
     setStayInEditAfterSave(true);
     setPleaseWaitOnSave(true);
     setAuditStampEnabled(false);
@@ -317,19 +319,21 @@ void RawRemittanceWindow::computePreviousWork() {
     recomputeTotals();
 }
 
-void RawRemittanceWindow::computeClaim() {
-    if (!insertAllowed()) return;
+bool RawRemittanceWindow::computeClaim() {
+    if (!insertAllowed()) return false;
     const qint64 claim = RawRemittanceRules::claim(m_cursor->amount(QStringLiteral("kol_karkard")),
                                                    m_cursor->amount(QStringLiteral("karkard_ghabl")),
                                                    m_percent->text());
     m_cursor->setValue(QStringLiteral("mizan_motalebat"), QString::number(claim));
     setMode(Mode::Edit);
+    return true;
 }
 
 bool RawRemittanceWindow::eventFilter(QObject *watched, QEvent *event) {
     if (watched == m_percent && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) computeClaim();
+        // A refused claim stops there; a computed one moves on to the claim.
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !computeClaim()) return true;
     }
     return ui::RecordForm::eventFilter(watched, event);
 }

@@ -38,7 +38,7 @@ private:
     void pickContract();
     void pickExpenseCode();
     void computePreviousWork();
-    void computeClaim();
+    bool computeClaim();
     void applySearch();
     void sortBy(const QString &column);
     void print();
