@@ -117,13 +117,10 @@ bool OutputChooserWindow::eventFilter(QObject *watched, QEvent *event) {
     if (event->type() == QEvent::Enter || event->type() == QEvent::KeyRelease) highlight(b);
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
-        // Left moves towards the exit choice, Right back towards the screen choice.
-        if (key == Qt::Key_Left && index < m_choices.size() - 1) {
-            m_choices.at(index + 1)->setFocus();
-            return true;
-        }
-        if (key == Qt::Key_Right && index > 0) {
-            m_choices.at(index - 1)->setFocus();
+        // Left moves towards the exit choice, Right back towards the screen choice; at the ends they stay.
+        if (key == Qt::Key_Left || key == Qt::Key_Right) {
+            const int to = key == Qt::Key_Left ? index + 1 : index - 1;
+            if (to >= 0 && to < m_choices.size()) m_choices.at(to)->setFocus();
             return true;
         }
     }

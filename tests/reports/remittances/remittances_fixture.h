@@ -3,6 +3,7 @@
 #pragma once
 
 #include "common/amount.h"
+#include "common/audit_stamp.h"
 #include "db/condition.h"
 #include "db/connections.h"
 #include "db/installation.h"
@@ -54,6 +55,7 @@ protected:
             facts.signedIn = true;
             return facts;
         };
+        form.auditStamp = [] { return AuditStamp{QStringLiteral("رضايي"), QStringLiteral("1405/02/03"), QTime(10, 20, 30)}; };
         form.rightsTest = [this](const ui::RightsRequest &request) {
             const bool held = request.right == ui::Right::Insert ? insertRight : deleteRight;
             return held ? ui::RightsOutcome::Allowed : ui::RightsOutcome::RefusedNotice;
