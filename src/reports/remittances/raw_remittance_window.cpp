@@ -98,8 +98,8 @@ RawRemittanceWindow::RawRemittanceWindow(ui::WindowContext context, QWidget *par
     fields->addWidget(m_percent, percentRow, 1);
     auto *contractPick = makeButton(this, QStringLiteral("BitBtn20"), QStringLiteral("F1"));
     auto *codePick = makeButton(this, QStringLiteral("BitBtn2"), QStringLiteral("F1"));
-    fields->addWidget(contractPick, 4, 3);
-    fields->addWidget(codePick, 5, 3);
+    fields->addWidget(contractPick, 4, 2);
+    fields->addWidget(codePick, 5, 2);
     connect(contractPick, &QPushButton::clicked, this, &RawRemittanceWindow::pickContract);
     connect(codePick, &QPushButton::clicked, this, &RawRemittanceWindow::pickExpenseCode);
     // F1 in the contract number asks the contract list, as its button does.
@@ -238,9 +238,10 @@ RawRemittanceWindow::RawRemittanceWindow(ui::WindowContext context, QWidget *par
     side->addStretch();
     top->addLayout(side, 2);
     layout->addLayout(top);
+    m_grid->setMinimumHeight(220);
     layout->addWidget(m_grid, 1);
     layout->addLayout(buttons);
-    resize(1100, 720);
+    resize(1100, 900);
 }
 
 bool RawRemittanceWindow::isAvailable(Command command) const {
@@ -261,7 +262,6 @@ bool RawRemittanceWindow::isAvailable(Command command) const {
 
 void RawRemittanceWindow::afterOpen() {
     ui::RecordForm::afterOpen();
-    setMode(isReadOnly() ? Mode::View : Mode::Edit);
     recomputeSourceTotals();
 }
 
@@ -270,6 +270,8 @@ void RawRemittanceWindow::showEvent(QShowEvent *event) {
     m_cursor->setFilter(RawRemittanceRules::searchCondition(
         {m_search[0]->text(), m_search[1]->text(), m_search[2]->text(), m_search[3]->text(), m_search[4]->text()}));
     ui::RecordForm::showEvent(event);
+    // The register's fields are typed into as they stand; only a read-only table keeps them closed.
+    setMode(isReadOnly() ? Mode::View : Mode::Edit);
 }
 
 bool RawRemittanceWindow::insertAllowed() {

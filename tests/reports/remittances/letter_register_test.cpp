@@ -3,6 +3,7 @@
 #include "remittances_fixture.h"
 #include "reports/remittances/letter_register_window.h"
 #include "reports/remittances/remittance_reports.h"
+#include "ui/app_style.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -155,4 +156,15 @@ TEST_F(Letters, RefusedRightsTheOnlyLetterAndTheArrows) {
         QTest::keyClick(child(window, from), key);
         EXPECT_EQ(window->focusWidget(), child(window, to)) << from;
     }
+}
+
+TEST_F(Letters, Screenshot) {
+    const QByteArray path = qgetenv("VARTASH_SCREENSHOT");
+    if (path.isEmpty()) GTEST_SKIP() << "set VARTASH_SCREENSHOT to a PNG path to take it";
+    ui::applyApplicationStyle(*qApp);
+    letter("L-1", QStringLiteral("اهر"), 1);
+    LetterRegisterWindow *window = open();
+    window->setFont(ui::persianFont());
+    QTest::qWait(200);
+    EXPECT_TRUE(window->grab().save(QString::fromLocal8Bit(path)));
 }

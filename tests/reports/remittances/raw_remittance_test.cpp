@@ -3,6 +3,7 @@
 #include "remittances_fixture.h"
 #include "reports/remittances/raw_remittance_window.h"
 #include "reports/remittances/remittance_reports.h"
+#include "ui/app_style.h"
 #include "ui/pick_list_dialog.h"
 
 #include <QComboBox>
@@ -191,4 +192,16 @@ TEST_F(RawRemittances, SearchTotalsAndPrint) {
     const QStringList texts = printedTexts();
     for (const QString &text : {QStringLiteral("ليست حواله هاي خام"), QStringLiteral("جمع :"), QStringLiteral("3,000")})
         EXPECT_TRUE(texts.contains(text)) << text.toStdString();
+}
+
+TEST_F(RawRemittances, Screenshot) {
+    const QByteArray path = qgetenv("VARTASH_SCREENSHOT");
+    if (path.isEmpty()) GTEST_SKIP() << "set VARTASH_SCREENSHOT to a PNG path to take it";
+    ui::applyApplicationStyle(*qApp);
+    insert("havale_kham", {{"sh_havale", "501"}, {"gharardad", "G-1"}, {"manb", QStringLiteral("استاني")},
+                           {"sherkat", QStringLiteral("شركت الف")}, {"mablagh", 1500}, {"mizan_motalebat", 6900000}});
+    RawRemittanceWindow *window = open();
+    window->setFont(ui::persianFont());
+    QTest::qWait(200);
+    EXPECT_TRUE(window->grab().save(QString::fromLocal8Bit(path)));
 }
