@@ -52,11 +52,18 @@ QSqlDatabase yearDatabase() {
     if (!QFileInfo::exists(shared) && !exists && !bench::generateYear(db, bench::YearShape{}, &error))
         qFatal("generating the year failed: %s", qPrintable(error));
     if (!exists) {
-        // Runs of about four lines share a remittance number, a company and a contract.
+        // About four lines of one date share a remittance number, numbered over the year in date order.
         QSqlQuery q(db);
-        if (!q.exec(u"UPDATE zir_form_sabt_hazina SET havala = CAST(ID / 4 AS TEXT), sherkat = 'شركت ' || (ID % 97), "
-                    "onvan_proje = 'پروژه ' || proje"_s))
-            qFatal("%s", qPrintable(q.lastError().text()));
+        for (const QString &sql :
+             {u"CREATE TEMP TABLE runs AS SELECT ID, tarikh, (ROW_NUMBER() OVER (PARTITION BY tarikh ORDER BY ID)) / 4 "
+              "AS grp FROM zir_form_sabt_hazina"_s,
+              u"CREATE TEMP TABLE numbers AS SELECT tarikh, grp, ROW_NUMBER() OVER (ORDER BY tarikh, grp) AS num "
+              "FROM (SELECT DISTINCT tarikh, grp FROM runs)"_s,
+              u"CREATE INDEX temp.runs_id ON runs (ID)"_s, u"CREATE INDEX temp.numbers_key ON numbers (tarikh, grp)"_s,
+              u"UPDATE zir_form_sabt_hazina SET havala = (SELECT CAST(n.num AS TEXT) FROM runs r JOIN numbers n "
+              "ON n.tarikh IS r.tarikh AND n.grp = r.grp WHERE r.ID = zir_form_sabt_hazina.ID), "
+              "sherkat = 'شركت ' || (ID % 97), onvan_proje = 'پروژه ' || proje"_s})
+            if (!q.exec(sql)) qFatal("%s", qPrintable(q.lastError().text()));
     }
     return db;
 }

@@ -269,6 +269,30 @@ bool loadPerYear(QSqlDatabase db, QString *error) {
                   {QStringLiteral("k_g"), ln.contract.isEmpty() ? QString() : QStringLiteral("1")},
                   {QStringLiteral("sherkat"), ln.contract.isEmpty() ? QString() : companies[ln.project == 0 ? 0 : 1]}});
     }
+    // A raw remittance of the first contract and an inquiry letter.
+    l.insert(QStringLiteral("havale_kham"),
+             {{QStringLiteral("sh_havale"), QStringLiteral("5188")},
+              {QStringLiteral("t_havale"), sal + QStringLiteral("/04/22")},
+              {QStringLiteral("manb"), S("استاني")},
+              {QStringLiteral("gharardad"), QStringLiteral("1401-12")},
+              {QStringLiteral("erja"), S("دفتر مديركل")},
+              {QStringLiteral("tarh"), projects[0].plan},
+              {QStringLiteral("proje"), projects[0].code},
+              {QStringLiteral("onvan_proje"), projects[0].title},
+              {QStringLiteral("sherkat"), companies[0]},
+              {QStringLiteral("noe_havale"), S("صورت وضعيت موقت")},
+              {QStringLiteral("kol_karkard"), qint64(5000000000)},
+              {QStringLiteral("karkard_ghabl"), qint64(3250000000)},
+              {QStringLiteral("mizan_motalebat"), qint64(1750000000)}},
+             false);
+    l.insert(QStringLiteral("main_information"),
+             {{QStringLiteral("radif"), 1},
+              {QStringLiteral("shomare_name"), QStringLiteral("87/1024")},
+              {QStringLiteral("tarikh_name"), QStringLiteral("87/03/12")},
+              {QStringLiteral("moteghazi"), S("علي اكبري")},
+              {QStringLiteral("user_sabt"), QStringLiteral("admin")},
+              {QStringLiteral("data_sabt"), l.stampDate}},
+             false);
     if (!l.ok) return false;
     if (!tx.commit()) {
         *error = tx.error();
