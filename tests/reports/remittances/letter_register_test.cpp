@@ -1,6 +1,7 @@
 // The inquiry-letter register driven as a user drives it: new letters by number, the date check, the county tie,
 // row numbers of letters started at the same time, rights and the arrows between fields.
 #include "remittances_fixture.h"
+#include "basedata/pick_lists/pick_list_registration.h"
 #include "reports/remittances/letter_register_window.h"
 #include "reports/remittances/remittance_reports.h"
 #include "ui/app_style.h"
@@ -167,4 +168,29 @@ TEST_F(Letters, Screenshot) {
     window->setFont(ui::persianFont());
     QTest::qWait(200);
     EXPECT_TRUE(window->grab().save(QString::fromLocal8Bit(path)));
+}
+
+TEST_F(Letters, TheUnitTypeCriterionAndCountyListsWriteIntoTheLetter) {
+    basedata::registerPickLists(*registry, form, [this](db::DatabaseRole role) { return connections->database(role); });
+    insert("noe_vahed", {{"cod_vahed", 1}, {"vahed", QStringLiteral("صنايع غذايي")}});
+    insert("cod_zabt", {{"cod_zabt", 1}, {"zabt", QStringLiteral("ضابطه يك")}});
+    insert("shahr", {{"Cod", 1}, {"Shahr", QStringLiteral("مرند")}});
+    modals.handler = [](QWidget *modal) {
+        auto *accept = modal->findChild<QPushButton *>("BitBtn1");
+        if (!accept) return false;
+        accept->click();
+        return true;
+    };
+    LetterRegisterWindow *window = open();
+    EXPECT_FALSE(child(window, "BitBtn16")->isEnabled()); // the lists open with the fields only
+    startLetter(window, "L-5");
+    typeAndEnter(window, "DBEdit2", "87/05/05");
+    for (const char *button : {"BitBtn16", "BitBtn15", "BitBtn10"}) child<QPushButton>(window, button)->click();
+    child<QPushButton>(window, "BitBtn9")->click();
+    QSqlQuery row(db);
+    ASSERT_TRUE(row.exec("SELECT noe_vahed, cod_zabte, shahrstan2 FROM main_information"));
+    ASSERT_TRUE(row.next());
+    EXPECT_EQ(row.value(0).toString().trimmed(), QStringLiteral("صنايع غذايي"));
+    EXPECT_EQ(row.value(1).toString(), QStringLiteral("ضابطه يك"));
+    EXPECT_EQ(row.value(2).toString().trimmed(), QStringLiteral("مرند"));
 }

@@ -1,4 +1,5 @@
 // The company payments, the work balance and the VAT list driven through their windows.
+#include "basedata/pick_lists/pick_list_registration.h"
 #include "remittances_fixture.h"
 #include "reports/remittances/company_payments_window.h"
 #include "reports/remittances/work_balance_window.h"
@@ -105,7 +106,16 @@ TEST_F(PeriodLists, VatListShowsTheCountysVatCodesInTheRange) {
     line(167, 9, {{"tarikh", "93/02/01"}, {"sherkat", "no county"}});
     VatListWindow window(reports);
     window.show();
-    typeInto(&window, "Edit2", county);
+    // The county comes from the county list.
+    basedata::registerPickLists(*registry, form, [this](db::DatabaseRole role) { return connections->database(role); });
+    insert("shahr", {{"Cod", 1}, {"Shahr", county}});
+    modals.handler = [](QWidget *modal) {
+        auto *accept = modal->findChild<QPushButton *>("BitBtn1");
+        if (accept) accept->click();
+        return accept != nullptr;
+    };
+    window.findChild<QPushButton *>("BitBtn1")->click();
+    EXPECT_EQ(window.findChild<QLineEdit *>("Edit2")->text(), county);
     typeInto(&window, "Edit3", "93/01/01");
     typeInto(&window, "Edit4", "93/02/31");
     press(window, "BitBtn3");

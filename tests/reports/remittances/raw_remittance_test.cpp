@@ -205,3 +205,18 @@ TEST_F(RawRemittances, Screenshot) {
     QTest::qWait(200);
     EXPECT_TRUE(window->grab().save(QString::fromLocal8Bit(path)));
 }
+
+TEST_F(RawRemittances, LeavingAnEditedRowSavesItThroughTheRightsTestOrDropsItAndSaysSo) {
+    insert("havale_kham", {{"sh_havale", "1"}});
+    insert("havale_kham", {{"sh_havale", "2"}});
+    RawRemittanceWindow *window = open();
+    typeInto(window, "DBEdit2", "93/01/01");
+    window->recordCursor()->next();
+    EXPECT_EQ(value("SELECT t_havale FROM havale_kham WHERE sh_havale = '1'").toString(), "93/01/01");
+    typeInto(window, "DBEdit2", "93/02/02");
+    insertRight = false;
+    window->recordCursor()->previous();
+    EXPECT_EQ(modals.names().first(), ui::kAccessRestrictedName);
+    EXPECT_EQ(modals.texts().last(), QStringLiteral("تغييرات ركورد جاري ثبت نشد"));
+    EXPECT_TRUE(value("SELECT t_havale FROM havale_kham WHERE sh_havale = '2'").isNull());
+}
