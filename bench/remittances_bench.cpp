@@ -1,6 +1,7 @@
 // The company payments of a whole year of the generated file beside a bare SQL GROUP BY of the same sums: the
 // period's lines per date and remittance and every project's lines. The generated lines carry no remittance
 // numbers, so a copy of the year of its own numbers them in runs of a few lines first.
+#include "absorption/absorption.h"
 #include "reports/remittances/company_payments_rules.h"
 #include "year_generator.h"
 
@@ -117,4 +118,34 @@ void BM_CompanyPaymentsWithWorkTable(benchmark::State &state) {
 BENCHMARK(BM_BareCompanyPayments)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_CompanyPayments)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_CompanyPaymentsWithWorkTable)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+
+namespace {
+void BM_PartDays(benchmark::State &state) {
+    const QSqlDatabase db = yearDatabase();
+    for (auto _ : state) {
+        absorption::AbsorptionRequest byDay;
+        byDay.keyColumns = {u"tarikh"_s, u"havala"_s};
+        byDay.lines = db::Condition::between(u"tarikh"_s, kFrom, kTo);
+        byDay.measures = {absorption::Measure::paid()};
+        byDay.sumInDatabase = true;
+        if (state.range(0)) byDay.edgeColumns = {u"sherkat"_s, u"gharardad"_s, u"onvan_proje"_s, u"proje"_s};
+        const auto r = absorption::computeAbsorption(db, byDay);
+        state.counters["keys"] = double(r.byKey().size());
+    }
+    state.counters["peak_MB"] = double(peakMegabytes());
+}
+void BM_PartProjects(benchmark::State &state) {
+    const QSqlDatabase db = yearDatabase();
+    for (auto _ : state) {
+        absorption::AbsorptionRequest byProject;
+        byProject.keyColumns = {u"proje"_s};
+        byProject.measures = {absorption::Measure::paid()};
+        const auto r = absorption::computeAbsorption(db, byProject);
+        state.counters["keys"] = double(r.byKey().size());
+    }
+}
+} // namespace
+BENCHMARK(BM_PartDays)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PartProjects)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK_MAIN();

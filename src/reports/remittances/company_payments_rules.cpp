@@ -33,6 +33,7 @@ std::optional<QList<CompanyPaymentRow>> CompanyPaymentsRules::compute(const QSql
     byDay.lines = db::Condition::between(QStringLiteral("tarikh"), from, to);
     byDay.measures = {absorption::Measure::paid()};
     byDay.edgeColumns = kEdgeColumns;
+    byDay.sumInDatabase = true; // a remittance holds a few lines: one row per remittance and day comes back
     const absorption::AbsorptionResult days = absorption::computeAbsorption(db, byDay);
     if (!days.ok()) {
         if (error) *error = days.error();
