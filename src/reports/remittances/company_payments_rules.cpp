@@ -13,8 +13,10 @@ namespace {
 const QStringList kEdgeColumns = {QStringLiteral("sherkat"), QStringLiteral("gharardad"),
                                   QStringLiteral("onvan_proje"), QStringLiteral("proje")};
 
+// A date and remittance of the period, pointing into the computation's result (which outlives it).
 struct DayOfRemittance {
-    absorption::Key key; // tarikh, havala
+    const QString *date = nullptr;
+    const QString *number = nullptr;
     const absorption::KeyFigures *figures = nullptr;
 };
 
@@ -49,27 +51,28 @@ std::optional<QList<CompanyPaymentRow>> CompanyPaymentsRules::compute(const QSql
         return std::nullopt;
     }
 
-    QList<DayOfRemittance> order;
-    order.reserve(days.byKey().size());
-    for (auto it = days.byKey().cbegin(); it != days.byKey().cend(); ++it) order.push_back({it.key(), &it.value()});
+    std::vector<DayOfRemittance> order;
+    order.reserve(size_t(days.byKey().size()));
+    for (auto it = days.byKey().cbegin(); it != days.byKey().cend(); ++it)
+        order.push_back({&it.key().texts().at(0), &it.key().texts().at(1), &it.value()});
     // Text order, code point by code point, as the dates and numbers are stored; a null sorts with the empty text.
     std::sort(order.begin(), order.end(), [](const DayOfRemittance &a, const DayOfRemittance &b) {
-        const int byDate = QString::compare(a.key.text(0), b.key.text(0));
+        const int byDate = QString::compare(*a.date, *b.date);
         if (byDate != 0) return byDate < 0;
-        return QString::compare(a.key.text(1), b.key.text(1)) < 0;
+        return QString::compare(*a.number, *b.number) < 0;
     });
 
     QList<CompanyPaymentRow> rows;
     for (const DayOfRemittance &day : order) {
-        const qint64 paid = day.figures->measures.value(0).total;
-        if (!rows.isEmpty() && rows.last().havala == day.key.text(1)) {
+        const qint64 paid = day.figures->measures.at(0).total;
+        if (!rows.isEmpty() && rows.last().havala == *day.number) {
             // The same remittance on the next date in the order continues the run.
             rows.last().mablagh_sanad += paid;
             continue;
         }
         CompanyPaymentRow row;
-        row.tarikh = day.key.text(0);
-        row.havala = day.key.text(1);
+        row.tarikh = *day.date;
+        row.havala = *day.number;
         const QVariantList &first = day.figures->firstLine;
         row.sherkat = first.value(0).toString();
         row.gharardad = first.value(1).toString();
