@@ -222,7 +222,10 @@ public:
             return result;
         }
         QString error;
-        if (!sumLines(result, &error) || !readEdges(result, &error) || !sumCredit(result, &error)) {
+        const bool inDatabase = m_req.sumInDatabase && sumsInDatabasePossible();
+        const bool linesDone = inDatabase ? sumLinesInDatabase(result, &error) && readFirstLines(result, &error)
+                                          : sumLines(result, &error) && readEdges(result, &error);
+        if (!linesDone || !sumCredit(result, &error)) {
             result.m_byKey.clear();
             result.m_error = error.isEmpty() ? QStringLiteral("خطا در محاسبه جذب") : error;
         }
@@ -525,6 +528,157 @@ private:
             *error = q.lastError().text();
             return false;
         }
+        return true;
+    }
+
+    bool sumsInDatabasePossible() const {
+        if (m_req.dateWindow) return false;
+        for (const Measure &m : m_req.measures)
+            if (!m.tests.isEmpty() || m.window || !m.undatedCategories.isEmpty()) return false;
+        return true;
+    }
+
+    // The condition of a code set on the column alias `c`, its values bound.
+    static QString setCondition(const CodeSet &set, QVariantList &binds) {
+        switch (set.kind) {
+        case CodeSet::Kind::Single:
+            binds << set.low;
+            return QStringLiteral("c = ?");
+        case CodeSet::Kind::Range:
+            binds << set.low << set.high;
+            return QStringLiteral("(c %1 ? AND c %2 ?)")
+                .arg(set.lowBound == CodeSet::Bound::Closed ? QStringLiteral(">=") : QStringLiteral(">"),
+                     set.highBound == CodeSet::Bound::Closed ? QStringLiteral("<=") : QStringLiteral("<"));
+        case CodeSet::Kind::Text:
+            // The code's text has at most two decimals and no trailing zeros: "50.2" is the code rounded to 50.2.
+            binds << HeadingCode::fromText(set.text).value;
+            return QStringLiteral("ROUND(c, 2) = ?");
+        }
+        return QStringLiteral("0 = 1");
+    }
+
+    // One row per key: the line count, the first and last `ID`, and per measure its total, a SUM of the amount times
+    // the sign of the first matching entry.
+    bool sumLinesInDatabase(AbsorptionResult &result, QString *error) {
+        const int nk = int(m_req.keyColumns.size());
+        QStringList inner, groups, outer;
+        for (int i = 0; i < nk; ++i) {
+            inner << keyExpression(m_req.table, m_req.keyColumns[i]) + QStringLiteral(" AS k%1").arg(i);
+            groups << QStringLiteral("k%1").arg(i);
+        }
+        outer = groups;
+        QVariantList binds;
+        for (const Measure &m : m_req.measures) {
+            // The counted entries in order; neighbouring single codes of one sign become one IN list, which keeps the
+            // first match's sign.
+            QList<RuleEntry> counted;
+            for (const RuleEntry &e : m.rule.entries())
+                if (e.category >= 0 && (m.totalCategories.isEmpty() || m.totalCategories.contains(e.category)))
+                    counted << e;
+            QString total = QStringLiteral("CASE");
+            for (int i = 0; i < counted.size();) {
+                const int sign = counted[i].sign < 0 ? -1 : 1;
+                QString condition;
+                if (counted[i].set.kind == CodeSet::Kind::Single) {
+                    QStringList marks;
+                    for (; i < counted.size() && counted[i].set.kind == CodeSet::Kind::Single &&
+                           (counted[i].sign < 0 ? -1 : 1) == sign;
+                         ++i) {
+                        marks << QStringLiteral("?");
+                        binds << counted[i].set.low;
+                    }
+                    condition = QStringLiteral("c IN (%1)").arg(marks.join(u", "));
+                } else {
+                    condition = setCondition(counted[i++].set, binds);
+                }
+                total += QStringLiteral(" WHEN %1 THEN %2").arg(condition).arg(sign);
+            }
+            outer << (counted.isEmpty() ? QStringLiteral("0") : QStringLiteral("SUM(a * (%1 ELSE 0 END))").arg(total));
+        }
+        outer << QStringLiteral("COUNT(*)") << QStringLiteral("MIN(i)") << QStringLiteral("MAX(i)");
+        inner << quote(QStringLiteral("cod")) + QStringLiteral(" AS c");
+        const QString amount = quote(QStringLiteral("mablag"));
+        // Amounts stored as anything but whole numbers are read in C++ by the house rule, in a second pass below.
+        inner << (m_dialect == Dialect::Sqlite
+                      ? QStringLiteral("CASE WHEN typeof(%1) = 'integer' THEN %1 ELSE 0 END AS a").arg(amount)
+                      : QStringLiteral("CAST(%1 AS bigint) AS a").arg(amount));
+        inner << quote(identityOf(m_req.table)) + QStringLiteral(" AS i");
+        binds << m_req.lines.values(m_dialect);
+        const QString sql = QStringLiteral("SELECT %1 FROM (SELECT %2 FROM %3%4) x%5")
+                                .arg(outer.join(QStringLiteral(", ")), inner.join(QStringLiteral(", ")),
+                                     quote(m_req.table), m_req.lines.whereClause(m_dialect),
+                                     groups.isEmpty() ? QString() : QStringLiteral(" GROUP BY ") + groups.join(u", "));
+        QSqlQuery q(m_db);
+        q.setForwardOnly(true);
+        if (!db::execBound(q, sql, binds, error)) return false;
+        QVariantList keyValues;
+        while (q.next()) {
+            keyValues.clear();
+            for (int i = 0; i < nk; ++i) keyValues << keyValue(q.value(i));
+            KeyFigures figures = result.m_zero;
+            int col = nk;
+            for (MeasureFigures &mf : figures.measures) mf.total = q.value(col++).toLongLong();
+            figures.lineCount = q.value(col).toLongLong();
+            if (figures.lineCount == 0) continue; // no line at all: the empty key of an empty selection
+            figures.firstId = q.value(col + 1).toLongLong();
+            figures.lastId = q.value(col + 2).toLongLong();
+            result.m_byKey.insert(Key::fromValues(keyValues), std::move(figures));
+        }
+        if (q.lastError().isValid()) {
+            *error = q.lastError().text();
+            return false;
+        }
+        if (m_dialect != Dialect::Sqlite) return true;
+        // The few lines whose amount is stored as text or a fraction, classified as the per-code pass does.
+        AbsorptionRequest odd = m_req;
+        odd.sumInDatabase = false;
+        odd.edgeColumns.clear();
+        odd.credit.reset();
+        odd.lines = m_req.lines && db::Condition::isNotNull(QStringLiteral("mablag")) &&
+                    !db::Condition::compare(QStringLiteral("mablag"), db::Condition::Op::Equal, 0) &&
+                    db::Condition::isNotNull(QStringLiteral("cod"));
+        Engine oddEngine(m_db, odd);
+        AbsorptionResult oddResult;
+        oddResult.m_zero = result.m_zero;
+        if (!oddEngine.sumPass(oddResult, true, nullptr, error)) return false;
+        for (auto it = oddResult.m_byKey.cbegin(); it != oddResult.m_byKey.cend(); ++it) {
+            auto found = result.m_byKey.find(it.key());
+            if (found == result.m_byKey.end()) continue;
+            for (int m = 0; m < found->measures.size(); ++m) {
+                MeasureFigures &to = found->measures[m];
+                const MeasureFigures &from = it->measures[m];
+                to.total += from.total;
+            }
+        }
+        return true;
+    }
+
+    // The edge columns of each key's first line, in one query over the lines' smallest `ID` per key.
+    bool readFirstLines(AbsorptionResult &result, QString *error) {
+        if (m_req.edgeColumns.isEmpty() || result.m_byKey.isEmpty()) return true;
+        const QString id = quote(identityOf(m_req.table));
+        QStringList cols{id}, keys;
+        for (const QString &c : m_req.edgeColumns) cols << quote(c);
+        for (const QString &k : m_req.keyColumns) keys << keyExpression(m_req.table, k);
+        const QString sql =
+            QStringLiteral("SELECT %1 FROM %2 WHERE %3 IN (SELECT MIN(%3) FROM %2%4%5)")
+                .arg(cols.join(QStringLiteral(", ")), quote(m_req.table), id, m_req.lines.whereClause(m_dialect),
+                     keys.isEmpty() ? QString() : QStringLiteral(" GROUP BY ") + keys.join(u", "));
+        QSqlQuery q(m_db);
+        q.setForwardOnly(true);
+        if (!db::execBound(q, sql, m_req.lines.values(m_dialect), error)) return false;
+        QHash<qint64, QVariantList> lines;
+        lines.reserve(result.m_byKey.size());
+        while (q.next()) {
+            QVariantList values;
+            for (int i = 1; i < cols.size(); ++i) values << q.value(i);
+            lines.insert(q.value(0).toLongLong(), values);
+        }
+        if (q.lastError().isValid()) {
+            *error = q.lastError().text();
+            return false;
+        }
+        for (KeyFigures &f : result.m_byKey) f.firstLine = lines.value(f.firstId);
         return true;
     }
 

@@ -112,6 +112,11 @@ struct AbsorptionRequest {
     QStringList edgeColumns;    // columns read from the first and the last line of each key by `ID`
     bool lineIdentities = true; // false: firstId and lastId stay 0, which spares reading them (no edge columns)
     std::optional<CreditRequest> credit;
+    // For keys of a few lines each (one remittance, one day): the database sums each measure's total with the rule's
+    // sets written as bound conditions, so that one row per key comes back; the categories stay 0 and the edge
+    // columns are read from the first line of each key only (lastLine stays empty). Measures with tests or date
+    // windows, and a request date window, keep the usual per-code grouping with every category.
+    bool sumInDatabase = false;
 };
 
 struct MeasureFigures {

@@ -25,6 +25,7 @@
 #include "reports/counties/county_reports.h"
 #include "reports/projects/project_reports.h"
 #include "reports/counties_years/counties_years_reports.h"
+#include "reports/remittances/remittance_reports.h"
 #include "ui/app_style.h"
 #include "ui/window_registry.h"
 
@@ -202,6 +203,11 @@ int main(int argc, char *argv[]) {
                                                     db::Connections *databases = window.databases();
                                                     return databases ? databases->contracts() : QSqlDatabase();
                                                 }});
+    reports::registerRemittanceReports(registry, {{perYear, &registry, {}}, window, [&session] {
+                                                      return reports::remittances::LetterUser{
+                                                          session.user.rights.tabe, session.user.rights.shahrstan,
+                                                          session.isAdministrator()};
+                                                  }});
 
     frame::StartupWindow startup(session, systemClock());
     QObject::connect(&startup, &frame::StartupWindow::exitRequested, &app, [] { QApplication::quit(); });

@@ -280,14 +280,20 @@ bool loadPerYear(QSqlDatabase db, QString *error) {
                                           {5000000000LL, 0, 0, 2000000000LL, 0, 0}};
     for (int i = 0; i < notices.size(); ++i) {
         const QList<qint64> &n = notices[i];
-        Row row = {{QStringLiteral("tarh"), hall.plan},          {QStringLiteral("proje"), hall.code},
-                   {QStringLiteral("manb"), hall.source},        {QStringLiteral("onvan_tarh"), hall.planTitle},
-                   {QStringLiteral("onvan_proje"), hall.title},  {QStringLiteral("onvan_manb"), hall.sourceTitle},
+        Row row = {{QStringLiteral("tarh"), hall.plan},
+                   {QStringLiteral("proje"), hall.code},
+                   {QStringLiteral("manb"), hall.source},
+                   {QStringLiteral("onvan_tarh"), hall.planTitle},
+                   {QStringLiteral("onvan_proje"), hall.title},
+                   {QStringLiteral("onvan_manb"), hall.sourceTitle},
                    {QStringLiteral("tarikh"), sal + (i == 0 ? QStringLiteral("/02/10") : QStringLiteral("/06/01"))},
                    {QStringLiteral("ablagh"), QStringLiteral("%1/1450").arg(i + 1)},
-                   {QStringLiteral("atbar_fasl_aval"), n[0]},    {QStringLiteral("atbar_fasl_dovom"), n[1]},
-                   {QStringLiteral("atbar_fasl_haftom"), n[2]},  {QStringLiteral("jam_atbar"), n[0] + n[1] + n[2]},
-                   {QStringLiteral("daryafti_fasl_aval"), n[3]}, {QStringLiteral("daryafti_fasl_dovom"), n[4]},
+                   {QStringLiteral("atbar_fasl_aval"), n[0]},
+                   {QStringLiteral("atbar_fasl_dovom"), n[1]},
+                   {QStringLiteral("atbar_fasl_haftom"), n[2]},
+                   {QStringLiteral("jam_atbar"), n[0] + n[1] + n[2]},
+                   {QStringLiteral("daryafti_fasl_aval"), n[3]},
+                   {QStringLiteral("daryafti_fasl_dovom"), n[4]},
                    {QStringLiteral("daryafti_fasl_haftom"), n[5]},
                    {QStringLiteral("jam_daryafti"), n[3] + n[4] + n[5]}};
         if (i + 1 == notices.size())
@@ -308,6 +314,29 @@ bool loadPerYear(QSqlDatabase db, QString *error) {
               {QStringLiteral("shahr02_10200"), 8500000000LL}, {QStringLiteral("proje_10200"), 20500000000LL},
               {QStringLiteral("jam_shahr01"), 12000000000LL}, {QStringLiteral("jam_shahr02"), 8500000000LL},
               {QStringLiteral("jam_kol"), 20500000000LL}, {QStringLiteral("jam_tarh"), 20500000000LL}},
+    // A raw remittance of the first contract and an inquiry letter.
+    l.insert(QStringLiteral("havale_kham"),
+             {{QStringLiteral("sh_havale"), QStringLiteral("5188")},
+              {QStringLiteral("t_havale"), sal + QStringLiteral("/04/22")},
+              {QStringLiteral("manb"), S("استاني")},
+              {QStringLiteral("gharardad"), QStringLiteral("1401-12")},
+              {QStringLiteral("erja"), S("دفتر مديركل")},
+              {QStringLiteral("tarh"), projects[0].plan},
+              {QStringLiteral("proje"), projects[0].code},
+              {QStringLiteral("onvan_proje"), projects[0].title},
+              {QStringLiteral("sherkat"), companies[0]},
+              {QStringLiteral("noe_havale"), S("صورت وضعيت موقت")},
+              {QStringLiteral("kol_karkard"), qint64(5000000000)},
+              {QStringLiteral("karkard_ghabl"), qint64(3250000000)},
+              {QStringLiteral("mizan_motalebat"), qint64(1750000000)}},
+             false);
+    l.insert(QStringLiteral("main_information"),
+             {{QStringLiteral("radif"), 1},
+              {QStringLiteral("shomare_name"), QStringLiteral("87/1024")},
+              {QStringLiteral("tarikh_name"), QStringLiteral("87/03/12")},
+              {QStringLiteral("moteghazi"), S("علي اكبري")},
+              {QStringLiteral("user_sabt"), QStringLiteral("admin")},
+              {QStringLiteral("data_sabt"), l.stampDate}},
              false);
     if (!l.ok) return false;
     if (!tx.commit()) {

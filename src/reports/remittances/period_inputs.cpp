@@ -1,0 +1,35 @@
+#include "reports/remittances/period_inputs.h"
+
+#include "ui/report_window.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace vartash::reports::remittances {
+
+QWidget *buildLabelledBoxes(const QList<LabelledBox> &specs, QList<QLineEdit *> *boxes, const QString &prompt) {
+    auto *inputs = new QWidget;
+    auto *grid = new QGridLayout(inputs);
+    int row = 0;
+    if (!prompt.isEmpty()) grid->addWidget(new QLabel(prompt, inputs), row++, 0, 1, 2);
+    QLineEdit *previous = nullptr;
+    for (const LabelledBox &spec : specs) {
+        auto *box = new QLineEdit(inputs);
+        box->setObjectName(spec.objectName);
+        box->setMaxLength(50);
+        grid->addWidget(new QLabel(spec.label, inputs), row, 0);
+        grid->addWidget(box, row, 1);
+        ++row;
+        if (previous) ui::moveFocusOnEnter(previous, box);
+        previous = box;
+        if (boxes) *boxes << box;
+    }
+    return inputs;
+}
+
+void renameChild(QWidget *window, const QString &from, const QString &to) {
+    if (QObject *child = window->findChild<QObject *>(from)) child->setObjectName(to);
+}
+
+} // namespace vartash::reports::remittances

@@ -1,0 +1,22 @@
+// The small input grids of the period lists: labelled boxes, one a row, Enter moving from each box to the next.
+#pragma once
+
+#include <QList>
+#include <QString>
+
+class QLineEdit;
+class QWidget;
+
+namespace vartash::reports::remittances {
+
+struct LabelledBox {
+    QString objectName;
+    QString label;
+};
+
+// Builds the boxes into a new widget; `boxes` receives them in order. Enter in a box moves to the next.
+QWidget *buildLabelledBoxes(const QList<LabelledBox> &specs, QList<QLineEdit *> *boxes, const QString &prompt = {});
+// Renames a button of the kit's panel to the name this window's users and tests know it by.
+void renameChild(QWidget *window, const QString &from, const QString &to);
+
+} // namespace vartash::reports::remittances

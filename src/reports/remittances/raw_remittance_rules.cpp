@@ -1,0 +1,108 @@
+#include "reports/remittances/raw_remittance_rules.h"
+
+#include "absorption/absorption.h"
+#include "common/amount.h"
+#include "common/remittance_codes.h"
+#include "reports/remittances/remittance_texts.h"
+
+namespace vartash::reports::remittances {
+
+QStringList RawRemittanceRules::remittanceTypes() {
+    return {texts::kTypeStatementFinal,   texts::kTypeStatementTemporary, texts::kTypeAdjustmentTemporary,
+            texts::kTypeAdjustmentFinal,  texts::kTypeMaterialTemporary,  texts::kTypeMaterialFinal,
+            texts::kTypeSubsidyFinal,     texts::kTypeSubsidyTemporary};
+}
+
+std::optional<int> RawRemittanceRules::categoryOfType(const QString &type) {
+    const int index = int(remittanceTypes().indexOf(type));
+    if (index < 0) return std::nullopt;
+    static constexpr int kCategories[] = {StatementWork,          StatementWork,          AdjustmentWork,
+                                          AdjustmentWork,         MaterialDifferenceWork, MaterialDifferenceWork,
+                                          SubsidyWork,            SubsidyWork};
+    return kCategories[index];
+}
+
+std::optional<PreviousWork> RawRemittanceRules::previousWork(const QSqlDatabase &db, const QString &contract,
+                                                             QString *error) {
+    absorption::AbsorptionRequest request;
+    request.lines = db::Condition::equals(QStringLiteral("gharardad"), contract);
+    request.measures = {absorption::Measure::codes(previousWorkRule())};
+    request.measures[0].categoryCount = PreviousWorkCategoryCount;
+    const absorption::AbsorptionResult result = absorption::computeAbsorption(db, request);
+    if (!result.ok()) {
+        if (error) *error = result.error();
+        return std::nullopt;
+    }
+    const absorption::MeasureFigures figures = result.sum().measures.value(0);
+    PreviousWork work;
+    for (int c = 0; c < PreviousWorkCategoryCount; ++c) work.byCategory[size_t(c)] = figures.category(c);
+    return work;
+}
+
+std::optional<qint64> RawRemittanceRules::previousWorkFor(const PreviousWork &work, const QString &type) {
+    const auto category = categoryOfType(type);
+    if (!category) return std::nullopt;
+    return work.byCategory[size_t(*category)];
+}
+
+qint64 RawRemittanceRules::claim(qint64 totalWork, qint64 previousWork, const QString &percentText) {
+    const QString trimmed = percentText.trimmed();
+    bool whole = false;
+    const qint64 percent = trimmed.toLongLong(&whole);
+    const __int128 difference = __int128(totalWork) - previousWork;
+    const __int128 numerator = difference * (100 + (whole ? percent : 0));
+    __int128 quotient = numerator / 100;
+    const __int128 remainder = numerator % 100; // same sign as the numerator
+    const __int128 twice = remainder < 0 ? -remainder * 2 : remainder * 2;
+    if (twice > 100 || (twice == 100 && (quotient % 2 != 0))) quotient += numerator < 0 ? -1 : 1;
+    return qint64(quotient);
+}
+
+db::Condition RawRemittanceRules::searchCondition(const RawRemittanceSearch &search) {
+    // Contractor, company, source, contract, expense title: the order the filter has always been joined in.
+    const QList<QPair<QString, QString>> parts = {{QStringLiteral("onvan_paymankar"), search.contractor},
+                                                  {QStringLiteral("sherkat"), search.company},
+                                                  {QStringLiteral("manb"), search.source},
+                                                  {QStringLiteral("gharardad"), search.contract},
+                                                  {QStringLiteral("onvan_hazine"), search.expenseTitle}};
+    QList<db::Condition> conditions;
+    for (const auto &[column, text] : parts) {
+        if (text.isEmpty()) continue;
+        // Names and titles match either letter form; the contract number is a code and matches exactly.
+        conditions << (column == QStringLiteral("gharardad") ? db::Condition::contains(column, text)
+                                                             : db::Condition::containsAnyLetterForm(column, text));
+    }
+    return db::Condition::allOf(conditions);
+}
+
+db::Condition RawRemittanceRules::contractListCondition(const QString &contract, const QString &company,
+                                                        const QString &contractor) {
+    QList<db::Condition> conditions;
+    if (!company.isEmpty())
+        conditions << db::Condition::containsAnyLetterForm(QStringLiteral("onvan_sharkat"), company);
+    if (!contract.isEmpty()) conditions << db::Condition::contains(QStringLiteral("garardad"), contract);
+    if (!contractor.isEmpty())
+        conditions << db::Condition::containsAnyLetterForm(QStringLiteral("onvan_paymankar"), contractor);
+    return db::Condition::allOf(conditions);
+}
+
+QStringList RawRemittanceRules::sortColumns() {
+    return {QStringLiteral("gharardad"), QStringLiteral("sh_havale"), QStringLiteral("t_havale"),
+            QStringLiteral("sherkat"),   QStringLiteral("manb"),      QStringLiteral("t_erja"),
+            QStringLiteral("mablagh")};
+}
+
+SourceKindTotals RawRemittanceRules::sourceKindTotals(const QList<QPair<QString, qint64>> &kindAndAmount) {
+    SourceKindTotals totals;
+    for (const auto &[kind, amount] : kindAndAmount) {
+        if (kind == texts::kProvincial)
+            totals.provincial += amount;
+        else if (kind == texts::kNational)
+            totals.national += amount;
+        else if (kind == texts::kOtherSources)
+            totals.other += amount;
+    }
+    return totals;
+}
+
+} // namespace vartash::reports::remittances

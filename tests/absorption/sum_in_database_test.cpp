@@ -1,0 +1,83 @@
+// Summing in the database gives every key the figures of the per-code pass: totals, line counts, first and last `ID`
+// and the first line's columns, on a seeded year with odd amounts and sub-codes added.
+#include "year_fixture.h"
+#include "year_generator.h"
+
+#include "absorption/absorption.h"
+#include "common/remittance_codes.h"
+#include "db/condition.h"
+
+using namespace vartash;
+using namespace vartash::absorption;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class SummedInDatabase : public YearFile {
+protected:
+    void SetUp() override {
+        YearFile::SetUp();
+        QString error;
+        ASSERT_TRUE(bench::generateYear(db, {.seed = 11, .plans = 8, .sources = 4, .projects = 60, .lines = 3000}, &error))
+            << error.toStdString();
+        const QVariant none(QMetaType::fromType<QString>());
+        const QList<QPair<QVariant, QVariant>> odd = {{50.2, u"1,000"_s},  {127.2, u"x"_s}, {none, 500},
+                                                      {5, u"۲۰۰"_s},      {70, 12.5},      {50.2, 30},
+                                                      {127.21, 40},       {170, none},     {1, u"7"_s}};
+        for (const auto &[code, amount] : odd)
+            ASSERT_GE(db::insertRow(db, u"zir_form_sabt_hazina"_s,
+                                    {{u"proje"_s, u"ODD"_s}, {u"tarikh"_s, u"96/05/05"_s}, {u"cod"_s, code},
+                                     {u"mablag"_s, amount}, {u"giranda"_s, u"شهرستان 1"_s}},
+                                    &error),
+                      0)
+                << error.toStdString();
+    }
+
+    void expectSame(AbsorptionRequest request, const std::string &what) {
+        request.sumInDatabase = false;
+        const AbsorptionResult perCode = computeAbsorption(db, request);
+        request.sumInDatabase = true;
+        const AbsorptionResult inDatabase = computeAbsorption(db, request);
+        ASSERT_TRUE(perCode.ok() && inDatabase.ok()) << perCode.error().toStdString() << inDatabase.error().toStdString();
+        ASSERT_EQ(perCode.byKey().size(), inDatabase.byKey().size()) << what;
+        for (auto it = perCode.byKey().cbegin(); it != perCode.byKey().cend(); ++it) {
+            const KeyFigures &a = it.value();
+            const KeyFigures &b = inDatabase.at(it.key());
+            const std::string key = what + " " + it.key().texts().join(u'|').toStdString();
+            EXPECT_EQ(a.lineCount, b.lineCount) << key;
+            EXPECT_EQ(a.firstId, b.firstId) << key;
+            EXPECT_EQ(a.lastId, b.lastId) << key;
+            EXPECT_EQ(a.firstLine, b.firstLine) << key;
+            for (int m = 0; m < a.measures.size(); ++m) {
+                EXPECT_EQ(a.measures[m].total, b.measures[m].total) << key << " measure " << m;
+            }
+        }
+    }
+};
+
+} // namespace
+
+TEST_F(SummedInDatabase, EqualsThePerCodePassForEveryKeyShape) {
+    const QList<QStringList> keyShapes = {{u"tarikh"_s, u"proje"_s}, {u"giranda"_s}, {}};
+    for (const QStringList &keys : keyShapes) {
+        AbsorptionRequest r;
+        r.keyColumns = keys;
+        r.lines = db::Condition::between(u"tarikh"_s, u"96/02/01"_s, u"96/09/31"_s) ||
+                  db::Condition::equals(u"proje"_s, u"ODD"_s);
+        Measure work = Measure::codes(previousWorkRule());
+        r.measures = {Measure::paid(), Measure::paid(PaidVariant::A | PaidVariant::F), work};
+        r.edgeColumns = {u"proje"_s, u"mablag"_s, u"cod"_s};
+        expectSame(r, keys.join(u',').toStdString());
+    }
+}
+
+TEST_F(SummedInDatabase, AnEmptySelectionGivesNoKey) {
+    AbsorptionRequest r;
+    r.keyColumns = {u"proje"_s};
+    r.lines = db::Condition::equals(u"proje"_s, u"هيچ"_s);
+    r.measures = {Measure::paid()};
+    r.sumInDatabase = true;
+    const AbsorptionResult result = computeAbsorption(db, r);
+    ASSERT_TRUE(result.ok());
+    EXPECT_TRUE(result.byKey().isEmpty());
+}

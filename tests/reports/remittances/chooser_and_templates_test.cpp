@@ -1,0 +1,127 @@
+// The report output chooser driven by its buttons and keys, and every template of these lists laid out and exported.
+#include "report/report_export.h"
+#include "report/report_layout.h"
+#include "reports/remittances/output_chooser_window.h"
+#include "reports/remittances/remittance_templates.h"
+#include "ui/report_window.h"
+
+#include <QFile>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace vartash;
+using namespace vartash::reports::remittances;
+
+TEST(OutputChooser, PrinterPanelGaugeArrowsAndCancel) {
+    OutputChooserWindow window;
+    window.show();
+    const auto button = [&window](const char *name) { return window.findChild<QPushButton *>(name); };
+    auto *gauge = window.findChild<QProgressBar *>("Gauge1");
+    EXPECT_EQ(window.height(), OutputChooserWindow::kSmallHeight);
+    EXPECT_EQ(window.focusWidget(), button("BitBtn1"));
+    for (const char *to : {"BitBtn2", "BitBtn3", "BitBtn4", "BitBtn4"}) {
+        QTest::keyClick(window.focusWidget(), Qt::Key_Left);
+        EXPECT_EQ(window.focusWidget(), button(to));
+    }
+    for (const char *to : {"BitBtn3", "BitBtn2", "BitBtn1", "BitBtn1"}) {
+        QTest::keyClick(window.focusWidget(), Qt::Key_Right);
+        EXPECT_EQ(window.focusWidget(), button(to));
+    }
+    EXPECT_EQ(button("BitBtn1")->styleSheet(), "color: red;");
+    EXPECT_EQ(button("BitBtn2")->styleSheet(), "color: black;");
+
+    button("BitBtn2")->click();
+    EXPECT_EQ(window.height(), OutputChooserWindow::kLargeHeight);
+    EXPECT_TRUE(button("BitBtn5")->isVisible());
+    for (int tick = 0; tick < 24; ++tick) window.tick();
+    EXPECT_EQ(gauge->value(), 96);
+    window.tick();
+    EXPECT_EQ(gauge->value(), 100);
+    window.tick();
+    EXPECT_EQ(gauge->value(), 100);
+    button("BitBtn5")->click(); // the timer runs again and stops at its first tick
+    QTest::qWait(3 * OutputChooserWindow::kTickMs);
+    EXPECT_EQ(gauge->value(), 100);
+
+    button("BitBtn6")->click(); // cancel closes the whole window
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(gauge->value(), 0);
+    window.show();
+    EXPECT_EQ(window.height(), OutputChooserWindow::kSmallHeight);
+}
+
+namespace {
+
+report::ReportDataset dataset(const QStringList &columns, int rows, const std::function<QVariant(int, int)> &cell) {
+    report::ReportDataset d(columns);
+    for (int r = 0; r < rows; ++r) {
+        QVariantList values;
+        for (int c = 0; c < columns.size(); ++c) values << cell(r, c);
+        d.addRow(values);
+    }
+    return d;
+}
+
+} // namespace
+
+TEST(RemittanceTemplates, EveryTemplateRendersItsTitleHeadingsSumsAndNumber) {
+    struct Case {
+        QString name;
+        QStringList columns;
+        QString amountColumn;
+        QStringList expected;
+    };
+    const QList<Case> cases = {
+        {"raw_remittances",
+         {"sh_havale", "gharardad", "t_havale", "manb", "sherkat", "mizan_motalebat", "t_erja", "erja", "proje",
+          "onvan_proje", "noe_havale"},
+         "mizan_motalebat",
+         {"ليست حواله هاي خام", "ميزان مطالبات", "ارجاء به واحد", "جمع :", "40,000", "05/02/03"}},
+        {"work_balance",
+         {"radif", "proje", "onvan_manb", "riz_fasl", "date_sabt", "time_sabt", "user_sabt", "tarikh", "havala",
+          "mablag", "cod", "sarfasl", "sharh_pardakht"},
+         "mablag",
+         {"بيلان كار در روزهاي مشخص", "شرح پرداخت", ": تعداد حواله تامين اعتبار شده", "7", "40,000", "8",
+          ": شماره گزارش", "95/01/01"}},
+        {"vat_list",
+         {"proje", "onvan_proje", "sherkat", "gharardad", "tarikh", "sarfasl", "mablag"},
+         "mablag",
+         {"ارزش افزوده پرداختي به تفكيك قرارداد در شهرستان :", "اهر", "مبلغ ارزش افزوده", "40,000",
+          "شماره گزارش : 15/1"}},
+        {"company_payments",
+         {"tarikh", "havala", "sherkat", "gharardad", "proje", "onvan_proje", "mablagh_sanad", "mablagh_proje"},
+         "mablagh_sanad",
+         {"پرداختهای شرکت ها در بازه زمانی خاص", "مبلغ سند پرداختی", "شماره قرداد", "جمع :", "40,000",
+          "شماره گزارش : 15/15"}}};
+    QTemporaryDir dir;
+    for (const Case &c : cases) {
+        report::ReportData data;
+        data.setDataset("rows", dataset(c.columns, 40, [&](int, int col) -> QVariant {
+                            return c.columns[col] == c.amountColumn || c.columns[col] == "mablagh_proje"
+                                       ? QVariant(1000)
+                                       : QVariant(QStringLiteral("متن"));
+                        }));
+        report::ReportDataset masolin({"nam_dasgah1", "nam_dasgah2", "date"});
+        masolin.addRow(QVariantList{"اداره كل", "دفتر بودجه", "05/02/03"});
+        data.setDataset("masolin", masolin);
+        for (const auto &[k, v] : QList<QPair<QString, QString>>{
+                 {"t", "95/01/01"}, {"t2", "95/12/29"}, {"t3", "7"}, {"county", "اهر"}, {"from", "93/01/01"},
+                 {"to", "93/02/01"}})
+            data.setParameter(k, v);
+        const report::ReportTemplate t = ui::loadReportTemplate(remittanceTemplate(c.name));
+        const report::ReportDocument document = report::layoutReport(t, data);
+        ASSERT_GE(document.pages.size(), 2) << c.name.toStdString();
+        QStringList texts;
+        for (const report::ReportPage &page : document.pages)
+            for (const report::PageElement &e : page.elements) texts << e.text;
+        for (const QString &text : c.expected)
+            EXPECT_TRUE(texts.contains(text)) << c.name.toStdString() << ": " << text.toStdString();
+        const QString pdf = dir.filePath(c.name + ".pdf");
+        QString error;
+        ASSERT_TRUE(report::exportReport(document, report::ExportFormat::Pdf, pdf, &error)) << error.toStdString();
+        EXPECT_GT(QFile(pdf).size(), 1000);
+    }
+}

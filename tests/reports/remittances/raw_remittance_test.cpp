@@ -1,0 +1,222 @@
+// The raw-remittance register driven as a user drives it: rights, the contract list, the previous work, the claim,
+// the search, the totals and the printed list.
+#include "remittances_fixture.h"
+#include "reports/remittances/raw_remittance_window.h"
+#include "reports/remittances/remittance_reports.h"
+#include "ui/app_style.h"
+#include "ui/pick_list_dialog.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace remittances_test;
+using namespace vartash::reports::remittances;
+
+namespace {
+
+const QString kStatementTemporary = QStringLiteral("صورت وضعيت موقت");
+const QString kAdjustmentFinal = QStringLiteral("تعديل قطعي");
+
+class RawRemittances : public Remittances {
+protected:
+    void SetUp() override {
+        Remittances::SetUp();
+        reports::registerRemittanceReports(*registry, {reports, form, {}});
+        // The expense-code list as the base data registers it: the chosen title into the register's row.
+        registry->registerWindow("TForm56", [this](ui::WindowRegistry &) -> QWidget * {
+            ui::PickListDefinition list{.name = "TForm56",
+                                        .table = "cod_hazine",
+                                        .codeColumn = "cod_hazine",
+                                        .titleColumn = "onvan_hazine",
+                                        .columns = {{"cod_hazine", "کد"}, {"onvan_hazine", "عنوان"}}};
+            ui::PickMode mode{"TForm56.Button2", kRawRemittanceWindow,
+                              {ui::pick::always({ui::pick::toColumn("onvan_hazine", ui::pick::title())})}};
+            return new ui::PickListDialog(list, {mode}, [this](db::DatabaseRole role) {
+                return connections->database(role);
+            });
+        });
+        insert("gharardadha",
+               {{"garardad", "G-1"}, {"barname", "T1"}, {"onvan_barname", "طرح يك"}, {"proje", "P1"},
+                {"onvan_proje", "پروژه يك"}, {"onvan_sharkat", "شركت الف"}, {"t_garardad", "93/01/05"},
+                {"onvan_vazeyat_proje", "ماده48 پيمان"}, {"paymankar", "7"}, {"onvan_paymankar", "پيمانكار ب"}},
+               connections->contracts());
+        line(1, 1000, {{"gharardad", "G-1"}});
+        line(70, 200, {{"gharardad", "G-1"}});
+        line(3, 50, {{"gharardad", "G-1"}});
+        line(5, 8, {{"gharardad", "G-2"}});
+        line(3, 2, {{"gharardad", "G-2"}});
+    }
+
+    RawRemittanceWindow *open(bool readOnly = false) {
+        registry->open(kRawRemittanceWindow, {.modal = false, .readOnly = readOnly});
+        auto *window = registry->windowAs<RawRemittanceWindow>(kRawRemittanceWindow);
+        EXPECT_TRUE(window && window->isVisible());
+        return window;
+    }
+    template <class T = QWidget> T *child(QWidget *window, const QString &name) {
+        T *found = window->findChild<T *>(name);
+        EXPECT_TRUE(found) << name.toStdString();
+        return found;
+    }
+    void typeInto(QWidget *window, const QString &name, const QString &text) {
+        auto *edit = child<QLineEdit>(window, name);
+        edit->setFocus();
+        edit->selectAll();
+        edit->del();
+        ui::testing::typeText(edit, text);
+    }
+    void enter(QWidget *window, const QString &name) {
+        QTest::keyClick(child(window, name), Qt::Key_Return);
+    }
+    void choose(QWidget *window, const QString &combo, const QString &text) {
+        auto *box = child<QComboBox>(window, combo);
+        box->setCurrentIndex(box->findText(text));
+    }
+    // The contract list answers with the row of a contract, or is cancelled.
+    void answerContractList(const QString &contract) {
+        modals.handler = [contract](QWidget *modal) {
+            auto *list = qobject_cast<ui::PickListDialog *>(modal);
+            if (!list) return false;
+            if (contract.isEmpty()) {
+                list->reject();
+            } else {
+                EXPECT_TRUE(list->cursor()->locate("garardad", contract));
+                list->findChild<QPushButton *>("BitBtn1")->click();
+            }
+            return true;
+        };
+    }
+    ui::testing::ModalCatcher modals;
+};
+
+} // namespace
+
+TEST_F(RawRemittances, WithoutInsertTheTableIsReadOnlyAndEveryWriteShowsTheNotice) {
+    insert("havale_kham", {{"sh_havale", "1"}, {"gharardad", "G-1"}});
+    insertRight = false;
+    RawRemittanceWindow *window = open(true);
+    EXPECT_FALSE(child(window, "DBEdit1")->isEnabled());
+    for (const char *button : {"RzBitBtn4", "RzBitBtn7", "RzBitBtn5", "BitBtn20", "BitBtn2"}) {
+        const qsizetype before = modals.seen.size();
+        child<QPushButton>(window, button)->click();
+        EXPECT_EQ(modals.seen.size(), before + 1) << button;
+    }
+    typeInto(window, "Edit6", "15");
+    enter(window, "Edit6");
+    EXPECT_EQ(modals.names(), QStringList(6, ui::kAccessRestrictedName));
+    EXPECT_EQ(value("SELECT COUNT(*) FROM havale_kham").toInt(), 1);
+    EXPECT_TRUE(value("SELECT mizan_motalebat FROM havale_kham").isNull());
+}
+
+TEST_F(RawRemittances, DeleteAsksDeleteRightsAndTheQuestion) {
+    insert("havale_kham", {{"sh_havale", "1"}});
+    insert("havale_kham", {{"sh_havale", "2"}});
+    deleteRight = false;
+    RawRemittanceWindow *window = open();
+    child<QPushButton>(window, "RzBitBtn5")->click();
+    EXPECT_EQ(modals.names(), QStringList{ui::kAccessRestrictedName});
+    deleteRight = true;
+    modals.questionAnswer = QMessageBox::No;
+    child<QPushButton>(window, "RzBitBtn5")->click();
+    EXPECT_EQ(value("SELECT COUNT(*) FROM havale_kham").toInt(), 2);
+    modals.questionAnswer = QMessageBox::Yes;
+    child<QPushButton>(window, "RzBitBtn5")->click();
+    EXPECT_EQ(modals.texts().last(), QStringLiteral("آيا رکورد فعلي حذف شود ؟"));
+    EXPECT_EQ(value("SELECT sh_havale FROM havale_kham").toString(), "2");
+}
+
+TEST_F(RawRemittances, ANewRemittanceTakesTheContractItsPreviousWorkAndTheClaim) {
+    RawRemittanceWindow *window = open();
+    child<QPushButton>(window, "RzBitBtn4")->click();
+    typeInto(window, "DBEdit1", "501");
+    choose(window, "DBComboBox1", kStatementTemporary);
+    answerContractList("G-1");
+    child<QPushButton>(window, "BitBtn20")->click();
+    EXPECT_EQ(child<QLineEdit>(window, "DBEdit13")->text(), QStringLiteral("شركت الف"));
+    EXPECT_EQ(child<QLineEdit>(window, "DBEdit9")->text(), "T1");
+    EXPECT_EQ(window->recordCursor()->text("karkard_ghabl"), "1200"); // code 70 counts once
+    EXPECT_EQ(window->focusWidget(), child(window, "DBComboBox3"));
+
+    typeInto(window, "DBEdit6", "10000000");
+    typeInto(window, "DBEdit7", "4000000");
+    typeInto(window, "Edit6", "15");
+    enter(window, "Edit6");
+    EXPECT_EQ(window->recordCursor()->text("mizan_motalebat"), "6900000");
+    EXPECT_EQ(window->focusWidget(), child(window, "DBEdit8"));
+    enter(window, "DBEdit8"); // Enter in the claim saves
+    QSqlQuery row(db);
+    ASSERT_TRUE(row.exec("SELECT sh_havale, gharardad, paymankar, noe_vaziyat, karkard_ghabl, mizan_motalebat "
+                         "FROM havale_kham"));
+    ASSERT_TRUE(row.next());
+    EXPECT_EQ(row.value(0).toString(), "501");
+    EXPECT_EQ(row.value(1).toString(), "G-1");
+    EXPECT_EQ(row.value(2).toString(), "7");
+    EXPECT_EQ(row.value(3).toString(), QStringLiteral("ماده48 پيمان"));
+    EXPECT_EQ(amountFromVariant(row.value(4)), 4000000);
+    EXPECT_EQ(amountFromVariant(row.value(5)), 6900000);
+}
+
+TEST_F(RawRemittances, CancellingTheContractListStillRecomputesFromTheRowsContract) {
+    insert("havale_kham", {{"sh_havale", "1"}, {"gharardad", "G-2"}, {"noe_havale", kAdjustmentFinal}});
+    RawRemittanceWindow *window = open();
+    answerContractList({});
+    child<QPushButton>(window, "BitBtn20")->click();
+    EXPECT_EQ(window->recordCursor()->text("karkard_ghabl"), "10"); // 5 and 3 are adjustments
+    EXPECT_EQ(window->recordCursor()->text("gharardad"), "G-2");
+}
+
+TEST_F(RawRemittances, SearchTotalsAndPrint) {
+    const auto row = [this](const char *number, const char *company, const char *contractor, const QString &kind,
+                            qint64 amount, qint64 claim) {
+        insert("havale_kham", {{"sh_havale", number}, {"sherkat", company}, {"onvan_paymankar", contractor},
+                               {"manb", kind}, {"mablagh", amount}, {"mizan_motalebat", claim}});
+    };
+    row("1", "شركت الف", "علي", QStringLiteral("استاني"), 100, 1000);
+    row("2", "شركت الف", "رضا", QStringLiteral("ملي"), 20, 2000);
+    row("3", "شركت ب", "علي", QStringLiteral("استاني"), 3, 4000);
+    row("4", "شركت ب", "علي", QStringLiteral("ساير منابع"), 4, 8000);
+    RawRemittanceWindow *window = open();
+    EXPECT_EQ(child<QLabel>(window, "Label_provincial")->text(), "103");
+    EXPECT_EQ(child<QLabel>(window, "Label_national")->text(), "20");
+    EXPECT_EQ(child<QLabel>(window, "Label_other")->text(), "4");
+    typeInto(window, "Edit2", QStringLiteral("الف"));
+    typeInto(window, "Edit3", QStringLiteral("علي"));
+    EXPECT_EQ(window->recordCursor()->rowCount(), 1);
+    typeInto(window, "Edit3", "");
+    EXPECT_EQ(window->recordCursor()->rowCount(), 2);
+    child<QPushButton>(window, "RzBitBtn1")->click();
+    ASSERT_EQ(printed.size(), 1u);
+    EXPECT_EQ(printedColumn("sh_havale"), (QStringList{"1", "2"}));
+    const QStringList texts = printedTexts();
+    for (const QString &text : {QStringLiteral("ليست حواله هاي خام"), QStringLiteral("جمع :"), QStringLiteral("3,000")})
+        EXPECT_TRUE(texts.contains(text)) << text.toStdString();
+}
+
+TEST_F(RawRemittances, Screenshot) {
+    const QByteArray path = qgetenv("VARTASH_SCREENSHOT");
+    if (path.isEmpty()) GTEST_SKIP() << "set VARTASH_SCREENSHOT to a PNG path to take it";
+    ui::applyApplicationStyle(*qApp);
+    insert("havale_kham", {{"sh_havale", "501"}, {"gharardad", "G-1"}, {"manb", QStringLiteral("استاني")},
+                           {"sherkat", QStringLiteral("شركت الف")}, {"mablagh", 1500}, {"mizan_motalebat", 6900000}});
+    RawRemittanceWindow *window = open();
+    window->setFont(ui::persianFont());
+    QTest::qWait(200);
+    EXPECT_TRUE(window->grab().save(QString::fromLocal8Bit(path)));
+}
+
+TEST_F(RawRemittances, LeavingAnEditedRowSavesItThroughTheRightsTestOrDropsItAndSaysSo) {
+    insert("havale_kham", {{"sh_havale", "1"}});
+    insert("havale_kham", {{"sh_havale", "2"}});
+    RawRemittanceWindow *window = open();
+    typeInto(window, "DBEdit2", "93/01/01");
+    window->recordCursor()->next();
+    EXPECT_EQ(value("SELECT t_havale FROM havale_kham WHERE sh_havale = '1'").toString(), "93/01/01");
+    typeInto(window, "DBEdit2", "93/02/02");
+    insertRight = false;
+    window->recordCursor()->previous();
+    EXPECT_EQ(modals.names().first(), ui::kAccessRestrictedName);
+    EXPECT_EQ(modals.texts().last(), QStringLiteral("تغييرات ركورد جاري ثبت نشد"));
+    EXPECT_TRUE(value("SELECT t_havale FROM havale_kham WHERE sh_havale = '2'").isNull());
+}

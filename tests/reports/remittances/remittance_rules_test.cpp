@@ -1,0 +1,197 @@
+// The rules of the remittance register, the work balance, the VAT list, the company payments and the letters,
+// checked against a real per-year database where the database takes part.
+#include "common/remittance_codes.h"
+#include "remittances_fixture.h"
+#include "reports/remittances/company_payments_rules.h"
+#include "reports/remittances/letter_rules.h"
+#include "reports/remittances/raw_remittance_rules.h"
+#include "reports/remittances/remittance_texts.h"
+#include "reports/remittances/work_balance_rules.h"
+
+using namespace remittances_test;
+using namespace vartash::reports::remittances;
+
+namespace {
+
+const QString kStatementTemporary = QStringLiteral("صورت وضعيت موقت");
+const QString kAdjustmentFinal = QStringLiteral("تعديل قطعي");
+const QString kMaterialTemporary = QStringLiteral("تفاوت مصالح موقت");
+
+} // namespace
+
+TEST_F(Remittances, PreviousWorkSumsEveryLineOfTheContractByTheKindOfWorkOfTheRemittanceType) {
+    const QString contract = QStringLiteral("G-'1");
+    line(1, 1000, {{"gharardad", contract}, {"tarikh", "04/01/01"}, {"manb", "2"}});
+    line(70, 200, {{"gharardad", contract}});
+    line(3, 50, {{"gharardad", contract}});
+    line(1, 9999, {{"gharardad", contract + QStringLiteral(" ")}}); // another contract by its trailing blank
+    line(5, 7, {{"gharardad", QStringLiteral("G-5")}});
+    line(4.5, 3, {{"gharardad", QStringLiteral("G-5")}});
+    line(103.2, 11, {{"gharardad", QStringLiteral("G-5")}});
+    line(170, "x", {{"gharardad", QStringLiteral("G-5")}});
+
+    QString error;
+    const auto work = RawRemittanceRules::previousWork(db, contract, &error);
+    ASSERT_TRUE(work) << error.toStdString();
+    EXPECT_EQ(RawRemittanceRules::previousWorkFor(*work, kStatementTemporary), 1200); // 70 counts once
+    EXPECT_EQ(RawRemittanceRules::previousWorkFor(*work, kAdjustmentFinal), 50);
+    EXPECT_EQ(RawRemittanceRules::previousWorkFor(*work, kMaterialTemporary), 0);
+    EXPECT_EQ(RawRemittanceRules::previousWorkFor(*work, QStringLiteral("ساير")), std::nullopt);
+
+    const auto five = RawRemittanceRules::previousWork(db, QStringLiteral("G-5"), &error);
+    ASSERT_TRUE(five);
+    EXPECT_EQ(RawRemittanceRules::previousWorkFor(*five, kAdjustmentFinal), 7 + 11);
+    EXPECT_EQ(RawRemittanceRules::previousWorkFor(*five, kMaterialTemporary), 7 + 3);
+    EXPECT_EQ(RawRemittanceRules::previousWorkFor(*five, QStringLiteral("هدف مندي يارانه ها موقت")), 0);
+    const auto none = RawRemittanceRules::previousWork(db, QStringLiteral("بي قرارداد"), &error);
+    ASSERT_TRUE(none);
+    EXPECT_EQ(RawRemittanceRules::previousWorkFor(*none, kStatementTemporary), 0);
+}
+
+TEST(RawRemittanceClaim, DifferenceRaisedByAWholePercentRoundedOnceHalfToEven) {
+    struct Case {
+        qint64 total, previous;
+        QString percent;
+        qint64 claim;
+    };
+    const QList<Case> cases = {{10'000'000, 4'000'000, "15", 6'900'000},
+                               {10'000'000, 4'000'000, "", 6'000'000},
+                               {10'000'000, 4'000'000, "1.5", 6'000'000},
+                               {10'000'000, 4'000'000, "پانزده", 6'000'000},
+                               {10, 0, "5", 10},
+                               {30, 0, "5", 32},
+                               {0, 30, "5", -32},
+                               {0, 10, "5", -10},
+                               {100, 0, "-50", 50},
+                               {4'000'000'000'000'000'000, 0, "100", 8'000'000'000'000'000'000}};
+    for (const Case &c : cases)
+        EXPECT_EQ(RawRemittanceRules::claim(c.total, c.previous, c.percent), c.claim)
+            << c.total << " " << c.previous << " " << c.percent.toStdString();
+}
+
+TEST_F(Remittances, SearchTextsBecomeContainsConditionsJoinedByAndWithEveryCharacterLiteral) {
+    const auto row = [this](const QString &contract, const QString &company, const QString &contractor) {
+        insert(QStringLiteral("havale_kham"), {{"gharardad", contract}, {"sherkat", company}, {"onvan_paymankar", contractor}});
+    };
+    row("12%3", "شركت الف", "پيمانكار ب");
+    row("1203", "شرکت الف", "ديگري");
+    row("12_3", "شركت ج", "پيمانكار ب");
+    row("O'Neil*", "شركت ج'", "پيمانكار ب");
+    const auto found = [this](const RawRemittanceSearch &search) {
+        QSqlQuery query(db);
+        const db::Condition c = RawRemittanceRules::searchCondition(search);
+        query.prepare(QStringLiteral("SELECT gharardad FROM havale_kham") + c.whereClause(db::Dialect::Sqlite) +
+                      QStringLiteral(" ORDER BY ID"));
+        c.bind(query);
+        EXPECT_TRUE(query.exec());
+        QStringList out;
+        while (query.next()) out << query.value(0).toString();
+        return out;
+    };
+    EXPECT_EQ(found({}), (QStringList{"12%3", "1203", "12_3", "O'Neil*"}));
+    EXPECT_EQ(found({.company = QStringLiteral("شركت الف"), .contractor = QStringLiteral("ب")}), QStringList{"12%3"});
+    EXPECT_EQ(found({.company = QStringLiteral("الف")}), (QStringList{"12%3", "1203"})); // either letter form
+    EXPECT_EQ(found({.contract = QStringLiteral("%")}), QStringList{"12%3"});
+    EXPECT_EQ(found({.contract = QStringLiteral("_")}), QStringList{"12_3"});
+    EXPECT_EQ(found({.contract = QStringLiteral("'N")}), QStringList{"O'Neil*"});
+    EXPECT_EQ(found({.contract = QStringLiteral("*")}), QStringList{"O'Neil*"});
+    EXPECT_EQ(found({.company = QStringLiteral("'")}), QStringList{"O'Neil*"});
+}
+
+TEST(WorkBalanceCount, FirstNumberedLineThenEveryChangeOfNumberOutsideCodeOne) {
+    using L = QList<QPair<QString, double>>;
+    EXPECT_EQ(WorkBalanceRules::fundedRemittances(L{{"10", 2}, {"10", 2}, {"11", 2}, {"12", 1}, {"13", 2}}), 3);
+    EXPECT_EQ(WorkBalanceRules::fundedRemittances(L{{"", 2}, {"5", 2}}), 1);
+    EXPECT_EQ(WorkBalanceRules::fundedRemittances(L{{"7", 2}}), 1);
+    EXPECT_EQ(WorkBalanceRules::fundedRemittances(L{}), 0);
+    // "007" read as 7 is written back as "7", which differs from the next "007".
+    EXPECT_EQ(WorkBalanceRules::fundedRemittances(L{{"007", 2}, {"007", 2}}), 2);
+}
+
+TEST(WorkBalanceSort, NineChoicesAndUnknownTextsHaveNoColumn) {
+    EXPECT_EQ(WorkBalanceRules::sortChoices().size(), 9);
+    EXPECT_EQ(WorkBalanceRules::sortColumn(QStringLiteral("ID")), QStringLiteral("ID"));
+    EXPECT_EQ(WorkBalanceRules::sortColumn(QStringLiteral("كدفصل")), QStringLiteral("riz_fasl"));
+    EXPECT_EQ(WorkBalanceRules::sortColumn(QStringLiteral("کدفصل")), std::nullopt); // Persian kaf is another text
+}
+
+TEST(VatCodes, TheVatListsCodesAndTheirSubCodesWithoutTheOtherTaxes) {
+    for (double listed : {160.0, 160.5, 161.05, 161.2, 162.0, 162.05, 162.9, 163.5, 164.5, 165.5, 166.5, 167.0, 167.5,
+                          168.0, 168.9})
+        EXPECT_TRUE(isVatCode(HeadingCode(listed))) << listed;
+    for (double left : {159.0, 161.0, 161.1, 162.1, 162.3, 162.8, 163.0, 163.1, 164.0, 165.0, 166.0, 169.0, 170.0})
+        EXPECT_FALSE(isVatCode(HeadingCode(left))) << left;
+}
+
+TEST(LetterDate, YearMonthAndDayCheckedInTurnWithTheLeapRuleForTheTwelfthMonth) {
+    const QList<QPair<QString, std::optional<QString>>> cases = {
+        {"86/06/31", std::nullopt},
+        {"87/12/30", std::nullopt}, // 1387 is a leap year
+        {"86/12/29", std::nullopt},
+        {"86/12/30", QStringLiteral("روز 30 با اين ماه مطابقت نميكند")},
+        {"87/07/31", QStringLiteral("روز 31 با اين ماه مطابقت نميكند")},
+        {"87/07/00", QStringLiteral("روز 00 با اين ماه مطابقت نميكند")},
+        {"88/01/01", QStringLiteral("سال 88 خارج از محدوده است ")},
+        {"88/13/40", QStringLiteral("سال 88 خارج از محدوده است ")},
+        {"86/13/01", QStringLiteral("ماه 13خارج از محدوده است")},
+        {"86/00/01", QStringLiteral("ماه 00خارج از محدوده است")},
+        {"", QStringLiteral("سال  خارج از محدوده است ")}};
+    for (const auto &[date, message] : cases)
+        EXPECT_EQ(LetterRules::letterDateMessage(date), message) << date.toStdString();
+}
+
+TEST(LetterVisibility, ATiedUserSeesOwnCountyTheAdministratorEverything) {
+    EXPECT_EQ(LetterRules::visibleCounty({"true", "اهر", false}), QStringLiteral("اهر"));
+    EXPECT_EQ(LetterRules::visibleCounty({"true", "اهر", true}), std::nullopt);
+    EXPECT_EQ(LetterRules::visibleCounty({"false", "اهر", false}), std::nullopt);
+    EXPECT_EQ(LetterRules::visibleCounty({"True", "اهر", false}), std::nullopt); // only exactly "true" ties
+}
+
+TEST_F(Remittances, WorkBalanceTakesStampsWithTwoOrFourDigitYearsBetweenTheDates) {
+    for (const char *stamp : {"1395/06/01", "95/06/01", "1396/01/01", "94/12/29", "1395/12/29", "1395/12/30"})
+        line(2, 10, {{"date_sabt", stamp}, {"havala", "1"}});
+    QString error;
+    const auto balance = WorkBalanceRules::compute(db, "95/01/01", "95/12/29", "date_sabt", &error);
+    ASSERT_TRUE(balance) << error.toStdString();
+    QStringList stamps;
+    for (int r = 0; r < balance->rows.rowCount(); ++r) stamps << balance->rows.value(r, "date_sabt").toString();
+    EXPECT_EQ(stamps, (QStringList{"1395/06/01", "1395/12/29", "95/06/01"}));
+    const auto fourteen = WorkBalanceRules::compute(db, "05/01/01", "05/12/29", "", &error);
+    ASSERT_TRUE(fourteen);
+    EXPECT_EQ(fourteen->rows.rowCount(), 0);
+}
+
+TEST_F(Remittances, CompanyPaymentsCutTheDateThenNumberOrderIntoRunsOfOneRemittance) {
+    const auto paid = [this](const char *havala, const char *date, const QVariant &code, const QVariant &amount,
+                             const char *project = "P1") {
+        line(code, amount, {{"havala", havala}, {"tarikh", date}, {"proje", project}, {"sherkat", "شركت"},
+                            {"gharardad", "G"}, {"onvan_proje", "پروژه"}});
+    };
+    paid("12", "93/04/02", 166, 100);
+    paid("12", "93/04/03", 110.5, 20);                // same run: nothing ordered between
+    paid("13", "93/04/04", 176, 5, "P2");
+    paid("14", "93/04/05", 20, 1, "P2");
+    paid("13", "93/04/05", 20, 40, "P2");             // ordered after 14 on 93/04/05? "13" < "14": before it
+    paid("15", "93/04/06", 176, 50);                  // a total below 0: kept, not listed
+    paid("12", "93/04/06", 20, 3);                    // 12 again with 13 and 14 between: a row of its own
+    paid("16", "93/04/07", 20, 9);                    // on the to-date
+    paid("17", "93/04/08", 20, 1000);                 // after the period, but counts for its project
+    paid("12", "93/03/31", 20, 7);                    // before the period, counts for P1 only
+    QString error;
+    const auto rows = CompanyPaymentsRules::compute(db, "93/04/02", "93/04/07", &error);
+    ASSERT_TRUE(rows) << error.toStdString();
+    QStringList seen;
+    for (const CompanyPaymentRow &r : *rows)
+        seen << QStringLiteral("%1 %2 %3 %4").arg(r.havala, r.tarikh).arg(r.mablagh_sanad).arg(r.mablagh_proje);
+    const qint64 p1 = 100 + 20 - 50 + 3 + 9 + 1000 + 7, p2 = -5 + 1 + 40;
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("12 93/04/02 120 %1").arg(p1), QStringLiteral("13 93/04/04 35 %1").arg(p2),
+                                 QStringLiteral("14 93/04/05 1 %1").arg(p2), QStringLiteral("12 93/04/06 3 %1").arg(p1),
+                                 QStringLiteral("15 93/04/06 -50 %1").arg(p1),
+                                 QStringLiteral("16 93/04/07 9 %1").arg(p1)}));
+    const report::ReportDataset listed = CompanyPaymentsRules::printRows(*rows);
+    EXPECT_EQ(listed.rowCount(), 5);
+
+    ASSERT_TRUE(CompanyPaymentsRules::store(db, *rows, &error)) << error.toStdString();
+    EXPECT_EQ(value("SELECT COUNT(*) FROM havale").toInt(), 6);
+    EXPECT_EQ(value("SELECT mablagh_sanad FROM havale WHERE havala = '15'").toLongLong(), -50);
+}

@@ -1,0 +1,138 @@
+// A copied installation with its per-year and contracts databases, a window context whose rights the test sets,
+// the notices, a registry for stand-ins, captured previews and answered modal windows.
+#pragma once
+
+#include "common/amount.h"
+#include "common/audit_stamp.h"
+#include "db/condition.h"
+#include "db/connections.h"
+#include "db/installation.h"
+#include "report/report_layout.h"
+#include "template_installation.h"
+#include "ui/notices.h"
+#include "ui/print_report.h"
+#include "ui/report_window.h"
+#include "ui/window_context.h"
+#include "ui/window_registry.h"
+#include "ui_test_support.h"
+
+#include <QElapsedTimer>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace remittances_test {
+
+using namespace vartash;
+using Values = QList<QPair<QString, QVariant>>;
+
+class Remittances : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        QString error;
+        ASSERT_TRUE(vartash::testing::copyTemplateInstallation(dir.path(), &error)) << error.toStdString();
+        installation = db::Installation::openOrCreate(dir.path(), &error);
+        ASSERT_TRUE(installation) << error.toStdString();
+        static int counter = 0;
+        connections = std::make_unique<db::Connections>(installation->edition(), installation->settings(),
+                                                        installation->serverNameText(),
+                                                        QStringLiteral("remit%1").arg(++counter));
+        db = connections->perYear();
+        ASSERT_TRUE(db.isOpen()) << connections->lastError().toStdString();
+        QSqlQuery(db).exec(QStringLiteral("PRAGMA synchronous = OFF"));
+        QSqlQuery(db).exec(QStringLiteral("PRAGMA journal_mode = MEMORY"));
+        ASSERT_TRUE(QSqlQuery(db).exec(
+            QStringLiteral("UPDATE masolin SET nam_dasgah1 = 'اداره كل', nam_dasgah2 = 'دفتر بودجه', date = '05/02/03'")));
+
+        form.connections = [this] { return connections.get(); };
+        form.facts = [] {
+            ui::SessionFacts facts;
+            facts.dateOfDay = QStringLiteral("1405/02/03");
+            facts.userName = QStringLiteral("رضايي");
+            facts.signedIn = true;
+            return facts;
+        };
+        form.auditStamp = [] { return AuditStamp{QStringLiteral("رضايي"), QStringLiteral("1405/02/03"), QTime(10, 20, 30)}; };
+        form.rightsTest = [this](const ui::RightsRequest &request) {
+            const bool held = request.right == ui::Right::Insert ? insertRight : deleteRight;
+            return held ? ui::RightsOutcome::Allowed : ui::RightsOutcome::RefusedNotice;
+        };
+        form.registry = registry.get();
+        ui::registerNoticeWindows(*registry);
+        reports.perYear = [this] { return db; };
+        reports.registry = registry.get();
+        reports.preview = [this](const report::ReportTemplate &t, const report::ReportData &d, QWidget *) {
+            printed.push_back({t, d});
+        };
+        ui::setReportPresenter(reports.preview);
+    }
+
+    void TearDown() override {
+        ui::setReportPresenter({});
+        registry.reset();
+        db = QSqlDatabase();
+        connections.reset();
+        installation.reset();
+    }
+
+    qint64 insert(const QString &table, const Values &values, const QSqlDatabase &into = {}) {
+        QString error;
+        const qint64 id = db::insertRow(into.isValid() ? into : db, table, values, &error);
+        EXPECT_GE(id, 0) << error.toStdString();
+        return id;
+    }
+    // An expense line; `more` sets further columns.
+    qint64 line(const QVariant &code, const QVariant &amount, const Values &more = {}) {
+        Values values{{"cod", code}, {"mablag", amount}};
+        values << more;
+        return insert(QStringLiteral("zir_form_sabt_hazina"), values);
+    }
+    QVariant value(const QString &sql) {
+        QSqlQuery query(db);
+        EXPECT_TRUE(query.exec(sql)) << sql.toStdString();
+        return query.next() ? query.value(0) : QVariant();
+    }
+
+    // The last print's master rows, one column as texts.
+    QStringList printedColumn(const QString &column) const {
+        QStringList out;
+        const report::ReportDataset *rows = printed.back().data.dataset(QStringLiteral("rows"));
+        for (int i = 0; rows && i < rows->rowCount(); ++i) out << rows->value(i, column).toString();
+        return out;
+    }
+    // Every text the last print lays out.
+    QStringList printedTexts() const {
+        const report::ReportDocument document =
+            report::layoutReport(printed.back().reportTemplate, printed.back().data);
+        QStringList texts;
+        for (const report::ReportPage &page : document.pages)
+            for (const report::PageElement &e : page.elements) texts << e.text;
+        return texts;
+    }
+
+    static bool waitIdle(const ui::ReportWindow &window, int timeoutMs = 3000) {
+        QElapsedTimer timer;
+        timer.start();
+        do {
+            QTest::qWait(2);
+            if (window.state() == ui::ReportWindow::State::Idle) return true;
+        } while (timer.elapsed() < timeoutMs);
+        return false;
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<db::Installation> installation;
+    std::unique_ptr<db::Connections> connections;
+    QSqlDatabase db;
+    std::unique_ptr<ui::WindowRegistry> registry = std::make_unique<ui::WindowRegistry>();
+    ui::WindowContext form;
+    ui::ReportWindowContext reports;
+    std::vector<ui::ReportPrint> printed;
+    bool insertRight = true;
+    bool deleteRight = true;
+};
+
+} // namespace remittances_test
