@@ -640,6 +640,7 @@ private:
         Engine oddEngine(m_db, odd);
         AbsorptionResult oddResult;
         oddResult.m_zero = result.m_zero;
+        oddEngine.collectTests();
         if (!oddEngine.sumPass(oddResult, true, nullptr, error)) return false;
         for (auto it = oddResult.m_byKey.cbegin(); it != oddResult.m_byKey.cend(); ++it) {
             auto found = result.m_byKey.find(it.key());

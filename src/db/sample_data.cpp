@@ -314,6 +314,7 @@ bool loadPerYear(QSqlDatabase db, QString *error) {
               {QStringLiteral("shahr02_10200"), 8500000000LL}, {QStringLiteral("proje_10200"), 20500000000LL},
               {QStringLiteral("jam_shahr01"), 12000000000LL}, {QStringLiteral("jam_shahr02"), 8500000000LL},
               {QStringLiteral("jam_kol"), 20500000000LL}, {QStringLiteral("jam_tarh"), 20500000000LL}},
+             false);
     // A raw remittance of the first contract and an inquiry letter.
     l.insert(QStringLiteral("havale_kham"),
              {{QStringLiteral("sh_havale"), QStringLiteral("5188")},
