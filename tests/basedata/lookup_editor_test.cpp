@@ -1,8 +1,10 @@
 // The lookup-table editors driven as a user would: opened from the main window's entries, rows typed into the
 // grid, keys and buttons pressed, prompts answered.
 #include "lookup_fixture.h"
+#include "ui/print_report.h"
 
 #include <QHeaderView>
+#include <QPushButton>
 #include <QRadioButton>
 
 #include "ui/app_style.h"
@@ -507,6 +509,25 @@ TEST_F(Table, sortRadiosSearchAndSortKeys) {
     key(window, Qt::Key_F10);
     EXPECT_EQ(cursor->valueAt(2, u"Shahr"_s).toString(), u"ساوه"_s);
     EXPECT_EQ(cursor->text(u"Shahr"_s), u"اراك"_s); // the current row is kept
+}
+
+// Print hands the rows and the date of the day to the kit's print helper, which shows the preview.
+TEST_F(Table, printHandsTheRowsAndTheDateOfTheDayToThePreview) {
+    insertRows(u"Manb"_s, u"Cod"_s, u"Manb"_s, {{1, u"الف"_s}, {2, u"ب"_s}});
+    QStringList printed;
+    QString date;
+    ui::setReportPresenter([&](const report::ReportTemplate &, const report::ReportData &data, QWidget *) {
+        const report::ReportDataset *rows = data.dataset(u"rows"_s);
+        for (int r = 0; rows && r < rows->rowCount(); ++r) printed << rows->value(r, 1).toString();
+        date = data.parameter(u"date_of_day"_s).toString();
+    });
+    LookupEditorWindow *window = openFromMainWindow(u"Tform4"_s);
+    ASSERT_TRUE(window);
+    window->findChild<QPushButton *>(u"BitBtn7"_s)->click();
+    ui::setReportPresenter({});
+    EXPECT_EQ(printed, (QStringList{u"الف"_s, u"ب"_s}));
+    EXPECT_EQ(date, kDateOfDay);
+    window->closeEditor();
 }
 
 } // namespace

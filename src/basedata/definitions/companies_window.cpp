@@ -11,8 +11,8 @@
 #include "common/amount.h"
 #include "db/record_cursor.h"
 #include "db/transaction.h"
-#include "report/report_preview.h"
 #include "report/report_template.h"
+#include "ui/print_report.h"
 #include "ui/confirmation_prompt.h"
 #include "ui/data_grid.h"
 #include "ui/grid_editor.h"
@@ -624,16 +624,10 @@ void CompaniesWindow::printList() {
     hideCredentials();
     m_grid->commitCell();
     registerDefinitionTemplates();
-    QString error;
-    const report::ReportTemplate reportTemplate = report::ReportTemplate::load(kCompanyListTemplate, &error);
-    const QSqlRecord organisation = readOrganisationRecord(m_cursor->database(), &error);
-    if (!reportTemplate.isValid() || !error.isEmpty()) {
-        ui::showWarning(this, error);
-        return;
-    }
+    // The organisation record is added by the print helper.
     const QString dateOfDay = m_context.base.form.auditStamp ? m_context.base.form.auditStamp().date : QString();
-    report::ReportPreview::preview(reportTemplate, listPrintData(*m_cursor, {kCode, kName}, organisation, dateOfDay),
-                                   this);
+    ui::printReport(this, m_context.base.form, kCompanyListTemplate,
+                    listPrintData(*m_cursor, {kCode, kName}, QSqlRecord(), dateOfDay));
     m_cursor->refresh();
 }
 
@@ -665,10 +659,9 @@ void CompaniesWindow::printSheets(const QList<QSqlRecord> &companies) {
     if (companies.isEmpty()) return;
     registerDefinitionTemplates();
     QString error;
-    const report::ReportTemplate reportTemplate = report::ReportTemplate::load(
-        m_kind == Kind::Credentials ? kKioskSheetTemplate : kInformationSheetTemplate, &error);
+    // The sheet names the organisation when the setting does not.
     const QSqlRecord organisation = readOrganisationRecord(m_cursor->database(), &error);
-    if (!reportTemplate.isValid() || !error.isEmpty()) {
+    if (!error.isEmpty()) {
         ui::showWarning(this, error);
         return;
     }
@@ -676,7 +669,9 @@ void CompaniesWindow::printSheets(const QList<QSqlRecord> &companies) {
     if (notice.organisationName.isEmpty())
         notice.organisationName = organisation.value(QStringLiteral("nam_dasgah1")).toString();
     const QString dateOfDay = m_context.base.form.auditStamp ? m_context.base.form.auditStamp().date : QString();
-    report::ReportPreview::preview(reportTemplate, sheetPrintData(companies, organisation, dateOfDay, notice), this);
+    ui::printReport(this, m_context.base.form,
+                    m_kind == Kind::Credentials ? kKioskSheetTemplate : kInformationSheetTemplate,
+                    sheetPrintData(companies, organisation, dateOfDay, notice));
     m_cursor->refresh();
 }
 

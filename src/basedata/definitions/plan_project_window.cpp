@@ -9,8 +9,8 @@
 #include "basedata/lookup/lookup_texts.h"
 #include "db/record_cursor.h"
 #include "db/transaction.h"
-#include "report/report_preview.h"
 #include "report/report_template.h"
+#include "ui/print_report.h"
 #include "ui/confirmation_prompt.h"
 #include "ui/grid_editor.h"
 #include "ui/keyboard_layout.h"
@@ -533,23 +533,13 @@ void PlanProjectWindow::print() {
     if (!m_cursor->isOpen()) return;
     m_grid->commitCell();
     registerDefinitionTemplates();
-    QString error;
     const bool projects = m_kind == Kind::Projects;
-    const report::ReportTemplate reportTemplate =
-        report::ReportTemplate::load(projects ? kProjectListTemplate : kPlanListTemplate, &error);
-    if (!reportTemplate.isValid()) {
-        ui::showWarning(this, error);
-        return;
-    }
-    const QSqlRecord organisation = readOrganisationRecord(m_cursor->database(), &error);
-    if (!error.isEmpty()) {
-        ui::showWarning(this, error);
-        return;
-    }
     const QStringList columns = projects ? QStringList{kPms, table().numberColumn, table().titleColumn, kCounty}
                                          : QStringList{kPlanSource, table().numberColumn, table().titleColumn};
     const QString dateOfDay = m_context.base.form.auditStamp ? m_context.base.form.auditStamp().date : QString();
-    report::ReportPreview::preview(reportTemplate, listPrintData(*m_cursor, columns, organisation, dateOfDay), this);
+    // The organisation record is added by the print helper.
+    ui::printReport(this, m_context.base.form, projects ? kProjectListTemplate : kPlanListTemplate,
+                    listPrintData(*m_cursor, columns, QSqlRecord(), dateOfDay));
     m_cursor->refresh();
 }
 

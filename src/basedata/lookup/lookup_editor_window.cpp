@@ -7,8 +7,8 @@
 #include "common/amount.h"
 #include "db/record_cursor.h"
 #include "db/transaction.h"
-#include "report/report_preview.h"
 #include "report/report_template.h"
+#include "ui/print_report.h"
 #include "ui/confirmation_prompt.h"
 #include "ui/grid_editor.h"
 #include "ui/keyboard_layout.h"
@@ -483,19 +483,10 @@ void LookupEditorWindow::print() {
     if (m_member.printTemplate.isEmpty() || !m_cursor->isOpen()) return;
     m_grid->commitCell();
     registerLookupTemplates();
-    QString error;
-    const report::ReportTemplate reportTemplate = report::ReportTemplate::load(m_member.printTemplate, &error);
-    if (!reportTemplate.isValid()) {
-        ui::showWarning(this, error);
-        return;
-    }
-    const QSqlRecord organisation = readOrganisationRecord(m_cursor->database(), &error);
-    if (!error.isEmpty()) {
-        ui::showWarning(this, error);
-        return;
-    }
+    // The organisation record is added by the print helper.
     const QString dateOfDay = m_context.form.auditStamp ? m_context.form.auditStamp().date : QString();
-    report::ReportPreview::preview(reportTemplate, lookupPrintData(m_member, *m_cursor, organisation, dateOfDay), this);
+    ui::printReport(this, m_context.form, m_member.printTemplate,
+                    lookupPrintData(m_member, *m_cursor, QSqlRecord(), dateOfDay));
 }
 
 // ---------------------------------------------------------------- row entry and clean-up
