@@ -28,6 +28,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTableView>
@@ -63,6 +64,18 @@ QLineEdit *makeEdit(QWidget *parent, const QString &name, bool readOnly = false)
     edit->setReadOnly(readOnly);
     if (readOnly) edit->setFocusPolicy(Qt::NoFocus);
     return edit;
+}
+
+// The payment detail's status strip: the browser is filled with the project and source and refreshed, and its
+// panel's figures are read by the organisation record's column names the printout shows them under.
+reports::ProjectStatus projectStatus(ExpenseBrowser &browser, const QString &project, const QString &source) {
+    browser.fillProjectAndSource(project, source);
+    const BalanceCells &cells = browser.balance();
+    const std::optional<ExpenseLine> line = browser.currentLine();
+    return {{u"atbar"_s, cells.text(u"Edit16"_s)},   {u"takhsis"_s, cells.text(u"Edit19"_s)},
+            {u"daryafti"_s, cells.text(u"Edit21"_s)}, {u"pardakhti"_s, cells.text(u"Edit23"_s)},
+            {u"mande"_s, cells.text(u"Edit24"_s)},    {u"tankha"_s, cells.text(u"Edit46"_s)},
+            {u"shahrstan"_s, line ? line->county : QString()}};
 }
 
 QPushButton *makeButton(QWidget *parent, const QString &name, const QString &caption) {
@@ -792,8 +805,13 @@ void ExpenseBrowserWindow::openYearlyAnalysis(const QString &by) {
 
 void ExpenseBrowserWindow::openPaymentDetail() {
     if (!m_context.form.registry) return;
-    if (auto *report = m_context.form.registry->windowAs<reports::PaymentDetailWindow>(windows::kPaymentDetail))
+    if (auto *report = m_context.form.registry->windowAs<reports::PaymentDetailWindow>(windows::kPaymentDetail)) {
         report->setProjectAndSource(m_project->text(), m_source->text());
+        report->setStatusSource([browser = QPointer<ExpenseBrowserWindow>(this)](const QString &project,
+                                                                                  const QString &source) {
+            return browser ? projectStatus(*browser, project, source) : reports::ProjectStatus();
+        });
+    }
     openWindow(
         windows::kPaymentDetail,
         {{handover::kProject, m_project->text()}, {handover::kSource, m_source->text()}, {handover::kBySource, true}},

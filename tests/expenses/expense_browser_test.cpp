@@ -6,6 +6,7 @@
 #include "expenses/expense_texts.h"
 #include "expenses_fixture.h"
 #include "reports/counties_years/chapter_representative_window.h"
+#include "reports/counties_years/county_texts.h"
 #include "reports/counties_years/payment_detail_window.h"
 #include "ui/app_style.h"
 #include "ui/confirmation_prompt.h"
@@ -380,6 +381,80 @@ TEST_F(ExpenseBrowserTest, ReportsOpenWithTheProjectTheyAreAbout) {
     EXPECT_EQ(byChapter->findChild<QLineEdit *>("Edit12")->text(), "P");
     EXPECT_EQ(byChapter->findChild<QLineEdit *>("Edit17")->text(), "project P");
     byChapter->close();
+}
+
+// The payment detail drives the browser: the status strip it prints is the browser's panel for the project and
+// source of the run, handed to the template by the organisation record's names and never stored; an unknown project
+// hands no status and leaves the browser where it stood.
+TEST_F(ExpenseBrowserTest, PaymentDetailPrintsTheBrowsersStatusOfTheProjectItRunsFor) {
+    QSqlQuery(perYear).exec(db::createTableSql(*db::findTable("masolin"), db::Dialect::Sqlite));
+    insert(perYear, "masolin", {{"atbar", "999"}, {"shahrstan", "earlier county"}});
+    insert(perYear, "atbar_ablagi",
+           {{"proje", "Q"}, {"cod_manb", "1"}, {"barname", "T1"}, {"jam_atabr", 7000000}, {"jam_tajhsis", 5000000},
+            {"jam_daryafti", 4000000}});
+    line(11, 100, {{"giranda", "county P"}});
+    line(11, 250000, {{"proje", "Q"}, {"giranda", "county Q"}});
+    line(13, 50000, {{"proje", "Q"}, {"giranda", "county Q"}});
+
+    std::vector<report::ReportData> printed;
+    const ui::ReportWindowContext reportContext{
+        [this] { return perYear; }, registry.get(),
+        [&printed](const report::ReportTemplate &, const report::ReportData &data, QWidget *) {
+            printed.push_back(data);
+        }};
+    registry->registerWindow("TForm33", [reportContext](ui::WindowRegistry &) -> QWidget * {
+        return new reports::PaymentDetailWindow(reportContext);
+    });
+    // Types the project into the report, accepts, and closes the report once its print was captured.
+    QString project;
+    bool accepted = false;
+    ModalCatcher catcher;
+    catcher.handler = [&](QWidget *modal) {
+        auto *report = qobject_cast<ui::ReportWindow *>(modal);
+        if (!report || modal->objectName() != "TForm33") return false;
+        if (!accepted) {
+            accepted = true;
+            modal->findChild<QLineEdit *>("Edit2")->setText(project);
+            modal->findChild<QPushButton *>("BitBtn3")->click();
+        } else if (report->state() == ui::ReportWindow::State::Idle) {
+            modal->findChild<QPushButton *>("BitBtn4")->click();
+        }
+        return true;
+    };
+    const QStringList names = {"atbar", "takhsis", "daryafti", "pardakhti", "mande", "tankha", "shahrstan"};
+    const auto printedStatus = [&printed, &names] {
+        QStringList figures;
+        for (const QString &name : names) {
+            EXPECT_EQ(printed.back().parameter(name), printed.back().dataset("masolin")->value(0, name)) << name.toStdString();
+            figures << printed.back().parameter(name).toString();
+        }
+        return figures;
+    };
+
+    QWidget *w = listed();
+    project = "Q";
+    trigger(w, "N41");
+    ASSERT_EQ(printed.size(), 1u);
+    EXPECT_EQ(child<QLineEdit>(w, "Edit33")->text(), "Q");
+    EXPECT_EQ(child<QLineEdit>(w, "Edit34")->text(), "1");
+    const BalanceCells &cells = browser()->balance();
+    EXPECT_EQ(printedStatus(), (QStringList{"7,000,000", "5,000,000", "4,000,000", cells.text("Edit23"),
+                                            cells.text("Edit24"), cells.text("Edit46"), "county Q"}));
+    EXPECT_EQ(cells.text("Edit23"), "200,000");
+    EXPECT_EQ(printed.back().parameter("t").toString(), "200000");
+    EXPECT_FALSE(catcher.texts().contains(reports::county_texts::kNoSuchProject));
+
+    accepted = false;
+    project = "X";
+    trigger(w, "N41");
+    ASSERT_EQ(printed.size(), 2u);
+    EXPECT_TRUE(catcher.texts().contains(reports::county_texts::kNoSuchProject));
+    EXPECT_EQ(printedStatus(), QStringList(names.size(), QString()));
+    EXPECT_EQ(child<QLineEdit>(w, "Edit33")->text(), "Q");
+    QSqlQuery stored(perYear);
+    ASSERT_TRUE(stored.exec("SELECT atbar, shahrstan FROM masolin") && stored.next());
+    EXPECT_EQ(stored.value(0).toString(), "999");
+    EXPECT_EQ(stored.value(1).toString(), "earlier county");
 }
 
 } // namespace

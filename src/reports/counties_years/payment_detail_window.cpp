@@ -128,6 +128,10 @@ void PaymentDetailWindow::setProjectAndSource(const QString &project, const QStr
     m_source->setText(source);
 }
 
+void PaymentDetailWindow::setStatusSource(ProjectStatusSource status) {
+    m_status = std::move(status);
+}
+
 PaymentCriteria PaymentDetailWindow::criteria() const {
     return {m_project->text(),         m_source->text(), m_sourceBox->isChecked(), m_chapter->text(),
             m_chapterBox->isChecked(), m_payee->text(),  m_payeeBox->isChecked(),  m_byOrder->isChecked()};

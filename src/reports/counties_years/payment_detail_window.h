@@ -29,6 +29,8 @@ public:
     PaymentCriteria criteria() const;
     // The browser's way in: its project and source, the source criterion ticked.
     void setProjectAndSource(const QString &project, const QString &source);
+    // The browser hands its balance each time it opens this window; an empty source prints the strip empty.
+    void setStatusSource(ProjectStatusSource status);
 
 protected:
     std::optional<ui::ReportPrint> compute(const ui::ReportProgress &progress) override;
