@@ -4,6 +4,7 @@
 #include "contracts/contract_report.h"
 #include "contracts/contract_texts.h"
 #include "db/record_cursor.h"
+#include "expenses/expense_browser.h"
 #include "ui/data_grid.h"
 #include "ui/message_box.h"
 #include "ui/pick_list_dialog.h"
@@ -29,7 +30,6 @@ namespace vartash::contracts {
 namespace {
 
 const QString kRegisterName = u"TForm42"_s;
-const QString kBrowserName = u"TForm53"_s;
 
 struct CriterionBox {
     const char *name;
@@ -238,24 +238,15 @@ void ContractSearchWindow::accept() {
     hide();
     if (!registry) return;
     if (m_mode == searchopen::kExpenses) {
-        ui::OpenOptions options;
-        options.values.insert(ui::openkeys::kValues,
-                              QVariantMap{{u"Edit61"_s, m_cursor->text(u"onvan_sharkat"_s)},
-                                          {u"Edit68"_s, m_cursor->text(u"onvan_paymankar"_s)},
-                                          {u"Edit60"_s, m_cursor->text(u"garardad"_s)}});
-        options.values.insert(u"contract"_s, m_cursor->text(u"garardad"_s));
-        options.values.insert(u"company"_s, m_cursor->text(u"onvan_sharkat"_s));
-        options.values.insert(u"contractor"_s, m_cursor->text(u"onvan_paymankar"_s));
-        options.values.insert(u"focus"_s, u"Edit60"_s);
-        options.values.insert(u"run"_s, u"next1"_s);
-        if (linesReadOnly) {
-            options.values.insert(ui::openkeys::kReadOnlyTable, u"zir_form_sabt_hazina"_s);
-            options.values.insert(ui::openkeys::kTableReadOnly, true);
-        }
-        registry->open(kBrowserName, options);
-    } else {
-        registry->open(kRegisterName, {false, false, {{u"ID"_s, m_cursor->identity()}}});
+        if (expenses::ExpenseBrowser *browser = expenses::expenseBrowser(*registry))
+            browser->acceptContract(m_cursor->text(u"garardad"_s), m_cursor->text(u"onvan_sharkat"_s),
+                                    m_cursor->text(u"onvan_paymankar"_s), linesReadOnly);
+        return;
     }
+    // A refused delete right leaves the expense lines read-only whichever window asked.
+    if (linesReadOnly)
+        if (expenses::ExpenseBrowser *browser = expenses::expenseBrowser(*registry)) browser->makeLinesReadOnly();
+    registry->open(kRegisterName, {false, false, {{u"ID"_s, m_cursor->identity()}}});
 }
 
 void ContractSearchWindow::reject() {
@@ -263,8 +254,8 @@ void ContractSearchWindow::reject() {
     QDialog::reject();
     if (m_mode != searchopen::kExpenses || !m_contracts.form.registry) return;
     ui::WindowRegistry *registry = m_contracts.form.registry;
-    if (!registry->isBuilt(kBrowserName)) return;
-    if (auto *box = registry->window(kBrowserName)->findChild<QWidget *>(u"Edit60"_s)) box->setFocus();
+    if (!registry->isBuilt(expenses::kExpenseBrowserName)) return;
+    if (expenses::ExpenseBrowser *browser = expenses::expenseBrowser(*registry)) browser->focusContract();
 }
 
 void ContractSearchWindow::print() {

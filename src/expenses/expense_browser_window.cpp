@@ -456,6 +456,11 @@ void ExpenseBrowserWindow::acceptContract(const QString &contract, const QString
     contractCheck();
 }
 
+void ExpenseBrowserWindow::focusContract() {
+    activateWindow();
+    m_contract->setFocus();
+}
+
 void ExpenseBrowserWindow::fillProjectAndSource(const QString &project, const QString &source) {
     m_project->setText(project);
     m_source->setText(source);
@@ -605,7 +610,8 @@ void ExpenseBrowserWindow::askBulkSource(const QString &mode) {
 }
 
 void ExpenseBrowserWindow::openContractSearch() {
-    openWindow(windows::kContractSearch, {{handover::kProject, m_project->text()}}, false);
+    openWindow(windows::kContractSearch,
+               {{handover::kSearchMode, handover::kExpensesMode}, {handover::kProject, m_project->text()}}, false);
 }
 
 // ---------------------------------------------------------------- lines

@@ -63,6 +63,8 @@ inline const QString kAmount = QStringLiteral("mablag");
 inline const QString kDescription = QStringLiteral("sharh_pardakht");
 inline const QString kChapter = QStringLiteral("fasl_pardakhti");
 inline const QString kCode = QStringLiteral("cod");
+inline const QString kSearchMode = QStringLiteral("searchMode"); // the contract search's mode: kExpensesMode
+inline const QString kExpensesMode = QStringLiteral("hazine");
 inline const QString kBySource = QStringLiteral("bySource");     // the payment-detail report: CheckBox2
 inline const QString kOneProject = QStringLiteral("oneProject"); // the report by chapter: CheckBox3
 } // namespace handover
@@ -83,6 +85,8 @@ public:
     bool showLine(const QString &project, const QString &source, const QString &contract, qint64 id) override;
     void acceptContract(const QString &contract, const QString &company, const QString &contractor,
                         bool linesReadOnly) override;
+    void makeLinesReadOnly() override { setLinesReadOnly(); }
+    void focusContract() override;
     void fillProjectAndSource(const QString &project, const QString &source) override;
     void refresh() override;
     void recompute() override;

@@ -113,12 +113,14 @@ protected:
         c.restrictedUser = [] { return u"محدود"_s; };
         ui::registerNoticeWindows(*registry);
         contracts::registerContractWindows(*registry, c);
+        windowContext = c.form;
     }
     RecordingWindow *standIn(const QString &name) {
         registry->registerWindow(name, [](ui::WindowRegistry &) -> QWidget * { return new RecordingWindow; });
         return static_cast<RecordingWindow *>(registry->window(name));
     }
 
+    ui::WindowContext windowContext; // the session the contract windows were registered with
     QTemporaryDir dir;
     QString contractsName, yearName;
     QSqlDatabase contracts, year;

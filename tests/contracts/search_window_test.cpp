@@ -1,4 +1,5 @@
-// The contract search driven as a user would, headless, for the register and for the expense browser.
+// The contract search driven as a user would, headless, for the register (the expense browser's side is tested with
+// the real browser in browser_handover_test.cpp).
 #include "contracts/contract_search_window.h"
 #include "contracts/contract_texts.h"
 #include "contracts_fixture.h"
@@ -23,7 +24,6 @@ protected:
                   {u"onvan_paymankar"_s, u"پيمانكار"_s}, {u"t_garardad"_s, u"83/01/01"_s}});
         contract({{u"proje"_s, u"200"_s}, {u"garardad"_s, u"G2"_s}, {u"t_garardad"_s, u"85/01/01"_s}});
         registerWindows();
-        browser = standIn(u"TForm53"_s);
         register_ = standIn(u"TForm42"_s);
         window = registry->windowAs<ContractSearchWindow>(ContractSearchWindow::kName);
     }
@@ -38,7 +38,6 @@ protected:
         QTest::keyClick(view, Qt::Key_Return);
     }
 
-    RecordingWindow *browser = nullptr;
     RecordingWindow *register_ = nullptr;
     ContractSearchWindow *window = nullptr;
 };
@@ -65,34 +64,6 @@ TEST_F(SearchWindow, registerModeAcceptsByButtonNotByEnter) {
     ASSERT_EQ(register_->opened.size(), 1u);
     EXPECT_EQ(register_->opened[0].values.value(u"ID"_s).toLongLong(), 1);
     EXPECT_FALSE(window->isVisible());
-}
-
-TEST_F(SearchWindow, expenseModeHandsTheContractToTheBrowser) {
-    deleteRight = false;
-    open(searchopen::kExpenses, u"112"_s);
-    EXPECT_EQ(window->cursor()->rowCount(), 1);
-    EXPECT_FALSE(window->findChild<QWidget *>(u"Panel1"_s)->isVisible());
-    enterOnGrid();
-    ASSERT_EQ(browser->opened.size(), 1u);
-    const QVariantMap values = browser->opened[0].values;
-    const QVariantMap texts = values.value(ui::openkeys::kValues).toMap();
-    EXPECT_EQ(texts.value(u"Edit60"_s).toString(), u"G1"_s);
-    EXPECT_EQ(texts.value(u"Edit61"_s).toString(), u"شركت"_s);
-    EXPECT_EQ(texts.value(u"Edit68"_s).toString(), u"پيمانكار"_s);
-    EXPECT_EQ(values.value(u"run"_s).toString(), u"next1"_s);
-    EXPECT_TRUE(values.value(ui::openkeys::kTableReadOnly).toBool());
-}
-
-TEST_F(SearchWindow, cancelInExpenseModeRefocusesTheBrowsersContractBox) {
-    auto *contractBox = new QLineEdit(browser);
-    contractBox->setObjectName(u"Edit60"_s);
-    browser->show();
-    open(searchopen::kExpenses, u"112"_s);
-    QTest::mouseClick(window->findChild<QPushButton *>(u"BitBtn6"_s), Qt::LeftButton);
-    EXPECT_FALSE(window->isVisible());
-    QApplication::setActiveWindow(browser);
-    EXPECT_EQ(browser->focusWidget(), contractBox);
-    EXPECT_TRUE(browser->opened.empty());
 }
 
 TEST_F(SearchWindow, printListsTheRowsShownInTheirOrder) {

@@ -76,6 +76,7 @@ TEST_F(ExpenseBrowserTest, ChoosingProjectSourceAndContractListsTheLinesOnlyAfte
     EXPECT_EQ(child<QLineEdit>(w, "Edit49")->text(), "source one");
     ASSERT_EQ(contractSearch->opened.size(), 1u);
     EXPECT_EQ(contractSearch->opened[0].value("proje"), "P");
+    EXPECT_EQ(contractSearch->opened[0].value("searchMode"), "hazine");
     EXPECT_FALSE(browser()->lines()->isOpen());
 
     // An unknown source stops and empties the title.
