@@ -103,8 +103,8 @@ TemporaryCoverWindow::TemporaryCoverWindow(CoverContext context, QWidget *parent
     amountPair(5, 0, u"شرح پرداخت :"_s, description);
     outer()->addLayout(amounts);
     // Copied from the register or computed, never typed.
-    for (const QString &column : {u"tarh"_s, u"onvan_tarh"_s, u"proje"_s, u"onvan_proje"_s, u"mablagh_avaliye"_s,
-                                  u"jam"_s, u"darsad_p"_s})
+    for (const QString &column :
+         {u"tarh"_s, u"onvan_tarh"_s, u"proje"_s, u"onvan_proje"_s, u"mablagh_avaliye"_s, u"jam"_s, u"darsad_p"_s})
         setFieldEditable(fieldFor(column), false);
 
     auto *account = new QLineEdit(this);

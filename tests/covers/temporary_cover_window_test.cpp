@@ -35,7 +35,8 @@ protected:
         ASSERT_TRUE(db::ensureSchema(contracts, db::DatabaseRole::Contracts).ok());
         contract(u"G1"_s, u"1"_s, 1000000);
         for (const auto &name : {u"TForm93"_s, u"TForm90"_s})
-            registry.registerWindow(name, [this, name](ui::WindowRegistry &) { return opened[name] = new OpenRecorder; });
+            registry.registerWindow(name,
+                                    [this, name](ui::WindowRegistry &) { return opened[name] = new OpenRecorder; });
     }
     void TearDown() override {
         delete window.data();
@@ -65,11 +66,10 @@ protected:
         c.form.confirmationCodeMatches = [](const QString &typed) { return typed == u"1234"_s; };
         c.perYearDatabase = [this] { return db; };
         c.contractsDatabase = [this] { return contracts; };
-        registry.registerWindow(kTemporaryCoverWindow,
-                                [this, c](ui::WindowRegistry &) -> QWidget * {
-                                    window = new TemporaryCoverWindow(c);
-                                    return window.data();
-                                });
+        registry.registerWindow(kTemporaryCoverWindow, [this, c](ui::WindowRegistry &) -> QWidget * {
+            window = new TemporaryCoverWindow(c);
+            return window.data();
+        });
         registry.open(kTemporaryCoverWindow, {});
         QApplication::setActiveWindow(window);
     }
@@ -136,7 +136,8 @@ TEST_F(TemporaryCoverTest, ANewContractIsFilledFromTheRegisterWithoutAQuestionAn
     EXPECT_EQ(w(u"jam"_s)->text(), u"-25,000"_s); // petty cash is subtracted
     EXPECT_EQ(w(u"darsad_p"_s)->text(), u"13"_s); // 12.5 rounds away from zero
     click(u"BitBtn16"_s);
-    EXPECT_EQ(stored(u"jam || '/' || darsad_p || '/' || mablagh_avaliye || '/' || user_sabt"_s), u"1/-25000/13/1000000/u1"_s);
+    EXPECT_EQ(stored(u"jam || '/' || darsad_p || '/' || mablagh_avaliye || '/' || user_sabt"_s),
+              u"1/-25000/13/1000000/u1"_s);
 
     // The stored sheet is asked about: Yes shows it, No begins another one for the contract.
     catcher.seen.clear();
@@ -166,10 +167,11 @@ TEST_F(TemporaryCoverTest, TheExpenseLineFillsTheColumnOfItsHeadingCodeAndStores
     for (const Case &c : cases) {
         const QString number = QString::fromLatin1(c.contract);
         fill(number, c.code);
-        EXPECT_EQ(stored(u"IFNULL(pish_pardakht, '-') || '/' || IFNULL(ala_hesab, '-') || '/' || IFNULL(tankha, '-') || "
-                         u"'/' || IFNULL(jam, '-') || '/' || IFNULL(darsad_p, '-')"_s,
-                         u"garardad = '%1'"_s.arg(number)),
-                  u"1/"_s + QString::fromLatin1(c.expected))
+        EXPECT_EQ(
+            stored(u"IFNULL(pish_pardakht, '-') || '/' || IFNULL(ala_hesab, '-') || '/' || IFNULL(tankha, '-') || "
+                   u"'/' || IFNULL(jam, '-') || '/' || IFNULL(darsad_p, '-')"_s,
+                   u"garardad = '%1'"_s.arg(number)),
+            u"1/"_s + QString::fromLatin1(c.expected))
             << number.toStdString();
     }
     EXPECT_EQ(stored(u"havala || t_havala || fasl_pardakhti || sharh_pardakht || tarh"_s, u"garardad = 'C12'"_s),
@@ -234,4 +236,32 @@ TEST_F(TemporaryCoverTest, PrintStoresTheStatusOfEveryLineAndHandsOnAndDeleteAsk
     click(u"deleteButton"_s);
     EXPECT_EQ(asked, (QStringList{u"insert"_s, u"delet"_s}));
     EXPECT_EQ(stored(u"1"_s), u"0/1"_s); // the only sheet can be deleted
+}
+
+TEST_F(TemporaryCoverTest, EditingLooksTheContractUpOnEnterAndTheSaveWantsAContractNumber) {
+    db::insertRow(db, u"rokesh_movaghat"_s, {{u"k_g"_s, u"1"_s}, {u"havala"_s, u"H1"_s}});
+    open();
+    ModalCatcher catcher;
+    click(u"editButton"_s);
+    click(u"BitBtn16"_s);
+    EXPECT_EQ(catcher.texts().last(), u"لطفا اطلاعات را كامل كنيد"_s);
+    EXPECT_EQ(stored(u"IFNULL(user_sabt, '-')"_s), u"1/-"_s);
+
+    const auto enterContract = [this](const QString &number) {
+        w(u"garardad"_s)->setFocus();
+        w(u"garardad"_s)->selectAll();
+        typeText(w(u"garardad"_s), number);
+        QTest::keyClick(w(u"garardad"_s), Qt::Key_Return);
+    };
+    enterContract(u"GX"_s);
+    EXPECT_EQ(catcher.texts().last(), u"! چنين قراردادي ثبت نشده است"_s);
+    EXPECT_TRUE(w(u"tarh"_s)->text().isEmpty());
+    enterContract(u"G1"_s);
+    EXPECT_EQ(w(u"mablagh_avaliye"_s)->text(), u"1,000,000"_s);
+    EXPECT_EQ(window->focusWidget(), w(u"havala"_s));
+    // Enter in the remittance date saves the sheet.
+    w(u"t_havala"_s)->setFocus();
+    typeText(w(u"t_havala"_s), u"05/04/01"_s);
+    QTest::keyClick(w(u"t_havala"_s), Qt::Key_Return);
+    EXPECT_EQ(stored(u"garardad || '/' || tarh || '/' || t_havala || '/' || user_sabt"_s), u"1/G1/T1/05/04/01/u1"_s);
 }
