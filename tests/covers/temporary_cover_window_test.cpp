@@ -3,6 +3,7 @@
 #include "cover_fixture.h"
 #include "covers/temporary_cover_window.h"
 #include "db/schema.h"
+#include "ui/app_style.h"
 #include "ui/window_registry.h"
 #include "ui_test_support.h"
 
@@ -264,4 +265,18 @@ TEST_F(TemporaryCoverTest, EditingLooksTheContractUpOnEnterAndTheSaveWantsAContr
     typeText(w(u"t_havala"_s), u"05/04/01"_s);
     QTest::keyClick(w(u"t_havala"_s), Qt::Key_Return);
     EXPECT_EQ(stored(u"garardad || '/' || tarh || '/' || t_havala || '/' || user_sabt"_s), u"1/G1/T1/05/04/01/u1"_s);
+}
+
+TEST_F(TemporaryCoverTest, Screenshot) {
+    const QByteArray path = qgetenv("VARTASH_SCREENSHOT");
+    if (path.isEmpty()) GTEST_SKIP() << "set VARTASH_SCREENSHOT to a PNG path to take it";
+    ui::applyApplicationStyle(*qApp);
+    open();
+    window->setFont(ui::persianFont());
+    enterNew(u"1"_s, u"G1"_s);
+    type(u"pish_pardakht"_s, u"125000"_s);
+    click(u"deductionsButton"_s);
+    window->resize(900, 700);
+    QTest::qWait(200);
+    EXPECT_TRUE(window->grab().save(QString::fromLocal8Bit(path)));
 }
