@@ -9,6 +9,7 @@
 #include "covers/cover_lookups.h"
 #include "covers/cover_searches.h"
 #include "covers/sheet_cover_print_window.h"
+#include "covers/temporary_cover_window.h"
 #include "covers/trust_cover_window.h"
 #include "covers/deduction_letters_window.h"
 #include "covers/cover_texts.h"
@@ -605,6 +606,7 @@ void registerCoverWindows(ui::WindowRegistry &registry, const CoverContext &cont
     registerCoverSearches(registry, context.form, context.perYearDatabase);
     registerSheetCoverPrints(registry, [context] { return context.perYear(); });
     registerTrustCoverWindow(registry, context);
+    registerTemporaryCoverWindow(registry, context);
     registerClearanceWindow(registry, context.form, context.perYearDatabase);
 }
 
