@@ -2,6 +2,7 @@
 // project and source beside a bare SQL GROUP BY of the same figures, and the balance panel of one project.
 // The year file is generated into the build folder on the first run (seeded, so every run measures the same data).
 #include "absorption/absorption.h"
+#include "peak_memory.h"
 #include "absorption/balance_sums.h"
 #include "generated_file.h"
 #include "reports/counties_years/county_absorption_rules.h"
@@ -24,11 +25,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 QSqlDatabase yearDatabase() {
-    static QSqlDatabase db;
-    if (!db.isOpen())
-        db = bench::openGeneratedFile(u"year_1m.sqlite"_s, u"bench_year"_s, [](const QSqlDatabase &d, QString *e) {
-            return bench::generateYear(d, bench::YearShape{}, e);
-        });
+    static const QSqlDatabase db = bench::openGeneratedYear(QStringLiteral(VARTASH_BENCH_DATA_DIR));
     return db;
 }
 
@@ -39,11 +36,6 @@ AbsorptionRequest wholeYear() {
     return r;
 }
 
-void reportPeakMemory(benchmark::State &state) {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    state.counters["peak_MB"] = double(usage.ru_maxrss) / 1024.0;
-}
 
 void BM_EngineWholeYear(benchmark::State &state) {
     const QSqlDatabase db = yearDatabase();
@@ -55,7 +47,7 @@ void BM_EngineWholeYear(benchmark::State &state) {
         keys = res.byKey().size();
     }
     state.counters["keys"] = double(keys);
-    reportPeakMemory(state);
+    bench::reportPeakMemory(state);
 }
 
 // The same figures as a report would take them, with the date window, credit sums and first and last lines.
@@ -72,7 +64,7 @@ void BM_EngineWholeYearReportForm(benchmark::State &state) {
         const AbsorptionResult res = computeAbsorption(db, r);
         if (!res.ok()) state.SkipWithError(qPrintable(res.error()));
     }
-    reportPeakMemory(state);
+    bench::reportPeakMemory(state);
 }
 
 // A bare GROUP BY that classifies in SQL (variants A and B), reading every group row.
@@ -106,7 +98,7 @@ FROM zir_form_sabt_hazina GROUP BY barname, proje, manb)"_s;
         benchmark::DoNotOptimize(check);
     }
     state.counters["keys"] = double(rows);
-    reportPeakMemory(state);
+    bench::reportPeakMemory(state);
 }
 
 // The balance panel of one project and source, going round the credit rows.
@@ -125,7 +117,7 @@ void BM_BalancePanel(benchmark::State &state) {
         if (!s.ok()) state.SkipWithError(qPrintable(s.error));
         benchmark::DoNotOptimize(s.project.jam_pardakht());
     }
-    reportPeakMemory(state);
+    bench::reportPeakMemory(state);
 }
 
 void BM_CreditRowPaid(benchmark::State &state) {
@@ -156,7 +148,7 @@ void BM_CountyAbsorptionAllRows(benchmark::State &state) {
             rows = result->size();
     }
     state.counters["rows"] = double(rows);
-    reportPeakMemory(state);
+    bench::reportPeakMemory(state);
 }
 
 } // namespace

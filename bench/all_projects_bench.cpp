@@ -1,6 +1,7 @@
 // The all-projects computation over the generated year beside a bare SQL GROUP BY of the same figures (per plan,
 // project and source, variants A, B and D over the whole year). The year file is shared with the engine's bench.
 #include "reports/projects/all_projects_rules.h"
+#include "peak_memory.h"
 #include "year_generator.h"
 
 #include <QCoreApplication>
@@ -18,24 +19,10 @@ using namespace Qt::StringLiterals;
 namespace {
 
 QSqlDatabase yearDatabase() {
-    static QSqlDatabase db;
-    if (db.isOpen()) return db;
-    const QString path = QDir(QStringLiteral(VARTASH_BENCH_DATA_DIR)).filePath(u"year_1m.sqlite"_s);
-    const bool exists = QFileInfo::exists(path);
-    db = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"bench_year"_s);
-    db.setDatabaseName(path);
-    if (!db.open()) qFatal("cannot open %s", qPrintable(path));
-    QString error;
-    if (!exists && !bench::generateYear(db, bench::YearShape{}, &error))
-        qFatal("generating the year failed: %s", qPrintable(error));
+    static const QSqlDatabase db = bench::openGeneratedYear(QStringLiteral(VARTASH_BENCH_DATA_DIR));
     return db;
 }
 
-void reportPeakMemory(benchmark::State &state) {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    state.counters["peak_MB"] = double(usage.ru_maxrss) / 1024.0;
-}
 
 // The figures alone, as the report asks the engine for them (whole year, no write-back).
 void BM_ReportFigures(benchmark::State &state) {
@@ -48,7 +35,7 @@ void BM_ReportFigures(benchmark::State &state) {
         if (!result.ok()) state.SkipWithError(qPrintable(result.error()));
         state.counters["keys"] = double(result.byKey().size());
     }
-    reportPeakMemory(state);
+    bench::reportPeakMemory(state);
 }
 
 // The whole run: sort keys, counties, figures, and the write-back of every project credit row in one transaction.
@@ -62,7 +49,7 @@ void BM_ReportRunWithWriteBack(benchmark::State &state) {
         else
             state.counters["rows"] = double(rows->size());
     }
-    reportPeakMemory(state);
+    bench::reportPeakMemory(state);
 }
 
 void BM_BareSqlGroupBy(benchmark::State &state) {
@@ -93,7 +80,7 @@ FROM zir_form_sabt_hazina GROUP BY barname, proje, manb)"_s;
         benchmark::DoNotOptimize(check);
         state.counters["keys"] = double(rows);
     }
-    reportPeakMemory(state);
+    bench::reportPeakMemory(state);
 }
 
 } // namespace

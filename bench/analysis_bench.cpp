@@ -3,6 +3,7 @@
 // without agreement, the contract remainders and the expense-code representative. The year file is shared with the
 // engine's bench; the projects, chapters and expense codes these reports walk are added to it once.
 #include "reports/analysis/contract_remainders_rules.h"
+#include "peak_memory.h"
 #include "reports/analysis/expense_codes_rules.h"
 #include "reports/analysis/negative_chapters_rules.h"
 #include "reports/analysis/project_checks_rules.h"
@@ -59,11 +60,6 @@ QSqlDatabase yearDatabase() {
     return db;
 }
 
-void reportPeakMemory(benchmark::State &state) {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    state.counters["peak_MB"] = double(usage.ru_maxrss) / 1024.0;
-}
 
 // The legacy numbering's four categories summed by the given key columns in plain SQL.
 void bareGroupBy(benchmark::State &state, const QString &keys) {
@@ -88,7 +84,7 @@ FROM zir_form_sabt_hazina GROUP BY %1)"_s.arg(keys);
         benchmark::DoNotOptimize(check);
         state.counters["keys"] = double(rows);
     }
-    reportPeakMemory(state);
+    bench::reportPeakMemory(state);
 }
 
 void BM_BareGroupByProjectSource(benchmark::State &state) {
@@ -115,7 +111,7 @@ template <class F> void measure(benchmark::State &state, F &&run) {
         if (rows < 0) state.SkipWithError(qPrintable(error));
         state.counters["rows"] = double(rows);
     }
-    reportPeakMemory(state);
+    bench::reportPeakMemory(state);
 }
 
 void BM_ProjectChecksRecomputation(benchmark::State &state) {
@@ -153,7 +149,7 @@ void BM_ContractRemaindersWritingEveryLine(benchmark::State &state) {
         const auto rows = ContractRemaindersRules::run(db, db, {}, {}, &error);
         if (!rows) state.SkipWithError(qPrintable(error));
     }
-    reportPeakMemory(state);
+    bench::reportPeakMemory(state);
 }
 
 // The claims list: the same selection without the work done and without writing.

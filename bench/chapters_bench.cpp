@@ -2,6 +2,7 @@
 // source with most project credit rows, and the paid run of the plans of the source with most plan credit rows
 // (both with their write-back). The year file is shared with the engine's bench.
 #include "reports/chapters/plans_by_chapter_rules.h"
+#include "peak_memory.h"
 #include "reports/chapters/projects_by_chapter_rules.h"
 #include "year_generator.h"
 
@@ -30,11 +31,6 @@ QString busiestSource(const QString &table) {
     return q.next() ? q.value(0).toString() : QString();
 }
 
-void reportPeakMemory(benchmark::State &state) {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    state.counters["peak_MB"] = double(usage.ru_maxrss) / 1024.0;
-}
 
 // The four categories per key and chapter, classified in SQL; the narrowed definite expense of 10300 and 30100 in
 // a fifth sum.
@@ -72,7 +68,7 @@ void runBare(benchmark::State &state, const QString &key, const QString &source)
         benchmark::DoNotOptimize(check);
         state.counters["groups"] = double(rows);
     }
-    reportPeakMemory(state);
+    bench::reportPeakMemory(state);
 }
 
 void BM_ProjectsBareSqlGroupBy(benchmark::State &state) {
@@ -89,7 +85,7 @@ void BM_ProjectsOfSourceByChapter(benchmark::State &state) {
         else
             state.counters["rows"] = double(rows->size());
     }
-    reportPeakMemory(state);
+    bench::reportPeakMemory(state);
 }
 
 void BM_PlansBareSqlGroupBy(benchmark::State &state) {
@@ -106,7 +102,7 @@ void BM_PlansPaidRun(benchmark::State &state) {
         else
             state.counters["printed"] = double(rows->size());
     }
-    reportPeakMemory(state);
+    bench::reportPeakMemory(state);
 }
 
 } // namespace

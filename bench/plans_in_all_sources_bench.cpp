@@ -18,16 +18,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 QSqlDatabase yearDatabase() {
-    static QSqlDatabase db;
-    if (db.isOpen()) return db;
-    const QString path = QDir(QStringLiteral(VARTASH_BENCH_DATA_DIR)).filePath(u"year_1m.sqlite"_s);
-    const bool exists = QFileInfo::exists(path);
-    db = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"bench_year"_s);
-    db.setDatabaseName(path);
-    if (!db.open()) qFatal("cannot open %s", qPrintable(path));
-    QString error;
-    if (!exists && !bench::generateYear(db, bench::YearShape{}, &error))
-        qFatal("generating the year failed: %s", qPrintable(error));
+    static const QSqlDatabase db = bench::openGeneratedYear(QStringLiteral(VARTASH_BENCH_DATA_DIR));
     return db;
 }
 
