@@ -97,25 +97,36 @@ SearchWindow::SearchWindow(SearchDefinition definition, WindowContext context, s
 SearchWindow::~SearchWindow() = default;
 
 void SearchWindow::buildCriteria(QLayout *into) {
-    auto *grid = new QGridLayout;
+    m_criteriaPanel = new QWidget(this);
+    auto *grid = new QGridLayout(m_criteriaPanel);
+    grid->setContentsMargins(0, 0, 0, 0);
+    m_criteriaLayout = grid;
     int row = 0;
     for (const CriteriaGroup &group : std::as_const(m_definition.groups)) {
-        auto *box = new QCheckBox(group.caption, this);
-        box->setObjectName(group.checkBoxName);
-        grid->addWidget(box, row, 0);
         const bool alwaysOn = group.checkBoxName.isEmpty();
-        box->setVisible(!alwaysOn);
+        QCheckBox *box = nullptr;
+        if (!alwaysOn) {
+            box = new QCheckBox(group.caption, m_criteriaPanel);
+            box->setObjectName(group.checkBoxName);
+            grid->addWidget(box, row, 0);
+        }
         const int index = int(m_groupBoxes.size());
         m_groupBoxes.append(box);
         QList<QLineEdit *> edits;
+        QLineEdit *rangeStart = nullptr;
         int column = 1;
         for (const SearchCriterion &criterion : group.criteria) {
-            if (!criterion.label.isEmpty()) grid->addWidget(new QLabel(criterion.label, this), row, column);
+            if (!criterion.label.isEmpty()) grid->addWidget(new QLabel(criterion.label, m_criteriaPanel), row, column);
             ++column;
-            auto *edit = new QLineEdit(this);
+            auto *edit = new QLineEdit(m_criteriaPanel);
+            if (criterion.match == CriterionMatch::DateRangeFrom) rangeStart = edit;
+            // Enter in a range's start goes on to its end.
+            if (criterion.match == CriterionMatch::DateRangeTo && rangeStart)
+                connect(rangeStart, &QLineEdit::returnPressed, edit, [edit] { edit->setFocus(Qt::OtherFocusReason); });
             edit->setObjectName(criterion.objectName);
             edit->setEnabled(alwaysOn);
-            if (criterion.match == CriterionMatch::WholeNumberEquals) {
+            if (criterion.match == CriterionMatch::WholeNumberEquals ||
+                criterion.match == CriterionMatch::WholeNumberAsText) {
                 edit->setLayoutDirection(Qt::LeftToRight);
                 edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
             }
@@ -126,10 +137,10 @@ void SearchWindow::buildCriteria(QLayout *into) {
             edits.append(edit);
         }
         m_groupEdits.append(edits);
-        connect(box, &QCheckBox::toggled, this, [this, index](bool ticked) { setGroupTicked(index, ticked); });
+        if (box) connect(box, &QCheckBox::toggled, this, [this, index](bool ticked) { setGroupTicked(index, ticked); });
         ++row;
     }
-    into->addItem(grid);
+    into->addWidget(m_criteriaPanel);
 }
 
 void SearchWindow::setGroupTicked(int group, bool ticked) {
@@ -152,9 +163,24 @@ void SearchWindow::setGroupTicked(int group, bool ticked) {
     if (hadText) rebuildFilter();
 }
 
-db::Condition SearchWindow::criterionCondition(const SearchCriterion &criterion, QLineEdit *edit) const {
+std::optional<db::Condition> SearchWindow::criterionCondition(int group, int index) const {
+    const SearchCriterion &criterion = m_definition.groups.at(group).criteria.at(index);
+    QLineEdit *edit = m_groupEdits.at(group).at(index);
     const QString text = edit->text();
     switch (criterion.match) {
+    case CriterionMatch::DateRangeFrom:
+        return std::nullopt; // counted by the range's end
+    case CriterionMatch::DateRangeTo: {
+        QString from;
+        for (int c = index - 1; c >= 0; --c) {
+            if (m_definition.groups.at(group).criteria.at(c).match == CriterionMatch::DateRangeFrom) {
+                from = m_groupEdits.at(group).at(c)->text();
+                break;
+            }
+        }
+        return db::Condition::between(criterion.column, QVariant(from.isEmpty() ? QStringLiteral("") : from),
+                                      QVariant(text));
+    }
     case CriterionMatch::ContainsCode:
         return db::Condition::contains(criterion.column, text);
     case CriterionMatch::ContainsTitle:
@@ -162,8 +188,11 @@ db::Condition SearchWindow::criterionCondition(const SearchCriterion &criterion,
     case CriterionMatch::EqualsText:
         return db::Condition::equals(criterion.column, text);
     case CriterionMatch::WholeNumberEquals:
+    case CriterionMatch::WholeNumberAsText:
         if (const std::optional<qint64> number = tryParseAmount(text)) {
             markRejected(edit, false);
+            if (criterion.match == CriterionMatch::WholeNumberAsText)
+                return db::Condition::equals(criterion.column, QString::number(*number));
             return db::Condition::equals(criterion.column, QVariant::fromValue(*number));
         }
         markRejected(edit, true);
@@ -182,7 +211,7 @@ void SearchWindow::rebuildFilter() {
                 markRejected(edit, false);
                 continue;
             }
-            parts.append(criterionCondition(criteria.at(c), edit));
+            if (const std::optional<db::Condition> part = criterionCondition(g, c)) parts.append(*part);
         }
     }
     m_filter = db::Condition::allOf(parts);
@@ -197,6 +226,11 @@ void SearchWindow::applyPredefinedFilter(const QString &objectName) {
             return;
         }
     }
+}
+
+void SearchWindow::applyFilter(const db::Condition &condition) {
+    m_filter = condition;
+    reread();
 }
 
 void SearchWindow::setOrder(const QStringList &columns) {
@@ -233,11 +267,16 @@ bool SearchWindow::rightsAllow(const std::optional<RightsRequest> &request) {
 bool SearchWindow::handBack() {
     if (!m_cursor->isOpen() || m_cursor->position() < 0) return false;
     if (!rightsAllow(m_mode.rights)) return false;
-    // A caller that does not exist yet in this program: the button does nothing.
-    if (!m_context.registry || !m_context.registry->isRegistered(m_mode.caller)) return false;
     QVariantMap row;
     const QSqlRecord record = m_cursor->record();
     for (int i = 0; i < record.count(); ++i) row.insert(record.fieldName(i), record.value(i));
+    if (m_mode.handOver) {
+        hide();
+        m_mode.handOver(row);
+        return true;
+    }
+    // A caller that does not exist yet in this program: the button does nothing.
+    if (!m_context.registry || !m_context.registry->isRegistered(m_mode.caller)) return false;
     hide();
     OpenOptions options;
     options.values.insert(searchkeys::kChosenMode, m_mode.name);

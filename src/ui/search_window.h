@@ -11,7 +11,8 @@
 //   d.modes = {{"TForm58.Button12", "Tform131"}, {"TForm58.Button11", "TForm42"}};
 //   auto *w = new ui::SearchWindow(d, context, perYear);
 //
-// Criteria come in groups: a group's check box enables its edits; unticking empties and greys them. Every change
+// Criteria come in groups: a group's check box enables its edits; unticking empties and greys them. A group without
+// a check box is a plain row of criteria, always enabled. Every change
 // of an edit, and the default button (Enter, F9), rebuild the filter from the non-empty edits in their order, each
 // a bound condition joined by "and". A predefined filter replaces the filter until the next change of a criterion.
 // Criteria texts, the filter and the order stay for the whole run; each showing reads the table again under them.
@@ -21,6 +22,7 @@
 // opens the mode's caller through the registry with values[searchkeys::kChosenMode] = the mode's name and
 // values[searchkeys::kChosenRow] = every column of the chosen row (a QVariantMap); the caller, an
 // OpenOptionsReceiver, does with it what its mode says. A caller nobody registered yet makes "show" do nothing.
+// A mode with its own hand-over function gets the chosen row there instead, after the search hides.
 // While opened in a mode the search is a child window of its caller, so it stays usable over a modal caller.
 #pragma once
 
@@ -35,11 +37,13 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
 
 #include <functional>
 #include <optional>
 
 class QCheckBox;
+class QGridLayout;
 class QHBoxLayout;
 class QLineEdit;
 class QMenu;
@@ -64,6 +68,9 @@ enum class CriterionMatch {
     ContainsTitle,     // the text anywhere, with ي/ی and ك/ک alike on both sides (names and titles)
     WholeNumberEquals, // the whole text is a number and the column equals it; any other text finds nothing
     EqualsText,        // the column holds exactly the text (a remittance number typed with letters finds nothing)
+    WholeNumberAsText, // the whole text is a number and the column, stored as text, holds it written plainly
+    DateRangeFrom,     // the start of a range closed by the DateRangeTo criterion after it in the same group
+    DateRangeTo,       // with a text, the column lies between the start (none: '') and this text, both included
 };
 
 struct SearchCriterion {
@@ -99,6 +106,7 @@ struct SearchMode {
     QString name;   // "TForm58.Button12"
     QString caller; // window name in the registry
     std::optional<RightsRequest> rights = std::nullopt;
+    std::function<void(const QVariantMap &row)> handOver = {}; // set: used in place of opening the caller
 };
 
 struct SearchCaptions {
@@ -138,6 +146,8 @@ public:
     // Rebuilds the filter from the criteria and re-reads the grid.
     void rebuildFilter();
     void applyPredefinedFilter(const QString &objectName);
+    // Shows the rows of this condition until the next change of a criterion (an opener's own starting rows).
+    void applyFilter(const db::Condition &condition);
     // Orders the rows by these columns from now on.
     void setOrder(const QStringList &columns);
     // Sums the totals over the filtered rows; the grid is left on the last row.
@@ -164,6 +174,8 @@ protected:
     virtual void modeChosen(const SearchMode &mode) { Q_UNUSED(mode); }
     virtual void cancelled() {}
     const WindowContext &context() const { return m_context; }
+    QWidget *criteriaPanel() const { return m_criteriaPanel; }
+    QGridLayout *criteriaLayout() const { return m_criteriaLayout; }
     bool rightsAllow(const std::optional<RightsRequest> &request);
 
     void showEvent(QShowEvent *event) override;
@@ -173,7 +185,7 @@ private:
     void buildCriteria(QLayout *into);
     void setGroupTicked(int group, bool ticked);
     void reread();
-    db::Condition criterionCondition(const SearchCriterion &criterion, QLineEdit *edit) const;
+    std::optional<db::Condition> criterionCondition(int group, int index) const;
     void followCaller(const QString &caller);
 
     SearchDefinition m_definition;
@@ -182,6 +194,8 @@ private:
     db::RecordCursor *m_cursor = nullptr;
     DataGrid *m_grid = nullptr;
     QMenu *m_gridMenu = nullptr;
+    QWidget *m_criteriaPanel = nullptr;
+    QGridLayout *m_criteriaLayout = nullptr;
     QHBoxLayout *m_buttons = nullptr;
     QList<QCheckBox *> m_groupBoxes;
     QList<QList<QLineEdit *>> m_groupEdits;
