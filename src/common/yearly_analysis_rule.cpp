@@ -26,7 +26,7 @@ struct Sets {
     QList<CodeSet> minus;
 };
 
-struct RowSpec {
+struct RowShape {
     const char *key;
     const char *prior;
     const char *current;
@@ -36,14 +36,13 @@ struct RowSpec {
     bool hasPrior = true;
 };
 
-QList<RowSpec> rowSpecs() {
+QList<RowShape> rowShapes() {
     return {
         {"sorat",
          "sorat_s",
          "sorat_j",
          "sorat_jam",
-         {{n(40), n(70), n(81), n(153), from(115, 116), from(131, 132), from(134, 135), from(139, 140),
-           from(142, 143)},
+         {{n(40), n(70), n(81), n(153), from(115, 116), from(131, 132), from(134, 135), from(139, 140), from(142, 143)},
           {}},
          {{n(1), n(2), n(70), n(71), from(101, 103)}, {}}},
         {"tadil",
@@ -56,8 +55,7 @@ QList<RowSpec> rowSpecs() {
          "tafavot_m_s",
          "tafavot_m_j_",
          "tafavot_sum",
-         {{n(42), n(83), inside(117, 118), inside(133, 134), inside(136, 137), inside(141, 142), inside(144, 145)},
-          {}},
+         {{n(42), n(83), inside(117, 118), inside(133, 134), inside(136, 137), inside(141, 142), inside(144, 145)}, {}},
          {{inside(4, 7), inside(105, 107)}, {}}},
         {"tafavot_h_m",
          "tafavot_h_m_s",
@@ -128,18 +126,18 @@ const Built &built() {
     static const Built b = [] {
         Built out;
         int next = 0;
-        for (const RowSpec &spec : rowSpecs()) {
+        for (const RowShape &shape : rowShapes()) {
             YearlyAnalysisRow row;
-            row.key = QString::fromLatin1(spec.key);
-            row.priorColumn = QString::fromLatin1(spec.prior);
-            row.currentColumn = QString::fromLatin1(spec.current);
-            row.totalColumn = QString::fromLatin1(spec.total);
-            if (spec.hasPrior) {
+            row.key = QString::fromLatin1(shape.key);
+            row.priorColumn = QString::fromLatin1(shape.prior);
+            row.currentColumn = QString::fromLatin1(shape.current);
+            row.totalColumn = QString::fromLatin1(shape.total);
+            if (shape.hasPrior) {
                 row.priorCategory = next++;
-                addSets(out.rule, spec.priorSets, row.priorCategory);
+                addSets(out.rule, shape.priorSets, row.priorCategory);
             }
             row.currentCategory = next++;
-            addSets(out.rule, spec.currentSets, row.currentCategory);
+            addSets(out.rule, shape.currentSets, row.currentCategory);
             out.rows << row;
         }
         out.stock = next;
@@ -181,8 +179,9 @@ const CodeRule &contractStatementRule() {
 const CodeRule &paymentWithoutAgreementRule() {
     static const CodeRule rule = [] {
         CodeRule r;
-        for (const char *code : {"53", "160", "1", "20", "22", "23", "24", "54", "57", "60", "101.1", "101.2", "102.3",
-                                 "114.1", "114.2", "114.3", "2", "4", "3", "170", "171", "173", "178"})
+        for (const char *code :
+             {"53",    "160",   "1",     "20",    "22", "23", "24", "54",  "57",  "60",  "101.1", "101.2",
+              "102.3", "114.1", "114.2", "114.3", "2",  "4",  "3",  "170", "171", "173", "178"})
             r.add(t(code), 0, +1);
         return r;
     }();

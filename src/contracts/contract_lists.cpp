@@ -18,15 +18,15 @@ namespace {
 
 qint64 addCapped(qint64 a, qint64 b) {
     qint64 sum = 0;
-    if (__builtin_add_overflow(a, b, &sum)) return b > 0 ? std::numeric_limits<qint64>::max()
-                                                         : std::numeric_limits<qint64>::min();
+    if (__builtin_add_overflow(a, b, &sum))
+        return b > 0 ? std::numeric_limits<qint64>::max() : std::numeric_limits<qint64>::min();
     return sum;
 }
 
 } // namespace
 
 QStringList handedOverStatuses() {
-    return {texts::kStatusProvisional, texts::kStatusFinal,         texts::kStatusArticle48,
+    return {texts::kStatusProvisional, texts::kStatusFinal,          texts::kStatusArticle48,
             texts::kStatusArticle46,   texts::kStatusProvisionalEnd, texts::kStatusFinalEnd};
 }
 
@@ -48,14 +48,16 @@ bool extraWorkNeedsReview(const QString &statusTitle, const QStringList &extraWo
 }
 
 QStringList copiedColumns() {
-    return {u"vazeyat_proje"_s, u"onvan_vazeyat_proje"_s, u"shomare_vazyat"_s, u"t_vazyat"_s,
-            u"v_gharardad"_s,   u"mizan_motalebat"_s,     u"azafekar"_s,       u"azafekar2"_s,
-            u"azafekar3"_s,     u"jam_kol1"_s,            u"jam_kol2"_s,       u"jam_kol3"_s,
+    return {u"vazeyat_proje"_s,  u"onvan_vazeyat_proje"_s,
+            u"shomare_vazyat"_s, u"t_vazyat"_s,
+            u"v_gharardad"_s,    u"mizan_motalebat"_s,
+            u"azafekar"_s,       u"azafekar2"_s,
+            u"azafekar3"_s,      u"jam_kol1"_s,
+            u"jam_kol2"_s,       u"jam_kol3"_s,
             u"jam_kol"_s};
 }
 
-int copyToOtherSources(const QSqlDatabase &contracts, const QString &number, const QVariantMap &shown,
-                       QString *error) {
+int copyToOtherSources(const QSqlDatabase &contracts, const QString &number, const QVariantMap &shown, QString *error) {
     QList<QPair<QString, QVariant>> values;
     for (const QString &column : copiedColumns()) values.append({column, shown.value(column)});
     return db::updateWhere(contracts, u"gharardadha"_s, values, db::Condition::equals(u"garardad"_s, number), error);
@@ -107,16 +109,16 @@ ArticleListRun runArticleList(const QSqlDatabase &contracts, const QSqlDatabase 
                               const ContractProgress &progress) {
     ContractReportRequest request;
     request.rows = articleListRows(list);
-    request.rowColumns = {u"barname"_s,   u"onvan_barname"_s, u"proje"_s,      u"onvan_proje"_s,
+    request.rowColumns = {u"barname"_s,          u"onvan_barname"_s, u"proje"_s,      u"onvan_proje"_s,
                           u"onvan_shahrestan"_s, u"onvan_sharkat"_s, u"t_garardad"_s, u"onvan_vazeyat_proje"_s,
-                          u"m_1peyman"_s, u"m_1peyman2"_s,    u"m_1peyman3"_s, u"azafekar"_s,
-                          u"azafekar2"_s, u"azafekar3"_s};
+                          u"m_1peyman"_s,        u"m_1peyman2"_s,    u"m_1peyman3"_s, u"azafekar"_s,
+                          u"azafekar2"_s,        u"azafekar3"_s};
     request.measures = {absorption::Measure::codes(prepaymentBalanceRule())};
     request.columns = {{u"pish"_s, [](const QVariantMap &, const absorption::KeyFigures &figures) {
                             // Both balances, each line counted in every entry it matches.
                             const absorption::MeasureFigures m = figures.measures.value(0);
-                            return absorption::storedAmount(addCapped(m.category(PriorYearsPrepayment),
-                                                                      m.category(CurrentPrepayment)));
+                            return absorption::storedAmount(
+                                addCapped(m.category(PriorYearsPrepayment), m.category(CurrentPrepayment)));
                         }}};
     const ContractReportResult result = runContractReport(contracts, perYear, request, progress);
     ArticleListRun run;
@@ -138,6 +140,18 @@ QString contractTemplate(const QString &name) {
     static const bool registered = (registerContractTemplates(), true);
     Q_UNUSED(registered);
     return u":/contracts/templates/"_s + name + u".json"_s;
+}
+
+std::optional<QVariantMap> projectCreditTitles(const QSqlDatabase &db, const QString &project, const QString &source,
+                                               QString *error) {
+    const db::Select select{QStringLiteral("atbar_ablagi"),
+                            {QStringLiteral("onvan_proje"), QStringLiteral("barname"), QStringLiteral("onvan_barname"),
+                             QStringLiteral("onvan_manb")},
+                            db::Condition::equals(QStringLiteral("proje"), project) &&
+                                db::Condition::equals(QStringLiteral("cod_manb"), source),
+                            {},
+                            1};
+    return select.firstRow(db, error);
 }
 
 } // namespace vartash::contracts

@@ -10,6 +10,8 @@
 #include <QStringList>
 #include <QVariantMap>
 
+#include <optional>
+
 namespace vartash::contracts {
 
 // The status titles the contract reports compare, exactly as stored.
@@ -31,8 +33,7 @@ bool extraWorkNeedsReview(const QString &statusTitle, const QStringList &extraWo
 // The 13 columns copied to every row of a contract number.
 QStringList copiedColumns();
 // Writes the copied columns of `shown` into every row of `number`, in one statement; -1 with *error on failure.
-int copyToOtherSources(const QSqlDatabase &contracts, const QString &number, const QVariantMap &shown,
-                       QString *error);
+int copyToOtherSources(const QSqlDatabase &contracts, const QString &number, const QVariantMap &shown, QString *error);
 
 // The claims list: rows with claims above 0, ascending by claim, one line a contract number.
 struct PrintRows {
@@ -41,6 +42,12 @@ struct PrintRows {
     bool ok() const { return error.isEmpty(); }
 };
 PrintRows claimsListRows(const QSqlDatabase &contracts);
+
+// The titles a contract takes from its project's credit row (`onvan_proje`, `barname`, `onvan_barname`,
+// `onvan_manb`) for the project and source; an empty map when no credit row has them; nullopt with *error on a
+// database error.
+std::optional<QVariantMap> projectCreditTitles(const QSqlDatabase &db, const QString &project, const QString &source,
+                                               QString *error);
 
 enum class ArticleList {
     Article48,      // main window item N481: titled, template 15/8

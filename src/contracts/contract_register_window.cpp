@@ -1,6 +1,7 @@
 #include "contracts/contract_register_window.h"
 
 #include "common/amount.h"
+#include "contracts/contract_lists.h"
 #include "contracts/contract_texts.h"
 #include "db/dialect.h"
 #include "ui/amount_edit.h"
@@ -22,7 +23,6 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QSqlQuery>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -39,26 +39,60 @@ const ui::RightsRequest kInsertRight{ui::Right::Insert, ui::RightsVariant::Commo
 
 // The columns a new row may take over from the row shown.
 const QStringList &copyBufferColumns() {
-    static const QStringList columns = {
-        u"proje"_s,        u"onvan_proje"_s,      u"barname"_s,        u"onvan_barname"_s,     u"manb"_s,
-        u"onvan_manb"_s,   u"k_g"_s,              u"sharkat"_s,        u"onvan_sharkat"_s,     u"paymankar"_s,
-        u"onvan_paymankar"_s, u"adres"_s,         u"vagozari"_s,       u"onvan_vagozari"_s,    u"payman"_s,
-        u"onvan_payman"_s, u"shahrestan"_s,       u"onvan_shahrestan"_s, u"modate_ajra"_s,     u"minos"_s,
-        u"polos"_s,        u"or"_s,               u"sal"_s,            u"zemanatname"_s,       u"onvan_zemanatname"_s,
-        u"nazer"_s,        u"onvan_nazer"_s,      u"rotbe"_s,          u"vazeyat_proje"_s,     u"onvan_vazeyat_proje"_s,
-        u"shomare_vazyat"_s, u"t_vazyat"_s,       u"garardad"_s,       u"t_garardad"_s,        u"m_1peyman"_s,
-        u"azafekar"_s,     u"m_1peyman2"_s,       u"azafekar2"_s,      u"m_1peyman3"_s,        u"azafekar3"_s,
-        u"jam_kol1"_s,     u"jam_kol2"_s,         u"jam_kol3"_s,       u"jam_kol"_s};
+    static const QStringList columns = {u"proje"_s,
+                                        u"onvan_proje"_s,
+                                        u"barname"_s,
+                                        u"onvan_barname"_s,
+                                        u"manb"_s,
+                                        u"onvan_manb"_s,
+                                        u"k_g"_s,
+                                        u"sharkat"_s,
+                                        u"onvan_sharkat"_s,
+                                        u"paymankar"_s,
+                                        u"onvan_paymankar"_s,
+                                        u"adres"_s,
+                                        u"vagozari"_s,
+                                        u"onvan_vagozari"_s,
+                                        u"payman"_s,
+                                        u"onvan_payman"_s,
+                                        u"shahrestan"_s,
+                                        u"onvan_shahrestan"_s,
+                                        u"modate_ajra"_s,
+                                        u"minos"_s,
+                                        u"polos"_s,
+                                        u"or"_s,
+                                        u"sal"_s,
+                                        u"zemanatname"_s,
+                                        u"onvan_zemanatname"_s,
+                                        u"nazer"_s,
+                                        u"onvan_nazer"_s,
+                                        u"rotbe"_s,
+                                        u"vazeyat_proje"_s,
+                                        u"onvan_vazeyat_proje"_s,
+                                        u"shomare_vazyat"_s,
+                                        u"t_vazyat"_s,
+                                        u"garardad"_s,
+                                        u"t_garardad"_s,
+                                        u"m_1peyman"_s,
+                                        u"azafekar"_s,
+                                        u"m_1peyman2"_s,
+                                        u"azafekar2"_s,
+                                        u"m_1peyman3"_s,
+                                        u"azafekar3"_s,
+                                        u"jam_kol1"_s,
+                                        u"jam_kol2"_s,
+                                        u"jam_kol3"_s,
+                                        u"jam_kol"_s};
     return columns;
 }
 
 // Boxes the restricted user may not change.
 const QStringList &restrictedBoxes() {
-    static const QStringList names = {
-        u"DBEdit1"_s,  u"DBEdit4"_s,  u"DBEdit6"_s,  u"DBEdit54"_s, u"DBEdit13"_s, u"DBEdit15"_s, u"DBEdit17"_s,
-        u"DBEdit18"_s, u"DBEdit20"_s, u"DBEdit22"_s, u"DBEdit24"_s, u"DBEdit25"_s, u"DBEdit30"_s, u"DBEdit31"_s,
-        u"DBEdit32"_s, u"DBEdit33"_s, u"DBEdit35"_s, u"DBEdit42"_s, u"DBEdit43"_s, u"DBEdit56"_s,
-        u"DBComboBox1"_s, u"DBEdit44"_s, u"DBEdit47"_s, u"DBEdit48"_s};
+    static const QStringList names = {u"DBEdit1"_s,     u"DBEdit4"_s,  u"DBEdit6"_s,  u"DBEdit54"_s, u"DBEdit13"_s,
+                                      u"DBEdit15"_s,    u"DBEdit17"_s, u"DBEdit18"_s, u"DBEdit20"_s, u"DBEdit22"_s,
+                                      u"DBEdit24"_s,    u"DBEdit25"_s, u"DBEdit30"_s, u"DBEdit31"_s, u"DBEdit32"_s,
+                                      u"DBEdit33"_s,    u"DBEdit35"_s, u"DBEdit42"_s, u"DBEdit43"_s, u"DBEdit56"_s,
+                                      u"DBComboBox1"_s, u"DBEdit44"_s, u"DBEdit47"_s, u"DBEdit48"_s};
     return names;
 }
 
@@ -164,26 +198,40 @@ void ContractRegisterWindow::buildWindow() {
 
     const auto t = [](const char *name, const char *column, const QString &label, FieldKind kind = FieldKind::Text,
                       bool editable = true) {
-        return FieldSpec{.objectName = QString::fromLatin1(name), .column = QString::fromLatin1(column),
-                         .label = label, .kind = kind, .editable = editable};
+        return FieldSpec{.objectName = QString::fromLatin1(name),
+                         .column = QString::fromLatin1(column),
+                         .label = label,
+                         .kind = kind,
+                         .editable = editable};
     };
     const auto beside = [](const char *name, const char *column, bool editable = true,
                            FieldKind kind = FieldKind::Text) {
-        return FieldSpec{.objectName = QString::fromLatin1(name), .column = QString::fromLatin1(column),
-                         .kind = kind, .editable = editable, .besideThePrevious = true};
+        return FieldSpec{.objectName = QString::fromLatin1(name),
+                         .column = QString::fromLatin1(column),
+                         .kind = kind,
+                         .editable = editable,
+                         .besideThePrevious = true};
     };
     const FieldKind A = FieldKind::Amount;
     QGridLayout *right = buildFields({
-        t("DBEdit1", "proje", texts::kLabelProject),        beside("DBEdit3", "onvan_proje"),
-        t("DBEdit4", "barname", texts::kLabelPlan),         beside("DBEdit5", "onvan_barname"),
-        t("DBEdit6", "manb", texts::kLabelSource),          beside("DBEdit8", "onvan_manb"),
+        t("DBEdit1", "proje", texts::kLabelProject),
+        beside("DBEdit3", "onvan_proje"),
+        t("DBEdit4", "barname", texts::kLabelPlan),
+        beside("DBEdit5", "onvan_barname"),
+        t("DBEdit6", "manb", texts::kLabelSource),
+        beside("DBEdit8", "onvan_manb"),
         t("DBEdit54", "k_g", texts::kLabelContractCode),
-        t("DBEdit13", "sharkat", texts::kLabelCompany),     beside("DBEdit14", "onvan_sharkat", false),
-        t("DBEdit15", "paymankar", texts::kLabelContractor), beside("DBEdit16", "onvan_paymankar", false),
+        t("DBEdit13", "sharkat", texts::kLabelCompany),
+        beside("DBEdit14", "onvan_sharkat", false),
+        t("DBEdit15", "paymankar", texts::kLabelContractor),
+        beside("DBEdit16", "onvan_paymankar", false),
         t("DBEdit17", "adres", texts::kLabelAddress),
-        t("DBEdit18", "vagozari", texts::kLabelHandover),   beside("DBEdit19", "onvan_vagozari"),
-        t("DBEdit20", "payman", texts::kLabelMethod),       beside("DBEdit21", "onvan_payman", false),
-        t("DBEdit22", "shahrestan", texts::kLabelCounty),   beside("DBEdit23", "onvan_shahrestan"),
+        t("DBEdit18", "vagozari", texts::kLabelHandover),
+        beside("DBEdit19", "onvan_vagozari"),
+        t("DBEdit20", "payman", texts::kLabelMethod),
+        beside("DBEdit21", "onvan_payman", false),
+        t("DBEdit22", "shahrestan", texts::kLabelCounty),
+        beside("DBEdit23", "onvan_shahrestan"),
         t("DBEdit24", "modate_ajra", texts::kLabelPeriod),
         t("DBEdit25", "minos", texts::kLabelCoefficient + u" "_s + texts::kLabelMinus),
         t("DBEdit30", "polos", texts::kLabelPlus),
@@ -191,20 +239,29 @@ void ContractRegisterWindow::buildWindow() {
         t("DBEdit32", "sal", texts::kLabelPriceYear),
     });
     QGridLayout *left = buildFields({
-        t("DBEdit33", "zemanatname", texts::kLabelGuarantee), beside("DBEdit34", "onvan_zemanatname"),
-        t("DBEdit35", "nazer", texts::kLabelSupervisor),    beside("DBEdit36", "onvan_nazer"),
+        t("DBEdit33", "zemanatname", texts::kLabelGuarantee),
+        beside("DBEdit34", "onvan_zemanatname"),
+        t("DBEdit35", "nazer", texts::kLabelSupervisor),
+        beside("DBEdit36", "onvan_nazer"),
         t("DBEdit37", "rotbe", texts::kLabelGrade),
-        t("DBEdit38", "vazeyat_proje", texts::kLabelStatus), beside("DBEdit39", "onvan_vazeyat_proje", false),
+        t("DBEdit38", "vazeyat_proje", texts::kLabelStatus),
+        beside("DBEdit39", "onvan_vazeyat_proje", false),
         t("DBEdit40", "shomare_vazyat", texts::kLabelStatusNumber),
         t("DBEdit41", "t_vazyat", texts::kLabelStatusDate),
         t("DBEdit42", "garardad", texts::kLabelContractNumber),
         t("DBEdit43", "t_garardad", texts::kLabelContractDate),
-        FieldSpec{.objectName = u"DBComboBox1"_s, .column = u"v_gharardad"_s, .label = texts::kLabelContractState,
-                  .kind = FieldKind::Pick, .choices = {QString(), texts::kFullyPaid}},
+        FieldSpec{.objectName = u"DBComboBox1"_s,
+                  .column = u"v_gharardad"_s,
+                  .label = texts::kLabelContractState,
+                  .kind = FieldKind::Pick,
+                  .choices = {QString(), texts::kFullyPaid}},
         t("DBEdit56", "mizan_motalebat", texts::kLabelClaims, A),
-        t("DBEdit44", "m_1peyman", texts::kLabelInitial, A), beside("DBEdit45", "azafekar", true, A),
-        t("DBEdit47", "m_1peyman2", texts::kLabelSupplement1, A), beside("DBEdit49", "azafekar2", true, A),
-        t("DBEdit48", "m_1peyman3", texts::kLabelSupplement2, A), beside("DBEdit50", "azafekar3", true, A),
+        t("DBEdit44", "m_1peyman", texts::kLabelInitial, A),
+        beside("DBEdit45", "azafekar", true, A),
+        t("DBEdit47", "m_1peyman2", texts::kLabelSupplement1, A),
+        beside("DBEdit49", "azafekar2", true, A),
+        t("DBEdit48", "m_1peyman3", texts::kLabelSupplement2, A),
+        beside("DBEdit50", "azafekar3", true, A),
     });
 
     // The key boxes stand where the bound key boxes stand while a new row's key is typed.
@@ -382,11 +439,11 @@ void ContractRegisterWindow::buildWindow() {
 
     // Enter walks the entry order; the boxes before the company box have steps of their own (eventFilter).
     QList<QWidget *> chain;
-    for (const char *name : {"DBEdit13", "DBEdit15", "DBEdit17", "DBEdit18", "DBEdit20", "DBEdit22", "DBEdit24",
-                             "DBEdit25", "DBEdit30", "DBEdit31", "DBEdit32", "DBEdit33", "DBEdit35", "DBEdit38",
-                             "DBEdit37", "DBEdit40", "DBEdit41", "DBEdit42", "DBEdit43", "DBEdit44", "DBEdit45",
-                             "DBEdit47", "DBEdit49", "DBEdit48", "DBEdit50", "DBEdit2", "DBEdit7", "DBEdit9",
-                             "DBEdit10", "DBEdit11", "DBEdit12", "DBEdit55"})
+    for (const char *name :
+         {"DBEdit13", "DBEdit15", "DBEdit17", "DBEdit18", "DBEdit20", "DBEdit22", "DBEdit24", "DBEdit25",
+          "DBEdit30", "DBEdit31", "DBEdit32", "DBEdit33", "DBEdit35", "DBEdit38", "DBEdit37", "DBEdit40",
+          "DBEdit41", "DBEdit42", "DBEdit43", "DBEdit44", "DBEdit45", "DBEdit47", "DBEdit49", "DBEdit48",
+          "DBEdit50", "DBEdit2",  "DBEdit7",  "DBEdit9",  "DBEdit10", "DBEdit11", "DBEdit12", "DBEdit55"})
         chain << box(QString::fromLatin1(name));
     setEnterChain(chain, false);
     for (const char *name : {"DBEdit1", "DBEdit3", "DBEdit5", "DBEdit8", "DBEdit4", "DBEdit54", "DBEdit56", "DBEdit38"})
@@ -542,25 +599,18 @@ void ContractRegisterWindow::checkProject() {
     // The row's own project and source are looked up, whichever way they were typed.
     const QString project = m_rows->text(u"proje"_s);
     const QString source = m_rows->text(u"manb"_s);
-    QSqlQuery query(m_contracts.perYear());
-    db::Select select{u"atbar_ablagi"_s,
-                      {u"onvan_proje"_s, u"barname"_s, u"onvan_barname"_s, u"onvan_manb"_s},
-                      db::Condition::equals(u"proje"_s, project) && db::Condition::equals(u"cod_manb"_s, source),
-                      {},
-                      1};
     QString error;
-    if (!select.exec(m_contracts.perYear(), query, &error)) {
+    const std::optional<QVariantMap> titles = projectCreditTitles(m_contracts.perYear(), project, source, &error);
+    if (!titles) {
         ui::showWarning(this, error);
         return;
     }
-    if (!query.next()) {
+    if (titles->isEmpty()) {
         ui::showWarning(this, texts::kUnknownProject);
         return;
     }
-    m_rows->setValue(u"onvan_proje"_s, query.value(0));
-    m_rows->setValue(u"barname"_s, query.value(1));
-    m_rows->setValue(u"onvan_barname"_s, query.value(2));
-    m_rows->setValue(u"onvan_manb"_s, query.value(3));
+    for (const QString &column : {u"onvan_proje"_s, u"barname"_s, u"onvan_barname"_s, u"onvan_manb"_s})
+        m_rows->setValue(column, titles->value(column));
     box(u"DBEdit13"_s)->setFocus();
 }
 
@@ -746,8 +796,8 @@ bool ContractRegisterWindow::runArticleList(ArticleList list) {
         gauge->setValue(0);
         gauge->show();
     }
-    const ArticleListRun run =
-        contracts::runArticleList(m_contracts.contracts(), m_contracts.perYear(), list, [gauge](qint64 done, qint64 total) {
+    const ArticleListRun run = contracts::runArticleList(
+        m_contracts.contracts(), m_contracts.perYear(), list, [gauge](qint64 done, qint64 total) {
             if (!gauge) return;
             gauge->setMaximum(int(total));
             gauge->setValue(int(done));
@@ -762,9 +812,10 @@ bool ContractRegisterWindow::runArticleList(ArticleList list) {
         return false;
     }
     report::ReportData data;
-    QStringList columns = {u"barname"_s,        u"onvan_barname"_s, u"proje"_s,     u"onvan_proje"_s,
-                           u"onvan_shahrestan"_s, u"onvan_sharkat"_s, u"garardad"_s, u"t_garardad"_s,
-                           u"onvan_vazeyat_proje"_s, u"jam_kol_peyman"_s, u"pish"_s};
+    QStringList columns = {
+        u"barname"_s,       u"onvan_barname"_s, u"proje"_s,      u"onvan_proje"_s,         u"onvan_shahrestan"_s,
+        u"onvan_sharkat"_s, u"garardad"_s,      u"t_garardad"_s, u"onvan_vazeyat_proje"_s, u"jam_kol_peyman"_s,
+        u"pish"_s};
     data.setDataset(u"rows"_s, contractDataset(run.rows, columns));
     data.setParameter(u"title"_s, run.title);
     QWidget *parent = isVisible() ? static_cast<QWidget *>(this) : QApplication::activeWindow();

@@ -57,4 +57,27 @@ Lookup<QVariant> CoverLookups::sourceTitle(const QSqlDatabase &perYear, qint64 c
     return out;
 }
 
+std::optional<QVariantMap> registeredContract(const QSqlDatabase &contracts, const QString &contract,
+                                              const QString &code, QString *error) {
+    const db::Select select{QStringLiteral("gharardadha"),
+                            {QStringLiteral("barname"), QStringLiteral("onvan_barname"), QStringLiteral("proje"),
+                             QStringLiteral("onvan_proje"), QStringLiteral("m_1peyman")},
+                            db::Condition::equals(QStringLiteral("garardad"), contract) &&
+                                db::Condition::equals(QStringLiteral("k_g"), code),
+                            {},
+                            1};
+    return select.firstRow(contracts, error);
+}
+
+std::optional<QVariantMap> firstCreditRow(const QSqlDatabase &perYear, const QString &project, QString *error) {
+    const db::Select select{QStringLiteral("atbar_ablagi"),
+                            {QStringLiteral("proje"), QStringLiteral("onvan_proje"), QStringLiteral("barname"),
+                             QStringLiteral("onvan_barname"), QStringLiteral("jam_atabr"),
+                             QStringLiteral("jam_tajhsis"), QStringLiteral("jam_daryafti")},
+                            db::Condition::equals(QStringLiteral("proje"), project),
+                            {QStringLiteral("ID")},
+                            1};
+    return select.firstRow(perYear, error);
+}
+
 } // namespace vartash::covers

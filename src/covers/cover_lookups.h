@@ -5,6 +5,8 @@
 #include <QString>
 #include <QVariantMap>
 
+#include <optional>
+
 namespace vartash::covers {
 
 // A contract as a cover names it: project, contract number and contract code.
@@ -31,5 +33,12 @@ public:
     // The title `Manb` of the credit source whose `Cod` is the number; null when there is none.
     static Lookup<QVariant> sourceTitle(const QSqlDatabase &perYear, qint64 code);
 };
+
+// A contract's row in the register: its plan, project, titles and initial amount; an empty map when it is not
+// registered; nullopt with *error on a database error.
+std::optional<QVariantMap> registeredContract(const QSqlDatabase &contracts, const QString &contract,
+                                              const QString &code, QString *error);
+// The project's first credit row by `ID`: its project, plan and titles, and its three totals; empty when none.
+std::optional<QVariantMap> firstCreditRow(const QSqlDatabase &perYear, const QString &project, QString *error);
 
 } // namespace vartash::covers

@@ -31,12 +31,12 @@ const QString kDeposits = u"نامه سپرده ها"_s;
 const QColor kGrey(0xd4, 0xd0, 0xc8);
 const QColor kLight(0xff, 0xff, 0xe1);
 
-struct RowSpec {
+struct RowShape {
     const char *choice, *first, *second;
     LetterKind letter;
 };
 
-QList<RowSpec> rowsOf(CoverKind kind) {
+QList<RowShape> rowsOf(CoverKind kind) {
     switch (kind) {
     case CoverKind::Trust:
         return {{"RadioButton9", "Edit7", "Edit8", LetterKind::Insurance},
@@ -204,15 +204,15 @@ DeductionLettersWindow::DeductionLettersWindow(CoverContext context, QWidget *pa
         });
 
         auto *rowGroup = new QButtonGroup(this);
-        const QList<RowSpec> specs = rowsOf(kind);
-        for (int r = 0; r < specs.size(); ++r) {
-            const RowSpec &spec = specs[r];
+        const QList<RowShape> shapes = rowsOf(kind);
+        for (int r = 0; r < shapes.size(); ++r) {
+            const RowShape &shape = shapes[r];
             auto *frame = new QGroupBox(this);
             auto *grid = new QGridLayout(frame);
-            QString rowTitle = spec.letter == LetterKind::Insurance  ? kInsurancePrefix + u" "_s + capital
-                               : spec.letter == LetterKind::Transfer ? kCountyInsurance
-                               : spec.letter == LetterKind::Tax      ? kTax
-                                                                     : kDeposits;
+            QString rowTitle = shape.letter == LetterKind::Insurance  ? kInsurancePrefix + u" "_s + capital
+                               : shape.letter == LetterKind::Transfer ? kCountyInsurance
+                               : shape.letter == LetterKind::Tax      ? kTax
+                                                                      : kDeposits;
             grid->addWidget(new QLabel(rowTitle, frame), 0, 0);
             if (kind == CoverKind::Contractual && r == 0) {
                 m_salary = new QCheckBox(u"نامه حقوق"_s, frame);
@@ -220,13 +220,13 @@ DeductionLettersWindow::DeductionLettersWindow(CoverContext context, QWidget *pa
                 grid->addWidget(m_salary, 0, 1);
             }
             Row row;
-            row.letter = spec.letter;
+            row.letter = shape.letter;
             row.choice = new QRadioButton(kChequeLabel, frame);
-            row.choice->setObjectName(QString::fromLatin1(spec.choice));
+            row.choice->setObjectName(QString::fromLatin1(shape.choice));
             row.first = new QLineEdit(frame);
-            row.first->setObjectName(QString::fromLatin1(spec.first));
+            row.first->setObjectName(QString::fromLatin1(shape.first));
             row.second = new QLineEdit(frame);
-            row.second->setObjectName(QString::fromLatin1(spec.second));
+            row.second->setObjectName(QString::fromLatin1(shape.second));
             grid->addWidget(row.choice, 1, 0);
             grid->addWidget(row.first, 1, 1);
             grid->addWidget(new QLabel(kRemittanceLabel, frame), 2, 0);

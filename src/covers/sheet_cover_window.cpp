@@ -16,7 +16,6 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QShowEvent>
-#include <QSqlQuery>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -29,15 +28,6 @@ const QString kLastRecord = u"آخرين رکورد ! رکورد ديگري وج
 const QString kNoOtherRecord = u"رکورد ديگري وجود ندارد"_s;
 const QString kDeleteQuestion = u"آيا رکورد فعلي حذف شود ؟"_s;
 } // namespace
-
-std::optional<QVariantMap> firstRowOf(const QSqlDatabase &db, const db::Select &select, QString *error) {
-    QSqlQuery q(db);
-    if (!select.exec(db, q, error)) return std::nullopt;
-    QVariantMap row;
-    if (q.next())
-        for (int i = 0; i < select.columns.size(); ++i) row.insert(select.columns[i], q.value(i));
-    return row;
-}
 
 SheetCoverWindow::SheetCoverWindow(CoverContext context, Kind kind, QWidget *parent)
     : RecordForm(context.form, parent), m_cover(std::move(context)), m_kind(std::move(kind)),

@@ -18,9 +18,6 @@ struct Select;
 
 namespace vartash::covers {
 
-// The first row a selection reads, by column; empty when none; nullopt with *error on a database error.
-std::optional<QVariantMap> firstRowOf(const QSqlDatabase &db, const db::Select &select, QString *error);
-
 class SheetCoverWindow : public ui::RecordForm {
     Q_OBJECT
 public:

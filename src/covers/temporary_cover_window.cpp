@@ -1,5 +1,6 @@
 #include "covers/temporary_cover_window.h"
 
+#include "covers/cover_lookups.h"
 #include "common/amount.h"
 #include "covers/cover_searches.h"
 #include "covers/deduction_letters_window.h"
@@ -13,7 +14,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QSqlQuery>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -31,17 +31,6 @@ bool isEnter(QEvent *event) {
     if (event->type() != QEvent::KeyPress) return false;
     const int key = static_cast<QKeyEvent *>(event)->key();
     return key == Qt::Key_Return || key == Qt::Key_Enter;
-}
-
-// The contract's row in the register: its plan, project, titles and initial amount; empty when not registered.
-std::optional<QVariantMap> contractRow(const QSqlDatabase &db, const QString &contract, const QString &code,
-                                       QString *error) {
-    db::Select select{u"gharardadha"_s,
-                      {u"barname"_s, u"onvan_barname"_s, u"proje"_s, u"onvan_proje"_s, u"m_1peyman"_s},
-                      db::Condition::equals(u"garardad"_s, contract) && db::Condition::equals(u"k_g"_s, code),
-                      {},
-                      1};
-    return firstRowOf(db, select, error);
 }
 
 } // namespace
@@ -219,7 +208,7 @@ void TemporaryCoverWindow::checkExistingSheet() {
 bool TemporaryCoverWindow::fillFromContract(const QString &contract, const QString &contractCode,
                                             const QString &notFound) {
     QString error;
-    const std::optional<QVariantMap> row = contractRow(m_cover.contracts(), contract, contractCode, &error);
+    const std::optional<QVariantMap> row = registeredContract(m_cover.contracts(), contract, contractCode, &error);
     if (!row) {
         ui::showWarning(this, error);
         return false;

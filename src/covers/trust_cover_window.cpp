@@ -1,5 +1,6 @@
 #include "covers/trust_cover_window.h"
 
+#include "covers/cover_lookups.h"
 #include "common/amount.h"
 #include "covers/cover_searches.h"
 #include "covers/deduction_letters_window.h"
@@ -20,7 +21,6 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QShowEvent>
-#include <QSqlQuery>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -31,17 +31,6 @@ namespace {
 
 const QString kUnknownProject = u"چنين پروژه اي در ثبت موافقتنامه پروژه ثبت نشده است!"_s;
 const QString kIncomplete = u"لطفا اطلاعات را كامل كنيد"_s;
-
-// The project's first credit row by `ID`: its project, plan and titles, and its three totals.
-std::optional<QVariantMap> firstCreditRow(const QSqlDatabase &db, const QString &project, QString *error) {
-    db::Select select{u"atbar_ablagi"_s,
-                      {u"proje"_s, u"onvan_proje"_s, u"barname"_s, u"onvan_barname"_s, u"jam_atabr"_s, u"jam_tajhsis"_s,
-                       u"jam_daryafti"_s},
-                      db::Condition::equals(u"proje"_s, project),
-                      {u"ID"_s},
-                      1};
-    return firstRowOf(db, select, error);
-}
 
 } // namespace
 

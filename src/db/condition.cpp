@@ -448,6 +448,29 @@ std::optional<QList<QSqlRecord>> Select::records(const QSqlDatabase &db, QString
     return rows;
 }
 
+std::optional<QVariantMap> Select::firstRow(const QSqlDatabase &db, QString *error) const {
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!exec(db, query, error)) return std::nullopt;
+    QVariantMap row;
+    if (query.next()) {
+        const QSqlRecord record = query.record();
+        // Named as asked, whatever letter case the driver reports.
+        for (int i = 0; i < record.count(); ++i)
+            row.insert(i < columns.size() ? columns[i] : record.fieldName(i), record.value(i));
+    }
+    return row;
+}
+
+std::optional<QVariant> firstValue(const QSqlDatabase &db, const QString &table, const QString &column,
+                                   const Condition &where, QString *error) {
+    const Select select{table, {column}, where, {QStringLiteral("ID")}, 1};
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!select.exec(db, query, error) || !query.next()) return std::nullopt;
+    return query.value(0);
+}
+
 std::optional<QSqlRecord> organisationRecord(const QSqlDatabase &db, QString *error) {
     QSqlQuery query(db);
     query.setForwardOnly(true);

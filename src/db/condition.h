@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVariantList>
+#include <QVariantMap>
 #include <memory>
 #include <optional>
 
@@ -97,7 +98,15 @@ struct Select {
     bool exec(const QSqlDatabase &db, QSqlQuery &query, QString *error = nullptr) const;
     // Every row it selects; nullopt with *error = the driver's message.
     std::optional<QList<QSqlRecord>> records(const QSqlDatabase &db, QString *error = nullptr) const;
+    // The first row it selects, its columns by name; an empty map when there is none; nullopt with *error on a
+    // database error.
+    std::optional<QVariantMap> firstRow(const QSqlDatabase &db, QString *error = nullptr) const;
 };
+
+// The value of `column` in the first row by `ID` that `where` finds in `table`; nullopt when there is none, or on a
+// database error (*error set then).
+std::optional<QVariant> firstValue(const QSqlDatabase &db, const QString &table, const QString &column,
+                                   const Condition &where, QString *error = nullptr);
 
 // The organisation record `masolin` (its first row by ID; its columns without values when the table has no row), as reports
 // print it in their headings; nullopt with *error on a database error.

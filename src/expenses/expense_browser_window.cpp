@@ -30,7 +30,6 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
-#include <QSqlQuery>
 #include <QTableView>
 #include <QTimer>
 
@@ -42,14 +41,7 @@ namespace {
 
 using db::Condition;
 
-// The first value of `column` in the row that `where` finds; nullopt when none (or on an error, then *error set).
-std::optional<QVariant> firstValue(const QSqlDatabase &db, const QString &table, const QString &column,
-                                   const Condition &where, QString *error) {
-    db::Select select{table, {column}, where, {u"ID"_s}, 1};
-    QSqlQuery q(db);
-    if (!select.exec(db, q, error) || !q.next()) return std::nullopt;
-    return q.value(0);
-}
+using db::firstValue;
 
 // A numeric code typed as text: found only when the number's plain text is exactly what was typed.
 std::optional<qint64> typedNumber(const QString &text) {
@@ -72,9 +64,12 @@ reports::ProjectStatus projectStatus(ExpenseBrowser &browser, const QString &pro
     browser.fillProjectAndSource(project, source);
     const BalanceCells &cells = browser.balance();
     const std::optional<ExpenseLine> line = browser.currentLine();
-    return {{u"atbar"_s, cells.text(u"Edit16"_s)},   {u"takhsis"_s, cells.text(u"Edit19"_s)},
-            {u"daryafti"_s, cells.text(u"Edit21"_s)}, {u"pardakhti"_s, cells.text(u"Edit23"_s)},
-            {u"mande"_s, cells.text(u"Edit24"_s)},    {u"tankha"_s, cells.text(u"Edit46"_s)},
+    return {{u"atbar"_s, cells.text(u"Edit16"_s)},
+            {u"takhsis"_s, cells.text(u"Edit19"_s)},
+            {u"daryafti"_s, cells.text(u"Edit21"_s)},
+            {u"pardakhti"_s, cells.text(u"Edit23"_s)},
+            {u"mande"_s, cells.text(u"Edit24"_s)},
+            {u"tankha"_s, cells.text(u"Edit46"_s)},
             {u"shahrstan"_s, line ? line->county : QString()}};
 }
 
@@ -813,10 +808,10 @@ void ExpenseBrowserWindow::openPaymentDetail() {
     if (!m_context.form.registry) return;
     if (auto *report = m_context.form.registry->windowAs<reports::PaymentDetailWindow>(windows::kPaymentDetail)) {
         report->setProjectAndSource(m_project->text(), m_source->text());
-        report->setStatusSource([browser = QPointer<ExpenseBrowserWindow>(this)](const QString &project,
-                                                                                  const QString &source) {
-            return browser ? projectStatus(*browser, project, source) : reports::ProjectStatus();
-        });
+        report->setStatusSource(
+            [browser = QPointer<ExpenseBrowserWindow>(this)](const QString &project, const QString &source) {
+                return browser ? projectStatus(*browser, project, source) : reports::ProjectStatus();
+            });
     }
     openWindow(
         windows::kPaymentDetail,

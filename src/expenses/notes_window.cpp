@@ -10,7 +10,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QShowEvent>
-#include <QSqlQuery>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -72,10 +71,10 @@ void NotesWindow::receiveOpenValues(const QVariantMap &values) {
     m_notes->setDatabase(m_expenses.perYear());
     m_notes->setFilter(db::Condition::equals(u"proje"_s, m_project));
     // A new note takes the project's title from the project list.
-    db::Select select{
-        u"list_proje"_s, {u"onvan_proje"_s}, db::Condition::equals(u"cod_proje"_s, m_project), {u"ID"_s}, 1};
-    QSqlQuery q(m_expenses.perYear());
-    const QString listTitle = select.exec(m_expenses.perYear(), q) && q.next() ? q.value(0).toString() : QString();
+    const QString listTitle = db::firstValue(m_expenses.perYear(), u"list_proje"_s, u"onvan_proje"_s,
+                                             db::Condition::equals(u"cod_proje"_s, m_project))
+                                  .value_or(QVariant())
+                                  .toString();
     m_notes->setDefaultValues({{u"proje"_s, m_project}, {u"onvan_proje"_s, listTitle}});
 }
 

@@ -8,17 +8,17 @@
 
 namespace vartash::reports::remittances {
 
-QWidget *buildLabelledBoxes(const QList<LabelledBox> &specs, QList<QLineEdit *> *boxes, const QString &prompt) {
+QWidget *buildLabelledBoxes(const QList<LabelledBox> &shapes, QList<QLineEdit *> *boxes, const QString &prompt) {
     auto *inputs = new QWidget;
     auto *grid = new QGridLayout(inputs);
     int row = 0;
     if (!prompt.isEmpty()) grid->addWidget(new QLabel(prompt, inputs), row++, 0, 1, 2);
     QLineEdit *previous = nullptr;
-    for (const LabelledBox &spec : specs) {
+    for (const LabelledBox &shape : shapes) {
         auto *box = new QLineEdit(inputs);
-        box->setObjectName(spec.objectName);
+        box->setObjectName(shape.objectName);
         box->setMaxLength(50);
-        grid->addWidget(new QLabel(spec.label, inputs), row, 0);
+        grid->addWidget(new QLabel(shape.label, inputs), row, 0);
         grid->addWidget(box, row, 1);
         ++row;
         if (previous) ui::moveFocusOnEnter(previous, box);

@@ -8,7 +8,7 @@
 
 namespace vartash::reports::chapters::testing {
 
-struct LineSpec {
+struct LineShape {
     QString proje;
     QString manb;
     QString rizFasl;
@@ -38,7 +38,7 @@ public:
                        {"onvan_manb", sourceTitle.isNull() ? QStringLiteral("منبع ") + source : sourceTitle},
                        {"jam_atabr", credit}});
     }
-    void addChapterLine(const LineSpec &l) {
+    void addChapterLine(const LineShape &l) {
         insert(QStringLiteral("zir_form_sabt_hazina"), {{"proje", l.proje},
                                                         {"manb", l.manb},
                                                         {"riz_fasl", l.rizFasl},
