@@ -24,11 +24,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QSqlDatabase yearDatabase() {
-    static const QSqlDatabase db = bench::openGeneratedYear(QStringLiteral(VARTASH_BENCH_DATA_DIR));
-    return db;
-}
-
 AbsorptionRequest wholeYear() {
     AbsorptionRequest r;
     r.keyColumns = {u"barname"_s, u"proje"_s, u"manb"_s};
@@ -36,9 +31,8 @@ AbsorptionRequest wholeYear() {
     return r;
 }
 
-
 void BM_EngineWholeYear(benchmark::State &state) {
-    const QSqlDatabase db = yearDatabase();
+    const QSqlDatabase db = bench::sharedYear();
     const AbsorptionRequest r = wholeYear();
     qsizetype keys = 0;
     for (auto _ : state) {
@@ -52,7 +46,7 @@ void BM_EngineWholeYear(benchmark::State &state) {
 
 // The same figures as a report would take them, with the date window, credit sums and first and last lines.
 void BM_EngineWholeYearReportForm(benchmark::State &state) {
-    const QSqlDatabase db = yearDatabase();
+    const QSqlDatabase db = bench::sharedYear();
     AbsorptionRequest r = wholeYear();
     r.dateWindow = DateWindow{u"96/03/01"_s, u"96/09/31"_s};
     r.edgeColumns = {u"barname"_s};
@@ -69,7 +63,7 @@ void BM_EngineWholeYearReportForm(benchmark::State &state) {
 
 // A bare GROUP BY that classifies in SQL (variants A and B), reading every group row.
 void BM_BareSqlGroupBy(benchmark::State &state) {
-    const QSqlDatabase db = yearDatabase();
+    const QSqlDatabase db = bench::sharedYear();
     const QString sql = uR"(SELECT barname, proje, manb,
   SUM(CASE WHEN cod = 18 THEN mablag WHEN cod = 19 THEN -mablag ELSE 0 END),
   SUM(CASE WHEN cod IN (12, 63, 65, 66, 79) OR (cod > 110 AND cod < 111) THEN mablag
@@ -103,7 +97,7 @@ FROM zir_form_sabt_hazina GROUP BY barname, proje, manb)"_s;
 
 // The balance panel of one project and source, going round the credit rows.
 void BM_BalancePanel(benchmark::State &state) {
-    const QSqlDatabase db = yearDatabase();
+    const QSqlDatabase db = bench::sharedYear();
     QList<BalancePanelKey> keys;
     QSqlQuery q(db);
     q.exec(u"SELECT barname, proje, cod_manb FROM atbar_ablagi WHERE ID % 97 = 0"_s);
@@ -121,7 +115,7 @@ void BM_BalancePanel(benchmark::State &state) {
 }
 
 void BM_CreditRowPaid(benchmark::State &state) {
-    const QSqlDatabase db = yearDatabase();
+    const QSqlDatabase db = bench::sharedYear();
     QSqlQuery q(db);
     q.exec(u"SELECT proje, cod_manb FROM atbar_ablagi WHERE ID % 89 = 0"_s);
     QList<QPair<QString, QString>> keys;
@@ -136,7 +130,7 @@ void BM_CreditRowPaid(benchmark::State &state) {
 
 // The absorption by county without county or source: every project credit row, its payments and the write-back.
 void BM_CountyAbsorptionAllRows(benchmark::State &state) {
-    const QSqlDatabase db = yearDatabase();
+    const QSqlDatabase db = bench::sharedYear();
     const reports::CountyChoices choices;
     qsizetype rows = 0;
     for (auto _ : state) {
@@ -163,7 +157,7 @@ BENCHMARK(BM_CountyAbsorptionAllRows)->Unit(benchmark::kMillisecond)->Iterations
 int main(int argc, char **argv) {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    yearDatabase(); // generate before timing
+    bench::sharedYear(); // generate before timing
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

@@ -18,15 +18,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QSqlDatabase yearDatabase() {
-    static const QSqlDatabase db = bench::openGeneratedYear(QStringLiteral(VARTASH_BENCH_DATA_DIR));
-    return db;
-}
-
-
 // The figures alone, as the report asks the engine for them (whole year, no write-back).
 void BM_ReportFigures(benchmark::State &state) {
-    const QSqlDatabase db = yearDatabase();
+    const QSqlDatabase db = bench::sharedYear();
     absorption::AbsorptionRequest request;
     request.keyColumns = {u"barname"_s, u"proje"_s, u"manb"_s};
     request.measures = {absorption::Measure::paid(reports::AllProjectsRules::variants({}))};
@@ -40,7 +34,7 @@ void BM_ReportFigures(benchmark::State &state) {
 
 // The whole run: sort keys, counties, figures, and the write-back of every project credit row in one transaction.
 void BM_ReportRunWithWriteBack(benchmark::State &state) {
-    const QSqlDatabase db = yearDatabase();
+    const QSqlDatabase db = bench::sharedYear();
     for (auto _ : state) {
         QString error;
         const auto rows = reports::AllProjectsRules::run(db, {}, {}, &error);
@@ -53,7 +47,7 @@ void BM_ReportRunWithWriteBack(benchmark::State &state) {
 }
 
 void BM_BareSqlGroupBy(benchmark::State &state) {
-    const QSqlDatabase db = yearDatabase();
+    const QSqlDatabase db = bench::sharedYear();
     const QString sql = uR"(SELECT barname, proje, manb,
   SUM(CASE WHEN cod = 18 THEN mablag WHEN cod = 19 THEN -mablag ELSE 0 END),
   SUM(CASE WHEN cod IN (12, 63, 65, 66, 79) OR (cod > 110 AND cod < 111) THEN mablag
@@ -92,7 +86,7 @@ BENCHMARK(BM_ReportRunWithWriteBack)->Unit(benchmark::kMillisecond)->Iterations(
 int main(int argc, char **argv) {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    yearDatabase(); // generate before timing
+    bench::sharedYear(); // generate before timing
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

@@ -19,18 +19,12 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QSqlDatabase yearDatabase() {
-    static const QSqlDatabase db = bench::openGeneratedYear(QStringLiteral(VARTASH_BENCH_DATA_DIR));
-    return db;
-}
-
 // The source code with most rows in a credit table.
 QString busiestSource(const QString &table) {
-    QSqlQuery q(yearDatabase());
+    QSqlQuery q(bench::sharedYear());
     q.exec(u"SELECT cod_manb, COUNT(*) AS n FROM %1 GROUP BY cod_manb ORDER BY n DESC LIMIT 1"_s.arg(table));
     return q.next() ? q.value(0).toString() : QString();
 }
-
 
 // The four categories per key and chapter, classified in SQL; the narrowed definite expense of 10300 and 30100 in
 // a fifth sum.
@@ -54,7 +48,7 @@ FROM zir_form_sabt_hazina WHERE manb = ? GROUP BY %1, riz_fasl)"_s.arg(key);
 void runBare(benchmark::State &state, const QString &key, const QString &source) {
     const QString sql = bareSql(key);
     for (auto _ : state) {
-        QSqlQuery q(yearDatabase());
+        QSqlQuery q(bench::sharedYear());
         q.setForwardOnly(true);
         q.prepare(sql);
         q.addBindValue(source);
@@ -79,7 +73,7 @@ void BM_ProjectsOfSourceByChapter(benchmark::State &state) {
     const QString source = busiestSource(u"atbar_ablagi"_s);
     for (auto _ : state) {
         QString error;
-        const auto rows = ProjectsByChapterRules::run(yearDatabase(), source, source, {}, &error);
+        const auto rows = ProjectsByChapterRules::run(bench::sharedYear(), source, source, {}, &error);
         if (!rows)
             state.SkipWithError(qPrintable(error));
         else
@@ -96,7 +90,7 @@ void BM_PlansPaidRun(benchmark::State &state) {
     const QString source = busiestSource(u"sabt_takhsis"_s);
     for (auto _ : state) {
         QString error;
-        const auto rows = PlansByChapterRules::run(yearDatabase(), source, PlansByChapterRules::Mode::Paid, {}, &error);
+        const auto rows = PlansByChapterRules::run(bench::sharedYear(), source, PlansByChapterRules::Mode::Paid, {}, &error);
         if (!rows)
             state.SkipWithError(qPrintable(error));
         else
@@ -115,7 +109,7 @@ BENCHMARK(BM_PlansPaidRun)->Unit(benchmark::kMillisecond)->Iterations(3);
 int main(int argc, char **argv) {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    yearDatabase(); // generate before timing
+    bench::sharedYear(); // generate before timing
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

@@ -17,14 +17,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QSqlDatabase yearDatabase() {
-    static const QSqlDatabase db = bench::openGeneratedYear(QStringLiteral(VARTASH_BENCH_DATA_DIR));
-    return db;
-}
-
 // The figures alone, as the report asks the engine for them.
 void BM_ReportFigures(benchmark::State &state) {
-    const QSqlDatabase db = yearDatabase();
+    const QSqlDatabase db = bench::sharedYear();
     reports::LineRequest lines;
     lines.keyColumns = {u"barname"_s, u"manb"_s};
     lines.selection = db::Condition::notEquals(u"manb"_s, u"2"_s);
@@ -41,7 +36,7 @@ void BM_ReportFigures(benchmark::State &state) {
 
 // The whole run: sort keys, figures, and the write-back of every plan credit row in one transaction.
 void BM_ReportRunWithWriteBack(benchmark::State &state) {
-    const QSqlDatabase db = yearDatabase();
+    const QSqlDatabase db = bench::sharedYear();
     for (auto _ : state) {
         QString error;
         const auto rows = reports::PlansInAllSourcesRules::run(db, {}, {}, &error);
@@ -53,7 +48,7 @@ void BM_ReportRunWithWriteBack(benchmark::State &state) {
 }
 
 void BM_BareSqlGroupBy(benchmark::State &state) {
-    const QSqlDatabase db = yearDatabase();
+    const QSqlDatabase db = bench::sharedYear();
     const QString sql = uR"(SELECT barname, manb,
   SUM(CASE WHEN cod = 18 THEN mablag WHEN cod = 19 THEN -mablag ELSE 0 END),
   SUM(CASE WHEN cod IN (12, 63, 65, 66, 79) OR (cod > 110 AND cod < 111) THEN mablag
@@ -90,7 +85,7 @@ BENCHMARK(BM_ReportRunWithWriteBack)->Unit(benchmark::kMillisecond)->Iterations(
 int main(int argc, char **argv) {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    yearDatabase(); // generate before timing
+    bench::sharedYear(); // generate before timing
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

@@ -219,6 +219,8 @@ bool generateYear(const QSqlDatabase &db, const YearShape &shape, QString *error
 }
 
 QSqlDatabase openGeneratedYear(const QString &folder) {
+    // One connection a run, however many benchmarks ask.
+    if (QSqlDatabase::contains(QStringLiteral("bench_year"))) return QSqlDatabase::database(QStringLiteral("bench_year"));
     const QString path = QDir(folder).filePath(QStringLiteral("year_1m.sqlite"));
     const bool exists = QFileInfo::exists(path);
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench_year"));

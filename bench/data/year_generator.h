@@ -21,6 +21,13 @@ bool generateYear(const QSqlDatabase &db, const YearShape &shape, QString *error
 
 // The year file "year_1m.sqlite" in `folder`, opened on a connection of its own and generated first when missing;
 // ends the program when it cannot be opened or generated.
+// The shared generated year "year_1m.sqlite" in `folder`, generated on first use; the same connection every call.
 QSqlDatabase openGeneratedYear(const QString &folder);
+#ifdef VARTASH_BENCH_DATA_DIR
+// The shared generated year in the benchmarks' build folder.
+inline QSqlDatabase sharedYear() {
+    return openGeneratedYear(QStringLiteral(VARTASH_BENCH_DATA_DIR));
+}
+#endif
 
 } // namespace vartash::bench
