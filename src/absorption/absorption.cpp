@@ -223,13 +223,34 @@ public:
         }
         QString error;
         const bool inDatabase = m_req.sumInDatabase && sumsInDatabasePossible();
-        const bool linesDone = inDatabase ? sumLinesInDatabase(result, &error) && readFirstLines(result, &error)
-                                          : sumLines(result, &error) && readEdges(result, &error);
+        const bool linesDone =
+            inDatabase ? sumLinesInDatabase(result, {}, &error) : sumLines(result, &error) && readEdges(result, &error);
         if (!linesDone || !sumCredit(result, &error)) {
             result.m_byKey.clear();
             result.m_error = error.isEmpty() ? QStringLiteral("خطا در محاسبه جذب") : error;
         }
         return result;
+    }
+
+    // Each key's figures as the database returns them, none kept; a request the database cannot sum is computed
+    // whole first.
+    QString stream(const KeyVisitor &each) {
+        if (!m_req.sumInDatabase || !sumsInDatabasePossible() || m_req.credit) {
+            const AbsorptionResult whole = run();
+            if (!whole.ok()) return whole.error();
+            for (auto it = whole.byKey().cbegin(); it != whole.byKey().cend(); ++it) each(it.key(), it.value());
+            return QString();
+        }
+        if (const QString unknown = unknownColumn(); !unknown.isEmpty())
+            return QStringLiteral("ستون %1 در جدول وجود ندارد").arg(unknown);
+        ReadSnapshot snapshot(m_db);
+        if (!snapshot.ok()) return snapshot.error();
+        AbsorptionResult unused;
+        unused.m_zero = zeroFigures();
+        QString error;
+        if (!sumLinesInDatabase(unused, each, &error))
+            return error.isEmpty() ? QStringLiteral("خطا در محاسبه جذب") : error;
+        return QString();
     }
 
 private:
@@ -557,9 +578,14 @@ private:
         return QStringLiteral("0 = 1");
     }
 
-    // One row per key: the line count, the first and last `ID`, and per measure its total, a SUM of the amount times
-    // the sign of the first matching entry.
-    bool sumLinesInDatabase(AbsorptionResult &result, QString *error) {
+    // One row per key: the line count, the first and last `ID`, per measure its total (a SUM of the amount times
+    // the sign of the first matching entry) and the edge columns of the first line, joined by its `ID`. The few
+    // lines whose amount is stored as text or a fraction are summed first, in C++, and added to their key's row.
+    // With `each`, the keys go to it as they come and the result stays empty.
+    bool sumLinesInDatabase(AbsorptionResult &result, const KeyVisitor &each, QString *error) {
+        QHash<Key, KeyFigures> odd;
+        if (m_dialect == Dialect::Sqlite && !sumOddLines(result.m_zero, odd, error)) return false;
+
         const int nk = int(m_req.keyColumns.size());
         QStringList inner, groups, outer;
         for (int i = 0; i < nk; ++i) {
@@ -595,91 +621,79 @@ private:
             }
             outer << (counted.isEmpty() ? QStringLiteral("0") : QStringLiteral("SUM(a * (%1 ELSE 0 END))").arg(total));
         }
-        outer << QStringLiteral("COUNT(*)") << QStringLiteral("MIN(i)") << QStringLiteral("MAX(i)");
+        outer << QStringLiteral("COUNT(*)") << QStringLiteral("MIN(i) AS mi") << QStringLiteral("MAX(i)");
         inner << quote(QStringLiteral("cod")) + QStringLiteral(" AS c");
         const QString amount = quote(QStringLiteral("mablag"));
-        // Amounts stored as anything but whole numbers are read in C++ by the house rule, in a second pass below.
+        // Amounts stored as anything but whole numbers count 0 here; sumOddLines read them.
         inner << (m_dialect == Dialect::Sqlite
                       ? QStringLiteral("CASE WHEN typeof(%1) = 'integer' THEN %1 ELSE 0 END AS a").arg(amount)
                       : QStringLiteral("CAST(%1 AS bigint) AS a").arg(amount));
         inner << quote(identityOf(m_req.table)) + QStringLiteral(" AS i");
         binds << m_req.lines.values(m_dialect);
-        const QString sql = QStringLiteral("SELECT %1 FROM (SELECT %2 FROM %3%4) x%5")
-                                .arg(outer.join(QStringLiteral(", ")), inner.join(QStringLiteral(", ")),
-                                     quote(m_req.table), m_req.lines.whereClause(m_dialect),
-                                     groups.isEmpty() ? QString() : QStringLiteral(" GROUP BY ") + groups.join(u", "));
+        QString sql = QStringLiteral("SELECT %1 FROM (SELECT %2 FROM %3%4) x%5")
+                          .arg(outer.join(QStringLiteral(", ")), inner.join(QStringLiteral(", ")), quote(m_req.table),
+                               m_req.lines.whereClause(m_dialect),
+                               groups.isEmpty() ? QString() : QStringLiteral(" GROUP BY ") + groups.join(u", "));
+        const int ne = int(m_req.edgeColumns.size());
+        if (ne > 0) {
+            QStringList edges;
+            for (const QString &c : m_req.edgeColumns) edges << QStringLiteral("l.") + quote(c);
+            // SQLite then looks the first lines up in `ID` order, a page at a time, not all over the file.
+            if (m_dialect == Dialect::Sqlite) sql += QStringLiteral(" ORDER BY mi");
+            sql = QStringLiteral("SELECT g.*, %1 FROM (%2) g JOIN %3 l ON l.%4 = g.mi")
+                      .arg(edges.join(QStringLiteral(", ")), sql, quote(m_req.table), quote(identityOf(m_req.table)));
+        }
         QSqlQuery q(m_db);
         q.setForwardOnly(true);
         if (!db::execBound(q, sql, binds, error)) return false;
         QVariantList keyValues;
+        const int edgeCol = nk + int(m_req.measures.size()) + 3;
+        KeyFigures figures = result.m_zero; // filled afresh for every row; streamed, it is handed over and reused
         while (q.next()) {
             keyValues.clear();
             for (int i = 0; i < nk; ++i) keyValues << keyValue(q.value(i));
-            KeyFigures figures = result.m_zero;
             int col = nk;
             for (MeasureFigures &mf : figures.measures) mf.total = q.value(col++).toLongLong();
             figures.lineCount = q.value(col).toLongLong();
             if (figures.lineCount == 0) continue; // no line at all: the empty key of an empty selection
             figures.firstId = q.value(col + 1).toLongLong();
             figures.lastId = q.value(col + 2).toLongLong();
-            result.m_byKey.insert(Key::fromValues(keyValues), std::move(figures));
+            figures.firstLine.clear();
+            for (int e = 0; e < ne; ++e) figures.firstLine << q.value(edgeCol + e);
+            Key key = Key::fromValues(keyValues);
+            if (!odd.isEmpty()) {
+                const auto found = odd.constFind(key);
+                if (found != odd.constEnd())
+                    for (int m = 0; m < figures.measures.size(); ++m)
+                        figures.measures[m].total += found->measures[m].total;
+            }
+            if (each)
+                each(key, figures);
+            else
+                result.m_byKey.insert(std::move(key), figures);
         }
         if (q.lastError().isValid()) {
             *error = q.lastError().text();
             return false;
-        }
-        if (m_dialect != Dialect::Sqlite) return true;
-        // The few lines whose amount is stored as text or a fraction, classified as the per-code pass does.
-        AbsorptionRequest odd = m_req;
-        odd.sumInDatabase = false;
-        odd.edgeColumns.clear();
-        odd.credit.reset();
-        odd.lines = m_req.lines && db::Condition::isNotNull(QStringLiteral("mablag")) &&
-                    !db::Condition::compare(QStringLiteral("mablag"), db::Condition::Op::Equal, 0) &&
-                    db::Condition::isNotNull(QStringLiteral("cod"));
-        Engine oddEngine(m_db, odd);
-        AbsorptionResult oddResult;
-        oddResult.m_zero = result.m_zero;
-        oddEngine.collectTests();
-        if (!oddEngine.sumPass(oddResult, true, nullptr, error)) return false;
-        for (auto it = oddResult.m_byKey.cbegin(); it != oddResult.m_byKey.cend(); ++it) {
-            auto found = result.m_byKey.find(it.key());
-            if (found == result.m_byKey.end()) continue;
-            for (int m = 0; m < found->measures.size(); ++m) {
-                MeasureFigures &to = found->measures[m];
-                const MeasureFigures &from = it->measures[m];
-                to.total += from.total;
-            }
         }
         return true;
     }
 
-    // The edge columns of each key's first line, in one query over the lines' smallest `ID` per key.
-    bool readFirstLines(AbsorptionResult &result, QString *error) {
-        if (m_req.edgeColumns.isEmpty() || result.m_byKey.isEmpty()) return true;
-        const QString id = quote(identityOf(m_req.table));
-        QStringList cols{id}, keys;
-        for (const QString &c : m_req.edgeColumns) cols << quote(c);
-        for (const QString &k : m_req.keyColumns) keys << keyExpression(m_req.table, k);
-        const QString sql =
-            QStringLiteral("SELECT %1 FROM %2 WHERE %3 IN (SELECT MIN(%3) FROM %2%4%5)")
-                .arg(cols.join(QStringLiteral(", ")), quote(m_req.table), id, m_req.lines.whereClause(m_dialect),
-                     keys.isEmpty() ? QString() : QStringLiteral(" GROUP BY ") + keys.join(u", "));
-        QSqlQuery q(m_db);
-        q.setForwardOnly(true);
-        if (!db::execBound(q, sql, m_req.lines.values(m_dialect), error)) return false;
-        QHash<qint64, QVariantList> lines;
-        lines.reserve(result.m_byKey.size());
-        while (q.next()) {
-            QVariantList values;
-            for (int i = 1; i < cols.size(); ++i) values << q.value(i);
-            lines.insert(q.value(0).toLongLong(), values);
-        }
-        if (q.lastError().isValid()) {
-            *error = q.lastError().text();
-            return false;
-        }
-        for (KeyFigures &f : result.m_byKey) f.firstLine = lines.value(f.firstId);
+    // The lines whose amount is stored as text or a fraction, per key, classified as the per-code pass does.
+    bool sumOddLines(const KeyFigures &zero, QHash<Key, KeyFigures> &odd, QString *error) {
+        AbsorptionRequest oddRequest = m_req;
+        oddRequest.sumInDatabase = false;
+        oddRequest.edgeColumns.clear();
+        oddRequest.credit.reset();
+        oddRequest.lines = m_req.lines && db::Condition::isNotNull(QStringLiteral("mablag")) &&
+                           !db::Condition::compare(QStringLiteral("mablag"), db::Condition::Op::Equal, 0) &&
+                           db::Condition::isNotNull(QStringLiteral("cod"));
+        Engine oddEngine(m_db, oddRequest);
+        AbsorptionResult oddResult;
+        oddResult.m_zero = zero;
+        oddEngine.collectTests();
+        if (!oddEngine.sumPass(oddResult, true, nullptr, error)) return false;
+        odd = std::move(oddResult.m_byKey);
         return true;
     }
 
@@ -773,6 +787,10 @@ private:
 
 AbsorptionResult computeAbsorption(const QSqlDatabase &db, const AbsorptionRequest &request) {
     return Engine(db, request).run();
+}
+
+QString streamAbsorption(const QSqlDatabase &db, const AbsorptionRequest &request, const KeyVisitor &each) {
+    return Engine(db, request).stream(each);
 }
 
 // ---------------------------------------------------------------------------------------------------------------

@@ -162,6 +162,12 @@ private:
 // Runs the computation inside one read transaction (or inside the caller's ReadSnapshot on the same connection).
 AbsorptionResult computeAbsorption(const QSqlDatabase &db, const AbsorptionRequest &request);
 
+// The same figures handed to `each` key by key, in no stated order. A request summed in the database (sumInDatabase,
+// no credit) keeps no entry per key, which is what a report over hundreds of thousands of keys needs; any other
+// request is computed whole first. Returns the driver's message on failure, an empty text otherwise.
+using KeyVisitor = std::function<void(const Key &, const KeyFigures &)>;
+QString streamAbsorption(const QSqlDatabase &db, const AbsorptionRequest &request, const KeyVisitor &each);
+
 // Holds one read transaction on a connection so that several computations see the same data. SQL Server needs
 // snapshot isolation allowed on the database.
 class ReadSnapshot {

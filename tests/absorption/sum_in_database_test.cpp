@@ -1,11 +1,13 @@
 // Summing in the database gives every key the figures of the per-code pass: totals, line counts, first and last `ID`
-// and the first line's columns, on a seeded year with odd amounts and sub-codes added.
+// and the first line's columns, on a seeded year with odd amounts and sub-codes added; streamed key by key, too.
 #include "year_fixture.h"
 #include "year_generator.h"
 
 #include "absorption/absorption.h"
 #include "common/remittance_codes.h"
 #include "db/condition.h"
+
+#include <QSet>
 
 using namespace vartash;
 using namespace vartash::absorption;
@@ -52,6 +54,18 @@ protected:
                 EXPECT_EQ(a.measures[m].total, b.measures[m].total) << key << " measure " << m;
             }
         }
+        // Streamed: each key once, with the figures the whole computation holds.
+        QSet<Key> seen;
+        const QString failed = streamAbsorption(db, request, [&](const Key &key, const KeyFigures &f) {
+            EXPECT_FALSE(seen.contains(key)) << what;
+            seen.insert(key);
+            const KeyFigures &whole = inDatabase.at(key);
+            EXPECT_EQ(whole.lineCount, f.lineCount) << what;
+            EXPECT_EQ(whole.firstLine, f.firstLine) << what;
+            for (int m = 0; m < f.measures.size(); ++m) EXPECT_EQ(whole.measures[m].total, f.measures[m].total) << what;
+        });
+        EXPECT_TRUE(failed.isEmpty()) << failed.toStdString();
+        EXPECT_EQ(seen.size(), inDatabase.byKey().size()) << what;
     }
 };
 

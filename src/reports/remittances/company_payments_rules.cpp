@@ -4,6 +4,8 @@
 #include "db/condition.h"
 #include "db/transaction.h"
 
+#include <QHash>
+
 #include <algorithm>
 
 namespace vartash::reports::remittances {
@@ -12,13 +14,6 @@ namespace {
 
 const QStringList kEdgeColumns = {QStringLiteral("sherkat"), QStringLiteral("gharardad"),
                                   QStringLiteral("onvan_proje"), QStringLiteral("proje")};
-
-// A date and remittance of the period, pointing into the computation's result (which outlives it).
-struct DayOfRemittance {
-    const QString *date = nullptr;
-    const QString *number = nullptr;
-    const absorption::KeyFigures *figures = nullptr;
-};
 
 } // namespace
 
@@ -29,61 +24,69 @@ std::optional<QList<CompanyPaymentRow>> CompanyPaymentsRules::compute(const QSql
         if (error) *error = snapshot.error();
         return std::nullopt;
     }
-    // The period's lines per date and remittance, with the first line's texts of each.
-    absorption::AbsorptionRequest byDay;
-    byDay.keyColumns = {QStringLiteral("tarikh"), QStringLiteral("havala")};
-    byDay.lines = db::Condition::between(QStringLiteral("tarikh"), from, to);
-    byDay.measures = {absorption::Measure::paid()};
-    byDay.edgeColumns = kEdgeColumns;
-    byDay.sumInDatabase = true; // a remittance holds a few lines: one row per remittance and day comes back
-    const absorption::AbsorptionResult days = absorption::computeAbsorption(db, byDay);
-    if (!days.ok()) {
-        if (error) *error = days.error();
-        return std::nullopt;
-    }
     // Every project's lines of the year, whatever their date.
     absorption::AbsorptionRequest byProject;
     byProject.keyColumns = {QStringLiteral("proje")};
     byProject.measures = {absorption::Measure::paid()};
+    byProject.sumInDatabase = true; // only the total is used
     const absorption::AbsorptionResult projects = absorption::computeAbsorption(db, byProject);
     if (!projects.ok()) {
         if (error) *error = projects.error();
         return std::nullopt;
     }
 
-    std::vector<DayOfRemittance> order;
-    order.reserve(size_t(days.byKey().size()));
-    for (auto it = days.byKey().cbegin(); it != days.byKey().cend(); ++it)
-        order.push_back({&it.key().texts().at(0), &it.key().texts().at(1), &it.value()});
-    // Text order, code point by code point, as the dates and numbers are stored; a null sorts with the empty text.
-    std::sort(order.begin(), order.end(), [](const DayOfRemittance &a, const DayOfRemittance &b) {
-        const int byDate = QString::compare(*a.date, *b.date);
-        if (byDate != 0) return byDate < 0;
-        return QString::compare(*a.number, *b.number) < 0;
-    });
-
+    // The period's lines per date and remittance, with the first line's texts of each; a year holds hundreds of
+    // thousands of them, so they come straight into the rows, one per date and remittance.
+    absorption::AbsorptionRequest byDay;
+    byDay.keyColumns = {QStringLiteral("tarikh"), QStringLiteral("havala")};
+    byDay.lines = db::Condition::between(QStringLiteral("tarikh"), from, to);
+    byDay.measures = {absorption::Measure::paid()};
+    byDay.edgeColumns = kEdgeColumns;
+    byDay.sumInDatabase = true; // a remittance holds a few lines: one row per remittance and day comes back
+    // The project totals by text, a null project apart, looked up once per row.
+    QHash<QString, qint64> projectPaid;
+    qint64 nullProjectPaid = 0;
+    for (auto it = projects.byKey().cbegin(); it != projects.byKey().cend(); ++it) {
+        if (it.key().isNull(0))
+            nullProjectPaid = it->measures.at(0).total;
+        else
+            projectPaid.insert(it.key().text(0), it->measures.at(0).total);
+    }
     QList<CompanyPaymentRow> rows;
-    for (const DayOfRemittance &day : order) {
-        const qint64 paid = day.figures->measures.at(0).total;
-        if (!rows.isEmpty() && rows.last().havala == *day.number) {
-            // The same remittance on the next date in the order continues the run.
-            rows.last().mablagh_sanad += paid;
+    const QString failed =
+        absorption::streamAbsorption(db, byDay, [&](const absorption::Key &key, const absorption::KeyFigures &f) {
+            CompanyPaymentRow row;
+            row.tarikh = key.text(0);
+            row.havala = key.text(1);
+            row.sherkat = f.firstLine.value(0).toString();
+            row.gharardad = f.firstLine.value(1).toString();
+            row.onvan_proje = f.firstLine.value(2).toString();
+            row.proje = f.firstLine.value(3).toString();
+            row.mablagh_sanad = f.measures.at(0).total;
+            row.mablagh_proje = f.firstLine.value(3).isNull() ? nullProjectPaid : projectPaid.value(row.proje);
+            rows << std::move(row);
+        });
+    if (!failed.isEmpty()) {
+        if (error) *error = failed;
+        return std::nullopt;
+    }
+    // Text order, code point by code point, as the dates and numbers are stored; a null sorts with the empty text.
+    std::sort(rows.begin(), rows.end(), [](const CompanyPaymentRow &a, const CompanyPaymentRow &b) {
+        const int byDate = QString::compare(a.tarikh, b.tarikh);
+        if (byDate != 0) return byDate < 0;
+        return QString::compare(a.havala, b.havala) < 0;
+    });
+    // The same remittance on the next date in the order continues the run: its amount joins the run's first row.
+    qsizetype kept = 0;
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        if (kept > 0 && rows[kept - 1].havala == rows[i].havala) {
+            rows[kept - 1].mablagh_sanad += rows[i].mablagh_sanad;
             continue;
         }
-        CompanyPaymentRow row;
-        row.tarikh = *day.date;
-        row.havala = *day.number;
-        const QVariantList &first = day.figures->firstLine;
-        row.sherkat = first.value(0).toString();
-        row.gharardad = first.value(1).toString();
-        row.onvan_proje = first.value(2).toString();
-        row.proje = first.value(3).toString();
-        row.mablagh_sanad = paid;
-        const QVariant project = first.value(3);
-        row.mablagh_proje =
-            projects.at(absorption::Key::fromValues({project})).measures.value(0).total;
-        rows << row;
+        if (kept != i) rows[kept] = std::move(rows[i]);
+        ++kept;
     }
+    rows.resize(kept);
     return rows;
 }
 

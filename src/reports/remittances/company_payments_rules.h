@@ -36,3 +36,6 @@ public:
 };
 
 } // namespace vartash::reports::remittances
+
+// Rows move by their bytes when a year's list grows.
+Q_DECLARE_TYPEINFO(vartash::reports::remittances::CompanyPaymentRow, Q_RELOCATABLE_TYPE);
