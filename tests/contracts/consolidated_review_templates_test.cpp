@@ -58,6 +58,7 @@ TEST(ReviewTemplates, BothReviewTemplatesPrintTheirColumnsAndThePagedOneItsNumbe
         for (const QString &expected : {u"Q-59"_s, u"2,500,000"_s, u"1,000"_s, u"2,498,500"_s})
             EXPECT_TRUE(printed.contains(expected)) << sheet << " lacks " << expected.toStdString();
         EXPECT_TRUE(printed.join(u'|').contains(u"جمع پرداختي"_s));
+        EXPECT_EQ(printed.contains(u"براساس قرارداد"_s), !sheet); // the paged heads group the columns
         EXPECT_EQ(printed.contains(review_texts::kReviewReportNumber), !sheet);
         if (!sheet) EXPECT_GE(document.pages.size(), 2);
         exportsPdf(document, dir.filePath(sheet ? u"review_sheet.pdf"_s : u"review.pdf"_s));
