@@ -3,6 +3,7 @@
 #include "consolidated_review_fixture.h"
 #include "contracts/consolidated_review_texts.h"
 #include "contracts/consolidated_review_window.h"
+#include "ui/app_style.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -104,4 +105,15 @@ TEST_F(ReviewWindow, TheReviewDatabaseMessageReachesTheUser) {
     EXPECT_TRUE(shown.contains(u"asnad"_s)) << shown.toStdString();
     EXPECT_TRUE(printed.empty());
     EXPECT_TRUE(contractColumn(id, u"r_atbar"_s).isNull());
+}
+
+TEST_F(ReviewWindow, Screenshot) {
+    const QByteArray path = qgetenv("VARTASH_SCREENSHOT");
+    if (path.isEmpty()) GTEST_SKIP() << "set VARTASH_SCREENSHOT to a PNG path to take it";
+    ui::applyApplicationStyle(*qApp);
+    w->setFont(ui::persianFont());
+    click(u"RadioButton4"_s);
+    click(u"CheckBox2"_s);
+    QTest::qWait(200);
+    EXPECT_TRUE(w->grab().save(QString::fromLocal8Bit(path)));
 }
