@@ -111,9 +111,13 @@ TEST_F(ReviewWindow, Screenshot) {
     const QByteArray path = qgetenv("VARTASH_SCREENSHOT");
     if (path.isEmpty()) GTEST_SKIP() << "set VARTASH_SCREENSHOT to a PNG path to take it";
     ui::applyApplicationStyle(*qApp);
-    w->setFont(ui::persianFont());
-    click(u"RadioButton4"_s);
-    click(u"CheckBox2"_s);
+    qApp->setFont(ui::persianFont());
+    contracts::ContractsContext context;
+    context.form = form;
+    ConsolidatedReviewWindow styled(context);
+    styled.show();
+    styled.findChild<QRadioButton *>(u"RadioButton4"_s)->click();
+    styled.findChild<QCheckBox *>(u"CheckBox2"_s)->click();
     QTest::qWait(200);
-    EXPECT_TRUE(w->grab().save(QString::fromLocal8Bit(path)));
+    EXPECT_TRUE(styled.grab().save(QString::fromLocal8Bit(path)));
 }
