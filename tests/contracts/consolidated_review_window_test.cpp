@@ -1,6 +1,7 @@
 // The consolidated review window driven as a user would: the filtering controls, a refused combination, a run that
 // prints through the chosen template, and the review database's own message when it cannot be read.
 #include "consolidated_review_fixture.h"
+#include "basedata/pick_lists/pick_list_registration.h"
 #include "contracts/consolidated_review_texts.h"
 #include "contracts/consolidated_review_window.h"
 #include "ui/app_style.h"
@@ -105,6 +106,34 @@ TEST_F(ReviewWindow, TheReviewDatabaseMessageReachesTheUser) {
     EXPECT_TRUE(shown.contains(u"asnad"_s)) << shown.toStdString();
     EXPECT_TRUE(printed.empty());
     EXPECT_TRUE(contractColumn(id, u"r_atbar"_s).isNull());
+}
+
+TEST_F(ReviewWindow, TheProjectListOpensNarrowedToTheChosenCountyAndFillsTheProjectBox) {
+    basedata::registerPickLists(*registry, form, [this](db::DatabaseRole role) { return connections->database(role); });
+    QString error;
+    for (const auto &[code, county] : {std::pair{u"P-1"_s, u"اراك"_s}, {u"P-2"_s, u"ساوه"_s}, {u"P-3"_s, u"اراك"_s}})
+        ASSERT_GE(db::insertRow(year, u"list_proje"_s, {{u"cod_proje"_s, code}, {u"shahrstan"_s, county}}, &error), 0)
+            << error.toStdString();
+    click(u"RadioButton4"_s);
+    click(u"CheckBox2"_s);
+    control<QLineEdit>(u"Edit18"_s)->setText(u"ساوه"_s);
+    click(u"CheckBox3"_s);
+    QString filtered;
+    int offered = -1;
+    ui::testing::whenModalShown([&](QWidget *modal) {
+        auto *list = qobject_cast<ui::PickListDialog *>(modal);
+        if (!list) {
+            modal->close();
+            return;
+        }
+        filtered = list->filterEdit(u"Edit3"_s)->text();
+        offered = list->cursor()->rowCount();
+        list->findChild<QPushButton *>(u"BitBtn1"_s)->click();
+    });
+    click(u"BitBtn6"_s);
+    EXPECT_EQ(filtered, u"ساوه"_s);
+    EXPECT_EQ(offered, 1);
+    EXPECT_EQ(control<QLineEdit>(u"Edit12"_s)->text(), u"P-2"_s);
 }
 
 TEST_F(ReviewWindow, Screenshot) {
