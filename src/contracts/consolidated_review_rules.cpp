@@ -212,8 +212,9 @@ ConsolidatedReviewRun runConsolidatedReview(const QSqlDatabase &contracts, const
     // Each contract number's review documents are read once, whatever the number of its rows.
     QHash<QString, LatestReviewDocuments> latest;
     const qint64 total = all.size();
+    const qint64 step = std::max<qint64>(1, total / 100); // the gauge moves by whole percents
     for (qint64 i = 0; i < total; ++i) {
-        if (progress) progress(i, total);
+        if (progress && i % step == 0) progress(i, total);
         const QString number = contractNumberOf(all[i]);
         if (latest.contains(number)) continue;
         const auto documents = reader.documentsOf(number);
