@@ -134,7 +134,7 @@ report::ReportDataset tenderReportDataset(const TenderReportRun &run) {
         u"onvan_sharkat"_s,  u"onvan_paymankar"_s, u"t_garardad"_s, u"jam_kol"_s,          u"onvan_vagozari"_s,
         u"onvan_vazeyat_proje"_s, u"t_1"_s, u"t_2"_s, u"t_3"_s,      u"t_4"_s,             u"t_5"_s,
         u"t"_s,              u"t_6"_s,            u"mizan_motalebat"_s};
-    QStringList names = QStringList{u"part"_s} + cardColumns;
+    QStringList names = QStringList{u"section"_s} + cardColumns;
     names << u"onvan_manb"_s << u"mande_atbar"_s;
     report::ReportDataset dataset(names);
     for (const QVariantMap &row : run.contracts) {

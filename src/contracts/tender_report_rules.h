@@ -22,7 +22,7 @@ struct TenderReportRun {
 TenderReportRun runTenderReport(const QSqlDatabase &contracts, const QSqlDatabase &perYear, const QString &project,
                                 const ContractProgress &progress = {});
 
-// The cards, then the sources, as the template's one dataset (`part` 1 for a card, 2 for a source).
+// The cards, then the sources, as the template's one dataset (`section` 1 for a card, 2 for a source).
 report::ReportDataset tenderReportDataset(const TenderReportRun &run);
 
 } // namespace vartash::contracts

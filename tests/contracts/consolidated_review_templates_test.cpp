@@ -66,7 +66,7 @@ TEST(ReviewTemplates, BothReviewTemplatesPrintTheirColumnsAndThePagedOneItsNumbe
 }
 
 TEST(ReviewTemplates, TheTenderTemplatePrintsCardsThenSources) {
-    report::ReportDataset rows({"part", "garardad", "proje", "onvan_proje", "t", "t_1", "onvan_manb", "mande_atbar"});
+    report::ReportDataset rows({"section", "garardad", "proje", "onvan_proje", "t", "t_1", "onvan_manb", "mande_atbar"});
     rows.addRow(QVariantList{1, u"C-1"_s, u"P1"_s, u"مدرسه"_s, review_texts::kFinalPaid, u"1234567"_s, {}, {}});
     rows.addRow(QVariantList{1, u"C-2"_s, u"P1"_s, u"مدرسه"_s, review_texts::kFinalNotPaid, u"0"_s, {}, {}});
     rows.addRow(QVariantList{2, {}, {}, {}, {}, {}, u"منبع 1"_s, u"7000"_s});

@@ -64,7 +64,7 @@ TEST_F(Tender, ContractsGetTheirMarkAndGroupsAndSourcesTheirPaidAmount) {
     const report::ReportDataset data = tenderReportDataset(run);
     ASSERT_EQ(data.rowCount(), 5); // three cards, two sources
     EXPECT_EQ(data.value(0, u"garardad"_s).toString(), u"C-1"_s);
-    EXPECT_EQ(data.value(3, u"part"_s).toInt(), 2);
+    EXPECT_EQ(data.value(3, u"section"_s).toInt(), 2);
     EXPECT_EQ(data.value(3, u"mande_atbar"_s).toString(), u"8500"_s);
     EXPECT_EQ(data.value(4, u"mande_atbar"_s).toString(), u"7000"_s); // no line: the whole credit remains
 }
