@@ -1,7 +1,9 @@
 #include "contracts/contract_windows.h"
 
 #include "contracts/contract_register_window.h"
+#include "contracts/consolidated_review_window.h"
 #include "contracts/contract_search_window.h"
+#include "contracts/tender_report_window.h"
 #include "ui/window_registry.h"
 
 namespace vartash::contracts {
@@ -13,6 +15,8 @@ void registerContractWindows(ui::WindowRegistry &registry, const ContractsContex
                             [withRegistry](ui::WindowRegistry &) { return new ContractRegisterWindow(withRegistry); });
     registry.registerWindow(ContractSearchWindow::kName,
                             [withRegistry](ui::WindowRegistry &) { return new ContractSearchWindow(withRegistry); });
+    registerConsolidatedReviewWindow(registry, withRegistry);
+    registerTenderReportWindow(registry, withRegistry);
 }
 
 } // namespace vartash::contracts

@@ -36,6 +36,7 @@ QList<Index> buildIndexes() {
         index("atbar_ablagi", {"barname", "cod_manb"}),
         index("sabt_takhsis", {"barname", "cod_manb"}),
         index("sabt_takhsis", {"cod_manb"}),
+        index("asnad", {"gharardad"}), // the review documents, read one contract at a time
     };
 }
 

@@ -94,7 +94,10 @@ TEST_F(YearFile, DeclaredIndexesExistAndEnsuringThemAgainChangesNothing) {
     ASSERT_TRUE(
         q.exec(u"SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name LIKE 'ix\\_%' ESCAPE '\\'"_s));
     ASSERT_TRUE(q.next());
-    EXPECT_EQ(q.value(0).toInt(), db::allIndexes().size());
+    qsizetype declared = 0; // the indexes of the per-year tables; the other databases have their own
+    for (const db::Index &ix : db::allIndexes())
+        for (const db::Table *t : db::tablesOf(db::DatabaseRole::PerYear)) declared += t->name == ix.table;
+    EXPECT_EQ(q.value(0).toInt(), declared);
     const db::SchemaResult again = db::ensureIndexes(db, db::DatabaseRole::PerYear);
     EXPECT_TRUE(again.ok());
     EXPECT_TRUE(again.createdIndexes.isEmpty());

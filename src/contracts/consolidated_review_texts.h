@@ -1,0 +1,47 @@
+#pragma once
+// The texts of the consolidated review and tender reports, as the users know them.
+#include <QString>
+#include <QStringList>
+
+namespace vartash::contracts::review_texts {
+
+inline const QString kReviewPrompt = QStringLiteral("لطفا مشخصات مورد نظر را وارد كنيد ؟");
+inline const QString kFormatLabel = QStringLiteral("فرمت گزارش : ");
+inline const QString kFormatPaged = QStringLiteral("عادي");
+inline const QString kFormatSheet = QStringLiteral("Excle");
+inline const QString kDefaultFiltering = QStringLiteral("فيلتر سازي پيش فرض");
+inline const QString kCustomFiltering = QStringLiteral("فيلتر سازي سفارشي");
+inline const QString kPlanBox = QStringLiteral("شماره طرح :");
+inline const QString kPick = QStringLiteral("F1");
+inline const QString kCountyBox = QStringLiteral("شهرستان :");
+inline const QString kProjectBox = QStringLiteral("شماره پروژه :");
+inline const QString kCompanyBox = QStringLiteral("شركت :");
+inline const QString kOnlyWithCredit = QStringLiteral("فقط پروژه هايي كه اعتبار دارند نمايش داده شوند");
+inline const QString kAccept = QStringLiteral("قبول");
+inline const QString kCancel = QStringLiteral("انصراف");
+inline const QString kStatusProvisionalHandover = QStringLiteral("تحويل موقت");
+inline const QString kStatusTermination = QStringLiteral("ماده48 پيمان");
+inline const QString kReviewReportNumber = QStringLiteral("شماره گزارش : 15/12");
+inline const QString kTenderCaption = QStringLiteral("گزارش مناقصه بریز قرارداد");
+inline const QString kTenderPrompt = QStringLiteral("لطفا شماره پروژه را وارد کنید !");
+inline const QString kTenderProjectLabel = QStringLiteral("شماره پروژه : ");
+inline const QString kTenderAccept = QStringLiteral("قبول Enter");
+inline const QString kTenderCancel = QStringLiteral("انصراف Esc");
+inline const QString kFinalPaid = QStringLiteral("پرداخت شده");
+inline const QString kFinalNotPaid = QStringLiteral("عدم پرداخت");
+inline const QString kFinalMark = QStringLiteral("ق");
+// The plan choices of the default filtering, in order; the last one takes every other plan.
+inline const QStringList kPlanChoices = {QStringLiteral("30146306 تخريب و بازسازي"), QStringLiteral("30146005 ملي مردمي"), QStringLiteral("30147039 گرمايش و سرمايش"), QStringLiteral("30508072 ورزشي"), QStringLiteral("30508073 ورزشي"), QStringLiteral("استاني")};
+// The statement titles, each with both forms of the letter yeh.
+inline const QStringList kStatementTitles = {QStringLiteral("صورت وضعيت"), QStringLiteral("صورت وضعيت زيربنايي"), QStringLiteral("صورت وضعيت فهرستي"), QStringLiteral("صورت وضعیت"), QStringLiteral("صورت وضعیت زیربنایی"), QStringLiteral("صورت وضعیت فهرستی")};
+inline const QStringList kFinalDocuments = {QStringLiteral("قطعي"), QStringLiteral("قطعی"), QStringLiteral("مابقي قطعي"), QStringLiteral("مابقی قطعی")};
+inline const QStringList kProvisionalDocuments = {QStringLiteral("موقت"), QStringLiteral("مابقي موقت"), QStringLiteral("مابقی موقت")};
+inline const QStringList kAdjustmentTitles = {QStringLiteral("تعديل")};
+inline const QStringList kCurrencyTitles = {QStringLiteral("تغيير قيمت ارز")};
+inline const QStringList kMaterialTitles = {QStringLiteral("ما به تفاوت مصالح")};
+inline const QStringList kSubsidyTitles = {QStringLiteral("هدفمندي و ارز"), QStringLiteral("هدفمندي يارانه ها")};
+// Shown when the ticked filters make no single selection (two at once, or a ticked box left empty).
+inline const QString kFilterRefused =
+    QStringLiteral("فيلترهاي انتخاب شده با هم قابل اجرا نيستند؛ يك فيلتر را تيك بزنيد و مقدار آن را وارد كنيد");
+
+} // namespace vartash::contracts::review_texts
