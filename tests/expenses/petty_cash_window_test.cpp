@@ -1,0 +1,154 @@
+// The petty-cash window lists one pair's lines in entry order, writes each line's amount into its heading's column
+// (and zero into the others), and prints the given and settled sums with the remaining balance.
+#include "balances_fixture.h"
+#include "expenses/petty_cash_rules.h"
+#include "expenses/petty_cash_window.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+
+using namespace expenses_test;
+using namespace vartash;
+
+namespace {
+
+class PettyCashWindowTest : public BalanceWindows {
+protected:
+    void SetUp() override {
+        BalanceWindows::SetUp();
+        window = std::make_unique<expenses::PettyCashWindow>(report);
+        window->show();
+    }
+    void TearDown() override {
+        window.reset();
+        BalanceWindows::TearDown();
+    }
+    // A line entered at the given time of day.
+    qint64 entered(double code, qint64 amount, const QString &time, const Values &more = {}) {
+        Values values = more;
+        values << qMakePair(QStringLiteral("time_sabt"), QVariant(QStringLiteral("2026-06-05T") + time));
+        return line(code, amount, values);
+    }
+    void tick(const char *box) { child<QCheckBox>(window.get(), QString::fromLatin1(box))->setChecked(true); }
+    void type(const char *edit, const QString &text) {
+        auto *box = child<QLineEdit>(window.get(), QString::fromLatin1(edit));
+        box->clear();
+        ui::testing::typeText(box, text);
+    }
+    std::unique_ptr<expenses::PettyCashWindow> window;
+};
+
+TEST_F(PettyCashWindowTest, WithoutCriteriaListsTheYearsPettyCashLinesInEntryOrderAndWritesEveryScratchColumn) {
+    insert(perYear, QStringLiteral("list_proje"),
+           {{QStringLiteral("cod_proje"), QStringLiteral("P")}, {QStringLiteral("shahrstan"), QStringLiteral("سقز")}});
+    const qint64 settled = entered(19, 300, QStringLiteral("10:00:00"));
+    // A stale figure of an earlier run in another column must not stay beside this run's.
+    const qint64 given = entered(18, 1000, QStringLiteral("09:00:00"), {{QStringLiteral("p_p"), 777}});
+    const qint64 between = entered(18.5, 50, QStringLiteral("11:00:00"), {{QStringLiteral("t_p"), 999}});
+    const qint64 prepayment = entered(12, 5000, QStringLiteral("08:00:00"), {{QStringLiteral("a_h"), 5}});
+    const qint64 elsewhere = entered(19, 200, QStringLiteral("12:00:00"), {{QStringLiteral("proje"), QStringLiteral("Q")}});
+
+    accept(*window);
+
+    ASSERT_EQ(printed.size(), 1u);
+    EXPECT_EQ(printedColumn(QStringLiteral("ID")),
+              (QStringList{QString::number(given), QString::number(settled), QString::number(between),
+                           QString::number(elsewhere)}));
+    EXPECT_EQ(printedColumn(QStringLiteral("t_p")), (QStringList{"1000", "0", "0", "0"}));
+    EXPECT_EQ(printedColumn(QStringLiteral("p_p")), (QStringList{"0", "300", "0", "200"}));
+    EXPECT_EQ(printedColumn(QStringLiteral("t")), (QStringList{"سقز", "سقز", "سقز", ""}));
+    EXPECT_EQ(parameter(QStringLiteral("remaining")).toLongLong(), 1000 - 500);
+
+    for (const auto &[id, tp, pp] : {std::tuple{given, 1000, 0}, {settled, 0, 300}, {between, 0, 0}}) {
+        EXPECT_EQ(read(perYear, "zir_form_sabt_hazina", "t_p", id).toLongLong(), tp) << id;
+        EXPECT_EQ(read(perYear, "zir_form_sabt_hazina", "p_p", id).toLongLong(), pp) << id;
+        for (const char *other : {"a_h", "h_g", "atbar_ablag", "atbar"})
+            EXPECT_EQ(read(perYear, "zir_form_sabt_hazina", other, id).toString(), QStringLiteral("0")) << other;
+    }
+    EXPECT_EQ(read(perYear, "zir_form_sabt_hazina", "t", given).toString(), QStringLiteral("سقز"));
+    // A line of another pair is neither listed nor touched.
+    EXPECT_EQ(read(perYear, "zir_form_sabt_hazina", "a_h", prepayment).toLongLong(), 5);
+
+    const QStringList texts = printedTexts();
+    for (const QString &expected : {QStringLiteral("تنخواه واگذاري و تسويه تنخواه"), QStringLiteral(": مانده تنخواه "),
+                                    QStringLiteral("500"), QStringLiteral("1,000"), QStringLiteral("شماره گزارش : 9/1"),
+                                    QStringLiteral("سقز")})
+        EXPECT_TRUE(texts.contains(expected)) << expected.toStdString();
+    EXPECT_FALSE(texts.contains(QStringLiteral("stale")));
+}
+
+TEST_F(PettyCashWindowTest, CriteriaNarrowTheLinesLiterallyAndNameTheScope) {
+    insert(perYear, QStringLiteral("list_proje"), {{QStringLiteral("cod_proje"), QStringLiteral("P")}});
+    const qint64 early = line(18, 100, {{QStringLiteral("barname"), QStringLiteral("5'%")}, {QStringLiteral("tarikh"), QStringLiteral("05/01/10")}});
+    const qint64 late = line(18, 200, {{QStringLiteral("barname"), QStringLiteral("5'%")}, {QStringLiteral("tarikh"), QStringLiteral("05/04/01")}});
+    line(18, 400, {{QStringLiteral("barname"), QStringLiteral("5'x")}, {QStringLiteral("tarikh"), QStringLiteral("05/04/01")}});
+    const qint64 other = line(18, 800, {{QStringLiteral("barname"), QStringLiteral("5'%")},
+                                        {QStringLiteral("manb"), QStringLiteral("2")},
+                                        {QStringLiteral("tarikh"), QStringLiteral("05/05/01")}});
+
+    tick("CheckBox1");
+    type("Edit8", QStringLiteral("1"));
+    type("Edit9", QStringLiteral("ملي"));
+    tick("CheckBox2");
+    type("Edit14", QStringLiteral("5'%"));
+    accept(*window);
+    ASSERT_EQ(printed.size(), 1u);
+    EXPECT_EQ(printedColumn(QStringLiteral("ID")), (QStringList{QString::number(early), QString::number(late)}));
+    EXPECT_EQ(parameter(QStringLiteral("t3")).toString(), QStringLiteral(" در منبع ملي در طرح 5'%"));
+
+    // A from-date alone leaves the range open upwards; unticking the dates keeps them in force.
+    tick("CheckBox4");
+    type("Edit3", QStringLiteral("05/02/01"));
+    child<QCheckBox>(window.get(), QStringLiteral("CheckBox4"))->setChecked(false);
+    accept(*window);
+    EXPECT_EQ(printedColumn(QStringLiteral("ID")), (QStringList{QString::number(late)}));
+
+    // Unticking the source empties its boxes, and the scope names the plan alone.
+    child<QCheckBox>(window.get(), QStringLiteral("CheckBox1"))->setChecked(false);
+    EXPECT_TRUE(child<QLineEdit>(window.get(), QStringLiteral("Edit8"))->text().isEmpty());
+    accept(*window);
+    EXPECT_EQ(printedColumn(QStringLiteral("ID")), (QStringList{QString::number(late), QString::number(other)}));
+    EXPECT_EQ(parameter(QStringLiteral("t3")).toString(), QStringLiteral(" در طرح 5'%"));
+}
+
+TEST_F(PettyCashWindowTest, EachPairPrintsItsOwnTemplateAndAnUnknownPairNothing) {
+    line(12, 1000);
+    line(13, 400);
+    line(14, 70);
+    auto *pair = child<QComboBox>(window.get(), QStringLiteral("ComboBox1"));
+
+    pair->setCurrentIndex(1);
+    accept(*window);
+    ASSERT_EQ(printed.size(), 1u);
+    EXPECT_EQ(printedColumn(QStringLiteral("a_h")), (QStringList{"1000", "0"}));
+    EXPECT_EQ(parameter(QStringLiteral("remaining")).toLongLong(), 600);
+    EXPECT_TRUE(printedTexts().contains(QStringLiteral(": مانده پيش پرداخت")));
+
+    pair->setCurrentIndex(2);
+    accept(*window);
+    ASSERT_EQ(printed.size(), 2u);
+    EXPECT_EQ(printedColumn(QStringLiteral("atbar_ablag")), (QStringList{"70"}));
+    EXPECT_TRUE(printedTexts().contains(QStringLiteral(": مانده علي الحساب")));
+
+    pair->setEditText(QStringLiteral("تنخواه"));
+    accept(*window);
+    EXPECT_EQ(printed.size(), 2u);
+}
+
+TEST(PettyCashScope, NamesEachGivenCriterionInOrder) {
+    struct Case {
+        QString title, plan, project, scope;
+    };
+    const QList<Case> cases = {
+        {"ملي", "", "", " در منبع ملي"},
+        {"", "5", "", " در طرح 5"},
+        {"", "", "12", " در پروژه 12"},
+        {"ملي", "5", "12", " در منبع ملي در طرح 5 در پروژه 12"},
+        {"", "5", "12", " در طرح 5 در پروژه 12"},
+        {"", "", "", ""},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(expenses::PettyCashRules::scopeText(c.title, c.plan, c.project), c.scope) << c.scope.toStdString();
+}
+
+} // namespace
