@@ -3,6 +3,7 @@
 #pragma once
 
 #include "expenses_fixture.h"
+#include "report/report_export.h"
 #include "report/report_layout.h"
 #include "ui/report_window.h"
 
@@ -56,6 +57,14 @@ protected:
     QStringList printedTexts() const {
         const report::ReportDocument document =
             report::layoutReport(printed.back().reportTemplate, printed.back().data);
+        // Opt-in: the pages as pictures, to look at what would be printed.
+        if (qEnvironmentVariableIsSet("VARTASH_REPORT_PNG")) {
+            QString error;
+            report::exportImages(document,
+                                 qEnvironmentVariable("VARTASH_REPORT_PNG") + u'/' +
+                                     printed.back().reportTemplate.name + QStringLiteral(".png"),
+                                 "PNG", 60, nullptr, &error);
+        }
         QStringList texts;
         for (const report::ReportPage &page : document.pages)
             for (const report::PageElement &e : page.elements) texts << e.text;

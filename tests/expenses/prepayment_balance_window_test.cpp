@@ -89,6 +89,12 @@ TEST_F(PrepaymentBalanceWindowTest, BalancesComeFromTheLinesOfEachNumberAndPrint
     accept(*window);
     EXPECT_EQ(printedColumn(QStringLiteral("garardad")), (QStringList{"G1", "G2"}));
     EXPECT_EQ(balances(otherPlan), (QStringList{"0", "70", "70"}));
+
+    // Without a ticked box every contract row takes every line of its number, whatever their source.
+    set("CheckBox1", "Edit1", QStringLiteral("1"), false);
+    accept(*window);
+    EXPECT_EQ(balances(otherSource), (QStringList{"200", "5600", "5800"}));
+    EXPECT_EQ(printedColumn(QStringLiteral("garardad")), (QStringList{"G1", "G2"}));
 }
 
 TEST_F(PrepaymentBalanceWindowTest, QwixCreatesEachMissingContractRowOnceAndNeedsTheInsertRight) {
