@@ -68,14 +68,27 @@ void BM_OneSource(benchmark::State &state) {
     runReport(state, {u"1"_s, QString()});
 }
 
+// The computation alone, nothing written.
+void BM_ComputeOnly(benchmark::State &state) {
+    for (auto _ : state) {
+        QString error;
+        const auto run = expenses::PrepaymentBalanceRules::run(year, contractRows, {}, {}, &error);
+        if (!run) state.SkipWithError(qPrintable(error));
+        benchmark::DoNotOptimize(run->printed.rowCount());
+    }
+}
+
 } // namespace
 
+BENCHMARK(BM_ComputeOnly)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_EveryContract)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_OneSource)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 int main(int argc, char **argv) {
     QCoreApplication app(argc, argv);
     year = bench::sharedYear();
+    // A year generated before the contract-number index of these balances gets it now, as an installation would.
+    if (!db::ensureIndexes(year, db::DatabaseRole::PerYear).ok()) qFatal("cannot create the indexes");
     contractRows = bench::openGeneratedFile(u"prepayment_balance_contracts.sqlite"_s, u"prepayment_contracts"_s,
                                             generateContracts);
     benchmark::Initialize(&argc, argv);

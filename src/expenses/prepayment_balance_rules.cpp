@@ -17,8 +17,11 @@ namespace {
 
 using absorption::Key;
 
-// The empty contract number (not null, which would compare as unknown and select nothing).
-const QString kNoNumber = QStringLiteral("");
+// Lines that carry a contract number: every text above the empty one, which is the same as "not empty" but lets
+// the database walk the contract-number index instead of every line (a null bound would select nothing).
+db::Condition withContractNumber() {
+    return db::Condition::compare(QStringLiteral("gharardad"), db::Condition::Op::Greater, QStringLiteral(""));
+}
 
 const QStringList kPrintedColumns = {QStringLiteral("barname"),    QStringLiteral("proje"),
                                      QStringLiteral("onvan_proje"), QStringLiteral("garardad"),
@@ -65,7 +68,7 @@ std::optional<PrepaymentRun> PrepaymentBalanceRules::run(const QSqlDatabase &per
     // The lines of every contract number at once, split by source and plan; each contract then takes its groups.
     absorption::AbsorptionRequest request;
     request.keyColumns = {QStringLiteral("gharardad"), QStringLiteral("manb"), QStringLiteral("barname")};
-    request.lines = db::Condition::compare(QStringLiteral("gharardad"), db::Condition::Op::NotEqual, kNoNumber) &&
+    request.lines = withContractNumber() &&
                     selectionOf(selection, QStringLiteral("manb"));
     absorption::Measure measure = absorption::Measure::codes(prepaymentBalanceRule());
     measure.categoryCount = PrepaymentCategoryCount;
@@ -147,8 +150,7 @@ int PrepaymentBalanceRules::createMissingContracts(const QSqlDatabase &perYear, 
                                        QStringLiteral("onvan_proje"), QStringLiteral("barname"),
                                        QStringLiteral("onvan_barname"), QStringLiteral("manb"),
                                        QStringLiteral("onvan_manb")},
-                           .where = db::Condition::compare(QStringLiteral("gharardad"), db::Condition::Op::NotEqual,
-                                                           kNoNumber),
+                           .where = withContractNumber(),
                            .orderBy = {QStringLiteral("ID")}};
     QSqlQuery query(perYear);
     query.setForwardOnly(true);
