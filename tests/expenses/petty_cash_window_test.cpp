@@ -1,8 +1,11 @@
 // The petty-cash window lists one pair's lines in entry order, writes each line's amount into its heading's column
 // (and zero into the others), and prints the given and settled sums with the remaining balance.
 #include "balances_fixture.h"
+#include "basedata/pick_lists/pick_list_registration.h"
+#include "expenses/fund_request_window.h"
 #include "expenses/petty_cash_rules.h"
 #include "expenses/petty_cash_window.h"
+#include "expenses/prepayment_balance_window.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -149,6 +152,56 @@ TEST(PettyCashScope, NamesEachGivenCriterionInOrder) {
     };
     for (const Case &c : cases)
         EXPECT_EQ(expenses::PettyCashRules::scopeText(c.title, c.plan, c.project), c.scope) << c.scope.toStdString();
+}
+
+} // namespace
+
+namespace {
+
+// The pick buttons of the balance windows hand their boxes to the shared lists, which fill them by their names.
+class BalancePickLists : public BalanceWindows {
+protected:
+    void SetUp() override {
+        BalanceWindows::SetUp();
+        QSqlQuery create(perYear);
+        ASSERT_TRUE(create.exec(db::createTableSql(*db::findTable(QStringLiteral("Tarh")), db::Dialect::Sqlite)));
+        insert(perYear, QStringLiteral("Tarh"), {{QStringLiteral("tarh"), QStringLiteral("T9")}});
+        insert(perYear, QStringLiteral("Manb"),
+               {{QStringLiteral("Cod"), 7}, {QStringLiteral("Manb"), QStringLiteral("ملي")}});
+        basedata::registerPickLists(*registry, frame::makeWindowContext(session, clock),
+                                    [this](db::DatabaseRole) { return perYear; });
+    }
+    // Clicks a pick button and accepts the list's first row.
+    void pick(QWidget *window, const char *button) {
+        ui::testing::whenModalShown([](QWidget *list) {
+            if (auto *accept = list->findChild<QPushButton *>(QStringLiteral("BitBtn1"))) accept->click();
+        });
+        child<QPushButton>(window, QString::fromLatin1(button))->click();
+    }
+    QString text(QWidget *window, const char *edit) {
+        return child<QLineEdit>(window, QString::fromLatin1(edit))->text();
+    }
+};
+
+TEST_F(BalancePickLists, FillTheBoxesOfEachWindow) {
+    expenses::PettyCashWindow pettyCash(report);
+    pettyCash.show();
+    child<QCheckBox>(&pettyCash, QStringLiteral("CheckBox1"))->setChecked(true);
+    pick(&pettyCash, "CheckBox1Pick");
+    EXPECT_EQ(text(&pettyCash, "Edit8"), QStringLiteral("7"));
+    EXPECT_EQ(text(&pettyCash, "Edit9"), QStringLiteral("ملي"));
+
+    expenses::PrepaymentBalanceWindow prepayment(report, expenses);
+    prepayment.show();
+    child<QCheckBox>(&prepayment, QStringLiteral("CheckBox2"))->setChecked(true);
+    pick(&prepayment, "CheckBox2Pick");
+    EXPECT_EQ(text(&prepayment, "Edit3"), QStringLiteral("T9"));
+
+    expenses::FundRequestWindow request(report, expenses);
+    request.show();
+    pick(&request, "BitBtn12");
+    EXPECT_EQ(text(&request, "Edit1"), QStringLiteral("7"));
+    EXPECT_EQ(text(&request, "DBEdit9"), QStringLiteral("ملي"));
 }
 
 } // namespace
