@@ -29,9 +29,13 @@ PettyCashWindow::PettyCashWindow(ui::ReportWindowContext context, QWidget *paren
     // Unticking the dates keeps what was typed, and what is typed still narrows the list.
     m_dates = addCriterionBox(inputs, grid, "CheckBox4", texts::kPettyCashFromBox, {"Edit3", "Edit5"},
                               CriterionStyle{.emptyWhenUnticked = false});
+    // "لغايت :" stands between the two dates.
+    const int datesRow = grid->rowCount() - 1;
     auto *toLabel = new QLabel(texts::kPettyCashTo, inputs);
     toLabel->setObjectName(QStringLiteral("Label5"));
-    grid->addWidget(toLabel, grid->rowCount() - 1, 3);
+    grid->removeWidget(m_dates.edits.at(1));
+    grid->addWidget(toLabel, datesRow, 2);
+    grid->addWidget(m_dates.edits.at(1), datesRow, 3);
     for (QLineEdit *edit : m_dates.edits) edit->setLayoutDirection(Qt::LeftToRight);
     ui::moveFocusOnEnter(m_dates.edits.at(0), m_dates.edits.at(1));
 

@@ -6,8 +6,10 @@
 #include "expenses/petty_cash_rules.h"
 #include "expenses/petty_cash_window.h"
 #include "expenses/prepayment_balance_window.h"
+#include "ui/app_style.h"
 
 #include <QCheckBox>
+#include <QApplication>
 #include <QComboBox>
 
 using namespace expenses_test;
@@ -202,6 +204,24 @@ TEST_F(BalancePickLists, FillTheBoxesOfEachWindow) {
     pick(&request, "BitBtn12");
     EXPECT_EQ(text(&request, "Edit1"), QStringLiteral("7"));
     EXPECT_EQ(text(&request, "DBEdit9"), QStringLiteral("ملي"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(BalancePickLists, Screenshot) {
+    const QString folder = qEnvironmentVariable("VARTASH_SCREENSHOT");
+    if (folder.isEmpty()) GTEST_SKIP() << "set VARTASH_SCREENSHOT to a folder to take them";
+    ui::applyApplicationStyle(*qApp);
+    expenses::PettyCashWindow pettyCash(report);
+    expenses::PrepaymentBalanceWindow prepayment(report, expenses);
+    expenses::FundRequestWindow request(report, expenses);
+    for (QWidget *w : std::initializer_list<QWidget *>{&pettyCash, &prepayment, &request}) {
+        w->show();
+        QTest::qWait(50);
+        EXPECT_TRUE(w->grab().save(folder + u'/' + w->objectName() + QStringLiteral(".png")));
+    }
 }
 
 } // namespace
