@@ -140,6 +140,30 @@ TEST_F(PettyCashWindowTest, EachPairPrintsItsOwnTemplateAndAnUnknownPairNothing)
     EXPECT_EQ(printed.size(), 2u);
 }
 
+TEST_F(PettyCashWindowTest, EveryPageButTheLastEndsWithItsOwnSums) {
+    perYear.transaction();
+    for (int i = 0; i < 80; ++i) line(i % 2 ? 19 : 18, 10);
+    perYear.commit();
+    accept(*window);
+    ASSERT_EQ(printed.size(), 1u);
+    const report::ReportDocument document = report::layoutReport(printed.back().reportTemplate, printed.back().data);
+    ASSERT_GE(document.pages.size(), 2);
+    int listed = 0;
+    for (int p = 0; p < document.pages.size(); ++p) {
+        QStringList texts;
+        for (const report::PageElement &e : document.pages[p].elements) texts << e.text;
+        // The line numbers printed on the page tell how many lines it holds; each settles or hands out 10.
+        int onPage = 0;
+        for (const QString &t : texts)
+            if (t.toInt() > listed && t.toInt() <= 80 && t == QString::number(listed + onPage + 1)) ++onPage;
+        listed += onPage;
+        if (p + 1 < document.pages.size())
+            EXPECT_TRUE(texts.contains(QString::number(onPage / 2 * 10))) << "page " << p + 1;
+    }
+    EXPECT_EQ(listed, 80);
+    EXPECT_TRUE(printedTexts().contains(QStringLiteral("400")));
+}
+
 TEST(PettyCashScope, NamesEachGivenCriterionInOrder) {
     struct Case {
         QString title, plan, project, scope;
