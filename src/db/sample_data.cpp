@@ -240,6 +240,11 @@ bool loadPerYear(QSqlDatabase db, QString *error) {
          14, S("علي الحساب"), 900000000},
         {2, sal + QStringLiteral("/05/18"), QStringLiteral("5230"), QString(), QStringLiteral("70100"), 16,
          S("تنخواه گردان"), 120000000},
+        // Petty cash handed out and partly settled, for the petty-cash report.
+        {2, sal + QStringLiteral("/03/01"), QStringLiteral("5150"), QString(), QStringLiteral("70100"), 18,
+         S("تنخواه واگذاري"), 250000000},
+        {2, sal + QStringLiteral("/06/12"), QStringLiteral("5260"), QString(), QStringLiteral("70100"), 19,
+         S("تسويه تنخواه"), 180000000},
     };
     const QStringList companies = {S("شركت ساختماني آذر بنا"), S("شركت راه و ساختمان سهند")};
     for (const Line &ln : lines) {

@@ -22,6 +22,8 @@ struct ExpensesContext {
     std::function<QSqlDatabase()> contractsDatabase = {};
     // The configured restricted user's name; empty when none is configured.
     std::function<QString()> restrictedUser = {};
+    // A text of the installation settings by key (the office's fixed texts of letters); empty when unset.
+    std::function<QString(const QString &)> setting = {};
 
     QSqlDatabase perYear() const { return database(perYearDatabase, db::DatabaseRole::PerYear); }
     QSqlDatabase contracts() const { return database(contractsDatabase, db::DatabaseRole::Contracts); }
@@ -35,7 +37,8 @@ private:
     }
 };
 
-// Registers the expense browser, the notes window and the flagged-party warning under their window names.
+// Registers the expense browser, the notes window, the flagged-party warning and the petty-cash, prepayment
+// balance and fund request reports under their window names.
 void registerExpenseWindows(ui::WindowRegistry &registry, const ExpensesContext &context);
 
 } // namespace vartash::expenses

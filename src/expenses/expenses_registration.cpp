@@ -1,7 +1,10 @@
 #include "expenses/expense_browser_window.h"
 #include "expenses/expenses_context.h"
 #include "expenses/flagged_party.h"
+#include "expenses/fund_request_window.h"
 #include "expenses/notes_window.h"
+#include "expenses/petty_cash_window.h"
+#include "expenses/prepayment_balance_window.h"
 
 namespace vartash::expenses {
 
@@ -14,6 +17,14 @@ void registerExpenseWindows(ui::WindowRegistry &registry, const ExpensesContext 
                             [own](ui::WindowRegistry &) -> QWidget * { return new NotesWindow(own); });
     registry.registerWindow(kFlaggedPartyWarningName,
                             [](ui::WindowRegistry &) -> QWidget * { return new FlaggedPartyWarning; });
+    const ui::ReportWindowContext report{[own] { return own.perYear(); }, &registry, {}};
+    ui::registerReportWindow<PettyCashWindow>(registry, kPettyCashWindowName, report);
+    registry.registerWindow(kPrepaymentBalanceWindowName, [own, report](ui::WindowRegistry &) -> QWidget * {
+        return new PrepaymentBalanceWindow(report, own);
+    });
+    registry.registerWindow(kFundRequestWindowName, [own, report](ui::WindowRegistry &) -> QWidget * {
+        return new FundRequestWindow(report, own);
+    });
 }
 
 } // namespace vartash::expenses

@@ -1,0 +1,13 @@
+// Captions and messages of the fund request window.
+#pragma once
+
+#include <QString>
+
+namespace vartash::expenses::texts {
+
+inline const QString kFundRequestCaption = QStringLiteral("درخواست وجه از خزانه");
+inline const QString kFundRequestPrompt = QStringLiteral("لطفا كد منبع اعتباري را وارد كنيد ؟");
+inline const QString kFundRequestSourceLabel = QStringLiteral("كد منبع :");
+inline const QString kFundRequestUnknownSource = QStringLiteral("جنين منبع اعتباري وجود ندارد");
+
+} // namespace vartash::expenses::texts

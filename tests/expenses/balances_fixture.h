@@ -1,0 +1,89 @@
+// The expense databases with the organisation record, and the balance report windows built over them with their
+// prints captured instead of previewed.
+#pragma once
+
+#include "expenses_fixture.h"
+#include "report/report_export.h"
+#include "report/report_layout.h"
+#include "ui/report_window.h"
+
+#include <QElapsedTimer>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace expenses_test {
+
+class BalanceWindows : public ExpenseWindows {
+protected:
+    void SetUp() override {
+        ExpenseWindows::SetUp();
+        QSqlQuery create(perYear);
+        ASSERT_TRUE(create.exec(db::createTableSql(*db::findTable(QStringLiteral("masolin")), db::Dialect::Sqlite)));
+        insert(perYear, QStringLiteral("masolin"),
+               {{QStringLiteral("nam_dasgah1"), QStringLiteral("اداره كل")},
+                {QStringLiteral("date"), QStringLiteral("1405/03/15")},
+                {QStringLiteral("t"), QStringLiteral("stale")},
+                {QStringLiteral("t3"), QStringLiteral("stale")},
+                {QStringLiteral("masol2"), QStringLiteral("اقدام")}});
+        session.organisation.fiscalYear = QStringLiteral("05");
+        report.perYear = [this] { return perYear; };
+        report.registry = registry.get();
+        report.preview = [this](const report::ReportTemplate &t, const report::ReportData &d, QWidget *) {
+            printed.push_back({t, d});
+        };
+        expenses = {frame::makeWindowContext(session, clock), [this] { return perYear; }, [this] { return contracts; },
+                    {}, [](const QString &key) { return key.section(u'/', 1); }};
+        expenses.form.registry = registry.get();
+    }
+
+    // Presses the window's accept and waits until its run is over.
+    void accept(ui::ReportWindow &window) {
+        child<QPushButton>(&window, QStringLiteral("BitBtn3"))->click();
+        QElapsedTimer timer;
+        timer.start();
+        while (window.state() != ui::ReportWindow::State::Idle && timer.elapsed() < 3000) QTest::qWait(5);
+        QTest::qWait(1);
+    }
+
+    // Answers the next message box and records its text.
+    void answerMessage() {
+        ui::testing::whenModalShown([this](QWidget *modal) {
+            if (auto *box = qobject_cast<QMessageBox *>(modal)) messages << box->text();
+            modal->close();
+        });
+    }
+
+    // Texts of the last print, laid out.
+    QStringList printedTexts() const {
+        const report::ReportDocument document =
+            report::layoutReport(printed.back().reportTemplate, printed.back().data);
+        // Opt-in: the pages as pictures, to look at what would be printed.
+        if (qEnvironmentVariableIsSet("VARTASH_REPORT_PNG")) {
+            QString error;
+            report::exportImages(document,
+                                 qEnvironmentVariable("VARTASH_REPORT_PNG") + u'/' +
+                                     printed.back().reportTemplate.name + QStringLiteral(".png"),
+                                 "PNG", 60, nullptr, &error);
+        }
+        QStringList texts;
+        for (const report::ReportPage &page : document.pages)
+            for (const report::PageElement &e : page.elements) texts << e.text;
+        return texts;
+    }
+
+    QStringList printedColumn(const QString &column) const {
+        QStringList out;
+        const report::ReportDataset *rows = printed.back().data.dataset(QStringLiteral("rows"));
+        for (int i = 0; i < rows->rowCount(); ++i) out << rows->value(i, column).toString();
+        return out;
+    }
+
+    QVariant parameter(const QString &name) const { return printed.back().data.parameter(name); }
+
+    ui::ReportWindowContext report;
+    expenses::ExpensesContext expenses;
+    std::vector<ui::ReportPrint> printed;
+    QStringList messages;
+};
+
+} // namespace expenses_test

@@ -1,0 +1,97 @@
+// The fund request: every plan of the source with a credit gets allocation minus received written, and the plans
+// with something due are printed in plan sort order with their sum in figures and words.
+#include "balances_fixture.h"
+#include "common/amount_words.h"
+#include "expenses/fund_request_window.h"
+
+using namespace expenses_test;
+using namespace vartash;
+
+namespace {
+
+class FundRequestWindowTest : public BalanceWindows {
+protected:
+    void SetUp() override {
+        BalanceWindows::SetUp();
+        insert(perYear, QStringLiteral("Manb"), {{QStringLiteral("Cod"), 7}, {QStringLiteral("Manb"), QStringLiteral("ملي")}});
+        insert(perYear, QStringLiteral("Manb"), {{QStringLiteral("Cod"), 8}, {QStringLiteral("Manb"), QStringLiteral("استاني")}});
+        window = std::make_unique<expenses::FundRequestWindow>(report, expenses);
+        window->show();
+    }
+    void TearDown() override {
+        window.reset();
+        BalanceWindows::TearDown();
+    }
+    qint64 plan(const QString &number, const QString &source, qint64 credit, qint64 allocation, qint64 received) {
+        return insert(perYear, QStringLiteral("sabt_takhsis"),
+                      {{QStringLiteral("barname"), number},
+                       {QStringLiteral("onvan_barname"), QStringLiteral("طرح ") + number},
+                       {QStringLiteral("cod_manb"), source},
+                       {QStringLiteral("jam_atabr"), credit},
+                       {QStringLiteral("jam_tajhsis"), allocation},
+                       {QStringLiteral("jam_daryafti"), received},
+                       {QStringLiteral("jam_pardakht"), 5}});
+    }
+    void request(const QString &code) {
+        auto *box = child<QLineEdit>(window.get(), QStringLiteral("Edit1"));
+        box->setText(code);
+        accept(*window);
+    }
+    qint64 due(qint64 id) { return read(perYear, "sabt_takhsis", "jam_pardakht", id).toLongLong(); }
+    std::unique_ptr<expenses::FundRequestWindow> window;
+};
+
+TEST_F(FundRequestWindowTest, AnUnknownSourceIsRefusedAndNothingWritten) {
+    const qint64 p = plan("100", "9", 10, 10, 0);
+    for (const QString &code : {QStringLiteral("9"), QStringLiteral("x")}) {
+        answerMessage();
+        request(code);
+    }
+    EXPECT_EQ(messages, (QStringList(2, QStringLiteral("جنين منبع اعتباري وجود ندارد"))));
+    EXPECT_TRUE(printed.empty());
+    EXPECT_EQ(due(p), 5);
+}
+
+TEST_F(FundRequestWindowTest, ListsThePlansWithSomethingDueInSortKeyOrderWithTheSumInWords) {
+    const qint64 lettered = plan("12ض34", "7", 100, 900, 400);  // sorts as "3412"
+    const qint64 plain = plan("3500", "7", 100, 1000, 0);
+    const qint64 early = plan("3411", "7", 100, 250000, 50000);
+    const qint64 over = plan("1000", "7", 100, 100, 300);      // received above allocation
+    const qint64 noCredit = plan("1100", "7", 0, 900, 0);
+    const qint64 otherSource = plan("1200", "8", 100, 900, 0);
+
+    request(QStringLiteral("7"));
+    ASSERT_EQ(printed.size(), 1u);
+    EXPECT_EQ(printedColumn(QStringLiteral("barname")), (QStringList{"3411", "12ض34", "3500"}));
+    EXPECT_EQ(due(lettered), 500);
+    EXPECT_EQ(due(plain), 1000);
+    EXPECT_EQ(due(early), 200000);
+    EXPECT_EQ(due(over), -200);
+    EXPECT_EQ(due(noCredit), 5);
+    EXPECT_EQ(due(otherSource), 5);
+
+    const qint64 sum = 201500;
+    EXPECT_EQ(parameter(QStringLiteral("t2")).toLongLong(), sum);
+    EXPECT_EQ(parameter(QStringLiteral("t3")).toString(), numberToPersianWords(sum));
+    EXPECT_EQ(parameter(QStringLiteral("t")).toString(), QStringLiteral("ملي"));
+    const QString letter = printedTexts().join(u'\n');
+    for (const QString &expected : {QStringLiteral("شماره گزارش : 14"), QStringLiteral("201,500"),
+                                    QStringLiteral("ملي سال 05 اين دستگاه"), QStringLiteral("bank_account"),
+                                    QStringLiteral("treasury_deputy"), QStringLiteral("اقدام")})
+        EXPECT_TRUE(letter.contains(expected)) << expected.toStdString();
+    EXPECT_TRUE(letter.contains(numberToPersianWords(sum).simplified().section(u' ', 0, 1)));
+    EXPECT_TRUE(child<QLineEdit>(window.get(), QStringLiteral("Edit1"))->text().isEmpty());
+}
+
+TEST_F(FundRequestWindowTest, ASourceWithNothingDuePrintsItsOwnTitleAndZero) {
+    plan("100", "7", 10, 10, 10);
+    plan("200", "8", 10, 50, 0);
+    request(QStringLiteral("8"));
+    request(QStringLiteral("7"));
+    ASSERT_EQ(printed.size(), 2u);
+    EXPECT_EQ(printedColumn(QStringLiteral("barname")), QStringList{});
+    EXPECT_EQ(parameter(QStringLiteral("t")).toString(), QStringLiteral("ملي"));
+    EXPECT_EQ(parameter(QStringLiteral("t3")).toString(), QStringLiteral("صفر"));
+}
+
+} // namespace
