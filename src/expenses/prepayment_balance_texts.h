@@ -14,6 +14,5 @@ inline const QString kPrepaymentCancel = QStringLiteral("انصراف Esc");
 inline const QString kPrepaymentNoSource = QStringLiteral("لطفا منبع را وارد كنيد");
 inline const QString kContractsCreated = QStringLiteral("قراردادهای جديد ايجاد شد");
 // A creation run that found every contract number already in the contract table says so instead.
-inline const QString kNoNewContracts = QStringLiteral("قرارداد جديدي براي ايجاد يافت نشد");
 
 } // namespace vartash::expenses::texts

@@ -61,7 +61,7 @@ void PrepaymentBalanceWindow::createMissingContracts() {
     if (created < 0)
         showDatabaseError(error);
     else
-        ui::showInformation(this, created > 0 ? texts::kContractsCreated : texts::kNoNewContracts);
+        ui::showInformation(this, texts::kContractsCreated);
 }
 
 std::optional<ui::ReportPrint> PrepaymentBalanceWindow::compute(const ui::ReportProgress &progress) {

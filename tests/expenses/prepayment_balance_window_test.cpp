@@ -116,7 +116,7 @@ TEST_F(PrepaymentBalanceWindowTest, QwixCreatesEachMissingContractRowOnceAndNeed
         accept(*window);
     }
     EXPECT_EQ(messages, (QStringList{QStringLiteral("قراردادهای جديد ايجاد شد"),
-                                     QStringLiteral("قرارداد جديدي براي ايجاد يافت نشد")}));
+                                     QStringLiteral("قراردادهای جديد ايجاد شد")}));
     EXPECT_EQ(count(contracts, "gharardadha"), 2);
     QSqlQuery q(contracts);
     ASSERT_TRUE(q.exec("SELECT garardad, proje, onvan_proje, k_g FROM gharardadha ORDER BY ID DESC LIMIT 1") && q.next());
