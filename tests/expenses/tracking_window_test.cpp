@@ -1,8 +1,10 @@
 // The tracking window and its company list, type changer and raw editor, driven headless as a user would.
 #include "tracking_fixture.h"
 
+#include "basedata/pick_lists/pick_list_registration.h"
 #include "db/record_cursor.h"
 #include "expenses/tracking_raw_editor.h"
+#include "ui/app_style.h"
 #include "ui/data_grid.h"
 
 #include <QComboBox>
@@ -156,6 +158,40 @@ TEST_F(TrackingWindowTest, typeChangerAndCompanyListWriteTheCurrentRow) {
     EXPECT_EQ(db::countRows(perYear, "sharkat", {}), 2);
 }
 
+TEST_F(TrackingWindowTest, pickListsFillTheNewDocumentAndTheCurrentRowByTheirModes) {
+    QSqlDatabase contracts = session.databases->contracts();
+    ASSERT_TRUE(contracts.isOpen());
+    QSqlQuery(perYear).exec("DELETE FROM sharkat");
+    QSqlQuery(perYear).exec("DELETE FROM Manb");
+    QSqlQuery(contracts).exec("DELETE FROM gharardadha");
+    db::insertRow(perYear, "Manb", {{"Cod", 1}, {"Manb", "اسناد خزانه "}});
+    db::insertRow(perYear, "sharkat", {{"Cod", 5}, {"sharkat", "آلفا"}});
+    db::insertRow(contracts, "gharardadha", {{"garardad", "G-7"}, {"onvan_sharkat", "آلفا"}});
+    basedata::registerPickLists(
+        *registry, frame::makeWindowContext(session, clock),
+        [this, contracts](db::DatabaseRole role) { return role == db::DatabaseRole::Contracts ? contracts : perYear; });
+    const qint64 id = document({{"noe_sanad", statement}});
+    auto *w = openWindow();
+    click(w, "RangeCancel");
+    ModalCatcher catcher;
+    catcher.handler = [](QWidget *modal) {
+        auto *accept = modal->findChild<QPushButton *>("BitBtn1");
+        if (!accept) return false;
+        accept->click();
+        return true;
+    };
+    trigger(w, "EditContract");
+    EXPECT_EQ(column(id, "gharardad").toString(), QStringLiteral("G-7"));
+    trigger(w, "EditSource");
+    EXPECT_EQ(w->cursor()->text("t2"), QStringLiteral("اسناد خزانه "));
+    trigger(w, "Refresh");
+    EXPECT_EQ(column(id, "t2").toString(), QStringLiteral("اسناد خزانه "));
+    trigger(w, "NewDocument");
+    click(w, "PayeeButton");
+    EXPECT_EQ(child<QLineEdit>(w, "Edit2")->text(), QStringLiteral("آلفا"));
+    EXPECT_EQ(catcher.names(), (QStringList{"TForm123", "TForm10", "TForm77"}));
+}
+
 TEST_F(TrackingWindowTest, theCompanyListKeepsUnnamedCompaniesWithoutTheDeleteRight) {
     signIn(QStringLiteral("true"), QStringLiteral("false"));
     db::insertRow(perYear, "sharkat", {{"Cod", 9}, {"sharkat", QVariant(QMetaType(QMetaType::QString))}});
@@ -202,6 +238,39 @@ TEST_F(TrackingWindowTest, anEditionWithoutTrackingNeverOpensTheTrackingDatabase
     auto *w = openWindow();
     EXPECT_FALSE(w->cursor()->isOpen());
     EXPECT_EQ(catcher.seen.size(), 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(TrackingWindowTest, Screenshot) {
+    const QByteArray path = qgetenv("VARTASH_SCREENSHOT");
+    if (path.isEmpty()) GTEST_SKIP() << "set VARTASH_SCREENSHOT to a PNG path to take it";
+    ui::applyApplicationStyle(*qApp);
+    document({{"radif", 1},
+              {"sherkat", "شركت ساختماني البرز"},
+              {"havale", "1250"},
+              {"noe_sanad", statement},
+              {"sal", "05"},
+              {"date_sabt", "05/09/23"},
+              {"residgi", "2"},
+              {"etebarat", "1"}});
+    document({{"radif", 2},
+              {"sherkat", "راه سازان"},
+              {"havale", "1251"},
+              {"noe_sanad", statement},
+              {"sal", "05"},
+              {"date_sabt", "05/09/23"},
+              {"dabirkhane1", "2"},
+              {"residgi", "2"},
+              {"etebarat", "3"},
+              {"sodor_chek", "4"}});
+    auto *w = openWindow();
+    w->setFont(ui::persianFont());
+    w->findChild<QWidget *>("Panel2")->show();
+    QTest::qWait(100);
+    EXPECT_TRUE(w->grab().save(QString::fromLocal8Bit(path)));
 }
 
 } // namespace
