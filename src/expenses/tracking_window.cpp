@@ -100,6 +100,12 @@ const QList<TrackingDepartment> &gridOrder() {
     return order;
 }
 
+ui::OpenOptions modalOpening() {
+    ui::OpenOptions options;
+    options.modal = true;
+    return options;
+}
+
 QString actionPrefix(TrackingAction action) {
     switch (action) {
     case TrackingAction::Enter:
@@ -499,7 +505,8 @@ void TrackingWindow::pickSource() {
 void TrackingWindow::pickCompany() {
     ui::WindowRegistry *registry = m_context.form.registry;
     if (!registry || m_cursor->position() < 0 || !writeAllowed()) return;
-    ui::OpenOptions options{.modal = true};
+    ui::OpenOptions options;
+    options.modal = true;
     options.values.insert(kTrackingTokenKey, u"Button1"_s);
     if (registry->open(kTrackingCompaniesName, options) != QDialog::Accepted) return;
     auto *companies = registry->windowAs<TrackingCompaniesWindow>(kTrackingCompaniesName);
@@ -511,7 +518,7 @@ void TrackingWindow::pickCompany() {
 void TrackingWindow::changeType() {
     ui::WindowRegistry *registry = m_context.form.registry;
     if (!registry || m_cursor->position() < 0 || !writeAllowed()) return;
-    if (registry->open(kTrackingTypeChangerName, {.modal = true}) != QDialog::Accepted) return;
+    if (registry->open(kTrackingTypeChangerName, modalOpening()) != QDialog::Accepted) return;
     auto *changer = registry->windowAs<TrackingTypeWindow>(kTrackingTypeChangerName);
     if (!changer) return;
     m_cursor->setValue(u"noe_sanad"_s, changer->chosenType());
@@ -527,7 +534,7 @@ void TrackingWindow::deleteRow() {
 
 void TrackingWindow::openRawEditor() {
     if (!ui::confirmCode(this, m_context.form.confirmationCodeMatches)) return;
-    if (m_context.form.registry) m_context.form.registry->open(kTrackingRawEditorName, {.modal = true});
+    if (m_context.form.registry) m_context.form.registry->open(kTrackingRawEditorName, modalOpening());
 }
 
 bool TrackingWindow::leave() {
