@@ -29,8 +29,9 @@ TrackingRawEditor::TrackingRawEditor(ExpensesContext context, QWidget *parent)
     setLayoutDirection(Qt::RightToLeft);
     resize(900, 500);
     m_cursor->setOrderBy({u"id"_s});
-    // A row typed into is stored only by the save button; moving off it drops the change.
-    m_cursor->setPendingPolicy(db::RecordCursor::PendingPolicy::Drop);
+    // Moving off a row typed into stores it, as the save button does; the grid is only typed into after the
+    // rights test of the edit button.
+    m_cursor->setPendingPolicy(db::RecordCursor::PendingPolicy::Post);
     connect(m_cursor, &db::RecordCursor::errorOccurred, this,
             [this](const QString &message) { ui::showWarning(this, message); });
 
