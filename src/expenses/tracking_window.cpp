@@ -191,6 +191,10 @@ TrackingWindow::TrackingWindow(TrackingContext context, QWidget *parent)
     layout->addLayout(buttons);
 
     buildMenus();
+    // Payees and comments are typed in Persian: a click into their boxes asks for the Persian layout.
+    for (QWidget *box : QList<QWidget *>{m_filterPayee, m_filterRemittance, m_filterContract, m_filterComment, m_payee,
+                                         m_number, m_contract, m_comment})
+        box->installEventFilter(this);
     for (QAction *action : m_menu->actions()) bar->addAction(action);
 }
 
@@ -346,6 +350,11 @@ QWidget *TrackingWindow::buildNewDocumentPanel() {
     connect(accept, &QPushButton::clicked, this, &TrackingWindow::acceptNewDocument);
     connect(cancel, &QPushButton::clicked, m_newPanel, &QWidget::hide);
     return m_newPanel;
+}
+
+bool TrackingWindow::eventFilter(QObject *watched, QEvent *event) {
+    if (event->type() == QEvent::MouseButtonPress) ui::keyboard::activate(ui::keyboard::kPersianLayout);
+    return QDialog::eventFilter(watched, event);
 }
 
 void TrackingWindow::showEvent(QShowEvent *event) {
