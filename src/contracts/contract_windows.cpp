@@ -2,6 +2,8 @@
 
 #include "contracts/contract_register_window.h"
 #include "contracts/contract_search_window.h"
+#include "contracts/deposit_refund_window.h"
+#include "contracts/payment_statement_window.h"
 #include "ui/window_registry.h"
 
 namespace vartash::contracts {
@@ -13,6 +15,13 @@ void registerContractWindows(ui::WindowRegistry &registry, const ContractsContex
                             [withRegistry](ui::WindowRegistry &) { return new ContractRegisterWindow(withRegistry); });
     registry.registerWindow(ContractSearchWindow::kName,
                             [withRegistry](ui::WindowRegistry &) { return new ContractSearchWindow(withRegistry); });
+    registry.registerWindow(DepositRefundWindow::kName,
+                            [withRegistry](ui::WindowRegistry &) { return new DepositRefundWindow(withRegistry); });
+    registry.registerWindow(PartyStatementWindow::kName,
+                            [withRegistry](ui::WindowRegistry &) { return new PartyStatementWindow(withRegistry); });
+    registry.registerWindow(InsuranceStatementWindow::kName, [withRegistry](ui::WindowRegistry &) {
+        return new InsuranceStatementWindow(withRegistry);
+    });
 }
 
 } // namespace vartash::contracts
