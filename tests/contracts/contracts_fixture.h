@@ -8,6 +8,7 @@
 #include "db/condition.h"
 #include "db/schema.h"
 #include "ui/notices.h"
+#include "report/report_export.h"
 #include "report/report_layout.h"
 #include "ui/report_window.h"
 #include "ui/window_registry.h"
@@ -129,6 +130,19 @@ protected:
     // The last print laid out, and every text it shows.
     report::ReportDocument lastDocument() const {
         return report::layoutReport(printed.back().reportTemplate, printed.back().data);
+    }
+    // Writes the last print as PDF (and, when VARTASH_REPORT_PNG names a folder, as pictures to look at).
+    void exportLastPrint(const QString &name) {
+        const report::ReportDocument document = lastDocument();
+        QString error;
+        const QString pdf = dir.filePath(name + u".pdf"_s);
+        ASSERT_TRUE(report::exportPdf(document, pdf, &error)) << error.toStdString();
+        EXPECT_GT(QFile(pdf).size(), 1000);
+        if (qEnvironmentVariableIsSet("VARTASH_REPORT_PNG")) {
+            QStringList written;
+            report::exportImages(document, qEnvironmentVariable("VARTASH_REPORT_PNG") + u"/"_s + name + u".png"_s,
+                                 "PNG", 90, &written, &error);
+        }
     }
     QStringList printedTexts() const {
         QStringList texts;

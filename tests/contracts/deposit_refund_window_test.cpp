@@ -4,7 +4,6 @@
 #include "contracts/deposit_refund_window.h"
 #include "contracts_fixture.h"
 #include "expenses/expense_browser_window.h"
-#include "report/report_export.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -112,10 +111,7 @@ TEST_F(DepositRefundTest, TheSheetRendersToPdfWithItsTitleFiguresAndReportNumber
     for (const QString &s : {deposit_texts::kCaption, u"شماره گزارش : 12"_s, u"1,234,567"_s, u"123,457"_s,
                              u"پيمانكار ب"_s, u"G1"_s, u"محمدي"_s, u"مسئول دريافت و پرداخت"_s})
         EXPECT_TRUE(texts.contains(s)) << "lacks " << s.toStdString();
-    QString error;
-    const QString pdf = dir.filePath(u"deposit.pdf"_s);
-    ASSERT_TRUE(report::exportPdf(document, pdf, &error)) << error.toStdString();
-    EXPECT_GT(QFile(pdf).size(), 1000);
+    exportLastPrint(u"deposit_refund"_s);
 }
 
 } // namespace

@@ -4,7 +4,6 @@
 #include "contracts/payment_statement_texts.h"
 #include "contracts/payment_statement_window.h"
 #include "contracts_fixture.h"
-#include "report/report_export.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -93,12 +92,6 @@ protected:
                                            QString::number(q.value(4).toLongLong()));
         return out;
     }
-    void exportsToPdf(const QString &name) {
-        const report::ReportDocument document = lastDocument();
-        QString error;
-        ASSERT_TRUE(report::exportPdf(document, dir.filePath(name), &error)) << error.toStdString();
-        EXPECT_GT(QFile(dir.filePath(name)).size(), 1000);
-    }
 };
 
 TEST_F(PaymentStatementTest, PartyRowsAreKeyedByDateContractAndRemittance) {
@@ -155,7 +148,7 @@ TEST_F(PaymentStatementTest, PartyStatementRendersWithItsColumnsTotalsAndReportN
          {statement_texts::kCompanyHeading + u"شركت الف"_s, u"تاريخ پرداخت"_s, u"مبلغ ناخالص پرداختي"_s,
           u"ماليات مكسوره"_s, u"1,234,567"_s, u"61,728"_s, u"شماره گزارش : 15/3"_s})
         EXPECT_TRUE(texts.contains(s)) << "lacks " << s.toStdString();
-    exportsToPdf(u"party.pdf"_s);
+    exportLastPrint(u"party_statement"_s);
 }
 
 TEST_F(PaymentStatementTest, InsuranceRowsPremiumsAndTotalsOfOneContract) {
@@ -195,7 +188,7 @@ TEST_F(PaymentStatementTest, InsuranceStatementWithoutPaymentsShowsDashesAndRend
     EXPECT_EQ(texts.count(statement_texts::kNoTotal), 6);
     for (const QString &s : {u"رديف"_s, u"حق بيمه پرداختي"_s, u"شماره گزارش : 15/4"_s, u"قرارداد : G1"_s, u"1"_s})
         EXPECT_TRUE(texts.contains(s)) << "lacks " << s.toStdString();
-    exportsToPdf(u"insurance.pdf"_s);
+    exportLastPrint(u"insurance_statement"_s);
 }
 
 } // namespace
