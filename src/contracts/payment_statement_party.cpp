@@ -80,7 +80,7 @@ void PartyChoice::choose(StatementParty party) {
 void PartyChoice::pick(const QString &mode) {
     if (!m_registry) return;
     // The list writes the chosen name (and code or contract number) into this window's boxes, as its mode says.
-    ui::WidgetPickTarget target(m_window);
+    ui::WidgetPickTarget target(m_window->window());
     ui::askPickList(*m_registry, {.mode = mode, .target = &target, .filterTexts = m_names.filterTexts});
 }
 

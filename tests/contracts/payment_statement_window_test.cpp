@@ -1,6 +1,7 @@
 // The contract payment statements as the user meets them: the party statement lists one row per date, contract
 // and remittance with the tax withheld by date; the insurance statement totals one contract's payments and lists
 // the premium of each remittance. Both rebuild the work table.
+#include "basedata/pick_lists/pick_list_registration.h"
 #include "contracts/payment_statement_texts.h"
 #include "contracts/payment_statement_window.h"
 #include "contracts_fixture.h"
@@ -189,6 +190,48 @@ TEST_F(PaymentStatementTest, InsuranceStatementWithoutPaymentsShowsDashesAndRend
     for (const QString &s : {u"رديف"_s, u"حق بيمه پرداختي"_s, u"شماره گزارش : 15/4"_s, u"قرارداد : G1"_s, u"1"_s})
         EXPECT_TRUE(texts.contains(s)) << "lacks " << s.toStdString();
     exportLastPrint(u"insurance_statement"_s);
+}
+
+TEST_F(PaymentStatementTest, AFailedRunShowsTheDriversMessageAndKeepsTheLastRunsRows) {
+    add({u"95/02/01"_s, u"H1"_s, u"G1"_s, 1, 1000});
+    runContract(u"G1"_s);
+    ASSERT_EQ(workTable(), QStringList{u"95/02/01|H1|G1|1000|66"_s});
+    QSqlQuery q(year);
+    ASSERT_TRUE(q.exec(u"ALTER TABLE zir_form_sabt_hazina RENAME TO lines_away"_s));
+    ModalCatcher catcher;
+    runParty(u"95/01/01"_s, u"95/12/29"_s, u"شركت الف"_s);
+    EXPECT_EQ(printed.size(), 1u);
+    ASSERT_EQ(catcher.texts().size(), 1);
+    EXPECT_TRUE(catcher.texts().first().contains(u"zir_form_sabt_hazina"_s)) << catcher.texts().first().toStdString();
+    EXPECT_EQ(workTable(), QStringList{u"95/02/01|H1|G1|1000|66"_s});
+}
+
+TEST_F(PaymentStatementTest, PickButtonsFillTheBoxesFromTheirLists) {
+    QString error;
+    ASSERT_GT(db::insertRow(year, u"sharkat"_s, {{u"Cod"_s, 7}, {u"sharkat"_s, u"شركت الف"_s}}, &error), 0);
+    contract({{u"garardad"_s, u"G5"_s}, {u"onvan_paymankar"_s, u"پيمانكار ج"_s}});
+    basedata::registerPickLists(*registry, windowContext, [this](db::DatabaseRole role) {
+        return role == db::DatabaseRole::Contracts ? contracts : year;
+    });
+    const auto pickWith = [](QWidget *window, const char *radio, const char *button) {
+        QTest::mouseClick(window->findChild<QRadioButton *>(QString::fromLatin1(radio)), Qt::LeftButton);
+        ui::testing::whenModalShown([](QWidget *list) {
+            QTest::mouseClick(list->findChild<QPushButton *>(u"BitBtn1"_s), Qt::LeftButton);
+        });
+        QTest::mouseClick(window->findChild<QPushButton *>(QString::fromLatin1(button)), Qt::LeftButton);
+    };
+
+    registry->open(PartyStatementWindow::kName);
+    QWidget *party = registry->window(PartyStatementWindow::kName);
+    pickWith(party, "RadioButton1", "BitBtn12");
+    EXPECT_EQ(party->findChild<QLineEdit *>(u"Edit1"_s)->text(), u"شركت الف"_s);
+    EXPECT_EQ(party->findChild<QLineEdit *>(u"Edit2"_s)->text(), u"7"_s);
+
+    registry->open(InsuranceStatementWindow::kName);
+    QWidget *insurance = registry->window(InsuranceStatementWindow::kName);
+    pickWith(insurance, "RadioButton2", "BitBtn1");
+    EXPECT_EQ(insurance->findChild<QLineEdit *>(u"Edit8"_s)->text(), u"پيمانكار ج"_s);
+    EXPECT_EQ(insurance->findChild<QLineEdit *>(u"Edit3"_s)->text(), u"G5"_s);
 }
 
 } // namespace
