@@ -42,7 +42,11 @@ DepositRefundWindow::DepositRefundWindow(ContractsContext context, QWidget *pare
     buildInputPanel(panel, deposit_texts::kShow, deposit_texts::kClose);
     findChild<QPushButton *>(u"BitBtn3"_s)->setObjectName(u"BitBtn12"_s);
     findChild<QPushButton *>(u"BitBtn4"_s)->setObjectName(u"BitBtn10"_s);
-    setFocusProxy(m_number);
+}
+
+void DepositRefundWindow::showEvent(QShowEvent *event) {
+    ui::ReportWindow::showEvent(event);
+    m_number->setFocus();
 }
 
 void DepositRefundWindow::applyOpenOptions(const ui::OpenOptions &options) {

@@ -26,6 +26,7 @@ public:
 protected:
     bool acceptChoices() override;
     std::optional<ui::ReportPrint> compute(const ui::ReportProgress &progress) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     ContractsContext m_contracts;
