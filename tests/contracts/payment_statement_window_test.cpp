@@ -136,6 +136,13 @@ TEST_F(PaymentStatementTest, ContractorOptionAndQuotedNamesFilterAsBoundValues) 
     EXPECT_TRUE(w->findChild<QPushButton *>(u"BitBtn1"_s)->isEnabled());
     QTest::mouseClick(w->findChild<QRadioButton *>(u"RadioButton1"_s), Qt::LeftButton);
     EXPECT_TRUE(w->findChild<QLineEdit *>(u"Edit1"_s)->isEnabled());
+    // Enter walks from the dates to the accept button without running.
+    QApplication::setActiveWindow(w);
+    QTest::keyClick(w->findChild<QLineEdit *>(u"Edit7"_s), Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), w->findChild<QLineEdit *>(u"Edit8"_s));
+    QTest::keyClick(w->findChild<QLineEdit *>(u"Edit8"_s), Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), w->findChild<QPushButton *>(u"BitBtn18"_s));
+    EXPECT_EQ(printed.size(), 1u);
     EXPECT_FALSE(w->findChild<QLineEdit *>(u"Edit3"_s)->isEnabled());
     EXPECT_FALSE(w->findChild<QPushButton *>(u"BitBtn1"_s)->isEnabled());
 }
