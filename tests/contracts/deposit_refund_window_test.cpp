@@ -44,6 +44,8 @@ TEST_F(DepositRefundTest, SumsTheContractsLinesByCategoryAndFindsANumberWithAQuo
     const QString number = u"12'7/ب"_s;
     contract({{u"garardad"_s, number}, {u"onvan_sharkat"_s, u"شركت الف"_s}, {u"proje"_s, u"P1"_s}});
     contract({{u"garardad"_s, u"12"_s}, {u"onvan_sharkat"_s, u"ديگر"_s}});
+    // The same number under a second credit source: the header shows the first row, the lines count once.
+    contract({{u"garardad"_s, number}, {u"onvan_sharkat"_s, u"شركت دوم"_s}, {u"proje"_s, u"P2"_s}});
     const std::pair<double, qint64> lines[] = {
         {1, 100},     {115, 20},   {70, 5},                             // statements 125, code 70 once
         {116, 1000},  {5, 30},     {3, 3},                              // 116 reaches nothing; 5 as adjustment only: 33
