@@ -192,6 +192,10 @@ int main(int argc, char *argv[]) {
                    [&session] {
                        return session.settings ? session.settings->value(contracts::kRestrictedUserSetting).toString()
                                                : QString();
+                   },
+                   {},
+                   [&session](const QString &key) {
+                       return session.settings ? session.settings->value(key).toString() : QString();
                    }});
     basedata::definitions::registerDefinitionWindows(
         registry, {{window}, [&session] { return session.isAdministrator(); }, session.settings});

@@ -3,6 +3,9 @@
 // before a contract's number changes or a row is deleted, and the restricted user's name.
 #include "ui/window_context.h"
 
+#include "report/report_data.h"
+#include "report/report_template.h"
+
 #include <QSqlDatabase>
 #include <QString>
 
@@ -12,6 +15,8 @@ namespace vartash::contracts {
 
 // Setting that names the restricted user (empty: nobody).
 inline const QString kRestrictedUserSetting = QStringLiteral("Contracts/restricted_user");
+// Setting that names the payments officer signing the deposit refund sheet.
+inline const QString kPaymentsOfficerSetting = QStringLiteral("Contracts/payments_officer");
 
 struct ContractsContext {
     ui::WindowContext form;
@@ -19,6 +24,9 @@ struct ContractsContext {
     std::function<QSqlDatabase()> perYearDatabase;   // default: the session's per-year connection
     std::function<bool(const QString &typed)> contractCodeMatches; // missing: every answer is wrong
     std::function<QString()> restrictedUser;                       // missing: nobody
+    // Shows a laid-out report modally; missing: the report preview. Tests replace it to see what would print.
+    std::function<void(const report::ReportTemplate &, const report::ReportData &, QWidget *)> preview;
+    std::function<QString(const QString &key)> setting; // an installation setting; missing: empty
 
     QSqlDatabase contracts() const;
     QSqlDatabase perYear() const;

@@ -4,6 +4,8 @@
 #include "contracts/consolidated_review_window.h"
 #include "contracts/contract_search_window.h"
 #include "contracts/tender_report_window.h"
+#include "contracts/deposit_refund_window.h"
+#include "contracts/payment_statement_window.h"
 #include "ui/window_registry.h"
 
 namespace vartash::contracts {
@@ -17,6 +19,13 @@ void registerContractWindows(ui::WindowRegistry &registry, const ContractsContex
                             [withRegistry](ui::WindowRegistry &) { return new ContractSearchWindow(withRegistry); });
     registerConsolidatedReviewWindow(registry, withRegistry);
     registerTenderReportWindow(registry, withRegistry);
+    registry.registerWindow(DepositRefundWindow::kName,
+                            [withRegistry](ui::WindowRegistry &) { return new DepositRefundWindow(withRegistry); });
+    registry.registerWindow(PartyStatementWindow::kName,
+                            [withRegistry](ui::WindowRegistry &) { return new PartyStatementWindow(withRegistry); });
+    registry.registerWindow(InsuranceStatementWindow::kName, [withRegistry](ui::WindowRegistry &) {
+        return new InsuranceStatementWindow(withRegistry);
+    });
 }
 
 } // namespace vartash::contracts

@@ -34,6 +34,8 @@ QList<Index> buildIndexes() {
         index("zir_form_sabt_hazina", {"tarikh", "havala", "cod", "mablag"}), // payments per remittance in a period
         // prepayment balances by contract number, source and plan: read from the index alone
         index("zir_form_sabt_hazina", {"gharardad", "manb", "barname", "cod", "mablag"}),
+        index("zir_form_sabt_hazina", {"sherkat", "tarikh"}),   // a company's payments in a period
+        index("zir_form_sabt_hazina", {"peymankar", "tarikh"}), // a contractor's payments in a period
         index("atbar_ablagi", {"proje", "cod_manb"}),
         index("atbar_ablagi", {"barname", "cod_manb"}),
         index("sabt_takhsis", {"barname", "cod_manb"}),

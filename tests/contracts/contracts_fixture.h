@@ -8,6 +8,9 @@
 #include "db/condition.h"
 #include "db/schema.h"
 #include "ui/notices.h"
+#include "report/report_export.h"
+#include "report/report_layout.h"
+#include "ui/report_window.h"
 #include "ui/window_registry.h"
 #include "ui_test_support.h"
 
@@ -111,6 +114,10 @@ protected:
         c.perYearDatabase = [this] { return year; };
         c.contractCodeMatches = [](const QString &typed) { return typed == vartash::testing::contractCode(); };
         c.restrictedUser = [] { return u"محدود"_s; };
+        c.preview = [this](const report::ReportTemplate &t, const report::ReportData &d, QWidget *) {
+            printed.push_back({t, d});
+        };
+        c.setting = [this](const QString &key) { return settings.value(key); };
         ui::registerNoticeWindows(*registry);
         contracts::registerContractWindows(*registry, c);
         windowContext = c.form;
@@ -120,7 +127,33 @@ protected:
         return static_cast<RecordingWindow *>(registry->window(name));
     }
 
-    ui::WindowContext windowContext; // the session the contract windows were registered with
+    // The last print laid out, and every text it shows.
+    report::ReportDocument lastDocument() const {
+        return report::layoutReport(printed.back().reportTemplate, printed.back().data);
+    }
+    // Writes the last print as PDF (and, when VARTASH_REPORT_PNG names a folder, as pictures to look at).
+    void exportLastPrint(const QString &name) {
+        const report::ReportDocument document = lastDocument();
+        QString error;
+        const QString pdf = dir.filePath(name + u".pdf"_s);
+        ASSERT_TRUE(report::exportPdf(document, pdf, &error)) << error.toStdString();
+        EXPECT_GT(QFile(pdf).size(), 1000);
+        if (qEnvironmentVariableIsSet("VARTASH_REPORT_PNG")) {
+            QStringList written;
+            report::exportImages(document, qEnvironmentVariable("VARTASH_REPORT_PNG") + u"/"_s + name + u".png"_s,
+                                 "PNG", 90, &written, &error);
+        }
+    }
+    QStringList printedTexts() const {
+        QStringList texts;
+        for (const report::ReportPage &page : lastDocument().pages)
+            for (const report::PageElement &e : page.elements) texts << e.text;
+        return texts;
+    }
+
+    ui::WindowContext windowContext;      // the session the contract windows were registered with
+    std::vector<ui::ReportPrint> printed; // what the report windows would have previewed
+    QHash<QString, QString> settings;     // the installation settings the windows read
     QTemporaryDir dir;
     QString contractsName, yearName;
     QSqlDatabase contracts, year;

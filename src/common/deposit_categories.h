@@ -1,0 +1,45 @@
+#pragma once
+// What has been paid against a contract, by payment category, and the contractor's open debts: the figures of the
+// deposit refund sheet, whose first five categories are also the payment totals of the insurance statement.
+#include "code_set.h"
+
+#include <functional>
+
+namespace vartash {
+
+enum DepositCategory : int {
+    DepositStatements = 0, // work statements
+    DepositSubsidies = 1,  // targeted subsidies
+    DepositCurrency = 2,   // currency rate difference
+    DepositAdjustment = 3, // price adjustment
+    DepositMaterial = 4,   // material price difference
+    DepositOnAccount = 5,  // on-account debt
+    DepositPrepayment = 6, // prepayment debt
+    DepositInKind = 7,     // in-kind stock debt
+    DepositCategoryCount = 8
+};
+
+// The rule as data. Every code lies in at most one payment category, so a line counts once in their sum
+// (code 70 once among the statements, code 5 only as adjustment).
+const CodeRule &depositCategoryRule();
+
+struct DepositFigures {
+    qint64 statements = 0;
+    qint64 subsidies = 0;
+    qint64 currency = 0;
+    qint64 adjustment = 0;
+    qint64 material = 0;
+    qint64 onAccount = 0;
+    qint64 prepayment = 0;
+    qint64 inKind = 0;
+
+    // The category sums as some accumulator holds them.
+    static DepositFigures fromCategories(const std::function<qint64(int category)> &sum);
+
+    qint64 payments() const { return statements + subsidies + currency + adjustment + material; }
+    // The 10 % retention of the payments, to the nearest rial, a half to the even rial.
+    qint64 retention() const;
+    bool operator==(const DepositFigures &) const = default;
+};
+
+} // namespace vartash

@@ -1,0 +1,51 @@
+#include "statement_amounts.h"
+
+#include "amount.h"
+
+namespace vartash {
+namespace {
+
+CodeRule buildRule() {
+    using S = CodeSet;
+    CodeRule r;
+    const std::pair<double, double> gross[] = {{1, 11},    {40, 46},   {70, 78},   {81, 87},   {92, 93},   {101, 109},
+                                               {115, 121}, {131, 136}, {139, 144}, {147, 153}, {156, 157}, {170, 174}};
+    for (const auto &[low, high] : gross) r.add(S::closed(low, high), StatementGross, +1);
+    for (double code : {160, 167, 168, 169, 175, 179}) {
+        r.add(S::single(code), StatementValueAddedTax, +1);
+        r.add(S::textCode(QString::number(code) + QStringLiteral(".1")), StatementValueAddedTax, +1);
+    }
+    return r;
+}
+
+} // namespace
+
+const CodeRule &statementAmountRule() {
+    static const CodeRule rule = buildRule();
+    return rule;
+}
+
+qint64 insurancePremium(qint64 gross) {
+    // gross × 66 / 1000 split as (q × 1000 + r) × 66 so that no step leaves 64 bits.
+    const qint64 q = gross / 1000;
+    const qint64 part = (gross % 1000) * 66; // |part| < 66,000
+    qint64 result = q * 66 + part / 1000;
+    const qint64 rest = part % 1000; // same sign as part
+    if (rest > 500 || (rest == 500 && result % 2 != 0))
+        ++result;
+    else if (rest < -500 || (rest == -500 && result % 2 != 0))
+        --result;
+    return result;
+}
+
+int taxWithheldPercent(const QString &date) {
+    if (date >= QStringLiteral("95/03/04")) return 0;
+    if (date >= QStringLiteral("91/06/19")) return 3;
+    return 5;
+}
+
+qint64 taxWithheld(const QString &date, qint64 gross) {
+    return percentOfAmount(gross, taxWithheldPercent(date));
+}
+
+} // namespace vartash

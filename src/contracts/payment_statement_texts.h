@@ -1,0 +1,36 @@
+#pragma once
+// The contract payment statement windows' texts, copied by code point.
+#include <QString>
+
+namespace vartash::contracts::statement_texts {
+
+// caption of both statement windows
+inline const QString kCaption = QStringLiteral("صورت پرداخت قراردادها");
+// Label1
+inline const QString kFrom = QStringLiteral("از تاريخ :");
+// Label4
+inline const QString kTo = QStringLiteral("تا ");
+// RadioButton1
+inline const QString kCompany = QStringLiteral("نام شركت");
+// RadioButton2
+inline const QString kContractor = QStringLiteral("نام پيمانكار");
+// the F1 buttons
+inline const QString kPick = QStringLiteral("F1");
+// BitBtn18
+inline const QString kAccept = QStringLiteral("قبول ");
+// BitBtn19
+inline const QString kCancel = QStringLiteral("انصراف");
+// Label3 of the insurance statement
+inline const QString kContractLabel = QStringLiteral("شماره قرارداد :");
+// heading of the company statement, followed by the name
+inline const QString kCompanyHeading = QStringLiteral("ليست صورت وضعيت هاي شركت :  ");
+// heading of the contractor statement, followed by the name
+inline const QString kContractorHeading = QStringLiteral("ليست صورت وضعيت هاي پيمانكار : ");
+// subject line of the insurance statement, company option
+inline const QString kCompanySubject = QStringLiteral("موضوع : شرکت: ");
+// subject line of the insurance statement, contractor option
+inline const QString kContractorSubject = QStringLiteral("موضوع : پیمانکار: ");
+// a total that is not above 0
+inline const QString kNoTotal = QStringLiteral("---------");
+
+} // namespace vartash::contracts::statement_texts
