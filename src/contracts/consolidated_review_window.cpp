@@ -186,13 +186,6 @@ std::optional<ui::ReportPrint> ConsolidatedReviewWindow::compute(const ui::Repor
     return std::nullopt;
 }
 
-ui::ReportWindowContext contractReportContext(const ContractsContext &context) {
-    ui::ReportWindowContext report;
-    report.perYear = [context] { return context.perYear(); };
-    report.registry = context.form.registry;
-    return report;
-}
-
 void registerConsolidatedReviewWindow(ui::WindowRegistry &registry, const ContractsContext &context) {
     registerContractReportWindow<ConsolidatedReviewWindow>(registry, context);
 }

@@ -49,9 +49,6 @@ private:
     QCheckBox *m_onlyWithCredit;
 };
 
-// The report-window context of a contract report window: the per-year database and the pick lists of the session.
-ui::ReportWindowContext contractReportContext(const ContractsContext &context);
-
 // Registers a contract report window built from the context, the registry handed on so its pick buttons find their
 // lists.
 template <class Window>

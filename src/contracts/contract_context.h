@@ -1,6 +1,7 @@
 #pragma once
 // What the contract windows take from the session: the kit's window context, the two databases, the code asked
 // before a contract's number changes or a row is deleted, and the restricted user's name.
+#include "ui/report_window.h"
 #include "ui/window_context.h"
 
 #include "report/report_data.h"
@@ -31,5 +32,9 @@ struct ContractsContext {
     QSqlDatabase contracts() const;
     QSqlDatabase perYear() const;
 };
+
+// The report window context of a contract report window: the session's per-year database, its registry and preview;
+// also makes the contract templates loadable.
+ui::ReportWindowContext contractReportContext(const ContractsContext &context);
 
 } // namespace vartash::contracts

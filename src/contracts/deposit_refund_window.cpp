@@ -11,16 +11,8 @@
 
 using namespace Qt::StringLiterals;
 
-static void initContractTemplates() {
-    Q_INIT_RESOURCE(contract_templates);
-}
 
 namespace vartash::contracts {
-
-ui::ReportWindowContext contractReportContext(const ContractsContext &c) {
-    initContractTemplates();
-    return {[c] { return c.perYear(); }, c.form.registry, c.preview};
-}
 
 DepositRefundWindow::DepositRefundWindow(ContractsContext context, QWidget *parent)
     : ui::ReportWindow(kName, deposit_texts::kCaption, contractReportContext(context), parent),

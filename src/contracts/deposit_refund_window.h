@@ -8,10 +8,6 @@ class QLineEdit;
 
 namespace vartash::contracts {
 
-// The report window context of a contract report window: the session's per-year database, its registry and preview;
-// also makes the contract templates loadable.
-ui::ReportWindowContext contractReportContext(const ContractsContext &context);
-
 class DepositRefundWindow : public ui::ReportWindow, public ui::OpenOptionsReceiver {
     Q_OBJECT
 public:
