@@ -2,6 +2,8 @@
 
 #include "contracts/contract_register_window.h"
 #include "contracts/contract_search_window.h"
+#include "contracts/handover_lists_windows.h"
+#include "contracts/in_kind_window.h"
 #include "ui/window_registry.h"
 
 namespace vartash::contracts {
@@ -13,6 +15,12 @@ void registerContractWindows(ui::WindowRegistry &registry, const ContractsContex
                             [withRegistry](ui::WindowRegistry &) { return new ContractRegisterWindow(withRegistry); });
     registry.registerWindow(ContractSearchWindow::kName,
                             [withRegistry](ui::WindowRegistry &) { return new ContractSearchWindow(withRegistry); });
+    const ContractReportContext lists{{[context] { return context.perYear(); }, &registry, {}},
+                                      [context] { return context.contracts(); }};
+    registry.registerWindow(UndeliveredListWindow::kName, [lists](ui::WindowRegistry &) { return new UndeliveredListWindow(lists); });
+    registry.registerWindow(PrepaymentDebtWindow::kName, [lists](ui::WindowRegistry &) { return new PrepaymentDebtWindow(lists); });
+    registry.registerWindow(WorksListWindow::kName, [lists](ui::WindowRegistry &) { return new WorksListWindow(lists); });
+    registry.registerWindow(InKindAccountWindow::kName, [lists](ui::WindowRegistry &) { return new InKindAccountWindow(lists); });
 }
 
 } // namespace vartash::contracts
