@@ -75,13 +75,17 @@ InKindAccount runInKindAccount(const QSqlDatabase &perYear, const QSqlDatabase &
     step(1);
 
     // The projects of the lines that have a row in the project list; a line of another project adds nothing.
-    const db::Select listed{u"list_proje"_s, {u"cod_proje"_s, u"onvan_proje"_s}, {}, {u"ID"_s}};
+    const db::Select listed{u"list_proje"_s, {u"cod_proje"_s, u"onvan_proje"_s, u"ID"_s}, {}, {u"ID"_s}};
     const auto records = listed.records(perYear, &account.error);
     if (!records) return account;
     QHash<QString, QString> titles;
-    for (const QSqlRecord &r : *records)
-        if (!r.isNull(0) && !titles.contains(r.value(0).toString()))
-            titles.insert(r.value(0).toString(), r.value(1).toString());
+    QHash<QString, QVariantList> rowIds; // every row of a project code, found by its key when written
+    for (const QSqlRecord &r : *records) {
+        if (r.isNull(0)) continue;
+        const QString code = r.value(0).toString();
+        if (!titles.contains(code)) titles.insert(code, r.value(1).toString());
+        rowIds[code] << r.value(2);
+    }
     std::map<QString, Project> projects; // by project code
     for (auto it = sums.byKey().cbegin(); it != sums.byKey().cend(); ++it) {
         if (it.key().isNull(0) || !titles.contains(it.key().text(0))) continue;
@@ -92,7 +96,7 @@ InKindAccount runInKindAccount(const QSqlDatabase &perYear, const QSqlDatabase &
 
     QList<absorption::WriteBackRow> writes;
     for (const auto &[code, p] : projects)
-        writes.append({db::Condition::equals(u"cod_proje"_s, code),
+        writes.append({db::Condition::in(u"ID"_s, rowIds.value(code)),
                        {{u"a_h"_s, kInKindMarker},
                         {u"atbar"_s, absorption::storedAmount(p.debt)},
                         {u"takhsis"_s, absorption::storedAmount(p.settled)},

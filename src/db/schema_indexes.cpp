@@ -32,6 +32,8 @@ QList<Index> buildIndexes() {
         index("zir_form_sabt_hazina", {"barname", "noe_pardakht", "cod", "mablag"}), // a cover's plan status
         index("zir_form_sabt_hazina", {"proje", "onvan_manb", "noe_pardakht", "cod", "mablag"}), // its source slots
         index("zir_form_sabt_hazina", {"tarikh", "havala", "cod", "mablag"}), // payments per remittance in a period
+        index("zir_form_sabt_hazina", {"sorat_vazyat", "gharardad"}), // the contracts with a final statement
+        index("zir_form_sabt_hazina", {"cod", "proje", "mablag"}), // the in-kind account's few codes, by project
         index("atbar_ablagi", {"proje", "cod_manb"}),
         index("atbar_ablagi", {"barname", "cod_manb"}),
         index("sabt_takhsis", {"barname", "cod_manb"}),
