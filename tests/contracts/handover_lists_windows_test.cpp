@@ -3,11 +3,13 @@
 #include "contracts/contract_texts.h"
 #include "contracts/handover_lists_texts.h"
 #include "handover_lists_fixture.h"
+#include "ui/app_style.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QTimer>
 
 using namespace contracts_test;
@@ -151,4 +153,18 @@ TEST_F(ListWindows, worksListTakesTypedDatesAndStaysOpen) {
     accept->click();
     ASSERT_EQ(printed.size(), 3u);
     EXPECT_EQ(printed.back().reportTemplate.name, u"works_list_sheet"_s);
+}
+
+TEST_F(ListWindows, Screenshot) {
+    const QByteArray path = qgetenv("VARTASH_SCREENSHOT");
+    if (path.isEmpty()) GTEST_SKIP() << "set VARTASH_SCREENSHOT to a folder to take them";
+    ui::applyApplicationStyle(*qApp);
+    for (const QString &name : {UndeliveredListWindow::kName, WorksListWindow::kName, PrepaymentDebtWindow::kName}) {
+        QWidget *window = registry->window(name);
+        window->setFont(ui::persianFont());
+        window->show();
+        QTest::qWait(100);
+        EXPECT_TRUE(window->grab().save(QString::fromLocal8Bit(path) + u"/"_s + name + u".png"_s));
+        window->hide();
+    }
 }
