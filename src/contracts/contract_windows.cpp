@@ -6,6 +6,8 @@
 #include "contracts/tender_report_window.h"
 #include "contracts/deposit_refund_window.h"
 #include "contracts/payment_statement_window.h"
+#include "contracts/handover_lists_windows.h"
+#include "contracts/in_kind_window.h"
 #include "ui/window_registry.h"
 
 namespace vartash::contracts {
@@ -26,6 +28,16 @@ void registerContractWindows(ui::WindowRegistry &registry, const ContractsContex
     registry.registerWindow(InsuranceStatementWindow::kName, [withRegistry](ui::WindowRegistry &) {
         return new InsuranceStatementWindow(withRegistry);
     });
+    const ContractReportContext lists{{[context] { return context.perYear(); }, &registry, {}},
+                                      [context] { return context.contracts(); }};
+    registry.registerWindow(UndeliveredListWindow::kName,
+                            [lists](ui::WindowRegistry &) { return new UndeliveredListWindow(lists); });
+    registry.registerWindow(PrepaymentDebtWindow::kName,
+                            [lists](ui::WindowRegistry &) { return new PrepaymentDebtWindow(lists); });
+    registry.registerWindow(WorksListWindow::kName,
+                            [lists](ui::WindowRegistry &) { return new WorksListWindow(lists); });
+    registry.registerWindow(InKindAccountWindow::kName,
+                            [lists](ui::WindowRegistry &) { return new InKindAccountWindow(lists); });
 }
 
 } // namespace vartash::contracts

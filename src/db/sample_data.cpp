@@ -246,6 +246,13 @@ bool loadPerYear(QSqlDatabase db, QString *error) {
          S("تنخواه واگذاري"), 250000000},
         {2, sal + QStringLiteral("/06/12"), QStringLiteral("5260"), QString(), QStringLiteral("70100"), 19,
          S("تسويه تنخواه"), 180000000},
+        // In-kind debt and part of its settlement, and the prepayment of an older contract still owed.
+        {0, sal + QStringLiteral("/05/02"), QStringLiteral("5201"), QString(), QStringLiteral("10200"), 158,
+         S("بدهي جنسي"), 400000000},
+        {0, sal + QStringLiteral("/06/10"), QStringLiteral("5240"), QString(), QStringLiteral("10200"), 159,
+         S("تسويه بدهي جنسي"), 150000000},
+        {0, sal + QStringLiteral("/03/12"), QStringLiteral("5150"), QStringLiteral("1390-05"), QStringLiteral("10200"),
+         12, S("پيش پرداخت"), 700000000},
     };
     const QStringList companies = {S("شركت ساختماني آذر بنا"), S("شركت راه و ساختمان سهند")};
     for (const Line &ln : lines) {
@@ -414,6 +421,21 @@ bool loadContracts(QSqlDatabase db, QString *error) {
                                              {QStringLiteral("m_1peyman"), qint64(9500000000)},
                                              {QStringLiteral("jam_kol1"), qint64(9500000000)},
                                              {QStringLiteral("jam_kol"), qint64(9500000000)}});
+    // An older contract handed over provisionally, of handover type 5, with a prepayment still owed.
+    l.insert(QStringLiteral("gharardadha"), {{QStringLiteral("proje"), QStringLiteral("1001")},
+                                             {QStringLiteral("onvan_proje"), S("بازسازي دبستان شهيد بهشتي اروميه")},
+                                             {QStringLiteral("barname"), QStringLiteral("30146306")},
+                                             {QStringLiteral("manb"), QStringLiteral("1")},
+                                             {QStringLiteral("k_g"), QStringLiteral("2")},
+                                             {QStringLiteral("onvan_sharkat"), S("شركت ساختماني آذر بنا")},
+                                             {QStringLiteral("onvan_paymankar"), S("محمد رضايي")},
+                                             {QStringLiteral("vagozari"), QStringLiteral("5")},
+                                             {QStringLiteral("onvan_shahrestan"), S("اروميه")},
+                                             {QStringLiteral("garardad"), QStringLiteral("1390-05")},
+                                             {QStringLiteral("t_garardad"), QStringLiteral("90/05/10")},
+                                             {QStringLiteral("m_1peyman"), qint64(6000000000)},
+                                             {QStringLiteral("onvan_vazeyat_proje"), S("تحويل موقت")},
+                                             {QStringLiteral("t_vazyat"), QStringLiteral("95/02/01")}});
     if (!l.ok) return false;
     if (!tx.commit()) {
         *error = tx.error();

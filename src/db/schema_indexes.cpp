@@ -36,6 +36,8 @@ QList<Index> buildIndexes() {
         index("zir_form_sabt_hazina", {"gharardad", "manb", "barname", "cod", "mablag"}),
         index("zir_form_sabt_hazina", {"sherkat", "tarikh"}),   // a company's payments in a period
         index("zir_form_sabt_hazina", {"peymankar", "tarikh"}), // a contractor's payments in a period
+        index("zir_form_sabt_hazina", {"sorat_vazyat", "gharardad"}), // the contracts with a final statement
+        index("zir_form_sabt_hazina", {"cod", "proje", "mablag"}), // the in-kind account's few codes, by project
         index("atbar_ablagi", {"proje", "cod_manb"}),
         index("atbar_ablagi", {"barname", "cod_manb"}),
         index("sabt_takhsis", {"barname", "cod_manb"}),

@@ -367,20 +367,25 @@ void ReportWindow::pick() {
     askPickList(*m_context.registry, {.list = m_pickList, .mode = m_pickMode, .target = &target});
 }
 
-std::optional<ReportPrint> ReportWindow::makePrint(const QString &templatePath, const report::ReportDataset &rows,
-                                                   const QVariantMap &parameters) {
-    QString error;
-    const auto organisation = organisationDataset(m_context.perYear(), parameters, &error);
-    if (!organisation) {
-        showDatabaseError(error);
-        return std::nullopt;
-    }
+std::optional<ReportPrint> makeReportPrint(const QSqlDatabase &db, const QString &templatePath,
+                                           const report::ReportDataset &rows, const QVariantMap &parameters,
+                                           QString *error) {
+    const auto organisation = organisationDataset(db, parameters, error);
+    if (!organisation) return std::nullopt;
     ReportPrint print{loadReportTemplate(templatePath), {}};
     print.data.setDataset(print.reportTemplate.masterDataset.isEmpty() ? QStringLiteral("rows")
                                                                        : print.reportTemplate.masterDataset,
                           rows);
     print.data.setDataset(QStringLiteral("masolin"), *organisation);
     for (auto it = parameters.cbegin(); it != parameters.cend(); ++it) print.data.setParameter(it.key(), it.value());
+    return print;
+}
+
+std::optional<ReportPrint> ReportWindow::makePrint(const QString &templatePath, const report::ReportDataset &rows,
+                                                   const QVariantMap &parameters) {
+    QString error;
+    std::optional<ReportPrint> print = makeReportPrint(m_context.perYear(), templatePath, rows, parameters, &error);
+    if (!print) showDatabaseError(error);
     return print;
 }
 

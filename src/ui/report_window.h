@@ -63,6 +63,12 @@ using ReportProgress = std::function<void(qint64 done, qint64 total)>;
 std::optional<report::ReportDataset> organisationDataset(const QSqlDatabase &db, const QVariantMap &parameters,
                                                          QString *error);
 
+// The print of a template over the rows, with the organisation record and the parameters (which also stand over
+// the record's columns of the same name); nullopt with the driver's message when the record cannot be read.
+std::optional<ReportPrint> makeReportPrint(const QSqlDatabase &db, const QString &templatePath,
+                                           const report::ReportDataset &rows, const QVariantMap &parameters,
+                                           QString *error);
+
 // Enter in `from` moves the focus on to `to` instead of pressing the default button.
 void moveFocusOnEnter(QWidget *from, QWidget *to);
 

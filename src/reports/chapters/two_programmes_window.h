@@ -3,35 +3,24 @@
 #pragma once
 
 #include "reports/chapters/two_programmes_rules.h"
-#include "ui/report_window.h"
-
-#include <QDialog>
-
-class QProgressBar;
-class QTimer;
+#include "ui/self_running_report.h"
 
 namespace vartash::reports::chapters {
 
 inline const QString kTwoProgrammesWindow = QStringLiteral("TForm152");
 
-class TwoProgrammesWindow : public QDialog {
+class TwoProgrammesWindow : public ui::SelfRunningReport {
     Q_OBJECT
 public:
     static constexpr int kStartDelayMs = 1000;
 
     TwoProgrammesWindow(ui::ReportWindowContext context, SettingReader settings, QWidget *parent = nullptr);
 
-    // The run: compute, preview, close. Public so the start can be driven without waiting for the timer.
-    void run();
-
 protected:
-    void showEvent(QShowEvent *event) override;
+    std::optional<ui::ReportPrint> compute(const ui::ReportProgress &progress) override;
 
 private:
-    ui::ReportWindowContext m_context;
     SettingReader m_settings;
-    QProgressBar *m_gauge;
-    QTimer *m_timer;
 };
 
 } // namespace vartash::reports::chapters
