@@ -175,6 +175,9 @@ int main(int argc, char *argv[]) {
         registry, {window, {}, {}, [&session] {
                        return session.settings ? session.settings->value(expenses::kRestrictedUserSetting).toString()
                                                : QString();
+                   },
+                   [&session](const QString &key) {
+                       return session.settings ? session.settings->value(key).toString() : QString();
                    }});
     notifications::registerNotificationWindows(registry, {window, perYear}, {perYear, &registry, {}});
     contracts::registerContractWindows(

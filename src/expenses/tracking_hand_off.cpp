@@ -1,0 +1,116 @@
+#include "expenses/tracking_hand_off.h"
+
+#include "common/persian_date.h"
+#include "db/condition.h"
+#include "db/transaction.h"
+#include "expenses/expense_entry_texts.h"
+
+namespace vartash::expenses {
+
+namespace {
+
+// The credits department's answer to an approval: "2" is approved already, "1" entered, anything else not entered.
+enum class CreditsApproval { NothingToWrite, Approve, Refuse };
+
+CreditsApproval creditsApproval(const QString &state) {
+    if (state == QStringLiteral("2")) return CreditsApproval::NothingToWrite;
+    if (state == QStringLiteral("1")) return CreditsApproval::Approve;
+    return CreditsApproval::Refuse;
+}
+
+// "96/05/12" -> "1396/05/12": the four-digit year of the two-digit one.
+QString fourDigitDate(const QString &date) {
+    const QString year = fourDigitYear(QStringView(date).left(2));
+    return year.isEmpty() ? date : year + date.mid(2);
+}
+
+} // namespace
+
+std::optional<QList<QSqlRecord>> trackingRowsOfRemittance(const QSqlDatabase &tracking, const QString &remittance,
+                                                          const QString &fiscalYear, QString *error) {
+    const db::Condition ofRemittance = db::Condition::equals(QStringLiteral("havale"), remittance);
+    const QStringList order{QStringLiteral("id")};
+    std::optional<QList<QSqlRecord>> rows = db::Select{kTrackingTable, {}, ofRemittance, order}.records(tracking, error);
+    if (!rows || rows->size() <= 1) return rows;
+    std::optional<QList<QSqlRecord>> ofYear =
+        db::Select{kTrackingTable, {}, ofRemittance && db::Condition::equals(QStringLiteral("sal"), fiscalYear), order}
+            .records(tracking, error);
+    if (!ofYear) return ofYear;
+    return ofYear->isEmpty() ? rows : ofYear;
+}
+
+QStringList missingHandOffItems(const HandOffInput &input) {
+    QStringList messages;
+    if (input.payee.isEmpty()) messages << entry_texts::missingPayee();
+    if (input.contract.isEmpty()) messages << entry_texts::missingContract();
+    if (input.documentType.isEmpty()) messages << entry_texts::missingDocumentType();
+    if (input.year.isEmpty()) messages << entry_texts::missingYear();
+    if (input.remittance.isEmpty() || !input.rowId.isValid() || input.rowId.isNull())
+        messages << entry_texts::missingTrackingRow();
+    return messages;
+}
+
+HandOffOutcome handOff(const QSqlDatabase &tracking, const HandOffInput &input) {
+    HandOffOutcome outcome;
+    outcome.messages = missingHandOffItems(input);
+    if (!outcome.messages.isEmpty()) return outcome;
+
+    const auto fail = [&outcome](const QString &error) {
+        outcome.kind = HandOffOutcome::Kind::Failed;
+        outcome.messages = {error};
+        return outcome;
+    };
+    db::Transaction transaction(tracking);
+    if (!transaction.isActive()) return fail(transaction.error());
+    QString error;
+    const db::Condition thisRow = db::Condition::equals(QStringLiteral("id"), input.rowId);
+    const std::optional<QVariantMap> row =
+        db::Select{kTrackingTable, {QStringLiteral("etebarat"), QStringLiteral("vaziyat_gh")}, thisRow, {}}.firstRow(
+            tracking, &error);
+    if (!row) return fail(error);
+    if (row->isEmpty()) {
+        outcome.messages = {entry_texts::missingTrackingRow()};
+        return outcome;
+    }
+    switch (creditsApproval(row->value(QStringLiteral("etebarat")).toString())) {
+    case CreditsApproval::NothingToWrite:
+        outcome.kind = HandOffOutcome::Kind::AlreadyApproved;
+        outcome.messages.clear();
+        return outcome;
+    case CreditsApproval::Refuse:
+        outcome.kind = HandOffOutcome::Kind::Refused;
+        outcome.messages = {entry_texts::enterBeforeApproval()};
+        return outcome;
+    case CreditsApproval::Approve:
+        break;
+    }
+    // Read in the write's transaction, so that two approvals of one remittance do not share a number.
+    const std::optional<qint64> largest = db::largestNumber(
+        tracking, kTrackingTable, QStringLiteral("radif"), db::Condition::equals(QStringLiteral("havale"), input.remittance),
+        &error);
+    if (!error.isEmpty()) return fail(error);
+    outcome.rowNumber = static_cast<int>(largest.value_or(0) + 1);
+    const bool contractKept = row->value(QStringLiteral("vaziyat_gh")).toString() != QStringLiteral("1");
+    const QList<QPair<QString, QVariant>> values{
+        {QStringLiteral("chek"), QVariant(QMetaType::fromType<qlonglong>())},
+        {QStringLiteral("radif"), outcome.rowNumber},
+        {QStringLiteral("sherkat"), input.payee},
+        {QStringLiteral("havale"), input.remittance},
+        {QStringLiteral("tozihat"), input.remark},
+        {QStringLiteral("t2"), input.sourceTitle},
+        {QStringLiteral("gharardad"), contractKept ? input.contract : QString()},
+        {QStringLiteral("noe_sanad"), input.documentType},
+        {QStringLiteral("sal"), input.year},
+        {QStringLiteral("t"), 0},
+        {QStringLiteral("etebarat"), QStringLiteral("2")},
+        {QStringLiteral("user_etebarat"), input.user},
+        {QStringLiteral("date_sabt"), input.today},
+        {QStringLiteral("date_etebarat"), fourDigitDate(input.today)},
+        {QStringLiteral("time_etebarat"), input.time.toString(QStringLiteral("HH:mm:ss"))}};
+    if (db::updateWhere(tracking, kTrackingTable, values, thisRow, &error) < 0) return fail(error);
+    if (!transaction.commit()) return fail(transaction.error());
+    outcome.kind = HandOffOutcome::Kind::Approved;
+    return outcome;
+}
+
+} // namespace vartash::expenses
