@@ -195,15 +195,6 @@ inline QStringList titles36() {
 inline QStringList descriptions36Fixed() {
     return {QStringLiteral("لاشه ضمانتنامه پیش پرداخت از مبلغ  ...  ریال به مبلغ  ...  ریال تقلیل یافت"), QStringLiteral("اجرائیه شماره ...  به مبلغ ...  ریال کسر گردید")};
 }
-inline QStringList documentTypesBeforeMinistry() {
-    return {QStringLiteral("وضعيت"), QStringLiteral("قطعي"), QStringLiteral("پيش پرداخت"), QStringLiteral("علي الحساب"), QStringLiteral("سپرده"), QStringLiteral("تنخواه")};
-}
-inline QStringList documentTypesAfterMinistry() {
-    return {QStringLiteral("تقليل ضمانتنامه پيش پرداخت"), QStringLiteral("تسويه ضمانتنامه پيش پرداخت"), QStringLiteral("تقليل ضمانتنامه استرداد وجه الضمان"), QStringLiteral("تسويه ضمانتنامه استرداد وجه الضمان"), QStringLiteral("اجرائيات"), QStringLiteral("شركت در مناقصه")};
-}
-inline QStringList remarks() {
-    return {QStringLiteral("تامين اعتبار شد"), QStringLiteral("فاقد اعتبار ميباشد"), QStringLiteral("اجرائيات دارد"), QStringLiteral("اسناد منفي دارد"), QStringLiteral("تشكيل پرونده - بايگاني"), QStringLiteral("ثبت موافقتنامه"), QStringLiteral("ثبت اصلاحيه موافقتنامه"), QStringLiteral("فاقد تخصيص"), QStringLiteral("فاقد نقدينگي"), QStringLiteral("فاقد پرونده")};
-}
 inline QStringList trackingColumns() {
     return {QStringLiteral("گيرنده وجه"), QStringLiteral("قرارداد"), QStringLiteral("حواله"), QStringLiteral("سال"), QStringLiteral("تاريخ")};
 }

@@ -8,6 +8,7 @@
 #include "expenses/expense_entry_texts.h"
 #include "expenses/flagged_party.h"
 #include "expenses/tracking_hand_off.h"
+#include "expenses/tracking_states.h"
 #include "ui/amount_edit.h"
 #include "ui/confirmation_prompt.h"
 #include "ui/date_edit.h"
@@ -319,7 +320,7 @@ void ExpenseEntryWindow::buildTrackingPanel() {
     m_year->setObjectName(u"ComboBox10"_s);
     m_remark = new QComboBox(m_tracking);
     m_remark->setObjectName(u"ComboBox1"_s);
-    m_remark->addItems(entry_texts::remarks());
+    m_remark->addItems(trackingStockComments());
     m_remark->setCurrentIndex(-1);
     const QList<std::pair<QString, QWidget *>> rows{{entry_texts::payeeLabel(), m_payee},
                                                     {entry_texts::trackingRemittanceLabel(), m_trackingRemittance},
@@ -813,19 +814,14 @@ void ExpenseEntryWindow::prepareTracking(const ExpenseLine &line) {
 
     // The year list runs from 88 to the fiscal year, which is offered first.
     const QString fiscal = m_expenses.form.fiscalYear();
-    QStringList years{fiscal};
-    const int last = fourDigitYear(fiscal.toInt());
-    for (int year = 1388; year <= last; ++year) {
-        const QString two = QString::number(year % 100).rightJustified(2, u'0');
-        if (two != fiscal) years << two;
-    }
+    QStringList years = trackingYearList(fiscal);
+    years.removeAll(fiscal);
+    years.prepend(fiscal);
     m_year->clear();
     m_year->addItems(years);
     m_year->setCurrentIndex(0);
     m_documentType->clear();
-    m_documentType->addItems(entry_texts::documentTypesBeforeMinistry());
-    m_documentType->addItem(m_expenses.setting(kMinistryDocumentTypeSetting));
-    m_documentType->addItems(entry_texts::documentTypesAfterMinistry());
+    m_documentType->addItems(trackingDocumentTypes(m_expenses.setting(kMinistryDocumentTypeSetting)));
     m_documentType->setCurrentIndex(-1);
 
     QString error;

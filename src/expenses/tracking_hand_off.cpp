@@ -4,27 +4,10 @@
 #include "db/condition.h"
 #include "db/transaction.h"
 #include "expenses/expense_entry_texts.h"
+#include "expenses/tracking_states.h"
 
 namespace vartash::expenses {
 
-namespace {
-
-// The credits department's answer to an approval: "2" is approved already, "1" entered, anything else not entered.
-enum class CreditsApproval { NothingToWrite, Approve, Refuse };
-
-CreditsApproval creditsApproval(const QString &state) {
-    if (state == QStringLiteral("2")) return CreditsApproval::NothingToWrite;
-    if (state == QStringLiteral("1")) return CreditsApproval::Approve;
-    return CreditsApproval::Refuse;
-}
-
-// "96/05/12" -> "1396/05/12": the four-digit year of the two-digit one.
-QString fourDigitDate(const QString &date) {
-    const QString year = fourDigitYear(QStringView(date).left(2));
-    return year.isEmpty() ? date : year + date.mid(2);
-}
-
-} // namespace
 
 std::optional<QList<QSqlRecord>> trackingRowsOfRemittance(const QSqlDatabase &tracking, const QString &remittance,
                                                           const QString &fiscalYear, QString *error) {
@@ -64,25 +47,23 @@ HandOffOutcome handOff(const QSqlDatabase &tracking, const HandOffInput &input) 
     if (!transaction.isActive()) return fail(transaction.error());
     QString error;
     const db::Condition thisRow = db::Condition::equals(QStringLiteral("id"), input.rowId);
-    const std::optional<QVariantMap> row =
-        db::Select{kTrackingTable, {QStringLiteral("etebarat"), QStringLiteral("vaziyat_gh")}, thisRow, {}}.firstRow(
-            tracking, &error);
-    if (!row) return fail(error);
-    if (row->isEmpty()) {
+    const std::optional<QList<QSqlRecord>> rows = db::Select{kTrackingTable, {}, thisRow, {}}.records(tracking, &error);
+    if (!rows) return fail(error);
+    if (rows->isEmpty()) {
         outcome.messages = {entry_texts::missingTrackingRow()};
         return outcome;
     }
-    switch (creditsApproval(row->value(QStringLiteral("etebarat")).toString())) {
-    case CreditsApproval::NothingToWrite:
-        outcome.kind = HandOffOutcome::Kind::AlreadyApproved;
-        outcome.messages.clear();
-        return outcome;
-    case CreditsApproval::Refuse:
+    const QSqlRecord &row = rows->first();
+    const TrackingOutcome approval =
+        approveCreditsFromEntry(TrackingRowState::fromRecord(row), AuditStamp{input.user, input.today, input.time});
+    if (approval.refused()) {
         outcome.kind = HandOffOutcome::Kind::Refused;
-        outcome.messages = {entry_texts::enterBeforeApproval()};
+        outcome.messages = {approval.message};
         return outcome;
-    case CreditsApproval::Approve:
-        break;
+    }
+    if (approval.kind == TrackingOutcome::Kind::Nothing) {
+        outcome.kind = HandOffOutcome::Kind::AlreadyApproved;
+        return outcome;
     }
     // Read in the write's transaction, so that two approvals of one remittance do not share a number.
     const std::optional<qint64> largest = db::largestNumber(
@@ -90,9 +71,8 @@ HandOffOutcome handOff(const QSqlDatabase &tracking, const HandOffInput &input) 
         &error);
     if (!error.isEmpty()) return fail(error);
     outcome.rowNumber = static_cast<int>(largest.value_or(0) + 1);
-    const bool contractKept = row->value(QStringLiteral("vaziyat_gh")).toString() != QStringLiteral("1");
-    const QList<QPair<QString, QVariant>> values{
-        {QStringLiteral("chek"), QVariant(QMetaType::fromType<qlonglong>())},
+    const bool contractKept = row.value(QStringLiteral("vaziyat_gh")).toString() != QStringLiteral("1");
+    QList<QPair<QString, QVariant>> values{
         {QStringLiteral("radif"), outcome.rowNumber},
         {QStringLiteral("sherkat"), input.payee},
         {QStringLiteral("havale"), input.remittance},
@@ -102,11 +82,8 @@ HandOffOutcome handOff(const QSqlDatabase &tracking, const HandOffInput &input) 
         {QStringLiteral("noe_sanad"), input.documentType},
         {QStringLiteral("sal"), input.year},
         {QStringLiteral("t"), 0},
-        {QStringLiteral("etebarat"), QStringLiteral("2")},
-        {QStringLiteral("user_etebarat"), input.user},
-        {QStringLiteral("date_sabt"), input.today},
-        {QStringLiteral("date_etebarat"), fourDigitDate(input.today)},
-        {QStringLiteral("time_etebarat"), input.time.toString(QStringLiteral("HH:mm:ss"))}};
+        {QStringLiteral("date_sabt"), input.today}};
+    for (const TrackingWrite &write : approval.writes) values << qMakePair(write.column, write.value);
     if (db::updateWhere(tracking, kTrackingTable, values, thisRow, &error) < 0) return fail(error);
     if (!transaction.commit()) return fail(transaction.error());
     outcome.kind = HandOffOutcome::Kind::Approved;
