@@ -400,9 +400,9 @@ void ExpenseEntryWindow::receiveOpenValues(const QVariantMap &values) {
     m_newMode = values.value(u"mode"_s).toString() == u"new"_s;
     m_browser = m_expenses.form.registry ? expenseBrowser(*m_expenses.form.registry) : nullptr;
     setRecordCursor(m_browser ? m_browser->lines() : nullptr, false);
+    disconnect(m_touchWatch);
     if (recordCursor()) {
-        disconnect(recordCursor(), &db::RecordCursor::fieldChanged, this, nullptr);
-        connect(recordCursor(), &db::RecordCursor::fieldChanged, this, [this] {
+        m_touchWatch = connect(recordCursor(), &db::RecordCursor::fieldChanged, this, [this] {
             if (!m_filling) m_touched = true;
         });
     }

@@ -103,6 +103,7 @@ private:
     bool m_newMode = false;
     bool m_filling = false;
     bool m_touched = false;
+    QMetaObject::Connection m_touchWatch; // marks the line as typed into by the user
     QString m_today;
     EntrySaveInput m_pending;
 
