@@ -122,11 +122,14 @@ ExpenseEntryWindow::ExpenseEntryWindow(ExpensesContext context, QWidget *parent)
     setCommandHandler(Command::Close, [this] { reject(); });
 
     auto *layout = new QVBoxLayout(this);
+    // Flags whose visibility is the state; they take no room on screen.
     m_newMarker = new QPushButton(this);
     m_newMarker->setObjectName(u"Button3"_s);
+    m_newMarker->setFixedSize(0, 0);
     m_newMarker->hide();
     m_pickFlag = new QPushButton(this);
     m_pickFlag->setObjectName(u"Button10"_s);
+    m_pickFlag->setFixedSize(0, 0);
     m_pickFlag->hide();
     buildLineFields();
     buildSplits();

@@ -7,6 +7,7 @@
 #include "expenses/expense_entry_window.h"
 #include "expenses/tracking_texts.h"
 #include "expenses_fixture.h"
+#include "ui/app_style.h"
 #include "ui/kit_texts.h"
 
 #include <QComboBox>
@@ -327,6 +328,23 @@ TEST_F(ExpenseEntryWindowTest, WhereTrackingIsUsedAClosedTrackingDatabaseStopsTh
     press(w, Qt::Key_F2);
     EXPECT_EQ(lineCount(), 0);
     EXPECT_EQ(catcher.seen.size(), 1);
+}
+
+TEST_F(ExpenseEntryWindowTest, Screenshot) {
+    const QByteArray path = qgetenv("VARTASH_SCREENSHOT");
+    if (path.isEmpty()) GTEST_SKIP() << "set VARTASH_SCREENSHOT to a PNG path to take it";
+    ui::applyApplicationStyle(*qApp);
+    useEdition("kelmut");
+    insert(tracking, "monitor", {{"havale", "H1"}, {"sal", "05"}, {"sherkat", "co"}, {"etebarat", "1"}});
+    ModalCatcher catcher;
+    QWidget *w = openEntry();
+    w->setFont(ui::persianFont());
+    typeLine(w, "960715", "1000");
+    press(w, Qt::Key_F2);
+    type(w, "Edit10", "12");
+    type(w, "Edit7", "200000");
+    QTest::qWait(200);
+    EXPECT_TRUE(w->grab().save(QString::fromLocal8Bit(path)));
 }
 
 } // namespace
