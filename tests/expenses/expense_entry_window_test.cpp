@@ -1,5 +1,6 @@
 // The expense entry window driven as a user drives it over the browser's lines: the lookups, the split lines and
 // their sum, the save and its refusals, the warning panel, moving and deleting, and the tracking panel.
+#include "basedata/pick_lists/pick_list_registration.h"
 #include "db/editions.h"
 #include "db/record_cursor.h"
 #include "expenses/expense_browser.h"
@@ -10,6 +11,7 @@
 #include "ui/app_style.h"
 #include "ui/kit_texts.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
@@ -328,6 +330,44 @@ TEST_F(ExpenseEntryWindowTest, WhereTrackingIsUsedAClosedTrackingDatabaseStopsTh
     press(w, Qt::Key_F2);
     EXPECT_EQ(lineCount(), 0);
     EXPECT_EQ(catcher.seen.size(), 1);
+}
+
+TEST_F(ExpenseEntryWindowTest, APickedProjectRaisesThePickFlagAndTheLineAndItsSplitsKeepIt) {
+    basedata::registerPickLists(*registry, frame::makeWindowContext(session, clock), [this](db::DatabaseRole role) {
+        return role == db::DatabaseRole::Contracts ? contracts : perYear;
+    });
+    insert(perYear, "atbar_ablagi", {{"proje", "A"}, {"cod_manb", "1"}, {"barname", "TA"}});
+    ModalCatcher catcher;
+    catcher.handler = [](QWidget *modal) {
+        auto *accept = modal->findChild<QPushButton *>("BitBtn1");
+        if (!accept || modal->objectName() != "TForm13") return false;
+        accept->click();
+        return true;
+    };
+    QWidget *w = openEntry();
+    QSqlQuery(perYear).exec("DELETE FROM list_proje");
+    insert(perYear, "list_proje", {{"cod_proje", "A"}, {"onvan_proje", "project A"}});
+    typeLine(w, "960715", "10");
+    type(w, "DBEdit21", "C7");
+    type(w, "Edit10", "12");
+    type(w, "Edit7", "5");
+    child<QCheckBox>(w, "CheckBox1")->setChecked(true);
+    EXPECT_EQ(w->focusWidget(), child<QWidget>(w, "DBEdit13"));
+    press(w, Qt::Key_F1);
+    EXPECT_EQ(catcher.names(), QStringList{"TForm13"});
+    EXPECT_EQ(text(w, "DBEdit13"), "A");
+    EXPECT_FALSE(child<QWidget>(w, "Button10")->isHidden());
+
+    press(w, Qt::Key_F2);
+    ASSERT_EQ(lineCount(), 2);
+    QSqlQuery q(perYear);
+    ASSERT_TRUE(q.exec("SELECT proje, onvan_proje, barname, cod_hazine FROM zir_form_sabt_hazina"));
+    while (q.next()) {
+        EXPECT_EQ(q.value(0).toString(), "A");
+        EXPECT_EQ(q.value(1).toString(), "project A");
+        EXPECT_EQ(q.value(2).toString(), "TA");
+        EXPECT_EQ(q.value(3).toString(), "C7");
+    }
 }
 
 TEST_F(ExpenseEntryWindowTest, Screenshot) {
