@@ -511,7 +511,8 @@ bool ExpenseEntryWindow::eventFilter(QObject *watched, QEvent *event) {
 }
 
 void ExpenseEntryWindow::focusField(const QString &name) {
-    if (QWidget *w = field(name)) w->setFocus(Qt::OtherFocusReason);
+    // As the Tab key does: the text is selected, so typing replaces it (a masked date starts at its first digit).
+    if (QWidget *w = field(name)) w->setFocus(Qt::TabFocusReason);
 }
 
 bool ExpenseEntryWindow::onArrow(QWidget *from, bool up) {

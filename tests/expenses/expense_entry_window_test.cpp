@@ -202,6 +202,36 @@ TEST_F(ExpenseEntryWindowTest, ASaveWithTwoSplitsWritesThreeRowsAndEscLeavesTheF
     EXPECT_EQ(lines()->rowCount(), 3);
 }
 
+TEST_F(ExpenseEntryWindowTest, EnterWalksTheFieldsInOrderAndSavesFromTheDescription) {
+    ModalCatcher catcher;
+    QWidget *w = openEntry();
+    const auto focused = [w] { return w->focusWidget() ? w->focusWidget()->objectName() : QString(); };
+    EXPECT_EQ(focused(), "DBEdit2");
+    const QList<std::pair<QString, QString>> walk{{"10100", "DBEdit22"}, {"960715", "DBEdit5"}, {"11", "DBComboBox1"},
+                                                  {"", "DBEdit4"},       {"1000", "Edit10"},     {"", "DBEdit7"},
+                                                  {"K", "DBEdit8"},      {"D1", "DBEdit9"},      {"", "DBEdit10"},
+                                                  {"H1", "DBEdit11"},    {"", "DBEdit21"},       {"", "DBEdit12"}};
+    for (const auto &[typed, next] : walk) {
+        SCOPED_TRACE(next.toStdString());
+        if (auto *edit = qobject_cast<QLineEdit *>(w->focusWidget()); edit && !typed.isEmpty())
+            ui::testing::typeText(edit, typed);
+        press(w, Qt::Key_Return);
+        EXPECT_EQ(focused(), next);
+    }
+    press(w, Qt::Key_Up);
+    EXPECT_EQ(focused(), "DBEdit12"); // the description has no move up in a combo box's list
+    child<QWidget>(w, "DBEdit4")->setFocus();
+    press(w, Qt::Key_Up);
+    EXPECT_EQ(focused(), "DBEdit2");
+    press(w, Qt::Key_Down);
+    EXPECT_EQ(focused(), "DBEdit5");
+
+    child<QWidget>(w, "DBEdit12")->setFocus();
+    press(w, Qt::Key_Return);
+    EXPECT_EQ(lineCount(), 1);
+    EXPECT_TRUE(catcher.seen.isEmpty()) << catcher.texts().join("|").toStdString();
+}
+
 TEST_F(ExpenseEntryWindowTest, ABadDateOrAnIncompleteLineIsRefusedBeforeAnyWrite) {
     ModalCatcher catcher;
     QWidget *w = openEntry();
