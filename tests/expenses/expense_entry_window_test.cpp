@@ -6,6 +6,7 @@
 #include "expenses/expense_browser.h"
 #include "expenses/expense_entry_texts.h"
 #include "expenses/expense_entry_window.h"
+#include "expenses/flagged_party.h"
 #include "expenses/tracking_texts.h"
 #include "expenses_fixture.h"
 #include "ui/app_style.h"
@@ -230,6 +231,19 @@ TEST_F(ExpenseEntryWindowTest, EnterWalksTheFieldsInOrderAndSavesFromTheDescript
     press(w, Qt::Key_Return);
     EXPECT_EQ(lineCount(), 1);
     EXPECT_TRUE(catcher.seen.isEmpty()) << catcher.texts().join("|").toStdString();
+}
+
+TEST_F(ExpenseEntryWindowTest, ASaveWithAContractWarnsOfAFlaggedCompanyAndEmptiesTheProjectsContractMarks) {
+    insert(perYear, "sharkat", {{"Cod", 7}, {"sharkat", "company seven"}, {"vaziyat", "blocked"}});
+    QSqlQuery(contracts).exec("UPDATE gharardadha SET sharkat = '7', chek = 1");
+    ModalCatcher catcher;
+    QWidget *w = openEntry();
+    typeLine(w, "960715", "10");
+    enter(w, "DBEdit23", "G1");
+    press(w, Qt::Key_F2);
+    ASSERT_EQ(lineCount(), 1);
+    EXPECT_TRUE(catcher.sawName(kFlaggedPartyWarningName)) << catcher.names().join("|").toStdString();
+    EXPECT_TRUE(read(contracts, "gharardadha", "chek", 1).isNull());
 }
 
 TEST_F(ExpenseEntryWindowTest, ABadDateOrAnIncompleteLineIsRefusedBeforeAnyWrite) {
