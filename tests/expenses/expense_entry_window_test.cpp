@@ -355,6 +355,27 @@ TEST_F(ExpenseEntryWindowTest, InKelmutTheTrackingPanelHoldsTheWindowUntilItIsAn
     EXPECT_FALSE(w->isVisible());
 }
 
+TEST_F(ExpenseEntryWindowTest, InKelmutAnEnteredTrackingRowIsApprovedWithTheUserAndTheFourDigitDate) {
+    useEdition("kelmut");
+    const qint64 row = insert(tracking, "monitor", {{"havale", "H1"}, {"sal", "05"}, {"sherkat", "co"}, {"etebarat", "1"}});
+    ModalCatcher catcher;
+    QWidget *w = openEntry();
+    typeLine(w, "960715", "10");
+    press(w, Qt::Key_F2);
+    child<QLineEdit>(w, "Edit21")->setText("G1");
+    child<QComboBox>(w, "ComboBox2")->setCurrentIndex(2);
+    child<QPushButton>(w, "BitBtn18")->click();
+    EXPECT_FALSE(child<QWidget>(w, "Panel4")->isVisible());
+    const QList<QPair<QString, QString>> expected{{"etebarat", "2"},     {"user_etebarat", kUser},
+                                                  {"radif", "1"},        {"date_sabt", "05/03/15"},
+                                                  {"date_etebarat", "1405/03/15"}, {"gharardad", "G1"},
+                                                  {"t2", "source one"}, {"sal", "05"}};
+    for (const auto &[column, value] : expected)
+        EXPECT_EQ(read(tracking, "monitor", column, row).toString(), value) << column.toStdString();
+    EXPECT_EQ(read(tracking, "monitor", "noe_sanad", row).toString(),
+              child<QComboBox>(w, "ComboBox2")->itemText(2));
+}
+
 TEST_F(ExpenseEntryWindowTest, EditionsWithoutTrackingNeverTouchTheTrackingDatabase) {
     tracking.close();
     ModalCatcher catcher;
