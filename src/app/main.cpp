@@ -10,6 +10,7 @@
 #include "db/installation.h"
 #include "db/sample_data.h"
 #include "expenses/expenses_context.h"
+#include "expenses/tracking_window.h"
 #include "db/settings.h"
 #include "frame/frame_texts.h"
 #include "frame/frame_windows.h"
@@ -179,6 +180,7 @@ int main(int argc, char *argv[]) {
                    [&session](const QString &key) {
                        return session.settings ? session.settings->value(key).toString() : QString();
                    }});
+    expenses::registerTrackingWindows(registry, window, [&session](const QString &key) { return session.settings ? session.settings->value(key) : QVariant(); });
     notifications::registerNotificationWindows(registry, {window, perYear}, {perYear, &registry, {}});
     contracts::registerContractWindows(
         registry, {window,

@@ -2,6 +2,7 @@
 
 #include "db/condition.h"
 #include "db/connections.h"
+#include "db/editions.h"
 #include "db/transaction.h"
 
 #include <QSqlQuery>
@@ -416,6 +417,44 @@ bool loadContracts(QSqlDatabase db, QString *error) {
     return true;
 }
 
+// A few payment documents of the tracking table, at different departments.
+bool loadTracking(QSqlDatabase db, QString *error) {
+    const qint64 known = countRows(db, QStringLiteral("monitor"),
+                                   Condition::equals(QStringLiteral("havale"), QStringLiteral("1401-501")), error);
+    if (known < 0) return false;
+    if (known > 0) return true;
+    Transaction tx(db);
+    Loader l{db, error, QString()};
+    // radif, payee, remittance, contract, type, entry date, review state, credits state
+    const QList<QStringList> documents = {
+        {QStringLiteral("1"), S("شركت ساختماني آذر بنا"), QStringLiteral("1401-501"), QStringLiteral("1401-12"),
+         S("وضعيت"), QStringLiteral("05/09/20"), QStringLiteral("2"), QStringLiteral("1")},
+        {QStringLiteral("2"), S("شركت راه و ساختمان سهند"), QStringLiteral("1401-502"), QStringLiteral("1402-07"),
+         S("پيش پرداخت"), QStringLiteral("05/09/21"), QStringLiteral("2"), QStringLiteral("2")},
+        {QStringLiteral("3"), S("محمد رضايي"), QStringLiteral("1401-503"), QString(), S("تنخواه"),
+         QStringLiteral("05/09/22"), QString(), QString()},
+    };
+    for (const QStringList &d : documents)
+        l.insert(QStringLiteral("monitor"),
+                 {{QStringLiteral("radif"), d[0].toLongLong()},
+                  {QStringLiteral("sherkat"), d[1]},
+                  {QStringLiteral("havale"), d[2]},
+                  {QStringLiteral("gharardad"), d[3]},
+                  {QStringLiteral("noe_sanad"), d[4]},
+                  {QStringLiteral("sal"), QStringLiteral("05")},
+                  {QStringLiteral("date_sabt"), d[5]},
+                  {QStringLiteral("residgi"), d[6]},
+                  {QStringLiteral("etebarat"), d[7]},
+                  {QStringLiteral("t"), 0}},
+                 false);
+    if (!l.ok) return false;
+    if (!tx.commit()) {
+        *error = tx.error();
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 bool loadSampleData(Connections &connections, QString *error) {
@@ -430,7 +469,15 @@ bool loadSampleData(Connections &connections, QString *error) {
         *error = connections.lastError();
         return false;
     }
-    return loadContracts(contracts, error);
+    if (!loadContracts(contracts, error)) return false;
+    // Only editions with tracking reach the tracking database.
+    if (!connections.edition() || !connections.edition()->features.monitoringAction) return true;
+    QSqlDatabase tracking = connections.tracking();
+    if (!tracking.isOpen()) {
+        *error = connections.lastError();
+        return false;
+    }
+    return loadTracking(tracking, error);
 }
 
 } // namespace vartash::db

@@ -39,19 +39,14 @@ const TrackingDepartmentColumns &trackingColumns(TrackingDepartment department) 
 }
 
 QStringList trackingDocumentTypes(const QString &ministryType) {
-    return {tt::typeStatement(),
-            tt::typeFinal(),
-            tt::typePrepayment(),
-            tt::typeOnAccount(),
-            tt::typeDeposit(),
-            tt::typePettyCash(),
-            ministryType,
-            tt::typeReducePrepaymentGuarantee(),
-            tt::typeSettlePrepaymentGuarantee(),
-            tt::typeReduceRetentionGuarantee(),
-            tt::typeSettleRetentionGuarantee(),
-            tt::typeEnforcement(),
-            tt::typeTender()};
+    QStringList types = {tt::typeStatement(), tt::typeFinal(),   tt::typePrepayment(),
+                         tt::typeOnAccount(), tt::typeDeposit(), tt::typePettyCash()};
+    // An office that has not named its ministry's type yet gets no blank entry.
+    if (!ministryType.isEmpty()) types << ministryType;
+    types << tt::typeReducePrepaymentGuarantee() << tt::typeSettlePrepaymentGuarantee()
+          << tt::typeReduceRetentionGuarantee() << tt::typeSettleRetentionGuarantee() << tt::typeEnforcement()
+          << tt::typeTender();
+    return types;
 }
 
 QStringList trackingStockComments() {
@@ -76,28 +71,25 @@ bool isExemptTrackingType(const QString &documentType) {
 
 TrackingRowState TrackingRowState::fromRecord(const QSqlRecord &record) {
     const auto text = [&record](const char *column) { return record.value(QLatin1String(column)).toString(); };
-    return {text("noe_sanad"), text("t2"),         text("residgi"),   text("etebarat"),
+    return {text("noe_sanad"),  text("t2"),  text("residgi"),   text("etebarat"),
             text("sodor_chek"), text("pms"), text("dabirkhane")};
 }
 
 QVariant TrackingOutcome::valueOf(const QString &column) const {
     for (const TrackingWrite &w : writes)
-        if (w.column == column)
-            return w.value;
+        if (w.column == column) return w.value;
     return {};
 }
 
 bool TrackingOutcome::writesColumn(const QString &column) const {
     for (const TrackingWrite &w : writes)
-        if (w.column == column)
-            return true;
+        if (w.column == column) return true;
     return false;
 }
 
 QString trackingStampDate(const QString &dateOfDay) {
     const QString century = fourDigitYear(QStringView(dateOfDay).left(2));
-    if (century.isEmpty() || dateOfDay.size() < 3 || dateOfDay.at(2) != QLatin1Char('/'))
-        return dateOfDay;
+    if (century.isEmpty() || dateOfDay.size() < 3 || dateOfDay.at(2) != QLatin1Char('/')) return dateOfDay;
     return century + dateOfDay.mid(2);
 }
 
@@ -122,8 +114,7 @@ TrackingOutcome move(const TrackingDepartmentColumns &d, const QString &state, c
     TrackingOutcome out;
     out.kind = TrackingOutcome::Kind::Write;
     out.writes << TrackingWrite{QStringLiteral("chek"), nullValue} << TrackingWrite{d.state, state};
-    if (withUser)
-        out.writes << TrackingWrite{d.user, stamp.user};
+    if (withUser) out.writes << TrackingWrite{d.user, stamp.user};
     out.writes << TrackingWrite{d.date, trackingStampDate(stamp.date)}
                << TrackingWrite{d.time, trackingStampTime(stamp.time)};
     return out;
@@ -132,8 +123,7 @@ TrackingOutcome move(const TrackingDepartmentColumns &d, const QString &state, c
 TrackingOutcome clear(const TrackingDepartmentColumns &d) {
     TrackingOutcome out;
     out.kind = TrackingOutcome::Kind::Write;
-    for (const QString &column : {d.state, d.user, d.date, d.time})
-        out.writes << TrackingWrite{column, nullValue};
+    for (const QString &column : {d.state, d.user, d.date, d.time}) out.writes << TrackingWrite{column, nullValue};
     return out;
 }
 
@@ -153,21 +143,16 @@ TrackingOutcome credits(TrackingAction action, const TrackingRowState &row, cons
     const bool exempt = isExemptTrackingType(row.documentType);
     switch (action) {
     case TrackingAction::Enter:
-        if (!exempt && row.review != tracking_state::approved)
-            return refuse(tt::enterBeforeReview());
+        if (!exempt && row.review != tracking_state::approved) return refuse(tt::enterBeforeReview());
         return move(d, tracking_state::entered, stamp);
     case TrackingAction::Approve:
-        if (!exempt && row.credits != tracking_state::entered)
-            return refuse(tt::approveBeforeEnter());
+        if (!exempt && row.credits != tracking_state::entered) return refuse(tt::approveBeforeEnter());
         return move(d, tracking_state::approved, stamp);
     case TrackingAction::Warning:
         if (!exempt) {
-            if (row.review != tracking_state::approved)
-                return refuse(tt::warningPreviousNotApproved());
-            if (row.credits != tracking_state::entered)
-                return refuse(tt::warningBeforeEnter());
-            if (!emptyOrWarned(row.chequeIssue))
-                return refuse(tt::warningNextApproved());
+            if (row.review != tracking_state::approved) return refuse(tt::warningPreviousNotApproved());
+            if (row.credits != tracking_state::entered) return refuse(tt::warningBeforeEnter());
+            if (!emptyOrWarned(row.chequeIssue)) return refuse(tt::warningNextApproved());
         }
         return warned(d, stamp);
     case TrackingAction::Return: {
@@ -193,16 +178,12 @@ TrackingOutcome pms(TrackingAction action, const TrackingRowState &row, const Au
             return refuse(tt::pmsEnterBeforeCheque());
         return move(d, tracking_state::entered, stamp);
     case TrackingAction::Approve:
-        if (row.pms != tracking_state::entered)
-            return refuse(tt::approveBeforeEnter());
+        if (row.pms != tracking_state::entered) return refuse(tt::approveBeforeEnter());
         return move(d, tracking_state::approved, stamp);
     case TrackingAction::Warning:
-        if (row.review != tracking_state::approved)
-            return refuse(tt::warningPreviousNotApproved());
-        if (row.pms != tracking_state::entered)
-            return refuse(tt::warningBeforeEnter());
-        if (!emptyOrWarned(row.secretariatOut))
-            return refuse(tt::warningNextApproved());
+        if (row.review != tracking_state::approved) return refuse(tt::warningPreviousNotApproved());
+        if (row.pms != tracking_state::entered) return refuse(tt::warningBeforeEnter());
+        if (!emptyOrWarned(row.secretariatOut)) return refuse(tt::warningNextApproved());
         return warned(d, stamp);
     case TrackingAction::Clear:
         return clear(d);
@@ -214,8 +195,8 @@ TrackingOutcome pms(TrackingAction action, const TrackingRowState &row, const Au
 
 } // namespace
 
-TrackingOutcome applyTrackingAction(TrackingDepartment department, TrackingAction action,
-                                    const TrackingRowState &row, const AuditStamp &stamp) {
+TrackingOutcome applyTrackingAction(TrackingDepartment department, TrackingAction action, const TrackingRowState &row,
+                                    const AuditStamp &stamp) {
     switch (department) {
     case TrackingDepartment::Credits:
         return credits(action, row, stamp);
@@ -227,10 +208,8 @@ TrackingOutcome applyTrackingAction(TrackingDepartment department, TrackingActio
 }
 
 TrackingOutcome approveCreditsFromEntry(const TrackingRowState &row, const AuditStamp &stamp) {
-    if (row.credits == tracking_state::approved)
-        return {};
-    if (row.credits != tracking_state::entered)
-        return refuse(tt::handOffNotEntered());
+    if (row.credits == tracking_state::approved) return {};
+    if (row.credits != tracking_state::entered) return refuse(tt::handOffNotEntered());
     return move(trackingColumns(TrackingDepartment::Credits), tracking_state::approved, stamp);
 }
 

@@ -49,7 +49,8 @@ inline const QString warned = QStringLiteral("3");
 inline const QString returned = QStringLiteral("4");
 } // namespace tracking_state
 
-// The thirteen document types in list order; the seventh is the ministry's own type, a setting.
+// The thirteen document types in list order; the seventh is the ministry's own type, a setting (left out while
+// the setting is empty).
 QStringList trackingDocumentTypes(const QString &ministryType);
 // The stock comments, in list order.
 QStringList trackingStockComments();
@@ -105,8 +106,8 @@ QString trackingStampTime(const QTime &time);
 // A department action on a row. Only the credits and PMS departments move; any other department, and an action a
 // department does not have (the PMS return), is refused with an empty message.
 // stamp.date is the date of the day ("yy/mm/dd"), stamp.user the signed-in name.
-TrackingOutcome applyTrackingAction(TrackingDepartment department, TrackingAction action,
-                                    const TrackingRowState &row, const AuditStamp &stamp);
+TrackingOutcome applyTrackingAction(TrackingDepartment department, TrackingAction action, const TrackingRowState &row,
+                                    const AuditStamp &stamp);
 
 // The expense entry's hand-off of a payment to the credits department: approved already -> nothing; entered ->
 // approved (chek null, etebarat "2", user, date and time); any other state -> refused. Only the state columns are

@@ -37,10 +37,12 @@ TEST_F(EmbeddedInstallation, SampleDataLoadsOnceAndHangsTogether) {
     EXPECT_EQ(count(perYear, QStringLiteral("Fosol")), 10);
     const qint64 contracts = count(connections->contracts(), QStringLiteral("gharardadha"));
     EXPECT_GT(contracts, 0);
+    EXPECT_EQ(count(connections->tracking(), QStringLiteral("monitor")), 3);
 
     ASSERT_TRUE(loadSampleData(*connections, &error)) << error.toStdString();
     for (int i = 0; i < tables.size(); ++i) EXPECT_EQ(count(perYear, tables[i]), before[i]) << tables[i].toStdString();
     EXPECT_EQ(count(connections->contracts(), QStringLiteral("gharardadha")), contracts);
+    EXPECT_EQ(count(connections->tracking(), QStringLiteral("monitor")), 3);
 
     // Every project credit row's credit total is the sum of its chapter credits.
     QSqlQuery q(perYear);

@@ -1,0 +1,307 @@
+// The tracking window and its company list, type changer and raw editor, driven headless as a user would.
+#include "tracking_fixture.h"
+
+#include "basedata/pick_lists/pick_list_registration.h"
+#include "db/record_cursor.h"
+#include "expenses/tracking_raw_editor.h"
+#include "ui/app_style.h"
+#include "ui/data_grid.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
+
+using namespace tracking_test;
+using vartash::ui::testing::ModalCatcher;
+
+namespace {
+
+const QString statement = QStringLiteral("وضعيت");
+
+class TrackingWindowTest : public TrackingWindows {};
+
+TEST_F(TrackingWindows, theEntryHandOffApprovesEnteredDocumentsWithTheNextNumber) {
+    document({{"radif", 10}, {"etebarat", "2"}});
+    const qint64 entered = document({{"radif", 3}, {"etebarat", "1"}, {"chek", 5}});
+    const qint64 approved = document({{"radif", 4}, {"etebarat", "2"}, {"sherkat", "قبلي"}});
+    const qint64 fresh = document({{"radif", 5}});
+    const AuditStamp stamp{kUser, QStringLiteral("05/09/23"), QTime(8, 1, 2)};
+    const QList<expenses::TrackingWrite> payee = {{QStringLiteral("sherkat"), QStringLiteral("آلفا")}};
+    QString error;
+
+    const auto written = expenses::handOffToCredits(tracking, entered, payee, stamp, &error);
+    ASSERT_TRUE(written) << error.toStdString();
+    EXPECT_EQ(written->kind, expenses::TrackingOutcome::Kind::Write);
+    EXPECT_EQ(column(entered, "radif").toLongLong(), 11);
+    EXPECT_EQ(column(entered, "etebarat").toString(), QStringLiteral("2"));
+    EXPECT_EQ(column(entered, "user_etebarat").toString(), kUser);
+    EXPECT_EQ(column(entered, "date_etebarat").toString(), QStringLiteral("1405/09/23"));
+    EXPECT_EQ(column(entered, "sherkat").toString(), QStringLiteral("آلفا"));
+    EXPECT_TRUE(column(entered, "chek").isNull());
+
+    const auto nothing = expenses::handOffToCredits(tracking, approved, payee, stamp, &error);
+    ASSERT_TRUE(nothing);
+    EXPECT_EQ(nothing->kind, expenses::TrackingOutcome::Kind::Nothing);
+    EXPECT_EQ(column(approved, "sherkat").toString(), QStringLiteral("قبلي"));
+
+    const auto refused = expenses::handOffToCredits(tracking, fresh, payee, stamp, &error);
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->message, QStringLiteral("قبل از تائيد واحد بايد ورود به واحد ثبت شود "));
+    EXPECT_EQ(column(fresh, "radif").toLongLong(), 5);
+    EXPECT_TRUE(column(fresh, "sherkat").toString().isEmpty());
+}
+
+TEST_F(TrackingWindowTest, creditsStatesMoveThroughTheWindowAndTheWarningAsksItsReason) {
+    const qint64 early =
+        document({{"radif", 1}, {"noe_sanad", statement}, {"residgi", "1"}, {"date_sabt", "05/09/20"}});
+    const qint64 held = document({{"radif", 2},
+                                  {"noe_sanad", statement},
+                                  {"residgi", "2"},
+                                  {"etebarat", "1"},
+                                  {"sodor_chek", "3"},
+                                  {"chek", 7},
+                                  {"date_sabt", "05/09/21"}});
+    auto *w = openWindow();
+    // The year lists end at the fiscal year and show it; the range runs over today's month and day.
+    EXPECT_EQ(child<QComboBox>(w, "ToYear")->currentText(), QStringLiteral("05"));
+    EXPECT_EQ(child<QComboBox>(w, "YearBox")->currentText(), QStringLiteral("05"));
+    EXPECT_EQ(child<QComboBox>(w, "FromDay")->currentText(), QStringLiteral("23"));
+    EXPECT_FALSE(child<QAction>(w, "enter_residgi")->isEnabled());
+    click(w, "RangeCancel");
+    ASSERT_EQ(w->cursor()->rowCount(), 2);
+
+    ModalCatcher catcher;
+    catcher.answers << QStringLiteral("بدون سند");
+    w->cursor()->locate(QStringLiteral("id"), early);
+    trigger(w, "enter_etebarat");
+    EXPECT_TRUE(column(early, "etebarat").toString().isEmpty());
+    w->cursor()->locate(QStringLiteral("id"), held);
+    trigger(w, "warning_etebarat");
+    ASSERT_EQ(catcher.seen.size(), 2);
+    EXPECT_EQ(catcher.seen[0].text, QStringLiteral("قبل از ورود به واحد بايد به تائيد واحد رسيدگي رسيده باشد"));
+    EXPECT_EQ(catcher.seen[1].title, QStringLiteral("علت توقف و مشكل حواله"));
+    // The warning is stored at once, with the reason, the user and the four-digit date; the cheque mark is cleared.
+    EXPECT_EQ(column(held, "etebarat").toString(), QStringLiteral("3"));
+    EXPECT_EQ(column(held, "tozihat").toString(), QStringLiteral("بدون سند"));
+    EXPECT_EQ(column(held, "user_etebarat").toString(), kUser);
+    EXPECT_EQ(column(held, "date_etebarat").toString(), QStringLiteral("1405/09/23"));
+    EXPECT_TRUE(column(held, "chek").isNull());
+}
+
+TEST_F(TrackingWindowTest, leavingAsksWhetherToStoreThePendingChange) {
+    for (const auto answer : {QMessageBox::No, QMessageBox::Yes}) {
+        const qint64 id = document({{"noe_sanad", statement}, {"residgi", "2"}});
+        auto *w = openWindow();
+        click(w, "RangeCancel");
+        w->cursor()->locate(QStringLiteral("id"), id);
+        trigger(w, "enter_etebarat");
+        EXPECT_TRUE(column(id, "etebarat").toString().isEmpty()); // left pending until the row is left
+        ModalCatcher catcher;
+        catcher.questionAnswer = answer;
+        trigger(w, "ExitWindow");
+        EXPECT_EQ(catcher.texts(), QStringList{QStringLiteral("آيا تغييرات ثبت شود ؟")});
+        EXPECT_FALSE(w->isVisible());
+        EXPECT_EQ(column(id, "etebarat").toString(), answer == QMessageBox::Yes ? QStringLiteral("1") : QString());
+    }
+}
+
+TEST_F(TrackingWindowTest, aNewDocumentTakesTheLargestNumberOfTheTablePlusOne) {
+    document({{"radif", 10}, {"havale", "H9"}, {"date_sabt", "05/09/23"}});
+    for (int i = 0; i < 3; ++i) document({{"radif", i + 1}, {"havale", "H1"}, {"date_sabt", "05/09/23"}});
+    auto *w = openWindow();
+    click(w, "RangeAccept");
+    child<QLineEdit>(w, "FilterRemittance")->setText(QStringLiteral("H1"));
+    ASSERT_EQ(w->cursor()->rowCount(), 3);
+
+    trigger(w, "NewDocument");
+    child<QLineEdit>(w, "Edit2")->setText(QStringLiteral("شركت نمونه"));
+    child<QLineEdit>(w, "Edit3")->setText(QStringLiteral("H1"));
+    child<QComboBox>(w, "TypeBox")->setCurrentText(QStringLiteral("پيش پرداخت"));
+    click(w, "NewAccept");
+    EXPECT_FALSE(child<QWidget>(w, "Panel2")->isVisible());
+    ASSERT_EQ(w->cursor()->rowCount(), 4);
+    EXPECT_EQ(w->cursor()->text("radif"), QStringLiteral("11"));
+    EXPECT_EQ(w->cursor()->text("sherkat"), QStringLiteral("شركت نمونه"));
+    EXPECT_EQ(w->cursor()->text("sal"), QStringLiteral("05"));
+    EXPECT_EQ(w->cursor()->text("date_sabt"), QStringLiteral("05/09/23"));
+    EXPECT_EQ(w->cursor()->text("t"), QStringLiteral("0"));
+    EXPECT_TRUE(w->cursor()->text("etebarat").isEmpty());
+}
+
+TEST_F(TrackingWindowTest, filtersAreLiteralAndKeepTheRangeOfThePanel) {
+    document({{"sherkat", "O'Neil"}, {"date_sabt", "05/09/23"}});
+    document({{"sherkat", "ONeil"}, {"date_sabt", "05/09/23"}});
+    document({{"sherkat", "O'Neil"}, {"date_sabt", "05/08/01"}});
+    auto *w = openWindow();
+    click(w, "RangeCancel");
+    EXPECT_EQ(w->cursor()->rowCount(), 3);
+    // Typing after a cancelled range still narrows to the range shown in the panel (today).
+    child<QLineEdit>(w, "FilterPayee")->setText(QStringLiteral("'"));
+    EXPECT_EQ(w->cursor()->rowCount(), 1);
+    child<QLineEdit>(w, "FilterPayee")->setText(QStringLiteral("%"));
+    EXPECT_EQ(w->cursor()->rowCount(), 0);
+}
+
+TEST_F(TrackingWindowTest, writesAndDeletesNeedTheirRights) {
+    signIn(QStringLiteral("false"), QStringLiteral("false"));
+    const qint64 id = document({{"noe_sanad", "پيش پرداخت"}});
+    auto *w = openWindow();
+    click(w, "RangeCancel");
+    ModalCatcher catcher;
+    trigger(w, "approve_etebarat");
+    trigger(w, "DeleteRow");
+    EXPECT_TRUE(column(id, "etebarat").toString().isEmpty());
+    EXPECT_EQ(column(id, "id").toLongLong(), id);
+    EXPECT_TRUE(catcher.sawName(vartash::ui::kAccessRestrictedName)) << catcher.names().join(',').toStdString();
+}
+
+TEST_F(TrackingWindowTest, typeChangerAndCompanyListWriteTheCurrentRow) {
+    QSqlQuery q(perYear);
+    ASSERT_TRUE(q.exec("DELETE FROM sharkat"));
+    for (const auto &[cod, name] :
+         QList<QPair<int, QVariant>>{{1, "آلفا"}, {2, QVariant(QMetaType(QMetaType::QString))}, {3, "بتا"}})
+        db::insertRow(perYear, "sharkat", {{"Cod", cod}, {"sharkat", name}});
+    const qint64 id = document({{"noe_sanad", statement}});
+    auto *w = openWindow();
+    click(w, "RangeCancel");
+
+    ModalCatcher catcher;
+    catcher.handler = [](QWidget *modal) {
+        if (modal->objectName() == "TForm128") {
+            modal->findChild<QComboBox *>("ComboBox1")->setCurrentIndex(4);
+            modal->findChild<QPushButton *>("Button1")->click();
+            return true;
+        }
+        if (modal->objectName() == "TForm132") {
+            auto *companies = modal->findChild<QLineEdit *>("Edit2");
+            companies->setText("ب");
+            modal->findChild<QPushButton *>("AcceptButton")->click();
+            return true;
+        }
+        return false;
+    };
+    trigger(w, "EditType");
+    EXPECT_EQ(column(id, "noe_sanad").toString(), QStringLiteral("سپرده"));
+    trigger(w, "EditCompany");
+    EXPECT_EQ(column(id, "sherkat").toString(), QStringLiteral("بتا"));
+    // Opening the list cleared the unnamed company away.
+    EXPECT_EQ(db::countRows(perYear, "sharkat", {}), 2);
+}
+
+TEST_F(TrackingWindowTest, pickListsFillTheNewDocumentAndTheCurrentRowByTheirModes) {
+    QSqlDatabase contracts = session.databases->contracts();
+    ASSERT_TRUE(contracts.isOpen());
+    QSqlQuery(perYear).exec("DELETE FROM sharkat");
+    QSqlQuery(perYear).exec("DELETE FROM Manb");
+    QSqlQuery(contracts).exec("DELETE FROM gharardadha");
+    db::insertRow(perYear, "Manb", {{"Cod", 1}, {"Manb", "اسناد خزانه "}});
+    db::insertRow(perYear, "sharkat", {{"Cod", 5}, {"sharkat", "آلفا"}});
+    db::insertRow(contracts, "gharardadha", {{"garardad", "G-7"}, {"onvan_sharkat", "آلفا"}});
+    basedata::registerPickLists(
+        *registry, frame::makeWindowContext(session, clock),
+        [this, contracts](db::DatabaseRole role) { return role == db::DatabaseRole::Contracts ? contracts : perYear; });
+    const qint64 id = document({{"noe_sanad", statement}});
+    auto *w = openWindow();
+    click(w, "RangeCancel");
+    ModalCatcher catcher;
+    catcher.handler = [](QWidget *modal) {
+        auto *accept = modal->findChild<QPushButton *>("BitBtn1");
+        if (!accept) return false;
+        accept->click();
+        return true;
+    };
+    trigger(w, "EditContract");
+    EXPECT_EQ(column(id, "gharardad").toString(), QStringLiteral("G-7"));
+    trigger(w, "EditSource");
+    EXPECT_EQ(w->cursor()->text("t2"), QStringLiteral("اسناد خزانه "));
+    trigger(w, "Refresh");
+    EXPECT_EQ(column(id, "t2").toString(), QStringLiteral("اسناد خزانه "));
+    trigger(w, "NewDocument");
+    click(w, "PayeeButton");
+    EXPECT_EQ(child<QLineEdit>(w, "Edit2")->text(), QStringLiteral("آلفا"));
+    EXPECT_EQ(catcher.names(), (QStringList{"TForm123", "TForm10", "TForm77"}));
+}
+
+TEST_F(TrackingWindowTest, theCompanyListKeepsUnnamedCompaniesWithoutTheDeleteRight) {
+    signIn(QStringLiteral("true"), QStringLiteral("false"));
+    db::insertRow(perYear, "sharkat", {{"Cod", 9}, {"sharkat", QVariant(QMetaType(QMetaType::QString))}});
+    const qint64 before = db::countRows(perYear, "sharkat", {});
+    registry->open(expenses::kTrackingCompaniesName);
+    EXPECT_EQ(db::countRows(perYear, "sharkat", {}), before);
+}
+
+TEST_F(TrackingWindowTest, theRawEditorOpensOnlyOnTheRightCodeAndReportsItsSave) {
+    const qint64 id = document({{"havale", "H1"}});
+    auto *w = openWindow();
+    click(w, "RangeCancel");
+    {
+        ModalCatcher catcher;
+        catcher.answers << QStringLiteral("0000");
+        click(w, "Button5");
+        EXPECT_FALSE(catcher.sawName("TForm155"));
+    }
+    ModalCatcher catcher;
+    catcher.answers << vartash::testing::confirmationCode();
+    catcher.handler = [id](QWidget *modal) {
+        if (modal->objectName() != "TForm155") return false;
+        // Driven from the editor's own loop, so that the catcher can answer the box its save shows.
+        QTimer::singleShot(0, modal, [modal, id] {
+            auto *editor = static_cast<expenses::TrackingRawEditor *>(modal);
+            modal->findChild<QPushButton *>("Button1")->click();
+            editor->cursor()->locate(QStringLiteral("id"), id);
+            editor->cursor()->setValue("havale", "H2");
+            modal->findChild<QPushButton *>("Button2")->click();
+            modal->findChild<QPushButton *>("Button4")->click();
+        });
+        return true;
+    };
+    click(w, "Button5");
+    EXPECT_TRUE(catcher.sawName("TForm155"));
+    EXPECT_TRUE(catcher.texts().contains(QStringLiteral("ثبت با موفقیت انجام شد")));
+    EXPECT_EQ(column(id, "havale").toString(), QStringLiteral("H2"));
+}
+
+TEST_F(TrackingWindowTest, anEditionWithoutTrackingNeverOpensTheTrackingDatabase) {
+    session.editionRecord = db::findEdition(QStringLiteral("lamik"));
+    ASSERT_TRUE(session.editionRecord);
+    ModalCatcher catcher;
+    auto *w = openWindow();
+    EXPECT_FALSE(w->cursor()->isOpen());
+    EXPECT_EQ(catcher.seen.size(), 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(TrackingWindowTest, Screenshot) {
+    const QByteArray path = qgetenv("VARTASH_SCREENSHOT");
+    if (path.isEmpty()) GTEST_SKIP() << "set VARTASH_SCREENSHOT to a PNG path to take it";
+    ui::applyApplicationStyle(*qApp);
+    document({{"radif", 1},
+              {"sherkat", "شركت ساختماني البرز"},
+              {"havale", "1250"},
+              {"noe_sanad", statement},
+              {"sal", "05"},
+              {"date_sabt", "05/09/23"},
+              {"residgi", "2"},
+              {"etebarat", "1"}});
+    document({{"radif", 2},
+              {"sherkat", "راه سازان"},
+              {"havale", "1251"},
+              {"noe_sanad", statement},
+              {"sal", "05"},
+              {"date_sabt", "05/09/23"},
+              {"dabirkhane1", "2"},
+              {"residgi", "2"},
+              {"etebarat", "3"},
+              {"sodor_chek", "4"}});
+    auto *w = openWindow();
+    w->setFont(ui::persianFont());
+    w->findChild<QWidget *>("Panel2")->show();
+    QTest::qWait(100);
+    EXPECT_TRUE(w->grab().save(QString::fromLocal8Bit(path)));
+}
+
+} // namespace
