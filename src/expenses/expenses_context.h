@@ -22,12 +22,17 @@ struct ExpensesContext {
     std::function<QSqlDatabase()> contractsDatabase = {};
     // The configured restricted user's name; empty when none is configured.
     std::function<QString()> restrictedUser = {};
-    // A text of the installation settings by key (the office's fixed texts of letters); empty when unset.
-    std::function<QString(const QString &)> setting = {};
+    // An installation setting by key (the office's fixed texts of letters, the entry window's configured texts);
+    // empty when none is handed in.
+    std::function<QString(const QString &key)> settingValue = {};
+    // The tracking database of the caller's own in place of the session's (tests).
+    std::function<QSqlDatabase()> trackingDatabase = {};
 
     QSqlDatabase perYear() const { return database(perYearDatabase, db::DatabaseRole::PerYear); }
     QSqlDatabase contracts() const { return database(contractsDatabase, db::DatabaseRole::Contracts); }
     QString restrictedUserName() const { return restrictedUser ? restrictedUser() : QString(); }
+    QSqlDatabase tracking() const { return database(trackingDatabase, db::DatabaseRole::Tracking); }
+    QString setting(const QString &key) const { return settingValue ? settingValue(key) : QString(); }
 
 private:
     QSqlDatabase database(const std::function<QSqlDatabase()> &own, db::DatabaseRole role) const {

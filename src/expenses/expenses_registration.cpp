@@ -1,4 +1,5 @@
 #include "expenses/expense_browser_window.h"
+#include "expenses/expense_entry_window.h"
 #include "expenses/expenses_context.h"
 #include "expenses/flagged_party.h"
 #include "expenses/fund_request_window.h"
@@ -13,6 +14,8 @@ void registerExpenseWindows(ui::WindowRegistry &registry, const ExpensesContext 
     own.form.registry = &registry;
     registry.registerWindow(kExpenseBrowserName,
                             [own](ui::WindowRegistry &) -> QWidget * { return new ExpenseBrowserWindow(own); });
+    registry.registerWindow(kExpenseEntryName,
+                            [own](ui::WindowRegistry &) -> QWidget * { return new ExpenseEntryWindow(own); });
     registry.registerWindow(kNotesWindowName,
                             [own](ui::WindowRegistry &) -> QWidget * { return new NotesWindow(own); });
     registry.registerWindow(kFlaggedPartyWarningName,

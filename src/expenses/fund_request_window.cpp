@@ -69,7 +69,7 @@ std::optional<ui::ReportPrint> FundRequestWindow::request(const ui::ReportProgre
     }
     if (progress) progress(run->plans, run->plans);
     const auto setting = [this](const QString &key) {
-        return m_expenses.setting ? m_expenses.setting(key) : QString();
+        return m_expenses.setting(key);
     };
     const QVariantMap parameters = {
         {QStringLiteral("t"), m_sourceTitle},

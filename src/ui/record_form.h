@@ -230,6 +230,8 @@ protected:
     virtual void afterOpen(); // default: stand on the first row
     virtual void receiveOpenValues(const QVariantMap &values) { Q_UNUSED(values); }
     bool rightsAllow(const std::optional<RightsRequest> &request);
+    // Shows the current row's values in the bound fields again.
+    void loadFields();
     void setMode(Mode mode);
     void updateCommandStates();
 
@@ -272,7 +274,6 @@ private:
     void applyColumnLimits();
     void applyNavigationRules(const QVariantMap &values);
     void dropPending();
-    void loadFields();
     void loadField(const Binding &binding);
     void writeField(const Binding &binding);
     void applyFieldStates();

@@ -1,0 +1,455 @@
+// The expense entry window driven as a user drives it over the browser's lines: the lookups, the split lines and
+// their sum, the save and its refusals, the warning panel, moving and deleting, and the tracking panel.
+#include "basedata/pick_lists/pick_list_registration.h"
+#include "db/editions.h"
+#include "db/record_cursor.h"
+#include "expenses/expense_browser.h"
+#include "expenses/expense_entry_texts.h"
+#include "expenses/expense_entry_window.h"
+#include "expenses/flagged_party.h"
+#include "expenses/tracking_texts.h"
+#include "expenses_fixture.h"
+#include "ui/app_style.h"
+#include "ui/kit_texts.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+
+using namespace expenses_test;
+using namespace vartash::expenses;
+using vartash::ui::testing::ModalCatcher;
+
+namespace {
+
+class ExpenseEntryWindowTest : public ExpenseWindows {
+protected:
+    void SetUp() override {
+        ExpenseWindows::SetUp();
+        for (const char *table : {"Fosol", "Sarfasl"}) {
+            QSqlQuery create(perYear);
+            ASSERT_TRUE(create.exec(db::createTableSql(*db::findTable(table), db::Dialect::Sqlite)));
+        }
+        static int counter = 0;
+        tracking = open(QStringLiteral("entry_window_tracking_%1").arg(++counter), {"monitor"});
+        insert(perYear, "Fosol", {{"Cod", "10100"}, {"Fasl", "chapter one"}});
+        for (const auto &[code, title] : QList<QPair<int, QString>>{{11, "h11"}, {12, "h12"}, {13, "h13"}, {34, "h34"},
+                                                                   {36, "h36"}})
+            insert(perYear, "Sarfasl", {{"Cod", code}, {"Sarfasl", title}});
+        insert(perYear, "list_proje", {{"cod_proje", "P"}, {"onvan_proje", "project P"}});
+        insert(perYear, "Manb", {{"Cod", 1}, {"Manb", "source one"}});
+        insert(perYear, "atbar_ablagi",
+               {{"proje", "P"}, {"cod_manb", "1"}, {"barname", "T1"}, {"shahrstan", "county"}, {"atbar1", 100},
+                {"jam_atabr", 100}});
+        insert(contracts, "gharardadha", {{"proje", "P"}, {"manb", "1"}, {"garardad", "G1"}, {"k_g", "1"}});
+        standIn("TForm65");
+        session.organisation.fiscalYear = "05";
+        useEdition({});
+    }
+    void TearDown() override {
+        registry.reset();
+        const QString name = tracking.connectionName();
+        tracking = QSqlDatabase();
+        QSqlDatabase::removeDatabase(name);
+        ExpenseWindows::TearDown();
+    }
+
+    // Registers the expense windows again with the edition's features and the tracking database of the test.
+    void useEdition(const QString &id) {
+        session.edition.id = id;
+        session.editionRecord = id.isEmpty() ? nullptr : db::findEdition(id);
+        expenses::ExpensesContext context{frame::makeWindowContext(session, clock),
+                                          [this] { return perYear; },
+                                          [this] { return contracts; },
+                                          [this] { return restrictedUser; },
+                                          {},
+                                          [this] { return tracking; }};
+        context.form.confirmationCodeMatches = [](const QString &typed) {
+            return typed == vartash::testing::confirmationCode();
+        };
+        expenses::registerExpenseWindows(*registry, context);
+    }
+
+    // The browser listing project P and source 1, then the entry window opened on it.
+    QWidget *openEntry(const QString &mode = "new") {
+        EXPECT_EQ(registry->open(kExpenseBrowserName, {}), 1);
+        QWidget *b = registry->window(kExpenseBrowserName);
+        enter(b, "Edit33", "P");
+        enter(b, "Edit34", "1");
+        enter(b, "Edit60", "");
+        ui::OpenOptions options;
+        options.values = {{"mode", mode}, {"caller", kExpenseBrowserName}};
+        registry->open(kExpenseEntryName, options);
+        QWidget *w = registry->window(kExpenseEntryName);
+        // The window's keys reach it while it is the active window.
+        w->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+        return w;
+    }
+    db::RecordCursor *lines() { return expenseBrowser(*registry)->lines(); }
+    QString text(QWidget *w, const QString &name) { return child<QLineEdit>(w, name)->text(); }
+    void press(QWidget *w, Qt::Key key) {
+        // A message box that closed may have handed the activation to another window.
+        if (QApplication::activeWindow() != w) {
+            w->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+        }
+        QTest::keyClick(w->focusWidget() ? w->focusWidget() : w, key);
+    }
+    void type(QWidget *w, const QString &name, const QString &value) {
+        auto *edit = child<QLineEdit>(w, name);
+        edit->setFocus();
+        edit->selectAll();
+        edit->clear();
+        ui::testing::typeText(edit, value);
+    }
+    // Chapter, date, heading and amount typed into the fresh line.
+    void typeLine(QWidget *w, const QString &date = "960715", const QString &amount = "1000000") {
+        enter(w, "DBEdit2", "10100");
+        type(w, "DBEdit22", date);
+        type(w, "DBEdit5", "11");
+        QTest::keyClick(child<QLineEdit>(w, "DBEdit5"), Qt::Key_Return);
+        type(w, "DBEdit4", amount);
+        type(w, "DBEdit10", "H1");
+        type(w, "DBEdit8", "D1");
+    }
+    int lineCount() { return count(perYear, "zir_form_sabt_hazina"); }
+
+    QSqlDatabase tracking;
+};
+
+TEST_F(ExpenseEntryWindowTest, LookupsRefuseUnknownCodesAndHeadings34And36OfferTheirLists) {
+    ModalCatcher catcher;
+    QWidget *w = openEntry();
+    ASSERT_TRUE(w && w->isVisible());
+    EXPECT_EQ(w->windowTitle(), entry_texts::entryCaption());
+    enter(w, "DBEdit2", "999");
+    enter(w, "DBEdit5", "77");
+    enter(w, "Edit10", "78");
+    EXPECT_EQ(catcher.texts(), (QStringList{entry_texts::noSuchChapter(), entry_texts::noSuchHeading(),
+                                            entry_texts::noSuchSplitHeading()}));
+    EXPECT_EQ(text(w, "DBEdit2"), "");
+    EXPECT_EQ(text(w, "Edit10"), "");
+
+    enter(w, "DBEdit2", "10100");
+    EXPECT_EQ(text(w, "DBEdit18"), "chapter one");
+    EXPECT_EQ(w->focusWidget(), child<QWidget>(w, "DBEdit22"));
+
+    auto *titles = child<QComboBox>(w, "DBedit6");
+    auto *descriptions = child<QComboBox>(w, "DBEdit12");
+    EXPECT_EQ(titles->count(), 9); // the first texts until a heading is looked up
+    const struct {
+        const char *code;
+        int titles, descriptions;
+    } cases[] = {{"34", 2, 2}, {"36", 8, 3}, {"11", 0, 0}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.code);
+        enter(w, "DBEdit5", c.code);
+        EXPECT_EQ(titles->count(), c.titles);
+        EXPECT_EQ(descriptions->count(), c.descriptions);
+    }
+    EXPECT_EQ(titles->currentText(), "h11");
+
+    catcher.seen.clear();
+    enter(w, "DBEdit23", "G9");
+    EXPECT_EQ(catcher.texts(), QStringList{entry_texts::unregisteredContract()});
+    EXPECT_EQ(w->focusWidget(), child<QWidget>(w, "DBEdit3"));
+    enter(w, "DBEdit23", "G1");
+    EXPECT_EQ(w->focusWidget(), child<QWidget>(w, "DBEdit12"));
+    EXPECT_EQ(catcher.seen.size(), 1);
+}
+
+TEST_F(ExpenseEntryWindowTest, ASaveWithTwoSplitsWritesThreeRowsAndEscLeavesTheFreshLineUnstored) {
+    ModalCatcher catcher;
+    QWidget *w = openEntry();
+    EXPECT_EQ(child<QLineEdit>(w, "Edit7")->palette().base().color(), QColor(236, 235, 230));
+    typeLine(w);
+    type(w, "Edit10", "12");
+    type(w, "Edit7", "200000");
+    type(w, "Edit3", "13");
+    type(w, "Edit5", "300000");
+    type(w, "Edit13", "13"); // a split code without amount
+    EXPECT_EQ(text(w, "Edit8"), "1,500,000");
+    EXPECT_EQ(child<QLineEdit>(w, "Edit7")->palette().base().color(), QColor(Qt::white));
+
+    press(w, Qt::Key_F2);
+    ASSERT_EQ(lineCount(), 3);
+    QSqlQuery q(perYear);
+    ASSERT_TRUE(q.exec("SELECT tarikh, havala, riz_fasl, sharh, cod, mablag, barname, giranda, user_sabt, chek "
+                       "FROM zir_form_sabt_hazina ORDER BY ID"));
+    QList<qint64> amounts;
+    while (q.next()) {
+        EXPECT_EQ(q.value(0).toString(), "96/07/15");
+        EXPECT_EQ(q.value(1).toString(), "H1");
+        EXPECT_EQ(q.value(2).toString(), "10100");
+        EXPECT_EQ(q.value(3).toString(), "D1");
+        EXPECT_EQ(q.value(6).toString(), "T1");
+        EXPECT_EQ(q.value(7).toString(), "county");
+        EXPECT_EQ(q.value(8).toString(), kUser);
+        EXPECT_TRUE(q.value(9).isNull());
+        amounts << q.value(5).toLongLong();
+    }
+    EXPECT_EQ(amounts, (QList<qint64>{1000000, 200000, 300000}));
+
+    // The window stands on a fresh, empty line with the splits emptied.
+    EXPECT_EQ(lines()->state(), db::RecordCursor::State::Insert);
+    EXPECT_EQ(text(w, "DBEdit2"), "") << lines()->text("riz_fasl").toStdString() << " " << lines()->position();
+    EXPECT_EQ(text(w, "Edit10"), "");
+    EXPECT_EQ(text(w, "Edit8"), "");
+    press(w, Qt::Key_Escape);
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(lineCount(), 3);
+    EXPECT_EQ(lines()->rowCount(), 3);
+}
+
+TEST_F(ExpenseEntryWindowTest, EnterWalksTheFieldsInOrderAndSavesFromTheDescription) {
+    ModalCatcher catcher;
+    QWidget *w = openEntry();
+    const auto focused = [w] { return w->focusWidget() ? w->focusWidget()->objectName() : QString(); };
+    EXPECT_EQ(focused(), "DBEdit2");
+    const QList<std::pair<QString, QString>> walk{{"10100", "DBEdit22"}, {"960715", "DBEdit5"}, {"11", "DBComboBox1"},
+                                                  {"", "DBEdit4"},       {"1000", "Edit10"},     {"", "DBEdit7"},
+                                                  {"K", "DBEdit8"},      {"D1", "DBEdit9"},      {"", "DBEdit10"},
+                                                  {"H1", "DBEdit11"},    {"", "DBEdit21"},       {"", "DBEdit12"}};
+    for (const auto &[typed, next] : walk) {
+        SCOPED_TRACE(next.toStdString());
+        if (auto *edit = qobject_cast<QLineEdit *>(w->focusWidget()); edit && !typed.isEmpty())
+            ui::testing::typeText(edit, typed);
+        press(w, Qt::Key_Return);
+        EXPECT_EQ(focused(), next);
+    }
+    press(w, Qt::Key_Up);
+    EXPECT_EQ(focused(), "DBEdit12"); // the description has no move up in a combo box's list
+    child<QWidget>(w, "DBEdit4")->setFocus();
+    press(w, Qt::Key_Up);
+    EXPECT_EQ(focused(), "DBEdit2");
+    press(w, Qt::Key_Down);
+    EXPECT_EQ(focused(), "DBEdit5");
+
+    child<QWidget>(w, "DBEdit12")->setFocus();
+    press(w, Qt::Key_Return);
+    EXPECT_EQ(lineCount(), 1);
+    EXPECT_TRUE(catcher.seen.isEmpty()) << catcher.texts().join("|").toStdString();
+}
+
+TEST_F(ExpenseEntryWindowTest, ASaveWithAContractWarnsOfAFlaggedCompanyAndEmptiesTheProjectsContractMarks) {
+    insert(perYear, "sharkat", {{"Cod", 7}, {"sharkat", "company seven"}, {"vaziyat", "blocked"}});
+    QSqlQuery(contracts).exec("UPDATE gharardadha SET sharkat = '7', chek = 1");
+    ModalCatcher catcher;
+    QWidget *w = openEntry();
+    typeLine(w, "960715", "10");
+    enter(w, "DBEdit23", "G1");
+    press(w, Qt::Key_F2);
+    ASSERT_EQ(lineCount(), 1);
+    EXPECT_TRUE(catcher.sawName(kFlaggedPartyWarningName)) << catcher.names().join("|").toStdString();
+    EXPECT_TRUE(read(contracts, "gharardadha", "chek", 1).isNull());
+}
+
+TEST_F(ExpenseEntryWindowTest, ABadDateOrAnIncompleteLineIsRefusedBeforeAnyWrite) {
+    ModalCatcher catcher;
+    QWidget *w = openEntry();
+    typeLine(w, "960731");
+    press(w, Qt::Key_F2);
+    EXPECT_EQ(catcher.texts(), QStringList{"روز 31 با اين ماه مطابقت نميكند"});
+    EXPECT_EQ(lineCount(), 0);
+
+    catcher.seen.clear();
+    type(w, "DBEdit22", "960731");
+    QTest::keyClick(child<QLineEdit>(w, "DBEdit22"), Qt::Key_Return);
+    EXPECT_EQ(w->focusWidget(), child<QWidget>(w, "DBEdit22")); // Enter keeps the focus on a refused date
+    EXPECT_EQ(catcher.seen.size(), 1);
+
+    catcher.seen.clear();
+    type(w, "DBEdit22", "960730");
+    type(w, "DBEdit5", "");
+    press(w, Qt::Key_F2);
+    EXPECT_EQ(catcher.texts(), QStringList{entry_texts::incompleteLine()});
+    EXPECT_EQ(lineCount(), 0);
+}
+
+TEST_F(ExpenseEntryWindowTest, NegativeRemaindersFillTheWarningRowsOfTheProject) {
+    ModalCatcher catcher;
+    QWidget *w = openEntry();
+    typeLine(w, "960715", "1000");
+    press(w, Qt::Key_F2);
+    ASSERT_EQ(lineCount(), 1);
+    EXPECT_TRUE(child<QWidget>(w, "AdvSmoothPanel1")->isVisible());
+    EXPECT_EQ(child<QLabel>(w, "WarningAmount1")->text(), "-900");
+    EXPECT_EQ(child<QLabel>(w, "WarningAmount2")->text(), "-900");
+    EXPECT_EQ(child<QLabel>(w, "WarningChapter")->text(), "10100");
+    EXPECT_FALSE(child<QWidget>(w, "WarningRow3")->isVisible());
+    EXPECT_FALSE(child<QWidget>(w, "WarningRow4")->isVisible());
+    child<QPushButton>(w, "AdvSmoothButton1")->click();
+    EXPECT_FALSE(child<QWidget>(w, "AdvSmoothPanel1")->isVisible());
+}
+
+TEST_F(ExpenseEntryWindowTest, NewLineSavesAnEditedLineThroughTheSaveAndDropsAnUntouchedOneSilently) {
+    ModalCatcher catcher;
+    QWidget *w = openEntry();
+    press(w, Qt::Key_F5);
+    EXPECT_TRUE(catcher.seen.isEmpty());
+    EXPECT_EQ(lineCount(), 0);
+
+    type(w, "DBEdit8", "D1"); // an edited line without chapter or heading
+    press(w, Qt::Key_F5);
+    EXPECT_EQ(catcher.texts(), (QStringList{entry_texts::incompleteLine(), ui::texts::pendingEditDropped()}));
+    EXPECT_EQ(lineCount(), 0);
+    EXPECT_EQ(text(w, "DBEdit8"), "");
+}
+
+TEST_F(ExpenseEntryWindowTest, TheRestrictedUserIsMovedBackAndAWrongDeleteCodeDeletesNothing) {
+    line(11, 200, {{"user_sabt", "other"}, {"tarikh", "96/01/01"}});
+    line(11, 100, {{"user_sabt", kUser}, {"tarikh", "96/01/02"}});
+    restrictedUser = kUser;
+    ModalCatcher catcher;
+    QWidget *w = openEntry("edit");
+    ASSERT_EQ(lines()->position(), 1); // the browser stands on the last line
+    press(w, Qt::Key_F4);
+    EXPECT_EQ(catcher.texts(), QStringList{entry_texts::restrictedRecord()});
+    EXPECT_EQ(lines()->position(), 1);
+
+    restrictedUser.clear();
+    catcher.seen.clear();
+    catcher.answers = {"0000"};
+    press(w, Qt::Key_F7);
+    EXPECT_EQ(lineCount(), 2);
+    ASSERT_EQ(catcher.seen.size(), 1); // the code prompt only
+    catcher.answers = {vartash::testing::confirmationCode()};
+    press(w, Qt::Key_F7);
+    EXPECT_EQ(lineCount(), 1);
+}
+
+TEST_F(ExpenseEntryWindowTest, InKelmutTheTrackingPanelHoldsTheWindowUntilItIsAnswered) {
+    useEdition("kelmut");
+    const qint64 row = insert(tracking, "monitor", {{"havale", "H1"}, {"sal", "05"}, {"sherkat", "co"}, {"etebarat", "2"}});
+    ModalCatcher catcher;
+    QWidget *w = openEntry();
+    typeLine(w, "960715", "10");
+    press(w, Qt::Key_F2);
+    ASSERT_EQ(lineCount(), 1);
+    QWidget *panel = child<QWidget>(w, "Panel4");
+    ASSERT_TRUE(panel->isVisible());
+    EXPECT_EQ(text(w, "Edit19"), "co");
+
+    catcher.seen.clear();
+    press(w, Qt::Key_Escape);
+    press(w, Qt::Key_F3);
+    EXPECT_EQ(catcher.texts(), QStringList(2, entry_texts::answerTrackingFirst()));
+    EXPECT_TRUE(w->isVisible());
+
+    catcher.seen.clear();
+    child<QPushButton>(w, "BitBtn18")->click(); // without contract and document type
+    EXPECT_EQ(catcher.texts(), (QStringList{entry_texts::missingContract(), entry_texts::missingDocumentType()}))
+        << catcher.texts().join("|").toStdString();
+    EXPECT_TRUE(panel->isVisible());
+
+    child<QLineEdit>(w, "Edit21")->setText("G1");
+    child<QComboBox>(w, "ComboBox2")->setCurrentIndex(0);
+    catcher.seen.clear();
+    child<QPushButton>(w, "BitBtn18")->click(); // approved already: nothing written
+    EXPECT_TRUE(catcher.seen.isEmpty());
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_TRUE(read(tracking, "monitor", "noe_sanad", row).isNull());
+    press(w, Qt::Key_Escape);
+    EXPECT_FALSE(w->isVisible());
+}
+
+TEST_F(ExpenseEntryWindowTest, InKelmutAnEnteredTrackingRowIsApprovedWithTheUserAndTheFourDigitDate) {
+    useEdition("kelmut");
+    const qint64 row = insert(tracking, "monitor", {{"havale", "H1"}, {"sal", "05"}, {"sherkat", "co"}, {"etebarat", "1"}});
+    ModalCatcher catcher;
+    QWidget *w = openEntry();
+    typeLine(w, "960715", "10");
+    press(w, Qt::Key_F2);
+    child<QLineEdit>(w, "Edit21")->setText("G1");
+    child<QComboBox>(w, "ComboBox2")->setCurrentIndex(2);
+    child<QPushButton>(w, "BitBtn18")->click();
+    EXPECT_FALSE(child<QWidget>(w, "Panel4")->isVisible());
+    const QList<QPair<QString, QString>> expected{{"etebarat", "2"},     {"user_etebarat", kUser},
+                                                  {"radif", "1"},        {"date_sabt", "05/03/15"},
+                                                  {"date_etebarat", "1405/03/15"}, {"gharardad", "G1"},
+                                                  {"t2", "source one"}, {"sal", "05"}};
+    for (const auto &[column, value] : expected)
+        EXPECT_EQ(read(tracking, "monitor", column, row).toString(), value) << column.toStdString();
+    EXPECT_EQ(read(tracking, "monitor", "noe_sanad", row).toString(),
+              child<QComboBox>(w, "ComboBox2")->itemText(2));
+}
+
+TEST_F(ExpenseEntryWindowTest, EditionsWithoutTrackingNeverTouchTheTrackingDatabase) {
+    tracking.close();
+    ModalCatcher catcher;
+    QWidget *w = openEntry();
+    typeLine(w, "960715", "10");
+    press(w, Qt::Key_F2);
+    EXPECT_EQ(lineCount(), 1);
+    EXPECT_FALSE(child<QWidget>(w, "Panel4")->isVisible());
+}
+
+TEST_F(ExpenseEntryWindowTest, WhereTrackingIsUsedAClosedTrackingDatabaseStopsTheSaveBeforeAnyWrite) {
+    useEdition("vorn");
+    tracking.close();
+    ModalCatcher catcher;
+    QWidget *w = openEntry();
+    typeLine(w, "960715", "10");
+    press(w, Qt::Key_F2);
+    EXPECT_EQ(lineCount(), 0);
+    EXPECT_EQ(catcher.seen.size(), 1);
+}
+
+TEST_F(ExpenseEntryWindowTest, APickedProjectRaisesThePickFlagAndTheLineAndItsSplitsKeepIt) {
+    basedata::registerPickLists(*registry, frame::makeWindowContext(session, clock), [this](db::DatabaseRole role) {
+        return role == db::DatabaseRole::Contracts ? contracts : perYear;
+    });
+    insert(perYear, "atbar_ablagi", {{"proje", "A"}, {"cod_manb", "1"}, {"barname", "TA"}});
+    ModalCatcher catcher;
+    catcher.handler = [](QWidget *modal) {
+        auto *accept = modal->findChild<QPushButton *>("BitBtn1");
+        if (!accept || modal->objectName() != "TForm13") return false;
+        accept->click();
+        return true;
+    };
+    QWidget *w = openEntry();
+    QSqlQuery(perYear).exec("DELETE FROM list_proje");
+    insert(perYear, "list_proje", {{"cod_proje", "A"}, {"onvan_proje", "project A"}});
+    typeLine(w, "960715", "10");
+    type(w, "DBEdit21", "C7");
+    type(w, "Edit10", "12");
+    type(w, "Edit7", "5");
+    child<QCheckBox>(w, "CheckBox1")->setChecked(true);
+    EXPECT_EQ(w->focusWidget(), child<QWidget>(w, "DBEdit13"));
+    press(w, Qt::Key_F1);
+    EXPECT_EQ(catcher.names(), QStringList{"TForm13"});
+    EXPECT_EQ(text(w, "DBEdit13"), "A");
+    EXPECT_FALSE(child<QWidget>(w, "Button10")->isHidden());
+
+    press(w, Qt::Key_F2);
+    ASSERT_EQ(lineCount(), 2);
+    QSqlQuery q(perYear);
+    ASSERT_TRUE(q.exec("SELECT proje, onvan_proje, barname, cod_hazine FROM zir_form_sabt_hazina"));
+    while (q.next()) {
+        EXPECT_EQ(q.value(0).toString(), "A");
+        EXPECT_EQ(q.value(1).toString(), "project A");
+        EXPECT_EQ(q.value(2).toString(), "TA");
+        EXPECT_EQ(q.value(3).toString(), "C7");
+    }
+}
+
+TEST_F(ExpenseEntryWindowTest, Screenshot) {
+    const QByteArray path = qgetenv("VARTASH_SCREENSHOT");
+    if (path.isEmpty()) GTEST_SKIP() << "set VARTASH_SCREENSHOT to a PNG path to take it";
+    ui::applyApplicationStyle(*qApp);
+    useEdition("kelmut");
+    insert(tracking, "monitor", {{"havale", "H1"}, {"sal", "05"}, {"sherkat", "co"}, {"etebarat", "1"}});
+    ModalCatcher catcher;
+    QWidget *w = openEntry();
+    w->setFont(ui::persianFont());
+    typeLine(w, "960715", "1000");
+    press(w, Qt::Key_F2);
+    type(w, "Edit10", "12");
+    type(w, "Edit7", "200000");
+    QTest::qWait(200);
+    EXPECT_TRUE(w->grab().save(QString::fromLocal8Bit(path)));
+}
+
+} // namespace
