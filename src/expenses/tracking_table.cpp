@@ -65,32 +65,4 @@ std::optional<qint64> insertTrackingDocument(const QSqlDatabase &db, const NewTr
     return id;
 }
 
-std::optional<TrackingOutcome> handOffToCredits(const QSqlDatabase &db, qint64 documentId,
-                                                const QList<TrackingWrite> &documentColumns, const AuditStamp &stamp,
-                                                QString *error) {
-    db::Transaction transaction(db);
-    const db::Condition row = db::Condition::equals(QStringLiteral("id"), documentId);
-    const std::optional<QList<QSqlRecord>> found = db::Select{kTrackingTable, {}, row, {}, 1}.records(db, error);
-    if (!found) return std::nullopt;
-    if (found->isEmpty()) {
-        TrackingOutcome missing;
-        missing.kind = TrackingOutcome::Kind::Refused;
-        return missing;
-    }
-    TrackingOutcome outcome = approveCreditsFromEntry(TrackingRowState::fromRecord(found->first()), stamp);
-    if (outcome.kind != TrackingOutcome::Kind::Write) return outcome;
-    const std::optional<qint64> number = nextTrackingNumber(db, error);
-    if (!number) return std::nullopt;
-    QList<QPair<QString, QVariant>> values;
-    values << qMakePair(QStringLiteral("radif"), QVariant(*number));
-    for (const TrackingWrite &w : documentColumns) values << qMakePair(w.column, w.value);
-    for (const TrackingWrite &w : outcome.writes) values << qMakePair(w.column, w.value);
-    if (db::updateWhere(db, kTrackingTable, values, row, error) < 0) return std::nullopt;
-    if (!transaction.commit()) {
-        if (error) *error = transaction.error();
-        return std::nullopt;
-    }
-    return outcome;
-}
-
 } // namespace vartash::expenses

@@ -51,12 +51,4 @@ std::optional<qint64> insertTrackingDocument(const QSqlDatabase &db, const NewTr
 // The next `radif` of the table (largest + 1, or 1 for an empty table); call it inside the write's transaction.
 std::optional<qint64> nextTrackingNumber(const QSqlDatabase &db, QString *error);
 
-// The expense entry's hand-off of a payment to the credits department, in one transaction: reads the document's
-// states, and when approveCreditsFromEntry approves, writes its state columns, `radif` = the largest + 1 and the
-// document's own columns given here (payee, remittance, ...). Returns the rule's outcome (refused or nothing
-// written included), or nullopt with the driver's message when the database failed; then nothing was written.
-std::optional<TrackingOutcome> handOffToCredits(const QSqlDatabase &db, qint64 documentId,
-                                                const QList<TrackingWrite> &documentColumns, const AuditStamp &stamp,
-                                                QString *error);
-
 } // namespace vartash::expenses

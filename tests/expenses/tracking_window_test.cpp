@@ -21,37 +21,6 @@ const QString statement = QStringLiteral("وضعيت");
 
 class TrackingWindowTest : public TrackingWindows {};
 
-TEST_F(TrackingWindows, theEntryHandOffApprovesEnteredDocumentsWithTheNextNumber) {
-    document({{"radif", 10}, {"etebarat", "2"}});
-    const qint64 entered = document({{"radif", 3}, {"etebarat", "1"}, {"chek", 5}});
-    const qint64 approved = document({{"radif", 4}, {"etebarat", "2"}, {"sherkat", "قبلي"}});
-    const qint64 fresh = document({{"radif", 5}});
-    const AuditStamp stamp{kUser, QStringLiteral("05/09/23"), QTime(8, 1, 2)};
-    const QList<expenses::TrackingWrite> payee = {{QStringLiteral("sherkat"), QStringLiteral("آلفا")}};
-    QString error;
-
-    const auto written = expenses::handOffToCredits(tracking, entered, payee, stamp, &error);
-    ASSERT_TRUE(written) << error.toStdString();
-    EXPECT_EQ(written->kind, expenses::TrackingOutcome::Kind::Write);
-    EXPECT_EQ(column(entered, "radif").toLongLong(), 11);
-    EXPECT_EQ(column(entered, "etebarat").toString(), QStringLiteral("2"));
-    EXPECT_EQ(column(entered, "user_etebarat").toString(), kUser);
-    EXPECT_EQ(column(entered, "date_etebarat").toString(), QStringLiteral("1405/09/23"));
-    EXPECT_EQ(column(entered, "sherkat").toString(), QStringLiteral("آلفا"));
-    EXPECT_TRUE(column(entered, "chek").isNull());
-
-    const auto nothing = expenses::handOffToCredits(tracking, approved, payee, stamp, &error);
-    ASSERT_TRUE(nothing);
-    EXPECT_EQ(nothing->kind, expenses::TrackingOutcome::Kind::Nothing);
-    EXPECT_EQ(column(approved, "sherkat").toString(), QStringLiteral("قبلي"));
-
-    const auto refused = expenses::handOffToCredits(tracking, fresh, payee, stamp, &error);
-    ASSERT_TRUE(refused);
-    EXPECT_EQ(refused->message, QStringLiteral("قبل از تائيد واحد بايد ورود به واحد ثبت شود "));
-    EXPECT_EQ(column(fresh, "radif").toLongLong(), 5);
-    EXPECT_TRUE(column(fresh, "sherkat").toString().isEmpty());
-}
-
 TEST_F(TrackingWindowTest, creditsStatesMoveThroughTheWindowAndTheWarningAsksItsReason) {
     const qint64 early =
         document({{"radif", 1}, {"noe_sanad", statement}, {"residgi", "1"}, {"date_sabt", "05/09/20"}});
