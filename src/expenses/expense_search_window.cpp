@@ -6,6 +6,7 @@
 #include "expenses/expense_search_texts.h"
 #include "ui/confirmation_prompt.h"
 #include "ui/data_grid.h"
+#include "ui/keyboard_layout.h"
 #include "ui/message_box.h"
 #include "ui/notices.h"
 #include "ui/pick_list_dialog.h"
@@ -13,6 +14,7 @@
 #include "ui/print_report.h"
 
 #include <QCheckBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QInputDialog>
@@ -97,7 +99,7 @@ ui::SearchDefinition ExpenseSearchWindow::definitionFor(ExpenseSearchWindow *win
                  {u"gharardad"_s, t::kColContract},
                  {u"noe_pardakht"_s, t::kColPaymentType},
                  {u"r"_s, t::kColIdCode},
-                 {u"cod"_s, t::kColCode, u"###.##"_s},
+                 {u"cod"_s, t::kColCode},
                  {u"sarfasl"_s, t::kColHeading},
                  {u"kharaj_shomol"_s, t::kColOutsideScope},
                  {u"sharh"_s, t::kColDocument},
@@ -151,6 +153,10 @@ ExpenseSearchWindow::ExpenseSearchWindow(ExpensesContext context, QWidget *paren
     : ui::SearchWindow(
           definitionFor(this), context.form, [context] { return context.perYear(); }, parent),
       m_expenses(std::move(context)) {
+    // Only what the grid, the print and the hand-over show is read: a broad search reads half as much.
+    QStringList columns;
+    for (const ui::GridColumn &column : definition().columns) columns << column.field;
+    cursor()->setColumns(columns);
     m_pickTarget = new ui::WidgetPickTarget(this);
     criteriaPanel()->setObjectName(u"GroupBox1"_s);
     auto *main = static_cast<QVBoxLayout *>(layout());
@@ -325,6 +331,12 @@ void ExpenseSearchWindow::openCheck(const QString &name) {
     ui::WindowRegistry *registry = m_expenses.form.registry;
     // A check not built into this program yet: the button does nothing.
     if (registry && registry->isRegistered(name)) registry->open(name, {true, false, {}});
+}
+
+void ExpenseSearchWindow::changeEvent(QEvent *event) {
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        ui::keyboard::activate(ui::keyboard::kPersianLayout);
+    ui::SearchWindow::changeEvent(event);
 }
 
 void ExpenseSearchWindow::reject() {

@@ -40,6 +40,9 @@ public:
     void applyOpenOptions(const ui::OpenOptions &options) override { Q_UNUSED(options); }
     void reject() override;
 
+protected:
+    void changeEvent(QEvent *event) override;
+
 private:
     struct EmptyButton {
         QString objectName;
