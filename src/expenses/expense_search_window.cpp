@@ -73,6 +73,8 @@ const QList<RowButtons> &rowButtons() {
     return rows;
 }
 
+constexpr int kBatchRows = 200;
+
 QString searchTemplate() {
     static const bool registered = (registerExpenseSearchTemplates(), true);
     Q_UNUSED(registered);
@@ -157,6 +159,9 @@ ExpenseSearchWindow::ExpenseSearchWindow(ExpensesContext context, QWidget *paren
     QStringList columns;
     for (const ui::GridColumn &column : definition().columns) columns << column.field;
     cursor()->setColumns(columns);
+    // The grid reads the found lines a screenful at a time, so a broad search shows its first lines at once.
+    cursor()->setBatchSize(kBatchRows);
+    grid()->setRowCountShown(false);
     m_pickTarget = new ui::WidgetPickTarget(this);
     criteriaPanel()->setObjectName(u"GroupBox1"_s);
     auto *main = static_cast<QVBoxLayout *>(layout());
@@ -257,6 +262,8 @@ void ExpenseSearchWindow::print() {
     m_lastTotal = m_byHeadings->isChecked() ? totals->byHeadings : totals->byLines;
     const QString county = findChild<QLineEdit *>(u"Edit35"_s)->text();
     report::ReportData data;
+    while (cursor()->canFetchMore() && cursor()->fetchMore()) {
+    }
     data.setDataset(u"rows"_s, ui::datasetOfCursor(*cursor(), false));
     // The figures go to the template directly: another workstation printing meanwhile cannot change them.
     data.setParameter(u"total"_s, QString::number(m_lastTotal));

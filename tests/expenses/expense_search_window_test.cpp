@@ -241,3 +241,24 @@ TEST_F(ExpenseSearchTest, DataChecksOpenByNameAndCriteriaStayBetweenShowings) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ExpenseSearchTest, ABroadSearchReadsItsLinesInBatchesYetPrintsThemAll) {
+    QSqlQuery(perYear).exec("BEGIN");
+    for (int i = 0; i < 450; ++i) line(11, 1, {{"tarikh", QString::asprintf("05/01/%03d", i)}});
+    QSqlQuery(perYear).exec("COMMIT");
+    child<QAction>(window, "N6")->trigger(); // by date
+    const int first = window->cursor()->rowCount();
+    EXPECT_LT(first, 450);
+    EXPECT_TRUE(window->cursor()->canFetchMore());
+    window->cursor()->fetchMore();
+    EXPECT_EQ(window->cursor()->valueAt(first, "tarikh").toString(), QString::asprintf("05/01/%03d", first));
+    EXPECT_EQ(printed().value("rows").toInt(), 450);
+    EXPECT_EQ(printed().value("total").toString(), "450");
+    window->cursor()->first();
+    EXPECT_TRUE(window->cursor()->last());
+    EXPECT_EQ(window->cursor()->text("tarikh"), "05/01/449");
+}
+
+} // namespace
