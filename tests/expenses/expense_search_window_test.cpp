@@ -1,5 +1,6 @@
 // The expense search driven as a user drives it: ticking and typing criteria, the empty-records buttons, the print
 // and its total, the browser hand-over, the grid unlock and delete, the project repair and the data checks.
+#include "basedata/pick_lists/pick_list_registration.h"
 #include "db/record_cursor.h"
 #include "expenses/expense_browser.h"
 #include "expenses/expense_search_texts.h"
@@ -259,6 +260,31 @@ TEST_F(ExpenseSearchTest, ABroadSearchReadsItsLinesInBatchesYetPrintsThemAll) {
     window->cursor()->first();
     EXPECT_TRUE(window->cursor()->last());
     EXPECT_EQ(window->cursor()->text("tarikh"), "05/01/449");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ExpenseSearchTest, PickListsFillTheirCriterionByMode) {
+    basedata::registerPickLists(*registry, frame::makeWindowContext(session, clock),
+                                [this](db::DatabaseRole role) { return role == db::DatabaseRole::Contracts ? contracts : perYear; });
+    insert(perYear, "list_proje", {{"cod_proje", "P"}, {"onvan_proje", "project P"}});
+    const qint64 a = line(11, 1);
+    line(11, 1, {{"proje", "Q"}});
+    ModalCatcher catcher;
+    catcher.handler = [](QWidget *modal) {
+        auto *accept = modal->findChild<QPushButton *>("BitBtn1");
+        if (!accept || modal->objectName() != "TForm13") return false;
+        accept->click();
+        return true;
+    };
+    EXPECT_FALSE(child<QPushButton>(window, "BitBtn16")->isEnabled());
+    tick("CheckBox5");
+    click("BitBtn16");
+    EXPECT_EQ(catcher.names(), (QStringList{"TForm13"}));
+    EXPECT_EQ(child<QLineEdit>(window, "Edit4")->text(), "P");
+    EXPECT_EQ(found(), (QList<qint64>{a}));
 }
 
 } // namespace
