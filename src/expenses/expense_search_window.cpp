@@ -25,6 +25,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <tuple>
+
 static void registerExpenseSearchTemplates() {
     Q_INIT_RESOURCE(expense_search_templates);
 }
@@ -217,6 +219,7 @@ void ExpenseSearchWindow::buildCriteriaButtons() {
             pick->setObjectName(buttons.pickButton);
             pick->setAutoDefault(false);
             pick->setEnabled(false);
+            pick->setFixedWidth(36);
             connect(box, &QCheckBox::toggled, pick, &QWidget::setEnabled);
             connect(pick, &QPushButton::clicked, this, [this, mode = buttons.pickMode] {
                 if (!m_expenses.form.registry) return;
@@ -232,11 +235,25 @@ void ExpenseSearchWindow::buildCriteriaButtons() {
             empty->setToolTip(t::kEmptyRecordsHint);
             empty->setAutoDefault(false);
             empty->setVisible(false);
+            empty->setFixedWidth(28);
             connect(box, &QCheckBox::toggled, empty, &QWidget::setVisible);
             connect(empty, &QPushButton::clicked, this, [this, name = buttons.emptyButton] { listEmpty(name); });
             grid->addWidget(empty, row, pickColumn + 1);
             m_emptyButtons.append({buttons.emptyButton, buttons.emptyColumn, buttons.emptyClears});
         }
+    }
+    // Nineteen rows in two columns, so that the grid keeps most of the window.
+    const int half = int(rowButtons().size() + 1) / 2;
+    const int width = pickColumn + 2;
+    QList<std::tuple<QWidget *, int, int, int, int>> moved;
+    for (int i = 0; i < grid->count(); ++i) {
+        int row = 0, column = 0, rows = 0, columns = 0;
+        grid->getItemPosition(i, &row, &column, &rows, &columns);
+        if (row >= half && grid->itemAt(i)->widget()) moved.append({grid->itemAt(i)->widget(), row, column, rows, columns});
+    }
+    for (const auto &[widget, row, column, rows, columns] : moved) {
+        grid->removeWidget(widget);
+        grid->addWidget(widget, row - half, column + width, rows, columns);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "expenses/expense_search_window.h"
 #include "expenses_fixture.h"
 #include "report/report_template.h"
+#include "ui/app_style.h"
 #include "ui/confirmation_prompt.h"
 #include "ui/print_report.h"
 
@@ -285,6 +286,24 @@ TEST_F(ExpenseSearchTest, PickListsFillTheirCriterionByMode) {
     EXPECT_EQ(catcher.names(), (QStringList{"TForm13"}));
     EXPECT_EQ(child<QLineEdit>(window, "Edit4")->text(), "P");
     EXPECT_EQ(found(), (QList<qint64>{a}));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ExpenseSearchTest, Screenshot) {
+    const QByteArray path = qgetenv("VARTASH_SCREENSHOT");
+    if (path.isEmpty()) GTEST_SKIP() << "set VARTASH_SCREENSHOT to a PNG path to take it";
+    ui::applyApplicationStyle(*qApp);
+    for (int i = 0; i < 6; ++i)
+        line(11 + i, 1000000 * (i + 1), {{"proje", "12"}, {"tarikh", QString::asprintf("05/01/%02d", i + 1)}});
+    window->setFont(ui::persianFont());
+    tick("CheckBox5");
+    type("Edit4", "12");
+    tick("CheckBox6");
+    QTest::qWait(200);
+    EXPECT_TRUE(window->grab().save(QString::fromLocal8Bit(path)));
 }
 
 } // namespace
