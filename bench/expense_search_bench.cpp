@@ -1,6 +1,7 @@
 // A keystroke in the expense search over the shared generated year of a million expense lines: the criterion's
 // condition runs in the database and the grid shows the found lines. Measured for an exact project, a county
-// (about one line in fourteen) and a description that is contained nowhere (the whole table is looked through).
+// (about one line in fourteen) and a description that is contained nowhere (the whole table is looked through),
+// and the showing with no criterion at all.
 #include "expenses/expense_search_window.h"
 #include "year_generator.h"
 
@@ -61,6 +62,16 @@ void BM_SearchKeystrokeCounty(benchmark::State &state) {
     keystroke(state, u"CheckBox9"_s, u"Edit35"_s, firstValue(u"giranda"_s));
 }
 
+// Showing the window again with no criterion: every line of the year, of which the first screenfuls are read.
+void BM_SearchShowsEveryLine(benchmark::State &state) {
+    expenses::ExpenseSearchWindow &w = searchWindow();
+    for (auto _ : state) {
+        w.hide();
+        w.show();
+        benchmark::DoNotOptimize(w.cursor()->rowCount());
+    }
+}
+
 void BM_SearchKeystrokeDescription(benchmark::State &state) {
     keystroke(state, u"CheckBox12"_s, u"Edit24"_s, u"پرداخت نشده"_s);
 }
@@ -69,6 +80,7 @@ void BM_SearchKeystrokeDescription(benchmark::State &state) {
 
 BENCHMARK(BM_SearchKeystrokeProject)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SearchKeystrokeCounty)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SearchShowsEveryLine)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SearchKeystrokeDescription)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv) {

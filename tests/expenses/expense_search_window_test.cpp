@@ -201,6 +201,10 @@ TEST_F(ExpenseSearchTest, ShowFormStandsTheBrowserOnTheLineEvenWithoutTheDeleteR
     tick("CheckBox5");
     type("Edit4", "P");
     window->cursor()->locate("ID", wanted);
+    // A double click in the grid hands nothing over.
+    QTableView *view = child<QWidget>(window, "DBGrid1")->findChild<QTableView *>();
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(0, 0)).center());
+    EXPECT_FALSE(registry->isBuilt(kExpenseBrowserName));
 
     signIn("true", "false");
     ModalCatcher catcher;
