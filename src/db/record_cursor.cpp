@@ -170,10 +170,11 @@ void RecordCursor::close() {
     m_buffer = QSqlRecord();
     m_modified = false;
     m_pos = -1;
+    m_more = false;
     setState(State::Inactive);
 }
 
-bool RecordCursor::reload(const QVariant &keepIdentity, int fallbackPos) {
+bool RecordCursor::readRows(int offset, QVector<QSqlRecord> &rows, QVector<qint64> &rowids) {
     const Dialect d = dialectOf(m_db);
     QStringList cols;
     if (m_useRowid) cols << QStringLiteral("rowid AS ") + quoteIdentifier(d, kRowid);
@@ -191,17 +192,29 @@ bool RecordCursor::reload(const QVariant &keepIdentity, int fallbackPos) {
         order << quoteIdentifier(d, m_identityColumn);
     else if (order.isEmpty() && m_useRowid)
         order << QStringLiteral("rowid");
+    // Batches need a stable order: the identity breaks ties of the chosen columns.
+    if (m_batch > 0 && !m_identityColumn.isEmpty() && !m_orderBy.isEmpty())
+        order << quoteIdentifier(d, m_identityColumn);
     if (!order.isEmpty()) sql += QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", "));
+    QVariantList values = where.values(d);
+    if (m_batch > 0) {
+        if (d == Dialect::SqlServer) {
+            if (order.isEmpty()) sql += QStringLiteral(" ORDER BY (SELECT NULL)");
+            sql += QStringLiteral(" OFFSET ? ROWS FETCH NEXT ? ROWS ONLY");
+            values << offset << m_batch + 1;
+        } else {
+            sql += QStringLiteral(" LIMIT ? OFFSET ?");
+            values << m_batch + 1 << offset;
+        }
+    }
 
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
     QString error;
-    if (!execBound(q, sql, where.values(d), &error)) {
+    if (!execBound(q, sql, values, &error)) {
         fail(error);
         return false;
     }
-    QVector<QSqlRecord> rows;
-    QVector<qint64> rowids;
     while (q.next()) {
         QSqlRecord rec = q.record();
         if (m_useRowid) {
@@ -210,6 +223,32 @@ bool RecordCursor::reload(const QVariant &keepIdentity, int fallbackPos) {
         }
         rows << rec;
     }
+    m_more = m_batch > 0 && rows.size() > m_batch;
+    if (m_more) {
+        rows.removeLast();
+        if (m_useRowid) rowids.removeLast();
+    }
+    return true;
+}
+
+bool RecordCursor::fetchMore() {
+    if (!canFetchMore()) return false;
+    QVector<QSqlRecord> rows;
+    QVector<qint64> rowids;
+    if (!readRows(int(m_rows.size()), rows, rowids)) return false;
+    if (rows.isEmpty()) return false;
+    const int first = int(m_rows.size());
+    emit rowsAboutToBeFetched(first, first + int(rows.size()) - 1);
+    m_rows += rows;
+    m_rowids += rowids;
+    emit rowsFetched();
+    return true;
+}
+
+bool RecordCursor::reload(const QVariant &keepIdentity, int fallbackPos) {
+    QVector<QSqlRecord> rows;
+    QVector<qint64> rowids;
+    if (!readRows(0, rows, rowids)) return false;
     m_rows = rows;
     m_rowids = rowids;
     m_buffer = QSqlRecord();
@@ -248,7 +287,7 @@ bool RecordCursor::atFirst() const {
     return m_pos <= 0;
 }
 bool RecordCursor::atLast() const {
-    return m_pos < 0 || m_pos >= int(m_rows.size()) - 1;
+    return m_pos < 0 || (m_pos >= int(m_rows.size()) - 1 && !m_more);
 }
 
 bool RecordCursor::storeImplicitly() {
@@ -306,6 +345,8 @@ bool RecordCursor::first() {
 }
 bool RecordCursor::last() {
     if (!settlePending()) return false;
+    while (canFetchMore() && fetchMore()) {
+    }
     return moveTo(int(m_rows.size()) - 1);
 }
 

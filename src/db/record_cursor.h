@@ -61,6 +61,12 @@ public:
     // Values a new row starts with (set by append(); the window may set more afterwards).
     void setDefaultValues(const QVariantMap &values) { m_defaults = values; }
     void setReadOnly(bool readOnly) { m_readOnly = readOnly; }
+    // Reading in batches, for grids over many rows: open() and refresh() read the first `rows` rows and
+    // fetchMore() the next ones, as the grid scrolls; last() reads them all. 0 (the default) reads every row at once.
+    void setBatchSize(int rows) { m_batch = rows; }
+    bool canFetchMore() const { return m_more && m_state == State::Browse; }
+    // Reads the next batch after the rows read so far; false on a database error or when none is left.
+    bool fetchMore();
     bool isReadOnly() const { return m_readOnly; }
 
     // Opens (reads all rows) and stands on the first row. false with lastError() set on a database error.
@@ -158,12 +164,16 @@ signals:
     void stateChanged(vartash::db::RecordCursor::State state);
     void fieldChanged(const QString &field, const QVariant &value); // a value of the edit buffer changed
     void rowsReloaded();                                            // open/refresh read the rows anew
+    void rowsAboutToBeFetched(int first, int last);                 // fetchMore is adding these rows
+    void rowsFetched();                                             // and has added them
     void posted();                                                  // a row was written
     void pendingDropped(const QString &reason); // a pending change was dropped (policy or refused save)
     void errorOccurred(const QString &message); // the driver's message of a failed read or write
 
 private:
     bool reload(const QVariant &keepIdentity, int fallbackPos);
+    // Reads rows from `offset` on (a batch and one more, to know whether more follow, when batching).
+    bool readRows(int offset, QVector<QSqlRecord> &rows, QVector<qint64> &rowids);
     bool settlePending();
     bool storeImplicitly();
     void setState(State s);
@@ -186,6 +196,8 @@ private:
     QVector<qint64> m_rowids;
     int m_pos = -1;
     int m_posBeforeInsert = -1;
+    int m_batch = 0;
+    bool m_more = false;
     State m_state = State::Inactive;
     QSqlRecord m_buffer;
     bool m_modified = false;

@@ -1,5 +1,6 @@
 #include "expenses/expense_browser_window.h"
 #include "expenses/expense_entry_window.h"
+#include "expenses/expense_search_window.h"
 #include "expenses/expenses_context.h"
 #include "expenses/flagged_party.h"
 #include "expenses/fund_request_window.h"
@@ -16,6 +17,8 @@ void registerExpenseWindows(ui::WindowRegistry &registry, const ExpensesContext 
                             [own](ui::WindowRegistry &) -> QWidget * { return new ExpenseBrowserWindow(own); });
     registry.registerWindow(kExpenseEntryName,
                             [own](ui::WindowRegistry &) -> QWidget * { return new ExpenseEntryWindow(own); });
+    registry.registerWindow(kExpenseSearchName,
+                            [own](ui::WindowRegistry &) -> QWidget * { return new ExpenseSearchWindow(own); });
     registry.registerWindow(kNotesWindowName,
                             [own](ui::WindowRegistry &) -> QWidget * { return new NotesWindow(own); });
     registry.registerWindow(kFlaggedPartyWarningName,

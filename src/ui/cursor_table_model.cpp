@@ -37,7 +37,21 @@ CursorTableModel::CursorTableModel(RecordCursor *cursor, QObject *parent)
     });
     connect(cursor, &RecordCursor::fieldChanged, this, [this] { rowChanged(m_cursor->position()); });
     connect(cursor, &RecordCursor::posted, this, reset);
+    connect(cursor, &RecordCursor::rowsAboutToBeFetched, this,
+            [this](int first, int last) { beginInsertRows(QModelIndex(), first, last); });
+    connect(cursor, &RecordCursor::rowsFetched, this, [this] {
+        m_shownRows = m_cursor->rowCount();
+        endInsertRows();
+    });
     reset();
+}
+
+bool CursorTableModel::canFetchMore(const QModelIndex &parent) const {
+    return !parent.isValid() && m_cursor && m_cursor->canFetchMore();
+}
+
+void CursorTableModel::fetchMore(const QModelIndex &parent) {
+    if (!parent.isValid() && m_cursor) m_cursor->fetchMore();
 }
 
 void CursorTableModel::rowChanged(int row) {

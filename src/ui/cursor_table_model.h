@@ -20,6 +20,9 @@ public:
     void setEditable(bool editable) { m_editable = editable; }
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    // A cursor that reads in batches reads its next batch when the view scrolls to the end.
+    bool canFetchMore(const QModelIndex &parent) const override;
+    void fetchMore(const QModelIndex &parent) override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     // Horizontal headers are the field names; the grid puts the titles over them.

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScopedValueRollback>
 #include <QShowEvent>
 #include <QSqlField>
@@ -32,6 +33,19 @@ void markRejected(QLineEdit *edit, bool rejected) {
     edit->setProperty(kRejectedProperty, rejected);
     // A text that cannot be a number is shown as such; it finds nothing.
     edit->setStyleSheet(rejected ? QStringLiteral("QLineEdit { background: #ffd6d6; }") : QString());
+}
+
+// A typed number with an optional fraction, in Latin, Persian or Arabic-Indic digits; nothing else.
+std::optional<double> parseDecimal(const QString &typed) {
+    QString text = typed.trimmed();
+    for (QChar &c : text) {
+        if (c >= QChar(0x06F0) && c <= QChar(0x06F9)) c = QChar(u'0' + (c.unicode() - 0x06F0));
+        else if (c >= QChar(0x0660) && c <= QChar(0x0669)) c = QChar(u'0' + (c.unicode() - 0x0660));
+        else if (c == QChar(0x066B)) c = u'.';
+    }
+    static const QRegularExpression number(QStringLiteral("^[+-]?[0-9]+(\\.[0-9]+)?$"));
+    if (!number.match(text).hasMatch()) return std::nullopt;
+    return text.toDouble();
 }
 
 } // namespace
@@ -60,7 +74,8 @@ SearchWindow::SearchWindow(SearchDefinition definition, WindowContext context, s
     m_grid->setColumns(m_definition.columns);
     m_grid->view()->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->view()->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    connect(m_grid->view(), &QTableView::doubleClicked, this, [this] { handBack(); });
+    if (m_definition.doubleClickChooses)
+        connect(m_grid->view(), &QTableView::doubleClicked, this, [this] { handBack(); });
     m_gridMenu = new QMenu(this);
     m_grid->view()->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_grid->view(), &QWidget::customContextMenuRequested, this,
@@ -119,20 +134,23 @@ void SearchWindow::buildCriteria(QLayout *into) {
             if (!criterion.label.isEmpty()) grid->addWidget(new QLabel(criterion.label, m_criteriaPanel), row, column);
             ++column;
             auto *edit = new QLineEdit(m_criteriaPanel);
-            if (criterion.match == CriterionMatch::DateRangeFrom) rangeStart = edit;
+            if (criterion.match == CriterionMatch::DateRangeFrom || criterion.match == CriterionMatch::AtLeast)
+                rangeStart = edit;
             // Enter in a range's start goes on to its end.
-            if (criterion.match == CriterionMatch::DateRangeTo && rangeStart)
+            if ((criterion.match == CriterionMatch::DateRangeTo || criterion.match == CriterionMatch::AtMost) &&
+                rangeStart)
                 connect(rangeStart, &QLineEdit::returnPressed, edit, [edit] { edit->setFocus(Qt::OtherFocusReason); });
             edit->setObjectName(criterion.objectName);
             edit->setEnabled(alwaysOn);
             if (criterion.match == CriterionMatch::WholeNumberEquals ||
-                criterion.match == CriterionMatch::WholeNumberAsText) {
+                criterion.match == CriterionMatch::WholeNumberAsText || criterion.match == CriterionMatch::NumberEquals) {
                 edit->setLayoutDirection(Qt::LeftToRight);
                 edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
             }
-            connect(edit, &QLineEdit::textChanged, this, [this] {
-                if (!m_settingCriteria) rebuildFilter();
-            });
+            if (criterion.live)
+                connect(edit, &QLineEdit::textChanged, this, [this] {
+                    if (!m_settingCriteria) rebuildFilter();
+                });
             grid->addWidget(edit, row, column++);
             edits.append(edit);
         }
@@ -187,6 +205,17 @@ std::optional<db::Condition> SearchWindow::criterionCondition(int group, int ind
         return db::Condition::containsAnyLetterForm(criterion.column, text);
     case CriterionMatch::EqualsText:
         return db::Condition::equals(criterion.column, text);
+    case CriterionMatch::AtLeast:
+        return db::Condition::compare(criterion.column, db::Condition::Op::GreaterOrEqual, text);
+    case CriterionMatch::AtMost:
+        return db::Condition::compare(criterion.column, db::Condition::Op::LessOrEqual, text);
+    case CriterionMatch::NumberEquals:
+        if (const std::optional<double> number = parseDecimal(text)) {
+            markRejected(edit, false);
+            return db::Condition::equals(criterion.column, QVariant(*number));
+        }
+        markRejected(edit, true);
+        return db::Condition::in(criterion.column, {});
     case CriterionMatch::WholeNumberEquals:
     case CriterionMatch::WholeNumberAsText:
         if (const std::optional<qint64> number = tryParseAmount(text)) {
@@ -271,7 +300,7 @@ bool SearchWindow::handBack() {
     const QSqlRecord record = m_cursor->record();
     for (int i = 0; i < record.count(); ++i) row.insert(record.fieldName(i), record.value(i));
     if (m_mode.handOver) {
-        hide();
+        if (m_mode.hidesSearch) hide();
         m_mode.handOver(row);
         return true;
     }

@@ -16,6 +16,7 @@
 // of an edit, and the default button (Enter, F9), rebuild the filter from the non-empty edits in their order, each
 // a bound condition joined by "and". A predefined filter replaces the filter until the next change of a criterion.
 // Criteria texts, the filter and the order stay for the whole run; each showing reads the table again under them.
+// An open range (AtLeast, AtMost) counts each bound typed; a criterion that is not live waits for the next search.
 //
 // Hand-back, by mode as the pick lists do: an opener names a mode in OpenOptions::values[searchkeys::kMode]
 // (none: the first mode of the list). "Show" (or a double click) runs the mode's rights test, hides the search and
@@ -71,6 +72,9 @@ enum class CriterionMatch {
     WholeNumberAsText, // the whole text is a number and the column, stored as text, holds it written plainly
     DateRangeFrom,     // the start of a range closed by the DateRangeTo criterion after it in the same group
     DateRangeTo,       // with a text, the column lies between the start (none: '') and this text, both included
+    NumberEquals,      // the whole text is a number, fraction allowed (a heading code); any other text finds nothing
+    AtLeast,           // the column is this text or after it (an open range's start: either bound may stay empty)
+    AtMost,            // the column is this text or before it (an open range's end)
 };
 
 struct SearchCriterion {
@@ -78,6 +82,8 @@ struct SearchCriterion {
     QString column;
     QString label = {}; // shown before the edit; may be empty
     CriterionMatch match = CriterionMatch::ContainsCode;
+    // Whether typing rebuilds the filter; a criterion that does not takes effect at the next search.
+    bool live = true;
 };
 
 // Edits enabled together by one check box; a group without a check box name has none and is always enabled.
@@ -107,6 +113,8 @@ struct SearchMode {
     QString caller; // window name in the registry
     std::optional<RightsRequest> rights = std::nullopt;
     std::function<void(const QVariantMap &row)> handOver = {}; // set: used in place of opening the caller
+    // Whether the search hides before the hand-over; a hand-over that decides for itself hides it when it should.
+    bool hidesSearch = true;
 };
 
 struct SearchCaptions {
@@ -126,6 +134,7 @@ struct SearchDefinition {
     QList<PredefinedFilter> filters;
     QList<SearchMode> modes; // the first serves an opening that names none
     SearchCaptions captions;
+    bool doubleClickChooses = true; // a double click in the grid hands the row back
 };
 
 class SearchWindow : public QDialog, public OpenOptionsReceiver {

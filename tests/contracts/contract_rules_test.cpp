@@ -1,10 +1,9 @@
 // The contract computations without windows: the prepayment balance, totals, the extra-work warning, the copy to
-// other sources, the claims and article lists, and the search's conditions.
+// other sources, the claims and article lists.
 #include "common/amount.h"
 #include "common/paid_amount_rule.h"
 #include "common/prepayment_balance_rule.h"
 #include "contracts/contract_lists.h"
-#include "contracts/contract_search.h"
 #include "contracts/contract_texts.h"
 #include "contracts_fixture.h"
 
@@ -138,40 +137,5 @@ TEST_F(ContractLists, templatesCarryTheirTitlesAndReportNumbers) {
         if (QByteArray(name) == "article_list") EXPECT_TRUE(json.contains(u"شماره گزارش : 15/8"_s));
         if (QByteArray(name) == "article_list_excel") EXPECT_TRUE(json.contains(u"شماره گزارش : 15/10"_s));
         if (QByteArray(name) == "claims_list") EXPECT_TRUE(json.contains(texts::kClaimsTitle));
-    }
-}
-
-struct SearchCase {
-    const char *what;
-    ContractCriteria criteria;
-    QStringList found;
-};
-
-class ContractSearchRule : public ContractsDb {};
-
-TEST_F(ContractSearchRule, criteriaAreBoundConditions) {
-    contract({{u"garardad"_s, u"G1"_s}, {u"proje"_s, u"112"_s}, {u"t_garardad"_s, u"83/05/01"_s}, {u"m_1peyman"_s, 500},
-              {u"sharkat"_s, u"7"_s}, {u"onvan_sharkat"_s, u"شركت يك"_s}, {u"onvan_vagozari"_s, u"مناقصه"_s}});
-    contract({{u"garardad"_s, u"G2'"_s}, {u"proje"_s, u"200"_s}, {u"t_garardad"_s, u"84/01/01"_s}, {u"m_1peyman"_s, 600}});
-    const QList<SearchCase> cases = {
-        {"empty lists all", {}, {u"G1"_s, u"G2'"_s}},
-        {"project contains", {.project = u"12"_s}, {u"G1"_s}},
-        {"to-date alone", {.toDate = u"83/12/29"_s}, {u"G1"_s}},
-        {"from-date alone adds nothing", {.fromDate = u"84/01/01"_s}, {u"G1"_s, u"G2'"_s}},
-        {"amount", {.initialAmount = u"600"_s}, {u"G2'"_s}},
-        {"unreadable amount", {.initialAmount = u"6x"_s}, {}},
-        {"company code", {.companyCode = u"7"_s}, {u"G1"_s}},
-        {"company any letter form", {.company = u"شرکت"_s}, {u"G1"_s}},
-        {"quote in the text", {.contract = u"2'"_s}, {u"G2'"_s}},
-        {"handover exactly", {.handoverType = u"مناقصه "_s}, {}},
-    };
-    for (const SearchCase &c : cases) {
-        db::Select select{u"gharardadha"_s, {u"garardad"_s}, contractSearchCondition(c.criteria), {u"ID"_s}};
-        QSqlQuery q(contracts);
-        QString error;
-        ASSERT_TRUE(select.exec(contracts, q, &error)) << c.what << error.toStdString();
-        QStringList found;
-        while (q.next()) found << q.value(0).toString();
-        EXPECT_EQ(found, c.found) << c.what;
     }
 }

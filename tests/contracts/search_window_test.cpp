@@ -55,6 +55,38 @@ TEST_F(SearchWindow, criteriaNarrowTheRowsAsTheyAreTyped) {
     EXPECT_EQ(window->cursor()->rowCount(), 2);
 }
 
+TEST_F(SearchWindow, eachCriterionIsABoundConditionOfItsKind) {
+    contract({{u"garardad"_s, u"G2'"_s}, {u"proje"_s, u"300"_s}, {u"t_garardad"_s, u"84/01/01"_s}, {u"m_1peyman"_s, 600},
+              {u"sharkat"_s, u"7"_s}, {u"onvan_sharkat"_s, u"شركت يك"_s}, {u"onvan_vagozari"_s, u"مناقصه"_s}});
+    open(searchopen::kNormal);
+    const struct {
+        const char *what;
+        const char *edit;
+        QString text;
+        QStringList found;
+    } cases[] = {
+        {"nothing typed lists all", "Edit1", {}, {u"G1"_s, u"G2"_s, u"G2'"_s}},
+        {"project contains", "Edit1", u"12"_s, {u"G1"_s}},
+        {"to-date alone", "Edit9", u"84/06/01"_s, {u"G1"_s, u"G2'"_s}},
+        {"from-date alone adds nothing", "Edit8", u"84/01/01"_s, {u"G1"_s, u"G2"_s, u"G2'"_s}},
+        {"amount", "Edit10", u"600"_s, {u"G2'"_s}},
+        {"unreadable amount", "Edit10", u"6x"_s, {}},
+        {"company code", "Edit16", u"7"_s, {u"G2'"_s}},
+        {"company in either letter form", "Edit13", u"شرکت"_s, {u"G1"_s, u"G2'"_s}},
+        {"quote in the text", "Edit7", u"2'"_s, {u"G2'"_s}},
+        {"handover exactly", "Edit36", u"مناقصه "_s, {}},
+    };
+    for (const auto &c : cases) {
+        box(c.edit)->clear();
+        ui::testing::typeText(box(c.edit), c.text);
+        QStringList found;
+        for (int row = 0; row < window->cursor()->rowCount(); ++row)
+            found << window->cursor()->valueAt(row, u"garardad"_s).toString();
+        EXPECT_EQ(found, c.found) << c.what;
+        box(c.edit)->clear();
+    }
+}
+
 TEST_F(SearchWindow, registerModeAcceptsByButtonNotByEnter) {
     open(searchopen::kNormal);
     enterOnGrid();
