@@ -2,6 +2,7 @@
 
 #include "contracts/contract_register_window.h"
 #include "contracts/contract_search_window.h"
+#include "contracts/final_contract_window.h"
 #include "ui/window_registry.h"
 
 namespace vartash::contracts {
@@ -13,6 +14,7 @@ void registerContractWindows(ui::WindowRegistry &registry, const ContractsContex
                             [withRegistry](ui::WindowRegistry &) { return new ContractRegisterWindow(withRegistry); });
     registry.registerWindow(ContractSearchWindow::kName,
                             [withRegistry](ui::WindowRegistry &) { return new ContractSearchWindow(withRegistry); });
+    registerFinalContractWindows(registry, {withRegistry, {}, {}, {}});
 }
 
 } // namespace vartash::contracts
