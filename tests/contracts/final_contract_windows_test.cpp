@@ -5,6 +5,8 @@
 #include "contracts/contract_texts.h"
 #include "contracts/final_contract_texts.h"
 #include "contracts/final_contract_window.h"
+#include "db/connections.h"
+#include "db/settings.h"
 #include "report/report_template.h"
 
 #include <QProgressBar>
@@ -37,8 +39,10 @@ protected:
         ContractsDb::TearDown();
     }
 
-    void registerLists(std::function<QString(const QString &, const QString &)> yearMap = {}) {
+    void registerLists(std::function<QString(const QString &, const QString &)> yearMap = {},
+                       db::Connections *session = nullptr) {
         contracts::ContractListContext c;
+        if (session) c.contracts.form.connections = [session] { return session; };
         c.contracts.contractsDatabase = [this] { return contracts; };
         c.contracts.perYearDatabase = [this] { return year; };
         c.contracts.form.facts = [] {
@@ -47,11 +51,12 @@ protected:
             return facts;
         };
         c.yearMap = std::move(yearMap);
-        c.earlierYear = [this](const QString &y, QString *error) {
-            if (earlier.contains(y)) return earlier.value(y);
-            *error = u"[FreeTDS][SQL Server]Unable to connect: Adaptive Server is unavailable or does not exist"_s;
-            return QSqlDatabase();
-        };
+        if (!session)
+            c.earlierYear = [this](const QString &y, QString *error) {
+                if (earlier.contains(y)) return earlier.value(y);
+                *error = u"[FreeTDS][SQL Server]Unable to connect: Adaptive Server is unavailable or does not exist"_s;
+                return QSqlDatabase();
+            };
         c.preview = [this](const report::ReportTemplate &, const report::ReportData &data, QWidget *) {
             Printed p;
             p.year = data.parameters.value(u"year"_s).toString();
@@ -132,9 +137,47 @@ TEST_F(FinalContractWindows, EachWindowReadsItsYearsDatabaseAndPrintsThatYear) {
         ASSERT_EQ(printed.size(), 1) << c.window.toStdString();
         EXPECT_EQ(printed[0].year, c.year) << c.window.toStdString();
         EXPECT_EQ(printed[0].numbers, c.numbers) << c.window.toStdString();
-        if (!c.amount.isEmpty()) EXPECT_EQ(printed[0].amounts.value(0), c.amount) << c.window.toStdString();
-        if (!c.k7Total.isEmpty()) EXPECT_EQ(stored(k7, u"t1"_s).toString(), c.k7Total) << c.window.toStdString();
+        if (!c.amount.isEmpty()) {
+            EXPECT_EQ(printed[0].amounts.value(0), c.amount) << c.window.toStdString();
+        }
+        if (!c.k7Total.isEmpty()) {
+            EXPECT_EQ(stored(k7, u"t1"_s).toString(), c.k7Total) << c.window.toStdString();
+        }
     }
+}
+
+TEST_F(FinalContractWindows, TheSessionOpensTheEarlierYearTheInstallationMapsANamedYearTo) {
+    contract({{u"garardad"_s, u"K7"_s}, {u"t_garardad"_s, u"87/05/05"_s}});
+    contract({{u"garardad"_s, u"K8"_s}, {u"t_garardad"_s, u"88/05/05"_s}});
+    QTemporaryDir home;
+    db::InstallationSettings settings(home.path());
+    settings.setValue(u"YearDatabases/87"_s, u"86"_s); // this office keeps its year 87 in the catalog of 86
+    QDir().mkpath(settings.dataFolder());
+    for (const auto &[catalogYear, amount] : QList<QPair<QString, qint64>>{{u"88"_s, 88}, {u"86"_s, 86}}) {
+        const QString name = u"earlier_file_"_s + catalogYear;
+        {
+            QSqlDatabase file = vartash::testing::openSchemaFile(
+                QDir(settings.dataFolder()).filePath(settings.earlierYearCatalog(catalogYear) + u".sqlite"_s), name,
+                db::DatabaseRole::PerYear);
+            for (const QString &n : {u"K7"_s, u"K8"_s}) {
+                yearLine(file, n, 2, amount);
+                yearLine(file, n, 12, amount);
+            }
+            file.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+    }
+    db::Connections session(nullptr, settings, QString(), u"finals_session"_s);
+    registerLists({}, &session);
+    for (const auto &[window, label, amount] : QList<std::tuple<QString, QString, QString>>{
+             {u"TForm119"_s, u"سال 88"_s, u"88"_s}, {u"TForm126"_s, u"سال 86"_s, u"86"_s}}) {
+        printed.clear();
+        showAndWait(window);
+        ASSERT_EQ(printed.size(), 1) << window.toStdString();
+        EXPECT_EQ(printed[0].year, label);
+        EXPECT_EQ(printed[0].amounts.value(0), amount) << window.toStdString();
+    }
+    registry.reset(); // the windows go before the session's connections
 }
 
 TEST_F(FinalContractWindows, UnreachableYearDatabaseShowsTheDriversMessageAndWritesNothing) {
