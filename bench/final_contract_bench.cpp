@@ -81,7 +81,8 @@ BENCHMARK(BM_YearlyPrepayment)->Arg(89)->Arg(88)->Arg(87)->Unit(benchmark::kMill
 
 int main(int argc, char **argv) {
     QCoreApplication app(argc, argv);
-    bench::sharedYear();
+    // A year generated before the final-statement index was declared gets it now, as an upgrade would add it.
+    if (!db::ensureSchema(bench::sharedYear(), db::DatabaseRole::PerYear).ok()) qFatal("schema of the year");
     contractRows = bench::openGeneratedFile(u"final_contract_contracts.sqlite"_s, u"final_contract_contracts"_s,
                                             generateContracts);
     benchmark::Initialize(&argc, argv);

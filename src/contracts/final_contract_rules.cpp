@@ -3,8 +3,10 @@
 #include "contracts/contract_texts.h"
 #include "contracts/final_contract_texts.h"
 
-#include <algorithm>
+#include <QHash>
+
 #include <limits>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -18,18 +20,33 @@ CodeRule anyCode() {
     return CodeRule().add(CodeSet::closed(-far, far), 0, +1);
 }
 
-// One measure per final-statement text; a line of a positive amount with one of them makes its measure's sum
-// positive.
-QList<absorption::Measure> finalTextMeasures() {
-    QList<absorption::Measure> measures;
-    for (const QString &text : texts::kFinalStatementTexts)
-        measures << absorption::Measure::codes(anyCode()).where(u"sorat_vazyat"_s, text);
-    return measures;
+// The lines that carry a final-statement text, each text compared exactly.
+db::Condition finalTextLines() {
+    QList<db::Condition> texts;
+    for (const QString &text : texts::kFinalStatementTexts) texts << db::Condition::equals(u"sorat_vazyat"_s, text);
+    return db::Condition::anyOf(texts);
 }
 
-bool anyPositive(const absorption::KeyFigures &figures) {
-    return std::any_of(figures.measures.cbegin(), figures.measures.cend(),
-                       [](const absorption::MeasureFigures &m) { return m.total > 0; });
+// The date of each contract number's last positive line in table order, read in one pass over the walked rows.
+std::optional<QHash<QString, QString>> lastLineDates(const QSqlDatabase &contracts, const QSqlDatabase &lines,
+                                                     const db::Condition &rows, QString *error) {
+    ContractReportRequest request;
+    request.rows = rows;
+    request.rowColumns = {u"t"_s};
+    request.lines = positiveLines();
+    request.measures = {absorption::Measure::codes(anyCode())};
+    request.edgeColumns = {u"tarikh"_s};
+    const ContractReportResult result = runContractReport(contracts, lines, request);
+    if (!result.ok()) {
+        *error = result.error;
+        return std::nullopt;
+    }
+    QHash<QString, QString> dates;
+    for (auto it = result.figures.cbegin(); it != result.figures.cend(); ++it) {
+        const QVariant date = it->lastLine.value(0);
+        dates.insert(it.key(), date.isNull() ? QString() : date.toString());
+    }
+    return dates;
 }
 
 } // namespace
@@ -101,7 +118,6 @@ FinalContractRun runFinalContractList(const QSqlDatabase &contracts, const QSqlD
     request.rowColumns = {u"onvan_vazeyat_proje"_s, u"t_garardad"_s, u"proje"_s, u"onvan_proje"_s,
                           u"onvan_sharkat"_s,       u"t"_s,          u"t1"_s,    u"t2"_s};
     request.lines = positiveLines();
-    const auto text = [](const QVariant &v) { return v.isNull() ? QString() : v.toString(); };
     if (list == FinalContractList::Payments) {
         request.measures = {absorption::Measure::codes(finalStatementCodes()),
                             absorption::Measure::codes(statementTotalCodes())};
@@ -117,17 +133,22 @@ FinalContractRun runFinalContractList(const QSqlDatabase &contracts, const QSqlD
              }},
         };
     } else {
-        request.measures = finalTextMeasures();
-        request.edgeColumns = {u"tarikh"_s};
+        // Only the lines with a final-statement text are read; a contract with none of them is listed.
+        request.lines = positiveLines() && finalTextLines();
+        request.measures = {absorption::Measure::codes(anyCode())};
         request.columns = {{u"t"_s, [](const QVariantMap &, const absorption::KeyFigures &f) -> QVariant {
-                                return anyPositive(f) ? QString() : listedMarker();
+                                return f.lineCount > 0 ? QString() : listedMarker();
                             }}};
-        if (list == FinalContractList::Final)
+        if (list == FinalContractList::Final) {
+            QString error;
+            const auto dates = lastLineDates(contracts, lines, request.rows, &error);
+            if (!dates) return {error, {}, 0};
             // The date of the contract's last positive line, empty when it has none; a row not listed keeps its own.
-            request.columns << ContractColumn{u"t2"_s, [text](const QVariantMap &row, const absorption::KeyFigures &f) {
-                                                  return isListed(row) ? QVariant(text(f.lastLine.value(0)))
+            request.columns << ContractColumn{u"t2"_s, [dates](const QVariantMap &row, const absorption::KeyFigures &) {
+                                                  return isListed(row) ? QVariant(dates->value(contractNumberOf(row)))
                                                                        : row.value(u"t2"_s);
                                               }};
+        }
     }
 
     return runMarkedList(contracts, lines, request, progress);
