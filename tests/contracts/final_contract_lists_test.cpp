@@ -58,12 +58,18 @@ TEST_F(FinalContractLists, ProvisionalListTakesContractsWithoutAnExactFinalState
     textLine(u"A4"_s, u"مابقي قطعي"_s, 0);
     const qint64 firstSource = row(u"A5"_s, provisional); // two credit sources of one contract print as one line
     const qint64 secondSource = row(u"A5"_s, provisional);
+    const qint64 noCode = row(u"A7"_s, provisional); // the text decides, whatever the line's heading code
+    QString error;
+    EXPECT_GT(db::insertRow(year, u"zir_form_sabt_hazina"_s,
+                            {{u"gharardad"_s, u"A7"_s}, {u"mablag"_s, 3}, {u"sorat_vazyat"_s, u"ق"_s}}, &error),
+              0)
+        << error.toStdString();
     const qint64 otherStatus = row(u"A6"_s, contracts::texts::kStatusFinal, u"88/01/01"_s, {{u"t"_s, u"p"_s}});
 
     const contracts::FinalContractRun r = run(contracts::FinalContractList::Provisional);
     EXPECT_EQ(numbers(r), (QStringList{u"A2"_s, u"A4"_s, u"A5"_s}));
-    EXPECT_EQ(r.walked, 6);
-    EXPECT_EQ(stored(withFinal, u"t"_s).toString(), u""_s);
+    EXPECT_EQ(r.walked, 7);
+    for (qint64 id : {withFinal, noCode}) EXPECT_EQ(stored(id, u"t"_s).toString(), u""_s);
     EXPECT_EQ(stored(trailingBlank, u"t"_s).toString(), u""_s);
     for (qint64 id : {persianYeh, zeroAmount, firstSource, secondSource})
         EXPECT_EQ(stored(id, u"t"_s).toString(), u"p"_s);
