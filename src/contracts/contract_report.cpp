@@ -103,6 +103,7 @@ ContractReportResult runContractReport(const QSqlDatabase &contracts, const QSql
         lines.keyColumns = {u"gharardad"_s};
         lines.measures = request.measures;
         lines.dateWindow = request.dateWindow;
+        lines.edgeColumns = request.edgeColumns;
         lines.lines = request.lines;
         if (numbers.size() <= kLargestNumberList) {
             QVariantList list;

@@ -43,6 +43,7 @@ struct ContractReportRequest {
     db::Condition lines;                                     // which expense lines count at all (besides the number)
     QList<absorption::Measure> measures;                     // summed per contract number
     std::optional<absorption::DateWindow> dateWindow;
+    QStringList edgeColumns; // line columns read from each number's first and last line by `ID`
     QList<ContractColumn> columns;                           // written into every chosen row, after the computation
 };
 

@@ -8,6 +8,7 @@
 #include "contracts/payment_statement_window.h"
 #include "contracts/handover_lists_windows.h"
 #include "contracts/in_kind_window.h"
+#include "contracts/final_contract_window.h"
 #include "ui/window_registry.h"
 
 namespace vartash::contracts {
@@ -38,6 +39,7 @@ void registerContractWindows(ui::WindowRegistry &registry, const ContractsContex
                             [lists](ui::WindowRegistry &) { return new WorksListWindow(lists); });
     registry.registerWindow(InKindAccountWindow::kName,
                             [lists](ui::WindowRegistry &) { return new InKindAccountWindow(lists); });
+    registerFinalContractWindows(registry, {withRegistry, {}, {}, {}});
 }
 
 } // namespace vartash::contracts

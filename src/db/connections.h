@@ -101,6 +101,7 @@ public:
     QString connectionName(DatabaseRole role, const QString &year = {}) const;
 
     const Edition *edition() const { return m_edition; }
+    const InstallationSettings &settings() const { return m_settings; }
     QString lastError() const { return m_lastError; }
     void closeAll();
 

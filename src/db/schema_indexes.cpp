@@ -29,6 +29,7 @@ QList<Index> buildIndexes() {
         index("zir_form_sabt_hazina", {"gharardad", "cod", "mablag"}),
         index("zir_form_sabt_hazina", {"gharardad", "jam_gh"}), // the contract remainders find stale lines in it
         index("zir_form_sabt_hazina", {"gharardad", "havala", "cod", "mablag"}), // statement 15/2 by remittance
+        index("zir_form_sabt_hazina", {"gharardad", "cod", "sorat_vazyat", "mablag"}), // final-statement texts
         index("zir_form_sabt_hazina", {"barname", "noe_pardakht", "cod", "mablag"}), // a cover's plan status
         index("zir_form_sabt_hazina", {"proje", "onvan_manb", "noe_pardakht", "cod", "mablag"}), // its source slots
         index("zir_form_sabt_hazina", {"tarikh", "havala", "cod", "mablag"}), // payments per remittance in a period

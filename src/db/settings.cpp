@@ -246,6 +246,17 @@ QStringList InstallationSettings::earlierYears() const {
                       {QStringLiteral("88"), QStringLiteral("87"), QStringLiteral("86"), QStringLiteral("85")});
 }
 
+QString InstallationSettings::currentYearDatabase() {
+    return QStringLiteral("current");
+}
+
+QString InstallationSettings::yearDatabase(const QString &namedYear, const QString &screenDefault) const {
+    const QString mapped =
+        m_ini->value(QStringLiteral("YearDatabases/") + namedYear, screenDefault).toString().trimmed();
+    if (mapped.isEmpty() || mapped == currentYearDatabase() || mapped == fiscalYear()) return {};
+    return mapped;
+}
+
 QString InstallationSettings::sharedFolder(const QString &editionId) const {
     const QString folder =
         m_ini->value(QStringLiteral("Folders/shared_") + editionId, QStringLiteral("shared")).toString();

@@ -83,6 +83,12 @@ public:
     QString earlierYearCatalog(const QString &yearTwoDigits) const;
     QStringList earlierYears() const; // "88", "87", ...
 
+    // The database a screen reads for a named fiscal year ("89", "88" ...), as [YearDatabases] maps it: "" for the
+    // per-year database in use (the value "current", or the installation's own fiscal year), else the two-digit
+    // year of an earlier-year connection. `screenDefault` ("current" or a year) holds when the map has no entry.
+    QString yearDatabase(const QString &namedYear, const QString &screenDefault) const;
+    static QString currentYearDatabase(); // "current"
+
     // The edition's shared folder that holds "Server Name.txt" and "image.txt" (kelmut, zorib, lamik).
     QString sharedFolder(const QString &editionId) const;
 
