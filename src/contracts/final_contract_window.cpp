@@ -4,18 +4,12 @@
 #include "contracts/final_contract_texts.h"
 #include "contracts/yearly_prepayment_rules.h"
 #include "db/connections.h"
-#include "report/report_preview.h"
 #include "ui/message_box.h"
 #include "ui/report_window.h"
 #include "ui/window_registry.h"
 
-#include <QPointer>
-#include <QProgressBar>
 #include <QTimer>
-#include <QVBoxLayout>
 
-#include <algorithm>
-#include <climits>
 
 static void registerFinalContractTemplates() {
     Q_INIT_RESOURCE(final_contract_templates);
@@ -94,83 +88,37 @@ QSqlDatabase ContractListContext::earlierYearDatabase(const QString &year, QStri
 
 ContractListWindow::ContractListWindow(const QString &windowName, ContractListContext context, NamedYear namedYear,
                                        ContractListRun run, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_context(std::move(context)),
-      m_namedYear(std::move(namedYear)), m_run(std::move(run)) {
-    setObjectName(windowName);
-    setWindowTitle(texts::kWaitCaption);
-    setLayoutDirection(Qt::RightToLeft);
-    auto *layout = new QVBoxLayout(this);
-    m_gauge = new QProgressBar(this);
-    m_gauge->setObjectName(u"Gauge1"_s);
-    m_gauge->setRange(0, 1);
-    m_gauge->setValue(0);
-    layout->addWidget(m_gauge);
-    setFixedSize(sizeHint().expandedTo(QSize(320, 0)));
-    m_timer = new QTimer(this);
-    m_timer->setObjectName(u"Timer1"_s);
-    m_timer->setSingleShot(true);
-    m_timer->setInterval(kStartDelayMs);
-    connect(m_timer, &QTimer::timeout, this, &ContractListWindow::run);
-}
+    : ui::SelfRunningReport(windowName,
+                            {[perYear = context.contracts] { return perYear.perYear(); },
+                             context.contracts.form.registry, context.preview},
+                            kStartDelayMs, texts::kWaitCaption, parent),
+      m_context(std::move(context)), m_namedYear(std::move(namedYear)), m_run(std::move(run)) {}
 
 void ContractListWindow::showEvent(QShowEvent *event) {
-    QDialog::showEvent(event);
-    m_gauge->setRange(0, 1);
-    m_gauge->setValue(0);
     m_lines = QSqlDatabase();
     m_yearRead.clear();
+    QString error;
     const QString mapped =
         m_namedYear.year.isEmpty() ? QString() : m_context.mappedYear(m_namedYear.year, m_namedYear.screenDefault);
     if (mapped.isEmpty()) {
         m_lines = m_context.contracts.perYear();
         m_yearRead = m_context.contracts.form.fiscalYear();
-        m_timer->start();
-        return;
+    } else {
+        m_lines = m_context.earlierYearDatabase(mapped, &error);
+        m_yearRead = mapped;
     }
-    QString error;
-    m_lines = m_context.earlierYearDatabase(mapped, &error);
-    m_yearRead = mapped;
-    if (!m_lines.isValid() || !m_lines.isOpen()) {
-        // The year's server could not be reached: its message is shown as the window opens, and nothing runs.
-        QTimer::singleShot(0, this, [this, error] { fail(error); });
-        return;
-    }
-    m_timer->start();
+    ui::SelfRunningReport::showEvent(event);
+    // The year's server could not be reached: its message is shown as the window opens, and nothing runs.
+    if (!m_lines.isValid() || !m_lines.isOpen()) QTimer::singleShot(0, this, [this, error] { stopWithMessage(error); });
 }
 
-void ContractListWindow::fail(const QString &message) {
-    ui::showWarning(this, message);
-    close();
-}
-
-void ContractListWindow::run() {
-    const ContractProgress progress = [this](qint64 done, qint64 total) {
-        m_gauge->setRange(0, int(std::clamp<qint64>(total, 1, INT_MAX)));
-        m_gauge->setValue(int(std::clamp<qint64>(done, 0, INT_MAX)));
-        m_gauge->repaint();
-    };
+std::optional<ui::ReportPrint> ContractListWindow::compute(const ui::ReportProgress &progress) {
     const ContractListPrint print = m_run(m_context.contracts.contracts(), m_lines, m_yearRead, progress);
     if (!print.error.isEmpty()) {
-        fail(print.error);
-        return;
+        stopWithMessage(print.error);
+        return std::nullopt;
     }
-    QString error;
-    const auto organisation = ui::organisationDataset(m_context.contracts.perYear(), {}, &error);
-    if (!organisation) {
-        fail(error);
-        return;
-    }
-    const report::ReportTemplate reportTemplate = ui::loadReportTemplate(print.templatePath);
-    report::ReportData data;
-    data.setDataset(reportTemplate.masterDataset.isEmpty() ? u"rows"_s : reportTemplate.masterDataset, print.rows);
-    data.setDataset(u"masolin"_s, *organisation);
-    for (auto it = print.parameters.cbegin(); it != print.parameters.cend(); ++it)
-        data.setParameter(it.key(), it.value());
-    if (m_context.preview)
-        m_context.preview(reportTemplate, data, this);
-    else
-        report::ReportPreview::preview(reportTemplate, data, this);
-    close();
+    return makePrint(print.templatePath, print.rows, print.parameters);
 }
 
 void registerFinalContractWindows(ui::WindowRegistry &registry, const ContractListContext &context) {

@@ -6,16 +6,13 @@
 #include "contracts/contract_report.h"
 #include "report/report_data.h"
 #include "ui/print_report.h"
+#include "ui/self_running_report.h"
 
-#include <QDialog>
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariantMap>
 
 #include <functional>
-
-class QProgressBar;
-class QTimer;
 
 namespace vartash::ui {
 class WindowRegistry;
@@ -56,7 +53,7 @@ struct NamedYear {
 using ContractListRun = std::function<ContractListPrint(const QSqlDatabase &contracts, const QSqlDatabase &lines,
                                                         const QString &yearRead, const ContractProgress &progress)>;
 
-class ContractListWindow : public QDialog {
+class ContractListWindow : public ui::SelfRunningReport {
     Q_OBJECT
 public:
     static constexpr int kStartDelayMs = 200;
@@ -66,16 +63,12 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    std::optional<ui::ReportPrint> compute(const ui::ReportProgress &progress) override;
 
 private:
-    void run();
-    void fail(const QString &message);
-
     ContractListContext m_context;
     NamedYear m_namedYear;
     ContractListRun m_run;
-    QProgressBar *m_gauge = nullptr;
-    QTimer *m_timer = nullptr;
     QSqlDatabase m_lines;
     QString m_yearRead;
 };

@@ -50,6 +50,12 @@ std::optional<ReportPrint> SelfRunningReport::makePrint(const QString &templateP
     return print;
 }
 
+void SelfRunningReport::stopWithMessage(const QString &message) {
+    m_timer->stop();
+    showWarning(this, message);
+    reject();
+}
+
 void SelfRunningReport::run() {
     m_timer->stop();
     const ReportProgress progress = [this](qint64 done, qint64 total) {

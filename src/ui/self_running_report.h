@@ -31,6 +31,8 @@ protected:
     std::optional<ReportPrint> makePrint(const QString &templatePath, const report::ReportDataset &rows,
                                          const QVariantMap &parameters);
     const ReportWindowContext &context() const { return m_context; }
+    // Nothing runs: the message is shown and the window closes (a database that could not be opened).
+    void stopWithMessage(const QString &message);
 
     void showEvent(QShowEvent *event) override;
 
