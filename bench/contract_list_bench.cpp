@@ -2,18 +2,15 @@
 // for every row in one transaction, the printed rows handed back. Both files are generated into the build folder on
 // the first run (seeded, so every run measures the same data).
 #include "absorption/absorption.h"
+#include "bench_support.h"
 #include "common/prepayment_balance_rule.h"
 #include "contracts/contract_lists.h"
 #include "contracts/contract_texts.h"
 #include "db/condition.h"
 #include "db/schema.h"
-#include "db/transaction.h"
 #include "generated_file.h"
 
-#include <QCoreApplication>
 #include <QRandomGenerator>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <benchmark/benchmark.h>
 
 using namespace vartash;
@@ -25,53 +22,29 @@ namespace {
 constexpr int kContracts = 10000;
 constexpr int kLines = 1000000;
 
-QString number(quint32 n) {
-    return u"G-%1"_s.arg(n);
-}
-
 bool generateLines(const QSqlDatabase &db, QString *error) {
-    if (!db::ensureSchema(db, db::DatabaseRole::PerYear).ok()) {
-        *error = u"schema"_s;
-        return false;
-    }
-    db::Transaction t(db);
     QRandomGenerator rnd(1405);
     const double codes[] = {1, 12, 13, 47, 48, 48.1, 63, 67, 88.1, 110.5, 111.5, 112.5, 124.1, 138.5, 145.5, 176};
-    QSqlQuery q(db);
-    q.prepare(u"INSERT INTO zir_form_sabt_hazina (proje, gharardad, cod, mablag) VALUES (?, ?, ?, ?)"_s);
-    for (int i = 0; i < kLines; ++i) {
-        q.addBindValue(QString::number(1000 + rnd.bounded(5000)));
-        q.addBindValue(number(rnd.bounded(kContracts + 2000)));
-        q.addBindValue(codes[rnd.bounded(int(std::size(codes)))]);
-        q.addBindValue(qint64(rnd.bounded(1, 50000000)));
-        if (!q.exec()) {
-            *error = q.lastError().text();
-            return false;
-        }
-    }
-    return t.commit();
+    return bench::insertRows(
+        db, db::DatabaseRole::PerYear, u"zir_form_sabt_hazina"_s, {u"proje"_s, u"gharardad"_s, u"cod"_s, u"mablag"_s},
+        kLines,
+        [&](int) -> QVariantList {
+            return {QString::number(1000 + rnd.bounded(5000)), bench::contractNumber(rnd.bounded(kContracts + 2000)),
+                    codes[rnd.bounded(int(std::size(codes)))], qint64(rnd.bounded(1, 50000000))};
+        },
+        error);
 }
 
 bool generateContracts(const QSqlDatabase &db, QString *error) {
-    if (!db::ensureSchema(db, db::DatabaseRole::Contracts).ok()) {
-        *error = u"schema"_s;
-        return false;
-    }
-    db::Transaction t(db);
-    QSqlQuery q(db);
-    q.prepare(u"INSERT INTO gharardadha (proje, manb, garardad, onvan_vazeyat_proje, m_1peyman) VALUES (?, ?, ?, ?, ?)"_s);
-    for (int i = 0; i < kContracts; ++i) {
-        q.addBindValue(QString::number(1000 + i % 5000));
-        q.addBindValue(QString::number(1 + i % 3));
-        q.addBindValue(number(quint32(i / 2 * 2))); // two source rows a contract number
-        q.addBindValue(i % 2 ? texts::kStatusArticle48 : texts::kStatusProvisionalEnd);
-        q.addBindValue(qint64(1000000 + i));
-        if (!q.exec()) {
-            *error = q.lastError().text();
-            return false;
-        }
-    }
-    return t.commit();
+    return bench::insertRows(
+        db, db::DatabaseRole::Contracts, u"gharardadha"_s,
+        {u"proje"_s, u"manb"_s, u"garardad"_s, u"onvan_vazeyat_proje"_s, u"m_1peyman"_s}, kContracts,
+        [](int i) -> QVariantList {
+            return {QString::number(1000 + i % 5000), QString::number(1 + i % 3),
+                    bench::contractNumber(quint32(i / 2 * 2)), // two source rows a contract number
+                    i % 2 ? texts::kStatusArticle48 : texts::kStatusProvisionalEnd, qint64(1000000 + i)};
+        },
+        error);
 }
 
 QSqlDatabase year;
@@ -103,12 +76,9 @@ BENCHMARK(BM_LinesOnly)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_ArticleList)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 int main(int argc, char **argv) {
-    QCoreApplication app(argc, argv);
-    year = bench::openGeneratedFile(u"contract_list_year.sqlite"_s, u"contract_list_year"_s, generateLines);
-    contractRows = bench::openGeneratedFile(u"contract_list_contracts.sqlite"_s, u"contract_list_contracts"_s,
-                                            generateContracts);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runBenchmarks(argc, argv, [] {
+        year = bench::openGeneratedFile(u"contract_list_year.sqlite"_s, u"contract_list_year"_s, generateLines);
+        contractRows = bench::openGeneratedFile(u"contract_list_contracts.sqlite"_s, u"contract_list_contracts"_s,
+                                                generateContracts);
+    });
 }

@@ -1,17 +1,16 @@
 // The cover sheet's recomputation chain over a project of 100,000 expense lines: the sums of the lines through the
 // absorption engine, every step of the chain, and the write of the row. The year is generated into the build folder
 // on the first run (seeded, so every run measures the same data).
+#include "bench_support.h"
 #include "covers/cover_sequences.h"
-#include "generated_file.h"
 #include "covers/previous_work.h"
 #include "db/condition.h"
 #include "db/schema.h"
 #include "db/transaction.h"
+#include "generated_file.h"
 
-#include <QCoreApplication>
 #include <QRandomGenerator>
 #include <QSqlDatabase>
-#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <benchmark/benchmark.h>
@@ -27,43 +26,39 @@ constexpr int kProjectLines = 100000;
 constexpr int kOtherLines = 200000;
 
 bool generate(const QSqlDatabase &db, QString *error) {
-    if (!db::ensureSchema(db, db::DatabaseRole::PerYear).ok()) {
-        *error = u"schema"_s;
-        return false;
-    }
-    db::Transaction t(db);
     QRandomGenerator rnd(1405);
     const double codes[] = {1,  2,    3,  4,  5.5,  10,    11,  12,    13,    14,  15,  16,  40,  41,  42,  49,
                             50, 50.1, 63, 79, 88.1, 101.1, 105, 110.5, 111.5, 139, 142, 150, 164, 170, 176, 177};
-    QSqlQuery q(db);
-    q.prepare(u"INSERT INTO zir_form_sabt_hazina (proje, gharardad, k_g, manb, cod, mablag, havala) "
-              "VALUES (?, ?, ?, ?, ?, ?, ?)"_s);
-    for (int i = 0; i < kProjectLines + kOtherLines; ++i) {
-        const bool mine = i % 3 == 0 && i / 3 < kProjectLines;
-        q.addBindValue(mine ? kProject : QString::number(1000000 + int(rnd.bounded(5000))));
-        q.addBindValue(mine ? u"G-%1"_s.arg(rnd.bounded(3)) : u"G-%1"_s.arg(rnd.bounded(9000)));
-        q.addBindValue(u"1"_s);
-        q.addBindValue(QString::number(1 + rnd.bounded(9)));
-        q.addBindValue(codes[rnd.bounded(int(std::size(codes)))]);
-        q.addBindValue(qint64(rnd.bounded(1, 50000000)));
-        q.addBindValue(QString::number(i));
-        if (!q.exec()) {
-            *error = q.lastError().text();
-            return false;
-        }
-    }
-    for (int s = 0; s < 3; ++s)
-        db::insertRow(
-            db, u"atbar_ablagi"_s,
-            {{u"proje"_s, kProject}, {u"cod_manb"_s, QString::number(s + 1)}, {u"jam_atabr"_s, qint64(90000000000)}});
-    db::insertRow(db, u"rokesh_peymani"_s,
-                  {{u"proje"_s, kProject},
-                   {u"garardad"_s, u"G-1"_s},
-                   {u"k_g"_s, u"1"_s},
-                   {u"sorat_vazyat"_s, statementTypeList().at(3)},
-                   {u"kol_karkard_vazyat"_s, qint64(9000000000)},
-                   {u"darsad_pardakhti_p_p_s"_s, 12.5}});
-    return t.commit();
+    return bench::insertRows(
+               db, db::DatabaseRole::PerYear, u"zir_form_sabt_hazina"_s,
+               {u"proje"_s, u"gharardad"_s, u"k_g"_s, u"manb"_s, u"cod"_s, u"mablag"_s, u"havala"_s},
+               kProjectLines + kOtherLines,
+               [&](int i) -> QVariantList {
+                   const bool mine = i % 3 == 0 && i / 3 < kProjectLines;
+                   return {mine ? kProject : QString::number(1000000 + int(rnd.bounded(5000))),
+                           mine ? u"G-%1"_s.arg(rnd.bounded(3)) : u"G-%1"_s.arg(rnd.bounded(9000)),
+                           u"1"_s,
+                           QString::number(1 + rnd.bounded(9)),
+                           codes[rnd.bounded(int(std::size(codes)))],
+                           qint64(rnd.bounded(1, 50000000)),
+                           QString::number(i)};
+               },
+               error) &&
+           bench::insertRows(
+               db, db::DatabaseRole::PerYear, u"atbar_ablagi"_s, {u"proje"_s, u"cod_manb"_s, u"jam_atabr"_s}, 3,
+               [](int s) -> QVariantList {
+                   return {kProject, QString::number(s + 1), qint64(90000000000)};
+               },
+               error) &&
+           bench::insertRows(
+               db, db::DatabaseRole::PerYear, u"rokesh_peymani"_s,
+               {u"proje"_s, u"garardad"_s, u"k_g"_s, u"sorat_vazyat"_s, u"kol_karkard_vazyat"_s,
+                u"darsad_pardakhti_p_p_s"_s},
+               1,
+               [](int) -> QVariantList {
+                   return {kProject, u"G-1"_s, u"1"_s, statementTypeList().at(3), qint64(9000000000), 12.5};
+               },
+               error);
 }
 
 QSqlDatabase yearDatabase() {
@@ -109,10 +104,5 @@ void BM_RecomputationChain(benchmark::State &state) {
 BENCHMARK(BM_RecomputationChain)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 int main(int argc, char **argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    yearDatabase(); // generate before timing
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runBenchmarks(argc, argv, [] { yearDatabase(); });
 }

@@ -1,16 +1,12 @@
 // The credit status of a contractual cover for a project of 100,000 expense lines in a plan of 500,000: the credit
 // rows, the project's, the plan's and the contract's passes through the absorption engine. The year is generated
 // into the build folder on the first run (seeded, so every run measures the same data).
+#include "bench_support.h"
 #include "covers/cover_credit_status.h"
-#include "db/condition.h"
 #include "db/schema.h"
-#include "db/transaction.h"
 #include "generated_file.h"
 
-#include <QCoreApplication>
 #include <QRandomGenerator>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <benchmark/benchmark.h>
 
 using namespace vartash;
@@ -25,39 +21,32 @@ constexpr int kProjectLines = 100000;
 constexpr int kPlanLines = 500000;
 
 bool generate(const QSqlDatabase &db, QString *error) {
-    if (!db::ensureSchema(db, db::DatabaseRole::PerYear).ok()) {
-        *error = u"schema"_s;
-        return false;
-    }
-    db::Transaction t(db);
     QRandomGenerator rnd(1405);
     const double codes[] = {1,     2.5,   12,    13,    14,  40,  48,  79,  88.1, 88.2,
                             101.5, 110.5, 113.5, 124.1, 125, 158, 159, 164, 176};
     const QString titles[] = {u"ملي"_s, u"استاني"_s, u"درآمد"_s, u"اسناد"_s};
-    QSqlQuery q(db);
-    q.prepare(u"INSERT INTO zir_form_sabt_hazina (proje, barname, gharardad, onvan_manb, noe_pardakht, cod, mablag) "
-              "VALUES (?, ?, ?, ?, ?, ?, ?)"_s);
-    for (int i = 0; i < kPlanLines; ++i) {
-        const bool mine = i % (kPlanLines / kProjectLines) == 0;
-        q.addBindValue(mine ? kProject : QString::number(1000000 + int(rnd.bounded(400))));
-        q.addBindValue(kPlan);
-        q.addBindValue(u"G-%1"_s.arg(rnd.bounded(mine ? 3 : 9000)));
-        q.addBindValue(titles[rnd.bounded(4)]);
-        q.addBindValue(rnd.bounded(4) == 0 ? u"اسناد خزانه"_s : u"نقدي"_s);
-        q.addBindValue(codes[rnd.bounded(int(std::size(codes)))]);
-        q.addBindValue(qint64(rnd.bounded(1, 50000000)));
-        if (!q.exec()) {
-            *error = q.lastError().text();
-            return false;
-        }
-    }
-    for (int s = 0; s < 4; ++s)
-        db::insertRow(db, u"atbar_ablagi"_s,
-                      {{u"proje"_s, kProject},
-                       {u"cod_manb"_s, QString::number(s + 1)},
-                       {u"onvan_manb"_s, titles[s]},
-                       {u"jam_atabr"_s, qint64(90000000000)}});
-    return t.commit();
+    return bench::insertRows(
+               db, db::DatabaseRole::PerYear, u"zir_form_sabt_hazina"_s,
+               {u"proje"_s, u"barname"_s, u"gharardad"_s, u"onvan_manb"_s, u"noe_pardakht"_s, u"cod"_s, u"mablag"_s},
+               kPlanLines,
+               [&](int i) -> QVariantList {
+                   const bool mine = i % (kPlanLines / kProjectLines) == 0;
+                   return {mine ? kProject : QString::number(1000000 + int(rnd.bounded(400))),
+                           kPlan,
+                           u"G-%1"_s.arg(rnd.bounded(mine ? 3 : 9000)),
+                           titles[rnd.bounded(4)],
+                           rnd.bounded(4) == 0 ? u"اسناد خزانه"_s : u"نقدي"_s,
+                           codes[rnd.bounded(int(std::size(codes)))],
+                           qint64(rnd.bounded(1, 50000000))};
+               },
+               error) &&
+           bench::insertRows(
+               db, db::DatabaseRole::PerYear, u"atbar_ablagi"_s,
+               {u"proje"_s, u"cod_manb"_s, u"onvan_manb"_s, u"jam_atabr"_s}, 4,
+               [&](int s) -> QVariantList {
+                   return {kProject, QString::number(s + 1), titles[s], qint64(90000000000)};
+               },
+               error);
 }
 
 QSqlDatabase year; // opened (and generated on the first run) before any timing
@@ -75,9 +64,7 @@ void BM_CoverCreditStatus(benchmark::State &state) {
 BENCHMARK(BM_CoverCreditStatus)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 int main(int argc, char **argv) {
-    QCoreApplication app(argc, argv);
-    year = bench::openGeneratedFile(u"cover_status_year.sqlite"_s, u"cover_status_bench"_s, generate);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    return benchmark::RunSpecifiedBenchmarks() > 0 ? 0 : 1;
+    return bench::runBenchmarks(argc, argv, [] {
+        year = bench::openGeneratedFile(u"cover_status_year.sqlite"_s, u"cover_status_bench"_s, generate);
+    });
 }

@@ -2,14 +2,11 @@
 // expense lines: the copies and the three rows in one transaction, the browser's re-read of the project's lines and
 // the recompute of its balance panel, and the emptied contract marks. The rows written are removed afterwards, so
 // the shared year file stays as generated.
+#include "bench_support.h"
 #include "db/record_cursor.h"
-#include "db/schema.h"
 #include "expenses/balance_rule.h"
 #include "expenses/expense_entry_save.h"
-#include "generated_file.h"
-#include "year_generator.h"
 
-#include <QCoreApplication>
 #include <QSqlQuery>
 #include <benchmark/benchmark.h>
 
@@ -18,24 +15,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QSqlDatabase yearDatabase() {
-    static QSqlDatabase db;
-    if (!db.isOpen())
-        db = bench::openGeneratedFile(
-            u"year_1m_50plans.sqlite"_s, u"bench_expense_entry"_s, [](const QSqlDatabase &d, QString *e) {
-                bench::YearShape shape;
-                shape.plans = 50;
-                shape.projects = 2000;
-                if (!bench::generateYear(d, shape, e)) return false;
-                // The contract rows live beside the lines here.
-                QSqlQuery q(d);
-                return q.exec(db::createTableSql(*db::findTable(u"gharardadha"_s), db::Dialect::Sqlite));
-            });
-    return db;
-}
-
 void BM_SaveLineWithTwoSplitsAndRecompute(benchmark::State &state) {
-    const QSqlDatabase db = yearDatabase();
+    const QSqlDatabase db = bench::fiftyPlanYear();
     QSqlQuery q(db);
     q.exec(u"SELECT MAX(ID) FROM zir_form_sabt_hazina"_s);
     q.next();
@@ -45,7 +26,8 @@ void BM_SaveLineWithTwoSplitsAndRecompute(benchmark::State &state) {
     expenses::EntrySaveInput input;
     input.placement.project = q.value(0).toString();
     input.placement.source = q.value(1).toString();
-    input.splits = {{{u"12"_s, u"split one"_s, u"200000"_s, u"cheque"_s}, {u"13"_s, u"split two"_s, u"300000"_s, {}}, {}}};
+    input.splits = {
+        {{u"12"_s, u"split one"_s, u"200000"_s, u"cheque"_s}, {u"13"_s, u"split two"_s, u"300000"_s, {}}, {}}};
     input.stamp = AuditStamp{u"bench"_s, u"05/03/15"_s, QTime(10, 0)};
 
     // The browser's lines of the project and source, open as the entry window finds them.
@@ -60,11 +42,11 @@ void BM_SaveLineWithTwoSplitsAndRecompute(benchmark::State &state) {
     for (auto _ : state) {
         lines.append();
         for (const auto &[column, value] : QList<QPair<QString, QVariant>>{{u"riz_fasl"_s, u"10100"_s},
-                                                                          {u"tarikh"_s, u"05/03/15"_s},
-                                                                          {u"cod"_s, 11.0},
-                                                                          {u"mablag"_s, 1000000},
-                                                                          {u"havala"_s, u"H1"_s},
-                                                                          {u"sharh"_s, u"D1"_s}})
+                                                                           {u"tarikh"_s, u"05/03/15"_s},
+                                                                           {u"cod"_s, 11.0},
+                                                                           {u"mablag"_s, 1000000},
+                                                                           {u"havala"_s, u"H1"_s},
+                                                                           {u"sharh"_s, u"D1"_s}})
             lines.setValue(column, value);
         const expenses::EntrySaveResult saved = expenses::ExpenseEntrySave::save(lines, input);
         if (!saved.saved) state.SkipWithError(qPrintable(saved.message));
@@ -90,10 +72,5 @@ void BM_SaveLineWithTwoSplitsAndRecompute(benchmark::State &state) {
 BENCHMARK(BM_SaveLineWithTwoSplitsAndRecompute)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    yearDatabase(); // generate before timing
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runBenchmarks(argc, argv, [] { bench::fiftyPlanYear(); });
 }

@@ -1,12 +1,9 @@
 // The full refresh of the expense browser's balance panel for one line over a generated year of a million expense
 // lines in 2,000 projects of 50 plans: credit rows, the plan row, the six sums, previous years and the contract.
 // The year file is generated into the build folder on the first run (seeded, so every run measures the same data).
-#include "db/schema.h"
+#include "bench_support.h"
 #include "expenses/balance_rule.h"
-#include "generated_file.h"
-#include "year_generator.h"
 
-#include <QCoreApplication>
 #include <QSqlQuery>
 #include <benchmark/benchmark.h>
 
@@ -15,24 +12,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QSqlDatabase yearDatabase() {
-    static QSqlDatabase db;
-    if (!db.isOpen())
-        db = bench::openGeneratedFile(
-            u"year_1m_50plans.sqlite"_s, u"bench_expenses"_s, [](const QSqlDatabase &d, QString *e) {
-                bench::YearShape shape;
-                shape.plans = 50;
-                shape.projects = 2000;
-                if (!bench::generateYear(d, shape, e)) return false;
-                // The contract rows live beside the lines here.
-                QSqlQuery q(d);
-                return q.exec(db::createTableSql(*db::findTable(u"gharardadha"_s), db::Dialect::Sqlite));
-            });
-    return db;
-}
-
 void BM_BalancePanelFullRefresh(benchmark::State &state) {
-    const QSqlDatabase db = yearDatabase();
+    const QSqlDatabase db = bench::fiftyPlanYear();
     QList<expenses::ExpenseLine> lines;
     QSqlQuery q(db);
     q.exec(u"SELECT proje, manb, barname, riz_fasl, gharardad FROM zir_form_sabt_hazina WHERE ID % 9973 = 0"_s);
@@ -63,10 +44,5 @@ void BM_BalancePanelFullRefresh(benchmark::State &state) {
 BENCHMARK(BM_BalancePanelFullRefresh)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    yearDatabase(); // generate before timing
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runBenchmarks(argc, argv, [] { bench::fiftyPlanYear(); });
 }

@@ -1,15 +1,14 @@
 // The handover-status lists over 10,000 contract rows and the generated year's 1,000,000 expense lines, and the
 // in-kind account over the same year: lines read once, columns written in one transaction, printed rows handed
 // back. The contract rows are generated into the build folder on the first run (seeded).
+#include "bench_support.h"
 #include "contracts/contract_texts.h"
 #include "contracts/handover_lists_rules.h"
 #include "contracts/in_kind_account.h"
 #include "db/schema.h"
-#include "db/transaction.h"
 #include "generated_file.h"
 #include "year_generator.h"
 
-#include <QCoreApplication>
 #include <QRandomGenerator>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -24,35 +23,29 @@ namespace {
 constexpr int kContracts = 10000;
 
 bool generateContracts(const QSqlDatabase &db, QString *error) {
-    if (!db::ensureSchema(db, db::DatabaseRole::Contracts).ok()) {
-        *error = u"schema"_s;
-        return false;
-    }
-    db::Transaction t(db);
     QRandomGenerator rnd(1405);
     const QStringList statuses = {texts::kStatusProvisional, texts::kStatusProvisionalEnd, texts::kStatusArticle48,
                                   texts::kStatusArticle46, texts::kStatusFinal};
-    QSqlQuery q(db);
-    q.prepare(u"INSERT INTO gharardadha (proje, manb, garardad, onvan_vazeyat_proje, t_garardad, vagozari, "
-              "onvan_sharkat, onvan_paymankar, m_1peyman) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"_s);
-    for (int i = 0; i < kContracts; ++i) {
-        // The generated year's lines carry the numbers "G-0" to "G-699"; the others meet no line.
-        q.addBindValue(QString::number(1000 + i % 5000));
-        q.addBindValue(QString::number(1 + i % 3));
-        q.addBindValue(u"G-%1"_s.arg(i / 2));
-        q.addBindValue(statuses.at(rnd.bounded(int(statuses.size()))));
-        q.addBindValue(u"%1/%2/%3"_s.arg(80 + rnd.bounded(20)).arg(1 + rnd.bounded(12), 2, 10, QChar(u'0'))
-                           .arg(1 + rnd.bounded(29), 2, 10, QChar(u'0')));
-        q.addBindValue(rnd.bounded(2) ? u"5"_s : u"3"_s);
-        q.addBindValue(u"شركت %1"_s.arg(rnd.bounded(300)));
-        q.addBindValue(rnd.bounded(10) ? u"پيمانكار %1"_s.arg(i % 400) : QString());
-        q.addBindValue(qint64(1000000 + i));
-        if (!q.exec()) {
-            *error = q.lastError().text();
-            return false;
-        }
-    }
-    return t.commit();
+    return bench::insertRows(
+        db, db::DatabaseRole::Contracts, u"gharardadha"_s,
+        {u"proje"_s, u"manb"_s, u"garardad"_s, u"onvan_vazeyat_proje"_s, u"t_garardad"_s, u"vagozari"_s,
+         u"onvan_sharkat"_s, u"onvan_paymankar"_s, u"m_1peyman"_s},
+        kContracts,
+        [&](int i) -> QVariantList {
+            // The generated year's lines carry the numbers "G-0" to "G-699"; the others meet no line.
+            return {QString::number(1000 + i % 5000),
+                    QString::number(1 + i % 3),
+                    u"G-%1"_s.arg(i / 2),
+                    statuses.at(rnd.bounded(int(statuses.size()))),
+                    u"%1/%2/%3"_s.arg(80 + rnd.bounded(20))
+                        .arg(1 + rnd.bounded(12), 2, 10, QChar(u'0'))
+                        .arg(1 + rnd.bounded(29), 2, 10, QChar(u'0')),
+                    rnd.bounded(2) ? u"5"_s : u"3"_s,
+                    u"شركت %1"_s.arg(rnd.bounded(300)),
+                    rnd.bounded(10) ? u"پيمانكار %1"_s.arg(i % 400) : QString(),
+                    qint64(1000000 + i)};
+        },
+        error);
 }
 
 QSqlDatabase year;
@@ -99,19 +92,16 @@ BENCHMARK(BM_WorksList)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_InKindAccount)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char **argv) {
-    QCoreApplication app(argc, argv);
-    year = bench::sharedYear();
-    if (!db::ensureIndexes(year, db::DatabaseRole::PerYear).ok()) qFatal("cannot create the indexes");
-    QSqlQuery q(year);
-    // The project list the in-kind account marks, made from the year's credit rows once.
-    if (q.exec(u"SELECT COUNT(*) FROM list_proje"_s) && q.next() && q.value(0).toLongLong() == 0 &&
-        !q.exec(u"INSERT INTO list_proje (cod_proje, onvan_proje, tarh) SELECT proje, MIN(onvan_proje), "
-                "MIN(barname) FROM atbar_ablagi GROUP BY proje"_s))
-        qFatal("project list: %s", qPrintable(q.lastError().text()));
-    contractRows = bench::openGeneratedFile(u"handover_lists_contracts.sqlite"_s, u"handover_lists_contracts"_s,
-                                            generateContracts);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runBenchmarks(argc, argv, [] {
+        year = bench::sharedYear();
+        if (!db::ensureIndexes(year, db::DatabaseRole::PerYear).ok()) qFatal("cannot create the indexes");
+        QSqlQuery q(year);
+        // The project list the in-kind account marks, made from the year's credit rows once.
+        if (q.exec(u"SELECT COUNT(*) FROM list_proje"_s) && q.next() && q.value(0).toLongLong() == 0 &&
+            !q.exec(u"INSERT INTO list_proje (cod_proje, onvan_proje, tarh) SELECT proje, MIN(onvan_proje), "
+                    "MIN(barname) FROM atbar_ablagi GROUP BY proje"_s))
+            qFatal("project list: %s", qPrintable(q.lastError().text()));
+        contractRows = bench::openGeneratedFile(u"handover_lists_contracts.sqlite"_s, u"handover_lists_contracts"_s,
+                                                generateContracts);
+    });
 }

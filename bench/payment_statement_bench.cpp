@@ -2,16 +2,13 @@
 // 10,000 contracts: one company's statement for the year (rows found, summed, the work table rebuilt), one contract's
 // insurance statement, one contract's deposit sheet. Both files are generated into the build folder on the first run
 // (seeded, so every run measures the same data).
+#include "bench_support.h"
 #include "contracts/deposit_refund_sheet.h"
 #include "contracts/payment_statement_rules.h"
 #include "db/schema.h"
-#include "db/transaction.h"
 #include "generated_file.h"
 
-#include <QCoreApplication>
 #include <QRandomGenerator>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <benchmark/benchmark.h>
 
 using namespace vartash;
@@ -24,60 +21,40 @@ constexpr int kContracts = 10000;
 constexpr int kCompanies = 200;
 constexpr int kLines = 1000000;
 
-QString number(quint32 n) {
-    return u"G-%1"_s.arg(n);
-}
 QString company(quint32 n) {
     return u"شركت %1"_s.arg(n);
 }
 
 bool generateLines(const QSqlDatabase &db, QString *error) {
-    if (!db::ensureSchema(db, db::DatabaseRole::PerYear).ok()) {
-        *error = u"schema"_s;
-        return false;
-    }
-    db::Transaction t(db);
     QRandomGenerator rnd(1405);
     const double codes[] = {1, 2, 3, 5, 12, 14, 41, 48.1, 70, 110.5, 115, 160, 160.1, 171, 175, 30};
-    QSqlQuery q(db);
-    q.prepare(u"INSERT INTO zir_form_sabt_hazina (gharardad, sherkat, peymankar, tarikh, havala, cod, mablag, "
-              "onvan_proje) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"_s);
-    for (int i = 0; i < kLines; ++i) {
-        const quint32 contract = rnd.bounded(kContracts);
-        q.addBindValue(number(contract));
-        q.addBindValue(company(contract % kCompanies));
-        q.addBindValue(u"پيمانكار "_s + QString::number(contract % kCompanies));
-        q.addBindValue(u"96/%1/%2"_s.arg(int(1 + rnd.bounded(12)), 2, 10, QChar(u'0'))
-                           .arg(int(1 + rnd.bounded(29)), 2, 10, QChar(u'0')));
-        q.addBindValue(QString::number(rnd.bounded(200000)));
-        q.addBindValue(codes[rnd.bounded(int(std::size(codes)))]);
-        q.addBindValue(qint64(rnd.bounded(-1000000, 50000000)));
-        q.addBindValue(u"پروژه "_s + QString::number(contract % 5000));
-        if (!q.exec()) {
-            *error = q.lastError().text();
-            return false;
-        }
-    }
-    return t.commit();
+    return bench::insertRows(
+        db, db::DatabaseRole::PerYear, u"zir_form_sabt_hazina"_s,
+        {u"gharardad"_s, u"sherkat"_s, u"peymankar"_s, u"tarikh"_s, u"havala"_s, u"cod"_s, u"mablag"_s,
+         u"onvan_proje"_s},
+        kLines,
+        [&](int) -> QVariantList {
+            const quint32 contract = rnd.bounded(kContracts);
+            return {bench::contractNumber(contract),
+                    company(contract % kCompanies),
+                    u"پيمانكار "_s + QString::number(contract % kCompanies),
+                    u"96/%1/%2"_s.arg(int(1 + rnd.bounded(12)), 2, 10, QChar(u'0'))
+                        .arg(int(1 + rnd.bounded(29)), 2, 10, QChar(u'0')),
+                    QString::number(rnd.bounded(200000)),
+                    codes[rnd.bounded(int(std::size(codes)))],
+                    qint64(rnd.bounded(-1000000, 50000000)),
+                    u"پروژه "_s + QString::number(contract % 5000)};
+        },
+        error);
 }
 
 bool generateContracts(const QSqlDatabase &db, QString *error) {
-    if (!db::ensureSchema(db, db::DatabaseRole::Contracts).ok()) {
-        *error = u"schema"_s;
-        return false;
-    }
-    db::Transaction t(db);
-    QSqlQuery q(db);
-    q.prepare(u"INSERT INTO gharardadha (garardad, onvan_sharkat) VALUES (?, ?)"_s);
-    for (int i = 0; i < kContracts; ++i) {
-        q.addBindValue(number(quint32(i)));
-        q.addBindValue(company(quint32(i % kCompanies)));
-        if (!q.exec()) {
-            *error = q.lastError().text();
-            return false;
-        }
-    }
-    return t.commit();
+    return bench::insertRows(
+        db, db::DatabaseRole::Contracts, u"gharardadha"_s, {u"garardad"_s, u"onvan_sharkat"_s}, kContracts,
+        [](int i) -> QVariantList {
+            return {bench::contractNumber(i), company(quint32(i % kCompanies))};
+        },
+        error);
 }
 
 QSqlDatabase year;
@@ -96,7 +73,7 @@ void BM_PartyStatement(benchmark::State &state) {
 void BM_InsuranceStatement(benchmark::State &state) {
     for (auto _ : state) {
         QString error;
-        const auto statement = PaymentStatementRules::contractRows(year, number(4321), &error);
+        const auto statement = PaymentStatementRules::contractRows(year, bench::contractNumber(4321), &error);
         if (!statement || !PaymentStatementRules::store(year, statement->rows, &error))
             state.SkipWithError(qPrintable(error));
         benchmark::DoNotOptimize(statement->rows.size());
@@ -105,7 +82,7 @@ void BM_InsuranceStatement(benchmark::State &state) {
 
 void BM_DepositSheet(benchmark::State &state) {
     for (auto _ : state) {
-        const DepositRefundSheet sheet = DepositRefundSheet::compute(contractRows, year, number(4321));
+        const DepositRefundSheet sheet = DepositRefundSheet::compute(contractRows, year, bench::contractNumber(4321));
         if (!sheet.found) state.SkipWithError(qPrintable(sheet.error));
         benchmark::DoNotOptimize(sheet.figures.payments());
     }
@@ -118,12 +95,9 @@ BENCHMARK(BM_InsuranceStatement)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_DepositSheet)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 int main(int argc, char **argv) {
-    QCoreApplication app(argc, argv);
-    year = bench::openGeneratedFile(u"payment_statement_year.sqlite"_s, u"payment_statement_year"_s, generateLines);
-    contractRows = bench::openGeneratedFile(u"payment_statement_contracts.sqlite"_s, u"payment_statement_contracts"_s,
-                                            generateContracts);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runBenchmarks(argc, argv, [] {
+        year = bench::openGeneratedFile(u"payment_statement_year.sqlite"_s, u"payment_statement_year"_s, generateLines);
+        contractRows = bench::openGeneratedFile(u"payment_statement_contracts.sqlite"_s,
+                                                u"payment_statement_contracts"_s, generateContracts);
+    });
 }

@@ -2,15 +2,12 @@
 // once, grouped by contract number, source and plan, `t`, `t2`, `t3` written for every row in one transaction.
 // The contract file is generated into the build folder on the first run (seeded, so every run measures the same).
 #include "absorption/absorption.h"
+#include "bench_support.h"
 #include "db/schema.h"
-#include "db/transaction.h"
 #include "expenses/prepayment_balance_rules.h"
 #include "generated_file.h"
 #include "year_generator.h"
 
-#include <QCoreApplication>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <benchmark/benchmark.h>
 
 using namespace vartash;
@@ -21,24 +18,15 @@ namespace {
 constexpr int kContracts = 5000;
 
 bool generateContracts(const QSqlDatabase &db, QString *error) {
-    if (!db::ensureSchema(db, db::DatabaseRole::Contracts).ok()) {
-        *error = u"schema"_s;
-        return false;
-    }
-    db::Transaction t(db);
-    QSqlQuery q(db);
-    q.prepare(u"INSERT INTO gharardadha (proje, manb, barname, garardad) VALUES (?, ?, ?, ?)"_s);
-    for (int i = 0; i < kContracts; ++i) {
-        q.addBindValue(QString::number(1000 + i));
-        q.addBindValue(i % 2 ? u"1"_s : u"47"_s);
-        q.addBindValue(QString::number(i % 50));
-        q.addBindValue(u"G-"_s + QString::number(i % 2500)); // the generated lines carry G-0 .. G-699
-        if (!q.exec()) {
-            *error = q.lastError().text();
-            return false;
-        }
-    }
-    return t.commit();
+    return bench::insertRows(
+        db, db::DatabaseRole::Contracts, u"gharardadha"_s, {u"proje"_s, u"manb"_s, u"barname"_s, u"garardad"_s},
+        kContracts,
+        [](int i) -> QVariantList {
+            return {QString::number(1000 + i), i % 2 ? u"1"_s : u"47"_s, QString::number(i % 50),
+                    // the generated lines carry G-0 .. G-699
+                    u"G-"_s + QString::number(i % 2500)};
+        },
+        error);
 }
 
 QSqlDatabase year;
@@ -52,8 +40,7 @@ void runReport(benchmark::State &state, const expenses::PrepaymentSelection &sel
             state.SkipWithError(qPrintable(error));
             break;
         }
-        const absorption::WriteBackResult written =
-            absorption::writeBack(contractRows, u"gharardadha"_s, run->writes);
+        const absorption::WriteBackResult written = absorption::writeBack(contractRows, u"gharardadha"_s, run->writes);
         if (!written.ok()) state.SkipWithError(qPrintable(written.error));
         state.counters["contracts"] = double(run->contracts.size());
         state.counters["printed"] = double(run->printed.rowCount());
@@ -85,14 +72,11 @@ BENCHMARK(BM_EveryContract)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_OneSource)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 int main(int argc, char **argv) {
-    QCoreApplication app(argc, argv);
-    year = bench::sharedYear();
-    // A year generated before the contract-number index of these balances gets it now, as an installation would.
-    if (!db::ensureIndexes(year, db::DatabaseRole::PerYear).ok()) qFatal("cannot create the indexes");
-    contractRows = bench::openGeneratedFile(u"prepayment_balance_contracts.sqlite"_s, u"prepayment_contracts"_s,
-                                            generateContracts);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runBenchmarks(argc, argv, [] {
+        year = bench::sharedYear();
+        // A year generated before the contract-number index of these balances gets it now, as an installation would.
+        if (!db::ensureIndexes(year, db::DatabaseRole::PerYear).ok()) qFatal("cannot create the indexes");
+        contractRows = bench::openGeneratedFile(u"prepayment_balance_contracts.sqlite"_s, u"prepayment_contracts"_s,
+                                                generateContracts);
+    });
 }

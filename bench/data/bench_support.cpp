@@ -1,0 +1,84 @@
+#include "bench_support.h"
+
+#include "db/dialect.h"
+#include "db/transaction.h"
+#include "generated_file.h"
+#include "year_generator.h"
+
+#include <QCoreApplication>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <benchmark/benchmark.h>
+
+using namespace Qt::StringLiterals;
+
+namespace vartash::bench {
+
+bool insertRows(const QSqlDatabase &db, db::DatabaseRole role, const QString &table, const QStringList &columns,
+                int count, const std::function<QVariantList(int)> &row, QString *error) {
+    const db::SchemaResult schema = db::ensureSchema(db, role);
+    if (!schema.ok()) {
+        *error = schema.error;
+        return false;
+    }
+    db::Transaction transaction(db);
+    if (!transaction.isActive()) {
+        *error = transaction.error();
+        return false;
+    }
+    QStringList quoted, marks;
+    for (const QString &column : columns) {
+        quoted << db::quoteIdentifier(db, column);
+        marks << u"?"_s;
+    }
+    QSqlQuery q(db);
+    if (!q.prepare(u"INSERT INTO %1 (%2) VALUES (%3)"_s.arg(db::quoteIdentifier(db, table), quoted.join(u", "_s),
+                                                            marks.join(u", "_s)))) {
+        *error = q.lastError().text();
+        return false;
+    }
+    for (int i = 0; i < count; ++i) {
+        const QVariantList values = row(i);
+        Q_ASSERT(values.size() == columns.size());
+        for (const QVariant &value : values) q.addBindValue(value);
+        if (!q.exec()) {
+            *error = q.lastError().text();
+            return false;
+        }
+    }
+    if (!transaction.commit()) {
+        *error = transaction.error();
+        return false;
+    }
+    return true;
+}
+
+QSqlDatabase fiftyPlanYear() {
+    const QString connection = u"bench_year_50plans"_s;
+    if (QSqlDatabase::contains(connection)) return QSqlDatabase::database(connection);
+    return openGeneratedFile(u"year_1m_50plans.sqlite"_s, connection, [](const QSqlDatabase &db, QString *error) {
+        YearShape shape;
+        shape.plans = 50;
+        shape.projects = 2000;
+        if (!generateYear(db, shape, error)) return false;
+        // The contract rows live beside the lines here.
+        QSqlQuery q(db);
+        return q.exec(db::createTableSql(*db::findTable(u"gharardadha"_s), db::Dialect::Sqlite));
+    });
+}
+
+QString contractNumber(qint64 n) {
+    return u"G-%1"_s.arg(n);
+}
+
+int runBenchmarks(int argc, char **argv, const std::function<void()> &prepare) {
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    prepare();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
+
+} // namespace vartash::bench
