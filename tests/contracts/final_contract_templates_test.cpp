@@ -2,8 +2,7 @@
 // report number.
 #include "contracts/final_contract_texts.h"
 #include "contracts/final_contract_window.h"
-#include "report/report_export.h"
-#include "report/report_layout.h"
+#include "report_test_support.h"
 #include "ui/report_window.h"
 
 #include <QFile>
@@ -47,21 +46,11 @@ TEST(FinalContractTemplates, EveryTemplateRendersItsTitleHeadsYearAndNumber) {
         data.setParameter(u"year"_s, yearLabel(u"88"_s));
         const report::ReportDocument document = report::layoutReport(reportTemplate, data);
         EXPECT_GE(document.pages.size(), 2) << c.name.toStdString();
-        QStringList shown;
-        for (const report::ReportPage &page : document.pages)
-            for (const report::PageElement &e : page.elements) shown << e.text;
+        const QStringList shown = vartash::testing::shownTexts(document);
         for (const QString &text : c.expected)
             EXPECT_TRUE(shown.contains(text)) << c.name.toStdString() << " lacks " << text.toStdString();
         EXPECT_TRUE(shown.contains(u"1 "_s + texts::kPageLabel)) << c.name.toStdString();
         EXPECT_TRUE(shown.contains(texts::kDateLabel + u" 1405/03/11"_s)) << c.name.toStdString();
-        QString error;
-        const QString pdf = dir.filePath(c.name + u".pdf"_s);
-        ASSERT_TRUE(report::exportPdf(document, pdf, &error)) << error.toStdString();
-        EXPECT_GT(QFile(pdf).size(), 1000);
-        if (qEnvironmentVariableIsSet("VARTASH_REPORT_PNG")) {
-            QStringList written;
-            report::exportImages(document, qEnvironmentVariable("VARTASH_REPORT_PNG") + u"/"_s + c.name + u".png"_s,
-                                 "PNG", 60, &written, &error);
-        }
+        vartash::testing::expectPdfWritten(document, dir.path(), c.name);
     }
 }

@@ -5,7 +5,7 @@
 #include "contracts/handover_lists_rules.h"
 #include "contracts/handover_lists_texts.h"
 #include "handover_lists_fixture.h"
-#include "report/report_export.h"
+#include "report_test_support.h"
 #include "ui/report_window.h"
 
 using namespace contracts_test;
@@ -187,20 +187,10 @@ TEST(HandoverListTemplates, everyTemplateRendersItsTitleColumnsAndReportNumber) 
         data.setParameter(u"range"_s, u"از تاریخ : 90/01/01 لغایت : 90/12/29"_s);
         const report::ReportTemplate reportTemplate = ui::loadReportTemplate(contractTemplate(c.name));
         const report::ReportDocument document = report::layoutReport(reportTemplate, data);
-        QStringList texts;
-        for (const report::ReportPage &page : document.pages)
-            for (const report::PageElement &e : page.elements) texts << e.text;
+        const QStringList texts = vartash::testing::shownTexts(document);
         for (const QString &expected : c.expected)
             EXPECT_TRUE(texts.contains(expected)) << c.name.toStdString() << " lacks " << expected.toStdString();
         for (const QString &button : reportTemplate.preview.buttons) EXPECT_NE(button, u"edit"_s);
-        QString error;
-        const QString pdf = dir.filePath(c.name + u".pdf"_s);
-        ASSERT_TRUE(report::exportPdf(document, pdf, &error)) << error.toStdString();
-        EXPECT_GT(QFile(pdf).size(), 1000);
-        if (qEnvironmentVariableIsSet("VARTASH_REPORT_PNG")) {
-            QStringList written;
-            report::exportImages(document, qEnvironmentVariable("VARTASH_REPORT_PNG") + u"/"_s + c.name + u".png"_s,
-                                 "PNG", 60, &written, &error);
-        }
+        vartash::testing::expectPdfWritten(document, dir.path(), c.name);
     }
 }
