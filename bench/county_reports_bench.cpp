@@ -4,18 +4,16 @@
 #include "reports/counties/balance_by_chapter_rules.h"
 #include "reports/counties/group_absorption_rules.h"
 #include "reports/counties/monthly_absorption_rules.h"
+#include "bench_support.h"
+#include "peak_memory.h"
 #include "year_generator.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 using namespace vartash;
 using namespace Qt::StringLiterals;
@@ -32,29 +30,10 @@ const QString kPaid = uR"(SUM(CASE
   WHEN cod IN (19, 13, 67, 68, 69, 80, 91, 176, 15, 48, 50, 89, 159) OR (cod > 111 AND cod < 112) THEN -mablag
   ELSE 0 END))"_s;
 
-qint64 peakMegabytes() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss / 1024;
-}
-
 QSqlDatabase yearDatabase() {
-    static QSqlDatabase db;
-    if (db.isOpen()) return db;
-    const QDir dir(QStringLiteral(VARTASH_BENCH_DATA_DIR));
-    const QString shared = dir.filePath(u"year_1m.sqlite"_s);
-    const QString own = dir.filePath(u"year_1m_counties.sqlite"_s);
-    const bool exists = QFileInfo::exists(own);
-    if (!exists && QFileInfo::exists(shared)) QFile::copy(shared, own);
-    db = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"bench_counties"_s);
-    db.setDatabaseName(own);
-    if (!db.open()) qFatal("cannot open %s", qPrintable(own));
-    QString error;
-    QSqlQuery q(db);
-    if (!QFileInfo::exists(shared) && !exists && !bench::generateYear(db, bench::YearShape{}, &error))
-        qFatal("generating the year failed: %s", qPrintable(error));
-    if (!exists) {
+    const QSqlDatabase db = bench::ownCopyOfYear(u"counties"_s, [](const QSqlDatabase &db) {
         // The generated lines and credit rows name "شهرستان 0" .. "شهرستان 13"; five groups of them.
+        QSqlQuery q(db);
         q.exec(u"DELETE FROM shahr"_s);
         for (int c = 0; c < 14; ++c) {
             q.prepare(u"INSERT INTO shahr (Cod, Shahr, goroh, onvan_goroh) VALUES (?, ?, ?, ?)"_s);
@@ -64,9 +43,14 @@ QSqlDatabase yearDatabase() {
             q.addBindValue(u"گروه "_s + QString::number(c % 5 + 1));
             if (!q.exec()) qFatal("%s", qPrintable(q.lastError().text()));
         }
-    }
+    });
     // The first stamping writes a group into every line; it is done once, before timing.
-    if (!reports::GroupAbsorptionRules::stampGroups(db, &error)) qFatal("stamping failed: %s", qPrintable(error));
+    static const bool stamped = [&db] {
+        QString error;
+        if (!reports::GroupAbsorptionRules::stampGroups(db, &error)) qFatal("stamping failed: %s", qPrintable(error));
+        return true;
+    }();
+    (void)stamped;
     return db;
 }
 
@@ -85,7 +69,7 @@ void bare(benchmark::State &state, const QStringList &queries) {
         }
         state.counters["keys"] = double(rows);
     }
-    state.counters["peak_MB"] = double(peakMegabytes());
+    bench::reportPeakMemory(state);
 }
 
 void BM_BareChapterMode(benchmark::State &state) {
@@ -101,7 +85,7 @@ void BM_ChapterMode(benchmark::State &state) {
         if (!reports::BalanceByChapterRules::runChapters(db, reports::BalanceBase::Credit, std::nullopt, {}, &error))
             state.SkipWithError(qPrintable(error));
     }
-    state.counters["peak_MB"] = double(peakMegabytes());
+    bench::reportPeakMemory(state);
 }
 
 void BM_BareGroupPerSource(benchmark::State &state) {
@@ -118,7 +102,7 @@ void BM_GroupPerSource(benchmark::State &state) {
         if (!reports::GroupAbsorptionRules::run(db, reports::GroupReport::PerSource, {}, &error))
             state.SkipWithError(qPrintable(error));
     }
-    state.counters["peak_MB"] = double(peakMegabytes());
+    bench::reportPeakMemory(state);
 }
 
 void BM_BareMonthly(benchmark::State &state) {
@@ -139,7 +123,7 @@ void BM_Monthly(benchmark::State &state) {
         QString error;
         if (!reports::MonthlyAbsorptionRules::run(db, ranges, {}, &error)) state.SkipWithError(qPrintable(error));
     }
-    state.counters["peak_MB"] = double(peakMegabytes());
+    bench::reportPeakMemory(state);
 }
 
 } // namespace

@@ -3,17 +3,15 @@
 // numbers, so a copy of the year of its own numbers them in runs of a few lines first.
 #include "absorption/absorption.h"
 #include "reports/remittances/company_payments_rules.h"
+#include "bench_support.h"
+#include "peak_memory.h"
 #include "year_generator.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 using namespace vartash;
 using namespace Qt::StringLiterals;
@@ -32,27 +30,8 @@ const QString kPaid = uR"(SUM(CASE
 const QString kFrom = u"96/01/01"_s;
 const QString kTo = u"96/12/30"_s;
 
-qint64 peakMegabytes() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss / 1024;
-}
-
 QSqlDatabase yearDatabase() {
-    static QSqlDatabase db;
-    if (db.isOpen()) return db;
-    const QDir dir(QStringLiteral(VARTASH_BENCH_DATA_DIR));
-    const QString shared = dir.filePath(u"year_1m.sqlite"_s);
-    const QString own = dir.filePath(u"year_1m_remittances.sqlite"_s);
-    const bool exists = QFileInfo::exists(own);
-    if (!exists && QFileInfo::exists(shared)) QFile::copy(shared, own);
-    db = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"bench_remittances"_s);
-    db.setDatabaseName(own);
-    if (!db.open()) qFatal("cannot open %s", qPrintable(own));
-    QString error;
-    if (!QFileInfo::exists(shared) && !exists && !bench::generateYear(db, bench::YearShape{}, &error))
-        qFatal("generating the year failed: %s", qPrintable(error));
-    if (!exists) {
+    return bench::ownCopyOfYear(u"remittances"_s, [](const QSqlDatabase &db) {
         // About four lines of one date share a remittance number, numbered over the year in date order.
         QSqlQuery q(db);
         for (const QString &sql :
@@ -65,8 +44,7 @@ QSqlDatabase yearDatabase() {
               "ON n.tarikh IS r.tarikh AND n.grp = r.grp WHERE r.ID = zir_form_sabt_hazina.ID), "
               "sherkat = 'شركت ' || (ID % 97), onvan_proje = 'پروژه ' || proje"_s})
             if (!q.exec(sql)) qFatal("%s", qPrintable(q.lastError().text()));
-    }
-    return db;
+    });
 }
 
 void BM_BareCompanyPayments(benchmark::State &state) {
@@ -88,7 +66,7 @@ void BM_BareCompanyPayments(benchmark::State &state) {
         }
         state.counters["keys"] = double(rows);
     }
-    state.counters["peak_MB"] = double(peakMegabytes());
+    bench::reportPeakMemory(state);
 }
 
 void BM_CompanyPayments(benchmark::State &state) {
@@ -99,7 +77,7 @@ void BM_CompanyPayments(benchmark::State &state) {
         if (!rows) state.SkipWithError(qPrintable(error));
         state.counters["rows"] = rows ? double(rows->size()) : 0;
     }
-    state.counters["peak_MB"] = double(peakMegabytes());
+    bench::reportPeakMemory(state);
 }
 
 void BM_CompanyPaymentsWithWorkTable(benchmark::State &state) {
@@ -110,7 +88,7 @@ void BM_CompanyPaymentsWithWorkTable(benchmark::State &state) {
         if (!rows || !reports::remittances::CompanyPaymentsRules::store(db, *rows, &error))
             state.SkipWithError(qPrintable(error));
     }
-    state.counters["peak_MB"] = double(peakMegabytes());
+    bench::reportPeakMemory(state);
 }
 
 } // namespace
@@ -133,7 +111,7 @@ void BM_PartDays(benchmark::State &state) {
         const auto r = absorption::computeAbsorption(db, byDay);
         state.counters["keys"] = double(r.byKey().size());
     }
-    state.counters["peak_MB"] = double(peakMegabytes());
+    bench::reportPeakMemory(state);
 }
 void BM_PartProjects(benchmark::State &state) {
     const QSqlDatabase db = yearDatabase();

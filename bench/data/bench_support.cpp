@@ -6,6 +6,9 @@
 #include "year_generator.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <benchmark/benchmark.h>
@@ -79,6 +82,23 @@ int runBenchmarks(int argc, char **argv, const std::function<void()> &prepare) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;
+}
+
+QSqlDatabase ownCopyOfYear(const QString &name, const std::function<void(const QSqlDatabase &)> &prepare) {
+    const QString connection = u"bench_year_"_s + name;
+    if (QSqlDatabase::contains(connection)) return QSqlDatabase::database(connection);
+    const QDir folder(QStringLiteral(VARTASH_BENCH_DATA_DIR));
+    const QString own = folder.filePath(u"year_1m_%1.sqlite"_s.arg(name));
+    const bool exists = QFileInfo::exists(own);
+    if (!exists) {
+        const QSqlDatabase shared = openGeneratedYear(folder.path()); // generated on first use
+        if (!QFile::copy(shared.databaseName(), own)) qFatal("cannot copy the year to %s", qPrintable(own));
+    }
+    QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, connection);
+    db.setDatabaseName(own);
+    if (!db.open()) qFatal("cannot open %s", qPrintable(own));
+    if (!exists && prepare) prepare(db);
+    return db;
 }
 
 } // namespace vartash::bench

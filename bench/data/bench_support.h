@@ -20,6 +20,11 @@ bool insertRows(const QSqlDatabase &db, db::DatabaseRole role, const QString &ta
 // generated into the build folder on first use; the same connection every call.
 QSqlDatabase fiftyPlanYear();
 
+// A copy of the shared generated year for a benchmark that writes into it ("year_1m_<name>.sqlite" in the build
+// folder), opened under its own connection, the same connection every call; `prepare` runs once, when the copy is
+// made.
+QSqlDatabase ownCopyOfYear(const QString &name, const std::function<void(const QSqlDatabase &)> &prepare);
+
 // The contract number the generated files give contract n: "G-<n>".
 QString contractNumber(qint64 n);
 
