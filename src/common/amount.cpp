@@ -168,16 +168,21 @@ QString percentText(double value, QChar decimalSeparator) {
 }
 
 qint64 percentOfAmount(qint64 amount, qint64 percent) {
-    // amount × percent / 100 split as (q × 100 + r) × percent so that no step leaves 64 bits for real amounts.
-    const qint64 q = amount / 100;
-    const qint64 r = amount % 100;
-    const qint64 whole = q * percent;
-    const qint64 part = r * percent; // |part| < 100 × |percent|
-    qint64 result = whole + part / 100;
-    const qint64 rest = part % 100; // same sign as part
-    if (rest > 50 || (rest == 50 && (result % 2 != 0)))
+    return fractionOfAmount(amount, percent, 100);
+}
+
+qint64 fractionOfAmount(qint64 amount, qint64 numerator, qint64 denominator) {
+    // amount × numerator / denominator split as (q × denominator + r) × numerator so that no step leaves 64 bits
+    // for real amounts.
+    const qint64 q = amount / denominator;
+    const qint64 r = amount % denominator;
+    const qint64 part = r * numerator; // |part| < denominator × |numerator|
+    qint64 result = q * numerator + part / denominator;
+    const qint64 rest = part % denominator; // same sign as part
+    const qint64 twice = 2 * rest;
+    if (twice > denominator || (twice == denominator && (result % 2 != 0)))
         ++result;
-    else if (rest < -50 || (rest == -50 && (result % 2 != 0)))
+    else if (twice < -denominator || (twice == -denominator && (result % 2 != 0)))
         --result;
     return result;
 }

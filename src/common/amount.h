@@ -43,5 +43,7 @@ QString percentText(double value, QChar decimalSeparator = u'.');
 // A percentage of an amount, amount × percent / 100, rounded to the nearest rial with halves to the even rial,
 // computed exactly in integers.
 qint64 percentOfAmount(qint64 amount, qint64 percent);
+// amount × numerator / denominator (denominator above 0), rounded the same way: 6.6 % is (66, 1000).
+qint64 fractionOfAmount(qint64 amount, qint64 numerator, qint64 denominator);
 
 } // namespace vartash

@@ -26,16 +26,7 @@ const CodeRule &statementAmountRule() {
 }
 
 qint64 insurancePremium(qint64 gross) {
-    // gross × 66 / 1000 split as (q × 1000 + r) × 66 so that no step leaves 64 bits.
-    const qint64 q = gross / 1000;
-    const qint64 part = (gross % 1000) * 66; // |part| < 66,000
-    qint64 result = q * 66 + part / 1000;
-    const qint64 rest = part % 1000; // same sign as part
-    if (rest > 500 || (rest == 500 && result % 2 != 0))
-        ++result;
-    else if (rest < -500 || (rest == -500 && result % 2 != 0))
-        --result;
-    return result;
+    return fractionOfAmount(gross, 66, 1000); // 6.6 %
 }
 
 int taxWithheldPercent(const QString &date) {
