@@ -578,14 +578,42 @@ private:
         return QStringLiteral("0 = 1");
     }
 
+    // The sign of a line's code under the counted entries, the first entry holding the code deciding, as a CASE
+    // on `c` without its ELSE. The single codes come first, in one list per sign, each with the sign of the first
+    // entry that holds it (an earlier range may); the ranges and texts follow in their order, so a code that is in
+    // no list meets them as it would the whole rule.
+    static QString signCase(const QList<RuleEntry> &counted, QVariantList &binds) {
+        QList<double> singles[2]; // [0] adds, [1] subtracts
+        for (const RuleEntry &e : counted) {
+            if (e.set.kind != CodeSet::Kind::Single) continue;
+            const HeadingCode code(e.set.low);
+            const auto first = std::find_if(counted.cbegin(), counted.cend(),
+                                            [&](const RuleEntry &f) { return f.set.contains(code); });
+            QList<double> &list = singles[first->sign < 0 ? 1 : 0];
+            if (!list.contains(e.set.low)) list << e.set.low;
+        }
+        QString total = QStringLiteral("CASE");
+        for (int s = 0; s < 2; ++s) {
+            if (singles[s].isEmpty()) continue;
+            QStringList marks;
+            for (double code : singles[s]) {
+                marks << QStringLiteral("?");
+                binds << code;
+            }
+            total += QStringLiteral(" WHEN c IN (%1) THEN %2").arg(marks.join(u", "), s == 0 ? u"1" : u"-1");
+        }
+        for (const RuleEntry &e : counted)
+            if (e.set.kind != CodeSet::Kind::Single)
+                total += QStringLiteral(" WHEN %1 THEN %2").arg(setCondition(e.set, binds), e.sign < 0 ? u"-1" : u"1");
+        return total;
+    }
+
     // One row per key: the line count, the first and last `ID`, per measure its total (a SUM of the amount times
-    // the sign of the first matching entry) and the edge columns of the first line, joined by its `ID`. The few
-    // lines whose amount is stored as text or a fraction are summed first, in C++, and added to their key's row.
+    // the sign of the first matching entry) and the edge columns of the first line, joined by its `ID`. On SQLite
+    // the few lines whose amount is stored as text or a fraction come along in the same row, spelled out in a list,
+    // and are read and classified in C++ as the per-code pass reads them.
     // With `each`, the keys go to it as they come and the result stays empty.
     bool sumLinesInDatabase(AbsorptionResult &result, const KeyVisitor &each, QString *error) {
-        QHash<Key, KeyFigures> odd;
-        if (m_dialect == Dialect::Sqlite && !sumOddLines(result.m_zero, odd, error)) return false;
-
         const int nk = int(m_req.keyColumns.size());
         QStringList inner, groups, outer;
         for (int i = 0; i < nk; ++i) {
@@ -595,39 +623,31 @@ private:
         outer = groups;
         QVariantList binds;
         for (const Measure &m : m_req.measures) {
-            // The counted entries in order; neighbouring single codes of one sign become one IN list, which keeps the
-            // first match's sign.
             QList<RuleEntry> counted;
             for (const RuleEntry &e : m.rule.entries())
                 if (e.category >= 0 && (m.totalCategories.isEmpty() || m.totalCategories.contains(e.category)))
                     counted << e;
-            QString total = QStringLiteral("CASE");
-            for (int i = 0; i < counted.size();) {
-                const int sign = counted[i].sign < 0 ? -1 : 1;
-                QString condition;
-                if (counted[i].set.kind == CodeSet::Kind::Single) {
-                    QStringList marks;
-                    for (; i < counted.size() && counted[i].set.kind == CodeSet::Kind::Single &&
-                           (counted[i].sign < 0 ? -1 : 1) == sign;
-                         ++i) {
-                        marks << QStringLiteral("?");
-                        binds << counted[i].set.low;
-                    }
-                    condition = QStringLiteral("c IN (%1)").arg(marks.join(u", "));
-                } else {
-                    condition = setCondition(counted[i++].set, binds);
-                }
-                total += QStringLiteral(" WHEN %1 THEN %2").arg(condition).arg(sign);
-            }
-            outer << (counted.isEmpty() ? QStringLiteral("0") : QStringLiteral("SUM(a * (%1 ELSE 0 END))").arg(total));
+            outer << (counted.isEmpty() ? QStringLiteral("0")
+                                        : QStringLiteral("SUM(a * (%1 ELSE 0 END))").arg(signCase(counted, binds)));
         }
-        outer << QStringLiteral("COUNT(*)") << QStringLiteral("MIN(i) AS mi") << QStringLiteral("MAX(i)");
-        inner << quote(QStringLiteral("cod")) + QStringLiteral(" AS c");
+        // The first line's `ID` is needed to join its columns; neither is read when the caller spares them.
+        const bool ids = m_req.lineIdentities || !m_req.edgeColumns.isEmpty();
+        outer << QStringLiteral("COUNT(*)") << (ids ? QStringLiteral("MIN(i) AS mi") : QStringLiteral("0"))
+              << (m_req.lineIdentities ? QStringLiteral("MAX(i)") : QStringLiteral("0"));
+        const QString code = quote(QStringLiteral("cod"));
         const QString amount = quote(QStringLiteral("mablag"));
-        // Amounts stored as anything but whole numbers count 0 here; sumOddLines read them.
-        inner << (m_dialect == Dialect::Sqlite
-                      ? QStringLiteral("CASE WHEN typeof(%1) = 'integer' THEN %1 ELSE 0 END AS a").arg(amount)
-                      : QStringLiteral("CAST(%1 AS bigint) AS a").arg(amount));
+        inner << code + QStringLiteral(" AS c");
+        if (m_dialect == Dialect::Sqlite) {
+            // Amounts stored as anything but whole numbers count 0 in the sums and are listed, with their code.
+            inner << QStringLiteral("CASE WHEN typeof(%1) = 'integer' THEN %1 ELSE 0 END AS a").arg(amount);
+            inner << QStringLiteral("CASE WHEN typeof(%1) IN ('integer', 'null') OR %2 IS NULL THEN NULL "
+                                    "ELSE %3 || ' ' || %4 END AS o")
+                         .arg(amount, code, spelledSql(code), spelledSql(amount));
+            outer << QStringLiteral("group_concat(o, ';')");
+        } else {
+            inner << QStringLiteral("CAST(%1 AS bigint) AS a").arg(amount);
+            outer << QStringLiteral("NULL");
+        }
         inner << quote(identityOf(m_req.table)) + QStringLiteral(" AS i");
         binds << m_req.lines.values(m_dialect);
         QString sql = QStringLiteral("SELECT %1 FROM (SELECT %2 FROM %3%4) x%5")
@@ -643,11 +663,19 @@ private:
             sql = QStringLiteral("SELECT g.*, %1 FROM (%2) g JOIN %3 l ON l.%4 = g.mi")
                       .arg(edges.join(QStringLiteral(", ")), sql, quote(m_req.table), quote(identityOf(m_req.table)));
         }
+        if (each && nk > 0 && m_dialect == Dialect::Sqlite) {
+            // Streamed keys come in text order: free after the grouping alone, one sort after the first-line join.
+            QStringList order;
+            for (int i = 0; i < nk; ++i) order << QStringLiteral("k%1").arg(i);
+            sql += QStringLiteral(" ORDER BY ") + order.join(u", ");
+        }
         QSqlQuery q(m_db);
         q.setForwardOnly(true);
         if (!db::execBound(q, sql, binds, error)) return false;
         QVariantList keyValues;
-        const int edgeCol = nk + int(m_req.measures.size()) + 3;
+        const int nm = int(m_req.measures.size());
+        const int oddCol = nk + nm + 3;
+        const int edgeCol = oddCol + 1;
         KeyFigures figures = result.m_zero; // filled afresh for every row; streamed, it is handed over and reused
         while (q.next()) {
             keyValues.clear();
@@ -658,15 +686,11 @@ private:
             if (figures.lineCount == 0) continue; // no line at all: the empty key of an empty selection
             figures.firstId = q.value(col + 1).toLongLong();
             figures.lastId = q.value(col + 2).toLongLong();
+            const QVariant oddLines = q.value(oddCol);
+            if (!oddLines.isNull()) addOddLines(oddLines.toString(), figures);
             figures.firstLine.clear();
             for (int e = 0; e < ne; ++e) figures.firstLine << q.value(edgeCol + e);
             Key key = Key::fromValues(keyValues);
-            if (!odd.isEmpty()) {
-                const auto found = odd.constFind(key);
-                if (found != odd.constEnd())
-                    for (int m = 0; m < figures.measures.size(); ++m)
-                        figures.measures[m].total += found->measures[m].total;
-            }
             if (each)
                 each(key, figures);
             else
@@ -679,22 +703,43 @@ private:
         return true;
     }
 
-    // The lines whose amount is stored as text or a fraction, per key, classified as the per-code pass does.
-    bool sumOddLines(const KeyFigures &zero, QHash<Key, KeyFigures> &odd, QString *error) {
-        AbsorptionRequest oddRequest = m_req;
-        oddRequest.sumInDatabase = false;
-        oddRequest.edgeColumns.clear();
-        oddRequest.credit.reset();
-        oddRequest.lines = m_req.lines && db::Condition::isNotNull(QStringLiteral("mablag")) &&
-                           !db::Condition::compare(QStringLiteral("mablag"), db::Condition::Op::Equal, 0) &&
-                           db::Condition::isNotNull(QStringLiteral("cod"));
-        Engine oddEngine(m_db, oddRequest);
-        AbsorptionResult oddResult;
-        oddResult.m_zero = zero;
-        oddEngine.collectTests();
-        if (!oddEngine.sumPass(oddResult, true, nullptr, error)) return false;
-        odd = std::move(oddResult.m_byKey);
-        return true;
+    // A stored value spelled so that it reads back exactly: its type's letter, then a whole number as it is, a
+    // fraction in full precision, text and bytes in hexadecimal (so no separator can occur inside).
+    static QString spelledSql(const QString &column) {
+        return QStringLiteral("CASE typeof(%1) WHEN 'integer' THEN 'i' || %1 WHEN 'real' THEN 'r' || quote(%1) "
+                              "WHEN 'text' THEN 't' || hex(%1) ELSE 'b' || hex(%1) END")
+            .arg(column);
+    }
+
+    // The value as the driver would have returned it.
+    static QVariant spelledValue(QStringView spelled) {
+        if (spelled.isEmpty()) return {};
+        const QStringView value = spelled.mid(1);
+        switch (spelled.front().unicode()) {
+        case 'i':
+            return value.toLongLong();
+        case 'r':
+            return value.toDouble();
+        case 't':
+            return QString::fromUtf8(QByteArray::fromHex(value.toLatin1()));
+        default:
+            return QByteArray::fromHex(value.toLatin1());
+        }
+    }
+
+    // Adds to each measure's total the lines of a key's list, "code amount" pairs separated by ';', each amount
+    // read by the house rule and signed by its code's class.
+    void addOddLines(const QString &list, KeyFigures &figures) {
+        for (const QStringView line : QStringView(list).tokenize(u';')) {
+            const qsizetype space = line.indexOf(u' ');
+            if (space < 0) continue;
+            const int cls = classOf(spelledValue(line.left(space)));
+            const qint64 value = amountFromVariant(spelledValue(line.mid(space + 1)));
+            if (cls < 0 || value == 0) continue;
+            const CodeClass &cc = m_classes[size_t(cls)];
+            for (int m = 0; m < figures.measures.size(); ++m)
+                figures.measures[m].total += cc.totalSign[size_t(m)] * value;
+        }
     }
 
     // Chosen columns of the first and last line of each key, read by `ID` in batches.

@@ -162,7 +162,8 @@ private:
 // Runs the computation inside one read transaction (or inside the caller's ReadSnapshot on the same connection).
 AbsorptionResult computeAbsorption(const QSqlDatabase &db, const AbsorptionRequest &request);
 
-// The same figures handed to `each` key by key, in no stated order. A request summed in the database (sumInDatabase,
+// The same figures handed to `each` key by key. On SQLite they come in the order of their key columns' stored values
+// (a null first, texts byte by byte); elsewhere in no stated order. A request summed in the database (sumInDatabase,
 // no credit) keeps no entry per key, which is what a report over hundreds of thousands of keys needs; any other
 // request is computed whole first. Returns the driver's message on failure, an empty text otherwise.
 using KeyVisitor = std::function<void(const Key &, const KeyFigures &)>;

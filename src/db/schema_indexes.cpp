@@ -22,7 +22,8 @@ Index index(const char *table, std::initializer_list<const char *> columns) {
 
 QList<Index> buildIndexes() {
     return {
-        index("zir_form_sabt_hazina", {"proje", "manb"}),
+        // a project's lines by source; the data checks' sums by project and source read from the index alone
+        index("zir_form_sabt_hazina", {"proje", "manb", "cod", "mablag"}),
         index("zir_form_sabt_hazina", {"barname", "manb"}),
         index("zir_form_sabt_hazina", {"gharardad"}),
         index("zir_form_sabt_hazina", {"proje", "cod", "mablag"}), // the cover sheet's sums: read from the index alone

@@ -105,5 +105,5 @@ TEST_F(YearFile, DeclaredIndexesExistAndEnsuringThemAgainChangesNothing) {
     ASSERT_TRUE(q.exec(u"EXPLAIN QUERY PLAN SELECT * FROM zir_form_sabt_hazina WHERE proje = 'P' AND manb = 'S'"_s));
     QString plan;
     while (q.next()) plan += q.value(3).toString();
-    EXPECT_TRUE(plan.contains(u"ix_zir_form_sabt_hazina_proje_manb"_s)) << plan.toStdString();
+    EXPECT_TRUE(plan.contains(u"ix_zir_form_sabt_hazina_proje_manb_cod_mablag"_s)) << plan.toStdString();
 }

@@ -9,6 +9,8 @@
 
 #include <QSet>
 
+#include <algorithm>
+
 using namespace vartash;
 using namespace vartash::absorption;
 using namespace Qt::StringLiterals;
@@ -20,16 +22,20 @@ protected:
     void SetUp() override {
         YearFile::SetUp();
         QString error;
-        ASSERT_TRUE(bench::generateYear(db, {.seed = 11, .plans = 8, .sources = 4, .projects = 60, .lines = 3000}, &error))
+        ASSERT_TRUE(
+            bench::generateYear(db, {.seed = 11, .plans = 8, .sources = 4, .projects = 60, .lines = 3000}, &error))
             << error.toStdString();
         const QVariant none(QMetaType::fromType<QString>());
-        const QList<QPair<QVariant, QVariant>> odd = {{50.2, u"1,000"_s},  {127.2, u"x"_s}, {none, 500},
+        const QList<QPair<QVariant, QVariant>> odd = {{50.2, u"1,000"_s}, {127.2, u"x"_s}, {none, 500},
                                                       {5, u"۲۰۰"_s},      {70, 12.5},      {50.2, 30},
                                                       {127.21, 40},       {170, none},     {1, u"7"_s}};
         for (const auto &[code, amount] : odd)
             ASSERT_GE(db::insertRow(db, u"zir_form_sabt_hazina"_s,
-                                    {{u"proje"_s, u"ODD"_s}, {u"tarikh"_s, u"96/05/05"_s}, {u"cod"_s, code},
-                                     {u"mablag"_s, amount}, {u"giranda"_s, u"شهرستان 1"_s}},
+                                    {{u"proje"_s, u"ODD"_s},
+                                     {u"tarikh"_s, u"96/05/05"_s},
+                                     {u"cod"_s, code},
+                                     {u"mablag"_s, amount},
+                                     {u"giranda"_s, u"شهرستان 1"_s}},
                                     &error),
                       0)
                 << error.toStdString();
@@ -40,7 +46,8 @@ protected:
         const AbsorptionResult perCode = computeAbsorption(db, request);
         request.sumInDatabase = true;
         const AbsorptionResult inDatabase = computeAbsorption(db, request);
-        ASSERT_TRUE(perCode.ok() && inDatabase.ok()) << perCode.error().toStdString() << inDatabase.error().toStdString();
+        ASSERT_TRUE(perCode.ok() && inDatabase.ok())
+            << perCode.error().toStdString() << inDatabase.error().toStdString();
         ASSERT_EQ(perCode.byKey().size(), inDatabase.byKey().size()) << what;
         for (auto it = perCode.byKey().cbegin(); it != perCode.byKey().cend(); ++it) {
             const KeyFigures &a = it.value();
@@ -83,6 +90,39 @@ TEST_F(SummedInDatabase, EqualsThePerCodePassForEveryKeyShape) {
         r.edgeColumns = {u"proje"_s, u"mablag"_s, u"cod"_s};
         expectSame(r, keys.join(u',').toStdString());
     }
+}
+
+// The first entry holding a code decides its sign, also where a single code comes after a range of the other sign
+// or after an entry outside the total; a code listed twice counts once.
+TEST_F(SummedInDatabase, TheFirstEntryHoldingACodeDecidesItsSign) {
+    CodeRule rule;
+    rule.add(CodeSet::closed(10, 15), 0, -1)
+        .add(CodeSet::single(12), 0, +1) // inside the range before it: subtracts
+        .add(CodeSet::single(2), 1, -1)  // outside the total: the next entry decides
+        .add(CodeSet::single(2), 0, +1)
+        .add(CodeSet::single(19), 0, +1)
+        .add(CodeSet::textCode(u"50.2"_s), 0, -1)
+        .add(CodeSet::single(50.2), 0, +1) // the text before it holds it: subtracts
+        .add(CodeSet::single(19), 0, -1);  // listed before with the other sign: adds
+    Measure measure = Measure::codes(rule);
+    measure.totalCategories = {0};
+    AbsorptionRequest r;
+    r.keyColumns = {u"proje"_s};
+    r.measures = {measure};
+    expectSame(r, "shadowed singles");
+}
+
+TEST_F(SummedInDatabase, StreamedKeysComeInTheirColumnsOrder) {
+    AbsorptionRequest r;
+    r.keyColumns = {u"tarikh"_s, u"proje"_s};
+    r.measures = {Measure::paid()};
+    r.edgeColumns = {u"sherkat"_s};
+    r.sumInDatabase = true;
+    QList<QStringList> keys;
+    const QString failed = streamAbsorption(db, r, [&](const Key &key, const KeyFigures &) { keys << key.texts(); });
+    ASSERT_TRUE(failed.isEmpty()) << failed.toStdString();
+    ASSERT_GT(keys.size(), 100);
+    EXPECT_TRUE(std::is_sorted(keys.cbegin(), keys.cend()));
 }
 
 TEST_F(SummedInDatabase, AnEmptySelectionGivesNoKey) {

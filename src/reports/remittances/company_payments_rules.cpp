@@ -15,6 +15,12 @@ namespace {
 const QStringList kEdgeColumns = {QStringLiteral("sherkat"), QStringLiteral("gharardad"),
                                   QStringLiteral("onvan_proje"), QStringLiteral("proje")};
 
+// Text order of date, then remittance, unit by unit as they are stored; a null sorts with the empty text.
+bool dateThenRemittance(const CompanyPaymentRow &a, const CompanyPaymentRow &b) {
+    const int byDate = QString::compare(a.tarikh, b.tarikh);
+    return byDate != 0 ? byDate < 0 : QString::compare(a.havala, b.havala) < 0;
+}
+
 } // namespace
 
 std::optional<QList<CompanyPaymentRow>> CompanyPaymentsRules::compute(const QSqlDatabase &db, const QString &from,
@@ -29,6 +35,7 @@ std::optional<QList<CompanyPaymentRow>> CompanyPaymentsRules::compute(const QSql
     byProject.keyColumns = {QStringLiteral("proje")};
     byProject.measures = {absorption::Measure::paid()};
     byProject.sumInDatabase = true; // only the total is used
+    byProject.lineIdentities = false;
     const absorption::AbsorptionResult projects = absorption::computeAbsorption(db, byProject);
     if (!projects.ok()) {
         if (error) *error = projects.error();
@@ -42,7 +49,8 @@ std::optional<QList<CompanyPaymentRow>> CompanyPaymentsRules::compute(const QSql
     byDay.lines = db::Condition::between(QStringLiteral("tarikh"), from, to);
     byDay.measures = {absorption::Measure::paid()};
     byDay.edgeColumns = kEdgeColumns;
-    byDay.sumInDatabase = true; // a remittance holds a few lines: one row per remittance and day comes back
+    byDay.sumInDatabase = true;   // a remittance holds a few lines: one row per remittance and day comes back
+    byDay.lineIdentities = false; // only the first line's columns
     // The project totals by text, a null project apart, looked up once per row.
     QHash<QString, qint64> projectPaid;
     qint64 nullProjectPaid = 0;
@@ -70,12 +78,9 @@ std::optional<QList<CompanyPaymentRow>> CompanyPaymentsRules::compute(const QSql
         if (error) *error = failed;
         return std::nullopt;
     }
-    // Text order, code point by code point, as the dates and numbers are stored; a null sorts with the empty text.
-    std::sort(rows.begin(), rows.end(), [](const CompanyPaymentRow &a, const CompanyPaymentRow &b) {
-        const int byDate = QString::compare(a.tarikh, b.tarikh);
-        if (byDate != 0) return byDate < 0;
-        return QString::compare(a.havala, b.havala) < 0;
-    });
+    // SQLite hands them in this order already; the check costs one comparison a row.
+    if (!std::is_sorted(rows.cbegin(), rows.cend(), dateThenRemittance))
+        std::sort(rows.begin(), rows.end(), dateThenRemittance);
     // The same remittance on the next date in the order continues the run: its amount joins the run's first row.
     qsizetype kept = 0;
     for (qsizetype i = 0; i < rows.size(); ++i) {
