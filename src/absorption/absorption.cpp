@@ -553,9 +553,8 @@ private:
     }
 
     bool sumsInDatabasePossible() const {
-        if (m_req.dateWindow) return false;
         for (const Measure &m : m_req.measures)
-            if (!m.tests.isEmpty() || m.window || !m.undatedCategories.isEmpty()) return false;
+            if (!m.tests.isEmpty() || m.window) return false;
         return true;
     }
 
@@ -578,38 +577,70 @@ private:
         return QStringLiteral("0 = 1");
     }
 
-    // The sign of a line's code under the counted entries, the first entry holding the code deciding, as a CASE
-    // on `c` without its ELSE. The single codes come first, in one list per sign, each with the sign of the first
-    // entry that holds it (an earlier range may); the ranges and texts follow in their order, so a code that is in
-    // no list meets them as it would the whole rule.
-    static QString signCase(const QList<RuleEntry> &counted, QVariantList &binds) {
+    // A list of codes as bound marks.
+    static QString codeList(const QList<double> &codes, QVariantList &binds) {
+        QStringList marks;
+        for (double code : codes) {
+            marks << QStringLiteral("?");
+            binds << code;
+        }
+        return marks.join(u", ");
+    }
+
+    // A line's amount `a` signed by the first of the entries that holds its code, 0 where none does. The single
+    // codes come first, in one list per sign, each with the sign of the first entry that holds it (an earlier range
+    // may); the ranges and texts follow in their order, so a code that is in no list meets them as it would the
+    // whole rule.
+    static QString firstMatchValue(const QList<RuleEntry> &entries, QVariantList &binds) {
+        if (entries.isEmpty()) return QStringLiteral("0");
         QList<double> singles[2]; // [0] adds, [1] subtracts
-        for (const RuleEntry &e : counted) {
+        for (const RuleEntry &e : entries) {
             if (e.set.kind != CodeSet::Kind::Single) continue;
             const HeadingCode code(e.set.low);
-            const auto first = std::find_if(counted.cbegin(), counted.cend(),
+            const auto first = std::find_if(entries.cbegin(), entries.cend(),
                                             [&](const RuleEntry &f) { return f.set.contains(code); });
             QList<double> &list = singles[first->sign < 0 ? 1 : 0];
             if (!list.contains(e.set.low)) list << e.set.low;
         }
-        QString total = QStringLiteral("CASE");
-        for (int s = 0; s < 2; ++s) {
-            if (singles[s].isEmpty()) continue;
-            QStringList marks;
-            for (double code : singles[s]) {
-                marks << QStringLiteral("?");
-                binds << code;
-            }
-            total += QStringLiteral(" WHEN c IN (%1) THEN %2").arg(marks.join(u", "), s == 0 ? u"1" : u"-1");
-        }
-        for (const RuleEntry &e : counted)
+        QString value = QStringLiteral("CASE");
+        for (int s = 0; s < 2; ++s)
+            if (!singles[s].isEmpty())
+                value += QStringLiteral(" WHEN c IN (%1) THEN %2").arg(codeList(singles[s], binds), s ? u"-a" : u"a");
+        for (const RuleEntry &e : entries)
             if (e.set.kind != CodeSet::Kind::Single)
-                total += QStringLiteral(" WHEN %1 THEN %2").arg(setCondition(e.set, binds), e.sign < 0 ? u"-1" : u"1");
-        return total;
+                value += QStringLiteral(" WHEN %1 THEN %2").arg(setCondition(e.set, binds), e.sign < 0 ? u"-a" : u"a");
+        return value + QStringLiteral(" ELSE 0 END");
+    }
+
+    // A line's amount `a` times the signs of every entry that holds its code, added up (a code in two entries of
+    // the category counts twice, or not at all with opposite signs), 0 where none does.
+    static QString allMatchesValue(const QList<RuleEntry> &entries, QVariantList &binds) {
+        QList<double> singles[2];
+        bool distinct = true; // each single code in one entry only: one CASE of two lists does
+        for (const RuleEntry &e : entries)
+            if (e.set.kind == CodeSet::Kind::Single) {
+                if (singles[0].contains(e.set.low) || singles[1].contains(e.set.low)) distinct = false;
+                singles[e.sign < 0 ? 1 : 0] << e.set.low;
+            }
+        QStringList terms;
+        if (distinct && !(singles[0].isEmpty() && singles[1].isEmpty())) {
+            QString value = QStringLiteral("CASE");
+            for (int s = 0; s < 2; ++s)
+                if (!singles[s].isEmpty())
+                    value +=
+                        QStringLiteral(" WHEN c IN (%1) THEN %2").arg(codeList(singles[s], binds), s ? u"-a" : u"a");
+            terms << value + QStringLiteral(" ELSE 0 END");
+        }
+        for (const RuleEntry &e : entries)
+            if (!distinct || e.set.kind != CodeSet::Kind::Single)
+                terms << QStringLiteral("CASE WHEN %1 THEN %2 ELSE 0 END")
+                             .arg(setCondition(e.set, binds), e.sign < 0 ? u"-a" : u"a");
+        return terms.isEmpty() ? QStringLiteral("0") : terms.join(u" + ");
     }
 
     // One row per key: the line count, the first and last `ID`, per measure its total (a SUM of the amount times
-    // the sign of the first matching entry) and the edge columns of the first line, joined by its `ID`. On SQLite
+    // the sign of the first matching entry) and, when asked, its categories, then the edge columns of the first
+    // and the last line, joined by their `ID`. On SQLite
     // the few lines whose amount is stored as text or a fraction come along in the same row, spelled out in a list,
     // and are read and classified in C++ as the per-code pass reads them.
     // With `each`, the keys go to it as they come and the result stays empty.
@@ -622,27 +653,55 @@ private:
         }
         outer = groups;
         QVariantList binds;
+        const bool windowed = m_req.dateWindow.has_value();
         for (const Measure &m : m_req.measures) {
-            QList<RuleEntry> counted;
+            // The total: the first counted entry's sign; outside the date window, the first counted entry's whose
+            // category ignores the window.
+            QList<RuleEntry> counted, undatedCounted;
             for (const RuleEntry &e : m.rule.entries())
-                if (e.category >= 0 && (m.totalCategories.isEmpty() || m.totalCategories.contains(e.category)))
+                if (e.category >= 0 && (m.totalCategories.isEmpty() || m.totalCategories.contains(e.category))) {
                     counted << e;
-            outer << (counted.isEmpty() ? QStringLiteral("0")
-                                        : QStringLiteral("SUM(a * (%1 ELSE 0 END))").arg(signCase(counted, binds)));
+                    if (m.undatedCategories.contains(e.category)) undatedCounted << e;
+                }
+            if (!windowed) {
+                outer << QStringLiteral("SUM(%1)").arg(firstMatchValue(counted, binds));
+            } else {
+                const QString inside = firstMatchValue(counted, binds); // binds in the order of the text
+                outer << QStringLiteral("SUM(CASE WHEN w = 1 THEN %1 ELSE %2 END)")
+                             .arg(inside, firstMatchValue(undatedCounted, binds));
+            }
+            if (!m_req.categoriesInDatabase) continue;
+            // Each category: every entry of it that holds the code, with the date window unless it ignores it.
+            for (int c = 0; c < m.categories(); ++c) {
+                QList<RuleEntry> ofCategory;
+                for (const RuleEntry &e : m.rule.entries())
+                    if (e.category == c) ofCategory << e;
+                if (ofCategory.isEmpty()) {
+                    outer << QStringLiteral("0");
+                    continue;
+                }
+                const QString value = allMatchesValue(ofCategory, binds);
+                outer << (windowed && !m.undatedCategories.contains(c)
+                              ? QStringLiteral("SUM(CASE WHEN w = 1 THEN %1 ELSE 0 END)").arg(value)
+                              : QStringLiteral("SUM(%1)").arg(value));
+            }
         }
         // The first line's `ID` is needed to join its columns; neither is read when the caller spares them.
         const bool ids = m_req.lineIdentities || !m_req.edgeColumns.isEmpty();
         outer << QStringLiteral("COUNT(*)") << (ids ? QStringLiteral("MIN(i) AS mi") : QStringLiteral("0"))
-              << (m_req.lineIdentities ? QStringLiteral("MAX(i)") : QStringLiteral("0"));
+              << (m_req.lineIdentities ? QStringLiteral("MAX(i) AS ma") : QStringLiteral("0"));
         const QString code = quote(QStringLiteral("cod"));
         const QString amount = quote(QStringLiteral("mablag"));
         inner << code + QStringLiteral(" AS c");
+        if (windowed) inner << windowExpression(*m_req.dateWindow, binds) + QStringLiteral(" AS w");
         if (m_dialect == Dialect::Sqlite) {
-            // Amounts stored as anything but whole numbers count 0 in the sums and are listed, with their code.
+            // Amounts stored as anything but whole numbers count 0 in the sums and are listed, with their code
+            // and whether they lie in the date window.
             inner << QStringLiteral("CASE WHEN typeof(%1) = 'integer' THEN %1 ELSE 0 END AS a").arg(amount);
             inner << QStringLiteral("CASE WHEN typeof(%1) IN ('integer', 'null') OR %2 IS NULL THEN NULL "
-                                    "ELSE %3 || ' ' || %4 END AS o")
-                         .arg(amount, code, spelledSql(code), spelledSql(amount));
+                                    "ELSE %5 || ' ' || %3 || ' ' || %4 END AS o")
+                         .arg(amount, code, spelledSql(code), spelledSql(amount),
+                              windowed ? windowExpression(*m_req.dateWindow, binds) : QStringLiteral("1"));
             outer << QStringLiteral("group_concat(o, ';')");
         } else {
             inner << QStringLiteral("CAST(%1 AS bigint) AS a").arg(amount);
@@ -655,13 +714,21 @@ private:
                                m_req.lines.whereClause(m_dialect),
                                groups.isEmpty() ? QString() : QStringLiteral(" GROUP BY ") + groups.join(u", "));
         const int ne = int(m_req.edgeColumns.size());
+        const bool lastLines = ne > 0 && m_req.lineIdentities;
         if (ne > 0) {
             QStringList edges;
             for (const QString &c : m_req.edgeColumns) edges << QStringLiteral("l.") + quote(c);
+            QString lastJoin;
+            if (lastLines) {
+                for (const QString &c : m_req.edgeColumns) edges << QStringLiteral("z.") + quote(c);
+                lastJoin =
+                    QStringLiteral(" JOIN %1 z ON z.%2 = g.ma").arg(quote(m_req.table), quote(identityOf(m_req.table)));
+            }
             // SQLite then looks the first lines up in `ID` order, a page at a time, not all over the file.
             if (m_dialect == Dialect::Sqlite) sql += QStringLiteral(" ORDER BY mi");
-            sql = QStringLiteral("SELECT g.*, %1 FROM (%2) g JOIN %3 l ON l.%4 = g.mi")
-                      .arg(edges.join(QStringLiteral(", ")), sql, quote(m_req.table), quote(identityOf(m_req.table)));
+            sql = QStringLiteral("SELECT g.*, %1 FROM (%2) g JOIN %3 l ON l.%4 = g.mi%5")
+                      .arg(edges.join(QStringLiteral(", ")), sql, quote(m_req.table), quote(identityOf(m_req.table)),
+                           lastJoin);
         }
         if (each && nk > 0 && m_dialect == Dialect::Sqlite) {
             // Streamed keys come in text order: free after the grouping alone, one sort after the first-line join.
@@ -673,23 +740,29 @@ private:
         q.setForwardOnly(true);
         if (!db::execBound(q, sql, binds, error)) return false;
         QVariantList keyValues;
-        const int nm = int(m_req.measures.size());
-        const int oddCol = nk + nm + 3;
-        const int edgeCol = oddCol + 1;
         KeyFigures figures = result.m_zero; // filled afresh for every row; streamed, it is handed over and reused
         while (q.next()) {
             keyValues.clear();
             for (int i = 0; i < nk; ++i) keyValues << keyValue(q.value(i));
             int col = nk;
-            for (MeasureFigures &mf : figures.measures) mf.total = q.value(col++).toLongLong();
+            for (MeasureFigures &mf : figures.measures) {
+                mf.total = q.value(col++).toLongLong();
+                if (m_req.categoriesInDatabase)
+                    for (qint64 &category : mf.categories) category = q.value(col++).toLongLong();
+            }
             figures.lineCount = q.value(col).toLongLong();
             if (figures.lineCount == 0) continue; // no line at all: the empty key of an empty selection
             figures.firstId = q.value(col + 1).toLongLong();
             figures.lastId = q.value(col + 2).toLongLong();
-            const QVariant oddLines = q.value(oddCol);
+            const QVariant oddLines = q.value(col + 3);
             if (!oddLines.isNull()) addOddLines(oddLines.toString(), figures);
+            col += 4;
             figures.firstLine.clear();
-            for (int e = 0; e < ne; ++e) figures.firstLine << q.value(edgeCol + e);
+            for (int e = 0; e < ne; ++e) figures.firstLine << q.value(col++);
+            if (lastLines) {
+                figures.lastLine.clear();
+                for (int e = 0; e < ne; ++e) figures.lastLine << q.value(col++);
+            }
             Key key = Key::fromValues(keyValues);
             if (each)
                 each(key, figures);
@@ -727,18 +800,28 @@ private:
         }
     }
 
-    // Adds to each measure's total the lines of a key's list, "code amount" pairs separated by ';', each amount
-    // read by the house rule and signed by its code's class.
+    // Adds the lines of a key's list, "window code amount" separated by ';', to each measure as the per-code pass
+    // would: each amount read by the house rule and counted by its code's class, inside the date window (1) or
+    // outside it (0).
     void addOddLines(const QString &list, KeyFigures &figures) {
         for (const QStringView line : QStringView(list).tokenize(u';')) {
-            const qsizetype space = line.indexOf(u' ');
-            if (space < 0) continue;
-            const int cls = classOf(spelledValue(line.left(space)));
-            const qint64 value = amountFromVariant(spelledValue(line.mid(space + 1)));
+            const QList<QStringView> parts = line.split(u' ');
+            if (parts.size() != 3) continue;
+            const bool inWindow = parts[0] == u"1";
+            const int cls = classOf(spelledValue(parts[1]));
+            const qint64 value = amountFromVariant(spelledValue(parts[2]));
             if (cls < 0 || value == 0) continue;
             const CodeClass &cc = m_classes[size_t(cls)];
-            for (int m = 0; m < figures.measures.size(); ++m)
-                figures.measures[m].total += cc.totalSign[size_t(m)] * value;
+            for (int m = 0; m < figures.measures.size(); ++m) {
+                const Measure &ms = m_req.measures[m];
+                MeasureFigures &mf = figures.measures[m];
+                mf.total += (inWindow ? cc.totalSign[size_t(m)] : cc.undatedTotalSign[size_t(m)]) * value;
+                if (!m_req.categoriesInDatabase) continue;
+                const std::vector<int> &coef = cc.coefficients[size_t(m)];
+                for (size_t c = 0; c < coef.size() && c < mf.categories.size(); ++c)
+                    if (coef[c] && (inWindow || ms.undatedCategories.contains(int(c))))
+                        mf.categories[c] += coef[c] * value;
+            }
         }
     }
 

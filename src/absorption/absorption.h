@@ -112,11 +112,13 @@ struct AbsorptionRequest {
     QStringList edgeColumns;    // columns read from the first and the last line of each key by `ID`
     bool lineIdentities = true; // false: firstId and lastId stay 0, which spares reading them (no edge columns)
     std::optional<CreditRequest> credit;
-    // For keys of a few lines each (one remittance, one day): the database sums each measure's total with the rule's
-    // sets written as bound conditions, so that one row per key comes back; the categories stay 0 and the edge
-    // columns are read from the first line of each key only (lastLine stays empty). Measures with tests or date
-    // windows, and a request date window, keep the usual per-code grouping with every category.
+    // For keys of a few lines each (one remittance, one day), or many codes per key: the database sums each
+    // measure's total with the rule's sets written as bound conditions, so that one row per key comes back. The
+    // categories stay 0 unless categoriesInDatabase; the edge columns are joined from the first line of each key,
+    // and from the last too unless lineIdentities is off. Measures with tests or their own date windows keep the
+    // usual per-code grouping.
     bool sumInDatabase = false;
+    bool categoriesInDatabase = false; // with sumInDatabase: every category is summed by the database too
 };
 
 struct MeasureFigures {

@@ -495,26 +495,52 @@ bool execBound(QSqlQuery &query, const QString &sql, const QVariantList &values,
     return true;
 }
 
+namespace {
+
+QString updateSql(Dialect d, const QString &table, const QList<QPair<QString, QVariant>> &values,
+                  const Condition &where, bool firstOnly) {
+    QStringList sets;
+    for (const auto &[column, value] : values) sets << quoteIdentifier(d, column) + QStringLiteral(" = ?");
+    return QStringLiteral("UPDATE ") + (firstOnly && d == Dialect::SqlServer ? QStringLiteral("TOP (1) ") : QString()) +
+           quoteIdentifier(d, table) + QStringLiteral(" SET ") + sets.join(QStringLiteral(", ")) + where.whereClause(d);
+}
+
+} // namespace
+
 int updateWhere(const QSqlDatabase &db, const QString &table, const QList<QPair<QString, QVariant>> &values,
                 const Condition &where, QString *error, bool firstOnly) {
     if (values.isEmpty()) return 0;
     const Dialect d = dialectOf(db);
-    QStringList sets;
     QVariantList bound;
-    for (const auto &[column, value] : values) {
-        sets << quoteIdentifier(d, column) + QStringLiteral(" = ?");
-        bound << value;
-    }
+    for (const auto &[column, value] : values) bound << value;
     bound << where.values(d);
     QSqlQuery q(db);
-    if (!execBound(q,
-                   QStringLiteral("UPDATE ") +
-                       (firstOnly && d == Dialect::SqlServer ? QStringLiteral("TOP (1) ") : QString()) +
-                       quoteIdentifier(d, table) + QStringLiteral(" SET ") + sets.join(QStringLiteral(", ")) +
-                       where.whereClause(d),
-                   bound, error))
-        return -1;
+    if (!execBound(q, updateSql(d, table, values, where, firstOnly), bound, error)) return -1;
     return q.numRowsAffected();
+}
+
+RepeatedUpdate::RepeatedUpdate(const QSqlDatabase &db) : m_query(db), m_dialect(dialectOf(db)) {}
+
+int RepeatedUpdate::run(const QString &table, const QList<QPair<QString, QVariant>> &values, const Condition &where,
+                        QString *error) {
+    if (values.isEmpty()) return 0;
+    const QString sql = updateSql(m_dialect, table, values, where, false);
+    if (sql != m_prepared) {
+        m_prepared.clear();
+        if (!m_query.prepare(sql)) {
+            if (error) *error = m_query.lastError().text();
+            return -1;
+        }
+        m_prepared = sql;
+    }
+    int at = 0;
+    for (const auto &[column, value] : values) m_query.bindValue(at++, value);
+    for (const QVariant &v : where.values(m_dialect)) m_query.bindValue(at++, v);
+    if (!m_query.exec()) {
+        if (error) *error = m_query.lastError().text();
+        return -1;
+    }
+    return m_query.numRowsAffected();
 }
 
 int deleteWhere(const QSqlDatabase &db, const QString &table, const Condition &where, QString *error, bool firstOnly) {

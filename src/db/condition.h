@@ -122,6 +122,19 @@ int updateWhere(const QSqlDatabase &db, const QString &table, const QList<QPair<
                 const Condition &where, QString *error = nullptr, bool firstOnly = false);
 int deleteWhere(const QSqlDatabase &db, const QString &table, const Condition &where, QString *error = nullptr,
                 bool firstOnly = false);
+// The same UPDATE for many rows one after another (each credit row by its `ID`): the statement is prepared again only
+// when its text changes. Returns what updateWhere returns.
+class RepeatedUpdate {
+public:
+    explicit RepeatedUpdate(const QSqlDatabase &db);
+    int run(const QString &table, const QList<QPair<QString, QVariant>> &values, const Condition &where,
+            QString *error = nullptr);
+
+private:
+    QSqlQuery m_query;
+    Dialect m_dialect;
+    QString m_prepared;
+};
 // INSERT INTO table (cols) VALUES (?...); returns the new identity (or 0 when the table has none), -1 on error.
 qint64 insertRow(const QSqlDatabase &db, const QString &table, const QList<QPair<QString, QVariant>> &values,
                  QString *error = nullptr);

@@ -4,6 +4,7 @@
 #include "year_generator.h"
 
 #include "absorption/absorption.h"
+#include "common/legacy_numbering.h"
 #include "common/remittance_codes.h"
 #include "db/condition.h"
 
@@ -57,8 +58,11 @@ protected:
             EXPECT_EQ(a.firstId, b.firstId) << key;
             EXPECT_EQ(a.lastId, b.lastId) << key;
             EXPECT_EQ(a.firstLine, b.firstLine) << key;
+            if (request.lineIdentities) EXPECT_EQ(a.lastLine, b.lastLine) << key;
             for (int m = 0; m < a.measures.size(); ++m) {
                 EXPECT_EQ(a.measures[m].total, b.measures[m].total) << key << " measure " << m;
+                if (request.categoriesInDatabase)
+                    EXPECT_EQ(a.measures[m].categories, b.measures[m].categories) << key << " measure " << m;
             }
         }
         // Streamed: each key once, with the figures the whole computation holds.
@@ -89,6 +93,24 @@ TEST_F(SummedInDatabase, EqualsThePerCodePassForEveryKeyShape) {
         r.measures = {Measure::paid(), Measure::paid(PaidVariant::A | PaidVariant::F), work};
         r.edgeColumns = {u"proje"_s, u"mablag"_s, u"cod"_s};
         expectSame(r, keys.join(u',').toStdString());
+    }
+}
+
+// Categories too, inside a date window with categories that ignore it, and the last line's columns.
+TEST_F(SummedInDatabase, CategoriesAndTheDateWindowAsThePerCodePass) {
+    // The odd lines lie on 96/05/05: inside the first window, outside the second.
+    const QList<std::optional<DateWindow>> windows = {std::nullopt, DateWindow{u"96/03/01"_s, u"96/05/31"_s},
+                                                      DateWindow{u"96/06/01"_s, u"96/09/31"_s}};
+    for (const auto &window : windows) {
+        AbsorptionRequest r;
+        r.keyColumns = {u"proje"_s, u"manb"_s};
+        Measure legacy = Measure::codes(legacyNumberingRule(LegacyVariant::NewerTwos));
+        legacy.ignoringDateWindow(legacyUndatedCategories());
+        r.measures = {legacy, Measure::paid()};
+        r.dateWindow = window;
+        r.edgeColumns = {u"barname"_s, u"mablag"_s};
+        r.categoriesInDatabase = true;
+        expectSame(r, window ? window->from.toStdString() : "whole year");
     }
 }
 

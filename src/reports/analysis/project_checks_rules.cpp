@@ -64,6 +64,9 @@ std::optional<report::ReportDataset> ProjectChecksRules::run(const QSqlDatabase 
     request.measures = {measure};
     if (dates.inForce()) request.dateWindow = absorption::DateWindow{dates.from, dates.to};
     request.edgeColumns = {QStringLiteral("barname")};
+    // A project and source gather tens of codes: the database sums the categories, one row per key comes back.
+    request.sumInDatabase = true;
+    request.categoriesInDatabase = true;
     const absorption::AbsorptionResult computed = absorption::computeAbsorption(db, request);
     if (!computed.ok()) {
         if (error) *error = computed.error();
