@@ -2,23 +2,81 @@
 
 #include "absorption/absorption.h"
 #include "db/condition.h"
+#include "db/dialect.h"
 #include "db/transaction.h"
 
 #include <QHash>
+#include <QSqlQuery>
+#include <QThread>
 
 #include <algorithm>
+#include <future>
 
 namespace vartash::reports::remittances {
 
 namespace {
 
-const QStringList kEdgeColumns = {QStringLiteral("sherkat"), QStringLiteral("gharardad"),
-                                  QStringLiteral("onvan_proje"), QStringLiteral("proje")};
+const QStringList kEdgeColumns = {QStringLiteral("sherkat"), QStringLiteral("gharardad"), QStringLiteral("onvan_proje"),
+                                  QStringLiteral("proje")};
 
 // Text order of date, then remittance, unit by unit as they are stored; a null sorts with the empty text.
 bool dateThenRemittance(const CompanyPaymentRow &a, const CompanyPaymentRow &b) {
     const int byDate = QString::compare(a.tarikh, b.tarikh);
     return byDate != 0 ? byDate < 0 : QString::compare(a.havala, b.havala) < 0;
+}
+
+// What every project's lines of the year paid, whatever their date, by the project's text; a null project apart.
+struct ProjectTotals {
+    QHash<QString, qint64> byProject;
+    qint64 nullProject = 0;
+};
+
+std::optional<ProjectTotals> projectTotals(const QSqlDatabase &db, QString *error) {
+    absorption::AbsorptionRequest byProject;
+    byProject.keyColumns = {QStringLiteral("proje")};
+    byProject.measures = {absorption::Measure::paid()};
+    byProject.sumInDatabase = true; // only the total is used
+    byProject.lineIdentities = false;
+    const absorption::AbsorptionResult projects = absorption::computeAbsorption(db, byProject);
+    if (!projects.ok()) {
+        if (error) *error = projects.error();
+        return std::nullopt;
+    }
+    ProjectTotals totals;
+    for (auto it = projects.byKey().cbegin(); it != projects.byKey().cend(); ++it) {
+        if (it.key().isNull(0))
+            totals.nullProject = it->measures.at(0).total;
+        else
+            totals.byProject.insert(it.key().text(0), it->measures.at(0).total);
+    }
+    return totals;
+}
+
+// A second connection sees what this one sees when this one holds its read of a file in rollback-journal mode:
+// no other workstation can write the file until this read ends. So this connection reads first.
+bool besideAllowed(const QSqlDatabase &db) {
+    if (db::dialectOf(db) != db::Dialect::Sqlite) return false;
+    const QString file = db.databaseName();
+    if (file.isEmpty() || file.startsWith(u':') || file.contains(QStringLiteral("mode=memory"))) return false;
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("PRAGMA journal_mode")) || !q.next() ||
+        q.value(0).toString().compare(u"wal", Qt::CaseInsensitive) == 0)
+        return false;
+    return q.exec(QStringLiteral("SELECT 1 FROM zir_form_sabt_hazina LIMIT 1"));
+}
+
+// The totals on a connection of their own, made in this thread; nullopt when it cannot be had.
+std::optional<ProjectTotals> projectTotalsBeside(const QString &connection) {
+    const QString own = connection + QStringLiteral("/projects/") +
+                        QString::number(reinterpret_cast<quintptr>(QThread::currentThreadId()));
+    std::optional<ProjectTotals> totals;
+    {
+        QSqlDatabase other = QSqlDatabase::cloneDatabase(connection, own);
+        if (other.open()) totals = projectTotals(other, nullptr);
+        other.close();
+    }
+    QSqlDatabase::removeDatabase(own);
+    return totals;
 }
 
 } // namespace
@@ -30,17 +88,11 @@ std::optional<QList<CompanyPaymentRow>> CompanyPaymentsRules::compute(const QSql
         if (error) *error = snapshot.error();
         return std::nullopt;
     }
-    // Every project's lines of the year, whatever their date.
-    absorption::AbsorptionRequest byProject;
-    byProject.keyColumns = {QStringLiteral("proje")};
-    byProject.measures = {absorption::Measure::paid()};
-    byProject.sumInDatabase = true; // only the total is used
-    byProject.lineIdentities = false;
-    const absorption::AbsorptionResult projects = absorption::computeAbsorption(db, byProject);
-    if (!projects.ok()) {
-        if (error) *error = projects.error();
-        return std::nullopt;
-    }
+    // The project totals are summed beside the period's lines, on a connection of their own, where the file allows
+    // it; otherwise, or when that connection fails, after them on this one.
+    std::future<std::optional<ProjectTotals>> beside;
+    if (besideAllowed(db))
+        beside = std::async(std::launch::async, [name = db.connectionName()] { return projectTotalsBeside(name); });
 
     // The period's lines per date and remittance, with the first line's texts of each; a year holds hundreds of
     // thousands of them, so they come straight into the rows, one per date and remittance.
@@ -51,16 +103,8 @@ std::optional<QList<CompanyPaymentRow>> CompanyPaymentsRules::compute(const QSql
     byDay.edgeColumns = kEdgeColumns;
     byDay.sumInDatabase = true;   // a remittance holds a few lines: one row per remittance and day comes back
     byDay.lineIdentities = false; // only the first line's columns
-    // The project totals by text, a null project apart, looked up once per row.
-    QHash<QString, qint64> projectPaid;
-    qint64 nullProjectPaid = 0;
-    for (auto it = projects.byKey().cbegin(); it != projects.byKey().cend(); ++it) {
-        if (it.key().isNull(0))
-            nullProjectPaid = it->measures.at(0).total;
-        else
-            projectPaid.insert(it.key().text(0), it->measures.at(0).total);
-    }
     QList<CompanyPaymentRow> rows;
+    QList<bool> nullProject; // per row: its first line has no project
     const QString failed =
         absorption::streamAbsorption(db, byDay, [&](const absorption::Key &key, const absorption::KeyFigures &f) {
             CompanyPaymentRow row;
@@ -71,13 +115,18 @@ std::optional<QList<CompanyPaymentRow>> CompanyPaymentsRules::compute(const QSql
             row.onvan_proje = f.firstLine.value(2).toString();
             row.proje = f.firstLine.value(3).toString();
             row.mablagh_sanad = f.measures.at(0).total;
-            row.mablagh_proje = f.firstLine.value(3).isNull() ? nullProjectPaid : projectPaid.value(row.proje);
             rows << std::move(row);
+            nullProject << f.firstLine.value(3).isNull();
         });
+    std::optional<ProjectTotals> projects = beside.valid() ? beside.get() : std::nullopt;
     if (!failed.isEmpty()) {
         if (error) *error = failed;
         return std::nullopt;
     }
+    if (!projects) projects = projectTotals(db, error);
+    if (!projects) return std::nullopt;
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        rows[i].mablagh_proje = nullProject[i] ? projects->nullProject : projects->byProject.value(rows[i].proje);
     // SQLite hands them in this order already; the check costs one comparison a row.
     if (!std::is_sorted(rows.cbegin(), rows.cend(), dateThenRemittance))
         std::sort(rows.begin(), rows.end(), dateThenRemittance);
