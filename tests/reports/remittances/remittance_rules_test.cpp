@@ -71,7 +71,8 @@ TEST(RawRemittanceClaim, DifferenceRaisedByAWholePercentRoundedOnceHalfToEven) {
 
 TEST_F(Remittances, SearchTextsBecomeContainsConditionsJoinedByAndWithEveryCharacterLiteral) {
     const auto row = [this](const QString &contract, const QString &company, const QString &contractor) {
-        insert(QStringLiteral("havale_kham"), {{"gharardad", contract}, {"sherkat", company}, {"onvan_paymankar", contractor}});
+        insert(QStringLiteral("havale_kham"),
+               {{"gharardad", contract}, {"sherkat", company}, {"onvan_paymankar", contractor}});
     };
     row("12%3", "شركت الف", "پيمانكار ب");
     row("1203", "شرکت الف", "ديگري");
@@ -116,8 +117,8 @@ TEST(WorkBalanceSort, NineChoicesAndUnknownTextsHaveNoColumn) {
 }
 
 TEST(VatCodes, TheVatListsCodesAndTheirSubCodesWithoutTheOtherTaxes) {
-    for (double listed : {160.0, 160.5, 161.05, 161.2, 162.0, 162.05, 162.9, 163.5, 164.5, 165.5, 166.5, 167.0, 167.5,
-                          168.0, 168.9})
+    for (double listed :
+         {160.0, 160.5, 161.05, 161.2, 162.0, 162.05, 162.9, 163.5, 164.5, 165.5, 166.5, 167.0, 167.5, 168.0, 168.9})
         EXPECT_TRUE(isVatCode(HeadingCode(listed))) << listed;
     for (double left : {159.0, 161.0, 161.1, 162.1, 162.3, 162.8, 163.0, 163.1, 164.0, 165.0, 166.0, 169.0, 170.0})
         EXPECT_FALSE(isVatCode(HeadingCode(left))) << left;
@@ -164,19 +165,24 @@ TEST_F(Remittances, WorkBalanceTakesStampsWithTwoOrFourDigitYearsBetweenTheDates
 TEST_F(Remittances, CompanyPaymentsCutTheDateThenNumberOrderIntoRunsOfOneRemittance) {
     const auto paid = [this](const char *havala, const char *date, const QVariant &code, const QVariant &amount,
                              const char *project = "P1") {
-        line(code, amount, {{"havala", havala}, {"tarikh", date}, {"proje", project}, {"sherkat", "شركت"},
-                            {"gharardad", "G"}, {"onvan_proje", "پروژه"}});
+        line(code, amount,
+             {{"havala", havala},
+              {"tarikh", date},
+              {"proje", project},
+              {"sherkat", "شركت"},
+              {"gharardad", "G"},
+              {"onvan_proje", "پروژه"}});
     };
     paid("12", "93/04/02", 166, 100);
-    paid("12", "93/04/03", 110.5, 20);                // same run: nothing ordered between
+    paid("12", "93/04/03", 110.5, 20); // same run: nothing ordered between
     paid("13", "93/04/04", 176, 5, "P2");
     paid("14", "93/04/05", 20, 1, "P2");
-    paid("13", "93/04/05", 20, 40, "P2");             // ordered after 14 on 93/04/05? "13" < "14": before it
-    paid("15", "93/04/06", 176, 50);                  // a total below 0: kept, not listed
-    paid("12", "93/04/06", 20, 3);                    // 12 again with 13 and 14 between: a row of its own
-    paid("16", "93/04/07", 20, 9);                    // on the to-date
-    paid("17", "93/04/08", 20, 1000);                 // after the period, but counts for its project
-    paid("12", "93/03/31", 20, 7);                    // before the period, counts for P1 only
+    paid("13", "93/04/05", 20, 40, "P2"); // ordered after 14 on 93/04/05? "13" < "14": before it
+    paid("15", "93/04/06", 176, 50);      // a total below 0: kept, not listed
+    paid("12", "93/04/06", 20, 3);        // 12 again with 13 and 14 between: a row of its own
+    paid("16", "93/04/07", 20, 9);        // on the to-date
+    paid("17", "93/04/08", 20, 1000);     // after the period, but counts for its project
+    paid("12", "93/03/31", 20, 7);        // before the period, counts for P1 only
     QString error;
     const auto rows = CompanyPaymentsRules::compute(db, "93/04/02", "93/04/07", &error);
     ASSERT_TRUE(rows) << error.toStdString();
@@ -184,14 +190,31 @@ TEST_F(Remittances, CompanyPaymentsCutTheDateThenNumberOrderIntoRunsOfOneRemitta
     for (const CompanyPaymentRow &r : *rows)
         seen << QStringLiteral("%1 %2 %3 %4").arg(r.havala, r.tarikh).arg(r.mablagh_sanad).arg(r.mablagh_proje);
     const qint64 p1 = 100 + 20 - 50 + 3 + 9 + 1000 + 7, p2 = -5 + 1 + 40;
-    EXPECT_EQ(seen, (QStringList{QStringLiteral("12 93/04/02 120 %1").arg(p1), QStringLiteral("13 93/04/04 35 %1").arg(p2),
-                                 QStringLiteral("14 93/04/05 1 %1").arg(p2), QStringLiteral("12 93/04/06 3 %1").arg(p1),
-                                 QStringLiteral("15 93/04/06 -50 %1").arg(p1),
-                                 QStringLiteral("16 93/04/07 9 %1").arg(p1)}));
+    EXPECT_EQ(seen,
+              (QStringList{QStringLiteral("12 93/04/02 120 %1").arg(p1), QStringLiteral("13 93/04/04 35 %1").arg(p2),
+                           QStringLiteral("14 93/04/05 1 %1").arg(p2), QStringLiteral("12 93/04/06 3 %1").arg(p1),
+                           QStringLiteral("15 93/04/06 -50 %1").arg(p1), QStringLiteral("16 93/04/07 9 %1").arg(p1)}));
     const report::ReportDataset listed = CompanyPaymentsRules::printRows(*rows);
     EXPECT_EQ(listed.rowCount(), 5);
 
     ASSERT_TRUE(CompanyPaymentsRules::store(db, *rows, &error)) << error.toStdString();
     EXPECT_EQ(value("SELECT COUNT(*) FROM havale").toInt(), 6);
     EXPECT_EQ(value("SELECT mablagh_sanad FROM havale WHERE havala = '15'").toLongLong(), -50);
+}
+
+// The project totals come from a second connection beside the period's read where the file allows it, and from the
+// same connection after it where it does not (a file in write-ahead mode): the same figures either way.
+TEST_F(Remittances, CompanyPaymentsProjectTotalsAreTheSameReadBesideOrAfter) {
+    line(20, 100, {{"havala", "1"}, {"tarikh", "93/04/02"}, {"proje", "P1"}});
+    line(20, 50, {{"havala", "2"}, {"tarikh", "93/05/01"}, {"proje", "P1"}}); // after the period
+    for (const char *mode : {"delete", "wal"}) {
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec(QStringLiteral("PRAGMA journal_mode = %1").arg(QString::fromLatin1(mode))));
+        QString error;
+        const auto rows = CompanyPaymentsRules::compute(db, "93/04/01", "93/04/30", &error);
+        ASSERT_TRUE(rows) << error.toStdString();
+        ASSERT_EQ(rows->size(), 1) << mode;
+        EXPECT_EQ(rows->first().mablagh_sanad, 100) << mode;
+        EXPECT_EQ(rows->first().mablagh_proje, 150) << mode;
+    }
 }
