@@ -663,7 +663,9 @@ private:
                     counted << e;
                     if (m.undatedCategories.contains(e.category)) undatedCounted << e;
                 }
-            if (!windowed) {
+            if (!m_req.totalsInDatabase) {
+                outer << QStringLiteral("0");
+            } else if (!windowed) {
                 outer << QStringLiteral("SUM(%1)").arg(firstMatchValue(counted, binds));
             } else {
                 const QString inside = firstMatchValue(counted, binds); // binds in the order of the text
@@ -686,9 +688,12 @@ private:
                               : QStringLiteral("SUM(%1)").arg(value));
             }
         }
-        // The first line's `ID` is needed to join its columns; neither is read when the caller spares them.
-        const bool ids = m_req.lineIdentities || !m_req.edgeColumns.isEmpty();
-        outer << QStringLiteral("COUNT(*)") << (ids ? QStringLiteral("MIN(i) AS mi") : QStringLiteral("0"))
+        // The first and last line's `ID` join their columns; neither is read when the caller spares them.
+        const int ne = int(m_req.edgeColumns.size());
+        const bool firstLines = ne > 0 && m_req.firstLines;
+        const bool lastLines = ne > 0 && m_req.lineIdentities;
+        outer << QStringLiteral("COUNT(*)")
+              << (m_req.lineIdentities || firstLines ? QStringLiteral("MIN(i) AS mi") : QStringLiteral("0"))
               << (m_req.lineIdentities ? QStringLiteral("MAX(i) AS ma") : QStringLiteral("0"));
         const QString code = quote(QStringLiteral("cod"));
         const QString amount = quote(QStringLiteral("mablag"));
@@ -713,22 +718,22 @@ private:
                           .arg(outer.join(QStringLiteral(", ")), inner.join(QStringLiteral(", ")), quote(m_req.table),
                                m_req.lines.whereClause(m_dialect),
                                groups.isEmpty() ? QString() : QStringLiteral(" GROUP BY ") + groups.join(u", "));
-        const int ne = int(m_req.edgeColumns.size());
-        const bool lastLines = ne > 0 && m_req.lineIdentities;
-        if (ne > 0) {
-            QStringList edges;
-            for (const QString &c : m_req.edgeColumns) edges << QStringLiteral("l.") + quote(c);
-            QString lastJoin;
+        if (firstLines || lastLines) {
+            QStringList edges, joins;
+            const QString table = quote(m_req.table), id = quote(identityOf(m_req.table));
+            if (firstLines) {
+                for (const QString &c : m_req.edgeColumns) edges << QStringLiteral("l.") + quote(c);
+                joins << QStringLiteral(" JOIN %1 l ON l.%2 = g.mi").arg(table, id);
+            }
             if (lastLines) {
                 for (const QString &c : m_req.edgeColumns) edges << QStringLiteral("z.") + quote(c);
-                lastJoin =
-                    QStringLiteral(" JOIN %1 z ON z.%2 = g.ma").arg(quote(m_req.table), quote(identityOf(m_req.table)));
+                joins << QStringLiteral(" JOIN %1 z ON z.%2 = g.ma").arg(table, id);
             }
-            // SQLite then looks the first lines up in `ID` order, a page at a time, not all over the file.
-            if (m_dialect == Dialect::Sqlite) sql += QStringLiteral(" ORDER BY mi");
-            sql = QStringLiteral("SELECT g.*, %1 FROM (%2) g JOIN %3 l ON l.%4 = g.mi%5")
-                      .arg(edges.join(QStringLiteral(", ")), sql, quote(m_req.table), quote(identityOf(m_req.table)),
-                           lastJoin);
+            // SQLite then looks the lines up in `ID` order, a page at a time, not all over the file.
+            if (m_dialect == Dialect::Sqlite)
+                sql += firstLines ? QStringLiteral(" ORDER BY mi") : QStringLiteral(" ORDER BY ma");
+            sql = QStringLiteral("SELECT g.*, %1 FROM (%2) g%3")
+                      .arg(edges.join(QStringLiteral(", ")), sql, joins.join(QString()));
         }
         if (each && nk > 0 && m_dialect == Dialect::Sqlite) {
             // Streamed keys come in text order: free after the grouping alone, one sort after the first-line join.
@@ -757,8 +762,10 @@ private:
             const QVariant oddLines = q.value(col + 3);
             if (!oddLines.isNull()) addOddLines(oddLines.toString(), figures);
             col += 4;
-            figures.firstLine.clear();
-            for (int e = 0; e < ne; ++e) figures.firstLine << q.value(col++);
+            if (firstLines) {
+                figures.firstLine.clear();
+                for (int e = 0; e < ne; ++e) figures.firstLine << q.value(col++);
+            }
             if (lastLines) {
                 figures.lastLine.clear();
                 for (int e = 0; e < ne; ++e) figures.lastLine << q.value(col++);
@@ -815,7 +822,8 @@ private:
             for (int m = 0; m < figures.measures.size(); ++m) {
                 const Measure &ms = m_req.measures[m];
                 MeasureFigures &mf = figures.measures[m];
-                mf.total += (inWindow ? cc.totalSign[size_t(m)] : cc.undatedTotalSign[size_t(m)]) * value;
+                if (m_req.totalsInDatabase)
+                    mf.total += (inWindow ? cc.totalSign[size_t(m)] : cc.undatedTotalSign[size_t(m)]) * value;
                 if (!m_req.categoriesInDatabase) continue;
                 const std::vector<int> &coef = cc.coefficients[size_t(m)];
                 for (size_t c = 0; c < coef.size() && c < mf.categories.size(); ++c)

@@ -114,11 +114,14 @@ struct AbsorptionRequest {
     std::optional<CreditRequest> credit;
     // For keys of a few lines each (one remittance, one day), or many codes per key: the database sums each
     // measure's total with the rule's sets written as bound conditions, so that one row per key comes back. The
-    // categories stay 0 unless categoriesInDatabase; the edge columns are joined from the first line of each key,
-    // and from the last too unless lineIdentities is off. Measures with tests or their own date windows keep the
-    // usual per-code grouping.
+    // categories stay 0 unless categoriesInDatabase; the edge columns are joined from the first line of each key
+    // unless firstLines is off, and from the last unless lineIdentities is off. Measures with tests or their own
+    // date windows keep the usual per-code grouping.
     bool sumInDatabase = false;
-    bool categoriesInDatabase = false; // with sumInDatabase: every category is summed by the database too
+    // With sumInDatabase, what the caller reads decides what the database sums, each figure a pass over every line.
+    bool categoriesInDatabase = false; // every category too
+    bool totalsInDatabase = true;      // false: the totals stay 0, for callers that read the categories
+    bool firstLines = true;            // false: the edge columns of the last line only (firstLine stays empty)
 };
 
 struct MeasureFigures {

@@ -57,10 +57,11 @@ protected:
             EXPECT_EQ(a.lineCount, b.lineCount) << key;
             EXPECT_EQ(a.firstId, b.firstId) << key;
             EXPECT_EQ(a.lastId, b.lastId) << key;
-            EXPECT_EQ(a.firstLine, b.firstLine) << key;
+            EXPECT_EQ(request.firstLines ? a.firstLine : QVariantList(), b.firstLine) << key;
             if (request.lineIdentities) EXPECT_EQ(a.lastLine, b.lastLine) << key;
             for (int m = 0; m < a.measures.size(); ++m) {
-                EXPECT_EQ(a.measures[m].total, b.measures[m].total) << key << " measure " << m;
+                EXPECT_EQ(request.totalsInDatabase ? a.measures[m].total : 0, b.measures[m].total)
+                    << key << " measure " << m;
                 if (request.categoriesInDatabase)
                     EXPECT_EQ(a.measures[m].categories, b.measures[m].categories) << key << " measure " << m;
             }
@@ -111,6 +112,10 @@ TEST_F(SummedInDatabase, CategoriesAndTheDateWindowAsThePerCodePass) {
         r.edgeColumns = {u"barname"_s, u"mablag"_s};
         r.categoriesInDatabase = true;
         expectSame(r, window ? window->from.toStdString() : "whole year");
+        // Read by their categories and last lines only: no totals, no first lines.
+        r.totalsInDatabase = false;
+        r.firstLines = false;
+        expectSame(r, "categories only");
     }
 }
 

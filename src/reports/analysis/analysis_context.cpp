@@ -38,6 +38,31 @@ bool writeTables(const QSqlDatabase &db, const QList<TableWrite> &writes, QStrin
     return true;
 }
 
+namespace {
+
+bool holds(const QVariant &stored, const QVariant &given) {
+    const bool givenNull = given.isNull() || (given.typeId() == QMetaType::QString && given.toString().isNull());
+    if (givenNull || stored.isNull()) return givenNull && stored.isNull();
+    if (stored.typeId() == QMetaType::QString) return stored.toString() == given.toString();
+    const bool whole = stored.typeId() == QMetaType::LongLong || stored.typeId() == QMetaType::Int;
+    return whole && QString::number(stored.toLongLong()) == given.toString();
+}
+
+} // namespace
+
+void dropUnchanged(TableWrite &write, const QList<QVariantMap> &stored) {
+    QList<absorption::WriteBackRow> kept;
+    for (qsizetype i = 0; i < write.rows.size(); ++i) {
+        const absorption::WriteBackRow &row = write.rows.at(i);
+        bool same = i < stored.size();
+        for (qsizetype c = 0; same && c < row.values.size(); ++c)
+            same = stored.at(i).contains(row.values.at(c).first) &&
+                   holds(stored.at(i).value(row.values.at(c).first), row.values.at(c).second);
+        if (!same) kept << row;
+    }
+    write.rows = std::move(kept);
+}
+
 std::optional<QList<QVariantMap>> readRows(const QSqlDatabase &db, const db::Select &select, QString *error) {
     QSqlQuery query(db);
     query.setForwardOnly(true);

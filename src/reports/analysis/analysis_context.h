@@ -28,6 +28,9 @@ struct TableWrite {
     QList<absorption::WriteBackRow> rows;
 };
 bool writeTables(const QSqlDatabase &db, const QList<TableWrite> &writes, QString *error);
+// Drops the rows whose columns already hold what they would be given, `stored[i]` being row i's columns as read:
+// a repeated run then writes only what changed. A value stored another way (a fraction, a text) is written again.
+void dropUnchanged(TableWrite &write, const QList<QVariantMap> &stored);
 
 // Reads every row of a query (bound values) as column -> value maps, in the query's order.
 std::optional<QList<QVariantMap>> readRows(const QSqlDatabase &db, const db::Select &select, QString *error);

@@ -64,9 +64,12 @@ std::optional<report::ReportDataset> ProjectChecksRules::run(const QSqlDatabase 
     request.measures = {measure};
     if (dates.inForce()) request.dateWindow = absorption::DateWindow{dates.from, dates.to};
     request.edgeColumns = {QStringLiteral("barname")};
-    // A project and source gather tens of codes: the database sums the categories, one row per key comes back.
+    // A project and source gather tens of codes: the database sums the categories, one row per key comes back;
+    // the rows read the categories and the last line only.
     request.sumInDatabase = true;
     request.categoriesInDatabase = true;
+    request.totalsInDatabase = false;
+    request.firstLines = false;
     const absorption::AbsorptionResult computed = absorption::computeAbsorption(db, request);
     if (!computed.ok()) {
         if (error) *error = computed.error();
@@ -77,7 +80,10 @@ std::optional<report::ReportDataset> ProjectChecksRules::run(const QSqlDatabase 
                                        QStringLiteral("cod_manb"),    QStringLiteral("barname"),
                                        QStringLiteral("onvan_proje"), QStringLiteral("onvan_manb"),
                                        QStringLiteral("shahrstan"),   QStringLiteral("jam_atabr"),
-                                       QStringLiteral("jam_tajhsis"), QStringLiteral("jam_daryafti")};
+                                       QStringLiteral("jam_tajhsis"), QStringLiteral("jam_daryafti"),
+                                       QStringLiteral("t_p"),         QStringLiteral("p_p"),
+                                       QStringLiteral("a_h"),         QStringLiteral("h_g"),
+                                       QStringLiteral("jam_pardakht"), QStringLiteral("chand_manb")};
     const auto credits = readRows(
         db, {QStringLiteral("atbar_ablagi"), creditColumns, {}, {QStringLiteral("proje"), QStringLiteral("ID")}},
         error);
@@ -183,6 +189,8 @@ std::optional<report::ReportDataset> ProjectChecksRules::run(const QSqlDatabase 
     } else {
         writes << creditWrite;
     }
+    // The credit rows that already hold their figures are left alone, so a repeated run writes little.
+    dropUnchanged(writes.first(), *credits);
     if (!writeTables(db, writes, error)) return std::nullopt;
     return print;
 }

@@ -110,13 +110,13 @@ std::optional<QList<CompanyPaymentRow>> CompanyPaymentsRules::compute(const QSql
             CompanyPaymentRow row;
             row.tarikh = key.text(0);
             row.havala = key.text(1);
-            row.sherkat = f.firstLine.value(0).toString();
-            row.gharardad = f.firstLine.value(1).toString();
-            row.onvan_proje = f.firstLine.value(2).toString();
-            row.proje = f.firstLine.value(3).toString();
+            row.sherkat = f.firstLine.at(0).toString();
+            row.gharardad = f.firstLine.at(1).toString();
+            row.onvan_proje = f.firstLine.at(2).toString();
+            row.proje = f.firstLine.at(3).toString();
             row.mablagh_sanad = f.measures.at(0).total;
             rows << std::move(row);
-            nullProject << f.firstLine.value(3).isNull();
+            nullProject << f.firstLine.at(3).isNull();
         });
     std::optional<ProjectTotals> projects = beside.valid() ? beside.get() : std::nullopt;
     if (!failed.isEmpty()) {

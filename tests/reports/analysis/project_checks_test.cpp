@@ -40,7 +40,7 @@ TEST_F(ProjectChecks, ProjectsWithoutAgreementAreListedOncePerPaidLine) {
     line({{"proje", "P1"}, {"cod", 53.5}, {"mablag", 1}});
     line({{"proje", "P2"}, {"cod", 101.1}, {"mablag", 1}});
     line({{"proje", "P3"}, {"cod", 53}, {"mablag", 1}}); // has a credit row under another source
-    line({{"proje", "P4"}, {"cod", 7}, {"mablag", 1}});   // not a paid-for code
+    line({{"proje", "P4"}, {"cod", 7}, {"mablag", 1}});  // not a paid-for code
     line({{"proje", ""}, {"cod", 53}, {"mablag", 1}});
     creditRow("P3", "9");
     WithoutAgreementWindow window(context);
@@ -83,6 +83,14 @@ TEST_F(ProjectChecks, RecomputationInTheLegacyNumbering) {
     EXPECT_EQ(storedIn("atbar_ablagi", planless, "jam_pardakht").toString(), QStringLiteral("0"));
     EXPECT_EQ(paid(lastWithoutPlan, "h_g"), 0) << "the last line by ID has no plan";
     EXPECT_EQ(paid(lastWithoutPlan, "jam_pardakht"), 0);
+
+    // A repeated run rewrites what no longer holds its figure, also a figure stored as a fraction.
+    value(QStringLiteral("UPDATE atbar_ablagi SET h_g = 1, chand_manb = 'x' WHERE ID = %1").arg(row));
+    value(QStringLiteral("UPDATE atbar_ablagi SET t_p = 650.5 WHERE ID = %1").arg(row));
+    run(window, 1, true, "05/02/01", "05/06/31");
+    EXPECT_EQ(paid(row, "h_g"), 50 + 7);
+    EXPECT_EQ(storedIn("atbar_ablagi", row, "t_p"), QVariant(qlonglong(650)));
+    EXPECT_TRUE(storedIn("atbar_ablagi", row, "chand_manb").isNull());
 
     // Without the range everything counts.
     run(window, 1);
@@ -160,7 +168,8 @@ TEST_F(ProjectChecks, ChapterModeRunsTheNegativeChaptersBeforeRecomputing) {
     };
     QStringList commands;
     ui::WindowRegistry registry;
-    registry.registerWindow(kNegativeChaptersWindow, [&commands](ui::WindowRegistry &) { return new StandIn(&commands); });
+    registry.registerWindow(kNegativeChaptersWindow,
+                            [&commands](ui::WindowRegistry &) { return new StandIn(&commands); });
     context.registry = &registry;
     ProjectChecksWindow window(context);
     window.show();
