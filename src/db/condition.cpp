@@ -505,6 +505,18 @@ QString updateSql(Dialect d, const QString &table, const QList<QPair<QString, QV
            quoteIdentifier(d, table) + QStringLiteral(" SET ") + sets.join(QStringLiteral(", ")) + where.whereClause(d);
 }
 
+QString insertSql(Dialect d, const QString &table, const QList<QPair<QString, QVariant>> &values) {
+    QStringList cols, marks;
+    for (const auto &[column, value] : values) {
+        cols << quoteIdentifier(d, column);
+        marks << QStringLiteral("?");
+    }
+    return cols.isEmpty()
+               ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoteIdentifier(d, table))
+               : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                     .arg(quoteIdentifier(d, table), cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+}
+
 } // namespace
 
 int updateWhere(const QSqlDatabase &db, const QString &table, const QList<QPair<QString, QVariant>> &values,
@@ -519,28 +531,39 @@ int updateWhere(const QSqlDatabase &db, const QString &table, const QList<QPair<
     return q.numRowsAffected();
 }
 
-RepeatedUpdate::RepeatedUpdate(const QSqlDatabase &db) : m_query(db), m_dialect(dialectOf(db)) {}
+RepeatedStatement::RepeatedStatement(const QSqlDatabase &db) : m_query(db), m_dialect(dialectOf(db)) {}
 
-int RepeatedUpdate::run(const QString &table, const QList<QPair<QString, QVariant>> &values, const Condition &where,
-                        QString *error) {
-    if (values.isEmpty()) return 0;
-    const QString sql = updateSql(m_dialect, table, values, where, false);
+bool RepeatedStatement::run(const QString &sql, const QVariantList &values, QString *error) {
     if (sql != m_prepared) {
         m_prepared.clear();
         if (!m_query.prepare(sql)) {
             if (error) *error = m_query.lastError().text();
-            return -1;
+            return false;
         }
         m_prepared = sql;
     }
-    int at = 0;
-    for (const auto &[column, value] : values) m_query.bindValue(at++, value);
-    for (const QVariant &v : where.values(m_dialect)) m_query.bindValue(at++, v);
+    for (int i = 0; i < values.size(); ++i) m_query.bindValue(i, values.at(i));
     if (!m_query.exec()) {
         if (error) *error = m_query.lastError().text();
-        return -1;
+        return false;
     }
+    return true;
+}
+
+int RepeatedStatement::update(const QString &table, const QList<QPair<QString, QVariant>> &values,
+                              const Condition &where, QString *error) {
+    if (values.isEmpty()) return 0;
+    QVariantList bound;
+    for (const auto &[column, value] : values) bound << value;
+    bound << where.values(m_dialect);
+    if (!run(updateSql(m_dialect, table, values, where, false), bound, error)) return -1;
     return m_query.numRowsAffected();
+}
+
+bool RepeatedStatement::insert(const QString &table, const QList<QPair<QString, QVariant>> &values, QString *error) {
+    QVariantList bound;
+    for (const auto &[column, value] : values) bound << value;
+    return run(insertSql(m_dialect, table, values), bound, error);
 }
 
 int deleteWhere(const QSqlDatabase &db, const QString &table, const Condition &where, QString *error, bool firstOnly) {
@@ -558,17 +581,9 @@ int deleteWhere(const QSqlDatabase &db, const QString &table, const Condition &w
 qint64 insertRow(const QSqlDatabase &db, const QString &table, const QList<QPair<QString, QVariant>> &values,
                  QString *error) {
     const Dialect d = dialectOf(db);
-    QStringList cols, marks;
     QVariantList bound;
-    for (const auto &[column, value] : values) {
-        cols << quoteIdentifier(d, column);
-        marks << QStringLiteral("?");
-        bound << value;
-    }
-    QString sql = cols.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoteIdentifier(d, table))
-                                 : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                       .arg(quoteIdentifier(d, table), cols.join(QStringLiteral(", ")),
-                                            marks.join(QStringLiteral(", ")));
+    for (const auto &[column, value] : values) bound << value;
+    QString sql = insertSql(d, table, values);
     if (d == Dialect::SqlServer) sql += QStringLiteral("; SELECT CAST(SCOPE_IDENTITY() AS bigint)");
     QSqlQuery q(db);
     if (!execBound(q, sql, bound, error)) return -1;

@@ -122,20 +122,24 @@ int updateWhere(const QSqlDatabase &db, const QString &table, const QList<QPair<
                 const Condition &where, QString *error = nullptr, bool firstOnly = false);
 int deleteWhere(const QSqlDatabase &db, const QString &table, const Condition &where, QString *error = nullptr,
                 bool firstOnly = false);
-// The same UPDATE for many rows one after another (each credit row by its `ID`): the statement is prepared again only
-// when its text changes. Returns what updateWhere returns.
-class RepeatedUpdate {
+// The same statement for many rows one after another (each credit row by its `ID`, the rows of a rebuilt work
+// table): it is prepared again only when its text changes.
+class RepeatedStatement {
 public:
-    explicit RepeatedUpdate(const QSqlDatabase &db);
-    int run(const QString &table, const QList<QPair<QString, QVariant>> &values, const Condition &where,
-            QString *error = nullptr);
+    explicit RepeatedStatement(const QSqlDatabase &db);
+    // As updateWhere.
+    int update(const QString &table, const QList<QPair<QString, QVariant>> &values, const Condition &where,
+               QString *error = nullptr);
+    // As insertRow, without reading the new row's identity; false with *error.
+    bool insert(const QString &table, const QList<QPair<QString, QVariant>> &values, QString *error = nullptr);
 
 private:
+    bool run(const QString &sql, const QVariantList &values, QString *error);
+
     QSqlQuery m_query;
     Dialect m_dialect;
     QString m_prepared;
-};
-// INSERT INTO table (cols) VALUES (?...); returns the new identity (or 0 when the table has none), -1 on error.
+}; // INSERT INTO table (cols) VALUES (?...); returns the new identity (or 0 when the table has none), -1 on error.
 qint64 insertRow(const QSqlDatabase &db, const QString &table, const QList<QPair<QString, QVariant>> &values,
                  QString *error = nullptr);
 

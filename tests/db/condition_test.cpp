@@ -145,26 +145,31 @@ TEST_F(Conditions, LargestNumberReadsTextCodesAsNumbers) {
               1);
 }
 
-// One statement serves rows written the same way; a row written otherwise prepares its own, and each row gets its
-// own values either way.
-TEST_F(Conditions, RepeatedUpdatesWriteEachRowItsOwnValues) {
-    RepeatedUpdate update(perYear);
+// One statement serves rows written the same way, updates or inserts; a row written otherwise prepares its own, and
+// each row gets its own values either way.
+TEST_F(Conditions, RepeatedStatementsWriteEachRowItsOwnValues) {
+    RepeatedStatement update(perYear);
     const auto byCode = [](const char *code) {
         return Condition::equals(QStringLiteral("cod_proje"), QString::fromUtf8(code));
     };
-    EXPECT_EQ(update.run(QStringLiteral("list_proje"), {{QStringLiteral("atbar"), 11}}, byCode("1")), 1);
-    EXPECT_EQ(update.run(QStringLiteral("list_proje"), {{QStringLiteral("atbar"), 22}}, byCode("2")), 1);
-    EXPECT_EQ(update.run(QStringLiteral("list_proje"),
-                         {{QStringLiteral("atbar"), 33}, {QStringLiteral("tarh"), QStringLiteral("t")}}, byCode("3")),
+    EXPECT_EQ(update.update(QStringLiteral("list_proje"), {{QStringLiteral("atbar"), 11}}, byCode("1")), 1);
+    EXPECT_EQ(update.update(QStringLiteral("list_proje"), {{QStringLiteral("atbar"), 22}}, byCode("2")), 1);
+    EXPECT_EQ(update.update(QStringLiteral("list_proje"),
+                            {{QStringLiteral("atbar"), 33}, {QStringLiteral("tarh"), QStringLiteral("t")}},
+                            byCode("3")),
               1);
-    EXPECT_EQ(update.run(QStringLiteral("list_proje"), {{QStringLiteral("atbar"), 77}}, byCode("7 ")), 1);
+    EXPECT_EQ(update.update(QStringLiteral("list_proje"), {{QStringLiteral("atbar"), 77}}, byCode("7 ")), 1);
     QString error;
-    EXPECT_EQ(update.run(QStringLiteral("list_proje"), {{QStringLiteral("no_such_column"), 1}}, byCode("1"), &error),
+    EXPECT_EQ(update.update(QStringLiteral("list_proje"), {{QStringLiteral("no_such_column"), 1}}, byCode("1"), &error),
               -1);
     EXPECT_FALSE(error.isEmpty());
-    EXPECT_EQ(update.run(QStringLiteral("list_proje"), {{QStringLiteral("atbar"), 88}}, byCode("8")), 1);
-    const QList<QPair<const char *, qint64>> expected = {{"1", 11},  {"2", 22}, {"3", 33},
-                                                         {"7 ", 77}, {"7", 7},  {"8", 88}};
+    EXPECT_EQ(update.update(QStringLiteral("list_proje"), {{QStringLiteral("atbar"), 88}}, byCode("8")), 1);
+    EXPECT_TRUE(update.insert(QStringLiteral("list_proje"),
+                              {{QStringLiteral("cod_proje"), QStringLiteral("9")}, {QStringLiteral("atbar"), 99}}));
+    EXPECT_TRUE(update.insert(QStringLiteral("list_proje"),
+                              {{QStringLiteral("cod_proje"), QStringLiteral("10")}, {QStringLiteral("atbar"), 100}}));
+    const QList<QPair<const char *, qint64>> expected = {{"1", 11}, {"2", 22}, {"3", 33}, {"7 ", 77},
+                                                         {"7", 7},  {"8", 88}, {"9", 99}, {"10", 100}};
     for (const auto &[code, atbar] : expected)
         EXPECT_EQ(
             firstValue(perYear, QStringLiteral("list_proje"), QStringLiteral("atbar"), byCode(code))->toLongLong(),

@@ -27,10 +27,10 @@ bool writeTables(const QSqlDatabase &db, const QList<TableWrite> &writes, QStrin
         if (error) *error = transaction.error();
         return false;
     }
-    db::RepeatedUpdate update(db);
+    db::RepeatedStatement update(db);
     for (const TableWrite &write : writes)
         for (const absorption::WriteBackRow &row : write.rows)
-            if (update.run(write.table, row.values, row.where, error) < 0) return false;
+            if (update.update(write.table, row.values, row.where, error) < 0) return false;
     if (!transaction.commit()) {
         if (error) *error = transaction.error();
         return false;

@@ -151,8 +151,9 @@ bool CompanyPaymentsRules::store(const QSqlDatabase &db, const QList<CompanyPaym
         return false;
     }
     if (db::deleteWhere(db, QStringLiteral("havale"), db::Condition(), error) < 0) return false;
+    db::RepeatedStatement insert(db); // a year's rows through one prepared statement
     for (const CompanyPaymentRow &row : rows) {
-        const qint64 id = db::insertRow(db, QStringLiteral("havale"),
+        const bool inserted = insert.insert(QStringLiteral("havale"),
                                         {{QStringLiteral("havala"), row.havala},
                                          {QStringLiteral("tarikh"), row.tarikh},
                                          {QStringLiteral("sherkat"), row.sherkat},
@@ -162,7 +163,7 @@ bool CompanyPaymentsRules::store(const QSqlDatabase &db, const QList<CompanyPaym
                                          {QStringLiteral("mablagh_proje"), absorption::storedAmount(row.mablagh_proje)},
                                          {QStringLiteral("proje"), row.proje}},
                                         error);
-        if (id < 0) return false;
+        if (!inserted) return false;
     }
     if (!transaction.commit()) {
         if (error) *error = transaction.error();
