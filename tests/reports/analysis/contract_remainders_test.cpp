@@ -33,6 +33,7 @@ TEST_F(ContractRemainders, WorkDoneCountsEveryLineOfTheContractOnceAndIsWrittenI
     const qint64 a = contractLine("C1", 1, 100, "1");
     const qint64 b = contractLine("C1", 134.2, 50, "1");
     const qint64 outside = contractLine("C1", 48, 30, "2");
+    const qint64 outsideStatement = contractLine("C1", 134.2, 20, "2"); // outside the plan, still the contract's work
     const qint64 seventy = contractLine("C2", 70, 40, "1");
     const qint64 none = line({{"gharardad", ""}, {"cod", 1}, {"mablag", 5}, {"barname", "1"}});
     contract("C1", "", "", 0);
@@ -41,12 +42,14 @@ TEST_F(ContractRemainders, WorkDoneCountsEveryLineOfTheContractOnceAndIsWrittenI
     tick(window, "CheckBox2");
     setText(window, "Edit1", "1");
     run(window, 1);
-    EXPECT_EQ(amountFromVariant(storedIn("zir_form_sabt_hazina", a, "jam_gh")), 150);
-    EXPECT_EQ(amountFromVariant(storedIn("zir_form_sabt_hazina", b, "jam_gh")), 150);
-    EXPECT_TRUE(storedIn("zir_form_sabt_hazina", outside, "jam_gh").isNull()) << "outside the plan: summed, not written";
+    EXPECT_EQ(amountFromVariant(storedIn("zir_form_sabt_hazina", a, "jam_gh")), 170);
+    EXPECT_EQ(amountFromVariant(storedIn("zir_form_sabt_hazina", b, "jam_gh")), 170);
+    for (const qint64 id : {outside, outsideStatement})
+        EXPECT_TRUE(storedIn("zir_form_sabt_hazina", id, "jam_gh").isNull()) << "outside the plan: summed, not written";
     EXPECT_EQ(amountFromVariant(storedIn("zir_form_sabt_hazina", seventy, "jam_gh")), 40) << "70 counts once";
     EXPECT_TRUE(storedIn("zir_form_sabt_hazina", none, "jam_gh").isNull());
     EXPECT_EQ(printedColumn("gharardad"), QStringList({"C1", "C2"}));
+    EXPECT_EQ(printedColumn("jam_gh"), QStringList({"170", "40"}));
     EXPECT_EQ(parameter("title"), texts::kTitleAll);
     EXPECT_TRUE(printedTexts().contains(QStringLiteral("شماره گزارش : 15/5")));
     EXPECT_EQ(window.status(), QString());
@@ -54,7 +57,8 @@ TEST_F(ContractRemainders, WorkDoneCountsEveryLineOfTheContractOnceAndIsWrittenI
     // No box: every line with a contract.
     tick(window, "CheckBox2", false);
     run(window, 1);
-    EXPECT_EQ(amountFromVariant(storedIn("zir_form_sabt_hazina", outside, "jam_gh")), 150);
+    EXPECT_EQ(amountFromVariant(storedIn("zir_form_sabt_hazina", outside, "jam_gh")), 170);
+    EXPECT_EQ(amountFromVariant(storedIn("zir_form_sabt_hazina", outsideStatement, "jam_gh")), 170);
     EXPECT_TRUE(storedIn("zir_form_sabt_hazina", none, "jam_gh").isNull());
 }
 

@@ -94,12 +94,14 @@ TEST_F(ExpenseCodes, TypedCodesAndDatesAreCheckedAsText) {
     EXPECT_EQ(printedColumn("cod_hazine"), QStringList{"012"});
     EXPECT_EQ(parameter("t"), texts::kProjectPiece + "012");
 
+    QSqlQuery(db).exec(QStringLiteral("UPDATE cod_hazine SET jam = 777 WHERE ID = %1").arg(padded));
     tick(window, "CheckBox5");
     setText(window, "Edit2", "93/01/01");
     answerMessage();
     run(window);
     EXPECT_EQ(messages, QStringList{texts::kDatePrompt});
     EXPECT_EQ(printed.size(), 1u) << "one date only is refused";
+    EXPECT_EQ(jam(padded), 777) << "a refused run writes nothing";
 }
 
 TEST_F(ExpenseCodes, DetailTotalsOneCodeAndWithoutACodePrintsThisRunsRepresentative) {

@@ -3,6 +3,8 @@
 #include "analysis_fixture.h"
 #include "reports/analysis/negative_chapters_window.h"
 
+#include <QSqlRecord>
+
 using namespace vartash;
 using namespace vartash::reports;
 using namespace vartash::reports::analysis;
@@ -33,6 +35,15 @@ public:
                        rows->value(i, "jam_pardakht").toString();
         return out;
     }
+    // Every value of the organisation record, in column order.
+    QVariantList organisation() {
+        QSqlQuery query(db);
+        EXPECT_TRUE(query.exec("SELECT * FROM masolin"));
+        QVariantList out;
+        while (query.next())
+            for (int c = 0; c < query.record().count(); ++c) out << query.value(c);
+        return out;
+    }
     QHash<QString, qint64> chapterIds;
 };
 
@@ -53,8 +64,20 @@ TEST_F(NegativeChapters, ProjectsPaidBeyondTheirChapterReceiptsAreListed) {
     paidIn("TWO", "60100", 2, 30);
     listProject("SOURCE2");
     paidIn("SOURCE2", "10100", 1, 10, "2");
+    // The chapter's last line by `ID` decides the source, whatever the earlier lines hold.
+    listProject("LAST2");
+    paidIn("LAST2", "10100", 1, 10, "1");
+    paidIn("LAST2", "10100", 1, 10, "2");
+    listProject("FIRST2");
+    paidIn("FIRST2", "10100", 1, 10, "2");
+    paidIn("FIRST2", "10100", 1, 10, "1");
+    const QVariantList organisationBefore = organisation();
     runWindow();
-    EXPECT_EQ(printedRows(), QStringList({"NEG|20100|-50", "TWO|60100|-30"}));
+    EXPECT_EQ(organisation(), organisationBefore) << "a run writes nothing into the organisation record";
+    EXPECT_EQ(printedRows(), QStringList({"NEG|20100|-50", "TWO|60100|-30", "FIRST2|10100|-20"}));
+    EXPECT_EQ(amount("SELECT jam_pardakht FROM list_proje WHERE cod_proje = 'LAST2'"), -20);
+    EXPECT_TRUE(value("SELECT manb FROM list_proje WHERE cod_proje = 'LAST2'").isNull());
+    EXPECT_EQ(value("SELECT manb FROM list_proje WHERE cod_proje = 'FIRST2'").toString(), QStringLiteral("1"));
     EXPECT_EQ(value("SELECT manb FROM list_proje WHERE cod_proje = 'NEG'").toString(), QStringLiteral("1"));
     EXPECT_EQ(amount("SELECT jam_pardakht FROM list_proje WHERE cod_proje = 'SOURCE2'"), -10)
         << "the remainder is kept, only the flag is withheld";

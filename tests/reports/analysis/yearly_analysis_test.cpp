@@ -70,8 +70,10 @@ TEST_F(YearlyAnalysis, StockAccountMovesNoTotalAndTheKeyIsExactText) {
     line({{"proje", "012 "}, {"cod", 1}, {"mablag", 9}});
     auto window = open(byProject("012"));
     EXPECT_EQ(column("mojodi_jensi"), 600);
-    EXPECT_EQ(column("sum_sum"), 0);
-    EXPECT_EQ(column("sorat_j"), 0) << "\"12\" and \"012 \" are other projects";
+    for (const QString &name : YearlyAnalysisRules::amountColumns())
+        if (name != QStringLiteral("mojodi_jensi"))
+            EXPECT_EQ(column(name), 0) << name.toStdString() << ": the stock moves no total; \"12\" and \"012 \" are "
+                                       << "other projects";
     EXPECT_EQ(value("SELECT proje FROM analiz_sanavati").toString(), QStringLiteral("012"));
     EXPECT_EQ(value("SELECT tarh FROM analiz_sanavati").toString(), QStringLiteral("T1"));
     EXPECT_EQ(window->edit("mojodi_jensi")->text(), QStringLiteral("600"));

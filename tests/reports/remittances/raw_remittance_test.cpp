@@ -6,6 +6,7 @@
 #include "ui/app_style.h"
 #include "ui/pick_list_dialog.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -192,6 +193,33 @@ TEST_F(RawRemittances, SearchTotalsAndPrint) {
     const QStringList texts = printedTexts();
     for (const QString &text : {QStringLiteral("ليست حواله هاي خام"), QStringLiteral("جمع :"), QStringLiteral("3,000")})
         EXPECT_TRUE(texts.contains(text)) << text.toStdString();
+}
+
+TEST_F(RawRemittances, ThePopUpSortsOrderTheListAmountsAsNumbersTextsAsTexts) {
+    const auto row = [this](const char *number, const QString &company, qint64 amount) {
+        insert("havale_kham", {{"sh_havale", number}, {"sherkat", company}, {"mablagh", amount}});
+    };
+    row("1", QStringLiteral("الف"), 10);
+    row("2", QStringLiteral("ج"), 9);
+    row("3", QStringLiteral("ب"), 100);
+    RawRemittanceWindow *window = open();
+    const auto numbers = [window] {
+        QStringList out;
+        for (int r = 0; r < window->recordCursor()->rowCount(); ++r)
+            out << window->recordCursor()->valueAt(r, "sh_havale").toString();
+        return out;
+    };
+    const QList<QPair<QString, QStringList>> cases = {{"Sort_mablagh", {"2", "1", "3"}}, // 9, 10, 100
+                                                      {"Sort_sherkat", {"1", "3", "2"}}};
+    for (const auto &[action, expected] : cases) {
+        auto *sort = window->findChild<QAction *>(action);
+        ASSERT_TRUE(sort) << action.toStdString();
+        sort->trigger();
+        EXPECT_EQ(numbers(), expected) << action.toStdString();
+    }
+    child<QPushButton>(window, "RzBitBtn1")->click();
+    ASSERT_EQ(printed.size(), 1u);
+    EXPECT_EQ(printedColumn("sh_havale"), (QStringList{"1", "3", "2"})) << "the list prints in the chosen order";
 }
 
 TEST_F(RawRemittances, Screenshot) {

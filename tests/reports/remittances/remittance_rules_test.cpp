@@ -149,7 +149,8 @@ TEST(LetterVisibility, ATiedUserSeesOwnCountyTheAdministratorEverything) {
 }
 
 TEST_F(Remittances, WorkBalanceTakesStampsWithTwoOrFourDigitYearsBetweenTheDates) {
-    for (const char *stamp : {"1395/06/01", "95/06/01", "1396/01/01", "94/12/29", "1395/12/29", "1395/12/30"})
+    for (const char *stamp :
+         {"1395/06/01", "95/06/01", "1396/01/01", "94/12/29", "1395/12/29", "1395/12/30", "1405/06/01", "1305/06/01"})
         line(2, 10, {{"date_sabt", stamp}, {"havala", "1"}});
     QString error;
     const auto balance = WorkBalanceRules::compute(db, "95/01/01", "95/12/29", "date_sabt", &error);
@@ -159,7 +160,8 @@ TEST_F(Remittances, WorkBalanceTakesStampsWithTwoOrFourDigitYearsBetweenTheDates
     EXPECT_EQ(stamps, (QStringList{"1395/06/01", "1395/12/29", "95/06/01"}));
     const auto fourteen = WorkBalanceRules::compute(db, "05/01/01", "05/12/29", "", &error);
     ASSERT_TRUE(fourteen);
-    EXPECT_EQ(fourteen->rows.rowCount(), 0);
+    ASSERT_EQ(fourteen->rows.rowCount(), 1) << "years below 60 are 14xx, not 13xx";
+    EXPECT_EQ(fourteen->rows.value(0, "date_sabt").toString(), QStringLiteral("1405/06/01"));
 }
 
 TEST_F(Remittances, CompanyPaymentsCutTheDateThenNumberOrderIntoRunsOfOneRemittance) {
@@ -175,6 +177,7 @@ TEST_F(Remittances, CompanyPaymentsCutTheDateThenNumberOrderIntoRunsOfOneRemitta
     };
     paid("12", "93/04/02", 166, 100);
     paid("12", "93/04/03", 110.5, 20); // same run: nothing ordered between
+    paid("12", "93/04/03", 70, 30);    // 70 counts once, in the remittance and in its project
     paid("13", "93/04/04", 176, 5, "P2");
     paid("14", "93/04/05", 20, 1, "P2");
     paid("13", "93/04/05", 20, 40, "P2"); // ordered after 14 on 93/04/05? "13" < "14": before it
@@ -189,9 +192,9 @@ TEST_F(Remittances, CompanyPaymentsCutTheDateThenNumberOrderIntoRunsOfOneRemitta
     QStringList seen;
     for (const CompanyPaymentRow &r : *rows)
         seen << QStringLiteral("%1 %2 %3 %4").arg(r.havala, r.tarikh).arg(r.mablagh_sanad).arg(r.mablagh_proje);
-    const qint64 p1 = 100 + 20 - 50 + 3 + 9 + 1000 + 7, p2 = -5 + 1 + 40;
+    const qint64 p1 = 100 + 20 + 30 - 50 + 3 + 9 + 1000 + 7, p2 = -5 + 1 + 40;
     EXPECT_EQ(seen,
-              (QStringList{QStringLiteral("12 93/04/02 120 %1").arg(p1), QStringLiteral("13 93/04/04 35 %1").arg(p2),
+              (QStringList{QStringLiteral("12 93/04/02 150 %1").arg(p1), QStringLiteral("13 93/04/04 35 %1").arg(p2),
                            QStringLiteral("14 93/04/05 1 %1").arg(p2), QStringLiteral("12 93/04/06 3 %1").arg(p1),
                            QStringLiteral("15 93/04/06 -50 %1").arg(p1), QStringLiteral("16 93/04/07 9 %1").arg(p1)}));
     const report::ReportDataset listed = CompanyPaymentsRules::printRows(*rows);
