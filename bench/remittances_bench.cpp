@@ -91,15 +91,8 @@ void BM_CompanyPaymentsWithWorkTable(benchmark::State &state) {
     bench::reportPeakMemory(state);
 }
 
-} // namespace
-
-BENCHMARK(BM_BareCompanyPayments)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_CompanyPayments)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_CompanyPaymentsWithWorkTable)->Unit(benchmark::kMillisecond)->Iterations(2);
-
-
-namespace {
-void BM_PartDays(benchmark::State &state) {
+// Its two reads apart: the period's remittances (with the first line's texts or without) and the projects.
+void BM_PeriodRemittances(benchmark::State &state) {
     const QSqlDatabase db = yearDatabase();
     for (auto _ : state) {
         absorption::AbsorptionRequest byDay;
@@ -107,23 +100,38 @@ void BM_PartDays(benchmark::State &state) {
         byDay.lines = db::Condition::between(u"tarikh"_s, kFrom, kTo);
         byDay.measures = {absorption::Measure::paid()};
         byDay.sumInDatabase = true;
+        byDay.lineIdentities = false;
         if (state.range(0)) byDay.edgeColumns = {u"sherkat"_s, u"gharardad"_s, u"onvan_proje"_s, u"proje"_s};
-        const auto r = absorption::computeAbsorption(db, byDay);
-        state.counters["keys"] = double(r.byKey().size());
+        qint64 keys = 0;
+        const QString failed =
+            absorption::streamAbsorption(db, byDay, [&](const absorption::Key &, const absorption::KeyFigures &) {
+                ++keys;
+            });
+        if (!failed.isEmpty()) state.SkipWithError(qPrintable(failed));
+        state.counters["keys"] = double(keys);
     }
     bench::reportPeakMemory(state);
 }
-void BM_PartProjects(benchmark::State &state) {
+
+void BM_ProjectTotals(benchmark::State &state) {
     const QSqlDatabase db = yearDatabase();
     for (auto _ : state) {
         absorption::AbsorptionRequest byProject;
         byProject.keyColumns = {u"proje"_s};
         byProject.measures = {absorption::Measure::paid()};
+        byProject.sumInDatabase = true;
+        byProject.lineIdentities = false;
         const auto r = absorption::computeAbsorption(db, byProject);
+        if (!r.ok()) state.SkipWithError(qPrintable(r.error()));
         state.counters["keys"] = double(r.byKey().size());
     }
 }
+
 } // namespace
-BENCHMARK(BM_PartDays)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_PartProjects)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+BENCHMARK(BM_BareCompanyPayments)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_CompanyPayments)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_CompanyPaymentsWithWorkTable)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_PeriodRemittances)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ProjectTotals)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_MAIN();

@@ -98,6 +98,9 @@ QSqlDatabase ownCopyOfYear(const QString &name, const std::function<void(const Q
     db.setDatabaseName(own);
     if (!db.open()) qFatal("cannot open %s", qPrintable(own));
     if (!exists && prepare) prepare(db);
+    // A copy made before an index was declared gets it, as the program's start would add it.
+    if (const db::SchemaResult indexes = db::ensureIndexes(db, db::DatabaseRole::PerYear); !indexes.ok())
+        qFatal("cannot index %s: %s", qPrintable(own), qPrintable(indexes.error));
     return db;
 }
 

@@ -207,7 +207,14 @@ QString identityOf(const QString &table) {
 class Engine {
 public:
     Engine(const QSqlDatabase &db, const AbsorptionRequest &request)
-        : m_db(db), m_req(request), m_dialect(db::dialectOf(db)) {}
+        : m_db(db), m_req(request), m_dialect(db::dialectOf(db)) {
+        for (const Measure &m : m_req.measures) {
+            std::vector<char> undated(size_t(m.categories()), 0);
+            for (int c : m.undatedCategories)
+                if (c >= 0 && c < m.categories()) undated[size_t(c)] = 1;
+            m_undated.push_back(std::move(undated));
+        }
+    }
 
     AbsorptionResult run() {
         AbsorptionResult result;
@@ -489,13 +496,6 @@ private:
         const int sumCol = vCol + int(m_windows.size());
         const bool windowed = m_req.dateWindow.has_value();
         const int nm = int(m_req.measures.size());
-        std::vector<std::vector<char>> undated(static_cast<size_t>(nm));
-        for (int m = 0; m < nm; ++m) {
-            const Measure &ms = m_req.measures[m];
-            undated[size_t(m)].assign(size_t(ms.categories()), 0);
-            for (int c : ms.undatedCategories)
-                if (c >= 0 && c < ms.categories()) undated[size_t(m)][size_t(c)] = 1;
-        }
 
         QVariantList keyValues;
         keyValues.reserve(nk);
@@ -538,11 +538,7 @@ private:
                 if (!pass) continue;
                 const int own = m_measureWindow[m];
                 const bool inWindow = own < 0 ? inRequestWindow : bool(inOwnWindow[size_t(own)]);
-                MeasureFigures &mf = figures->measures[m];
-                const std::vector<int> &coef = cc.coefficients[size_t(m)];
-                for (size_t c = 0; c < coef.size(); ++c)
-                    if (coef[c] && (inWindow || undated[size_t(m)][c])) mf.categories[c] += coef[c] * amount;
-                mf.total += (inWindow ? cc.totalSign[size_t(m)] : cc.undatedTotalSign[size_t(m)]) * amount;
+                countLine(cc, m, inWindow, amount, figures->measures[m], true, true);
             }
         }
         if (q.lastError().isValid()) {
@@ -587,6 +583,15 @@ private:
         return marks.join(u", ");
     }
 
+    // The branches of a CASE for single codes listed by sign: [0] adds the amount `a`, [1] subtracts it.
+    static QString signedListsWhen(const QList<double> (&singles)[2], QVariantList &binds) {
+        QString when;
+        for (int s = 0; s < 2; ++s)
+            if (!singles[s].isEmpty())
+                when += QStringLiteral(" WHEN c IN (%1) THEN %2").arg(codeList(singles[s], binds), s ? u"-a" : u"a");
+        return when;
+    }
+
     // A line's amount `a` signed by the first of the entries that holds its code, 0 where none does. The single
     // codes come first, in one list per sign, each with the sign of the first entry that holds it (an earlier range
     // may); the ranges and texts follow in their order, so a code that is in no list meets them as it would the
@@ -602,10 +607,7 @@ private:
             QList<double> &list = singles[first->sign < 0 ? 1 : 0];
             if (!list.contains(e.set.low)) list << e.set.low;
         }
-        QString value = QStringLiteral("CASE");
-        for (int s = 0; s < 2; ++s)
-            if (!singles[s].isEmpty())
-                value += QStringLiteral(" WHEN c IN (%1) THEN %2").arg(codeList(singles[s], binds), s ? u"-a" : u"a");
+        QString value = QStringLiteral("CASE") + signedListsWhen(singles, binds);
         for (const RuleEntry &e : entries)
             if (e.set.kind != CodeSet::Kind::Single)
                 value += QStringLiteral(" WHEN %1 THEN %2").arg(setCondition(e.set, binds), e.sign < 0 ? u"-a" : u"a");
@@ -623,14 +625,8 @@ private:
                 singles[e.sign < 0 ? 1 : 0] << e.set.low;
             }
         QStringList terms;
-        if (distinct && !(singles[0].isEmpty() && singles[1].isEmpty())) {
-            QString value = QStringLiteral("CASE");
-            for (int s = 0; s < 2; ++s)
-                if (!singles[s].isEmpty())
-                    value +=
-                        QStringLiteral(" WHEN c IN (%1) THEN %2").arg(codeList(singles[s], binds), s ? u"-a" : u"a");
-            terms << value + QStringLiteral(" ELSE 0 END");
-        }
+        if (distinct && !(singles[0].isEmpty() && singles[1].isEmpty()))
+            terms << QStringLiteral("CASE") + signedListsWhen(singles, binds) + QStringLiteral(" ELSE 0 END");
         for (const RuleEntry &e : entries)
             if (!distinct || e.set.kind != CodeSet::Kind::Single)
                 terms << QStringLiteral("CASE WHEN %1 THEN %2 ELSE 0 END")
@@ -640,9 +636,9 @@ private:
 
     // One row per key: the line count, the first and last `ID`, per measure its total (a SUM of the amount times
     // the sign of the first matching entry) and, when asked, its categories, then the edge columns of the first
-    // and the last line, joined by their `ID`. On SQLite
-    // the few lines whose amount is stored as text or a fraction come along in the same row, spelled out in a list,
-    // and are read and classified in C++ as the per-code pass reads them.
+    // and the last line, joined by their `ID`. On SQLite the few lines whose amount is stored as text or a fraction
+    // come along in the same row, spelled out in a list, and are read and classified in C++ as the per-code pass
+    // reads them.
     // With `each`, the keys go to it as they come and the result stays empty.
     bool sumLinesInDatabase(AbsorptionResult &result, const KeyVisitor &each, QString *error) {
         const int nk = int(m_req.keyColumns.size());
@@ -688,10 +684,12 @@ private:
                               : QStringLiteral("SUM(%1)").arg(value));
             }
         }
-        // The first and last line's `ID` join their columns; neither is read when the caller spares them.
+        // The first and last line's `ID` join their columns; neither is read when the caller spares them. The first
+        // line's alone may come from the grouped read itself, when an index carries them.
         const int ne = int(m_req.edgeColumns.size());
         const bool firstLines = ne > 0 && m_req.firstLines;
         const bool lastLines = ne > 0 && m_req.lineIdentities;
+        const bool firstLinesBeside = firstLines && !lastLines && firstLinesInIndex();
         outer << QStringLiteral("COUNT(*)")
               << (m_req.lineIdentities || firstLines ? QStringLiteral("MIN(i) AS mi") : QStringLiteral("0"))
               << (m_req.lineIdentities ? QStringLiteral("MAX(i) AS ma") : QStringLiteral("0"));
@@ -713,12 +711,19 @@ private:
             outer << QStringLiteral("NULL");
         }
         inner << quote(identityOf(m_req.table)) + QStringLiteral(" AS i");
+        if (firstLinesBeside) {
+            // SQLite takes a grouped query's plain columns from the row that holds its one MIN().
+            for (int e = 0; e < ne; ++e) {
+                inner << quote(m_req.edgeColumns[e]) + QStringLiteral(" AS e%1").arg(e);
+                outer << QStringLiteral("e%1").arg(e);
+            }
+        }
         binds << m_req.lines.values(m_dialect);
         QString sql = QStringLiteral("SELECT %1 FROM (SELECT %2 FROM %3%4) x%5")
                           .arg(outer.join(QStringLiteral(", ")), inner.join(QStringLiteral(", ")), quote(m_req.table),
                                m_req.lines.whereClause(m_dialect),
                                groups.isEmpty() ? QString() : QStringLiteral(" GROUP BY ") + groups.join(u", "));
-        if (firstLines || lastLines) {
+        if ((firstLines && !firstLinesBeside) || lastLines) {
             QStringList edges, joins;
             const QString table = quote(m_req.table), id = quote(identityOf(m_req.table));
             if (firstLines) {
@@ -783,6 +788,28 @@ private:
         return true;
     }
 
+    // Whether a declared index holds every column the grouped read needs, the first line's included, so that the
+    // database reads them all from the index in key order (SQLite only).
+    bool firstLinesInIndex() const {
+        if (m_dialect != Dialect::Sqlite) return false;
+        QStringList needed = m_req.keyColumns + m_req.edgeColumns + m_req.lines.columns();
+        needed << QStringLiteral("cod") << QStringLiteral("mablag");
+        if (m_req.dateWindow) needed << QStringLiteral("tarikh");
+        for (const db::Index &ix : db::allIndexes()) {
+            if (ix.table != m_req.table) continue;
+            const QStringList held = ix.columnsOn(m_dialect);
+            if (!std::all_of(needed.cbegin(), needed.cend(),
+                             [&](const QString &c) { return c == identityOf(m_req.table) || held.contains(c); }))
+                continue;
+            // A file made before the index was declared may lack it; its rows would then be read line by line.
+            QSqlQuery q(m_db);
+            q.prepare(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = ?"));
+            q.addBindValue(ix.nameOn(m_dialect));
+            if (q.exec() && q.next()) return true;
+        }
+        return false;
+    }
+
     // A stored value spelled so that it reads back exactly: its type's letter, then a whole number as it is, a
     // fraction in full precision, text and bytes in hexadecimal (so no separator can occur inside).
     static QString spelledSql(const QString &column) {
@@ -819,18 +846,24 @@ private:
             const qint64 value = amountFromVariant(spelledValue(parts[2]));
             if (cls < 0 || value == 0) continue;
             const CodeClass &cc = m_classes[size_t(cls)];
-            for (int m = 0; m < figures.measures.size(); ++m) {
-                const Measure &ms = m_req.measures[m];
-                MeasureFigures &mf = figures.measures[m];
-                if (m_req.totalsInDatabase)
-                    mf.total += (inWindow ? cc.totalSign[size_t(m)] : cc.undatedTotalSign[size_t(m)]) * value;
-                if (!m_req.categoriesInDatabase) continue;
-                const std::vector<int> &coef = cc.coefficients[size_t(m)];
-                for (size_t c = 0; c < coef.size() && c < mf.categories.size(); ++c)
-                    if (coef[c] && (inWindow || ms.undatedCategories.contains(int(c))))
-                        mf.categories[c] += coef[c] * value;
-            }
+            for (int m = 0; m < figures.measures.size(); ++m)
+                countLine(cc, m, inWindow, value, figures.measures[m], m_req.categoriesInDatabase,
+                          m_req.totalsInDatabase);
         }
+    }
+
+    // One line's amount counted into a measure by its code's class: into every category whose entries hold the
+    // code, inside the date window or where the category ignores it; into the total by the first counted entry's
+    // sign, the undated one outside the window.
+    void countLine(const CodeClass &cc, int m, bool inWindow, qint64 amount, MeasureFigures &mf, bool categories,
+                   bool total) const {
+        if (categories) {
+            const std::vector<int> &coef = cc.coefficients[size_t(m)];
+            const std::vector<char> &undated = m_undated[size_t(m)];
+            for (size_t c = 0; c < coef.size() && c < mf.categories.size(); ++c)
+                if (coef[c] && (inWindow || undated[c])) mf.categories[c] += coef[c] * amount;
+        }
+        if (total) mf.total += (inWindow ? cc.totalSign[size_t(m)] : cc.undatedTotalSign[size_t(m)]) * amount;
     }
 
     // Chosen columns of the first and last line of each key, read by `ID` in batches.
@@ -916,6 +949,7 @@ private:
     QList<QList<QPair<int, int>>> m_testRefs; // per measure: (tested column, 1-based text index)
     QList<DateWindow> m_windows;              // the distinct own windows of the measures
     QList<int> m_measureWindow;               // per measure: index into m_windows, -1 for the request's
+    std::vector<std::vector<char>> m_undated; // [measure][category]: the category ignores the date window
     std::vector<CodeClass> m_classes;
     QHash<QString, int> m_textClasses;
     QHash<quint64, int> m_numberClasses;

@@ -115,8 +115,9 @@ struct AbsorptionRequest {
     // For keys of a few lines each (one remittance, one day), or many codes per key: the database sums each
     // measure's total with the rule's sets written as bound conditions, so that one row per key comes back. The
     // categories stay 0 unless categoriesInDatabase; the edge columns are joined from the first line of each key
-    // unless firstLines is off, and from the last unless lineIdentities is off. Measures with tests or their own
-    // date windows keep the usual per-code grouping.
+    // unless firstLines is off (on SQLite read beside the sums when an index carries them and the last line is not
+    // asked), and from the last unless lineIdentities is off. Measures with tests or their own date windows keep the
+    // usual per-code grouping.
     bool sumInDatabase = false;
     // With sumInDatabase, what the caller reads decides what the database sums, each figure a pass over every line.
     bool categoriesInDatabase = false; // every category too

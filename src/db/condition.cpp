@@ -7,6 +7,7 @@
 #include <QSqlError>
 #include <QSet>
 #include <QSqlRecord>
+#include <functional>
 
 namespace vartash::db {
 
@@ -260,6 +261,17 @@ Condition Condition::operator!() const {
 Condition &Condition::operator&=(const Condition &other) {
     *this = *this && other;
     return *this;
+}
+
+QStringList Condition::columns() const {
+    QStringList found;
+    const std::function<void(const Node *)> walk = [&](const Node *n) {
+        if (!n) return;
+        if (!n->column.isEmpty() && !found.contains(n->column)) found << n->column;
+        for (const auto &child : n->children) walk(child.get());
+    };
+    walk(m_node.get());
+    return found;
 }
 
 bool Condition::isEmpty() const {

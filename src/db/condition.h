@@ -64,6 +64,8 @@ public:
     Condition &operator&=(const Condition &other);
 
     bool isEmpty() const;
+    // The columns it reads, each once.
+    QStringList columns() const;
     // SQL text with "?" placeholders, names quoted for the dialect; "" for the empty condition.
     QString sql(Dialect dialect) const;
     // " WHERE <sql>" or "" for the empty condition.

@@ -92,6 +92,12 @@ struct Index {
     QString table;
     QString name; // unique in the database
     QStringList columns;
+    // On SQLite only: further columns kept in the index after its key, so that a grouped read finds them without
+    // the row. The index then takes a name of its own, and replaces the one of its key columns alone.
+    QStringList carried;
+
+    QString nameOn(Dialect dialect) const;
+    QStringList columnsOn(Dialect dialect) const;
 };
 // Every declared index, in a stable order.
 const QList<Index> &allIndexes();

@@ -9,7 +9,8 @@ namespace vartash::db {
 
 namespace {
 
-Index index(const char *table, std::initializer_list<const char *> columns) {
+Index index(const char *table, std::initializer_list<const char *> columns,
+            std::initializer_list<const char *> carried = {}) {
     Index ix;
     ix.table = QString::fromUtf8(table);
     ix.name = QStringLiteral("ix_") + ix.table;
@@ -17,6 +18,7 @@ Index index(const char *table, std::initializer_list<const char *> columns) {
         ix.columns << QString::fromUtf8(c);
         ix.name += QLatin1Char('_') + QString::fromUtf8(c);
     }
+    for (const char *c : carried) ix.carried << QString::fromUtf8(c);
     return ix;
 }
 
@@ -33,7 +35,9 @@ QList<Index> buildIndexes() {
         index("zir_form_sabt_hazina", {"gharardad", "cod", "sorat_vazyat", "mablag"}), // final-statement texts
         index("zir_form_sabt_hazina", {"barname", "noe_pardakht", "cod", "mablag"}), // a cover's plan status
         index("zir_form_sabt_hazina", {"proje", "onvan_manb", "noe_pardakht", "cod", "mablag"}), // its source slots
-        index("zir_form_sabt_hazina", {"tarikh", "havala", "cod", "mablag"}), // payments per remittance in a period
+        // payments per remittance in a period, with the texts of each remittance's first line
+        index("zir_form_sabt_hazina", {"tarikh", "havala", "cod", "mablag"},
+              {"sherkat", "gharardad", "onvan_proje", "proje"}),
         // prepayment balances by contract number, source and plan: read from the index alone
         index("zir_form_sabt_hazina", {"gharardad", "manb", "barname", "cod", "mablag"}),
         index("zir_form_sabt_hazina", {"sherkat", "tarikh"}),   // a company's payments in a period
@@ -53,12 +57,21 @@ bool indexExists(const QSqlDatabase &db, Dialect dialect, const Index &ix) {
     q.prepare(dialect == Dialect::Sqlite
                   ? QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = ?")
                   : QStringLiteral("SELECT 1 FROM sys.indexes WHERE name = ? AND object_id = OBJECT_ID(?)"));
-    q.addBindValue(ix.name);
+    q.addBindValue(ix.nameOn(dialect));
     if (dialect == Dialect::SqlServer) q.addBindValue(ix.table);
     return q.exec() && q.next();
 }
 
 } // namespace
+
+QString Index::nameOn(Dialect dialect) const {
+    if (dialect != Dialect::Sqlite || carried.isEmpty()) return name;
+    return name + QLatin1Char('_') + carried.join(QLatin1Char('_'));
+}
+
+QStringList Index::columnsOn(Dialect dialect) const {
+    return dialect == Dialect::Sqlite ? columns + carried : columns;
+}
 
 const QList<Index> &allIndexes() {
     static const QList<Index> indexes = buildIndexes();
@@ -67,9 +80,9 @@ const QList<Index> &allIndexes() {
 
 QString createIndexSql(const Index &ix, Dialect dialect) {
     QStringList cols;
-    for (const QString &c : ix.columns) cols << quoteIdentifier(dialect, c);
+    for (const QString &c : ix.columnsOn(dialect)) cols << quoteIdentifier(dialect, c);
     const QString create = QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
-                               .arg(quoteIdentifier(dialect, ix.name), quoteIdentifier(dialect, ix.table),
+                               .arg(quoteIdentifier(dialect, ix.nameOn(dialect)), quoteIdentifier(dialect, ix.table),
                                     cols.join(QStringLiteral(", ")));
     if (dialect == Dialect::Sqlite) return QStringLiteral("CREATE INDEX IF NOT EXISTS") + create.mid(12);
     // The names are the registry's own constants, never outside input.
@@ -93,7 +106,13 @@ SchemaResult ensureIndexes(const QSqlDatabase &db, DatabaseRole role) {
             result.error = q.lastError().text();
             return result;
         }
-        result.createdIndexes << ix.name;
+        // The index of the key columns alone, made before the carried columns were added, is a prefix of it.
+        if (ix.nameOn(dialect) != ix.name &&
+            !q.exec(QStringLiteral("DROP INDEX IF EXISTS ") + quoteIdentifier(dialect, ix.name))) {
+            result.error = q.lastError().text();
+            return result;
+        }
+        result.createdIndexes << ix.nameOn(dialect);
     }
     return result;
 }

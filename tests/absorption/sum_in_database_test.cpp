@@ -7,8 +7,10 @@
 #include "common/legacy_numbering.h"
 #include "common/remittance_codes.h"
 #include "db/condition.h"
+#include "db/schema.h"
 
 #include <QSet>
+#include <QSqlQuery>
 
 #include <algorithm>
 
@@ -55,8 +57,10 @@ protected:
             const KeyFigures &b = inDatabase.at(it.key());
             const std::string key = what + " " + it.key().texts().join(u'|').toStdString();
             EXPECT_EQ(a.lineCount, b.lineCount) << key;
-            EXPECT_EQ(a.firstId, b.firstId) << key;
-            EXPECT_EQ(a.lastId, b.lastId) << key;
+            // Spared identities stay 0, except the first line's that its columns need.
+            const bool firstId = request.lineIdentities || (request.firstLines && !request.edgeColumns.isEmpty());
+            EXPECT_EQ(firstId ? a.firstId : 0, b.firstId) << key;
+            EXPECT_EQ(request.lineIdentities ? a.lastId : 0, b.lastId) << key;
             EXPECT_EQ(request.firstLines ? a.firstLine : QVariantList(), b.firstLine) << key;
             if (request.lineIdentities) EXPECT_EQ(a.lastLine, b.lastLine) << key;
             for (int m = 0; m < a.measures.size(); ++m) {
@@ -137,6 +141,41 @@ TEST_F(SummedInDatabase, TheFirstEntryHoldingACodeDecidesItsSign) {
     r.keyColumns = {u"proje"_s};
     r.measures = {measure};
     expectSame(r, "shadowed singles");
+}
+
+// The first line's columns read beside the sums from an index that carries them, as joined by `ID` without it; a
+// file that still holds the index of the key columns alone gets the carried one in its place.
+TEST_F(SummedInDatabase, FirstLinesCarriedByAnIndexAsJoined) {
+    QSqlQuery q(db);
+    ASSERT_TRUE(q.exec(u"UPDATE zir_form_sabt_hazina SET havala = CAST(ID % 7 AS TEXT), sherkat = "
+                       "CASE WHEN ID % 11 = 0 THEN NULL ELSE 'شركت ' || (ID % 5) END"_s));
+    AbsorptionRequest r;
+    r.keyColumns = {u"tarikh"_s, u"havala"_s};
+    r.lines = db::Condition::between(u"tarikh"_s, u"96/02/01"_s, u"96/09/31"_s);
+    r.measures = {Measure::paid()};
+    r.edgeColumns = {u"sherkat"_s, u"gharardad"_s, u"onvan_proje"_s, u"proje"_s};
+    r.lineIdentities = false;
+    const QString carried = u"ix_zir_form_sabt_hazina_tarikh_havala_cod_mablag_sherkat_gharardad_onvan_proje_proje"_s;
+    ASSERT_TRUE(q.exec(u"EXPLAIN QUERY PLAN SELECT tarikh, havala, MIN(ID), sherkat, gharardad, onvan_proje, proje, "
+                       "SUM(mablag), COUNT(cod) FROM zir_form_sabt_hazina WHERE tarikh BETWEEN 'a' AND 'b' "
+                       "GROUP BY tarikh, havala"_s));
+    QString plan;
+    while (q.next()) plan += q.value(3).toString();
+    EXPECT_TRUE(plan.contains(u"COVERING INDEX "_s + carried)) << plan.toStdString();
+    expectSame(r, "carried");
+
+    // An older file: the index of the key columns alone, no carried one; the join reads the same lines.
+    ASSERT_TRUE(q.exec(u"DROP INDEX "_s + carried));
+    ASSERT_TRUE(q.exec(u"CREATE INDEX ix_zir_form_sabt_hazina_tarikh_havala_cod_mablag ON zir_form_sabt_hazina "
+                       "(tarikh, havala, cod, mablag)"_s));
+    expectSame(r, "joined");
+    const db::SchemaResult upgraded = db::ensureIndexes(db, db::DatabaseRole::PerYear);
+    ASSERT_TRUE(upgraded.ok()) << upgraded.error.toStdString();
+    EXPECT_EQ(upgraded.createdIndexes, QStringList{carried});
+    ASSERT_TRUE(q.exec(u"SELECT name FROM sqlite_master WHERE name LIKE 'ix_zir_form_sabt_hazina_tarikh%'"_s));
+    QStringList names;
+    while (q.next()) names << q.value(0).toString();
+    EXPECT_EQ(names, QStringList{carried});
 }
 
 TEST_F(SummedInDatabase, StreamedKeysComeInTheirColumnsOrder) {
