@@ -98,7 +98,10 @@ std::optional<report::ReportDataset> ProjectChecksRules::run(const QSqlDatabase 
     if (!projects) return std::nullopt;
 
     TableWrite creditWrite{QStringLiteral("atbar_ablagi"), {}};
-    QList<QVariantMap> computedRows;
+    creditWrite.rows.reserve(credits->size());
+    // Per credit row its figures; the printed row is made only for the rows printed.
+    QList<QPair<PaidAmounts, qint64>> computedPaid;
+    computedPaid.reserve(credits->size());
     QHash<QString, ProjectSums> sums;
     qint64 done = 0;
     for (const QVariantMap &row : *credits) {
@@ -114,14 +117,7 @@ std::optional<report::ReportDataset> ProjectChecksRules::run(const QSqlDatabase 
         paid.heldApart = 0;
         const bool planless = row.value(QStringLiteral("barname")).toString().isEmpty();
         const qint64 total = planless ? 0 : paid.jam_pardakht();
-        QVariantMap out = row;
-        out.insert(QStringLiteral("t_p"), paid.t_p);
-        out.insert(QStringLiteral("p_p"), paid.p_p);
-        out.insert(QStringLiteral("a_h"), paid.a_h);
-        out.insert(QStringLiteral("h_g"), paid.h_g);
-        out.insert(QStringLiteral("jam_pardakht"), total);
-        out.insert(QStringLiteral("chand_manb"), QString());
-        computedRows << out;
+        computedPaid << qMakePair(paid, total);
         creditWrite.rows.append(WriteBackRow{db::Condition::equals(QStringLiteral("ID"), row.value(QStringLiteral("ID"))),
                                              {{QStringLiteral("t_p"), storedAmount(paid.t_p)},
                                               {QStringLiteral("p_p"), storedAmount(paid.p_p)},
@@ -151,14 +147,20 @@ std::optional<report::ReportDataset> ProjectChecksRules::run(const QSqlDatabase 
             const QString code = p.value(QStringLiteral("cod_proje")).toString();
             if (!p.value(QStringLiteral("cod_proje")).isNull() && sums.value(code).rows >= 2) listed << code;
         }
-        print = report::ReportDataset(QStringList(computedRows.isEmpty() ? creditColumns
-                                                                         : QStringList(computedRows.first().keys())));
-        for (int i = 0; i < computedRows.size(); ++i) {
-            QVariantMap &row = computedRows[i];
-            if (row.value(QStringLiteral("proje")).isNull() || !listed.contains(row.value(QStringLiteral("proje")).toString()))
-                continue;
-            row.insert(QStringLiteral("chand_manb"), QStringLiteral("1"));
+        // The printed columns are the credit row's, in the order of their names.
+        print = report::ReportDataset(credits->isEmpty() ? creditColumns : QStringList(credits->first().keys()));
+        for (qsizetype i = 0; i < credits->size(); ++i) {
+            const QVariant proje = credits->at(i).value(QStringLiteral("proje"));
+            if (proje.isNull() || !listed.contains(proje.toString())) continue;
             creditWrite.rows[i].values.last().second = QStringLiteral("1");
+            QVariantMap row = credits->at(i);
+            const auto &[paid, total] = computedPaid.at(i);
+            row.insert(QStringLiteral("t_p"), paid.t_p);
+            row.insert(QStringLiteral("p_p"), paid.p_p);
+            row.insert(QStringLiteral("a_h"), paid.a_h);
+            row.insert(QStringLiteral("h_g"), paid.h_g);
+            row.insert(QStringLiteral("jam_pardakht"), total);
+            row.insert(QStringLiteral("chand_manb"), QStringLiteral("1"));
             print.addRow(row);
         }
         writes << creditWrite;
