@@ -147,21 +147,26 @@ std::optional<report::ReportDataset> ProjectChecksRules::run(const QSqlDatabase 
             const QString code = p.value(QStringLiteral("cod_proje")).toString();
             if (!p.value(QStringLiteral("cod_proje")).isNull() && sums.value(code).rows >= 2) listed << code;
         }
-        // The printed columns are the credit row's, in the order of their names.
-        print = report::ReportDataset(credits->isEmpty() ? creditColumns : QStringList(credits->first().keys()));
+        // The printed columns are the credit row's, in the order of their names, with the computed figures.
+        const QStringList printed = credits->isEmpty() ? creditColumns : QStringList(credits->first().keys());
+        print = report::ReportDataset(printed);
+        const auto column = [&](const char *name) { return printed.indexOf(QLatin1String(name)); };
+        const qsizetype tp = column("t_p"), pp = column("p_p"), ah = column("a_h"), hg = column("h_g"),
+                        jam = column("jam_pardakht"), flag = column("chand_manb");
         for (qsizetype i = 0; i < credits->size(); ++i) {
-            const QVariant proje = credits->at(i).value(QStringLiteral("proje"));
+            const QVariantMap &row = credits->at(i);
+            const QVariant proje = row.value(QStringLiteral("proje"));
             if (proje.isNull() || !listed.contains(proje.toString())) continue;
             creditWrite.rows[i].values.last().second = QStringLiteral("1");
-            QVariantMap row = credits->at(i);
+            QVariantList values = row.values(); // in the order of the names, as printed
             const auto &[paid, total] = computedPaid.at(i);
-            row.insert(QStringLiteral("t_p"), paid.t_p);
-            row.insert(QStringLiteral("p_p"), paid.p_p);
-            row.insert(QStringLiteral("a_h"), paid.a_h);
-            row.insert(QStringLiteral("h_g"), paid.h_g);
-            row.insert(QStringLiteral("jam_pardakht"), total);
-            row.insert(QStringLiteral("chand_manb"), QStringLiteral("1"));
-            print.addRow(row);
+            values[tp] = paid.t_p;
+            values[pp] = paid.p_p;
+            values[ah] = paid.a_h;
+            values[hg] = paid.h_g;
+            values[jam] = total;
+            values[flag] = QStringLiteral("1");
+            print.addRow(values);
         }
         writes << creditWrite;
     } else if (mode == CheckMode::NegativeCredit || mode == CheckMode::NegativeAllocation) {

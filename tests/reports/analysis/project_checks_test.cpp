@@ -116,11 +116,17 @@ TEST_F(ProjectChecks, MultiSourceProjectsAreMarkedAndPrintedOncePerSource) {
     const qint64 a = creditRow("P1", "1", {{"jam_atabr", 100}});
     const qint64 b = creditRow("P1", "2", {{"jam_atabr", 200}});
     const qint64 single = creditRow("P2", "1", {{"chand_manb", "1"}});
+    line({{"proje", "P1"}, {"manb", "1"}, {"barname", "1"}, {"cod", 1}, {"mablag", 40}, {"tarikh", "05/02/01"}});
     ProjectChecksWindow window(context);
     window.show();
     run(window, 1, true, "05/01/01", "05/06/31");
     ASSERT_EQ(printed.size(), 1u);
     EXPECT_EQ(printedColumn("proje"), QStringList({"P1", "P1"}));
+    // The printed rows carry this run's figures and mark, not what the rows held before.
+    EXPECT_EQ(printedColumn("jam_pardakht"), QStringList({"40", "0"}));
+    EXPECT_EQ(printedColumn("h_g"), QStringList({"40", "0"}));
+    EXPECT_EQ(printedColumn("chand_manb"), QStringList({"1", "1"}));
+    EXPECT_EQ(printedColumn("onvan_manb"), QStringList({"منبع 1", "منبع 2"}));
     EXPECT_EQ(storedIn("atbar_ablagi", a, "chand_manb").toString(), QStringLiteral("1"));
     EXPECT_EQ(storedIn("atbar_ablagi", b, "chand_manb").toString(), QStringLiteral("1"));
     EXPECT_EQ(storedIn("atbar_ablagi", single, "chand_manb").toString(), QString());
