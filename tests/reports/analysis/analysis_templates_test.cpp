@@ -1,12 +1,11 @@
 // Every analysis template lays out and exports to PDF with its title, heads, sums and report number.
-#include "report/report_export.h"
 #include "report/report_layout.h"
+#include "report_test_support.h"
 #include "reports/analysis/analysis_templates.h"
 #include "reports/analysis/analysis_texts.h"
 #include "reports/analysis/yearly_analysis_rules.h"
 #include "ui/report_window.h"
 
-#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -44,26 +43,33 @@ struct Case {
 
 TEST(AnalysisTemplates, EveryTemplateRendersItsTitleHeadsSumsAndNumber) {
     const QStringList checkTexts = {"barname", "proje", "cod_proje", "onvan_proje", "shahrstan", "onvan_manb"};
-    const QStringList checkAmounts = {"jam_atabr", "jam_tajhsis", "jam_daryafti", "jam_pardakht", "atbar", "takhsis",
-                                      "daryafti"};
+    const QStringList checkAmounts = {"jam_atabr", "jam_tajhsis", "jam_daryafti", "jam_pardakht",
+                                      "atbar",     "takhsis",     "daryafti"};
     const QList<Case> cases = {
-        {"yearly_by_project", rows({"proje", "onvan_proje", "tarh", "onvan_tarh"},
-                                   YearlyAnalysisRules::amountColumns(), 1),
-         {"آناليز براساس پروژه", "صورت وضعيت", "پرداخت سنواتي", "جمع پرداختي", "1,000,000", "شركت"}, false},
-        {"yearly_by_contract", rows({"proje"}, YearlyAnalysisRules::amountColumns(), 1),
-         {"آناليز براساس قرارداد", "هدف مندی یارانه ها", "نام ناظر"}, false},
-        {"multi_source_projects", rows(checkTexts, checkAmounts, 120),
+        {"yearly_by_project",
+         rows({"proje", "onvan_proje", "tarh", "onvan_tarh"}, YearlyAnalysisRules::amountColumns(), 1),
+         {"آناليز براساس پروژه", "صورت وضعيت", "پرداخت سنواتي", "جمع پرداختي", "1,000,000", "شركت"},
+         false},
+        {"yearly_by_contract",
+         rows({"proje"}, YearlyAnalysisRules::amountColumns(), 1),
+         {"آناليز براساس قرارداد", "هدف مندی یارانه ها", "نام ناظر"},
+         false},
+        {"multi_source_projects",
+         rows(checkTexts, checkAmounts, 120),
          {"عنوان", "شماره طرح", "اعتبار", "جمع", "120,000,000", "7", ": شماره گزارش"}},
         {"negative_credit_projects", rows(checkTexts, checkAmounts, 120), {"عنوان", "تخصيص", "120,000,000", "7"}},
         {"negative_allocation_projects", rows(checkTexts, checkAmounts, 120), {"عنوان", "مانده از", "7"}},
-        {"negative_chapters", rows({"tarh", "cod_proje", "onvan_proje", "p_p"}, {"jam_pardakht"}, 120),
+        {"negative_chapters",
+         rows({"tarh", "cod_proje", "onvan_proje", "p_p"}, {"jam_pardakht"}, 120),
          {"ليست پروژه هاي مانده منفي در فصل", "رديف", "مانده منفي", "10/1", "120"}},
-        {"contract_remainders", rows({"proje", "onvan_proje", "gharardad", "sherkat", "barname"},
-                                     {"jam_kol", "jam_gh", "mande"}, 120),
+        {"contract_remainders",
+         rows({"proje", "onvan_proje", "gharardad", "sherkat", "barname"}, {"jam_kol", "jam_gh", "mande"}, 120),
          {"عنوان", "مبلغ كل پيمان", "كاركرد", "جمع :", "شماره گزارش : 15/5"}},
-        {"contract_claims", rows({"proje", "onvan_proje", "gharardad", "sherkat", "barname"}, {"mizan_motalebat"}, 120),
+        {"contract_claims",
+         rows({"proje", "onvan_proje", "gharardad", "sherkat", "barname"}, {"mizan_motalebat"}, 120),
          {"عنوان", "میزان مطالبات", "جمع :", "120,000,000", "شماره گزارش : 15/5"}},
-        {"expense_codes", rows({"cod_hazine", "onvan_hazine"}, {"mablagh", "jam", "mande"}, 120),
+        {"expense_codes",
+         rows({"cod_hazine", "onvan_hazine"}, {"mablagh", "jam", "mande"}, 120),
          {"نماينده كد هاي هزينه عنوان", "كد هزينه", "مانده", "120,000,000", "6", "شماره گزارش : 12"}},
         {"expense_code_detail",
          rows({"barname", "proje", "riz_fasl", "tarikh", "havala", "cod", "sarfasl", "sharh_pardakht", "cod_hazine",
@@ -78,27 +84,14 @@ TEST(AnalysisTemplates, EveryTemplateRendersItsTitleHeadsSumsAndNumber) {
         data.setDataset(reportTemplate.masterDataset.isEmpty() ? QStringLiteral("rows") : reportTemplate.masterDataset,
                         c.rows);
         data.setDataset("masolin", organisation());
-        for (const auto &[name, v] : QList<QPair<QString, QString>>{{"t3", "عنوان"},
-                                                                    {"title", "عنوان"},
-                                                                    {"t", "عنوان"},
-                                                                    {"onvan_sharkat", "شركت"},
-                                                                    {"pardakhti", "555"}})
+        for (const auto &[name, v] : QList<QPair<QString, QString>>{
+                 {"t3", "عنوان"}, {"title", "عنوان"}, {"t", "عنوان"}, {"onvan_sharkat", "شركت"}, {"pardakhti", "555"}})
             data.setParameter(name, v);
         const report::ReportDocument document = report::layoutReport(reportTemplate, data);
         if (c.manyPages) ASSERT_GE(document.pages.size(), 2) << c.name.toStdString();
-        QStringList texts;
-        for (const report::ReportPage &page : document.pages)
-            for (const report::PageElement &e : page.elements) texts << e.text;
+        const QStringList texts = vartash::testing::shownTexts(document);
         for (const QString &text : c.expected)
             EXPECT_TRUE(texts.contains(text)) << c.name.toStdString() << " lacks " << text.toStdString();
-        QString error;
-        const QString pdf = dir.filePath(c.name + ".pdf");
-        ASSERT_TRUE(report::exportPdf(document, pdf, &error)) << error.toStdString();
-        EXPECT_GT(QFile(pdf).size(), 1000);
-        if (qEnvironmentVariableIsSet("VARTASH_REPORT_PNG")) {
-            QStringList written;
-            report::exportImages(document, qEnvironmentVariable("VARTASH_REPORT_PNG") + "/" + c.name + ".png", "PNG",
-                                 60, &written, &error);
-        }
+        vartash::testing::expectPdfWritten(document, dir.path(), c.name);
     }
 }

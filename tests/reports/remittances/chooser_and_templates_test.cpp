@@ -1,11 +1,10 @@
 // The report output chooser driven by its buttons and keys, and every template of these lists laid out and exported.
-#include "report/report_export.h"
 #include "report/report_layout.h"
+#include "report_test_support.h"
 #include "reports/remittances/output_chooser_window.h"
 #include "reports/remittances/remittance_templates.h"
 #include "ui/report_window.h"
 
-#include <QFile>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -107,21 +106,19 @@ TEST(RemittanceTemplates, EveryTemplateRendersItsTitleHeadingsSumsAndNumber) {
         report::ReportDataset masolin({"nam_dasgah1", "nam_dasgah2", "date"});
         masolin.addRow(QVariantList{"اداره كل", "دفتر بودجه", "05/02/03"});
         data.setDataset("masolin", masolin);
-        for (const auto &[k, v] : QList<QPair<QString, QString>>{
-                 {"t", "95/01/01"}, {"t2", "95/12/29"}, {"t3", "7"}, {"county", "اهر"}, {"from", "93/01/01"},
-                 {"to", "93/02/01"}})
+        for (const auto &[k, v] : QList<QPair<QString, QString>>{{"t", "95/01/01"},
+                                                                 {"t2", "95/12/29"},
+                                                                 {"t3", "7"},
+                                                                 {"county", "اهر"},
+                                                                 {"from", "93/01/01"},
+                                                                 {"to", "93/02/01"}})
             data.setParameter(k, v);
         const report::ReportTemplate t = ui::loadReportTemplate(remittanceTemplate(c.name));
         const report::ReportDocument document = report::layoutReport(t, data);
         ASSERT_GE(document.pages.size(), 2) << c.name.toStdString();
-        QStringList texts;
-        for (const report::ReportPage &page : document.pages)
-            for (const report::PageElement &e : page.elements) texts << e.text;
+        const QStringList texts = vartash::testing::shownTexts(document);
         for (const QString &text : c.expected)
             EXPECT_TRUE(texts.contains(text)) << c.name.toStdString() << ": " << text.toStdString();
-        const QString pdf = dir.filePath(c.name + ".pdf");
-        QString error;
-        ASSERT_TRUE(report::exportReport(document, report::ExportFormat::Pdf, pdf, &error)) << error.toStdString();
-        EXPECT_GT(QFile(pdf).size(), 1000);
+        vartash::testing::expectPdfWritten(document, dir.path(), c.name);
     }
 }
