@@ -802,10 +802,7 @@ private:
                              [&](const QString &c) { return c == identityOf(m_req.table) || held.contains(c); }))
                 continue;
             // A file made before the index was declared may lack it; its rows would then be read line by line.
-            QSqlQuery q(m_db);
-            q.prepare(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = ?"));
-            q.addBindValue(ix.nameOn(m_dialect));
-            if (q.exec() && q.next()) return true;
+            if (db::indexExists(m_db, ix)) return true;
         }
         return false;
     }

@@ -103,6 +103,8 @@ struct Index {
 const QList<Index> &allIndexes();
 // CREATE INDEX text that does nothing when the index already exists.
 QString createIndexSql(const Index &index, Dialect dialect);
+// Whether the database holds the index, under its name on the database's dialect.
+bool indexExists(const QSqlDatabase &db, const Index &index);
 // Creates the declared indexes of the database's tables that are missing; tables absent from the database are
 // skipped. Stops at the first failing statement.
 SchemaResult ensureIndexes(const QSqlDatabase &db, DatabaseRole role);

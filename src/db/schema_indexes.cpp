@@ -52,7 +52,10 @@ QList<Index> buildIndexes() {
     };
 }
 
-bool indexExists(const QSqlDatabase &db, Dialect dialect, const Index &ix) {
+} // namespace
+
+bool indexExists(const QSqlDatabase &db, const Index &ix) {
+    const Dialect dialect = dialectOf(db);
     QSqlQuery q(db);
     q.prepare(dialect == Dialect::Sqlite
                   ? QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = ?")
@@ -61,8 +64,6 @@ bool indexExists(const QSqlDatabase &db, Dialect dialect, const Index &ix) {
     if (dialect == Dialect::SqlServer) q.addBindValue(ix.table);
     return q.exec() && q.next();
 }
-
-} // namespace
 
 QString Index::nameOn(Dialect dialect) const {
     if (dialect != Dialect::Sqlite || carried.isEmpty()) return name;
@@ -100,7 +101,7 @@ SchemaResult ensureIndexes(const QSqlDatabase &db, DatabaseRole role) {
     for (const Table *t : tablesOf(role)) wanted << t->name;
     for (const Index &ix : allIndexes()) {
         if (!wanted.contains(ix.table) || !present.contains(ix.table, Qt::CaseInsensitive)) continue;
-        if (indexExists(db, dialect, ix)) continue;
+        if (indexExists(db, ix)) continue;
         QSqlQuery q(db);
         if (!q.exec(createIndexSql(ix, dialect))) {
             result.error = q.lastError().text();
