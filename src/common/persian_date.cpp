@@ -116,6 +116,20 @@ QString fourDigitYear(QStringView twoDigitYear) {
     return (twoDigitYear < u"60" ? u"14"_s : u"13"_s) + twoDigitYear.toString();
 }
 
+QString dateOrderKey(QStringView dateText) {
+    if (dateText.size() >= 3 && dateText[2] == u'/' && isTwoDigits(dateText.first(2)))
+        return fourDigitYear(dateText.first(2)) + dateText.sliced(2).toString();
+    return dateText.toString();
+}
+
+int compareDates(QStringView a, QStringView b) {
+    return QStringView(dateOrderKey(a)).compare(QStringView(dateOrderKey(b)), Qt::CaseSensitive);
+}
+
+bool isReversedDateRange(QStringView from, QStringView to) {
+    return !from.isEmpty() && !to.isEmpty() && compareDates(from, to) > 0;
+}
+
 int persianDaysInMonth(int fourDigitYear, int month) {
     if (month < 1 || month > 12) return 0;
     if (month <= 6) return 31;

@@ -69,6 +69,16 @@ int fourDigitYear(int twoDigitYear);
 // Text form: "05" -> "1405", "96" -> "1396"; empty when the text is not two digits.
 QString fourDigitYear(QStringView twoDigitYear);
 
+// Order key of a stored date text: a "yy/mm/dd" text (two ASCII digits, then "/") gets its century in front
+// ("05/01/01" -> "1405/01/01", "95/12/29" -> "1395/12/29"); any other shape (a four-digit year, an empty text) is
+// its own key. Stored texts never change: only comparisons and sorts go through the key.
+QString dateOrderKey(QStringView dateText);
+// Compares two date texts in century order: <0, 0 or >0, by their order keys code point by code point.
+int compareDates(QStringView a, QStringView b);
+inline bool dateLess(QStringView a, QStringView b) { return compareDates(a, b) < 0; }
+// A range whose "from" comes after its "to" in century order. An empty end leaves the range open on that side.
+bool isReversedDateRange(QStringView from, QStringView to);
+
 // The leap rule of the calendar (a 33-year cycle that matches the astronomical calendar over the years the
 // program accepts, 1360 to 1459, and beyond).
 bool isPersianLeapYear(int fourDigitYear);

@@ -77,6 +77,30 @@ TEST(PersianYear, twoDigitYearsTakeTheirCentury) {
     for (auto [two, four] : texts) EXPECT_EQ(fourDigitYear(QString::fromLatin1(two)), QString::fromLatin1(four)) << two;
 }
 
+TEST(DateOrder, twoDigitYearsSortInCenturyOrder) {
+    const std::pair<const char *, const char *> keys[] = {
+        {"59/12/29", "1459/12/29"}, {"60/01/01", "1360/01/01"}, {"95/03/04", "1395/03/04"},
+        {"99/12/30", "1399/12/30"}, {"00/01/01", "1400/01/01"}, {"05/09/23", "1405/09/23"},
+        {"1403/02/10", "1403/02/10"}, {"", ""}, {"5/1/1", "5/1/1"}, {"ab/01/01", "ab/01/01"}};
+    for (auto [date, key] : keys) EXPECT_EQ(dateOrderKey(QString::fromLatin1(date)), QString::fromLatin1(key)) << date;
+
+    // Ascending in century order; each pair of neighbours compares both ways.
+    const char *ascending[] = {"", "60/01/01", "95/03/04", "1399/01/01", "99/12/30",
+                               "00/01/01", "01/01/01", "05/01/01", "59/12/29"};
+    for (size_t i = 0; i + 1 < std::size(ascending); ++i) {
+        const QString a = QString::fromLatin1(ascending[i]), b = QString::fromLatin1(ascending[i + 1]);
+        EXPECT_LT(compareDates(a, b), 0) << ascending[i] << " < " << ascending[i + 1];
+        EXPECT_GT(compareDates(b, a), 0) << ascending[i + 1] << " > " << ascending[i];
+    }
+    EXPECT_EQ(compareDates(u"05/01/01", u"05/01/01"), 0);
+    EXPECT_EQ(compareDates(u"05/01/01", u"1405/01/01"), 0); // one day, two spellings
+
+    EXPECT_TRUE(isReversedDateRange(u"05/01/01", u"95/12/29"));
+    EXPECT_FALSE(isReversedDateRange(u"99/01/01", u"05/12/30")); // crosses 1399/1400: valid
+    EXPECT_FALSE(isReversedDateRange(u"", u"95/12/29"));
+    EXPECT_FALSE(isReversedDateRange(u"05/01/01", u""));
+}
+
 TEST(PersianYear, twelfthMonthFollowsTheLeapRule) {
     EXPECT_EQ(persianDaysInMonth(1403, 12), 30);
     EXPECT_EQ(persianDaysInMonth(1399, 12), 30);
