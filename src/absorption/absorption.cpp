@@ -1,6 +1,7 @@
 #include "absorption/absorption.h"
 
 #include "common/amount.h"
+#include "common/persian_date.h"
 #include "db/dialect.h"
 #include "db/schema.h"
 #include "db/transaction.h"
@@ -316,17 +317,22 @@ private:
     }
 
     QString windowExpression(const DateWindow &w, QVariantList &binds) const {
+        // Dates compare in century order. A window inside one century compares the stored texts themselves (they
+        // sort as their keys there, and the other century's fall outside); one across the century compares keys.
+        const bool oneCentury = isOneCenturyDateRange(w.from, w.to);
+        const QString tarikh = quote(QStringLiteral("tarikh"));
+        const QString operand = oneCentury ? tarikh : db::dateOrderKeySql(m_dialect, tarikh);
+        const QString from = oneCentury ? w.from : dateOrderKey(w.from), to = oneCentury ? w.to : dateOrderKey(w.to);
         if (m_dialect == Dialect::Sqlite) {
-            binds << w.from << w.to;
-            return QStringLiteral("CASE WHEN %1 >= ? AND %1 <= ? THEN 1 ELSE 0 END")
-                .arg(quote(QStringLiteral("tarikh")));
+            binds << from << to;
+            return QStringLiteral("CASE WHEN %1 >= ? AND %1 <= ? THEN 1 ELSE 0 END").arg(operand);
         }
         // The server pads the shorter text with blanks; the length decides between texts equal that way.
-        binds << w.from << w.from << w.from << w.to << w.to << w.to;
-        const QString t = quote(QStringLiteral("tarikh")) + db::binaryCollation(m_dialect);
+        binds << from << from << from << to << to << to;
+        const QString t = oneCentury ? operand + db::binaryCollation(m_dialect) : operand;
         return QStringLiteral("CASE WHEN (%1 > ? OR (%1 = ? AND DATALENGTH(%2) >= DATALENGTH(?))) AND "
                               "(%1 < ? OR (%1 = ? AND DATALENGTH(%2) <= DATALENGTH(?))) THEN 1 ELSE 0 END")
-            .arg(t, quote(QStringLiteral("tarikh")));
+            .arg(t, operand);
     }
 
     // The distinct columns that measures test, with the texts each is compared with.

@@ -66,7 +66,7 @@ struct ColumnTest {
     QString text;
 };
 
-// Lines count when their `tarikh` lies between the bounds, both included, compared code point by code point.
+// Lines count when their `tarikh` lies between the bounds, both included, in century order (dateOrderKey).
 struct DateWindow {
     QString from;
     QString to;

@@ -126,6 +126,12 @@ int compareDates(QStringView a, QStringView b) {
     return QStringView(dateOrderKey(a)).compare(QStringView(dateOrderKey(b)), Qt::CaseSensitive);
 }
 
+bool isOneCenturyDateRange(QStringView from, QStringView to) {
+    const QString fromKey = dateOrderKey(from), toKey = dateOrderKey(to);
+    // A "yy/mm/dd" text is the only one whose key is longer than the text.
+    return fromKey.size() == from.size() + 2 && toKey.size() == to.size() + 2 && fromKey.first(2) == toKey.first(2);
+}
+
 bool isReversedDateRange(QStringView from, QStringView to) {
     return !from.isEmpty() && !to.isEmpty() && compareDates(from, to) > 0;
 }

@@ -71,7 +71,7 @@ StatementResult ContractPaymentStatement::compute(const QSqlDatabase &perYear, c
     }
     db::Select sheets{u"rokesh_peymani"_s,
                       {u"ID"_s, u"garardad"_s, u"k_g"_s, u"havale"_s, u"tarikh"_s, u"sorat_vazyat"_s, u"5malyat"_s},
-                      db::Condition::between(u"tarikh"_s, from, to),
+                      db::Condition::dateBetween(u"tarikh"_s, from, to),
                       {u"ID"_s}};
     QSqlQuery q(perYear);
     q.setForwardOnly(true);

@@ -183,10 +183,7 @@ bool RecordCursor::readRows(int offset, QVector<QSqlRecord> &rows, QVector<qint6
     QString sql = QStringLiteral("SELECT ") + cols.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") +
                   quoteIdentifier(d, m_table) + where.whereClause(d);
     QStringList order;
-    for (const QString &o : m_orderBy) {
-        const bool desc = o.endsWith(QLatin1String(" DESC"), Qt::CaseInsensitive);
-        order << quoteIdentifier(d, desc ? o.left(o.size() - 5) : o) + (desc ? QStringLiteral(" DESC") : QString());
-    }
+    for (const QString &o : m_orderBy) order << orderTermSql(d, o);
     // Without an order of its own the cursor keeps the table's stored order.
     if (order.isEmpty() && !m_identityColumn.isEmpty())
         order << quoteIdentifier(d, m_identityColumn);

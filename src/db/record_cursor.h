@@ -51,7 +51,7 @@ public:
     // Selection; applied by the next open() or refresh().
     void setFilter(const Condition &filter);
     Condition filter() const { return m_filter; }
-    void setOrderBy(const QStringList &columns); // "cod", "tarikh DESC"
+    void setOrderBy(const QStringList &columns); // "cod", "tarikh DESC", byDate("tarikh")
     void setColumns(const QStringList &columns); // empty = all columns of the table
     void setPendingPolicy(PendingPolicy policy) { m_policy = policy; }
     PendingPolicy pendingPolicy() const { return m_policy; }

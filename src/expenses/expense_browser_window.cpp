@@ -43,6 +43,11 @@ using db::Condition;
 
 using db::firstValue;
 
+// The lines' order term: the date sorts in century order.
+QString orderTerm(const QString &column) {
+    return column == u"tarikh"_s ? db::byDate(column) : column;
+}
+
 // A numeric code typed as text: found only when the number's plain text is exactly what was typed.
 std::optional<qint64> typedNumber(const QString &text) {
     const std::optional<qint64> n = tryParseAmount(text);
@@ -89,7 +94,7 @@ ExpenseBrowserWindow::ExpenseBrowserWindow(ExpensesContext context, QWidget *par
     setObjectName(kExpenseBrowserName);
     setWindowTitle(texts::browserCaption());
     setLayoutDirection(Qt::RightToLeft);
-    m_lines->setOrderBy({m_order});
+    m_lines->setOrderBy({orderTerm(m_order)});
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_panel);
@@ -579,7 +584,7 @@ void ExpenseBrowserWindow::applyGridFilter(bool withContract) {
     if (withContract) m_filter &= Condition::equals(u"gharardad"_s, m_contract->text());
     m_lines->setDatabase(m_context.perYear());
     m_lines->setFilter(m_filter);
-    m_lines->setOrderBy({m_order});
+    m_lines->setOrderBy({orderTerm(m_order)});
     if (!m_lines->open()) return;
     m_lines->last();
     m_grid->view()->setFocus();
@@ -730,7 +735,7 @@ void ExpenseBrowserWindow::newPage() {
 void ExpenseBrowserWindow::sortBy(const QString &column) {
     m_order = column;
     for (QAction *sort : m_sorts->actions()) sort->setChecked(sort->objectName() == u"sort_"_s + column);
-    m_lines->setOrderBy({column});
+    m_lines->setOrderBy({orderTerm(column)});
     if (m_lines->isOpen()) m_lines->refresh();
 }
 

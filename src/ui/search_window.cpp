@@ -196,8 +196,7 @@ std::optional<db::Condition> SearchWindow::criterionCondition(int group, int ind
                 break;
             }
         }
-        return db::Condition::between(criterion.column, QVariant(from.isEmpty() ? QStringLiteral("") : from),
-                                      QVariant(text));
+        return db::Condition::dateBetween(criterion.column, from, text);
     }
     case CriterionMatch::ContainsCode:
         return db::Condition::contains(criterion.column, text);
@@ -206,9 +205,9 @@ std::optional<db::Condition> SearchWindow::criterionCondition(int group, int ind
     case CriterionMatch::EqualsText:
         return db::Condition::equals(criterion.column, text);
     case CriterionMatch::AtLeast:
-        return db::Condition::compare(criterion.column, db::Condition::Op::GreaterOrEqual, text);
+        return db::Condition::dateCompare(criterion.column, db::Condition::Op::GreaterOrEqual, text);
     case CriterionMatch::AtMost:
-        return db::Condition::compare(criterion.column, db::Condition::Op::LessOrEqual, text);
+        return db::Condition::dateCompare(criterion.column, db::Condition::Op::LessOrEqual, text);
     case CriterionMatch::NumberEquals:
         if (const std::optional<double> number = parseDecimal(text)) {
             markRejected(edit, false);

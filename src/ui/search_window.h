@@ -71,10 +71,12 @@ enum class CriterionMatch {
     EqualsText,        // the column holds exactly the text (a remittance number typed with letters finds nothing)
     WholeNumberAsText, // the whole text is a number and the column, stored as text, holds it written plainly
     DateRangeFrom,     // the start of a range closed by the DateRangeTo criterion after it in the same group
-    DateRangeTo,       // with a text, the column lies between the start (none: '') and this text, both included
+    DateRangeTo,       // with a text, the column lies between the start (none: '') and this text, both included,
+                       // dates in century order
     NumberEquals,      // the whole text is a number, fraction allowed (a heading code); any other text finds nothing
-    AtLeast,           // the column is this text or after it (an open range's start: either bound may stay empty)
-    AtMost,            // the column is this text or before it (an open range's end)
+    AtLeast,           // the column's date is this date or after it in century order (an open range's start: either
+                       // bound may stay empty)
+    AtMost,            // the column's date is this date or before it in century order (an open range's end)
 };
 
 struct SearchCriterion {

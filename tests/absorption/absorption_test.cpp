@@ -168,6 +168,38 @@ TEST_F(HandLines, DateWindowComparesTextsWithBothBoundsIn) {
     EXPECT_EQ(undated.at(Key{u"P1"_s}).measures[0].total, 2550);
 }
 
+// A window across 1399/1400 sums the lines of both years, in century order, alone and as a measure's own window;
+// one inside a century keeps the other century's lines out.
+TEST_F(YearFile, DateWindowAcross1400SumsTheLinesOfBothYears) {
+    insertLines(db, {{u"P1"_s, 1, qint64(9'000'000'000'000), u"98/12/29"_s},
+                     {u"P1"_s, 1, qint64(1'000'000'000'000), u"99/01/01"_s},
+                     {u"P1"_s, 1, qint64(200'000'000'000), u"99/12/30"_s},
+                     {u"P1"_s, 1, qint64(30'000'000'000), u"00/01/01"_s},
+                     {u"P1"_s, 1, qint64(4'000'000'000), u"05/04/22"_s},
+                     {u"P1"_s, 1, qint64(500'000'000), u"05/12/30"_s},
+                     {u"P1"_s, 1, qint64(60'000'000), u"59/12/29"_s}});
+    const struct {
+        DateWindow window;
+        qint64 sum;
+    } cases[] = {
+        {{u"99/01/01"_s, u"05/12/29"_s}, 1'234'000'000'000},
+        {{u"99/06/01"_s, u"00/01/01"_s}, 230'000'000'000},
+        {{u"60/01/01"_s, u"99/12/30"_s}, 10'200'000'000'000},
+        {{u"00/01/01"_s, u"59/12/29"_s}, 34'560'000'000},
+        {{u"05/01/01"_s, u"95/12/29"_s}, 0}, // reversed in century order
+    };
+    for (const auto &c : cases) {
+        AbsorptionRequest r = byProject(Measure::paid(), true);
+        r.dateWindow = c.window;
+        r.measures << Measure::paid().within(c.window);
+        const AbsorptionResult res = computeAbsorption(db, r);
+        ASSERT_TRUE(res.ok()) << res.error().toStdString();
+        EXPECT_EQ(res.at(Key{u"P1"_s}).measures[0].total, c.sum) << c.window.from.toStdString();
+        EXPECT_EQ(res.at(Key{u"P1"_s}).measures[1].total, c.sum) << c.window.from.toStdString();
+        expectEqualToReference(db, r, "window from " + c.window.from.toStdString());
+    }
+}
+
 TEST_F(HandLines, MeasuresWithTheirOwnWindowsEqualOneRequestPerWindow) {
     const QList<DateWindow> windows = {{u"96/01/31"_s, u"96/06/31"_s},
                                        {u"96/01/01"_s, u"96/01/31"_s},

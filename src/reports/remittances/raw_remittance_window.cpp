@@ -347,7 +347,7 @@ void RawRemittanceWindow::applySearch() {
 }
 
 void RawRemittanceWindow::sortBy(const QString &column) {
-    m_cursor->setOrderBy({column});
+    m_cursor->setOrderBy({RawRemittanceRules::isDateColumn(column) ? db::byDate(column) : column});
     if (m_cursor->isOpen()) m_cursor->refresh();
 }
 
