@@ -73,6 +73,11 @@ TEST_F(SampleData, listsWithAFloorOfThe1300sTakeTheContractsOfThe1400s) {
     ASSERT_TRUE(byNumber(debt.rows).contains(u"1401-12"_s));
     EXPECT_EQ(stored(u"1401-12"_s, u"t3"_s).toString(), u"1800000000"_s);
 
+    // A final-statement payment of 1405 on the 1401 contract.
+    ASSERT_GT(db::insertRow(perYear, u"zir_form_sabt_hazina"_s,
+                            {{u"tarikh"_s, u"05/07/01"_s}, {u"havala"_s, u"5300"_s}, {u"gharardad"_s, u"1401-12"_s},
+                             {u"cod"_s, 2}, {u"mablag"_s, qint64(2'500'000'000)}}),
+              0);
     const FinalContractRun payments = runFinalContractList(contracts, perYear, FinalContractList::Payments);
     ASSERT_TRUE(payments.ok()) << payments.error.toStdString();
     EXPECT_TRUE(byNumber(payments.rows).contains(u"1401-12"_s));
@@ -120,13 +125,15 @@ TEST_F(SampleData, partyStatementWithholdsByCenturyOrderAndSortsByIt) {
     ASSERT_TRUE(rows) << error.toStdString();
     QStringList order;
     for (const StatementRow &row : *rows) order << row.remittance;
-    EXPECT_EQ(order, (QStringList{u"4990"_s, u"5101"_s, u"5188"_s}));
+    EXPECT_EQ(order, (QStringList{u"4990"_s, u"5101"_s, u"5150"_s, u"5188"_s}));
     for (const StatementRow &row : *rows) {
         if (row.remittance == u"5188"_s) {
             EXPECT_EQ(row.date, u"05/04/22"_s);
             EXPECT_EQ(row.gross, 3'250'000'000);
             EXPECT_EQ(row.tax, 0);
         }
-        if (row.remittance == u"4990"_s) EXPECT_EQ(row.tax, 60'000'000); // 3 %
+        if (row.remittance == u"4990"_s) {
+            EXPECT_EQ(row.tax, 60'000'000); // 3 %
+        }
     }
 }
