@@ -465,11 +465,13 @@ void ContractualCoverWindow::buildWindow() {
     connect(refresh, &QPushButton::clicked, this, [this] { refreshCommand(); });
     connect(deductionsButton, &QPushButton::clicked, this, [this] { showDeductionsPanel(); });
     connect(print, &QPushButton::clicked, this, [this] {
-        if (!runSequence(sequences::deductions())) return;
+        const std::optional<QVariantMap> sheet = sheetForPrint();
+        if (!sheet) return;
         emit printRequested();
         ContractualCoverPrintWindow printWindow([this] { return m_cover.perYear(); },
                                                 [this] { return m_cover.contracts(); }, this);
         printWindow.previewReport = previewReport;
+        printWindow.setSheetFigures(*sheet);
         printWindow.setCover(columnText(u"havale"_s), columnText(u"tarikh"_s));
         printWindow.exec();
     });
@@ -586,10 +588,9 @@ void ContractualCoverWindow::buildEnterOrder() {
 
 void ContractualCoverWindow::printPaymentOrder() {
     // The net is recomputed first, so a stale figure never reaches the bank.
-    if (!m_sheets->isOpen() || !runSequence(sequences::deductions())) return;
-    const QSqlRecord record = m_sheets->record();
-    QVariantMap cover;
-    for (int i = 0; i < record.count(); ++i) cover.insert(record.fieldName(i), record.value(i));
+    const std::optional<QVariantMap> sheet = sheetForPrint();
+    if (!sheet) return;
+    const QVariantMap &cover = *sheet;
     QVariantMap contract;
     if (const QSqlDatabase db = m_cover.contracts(); db.isValid()) {
         const Lookup<QVariantMap> parties = CoverLookups::contractParties(
