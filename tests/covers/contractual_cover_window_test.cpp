@@ -508,6 +508,7 @@ TEST_F(CoverWindowTest, AUserWhoMayNotWriteGetsThePrintAndThePaymentOrderWithRec
     QStringList notices;
     whenModalShown([&](QWidget *modal) {
         notices << modal->objectName();
+        if (modal->objectName() != u"TForm91"_s) return modal->close(), void();
         modal->findChild<QPushButton *>(u"showButton"_s)->click();
         modal->findChild<QPushButton *>(u"exitButton"_s)->click();
     });
