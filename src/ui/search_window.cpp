@@ -1,6 +1,7 @@
 #include "ui/search_window.h"
 
 #include "common/amount.h"
+#include "common/typed_date.h"
 #include "db/record_cursor.h"
 #include "ui/confirmation_prompt.h"
 #include "ui/message_box.h"
@@ -33,6 +34,12 @@ void markRejected(QLineEdit *edit, bool rejected) {
     edit->setProperty(kRejectedProperty, rejected);
     // A text that cannot be a number is shown as such; it finds nothing.
     edit->setStyleSheet(rejected ? QStringLiteral("QLineEdit { background: #ffd6d6; }") : QString());
+}
+
+// Criteria whose texts are Persian dates.
+bool isDateCriterion(CriterionMatch match) {
+    return match == CriterionMatch::DateRangeFrom || match == CriterionMatch::DateRangeTo ||
+           match == CriterionMatch::AtLeast || match == CriterionMatch::AtMost;
 }
 
 // A typed number with an optional fraction, in Latin, Persian or Arabic-Indic digits; nothing else.
@@ -99,7 +106,7 @@ SearchWindow::SearchWindow(SearchDefinition definition, WindowContext context, s
     layout->addLayout(totals);
 
     m_buttons = new QHBoxLayout;
-    auto *find = addButton(QStringLiteral("BitBtn5"), m_definition.captions.find, [this] { rebuildFilter(); });
+    auto *find = addButton(QStringLiteral("BitBtn5"), m_definition.captions.find, [this] { search(); });
     find->setDefault(true);
     find->setShortcut(QKeySequence(Qt::Key_F9));
     if (!m_definition.totals.isEmpty())
@@ -181,10 +188,28 @@ void SearchWindow::setGroupTicked(int group, bool ticked) {
     if (hadText) rebuildFilter();
 }
 
+std::optional<QString> SearchWindow::criterionDate(QLineEdit *edit) const {
+    if (edit->text().trimmed().isEmpty()) return QString();
+    const TypedDate date = readTypedDate(edit->text());
+    markRejected(edit, !date.ok());
+    if (date.ok()) return date.stored;
+    if (!m_refusedDate) {
+        m_refusedDate = edit;
+        m_refusedDateMessage = date.check.message;
+    }
+    return std::nullopt;
+}
+
 std::optional<db::Condition> SearchWindow::criterionCondition(int group, int index) const {
     const SearchCriterion &criterion = m_definition.groups.at(group).criteria.at(index);
     QLineEdit *edit = m_groupEdits.at(group).at(index);
-    const QString text = edit->text();
+    QString text = edit->text();
+    if (isDateCriterion(criterion.match)) {
+        // A date typed with a four-digit year is searched in its stored form; an impossible one finds nothing.
+        const std::optional<QString> date = criterionDate(edit);
+        if (!date) return db::Condition::in(criterion.column, {});
+        text = *date;
+    }
     switch (criterion.match) {
     case CriterionMatch::DateRangeFrom:
         return std::nullopt; // counted by the range's end
@@ -192,7 +217,9 @@ std::optional<db::Condition> SearchWindow::criterionCondition(int group, int ind
         QString from;
         for (int c = index - 1; c >= 0; --c) {
             if (m_definition.groups.at(group).criteria.at(c).match == CriterionMatch::DateRangeFrom) {
-                from = m_groupEdits.at(group).at(c)->text();
+                const std::optional<QString> start = criterionDate(m_groupEdits.at(group).at(c));
+                if (!start) return db::Condition::in(criterion.column, {});
+                from = *start;
                 break;
             }
         }
@@ -230,7 +257,18 @@ std::optional<db::Condition> SearchWindow::criterionCondition(int group, int ind
     return {};
 }
 
+void SearchWindow::search() {
+    rebuildFilter();
+    // Typing marks an impossible date; a search asked for says why it finds nothing.
+    if (m_refusedDate) {
+        showInformation(this, m_refusedDateMessage);
+        m_refusedDate->setFocus(Qt::OtherFocusReason);
+    }
+}
+
 void SearchWindow::rebuildFilter() {
+    m_refusedDate = nullptr;
+    m_refusedDateMessage.clear();
     QList<db::Condition> parts;
     for (int g = 0; g < m_definition.groups.size(); ++g) {
         const QList<SearchCriterion> &criteria = m_definition.groups.at(g).criteria;

@@ -34,6 +34,7 @@
 
 #include <QDialog>
 #include <QHash>
+#include <QPointer>
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
@@ -154,6 +155,8 @@ public:
 
     // Rebuilds the filter from the criteria and re-reads the grid.
     void rebuildFilter();
+    // The find button (Enter, F9): rebuilds the filter and tells why an impossible date criterion finds nothing.
+    void search();
     void applyPredefinedFilter(const QString &objectName);
     // Shows the rows of this condition until the next change of a criterion (an opener's own starting rows).
     void applyFilter(const db::Condition &condition);
@@ -195,6 +198,8 @@ private:
     void setGroupTicked(int group, bool ticked);
     void reread();
     std::optional<db::Condition> criterionCondition(int group, int index) const;
+    // The stored form of a date criterion (empty for an empty box); nullopt, with the box marked, when impossible.
+    std::optional<QString> criterionDate(QLineEdit *edit) const;
     void followCaller(const QString &caller);
 
     SearchDefinition m_definition;
@@ -213,6 +218,9 @@ private:
     db::Condition m_filter;
     QStringList m_order;
     bool m_settingCriteria = false;
+    // The first date criterion the last rebuild refused, and the date check's message for it.
+    mutable QPointer<QLineEdit> m_refusedDate;
+    mutable QString m_refusedDateMessage;
 };
 
 } // namespace vartash::ui
