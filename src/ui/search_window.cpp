@@ -4,6 +4,7 @@
 #include "common/typed_date.h"
 #include "db/record_cursor.h"
 #include "ui/confirmation_prompt.h"
+#include "ui/date_range.h"
 #include "ui/message_box.h"
 #include "ui/notices.h"
 
@@ -257,13 +258,45 @@ std::optional<db::Condition> SearchWindow::criterionCondition(int group, int ind
     return {};
 }
 
-void SearchWindow::search() {
-    rebuildFilter();
-    // Typing marks an impossible date; a search asked for says why it finds nothing.
-    if (m_refusedDate) {
-        showInformation(this, m_refusedDateMessage);
-        m_refusedDate->setFocus(Qt::OtherFocusReason);
+QList<SearchWindow::RangeEdits> SearchWindow::rangeEdits() const {
+    QList<RangeEdits> ranges;
+    for (int g = 0; g < m_definition.groups.size(); ++g) {
+        const QList<SearchCriterion> &criteria = m_definition.groups.at(g).criteria;
+        int start = -1;
+        for (int c = 0; c < criteria.size(); ++c) {
+            const CriterionMatch match = criteria.at(c).match;
+            if (match == CriterionMatch::DateRangeFrom || match == CriterionMatch::AtLeast) start = c;
+            if ((match == CriterionMatch::DateRangeTo || match == CriterionMatch::AtMost) && start >= 0)
+                ranges.append({m_groupEdits.at(g).at(start), m_groupEdits.at(g).at(c), criteria.at(c).column});
+        }
     }
+    return ranges;
+}
+
+void SearchWindow::search() {
+    // An impossible date, then a range whose start comes after its end, is refused before anything is read.
+    for (int g = 0; g < m_definition.groups.size(); ++g) {
+        const QList<SearchCriterion> &criteria = m_definition.groups.at(g).criteria;
+        for (int c = 0; c < criteria.size(); ++c) {
+            if (!isDateCriterion(criteria.at(c).match)) continue;
+            m_refusedDate = nullptr;
+            if (!criterionDate(m_groupEdits.at(g).at(c))) {
+                showInformation(this, m_refusedDateMessage);
+                m_refusedDate->setFocus(Qt::OtherFocusReason);
+                return;
+            }
+        }
+    }
+    for (const RangeEdits &range : rangeEdits()) {
+        // Compared in their stored forms, so a four-digit year counts as the year it is.
+        if (refuseReversedRange(this, criterionDate(range.from).value_or(QString()),
+                                criterionDate(range.to).value_or(QString()), range.from)) {
+            markRejected(range.to, true);
+            return;
+        }
+    }
+    rebuildFilter();
+}
 }
 
 void SearchWindow::rebuildFilter() {
@@ -280,6 +313,12 @@ void SearchWindow::rebuildFilter() {
             }
             if (const std::optional<db::Condition> part = criterionCondition(g, c)) parts.append(*part);
         }
+    }
+    // While criteria are typed a range whose start comes after its end finds nothing; the find button says why.
+    for (const RangeEdits &range : rangeEdits()) {
+        const bool reversed = isReversedDateRange(range.from->text(), range.to->text());
+        markRejected(range.to, reversed);
+        if (reversed) parts.append(db::Condition::in(range.column, {}));
     }
     m_filter = db::Condition::allOf(parts);
     reread();

@@ -155,7 +155,8 @@ public:
 
     // Rebuilds the filter from the criteria and re-reads the grid.
     void rebuildFilter();
-    // The find button (Enter, F9): rebuilds the filter and tells why an impossible date criterion finds nothing.
+    // The find button (Enter, F9): refuses an impossible date with the date check's message, then a date range whose
+    // start comes after its end (reading nothing), else rebuilds.
     void search();
     void applyPredefinedFilter(const QString &objectName);
     // Shows the rows of this condition until the next change of a criterion (an opener's own starting rows).
@@ -200,6 +201,13 @@ private:
     std::optional<db::Condition> criterionCondition(int group, int index) const;
     // The stored form of a date criterion (empty for an empty box); nullopt, with the box marked, when impossible.
     std::optional<QString> criterionDate(QLineEdit *edit) const;
+    // The start and end edits of each range among the criteria, with the column they bound.
+    struct RangeEdits {
+        QLineEdit *from;
+        QLineEdit *to;
+        QString column;
+    };
+    QList<RangeEdits> rangeEdits() const;
     void followCaller(const QString &caller);
 
     SearchDefinition m_definition;

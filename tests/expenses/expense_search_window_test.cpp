@@ -112,7 +112,8 @@ TEST_F(ExpenseSearchTest, CriteriaNarrowTheLinesAsTyped) {
 
 TEST_F(ExpenseSearchTest, AnImpossiblePaymentDateIsRefusedWithTheDateMessageAndAFourDigitYearIsThatYear) {
     const qint64 a = line(11, 100, {{"tarikh", "03/02/10"}});
-    line(11, 100, {{"tarikh", "96/02/10"}});
+    const qint64 b = line(11, 100, {{"tarikh", "96/02/10"}});
+    window->rebuildFilter();
     ModalCatcher catcher;
     tick("CheckBox6");
     for (const QString &impossible : {QStringLiteral("1403/13/40"), QStringLiteral("03/13/40")}) {
@@ -122,7 +123,7 @@ TEST_F(ExpenseSearchTest, AnImpossiblePaymentDateIsRefusedWithTheDateMessageAndA
             type(edit, impossible);
             click("BitBtn5");
             EXPECT_EQ(catcher.texts(), QStringList{"ماه 13خارج از محدوده است"});
-            EXPECT_TRUE(found().isEmpty());
+            EXPECT_EQ(found(), (QList<qint64>{a, b})); // refused before anything is read
             EXPECT_TRUE(child<QLineEdit>(window, edit)->property("criterionRejected").toBool());
             type(edit, "");
         }
