@@ -297,7 +297,6 @@ void SearchWindow::search() {
     }
     rebuildFilter();
 }
-}
 
 void SearchWindow::rebuildFilter() {
     m_refusedDate = nullptr;
