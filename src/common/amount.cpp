@@ -187,4 +187,65 @@ qint64 fractionOfAmount(qint64 amount, qint64 numerator, qint64 denominator) {
     return result;
 }
 
+TypedAmount readTypedAmount(QStringView typed, AmountRules rules) {
+    const QStringView text = typed.trimmed();
+    if (text.isEmpty()) return {};
+    using R = TypedAmount::Refusal;
+
+    const bool negative = text.front() == u'-';
+    const qsizetype start = (negative || text.front() == u'+') ? 1 : 0;
+    int points = 0;
+    bool nonZeroFraction = false;
+    int significantDigits = 0;
+    for (qsizetype i = start; i < text.size(); ++i) {
+        const QChar c = text[i];
+        const int digit = digitValue(c);
+        if (isDecimalPoint(c)) {
+            ++points;
+        } else if (digit >= 0) {
+            if (points > 0)
+                nonZeroFraction = nonZeroFraction || digit != 0;
+            else if (digit != 0 || significantDigits > 0)
+                ++significantDigits;
+        } else if (!isGroupSeparator(c)) {
+            return {std::nullopt, R::NotANumber};
+        }
+    }
+    if (points > 1) return {std::nullopt, R::NotANumber};
+    if (nonZeroFraction) return {std::nullopt, R::Fraction};
+    if (significantDigits > rules.maxDigits) return {std::nullopt, R::TooManyDigits};
+    const std::optional<qint64> value = tryParseAmount(text);
+    if (!value) return {std::nullopt, R::NotANumber};
+    if (negative && !rules.negativeAllowed) return {std::nullopt, R::Negative};
+    return {value, R::None};
+}
+
+QString amountRefusalText(TypedAmount::Refusal refusal, int maxDigits) {
+    switch (refusal) {
+    case TypedAmount::Refusal::None:
+        return QString();
+    case TypedAmount::Refusal::NotANumber:
+        return QStringLiteral("مبلغ فقط رقم و جداكننده هزارگان مي پذيرد");
+    case TypedAmount::Refusal::Fraction:
+        return QStringLiteral("مبلغ به ريال است و اعشار نمي پذيرد");
+    case TypedAmount::Refusal::Negative:
+        return QStringLiteral("مبلغ منفي پذيرفته نمي شود");
+    case TypedAmount::Refusal::TooManyDigits:
+        return QStringLiteral("مبلغ بيش از %1 رقم نمي پذيرد").arg(maxDigits);
+    }
+    return QString();
+}
+
+std::optional<qint64> readTypedCode(QStringView typed) {
+    const QStringView text = typed.trimmed();
+    if (text.isEmpty() || text.size() > 18) return std::nullopt;
+    qint64 value = 0;
+    for (QChar c : text) {
+        const int digit = digitValue(c);
+        if (digit < 0) return std::nullopt;
+        value = value * 10 + digit;
+    }
+    return value;
+}
+
 } // namespace vartash

@@ -194,6 +194,26 @@ TEST_F(DefinitionWindows, savingAProjectPushesItsTitleAndCountyButAGridEditDoesN
     EXPECT_EQ(count(db, u"atbar_ablagi"_s, u"onvan_proje = 'عنوان نو'"_s), 2);
 }
 
+TEST_F(DefinitionWindows, aProjectWhoseCopiesFailKeepsItsTypedRowAndWritesNothing) {
+    definitions_test::addProjectWithCopies(db);
+    QSqlQuery(db).exec(u"CREATE TRIGGER copies_blocked BEFORE UPDATE ON zir_form_sabt_hazina "
+                       "BEGIN SELECT RAISE(ABORT, 'copies blocked'); END"_s);
+    auto *projects = openProjects();
+    answerInOrder({typeCode(vartash::testing::confirmationCode())});
+    click(projects, "BitBtn9");
+    typeInto(edit(projects, "DBEdit5"), u"عنوان نو"_s);
+    answerInOrder({press(QMessageBox::Ok)});
+    QTest::keyClick(edit(projects, "DBEdit7"), Qt::Key_Return);
+    ASSERT_EQ(modalsSeen.size(), 2u);
+    EXPECT_TRUE(modalsSeen.back().text.contains(u"copies blocked"_s)) << modalsSeen.back().text.toStdString();
+    // Nothing was written, and the typed title is still there to save again.
+    EXPECT_EQ(count(db, u"list_proje"_s, u"onvan_proje = 'عنوان نو'"_s), 0);
+    EXPECT_EQ(count(db, u"atbar_ablagi"_s, u"onvan_proje = 'عنوان نو'"_s), 0);
+    EXPECT_EQ(edit(projects, "DBEdit5")->text(), u"عنوان نو"_s);
+    EXPECT_EQ(projects->recordCursor()->text(u"onvan_proje"_s), u"عنوان نو"_s);
+    EXPECT_TRUE(projects->recordCursor()->isModified());
+}
+
 TEST_F(DefinitionWindows, unlockedGridAsksForTheNumberAndBlankRowsGoOnShowAndExit) {
     insert(db, u"list_proje"_s, {{"cod_proje", "12"}});
     insert(db, u"list_proje"_s, {{"cod_proje", QVariant()}, {"onvan_proje", "بي شماره"}});
