@@ -207,6 +207,7 @@ Measure &measure() {
 }
 
 constexpr double kSmallestFontPt = 5.0;
+constexpr double kKeptShare = 0.7;
 
 } // namespace
 
@@ -233,6 +234,9 @@ void fitTable(ReportTable &table, double paddingMm, double maxWidthMm) {
             if (cell.span == 1 && cell.column < columns)
                 need[cell.column] = qMax(need[cell.column], unbreakableWidthMm(cell) + 2 * paddingMm);
     QVector<double> &width = table.columnWidthsMm;
+    // A column gives up at most part of its room, so that titles do not end up a word a line.
+    QVector<double> keep(columns);
+    for (int c = 0; c < columns; ++c) keep[c] = qMax(need[c], width[c] * kKeptShare);
     for (int c = 0; c < columns; ++c) width[c] = qMax(width[c], need[c]);
     // A text over several columns that needs more than they give widens the widest of them.
     for (const TableRow &row : table.rows) {
@@ -247,7 +251,7 @@ void fitTable(ReportTable &table, double paddingMm, double maxWidthMm) {
             const double wanted = unbreakableWidthMm(cell) + 2 * paddingMm;
             if (wanted > room) {
                 width[widest] += wanted - room;
-                need[widest] = qMax(need[widest], width[widest]);
+                keep[widest] = qMax(keep[widest], width[widest]);
             }
         }
     }
@@ -256,12 +260,12 @@ void fitTable(ReportTable &table, double paddingMm, double maxWidthMm) {
     if (maxWidthMm > 0 && total > maxWidthMm) {
         // Room comes first from the columns wider than their texts need.
         double slack = 0;
-        for (int c = 0; c < columns; ++c) slack += width[c] - need[c];
+        for (int c = 0; c < columns; ++c) slack += qMax(0.0, width[c] - keep[c]);
         const double excess = total - maxWidthMm;
         const double share = slack > 0 ? qMin(1.0, excess / slack) : 0.0;
         total = 0;
         for (int c = 0; c < columns; ++c) {
-            width[c] -= (width[c] - need[c]) * share;
+            width[c] -= qMax(0.0, width[c] - keep[c]) * share;
             total += width[c];
         }
         if (total > maxWidthMm + 0.01) {
