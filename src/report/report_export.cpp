@@ -589,9 +589,11 @@ QByteArray rtfText(const ReportDocument &document) {
             out += !cell || cell->rightToLeft ? "\\rtlpar" : "\\ltrpar";
             if (cell) out += cell->align & Qt::AlignHCenter ? "\\qc" : cell->align & Qt::AlignLeft ? "\\ql" : "\\qr";
             const double points = cell ? cell->font.sizePt : fontSize(document);
-            out += "\\f0\\fs" + QByteArray::number(qRound(points * 2));
+            // Right-to-left runs take their size and weight from the associated properties (afs, ab).
+            const QByteArray halfPoints = QByteArray::number(qRound(points * 2));
+            out += "\\f0\\fs" + halfPoints + "\\afs" + halfPoints;
             out += !cell || cell->rightToLeft ? "{\\rtlch" : "{\\ltrch";
-            if (cell && cell->bold) out += "\\b";
+            if (cell && cell->bold) out += "\\b\\ab";
             out += ' ' + (cell ? escape(cell->text) : QByteArray()) + "}\\cell\n";
         }
         out += "\\row\n";

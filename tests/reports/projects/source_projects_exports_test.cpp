@@ -107,7 +107,12 @@ double mmOf(const QString &length) {
 
 TEST(SourceProjectsExports, spreadsheetColumnsHoldTheAmountsAndTextsStayTexts) {
     const QStringList entries = {QStringLiteral("xl/worksheets/sheet1.xml"), QStringLiteral("xl/sharedStrings.xml")};
-    const QHash<QString, QByteArray> xlsx = written(sourceProjectsPage(), QStringLiteral("4.xlsx"), entries);
+    const report::ReportDocument document = sourceProjectsPage();
+    const QHash<QString, QByteArray> xlsx = written(document, QStringLiteral("4.xlsx"), entries);
+    // The size each amount is printed in (the page may print a wide amount smaller); the sheet keeps it.
+    QHash<QString, double> printedSize;
+    for (const report::ReportPage &page : document.pages)
+        for (const report::PageElement &e : page.elements) printedSize.insert(e.text, e.font.sizePt);
     const QString sheet = QString::fromUtf8(xlsx.value(entries.at(0)));
     const QString strings = QString::fromUtf8(xlsx.value(entries.at(1)));
 
@@ -143,7 +148,7 @@ TEST(SourceProjectsExports, spreadsheetColumnsHoldTheAmountsAndTextsStayTexts) {
         double room = 0;
         for (int c = column; c <= lastColumn.value(m.captured(1) + m.captured(2), column); ++c)
             room += columnPixels.value(c);
-        const double pixels = widthMm(amountText(value), 9) / 25.4 * 96;
+        const double pixels = widthMm(amountText(value), printedSize.value(amountText(value), 9)) / 25.4 * 96;
         EXPECT_LE(pixels, room) << amountText(value).toStdString() << " in " << column;
         ++amounts;
     }
@@ -217,7 +222,7 @@ TEST(SourceProjectsExports, rtfWritesACellForEveryColumnSoHeadersStandOverTheirC
     QVector<Row> rows;
     const QRegularExpression cellx(QStringLiteral("\\\\cellx(\\d+)"));
     const QRegularExpression escaped(QStringLiteral("\\\\u(-?\\d+)\\?"));
-    const QRegularExpression cellText(QStringLiteral("\\\\fs(\\d+)\\{\\\\(?:rtl|ltr)ch(?:\\\\b)? (.*)\\}\\\\cell$"));
+    const QRegularExpression cellText(QStringLiteral("\\\\fs(\\d+)\\\\afs\\d+\\{\\\\(?:rtl|ltr)ch(?:\\\\b\\\\ab)? (.*)\\}\\\\cell$"));
     for (const QString &line : rtf.split(u'\n')) {
         if (line.startsWith(QStringLiteral("\\trowd"))) {
             rows.append(Row());
