@@ -260,18 +260,29 @@ TEST_F(DefinitionWindows, deletingAProjectAsksCodeRightsAndQuestionAndLeavesItsC
     EXPECT_EQ(count(db, u"zir_form_sabt_hazina"_s), 4);
 }
 
-TEST_F(DefinitionWindows, titleFilterShowsItsConditionAndCountComesWithReorganise) {
+TEST_F(DefinitionWindows, titleFilterShowsItsConditionAndTheCountIsTheRowsShown) {
     insert(db, u"list_proje"_s, {{"cod_proje", "1"}, {"onvan_proje", "مدرسه"}});
     insert(db, u"list_proje"_s, {{"cod_proje", "2"}, {"onvan_proje", "جاده"}});
     auto *projects = openProjects();
-    EXPECT_EQ(projects->findChild<QLabel *>(u"Label7"_s)->text(), u"0"_s);
+    auto *shown = projects->findChild<QLabel *>(u"Label7"_s);
+    EXPECT_EQ(shown->text(), u"2"_s);
     ui::testing::typeText(edit(projects, "Edit3"), u"مدر"_s);
     EXPECT_EQ(edit(projects, "Edit4")->text(), u"onvan_proje  Like  '*مدر*'"_s);
     EXPECT_EQ(projects->recordCursor()->rowCount(), 1);
-    click(projects, "BitBtn1");
-    EXPECT_EQ(projects->findChild<QLabel *>(u"Label7"_s)->text(), u"1"_s);
+    EXPECT_EQ(shown->text(), u"1"_s);
     edit(projects, "Edit3")->clear();
     EXPECT_EQ(projects->recordCursor()->rowCount(), 2);
+    EXPECT_EQ(shown->text(), u"2"_s);
+    projects->closeEditor();
+
+    // The plans window counts its rows as it shows them, a deleted row included.
+    insert(db, u"Tarh"_s, {{"tarh", "11"}, {"Nam", "طرح يك"}});
+    insert(db, u"Tarh"_s, {{"tarh", "12"}, {"Nam", "طرح دو"}});
+    insert(db, u"Tarh"_s, {{"tarh", "13"}, {"Nam", "طرح سه"}});
+    auto *plans = open<PlanProjectWindow>(u"Tform48"_s);
+    EXPECT_EQ(plans->findChild<QLabel *>(u"Label7"_s)->text(), u"3"_s);
+    ASSERT_TRUE(plans->recordCursor()->remove());
+    EXPECT_EQ(plans->findChild<QLabel *>(u"Label7"_s)->text(), u"2"_s);
 }
 
 // ---------------------------------------------------------------- companies
