@@ -7,6 +7,7 @@
 #include "definitions_fixture.h"
 #include "lookup_fixture.h"
 #include "report/report_preview.h"
+#include "ui/kit_texts.h"
 
 #include <QComboBox>
 #include <QListWidget>
@@ -299,6 +300,45 @@ TEST_F(DefinitionWindows, newCompanyTakesTheLargestCodePlusOne) {
     insert(db, u"sharkat"_s, {{"Cod", 8}});
     ASSERT_TRUE(companies->saveCredentials());
     EXPECT_EQ(column(db, u"sharkat"_s, u"Cod"_s), (QStringList{u"1"_s, u"2"_s, u"7"_s, u"8"_s, u"9"_s}));
+}
+
+TEST_F(DefinitionWindows, aCompanyCodeAnotherCompanyHoldsIsRefusedInBothEditors) {
+    insert(db, u"sharkat"_s, {{"Cod", 1}, {"sharkat", "آذر"}});
+    insert(db, u"sharkat"_s, {{"Cod", 999999999999999999LL}, {"sharkat", "سهند"}});
+    const QString refusal = ui::texts::duplicateKey().arg(u"«کد» : 1"_s);
+    const QStringList untouched = {u"1"_s, u"999999999999999999"_s};
+
+    // The credentials editor: another company's code typed over a written row's.
+    auto *credentials = open<CompaniesWindow>(u"Tform73"_s);
+    ASSERT_TRUE(credentials->recordCursor()->locate(u"Cod"_s, 999999999999999999LL));
+    answerInOrder({typeCode(vartash::testing::confirmationCode())});
+    click(credentials, "BitBtn8");
+    typeInto(edit(credentials, "DBEdit8"), u"1"_s);
+    modalsSeen.clear();
+    answerInOrder({ok()});
+    EXPECT_FALSE(credentials->saveCredentials());
+    EXPECT_EQ(texts(), QStringList{refusal});
+    EXPECT_EQ(column(db, u"sharkat"_s, u"Cod"_s), untouched);
+    // Keeping its own code, the row saves.
+    typeInto(edit(credentials, "DBEdit8"), u"999999999999999999"_s);
+    typeInto(edit(credentials, "DBEdit9"), u"سهند نو"_s);
+    EXPECT_TRUE(credentials->saveCredentials());
+    EXPECT_EQ(column(db, u"sharkat"_s, u"sharkat"_s, u"Cod = 999999999999999999"_s), QStringList{u"سهند نو"_s});
+    credentials->close();
+
+    // The plain editor: a new company typed with a held code.
+    auto *plain = open<CompaniesWindow>(u"Tform136"_s);
+    ui::GridEditor *grid = plain->grid();
+    click(plain, "BitBtn4");
+    typeInCell(grid, u"1"_s);
+    pressEnter(grid);
+    typeInCell(grid, u"البرز"_s);
+    pressEnter(grid);
+    modalsSeen.clear();
+    answerInOrder({ok()});
+    pressEnter(grid);
+    EXPECT_EQ(texts(), QStringList{refusal});
+    EXPECT_EQ(column(db, u"sharkat"_s, u"Cod"_s), untouched);
 }
 
 TEST_F(DefinitionWindows, credentialsPanelChecksCodesNamesAndLengthsBeforeWriting) {
