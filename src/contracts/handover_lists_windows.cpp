@@ -2,6 +2,7 @@
 
 #include "contracts/contract_lists.h"
 #include "contracts/handover_lists_texts.h"
+#include "ui/date_range.h"
 #include "ui/message_box.h"
 
 #include <QAbstractButton>
@@ -134,6 +135,10 @@ WorksListWindow::WorksListWindow(ContractReportContext context, QWidget *parent)
 void WorksListWindow::showEvent(QShowEvent *event) {
     ui::ReportWindow::showEvent(event);
     m_from->setFocus();
+}
+
+bool WorksListWindow::acceptChoices() {
+    return !ui::refuseReversedRange(this, m_from, m_to);
 }
 
 std::optional<ui::ReportPrint> WorksListWindow::compute(const ui::ReportProgress &progress) {

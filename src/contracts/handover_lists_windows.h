@@ -62,6 +62,7 @@ public:
     explicit WorksListWindow(ContractReportContext context, QWidget *parent = nullptr);
 
 protected:
+    bool acceptChoices() override;
     std::optional<ui::ReportPrint> compute(const ui::ReportProgress &progress) override;
     void showEvent(QShowEvent *event) override;
 

@@ -4,6 +4,7 @@
 #include "contracts/payment_statement_party.h"
 #include "contracts/payment_statement_rules.h"
 #include "contracts/payment_statement_texts.h"
+#include "ui/date_range.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -67,6 +68,10 @@ PartyStatementWindow::PartyStatementWindow(ContractsContext context, QWidget *pa
 void PartyStatementWindow::showEvent(QShowEvent *event) {
     ui::ReportWindow::showEvent(event);
     m_from->setFocus();
+}
+
+bool PartyStatementWindow::acceptChoices() {
+    return !ui::refuseReversedRange(this, m_from, m_to);
 }
 
 std::optional<ui::ReportPrint> PartyStatementWindow::compute(const ui::ReportProgress &progress) {

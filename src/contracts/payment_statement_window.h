@@ -17,6 +17,7 @@ public:
     explicit PartyStatementWindow(ContractsContext context, QWidget *parent = nullptr);
 
 protected:
+    bool acceptChoices() override;
     std::optional<ui::ReportPrint> compute(const ui::ReportProgress &progress) override;
     void showEvent(QShowEvent *event) override;
 

@@ -30,10 +30,9 @@ CompletedDate completeChequeDate(const QString &typed, const QString &fiscalYear
         out.text = todayText.left(8) + text;
         break;
     case 6: { // ddmmyy
-        const QString year = text.mid(4, 2);
-        QString full = fourDigitYear(year);
-        if (full.isEmpty()) full = u"13"_s + year; // not two digits: kept as it was always written
-        out.text = full + u'/' + text.mid(2, 2) + u'/' + text.left(2);
+        const QString full = fourDigitYear(text.mid(4, 2));
+        // A year that is not two digits has no century to take: the text stays as typed.
+        out.text = full.isEmpty() ? text : full + u'/' + text.mid(2, 2) + u'/' + text.left(2);
         break;
     }
     default:

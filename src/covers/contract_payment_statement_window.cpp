@@ -2,6 +2,7 @@
 
 #include "covers/contract_payment_statement.h"
 #include "covers/cover_preview.h"
+#include "ui/date_range.h"
 #include "ui/message_box.h"
 
 #include <QGridLayout>
@@ -58,6 +59,7 @@ void ContractPaymentStatementWindow::showEvent(QShowEvent *event) {
 
 void ContractPaymentStatementWindow::accept() {
     m_progress->setValue(0);
+    if (ui::refuseReversedRange(this, m_from, m_to)) return;
     const QSqlDatabase perYear = m_cover.perYear();
     const StatementResult result =
         ContractPaymentStatement::compute(perYear, m_cover.contracts(), m_from->text(), m_to->text());

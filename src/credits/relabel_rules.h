@@ -21,8 +21,9 @@ struct SourceMove {
     QString lastDate;
 };
 
-// Refused: a field other than the first date empty (the fill-in message), a target source `Manb` does not hold
-// (the no-such-record message), or a credit row that would share project, plan and source with another.
+// Refused: a field other than the first date empty (the fill-in message), a first date after the last (in century
+// order), a target source `Manb` does not hold (the no-such-record message), or a credit row that would share
+// project, plan and source with another.
 // NothingFound when no row carried the project and source.
 BulkOutcome moveProjectSource(const QSqlDatabase &perYear, const QSqlDatabase &contracts, const SourceMove &move,
                               const Progress &progress = {});
@@ -47,9 +48,10 @@ struct PlanRenumber {
     QString lastDate;
 };
 
-// Refused: the plan that must exist (the new plan, or the plan of a move) is not in `Tarh` (its message names the
-// code), the target source of a move is not in `Manb`, or two rows would share their key. Contracts keep their
-// plan code; only the move of a plan to another source touches them.
+// Refused: a move whose first date comes after its last (in century order), the plan that must exist (the new plan,
+// or the plan of a move) is not in `Tarh` (its message names the code), the target source of a move is not in
+// `Manb`, or two rows would share their key. Contracts keep their plan code; only the move of a plan to another
+// source touches them.
 BulkOutcome renumberPlan(const QSqlDatabase &perYear, const QSqlDatabase &contracts, const PlanRenumber &request,
                          const Progress &progress = {});
 

@@ -1,5 +1,6 @@
 #include "expenses/bulk_plan_change.h"
 
+#include "common/persian_date.h"
 #include "db/condition.h"
 #include "db/transaction.h"
 
@@ -49,6 +50,7 @@ BulkPlanChangeResult::Refusal checkBulkPlanChange(const BulkPlanChange &c) {
     using R = BulkPlanChangeResult::Refusal;
     if (c.plan.isEmpty() || c.fromDate.isEmpty() || c.toDate.isEmpty() || c.newPlan.isEmpty() || c.contract.isEmpty())
         return R::MissingInput;
+    if (isReversedDateRange(c.fromDate, c.toDate)) return R::ReversedDates;
     const bool leavesSource = c.fromSource && c.toSource && c.toSource->code != c.fromSource->code;
     if (c.newPlan == c.plan && !leavesSource) return R::CannotLeave;
     return R::None;

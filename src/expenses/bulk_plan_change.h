@@ -24,7 +24,7 @@ struct BulkPlanChange {
 };
 
 struct BulkPlanChangeResult {
-    enum class Refusal { None, MissingInput, CannotLeave };
+    enum class Refusal { None, MissingInput, ReversedDates, CannotLeave };
     Refusal refusal = Refusal::None;
     int linesChanged = 0;
     int contractRowsChanged = 0;
@@ -32,8 +32,8 @@ struct BulkPlanChangeResult {
     bool changedAny() const { return linesChanged + contractRowsChanged > 0; }
 };
 
-// Refuses an empty input, and a change after which the moved lines would still be selected (same plan, no other
-// source), before anything is written.
+// Refuses an empty input, a "from" date after the "to" date (in century order), and a change after which the moved
+// lines would still be selected (same plan, no other source), before anything is written.
 BulkPlanChangeResult::Refusal checkBulkPlanChange(const BulkPlanChange &change);
 BulkPlanChangeResult runBulkPlanChange(const QSqlDatabase &perYear, const QSqlDatabase &contracts,
                                        const BulkPlanChange &change);

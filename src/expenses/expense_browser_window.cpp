@@ -11,6 +11,7 @@
 #include "ui/confirmation_prompt.h"
 #include "ui/data_grid.h"
 #include "ui/keyboard_layout.h"
+#include "ui/kit_texts.h"
 #include "ui/message_box.h"
 #include "ui/notices.h"
 #include "ui/pick_list_dialog.h"
@@ -757,6 +758,10 @@ void ExpenseBrowserWindow::acceptBulkChange() {
     switch (result.refusal) {
     case BulkPlanChangeResult::Refusal::MissingInput:
         ui::showWarning(this, texts::enterBulkInput());
+        return;
+    case BulkPlanChangeResult::Refusal::ReversedDates:
+        ui::showWarning(this, ui::texts::reversedDateRange());
+        m_bulkFrom->setFocus();
         return;
     case BulkPlanChangeResult::Refusal::CannotLeave:
         ui::showWarning(this, texts::bulkCannotLeave());

@@ -2,6 +2,7 @@
 
 #include "expenses/petty_cash_templates.h"
 #include "expenses/petty_cash_texts.h"
+#include "ui/date_range.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -56,6 +57,11 @@ PettyCashWindow::PettyCashWindow(ui::ReportWindowContext context, QWidget *paren
 void PettyCashWindow::showEvent(QShowEvent *event) {
     for (QLineEdit *edit : m_dates.edits) edit->clear();
     ui::ReportWindow::showEvent(event);
+}
+
+bool PettyCashWindow::acceptChoices() {
+    // The typed dates narrow the list whether or not their box is ticked.
+    return !ui::refuseReversedRange(this, m_dates.edits.at(0), m_dates.edits.at(1));
 }
 
 std::optional<ui::ReportPrint> PettyCashWindow::compute(const ui::ReportProgress &progress) {

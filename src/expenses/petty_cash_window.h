@@ -19,6 +19,7 @@ public:
 
 protected:
     std::optional<ui::ReportPrint> compute(const ui::ReportProgress &progress) override;
+    bool acceptChoices() override;
     void showEvent(QShowEvent *event) override;
 
 private:

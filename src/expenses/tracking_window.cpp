@@ -6,6 +6,7 @@
 #include "expenses/tracking_type_window.h"
 #include "ui/confirmation_prompt.h"
 #include "ui/data_grid.h"
+#include "ui/date_range.h"
 #include "ui/keyboard_layout.h"
 #include "ui/message_box.h"
 #include "ui/notices.h"
@@ -415,6 +416,8 @@ void TrackingWindow::applyFilter() {
 }
 
 void TrackingWindow::acceptRange() {
+    const TrackingFilter range = filterFromControls();
+    if (ui::refuseReversedRange(this, range.from, range.to, m_fromYear)) return;
     m_rangeChosen = true;
     applyFilter();
     m_rangePanel->hide();

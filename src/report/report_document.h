@@ -48,12 +48,23 @@ struct ReportPage {
     QVector<PageElement> elements;
 };
 
+// A text the layout could not fit into its cell even at the smallest readable size: `Cut` when some of it
+// falls outside the cell, `Split` when a line break falls inside a word, an amount or a code.
+struct UnfitText {
+    enum Kind { Cut, Split };
+    Kind kind = Cut;
+    int page = 0; // 0-based
+    QRectF rect;  // mm on the sheet
+    QString text;
+};
+
 struct ReportDocument {
     QString name;
     QString title;
     PageSpec page;
     PreviewSpec preview;
     QVector<ReportPage> pages;
+    QVector<UnfitText> unfitTexts;
 
     // Text dump of the pages for golden tests: one line per element with position and text.
     QString dump() const;

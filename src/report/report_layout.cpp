@@ -10,6 +10,7 @@
 #include <QTextLayout>
 
 #include <cmath>
+#include <map>
 
 namespace vartash::report {
 
@@ -29,12 +30,16 @@ namespace {
 constexpr double kMeasureDpi = 720.0;
 constexpr double kEpsilon = 0.001;
 constexpr double kWrapReserve = 1.0; // mm
+constexpr double kEdge = 0.05;       // mm: items closer than this touch
+// The smallest type a text is shrunk to so it fits its cell; smaller type no longer reads well on paper.
+constexpr double kMinFontPt = 6.5;
+constexpr double kFontStep = 0.5;
+// Lines of a text stand in boxes of the font's line spacing, which leaves room above and below the letters: lines
+// whose boxes overhang the cell by less than this share of one line still read whole.
+constexpr double kLineOverhang = 0.25;
 
 double pxToMm(double px) {
     return px * 25.4 / kMeasureDpi;
-}
-double mmToPx(double mm) {
-    return mm * kMeasureDpi / 25.4;
 }
 
 // Measures on an image of a fixed high resolution, so the layout does not depend on the screen.
@@ -54,27 +59,33 @@ public:
         return h;
     }
 
-    QStringList wrap(const QString &text, const FontSpec &fontStyle, double widthMm, bool rightToLeft) {
+    double widthMm(const QString &text, const FontSpec &fontStyle) {
+        return pxToMm(metrics(fontStyle).horizontalAdvance(text));
+    }
+
+    // Breaks every paragraph only at blanks, so a word, an amount or a code is never cut in two; a word
+    // wider than the width keeps a line of its own. Blanks inside a line stay as written.
+    QStringList wrap(const QString &text, const FontSpec &fontStyle, double widthMm) {
         QStringList lines;
-        const QFont font = makeFont(fontStyle);
         for (const QString &paragraph : text.split(u'\n')) {
-            if (paragraph.isEmpty()) {
-                lines << QString();
-                continue;
+            qsizetype lineStart = -1;
+            qsizetype lineEnd = -1;
+            qsizetype i = 0;
+            while (i < paragraph.size()) {
+                while (i < paragraph.size() && paragraph.at(i).isSpace()) ++i;
+                if (i >= paragraph.size()) break;
+                qsizetype end = i;
+                while (end < paragraph.size() && !paragraph.at(end).isSpace()) ++end;
+                if (lineStart < 0) {
+                    lineStart = i;
+                } else if (this->widthMm(paragraph.mid(lineStart, end - lineStart), fontStyle) > widthMm) {
+                    lines << paragraph.mid(lineStart, lineEnd - lineStart);
+                    lineStart = i;
+                }
+                lineEnd = end;
+                i = end;
             }
-            QTextLayout layout(paragraph, font, &m_device);
-            QTextOption option;
-            option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-            option.setTextDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
-            layout.setTextOption(option);
-            layout.beginLayout();
-            while (true) {
-                QTextLine line = layout.createLine();
-                if (!line.isValid()) break;
-                line.setLineWidth(qMax(1.0, mmToPx(widthMm)));
-                lines << paragraph.mid(line.textStart(), line.textLength()).trimmed();
-            }
-            layout.endLayout();
+            lines << (lineStart < 0 ? QString() : paragraph.mid(lineStart, lineEnd - lineStart));
         }
         return lines;
     }
@@ -83,8 +94,16 @@ private:
     static QString key(const FontSpec &s) {
         return s.family + u'|' + QString::number(s.sizePt) + (s.bold ? u'b' : u'-') + (s.italic ? u'i' : u'-');
     }
+    const QFontMetricsF &metrics(const FontSpec &fontStyle) {
+        const QString k = key(fontStyle);
+        auto it = m_metrics.find(k);
+        if (it == m_metrics.end()) it = m_metrics.emplace(k, QFontMetricsF(makeFont(fontStyle), &m_device)).first;
+        return it->second;
+    }
+
     QImage m_device;
     QHash<QString, double> m_lineHeights;
+    std::map<QString, QFontMetricsF> m_metrics;
 };
 
 TextMeasurer &measurer() {
@@ -428,6 +447,11 @@ private:
         ++m_bandInstance;
         ReportPage &page = m_document.pages.last();
         const QPointF offset(m_printable.left(), m_printable.top() + m_y);
+        for (const auto &[index, kind] : std::as_const(m_unfit)) {
+            const PageElement &e = elements.at(index);
+            m_document.unfitTexts.append({kind, m_pageIndex, e.rect.translated(offset), e.text});
+        }
+        m_unfit.clear();
         for (PageElement &e : elements) {
             e.rect.translate(offset);
             e.bandInstance = m_bandInstance;
@@ -438,11 +462,14 @@ private:
 
     // Returns the band's height, or -1 when the band does not print.
     double renderBand(const TemplateBand &band, int, QVector<PageElement> *out) {
+        m_unfit.clear();
         if (!band.visible.isNull() && !toBool(band.visible.evaluate(*this))) return -1.0;
         double height = band.height;
-        const qsizetype first = out->size();
         QVector<int> growToBottom;
-        for (const TemplateItem &item : band.items) {
+        QVector<int> reachBottom; // reach the band's bottom as designed, and keep reaching it when a text grows it
+        bool textGrew = false;
+        for (int i = 0; i < band.items.size(); ++i) {
+            const TemplateItem &item = band.items.at(i);
             if (!item.visible.isNull() && !toBool(item.visible.evaluate(*this))) continue;
             PageElement e;
             e.band = band.kind;
@@ -465,22 +492,64 @@ private:
                                                      : toImage(item.pictureValue.evaluate(*this));
                 break;
             case TemplateItem::Text:
-                renderText(item, &e);
+                if (renderText(band, i, out->size(), &e)) textGrew = true;
                 break;
             }
             height = qMax(height, e.rect.bottom());
             if (item.toBottom) growToBottom << int(out->size());
+            else if (qAbs(qMax(item.rect.top(), item.rect.bottom()) - band.height) < kEdge)
+                reachBottom << int(out->size());
             out->append(std::move(e));
         }
+        if (textGrew) growToBottom += reachBottom;
         for (int index : growToBottom) {
             QRectF &r = (*out)[index].rect;
             r.setBottom(height);
         }
-        Q_UNUSED(first);
         return height;
     }
 
-    void renderText(const TemplateItem &item, PageElement *e) {
+    // Where a text may spread when it does not fit its cell: the free room beside it in its band (no other
+    // item level with it there) and whether it may grow downwards (nothing of the band below it).
+    struct Room {
+        double left = 0.0;
+        double right = 0.0;
+        bool down = false;
+    };
+
+    Room roomOf(const TemplateBand &band, int index) const {
+        const QRectF r = band.items.at(index).rect;
+        Room room{0.0, m_printable.width(), band.kind != BandKind::PageFooter && band.kind != BandKind::Overlay};
+        for (int i = 0; i < band.items.size(); ++i) {
+            if (i == index) continue;
+            const QRectF o = band.items.at(i).rect.normalized();
+            const bool level = o.top() < r.bottom() - kEdge && o.bottom() > r.top() + kEdge;
+            const bool across = o.left() < r.right() - kEdge && o.right() > r.left() + kEdge;
+            if (across && o.top() >= r.bottom() - kEdge) room.down = false;
+            if (!level) continue;
+            if (o.right() <= r.left() + kEdge) {
+                room.left = qMax(room.left, o.right());
+            } else if (o.left() >= r.right() - kEdge) {
+                room.right = qMin(room.right, o.left());
+            } else {
+                // Overlapping or enclosing: the text keeps inside it, and never beyond its own edge on a side
+                // where the other item reaches further.
+                room.left = qMax(room.left, o.left() < r.left() ? r.left() : o.left());
+                room.right = qMin(room.right, o.right() > r.right() ? r.right() : o.right());
+            }
+        }
+        room.left = qMin(room.left, r.left());
+        room.right = qMax(room.right, r.right());
+        return room;
+    }
+
+    // Fits the text to its cell: the template's size if it fits, else the largest size down to the readable
+    // minimum at which it fits, else a cell widened into free room beside it, else a title wrapped at its
+    // blanks (within the cell, or growing it downwards where nothing lies below). A figure is never wrapped.
+    // Returns whether the cell grew downwards; a text that still does not fit is listed as unfit (`outIndex`:
+    // the element's place among the band's elements).
+    bool renderText(const TemplateBand &band, int index, qsizetype outIndex, PageElement *e) {
+        const TemplateItem &item = band.items.at(index);
         e->kind = PageElement::Text;
         e->font = item.font;
         e->align = item.align;
@@ -508,17 +577,112 @@ private:
         e->rightToLeft = item.direction == TextDirection::RightToLeft ||
                          (item.direction == TextDirection::Auto && hasRightToLeftLetters(text));
         e->lineHeight = measurer().lineHeightMm(item.font);
+        e->lines = text.split(u'\n');
+        if (text.isEmpty()) return false;
+
         const bool rotated = qAbs(std::fmod(item.rotation, 180.0)) > 45.0;
+        const double boxWidth = rotated ? item.rect.height() : item.rect.width();
+        const double boxHeight = rotated ? item.rect.width() : item.rect.height();
+        const bool figure = e->value.isValid();
+        const bool words = !figure && text.trimmed().contains(u' ');
+        QVector<double> sizes{item.font.sizePt};
+        for (double pt = item.font.sizePt - kFontStep; pt >= kMinFontPt - kEpsilon; pt -= kFontStep) sizes << pt;
+
+        FontSpec font = item.font;
+        QStringList lines;
         // A little room to spare: at screen resolutions glyphs come out slightly wider than measured.
-        const double width = (rotated ? item.rect.height() : item.rect.width()) - 2 * kTextPaddingX - kWrapReserve;
-        if (item.wrap && !text.isEmpty())
-            e->lines = measurer().wrap(text, item.font, width, e->rightToLeft);
-        else
-            e->lines = text.split(u'\n');
-        if (item.stretch && !rotated) {
-            const double needed = e->lines.size() * e->lineHeight + 2 * kTextPaddingY;
-            if (needed > e->rect.height()) e->rect.setHeight(needed);
+        auto usable = [](double width) { return width - 2 * kTextPaddingX - kWrapReserve; };
+        auto widest = [&](const QStringList &ls) {
+            double w = 0.0;
+            for (const QString &l : ls) w = qMax(w, measurer().widthMm(l, font));
+            return w;
+        };
+        auto linesHeight = [&](int count) { return count * measurer().lineHeightMm(font) + 2 * kTextPaddingY; };
+        auto fitsHeight = [&](int count, double height) {
+            return count <= 1 || item.stretch ||
+                   linesHeight(count) <= height + kLineOverhang * measurer().lineHeightMm(font);
+        };
+        auto layOut = [&](double pt, double width, bool wrap) {
+            font.sizePt = pt;
+            lines = wrap ? measurer().wrap(text, font, usable(width)) : text.split(u'\n');
+            return widest(lines) <= usable(width) + kEpsilon && fitsHeight(int(lines.size()), boxHeight);
+        };
+        const bool wrapAsDesigned = item.wrap && !figure;
+        bool fitted = false;
+        for (double pt : sizes)
+            if ((fitted = layOut(pt, boxWidth, wrapAsDesigned))) break;
+
+        Room room;
+        if (!fitted && !rotated) {
+            room = roomOf(band, index);
+            const double wider = room.right - room.left;
+            if (wider > boxWidth + kEpsilon) {
+                for (double pt : sizes) {
+                    if (!layOut(pt, wider, wrapAsDesigned)) continue;
+                    widen(e, room, qMax(boxWidth, widest(lines) + 2 * kTextPaddingX + kWrapReserve));
+                    fitted = true;
+                    break;
+                }
+            }
         }
+        bool grew = false;
+        if (!fitted && words) {
+            for (double pt : sizes)
+                if ((fitted = layOut(pt, boxWidth, true))) break;
+            if (!fitted && room.down) {
+                // Every word on a line of its own still fits at some size: the cell grows to hold the lines.
+                for (double pt : sizes) {
+                    layOut(pt, boxWidth, true);
+                    if (widest(lines) > usable(boxWidth) + kEpsilon) continue;
+                    e->rect.setHeight(qMax(e->rect.height(), linesHeight(int(lines.size()))));
+                    fitted = grew = true;
+                    break;
+                }
+            }
+        }
+        if (!fitted) layOut(sizes.last(), boxWidth, wrapAsDesigned);
+        e->font = font;
+        e->lines = lines;
+        e->lineHeight = measurer().lineHeightMm(font);
+        if (item.stretch && !rotated) {
+            const double needed = lines.size() * e->lineHeight + 2 * kTextPaddingY;
+            if (needed > e->rect.height()) {
+                e->rect.setHeight(needed);
+                grew = true;
+            }
+        }
+        if (!fitted) m_unfit.append({outIndex, UnfitText::Cut});
+        if (breaksInsideWord(text, lines)) m_unfit.append({outIndex, UnfitText::Split});
+        return grew;
+    }
+
+    // Widens a cell to `width` within its free room: from the side its text leans away from first.
+    static void widen(PageElement *e, const Room &room, double width) {
+        QRectF &r = e->rect;
+        double extra = width - r.width();
+        if (extra <= 0) return;
+        const double leftRoom = r.left() - room.left;
+        const double rightRoom = room.right - r.right();
+        double toLeft = 0.0;
+        if (e->align & Qt::AlignHCenter) toLeft = extra / 2;
+        else if (!(e->align & Qt::AlignLeft)) toLeft = extra; // right-aligned texts keep their right edge
+        toLeft = qBound(extra - rightRoom, toLeft, leftRoom);
+        r.setLeft(r.left() - toLeft);
+        r.setRight(r.right() + (extra - toLeft));
+    }
+
+    // Whether a line break of the laid-out text falls between two letters or digits of one word.
+    static bool breaksInsideWord(const QString &text, const QStringList &lines) {
+        qsizetype pos = 0;
+        for (int i = 0; i + 1 < lines.size(); ++i) {
+            const QString &line = lines.at(i);
+            if (line.isEmpty()) continue;
+            const qsizetype at = text.indexOf(line, pos);
+            if (at < 0) return false;
+            pos = at + line.size();
+            if (pos < text.size() && pos > 0 && !text.at(pos).isSpace() && !text.at(pos - 1).isSpace()) return true;
+        }
+        return false;
     }
 
     QImage fileImage(const QString &path) {
@@ -550,6 +714,7 @@ private:
     Finals m_finals;
     ReportDocument m_document;
     QHash<QString, QImage> m_images;
+    QVector<std::pair<qsizetype, UnfitText::Kind>> m_unfit; // texts of the band being rendered that do not fit
 };
 
 } // namespace

@@ -74,6 +74,10 @@ inline QString fieldRequired() {
 inline QString duplicateKey() {
     return QStringLiteral("ركورد ديگري با %1 قبلا ثبت شده است");
 }
+// Told when a range's "from" date comes after its "to" date; nothing is read or written.
+inline QString reversedDateRange() {
+    return QStringLiteral("تاريخ شروع بعد از تاريخ پايان است");
+}
 // Told when printing fails; %1 why.
 inline QString printFailed() {
     return QStringLiteral("چاپ انجام نشد:\n%1");

@@ -3,6 +3,7 @@
 #include "common/persian_date.h"
 #include "db/condition.h"
 #include "report/report_preview.h"
+#include "ui/date_range.h"
 #include "ui/keyboard_layout.h"
 #include "ui/message_box.h"
 #include "ui/pick_list_dialog.h"
@@ -298,6 +299,7 @@ void ReportWindow::accept() {
             (typed.from.isEmpty() ? m_from : m_to)->setFocus();
             return;
         }
+        if (typed.ticked && refuseReversedRange(this, m_from, m_to)) return;
         if (!acceptChoices()) return;
         setState(State::Armed);
         m_startTimer->start();

@@ -1,8 +1,10 @@
 #include "ui/search_window.h"
 
 #include "common/amount.h"
+#include "common/persian_date.h"
 #include "db/record_cursor.h"
 #include "ui/confirmation_prompt.h"
+#include "ui/date_range.h"
 #include "ui/message_box.h"
 #include "ui/notices.h"
 
@@ -99,7 +101,7 @@ SearchWindow::SearchWindow(SearchDefinition definition, WindowContext context, s
     layout->addLayout(totals);
 
     m_buttons = new QHBoxLayout;
-    auto *find = addButton(QStringLiteral("BitBtn5"), m_definition.captions.find, [this] { rebuildFilter(); });
+    auto *find = addButton(QStringLiteral("BitBtn5"), m_definition.captions.find, [this] { search(); });
     find->setDefault(true);
     find->setShortcut(QKeySequence(Qt::Key_F9));
     if (!m_definition.totals.isEmpty())
@@ -230,6 +232,31 @@ std::optional<db::Condition> SearchWindow::criterionCondition(int group, int ind
     return {};
 }
 
+QList<SearchWindow::RangeEdits> SearchWindow::rangeEdits() const {
+    QList<RangeEdits> ranges;
+    for (int g = 0; g < m_definition.groups.size(); ++g) {
+        const QList<SearchCriterion> &criteria = m_definition.groups.at(g).criteria;
+        int start = -1;
+        for (int c = 0; c < criteria.size(); ++c) {
+            const CriterionMatch match = criteria.at(c).match;
+            if (match == CriterionMatch::DateRangeFrom || match == CriterionMatch::AtLeast) start = c;
+            if ((match == CriterionMatch::DateRangeTo || match == CriterionMatch::AtMost) && start >= 0)
+                ranges.append({m_groupEdits.at(g).at(start), m_groupEdits.at(g).at(c), criteria.at(c).column});
+        }
+    }
+    return ranges;
+}
+
+void SearchWindow::search() {
+    for (const RangeEdits &range : rangeEdits()) {
+        if (refuseReversedRange(this, range.from, range.to)) {
+            markRejected(range.to, true);
+            return;
+        }
+    }
+    rebuildFilter();
+}
+
 void SearchWindow::rebuildFilter() {
     QList<db::Condition> parts;
     for (int g = 0; g < m_definition.groups.size(); ++g) {
@@ -242,6 +269,12 @@ void SearchWindow::rebuildFilter() {
             }
             if (const std::optional<db::Condition> part = criterionCondition(g, c)) parts.append(*part);
         }
+    }
+    // While criteria are typed a range whose start comes after its end finds nothing; the find button says why.
+    for (const RangeEdits &range : rangeEdits()) {
+        const bool reversed = isReversedDateRange(range.from->text(), range.to->text());
+        markRejected(range.to, reversed);
+        if (reversed) parts.append(db::Condition::in(range.column, {}));
     }
     m_filter = db::Condition::allOf(parts);
     reread();

@@ -154,6 +154,8 @@ public:
 
     // Rebuilds the filter from the criteria and re-reads the grid.
     void rebuildFilter();
+    // The find button: refuses a date range whose start comes after its end (reading nothing), else rebuilds.
+    void search();
     void applyPredefinedFilter(const QString &objectName);
     // Shows the rows of this condition until the next change of a criterion (an opener's own starting rows).
     void applyFilter(const db::Condition &condition);
@@ -195,6 +197,13 @@ private:
     void setGroupTicked(int group, bool ticked);
     void reread();
     std::optional<db::Condition> criterionCondition(int group, int index) const;
+    // The start and end edits of each range among the criteria, with the column they bound.
+    struct RangeEdits {
+        QLineEdit *from;
+        QLineEdit *to;
+        QString column;
+    };
+    QList<RangeEdits> rangeEdits() const;
     void followCaller(const QString &caller);
 
     SearchDefinition m_definition;

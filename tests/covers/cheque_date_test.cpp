@@ -17,6 +17,7 @@ TEST(ChequeDate, CompletesDaysMonthsAndYearsWithTheirCentury) {
         {u"7"_s, u"96"_s, u"1405/03/07"_s},          {u"21"_s, u"96"_s, u"1405/03/21"_s},
         {u"010105"_s, u"05"_s, u"1405/01/01"_s},     {u"0101"_s, u"05"_s, u"1405/01/01"_s},
         {u"1396/12/05"_s, u"96"_s, u"1396/12/05"_s}, {u"12345"_s, u"96"_s, u"12345"_s},
+        {u"0101x5"_s, u"05"_s, u"0101x5"_s}, // no century is made up for a year that is not two digits
     };
     for (const Case &c : cases) {
         const CompletedDate d = completeChequeDate(c.typed, c.year, today);

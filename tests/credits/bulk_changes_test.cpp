@@ -5,6 +5,7 @@
 
 #include "credit_window_fixture.h"
 #include "ui/date_edit.h"
+#include "ui/kit_texts.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -233,6 +234,11 @@ protected:
         contract(u"101"_s, u"12"_s, u"3"_s);
     }
     QWidget *window() { return show(credits::kRenumberName); }
+    // The fields of the move of plan 12 from source 3 to another source over a date range.
+    static QList<QPair<QString, QString>> planMove(const QString &target, const QString &first, const QString &last) {
+        return {{u"Edit3"_s, u"12"_s}, {u"Edit4"_s, u"3"_s}, {u"Edit5"_s, target}, {u"Edit6"_s, first},
+                {u"Edit13"_s, last}};
+    }
     QString run(QWidget *w, const QString &radio, const QList<QPair<QString, QString>> &fields) {
         click(w, radio);
         fill(w, fields);
@@ -296,14 +302,9 @@ TEST_F(Renumber, oneSourceRenumbersOnlyThatSourcesRows) {
 
 TEST_F(Renumber, movingAPlanToAnotherSourceTakesItsContractsAndLinesWithinTheDates) {
     QWidget *w = window();
-    const QList<QPair<QString, QString>> toFive{{u"Edit3"_s, u"12"_s},
-                                                {u"Edit4"_s, u"3"_s},
-                                                {u"Edit5"_s, u"5"_s},
-                                                {u"Edit6"_s, u"05/01/01"_s},
-                                                {u"Edit13"_s, u"05/03/01"_s}};
+    const QList<QPair<QString, QString>> toFive = planMove(u"5"_s, u"05/01/01"_s, u"05/03/01"_s);
     // Source 4 already holds plan 12: refused, the keys named.
-    QList<QPair<QString, QString>> toFour = toFive;
-    toFour[2].second = u"4"_s;
+    const QList<QPair<QString, QString>> toFour = planMove(u"4"_s, u"05/01/01"_s, u"05/03/01"_s);
     const QStringList before = everything();
     const QString refused = run(w, u"RadioButton4"_s, toFour);
     EXPECT_TRUE(refused.startsWith(texts::kWouldDuplicate) && refused.contains(u"12"_s)) << refused.toStdString();
@@ -323,6 +324,29 @@ TEST_F(Renumber, movingAPlanToAnotherSourceTakesItsContractsAndLinesWithinTheDat
     EXPECT_TRUE(child<QRadioButton>(w, u"RadioButton4"_s)->isChecked());
     EXPECT_EQ(child<QLineEdit>(w, u"Edit5"_s)->text(), u"5"_s);
     EXPECT_EQ(child<QLineEdit>(w, u"Edit1"_s)->text(), QString());
+}
+
+TEST_F(Renumber, aFirstDateAfterTheLastIsRefusedInBothMovesChangingNothingAndARangeAcrossTheCenturyRuns) {
+    line(u"101"_s, u"12"_s, u"3"_s, u"99/11/20"_s);
+    const QStringList before = everything();
+    QWidget *w = window();
+    EXPECT_EQ(run(w, u"RadioButton4"_s, planMove(u"5"_s, u"05/01/01"_s, u"99/12/29"_s)),
+              ui::texts::reversedDateRange());
+    EXPECT_EQ(everything(), before);
+
+    QWidget *move = show(credits::kSourceMoveName);
+    fill(move, {{u"Edit1"_s, u"101"_s},
+                {u"Edit2"_s, u"3"_s},
+                {u"Edit3"_s, u"5"_s},
+                {u"Edit4"_s, u"05/01/01"_s},
+                {u"Edit5"_s, u"99/12/29"_s}});
+    EXPECT_EQ(clickAndRead(move, u"BitBtn3"_s), ui::texts::reversedDateRange());
+    EXPECT_EQ(everything(), before);
+    move->hide();
+
+    w = window();
+    EXPECT_EQ(run(w, u"RadioButton4"_s, planMove(u"5"_s, u"99/01/01"_s, u"05/03/01"_s)), QString());
+    EXPECT_EQ(column(u"atbar_ablagi"_s, u"cod_manb"_s), (QStringList{u"5"_s, u"5"_s, u"4"_s}));
 }
 
 // ---------------------------------------------------------------- title refresh

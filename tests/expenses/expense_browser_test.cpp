@@ -11,6 +11,7 @@
 #include "ui/app_style.h"
 #include "ui/confirmation_prompt.h"
 #include "ui/data_grid.h"
+#include "ui/kit_texts.h"
 #include "ui/slide_in_notice.h"
 
 #include <QAction>
@@ -223,6 +224,12 @@ TEST_F(ExpenseBrowserTest, BulkPlanChangeFromThePanel) {
     EXPECT_EQ(read(perYear, "zir_form_sabt_hazina", "barname", id).toString(), "T1");
 
     child<QLineEdit>(w, "Edit72")->setText("T2");
+    child<QLineEdit>(w, "Edit71")->setText("99/12/29"); // before the "from" date
+    child<QPushButton>(w, "bulkAccept")->click();
+    EXPECT_EQ(catcher.texts().last(), ui::texts::reversedDateRange());
+    EXPECT_EQ(read(perYear, "zir_form_sabt_hazina", "barname", id).toString(), "T1");
+
+    child<QLineEdit>(w, "Edit71")->setText("05/02/01");
     child<QPushButton>(w, "bulkAccept")->click();
     EXPECT_EQ(catcher.texts().last(), texts::bulkChanged());
     EXPECT_EQ(read(perYear, "zir_form_sabt_hazina", "barname", id).toString(), "T2");

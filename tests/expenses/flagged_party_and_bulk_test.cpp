@@ -51,6 +51,7 @@ protected:
 
 TEST_F(BulkPlanChangeTest, AnyEmptyFieldOrAChangeThatCannotLeaveItsSelectionIsRefusedBeforeWriting) {
     const qint64 id = line(11, 100, {{"gharardad", "G1"}, {"tarikh", "05/02/01"}});
+    const qint64 older = line(11, 100, {{"gharardad", "G1"}, {"tarikh", "99/11/20"}});
     using R = BulkPlanChangeResult::Refusal;
     for (QString BulkPlanChange::*field : {&BulkPlanChange::plan, &BulkPlanChange::contract, &BulkPlanChange::fromDate,
                                            &BulkPlanChange::toDate, &BulkPlanChange::newPlan}) {
@@ -64,7 +65,16 @@ TEST_F(BulkPlanChangeTest, AnyEmptyFieldOrAChangeThatCannotLeaveItsSelectionIsRe
     EXPECT_EQ(runBulkPlanChange(perYear, contracts, same).refusal, R::CannotLeave);
     same.fromSource = SourcePick{"1", "source one"}; // the source changes: the lines leave
     EXPECT_EQ(checkBulkPlanChange(same), R::None);
-    EXPECT_EQ(read(perYear, "zir_form_sabt_hazina", "barname", id).toString(), "T1");
+    // A "from" after the "to" in century order; a range across 1399/1400 is a range.
+    BulkPlanChange reversed = change();
+    reversed.fromDate = "05/01/01";
+    reversed.toDate = "99/12/29";
+    EXPECT_EQ(runBulkPlanChange(perYear, contracts, reversed).refusal, R::ReversedDates);
+    reversed.fromDate = "99/01/01";
+    reversed.toDate = "05/12/29";
+    EXPECT_EQ(checkBulkPlanChange(reversed), R::None);
+    for (const qint64 row : {id, older})
+        EXPECT_EQ(read(perYear, "zir_form_sabt_hazina", "barname", row).toString(), "T1");
 }
 
 TEST_F(BulkPlanChangeTest, WithAFromSourceOnlyItsLinesAndContractRowsMoveAndPlanTitlesStay) {

@@ -6,6 +6,7 @@
 #include "expenses/tracking_raw_editor.h"
 #include "ui/app_style.h"
 #include "ui/data_grid.h"
+#include "ui/kit_texts.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -96,6 +97,20 @@ TEST_F(TrackingWindowTest, aNewDocumentTakesTheLargestNumberOfTheTablePlusOne) {
     EXPECT_EQ(w->cursor()->text("date_sabt"), QStringLiteral("05/09/23"));
     EXPECT_EQ(w->cursor()->text("t"), QStringLiteral("0"));
     EXPECT_TRUE(w->cursor()->text("etebarat").isEmpty());
+}
+
+TEST_F(TrackingWindowTest, aRangeThatEndsBeforeItStartsIsRefusedAndThePanelStaysOpen) {
+    document({{"date_sabt", "05/09/23"}});
+    auto *w = openWindow();
+    ModalCatcher catcher;
+    child<QComboBox>(w, "FromMonth")->setCurrentText(QStringLiteral("10")); // 05/10/23 .. 05/09/23
+    click(w, "RangeAccept");
+    EXPECT_EQ(catcher.texts(), QStringList{vartash::ui::texts::reversedDateRange()});
+    EXPECT_TRUE(child<QWidget>(w, "Panel1")->isVisible());
+    child<QComboBox>(w, "FromMonth")->setCurrentText(QStringLiteral("09"));
+    click(w, "RangeAccept");
+    EXPECT_EQ(catcher.texts().size(), 1);
+    EXPECT_FALSE(child<QWidget>(w, "Panel1")->isVisible());
 }
 
 TEST_F(TrackingWindowTest, filtersAreLiteralAndKeepTheRangeOfThePanel) {

@@ -304,3 +304,80 @@ TEST(Layout, printDateIsPersian) {
                                             data);
     EXPECT_EQ(texts(doc, 0, BandKind::Summary), QStringList({QStringLiteral("1405/09/23 10:15:30 0")}));
 }
+
+namespace {
+
+// One master row of three cells side by side (left, middle, right), and a fourth cell under the left one.
+ReportDocument fitRow(const QString &middle, double middleWidth, bool neighbours, bool below) {
+    QString items = QStringLiteral(R"({"text": "[middle]", "rect": [40, 0, %1, 6], "frame": "all", "align": "center"})")
+                        .arg(middleWidth);
+    if (neighbours)
+        items += QStringLiteral(R"(, {"text": "الف", "rect": [0, 0, 40, 6], "frame": "all"},
+                                   {"text": "ب", "rect": [%1, 0, 30, 6], "frame": "all"})")
+                     .arg(40 + middleWidth);
+    if (below) items += QStringLiteral(R"(, {"text": "زیر", "rect": [40, 6, 20, 4]})");
+    const QString json = QStringLiteral(R"({"name": "fit", "dataset": "rows",
+        "page": {"size": "custom", "width": 200, "height": 100, "margins": 0},
+        "font": {"family": "Noto Naskh Arabic", "size": 9},
+        "bands": {"master": {"height": %1, "items": [%2]}}})")
+                             .arg(below ? 10 : 6)
+                             .arg(items);
+    ReportDataset rows({QStringLiteral("middle")});
+    rows.addRow(QVariantList{middle});
+    ReportData data;
+    data.setDataset(QStringLiteral("rows"), rows);
+    return layoutReport(templateFromJson(json.toUtf8()), data);
+}
+
+const PageElement &textOf(const ReportDocument &doc, const QString &text) {
+    for (const PageElement &e : doc.pages.first().elements)
+        if (e.kind == PageElement::Text && e.text == text) return e;
+    static const PageElement none;
+    ADD_FAILURE() << "no element " << text.toStdString();
+    return none;
+}
+
+} // namespace
+
+// A text that does not fit its cell is shrunk to the readable minimum, then widened into free room, then (a
+// title only) wrapped at its blanks, growing its row; whatever still does not fit is reported, never split.
+TEST(Layout, textsAreFittedToTheirCellsOrReported) {
+    const QString amount = QStringLiteral("999,999,999,999,999");
+    const QString title = QStringLiteral("احداث ساختمان بیمارستان شهرستان مرکز بهداشت روستای آموزشی تکمیل");
+    struct Case {
+        const char *what;
+        QString text;
+        double width;
+        bool neighbours, below;
+        bool smaller, widened, wrapped, unfit;
+    };
+    const Case cases[] = {
+        {"fits as designed", amount, 40, true, false, false, false, false, false},
+        {"shrinks", amount, 27, true, false, true, false, false, false},
+        {"widens into free room", amount, 12, false, false, false, true, false, false},
+        {"amount boxed in is reported, one line", amount, 12, true, false, true, false, false, true},
+        {"title wraps and grows its row", title, 30, true, false, false, false, true, false},
+        {"title with a cell below is reported", title, 20, true, true, true, false, false, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const ReportDocument doc = fitRow(c.text, c.width, c.neighbours, c.below);
+        const PageElement &e = textOf(doc, c.text);
+        EXPECT_EQ(e.font.sizePt < 9.0, c.smaller);
+        EXPECT_GE(e.font.sizePt, 6.5);
+        EXPECT_EQ(e.rect.width() > c.width + 0.01, c.widened);
+        EXPECT_EQ(e.lines.size() > 1, c.wrapped);
+        // Lines break only at blanks: joined again they give the text.
+        EXPECT_EQ(e.lines.join(u' '), c.text);
+        ASSERT_EQ(doc.unfitTexts.size(), c.unfit ? 1 : 0);
+        if (c.unfit) {
+            EXPECT_EQ(doc.unfitTexts.first().kind, UnfitText::Cut);
+            EXPECT_EQ(doc.unfitTexts.first().text, c.text);
+        }
+        if (c.wrapped && !c.below) {
+            // The row grew to hold the lines, and the cells beside the title reach its new bottom.
+            EXPECT_GT(e.rect.height(), 6.0);
+            EXPECT_DOUBLE_EQ(textOf(doc, QStringLiteral("الف")).rect.height(), e.rect.height());
+        }
+    }
+}

@@ -1,6 +1,7 @@
 // The criteria search's plain criteria rows, date range, number kept as text and per-mode hand-over, driven over an
 // in-memory table.
 #include "db/record_cursor.h"
+#include "ui/kit_texts.h"
 #include "ui/search_window.h"
 #include "ui_test_support.h"
 
@@ -95,6 +96,24 @@ TEST_F(SearchWindowKit, plainRowsNarrowLiveWithADateRangeAndNumbersKeptAsText) {
         for (const char16_t *name : {u"Edit1", u"Edit2", u"Edit3", u"Edit4"}) edit(QString::fromUtf16(name))->clear();
         EXPECT_EQ(shown().size(), 3);
     }
+}
+
+TEST_F(SearchWindowKit, aReversedDateRangeFindsNothingWhileTypedAndTheFindButtonRefusesItWithAMessage) {
+    vartash::ui::testing::ModalCatcher catcher;
+    typeText(edit(QStringLiteral("Edit2")), QStringLiteral("05/01/01"));
+    typeText(edit(QStringLiteral("Edit3")), QStringLiteral("96/06/01"));
+    EXPECT_EQ(shown(), QStringList());
+    EXPECT_TRUE(edit(QStringLiteral("Edit3"))->property("criterionRejected").toBool());
+    EXPECT_TRUE(catcher.texts().isEmpty()); // no message at every key
+    window->findChild<QPushButton *>(QStringLiteral("BitBtn5"))->click();
+    EXPECT_EQ(catcher.texts(), QStringList{texts::reversedDateRange()});
+
+    // A range across 1399/1400 is a range: the find button runs it.
+    edit(QStringLiteral("Edit2"))->setText(QStringLiteral("96/05/13"));
+    edit(QStringLiteral("Edit3"))->setText(QStringLiteral("05/12/29"));
+    EXPECT_FALSE(edit(QStringLiteral("Edit3"))->property("criterionRejected").toBool());
+    window->findChild<QPushButton *>(QStringLiteral("BitBtn5"))->click();
+    EXPECT_EQ(catcher.texts().size(), 1);
 }
 
 TEST_F(SearchWindowKit, enterInARangesStartGoesToItsEnd) {

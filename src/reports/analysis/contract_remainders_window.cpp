@@ -3,6 +3,7 @@
 #include "reports/analysis/analysis_templates.h"
 #include "reports/analysis/analysis_texts.h"
 #include "reports/analysis/analysis_widgets.h"
+#include "ui/date_range.h"
 #include "ui/pick_list_dialog.h"
 #include "ui/pick_target.h"
 
@@ -126,6 +127,10 @@ RemainderOption ContractRemaindersWindow::option() const {
     for (int i = 0; i < m_options.size(); ++i)
         if (m_options.at(i)->isChecked()) return RemainderOption(i);
     return RemainderOption::All;
+}
+
+bool ContractRemaindersWindow::acceptChoices() {
+    return !ui::refuseReversedRange(this, m_from, m_to);
 }
 
 std::optional<ui::ReportPrint> ContractRemaindersWindow::compute(const ui::ReportProgress &progress) {

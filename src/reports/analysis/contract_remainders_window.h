@@ -22,6 +22,7 @@ public:
     QString status() const;
 
 protected:
+    bool acceptChoices() override;
     std::optional<ui::ReportPrint> compute(const ui::ReportProgress &progress) override;
     void showEvent(QShowEvent *event) override;
 

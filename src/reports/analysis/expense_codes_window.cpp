@@ -3,6 +3,7 @@
 #include "reports/analysis/analysis_templates.h"
 #include "reports/analysis/analysis_texts.h"
 #include "reports/analysis/analysis_widgets.h"
+#include "ui/date_range.h"
 #include "ui/message_box.h"
 #include "ui/pick_list_dialog.h"
 
@@ -133,7 +134,7 @@ bool ExpenseCodesWindow::acceptChoices() {
         (m_from->text().isEmpty() ? m_from : m_to)->setFocus();
         return false;
     }
-    return true;
+    return !(m_dateBox->isChecked() && ui::refuseReversedRange(this, m_from, m_to));
 }
 
 ExpenseCodesRequest ExpenseCodesWindow::request() const {

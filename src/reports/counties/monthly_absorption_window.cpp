@@ -3,6 +3,7 @@
 #include "db/condition.h"
 #include "reports/counties/county_templates.h"
 #include "reports/counties/county_texts.h"
+#include "ui/date_range.h"
 #include "ui/message_box.h"
 #include "ui/report_window_texts.h"
 
@@ -65,6 +66,8 @@ bool MonthlyAbsorptionWindow::acceptChoices() {
             return false;
         }
     }
+    for (int r = 0; r < 3; ++r)
+        if (ui::refuseReversedRange(this, m_boxes[r * 2], m_boxes[r * 2 + 1])) return false;
     return true;
 }
 

@@ -330,9 +330,9 @@ QVariantMap CountyAbsorptionRules::parameters(const CountyChoices &choices, cons
     p.insert(QStringLiteral("basis"), basisWord(choice.basis));
     p.insert(QStringLiteral("subNumber"), choice.showsSubNumber ? QStringLiteral("1") : QString());
     if (choices.mode == CountyMode::Representatives) return p;
-    // The century goes before the typed two-digit dates whether or not the date box is on.
-    p.insert(QStringLiteral("t"), QStringLiteral("13") + choices.dates.from);
-    p.insert(QStringLiteral("t2"), QStringLiteral("13") + choices.dates.to);
+    // The typed dates print with their own century ("05/01/01" as 1405/01/01) whether or not the date box is on.
+    p.insert(QStringLiteral("t"), ui::printedDate(choices.dates.from));
+    p.insert(QStringLiteral("t2"), ui::printedDate(choices.dates.to));
     p.insert(QStringLiteral("t3"), choices.chapterTicked ? choices.chapter : kAllChapters);
     return p;
 }

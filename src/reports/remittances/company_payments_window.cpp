@@ -4,6 +4,7 @@
 #include "reports/remittances/period_inputs.h"
 #include "reports/remittances/remittance_templates.h"
 #include "reports/remittances/remittance_texts.h"
+#include "ui/date_range.h"
 #include "ui/message_box.h"
 #include "ui/report_window_texts.h"
 
@@ -29,7 +30,7 @@ bool CompanyPaymentsWindow::acceptChoices() {
             return false;
         }
     }
-    return true;
+    return !ui::refuseReversedRange(this, m_dates.at(0), m_dates.at(1));
 }
 
 std::optional<ui::ReportPrint> CompanyPaymentsWindow::compute(const ui::ReportProgress &progress) {

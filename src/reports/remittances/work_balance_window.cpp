@@ -4,6 +4,7 @@
 #include "reports/remittances/remittance_templates.h"
 #include "reports/remittances/remittance_texts.h"
 #include "reports/remittances/work_balance_rules.h"
+#include "ui/date_range.h"
 #include "ui/message_box.h"
 #include "ui/pick_list_dialog.h"
 #include "ui/pick_target.h"
@@ -70,7 +71,7 @@ bool WorkBalanceWindow::acceptChoices() {
         m_dates.first()->setFocus();
         return false;
     }
-    return true;
+    return !ui::refuseReversedRange(this, m_dates.at(0), m_dates.at(1));
 }
 
 std::optional<ui::ReportPrint> WorkBalanceWindow::compute(const ui::ReportProgress &progress) {
@@ -124,6 +125,10 @@ void VatListWindow::pickCounty() {
     if (!context().registry) return;
     ui::WidgetPickTarget target(this);
     ui::askPickList(*context().registry, {.mode = QStringLiteral("TForm11.Button12"), .target = &target});
+}
+
+bool VatListWindow::acceptChoices() {
+    return !ui::refuseReversedRange(this, m_boxes.at(1), m_boxes.at(2));
 }
 
 std::optional<ui::ReportPrint> VatListWindow::compute(const ui::ReportProgress &progress) {

@@ -35,6 +35,7 @@ public:
     explicit VatListWindow(ui::ReportWindowContext context, QWidget *parent = nullptr);
 
 protected:
+    bool acceptChoices() override;
     std::optional<ui::ReportPrint> compute(const ui::ReportProgress &progress) override;
 
 private:

@@ -4,6 +4,7 @@
 #include "reports/counties_years/county_absorption_window.h"
 #include "reports/counties_years/county_texts.h"
 #include "reports/counties_years/payment_detail_window.h"
+#include "ui/kit_texts.h"
 #include "ui/pick_list_dialog.h"
 #include "ui/report_window_texts.h"
 #include "ui/window_registry.h"
@@ -122,6 +123,31 @@ TEST_F(CountiesWindows, RefusalsAndChaptersWithoutTemplate) {
     ASSERT_TRUE(accept(window));
     EXPECT_TRUE(printed.empty());
     EXPECT_EQ(amount("SELECT t_p FROM atbar_ablagi"), 5);
+}
+
+TEST_F(CountiesWindows, AReversedRangeRunsNothingAndARangeAcrossTheCenturyPrintsBothYearsWithTheirCentury) {
+    addProjectRow("1", "p1", "شهر", "7", 100);
+    addProjectLine("p1", "7", 18, 5, {{"tarikh", "95/06/10"}});
+    addProjectLine("p1", "7", 18, 50, {{"tarikh", "05/02/10"}});
+    CountyAbsorptionWindow window(context, years);
+    window.show();
+    click(window, "CheckBox1");
+    type(window, "Edit7", "05/01/01");
+    type(window, "Edit8", "95/12/29");
+    answerMessage();
+    click(window, "BitBtn3");
+    EXPECT_EQ(messages, QStringList{ui::texts::reversedDateRange()});
+    EXPECT_EQ(window.state(), ui::ReportWindow::State::Idle);
+    EXPECT_TRUE(printed.empty());
+    EXPECT_EQ(amount("SELECT t_p FROM atbar_ablagi"), 0); // nothing computed, nothing written
+
+    type(window, "Edit7", "95/01/01");
+    type(window, "Edit8", "05/12/29");
+    ASSERT_TRUE(accept(window));
+    ASSERT_EQ(printed.size(), 1u);
+    EXPECT_EQ(messages.size(), 1);
+    EXPECT_EQ(printedOrganisation("t"), QStringLiteral("1395/01/01"));
+    EXPECT_EQ(printedOrganisation("t2"), QStringLiteral("1405/12/29"));
 }
 
 TEST_F(CountiesWindows, TheYearBoxChoosesTheDatabaseAndItsYearIsPrinted) {

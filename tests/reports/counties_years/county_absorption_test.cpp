@@ -230,7 +230,7 @@ TEST(CountyTemplateChoice, TitlesNameTheCountyAndTheChapter) {
     EXPECT_EQ(CountyAbsorptionRules::chooseTemplate(choices)->title,
               t::kTitleInCounty + "شهر" + t::kTitleInChapter + "10300");
     const QVariantMap p = CountyAbsorptionRules::parameters(choices, *CountyAbsorptionRules::chooseTemplate(choices));
-    EXPECT_EQ(p.value("t").toString(), QStringLiteral("13"));
+    EXPECT_EQ(p.value("t").toString(), QString()); // no date typed: no century printed on its own
     EXPECT_EQ(p.value("t3").toString(), QStringLiteral("10300"));
 }
 

@@ -1,0 +1,22 @@
+#include "ui/date_range.h"
+
+#include "common/persian_date.h"
+#include "ui/kit_texts.h"
+#include "ui/message_box.h"
+
+#include <QLineEdit>
+
+namespace vartash::ui {
+
+bool refuseReversedRange(QWidget *parent, const QString &from, const QString &to, QWidget *focus) {
+    if (!isReversedDateRange(from, to)) return false;
+    showWarning(parent, texts::reversedDateRange());
+    if (focus) focus->setFocus();
+    return true;
+}
+
+bool refuseReversedRange(QWidget *parent, QLineEdit *from, const QLineEdit *to) {
+    return refuseReversedRange(parent, from->text(), to->text(), from);
+}
+
+} // namespace vartash::ui

@@ -1,0 +1,313 @@
+// Every template of the program laid out with the widest values its cells can be handed: no printed text is
+// cut at its cell's edge and no amount or code is broken over two lines.
+#include "report_test_support.h"
+
+#include "db/schema.h"
+#include "report/page_painter.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+
+using namespace vartash;
+using namespace vartash::report;
+using namespace vartash::report::test;
+
+namespace {
+
+// What a field of a template holds, read from its name, its column in the schema and the formats it is
+// printed with.
+enum class FieldKind { Amount, Percent, Count, Date, Code, Title };
+
+struct FieldUse {
+    bool numberFormat = false;  // printed with a digit-grouping format
+    bool decimalFormat = false; // printed with decimals (percentages)
+    bool summed = false;        // inside SUM() or arithmetic
+};
+
+const QRegularExpression &dateName() {
+    static const QRegularExpression re(QStringLiteral(
+        "(^|_)(tarikh|date|fromdate|todate|from|to|time)$|^(t_(havale?|garardad|gharardad|pardakhti|daryafti|chek_"
+        "bime|chek_maliat|1)|date_|d_dabirkhane|d_kh_nezarat|r_t_)"));
+    return re;
+}
+
+const QRegularExpression &titleName() {
+    static const QRegularExpression re(QStringLiteral(
+        "onvan|nam_|^nam$|title|sharh|mozo|place|organisation|name|bank|branch|shobe|masol|zihsab|modirkol|county|"
+        "shahr|heading|goroh|sherkat|sharkat|paymankar|nazer|vagozari|subject|address|office|word|^t[0-9]?$|basis|"
+        "province|vazyat$|vazeyat|sorat_vazyat$|noe_|user_|password|capital|plan$|source_line|group|manb_[12]_havale|"
+        "kharaj|mahal|web"));
+    return re;
+}
+
+// Column of that name in any table: amounts win over texts of the same name, the widest text over narrower.
+std::optional<db::Column> schemaColumn(const QString &name) {
+    std::optional<db::Column> found;
+    for (const db::Table &table : db::allTables()) {
+        for (const db::Column &c : table.columns) {
+            if (c.name.compare(name, Qt::CaseInsensitive) != 0) continue;
+            if (!found || (c.isAmount() && !found->isAmount()) ||
+                (c.type == found->type && c.width > found->width))
+                found = c;
+        }
+    }
+    return found;
+}
+
+FieldKind kindOf(const QString &name, const FieldUse &use, int *width) {
+    const QString n = name.toLower();
+    const std::optional<db::Column> column = schemaColumn(n);
+    *width = column ? column->width : 0;
+    if (use.decimalFormat || n.startsWith(u"darsad") || n.startsWith(u"pct") ||
+        n.contains(QStringLiteral("darsad")))
+        return FieldKind::Percent;
+    if (use.numberFormat || use.summed) return FieldKind::Amount;
+    if (column && column->isAmount()) return FieldKind::Amount;
+    if (column && column->type == db::ColumnType::Integer) return FieldKind::Count;
+    if (dateName().match(n).hasMatch()) return FieldKind::Date;
+    if (titleName().match(n).hasMatch()) return FieldKind::Title;
+    if (column && (column->type == db::ColumnType::Text || column->type == db::ColumnType::FixedText))
+        return FieldKind::Code;
+    return FieldKind::Amount;
+}
+
+// A Persian title of `length` characters in words of ordinary length.
+QString persianTitle(int length) {
+    static const QStringList words = {QStringLiteral("احداث"),     QStringLiteral("تکمیل"),  QStringLiteral("ساختمان"),
+                                      QStringLiteral("بیمارستان"), QStringLiteral("شهرستان"), QStringLiteral("آموزشی"),
+                                      QStringLiteral("مرکز"),      QStringLiteral("بهداشت"), QStringLiteral("روستای")};
+    QString out;
+    for (int i = 0; out.size() < length; ++i) out += (out.isEmpty() ? QString() : QStringLiteral(" ")) + words.at(i % 9);
+    return out.left(length).trimmed();
+}
+
+// Row `row` of 3: amounts are a third of the widest 15-digit figure, so that their total is the widest too.
+QVariant widestValue(FieldKind kind, int width) {
+    switch (kind) {
+    case FieldKind::Amount:
+        return QVariant(qint64(333'333'333'333'333));
+    case FieldKind::Percent:
+        return QVariant(999.99);
+    case FieldKind::Count:
+        return QVariant(qint64(99'999));
+    case FieldKind::Date:
+        return QStringLiteral("1399/12/29");
+    case FieldKind::Code:
+        return QString(qBound(4, width > 20 ? 12 : width, 12), u'9');
+    case FieldKind::Title:
+        return persianTitle(width > 0 ? qMin(width, 255) : 60);
+    }
+    return {};
+}
+
+struct WidestCase {
+    QString path;
+    ReportTemplate reportTemplate;
+    ReportData data;
+};
+
+void collectUses(const QJsonValue &value, const QString &format, QHash<QString, FieldUse> *uses) {
+    static const QRegularExpression expression(QStringLiteral("\\[([^\\[\\]]+)\\]"));
+    static const QRegularExpression identifier(QStringLiteral("`([^`]+)`|'[^']*'|([A-Za-z_$][\\w.$#%]*)"));
+    static const QSet<QString> words = {QStringLiteral("SUM"), QStringLiteral("COUNT"), QStringLiteral("AVG"),
+                                        QStringLiteral("MIN"), QStringLiteral("MAX"),   QStringLiteral("IIF"),
+                                        QStringLiteral("ABS"), QStringLiteral("ROUND"), QStringLiteral("FORMAT"),
+                                        QStringLiteral("div"), QStringLiteral("mod"),   QStringLiteral("and"),
+                                        QStringLiteral("or"),  QStringLiteral("not")};
+    if (value.isArray()) {
+        for (const QJsonValue &v : value.toArray()) collectUses(v, format, uses);
+        return;
+    }
+    if (!value.isObject()) return;
+    const QJsonObject object = value.toObject();
+    const QString itemFormat = object.value(QStringLiteral("format")).toString();
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        if (it.key() != u"text" || !it.value().isString()) {
+            collectUses(it.value(), itemFormat, uses);
+            continue;
+        }
+        auto matches = expression.globalMatch(it.value().toString());
+        while (matches.hasNext()) {
+            const QString source = matches.next().captured(1);
+            const bool arithmetic = source.contains(QRegularExpression(QStringLiteral("SUM\\(|[-+*/]")));
+            auto ids = identifier.globalMatch(source);
+            while (ids.hasNext()) {
+                const auto m = ids.next();
+                QString name = m.captured(1).isEmpty() ? m.captured(2) : m.captured(1);
+                if (name.isEmpty() || words.contains(name) || name.endsWith(u'#') ||
+                    source.mid(m.capturedEnd(), 1) == u"(")
+                    continue;
+                if (name.compare(QStringLiteral("page"), Qt::CaseInsensitive) == 0 ||
+                    name.compare(QStringLiteral("running"), Qt::CaseInsensitive) == 0)
+                    continue;
+                FieldUse &use = (*uses)[name];
+                use.numberFormat = use.numberFormat || (itemFormat.contains(u'#') && !itemFormat.contains(u'.'));
+                use.decimalFormat = use.decimalFormat || itemFormat.contains(u'.');
+                use.summed = use.summed || arithmetic;
+            }
+        }
+    }
+}
+
+// Data for a template: three master rows, every other dataset one row, every name also a parameter.
+ReportData widestData(const QJsonObject &json, const QString &master) {
+    QHash<QString, FieldUse> uses;
+    collectUses(json.value(QStringLiteral("bands")), QString(), &uses);
+    collectUses(json.value(QStringLiteral("groups")), QString(), &uses);
+    QHash<QString, QVariantMap> datasets;
+    ReportData data;
+    for (auto it = uses.cbegin(); it != uses.cend(); ++it) {
+        QString name = it.key();
+        if (name.startsWith(u'$')) name.remove(0, 1);
+        const qsizetype dot = name.indexOf(u'.');
+        const QString field = dot < 0 ? name : name.mid(dot + 1);
+        int width = 0;
+        const QVariant value = widestValue(kindOf(field, it.value(), &width), width);
+        if (dot < 0) {
+            datasets[master.toLower()].insert(field, value);
+            data.setParameter(field, value);
+        } else {
+            datasets[name.left(dot).toLower()].insert(field, value);
+            data.setParameter(field, value);
+        }
+    }
+    for (auto it = datasets.cbegin(); it != datasets.cend(); ++it) {
+        ReportDataset set(it.value().keys());
+        for (int r = 0; r < (it.key() == master.toLower() ? 3 : 1); ++r) set.addRow(it.value());
+        data.setDataset(it.key(), set);
+    }
+    return data;
+}
+
+// Every template among the compiled-in resources (a JSON file with bands).
+QStringList templatePaths() {
+    QStringList paths;
+    QDirIterator it(QStringLiteral(":/"), {QStringLiteral("*.json")}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly) && QJsonDocument::fromJson(file.readAll()).object().contains(u"bands"))
+            paths << path;
+    }
+    paths.sort();
+    return paths;
+}
+
+QString describe(const UnfitText &u) {
+    return QStringLiteral("  %1 p%2 at %3,%4 %5x%6 mm: \"%7\"")
+        .arg(u.kind == UnfitText::Cut ? QStringLiteral("cut") : QStringLiteral("split"))
+        .arg(u.page + 1)
+        .arg(u.rect.x(), 0, 'f', 1)
+        .arg(u.rect.y(), 0, 'f', 1)
+        .arg(u.rect.width(), 0, 'f', 1)
+        .arg(u.rect.height(), 0, 'f', 1)
+        .arg(u.text.left(60));
+}
+
+// Templates whose columns are still narrower than the widest values of their fields. Each must still fail here,
+// so the list only shrinks as their widths are mended.
+const QSet<QString> kStillNarrow = {
+    QStringLiteral(":/contracts/templates/article_list_excel.json"),
+    QStringLiteral(":/contracts/templates/consolidated_review.json"),
+    QStringLiteral(":/contracts/templates/consolidated_review_excel.json"),
+    QStringLiteral(":/contracts/templates/deposit_refund.json"),
+    QStringLiteral(":/contracts/templates/insurance_statement.json"),
+    QStringLiteral(":/covers/templates/contract_payment_statement.json"),
+    QStringLiteral(":/covers/templates/contractual_cover_contractor.json"),
+    QStringLiteral(":/covers/templates/contractual_cover_office.json"),
+    QStringLiteral(":/covers/templates/contractual_cover_split_contractor.json"),
+    QStringLiteral(":/covers/templates/contractual_cover_split_office.json"),
+    QStringLiteral(":/covers/templates/payment_order.json"),
+    QStringLiteral(":/credits/templates/plan_agreement.json"),
+    QStringLiteral(":/credits/templates/project_agreement.json"),
+    QStringLiteral(":/expenses/templates/expense_search_list.json"),
+    QStringLiteral(":/expenses/templates/fund_request.json"),
+    QStringLiteral(":/expenses/templates/petty_cash.json"),
+    QStringLiteral(":/expenses/templates/petty_cash_on_account.json"),
+    QStringLiteral(":/expenses/templates/petty_cash_prepayment.json"),
+    QStringLiteral(":/notifications/templates/distribution.json"),
+    QStringLiteral(":/notifications/templates/notified_absorption.json"),
+    QStringLiteral(":/reports/absorption/templates/plan_sources_by_chapter.json"),
+    QStringLiteral(":/reports/absorption/templates/plans_in_all_sources_by_plan.json"),
+    QStringLiteral(":/reports/absorption/templates/plans_in_all_sources_by_source.json"),
+    QStringLiteral(":/reports/absorption/templates/plans_in_source_allocation.json"),
+    QStringLiteral(":/reports/absorption/templates/plans_in_source_credit.json"),
+    QStringLiteral(":/reports/absorption/templates/plans_in_source_received.json"),
+    QStringLiteral(":/reports/absorption/templates/source_representative.json"),
+    QStringLiteral(":/reports/analysis/templates/multi_source_projects.json"),
+    QStringLiteral(":/reports/analysis/templates/negative_allocation_projects.json"),
+    QStringLiteral(":/reports/analysis/templates/negative_chapters.json"),
+    QStringLiteral(":/reports/analysis/templates/negative_credit_projects.json"),
+    QStringLiteral(":/reports/chapters/templates/plans_by_chapter_credit.json"),
+    QStringLiteral(":/reports/chapters/templates/plans_by_chapter_paid.json"),
+    QStringLiteral(":/reports/chapters/templates/projects_by_chapter.json"),
+    QStringLiteral(":/reports/chapters/templates/projects_by_chapter_wide.json"),
+    QStringLiteral(":/reports/chapters/templates/treasury_documents_by_plan.json"),
+    QStringLiteral(":/reports/chapters/templates/treasury_documents_by_project.json"),
+    QStringLiteral(":/reports/counties/templates/county_balance_by_chapter.json"),
+    QStringLiteral(":/reports/counties/templates/group_absorption_by_source.json"),
+    QStringLiteral(":/reports/counties/templates/monthly_absorption.json"),
+    QStringLiteral(":/reports/counties_years/templates/chapter_representative.json"),
+    QStringLiteral(":/reports/counties_years/templates/county_flat_projects.json"),
+    QStringLiteral(":/reports/counties_years/templates/county_flat_ungrouped.json"),
+    QStringLiteral(":/reports/counties_years/templates/county_projects_by_counties.json"),
+    QStringLiteral(":/reports/counties_years/templates/county_projects_single_county.json"),
+    QStringLiteral(":/reports/counties_years/templates/county_projects_ungrouped.json"),
+    QStringLiteral(":/reports/counties_years/templates/county_representatives.json"),
+    QStringLiteral(":/reports/counties_years/templates/county_representatives_by_source.json"),
+    QStringLiteral(":/reports/counties_years/templates/payment_detail.json"),
+    QStringLiteral(":/reports/projects/templates/all_projects.json"),
+    QStringLiteral(":/reports/projects/templates/plan_projects_allocation.json"),
+    QStringLiteral(":/reports/projects/templates/plan_projects_credit.json"),
+    QStringLiteral(":/reports/projects/templates/plan_projects_grouped_allocation.json"),
+    QStringLiteral(":/reports/projects/templates/plan_projects_grouped_credit.json"),
+    QStringLiteral(":/reports/projects/templates/plan_projects_grouped_received.json"),
+    QStringLiteral(":/reports/projects/templates/plan_projects_received.json"),
+    QStringLiteral(":/reports/projects/templates/pms_projects_plan.json"),
+    QStringLiteral(":/reports/projects/templates/projects_in_chapter.json"),
+    QStringLiteral(":/reports/projects/templates/source_projects.json"),
+    QStringLiteral(":/reports/projects/templates/treasury_general.json"),
+    QStringLiteral(":/reports/remittances/templates/work_balance.json"),
+};
+
+} // namespace
+
+TEST(TemplateFit, everyTemplateHoldsTheWidestValuesOfItsFields) {
+    const QStringList paths = templatePaths();
+    ASSERT_GE(paths.size(), 100) << "the templates of every subsystem are compiled into this test";
+    // VARTASH_FIT_PICTURES=<folder> writes each laid-out page as a picture, to look at.
+    const QString pictures = qEnvironmentVariable("VARTASH_FIT_PICTURES");
+    QStringList failures;
+    for (const QString &path : paths) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+        const QByteArray json = file.readAll();
+        QString error;
+        const ReportTemplate reportTemplate = ReportTemplate::fromJson(json, &error);
+        ASSERT_TRUE(reportTemplate.isValid()) << path.toStdString() << ": " << error.toStdString();
+        const ReportData data = widestData(QJsonDocument::fromJson(json).object(), reportTemplate.masterDataset);
+        const ReportDocument document = layoutReport(reportTemplate, data);
+        if (!pictures.isEmpty()) {
+            const QString base = QString(path).remove(0, 2).replace(u'/', u'_');
+            for (int p = 0; p < qMin(2, int(document.pages.size())); ++p)
+                renderPageImage(document.pages.at(p), 100).save(QDir(pictures).filePath(base + QStringLiteral("_%1.png").arg(p + 1)));
+        }
+        if (document.unfitTexts.isEmpty()) {
+            EXPECT_FALSE(kStillNarrow.contains(path)) << path.toStdString() << " fits now: take it off the list";
+            continue;
+        }
+        if (qEnvironmentVariableIsSet("VARTASH_FIT_LIST")) qInfo().noquote() << "NARROW" << path;
+        if (kStillNarrow.contains(path)) continue;
+        QString failure = path;
+        for (int i = 0; i < qMin(8, int(document.unfitTexts.size())); ++i)
+            failure += u'\n' + describe(document.unfitTexts.at(i));
+        if (document.unfitTexts.size() > 8) failure += QStringLiteral("\n  ... %1 in all").arg(document.unfitTexts.size());
+        failures << failure;
+    }
+    EXPECT_TRUE(failures.isEmpty()) << failures.size() << " of " << paths.size() << " templates do not fit:\n"
+                                    << failures.join(u'\n').toStdString();
+}
