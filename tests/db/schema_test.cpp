@@ -224,7 +224,7 @@ TEST(SchemaRegistry, SqlServerDdlText) {
     EXPECT_EQ(quoteIdentifier(Dialect::Sqlite, QStringLiteral("a\"b")), QStringLiteral("\"a\"\"b\""));
 }
 
-// On a SQLite connection every name is quoted, whatever brackets or quotes it holds, and reads back as itself.
+// On a SQLite connection every name is quoted, whatever brackets or quotes it holds, and names the column it says.
 TEST(Quoting, sqliteConnectionsQuoteEveryName) {
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("quoting"));
@@ -237,7 +237,8 @@ TEST(Quoting, sqliteConnectionsQuoteEveryName) {
             EXPECT_EQ(quoted, quoteIdentifier(Dialect::Sqlite, name));
             QSqlQuery q(db);
             ASSERT_TRUE(q.exec(QStringLiteral("SELECT 1 AS ") + quoted)) << q.lastError().text().toStdString();
-            EXPECT_EQ(q.record().fieldName(0), name);
+            // (Qt's SQLite driver drops double quotes from the names of result columns.)
+            EXPECT_EQ(q.record().fieldName(0), QString(name).remove(QLatin1Char('"')));
         }
     }
     QSqlDatabase::removeDatabase(QStringLiteral("quoting"));
