@@ -39,6 +39,13 @@ bool isInside(const QString &path, const QString &folder) {
     return p.startsWith(f + QLatin1Char('/'));
 }
 
+// The databases every installation keeps (per-year and contracts only with a known edition), earlier years aside.
+QList<DatabaseRole> embeddedRoles(const Edition *edition) {
+    QList<DatabaseRole> roles;
+    if (edition) roles << DatabaseRole::PerYear << DatabaseRole::Contracts;
+    return roles << DatabaseRole::Tracking << DatabaseRole::Review;
+}
+
 qint64 countWhere(const QSqlDatabase &db, const QString &table, const Condition &where, QString *error) {
     QSqlQuery q(db);
     if (!execBound(
@@ -186,6 +193,20 @@ std::unique_ptr<Installation> Installation::openOrCreate(const QString &homeDir,
                              .arg(missing.join(QStringLiteral("، ")), settings.filePath());
             return nullptr;
         }
+        // Nothing is made or written before every data file is known to be there.
+        bool readable = false;
+        const QString idText = readWholeFile(QDir(inst->m_home).absoluteFilePath(idFileName()), &readable);
+        const Edition *edition = readable ? findEdition(idText) : nullptr;
+        const Connections probe(edition, settings, QString(), QStringLiteral("vartash_probe"));
+        for (DatabaseRole role : embeddedRoles(edition)) {
+            const auto target = probe.connectionSpec(role);
+            if (target && target->engine == Engine::Sqlite && !QFileInfo(target->sqliteFile).isFile()) {
+                if (error)
+                    *error = missingDatabaseFileMessage(target->sqliteFile) +
+                             QStringLiteral("؛ برنامه اجرا نمي شود و فايلي ساخته نشد");
+                return nullptr;
+            }
+        }
     }
     if (!settings.writeMissingDefaults()) {
         if (error) *error = QStringLiteral("فايل تنظيمات %1 نوشته نشد").arg(settings.filePath());
@@ -217,22 +238,7 @@ std::unique_ptr<Installation> Installation::openOrCreate(const QString &homeDir,
 
     // Every database on the embedded engine gets its file (first start only), its tables and its start rows.
     Connections setup(inst->m_edition, settings, inst->m_serverNameText, QStringLiteral("vartash_setup"));
-    QList<DatabaseRole> roles;
-    if (inst->m_edition) roles << DatabaseRole::PerYear << DatabaseRole::Contracts;
-    roles << DatabaseRole::Tracking << DatabaseRole::Review;
-    if (!firstStart) {
-        // Nothing is made before every file is known to be there.
-        for (DatabaseRole role : std::as_const(roles)) {
-            const auto target = setup.connectionSpec(role);
-            if (target && target->engine == Engine::Sqlite && !QFileInfo(target->sqliteFile).isFile()) {
-                if (error)
-                    *error = missingDatabaseFileMessage(target->sqliteFile) +
-                             QStringLiteral("؛ برنامه اجرا نمي شود و فايلي ساخته نشد");
-                return nullptr;
-            }
-        }
-    }
-    for (DatabaseRole role : std::as_const(roles))
+    for (DatabaseRole role : embeddedRoles(inst->m_edition))
         if (!prepareEmbeddedDatabase(setup, role, QString(), settings, firstStart, error)) return nullptr;
     // An earlier year is made with the installation; a year named later is not made here: the screens that read it
     // say that its file is missing.
