@@ -1,5 +1,7 @@
 #include "absorption/absorption.h"
 
+#include <limits>
+
 #include "common/amount.h"
 #include "common/persian_date.h"
 #include "db/dialect.h"
@@ -12,6 +14,7 @@
 #include <QSqlQuery>
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 namespace vartash::absorption {
 
@@ -203,6 +206,31 @@ QString identityOf(const QString &table) {
     return id.isEmpty() ? QStringLiteral("ID") : id;
 }
 
+// The halves the database sums amounts in: a / 2^32 and a % 2^32 each stay far inside 64 bits for any count of lines.
+const QString kHalf = QStringLiteral("CAST(4294967296 AS bigint)");
+
+// Wide enough for any sum of two 64-bit amounts or a product with a line count (a compiler extension, hence the
+// keyword that keeps the pedantic warning quiet).
+__extension__ typedef __int128 Wide;
+
+bool fitsIn64(Wide value) {
+    return value >= std::numeric_limits<qint64>::min() && value <= std::numeric_limits<qint64>::max();
+}
+
+// Adds to a 64-bit sum unless the result would pass the range; false then, with the sum left as it was.
+bool addWithin64(qint64 &sum, Wide value) {
+    const Wide result = Wide(sum) + value;
+    if (!fitsIn64(result)) return false;
+    sum = qint64(result);
+    return true;
+}
+
+// The database's refusal of a sum past its integer range (SQLite: "integer overflow"; SQL Server: "Arithmetic
+// overflow error").
+bool isOverflowError(const QString &error) {
+    return error.contains(QLatin1String("overflow"), Qt::CaseInsensitive);
+}
+
 } // namespace
 
 class Engine {
@@ -231,11 +259,30 @@ public:
         }
         QString error;
         const bool inDatabase = m_req.sumInDatabase && sumsInDatabasePossible();
-        const bool linesDone =
-            inDatabase ? sumLinesInDatabase(result, {}, &error) : sumLines(result, &error) && readEdges(result, &error);
+        bool linesDone = inDatabase && sumLinesInDatabase(result, {}, &error) && !m_oddOverflow;
+        if (!linesDone && (!inDatabase || m_oddOverflow || isOverflowError(error))) {
+            // A sum the database could not hold is summed again per code, where the key it belongs to is found.
+            result.m_byKey.clear();
+            error.clear();
+            linesDone = sumLines(result, &error) && readEdges(result, &error);
+        }
         if (!linesDone || !sumCredit(result, &error)) {
             result.m_byKey.clear();
             result.m_error = error.isEmpty() ? QStringLiteral("خطا در محاسبه جذب") : error;
+            return result;
+        }
+        if (!m_overflowed.isEmpty()) {
+            // The other keys keep their figures; the request still fails, naming the keys to be mended.
+            QStringList named;
+            for (const Key &key : std::as_const(m_overflowed)) {
+                result.m_byKey.remove(key);
+                named << (key.size() ? QStringLiteral("«%1»").arg(key.texts().join(QStringLiteral(" / ")))
+                                     : QStringLiteral("«همه سطرها»"));
+            }
+            result.m_overflowed = m_overflowed;
+            result.m_error = QStringLiteral("جمع مبالغ %1 از بزرگترين عدد قابل نگهداري بيشتر است؛ مبالغ ثبت شده را "
+                                            "بررسي كنيد")
+                                 .arg(named.join(QStringLiteral("، ")));
         }
         return result;
     }
@@ -418,7 +465,9 @@ private:
 
         QStringList outer = groups;
         const bool ids = m_req.lineIdentities || !m_req.edgeColumns.isEmpty();
-        outer << QStringLiteral("SUM(a)") << QStringLiteral("COUNT(*)")
+        // The amounts are summed in two halves, the high part above 2^32 and the rest, neither of which can pass the
+        // 64-bit range; their sum is checked in C++, so that one key past the range is named and the others kept.
+        outer << QStringLiteral("SUM(a / %1)").arg(kHalf) << QStringLiteral("COUNT(*)")
               << (ids ? QStringLiteral("MIN(i)") : QStringLiteral("0"))
               << (ids ? QStringLiteral("MAX(i)") : QStringLiteral("0"));
         QString where = m_req.lines.whereClause(m_dialect);
@@ -432,6 +481,7 @@ private:
         } else {
             outer << QStringLiteral("SUM(CASE WHEN o IS NULL THEN 0 ELSE 1 END)");
         }
+        outer << QStringLiteral("SUM(a % %1)").arg(kHalf);
         return QStringLiteral("SELECT %1 FROM (SELECT %2 FROM %3%4) x GROUP BY %5")
             .arg(outer.join(QStringLiteral(", ")), inner.join(QStringLiteral(", ")), quote(m_req.table), where,
                  groups.join(QStringLiteral(", ")));
@@ -524,10 +574,11 @@ private:
             const bool inRequestWindow = !windowed || q.value(wCol).toInt() == 1;
             for (int i = 0; i < int(m_windows.size()); ++i) inOwnWindow[size_t(i)] = q.value(vCol + i).toInt() == 1;
             const qint64 count = q.value(sumCol + 1).toLongLong();
-            qint64 amount = q.value(sumCol).toLongLong();
+            Wide wide = Wide(q.value(sumCol).toLongLong()) * (Wide(1) << 32) +
+                            q.value(sumCol + 5).toLongLong();
             if (oddPass) {
                 // These lines were counted by the main pass, which summed them as 0.
-                amount = amountFromVariant(q.value(sumCol + 4)) * count;
+                wide = Wide(amountFromVariant(q.value(sumCol + 4))) * count;
             } else {
                 if (q.value(sumCol + 4).toLongLong() > 0) *oddLines = true;
                 const qint64 minId = q.value(sumCol + 2).toLongLong();
@@ -536,7 +587,12 @@ private:
                 if (!figures->firstId || minId < figures->firstId) figures->firstId = minId;
                 figures->lastId = std::max(figures->lastId, maxId);
             }
-            if (cls < 0 || amount == 0) continue;
+            if (cls < 0 || wide == 0) continue;
+            if (!fitsIn64(wide)) {
+                overflowed(lastKey);
+                continue;
+            }
+            const qint64 amount = qint64(wide);
             const CodeClass &cc = m_classes[size_t(cls)];
             for (int m = 0; m < nm; ++m) {
                 bool pass = true;
@@ -544,7 +600,7 @@ private:
                 if (!pass) continue;
                 const int own = m_measureWindow[m];
                 const bool inWindow = own < 0 ? inRequestWindow : bool(inOwnWindow[size_t(own)]);
-                countLine(cc, m, inWindow, amount, figures->measures[m], true, true);
+                if (!countLine(cc, m, inWindow, amount, figures->measures[m], true, true)) overflowed(lastKey);
             }
         }
         if (q.lastError().isValid()) {
@@ -850,23 +906,36 @@ private:
             if (cls < 0 || value == 0) continue;
             const CodeClass &cc = m_classes[size_t(cls)];
             for (int m = 0; m < figures.measures.size(); ++m)
-                countLine(cc, m, inWindow, value, figures.measures[m], m_req.categoriesInDatabase,
-                          m_req.totalsInDatabase);
+                if (!countLine(cc, m, inWindow, value, figures.measures[m], m_req.categoriesInDatabase,
+                               m_req.totalsInDatabase))
+                    m_oddOverflow = true;
         }
     }
 
     // One line's amount counted into a measure by its code's class: into every category whose entries hold the
     // code, inside the date window or where the category ignores it; into the total by the first counted entry's
     // sign, the undated one outside the window.
-    void countLine(const CodeClass &cc, int m, bool inWindow, qint64 amount, MeasureFigures &mf, bool categories,
+    // False when a sum would pass the 64-bit range; that sum is then left as it was.
+    bool countLine(const CodeClass &cc, int m, bool inWindow, qint64 amount, MeasureFigures &mf, bool categories,
                    bool total) const {
+        bool fits = true;
         if (categories) {
             const std::vector<int> &coef = cc.coefficients[size_t(m)];
             const std::vector<char> &undated = m_undated[size_t(m)];
             for (size_t c = 0; c < coef.size() && c < mf.categories.size(); ++c)
-                if (coef[c] && (inWindow || undated[c])) mf.categories[c] += coef[c] * amount;
+                if (coef[c] && (inWindow || undated[c]))
+                    fits = addWithin64(mf.categories[c], Wide(coef[c]) * amount) && fits;
         }
-        if (total) mf.total += (inWindow ? cc.totalSign[size_t(m)] : cc.undatedTotalSign[size_t(m)]) * amount;
+        if (total)
+            fits = addWithin64(mf.total,
+                               Wide(inWindow ? cc.totalSign[size_t(m)] : cc.undatedTotalSign[size_t(m)]) * amount) &&
+                   fits;
+        return fits;
+    }
+
+    // A key one of whose sums passed the 64-bit range: named in the result's error, left out of its figures.
+    void overflowed(const Key &key) {
+        if (!m_overflowed.contains(key)) m_overflowed << key;
     }
 
     // Chosen columns of the first and last line of each key, read by `ID` in batches.
@@ -935,7 +1004,8 @@ private:
             for (int i = 0; i < nk; ++i) keyValues << keyValue(q.value(i));
             auto it = result.m_byKey.find(Key::fromValues(keyValues));
             if (it == result.m_byKey.end()) it = result.m_byKey.insert(Key::fromValues(keyValues), result.m_zero);
-            for (int j = 0; j < na; ++j) it->credit[size_t(j)] += amountFromVariant(q.value(nk + j));
+            for (int j = 0; j < na; ++j)
+                if (!addWithin64(it->credit[size_t(j)], amountFromVariant(q.value(nk + j)))) overflowed(it.key());
         }
         if (q.lastError().isValid()) {
             *error = q.lastError().text();
@@ -947,6 +1017,8 @@ private:
     QSqlDatabase m_db;
     const AbsorptionRequest &m_req;
     Dialect m_dialect;
+    QList<Key> m_overflowed;    // keys one of whose sums passed the 64-bit range
+    bool m_oddOverflow = false; // a sum summed in the database passed it while odd lines were added
     QStringList m_testColumns;
     QList<QStringList> m_testTexts;
     QList<QList<QPair<int, int>>> m_testRefs; // per measure: (tested column, 1-based text index)

@@ -147,6 +147,8 @@ StatementResult ContractPaymentStatement::compute(const QSqlDatabase &perYear, c
 
 QString ContractPaymentStatement::store(const QSqlDatabase &perYear, const QList<StatementSheet> &sheets) {
     db::Transaction t(perYear);
+    // Without its transaction a failing row would leave the rows before it written.
+    if (!t.isActive()) return t.error().isEmpty() ? QStringLiteral("تراكنش پايگاه داده آغاز نشد") : t.error();
     QString error;
     for (const StatementSheet &s : sheets) {
         if (db::updateWhere(perYear, u"rokesh_peymani"_s,

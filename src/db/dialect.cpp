@@ -22,7 +22,8 @@ QString quoteIdentifier(Dialect dialect, const QString &name) {
 QString quoteIdentifier(const QSqlDatabase &db, const QString &name) {
     // The QODBC driver quotes with "..." which SQL Server accepts only under QUOTED_IDENTIFIER; brackets always work.
     if (db.driverName() == QLatin1String("QODBC")) return quoteIdentifier(Dialect::SqlServer, name);
-    if (db.driver()) return db.driver()->escapeIdentifier(name, QSqlDriver::FieldName);
+    // Not the SQLite driver's own escaping: it hands back unquoted a name holding "[" and "]", or one already
+    // starting or ending with a double quote.
     return quoteIdentifier(Dialect::Sqlite, name);
 }
 

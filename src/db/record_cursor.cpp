@@ -67,6 +67,10 @@ const QString kChangedByAnotherUser = QStringLiteral("اين ركورد توسط
 
 } // namespace
 
+QString RecordCursor::changedElsewhereMessage() {
+    return kChangedByAnotherUser;
+}
+
 Condition RecordCursor::originalValuesCondition(const QSqlRecord &original, const QStringList &columns) {
     Condition c;
     for (const QString &column : columns) {

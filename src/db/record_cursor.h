@@ -159,6 +159,9 @@ public:
     // The condition that a row still holds the given columns' values of a record read earlier: text exactly,
     // numbers as numbers whatever type the driver handed them over as; pictures are left out.
     static Condition originalValuesCondition(const QSqlRecord &original, const QStringList &columns);
+    // The message of a save that found its row changed or deleted by another user; editors that write rows of
+    // their own through the same check show it too.
+    static QString changedElsewhereMessage();
 
 signals:
     void currentChanged(int row); // another row (or the same row re-read) is now current

@@ -266,6 +266,33 @@ TEST_F(HandLines, AFailingQueryReportsTheDriversMessageAndNoFigures) {
     EXPECT_FALSE(computeAbsorption(db, misspelt).ok());
 }
 
+// Two amounts of one project whose sum passes the 64-bit range (a corrupt line): the request names that project and
+// keeps every other key's figures, whether the database or the engine sums them.
+TEST_F(HandLines, AKeyWhoseSumPassesTheRangeIsNamedAndTheOthersKept) {
+    AbsorptionRequest r = byProject(Measure::paid(), false);
+    const AbsorptionResult before = computeAbsorption(db, r);
+    ASSERT_TRUE(before.ok()) << before.error().toStdString();
+    const qint64 huge = 5'000'000'000'000'000'000;
+    insertLines(db, {{u"P8"_s, 176, huge, u"96/02/01"_s}, {u"P8"_s, 176, huge, u"96/03/01"_s}});
+    for (const bool inDatabase : {false, true}) {
+        SCOPED_TRACE(inDatabase ? "summed in the database" : "summed per code");
+        r.sumInDatabase = inDatabase;
+        const AbsorptionResult res = computeAbsorption(db, r);
+        EXPECT_FALSE(res.ok());
+        EXPECT_EQ(res.overflowedKeys(), QList<Key>{Key{u"P8"_s}});
+        EXPECT_TRUE(res.error().contains(u"P8"_s)) << res.error().toStdString();
+        EXPECT_FALSE(res.byKey().contains(Key{u"P8"_s}));
+        ASSERT_EQ(res.byKey().size(), before.byKey().size());
+        for (auto it = before.byKey().cbegin(); it != before.byKey().cend(); ++it) {
+            const KeyFigures &kept = res.at(it.key());
+            EXPECT_EQ(kept.measures.at(0).total, it->measures.at(0).total) << it.key().text(0).toStdString();
+            EXPECT_EQ(kept.measures.at(0).categories, it->measures.at(0).categories);
+            EXPECT_EQ(kept.lineCount, it->lineCount);
+            EXPECT_EQ(kept.credit, it->credit);
+        }
+    }
+}
+
 class SeededYear : public YearFile {
 protected:
     void SetUp() override {
