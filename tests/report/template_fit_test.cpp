@@ -256,9 +256,6 @@ const QSet<QString> kStillNarrow = {
     QStringLiteral(":/expenses/templates/petty_cash_on_account.json"),
     QStringLiteral(":/expenses/templates/petty_cash_prepayment.json"),
     QStringLiteral(":/notifications/templates/distribution.json"),
-    QStringLiteral(":/reports/absorption/templates/plans_in_source_allocation.json"),
-    QStringLiteral(":/reports/absorption/templates/plans_in_source_credit.json"),
-    QStringLiteral(":/reports/absorption/templates/plans_in_source_received.json"),
     QStringLiteral(":/reports/absorption/templates/source_representative.json"),
     QStringLiteral(":/reports/chapters/templates/plans_by_chapter_credit.json"),
     QStringLiteral(":/reports/chapters/templates/plans_by_chapter_paid.json"),
@@ -270,7 +267,6 @@ const QSet<QString> kStillNarrow = {
     QStringLiteral(":/reports/counties/templates/group_absorption_by_source.json"),
     QStringLiteral(":/reports/counties_years/templates/chapter_representative.json"),
     QStringLiteral(":/reports/counties_years/templates/county_projects_ungrouped.json"),
-    QStringLiteral(":/reports/projects/templates/all_projects.json"),
     QStringLiteral(":/reports/projects/templates/plan_projects_allocation.json"),
     QStringLiteral(":/reports/projects/templates/plan_projects_credit.json"),
     QStringLiteral(":/reports/projects/templates/plan_projects_grouped_allocation.json"),
@@ -279,7 +275,6 @@ const QSet<QString> kStillNarrow = {
     QStringLiteral(":/reports/projects/templates/plan_projects_received.json"),
     QStringLiteral(":/reports/projects/templates/pms_projects_plan.json"),
     QStringLiteral(":/reports/projects/templates/projects_in_chapter.json"),
-    QStringLiteral(":/reports/projects/templates/treasury_general.json"),
 };
 
 } // namespace
