@@ -142,7 +142,7 @@ DateCheckResult checkPersianDate(QStringView text) {
     // refused with the message of that part.
     // Every two-digit year is valid: 00..59 are the 1400s, 60..99 the 1360s to 1390s.
     const QStringView year = text.left(2);
-    if (!isTwoDigits(year)) return {DateCheckResult::Failure::Year, kYearPrefix + year.toString() + kYearSuffix};
+    if (!isTwoDigits(year)) return {DateCheckResult::Failure::Year, yearOutOfRangeMessage(year)};
 
     const QStringView month = text.mid(3, 2);
     if (text.size() < 3 || text[2] != u'/' || !isTwoDigits(month) || month < u"01" || month > u"12")
@@ -155,6 +155,10 @@ DateCheckResult checkPersianDate(QStringView text) {
         return {DateCheckResult::Failure::Day, kDayPrefix + day.toString() + kDaySuffix};
 
     return {};
+}
+
+QString yearOutOfRangeMessage(QStringView year) {
+    return kYearPrefix + year.toString() + kYearSuffix;
 }
 
 } // namespace vartash

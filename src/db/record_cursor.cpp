@@ -165,6 +165,10 @@ bool RecordCursor::open() {
 }
 
 void RecordCursor::close() {
+    // A pending change is stored or dropped as a move would settle it, never cleared unseen; one the database
+    // refuses is dropped with the close and the window told.
+    if ((m_state == State::Edit || m_state == State::Insert) && m_modified && !settlePending())
+        emit pendingDropped(m_lastError);
     m_rows.clear();
     m_rowids.clear();
     m_buffer = QSqlRecord();

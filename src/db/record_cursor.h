@@ -71,6 +71,7 @@ public:
 
     // Opens (reads all rows) and stands on the first row. false with lastError() set on a database error.
     bool open();
+    // Closes; a pending change is settled first as a move settles it (stored, or dropped with pendingDropped()).
     void close();
     bool isOpen() const { return m_state != State::Inactive; }
     // Re-reads the rows (storing or dropping a pending change first) and stands on the same row again by identity

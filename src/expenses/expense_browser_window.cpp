@@ -1,5 +1,6 @@
 #include "expenses/expense_browser_window.h"
 
+#include "basedata/lookup/lookup_registration.h"
 #include "common/amount.h"
 #include "db/record_cursor.h"
 #include "expenses/balance_panel.h"
@@ -255,6 +256,7 @@ void ExpenseBrowserWindow::buildButtons(QBoxLayout *layout) {
     button(u"BitBtn13"_s, texts::contractsButton(), [this] { openContractRegister(); });
     QPushButton *reports = button(u"BitBtn12"_s, texts::reportsButton(), [] {});
     button(u"BitBtn11"_s, texts::notesButton(), [this] { openNotes(); });
+    button(u"BitBtn3"_s, texts::expenseCodingButton(), [this] { openExpenseCoding(); });
     QPushButton *covers = button(u"BitBtn7"_s, texts::coversButton(), [] {});
     button(u"BitBtn10"_s, texts::exitButton(), [this] { exitWindow(); });
     connect(reports, &QPushButton::clicked, this, [this, reports] { popUpMenu(m_reportsMenu, reports); });
@@ -790,6 +792,14 @@ void ExpenseBrowserWindow::openNotes() {
                true);
 }
 
+void ExpenseBrowserWindow::openExpenseCoding() {
+    // The editor decides by the user's rights whether its table opens read-only.
+    if (!m_context.form.registry) return;
+    ui::OpenOptions options = basedata::expenseCodingOpening();
+    options.values.insert(handover::kCaller, kExpenseBrowserName);
+    m_context.form.registry->open(windows::kExpenseCoding, options);
+}
+
 void ExpenseBrowserWindow::openContractRegister() {
     const std::optional<ExpenseLine> line = currentLine();
     if (!line || line->contract.isEmpty()) {
@@ -857,7 +867,8 @@ void ExpenseBrowserWindow::openContractualCover() {
                {{handover::kContractCode, line->contractCode},
                 {handover::kContract, line->contract},
                 {handover::kProject, line->project},
-                {handover::kRemittance, line->remittance}},
+                {handover::kRemittance, line->remittance},
+                {handover::kStatementType, line->statementType}},
                false);
 }
 
