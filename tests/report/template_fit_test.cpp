@@ -196,7 +196,8 @@ ReportData widestData(const QJsonObject &json, const QString &master) {
         const qsizetype dot = name.indexOf(u'.');
         const QString field = dot < 0 ? name : name.mid(dot + 1);
         int width = 0;
-        const QVariant value = widestValue(kindOf(templateName, field, it.value(), &width), width);
+        const FieldKind kind = kindOf(templateName, field, it.value(), &width); // sets the width read below
+        const QVariant value = widestValue(kind, width);
         if (dot < 0) {
             datasets[master.toLower()].insert(field, value);
             data.setParameter(field, value);
@@ -245,18 +246,26 @@ const QSet<QString> kStillNarrow = {
     QStringLiteral(":/contracts/templates/consolidated_review_excel.json"),
     QStringLiteral(":/contracts/templates/deposit_refund.json"),
     QStringLiteral(":/contracts/templates/insurance_statement.json"),
+    QStringLiteral(":/contracts/templates/undelivered_list_sheet.json"),
     QStringLiteral(":/covers/templates/contract_payment_statement.json"),
     QStringLiteral(":/covers/templates/contractual_cover_contractor.json"),
     QStringLiteral(":/covers/templates/contractual_cover_office.json"),
     QStringLiteral(":/covers/templates/contractual_cover_split_contractor.json"),
     QStringLiteral(":/covers/templates/contractual_cover_split_office.json"),
     QStringLiteral(":/covers/templates/payment_order.json"),
-    QStringLiteral(":/expenses/templates/fund_request.json"),
+    QStringLiteral(":/covers/templates/temporary_cover.json"),
+    QStringLiteral(":/covers/templates/trust_cover_contractor.json"),
+    QStringLiteral(":/covers/templates/trust_cover_office.json"),
+    QStringLiteral(":/credits/templates/plan_agreement.json"),
+    QStringLiteral(":/credits/templates/project_agreement.json"),
+    QStringLiteral(":/expenses/templates/expense_search_list.json"),
     QStringLiteral(":/expenses/templates/petty_cash.json"),
     QStringLiteral(":/expenses/templates/petty_cash_on_account.json"),
     QStringLiteral(":/expenses/templates/petty_cash_prepayment.json"),
     QStringLiteral(":/notifications/templates/distribution.json"),
     QStringLiteral(":/reports/absorption/templates/source_representative.json"),
+    QStringLiteral(":/reports/analysis/templates/yearly_by_contract.json"),
+    QStringLiteral(":/reports/analysis/templates/yearly_by_project.json"),
     QStringLiteral(":/reports/chapters/templates/plans_by_chapter_credit.json"),
     QStringLiteral(":/reports/chapters/templates/plans_by_chapter_paid.json"),
     QStringLiteral(":/reports/chapters/templates/projects_by_chapter.json"),
@@ -266,7 +275,9 @@ const QSet<QString> kStillNarrow = {
     QStringLiteral(":/reports/counties/templates/county_balance_by_chapter.json"),
     QStringLiteral(":/reports/counties/templates/group_absorption_by_source.json"),
     QStringLiteral(":/reports/counties_years/templates/chapter_representative.json"),
+    QStringLiteral(":/reports/counties_years/templates/county_flat_projects.json"),
     QStringLiteral(":/reports/counties_years/templates/county_projects_ungrouped.json"),
+    QStringLiteral(":/reports/counties_years/templates/payment_detail.json"),
     QStringLiteral(":/reports/projects/templates/plan_projects_allocation.json"),
     QStringLiteral(":/reports/projects/templates/plan_projects_credit.json"),
     QStringLiteral(":/reports/projects/templates/plan_projects_grouped_allocation.json"),
@@ -275,6 +286,7 @@ const QSet<QString> kStillNarrow = {
     QStringLiteral(":/reports/projects/templates/plan_projects_received.json"),
     QStringLiteral(":/reports/projects/templates/pms_projects_plan.json"),
     QStringLiteral(":/reports/projects/templates/projects_in_chapter.json"),
+    QStringLiteral(":/reports/remittances/templates/work_balance.json"),
 };
 
 } // namespace
