@@ -131,10 +131,11 @@ QString mm(double v) {
     return QString::number(v, 'f', 2) + QStringLiteral("mm");
 }
 
+// The face of the page's text; figures have a face of their own.
 QString fontFamily(const ReportDocument &document) {
     for (const ReportPage &page : document.pages)
         for (const PageElement &e : page.elements)
-            if (e.kind == PageElement::Text) return e.font.family;
+            if (e.kind == PageElement::Text && !e.value.isValid()) return e.font.family;
     return FontSpec().family;
 }
 

@@ -34,6 +34,12 @@ constexpr double kEdge = 0.05;       // mm: items closer than this touch
 // The smallest type a text is shrunk to so it fits its cell; smaller type no longer reads well on paper.
 constexpr double kMinFontPt = 6.5;
 constexpr double kFontStep = 0.5;
+// Figures (amounts, counts, codes of digits) print in a condensed Latin face of their own, whatever the face of
+// the Persian text: a column is measured for one face of figures, and its short lines keep a figure inside a low row.
+const QString &figureFamily() {
+    static const QString family = QStringLiteral("DejaVu Sans Condensed");
+    return family;
+}
 // Lines of a text stand in boxes of the font's line spacing, which leaves room above and below the letters: lines
 // whose boxes overhang the cell by less than this share of one line still read whole.
 constexpr double kLineOverhang = 0.25;
@@ -592,6 +598,7 @@ private:
         for (double pt = item.font.sizePt - kFontStep; pt >= kMinFontPt - kEpsilon; pt -= kFontStep) sizes << pt;
 
         FontSpec font = item.font;
+        if (figure) font.family = figureFamily();
         QStringList lines;
         // A little room to spare: at screen resolutions glyphs come out slightly wider than measured.
         auto usable = [](double width) { return width - 2 * kTextPaddingX - kWrapReserve; };
@@ -627,6 +634,13 @@ private:
                     break;
                 }
             }
+        }
+        if (!fitted && figure && font.bold) {
+            // Bold digits are wider: a figure loses its weight rather than a digit.
+            font.bold = false;
+            for (double pt : sizes)
+                if ((fitted = layOut(pt, boxWidth, false))) break;
+            if (!fitted) font.bold = true;
         }
         bool grew = false;
         if (!fitted && words) {
