@@ -676,9 +676,33 @@ private:
         return value + QStringLiteral(" ELSE 0 END");
     }
 
+    // Whether some code may lie in both sets. Singles are tested exactly; ranges by their bounds; a text holds the
+    // codes that round to it, within half a hundredth of its value; anything less plain counts as overlapping.
+    static bool mayOverlap(const CodeSet &a, const CodeSet &b) {
+        using Kind = CodeSet::Kind;
+        if (a.kind == Kind::Single) return b.contains(HeadingCode(a.low));
+        if (b.kind == Kind::Single) return a.contains(HeadingCode(b.low));
+        if (a.kind == Kind::Text && b.kind == Kind::Text)
+            return HeadingCode::fromText(a.text).value == HeadingCode::fromText(b.text).value;
+        const auto below = [](const CodeSet &x, const CodeSet &y) { // every code of x lies under every code of y
+            const double top = x.kind == Kind::Text ? HeadingCode::fromText(x.text).value + 0.01 : x.high;
+            const double bottom = y.kind == Kind::Text ? HeadingCode::fromText(y.text).value - 0.01 : y.low;
+            const bool open = x.kind == Kind::Range && x.highBound == CodeSet::Bound::Open;
+            const bool openBelow = y.kind == Kind::Range && y.lowBound == CodeSet::Bound::Open;
+            return top < bottom || (top == bottom && (open || openBelow));
+        };
+        return !below(a, b) && !below(b, a);
+    }
+
     // A line's amount `a` times the signs of every entry that holds its code, added up (a code in two entries of
-    // the category counts twice, or not at all with opposite signs), 0 where none does.
+    // the category counts twice, or not at all with opposite signs), 0 where none does. Where no code lies in two
+    // entries, that is the one CASE of the first match.
     static QString allMatchesValue(const QList<RuleEntry> &entries, QVariantList &binds) {
+        bool disjoint = true;
+        for (qsizetype i = 0; disjoint && i < entries.size(); ++i)
+            for (qsizetype j = i + 1; disjoint && j < entries.size(); ++j)
+                disjoint = !mayOverlap(entries[i].set, entries[j].set);
+        if (disjoint) return firstMatchValue(entries, binds);
         QList<double> singles[2];
         bool distinct = true; // each single code in one entry only: one CASE of two lists does
         for (const RuleEntry &e : entries)
