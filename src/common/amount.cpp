@@ -8,6 +8,14 @@ using namespace Qt::StringLiterals;
 namespace vartash {
 namespace {
 
+// A whole part and hundredths as a decimal text, without trailing zeros ("0/38", "12/5", "7").
+QString withHundredths(const QString &wholePart, quint64 fraction, QChar decimalSeparator) {
+    if (fraction == 0) return wholePart;
+    QString f = QString::number(fraction).rightJustified(2, u'0');
+    if (f.endsWith(u'0')) f.chop(1);
+    return wholePart + decimalSeparator + f;
+}
+
 // Value of a Latin, Persian or Arabic-Indic digit; -1 for anything else.
 int digitValue(QChar c) {
     const char16_t u = c.unicode();
@@ -157,14 +165,25 @@ QString percentText(double value, QChar decimalSeparator) {
     }
     if (hundredths == 0) return {};
 
-    QString text = hundredths / 100 == 0 ? QString() : QString::number(hundredths / 100);
-    const quint64 fraction = hundredths % 100;
-    if (fraction != 0) {
-        QString f = QString::number(fraction).rightJustified(2, u'0');
-        if (f.endsWith(u'0')) f.chop(1);
-        text += decimalSeparator + f;
-    }
+    const QString text = withHundredths(QString::number(hundredths / 100), hundredths % 100, decimalSeparator);
     return value < 0 ? u'-' + text : text;
+}
+
+QString exactPercentText(qint64 part, qint64 whole, QChar decimalSeparator) {
+    if (whole == 0) return {};
+    __extension__ typedef unsigned __int128 Wide; // part × 10000 passes 2^63
+    const auto magnitude = [](qint64 v) { return v < 0 ? Wide(0) - Wide(v) : Wide(v); };
+    const bool negative = (part < 0) != (whole < 0);
+    const Wide scaled = magnitude(part) * 10000u;
+    const Wide divisor = magnitude(whole);
+    Wide hundredths = scaled / divisor;
+    const Wide twiceRest = scaled % divisor * 2u;
+    if (twiceRest > divisor || (twiceRest == divisor && hundredths % 2u != 0)) ++hundredths;
+    QString wholePart;
+    for (Wide rest = hundredths / 100u; rest != 0; rest /= 10u) wholePart.prepend(QChar(u'0' + int(rest % 10u)));
+    if (wholePart.isEmpty()) wholePart = QStringLiteral("0");
+    const QString text = withHundredths(wholePart, quint64(hundredths % 100u), decimalSeparator);
+    return negative && hundredths != 0 ? u'-' + text : text;
 }
 
 qint64 percentOfAmount(qint64 amount, qint64 percent) {

@@ -36,9 +36,13 @@ QString groupThousands(QStringView digits, QChar separator = u',');
 QString plainAmount(qint64 value);
 
 // Percentage shown with the pattern "##.##": at most two decimals, rounded halves away from zero, no trailing
-// zeros, no digit before the separator below 1 (".5"), and empty text when it rounds to 0. Templates print "/" as
+// zeros, a "0" before the separator below 1 ("0.5"), and empty text when it rounds to 0. Templates print "/" as
 // the decimal separator; pass it here when the text goes to a printed template.
 QString percentText(double value, QChar decimalSeparator = u'.');
+
+// part × 100 / whole with two decimals, computed exactly in integers and rounded once with halves to the even
+// hundredth; the same text form as percentText, but "0" when it rounds to 0. Empty when whole is 0.
+QString exactPercentText(qint64 part, qint64 whole, QChar decimalSeparator = u'.');
 
 // A percentage of an amount, amount × percent / 100, rounded to the nearest rial with halves to the even rial,
 // computed exactly in integers.

@@ -17,6 +17,7 @@
 #include "ui/amount_edit.h"
 #include "ui/message_box.h"
 #include "ui/report_window.h"
+#include "ui/scroll_body.h"
 #include "ui/window_registry.h"
 
 #include <QApplication>
@@ -191,7 +192,9 @@ QPushButton *ContractualCoverWindow::button(const QString &objectName, const QSt
 }
 
 void ContractualCoverWindow::buildWindow() {
-    auto *outer = new QVBoxLayout(this);
+    // The sheet's fields are taller than a small screen: they scroll, the command bar stays in view.
+    auto *frame = new QVBoxLayout(this);
+    auto *outer = new QVBoxLayout(ui::scrollBody(this, frame));
     const auto labelled = [this](QGridLayout *grid, int row, int col, const QString &column, bool amount) {
         grid->addWidget(new QLabel(texts::columnLabel(column), this), row, col);
         QWidget *w = m_fields.contains(column) ? m_fields.value(column) : field(column, amount);
@@ -449,10 +452,14 @@ void ContractualCoverWindow::buildWindow() {
     auto *analysis = button(u"analysisButton"_s, texts::analysisCommand);
     auto *clearance = button(u"clearanceButton"_s, texts::clearanceCommand);
     auto *exit = button(u"exitButton"_s, texts::exitCommand);
+    // Two rows of eight, so that the bar fits a small screen.
+    int placed = 0;
+    auto *lower = new QHBoxLayout;
     for (QPushButton *b : {m_first, m_previous, m_next, m_last, newButton, edit, m_save, m_delete, search, refresh,
                            deductionsButton, print, contracts, analysis, clearance, exit})
-        bar->addWidget(b);
-    outer->addLayout(bar);
+        (placed++ < 8 ? bar : lower)->addWidget(b);
+    frame->addLayout(bar);
+    frame->addLayout(lower);
     connect(m_previous, &QPushButton::clicked, this, [this] { move(3); });
     connect(m_next, &QPushButton::clicked, this, [this] { move(2); });
     connect(m_first, &QPushButton::clicked, this, [this] { move(0); });

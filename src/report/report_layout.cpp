@@ -559,7 +559,10 @@ private:
         if (item.parts.size() == 1 && !item.parts.first().expression.isNull()) {
             const QVariant v = item.parts.first().expression.evaluate(*this);
             text = item.format.apply(v);
-            if (isNumeric(v) && !text.isEmpty()) {
+            // A number field, or a text the item formats as a number, is a number in spreadsheets; any other
+            // text (a mobile number "0912...", a twelve-digit code) stays text exactly as stored.
+            const bool number = isNumberType(v) || (!item.format.pattern.isEmpty() && isNumeric(v));
+            if (number && !text.isEmpty()) {
                 e->value = toNumber(v);
                 const int decimals = item.format.decimals();
                 if (e->value.typeId() == QMetaType::Double && decimals >= 0) {

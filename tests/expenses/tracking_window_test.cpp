@@ -74,6 +74,13 @@ TEST_F(TrackingWindowTest, leavingAsksWhetherToStoreThePendingChange) {
         EXPECT_FALSE(w->isVisible());
         EXPECT_EQ(column(id, "etebarat").toString(), answer == QMessageBox::Yes ? QStringLiteral("1") : QString());
     }
+    // With nothing changed the window closes without a question.
+    auto *w = openWindow();
+    click(w, "RangeCancel");
+    ModalCatcher catcher;
+    trigger(w, "ExitWindow");
+    EXPECT_TRUE(catcher.texts().isEmpty());
+    EXPECT_FALSE(w->isVisible());
 }
 
 TEST_F(TrackingWindowTest, aNewDocumentTakesTheLargestNumberOfTheTablePlusOne) {

@@ -77,6 +77,10 @@ PlanProjectWindow::PlanProjectWindow(Kind kind, DefinitionsContext context, QWid
         showStamp();
         m_savedNotice->hide();
     });
+    // The count is always the rows the grid shows.
+    for (auto signal : {&db::RecordCursor::rowsReloaded, &db::RecordCursor::rowsFetched, &db::RecordCursor::posted})
+        connect(m_cursor, signal, this, &PlanProjectWindow::count);
+    connect(m_cursor, &db::RecordCursor::currentChanged, this, &PlanProjectWindow::count);
 
     QList<ui::GridColumn> columns;
     if (projects)
