@@ -15,6 +15,11 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
+#include <QThreadPool>
+
+#include <atomic>
+#include <vector>
 
 #include <xlsxwriter.h>
 
@@ -35,6 +40,25 @@ bool writeFile(const QString &path, const QByteArray &bytes, QString *error) {
         return false;
     }
     return true;
+}
+
+// The page as an 8-bit grey picture when every pixel is a grey (a third of the bytes to compress and store, and
+// the same pixels read back); a null picture when the page holds any colour.
+QImage greyPicture(const QImage &page) {
+    const QImage rgb = page.convertToFormat(QImage::Format_RGB32);
+    QImage grey(rgb.size(), QImage::Format_Grayscale8);
+    grey.setDotsPerMeterX(rgb.dotsPerMeterX());
+    grey.setDotsPerMeterY(rgb.dotsPerMeterY());
+    for (int y = 0; y < rgb.height(); ++y) {
+        const auto *in = reinterpret_cast<const QRgb *>(rgb.constScanLine(y));
+        uchar *out = grey.scanLine(y);
+        for (int x = 0; x < rgb.width(); ++x) {
+            const int r = qRed(in[x]);
+            if (qGreen(in[x]) != r || qBlue(in[x]) != r) return {};
+            out[x] = uchar(r);
+        }
+    }
+    return grey;
 }
 
 QPageLayout layoutFor(const ReportPage &page) {
@@ -236,15 +260,37 @@ bool exportImages(const ReportDocument &document, const QString &path, const cha
     // Qt reads a PNG "quality" as the inverse of zlib's level (90 stores almost raw pixels), so PNG keeps the
     // library's default compression; JPEG gets a quality whose artefacts stay clear of small Persian letters.
     const int quality = qstricmp(format, "PNG") == 0 ? -1 : 90;
-    for (int p = 0; p < document.pages.size(); ++p) {
-        QString file = path;
-        if (document.pages.size() > 1)
-            file = info.dir().filePath(info.completeBaseName() + QStringLiteral("-%1.").arg(p + 1) + info.suffix());
-        if (!renderPageImage(document.pages.at(p), dpi).save(file, format, quality)) {
-            if (error) *error = cannotWrite(file);
+    const int pages = int(document.pages.size());
+    QStringList files;
+    for (int p = 0; p < pages; ++p)
+        files << (pages > 1 ? info.dir().filePath(info.completeBaseName() + QStringLiteral("-%1.").arg(p + 1) +
+                                                  info.suffix())
+                            : path);
+
+    // Painting and compressing a page takes far longer than anything the pages share, so every core takes the
+    // next page in turn, each on its own picture. After a failure no further page is started.
+    std::vector<char> saved(pages, 0);
+    std::atomic<int> next{0};
+    std::atomic<bool> failed{false};
+    QThreadPool pool;
+    pool.setMaxThreadCount(qMax(1, qMin(QThread::idealThreadCount(), pages)));
+    const auto work = [&] {
+        for (int p = next++; p < pages && !failed; p = next++) {
+            const QImage colour = renderPageImage(document.pages.at(p), dpi);
+            const QImage grey = greyPicture(colour);
+            saved[p] = (grey.isNull() ? colour : grey).save(files.at(p), format, quality);
+            if (!saved[p]) failed = true;
+        }
+    };
+    for (int t = 0; t < pool.maxThreadCount(); ++t) pool.start(work);
+    pool.waitForDone();
+
+    for (int p = 0; p < pages; ++p) {
+        if (!saved[p]) {
+            if (error) *error = cannotWrite(files.at(p));
             return false;
         }
-        if (written) *written << file;
+        if (written) *written << files.at(p);
     }
     return true;
 }
