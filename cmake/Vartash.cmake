@@ -3,14 +3,9 @@
 # modules a target reaches. The compiler takes a set only when every definition it was built with is defined alike
 # where it is used, so a set is built with the fewest modules its users all have, and none of the per-test
 # definitions (the test library's QT_TESTCASE_BUILDDIR differs from folder to folder: <QTest> stays out).
-# A compiler cache already spares the repeated work and caches poorly across precompiled headers, so a build with a
-# compiler launcher goes without them unless asked.
-if(CMAKE_CXX_COMPILER_LAUNCHER)
-  set(_pch_default OFF)
-else()
-  set(_pch_default ON)
-endif()
-option(VARTASH_PCH "Precompile the Qt headers for the libraries and tests" ${_pch_default})
+# Off by default: measured on a loaded machine over one library and one test (16 files, the two sets included) it
+# took more CPU time than plain compiles, the debug-info sets being large to read for each file.
+option(VARTASH_PCH "Precompile the Qt headers for the libraries and tests" OFF)
 
 set(VARTASH_PCH_CORE
   <QString> <QStringList> <QVariant> <QVariantMap> <QList> <QVector> <QHash> <QMap> <QSet> <QObject> <QPointer>
