@@ -603,6 +603,14 @@ TEST_F(CoverWindowTest, ClearanceKeepsOneSheetPerContractAndLettersTakeTheStored
         q.next();
         return u"%1/%2"_s.arg(q.value(0).toLongLong()).arg(q.value(1).toString());
     };
+    // Leaving a started sheet may ask whether to keep its changes: the test drops them.
+    QTimer discardIfAsked;
+    discardIfAsked.setInterval(5);
+    QObject::connect(&discardIfAsked, &QTimer::timeout, [] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
+            if (QAbstractButton *discard = box->button(QMessageBox::Discard)) discard->click();
+    });
+    discardIfAsked.start();
     // Started, typed into and saved; the second time the stored sheet opens and no second row is made.
     for (const QString &typed : {u"5000"_s, u""_s}) {
         QString shownAmount;

@@ -114,6 +114,7 @@ TEST_F(OrganisationRecord, editModeKeepsTheOrganisationNamesDisabledAndSaveStays
 
 TEST_F(OrganisationRecord, cancelDropsUnsavedChangesAndReopensInViewMode) {
     ASSERT_TRUE(env.signInAs(QStringLiteral("writer"), QStringLiteral("w")));
+    ModalCatcher catcher; // the unsaved-changes question is answered with discard
     window->show();
     QTest::mouseClick(button("BitBtn1"), Qt::LeftButton);
     edit("DBEdit3")->setText(QStringLiteral("نوشته نشود"));
