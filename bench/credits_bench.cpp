@@ -90,12 +90,20 @@ Databases &databases() {
     return dbs;
 }
 
+// What the window computes when it opens: the paid figures of the row on screen, one project in one source.
 void BM_PaidColumnFiguresAtShow(benchmark::State &state) {
     const QSqlDatabase db = databases().year;
+    QSqlQuery first(db);
+    if (!first.exec(u"SELECT proje, manb FROM zir_form_sabt_hazina WHERE proje IS NOT NULL LIMIT 1"_s) ||
+        !first.next())
+        qFatal("no expense line");
+    const QString project = first.value(0).toString(), source = first.value(1).toString();
     for (auto _ : state) {
         credits::PaidColumnFigures figures;
+        figures.reset(db);
+        QMap<QString, qint64> paid;
         QString error;
-        if (!figures.read(db, &error)) state.SkipWithError(qPrintable(error));
+        if (!figures.byChapter(project, source, &paid, &error)) state.SkipWithError(qPrintable(error));
     }
 }
 

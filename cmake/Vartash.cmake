@@ -1,3 +1,82 @@
+# Precompiled Qt headers. Every translation unit of the project parses the same Qt headers again, which is most of a
+# fresh build's time; each library and test reuses one precompiled set instead, one set for each combination of Qt
+# modules a target reaches. The compiler takes a set only when every definition it was built with is defined alike
+# where it is used, so a set is built with the fewest modules its users all have, and none of the per-test
+# definitions (the test library's QT_TESTCASE_BUILDDIR differs from folder to folder: <QTest> stays out).
+# Off by default: measured on a loaded machine over one library and one test (16 files, the two sets included) it
+# took more CPU time than plain compiles, the debug-info sets being large to read for each file.
+option(VARTASH_PCH "Precompile the Qt headers for the libraries and tests" OFF)
+
+set(VARTASH_PCH_CORE
+  <QString> <QStringList> <QVariant> <QVariantMap> <QList> <QVector> <QHash> <QMap> <QSet> <QObject> <QPointer>
+  <QTimer> <QFile> <QDir> <QFileInfo> <QRegularExpression> <QDate> <QTime>
+  <optional> <functional> <algorithm> <memory> <array> <vector>)
+set(VARTASH_PCH_SQL <QSqlDatabase> <QSqlQuery> <QSqlError> <QSqlRecord>)
+set(VARTASH_PCH_WIDGETS
+  <QWidget> <QApplication> <QDialog> <QLabel> <QLineEdit> <QPushButton> <QCheckBox> <QRadioButton> <QComboBox>
+  <QGroupBox> <QGridLayout> <QHBoxLayout> <QVBoxLayout> <QMessageBox> <QTableView> <QKeyEvent> <QAction>
+  <QPainter> <QImage>)
+set(VARTASH_PCH_TEST <gtest/gtest.h> <gmock/gmock.h> <QTemporaryDir>)
+
+# The target that holds the precompiled set for one combination ("core", "core-sql", "widgets", "widgets-sql",
+# "test"), made the first time a target asks for it.
+function(_vartash_pch_host kind out)
+  set(_host vartash_pch_${kind})
+  string(REPLACE "-" "_" _host ${_host})
+  if(NOT TARGET ${_host})
+    set(_deps Qt6::Core)
+    set(_headers ${VARTASH_PCH_CORE})
+    if(kind MATCHES "widgets|test")
+      list(APPEND _deps Qt6::Gui Qt6::Widgets)
+      list(APPEND _headers ${VARTASH_PCH_WIDGETS})
+    endif()
+    if(kind MATCHES "sql|test")
+      list(APPEND _deps Qt6::Sql)
+      list(APPEND _headers ${VARTASH_PCH_SQL})
+    endif()
+    if(kind STREQUAL "test")
+      list(APPEND _deps GTest::gtest GTest::gmock)
+      list(APPEND _headers ${VARTASH_PCH_TEST})
+    endif()
+    set(_cpp ${PROJECT_BINARY_DIR}/pch/${_host}.cpp)
+    file(CONFIGURE OUTPUT ${_cpp} CONTENT "// Holds the precompiled headers that other targets reuse.\n")
+    add_library(${_host} STATIC ${_cpp})
+    set_target_properties(${_host} PROPERTIES AUTOMOC OFF AUTORCC OFF)
+    target_link_libraries(${_host} PRIVATE ${_deps})
+    target_precompile_headers(${_host} PRIVATE ${_headers})
+  endif()
+  set(${out} ${_host} PARENT_SCOPE)
+endfunction()
+
+# Which Qt modules a library reaches, through its own dependencies and theirs.
+function(_vartash_qt_reach name deps)
+  set(_reach)
+  foreach(d ${deps})
+    if(d STREQUAL "Qt6::Widgets")
+      list(APPEND _reach widgets)
+    elseif(d STREQUAL "Qt6::Sql")
+      list(APPEND _reach sql)
+    elseif(TARGET ${d})
+      get_property(_their TARGET ${d} PROPERTY VARTASH_QT_REACH)
+      list(APPEND _reach ${_their})
+    endif()
+  endforeach()
+  list(REMOVE_DUPLICATES _reach)
+  set_property(TARGET ${name} PROPERTY VARTASH_QT_REACH ${_reach})
+  if(VARTASH_PCH)
+    if("widgets" IN_LIST _reach)
+      set(_kind widgets)
+    else()
+      set(_kind core)
+    endif()
+    if("sql" IN_LIST _reach)
+      string(APPEND _kind -sql)
+    endif()
+    _vartash_pch_host(${_kind} _host)
+    target_precompile_headers(${name} REUSE_FROM ${_host})
+  endif()
+endfunction()
+
 # One static library a folder: every .cpp of the folder (and its templates/*.qrc) goes in, and those of the
 # feature folders named in FEATURES.
 function(vartash_library name)
@@ -14,6 +93,7 @@ function(vartash_library name)
   add_library(${name} STATIC ${_src})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  _vartash_qt_reach(${name} "${ARG_DEPS}")
 endfunction()
 
 # One test executable a folder of tests/, every .cpp in it. ctest runs it one test suite at a time (see
@@ -28,6 +108,10 @@ function(vartash_test name)
   target_compile_definitions(${name} PRIVATE
     VARTASH_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     VARTASH_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/data")
+  if(VARTASH_PCH)
+    _vartash_pch_host(test _host)
+    target_precompile_headers(${name} REUSE_FROM ${_host})
+  endif()
   set(_include "${CMAKE_CURRENT_BINARY_DIR}/${name}_include.cmake")
   set(_list "${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake")
   file(GENERATE OUTPUT "${_include}" CONTENT

@@ -219,15 +219,26 @@ bool generateYear(const QSqlDatabase &db, const YearShape &shape, QString *error
 }
 
 QSqlDatabase openGeneratedYear(const QString &folder) {
-    // One connection a run, however many benchmarks ask.
-    if (QSqlDatabase::contains(QStringLiteral("bench_year"))) return QSqlDatabase::database(QStringLiteral("bench_year"));
-    const QString path = QDir(folder).filePath(QStringLiteral("year_1m.sqlite"));
+    return openGeneratedYear(folder, YearShape{}.lines);
+}
+
+QSqlDatabase openGeneratedYear(const QString &folder, int lines) {
+    // One connection a file a run, however many benchmarks ask.
+    const bool full = lines == YearShape{}.lines;
+    const QString connection = full ? QStringLiteral("bench_year") : QStringLiteral("bench_year_%1").arg(lines);
+    if (QSqlDatabase::contains(connection)) return QSqlDatabase::database(connection);
+    const QString path = QDir(folder).filePath(full ? QStringLiteral("year_1m.sqlite")
+                                                    : QStringLiteral("year_%1.sqlite").arg(lines));
     const bool exists = QFileInfo::exists(path);
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench_year"));
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
     db.setDatabaseName(path);
     if (!db.open()) qFatal("cannot open %s", qPrintable(path));
     QString error;
-    if (!exists && !generateYear(db, YearShape{}, &error)) qFatal("generating the year failed: %s", qPrintable(error));
+    YearShape shape;
+    shape.lines = lines;
+    if (!exists && !generateYear(db, shape, &error)) qFatal("generating the year failed: %s", qPrintable(error));
+    // A year generated before an index was declared gets it now, as an installation's upgrade would.
+    if (!db::ensureIndexes(db, db::DatabaseRole::PerYear).ok()) qFatal("cannot create the indexes");
     return db;
 }
 

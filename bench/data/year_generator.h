@@ -23,6 +23,8 @@ bool generateYear(const QSqlDatabase &db, const YearShape &shape, QString *error
 // ends the program when it cannot be opened or generated.
 // The shared generated year "year_1m.sqlite" in `folder`, generated on first use; the same connection every call.
 QSqlDatabase openGeneratedYear(const QString &folder);
+// The same year with another number of lines ("year_<lines>.sqlite"), the plans, sources and projects unchanged.
+QSqlDatabase openGeneratedYear(const QString &folder, int lines);
 #ifdef VARTASH_BENCH_DATA_DIR
 // The shared generated year in the benchmarks' build folder.
 inline QSqlDatabase sharedYear() {

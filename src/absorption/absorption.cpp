@@ -1,6 +1,9 @@
 #include "absorption/absorption.h"
 
+#include <limits>
+
 #include "common/amount.h"
+#include "common/persian_date.h"
 #include "db/dialect.h"
 #include "db/schema.h"
 #include "db/server_session.h"
@@ -12,6 +15,7 @@
 #include <QSqlQuery>
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 namespace vartash::absorption {
 
@@ -205,6 +209,31 @@ QString identityOf(const QString &table) {
     return id.isEmpty() ? QStringLiteral("ID") : id;
 }
 
+// The halves the database sums amounts in: a / 2^32 and a % 2^32 each stay far inside 64 bits for any count of lines.
+const QString kHalf = QStringLiteral("CAST(4294967296 AS bigint)");
+
+// Wide enough for any sum of two 64-bit amounts or a product with a line count (a compiler extension, hence the
+// keyword that keeps the pedantic warning quiet).
+__extension__ typedef __int128 Wide;
+
+bool fitsIn64(Wide value) {
+    return value >= std::numeric_limits<qint64>::min() && value <= std::numeric_limits<qint64>::max();
+}
+
+// Adds to a 64-bit sum unless the result would pass the range; false then, with the sum left as it was.
+bool addWithin64(qint64 &sum, Wide value) {
+    const Wide result = Wide(sum) + value;
+    if (!fitsIn64(result)) return false;
+    sum = qint64(result);
+    return true;
+}
+
+// The database's refusal of a sum past its integer range (SQLite: "integer overflow"; SQL Server: "Arithmetic
+// overflow error").
+bool isOverflowError(const QString &error) {
+    return error.contains(QLatin1String("overflow"), Qt::CaseInsensitive);
+}
+
 } // namespace
 
 class Engine {
@@ -233,11 +262,30 @@ public:
         }
         QString error;
         const bool inDatabase = m_req.sumInDatabase && sumsInDatabasePossible();
-        const bool linesDone =
-            inDatabase ? sumLinesInDatabase(result, {}, &error) : sumLines(result, &error) && readEdges(result, &error);
+        bool linesDone = inDatabase && sumLinesInDatabase(result, {}, &error) && !m_oddOverflow;
+        if (!linesDone && (!inDatabase || m_oddOverflow || isOverflowError(error))) {
+            // A sum the database could not hold is summed again per code, where the key it belongs to is found.
+            result.m_byKey.clear();
+            error.clear();
+            linesDone = sumLines(result, &error) && readEdges(result, &error);
+        }
         if (!linesDone || !sumCredit(result, &error)) {
             result.m_byKey.clear();
             result.m_error = error.isEmpty() ? QStringLiteral("خطا در محاسبه جذب") : error;
+            return result;
+        }
+        if (!m_overflowed.isEmpty()) {
+            // The other keys keep their figures; the request still fails, naming the keys to be mended.
+            QStringList named;
+            for (const Key &key : std::as_const(m_overflowed)) {
+                result.m_byKey.remove(key);
+                named << (key.size() ? QStringLiteral("«%1»").arg(key.texts().join(QStringLiteral(" / ")))
+                                     : QStringLiteral("«همه سطرها»"));
+            }
+            result.m_overflowed = m_overflowed;
+            result.m_error = QStringLiteral("جمع مبالغ %1 از بزرگترين عدد قابل نگهداري بيشتر است؛ مبالغ ثبت شده را "
+                                            "بررسي كنيد")
+                                 .arg(named.join(QStringLiteral("، ")));
         }
         return result;
     }
@@ -319,17 +367,22 @@ private:
     }
 
     QString windowExpression(const DateWindow &w, QVariantList &binds) const {
+        // Dates compare in century order. A window inside one century compares the stored texts themselves (they
+        // sort as their keys there, and the other century's fall outside); one across the century compares keys.
+        const bool oneCentury = isOneCenturyDateRange(w.from, w.to);
+        const QString tarikh = quote(QStringLiteral("tarikh"));
+        const QString operand = oneCentury ? tarikh : db::dateOrderKeySql(m_dialect, tarikh);
+        const QString from = oneCentury ? w.from : dateOrderKey(w.from), to = oneCentury ? w.to : dateOrderKey(w.to);
         if (m_dialect == Dialect::Sqlite) {
-            binds << w.from << w.to;
-            return QStringLiteral("CASE WHEN %1 >= ? AND %1 <= ? THEN 1 ELSE 0 END")
-                .arg(quote(QStringLiteral("tarikh")));
+            binds << from << to;
+            return QStringLiteral("CASE WHEN %1 >= ? AND %1 <= ? THEN 1 ELSE 0 END").arg(operand);
         }
         // The server pads the shorter text with blanks; the length decides between texts equal that way.
-        binds << w.from << w.from << w.from << w.to << w.to << w.to;
-        const QString t = quote(QStringLiteral("tarikh")) + db::binaryCollation(m_dialect);
+        binds << from << from << from << to << to << to;
+        const QString t = oneCentury ? operand + db::binaryCollation(m_dialect) : operand;
         return QStringLiteral("CASE WHEN (%1 > ? OR (%1 = ? AND DATALENGTH(%2) >= DATALENGTH(?))) AND "
                               "(%1 < ? OR (%1 = ? AND DATALENGTH(%2) <= DATALENGTH(?))) THEN 1 ELSE 0 END")
-            .arg(t, quote(QStringLiteral("tarikh")));
+            .arg(t, operand);
     }
 
     // The distinct columns that measures test, with the texts each is compared with.
@@ -415,7 +468,9 @@ private:
 
         QStringList outer = groups;
         const bool ids = m_req.lineIdentities || !m_req.edgeColumns.isEmpty();
-        outer << QStringLiteral("SUM(a)") << QStringLiteral("COUNT(*)")
+        // The amounts are summed in two halves, the high part above 2^32 and the rest, neither of which can pass the
+        // 64-bit range; their sum is checked in C++, so that one key past the range is named and the others kept.
+        outer << QStringLiteral("SUM(a / %1)").arg(kHalf) << QStringLiteral("COUNT(*)")
               << (ids ? QStringLiteral("MIN(i)") : QStringLiteral("0"))
               << (ids ? QStringLiteral("MAX(i)") : QStringLiteral("0"));
         QString where = m_req.lines.whereClause(m_dialect);
@@ -429,6 +484,7 @@ private:
         } else {
             outer << QStringLiteral("SUM(CASE WHEN o IS NULL THEN 0 ELSE 1 END)");
         }
+        outer << QStringLiteral("SUM(a % %1)").arg(kHalf);
         return QStringLiteral("SELECT %1 FROM (SELECT %2 FROM %3%4) x GROUP BY %5")
             .arg(outer.join(QStringLiteral(", ")), inner.join(QStringLiteral(", ")), quote(m_req.table), where,
                  groups.join(QStringLiteral(", ")));
@@ -521,10 +577,11 @@ private:
             const bool inRequestWindow = !windowed || q.value(wCol).toInt() == 1;
             for (int i = 0; i < int(m_windows.size()); ++i) inOwnWindow[size_t(i)] = q.value(vCol + i).toInt() == 1;
             const qint64 count = q.value(sumCol + 1).toLongLong();
-            qint64 amount = q.value(sumCol).toLongLong();
+            Wide wide = Wide(q.value(sumCol).toLongLong()) * (Wide(1) << 32) +
+                            q.value(sumCol + 5).toLongLong();
             if (oddPass) {
                 // These lines were counted by the main pass, which summed them as 0.
-                amount = amountFromVariant(q.value(sumCol + 4)) * count;
+                wide = Wide(amountFromVariant(q.value(sumCol + 4))) * count;
             } else {
                 if (q.value(sumCol + 4).toLongLong() > 0) *oddLines = true;
                 const qint64 minId = q.value(sumCol + 2).toLongLong();
@@ -533,7 +590,12 @@ private:
                 if (!figures->firstId || minId < figures->firstId) figures->firstId = minId;
                 figures->lastId = std::max(figures->lastId, maxId);
             }
-            if (cls < 0 || amount == 0) continue;
+            if (cls < 0 || wide == 0) continue;
+            if (!fitsIn64(wide)) {
+                overflowed(lastKey);
+                continue;
+            }
+            const qint64 amount = qint64(wide);
             const CodeClass &cc = m_classes[size_t(cls)];
             for (int m = 0; m < nm; ++m) {
                 bool pass = true;
@@ -541,7 +603,7 @@ private:
                 if (!pass) continue;
                 const int own = m_measureWindow[m];
                 const bool inWindow = own < 0 ? inRequestWindow : bool(inOwnWindow[size_t(own)]);
-                countLine(cc, m, inWindow, amount, figures->measures[m], true, true);
+                if (!countLine(cc, m, inWindow, amount, figures->measures[m], true, true)) overflowed(lastKey);
             }
         }
         if (q.lastError().isValid()) {
@@ -617,9 +679,33 @@ private:
         return value + QStringLiteral(" ELSE 0 END");
     }
 
+    // Whether some code may lie in both sets. Singles are tested exactly; ranges by their bounds; a text holds the
+    // codes that round to it, within half a hundredth of its value; anything less plain counts as overlapping.
+    static bool mayOverlap(const CodeSet &a, const CodeSet &b) {
+        using Kind = CodeSet::Kind;
+        if (a.kind == Kind::Single) return b.contains(HeadingCode(a.low));
+        if (b.kind == Kind::Single) return a.contains(HeadingCode(b.low));
+        if (a.kind == Kind::Text && b.kind == Kind::Text)
+            return HeadingCode::fromText(a.text).value == HeadingCode::fromText(b.text).value;
+        const auto below = [](const CodeSet &x, const CodeSet &y) { // every code of x lies under every code of y
+            const double top = x.kind == Kind::Text ? HeadingCode::fromText(x.text).value + 0.01 : x.high;
+            const double bottom = y.kind == Kind::Text ? HeadingCode::fromText(y.text).value - 0.01 : y.low;
+            const bool open = x.kind == Kind::Range && x.highBound == CodeSet::Bound::Open;
+            const bool openBelow = y.kind == Kind::Range && y.lowBound == CodeSet::Bound::Open;
+            return top < bottom || (top == bottom && (open || openBelow));
+        };
+        return !below(a, b) && !below(b, a);
+    }
+
     // A line's amount `a` times the signs of every entry that holds its code, added up (a code in two entries of
-    // the category counts twice, or not at all with opposite signs), 0 where none does.
+    // the category counts twice, or not at all with opposite signs), 0 where none does. Where no code lies in two
+    // entries, that is the one CASE of the first match.
     static QString allMatchesValue(const QList<RuleEntry> &entries, QVariantList &binds) {
+        bool disjoint = true;
+        for (qsizetype i = 0; disjoint && i < entries.size(); ++i)
+            for (qsizetype j = i + 1; disjoint && j < entries.size(); ++j)
+                disjoint = !mayOverlap(entries[i].set, entries[j].set);
+        if (disjoint) return firstMatchValue(entries, binds);
         QList<double> singles[2];
         bool distinct = true; // each single code in one entry only: one CASE of two lists does
         for (const RuleEntry &e : entries)
@@ -847,23 +933,36 @@ private:
             if (cls < 0 || value == 0) continue;
             const CodeClass &cc = m_classes[size_t(cls)];
             for (int m = 0; m < figures.measures.size(); ++m)
-                countLine(cc, m, inWindow, value, figures.measures[m], m_req.categoriesInDatabase,
-                          m_req.totalsInDatabase);
+                if (!countLine(cc, m, inWindow, value, figures.measures[m], m_req.categoriesInDatabase,
+                               m_req.totalsInDatabase))
+                    m_oddOverflow = true;
         }
     }
 
     // One line's amount counted into a measure by its code's class: into every category whose entries hold the
     // code, inside the date window or where the category ignores it; into the total by the first counted entry's
     // sign, the undated one outside the window.
-    void countLine(const CodeClass &cc, int m, bool inWindow, qint64 amount, MeasureFigures &mf, bool categories,
+    // False when a sum would pass the 64-bit range; that sum is then left as it was.
+    bool countLine(const CodeClass &cc, int m, bool inWindow, qint64 amount, MeasureFigures &mf, bool categories,
                    bool total) const {
+        bool fits = true;
         if (categories) {
             const std::vector<int> &coef = cc.coefficients[size_t(m)];
             const std::vector<char> &undated = m_undated[size_t(m)];
             for (size_t c = 0; c < coef.size() && c < mf.categories.size(); ++c)
-                if (coef[c] && (inWindow || undated[c])) mf.categories[c] += coef[c] * amount;
+                if (coef[c] && (inWindow || undated[c]))
+                    fits = addWithin64(mf.categories[c], Wide(coef[c]) * amount) && fits;
         }
-        if (total) mf.total += (inWindow ? cc.totalSign[size_t(m)] : cc.undatedTotalSign[size_t(m)]) * amount;
+        if (total)
+            fits = addWithin64(mf.total,
+                               Wide(inWindow ? cc.totalSign[size_t(m)] : cc.undatedTotalSign[size_t(m)]) * amount) &&
+                   fits;
+        return fits;
+    }
+
+    // A key one of whose sums passed the 64-bit range: named in the result's error, left out of its figures.
+    void overflowed(const Key &key) {
+        if (!m_overflowed.contains(key)) m_overflowed << key;
     }
 
     // Chosen columns of the first and last line of each key, read by `ID` in batches.
@@ -932,7 +1031,8 @@ private:
             for (int i = 0; i < nk; ++i) keyValues << keyValue(q.value(i));
             auto it = result.m_byKey.find(Key::fromValues(keyValues));
             if (it == result.m_byKey.end()) it = result.m_byKey.insert(Key::fromValues(keyValues), result.m_zero);
-            for (int j = 0; j < na; ++j) it->credit[size_t(j)] += amountFromVariant(q.value(nk + j));
+            for (int j = 0; j < na; ++j)
+                if (!addWithin64(it->credit[size_t(j)], amountFromVariant(q.value(nk + j)))) overflowed(it.key());
         }
         if (q.lastError().isValid()) {
             *error = q.lastError().text();
@@ -944,6 +1044,8 @@ private:
     QSqlDatabase m_db;
     const AbsorptionRequest &m_req;
     Dialect m_dialect;
+    QList<Key> m_overflowed;    // keys one of whose sums passed the 64-bit range
+    bool m_oddOverflow = false; // a sum summed in the database passed it while odd lines were added
     QStringList m_testColumns;
     QList<QStringList> m_testTexts;
     QList<QList<QPair<int, int>>> m_testRefs; // per measure: (tested column, 1-based text index)

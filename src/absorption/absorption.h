@@ -66,7 +66,7 @@ struct ColumnTest {
     QString text;
 };
 
-// Lines count when their `tarikh` lies between the bounds, both included, compared code point by code point.
+// Lines count when their `tarikh` lies between the bounds, both included, in century order (dateOrderKey).
 struct DateWindow {
     QString from;
     QString to;
@@ -149,8 +149,11 @@ struct KeyFigures {
 class AbsorptionResult {
 public:
     bool ok() const { return m_error.isEmpty(); }
-    // The driver's message when the computation failed; the figures are then empty.
+    // The driver's message when the computation failed; the figures are then empty. When the only fault is a key
+    // whose sum passed the 64-bit range (a corrupt amount), the message names that key, overflowedKeys() lists it,
+    // and the figures of every other key are kept.
     QString error() const { return m_error; }
+    const QList<Key> &overflowedKeys() const { return m_overflowed; }
 
     // The figures of a key; a key without lines or credit rows reads zeros.
     const KeyFigures &at(const Key &key) const;
@@ -163,6 +166,7 @@ private:
     QHash<Key, KeyFigures> m_byKey;
     KeyFigures m_zero;
     QString m_error;
+    QList<Key> m_overflowed;
 };
 
 // Runs the computation inside one read transaction (or inside the caller's ReadSnapshot on the same connection).

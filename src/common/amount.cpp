@@ -8,6 +8,14 @@ using namespace Qt::StringLiterals;
 namespace vartash {
 namespace {
 
+// A whole part and hundredths as a decimal text, without trailing zeros ("0/38", "12/5", "7").
+QString withHundredths(const QString &wholePart, quint64 fraction, QChar decimalSeparator) {
+    if (fraction == 0) return wholePart;
+    QString f = QString::number(fraction).rightJustified(2, u'0');
+    if (f.endsWith(u'0')) f.chop(1);
+    return wholePart + decimalSeparator + f;
+}
+
 // Value of a Latin, Persian or Arabic-Indic digit; -1 for anything else.
 int digitValue(QChar c) {
     const char16_t u = c.unicode();
@@ -157,14 +165,25 @@ QString percentText(double value, QChar decimalSeparator) {
     }
     if (hundredths == 0) return {};
 
-    QString text = hundredths / 100 == 0 ? QString() : QString::number(hundredths / 100);
-    const quint64 fraction = hundredths % 100;
-    if (fraction != 0) {
-        QString f = QString::number(fraction).rightJustified(2, u'0');
-        if (f.endsWith(u'0')) f.chop(1);
-        text += decimalSeparator + f;
-    }
+    const QString text = withHundredths(QString::number(hundredths / 100), hundredths % 100, decimalSeparator);
     return value < 0 ? u'-' + text : text;
+}
+
+QString exactPercentText(qint64 part, qint64 whole, QChar decimalSeparator) {
+    if (whole == 0) return {};
+    __extension__ typedef unsigned __int128 Wide; // part × 10000 passes 2^63
+    const auto magnitude = [](qint64 v) { return v < 0 ? Wide(0) - Wide(v) : Wide(v); };
+    const bool negative = (part < 0) != (whole < 0);
+    const Wide scaled = magnitude(part) * 10000u;
+    const Wide divisor = magnitude(whole);
+    Wide hundredths = scaled / divisor;
+    const Wide twiceRest = scaled % divisor * 2u;
+    if (twiceRest > divisor || (twiceRest == divisor && hundredths % 2u != 0)) ++hundredths;
+    QString wholePart;
+    for (Wide rest = hundredths / 100u; rest != 0; rest /= 10u) wholePart.prepend(QChar(u'0' + int(rest % 10u)));
+    if (wholePart.isEmpty()) wholePart = QStringLiteral("0");
+    const QString text = withHundredths(wholePart, quint64(hundredths % 100u), decimalSeparator);
+    return negative && hundredths != 0 ? u'-' + text : text;
 }
 
 qint64 percentOfAmount(qint64 amount, qint64 percent) {
@@ -185,6 +204,67 @@ qint64 fractionOfAmount(qint64 amount, qint64 numerator, qint64 denominator) {
     else if (twice < -denominator || (twice == -denominator && (result % 2 != 0)))
         --result;
     return result;
+}
+
+TypedAmount readTypedAmount(QStringView typed, AmountRules rules) {
+    const QStringView text = typed.trimmed();
+    if (text.isEmpty()) return {};
+    using R = TypedAmount::Refusal;
+
+    const bool negative = text.front() == u'-';
+    const qsizetype start = (negative || text.front() == u'+') ? 1 : 0;
+    int points = 0;
+    bool nonZeroFraction = false;
+    int significantDigits = 0;
+    for (qsizetype i = start; i < text.size(); ++i) {
+        const QChar c = text[i];
+        const int digit = digitValue(c);
+        if (isDecimalPoint(c)) {
+            ++points;
+        } else if (digit >= 0) {
+            if (points > 0)
+                nonZeroFraction = nonZeroFraction || digit != 0;
+            else if (digit != 0 || significantDigits > 0)
+                ++significantDigits;
+        } else if (!isGroupSeparator(c)) {
+            return {std::nullopt, R::NotANumber};
+        }
+    }
+    if (points > 1) return {std::nullopt, R::NotANumber};
+    if (nonZeroFraction) return {std::nullopt, R::Fraction};
+    if (significantDigits > rules.maxDigits) return {std::nullopt, R::TooManyDigits};
+    const std::optional<qint64> value = tryParseAmount(text);
+    if (!value) return {std::nullopt, R::NotANumber};
+    if (negative && !rules.negativeAllowed) return {std::nullopt, R::Negative};
+    return {value, R::None};
+}
+
+QString amountRefusalText(TypedAmount::Refusal refusal, int maxDigits) {
+    switch (refusal) {
+    case TypedAmount::Refusal::None:
+        return QString();
+    case TypedAmount::Refusal::NotANumber:
+        return QStringLiteral("مبلغ فقط رقم و جداكننده هزارگان مي پذيرد");
+    case TypedAmount::Refusal::Fraction:
+        return QStringLiteral("مبلغ به ريال است و اعشار نمي پذيرد");
+    case TypedAmount::Refusal::Negative:
+        return QStringLiteral("مبلغ منفي پذيرفته نمي شود");
+    case TypedAmount::Refusal::TooManyDigits:
+        return QStringLiteral("مبلغ بيش از %1 رقم نمي پذيرد").arg(maxDigits);
+    }
+    return QString();
+}
+
+std::optional<qint64> readTypedCode(QStringView typed) {
+    const QStringView text = typed.trimmed();
+    if (text.isEmpty() || text.size() > 18) return std::nullopt;
+    qint64 value = 0;
+    for (QChar c : text) {
+        const int digit = digitValue(c);
+        if (digit < 0) return std::nullopt;
+        value = value * 10 + digit;
+    }
+    return value;
 }
 
 } // namespace vartash

@@ -36,14 +36,46 @@ QString groupThousands(QStringView digits, QChar separator = u',');
 QString plainAmount(qint64 value);
 
 // Percentage shown with the pattern "##.##": at most two decimals, rounded halves away from zero, no trailing
-// zeros, no digit before the separator below 1 (".5"), and empty text when it rounds to 0. Templates print "/" as
+// zeros, a "0" before the separator below 1 ("0.5"), and empty text when it rounds to 0. Templates print "/" as
 // the decimal separator; pass it here when the text goes to a printed template.
 QString percentText(double value, QChar decimalSeparator = u'.');
+
+// part × 100 / whole with two decimals, computed exactly in integers and rounded once with halves to the even
+// hundredth; the same text form as percentText, but "0" when it rounds to 0. Empty when whole is 0.
+QString exactPercentText(qint64 part, qint64 whole, QChar decimalSeparator = u'.');
 
 // A percentage of an amount, amount × percent / 100, rounded to the nearest rial with halves to the even rial,
 // computed exactly in integers.
 qint64 percentOfAmount(qint64 amount, qint64 percent);
 // amount × numerator / denominator (denominator above 0), rounded the same way: 6.6 % is (66, 1000).
 qint64 fractionOfAmount(qint64 amount, qint64 numerator, qint64 denominator);
+
+// What a user typed into an amount or code box: the value exactly as typed, or why it cannot be taken. Nothing is
+// dropped, cut or rounded to make a text fit (a text the box cannot take exactly is refused).
+struct TypedAmount {
+    enum class Refusal { None, NotANumber, Fraction, Negative, TooManyDigits };
+    std::optional<qint64> value; // set when the text was read; empty text leaves it unset without a refusal
+    Refusal refusal = Refusal::None;
+    bool isEmpty() const { return !value && refusal == Refusal::None; }
+    bool ok() const { return refusal == Refusal::None; }
+};
+
+struct AmountRules {
+    bool negativeAllowed = false;
+    int maxDigits = 18; // decimal(18,0) columns hold at most 18 digits
+};
+
+// Reads a typed whole-rial amount: blanks around it, a leading "+" (or "-" where negatives are allowed), Latin,
+// Persian and Arabic-Indic digits, "," or "٬" between digits, and a fraction of zeros only ("1000.00"). A fraction
+// that is not all zeros, letters, an exponent, a "-" where negatives are off and more digits than the column holds
+// are refused.
+TypedAmount readTypedAmount(QStringView typed, AmountRules rules = {});
+
+// Why an amount was refused, in a sentence shown to the user.
+QString amountRefusalText(TypedAmount::Refusal refusal, int maxDigits = 18);
+
+// Reads a typed numeric code (a heading code): digits only, in any of the three scripts, blanks around; nullopt for
+// anything else (letters, signs, separators, fractions, more than 18 digits).
+std::optional<qint64> readTypedCode(QStringView typed);
 
 } // namespace vartash

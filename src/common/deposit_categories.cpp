@@ -31,9 +31,9 @@ CodeRule buildRule() {
     r.add(S::closedOpen(135, 136), DepositAdjustment, +1);
 
     addSingles(r, {42, 83}, DepositMaterial);
-    // Code 5 is an adjustment code; the material range around it leaves it out so that it counts once.
-    r.add(S::open(4, 5), DepositMaterial, +1);
-    r.add(S::open(5, 7), DepositMaterial, +1);
+    r.add(S::open(4, 7), DepositMaterial, +1);
+    // Code 5 is an adjustment code inside the material range: it shows on both lines and counts once in the sum.
+    addSingles(r, {5}, DepositTwice);
     for (double low : {117.0, 133.0, 136.0, 141.0, 144.0}) r.add(S::open(low, low + 1), DepositMaterial, +1);
 
     addSingles(r, {14, 49}, DepositOnAccount);
@@ -59,8 +59,9 @@ const CodeRule &depositCategoryRule() {
 }
 
 DepositFigures DepositFigures::fromCategories(const std::function<qint64(int category)> &sum) {
-    return {sum(DepositStatements), sum(DepositSubsidies), sum(DepositCurrency),   sum(DepositAdjustment),
-            sum(DepositMaterial),   sum(DepositOnAccount), sum(DepositPrepayment), sum(DepositInKind)};
+    return {sum(DepositStatements), sum(DepositSubsidies),  sum(DepositCurrency),
+            sum(DepositAdjustment), sum(DepositMaterial),   sum(DepositOnAccount),
+            sum(DepositPrepayment), sum(DepositInKind),     sum(DepositTwice)};
 }
 
 qint64 DepositFigures::retention() const {

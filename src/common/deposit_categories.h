@@ -16,11 +16,12 @@ enum DepositCategory : int {
     DepositOnAccount = 5,  // on-account debt
     DepositPrepayment = 6, // prepayment debt
     DepositInKind = 7,     // in-kind stock debt
-    DepositCategoryCount = 8
+    DepositTwice = 8,      // payment lines that stand in two payment categories (code 5: adjustment and material)
+    DepositCategoryCount = 9
 };
 
-// The rule as data. Every code lies in at most one payment category, so a line counts once in their sum
-// (code 70 once among the statements, code 5 only as adjustment).
+// The rule as data. Code 70 lies once among the statements; code 5 stands in both the adjustment and the material
+// line, and the second category keeps it apart so that the sum of the payments counts it once.
 const CodeRule &depositCategoryRule();
 
 struct DepositFigures {
@@ -32,11 +33,13 @@ struct DepositFigures {
     qint64 onAccount = 0;
     qint64 prepayment = 0;
     qint64 inKind = 0;
+    qint64 countedTwice = 0; // the part of the payment lines above that stands on two of them
 
     // The category sums as some accumulator holds them.
     static DepositFigures fromCategories(const std::function<qint64(int category)> &sum);
 
-    qint64 payments() const { return statements + subsidies + currency + adjustment + material; }
+    // The sum of the payment lines, each line once.
+    qint64 payments() const { return statements + subsidies + currency + adjustment + material - countedTwice; }
     // The 10 % retention of the payments, to the nearest rial, a half to the even rial.
     qint64 retention() const;
     bool operator==(const DepositFigures &) const = default;

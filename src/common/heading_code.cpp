@@ -5,8 +5,12 @@
 namespace vartash {
 
 QString headingCodeText(double code) {
-    // "###.##" shares the percentage display's rounding and zero rules; codes always use the point.
-    return percentText(code, u'.');
+    // "###.##" shares the percentage display's rounding and zero rules; codes always use the point, and below 1 keep
+    // the bare fraction (".5") their texts are compared in.
+    QString text = percentText(code, u'.');
+    if (text.startsWith(u"0.")) text.remove(0, 1);
+    if (text.startsWith(u"-0.")) text.remove(1, 1);
+    return text;
 }
 
 HeadingCode HeadingCode::fromVariant(const QVariant &cod) {

@@ -126,6 +126,12 @@ int compareDates(QStringView a, QStringView b) {
     return QStringView(dateOrderKey(a)).compare(QStringView(dateOrderKey(b)), Qt::CaseSensitive);
 }
 
+bool isOneCenturyDateRange(QStringView from, QStringView to) {
+    const QString fromKey = dateOrderKey(from), toKey = dateOrderKey(to);
+    // A "yy/mm/dd" text is the only one whose key is longer than the text.
+    return fromKey.size() == from.size() + 2 && toKey.size() == to.size() + 2 && fromKey.first(2) == toKey.first(2);
+}
+
 bool isReversedDateRange(QStringView from, QStringView to) {
     return !from.isEmpty() && !to.isEmpty() && compareDates(from, to) > 0;
 }
@@ -142,7 +148,7 @@ DateCheckResult checkPersianDate(QStringView text) {
     // refused with the message of that part.
     // Every two-digit year is valid: 00..59 are the 1400s, 60..99 the 1360s to 1390s.
     const QStringView year = text.left(2);
-    if (!isTwoDigits(year)) return {DateCheckResult::Failure::Year, kYearPrefix + year.toString() + kYearSuffix};
+    if (!isTwoDigits(year)) return {DateCheckResult::Failure::Year, yearOutOfRangeMessage(year)};
 
     const QStringView month = text.mid(3, 2);
     if (text.size() < 3 || text[2] != u'/' || !isTwoDigits(month) || month < u"01" || month > u"12")
@@ -155,6 +161,10 @@ DateCheckResult checkPersianDate(QStringView text) {
         return {DateCheckResult::Failure::Day, kDayPrefix + day.toString() + kDaySuffix};
 
     return {};
+}
+
+QString yearOutOfRangeMessage(QStringView year) {
+    return kYearPrefix + year.toString() + kYearSuffix;
 }
 
 } // namespace vartash

@@ -76,6 +76,9 @@ QString dateOrderKey(QStringView dateText);
 // Compares two date texts in century order: <0, 0 or >0, by their order keys code point by code point.
 int compareDates(QStringView a, QStringView b);
 inline bool dateLess(QStringView a, QStringView b) { return compareDates(a, b) < 0; }
+// Both texts "yy/mm/dd" with years of one century: stored "yy/mm/dd" texts between them in century order are those
+// between them as plain text, so such a range can be searched on the column itself.
+bool isOneCenturyDateRange(QStringView from, QStringView to);
 // A range whose "from" comes after its "to" in century order. An empty end leaves the range open on that side.
 bool isReversedDateRange(QStringView from, QStringView to);
 
@@ -97,5 +100,7 @@ struct DateCheckResult {
 // Checks a typed "yy/mm/dd" date: year 00..99, month 01..12, day 01..month's last day (the twelfth month's last day
 // follows the leap rule of the year). Stops at the first failure.
 DateCheckResult checkPersianDate(QStringView text);
+// The year message of the check for a year as typed (also a four-digit year no two-digit year stands for).
+QString yearOutOfRangeMessage(QStringView year);
 
 } // namespace vartash

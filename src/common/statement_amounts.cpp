@@ -1,6 +1,7 @@
 #include "statement_amounts.h"
 
 #include "amount.h"
+#include "persian_date.h"
 
 namespace vartash {
 namespace {
@@ -30,8 +31,9 @@ qint64 insurancePremium(qint64 gross) {
 }
 
 int taxWithheldPercent(const QString &date) {
-    if (date >= QStringLiteral("95/03/04")) return 0;
-    if (date >= QStringLiteral("91/06/19")) return 3;
+    // Thresholds in century order: a payment of the 1400s comes after both.
+    if (!dateLess(date, u"95/03/04")) return 0;
+    if (!dateLess(date, u"91/06/19")) return 3;
     return 5;
 }
 

@@ -3,6 +3,7 @@
 #include "absorption/absorption.h"
 #include "common/amount.h"
 #include "common/contract_payment_groups.h"
+#include "common/persian_date.h"
 #include "contracts/consolidated_review_texts.h"
 
 #include <QSqlError>
@@ -66,9 +67,9 @@ std::optional<db::Condition> reviewContractCondition(const ReviewFilter &filter)
 }
 
 LatestReviewDocuments latestReviewDocuments(QList<ReviewDocument> documents) {
-    // Entries compare as text, code point by code point; equal entries keep the order they were read in.
+    // Entry dates compare in century order; equal entries keep the order they were read in.
     std::stable_sort(documents.begin(), documents.end(),
-                     [](const ReviewDocument &a, const ReviewDocument &b) { return a.entry < b.entry; });
+                     [](const ReviewDocument &a, const ReviewDocument &b) { return dateLess(a.entry, b.entry); });
     const auto last = [&documents](const QStringList &types,
                                    const QStringList &finalities = {}) -> std::optional<ReviewDocument> {
         for (auto it = documents.crbegin(); it != documents.crend(); ++it)

@@ -36,7 +36,7 @@ std::optional<db::Condition> reviewContractCondition(const ReviewFilter &filter)
 struct ReviewDocument {
     QString type;     // type_sanad
     QString finality; // movaghat_ghati
-    QString entry;    // vorod, ordered as text
+    QString entry;    // vorod, the entry date, ordered in century order
     qint64 supervisor = 0; // mablaghe_nazer
     qint64 approved = 0;   // mablagh_taied
 
@@ -45,7 +45,8 @@ struct ReviewDocument {
 };
 
 // The latest document of each kind: the statement (the last final one, else the last provisional one) and the
-// four others (the last one whatever its finality). Documents are taken in the order of their entry text.
+// four others (the last one whatever its finality). Documents are taken in the order of their entry dates, in
+// century order.
 struct LatestReviewDocuments {
     std::optional<ReviewDocument> statement, adjustment, currency, material, subsidy;
 };

@@ -126,6 +126,8 @@ ContractRegisterWindow::ContractRegisterWindow(ContractsContext context, QWidget
     setStayInEditAfterSave(true);
     setPleaseWaitOnSave(true);
     setCloseOnEscape(true);
+    // However the key was entered (key boxes, a copied row, the bound boxes), a second row with it is refused.
+    addUniqueKey({u"proje"_s, u"k_g"_s, u"manb"_s});
     m_pickTarget = new ui::WidgetPickTarget(this, m_rows);
     m_pickTarget->setAction(u"Button7"_s, [this] { checkDuplicateKey(); });
     m_pickTarget->setAction(u"Button2"_s, [this] { checkProject(); });
@@ -819,7 +821,8 @@ bool ContractRegisterWindow::runArticleList(ArticleList list) {
     data.setDataset(u"rows"_s, contractDataset(run.rows, columns));
     data.setParameter(u"title"_s, run.title);
     QWidget *parent = isVisible() ? static_cast<QWidget *>(this) : QApplication::activeWindow();
-    return ui::printReport(parent, context(), contractTemplate(run.templateName), data);
+    // The one template of both article lists carries the list's own title, on the page and as its name.
+    return ui::printReport(parent, context(), contractTemplate(run.templateName), data, run.title);
 }
 
 } // namespace vartash::contracts

@@ -88,7 +88,7 @@ db::Condition finalContractRows(FinalContractList list) {
     case FinalContractList::Payments:
         break;
     }
-    return db::Condition::compare(u"t_garardad"_s, db::Condition::Op::GreaterOrEqual, u"87/01/01"_s);
+    return db::Condition::dateCompare(u"t_garardad"_s, db::Condition::Op::GreaterOrEqual, u"87/01/01"_s);
 }
 
 CodeRule finalStatementCodes() {

@@ -22,7 +22,7 @@ db::Condition statusIn(const QStringList &statuses) {
 }
 
 db::Condition datedSinceFirstYear() {
-    return db::Condition::compare(u"t_garardad"_s, db::Condition::Op::GreaterOrEqual, texts::kFirstDate);
+    return db::Condition::dateCompare(u"t_garardad"_s, db::Condition::Op::GreaterOrEqual, texts::kFirstDate);
 }
 
 const QStringList kListColumns = {u"proje"_s,         u"barname"_s,       u"onvan_proje"_s,
@@ -145,10 +145,8 @@ HandoverListRun runWorksList(const QSqlDatabase &contracts, const QSqlDatabase &
                              const QString &to, const ContractProgress &progress) {
     ContractReportRequest request;
     // An empty bound is the empty text, never an open bound: empty dates choose the contracts with an empty date.
-    const auto typed = [](const QString &text) { return text.isNull() ? u""_s : text; };
-    request.rows = db::Condition::equals(u"vagozari"_s, u"5"_s) &&
-                   db::Condition::compare(u"t_garardad"_s, db::Condition::Op::GreaterOrEqual, typed(from)) &&
-                   db::Condition::compare(u"t_garardad"_s, db::Condition::Op::LessOrEqual, typed(to));
+    request.rows =
+        db::Condition::equals(u"vagozari"_s, u"5"_s) && db::Condition::dateBetween(u"t_garardad"_s, from, to);
     request.rowColumns = {u"onvan_paymankar"_s, u"onvan_shahrestan"_s, u"onvan_proje"_s, u"t_garardad"_s,
                           u"m_1peyman"_s,       u"m_1peyman2"_s,       u"m_1peyman3"_s,  u"azafekar"_s,
                           u"azafekar2"_s,       u"azafekar3"_s};

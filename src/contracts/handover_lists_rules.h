@@ -43,7 +43,7 @@ DebtOrder debtOrderOf(const QString &handedOver);
 HandoverListRun runPrepaymentDebtList(const QSqlDatabase &contracts, const QSqlDatabase &perYear, DebtOrder order,
                                       const ContractProgress &progress = {});
 
-// Contracts of handover type "5" dated within the typed bounds (compared as text), with the amount paid so far
+// Contracts of handover type "5" dated within the typed bounds (in century order), with the amount paid so far
 // (`t_1`); only contracts with a contractor name print, each with its contract amount `jam_kol_peyman`.
 HandoverListRun runWorksList(const QSqlDatabase &contracts, const QSqlDatabase &perYear, const QString &from,
                              const QString &to, const ContractProgress &progress = {});

@@ -2,6 +2,7 @@
 
 #include "absorption/absorption.h"
 #include "common/amount.h"
+#include "common/persian_date.h"
 #include "common/statement_amounts.h"
 #include "contracts/payment_statement_texts.h"
 #include "db/dialect.h"
@@ -63,9 +64,8 @@ std::optional<QList<StatementRow>> PaymentStatementRules::partyRows(const QSqlDa
         *error = snapshot.error();
         return std::nullopt;
     }
-    const C ofParty = C::equals(partyColumn(party), typed(name)) &&
-                      C::compare(u"tarikh"_s, C::Op::GreaterOrEqual, typed(from)) &&
-                      C::compare(u"tarikh"_s, C::Op::LessOrEqual, typed(to)) && C::notEquals(u"gharardad"_s, u""_s);
+    const C ofParty = C::equals(partyColumn(party), typed(name)) && C::dateBetween(u"tarikh"_s, from, to) &&
+                      C::notEquals(u"gharardad"_s, u""_s);
 
     // The remittances are those of the lines paid; each then sums every line of its date, contract and number.
     absorption::AbsorptionRequest paid;
@@ -91,8 +91,7 @@ std::optional<QList<StatementRow>> PaymentStatementRules::partyRows(const QSqlDa
 
     QList<Found> found = keysOf(remittances);
     std::sort(found.begin(), found.end(), [](const Found &a, const Found &b) {
-        const QString &ad = a.key.texts().at(0), &bd = b.key.texts().at(0);
-        if (ad != bd) return ad < bd;
+        if (const int byDate = compareDates(a.key.texts().at(0), b.key.texts().at(0))) return byDate < 0;
         const QString &ah = a.key.texts().at(2), &bh = b.key.texts().at(2);
         if (ah != bh) return ah < bh;
         return a.figures.firstId < b.figures.firstId;
@@ -125,8 +124,8 @@ std::optional<ContractStatement> PaymentStatementRules::contractRows(const QSqlD
     }
     QList<Found> found = keysOf(result);
     std::sort(found.begin(), found.end(), [](const Found &a, const Found &b) {
-        const QString &ad = a.key.texts().at(0), &bd = b.key.texts().at(0);
-        return ad != bd ? ad < bd : a.figures.firstId < b.figures.firstId;
+        const int byDate = compareDates(a.key.texts().at(0), b.key.texts().at(0));
+        return byDate != 0 ? byDate < 0 : a.figures.firstId < b.figures.firstId;
     });
     ContractStatement statement;
     for (const Found &f : std::as_const(found)) {

@@ -11,8 +11,8 @@ const QString kOpenEndedYear = u"89"_s;
 db::Condition yearlyPrepaymentRows(const QString &year) {
     const QString first = year + u"/01/01"_s;
     if (year == kOpenEndedYear)
-        return db::Condition::compare(u"t_garardad"_s, db::Condition::Op::GreaterOrEqual, first);
-    return db::Condition::between(u"t_garardad"_s, first, year + u"/12/30"_s);
+        return db::Condition::dateCompare(u"t_garardad"_s, db::Condition::Op::GreaterOrEqual, first);
+    return db::Condition::dateBetween(u"t_garardad"_s, first, year + u"/12/30"_s);
 }
 
 CodeRule prepaymentCodes() {

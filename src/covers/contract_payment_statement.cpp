@@ -71,7 +71,7 @@ StatementResult ContractPaymentStatement::compute(const QSqlDatabase &perYear, c
     }
     db::Select sheets{u"rokesh_peymani"_s,
                       {u"ID"_s, u"garardad"_s, u"k_g"_s, u"havale"_s, u"tarikh"_s, u"sorat_vazyat"_s, u"5malyat"_s},
-                      db::Condition::between(u"tarikh"_s, from, to),
+                      db::Condition::dateBetween(u"tarikh"_s, from, to),
                       {u"ID"_s}};
     QSqlQuery q(perYear);
     q.setForwardOnly(true);
@@ -147,6 +147,8 @@ StatementResult ContractPaymentStatement::compute(const QSqlDatabase &perYear, c
 
 QString ContractPaymentStatement::store(const QSqlDatabase &perYear, const QList<StatementSheet> &sheets) {
     db::Transaction t(perYear);
+    // Without its transaction a failing row would leave the rows before it written.
+    if (!t.isActive()) return t.error().isEmpty() ? QStringLiteral("تراكنش پايگاه داده آغاز نشد") : t.error();
     QString error;
     for (const StatementSheet &s : sheets) {
         if (db::updateWhere(perYear, u"rokesh_peymani"_s,

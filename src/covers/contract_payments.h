@@ -11,6 +11,7 @@
 #include <QSqlDatabase>
 #include <QSqlRecord>
 #include <optional>
+#include <utility>
 
 namespace vartash::covers {
 
@@ -68,8 +69,10 @@ public:
     // The prior-years settlement: P(gross, percent) with the percent's decimals kept.
     static qint64 priorSettlement(qint64 gross, const QVariant &priorPercent);
 
-    ContractPayments(CoverSheet &sheet, ChainState &state, const LineFigures &lines, const ContractFacts &contract)
-        : m_sheet(sheet), m_state(state), m_lines(lines), m_contract(contract) {}
+    // The figures and the contract row are kept as copies, so a caller may hand over temporaries; the sheet and the
+    // chain state are what the steps write, and must outlive the object.
+    ContractPayments(CoverSheet &sheet, ChainState &state, LineFigures lines, ContractFacts contract)
+        : m_sheet(sheet), m_state(state), m_lines(std::move(lines)), m_contract(std::move(contract)) {}
 
     void paidSoFar();
     void remainingBefore(); // runs paid so far again, as it always has
@@ -82,8 +85,8 @@ private:
 
     CoverSheet &m_sheet;
     ChainState &m_state;
-    const LineFigures &m_lines;
-    const ContractFacts &m_contract;
+    LineFigures m_lines;
+    ContractFacts m_contract;
 };
 
 } // namespace vartash::covers

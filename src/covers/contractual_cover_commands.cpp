@@ -109,6 +109,13 @@ void ContractualCoverWindow::afterOpen() {
 }
 
 void ContractualCoverWindow::receiveOpenValues(const QVariantMap &values) {
+    // The expense browser's line: the window stands on that line's own sheet, not on the first of the table.
+    if (values.contains(linekeys::contract) && values.contains(linekeys::contractCode)) {
+        showForExpenseLine({values.value(linekeys::contractCode).toString(), values.value(linekeys::contract).toString(),
+                            values.value(linekeys::project).toString(), values.value(linekeys::remittance).toString(),
+                            values.value(linekeys::statementType).toString()});
+        return;
+    }
     // The search's choice: shown now when the sheets are open, else once they are.
     const qint64 id = chosenSearchRow(values);
     if (!id) return;
@@ -382,6 +389,23 @@ bool ContractualCoverWindow::runSequence(const QList<Step> &steps) {
         return false;
     }
     return !writes || post();
+}
+
+std::optional<QVariantMap> ContractualCoverWindow::sheetForPrint() {
+    if (!m_sheets->isOpen() || (m_sheets->position() < 0 && m_sheets->state() != db::RecordCursor::State::Insert))
+        return std::nullopt;
+    // The prints ask no right: a user who may not write still prints, from figures kept in memory.
+    const bool mayWrite = ui::allowsWrite(context().rights(kInsert));
+    if (mayWrite && !runSequence(sequences::deductions())) return std::nullopt;
+    const QSqlRecord record = m_sheets->record();
+    QVariantMap values;
+    for (int i = 0; i < record.count(); ++i) values.insert(record.fieldName(i), record.value(i));
+    if (mayWrite) return values;
+    CoverSheet sheet = CoverSheet::fromRecord(record);
+    ChainState chain = m_chain;
+    SequenceRunner(sheet, chain, {}).run(sequences::deductions());
+    for (const QString &column : sheet.changedColumns()) values.insert(column, sheet.value(column));
+    return values;
 }
 
 bool ContractualCoverWindow::windowStep(Step step) {

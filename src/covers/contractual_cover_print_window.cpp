@@ -73,8 +73,14 @@ void ContractualCoverPrintWindow::setCover(const QString &remittance, const QStr
 
 void ContractualCoverPrintWindow::showCover() {
     const QSqlDatabase perYear = m_perYear();
-    const ContractualCoverPrintResult found = ContractualCoverPrint::load(
+    ContractualCoverPrintResult found = ContractualCoverPrint::load(
         perYear, m_contracts ? m_contracts() : QSqlDatabase(), m_remittance->text(), m_date->text());
+    const QVariant sheetId = m_sheet.value(u"ID"_s);
+    if (found.outcome == ContractualCoverPrintResult::Outcome::Found && !sheetId.isNull() &&
+        found.data.cover.value(u"ID"_s).toLongLong() == sheetId.toLongLong()) {
+        for (const QString &column : {u"jam_kosorat"_s, u"mablag_gabel_pardakht"_s})
+            found.data.cover.insert(column, m_sheet.value(column));
+    }
     if (found.outcome == ContractualCoverPrintResult::Outcome::NotFound) {
         ui::showWarning(this, kNotFound);
         return;

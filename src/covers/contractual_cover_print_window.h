@@ -21,6 +21,9 @@ public:
 
     // What the cover window hands over before showing this one.
     void setCover(const QString &remittance, const QString &date);
+    // The cover window's sheet as it stands there, recomputed for the print but perhaps not stored: when the cover
+    // found is that sheet, its total deductions and net payable print from here.
+    void setSheetFigures(const QVariantMap &sheet) { m_sheet = sheet; }
     // "نمايش": finds the cover, computes its status and shows the two templates one after the other.
     void showCover();
 
@@ -33,6 +36,7 @@ private:
     QLineEdit *m_remittance = nullptr;
     QLineEdit *m_date = nullptr;
     QProgressBar *m_progress = nullptr;
+    QVariantMap m_sheet;
 };
 
 } // namespace vartash::covers

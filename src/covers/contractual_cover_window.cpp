@@ -17,6 +17,7 @@
 #include "ui/amount_edit.h"
 #include "ui/message_box.h"
 #include "ui/report_window.h"
+#include "ui/scroll_body.h"
 #include "ui/window_registry.h"
 
 #include <QApplication>
@@ -191,7 +192,9 @@ QPushButton *ContractualCoverWindow::button(const QString &objectName, const QSt
 }
 
 void ContractualCoverWindow::buildWindow() {
-    auto *outer = new QVBoxLayout(this);
+    // The sheet's fields are taller than a small screen: they scroll, the command bar stays in view.
+    auto *frame = new QVBoxLayout(this);
+    auto *outer = new QVBoxLayout(ui::scrollBody(this, frame));
     const auto labelled = [this](QGridLayout *grid, int row, int col, const QString &column, bool amount) {
         grid->addWidget(new QLabel(texts::columnLabel(column), this), row, col);
         QWidget *w = m_fields.contains(column) ? m_fields.value(column) : field(column, amount);
@@ -449,10 +452,14 @@ void ContractualCoverWindow::buildWindow() {
     auto *analysis = button(u"analysisButton"_s, texts::analysisCommand);
     auto *clearance = button(u"clearanceButton"_s, texts::clearanceCommand);
     auto *exit = button(u"exitButton"_s, texts::exitCommand);
+    // Two rows of eight, so that the bar fits a small screen.
+    int placed = 0;
+    auto *lower = new QHBoxLayout;
     for (QPushButton *b : {m_first, m_previous, m_next, m_last, newButton, edit, m_save, m_delete, search, refresh,
                            deductionsButton, print, contracts, analysis, clearance, exit})
-        bar->addWidget(b);
-    outer->addLayout(bar);
+        (placed++ < 8 ? bar : lower)->addWidget(b);
+    frame->addLayout(bar);
+    frame->addLayout(lower);
     connect(m_previous, &QPushButton::clicked, this, [this] { move(3); });
     connect(m_next, &QPushButton::clicked, this, [this] { move(2); });
     connect(m_first, &QPushButton::clicked, this, [this] { move(0); });
@@ -465,11 +472,13 @@ void ContractualCoverWindow::buildWindow() {
     connect(refresh, &QPushButton::clicked, this, [this] { refreshCommand(); });
     connect(deductionsButton, &QPushButton::clicked, this, [this] { showDeductionsPanel(); });
     connect(print, &QPushButton::clicked, this, [this] {
-        if (!runSequence(sequences::deductions())) return;
+        const std::optional<QVariantMap> sheet = sheetForPrint();
+        if (!sheet) return;
         emit printRequested();
         ContractualCoverPrintWindow printWindow([this] { return m_cover.perYear(); },
                                                 [this] { return m_cover.contracts(); }, this);
         printWindow.previewReport = previewReport;
+        printWindow.setSheetFigures(*sheet);
         printWindow.setCover(columnText(u"havale"_s), columnText(u"tarikh"_s));
         printWindow.exec();
     });
@@ -586,10 +595,9 @@ void ContractualCoverWindow::buildEnterOrder() {
 
 void ContractualCoverWindow::printPaymentOrder() {
     // The net is recomputed first, so a stale figure never reaches the bank.
-    if (!m_sheets->isOpen() || !runSequence(sequences::deductions())) return;
-    const QSqlRecord record = m_sheets->record();
-    QVariantMap cover;
-    for (int i = 0; i < record.count(); ++i) cover.insert(record.fieldName(i), record.value(i));
+    const std::optional<QVariantMap> sheet = sheetForPrint();
+    if (!sheet) return;
+    const QVariantMap &cover = *sheet;
     QVariantMap contract;
     if (const QSqlDatabase db = m_cover.contracts(); db.isValid()) {
         const Lookup<QVariantMap> parties = CoverLookups::contractParties(

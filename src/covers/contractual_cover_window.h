@@ -27,6 +27,15 @@ class SlidingNotice;
 
 inline const QString kContractualCoverWindow = QStringLiteral("TForm85");
 
+// The values the expense browser hands over to show the sheet of one of its lines.
+namespace linekeys {
+inline const QString contractCode = QStringLiteral("k_g");
+inline const QString contract = QStringLiteral("garardad");
+inline const QString project = QStringLiteral("proje");
+inline const QString remittance = QStringLiteral("havala");
+inline const QString statementType = QStringLiteral("noe_sorat_vaziyat");
+} // namespace linekeys
+
 // The expense line from which the expense browser opens the window.
 struct ExpenseLineKey {
     QString contractCode;  // `k_g`
@@ -116,6 +125,9 @@ private:
 
     // The sequences.
     bool runSequence(const QList<Step> &steps);
+    // The current sheet with total deductions and net payable recomputed for a print: written into the row where
+    // the user may write, otherwise kept for the print only; nothing when there is no sheet or the write failed.
+    std::optional<QVariantMap> sheetForPrint();
     bool windowStep(Step step);
     bool post();
     void selectLines();

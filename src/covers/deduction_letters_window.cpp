@@ -2,6 +2,7 @@
 
 #include "covers/cover_preview.h"
 #include "ui/message_box.h"
+#include "ui/scroll_body.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -168,7 +169,9 @@ DeductionLettersWindow::DeductionLettersWindow(CoverContext context, QWidget *pa
     setLayoutDirection(Qt::RightToLeft);
     setWindowFlags(windowFlags() | Qt::WindowStaysOnTopHint);
     resize(312, 719);
-    auto *outer = new QVBoxLayout(this);
+    // Six kinds of letters are taller than a small screen: they scroll, the buttons stay in view.
+    auto *shell = new QVBoxLayout(this);
+    auto *outer = new QVBoxLayout(ui::scrollBody(this, shell));
     const QString capital = settings().capitalName;
 
     const QList<QPair<CoverKind, QString>> kinds = {{CoverKind::Contractual, u"كسورات پيماني"_s},
@@ -253,7 +256,7 @@ DeductionLettersWindow::DeductionLettersWindow(CoverContext context, QWidget *pa
         b->setAutoDefault(false);
         buttons->addWidget(b);
     }
-    outer->addLayout(buttons);
+    shell->addLayout(buttons);
     connect(paymentId, &QPushButton::clicked, this, &DeductionLettersWindow::printPaymentId);
     connect(printButton, &QPushButton::clicked, this, &DeductionLettersWindow::print);
     connect(exit, &QPushButton::clicked, this, &QDialog::accept);

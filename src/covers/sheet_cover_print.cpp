@@ -1,5 +1,6 @@
 #include "covers/sheet_cover_print.h"
 
+#include "common/amount.h"
 #include "covers/contractual_cover_print.h"
 #include "covers/sheet_credit_status.h"
 #include "db/condition.h"
@@ -84,6 +85,23 @@ QVariantMap SheetCoverPrint::figures(SheetKind kind, const SheetCoverPrintData &
     for (const QString &n : {u"1"_s, u"2"_s, u"3"_s})
         for (const QString &k : {u"manb"_s, u"atbar_manb"_s, u"takhsis_manb"_s, u"daryafti_manb"_s, u"mande_manb"_s})
             m[k + n] = all.value(k + n);
+    // The project's total row is the sum of the source rows printed above it, so that its paid and remaining agree
+    // with theirs whatever the payment kinds of the lines.
+    qint64 credit = 0, allocation = 0, received = 0, paid = 0;
+    for (const CreditSlot &slot : data.status.sourceSlots) {
+        credit += slot.credit;
+        allocation += slot.allocation;
+        received += slot.received;
+        paid += slot.paid;
+    }
+    const qint64 withThis = paid + amountFromVariant(data.cover.value(u"mablagh_havala_pardakhti"_s));
+    m[u"slots_atbar"_s] = plainAmount(credit);
+    m[u"slots_takhsis"_s] = plainAmount(allocation);
+    m[u"slots_daryafti"_s] = plainAmount(received);
+    m[u"slots_pardakhti"_s] = plainAmount(paid);
+    m[u"slots_mande"_s] = plainAmount(received - paid);
+    m[u"slots_pardakhti_ba"_s] = plainAmount(withThis);
+    m[u"slots_mande_ba"_s] = plainAmount(received - withThis);
     if (kind == SheetKind::Temporary) {
         // The current year's settled prepayment prints from `pardakhti` on this cover.
         m[u"atbar"_s] = all.value(u"atbar"_s);

@@ -11,6 +11,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -159,15 +160,29 @@ void SheetCoverWindow::afterOpen() {
     resetEntry();
     refreshCount();
     loadStatusBlock();
+    if (!m_pendingLine.isEmpty()) fillFromExpenseLine(std::exchange(m_pendingLine, {}));
 }
 
 void SheetCoverWindow::receiveOpenValues(const QVariantMap &values) {
+    if (values.contains(m_kind.expenseLineKey)) {
+        if (m_covers->isOpen() && isVisible())
+            fillFromExpenseLine(values);
+        else
+            m_pendingLine = values;
+        return;
+    }
     const qint64 id = chosenSearchRow(values);
     if (!id) return;
     if (m_covers->isOpen())
         m_covers->locate(u"ID"_s, id);
     else
         m_chosenId = id;
+}
+
+bool SheetCoverWindow::isEnterKey(QEvent *event) {
+    if (event->type() != QEvent::KeyPress) return false;
+    const int key = static_cast<QKeyEvent *>(event)->key();
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
 }
 
 void SheetCoverWindow::afterSave() {

@@ -33,6 +33,7 @@ protected:
         QString table, objectName, caption, headline;
         QString printWindow, searchWindow, analysisMode;
         QStringList statusSuffixes, statusHeads; // the columns of the status rows after "t_" and "p_"
+        QString expenseLineKey; // the opening value that marks an expense line handed over by the browser
     };
     SheetCoverWindow(CoverContext context, Kind kind, QWidget *parent);
 
@@ -60,6 +61,9 @@ protected:
     virtual void resetEntry() {} // the new-cover entry boxes give way to the bound fields
     // A pending new row the previous command drops instead of storing.
     virtual bool dropsOnPrevious() const { return false; }
+    // Shows or starts the cover of an expense line the browser handed over; false when nothing was stored.
+    virtual bool fillFromExpenseLine(const QVariantMap &line) = 0;
+    static bool isEnterKey(QEvent *event);
 
     void afterOpen() override;
     void afterSave() override;
@@ -78,6 +82,7 @@ private:
     QVBoxLayout *m_outer;
     QHash<QString, QLabel *> m_status;
     qint64 m_chosenId = 0;
+    QVariantMap m_pendingLine; // an expense line handed over before the covers were open
 };
 
 } // namespace vartash::covers

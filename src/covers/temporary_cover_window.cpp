@@ -27,12 +27,6 @@ const QString kNotInRegister = u"چنين قراردادي در ثبت قرار�
 const QString kNotRegistered = u"! چنين قراردادي ثبت نشده است"_s;
 const QString kAlreadyStored = u"حواله براي اين قرارداد ثبت شده است آيا تصحيح شود ؟"_s;
 
-bool isEnter(QEvent *event) {
-    if (event->type() != QEvent::KeyPress) return false;
-    const int key = static_cast<QKeyEvent *>(event)->key();
-    return key == Qt::Key_Return || key == Qt::Key_Enter;
-}
-
 } // namespace
 
 TemporaryCoverWindow::TemporaryCoverWindow(CoverContext context, QWidget *parent)
@@ -45,7 +39,8 @@ TemporaryCoverWindow::TemporaryCoverWindow(CoverContext context, QWidget *parent
                         kTemporarySearch,
                         u"temporary"_s,
                         {u"atbar"_s, u"takhsis"_s, u"daryafti"_s, u"pardakhti"_s, u"mande"_s},
-                        {u"اعتبار"_s, u"تخصيص"_s, u"دريافتي"_s, u"پرداختي"_s, u"مانده"_s}},
+                        {u"اعتبار"_s, u"تخصيص"_s, u"دريافتي"_s, u"پرداختي"_s, u"مانده"_s},
+                        temporaryfill::contract},
                        parent) {
     auto *header = new QGridLayout;
     const auto pair = [&](int row, int col, const QString &label, QWidget *w, int span = 1) {
@@ -138,31 +133,17 @@ TemporaryCoverWindow::TemporaryCoverWindow(CoverContext context, QWidget *parent
 }
 
 bool TemporaryCoverWindow::eventFilter(QObject *watched, QEvent *event) {
-    if (isEnter(event) && watched == fieldFor(u"garardad"_s) && mode() == Mode::Edit) {
+    if (isEnterKey(event) && watched == fieldFor(u"garardad"_s) && mode() == Mode::Edit) {
         if (fillFromContract(m_covers->text(u"garardad"_s), m_covers->text(u"k_g"_s), kNotRegistered))
             fieldFor(u"havala"_s)->setFocus();
         return true;
     }
-    if (isEnter(event) && watched == fieldFor(u"t_havala"_s)) {
+    if (isEnterKey(event) && watched == fieldFor(u"t_havala"_s)) {
         run(Command::Save);
         fieldFor(u"pish_pardakht"_s)->setFocus();
         return true;
     }
     return SheetCoverWindow::eventFilter(watched, event);
-}
-
-void TemporaryCoverWindow::afterOpen() {
-    SheetCoverWindow::afterOpen();
-    if (!m_pendingFill.isEmpty()) fillFromExpenseLine(std::exchange(m_pendingFill, {}));
-}
-
-void TemporaryCoverWindow::receiveOpenValues(const QVariantMap &values) {
-    SheetCoverWindow::receiveOpenValues(values);
-    if (!values.contains(temporaryfill::contract)) return;
-    if (m_covers->isOpen() && isVisible())
-        fillFromExpenseLine(values);
-    else
-        m_pendingFill = values;
 }
 
 void TemporaryCoverWindow::showEntryBoxes(bool shown, bool keepText) {

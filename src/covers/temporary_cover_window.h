@@ -33,13 +33,11 @@ public:
     void showDeductionsPanel() override;
     void openContracts() override;
     // Fills a sheet from an expense line (the keys of `temporaryfill`); false when nothing was stored.
-    bool fillFromExpenseLine(const QVariantMap &line);
+    bool fillFromExpenseLine(const QVariantMap &line) override;
 
 protected:
     bool validate() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void afterOpen() override;
-    void receiveOpenValues(const QVariantMap &values) override;
     SheetCreditStatusResult computeStatus() const override;
     QList<QPair<QString, QVariant>> statusColumns(const SheetCreditStatus &status) const override;
     QVariantMap letterValues() const override;
@@ -52,7 +50,6 @@ private:
     bool fillFromContract(const QString &contract, const QString &contractCode, const QString &notFound);
 
     QLineEdit *m_entryCode, *m_entryContract;
-    QVariantMap m_pendingFill;
 };
 
 void registerTemporaryCoverWindow(ui::WindowRegistry &registry, const CoverContext &context);

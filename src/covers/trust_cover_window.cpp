@@ -31,6 +31,7 @@ namespace {
 
 const QString kUnknownProject = u"چنين پروژه اي در ثبت موافقتنامه پروژه ثبت نشده است!"_s;
 const QString kIncomplete = u"لطفا اطلاعات را كامل كنيد"_s;
+const QString kProjectWithoutContract = u"! قرارداد اين پروزه ثبت نشده است"_s;
 
 } // namespace
 
@@ -44,7 +45,8 @@ TrustCoverWindow::TrustCoverWindow(CoverContext context, QWidget *parent)
                         kTrustSearch,
                         u"trust"_s,
                         {u"atbar"_s, u"takhsis"_s, u"daryafti"_s, u"pardakhti"_s, u"pardakhti_asnad"_s, u"mande"_s},
-                        {u"اعتبار"_s, u"تخصيص"_s, u"دريافتي"_s, u"پرداختي"_s, u"پرداختي اسناد"_s, u"مانده"_s}},
+                        {u"اعتبار"_s, u"تخصيص"_s, u"دريافتي"_s, u"پرداختي"_s, u"پرداختي اسناد"_s, u"مانده"_s},
+                        trustfill::project},
                        parent) {
     QVBoxLayout *outer = this->outer();
 
@@ -143,6 +145,13 @@ TrustCoverWindow::TrustCoverWindow(CoverContext context, QWidget *parent)
         if (!m_entryProject->text().isEmpty() && !m_entryRemittance->text().isEmpty() && !m_entryDate->text().isEmpty())
             lookUpOrAppend();
     });
+    // Enter leads through the cover in the office's order; the debt amount, the last, only totals.
+    QList<QWidget *> chain;
+    for (const QString &column : {u"proje"_s, u"havala"_s, u"t_havala"_s, u"mablagh_havala_pardakhti"_s,
+                                  u"fasl_pardakhti"_s, u"sharh_pardakht"_s, u"10_kosor_vajhe_zaman"_s, u"bime"_s,
+                                  u"maliat"_s, u"onvan_bedehi"_s, u"bedehi"_s})
+        chain << fieldFor(column);
+    setEnterChain(chain, false);
     // The commands other windows run by name.
     setNamedCommand(u"Button8"_s, [this] {
         lookUpOrAppend();
@@ -174,18 +183,18 @@ void TrustCoverWindow::startNewCover() {
     m_entryProject->setFocus();
 }
 
-void TrustCoverWindow::lookUpOrAppend() {
+bool TrustCoverWindow::lookUpOrAppend() {
     if (m_covers->state() != db::RecordCursor::State::Browse) m_covers->cancel();
     if (m_covers->locate({{u"proje"_s, m_entryProject->text()},
                           {u"havala"_s, m_entryRemittance->text()},
                           {u"t_havala"_s, m_entryDate->text()}})) {
         showEntryBoxes(false);
         fieldFor(u"havala"_s)->setFocus();
-        return;
+        return true;
     }
     m_covers->append();
     setMode(Mode::Edit);
-    lookUpProject();
+    return lookUpProject();
 }
 
 bool TrustCoverWindow::lookUpProject() {
@@ -212,6 +221,61 @@ bool TrustCoverWindow::lookUpProject() {
     showEntryBoxes(false);
     fieldFor(u"mablagh_havala_pardakhti"_s)->setFocus();
     return true;
+}
+
+bool TrustCoverWindow::projectNumberEntered() {
+    QString error;
+    const auto *box = qobject_cast<QLineEdit *>(fieldFor(u"proje"_s));
+    const std::optional<QVariantMap> row = firstCreditRow(m_cover.perYear(), box->text(), &error);
+    if (!row) {
+        ui::showWarning(this, error);
+        return false;
+    }
+    if (row->isEmpty()) {
+        ui::showWarning(this, kProjectWithoutContract);
+        return false;
+    }
+    if (m_covers->state() == db::RecordCursor::State::Browse) m_covers->edit();
+    m_covers->setValue(u"proje"_s, row->value(u"proje"_s));
+    m_covers->setValue(u"onvan_proje"_s, row->value(u"onvan_proje"_s));
+    m_covers->setValue(u"tarh"_s, row->value(u"barname"_s));
+    m_covers->setValue(u"onvan_tarh"_s, row->value(u"onvan_barname"_s));
+    fieldFor(u"havala"_s)->setFocus();
+    return true;
+}
+
+bool TrustCoverWindow::eventFilter(QObject *watched, QEvent *event) {
+    if (isEnterKey(event) && watched == fieldFor(u"proje"_s) && mode() == Mode::Edit) {
+        projectNumberEntered();
+        return true;
+    }
+    return SheetCoverWindow::eventFilter(watched, event);
+}
+
+bool TrustCoverWindow::fillFromExpenseLine(const QVariantMap &line) {
+    if (m_covers->state() != db::RecordCursor::State::Browse) m_covers->cancel();
+    resetEntry();
+    const QString project = line.value(trustfill::project).toString();
+    if (m_covers->locate(u"proje"_s, project)) return false;
+    // The new-cover step with its rights test; nothing is written for a user without the right to.
+    if (!rightsAllow(ui::RightsRequest{ui::Right::Insert})) return false;
+    editCommand();
+    m_entryProject->setText(project);
+    m_entryRemittance->setText(line.value(trustfill::remittance).toString());
+    m_entryDate->setText(line.value(trustfill::remittanceDate).toString());
+    if (!lookUpOrAppend()) {
+        // A project without a credit row leaves no empty cover behind.
+        m_covers->cancel();
+        resetEntry();
+        return false;
+    }
+    m_covers->setValue(u"havala"_s, line.value(trustfill::remittance));
+    m_covers->setValue(u"t_havala"_s, line.value(trustfill::remittanceDate));
+    m_covers->setValue(u"mablagh_havala_pardakhti"_s, amountFromVariant(line.value(trustfill::amount)));
+    m_covers->setValue(u"sharh_pardakht"_s, line.value(trustfill::description));
+    m_covers->setValue(u"fasl_pardakhti"_s, line.value(trustfill::chapter));
+    recomputeTotals();
+    return save();
 }
 
 bool TrustCoverWindow::validate() {

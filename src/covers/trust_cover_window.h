@@ -8,19 +8,34 @@ namespace vartash::covers {
 
 inline const QString kTrustCoverWindow = QStringLiteral("TForm86");
 
+// What the expense browser hands over to show or start the cover of one of its lines.
+namespace trustfill {
+inline const QString project = QStringLiteral("proje");
+inline const QString remittance = QStringLiteral("havala");
+inline const QString remittanceDate = QStringLiteral("t_havala");
+inline const QString amount = QStringLiteral("mablag");
+inline const QString description = QStringLiteral("sharh_pardakht");
+inline const QString chapter = QStringLiteral("fasl_pardakhti");
+} // namespace trustfill
+
 class TrustCoverWindow : public SheetCoverWindow {
     Q_OBJECT
 public:
     explicit TrustCoverWindow(CoverContext context, QWidget *parent = nullptr);
 
-    // "Button8": the cover of the three entry boxes, else a new one for that project.
-    void lookUpOrAppend();
+    // "Button8": the cover of the three entry boxes, else a new one for that project; false when the project has
+    // no credit row.
+    bool lookUpOrAppend();
     // "کسورات": the deductions panel after a save.
     void showDeductionsPanel() override;
     void openContracts() override;
+    // The expense browser's line (the keys of `trustfill`): its project's first cover is shown, else a cover is
+    // started from the line and saved; false when nothing was stored.
+    bool fillFromExpenseLine(const QVariantMap &line) override;
 
 protected:
     bool validate() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void beforePost() override;
     SheetCreditStatusResult computeStatus() const override;
     QList<QPair<QString, QVariant>> statusColumns(const SheetCreditStatus &status) const override;
@@ -33,6 +48,8 @@ protected:
 private:
     void showEntryBoxes(bool shown);
     bool lookUpProject();
+    // Enter in the project number of a cover: the project's plan and titles, or the refusal of an unknown project.
+    bool projectNumberEntered();
 
     QLineEdit *m_entryProject, *m_entryRemittance, *m_entryDate;
 };

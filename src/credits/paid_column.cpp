@@ -5,44 +5,72 @@
 namespace vartash::credits {
 
 using absorption::Key;
+using db::Condition;
 using namespace Qt::StringLiterals;
 
-bool PaidColumnFigures::read(const QSqlDatabase &db, QString *error) {
-    m_byProjectChapter.clear();
-    m_byPlan.clear();
+namespace {
+
+absorption::AbsorptionResult paidOf(const QSqlDatabase &db, const Condition &lines, const QStringList &keyColumns) {
     absorption::AbsorptionRequest request;
-    request.keyColumns = {u"proje"_s, u"manb"_s, u"barname"_s, u"riz_fasl"_s};
+    request.keyColumns = keyColumns;
+    request.lines = lines;
     request.measures = {absorption::Measure::paid()};
-    const absorption::AbsorptionResult result = absorption::computeAbsorption(db, request);
-    if (!result.ok()) {
-        if (error) *error = result.error();
-        return false;
+    request.lineIdentities = false;
+    return absorption::computeAbsorption(db, request);
+}
+
+qint64 paidIn(const absorption::KeyFigures &figures) {
+    return figures.measures.isEmpty() ? 0 : figures.measures.at(0).paid().jam_pardakht();
+}
+
+} // namespace
+
+void PaidColumnFigures::reset(const QSqlDatabase &db) {
+    m_db = db;
+    m_byProject.clear();
+    m_byPlan.clear();
+}
+
+bool PaidColumnFigures::byChapter(const QString &project, const QString &source, QMap<QString, qint64> *paid,
+                                  QString *error) {
+    const Key key{project, source};
+    auto found = m_byProject.constFind(key);
+    if (found == m_byProject.cend()) {
+        const auto result = paidOf(m_db, Condition::equals(u"proje"_s, project) && Condition::equals(u"manb"_s, source),
+                                   {u"riz_fasl"_s});
+        if (!result.ok()) {
+            if (error) *error = result.error();
+            return false;
+        }
+        QMap<QString, qint64> chapters;
+        for (const QString &chapter : absorption::paidColumnChapters())
+            chapters.insert(chapter, paidIn(result.at(Key{chapter})));
+        found = m_byProject.insert(key, chapters);
     }
-    for (auto it = result.byKey().cbegin(); it != result.byKey().cend(); ++it) {
-        const Key &key = it.key();
-        const qint64 paid = it.value().measures.at(0).paid().jam_pardakht();
-        const auto part = [&key](int i) { return key.isNull(i) ? QVariant() : QVariant(key.text(i)); };
-        m_byProjectChapter[Key::fromValues({part(0), part(1), part(3)})] += paid;
-        m_byPlan[Key::fromValues({part(2), part(1)})] += paid;
-    }
+    *paid = *found;
     return true;
 }
 
-QMap<QString, qint64> PaidColumnFigures::byChapter(const QString &project, const QString &source) const {
-    QMap<QString, qint64> out;
-    for (const QString &chapter : absorption::paidColumnChapters())
-        out.insert(chapter, m_byProjectChapter.value(Key{project, source, chapter}));
-    return out;
+bool PaidColumnFigures::planSourceTotal(const QString &plan, const QString &source, qint64 *paid, QString *error) {
+    const Key key{plan, source};
+    auto found = m_byPlan.constFind(key);
+    if (found == m_byPlan.cend()) {
+        const auto result =
+            paidOf(m_db, Condition::equals(u"barname"_s, plan) && Condition::equals(u"manb"_s, source), {});
+        if (!result.ok()) {
+            if (error) *error = result.error();
+            return false;
+        }
+        found = m_byPlan.insert(key, paidIn(result.sum()));
+    }
+    *paid = *found;
+    return true;
 }
 
-qint64 PaidColumnFigures::projectTotal(const QString &project, const QString &source) const {
+qint64 paidTotal(const QMap<QString, qint64> &byChapter) {
     qint64 total = 0;
-    for (qint64 paid : byChapter(project, source)) total += paid;
+    for (qint64 paid : byChapter) total += paid;
     return total;
-}
-
-qint64 PaidColumnFigures::planSourceTotal(const QString &plan, const QString &source) const {
-    return m_byPlan.value(Key{plan, source});
 }
 
 } // namespace vartash::credits

@@ -1,7 +1,7 @@
 // The paid column of the project agreement window: what the expense lines have paid, by the base paid-amount rule,
-// per project, source and chapter, and per plan and source. Read once, when the window is shown, in one aggregate
-// pass of the absorption engine; moving between rows then only looks the figures up, so they stay those of the
-// moment the window was shown.
+// per project, source and chapter, and per plan and source. A figure is computed when a row first needs it (the
+// absorption engine answers one project in one source in a pass over that project's lines alone) and then kept,
+// so opening the window reads no line of the other rows, and a row shows the same figures each time it comes back.
 #pragma once
 
 #include "absorption/absorption.h"
@@ -15,19 +15,25 @@ namespace vartash::credits {
 
 class PaidColumnFigures {
 public:
-    // Reads every line's paid amount grouped by project, source, plan and chapter; false with *error on failure.
-    bool read(const QSqlDatabase &db, QString *error);
+    // Forgets every figure computed so far; the next ones are read from db.
+    void reset(const QSqlDatabase &db);
 
-    // The eight paid chapters of a project in a source (its lines of every plan), zero where none.
-    QMap<QString, qint64> byChapter(const QString &project, const QString &source) const;
-    // Their sum: lines of other chapters, or without one, are not part of it.
-    qint64 projectTotal(const QString &project, const QString &source) const;
+    // The eight paid chapters of a project in a source (its lines of every plan), zero where none. False with
+    // *error when the lines cannot be read.
+    bool byChapter(const QString &project, const QString &source, QMap<QString, qint64> *paid, QString *error);
     // Every line of the plan in the source: every project and chapter.
-    qint64 planSourceTotal(const QString &plan, const QString &source) const;
+    bool planSourceTotal(const QString &plan, const QString &source, qint64 *paid, QString *error);
+
+    // How many rows and plan totals were computed since the last reset.
+    int computedRows() const { return int(m_byProject.size() + m_byPlan.size()); }
 
 private:
-    QHash<absorption::Key, qint64> m_byProjectChapter; // (project, source, chapter)
-    QHash<absorption::Key, qint64> m_byPlan;           // (plan, source)
+    QSqlDatabase m_db;
+    QHash<absorption::Key, QMap<QString, qint64>> m_byProject; // (project, source)
+    QHash<absorption::Key, qint64> m_byPlan;                   // (plan, source)
 };
+
+// The sum of a row's paid chapters: lines of other chapters, or without one, are not part of it.
+qint64 paidTotal(const QMap<QString, qint64> &byChapter);
 
 } // namespace vartash::credits

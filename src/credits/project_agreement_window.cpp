@@ -678,18 +678,25 @@ void ProjectAgreementWindow::refreshRecordCount() {
 
 void ProjectAgreementWindow::refreshPaidColumn() {
     if (!m_variant.paidColumn) return;
-    const QString project = keyText(u"proje"_s), source = keyText(u"cod_manb"_s);
-    const QMap<QString, qint64> paid = m_paid.byChapter(project, source);
+    // Only the row on screen: its project's lines in its source, computed the first time the row is shown.
+    QMap<QString, qint64> paid;
+    QString error;
+    if (!m_paid.byChapter(keyText(u"proje"_s), keyText(u"cod_manb"_s), &paid, &error)) ui::showWarning(this, error);
     for (const Chapter &chapter : chapters()) {
         QLineEdit *cell = m_paidCells.at(chapter.slot - 1);
         cell->setText(paid.contains(chapter.code) ? formatAmount(paid.value(chapter.code), u"#,") : QString());
     }
-    m_paidTotal->setText(formatAmount(m_paid.projectTotal(project, source), u"#,"));
+    m_paidTotal->setText(formatAmount(paidTotal(paid), u"#,"));
 }
 
 void ProjectAgreementWindow::computePlanPaidSum() {
-    if (m_planPaid)
-        m_planPaid->setText(formatAmount(m_paid.planSourceTotal(keyText(u"barname"_s), keyText(u"cod_manb"_s)), u"#,"));
+    if (!m_planPaid) return;
+    qint64 paid = 0;
+    QString error;
+    if (m_paid.planSourceTotal(keyText(u"barname"_s), keyText(u"cod_manb"_s), &paid, &error))
+        m_planPaid->setText(formatAmount(paid, u"#,"));
+    else
+        ui::showWarning(this, error);
 }
 
 // ---------------------------------------------------------------- window life and keys
@@ -707,9 +714,8 @@ void ProjectAgreementWindow::afterOpen() {
     showKeyFields();
     refreshRecordCount();
     if (m_variant.paidColumn) {
-        // The expense lines are read now, once; the column shows them as they were at this moment.
-        QString error;
-        if (!m_paid.read(m_rows->database(), &error)) ui::showWarning(this, error);
+        // Nothing is read here: each row's paid figures are computed when the row is first shown.
+        m_paid.reset(m_rows->database());
         m_planPaid->clear();
     }
     refreshPlanTotals();

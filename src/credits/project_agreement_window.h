@@ -67,6 +67,7 @@ public:
     void openSearch();
     void print();
     void computePlanPaidSum(); // a click on the paid head
+    const PaidColumnFigures &paidFigures() const { return m_paid; }
 
 protected:
     bool validate() override;

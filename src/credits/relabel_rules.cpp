@@ -79,11 +79,10 @@ std::variant<QString, BulkOutcome> targetSource(const QSqlDatabase &db, const QS
     return BulkOutcome::refused(texts::kNoSuchRecord);
 }
 
-// Lines dated within the range, as text; an empty first date leaves the range open below.
+// Lines dated within the range, in century order; an empty first date leaves the range open below.
 Condition dated(const QString &first, const QString &last) {
-    Condition range = Condition::compare(u"tarikh"_s, Condition::Op::LessOrEqual, last);
-    if (!first.isEmpty()) range &= Condition::compare(u"tarikh"_s, Condition::Op::GreaterOrEqual, first);
-    return range;
+    return first.isEmpty() ? Condition::dateCompare(u"tarikh"_s, Condition::Op::LessOrEqual, last)
+                           : Condition::dateBetween(u"tarikh"_s, first, last);
 }
 
 Condition eitherCode(const QString &column, const QString &a, const QString &b) {

@@ -1,6 +1,7 @@
 #include "db/condition.h"
 
 #include "common/amount.h"
+#include "common/persian_date.h"
 #include "db/schema.h"
 #include "db/transaction.h"
 
@@ -16,6 +17,8 @@ struct Condition::Node {
     enum class Kind {
         Compare,
         Between,
+        DateCompare,
+        DateBetween,
         Like,
         LikeAnyLetterForm,
         IsNull,
@@ -119,6 +122,43 @@ Condition Condition::between(const QString &column, const QVariant &lo, const QV
     n->column = column;
     n->values = {lo, hi};
     return Condition(n);
+}
+
+namespace {
+
+// The bound order key of a date; a null text is the empty text, so that it compares as typed and never as null.
+QString boundDateKey(const QString &date) {
+    const QString key = vartash::dateOrderKey(date);
+    return key.isNull() ? QStringLiteral("") : key;
+}
+
+} // namespace
+
+Condition Condition::dateCompare(const QString &column, Op op, const QString &date) {
+    auto n = std::make_shared<Node>();
+    n->kind = Node::Kind::DateCompare;
+    n->column = column;
+    n->op = op;
+    n->values = {boundDateKey(date)};
+    return Condition(n);
+}
+
+Condition Condition::dateBetween(const QString &column, const QString &from, const QString &to) {
+    // Both ends of one century: the stored texts of that century sort as their keys do, and those of the other
+    // century fall outside the text range as well.
+    if (vartash::isOneCenturyDateRange(from, to)) return between(column, from, to);
+    auto n = std::make_shared<Node>();
+    n->kind = Node::Kind::DateBetween;
+    n->column = column;
+    n->values = {boundDateKey(from), boundDateKey(to)};
+    return Condition(n);
+}
+
+Condition Condition::dateWithin(const QString &column, const QString &from, const QString &to) {
+    if (from.isEmpty() && to.isEmpty()) return Condition();
+    if (from.isEmpty()) return dateCompare(column, Op::LessOrEqual, to);
+    if (to.isEmpty()) return dateCompare(column, Op::GreaterOrEqual, from);
+    return dateBetween(column, from, to);
 }
 
 QString Condition::likePattern(const QString &patternWithStars) {
@@ -363,6 +403,16 @@ void render(const Condition::Node &n, Dialect d, QString &sql, QVariantList &val
         values << n.values.first() << n.values.last();
         break;
     }
+    case K::DateCompare:
+        sql += dateOrderKeySql(d, col) + QLatin1Char(' ') + opText(n.op) + QStringLiteral(" ?");
+        values << n.values.first();
+        break;
+    case K::DateBetween: {
+        const QString key = dateOrderKeySql(d, col);
+        sql += QLatin1Char('(') + key + QStringLiteral(" >= ? AND ") + key + QStringLiteral(" <= ?)");
+        values << n.values.first() << n.values.last();
+        break;
+    }
     case K::Like:
         sql += col + binaryCollation(d) + QStringLiteral(" LIKE ? ESCAPE '\\'");
         values << n.values.first();
@@ -436,15 +486,31 @@ QString Select::sql(Dialect dialect) const {
     s += QStringLiteral(" FROM ") + quoteIdentifier(dialect, table) + where.whereClause(dialect);
     if (!orderBy.isEmpty()) {
         QStringList parts;
-        for (const QString &o : orderBy) {
-            const bool desc = o.endsWith(QLatin1String(" DESC"), Qt::CaseInsensitive);
-            const QString name = desc ? o.left(o.size() - 5) : o;
-            parts << quoteIdentifier(dialect, name) + (desc ? QStringLiteral(" DESC") : QString());
-        }
+        for (const QString &o : orderBy) parts << orderTermSql(dialect, o);
         s += QStringLiteral(" ORDER BY ") + parts.join(QStringLiteral(", "));
     }
     if (limit > 0 && dialect == Dialect::Sqlite) s += QStringLiteral(" LIMIT %1").arg(limit);
     return s;
+}
+
+namespace {
+
+const QLatin1String kByDate(" BY DATE");
+const QLatin1String kDescending(" DESC");
+
+} // namespace
+
+QString byDate(const QString &column, bool descending) {
+    return column + kByDate + (descending ? QString(kDescending) : QString());
+}
+
+QString orderTermSql(Dialect dialect, const QString &term) {
+    const bool desc = term.endsWith(kDescending, Qt::CaseInsensitive);
+    QString name = desc ? term.left(term.size() - kDescending.size()) : term;
+    const bool date = name.endsWith(kByDate);
+    if (date) name.chop(kByDate.size());
+    const QString column = quoteIdentifier(dialect, name);
+    return (date ? dateOrderKeySql(dialect, column) : column) + (desc ? QStringLiteral(" DESC") : QString());
 }
 
 bool Select::exec(const QSqlDatabase &db, QSqlQuery &query, QString *error) const {

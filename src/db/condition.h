@@ -40,6 +40,15 @@ public:
     static Condition compare(const QString &column, Op op, const QVariant &value);
     // lo <= column <= hi, both bounds inclusive; a null bound is left open.
     static Condition between(const QString &column, const QVariant &lo, const QVariant &hi);
+    // Date texts ("yy/mm/dd") in century order, through the SQL form of dateOrderKey; the bound values are the
+    // order keys of the given dates. dateBetween takes both ends inclusive, each compared as given (an empty text
+    // is an end too, the first of all, as it always compared). A range whose ends lie in one century is a plain
+    // text range on the column (the same rows, since every stored date has the "yy/mm/dd" form), so an index on
+    // the column still serves it; only a range across the century, or with another end, compares order keys.
+    static Condition dateCompare(const QString &column, Op op, const QString &date);
+    static Condition dateBetween(const QString &column, const QString &from, const QString &to);
+    // The same with an empty end left open: no restriction on that side (none at all when both are empty).
+    static Condition dateWithin(const QString &column, const QString &from, const QString &to);
     // The filters' "Like" with `*` wildcards: `*` matches any run of characters, everything else literally
     // (% _ [ and \ are escaped and an ESCAPE clause is given).
     static Condition like(const QString &column, const QString &patternWithStars);
@@ -92,7 +101,7 @@ struct Select {
     QString table;
     QStringList columns; // empty = all
     Condition where;
-    QStringList orderBy; // column names; a trailing " DESC" is kept
+    QStringList orderBy; // column names; a trailing " DESC" is kept; byDate(column) orders dates in century order
     int limit = 0;       // 0 = none
 
     QString sql(Dialect dialect) const;
@@ -104,6 +113,11 @@ struct Select {
     // database error.
     std::optional<QVariantMap> firstRow(const QSqlDatabase &db, QString *error = nullptr) const;
 };
+
+// An order term for Select::orderBy and RecordCursor::setOrderBy that sorts a date column in century order.
+QString byDate(const QString &column, bool descending = false);
+// The SQL of one order term: "col", "col DESC", or a byDate() term (the order key of the column).
+QString orderTermSql(Dialect dialect, const QString &term);
 
 // The value of `column` in the first row by `ID` that `where` finds in `table`; nullopt when there is none, or on a
 // database error (*error set then).

@@ -38,6 +38,11 @@ std::optional<ServerName> serverFromSetting(const QString &text, const QString &
 }
 
 bool dbPassword(const InstallationSettings &settings, Secret secret, QString *out, QString *error) {
+    if (!settings.hasSecret(secret)) {
+        if (error)
+            *error = QStringLiteral("رمز ورود پايگاه داده (%1) در فايل تنظيمات نيست").arg(secretName(secret));
+        return false;
+    }
     const auto clear = settings.plainSecret(secret);
     if (!clear) {
         if (error)
@@ -140,6 +145,7 @@ std::optional<ConnectionSpec> perYearSpec(const Edition *edition, const Installa
     target.loginTimeoutSeconds = settings.loginTimeoutSeconds();
     if (target.engine == Engine::Sqlite) {
         target.sqliteFile = sqliteFile(settings, target.catalog);
+        target.mustExist = true;
         return target;
     }
     auto server = parseServerName(serverNameText);
@@ -177,6 +183,7 @@ std::optional<ConnectionSpec> fixedServerSpec(ConnectionSpec target, const Insta
     target.loginTimeoutSeconds = settings.loginTimeoutSeconds();
     if (target.engine == Engine::Sqlite) {
         target.sqliteFile = sqliteFile(settings, target.catalog);
+        target.mustExist = true;
         return target;
     }
     auto server = serverFromSetting(serverSetting, what, error);
@@ -266,12 +273,22 @@ QString detectFreeTdsDriver() {
     return driver;
 }
 
+QString missingDatabaseFileMessage(const QString &sqliteFile) {
+    return QStringLiteral("فايل پايگاه داده \"%1\" پيدا نشد؛ اگر پوشه داده ها روي شبكه است، اتصال آن را بررسي كنيد")
+        .arg(QDir::toNativeSeparators(sqliteFile));
+}
+
 bool openConnection(const QString &connectionName, const ConnectionSpec &target, QString *error) {
     if (QSqlDatabase::contains(connectionName)) {
         QSqlDatabase existing = QSqlDatabase::database(connectionName, false);
         if (existing.isOpen()) return true;
     }
     const bool sqlite = target.engine == Engine::Sqlite;
+    // SQLite would make an empty file in place of a missing one, and the user would type into it.
+    if (sqlite && target.mustExist && !QFileInfo(target.sqliteFile).isFile()) {
+        if (error) *error = missingDatabaseFileMessage(target.sqliteFile);
+        return false;
+    }
     QSqlDatabase db =
         QSqlDatabase::contains(connectionName)
             ? QSqlDatabase::database(connectionName, false)

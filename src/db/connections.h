@@ -49,6 +49,9 @@ struct ConnectionSpec {
     int loginTimeoutSeconds = 5;
     QString odbcDriver;    // "FreeTDS" or a driver library path; empty = detect
     bool readOnly = false; // the review database: SQLite opens it read-only
+    // A database of the installation: its SQLite file must be there already. Only the first start of an
+    // installation makes the files; later a missing file (an unmounted share) is refused, never made empty.
+    bool mustExist = false;
 
     Dialect dialect() const { return engine == Engine::Sqlite ? Dialect::Sqlite : Dialect::SqlServer; }
     // The ODBC text handed to QODBC (holds the password: never show or log it).
@@ -75,6 +78,8 @@ QString detectFreeTdsDriver();
 // keys off; SQL Server connections a login timeout. On failure returns false and sets the driver's message
 // (never the connection text).
 bool openConnection(const QString &connectionName, const ConnectionSpec &target, QString *error);
+// The message for a database file of the installation that is not there, naming it.
+QString missingDatabaseFileMessage(const QString &sqliteFile);
 
 // The journal an embedded database keeps. On a local disk, write-ahead logging: a report reading and a workstation
 // saving proceed together. In a folder on a network share, the rollback journal: write-ahead logging needs memory

@@ -21,4 +21,9 @@ QString quoteIdentifier(const QSqlDatabase &db, const QString &name);
 // default BINARY collation already is).
 QString binaryCollation(Dialect dialect);
 
+// The SQL form of dateOrderKey (src/common) over an operand (a quoted column): a "yy/mm/dd" text gets its century in
+// front ("14" for 00..59, "13" for 60..99), any other text is its own key; the result compares code point by code
+// point (binary collation on SQL Server). Its constants are fixed ASCII texts of the rule, no values.
+QString dateOrderKeySql(Dialect dialect, const QString &operand);
+
 } // namespace vartash::db

@@ -13,6 +13,9 @@ namespace vartash::db {
 
 namespace {
 
+// Set once the first start has made the installation's data files; from then on a missing file stops the start.
+const QString kDataCreatedKey = QStringLiteral("Installation/data_files_created");
+
 bool writeFileIfMissing(const QString &path, const QByteArray &content, QString *error) {
     if (QFileInfo::exists(path)) return true;
     QDir().mkpath(QFileInfo(path).absolutePath());
@@ -34,6 +37,13 @@ bool isInside(const QString &path, const QString &folder) {
     const QString p = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
     const QString f = QDir::cleanPath(QDir(folder).absolutePath());
     return p.startsWith(f + QLatin1Char('/'));
+}
+
+// The databases every installation keeps (per-year and contracts only with a known edition), earlier years aside.
+QList<DatabaseRole> embeddedRoles(const Edition *edition) {
+    QList<DatabaseRole> roles;
+    if (edition) roles << DatabaseRole::PerYear << DatabaseRole::Contracts;
+    return roles << DatabaseRole::Tracking << DatabaseRole::Review;
 }
 
 qint64 countWhere(const QSqlDatabase &db, const QString &table, const Condition &where, QString *error) {
@@ -88,7 +98,7 @@ bool ensureStartRows(const QSqlDatabase &perYear, const InstallationSettings &se
 }
 
 bool Installation::prepareEmbeddedDatabase(Connections &connections, DatabaseRole role, const QString &year,
-                                           const InstallationSettings &settings, QString *error) {
+                                           const InstallationSettings &settings, bool create, QString *error) {
     Engine engine = Engine::Sqlite;
     switch (role) {
     case DatabaseRole::PerYear:
@@ -126,6 +136,8 @@ bool Installation::prepareEmbeddedDatabase(Connections &connections, DatabaseRol
         return false;
     }
     target->readOnly = false;
+    // The first start makes the file; later an existing file only gets what a newer program added to it.
+    target->mustExist = !create;
     const QString name = QStringLiteral("vartash_setup_") + databaseRoleName(role, year);
     bool ok = false;
     {
@@ -167,8 +179,42 @@ std::unique_ptr<Installation> Installation::openOrCreate(const QString &homeDir,
         return nullptr;
     }
     inst->m_settings = std::make_unique<InstallationSettings>(inst->m_home);
-    if (!inst->m_settings->writeMissingDefaults()) {
-        if (error) *error = QStringLiteral("فايل تنظيمات %1 نوشته نشد").arg(inst->m_settings->filePath());
+    InstallationSettings &settings = *inst->m_settings;
+    // A settings file that cannot be read is reported as such and left as it is.
+    if (!settings.readError().isEmpty()) {
+        if (error) *error = settings.readError();
+        return nullptr;
+    }
+    // Only the first start of an installation makes its data files and fills in the shipped secrets. Later a
+    // missing secret would silently bring back the shipped value (a changed master password would revert), so the
+    // start stops and says which, and a missing data file stops it too (see below).
+    const bool firstStart = !settings.value(kDataCreatedKey).toBool();
+    if (!firstStart) {
+        const QStringList missing = settings.missingSecrets();
+        if (!missing.isEmpty()) {
+            if (error)
+                *error = QStringLiteral("كليد %1 در فايل تنظيمات %2 نيست؛ برنامه اجرا نمي شود. مقدار آن را با دستور "
+                                        "--set-secret تعيين كنيد")
+                             .arg(missing.join(QStringLiteral("، ")), settings.filePath());
+            return nullptr;
+        }
+        // Nothing is made or written before every data file is known to be there.
+        bool readable = false;
+        const QString idText = readWholeFile(QDir(inst->m_home).absoluteFilePath(idFileName()), &readable);
+        const Edition *edition = readable ? findEdition(idText) : nullptr;
+        const Connections probe(edition, settings, QString(), QStringLiteral("vartash_probe"));
+        for (DatabaseRole role : embeddedRoles(edition)) {
+            const auto target = probe.connectionSpec(role);
+            if (target && target->engine == Engine::Sqlite && !QFileInfo(target->sqliteFile).isFile()) {
+                if (error)
+                    *error = missingDatabaseFileMessage(target->sqliteFile) +
+                             QStringLiteral("؛ برنامه اجرا نمي شود و فايلي ساخته نشد");
+                return nullptr;
+            }
+        }
+    }
+    if (!settings.writeMissingDefaults()) {
+        if (error) *error = QStringLiteral("فايل تنظيمات %1 نوشته نشد").arg(settings.filePath());
         return nullptr;
     }
     const QString idPath = QDir(inst->m_home).absoluteFilePath(idFileName());
@@ -177,8 +223,8 @@ std::unique_ptr<Installation> Installation::openOrCreate(const QString &homeDir,
     inst->m_idText = readWholeFile(idPath, &ok);
     inst->m_edition = findEdition(inst->m_idText);
     if (inst->m_edition) {
-        const QString serverFile = serverNameFilePath(*inst->m_edition, *inst->m_settings);
-        const QString pictureFile = pictureListFilePath(*inst->m_edition, *inst->m_settings);
+        const QString serverFile = serverNameFilePath(*inst->m_edition, settings);
+        const QString pictureFile = pictureListFilePath(*inst->m_edition, settings);
         // Start files are made only inside the installation folder; a shared folder elsewhere is not ours to write.
         if (isInside(serverFile, inst->m_home) &&
             !writeFileIfMissing(serverFile, QByteArrayLiteral("localhost"), error))
@@ -195,18 +241,26 @@ std::unique_ptr<Installation> Installation::openOrCreate(const QString &homeDir,
         inst->m_startFileError = QStringLiteral("شناسه نسخه برنامه در فايل id.txt شناخته نشد");
     }
 
-    // Every database on the embedded engine gets its file, its tables and its start rows.
-    Connections setup(inst->m_edition, *inst->m_settings, inst->m_serverNameText, QStringLiteral("vartash_setup"));
-    if (inst->m_edition) {
-        if (!prepareEmbeddedDatabase(setup, DatabaseRole::PerYear, QString(), *inst->m_settings, error) ||
-            !prepareEmbeddedDatabase(setup, DatabaseRole::Contracts, QString(), *inst->m_settings, error))
+    // Every database on the embedded engine gets its file (first start only), its tables and its start rows.
+    Connections setup(inst->m_edition, settings, inst->m_serverNameText, QStringLiteral("vartash_setup"));
+    for (DatabaseRole role : embeddedRoles(inst->m_edition))
+        if (!prepareEmbeddedDatabase(setup, role, QString(), settings, firstStart, error)) return nullptr;
+    // An earlier year is made with the installation; a year named later is not made here: the screens that read it
+    // say that its file is missing.
+    for (const QString &year : settings.earlierYears()) {
+        const auto target = setup.connectionSpec(DatabaseRole::EarlierYear, year);
+        if (!firstStart && target && target->engine == Engine::Sqlite && !QFileInfo(target->sqliteFile).isFile())
+            continue;
+        if (!prepareEmbeddedDatabase(setup, DatabaseRole::EarlierYear, year, settings, firstStart, error))
             return nullptr;
     }
-    if (!prepareEmbeddedDatabase(setup, DatabaseRole::Tracking, QString(), *inst->m_settings, error) ||
-        !prepareEmbeddedDatabase(setup, DatabaseRole::Review, QString(), *inst->m_settings, error))
-        return nullptr;
-    for (const QString &year : inst->m_settings->earlierYears())
-        if (!prepareEmbeddedDatabase(setup, DatabaseRole::EarlierYear, year, *inst->m_settings, error)) return nullptr;
+    if (firstStart) {
+        settings.setValue(kDataCreatedKey, true);
+        if (!settings.sync()) {
+            if (error) *error = QStringLiteral("فايل تنظيمات %1 نوشته نشد").arg(settings.filePath());
+            return nullptr;
+        }
+    }
     return inst;
 }
 

@@ -16,7 +16,10 @@ public:
     // Creates what is missing (folder, id.txt with `vorn`, the edition's server name file, the settings with their
     // defaults) and, for every database on the SQLite engine, the file with every table and the start rows (the
     // organisation record `masolin` with the fiscal year, the administrator's `user_pas` row). What exists is kept:
-    // running it again changes nothing. Returns nullptr with *error (Persian) on failure.
+    // running it again changes nothing. Only the first start makes data files and writes the shipped secrets; at a
+    // later start a missing per-year, contracts, tracking or review file or a missing secret stops it with a message
+    // and nothing is made, and an earlier year's missing file is left unmade. A settings file that cannot be read
+    // stops it too and is left as it is. Returns nullptr with *error (Persian) on failure.
     static std::unique_ptr<Installation> openOrCreate(const QString &homeDir, QString *error);
 
     ~Installation();
@@ -38,9 +41,10 @@ public:
     // The session's connections for this installation (created on first call).
     Connections &connections();
 
-    // Creates the schema and start rows of one SQLite database of the installation (used by openOrCreate).
+    // Creates the schema and start rows of one SQLite database of the installation (used by openOrCreate); its
+    // file is made only when `create` says so.
     static bool prepareEmbeddedDatabase(Connections &connections, DatabaseRole role, const QString &year,
-                                        const InstallationSettings &settings, QString *error);
+                                        const InstallationSettings &settings, bool create, QString *error);
 
 private:
     Installation() = default;

@@ -67,6 +67,10 @@ const QString kChangedByAnotherUser = QStringLiteral("اين ركورد توسط
 
 } // namespace
 
+QString RecordCursor::changedElsewhereMessage() {
+    return kChangedByAnotherUser;
+}
+
 Condition RecordCursor::originalValuesCondition(const QSqlRecord &original, const QStringList &columns) {
     Condition c;
     for (const QString &column : columns) {
@@ -197,6 +201,10 @@ QSqlRecord RecordCursor::readTableFields(QString *error) const {
 }
 
 void RecordCursor::close() {
+    // A pending change is stored or dropped as a move would settle it, never cleared unseen; one the database
+    // refuses is dropped with the close and the window told.
+    if ((m_state == State::Edit || m_state == State::Insert) && m_modified && !settlePending())
+        emit pendingDropped(m_lastError);
     m_rows.clear();
     m_rowids.clear();
     m_buffer = QSqlRecord();
@@ -215,10 +223,7 @@ bool RecordCursor::readRows(int offset, QVector<QSqlRecord> &rows, QVector<qint6
     QString sql = QStringLiteral("SELECT ") + cols.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") +
                   quoteIdentifier(d, m_table) + where.whereClause(d);
     QStringList order;
-    for (const QString &o : m_orderBy) {
-        const bool desc = o.endsWith(QLatin1String(" DESC"), Qt::CaseInsensitive);
-        order << quoteIdentifier(d, desc ? o.left(o.size() - 5) : o) + (desc ? QStringLiteral(" DESC") : QString());
-    }
+    for (const QString &o : m_orderBy) order << orderTermSql(d, o);
     // Without an order of its own the cursor keeps the table's stored order.
     if (order.isEmpty() && !m_identityColumn.isEmpty())
         order << quoteIdentifier(d, m_identityColumn);

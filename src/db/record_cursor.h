@@ -51,7 +51,7 @@ public:
     // Selection; applied by the next open() or refresh().
     void setFilter(const Condition &filter);
     Condition filter() const { return m_filter; }
-    void setOrderBy(const QStringList &columns); // "cod", "tarikh DESC"
+    void setOrderBy(const QStringList &columns); // "cod", "tarikh DESC", byDate("tarikh")
     void setColumns(const QStringList &columns); // empty = all columns of the table
     void setPendingPolicy(PendingPolicy policy) { m_policy = policy; }
     PendingPolicy pendingPolicy() const { return m_policy; }
@@ -71,6 +71,7 @@ public:
 
     // Opens (reads all rows) and stands on the first row. false with lastError() set on a database error.
     bool open();
+    // Closes; a pending change is settled first as a move settles it (stored, or dropped with pendingDropped()).
     void close();
     bool isOpen() const { return m_state != State::Inactive; }
     // Re-reads the rows (storing or dropping a pending change first) and stands on the same row again by identity
@@ -158,6 +159,9 @@ public:
     // The condition that a row still holds the given columns' values of a record read earlier: text exactly,
     // numbers as numbers whatever type the driver handed them over as; pictures are left out.
     static Condition originalValuesCondition(const QSqlRecord &original, const QStringList &columns);
+    // The message of a save that found its row changed or deleted by another user; editors that write rows of
+    // their own through the same check show it too.
+    static QString changedElsewhereMessage();
 
 signals:
     void currentChanged(int row); // another row (or the same row re-read) is now current

@@ -26,7 +26,10 @@ QList<Index> buildIndexes() {
     return {
         // a project's lines by source; the data checks' sums by project and source read from the index alone
         index("zir_form_sabt_hazina", {"proje", "manb", "cod", "mablag"}),
-        index("zir_form_sabt_hazina", {"barname", "manb"}),
+        // a plan's lines by source; the plans in all sources sum them from the index alone
+        index("zir_form_sabt_hazina", {"barname", "manb", "cod", "mablag"}),
+        // a project's lines by chapter: the negative chapters and the chapter reports sum them from the index alone
+        index("zir_form_sabt_hazina", {"proje", "riz_fasl", "cod", "mablag"}),
         index("zir_form_sabt_hazina", {"gharardad"}),
         index("zir_form_sabt_hazina", {"proje", "cod", "mablag"}), // the cover sheet's sums: read from the index alone
         index("zir_form_sabt_hazina", {"gharardad", "cod", "mablag"}),
@@ -50,6 +53,16 @@ QList<Index> buildIndexes() {
         index("sabt_takhsis", {"cod_manb"}),
         index("asnad", {"gharardad"}), // the review documents, read one contract at a time
     };
+}
+
+// Indexes an earlier edition made that a declared one now holds as its leading columns: dropped once the wider one
+// exists, so that writes do not keep both up to date.
+const QList<QPair<QString, QString>> &supersededIndexes() {
+    static const QList<QPair<QString, QString>> superseded = {
+        {QStringLiteral("ix_zir_form_sabt_hazina_barname_manb_cod_mablag"),
+         QStringLiteral("ix_zir_form_sabt_hazina_barname_manb")},
+    };
+    return superseded;
 }
 
 } // namespace
@@ -112,6 +125,20 @@ SchemaResult ensureIndexes(const QSqlDatabase &db, DatabaseRole role) {
             !q.exec(QStringLiteral("DROP INDEX IF EXISTS ") + quoteIdentifier(dialect, ix.name))) {
             result.error = q.lastError().text();
             return result;
+        }
+        for (const auto &[wider, narrower] : supersededIndexes()) {
+            if (wider != ix.nameOn(dialect)) continue;
+            Index old;
+            old.table = ix.table;
+            old.name = narrower;
+            if (indexExists(db, old) &&
+                !q.exec(QStringLiteral("DROP INDEX ") +
+                        (dialect == Dialect::Sqlite ? quoteIdentifier(dialect, narrower)
+                                                    : quoteIdentifier(dialect, narrower) + QStringLiteral(" ON ") +
+                                                          quoteIdentifier(dialect, ix.table)))) {
+                result.error = q.lastError().text();
+                return result;
+            }
         }
         result.createdIndexes << ix.nameOn(dialect);
     }

@@ -22,6 +22,14 @@ const QString kArgon2idPrefix = QString::fromLatin1(crypto_pwhash_argon2id_STRPR
 const unsigned long long kOpsLimit = crypto_pwhash_argon2id_OPSLIMIT_INTERACTIVE;
 const size_t kMemLimit = crypto_pwhash_argon2id_MEMLIMIT_INTERACTIVE;
 constexpr int kRememberedChecks = 256;
+// The most work a stored text may ask of one check. Stored texts are data another hand may have written: a planted
+// count would otherwise stall every sign-in (two million PBKDF2 rounds take many seconds). The caps sit well above
+// every cost this program writes (PBKDF2 with 20,000 rounds; Argon2id at libsodium's interactive cost, 64 MiB and two
+// passes); a text asking for more never matches and costs nothing.
+constexpr int kMaxPbkdf2Iterations = 200000;
+constexpr unsigned long long kMaxArgon2MemoryKiB = 256ull * 1024; // 256 MiB
+constexpr unsigned long long kMaxArgon2Passes = 4;
+constexpr unsigned long long kMaxArgon2Lanes = 4;
 
 std::atomic<int> g_computed{0};
 
@@ -62,6 +70,36 @@ bool isPbkdf2(const QString &stored) {
 
 bool isArgon2(const QString &stored) {
     return stored.startsWith(kArgon2Prefix);
+}
+
+// The m=, t= and p= parameters of an Argon2 text ("$argon2id$v=19$m=65536,t=2,p=1$salt$hash") within the caps.
+bool argon2CostAllowed(const QString &stored) {
+    const QStringList parts = stored.split(QLatin1Char('$'));
+    if (parts.size() < 5) return false;
+    // "", the scheme, the version (absent in the oldest texts), the parameters, the salt, the hash.
+    const QString &parameters = parts[2].startsWith(QLatin1String("v=")) ? parts[3] : parts[2];
+    unsigned long long memory = 0, passes = 0, lanes = 0;
+    for (const QString &item : parameters.split(QLatin1Char(','))) {
+        bool ok = false;
+        const unsigned long long value = item.mid(2).toULongLong(&ok);
+        if (!ok) return false;
+        if (item.startsWith(QLatin1String("m=")))
+            memory = value;
+        else if (item.startsWith(QLatin1String("t=")))
+            passes = value;
+        else if (item.startsWith(QLatin1String("p=")))
+            lanes = value;
+        else
+            return false;
+    }
+    return memory > 0 && memory <= kMaxArgon2MemoryKiB && passes > 0 && passes <= kMaxArgon2Passes && lanes > 0 &&
+           lanes <= kMaxArgon2Lanes;
+}
+
+bool pbkdf2CostAllowed(const QString &stored) {
+    const QStringList parts = stored.split(QLatin1Char('$'));
+    // Every 32 bytes of hash repeat all the rounds.
+    return parts[1].toInt() <= kMaxPbkdf2Iterations && QByteArray::fromBase64(parts[3].toLatin1()).size() <= 64;
 }
 
 bool verifyPbkdf2(const QString &stored, const QString &typed) {
@@ -165,6 +203,8 @@ bool verify(const QString &stored, const QString &typed) {
     RememberedChecks &checks = remembered();
     const QByteArray key = checks.keyOf(stored, typed);
     if (const auto known = checks.find(key)) return *known;
+    // A text that asks for more work than any this program writes is refused unchecked.
+    if (!(isPbkdf2(stored) ? pbkdf2CostAllowed(stored) : argon2CostAllowed(stored))) return false;
     ++g_computed;
     const bool answer = isPbkdf2(stored) ? verifyPbkdf2(stored, typed) : verifyArgon2(stored, typed);
     checks.remember(key, answer);

@@ -23,7 +23,8 @@ bool isHash(const QString &stored);
 // older scheme, or Argon2id with a lower cost than the run's.
 bool needsRehash(const QString &stored);
 // Exact comparison: a hash is checked by recomputing, a clear stored value by comparing code points. An empty
-// stored text never matches. Each stored text is checked at most once per typed value in a run: the answer is
+// stored text never matches, nor does a hash whose stored cost passes a cap far above the costs this program writes
+// (it is not computed, so a planted cost cannot stall a sign-in). Each stored text is checked at most once per typed value in a run: the answer is
 // remembered under a keyed digest of the pair, never the typed text itself.
 bool verify(const QString &stored, const QString &typed);
 // How many hashes verify() has computed in this run (for tests of the cost of a sign-in).

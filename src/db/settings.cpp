@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QSettings>
+#include <QStringDecoder>
 #include <QTextStream>
 
 // The defaults file is a resource of this static library: registered before its first read.
@@ -54,6 +55,21 @@ const SecretInfo &info(Secret secret) {
 QString twoDigitFiscalYearOfToday() {
     const int year = toPersian(QDate::currentDate()).year % 100;
     return QStringLiteral("%1").arg(year, 2, 10, QLatin1Char('0'));
+}
+
+// Why an existing settings file cannot be taken as one: it cannot be opened, or its bytes are no settings text
+// (not UTF-8, or holding NUL bytes, as a damaged or foreign file does).
+QString unreadableReason(const QString &path) {
+    const QFileInfo info(path);
+    if (!info.exists()) return {};
+    const QString message = QStringLiteral("فايل تنظيمات %1 خوانده نشد");
+    QFile file(path);
+    if (info.isDir() || !file.open(QIODevice::ReadOnly)) return message.arg(path);
+    const QByteArray bytes = file.readAll();
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString text = utf8.decode(bytes);
+    if (utf8.hasError() || text.contains(QChar(0))) return message.arg(path) + QStringLiteral("؛ محتواي آن متن تنظيمات نيست");
+    return {};
 }
 
 Engine engineOf(const QSettings &ini, const QString &key) {
@@ -104,7 +120,15 @@ QString InstallationSettings::defaultSecret(Secret secret) {
 
 InstallationSettings::InstallationSettings(const QString &homeDir)
     : m_home(QDir(homeDir).absolutePath()),
-      m_ini(std::make_unique<QSettings>(QDir(homeDir).absoluteFilePath(fileName()), QSettings::IniFormat)) {}
+      m_readError(unreadableReason(QDir(homeDir).absoluteFilePath(fileName()))) {
+    m_ini = std::make_unique<QSettings>(QDir(homeDir).absoluteFilePath(fileName()), QSettings::IniFormat);
+    if (m_readError.isEmpty() && m_ini->status() != QSettings::NoError)
+        m_readError = QStringLiteral("فايل تنظيمات %1 خوانده نشد").arg(m_ini->fileName());
+}
+
+void InstallationSettings::reload() {
+    if (m_readError.isEmpty()) m_ini->sync();
+}
 
 InstallationSettings::~InstallationSettings() = default;
 
@@ -119,6 +143,7 @@ QString InstallationSettings::filePath() const {
 }
 
 bool InstallationSettings::writeMissingDefaults() {
+    if (!m_readError.isEmpty()) return false;
     const QList<QPair<QString, QVariant>> defaults = {
         {QStringLiteral("Installation/fiscal_year"), fiscalYear()},
         {QStringLiteral("Engine/per_year"), QStringLiteral("sqlite")},
@@ -179,10 +204,11 @@ QStringList InstallationSettings::stringList(const QString &key, const QStringLi
 }
 
 void InstallationSettings::setValue(const QString &key, const QVariant &value) {
-    m_ini->setValue(key, value);
+    if (m_readError.isEmpty()) m_ini->setValue(key, value);
 }
 
 bool InstallationSettings::sync() {
+    if (!m_readError.isEmpty()) return false;
     {
         // Written with its final rights from the start: the file may hold database credentials.
         const OwnerOnlyFiles ownerOnly;
@@ -313,24 +339,49 @@ QString InstallationSettings::clientMinistryName(const QString &editionId) const
         .toString();
 }
 
+QString InstallationSettings::storedSecret(Secret secret) const {
+    return m_ini->value(secretKey(secret)).toString();
+}
+
+bool InstallationSettings::hasSecret(Secret secret) const {
+    return m_ini->contains(secretKey(secret));
+}
+
+QStringList InstallationSettings::missingSecrets() const {
+    QStringList missing;
+    for (Secret s : allSecrets())
+        if (!hasSecret(s)) missing << secretName(s);
+    return missing;
+}
+
 bool InstallationSettings::matchesSecret(Secret secret, const QString &typed) const {
-    const QString stored = m_ini->value(secretKey(secret), defaultSecret(secret)).toString();
+    const QString stored = storedSecret(secret);
     if (stored.isEmpty()) return false; // an unset secret never matches, not even an empty text
-    return SecretHash::verify(stored, typed);
+    if (!SecretHash::verify(stored, typed)) return false;
+    // A shipped or older hash that just proved right is replaced by today's, as user passwords are; a value the
+    // owner chose to keep readable stays so. A file that cannot be written keeps the older hash, which still matches.
+    if (secretMayBeHashed(secret) && SecretHash::isHash(stored) && SecretHash::needsRehash(stored)) {
+        const QString fresh = SecretHash::make(typed);
+        if (!fresh.isEmpty() && m_readError.isEmpty()) {
+            m_ini->setValue(secretKey(secret), fresh);
+            const_cast<InstallationSettings *>(this)->sync();
+        }
+    }
+    return true;
 }
 
 std::optional<QString> InstallationSettings::plainSecret(Secret secret) const {
-    const QString stored = m_ini->value(secretKey(secret), defaultSecret(secret)).toString();
+    const QString stored = storedSecret(secret);
     if (SecretHash::isHash(stored)) return std::nullopt;
     return stored;
 }
 
 bool InstallationSettings::isSecretHashed(Secret secret) const {
-    return SecretHash::isHash(m_ini->value(secretKey(secret), defaultSecret(secret)).toString());
+    return SecretHash::isHash(storedSecret(secret));
 }
 
 void InstallationSettings::setSecret(Secret secret, const QString &value, bool hashed) {
-    m_ini->setValue(secretKey(secret), hashed && secretMayBeHashed(secret) ? SecretHash::make(value) : value);
+    setValue(secretKey(secret), hashed && secretMayBeHashed(secret) ? SecretHash::make(value) : value);
 }
 
 int runSetSecretCommand(const QString &homeDir, const QStringList &arguments, QTextStream &in, QTextStream &out,
@@ -356,9 +407,14 @@ int runSetSecretCommand(const QString &homeDir, const QStringList &arguments, QT
         err.flush();
         return 2;
     }
+    InstallationSettings settings(homeDir);
+    if (!settings.readError().isEmpty()) {
+        err << settings.readError() << '\n';
+        err.flush();
+        return 1;
+    }
     QString value = in.readLine();
     if (value.endsWith(QLatin1Char('\r'))) value.chop(1);
-    InstallationSettings settings(homeDir);
     const bool hashed = !plain && secretMayBeHashed(*secret);
     settings.setSecret(*secret, value, hashed);
     if (!settings.sync()) {

@@ -40,7 +40,9 @@ bool secretMayBeHashed(Secret secret);
 enum class Engine { Sqlite, SqlServer };
 
 // The settings file of an installation: "vartash.ini" beside "id.txt". Everything the system calls a setting of the
-// installation lives here; missing keys give the defaults of the embedded (SQLite) installation.
+// installation lives here; missing keys give the defaults of the embedded (SQLite) installation, except the built-in
+// secrets: a secret whose key is missing is unset (it matches nothing), never the shipped value. A file that cannot
+// be read is reported by readError() and is never written.
 class InstallationSettings {
 public:
     // Reads (or, on save, writes) <homeDir>/vartash.ini.
@@ -52,6 +54,12 @@ public:
     static QString fileName(); // "vartash.ini"
     QString homeDir() const;
     QString filePath() const;
+
+    // Why the file cannot be read (it exists but cannot be opened, or is not a settings text); "" when it can, or
+    // when there is no file yet. An unreadable file is left exactly as it is: setValue() and sync() do nothing.
+    QString readError() const { return m_readError; }
+    // Re-reads the file, so that a secret changed by another process (the set-secret command) counts from now on.
+    void reload();
 
     // Writes every default that the file does not hold yet (keeps what is there); returns false on a write error.
     bool writeMissingDefaults();
@@ -107,8 +115,13 @@ public:
     QString clientOrganisationName(const QString &editionId) const;
     QString clientMinistryName(const QString &editionId) const; // qavu's ribbon caption
 
-    // Secrets. matchesSecret compares a typed text with the stored value (clear or hashed), exactly.
+    // Secrets. matchesSecret compares a typed text with the stored value (clear or hashed), exactly. A matching
+    // hash of an older scheme or a lower cost is replaced by today's hash of the typed value, in the file.
     bool matchesSecret(Secret secret, const QString &typed) const;
+    // True when the file holds the secret's key (its value may be empty).
+    bool hasSecret(Secret secret) const;
+    // The names of the secrets whose keys the file lacks.
+    QStringList missingSecrets() const;
     // The clear value, or nullopt when the file holds it hashed.
     std::optional<QString> plainSecret(Secret secret) const;
     bool isSecretHashed(Secret secret) const;
@@ -118,8 +131,11 @@ public:
     static QString defaultSecret(Secret secret);
 
 private:
+    QString storedSecret(Secret secret) const;
+
     QString m_home;
     std::unique_ptr<QSettings> m_ini;
+    QString m_readError;
 };
 
 // The documented command that sets a secret:  vartash --set-secret NAME [--plain]   (the value is read from

@@ -16,9 +16,7 @@ using db::Condition;
 // table spells them.
 Condition selected(const BulkPlanChange &c, const QString &contractColumn, bool withDates) {
     Condition where = Condition::equals(u"barname"_s, c.plan) && Condition::equals(contractColumn, c.contract);
-    if (withDates)
-        where &= Condition::compare(u"tarikh"_s, Condition::Op::GreaterOrEqual, c.fromDate) &&
-                 Condition::compare(u"tarikh"_s, Condition::Op::LessOrEqual, c.toDate);
+    if (withDates) where &= Condition::dateBetween(u"tarikh"_s, c.fromDate, c.toDate);
     if (c.fromSource) where &= Condition::equals(u"manb"_s, c.fromSource->code);
     return where;
 }

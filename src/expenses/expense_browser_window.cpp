@@ -1,5 +1,6 @@
 #include "expenses/expense_browser_window.h"
 
+#include "basedata/lookup/lookup_registration.h"
 #include "common/amount.h"
 #include "db/record_cursor.h"
 #include "expenses/balance_panel.h"
@@ -43,6 +44,11 @@ namespace {
 using db::Condition;
 
 using db::firstValue;
+
+// The lines' order term: the date sorts in century order.
+QString orderTerm(const QString &column) {
+    return column == u"tarikh"_s ? db::byDate(column) : column;
+}
 
 // A numeric code typed as text: found only when the number's plain text is exactly what was typed.
 std::optional<qint64> typedNumber(const QString &text) {
@@ -90,7 +96,7 @@ ExpenseBrowserWindow::ExpenseBrowserWindow(ExpensesContext context, QWidget *par
     setObjectName(kExpenseBrowserName);
     setWindowTitle(texts::browserCaption());
     setLayoutDirection(Qt::RightToLeft);
-    m_lines->setOrderBy({m_order});
+    m_lines->setOrderBy({orderTerm(m_order)});
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_panel);
@@ -255,6 +261,7 @@ void ExpenseBrowserWindow::buildButtons(QBoxLayout *layout) {
     button(u"BitBtn13"_s, texts::contractsButton(), [this] { openContractRegister(); });
     QPushButton *reports = button(u"BitBtn12"_s, texts::reportsButton(), [] {});
     button(u"BitBtn11"_s, texts::notesButton(), [this] { openNotes(); });
+    button(u"BitBtn3"_s, texts::expenseCodingButton(), [this] { openExpenseCoding(); });
     QPushButton *covers = button(u"BitBtn7"_s, texts::coversButton(), [] {});
     button(u"BitBtn10"_s, texts::exitButton(), [this] { exitWindow(); });
     connect(reports, &QPushButton::clicked, this, [this, reports] { popUpMenu(m_reportsMenu, reports); });
@@ -580,7 +587,7 @@ void ExpenseBrowserWindow::applyGridFilter(bool withContract) {
     if (withContract) m_filter &= Condition::equals(u"gharardad"_s, m_contract->text());
     m_lines->setDatabase(m_context.perYear());
     m_lines->setFilter(m_filter);
-    m_lines->setOrderBy({m_order});
+    m_lines->setOrderBy({orderTerm(m_order)});
     if (!m_lines->open()) return;
     m_lines->last();
     m_grid->view()->setFocus();
@@ -731,7 +738,7 @@ void ExpenseBrowserWindow::newPage() {
 void ExpenseBrowserWindow::sortBy(const QString &column) {
     m_order = column;
     for (QAction *sort : m_sorts->actions()) sort->setChecked(sort->objectName() == u"sort_"_s + column);
-    m_lines->setOrderBy({column});
+    m_lines->setOrderBy({orderTerm(column)});
     if (m_lines->isOpen()) m_lines->refresh();
 }
 
@@ -788,6 +795,14 @@ void ExpenseBrowserWindow::openNotes() {
     if (!line || line->project.isEmpty()) return;
     openWindow(windows::kNotes, {{handover::kProject, line->project}, {handover::kProjectTitle, line->projectTitle}},
                true);
+}
+
+void ExpenseBrowserWindow::openExpenseCoding() {
+    // The editor decides by the user's rights whether its table opens read-only.
+    if (!m_context.form.registry) return;
+    ui::OpenOptions options = basedata::expenseCodingOpening();
+    options.values.insert(handover::kCaller, kExpenseBrowserName);
+    m_context.form.registry->open(windows::kExpenseCoding, options);
 }
 
 void ExpenseBrowserWindow::openContractRegister() {
@@ -857,7 +872,8 @@ void ExpenseBrowserWindow::openContractualCover() {
                {{handover::kContractCode, line->contractCode},
                 {handover::kContract, line->contract},
                 {handover::kProject, line->project},
-                {handover::kRemittance, line->remittance}},
+                {handover::kRemittance, line->remittance},
+                {handover::kStatementType, line->statementType}},
                false);
 }
 

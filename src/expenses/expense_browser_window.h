@@ -45,6 +45,7 @@ inline const QString kContractualCover = QStringLiteral("TForm85");
 inline const QString kTrustCover = QStringLiteral("TForm86");
 inline const QString kTemporaryCover = QStringLiteral("TForm87");
 inline const QString kNotes = QStringLiteral("TForm88");
+inline const QString kExpenseCoding = QStringLiteral("Tform14");
 } // namespace windows
 namespace handover {
 inline const QString kCaller = QStringLiteral("caller"); // "TForm53"
@@ -59,6 +60,7 @@ inline const QString kContract = QStringLiteral("garardad");
 inline const QString kContractCode = QStringLiteral("k_g");
 inline const QString kRemittance = QStringLiteral("havala");
 inline const QString kRemittanceDate = QStringLiteral("t_havala");
+inline const QString kStatementType = QStringLiteral("noe_sorat_vaziyat");
 inline const QString kAmount = QStringLiteral("mablag");
 inline const QString kDescription = QStringLiteral("sharh_pardakht");
 inline const QString kChapter = QStringLiteral("fasl_pardakhti");
@@ -142,6 +144,7 @@ private:
     void openContractSearch();
     void openEntry(const QString &mode);
     void openNotes();
+    void openExpenseCoding();
     void openContractRegister();
     void openSearch();
     void openYearlyAnalysis(const QString &by);

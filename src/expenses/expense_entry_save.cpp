@@ -31,6 +31,21 @@ QList<SplitLine> splitsToWrite(const SplitLines &splits) {
     return written;
 }
 
+QString splitRefusal(const SplitLines &splits, int *line, bool *amountRefused) {
+    for (int i = 0; i < int(splits.size()); ++i) {
+        const SplitLine &split = splits[i];
+        const QString number = QString::number(i + 1);
+        const bool badCode = !split.code.trimmed().isEmpty() && !readTypedCode(split.code);
+        const TypedAmount amount = readTypedAmount(split.amount);
+        if (!badCode && amount.ok()) continue;
+        if (line) *line = i;
+        if (amountRefused) *amountRefused = !badCode;
+        if (badCode) return entry_texts::splitCodeRefused().arg(number, split.code);
+        return entry_texts::splitAmountRefused().arg(number, split.amount, amountRefusalText(amount.refusal));
+    }
+    return QString();
+}
+
 qint64 entrySum(const QString &lineAmount, const SplitLines &splits) {
     qint64 sum = parseAmount(lineAmount);
     for (const SplitLine &split : splits) sum += parseAmount(split.amount);
@@ -40,6 +55,8 @@ qint64 entrySum(const QString &lineAmount, const SplitLines &splits) {
 QString ExpenseEntrySave::refusal(const db::RecordCursor &line) {
     if (line.text(QStringLiteral("riz_fasl")).trimmed().isEmpty() || line.text(QStringLiteral("cod")).trimmed().isEmpty())
         return entry_texts::incompleteLine();
+    // The heading code is a number column: a code that is not digits would be stored as text no total counts.
+    if (!readTypedCode(line.text(QStringLiteral("cod")))) return entry_texts::noSuchHeading();
     const DateCheckResult date = checkPersianDate(line.text(QStringLiteral("tarikh")));
     return date.ok() ? QString() : date.message;
 }
@@ -47,6 +64,9 @@ QString ExpenseEntrySave::refusal(const db::RecordCursor &line) {
 bool ExpenseEntrySave::applyCopies(const QSqlDatabase &perYear, db::RecordCursor &line, const EntrySaveInput &input,
                                    QString *error) {
     const ExpensePlacement &p = input.placement;
+    // A code typed in Persian digits is stored as the number it reads as.
+    if (const std::optional<qint64> code = readTypedCode(line.text(QStringLiteral("cod"))))
+        line.setValue(QStringLiteral("cod"), double(*code));
     if (!input.placementChanged) {
         line.setValue(QStringLiteral("proje"), p.project);
         line.setValue(QStringLiteral("onvan_proje"), p.projectTitle);
@@ -85,11 +105,16 @@ bool ExpenseEntrySave::writeSplits(const QSqlDatabase &perYear, const QSqlRecord
     for (const SplitLine &split : splitsToWrite(input.splits)) {
         Values values;
         for (const QString &column : shared) values << qMakePair(column, QVariant(mainRow.value(column).toString()));
-        bool numeric = false;
-        const double code = split.code.trimmed().toDouble(&numeric);
-        values << qMakePair(QStringLiteral("cod"), numeric ? QVariant(code) : QVariant(QMetaType::fromType<double>()))
+        // Only lines splitRefusal passed reach here; a code or amount that still does not read stops the save.
+        const std::optional<qint64> code = readTypedCode(split.code);
+        const TypedAmount amount = readTypedAmount(split.amount);
+        if (!code || !amount.value) {
+            *error = splitRefusal(input.splits);
+            return false;
+        }
+        values << qMakePair(QStringLiteral("cod"), QVariant(double(*code)))
                << qMakePair(QStringLiteral("sarfasl"), QVariant(split.title))
-               << qMakePair(QStringLiteral("mablag"), QVariant(parseAmount(split.amount)))
+               << qMakePair(QStringLiteral("mablag"), QVariant(*amount.value))
                << qMakePair(QStringLiteral("noe_pardakht"), QVariant(split.paymentType))
                << qMakePair(QStringLiteral("chek"), nullMark())
                << qMakePair(QStringLiteral("user_sabt"), QVariant(input.stamp.user))
@@ -105,6 +130,7 @@ bool ExpenseEntrySave::writeSplits(const QSqlDatabase &perYear, const QSqlRecord
 EntrySaveResult ExpenseEntrySave::save(db::RecordCursor &line, const EntrySaveInput &input) {
     EntrySaveResult result;
     result.message = refusal(line);
+    if (result.message.isEmpty()) result.message = splitRefusal(input.splits);
     if (!result.message.isEmpty()) return result;
     for (int run = 1;; ++run) {
         result = saveOnce(line, input);

@@ -30,6 +30,10 @@ struct SplitLine {
 };
 using SplitLines = std::array<SplitLine, 3>;
 
+// Why the split lines may not be saved: a heading code that is not digits (Persian and Arabic-Indic digits count)
+// or an amount the amount box would refuse, on any line where something was typed; empty when they may.
+// *line (when given) is the 0-based split line refused and *amountRefused whether its amount was.
+QString splitRefusal(const SplitLines &splits, int *line = nullptr, bool *amountRefused = nullptr);
 // The split lines a save writes: line 1 when it is complete, line 2 when lines 1 and 2 are, line 3 when all are.
 QList<SplitLine> splitsToWrite(const SplitLines &splits);
 // The sum shown under the splits: the line's amount and the three split amounts, unreadable text counting 0.
@@ -50,8 +54,8 @@ struct EntrySaveResult {
 
 class ExpenseEntrySave {
 public:
-    // Why the row being edited may not be saved: an empty chapter or heading code, then the date check's message;
-    // empty when it may be saved.
+    // Why the row being edited may not be saved: an empty chapter or heading code, a heading code that is not a
+    // number, then the date check's message; empty when it may be saved.
     static QString refusal(const db::RecordCursor &line);
     // Puts the save's copies into the row's edit buffer; false with *error when the credit row could not be read.
     static bool applyCopies(const QSqlDatabase &perYear, db::RecordCursor &line, const EntrySaveInput &input,

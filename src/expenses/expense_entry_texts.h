@@ -201,6 +201,14 @@ inline QStringList trackingColumns() {
 inline QString incompleteLine() {
     return QStringLiteral("لطفا اطلاعات را كامل كنيد");
 }
+// A split line whose heading code is not a number: nothing of the payment is saved. %1 the line, %2 the text.
+inline QString splitCodeRefused() {
+    return QStringLiteral("كد سرفصل سطر %1 («%2») عدد نيست؛ پرداخت ثبت نشد");
+}
+// A split line whose amount cannot be taken exactly. %1 the line, %2 the text, %3 why.
+inline QString splitAmountRefused() {
+    return QStringLiteral("مبلغ سطر %1 («%2») پذيرفته نشد؛ %3. پرداخت ثبت نشد");
+}
 
 // The deposit wording offered for heading 36, naming the social-security organisation's current account.
 inline QString socialSecurityDeposit(const QString &account) {

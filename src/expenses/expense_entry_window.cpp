@@ -110,6 +110,8 @@ ExpenseEntryWindow::ExpenseEntryWindow(ExpensesContext context, QWidget *parent)
     setObjectName(kExpenseEntryName);
     setWindowTitle(entry_texts::entryCaption());
     setStayInEditAfterSave(true);
+    // Leaving the entry discards the line not yet saved, as its exit always has.
+    setAskBeforeDroppingEdits(false);
     setCommandKey(Command::Next, QKeySequence(Qt::Key_F3));
     setCommandKey(Command::Previous, QKeySequence(Qt::Key_F4));
     setCommandKey(Command::Edit, {});
@@ -576,12 +578,12 @@ bool ExpenseEntryWindow::dateCheck() {
 }
 
 namespace {
-// The heading row of a typed code, compared as a number; an empty map when the text is no number or no row has it.
+// The heading row of a typed code (digits of any script), compared as a number; an empty map when the text is no
+// number or no row has it.
 std::optional<QVariantMap> headingRow(const QSqlDatabase &perYear, const QString &typed, QString *error) {
-    bool numeric = false;
-    const double code = typed.trimmed().toDouble(&numeric);
-    if (!numeric) return QVariantMap();
-    return db::Select{u"Sarfasl"_s, {u"Cod"_s, u"Sarfasl"_s}, db::Condition::equals(u"Cod"_s, code), {u"ID"_s}, 1}
+    const std::optional<qint64> code = readTypedCode(typed);
+    if (!code) return QVariantMap();
+    return db::Select{u"Sarfasl"_s, {u"Cod"_s, u"Sarfasl"_s}, db::Condition::equals(u"Cod"_s, *code), {u"ID"_s}, 1}
         .firstRow(perYear, error);
 }
 } // namespace
@@ -736,11 +738,23 @@ bool ExpenseEntryWindow::validate() {
     const QString refusal = ExpenseEntrySave::refusal(*lines);
     if (!refusal.isEmpty()) {
         ui::showInformation(this, refusal);
-        if (refusal != entry_texts::incompleteLine()) {
+        if (refusal == entry_texts::noSuchHeading()) {
+            focusField(u"DBEdit5"_s);
+        } else if (refusal != entry_texts::incompleteLine()) {
             setLineValue(u"tarikh"_s, QString());
             loadFields();
             focusField(u"DBEdit22"_s);
         }
+        return false;
+    }
+    // A split line the save cannot write exactly refuses the whole payment: the line and its splits go together.
+    int refusedLine = 0;
+    bool amountRefused = false;
+    const QString splitsRefused = splitRefusal(splitValues(), &refusedLine, &amountRefused);
+    if (!splitsRefused.isEmpty()) {
+        ui::showInformation(this, splitsRefused);
+        const SplitFields &split = m_splits[refusedLine];
+        (amountRefused ? static_cast<QWidget *>(split.amount) : split.code)->setFocus(Qt::OtherFocusReason);
         return false;
     }
     // Where the edition tracks payment documents a save needs the tracking database; elsewhere it never opens it.

@@ -194,7 +194,9 @@ ExpenseSearchWindow::ExpenseSearchWindow(ExpensesContext context, QWidget *paren
         {t::kSortDocument, u"sorat_vazyat"_s}, {t::kSortRemittance, u"havala"_s}, {t::kSortCompany, u"sherkat"_s}};
     int item = 3;
     for (const auto &[caption, column] : sorts)
-        addGridMenuItem(u"N%1"_s.arg(item++), caption, [this, column] { setOrder({column}); });
+        addGridMenuItem(u"N%1"_s.arg(item++), caption, [this, column] {
+            setOrder({column == u"tarikh"_s ? db::byDate(column) : column}); // the date in century order
+        });
 
     // Edits typed into the unlocked grid are written when the row is left, after the rights test.
     cursor()->setSaveHandler([this](db::RecordCursor &lines) {

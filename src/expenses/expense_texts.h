@@ -119,6 +119,10 @@ inline QString notesButton() {
 inline QString coversButton() {
     return QStringLiteral("روكش حواله پرداختي");
 }
+// The expense-coding editor's button; the caption of its entry in the main window, without the access key.
+inline QString expenseCodingButton() {
+    return QStringLiteral("كد بندي هزينه");
+}
 inline QString exitButton() {
     return QStringLiteral("خروج Esc");
 }

@@ -10,25 +10,24 @@
 
 namespace vartash::expenses {
 
-std::optional<QString> FundRequestRules::sourceTitle(const QSqlDatabase &db, const QString &code, QString *error) {
-    bool number = false;
-    const qint64 value = code.toLongLong(&number);
-    if (!number) return std::nullopt;
+std::optional<FundRequestSource> FundRequestRules::findSource(const QSqlDatabase &db, const QString &typed,
+                                                             QString *error) {
+    const std::optional<qint64> code = tryParseAmount(typed);
+    if (!code) return std::nullopt;
     QString failure;
     const std::optional<QVariant> title = db::firstValue(db, QStringLiteral("Manb"), QStringLiteral("Manb"),
-                                                         db::Condition::equals(QStringLiteral("Cod"), value), &failure);
+                                                         db::Condition::equals(QStringLiteral("Cod"), *code), &failure);
     if (!failure.isEmpty() && error) *error = failure;
     if (!title) return std::nullopt;
-    return title->toString();
+    return FundRequestSource{*code, title->toString()};
 }
 
-std::optional<FundRequestRun> FundRequestRules::run(const QSqlDatabase &db, const QString &sourceCode,
-                                                    QString *error) {
+std::optional<FundRequestRun> FundRequestRules::run(const QSqlDatabase &db, qint64 sourceCode, QString *error) {
     const db::Select select{
         .table = QStringLiteral("sabt_takhsis"),
         .columns = {QStringLiteral("ID"), QStringLiteral("barname"), QStringLiteral("onvan_barname"),
                     QStringLiteral("jam_tajhsis"), QStringLiteral("jam_daryafti")},
-        .where = db::Condition::equals(QStringLiteral("cod_manb"), sourceCode) &&
+        .where = db::Condition::equals(QStringLiteral("cod_manb"), plainAmount(sourceCode)) &&
                  db::Condition::compare(QStringLiteral("jam_atabr"), db::Condition::Op::NotEqual, 0),
         .orderBy = {QStringLiteral("ID")}};
     const std::optional<QList<QSqlRecord>> rows = select.records(db, error);

@@ -20,12 +20,18 @@ struct FundRequestRun {
     int plans = 0;                          // plans of the source with a credit
 };
 
+struct FundRequestSource {
+    qint64 code = 0; // `Manb.Cod`
+    QString title;   // `Manb.Manb`
+};
+
 class FundRequestRules {
 public:
-    // The source's title when a source of that code exists (the code compared as a whole number); nullopt when
-    // none does or the code is no number; *error set on a database error.
-    static std::optional<QString> sourceTitle(const QSqlDatabase &db, const QString &code, QString *error);
-    static std::optional<FundRequestRun> run(const QSqlDatabase &db, const QString &sourceCode, QString *error);
+    // The source of a typed code, read once as a whole number ("01" and "1" are source 1); nullopt when no source
+    // has it or the text is no number; *error set on a database error.
+    static std::optional<FundRequestSource> findSource(const QSqlDatabase &db, const QString &typed, QString *error);
+    // The source's plans, chosen by the code as the plan credit rows hold it (plain digits).
+    static std::optional<FundRequestRun> run(const QSqlDatabase &db, qint64 sourceCode, QString *error);
 };
 
 } // namespace vartash::expenses

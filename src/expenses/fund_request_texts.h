@@ -9,5 +9,7 @@ inline const QString kFundRequestCaption = QStringLiteral("درخواست وجه
 inline const QString kFundRequestPrompt = QStringLiteral("لطفا كد منبع اعتباري را وارد كنيد ؟");
 inline const QString kFundRequestSourceLabel = QStringLiteral("كد منبع :");
 inline const QString kFundRequestUnknownSource = QStringLiteral("جنين منبع اعتباري وجود ندارد");
+// The source has no plan with a credit, so there is nothing to request.
+inline const QString kFundRequestNoPlans = QStringLiteral("براي اين منبع اعتباري طرحي با اعتبار ثبت نشده است");
 
 } // namespace vartash::expenses::texts

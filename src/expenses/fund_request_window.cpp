@@ -33,17 +33,17 @@ void FundRequestWindow::emptyBoxes() {
 
 bool FundRequestWindow::acceptChoices() {
     QString error;
-    const std::optional<QString> title =
-        FundRequestRules::sourceTitle(context().perYear(), keyBox()->text(), &error);
+    const std::optional<FundRequestSource> source =
+        FundRequestRules::findSource(context().perYear(), keyBox()->text(), &error);
     if (!error.isEmpty()) {
         showDatabaseError(error);
         return false;
     }
-    if (!title) {
+    if (!source) {
         ui::showWarning(this, texts::kFundRequestUnknownSource);
         return false;
     }
-    m_sourceTitle = *title;
+    m_source = *source;
     return true;
 }
 
@@ -57,9 +57,14 @@ std::optional<ui::ReportPrint> FundRequestWindow::compute(const ui::ReportProgre
 std::optional<ui::ReportPrint> FundRequestWindow::request(const ui::ReportProgress &progress) {
     const QSqlDatabase db = context().perYear();
     QString error;
-    const std::optional<FundRequestRun> run = FundRequestRules::run(db, keyBox()->text(), &error);
+    const std::optional<FundRequestRun> run = FundRequestRules::run(db, m_source.code, &error);
     if (!run) {
         showDatabaseError(error);
+        return std::nullopt;
+    }
+    // A letter of no plan at all would ask for zero as if every plan had been received.
+    if (run->plans == 0) {
+        ui::showWarning(this, texts::kFundRequestNoPlans);
         return std::nullopt;
     }
     const absorption::WriteBackResult written = absorption::writeBack(db, QStringLiteral("sabt_takhsis"), run->writes);
@@ -72,7 +77,7 @@ std::optional<ui::ReportPrint> FundRequestWindow::request(const ui::ReportProgre
         return m_expenses.setting(key);
     };
     const QVariantMap parameters = {
-        {QStringLiteral("t"), m_sourceTitle},
+        {QStringLiteral("t"), m_source.title},
         {QStringLiteral("t2"), run->sum},
         {QStringLiteral("t3"), numberToPersianWords(run->sum)},
         {QStringLiteral("year"), m_expenses.form.fiscalYear()},

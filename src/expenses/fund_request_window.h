@@ -3,6 +3,7 @@
 #pragma once
 
 #include "expenses/expenses_context.h"
+#include "expenses/fund_request_rules.h"
 #include "ui/report_window.h"
 
 namespace vartash::expenses {
@@ -33,7 +34,7 @@ private:
     void emptyBoxes();
 
     ExpensesContext m_expenses;
-    QString m_sourceTitle; // of the source the accepted code found
+    FundRequestSource m_source; // the source the accepted code found
 };
 
 } // namespace vartash::expenses

@@ -42,8 +42,7 @@ db::Condition linesOf(const PettyCashCriteria &c) {
     if (!c.source.isEmpty()) where &= db::Condition::equals(QStringLiteral("manb"), c.source);
     if (!c.plan.isEmpty()) where &= db::Condition::equals(QStringLiteral("barname"), c.plan);
     if (!c.project.isEmpty()) where &= db::Condition::equals(QStringLiteral("proje"), c.project);
-    if (!c.from.isEmpty()) where &= db::Condition::compare(QStringLiteral("tarikh"), Op::GreaterOrEqual, c.from);
-    if (!c.to.isEmpty()) where &= db::Condition::compare(QStringLiteral("tarikh"), Op::LessOrEqual, c.to);
+    where &= db::Condition::dateWithin(QStringLiteral("tarikh"), c.from, c.to);
     const int low = givenColumn(c.pair) == 0 ? 18 : givenColumn(c.pair) == 2 ? 12 : 14;
     where &= db::Condition::compare(QStringLiteral("cod"), Op::GreaterOrEqual, low);
     where &= db::Condition::compare(QStringLiteral("cod"), Op::LessOrEqual, low + 1);

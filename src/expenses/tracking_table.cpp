@@ -19,7 +19,7 @@ QSqlDatabase trackingDatabase(const ui::WindowContext &context, QString *error) 
 
 db::Condition trackingListCondition(const TrackingFilter &filter) {
     using db::Condition;
-    Condition c = Condition::between(QStringLiteral("date_sabt"), filter.from, filter.to);
+    Condition c = Condition::dateBetween(QStringLiteral("date_sabt"), filter.from, filter.to);
     if (!filter.payee.isEmpty()) c &= Condition::containsAnyLetterForm(QStringLiteral("sherkat"), filter.payee);
     if (!filter.remittance.isEmpty()) c &= Condition::equals(QStringLiteral("havale"), filter.remittance);
     if (!filter.contract.isEmpty()) c &= Condition::equals(QStringLiteral("gharardad"), filter.contract);

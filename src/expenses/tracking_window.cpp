@@ -552,6 +552,11 @@ void TrackingWindow::openRawEditor() {
 bool TrackingWindow::leave() {
     if (m_leaving) return true;
     m_leaving = true;
+    // Nothing typed, nothing to ask about.
+    if (!m_cursor->isModified()) {
+        m_cursor->cancel();
+        return true;
+    }
     if (ui::askYesNo(this, tt::leaveQuestion())) {
         if (m_cursor->isModified() && !postRow()) {
             m_leaving = false;

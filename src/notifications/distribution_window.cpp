@@ -11,6 +11,7 @@
 #include "ui/message_box.h"
 #include "ui/notices.h"
 #include "ui/pick_list_dialog.h"
+#include "ui/scroll_body.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
@@ -117,7 +118,9 @@ QPushButton *DistributionWindow::makeButton(const QString &name, const QString &
 }
 
 void DistributionWindow::buildLayout() {
-    auto *layout = new QVBoxLayout(this);
+    // The grid of fourteen counties is wider than a small screen: it scrolls, the command bar stays in view.
+    auto *frame = new QVBoxLayout(this);
+    auto *layout = new QVBoxLayout(ui::scrollBody(this, frame));
     auto *headline = new QLabel(m_variant.headline, this);
     headline->setObjectName(u"Label1"_s);
     headline->setStyleSheet(u"QLabel { color: red; font-weight: bold; font-size: 16pt; }"_s);
@@ -234,7 +237,7 @@ void DistributionWindow::buildLayout() {
         if (m_entry == EntryMode::Browse && m_rows->position() >= 0) m_rows->edit();
     });
     bar->addWidget(editButton);
-    layout->addLayout(bar);
+    frame->addLayout(bar);
 }
 
 void DistributionWindow::buildKeys() {

@@ -122,9 +122,10 @@ QString formatWith(const Section &s, const QVariant &number, bool absolute, QCha
         if (intPart.count(u'0') == intPart.size() && fracPart.count(u'0') == fracPart.size())
             negative = false; // -0.001 shown with two decimals is zero, not "-0"
     }
-    // Without a "0" placeholder a zero integer part prints nothing,
-    // so 0 shows as an empty text and 0.5 as "/5".
-    if (s.minInt == 0 && intPart.count(u'0') == intPart.size()) intPart.clear();
+    // Without a "0" placeholder a zero prints nothing; a fraction below 1 keeps its "0" ("0/5"), since "/5" reads as
+    // a figure cut off.
+    if (s.minInt == 0 && intPart.count(u'0') == intPart.size())
+        intPart = fracPart.isEmpty() ? QString() : QStringLiteral("0");
     while (intPart.size() < s.minInt) intPart.prepend(u'0');
     if (s.grouping) intPart = groupThousands(intPart, thousands);
     QString out = intPart;

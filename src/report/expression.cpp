@@ -3,6 +3,7 @@
 #include "report/display_format.h"
 #include "report/report_value.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -16,6 +17,7 @@ struct ExprNode {
     QString name;      // Identifier, Parameter, Call, operator of Unary/Binary
     QVector<ExprPtr> args;
     int aggregateId = -1;
+    int depth = 1; // levels of the tree below and including this node
 };
 
 namespace {
@@ -30,6 +32,10 @@ struct Token {
 bool isIdentChar(QChar c) {
     return c.isLetterOrNumber() || c == u'_' || c == u'#' || c.category() == QChar::Mark_NonSpacing;
 }
+
+// How deep an expression may nest: brackets, calls and operators within one another. Parsing and evaluating recurse
+// once per level, so a text nested thousands deep would overflow the stack; no template comes near this.
+constexpr int kMaxDepth = 256;
 
 class Parser {
 public:
@@ -171,15 +177,41 @@ private:
         return m_token.type == Token::Ident && m_token.text.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
     }
 
-    static ExprPtr makeBinary(const QString &op, ExprPtr a, ExprPtr b) {
-        auto n = std::make_shared<ExprNode>();
-        n->kind = ExprNode::Binary;
-        n->name = op;
-        n->args = {std::move(a), std::move(b)};
+    // Counts one level of the parser's recursion while it lives; past the limit the parse fails.
+    class Nesting {
+    public:
+        explicit Nesting(Parser &parser) : m_parser(parser) {
+            if (++m_parser.m_nesting > kMaxDepth) m_parser.failTooDeep();
+        }
+        ~Nesting() { --m_parser.m_nesting; }
+        Nesting(const Nesting &) = delete;
+        Nesting &operator=(const Nesting &) = delete;
+
+    private:
+        Parser &m_parser;
+    };
+
+    void failTooDeep() { fail(QStringLiteral("expression nested deeper than %1 levels").arg(kMaxDepth)); }
+
+    // A node over its arguments, as deep as the deepest of them and one more.
+    ExprPtr withArguments(ExprPtr n, QVector<ExprPtr> args) {
+        for (const ExprPtr &a : args)
+            if (a) n->depth = std::max(n->depth, a->depth + 1);
+        n->args = std::move(args);
+        if (n->depth > kMaxDepth) failTooDeep();
         return n;
     }
 
+    ExprPtr makeBinary(const QString &op, ExprPtr a, ExprPtr b) {
+        auto n = std::make_shared<ExprNode>();
+        n->kind = ExprNode::Binary;
+        n->name = op;
+        return withArguments(n, {std::move(a), std::move(b)});
+    }
+
     ExprPtr parseOr() {
+        const Nesting level(*this);
+        if (!m_error.isEmpty()) return nullptr;
         ExprPtr left = parseAnd();
         while (m_error.isEmpty() && isKeyword("or")) {
             advance();
@@ -199,12 +231,13 @@ private:
 
     ExprPtr parseNot() {
         if (isKeyword("not")) {
+            const Nesting level(*this);
+            if (!m_error.isEmpty()) return nullptr;
             advance();
             auto n = std::make_shared<ExprNode>();
             n->kind = ExprNode::Unary;
             n->name = QStringLiteral("not");
-            n->args = {parseNot()};
-            return n;
+            return withArguments(n, {parseNot()});
         }
         return parseComparison();
     }
@@ -244,13 +277,14 @@ private:
 
     ExprPtr parseUnary() {
         if (m_token.type == Token::Op && (m_token.text == u"-" || m_token.text == u"+")) {
+            const Nesting level(*this);
+            if (!m_error.isEmpty()) return nullptr;
             const QString op = m_token.text;
             advance();
             auto n = std::make_shared<ExprNode>();
             n->kind = ExprNode::Unary;
             n->name = op;
-            n->args = {parseUnary()};
-            return n;
+            return withArguments(n, {parseUnary()});
         }
         return parsePrimary();
     }
@@ -391,8 +425,7 @@ private:
             fail(QStringLiteral("wrong number of arguments for %1").arg(rawName));
         n->kind = ExprNode::Call;
         n->name = name;
-        n->args = args;
-        return n;
+        return withArguments(n, args);
     }
 
     QString m_text;
@@ -400,6 +433,7 @@ private:
     qsizetype m_pos = 0;
     Token m_token;
     QString m_error;
+    int m_nesting = 0;
 };
 
 bool bothIntegers(const QVariant &a, const QVariant &b) {

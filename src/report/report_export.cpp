@@ -15,6 +15,11 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
+#include <QThreadPool>
+
+#include <atomic>
+#include <vector>
 
 #include <xlsxwriter.h>
 
@@ -35,6 +40,25 @@ bool writeFile(const QString &path, const QByteArray &bytes, QString *error) {
         return false;
     }
     return true;
+}
+
+// The page as an 8-bit grey picture when every pixel is a grey (a third of the bytes to compress and store, and
+// the same pixels read back); a null picture when the page holds any colour.
+QImage greyPicture(const QImage &page) {
+    const QImage rgb = page.convertToFormat(QImage::Format_RGB32);
+    QImage grey(rgb.size(), QImage::Format_Grayscale8);
+    grey.setDotsPerMeterX(rgb.dotsPerMeterX());
+    grey.setDotsPerMeterY(rgb.dotsPerMeterY());
+    for (int y = 0; y < rgb.height(); ++y) {
+        const auto *in = reinterpret_cast<const QRgb *>(rgb.constScanLine(y));
+        uchar *out = grey.scanLine(y);
+        for (int x = 0; x < rgb.width(); ++x) {
+            const int r = qRed(in[x]);
+            if (qGreen(in[x]) != r || qBlue(in[x]) != r) return {};
+            out[x] = uchar(r);
+        }
+    }
+    return grey;
 }
 
 QPageLayout layoutFor(const ReportPage &page) {
@@ -131,10 +155,11 @@ QString mm(double v) {
     return QString::number(v, 'f', 2) + QStringLiteral("mm");
 }
 
+// The face of the page's text; figures have a face of their own.
 QString fontFamily(const ReportDocument &document) {
     for (const ReportPage &page : document.pages)
         for (const PageElement &e : page.elements)
-            if (e.kind == PageElement::Text) return e.font.family;
+            if (e.kind == PageElement::Text && !e.value.isValid()) return e.font.family;
     return FontSpec().family;
 }
 
@@ -143,6 +168,20 @@ double fontSize(const ReportDocument &document) {
         for (const PageElement &e : page.elements)
             if (e.kind == PageElement::Text && e.band == BandKind::Master) return e.font.sizePt;
     return FontSpec().sizePt;
+}
+
+// Room a spreadsheet program keeps between a cell's border and its text, and the word processors' cell padding.
+constexpr double kXlsxPaddingMm = 1.0;
+constexpr double kCellPaddingMm = 0.6;
+constexpr double kRtfGapMm = 1.0; // half the space between the texts of two cells
+// Word processors measure a little wider than Qt does; a millimetre spare keeps an amount from breaking.
+constexpr double kWordProcessorReserveMm = 0.5;
+
+// Spreadsheet column widths count characters of the workbook's default font (7 pixels a digit at 96 dpi, with
+// 5 pixels of padding), not millimetres.
+double spreadsheetColumnWidth(double mmWidth) {
+    const double pixels = mmWidth / 25.4 * 96.0;
+    return qMax(1.0, (pixels - 5.0) / 7.0);
 }
 
 QString cellText(const TableCell &cell) {
@@ -221,15 +260,37 @@ bool exportImages(const ReportDocument &document, const QString &path, const cha
     // Qt reads a PNG "quality" as the inverse of zlib's level (90 stores almost raw pixels), so PNG keeps the
     // library's default compression; JPEG gets a quality whose artefacts stay clear of small Persian letters.
     const int quality = qstricmp(format, "PNG") == 0 ? -1 : 90;
-    for (int p = 0; p < document.pages.size(); ++p) {
-        QString file = path;
-        if (document.pages.size() > 1)
-            file = info.dir().filePath(info.completeBaseName() + QStringLiteral("-%1.").arg(p + 1) + info.suffix());
-        if (!renderPageImage(document.pages.at(p), dpi).save(file, format, quality)) {
-            if (error) *error = cannotWrite(file);
+    const int pages = int(document.pages.size());
+    QStringList files;
+    for (int p = 0; p < pages; ++p)
+        files << (pages > 1 ? info.dir().filePath(info.completeBaseName() + QStringLiteral("-%1.").arg(p + 1) +
+                                                  info.suffix())
+                            : path);
+
+    // Painting and compressing a page takes far longer than anything the pages share, so every core takes the
+    // next page in turn, each on its own picture. After a failure no further page is started.
+    std::vector<char> saved(pages, 0);
+    std::atomic<int> next{0};
+    std::atomic<bool> failed{false};
+    QThreadPool pool;
+    pool.setMaxThreadCount(qMax(1, qMin(QThread::idealThreadCount(), pages)));
+    const auto work = [&] {
+        for (int p = next++; p < pages && !failed; p = next++) {
+            const QImage colour = renderPageImage(document.pages.at(p), dpi);
+            const QImage grey = greyPicture(colour);
+            saved[p] = (grey.isNull() ? colour : grey).save(files.at(p), format, quality);
+            if (!saved[p]) failed = true;
+        }
+    };
+    for (int t = 0; t < pool.maxThreadCount(); ++t) pool.start(work);
+    pool.waitForDone();
+
+    for (int p = 0; p < pages; ++p) {
+        if (!saved[p]) {
+            if (error) *error = cannotWrite(files.at(p));
             return false;
         }
-        if (written) *written << file;
+        if (written) *written << files.at(p);
     }
     return true;
 }
@@ -276,7 +337,10 @@ bool exportText(const ReportDocument &document, const QString &path, QString *er
 }
 
 bool exportXlsx(const ReportDocument &document, const QString &path, QString *error) {
-    const ReportTable table = tableOf(document);
+    ReportTable table = tableOf(document);
+    // A spreadsheet has no page to keep to: columns grow until every amount shows whole (never "###").
+    fitTable(table, kXlsxPaddingMm, 0);
+    const QVector<QVector<TableSlot>> grid = tableSlots(table);
     // libxlsxwriter writes to a path of its own; keep the user's file intact until it succeeded.
     const QString temporary = path + QStringLiteral(".part");
     lxw_workbook *workbook = workbook_new(QFile::encodeName(temporary).constData());
@@ -294,31 +358,36 @@ bool exportXlsx(const ReportDocument &document, const QString &path, QString *er
     worksheet_set_paper(sheet, paper == u"A3" ? 8 : paper == u"A5" ? 11 : paper == u"A4" ? 9 : 0);
     if (document.page.landscape) worksheet_set_landscape(sheet);
     worksheet_fit_to_pages(sheet, 1, 0);
-    const QByteArray family = fontFamily(document).toUtf8();
-    const double size = fontSize(document);
     QHash<QString, lxw_format *> formats;
     auto formatFor = [&](const TableCell &cell) {
-        const QString key = cell.numberFormat + (cell.bold ? u'b' : u'-') + QString::number(int(cell.align)) +
-                            (cell.value.isValid() ? u'n' : u't');
+        const QString numberFormat = !cell.value.isValid() ? QString()
+                                     : !cell.numberFormat.isEmpty() ? cell.numberFormat
+                                     // A whole number without a pattern shows all its digits, never "1E+11".
+                                     : cell.value.typeId() == QMetaType::LongLong ? QStringLiteral("0")
+                                                                                  : QString();
+        const QString key = numberFormat + u'|' + cell.font.family + u'|' + QString::number(cell.font.sizePt) +
+                            (cell.bold ? u'b' : u'-') + QString::number(int(cell.align)) +
+                            (cell.value.isValid() ? u'n' : u't') + (cell.rightToLeft ? u'r' : u'l');
         auto it = formats.constFind(key);
         if (it != formats.constEnd()) return *it;
         lxw_format *f = workbook_add_format(workbook);
-        format_set_font_name(f, family.constData());
-        format_set_font_size(f, size);
-        format_set_reading_order(f, 2);
-        format_set_text_wrap(f);
+        format_set_font_name(f, cell.font.family.toUtf8().constData());
+        format_set_font_size(f, cell.font.sizePt);
+        // A text the page draws left to right (": شماره گزارش") keeps that order, so it reads as printed.
+        format_set_reading_order(f, cell.rightToLeft ? 2 : 1);
+        if (!cell.value.isValid()) format_set_text_wrap(f);
         format_set_align(f, LXW_ALIGN_VERTICAL_CENTER);
         if (cell.bold) format_set_bold(f);
         format_set_align(f, cell.align & Qt::AlignHCenter ? LXW_ALIGN_CENTER
                             : cell.align & Qt::AlignLeft  ? LXW_ALIGN_LEFT
                                                           : LXW_ALIGN_RIGHT);
-        if (cell.value.isValid() && !cell.numberFormat.isEmpty())
-            format_set_num_format(f, cell.numberFormat.toUtf8().constData());
+        if (!numberFormat.isEmpty()) format_set_num_format(f, numberFormat.toUtf8().constData());
         formats.insert(key, f);
         return f;
     };
     for (int c = 0; c < table.columnWidthsMm.size(); ++c)
-        worksheet_set_column(sheet, lxw_col_t(c), lxw_col_t(c), qMax(2.0, table.columnWidthsMm.at(c) / 2.0), nullptr);
+        worksheet_set_column(sheet, lxw_col_t(c), lxw_col_t(c), spreadsheetColumnWidth(table.columnWidthsMm.at(c)),
+                             nullptr);
     QVector<lxw_row_t> breaks;
     int page = 0;
     for (int r = 0; r < table.rows.size(); ++r) {
@@ -328,12 +397,14 @@ bool exportXlsx(const ReportDocument &document, const QString &path, QString *er
             page = row.page;
         }
         worksheet_set_row(sheet, lxw_row_t(r), qMax(12.0, row.heightMm * 72.0 / 25.4), nullptr);
-        for (const TableCell &cell : row.cells) {
+        for (const TableSlot &slot : grid.at(r)) {
+            if (!slot.cell || slot.covered) continue;
+            const TableCell &cell = *slot.cell;
             lxw_format *f = formatFor(cell);
             const lxw_col_t col = lxw_col_t(cell.column);
-            if (cell.span > 1)
-                worksheet_merge_range(sheet, lxw_row_t(r), col, lxw_row_t(r), lxw_col_t(cell.column + cell.span - 1),
-                                      "", f);
+            if (cell.span > 1 || cell.rowSpan > 1)
+                worksheet_merge_range(sheet, lxw_row_t(r), col, lxw_row_t(r + cell.rowSpan - 1),
+                                      lxw_col_t(cell.column + cell.span - 1), "", f);
             if (cell.value.isValid())
                 worksheet_write_number(sheet, lxw_row_t(r), col, toDouble(cell.value), f);
             else if (!cell.text.isEmpty())
@@ -360,10 +431,10 @@ bool exportXlsx(const ReportDocument &document, const QString &path, QString *er
 }
 
 bool exportOdt(const ReportDocument &document, const QString &path, QString *error) {
-    const ReportTable table = tableOf(document);
+    ReportTable table = tableOf(document);
+    fitTable(table, kCellPaddingMm + kWordProcessorReserveMm, document.page.printableMm().width());
     const QString family = fontFamily(document);
     const double size = fontSize(document);
-    const QRectF printable = document.page.printableMm();
     const QString ns =
         QStringLiteral("xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
                        "xmlns:style=\"urn:oasis:names:tc:opendocument:xmlns:style:1.0\" "
@@ -374,47 +445,61 @@ bool exportOdt(const ReportDocument &document, const QString &path, QString *err
     const QString fontDecl = QStringLiteral("<office:font-face-decls><style:font-face style:name=\"%1\" "
                                             "svg:font-family=\"&apos;%1&apos;\"/></office:font-face-decls>")
                                  .arg(xmlEscape(family));
-    const QString textProps = QStringLiteral("style:font-name=\"%1\" style:font-name-complex=\"%1\" "
-                                             "fo:font-size=\"%2pt\" style:font-size-complex=\"%2pt\"")
-                                  .arg(xmlEscape(family))
-                                  .arg(size);
+    const QString fontNames =
+        QStringLiteral("style:font-name=\"%1\" style:font-name-complex=\"%1\"").arg(xmlEscape(family));
+    const QString textProps =
+        fontNames + QStringLiteral(" fo:font-size=\"%1pt\" style:font-size-complex=\"%1pt\"").arg(size);
 
     double total = 0;
     for (double w : table.columnWidthsMm) total += w;
-    const double scale = total > printable.width() && total > 0 ? printable.width() / total : 1.0;
 
     QString styles;
     styles += QStringLiteral("<style:style style:name=\"T\" style:family=\"table\"><style:table-properties "
                              "style:width=\"%1\" table:align=\"right\" style:writing-mode=\"rl-tb\"/></style:style>")
-                  .arg(mm(total * scale));
+                  .arg(mm(total));
     styles += QStringLiteral(
                   "<style:style style:name=\"TB\" style:family=\"table\"><style:table-properties style:width=\"%1\" "
                   "table:align=\"right\" style:writing-mode=\"rl-tb\" fo:break-before=\"page\"/></style:style>")
-                  .arg(mm(total * scale));
+                  .arg(mm(total));
+    styles += QStringLiteral("<style:style style:name=\"CE\" style:family=\"table-cell\"><style:table-cell-properties "
+                             "fo:padding=\"%1\" style:vertical-align=\"middle\"/></style:style>")
+                  .arg(mm(kCellPaddingMm));
     for (int c = 0; c < table.columnWidthsMm.size(); ++c)
         styles += QStringLiteral(
                       "<style:style style:name=\"C%1\" style:family=\"table-column\"><style:table-column-properties "
                       "style:column-width=\"%2\"/></style:style>")
                       .arg(c)
-                      .arg(mm(table.columnWidthsMm.at(c) * scale));
-    for (const char *align : {"end", "center", "start"}) {
-        for (bool bold : {false, true}) {
-            styles += QStringLiteral(
-                          "<style:style style:name=\"P%1%2\" style:family=\"paragraph\"><style:paragraph-properties "
-                          "fo:text-align=\"%1\" style:writing-mode=\"rl-tb\" fo:margin-top=\"0mm\" "
-                          "fo:margin-bottom=\"0mm\"/><style:text-properties %3%4/></style:style>")
-                          .arg(QLatin1String(align), bold ? QStringLiteral("b") : QString(), textProps,
-                               bold ? QStringLiteral(" fo:font-weight=\"bold\" style:font-weight-complex=\"bold\"")
-                                    : QString());
-        }
-    }
+                      .arg(mm(table.columnWidthsMm.at(c)));
+    // One paragraph style per alignment, weight, size and direction that the cells use.
+    QHash<QString, QString> paragraphStyles;
+    auto paragraphStyle = [&](const TableCell &cell) {
+        const QString align = cell.align & Qt::AlignHCenter ? QStringLiteral("center")
+                              : cell.align & Qt::AlignLeft  ? QStringLiteral("left")
+                                                            : QStringLiteral("right");
+        const QString key = align + (cell.bold ? u'b' : u'-') + (cell.rightToLeft ? u'r' : u'l') +
+                            QString::number(cell.font.sizePt);
+        auto it = paragraphStyles.constFind(key);
+        if (it != paragraphStyles.constEnd()) return *it;
+        const QString name = QStringLiteral("P%1").arg(paragraphStyles.size());
+        styles += QStringLiteral(
+                      "<style:style style:name=\"%1\" style:family=\"paragraph\"><style:paragraph-properties "
+                      "fo:text-align=\"%2\" style:writing-mode=\"%3\" fo:margin-top=\"0mm\" "
+                      "fo:margin-bottom=\"0mm\"/><style:text-properties %4 fo:font-size=\"%5pt\" "
+                      "style:font-size-complex=\"%5pt\"%6/></style:style>")
+                      .arg(name, align, cell.rightToLeft ? QStringLiteral("rl-tb") : QStringLiteral("lr-tb"),
+                           fontNames, QString::number(cell.font.sizePt),
+                           cell.bold ? QStringLiteral(" fo:font-weight=\"bold\" style:font-weight-complex=\"bold\"")
+                                     : QString());
+        paragraphStyles.insert(key, name);
+        return name;
+    };
+    const QVector<QVector<TableSlot>> grid = tableSlots(table);
     QString body;
     int page = -1;
-    int r = 0;
     auto closeTable = [&] {
         if (page >= 0) body += QStringLiteral("</table:table>");
     };
-    for (; r < table.rows.size(); ++r) {
+    for (int r = 0; r < table.rows.size(); ++r) {
         const TableRow &row = table.rows.at(r);
         if (row.page != page) {
             closeTable();
@@ -426,18 +511,20 @@ bool exportOdt(const ReportDocument &document, const QString &path, QString *err
                 body += QStringLiteral("<table:table-column table:style-name=\"C%1\"/>").arg(c);
         }
         body += QStringLiteral("<table:table-row>");
-        int column = 0;
-        for (const TableCell &cell : row.cells) {
-            while (column < cell.column) {
-                body += QStringLiteral("<table:table-cell/>");
-                ++column;
+        for (const TableSlot &slot : grid.at(r)) {
+            if (slot.covered) {
+                for (int k = 0; k < slot.span; ++k) body += QStringLiteral("<table:covered-table-cell/>");
+                continue;
             }
-            const QString align = cell.align & Qt::AlignHCenter ? QStringLiteral("center")
-                                  : cell.align & Qt::AlignLeft  ? QStringLiteral("start")
-                                                                : QStringLiteral("end");
-            const QString style = QStringLiteral("P") + align + (cell.bold ? QStringLiteral("b") : QString());
-            QString attributes;
+            if (!slot.cell) {
+                body += QStringLiteral("<table:table-cell table:style-name=\"CE\"/>");
+                continue;
+            }
+            const TableCell &cell = *slot.cell;
+            const QString style = paragraphStyle(cell);
+            QString attributes = QStringLiteral(" table:style-name=\"CE\"");
             if (cell.span > 1) attributes += QStringLiteral(" table:number-columns-spanned=\"%1\"").arg(cell.span);
+            if (cell.rowSpan > 1) attributes += QStringLiteral(" table:number-rows-spanned=\"%1\"").arg(cell.rowSpan);
             if (cell.value.isValid())
                 attributes +=
                     QStringLiteral(" office:value-type=\"float\" office:value=\"%1\"").arg(toText(cell.value));
@@ -448,11 +535,6 @@ bool exportOdt(const ReportDocument &document, const QString &path, QString *err
                 body += QStringLiteral("<text:p text:style-name=\"%1\">%2</text:p>").arg(style, xmlEscape(line));
             body += QStringLiteral("</table:table-cell>");
             for (int k = 1; k < cell.span; ++k) body += QStringLiteral("<table:covered-table-cell/>");
-            column = cell.column + cell.span;
-        }
-        while (column < table.columnWidthsMm.size()) {
-            body += QStringLiteral("<table:table-cell/>");
-            ++column;
         }
         body += QStringLiteral("</table:table-row>");
     }
@@ -497,7 +579,10 @@ bool exportOdt(const ReportDocument &document, const QString &path, QString *err
 }
 
 QByteArray rtfText(const ReportDocument &document) {
-    const ReportTable table = tableOf(document);
+    ReportTable table = tableOf(document);
+    // The table keeps to the printable width of the page; each cell keeps its inner gap on both sides.
+    fitTable(table, kRtfGapMm + kWordProcessorReserveMm, document.page.printableMm().width());
+    const QVector<QVector<TableSlot>> grid = tableSlots(table);
     auto escape = [](const QString &text) {
         QByteArray out;
         for (QChar c : text) {
@@ -517,7 +602,6 @@ QByteArray rtfText(const ReportDocument &document) {
     };
     auto twips = [](double mmValue) { return QByteArray::number(qRound(mmValue * 1440.0 / 25.4)); };
     const QMarginsF m = document.page.marginsMm;
-    const int halfPoints = qRound(fontSize(document) * 2);
     QByteArray out = "{\\rtf1\\ansi\\ansicpg1256\\deff0\\uc1{\\fonttbl{\\f0\\fnil\\fcharset178 " +
                      escape(fontFamily(document)) + ";}}\n";
     out += "\\paperw" + twips(document.page.sizeMm.width()) + "\\paperh" + twips(document.page.sizeMm.height());
@@ -529,20 +613,35 @@ QByteArray rtfText(const ReportDocument &document) {
     double sum = 0;
     for (double w : table.columnWidthsMm) edges << (sum += w);
     int page = 0;
-    for (const TableRow &row : table.rows) {
+    for (int r = 0; r < table.rows.size(); ++r) {
+        const TableRow &row = table.rows.at(r);
         if (row.page != page) {
             out += "\\page\n";
             page = row.page;
         }
-        out += "\\trowd\\rtlrow\\trgaph60";
-        for (const TableCell &cell : row.cells) out += "\\cellx" + twips(edges.value(cell.column + cell.span - 1, sum));
+        out += "\\trowd\\rtlrow\\trgaph" + twips(kRtfGapMm) + "\\trrh" + twips(row.heightMm);
+        // Every column gets a cell, empty ones too, so each text sits over its own column; a taller text of the
+        // row above continues down as a merged cell.
+        for (const TableSlot &slot : grid.at(r)) {
+            if (slot.covered)
+                out += "\\clvmrg";
+            else if (slot.cell && slot.cell->rowSpan > 1)
+                out += "\\clvmgf";
+            out += "\\clvertalc\\cellx" + twips(edges.value(slot.column + slot.span - 1, sum));
+        }
         out += '\n';
-        for (const TableCell &cell : row.cells) {
-            out += "\\pard\\intbl\\rtlpar";
-            out += cell.align & Qt::AlignHCenter ? "\\qc" : cell.align & Qt::AlignLeft ? "\\ql" : "\\qr";
-            out += "\\f0\\fs" + QByteArray::number(halfPoints) + "{\\rtlch";
-            if (cell.bold) out += "\\b";
-            out += ' ' + escape(cell.text) + "}\\cell\n";
+        for (const TableSlot &slot : grid.at(r)) {
+            const TableCell *cell = slot.covered ? nullptr : slot.cell;
+            out += "\\pard\\intbl";
+            out += !cell || cell->rightToLeft ? "\\rtlpar" : "\\ltrpar";
+            if (cell) out += cell->align & Qt::AlignHCenter ? "\\qc" : cell->align & Qt::AlignLeft ? "\\ql" : "\\qr";
+            const double points = cell ? cell->font.sizePt : fontSize(document);
+            // Right-to-left runs take their size and weight from the associated properties (afs, ab).
+            const QByteArray halfPoints = QByteArray::number(qRound(points * 2));
+            out += "\\f0\\fs" + halfPoints + "\\afs" + halfPoints;
+            out += !cell || cell->rightToLeft ? "{\\rtlch" : "{\\ltrch";
+            if (cell && cell->bold) out += "\\b\\ab";
+            out += ' ' + (cell ? escape(cell->text) : QByteArray()) + "}\\cell\n";
         }
         out += "\\row\n";
     }

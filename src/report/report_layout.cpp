@@ -34,6 +34,12 @@ constexpr double kEdge = 0.05;       // mm: items closer than this touch
 // The smallest type a text is shrunk to so it fits its cell; smaller type no longer reads well on paper.
 constexpr double kMinFontPt = 6.5;
 constexpr double kFontStep = 0.5;
+// Figures (amounts, counts, codes of digits) print in a condensed Latin face of their own, whatever the face of
+// the Persian text: a column is measured for one face of figures, and its short lines keep a figure inside a low row.
+const QString &figureFamily() {
+    static const QString family = QStringLiteral("DejaVu Sans Condensed");
+    return family;
+}
 // Lines of a text stand in boxes of the font's line spacing, which leaves room above and below the letters: lines
 // whose boxes overhang the cell by less than this share of one line still read whole.
 constexpr double kLineOverhang = 0.25;
@@ -559,7 +565,10 @@ private:
         if (item.parts.size() == 1 && !item.parts.first().expression.isNull()) {
             const QVariant v = item.parts.first().expression.evaluate(*this);
             text = item.format.apply(v);
-            if (isNumeric(v) && !text.isEmpty()) {
+            // A number field, or a text the item formats as a number, is a number in spreadsheets; any other
+            // text (a mobile number "0912...", a twelve-digit code) stays text exactly as stored.
+            const bool number = isNumberType(v) || (!item.format.pattern.isEmpty() && isNumeric(v));
+            if (number && !text.isEmpty()) {
                 e->value = toNumber(v);
                 const int decimals = item.format.decimals();
                 if (e->value.typeId() == QMetaType::Double && decimals >= 0) {
@@ -589,6 +598,7 @@ private:
         for (double pt = item.font.sizePt - kFontStep; pt >= kMinFontPt - kEpsilon; pt -= kFontStep) sizes << pt;
 
         FontSpec font = item.font;
+        if (figure) font.family = figureFamily();
         QStringList lines;
         // A little room to spare: at screen resolutions glyphs come out slightly wider than measured.
         auto usable = [](double width) { return width - 2 * kTextPaddingX - kWrapReserve; };
@@ -624,6 +634,13 @@ private:
                     break;
                 }
             }
+        }
+        if (!fitted && figure && font.bold) {
+            // Bold digits are wider: a figure loses its weight rather than a digit.
+            font.bold = false;
+            for (double pt : sizes)
+                if ((fitted = layOut(pt, boxWidth, false))) break;
+            if (!fitted) font.bold = true;
         }
         bool grew = false;
         if (!fitted && words) {

@@ -138,16 +138,25 @@ ReportPreview::ReportPreview(ReportDocument document, QWidget *parent)
         connect(b, &QToolButton::clicked, this, &ReportPreview::email);
     }
     if (offer.offers(QStringLiteral("zoom"))) {
+        // What the user chooses here is how the next preview of this run opens.
+        auto zoomBy = [this](double factor) {
+            setZoom(m_zoom * factor);
+            lastView() = {m_fit, m_zoom};
+        };
+        auto fit = [this](void (ReportPreview::*how)()) {
+            (this->*how)();
+            lastView() = {m_fit, m_zoom};
+        };
         connect(addButton(QStringLiteral("zoomInButton"), QStringLiteral("بزرگ نمایی"), QStringLiteral("zoom")),
-                &QToolButton::clicked, this, [this] { setZoom(m_zoom * 1.25); });
+                &QToolButton::clicked, this, [zoomBy] { zoomBy(1.25); });
         connect(addButton(QStringLiteral("zoomOutButton"), QStringLiteral("کوچک نمایی"), QStringLiteral("zoom")),
-                &QToolButton::clicked, this, [this] { setZoom(m_zoom / 1.25); });
+                &QToolButton::clicked, this, [zoomBy] { zoomBy(1 / 1.25); });
         connect(addButton(QStringLiteral("fitWidthButton"), QStringLiteral("عرض صفحه"), QStringLiteral("zoom")),
-                &QToolButton::clicked, this, &ReportPreview::fitWidth);
+                &QToolButton::clicked, this, [fit] { fit(&ReportPreview::fitWidth); });
         connect(addButton(QStringLiteral("fitPageButton"), QStringLiteral("تمام صفحه"), QStringLiteral("zoom")),
-                &QToolButton::clicked, this, &ReportPreview::fitPage);
-        new QShortcut(QKeySequence::ZoomIn, this, this, [this] { setZoom(m_zoom * 1.25); });
-        new QShortcut(QKeySequence::ZoomOut, this, this, [this] { setZoom(m_zoom / 1.25); });
+                &QToolButton::clicked, this, [fit] { fit(&ReportPreview::fitPage); });
+        new QShortcut(QKeySequence::ZoomIn, this, this, [zoomBy] { zoomBy(1.25); });
+        new QShortcut(QKeySequence::ZoomOut, this, this, [zoomBy] { zoomBy(1 / 1.25); });
     }
     if (offer.offers(QStringLiteral("navigate"))) {
         connect(addButton(QStringLiteral("firstPageButton"), QStringLiteral("اولین"), QStringLiteral("navigate")),
@@ -245,6 +254,17 @@ void ReportPreview::fitPage() {
     render();
 }
 
+ReportPreview::View &ReportPreview::lastView() {
+    static View view;
+    return view;
+}
+
+void ReportPreview::showEvent(QShowEvent *event) {
+    QDialog::showEvent(event);
+    // Only now has the page area its size: a fit computed before would make a thumbnail of the page.
+    if (m_fit != Fit::None) render();
+}
+
 void ReportPreview::resizeEvent(QResizeEvent *event) {
     QDialog::resizeEvent(event);
     if (m_fit != Fit::None) render();
@@ -260,9 +280,11 @@ void ReportPreview::render() {
     const QSize room = m_scroll->viewport()->size() - QSize(16, 16);
     const double widthPx = page.sizeMm.width() / 25.4 * kScreenDpi;
     const double heightPx = page.sizeMm.height() / 25.4 * kScreenDpi;
-    if (m_fit == Fit::Width && room.width() > 50)
+    // Before the preview shows, its page area has no size yet; showEvent renders again at the fit.
+    const bool laidOut = isVisible() && room.width() > 50 && room.height() > 50;
+    if (laidOut && m_fit == Fit::Width)
         m_zoom = room.width() / widthPx;
-    else if (m_fit == Fit::Page && room.width() > 50 && room.height() > 50)
+    else if (laidOut && m_fit == Fit::Page)
         m_zoom = qMin(room.width() / widthPx, room.height() / heightPx);
     const double ratio = devicePixelRatioF();
     m_image = renderPageImage(page, kScreenDpi * m_zoom * ratio, m_highlights);

@@ -57,6 +57,7 @@ public:
     static std::function<bool(const QString &path)> &fileOpener();
 
 protected:
+    void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
@@ -67,8 +68,15 @@ private:
 
     ReportDocument m_document;
     int m_page = 0;
-    double m_zoom = 1.0;
-    enum class Fit { None, Width, Page } m_fit = Fit::Width;
+    enum class Fit { None, Width, Page };
+    // How a preview opens: at the page width, or as the user last chose in this run.
+    struct View {
+        Fit fit = Fit::Width;
+        double zoom = 1.0;
+    };
+    static View &lastView();
+    Fit m_fit = lastView().fit;
+    double m_zoom = lastView().zoom;
     int m_findPage = 0;
     int m_findElement = -1;
     QVector<QRectF> m_highlights;

@@ -10,10 +10,12 @@ struct TableCell {
     QVariant value; // a number for cells that show one number
     QString numberFormat;
     bool bold = false;
-    bool rightToLeft = true;
+    FontSpec font;          // as printed; fitTable may make it smaller
+    bool rightToLeft = true; // false: the page draws the text left to right (": صفحه" reads "صفحه :")
     Qt::Alignment align = Qt::AlignRight;
     int column = 0; // in the column grid of the whole report, 0 = rightmost
     int span = 1;
+    int rowSpan = 1; // a taller text of a band reaches over the band's following rows
 };
 
 struct TableRow {
@@ -29,5 +31,26 @@ struct ReportTable {
 };
 
 ReportTable tableOf(const ReportDocument &document);
+
+// What stands in each column of a row: a cell, the part of a taller cell of a row above (covered), or nothing.
+struct TableSlot {
+    int column = 0;
+    int span = 1;
+    const TableCell *cell = nullptr; // null: an empty column
+    bool covered = false;            // true: the cell starts in a row above and reaches down into this one
+};
+// One list of slots per row, in reading order, covering every column of the grid.
+QVector<QVector<TableSlot>> tableSlots(const ReportTable &table);
+
+// Where a table is written for another program (a word processor, a spreadsheet), its columns are made wide enough
+// that no amount, code or word breaks inside: a column grows to its widest such text (plus paddingMm on both sides),
+// taking the room from columns that have more than they need while the whole stays within maxWidthMm (0: no
+// limit). Where even that is not enough, the columns share the page alike and the texts that still do not fit get
+// a smaller font, so nothing is cut or split.
+void fitTable(ReportTable &table, double paddingMm, double maxWidthMm);
+// Width in mm of a text in a font (one line).
+double textWidthMm(const QString &text, const FontSpec &font);
+// The widest part of a text that must stay on one line: the whole of an amount or code, else its longest word.
+double unbreakableWidthMm(const TableCell &cell);
 
 } // namespace vartash::report

@@ -1,8 +1,13 @@
 #include "ui/amount_edit.h"
 
 #include "common/amount.h"
+#include "ui/kit_texts.h"
+#include "ui/message_box.h"
 
 #include <QColor>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QLabel>
 #include <QPalette>
 
 namespace vartash::ui {
@@ -18,15 +23,20 @@ bool isDecimalSeparator(QChar c) {
     return c == u'.' || c == QChar(0x066B);
 }
 
-// Background of a box whose text is not a whole amount.
+// Background of a box whose text is refused.
 const QColor kRefusedBackground(255, 205, 205);
+
+QString withoutColon(QString label) {
+    label.remove(u':');
+    return label.trimmed();
+}
 } // namespace
 
 AmountEdit::AmountEdit(QWidget *parent) : QLineEdit(parent) {
     // Digits read left to right; the box keeps the right alignment of the Persian windows.
     setLayoutDirection(Qt::LeftToRight);
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    // Every text, typed, pasted or set by code, is regrouped and checked.
+    // Every text, typed, pasted or set by code, is read by the same rule.
     connect(this, &QLineEdit::textChanged, this, [this](const QString &text) {
         if (reformat(text)) return; // the regrouped text has been handled by its own change
         showValidity();
@@ -35,18 +45,68 @@ AmountEdit::AmountEdit(QWidget *parent) : QLineEdit(parent) {
     connect(this, &QLineEdit::editingFinished, this, &AmountEdit::dropZeroFraction);
 }
 
+TypedAmount AmountEdit::read() const {
+    TypedAmount typed = readTypedAmount(text(), {.negativeAllowed = m_negativeAllowed, .maxDigits = kMaxDigits});
+    if (typed.refusal == TypedAmount::Refusal::Negative && m_valueSetByProgram &&
+        readTypedAmount(text(), {.negativeAllowed = true, .maxDigits = kMaxDigits}).value == m_valueSetByProgram)
+        return {m_valueSetByProgram, TypedAmount::Refusal::None};
+    return typed;
+}
+
 std::optional<qint64> AmountEdit::tryAmount() const {
-    const QString t = text();
-    if (t.isEmpty() || t == u"-") return 0;
-    return tryParseAmount(t);
+    const TypedAmount typed = read();
+    if (typed.isEmpty()) return 0;
+    return typed.value;
 }
 
 qint64 AmountEdit::amount() const {
     return tryAmount().value_or(0);
 }
 
+QString AmountEdit::refusal() const {
+    return amountRefusalText(read().refusal, kMaxDigits);
+}
+
+QString AmountEdit::fieldTitle() const {
+    if (!m_fieldTitle.isEmpty()) return m_fieldTitle;
+    if (QWidget *holder = parentWidget()) {
+        for (QLabel *label : holder->findChildren<QLabel *>()) {
+            if (label->buddy() == this) return withoutColon(label->text());
+        }
+        auto *self = const_cast<AmountEdit *>(this);
+        for (QFormLayout *form : holder->findChildren<QFormLayout *>()) {
+            if (auto *label = qobject_cast<QLabel *>(form->labelForField(self))) return withoutColon(label->text());
+        }
+        // In a grid of fields the caption is the nearest label before the box in its row.
+        for (QGridLayout *grid : holder->findChildren<QGridLayout *>()) {
+            const int index = grid->indexOf(self);
+            if (index < 0) continue;
+            int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
+            grid->getItemPosition(index, &row, &column, &rowSpan, &columnSpan);
+            for (int c = column - 1; c >= 0; --c) {
+                QLayoutItem *item = grid->itemAtPosition(row, c);
+                if (auto *label = qobject_cast<QLabel *>(item ? item->widget() : nullptr))
+                    return withoutColon(label->text());
+            }
+        }
+    }
+    return withoutColon(accessibleName());
+}
+
+bool AmountEdit::checkAmount() {
+    const QString why = refusal();
+    if (why.isEmpty()) return true;
+    const QString title = fieldTitle();
+    showWarning(this, title.isEmpty() ? texts::amountRefused().arg(text(), why)
+                                      : texts::amountRefusedInField().arg(title, text(), why));
+    setFocus(Qt::OtherFocusReason);
+    return false;
+}
+
 void AmountEdit::showValidity() {
-    const bool valid = hasValidAmount();
+    const QString why = refusal();
+    const bool valid = why.isEmpty();
+    setToolTip(why);
     if (property("amountRefused").toBool() == !valid) return;
     setProperty("amountRefused", !valid);
     if (valid) {
@@ -66,57 +126,51 @@ void AmountEdit::dropZeroFraction() {
 }
 
 void AmountEdit::setAmount(qint64 value) {
-    // A value the program sets keeps its sign, whatever the box lets the user type.
-    const bool negativeAllowed = m_negativeAllowed;
-    m_negativeAllowed = true;
-    setText(groupTyped(QString::number(value), true));
-    m_negativeAllowed = negativeAllowed;
+    m_valueSetByProgram = value;
+    setText(QString::number(value));
 }
 
 void AmountEdit::setNegativeAllowed(bool allowed) {
     m_negativeAllowed = allowed;
+    showValidity();
 }
 
-QString AmountEdit::groupTyped(const QString &typed, bool negativeAllowed) {
+std::optional<QString> AmountEdit::shownForm(const QString &typed) {
+    // A negative is shown like any other amount; whether this box takes it is read() 's business.
+    if (!readTypedAmount(typed, {.negativeAllowed = true, .maxDigits = kMaxDigits}).ok()) return std::nullopt;
     QString digits;
     QString fraction;
     bool inFraction = false;
-    bool negative = false;
     for (QChar c : typed) {
         const int value = digitValue(c);
-        if (inFraction) {
-            if (value >= 0)
-                fraction.append(QChar(u'0' + value));
-            else if (isDecimalSeparator(c))
-                fraction.append(u'.'); // a second separator keeps the text unreadable, as it is
-        } else if (isDecimalSeparator(c)) {
+        if (isDecimalSeparator(c)) {
             inFraction = true;
             fraction.append(u'.');
         } else if (value >= 0) {
-            if (digits == u"0") digits.clear(); // no leading zeros
-            if (digits.size() < kMaxDigits) digits.append(QChar(u'0' + value));
-        } else if (c == u'-' && digits.isEmpty() && negativeAllowed) {
-            negative = true;
+            if (inFraction) {
+                fraction.append(QChar(u'0' + value));
+            } else {
+                if (digits == u"0") digits.clear(); // no leading zeros
+                digits.append(QChar(u'0' + value));
+            }
         }
     }
-    QString grouped;
-    for (qsizetype i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (digits.size() - i) % 3 == 0) grouped.append(u',');
-        grouped.append(digits.at(i));
-    }
-    if (!fraction.isEmpty() && grouped.isEmpty()) grouped = QStringLiteral("0");
-    if (negative && !(grouped == u"0" && fraction.isEmpty())) grouped.prepend(u'-');
-    return grouped + fraction;
+    QString shown = groupThousands(digits);
+    if (shown.isEmpty()) shown = QStringLiteral("0");
+    if (typed.trimmed().startsWith(u'-') && !(shown == u"0" && fraction.isEmpty())) shown.prepend(u'-');
+    return shown + fraction;
 }
 
 bool AmountEdit::reformat(const QString &typed) {
+    const std::optional<QString> shown = shownForm(typed);
+    // A refused text stays exactly as it was typed, so the user sees what to correct.
+    if (!shown || *shown == typed) return false;
     // Keep the cursor behind the same number of digits counted from the right end.
     int digitsRightOfCursor = 0;
     for (qsizetype i = cursorPosition(); i < typed.size(); ++i) {
         if (digitValue(typed.at(i)) >= 0) ++digitsRightOfCursor;
     }
-    const QString grouped = groupTyped(typed, m_negativeAllowed);
-    if (grouped == typed) return false;
+    const QString grouped = *shown;
     setText(grouped);
     qsizetype position = grouped.size();
     for (int seen = 0; position > 0 && seen < digitsRightOfCursor;) {
@@ -126,6 +180,14 @@ bool AmountEdit::reformat(const QString &typed) {
     // Stay right behind the digit typed, not behind a separator that now follows it.
     while (position > 0 && grouped.at(position - 1) == u',') --position;
     setCursorPosition(int(position));
+    return true;
+}
+
+bool checkAmountBoxes(QWidget *window) {
+    if (!window) return true;
+    for (AmountEdit *box : window->findChildren<AmountEdit *>()) {
+        if (box->isEnabled() && !box->isReadOnly() && !box->checkAmount()) return false;
+    }
     return true;
 }
 

@@ -1,6 +1,10 @@
 // Edit box for whole-rial amounts: thousands separators appear as the user types, digits are Latin
-// whatever keyboard layout typed them, and the value is read as a 64-bit whole number.
+// whatever keyboard layout typed them, and the value is read as a 64-bit whole number. A text the box cannot
+// take exactly (a fraction, letters, a sign where negatives are off, more digits than the column holds) is left
+// as it stands, coloured and refused with its reason; it is never rewritten into another amount.
 #pragma once
+
+#include "common/amount.h"
 
 #include <QLineEdit>
 #include <QPalette>
@@ -20,30 +24,43 @@ public:
 
     // The typed amount; empty text counts 0, and so does a refused one (see hasValidAmount).
     qint64 amount() const;
-    // The typed amount, or nullopt when the text holds a fraction that is not all zeros.
+    // The typed amount (0 for empty text), or nullopt when the text is refused.
     std::optional<qint64> tryAmount() const;
-    // False while the text holds a fraction that is not all zeros; the box is then coloured.
+    // False while the text is refused; the box is then coloured and its tool tip says why.
     bool hasValidAmount() const { return tryAmount().has_value(); }
+    // Why the text is refused, in a sentence; empty when it is taken.
+    QString refusal() const;
+    // Shows the refusal naming the field and puts the focus in the box; true when the text is taken.
+    bool checkAmount();
     void setAmount(qint64 value);
     // Whether negative amounts may be typed (a leading "-"); off by default.
     void setNegativeAllowed(bool allowed);
+    // The field's name in messages; without one the label the layout shows beside the box is used.
+    void setFieldTitle(const QString &title) { m_fieldTitle = title; }
+    QString fieldTitle() const;
 
-    // Digits grouped by thousands from a typed, pasted or given text: other characters dropped, Persian and
-    // Arabic-Indic digits made Latin, leading zeros removed, "-" kept in front when allowed. A decimal separator
-    // ("." or "٫") and what follows it are kept, as "." and digits, so that a fraction is never read as more
-    // whole rials.
-    static QString groupTyped(const QString &typed, bool negativeAllowed);
+    // How the box shows a text that reads as an amount: Latin digits grouped by thousands, "-" in front, and a
+    // zero fraction kept while typing. Nullopt for a text that does not read as one.
+    static std::optional<QString> shownForm(const QString &typed);
 
 signals:
     void amountChanged(qint64 amount);
 
 private:
-    // Regroups the text; true when it had to be changed.
+    TypedAmount read() const;
+    // Regroups a text the box takes; true when it had to be changed.
     bool reformat(const QString &typed);
     void showValidity();
     void dropZeroFraction();
     bool m_negativeAllowed = false;
+    // A negative value the program itself put into a box that refuses typed negatives stays readable.
+    std::optional<qint64> m_valueSetByProgram;
+    QString m_fieldTitle;
     QPalette m_paletteBeforeRefusal;
 };
+
+// The first enabled amount box under `window` whose text is refused: its message is shown, the focus goes there and
+// false is returned, so a save that does not run through a record form stops the same way.
+bool checkAmountBoxes(QWidget *window);
 
 } // namespace vartash::ui

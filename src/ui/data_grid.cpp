@@ -3,6 +3,7 @@
 #include "common/amount.h"
 #include "ui/cursor_table_model.h"
 #include "ui/kit_texts.h"
+#include "ui/number_cell.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -12,6 +13,7 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QLineEdit>
 #include <QSqlQueryModel>
 #include <QSqlRecord>
 #include <QTableView>
@@ -46,6 +48,11 @@ public:
     void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override {
         if (auto *combo = qobject_cast<QComboBox *>(editor)) {
             if (combo->currentIndex() >= 0) model->setData(index, combo->currentText());
+            return;
+        }
+        auto *line = qobject_cast<QLineEdit *>(editor);
+        if (line && isWholeNumberCell(index)) {
+            writeNumberCell(qobject_cast<QWidget *>(parent()), model, index, line->text());
             return;
         }
         QStyledItemDelegate::setModelData(editor, model, index);

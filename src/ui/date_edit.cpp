@@ -1,6 +1,6 @@
 #include "ui/date_edit.h"
 
-#include "common/persian_date.h"
+#include "common/typed_date.h"
 #include "ui/message_box.h"
 
 #include <QKeyEvent>
@@ -8,14 +8,17 @@
 namespace vartash::ui {
 
 PersianDateEdit::PersianDateEdit(QWidget *parent) : QLineEdit(parent) {
-    // Two digits each, slashes kept in the text: "96/05/12".
-    setInputMask(QStringLiteral("99/99/99;_"));
+    // No input mask: a mask keeps the first two digits of "1403/13/40" and reads it as "14/03/13". The longest text
+    // the box reads is a four-digit year with its slashes.
+    setMaxLength(10);
     setLayoutDirection(Qt::LeftToRight);
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 }
 
 QString PersianDateEdit::date() const {
-    return isEmptyDate() ? QString() : text();
+    if (isEmptyDate()) return QString();
+    const TypedDate typed = readTypedDate(text());
+    return typed.ok() ? typed.stored : text().trimmed();
 }
 
 void PersianDateEdit::setDate(const QString &date) {
@@ -30,9 +33,12 @@ bool PersianDateEdit::isEmptyDate() const {
 
 bool PersianDateEdit::check(bool emptyAllowed) {
     if (isEmptyDate() && emptyAllowed) return true;
-    const DateCheckResult result = checkPersianDate(text());
-    if (result.ok()) return true;
-    showInformation(this, result.message);
+    const TypedDate typed = readTypedDate(text());
+    if (typed.ok()) {
+        if (text() != typed.stored) setText(typed.stored);
+        return true;
+    }
+    showInformation(this, typed.check.message);
     clear();
     setFocus();
     return false;

@@ -1,5 +1,6 @@
-// Edit box for a Persian date "yy/mm/dd": the mask takes two digits for each part and Enter runs
-// the date check with its messages (a record form also runs it before every save).
+// Edit box for a Persian date: "yy/mm/dd" as stored, or typed with a four-digit year ("1403/02/10", read as
+// "03/02/10") or as digits alone ("960512"). Enter runs the date check with its messages (a record form also runs
+// it before every save); a date that fails is refused, never read as another date.
 #pragma once
 
 #include <QLineEdit>
@@ -11,13 +12,14 @@ class PersianDateEdit : public QLineEdit {
 public:
     explicit PersianDateEdit(QWidget *parent = nullptr);
 
-    // The date as typed, "yy/mm/dd"; empty when nothing was typed.
+    // The date in its stored form "yy/mm/dd" when the text reads as one, else the text as typed (which the check
+    // refuses); empty when nothing was typed.
     QString date() const;
     void setDate(const QString &date);
     bool isEmptyDate() const;
 
-    // Runs the date check on what is typed. A failure shows its message, empties the box and
-    // keeps the focus in it. An empty box passes unless `emptyAllowed` is false.
+    // Runs the date check on what is typed. A failure shows its message, empties the box and keeps the focus in
+    // it; a date that passes is shown in its stored form. An empty box passes unless `emptyAllowed` is false.
     bool check(bool emptyAllowed = true);
 
 signals:

@@ -1,10 +1,9 @@
 #include "ui/grid_editor.h"
 
-#include "common/amount.h"
 #include "db/record_cursor.h"
 #include "db/schema.h"
 #include "ui/cursor_table_model.h"
-#include "ui/message_box.h"
+#include "ui/number_cell.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -28,7 +27,7 @@ public:
                           const QModelIndex &index) const override {
         QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
         if (auto *line = qobject_cast<QLineEdit *>(editor)) {
-            if (const db::Column *column = schemaColumn(index); column && column->type == db::ColumnType::Text)
+            if (const db::Column *column = cellColumn(index); column && column->type == db::ColumnType::Text)
                 line->setMaxLength(column->width);
         }
         m_created(editor);
@@ -37,22 +36,10 @@ public:
 
     void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override {
         auto *line = qobject_cast<QLineEdit *>(editor);
-        const db::Column *column = schemaColumn(index);
-        if (!line || !column || !isWholeNumberColumn(*column)) {
+        if (line && isWholeNumberCell(index))
+            writeNumberCell(m_grid, model, index, line->text());
+        else
             QStyledItemDelegate::setModelData(editor, model, index);
-            return;
-        }
-        const QString text = line->text().trimmed();
-        if (text.isEmpty()) {
-            model->setData(index, QVariant(), Qt::EditRole);
-            return;
-        }
-        const std::optional<qint64> number = tryParseAmount(text);
-        if (!number) {
-            showWarning(m_grid, QStringLiteral("«%1» عدد نيست").arg(text));
-            return;
-        }
-        model->setData(index, plainAmount(*number), Qt::EditRole);
     }
 
     bool eventFilter(QObject *object, QEvent *event) override {
@@ -70,20 +57,6 @@ public:
     }
 
 private:
-    static bool isWholeNumberColumn(const db::Column &column) {
-        return column.type == db::ColumnType::Decimal || column.type == db::ColumnType::Integer ||
-               column.type == db::ColumnType::BigInt;
-    }
-
-    const db::Column *schemaColumn(const QModelIndex &index) const {
-        auto *proxy = qobject_cast<const GridColumnsModel *>(index.model());
-        auto *source = proxy ? qobject_cast<CursorTableModel *>(proxy->sourceModel()) : nullptr;
-        if (!source || !source->recordCursor()) return nullptr;
-        const db::Table *table = db::findTable(source->recordCursor()->table());
-        const QString field = source->headerData(index.column(), Qt::Horizontal).toString();
-        return table ? table->column(field) : nullptr;
-    }
-
     GridEditor *m_grid;
     std::function<void(QWidget *)> m_created;
     std::function<void()> m_enter;

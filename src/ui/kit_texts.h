@@ -70,6 +70,18 @@ inline QString textTooLong() {
 inline QString fieldRequired() {
     return QStringLiteral("«%1» وارد نشده است");
 }
+// Told when an amount box holds a text it cannot take exactly; %1 the field, %2 the text, %3 why.
+inline QString amountRefusedInField() {
+    return QStringLiteral("«%1»: «%2» پذيرفته نشد؛ %3");
+}
+// The same for a box without a name; %1 the text, %2 why.
+inline QString amountRefused() {
+    return QStringLiteral("مبلغ «%1» پذيرفته نشد؛ %2");
+}
+// Asked when a window with unsaved changes is closed.
+inline QString unsavedChangesQuestion() {
+    return QStringLiteral("تغييرات ركورد جاري ثبت نشده است. ثبت شود؟");
+}
 // Told when a unique key is taken; %1 the colliding values ("«field» : value" joined).
 inline QString duplicateKey() {
     return QStringLiteral("ركورد ديگري با %1 قبلا ثبت شده است");

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace vartash::ui {
 
@@ -26,6 +27,25 @@ void showWarning(QWidget *parent, const QString &text) {
 bool askYesNo(QWidget *parent, const QString &text) {
     return runBox(parent, QMessageBox::Warning, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) ==
            QMessageBox::Yes;
+}
+
+UnsavedAnswer askSaveDiscardStay(QWidget *parent, const QString &text) {
+    QMessageBox box(QMessageBox::Warning, QApplication::applicationName(), text,
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, parent);
+    box.setLayoutDirection(Qt::RightToLeft);
+    box.button(QMessageBox::Save)->setText(QStringLiteral("ثبت"));
+    box.button(QMessageBox::Discard)->setText(QStringLiteral("ثبت نشود"));
+    box.button(QMessageBox::Cancel)->setText(QStringLiteral("بازگشت"));
+    box.setDefaultButton(QMessageBox::Save);
+    box.setEscapeButton(QMessageBox::Cancel);
+    switch (box.exec()) {
+    case QMessageBox::Save:
+        return UnsavedAnswer::Save;
+    case QMessageBox::Discard:
+        return UnsavedAnswer::Discard;
+    default:
+        return UnsavedAnswer::Stay;
+    }
 }
 
 } // namespace vartash::ui

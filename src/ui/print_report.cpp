@@ -74,13 +74,15 @@ report::ReportDataset datasetOfCursor(const db::RecordCursor &cursor, bool curre
     return dataset;
 }
 
-bool printReport(QWidget *parent, const WindowContext &context, const QString &templatePath, report::ReportData data) {
+bool printReport(QWidget *parent, const WindowContext &context, const QString &templatePath, report::ReportData data,
+                 const QString &title) {
     QString error;
-    const report::ReportTemplate reportTemplate = report::ReportTemplate::load(templatePath, &error);
+    report::ReportTemplate reportTemplate = report::ReportTemplate::load(templatePath, &error);
     if (!reportTemplate.isValid()) {
         showWarning(parent, texts::printFailed().arg(error));
         return false;
     }
+    if (!title.isEmpty()) reportTemplate.title = title;
     if (!addOrganisationRecord(context, data, &error)) {
         showWarning(parent, texts::printFailed().arg(error));
         return false;

@@ -31,7 +31,9 @@ report::ReportDataset datasetOfCursor(const db::RecordCursor &cursor, bool curre
 
 // Loads the template, adds the organisation record `masolin` (its columns become parameters) and the date of the
 // day (parameter "date") to `data`, shows the please-wait notice and the preview. A template that cannot be read
-// or an organisation record that cannot be read gives a Persian message; returns false then.
-bool printReport(QWidget *parent, const WindowContext &context, const QString &templatePath, report::ReportData data);
+// or an organisation record that cannot be read gives a Persian message; returns false then. A `title` names the
+// printout in place of the template's own (preview, print queue, exports), where one template serves several lists.
+bool printReport(QWidget *parent, const WindowContext &context, const QString &templatePath, report::ReportData data,
+                 const QString &title = {});
 
 } // namespace vartash::ui

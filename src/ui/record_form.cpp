@@ -141,6 +141,8 @@ void RecordForm::connectCursor() {
 void RecordForm::bindField(QWidget *editor, const QString &column, const FieldOptions &options) {
     if (!editor) return;
     m_bindings.append(Binding{editor, column, options});
+    if (auto *amount = qobject_cast<AmountEdit *>(editor); amount && m_titles.contains(column))
+        amount->setFieldTitle(fieldTitle(column));
     watchEditor(editor);
     editor->installEventFilter(this);
     loadField(m_bindings.constLast());
@@ -300,6 +302,8 @@ QVariant RecordForm::editorValue(const Binding &binding) const {
 }
 
 void RecordForm::writeField(const Binding &binding) {
+    // A refused amount never reaches the row: the stored value stays until the text is one the box takes.
+    if (auto *amount = qobject_cast<AmountEdit *>(binding.editor.data()); amount && !amount->hasValidAmount()) return;
     const QVariant value = editorValue(binding);
     // Showing a row must not start an edit; only a real change reaches the buffer.
     if (sameValue(value, m_cursor->value(binding.column))) return;
@@ -587,8 +591,28 @@ bool RecordForm::closeWithPendingGridEdit() {
     return false;
 }
 
+bool RecordForm::settleTypedEdits() {
+    // Typed changes are never dropped unseen: the user saves them, drops them, or stays with them.
+    bool refusedAmount = false; // typed, but kept out of the row until it reads
+    for (const Binding &binding : std::as_const(m_bindings)) {
+        auto *amount = qobject_cast<AmountEdit *>(binding.editor.data());
+        refusedAmount = refusedAmount || (amount && amount->isEnabled() && !amount->hasValidAmount());
+    }
+    if (!m_askBeforeDropping || m_mode != Mode::Edit || m_readOnly || !(hasPendingEdit() || refusedAmount))
+        return true;
+    switch (askSaveDiscardStay(this, texts::unsavedChangesQuestion())) {
+    case UnsavedAnswer::Save:
+        return runSave(true) == SaveOutcome::Saved;
+    case UnsavedAnswer::Discard:
+        return true;
+    case UnsavedAnswer::Stay:
+        return false;
+    }
+    return false;
+}
+
 void RecordForm::closeWindow() {
-    if (!closeWithPendingGridEdit()) return;
+    if (!closeWithPendingGridEdit() || !settleTypedEdits()) return;
     dropPending();
     setMode(Mode::View);
     if (!m_closeOnEscape) return;
@@ -622,8 +646,17 @@ RecordForm::SaveOutcome RecordForm::runSave(bool explicitSave) {
         if (grid) grid->commitTypedCell();
     }
     if (!rightsAllow(m_rights.value(Command::Save))) return SaveOutcome::Refused;
-    for (const QPointer<QWidget> &field : chainOrBindings()) {
+    const QList<QPointer<QWidget>> chain = chainOrBindings();
+    for (const QPointer<QWidget> &field : chain) {
         if (field && !runFieldCheck(field)) return SaveOutcome::Refused;
+    }
+    // Bound boxes the Enter chain leaves out are checked all the same, and a refused amount never saves, even from
+    // a box disabled since it was typed into (its last readable text may still be in the row's buffer).
+    for (const Binding &binding : std::as_const(m_bindings)) {
+        if (!binding.editor) continue;
+        auto *amount = qobject_cast<AmountEdit *>(binding.editor.data());
+        if (amount ? !amount->checkAmount() : !chain.contains(binding.editor) && !runFieldCheck(binding.editor))
+            return SaveOutcome::Refused;
     }
     if (!checkRequiredFields() || !validate()) return SaveOutcome::Refused;
 
@@ -873,6 +906,7 @@ bool RecordForm::runFieldCheck(QWidget *editor) {
     if (!editor->isEnabled()) return true;
     if (auto check = m_checks.value(editor)) return check();
     if (auto *date = qobject_cast<PersianDateEdit *>(editor)) return date->check();
+    if (auto *amount = qobject_cast<AmountEdit *>(editor)) return amount->checkAmount();
     return true;
 }
 
@@ -1060,7 +1094,7 @@ void RecordForm::showEvent(QShowEvent *event) {
 }
 
 void RecordForm::closeEvent(QCloseEvent *event) {
-    if (!m_closing && !closeWithPendingGridEdit()) {
+    if (!m_closing && (!closeWithPendingGridEdit() || !settleTypedEdits())) {
         event->ignore();
         return;
     }

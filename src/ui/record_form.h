@@ -182,6 +182,9 @@ public:
     void setDeleteQuestion(const QString &question) { m_deleteQuestion = question; }
     // Esc closes the window after dropping unsaved edits; off keeps the window open in view mode.
     void setCloseOnEscape(bool close) { m_closeOnEscape = close; }
+    // Closing in edit mode with typed changes asks save / discard / stay; off drops them without a question, for a
+    // window whose exit is itself the cancel of the edit.
+    void setAskBeforeDroppingEdits(bool ask) { m_askBeforeDropping = ask; }
 
     // --- keyboard flow and figures ---
     // Enter in a field moves to the next one of this list; Enter in the last saves when `lastSaves`.
@@ -271,6 +274,7 @@ private:
     bool hasPendingEdit() const;
     bool hasEditableGrid() const;
     bool closeWithPendingGridEdit();
+    bool settleTypedEdits();
     void applyColumnLimits();
     void applyNavigationRules(const QVariantMap &values);
     void dropPending();
@@ -318,6 +322,7 @@ private:
     QHash<QString, std::function<bool()>> m_namedCommands;
     QList<QPointer<QWidget>> m_forcedDisabled; // disabled by the opener whatever the mode
     bool m_closeOnEscape = true;
+    bool m_askBeforeDropping = true;
     bool m_closing = false;
     bool m_droppingOnPurpose = false;
     QString m_deleteQuestion;

@@ -1,7 +1,7 @@
 #include "ui/search_window.h"
 
 #include "common/amount.h"
-#include "common/persian_date.h"
+#include "common/typed_date.h"
 #include "db/record_cursor.h"
 #include "ui/confirmation_prompt.h"
 #include "ui/date_range.h"
@@ -35,6 +35,12 @@ void markRejected(QLineEdit *edit, bool rejected) {
     edit->setProperty(kRejectedProperty, rejected);
     // A text that cannot be a number is shown as such; it finds nothing.
     edit->setStyleSheet(rejected ? QStringLiteral("QLineEdit { background: #ffd6d6; }") : QString());
+}
+
+// Criteria whose texts are Persian dates.
+bool isDateCriterion(CriterionMatch match) {
+    return match == CriterionMatch::DateRangeFrom || match == CriterionMatch::DateRangeTo ||
+           match == CriterionMatch::AtLeast || match == CriterionMatch::AtMost;
 }
 
 // A typed number with an optional fraction, in Latin, Persian or Arabic-Indic digits; nothing else.
@@ -183,10 +189,28 @@ void SearchWindow::setGroupTicked(int group, bool ticked) {
     if (hadText) rebuildFilter();
 }
 
+std::optional<QString> SearchWindow::criterionDate(QLineEdit *edit) const {
+    if (edit->text().trimmed().isEmpty()) return QString();
+    const TypedDate date = readTypedDate(edit->text());
+    markRejected(edit, !date.ok());
+    if (date.ok()) return date.stored;
+    if (!m_refusedDate) {
+        m_refusedDate = edit;
+        m_refusedDateMessage = date.check.message;
+    }
+    return std::nullopt;
+}
+
 std::optional<db::Condition> SearchWindow::criterionCondition(int group, int index) const {
     const SearchCriterion &criterion = m_definition.groups.at(group).criteria.at(index);
     QLineEdit *edit = m_groupEdits.at(group).at(index);
-    const QString text = edit->text();
+    QString text = edit->text();
+    if (isDateCriterion(criterion.match)) {
+        // A date typed with a four-digit year is searched in its stored form; an impossible one finds nothing.
+        const std::optional<QString> date = criterionDate(edit);
+        if (!date) return db::Condition::in(criterion.column, {});
+        text = *date;
+    }
     switch (criterion.match) {
     case CriterionMatch::DateRangeFrom:
         return std::nullopt; // counted by the range's end
@@ -194,12 +218,13 @@ std::optional<db::Condition> SearchWindow::criterionCondition(int group, int ind
         QString from;
         for (int c = index - 1; c >= 0; --c) {
             if (m_definition.groups.at(group).criteria.at(c).match == CriterionMatch::DateRangeFrom) {
-                from = m_groupEdits.at(group).at(c)->text();
+                const std::optional<QString> start = criterionDate(m_groupEdits.at(group).at(c));
+                if (!start) return db::Condition::in(criterion.column, {});
+                from = *start;
                 break;
             }
         }
-        return db::Condition::between(criterion.column, QVariant(from.isEmpty() ? QStringLiteral("") : from),
-                                      QVariant(text));
+        return db::Condition::dateBetween(criterion.column, from, text);
     }
     case CriterionMatch::ContainsCode:
         return db::Condition::contains(criterion.column, text);
@@ -208,9 +233,9 @@ std::optional<db::Condition> SearchWindow::criterionCondition(int group, int ind
     case CriterionMatch::EqualsText:
         return db::Condition::equals(criterion.column, text);
     case CriterionMatch::AtLeast:
-        return db::Condition::compare(criterion.column, db::Condition::Op::GreaterOrEqual, text);
+        return db::Condition::dateCompare(criterion.column, db::Condition::Op::GreaterOrEqual, text);
     case CriterionMatch::AtMost:
-        return db::Condition::compare(criterion.column, db::Condition::Op::LessOrEqual, text);
+        return db::Condition::dateCompare(criterion.column, db::Condition::Op::LessOrEqual, text);
     case CriterionMatch::NumberEquals:
         if (const std::optional<double> number = parseDecimal(text)) {
             markRejected(edit, false);
@@ -248,8 +273,23 @@ QList<SearchWindow::RangeEdits> SearchWindow::rangeEdits() const {
 }
 
 void SearchWindow::search() {
+    // An impossible date, then a range whose start comes after its end, is refused before anything is read.
+    for (int g = 0; g < m_definition.groups.size(); ++g) {
+        const QList<SearchCriterion> &criteria = m_definition.groups.at(g).criteria;
+        for (int c = 0; c < criteria.size(); ++c) {
+            if (!isDateCriterion(criteria.at(c).match)) continue;
+            m_refusedDate = nullptr;
+            if (!criterionDate(m_groupEdits.at(g).at(c))) {
+                showInformation(this, m_refusedDateMessage);
+                m_refusedDate->setFocus(Qt::OtherFocusReason);
+                return;
+            }
+        }
+    }
     for (const RangeEdits &range : rangeEdits()) {
-        if (refuseReversedRange(this, range.from, range.to)) {
+        // Compared in their stored forms, so a four-digit year counts as the year it is.
+        if (refuseReversedRange(this, criterionDate(range.from).value_or(QString()),
+                                criterionDate(range.to).value_or(QString()), range.from)) {
             markRejected(range.to, true);
             return;
         }
@@ -258,6 +298,8 @@ void SearchWindow::search() {
 }
 
 void SearchWindow::rebuildFilter() {
+    m_refusedDate = nullptr;
+    m_refusedDateMessage.clear();
     QList<db::Condition> parts;
     for (int g = 0; g < m_definition.groups.size(); ++g) {
         const QList<SearchCriterion> &criteria = m_definition.groups.at(g).criteria;

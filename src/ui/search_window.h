@@ -34,6 +34,7 @@
 
 #include <QDialog>
 #include <QHash>
+#include <QPointer>
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
@@ -71,10 +72,12 @@ enum class CriterionMatch {
     EqualsText,        // the column holds exactly the text (a remittance number typed with letters finds nothing)
     WholeNumberAsText, // the whole text is a number and the column, stored as text, holds it written plainly
     DateRangeFrom,     // the start of a range closed by the DateRangeTo criterion after it in the same group
-    DateRangeTo,       // with a text, the column lies between the start (none: '') and this text, both included
+    DateRangeTo,       // with a text, the column lies between the start (none: '') and this text, both included,
+                       // dates in century order
     NumberEquals,      // the whole text is a number, fraction allowed (a heading code); any other text finds nothing
-    AtLeast,           // the column is this text or after it (an open range's start: either bound may stay empty)
-    AtMost,            // the column is this text or before it (an open range's end)
+    AtLeast,           // the column's date is this date or after it in century order (an open range's start: either
+                       // bound may stay empty)
+    AtMost,            // the column's date is this date or before it in century order (an open range's end)
 };
 
 struct SearchCriterion {
@@ -154,7 +157,8 @@ public:
 
     // Rebuilds the filter from the criteria and re-reads the grid.
     void rebuildFilter();
-    // The find button: refuses a date range whose start comes after its end (reading nothing), else rebuilds.
+    // The find button (Enter, F9): refuses an impossible date with the date check's message, then a date range whose
+    // start comes after its end (reading nothing), else rebuilds.
     void search();
     void applyPredefinedFilter(const QString &objectName);
     // Shows the rows of this condition until the next change of a criterion (an opener's own starting rows).
@@ -197,6 +201,8 @@ private:
     void setGroupTicked(int group, bool ticked);
     void reread();
     std::optional<db::Condition> criterionCondition(int group, int index) const;
+    // The stored form of a date criterion (empty for an empty box); nullopt, with the box marked, when impossible.
+    std::optional<QString> criterionDate(QLineEdit *edit) const;
     // The start and end edits of each range among the criteria, with the column they bound.
     struct RangeEdits {
         QLineEdit *from;
@@ -222,6 +228,9 @@ private:
     db::Condition m_filter;
     QStringList m_order;
     bool m_settingCriteria = false;
+    // The first date criterion the last rebuild refused, and the date check's message for it.
+    mutable QPointer<QLineEdit> m_refusedDate;
+    mutable QString m_refusedDateMessage;
 };
 
 } // namespace vartash::ui

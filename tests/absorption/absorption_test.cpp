@@ -168,6 +168,38 @@ TEST_F(HandLines, DateWindowComparesTextsWithBothBoundsIn) {
     EXPECT_EQ(undated.at(Key{u"P1"_s}).measures[0].total, 2550);
 }
 
+// A window across 1399/1400 sums the lines of both years, in century order, alone and as a measure's own window;
+// one inside a century keeps the other century's lines out.
+TEST_F(YearFile, DateWindowAcross1400SumsTheLinesOfBothYears) {
+    insertLines(db, {{u"P1"_s, 1, qint64(9'000'000'000'000), u"98/12/29"_s},
+                     {u"P1"_s, 1, qint64(1'000'000'000'000), u"99/01/01"_s},
+                     {u"P1"_s, 1, qint64(200'000'000'000), u"99/12/30"_s},
+                     {u"P1"_s, 1, qint64(30'000'000'000), u"00/01/01"_s},
+                     {u"P1"_s, 1, qint64(4'000'000'000), u"05/04/22"_s},
+                     {u"P1"_s, 1, qint64(500'000'000), u"05/12/30"_s},
+                     {u"P1"_s, 1, qint64(60'000'000), u"59/12/29"_s}});
+    const struct {
+        DateWindow window;
+        qint64 sum;
+    } cases[] = {
+        {{u"99/01/01"_s, u"05/12/29"_s}, 1'234'000'000'000},
+        {{u"99/06/01"_s, u"00/01/01"_s}, 230'000'000'000},
+        {{u"60/01/01"_s, u"99/12/30"_s}, 10'200'000'000'000},
+        {{u"00/01/01"_s, u"59/12/29"_s}, 34'560'000'000},
+        {{u"05/01/01"_s, u"95/12/29"_s}, 0}, // reversed in century order
+    };
+    for (const auto &c : cases) {
+        AbsorptionRequest r = byProject(Measure::paid(), true);
+        r.dateWindow = c.window;
+        r.measures << Measure::paid().within(c.window);
+        const AbsorptionResult res = computeAbsorption(db, r);
+        ASSERT_TRUE(res.ok()) << res.error().toStdString();
+        EXPECT_EQ(res.at(Key{u"P1"_s}).measures[0].total, c.sum) << c.window.from.toStdString();
+        EXPECT_EQ(res.at(Key{u"P1"_s}).measures[1].total, c.sum) << c.window.from.toStdString();
+        expectEqualToReference(db, r, "window from " + c.window.from.toStdString());
+    }
+}
+
 TEST_F(HandLines, MeasuresWithTheirOwnWindowsEqualOneRequestPerWindow) {
     const QList<DateWindow> windows = {{u"96/01/31"_s, u"96/06/31"_s},
                                        {u"96/01/01"_s, u"96/01/31"_s},
@@ -232,6 +264,33 @@ TEST_F(HandLines, AFailingQueryReportsTheDriversMessageAndNoFigures) {
     AbsorptionRequest misspelt = byProject(Measure::paid(), false);
     misspelt.keyColumns = {u"projee"_s};
     EXPECT_FALSE(computeAbsorption(db, misspelt).ok());
+}
+
+// Two amounts of one project whose sum passes the 64-bit range (a corrupt line): the request names that project and
+// keeps every other key's figures, whether the database or the engine sums them.
+TEST_F(HandLines, AKeyWhoseSumPassesTheRangeIsNamedAndTheOthersKept) {
+    AbsorptionRequest r = byProject(Measure::paid(), false);
+    const AbsorptionResult before = computeAbsorption(db, r);
+    ASSERT_TRUE(before.ok()) << before.error().toStdString();
+    const qint64 huge = 5'000'000'000'000'000'000;
+    insertLines(db, {{u"P8"_s, 176, huge, u"96/02/01"_s}, {u"P8"_s, 176, huge, u"96/03/01"_s}});
+    for (const bool inDatabase : {false, true}) {
+        SCOPED_TRACE(inDatabase ? "summed in the database" : "summed per code");
+        r.sumInDatabase = inDatabase;
+        const AbsorptionResult res = computeAbsorption(db, r);
+        EXPECT_FALSE(res.ok());
+        EXPECT_EQ(res.overflowedKeys(), QList<Key>{Key{u"P8"_s}});
+        EXPECT_TRUE(res.error().contains(u"P8"_s)) << res.error().toStdString();
+        EXPECT_FALSE(res.byKey().contains(Key{u"P8"_s}));
+        ASSERT_EQ(res.byKey().size(), before.byKey().size());
+        for (auto it = before.byKey().cbegin(); it != before.byKey().cend(); ++it) {
+            const KeyFigures &kept = res.at(it.key());
+            EXPECT_EQ(kept.measures.at(0).total, it->measures.at(0).total) << it.key().text(0).toStdString();
+            EXPECT_EQ(kept.measures.at(0).categories, it->measures.at(0).categories);
+            EXPECT_EQ(kept.lineCount, it->lineCount);
+            EXPECT_EQ(kept.credit, it->credit);
+        }
+    }
 }
 
 class SeededYear : public YearFile {

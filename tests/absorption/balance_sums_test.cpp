@@ -107,3 +107,42 @@ TEST_F(YearFile, DeclaredIndexesExistAndEnsuringThemAgainChangesNothing) {
     while (q.next()) plan += q.value(3).toString();
     EXPECT_TRUE(plan.contains(u"ix_zir_form_sabt_hazina_proje_manb_cod_mablag"_s)) << plan.toStdString();
 }
+
+// The engine's grouped reads for the year's largest reports, in the shape it writes them: each reads its columns
+// from one index alone, in the index's order, rather than a million table rows.
+TEST_F(YearFile, LargestReportsReadTheirLinesFromACoveringIndex) {
+    const QString engineRead =
+        u"SELECT k0, k1, c, SUM(a), COUNT(*), MIN(i), MAX(i) FROM (SELECT %1 AS k0, %2 AS k1, cod AS c, "
+        "CASE WHEN typeof(mablag) = 'integer' THEN mablag ELSE 0 END AS a, ID AS i FROM zir_form_sabt_hazina%3) x "
+        "GROUP BY k0, k1, c"_s;
+    const struct {
+        QString sql;
+        QString index;
+    } cases[] = {
+        {engineRead.arg(u"barname"_s, u"manb"_s, u" WHERE manb <> '2'"_s),
+         u"ix_zir_form_sabt_hazina_barname_manb_cod_mablag"_s}, // plans in all sources
+        {engineRead.arg(u"proje"_s, u"riz_fasl"_s, QString()),
+         u"ix_zir_form_sabt_hazina_proje_riz_fasl_cod_mablag"_s}, // negative chapters
+    };
+    for (const auto &c : cases) {
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec(u"EXPLAIN QUERY PLAN "_s + c.sql)) << c.sql.toStdString();
+        QString plan;
+        while (q.next()) plan += q.value(3).toString() + u'\n';
+        EXPECT_TRUE(plan.contains(u"COVERING INDEX "_s + c.index)) << plan.toStdString();
+        EXPECT_FALSE(plan.contains(u"TEMP B-TREE"_s)) << plan.toStdString();
+    }
+}
+
+TEST_F(YearFile, AnIndexANewerOneHoldsAsItsLeadingColumnsIsDropped) {
+    QSqlQuery q(db);
+    ASSERT_TRUE(q.exec(u"DROP INDEX ix_zir_form_sabt_hazina_barname_manb_cod_mablag"_s));
+    ASSERT_TRUE(q.exec(u"CREATE INDEX ix_zir_form_sabt_hazina_barname_manb ON zir_form_sabt_hazina (barname, manb)"_s));
+    const db::SchemaResult again = db::ensureIndexes(db, db::DatabaseRole::PerYear);
+    ASSERT_TRUE(again.ok()) << again.error.toStdString();
+    EXPECT_EQ(again.createdIndexes, QStringList{u"ix_zir_form_sabt_hazina_barname_manb_cod_mablag"_s});
+    db::Index narrower;
+    narrower.table = u"zir_form_sabt_hazina"_s;
+    narrower.name = u"ix_zir_form_sabt_hazina_barname_manb"_s;
+    EXPECT_FALSE(db::indexExists(db, narrower));
+}

@@ -14,12 +14,20 @@ namespace reference {
 
 namespace {
 
-// Code point by code point, as the date window is told to compare.
+// Code point by code point.
 int compareCodePoints(const QString &a, const QString &b) {
     const QList<uint> x = a.toUcs4(), y = b.toUcs4();
     for (qsizetype i = 0; i < x.size() && i < y.size(); ++i)
         if (x[i] != y[i]) return x[i] < y[i] ? -1 : 1;
     return x.size() == y.size() ? 0 : (x.size() < y.size() ? -1 : 1);
+}
+
+// The date window's order: a "yy/..." text takes its century (13 for 60..99, 14 for 00..59) in front, then code
+// points compare.
+QString inCenturyOrder(const QString &date) {
+    const auto digit = [&date](int i) { return date.at(i) >= u'0' && date.at(i) <= u'9'; };
+    if (date.size() < 3 || date.at(2) != u'/' || !digit(0) || !digit(1)) return date;
+    return (date.at(0) >= u'6' ? QStringLiteral("13") : QStringLiteral("14")) + date;
 }
 
 KeyFigures zeroFigures(const AbsorptionRequest &r) {
@@ -71,8 +79,9 @@ bool compute(const QSqlDatabase &db, const AbsorptionRequest &r, QHash<Key, KeyF
         bool inWindow = true;
         if (r.dateWindow) {
             const QVariant t = rec.value(QStringLiteral("tarikh"));
-            inWindow = !t.isNull() && compareCodePoints(t.toString(), r.dateWindow->from) >= 0 &&
-                       compareCodePoints(t.toString(), r.dateWindow->to) <= 0;
+            const QString date = inCenturyOrder(t.toString());
+            inWindow = !t.isNull() && compareCodePoints(date, inCenturyOrder(r.dateWindow->from)) >= 0 &&
+                       compareCodePoints(date, inCenturyOrder(r.dateWindow->to)) <= 0;
         }
         for (int m = 0; m < r.measures.size(); ++m) {
             const Measure &ms = r.measures[m];

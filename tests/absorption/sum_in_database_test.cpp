@@ -143,6 +143,30 @@ TEST_F(SummedInDatabase, TheFirstEntryHoldingACodeDecidesItsSign) {
     expectSame(r, "shadowed singles");
 }
 
+// A category counts a code once for every entry of it that holds the code, whether its entries lie apart (category 0:
+// ranges meeting at an open bound, a text beside a range) or overlap (a single inside a range, ranges sharing a
+// bound, a text and its code, a text inside a range).
+TEST_F(SummedInDatabase, CategoriesCountEveryEntryHoldingACode) {
+    CodeRule rule;
+    rule.add(CodeSet::closedOpen(10, 15), 0, +1)
+        .add(CodeSet::closed(15, 20), 0, -1)
+        .add(CodeSet::textCode(u"50.2"_s), 0, +1)
+        .add(CodeSet::closed(51, 60), 0, +1)
+        .add(CodeSet::closed(10, 15), 1, +1)
+        .add(CodeSet::single(12), 1, +1)
+        .add(CodeSet::closed(1, 5), 2, +1)
+        .add(CodeSet::closed(5, 9), 2, -1)
+        .add(CodeSet::textCode(u"50.2"_s), 3, +1)
+        .add(CodeSet::single(50.2), 3, +1)
+        .add(CodeSet::closed(49, 51), 4, -1)
+        .add(CodeSet::textCode(u"50.2"_s), 4, +1);
+    AbsorptionRequest r;
+    r.keyColumns = {u"proje"_s};
+    r.measures = {Measure::codes(rule)};
+    r.categoriesInDatabase = true;
+    expectSame(r, "categories");
+}
+
 // The first line's columns read beside the sums from an index that carries them, as joined by `ID` without it; a
 // file that still holds the index of the key columns alone gets the carried one in its place.
 TEST_F(SummedInDatabase, FirstLinesCarriedByAnIndexAsJoined) {

@@ -7,6 +7,7 @@
 #include "definitions_fixture.h"
 #include "lookup_fixture.h"
 #include "report/report_preview.h"
+#include "ui/kit_texts.h"
 
 #include <QComboBox>
 #include <QListWidget>
@@ -194,6 +195,26 @@ TEST_F(DefinitionWindows, savingAProjectPushesItsTitleAndCountyButAGridEditDoesN
     EXPECT_EQ(count(db, u"atbar_ablagi"_s, u"onvan_proje = 'عنوان نو'"_s), 2);
 }
 
+TEST_F(DefinitionWindows, aProjectWhoseCopiesFailKeepsItsTypedRowAndWritesNothing) {
+    definitions_test::addProjectWithCopies(db);
+    QSqlQuery(db).exec(u"CREATE TRIGGER copies_blocked BEFORE UPDATE ON zir_form_sabt_hazina "
+                       "BEGIN SELECT RAISE(ABORT, 'copies blocked'); END"_s);
+    auto *projects = openProjects();
+    answerInOrder({typeCode(vartash::testing::confirmationCode())});
+    click(projects, "BitBtn9");
+    typeInto(edit(projects, "DBEdit5"), u"عنوان نو"_s);
+    answerInOrder({press(QMessageBox::Ok)});
+    QTest::keyClick(edit(projects, "DBEdit7"), Qt::Key_Return);
+    ASSERT_EQ(modalsSeen.size(), 2u);
+    EXPECT_TRUE(modalsSeen.back().text.contains(u"copies blocked"_s)) << modalsSeen.back().text.toStdString();
+    // Nothing was written, and the typed title is still there to save again.
+    EXPECT_EQ(count(db, u"list_proje"_s, u"onvan_proje = 'عنوان نو'"_s), 0);
+    EXPECT_EQ(count(db, u"atbar_ablagi"_s, u"onvan_proje = 'عنوان نو'"_s), 0);
+    EXPECT_EQ(edit(projects, "DBEdit5")->text(), u"عنوان نو"_s);
+    EXPECT_EQ(projects->recordCursor()->text(u"onvan_proje"_s), u"عنوان نو"_s);
+    EXPECT_TRUE(projects->recordCursor()->isModified());
+}
+
 TEST_F(DefinitionWindows, unlockedGridAsksForTheNumberAndBlankRowsGoOnShowAndExit) {
     insert(db, u"list_proje"_s, {{"cod_proje", "12"}});
     insert(db, u"list_proje"_s, {{"cod_proje", QVariant()}, {"onvan_proje", "بي شماره"}});
@@ -240,18 +261,29 @@ TEST_F(DefinitionWindows, deletingAProjectAsksCodeRightsAndQuestionAndLeavesItsC
     EXPECT_EQ(count(db, u"zir_form_sabt_hazina"_s), 4);
 }
 
-TEST_F(DefinitionWindows, titleFilterShowsItsConditionAndCountComesWithReorganise) {
+TEST_F(DefinitionWindows, titleFilterShowsItsConditionAndTheCountIsTheRowsShown) {
     insert(db, u"list_proje"_s, {{"cod_proje", "1"}, {"onvan_proje", "مدرسه"}});
     insert(db, u"list_proje"_s, {{"cod_proje", "2"}, {"onvan_proje", "جاده"}});
     auto *projects = openProjects();
-    EXPECT_EQ(projects->findChild<QLabel *>(u"Label7"_s)->text(), u"0"_s);
+    auto *shown = projects->findChild<QLabel *>(u"Label7"_s);
+    EXPECT_EQ(shown->text(), u"2"_s);
     ui::testing::typeText(edit(projects, "Edit3"), u"مدر"_s);
     EXPECT_EQ(edit(projects, "Edit4")->text(), u"onvan_proje  Like  '*مدر*'"_s);
     EXPECT_EQ(projects->recordCursor()->rowCount(), 1);
-    click(projects, "BitBtn1");
-    EXPECT_EQ(projects->findChild<QLabel *>(u"Label7"_s)->text(), u"1"_s);
+    EXPECT_EQ(shown->text(), u"1"_s);
     edit(projects, "Edit3")->clear();
     EXPECT_EQ(projects->recordCursor()->rowCount(), 2);
+    EXPECT_EQ(shown->text(), u"2"_s);
+    projects->closeEditor();
+
+    // The plans window counts its rows as it shows them, a deleted row included.
+    insert(db, u"Tarh"_s, {{"tarh", "11"}, {"Nam", "طرح يك"}});
+    insert(db, u"Tarh"_s, {{"tarh", "12"}, {"Nam", "طرح دو"}});
+    insert(db, u"Tarh"_s, {{"tarh", "13"}, {"Nam", "طرح سه"}});
+    auto *plans = open<PlanProjectWindow>(u"Tform48"_s);
+    EXPECT_EQ(plans->findChild<QLabel *>(u"Label7"_s)->text(), u"3"_s);
+    ASSERT_TRUE(plans->recordCursor()->remove());
+    EXPECT_EQ(plans->findChild<QLabel *>(u"Label7"_s)->text(), u"2"_s);
 }
 
 // ---------------------------------------------------------------- companies
@@ -268,6 +300,45 @@ TEST_F(DefinitionWindows, newCompanyTakesTheLargestCodePlusOne) {
     insert(db, u"sharkat"_s, {{"Cod", 8}});
     ASSERT_TRUE(companies->saveCredentials());
     EXPECT_EQ(column(db, u"sharkat"_s, u"Cod"_s), (QStringList{u"1"_s, u"2"_s, u"7"_s, u"8"_s, u"9"_s}));
+}
+
+TEST_F(DefinitionWindows, aCompanyCodeAnotherCompanyHoldsIsRefusedInBothEditors) {
+    insert(db, u"sharkat"_s, {{"Cod", 1}, {"sharkat", "آذر"}});
+    insert(db, u"sharkat"_s, {{"Cod", 999999999999999999LL}, {"sharkat", "سهند"}});
+    const QString refusal = ui::texts::duplicateKey().arg(u"«کد» : 1"_s);
+    const QStringList untouched = {u"1"_s, u"999999999999999999"_s};
+
+    // The credentials editor: another company's code typed over a written row's.
+    auto *credentials = open<CompaniesWindow>(u"Tform73"_s);
+    ASSERT_TRUE(credentials->recordCursor()->locate(u"Cod"_s, 999999999999999999LL));
+    answerInOrder({typeCode(vartash::testing::confirmationCode())});
+    click(credentials, "BitBtn8");
+    typeInto(edit(credentials, "DBEdit8"), u"1"_s);
+    modalsSeen.clear();
+    answerInOrder({ok()});
+    EXPECT_FALSE(credentials->saveCredentials());
+    EXPECT_EQ(texts(), QStringList{refusal});
+    EXPECT_EQ(column(db, u"sharkat"_s, u"Cod"_s), untouched);
+    // Keeping its own code, the row saves.
+    typeInto(edit(credentials, "DBEdit8"), u"999999999999999999"_s);
+    typeInto(edit(credentials, "DBEdit9"), u"سهند نو"_s);
+    EXPECT_TRUE(credentials->saveCredentials());
+    EXPECT_EQ(column(db, u"sharkat"_s, u"sharkat"_s, u"Cod = 999999999999999999"_s), QStringList{u"سهند نو"_s});
+    credentials->close();
+
+    // The plain editor: a new company typed with a held code.
+    auto *plain = open<CompaniesWindow>(u"Tform136"_s);
+    ui::GridEditor *grid = plain->grid();
+    click(plain, "BitBtn4");
+    typeInCell(grid, u"1"_s);
+    pressEnter(grid);
+    typeInCell(grid, u"البرز"_s);
+    pressEnter(grid);
+    modalsSeen.clear();
+    answerInOrder({ok()});
+    pressEnter(grid);
+    EXPECT_EQ(texts(), QStringList{refusal});
+    EXPECT_EQ(column(db, u"sharkat"_s, u"Cod"_s), untouched);
 }
 
 TEST_F(DefinitionWindows, credentialsPanelChecksCodesNamesAndLengthsBeforeWriting) {

@@ -293,6 +293,30 @@ TEST_F(Table, deleteAsksCodeRightAndQuestionPerGeneration) {
     }
 }
 
+TEST_F(Table, newRowOnALockedGridAsksTheCodeFirstThenGivesARowToTypeInto) {
+    // The sources editor opens from the main window with its grid locked.
+    LookupEditorWindow *window = openFromMainWindow(u"Tform4"_s);
+    ui::GridEditor *grid = window->grid();
+    ASSERT_FALSE(grid->isEditable());
+    answerInOrder({typeCode(u"9999"_s), press(QMessageBox::Ok)});
+    window->findChild<QAbstractButton *>(u"BitBtn4"_s)->click();
+    ASSERT_EQ(modalsSeen.size(), 2u);
+    EXPECT_EQ(modalsSeen[1].text, basedata::texts::kWrongCodeMessage);
+    EXPECT_FALSE(grid->isEditable());
+    EXPECT_NE(window->recordCursor()->state(), db::RecordCursor::State::Insert);
+
+    answerInOrder({typeCode(vartash::testing::confirmationCode())});
+    window->findChild<QAbstractButton *>(u"BitBtn4"_s)->click();
+    ASSERT_TRUE(grid->isEditable());
+    ASSERT_EQ(grid->currentField(), window->member().codeColumn);
+    typeInCell(grid, u"21"_s);
+    pressEnter(grid);
+    typeInCell(grid, u"منبع بيست و يك"_s);
+    pressEnter(grid);
+    EXPECT_EQ(rowWhere(u"Manb"_s, u"Cod"_s, u"21"_s).value(u"Manb"_s).toString(), u"منبع بيست و يك"_s);
+    window->closeEditor();
+}
+
 TEST_F(Table, chaptersAreReadOnlyForAnOrdinaryUserAndWritableAfterAMasterSignIn) {
     LookupEditorWindow *window = openFromMainWindow(u"Tform2"_s);
     EXPECT_TRUE(window->recordCursor()->isReadOnly());
@@ -337,6 +361,7 @@ TEST_F(Table, headingsPageEditUnlocksOnlyWithTheCode) {
 
 TEST_F(Table, contractorsTakeTheLargestCodePlusOneWhenTheRowIsWritten) {
     LookupEditorWindow *window = openFromMainWindow(u"Tform72"_s);
+    unlock(window);
     window->newRow();
     EXPECT_EQ(window->recordCursor()->text(u"Cod"_s), u"1"_s); // an empty table starts at 1
     window->closeEditor();

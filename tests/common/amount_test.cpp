@@ -85,8 +85,8 @@ TEST_P(PercentTextCase, twoDecimalsHalvesAwayZerosHidden) {
 
 INSTANTIATE_TEST_SUITE_P(Values, PercentTextCase,
                          ::testing::Values(PercentCase{12.5, "12.5"}, PercentCase{33.333333, "33.33"},
-                                           PercentCase{66.666666, "66.67"}, PercentCase{0.5, ".5"},
-                                           PercentCase{0.004, ""}, PercentCase{0.005, ".01"}, PercentCase{0, ""},
+                                           PercentCase{66.666666, "66.67"}, PercentCase{0.5, "0.5"},
+                                           PercentCase{0.004, ""}, PercentCase{0.005, "0.01"}, PercentCase{0, ""},
                                            PercentCase{1.005, "1.01"}, PercentCase{2.675, "2.68"},
                                            PercentCase{100, "100"}, PercentCase{99.999, "100"},
                                            PercentCase{-12.345, "-12.35"}, PercentCase{250.1, "250.1"}));
@@ -94,6 +94,24 @@ INSTANTIATE_TEST_SUITE_P(Values, PercentTextCase,
 TEST(Amount, percentTextForTemplatesUsesTheirSeparator) {
     EXPECT_EQ(percentText(12.5, u'/'), "12/5");
     EXPECT_EQ(percentText(7.0, u'/'), "7");
+    EXPECT_EQ(percentText(0.38, u'/'), "0/38");
+}
+
+// Exact in integers with one rounding, halves to the even hundredth, also where the product passes 64 bits.
+TEST(Amount, exactPercentTextRoundsHalvesToEven) {
+    struct Case {
+        qint64 part, whole;
+        const char *expected;
+    };
+    const Case cases[] = {{1, 8, "12.5"},       {1, 3, "33.33"},         {2, 3, "66.67"},
+                          {38, 10000, "0.38"},  {1, 20000, "0"},         {3, 20000, "0.02"}, // halves: 0.005, 0.015
+                          {3, 40000, "0.01"},   {1, 1, "100"},           {-1, 8, "-12.5"},
+                          {5, 0, ""},           {999999999999999999, 999999999999999998, "100"},
+                          {999999999999999999, 1, "99999999999999999900"},
+                          {123456789012345678, 999999999999999999, "12.35"}};
+    for (const Case &c : cases)
+        EXPECT_EQ(exactPercentText(c.part, c.whole).toStdString(), c.expected) << c.part << "/" << c.whole;
+    EXPECT_EQ(exactPercentText(38, 10000, u'/'), "0/38");
 }
 
 struct ShareCase {

@@ -61,10 +61,12 @@ TEST(DepositCategories, SharedCodesCountOnceInThePayments) {
     EXPECT_EQ(seventy.statements, 1000);
     EXPECT_EQ(seventy.payments(), 1000);
 
-    const DepositFigures five = sheetOf({{5, 1000}});
-    EXPECT_EQ(five.adjustment, 1000);
-    EXPECT_EQ(five.material, 0);
-    EXPECT_EQ(five.payments(), 1000);
+    // Code 5 stands on the adjustment and the material line; the sum and the retention count it once.
+    const DepositFigures five = sheetOf({{5, 1000}, {6, 30}, {3, 7}});
+    EXPECT_EQ(five.adjustment, 1007);
+    EXPECT_EQ(five.material, 1030);
+    EXPECT_EQ(five.payments(), 1037);
+    EXPECT_EQ(five.retention(), 104);
 }
 
 TEST(DepositCategories, RetentionIsTenPercentWithHalvesToEven) {

@@ -50,6 +50,11 @@ TEST(StatementAmounts, TaxWithheldByDate) {
     EXPECT_EQ(taxWithheld(u"91/06/19"_s, 50), 2); // 1.5
     EXPECT_EQ(taxWithheld(u"91/06/18"_s, 50), 2); // 2.5
     EXPECT_EQ(taxWithheld(u"91/06/18"_s, 70), 4); // 3.5
+    // Thresholds in century order: every payment of the 1400s is past both, 1360 before both.
+    EXPECT_EQ(taxWithheld(u"05/04/22"_s, 3'250'000'000), 0);
+    EXPECT_EQ(taxWithheld(u"00/01/01"_s, 1000), 0);
+    EXPECT_EQ(taxWithheld(u"59/12/29"_s, 1000), 0);
+    EXPECT_EQ(taxWithheld(u"60/01/01"_s, 1000), 50);
 }
 
 } // namespace

@@ -162,7 +162,7 @@ TEST_F(PaymentStatementTest, PartyStatementRendersWithItsColumnsTotalsAndReportN
 TEST_F(PaymentStatementTest, InsuranceRowsPremiumsAndTotalsOfOneContract) {
     add({u"95/02/01"_s, u"H1"_s, u"G1"_s, 3, 0}); // the earliest line pays nothing: rows are still built
     add({u"95/02/01"_s, u"H1"_s, u"G1"_s, 1, 1000});
-    add({u"95/02/01"_s, u"H2"_s, u"G1"_s, 5, 25});   // code 5 counts once, as adjustment
+    add({u"95/02/01"_s, u"H2"_s, u"G1"_s, 5, 25});   // code 5: adjustment and material, once in the sum
     add({u"95/02/01"_s, u"H1"_s, u"G1"_s, 70, 500}); // H1 again after H2 on the same date: still one row
     add({u"95/02/03"_s, u"H3"_s, u"G1"_s, 171, 100});
     add({u"95/02/04"_s, u"H4"_s, u"G1"_s, 14, 800}); // on account: no gross, no premium, no row printed
@@ -174,7 +174,7 @@ TEST_F(PaymentStatementTest, InsuranceRowsPremiumsAndTotalsOfOneContract) {
     EXPECT_EQ(workTable(), (QStringList{u"95/02/01|H1|G1|1500|99"_s, u"95/02/01|H2|G1|25|2"_s,
                                         u"95/02/03|H3|G1|100|7"_s, u"95/02/04|H4|G1|0|0"_s}));
     const std::pair<const char16_t *, QString> totals[] = {
-        {u"total_statements", u"1,500"_s}, {u"total_adjustment", u"25"_s},      {u"total_material", u"---------"_s},
+        {u"total_statements", u"1,500"_s}, {u"total_adjustment", u"25"_s},      {u"total_material", u"25"_s},
         {u"total_subsidies", u"100"_s},    {u"total_currency", u"---------"_s}, {u"total_all", u"1,625"_s},
     };
     for (const auto &[name, text] : totals)

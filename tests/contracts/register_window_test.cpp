@@ -2,8 +2,10 @@
 #include "contracts/contract_register_window.h"
 #include "contracts/contract_texts.h"
 #include "contracts_fixture.h"
+#include "report/report_layout.h"
 #include "report/report_template.h"
 #include "ui/app_style.h"
+#include "ui/kit_texts.h"
 #include "ui/print_report.h"
 #include "ui/search_window.h"
 
@@ -98,6 +100,40 @@ TEST_F(RegisterWindow, yesToTheCopyQuestionCopiesTheShownRow) {
     EXPECT_EQ(edit(u"DBEdit13"_s)->text(), u"5"_s);
     EXPECT_TRUE(edit(u"DBEdit1"_s)->isVisible());
     EXPECT_EQ(window->rows()->state(), db::RecordCursor::State::Insert);
+}
+
+TEST_F(RegisterWindow, theKeyOfAnotherRowIsRefusedAtEverySaveHoweverItWasTyped) {
+    open();
+    ModalCatcher catcher;
+    const QString refusal = ui::texts::duplicateKey().section(u"%1"_s, 0, 0);
+    const auto refused = [&] {
+        const QStringList seen = catcher.texts();
+        return std::any_of(seen.cbegin(), seen.cend(), [&](const QString &text) { return text.startsWith(refusal); });
+    };
+    // A new row copied from the one shown keeps its key: saving it would make a second row.
+    QTest::mouseClick(button(u"BitBtn5"_s), Qt::LeftButton);
+    ASSERT_EQ(window->rows()->state(), db::RecordCursor::State::Insert);
+    QTest::mouseClick(button(u"BitBtn9"_s), Qt::LeftButton);
+    EXPECT_TRUE(refused()) << catcher.texts().join(u'|').toStdString();
+    EXPECT_EQ(count(), 2);
+    // With a code of its own it is written.
+    typeInto(u"DBEdit54"_s, u"3"_s);
+    catcher.seen.clear();
+    QTest::mouseClick(button(u"BitBtn9"_s), Qt::LeftButton);
+    EXPECT_FALSE(refused());
+    EXPECT_EQ(count(), 3);
+    window->rows()->cancel();
+
+    // An existing row given another row's key in the bound boxes.
+    ASSERT_TRUE(window->rows()->locate(u"ID"_s, first));
+    QTest::keyClick(window, Qt::Key_F6);
+    typeInto(u"DBEdit1"_s, u"P2"_s);
+    typeInto(u"DBEdit54"_s, u"2"_s);
+    catcher.seen.clear();
+    QTest::mouseClick(button(u"BitBtn9"_s), Qt::LeftButton);
+    EXPECT_TRUE(refused());
+    EXPECT_EQ(stored(first, u"proje"_s).toString(), u"P1"_s);
+    EXPECT_EQ(stored(first, u"k_g"_s).toString(), u"1"_s);
 }
 
 TEST_F(RegisterWindow, f6EditsAndF2SavesWithTheQuestionTheStampAndAClearedCheck) {
@@ -235,14 +271,23 @@ TEST_F(RegisterWindow, articleListRunsByNameAndPrintsItsTitle) {
     window->hide();
     QVariant title;
     int rows = -1;
-    ui::setReportPresenter([&](const report::ReportTemplate &, const report::ReportData &data, QWidget *) {
+    report::ReportDocument document;
+    ui::setReportPresenter([&](const report::ReportTemplate &t, const report::ReportData &data, QWidget *) {
         title = data.parameter(u"title"_s);
         rows = data.dataset(u"rows"_s)->rowCount();
+        document = report::layoutReport(t, data);
     });
     EXPECT_TRUE(registry->runCommand(ContractRegisterWindow::kName, u"N461"_s));
     ui::setReportPresenter({});
     EXPECT_EQ(title.toString(), texts::kStatusArticle46);
     EXPECT_EQ(rows, 1);
+    // The article-46 list is named by its own title, not by the article-48 list's.
+    EXPECT_EQ(document.title, texts::kStatusArticle46);
+    QStringList printed;
+    for (const report::ReportPage &page : document.pages)
+        for (const report::PageElement &e : page.elements) printed << e.text;
+    EXPECT_TRUE(printed.contains(texts::kStatusArticle46));
+    EXPECT_FALSE(printed.join(u'\n').contains(u"ليست قراردادهاي ماده 48"_s));
 }
 
 TEST_F(RegisterWindow, enterWalksTheEntryOrderAndAnEmptyStatusCodeEmptiesItsTitle) {

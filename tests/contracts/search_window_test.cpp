@@ -55,6 +55,34 @@ TEST_F(SearchWindow, criteriaNarrowTheRowsAsTheyAreTyped) {
     EXPECT_EQ(window->cursor()->rowCount(), 2);
 }
 
+// The date range runs in century order: contracts of 1390, 1401 and 1402 in one range, and a "to" of the 1300s
+// leaves the 1400s out.
+TEST_F(SearchWindow, dateRangeFindsContractsOfBothCenturies) {
+    contract({{u"proje"_s, u"300"_s}, {u"garardad"_s, u"1390-05"_s}, {u"t_garardad"_s, u"90/05/10"_s}});
+    contract({{u"proje"_s, u"301"_s}, {u"garardad"_s, u"1401-12"_s}, {u"t_garardad"_s, u"01/08/14"_s}});
+    contract({{u"proje"_s, u"302"_s}, {u"garardad"_s, u"1402-07"_s}, {u"t_garardad"_s, u"02/03/01"_s}});
+    open(searchopen::kNormal);
+    const struct {
+        QString from, to;
+        QStringList found;
+    } cases[] = {
+        {u"90/01/01"_s, u"05/12/29"_s, {u"1390-05"_s, u"1401-12"_s, u"1402-07"_s}},
+        {{}, u"05/12/29"_s, {u"G1"_s, u"G2"_s, u"1390-05"_s, u"1401-12"_s, u"1402-07"_s}},
+        {{}, u"95/12/29"_s, {u"G1"_s, u"G2"_s, u"1390-05"_s}},
+        {u"01/01/01"_s, u"01/12/29"_s, {u"1401-12"_s}},
+    };
+    for (const auto &c : cases) {
+        box("Edit8")->clear();
+        box("Edit9")->clear();
+        if (!c.from.isEmpty()) ui::testing::typeText(box("Edit8"), c.from);
+        ui::testing::typeText(box("Edit9"), c.to);
+        QStringList found;
+        for (int r = 0; r < window->cursor()->rowCount(); ++r)
+            found << window->cursor()->valueAt(r, u"garardad"_s).toString();
+        EXPECT_EQ(found, c.found) << c.from.toStdString() << " .. " << c.to.toStdString();
+    }
+}
+
 TEST_F(SearchWindow, eachCriterionIsABoundConditionOfItsKind) {
     contract({{u"garardad"_s, u"G2'"_s}, {u"proje"_s, u"300"_s}, {u"t_garardad"_s, u"84/01/01"_s}, {u"m_1peyman"_s, 600},
               {u"sharkat"_s, u"7"_s}, {u"onvan_sharkat"_s, u"شركت يك"_s}, {u"onvan_vagozari"_s, u"مناقصه"_s}});

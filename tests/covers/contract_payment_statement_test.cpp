@@ -126,3 +126,17 @@ TEST_F(StatementTest, WithoutTheInsertRightTheStatementPrintsFromMemoryAndStores
          {u"900"_s, u"شماره گزارش : 15/2"_s, u"جمع كل به حروف :"_s, u"امضاء و مهر"_s, u"صورت پرداخت قراردادها"_s})
         EXPECT_TRUE(printed.contains(text)) << text.toStdString();
 }
+
+// A store whose transaction cannot begin (one already open on the connection) writes no row and says so.
+TEST_F(StatementTest, StoreWritesNothingWithoutItsTransaction) {
+    const qint64 a = sheet(u"G-1"_s, u"H-1"_s, u"05/02/10"_s);
+    StatementSheet s;
+    s.id = a;
+    s.net = 1500;
+    s.vat = 7;
+    s.levy = 5;
+    ASSERT_TRUE(db.transaction()); // SQLite cannot begin a second one on this connection
+    EXPECT_FALSE(ContractPaymentStatement::store(db, {s}).isEmpty());
+    EXPECT_EQ(stored(a), u"//"_s); // not even inside the transaction someone else opened
+    db.rollback();
+}

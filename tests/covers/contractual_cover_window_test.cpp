@@ -1,4 +1,5 @@
 // The contractual cover window driven as a user would, headless, on a per-year and a contracts file.
+#include "common/amount.h"
 #include "common/amount_words.h"
 #include "cover_fixture.h"
 #include "covers/contractual_cover_window.h"
@@ -482,6 +483,52 @@ TEST_F(CoverWindowTest, PrintCoverHandsNumberAndDateToThePrintWindowWhichShowsBo
     EXPECT_EQ(date, u"05/03/01"_s);
     EXPECT_EQ(shown, (QStringList{u"contractual_cover_office"_s, u"contractual_cover_contractor"_s}));
     EXPECT_EQ(paid, (QStringList{u"700"_s, u"700"_s}));
+}
+
+TEST_F(CoverWindowTest, AUserWhoMayNotWriteGetsThePrintAndThePaymentOrderWithRecomputedFiguresStoringNothing) {
+    db::updateWhere(contracts, u"gharardadha"_s, {{u"onvan_sharkat"_s, u"co"_s}, {u"onvan_paymankar"_s, u"man"_s}},
+                    db::Condition::equals(u"k_g"_s, u"1"_s));
+    const qint64 id = sheet();
+    // As wide as the amount columns hold; the stored deductions and net are stale.
+    const qint64 total = 999999999999999999, tax = 123456789012345678;
+    db::updateWhere(year, u"rokesh_peymani"_s,
+                    {{u"havale"_s, u"H-9"_s},
+                     {u"tarikh"_s, u"99/12/29"_s},
+                     {u"jam_kol_sorat_vazyat"_s, total},
+                     {u"5malyat"_s, tax},
+                     {u"jam_kosorat"_s, qint64(1)},
+                     {u"mablag_gabel_pardakht"_s, qint64(999)}},
+                    db::Condition::equals(u"ID"_s, id));
+    allowInsert = false;
+    open();
+    QList<report::ReportData> printed;
+    window->previewReport = [&](const report::ReportTemplate &, const report::ReportData &d, QWidget *) {
+        printed << d;
+    };
+    QStringList notices;
+    whenModalShown([&](QWidget *modal) {
+        notices << modal->objectName();
+        if (modal->objectName() != u"TForm91"_s) return modal->close(), void();
+        modal->findChild<QPushButton *>(u"showButton"_s)->click();
+        modal->findChild<QPushButton *>(u"exitButton"_s)->click();
+    });
+    w<QPushButton>(u"printButton"_s)->click();
+    EXPECT_EQ(notices, QStringList{u"TForm91"_s}); // no access notice in its place
+    ASSERT_EQ(printed.size(), 2);
+    const qint64 net = total - tax;
+    for (const report::ReportData &d : printed) {
+        EXPECT_EQ(amountFromVariant(d.dataset(u"rokesh_peymani"_s)->value(0, u"jam_kosorat"_s)), tax);
+        EXPECT_EQ(amountFromVariant(d.dataset(u"rokesh_peymani"_s)->value(0, u"mablag_gabel_pardakht"_s)), net);
+    }
+
+    w<QPushButton>(u"deductionsButton"_s)->click();
+    w<QPushButton>(u"interBankButton"_s)->click();
+    ASSERT_EQ(printed.size(), 3);
+    EXPECT_EQ(printed[2].parameter(u"words"_s).toString(), numberToPersianWords(net) + u"  ريال "_s);
+    EXPECT_EQ(printed[2].parameter(u"babat"_s).toString(), u"co man"_s);
+    // Nothing was written for this user.
+    EXPECT_EQ(amountFromVariant(stored(id, u"jam_kosorat"_s)), 1);
+    EXPECT_EQ(amountFromVariant(stored(id, u"mablag_gabel_pardakht"_s)), 999);
 }
 
 using StandIn = OpenRecorder;

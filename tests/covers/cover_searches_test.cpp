@@ -3,6 +3,7 @@
 #include "cover_fixture.h"
 #include "covers/clearance_window.h"
 #include "covers/cover_searches.h"
+#include "covers/trust_cover_window.h"
 #include "ui_test_support.h"
 
 #include <QCheckBox>
@@ -106,4 +107,37 @@ TEST_F(CoverSearchTest, TheClearanceSearchAsksTheDeleteRightAndMovesTheClearance
     EXPECT_EQ(clearance->recordCursor()->identity().toLongLong(), second);
     EXPECT_EQ(asked, (QList<ui::Right>{ui::Right::Delete, ui::Right::Delete}));
     EXPECT_EQ(clearance->findChild<QLineEdit *>(u"proje"_s)->text(), u"P22"_s);
+}
+
+TEST_F(CoverSearchTest, TheTrustSearchNarrowsByPlanProjectAndExactRemittanceAndMovesTheTrustCover) {
+    const struct {
+        const char *tarh, *proje, *havala, *date;
+    } rows[] = {{"12", "P1", "345", "99/12/29"}, {"12", "P2", "3456", "00/01/05"}, {"99", "P1", "345", "05/02/01"}};
+    QList<qint64> ids;
+    for (const auto &r : rows)
+        ids << db::insertRow(db, u"rokesh_amani"_s,
+                             {{u"tarh"_s, QString::fromUtf8(r.tarh)},
+                              {u"proje"_s, QString::fromUtf8(r.proje)},
+                              {u"havala"_s, QString::fromUtf8(r.havala)},
+                              {u"t_havala"_s, QString::fromUtf8(r.date)},
+                              {u"manb"_s, QString::fromUtf8(r.proje)}});
+    ui::SearchWindow *search = open(kTrustSearch);
+    CoverContext cover;
+    cover.form = context;
+    cover.perYearDatabase = [this] { return db; };
+    registerTrustCoverWindow(registry, cover);
+    auto *trust = registry.windowAs<TrustCoverWindow>(kTrustCoverWindow);
+    registry.open(kTrustCoverWindow, {});
+    EXPECT_EQ(trust->covers()->identity().toLongLong(), ids[0]);
+
+    EXPECT_EQ(shown(search, u"havala"_s), (QStringList{u"345"_s, u"3456"_s, u"345"_s}));
+    type(search, u"Edit5"_s, u"345"_s); // the remittance equals, it does not contain
+    EXPECT_EQ(shown(search, u"t_havala"_s), (QStringList{u"99/12/29"_s, u"05/02/01"_s}));
+    search->findChild<QCheckBox *>(u"CheckBox1"_s)->setChecked(true);
+    type(search, u"Edit1"_s, u"9"_s);
+    EXPECT_EQ(shown(search, u"t_havala"_s), QStringList{u"05/02/01"_s});
+    search->findChild<QPushButton *>(u"BitBtn3"_s)->click();
+    EXPECT_EQ(trust->covers()->identity().toLongLong(), ids[2]);
+    EXPECT_EQ(trust->findChild<QLineEdit *>(u"havala"_s)->text(), u"345"_s);
+    EXPECT_EQ(asked, QList<ui::Right>{ui::Right::Delete});
 }

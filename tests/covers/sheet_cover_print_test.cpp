@@ -1,4 +1,5 @@
 // The trust and temporary cover prints: slots in all four figures, the rules of each print, the templates.
+#include "common/amount.h"
 #include "cover_fixture.h"
 #include "covers/sheet_cover_print.h"
 #include "covers/sheet_cover_print_window.h"
@@ -42,13 +43,13 @@ protected:
                        {u"p_mande"_s, qint64(-77)},
                        {u"t_mande"_s, qint64(4321)}});
     }
-    void expense(const QString &title, double code, qint64 amount) {
+    void expense(const QString &title, double code, qint64 amount, const QString &kind = u"اسناد خزانه"_s) {
         db::insertRow(db, u"zir_form_sabt_hazina"_s,
                       {{u"proje"_s, u"P1"_s},
                        {u"onvan_manb"_s, title},
                        {u"cod"_s, code},
                        {u"mablag"_s, amount},
-                       {u"noe_pardakht"_s, u"اسناد خزانه"_s}});
+                       {u"noe_pardakht"_s, kind}});
     }
     QVariantMap figures(SheetKind kind, const QString &remittance, const QString &date) {
         const SheetCoverPrintResult r = SheetCoverPrint::load(db, kind, remittance, date);
@@ -112,8 +113,9 @@ TEST_F(SheetCoverPrintTest, TheWindowsRefuseAnUnknownCoverAndPrintTheStoredRemai
             window.setCover(u"H1"_s, u"05/01/02"_s);
             window.findChild<QPushButton *>(u"showButton"_s)->click();
             EXPECT_EQ(names, (QStringList{u"trust_cover_office"_s, u"trust_cover_contractor"_s}));
+            // Received 11 + 20 + 30 over the source rows, nothing paid yet, 1,000 with this remittance.
             for (const QString &t : {u"روكش حواله اماني"_s, u"SIGN-1"_s, u"SIGN-M2"_s, u"با احتساب اين صورت وضعيت"_s,
-                                     u"2,200"_s, u"2,800"_s, u"نسخه مربوط به پيمانكار"_s})
+                                     u"1,000"_s, u"-939"_s, u"نسخه مربوط به پيمانكار"_s})
                 EXPECT_TRUE(texts.contains(t)) << t.toStdString();
         } else {
             window.setCover(u"H2"_s, u"05/01/03"_s);
@@ -123,4 +125,41 @@ TEST_F(SheetCoverPrintTest, TheWindowsRefuseAnUnknownCoverAndPrintTheStoredRemai
                 EXPECT_TRUE(texts.contains(t)) << t.toStdString();
         }
     }
+}
+
+TEST_F(SheetCoverPrintTest, TheTrustTotalRowIsTheSumOfTheSourceRowsWhateverThePaymentKindOfTheLines) {
+    // Lines as the expense entry writes them, with the payment kind "cash" as a text; figures as wide as the
+    // amount columns hold.
+    const QString cash = u"نقدي"_s;
+    expense(u"A"_s, 16, 120000000000000000, cash);
+    expense(u"A"_s, 18, 250000000000000000, cash);
+    expense(u"B"_s, 19, 180000000000000000, cash);
+    expense(u"C"_s, 1, 999999999999999999);
+    const QVariantMap trust = figures(SheetKind::Trust, u"H1"_s, u"05/01/02"_s);
+    qint64 paid = 0, received = 0;
+    for (const QString &n : {u"1"_s, u"2"_s, u"3"_s}) {
+        paid += amountFromVariant(trust.value(u"mande_manb"_s + n));
+        received += amountFromVariant(trust.value(u"daryafti_manb"_s + n));
+    }
+    EXPECT_EQ(paid, 120000000000000000 + 250000000000000000 - 180000000000000000 + 999999999999999999);
+    EXPECT_EQ(amountFromVariant(trust.value(u"slots_pardakhti"_s)), paid);
+    EXPECT_EQ(amountFromVariant(trust.value(u"slots_mande"_s)), received - paid);
+    EXPECT_EQ(amountFromVariant(trust.value(u"slots_atbar"_s)), 610);
+    EXPECT_EQ(amountFromVariant(trust.value(u"slots_takhsis"_s)), 305);
+    EXPECT_EQ(amountFromVariant(trust.value(u"slots_pardakhti_ba"_s)), paid + 1000);
+
+    // The printed total row carries those sums, not the stored cash figure of the cover.
+    SheetCoverPrintWindow window(SheetKind::Trust, [this] { return db; });
+    QStringList texts;
+    window.previewReport = [&](const report::ReportTemplate &t, const report::ReportData &d, QWidget *) {
+        if (t.name != u"trust_cover_office"_s) return;
+        for (const report::ReportPage &page : report::layoutReport(t, d).pages)
+            for (const report::PageElement &e : page.elements) texts << e.text;
+    };
+    window.setCover(u"H1"_s, u"05/01/02"_s);
+    window.findChild<QPushButton *>(u"showButton"_s)->click();
+    const qint64 totalRow[] = {610, 305, received, paid, received - paid, paid + 1000, received - paid - 1000};
+    for (qint64 figure : totalRow)
+        EXPECT_TRUE(texts.contains(formatAmount(figure, u"#,"))) << figure;
+    EXPECT_FALSE(texts.contains(u"1,200"_s)); // the cover's stored cash figure
 }

@@ -55,6 +55,15 @@ protected:
             QTest::keyClick(w(box), Qt::Key_Return);
         }
     }
+    // A cover of project P1 as the window stores it.
+    void storedCover() {
+        db::insertRow(db, u"rokesh_amani"_s,
+                      {{u"proje"_s, u"P1"_s},
+                       {u"tarh"_s, u"T1"_s},
+                       {u"havala"_s, u"H7"_s},
+                       {u"t_havala"_s, u"05/02/03"_s},
+                       {u"manb"_s, u"P1"_s}});
+    }
     QString stored(const QString &columns) {
         QSqlQuery q(db);
         q.exec(u"SELECT COUNT(*) || '/' || %1 FROM rokesh_amani"_s.arg(columns));
@@ -114,12 +123,7 @@ TEST_F(TrustCoverTest, ANewCoverTakesTheProjectAndItsTotalsAndAnExistingTripleSh
 TEST_F(TrustCoverTest, PrintStoresTheStatusAndHandsTheRemittanceOnAndDeleteAsksCodeThenBothRights) {
     db::insertRow(db, u"zir_form_sabt_hazina"_s,
                   {{u"proje"_s, u"P1"_s}, {u"barname"_s, u"T1"_s}, {u"cod"_s, 1.0}, {u"mablag"_s, qint64(550)}});
-    db::insertRow(db, u"rokesh_amani"_s,
-                  {{u"proje"_s, u"P1"_s},
-                   {u"tarh"_s, u"T1"_s},
-                   {u"havala"_s, u"H7"_s},
-                   {u"t_havala"_s, u"05/02/03"_s},
-                   {u"manb"_s, u"P1"_s}});
+    storedCover();
     open();
     click(u"printButton"_s);
     EXPECT_EQ(stored(u"p_daryafti || '/' || p_pardakhti || '/' || p_mande"_s), u"1/500/550/-50"_s);
@@ -138,4 +142,44 @@ TEST_F(TrustCoverTest, PrintStoresTheStatusAndHandsTheRemittanceOnAndDeleteAsksC
     click(u"deleteButton"_s);
     EXPECT_EQ(asked, (QStringList{u"insert"_s, u"delet"_s}));
     EXPECT_EQ(stored(u"1"_s), u"0/1"_s); // the only cover can be deleted
+}
+
+TEST_F(TrustCoverTest, AfterEditAnotherProjectIsLookedUpOnEnterAndEnterFollowsTheOfficesOrder) {
+    db::insertRow(db, u"atbar_ablagi"_s,
+                  {{u"proje"_s, u"P2"_s},
+                   {u"onvan_proje"_s, u"project two"_s},
+                   {u"barname"_s, u"T2"_s},
+                   {u"onvan_barname"_s, u"plan two"_s}});
+    storedCover();
+    open();
+    click(u"editButton"_s);
+    ui::testing::ModalCatcher catcher;
+    const auto retypeProject = [&](const QString &project) {
+        w(u"DBEdit42"_s)->setFocus();
+        w(u"DBEdit42"_s)->selectAll();
+        typeText(w(u"DBEdit42"_s), project);
+        QTest::keyClick(w(u"DBEdit42"_s), Qt::Key_Return);
+    };
+    retypeProject(u"P9"_s);
+    EXPECT_EQ(catcher.texts(), QStringList{u"! قرارداد اين پروزه ثبت نشده است"_s});
+    EXPECT_EQ(w(u"tarh"_s)->text(), u"T1"_s);
+    EXPECT_EQ(window->focusWidget(), w(u"DBEdit42"_s));
+
+    retypeProject(u"P2"_s);
+    EXPECT_EQ(catcher.texts().size(), 1);
+    EXPECT_EQ(w(u"tarh"_s)->text(), u"T2"_s);
+    EXPECT_EQ(w(u"onvan_tarh"_s)->text(), u"plan two"_s);
+    EXPECT_EQ(w(u"DBEdit43"_s)->text(), u"project two"_s);
+
+    // Remittance, date, amount, chapter, description, the deductions, the debt's title, then its amount.
+    QStringList order{window->focusWidget()->objectName()};
+    for (int step = 0; step < 10; ++step) {
+        QTest::keyClick(window->focusWidget(), Qt::Key_Return);
+        order << window->focusWidget()->objectName();
+    }
+    EXPECT_EQ(order, (QStringList{u"havala"_s, u"t_havala"_s, u"mablagh_havala_pardakhti"_s, u"fasl_pardakhti"_s,
+                                  u"sharh_pardakht"_s, u"10_kosor_vajhe_zaman"_s, u"bime"_s, u"maliat"_s,
+                                  u"onvan_bedehi"_s, u"bedehi"_s, u"bedehi"_s}));
+    click(u"BitBtn16"_s);
+    EXPECT_EQ(stored(u"proje || '/' || tarh || '/' || onvan_tarh"_s), u"1/P2/T2/plan two"_s);
 }

@@ -295,7 +295,8 @@ protected:
     }
 };
 
-TEST_F(PaidAgreement, thePaidColumnShowsTheLinesAsTheyWereWhenTheWindowWasShown) {
+// Opening computes the row on screen only; a row keeps the figures of the moment it was first shown.
+TEST_F(PaidAgreement, thePaidColumnIsComputedForTheRowOnScreenWhenItIsFirstShown) {
     line(u"101"_s, u"12"_s, u"10100"_s, 18, 1000);
     line(u"101"_s, u"12"_s, u"10100"_s, 19, 400);
     line(u"101"_s, u"77"_s, u"10200"_s, 1, 50);    // another plan counts
@@ -303,6 +304,7 @@ TEST_F(PaidAgreement, thePaidColumnShowsTheLinesAsTheyWereWhenTheWindowWasShown)
     line(u"101"_s, u"12"_s, QString(), 1, 30);     // only in the plan-and-source sum
     line(u"102"_s, u"12"_s, u"20100"_s, 176, 500); // deducted: negative
     ProjectAgreementWindow *w = open(credits::kPaidAgreementName);
+    EXPECT_EQ(w->paidFigures().computedRows(), 1);
     EXPECT_EQ(shown(w, u"Edit26"_s), u"600"_s);
     EXPECT_EQ(shown(w, u"Edit27"_s), u"50"_s);
     EXPECT_EQ(shown(w, u"Edit31"_s), QString());
@@ -312,16 +314,18 @@ TEST_F(PaidAgreement, thePaidColumnShowsTheLinesAsTheyWereWhenTheWindowWasShown)
     QTest::mouseClick(child<QLabel>(w, u"Label24"_s), Qt::LeftButton);
     EXPECT_EQ(shown(w, u"Edit37"_s), u"9,130"_s); // 1000 - 400 + 9000 + 30 - 500: plan 12 only
 
-    line(u"102"_s, u"12"_s, u"20100"_s, 18, 7000); // after the window was shown
+    line(u"102"_s, u"12"_s, u"20100"_s, 18, 7000); // before its row is first shown: counted
+    line(u"101"_s, u"12"_s, u"10100"_s, 18, 5);    // after its row was shown: not until the window opens again
     key(w, Qt::Key_F3);
-    EXPECT_EQ(shown(w, u"Edit29"_s), u"-500"_s);
-    EXPECT_EQ(shown(w, u"Edit36"_s), u"-500"_s);
+    EXPECT_EQ(shown(w, u"Edit29"_s), u"6,500"_s);
+    EXPECT_EQ(shown(w, u"Edit36"_s), u"6,500"_s);
     EXPECT_EQ(shown(w, u"Edit37"_s), QString());
+    key(w, Qt::Key_F4);
+    EXPECT_EQ(shown(w, u"Edit36"_s), u"650"_s);
 
     key(w, Qt::Key_Escape);
     w = open(credits::kPaidAgreementName);
-    key(w, Qt::Key_F3);
-    EXPECT_EQ(shown(w, u"Edit29"_s), u"6,500"_s);
+    EXPECT_EQ(shown(w, u"Edit36"_s), u"655"_s);
 }
 
 TEST_F(PaidAgreement, theSearchBringsARowBackAndThePaidColumnFollows) {

@@ -1,10 +1,14 @@
 #include "db_fixture.h"
 
+#include "common/persian_date.h"
 #include "db/condition.h"
 
 #include <QSqlQuery>
 
+#include <algorithm>
+
 using namespace vartash::db;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -207,4 +211,110 @@ TEST(ConditionSqlServer, textEqualityComparesLengthsAndNumbersHaveNoCollation) {
     const Condition both =
         Condition::equals(QStringLiteral("proje"), QStringLiteral("7")) && Condition::equals(QStringLiteral("jam"), 5);
     EXPECT_EQ(both.values(Dialect::SqlServer), (QVariantList{QStringLiteral("7"), QStringLiteral("7"), 5}));
+}
+
+namespace {
+
+// A table of date texts on both sides of 1399/1400, with a four-digit year and an empty text.
+class DateConditions : public ::testing::Test {
+protected:
+    void SetUp() override {
+        db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("dates"));
+        db.setDatabaseName(QStringLiteral(":memory:"));
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec(QStringLiteral("CREATE TABLE d (ID INTEGER PRIMARY KEY, tarikh TEXT)")));
+        for (const QString &date : dates)
+            ASSERT_GE(insertRow(db, QStringLiteral("d"), {{QStringLiteral("tarikh"), date}}), 0);
+    }
+    void TearDown() override {
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("dates"));
+    }
+    QStringList rows(const Condition &c, const QStringList &order = {QStringLiteral("ID")}) {
+        QString error;
+        const auto read = Select{QStringLiteral("d"), {QStringLiteral("tarikh")}, c, order, 0}.records(db, &error);
+        EXPECT_TRUE(read) << error.toStdString();
+        QStringList out;
+        for (const QSqlRecord &r : read.value_or(QList<QSqlRecord>{})) out << r.value(0).toString();
+        return out;
+    }
+
+    const QStringList dates = {u"05/01/01"_s, u"95/03/04"_s,   u"59/12/29"_s, u""_s,        u"00/01/01"_s,
+                               u"60/01/01"_s, u"1403/02/10"_s, u"99/12/30"_s, u"01/01/01"_s};
+    QSqlDatabase db;
+};
+
+} // namespace
+
+TEST_F(DateConditions, keyAndOrderInSqlMatchTheRule) {
+    QSqlQuery q(db);
+    ASSERT_TRUE(q.exec(u"SELECT tarikh, "_s + dateOrderKeySql(Dialect::Sqlite, u"\"tarikh\""_s) + u" FROM d"_s));
+    int seen = 0;
+    for (; q.next(); ++seen) EXPECT_EQ(q.value(1).toString(), vartash::dateOrderKey(q.value(0).toString())) << seen;
+    EXPECT_EQ(seen, dates.size());
+
+    QStringList expected = dates;
+    std::stable_sort(expected.begin(), expected.end(),
+                     [](const QString &a, const QString &b) { return vartash::dateLess(a, b); });
+    EXPECT_EQ(rows({}, {byDate(u"tarikh"_s)}), expected);
+    std::reverse(expected.begin(), expected.end());
+    EXPECT_EQ(rows({}, {byDate(u"tarikh"_s, true)}), expected);
+}
+
+TEST_F(DateConditions, rangesAndFloorsSelectInCenturyOrder) {
+    using Op = Condition::Op;
+    struct Case {
+        const char *name;
+        Condition condition;
+        QStringList expected; // in ID order
+    };
+    const QList<Case> cases = {
+        {"across 1399/1400",
+         Condition::dateBetween(u"tarikh"_s, u"99/01/01"_s, u"05/12/30"_s),
+         {u"05/01/01"_s, u"00/01/01"_s, u"1403/02/10"_s, u"99/12/30"_s, u"01/01/01"_s}},
+        {"within the 1300s",
+         Condition::dateBetween(u"tarikh"_s, u"60/01/01"_s, u"99/12/29"_s),
+         {u"95/03/04"_s, u"60/01/01"_s}},
+        {"within the 1400s",
+         Condition::dateBetween(u"tarikh"_s, u"00/01/01"_s, u"05/01/01"_s),
+         {u"05/01/01"_s, u"00/01/01"_s, u"01/01/01"_s}},
+        // An empty end is the empty text, the first of all.
+        {"empty from",
+         Condition::dateBetween(u"tarikh"_s, u""_s, u"95/12/29"_s),
+         {u"95/03/04"_s, u""_s, u"60/01/01"_s}},
+        {"empty to", Condition::dateBetween(u"tarikh"_s, u"95/03/04"_s, u""_s), {}},
+        {"four-digit ends",
+         Condition::dateBetween(u"tarikh"_s, u"1399/12/30"_s, u"1403/12/29"_s),
+         {u"00/01/01"_s, u"1403/02/10"_s, u"99/12/30"_s, u"01/01/01"_s}},
+        {"floor",
+         Condition::dateCompare(u"tarikh"_s, Op::GreaterOrEqual, u"83/01/01"_s),
+         {u"05/01/01"_s, u"95/03/04"_s, u"59/12/29"_s, u"00/01/01"_s, u"1403/02/10"_s, u"99/12/30"_s, u"01/01/01"_s}},
+        {"threshold",
+         Condition::dateCompare(u"tarikh"_s, Op::Less, u"00/01/01"_s),
+         {u"95/03/04"_s, u""_s, u"60/01/01"_s, u"99/12/30"_s}},
+    };
+    for (const Case &c : cases) EXPECT_EQ(rows(c.condition), c.expected) << c.name;
+}
+
+// A range inside one century stays the plain text range an index serves; only one across the century, or an open
+// one, compares order keys. The server's form is checked as text.
+TEST(DateConditionSql, oneCenturyIsPlainAndTheServerFormIsBinary) {
+    const Condition inYear = Condition::dateBetween(u"tarikh"_s, u"96/03/01"_s, u"96/09/31"_s);
+    EXPECT_EQ(inYear.sql(Dialect::Sqlite),
+              Condition::between(u"tarikh"_s, u"96/03/01"_s, u"96/09/31"_s).sql(Dialect::Sqlite));
+    EXPECT_EQ(inYear.sql(Dialect::Sqlite), u"(\"tarikh\" >= ? AND \"tarikh\" <= ?)"_s);
+    EXPECT_EQ(inYear.values(), (QVariantList{u"96/03/01"_s, u"96/09/31"_s}));
+
+    const QString serverKey =
+        u"(CASE WHEN SUBSTRING([tarikh], 3, 1) COLLATE Latin1_General_BIN2 = N'/' AND SUBSTRING([tarikh], 1, 1) "
+        "COLLATE Latin1_General_BIN2 BETWEEN N'0' AND N'9' AND SUBSTRING([tarikh], 2, 1) COLLATE Latin1_General_BIN2 "
+        "BETWEEN N'0' AND N'9' THEN (CASE WHEN SUBSTRING([tarikh], 1, 2) COLLATE Latin1_General_BIN2 < N'60' THEN "
+        "N'14' ELSE N'13' END) + [tarikh] ELSE [tarikh] END) COLLATE Latin1_General_BIN2"_s;
+    EXPECT_EQ(dateOrderKeySql(Dialect::SqlServer, u"[tarikh]"_s), serverKey);
+    const Condition across = Condition::dateBetween(u"tarikh"_s, u"99/01/01"_s, u"05/12/30"_s);
+    EXPECT_EQ(across.sql(Dialect::SqlServer), u"("_s + serverKey + u" >= ? AND "_s + serverKey + u" <= ?)"_s);
+    EXPECT_EQ(across.values(Dialect::SqlServer), (QVariantList{u"1399/01/01"_s, u"1405/12/30"_s}));
+    EXPECT_EQ(Select({u"d"_s, {u"tarikh"_s}, {}, {byDate(u"tarikh"_s, true), u"ID"_s}, 0}).sql(Dialect::SqlServer),
+              u"SELECT [tarikh] FROM [d] ORDER BY "_s + serverKey + u" DESC, [ID]"_s);
 }

@@ -38,6 +38,7 @@ TEST(Editions, EachEditionBuildsItsPerYearConnection) {
     settings.setValue(QStringLiteral("Catalogs/per_year_qavu"), QStringLiteral("Etebarat96"));
     settings.setValue(QStringLiteral("Catalogs/per_year_lamik"), QStringLiteral("Etebarat96"));
     settings.setValue(QStringLiteral("Captions/organisation_zorib"), QStringLiteral("سازمان زوريب"));
+    ASSERT_TRUE(settings.writeMissingDefaults()); // the shipped database passwords
 
     const EditionCase cases[] = {
         {"vorn",

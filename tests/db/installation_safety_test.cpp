@@ -1,15 +1,23 @@
 // What a first start leaves on disk, where the built-in secrets come from, and how older tables are widened.
 #include "db/installation.h"
+#include "template_installation.h"
 #include "db/schema.h"
 #include "db/settings.h"
+#include "db/connections.h"
+#include "db/editions.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
+#include <QSettings>
 #include <QTemporaryDir>
+#include <QTextStream>
 
 #include <gtest/gtest.h>
+
+#include <map>
 
 #include <sys/stat.h>
 
@@ -79,6 +87,105 @@ TEST(SchemaWidening, narrowTextColumnsGetTheRegistryWidth) {
     EXPECT_TRUE(widenColumnsSql(*users, legacy, Dialect::Sqlite).isEmpty());
     EXPECT_TRUE(widenColumnsSql(*users, {{QStringLiteral("password"), 255}}, Dialect::SqlServer).isEmpty());
     EXPECT_TRUE(widenColumnsSql(*users, {{QStringLiteral("password"), -1}}, Dialect::SqlServer).isEmpty()); // max
+}
+
+// Every file under a folder with its size and modification time: what a refused start must leave as it was.
+std::map<QString, QPair<qint64, qint64>> filesUnder(const QString &folder) {
+    std::map<QString, QPair<qint64, qint64>> files;
+    for (QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); it.hasNext();) {
+        const QFileInfo info(it.next());
+        files[info.absoluteFilePath()] = {info.size(), info.lastModified().toMSecsSinceEpoch()};
+    }
+    return files;
+}
+
+QByteArray readAll(const QString &path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// After the first start, a database file that went missing (an unmounted share) stops the start with a message
+// naming it; nothing is made in its place, neither by the installation nor by a connection.
+TEST(LaterStart, aMissingDataFileStopsItAndNothingIsMade) {
+    for (const DatabaseRole role : {DatabaseRole::PerYear, DatabaseRole::Contracts, DatabaseRole::Tracking,
+                                    DatabaseRole::Review}) {
+        SCOPED_TRACE(databaseRoleName(role).toStdString());
+        QTemporaryDir dir;
+        QString error;
+        ASSERT_TRUE(vartash::testing::copyTemplateInstallation(dir.path(), &error)) << error.toStdString();
+        QString file;
+        {
+            const InstallationSettings settings(dir.path());
+            Connections probe(findEdition(QStringLiteral("vorn")), settings, QStringLiteral("localhost"),
+                              QStringLiteral("probe"));
+            file = probe.connectionSpec(role)->sqliteFile;
+        }
+        ASSERT_TRUE(QFile::remove(file));
+        const auto before = filesUnder(dir.path());
+
+        error.clear();
+        EXPECT_EQ(Installation::openOrCreate(dir.path(), &error), nullptr);
+        EXPECT_TRUE(error.contains(QFileInfo(file).fileName())) << error.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(file));
+        EXPECT_EQ(filesUnder(dir.path()), before);
+
+        // A window reaching for it later gets the same answer.
+        const InstallationSettings settings(dir.path());
+        Connections connections(findEdition(QStringLiteral("vorn")), settings, QStringLiteral("localhost"),
+                                QStringLiteral("later_%1").arg(databaseRoleName(role)));
+        EXPECT_FALSE(connections.database(role).isOpen());
+        EXPECT_TRUE(connections.lastError().contains(QFileInfo(file).fileName()));
+        EXPECT_FALSE(QFileInfo::exists(file));
+    }
+}
+
+// A settings file whose secret key went missing does not start with the shipped value in its place.
+TEST(LaterStart, aMissingSecretKeyRefusesItAndIsNotFilledIn) {
+    QTemporaryDir dir;
+    QString error;
+    ASSERT_TRUE(vartash::testing::copyTemplateInstallation(dir.path(), &error)) << error.toStdString();
+    const QString ini = QDir(dir.path()).filePath(InstallationSettings::fileName());
+    {
+        QSettings file(ini, QSettings::IniFormat);
+        file.remove(secretKey(Secret::MasterPassword));
+    }
+    EXPECT_EQ(Installation::openOrCreate(dir.path(), &error), nullptr);
+    EXPECT_TRUE(error.contains(secretName(Secret::MasterPassword))) << error.toStdString();
+    const InstallationSettings settings(dir.path());
+    EXPECT_FALSE(settings.hasSecret(Secret::MasterPassword));
+    EXPECT_FALSE(settings.matchesSecret(Secret::MasterPassword, QStringLiteral("ق592864")));
+}
+
+// Bytes that are no settings text are reported as unreadable, at a first start or a later one, and by the
+// set-secret command; the file keeps every byte.
+TEST(Settings, anUnreadableFileIsReportedAndLeftAsItIs) {
+    QByteArray noise(512, '\0');
+    QRandomGenerator random(42);
+    for (char &c : noise) c = char(random.bounded(256));
+    for (const bool established : {false, true}) {
+        SCOPED_TRACE(established ? "later start" : "first start");
+        QTemporaryDir dir;
+        QString error;
+        if (established) ASSERT_TRUE(vartash::testing::copyTemplateInstallation(dir.path(), &error));
+        const QString ini = QDir(dir.path()).filePath(InstallationSettings::fileName());
+        {
+            QFile file(ini);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(noise);
+        }
+        const auto before = filesUnder(dir.path());
+        EXPECT_EQ(Installation::openOrCreate(dir.path(), &error), nullptr);
+        EXPECT_TRUE(error.contains(QStringLiteral("خوانده نشد"))) << error.toStdString();
+        EXPECT_FALSE(error.contains(QStringLiteral("نوشته نشد")));
+
+        QString in = QStringLiteral("new\n"), out, err;
+        QTextStream inStream(&in), outStream(&out), errStream(&err);
+        EXPECT_EQ(runSetSecretCommand(dir.path(), {QStringLiteral("master_password")}, inStream, outStream, errStream),
+                  1);
+        EXPECT_TRUE(err.contains(QStringLiteral("خوانده نشد")));
+        EXPECT_EQ(readAll(ini), noise);
+        EXPECT_EQ(filesUnder(dir.path()), before);
+    }
 }
 
 } // namespace

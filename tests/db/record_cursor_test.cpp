@@ -200,6 +200,34 @@ TEST_F(EmbeddedInstallation, CursorKeepsTheDataLayerRules) {
          {A, B, C},
          0,
          State::Browse},
+        {"close stores a pending change as a move would",
+         [](RecordCursor &c, const QSqlDatabase &) {
+             c.setValue(QStringLiteral("Shahr"), X);
+             c.close();
+         },
+         {X, B, C},
+         -1,
+         State::Inactive},
+        {"close under the drop policy drops a pending change and says so",
+         [](RecordCursor &c, const QSqlDatabase &) {
+             c.setPendingPolicy(RecordCursor::PendingPolicy::Drop);
+             c.setValue(QStringLiteral("Shahr"), X);
+             c.close();
+         },
+         {A, B, C},
+         -1,
+         State::Inactive,
+         1},
+        {"close with a save path that refuses says the change was dropped",
+         [](RecordCursor &c, const QSqlDatabase &) {
+             c.setSaveHandler([](RecordCursor &) { return false; });
+             c.setValue(QStringLiteral("Shahr"), X);
+             c.close();
+         },
+         {A, B, C},
+         -1,
+         State::Inactive,
+         1},
         {"a failing multi-row write leaves nothing half done",
          [](RecordCursor &c, const QSqlDatabase &db) {
              const bool ok = c.inTransaction([&](QString *error) {

@@ -224,6 +224,26 @@ TEST(SchemaRegistry, SqlServerDdlText) {
     EXPECT_EQ(quoteIdentifier(Dialect::Sqlite, QStringLiteral("a\"b")), QStringLiteral("\"a\"\"b\""));
 }
 
+// On a SQLite connection every name is quoted, whatever brackets or quotes it holds, and names the column it says.
+TEST(Quoting, sqliteConnectionsQuoteEveryName) {
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("quoting"));
+        db.setDatabaseName(QStringLiteral(":memory:"));
+        ASSERT_TRUE(db.open());
+        for (const QString &name : {QStringLiteral("a[b]"), QStringLiteral("[x]"), QStringLiteral("\"q\""),
+                                    QStringLiteral("user name")}) {
+            SCOPED_TRACE(name.toStdString());
+            const QString quoted = quoteIdentifier(db, name);
+            EXPECT_EQ(quoted, quoteIdentifier(Dialect::Sqlite, name));
+            QSqlQuery q(db);
+            ASSERT_TRUE(q.exec(QStringLiteral("SELECT 1 AS ") + quoted)) << q.lastError().text().toStdString();
+            // (Qt's SQLite driver drops double quotes from the names of result columns.)
+            EXPECT_EQ(q.record().fieldName(0), QString(name).remove(QLatin1Char('"')));
+        }
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("quoting"));
+}
+
 TEST_F(EmbeddedInstallation, SchemaUpgradeAddsOnlyWhatIsMissing) {
     QSqlDatabase contracts = connections->contracts();
     QSqlQuery q(perYear);

@@ -2,6 +2,7 @@
 #include "db/settings.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <gtest/gtest.h>
@@ -92,4 +93,47 @@ TEST(Settings, SetSecretCommand) {
         EXPECT_EQ(runSetSecretCommand(dir.path(), {QStringLiteral("no_such_secret")}, in, out, err), 2);
     }
     EXPECT_FALSE(outText.contains(QStringLiteral("s3cret")));
+}
+
+// A shipped PBKDF2 hash still matches once and is then replaced by an Argon2id hash of the same value, in the file.
+TEST(Settings, aShippedHashIsReplacedAtFirstUse) {
+    QTemporaryDir dir;
+    {
+        InstallationSettings settings(dir.path());
+        ASSERT_TRUE(settings.writeMissingDefaults());
+        ASSERT_TRUE(settings.value(secretKey(Secret::UsersCode)).toString().startsWith(QStringLiteral("pbkdf2-")));
+        EXPECT_FALSE(settings.matchesSecret(Secret::UsersCode, QStringLiteral("47264")));
+        EXPECT_TRUE(settings.value(secretKey(Secret::UsersCode)).toString().startsWith(QStringLiteral("pbkdf2-")));
+        EXPECT_TRUE(settings.matchesSecret(Secret::UsersCode, QStringLiteral("47263")));
+    }
+    const InstallationSettings again(dir.path());
+    const QString stored = again.value(secretKey(Secret::UsersCode)).toString();
+    EXPECT_TRUE(stored.startsWith(QStringLiteral("$argon2id$"))) << stored.toStdString();
+    EXPECT_TRUE(again.matchesSecret(Secret::UsersCode, QStringLiteral("47263")));
+    EXPECT_FALSE(again.matchesSecret(Secret::UsersCode, QStringLiteral("47264")));
+}
+
+// A stored text that asks for more work than any hash this program writes is refused without being computed.
+TEST(Settings, aPlantedCostIsNeverComputed) {
+    const QString argon = SecretHash::make(QStringLiteral("x"), SecretHash::Cost::Cheapest);
+    QString hugeMemory = argon;
+    hugeMemory.replace(QRegularExpression(QStringLiteral("m=[0-9]+")), QStringLiteral("m=4194304"));
+    QString manyPasses = argon;
+    manyPasses.replace(QRegularExpression(QStringLiteral("t=[0-9]+")), QStringLiteral("t=100000"));
+    const QString pbkdf2 = InstallationSettings::defaultSecret(Secret::UsersCode); // 20,000 rounds of "47263"
+    QString manyRounds = pbkdf2;
+    manyRounds.replace(QStringLiteral("$20000$"), QStringLiteral("$2000000$"));
+    for (const auto &[stored, typed] : {std::pair{hugeMemory, QStringLiteral("x")},
+                                        std::pair{manyPasses, QStringLiteral("x")},
+                                        std::pair{manyRounds, QStringLiteral("47263")}}) {
+        SCOPED_TRACE(stored.toStdString());
+        ASSERT_NE(stored, argon);
+        ASSERT_NE(stored, pbkdf2);
+        const int before = SecretHash::computedChecks();
+        EXPECT_FALSE(SecretHash::verify(stored, typed));
+        EXPECT_EQ(SecretHash::computedChecks(), before);
+    }
+    // What this program writes is still checked.
+    EXPECT_TRUE(SecretHash::verify(argon, QStringLiteral("x")));
+    EXPECT_TRUE(SecretHash::verify(pbkdf2, QStringLiteral("47263")));
 }

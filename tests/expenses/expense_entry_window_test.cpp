@@ -268,6 +268,74 @@ TEST_F(ExpenseEntryWindowTest, ABadDateOrAnIncompleteLineIsRefusedBeforeAnyWrite
     EXPECT_EQ(lineCount(), 0);
 }
 
+TEST_F(ExpenseEntryWindowTest, SplitCodesReadPersianDigitsAndAnUnreadableSplitRefusesTheWholePayment) {
+    ModalCatcher catcher;
+    QWidget *w = openEntry();
+    typeLine(w, "960715", "1000");
+    press(w, Qt::Key_F2);
+    ASSERT_EQ(lineCount(), 1);
+    const auto stored = [this] {
+        QSqlQuery q(perYear);
+        q.exec("SELECT COUNT(*), SUM(mablag), COUNT(cod) FROM zir_form_sabt_hazina");
+        q.next();
+        return QList<qint64>{q.value(0).toLongLong(), q.value(1).toLongLong(), q.value(2).toLongLong()};
+    };
+    const QList<std::pair<QString, QString>> refused{{"12a", "200000"}, {"12", "1,500.5"}, {"۱۲", "-5"}};
+    for (const auto &[code, amount] : refused) {
+        SCOPED_TRACE((code + " " + amount).toStdString());
+        catcher.seen.clear();
+        typeLine(w, "960716", "2000");
+        type(w, "Edit10", code);
+        type(w, "Edit7", amount);
+        press(w, Qt::Key_F2);
+        ASSERT_EQ(catcher.texts().size(), 1);
+        EXPECT_TRUE(catcher.texts().first().contains(amount == "200000" ? code : amount))
+            << catcher.texts().first().toStdString();
+        // Neither the line nor its split was written, and no total moved.
+        EXPECT_EQ(stored(), (QList<qint64>{1, 1000, 1}));
+        EXPECT_EQ(text(w, "Edit10"), code);
+        EXPECT_EQ(lines()->state(), db::RecordCursor::State::Insert);
+    }
+    catcher.seen.clear();
+    type(w, "Edit10", "۱۲");
+    type(w, "Edit7", "200000");
+    press(w, Qt::Key_F2);
+    EXPECT_TRUE(catcher.seen.isEmpty()) << catcher.texts().join("|").toStdString();
+    EXPECT_EQ(stored(), (QList<qint64>{3, 203000, 3}));
+    QSqlQuery q(perYear);
+    ASSERT_TRUE(q.exec("SELECT cod FROM zir_form_sabt_hazina WHERE mablag = 200000"));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toDouble(), 12.0);
+}
+
+TEST_F(ExpenseEntryWindowTest, AFourDigitYearIsReadAsThatYearAndAnImpossibleDateIsNeverAnother) {
+    ModalCatcher catcher;
+    QWidget *w = openEntry();
+    typeLine(w);
+    const QString monthThirteen = "ماه 13خارج از محدوده است";
+    for (const QString &impossible : {QStringLiteral("1403/13/40"), QStringLiteral("03/13/40")}) {
+        SCOPED_TRACE(impossible.toStdString());
+        catcher.seen.clear();
+        type(w, "DBEdit22", impossible);
+        QTest::keyClick(child<QLineEdit>(w, "DBEdit22"), Qt::Key_Return);
+        EXPECT_EQ(catcher.texts(), QStringList{monthThirteen});
+        EXPECT_EQ(text(w, "DBEdit22"), "");
+        catcher.seen.clear();
+        type(w, "DBEdit22", impossible);
+        press(w, Qt::Key_F2);
+        EXPECT_EQ(catcher.texts(), QStringList{monthThirteen});
+        EXPECT_EQ(lineCount(), 0);
+    }
+    catcher.seen.clear();
+    type(w, "DBEdit22", "1403/02/10");
+    QTest::keyClick(child<QLineEdit>(w, "DBEdit22"), Qt::Key_Return);
+    EXPECT_EQ(text(w, "DBEdit22"), "03/02/10");
+    press(w, Qt::Key_F2);
+    ASSERT_EQ(lineCount(), 1);
+    EXPECT_EQ(read(perYear, "zir_form_sabt_hazina", "tarikh", 1).toString(), "03/02/10");
+    EXPECT_TRUE(catcher.seen.isEmpty() || !catcher.texts().join("|").contains("ماه"));
+}
+
 TEST_F(ExpenseEntryWindowTest, NegativeRemaindersFillTheWarningRowsOfTheProject) {
     ModalCatcher catcher;
     QWidget *w = openEntry();

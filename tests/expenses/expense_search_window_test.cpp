@@ -110,6 +110,32 @@ TEST_F(ExpenseSearchTest, CriteriaNarrowTheLinesAsTyped) {
     EXPECT_EQ(found(), (QList<qint64>{b}));
 }
 
+TEST_F(ExpenseSearchTest, AnImpossiblePaymentDateIsRefusedWithTheDateMessageAndAFourDigitYearIsThatYear) {
+    const qint64 a = line(11, 100, {{"tarikh", "03/02/10"}});
+    const qint64 b = line(11, 100, {{"tarikh", "96/02/10"}});
+    window->rebuildFilter();
+    ModalCatcher catcher;
+    tick("CheckBox6");
+    for (const QString &impossible : {QStringLiteral("1403/13/40"), QStringLiteral("03/13/40")}) {
+        for (const QString &edit : {QStringLiteral("Edit5"), QStringLiteral("Edit9")}) {
+            SCOPED_TRACE((impossible + " " + edit).toStdString());
+            catcher.seen.clear();
+            type(edit, impossible);
+            click("BitBtn5");
+            EXPECT_EQ(catcher.texts(), QStringList{"ماه 13خارج از محدوده است"});
+            EXPECT_EQ(found(), (QList<qint64>{a, b})); // refused before anything is read
+            EXPECT_TRUE(child<QLineEdit>(window, edit)->property("criterionRejected").toBool());
+            type(edit, "");
+        }
+    }
+    catcher.seen.clear();
+    type("Edit5", "1403/02/10");
+    type("Edit9", "1403/02/10");
+    click("BitBtn5");
+    EXPECT_TRUE(catcher.seen.isEmpty()) << catcher.texts().join("|").toStdString();
+    EXPECT_EQ(found(), QList<qint64>{a});
+}
+
 TEST_F(ExpenseSearchTest, HeadingCodeMatchesAsANumberAndItsEmptyButtonFindsNullCodes) {
     const qint64 a = line(50.2, 1);
     line(50, 1);

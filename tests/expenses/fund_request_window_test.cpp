@@ -83,6 +83,31 @@ TEST_F(FundRequestWindowTest, ListsThePlansWithSomethingDueInSortKeyOrderWithThe
     EXPECT_TRUE(child<QLineEdit>(window.get(), QStringLiteral("Edit1"))->text().isEmpty());
 }
 
+TEST_F(FundRequestWindowTest, ACodeIsReadOnceForTheTitleAndThePlans) {
+    const qint64 wide = plan("3411", "7", 999999999999999999, 999999999999999999, 1);
+    plan("3500", "7", 100, 2500, 500);
+    const QList<QString> codes = {QStringLiteral("7"), QStringLiteral("07"), QStringLiteral("۷")};
+    for (const QString &code : codes) {
+        request(code);
+        ASSERT_EQ(printed.size(), 1u) << code.toStdString();
+        EXPECT_EQ(printedColumn(QStringLiteral("barname")), (QStringList{"3411", "3500"})) << code.toStdString();
+        EXPECT_EQ(parameter(QStringLiteral("t")).toString(), QStringLiteral("ملي"));
+        EXPECT_EQ(parameter(QStringLiteral("t2")).toLongLong(), 999999999999999998 + 2000) << code.toStdString();
+        EXPECT_EQ(due(wide), 999999999999999998);
+        printed.clear();
+    }
+    EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST_F(FundRequestWindowTest, ASourceWithoutPlansSaysSoAndPrintsNothing) {
+    const qint64 noCredit = plan("1100", "8", 0, 900, 0);
+    answerMessage();
+    request(QStringLiteral("08"));
+    EXPECT_EQ(messages, QStringList{QStringLiteral("براي اين منبع اعتباري طرحي با اعتبار ثبت نشده است")});
+    EXPECT_TRUE(printed.empty());
+    EXPECT_EQ(due(noCredit), 5);
+}
+
 TEST_F(FundRequestWindowTest, ASourceWithNothingDuePrintsItsOwnTitleAndZero) {
     plan("100", "7", 10, 10, 10);
     plan("200", "8", 10, 50, 0);

@@ -74,6 +74,13 @@ TEST_F(TrackingWindowTest, leavingAsksWhetherToStoreThePendingChange) {
         EXPECT_FALSE(w->isVisible());
         EXPECT_EQ(column(id, "etebarat").toString(), answer == QMessageBox::Yes ? QStringLiteral("1") : QString());
     }
+    // With nothing changed the window closes without a question.
+    auto *w = openWindow();
+    click(w, "RangeCancel");
+    ModalCatcher catcher;
+    trigger(w, "ExitWindow");
+    EXPECT_TRUE(catcher.texts().isEmpty());
+    EXPECT_FALSE(w->isVisible());
 }
 
 TEST_F(TrackingWindowTest, aNewDocumentTakesTheLargestNumberOfTheTablePlusOne) {
@@ -289,3 +296,22 @@ TEST_F(TrackingWindowTest, Screenshot) {
 }
 
 } // namespace
+
+// The range runs in century order: 99/01/01 .. 05/12/30 shows the documents of 1399 and of 1405, and one of
+// 1398 stays out.
+TEST_F(TrackingWindowTest, aRangeAcross1400ShowsTheDocumentsOfBothYears) {
+    document({{"radif", 1}, {"havale", "H98"}, {"date_sabt", "98/12/28"}});
+    document({{"radif", 2}, {"havale", "H99"}, {"date_sabt", "99/11/05"}});
+    document({{"radif", 3}, {"havale", "H05a"}, {"date_sabt", "05/09/20"}});
+    document({{"radif", 4}, {"havale", "H05b"}, {"date_sabt", "05/12/30"}});
+    auto *w = openWindow();
+    const QList<QPair<const char *, const char *>> range = {{"FromYear", "99"}, {"FromMonth", "01"},
+                                                            {"FromDay", "01"},  {"ToYear", "05"},
+                                                            {"ToMonth", "12"},  {"ToDay", "30"}};
+    for (const auto &[box, value] : range) child<QComboBox>(w, box)->setCurrentText(QString::fromLatin1(value));
+    click(w, "RangeAccept");
+    QStringList shown;
+    for (int r = 0; r < w->cursor()->rowCount(); ++r) shown << w->cursor()->valueAt(r, QStringLiteral("havale")).toString();
+    shown.sort();
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("H05a"), QStringLiteral("H05b"), QStringLiteral("H99")}));
+}

@@ -12,10 +12,14 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSqlQuery>
 #include <QTableView>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
 
 using namespace vartash;
 using namespace vartash::frame;
@@ -247,3 +251,83 @@ TEST_F(RightsEditor, functionKeysKeepTheirCommandsWhileACellIsEdited) {
 }
 
 } // namespace
+
+// Two administrators on one file: each save writes only what its editor changed, on the row as that editor read it.
+// A save over a change the other made (the same right, a renamed or deleted row) is refused with the conflict
+// message and the grid shows what the table now holds.
+TEST_F(RightsEditor, aSaveOverAnotherAdministratorsChangeIsRefused) {
+    struct Case {
+        const char *what;
+        std::function<void(RightsEditorModel &, int)> firstEditor; // saves before the window does
+        std::function<void()> secondEditor;                        // the window's change, then F2
+        bool refused;
+    };
+    const QString ali = QStringLiteral("علي");
+    const QString dept = RightsEditorModel::departments().first(); // the row holds another one
+    const std::vector<Case> cases{
+        {"another column: the withdrawn right stays withdrawn",
+         [&](RightsEditorModel &other, int r) { other.setValue(r, users::column::insert, QStringLiteral("False")); },
+         [&] { setCell(row, RightsEditorModel::Department, dept); }, false},
+        {"the same right",
+         [&](RightsEditorModel &other, int r) { other.setValue(r, users::column::insert, QStringLiteral("False")); },
+         [&] { setCell(row, RightsEditorModel::Insert, QStringLiteral("false")); }, true},
+        {"the row renamed",
+         [&](RightsEditorModel &other, int r) { other.setValue(r, users::column::userName, QStringLiteral("علي۲")); },
+         [&] { setCell(row, RightsEditorModel::Department, dept); }, true},
+        {"the row deleted", [&](RightsEditorModel &other, int r) { ASSERT_TRUE(other.deleteRow(r, nullptr)); },
+         [&] { setCell(row, RightsEditorModel::Department, dept); }, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QSqlQuery(env.db()).exec(QStringLiteral("DELETE FROM user_pas WHERE \"user name\" <> '%1'").arg(env.adminName()));
+        env.addUser(ali, QStringLiteral("pass1"));
+        window->hide();
+        window->show();
+        row = rowOf(ali);
+        ASSERT_GE(row, 0);
+        window->setCurrentRow(row);
+
+        RightsEditorModel other;
+        QString error;
+        ASSERT_TRUE(other.load(env.db(), &error)) << error.toStdString();
+        int otherRow = -1;
+        for (int r = 0; r < other.rowCount(); ++r)
+            if (other.value(r, users::column::userName) == ali) otherRow = r;
+        c.firstEditor(other, otherRow);
+        if (other.rowCount() > otherRow && other.isDirty(otherRow))
+            ASSERT_EQ(other.postRow(otherRow, &error), RightsEditorModel::PostResult::Written) << error.toStdString();
+
+        ModalCatcher catcher;
+        c.secondEditor();
+        QTest::mouseClick(button("BitBtn8"), Qt::LeftButton);
+        if (c.refused) {
+            EXPECT_EQ(catcher.texts(), QStringList{QStringLiteral("اين ركورد توسط كاربر ديگري تغيير كرده يا حذف شده است")});
+            EXPECT_EQ(env.countRows(QStringLiteral("user_pas"), QStringLiteral("vahed"), dept), 0);
+        } else {
+            EXPECT_TRUE(catcher.seen.isEmpty());
+            EXPECT_EQ(env.userValue(ali, QStringLiteral("vahed")), dept);
+        }
+        // What the other administrator saved is what the table holds, and what the grid now shows.
+        const int shown = rowOf(ali);
+        if (env.countRows(QStringLiteral("user_pas"), QStringLiteral("user name"), ali) == 1) {
+            EXPECT_EQ(env.userValue(ali, QStringLiteral("insert")), QStringLiteral("False"));
+            ASSERT_GE(shown, 0);
+            EXPECT_EQ(model->value(shown, users::column::insert), QStringLiteral("False"));
+        } else {
+            EXPECT_EQ(shown, -1);
+        }
+    }
+}
+
+// Opened with the rights-editor password, nobody is signed in; the administrator's row still cannot go.
+TEST_F(RightsEditor, theAdministratorsRowIsNeverDeleted) {
+    ASSERT_FALSE(env.session.user.signedIn);
+    const int admin = rowOf(env.adminName());
+    ASSERT_GE(admin, 0);
+    window->setCurrentRow(admin);
+    ModalCatcher catcher;
+    QTest::mouseClick(button("BitBtn3"), Qt::LeftButton);
+    EXPECT_EQ(catcher.texts().size(), 2); // the question, then the refusal
+    EXPECT_EQ(env.countRows(QStringLiteral("user_pas"), QStringLiteral("user name"), env.adminName()), 1);
+    EXPECT_GE(rowOf(env.adminName()), 0);
+}

@@ -15,6 +15,10 @@
 #include "frame/signin/sign_in_window.h"
 
 #include <QApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -182,6 +186,35 @@ TEST_F(SignIn, administratorWithTheMasterPasswordSignsInAsTheAdministrator) {
     EXPECT_EQ(evaluateRights(env.session, RightsVariant::Common), RightsOutcome::Allowed);
     EXPECT_EQ(evaluateRights(env.session, RightsVariant::ExactTrue), RightsOutcome::Allowed);
     EXPECT_EQ(evaluateRights(env.session, RightsVariant::NoBypass), RightsOutcome::RefusedNotice);
+}
+
+// The set-secret command of another process rewrites the settings file while the program runs: the next sign-in
+// takes the new master password and refuses the old one, without a restart.
+TEST_F(SignIn, aSecretChangedWhileRunningCountsAtTheNextSignIn) {
+    const QString ini = QDir(env.home()).filePath(db::InstallationSettings::fileName());
+    QFile file(ini);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QString text = QString::fromUtf8(file.readAll());
+    file.close();
+    const QString fresh = QStringLiteral("نو-1405");
+    const QString line = QStringLiteral("master_password=\"%1\"")
+                             .arg(db::SecretHash::make(fresh, db::SecretHash::Cost::Cheapest));
+    ASSERT_EQ(text.count(QRegularExpression(QStringLiteral("(?m)^master_password=.*$"))), 1);
+    text.replace(QRegularExpression(QStringLiteral("(?m)^master_password=.*$")), line);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(text.toUtf8());
+    file.close();
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(10), QFileDevice::FileModificationTime));
+    file.close();
+
+    ModalCatcher catcher;
+    type(env.adminName(), fresh);
+    QTest::mouseClick(accept, Qt::LeftButton);
+    EXPECT_TRUE(catcher.seen.isEmpty()) << catcher.texts().join(QLatin1Char('|')).toStdString();
+    QTRY_VERIFY_WITH_TIMEOUT(env.session.user.signedIn && !window->isVisible(), 5000);
+    EXPECT_TRUE(env.session.isAdministrator());
+    EXPECT_FALSE(env.signInAs(env.adminName(), env.masterPassword()));
 }
 
 TEST_F(SignIn, aRowNamedAsTheAdministratorLabelNeverSignsIn) {

@@ -40,7 +40,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Amounts never go through floating point, so the last digits of big sums stay exact.
         FormatCase{QVariant(qint64(999999999999999999)), "###,###,###", false, "999,999,999,999,999,999"},
         FormatCase{QVariant(12.345), "##.##", false, "12/35"}, FormatCase{QVariant(12.5), "##.##", false, "12/5"},
-        FormatCase{QVariant(12.0), "##.##", false, "12"}, FormatCase{QVariant(0.5), "##.##", false, "/5"},
+        FormatCase{QVariant(12.0), "##.##", false, "12"}, FormatCase{QVariant(0.5), "##.##", false, "0/5"},
+        FormatCase{QVariant(QStringLiteral("0.38")), "##.##", true, "0/38"},
         FormatCase{QVariant(0.004), "##.##", false, ""}, FormatCase{QVariant(0.0), "##.##", true, ""},
         FormatCase{QVariant(-0.001), "##.##", false, ""}, FormatCase{QVariant(1234.5), "#,##0.00", false, "1,234/50"},
         FormatCase{QVariant(qint64(-5)), "#,;(#,)", false, "(5)"},
@@ -69,7 +70,7 @@ TEST(DisplayFormat, agreesWithTheAmountRulesOfTheScreens) {
                       vartash::formatAmount(amount, QString::fromLatin1(pattern)).toStdString())
                 << pattern << " " << amount;
     }
-    for (double percent : {0.0, 0.004, 0.005, 0.5, 12.345, 12.5, 99.999, 100.0, -3.25})
+    for (double percent : {0.0, 0.004, 0.005, 0.38, 0.5, 12.345, 12.5, 99.999, 100.0, -3.25})
         EXPECT_EQ(formatNumber(QVariant(percent), QStringLiteral("##.##")).toStdString(),
                   vartash::percentText(percent, u'/').toStdString())
             << percent;

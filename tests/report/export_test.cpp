@@ -159,6 +159,39 @@ TEST(Export, pngPagesAreCompressedWithoutLoss) {
     }
 }
 
+// A page of greys only is stored with one byte a pixel, a page with any colour keeps its colours; either way the
+// file reads back as exactly the rendered page, whichever core painted it.
+TEST(Export, pngPagesAreGreyUnlessTheyHoldColour) {
+    QTemporaryDir dir;
+    ReportDocument doc = demoDocument();
+    PageElement stamp;
+    stamp.rect = QRectF(20, 20, 30, 10);
+    stamp.fill = QColor(200, 30, 30);
+    const int coloured = int(doc.pages.size()) - 1;
+    doc.pages[coloured].elements << stamp;
+    QStringList files;
+    QString error;
+    ASSERT_TRUE(exportImages(doc, dir.filePath(QStringLiteral("page.png")), "PNG", 96, &files, &error))
+        << error.toStdString();
+    ASSERT_EQ(files.size(), doc.pages.size());
+    int greyPages = 0;
+    for (int p = 0; p < doc.pages.size(); ++p) {
+        SCOPED_TRACE(p + 1);
+        const QImage rendered = renderPageImage(doc.pages.at(p), 96);
+        bool grey = true;
+        for (int y = 0; y < rendered.height() && grey; ++y)
+            for (int x = 0; x < rendered.width() && grey; ++x)
+                grey = QColor(rendered.pixel(x, y)).hsvSaturation() == 0;
+        greyPages += grey;
+        const QImage read(files.at(p));
+        EXPECT_EQ(read.format(), grey ? QImage::Format_Grayscale8 : QImage::Format_RGB32);
+        EXPECT_EQ(read.convertToFormat(QImage::Format_RGB32), rendered);
+    }
+    EXPECT_GT(greyPages, 0);
+    EXPECT_LT(greyPages, doc.pages.size() - 1); // the demo's first page has colour, and so has the stamped one
+    EXPECT_EQ(QImage(files.at(coloured)).pixel(qRound(30 / 25.4 * 96), qRound(25 / 25.4 * 96)), qRgb(200, 30, 30));
+}
+
 TEST(Export, jpegPagesKeepSmallLettersClean) {
     QTemporaryDir dir;
     const ReportDocument doc = demoDocument();

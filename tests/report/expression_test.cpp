@@ -83,6 +83,24 @@ TEST(Expression, reportsSyntaxErrors) {
     }
 }
 
+// Texts nested thousands deep end with a clear error instead of overflowing the stack; a deep but sane nesting
+// still parses.
+TEST(Expression, refusesNestingDeeperThanItsLimit) {
+    const auto repeat = [](const char *piece, int times) { return QString::fromLatin1(piece).repeated(times); };
+    for (const QString &deep : {repeat("(", 10000) + QStringLiteral("1") + repeat(")", 10000),
+                                repeat("ABS(", 10000) + QStringLiteral("1") + repeat(")", 10000),
+                                repeat("not ", 10000) + QStringLiteral("1"), repeat("-", 10000) + QStringLiteral("1"),
+                                QStringLiteral("1") + repeat(" + 1", 10000)}) {
+        QString error;
+        const Expression e = Expression::parse(deep, &error);
+        EXPECT_TRUE(e.isNull());
+        EXPECT_TRUE(error.contains(QStringLiteral("nested deeper than"))) << error.left(80).toStdString();
+    }
+    QString error;
+    const Expression sane = Expression::parse(repeat("(", 100) + QStringLiteral("2 + 3") + repeat(")", 100), &error);
+    ASSERT_TRUE(error.isEmpty()) << error.left(80).toStdString();
+}
+
 TEST(Expression, registersAggregatesWithTheirScopes) {
     QVector<AggregateInfo> aggregates;
     ParseScope scope{&aggregates, AggregateScope::Group, 1, {QStringLiteral("source"), QStringLiteral("plan")}};

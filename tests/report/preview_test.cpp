@@ -15,6 +15,33 @@
 using namespace vartash::report;
 using namespace vartash::report::test;
 
+// First in the file: a run's first preview opens before any zoom was chosen.
+TEST(PreviewOpening, opensAtThePageWidthThenAtTheZoomLastChosen) {
+    auto shownWidth = [](ReportPreview &preview) { return preview.pageImage().width() / preview.devicePixelRatioF(); };
+    auto areaWidth = [](ReportPreview &preview) {
+        return preview.findChild<QWidget *>(QStringLiteral("pageScroll"))->width();
+    };
+    double chosen = 0;
+    {
+        ReportPreview preview(demoDocument());
+        preview.show();
+        EXPECT_GT(shownWidth(preview), 600); // never a thumbnail
+        EXPECT_NEAR(shownWidth(preview), areaWidth(preview), 40);
+        QTest::mouseClick(preview.findChild<QToolButton *>(QStringLiteral("zoomInButton")), Qt::LeftButton);
+        chosen = preview.zoom();
+    }
+    {
+        ReportPreview preview(demoDocument());
+        preview.show();
+        EXPECT_NEAR(preview.zoom(), chosen, 1e-9);
+        QTest::mouseClick(preview.findChild<QToolButton *>(QStringLiteral("fitWidthButton")), Qt::LeftButton);
+    }
+    ReportPreview narrower(demoDocument());
+    narrower.resize(700, 500);
+    narrower.show();
+    EXPECT_NEAR(shownWidth(narrower), areaWidth(narrower), 40);
+}
+
 TEST(Preview, navigatesPagesFromItsButtons) {
     ReportPreview preview(demoDocument());
     preview.show();

@@ -2,11 +2,16 @@
 #include "reports/absorption/source_representative_rules.h"
 #include "reports/absorption/source_representative_window.h"
 #include "reports_fixture.h"
+#include "../absorption/year_fixture.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTemporaryDir>
+
+#include <atomic>
+#include <thread>
 
 using namespace vartash;
 using namespace vartash::reports;
@@ -65,6 +70,38 @@ TEST_F(SourceRepresentative, HandWrittenLinesGiveTheCategoriesTotalAndPercentage
     EXPECT_EQ(printedColumn(QStringLiteral("Cod")), (QStringList{QStringLiteral("11"), QStringLiteral("12")}));
     const report::ReportDataset *rows = printed[0].data.dataset(QStringLiteral("rows"));
     EXPECT_TRUE(rows->value(1, QStringLiteral("darsad")).toString().isEmpty());
+}
+
+// The percentage of allocation paid is stored at the precision it prints with, halves to the even hundredth, and a
+// percentage below 1 prints its leading zero.
+TEST_F(SourceRepresentative, PercentagesAreStoredExactlyAndPrintTheirLeadingZero) {
+    struct Case {
+        qint64 code, allocation, paid;
+        QString stored, printed;
+    };
+    const QList<Case> cases = {{21, 3, 2, "66.67", "66/67"},
+                               {22, 10000, 38, "0.38", "0/38"},
+                               {23, 20000, 3, "0.02", "0/02"}, // 0.015: the half goes to the even hundredth
+                               {24, 999999999999999999, 999999999999999998, "100", "100"}};
+    for (const Case &c : cases) {
+        const QString source = QString::number(c.code);
+        addSource(c.code, QStringLiteral("منبع ") + source);
+        addPlanRow(QStringLiteral("1"), source, 999999999999999999, c.allocation);
+        addLine(QStringLiteral("1"), source, 18, c.paid);
+    }
+    runWindow(QStringLiteral("RadioButton3"));
+    ASSERT_EQ(printed.size(), 1u);
+    const report::ReportDataset *rows = printed[0].data.dataset(QStringLiteral("rows"));
+    const report::ReportDocument document = report::layoutReport(printed[0].reportTemplate, printed[0].data);
+    QStringList texts;
+    for (const report::ReportPage &page : document.pages)
+        for (const report::PageElement &e : page.elements) texts << e.text;
+    for (int i = 0; i < cases.size(); ++i) {
+        const Case &c = cases[i];
+        EXPECT_EQ(value(QStringLiteral("SELECT darsad FROM Manb WHERE Cod = %1").arg(c.code)).toString(), c.stored);
+        EXPECT_EQ(rows->value(i, QStringLiteral("darsad")).toString(), c.stored);
+        EXPECT_TRUE(texts.contains(c.printed)) << c.printed.toStdString();
+    }
 }
 
 TEST_F(SourceRepresentative, GroupsFilterOnlyThePrint) {
@@ -167,4 +204,61 @@ TEST_F(SourceRepresentative, DatabaseErrorWritesNothingAndShowsTheDriverMessage)
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages[0].contains(QStringLiteral("disk full")));
     EXPECT_EQ(amount("SELECT jam_pardakht FROM Manb WHERE Cod = 11"), 7);
+}
+
+// Another workstation saves a line of 1 rial and raises the plan's allocation by 1 in one transaction, over and over;
+// every run must pair the allocation with the payments of the same moment, so all is paid: 100 percent.
+class SourceRepresentativeSnapshot : public YearFile {};
+
+TEST_F(SourceRepresentativeSnapshot, AWriteBetweenTheReadsLeavesTheFiguresConsistent) {
+    // Write-ahead mode lets the writer commit while the report reads, as a server does.
+    QSqlQuery(db).exec(QStringLiteral("PRAGMA journal_mode = WAL"));
+    QString error;
+    ASSERT_GE(db::insertRow(db, QStringLiteral("Manb"), {{QStringLiteral("Cod"), 11}}, &error), 0);
+    ASSERT_GE(db::insertRow(db, QStringLiteral("sabt_takhsis"),
+                            {{QStringLiteral("barname"), QStringLiteral("100")},
+                             {QStringLiteral("cod_manb"), QStringLiteral("11")},
+                             {QStringLiteral("jam_atabr"), Q_INT64_C(999999999999999999)},
+                             {QStringLiteral("jam_tajhsis"), 0}},
+                            &error),
+              0);
+
+    std::atomic<bool> writing{true};
+    std::thread writer([&] {
+        {
+            QSqlDatabase w = openYearFile(path, name + QStringLiteral("_writer"));
+            for (int n = 1; n <= 400; ++n) {
+                w.transaction();
+                db::insertRow(w, QStringLiteral("zir_form_sabt_hazina"),
+                              {{QStringLiteral("barname"), QStringLiteral("100")},
+                               {QStringLiteral("manb"), QStringLiteral("11")},
+                               {QStringLiteral("cod"), 18},
+                               {QStringLiteral("mablag"), 1}});
+                db::updateWhere(w, QStringLiteral("sabt_takhsis"), {{QStringLiteral("jam_tajhsis"), n}},
+                                db::Condition::equals(QStringLiteral("barname"), QStringLiteral("100")));
+                if (!w.commit()) w.rollback();
+            }
+            w.close();
+        }
+        writing = false;
+    });
+
+    QStringList mismatches;
+    int runs = 0;
+    do {
+        const auto sources = SourceRepresentativeRules::run(db, {}, {}, &error);
+        if (!sources) {
+            mismatches << error;
+            break;
+        }
+        const SourceFigures &source = sources->first();
+        if (source.takhsis != source.paid.jam_pardakht() || (source.takhsis > 0 && source.darsad != u"100"))
+            mismatches << QStringLiteral("%1/%2/%3").arg(source.takhsis).arg(source.paid.jam_pardakht()).arg(
+                              source.darsad);
+        ++runs;
+    } while (writing);
+    writer.join();
+    QSqlDatabase::removeDatabase(name + QStringLiteral("_writer"));
+    EXPECT_GT(runs, 2);
+    EXPECT_TRUE(mismatches.isEmpty()) << mismatches.join(u' ').toStdString();
 }

@@ -102,6 +102,13 @@ TEST(AbsorptionTemplates, EveryTemplateRendersItsTitleCaptionsTotalsPagesAndNumb
             EXPECT_TRUE(texts.contains(QString::number(document.pages.size()))) << c.name.toStdString();
         }
         for (const QString &button : reportTemplate.preview.buttons) EXPECT_NE(button, QStringLiteral("edit"));
+        if (c.name == u"source_representative") {
+            // The report number shows once on every page, the last one with the summary included.
+            for (const report::ReportPage &page : document.pages)
+                EXPECT_EQ(std::count_if(page.elements.cbegin(), page.elements.cend(),
+                                        [](const report::PageElement &e) { return e.text.contains(u"شماره گزارش"); }),
+                          1);
+        }
         QString error;
         const QString pdf = dir.filePath(c.name + ".pdf");
         ASSERT_TRUE(report::exportPdf(document, pdf, &error)) << error.toStdString();

@@ -85,6 +85,8 @@ private:
             seen.append(entry);
             QAbstractButton *button = box->button(questionAnswer);
             if (!button) button = box->button(QMessageBox::Ok);
+            // The unsaved-changes question, when a test does not answer it, drops the changes.
+            if (!button) button = box->button(QMessageBox::Discard);
             if (!button && !box->buttons().isEmpty()) button = box->buttons().constFirst();
             if (button)
                 button->click();

@@ -1,28 +1,22 @@
-// An amount box never reads a fraction as more whole rials, however the text arrives.
+// An amount box takes a text exactly or refuses it, however the text arrives: typed, pasted or set by code.
 #include "ui/amount_edit.h"
 #include "ui_test_support.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QMessageBox>
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace vartash::ui;
+using vartash::ui::testing::ModalCatcher;
 using vartash::ui::testing::typeText;
 
 namespace {
 
 enum class Arrival { Typed, Pasted, SetByCode };
-
-struct FractionCase {
-    const char *text;
-    const char *shown;            // while the box still has the text
-    std::optional<qint64> amount; // nullopt: refused
-};
-
-void PrintTo(const FractionCase &c, std::ostream *os) {
-    *os << "'" << c.text << "'";
-}
 
 void put(AmountEdit &edit, Arrival arrival, const QString &text) {
     switch (arrival) {
@@ -39,45 +33,98 @@ void put(AmountEdit &edit, Arrival arrival, const QString &text) {
     }
 }
 
-class AmountFraction : public ::testing::TestWithParam<FractionCase> {};
+// The digits and signs of a text, Latin, without separators: what typing shows is the same characters read.
+QString comparable(const QString &text) {
+    QString out;
+    for (QChar c : text) {
+        if (c == u',' || c == QChar(0x066C)) continue;
+        const int digit = c.digitValue();
+        out.append(c == QChar(0x066B) ? QChar(u'.') : digit >= 0 && digit <= 9 ? QChar(u'0' + digit) : c);
+    }
+    return out;
+}
 
-TEST_P(AmountFraction, onlyAZeroFractionIsAcceptedWhetherTypedPastedOrSet) {
-    const FractionCase c = GetParam();
-    for (Arrival arrival : {Arrival::Typed, Arrival::Pasted, Arrival::SetByCode}) {
-        SCOPED_TRACE(int(arrival));
-        AmountEdit edit;
-        const QPalette before = edit.palette();
-        put(edit, arrival, QString::fromUtf8(c.text));
-        EXPECT_EQ(edit.text(), QString::fromUtf8(c.shown));
-        EXPECT_EQ(edit.tryAmount(), c.amount);
-        EXPECT_EQ(edit.hasValidAmount(), c.amount.has_value());
-        EXPECT_EQ(edit.amount(), c.amount.value_or(0));
-        // A refused text colours the box; an accepted one leaves it as it was.
-        EXPECT_EQ(edit.palette().color(QPalette::Base) != before.color(QPalette::Base), !c.amount.has_value());
+struct Case {
+    QString text;
+    std::optional<qint64> amount; // nullopt: refused
+};
+
+TEST(AmountEdit, eachTextIsTakenExactlyOrRefusedAsItStandsWhateverWayItCameIn) {
+    const QList<Case> cases{
+        {QStringLiteral("1500.00"), 1500},
+        {QStringLiteral("1,500"), 1500},
+        {QStringLiteral("۱٬۵۰۰"), 1500},
+        {QStringLiteral("۱۲۳۴۵"), 12345},
+        {QStringLiteral("٤٥٦٧"), 4567},
+        {QStringLiteral("999999999999999999"), 999'999'999'999'999'999}, // 18 digits, the column's largest
+        {QStringLiteral("999,999,999,999,999,999"), 999'999'999'999'999'999},
+        {QStringLiteral("1000000000000000000"), std::nullopt}, // 19 digits
+        {QStringLiteral("9223372036854775807"), std::nullopt}, // the 64-bit maximum
+        {QStringLiteral("1500.5"), std::nullopt},
+        {QStringLiteral("1,500.25"), std::nullopt},
+        {QStringLiteral("۱۲۳٫۵"), std::nullopt},
+        {QStringLiteral("12a3"), std::nullopt},
+        {QStringLiteral("-50"), std::nullopt}, // negatives are off
+        {QStringLiteral("1e5"), std::nullopt},
+        {QStringLiteral("abc"), std::nullopt},
+    };
+    for (const Case &c : cases) {
+        for (Arrival arrival : {Arrival::Typed, Arrival::Pasted, Arrival::SetByCode}) {
+            SCOPED_TRACE(c.text.toStdString() + " way " + std::to_string(int(arrival)));
+            AmountEdit edit;
+            const QColor base = edit.palette().color(QPalette::Base);
+            put(edit, arrival, c.text);
+            EXPECT_EQ(edit.tryAmount(), c.amount);
+            EXPECT_EQ(edit.amount(), c.amount.value_or(0));
+            EXPECT_EQ(edit.refusal().isEmpty(), c.amount.has_value());
+            EXPECT_EQ(edit.palette().color(QPalette::Base) != base, !c.amount.has_value());
+            if (!c.amount) {
+                // Nothing of a refused text is dropped or rewritten into another amount.
+                if (arrival == Arrival::Typed)
+                    EXPECT_EQ(comparable(edit.text()), comparable(c.text));
+                else
+                    EXPECT_EQ(edit.text(), c.text);
+                EXPECT_EQ(edit.toolTip(), edit.refusal());
+            }
+        }
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, AmountFraction,
-    ::testing::Values(FractionCase{"1500.00", "1,500.00", 1500}, FractionCase{"1,500.00", "1,500.00", 1500},
-                      FractionCase{"۱۵۰۰٫۰", "1,500.0", 1500}, // Persian digits and decimal separator
-                      FractionCase{"۱۲۳٫۵", "123.5", std::nullopt}, FractionCase{"1500.5", "1,500.5", std::nullopt},
-                      FractionCase{"1,234,567.05", "1,234,567.05", std::nullopt},
-                      FractionCase{"12.3.0", "12.3.0", std::nullopt}, FractionCase{"2500", "2,500", 2500},
-                      FractionCase{".5", "0.5", std::nullopt}));
-
-TEST(AmountFraction, leavingTheBoxDropsAZeroFractionAndAFixedTextLosesItsColour) {
+TEST(AmountEdit, aValueSetByTheProgramGoesThroughTheSameCheck) {
     AmountEdit edit;
-    const QColor base = edit.palette().color(QPalette::Base);
-    typeText(&edit, QStringLiteral("1500.5"));
-    ASSERT_FALSE(edit.hasValidAmount());
-    QTest::keyClick(&edit, Qt::Key_Backspace); // "1,500." is a whole amount again
-    EXPECT_TRUE(edit.hasValidAmount());
-    EXPECT_EQ(edit.palette().color(QPalette::Base), base);
-    typeText(&edit, QStringLiteral("00"));
-    emit edit.editingFinished();
-    EXPECT_EQ(edit.text(), QStringLiteral("1,500"));
-    EXPECT_EQ(edit.amount(), 1500);
+    edit.setAmount(std::numeric_limits<qint64>::max());
+    EXPECT_FALSE(edit.hasValidAmount()); // more digits than the column holds
+    edit.setAmount(999'999'999'999'999'999);
+    EXPECT_EQ(edit.tryAmount(), 999'999'999'999'999'999);
+    // A stored negative is shown and read as stored; typing a negative is still refused.
+    edit.setAmount(-2500);
+    EXPECT_EQ(edit.tryAmount(), -2500);
+    edit.clear();
+    typeText(&edit, QStringLiteral("-2500"));
+    EXPECT_FALSE(edit.hasValidAmount());
+}
+
+TEST(AmountEdit, theCheckNamesTheFieldAndLeavingTheBoxDropsOnlyAZeroFraction) {
+    QWidget window;
+    auto *edit = new AmountEdit(&window);
+    edit->setFieldTitle(QStringLiteral("اعتبار"));
+    typeText(edit, QStringLiteral("1500.5"));
+    ASSERT_FALSE(edit->hasValidAmount());
+    emit edit->editingFinished();
+    EXPECT_EQ(edit->text(), QStringLiteral("1,500.5"));
+    {
+        ModalCatcher catcher;
+        EXPECT_FALSE(checkAmountBoxes(&window));
+        ASSERT_EQ(catcher.texts().size(), 1);
+        EXPECT_TRUE(catcher.texts().first().contains(QStringLiteral("«اعتبار»"))) << catcher.texts().first().toStdString();
+        EXPECT_TRUE(catcher.texts().first().contains(QStringLiteral("1,500.5")));
+    }
+    QTest::keyClick(edit, Qt::Key_Backspace); // "1,500." is a whole amount again
+    EXPECT_TRUE(edit->hasValidAmount());
+    typeText(edit, QStringLiteral("00"));
+    emit edit->editingFinished();
+    EXPECT_EQ(edit->text(), QStringLiteral("1,500"));
+    EXPECT_TRUE(checkAmountBoxes(&window));
 }
 
 } // namespace

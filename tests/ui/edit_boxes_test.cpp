@@ -46,11 +46,12 @@ INSTANTIATE_TEST_SUITE_P(
                       TypedAmount{"1000", false, "1,000", 1000},
                       TypedAmount{"۱۲۳۴۵", false, "12,345", 12345}, // Persian keyboard digits
                       TypedAmount{"٤٥٦٧", false, "4,567", 4567},    // Arabic-Indic digits
-                      TypedAmount{"12a3", false, "123", 123},       // only digits are taken
+                      TypedAmount{"12a3", false, "12a3", 0}, // refused as typed, never read as 123
                       TypedAmount{"0012", false, "12", 12}, TypedAmount{"0", false, "0", 0},
-                      TypedAmount{"", false, "", 0}, TypedAmount{"-5000", false, "5,000", 5000},
+                      TypedAmount{"", false, "", 0}, TypedAmount{"-5000", false, "-5,000", 0},
                       TypedAmount{"-5000", true, "-5,000", -5000},
-                      TypedAmount{"1234567890123456789", false, "123,456,789,012,345,678", 123456789012345678}));
+                      // the nineteenth digit is kept and refused, never cut away
+                      TypedAmount{"1234567890123456789", false, "123,456,789,012,345,6789", 0}));
 
 TEST(AmountEdit, typingInTheMiddleKeepsTheCursorBehindTheTypedDigit) {
     AmountEdit edit;
@@ -73,7 +74,7 @@ TEST(AmountEdit, setAmountShowsSeparatorsAndSignalsTheValue) {
     EXPECT_EQ(signalled, -2500000);
 }
 
-TEST(PersianDateEdit, theMaskKeepsTheSlashes) {
+TEST(PersianDateEdit, digitsAloneAreReadAsTheStoredForm) {
     PersianDateEdit edit;
     typeText(&edit, QStringLiteral("960512"));
     EXPECT_EQ(edit.date(), QStringLiteral("96/05/12"));

@@ -4,6 +4,7 @@
 #include "ui/app_style.h"
 #include "ui/data_grid.h"
 #include "ui/date_edit.h"
+#include "ui/kit_texts.h"
 #include "ui/notices.h"
 #include "ui/record_form.h"
 #include "ui/window_registry.h"
@@ -28,6 +29,7 @@
 
 using namespace vartash;
 using namespace vartash::ui;
+using vartash::ui::testing::ModalCatcher;
 using vartash::ui::testing::typeText;
 using vartash::ui::testing::whenModalShown;
 
@@ -276,12 +278,40 @@ TEST_F(RecordFormTest, refusedSaveKeepsTheEditsUnwritten) {
     EXPECT_EQ(window->mode(), RecordForm::Mode::Edit);
 }
 
-TEST_F(RecordFormTest, escapeDropsUnpostedEditsAndClosesTheWindow) {
+TEST_F(RecordFormTest, escapeWithTypedChangesAsksAndStaySaveOrDiscardDoAsAnswered) {
+    ModalCatcher catcher;
+    key(Qt::Key_F6);
+    retype(window->name, QStringLiteral("ثبت شود"));
+    catcher.questionAnswer = QMessageBox::Cancel; // stay
+    key(Qt::Key_Escape);
+    EXPECT_EQ(catcher.texts(), QStringList{texts::unsavedChangesQuestion()});
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->mode(), RecordForm::Mode::Edit);
+    EXPECT_EQ(window->name->text(), QStringLiteral("ثبت شود"));
+
+    catcher.questionAnswer = QMessageBox::Save;
+    window->close(); // the title bar's close asks the same
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(row(1).value("name").toString(), QStringLiteral("ثبت شود"));
+
+    // Nothing typed: no question.
+    catcher.seen.clear();
+    window->show();
+    key(Qt::Key_F6);
+    key(Qt::Key_Escape);
+    EXPECT_TRUE(catcher.seen.isEmpty());
+    EXPECT_FALSE(window->isVisible());
+}
+
+TEST_F(RecordFormTest, escapeDropsUnpostedEditsAndClosesTheWindowWhenToldToDiscard) {
+    ModalCatcher catcher;
+    catcher.questionAnswer = QMessageBox::Discard;
     key(Qt::Key_F6);
     retype(window->name, QStringLiteral("رها شود"));
     window->credit1->setFocus();
     QTest::keyClicks(window->credit1, QStringLiteral("9"));
     key(Qt::Key_Escape);
+    EXPECT_EQ(catcher.texts(), QStringList{texts::unsavedChangesQuestion()});
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(row(1).value("name").toString(), QStringLiteral("طرح يك"));
     EXPECT_EQ(row(1).value("atbar1").toLongLong(), 1000);
@@ -320,6 +350,36 @@ TEST_F(RecordFormTest, enterMovesAlongTheChainChecksTheDateAndTheLastEnterSaves)
     EXPECT_EQ(window->mode(), RecordForm::Mode::View);
 }
 
+TEST_F(RecordFormTest, aRefusedAmountStopsF2NamingTheFieldAndLeavesTheStoredValue) {
+    ModalCatcher catcher;
+    key(Qt::Key_F6);
+    for (const QString &refused :
+         {QStringLiteral("1500.5"), QStringLiteral("1,500.25"), QStringLiteral("۱۲۳٫۵"), QStringLiteral("12a3"),
+          QStringLiteral("-50"), QStringLiteral("1e5"), QStringLiteral("1000000000000000000")}) {
+        SCOPED_TRACE(refused.toStdString());
+        catcher.seen.clear();
+        window->activateWindow(); // the last message box may have taken the activation
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        retype(window->credit1, refused);
+        key(Qt::Key_F2);
+        ASSERT_EQ(catcher.texts().size(), 1);
+        EXPECT_TRUE(catcher.texts().first().contains(QStringLiteral("«اعتبار 1»")))
+            << catcher.texts().first().toStdString();
+        EXPECT_EQ(window->mode(), RecordForm::Mode::Edit);
+        EXPECT_EQ(window->focusWidget(), window->credit1);
+        EXPECT_EQ(row(1).value("atbar1").toLongLong(), 1000);
+        EXPECT_EQ(row(1).value("jam").toLongLong(), 3000);
+    }
+    catcher.seen.clear();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    retype(window->credit1, QStringLiteral("۲٬۵۰۰"));
+    key(Qt::Key_F2);
+    EXPECT_TRUE(catcher.seen.isEmpty()) << catcher.texts().join("|").toStdString();
+    EXPECT_EQ(row(1).value("atbar1").toLongLong(), 2500);
+    EXPECT_EQ(row(1).value("jam").toLongLong(), 4500);
+}
+
 TEST_F(RecordFormTest, runningTotalFollowsEveryChangeAndIsSavedWithTheRow) {
     key(Qt::Key_F6);
     retype(window->credit1, QStringLiteral("1500000"));
@@ -350,6 +410,8 @@ TEST_F(RecordFormTest, newRowIsAppendedAndSavedWithTheStamp) {
 }
 
 TEST_F(RecordFormTest, newRowLeftWithEscapeIsNotStored) {
+    ModalCatcher catcher;
+    catcher.questionAnswer = QMessageBox::Discard;
     key(Qt::Key_F5);
     typeText(window->name, QStringLiteral("رها"));
     key(Qt::Key_Escape);

@@ -430,6 +430,8 @@ bool CompaniesWindow::storeRow(db::RecordCursor &cursor) {
             return false;
         }
         cursor.setValue(kCode, plainAmount(*code));
+    } else if (!companyCodeAllowed(cursor)) {
+        return false;
     }
     if (!cursor.post()) return false;
     if (!transaction.commit()) {
@@ -438,6 +440,30 @@ bool CompaniesWindow::storeRow(db::RecordCursor &cursor) {
         return false;
     }
     if (takesNextCode) m_proposedCode.reset();
+    return true;
+}
+
+// A code typed for a new row, or changed on a written one, must not be another company's: checked against the
+// rows every workstation saved, inside the write's transaction. A row keeping its own code is not checked again.
+bool CompaniesWindow::companyCodeAllowed(db::RecordCursor &cursor) {
+    const QVariant code = cursor.value(kCode);
+    if (cursor.state() == db::RecordCursor::State::Edit && cursor.position() >= 0) {
+        const QVariant stored = cursor.valueAt(cursor.position(), kCode);
+        if (amountFromVariant(stored) == amountFromVariant(code) && stored.isNull() == code.isNull()) return true;
+    }
+    QString error;
+    const QVariant self = cursor.state() == db::RecordCursor::State::Insert ? QVariant() : cursor.identity();
+    const std::optional<bool> taken = companyCodeTaken(cursor.database(), code, self, &error);
+    if (!taken) {
+        ui::showWarning(this, error);
+        return false;
+    }
+    if (*taken) {
+        ui::showInformation(
+            this, ui::texts::duplicateKey().arg(QStringLiteral("«%1» : %2").arg(texts::kCompanyCodeGridTitle,
+                                                                               code.toString().trimmed())));
+        return false;
+    }
     return true;
 }
 

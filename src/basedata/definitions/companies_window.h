@@ -70,6 +70,7 @@ private:
     QLineEdit *addFilterBox(const QString &objectName, const QString &caption);
     bool rightsAllow();
     bool storeRow(db::RecordCursor &cursor);
+    bool companyCodeAllowed(db::RecordCursor &cursor);
     bool saveRow();
     void count();
     void applyFilter();

@@ -51,6 +51,13 @@ std::optional<qint64> nextCompanyCode(const QSqlDatabase &db, QString *error) {
     return nextCode(db, kTable, kCode, error);
 }
 
+std::optional<bool> companyCodeTaken(const QSqlDatabase &db, const QVariant &code, const QVariant &exceptId,
+                                     QString *error) {
+    const std::optional<qint64> number = tryParseAmount(code.toString().trimmed());
+    if (!number) return false;
+    return heldElsewhere(db, db::Condition::equals(kCode, *number), exceptId, error);
+}
+
 std::optional<bool> portalCodeTaken(const QSqlDatabase &db, const QString &portalCode, const QVariant &exceptId,
                                     QString *error) {
     const std::optional<qint64> number = tryParseAmount(portalCode.trimmed());

@@ -28,6 +28,11 @@ QString portalCodeAlphabet();
 // insert's transaction. nullopt with *error on a database error.
 std::optional<qint64> nextCompanyCode(const QSqlDatabase &db, QString *error = nullptr);
 
+// Whether the company code `code` (a whole number as typed) is held by a row other than `exceptId` now; a code
+// that is no number is held by nobody. nullopt with *error on a database error.
+std::optional<bool> companyCodeTaken(const QSqlDatabase &db, const QVariant &code, const QVariant &exceptId,
+                                     QString *error = nullptr);
+
 // The portal credentials of a row about to be written.
 struct PortalCredentials {
     QVariant rowId;     // the row's `ID`; null for a row not yet written

@@ -77,6 +77,10 @@ PlanProjectWindow::PlanProjectWindow(Kind kind, DefinitionsContext context, QWid
         showStamp();
         m_savedNotice->hide();
     });
+    // The count is always the rows the grid shows.
+    for (auto signal : {&db::RecordCursor::rowsReloaded, &db::RecordCursor::rowsFetched, &db::RecordCursor::posted})
+        connect(m_cursor, signal, this, &PlanProjectWindow::count);
+    connect(m_cursor, &db::RecordCursor::currentChanged, this, &PlanProjectWindow::count);
 
     QList<ui::GridColumn> columns;
     if (projects)
@@ -418,20 +422,23 @@ bool PlanProjectWindow::storeRow(db::RecordCursor &cursor, bool pushCopies) {
             return false;
         }
     }
+    // A failure after the row's post rolls the row back with the rest; the typed row comes back as it was typed.
+    const db::RecordCursor::Snapshot typed = cursor.snapshot();
     if (!cursor.post()) return false;
     if (pushCopies) {
         QString error;
         if (!writeProjectCopies(cursor.database(), number, cursor.value(table().titleColumn), cursor.value(kCounty),
                                 &error)) {
             transaction.rollback();
+            cursor.restore(typed);
             ui::showWarning(this, error);
-            cursor.refresh(); // the row written above was rolled back with the copies
             return false;
         }
     }
     if (!transaction.commit()) {
-        ui::showWarning(this, transaction.error());
-        cursor.refresh();
+        const QString error = transaction.error();
+        cursor.restore(typed);
+        ui::showWarning(this, error);
         return false;
     }
     return true;

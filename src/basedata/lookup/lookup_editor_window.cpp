@@ -80,6 +80,9 @@ LookupEditorWindow::LookupEditorWindow(LookupMember member, BaseDataContext cont
     connect(m_grid, &QAbstractItemView::clicked, this, [this] { cleanBlankCodes(); });
 
     buildLayout();
+    // The fixed size never cuts the controls (their captions need their text's width).
+    layout()->activate();
+    setFixedSize(maximumSize().expandedTo(layout()->totalMinimumSize()));
 }
 
 // ---------------------------------------------------------------- layout
@@ -378,6 +381,14 @@ void LookupEditorWindow::startBlankRow() {
 
 void LookupEditorWindow::newRow() {
     if (!m_cursor->isOpen() || !rightsAllow(kCommonTest)) return;
+    // A locked grid opens with the confirmation code first, so the new row can be typed into.
+    if (!m_grid->isEditable()) {
+        if (!ui::confirmCode(this, m_context.form.confirmationCodeMatches)) {
+            ui::showInformation(this, texts::kWrongCodeMessage);
+            return;
+        }
+        m_grid->setEditable(true);
+    }
     m_grid->commitCell();
     startBlankRow();
     m_enterStep = 0;

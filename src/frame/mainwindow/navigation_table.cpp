@@ -268,8 +268,7 @@ std::vector<NavigationEntry> buildNavigation() {
                    .caption = QStringLiteral("روكش حواله پيماني"),
                    .command = C::OpenWindow,
                    .target = QStringLiteral("TForm85"),
-                   .mode = M::Modeless,
-                   .hiddenControls = {QStringLiteral("Button65")}});
+                   .mode = M::Modeless});
     all.push_back({.id = QStringLiteral("v_rokesh_amani"),
                    .place = P::DataEntryPanel,
                    .caption = QStringLiteral("روكش حواله اماني"),
@@ -519,7 +518,9 @@ std::vector<NavigationEntry> buildNavigation() {
                    .caption = QStringLiteral(""),
                    .command = C::OpenWindow,
                    .target = QStringLiteral("TForm145"),
-                   .mode = M::Modal});
+                   .mode = M::Modal,
+                   // A blank line in the menu; "5-&مانده از قرارداد پروژه ها" opens the same window.
+                   .hidden = true});
     all.push_back({.id = QStringLiteral("r11"),
                    .place = P::ReportsPanel,
                    .caption = QStringLiteral("11- جذب ارسالي به خزانه"),

@@ -1,6 +1,7 @@
 #include "frame/rights/rights_editor_model.h"
 
 #include "db/condition.h"
+#include "db/record_cursor.h"
 #include "frame/frame_texts.h"
 #include "frame/signin/user_store.h"
 #include "ui/data_grid.h"
@@ -17,6 +18,14 @@ const QStringList &editedColumns() {
                                      users::column::delet,    users::column::all,    users::column::vahed,
                                      users::column::acKardis, users::column::menu};
     return columns;
+}
+
+// A row as the table holds it, in the order of editedColumns().
+void readInto(const QSqlQuery &query, QHash<QString, QString> *values, QHash<QString, QVariant> *read) {
+    for (int i = 0; i < editedColumns().size(); ++i) {
+        values->insert(editedColumns().at(i), query.value(i).toString());
+        read->insert(editedColumns().at(i), query.value(i));
+    }
 }
 
 } // namespace
@@ -75,8 +84,7 @@ bool RightsEditorModel::load(const QSqlDatabase &db, QString *error) {
     const bool ok = select.exec(db, query, error);
     while (ok && query.next()) {
         Row row;
-        for (int i = 0; i < editedColumns().size(); ++i)
-            row.values.insert(editedColumns().at(i), query.value(i).toString());
+        readInto(query, &row.values, &row.read);
         row.stored = row.values;
         row.storedName = row.values.value(users::column::userName);
         m_rows.append(row);
@@ -203,6 +211,26 @@ void RightsEditorModel::revert(int row) {
     emit dataChanged(index(row, 0), index(row, ColumnCount - 1));
 }
 
+void RightsEditorModel::reread(int row) {
+    Row &r = m_rows[row];
+    db::Select select;
+    select.table = users::kUsersTable;
+    select.columns = editedColumns();
+    select.where = db::Condition::equals(users::column::userName, r.storedName);
+    QSqlQuery query(m_db);
+    if (select.exec(m_db, query) && query.next()) {
+        r.values.clear();
+        r.read.clear();
+        readInto(query, &r.values, &r.read);
+        r.stored = r.values;
+        emit dataChanged(index(row, 0), index(row, ColumnCount - 1));
+        return;
+    }
+    beginRemoveRows({}, row, row);
+    m_rows.removeAt(row);
+    endRemoveRows();
+}
+
 RightsEditorModel::PostResult RightsEditorModel::postRow(int row, QString *error) {
     if (row < 0 || row >= m_rows.size() || !isDirty(row)) return PostResult::Unchanged;
     Row &r = m_rows[row];
@@ -235,19 +263,34 @@ RightsEditorModel::PostResult RightsEditorModel::postRow(int row, QString *error
     if (r.isNew && r.passwordHash.isEmpty()) return PostResult::NeedsPassword;
 
     QList<QPair<QString, QVariant>> values;
-    for (const QString &column : editedColumns()) values.append({column, r.values.value(column)});
     QString driverError;
     if (r.isNew) {
+        for (const QString &column : editedColumns()) values.append({column, r.values.value(column)});
         values.append({users::column::password, r.passwordHash});
         if (db::insertRow(m_db, users::kUsersTable, values, &driverError) < 0) return refuse(driverError);
-    } else if (db::updateWhere(m_db, users::kUsersTable, values,
-                               db::Condition::equals(users::column::userName, r.storedName), &driverError) < 0) {
-        return refuse(driverError);
+    } else {
+        // Only what this editor changed is written, on the row as it was read: a right another administrator
+        // withdrew meanwhile is not given back, and a row renamed or deleted meanwhile is not taken as saved.
+        db::Condition where = db::Condition::equals(users::column::userName, r.storedName);
+        for (const QString &column : editedColumns()) {
+            if (r.values.value(column) == r.stored.value(column)) continue;
+            values.append({column, r.values.value(column)});
+            where &= db::Condition::equals(column, r.read.value(column), db::Condition::ValueKind::Text);
+        }
+        const int changed = db::updateWhere(m_db, users::kUsersTable, values, where, &driverError);
+        if (changed < 0) return refuse(driverError);
+        if (changed == 0) {
+            if (error) *error = db::RecordCursor::changedElsewhereMessage();
+            reread(row);
+            return PostResult::Refused;
+        }
     }
     r.isNew = false;
     r.passwordHash.clear();
-    r.stored = r.values;
     r.storedName = name;
+    // The row is read back, as the record cursor does, so the grid shows what the table holds, changes another
+    // administrator made to other columns included.
+    reread(row);
     return PostResult::Written;
 }
 
@@ -270,6 +313,11 @@ bool RightsEditorModel::deleteRow(int row, QString *error) {
     if (row < 0 || row >= m_rows.size()) return false;
     if (!m_rows.at(row).isNew && !m_signedInUser.isEmpty() && m_rows.at(row).storedName == m_signedInUser) {
         if (error) *error = QStringLiteral("كاربري كه وارد سيستم شده است نمي تواند ركورد خود را حذف كند");
+        return false;
+    }
+    // The administrator signs in only through his own row: whoever opened the editor, it stays.
+    if (!m_rows.at(row).isNew && m_isAdministrator && m_isAdministrator(m_rows.at(row).storedName)) {
+        if (error) *error = QStringLiteral("ركورد مدير سيستم قابل حذف نيست");
         return false;
     }
     if (!m_rows.at(row).isNew &&

@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QVector>
 
+#include <functional>
+
 namespace vartash::frame {
 
 class RightsEditorModel : public QAbstractTableModel {
@@ -50,17 +52,26 @@ public:
     void completeRow(int row, Completion when);
 
     enum class PostResult { Written, Unchanged, Dropped, Refused, NeedsPassword };
-    // Writes a changed row (insert or update by its stored name). An appended row left empty is dropped. A row
-    // the table cannot take (the administrator's label, an empty or duplicate name, a driver error) is refused:
-    // *error says why and the row returns to what is stored. A new user is written only with a password: until
-    // setNewUserPassword() gave one, the row stays as typed and NeedsPassword is returned.
+    // Writes a changed row: a new one is inserted; a stored one gets only its changed columns, found by its stored
+    // name and by what those columns held when it was read, so that a change another administrator saved meanwhile
+    // is never overwritten. An appended row left empty is dropped. A row the table cannot take (the administrator's
+    // label, an empty or duplicate name, a driver error) is refused: *error says why and the row returns to what is
+    // stored. A row changed, renamed or deleted by another administrator since it was read is refused with the
+    // record cursor's conflict message, and the row shows what the table now holds (or goes, when it is gone).
+    // A new user is written only with a password: until setNewUserPassword() gave one, the row stays as typed and
+    // NeedsPassword is returned.
     PostResult postRow(int row, QString *error);
     // The password a new row is written with (kept only as its hash); an empty password is refused.
     bool setNewUserPassword(int row, const QString &password, QString *error);
-    // Deletes a row from the table (a row not yet written just goes). The signed-in user's own row is refused.
+    // Deletes a row from the table (a row not yet written just goes). The signed-in user's own row and the built-in
+    // administrator's row are refused.
     bool deleteRow(int row, QString *error);
     // The `user name` of the signed-in user, whose row cannot be deleted here.
     void setSignedInUser(const QString &userName) { m_signedInUser = userName; }
+    // Tells the built-in administrator's sign-in name, whose row cannot be deleted here, signed in or not.
+    void setAdministratorTest(std::function<bool(const QString &)> isAdministrator) {
+        m_isAdministrator = std::move(isAdministrator);
+    }
 
     QSqlDatabase database() const { return m_db; }
 
@@ -69,14 +80,18 @@ private:
         QString storedName; // the `user name` as stored; rows are found by it
         QHash<QString, QString> values;
         QHash<QString, QString> stored;
+        QHash<QString, QVariant> read; // the values as the table held them (nulls kept), for the conflict check
         QString passwordHash; // the hash a new row is written with
         bool isNew = false;
     };
     void revert(int row);
+    // Reads the row again by its stored name after a write or a conflict; a row that is gone leaves the grid.
+    void reread(int row);
 
     QSqlDatabase m_db;
     QVector<Row> m_rows;
     QString m_signedInUser;
+    std::function<bool(const QString &)> m_isAdministrator;
 };
 
 } // namespace vartash::frame

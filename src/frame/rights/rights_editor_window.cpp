@@ -147,6 +147,9 @@ void RightsEditorWindow::showEvent(QShowEvent *event) {
     ui::keyboard::activate(ui::keyboard::kPersianLayout);
     QString error;
     m_model->setSignedInUser(m_session.user.rights.userName);
+    m_model->setAdministratorTest([settings = m_session.settings](const QString &name) {
+        return settings && !name.isEmpty() && settings->matchesSecret(db::Secret::AdminSignInName, name);
+    });
     if (!m_model->load(m_session.perYear(), &error)) ui::showWarning(this, error);
     if (m_model->rowCount() > 0) setCurrentRow(0);
     grid()->setFocus();

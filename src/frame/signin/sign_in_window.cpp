@@ -211,6 +211,8 @@ void SignInWindow::passwordChanged(const QString &text) {
 
 void SignInWindow::accept() {
     if (m_timer->isActive()) return;
+    // A secret changed while the program runs (the set-secret command) counts from this sign-in on.
+    if (m_session.settings) m_session.settings->reload();
     const QString name = m_name->text();
     const QString password = m_password->text();
 

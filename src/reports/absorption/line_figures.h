@@ -22,7 +22,7 @@ struct LineRequest {
     QStringList keyColumns;  // line columns that make the key (`barname`, `manb` ...)
     db::Condition selection; // which lines take part, with bound values
     PaidVariants variants;   // of the paid-amount rule
-    bool dateWindow = false; // lines count only when from <= `tarikh` <= to, compared as text
+    bool dateWindow = false; // lines count only when from <= `tarikh` <= to, in century order
     QString from;
     QString to;
 };

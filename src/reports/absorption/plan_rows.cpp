@@ -1,5 +1,6 @@
 #include "reports/absorption/plan_rows.h"
 
+#include "absorption/absorption.h"
 #include "common/amount.h"
 #include "reports/absorption/line_figures.h"
 #include "reports/absorption/plan_sort_key.h"
@@ -29,6 +30,12 @@ std::optional<QVector<PlanRowFigures>> computePlanRows(const QSqlDatabase &db, c
                                                        const std::function<bool(const PlanRowFigures &)> &keep,
                                                        const LineRequest &lines, const ui::ReportProgress &progress,
                                                        QString *error) {
+    // Every read sees the same data; the snapshot ends before the write-back opens its own transaction.
+    std::optional<absorption::ReadSnapshot> snapshot(std::in_place, db);
+    if (!snapshot->ok()) {
+        if (error) *error = snapshot->error();
+        return std::nullopt;
+    }
     const auto sortWrites = planSortKeyWrites(db, error);
     if (!sortWrites) return std::nullopt;
 
@@ -67,6 +74,7 @@ std::optional<QVector<PlanRowFigures>> computePlanRows(const QSqlDatabase &db, c
 
     const auto paid = paidByKey(db, lines, error);
     if (!paid) return std::nullopt;
+    snapshot.reset();
 
     QList<FigureWrite> writes = *sortWrites;
     for (qsizetype i = 0; i < rows.size(); ++i) {

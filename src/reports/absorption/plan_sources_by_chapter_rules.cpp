@@ -1,5 +1,6 @@
 #include "reports/absorption/plan_sources_by_chapter_rules.h"
 
+#include "absorption/absorption.h"
 #include "common/amount.h"
 #include "reports/absorption/line_figures.h"
 
@@ -26,6 +27,12 @@ const QStringList &PlanSourcesByChapterRules::chapterColumns() {
 
 std::optional<QVector<SourceChapterFigures>> PlanSourcesByChapterRules::run(const QSqlDatabase &db, const QString &plan,
                                                                             QString *error) {
+    // Every read sees the same data; the snapshot ends before the write-back opens its own transaction.
+    std::optional<absorption::ReadSnapshot> snapshot(std::in_place, db);
+    if (!snapshot->ok()) {
+        if (error) *error = snapshot->error();
+        return std::nullopt;
+    }
     const auto listed = readSources(db, error);
     if (!listed) return std::nullopt;
     QVector<SourceChapterFigures> sources;
@@ -44,6 +51,7 @@ std::optional<QVector<SourceChapterFigures>> PlanSourcesByChapterRules::run(cons
     credit.selection = db::Condition::equals(QStringLiteral("barname"), plan);
     const auto credits = creditByKey(db, credit, error);
     if (!credits) return std::nullopt;
+    snapshot.reset();
 
     QList<FigureWrite> writes;
     for (SourceChapterFigures &source : sources) {

@@ -1,5 +1,6 @@
 #include "reports/absorption/source_representative_rules.h"
 
+#include "absorption/absorption.h"
 #include "common/amount.h"
 #include "reports/absorption/line_figures.h"
 
@@ -26,13 +27,20 @@ const QString kOther = QStringLiteral("90200200");
 
 QString SourceRepresentativeRules::percentPaid(qint64 paid, qint64 allocation) {
     if (allocation <= 0 || paid <= 0) return {};
-    return QString::number(double(paid) * 100.0 / double(allocation), 'g', 15);
+    // Stored at the precision it is printed with, so that the stored and the printed figure agree.
+    return exactPercentText(paid, allocation);
 }
 
 std::optional<QVector<SourceFigures>> SourceRepresentativeRules::run(const QSqlDatabase &db,
                                                                      const ui::ReportDates &dates,
                                                                      const ui::ReportProgress &progress,
                                                                      QString *error) {
+    // Every read sees the same data; the snapshot ends before the write-back opens its own transaction.
+    std::optional<absorption::ReadSnapshot> snapshot(std::in_place, db);
+    if (!snapshot->ok()) {
+        if (error) *error = snapshot->error();
+        return std::nullopt;
+    }
     const auto listed = readSources(db, error);
     if (!listed) return std::nullopt;
     QVector<SourceFigures> sources;
@@ -60,6 +68,7 @@ std::optional<QVector<SourceFigures>> SourceRepresentativeRules::run(const QSqlD
     lines.to = dates.to;
     const auto paid = paidByKey(db, lines, error);
     if (!paid) return std::nullopt;
+    snapshot.reset();
 
     QList<FigureWrite> writes;
     for (qsizetype i = 0; i < sources.size(); ++i) {

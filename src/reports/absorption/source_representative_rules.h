@@ -36,7 +36,8 @@ public:
     static bool printed(const SourceFigures &source, Group group);
     // The printed rows, in code order.
     static report::ReportDataset printRows(const QVector<SourceFigures> &sources, Group group);
-    // Allocation paid in percent as stored: plain decimal text, empty when either amount is not above 0.
+    // Allocation paid in percent as stored: plain decimal text with two decimals at most, exact with halves to
+    // the even hundredth; empty when either amount is not above 0.
     static QString percentPaid(qint64 paid, qint64 allocation);
 };
 

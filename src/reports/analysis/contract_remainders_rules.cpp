@@ -24,9 +24,7 @@ db::Condition selection(const RemainderRequest &request) {
     db::Condition c;
     if (request.bySource) c &= db::Condition::equals(QStringLiteral("manb"), request.sourceCode);
     if (!request.plan.isEmpty()) c &= db::Condition::equals(QStringLiteral("barname"), request.plan);
-    if (!request.to.isEmpty())
-        c &= db::Condition::compare(QStringLiteral("tarikh"), db::Condition::Op::GreaterOrEqual, request.from) &&
-             db::Condition::compare(QStringLiteral("tarikh"), db::Condition::Op::LessOrEqual, request.to);
+    if (!request.to.isEmpty()) c &= db::Condition::dateBetween(QStringLiteral("tarikh"), request.from, request.to);
     return c && db::Condition::notEquals(QStringLiteral("gharardad"), kNoContract);
 }
 

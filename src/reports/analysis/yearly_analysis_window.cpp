@@ -5,6 +5,7 @@
 #include "reports/analysis/analysis_templates.h"
 #include "reports/analysis/analysis_texts.h"
 #include "ui/message_box.h"
+#include "ui/scroll_body.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -63,7 +64,9 @@ YearlyAnalysisWindow::YearlyAnalysisWindow(AnalysisContext context, QWidget *par
     setObjectName(kYearlyAnalysisWindow);
     setWindowTitle(texts::kYearlyCaption);
     setLayoutDirection(Qt::RightToLeft);
-    auto *layout = new QVBoxLayout(this);
+    // The years' rows scroll on a small screen; the buttons stay in view.
+    auto *frame = new QVBoxLayout(this);
+    auto *layout = new QVBoxLayout(ui::scrollBody(this, frame));
 
     auto *titleRow = new QHBoxLayout;
     titleRow->addWidget(new QLabel(texts::kProjectNumberLabel, this));
@@ -116,7 +119,7 @@ YearlyAnalysisWindow::YearlyAnalysisWindow(AnalysisContext context, QWidget *par
     exitButton->setObjectName(QStringLiteral("BitBtn10"));
     buttons->addWidget(printButton);
     buttons->addWidget(exitButton);
-    layout->addLayout(buttons);
+    frame->addLayout(buttons);
     connect(printButton, &QPushButton::clicked, this, &YearlyAnalysisWindow::print);
     connect(exitButton, &QPushButton::clicked, this, &QDialog::reject);
 }

@@ -113,12 +113,13 @@ std::optional<PaymentDetail> PaymentDetailRules::run(const QSqlDatabase &db, con
 
     QStringList quoted;
     for (const QString &c : kPrinted) quoted << db::quoteIdentifier(dialect, c);
-    const QString order = criteria.byOrderNumber ? QStringLiteral("havala") : QStringLiteral("tarikh");
+    // Remittance numbers in text order, dates in century order.
+    const QString order = criteria.byOrderNumber ? QStringLiteral("havala") : db::byDate(QStringLiteral("tarikh"));
     QSqlQuery query(db);
     query.setForwardOnly(true);
     query.prepare(
         QStringLiteral("SELECT %1 FROM zir_form_sabt_hazina%2 ORDER BY %3, ID")
-            .arg(quoted.join(QLatin1Char(',')), where.whereClause(dialect), db::quoteIdentifier(dialect, order)));
+            .arg(quoted.join(QLatin1Char(',')), where.whereClause(dialect), db::orderTermSql(dialect, order)));
     where.bind(query);
     if (!query.exec()) {
         if (error) *error = query.lastError().text();

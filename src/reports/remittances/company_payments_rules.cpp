@@ -1,6 +1,7 @@
 #include "reports/remittances/company_payments_rules.h"
 
 #include "absorption/absorption.h"
+#include "common/persian_date.h"
 #include "db/condition.h"
 #include "db/dialect.h"
 #include "db/transaction.h"
@@ -19,9 +20,10 @@ namespace {
 const QStringList kEdgeColumns = {QStringLiteral("sherkat"), QStringLiteral("gharardad"), QStringLiteral("onvan_proje"),
                                   QStringLiteral("proje")};
 
-// Text order of date, then remittance, unit by unit as they are stored; a null sorts with the empty text.
+// Dates in century order, then remittances in text order, unit by unit as they are stored; a null sorts with the
+// empty text.
 bool dateThenRemittance(const CompanyPaymentRow &a, const CompanyPaymentRow &b) {
-    const int byDate = QString::compare(a.tarikh, b.tarikh);
+    const int byDate = compareDates(a.tarikh, b.tarikh);
     return byDate != 0 ? byDate < 0 : QString::compare(a.havala, b.havala) < 0;
 }
 
@@ -98,7 +100,7 @@ std::optional<QList<CompanyPaymentRow>> CompanyPaymentsRules::compute(const QSql
     // thousands of them, so they come straight into the rows, one per date and remittance.
     absorption::AbsorptionRequest byDay;
     byDay.keyColumns = {QStringLiteral("tarikh"), QStringLiteral("havala")};
-    byDay.lines = db::Condition::between(QStringLiteral("tarikh"), from, to);
+    byDay.lines = db::Condition::dateBetween(QStringLiteral("tarikh"), from, to);
     byDay.measures = {absorption::Measure::paid()};
     byDay.edgeColumns = kEdgeColumns;
     byDay.sumInDatabase = true;   // a remittance holds a few lines: one row per remittance and day comes back
@@ -127,7 +129,7 @@ std::optional<QList<CompanyPaymentRow>> CompanyPaymentsRules::compute(const QSql
     if (!projects) return std::nullopt;
     for (qsizetype i = 0; i < rows.size(); ++i)
         rows[i].mablagh_proje = nullProject[i] ? projects->nullProject : projects->byProject.value(rows[i].proje);
-    // SQLite hands them in this order already; the check costs one comparison a row.
+    // SQLite hands them in this order already within one century; the check costs one comparison a row.
     if (!std::is_sorted(rows.cbegin(), rows.cend(), dateThenRemittance))
         std::sort(rows.begin(), rows.end(), dateThenRemittance);
     // The same remittance on the next date in the order continues the run: its amount joins the run's first row.

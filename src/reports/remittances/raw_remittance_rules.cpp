@@ -92,6 +92,10 @@ QStringList RawRemittanceRules::sortColumns() {
             QStringLiteral("mablagh")};
 }
 
+bool RawRemittanceRules::isDateColumn(const QString &column) {
+    return column == QStringLiteral("t_havale") || column == QStringLiteral("t_erja");
+}
+
 SourceKindTotals RawRemittanceRules::sourceKindTotals(const QList<QPair<QString, qint64>> &kindAndAmount) {
     SourceKindTotals totals;
     for (const auto &[kind, amount] : kindAndAmount) {

@@ -55,6 +55,8 @@ public:
                                                const QString &contractor);
     // The columns of the seven sorts, in the order of the pop-up menu.
     static QStringList sortColumns();
+    // The date columns among them (`t_havale`, `t_erja`), which sort in century order.
+    static bool isDateColumn(const QString &column);
     // `mablagh` of the rows whose `manb` is exactly one of the three kinds.
     static SourceKindTotals sourceKindTotals(const QList<QPair<QString, qint64>> &kindAndAmount);
 };

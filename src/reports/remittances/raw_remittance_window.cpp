@@ -12,6 +12,7 @@
 #include "ui/pick_list_dialog.h"
 #include "ui/pick_target.h"
 #include "ui/print_report.h"
+#include "ui/scroll_body.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -229,7 +230,9 @@ RawRemittanceWindow::RawRemittanceWindow(ui::WindowContext context, QWidget *par
     setAuditStampEnabled(false);
     m_percent->installEventFilter(this);
 
-    auto *layout = new QVBoxLayout(this);
+    // The fields and the grid scroll on a small screen; the buttons stay in view.
+    auto *frame = new QVBoxLayout(this);
+    auto *layout = new QVBoxLayout(ui::scrollBody(this, frame));
     auto *top = new QHBoxLayout;
     top->addLayout(fields, 3);
     auto *side = new QVBoxLayout;
@@ -240,8 +243,8 @@ RawRemittanceWindow::RawRemittanceWindow(ui::WindowContext context, QWidget *par
     layout->addLayout(top);
     m_grid->setMinimumHeight(220);
     layout->addWidget(m_grid, 1);
-    layout->addLayout(buttons);
-    resize(1100, 900);
+    frame->addLayout(buttons);
+    resize(QSize(1100, 900).boundedTo(sizeHint()));
 }
 
 bool RawRemittanceWindow::isAvailable(Command command) const {
@@ -347,7 +350,7 @@ void RawRemittanceWindow::applySearch() {
 }
 
 void RawRemittanceWindow::sortBy(const QString &column) {
-    m_cursor->setOrderBy({column});
+    m_cursor->setOrderBy({RawRemittanceRules::isDateColumn(column) ? db::byDate(column) : column});
     if (m_cursor->isOpen()) m_cursor->refresh();
 }
 

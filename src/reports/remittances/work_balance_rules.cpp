@@ -46,6 +46,8 @@ std::optional<QString> WorkBalanceRules::sortColumn(const QString &choice) {
 
 db::Condition WorkBalanceRules::registeredBetween(const QString &from, const QString &to) {
     const QString column = QStringLiteral("date_sabt");
+    // Across the century the order keys compare, and a date's key is the same in either spelling.
+    if (!isOneCenturyDateRange(from, to)) return db::Condition::dateBetween(column, from, to);
     return db::Condition::between(column, from, to) ||
            db::Condition::between(column, withFourDigitYear(from), withFourDigitYear(to));
 }
@@ -81,9 +83,11 @@ std::optional<WorkBalance> WorkBalanceRules::compute(const QSqlDatabase &db, con
     balance.fundedRemittances = fundedRemittances(remittances);
     if (!orderColumn.isEmpty() && orderColumn != QStringLiteral("ID")) {
         const bool numeric = orderColumn == QStringLiteral("mablag");
+        const bool date = orderColumn == QStringLiteral("date_sabt");
         std::stable_sort(lines.begin(), lines.end(), [&](const QSqlRecord &a, const QSqlRecord &b) {
             const QVariant x = a.value(orderColumn), y = b.value(orderColumn);
             if (numeric) return amountFromVariant(x) < amountFromVariant(y);
+            if (date) return dateLess(x.toString(), y.toString());
             return QString::compare(x.toString(), y.toString()) < 0;
         });
     }
@@ -108,10 +112,11 @@ std::optional<report::ReportDataset> WorkBalanceRules::vatLines(const QSqlDataba
                       QStringLiteral("gharardad"), QStringLiteral("tarikh"),  QStringLiteral("sarfasl"),
                       QStringLiteral("mablag"), QStringLiteral("cod")};
     const QString giranda = QStringLiteral("giranda");
-    select.where = db::Condition::between(QStringLiteral("tarikh"), from, to) &&
-                   (county.isEmpty() ? db::Condition::isNullOrEmpty(giranda) : db::Condition::equals(giranda, county)) &&
-                   db::Condition::compare(QStringLiteral("cod"), db::Condition::Op::GreaterOrEqual, 160) &&
-                   db::Condition::compare(QStringLiteral("cod"), db::Condition::Op::Less, 169);
+    select.where =
+        db::Condition::dateBetween(QStringLiteral("tarikh"), from, to) &&
+        (county.isEmpty() ? db::Condition::isNullOrEmpty(giranda) : db::Condition::equals(giranda, county)) &&
+        db::Condition::compare(QStringLiteral("cod"), db::Condition::Op::GreaterOrEqual, 160) &&
+        db::Condition::compare(QStringLiteral("cod"), db::Condition::Op::Less, 169);
     select.orderBy = {QStringLiteral("ID")};
     QSqlQuery query(db);
     query.setForwardOnly(true);

@@ -24,7 +24,7 @@ public:
     static QStringList sortChoices();
     static std::optional<QString> sortColumn(const QString &choice);
     // `date_sabt` between the typed dates, or between them with their four-digit years ("95/01/01" ->
-    // "1395/01/01"), both compared as text.
+    // "1395/01/01"), in century order.
     static db::Condition registeredBetween(const QString &from, const QString &to);
     // Lines in table order as (remittance number, heading code): the first counts when it has a number, then each
     // line whose number differs from the previous one read as a whole number, unless its heading code is 1.

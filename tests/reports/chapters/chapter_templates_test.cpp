@@ -85,7 +85,7 @@ TEST(ChapterTemplates, EveryTemplateRendersItsTitleHeadsSumsAndNumber) {
         {"plans_by_chapter_paid",
          planRows,
          {": ليست طرح ها بريز فصل در منبع اعتباري منبع ملي", "هزينه در فصل", "جمع پرداختي", "جمع", "3,000", "120,000",
-          "شماره گزارش : 10/2", "10/2", ": تاریخ", "1405/02/03"}},
+          "شماره گزارش : 10/2", ": تاریخ", "1405/02/03"}},
         {"plans_by_chapter_credit",
          planRows,
          {"اعتبار در فصل", "جمع اعتبار", "28,000", "40,000,000", "شماره گزارش : 10/2"}},
@@ -115,6 +115,13 @@ TEST(ChapterTemplates, EveryTemplateRendersItsTitleHeadsSumsAndNumber) {
             for (const report::PageElement &e : page.elements) texts << e.text;
         for (const QString &text : c.expected)
             EXPECT_TRUE(texts.contains(text)) << c.name.toStdString() << " lacks " << text.toStdString();
+        // The report number shows once on every page, the last one with the summary included.
+        if (!c.name.startsWith(u"projects_by_chapter"))
+            for (const report::ReportPage &page : document.pages) {
+                qsizetype numbers = 0;
+                for (const report::PageElement &e : page.elements) numbers += e.text.contains(u"شماره گزارش");
+                EXPECT_EQ(numbers, 1) << c.name.toStdString();
+            }
         if (c.name.endsWith("wide"))
             EXPECT_EQ(document.pages.size(), 1);
         else

@@ -76,7 +76,7 @@ TEST_F(PlansByChapter, PaidRunWritesTheSplitClearsOtherSourcesAndPrintsBySortKey
     const QStringList summary = printedTexts(report::BandKind::Summary);
     EXPECT_TRUE(summary.contains(QStringLiteral("1,024")));
     EXPECT_FALSE(summary.contains(QStringLiteral("1,324")));
-    EXPECT_TRUE(summary.contains(QStringLiteral("10/2")));
+    EXPECT_TRUE(printedTexts(report::BandKind::PageFooter).contains(QStringLiteral("شماره گزارش : 10/2")));
 }
 
 TEST_F(PlansByChapter, RunsRepeatTheirFiguresAndTheCreditRunChangesOnlySortKeys) {

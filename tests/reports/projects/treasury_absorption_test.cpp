@@ -109,7 +109,7 @@ TEST(TreasuryRatio, ExactTwoDecimalsAndEmptyWithoutBase) {
     const QList<std::tuple<qint64, qint64, QString>> cases = {
         {500, 4000, "12/5"}, {1, 3, "33/33"}, {2, 3, "66/67"},
         {0, 10, ""},         {5, 0, ""},      {-1, 8, "-12/5"},
-        {1, 20000, "/01"},   {1, 200001, ""}, {Q_INT64_C(9000000000000000000), Q_INT64_C(9000000000000000000), "100"}};
+        {1, 20000, "0/01"},  {1, 200001, ""}, {Q_INT64_C(9000000000000000000), Q_INT64_C(9000000000000000000), "100"}};
     for (const auto &[paid, base, text] : cases)
         EXPECT_EQ(TreasuryAbsorptionRules::ratio(paid, base), text) << paid << "/" << base;
 }

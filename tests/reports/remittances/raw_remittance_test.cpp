@@ -159,6 +159,48 @@ TEST_F(RawRemittances, ANewRemittanceTakesTheContractItsPreviousWorkAndTheClaim)
     EXPECT_EQ(amountFromVariant(row.value(5)), 6900000);
 }
 
+TEST_F(RawRemittances, TheContractListKeepsOnlyTheCompanySearchFindsNamesInEitherLetterFormAndCopiesTheContract) {
+    // The company is stored with the Arabic kaf and yeh and searched with the Persian letters.
+    insert("gharardadha",
+           {{"garardad", "G-2"}, {"barname", "T2"}, {"onvan_barname", "طرح دو"}, {"proje", "P2"},
+            {"onvan_proje", "پروژه دو"}, {"onvan_sharkat", "شركت دوم"}, {"t_garardad", "05/11/20"},
+            {"onvan_vazeyat_proje", "ماده46"}, {"paymankar", "9"}, {"onvan_paymankar", "پيمانكار ج"}},
+           connections->contracts());
+    RawRemittanceWindow *window = open();
+    child<QPushButton>(window, "RzBitBtn4")->click();
+    typeInto(window, "DBEdit1", "502");
+    QStringList shown;
+    const auto filter = [](ui::PickListDialog *list, const QString &edit) { return list->filterEdit(edit)->text(); };
+    modals.handler = [&](QWidget *modal) {
+        auto *list = qobject_cast<ui::PickListDialog *>(modal);
+        if (!list) return false;
+        shown << filter(list, "Edit1") + "|" + filter(list, "Edit2") + "|" + filter(list, "Edit3") + "|" +
+                     QString::number(list->cursor()->rowCount());
+        if (shown.size() == 1) {
+            // The first time the user narrows the list by all three and gives up.
+            list->filterEdit("Edit1")->setText("G");
+            list->filterEdit("Edit3")->setText("پيمانكار");
+            list->filterEdit("Edit2")->setText(QStringLiteral("شرکت دوم"));
+            shown << QString::number(list->cursor()->rowCount());
+            list->reject();
+        } else {
+            list->findChild<QPushButton *>("BitBtn1")->click();
+        }
+        return true;
+    };
+    child<QPushButton>(window, "BitBtn20")->click();
+    EXPECT_TRUE(window->recordCursor()->text("gharardad").isEmpty()); // cancelled: nothing copied
+    child<QPushButton>(window, "BitBtn20")->click();
+    // Shown again: the contract and contractor searches are empty, the company search still narrows.
+    EXPECT_EQ(shown, (QStringList{"|||2", "1", QStringLiteral("|شرکت دوم||1")}));
+    const QStringList copied = {"tarh", "onvan_tarh", "proje", "onvan_proje", "sherkat", "t_gharardad",
+                                "noe_vaziyat", "gharardad", "paymankar", "onvan_paymankar"};
+    QStringList values;
+    for (const QString &column : copied) values << window->recordCursor()->text(column);
+    EXPECT_EQ(values, (QStringList{"T2", "طرح دو", "P2", "پروژه دو", "شركت دوم", "05/11/20", "ماده46", "G-2", "9",
+                                   "پيمانكار ج"}));
+}
+
 TEST_F(RawRemittances, CancellingTheContractListStillRecomputesFromTheRowsContract) {
     insert("havale_kham", {{"sh_havale", "1"}, {"gharardad", "G-2"}, {"noe_havale", kAdjustmentFinal}});
     RawRemittanceWindow *window = open();

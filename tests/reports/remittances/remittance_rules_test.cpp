@@ -157,11 +157,19 @@ TEST_F(Remittances, WorkBalanceTakesStampsWithTwoOrFourDigitYearsBetweenTheDates
     ASSERT_TRUE(balance) << error.toStdString();
     QStringList stamps;
     for (int r = 0; r < balance->rows.rowCount(); ++r) stamps << balance->rows.value(r, "date_sabt").toString();
-    EXPECT_EQ(stamps, (QStringList{"1395/06/01", "1395/12/29", "95/06/01"}));
+    // Sorted by date in century order: one day in either spelling sorts as one, in the order read.
+    EXPECT_EQ(stamps, (QStringList{"1395/06/01", "95/06/01", "1395/12/29"}));
     const auto fourteen = WorkBalanceRules::compute(db, "05/01/01", "05/12/29", "", &error);
     ASSERT_TRUE(fourteen);
     ASSERT_EQ(fourteen->rows.rowCount(), 1) << "years below 60 are 14xx, not 13xx";
     EXPECT_EQ(fourteen->rows.value(0, "date_sabt").toString(), QStringLiteral("1405/06/01"));
+    // A range across 1399/1400 takes both spellings of both centuries' days.
+    const auto across = WorkBalanceRules::compute(db, "95/06/01", "05/12/29", "date_sabt", &error);
+    ASSERT_TRUE(across) << error.toStdString();
+    stamps.clear();
+    for (int r = 0; r < across->rows.rowCount(); ++r) stamps << across->rows.value(r, "date_sabt").toString();
+    EXPECT_EQ(stamps,
+              (QStringList{"1395/06/01", "95/06/01", "1395/12/29", "1395/12/30", "1396/01/01", "1405/06/01"}));
 }
 
 TEST_F(Remittances, CompanyPaymentsCutTheDateThenNumberOrderIntoRunsOfOneRemittance) {

@@ -1,0 +1,22 @@
+#pragma once
+// A date as a user types it into a date box, read into the "yy/mm/dd" form every stored date has. A four-digit year
+// is read as that year (1360 to 1459 have a two-digit form) or refused; a date is never read as another date.
+#include "persian_date.h"
+
+#include <QString>
+#include <QStringView>
+
+namespace vartash {
+
+struct TypedDate {
+    QString stored;        // "yy/mm/dd" when the date passed the check; empty otherwise
+    DateCheckResult check; // the date check's result with its message
+    bool ok() const { return check.ok(); }
+};
+
+// Reads "yy/mm/dd" or "yyyy/mm/dd", or the same digits without the slashes ("960512", "14030210"), in Latin,
+// Persian or Arabic-Indic digits with blanks around, and runs the date check on the result. Any other shape is
+// refused with the check's message for the part that does not fit.
+TypedDate readTypedDate(QStringView typed);
+
+} // namespace vartash

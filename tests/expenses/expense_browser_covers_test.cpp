@@ -1,0 +1,140 @@
+// The windows the expense browser opens for its current line, real and driven through the browser: the
+// contractual cover at the line's own sheet, the trust cover found or started from the line, and the expense-coding
+// editor read-only for a user who may not write.
+#include "basedata/lookup/lookup_editor_window.h"
+#include "basedata/lookup/lookup_registration.h"
+#include "covers/contractual_cover_window.h"
+#include "covers/trust_cover_window.h"
+#include "db/record_cursor.h"
+#include "expenses/expense_browser.h"
+#include "expenses_fixture.h"
+
+#include <QAction>
+#include <QPushButton>
+
+using namespace expenses_test;
+using namespace vartash::expenses;
+using vartash::ui::testing::ModalCatcher;
+
+namespace {
+
+class BrowserCoversTest : public ExpenseWindows {
+protected:
+    void SetUp() override {
+        ExpenseWindows::SetUp();
+        for (const char *table : {"rokesh_amani", "cod_hazine"}) {
+            QSqlQuery create(perYear);
+            ASSERT_TRUE(create.exec(db::createTableSql(*db::findTable(QString::fromLatin1(table)), db::Dialect::Sqlite)))
+                << create.lastError().text().toStdString();
+        }
+        insert(perYear, "list_proje", {{"cod_proje", "P"}, {"onvan_proje", "project P"}});
+        insert(perYear, "Manb", {{"Cod", 1}, {"Manb", "source one"}});
+        insert(perYear, "atbar_ablagi",
+               {{"proje", "P"}, {"onvan_proje", "project P"}, {"cod_manb", "1"}, {"barname", "T1"},
+                {"onvan_barname", "plan one"}});
+        covers::CoverContext cover;
+        cover.form = frame::makeWindowContext(session, clock);
+        cover.perYearDatabase = [this] { return perYear; };
+        cover.contractsDatabase = [this] { return contracts; };
+        covers::registerCoverWindows(*registry, cover);
+        basedata::registerLookupEditors(*registry, {frame::makeWindowContext(session, clock), [this] { return perYear; }});
+    }
+
+    // Project P, source 1 and the contract: the lines of P and 1 (of the contract) are listed, the last current.
+    QWidget *listed(const QString &contract = {}) {
+        EXPECT_EQ(registry->open(kExpenseBrowserName, {}), 1);
+        QWidget *w = registry->window(kExpenseBrowserName);
+        enter(w, "Edit33", "P");
+        enter(w, "Edit34", "1");
+        enter(w, "Edit60", contract);
+        return w;
+    }
+    void trigger(QWidget *w, const QString &action) { child<QAction>(w, action)->trigger(); }
+    QString trustRows(const QString &columns) {
+        QSqlQuery q(perYear);
+        EXPECT_TRUE(q.exec(QStringLiteral("SELECT %1 FROM rokesh_amani ORDER BY ID").arg(columns)));
+        QStringList rows;
+        while (q.next()) {
+            QStringList values;
+            for (int i = 0; i < q.record().count(); ++i) values << q.value(i).toString();
+            rows << values.join(u'|');
+        }
+        return rows.join(u';');
+    }
+};
+
+TEST_F(BrowserCoversTest, TheContractualCoverOpensAtTheSheetOfTheLinesContract) {
+    for (const char *contract : {"G1", "G2"})
+        insert(contracts, "gharardadha", {{"proje", "P"}, {"manb", "1"}, {"garardad", contract}, {"k_g", "1"}});
+    insert(perYear, "rokesh_peymani", {{"proje", "P"}, {"garardad", "G1"}, {"k_g", "1"}, {"havale", "H1"}});
+    const qint64 second =
+        insert(perYear, "rokesh_peymani", {{"proje", "P"}, {"garardad", "G2"}, {"k_g", "1"}, {"havale", "H2"}});
+    line(1, 700, {{"gharardad", "G2"}, {"k_g", "1"}, {"noe_sorat_vaziyat", "x"}, {"havala", "H2"}});
+    QWidget *w = listed("G2");
+    trigger(w, "N31");
+    auto *cover = registry->windowAs<covers::ContractualCoverWindow>(covers::kContractualCoverWindow);
+    ASSERT_TRUE(cover && cover->isVisible());
+    EXPECT_EQ(cover->sheets()->identity().toLongLong(), second);
+    EXPECT_EQ(cover->sheets()->text("garardad"), "G2");
+    EXPECT_EQ(cover->expenseSelection().values(), (QVariantList{"P", "H2"}));
+}
+
+TEST_F(BrowserCoversTest, TheTrustCoverIsStartedFromTheLineOnceAndOnlyForAUserWhoMayWrite) {
+    const qint64 amount = 987654321987654321; // as wide as the amount columns hold
+    line(1, amount,
+         {{"havala", "H5"}, {"t_havale", "05/02/01"}, {"sharh_pardakht", "description"}, {"riz_fasl", "10100"}});
+    {
+        // Without the right nothing is written; the access notice tells why.
+        signIn("false", "false");
+        ModalCatcher catcher;
+        trigger(listed(), "N32");
+        EXPECT_TRUE(catcher.sawName(ui::kAccessRestrictedName));
+        EXPECT_EQ(trustRows("COUNT(*)"), "0");
+        registry->window(covers::kTrustCoverWindow)->hide();
+    }
+    signIn("true", "true");
+    ModalCatcher catcher;
+    QWidget *w = listed();
+    trigger(w, "N32");
+    const QString filled = "P|P|T1|plan one|project P|H5|05/02/01|" + QString::number(amount) +
+                           "|description|10100|0|" + QString::number(amount) + "|" + QString::number(amount) + "|" +
+                           kUser;
+    EXPECT_EQ(trustRows("proje, manb, tarh, onvan_tarh, onvan_proje, havala, t_havala, mablagh_havala_pardakhti, "
+                        "sharh_pardakht, fasl_pardakhti, jam_kosorat, mablagh_ghabel_pardakht, jam, user_sabt"),
+              filled);
+    auto *trust = registry->windowAs<covers::TrustCoverWindow>(covers::kTrustCoverWindow);
+    ASSERT_TRUE(trust && trust->isVisible());
+    EXPECT_EQ(trust->covers()->text("havala"), "H5");
+
+    // The project has its cover now: the same item shows it and starts no second one.
+    trust->covers()->first();
+    trigger(w, "N32");
+    EXPECT_EQ(trustRows("COUNT(*)"), "1");
+    EXPECT_EQ(trust->covers()->text("havala"), "H5");
+}
+
+TEST_F(BrowserCoversTest, TheExpenseCodingEditorOpensReadOnlyForAUserWhoMayNotWrite) {
+    const struct {
+        const char *insert;
+        bool readOnly;
+    } cases[] = {{"false", true}, {"true", false}};
+    for (const auto &c : cases) {
+        signIn(c.insert, "false");
+        QWidget *w = listed();
+        ModalCatcher catcher;
+        std::optional<bool> readOnly;
+        catcher.handler = [&readOnly](QWidget *modal) {
+            auto *editor = qobject_cast<basedata::LookupEditorWindow *>(modal);
+            if (!editor) return false;
+            readOnly = editor->recordCursor()->isReadOnly();
+            editor->closeEditor();
+            return true;
+        };
+        child<QPushButton>(w, "BitBtn3")->click();
+        ASSERT_TRUE(readOnly.has_value()) << c.insert;
+        EXPECT_EQ(*readOnly, c.readOnly) << c.insert;
+        EXPECT_EQ(catcher.names(), QStringList{"Tform14"});
+    }
+}
+
+} // namespace
