@@ -6,6 +6,7 @@
 #include "common/persian_date.h"
 #include "db/dialect.h"
 #include "db/schema.h"
+#include "db/server_session.h"
 #include "db/transaction.h"
 
 #include <QMutex>
@@ -150,11 +151,13 @@ ReadSnapshot::ReadSnapshot(const QSqlDatabase &db) : m_db(db) {
         if (activeSnapshots().contains(m_db.connectionName()))
             return; // the caller's snapshot on this connection holds already
     }
-    if (db::dialectOf(m_db) == Dialect::SqlServer) {
-        // Without it a read transaction on the server sees other workstations' commits between its queries.
+    m_snapshotIsolation = db::snapshotIsolationAllowed(m_db);
+    if (m_snapshotIsolation) {
+        // Without it a read transaction on the server sees other workstations' commits between its queries. A
+        // database that does not allow it still gets its reports, read as committed statement by statement.
         QSqlQuery q(m_db);
         if (!q.exec(QStringLiteral("SET TRANSACTION ISOLATION LEVEL SNAPSHOT"))) {
-            m_error = q.lastError().text();
+            m_error = db::sqlErrorText(q.lastError());
             return;
         }
     }
@@ -175,7 +178,7 @@ ReadSnapshot::~ReadSnapshot() {
     }
     // Nothing was written: ending the read transaction either way keeps the data as it is.
     m_db.rollback();
-    if (db::dialectOf(m_db) == Dialect::SqlServer) {
+    if (m_snapshotIsolation) {
         QSqlQuery q(m_db);
         q.exec(QStringLiteral("SET TRANSACTION ISOLATION LEVEL READ COMMITTED"));
     }

@@ -179,8 +179,8 @@ AbsorptionResult computeAbsorption(const QSqlDatabase &db, const AbsorptionReque
 using KeyVisitor = std::function<void(const Key &, const KeyFigures &)>;
 QString streamAbsorption(const QSqlDatabase &db, const AbsorptionRequest &request, const KeyVisitor &each);
 
-// Holds one read transaction on a connection so that several computations see the same data. SQL Server needs
-// snapshot isolation allowed on the database.
+// Holds one read transaction on a connection so that several computations see the same data. On SQL Server they
+// see one moment only where the database allows snapshot isolation (checked when the connection opened).
 class ReadSnapshot {
 public:
     explicit ReadSnapshot(const QSqlDatabase &db);
@@ -193,6 +193,7 @@ public:
 private:
     QSqlDatabase m_db;
     bool m_owner = false;
+    bool m_snapshotIsolation = false;
     QString m_error;
 };
 

@@ -3,6 +3,7 @@
 #include "common/amount.h"
 #include "common/persian_date.h"
 #include "db/schema.h"
+#include "db/transaction.h"
 
 #include <QSqlDriver>
 #include <QSqlError>
@@ -562,12 +563,12 @@ std::optional<QSqlRecord> organisationRecord(const QSqlDatabase &db, QString *er
 
 bool execBound(QSqlQuery &query, const QString &sql, const QVariantList &values, QString *error) {
     if (!query.prepare(sql)) {
-        if (error) *error = query.lastError().text();
+        if (error) *error = sqlErrorText(query.lastError());
         return false;
     }
     for (const QVariant &v : values) query.addBindValue(v);
     if (!query.exec()) {
-        if (error) *error = query.lastError().text();
+        if (error) *error = sqlErrorText(query.lastError());
         return false;
     }
     return true;
@@ -615,14 +616,14 @@ bool RepeatedStatement::run(const QString &sql, const QVariantList &values, QStr
     if (sql != m_prepared) {
         m_prepared.clear();
         if (!m_query.prepare(sql)) {
-            if (error) *error = m_query.lastError().text();
+            if (error) *error = sqlErrorText(m_query.lastError());
             return false;
         }
         m_prepared = sql;
     }
     for (int i = 0; i < values.size(); ++i) m_query.bindValue(i, values.at(i));
     if (!m_query.exec()) {
-        if (error) *error = m_query.lastError().text();
+        if (error) *error = sqlErrorText(m_query.lastError());
         return false;
     }
     return true;
@@ -684,17 +685,22 @@ qint64 countRows(const QSqlDatabase &db, const QString &table, const Condition &
     return q.next() ? q.value(0).toLongLong() : 0;
 }
 
+QString largestNumberSql(Dialect d, const QString &table, const QString &column, const Condition &where) {
+    // On SQL Server the rows read keep an update lock (and the range a key lock) until the transaction ends, so a
+    // second workstation taking the next number waits for this one's insert instead of reading the same largest.
+    // SQLite's write transaction holds the whole file already.
+    const QString hint = d == Dialect::SqlServer ? QStringLiteral(" WITH (UPDLOCK, HOLDLOCK)") : QString();
+    return QStringLiteral("SELECT ") + quoteIdentifier(d, column) + QStringLiteral(" FROM ") +
+           quoteIdentifier(d, table) + hint + where.whereClause(d);
+}
+
 std::optional<qint64> largestNumber(const QSqlDatabase &db, const QString &table, const QString &column,
                                     const Condition &where, QString *error) {
     // Read in C++ so that codes kept as text compare as numbers ("10" after "9").
     const Dialect d = dialectOf(db);
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    if (!execBound(q,
-                   QStringLiteral("SELECT ") + quoteIdentifier(d, column) + QStringLiteral(" FROM ") +
-                       quoteIdentifier(d, table) + where.whereClause(d),
-                   where.values(d), error))
-        return std::nullopt;
+    if (!execBound(q, largestNumberSql(d, table, column, where), where.values(d), error)) return std::nullopt;
     std::optional<qint64> best;
     while (q.next()) {
         const QVariant v = q.value(0);

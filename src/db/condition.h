@@ -167,5 +167,7 @@ qint64 countRows(const QSqlDatabase &db, const QString &table, const Condition &
 // (then *error is set).
 std::optional<qint64> largestNumber(const QSqlDatabase &db, const QString &table, const QString &column,
                                     const Condition &where = Condition(), QString *error = nullptr);
+// Its statement: on SQL Server the read takes an update lock held to the end of the transaction.
+QString largestNumberSql(Dialect dialect, const QString &table, const QString &column, const Condition &where);
 
 } // namespace vartash::db

@@ -2,6 +2,8 @@
 
 #include "db/editions.h"
 #include "db/owner_only_files.h"
+#include "db/server_session.h"
+#include "db/transaction.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -9,6 +11,7 @@
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QStorageInfo>
 
 namespace vartash::db {
 
@@ -323,8 +326,45 @@ bool openConnection(const QString &connectionName, const ConnectionSpec &target,
         QSqlQuery q(db);
         // LIKE compares letters exactly, as the binary collation does on SQL Server.
         q.exec(QStringLiteral("PRAGMA case_sensitive_like = ON"));
+    } else {
+        QSqlQuery q(db);
+        for (const QString &statement : serverSessionStatements()) q.exec(statement);
+        // Whether reports may read in a snapshot on this connection; an unreadable answer means they do not.
+        checkSnapshotIsolation(db);
     }
     return true;
+}
+
+bool isNetworkFileSystem(const QByteArray &fileSystemType) {
+    const QByteArray type = fileSystemType.toLower();
+    for (const char *network : {"nfs", "cifs", "smb", "9p", "afs", "ceph", "glusterfs", "fuse.sshfs"})
+        if (type.startsWith(network)) return true;
+    return false;
+}
+
+JournalMode journalModeFor(const QString &dataFolder) {
+    const QStorageInfo storage(dataFolder);
+    return storage.isValid() && isNetworkFileSystem(storage.fileSystemType()) ? JournalMode::RollbackJournal
+                                                                              : JournalMode::WriteAheadLog;
+}
+
+bool ensureJournalMode(const QSqlDatabase &db, JournalMode mode, QString *error) {
+    const QString wanted = mode == JournalMode::WriteAheadLog ? QStringLiteral("wal") : QStringLiteral("delete");
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("PRAGMA journal_mode")) || !q.next()) {
+        if (error) *error = sqlErrorText(q.lastError());
+        return false;
+    }
+    if (q.value(0).toString().compare(wanted, Qt::CaseInsensitive) == 0) return true;
+    q.finish();
+    // The pragma answers with the mode the file keeps afterwards.
+    if (!q.exec(QStringLiteral("PRAGMA journal_mode = ") + wanted) || !q.next()) {
+        if (error) *error = sqlErrorText(q.lastError());
+        return false;
+    }
+    if (q.value(0).toString().compare(wanted, Qt::CaseInsensitive) == 0) return true;
+    if (error) *error = databaseBusyText();
+    return false;
 }
 
 Connections::Connections(const Edition *edition, const InstallationSettings &settings, const QString &serverNameText,

@@ -81,6 +81,17 @@ bool openConnection(const QString &connectionName, const ConnectionSpec &target,
 // The message for a database file of the installation that is not there, naming it.
 QString missingDatabaseFileMessage(const QString &sqliteFile);
 
+// The journal an embedded database keeps. On a local disk, write-ahead logging: a report reading and a workstation
+// saving proceed together. In a folder on a network share, the rollback journal: write-ahead logging needs memory
+// shared between the workstations, which a network file system does not give.
+enum class JournalMode { WriteAheadLog, RollbackJournal };
+// Whether a file system type (as the system names it: "nfs4", "cifs", "ext4" ...) is a network share.
+bool isNetworkFileSystem(const QByteArray &fileSystemType);
+JournalMode journalModeFor(const QString &dataFolder);
+// Puts the database file into the mode when it keeps another; the mode stays with the file. false with *error when
+// the database refused (another workstation has it open while it changes to write-ahead logging).
+bool ensureJournalMode(const QSqlDatabase &db, JournalMode mode, QString *error);
+
 // The open connections of a session, each a named QSqlDatabase ("vartash_per_year", "vartash_contracts",
 // "vartash_tracking", "vartash_review", "vartash_year_88" ...). A database is opened on first use; an
 // unreachable server gives the driver's message through lastError().

@@ -147,6 +147,11 @@ bool Installation::prepareEmbeddedDatabase(Connections &connections, DatabaseRol
         }
         QSqlDatabase db = QSqlDatabase::database(name, false);
         const SchemaResult r = ensureSchema(db, role);
+        // Every start checks the journal; a file another workstation holds open meanwhile keeps its mode until a
+        // later start. The review database is only read.
+        QString journalError;
+        if (role != DatabaseRole::Review)
+            ensureJournalMode(db, journalModeFor(QFileInfo(target->sqliteFile).absolutePath()), &journalError);
         if (!r.ok()) {
             if (error) *error = r.error;
         } else if (role == DatabaseRole::PerYear) {

@@ -147,9 +147,10 @@ bool RecordCursor::open() {
     if (m_state != State::Inactive) close();
     const Table *def = findTable(m_table);
     m_identityColumn = def ? def->identityColumn() : QString();
-    const QSqlRecord all = m_db.record(m_table);
+    QString error;
+    const QSqlRecord all = readTableFields(&error);
     if (all.isEmpty()) {
-        fail(QStringLiteral("جدول %1 در پايگاه داده وجود ندارد").arg(m_table));
+        fail(error);
         return false;
     }
     if (m_identityColumn.isEmpty() && !def) {
@@ -164,8 +165,39 @@ bool RecordCursor::open() {
         if (!m_identityColumn.isEmpty() && !m_fieldNames.contains(m_identityColumn))
             m_fieldNames.prepend(m_identityColumn);
     }
+    m_emptyRow = QSqlRecord();
+    for (const QString &f : std::as_const(m_fieldNames)) {
+        QSqlField field = all.field(f);
+        if (field.name().isEmpty()) {
+            fail(QStringLiteral("ستون %1 در جدول %2 نيست").arg(f, m_table));
+            return false;
+        }
+        field.clear();
+        m_emptyRow.append(field);
+        m_emptyRow.setNull(f);
+    }
     m_useRowid = m_identityColumn.isEmpty() && dialectOf(m_db) == Dialect::Sqlite;
     return reload(QVariant(), 0);
+}
+
+QSqlRecord RecordCursor::readTableFields(QString *error) const {
+    QSqlRecord all = m_db.record(m_table);
+    if (!all.isEmpty()) return all;
+    // The driver says nothing of why it found no fields: a statement over the table tells a table that is missing
+    // from a database another workstation keeps locked.
+    const Dialect d = dialectOf(m_db);
+    QSqlQuery q(m_db);
+    QString why;
+    if (execBound(q, QStringLiteral("SELECT * FROM ") + quoteIdentifier(d, m_table) + QStringLiteral(" WHERE 1 = 0"),
+                  {}, &why)) {
+        all = q.record();
+        if (!all.isEmpty()) return all;
+    }
+    if (why == databaseBusyText() || why == lockTimeoutText() || why == deadlockText())
+        *error = QStringLiteral("ستونهاي جدول %1 خوانده نشد.\n").arg(m_table) + why;
+    else
+        *error = QStringLiteral("جدول %1 در پايگاه داده وجود ندارد").arg(m_table);
+    return QSqlRecord();
 }
 
 void RecordCursor::close() {
@@ -586,15 +618,13 @@ bool RecordCursor::append() {
         else if (!storeImplicitly())
             return false;
     }
-    QSqlRecord rec = m_db.record(m_table);
-    QSqlRecord buffer;
-    for (const QString &f : std::as_const(m_fieldNames)) {
-        QSqlField field = rec.field(f);
-        field.clear();
-        field.setValue(QVariant());
-        buffer.append(field);
-        buffer.setNull(f);
+    // The fields read when the cursor opened: a new row never depends on reading the table's columns again, which
+    // waits behind another workstation's write.
+    if (m_emptyRow.count() != m_fieldNames.size()) {
+        fail(QStringLiteral("ستونهاي جدول %1 خوانده نشده است؛ رديف تازه ساخته نشد").arg(m_table));
+        return false;
     }
+    QSqlRecord buffer = m_emptyRow;
     for (auto it = m_defaults.cbegin(); it != m_defaults.cend(); ++it)
         if (buffer.indexOf(it.key()) >= 0) buffer.setValue(it.key(), it.value());
     if (m_master)

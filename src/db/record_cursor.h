@@ -187,6 +187,7 @@ private:
     Condition rowLocator(const QSqlRecord &original, int row) const;
     void onMasterChanged();
     int fieldIndex(const QString &field) const;
+    QSqlRecord readTableFields(QString *error) const;
 
     QSqlDatabase m_db;
     QString m_table;
@@ -194,6 +195,7 @@ private:
     QStringList m_orderBy;
     QStringList m_columns;
     QStringList m_fieldNames;
+    QSqlRecord m_emptyRow; // the fields of m_fieldNames as the table declares them, read once by open()
     QString m_identityColumn;
     bool m_useRowid = false;
     QVector<QSqlRecord> m_rows;

@@ -1,5 +1,7 @@
 #include "db/schema_upgrade.h"
 
+#include "db/server_session.h"
+
 namespace vartash::db {
 
 QList<UpgradeStep> schemaUpgradeSteps() {
@@ -34,6 +36,10 @@ SchemaResult runSchemaUpgrade(Connections &connections) {
     for (DatabaseRole role : {DatabaseRole::PerYear, DatabaseRole::Contracts}) {
         QSqlDatabase db = connections.database(role);
         if (!db.isOpen()) continue;
+        // Reports read in a snapshot where the database allows it; a login without the right to allow it leaves
+        // the database as it is, and reports run without one.
+        QString notAllowed;
+        allowSnapshotIsolation(db, &notAllowed);
         const SchemaResult widened = widenNarrowColumns(db, role);
         result.widenedColumns << widened.widenedColumns;
         if (!widened.ok()) {

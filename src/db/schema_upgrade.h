@@ -20,7 +20,8 @@ struct UpgradeStep {
 };
 QList<UpgradeStep> schemaUpgradeSteps();
 
-// Runs the steps on the session's databases, then widens their narrow text columns, and reports what it added and
+// Runs the steps on the session's databases, allows snapshot isolation on a SQL Server database where the login
+// may, then widens their narrow text columns, and reports what it added and
 // widened. A database that cannot be opened without
 // a message is passed over; the first failure stops the upgrade with the driver's message.
 SchemaResult runSchemaUpgrade(Connections &connections);

@@ -1,34 +1,156 @@
 #include "db/transaction.h"
 
-#include <QSqlError>
+#include "db/dialect.h"
+
+#include <QSqlQuery>
+#include <QThread>
 
 namespace vartash::db {
 
+namespace {
+
+WriteRetryPolicy &policy() {
+    static WriteRetryPolicy p;
+    return p;
+}
+
+// SQLite's busy result; its extended forms (SQLITE_BUSY_SNAPSHOT ...) keep it in their low byte.
+constexpr int kSqliteBusy = 5;
+// SQL Server's error numbers.
+constexpr int kServerDeadlock = 1205;
+constexpr int kServerLockTimeout = 1222;
+
+} // namespace
+
+LockFailure lockFailureOf(const QSqlError &error) {
+    if (error.type() == QSqlError::NoError) return LockFailure::None;
+    // ODBC may hand several native codes over, separated by ";".
+    const QStringList codes = error.nativeErrorCode().split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    for (const QString &text : codes) {
+        bool ok = false;
+        const int code = text.trimmed().toInt(&ok);
+        if (!ok) continue;
+        if (code == kServerDeadlock) return LockFailure::Deadlock;
+        if (code == kServerLockTimeout) return LockFailure::LockTimeout;
+        if ((code & 0xff) == kSqliteBusy) return LockFailure::Busy;
+    }
+    return LockFailure::None;
+}
+
+QString databaseBusyText() {
+    return QStringLiteral("پايگاه داده در اين لحظه در حال ثبت اطلاعات كاربر ديگري است و اطلاعات ذخيره نشد.\n"
+                          "اطلاعات وارد شده روي صفحه باقي است؛ لطفا چند لحظه بعد دوباره ذخيره كنيد");
+}
+
+QString lockTimeoutText() {
+    return QStringLiteral("اطلاعات مورد نياز در اختيار كاربر ديگري است و زمان انتظار به پايان رسيد؛ اطلاعات ذخيره "
+                          "نشد.\nاطلاعات وارد شده روي صفحه باقي است؛ لطفا چند لحظه بعد دوباره ذخيره كنيد");
+}
+
+QString deadlockText() {
+    return QStringLiteral("ثبت اين اطلاعات با ثبت كاربر ديگري تداخل داشت و اطلاعات ذخيره نشد.\n"
+                          "اطلاعات وارد شده روي صفحه باقي است؛ لطفا دوباره ذخيره كنيد");
+}
+
+QString sqlErrorText(const QSqlError &error) {
+    switch (lockFailureOf(error)) {
+    case LockFailure::Busy:
+        return databaseBusyText();
+    case LockFailure::LockTimeout:
+        return lockTimeoutText();
+    case LockFailure::Deadlock:
+        return deadlockText();
+    case LockFailure::None:
+        break;
+    }
+    return error.text();
+}
+
+WriteRetryPolicy writeRetryPolicy() {
+    return policy();
+}
+
+void setWriteRetryPolicy(const WriteRetryPolicy &p) {
+    policy() = p;
+}
+
+void pauseBeforeRetry(int retry) {
+    const int shift = qBound(0, retry - 1, 10);
+    QThread::msleep(static_cast<unsigned long>(policy().backoffMs) << shift);
+}
+
+bool rerunsWrite(const QString &message, int runsMade) {
+    return message == deadlockText() && runsMade < 2;
+}
+
+namespace {
+
+// Runs the statement, again after a pause while the database is busy; false with *error set.
+bool runWhileBusy(const QSqlDatabase &db, const QString &statement, QString *error) {
+    const int attempts = qMax(1, policy().attempts);
+    for (int attempt = 1; attempt <= attempts; ++attempt) {
+        if (attempt > 1) pauseBeforeRetry(attempt - 1);
+        QSqlQuery q(db);
+        if (q.exec(statement)) return true;
+        *error = sqlErrorText(q.lastError());
+        if (lockFailureOf(q.lastError()) != LockFailure::Busy) return false;
+    }
+    return false;
+}
+
+} // namespace
+
 Transaction::Transaction(QSqlDatabase db) : m_db(std::move(db)) {
-    m_active = m_db.transaction();
-    if (!m_active) m_error = m_db.lastError().text();
+    m_sqlite = dialectOf(m_db) == Dialect::Sqlite && policy().lockAtBegin;
+    if (!m_sqlite) {
+        // SQL Server takes its locks statement by statement ("last + 1" reads ask for an update lock themselves);
+        // the measuring mode begins as the driver does.
+        m_active = m_db.transaction();
+        if (!m_active) m_error = sqlErrorText(m_db.lastError());
+        return;
+    }
+    // The driver's own transaction() begins a deferred transaction, which a later write may find it cannot upgrade.
+    m_active = runWhileBusy(m_db, QStringLiteral("BEGIN IMMEDIATE"), &m_error);
 }
 
 Transaction::~Transaction() {
     if (m_active) rollback();
 }
 
+bool Transaction::runSqlite(const QString &statement, QSqlError *failure) {
+    QSqlQuery q(m_db);
+    if (q.exec(statement)) return true;
+    if (failure) *failure = q.lastError();
+    return false;
+}
+
 bool Transaction::commit() {
     if (!m_active) return false;
-    m_active = false;
-    if (!m_db.commit()) {
-        m_error = m_db.lastError().text();
-        m_db.rollback();
-        return false;
+    if (!m_sqlite) {
+        m_active = false;
+        if (!m_db.commit()) {
+            m_error = sqlErrorText(m_db.lastError());
+            m_db.rollback();
+            return false;
+        }
+        return true;
     }
-    return true;
+    // A commit refused as busy (readers still on the file) leaves the transaction open, so it can be tried again.
+    if (runWhileBusy(m_db, QStringLiteral("COMMIT"), &m_error)) {
+        m_active = false;
+        return true;
+    }
+    rollback();
+    return false;
 }
 
 void Transaction::rollback() {
-    if (m_active) {
+    if (!m_active) return;
+    m_active = false;
+    if (m_sqlite)
+        runSqlite(QStringLiteral("ROLLBACK"), nullptr);
+    else
         m_db.rollback();
-        m_active = false;
-    }
 }
 
 } // namespace vartash::db

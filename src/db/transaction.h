@@ -1,12 +1,45 @@
 #pragma once
 
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QString>
 
 namespace vartash::db {
 
+// How a statement was refused for want of a lock: another workstation writes (SQLite busy), the server's lock
+// timeout ran out, or the server chose this session as a deadlock victim.
+enum class LockFailure { None, Busy, LockTimeout, Deadlock };
+LockFailure lockFailureOf(const QSqlError &error);
+
+// The program's own texts for those refusals: the user learns that nothing was saved and that saving again works.
+QString databaseBusyText();
+QString lockTimeoutText();
+QString deadlockText();
+// An error's text for the user: one of the texts above for a lock refusal, the driver's message otherwise.
+QString sqlErrorText(const QSqlError &error);
+
+// How often a write that could not get its lock is tried (the first time included) and the pause before the first
+// retry, doubled before each further one. Each try waits the connection's busy timeout first.
+struct WriteRetryPolicy {
+    int attempts = 4;
+    int backoffMs = 100;
+    // Off, a SQLite transaction begins deferred and takes its write lock at its first write: only for measuring
+    // what the immediate begin spares.
+    bool lockAtBegin = true;
+};
+WriteRetryPolicy writeRetryPolicy();
+void setWriteRetryPolicy(const WriteRetryPolicy &policy); // tests and the load benchmark
+// Pauses before retry number `retry` (1 for the first retry).
+void pauseBeforeRetry(int retry);
+// Whether a whole write that failed with `message` is run once more: a deadlock victim's work was undone by the
+// server, so it is run again once.
+bool rerunsWrite(const QString &message, int runsMade);
+
 // A write that changes several rows runs inside one of these: commit() keeps it, leaving the scope without commit
-// rolls it back, so a failure leaves nothing half done.
+// rolls it back, so a failure leaves nothing half done. On SQLite the transaction takes the write lock as it
+// begins (BEGIN IMMEDIATE): a write that reads first (unique keys, "last + 1" numbers) then waits its turn behind
+// another workstation's write instead of being refused when it upgrades its lock. Beginning and committing are
+// retried under the write retry policy while the database is busy; then error() is databaseBusyText().
 class Transaction {
 public:
     explicit Transaction(QSqlDatabase db);
@@ -20,7 +53,9 @@ public:
     QString error() const { return m_error; }
 
 private:
+    bool runSqlite(const QString &statement, QSqlError *failure);
     QSqlDatabase m_db;
+    bool m_sqlite = false;
     bool m_active = false;
     QString m_error;
 };

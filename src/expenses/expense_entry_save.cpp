@@ -132,6 +132,15 @@ EntrySaveResult ExpenseEntrySave::save(db::RecordCursor &line, const EntrySaveIn
     result.message = refusal(line);
     if (result.message.isEmpty()) result.message = splitRefusal(input.splits);
     if (!result.message.isEmpty()) return result;
+    for (int run = 1;; ++run) {
+        result = saveOnce(line, input);
+        if (result.saved || !db::rerunsWrite(result.message, run)) return result;
+        db::pauseBeforeRetry(run);
+    }
+}
+
+EntrySaveResult ExpenseEntrySave::saveOnce(db::RecordCursor &line, const EntrySaveInput &input) {
+    EntrySaveResult result;
     const QSqlDatabase perYear = line.database();
     const db::RecordCursor::Snapshot before = line.snapshot();
     db::Transaction transaction(perYear);

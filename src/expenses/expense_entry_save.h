@@ -72,6 +72,10 @@ public:
                                                       const QString &source, QString *error);
     // Empties the mark column of the project's contract rows after a save.
     static bool clearContractMarks(const QSqlDatabase &contracts, const QString &project, QString *error);
+
+private:
+    // One run of the save's transaction; on a failure the row stands as before it, with its edit.
+    static EntrySaveResult saveOnce(db::RecordCursor &line, const EntrySaveInput &input);
 };
 
 // The warning after a save: the amounts of its four rows, each empty when its remainder is not negative.

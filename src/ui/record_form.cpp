@@ -753,40 +753,47 @@ RecordForm::SaveOutcome RecordForm::writeInTransaction() {
         }
     };
 
-    db::Transaction transaction(db);
-    if (!transaction.isActive()) {
-        followAgain();
-        showWarning(this, transaction.error());
-        return SaveOutcome::Failed;
-    }
-    QString error;
-    bool refusedByCheck = false;
-    bool written = fillNextCode(db, &error) && checkUniqueKeys(db, &error, &refusedByCheck);
-    // The cursor shows the driver's message of a failed post itself.
-    written = written && m_cursor->post() && postDetails(&error) && writeExtraRows(db, &error);
-    if (written && transaction.commit()) {
-        followAgain();
-        for (const auto &[detail, before] : std::as_const(detailsBefore)) {
-            if (detail && detail->isOpen()) detail->refresh();
+    // A deadlock victim's work was undone by the server: it runs once more from the rows as they stood.
+    for (int run = 1;; ++run) {
+        db::Transaction transaction(db);
+        if (!transaction.isActive()) {
+            followAgain();
+            showWarning(this, transaction.error());
+            return SaveOutcome::Failed;
         }
-        return SaveOutcome::Saved;
-    }
-    if (written)
-        error = transaction.error();
-    else
-        transaction.rollback();
-    // Nothing was written: the cursors stand as before the save, the edit kept.
-    {
-        QScopedValueRollback loading(m_loading, true);
-        m_cursor->restore(mainBefore);
-        for (const auto &[detail, before] : std::as_const(detailsBefore)) {
-            if (detail) detail->restore(before);
+        QString error;
+        bool refusedByCheck = false;
+        bool written = fillNextCode(db, &error) && checkUniqueKeys(db, &error, &refusedByCheck);
+        // The cursor shows the driver's message of a failed post itself.
+        written = written && m_cursor->post() && postDetails(&error) && writeExtraRows(db, &error);
+        if (written && transaction.commit()) {
+            followAgain();
+            for (const auto &[detail, before] : std::as_const(detailsBefore)) {
+                if (detail && detail->isOpen()) detail->refresh();
+            }
+            return SaveOutcome::Saved;
         }
+        if (written)
+            error = transaction.error();
+        else
+            transaction.rollback();
+        // Nothing was written: the cursors stand as before the save, the edit kept.
+        {
+            QScopedValueRollback loading(m_loading, true);
+            m_cursor->restore(mainBefore);
+            for (const auto &[detail, before] : std::as_const(detailsBefore)) {
+                if (detail) detail->restore(before);
+            }
+        }
+        if (db::rerunsWrite(error, run)) {
+            db::pauseBeforeRetry(run);
+            continue;
+        }
+        followAgain();
+        loadFields();
+        if (!error.isEmpty()) showWarning(this, error);
+        return refusedByCheck ? SaveOutcome::Refused : SaveOutcome::Failed;
     }
-    followAgain();
-    loadFields();
-    if (!error.isEmpty()) showWarning(this, error);
-    return refusedByCheck ? SaveOutcome::Refused : SaveOutcome::Failed;
 }
 
 bool RecordForm::fillNextCode(const QSqlDatabase &db, QString *error) {

@@ -5,6 +5,11 @@
 #include "expenses/expense_entry_texts.h"
 #include "expenses/tracking_hand_off.h"
 #include "expenses_fixture.h"
+#include "db/connections.h"
+#include "db/transaction.h"
+#include "write_lock_holder.h"
+
+#include <QTemporaryDir>
 
 using namespace expenses_test;
 using namespace vartash::expenses;
@@ -159,6 +164,73 @@ TEST_F(ExpenseEntrySaveTest, TheContractMarksOfTheProjectAreEmptied) {
     ASSERT_TRUE(ExpenseEntrySave::clearContractMarks(contracts, "P", nullptr));
     EXPECT_TRUE(read(contracts, "gharardadha", "chek", 1).isNull());
     EXPECT_EQ(read(contracts, "gharardadha", "chek", 2).toInt(), 1);
+}
+
+namespace {
+
+// The same save with the per-year tables in a file that a second workstation opens too.
+class ExpenseEntrySaveOnSharedFileTest : public ExpenseEntrySaveTest {
+protected:
+    void SetUp() override {
+        ExpenseDatabases::SetUp();
+        ASSERT_TRUE(folder.isValid());
+        perYear.close();
+        perYear.setDatabaseName(folder.filePath(QStringLiteral("year.sqlite")));
+        ASSERT_TRUE(perYear.open());
+        for (const char *table : {"zir_form_sabt_hazina", "atbar_ablagi"})
+            ASSERT_TRUE(QSqlQuery(perYear).exec(
+                db::createTableSql(*db::findTable(QString::fromLatin1(table)), db::Dialect::Sqlite)));
+        ASSERT_TRUE(db::ensureJournalMode(perYear, db::JournalMode::WriteAheadLog, nullptr));
+        saved = db::writeRetryPolicy();
+        db::setWriteRetryPolicy({2, 10});
+        lines = std::make_unique<db::RecordCursor>(perYear, QStringLiteral("zir_form_sabt_hazina"));
+        lines->setOrderBy({QStringLiteral("ID")});
+        ASSERT_TRUE(lines->open());
+    }
+    void TearDown() override {
+        db::setWriteRetryPolicy(saved);
+        lines.reset();
+        ExpenseEntrySaveTest::TearDown();
+    }
+
+    QTemporaryDir folder;
+    db::WriteRetryPolicy saved;
+};
+
+} // namespace
+
+TEST_F(ExpenseEntrySaveOnSharedFileTest, ASaveWaitsForAnotherWorkstationsWriteThenSavesTheLineAndItsSplits) {
+    typeLine();
+    {
+        // The other workstation saves a line of its own while this save waits: a save that read before taking the
+        // write lock would now be refused at once, its reads out of date.
+        vartash::testing::WriteLockHolder other(perYear.databaseName(), std::chrono::milliseconds(300), false,
+                                                QStringLiteral("INSERT INTO zir_form_sabt_hazina (havala) VALUES ('X')"));
+        ASSERT_TRUE(other.held());
+        const EntrySaveResult result = ExpenseEntrySave::save(*lines, input({{{"12", "t", "5", "x"}, {}, {}}}));
+        ASSERT_TRUE(result.saved) << result.message.toStdString();
+    }
+    EXPECT_EQ(count(perYear, "zir_form_sabt_hazina"), 3);
+}
+
+TEST_F(ExpenseEntrySaveOnSharedFileTest, ASaveThatCannotGetTheLockSaysSoAndKeepsTheTypedLineForTheNextTry) {
+    ASSERT_TRUE(QSqlQuery(perYear).exec(QStringLiteral("PRAGMA busy_timeout = 20")));
+    typeLine();
+    {
+        vartash::testing::WriteLockHolder other(perYear.databaseName(), std::chrono::seconds(10));
+        ASSERT_TRUE(other.held());
+        const EntrySaveResult result = ExpenseEntrySave::save(*lines, input({{{"12", "t", "5", "x"}, {}, {}}}));
+        EXPECT_FALSE(result.saved);
+        EXPECT_EQ(result.message, db::databaseBusyText());
+        EXPECT_EQ(lines->state(), db::RecordCursor::State::Insert);
+        EXPECT_EQ(lines->text(QStringLiteral("havala")), QStringLiteral("H1"));
+        EXPECT_EQ(lines->amount(QStringLiteral("mablag")), 1000000);
+        EXPECT_EQ(count(perYear, "zir_form_sabt_hazina"), 0);
+    }
+    // Saving again once the other workstation is done writes the same typed line.
+    const EntrySaveResult again = ExpenseEntrySave::save(*lines, input({{{"12", "t", "5", "x"}, {}, {}}}));
+    ASSERT_TRUE(again.saved) << again.message.toStdString();
+    EXPECT_EQ(count(perYear, "zir_form_sabt_hazina"), 2);
 }
 
 TEST(NegativeBalanceWarningTest, RowsFollowTheNegativeRemaindersAndTheContractRowsNeedAContract) {

@@ -1,6 +1,8 @@
 #include "frame/signin/sign_in_window.h"
 
 #include "common/persian_date.h"
+#include "db/dialect.h"
+#include "db/server_session.h"
 #include "db/settings.h"
 #include "frame/frame_texts.h"
 #include "ui/pacing.h"
@@ -230,7 +232,19 @@ void SignInWindow::accept() {
         ui::showWarning(this, result.message);
         return;
     }
+    adviseSnapshotIsolation();
     m_timer->start();
+}
+
+void SignInWindow::adviseSnapshotIsolation() {
+    // The administrator learns once a run that the server's database keeps reports from reading in one moment.
+    static bool told = false;
+    if (told || !m_session.isAdministrator()) return;
+    const QSqlDatabase db = m_session.perYear();
+    if (!db.isOpen() || db::dialectOf(db) != db::Dialect::SqlServer) return;
+    if (db::checkSnapshotIsolation(db).value_or(false)) return;
+    told = true;
+    ui::showInformation(this, db::snapshotIsolationAdviceText());
 }
 
 void SignInWindow::openGuestContracts() {

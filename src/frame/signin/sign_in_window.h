@@ -46,6 +46,7 @@ private:
     void accept();
     void progressTick();
     void openMainWindow();
+    void adviseSnapshotIsolation();
     void openGuestContracts();
     void showAbout();
     void setTextColour(QLineEdit *edit, bool found);
