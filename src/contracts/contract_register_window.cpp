@@ -12,6 +12,7 @@
 #include "ui/pick_target.h"
 #include "ui/print_report.h"
 #include "ui/search_window.h"
+#include "ui/scroll_body.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -189,7 +190,9 @@ QPushButton *ContractRegisterWindow::pickButton(const QString &name, QLineEdit *
 }
 
 void ContractRegisterWindow::buildWindow() {
-    auto *outer = new QVBoxLayout(this);
+    // The fields are taller than a small screen in the program's font: they scroll, the tool bar stays in view.
+    auto *frame = new QVBoxLayout(this);
+    auto *outer = new QVBoxLayout(ui::scrollBody(this, frame));
     auto *heading = new QLabel(texts::kRegisterHeading, this);
     heading->setAlignment(Qt::AlignCenter);
     QFont font = heading->font();
@@ -424,7 +427,7 @@ void ContractRegisterWindow::buildWindow() {
     exit->disconnect(this);
     attachButton(Command::Close, exit);
     for (QPushButton *b : {add, edit, save, remove, search, more, exit}) bar->addWidget(b);
-    outer->addLayout(bar);
+    frame->addLayout(bar);
 
     // The window's menu: moving with F3 and F4 also past the ends, where it says so.
     setPopupMenu(u"PopupMenu1"_s,

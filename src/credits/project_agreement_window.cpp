@@ -17,6 +17,7 @@
 #include "ui/pick_target.h"
 #include "ui/print_report.h"
 #include "ui/search_window.h"
+#include "ui/scroll_body.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -107,7 +108,9 @@ void ProjectAgreementWindow::addKey(const QKeySequence &key, void (ProjectAgreem
 }
 
 void ProjectAgreementWindow::buildLayout() {
-    auto *layout = new QVBoxLayout(this);
+    // The fields are taller than a small screen in the program's font: they scroll, the command bar stays in view.
+    auto *frame = new QVBoxLayout(this);
+    auto *layout = new QVBoxLayout(ui::scrollBody(this, frame));
     setStyleSheet(u"QLineEdit:focus { background: blue; color: yellow; }"_s);
 
     // Keys with their titles, and the entry fields that stand in for them while a key is typed.
@@ -289,7 +292,7 @@ void ProjectAgreementWindow::buildLayout() {
     bar->addWidget(button(u"BitBtn15"_s, texts::kPrintButton, &ProjectAgreementWindow::print));
     bar->addWidget(button(u"BitBtn17"_s, texts::kPlanAgreementButton, &ProjectAgreementWindow::openPlanAgreement));
     bar->addWidget(button(u"BitBtn10"_s, texts::kExitButton, &ProjectAgreementWindow::exitWithRollUp));
-    layout->addLayout(bar);
+    frame->addLayout(bar);
 
     // The commands: the form's own where they fit, the window's rules where they differ.
     // F3 and F4 answer at the ends too (with a message) while their buttons grey out there.

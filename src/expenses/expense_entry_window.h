@@ -20,6 +20,8 @@ class QLineEdit;
 class QPushButton;
 class QTableWidget;
 
+class QVBoxLayout;
+
 namespace vartash::ui {
 class PersianDateEdit;
 class AmountEdit;
@@ -116,6 +118,7 @@ private:
     QComboBox *m_description = nullptr;
     ui::PersianDateEdit *m_date = nullptr;
     std::array<QCheckBox *, 3> m_unlocks{};
+    QVBoxLayout *m_body = nullptr;      // the scrolling fields, above the command buttons
     QPushButton *m_newMarker = nullptr; // Button3: opened for a new line
     QPushButton *m_pickFlag = nullptr;  // Button10: the placement was picked here
 

@@ -1,9 +1,14 @@
 // Every window the program registers fits a 1366x768 screen: its smallest size and the size it opens at leave room
 // for the window manager's title bar, so its command buttons can always be reached. With VARTASH_SCREENSHOT_DIR set
-// (run under xvfb-run with QT_QPA_PLATFORM=xcb), each window is also saved as a picture, as it opened.
+// (run under xvfb-run with QT_QPA_PLATFORM=xcb), the sample data is loaded and each window is also saved as a
+// picture, as it opened.
 #include "app/program_windows.h"
 #include "startup_support.h"
 
+#include "db/sample_data.h"
+#include "ui/app_style.h"
+
+#include <QApplication>
 #include <QDir>
 #include <QLayout>
 #include <QTest>
@@ -37,10 +42,17 @@ TEST(WindowSizes, everyRegisteredWindowFitsA1366By768Screen) {
     FrameEnvironment env;
     ASSERT_TRUE(env.start());
     ASSERT_TRUE(env.signInAs(env.adminName(), env.masterPassword()));
+    // Measured in the program's own look: its Persian font takes more room than the platform's.
+    ui::applyApplicationStyle(*qApp);
     ui::WindowRegistry registry;
     registerProgramWindows(registry, env.session);
     const QString pictures = qEnvironmentVariable("VARTASH_SCREENSHOT_DIR");
-    if (!pictures.isEmpty()) QDir().mkpath(pictures);
+    if (!pictures.isEmpty()) {
+        QDir().mkpath(pictures);
+        // Pictures show the windows with rows in them, as `--sample-data` gives a first look.
+        QString error;
+        ASSERT_TRUE(db::loadSampleData(*env.session.databases, &error)) << error.toStdString();
+    }
 
     ModalCatcher catcher; // windows that greet with a box or a notice are answered
     QStringList names = registry.registeredNames();
@@ -66,4 +78,5 @@ TEST(WindowSizes, everyRegisteredWindowFitsA1366By768Screen) {
         }
         window->hide();
     }
+    QApplication::setLayoutDirection(Qt::LeftToRight);
 }

@@ -20,6 +20,7 @@
 #include "ui/kit_texts.h"
 #include "ui/message_box.h"
 #include "ui/notices.h"
+#include "ui/scroll_body.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -292,11 +293,13 @@ void CompaniesWindow::buildLayout() {
     buttons->addWidget(print);
     buttons->addWidget(addButton(QStringLiteral("BitBtn5"), lookup_texts::kCloseButton, &CompaniesWindow::closeEditor));
 
-    auto *layout = new QVBoxLayout(this);
+    // The fields are taller than a small screen in the program's font: they scroll, the buttons stay in view.
+    auto *frame = new QVBoxLayout(this);
+    auto *layout = new QVBoxLayout(ui::scrollBody(this, frame));
     layout->addWidget(heading);
     layout->addLayout(middle, 1);
     layout->addLayout(countLine);
-    layout->addLayout(buttons);
+    frame->addLayout(buttons);
 }
 
 void CompaniesWindow::buildCredentialsPanel() {
