@@ -243,16 +243,13 @@ QString describe(const UnfitText &u) {
 // Templates whose columns are still narrower than the widest values of their fields. Each must still fail here,
 // so the list only shrinks as their widths are mended.
 const QSet<QString> kStillNarrow = {
-    QStringLiteral(":/covers/templates/contractual_cover_contractor.json"),
     QStringLiteral(":/covers/templates/contractual_cover_office.json"),
-    QStringLiteral(":/covers/templates/contractual_cover_split_contractor.json"),
     QStringLiteral(":/covers/templates/contractual_cover_split_office.json"),
     QStringLiteral(":/notifications/templates/distribution.json"),
     QStringLiteral(":/reports/absorption/templates/source_representative.json"),
     QStringLiteral(":/reports/chapters/templates/plans_by_chapter_credit.json"),
     QStringLiteral(":/reports/chapters/templates/plans_by_chapter_paid.json"),
     QStringLiteral(":/reports/chapters/templates/projects_by_chapter.json"),
-    QStringLiteral(":/reports/chapters/templates/projects_by_chapter_wide.json"),
     QStringLiteral(":/reports/counties_years/templates/chapter_representative.json"),
     QStringLiteral(":/reports/counties_years/templates/county_projects_ungrouped.json"),
     QStringLiteral(":/reports/projects/templates/plan_projects_allocation.json"),
