@@ -243,8 +243,6 @@ QString describe(const UnfitText &u) {
 // Templates whose columns are still narrower than the widest values of their fields. Each must still fail here,
 // so the list only shrinks as their widths are mended.
 const QSet<QString> kStillNarrow = {
-    QStringLiteral(":/covers/templates/contractual_cover_office.json"),
-    QStringLiteral(":/covers/templates/contractual_cover_split_office.json"),
     QStringLiteral(":/notifications/templates/distribution.json"),
     QStringLiteral(":/reports/absorption/templates/source_representative.json"),
     QStringLiteral(":/reports/chapters/templates/plans_by_chapter_credit.json"),
