@@ -25,6 +25,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QTime>
@@ -250,6 +251,27 @@ void ProjectAgreementWindow::buildLayout() {
         m_planPaid = new QLineEdit(this);
         m_planPaid->setObjectName(u"Edit37"_s);
         totals->addWidget(m_planPaid, 1, 4);
+        // While the plan-and-source sum is read in the background: a gauge that only says it is running (one read
+        // gives no count of lines done) and its cancel.
+        auto *running = new QHBoxLayout;
+        m_planPaidGauge = new QProgressBar(this);
+        m_planPaidGauge->setObjectName(u"PlanPaidGauge"_s);
+        m_planPaidGauge->setRange(0, 0);
+        m_planPaidGauge->setTextVisible(false);
+        m_planPaidGauge->setMaximumHeight(12);
+        running->addWidget(m_planPaidGauge);
+        m_planPaidCancel = new QPushButton(texts::kCancelPlain, this);
+        m_planPaidCancel->setObjectName(u"PlanPaidCancel"_s);
+        m_planPaidCancel->setFocusPolicy(Qt::NoFocus);
+        connect(m_planPaidCancel, &QPushButton::clicked, this, &ProjectAgreementWindow::cancelPlanPaidSum);
+        running->addWidget(m_planPaidCancel);
+        totals->addLayout(running, 2, 4);
+        showPlanPaidGauge(false);
+        connect(&m_planPaidJob, &PlanPaidJob::finished, this, &ProjectAgreementWindow::planPaidSumArrived);
+        connect(&m_planPaidJob, &PlanPaidJob::failed, this, [this](const QString &error) {
+            showPlanPaidGauge(false);
+            ui::showWarning(this, error);
+        });
     }
     layout->addLayout(totals);
 
@@ -554,7 +576,11 @@ void ProjectAgreementWindow::afterMove() {
     setMode(Mode::View);
     refreshPlanTotals();
     refreshPaidColumn();
-    if (m_planPaid) m_planPaid->clear();
+    if (m_planPaid) {
+        // The sum being read belongs to the row left behind.
+        cancelPlanPaidSum();
+        m_planPaid->clear();
+    }
 }
 
 void ProjectAgreementWindow::nextRow() {
@@ -615,6 +641,7 @@ void ProjectAgreementWindow::reorganise() {
 
 void ProjectAgreementWindow::exitWithRollUp() {
     cancelPending();
+    cancelPlanPaidSum();
     const RollUpOutcome done = CreditRollUp(m_rows->database()).run(CreditRollUp::CleanUpFirst);
     if (!done.ok()) {
         ui::showWarning(this, done.error);
@@ -691,12 +718,34 @@ void ProjectAgreementWindow::refreshPaidColumn() {
 
 void ProjectAgreementWindow::computePlanPaidSum() {
     if (!m_planPaid) return;
+    const QString plan = keyText(u"barname"_s), source = keyText(u"cod_manb"_s);
     qint64 paid = 0;
-    QString error;
-    if (m_paid.planSourceTotal(keyText(u"barname"_s), keyText(u"cod_manb"_s), &paid, &error))
+    if (m_paid.keptPlanSourceTotal(plan, source, &paid)) {
+        cancelPlanPaidSum();
         m_planPaid->setText(formatAmount(paid, u"#,"));
-    else
-        ui::showWarning(this, error);
+        return;
+    }
+    m_planPaid->clear();
+    m_planPaidJob.start(m_rows->database(), plan, source);
+    showPlanPaidGauge(true);
+}
+
+void ProjectAgreementWindow::cancelPlanPaidSum() {
+    m_planPaidJob.cancel();
+    showPlanPaidGauge(false);
+}
+
+void ProjectAgreementWindow::planPaidSumArrived(const QString &plan, const QString &source, qint64 paid) {
+    showPlanPaidGauge(false);
+    m_paid.keepPlanSourceTotal(plan, source, paid);
+    if (plan == keyText(u"barname"_s) && source == keyText(u"cod_manb"_s))
+        m_planPaid->setText(formatAmount(paid, u"#,"));
+}
+
+void ProjectAgreementWindow::showPlanPaidGauge(bool shown) {
+    if (!m_planPaidGauge) return;
+    m_planPaidGauge->setVisible(shown);
+    m_planPaidCancel->setVisible(shown);
 }
 
 // ---------------------------------------------------------------- window life and keys
@@ -716,6 +765,7 @@ void ProjectAgreementWindow::afterOpen() {
     if (m_variant.paidColumn) {
         // Nothing is read here: each row's paid figures are computed when the row is first shown.
         m_paid.reset(m_rows->database());
+        cancelPlanPaidSum();
         m_planPaid->clear();
     }
     refreshPlanTotals();
