@@ -15,6 +15,7 @@
 #include "year_generator.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QDir>
 #include <QFile>
@@ -176,22 +177,35 @@ public:
     }
 };
 
-// The agreement window with the paid column from its making to its first paint, offscreen.
+// The agreement window with the paid column from its making to its first paint, offscreen; the counters split the
+// time into making, showing (which opens the rows and computes the row on screen) and waiting for the paint.
 void BM_AgreementWindowFirstPaint(benchmark::State &state) {
     credits::CreditsContext context;
     context.perYearDatabase = [] { return databases().year; };
+    double making = 0, showing = 0, painting = 0;
     for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
         auto window =
             std::make_unique<credits::ProjectAgreementWindow>(credits::AgreementVariant::withPaidColumn(), context);
         FirstPaint watch;
         window->installEventFilter(&watch);
+        making += clock.nsecsElapsed() / 1e6;
+        clock.restart();
         window->show();
+        showing += clock.nsecsElapsed() / 1e6;
+        clock.restart();
         while (!watch.painted) QCoreApplication::processEvents(QEventLoop::AllEvents);
+        painting += clock.nsecsElapsed() / 1e6;
         state.PauseTiming();
         window.reset();
         QCoreApplication::processEvents();
         state.ResumeTiming();
     }
+    const double n = double(state.iterations());
+    state.counters["make_ms"] = making / n;
+    state.counters["show_ms"] = showing / n;
+    state.counters["paint_ms"] = painting / n;
 }
 
 // One move to the next row of the agreement window with the paid column: plan totals and paid cells refreshed.

@@ -37,8 +37,20 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Amount fields of even slots are banded in light cyan.
-const QString kBandStyle = u"background: rgb(217, 255, 255);"_s;
+constexpr int kRowsReadAtOnce = 100;
+
+// The row of a project, plan and source among every row, those not read yet included; -1 when there is none.
+int rowOf(db::RecordCursor &rows, const QString &project, const QString &plan, const QString &source) {
+    while (rows.canFetchMore() && rows.fetchMore()) {
+    }
+    return rows.find({{u"proje"_s, project}, {u"barname"_s, plan}, {u"cod_manb"_s, source}});
+}
+
+// Amount fields of even slots are banded in light cyan; a focused field is blue with yellow letters. One sheet for
+// the whole window, set once its fields exist, styles them all in one pass: a sheet of each field's own made the
+// window take several times longer to build.
+const QString kWindowStyle = u"QLineEdit[band=\"true\"] { background: rgb(217, 255, 255); } "
+                             "QLineEdit:focus { background: blue; color: yellow; }"_s;
 const QString kEntryStyle = u"QLineEdit { background: blue; color: yellow; }"_s;
 const QString kConfirmedStyle = u"QLineEdit { background: white; color: green; }"_s;
 
@@ -74,6 +86,8 @@ ProjectAgreementWindow::ProjectAgreementWindow(AgreementVariant variant, Credits
     setWindowFlags(Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     m_rows = new db::RecordCursor(m_credits.perYear(), u"atbar_ablagi"_s, this);
     m_rows->setOrderBy({u"ID"_s});
+    // A year holds thousands of credit rows: opening reads the first ones, and a step or a search reads on.
+    m_rows->setBatchSize(kRowsReadAtOnce);
     setRecordCursor(m_rows);
     setStayInEditAfterSave(true);
     setPleaseWaitOnSave(true);
@@ -109,7 +123,6 @@ void ProjectAgreementWindow::addKey(const QKeySequence &key, void (ProjectAgreem
 
 void ProjectAgreementWindow::buildLayout() {
     auto *layout = new QVBoxLayout(this);
-    setStyleSheet(u"QLineEdit:focus { background: blue; color: yellow; }"_s);
 
     // Keys with their titles, and the entry fields that stand in for them while a key is typed.
     auto *keys = new QGridLayout;
@@ -180,9 +193,7 @@ void ProjectAgreementWindow::buildLayout() {
             auto *amount = new ui::AmountEdit(this);
             const QString column = slotColumn(kind, chapter.slot);
             amount->setObjectName(column);
-            if (chapter.slot % 2 == 0)
-                amount->setStyleSheet(
-                    u"QLineEdit { %1 } QLineEdit:focus { background: blue; color: yellow; }"_s.arg(kBandStyle));
+            if (chapter.slot % 2 == 0) amount->setProperty("band", true);
             bindField(amount, column);
             amount->installEventFilter(this);
             grid->addWidget(amount, row, 2 + kind);
@@ -330,6 +341,7 @@ void ProjectAgreementWindow::buildLayout() {
     addKey(QKeySequence(Qt::Key_F11), &ProjectAgreementWindow::reorganise);
     for (QPushButton *pick : std::as_const(m_pickButtons))
         addStateRule(pick, [this] { return mode() == Mode::Edit || m_entry != Entry::None; });
+    setStyleSheet(kWindowStyle);
 }
 
 // ---------------------------------------------------------------- modes and entry
@@ -397,7 +409,7 @@ void ProjectAgreementWindow::completeNewRow() {
     const QString project = m_entryProject->text();
     const QString plan = m_entryPlan->text();
     const QString source = m_entrySourceNew->text();
-    const int existing = m_rows->find({{u"proje"_s, project}, {u"barname"_s, plan}, {u"cod_manb"_s, source}});
+    const int existing = rowOf(*m_rows, project, plan, source);
     if (existing >= 0) {
         m_rows->moveTo(existing);
         afterMove();
@@ -418,9 +430,7 @@ void ProjectAgreementWindow::completeNewRow() {
 }
 
 void ProjectAgreementWindow::completeFind() {
-    const int found = m_rows->find({{u"proje"_s, m_entryProject->text()},
-                                    {u"barname"_s, m_entryPlan->text()},
-                                    {u"cod_manb"_s, m_entrySourceFind->text()}});
+    const int found = rowOf(*m_rows, m_entryProject->text(), m_entryPlan->text(), m_entrySourceFind->text());
     if (found >= 0) {
         m_rows->moveTo(found);
         afterMove();
