@@ -354,6 +354,7 @@ int main(int argc, char **argv) {
     bench::compareWithBare("BM_PaidColumnFiguresAtShow", "BM_BareSqlGroupBy");
     bench::compareWithBare("BM_AgreementWindowFirstPaint", "BM_BareSqlGroupBy");
     bench::compareWithBare("BM_PlanPaidSum", "BM_PlanPaidSumBareSql");
+    databases(); // copied and completed before timing
     benchmark::RunSpecifiedBenchmarks(bench::bareRatioReporter());
     benchmark::Shutdown();
     return 0;
