@@ -23,6 +23,12 @@ std::optional<report::ReportDataset> NegativeChaptersRules::run(const QSqlDataba
     measure.categoryCount = PaidCategoryCount;
     request.measures = {measure};
     request.edgeColumns = {QStringLiteral("barname"), QStringLiteral("manb")};
+    // Tens of thousands of projects and chapters, each of tens of codes: the database sums the categories and joins
+    // each key's last line, so one row per key comes back; the totals and first lines are not read.
+    request.sumInDatabase = true;
+    request.categoriesInDatabase = true;
+    request.totalsInDatabase = false;
+    request.firstLines = false;
     const absorption::AbsorptionResult computed = absorption::computeAbsorption(db, request);
     if (!computed.ok()) {
         if (error) *error = computed.error();
