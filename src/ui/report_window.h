@@ -102,7 +102,7 @@ protected:
         bool titleEditable = false;
         bool gauge = true;
         bool requiresKey = true; // false: accept runs with an empty key too
-        QString pickList;        // "TForm10"
+        QString pickList;        // TForm10
         QString pickMode;        // "TForm10.Button4"
     };
     // The key box, its F1 button and title box, accept and cancel, the gauge; `options` goes below them.
