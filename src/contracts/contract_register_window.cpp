@@ -13,6 +13,7 @@
 #include "ui/print_report.h"
 #include "ui/search_window.h"
 #include "ui/scroll_body.h"
+#include "ui/window_catalogue.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -701,7 +702,8 @@ void ContractRegisterWindow::showFurtherDetails() {
 void ContractRegisterWindow::openSearch() {
     m_rows->cancel();
     if (!context().registry) return;
-    context().registry->open(u"TForm65"_s, {false, false, {{u"caller"_s, kName}, {u"searchMode"_s, u"normal"_s}}});
+    context().registry->open(ui::WindowId::ContractSearch,
+                             {false, false, {{u"caller"_s, kName}, {u"searchMode"_s, u"normal"_s}}});
 }
 
 void ContractRegisterWindow::askPick(const QString &mode) {
@@ -711,7 +713,8 @@ void ContractRegisterWindow::askPick(const QString &mode) {
 
 void ContractRegisterWindow::pickProject() {
     if (!context().registry) return;
-    context().registry->open(u"TForm58"_s, {false, false, {{ui::searchkeys::kMode, u"TForm58.Button11"_s}}});
+    context().registry->open(ui::WindowId::ProjectSearch,
+                             {false, false, {{ui::searchkeys::kMode, u"TForm58.Button11"_s}}});
 }
 
 bool ContractRegisterWindow::eventFilter(QObject *watched, QEvent *event) {
@@ -795,8 +798,8 @@ void ContractRegisterWindow::printClaims() {
 bool ContractRegisterWindow::runArticleList(ArticleList list) {
     // The main window's gauge shows the progress when the main window is there.
     QProgressBar *gauge = nullptr;
-    if (context().registry && context().registry->isBuilt(u"TForm1"_s))
-        gauge = context().registry->window(u"TForm1"_s)->findChild<QProgressBar *>(u"Gauge1"_s);
+    if (context().registry && context().registry->isBuilt(ui::WindowId::MainWindow))
+        gauge = context().registry->window(ui::WindowId::MainWindow)->findChild<QProgressBar *>(u"Gauge1"_s);
     if (gauge) {
         gauge->setValue(0);
         gauge->show();

@@ -7,6 +7,7 @@
 #include "credits/paid_column.h"
 #include "credits/plan_paid_job.h"
 #include "ui/record_form.h"
+#include "ui/window_catalogue.h"
 
 #include <QList>
 
@@ -22,8 +23,8 @@ class AmountEdit;
 
 namespace vartash::credits {
 
-inline const QString kAgreementName = QStringLiteral("Tform51");
-inline const QString kPaidAgreementName = QStringLiteral("Tform131");
+inline const QString kAgreementName = ui::windowName(ui::WindowId::ProjectAgreement);
+inline const QString kPaidAgreementName = ui::windowName(ui::WindowId::PaidProjectAgreement);
 
 // How the two windows differ: their names, the pick-list modes they ask in, the search mode, the paid column.
 struct AgreementVariant {

@@ -5,6 +5,7 @@
 #include "expenses/expense_entry_save.h"
 #include "expenses/expenses_context.h"
 #include "ui/record_form.h"
+#include "ui/window_catalogue.h"
 
 #include <QHash>
 #include <QSqlRecord>
@@ -31,7 +32,7 @@ namespace vartash::expenses {
 
 class ExpenseBrowser;
 
-inline const QString kExpenseEntryName = QStringLiteral("TForm54");
+inline const QString kExpenseEntryName = ui::windowName(ui::WindowId::ExpenseEntry);
 // Settings: the social-security account named by the deposit wording of heading 36, and the document type named
 // after the parent ministry in the tracking panel.
 inline const QString kSocialSecurityAccountSetting = QStringLiteral("Expenses/social_security_account");

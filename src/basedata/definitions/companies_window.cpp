@@ -21,6 +21,7 @@
 #include "ui/message_box.h"
 #include "ui/notices.h"
 #include "ui/scroll_body.h"
+#include "ui/window_catalogue.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -92,7 +93,8 @@ CompaniesWindow::CompaniesWindow(Kind kind, DefinitionsContext context, QWidget 
       m_cursor(new db::RecordCursor(QSqlDatabase(), QStringLiteral("sharkat"), this)),
       m_grid(new ui::GridEditor(this)) {
     const bool credentials = m_kind == Kind::Credentials;
-    setObjectName(credentials ? QStringLiteral("Tform73") : QStringLiteral("Tform136"));
+    setObjectName(credentials ? ui::windowName(ui::WindowId::CompanyCredentials)
+                              : ui::windowName(ui::WindowId::Companies));
     setWindowTitle(texts::kCompaniesCaption);
     setLayoutDirection(Qt::RightToLeft);
     setWindowFlags(Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);

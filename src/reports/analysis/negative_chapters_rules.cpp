@@ -15,8 +15,8 @@ namespace vartash::reports::analysis {
 using absorption::storedAmount;
 using absorption::WriteBackRow;
 
-std::optional<report::ReportDataset> NegativeChaptersRules::run(const QSqlDatabase &db,
-                                                                const ui::ReportProgress &progress, QString *error) {
+std::optional<report::ReportDataset> NegativeChaptersRules::run(const QSqlDatabase &db, const ReportProgress &progress,
+                                                                QString *error) {
     absorption::AbsorptionRequest request;
     request.keyColumns = {QStringLiteral("proje"), QStringLiteral("riz_fasl")};
     absorption::Measure measure = absorption::Measure::codes(legacyNumberingRule(LegacyVariant::Plain));
