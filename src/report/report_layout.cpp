@@ -459,6 +459,15 @@ private:
             m_document.unfitTexts.append({kind, m_pageIndex, e.rect.translated(offset), e.text});
         }
         m_unfit.clear();
+        // A band lands here only once it fits its page or the page can give it no more room (it holds nothing
+        // but its headers, or the band's place is fixed), so a text reaching below the body, or below the sheet's
+        // printable bottom for a footer, is cut for the reader.
+        for (const PageElement &e : elements) {
+            const bool fixedPlace = e.band == BandKind::PageFooter || e.band == BandKind::Overlay;
+            if (e.kind == PageElement::Text && !e.text.isEmpty() &&
+                m_y + e.rect.bottom() > (fixedPlace ? m_printable.height() : m_limit) + kEdge)
+                m_document.unfitTexts.append({UnfitText::Cut, m_pageIndex, e.rect.translated(offset), e.text});
+        }
         for (PageElement &e : elements) {
             e.rect.translate(offset);
             e.bandInstance = m_bandInstance;
@@ -645,8 +654,10 @@ private:
             return w;
         };
         auto linesHeight = [&](int count) { return count * measurer().lineHeightMm(font) + 2 * kTextPaddingY; };
+        // The most a growing cell may take without its band leaving a page's body.
+        const double pageRoom = m_limit - m_bodyTop - item.rect.top() - (band.height - item.rect.bottom());
         auto fitsHeight = [&](int count, double height) {
-            return count <= 1 || item.stretch ||
+            return count <= 1 || (item.stretch && linesHeight(count) <= pageRoom + kEpsilon) ||
                    linesHeight(count) <= height + kLineOverhang * measurer().lineHeightMm(font);
         };
         auto layOut = [&](double pt, double width, bool wrap) {
@@ -659,6 +670,11 @@ private:
         for (double pt : sizes)
             if ((fitted = layOut(pt, boxWidth, wrapAsDesigned))) break;
 
+        if (!fitted && item.stretch && wrapAsDesigned) {
+            // Too long for a page even at the smallest size: it stretches at that size, as far as it must.
+            layOut(sizes.last(), boxWidth, true);
+            fitted = widest(lines) <= usable(boxWidth) + kEpsilon;
+        }
         Room room;
         if (!fitted && !rotated) {
             room = roomOf(band, index);
@@ -684,13 +700,20 @@ private:
             for (double pt : sizes)
                 if ((fitted = layOut(pt, boxWidth, true))) break;
             if (!fitted && room.down) {
-                // Every word on a line of its own still fits at some size: the cell grows to hold the lines.
+                // Every word on a line of its own still fits at some size: the cell grows to hold the lines, at
+                // the largest size that keeps its band within a page's body, else at the smallest, so a long
+                // title shrinks before it runs off the page.
+                double grownPt = 0.0;
                 for (double pt : sizes) {
                     layOut(pt, boxWidth, true);
                     if (widest(lines) > usable(boxWidth) + kEpsilon) continue;
+                    grownPt = pt;
+                    if (linesHeight(int(lines.size())) <= pageRoom + kEpsilon) break;
+                }
+                if (grownPt > 0.0) {
+                    layOut(grownPt, boxWidth, true);
                     e->rect.setHeight(qMax(e->rect.height(), linesHeight(int(lines.size()))));
                     fitted = grew = true;
-                    break;
                 }
             }
         }

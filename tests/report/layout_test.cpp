@@ -388,3 +388,30 @@ TEST(Layout, textsAreFittedToTheirCellsOrReported) {
         }
     }
 }
+
+// A form of one band cannot continue on a next page: a text pushed below the page's body is reported as cut,
+// and a long title shrinks before it grows so far that it pushes its neighbours off the page.
+TEST(Layout, textsPushedOffThePageAreReported) {
+    const QString title = QStringLiteral("احداث ساختمان بیمارستان شهرستان مرکز بهداشت روستای آموزشی تکمیل").repeated(2);
+    auto form = [&](double titleWidth) {
+        const QString json = QStringLiteral(R"({"name": "form",
+            "page": {"size": "custom", "width": 100, "height": 60, "margins": 0},
+            "font": {"family": "Noto Naskh Arabic", "size": 12},
+            "bands": {"summary": {"height": 50, "items": [
+                {"text": "[title]", "rect": [0, 0, %1, 8], "stretch": true, "wrap": true},
+                {"text": "امضاء", "rect": [0, 42, 40, 6]}]}}})")
+                                 .arg(titleWidth);
+        ReportData data;
+        data.setParameter(QStringLiteral("title"), title);
+        return layoutReport(templateFromJson(json.toUtf8()), data);
+    };
+    const ReportDocument roomy = form(100);
+    EXPECT_TRUE(roomy.unfitTexts.isEmpty());
+    EXPECT_LT(textOf(roomy, title).font.sizePt, 12.0) << "the title shrank rather than push the signature off";
+    EXPECT_LE(textOf(roomy, QStringLiteral("امضاء")).rect.bottom(), 60.0);
+
+    const ReportDocument narrow = form(12);
+    ASSERT_FALSE(narrow.unfitTexts.isEmpty());
+    EXPECT_EQ(narrow.unfitTexts.last().text, QStringLiteral("امضاء"));
+    EXPECT_GT(narrow.unfitTexts.last().rect.bottom(), 60.0);
+}

@@ -176,7 +176,8 @@ void collectUses(const QJsonValue &value, const QString &format, QHash<QString, 
                     continue;
                 FieldUse &use = (*uses)[name];
                 use.numberFormat = use.numberFormat || (itemFormat.contains(u'#') && !itemFormat.contains(u'.'));
-                use.decimalFormat = use.decimalFormat || itemFormat.contains(u'.');
+                // A share computed from amounts prints with decimals; the amounts themselves stay amounts.
+                use.decimalFormat = use.decimalFormat || (itemFormat.contains(u'.') && !arithmetic);
                 use.summed = use.summed || arithmetic;
             }
         }
@@ -240,9 +241,15 @@ QString describe(const UnfitText &u) {
         .arg(u.text.left(60));
 }
 
-// Templates whose columns are still narrower than the widest values of their fields. Each must still fail here,
-// so the list only shrinks as their widths are mended.
+// Templates whose columns are still narrower than the widest values of their fields, or whose one-page form
+// runs past the page's bottom with its longest titles. Each must still fail here, so the list only shrinks as
+// their layouts are mended.
 const QSet<QString> kStillNarrow = {
+    QStringLiteral(":/contracts/templates/deposit_refund.json"),
+    QStringLiteral(":/covers/templates/contractual_cover_contractor.json"),
+    QStringLiteral(":/covers/templates/contractual_cover_office.json"),
+    QStringLiteral(":/covers/templates/contractual_cover_split_contractor.json"),
+    QStringLiteral(":/covers/templates/contractual_cover_split_office.json"),
     QStringLiteral(":/notifications/templates/distribution.json"),
     QStringLiteral(":/reports/absorption/templates/source_representative.json"),
     QStringLiteral(":/reports/chapters/templates/plans_by_chapter_credit.json"),
