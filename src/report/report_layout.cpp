@@ -425,11 +425,11 @@ private:
     // A band that does not fit starts a new page (unless the page holds nothing but its headers).
     void placeBand(const TemplateBand &band, int groupLevel, bool isMasterRow = false) {
         QVector<PageElement> elements;
-        double height = renderBand(band, groupLevel, &elements);
+        double height = renderWithin(band, groupLevel, &elements, m_limit - m_bodyTop);
         if (height >= 0 && m_y + height > m_limit + kEpsilon && m_y > m_bodyTop + kEpsilon) {
             nextPage();
             elements.clear();
-            height = renderBand(band, groupLevel, &elements);
+            height = renderWithin(band, groupLevel, &elements, m_limit - m_bodyTop);
         }
         if (isMasterRow) {
             // The row counts once its page is known, so a row pushed over counts on the next page.
@@ -437,7 +437,7 @@ private:
             accumulatePage();
             if (height >= 0 && m_t.masterShowsTotals) {
                 elements.clear();
-                height = renderBand(band, groupLevel, &elements);
+                height = renderWithin(band, groupLevel, &elements, m_limit - m_bodyTop);
             }
         }
         if (height < 0) return;
@@ -446,8 +446,21 @@ private:
 
     void placeFixed(const TemplateBand &band, int groupLevel) {
         QVector<PageElement> elements;
-        const double height = renderBand(band, groupLevel, &elements);
+        const double height = renderWithin(band, groupLevel, &elements, m_limit - m_y);
         if (height >= 0) append(elements, height);
+    }
+
+    // Renders a band; one that would outgrow the room a page gives it is rendered again with every growing
+    // text at the smallest size, so long titles together do not push the rest of a form off its page.
+    double renderWithin(const TemplateBand &band, int groupLevel, QVector<PageElement> *out, double room) {
+        double height = renderBand(band, groupLevel, out);
+        if (height > room + kEpsilon) {
+            m_growSmallest = true;
+            out->clear();
+            height = renderBand(band, groupLevel, out);
+            m_growSmallest = false;
+        }
+        return height;
     }
 
     void append(QVector<PageElement> &elements, double height) {
@@ -655,7 +668,8 @@ private:
         };
         auto linesHeight = [&](int count) { return count * measurer().lineHeightMm(font) + 2 * kTextPaddingY; };
         // The most a growing cell may take without its band leaving a page's body.
-        const double pageRoom = m_limit - m_bodyTop - item.rect.top() - (band.height - item.rect.bottom());
+        const double pageRoom = m_growSmallest ? -1.0
+                                               : m_limit - m_bodyTop - item.rect.top() - (band.height - item.rect.bottom());
         auto fitsHeight = [&](int count, double height) {
             return count <= 1 || (item.stretch && linesHeight(count) <= pageRoom + kEpsilon) ||
                    linesHeight(count) <= height + kLineOverhang * measurer().lineHeightMm(font);
@@ -784,6 +798,7 @@ private:
     int m_pageIndex = -1;
     int m_bandInstance = 0;
     bool m_inGroups = false;
+    bool m_growSmallest = false; // growing texts take the smallest size: their band outgrew its page
     QVector<Accumulator> m_reportAcc;
     QVector<Accumulator> m_pageAcc;
     QVector<QVector<Accumulator>> m_groupAcc;

@@ -245,7 +245,6 @@ QString describe(const UnfitText &u) {
 // runs past the page's bottom with its longest titles. Each must still fail here, so the list only shrinks as
 // their layouts are mended.
 const QSet<QString> kStillNarrow = {
-    QStringLiteral(":/contracts/templates/deposit_refund.json"),
     QStringLiteral(":/covers/templates/contractual_cover_contractor.json"),
     QStringLiteral(":/covers/templates/contractual_cover_office.json"),
     QStringLiteral(":/covers/templates/contractual_cover_split_contractor.json"),
