@@ -253,10 +253,6 @@ const QSet<QString> kStillNarrow = {
     QStringLiteral(":/reports/chapters/templates/plans_by_chapter_credit.json"),
     QStringLiteral(":/reports/chapters/templates/plans_by_chapter_paid.json"),
     QStringLiteral(":/reports/chapters/templates/projects_by_chapter.json"),
-    QStringLiteral(":/reports/counties_years/templates/county_projects_ungrouped.json"),
-    QStringLiteral(":/reports/projects/templates/plan_projects_allocation.json"),
-    QStringLiteral(":/reports/projects/templates/plan_projects_credit.json"),
-    QStringLiteral(":/reports/projects/templates/plan_projects_received.json"),
 };
 
 } // namespace
