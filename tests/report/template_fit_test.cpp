@@ -60,7 +60,7 @@ std::optional<db::Column> schemaColumn(const QString &name) {
 
 // Fields whose schema type or name reads wrongly: codes and row numbers the schema stores as 18-digit decimals,
 // one-character boxes, a plan code named like a title, the fiscal year kept as a text, a chapter code or a
-// county name held in a column that elsewhere holds an amount. `templateName` empty: in every template.
+// county name held in a column that elsewhere holds an amount, a contract's supplement numbers and dates. `templateName` empty: in every template.
 struct FieldMeaning {
     QString templateName;
     QRegularExpression field;
@@ -78,6 +78,8 @@ const QList<FieldMeaning> &fieldMeanings() {
         {{}, QRegularExpression(QStringLiteral("^d_manb[0-9]$")), FieldKind::Percent, 0},
         {QStringLiteral("negative_chapters"), QRegularExpression(QStringLiteral("^p_p$")), FieldKind::Code, 5},
         {QStringLiteral("petty_cash"), QRegularExpression(QStringLiteral("^t$")), FieldKind::Title, 50},
+        {QStringLiteral("contractual_cover"), QRegularExpression(QStringLiteral("^t[13]?$")), FieldKind::Code, 12},
+        {QStringLiteral("contractual_cover"), QRegularExpression(QStringLiteral("^t[24]$")), FieldKind::Date, 0},
     };
     return meanings;
 }
