@@ -2,6 +2,7 @@
 // project and source, variants A, B and D over the whole year). The year file is shared with the engine's bench.
 #include "reports/projects/all_projects_rules.h"
 #include "peak_memory.h"
+#include "bench_support.h"
 #include "year_generator.h"
 
 #include <QCoreApplication>
@@ -86,8 +87,10 @@ BENCHMARK(BM_ReportRunWithWriteBack)->Unit(benchmark::kMillisecond)->Iterations(
 int main(int argc, char **argv) {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
+    bench::compareWithBare("BM_ReportFigures", "BM_BareSqlGroupBy");
+    bench::compareWithBare("BM_ReportRunWithWriteBack", "BM_BareSqlGroupBy");
     bench::sharedYear(); // generate before timing
-    benchmark::RunSpecifiedBenchmarks();
+    benchmark::RunSpecifiedBenchmarks(bench::bareRatioReporter());
     benchmark::Shutdown();
     return 0;
 }

@@ -8,6 +8,7 @@
 #include "reports/analysis/negative_chapters_rules.h"
 #include "reports/analysis/project_checks_rules.h"
 #include "db/schema.h"
+#include "bench_support.h"
 #include "year_generator.h"
 
 #include <QCoreApplication>
@@ -186,8 +187,14 @@ BENCHMARK(BM_ExpenseCodeRepresentative)->Unit(benchmark::kMillisecond)->Iteratio
 int main(int argc, char **argv) {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
+    bench::compareWithBare("BM_ProjectChecksRecomputation", "BM_BareGroupByProjectSource");
+    bench::compareWithBare("BM_NegativeChapters", "BM_BareGroupByProjectChapter");
+    bench::compareWithBare("BM_ProjectsWithoutAgreement", "BM_BareGroupByProject");
+    bench::compareWithBare("BM_ContractRemainders", "BM_BareGroupByContract");
+    bench::compareWithBare("BM_ContractClaims", "BM_BareGroupByContract");
+    bench::compareWithBare("BM_ExpenseCodeRepresentative", "BM_BareGroupByExpenseCode");
     yearDatabase(); // generate and complete before timing
-    benchmark::RunSpecifiedBenchmarks();
+    benchmark::RunSpecifiedBenchmarks(bench::bareRatioReporter());
     benchmark::Shutdown();
     return 0;
 }

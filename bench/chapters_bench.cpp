@@ -4,6 +4,7 @@
 #include "reports/chapters/plans_by_chapter_rules.h"
 #include "peak_memory.h"
 #include "reports/chapters/projects_by_chapter_rules.h"
+#include "bench_support.h"
 #include "year_generator.h"
 
 #include <QCoreApplication>
@@ -109,8 +110,10 @@ BENCHMARK(BM_PlansPaidRun)->Unit(benchmark::kMillisecond)->Iterations(3);
 int main(int argc, char **argv) {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
+    bench::compareWithBare("BM_ProjectsOfSourceByChapter", "BM_ProjectsBareSqlGroupBy");
+    bench::compareWithBare("BM_PlansPaidRun", "BM_PlansBareSqlGroupBy");
     bench::sharedYear(); // generate before timing
-    benchmark::RunSpecifiedBenchmarks();
+    benchmark::RunSpecifiedBenchmarks(bench::bareRatioReporter());
     benchmark::Shutdown();
     return 0;
 }

@@ -138,8 +138,11 @@ BENCHMARK(BM_Monthly)->Unit(benchmark::kMillisecond)->Iterations(3);
 int main(int argc, char **argv) {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
+    bench::compareWithBare("BM_ChapterMode", "BM_BareChapterMode");
+    bench::compareWithBare("BM_GroupPerSource", "BM_BareGroupPerSource");
+    bench::compareWithBare("BM_Monthly", "BM_BareMonthly");
     yearDatabase(); // generate, copy and stamp before timing
-    benchmark::RunSpecifiedBenchmarks();
+    benchmark::RunSpecifiedBenchmarks(bench::bareRatioReporter());
     benchmark::Shutdown();
     return 0;
 }

@@ -1,5 +1,6 @@
 // The credit subsystem over the generated year (1,000,000 lines, 5,000 projects) with 20,000 contracts: the paid
-// column's figures beside a bare SQL GROUP BY of the same sums, a row move of the agreement window, the roll-up,
+// column's figures, the agreement window's first paint and its plan-and-source paid sum, each beside a bare SQL
+// GROUP BY of the same sums, a row move of the agreement window, the roll-up,
 // each title refresh, a plan renumbering and the sort key of 50,000 plan rows. The year is copied first, since the
 // refreshes and renumberings write into it.
 #include "credits/credit_rollup.h"
@@ -10,14 +11,18 @@
 #include "credits/title_refresh.h"
 #include "db/schema.h"
 #include "db/transaction.h"
+#include "bench_support.h"
 #include "year_generator.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QEvent>
 #include <QDir>
 #include <QFile>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <benchmark/benchmark.h>
+#include <memory>
 
 using namespace vartash;
 using namespace Qt::StringLiterals;
@@ -111,16 +116,7 @@ void BM_PaidColumnFiguresAtShow(benchmark::State &state) {
 void BM_BareSqlGroupBy(benchmark::State &state) {
     const QSqlDatabase db = databases().year;
     const QString sql = uR"(SELECT proje, manb, barname, riz_fasl,
-  SUM(CASE WHEN cod = 18 THEN mablag WHEN cod = 19 THEN -mablag ELSE 0 END),
-  SUM(CASE WHEN cod IN (12, 63, 65, 66, 79) OR (cod > 110 AND cod < 111) THEN mablag
-           WHEN cod IN (13, 67, 68, 69, 80, 91) OR (cod > 111 AND cod < 112) THEN -mablag ELSE 0 END),
-  SUM(CASE WHEN cod = 14 THEN mablag WHEN cod = 15 THEN -mablag ELSE 0 END),
-  SUM(CASE WHEN (cod > 0 AND cod < 12) OR (cod >= 20 AND cod < 29) OR (cod >= 51 AND cod < 63)
-             OR (cod >= 64 AND cod < 65) OR (cod >= 70 AND cod < 79) OR (cod > 101 AND cod < 110)
-             OR (cod > 114 AND cod < 115) OR (cod BETWEEN 141 AND 144) OR (cod BETWEEN 147 AND 152)
-             OR (cod BETWEEN 164 AND 166) OR (cod BETWEEN 170 AND 171)
-             OR cod IN (90, 92, 93, 160, 167, 168, 169, 173, 175, 178, 179, 180, 50.2, 127.2) THEN mablag
-           WHEN cod IN (48, 50, 89, 159, 176) THEN -mablag ELSE 0 END)
+)"_s + bench::kPaidCategorySums + uR"(
 FROM zir_form_sabt_hazina GROUP BY proje, manb, barname, riz_fasl)"_s;
     for (auto _ : state) {
         QSqlQuery q(db);
@@ -130,6 +126,86 @@ FROM zir_form_sabt_hazina GROUP BY proje, manb, barname, riz_fasl)"_s;
         while (q.next()) ++groups;
         state.counters["groups"] = groups;
     }
+}
+
+// The plan and source with most expense lines: the widest plan-and-source paid sum.
+QPair<QString, QString> busiestPlanAndSource() {
+    QSqlQuery q(databases().year);
+    if (!q.exec(u"SELECT barname, manb, COUNT(*) AS n FROM zir_form_sabt_hazina GROUP BY barname, manb "
+                "ORDER BY n DESC LIMIT 1"_s) ||
+        !q.next())
+        qFatal("no expense line");
+    return {q.value(0).toString(), q.value(1).toString()};
+}
+
+// The plan-and-source paid sum the window reads in the background on a click on the paid head, and the same sums
+// as bare SQL over the same lines.
+void BM_PlanPaidSum(benchmark::State &state) {
+    const auto [plan, source] = busiestPlanAndSource();
+    for (auto _ : state) {
+        qint64 paid = 0;
+        QString error;
+        if (!credits::planSourcePaid(databases().year, plan, source, &paid, &error))
+            state.SkipWithError(qPrintable(error));
+        benchmark::DoNotOptimize(paid);
+    }
+}
+
+void BM_PlanPaidSumBareSql(benchmark::State &state) {
+    const auto [plan, source] = busiestPlanAndSource();
+    const QString sql = uR"(SELECT
+)"_s + bench::kPaidCategorySums + uR"(
+FROM zir_form_sabt_hazina WHERE barname = ? AND manb = ?)"_s;
+    for (auto _ : state) {
+        QSqlQuery q(databases().year);
+        q.setForwardOnly(true);
+        q.prepare(sql);
+        q.addBindValue(plan);
+        q.addBindValue(source);
+        if (!q.exec() || !q.next()) state.SkipWithError(qPrintable(q.lastError().text()));
+        benchmark::DoNotOptimize(q.value(0).toLongLong() + q.value(3).toLongLong());
+    }
+}
+
+// Watches a window for its first paint.
+class FirstPaint : public QObject {
+public:
+    bool painted = false;
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (event->type() == QEvent::Paint) painted = true;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// The agreement window with the paid column from its making to its first paint, offscreen; the counters split the
+// time into making, showing (which opens the rows and computes the row on screen) and waiting for the paint.
+void BM_AgreementWindowFirstPaint(benchmark::State &state) {
+    credits::CreditsContext context;
+    context.perYearDatabase = [] { return databases().year; };
+    double making = 0, showing = 0, painting = 0;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        auto window =
+            std::make_unique<credits::ProjectAgreementWindow>(credits::AgreementVariant::withPaidColumn(), context);
+        FirstPaint watch;
+        window->installEventFilter(&watch);
+        making += clock.nsecsElapsed() / 1e6;
+        clock.restart();
+        window->show();
+        showing += clock.nsecsElapsed() / 1e6;
+        clock.restart();
+        while (!watch.painted) QCoreApplication::processEvents(QEventLoop::AllEvents);
+        painting += clock.nsecsElapsed() / 1e6;
+        state.PauseTiming();
+        window.reset();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+    const double n = double(state.iterations());
+    state.counters["make_ms"] = making / n;
+    state.counters["show_ms"] = showing / n;
+    state.counters["paint_ms"] = painting / n;
 }
 
 // One move to the next row of the agreement window with the paid column: plan totals and paid cells refreshed.
@@ -255,6 +331,9 @@ void BM_SortKeyOf50000PlanRows(benchmark::State &state) {
 
 BENCHMARK(BM_PaidColumnFiguresAtShow)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_BareSqlGroupBy)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_AgreementWindowFirstPaint)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_PlanPaidSumBareSql)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_PlanPaidSum)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_AgreementRowMove)->Unit(benchmark::kMillisecond)->Iterations(50);
 BENCHMARK(BM_RollUp)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_RefreshSources)->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -272,7 +351,11 @@ int main(int argc, char **argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    bench::compareWithBare("BM_PaidColumnFiguresAtShow", "BM_BareSqlGroupBy");
+    bench::compareWithBare("BM_AgreementWindowFirstPaint", "BM_BareSqlGroupBy");
+    bench::compareWithBare("BM_PlanPaidSum", "BM_PlanPaidSumBareSql");
+    databases(); // copied and completed before timing
+    benchmark::RunSpecifiedBenchmarks(bench::bareRatioReporter());
     benchmark::Shutdown();
     return 0;
 }

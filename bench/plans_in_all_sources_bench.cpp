@@ -2,6 +2,7 @@
 // (per plan and source, every source but "2", variants A and B). The year file is shared with the engine's bench.
 #include "reports/absorption/line_figures.h"
 #include "reports/absorption/plans_in_all_sources_rules.h"
+#include "bench_support.h"
 #include "year_generator.h"
 
 #include <QCoreApplication>
@@ -50,16 +51,7 @@ void BM_ReportRunWithWriteBack(benchmark::State &state) {
 void BM_BareSqlGroupBy(benchmark::State &state) {
     const QSqlDatabase db = bench::sharedYear();
     const QString sql = uR"(SELECT barname, manb,
-  SUM(CASE WHEN cod = 18 THEN mablag WHEN cod = 19 THEN -mablag ELSE 0 END),
-  SUM(CASE WHEN cod IN (12, 63, 65, 66, 79) OR (cod > 110 AND cod < 111) THEN mablag
-           WHEN cod IN (13, 67, 68, 69, 80, 91) OR (cod > 111 AND cod < 112) THEN -mablag ELSE 0 END),
-  SUM(CASE WHEN cod = 14 THEN mablag WHEN cod = 15 THEN -mablag ELSE 0 END),
-  SUM(CASE WHEN (cod > 0 AND cod < 12) OR (cod >= 20 AND cod < 29) OR (cod >= 51 AND cod < 63)
-             OR (cod >= 64 AND cod < 65) OR (cod >= 70 AND cod < 79) OR (cod > 101 AND cod < 110)
-             OR (cod > 114 AND cod < 115) OR (cod BETWEEN 141 AND 144) OR (cod BETWEEN 147 AND 152)
-             OR (cod BETWEEN 164 AND 166) OR (cod BETWEEN 170 AND 171)
-             OR cod IN (90, 92, 93, 160, 167, 168, 169, 173, 175, 178, 179, 180, 50.2, 127.2) THEN mablag
-           WHEN cod IN (48, 50, 89, 159, 176) THEN -mablag ELSE 0 END)
+)"_s + bench::kPaidCategorySums + uR"(
 FROM zir_form_sabt_hazina WHERE manb <> '2' GROUP BY barname, manb)"_s;
     for (auto _ : state) {
         QSqlQuery q(db);
@@ -85,8 +77,10 @@ BENCHMARK(BM_ReportRunWithWriteBack)->Unit(benchmark::kMillisecond)->Iterations(
 int main(int argc, char **argv) {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
+    bench::compareWithBare("BM_ReportFigures", "BM_BareSqlGroupBy");
+    bench::compareWithBare("BM_ReportRunWithWriteBack", "BM_BareSqlGroupBy");
     bench::sharedYear(); // generate before timing
-    benchmark::RunSpecifiedBenchmarks();
+    benchmark::RunSpecifiedBenchmarks(bench::bareRatioReporter());
     benchmark::Shutdown();
     return 0;
 }

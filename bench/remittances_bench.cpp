@@ -134,4 +134,8 @@ BENCHMARK(BM_CompanyPayments)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_CompanyPaymentsWithWorkTable)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_PeriodRemittances)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ProjectTotals)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_MAIN();
+
+int main(int argc, char **argv) {
+    bench::compareWithBare("BM_CompanyPayments", "BM_BareCompanyPayments");
+    return bench::runBenchmarks(argc, argv, [] { yearDatabase(); });
+}

@@ -12,6 +12,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <benchmark/benchmark.h>
+#include <map>
 
 using namespace Qt::StringLiterals;
 
@@ -74,12 +75,58 @@ QString contractNumber(qint64 n) {
     return u"G-%1"_s.arg(n);
 }
 
+namespace {
+
+std::map<std::string, std::string> &barePairs() {
+    static std::map<std::string, std::string> pairs;
+    return pairs;
+}
+
+// The name a benchmark was registered under, without "/iterations:3" and its arguments.
+std::string baseName(const benchmark::BenchmarkReporter::Run &run) {
+    const std::string name = run.benchmark_name();
+    return name.substr(0, name.find('/'));
+}
+
+class BareRatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run> &runs) override {
+        std::vector<Run> shown = runs;
+        for (Run &run : shown) {
+            if (run.error_occurred || run.iterations == 0) continue;
+            const std::string name = baseName(run);
+            const double seconds = run.real_accumulated_time / double(run.iterations);
+            m_realTimes[name] = seconds;
+            const auto pair = barePairs().find(name);
+            if (pair == barePairs().end()) continue;
+            const auto bare = m_realTimes.find(pair->second);
+            if (bare != m_realTimes.end() && bare->second > 0)
+                run.counters["x_bare"] = benchmark::Counter(seconds / bare->second);
+        }
+        ConsoleReporter::ReportRuns(shown);
+    }
+
+private:
+    std::map<std::string, double> m_realTimes;
+};
+
+} // namespace
+
+void compareWithBare(const std::string &report, const std::string &bare) {
+    barePairs()[report] = bare;
+}
+
+benchmark::BenchmarkReporter *bareRatioReporter() {
+    static BareRatioReporter reporter;
+    return &reporter;
+}
+
 int runBenchmarks(int argc, char **argv, const std::function<void()> &prepare) {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     prepare();
-    benchmark::RunSpecifiedBenchmarks();
+    benchmark::RunSpecifiedBenchmarks(bareRatioReporter());
     benchmark::Shutdown();
     return 0;
 }

@@ -8,6 +8,11 @@
 #include <QStringList>
 #include <QVariantList>
 #include <functional>
+#include <string>
+
+namespace benchmark {
+class BenchmarkReporter;
+}
 
 namespace vartash::bench {
 
@@ -27,6 +32,28 @@ QSqlDatabase ownCopyOfYear(const QString &name, const std::function<void(const Q
 
 // The contract number the generated files give contract n: "G-<n>".
 QString contractNumber(qint64 n);
+
+// The four categories of the base paid-amount rule (variants A and B) as SQL sums over zir_form_sabt_hazina, for
+// the bare GROUP BYs the reports are compared with.
+inline const QString kPaidCategorySums = QStringLiteral(R"(
+  SUM(CASE WHEN cod = 18 THEN mablag WHEN cod = 19 THEN -mablag ELSE 0 END),
+  SUM(CASE WHEN cod IN (12, 63, 65, 66, 79) OR (cod > 110 AND cod < 111) THEN mablag
+           WHEN cod IN (13, 67, 68, 69, 80, 91) OR (cod > 111 AND cod < 112) THEN -mablag ELSE 0 END),
+  SUM(CASE WHEN cod = 14 THEN mablag WHEN cod = 15 THEN -mablag ELSE 0 END),
+  SUM(CASE WHEN (cod > 0 AND cod < 12) OR (cod >= 20 AND cod < 29) OR (cod >= 51 AND cod < 63)
+             OR (cod >= 64 AND cod < 65) OR (cod >= 70 AND cod < 79) OR (cod > 101 AND cod < 110)
+             OR (cod > 114 AND cod < 115) OR (cod BETWEEN 141 AND 144) OR (cod BETWEEN 147 AND 152)
+             OR (cod BETWEEN 164 AND 166) OR (cod BETWEEN 170 AND 171)
+             OR cod IN (90, 92, 93, 160, 167, 168, 169, 173, 175, 178, 179, 180, 50.2, 127.2) THEN mablag
+           WHEN cod IN (48, 50, 89, 159, 176) THEN -mablag ELSE 0 END))");
+
+// Pairs a report's benchmark with the bare GROUP BY of the same sums (benchmark names without their arguments): the
+// report's console line shows "x_bare", its real time over the bare query's from the same run. The bare benchmark
+// must be registered before the report's.
+void compareWithBare(const std::string &report, const std::string &bare);
+
+// The console reporter that adds those ratios; pass it to benchmark::RunSpecifiedBenchmarks.
+benchmark::BenchmarkReporter *bareRatioReporter();
 
 // A benchmark program's main: the application object, the benchmark flags, then `prepare` (files generated and
 // opened before any timing), then the benchmarks asked for.

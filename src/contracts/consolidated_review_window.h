@@ -5,6 +5,7 @@
 #include "contracts/consolidated_review_rules.h"
 #include "contracts/contract_context.h"
 #include "ui/report_window.h"
+#include "ui/window_catalogue.h"
 #include "ui/window_registry.h"
 
 class QCheckBox;
@@ -17,7 +18,7 @@ namespace vartash::contracts {
 class ConsolidatedReviewWindow : public ui::ReportWindow {
     Q_OBJECT
 public:
-    static inline const QString kName = QStringLiteral("TForm151");
+    static inline const QString kName = ui::windowName(ui::WindowId::ConsolidatedReview);
 
     explicit ConsolidatedReviewWindow(ContractsContext context, QWidget *parent = nullptr);
 

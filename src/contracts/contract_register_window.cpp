@@ -12,6 +12,8 @@
 #include "ui/pick_target.h"
 #include "ui/print_report.h"
 #include "ui/search_window.h"
+#include "ui/scroll_body.h"
+#include "ui/window_catalogue.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -189,7 +191,9 @@ QPushButton *ContractRegisterWindow::pickButton(const QString &name, QLineEdit *
 }
 
 void ContractRegisterWindow::buildWindow() {
-    auto *outer = new QVBoxLayout(this);
+    // The fields are taller than a small screen in the program's font: they scroll, the tool bar stays in view.
+    auto *frame = new QVBoxLayout(this);
+    auto *outer = new QVBoxLayout(ui::scrollBody(this, frame));
     auto *heading = new QLabel(texts::kRegisterHeading, this);
     heading->setAlignment(Qt::AlignCenter);
     QFont font = heading->font();
@@ -424,7 +428,7 @@ void ContractRegisterWindow::buildWindow() {
     exit->disconnect(this);
     attachButton(Command::Close, exit);
     for (QPushButton *b : {add, edit, save, remove, search, more, exit}) bar->addWidget(b);
-    outer->addLayout(bar);
+    frame->addLayout(bar);
 
     // The window's menu: moving with F3 and F4 also past the ends, where it says so.
     setPopupMenu(u"PopupMenu1"_s,
@@ -698,7 +702,8 @@ void ContractRegisterWindow::showFurtherDetails() {
 void ContractRegisterWindow::openSearch() {
     m_rows->cancel();
     if (!context().registry) return;
-    context().registry->open(u"TForm65"_s, {false, false, {{u"caller"_s, kName}, {u"searchMode"_s, u"normal"_s}}});
+    context().registry->open(ui::WindowId::ContractSearch,
+                             {false, false, {{u"caller"_s, kName}, {u"searchMode"_s, u"normal"_s}}});
 }
 
 void ContractRegisterWindow::askPick(const QString &mode) {
@@ -708,7 +713,8 @@ void ContractRegisterWindow::askPick(const QString &mode) {
 
 void ContractRegisterWindow::pickProject() {
     if (!context().registry) return;
-    context().registry->open(u"TForm58"_s, {false, false, {{ui::searchkeys::kMode, u"TForm58.Button11"_s}}});
+    context().registry->open(ui::WindowId::ProjectSearch,
+                             {false, false, {{ui::searchkeys::kMode, u"TForm58.Button11"_s}}});
 }
 
 bool ContractRegisterWindow::eventFilter(QObject *watched, QEvent *event) {
@@ -792,8 +798,8 @@ void ContractRegisterWindow::printClaims() {
 bool ContractRegisterWindow::runArticleList(ArticleList list) {
     // The main window's gauge shows the progress when the main window is there.
     QProgressBar *gauge = nullptr;
-    if (context().registry && context().registry->isBuilt(u"TForm1"_s))
-        gauge = context().registry->window(u"TForm1"_s)->findChild<QProgressBar *>(u"Gauge1"_s);
+    if (context().registry && context().registry->isBuilt(ui::WindowId::MainWindow))
+        gauge = context().registry->window(ui::WindowId::MainWindow)->findChild<QProgressBar *>(u"Gauge1"_s);
     if (gauge) {
         gauge->setValue(0);
         gauge->show();

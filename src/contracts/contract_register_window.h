@@ -7,6 +7,7 @@
 #include "contracts/contract_context.h"
 #include "contracts/contract_lists.h"
 #include "ui/record_form.h"
+#include "ui/window_catalogue.h"
 
 #include <QPointer>
 
@@ -24,7 +25,7 @@ namespace vartash::contracts {
 class ContractRegisterWindow : public ui::RecordForm {
     Q_OBJECT
 public:
-    static inline const QString kName = QStringLiteral("TForm42");
+    static inline const QString kName = ui::windowName(ui::WindowId::ContractRegister);
 
     explicit ContractRegisterWindow(ContractsContext context, QWidget *parent = nullptr);
     ~ContractRegisterWindow() override;

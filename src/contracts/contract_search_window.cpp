@@ -9,6 +9,7 @@
 #include "ui/pick_list_dialog.h"
 #include "ui/pick_target.h"
 #include "ui/print_report.h"
+#include "ui/window_catalogue.h"
 
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -22,7 +23,7 @@ namespace vartash::contracts {
 
 namespace {
 
-const QString kRegisterName = u"TForm42"_s;
+const QString kRegisterName = ui::windowName(ui::WindowId::ContractRegister);
 
 } // namespace
 

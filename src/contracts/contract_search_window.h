@@ -4,6 +4,7 @@
 // contractor and runs its contract step. It prints the list it shows.
 #include "contracts/contract_context.h"
 #include "ui/search_window.h"
+#include "ui/window_catalogue.h"
 
 #include <QString>
 
@@ -24,7 +25,7 @@ inline const QString kExpenses = QStringLiteral("hazine");
 class ContractSearchWindow : public ui::SearchWindow {
     Q_OBJECT
 public:
-    static inline const QString kName = QStringLiteral("TForm65");
+    static inline const QString kName = ui::windowName(ui::WindowId::ContractSearch);
 
     explicit ContractSearchWindow(ContractsContext context, QWidget *parent = nullptr);
     ~ContractSearchWindow() override;

@@ -3,6 +3,7 @@
 // finds the contract and previews the one-page sheet; nothing is written.
 #include "contracts/contract_context.h"
 #include "ui/report_window.h"
+#include "ui/window_catalogue.h"
 
 class QLineEdit;
 
@@ -11,7 +12,7 @@ namespace vartash::contracts {
 class DepositRefundWindow : public ui::ReportWindow, public ui::OpenOptionsReceiver {
     Q_OBJECT
 public:
-    static inline const QString kName = QStringLiteral("TForm101");
+    static inline const QString kName = ui::windowName(ui::WindowId::DepositRefund);
     // The opener's key of the contract number to put in the box.
     static inline const QString kNumberKey = QStringLiteral("garardad");
 

@@ -6,6 +6,7 @@
 #include "db/connections.h"
 #include "ui/message_box.h"
 #include "ui/report_window.h"
+#include "ui/window_catalogue.h"
 #include "ui/window_registry.h"
 
 #include <QTimer>
@@ -129,14 +130,14 @@ void registerFinalContractWindows(ui::WindowRegistry &registry, const ContractLi
         ContractListRun run;
     };
     const QList<Entry> entries = {
-        {u"TForm117"_s, {}, finalContractRun(FinalContractList::Provisional)},
-        {u"TForm121"_s, {}, finalContractRun(FinalContractList::Final)},
-        {u"TForm118"_s, {u"89"_s, current}, finalContractRun(FinalContractList::Payments)},
-        {u"TForm119"_s, {u"88"_s, u"88"_s}, finalContractRun(FinalContractList::Payments)},
-        {u"TForm120"_s, {u"87"_s, u"87"_s}, finalContractRun(FinalContractList::Payments)},
-        {u"TForm124"_s, {u"89"_s, current}, yearlyPrepaymentRun(u"89"_s)},
-        {u"TForm125"_s, {u"88"_s, u"88"_s}, yearlyPrepaymentRun(u"88"_s)},
-        {u"TForm126"_s, {u"87"_s, u"87"_s}, yearlyPrepaymentRun(u"87"_s)},
+        {ui::windowName(ui::WindowId::ProvisionalContracts), {}, finalContractRun(FinalContractList::Provisional)},
+        {ui::windowName(ui::WindowId::FinalContracts), {}, finalContractRun(FinalContractList::Final)},
+        {ui::windowName(ui::WindowId::PaymentsOf89), {u"89"_s, current}, finalContractRun(FinalContractList::Payments)},
+        {ui::windowName(ui::WindowId::PaymentsOf88), {u"88"_s, u"88"_s}, finalContractRun(FinalContractList::Payments)},
+        {ui::windowName(ui::WindowId::PaymentsOf87), {u"87"_s, u"87"_s}, finalContractRun(FinalContractList::Payments)},
+        {ui::windowName(ui::WindowId::PrepaymentsOf89), {u"89"_s, current}, yearlyPrepaymentRun(u"89"_s)},
+        {ui::windowName(ui::WindowId::PrepaymentsOf88), {u"88"_s, u"88"_s}, yearlyPrepaymentRun(u"88"_s)},
+        {ui::windowName(ui::WindowId::PrepaymentsOf87), {u"87"_s, u"87"_s}, yearlyPrepaymentRun(u"87"_s)},
     };
     for (const Entry &e : entries)
         registry.registerWindow(e.name, [context, e](ui::WindowRegistry &) {

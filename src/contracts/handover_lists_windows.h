@@ -5,6 +5,7 @@
 #include "contracts/thread_worker.h"
 #include "ui/report_window.h"
 #include "ui/self_running_report.h"
+#include "ui/window_catalogue.h"
 #include "ui/window_registry.h"
 
 #include <QSqlDatabase>
@@ -26,7 +27,7 @@ struct ContractReportContext {
 class UndeliveredListWindow : public ui::ReportWindow {
     Q_OBJECT
 public:
-    static inline const QString kName = QStringLiteral("TForm147");
+    static inline const QString kName = ui::windowName(ui::WindowId::UndeliveredList);
     explicit UndeliveredListWindow(ContractReportContext context, QWidget *parent = nullptr);
 
 protected:
@@ -41,7 +42,7 @@ private:
 class PrepaymentDebtWindow : public ui::SelfRunningReport, public ui::OpenOptionsReceiver {
     Q_OBJECT
 public:
-    static inline const QString kName = QStringLiteral("TForm150");
+    static inline const QString kName = ui::windowName(ui::WindowId::PrepaymentDebt);
     static constexpr int kStartDelayMs = 400;
     explicit PrepaymentDebtWindow(ContractReportContext context, QWidget *parent = nullptr);
 
@@ -58,7 +59,7 @@ private:
 class WorksListWindow : public ui::ReportWindow {
     Q_OBJECT
 public:
-    static inline const QString kName = QStringLiteral("TForm148");
+    static inline const QString kName = ui::windowName(ui::WindowId::WorksList);
     explicit WorksListWindow(ContractReportContext context, QWidget *parent = nullptr);
 
 protected:

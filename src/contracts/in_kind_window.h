@@ -3,6 +3,7 @@
 // ("Button1": all projects, "Button6": the projects with a remaining debt) and previews the printout.
 #include "contracts/handover_lists_windows.h"
 #include "contracts/in_kind_account.h"
+#include "ui/window_catalogue.h"
 #include "ui/window_registry.h"
 
 #include <QWidget>
@@ -12,7 +13,7 @@ namespace vartash::contracts {
 class InKindAccountWindow : public QWidget, public ui::CommandReceiver {
     Q_OBJECT
 public:
-    static inline const QString kName = QStringLiteral("TForm105");
+    static inline const QString kName = ui::windowName(ui::WindowId::InKind);
     static inline const QString kAllProjects = QStringLiteral("Button1");
     static inline const QString kRemaining = QStringLiteral("Button6");
 

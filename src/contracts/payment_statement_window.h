@@ -3,6 +3,7 @@
 // contract's payment totals with the insurance premium of each remittance. Each run rebuilds the work table.
 #include "contracts/contract_context.h"
 #include "ui/report_window.h"
+#include "ui/window_catalogue.h"
 
 class QLineEdit;
 
@@ -13,7 +14,7 @@ class PartyChoice;
 class PartyStatementWindow : public ui::ReportWindow {
     Q_OBJECT
 public:
-    static inline const QString kName = QStringLiteral("TForm141");
+    static inline const QString kName = ui::windowName(ui::WindowId::PartyStatement);
     explicit PartyStatementWindow(ContractsContext context, QWidget *parent = nullptr);
 
 protected:
@@ -31,7 +32,7 @@ private:
 class InsuranceStatementWindow : public ui::ReportWindow {
     Q_OBJECT
 public:
-    static inline const QString kName = QStringLiteral("TForm143");
+    static inline const QString kName = ui::windowName(ui::WindowId::InsuranceStatement);
     explicit InsuranceStatementWindow(ContractsContext context, QWidget *parent = nullptr);
 
 protected:

@@ -3,6 +3,7 @@
 // project and the remaining credit per source.
 #include "contracts/contract_context.h"
 #include "ui/report_window.h"
+#include "ui/window_catalogue.h"
 
 class QLineEdit;
 
@@ -11,7 +12,7 @@ namespace vartash::contracts {
 class TenderReportWindow : public ui::ReportWindow {
     Q_OBJECT
 public:
-    static inline const QString kName = QStringLiteral("TForm159");
+    static inline const QString kName = ui::windowName(ui::WindowId::TenderReport);
 
     explicit TenderReportWindow(ContractsContext context, QWidget *parent = nullptr);
 

@@ -1,13 +1,14 @@
 #pragma once
-// The clearance status of a contract ("TForm102"): for one project and contract code, the amount, debt notice and
+// The clearance status of a contract (TForm102): for one project and contract code, the amount, debt notice and
 // clearance certificate of each of the eight bodies that must clear the contractor. A sheet started by the cover
 // window is written by the first save only; leaving discards whatever was not saved.
 #include "ui/record_form.h"
+#include "ui/window_catalogue.h"
 
 namespace vartash::covers {
 
-inline const QString kClearanceWindow = QStringLiteral("TForm102");
-inline const QString kClearanceSearchWindow = QStringLiteral("TForm103");
+inline const QString kClearanceWindow = ui::windowName(ui::WindowId::Clearance);
+inline const QString kClearanceSearchWindow = ui::windowName(ui::WindowId::ClearanceSearch);
 
 // Open values of the clearance window: `id` stands on a stored sheet; `start` with `proje`, `onvan_proje` and
 // `k_g` starts a new one.

@@ -1,9 +1,10 @@
 #pragma once
-// Statement 15/2 ("TForm140"): two remittance dates, the computation with its progress, the stored figures and the
+// Statement 15/2 (TForm140): two remittance dates, the computation with its progress, the stored figures and the
 // print.
 #include "covers/cover_context.h"
 #include "report/report_data.h"
 #include "report/report_template.h"
+#include "ui/window_catalogue.h"
 #include "ui/window_registry.h"
 
 #include <QDialog>
@@ -13,7 +14,7 @@ class QProgressBar;
 
 namespace vartash::covers {
 
-inline const QString kContractPaymentStatementWindow = QStringLiteral("TForm140");
+inline const QString kContractPaymentStatementWindow = ui::windowName(ui::WindowId::ContractPaymentStatement);
 
 class ContractPaymentStatementWindow : public QDialog {
     Q_OBJECT

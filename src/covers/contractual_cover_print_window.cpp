@@ -4,6 +4,7 @@
 #include "report/report_preview.h"
 #include "ui/message_box.h"
 #include "ui/report_window.h"
+#include "ui/window_catalogue.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -29,7 +30,7 @@ const QString kNotFound = u"چنين ركوردي وجود ندارد"_s;
 ContractualCoverPrintWindow::ContractualCoverPrintWindow(std::function<QSqlDatabase()> perYear,
                                                          std::function<QSqlDatabase()> contracts, QWidget *parent)
     : QDialog(parent), m_perYear(std::move(perYear)), m_contracts(std::move(contracts)) {
-    setObjectName(u"TForm91"_s);
+    setObjectName(ui::windowName(ui::WindowId::ContractualCoverPrint));
     setWindowTitle(kCaption);
     setLayoutDirection(Qt::RightToLeft);
     // A fixed dialog without title-bar buttons: the exit command is the way out.

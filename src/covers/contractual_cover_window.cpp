@@ -18,6 +18,7 @@
 #include "ui/message_box.h"
 #include "ui/report_window.h"
 #include "ui/scroll_body.h"
+#include "ui/window_catalogue.h"
 #include "ui/window_registry.h"
 
 #include <QApplication>
@@ -643,7 +644,7 @@ void ContractualCoverWindow::openContractRegister() {
     }
     if (m_cover.form.registry)
         m_cover.form.registry->open(
-            u"TForm42"_s,
+            ui::windowName(ui::WindowId::ContractRegister),
             {false,
              false,
              {{u"proje"_s, project}, {u"k_g"_s, code}, {u"garardad"_s, contract}, {u"computeTotals"_s, true}}});
@@ -699,7 +700,7 @@ void ContractualCoverWindow::openYearlyAnalysis(bool byContract) {
     QVariantMap values = {{u"caller"_s, objectName()}, {u"mode"_s, byContract ? u"contract"_s : u"project"_s}};
     for (const QString &column : {u"garardad"_s, u"proje"_s, u"onvan_proje"_s, u"tarh"_s, u"onvan_tarh"_s})
         values.insert(column, columnText(column));
-    m_cover.form.registry->open(u"TForm89"_s, {true, false, values});
+    m_cover.form.registry->open(ui::WindowId::YearlyAnalysis, {true, false, values});
 }
 
 } // namespace vartash::covers

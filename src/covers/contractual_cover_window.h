@@ -1,5 +1,5 @@
 #pragma once
-// The contractual cover sheet window ("TForm85"): one row of `rokesh_peymani` per remittance against a statement
+// The contractual cover sheet window (TForm85): one row of `rokesh_peymani` per remittance against a statement
 // of a contract. It ties a sheet to its contract, locks the row against typing until the edit or new command, runs
 // the statement computations in their fixed sequences and writes the row through the form's one save path, so that
 // every write (the save command, a computation, the split panel) passes the rights test on `insert`.
@@ -9,6 +9,7 @@
 #include "report/report_data.h"
 #include "report/report_template.h"
 #include "ui/record_form.h"
+#include "ui/window_catalogue.h"
 
 #include <QHash>
 #include <QMenu>
@@ -25,7 +26,7 @@ namespace vartash::covers {
 
 class SlidingNotice;
 
-inline const QString kContractualCoverWindow = QStringLiteral("TForm85");
+inline const QString kContractualCoverWindow = ui::windowName(ui::WindowId::ContractualCover);
 
 // The values the expense browser hands over to show the sheet of one of its lines.
 namespace linekeys {

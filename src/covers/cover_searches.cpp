@@ -1,6 +1,7 @@
 #include "covers/cover_searches.h"
 
 #include "db/connections.h"
+#include "ui/window_catalogue.h"
 
 using namespace Qt::StringLiterals;
 
@@ -38,7 +39,8 @@ const QList<ui::GridColumn> kTrustColumns = {{u"tarh"_s, u"شماره طرح"_s}
 } // namespace
 
 ui::SearchDefinition contractualSearchDefinition() {
-    ui::SearchDefinition d = common(kContractualSearch, u"rokesh_peymani"_s, u"TForm85"_s);
+    ui::SearchDefinition d =
+        common(kContractualSearch, u"rokesh_peymani"_s, ui::windowName(ui::WindowId::ContractualCover));
     d.modes.first().rights = std::nullopt; // showing a contractual cover asks no right
     d.groups = planAndProject();
     d.groups.append({{},
@@ -66,7 +68,7 @@ ui::SearchDefinition contractualSearchDefinition() {
 }
 
 ui::SearchDefinition trustSearchDefinition() {
-    ui::SearchDefinition d = common(kTrustSearch, u"rokesh_amani"_s, u"TForm86"_s);
+    ui::SearchDefinition d = common(kTrustSearch, u"rokesh_amani"_s, ui::windowName(ui::WindowId::TrustCover));
     d.groups = planAndProject();
     d.groups.append({{}, {}, {{u"Edit5"_s, u"havala"_s, u": حواله"_s, CriterionMatch::EqualsText}}});
     d.columns = kTrustColumns;
@@ -74,7 +76,8 @@ ui::SearchDefinition trustSearchDefinition() {
 }
 
 ui::SearchDefinition temporarySearchDefinition() {
-    ui::SearchDefinition d = common(kTemporarySearch, u"rokesh_movaghat"_s, u"TForm87"_s);
+    ui::SearchDefinition d =
+        common(kTemporarySearch, u"rokesh_movaghat"_s, ui::windowName(ui::WindowId::TemporaryCover));
     d.groups = planAndProject();
     d.groups.append({{},
                      {},
@@ -86,7 +89,7 @@ ui::SearchDefinition temporarySearchDefinition() {
 }
 
 ui::SearchDefinition clearanceSearchDefinition() {
-    ui::SearchDefinition d = common(kClearanceSearch, u"mofasa_hesab"_s, u"TForm102"_s);
+    ui::SearchDefinition d = common(kClearanceSearch, u"mofasa_hesab"_s, ui::windowName(ui::WindowId::Clearance));
     d.groups = {{{}, {}, {{u"Edit1"_s, u"proje"_s, u": پروژه"_s}}}};
     d.columns = {{u"proje"_s, u"پروژه"_s}, {u"onvan_proje"_s, u"عنوان پروژه"_s}, {u"k_g"_s, u"كد ق"_s}};
     return d;

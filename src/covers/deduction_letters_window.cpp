@@ -3,6 +3,7 @@
 #include "covers/cover_preview.h"
 #include "ui/message_box.h"
 #include "ui/scroll_body.h"
+#include "ui/window_catalogue.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -74,7 +75,7 @@ CoverKind kindFromText(const QString &text) {
 // The trust letters' dialog
 
 TrustLetterDialog::TrustLetterDialog(QWidget *parent) : QDialog(parent) {
-    setObjectName(u"TForm139"_s);
+    setObjectName(ui::windowName(ui::WindowId::TrustLetters));
     setLayoutDirection(Qt::RightToLeft);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint); // no close box
     auto *outer = new QVBoxLayout(this);

@@ -1,11 +1,12 @@
 #pragma once
-// The deduction letters ("TForm90"): the letters that go with the cheques of a cover's deductions, for the cover
-// that the opening window hands over (kind and `ID`), and the dialog ("TForm139") in which the two trust letters'
+// The deduction letters (TForm90): the letters that go with the cheques of a cover's deductions, for the cover
+// that the opening window hands over (kind and `ID`), and the dialog (TForm139) in which the two trust letters'
 // contract particulars are confirmed or corrected before printing.
 #include "covers/cover_context.h"
 #include "covers/deduction_letter_print.h"
 #include "report/report_data.h"
 #include "report/report_template.h"
+#include "ui/window_catalogue.h"
 #include "ui/window_registry.h"
 
 #include <QDialog>
@@ -18,7 +19,7 @@ class QRadioButton;
 
 namespace vartash::covers {
 
-inline const QString kDeductionLettersWindow = QStringLiteral("TForm90");
+inline const QString kDeductionLettersWindow = ui::windowName(ui::WindowId::DeductionLetters);
 
 // Open values of the letters window.
 namespace letterkeys {

@@ -1,7 +1,8 @@
 #pragma once
-// The trust ("TForm92") and temporary ("TForm93") cover prints: remittance number and date, "نمايش" and "خروج Esc".
+// The trust (TForm92) and temporary (TForm93) cover prints: remittance number and date, "نمايش" and "خروج Esc".
 #include "covers/cover_preview.h"
 #include "covers/sheet_cover_print.h"
+#include "ui/window_catalogue.h"
 #include "ui/window_registry.h"
 
 #include <QDialog>
@@ -12,8 +13,8 @@ class QProgressBar;
 
 namespace vartash::covers {
 
-inline const QString kTrustCoverPrintWindow = QStringLiteral("TForm92");
-inline const QString kTemporaryCoverPrintWindow = QStringLiteral("TForm93");
+inline const QString kTrustCoverPrintWindow = ui::windowName(ui::WindowId::TrustCoverPrint);
+inline const QString kTemporaryCoverPrintWindow = ui::windowName(ui::WindowId::TemporaryCoverPrint);
 
 class SheetCoverPrintWindow : public QDialog, public ui::OpenOptionsReceiver {
     Q_OBJECT

@@ -7,6 +7,7 @@
 #include "ui/amount_edit.h"
 #include "ui/confirmation_prompt.h"
 #include "ui/message_box.h"
+#include "ui/window_catalogue.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -296,7 +297,7 @@ void SheetCoverWindow::openContracts(const QVariantMap &values) {
     if (!m_cover.form.registry) return;
     QVariantMap all = values;
     all.insert(u"computeTotals"_s, true);
-    m_cover.form.registry->open(u"TForm42"_s, {false, false, all});
+    m_cover.form.registry->open(ui::WindowId::ContractRegister, {false, false, all});
 }
 
 void SheetCoverWindow::openYearlyAnalysis() {
@@ -304,7 +305,7 @@ void SheetCoverWindow::openYearlyAnalysis() {
     QVariantMap values = {{u"caller"_s, objectName()}, {u"mode"_s, m_kind.analysisMode}};
     for (const QString &column : {u"proje"_s, u"onvan_proje"_s, u"tarh"_s, u"onvan_tarh"_s})
         values.insert(column, m_covers->text(column));
-    m_cover.form.registry->open(u"TForm89"_s, {true, false, values});
+    m_cover.form.registry->open(ui::WindowId::YearlyAnalysis, {true, false, values});
 }
 
 } // namespace vartash::covers

@@ -1,13 +1,14 @@
 #pragma once
-// The temporary cover sheet window ("TForm87"): one row of `rokesh_movaghat` per remittance of a prepayment,
+// The temporary cover sheet window (TForm87): one row of `rokesh_movaghat` per remittance of a prepayment,
 // on-account payment or petty-cash grant made against a contract. A sheet is started by contract code and number,
 // filled from the contract register; its total and the prepayment's percentage of the initial contract amount are
 // kept as the amounts are typed; the print first stores the credit status of the contract's project and plan.
 #include "covers/sheet_cover_window.h"
+#include "ui/window_catalogue.h"
 
 namespace vartash::covers {
 
-inline const QString kTemporaryCoverWindow = QStringLiteral("TForm87");
+inline const QString kTemporaryCoverWindow = ui::windowName(ui::WindowId::TemporaryCover);
 
 // What the expense browser hands over to fill a sheet from one of its lines.
 namespace temporaryfill {

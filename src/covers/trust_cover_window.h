@@ -1,12 +1,13 @@
 #pragma once
-// The trust cover sheet window ("TForm86"): one row of `rokesh_amani` per remittance of a project the directorate
+// The trust cover sheet window (TForm86): one row of `rokesh_amani` per remittance of a project the directorate
 // executes itself. A cover is found or started by project, remittance number and date; its four typed deductions
 // give the total deductions and the net; the print first stores the credit status of the project and its plan.
 #include "covers/sheet_cover_window.h"
+#include "ui/window_catalogue.h"
 
 namespace vartash::covers {
 
-inline const QString kTrustCoverWindow = QStringLiteral("TForm86");
+inline const QString kTrustCoverWindow = ui::windowName(ui::WindowId::TrustCover);
 
 // What the expense browser hands over to show or start the cover of one of its lines.
 namespace trustfill {

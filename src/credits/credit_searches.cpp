@@ -3,6 +3,7 @@
 #include "credits/credit_texts.h"
 #include "credits/credit_windows.h"
 #include "ui/confirmation_prompt.h"
+#include "ui/window_catalogue.h"
 
 #include <QPushButton>
 
@@ -74,9 +75,9 @@ ui::SearchDefinition projectSearchDefinition() {
         {u"N2"_s, texts::kFilterNoCreditShortcut,
          noCredit && db::Condition::compare(u"jam_daryafti"_s, db::Condition::Op::Greater, 0)},
     };
-    d.modes = {{kSearchForAgreement, u"Tform51"_s},
-               {kSearchForPaidAgreement, u"Tform131"_s},
-               {kSearchForContract, u"TForm42"_s}};
+    d.modes = {{kSearchForAgreement, ui::windowName(ui::WindowId::ProjectAgreement)},
+               {kSearchForPaidAgreement, ui::windowName(ui::WindowId::PaidProjectAgreement)},
+               {kSearchForContract, ui::windowName(ui::WindowId::ContractRegister)}};
     return d;
 }
 

@@ -3,11 +3,12 @@
 #pragma once
 
 #include "ui/search_window.h"
+#include "ui/window_catalogue.h"
 
 namespace vartash::credits {
 
-inline const QString kPlanSearchName = QStringLiteral("TForm57");
-inline const QString kProjectSearchName = QStringLiteral("TForm58");
+inline const QString kPlanSearchName = ui::windowName(ui::WindowId::PlanSearch);
+inline const QString kProjectSearchName = ui::windowName(ui::WindowId::ProjectSearch);
 
 // Modes of the project search: the agreement window without and with the paid column, and the contract window.
 inline const QString kSearchForAgreement = QStringLiteral("TForm58.BitBtn1");

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "db/connections.h"
+#include "ui/window_catalogue.h"
 #include "ui/window_context.h"
 #include "ui/window_registry.h"
 
@@ -15,12 +16,12 @@ namespace vartash::credits {
 
 // Window names of the plan agreement viewer, the conversion, the project source move, the plan renumbering, the
 // title refresh and the hidden sort key commands.
-inline const QString kPlanAgreementName = QStringLiteral("Tform50");
-inline const QString kConversionName = QStringLiteral("TForm130");
-inline const QString kSourceMoveName = QStringLiteral("TForm134");
-inline const QString kRenumberName = QStringLiteral("TForm55");
-inline const QString kTitleRefreshName = QStringLiteral("TForm62");
-inline const QString kSortKeysName = QStringLiteral("TForm106");
+inline const QString kPlanAgreementName = ui::windowName(ui::WindowId::PlanAgreement);
+inline const QString kConversionName = ui::windowName(ui::WindowId::Conversion);
+inline const QString kSourceMoveName = ui::windowName(ui::WindowId::SourceMove);
+inline const QString kRenumberName = ui::windowName(ui::WindowId::Renumber);
+inline const QString kTitleRefreshName = ui::windowName(ui::WindowId::TitleRefresh);
+inline const QString kSortKeysName = ui::windowName(ui::WindowId::SortKeys);
 
 struct CreditsContext {
     // The session as the kit sees it: audit stamp, rights test, confirmation code, registry, databases, facts.

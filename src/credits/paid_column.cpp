@@ -52,18 +52,30 @@ bool PaidColumnFigures::byChapter(const QString &project, const QString &source,
 }
 
 bool PaidColumnFigures::planSourceTotal(const QString &plan, const QString &source, qint64 *paid, QString *error) {
-    const Key key{plan, source};
-    auto found = m_byPlan.constFind(key);
-    if (found == m_byPlan.cend()) {
-        const auto result =
-            paidOf(m_db, Condition::equals(u"barname"_s, plan) && Condition::equals(u"manb"_s, source), {});
-        if (!result.ok()) {
-            if (error) *error = result.error();
-            return false;
-        }
-        found = m_byPlan.insert(key, paidIn(result.sum()));
-    }
+    if (keptPlanSourceTotal(plan, source, paid)) return true;
+    if (!planSourcePaid(m_db, plan, source, paid, error)) return false;
+    keepPlanSourceTotal(plan, source, *paid);
+    return true;
+}
+
+bool PaidColumnFigures::keptPlanSourceTotal(const QString &plan, const QString &source, qint64 *paid) const {
+    const auto found = m_byPlan.constFind(Key{plan, source});
+    if (found == m_byPlan.cend()) return false;
     *paid = *found;
+    return true;
+}
+
+void PaidColumnFigures::keepPlanSourceTotal(const QString &plan, const QString &source, qint64 paid) {
+    m_byPlan.insert(Key{plan, source}, paid);
+}
+
+bool planSourcePaid(const QSqlDatabase &db, const QString &plan, const QString &source, qint64 *paid, QString *error) {
+    const auto result = paidOf(db, Condition::equals(u"barname"_s, plan) && Condition::equals(u"manb"_s, source), {});
+    if (!result.ok()) {
+        if (error) *error = result.error();
+        return false;
+    }
+    *paid = paidIn(result.sum());
     return true;
 }
 

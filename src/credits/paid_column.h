@@ -23,6 +23,10 @@ public:
     bool byChapter(const QString &project, const QString &source, QMap<QString, qint64> *paid, QString *error);
     // Every line of the plan in the source: every project and chapter.
     bool planSourceTotal(const QString &plan, const QString &source, qint64 *paid, QString *error);
+    // The plan-and-source total kept so far, false when it has not been computed since the last reset; and one
+    // computed elsewhere (on a worker's own connection), kept as if computed here.
+    bool keptPlanSourceTotal(const QString &plan, const QString &source, qint64 *paid) const;
+    void keepPlanSourceTotal(const QString &plan, const QString &source, qint64 paid);
 
     // How many rows and plan totals were computed since the last reset.
     int computedRows() const { return int(m_byProject.size() + m_byPlan.size()); }
@@ -32,6 +36,10 @@ private:
     QHash<absorption::Key, QMap<QString, qint64>> m_byProject; // (project, source)
     QHash<absorption::Key, qint64> m_byPlan;                   // (plan, source)
 };
+
+// The paid total of every line of a plan in a source, read through db: false with *error when the lines cannot be
+// read.
+bool planSourcePaid(const QSqlDatabase &db, const QString &plan, const QString &source, qint64 *paid, QString *error);
 
 // The sum of a row's paid chapters: lines of other chapters, or without one, are not part of it.
 qint64 paidTotal(const QMap<QString, qint64> &byChapter);

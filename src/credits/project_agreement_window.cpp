@@ -17,6 +17,7 @@
 #include "ui/pick_target.h"
 #include "ui/print_report.h"
 #include "ui/search_window.h"
+#include "ui/scroll_body.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -25,6 +26,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QTime>
@@ -36,8 +38,20 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Amount fields of even slots are banded in light cyan.
-const QString kBandStyle = u"background: rgb(217, 255, 255);"_s;
+constexpr int kRowsReadAtOnce = 100;
+
+// The row of a project, plan and source among every row, those not read yet included; -1 when there is none.
+int rowOf(db::RecordCursor &rows, const QString &project, const QString &plan, const QString &source) {
+    while (rows.canFetchMore() && rows.fetchMore()) {
+    }
+    return rows.find({{u"proje"_s, project}, {u"barname"_s, plan}, {u"cod_manb"_s, source}});
+}
+
+// Amount fields of even slots are banded in light cyan; a focused field is blue with yellow letters. One sheet for
+// the whole window, set once its fields exist, styles them all in one pass: a sheet of each field's own made the
+// window take several times longer to build.
+const QString kWindowStyle = u"QLineEdit[band=\"true\"] { background: rgb(217, 255, 255); } "
+                             "QLineEdit:focus { background: blue; color: yellow; }"_s;
 const QString kEntryStyle = u"QLineEdit { background: blue; color: yellow; }"_s;
 const QString kConfirmedStyle = u"QLineEdit { background: white; color: green; }"_s;
 
@@ -73,6 +87,8 @@ ProjectAgreementWindow::ProjectAgreementWindow(AgreementVariant variant, Credits
     setWindowFlags(Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     m_rows = new db::RecordCursor(m_credits.perYear(), u"atbar_ablagi"_s, this);
     m_rows->setOrderBy({u"ID"_s});
+    // A year holds thousands of credit rows: opening reads the first ones, and a step or a search reads on.
+    m_rows->setBatchSize(kRowsReadAtOnce);
     setRecordCursor(m_rows);
     setStayInEditAfterSave(true);
     setPleaseWaitOnSave(true);
@@ -107,8 +123,9 @@ void ProjectAgreementWindow::addKey(const QKeySequence &key, void (ProjectAgreem
 }
 
 void ProjectAgreementWindow::buildLayout() {
-    auto *layout = new QVBoxLayout(this);
-    setStyleSheet(u"QLineEdit:focus { background: blue; color: yellow; }"_s);
+    // The fields are taller than a small screen in the program's font: they scroll, the command bar stays in view.
+    auto *frame = new QVBoxLayout(this);
+    auto *layout = new QVBoxLayout(ui::scrollBody(this, frame));
 
     // Keys with their titles, and the entry fields that stand in for them while a key is typed.
     auto *keys = new QGridLayout;
@@ -179,9 +196,7 @@ void ProjectAgreementWindow::buildLayout() {
             auto *amount = new ui::AmountEdit(this);
             const QString column = slotColumn(kind, chapter.slot);
             amount->setObjectName(column);
-            if (chapter.slot % 2 == 0)
-                amount->setStyleSheet(
-                    u"QLineEdit { %1 } QLineEdit:focus { background: blue; color: yellow; }"_s.arg(kBandStyle));
+            if (chapter.slot % 2 == 0) amount->setProperty("band", true);
             bindField(amount, column);
             amount->installEventFilter(this);
             grid->addWidget(amount, row, 2 + kind);
@@ -250,6 +265,27 @@ void ProjectAgreementWindow::buildLayout() {
         m_planPaid = new QLineEdit(this);
         m_planPaid->setObjectName(u"Edit37"_s);
         totals->addWidget(m_planPaid, 1, 4);
+        // While the plan-and-source sum is read in the background: a gauge that only says it is running (one read
+        // gives no count of lines done) and its cancel.
+        auto *running = new QHBoxLayout;
+        m_planPaidGauge = new QProgressBar(this);
+        m_planPaidGauge->setObjectName(u"PlanPaidGauge"_s);
+        m_planPaidGauge->setRange(0, 0);
+        m_planPaidGauge->setTextVisible(false);
+        m_planPaidGauge->setMaximumHeight(12);
+        running->addWidget(m_planPaidGauge);
+        m_planPaidCancel = new QPushButton(texts::kCancelPlain, this);
+        m_planPaidCancel->setObjectName(u"PlanPaidCancel"_s);
+        m_planPaidCancel->setFocusPolicy(Qt::NoFocus);
+        connect(m_planPaidCancel, &QPushButton::clicked, this, &ProjectAgreementWindow::cancelPlanPaidSum);
+        running->addWidget(m_planPaidCancel);
+        totals->addLayout(running, 2, 4);
+        showPlanPaidGauge(false);
+        connect(&m_planPaidJob, &PlanPaidJob::finished, this, &ProjectAgreementWindow::planPaidSumArrived);
+        connect(&m_planPaidJob, &PlanPaidJob::failed, this, [this](const QString &error) {
+            showPlanPaidGauge(false);
+            ui::showWarning(this, error);
+        });
     }
     layout->addLayout(totals);
 
@@ -289,7 +325,7 @@ void ProjectAgreementWindow::buildLayout() {
     bar->addWidget(button(u"BitBtn15"_s, texts::kPrintButton, &ProjectAgreementWindow::print));
     bar->addWidget(button(u"BitBtn17"_s, texts::kPlanAgreementButton, &ProjectAgreementWindow::openPlanAgreement));
     bar->addWidget(button(u"BitBtn10"_s, texts::kExitButton, &ProjectAgreementWindow::exitWithRollUp));
-    layout->addLayout(bar);
+    frame->addLayout(bar);
 
     // The commands: the form's own where they fit, the window's rules where they differ.
     // F3 and F4 answer at the ends too (with a message) while their buttons grey out there.
@@ -308,6 +344,7 @@ void ProjectAgreementWindow::buildLayout() {
     addKey(QKeySequence(Qt::Key_F11), &ProjectAgreementWindow::reorganise);
     for (QPushButton *pick : std::as_const(m_pickButtons))
         addStateRule(pick, [this] { return mode() == Mode::Edit || m_entry != Entry::None; });
+    setStyleSheet(kWindowStyle);
 }
 
 // ---------------------------------------------------------------- modes and entry
@@ -375,7 +412,7 @@ void ProjectAgreementWindow::completeNewRow() {
     const QString project = m_entryProject->text();
     const QString plan = m_entryPlan->text();
     const QString source = m_entrySourceNew->text();
-    const int existing = m_rows->find({{u"proje"_s, project}, {u"barname"_s, plan}, {u"cod_manb"_s, source}});
+    const int existing = rowOf(*m_rows, project, plan, source);
     if (existing >= 0) {
         m_rows->moveTo(existing);
         afterMove();
@@ -396,9 +433,7 @@ void ProjectAgreementWindow::completeNewRow() {
 }
 
 void ProjectAgreementWindow::completeFind() {
-    const int found = m_rows->find({{u"proje"_s, m_entryProject->text()},
-                                    {u"barname"_s, m_entryPlan->text()},
-                                    {u"cod_manb"_s, m_entrySourceFind->text()}});
+    const int found = rowOf(*m_rows, m_entryProject->text(), m_entryPlan->text(), m_entrySourceFind->text());
     if (found >= 0) {
         m_rows->moveTo(found);
         afterMove();
@@ -554,7 +589,11 @@ void ProjectAgreementWindow::afterMove() {
     setMode(Mode::View);
     refreshPlanTotals();
     refreshPaidColumn();
-    if (m_planPaid) m_planPaid->clear();
+    if (m_planPaid) {
+        // The sum being read belongs to the row left behind.
+        cancelPlanPaidSum();
+        m_planPaid->clear();
+    }
 }
 
 void ProjectAgreementWindow::nextRow() {
@@ -615,6 +654,7 @@ void ProjectAgreementWindow::reorganise() {
 
 void ProjectAgreementWindow::exitWithRollUp() {
     cancelPending();
+    cancelPlanPaidSum();
     const RollUpOutcome done = CreditRollUp(m_rows->database()).run(CreditRollUp::CleanUpFirst);
     if (!done.ok()) {
         ui::showWarning(this, done.error);
@@ -691,12 +731,34 @@ void ProjectAgreementWindow::refreshPaidColumn() {
 
 void ProjectAgreementWindow::computePlanPaidSum() {
     if (!m_planPaid) return;
+    const QString plan = keyText(u"barname"_s), source = keyText(u"cod_manb"_s);
     qint64 paid = 0;
-    QString error;
-    if (m_paid.planSourceTotal(keyText(u"barname"_s), keyText(u"cod_manb"_s), &paid, &error))
+    if (m_paid.keptPlanSourceTotal(plan, source, &paid)) {
+        cancelPlanPaidSum();
         m_planPaid->setText(formatAmount(paid, u"#,"));
-    else
-        ui::showWarning(this, error);
+        return;
+    }
+    m_planPaid->clear();
+    m_planPaidJob.start(m_rows->database(), plan, source);
+    showPlanPaidGauge(true);
+}
+
+void ProjectAgreementWindow::cancelPlanPaidSum() {
+    m_planPaidJob.cancel();
+    showPlanPaidGauge(false);
+}
+
+void ProjectAgreementWindow::planPaidSumArrived(const QString &plan, const QString &source, qint64 paid) {
+    showPlanPaidGauge(false);
+    m_paid.keepPlanSourceTotal(plan, source, paid);
+    if (plan == keyText(u"barname"_s) && source == keyText(u"cod_manb"_s))
+        m_planPaid->setText(formatAmount(paid, u"#,"));
+}
+
+void ProjectAgreementWindow::showPlanPaidGauge(bool shown) {
+    if (!m_planPaidGauge) return;
+    m_planPaidGauge->setVisible(shown);
+    m_planPaidCancel->setVisible(shown);
 }
 
 // ---------------------------------------------------------------- window life and keys
@@ -716,6 +778,7 @@ void ProjectAgreementWindow::afterOpen() {
     if (m_variant.paidColumn) {
         // Nothing is read here: each row's paid figures are computed when the row is first shown.
         m_paid.reset(m_rows->database());
+        cancelPlanPaidSum();
         m_planPaid->clear();
     }
     refreshPlanTotals();

@@ -5,13 +5,16 @@
 
 #include "credits/credit_windows.h"
 #include "credits/paid_column.h"
+#include "credits/plan_paid_job.h"
 #include "ui/record_form.h"
+#include "ui/window_catalogue.h"
 
 #include <QList>
 
 class QCheckBox;
 class QLabel;
 class QLineEdit;
+class QProgressBar;
 class QPushButton;
 
 namespace vartash::ui {
@@ -20,8 +23,8 @@ class AmountEdit;
 
 namespace vartash::credits {
 
-inline const QString kAgreementName = QStringLiteral("Tform51");
-inline const QString kPaidAgreementName = QStringLiteral("Tform131");
+inline const QString kAgreementName = ui::windowName(ui::WindowId::ProjectAgreement);
+inline const QString kPaidAgreementName = ui::windowName(ui::WindowId::PaidProjectAgreement);
 
 // How the two windows differ: their names, the pick-list modes they ask in, the search mode, the paid column.
 struct AgreementVariant {
@@ -66,7 +69,9 @@ public:
     void openPlanAgreement(); // roll-up, then the plan agreement window
     void openSearch();
     void print();
-    void computePlanPaidSum(); // a click on the paid head
+    void computePlanPaidSum(); // a click on the paid head: shown at once when known, else worked out in the background
+    void cancelPlanPaidSum();  // the cancel beside the gauge of that computation
+    bool computingPlanPaidSum() const { return m_planPaidJob.isRunning(); }
     const PaidColumnFigures &paidFigures() const { return m_paid; }
 
 protected:
@@ -101,6 +106,8 @@ private:
     void refreshPlanTotals();
     void refreshRecordCount();
     void refreshPaidColumn();
+    void planPaidSumArrived(const QString &plan, const QString &source, qint64 paid);
+    void showPlanPaidGauge(bool shown);
     QString keyText(const QString &column) const;
 
     AgreementVariant m_variant;
@@ -130,6 +137,9 @@ private:
     QLineEdit *m_planPaid = nullptr;  // Edit37
     QLabel *m_paidHead = nullptr;     // Label24
     PaidColumnFigures m_paid;
+    PlanPaidJob m_planPaidJob;
+    QProgressBar *m_planPaidGauge = nullptr;
+    QPushButton *m_planPaidCancel = nullptr;
 };
 
 } // namespace vartash::credits

@@ -286,18 +286,28 @@ bool RecordCursor::reload(const QVariant &keepIdentity, int fallbackPos) {
     QVector<QSqlRecord> rows;
     QVector<qint64> rowids;
     if (!readRows(0, rows, rowids)) return false;
+    // Read in batches, the rows are read on up to the row stood on, wherever it lies.
+    const bool byIdentity = !keepIdentity.isNull() && !m_identityColumn.isEmpty();
+    int found = -1;
+    for (int from = 0;;) {
+        if (byIdentity)
+            for (int i = from; i < rows.size() && found < 0; ++i)
+                if (matchesValue(rows[i].value(m_identityColumn), keepIdentity, Exact)) found = i;
+        if (!m_more || (byIdentity ? found >= 0 : fallbackPos < rows.size())) break;
+        from = int(rows.size());
+        QVector<QSqlRecord> more;
+        QVector<qint64> moreIds;
+        if (!readRows(from, more, moreIds)) return false;
+        if (more.isEmpty()) break;
+        rows += more;
+        rowids += moreIds;
+    }
     m_rows = rows;
     m_rowids = rowids;
     m_buffer = QSqlRecord();
     m_modified = false;
     int pos = m_rows.isEmpty() ? -1 : qBound(0, fallbackPos, int(m_rows.size()) - 1);
-    if (!keepIdentity.isNull() && !m_identityColumn.isEmpty()) {
-        for (int i = 0; i < m_rows.size(); ++i)
-            if (matchesValue(m_rows[i].value(m_identityColumn), keepIdentity, Exact)) {
-                pos = i;
-                break;
-            }
-    }
+    if (found >= 0) pos = found;
     m_state = State::Inactive; // re-announced below
     setState(State::Browse);
     emit rowsReloaded();
@@ -389,6 +399,8 @@ bool RecordCursor::last() {
 
 bool RecordCursor::next() {
     if (!settlePending()) return false;
+    // Past the rows read so far, the next batch is read.
+    if (m_pos + 1 >= m_rows.size() && canFetchMore()) fetchMore();
     return moveTo(m_pos + 1);
 }
 
@@ -415,7 +427,13 @@ int RecordCursor::find(const QList<QPair<QString, QVariant>> &fieldValues, Locat
 bool RecordCursor::locate(const QList<QPair<QString, QVariant>> &fieldValues, LocateOptions options) {
     if (m_state == State::Inactive) return false;
     if (!settlePending()) return false;
-    const int row = find(fieldValues, options);
+    int row = find(fieldValues, options);
+    if (row < 0 && canFetchMore()) {
+        // The rows not read yet are looked through too.
+        while (canFetchMore() && fetchMore()) {
+        }
+        row = find(fieldValues, options);
+    }
     if (row < 0) return false;
     setCurrent(row);
     return true;

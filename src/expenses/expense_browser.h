@@ -5,6 +5,7 @@
 #include "db/condition.h"
 #include "expenses/balance_rule.h"
 #include "expenses/expense_line.h"
+#include "ui/window_catalogue.h"
 
 #include <optional>
 
@@ -17,7 +18,7 @@ class WindowRegistry;
 
 namespace vartash::expenses {
 
-inline const QString kExpenseBrowserName = QStringLiteral("TForm53");
+inline const QString kExpenseBrowserName = ui::windowName(ui::WindowId::ExpenseBrowser);
 
 class ExpenseBrowser {
 public:

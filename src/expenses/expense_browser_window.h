@@ -5,6 +5,7 @@
 #include "expenses/balance_rule.h"
 #include "expenses/expense_browser.h"
 #include "expenses/expenses_context.h"
+#include "ui/window_catalogue.h"
 
 #include <QKeySequence>
 #include <QList>
@@ -33,22 +34,22 @@ class BalancePanel;
 
 // Names of the windows the browser opens, and the keys of the values it hands them.
 namespace windows {
-inline const QString kEntry = QStringLiteral("TForm54");
-inline const QString kSearch = QStringLiteral("TForm39");
-inline const QString kContractSearch = QStringLiteral("TForm65");
-inline const QString kContractRegister = QStringLiteral("TForm42");
-inline const QString kDepositRefund = QStringLiteral("TForm101");
-inline const QString kYearlyAnalysis = QStringLiteral("TForm89");
-inline const QString kPaymentDetail = QStringLiteral("TForm33");
-inline const QString kByChapter = QStringLiteral("TForm69");
-inline const QString kContractualCover = QStringLiteral("TForm85");
-inline const QString kTrustCover = QStringLiteral("TForm86");
-inline const QString kTemporaryCover = QStringLiteral("TForm87");
-inline const QString kNotes = QStringLiteral("TForm88");
-inline const QString kExpenseCoding = QStringLiteral("Tform14");
+inline const QString kEntry = ui::windowName(ui::WindowId::ExpenseEntry);
+inline const QString kSearch = ui::windowName(ui::WindowId::ExpenseSearch);
+inline const QString kContractSearch = ui::windowName(ui::WindowId::ContractSearch);
+inline const QString kContractRegister = ui::windowName(ui::WindowId::ContractRegister);
+inline const QString kDepositRefund = ui::windowName(ui::WindowId::DepositRefund);
+inline const QString kYearlyAnalysis = ui::windowName(ui::WindowId::YearlyAnalysis);
+inline const QString kPaymentDetail = ui::windowName(ui::WindowId::PaymentDetail);
+inline const QString kByChapter = ui::windowName(ui::WindowId::ChapterRepresentative);
+inline const QString kContractualCover = ui::windowName(ui::WindowId::ContractualCover);
+inline const QString kTrustCover = ui::windowName(ui::WindowId::TrustCover);
+inline const QString kTemporaryCover = ui::windowName(ui::WindowId::TemporaryCover);
+inline const QString kNotes = ui::windowName(ui::WindowId::Notes);
+inline const QString kExpenseCoding = ui::windowName(ui::WindowId::ExpenseCoding);
 } // namespace windows
 namespace handover {
-inline const QString kCaller = QStringLiteral("caller"); // "TForm53"
+inline const QString kCaller = QStringLiteral("caller"); // TForm53
 inline const QString kMode = QStringLiteral("mode");     // the entry window: "new" or "edit"
 inline const QString kBy = QStringLiteral("by");         // the yearly analysis: "project" or "contract"
 inline const QString kProject = QStringLiteral("proje");

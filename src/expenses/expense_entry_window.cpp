@@ -17,6 +17,7 @@
 #include "ui/notices.h"
 #include "ui/pick_list_dialog.h"
 #include "ui/pick_target.h"
+#include "ui/scroll_body.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -123,7 +124,10 @@ ExpenseEntryWindow::ExpenseEntryWindow(ExpensesContext context, QWidget *parent)
     setCommandHandler(Command::Delete, [this] { deleteLine(); });
     setCommandHandler(Command::Close, [this] { reject(); });
 
-    auto *layout = new QVBoxLayout(this);
+    // The fields are taller than a small screen in the program's font: they scroll, the command buttons stay in view.
+    auto *frame = new QVBoxLayout(this);
+    m_body = new QVBoxLayout(ui::scrollBody(this, frame));
+    auto *layout = m_body;
     // Flags whose visibility is the state; they take no room on screen.
     m_newMarker = new QPushButton(this);
     m_newMarker->setObjectName(u"Button3"_s);
@@ -150,7 +154,7 @@ QWidget *ExpenseEntryWindow::field(const QString &name) const {
 }
 
 void ExpenseEntryWindow::buildLineFields() {
-    auto *layout = static_cast<QVBoxLayout *>(this->layout());
+    auto *layout = m_body;
     QGridLayout *grid = buildFields({
         {.objectName = u"DBEdit2"_s, .column = u"riz_fasl"_s, .label = entry_texts::chapterLabel()},
         {.objectName = u"DBEdit18"_s, .column = u"onvan_riz_fasl"_s, .editable = false, .besideThePrevious = true},
@@ -255,7 +259,7 @@ void ExpenseEntryWindow::buildSplits() {
     m_fields.insert(m_sum->objectName(), m_sum);
     grid->addWidget(new QLabel(entry_texts::sumLabel(), this), 3, 1);
     grid->addWidget(m_sum, 3, 2);
-    static_cast<QVBoxLayout *>(layout())->addLayout(grid);
+    m_body->addLayout(grid);
     connect(qobject_cast<QLineEdit *>(field(u"DBEdit4"_s)), &QLineEdit::textChanged, this, [this] { refreshSplits(); });
 
     for (const QString &name : enterOrder()) m_enterOrder << field(name);
@@ -303,7 +307,7 @@ void ExpenseEntryWindow::buildWarningPanel() {
         focusField(u"DBEdit5"_s);
     });
     layout->addWidget(m_warningButton);
-    static_cast<QVBoxLayout *>(this->layout())->addWidget(m_warning);
+    m_body->addWidget(m_warning);
     m_warning->hide();
 }
 
@@ -352,7 +356,7 @@ void ExpenseEntryWindow::buildTrackingPanel() {
     connect(cancel, &QPushButton::clicked, this, &ExpenseEntryWindow::cancelHandOff);
     layout->addWidget(accept, r, 0);
     layout->addWidget(cancel, r, 1);
-    static_cast<QVBoxLayout *>(this->layout())->addWidget(m_tracking);
+    m_body->addWidget(m_tracking);
     m_tracking->hide();
 }
 
@@ -372,7 +376,7 @@ void ExpenseEntryWindow::buildButtons() {
         attachButton(command, button);
         row->addWidget(button);
     }
-    static_cast<QVBoxLayout *>(layout())->addLayout(row);
+    static_cast<QVBoxLayout *>(layout())->addLayout(row); // outside the scrolling body
 }
 
 void ExpenseEntryWindow::buildPickKeys() {

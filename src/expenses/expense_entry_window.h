@@ -5,6 +5,7 @@
 #include "expenses/expense_entry_save.h"
 #include "expenses/expenses_context.h"
 #include "ui/record_form.h"
+#include "ui/window_catalogue.h"
 
 #include <QHash>
 #include <QSqlRecord>
@@ -20,6 +21,8 @@ class QLineEdit;
 class QPushButton;
 class QTableWidget;
 
+class QVBoxLayout;
+
 namespace vartash::ui {
 class PersianDateEdit;
 class AmountEdit;
@@ -29,7 +32,7 @@ namespace vartash::expenses {
 
 class ExpenseBrowser;
 
-inline const QString kExpenseEntryName = QStringLiteral("TForm54");
+inline const QString kExpenseEntryName = ui::windowName(ui::WindowId::ExpenseEntry);
 // Settings: the social-security account named by the deposit wording of heading 36, and the document type named
 // after the parent ministry in the tracking panel.
 inline const QString kSocialSecurityAccountSetting = QStringLiteral("Expenses/social_security_account");
@@ -116,6 +119,7 @@ private:
     QComboBox *m_description = nullptr;
     ui::PersianDateEdit *m_date = nullptr;
     std::array<QCheckBox *, 3> m_unlocks{};
+    QVBoxLayout *m_body = nullptr;      // the scrolling fields, above the command buttons
     QPushButton *m_newMarker = nullptr; // Button3: opened for a new line
     QPushButton *m_pickFlag = nullptr;  // Button10: the placement was picked here
 

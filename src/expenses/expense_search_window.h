@@ -4,6 +4,7 @@
 // one project's lines take the plan of their credit rows; two data checks are opened from here.
 #include "expenses/expenses_context.h"
 #include "ui/search_window.h"
+#include "ui/window_catalogue.h"
 
 #include <QString>
 
@@ -15,13 +16,13 @@ class WidgetPickTarget;
 
 namespace vartash::expenses {
 
-inline const QString kExpenseSearchName = QStringLiteral("TForm39");
+inline const QString kExpenseSearchName = ui::windowName(ui::WindowId::ExpenseSearch);
 
 class ExpenseSearchWindow : public ui::SearchWindow {
     Q_OBJECT
 public:
-    static inline const QString kNegativeAndMultiSourceName = QStringLiteral("TForm113");
-    static inline const QString kWithoutAgreementName = QStringLiteral("TForm112");
+    static inline const QString kNegativeAndMultiSourceName = ui::windowName(ui::WindowId::ProjectChecks);
+    static inline const QString kWithoutAgreementName = ui::windowName(ui::WindowId::WithoutAgreement);
 
     explicit ExpenseSearchWindow(ExpensesContext context, QWidget *parent = nullptr);
     ~ExpenseSearchWindow() override;

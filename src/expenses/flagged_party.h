@@ -2,6 +2,7 @@
 // The flagged-party check of a contract: its company and contractor are looked up by code, and a party whose
 // status is not empty is flagged. The warning window shows one flagged party.
 #include "expenses/expense_line.h"
+#include "ui/window_catalogue.h"
 #include "ui/window_registry.h"
 
 #include <QDialog>
@@ -13,7 +14,7 @@ class QLabel;
 
 namespace vartash::expenses {
 
-inline const QString kFlaggedPartyWarningName = QStringLiteral("TForm97");
+inline const QString kFlaggedPartyWarningName = ui::windowName(ui::WindowId::FlaggedPartyWarning);
 
 struct PartyWarning {
     QString kind;   // "company" or "contractor" in the warning's words

@@ -5,6 +5,7 @@
 #include "expenses/fund_request_texts.h"
 #include "expenses/petty_cash_templates.h"
 #include "ui/message_box.h"
+#include "ui/window_catalogue.h"
 
 #include <QLineEdit>
 
@@ -16,7 +17,7 @@ FundRequestWindow::FundRequestWindow(ui::ReportWindowContext context, ExpensesCo
     buildKeyPanel({.prompt = texts::kFundRequestPrompt,
                    .label = texts::kFundRequestSourceLabel,
                    .titleBoxName = QStringLiteral("DBEdit9"),
-                   .pickList = QStringLiteral("TForm10"),
+                   .pickList = ui::windowName(ui::WindowId::SourceList),
                    .pickMode = QStringLiteral("TForm10.Button19")},
                   nullptr);
 }

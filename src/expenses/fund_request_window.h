@@ -5,10 +5,11 @@
 #include "expenses/expenses_context.h"
 #include "expenses/fund_request_rules.h"
 #include "ui/report_window.h"
+#include "ui/window_catalogue.h"
 
 namespace vartash::expenses {
 
-inline const QString kFundRequestWindowName = QStringLiteral("TForm110");
+inline const QString kFundRequestWindowName = ui::windowName(ui::WindowId::FundRequest);
 
 // The office's fixed texts of the letter, installation settings that the office fills in.
 inline const QString kFundRequestOrganisationSetting = QStringLiteral("FundRequest/organisation_name");

@@ -3,12 +3,13 @@
 // current line. A project without a note gets a new one, ready to type; an existing note is read until edited.
 #include "expenses/expenses_context.h"
 #include "ui/record_form.h"
+#include "ui/window_catalogue.h"
 
 class QPlainTextEdit;
 
 namespace vartash::expenses {
 
-inline const QString kNotesWindowName = QStringLiteral("TForm88");
+inline const QString kNotesWindowName = ui::windowName(ui::WindowId::Notes);
 
 class NotesWindow : public ui::RecordForm {
     Q_OBJECT

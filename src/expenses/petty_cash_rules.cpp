@@ -76,7 +76,7 @@ QString PettyCashRules::templateName(PettyCashPair pair) {
 }
 
 std::optional<PettyCashRun> PettyCashRules::run(const QSqlDatabase &db, const PettyCashCriteria &criteria,
-                                                const ui::ReportProgress &progress, QString *error) {
+                                                const ReportProgress &progress, QString *error) {
     const db::Dialect dialect = db::dialectOf(db);
     const auto q = [dialect](const char *name) { return db::quoteIdentifier(dialect, QString::fromLatin1(name)); };
     const QStringList shown = {QStringLiteral("proje"),    QStringLiteral("onvan_proje"), QStringLiteral("onvan_manb"),

@@ -4,7 +4,7 @@
 
 #include "absorption/absorption.h"
 #include "report/report_data.h"
-#include "ui/report_window.h"
+#include "common/report_run.h"
 
 #include <QSqlDatabase>
 #include <QString>
@@ -42,7 +42,7 @@ class PettyCashRules {
 public:
     // The lines the criteria select (the pair's two codes and any code between them), read once in entry order.
     static std::optional<PettyCashRun> run(const QSqlDatabase &db, const PettyCashCriteria &criteria,
-                                           const ui::ReportProgress &progress, QString *error);
+                                           const ReportProgress &progress, QString *error);
     // " در منبع " + title, " در طرح " + plan, " در پروژه " + project, each only when given.
     static QString scopeText(const QString &sourceTitle, const QString &plan, const QString &project);
     // The template of a pair.

@@ -5,12 +5,13 @@
 #include "expenses/petty_cash_criterion.h"
 #include "expenses/petty_cash_rules.h"
 #include "ui/report_window.h"
+#include "ui/window_catalogue.h"
 
 class QComboBox;
 
 namespace vartash::expenses {
 
-inline const QString kPettyCashWindowName = QStringLiteral("TForm41");
+inline const QString kPettyCashWindowName = ui::windowName(ui::WindowId::PettyCash);
 
 class PettyCashWindow : public ui::ReportWindow {
     Q_OBJECT

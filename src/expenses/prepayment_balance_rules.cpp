@@ -55,7 +55,7 @@ QString textOf(const QVariant &value) {
 
 std::optional<PrepaymentRun> PrepaymentBalanceRules::run(const QSqlDatabase &perYear, const QSqlDatabase &contracts,
                                                          const PrepaymentSelection &selection,
-                                                         const ui::ReportProgress &progress, QString *error) {
+                                                         const ReportProgress &progress, QString *error) {
     QStringList columns = {QStringLiteral("ID"), QStringLiteral("manb")};
     columns << kPrintedColumns;
     const db::Select select{.table = QStringLiteral("gharardadha"),

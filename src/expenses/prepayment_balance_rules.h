@@ -6,7 +6,7 @@
 #include "absorption/absorption.h"
 #include "common/prepayment_balance_rule.h"
 #include "report/report_data.h"
-#include "ui/report_window.h"
+#include "common/report_run.h"
 
 #include <QSqlDatabase>
 #include <QString>
@@ -42,7 +42,7 @@ public:
     // Reads the selected contract rows and the lines of their numbers once, grouped by contract number, source and
     // plan.
     static std::optional<PrepaymentRun> run(const QSqlDatabase &perYear, const QSqlDatabase &contracts,
-                                            const PrepaymentSelection &selection, const ui::ReportProgress &progress,
+                                            const PrepaymentSelection &selection, const ReportProgress &progress,
                                             QString *error);
 
     // Appends a contract row for each contract number, project, plan and source that lines carry and no contract

@@ -6,10 +6,11 @@
 #include "expenses/expenses_context.h"
 #include "expenses/petty_cash_criterion.h"
 #include "ui/report_window.h"
+#include "ui/window_catalogue.h"
 
 namespace vartash::expenses {
 
-inline const QString kPrepaymentBalanceWindowName = QStringLiteral("TForm133");
+inline const QString kPrepaymentBalanceWindowName = ui::windowName(ui::WindowId::PrepaymentBalance);
 
 class PrepaymentBalanceWindow : public ui::ReportWindow {
     Q_OBJECT

@@ -5,6 +5,7 @@
 #include "expenses/expenses_context.h"
 #include "expenses/tracking_states.h"
 #include "expenses/tracking_table.h"
+#include "ui/window_catalogue.h"
 
 #include <QDialog>
 #include <QHash>
@@ -24,10 +25,10 @@ class DataGrid;
 
 namespace vartash::expenses {
 
-inline const QString kTrackingWindowName = QStringLiteral("TForm111");
-inline const QString kTrackingCompaniesName = QStringLiteral("TForm132");
-inline const QString kTrackingTypeChangerName = QStringLiteral("TForm128");
-inline const QString kTrackingRawEditorName = QStringLiteral("TForm155");
+inline const QString kTrackingWindowName = ui::windowName(ui::WindowId::Tracking);
+inline const QString kTrackingCompaniesName = ui::windowName(ui::WindowId::TrackingCompanies);
+inline const QString kTrackingTypeChangerName = ui::windowName(ui::WindowId::TrackingTypeChanger);
+inline const QString kTrackingRawEditorName = ui::windowName(ui::WindowId::TrackingRawEditor);
 
 // The setting that holds the document type named after the client organisation's parent ministry.
 inline const QString kTrackingMinistryTypeSetting = QStringLiteral("Tracking/ministry_document_type");

@@ -9,6 +9,7 @@
 #include "frame/startup/session_context.h"
 #include "frame/signin/sign_in_window.h"
 #include "ui/notices.h"
+#include "ui/window_catalogue.h"
 #include "ui/window_registry.h"
 
 namespace vartash::frame {
@@ -20,7 +21,7 @@ void registerFrameWindows(ui::WindowRegistry &registry, Session &session, const 
     const Clock *sharedClock = &clock;
 
     ui::registerNoticeWindows(registry);
-    registry.registerWindow(QStringLiteral("TForm16"), [shared, sharedClock, exitProgram](ui::WindowRegistry &) {
+    registry.registerWindow(ui::WindowId::SignIn, [shared, sharedClock, exitProgram](ui::WindowRegistry &) {
         auto *window = new SignInWindow(*shared, *sharedClock);
         if (exitProgram) QObject::connect(window, &SignInWindow::exitRequested, window, exitProgram);
         return static_cast<QWidget *>(window);
@@ -36,7 +37,7 @@ void registerFrameWindows(ui::WindowRegistry &registry, Session &session, const 
     // The main window offers the password change of this module.
     QObject::connect(&registry, &ui::WindowRegistry::windowBuilt, &registry,
                      [shared](const QString &name, QWidget *window) {
-                         if (name != QLatin1String("TForm1")) return;
+                         if (name != ui::windowName(ui::WindowId::MainWindow)) return;
                          if (auto *main = qobject_cast<MainWindow *>(window))
                              main->setPasswordChange([shared](QWidget *parent) { runPasswordChange(parent, *shared); });
                      });

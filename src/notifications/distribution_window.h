@@ -5,6 +5,7 @@
 #pragma once
 
 #include "notifications/notifications_context.h"
+#include "ui/window_catalogue.h"
 
 #include <QDialog>
 #include <QHash>
@@ -20,8 +21,8 @@ class RecordCursor;
 
 namespace vartash::notifications {
 
-inline const QString kCreditDistributionWindow = QStringLiteral("TForm67");
-inline const QString kAllocationDistributionWindow = QStringLiteral("TForm70");
+inline const QString kCreditDistributionWindow = ui::windowName(ui::WindowId::CreditDistribution);
+inline const QString kAllocationDistributionWindow = ui::windowName(ui::WindowId::AllocationDistribution);
 
 struct DistributionVariant {
     QString windowName;

@@ -4,6 +4,7 @@
 
 #include "notifications/notification_register.h"
 #include "notifications/notifications_context.h"
+#include "ui/window_catalogue.h"
 
 #include <QDialog>
 #include <QList>
@@ -22,7 +23,7 @@ class GridEditor;
 
 namespace vartash::notifications {
 
-inline const QString kNotificationWindow = QStringLiteral("TForm64");
+inline const QString kNotificationWindow = ui::windowName(ui::WindowId::Notification);
 
 class NotificationWindow : public QDialog {
     Q_OBJECT

@@ -108,8 +108,8 @@ struct Passes {
 };
 
 // The lines of each project, of each plan and of each source, under the legacy numbering.
-std::optional<Passes> runPasses(const QSqlDatabase &db, const QVector<NotifiedRow> &rows, const ui::ReportDates &dates,
-                                const ui::ReportProgress &progress, QString *error) {
+std::optional<Passes> runPasses(const QSqlDatabase &db, const QVector<NotifiedRow> &rows, const ReportDates &dates,
+                                const ReportProgress &progress, QString *error) {
     QSet<QString> projects, plans, sources;
     for (const NotifiedRow &r : rows) {
         projects << r.project;
@@ -184,8 +184,8 @@ private:
 
 } // namespace
 
-std::optional<NotifiedRun> NotifiedAbsorptionRules::run(const QSqlDatabase &db, const ui::ReportDates &dates,
-                                                        const ui::ReportProgress &progress, QString *error) {
+std::optional<NotifiedRun> NotifiedAbsorptionRules::run(const QSqlDatabase &db, const ReportDates &dates,
+                                                        const ReportProgress &progress, QString *error) {
     std::optional<QVector<NotifiedRow>> rows;
     std::optional<Passes> passes;
     std::optional<QHash<QString, QString>> projects, plans, sources;

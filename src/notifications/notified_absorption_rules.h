@@ -5,7 +5,7 @@
 
 #include "common/paid_amount_rule.h"
 #include "report/report_data.h"
-#include "ui/report_window.h"
+#include "common/report_run.h"
 
 #include <QSqlDatabase>
 #include <QString>
@@ -39,8 +39,8 @@ class NotifiedAbsorptionRules {
 public:
     // Computes every notification and writes the project, plan and source rows in one transaction; nullopt with
     // *error on a database error (nothing written then).
-    static std::optional<NotifiedRun> run(const QSqlDatabase &db, const ui::ReportDates &dates,
-                                          const ui::ReportProgress &progress, QString *error);
+    static std::optional<NotifiedRun> run(const QSqlDatabase &db, const ReportDates &dates,
+                                          const ReportProgress &progress, QString *error);
     // The rows as the template reads them.
     static report::ReportDataset dataset(const NotifiedRun &run);
     // The source figures of the last notification printed, as the summary's parameters.

@@ -2,10 +2,11 @@
 #pragma once
 
 #include "ui/report_window.h"
+#include "ui/window_catalogue.h"
 
 namespace vartash::notifications {
 
-inline const QString kNotifiedAbsorptionWindow = QStringLiteral("TForm68");
+inline const QString kNotifiedAbsorptionWindow = ui::windowName(ui::WindowId::NotifiedAbsorption);
 
 class NotifiedAbsorptionWindow : public ui::ReportWindow {
     Q_OBJECT

@@ -602,7 +602,9 @@ QByteArray rtfText(const ReportDocument &document) {
     };
     auto twips = [](double mmValue) { return QByteArray::number(qRound(mmValue * 1440.0 / 25.4)); };
     const QMarginsF m = document.page.marginsMm;
-    QByteArray out = "{\\rtf1\\ansi\\ansicpg1256\\deff0\\uc1{\\fonttbl{\\f0\\fnil\\fcharset178 " +
+    // Right-to-left runs are set in the associated font (adeff, and af inside the run): without it a word processor
+    // sets Persian in its own default face, wider than the page's, and breaks words inside cells measured for this.
+    QByteArray out = "{\\rtf1\\ansi\\ansicpg1256\\deff0\\adeff0\\uc1{\\fonttbl{\\f0\\fnil\\fcharset178 " +
                      escape(fontFamily(document)) + ";}}\n";
     out += "\\paperw" + twips(document.page.sizeMm.width()) + "\\paperh" + twips(document.page.sizeMm.height());
     out += "\\margl" + twips(m.left()) + "\\margr" + twips(m.right()) + "\\margt" + twips(m.top()) + "\\margb" +
@@ -639,7 +641,7 @@ QByteArray rtfText(const ReportDocument &document) {
             // Right-to-left runs take their size and weight from the associated properties (afs, ab).
             const QByteArray halfPoints = QByteArray::number(qRound(points * 2));
             out += "\\f0\\fs" + halfPoints + "\\afs" + halfPoints;
-            out += !cell || cell->rightToLeft ? "{\\rtlch" : "{\\ltrch";
+            out += !cell || cell->rightToLeft ? "{\\rtlch\\fcs1\\af0" : "{\\ltrch\\fcs0\\af0";
             if (cell && cell->bold) out += "\\b\\ab";
             out += ' ' + (cell ? escape(cell->text) : QByteArray()) + "}\\cell\n";
         }

@@ -9,6 +9,7 @@
 #include <QPixmap>
 #include <QTextLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -474,6 +475,9 @@ private:
         QVector<int> growToBottom;
         QVector<int> reachBottom; // reach the band's bottom as designed, and keep reaching it when a text grows it
         bool textGrew = false;
+        const qsizetype first = out->size();
+        QVector<QRectF> designed;   // each element's rect as the template places it
+        QVector<Growth> growths;    // texts that grew below their designed bottom
         for (int i = 0; i < band.items.size(); ++i) {
             const TemplateItem &item = band.items.at(i);
             if (!item.visible.isNull() && !toBool(item.visible.evaluate(*this))) continue;
@@ -498,15 +502,20 @@ private:
                                                      : toImage(item.pictureValue.evaluate(*this));
                 break;
             case TemplateItem::Text:
-                if (renderText(band, i, out->size(), &e)) textGrew = true;
+                if (renderText(band, i, out->size(), &e)) {
+                    textGrew = true;
+                    growths.append({item.rect.top(), item.rect.bottom(), e.rect.height() - item.rect.height(), 0.0});
+                }
                 break;
             }
-            height = qMax(height, e.rect.bottom());
+            designed.append(item.rect);
             if (item.toBottom) growToBottom << int(out->size());
             else if (qAbs(qMax(item.rect.top(), item.rect.bottom()) - band.height) < kEdge)
                 reachBottom << int(out->size());
             out->append(std::move(e));
         }
+        shiftBelowGrowths(&growths, designed, out->data() + first);
+        for (qsizetype k = first; k < out->size(); ++k) height = qMax(height, out->at(k).rect.bottom());
         if (textGrew) growToBottom += reachBottom;
         for (int index : growToBottom) {
             QRectF &r = (*out)[index].rect;
@@ -515,8 +524,38 @@ private:
         return height;
     }
 
+    struct Growth {
+        double top = 0.0;
+        double bottom = 0.0; // designed bottom
+        double extra = 0.0;  // how far the text reaches below it
+        double shift = 0.0;  // how far the texts above it moved it down
+    };
+
+    // A text that grew pushes down what the band holds below it, so a wrapped title in a form moves the rows
+    // under it instead of covering them; what stands level with it (its label, the frames of its row) grows with
+    // it, as does a frame or a line that reaches below it.
+    static void shiftBelowGrowths(QVector<Growth> *growths, const QVector<QRectF> &designed, PageElement *elements) {
+        if (growths->isEmpty()) return;
+        std::sort(growths->begin(), growths->end(), [](const Growth &a, const Growth &b) { return a.top < b.top; });
+        auto shiftAt = [&](double y) {
+            double s = 0.0;
+            for (const Growth &g : std::as_const(*growths))
+                if (g.bottom <= y + kEdge) s = qMax(s, g.shift + g.extra);
+            return s;
+        };
+        for (Growth &g : *growths) g.shift = shiftAt(g.top);
+        for (qsizetype k = 0; k < designed.size(); ++k) {
+            const QRectF &d = designed.at(k);
+            QRectF &r = elements[k].rect;
+            const double top = d.top() + shiftAt(d.top());
+            r.setBottom(d.bottom() + shiftAt(d.bottom()));
+            r.setTop(top);
+        }
+    }
+
     // Where a text may spread when it does not fit its cell: the free room beside it in its band (no other
-    // item level with it there) and whether it may grow downwards (nothing of the band below it).
+    // item level with it there) and whether it may grow downwards (not in the page footer or an overlay, whose
+    // place on the page is fixed).
     struct Room {
         double left = 0.0;
         double right = 0.0;
@@ -530,8 +569,6 @@ private:
             if (i == index) continue;
             const QRectF o = band.items.at(i).rect.normalized();
             const bool level = o.top() < r.bottom() - kEdge && o.bottom() > r.top() + kEdge;
-            const bool across = o.left() < r.right() - kEdge && o.right() > r.left() + kEdge;
-            if (across && o.top() >= r.bottom() - kEdge) room.down = false;
             if (!level) continue;
             if (o.right() <= r.left() + kEdge) {
                 room.left = qMax(room.left, o.right());

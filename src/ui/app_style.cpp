@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QProxyStyle>
 #include <QStyleFactory>
+#include <QStyleOptionMenuItem>
 #include <QTranslator>
 #include <QWidget>
 
@@ -29,6 +30,20 @@ QFont persianFont(int pointSize) {
 
 namespace {
 
+// A caption as the program shows it: shortcut marks dropped, a doubled "&&" read as one "&".
+QString withoutShortcutMarks(const QString &caption) {
+    QString shown;
+    shown.reserve(caption.size());
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption[i] == QLatin1Char('&')) {
+            if (i + 1 < caption.size() && caption[i + 1] == QLatin1Char('&')) shown += caption[++i];
+            continue;
+        }
+        shown += caption[i];
+    }
+    return shown;
+}
+
 // Fusion without shortcut underlines: the underline is drawn as a separate text run, which breaks the joining of
 // Persian letters ("ج ستجو"); Alt with the letter still works.
 class PersianStyle : public QProxyStyle {
@@ -37,7 +52,25 @@ public:
     int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
                   QStyleHintReturn *returnData) const override {
         if (hint == SH_UnderlineShortcut) return 0;
+        // A right-to-left button with an icon draws its caption against its far edge, cutting "خیر" and "تأیید";
+        // the boxes' buttons are plain captions, centred.
+        if (hint == SH_DialogButtonBox_ButtonsHaveIcons) return 0;
         return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+    void drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
+                     const QWidget *widget) const override {
+        // A menu is as wide as its captions without their "&", but Fusion shortens the caption it draws to that
+        // width counting the "&" as a letter, so the widest entry lost its middle ("درباره...مه(Z)").
+        if (element == CE_MenuItem) {
+            if (const auto *item = qstyleoption_cast<const QStyleOptionMenuItem *>(option);
+                item && item->text.contains(QLatin1Char('&'))) {
+                QStyleOptionMenuItem shown(*item);
+                shown.text = withoutShortcutMarks(item->text);
+                QProxyStyle::drawControl(element, &shown, painter, widget);
+                return;
+            }
+        }
+        QProxyStyle::drawControl(element, option, painter, widget);
     }
 };
 

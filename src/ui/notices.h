@@ -2,6 +2,8 @@
 // access-restricted when a right is refused.
 #pragma once
 
+#include "ui/window_catalogue.h"
+
 #include <QDialog>
 
 class QLabel;
@@ -13,8 +15,8 @@ namespace vartash::ui {
 
 class WindowRegistry;
 
-inline const QString kPleaseWaitName = QStringLiteral("TForm3");
-inline const QString kAccessRestrictedName = QStringLiteral("TForm34");
+inline const QString kPleaseWaitName = ui::windowName(ui::WindowId::PleaseWait);
+inline const QString kAccessRestrictedName = ui::windowName(ui::WindowId::AccessRestricted);
 
 // Shown modeless; its gauge fills by 25 a tick and the notice closes itself at 100, whatever
 // the caller does meanwhile. The tick only paces what the user sees (15 ms).

@@ -34,7 +34,7 @@ struct PickSortChoice {
 };
 
 struct PickListDefinition {
-    QString name;    // the window name, "TForm9"
+    QString name;    // the window name, TForm9
     QString caption; // empty for most lists
     QString table;
     db::DatabaseRole database = db::DatabaseRole::PerYear;

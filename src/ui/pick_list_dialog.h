@@ -5,7 +5,7 @@
 //
 //   ui::WidgetPickTarget target(this, m_cursor);              // controls found by objectName
 //   ui::askPickList(*context.registry, {.mode = "TForm10.Button3", .target = &target});
-//   auto choice = ui::askPickList(registry, {.list = "TForm11"});   // a plain choice: code, title, columns
+//   auto choice = ui::askPickList(registry, {.list = windowName(WindowId::CountyList)}); // a plain choice
 #pragma once
 
 #include "db/condition.h"
@@ -33,7 +33,7 @@ class DataGrid;
 class WindowRegistry;
 
 struct PickRequest {
-    QString list = {}; // "TForm13"; may stay empty when a mode is named
+    QString list = {}; // TForm13; may stay empty when a mode is named
     QString mode = {}; // "TForm13.Button5"; empty asks for a plain choice
     PickTarget *target = nullptr;
     // A filter of the caller's that holds until the first change of a filter edit replaces it.

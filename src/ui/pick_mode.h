@@ -48,10 +48,10 @@ struct PickClause {
 
 struct PickMode {
     QString name;   // "TForm10.Button3"
-    QString caller; // the window it writes into, "TForm53"
+    QString caller; // the window it writes into, TForm53
     QList<PickClause> clauses;
 
-    // "TForm10" of "TForm10.Button3".
+    // TForm10 of "TForm10.Button3".
     static QString listOf(const QString &modeName);
 };
 

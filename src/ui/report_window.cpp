@@ -65,13 +65,6 @@ void moveFocusOnEnter(QWidget *from, QWidget *to) {
     from->installEventFilter(new EnterMovesOn(to, from));
 }
 
-QString printedDate(const QString &typed) {
-    if (typed.size() >= 2 && typed.at(0).isDigit() && typed.at(1).isDigit() && typed.at(0).unicode() < 128 &&
-        typed.at(1).unicode() < 128 && (typed.size() == 2 || !typed.at(2).isDigit()))
-        return fourDigitYear(QStringView(typed).left(2)) + typed.mid(2);
-    return typed;
-}
-
 std::optional<report::ReportDataset> organisationDataset(const QSqlDatabase &db, const QVariantMap &parameters,
                                                          QString *error) {
     const std::optional<QSqlRecord> record = db::organisationRecord(db, error);

@@ -3,6 +3,7 @@
 // computation and its template.
 #pragma once
 
+#include "common/report_run.h"
 #include "report/report_data.h"
 #include "report/report_template.h"
 #include "ui/window_registry.h"
@@ -26,6 +27,11 @@ namespace vartash::ui {
 
 class WindowRegistry;
 
+// The report-run types live with the rules; windows keep naming them through the kit.
+using vartash::printedDate;
+using vartash::ReportDates;
+using vartash::ReportProgress;
+
 // What a report window needs from the running session, handed in so the reports depend on no frame code.
 struct ReportWindowContext {
     // The per-year database, opened on first use; an invalid database carries the driver's message.
@@ -36,27 +42,11 @@ struct ReportWindowContext {
     std::function<void(const report::ReportTemplate &, const report::ReportData &, QWidget *)> preview;
 };
 
-// The typed date window of a walk-all report, as typed ("yy/mm/dd", compared as text with the lines' dates).
-struct ReportDates {
-    bool ticked = false;
-    QString from;
-    QString to;
-    // The window filters lines only when ticked with both bounds.
-    bool inForce() const { return ticked && !from.isEmpty() && !to.isEmpty(); }
-};
-
-// A typed date as printed: a two-digit year gets its century ("05/01/01" -> "1405/01/01", "96/1/5" ->
-// "1396/1/5"); any other text is printed as typed.
-QString printedDate(const QString &typed);
-
 // What a finished computation hands to the preview.
 struct ReportPrint {
     report::ReportTemplate reportTemplate;
     report::ReportData data;
 };
-
-// Progress of a computation: rows done of rows in all.
-using ReportProgress = std::function<void(qint64 done, qint64 total)>;
 
 // The organisation record `masolin` as the one-row dataset the mastheads and signature blocks read, with the
 // run's parameters (`t`, `t2` ...) put over the stored values so that nothing of another run is printed.
@@ -102,7 +92,7 @@ protected:
         bool titleEditable = false;
         bool gauge = true;
         bool requiresKey = true; // false: accept runs with an empty key too
-        QString pickList;        // "TForm10"
+        QString pickList;        // TForm10
         QString pickMode;        // "TForm10.Button4"
     };
     // The key box, its F1 button and title box, accept and cancel, the gauge; `options` goes below them.

@@ -2,13 +2,15 @@
 // totals of the filtered rows and a hand-back of the chosen row to the window that opened the search.
 //
 //   ui::SearchDefinition d;
-//   d.windowName = "TForm58";  d.table = "atbar_ablagi";  d.caption = ...;  d.captions = {...};
+//   d.windowName = windowName(WindowId::ProjectSearch);
+//   d.table = "atbar_ablagi";  d.caption = ...;  d.captions = {...};
 //   d.columns = {{"proje", "شماره پروژه"}, {"jam_atabr", "جمع اعتبار", "#,"}};
 //   d.groups = {{"CheckBox1", "شماره طرح :", {{"Edit1", "barname"}, {"Edit3", "onvan_barname", {},
 //                                             ui::CriterionMatch::ContainsTitle}}}};
 //   d.totals = {{"jam_atabr", "Edit24", "اعتبار"}};
 //   d.filters = {{"N1", "...", db::Condition::isNull("jam_atabr")}};
-//   d.modes = {{"TForm58.Button12", "Tform131"}, {"TForm58.Button11", "TForm42"}};
+//   d.modes = {{"TForm58.Button12", windowName(WindowId::PaidProjectAgreement)},
+//              {"TForm58.Button11", windowName(WindowId::ContractRegister)}};
 //   auto *w = new ui::SearchWindow(d, context, perYear);
 //
 // Criteria come in groups: a group's check box enables its edits; unticking empties and greys them. A group without

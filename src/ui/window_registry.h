@@ -2,6 +2,8 @@
 // A window is built on first use and kept for the whole run.
 #pragma once
 
+#include "ui/window_catalogue.h"
+
 #include <QHash>
 #include <QObject>
 #include <QPointer>
@@ -65,6 +67,17 @@ public:
     // True once the window was built in this run (and still exists).
     bool isBuilt(const QString &name) const;
     QStringList registeredNames() const;
+
+    // The same by the window's catalogue id.
+    void registerWindow(WindowId id, Factory factory) { registerWindow(windowName(id), std::move(factory)); }
+    bool isRegistered(WindowId id) const { return isRegistered(windowName(id)); }
+    bool isBuilt(WindowId id) const { return isBuilt(windowName(id)); }
+    QWidget *window(WindowId id) { return window(windowName(id)); }
+    template <class T> T *windowAs(WindowId id) { return qobject_cast<T *>(window(id)); }
+    int open(WindowId id, const OpenOptions &options = {}) { return open(windowName(id), options); }
+    bool runCommand(WindowId id, const QString &command, const OpenOptions &options = {}) {
+        return runCommand(windowName(id), command, options);
+    }
 
     // The window of a name, built on first use; nullptr for a name nobody registered.
     QWidget *window(const QString &name);

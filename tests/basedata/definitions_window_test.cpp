@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QStyledItemDelegate>
 
 using namespace Qt::StringLiterals;
@@ -284,6 +285,29 @@ TEST_F(DefinitionWindows, titleFilterShowsItsConditionAndTheCountIsTheRowsShown)
     EXPECT_EQ(plans->findChild<QLabel *>(u"Label7"_s)->text(), u"3"_s);
     ASSERT_TRUE(plans->recordCursor()->remove());
     EXPECT_EQ(plans->findChild<QLabel *>(u"Label7"_s)->text(), u"2"_s);
+}
+
+TEST_F(DefinitionWindows, plansOrderInPersianCaptionsAndTheFirstOptionKeepsTheOrderOfEntry) {
+    // Entered out of number order: 13, then 11, then 12.
+    for (const char *number : {"13", "11", "12"}) insert(db, u"Tarh"_s, {{"tarh", number}, {"Nam", "طرح"}});
+    auto *plans = open<PlanProjectWindow>(u"Tform48"_s);
+    const auto numbers = [plans] {
+        QStringList shown;
+        for (int row = 0; row < plans->recordCursor()->rowCount(); ++row)
+            shown << plans->recordCursor()->valueAt(row, u"tarh"_s).toString();
+        return shown;
+    };
+    const auto options = plans->findChildren<QRadioButton *>();
+    ASSERT_EQ(options.size(), 3);
+    static const QRegularExpression latin(u"[A-Za-z]"_s);
+    for (QRadioButton *option : options) EXPECT_FALSE(option->text().contains(latin)) << option->text().toStdString();
+
+    plans->findChild<QRadioButton *>(u"order_tarh"_s)->click();
+    EXPECT_EQ(numbers(), QStringList({u"11"_s, u"12"_s, u"13"_s}));
+    auto *entryOrder = plans->findChild<QRadioButton *>(u"order_ID"_s);
+    entryOrder->click();
+    EXPECT_EQ(entryOrder->text(), u"ترتيب ثبت"_s);
+    EXPECT_EQ(numbers(), QStringList({u"13"_s, u"11"_s, u"12"_s}));
 }
 
 // ---------------------------------------------------------------- companies

@@ -1,4 +1,4 @@
-// An in-memory per-year database with the credit tables and what the credit windows look up, and helpers that
+// A per-year database (in memory, or in a file where a second connection must see it) with the credit tables and what the credit windows look up, and helpers that
 // put rows in and read them back.
 #pragma once
 
@@ -9,6 +9,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QVariant>
 
 #include <gtest/gtest.h>
@@ -23,10 +24,11 @@ protected:
         static int counter = 0;
         connectionName = QStringLiteral("credits_test_%1").arg(++counter);
         db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
-        db.setDatabaseName(QStringLiteral(":memory:"));
+        db.setDatabaseName(onDisk ? folder.filePath(QStringLiteral("year.sqlite")) : QStringLiteral(":memory:"));
         ASSERT_TRUE(db.open());
         QSqlQuery pragma(db);
         pragma.exec(QStringLiteral("PRAGMA case_sensitive_like = ON"));
+        if (onDisk) pragma.exec(QStringLiteral("PRAGMA synchronous = OFF")); // a test's file need not survive a crash
         for (const char *table :
              {"atbar_ablagi", "sabt_takhsis", "Tarh", "Manb", "list_proje", "zir_form_sabt_hazina", "masolin", "shahr"})
             createTable(db, table);
@@ -43,6 +45,10 @@ protected:
         QSqlDatabase::removeDatabase(connectionName);
         QSqlDatabase::removeDatabase(connectionName + QStringLiteral("_contracts"));
     }
+
+    // Set before SetUp by a fixture whose window reads through a connection of its own.
+    bool onDisk = false;
+    QTemporaryDir folder;
 
     static void createTable(const QSqlDatabase &into, const char *table) {
         QSqlQuery create(into);

@@ -1,4 +1,5 @@
 #include "basedata/pick_lists/pick_list_registration.h"
+#include "common/amount.h"
 #include "credits/credit_searches.h"
 #include "credits/credit_texts.h"
 #include "credits/project_agreement_window.h"
@@ -13,6 +14,7 @@
 
 #include <QFileInfo>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
 
@@ -285,6 +287,24 @@ TEST_F(Agreement, theSheetRendersToPdfWithItsHeadsAndTotal) {
 
 class PaidAgreement : public Agreement {
 protected:
+    // The plan-and-source sum is read on a connection of its own, which must see the test's rows.
+    PaidAgreement() { onDisk = true; }
+
+    void askPlanPaidSum(ProjectAgreementWindow *w) {
+        QTest::mouseClick(child<QLabel>(w, u"Label24"_s), Qt::LeftButton);
+    }
+
+    // The plan-and-source sum once its background read is over.
+    QString planPaidSum(ProjectAgreementWindow *w) {
+        EXPECT_TRUE(QTest::qWaitFor([w] { return !w->computingPlanPaidSum(); }, 5000));
+        return shown(w, u"Edit37"_s);
+    }
+
+    bool gaugeShown(ProjectAgreementWindow *w) {
+        return child<QProgressBar>(w, u"PlanPaidGauge"_s)->isVisible() &&
+               child<QPushButton>(w, u"PlanPaidCancel"_s)->isVisible();
+    }
+
     void line(const QString &project, const QString &plan, const QString &chapter, double code, qint64 amount) {
         insert(u"zir_form_sabt_hazina"_s, {{u"proje"_s, project},
                                            {u"manb"_s, u"3"_s},
@@ -311,8 +331,8 @@ TEST_F(PaidAgreement, thePaidColumnIsComputedForTheRowOnScreenWhenItIsFirstShown
     EXPECT_EQ(shown(w, u"Edit32"_s), QString());
     EXPECT_EQ(shown(w, u"Edit36"_s), u"650"_s);
     EXPECT_EQ(shown(w, u"Edit37"_s), QString());
-    QTest::mouseClick(child<QLabel>(w, u"Label24"_s), Qt::LeftButton);
-    EXPECT_EQ(shown(w, u"Edit37"_s), u"9,130"_s); // 1000 - 400 + 9000 + 30 - 500: plan 12 only
+    askPlanPaidSum(w);
+    EXPECT_EQ(planPaidSum(w), u"9,130"_s); // 1000 - 400 + 9000 + 30 - 500: plan 12 only
 
     line(u"102"_s, u"12"_s, u"20100"_s, 18, 7000); // before its row is first shown: counted
     line(u"101"_s, u"12"_s, u"10100"_s, 18, 5);    // after its row was shown: not until the window opens again
@@ -326,6 +346,42 @@ TEST_F(PaidAgreement, thePaidColumnIsComputedForTheRowOnScreenWhenItIsFirstShown
     key(w, Qt::Key_Escape);
     w = open(credits::kPaidAgreementName);
     EXPECT_EQ(shown(w, u"Edit36"_s), u"655"_s);
+}
+
+// The plan-and-source sum reads the whole plan in the background: a cancel, or a move to another row, drops it and
+// leaves the window working; a run left to finish shows what the synchronous computation gives.
+TEST_F(PaidAgreement, thePlanPaidSumIsReadInTheBackgroundAndCanBeCancelled) {
+    line(u"101"_s, u"12"_s, u"10100"_s, 18, 4'000'000'000'000);
+    line(u"102"_s, u"12"_s, u"20100"_s, 1, 250);
+    line(u"102"_s, u"12"_s, u"20100"_s, 176, 20);
+    line(u"101"_s, u"15"_s, u"10100"_s, 18, 70); // another plan
+    ProjectAgreementWindow *w = open(credits::kPaidAgreementName);
+    EXPECT_FALSE(gaugeShown(w));
+
+    askPlanPaidSum(w);
+    EXPECT_TRUE(w->computingPlanPaidSum());
+    EXPECT_TRUE(gaugeShown(w));
+    child<QPushButton>(w, u"PlanPaidCancel"_s)->click();
+    EXPECT_FALSE(w->computingPlanPaidSum());
+    EXPECT_FALSE(gaugeShown(w));
+    QTest::qWait(50); // the cancelled read finishes meanwhile; its figure must not land
+    EXPECT_EQ(shown(w, u"Edit37"_s), QString());
+
+    askPlanPaidSum(w);
+    key(w, Qt::Key_F3); // moving on drops the sum of the row left behind
+    EXPECT_FALSE(gaugeShown(w));
+    EXPECT_EQ(w->recordCursor()->text(u"proje"_s), u"102"_s);
+    EXPECT_EQ(shown(w, u"Edit36"_s), u"230"_s);
+    QTest::qWait(50);
+    EXPECT_EQ(shown(w, u"Edit37"_s), QString());
+
+    qint64 synchronous = 0;
+    QString error;
+    ASSERT_TRUE(credits::planSourcePaid(db, u"12"_s, u"3"_s, &synchronous, &error)) << error.toStdString();
+    EXPECT_EQ(synchronous, 4'000'000'000'230);
+    askPlanPaidSum(w);
+    EXPECT_EQ(planPaidSum(w), formatAmount(synchronous, u"#,"));
+    EXPECT_FALSE(gaugeShown(w));
 }
 
 TEST_F(PaidAgreement, theSearchBringsARowBackAndThePaidColumnFollows) {

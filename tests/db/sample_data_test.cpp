@@ -28,7 +28,10 @@ TEST_F(EmbeddedInstallation, SampleDataLoadsOnceAndHangsTogether) {
                                 QStringLiteral("atbar_ablagi"),
                                 QStringLiteral("sabt_takhsis"),
                                 QStringLiteral("zir_form_sabt_hazina"),
-                                QStringLiteral("payam")};
+                                QStringLiteral("payam"),
+                                QStringLiteral("rokesh_peymani"),
+                                QStringLiteral("rokesh_movaghat"),
+                                QStringLiteral("rokesh_amani")};
     QList<qint64> before;
     for (const QString &t : tables) {
         before << count(perYear, t);

@@ -4,10 +4,12 @@
 #include "frame/mainwindow/about_window.h"
 #include "frame/mainwindow/background_picture_window.h"
 #include "frame/mainwindow/system_info_window.h"
+#include "ui/app_style.h"
 
 #include <QCheckBox>
 #include <QImage>
 #include <QLabel>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -166,5 +168,19 @@ TEST_F(MainWindowTest, AboutOpensFromHelpAndClosesOnEscapeOrExit) {
     EXPECT_TRUE(shown);
 }
 
+
+TEST_F(MainWindowTest, MenuBarShowsTheAboutCaptionWhole) {
+    ui::applyApplicationStyle(*qApp);
+    MainWindow *main = showMainWindow();
+    auto *menu = main->findChild<QMenu *>(QStringLiteral("Ribbon1"));
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(menu->actions().contains(main->navigationAction(QStringLiteral("ribbon_about"))));
+    // The menu opens as wide as it asks to be; its widest caption must not lose letters to a "…".
+    menu->resize(menu->sizeHint());
+    const ui::testing::PaintedText painted(menu);
+    EXPECT_EQ(painted.sortedLetters(), ui::testing::PaintedText::sortedLetters(QStringLiteral("درباره برنامه(Z)")));
+    for (const auto &run : painted.runs()) EXPECT_LE(run.right, menu->width()) << run.text.toStdString();
+    QApplication::setLayoutDirection(Qt::LeftToRight);
+}
 } // namespace
 } // namespace mainwin_test

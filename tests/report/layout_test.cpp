@@ -340,7 +340,8 @@ const PageElement &textOf(const ReportDocument &doc, const QString &text) {
 } // namespace
 
 // A text that does not fit its cell is shrunk to the readable minimum, then widened into free room, then (a
-// title only) wrapped at its blanks, growing its row; whatever still does not fit is reported, never split.
+// title only) wrapped at its blanks, growing its row and pushing down what lies below it; whatever still does
+// not fit is reported, never split.
 TEST(Layout, textsAreFittedToTheirCellsOrReported) {
     const QString amount = QStringLiteral("999,999,999,999,999");
     const QString title = QStringLiteral("احداث ساختمان بیمارستان شهرستان مرکز بهداشت روستای آموزشی تکمیل");
@@ -357,7 +358,7 @@ TEST(Layout, textsAreFittedToTheirCellsOrReported) {
         {"widens into free room", amount, 12, false, false, false, true, false, false},
         {"amount boxed in is reported, one line", amount, 12, true, false, true, false, false, true},
         {"title wraps and grows its row", title, 30, true, false, false, false, true, false},
-        {"title with a cell below is reported", title, 20, true, true, true, false, false, true},
+        {"title wraps and pushes the cell below down", title, 20, true, true, false, false, true, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -374,10 +375,16 @@ TEST(Layout, textsAreFittedToTheirCellsOrReported) {
             EXPECT_EQ(doc.unfitTexts.first().kind, UnfitText::Cut);
             EXPECT_EQ(doc.unfitTexts.first().text, c.text);
         }
-        if (c.wrapped && !c.below) {
+        if (c.wrapped) {
             // The row grew to hold the lines, and the cells beside the title reach its new bottom.
             EXPECT_GT(e.rect.height(), 6.0);
             EXPECT_DOUBLE_EQ(textOf(doc, QStringLiteral("الف")).rect.height(), e.rect.height());
+        }
+        if (c.wrapped && c.below) {
+            // The cell under the title moves down by as much as the title grew, keeping its own height.
+            const QRectF under = textOf(doc, QStringLiteral("زیر")).rect;
+            EXPECT_NEAR(under.top(), e.rect.bottom(), 0.01);
+            EXPECT_NEAR(under.height(), 4.0, 0.01);
         }
     }
 }

@@ -39,7 +39,7 @@ const QRegularExpression &titleName() {
     static const QRegularExpression re(QStringLiteral(
         "onvan|nam_|^nam$|title|sharh|mozo|place|organisation|name|bank|branch|shobe|masol|zihsab|modirkol|county|"
         "shahr|heading|goroh|sherkat|sharkat|paymankar|nazer|vagozari|subject|address|office|word|^t[0-9]?$|basis|"
-        "province|vazyat$|vazeyat|sorat_vazyat$|noe_|user_|password|capital|plan$|source_line|group|manb_[12]_havale|"
+        "province|ministry|vazyat$|vazeyat|sorat_vazyat$|noe_|user_|password|capital|plan$|source_line|group|manb_[12]_havale|"
         "kharaj|mahal|web"));
     return re;
 }
@@ -59,8 +59,8 @@ std::optional<db::Column> schemaColumn(const QString &name) {
 }
 
 // Fields whose schema type or name reads wrongly: codes and row numbers the schema stores as 18-digit decimals,
-// one-character boxes, a plan code named like a title, a chapter code or a county name held in a column that
-// elsewhere holds an amount. `templateName` empty: in every template.
+// one-character boxes, a plan code named like a title, the fiscal year kept as a text, a chapter code or a
+// county name held in a column that elsewhere holds an amount. `templateName` empty: in every template.
 struct FieldMeaning {
     QString templateName;
     QRegularExpression field;
@@ -74,6 +74,7 @@ const QList<FieldMeaning> &fieldMeanings() {
         {{}, QRegularExpression(QStringLiteral("^(posti|shaba)_[0-9]+$")), FieldKind::Code, 1},
         {{}, QRegularExpression(QStringLiteral("^barname$")), FieldKind::Code, 12},
         {{}, QRegularExpression(QStringLiteral("^time_sabt$")), FieldKind::Date, 0},
+        {{}, QRegularExpression(QStringLiteral("^sal$")), FieldKind::Code, 4},
         {{}, QRegularExpression(QStringLiteral("^d_manb[0-9]$")), FieldKind::Percent, 0},
         {QStringLiteral("negative_chapters"), QRegularExpression(QStringLiteral("^p_p$")), FieldKind::Code, 5},
         {QStringLiteral("petty_cash"), QRegularExpression(QStringLiteral("^t$")), FieldKind::Title, 50},
@@ -242,51 +243,16 @@ QString describe(const UnfitText &u) {
 // Templates whose columns are still narrower than the widest values of their fields. Each must still fail here,
 // so the list only shrinks as their widths are mended.
 const QSet<QString> kStillNarrow = {
-    QStringLiteral(":/contracts/templates/consolidated_review.json"),
-    QStringLiteral(":/contracts/templates/consolidated_review_excel.json"),
-    QStringLiteral(":/contracts/templates/deposit_refund.json"),
-    QStringLiteral(":/contracts/templates/insurance_statement.json"),
-    QStringLiteral(":/contracts/templates/undelivered_list_sheet.json"),
-    QStringLiteral(":/covers/templates/contract_payment_statement.json"),
-    QStringLiteral(":/covers/templates/contractual_cover_contractor.json"),
-    QStringLiteral(":/covers/templates/contractual_cover_office.json"),
-    QStringLiteral(":/covers/templates/contractual_cover_split_contractor.json"),
-    QStringLiteral(":/covers/templates/contractual_cover_split_office.json"),
-    QStringLiteral(":/covers/templates/payment_order.json"),
-    QStringLiteral(":/covers/templates/temporary_cover.json"),
-    QStringLiteral(":/covers/templates/trust_cover_contractor.json"),
-    QStringLiteral(":/covers/templates/trust_cover_office.json"),
-    QStringLiteral(":/credits/templates/plan_agreement.json"),
-    QStringLiteral(":/credits/templates/project_agreement.json"),
-    QStringLiteral(":/expenses/templates/expense_search_list.json"),
-    QStringLiteral(":/expenses/templates/petty_cash.json"),
-    QStringLiteral(":/expenses/templates/petty_cash_on_account.json"),
-    QStringLiteral(":/expenses/templates/petty_cash_prepayment.json"),
     QStringLiteral(":/notifications/templates/distribution.json"),
     QStringLiteral(":/reports/absorption/templates/source_representative.json"),
-    QStringLiteral(":/reports/analysis/templates/yearly_by_contract.json"),
-    QStringLiteral(":/reports/analysis/templates/yearly_by_project.json"),
     QStringLiteral(":/reports/chapters/templates/plans_by_chapter_credit.json"),
     QStringLiteral(":/reports/chapters/templates/plans_by_chapter_paid.json"),
     QStringLiteral(":/reports/chapters/templates/projects_by_chapter.json"),
-    QStringLiteral(":/reports/chapters/templates/projects_by_chapter_wide.json"),
-    QStringLiteral(":/reports/chapters/templates/treasury_documents_by_plan.json"),
-    QStringLiteral(":/reports/chapters/templates/treasury_documents_by_project.json"),
-    QStringLiteral(":/reports/counties/templates/county_balance_by_chapter.json"),
-    QStringLiteral(":/reports/counties/templates/group_absorption_by_source.json"),
     QStringLiteral(":/reports/counties_years/templates/chapter_representative.json"),
-    QStringLiteral(":/reports/counties_years/templates/county_flat_projects.json"),
     QStringLiteral(":/reports/counties_years/templates/county_projects_ungrouped.json"),
-    QStringLiteral(":/reports/counties_years/templates/payment_detail.json"),
     QStringLiteral(":/reports/projects/templates/plan_projects_allocation.json"),
     QStringLiteral(":/reports/projects/templates/plan_projects_credit.json"),
-    QStringLiteral(":/reports/projects/templates/plan_projects_grouped_allocation.json"),
-    QStringLiteral(":/reports/projects/templates/plan_projects_grouped_credit.json"),
-    QStringLiteral(":/reports/projects/templates/plan_projects_grouped_received.json"),
     QStringLiteral(":/reports/projects/templates/plan_projects_received.json"),
-    QStringLiteral(":/reports/projects/templates/pms_projects_plan.json"),
-    QStringLiteral(":/reports/projects/templates/projects_in_chapter.json"),
-    QStringLiteral(":/reports/remittances/templates/work_balance.json"),
 };
 
 } // namespace

@@ -54,17 +54,6 @@ protected:
 
 } // namespace
 
-TEST(ReportWindowKitDates, PrintedDatesTakeTheCenturyOfTheirTwoDigitYear) {
-    const QList<QPair<QString, QString>> cases = {{"05/01/01", "1405/01/01"},
-                                                  {"96/01/01", "1396/01/01"},
-                                                  {"59/12/29", "1459/12/29"},
-                                                  {"60/1/5", "1360/1/5"},
-                                                  {"", ""},
-                                                  {"1405/01/01", "1405/01/01"},
-                                                  {"x5/01/01", "x5/01/01"}};
-    for (const auto &c : cases) EXPECT_EQ(ui::printedDate(c.first), c.second) << c.first.toStdString();
-}
-
 TEST_F(ReportWindowKit, DatePanelEnablesColoursAndWalksWithEnter) {
     ProbeWindow window(context, true);
     window.show();

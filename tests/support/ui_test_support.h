@@ -6,12 +6,16 @@
 #include <QDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPaintEngine>
+#include <QPainter>
 #include <QStringList>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
 #include <functional>
+#include <string>
 
 namespace vartash::ui::testing {
 
@@ -113,6 +117,80 @@ private:
             modal->hide();
     }
     QTimer m_timer;
+};
+
+// Paints a widget and keeps the text runs it draws with where they stand, so a test reads what a user would read,
+// a caption shortened with "…" or drawn past the widget's edge included.
+class PaintedText : public QPaintDevice {
+public:
+    struct Run {
+        QString text;
+        double left;
+        double right;
+    };
+
+    explicit PaintedText(QWidget *widget) : m_size(widget->size()) {
+        QPainter painter(this);
+        widget->render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
+    }
+    const QList<Run> &runs() const { return m_engine.runs; }
+    // The letters drawn, in any order of the runs: a caption drawn whole has exactly the letters of its text.
+    std::string sortedLetters() const {
+        QString all;
+        for (const Run &run : m_engine.runs) all += run.text;
+        return sortedLetters(all);
+    }
+    static std::string sortedLetters(QString text) {
+        text.remove(QLatin1Char(' '));
+        std::sort(text.begin(), text.end());
+        return text.toStdString();
+    }
+
+    QPaintEngine *paintEngine() const override { return &m_engine; }
+
+protected:
+    int metric(PaintDeviceMetric metric) const override {
+        switch (metric) {
+        case PdmWidth: return m_size.width();
+        case PdmHeight: return m_size.height();
+        case PdmDpiX: case PdmDpiY: case PdmPhysicalDpiX: case PdmPhysicalDpiY: return 96;
+        case PdmDepth: return 32;
+        case PdmDevicePixelRatio: return 1;
+        case PdmDevicePixelRatioScaled: return int(QPaintDevice::devicePixelRatioFScale());
+        default: return QPaintDevice::metric(metric);
+        }
+    }
+
+private:
+    class Engine : public QPaintEngine {
+    public:
+        Engine() : QPaintEngine(AllFeatures) {}
+        bool begin(QPaintDevice *) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState &state) override {
+            if (state.state() & DirtyTransform) m_transform = state.transform();
+        }
+        void drawTextItem(const QPointF &at, const QTextItem &item) override {
+            const QPointF left = m_transform.map(at);
+            runs.append({item.text(), left.x(), left.x() + item.width()});
+        }
+        void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override {}
+        void drawImage(const QRectF &, const QImage &, const QRectF &, Qt::ImageConversionFlags) override {}
+        void drawPath(const QPainterPath &) override {}
+        void drawPolygon(const QPointF *, int, PolygonDrawMode) override {}
+        void drawRects(const QRectF *, int) override {}
+        void drawLines(const QLineF *, int) override {}
+        void drawEllipse(const QRectF &) override {}
+        void drawPoints(const QPointF *, int) override {}
+        void drawTiledPixmap(const QRectF &, const QPixmap &, const QPointF &) override {}
+        Type type() const override { return User; }
+        QList<Run> runs;
+
+    private:
+        QTransform m_transform;
+    };
+    mutable Engine m_engine;
+    QSize m_size;
 };
 
 } // namespace vartash::ui::testing

@@ -2,6 +2,7 @@
 #include "ui/app_style.h"
 #include "ui/confirmation_prompt.h"
 #include "ui/keyboard_layout.h"
+#include "ui/message_box.h"
 #include "ui/notices.h"
 #include "ui/window_registry.h"
 #include "ui_test_support.h"
@@ -324,6 +325,40 @@ TEST(ApplicationStyle, qtDialogsSpeakPersianAndKeepPathsLeftToRight) {
     }
     EXPECT_EQ(dialog.layoutDirection(), Qt::RightToLeft);
     dialog.hide();
+    QApplication::setLayoutDirection(Qt::LeftToRight);
+}
+
+TEST(ApplicationStyle, everyBoxDrawsItsButtonCaptionsWholeInsideTheButton) {
+    applyApplicationStyle(*qApp);
+    const QString text = QStringLiteral("آبا مايل به خروج از برنامه هستيد ؟");
+    const std::vector<std::pair<const char *, std::function<void()>>> boxes = {
+        {"information", [&text] { showInformation(nullptr, text); }},
+        {"warning", [&text] { showWarning(nullptr, text); }},
+        {"yes or no", [&text] { askYesNo(nullptr, text); }},
+        {"save, discard or stay", [&text] { askSaveDiscardStay(nullptr, text); }},
+    };
+    for (const auto &[name, ask] : boxes) {
+        QStringList captions;
+        whenModalShown([&captions, name](QWidget *modal) {
+            const auto buttons = modal->findChildren<QPushButton *>();
+            for (QPushButton *button : buttons) {
+                const QString caption = button->text().remove(QLatin1Char('&'));
+                captions << caption;
+                // Beside an icon a right-to-left caption is drawn against the button's edge and cut (a desktop
+                // theme gives the icons: run under xvfb with QT_QPA_PLATFORM=xcb to see it).
+                EXPECT_TRUE(button->icon().isNull()) << name << " " << caption.toStdString();
+                const vartash::ui::testing::PaintedText painted(button);
+                EXPECT_EQ(painted.sortedLetters(), painted.sortedLetters(caption)) << name;
+                for (const auto &run : painted.runs()) {
+                    EXPECT_GE(run.left, 0.0) << name << " " << caption.toStdString();
+                    EXPECT_LE(run.right, button->width()) << name << " " << caption.toStdString();
+                }
+            }
+            static_cast<QDialog *>(modal)->reject();
+        });
+        ask();
+        EXPECT_FALSE(captions.isEmpty()) << name;
+    }
     QApplication::setLayoutDirection(Qt::LeftToRight);
 }
 

@@ -548,6 +548,35 @@ TEST_F(RecordFormTest, gridOverTheCursorMovesWithTheFieldsAndStoresThroughTheSav
     EXPECT_EQ(grid.currentRow(), 1);
 }
 
+// A cursor reading in batches reads on where a step, a search or a re-read needs a row past the rows read so far.
+TEST_F(RecordFormTest, aCursorReadingInBatchesReadsOnWhereAStepASearchOrAReReadNeedsIt) {
+    QSqlQuery insert(db);
+    insert.prepare(QStringLiteral("INSERT INTO rows (name) VALUES (?)"));
+    for (int i = 3; i <= 7; ++i) {
+        insert.addBindValue(QStringLiteral("r%1").arg(i));
+        ASSERT_TRUE(insert.exec()) << insert.lastError().text().toStdString();
+    }
+    db::RecordCursor batched(db, QStringLiteral("rows"));
+    batched.setOrderBy({QStringLiteral("ID")});
+    batched.setBatchSize(2);
+    ASSERT_TRUE(batched.open());
+    EXPECT_EQ(batched.rowCount(), 2);
+    const auto id = [&batched] { return batched.value(QStringLiteral("ID")).toInt(); };
+    ASSERT_TRUE(batched.next());
+    ASSERT_TRUE(batched.next()); // the first row of the second batch
+    EXPECT_EQ(id(), 3);
+    ASSERT_TRUE(batched.locate(QStringLiteral("name"), QStringLiteral("r6"))); // not read yet
+    EXPECT_EQ(id(), 6);
+    ASSERT_TRUE(batched.refresh()); // the re-read starts from the first batch and reads on to the same row
+    EXPECT_EQ(id(), 6);
+    ASSERT_TRUE(batched.next());
+    EXPECT_EQ(id(), 7);
+    EXPECT_TRUE(batched.atLast());
+    EXPECT_FALSE(batched.next());
+    EXPECT_FALSE(batched.locate(QStringLiteral("name"), QStringLiteral("r9")));
+    EXPECT_EQ(id(), 7);
+}
+
 TEST_F(RecordFormTest, stateRulesFollowTheRowWithoutTimers) {
     QPushButton toggle(QStringLiteral("ايجاد كند"), window.get());
     window->addStateRule(&toggle,

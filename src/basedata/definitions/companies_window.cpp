@@ -20,6 +20,8 @@
 #include "ui/kit_texts.h"
 #include "ui/message_box.h"
 #include "ui/notices.h"
+#include "ui/scroll_body.h"
+#include "ui/window_catalogue.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -91,7 +93,8 @@ CompaniesWindow::CompaniesWindow(Kind kind, DefinitionsContext context, QWidget 
       m_cursor(new db::RecordCursor(QSqlDatabase(), QStringLiteral("sharkat"), this)),
       m_grid(new ui::GridEditor(this)) {
     const bool credentials = m_kind == Kind::Credentials;
-    setObjectName(credentials ? QStringLiteral("Tform73") : QStringLiteral("Tform136"));
+    setObjectName(credentials ? ui::windowName(ui::WindowId::CompanyCredentials)
+                              : ui::windowName(ui::WindowId::Companies));
     setWindowTitle(texts::kCompaniesCaption);
     setLayoutDirection(Qt::RightToLeft);
     setWindowFlags(Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -292,11 +295,13 @@ void CompaniesWindow::buildLayout() {
     buttons->addWidget(print);
     buttons->addWidget(addButton(QStringLiteral("BitBtn5"), lookup_texts::kCloseButton, &CompaniesWindow::closeEditor));
 
-    auto *layout = new QVBoxLayout(this);
+    // The fields are taller than a small screen in the program's font: they scroll, the buttons stay in view.
+    auto *frame = new QVBoxLayout(this);
+    auto *layout = new QVBoxLayout(ui::scrollBody(this, frame));
     layout->addWidget(heading);
     layout->addLayout(middle, 1);
     layout->addLayout(countLine);
-    layout->addLayout(buttons);
+    frame->addLayout(buttons);
 }
 
 void CompaniesWindow::buildCredentialsPanel() {

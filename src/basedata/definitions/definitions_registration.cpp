@@ -3,21 +3,22 @@
 #include "basedata/definitions/companies_window.h"
 #include "basedata/definitions/definitions_printouts.h"
 #include "basedata/definitions/plan_project_window.h"
+#include "ui/window_catalogue.h"
 
 namespace vartash::basedata::definitions {
 
 void registerDefinitionWindows(ui::WindowRegistry &registry, const DefinitionsContext &context) {
     registerDefinitionTemplates();
-    registry.registerWindow(QStringLiteral("Tform48"), [context](ui::WindowRegistry &) -> QWidget * {
+    registry.registerWindow(ui::WindowId::Plans, [context](ui::WindowRegistry &) -> QWidget * {
         return new PlanProjectWindow(PlanProjectWindow::Kind::Plans, context);
     });
-    registry.registerWindow(QStringLiteral("Tform49"), [context](ui::WindowRegistry &) -> QWidget * {
+    registry.registerWindow(ui::WindowId::Projects, [context](ui::WindowRegistry &) -> QWidget * {
         return new PlanProjectWindow(PlanProjectWindow::Kind::Projects, context);
     });
-    registry.registerWindow(QStringLiteral("Tform73"), [context](ui::WindowRegistry &) -> QWidget * {
+    registry.registerWindow(ui::WindowId::CompanyCredentials, [context](ui::WindowRegistry &) -> QWidget * {
         return new CompaniesWindow(CompaniesWindow::Kind::Credentials, context);
     });
-    registry.registerWindow(QStringLiteral("Tform136"), [context](ui::WindowRegistry &) -> QWidget * {
+    registry.registerWindow(ui::WindowId::Companies, [context](ui::WindowRegistry &) -> QWidget * {
         return new CompaniesWindow(CompaniesWindow::Kind::Plain, context);
     });
 }

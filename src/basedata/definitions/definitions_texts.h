@@ -25,8 +25,8 @@ inline const QString kCountyTitle = QStringLiteral("محل اجرا");
 inline const QString kPmsTitle = QStringLiteral("كد Pms");
 // PMS code order option.
 inline const QString kPmsOrderOption = QStringLiteral("كد PMS");
-// Identity order option.
-inline const QString kIdOrderOption = QStringLiteral("ID");
+// Order option by the identity column: the order in which the rows were entered.
+inline const QString kIdOrderOption = QStringLiteral("ترتيب ثبت");
 // Search button.
 inline const QString kSearchButton = QStringLiteral("جستجو F9  ");
 // Pop-up entry that orders nothing.

@@ -17,6 +17,7 @@
 #include "ui/kit_texts.h"
 #include "ui/message_box.h"
 #include "ui/notices.h"
+#include "ui/window_catalogue.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -61,7 +62,7 @@ PlanProjectWindow::PlanProjectWindow(Kind kind, DefinitionsContext context, QWid
       m_cursor(new db::RecordCursor(QSqlDatabase(), table().table, this)), m_grid(new ui::GridEditor(this)),
       m_edits(new FieldEdits(m_cursor, this)) {
     const bool projects = m_kind == Kind::Projects;
-    setObjectName(projects ? QStringLiteral("Tform49") : QStringLiteral("Tform48"));
+    setObjectName(projects ? ui::windowName(ui::WindowId::Projects) : ui::windowName(ui::WindowId::Plans));
     setWindowTitle(projects ? texts::kProjectCaption : texts::kPlanCaption);
     setLayoutDirection(Qt::RightToLeft);
     setWindowFlags(Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);

@@ -1,5 +1,6 @@
 // The eleven lookup-table editors: tables, texts and behaviour of each.
 #include "basedata/lookup/lookup_member.h"
+#include "ui/window_catalogue.h"
 
 #include "basedata/lookup/lookup_texts.h"
 
@@ -28,7 +29,7 @@ QList<LookupMember> buildMembers() {
     };
     QList<LookupMember> all;
     all << LookupMember{
-        .windowName = QStringLiteral("Tform2"),
+        .windowName = ui::windowName(ui::WindowId::Chapters),
         .caption = QStringLiteral("فصول هزينه"),
         .heading = QStringLiteral("معرفي فصول هزينه"),
         .table = QStringLiteral("Fosol"),
@@ -45,7 +46,7 @@ QList<LookupMember> buildMembers() {
         .printTitles = {texts::kChapterCodeTitle, texts::kChapterTitleTitle},
     };
     all << LookupMember{
-        .windowName = QStringLiteral("Tform4"),
+        .windowName = ui::windowName(ui::WindowId::CreditSources),
         .caption = QStringLiteral("منابع اعتباري"),
         .heading = QStringLiteral("معرفي منابع اعتباري"),
         .table = QStringLiteral("Manb"),
@@ -61,7 +62,7 @@ QList<LookupMember> buildMembers() {
         .printTitles = {QStringLiteral("كد منبع"), QStringLiteral("عنوان منبع")},
     };
     all << LookupMember{
-        .windowName = QStringLiteral("Tform5"),
+        .windowName = ui::windowName(ui::WindowId::Headings),
         .caption = QStringLiteral("سرفصل ها"),
         .heading = QStringLiteral("جدول سرفصل ها"),
         .table = QStringLiteral("Sarfasl"),
@@ -77,7 +78,7 @@ QList<LookupMember> buildMembers() {
         .printTitles = {QStringLiteral("كد"), QStringLiteral("عنوان سرفصل")},
     };
     all << LookupMember{
-        .windowName = QStringLiteral("Tform6"),
+        .windowName = ui::windowName(ui::WindowId::Counties),
         .caption = QStringLiteral("شهرستان ها"),
         .heading = QStringLiteral("جدول شهرستان ها"),
         .table = QStringLiteral("shahr"),
@@ -97,7 +98,7 @@ QList<LookupMember> buildMembers() {
         .printTitles = {QStringLiteral("كد"), QStringLiteral("شهرستان")},
     };
     all << LookupMember{
-        .windowName = QStringLiteral("Tform14"),
+        .windowName = ui::windowName(ui::WindowId::ExpenseCoding),
         .caption = QString(),
         .heading = QStringLiteral("جدول كد بندي هزينه ها"),
         .table = QStringLiteral("cod_hazine"),
@@ -116,7 +117,7 @@ QList<LookupMember> buildMembers() {
         .printTitles = {QStringLiteral("كد"), QStringLiteral("عنوان")},
     };
     all << LookupMember{
-        .windowName = QStringLiteral("Tform72"),
+        .windowName = ui::windowName(ui::WindowId::Contractors),
         .caption = QStringLiteral("پيمانكاران"),
         .heading = QStringLiteral("ليست پيمانكاران"),
         .table = QStringLiteral("paymankar"),
@@ -138,7 +139,7 @@ QList<LookupMember> buildMembers() {
         .printTitles = {QStringLiteral("كد"), QStringLiteral("نام پيمانكار")},
     };
     all << LookupMember{
-        .windowName = QStringLiteral("Tform74"),
+        .windowName = ui::windowName(ui::WindowId::Supervisors),
         .caption = QStringLiteral("ناظرين"),
         .heading = QStringLiteral("ليست ناظرين"),
         .table = QStringLiteral("nazer"),
@@ -154,16 +155,17 @@ QList<LookupMember> buildMembers() {
         .listTitle = QStringLiteral("ليست ناظرين"),
         .printTitles = {QStringLiteral("كد"), QStringLiteral("نام ناظر")},
     };
-    all << small(QStringLiteral("Tform7"), QStringLiteral("وضعيت پروژه"), QStringLiteral("vazyat_proje"),
-                 QStringLiteral("vazyat"), QStringLiteral("کد"), QStringLiteral("وضيعت"), StampKind::None, true);
-    all << small(QStringLiteral("Tform75"), QStringLiteral("نحوه اجراي پيمان"), QStringLiteral("ajrae_payman"),
-                 QStringLiteral("ajra_pay"), QStringLiteral("کد"), QStringLiteral("عنوان"), StampKind::Gregorian,
-                 false);
-    all << small(QStringLiteral("Tform76"), QStringLiteral("نوع واگذاري پروژه"), QStringLiteral("vagozari_proje"),
-                 QStringLiteral("vagozari_proje"), QStringLiteral("کد"), QStringLiteral("عنوان"), StampKind::Gregorian,
-                 false);
+    all << small(ui::windowName(ui::WindowId::ProjectStates), QStringLiteral("وضعيت پروژه"),
+                 QStringLiteral("vazyat_proje"), QStringLiteral("vazyat"), QStringLiteral("کد"),
+                 QStringLiteral("وضيعت"), StampKind::None, true);
+    all << small(ui::windowName(ui::WindowId::ContractExecutions), QStringLiteral("نحوه اجراي پيمان"),
+                 QStringLiteral("ajrae_payman"), QStringLiteral("ajra_pay"), QStringLiteral("کد"),
+                 QStringLiteral("عنوان"), StampKind::Gregorian, false);
+    all << small(ui::windowName(ui::WindowId::ProjectAssignments), QStringLiteral("نوع واگذاري پروژه"),
+                 QStringLiteral("vagozari_proje"), QStringLiteral("vagozari_proje"), QStringLiteral("کد"),
+                 QStringLiteral("عنوان"), StampKind::Gregorian, false);
     all << LookupMember{
-        .windowName = QStringLiteral("Tform156"),
+        .windowName = ui::windowName(ui::WindowId::TreasuryDocumentKinds),
         .caption = QStringLiteral("لیست اسناد خزانه"),
         .heading = QStringLiteral("لیست اسناد خزانه"),
         .table = QStringLiteral("list_asnad"),

@@ -9,6 +9,7 @@
 #include "ui/data_grid.h"
 #include "ui/message_box.h"
 #include "ui/notices.h"
+#include "ui/window_catalogue.h"
 
 #include <QBoxLayout>
 #include <QPushButton>
@@ -18,7 +19,7 @@ namespace vartash::basedata {
 
 namespace {
 
-const QString kList = QStringLiteral("TForm81");
+const QString kList = ui::windowName(ui::WindowId::GuaranteeLetterList);
 const QString kTable = QStringLiteral("zemanat_name");
 const QString kId = QStringLiteral("ID");
 const QString kCode = QStringLiteral("Cod");

@@ -1,6 +1,7 @@
 #include "basedata/pick_lists/pick_list_definitions.h"
 
 #include "basedata/pick_lists/pick_list_texts.h"
+#include "ui/window_catalogue.h"
 
 namespace vartash::basedata {
 
@@ -47,30 +48,33 @@ QList<PickListDefinition> buildDefinitions() {
     using namespace texts;
     QList<PickListDefinition> lists;
 
-    lists << focused(codeAndTitle(QStringLiteral("TForm11"), QStringLiteral("shahr"), kCod, kTForm11Column1,
-                                  QStringLiteral("Shahr"), kTForm11Column2));
+    lists << focused(codeAndTitle(ui::windowName(ui::WindowId::CountyList), QStringLiteral("shahr"), kCod,
+                                  kTForm11Column1, QStringLiteral("Shahr"), kTForm11Column2));
 
-    PickListDefinition headings = codeAndTitle(QStringLiteral("TForm12"), QStringLiteral("Sarfasl"), kCod,
-                                               kTForm12Column1, QStringLiteral("Sarfasl"), kTForm12Column2);
+    PickListDefinition headings = codeAndTitle(ui::windowName(ui::WindowId::HeadingList), QStringLiteral("Sarfasl"),
+                                               kCod, kTForm12Column1, QStringLiteral("Sarfasl"), kTForm12Column2);
     headings.filters = {
         {QStringLiteral("Edit1"), kTForm12CodeLabel, kCod, Kind::NumberEquals, true},
         {QStringLiteral("Edit2"), kTForm12TitleLabel, QStringLiteral("Sarfasl"), Kind::ContainsAnyLetterForm, true}};
     headings.persianKeyboardOnShow = true;
     lists << headings;
 
-    lists << codeAndTitle(QStringLiteral("TForm15"), QStringLiteral("Fosol"), kCod, kTForm15Column1,
+    lists << codeAndTitle(ui::windowName(ui::WindowId::ChapterList), QStringLiteral("Fosol"), kCod, kTForm15Column1,
                           QStringLiteral("Fasl"), kTForm15Column2);
-    lists << focused(codeAndTitle(QStringLiteral("TForm56"), QStringLiteral("cod_hazine"), QStringLiteral("cod_hazine"),
-                                  kTForm56Column1, QStringLiteral("onvan_hazine"), kTForm56Column2));
+    lists << focused(codeAndTitle(ui::windowName(ui::WindowId::ExpenseCodeList), QStringLiteral("cod_hazine"),
+                                  QStringLiteral("cod_hazine"), kTForm56Column1, QStringLiteral("onvan_hazine"),
+                                  kTForm56Column2));
 
-    PickListDefinition documents = codeAndTitle(QStringLiteral("TForm157"), QStringLiteral("list_asnad"), kCod,
-                                                QString(), QStringLiteral("onvan_asnad"), kTForm157Column1);
+    PickListDefinition documents =
+        codeAndTitle(ui::windowName(ui::WindowId::DocumentList), QStringLiteral("list_asnad"), kCod, QString(),
+                     QStringLiteral("onvan_asnad"), kTForm157Column1);
     documents.columns = {{QStringLiteral("onvan_asnad"), kTForm157Column1}};
     documents.closesWithoutMode = true;
     lists << documents;
 
-    PickListDefinition companies = focused(codeAndTitle(QStringLiteral("TForm77"), QStringLiteral("sharkat"), kCod,
-                                                        kTForm77Column1, QStringLiteral("sharkat"), kTForm77Column2));
+    PickListDefinition companies =
+        focused(codeAndTitle(ui::windowName(ui::WindowId::CompanyList), QStringLiteral("sharkat"), kCod,
+                             kTForm77Column1, QStringLiteral("sharkat"), kTForm77Column2));
     companies.filters = {
         {QStringLiteral("Edit1"), kTForm77FirstLabel, kCod, Kind::NumberEquals, false},
         {QStringLiteral("Edit2"), kTForm77SecondLabel, QStringLiteral("sharkat"), Kind::ContainsAnyLetterForm, true}};
@@ -78,8 +82,8 @@ QList<PickListDefinition> buildDefinitions() {
     lists << companies;
 
     PickListDefinition contractors =
-        focused(codeAndTitle(QStringLiteral("TForm78"), QStringLiteral("paymankar"), kCod, kTForm78Column1,
-                             QStringLiteral("paymankar"), kTForm78Column2));
+        focused(codeAndTitle(ui::windowName(ui::WindowId::ContractorList), QStringLiteral("paymankar"), kCod,
+                             kTForm78Column1, QStringLiteral("paymankar"), kTForm78Column2));
     contractors.filters = {
         {QStringLiteral("Edit1"), kTForm78FirstLabel, kCod, Kind::NumberEquals, false},
         {QStringLiteral("Edit2"), kTForm78SecondLabel, QStringLiteral("paymankar"), Kind::ContainsAnyLetterForm, true}};
@@ -88,23 +92,24 @@ QList<PickListDefinition> buildDefinitions() {
                                {QStringLiteral("RadioButton2"), kContractorSortByName, {QStringLiteral("paymankar")}}};
     lists << contractors;
 
-    lists << focused(codeAndTitle(QStringLiteral("TForm80"), QStringLiteral("ajrae_payman"), kCod, kTForm80Column1,
-                                  QStringLiteral("ajra_pay"), kTForm80Column2));
-    lists << focused(codeAndTitle(QStringLiteral("TForm81"), QStringLiteral("zemanat_name"), kCod, kTForm81Column1,
-                                  QStringLiteral("zamanat"), kTForm81Column2));
-    lists << focused(codeAndTitle(QStringLiteral("TForm82"), QStringLiteral("nazer"), kCod, kTForm82Column1,
-                                  QStringLiteral("nazer"), kTForm82Column2));
-    lists << focused(codeAndTitle(QStringLiteral("TForm83"), QStringLiteral("vazyat_proje"), kCod, kTForm83Column1,
-                                  QStringLiteral("vazyat"), kTForm83Column2));
-    lists << focused(codeAndTitle(QStringLiteral("TForm84"), QStringLiteral("vagozari_proje"), kCod, kTForm84Column1,
-                                  QStringLiteral("vagozari_proje"), kTForm84Column2));
-    lists << contractList(QStringLiteral("TForm123"), QStringLiteral("onvan_sharkat"), kTForm123Column2,
-                          kTForm123FirstLabel, kTForm123SecondLabel);
-    lists << contractList(QStringLiteral("TForm146"), QStringLiteral("onvan_paymankar"), kTForm146Column2,
-                          kTForm146FirstLabel, kTForm146SecondLabel);
+    lists << focused(codeAndTitle(ui::windowName(ui::WindowId::ContractExecutionList), QStringLiteral("ajrae_payman"),
+                                  kCod, kTForm80Column1, QStringLiteral("ajra_pay"), kTForm80Column2));
+    lists << focused(codeAndTitle(ui::windowName(ui::WindowId::GuaranteeLetterList), QStringLiteral("zemanat_name"),
+                                  kCod, kTForm81Column1, QStringLiteral("zamanat"), kTForm81Column2));
+    lists << focused(codeAndTitle(ui::windowName(ui::WindowId::SupervisorList), QStringLiteral("nazer"), kCod,
+                                  kTForm82Column1, QStringLiteral("nazer"), kTForm82Column2));
+    lists << focused(codeAndTitle(ui::windowName(ui::WindowId::ProjectStateList), QStringLiteral("vazyat_proje"), kCod,
+                                  kTForm83Column1, QStringLiteral("vazyat"), kTForm83Column2));
+    lists << focused(codeAndTitle(ui::windowName(ui::WindowId::ProjectAssignmentList), QStringLiteral("vagozari_proje"),
+                                  kCod, kTForm84Column1, QStringLiteral("vagozari_proje"), kTForm84Column2));
+    lists << contractList(ui::windowName(ui::WindowId::ContractCompanyList), QStringLiteral("onvan_sharkat"),
+                          kTForm123Column2, kTForm123FirstLabel, kTForm123SecondLabel);
+    lists << contractList(ui::windowName(ui::WindowId::ContractContractorList), QStringLiteral("onvan_paymankar"),
+                          kTForm146Column2, kTForm146FirstLabel, kTForm146SecondLabel);
 
-    PickListDefinition plans = codeAndTitle(QStringLiteral("TForm9"), QStringLiteral("Tarh"), QStringLiteral("tarh"),
-                                            kTForm9Column1, QStringLiteral("Nam"), kTForm9Column2);
+    PickListDefinition plans =
+        codeAndTitle(ui::windowName(ui::WindowId::PlanList), QStringLiteral("Tarh"), QStringLiteral("tarh"),
+                     kTForm9Column1, QStringLiteral("Nam"), kTForm9Column2);
     plans.order = {};
     plans.filters = {
         {QStringLiteral("Edit1"), kTForm9FilterLabel1, QStringLiteral("tarh"), Kind::Contains, true},
@@ -113,14 +118,14 @@ QList<PickListDefinition> buildDefinitions() {
     plans.clearsFilterOnClose = true;
     lists << plans;
 
-    PickListDefinition sources = codeAndTitle(QStringLiteral("TForm10"), QStringLiteral("Manb"), kCod, kTForm10Column1,
-                                              QStringLiteral("Manb"), kTForm10Column2);
+    PickListDefinition sources = codeAndTitle(ui::windowName(ui::WindowId::SourceList), QStringLiteral("Manb"), kCod,
+                                              kTForm10Column1, QStringLiteral("Manb"), kTForm10Column2);
     sources.clearsFilterOnClose = true;
     lists << sources;
 
     PickListDefinition projects =
-        codeAndTitle(QStringLiteral("TForm13"), QStringLiteral("list_proje"), QStringLiteral("cod_proje"),
-                     kTForm13Column1, QStringLiteral("onvan_proje"), kTForm13Column2);
+        codeAndTitle(ui::windowName(ui::WindowId::ProjectList), QStringLiteral("list_proje"),
+                     QStringLiteral("cod_proje"), kTForm13Column1, QStringLiteral("onvan_proje"), kTForm13Column2);
     projects.columns << ui::GridColumn{QStringLiteral("shahrstan"), kTForm13Column3};
     projects.order = {};
     projects.filters = {
@@ -133,10 +138,10 @@ QList<PickListDefinition> buildDefinitions() {
     projects.clearsFilterOnClose = true;
     lists << projects;
 
-    lists << codeAndTitle(QStringLiteral("TForm36"), QStringLiteral("noe_vahed"), QStringLiteral("cod_vahed"),
-                          kTForm36Column1, QStringLiteral("vahed"), kTForm36Column2);
-    lists << codeAndTitle(QStringLiteral("TForm38"), QStringLiteral("cod_zabt"), QStringLiteral("cod_zabt"),
-                          kTForm38Column1, QStringLiteral("zabt"), kTForm38Column2);
+    lists << codeAndTitle(ui::windowName(ui::WindowId::UnitList), QStringLiteral("noe_vahed"),
+                          QStringLiteral("cod_vahed"), kTForm36Column1, QStringLiteral("vahed"), kTForm36Column2);
+    lists << codeAndTitle(ui::windowName(ui::WindowId::SeizureCodeList), QStringLiteral("cod_zabt"),
+                          QStringLiteral("cod_zabt"), kTForm38Column1, QStringLiteral("zabt"), kTForm38Column2);
     return lists;
 }
 

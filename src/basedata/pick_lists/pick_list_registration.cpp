@@ -3,6 +3,7 @@
 #include "basedata/pick_lists/guarantee_letter_list.h"
 #include "basedata/pick_lists/pick_list_definitions.h"
 #include "basedata/pick_lists/pick_modes.h"
+#include "ui/window_catalogue.h"
 #include "ui/window_registry.h"
 
 namespace vartash::basedata {
@@ -11,7 +12,7 @@ ui::PickListDialog *createPickList(const QString &name, const ui::WindowContext 
                                    const ui::PickListDialog::DatabaseProvider &databases) {
     const ui::PickListDefinition *definition = findPickList(name);
     if (!definition) return nullptr;
-    if (name == QLatin1String("TForm81")) return new GuaranteeLetterList(context, databases);
+    if (name == ui::windowName(ui::WindowId::GuaranteeLetterList)) return new GuaranteeLetterList(context, databases);
     return new ui::PickListDialog(*definition, pickModesOf(name), databases);
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "ui/pick_mode.h"
+#include "ui/window_catalogue.h"
 
 namespace vartash::basedata::pick_builders {
 
@@ -12,7 +13,7 @@ using ui::PickMode;
 inline PickMode contractRow(const QString &name, const QString &codeColumn, const QString &titleColumn,
                             const QString &focusEdit) {
     return {name,
-            QStringLiteral("TForm42"),
+            ui::windowName(ui::WindowId::ContractRegister),
             {always({toColumn(codeColumn, code()), toColumn(titleColumn, title()), focus(focusEdit)})}};
 }
 

@@ -1,23 +1,28 @@
 #include "basedata/pick_lists/pick_mode_builders.h"
 #include "basedata/pick_lists/pick_modes.h"
+#include "ui/window_catalogue.h"
 
 namespace vartash::basedata {
 
 using namespace pick_builders;
 
 QList<ui::PickMode> smallListModes() {
-    const QString entry = QStringLiteral("TForm54");
-    const QString search = QStringLiteral("TForm39");
+    const QString entry = ui::windowName(ui::WindowId::ExpenseEntry);
+    const QString search = ui::windowName(ui::WindowId::ExpenseSearch);
     return {
         // Counties.
         contractRow(QStringLiteral("TForm11.Button1"), QStringLiteral("shahrestan"), QStringLiteral("onvan_shahrestan"),
                     QStringLiteral("DBEdit22")),
-        titleIntoColumn(QStringLiteral("TForm11.Button2"), QStringLiteral("TForm8"), QStringLiteral("shahrstan2")),
-        titleInto(QStringLiteral("TForm11.Button6"), QStringLiteral("TForm69"), QStringLiteral("Edit18")),
-        titleInto(QStringLiteral("TForm11.Button10"), QStringLiteral("TForm71"), QStringLiteral("Edit2")),
+        titleIntoColumn(QStringLiteral("TForm11.Button2"), ui::windowName(ui::WindowId::LetterRegister),
+                        QStringLiteral("shahrstan2")),
+        titleInto(QStringLiteral("TForm11.Button6"), ui::windowName(ui::WindowId::ChapterRepresentative),
+                  QStringLiteral("Edit18")),
+        titleInto(QStringLiteral("TForm11.Button10"), ui::windowName(ui::WindowId::CountyAbsorption),
+                  QStringLiteral("Edit2")),
         titleInto(QStringLiteral("TForm11.Button11"), search, QStringLiteral("Edit35")),
-        titleInto(QStringLiteral("TForm11.Button12"), QStringLiteral("TForm135"), QStringLiteral("Edit2")),
-        titleInto(QStringLiteral("TForm11.Button15"), QStringLiteral("TForm151"), QStringLiteral("Edit18")),
+        titleInto(QStringLiteral("TForm11.Button12"), ui::windowName(ui::WindowId::VatList), QStringLiteral("Edit2")),
+        titleInto(QStringLiteral("TForm11.Button15"), ui::windowName(ui::WindowId::ConsolidatedReview),
+                  QStringLiteral("Edit18")),
 
         // Headings.
         {QStringLiteral("TForm12.Button1"),
@@ -40,7 +45,8 @@ QList<ui::PickMode> smallListModes() {
                   focus(QStringLiteral("Edit12"))})}},
 
         // Chapters.
-        intoControls(QStringLiteral("TForm15.Button1"), QStringLiteral("TForm33"), QStringLiteral("Edit13")),
+        intoControls(QStringLiteral("TForm15.Button1"), ui::windowName(ui::WindowId::PaymentDetail),
+                     QStringLiteral("Edit13")),
         {QStringLiteral("TForm15.Button2"),
          entry,
          {always({toColumn(QStringLiteral("riz_fasl"), code()), toControl(QStringLiteral("DBEdit2"), code()),
@@ -52,7 +58,8 @@ QList<ui::PickMode> smallListModes() {
          {always({toColumn(QStringLiteral("cod_hazine"), code()), toControl(QStringLiteral("DBEdit21"), code()),
                   toControl(QStringLiteral("DBEdit24"), title())})}},
         intoControls(QStringLiteral("TForm56.Button3"), search, QStringLiteral("Edit29")),
-        titleIntoColumn(QStringLiteral("TForm56.Button2"), QStringLiteral("TForm137"), QStringLiteral("onvan_hazine")),
+        titleIntoColumn(QStringLiteral("TForm56.Button2"), ui::windowName(ui::WindowId::RawRemittance),
+                        QStringLiteral("onvan_hazine")),
 
         // Treasury document titles.
         titleIntoColumn(QStringLiteral("TForm157.Button1"), entry, QStringLiteral("noe_pardakht")),
@@ -60,21 +67,23 @@ QList<ui::PickMode> smallListModes() {
         titleInto(QStringLiteral("TForm157.Button3"), entry, QStringLiteral("ComboBox4")),
         titleInto(QStringLiteral("TForm157.Button4"), entry, QStringLiteral("ComboBox5")),
         titleInto(QStringLiteral("TForm157.Button5"), search, QStringLiteral("ComboBox3")),
-        titleInto(QStringLiteral("TForm157.Button6"), QStringLiteral("TForm158"), QStringLiteral("Edit2")),
+        titleInto(QStringLiteral("TForm157.Button6"), ui::windowName(ui::WindowId::TreasuryDocuments),
+                  QStringLiteral("Edit2")),
 
         // Companies.
         contractRow(QStringLiteral("TForm77.Button1"), QStringLiteral("sharkat"), QStringLiteral("onvan_sharkat"),
                     QStringLiteral("DBEdit13")),
-        titleInto(QStringLiteral("TForm77.Button2"), QStringLiteral("TForm111"), QStringLiteral("Edit2")),
-        intoControls(QStringLiteral("TForm77.Button3"), QStringLiteral("TForm141"), QStringLiteral("Edit2"),
-                     QStringLiteral("Edit1")),
-        titleInto(QStringLiteral("TForm77.Button5"), QStringLiteral("TForm151"), QStringLiteral("Edit2")),
+        titleInto(QStringLiteral("TForm77.Button2"), ui::windowName(ui::WindowId::Tracking), QStringLiteral("Edit2")),
+        intoControls(QStringLiteral("TForm77.Button3"), ui::windowName(ui::WindowId::PartyStatement),
+                     QStringLiteral("Edit2"), QStringLiteral("Edit1")),
+        titleInto(QStringLiteral("TForm77.Button5"), ui::windowName(ui::WindowId::ConsolidatedReview),
+                  QStringLiteral("Edit2")),
 
         // Contractors.
         contractRow(QStringLiteral("TForm78.Button1"), QStringLiteral("paymankar"), QStringLiteral("onvan_paymankar"),
                     QStringLiteral("DBEdit15")),
-        titleThenCode(QStringLiteral("TForm78.Button2"), QStringLiteral("TForm141"), QStringLiteral("Edit3"),
-                      QStringLiteral("Edit4")),
+        titleThenCode(QStringLiteral("TForm78.Button2"), ui::windowName(ui::WindowId::PartyStatement),
+                      QStringLiteral("Edit3"), QStringLiteral("Edit4")),
 
         // The contract register's other lists.
         contractRow(QStringLiteral("TForm80.Button1"), QStringLiteral("payman"), QStringLiteral("onvan_payman"),
@@ -87,21 +96,25 @@ QList<ui::PickMode> smallListModes() {
                     QStringLiteral("onvan_vazeyat_proje"), QStringLiteral("DBEdit38")),
         contractRow(QStringLiteral("TForm84.Button1"), QStringLiteral("vagozari"), QStringLiteral("onvan_vagozari"),
                     QStringLiteral("DBEdit18")),
-        titleInto(QStringLiteral("TForm84.Button2"), QStringLiteral("TForm65"), QStringLiteral("Edit36")),
+        titleInto(QStringLiteral("TForm84.Button2"), ui::windowName(ui::WindowId::ContractSearch),
+                  QStringLiteral("Edit36")),
 
         // Contracts by company and by contractor.
-        intoControls(QStringLiteral("TForm123.Button1"), QStringLiteral("TForm111"), QStringLiteral("Edit4")),
-        titleThenCode(QStringLiteral("TForm123.Button2"), QStringLiteral("TForm143"), QStringLiteral("Edit1"),
-                      QStringLiteral("Edit3")),
+        intoControls(QStringLiteral("TForm123.Button1"), ui::windowName(ui::WindowId::Tracking),
+                     QStringLiteral("Edit4")),
+        titleThenCode(QStringLiteral("TForm123.Button2"), ui::windowName(ui::WindowId::InsuranceStatement),
+                      QStringLiteral("Edit1"), QStringLiteral("Edit3")),
         {QStringLiteral("TForm123.Button16"),
-         QStringLiteral("TForm111"),
+         ui::windowName(ui::WindowId::Tracking),
          {always({toColumn(QStringLiteral("gharardad"), code()), run(pick_actions::kSaveRow)})}},
-        titleThenCode(QStringLiteral("TForm146.Button2"), QStringLiteral("TForm143"), QStringLiteral("Edit8"),
-                      QStringLiteral("Edit3")),
+        titleThenCode(QStringLiteral("TForm146.Button2"), ui::windowName(ui::WindowId::InsuranceStatement),
+                      QStringLiteral("Edit8"), QStringLiteral("Edit3")),
 
         // The inquiry-letter register's unit types and criteria.
-        titleIntoColumn(QStringLiteral("TForm36.Button1"), QStringLiteral("TForm8"), QStringLiteral("noe_vahed")),
-        titleIntoColumn(QStringLiteral("TForm38.TForm8"), QStringLiteral("TForm8"), QStringLiteral("cod_zabte")),
+        titleIntoColumn(QStringLiteral("TForm36.Button1"), ui::windowName(ui::WindowId::LetterRegister),
+                        QStringLiteral("noe_vahed")),
+        titleIntoColumn(QStringLiteral("TForm38.TForm8"), ui::windowName(ui::WindowId::LetterRegister),
+                        QStringLiteral("cod_zabte")),
     };
 }
 

@@ -2,6 +2,7 @@
 
 #include "frame/mainwindow/main_window_texts.h"
 #include "ui/app_style.h"
+#include "ui/window_catalogue.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -17,7 +18,7 @@ constexpr Qt::Alignment kInfoLine = Qt::AlignRight | Qt::AlignAbsolute | Qt::Ali
 } // namespace
 
 AboutWindow::AboutWindow(QWidget *parent) : QDialog(parent) {
-    setObjectName(QStringLiteral("TForm25"));
+    setObjectName(ui::windowName(ui::WindowId::About));
     setWindowTitle(mainwin::aboutCaptionPrefix() + QLatin1Char(' ') + mainwin::aboutMaker());
     setLayoutDirection(Qt::RightToLeft);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);

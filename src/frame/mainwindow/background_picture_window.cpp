@@ -6,6 +6,7 @@
 #include "frame/signin/user_settings.h"
 #include "ui/message_box.h"
 #include "ui/notices.h"
+#include "ui/window_catalogue.h"
 #include "ui/window_registry.h"
 
 #include <QCheckBox>
@@ -32,7 +33,7 @@ const BackgroundPictureWindow::PictureButton BackgroundPictureWindow::kPictureBu
 BackgroundPictureWindow::BackgroundPictureWindow(Session &session, ui::WindowRegistry &registry, QWidget *parent)
     : QDialog(parent), m_session(session), m_registry(registry), m_prefix(new QPlainTextEdit(this)),
       m_stretch(new QCheckBox(mainwin::stretchBox(), this)) {
-    setObjectName(QStringLiteral("TForm60"));
+    setObjectName(ui::windowName(ui::WindowId::BackgroundPicture));
     setWindowTitle(mainwin::pictureWindowCaption());
     setLayoutDirection(Qt::RightToLeft);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -81,7 +82,7 @@ BackgroundPictureWindow::BackgroundPictureWindow(Session &session, ui::WindowReg
 }
 
 BackgroundPictureHost *BackgroundPictureWindow::host() const {
-    return dynamic_cast<BackgroundPictureHost *>(m_registry.window(QStringLiteral("TForm1")));
+    return dynamic_cast<BackgroundPictureHost *>(m_registry.window(ui::WindowId::MainWindow));
 }
 
 void BackgroundPictureWindow::showEvent(QShowEvent *event) {

@@ -15,6 +15,7 @@
 #include "ui/app_style.h"
 #include "ui/message_box.h"
 #include "ui/notices.h"
+#include "ui/window_catalogue.h"
 #include "ui/window_registry.h"
 
 #include <QAbstractButton>
@@ -47,7 +48,7 @@ namespace vartash::frame {
 namespace {
 
 // Sign-in window of the run, reached through the registry.
-const QString kSignInWindow = QStringLiteral("TForm16");
+const QString kSignInWindow = ui::windowName(ui::WindowId::SignIn);
 // Setting that names the sign-in names allowed to register project agreements.
 const QString kAgreementUsersKey = QStringLiteral("MainWindow/agreement_users");
 
@@ -73,7 +74,7 @@ protected:
 
 MainWindow::MainWindow(Session &session, ui::WindowRegistry &registry, QWidget *parent)
     : QMainWindow(parent), m_session(session), m_registry(registry), m_clock(&systemClock()) {
-    setObjectName(QStringLiteral("TForm1"));
+    setObjectName(ui::windowName(ui::WindowId::MainWindow));
     setLayoutDirection(Qt::RightToLeft);
     setWindowTitle(session.edition.mainWindowCaption);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |

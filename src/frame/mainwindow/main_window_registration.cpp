@@ -7,6 +7,7 @@
 #include "frame/startup/session.h"
 #include "frame/messages/signed_in_users_window.h"
 #include "frame/mainwindow/system_info_window.h"
+#include "ui/window_catalogue.h"
 #include "ui/window_registry.h"
 
 #include <QDateTime>
@@ -17,20 +18,19 @@ void registerMainWindowScreens(ui::WindowRegistry &registry, Session &session) {
     // The system information window shows when the program started, not when it was first opened.
     const QDateTime programStart = QDateTime::currentDateTime();
     Session *shared = &session;
-    registry.registerWindow(QStringLiteral("TForm1"),
+    registry.registerWindow(ui::WindowId::MainWindow,
                             [shared](ui::WindowRegistry &r) -> QWidget * { return new MainWindow(*shared, r); });
-    registry.registerWindow(QStringLiteral("TForm60"), [shared](ui::WindowRegistry &r) -> QWidget * {
+    registry.registerWindow(ui::WindowId::BackgroundPicture, [shared](ui::WindowRegistry &r) -> QWidget * {
         return new BackgroundPictureWindow(*shared, r);
     });
-    registry.registerWindow(QStringLiteral("TForm24"), [shared, programStart](ui::WindowRegistry &) -> QWidget * {
+    registry.registerWindow(ui::WindowId::SystemInfo, [shared, programStart](ui::WindowRegistry &) -> QWidget * {
         return new SystemInfoWindow(*shared, programStart);
     });
-    registry.registerWindow(QStringLiteral("TForm25"),
-                            [](ui::WindowRegistry &) -> QWidget * { return new AboutWindow; });
-    registry.registerWindow(QStringLiteral("TForm19"), [shared](ui::WindowRegistry &r) -> QWidget * {
+    registry.registerWindow(ui::WindowId::About, [](ui::WindowRegistry &) -> QWidget * { return new AboutWindow; });
+    registry.registerWindow(ui::WindowId::SignedInUsers, [shared](ui::WindowRegistry &r) -> QWidget * {
         return new SignedInUsersWindow(*shared, r);
     });
-    registry.registerWindow(QStringLiteral("TForm20"),
+    registry.registerWindow(ui::WindowId::SendMessage,
                             [shared](ui::WindowRegistry &) -> QWidget * { return new SendMessageWindow(*shared); });
 }
 

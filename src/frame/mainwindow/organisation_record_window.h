@@ -3,6 +3,7 @@
 #pragma once
 
 #include "ui/record_form.h"
+#include "ui/window_catalogue.h"
 
 #include <QByteArray>
 
@@ -21,7 +22,7 @@ std::optional<QString> fiscalYearToStore(const QString &typed);
 class OrganisationRecordWindow : public ui::RecordForm {
     Q_OBJECT
 public:
-    static inline const QString kName = QStringLiteral("TForm23");
+    static inline const QString kName = ui::windowName(ui::WindowId::OrganisationRecord);
 
     explicit OrganisationRecordWindow(ui::WindowContext context, QWidget *parent = nullptr);
 

@@ -3,6 +3,7 @@
 #include "common/persian_date.h"
 #include "frame/mainwindow/main_window_texts.h"
 #include "frame/startup/session.h"
+#include "ui/window_catalogue.h"
 
 #include <QFile>
 #include <QFormLayout>
@@ -26,7 +27,7 @@ double measuredCpuSpeedMhz() {
 SystemInfoWindow::SystemInfoWindow(const Session &session, const QDateTime &programStart, QWidget *parent)
     : QDialog(parent), m_session(session), m_clock(&systemClock()), m_cpu(new QLabel(this)), m_time(new QLabel(this)),
       m_date(new QLabel(this)), m_user(new QLabel(this)), m_start(new QLabel(this)), m_timer(new QTimer(this)) {
-    setObjectName(QStringLiteral("TForm24"));
+    setObjectName(ui::windowName(ui::WindowId::SystemInfo));
     setWindowTitle(mainwin::systemInfoCaption());
     setLayoutDirection(Qt::RightToLeft);
     // A fixed dialog on top of the others, without a close box: a click or a key closes it.

@@ -6,6 +6,7 @@
 #include "frame/messages/signed_in_users_window.h"
 #include "ui/keyboard_layout.h"
 #include "ui/message_box.h"
+#include "ui/window_catalogue.h"
 
 #include <QEvent>
 #include <QFormLayout>
@@ -24,7 +25,7 @@ SendMessageWindow::SendMessageWindow(Session &session, QWidget *parent)
     : QDialog(parent), m_session(session), m_clock(&systemClock()), m_grid(makeSignedInUsersGrid(this)),
       m_text(new QLineEdit(this)), m_sender(new QLabel(this)), m_date(new QLabel(this)), m_time(new QLabel(this)),
       m_progress(new QProgressBar(this)) {
-    setObjectName(QStringLiteral("TForm20"));
+    setObjectName(ui::windowName(ui::WindowId::SendMessage));
     setWindowTitle(mainwin::sendMessageCaption());
     setLayoutDirection(Qt::RightToLeft);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);

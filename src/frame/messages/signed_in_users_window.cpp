@@ -5,6 +5,7 @@
 #include "frame/startup/session.h"
 #include "ui/message_box.h"
 #include "ui/notices.h"
+#include "ui/window_catalogue.h"
 #include "ui/window_registry.h"
 
 #include <QHBoxLayout>
@@ -43,7 +44,7 @@ void fillSignedInUsersGrid(QTableWidget *grid, const QList<SignedInUserRow> &row
 SignedInUsersWindow::SignedInUsersWindow(Session &session, ui::WindowRegistry &registry, QWidget *parent)
     : QDialog(parent), m_session(session), m_registry(registry), m_clock(&systemClock()),
       m_grid(makeSignedInUsersGrid(this)) {
-    setObjectName(QStringLiteral("TForm19"));
+    setObjectName(ui::windowName(ui::WindowId::SignedInUsers));
     setWindowTitle(mainwin::signedInUsersCaption());
     setLayoutDirection(Qt::RightToLeft);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -74,7 +75,7 @@ SignedInUsersWindow::SignedInUsersWindow(Session &session, ui::WindowRegistry &r
     connect(send, &QPushButton::clicked, this, [this] {
         ui::OpenOptions options;
         options.modal = true;
-        m_registry.open(QStringLiteral("TForm20"), options);
+        m_registry.open(ui::WindowId::SendMessage, options);
     });
     connect(disconnect, &QPushButton::clicked, this, [this] { recordWarning(); });
     connect(exit, &QPushButton::clicked, this, &QDialog::reject);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "frame/startup/session.h"
+#include "ui/window_catalogue.h"
 
 #include <QDialog>
 
@@ -23,7 +24,7 @@ class RightsEditorModel;
 class RightsEditorWindow : public QDialog {
     Q_OBJECT
 public:
-    static inline const QString kName = QStringLiteral("TForm18");
+    static inline const QString kName = ui::windowName(ui::WindowId::RightsEditor);
 
     explicit RightsEditorWindow(Session &session, QWidget *parent = nullptr);
 

@@ -13,6 +13,7 @@
 #include "frame/signin/user_store.h"
 #include "frame/mainwindow/window_placement.h"
 #include "ui/keyboard_layout.h"
+#include "ui/window_catalogue.h"
 #include "ui/window_registry.h"
 
 #include <QAction>
@@ -46,7 +47,7 @@ public:
 
 SignInWindow::SignInWindow(Session &session, const Clock &clock, QWidget *parent)
     : QWidget(parent), m_session(session), m_clock(clock) {
-    setObjectName(QStringLiteral("TForm16"));
+    setObjectName(ui::windowName(ui::WindowId::SignIn));
     setWindowTitle(texts::applicationTitle() + QStringLiteral("                    ") + texts::signInCaptionHelp());
     setLayoutDirection(Qt::RightToLeft);
     setFixedSize(398, 435);
@@ -250,7 +251,7 @@ void SignInWindow::adviseSnapshotIsolation() {
 void SignInWindow::openGuestContracts() {
     // The contracts window is opened read-only with its four writing buttons disabled; the guest holds no right
     // while it is open.
-    const QString contracts = QStringLiteral("TForm42");
+    const QString contracts = ui::windowName(ui::WindowId::ContractRegister);
     if (!m_session.windows || !m_session.windows->isRegistered(contracts)) return;
     ui::OpenOptions options;
     options.modal = true;
@@ -278,14 +279,14 @@ void SignInWindow::progressTick() {
 }
 
 void SignInWindow::openMainWindow() {
-    if (m_session.windows) m_session.windows->open(QStringLiteral("TForm1"));
+    if (m_session.windows) m_session.windows->open(ui::WindowId::MainWindow);
 }
 
 void SignInWindow::showAbout() {
     if (m_session.windows) {
         ui::OpenOptions options;
         options.modal = true;
-        m_session.windows->open(QStringLiteral("TForm25"), options);
+        m_session.windows->open(ui::WindowId::About, options);
     }
 }
 

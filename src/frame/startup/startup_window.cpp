@@ -5,6 +5,7 @@
 #include "frame/startup/startup_sequence.h"
 #include "frame/mainwindow/window_placement.h"
 #include "ui/keyboard_layout.h"
+#include "ui/window_catalogue.h"
 #include "ui/window_registry.h"
 
 #include <QCloseEvent>
@@ -20,7 +21,7 @@ namespace vartash::frame {
 
 StartupWindow::StartupWindow(Session &session, const Clock &clock, QWidget *parent, const QString &connectionPrefix)
     : QWidget(parent), m_session(session), m_clock(clock), m_prefix(connectionPrefix) {
-    setObjectName(QStringLiteral("TForm17"));
+    setObjectName(ui::windowName(ui::WindowId::Startup));
     setWindowTitle(texts::applicationTitle());
     setLayoutDirection(Qt::RightToLeft);
     resize(451, 240);
@@ -117,7 +118,7 @@ void StartupWindow::runSequence() {
 
 void StartupWindow::handOver() {
     hide();
-    if (m_session.windows) m_session.windows->open(QStringLiteral("TForm16"));
+    if (m_session.windows) m_session.windows->open(ui::WindowId::SignIn);
     emit handedOver();
 }
 
@@ -125,7 +126,7 @@ void StartupWindow::showAbout() {
     if (m_session.windows) {
         ui::OpenOptions options;
         options.modal = true;
-        m_session.windows->open(QStringLiteral("TForm25"), options);
+        m_session.windows->open(ui::WindowId::About, options);
     }
 }
 

@@ -28,7 +28,7 @@ report::ReportDataset planRowsDataset(const QVector<PlanRowFigures> &rows) {
 
 std::optional<QVector<PlanRowFigures>> computePlanRows(const QSqlDatabase &db, const db::Condition &rowSelection,
                                                        const std::function<bool(const PlanRowFigures &)> &keep,
-                                                       const LineRequest &lines, const ui::ReportProgress &progress,
+                                                       const LineRequest &lines, const ReportProgress &progress,
                                                        QString *error) {
     // Every read sees the same data; the snapshot ends before the write-back opens its own transaction.
     std::optional<absorption::ReadSnapshot> snapshot(std::in_place, db);

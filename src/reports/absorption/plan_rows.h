@@ -12,7 +12,7 @@ namespace vartash::reports {
 // row's plan sort key in one transaction. `keep` drops rows after reading (amount tests read as whole rials).
 std::optional<QVector<PlanRowFigures>> computePlanRows(const QSqlDatabase &db, const db::Condition &rowSelection,
                                                        const std::function<bool(const PlanRowFigures &)> &keep,
-                                                       const LineRequest &lines, const ui::ReportProgress &progress,
+                                                       const LineRequest &lines, const ReportProgress &progress,
                                                        QString *error);
 
 // Stable order by plan sort key, then plan number.

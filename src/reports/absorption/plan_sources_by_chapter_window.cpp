@@ -3,6 +3,7 @@
 #include "reports/absorption/absorption_templates.h"
 #include "reports/absorption/absorption_texts.h"
 #include "reports/absorption/plan_sources_by_chapter_rules.h"
+#include "ui/window_catalogue.h"
 
 #include <QLineEdit>
 
@@ -17,7 +18,7 @@ PlanSourcesByChapterWindow::PlanSourcesByChapterWindow(ui::ReportWindowContext c
     panel.titleEditable = true;
     panel.gauge = false;
     panel.requiresKey = false;
-    panel.pickList = QStringLiteral("TForm9");
+    panel.pickList = ui::windowName(ui::WindowId::PlanList);
     panel.pickMode = QStringLiteral("TForm9.Button19");
     buildKeyPanel(panel, nullptr);
 }

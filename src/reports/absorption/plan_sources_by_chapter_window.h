@@ -2,10 +2,11 @@
 #pragma once
 
 #include "ui/report_window.h"
+#include "ui/window_catalogue.h"
 
 namespace vartash::reports {
 
-inline const QString kPlanSourcesByChapterWindow = QStringLiteral("TForm96");
+inline const QString kPlanSourcesByChapterWindow = ui::windowName(ui::WindowId::PlanSourcesByChapter);
 
 class PlanSourcesByChapterWindow : public ui::ReportWindow {
     Q_OBJECT

@@ -19,8 +19,8 @@ const QStringList &PlansInAllSourcesRules::provincialSources() {
     return codes;
 }
 
-std::optional<QVector<PlanRowFigures>> PlansInAllSourcesRules::run(const QSqlDatabase &db, const ui::ReportDates &dates,
-                                                                   const ui::ReportProgress &progress, QString *error) {
+std::optional<QVector<PlanRowFigures>> PlansInAllSourcesRules::run(const QSqlDatabase &db, const ReportDates &dates,
+                                                                   const ReportProgress &progress, QString *error) {
     LineRequest lines;
     lines.keyColumns = {QStringLiteral("barname"), QStringLiteral("manb")};
     lines.selection = db::Condition::notEquals(QStringLiteral("manb"), excludedSource());

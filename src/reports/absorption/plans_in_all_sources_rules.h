@@ -18,8 +18,8 @@ public:
     static const QStringList &provincialSources();
 
     // Refreshes every plan sort key, computes every row but source "2" and writes them in one transaction.
-    static std::optional<QVector<PlanRowFigures>> run(const QSqlDatabase &db, const ui::ReportDates &dates,
-                                                      const ui::ReportProgress &progress, QString *error);
+    static std::optional<QVector<PlanRowFigures>> run(const QSqlDatabase &db, const ReportDates &dates,
+                                                      const ReportProgress &progress, QString *error);
     // The printed rows of a choice in their order: by source code, or by plan sort key.
     static QVector<PlanRowFigures> printRows(const QVector<PlanRowFigures> &rows, Print print);
 };

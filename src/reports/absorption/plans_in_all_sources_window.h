@@ -3,12 +3,13 @@
 
 #include "reports/absorption/plans_in_all_sources_rules.h"
 #include "ui/report_window.h"
+#include "ui/window_catalogue.h"
 
 class QRadioButton;
 
 namespace vartash::reports {
 
-inline const QString kPlansInAllSourcesWindow = QStringLiteral("TForm29");
+inline const QString kPlansInAllSourcesWindow = ui::windowName(ui::WindowId::PlansInAllSources);
 
 class PlansInAllSourcesWindow : public ui::ReportWindow {
     Q_OBJECT

@@ -27,7 +27,7 @@ std::optional<PlansInSourceRules::Source> PlansInSourceRules::findSource(const Q
 }
 
 std::optional<QVector<PlanRowFigures>> PlansInSourceRules::run(const QSqlDatabase &db, const QString &typedCode,
-                                                               Rows rows, const ui::ReportProgress &progress,
+                                                               Rows rows, const ReportProgress &progress,
                                                                QString *error) {
     LineRequest lines;
     lines.keyColumns = {QStringLiteral("barname"), QStringLiteral("manb")};

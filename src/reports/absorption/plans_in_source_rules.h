@@ -4,7 +4,7 @@
 
 #include "common/paid_amount_rule.h"
 #include "report/report_data.h"
-#include "ui/report_window.h"
+#include "common/report_run.h"
 
 #include <QSqlDatabase>
 #include <QVector>
@@ -45,7 +45,7 @@ public:
 
     // Refreshes every plan sort key, computes the source's plan rows and writes them, all in one transaction.
     static std::optional<QVector<PlanRowFigures>> run(const QSqlDatabase &db, const QString &typedCode, Rows rows,
-                                                      const ui::ReportProgress &progress, QString *error);
+                                                      const ReportProgress &progress, QString *error);
 };
 
 } // namespace vartash::reports

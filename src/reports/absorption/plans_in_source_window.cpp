@@ -4,6 +4,7 @@
 #include "reports/absorption/absorption_texts.h"
 #include "reports/absorption/plan_rows.h"
 #include "ui/message_box.h"
+#include "ui/window_catalogue.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -50,7 +51,7 @@ PlansInSourceWindow::PlansInSourceWindow(ui::ReportWindowContext context, QWidge
     KeyPanel panel;
     panel.prompt = texts::kSourcePrompt;
     panel.label = texts::kSourceLabel;
-    panel.pickList = QStringLiteral("TForm10");
+    panel.pickList = ui::windowName(ui::WindowId::SourceList);
     panel.pickMode = QStringLiteral("TForm10.Button4");
     buildKeyPanel(panel, options);
 }

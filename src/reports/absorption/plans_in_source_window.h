@@ -3,13 +3,14 @@
 
 #include "reports/absorption/plans_in_source_rules.h"
 #include "ui/report_window.h"
+#include "ui/window_catalogue.h"
 
 class QCheckBox;
 class QRadioButton;
 
 namespace vartash::reports {
 
-inline const QString kPlansInSourceWindow = QStringLiteral("TForm28");
+inline const QString kPlansInSourceWindow = ui::windowName(ui::WindowId::PlansInSource);
 
 class PlansInSourceWindow : public ui::ReportWindow {
     Q_OBJECT

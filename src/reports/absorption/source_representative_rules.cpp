@@ -31,10 +31,8 @@ QString SourceRepresentativeRules::percentPaid(qint64 paid, qint64 allocation) {
     return exactPercentText(paid, allocation);
 }
 
-std::optional<QVector<SourceFigures>> SourceRepresentativeRules::run(const QSqlDatabase &db,
-                                                                     const ui::ReportDates &dates,
-                                                                     const ui::ReportProgress &progress,
-                                                                     QString *error) {
+std::optional<QVector<SourceFigures>> SourceRepresentativeRules::run(const QSqlDatabase &db, const ReportDates &dates,
+                                                                     const ReportProgress &progress, QString *error) {
     // Every read sees the same data; the snapshot ends before the write-back opens its own transaction.
     std::optional<absorption::ReadSnapshot> snapshot(std::in_place, db);
     if (!snapshot->ok()) {

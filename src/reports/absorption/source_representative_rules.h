@@ -4,7 +4,7 @@
 
 #include "common/paid_amount_rule.h"
 #include "report/report_data.h"
-#include "ui/report_window.h"
+#include "common/report_run.h"
 
 #include <QSqlDatabase>
 #include <QVector>
@@ -30,8 +30,8 @@ public:
     enum class Group { All, Provincial, Notified, Other };
 
     // Computes every source and writes its nine columns in one transaction; nullopt with the driver's message.
-    static std::optional<QVector<SourceFigures>> run(const QSqlDatabase &db, const ui::ReportDates &dates,
-                                                     const ui::ReportProgress &progress, QString *error);
+    static std::optional<QVector<SourceFigures>> run(const QSqlDatabase &db, const ReportDates &dates,
+                                                     const ReportProgress &progress, QString *error);
 
     static bool printed(const SourceFigures &source, Group group);
     // The printed rows, in code order.

@@ -3,12 +3,13 @@
 
 #include "reports/absorption/source_representative_rules.h"
 #include "ui/report_window.h"
+#include "ui/window_catalogue.h"
 
 class QRadioButton;
 
 namespace vartash::reports {
 
-inline const QString kSourceRepresentativeWindow = QStringLiteral("TForm27");
+inline const QString kSourceRepresentativeWindow = ui::windowName(ui::WindowId::SourceRepresentative);
 
 class SourceRepresentativeWindow : public ui::ReportWindow {
     Q_OBJECT

@@ -40,7 +40,7 @@ bool fullyPaid(const ContractLine &line) {
 
 std::optional<QList<ContractLine>> ContractRemaindersRules::run(const QSqlDatabase &db, const QSqlDatabase &contracts,
                                                                 const RemainderRequest &request,
-                                                                const ui::ReportProgress &progress, QString *error) {
+                                                                const ReportProgress &progress, QString *error) {
     const db::Condition selected = selection(request);
     // The last selected line of each contract (by `ID`) carries what the contract's line prints.
     absorption::AbsorptionRequest chosen;

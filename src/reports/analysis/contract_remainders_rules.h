@@ -3,7 +3,7 @@
 #pragma once
 
 #include "report/report_data.h"
-#include "ui/report_window.h"
+#include "common/report_run.h"
 
 #include <QSqlDatabase>
 
@@ -34,7 +34,7 @@ public:
     // Writes `jam_gh` (unless the option is the claims list) in one transaction and returns one line per contract
     // of the selection, ordered by contract, before the option's condition.
     static std::optional<QList<ContractLine>> run(const QSqlDatabase &db, const QSqlDatabase &contracts,
-                                                  const RemainderRequest &request, const ui::ReportProgress &progress,
+                                                  const RemainderRequest &request, const ReportProgress &progress,
                                                   QString *error);
     // Whether a contract is printed under the option.
     static bool printed(RemainderOption option, const ContractLine &line);

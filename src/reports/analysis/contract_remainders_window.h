@@ -5,6 +5,7 @@
 #include "reports/analysis/analysis_context.h"
 #include "reports/analysis/contract_remainders_rules.h"
 #include "ui/report_window.h"
+#include "ui/window_catalogue.h"
 
 class QCheckBox;
 class QLabel;
@@ -13,7 +14,7 @@ class QRadioButton;
 
 namespace vartash::reports::analysis {
 
-inline const QString kContractRemaindersWindow = QStringLiteral("TForm145");
+inline const QString kContractRemaindersWindow = ui::windowName(ui::WindowId::ContractRemainders);
 
 class ContractRemaindersWindow : public ui::ReportWindow {
     Q_OBJECT

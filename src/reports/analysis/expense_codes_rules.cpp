@@ -42,8 +42,7 @@ qint64 totalPaid(const absorption::KeyFigures &f) {
 
 std::optional<report::ReportDataset> ExpenseCodesRules::representative(const QSqlDatabase &db,
                                                                        const ExpenseCodesRequest &request,
-                                                                       const ui::ReportProgress &progress,
-                                                                       QString *error) {
+                                                                       const ReportProgress &progress, QString *error) {
     absorption::AbsorptionRequest r = paidRequest(request, LegacyMatch::Text);
     r.keyColumns = {QStringLiteral("cod_hazine")};
     const absorption::AbsorptionResult computed = absorption::computeAbsorption(db, r);

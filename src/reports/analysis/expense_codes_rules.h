@@ -3,7 +3,7 @@
 #pragma once
 
 #include "report/report_data.h"
-#include "ui/report_window.h"
+#include "common/report_run.h"
 
 #include <QSqlDatabase>
 
@@ -16,7 +16,7 @@ struct ExpenseCodesRequest {
     QString plan;    // `barname`
     QString project; // `proje`
     QString code;    // `cod_hazine` (the detail report)
-    ui::ReportDates dates;
+    ReportDates dates;
 };
 
 class ExpenseCodesRules {
@@ -25,7 +25,7 @@ public:
     // the codes whose amount or total is not zero, in code order. Codes compare as written.
     static std::optional<report::ReportDataset> representative(const QSqlDatabase &db,
                                                                const ExpenseCodesRequest &request,
-                                                               const ui::ReportProgress &progress, QString *error);
+                                                               const ReportProgress &progress, QString *error);
     // The total paid over the lines of the criteria (codes compared as numbers).
     static std::optional<qint64> detailTotal(const QSqlDatabase &db, const ExpenseCodesRequest &request,
                                              QString *error);

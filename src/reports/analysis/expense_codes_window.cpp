@@ -6,6 +6,7 @@
 #include "ui/date_range.h"
 #include "ui/message_box.h"
 #include "ui/pick_list_dialog.h"
+#include "ui/window_catalogue.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -87,13 +88,13 @@ ExpenseCodesWindow::ExpenseCodesWindow(ui::ReportWindowContext context, QWidget 
     connect(m_representative, &QRadioButton::toggled, this, &ExpenseCodesWindow::chooseRepresentative);
     connect(m_detail, &QRadioButton::toggled, this, &ExpenseCodesWindow::chooseDetail);
     connect(pickSource, &QPushButton::clicked, this,
-            [this] { pickInto(QStringLiteral("TForm10"), m_sourceCode, m_sourceTitle); });
+            [this] { pickInto(ui::windowName(ui::WindowId::SourceList), m_sourceCode, m_sourceTitle); });
     connect(pickPlan, &QPushButton::clicked, this,
-            [this] { pickInto(QStringLiteral("TForm9"), m_plan, m_planTitle); });
+            [this] { pickInto(ui::windowName(ui::WindowId::PlanList), m_plan, m_planTitle); });
     connect(pickProject, &QPushButton::clicked, this,
-            [this] { pickInto(QStringLiteral("TForm13"), m_project, m_projectTitle); });
+            [this] { pickInto(ui::windowName(ui::WindowId::ProjectList), m_project, m_projectTitle); });
     connect(m_pickCode, &QPushButton::clicked, this,
-            [this] { pickInto(QStringLiteral("TForm56"), m_code, m_codeTitle); });
+            [this] { pickInto(ui::windowName(ui::WindowId::ExpenseCodeList), m_code, m_codeTitle); });
     buildInputPanel(inputs, texts::kAcceptEnter, texts::kCancelEsc);
 }
 

@@ -4,6 +4,7 @@
 
 #include "reports/analysis/expense_codes_rules.h"
 #include "ui/report_window.h"
+#include "ui/window_catalogue.h"
 
 class QCheckBox;
 class QLabel;
@@ -13,7 +14,7 @@ class QRadioButton;
 
 namespace vartash::reports::analysis {
 
-inline const QString kExpenseCodesWindow = QStringLiteral("TForm95");
+inline const QString kExpenseCodesWindow = ui::windowName(ui::WindowId::ExpenseCodes);
 
 class ExpenseCodesWindow : public ui::ReportWindow {
     Q_OBJECT

@@ -15,14 +15,20 @@ namespace vartash::reports::analysis {
 using absorption::storedAmount;
 using absorption::WriteBackRow;
 
-std::optional<report::ReportDataset> NegativeChaptersRules::run(const QSqlDatabase &db,
-                                                                const ui::ReportProgress &progress, QString *error) {
+std::optional<report::ReportDataset> NegativeChaptersRules::run(const QSqlDatabase &db, const ReportProgress &progress,
+                                                                QString *error) {
     absorption::AbsorptionRequest request;
     request.keyColumns = {QStringLiteral("proje"), QStringLiteral("riz_fasl")};
     absorption::Measure measure = absorption::Measure::codes(legacyNumberingRule(LegacyVariant::Plain));
     measure.categoryCount = PaidCategoryCount;
     request.measures = {measure};
     request.edgeColumns = {QStringLiteral("barname"), QStringLiteral("manb")};
+    // Tens of thousands of projects and chapters, each of tens of codes: the database sums the categories and joins
+    // each key's last line, so one row per key comes back; the totals and first lines are not read.
+    request.sumInDatabase = true;
+    request.categoriesInDatabase = true;
+    request.totalsInDatabase = false;
+    request.firstLines = false;
     const absorption::AbsorptionResult computed = absorption::computeAbsorption(db, request);
     if (!computed.ok()) {
         if (error) *error = computed.error();

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "report/report_data.h"
-#include "ui/report_window.h"
+#include "common/report_run.h"
 
 #include <QSqlDatabase>
 
@@ -16,7 +16,7 @@ public:
     // Resets and sets the flags of `list_proje` (`jam_pardakht` the negative remainder, `p_p` its chapter, `manb`
     // "1"), leaves `Fosol` with the last project's figures, all in one transaction; returns the flagged projects in
     // project order.
-    static std::optional<report::ReportDataset> run(const QSqlDatabase &db, const ui::ReportProgress &progress,
+    static std::optional<report::ReportDataset> run(const QSqlDatabase &db, const ReportProgress &progress,
                                                     QString *error);
 };
 

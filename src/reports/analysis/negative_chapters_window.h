@@ -3,6 +3,7 @@
 #pragma once
 
 #include "ui/report_window.h"
+#include "ui/window_catalogue.h"
 #include "ui/window_registry.h"
 
 #include <QDialog>
@@ -11,7 +12,7 @@ class QProgressBar;
 
 namespace vartash::reports::analysis {
 
-inline const QString kNegativeChaptersWindow = QStringLiteral("TForm114");
+inline const QString kNegativeChaptersWindow = ui::windowName(ui::WindowId::NegativeChapters);
 inline const QString kNegativeChaptersRun = QStringLiteral("BitBtn3");
 
 class NegativeChaptersWindow : public QDialog, public ui::CommandReceiver {

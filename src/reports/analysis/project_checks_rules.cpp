@@ -17,8 +17,8 @@ namespace vartash::reports::analysis {
 using absorption::storedAmount;
 using absorption::WriteBackRow;
 
-std::optional<QStringList> ProjectsWithoutAgreementRules::run(const QSqlDatabase &db,
-                                                               const ui::ReportProgress &progress, QString *error) {
+std::optional<QStringList> ProjectsWithoutAgreementRules::run(const QSqlDatabase &db, const ReportProgress &progress,
+                                                              QString *error) {
     // One pass over the lines whose project has no credit row; the codes are tested on their written form here.
     const QString sql = QStringLiteral(
         "SELECT l.proje, l.cod FROM zir_form_sabt_hazina l WHERE l.proje IS NOT NULL AND l.proje <> '' "
@@ -54,8 +54,8 @@ struct ProjectSums {
 } // namespace
 
 std::optional<report::ReportDataset> ProjectChecksRules::run(const QSqlDatabase &db, CheckMode mode,
-                                                             const ui::ReportDates &dates,
-                                                             const ui::ReportProgress &progress, QString *error) {
+                                                             const ReportDates &dates, const ReportProgress &progress,
+                                                             QString *error) {
     absorption::AbsorptionRequest request;
     request.keyColumns = {QStringLiteral("proje"), QStringLiteral("manb")};
     absorption::Measure measure = absorption::Measure::codes(legacyNumberingRule(LegacyVariant::NewerTwos));

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "report/report_data.h"
-#include "ui/report_window.h"
+#include "common/report_run.h"
 
 #include <QSqlDatabase>
 #include <QStringList>
@@ -17,7 +17,7 @@ class ProjectsWithoutAgreementRules {
 public:
     // The project of every line, in line order, whose project has no credit row under any source and whose heading
     // code, as written, is in the list of paid-for codes: a project stands once per such line.
-    static std::optional<QStringList> run(const QSqlDatabase &db, const ui::ReportProgress &progress, QString *error);
+    static std::optional<QStringList> run(const QSqlDatabase &db, const ReportProgress &progress, QString *error);
 };
 
 enum class CheckMode { MultiSource, NegativeCredit, NegativeAllocation, NegativeChapter };
@@ -34,9 +34,8 @@ public:
     // source) in the legacy numbering with 170, 171, 173 and 178 counted like 2; petty cash counts whatever the
     // dates. Writes them, empties `chand_manb` and, by mode, marks the multi-source rows or sums and flags the
     // projects, all in one transaction. Returns the rows to print.
-    static std::optional<report::ReportDataset> run(const QSqlDatabase &db, CheckMode mode,
-                                                    const ui::ReportDates &dates, const ui::ReportProgress &progress,
-                                                    QString *error);
+    static std::optional<report::ReportDataset> run(const QSqlDatabase &db, CheckMode mode, const ReportDates &dates,
+                                                    const ReportProgress &progress, QString *error);
 };
 
 } // namespace vartash::reports::analysis

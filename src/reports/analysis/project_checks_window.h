@@ -4,6 +4,7 @@
 
 #include "reports/analysis/project_checks_rules.h"
 #include "ui/report_window.h"
+#include "ui/window_catalogue.h"
 #include "ui/window_registry.h"
 
 #include <QDialog>
@@ -14,8 +15,8 @@ class QRadioButton;
 
 namespace vartash::reports::analysis {
 
-inline const QString kWithoutAgreementWindow = QStringLiteral("TForm112");
-inline const QString kProjectChecksWindow = QStringLiteral("TForm113");
+inline const QString kWithoutAgreementWindow = ui::windowName(ui::WindowId::WithoutAgreement);
+inline const QString kProjectChecksWindow = ui::windowName(ui::WindowId::ProjectChecks);
 
 class WithoutAgreementWindow : public QDialog {
     Q_OBJECT

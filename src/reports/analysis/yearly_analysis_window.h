@@ -4,6 +4,7 @@
 
 #include "reports/analysis/analysis_context.h"
 #include "reports/analysis/yearly_analysis_rules.h"
+#include "ui/window_catalogue.h"
 #include "ui/window_registry.h"
 
 #include <QDialog>
@@ -13,7 +14,7 @@ class QLineEdit;
 
 namespace vartash::reports::analysis {
 
-inline const QString kYearlyAnalysisWindow = QStringLiteral("TForm89");
+inline const QString kYearlyAnalysisWindow = ui::windowName(ui::WindowId::YearlyAnalysis);
 
 // Keys of the open options the openers hand over.
 namespace yearlykeys {

@@ -77,7 +77,7 @@ report::ReportDataset planChapterDataset(const QVector<PlanChapterRow> &rows) {
 }
 
 std::optional<QVector<PlanChapterRow>> PlansByChapterRules::run(const QSqlDatabase &db, const QString &typedCode,
-                                                                Mode mode, const ui::ReportProgress &progress,
+                                                                Mode mode, const ReportProgress &progress,
                                                                 QString *error) {
     QVector<PlanChapterRow> rows;
     std::optional<QList<FigureWrite>> sortWrites;

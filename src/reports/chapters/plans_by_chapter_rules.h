@@ -6,7 +6,7 @@
 
 #include "reports/chapters/chapter_split.h"
 #include "report/report_data.h"
-#include "ui/report_window.h"
+#include "common/report_run.h"
 
 #include <QSqlDatabase>
 #include <QVector>
@@ -37,7 +37,7 @@ public:
     // Runs for the rows whose `cod_manb` is the typed code and returns those that print (credit above 0) in
     // sort-key order. Every write of a run is one transaction.
     static std::optional<QVector<PlanChapterRow>> run(const QSqlDatabase &db, const QString &typedCode, Mode mode,
-                                                      const ui::ReportProgress &progress, QString *error);
+                                                      const ReportProgress &progress, QString *error);
 };
 
 } // namespace vartash::reports::chapters

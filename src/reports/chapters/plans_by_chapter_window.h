@@ -2,10 +2,11 @@
 #pragma once
 
 #include "reports/chapters/source_key_window.h"
+#include "ui/window_catalogue.h"
 
 namespace vartash::reports::chapters {
 
-inline const QString kPlansByChapterWindow = QStringLiteral("TForm115");
+inline const QString kPlansByChapterWindow = ui::windowName(ui::WindowId::PlansByChapter);
 
 class PlansByChapterWindow : public SourceKeyWindow {
     Q_OBJECT

@@ -111,8 +111,7 @@ report::ReportDataset projectChapterDataset(const QVector<ProjectChapterRow> &ro
 
 std::optional<QVector<ProjectChapterRow>> ProjectsByChapterRules::run(const QSqlDatabase &db, const QString &sourceCode,
                                                                       const QString &typedCode,
-                                                                      const ui::ReportProgress &progress,
-                                                                      QString *error) {
+                                                                      const ReportProgress &progress, QString *error) {
     QVector<ProjectChapterRow> rows;
     absorption::AbsorptionResult lines;
     {

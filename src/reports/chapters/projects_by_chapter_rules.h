@@ -4,7 +4,7 @@
 
 #include "reports/chapters/chapter_split.h"
 #include "report/report_data.h"
-#include "ui/report_window.h"
+#include "common/report_run.h"
 
 #include <QSqlDatabase>
 #include <QVector>
@@ -42,7 +42,7 @@ public:
     // lines of each row's project in the row's source that carry exactly `typedCode`, and writes the ten slots,
     // the four categories and the total paid of every row in one transaction. Rows in `ID` order.
     static std::optional<QVector<ProjectChapterRow>> run(const QSqlDatabase &db, const QString &sourceCode,
-                                                         const QString &typedCode, const ui::ReportProgress &progress,
+                                                         const QString &typedCode, const ReportProgress &progress,
                                                          QString *error);
 };
 

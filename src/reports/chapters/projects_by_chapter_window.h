@@ -2,10 +2,11 @@
 #pragma once
 
 #include "reports/chapters/source_key_window.h"
+#include "ui/window_catalogue.h"
 
 namespace vartash::reports::chapters {
 
-inline const QString kProjectsByChapterWindow = QStringLiteral("TForm104");
+inline const QString kProjectsByChapterWindow = ui::windowName(ui::WindowId::ProjectsByChapter);
 
 class ProjectsByChapterWindow : public SourceKeyWindow {
     Q_OBJECT

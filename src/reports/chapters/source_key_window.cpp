@@ -2,6 +2,7 @@
 
 #include "reports/chapters/chapters_texts.h"
 #include "ui/message_box.h"
+#include "ui/window_catalogue.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -25,7 +26,7 @@ SourceKeyWindow::SourceKeyWindow(const QString &windowName, const QString &capti
     KeyPanel panel;
     panel.prompt = texts::kSourcePrompt;
     panel.label = texts::kSourceLabel;
-    panel.pickList = QStringLiteral("TForm10");
+    panel.pickList = ui::windowName(ui::WindowId::SourceList);
     panel.pickMode = pickMode;
     buildKeyPanel(panel, options);
 }

@@ -57,7 +57,7 @@ report::ReportDataset treasuryDocumentsDataset(const QVector<TreasuryDocumentsRo
 
 std::optional<QVector<TreasuryDocumentsRow>> TreasuryDocumentsRules::run(const QSqlDatabase &db,
                                                                          const TreasuryDocumentsRequest &request,
-                                                                         const ui::ReportProgress &progress,
+                                                                         const ReportProgress &progress,
                                                                          QString *error) {
     const bool byProject = request.plan.has_value();
     QVector<TreasuryDocumentsRow> rows;

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "report/report_data.h"
-#include "ui/report_window.h"
+#include "common/report_run.h"
 
 #include <QSqlDatabase>
 #include <QVector>
@@ -35,7 +35,7 @@ public:
     // Writes every selected row's `jam_pardakht` in one transaction and returns the rows whose total is above 0.
     static std::optional<QVector<TreasuryDocumentsRow>> run(const QSqlDatabase &db,
                                                             const TreasuryDocumentsRequest &request,
-                                                            const ui::ReportProgress &progress, QString *error);
+                                                            const ReportProgress &progress, QString *error);
 };
 
 } // namespace vartash::reports::chapters

@@ -7,6 +7,7 @@
 #include "ui/pick_list_dialog.h"
 #include "ui/pick_target.h"
 #include "ui/report_window_texts.h"
+#include "ui/window_catalogue.h"
 #include "ui/window_registry.h"
 
 #include <QGridLayout>
@@ -66,14 +67,14 @@ TreasuryDocumentsWindow::TreasuryDocumentsWindow(ui::ReportWindowContext context
 
     connect(m_byProject, &QRadioButton::toggled, this, &TreasuryDocumentsWindow::showPlanBox);
     connect(pickType, &QPushButton::clicked, this,
-            [this] { pickInto(QStringLiteral("TForm157"), QStringLiteral("TForm157.Button6")); });
+            [this] { pickInto(ui::windowName(ui::WindowId::DocumentList), QStringLiteral("TForm157.Button6")); });
     connect(m_pickPlan, &QPushButton::clicked, this,
-            [this] { pickInto(QStringLiteral("TForm9"), QStringLiteral("TForm9.Button24")); });
+            [this] { pickInto(ui::windowName(ui::WindowId::PlanList), QStringLiteral("TForm9.Button24")); });
 
     KeyPanel panel;
     panel.label = texts::kSourceTitleLabel;
     panel.requiresKey = false; // accept tells the user which input is missing
-    panel.pickList = QStringLiteral("TForm10");
+    panel.pickList = ui::windowName(ui::WindowId::SourceList);
     panel.pickMode = QStringLiteral("TForm10.Button33");
     buildKeyPanel(panel, options);
     // The source box holds a title, not a code: there is no prompt and no separate title box.

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "ui/report_window.h"
+#include "ui/window_catalogue.h"
 
 class QLabel;
 class QLineEdit;
@@ -11,7 +12,7 @@ class QRadioButton;
 
 namespace vartash::reports::chapters {
 
-inline const QString kTreasuryDocumentsWindow = QStringLiteral("TForm158");
+inline const QString kTreasuryDocumentsWindow = ui::windowName(ui::WindowId::TreasuryDocuments);
 
 class TreasuryDocumentsWindow : public ui::ReportWindow {
     Q_OBJECT

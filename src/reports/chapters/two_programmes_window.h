@@ -4,10 +4,11 @@
 
 #include "reports/chapters/two_programmes_rules.h"
 #include "ui/self_running_report.h"
+#include "ui/window_catalogue.h"
 
 namespace vartash::reports::chapters {
 
-inline const QString kTwoProgrammesWindow = QStringLiteral("TForm152");
+inline const QString kTwoProgrammesWindow = ui::windowName(ui::WindowId::TwoProgrammes);
 
 class TwoProgrammesWindow : public ui::SelfRunningReport {
     Q_OBJECT

@@ -76,7 +76,7 @@ const QStringList &BalanceByChapterRules::nationalSources() {
 
 std::optional<QVector<CountyBalance>> BalanceByChapterRules::runChapters(const QSqlDatabase &db, BalanceBase base,
                                                                          const std::optional<QString> &source,
-                                                                         const ui::ReportProgress &progress,
+                                                                         const ReportProgress &progress,
                                                                          QString *error) {
     // All figures from one snapshot, which ends before the write.
     CountySnapshot snapshot(db);
@@ -147,7 +147,7 @@ report::ReportDataset BalanceByChapterRules::chapterRows(const QVector<CountyBal
 }
 
 std::optional<QVector<CountyOverall>>
-BalanceByChapterRules::runOverall(const QSqlDatabase &db, const ui::ReportProgress &progress, QString *error) {
+BalanceByChapterRules::runOverall(const QSqlDatabase &db, const ReportProgress &progress, QString *error) {
     // All figures from one snapshot, which ends before the write.
     CountySnapshot snapshot(db);
     if (!snapshot.ok()) {

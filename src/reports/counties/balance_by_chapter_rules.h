@@ -5,7 +5,7 @@
 
 #include "reports/counties/county_rows.h"
 #include "report/report_data.h"
-#include "ui/report_window.h"
+#include "common/report_run.h"
 
 #include <QVector>
 
@@ -47,11 +47,11 @@ public:
     // and the seven chapter columns of every county in one transaction.
     static std::optional<QVector<CountyBalance>> runChapters(const QSqlDatabase &db, BalanceBase base,
                                                              const std::optional<QString> &source,
-                                                             const ui::ReportProgress &progress, QString *error);
+                                                             const ReportProgress &progress, QString *error);
     static report::ReportDataset chapterRows(const QVector<CountyBalance> &counties);
 
     // Overall mode with the provincial group in force. Writes the six columns of every county in one transaction.
-    static std::optional<QVector<CountyOverall>> runOverall(const QSqlDatabase &db, const ui::ReportProgress &progress,
+    static std::optional<QVector<CountyOverall>> runOverall(const QSqlDatabase &db, const ReportProgress &progress,
                                                             QString *error);
     // The counties with provincial credit above zero, by group; `mojodi` is their credit × 100.
     static OverallPrint overallPrint(const QVector<CountyOverall> &counties);

@@ -4,6 +4,7 @@
 
 #include "reports/counties/balance_by_chapter_rules.h"
 #include "ui/report_window.h"
+#include "ui/window_catalogue.h"
 
 class QCheckBox;
 class QLineEdit;
@@ -12,7 +13,7 @@ class QRadioButton;
 
 namespace vartash::reports {
 
-inline const QString kCountyBalanceWindow = QStringLiteral("TForm129");
+inline const QString kCountyBalanceWindow = ui::windowName(ui::WindowId::CountyBalance);
 
 class BalanceByChapterWindow : public ui::ReportWindow {
     Q_OBJECT

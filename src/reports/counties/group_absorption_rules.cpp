@@ -102,8 +102,7 @@ bool GroupAbsorptionRules::stampGroups(const QSqlDatabase &db, QString *error) {
 }
 
 std::optional<QVector<CountyGroupFigures>> GroupAbsorptionRules::run(const QSqlDatabase &db, GroupReport report,
-                                                                     const ui::ReportProgress &progress,
-                                                                     QString *error) {
+                                                                     const ReportProgress &progress, QString *error) {
     if (!stampGroups(db, error)) return std::nullopt;
 
     // All figures from one snapshot, which ends before the write.

@@ -5,7 +5,7 @@
 
 #include "reports/counties/county_rows.h"
 #include "report/report_data.h"
-#include "ui/report_window.h"
+#include "common/report_run.h"
 
 #include <QVector>
 
@@ -47,7 +47,7 @@ public:
 
     // Stamps, computes every group once, writes every county row in one transaction.
     static std::optional<QVector<CountyGroupFigures>> run(const QSqlDatabase &db, GroupReport report,
-                                                          const ui::ReportProgress &progress, QString *error);
+                                                          const ReportProgress &progress, QString *error);
     // One line per group that has a titled county, in group order; counties without a group are not printed.
     static report::ReportDataset printRows(const QVector<CountyGroupFigures> &counties, GroupReport report);
 

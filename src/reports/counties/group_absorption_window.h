@@ -3,6 +3,7 @@
 
 #include "reports/counties/group_absorption_rules.h"
 #include "ui/report_window.h"
+#include "ui/window_catalogue.h"
 
 #include <functional>
 
@@ -10,7 +11,7 @@ class QRadioButton;
 
 namespace vartash::reports {
 
-inline const QString kGroupAbsorptionWindow = QStringLiteral("TForm149");
+inline const QString kGroupAbsorptionWindow = ui::windowName(ui::WindowId::GroupAbsorption);
 
 class GroupAbsorptionWindow : public ui::ReportWindow {
     Q_OBJECT

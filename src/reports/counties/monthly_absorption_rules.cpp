@@ -48,7 +48,7 @@ std::array<DateRange, 3> MonthlyAbsorptionRules::defaultRanges(const QString &da
 
 std::optional<QVector<CountyMonthly>> MonthlyAbsorptionRules::run(const QSqlDatabase &db,
                                                                   const std::array<DateRange, 3> &ranges,
-                                                                  const ui::ReportProgress &progress, QString *error) {
+                                                                  const ReportProgress &progress, QString *error) {
     // All figures from one snapshot, which ends before the write.
     CountySnapshot snapshot(db);
     if (!snapshot.ok()) {

@@ -4,7 +4,7 @@
 
 #include "reports/counties/county_rows.h"
 #include "report/report_data.h"
-#include "ui/report_window.h"
+#include "common/report_run.h"
 
 #include <QVector>
 
@@ -37,7 +37,7 @@ public:
 
     // Computes every county and writes its five columns in one transaction.
     static std::optional<QVector<CountyMonthly>> run(const QSqlDatabase &db, const std::array<DateRange, 3> &ranges,
-                                                     const ui::ReportProgress &progress, QString *error);
+                                                     const ReportProgress &progress, QString *error);
     // The counties with credit above zero, by county code.
     static report::ReportDataset printRows(const QVector<CountyMonthly> &counties);
 };

@@ -3,12 +3,13 @@
 
 #include "reports/counties/monthly_absorption_rules.h"
 #include "ui/report_window.h"
+#include "ui/window_catalogue.h"
 
 class QLineEdit;
 
 namespace vartash::reports {
 
-inline const QString kMonthlyAbsorptionWindow = QStringLiteral("TForm153");
+inline const QString kMonthlyAbsorptionWindow = ui::windowName(ui::WindowId::MonthlyAbsorption);
 
 class MonthlyAbsorptionWindow : public ui::ReportWindow {
     Q_OBJECT

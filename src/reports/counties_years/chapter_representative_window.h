@@ -4,13 +4,14 @@
 
 #include "reports/counties_years/chapter_representative_rules.h"
 #include "ui/report_window.h"
+#include "ui/window_catalogue.h"
 
 class QCheckBox;
 class QLineEdit;
 
 namespace vartash::reports {
 
-inline const QString kChapterRepresentativeWindow = QStringLiteral("TForm69");
+inline const QString kChapterRepresentativeWindow = ui::windowName(ui::WindowId::ChapterRepresentative);
 
 class ChapterRepresentativeWindow : public ui::ReportWindow {
     Q_OBJECT

@@ -157,7 +157,7 @@ QStringList CountyAbsorptionRules::masterOrder(const CountyChoices &choices) {
 }
 
 std::optional<QVector<CountyRow>> CountyAbsorptionRules::run(const QSqlDatabase &db, const CountyChoices &choices,
-                                                             const ui::ReportProgress &progress, QString *error) {
+                                                             const ReportProgress &progress, QString *error) {
     auto rows = readMaster(db, masterCondition(choices), masterOrder(choices), error);
     if (!rows) return std::nullopt;
     const auto places = placesOfProjects(db, error);
@@ -331,8 +331,8 @@ QVariantMap CountyAbsorptionRules::parameters(const CountyChoices &choices, cons
     p.insert(QStringLiteral("subNumber"), choice.showsSubNumber ? QStringLiteral("1") : QString());
     if (choices.mode == CountyMode::Representatives) return p;
     // The typed dates print with their own century ("05/01/01" as 1405/01/01) whether or not the date box is on.
-    p.insert(QStringLiteral("t"), ui::printedDate(choices.dates.from));
-    p.insert(QStringLiteral("t2"), ui::printedDate(choices.dates.to));
+    p.insert(QStringLiteral("t"), printedDate(choices.dates.from));
+    p.insert(QStringLiteral("t2"), printedDate(choices.dates.to));
     p.insert(QStringLiteral("t3"), choices.chapterTicked ? choices.chapter : kAllChapters);
     return p;
 }

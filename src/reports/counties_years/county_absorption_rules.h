@@ -5,7 +5,7 @@
 #include "common/paid_amount_rule.h"
 #include "db/condition.h"
 #include "report/report_data.h"
-#include "ui/report_window.h"
+#include "common/report_run.h"
 
 #include <QSqlDatabase>
 #include <QString>
@@ -35,7 +35,7 @@ struct CountyChoices {
     QString sourceCode;
     bool countyTicked = false;
     QString county;
-    ui::ReportDates dates;
+    ReportDates dates;
     bool representativesBySource = false;
 
     bool countyChosen() const { return countyTicked && !county.isEmpty(); }
@@ -90,7 +90,7 @@ public:
     // Computes the payments of every master row of the choices and writes `t_p`, `p_p`, `a_h`, `h_g` and
     // `jam_pardakht` into them in one transaction; nullopt with the driver's message. Rows come in master order.
     static std::optional<QVector<CountyRow>> run(const QSqlDatabase &db, const CountyChoices &choices,
-                                                 const ui::ReportProgress &progress, QString *error);
+                                                 const ReportProgress &progress, QString *error);
 
     // The template of a run; nullopt when the choices print nothing (a chapter without template).
     static std::optional<CountyTemplateChoice> chooseTemplate(const CountyChoices &choices);

@@ -4,6 +4,7 @@
 
 #include "reports/counties_years/county_absorption_rules.h"
 #include "ui/report_window.h"
+#include "ui/window_catalogue.h"
 
 #include <functional>
 
@@ -14,7 +15,7 @@ class QRadioButton;
 
 namespace vartash::reports {
 
-inline const QString kCountyAbsorptionWindow = QStringLiteral("TForm71");
+inline const QString kCountyAbsorptionWindow = ui::windowName(ui::WindowId::CountyAbsorption);
 
 // The fiscal years the representatives mode offers, and the database each reads.
 struct CountyYearDatabases {

@@ -4,6 +4,7 @@
 
 #include "reports/counties_years/payment_detail_rules.h"
 #include "ui/report_window.h"
+#include "ui/window_catalogue.h"
 
 #include <functional>
 
@@ -13,7 +14,7 @@ class QRadioButton;
 
 namespace vartash::reports {
 
-inline const QString kPaymentDetailWindow = QStringLiteral("TForm33");
+inline const QString kPaymentDetailWindow = ui::windowName(ui::WindowId::PaymentDetail);
 
 // The status strip of a project and source as the expense browser's balance panel shows it: credit, allocation,
 // received, paid, remainder, petty-cash remainder and county, by their `masolin` names.

@@ -2,13 +2,13 @@
 
 namespace vartash::reports {
 
-PaidVariants AllProjectsRules::variants(const ui::ReportDates &dates) {
+PaidVariants AllProjectsRules::variants(const ReportDates &dates) {
     const PaidVariants period = PaidVariant::A | PaidVariant::B;
     return dates.inForce() ? period : period | PaidVariant::D;
 }
 
-std::optional<QVector<ProjectRowFigures>> AllProjectsRules::run(const QSqlDatabase &db, const ui::ReportDates &dates,
-                                                                const ui::ReportProgress &progress, QString *error) {
+std::optional<QVector<ProjectRowFigures>> AllProjectsRules::run(const QSqlDatabase &db, const ReportDates &dates,
+                                                                const ReportProgress &progress, QString *error) {
     ProjectRun run;
     run.measure = absorption::Measure::paid(variants(dates));
     if (dates.inForce()) run.dateWindow = absorption::DateWindow{dates.from, dates.to};

@@ -9,11 +9,11 @@ namespace vartash::reports {
 class AllProjectsRules {
 public:
     // The code rule of a run: the whole year leaves code 166 out, a period counts it.
-    static PaidVariants variants(const ui::ReportDates &dates);
+    static PaidVariants variants(const ReportDates &dates);
     // Refreshes every sort key, computes and writes every row in one transaction; rows come back in print order
     // (source, plan, project, as texts).
-    static std::optional<QVector<ProjectRowFigures>> run(const QSqlDatabase &db, const ui::ReportDates &dates,
-                                                         const ui::ReportProgress &progress, QString *error);
+    static std::optional<QVector<ProjectRowFigures>> run(const QSqlDatabase &db, const ReportDates &dates,
+                                                         const ReportProgress &progress, QString *error);
 };
 
 } // namespace vartash::reports

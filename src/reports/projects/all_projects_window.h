@@ -3,10 +3,11 @@
 
 #include "reports/projects/all_projects_rules.h"
 #include "ui/report_window.h"
+#include "ui/window_catalogue.h"
 
 namespace vartash::reports {
 
-inline const QString kAllProjectsWindow = QStringLiteral("TForm31");
+inline const QString kAllProjectsWindow = ui::windowName(ui::WindowId::AllProjects);
 
 class AllProjectsWindow : public ui::ReportWindow {
     Q_OBJECT

@@ -11,8 +11,7 @@ int ChapterProjectsRules::slotOf(const QString &chapter) {
 
 std::optional<QVector<ProjectRowFigures>> ChapterProjectsRules::run(const QSqlDatabase &db, const QString &plan,
                                                                     const QString &source, const QString &chapter,
-                                                                    const ui::ReportProgress &progress,
-                                                                    QString *error) {
+                                                                    const ReportProgress &progress, QString *error) {
     ProjectRun run;
     run.rows = db::Condition::equals(QStringLiteral("barname"), plan) &&
                db::Condition::equals(QStringLiteral("cod_manb"), source);

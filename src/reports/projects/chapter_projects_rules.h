@@ -14,7 +14,7 @@ public:
     // `riz_fasl` the chapter, both exactly. Rows come back in project order.
     static std::optional<QVector<ProjectRowFigures>> run(const QSqlDatabase &db, const QString &plan,
                                                          const QString &source, const QString &chapter,
-                                                         const ui::ReportProgress &progress, QString *error);
+                                                         const ReportProgress &progress, QString *error);
     // The printed rows: those whose credit in the chapter is above 0.
     static QVector<ProjectRowFigures> printRows(const QVector<ProjectRowFigures> &rows);
 };

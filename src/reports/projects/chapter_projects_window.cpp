@@ -6,6 +6,7 @@
 #include "reports/projects/project_templates.h"
 #include "reports/projects/project_texts.h"
 #include "ui/message_box.h"
+#include "ui/window_catalogue.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -39,7 +40,7 @@ ChapterProjectsWindow::ChapterProjectsWindow(ui::ReportWindowContext context, QW
     KeyPanel panel;
     panel.prompt = texts::kDetailsPrompt;
     panel.label = texts::kPlanLabel;
-    panel.pickList = QStringLiteral("TForm9");
+    panel.pickList = ui::windowName(ui::WindowId::PlanList);
     panel.pickMode = QStringLiteral("TForm9.Button11");
     buildKeyPanel(panel, options);
 }

@@ -4,12 +4,13 @@
 #include "reports/projects/chapter_projects_rules.h"
 #include "reports/projects/source_inputs.h"
 #include "ui/report_window.h"
+#include "ui/window_catalogue.h"
 
 class QComboBox;
 
 namespace vartash::reports {
 
-inline const QString kChapterProjectsWindow = QStringLiteral("TForm107");
+inline const QString kChapterProjectsWindow = ui::windowName(ui::WindowId::ChapterProjects);
 
 class ChapterProjectsWindow : public ui::ReportWindow {
     Q_OBJECT

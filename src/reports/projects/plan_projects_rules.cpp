@@ -29,7 +29,7 @@ QString PlanProjectsRules::sourceLine(const QString &previous, bool sourceMode, 
 
 std::optional<QVector<ProjectRowFigures>> PlanProjectsRules::run(const QSqlDatabase &db, const QString &plan,
                                                                  const std::optional<QString> &source, Layout layout,
-                                                                 const ui::ReportProgress &progress, QString *error) {
+                                                                 const ReportProgress &progress, QString *error) {
     ProjectRun run;
     run.rows = db::Condition::equals(QStringLiteral("barname"), plan);
     run.lines = db::Condition::equals(QStringLiteral("barname"), plan);

@@ -23,7 +23,7 @@ public:
     // rows come back in the order of the layout: county text for rows by county, project otherwise.
     static std::optional<QVector<ProjectRowFigures>> run(const QSqlDatabase &db, const QString &plan,
                                                          const std::optional<QString> &source, Layout layout,
-                                                         const ui::ReportProgress &progress, QString *error);
+                                                         const ReportProgress &progress, QString *error);
 };
 
 } // namespace vartash::reports

@@ -5,6 +5,7 @@
 #include "reports/projects/project_templates.h"
 #include "reports/projects/project_texts.h"
 #include "ui/message_box.h"
+#include "ui/window_catalogue.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -59,7 +60,7 @@ PlanProjectsWindow::PlanProjectsWindow(ui::ReportWindowContext context, QWidget 
     KeyPanel panel;
     panel.prompt = texts::kPlanPrompt;
     panel.label = texts::kPlanLabel;
-    panel.pickList = QStringLiteral("TForm9");
+    panel.pickList = ui::windowName(ui::WindowId::PlanList);
     panel.pickMode = QStringLiteral("TForm9.Button4");
     buildKeyPanel(panel, options);
 }

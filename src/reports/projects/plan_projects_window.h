@@ -4,12 +4,13 @@
 #include "reports/projects/plan_projects_rules.h"
 #include "reports/projects/source_inputs.h"
 #include "ui/report_window.h"
+#include "ui/window_catalogue.h"
 
 class QRadioButton;
 
 namespace vartash::reports {
 
-inline const QString kPlanProjectsWindow = QStringLiteral("TForm32");
+inline const QString kPlanProjectsWindow = ui::windowName(ui::WindowId::PlanProjects);
 
 class PlanProjectsWindow : public ui::ReportWindow {
     Q_OBJECT

@@ -36,8 +36,8 @@ const QString &PmsProjectsRules::currentSource() {
     return code;
 }
 
-std::optional<QVector<PmsProjectFigures>> PmsProjectsRules::run(const QSqlDatabase &db,
-                                                                const ui::ReportProgress &progress, QString *error) {
+std::optional<QVector<PmsProjectFigures>> PmsProjectsRules::run(const QSqlDatabase &db, const ReportProgress &progress,
+                                                                QString *error) {
     QVector<PmsProjectFigures> rows;
     absorption::AbsorptionResult result;
     {

@@ -5,7 +5,7 @@
 #include "common/code_set.h"
 #include "common/paid_amount_rule.h"
 #include "report/report_data.h"
-#include "ui/report_window.h"
+#include "common/report_run.h"
 
 #include <QSqlDatabase>
 #include <QVector>
@@ -33,7 +33,7 @@ public:
 
     // Computes every project whose `pms` is not empty and writes `atbar`, the four categories and `jam_pardakht`
     // of its definition row, all in one transaction; rows in the table's order.
-    static std::optional<QVector<PmsProjectFigures>> run(const QSqlDatabase &db, const ui::ReportProgress &progress,
+    static std::optional<QVector<PmsProjectFigures>> run(const QSqlDatabase &db, const ReportProgress &progress,
                                                          QString *error);
 
     // `barname` and `onvan_barname` of the plan's first project credit row; empty texts when it has none.

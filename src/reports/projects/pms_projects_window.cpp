@@ -5,6 +5,7 @@
 #include "reports/projects/project_templates.h"
 #include "reports/projects/project_texts.h"
 #include "ui/message_box.h"
+#include "ui/window_catalogue.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -26,7 +27,7 @@ PmsProjectsWindow::PmsProjectsWindow(ui::ReportWindowContext context, QWidget *p
     panel.prompt = texts::kPlanPrompt;
     panel.label = texts::kPlanLabel;
     panel.requiresKey = false;
-    panel.pickList = QStringLiteral("TForm9");
+    panel.pickList = ui::windowName(ui::WindowId::PlanList);
     panel.pickMode = QStringLiteral("TForm9.Button15");
     buildKeyPanel(panel, options);
 }

@@ -4,10 +4,11 @@
 #include "reports/projects/pms_projects_rules.h"
 #include "reports/projects/source_inputs.h"
 #include "ui/report_window.h"
+#include "ui/window_catalogue.h"
 
 namespace vartash::reports {
 
-inline const QString kPmsProjectsWindow = QStringLiteral("TForm108");
+inline const QString kPmsProjectsWindow = ui::windowName(ui::WindowId::PmsProjects);
 
 class PmsProjectsWindow : public ui::ReportWindow {
     Q_OBJECT

@@ -38,7 +38,7 @@ qint64 totalPaid(const ProjectRun &run, const ProjectRowFigures &row, const abso
 } // namespace
 
 std::optional<QVector<ProjectRowFigures>> computeProjectRows(const QSqlDatabase &db, const ProjectRun &run,
-                                                             const ui::ReportProgress &progress, QString *error) {
+                                                             const ReportProgress &progress, QString *error) {
     // Every read sees the same data; the snapshot ends before the write-back opens its own transaction.
     std::optional<absorption::ReadSnapshot> snapshot(std::in_place, db);
     if (!snapshot->ok()) {

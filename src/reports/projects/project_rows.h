@@ -6,7 +6,7 @@
 #include "common/paid_amount_rule.h"
 #include "db/condition.h"
 #include "report/report_data.h"
-#include "ui/report_window.h"
+#include "common/report_run.h"
 
 #include <QHash>
 #include <QSqlDatabase>
@@ -61,7 +61,7 @@ struct ProjectRun {
 // Reads the rows (in `ID` order), classifies their lines and writes the five payment columns of every row, all in
 // one transaction; nullopt with *error = the driver's message, nothing written then.
 std::optional<QVector<ProjectRowFigures>> computeProjectRows(const QSqlDatabase &db, const ProjectRun &run,
-                                                             const ui::ReportProgress &progress, QString *error);
+                                                             const ReportProgress &progress, QString *error);
 
 // The five payment columns of a row as stored: `t_p`, `p_p`, `a_h`, `h_g` and `jam_pardakht`.
 QList<QPair<QString, QVariant>> paidColumns(const PaidAmounts &paid, qint64 jamPardakht);

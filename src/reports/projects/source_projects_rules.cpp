@@ -5,8 +5,8 @@
 namespace vartash::reports {
 
 std::optional<QVector<ProjectRowFigures>> SourceProjectsRules::run(const QSqlDatabase &db, const QString &typedCode,
-                                                                   qint64 sourceCode,
-                                                                   const ui::ReportProgress &progress, QString *error) {
+                                                                   qint64 sourceCode, const ReportProgress &progress,
+                                                                   QString *error) {
     ProjectRun run;
     run.rows = db::Condition::equals(QStringLiteral("cod_manb"), plainAmount(sourceCode));
     run.lineKey = {QStringLiteral("proje"), QStringLiteral("manb")};

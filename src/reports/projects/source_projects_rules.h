@@ -12,7 +12,7 @@ public:
     // is exactly the typed code. The lines are matched on project and source, not on the plan. Rows come back in
     // project order.
     static std::optional<QVector<ProjectRowFigures>> run(const QSqlDatabase &db, const QString &typedCode,
-                                                         qint64 sourceCode, const ui::ReportProgress &progress,
+                                                         qint64 sourceCode, const ReportProgress &progress,
                                                          QString *error);
 };
 

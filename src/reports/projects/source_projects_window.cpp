@@ -5,6 +5,7 @@
 #include "reports/projects/project_templates.h"
 #include "reports/projects/project_texts.h"
 #include "ui/message_box.h"
+#include "ui/window_catalogue.h"
 
 #include <QLineEdit>
 
@@ -15,7 +16,7 @@ SourceProjectsWindow::SourceProjectsWindow(ui::ReportWindowContext context, QWid
     KeyPanel panel;
     panel.prompt = texts::kSourcePrompt;
     panel.label = texts::kSourceLabel;
-    panel.pickList = QStringLiteral("TForm10");
+    panel.pickList = ui::windowName(ui::WindowId::SourceList);
     panel.pickMode = QStringLiteral("TForm10.Button5");
     buildKeyPanel(panel, nullptr);
 }

@@ -3,10 +3,11 @@
 
 #include "reports/projects/source_projects_rules.h"
 #include "ui/report_window.h"
+#include "ui/window_catalogue.h"
 
 namespace vartash::reports {
 
-inline const QString kSourceProjectsWindow = QStringLiteral("TForm30");
+inline const QString kSourceProjectsWindow = ui::windowName(ui::WindowId::SourceProjects);
 
 class SourceProjectsWindow : public ui::ReportWindow {
     Q_OBJECT

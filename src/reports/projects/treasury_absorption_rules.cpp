@@ -18,10 +18,8 @@ const QString &TreasuryAbsorptionRules::treasuryEdition() {
     return id;
 }
 
-std::optional<QVector<ProjectRowFigures>> TreasuryAbsorptionRules::run(const QSqlDatabase &db,
-                                                                       const ui::ReportDates &dates,
-                                                                       const ui::ReportProgress &progress,
-                                                                       QString *error) {
+std::optional<QVector<ProjectRowFigures>> TreasuryAbsorptionRules::run(const QSqlDatabase &db, const ReportDates &dates,
+                                                                       const ReportProgress &progress, QString *error) {
     ProjectRun run;
     run.rows = db::Condition::notEquals(QStringLiteral("cod_manb"), excludedSource()) ||
                db::Condition::isNull(QStringLiteral("cod_manb"));

@@ -22,8 +22,8 @@ public:
 
     // Refreshes every sort key and computes and writes every row but the excluded source in one transaction; the
     // rows come back in print order (source, plan sort key, plan).
-    static std::optional<QVector<ProjectRowFigures>> run(const QSqlDatabase &db, const ui::ReportDates &dates,
-                                                         const ui::ReportProgress &progress, QString *error);
+    static std::optional<QVector<ProjectRowFigures>> run(const QSqlDatabase &db, const ReportDates &dates,
+                                                         const ReportProgress &progress, QString *error);
     // paid × 100 / base as printed ("##.##", "/" between the digits); empty when base is 0.
     static QString ratio(qint64 paid, qint64 base);
 };

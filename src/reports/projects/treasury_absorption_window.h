@@ -3,6 +3,7 @@
 
 #include "reports/projects/treasury_absorption_rules.h"
 #include "ui/report_window.h"
+#include "ui/window_catalogue.h"
 
 #include <functional>
 
@@ -12,7 +13,7 @@ class InstallationSettings;
 
 namespace vartash::reports {
 
-inline const QString kTreasuryAbsorptionWindow = QStringLiteral("TForm79");
+inline const QString kTreasuryAbsorptionWindow = ui::windowName(ui::WindowId::TreasuryAbsorption);
 
 // What the window needs of the installation: the edition id and the treasury form's texts.
 struct TreasuryEdition {

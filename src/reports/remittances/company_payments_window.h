@@ -2,12 +2,13 @@
 #pragma once
 
 #include "ui/report_window.h"
+#include "ui/window_catalogue.h"
 
 class QLineEdit;
 
 namespace vartash::reports::remittances {
 
-inline const QString kCompanyPaymentsWindow = QStringLiteral("TForm154");
+inline const QString kCompanyPaymentsWindow = ui::windowName(ui::WindowId::CompanyPayments);
 
 class CompanyPaymentsWindow : public ui::ReportWindow {
     Q_OBJECT

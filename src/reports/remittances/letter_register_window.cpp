@@ -6,6 +6,7 @@
 #include "ui/message_box.h"
 #include "ui/pick_list_dialog.h"
 #include "ui/pick_target.h"
+#include "ui/scroll_body.h"
 
 #include <QAction>
 #include <QGridLayout>
@@ -188,10 +189,12 @@ LetterRegisterWindow::LetterRegisterWindow(ui::WindowContext context, std::funct
     setPleaseWaitOnSave(true);
     setDeleteQuestion(QString());
 
-    auto *layout = new QVBoxLayout(this);
+    // The fields are taller than a small screen in the program's font: they scroll, the command bar stays in view.
+    auto *frame = new QVBoxLayout(this);
+    auto *layout = new QVBoxLayout(ui::scrollBody(this, frame));
     layout->addLayout(fields);
     layout->addLayout(countRow);
-    layout->addLayout(bar);
+    frame->addLayout(bar);
     resize(771, 585);
 }
 

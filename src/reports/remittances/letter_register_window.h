@@ -4,6 +4,7 @@
 
 #include "reports/remittances/letter_rules.h"
 #include "ui/record_form.h"
+#include "ui/window_catalogue.h"
 
 #include <functional>
 
@@ -13,8 +14,8 @@ class QPushButton;
 
 namespace vartash::reports::remittances {
 
-inline const QString kLetterRegisterWindow = QStringLiteral("TForm8");
-inline const QString kExpenseSearchWindow = QStringLiteral("TForm39");
+inline const QString kLetterRegisterWindow = ui::windowName(ui::WindowId::LetterRegister);
+inline const QString kExpenseSearchWindow = ui::windowName(ui::WindowId::ExpenseSearch);
 
 class LetterRegisterWindow : public ui::RecordForm {
     Q_OBJECT

@@ -1,6 +1,8 @@
 // The report output chooser: screen, printer, file or exit, and for the printer a print panel whose gauge runs.
 #pragma once
 
+#include "ui/window_catalogue.h"
+
 #include <QDialog>
 
 class QProgressBar;
@@ -9,7 +11,7 @@ class QTimer;
 
 namespace vartash::reports::remittances {
 
-inline const QString kOutputChooserWindow = QStringLiteral("TForm26");
+inline const QString kOutputChooserWindow = ui::windowName(ui::WindowId::OutputChooser);
 
 class OutputChooserWindow : public QDialog {
     Q_OBJECT

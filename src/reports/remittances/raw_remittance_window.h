@@ -3,6 +3,7 @@
 #pragma once
 
 #include "ui/record_form.h"
+#include "ui/window_catalogue.h"
 
 class QLabel;
 class QLineEdit;
@@ -13,8 +14,8 @@ class DataGrid;
 
 namespace vartash::reports::remittances {
 
-inline const QString kRawRemittanceWindow = QStringLiteral("TForm137");
-inline const QString kContractListWindow = QStringLiteral("TForm138");
+inline const QString kRawRemittanceWindow = ui::windowName(ui::WindowId::RawRemittance);
+inline const QString kContractListWindow = ui::windowName(ui::WindowId::ContractList);
 inline const QString kContractListMode = QStringLiteral("TForm138.Button1");
 inline const QString kExpenseCodeMode = QStringLiteral("TForm56.Button2");
 

@@ -2,14 +2,15 @@
 #pragma once
 
 #include "ui/report_window.h"
+#include "ui/window_catalogue.h"
 
 class QComboBox;
 class QLineEdit;
 
 namespace vartash::reports::remittances {
 
-inline const QString kWorkBalanceWindow = QStringLiteral("TForm40");
-inline const QString kVatListWindow = QStringLiteral("TForm135");
+inline const QString kWorkBalanceWindow = ui::windowName(ui::WindowId::WorkBalance);
+inline const QString kVatListWindow = ui::windowName(ui::WindowId::VatList);
 
 class WorkBalanceWindow : public ui::ReportWindow {
     Q_OBJECT

@@ -222,7 +222,10 @@ TEST(SourceProjectsExports, rtfWritesACellForEveryColumnSoHeadersStandOverTheirC
     QVector<Row> rows;
     const QRegularExpression cellx(QStringLiteral("\\\\cellx(\\d+)"));
     const QRegularExpression escaped(QStringLiteral("\\\\u(-?\\d+)\\?"));
-    const QRegularExpression cellText(QStringLiteral("\\\\fs(\\d+)\\\\afs\\d+\\{\\\\(?:rtl|ltr)ch(?:\\\\b\\\\ab)? (.*)\\}\\\\cell$"));
+    // A run names its associated font: the page's face, so Persian words keep the widths they were measured in.
+    const QRegularExpression cellText(
+        QStringLiteral("\\\\fs(\\d+)\\\\afs\\d+\\{\\\\(?:rtl|ltr)ch\\\\fcs\\d\\\\af0(?:\\\\b\\\\ab)? (.*)\\}\\\\cell$"));
+    EXPECT_TRUE(rtf.contains(QStringLiteral("\\adeff0")) && rtf.contains(QStringLiteral("{\\f0\\fnil\\fcharset178 Noto Naskh Arabic;}")));
     for (const QString &line : rtf.split(u'\n')) {
         if (line.startsWith(QStringLiteral("\\trowd"))) {
             rows.append(Row());
@@ -254,8 +257,11 @@ TEST(SourceProjectsExports, rtfWritesACellForEveryColumnSoHeadersStandOverTheirC
         ASSERT_EQ(row.edges.size(), row.texts.size()); // a cell for every column
         EXPECT_LE(row.edges.last(), printable + 1);      // within the page
         for (int k = 0; k < row.texts.size(); ++k) {
-            if (!isAmount(row.texts.at(k))) continue;
             const double room = (row.edges.at(k) - (k > 0 ? row.edges.at(k - 1) : 0)) / twipsPerMm - 2.0;
+            // A word processor breaks a word inside only when it is wider than its cell.
+            for (const QString &word : row.texts.at(k).split(u' ', Qt::SkipEmptyParts))
+                EXPECT_LE(widthMm(word, row.points.at(k)), room) << word.toStdString();
+            if (!isAmount(row.texts.at(k))) continue;
             EXPECT_LE(widthMm(row.texts.at(k), row.points.at(k)), room) << row.texts.at(k).toStdString();
             ++amounts;
         }
