@@ -62,17 +62,21 @@ QSqlDatabase yearDatabase() {
 }
 
 
-// The legacy numbering's four categories summed by the given key columns in plain SQL.
-void bareGroupBy(benchmark::State &state, const QString &keys) {
+// The legacy numbering's four categories summed by the given key columns in plain SQL; with `lastLineColumns`, the
+// columns of each key's last line joined by its `ID`, as the reports that read them must.
+void bareGroupBy(benchmark::State &state, const QString &keys, const QStringList &lastLineColumns = {}) {
     const QSqlDatabase db = yearDatabase();
-    const QString sql = uR"(SELECT %1,
+    QString sql = uR"(SELECT %1,
   SUM(CASE WHEN cod = 13 THEN mablag WHEN cod = 14 THEN -mablag ELSE 0 END),
   SUM(CASE WHEN cod = 5 THEN mablag WHEN cod = 6 THEN -mablag ELSE 0 END),
   SUM(CASE WHEN cod = 9 THEN mablag WHEN cod = 10 THEN -mablag ELSE 0 END),
   SUM(CASE WHEN cod IN (1, 2, 3, 4, 6, 10, 14, 16, 17, 18, 19, 20, 21, 24, 25, 26, 31, 32, 33, 34, 35, 170, 171, 173,
                         178) THEN mablag ELSE 0 END),
-  MAX(ID)
+  MAX(ID) AS ma
 FROM zir_form_sabt_hazina GROUP BY %1)"_s.arg(keys);
+    if (!lastLineColumns.isEmpty())
+        sql = u"SELECT g.*, z.%1 FROM (%2 ORDER BY ma) g JOIN zir_form_sabt_hazina z ON z.ID = g.ma"_s.arg(
+            lastLineColumns.join(u", z."_s), sql);
     for (auto _ : state) {
         QSqlQuery q(db);
         q.setForwardOnly(true);
@@ -88,11 +92,13 @@ FROM zir_form_sabt_hazina GROUP BY %1)"_s.arg(keys);
     bench::reportPeakMemory(state);
 }
 
+// The data checks keep a key's figures only where its last line has a plan; the negative chapters also read that
+// line's source.
 void BM_BareGroupByProjectSource(benchmark::State &state) {
-    bareGroupBy(state, u"proje, manb"_s);
+    bareGroupBy(state, u"proje, manb"_s, {u"barname"_s});
 }
 void BM_BareGroupByProjectChapter(benchmark::State &state) {
-    bareGroupBy(state, u"proje, riz_fasl"_s);
+    bareGroupBy(state, u"proje, riz_fasl"_s, {u"barname"_s, u"manb"_s});
 }
 void BM_BareGroupByContract(benchmark::State &state) {
     bareGroupBy(state, u"gharardad"_s);

@@ -1,6 +1,6 @@
 // The company payments of a whole year of the generated file beside a bare SQL GROUP BY of the same sums: the
-// period's lines per date and remittance and every project's lines. The generated lines carry no remittance
-// numbers, so a copy of the year of its own numbers them in runs of a few lines first.
+// period's lines per date and remittance with the first line's texts, and every project's lines. The generated lines
+// carry no remittance numbers, so a copy of the year of its own numbers them in runs of a few lines first.
 #include "absorption/absorption.h"
 #include "reports/remittances/company_payments_rules.h"
 #include "bench_support.h"
@@ -49,16 +49,21 @@ QSqlDatabase yearDatabase() {
 
 void BM_BareCompanyPayments(benchmark::State &state) {
     const QSqlDatabase db = yearDatabase();
-    const QStringList queries = {
-        u"SELECT tarikh, havala, MIN(ID), "_s + kPaid + u" FROM zir_form_sabt_hazina WHERE tarikh >= '"_s + kFrom +
-            u"' AND tarikh <= '"_s + kTo + u"' GROUP BY tarikh, havala"_s,
-        u"SELECT proje, "_s + kPaid + u" FROM zir_form_sabt_hazina GROUP BY proje"_s};
+    // The period's ends are bound, as the report binds them.
+    const QList<std::pair<QString, QVariantList>> queries = {
+        // SQLite takes the plain columns from the row of the group's MIN(ID): the first line's texts the rows show.
+        {u"SELECT tarikh, havala, MIN(ID), sherkat, gharardad, onvan_proje, proje, "_s + kPaid +
+             u" FROM zir_form_sabt_hazina WHERE tarikh >= ? AND tarikh <= ? GROUP BY tarikh, havala"_s,
+         {kFrom, kTo}},
+        {u"SELECT proje, "_s + kPaid + u" FROM zir_form_sabt_hazina GROUP BY proje"_s, {}}};
     for (auto _ : state) {
         qint64 rows = 0;
-        for (const QString &sql : queries) {
+        for (const auto &[sql, binds] : queries) {
             QSqlQuery q(db);
             q.setForwardOnly(true);
-            if (!q.exec(sql)) state.SkipWithError(qPrintable(q.lastError().text()));
+            q.prepare(sql);
+            for (const QVariant &value : binds) q.addBindValue(value);
+            if (!q.exec()) state.SkipWithError(qPrintable(q.lastError().text()));
             while (q.next()) {
                 ++rows;
                 benchmark::DoNotOptimize(q.value(q.record().count() - 1).toLongLong());

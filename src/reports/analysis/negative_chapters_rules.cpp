@@ -9,6 +9,7 @@
 #include <QHash>
 
 #include <array>
+#include <vector>
 
 namespace vartash::reports::analysis {
 
@@ -61,7 +62,29 @@ std::optional<report::ReportDataset> NegativeChaptersRules::run(const QSqlDataba
                                    error);
     if (!projects) return std::nullopt;
 
+    // Each chapter's code, slot and row identity, looked up once rather than per project.
+    struct ChapterColumn {
+        QString code;
+        bool nullCode = false;
+        int slot = 0; // 0: not a known chapter
+        QVariant id;
+    };
+    QList<ChapterColumn> chapters;
+    chapters.reserve(chapterRows->size());
+    for (const QVariantMap &chapterRow : *chapterRows) {
+        const QVariant cod = chapterRow.value(QStringLiteral("Cod"));
+        const Chapter *chapter = findChapter(cod.toString());
+        chapters << ChapterColumn{cod.toString(), cod.isNull(), chapter ? chapter->slot : 0,
+                                  chapterRow.value(QStringLiteral("ID"))};
+    }
+    struct ChapterFigures {
+        qint64 daryafti = 0, total = 0, remainder = 0;
+        PaidAmounts paid;
+    };
+    std::vector<ChapterFigures> figures(size_t(chapters.size()));
+
     TableWrite projectWrite{QStringLiteral("list_proje"), {}};
+    projectWrite.rows.reserve(projects->size());
     TableWrite chapterWrite{QStringLiteral("Fosol"), {}};
     report::ReportDataset print({QStringLiteral("tarh"), QStringLiteral("cod_proje"), QStringLiteral("onvan_proje"),
                                  QStringLiteral("p_p"), QStringLiteral("jam_pardakht")});
@@ -70,41 +93,28 @@ std::optional<report::ReportDataset> NegativeChaptersRules::run(const QSqlDataba
         const QVariant code = project.value(QStringLiteral("cod_proje"));
         const std::array<qint64, 10> got = code.isNull() ? std::array<qint64, 10>{} : received.value(code.toString());
         QVariant flagRemainder, flagChapter, flagSource; // empty unless a chapter is negative
-        QList<WriteBackRow> chapterFigures;
-        for (const QVariantMap &chapterRow : *chapterRows) {
-            const QString chapterCode = chapterRow.value(QStringLiteral("Cod")).toString();
-            const Chapter *chapter = findChapter(chapterCode);
-            const qint64 daryafti = chapter ? got[size_t(chapter->slot - 1)] : 0;
-            PaidAmounts paid;
-            qint64 total = 0, remainder = 0;
+        for (qsizetype c = 0; c < chapters.size(); ++c) {
+            const ChapterColumn &chapter = chapters.at(c);
+            ChapterFigures &out = figures[size_t(c)];
+            out = ChapterFigures{};
+            out.daryafti = chapter.slot ? got[size_t(chapter.slot - 1)] : 0;
             QString lastSource;
-            if (!code.isNull() && !chapterRow.value(QStringLiteral("Cod")).isNull()) {
-                const absorption::KeyFigures &f = computed.at(absorption::Key{code.toString(), chapterCode});
+            if (!code.isNull() && !chapter.nullCode) {
+                const absorption::KeyFigures &f = computed.at(absorption::Key{code.toString(), chapter.code});
                 if (!f.lastLine.isEmpty() && !f.lastLine.at(0).toString().isEmpty()) {
-                    paid = f.measures.first().paid();
-                    paid.heldApart = 0;
-                    total = paid.jam_pardakht();
-                    remainder = daryafti - total;
+                    out.paid = f.measures.first().paid();
+                    out.paid.heldApart = 0;
+                    out.total = out.paid.jam_pardakht();
+                    out.remainder = out.daryafti - out.total;
                     lastSource = f.lastLine.at(1).toString();
                 }
             }
-            if (remainder < 0) {
+            if (out.remainder < 0) {
                 if (lastSource != QStringLiteral("2")) flagSource = QStringLiteral("1");
-                flagRemainder = storedAmount(remainder);
-                flagChapter = chapterCode;
+                flagRemainder = storedAmount(out.remainder);
+                flagChapter = chapter.code;
             }
-            chapterFigures.append(
-                WriteBackRow{db::Condition::equals(QStringLiteral("ID"), chapterRow.value(QStringLiteral("ID"))),
-                             {{QStringLiteral("daryafti"), storedAmount(daryafti)},
-                              {QStringLiteral("t_p"), storedAmount(paid.t_p)},
-                              {QStringLiteral("p_p"), storedAmount(paid.p_p)},
-                              {QStringLiteral("a_h"), storedAmount(paid.a_h)},
-                              {QStringLiteral("h_g"), storedAmount(paid.h_g)},
-                              {QStringLiteral("jam_pardakht"), storedAmount(total)},
-                              {QStringLiteral("mande"), storedAmount(remainder)}}});
         }
-        // The chapters are left holding the figures of the last project.
-        chapterWrite.rows = chapterFigures;
         projectWrite.rows.append(
             WriteBackRow{db::Condition::equals(QStringLiteral("ID"), project.value(QStringLiteral("ID"))),
                          {{QStringLiteral("jam_pardakht"), flagRemainder.isNull() ? QVariant() : flagRemainder},
@@ -116,6 +126,19 @@ std::optional<report::ReportDataset> NegativeChaptersRules::run(const QSqlDataba
                                       parseAmount(flagRemainder.toString())});
         if (progress) progress(++done, projects->size());
     }
+    // The chapters are left holding the figures of the last project.
+    if (!projects->isEmpty())
+        for (qsizetype c = 0; c < chapters.size(); ++c) {
+            const ChapterFigures &f = figures[size_t(c)];
+            chapterWrite.rows.append(WriteBackRow{db::Condition::equals(QStringLiteral("ID"), chapters.at(c).id),
+                                                  {{QStringLiteral("daryafti"), storedAmount(f.daryafti)},
+                                                   {QStringLiteral("t_p"), storedAmount(f.paid.t_p)},
+                                                   {QStringLiteral("p_p"), storedAmount(f.paid.p_p)},
+                                                   {QStringLiteral("a_h"), storedAmount(f.paid.a_h)},
+                                                   {QStringLiteral("h_g"), storedAmount(f.paid.h_g)},
+                                                   {QStringLiteral("jam_pardakht"), storedAmount(f.total)},
+                                                   {QStringLiteral("mande"), storedAmount(f.remainder)}}});
+        }
     if (!writeTables(db, {projectWrite, chapterWrite}, error)) return std::nullopt;
     return print;
 }
