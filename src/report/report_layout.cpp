@@ -425,11 +425,11 @@ private:
     // A band that does not fit starts a new page (unless the page holds nothing but its headers).
     void placeBand(const TemplateBand &band, int groupLevel, bool isMasterRow = false) {
         QVector<PageElement> elements;
-        double height = renderBand(band, groupLevel, &elements);
+        double height = renderWithin(band, groupLevel, &elements, m_limit - m_bodyTop);
         if (height >= 0 && m_y + height > m_limit + kEpsilon && m_y > m_bodyTop + kEpsilon) {
             nextPage();
             elements.clear();
-            height = renderBand(band, groupLevel, &elements);
+            height = renderWithin(band, groupLevel, &elements, m_limit - m_bodyTop);
         }
         if (isMasterRow) {
             // The row counts once its page is known, so a row pushed over counts on the next page.
@@ -437,7 +437,7 @@ private:
             accumulatePage();
             if (height >= 0 && m_t.masterShowsTotals) {
                 elements.clear();
-                height = renderBand(band, groupLevel, &elements);
+                height = renderWithin(band, groupLevel, &elements, m_limit - m_bodyTop);
             }
         }
         if (height < 0) return;
@@ -446,8 +446,21 @@ private:
 
     void placeFixed(const TemplateBand &band, int groupLevel) {
         QVector<PageElement> elements;
-        const double height = renderBand(band, groupLevel, &elements);
+        const double height = renderWithin(band, groupLevel, &elements, m_limit - m_y);
         if (height >= 0) append(elements, height);
+    }
+
+    // Renders a band; one that would outgrow the room a page gives it is rendered again with every growing
+    // text at the smallest size, so long titles together do not push the rest of a form off its page.
+    double renderWithin(const TemplateBand &band, int groupLevel, QVector<PageElement> *out, double room) {
+        double height = renderBand(band, groupLevel, out);
+        if (height > room + kEpsilon) {
+            m_growSmallest = true;
+            out->clear();
+            height = renderBand(band, groupLevel, out);
+            m_growSmallest = false;
+        }
+        return height;
     }
 
     void append(QVector<PageElement> &elements, double height) {
@@ -459,6 +472,15 @@ private:
             m_document.unfitTexts.append({kind, m_pageIndex, e.rect.translated(offset), e.text});
         }
         m_unfit.clear();
+        // A band lands here only once it fits its page or the page can give it no more room (it holds nothing
+        // but its headers, or the band's place is fixed), so a text reaching below the body, or below the sheet's
+        // printable bottom for a footer, is cut for the reader.
+        for (const PageElement &e : elements) {
+            const bool fixedPlace = e.band == BandKind::PageFooter || e.band == BandKind::Overlay;
+            if (e.kind == PageElement::Text && !e.text.isEmpty() &&
+                m_y + e.rect.bottom() > (fixedPlace ? m_printable.height() : m_limit) + kEdge)
+                m_document.unfitTexts.append({UnfitText::Cut, m_pageIndex, e.rect.translated(offset), e.text});
+        }
         for (PageElement &e : elements) {
             e.rect.translate(offset);
             e.bandInstance = m_bandInstance;
@@ -645,8 +667,11 @@ private:
             return w;
         };
         auto linesHeight = [&](int count) { return count * measurer().lineHeightMm(font) + 2 * kTextPaddingY; };
+        // The most a growing cell may take without its band leaving a page's body.
+        const double pageRoom = m_growSmallest ? -1.0
+                                               : m_limit - m_bodyTop - item.rect.top() - (band.height - item.rect.bottom());
         auto fitsHeight = [&](int count, double height) {
-            return count <= 1 || item.stretch ||
+            return count <= 1 || (item.stretch && linesHeight(count) <= pageRoom + kEpsilon) ||
                    linesHeight(count) <= height + kLineOverhang * measurer().lineHeightMm(font);
         };
         auto layOut = [&](double pt, double width, bool wrap) {
@@ -659,6 +684,11 @@ private:
         for (double pt : sizes)
             if ((fitted = layOut(pt, boxWidth, wrapAsDesigned))) break;
 
+        if (!fitted && item.stretch && wrapAsDesigned) {
+            // Too long for a page even at the smallest size: it stretches at that size, as far as it must.
+            layOut(sizes.last(), boxWidth, true);
+            fitted = widest(lines) <= usable(boxWidth) + kEpsilon;
+        }
         Room room;
         if (!fitted && !rotated) {
             room = roomOf(band, index);
@@ -684,13 +714,20 @@ private:
             for (double pt : sizes)
                 if ((fitted = layOut(pt, boxWidth, true))) break;
             if (!fitted && room.down) {
-                // Every word on a line of its own still fits at some size: the cell grows to hold the lines.
+                // Every word on a line of its own still fits at some size: the cell grows to hold the lines, at
+                // the largest size that keeps its band within a page's body, else at the smallest, so a long
+                // title shrinks before it runs off the page.
+                double grownPt = 0.0;
                 for (double pt : sizes) {
                     layOut(pt, boxWidth, true);
                     if (widest(lines) > usable(boxWidth) + kEpsilon) continue;
+                    grownPt = pt;
+                    if (linesHeight(int(lines.size())) <= pageRoom + kEpsilon) break;
+                }
+                if (grownPt > 0.0) {
+                    layOut(grownPt, boxWidth, true);
                     e->rect.setHeight(qMax(e->rect.height(), linesHeight(int(lines.size()))));
                     fitted = grew = true;
-                    break;
                 }
             }
         }
@@ -761,6 +798,7 @@ private:
     int m_pageIndex = -1;
     int m_bandInstance = 0;
     bool m_inGroups = false;
+    bool m_growSmallest = false; // growing texts take the smallest size: their band outgrew its page
     QVector<Accumulator> m_reportAcc;
     QVector<Accumulator> m_pageAcc;
     QVector<QVector<Accumulator>> m_groupAcc;

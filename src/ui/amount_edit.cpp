@@ -43,6 +43,8 @@ AmountEdit::AmountEdit(QWidget *parent) : QLineEdit(parent) {
         emit amountChanged(amount());
     });
     connect(this, &QLineEdit::editingFinished, this, &AmountEdit::dropZeroFraction);
+    // Only the value the program put in keeps its negative; what the user types or pastes is read as typed.
+    connect(this, &QLineEdit::textEdited, this, [this] { m_valueSetByProgram.reset(); });
 }
 
 TypedAmount AmountEdit::read() const {
@@ -136,8 +138,10 @@ void AmountEdit::setNegativeAllowed(bool allowed) {
 }
 
 std::optional<QString> AmountEdit::shownForm(const QString &typed) {
-    // A negative is shown like any other amount; whether this box takes it is read() 's business.
-    if (!readTypedAmount(typed, {.negativeAllowed = true, .maxDigits = kMaxDigits}).ok()) return std::nullopt;
+    // A negative is shown like any other amount; whether this box takes it is read() 's business. An empty box
+    // stays empty: it holds no amount, and showing "0" there would store 0 where nothing was given.
+    const TypedAmount read = readTypedAmount(typed, {.negativeAllowed = true, .maxDigits = kMaxDigits});
+    if (!read.ok() || read.isEmpty()) return std::nullopt;
     QString digits;
     QString fraction;
     bool inFraction = false;

@@ -2,13 +2,16 @@
 #include "cover_fixture.h"
 #include "covers/contract_payment_statement.h"
 #include "covers/contract_payment_statement_window.h"
+#include "db/transaction.h"
 #include "report/report_export.h"
 #include "report/report_layout.h"
 #include "ui_test_support.h"
+#include "write_lock_holder.h"
 
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
 
 using namespace vartash;
 using namespace vartash::covers;
@@ -139,4 +142,22 @@ TEST_F(StatementTest, StoreWritesNothingWithoutItsTransaction) {
     EXPECT_FALSE(ContractPaymentStatement::store(db, {s}).isEmpty());
     EXPECT_EQ(stored(a), u"//"_s); // not even inside the transaction someone else opened
     db.rollback();
+}
+
+// Another workstation holding the file's write lock past every retry: the store says so in the program's words.
+TEST_F(StatementTest, StoreBehindAnotherWorkstationsWriteLockSaysTheDatabaseIsBusyAndWritesNothing) {
+    const qint64 a = sheet(u"G-1"_s, u"H-1"_s, u"05/02/10"_s);
+    StatementSheet s;
+    s.id = a;
+    s.net = 1500;
+    const db::WriteRetryPolicy policy = db::writeRetryPolicy();
+    const auto restore = qScopeGuard([&] { db::setWriteRetryPolicy(policy); });
+    db::setWriteRetryPolicy({2, 10});
+    ASSERT_TRUE(QSqlQuery(db).exec(u"PRAGMA busy_timeout = 20"_s));
+    {
+        vartash::testing::WriteLockHolder other(db.databaseName(), std::chrono::seconds(10));
+        ASSERT_TRUE(other.held());
+        EXPECT_EQ(ContractPaymentStatement::store(db, {s}), db::databaseBusyText());
+    }
+    EXPECT_EQ(stored(a), u"//"_s);
 }

@@ -115,9 +115,7 @@ protected:
     QPointer<TemporaryCoverWindow> window;
 };
 
-// Disabled until the new sheet begun after "No" clears the prepayment box again (it keeps the stored sheet's
-// figure since the amount boxes stopped rewriting their text); to be mended before anything else.
-TEST_F(TemporaryCoverTest, DISABLED_ANewContractIsFilledFromTheRegisterWithoutAQuestionAndAStoredOneIsAskedAbout) {
+TEST_F(TemporaryCoverTest, ANewContractIsFilledFromTheRegisterWithoutAQuestionAndAStoredOneIsAskedAbout) {
     open();
     EXPECT_EQ(window->objectName(), u"TForm87"_s);
     EXPECT_EQ(window->findChild<QLabel *>(u"recordCount"_s)->text(), u"تعداد ركوردها : 0"_s);

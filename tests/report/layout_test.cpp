@@ -388,3 +388,47 @@ TEST(Layout, textsAreFittedToTheirCellsOrReported) {
         }
     }
 }
+
+// A form of one band cannot continue on a next page: its titles shrink before they grow so far, each alone or
+// together, that they push the signature off the page; what still leaves the page is reported as cut.
+TEST(Layout, textsPushedOffThePageAreReported) {
+    const QString title = QStringLiteral("احداث ساختمان بیمارستان شهرستان مرکز بهداشت روستای آموزشی تکمیل");
+    auto form = [&](const QString &text, double titleWidth, int titles) {
+        QString items;
+        for (int i = 0; i < titles; ++i)
+            items += QStringLiteral(R"({"text": "[title]", "rect": [0, %1, %2, 8], "stretch": true},)")
+                         .arg(i * 10)
+                         .arg(titleWidth);
+        const QString json = QStringLiteral(R"({"name": "form",
+            "page": {"size": "custom", "width": 100, "height": 60, "margins": 0},
+            "font": {"family": "Noto Naskh Arabic", "size": 12},
+            "bands": {"summary": {"height": 50, "items": [%1
+                {"text": "امضاء", "rect": [0, 42, 40, 6]}]}}})")
+                                 .arg(items);
+        ReportData data;
+        data.setParameter(QStringLiteral("title"), text);
+        return layoutReport(templateFromJson(json.toUtf8()), data);
+    };
+    struct Case {
+        const char *what;
+        QString text;
+        double width;
+        int titles;
+    };
+    const Case fitting[] = {
+        {"one long title", title.repeated(2), 100, 1},
+        {"three titles that each fit alone", title, 100, 3},
+    };
+    for (const Case &c : fitting) {
+        SCOPED_TRACE(c.what);
+        const ReportDocument doc = form(c.text, c.width, c.titles);
+        EXPECT_TRUE(doc.unfitTexts.isEmpty());
+        EXPECT_LT(textOf(doc, c.text).font.sizePt, 12.0) << "the title shrank rather than push the signature off";
+        EXPECT_LE(textOf(doc, QStringLiteral("امضاء")).rect.bottom(), 60.0);
+    }
+
+    const ReportDocument narrow = form(title.repeated(2), 12, 1);
+    ASSERT_FALSE(narrow.unfitTexts.isEmpty());
+    EXPECT_EQ(narrow.unfitTexts.last().text, QStringLiteral("امضاء"));
+    EXPECT_GT(narrow.unfitTexts.last().rect.bottom(), 60.0);
+}

@@ -60,7 +60,7 @@ std::optional<db::Column> schemaColumn(const QString &name) {
 
 // Fields whose schema type or name reads wrongly: codes and row numbers the schema stores as 18-digit decimals,
 // one-character boxes, a plan code named like a title, the fiscal year kept as a text, a chapter code or a
-// county name held in a column that elsewhere holds an amount. `templateName` empty: in every template.
+// county name held in a column that elsewhere holds an amount, a contract's supplement numbers and dates. `templateName` empty: in every template.
 struct FieldMeaning {
     QString templateName;
     QRegularExpression field;
@@ -78,6 +78,8 @@ const QList<FieldMeaning> &fieldMeanings() {
         {{}, QRegularExpression(QStringLiteral("^d_manb[0-9]$")), FieldKind::Percent, 0},
         {QStringLiteral("negative_chapters"), QRegularExpression(QStringLiteral("^p_p$")), FieldKind::Code, 5},
         {QStringLiteral("petty_cash"), QRegularExpression(QStringLiteral("^t$")), FieldKind::Title, 50},
+        {QStringLiteral("contractual_cover"), QRegularExpression(QStringLiteral("^t[13]?$")), FieldKind::Code, 12},
+        {QStringLiteral("contractual_cover"), QRegularExpression(QStringLiteral("^t[24]$")), FieldKind::Date, 0},
     };
     return meanings;
 }
@@ -176,7 +178,8 @@ void collectUses(const QJsonValue &value, const QString &format, QHash<QString, 
                     continue;
                 FieldUse &use = (*uses)[name];
                 use.numberFormat = use.numberFormat || (itemFormat.contains(u'#') && !itemFormat.contains(u'.'));
-                use.decimalFormat = use.decimalFormat || itemFormat.contains(u'.');
+                // A share computed from amounts prints with decimals; the amounts themselves stay amounts.
+                use.decimalFormat = use.decimalFormat || (itemFormat.contains(u'.') && !arithmetic);
                 use.summed = use.summed || arithmetic;
             }
         }
@@ -240,19 +243,18 @@ QString describe(const UnfitText &u) {
         .arg(u.text.left(60));
 }
 
-// Templates whose columns are still narrower than the widest values of their fields. Each must still fail here,
-// so the list only shrinks as their widths are mended.
+// Templates whose columns are still narrower than the widest values of their fields, or whose one-page form
+// runs past the page's bottom with its longest titles. Each must still fail here, so the list only shrinks as
+// their layouts are mended.
 const QSet<QString> kStillNarrow = {
+    QStringLiteral(":/covers/templates/contractual_cover_contractor.json"),
+    QStringLiteral(":/covers/templates/contractual_cover_office.json"),
+    QStringLiteral(":/covers/templates/contractual_cover_split_contractor.json"),
+    QStringLiteral(":/covers/templates/contractual_cover_split_office.json"),
     QStringLiteral(":/notifications/templates/distribution.json"),
-    QStringLiteral(":/reports/absorption/templates/source_representative.json"),
     QStringLiteral(":/reports/chapters/templates/plans_by_chapter_credit.json"),
     QStringLiteral(":/reports/chapters/templates/plans_by_chapter_paid.json"),
     QStringLiteral(":/reports/chapters/templates/projects_by_chapter.json"),
-    QStringLiteral(":/reports/counties_years/templates/chapter_representative.json"),
-    QStringLiteral(":/reports/counties_years/templates/county_projects_ungrouped.json"),
-    QStringLiteral(":/reports/projects/templates/plan_projects_allocation.json"),
-    QStringLiteral(":/reports/projects/templates/plan_projects_credit.json"),
-    QStringLiteral(":/reports/projects/templates/plan_projects_received.json"),
 };
 
 } // namespace

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
 
 using namespace vartash::ui;
@@ -102,6 +103,27 @@ TEST(AmountEdit, aValueSetByTheProgramGoesThroughTheSameCheck) {
     edit.clear();
     typeText(&edit, QStringLiteral("-2500"));
     EXPECT_FALSE(edit.hasValidAmount());
+}
+
+TEST(AmountEdit, aBoxThatHeldAnAmountAndIsEmptiedStaysEmpty) {
+    const QList<std::pair<const char *, std::function<void(AmountEdit &)>>> ways{
+        {"cleared by code", [](AmountEdit &e) { e.clear(); }},
+        {"set empty by code", [](AmountEdit &e) { e.setText(QString()); }},
+        {"deleted by the user",
+         [](AmountEdit &e) {
+             e.selectAll();
+             QTest::keyClick(&e, Qt::Key_Delete);
+         }},
+    };
+    for (const auto &[way, empty] : ways) {
+        SCOPED_TRACE(way);
+        AmountEdit edit;
+        edit.setAmount(125000);
+        ASSERT_EQ(edit.text(), QStringLiteral("125,000"));
+        empty(edit);
+        EXPECT_EQ(edit.text(), QString()); // not "0": an empty box holds no amount
+        EXPECT_EQ(edit.tryAmount(), 0);
+    }
 }
 
 TEST(AmountEdit, theCheckNamesTheFieldAndLeavingTheBoxDropsOnlyAZeroFraction) {

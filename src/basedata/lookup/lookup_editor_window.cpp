@@ -178,7 +178,11 @@ void LookupEditorWindow::buildLayout() {
     side->addStretch();
     auto *middle = new QHBoxLayout;
     middle->addWidget(m_grid, 1);
-    if (side->count() > 1) middle->addLayout(side);
+    // A side column holding only its stretch is not shown, and nothing else would free it.
+    if (side->count() > 1)
+        middle->addLayout(side);
+    else
+        delete side;
 
     // The stamp of the current row and the row count.
     auto *stamp = new QHBoxLayout;

@@ -41,7 +41,7 @@ std::optional<QHash<QString, QString>> placesOfProjects(const QSqlDatabase &db, 
     return places;
 }
 
-std::optional<QVector<CountyRow>> readMaster(const QSqlDatabase &db, const db::Condition &where,
+std::optional<QVector<CountyCreditRow>> readMaster(const QSqlDatabase &db, const db::Condition &where,
                                              const QStringList &order, QString *error) {
     const db::Dialect dialect = db::dialectOf(db);
     QStringList columns = {
@@ -65,9 +65,9 @@ std::optional<QVector<CountyRow>> readMaster(const QSqlDatabase &db, const db::C
         if (error) *error = query.lastError().text();
         return std::nullopt;
     }
-    QVector<CountyRow> rows;
+    QVector<CountyCreditRow> rows;
     while (query.next()) {
-        CountyRow r;
+        CountyCreditRow r;
         r.id = query.value(0).toLongLong();
         r.barname = text(query, 1);
         r.onvan_barname = text(query, 2);
@@ -156,7 +156,7 @@ QStringList CountyAbsorptionRules::masterOrder(const CountyChoices &choices) {
     return {QStringLiteral("cod_manb"), QStringLiteral("shahrstan"), QStringLiteral("proje")};
 }
 
-std::optional<QVector<CountyRow>> CountyAbsorptionRules::run(const QSqlDatabase &db, const CountyChoices &choices,
+std::optional<QVector<CountyCreditRow>> CountyAbsorptionRules::run(const QSqlDatabase &db, const CountyChoices &choices,
                                                              const ReportProgress &progress, QString *error) {
     auto rows = readMaster(db, masterCondition(choices), masterOrder(choices), error);
     if (!rows) return std::nullopt;
@@ -181,7 +181,7 @@ std::optional<QVector<CountyRow>> CountyAbsorptionRules::run(const QSqlDatabase 
     QList<FigureWrite> writes;
     writes.reserve(rows->size());
     for (qsizetype i = 0; i < rows->size(); ++i) {
-        CountyRow &row = (*rows)[i];
+        CountyCreditRow &row = (*rows)[i];
         row.place = places->value(row.proje);
         row.paid = result.at(absorption::Key{row.proje, row.cod_manb}).measures.value(0).paid();
         row.jamPardakht = row.barname.isEmpty() ? 0 : row.paid.jam_pardakht();
@@ -256,7 +256,7 @@ std::optional<CountyTemplateChoice> CountyAbsorptionRules::chooseTemplate(const 
     return choice;
 }
 
-report::ReportDataset CountyAbsorptionRules::printRows(const QVector<CountyRow> &rows,
+report::ReportDataset CountyAbsorptionRules::printRows(const QVector<CountyCreditRow> &rows,
                                                        const CountyTemplateChoice &choice) {
     const QStringList columns = {
         QStringLiteral("barname"),       QStringLiteral("onvan_barname"), QStringLiteral("proje"),
@@ -269,10 +269,10 @@ report::ReportDataset CountyAbsorptionRules::printRows(const QVector<CountyRow> 
     report::ReportDataset out(columns);
     const bool perCounty = choice.family == CountyTemplateFamily::Representatives ||
                            choice.family == CountyTemplateFamily::RepresentativesBySource;
-    QVector<const CountyRow *> ordered;
-    for (const CountyRow &r : rows) ordered.append(&r);
+    QVector<const CountyCreditRow *> ordered;
+    for (const CountyCreditRow &r : rows) ordered.append(&r);
     if (choice.family == CountyTemplateFamily::Ungrouped || choice.family == CountyTemplateFamily::FlatUngrouped)
-        std::stable_sort(ordered.begin(), ordered.end(), [](const CountyRow *a, const CountyRow *b) {
+        std::stable_sort(ordered.begin(), ordered.end(), [](const CountyCreditRow *a, const CountyCreditRow *b) {
             return std::tie(a->barname, a->proje, a->cod_manb) < std::tie(b->barname, b->proje, b->cod_manb);
         });
 
@@ -284,7 +284,7 @@ report::ReportDataset CountyAbsorptionRules::printRows(const QVector<CountyRow> 
     };
     QVector<Line> lines;
     QHash<QStringList, qsizetype> lineOf;
-    for (const CountyRow *r : ordered) {
+    for (const CountyCreditRow *r : ordered) {
         const size_t n = size_t(choice.chapterIndex - 1);
         Line line;
         line.keys = {r->barname,   r->onvan_barname, r->proje,      r->onvan_proje,

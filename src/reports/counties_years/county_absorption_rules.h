@@ -47,7 +47,7 @@ struct CountyChoices {
 };
 
 // One project credit row with what the run computed for it.
-struct CountyRow {
+struct CountyCreditRow {
     qint64 id = 0;
     QString barname, onvan_barname, proje, onvan_proje, shahrstan, cod_manb, onvan_manb;
     QString place; // the project's place of execution (`list_proje.shahrstan`)
@@ -89,7 +89,7 @@ public:
 
     // Computes the payments of every master row of the choices and writes `t_p`, `p_p`, `a_h`, `h_g` and
     // `jam_pardakht` into them in one transaction; nullopt with the driver's message. Rows come in master order.
-    static std::optional<QVector<CountyRow>> run(const QSqlDatabase &db, const CountyChoices &choices,
+    static std::optional<QVector<CountyCreditRow>> run(const QSqlDatabase &db, const CountyChoices &choices,
                                                  const ReportProgress &progress, QString *error);
 
     // The template of a run; nullopt when the choices print nothing (a chapter without template).
@@ -97,7 +97,7 @@ public:
 
     // The rows the template prints: the member's amount columns as `atbar`, `takhsis`, `daryafti`, the remainder
     // of the basis as `mande` and the three remainders as `mande_atbar`, `mande_takhsis`, `mande_daryafti`.
-    static report::ReportDataset printRows(const QVector<CountyRow> &rows, const CountyTemplateChoice &choice);
+    static report::ReportDataset printRows(const QVector<CountyCreditRow> &rows, const CountyTemplateChoice &choice);
 
     // The template parameters `t`, `t2`, `t3` of the project modes and the printed title.
     static QVariantMap parameters(const CountyChoices &choices, const CountyTemplateChoice &choice);

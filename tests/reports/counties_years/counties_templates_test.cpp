@@ -26,10 +26,10 @@ report::ReportDataset organisation(const QString &t = QStringLiteral("1393/01/01
     return masolin;
 }
 
-QVector<CountyRow> countyRows(int count) {
-    QVector<CountyRow> rows;
+QVector<CountyCreditRow> countyRows(int count) {
+    QVector<CountyCreditRow> rows;
     for (int i = 0; i < count; ++i) {
-        CountyRow r;
+        CountyCreditRow r;
         r.cod_manb = QString::number(1 + i / 40);
         r.onvan_manb = QStringLiteral("منبع ملي");
         r.shahrstan = i % 3 ? QStringLiteral("شهر الف") : QStringLiteral("شهر ب");
@@ -108,7 +108,7 @@ TEST(CountiesTemplates, EveryCountyFamilyRendersItsTitleSumsAndNumber) {
         {flatUngrouped, {" مانده از اعتبار", " مانده از تخصيص", " مانده از دريافتي", "جمع"}, false},
         {flatProjects, {"مانده از اعتبار", "محل اجرا", "جمع", "50,000,000"}, false},
     };
-    const QVector<CountyRow> rows = countyRows(50);
+    const QVector<CountyCreditRow> rows = countyRows(50);
     for (const Case &c : cases) {
         const auto choice = CountyAbsorptionRules::chooseTemplate(c.choices);
         ASSERT_TRUE(choice.has_value());

@@ -12,15 +12,15 @@ namespace {
 
 class CountyAbsorption : public CountiesDatabase {
 protected:
-    QVector<CountyRow> run(const CountyChoices &choices) {
+    QVector<CountyCreditRow> run(const CountyChoices &choices) {
         QString error;
         const auto rows = CountyAbsorptionRules::run(db, choices, {}, &error);
         EXPECT_TRUE(rows.has_value()) << error.toStdString();
-        return rows.value_or(QVector<CountyRow>{});
+        return rows.value_or(QVector<CountyCreditRow>{});
     }
-    static QStringList projects(const QVector<CountyRow> &rows) {
+    static QStringList projects(const QVector<CountyCreditRow> &rows) {
         QStringList out;
-        for (const CountyRow &r : rows) out << r.proje;
+        for (const CountyCreditRow &r : rows) out << r.proje;
         return out;
     }
     qint64 stored(const QString &column, qint64 id) {
@@ -235,7 +235,7 @@ TEST(CountyTemplateChoice, TitlesNameTheCountyAndTheChapter) {
 }
 
 TEST(CountyPrintRows, MemberColumnsRemaindersAndCountyLines) {
-    CountyRow a;
+    CountyCreditRow a;
     a.proje = "p1";
     a.shahrstan = "الف";
     a.cod_manb = "7";
@@ -247,10 +247,10 @@ TEST(CountyPrintRows, MemberColumnsRemaindersAndCountyLines) {
     a.daryafti[1] = 60;
     a.paid.t_p = 50;
     a.jamPardakht = 50;
-    CountyRow b = a;
+    CountyCreditRow b = a;
     b.proje = "p2";
     b.cod_manb = "8";
-    CountyRow c = a;
+    CountyCreditRow c = a;
     c.shahrstan = "ب";
 
     CountyTemplateChoice chapter;
