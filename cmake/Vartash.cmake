@@ -18,6 +18,23 @@ set(VARTASH_PCH_WIDGETS
   <QPainter> <QImage>)
 set(VARTASH_PCH_TEST <gtest/gtest.h> <gmock/gmock.h> <QTemporaryDir>)
 
+# Unity build. Each library and test is compiled a batch of its files at a time, so the Qt, gtest and kit headers are
+# parsed once a batch instead of once a file: that parsing is most of a fresh build's CPU time. Editing one file
+# recompiles its whole batch, so the batch is kept small.
+option(VARTASH_UNITY "Compile each library and test in batches of files" ON)
+set(VARTASH_UNITY_BATCH 8 CACHE STRING "Files compiled together in one batch of a unity build")
+
+# APART names files (relative to the target's folder) compiled on their own: they hold file-local helpers whose names
+# other files of the same target use too.
+function(_vartash_unity name)
+  cmake_parse_arguments(ARG "" "" "APART" ${ARGN})
+  if(VARTASH_UNITY)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${VARTASH_UNITY_BATCH})
+    list(TRANSFORM ARG_APART PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/)
+    set_source_files_properties(${ARG_APART} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+  endif()
+endfunction()
+
 # The target that holds the precompiled set for one combination ("core", "core-sql", "widgets", "widgets-sql",
 # "test"), made the first time a target asks for it.
 function(_vartash_pch_host kind out)
@@ -80,7 +97,7 @@ endfunction()
 # One static library a folder: every .cpp of the folder (and its templates/*.qrc) goes in, and those of the
 # feature folders named in FEATURES.
 function(vartash_library name)
-  cmake_parse_arguments(ARG "" "" "DEPS;FEATURES" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;FEATURES;UNITY_APART" ${ARGN})
   set(_dirs ${CMAKE_CURRENT_SOURCE_DIR})
   foreach(f ${ARG_FEATURES})
     list(APPEND _dirs ${CMAKE_CURRENT_SOURCE_DIR}/${f})
@@ -94,12 +111,13 @@ function(vartash_library name)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
   _vartash_qt_reach(${name} "${ARG_DEPS}")
+  _vartash_unity(${name} APART ${ARG_UNITY_APART})
 endfunction()
 
 # One test executable a folder of tests/, every .cpp in it. ctest runs it one test suite at a time (see
 # SuiteTests.cmake): a process per suite, not per case.
 function(vartash_test name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;UNITY_APART" ${ARGN})
   file(GLOB _src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h
                                    ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
   add_executable(${name} ${_src})
@@ -108,6 +126,7 @@ function(vartash_test name)
   target_compile_definitions(${name} PRIVATE
     VARTASH_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     VARTASH_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/data")
+  _vartash_unity(${name} APART ${ARG_UNITY_APART})
   if(VARTASH_PCH)
     _vartash_pch_host(test _host)
     target_precompile_headers(${name} REUSE_FROM ${_host})

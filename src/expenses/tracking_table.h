@@ -4,6 +4,7 @@
 
 #include "common/audit_stamp.h"
 #include "db/condition.h"
+#include "expenses/tracking_hand_off.h"
 #include "expenses/tracking_states.h"
 #include "ui/window_context.h"
 
@@ -13,8 +14,6 @@
 #include <optional>
 
 namespace vartash::expenses {
-
-inline const QString kTrackingTable = QStringLiteral("monitor");
 
 // The session's tracking database, opened on first use. Only editions whose features include tracking reach it;
 // elsewhere, and when it cannot be opened, an invalid database with *error (the driver's message when it failed).
