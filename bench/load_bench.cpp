@@ -33,11 +33,11 @@ namespace {
 const QString kLines = u"zir_form_sabt_hazina"_s;
 
 QSqlDatabase openAs(const QString &name, const QString &file) {
-    db::ConnectionSpec spec;
-    spec.engine = db::Engine::Sqlite;
-    spec.sqliteFile = file;
+    db::ConnectionTarget target;
+    target.engine = db::Engine::Sqlite;
+    target.sqliteFile = file;
     QString error;
-    if (!db::openConnection(name, spec, &error)) qFatal("%s", qPrintable(error));
+    if (!db::openConnection(name, target, &error)) qFatal("%s", qPrintable(error));
     return QSqlDatabase::database(name, false);
 }
 

@@ -14,7 +14,7 @@ const CodeRule &statementAmountRule();
 // The insurance premium, 6.6 % of the gross amount, exact in integers, a half to the even rial.
 qint64 insurancePremium(qint64 gross);
 
-// The tax withheld from a payment in percent by its date text ("yy/mm/dd", compared as text): none from 95/03/04,
+// The tax withheld from a payment in percent by its date text ("yy/mm/dd", compared in century order): none from 95/03/04,
 // 3 % from 91/06/19, 5 % before.
 int taxWithheldPercent(const QString &date);
 // That percentage of the gross amount, a half to the even rial.

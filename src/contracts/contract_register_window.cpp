@@ -34,7 +34,7 @@ namespace vartash::contracts {
 namespace {
 
 using ui::FieldKind;
-using ui::FieldSpec;
+using ui::FieldShape;
 using Command = ui::RecordForm::Command;
 
 const ui::RightsRequest kInsertRight{ui::Right::Insert, ui::RightsVariant::Common};
@@ -204,7 +204,7 @@ void ContractRegisterWindow::buildWindow() {
 
     const auto t = [](const char *name, const char *column, const QString &label, FieldKind kind = FieldKind::Text,
                       bool editable = true) {
-        return FieldSpec{.objectName = QString::fromLatin1(name),
+        return FieldShape{.objectName = QString::fromLatin1(name),
                          .column = QString::fromLatin1(column),
                          .label = label,
                          .kind = kind,
@@ -212,7 +212,7 @@ void ContractRegisterWindow::buildWindow() {
     };
     const auto beside = [](const char *name, const char *column, bool editable = true,
                            FieldKind kind = FieldKind::Text) {
-        return FieldSpec{.objectName = QString::fromLatin1(name),
+        return FieldShape{.objectName = QString::fromLatin1(name),
                          .column = QString::fromLatin1(column),
                          .kind = kind,
                          .editable = editable,
@@ -256,7 +256,7 @@ void ContractRegisterWindow::buildWindow() {
         t("DBEdit41", "t_vazyat", texts::kLabelStatusDate),
         t("DBEdit42", "garardad", texts::kLabelContractNumber),
         t("DBEdit43", "t_garardad", texts::kLabelContractDate),
-        FieldSpec{.objectName = u"DBComboBox1"_s,
+        FieldShape{.objectName = u"DBComboBox1"_s,
                   .column = u"v_gharardad"_s,
                   .label = texts::kLabelContractState,
                   .kind = FieldKind::Pick,

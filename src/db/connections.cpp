@@ -96,7 +96,7 @@ std::optional<ServerName> parseServerName(const QString &fileText) {
     return s;
 }
 
-QString ConnectionSpec::odbcConnectionText() const {
+QString ConnectionTarget::odbcConnectionText() const {
     QStringList parts;
     const QString driver = odbcDriver.isEmpty() ? detectFreeTdsDriver() : odbcDriver;
     parts << QStringLiteral("DRIVER={%1}").arg(driver);
@@ -119,7 +119,7 @@ QString ConnectionSpec::odbcConnectionText() const {
     return parts.join(QLatin1Char(';'));
 }
 
-QString ConnectionSpec::describe() const {
+QString ConnectionTarget::describe() const {
     if (engine == Engine::Sqlite) return QStringLiteral("SQLite: ") + sqliteFile;
     QStringList parts;
     parts << QStringLiteral("Data Source=") + server.text() << QStringLiteral("Initial Catalog=") + catalog;
@@ -132,13 +132,13 @@ QString ConnectionSpec::describe() const {
     return parts.join(QLatin1Char(';'));
 }
 
-std::optional<ConnectionSpec> perYearSpec(const Edition *edition, const InstallationSettings &settings,
+std::optional<ConnectionTarget> perYearTarget(const Edition *edition, const InstallationSettings &settings,
                                           const QString &serverNameText, QString *error) {
     if (!edition) {
         if (error) *error = QStringLiteral("شناسه نسخه برنامه در فايل id.txt شناخته نشد؛ رشته اتصال ساخته نشد");
         return std::nullopt;
     }
-    ConnectionSpec target;
+    ConnectionTarget target;
     target.role = DatabaseRole::PerYear;
     target.engine = settings.perYearEngine();
     target.catalog = settings.perYearCatalog(edition->id);
@@ -177,7 +177,7 @@ namespace {
 
 // A database on a server the settings fix: a file of the embedded installation, or the named server
 // with the login and password secret given (Windows authentication when no secret is named).
-std::optional<ConnectionSpec> fixedServerSpec(ConnectionSpec target, const InstallationSettings &settings,
+std::optional<ConnectionTarget> fixedServerTarget(ConnectionTarget target, const InstallationSettings &settings,
                                               const QString &serverSetting, const QString &what, const QString &login,
                                               std::optional<Secret> password, QString *error) {
     target.loginTimeoutSeconds = settings.loginTimeoutSeconds();
@@ -200,59 +200,59 @@ std::optional<ConnectionSpec> fixedServerSpec(ConnectionSpec target, const Insta
 
 } // namespace
 
-std::optional<ConnectionSpec> contractsSpec(const Edition *edition, const InstallationSettings &settings,
+std::optional<ConnectionTarget> contractsTarget(const Edition *edition, const InstallationSettings &settings,
                                             QString *error) {
     if (!edition) {
         if (error) *error = QStringLiteral("شناسه نسخه برنامه در فايل id.txt شناخته نشد؛ رشته اتصال ساخته نشد");
         return std::nullopt;
     }
-    ConnectionSpec target;
+    ConnectionTarget target;
     target.role = DatabaseRole::Contracts;
     target.engine = settings.contractsEngine();
     const QString what = QStringLiteral("قراردادها");
     if (edition->contracts == ContractsConnectionChoice::KelmutLogin) {
         target.catalog = settings.contractsCatalog();
-        return fixedServerSpec(target, settings, settings.kelmutContractsServer(), what, settings.makerLogin(),
+        return fixedServerTarget(target, settings, settings.kelmutContractsServer(), what, settings.makerLogin(),
                                Secret::DbPasswordKelmut, error);
     }
     // vorn's fixed text, which the other editions keep unchanged: Windows authentication.
     target.catalog = settings.vornContractsCatalog();
-    return fixedServerSpec(target, settings, settings.vornContractsServer(), what, QString(), std::nullopt, error);
+    return fixedServerTarget(target, settings, settings.vornContractsServer(), what, QString(), std::nullopt, error);
 }
 
-std::optional<ConnectionSpec> trackingSpec(const InstallationSettings &settings, QString *error) {
-    ConnectionSpec target;
+std::optional<ConnectionTarget> trackingTarget(const InstallationSettings &settings, QString *error) {
+    ConnectionTarget target;
     target.role = DatabaseRole::Tracking;
     target.engine = settings.trackingEngine();
     target.catalog = settings.trackingCatalog();
-    return fixedServerSpec(target, settings, settings.trackingServer(), QStringLiteral("پيگيري اسناد"),
+    return fixedServerTarget(target, settings, settings.trackingServer(), QStringLiteral("پيگيري اسناد"),
                            settings.trackingLogin(), Secret::DbPasswordTracking, error);
 }
 
-std::optional<ConnectionSpec> reviewSpec(const InstallationSettings &settings, QString *error) {
-    ConnectionSpec target;
+std::optional<ConnectionTarget> reviewTarget(const InstallationSettings &settings, QString *error) {
+    ConnectionTarget target;
     target.role = DatabaseRole::Review;
     target.readOnly = true;
     target.engine = settings.reviewEngine();
     target.catalog = settings.reviewCatalog();
     // Same server and login as the contracts text of kelmut, with a catalog of its own.
-    return fixedServerSpec(target, settings, settings.kelmutContractsServer(), QStringLiteral("رسيدگي"),
+    return fixedServerTarget(target, settings, settings.kelmutContractsServer(), QStringLiteral("رسيدگي"),
                            settings.makerLogin(), Secret::DbPasswordKelmut, error);
 }
 
-std::optional<ConnectionSpec> earlierYearSpec(const InstallationSettings &settings, const QString &year,
+std::optional<ConnectionTarget> earlierYearTarget(const InstallationSettings &settings, const QString &year,
                                               QString *error) {
     static const QRegularExpression twoDigits(QStringLiteral("^[0-9]{2}$"));
     if (!twoDigits.match(year).hasMatch()) {
         if (error) *error = QStringLiteral("سال مالي %1 معتبر نيست").arg(year);
         return std::nullopt;
     }
-    ConnectionSpec target;
+    ConnectionTarget target;
     target.role = DatabaseRole::EarlierYear;
     target.year = year;
     target.engine = settings.earlierYearsEngine();
     target.catalog = settings.earlierYearCatalog(year);
-    return fixedServerSpec(target, settings, settings.earlierYearsServer(), QStringLiteral("سالهاي قبل"),
+    return fixedServerTarget(target, settings, settings.earlierYearsServer(), QStringLiteral("سالهاي قبل"),
                            settings.earlierYearsLogin(), Secret::DbPasswordEarlierYears, error);
 }
 
@@ -278,7 +278,7 @@ QString missingDatabaseFileMessage(const QString &sqliteFile) {
         .arg(QDir::toNativeSeparators(sqliteFile));
 }
 
-bool openConnection(const QString &connectionName, const ConnectionSpec &target, QString *error) {
+bool openConnection(const QString &connectionName, const ConnectionTarget &target, QString *error) {
     if (QSqlDatabase::contains(connectionName)) {
         QSqlDatabase existing = QSqlDatabase::database(connectionName, false);
         if (existing.isOpen()) return true;
@@ -379,19 +379,19 @@ QString Connections::connectionName(DatabaseRole role, const QString &year) cons
     return m_prefix + QLatin1Char('_') + databaseRoleName(role, year);
 }
 
-std::optional<ConnectionSpec> Connections::connectionSpec(DatabaseRole role, const QString &year) const {
+std::optional<ConnectionTarget> Connections::connectionTarget(DatabaseRole role, const QString &year) const {
     QString ignored;
     switch (role) {
     case DatabaseRole::PerYear:
-        return perYearSpec(m_edition, m_settings, m_serverNameText, &ignored);
+        return perYearTarget(m_edition, m_settings, m_serverNameText, &ignored);
     case DatabaseRole::Contracts:
-        return contractsSpec(m_edition, m_settings, &ignored);
+        return contractsTarget(m_edition, m_settings, &ignored);
     case DatabaseRole::Tracking:
-        return trackingSpec(m_settings, &ignored);
+        return trackingTarget(m_settings, &ignored);
     case DatabaseRole::Review:
-        return reviewSpec(m_settings, &ignored);
+        return reviewTarget(m_settings, &ignored);
     case DatabaseRole::EarlierYear:
-        return earlierYearSpec(m_settings, year, &ignored);
+        return earlierYearTarget(m_settings, year, &ignored);
     }
     return std::nullopt;
 }
@@ -403,22 +403,22 @@ QSqlDatabase Connections::database(DatabaseRole role, const QString &year) {
         if (db.isOpen()) return db;
     }
     QString error;
-    std::optional<ConnectionSpec> s;
+    std::optional<ConnectionTarget> s;
     switch (role) {
     case DatabaseRole::PerYear:
-        s = perYearSpec(m_edition, m_settings, m_serverNameText, &error);
+        s = perYearTarget(m_edition, m_settings, m_serverNameText, &error);
         break;
     case DatabaseRole::Contracts:
-        s = contractsSpec(m_edition, m_settings, &error);
+        s = contractsTarget(m_edition, m_settings, &error);
         break;
     case DatabaseRole::Tracking:
-        s = trackingSpec(m_settings, &error);
+        s = trackingTarget(m_settings, &error);
         break;
     case DatabaseRole::Review:
-        s = reviewSpec(m_settings, &error);
+        s = reviewTarget(m_settings, &error);
         break;
     case DatabaseRole::EarlierYear:
-        s = earlierYearSpec(m_settings, year, &error);
+        s = earlierYearTarget(m_settings, year, &error);
         break;
     }
     if (!s) {

@@ -36,7 +36,7 @@ struct ServerName {
 std::optional<ServerName> parseServerName(const QString &fileText);
 
 // Everything needed to open one database. The password is held here only to connect; describe() masks it.
-struct ConnectionSpec {
+struct ConnectionTarget {
     DatabaseRole role = DatabaseRole::PerYear;
     QString year; // for EarlierYear
     Engine engine = Engine::Sqlite;
@@ -62,13 +62,13 @@ struct ConnectionSpec {
 
 // Builds the connection of each database from the edition, the settings and the server name text. On a refusal
 // (unknown edition, invalid server name) returns nullopt and sets a Persian message.
-std::optional<ConnectionSpec> perYearSpec(const Edition *edition, const InstallationSettings &settings,
+std::optional<ConnectionTarget> perYearTarget(const Edition *edition, const InstallationSettings &settings,
                                           const QString &serverNameText, QString *error);
-std::optional<ConnectionSpec> contractsSpec(const Edition *edition, const InstallationSettings &settings,
+std::optional<ConnectionTarget> contractsTarget(const Edition *edition, const InstallationSettings &settings,
                                             QString *error);
-std::optional<ConnectionSpec> trackingSpec(const InstallationSettings &settings, QString *error);
-std::optional<ConnectionSpec> reviewSpec(const InstallationSettings &settings, QString *error);
-std::optional<ConnectionSpec> earlierYearSpec(const InstallationSettings &settings, const QString &year,
+std::optional<ConnectionTarget> trackingTarget(const InstallationSettings &settings, QString *error);
+std::optional<ConnectionTarget> reviewTarget(const InstallationSettings &settings, QString *error);
+std::optional<ConnectionTarget> earlierYearTarget(const InstallationSettings &settings, const QString &year,
                                               QString *error);
 
 // The ODBC driver for SQL Server: "FreeTDS" when registered with unixODBC, else the path of libtdsodbc.so.
@@ -77,7 +77,7 @@ QString detectFreeTdsDriver();
 // Opens a named Qt SQL connection from its description. SQLite connections get exact (case-sensitive) LIKE and foreign
 // keys off; SQL Server connections a login timeout. On failure returns false and sets the driver's message
 // (never the connection text).
-bool openConnection(const QString &connectionName, const ConnectionSpec &target, QString *error);
+bool openConnection(const QString &connectionName, const ConnectionTarget &target, QString *error);
 // The message for a database file of the installation that is not there, naming it.
 QString missingDatabaseFileMessage(const QString &sqliteFile);
 
@@ -113,7 +113,7 @@ public:
     QSqlDatabase database(DatabaseRole role, const QString &year = {});
 
     // The connection of a role (nullopt when it cannot be built), for display and for the schema upgrade.
-    std::optional<ConnectionSpec> connectionSpec(DatabaseRole role, const QString &year = {}) const;
+    std::optional<ConnectionTarget> connectionTarget(DatabaseRole role, const QString &year = {}) const;
     QString connectionName(DatabaseRole role, const QString &year = {}) const;
 
     const Edition *edition() const { return m_edition; }

@@ -119,15 +119,15 @@ bool Installation::prepareEmbeddedDatabase(Connections &connections, DatabaseRol
     }
     if (engine != Engine::Sqlite) return true; // a server database is made by its administrator, not by the program
 
-    auto target = connections.connectionSpec(role, year);
+    auto target = connections.connectionTarget(role, year);
     if (!target) {
         QString why;
         switch (role) {
         case DatabaseRole::PerYear:
-            perYearSpec(connections.edition(), settings, QString(), &why);
+            perYearTarget(connections.edition(), settings, QString(), &why);
             break;
         case DatabaseRole::Contracts:
-            contractsSpec(connections.edition(), settings, &why);
+            contractsTarget(connections.edition(), settings, &why);
             break;
         default:
             why = QStringLiteral("تنظيمات پايگاه داده %1 ناقص است").arg(databaseRoleName(role, year));
@@ -204,7 +204,7 @@ std::unique_ptr<Installation> Installation::openOrCreate(const QString &homeDir,
         const Edition *edition = readable ? findEdition(idText) : nullptr;
         const Connections probe(edition, settings, QString(), QStringLiteral("vartash_probe"));
         for (DatabaseRole role : embeddedRoles(edition)) {
-            const auto target = probe.connectionSpec(role);
+            const auto target = probe.connectionTarget(role);
             if (target && target->engine == Engine::Sqlite && !QFileInfo(target->sqliteFile).isFile()) {
                 if (error)
                     *error = missingDatabaseFileMessage(target->sqliteFile) +
@@ -248,7 +248,7 @@ std::unique_ptr<Installation> Installation::openOrCreate(const QString &homeDir,
     // An earlier year is made with the installation; a year named later is not made here: the screens that read it
     // say that its file is missing.
     for (const QString &year : settings.earlierYears()) {
-        const auto target = setup.connectionSpec(DatabaseRole::EarlierYear, year);
+        const auto target = setup.connectionTarget(DatabaseRole::EarlierYear, year);
         if (!firstStart && target && target->engine == Engine::Sqlite && !QFileInfo(target->sqliteFile).isFile())
             continue;
         if (!prepareEmbeddedDatabase(setup, DatabaseRole::EarlierYear, year, settings, firstStart, error))

@@ -17,7 +17,7 @@ namespace vartash::report {
 inline constexpr double kTextPaddingX = 0.6;
 inline constexpr double kTextPaddingY = 0.3;
 
-QFont makeFont(const FontSpec &fontStyle);
+QFont makeFont(const FontShape &fontStyle);
 
 struct PageElement {
     enum Kind { Text, Line, Frame, Picture };
@@ -26,7 +26,7 @@ struct PageElement {
     QString text;            // Text: the whole text
     QStringList lines;       // Text: the lines as printed (wrapped or split at line breaks)
     double lineHeight = 0.0; // mm
-    FontSpec font;
+    FontShape font;
     Qt::Alignment align = Qt::AlignRight | Qt::AlignVCenter;
     bool rightToLeft = true;
     double rotation = 0.0;
@@ -61,8 +61,8 @@ struct UnfitText {
 struct ReportDocument {
     QString name;
     QString title;
-    PageSpec page;
-    PreviewSpec preview;
+    PageShape page;
+    PreviewShape preview;
     QVector<ReportPage> pages;
     QVector<UnfitText> unfitTexts;
 

@@ -160,14 +160,14 @@ QString fontFamily(const ReportDocument &document) {
     for (const ReportPage &page : document.pages)
         for (const PageElement &e : page.elements)
             if (e.kind == PageElement::Text && !e.value.isValid()) return e.font.family;
-    return FontSpec().family;
+    return FontShape().family;
 }
 
 double fontSize(const ReportDocument &document) {
     for (const ReportPage &page : document.pages)
         for (const PageElement &e : page.elements)
             if (e.kind == PageElement::Text && e.band == BandKind::Master) return e.font.sizePt;
-    return FontSpec().sizePt;
+    return FontShape().sizePt;
 }
 
 // Room a spreadsheet program keeps between a cell's border and its text, and the word processors' cell padding.

@@ -15,7 +15,7 @@
 
 namespace vartash::report {
 
-QFont makeFont(const FontSpec &fontStyle) {
+QFont makeFont(const FontShape &fontStyle) {
     QFont font(fontStyle.family);
     font.setPointSizeF(fontStyle.sizePt);
     font.setBold(fontStyle.bold);
@@ -58,7 +58,7 @@ public:
         m_device.setDotsPerMeterY(dpm);
     }
 
-    double lineHeightMm(const FontSpec &fontStyle) {
+    double lineHeightMm(const FontShape &fontStyle) {
         auto it = m_lineHeights.constFind(key(fontStyle));
         if (it != m_lineHeights.constEnd()) return *it;
         const double h = pxToMm(QFontMetricsF(makeFont(fontStyle), &m_device).lineSpacing());
@@ -66,13 +66,13 @@ public:
         return h;
     }
 
-    double widthMm(const QString &text, const FontSpec &fontStyle) {
+    double widthMm(const QString &text, const FontShape &fontStyle) {
         return pxToMm(metrics(fontStyle).horizontalAdvance(text));
     }
 
     // Breaks every paragraph only at blanks, so a word, an amount or a code is never cut in two; a word
     // wider than the width keeps a line of its own. Blanks inside a line stay as written.
-    QStringList wrap(const QString &text, const FontSpec &fontStyle, double widthMm) {
+    QStringList wrap(const QString &text, const FontShape &fontStyle, double widthMm) {
         QStringList lines;
         for (const QString &paragraph : text.split(u'\n')) {
             qsizetype lineStart = -1;
@@ -98,10 +98,10 @@ public:
     }
 
 private:
-    static QString key(const FontSpec &s) {
+    static QString key(const FontShape &s) {
         return s.family + u'|' + QString::number(s.sizePt) + (s.bold ? u'b' : u'-') + (s.italic ? u'i' : u'-');
     }
-    const QFontMetricsF &metrics(const FontSpec &fontStyle) {
+    const QFontMetricsF &metrics(const FontShape &fontStyle) {
         const QString k = key(fontStyle);
         auto it = m_metrics.find(k);
         if (it == m_metrics.end()) it = m_metrics.emplace(k, QFontMetricsF(makeFont(fontStyle), &m_device)).first;
@@ -656,7 +656,7 @@ private:
         QVector<double> sizes{item.font.sizePt};
         for (double pt = item.font.sizePt - kFontStep; pt >= kMinFontPt - kEpsilon; pt -= kFontStep) sizes << pt;
 
-        FontSpec font = item.font;
+        FontShape font = item.font;
         if (figure) font.family = figureFamily();
         QStringList lines;
         // A little room to spare: at screen resolutions glyphs come out slightly wider than measured.

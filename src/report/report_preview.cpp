@@ -113,7 +113,7 @@ ReportPreview::ReportPreview(ReportDocument document, QWidget *parent)
     bar->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_toolbar);
 
-    const PreviewSpec &offer = m_document.preview;
+    const PreviewShape &offer = m_document.preview;
     if (offer.offers(QStringLiteral("print"))) {
         QToolButton *b = addButton(QStringLiteral("printButton"), QStringLiteral("چاپ"), QStringLiteral("print"));
         connect(b, &QToolButton::clicked, this, &ReportPreview::print);

@@ -188,7 +188,7 @@ public:
         m_device.setDotsPerMeterX(dpm);
         m_device.setDotsPerMeterY(dpm);
     }
-    double widthMm(const QString &text, const FontSpec &font) {
+    double widthMm(const QString &text, const FontShape &font) {
         const QString key = font.family + u'|' + QString::number(font.sizePt) + (font.bold ? u'b' : u'-') +
                             (font.italic ? u'i' : u'-');
         auto it = m_metrics.find(key);
@@ -211,7 +211,7 @@ constexpr double kKeptShare = 0.7;
 
 } // namespace
 
-double textWidthMm(const QString &text, const FontSpec &font) {
+double textWidthMm(const QString &text, const FontShape &font) {
     return measure().widthMm(text, font);
 }
 

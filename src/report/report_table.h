@@ -10,7 +10,7 @@ struct TableCell {
     QVariant value; // a number for cells that show one number
     QString numberFormat;
     bool bold = false;
-    FontSpec font;          // as printed; fitTable may make it smaller
+    FontShape font;          // as printed; fitTable may make it smaller
     bool rightToLeft = true; // false: the page draws the text left to right (": صفحه" reads "صفحه :")
     Qt::Alignment align = Qt::AlignRight;
     int column = 0; // in the column grid of the whole report, 0 = rightmost
@@ -49,7 +49,7 @@ QVector<QVector<TableSlot>> tableSlots(const ReportTable &table);
 // a smaller font, so nothing is cut or split.
 void fitTable(ReportTable &table, double paddingMm, double maxWidthMm);
 // Width in mm of a text in a font (one line).
-double textWidthMm(const QString &text, const FontSpec &font);
+double textWidthMm(const QString &text, const FontShape &font);
 // The widest part of a text that must stay on one line: the whole of an amount or code, else its longest word.
 double unbreakableWidthMm(const TableCell &cell);
 

@@ -32,7 +32,7 @@ QString bandKindName(BandKind kind) {
     return QString();
 }
 
-QRectF PageSpec::printableMm() const {
+QRectF PageShape::printableMm() const {
     return QRectF(marginsMm.left(), marginsMm.top(), sizeMm.width() - marginsMm.left() - marginsMm.right(),
                   sizeMm.height() - marginsMm.top() - marginsMm.bottom());
 }
@@ -102,7 +102,7 @@ public:
         return c;
     }
 
-    FontSpec font(const QJsonValue &v, FontSpec base) {
+    FontShape font(const QJsonValue &v, FontShape base) {
         const QJsonObject o = v.toObject();
         if (o.contains(QStringLiteral("family"))) base.family = o.value(QStringLiteral("family")).toString();
         if (o.contains(QStringLiteral("size"))) base.sizePt = o.value(QStringLiteral("size")).toDouble(base.sizePt);
@@ -277,7 +277,7 @@ public:
     }
 
     void page(const QJsonObject &o) {
-        PageSpec &p = m_t.page;
+        PageShape &p = m_t.page;
         p.sizeName = o.value(QStringLiteral("size")).toString(QStringLiteral("A4"));
         QSizeF size;
         if (p.sizeName.compare(QLatin1String("custom"), Qt::CaseInsensitive) == 0) {
@@ -315,7 +315,7 @@ public:
         m_t.name = root.value(QStringLiteral("name")).toString();
         m_t.title = root.value(QStringLiteral("title")).toString(m_t.name);
         page(root.value(QStringLiteral("page")).toObject());
-        m_defaultFont = font(root.value(QStringLiteral("font")), FontSpec());
+        m_defaultFont = font(root.value(QStringLiteral("font")), FontShape());
         m_styles = root.value(QStringLiteral("styles")).toObject();
         if (root.contains(QStringLiteral("preview"))) {
             const QJsonObject pv = root.value(QStringLiteral("preview")).toObject();
@@ -392,7 +392,7 @@ public:
 
 private:
     ReportTemplate &m_t;
-    FontSpec m_defaultFont;
+    FontShape m_defaultFont;
     QJsonObject m_styles;
 };
 

@@ -28,13 +28,13 @@ enum class BandKind {
 };
 QString bandKindName(BandKind kind);
 
-struct FontSpec {
+struct FontShape {
     QString family = QStringLiteral("Noto Naskh Arabic");
     double sizePt = 10.0;
     bool bold = false;
     bool italic = false;
     bool underline = false;
-    bool operator==(const FontSpec &o) const = default;
+    bool operator==(const FontShape &o) const = default;
 };
 
 enum FrameSide { FrameLeft = 1, FrameTop = 2, FrameRight = 4, FrameBottom = 8, FrameAll = 15 };
@@ -51,7 +51,7 @@ struct TemplateItem {
     QString name;
     QRectF rect;             // mm inside the band; x from the left edge of the printable area
     QVector<TextPart> parts; // Text
-    FontSpec font;
+    FontShape font;
     Qt::Alignment align = Qt::AlignRight | Qt::AlignVCenter;
     TextDirection direction = TextDirection::Auto;
     bool wrap = false;
@@ -86,7 +86,7 @@ struct TemplateGroup {
     std::optional<TemplateBand> footer;
 };
 
-struct PageSpec {
+struct PageShape {
     QString sizeName = QStringLiteral("A4");
     QSizeF sizeMm = {210.0, 297.0}; // after orientation
     bool landscape = false;
@@ -95,7 +95,7 @@ struct PageSpec {
 };
 
 // Which commands the preview offers: print, export, email, zoom, find, navigate.
-struct PreviewSpec {
+struct PreviewShape {
     QSet<QString> buttons = {QStringLiteral("print"), QStringLiteral("export"), QStringLiteral("email"),
                              QStringLiteral("zoom"),  QStringLiteral("find"),   QStringLiteral("navigate")};
     int copies = 1;
@@ -116,8 +116,8 @@ public:
 
     QString name;
     QString title;
-    PageSpec page;
-    PreviewSpec preview;
+    PageShape page;
+    PreviewShape preview;
     QString masterDataset;
     Expression rowCondition; // rows failing it are neither printed nor summed
     bool titleBeforeHeader = true;

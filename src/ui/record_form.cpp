@@ -190,13 +190,13 @@ QString RecordForm::fieldTitle(const QString &column) const {
     return title.isEmpty() ? column : title;
 }
 
-QGridLayout *RecordForm::buildFields(const QList<FieldSpec> &fields) {
+QGridLayout *RecordForm::buildFields(const QList<FieldShape> &fields) {
     auto *grid = new QGridLayout;
     int row = -1;
     int column = 1;
-    for (const FieldSpec &fieldSpec : fields) {
+    for (const FieldShape &fieldShape : fields) {
         QWidget *editor = nullptr;
-        switch (fieldSpec.kind) {
+        switch (fieldShape.kind) {
         case FieldKind::Text:
             editor = new QLineEdit(this);
             break;
@@ -207,36 +207,36 @@ QGridLayout *RecordForm::buildFields(const QList<FieldSpec> &fields) {
             editor = new PersianDateEdit(this);
             break;
         case FieldKind::Check:
-            editor = new QCheckBox(fieldSpec.label, this);
+            editor = new QCheckBox(fieldShape.label, this);
             break;
         case FieldKind::ShownOnly:
             editor = new QLabel(this);
             break;
         case FieldKind::Pick: {
             auto *combo = new QComboBox(this);
-            combo->addItems(fieldSpec.choices);
+            combo->addItems(fieldShape.choices);
             editor = combo;
             break;
         }
         }
-        editor->setObjectName(fieldSpec.objectName);
-        if (!fieldSpec.label.isEmpty()) m_titles.insert(fieldSpec.column, withoutColon(fieldSpec.label));
-        if (fieldSpec.besideThePrevious && row >= 0) {
+        editor->setObjectName(fieldShape.objectName);
+        if (!fieldShape.label.isEmpty()) m_titles.insert(fieldShape.column, withoutColon(fieldShape.label));
+        if (fieldShape.besideThePrevious && row >= 0) {
             grid->addWidget(editor, row, ++column);
         } else {
             ++row;
             column = 1;
             // Right to left: column 0 stands at the right edge, so the label comes first.
-            if (fieldSpec.kind != FieldKind::Check && !fieldSpec.label.isEmpty())
-                grid->addWidget(new QLabel(fieldSpec.label, this), row, 0);
+            if (fieldShape.kind != FieldKind::Check && !fieldShape.label.isEmpty())
+                grid->addWidget(new QLabel(fieldShape.label, this), row, 0);
             grid->addWidget(editor, row, column);
         }
         FieldOptions options;
-        options.editable = fieldSpec.editable;
-        options.checkedText = fieldSpec.checkedText;
-        options.uncheckedText = fieldSpec.uncheckedText;
-        bindField(editor, fieldSpec.column, options);
-        m_bindings.last().required = fieldSpec.required;
+        options.editable = fieldShape.editable;
+        options.checkedText = fieldShape.checkedText;
+        options.uncheckedText = fieldShape.uncheckedText;
+        bindField(editor, fieldShape.column, options);
+        m_bindings.last().required = fieldShape.required;
     }
     return grid;
 }

@@ -61,7 +61,7 @@ enum class FieldKind {
 };
 
 // One field of a record form: where its value lives and how it is shown.
-struct FieldSpec {
+struct FieldShape {
     QString objectName;
     QString column;
     QString label = {};
@@ -130,7 +130,7 @@ public:
     // Builds, names and binds the editors of a field list and lays them out right to left, label then editor, one
     // row a field; returns the layout for the window to place. Text boxes take no more characters than their
     // columns hold in the schema registry.
-    QGridLayout *buildFields(const QList<FieldSpec> &fields);
+    QGridLayout *buildFields(const QList<FieldShape> &fields);
     // The field's name as users see it in messages (its label without the colon, else its column).
     QString fieldTitle(const QString &column) const;
     void setFieldEditable(QWidget *editor, bool editable);

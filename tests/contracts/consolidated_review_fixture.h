@@ -62,7 +62,7 @@ protected:
         reviewName = u"review_writer_%1"_s.arg(counter);
         {
             QSqlDatabase writer = QSqlDatabase::addDatabase(u"QSQLITE"_s, reviewName);
-            writer.setDatabaseName(connections->connectionSpec(db::DatabaseRole::Review)->sqliteFile);
+            writer.setDatabaseName(connections->connectionTarget(db::DatabaseRole::Review)->sqliteFile);
             ASSERT_TRUE(writer.open());
         }
         for (const QSqlDatabase &db : {year, contracts, reviewWriter()}) {

@@ -68,7 +68,7 @@ TEST(Editions, EachEditionBuildsItsPerYearConnection) {
         ASSERT_TRUE(e);
         EXPECT_EQ(templateDisplayText(*e, settings, QStringLiteral("srv1")), QString::fromUtf8(c.display));
         QString error;
-        const auto target = perYearSpec(e, settings, QStringLiteral("srv1\r\n"), &error);
+        const auto target = perYearTarget(e, settings, QStringLiteral("srv1\r\n"), &error);
         ASSERT_TRUE(target) << error.toStdString();
         EXPECT_EQ(target->server.text(), QString::fromUtf8(c.dataSource));
         EXPECT_EQ(target->catalog, QStringLiteral("Etebarat96"));
@@ -92,14 +92,14 @@ TEST(Editions, EachEditionBuildsItsPerYearConnection) {
     settings.setValue(QStringLiteral("Servers/kelmut_contracts_server"), QStringLiteral("fs1\\sql2008"));
     settings.setValue(QStringLiteral("Servers/vorn_contracts_server"), QStringLiteral("maker-pc"));
     QString error;
-    const auto kelmut = contractsSpec(findEdition(QStringLiteral("kelmut")), settings, &error);
+    const auto kelmut = contractsTarget(findEdition(QStringLiteral("kelmut")), settings, &error);
     ASSERT_TRUE(kelmut) << error.toStdString();
     EXPECT_EQ(kelmut->server.text(), QStringLiteral("fs1\\sql2008"));
     EXPECT_EQ(kelmut->catalog, QStringLiteral("gharardadha"));
     EXPECT_EQ(kelmut->userId, QStringLiteral("Tarvesh"));
     EXPECT_EQ(kelmut->password, QStringLiteral("tevrak586"));
     for (const char *id : {"vorn", "zorib", "qavu", "lamik"}) {
-        const auto fixed = contractsSpec(findEdition(QString::fromLatin1(id)), settings, &error);
+        const auto fixed = contractsTarget(findEdition(QString::fromLatin1(id)), settings, &error);
         ASSERT_TRUE(fixed) << id;
         EXPECT_TRUE(fixed->integratedSecurity) << id;
         EXPECT_EQ(fixed->server.text(), QStringLiteral("maker-pc")) << id;
@@ -125,7 +125,7 @@ TEST(Editions, OnlyTheExactWholeTextSelectsAnEdition) {
     QTemporaryDir dir;
     InstallationSettings settings(dir.path());
     QString error;
-    EXPECT_FALSE(perYearSpec(nullptr, settings, QStringLiteral("srv"), &error));
+    EXPECT_FALSE(perYearTarget(nullptr, settings, QStringLiteral("srv"), &error));
     EXPECT_FALSE(error.isEmpty());
 }
 
@@ -165,14 +165,14 @@ TEST(ServerName, AcceptsHostInstanceAndPortOnly) {
     settings.setValue(QStringLiteral("Engine/per_year"), QStringLiteral("sqlserver"));
     QString error;
     EXPECT_FALSE(
-        perYearSpec(findEdition(QStringLiteral("vorn")), settings, QStringLiteral("srv;Database=master"), &error));
+        perYearTarget(findEdition(QStringLiteral("vorn")), settings, QStringLiteral("srv;Database=master"), &error));
     EXPECT_FALSE(error.isEmpty());
     // kelmut adds its own instance: a file that names one is refused.
-    EXPECT_FALSE(perYearSpec(findEdition(QStringLiteral("kelmut")), settings, QStringLiteral("srv\\other"), &error));
+    EXPECT_FALSE(perYearTarget(findEdition(QStringLiteral("kelmut")), settings, QStringLiteral("srv\\other"), &error));
 }
 
 TEST(ServerName, OdbcValuesCannotAddKeys) {
-    ConnectionSpec target;
+    ConnectionTarget target;
     target.engine = Engine::SqlServer;
     target.server = *parseServerName(QStringLiteral("srv1"));
     target.catalog = QStringLiteral("cat");
@@ -197,7 +197,7 @@ TEST(UnreachableServer, GivesTheDriversMessageQuickly) {
         port = ntohs(addr.sin_port);
         ::close(fd);
     }
-    ConnectionSpec target;
+    ConnectionTarget target;
     target.engine = Engine::SqlServer;
     target.server = *parseServerName(QStringLiteral("127.0.0.1,%1").arg(port));
     target.catalog = QStringLiteral("gharardadha");

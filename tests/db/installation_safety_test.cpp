@@ -118,7 +118,7 @@ TEST(LaterStart, aMissingDataFileStopsItAndNothingIsMade) {
             const InstallationSettings settings(dir.path());
             Connections probe(findEdition(QStringLiteral("vorn")), settings, QStringLiteral("localhost"),
                               QStringLiteral("probe"));
-            file = probe.connectionSpec(role)->sqliteFile;
+            file = probe.connectionTarget(role)->sqliteFile;
         }
         ASSERT_TRUE(QFile::remove(file));
         const auto before = filesUnder(dir.path());

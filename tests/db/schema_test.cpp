@@ -113,13 +113,13 @@ TEST_F(EmbeddedInstallation, CreatesEveryTableAndTheStartRowsOnceOnly) {
 
 TEST_F(EmbeddedInstallation, EveryTableRoundTripsARow) {
     // The review database is read only for the program; the test writes through a connection of its own.
-    auto reviewSpec = *connections->connectionSpec(DatabaseRole::Review);
+    auto reviewTarget = *connections->connectionTarget(DatabaseRole::Review);
     QString reviewError;
     EXPECT_LT(insertRow(connections->review(), QStringLiteral("asnad"),
                         {{QStringLiteral("radif"), QStringLiteral("1")}}, &reviewError),
               0);
-    reviewSpec.readOnly = false;
-    ASSERT_TRUE(openConnection(QStringLiteral("writable_review"), reviewSpec, &reviewError))
+    reviewTarget.readOnly = false;
+    ASSERT_TRUE(openConnection(QStringLiteral("writable_review"), reviewTarget, &reviewError))
         << reviewError.toStdString();
     for (const Table &t : allTables()) {
         QSqlDatabase db = t.database == DatabaseRole::Review ? QSqlDatabase::database(QStringLiteral("writable_review"))

@@ -70,7 +70,7 @@ QSqlDatabase FrameEnvironment::db() const {
         const db::InstallationSettings settings(m_dir.path());
         QString error;
         const auto target =
-            db::perYearSpec(db::findEdition(QStringLiteral("vorn")), settings, QStringLiteral("localhost"), &error);
+            db::perYearTarget(db::findEdition(QStringLiteral("vorn")), settings, QStringLiteral("localhost"), &error);
         EXPECT_TRUE(target) << error.toStdString();
         EXPECT_TRUE(db::openConnection(self->m_sideConnection, *target, &error)) << error.toStdString();
     }

@@ -63,7 +63,7 @@ TEST(StartupWindow, kelmutBuildsItsConnectionWithTheInstanceName) {
     // On SQL Server the same edition reaches the named instance of the server in the file.
     env.session.settings->setValue(QStringLiteral("Engine/per_year"), QStringLiteral("sqlserver"));
     QString error;
-    const auto target = db::perYearSpec(kelmut, *env.session.settings, env.session.edition.serverName, &error);
+    const auto target = db::perYearTarget(kelmut, *env.session.settings, env.session.edition.serverName, &error);
     ASSERT_TRUE(target.has_value()) << error.toStdString();
     EXPECT_EQ(target->server.text(), QStringLiteral("fileserver\\SQL2008"));
     EXPECT_TRUE(env.session.edition.perYearConnectionText.endsWith(QStringLiteral("fileserver\\SQL2008")))

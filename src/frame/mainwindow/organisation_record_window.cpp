@@ -31,7 +31,7 @@ QString jpegFilter() {
     return parts.value(0) + QStringLiteral(" (") + parts.value(1) + QLatin1Char(')');
 }
 
-QList<ui::FieldSpec> fieldList() {
+QList<ui::FieldShape> fieldList() {
     using ui::FieldKind;
     return {
         // The organisation names are shown, never changed here.

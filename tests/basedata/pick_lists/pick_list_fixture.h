@@ -65,7 +65,7 @@ protected:
         ASSERT_TRUE(dir.isValid());
         static int counter = 0;
         connectionName = QStringLiteral("picklists%1").arg(++counter);
-        db::ConnectionSpec connection;
+        db::ConnectionTarget connection;
         connection.sqliteFile = dir.filePath(QStringLiteral("data.sqlite"));
         QString error;
         ASSERT_TRUE(db::openConnection(connectionName, connection, &error)) << error.toStdString();
