@@ -347,11 +347,14 @@ TEST_F(SeededYear, TwoComputationsWhileLinesAreInsertedEachSeeOneSnapshot) {
     QString error;
     ASSERT_GE(db::insertRow(db, u"atbar_ablagi"_s, {{u"proje"_s, u"SNAP"_s}, {u"jam_atabr"_s, 0}}, &error), 0);
 
+    // The writer keeps saving until the readers have computed several times over its saves, however fast either
+    // side is.
     std::atomic<bool> writing{true};
     std::atomic<int> written{0};
+    std::atomic<int> computations{0};
     std::thread writer([&] {
         QSqlDatabase w = openYearFile(path, name + u"_writer"_s);
-        for (int n = 1; n <= 150; ++n) {
+        for (int n = 1; n <= 100000 && (n <= 150 || computations < 6); ++n) {
             w.transaction();
             db::insertRow(w, u"zir_form_sabt_hazina"_s,
                           {{u"proje"_s, u"SNAP"_s}, {u"cod"_s, 18}, {u"mablag"_s, 1}, {u"t"_s, QString::number(n)}});
@@ -365,7 +368,6 @@ TEST_F(SeededYear, TwoComputationsWhileLinesAreInsertedEachSeeOneSnapshot) {
         writing = false;
     });
 
-    std::atomic<int> computations{0};
     std::vector<std::string> failures[2];
     auto reader = [&](int r) {
         QSqlDatabase rd = openYearFile(path, name + u"_reader"_s + QString::number(r));
@@ -380,7 +382,8 @@ TEST_F(SeededYear, TwoComputationsWhileLinesAreInsertedEachSeeOneSnapshot) {
             const AbsorptionResult res = computeAbsorption(rd, req);
             if (!res.ok()) {
                 failures[r].push_back(res.error().toStdString());
-                continue;
+                computations = 1 << 20; // lets the writer stop
+                break;
             }
             const KeyFigures &f = res.at(key);
             const qint64 n = f.credit[0];
@@ -399,7 +402,7 @@ TEST_F(SeededYear, TwoComputationsWhileLinesAreInsertedEachSeeOneSnapshot) {
     for (const QString &c : QSqlDatabase::connectionNames())
         if (c.startsWith(name + u"_"_s)) QSqlDatabase::removeDatabase(c);
 
-    EXPECT_EQ(written.load(), 150);
+    EXPECT_GE(written.load(), 150);
     EXPECT_GT(computations.load(), 2);
     for (const auto &f : failures) EXPECT_TRUE(f.empty()) << f.front();
 }

@@ -223,11 +223,13 @@ TEST_F(SourceRepresentativeSnapshot, AWriteBetweenTheReadsLeavesTheFiguresConsis
                             &error),
               0);
 
+    // The writer keeps saving until the report has run several times over its saves, however fast either side is.
     std::atomic<bool> writing{true};
+    std::atomic<int> runs{0};
     std::thread writer([&] {
         {
             QSqlDatabase w = openYearFile(path, name + QStringLiteral("_writer"));
-            for (int n = 1; n <= 400; ++n) {
+            for (int n = 1; n <= 100000 && (n <= 400 || runs < 5); ++n) {
                 w.transaction();
                 db::insertRow(w, QStringLiteral("zir_form_sabt_hazina"),
                               {{QStringLiteral("barname"), QStringLiteral("100")},
@@ -244,11 +246,11 @@ TEST_F(SourceRepresentativeSnapshot, AWriteBetweenTheReadsLeavesTheFiguresConsis
     });
 
     QStringList mismatches;
-    int runs = 0;
     do {
         const auto sources = SourceRepresentativeRules::run(db, {}, {}, &error);
         if (!sources) {
             mismatches << error;
+            runs = 1 << 20; // lets the writer stop
             break;
         }
         const SourceFigures &source = sources->first();
