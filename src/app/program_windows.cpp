@@ -31,74 +31,36 @@ void registerProgramWindows(ui::WindowRegistry &registry, frame::Session &sessio
     registerFrameWindows(registry, session, systemClock(), [] { QApplication::quit(); });
     // Every data window sees the session through the one context; the databases are asked at each use.
     const ui::WindowContext window = frame::makeWindowContext(session);
-    basedata::registerLookupEditors(registry, {window});
-    basedata::registerPickLists(registry, window, [window](db::DatabaseRole role) {
-        db::Connections *databases = window.databases();
-        return databases ? databases->database(role) : QSqlDatabase();
+    basedata::registerLookupEditors(registry, window);
+    basedata::registerPickLists(registry, window);
+    reports::registerAbsorptionReports(registry, window);
+    reports::registerChapterReports(registry, window, [&session](const QString &key, const QVariant &fallback) {
+        return session.settings->value(key, fallback);
     });
-    const auto perYear = [window] {
-        db::Connections *databases = window.databases();
-        return databases ? databases->perYear() : QSqlDatabase();
-    };
-    reports::registerAbsorptionReports(registry, {perYear, &registry, {}});
-    reports::registerChapterReports(
-        registry, {perYear, &registry, {}},
-        [&session](const QString &key, const QVariant &fallback) { return session.settings->value(key, fallback); });
     reports::registerProjectReports(
-        registry, {perYear, &registry, {}},
+        registry, window,
         {[&session] { return session.edition.id; },
          [&session] { return reports::treasuryFormTexts(*session.settings, session.edition.id); }});
-    reports::registerCountyReports(registry, {perYear, &registry, {}}, [&session] {
-        return session.settings->value(reports::kParentMinistrySetting).toString();
-    });
-    covers::CoverContext cover;
-    cover.form = window;
-    cover.settingList = [&session](const QString &key) {
-        return session.settings ? session.settings->stringList(key) : QStringList();
-    };
-    covers::registerCoverWindows(registry, cover);
-    credits::registerCreditWindows(registry, {window});
-    expenses::registerExpenseWindows(
-        registry, {window, {}, {}, [&session] {
-                       return session.settings ? session.settings->value(expenses::kRestrictedUserSetting).toString()
-                                               : QString();
-                   },
-                   [&session](const QString &key) {
-                       return session.settings ? session.settings->value(key).toString() : QString();
-                   }});
-    expenses::registerTrackingWindows(registry, window, [&session](const QString &key) { return session.settings ? session.settings->value(key) : QVariant(); });
-    notifications::registerNotificationWindows(registry, {window, perYear}, {perYear, &registry, {}});
-    contracts::registerContractWindows(
-        registry, {window,
-                   {},
-                   {},
-                   [&session](const QString &typed) {
-                       return session.settings && session.settings->matchesSecret(db::Secret::ContractCode, typed);
-                   },
-                   [&session] {
-                       return session.settings ? session.settings->value(contracts::kRestrictedUserSetting).toString()
-                                               : QString();
-                   },
-                   {},
-                   [&session](const QString &key) {
-                       return session.settings ? session.settings->value(key).toString() : QString();
-                   }});
-    basedata::definitions::registerDefinitionWindows(
-        registry, {{window}, [&session] { return session.isAdministrator(); }, session.settings});
+    reports::registerCountyReports(registry, window,
+                                   [window] { return window.setting(reports::kParentMinistrySetting); });
+    covers::registerCoverWindows(registry, {window, {}});
+    credits::registerCreditWindows(registry, window);
+    expenses::registerExpenseWindows(registry, {window});
+    expenses::registerTrackingWindows(registry, {window});
+    notifications::registerNotificationWindows(registry, window);
+    contracts::registerContractWindows(registry, {window, [&session](const QString &typed) {
+                                                      return session.settings && session.settings->matchesSecret(
+                                                                                     db::Secret::ContractCode, typed);
+                                                  }});
+    basedata::definitions::registerDefinitionWindows(registry,
+                                                     {window, [&session] { return session.isAdministrator(); }});
     reports::registerCountiesYearsReports(
-        registry, {perYear, &registry, {}},
+        registry, window,
         reports::countyYearDatabases(
-            [&session] { return static_cast<const db::InstallationSettings *>(session.settings.get()); }, perYear,
-            [window](const QString &year) {
-                db::Connections *databases = window.databases();
-                return databases ? databases->earlierYear(year) : QSqlDatabase();
-            }));
-
-    reports::registerAnalysisReports(registry, {{perYear, &registry, {}}, [window] {
-                                                    db::Connections *databases = window.databases();
-                                                    return databases ? databases->contracts() : QSqlDatabase();
-                                                }});
-    reports::registerRemittanceReports(registry, {{perYear, &registry, {}}, window, [&session] {
+            [&session] { return static_cast<const db::InstallationSettings *>(session.settings.get()); },
+            [window] { return window.perYear(); }, [window](const QString &year) { return window.earlierYear(year); }));
+    reports::registerAnalysisReports(registry, window);
+    reports::registerRemittanceReports(registry, {window, [&session] {
                                                       return reports::remittances::LetterUser{
                                                           session.user.rights.tabe, session.user.rights.shahrstan,
                                                           session.isAdministrator()};

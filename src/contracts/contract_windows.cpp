@@ -15,7 +15,7 @@ namespace vartash::contracts {
 
 void registerContractWindows(ui::WindowRegistry &registry, const ContractsContext &context) {
     ContractsContext withRegistry = context;
-    withRegistry.form.registry = &registry;
+    withRegistry.registry = &registry;
     registry.registerWindow(ContractRegisterWindow::kName,
                             [withRegistry](ui::WindowRegistry &) { return new ContractRegisterWindow(withRegistry); });
     registry.registerWindow(ContractSearchWindow::kName,
@@ -29,8 +29,7 @@ void registerContractWindows(ui::WindowRegistry &registry, const ContractsContex
     registry.registerWindow(InsuranceStatementWindow::kName, [withRegistry](ui::WindowRegistry &) {
         return new InsuranceStatementWindow(withRegistry);
     });
-    const ContractReportContext lists{{[context] { return context.perYear(); }, &registry, {}},
-                                      [context] { return context.contracts(); }};
+    const ui::WindowContext lists = contractReportContext(withRegistry);
     registry.registerWindow(UndeliveredListWindow::kName,
                             [lists](ui::WindowRegistry &) { return new UndeliveredListWindow(lists); });
     registry.registerWindow(PrepaymentDebtWindow::kName,
@@ -39,7 +38,7 @@ void registerContractWindows(ui::WindowRegistry &registry, const ContractsContex
                             [lists](ui::WindowRegistry &) { return new WorksListWindow(lists); });
     registry.registerWindow(InKindAccountWindow::kName,
                             [lists](ui::WindowRegistry &) { return new InKindAccountWindow(lists); });
-    registerFinalContractWindows(registry, {withRegistry, {}, {}, {}});
+    registerFinalContractWindows(registry, {withRegistry, {}});
 }
 
 } // namespace vartash::contracts

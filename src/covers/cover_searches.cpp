@@ -99,13 +99,8 @@ qint64 chosenSearchRow(const QVariantMap &openValues) {
     return openValues.value(ui::searchkeys::kChosenRow).toMap().value(u"ID"_s).toLongLong();
 }
 
-void registerCoverSearches(ui::WindowRegistry &registry, const ui::WindowContext &context,
-                           std::function<QSqlDatabase()> perYear) {
-    const auto database = [context, perYear] {
-        if (perYear) return perYear();
-        db::Connections *databases = context.databases();
-        return databases ? databases->perYear() : QSqlDatabase();
-    };
+void registerCoverSearches(ui::WindowRegistry &registry, const ui::WindowContext &context) {
+    const auto database = [context] { return context.perYear(); };
     for (const ui::SearchDefinition &d : {contractualSearchDefinition(), trustSearchDefinition(),
                                           temporarySearchDefinition(), clearanceSearchDefinition()})
         registry.registerWindow(d.windowName, [d, context, database](ui::WindowRegistry &) -> QWidget * {

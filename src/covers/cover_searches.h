@@ -19,7 +19,6 @@ ui::SearchDefinition clearanceSearchDefinition();
 // The `ID` of the row a search handed back in its opening values; 0 when there is none.
 qint64 chosenSearchRow(const QVariantMap &openValues);
 
-void registerCoverSearches(ui::WindowRegistry &registry, const ui::WindowContext &context,
-                           std::function<QSqlDatabase()> perYear);
+void registerCoverSearches(ui::WindowRegistry &registry, const ui::WindowContext &context);
 
 } // namespace vartash::covers

@@ -33,16 +33,16 @@ bool insertRightAllows(const ui::WindowContext &context, QWidget *parent) {
     return false;
 }
 
-void registerCreditWindows(ui::WindowRegistry &registry, const CreditsContext &context) {
+void registerCreditWindows(ui::WindowRegistry &registry, const ui::WindowContext &context) {
     for (const AgreementVariant &variant : {AgreementVariant::withoutPaidColumn(), AgreementVariant::withPaidColumn()})
         registry.registerWindow(variant.windowName, [variant, context](ui::WindowRegistry &) -> QWidget * {
             return new ProjectAgreementWindow(variant, context);
         });
     registry.registerWindow(kPlanSearchName, [context](ui::WindowRegistry &) -> QWidget * {
-        return new PlanCreditSearch(context.form, [context] { return context.perYear(); });
+        return new PlanCreditSearch(context, [context] { return context.perYear(); });
     });
     registry.registerWindow(kProjectSearchName, [context](ui::WindowRegistry &) -> QWidget * {
-        return new ProjectCreditSearch(context.form, [context] { return context.perYear(); });
+        return new ProjectCreditSearch(context, [context] { return context.perYear(); });
     });
     registry.registerWindow(kPlanAgreementName,
                             [context](ui::WindowRegistry &) -> QWidget * { return new PlanAgreementWindow(context); });

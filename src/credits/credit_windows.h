@@ -1,7 +1,6 @@
 // What the credit windows need from the running session, and their registration with the window registry.
 #pragma once
 
-#include "db/connections.h"
 #include "ui/window_catalogue.h"
 #include "ui/window_context.h"
 #include "ui/window_registry.h"
@@ -23,27 +22,6 @@ inline const QString kRenumberName = ui::windowName(ui::WindowId::Renumber);
 inline const QString kTitleRefreshName = ui::windowName(ui::WindowId::TitleRefresh);
 inline const QString kSortKeysName = ui::windowName(ui::WindowId::SortKeys);
 
-struct CreditsContext {
-    // The session as the kit sees it: audit stamp, rights test, confirmation code, registry, databases, facts.
-    ui::WindowContext form;
-    // A database of the caller's own in place of the session's (tests); empty: the context's databases.
-    std::function<QSqlDatabase()> perYearDatabase = {};
-    // The same for the contracts database.
-    std::function<QSqlDatabase()> contractsDatabase = {};
-
-    // The per-year database, asked at every showing so a window follows a re-pointing.
-    QSqlDatabase perYear() const {
-        if (perYearDatabase) return perYearDatabase();
-        db::Connections *databases = form.databases();
-        return databases ? databases->perYear() : QSqlDatabase();
-    }
-    QSqlDatabase contracts() const {
-        if (contractsDatabase) return contractsDatabase();
-        db::Connections *databases = form.databases();
-        return databases ? databases->contracts() : QSqlDatabase();
-    }
-};
-
 // A row of buttons of a window, each named, captioned and tied to what it runs.
 struct BarButton {
     QString name;
@@ -58,6 +36,6 @@ bool insertRightAllows(const ui::WindowContext &context, QWidget *parent);
 
 // Registers the credit windows (agreements, plan agreements, searches, conversion, moves, renumbering, title
 // refresh and the sort key commands) under their window names.
-void registerCreditWindows(ui::WindowRegistry &registry, const CreditsContext &context);
+void registerCreditWindows(ui::WindowRegistry &registry, const ui::WindowContext &context);
 
 } // namespace vartash::credits

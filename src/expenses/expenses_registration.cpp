@@ -12,7 +12,7 @@ namespace vartash::expenses {
 
 void registerExpenseWindows(ui::WindowRegistry &registry, const ExpensesContext &context) {
     ExpensesContext own = context;
-    own.form.registry = &registry;
+    own.registry = &registry;
     registry.registerWindow(kExpenseBrowserName,
                             [own](ui::WindowRegistry &) -> QWidget * { return new ExpenseBrowserWindow(own); });
     registry.registerWindow(kExpenseEntryName,
@@ -23,7 +23,7 @@ void registerExpenseWindows(ui::WindowRegistry &registry, const ExpensesContext 
                             [own](ui::WindowRegistry &) -> QWidget * { return new NotesWindow(own); });
     registry.registerWindow(kFlaggedPartyWarningName,
                             [](ui::WindowRegistry &) -> QWidget * { return new FlaggedPartyWarning; });
-    const ui::ReportWindowContext report{[own] { return own.perYear(); }, &registry, {}};
+    const ui::WindowContext &report = own;
     ui::registerReportWindow<PettyCashWindow>(registry, kPettyCashWindowName, report);
     registry.registerWindow(kPrepaymentBalanceWindowName, [own, report](ui::WindowRegistry &) -> QWidget * {
         return new PrepaymentBalanceWindow(report, own);

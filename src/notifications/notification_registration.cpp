@@ -7,18 +7,17 @@
 
 namespace vartash::notifications {
 
-void registerNotificationWindows(ui::WindowRegistry &registry, const NotificationsContext &context,
-                                 const ui::ReportWindowContext &reports) {
-    ui::registerReportWindow<NotifiedAbsorptionWindow>(registry, kNotifiedAbsorptionWindow, reports);
+void registerNotificationWindows(ui::WindowRegistry &registry, const ui::WindowContext &context) {
+    ui::registerReportWindow<NotifiedAbsorptionWindow>(registry, kNotifiedAbsorptionWindow, context);
     registry.registerWindow(kNotificationWindow, [context](ui::WindowRegistry &r) -> QWidget * {
-        NotificationsContext own = context;
-        own.form.registry = &r;
+        ui::WindowContext own = context;
+        own.registry = &r;
         return new NotificationWindow(own);
     });
     for (const DistributionVariant &variant : {DistributionVariant::credit(), DistributionVariant::allocation()}) {
         registry.registerWindow(variant.windowName, [context, variant](ui::WindowRegistry &r) -> QWidget * {
-            NotificationsContext own = context;
-            own.form.registry = &r;
+            ui::WindowContext own = context;
+            own.registry = &r;
             return new DistributionWindow(variant, own);
         });
     }

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "ui/report_window.h"
-#include "notifications/notifications_context.h"
+#include "ui/window_context.h"
 
 namespace vartash::ui {
 class WindowRegistry;
@@ -11,7 +11,6 @@ class WindowRegistry;
 
 namespace vartash::notifications {
 
-void registerNotificationWindows(ui::WindowRegistry &registry, const NotificationsContext &context,
-                                 const ui::ReportWindowContext &reports);
+void registerNotificationWindows(ui::WindowRegistry &registry, const ui::WindowContext &context);
 
 } // namespace vartash::notifications

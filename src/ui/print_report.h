@@ -22,8 +22,6 @@ class ReportTemplate;
 
 namespace vartash::ui {
 
-// Shows the laid-out report; the default (and an empty presenter) is the modal preview. Tests replace it.
-using ReportPresenter = std::function<void(const report::ReportTemplate &, const report::ReportData &, QWidget *)>;
 void setReportPresenter(ReportPresenter presenter);
 
 // The current row of a cursor (its pending edit as typed), or all its rows, as a dataset.

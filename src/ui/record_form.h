@@ -9,7 +9,7 @@
 //   public:
 //       explicit ProjectCreditWindow(ui::WindowContext context) : RecordForm(std::move(context)) {
 //           setObjectName(kName);
-//           m_cursor = new db::RecordCursor(this->context().databases()->perYear(), "atbar_ablagi", this);
+//           m_cursor = new db::RecordCursor(this->context().perYear(), "atbar_ablagi", this);
 //           setRecordCursor(m_cursor);
 //           auto *grid = buildFields({
 //               {.objectName = "DBEdit1", .column = "proje", .label = "پروژه :", .required = true},

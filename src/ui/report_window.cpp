@@ -91,8 +91,7 @@ report::ReportTemplate loadReportTemplate(const QString &resourcePath) {
     return loaded;
 }
 
-ReportWindow::ReportWindow(const QString &windowName, const QString &caption, ReportWindowContext context,
-                           QWidget *parent)
+ReportWindow::ReportWindow(const QString &windowName, const QString &caption, WindowContext context, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint),
       m_context(std::move(context)), m_startTimer(new QTimer(this)) {
     setObjectName(windowName);

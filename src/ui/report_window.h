@@ -6,6 +6,7 @@
 #include "common/report_run.h"
 #include "report/report_data.h"
 #include "report/report_template.h"
+#include "ui/window_context.h"
 #include "ui/window_registry.h"
 
 #include <QDialog>
@@ -31,16 +32,6 @@ class WindowRegistry;
 using vartash::printedDate;
 using vartash::ReportDates;
 using vartash::ReportProgress;
-
-// What a report window needs from the running session, handed in so the reports depend on no frame code.
-struct ReportWindowContext {
-    // The per-year database, opened on first use; an invalid database carries the driver's message.
-    std::function<QSqlDatabase()> perYear;
-    // Where the pick lists are found; may be null in tests.
-    WindowRegistry *registry = nullptr;
-    // Shows the laid-out report modally; tests replace it to see what would be printed.
-    std::function<void(const report::ReportTemplate &, const report::ReportData &, QWidget *)> preview;
-};
 
 // What a finished computation hands to the preview.
 struct ReportPrint {
@@ -75,8 +66,7 @@ public:
 
     static constexpr int kStartDelayMs = 10;
 
-    ReportWindow(const QString &windowName, const QString &caption, ReportWindowContext context,
-                 QWidget *parent = nullptr);
+    ReportWindow(const QString &windowName, const QString &caption, WindowContext context, QWidget *parent = nullptr);
 
     State state() const { return m_state; }
     ReportDates dates() const;
@@ -107,7 +97,7 @@ protected:
     // Called by accept before arming; false keeps the window idle (the window told the user why).
     virtual bool acceptChoices() { return true; }
 
-    const ReportWindowContext &context() const { return m_context; }
+    const WindowContext &context() const { return m_context; }
     QLineEdit *keyBox() const { return m_keyBox; }
     QLineEdit *titleBox() const { return m_titleBox; }
     // The print of a template over the rows, with the organisation record and the run's parameters (which also
@@ -133,7 +123,7 @@ private:
     QPushButton *makeButton(const QString &name, const QString &text);
     void addGauge(QVBoxLayout *layout);
 
-    ReportWindowContext m_context;
+    WindowContext m_context;
     State m_state = State::Idle;
     bool m_walkAll = false;
     MissingBound m_missingBound = MissingBound::CountAllLines;
@@ -152,9 +142,9 @@ private:
 
 // Registers a report window built from the context, the registry handed on so its pick buttons find their lists.
 template <class Window>
-void registerReportWindow(WindowRegistry &registry, const QString &name, const ReportWindowContext &context) {
+void registerReportWindow(WindowRegistry &registry, const QString &name, const WindowContext &context) {
     registry.registerWindow(name, [context](WindowRegistry &r) -> QWidget * {
-        ReportWindowContext own = context;
+        WindowContext own = context;
         own.registry = &r;
         return new Window(own);
     });

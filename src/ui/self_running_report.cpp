@@ -13,7 +13,7 @@
 
 namespace vartash::ui {
 
-SelfRunningReport::SelfRunningReport(const QString &windowName, ReportWindowContext context, int startDelayMs,
+SelfRunningReport::SelfRunningReport(const QString &windowName, WindowContext context, int startDelayMs,
                                      const QString &caption, QWidget *parent)
     // No close button: the window goes away by itself once the preview is closed.
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint),

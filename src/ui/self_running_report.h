@@ -17,7 +17,7 @@ inline const QString kSelfRunningCaption = QStringLiteral("لطفا چند لح�
 class SelfRunningReport : public QDialog {
     Q_OBJECT
 public:
-    SelfRunningReport(const QString &windowName, ReportWindowContext context, int startDelayMs,
+    SelfRunningReport(const QString &windowName, WindowContext context, int startDelayMs,
                       const QString &caption = kSelfRunningCaption, QWidget *parent = nullptr);
 
     // Runs the report once: compute, preview, close. A computation that stops (after telling the user why) leaves
@@ -30,14 +30,14 @@ protected:
     // The print of a template over rows with the organisation record; nullopt after showing the driver's message.
     std::optional<ReportPrint> makePrint(const QString &templatePath, const report::ReportDataset &rows,
                                          const QVariantMap &parameters);
-    const ReportWindowContext &context() const { return m_context; }
+    const WindowContext &context() const { return m_context; }
     // Nothing runs: the message is shown and the window closes (a database that could not be opened).
     void stopWithMessage(const QString &message);
 
     void showEvent(QShowEvent *event) override;
 
 private:
-    ReportWindowContext m_context;
+    WindowContext m_context;
     QProgressBar *m_gauge;
     QTimer *m_timer;
 };

@@ -37,10 +37,10 @@ protected:
             QSqlQuery create(db);
             ASSERT_TRUE(create.exec(db::createTableSql(*db::findTable(table), db::Dialect::Sqlite)));
         }
-        defs::DefinitionsContext context{{frame::makeWindowContext(session, clock), [this] { return db; }},
-                                         [this] { return session.user.bypasses.administrator; },
-                                         nullptr};
-        context.base.form.confirmationCodeMatches = [](const QString &typed) {
+        defs::DefinitionsContext context{frame::makeWindowContext(session, clock),
+                                         [this] { return session.user.bypasses.administrator; }};
+        context.databaseOverride = ui::ownDatabases([this] { return db; });
+        context.confirmationCodeMatches = [](const QString &typed) {
             return typed == vartash::testing::confirmationCode();
         };
         defs::registerDefinitionWindows(*registry, context);

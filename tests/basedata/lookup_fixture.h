@@ -73,8 +73,9 @@ protected:
         clock.set(QDateTime(clock.today(), QTime(10, 20, 30)));
         session.organisation.dateOfDay = kDateOfDay;
         session.windows = registry.get();
-        basedata::BaseDataContext context{frame::makeWindowContext(session, clock), [this] { return db; }};
-        context.form.confirmationCodeMatches = [](const QString &typed) {
+        ui::WindowContext context = frame::makeWindowContext(session, clock);
+        context.databaseOverride = ui::ownDatabases([this] { return db; });
+        context.confirmationCodeMatches = [](const QString &typed) {
             return typed == vartash::testing::confirmationCode();
         };
         ui::registerNoticeWindows(*registry);

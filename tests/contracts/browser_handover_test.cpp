@@ -46,8 +46,7 @@ protected:
                       0)
                 << error.toStdString();
         registerWindows();
-        expenses::registerExpenseWindows(*registry, {windowContext, [this] { return year; },
-                                                     [this] { return contracts; }, [] { return QString(); }});
+        expenses::registerExpenseWindows(*registry, {windowContext});
         registry->open(expenses::kExpenseBrowserName);
         browserWindow = registry->window(expenses::kExpenseBrowserName);
         browser = expenses::expenseBrowser(*registry);

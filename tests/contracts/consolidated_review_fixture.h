@@ -82,8 +82,7 @@ protected:
         form.rightsTest = [](const ui::RightsRequest &) { return ui::RightsOutcome::Allowed; };
         form.registry = registry.get();
         ui::registerNoticeWindows(*registry);
-        contracts::ContractsContext context;
-        context.form = form;
+        contracts::ContractsContext context{form, {}};
         contracts::registerContractWindows(*registry, context);
         ui::setReportPresenter([this](const report::ReportTemplate &t, const report::ReportData &d, QWidget *) {
             printed.push_back({t, d});

@@ -109,7 +109,7 @@ TEST_F(ReviewWindow, TheReviewDatabaseMessageReachesTheUser) {
 }
 
 TEST_F(ReviewWindow, TheProjectListOpensNarrowedToTheChosenCountyAndFillsTheProjectBox) {
-    basedata::registerPickLists(*registry, form, [this](db::DatabaseRole role) { return connections->database(role); });
+    basedata::registerPickLists(*registry, form);
     QString error;
     for (const auto &[code, county] : {std::pair{u"P-1"_s, u"اراك"_s}, {u"P-2"_s, u"ساوه"_s}, {u"P-3"_s, u"اراك"_s}})
         ASSERT_GE(db::insertRow(year, u"list_proje"_s, {{u"cod_proje"_s, code}, {u"shahrstan"_s, county}}, &error), 0)
@@ -141,8 +141,7 @@ TEST_F(ReviewWindow, Screenshot) {
     if (path.isEmpty()) GTEST_SKIP() << "set VARTASH_SCREENSHOT to a PNG path to take it";
     ui::applyApplicationStyle(*qApp);
     qApp->setFont(ui::persianFont());
-    contracts::ContractsContext context;
-    context.form = form;
+    contracts::ContractsContext context{form, {}};
     ConsolidatedReviewWindow styled(context);
     styled.show();
     styled.findChild<QRadioButton *>(u"RadioButton4"_s)->click();

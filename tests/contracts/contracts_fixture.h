@@ -97,7 +97,7 @@ protected:
     // The windows over these files, for a signed-in user (or the guest).
     void registerWindows() {
         contracts::ContractsContext c;
-        c.form.facts = [this] {
+        c.facts = [this] {
             ui::SessionFacts facts;
             facts.userName = user;
             facts.signedIn = true;
@@ -105,22 +105,23 @@ protected:
             facts.dateOfDay = u"1405/03/11"_s;
             return facts;
         };
-        c.form.auditStamp = [this] { return AuditStamp::make(user, u"1405/03/11"_s, clock); };
-        c.form.rightsTest = [this](const ui::RightsRequest &request) {
+        c.auditStamp = [this] { return AuditStamp::make(user, u"1405/03/11"_s, clock); };
+        c.rightsTest = [this](const ui::RightsRequest &request) {
             const bool allowed = request.right == ui::Right::Insert ? insertRight : deleteRight;
             return allowed ? ui::RightsOutcome::Allowed : ui::RightsOutcome::RefusedNotice;
         };
-        c.contractsDatabase = [this] { return contracts; };
-        c.perYearDatabase = [this] { return year; };
+        c.databaseOverride = ui::ownDatabases([this] { return year; }, [this] { return contracts; });
         c.contractCodeMatches = [](const QString &typed) { return typed == vartash::testing::contractCode(); };
-        c.restrictedUser = [] { return u"محدود"_s; };
         c.preview = [this](const report::ReportTemplate &t, const report::ReportData &d, QWidget *) {
             printed.push_back({t, d});
         };
-        c.setting = [this](const QString &key) { return settings.value(key); };
+        // The restricted user is configured as the installation would hold it; every other key as the test sets it.
+        c.settingValue = [this](const QString &key) {
+            return key == contracts::kRestrictedUserSetting ? QVariant(u"محدود"_s) : QVariant(settings.value(key));
+        };
         ui::registerNoticeWindows(*registry);
         contracts::registerContractWindows(*registry, c);
-        windowContext = c.form;
+        windowContext = c;
     }
     RecordingWindow *standIn(const QString &name) {
         registry->registerWindow(name, [](ui::WindowRegistry &) -> QWidget * { return new RecordingWindow; });

@@ -10,11 +10,28 @@
 #include "report/report_template.h"
 
 #include <QProgressBar>
+#include <QSqlDriver>
+#include <QSqlError>
 #include <QTimer>
 
 namespace contracts_test {
 
 namespace {
+
+// The driver of a server that cannot be reached: every opening fails with the message FreeTDS gives.
+class RefusingDriver : public QSqlDriver {
+public:
+    bool hasFeature(DriverFeature) const override { return false; }
+    bool open(const QString &, const QString &, const QString &, const QString &, int, const QString &) override {
+        setLastError(
+            QSqlError(u"[FreeTDS][SQL Server]Unable to connect: Adaptive Server is unavailable or does not exist"_s, {},
+                      QSqlError::ConnectionError));
+        setOpenError(true);
+        return false;
+    }
+    void close() override {}
+    QSqlResult *createResult() const override { return nullptr; }
+};
 
 struct Printed {
     QString title;
@@ -36,27 +53,29 @@ protected:
         for (QSqlDatabase &d : earlier) d.close();
         earlier.clear();
         for (const QString &y : {u"88"_s, u"87"_s}) QSqlDatabase::removeDatabase(yearName + y);
+        QSqlDatabase::removeDatabase(yearName + u"refused"_s);
         ContractsDb::TearDown();
     }
 
     void registerLists(std::function<QString(const QString &, const QString &)> yearMap = {},
                        db::Connections *session = nullptr) {
         contracts::ContractListContext c;
-        if (session) c.contracts.form.connections = [session] { return session; };
-        c.contracts.contractsDatabase = [this] { return contracts; };
-        c.contracts.perYearDatabase = [this] { return year; };
-        c.contracts.form.facts = [] {
+        if (session) c.connections = [session] { return session; };
+        const ui::DatabaseOverride own = ui::ownDatabases([this] { return year; }, [this] { return contracts; });
+        // Without a session the earlier years are the test's files, and any other year is a server that refuses.
+        c.databaseOverride = [this, own, session](db::DatabaseRole role,
+                                                  const QString &y) -> std::optional<QSqlDatabase> {
+            if (role != db::DatabaseRole::EarlierYear) return own(role, y);
+            if (session) return std::nullopt;
+            if (earlier.contains(y)) return earlier.value(y);
+            return refusingServer();
+        };
+        c.facts = [] {
             ui::SessionFacts facts;
             facts.fiscalYear = u"05"_s;
             return facts;
         };
         c.yearMap = std::move(yearMap);
-        if (!session)
-            c.earlierYear = [this](const QString &y, QString *error) {
-                if (earlier.contains(y)) return earlier.value(y);
-                *error = u"[FreeTDS][SQL Server]Unable to connect: Adaptive Server is unavailable or does not exist"_s;
-                return QSqlDatabase();
-            };
         c.preview = [this](const report::ReportTemplate &, const report::ReportData &data, QWidget *) {
             Printed p;
             p.year = data.parameters.value(u"year"_s).toString();
@@ -85,6 +104,14 @@ protected:
                                 {{u"gharardad"_s, number}, {u"cod"_s, code}, {u"mablag"_s, amount}}, &error),
                   0)
             << error.toStdString();
+    }
+
+    QSqlDatabase refusingServer() const {
+        const QString name = yearName + u"refused"_s;
+        QSqlDatabase db = QSqlDatabase::contains(name) ? QSqlDatabase::database(name, false)
+                                                       : QSqlDatabase::addDatabase(new RefusingDriver, name);
+        db.open();
+        return db;
     }
 
     QMap<QString, QSqlDatabase> earlier;

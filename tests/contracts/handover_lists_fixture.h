@@ -32,13 +32,12 @@ protected:
     }
     QString text(qint64 id, const QString &column) { return stored(id, column).toString(); }
 
-    contracts::ContractReportContext listsContext() {
-        contracts::ContractReportContext c;
-        c.report.perYear = [this] { return year; };
-        c.report.preview = [this](const report::ReportTemplate &t, const report::ReportData &d, QWidget *) {
+    ui::WindowContext listsContext() {
+        ui::WindowContext c;
+        c.databaseOverride = ui::ownDatabases([this] { return year; }, [this] { return contracts; });
+        c.preview = [this](const report::ReportTemplate &t, const report::ReportData &d, QWidget *) {
             printed.push_back({t, d});
         };
-        c.contracts = [this] { return contracts; };
         return c;
     }
     // The rows the last print hands to its template, one column read.

@@ -22,7 +22,7 @@ class ListWindows : public ListsDb {
 protected:
     void SetUp() override {
         ListsDb::SetUp();
-        const ContractReportContext context = listsContext();
+        const ui::WindowContext context = listsContext();
         registry->registerWindow(UndeliveredListWindow::kName,
                                  [context](ui::WindowRegistry &) { return new UndeliveredListWindow(context); });
         registry->registerWindow(PrepaymentDebtWindow::kName,

@@ -91,7 +91,7 @@ TEST_F(InKind, projectsComeFromTheLinesAndEachRunListsItsOwn) {
 TEST_F(InKind, theMainWindowRunsItByNameWithoutShowingIt) {
     typicalYear();
     ui::WindowRegistry registry;
-    const ContractReportContext context = listsContext();
+    const ui::WindowContext context = listsContext();
     registry.registerWindow(InKindAccountWindow::kName,
                             [context](ui::WindowRegistry &) { return new InKindAccountWindow(context); });
     EXPECT_TRUE(registry.runCommand(u"TForm105"_s, u"Button6"_s));

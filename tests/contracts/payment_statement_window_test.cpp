@@ -217,9 +217,11 @@ TEST_F(PaymentStatementTest, PickButtonsFillTheBoxesFromTheirLists) {
     QString error;
     ASSERT_GT(db::insertRow(year, u"sharkat"_s, {{u"Cod"_s, 7}, {u"sharkat"_s, u"شركت الف"_s}}, &error), 0);
     contract({{u"garardad"_s, u"G5"_s}, {u"onvan_paymankar"_s, u"پيمانكار ج"_s}});
-    basedata::registerPickLists(*registry, windowContext, [this](db::DatabaseRole role) {
+    ui::WindowContext lists = windowContext;
+    lists.databaseOverride = [this](db::DatabaseRole role, const QString &) {
         return role == db::DatabaseRole::Contracts ? contracts : year;
-    });
+    };
+    basedata::registerPickLists(*registry, lists);
     const auto pickWith = [](QWidget *window, const char *radio, const char *button) {
         QTest::mouseClick(window->findChild<QRadioButton *>(QString::fromLatin1(radio)), Qt::LeftButton);
         ui::testing::whenModalShown([](QWidget *list) {

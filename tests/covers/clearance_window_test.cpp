@@ -22,7 +22,8 @@ protected:
                 (r.right == ui::Right::Insert && !insertRight) || (r.right == ui::Right::Delete && !deleteRight);
             return refused ? ui::RightsOutcome::RefusedSilently : ui::RightsOutcome::Allowed;
         };
-        window = std::make_unique<ClearanceWindow>(context, [this] { return db; });
+        context.databaseOverride = ui::ownDatabases([this] { return db; });
+        window = std::make_unique<ClearanceWindow>(context);
         window->applyOpenOptions({true, false, values});
         window->show();
         QApplication::setActiveWindow(window.get());

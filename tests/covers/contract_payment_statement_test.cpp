@@ -72,8 +72,8 @@ TEST_F(StatementTest, EachSheetCountsItsContractsLinesOfItsRemittanceAndTheWindo
     expense(u"G-1"_s, u"H-2"_s, 1, 3);
 
     CoverContext c;
-    c.perYearDatabase = [this] { return db; };
-    c.form.rightsTest = [](const ui::RightsRequest &r) {
+    c.databaseOverride = ui::ownDatabases([this] { return db; });
+    c.rightsTest = [](const ui::RightsRequest &r) {
         EXPECT_EQ(r.variant, ui::RightsVariant::Silent);
         return ui::RightsOutcome::Allowed;
     };
@@ -112,8 +112,8 @@ TEST_F(StatementTest, WithoutTheInsertRightTheStatementPrintsFromMemoryAndStores
     const qint64 a = sheet(u"G-1"_s, u"H-1"_s, u"05/02/10"_s);
     expense(u"G-1"_s, u"H-1"_s, 2, 900);
     CoverContext c;
-    c.perYearDatabase = [this] { return db; };
-    c.form.rightsTest = [](const ui::RightsRequest &) { return ui::RightsOutcome::RefusedSilently; };
+    c.databaseOverride = ui::ownDatabases([this] { return db; });
+    c.rightsTest = [](const ui::RightsRequest &) { return ui::RightsOutcome::RefusedSilently; };
     ContractPaymentStatementWindow window(c);
     QStringList printed;
     window.previewReport = [&printed](const report::ReportTemplate &t, const report::ReportData &d, QWidget *) {

@@ -93,16 +93,15 @@ protected:
 
     void open(ui::WindowRegistry *registry = nullptr) {
         CoverContext c;
-        c.form.registry = registry;
-        c.form.auditStamp = [this] { return AuditStamp::make(u"u1"_s, u"05/03/09"_s, clock); };
-        c.form.rightsTest = [this](const ui::RightsRequest &) {
+        c.registry = registry;
+        c.auditStamp = [this] { return AuditStamp::make(u"u1"_s, u"05/03/09"_s, clock); };
+        c.rightsTest = [this](const ui::RightsRequest &) {
             ++rightsAsked;
             return allowInsert ? ui::RightsOutcome::Allowed : ui::RightsOutcome::RefusedNotice;
         };
-        c.form.confirmationCodeMatches = [](const QString &typed) { return typed == u"1234"_s; };
-        c.perYearDatabase = [this] { return year; };
-        c.contractsDatabase = [this] { return contracts; };
-        c.form.facts = [] {
+        c.confirmationCodeMatches = [](const QString &typed) { return typed == u"1234"_s; };
+        c.databaseOverride = ui::ownDatabases([this] { return year; }, [this] { return contracts; });
+        c.facts = [] {
             ui::SessionFacts facts;
             facts.fiscalYear = u"96"_s;
             facts.userName = u"u1"_s;
@@ -545,12 +544,11 @@ TEST_F(CoverWindowTest, ContractsAndYearlyAnalysisOpenThroughTheRegistry) {
                     db::Condition::equals(u"ID"_s, found));
     { // the registry is reached through the window's context
         CoverContext ctx;
-        ctx.form.registry = &registry;
-        ctx.form.rightsTest = [](const ui::RightsRequest &) { return ui::RightsOutcome::Allowed; };
-        ctx.form.auditStamp = [this] { return AuditStamp::make(u"u1"_s, u"05/03/09"_s, clock); };
-        ctx.perYearDatabase = [this] { return year; };
-        ctx.contractsDatabase = [this] { return contracts; };
-        ctx.form.facts = [] {
+        ctx.registry = &registry;
+        ctx.rightsTest = [](const ui::RightsRequest &) { return ui::RightsOutcome::Allowed; };
+        ctx.auditStamp = [this] { return AuditStamp::make(u"u1"_s, u"05/03/09"_s, clock); };
+        ctx.databaseOverride = ui::ownDatabases([this] { return year; }, [this] { return contracts; });
+        ctx.facts = [] {
             ui::SessionFacts facts;
             facts.fiscalYear = u"96"_s;
             facts.userName = u"u1"_s;
@@ -596,7 +594,8 @@ TEST_F(CoverWindowTest, ClearanceKeepsOneSheetPerContractAndLettersTakeTheStored
     open(&registry);
     ui::WindowContext clearanceContext;
     clearanceContext.rightsTest = [](const ui::RightsRequest &) { return ui::RightsOutcome::Allowed; };
-    registerClearanceWindow(registry, clearanceContext, [this] { return year; });
+    clearanceContext.databaseOverride = ui::ownDatabases([this] { return year; });
+    registerClearanceWindow(registry, clearanceContext);
     const auto clearanceRows = [this] {
         QSqlQuery q(year);
         q.exec(u"SELECT COUNT(*), MAX(mablagh_bime) FROM mofasa_hesab"_s);

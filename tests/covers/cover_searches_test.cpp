@@ -23,7 +23,8 @@ protected:
                 return deleteRight ? ui::RightsOutcome::Allowed : ui::RightsOutcome::RefusedSilently;
             };
             context.registry = &registry;
-            registerCoverSearches(registry, context, [this] { return db; });
+            context.databaseOverride = ui::ownDatabases([this] { return db; });
+            registerCoverSearches(registry, context);
             registered = true;
         }
         registry.open(name, {false, false, {{ui::searchkeys::kMode, name}}});
@@ -93,7 +94,7 @@ TEST_F(CoverSearchTest, TheClearanceSearchAsksTheDeleteRightAndMovesTheClearance
     const qint64 first = db::insertRow(db, u"mofasa_hesab"_s, {{u"proje"_s, u"P1"_s}, {u"k_g"_s, u"1"_s}});
     const qint64 second = db::insertRow(db, u"mofasa_hesab"_s, {{u"proje"_s, u"P22"_s}, {u"k_g"_s, u"2"_s}});
     ui::SearchWindow *search = open(kClearanceSearch);
-    registerClearanceWindow(registry, context, [this] { return db; });
+    registerClearanceWindow(registry, context);
     auto *clearance = registry.windowAs<ClearanceWindow>(kClearanceWindow);
     registry.open(kClearanceWindow, {false, false, {{clearancekeys::id, first}}});
     EXPECT_EQ(clearance->recordCursor()->identity().toLongLong(), first);
@@ -122,9 +123,8 @@ TEST_F(CoverSearchTest, TheTrustSearchNarrowsByPlanProjectAndExactRemittanceAndM
                               {u"t_havala"_s, QString::fromUtf8(r.date)},
                               {u"manb"_s, QString::fromUtf8(r.proje)}});
     ui::SearchWindow *search = open(kTrustSearch);
-    CoverContext cover;
-    cover.form = context;
-    cover.perYearDatabase = [this] { return db; };
+    CoverContext cover{context, {}};
+    cover.databaseOverride = ui::ownDatabases([this] { return db; });
     registerTrustCoverWindow(registry, cover);
     auto *trust = registry.windowAs<TrustCoverWindow>(kTrustCoverWindow);
     registry.open(kTrustCoverWindow, {});

@@ -91,7 +91,7 @@ protected:
 
     void openWindow(const QVariantMap &values) {
         CoverContext c;
-        c.perYearDatabase = [this] { return db; };
+        c.databaseOverride = ui::ownDatabases([this] { return db; });
         c.settingList = settingOf;
         window = std::make_unique<DeductionLettersWindow>(c);
         window->previewReport = [this](const report::ReportTemplate &t, const report::ReportData &d, QWidget *) {

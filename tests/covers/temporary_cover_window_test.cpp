@@ -58,15 +58,14 @@ protected:
     }
     void open() {
         CoverContext c;
-        c.form.registry = &registry;
-        c.form.rightsTest = [this](const ui::RightsRequest &r) {
+        c.registry = &registry;
+        c.rightsTest = [this](const ui::RightsRequest &r) {
             asked << (r.right == ui::Right::Insert ? u"insert"_s : u"delet"_s);
             return allowed ? ui::RightsOutcome::Allowed : ui::RightsOutcome::RefusedNotice;
         };
-        c.form.auditStamp = [this] { return AuditStamp::make(u"u1"_s, u"05/03/09"_s, clock); };
-        c.form.confirmationCodeMatches = [](const QString &typed) { return typed == u"1234"_s; };
-        c.perYearDatabase = [this] { return db; };
-        c.contractsDatabase = [this] { return contracts; };
+        c.auditStamp = [this] { return AuditStamp::make(u"u1"_s, u"05/03/09"_s, clock); };
+        c.confirmationCodeMatches = [](const QString &typed) { return typed == u"1234"_s; };
+        c.databaseOverride = ui::ownDatabases([this] { return db; }, [this] { return contracts; });
         registry.registerWindow(kTemporaryCoverWindow, [this, c](ui::WindowRegistry &) -> QWidget * {
             window = new TemporaryCoverWindow(c);
             return window.data();

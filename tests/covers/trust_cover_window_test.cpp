@@ -33,14 +33,14 @@ protected:
     }
     void open() {
         CoverContext c;
-        c.form.registry = &registry;
-        c.form.rightsTest = [this](const ui::RightsRequest &r) {
+        c.registry = &registry;
+        c.rightsTest = [this](const ui::RightsRequest &r) {
             asked << (r.right == ui::Right::Insert ? u"insert"_s : u"delet"_s);
             return ui::RightsOutcome::Allowed;
         };
-        c.form.auditStamp = [this] { return AuditStamp::make(u"u1"_s, u"05/03/09"_s, clock); };
-        c.form.confirmationCodeMatches = [](const QString &typed) { return typed == u"1234"_s; };
-        c.perYearDatabase = [this] { return db; };
+        c.auditStamp = [this] { return AuditStamp::make(u"u1"_s, u"05/03/09"_s, clock); };
+        c.confirmationCodeMatches = [](const QString &typed) { return typed == u"1234"_s; };
+        c.databaseOverride = ui::ownDatabases([this] { return db; });
         window = std::make_unique<TrustCoverWindow>(c);
         window->show();
         QApplication::setActiveWindow(window.get());

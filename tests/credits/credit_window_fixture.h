@@ -51,9 +51,9 @@ protected:
         clock.set(QDateTime(clock.today(), QTime(10, 20, 30)));
         session.organisation.dateOfDay = QStringLiteral("1405/03/15");
         session.windows = registry.get();
-        credits::CreditsContext context{frame::makeWindowContext(session, clock), [this] { return db; },
-                                        [this] { return contracts; }};
-        context.form.confirmationCodeMatches = [](const QString &typed) {
+        ui::WindowContext context = frame::makeWindowContext(session, clock);
+        context.databaseOverride = ui::ownDatabases([this] { return db; }, [this] { return contracts; });
+        context.confirmationCodeMatches = [](const QString &typed) {
             return typed == vartash::testing::confirmationCode();
         };
         ui::registerNoticeWindows(*registry);

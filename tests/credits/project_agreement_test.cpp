@@ -117,7 +117,9 @@ TEST_F(Agreement, newRowEntryShowsAnExistingKeyOrAppendsANewOneWithTitlesAndCoun
 TEST_F(Agreement, pickButtonsAskTheListsAndASourceChosenCompletesTheNewRow) {
     for (const QString list : {u"TForm9"_s, u"TForm10"_s})
         registry->registerWindow(list, [this, list](ui::WindowRegistry &) -> QWidget * {
-            return basedata::createPickList(list, ui::WindowContext{}, [this](db::DatabaseRole) { return db; });
+            ui::WindowContext over;
+            over.databaseOverride = [this](db::DatabaseRole, const QString &) { return db; };
+            return basedata::createPickList(list, over);
         });
     // Chooses the row of a code in the list that comes up.
     const auto choose = [](const QString &code) {

@@ -26,14 +26,18 @@ protected:
                 {QStringLiteral("t3"), QStringLiteral("stale")},
                 {QStringLiteral("masol2"), QStringLiteral("اقدام")}});
         session.organisation.fiscalYear = QStringLiteral("05");
-        report.perYear = [this] { return perYear; };
+        report.databaseOverride = ui::ownDatabases([this] { return perYear; });
         report.registry = registry.get();
         report.preview = [this](const report::ReportTemplate &t, const report::ReportData &d, QWidget *) {
             printed.push_back({t, d});
         };
-        expenses = {frame::makeWindowContext(session, clock), [this] { return perYear; }, [this] { return contracts; },
-                    {}, [](const QString &key) { return key.section(u'/', 1); }};
-        expenses.form.registry = registry.get();
+        expenses = {frame::makeWindowContext(session, clock)};
+        expenses.databaseOverride = ui::ownDatabases([this] { return perYear; }, [this] { return contracts; });
+        // Every configured text reads as its key's last part; no restricted user is configured.
+        expenses.settingValue = [](const QString &key) {
+            return key == expenses::kRestrictedUserSetting ? QVariant() : QVariant(key.section(u'/', 1));
+        };
+        expenses.registry = registry.get();
     }
 
     // Presses the window's accept and waits until its run is over.
@@ -80,7 +84,7 @@ protected:
 
     QVariant parameter(const QString &name) const { return printed.back().data.parameter(name); }
 
-    ui::ReportWindowContext report;
+    ui::WindowContext report;
     expenses::ExpensesContext expenses;
     std::vector<ui::ReportPrint> printed;
     QStringList messages;

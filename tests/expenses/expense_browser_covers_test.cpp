@@ -32,12 +32,12 @@ protected:
         insert(perYear, "atbar_ablagi",
                {{"proje", "P"}, {"onvan_proje", "project P"}, {"cod_manb", "1"}, {"barname", "T1"},
                 {"onvan_barname", "plan one"}});
-        covers::CoverContext cover;
-        cover.form = frame::makeWindowContext(session, clock);
-        cover.perYearDatabase = [this] { return perYear; };
-        cover.contractsDatabase = [this] { return contracts; };
+        covers::CoverContext cover{frame::makeWindowContext(session, clock), {}};
+        cover.databaseOverride = ui::ownDatabases([this] { return perYear; }, [this] { return contracts; });
         covers::registerCoverWindows(*registry, cover);
-        basedata::registerLookupEditors(*registry, {frame::makeWindowContext(session, clock), [this] { return perYear; }});
+        ui::WindowContext lookups = frame::makeWindowContext(session, clock);
+        lookups.databaseOverride = ui::ownDatabases([this] { return perYear; });
+        basedata::registerLookupEditors(*registry, lookups);
     }
 
     // Project P, source 1 and the contract: the lines of P and 1 (of the contract) are listed, the last current.

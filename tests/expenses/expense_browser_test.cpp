@@ -362,7 +362,9 @@ namespace {
 // The two report windows the browser opens with the project of its choice or of its line.
 TEST_F(ExpenseBrowserTest, ReportsOpenWithTheProjectTheyAreAbout) {
     line(11, 100, {{"onvan_proje", "project P"}});
-    const ui::ReportWindowContext reportContext{[this] { return perYear; }, registry.get(), {}};
+    ui::WindowContext reportContext;
+    reportContext.databaseOverride = ui::ownDatabases([this] { return perYear; });
+    reportContext.registry = registry.get();
     registry->registerWindow("TForm33", [reportContext](ui::WindowRegistry &) -> QWidget * {
         return new reports::PaymentDetailWindow(reportContext);
     });
@@ -405,11 +407,12 @@ TEST_F(ExpenseBrowserTest, PaymentDetailPrintsTheBrowsersStatusOfTheProjectItRun
     line(13, 50000, {{"proje", "Q"}, {"giranda", "county Q"}});
 
     std::vector<report::ReportData> printed;
-    const ui::ReportWindowContext reportContext{
-        [this] { return perYear; }, registry.get(),
-        [&printed](const report::ReportTemplate &, const report::ReportData &data, QWidget *) {
-            printed.push_back(data);
-        }};
+    ui::WindowContext reportContext;
+    reportContext.databaseOverride = ui::ownDatabases([this] { return perYear; });
+    reportContext.registry = registry.get();
+    reportContext.preview = [&printed](const report::ReportTemplate &, const report::ReportData &data, QWidget *) {
+        printed.push_back(data);
+    };
     registry->registerWindow("TForm33", [reportContext](ui::WindowRegistry &) -> QWidget * {
         return new reports::PaymentDetailWindow(reportContext);
     });
@@ -493,9 +496,11 @@ TEST_F(ExpenseBrowserTest, Screenshot) {
 namespace {
 
 TEST_F(ExpenseBrowserTest, F1ListsFillTheChoiceAndTheSourceListRunsTheConfirmation) {
-    basedata::registerPickLists(*registry, frame::makeWindowContext(session, clock), [this](db::DatabaseRole role) {
+    ui::WindowContext lists = frame::makeWindowContext(session, clock);
+    lists.databaseOverride = [this](db::DatabaseRole role, const QString &) {
         return role == db::DatabaseRole::Contracts ? contracts : perYear;
-    });
+    };
+    basedata::registerPickLists(*registry, lists);
     ModalCatcher catcher;
     catcher.handler = [](QWidget *modal) {
         auto *accept = modal->findChild<QPushButton *>("BitBtn1");

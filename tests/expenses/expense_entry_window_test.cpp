@@ -59,13 +59,13 @@ protected:
     void useEdition(const QString &id) {
         session.edition.id = id;
         session.editionRecord = id.isEmpty() ? nullptr : db::findEdition(id);
-        expenses::ExpensesContext context{frame::makeWindowContext(session, clock),
-                                          [this] { return perYear; },
-                                          [this] { return contracts; },
-                                          [this] { return restrictedUser; },
-                                          {},
-                                          [this] { return tracking; }};
-        context.form.confirmationCodeMatches = [](const QString &typed) {
+        expenses::ExpensesContext context{frame::makeWindowContext(session, clock)};
+        context.databaseOverride =
+            ui::ownDatabases([this] { return perYear; }, [this] { return contracts; }, [this] { return tracking; });
+        context.settingValue = [this](const QString &key) {
+            return key == expenses::kRestrictedUserSetting ? QVariant(restrictedUser) : QVariant();
+        };
+        context.confirmationCodeMatches = [](const QString &typed) {
             return typed == vartash::testing::confirmationCode();
         };
         expenses::registerExpenseWindows(*registry, context);
@@ -466,9 +466,11 @@ TEST_F(ExpenseEntryWindowTest, WhereTrackingIsUsedAClosedTrackingDatabaseStopsTh
 }
 
 TEST_F(ExpenseEntryWindowTest, APickedProjectRaisesThePickFlagAndTheLineAndItsSplitsKeepIt) {
-    basedata::registerPickLists(*registry, frame::makeWindowContext(session, clock), [this](db::DatabaseRole role) {
+    ui::WindowContext lists = frame::makeWindowContext(session, clock);
+    lists.databaseOverride = [this](db::DatabaseRole role, const QString &) {
         return role == db::DatabaseRole::Contracts ? contracts : perYear;
-    });
+    };
+    basedata::registerPickLists(*registry, lists);
     insert(perYear, "atbar_ablagi", {{"proje", "A"}, {"cod_manb", "1"}, {"barname", "TA"}});
     ModalCatcher catcher;
     catcher.handler = [](QWidget *modal) {

@@ -137,9 +137,12 @@ protected:
         clock.setPersian(1405, 3, 15);
         session.organisation.dateOfDay = QStringLiteral("1405/03/15");
         session.windows = registry.get();
-        expenses::ExpensesContext context{frame::makeWindowContext(session, clock), [this] { return perYear; },
-                                          [this] { return contracts; }, [this] { return restrictedUser; }};
-        context.form.confirmationCodeMatches = [](const QString &typed) {
+        expenses::ExpensesContext context{frame::makeWindowContext(session, clock)};
+        context.databaseOverride = ui::ownDatabases([this] { return perYear; }, [this] { return contracts; });
+        context.settingValue = [this](const QString &key) {
+            return key == expenses::kRestrictedUserSetting ? QVariant(restrictedUser) : QVariant();
+        };
+        context.confirmationCodeMatches = [](const QString &typed) {
             return typed == vartash::testing::confirmationCode();
         };
         ui::registerNoticeWindows(*registry);

@@ -194,8 +194,9 @@ protected:
         insert(perYear, QStringLiteral("Tarh"), {{QStringLiteral("tarh"), QStringLiteral("T9")}});
         insert(perYear, QStringLiteral("Manb"),
                {{QStringLiteral("Cod"), 7}, {QStringLiteral("Manb"), QStringLiteral("ملي")}});
-        basedata::registerPickLists(*registry, frame::makeWindowContext(session, clock),
-                                    [this](db::DatabaseRole) { return perYear; });
+        ui::WindowContext lists = frame::makeWindowContext(session, clock);
+        lists.databaseOverride = [this](db::DatabaseRole, const QString &) { return perYear; };
+        basedata::registerPickLists(*registry, lists);
     }
     // Clicks a pick button and accepts the list's first row.
     void pick(QWidget *window, const char *button) {

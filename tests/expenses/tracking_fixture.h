@@ -50,9 +50,11 @@ protected:
         clock.set(QDateTime(QDate(2026, 12, 14), QTime(10, 20, 30)));
         signIn(QStringLiteral("true"), QStringLiteral("true"));
         session.windows = registry.get();
-        expenses::TrackingContext context{{frame::makeWindowContext(session, clock)},
-                                          [] { return QStringLiteral("وزارت"); }};
-        context.expenses.form.confirmationCodeMatches = [](const QString &typed) {
+        expenses::ExpensesContext context{frame::makeWindowContext(session, clock)};
+        context.settingValue = [](const QString &key) {
+            return key == expenses::kTrackingMinistryTypeSetting ? QVariant(QStringLiteral("وزارت")) : QVariant();
+        };
+        context.confirmationCodeMatches = [](const QString &typed) {
             return typed == vartash::testing::confirmationCode();
         };
         ui::registerNoticeWindows(*registry);

@@ -189,9 +189,11 @@ TEST_F(TrackingWindowTest, pickListsFillTheNewDocumentAndTheCurrentRowByTheirMod
     db::insertRow(perYear, "Manb", {{"Cod", 1}, {"Manb", "اسناد خزانه "}});
     db::insertRow(perYear, "sharkat", {{"Cod", 5}, {"sharkat", "آلفا"}});
     db::insertRow(contracts, "gharardadha", {{"garardad", "G-7"}, {"onvan_sharkat", "آلفا"}});
-    basedata::registerPickLists(
-        *registry, frame::makeWindowContext(session, clock),
-        [this, contracts](db::DatabaseRole role) { return role == db::DatabaseRole::Contracts ? contracts : perYear; });
+    ui::WindowContext lists = frame::makeWindowContext(session, clock);
+    lists.databaseOverride = [this, contracts](db::DatabaseRole role, const QString &) {
+        return role == db::DatabaseRole::Contracts ? contracts : perYear;
+    };
+    basedata::registerPickLists(*registry, lists);
     const qint64 id = document({{"noe_sanad", statement}});
     auto *w = openWindow();
     click(w, "RangeCancel");

@@ -45,20 +45,20 @@ protected:
         insert(QStringLiteral("masolin"), {{"nam_dasgah1", QStringLiteral("اداره كل")},
                                            {"nam_dasgah2", QStringLiteral("دفتر بودجه")},
                                            {"date", QStringLiteral("1405/02/03")}});
-        context.perYear = [this] { return db; };
-        context.form.rightsTest = [this](const ui::RightsRequest &request) {
+        context.databaseOverride = ui::ownDatabases([this] { return db; });
+        context.rightsTest = [this](const ui::RightsRequest &request) {
             const bool withheld = request.right == ui::Right::Insert ? !insertRight : !deleteRight;
             return withheld ? ui::RightsOutcome::RefusedNotice : ui::RightsOutcome::Allowed;
         };
-        context.form.registry = registry.get();
+        context.registry = registry.get();
         ui::registerNoticeWindows(*registry);
-        reports.perYear = [this] { return db; };
-        reports.preview = [this](const report::ReportTemplate &t, const report::ReportData &d, QWidget *) {
+        context.preview = [this](const report::ReportTemplate &t, const report::ReportData &d, QWidget *) {
             printed.push_back({t, d});
         };
-        context.preview = reports.preview;
-        basedata::registerPickLists(*registry, context.form, [this](db::DatabaseRole) { return db; });
-        notifications::registerNotificationWindows(*registry, context, reports);
+        ui::WindowContext lists = context;
+        lists.databaseOverride = [this](db::DatabaseRole, const QString &) { return db; };
+        basedata::registerPickLists(*registry, lists);
+        notifications::registerNotificationWindows(*registry, context);
     }
 
     void TearDown() override {
@@ -113,8 +113,7 @@ protected:
     QString connectionName;
     QSqlDatabase db;
     std::unique_ptr<ui::WindowRegistry> registry = std::make_unique<ui::WindowRegistry>();
-    notifications::NotificationsContext context;
-    ui::ReportWindowContext reports;
+    ui::WindowContext context;
     std::vector<ui::ReportPrint> printed;
 };
 

@@ -16,7 +16,7 @@ namespace {
 // A report that records what it saw and reports progress as a real one does.
 class ProbeWindow : public ui::ReportWindow {
 public:
-    ProbeWindow(ui::ReportWindowContext context, bool walkAll, MissingBound missing = MissingBound::Refuse)
+    ProbeWindow(ui::WindowContext context, bool walkAll, MissingBound missing = MissingBound::Refuse)
         : ui::ReportWindow(QStringLiteral("TFormProbe"), QStringLiteral("probe"), std::move(context)) {
         if (walkAll) {
             buildWalkAllPanel(nullptr, missing);

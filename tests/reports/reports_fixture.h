@@ -37,7 +37,7 @@ public:
                                            {"t", QStringLiteral("stale")},
                                            {"t2", QStringLiteral("stale")},
                                            {"masol1", QStringLiteral("مسئول")}});
-        context.perYear = [this] { return db; };
+        context.databaseOverride = ui::ownDatabases([this] { return db; });
         context.preview = [this](const report::ReportTemplate &t, const report::ReportData &d, QWidget *) {
             printed.push_back({t, d});
         };
@@ -114,7 +114,7 @@ public:
 
     QString name;
     QSqlDatabase db;
-    ui::ReportWindowContext context;
+    ui::WindowContext context;
     std::vector<ui::ReportPrint> printed;
     QStringList messages;
 };

@@ -12,7 +12,7 @@ namespace {
 
 class CountingReport : public ui::SelfRunningReport {
 public:
-    CountingReport(ui::ReportWindowContext context, bool succeeds)
+    CountingReport(ui::WindowContext context, bool succeeds)
         : ui::SelfRunningReport(QStringLiteral("TForm999"), std::move(context), 200), m_succeeds(succeeds) {}
     int computed = 0;
 
@@ -32,8 +32,8 @@ private:
 
 struct Seen {
     std::vector<QVariant> figures;
-    ui::ReportWindowContext context() {
-        ui::ReportWindowContext c;
+    ui::WindowContext context() {
+        ui::WindowContext c;
         c.preview = [this](const report::ReportTemplate &, const report::ReportData &data, QWidget *) {
             figures.push_back(data.parameter(QStringLiteral("figure")));
         };

@@ -133,7 +133,7 @@ CompaniesWindow::CompaniesWindow(Kind kind, DefinitionsContext context, QWidget 
 }
 
 QSqlDatabase CompaniesWindow::database() const {
-    return m_context.base.perYear();
+    return m_context.perYear();
 }
 
 // ---------------------------------------------------------------- layout
@@ -251,7 +251,7 @@ void CompaniesWindow::buildLayout() {
         lineEdit(QStringLiteral("DBEdit5"), texts::kPortalUserTitle, kUserName);
         lineEdit(QStringLiteral("DBEdit6"), texts::kPortalPasswordTitle, kPassword)->setEchoMode(QLineEdit::Password);
         m_edits->setWalkEnd([this] {
-            if (saveRow()) ui::showPleaseWait(m_context.base.form.registry, this);
+            if (saveRow()) ui::showPleaseWait(m_context.registry, this);
         });
         side->addLayout(details);
         buildCredentialsPanel();
@@ -324,7 +324,7 @@ void CompaniesWindow::buildCredentialsPanel() {
     QLineEdit *password = edit(QStringLiteral("DBEdit7"), texts::kPortalPasswordTitle, kPassword);
     m_panelEdits->setEnterCheck(m_panelCode, [this] { return checkPortalCodeOnEnter(); });
     m_panelEdits->setWalkEnd([this] {
-        if (saveRow()) ui::showPleaseWait(m_context.base.form.registry, this);
+        if (saveRow()) ui::showPleaseWait(m_context.registry, this);
     });
     // Right-click on the user name or password draws a random code for it.
     for (const auto &[box, field, entry] : {std::tuple{m_panelUser, kUserName, QStringLiteral("N14")},
@@ -367,7 +367,7 @@ void CompaniesWindow::showEvent(QShowEvent *event) {
     if (m_edits) {
         m_edits->setAllEditable(false);
         const bool administrator = m_context.administratorSignedIn && m_context.administratorSignedIn();
-        const QString user = m_context.base.form.auditStamp ? m_context.base.form.auditStamp().user : QString();
+        const QString user = m_context.auditStamp ? m_context.auditStamp().user : QString();
         m_edits->setEditable(m_statusBox,
                              maySetCompanyStatus(administrator, user, m_context.setting(kStatusUserSetting)));
     }
@@ -387,7 +387,7 @@ void CompaniesWindow::reject() {
 // ---------------------------------------------------------------- the save path
 
 bool CompaniesWindow::rightsAllow() {
-    return insertRightsAllow(m_context.base.form, this);
+    return insertRightsAllow(m_context, this);
 }
 
 // Every write of a company comes here, in one transaction: the credential checks against the rows all
@@ -419,8 +419,8 @@ bool CompaniesWindow::storeRow(db::RecordCursor &cursor) {
         if (const std::optional<qint64> code = tryParseAmount(cursor.text(kPortalCode).trimmed()))
             cursor.setValue(kPortalCode, plainAmount(*code));
     }
-    if (m_context.base.form.auditStamp) {
-        const AuditStamp stamp = m_context.base.form.auditStamp();
+    if (m_context.auditStamp) {
+        const AuditStamp stamp = m_context.auditStamp();
         cursor.setValue(QStringLiteral("user_sabt"), stamp.user);
         cursor.setValue(QStringLiteral("date_sabt"), stamp.date);
         cursor.setValue(QStringLiteral("time_sabt"), stamp.timeText());
@@ -549,7 +549,7 @@ void CompaniesWindow::newCompany() {
 }
 
 void CompaniesWindow::unlock() {
-    if (!ui::confirmCode(this, m_context.base.form.confirmationCodeMatches)) return;
+    if (!ui::confirmCode(this, m_context.confirmationCodeMatches)) return;
     for (const char *name : {"DBEdit8", "DBEdit9", "DBEdit4", "DBEdit5", "DBEdit6"})
         m_edits->setEditable(findChild<QLineEdit *>(QString::fromLatin1(name)), true);
 }
@@ -559,7 +559,7 @@ void CompaniesWindow::deleteCompany() {
     m_grid->commitCell();
     if (m_kind == Kind::Credentials) {
         hideCredentials();
-        if (!ui::confirmCode(this, m_context.base.form.confirmationCodeMatches)) return;
+        if (!ui::confirmCode(this, m_context.confirmationCodeMatches)) return;
     }
     if (!ui::askYesNo(this, lookup_texts::kDeleteQuestion)) return;
     if (m_cursor->state() == db::RecordCursor::State::Insert) {
@@ -577,14 +577,14 @@ void CompaniesWindow::deleteCompany() {
 void CompaniesWindow::reorganise() {
     if (!m_cursor->isOpen()) return;
     hideCredentials();
-    if (m_kind == Kind::Plain) ui::showPleaseWait(m_context.base.form.registry, this);
+    if (m_kind == Kind::Plain) ui::showPleaseWait(m_context.registry, this);
     m_grid->commitCell();
     if (reloadKeepingRow(*m_cursor)) count();
 }
 
 void CompaniesWindow::showCredentials() {
     if (!m_panel) return;
-    if (!ui::confirmCode(this, m_context.base.form.confirmationCodeMatches)) {
+    if (!ui::confirmCode(this, m_context.confirmationCodeMatches)) {
         ui::showInformation(this, lookup_texts::kWrongCodeMessage);
         hideCredentials();
         return;
@@ -656,8 +656,8 @@ void CompaniesWindow::printList() {
     m_grid->commitCell();
     registerDefinitionTemplates();
     // The organisation record is added by the print helper.
-    const QString dateOfDay = m_context.base.form.auditStamp ? m_context.base.form.auditStamp().date : QString();
-    ui::printReport(this, m_context.base.form, kCompanyListTemplate,
+    const QString dateOfDay = m_context.auditStamp ? m_context.auditStamp().date : QString();
+    ui::printReport(this, m_context, kCompanyListTemplate,
                     listPrintData(*m_cursor, {kCode, kName}, QSqlRecord(), dateOfDay));
     m_cursor->refresh();
 }
@@ -699,9 +699,8 @@ void CompaniesWindow::printSheets(const QList<QSqlRecord> &companies) {
     SheetNotice notice{m_context.setting(kSheetOrganisationSetting), m_context.setting(kSheetWebAddressSetting)};
     if (notice.organisationName.isEmpty())
         notice.organisationName = organisation.value(QStringLiteral("nam_dasgah1")).toString();
-    const QString dateOfDay = m_context.base.form.auditStamp ? m_context.base.form.auditStamp().date : QString();
-    ui::printReport(this, m_context.base.form,
-                    m_kind == Kind::Credentials ? kKioskSheetTemplate : kInformationSheetTemplate,
+    const QString dateOfDay = m_context.auditStamp ? m_context.auditStamp().date : QString();
+    ui::printReport(this, m_context, m_kind == Kind::Credentials ? kKioskSheetTemplate : kInformationSheetTemplate,
                     sheetPrintData(companies, organisation, dateOfDay, notice));
     m_cursor->refresh();
 }

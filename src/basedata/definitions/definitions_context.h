@@ -1,11 +1,9 @@
-// What the plan, project and company editors need from the running session besides the base-data context.
+// What the plan, project and company editors need from the running session besides the kit's context.
 #pragma once
 
-#include "basedata/lookup/base_data_context.h"
-#include "db/settings.h"
+#include "ui/window_context.h"
 
 #include <functional>
-#include <memory>
 
 namespace vartash::basedata::definitions {
 
@@ -14,14 +12,9 @@ inline const QString kStatusUserSetting = QStringLiteral("Companies/status_user"
 inline const QString kSheetOrganisationSetting = QStringLiteral("Companies/sheet_organisation"); // named in the sheet
 inline const QString kSheetWebAddressSetting = QStringLiteral("Companies/sheet_web_address");
 
-struct DefinitionsContext {
-    BaseDataContext base;
+struct DefinitionsContext : ui::WindowContext {
     // Whether the built-in administrator is signed in; absent: nobody is.
     std::function<bool()> administratorSignedIn;
-    // The installation's settings; null in tests that need none (every setting is then empty).
-    std::shared_ptr<db::InstallationSettings> settings;
-
-    QString setting(const QString &key) const { return settings ? settings->value(key).toString() : QString(); }
 };
 
 } // namespace vartash::basedata::definitions

@@ -106,7 +106,7 @@ const NumberedTable &PlanProjectWindow::table() const {
 }
 
 QSqlDatabase PlanProjectWindow::database() const {
-    return m_context.base.perYear();
+    return m_context.perYear();
 }
 
 // ---------------------------------------------------------------- layout
@@ -341,7 +341,7 @@ bool PlanProjectWindow::openTable() {
 
 bool PlanProjectWindow::mayClean() const {
     // Only a user who may write here cleans up; for anyone else the rows stay, silently.
-    return insertRightsGranted(m_context.base.form);
+    return insertRightsGranted(m_context);
 }
 
 void PlanProjectWindow::purgeBlankRows() {
@@ -392,7 +392,7 @@ void PlanProjectWindow::setDetailEditable(bool editable) {
 }
 
 bool PlanProjectWindow::rightsAllow() {
-    return insertRightsAllow(m_context.base.form, this);
+    return insertRightsAllow(m_context, this);
 }
 
 bool PlanProjectWindow::numberIsEmpty() const {
@@ -453,7 +453,7 @@ void PlanProjectWindow::saveFromEdits() {
     if (m_cursor->state() == db::RecordCursor::State::Browse) return;
     if (storeRow(*m_cursor, false)) {
         m_cursor->refresh();
-        ui::showPleaseWait(m_context.base.form.registry, this);
+        ui::showPleaseWait(m_context.registry, this);
     }
 }
 
@@ -514,7 +514,7 @@ void PlanProjectWindow::search() {
 void PlanProjectWindow::deleteRow() {
     if (!m_cursor->isOpen()) return;
     m_grid->commitCell();
-    if (!ui::confirmCode(this, m_context.base.form.confirmationCodeMatches) || !rightsAllow()) return;
+    if (!ui::confirmCode(this, m_context.confirmationCodeMatches) || !rightsAllow()) return;
     if (!ui::askYesNo(this, lookup_texts::kDeleteQuestion)) return;
     if (m_cursor->state() == db::RecordCursor::State::Insert) {
         m_cursor->cancel(); // an unwritten row has nothing to delete
@@ -525,14 +525,14 @@ void PlanProjectWindow::deleteRow() {
 }
 
 void PlanProjectWindow::unlock() {
-    if (!ui::confirmCode(this, m_context.base.form.confirmationCodeMatches)) return;
+    if (!ui::confirmCode(this, m_context.confirmationCodeMatches)) return;
     m_grid->setEditable(true);
     setDetailEditable(true);
 }
 
 void PlanProjectWindow::reorganise() {
     if (!m_cursor->isOpen()) return;
-    ui::showPleaseWait(m_context.base.form.registry, this);
+    ui::showPleaseWait(m_context.registry, this);
     m_grid->commitCell();
     if (reloadKeepingRow(*m_cursor)) count();
 }
@@ -544,9 +544,9 @@ void PlanProjectWindow::print() {
     const bool projects = m_kind == Kind::Projects;
     const QStringList columns = projects ? QStringList{kPms, table().numberColumn, table().titleColumn, kCounty}
                                          : QStringList{kPlanSource, table().numberColumn, table().titleColumn};
-    const QString dateOfDay = m_context.base.form.auditStamp ? m_context.base.form.auditStamp().date : QString();
+    const QString dateOfDay = m_context.auditStamp ? m_context.auditStamp().date : QString();
     // The organisation record is added by the print helper.
-    ui::printReport(this, m_context.base.form, projects ? kProjectListTemplate : kPlanListTemplate,
+    ui::printReport(this, m_context, projects ? kProjectListTemplate : kPlanListTemplate,
                     listPrintData(*m_cursor, columns, QSqlRecord(), dateOfDay));
     m_cursor->refresh();
 }

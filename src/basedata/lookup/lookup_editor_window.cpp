@@ -49,7 +49,7 @@ constexpr ui::RightsVariant kTabeTest = ui::RightsVariant::WithTabe;
 
 } // namespace
 
-LookupEditorWindow::LookupEditorWindow(LookupMember member, BaseDataContext context, QWidget *parent)
+LookupEditorWindow::LookupEditorWindow(LookupMember member, ui::WindowContext context, QWidget *parent)
     : QDialog(parent), m_member(std::move(member)), m_context(std::move(context)),
       m_cursor(new db::RecordCursor(QSqlDatabase(), m_member.table, this)), m_grid(new ui::GridEditor(this)),
       m_order(m_member.codeColumn) {
@@ -322,18 +322,18 @@ void LookupEditorWindow::showStamp() {
 }
 
 ui::RightsOutcome LookupEditorWindow::rightsOutcome(ui::RightsVariant variant) const {
-    return m_context.form.rights(ui::RightsRequest{ui::Right::Insert, variant});
+    return m_context.rights(ui::RightsRequest{ui::Right::Insert, variant});
 }
 
 bool LookupEditorWindow::rightsAllow(ui::RightsVariant variant) {
     const ui::RightsOutcome outcome = rightsOutcome(variant);
-    if (outcome == ui::RightsOutcome::RefusedNotice) ui::showAccessRestricted(m_context.form.registry, this);
+    if (outcome == ui::RightsOutcome::RefusedNotice) ui::showAccessRestricted(m_context.registry, this);
     return outcome == ui::RightsOutcome::Allowed;
 }
 
 bool LookupEditorWindow::writeStamp(db::RecordCursor &cursor) {
-    if (m_member.stamp == StampKind::None || !m_context.form.auditStamp) return true;
-    AuditStamp stamp = m_context.form.auditStamp();
+    if (m_member.stamp == StampKind::None || !m_context.auditStamp) return true;
+    AuditStamp stamp = m_context.auditStamp();
     if (m_member.stamp == StampKind::Gregorian)
         stamp.date = QDate::currentDate().toString(QStringLiteral("yyyy/MM/dd"));
     return cursor.setValue(kUserColumn, stamp.user) && cursor.setValue(kDateColumn, stamp.date) &&
@@ -387,7 +387,7 @@ void LookupEditorWindow::newRow() {
     if (!m_cursor->isOpen() || !rightsAllow(kCommonTest)) return;
     // A locked grid opens with the confirmation code first, so the new row can be typed into.
     if (!m_grid->isEditable()) {
-        if (!ui::confirmCode(this, m_context.form.confirmationCodeMatches)) {
+        if (!ui::confirmCode(this, m_context.confirmationCodeMatches)) {
             ui::showInformation(this, texts::kWrongCodeMessage);
             return;
         }
@@ -400,11 +400,11 @@ void LookupEditorWindow::newRow() {
 }
 
 void LookupEditorWindow::unlockEdit() {
-    if (ui::confirmCode(this, m_context.form.confirmationCodeMatches)) m_grid->setEditable(true);
+    if (ui::confirmCode(this, m_context.confirmationCodeMatches)) m_grid->setEditable(true);
 }
 
 void LookupEditorWindow::unlockPage() {
-    if (ui::confirmCode(this, m_context.form.confirmationCodeMatches)) {
+    if (ui::confirmCode(this, m_context.confirmationCodeMatches)) {
         m_grid->setEditable(true);
         return;
     }
@@ -414,7 +414,7 @@ void LookupEditorWindow::unlockPage() {
 
 void LookupEditorWindow::reorganise() {
     if (!m_cursor->isOpen()) return;
-    ui::showPleaseWait(m_context.form.registry, this);
+    ui::showPleaseWait(m_context.registry, this);
     m_grid->commitCell();
     const QVariant keep = m_cursor->identity();
     if (!m_cursor->refresh()) return;
@@ -423,14 +423,14 @@ void LookupEditorWindow::reorganise() {
 }
 
 void LookupEditorWindow::deleteWithCode() {
-    if (ui::confirmCode(this, m_context.form.confirmationCodeMatches)) deleteRow();
+    if (ui::confirmCode(this, m_context.confirmationCodeMatches)) deleteRow();
 }
 
 void LookupEditorWindow::deleteRow() {
     if (!m_cursor->isOpen()) return;
     m_grid->commitCell();
     if (m_member.generation == Generation::A) {
-        if (!ui::confirmCode(this, m_context.form.confirmationCodeMatches)) {
+        if (!ui::confirmCode(this, m_context.confirmationCodeMatches)) {
             if (m_member.wrongDeleteCodeSaysSo) ui::showInformation(this, texts::kWrongCodeMessage);
             return;
         }
@@ -499,8 +499,8 @@ void LookupEditorWindow::print() {
     m_grid->commitCell();
     registerLookupTemplates();
     // The organisation record is added by the print helper.
-    const QString dateOfDay = m_context.form.auditStamp ? m_context.form.auditStamp().date : QString();
-    ui::printReport(this, m_context.form, m_member.printTemplate,
+    const QString dateOfDay = m_context.auditStamp ? m_context.auditStamp().date : QString();
+    ui::printReport(this, m_context, m_member.printTemplate,
                     lookupPrintData(m_member, *m_cursor, QSqlRecord(), dateOfDay));
 }
 

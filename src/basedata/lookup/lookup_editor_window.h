@@ -2,7 +2,7 @@
 // per member (table, columns, texts, new-row, delete, stamp and extras) by a LookupMember.
 #pragma once
 
-#include "basedata/lookup/base_data_context.h"
+#include "ui/window_context.h"
 #include "basedata/lookup/lookup_member.h"
 #include "ui/window_registry.h"
 
@@ -29,7 +29,7 @@ namespace vartash::basedata {
 class LookupEditorWindow : public QDialog, public ui::OpenOptionsReceiver {
     Q_OBJECT
 public:
-    LookupEditorWindow(LookupMember member, BaseDataContext context, QWidget *parent = nullptr);
+    LookupEditorWindow(LookupMember member, ui::WindowContext context, QWidget *parent = nullptr);
 
     const LookupMember &member() const { return m_member; }
     db::RecordCursor *recordCursor() const { return m_cursor; }
@@ -79,7 +79,7 @@ private:
     QSqlDatabase database() const;
 
     LookupMember m_member;
-    BaseDataContext m_context;
+    ui::WindowContext m_context;
     db::RecordCursor *m_cursor;
     ui::GridEditor *m_grid;
     QLabel *m_countLabel = nullptr;

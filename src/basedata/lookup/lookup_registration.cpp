@@ -5,7 +5,7 @@
 
 namespace vartash::basedata {
 
-void registerLookupEditors(ui::WindowRegistry &registry, const BaseDataContext &context) {
+void registerLookupEditors(ui::WindowRegistry &registry, const ui::WindowContext &context) {
     registerLookupTemplates();
     for (const LookupMember &member : lookupMembers()) {
         registry.registerWindow(member.windowName, [member, context](ui::WindowRegistry &) -> QWidget * {

@@ -1,13 +1,13 @@
 // Registers the lookup-table editors with the window registry, and the opening the expense browser asks for.
 #pragma once
 
-#include "basedata/lookup/base_data_context.h"
+#include "ui/window_context.h"
 #include "ui/window_registry.h"
 
 namespace vartash::basedata {
 
 // Registers every editor of lookupMembers() under its window name.
-void registerLookupEditors(ui::WindowRegistry &registry, const BaseDataContext &context);
+void registerLookupEditors(ui::WindowRegistry &registry, const ui::WindowContext &context);
 
 // Name of the open value with which the expense browser opens the expense-coding editor.
 inline const QString kOpenedFromExpenses = QStringLiteral("openedFromExpenses");

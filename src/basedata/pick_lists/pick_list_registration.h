@@ -10,12 +10,10 @@ class WindowRegistry;
 
 namespace vartash::basedata {
 
-// Builds the list of a window name (nullptr for none); the caller owns it.
-ui::PickListDialog *createPickList(const QString &name, const ui::WindowContext &context,
-                                   const ui::PickListDialog::DatabaseProvider &databases);
+// Builds the list of a window name (nullptr for none) over the context's databases; the caller owns it.
+ui::PickListDialog *createPickList(const QString &name, const ui::WindowContext &context);
 
 // Registers every pick list; each is built on first use and kept for the run.
-void registerPickLists(ui::WindowRegistry &registry, const ui::WindowContext &context,
-                       const ui::PickListDialog::DatabaseProvider &databases);
+void registerPickLists(ui::WindowRegistry &registry, const ui::WindowContext &context);
 
 } // namespace vartash::basedata

@@ -65,7 +65,7 @@ std::optional<ui::ReportPrint> DepositRefundWindow::compute(const ui::ReportProg
         return std::nullopt;
     }
     progress(1, 1);
-    const QString officer = m_contracts.setting ? m_contracts.setting(kPaymentsOfficerSetting) : QString();
+    const QString officer = m_contracts.setting(kPaymentsOfficerSetting);
     return makePrint(u":/contracts/templates/deposit_refund.json"_s, sheet.dataset(),
                      {{u"payments_officer"_s, officer}});
 }

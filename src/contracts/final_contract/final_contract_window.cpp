@@ -73,26 +73,14 @@ QString yearLabel(const QString &yearRead) {
 
 QString ContractListContext::mappedYear(const QString &namedYear, const QString &screenDefault) const {
     if (yearMap) return yearMap(namedYear, screenDefault);
-    db::Connections *databases = contracts.form.databases();
+    db::Connections *databases = this->databases();
     if (!databases) return screenDefault == db::InstallationSettings::currentYearDatabase() ? QString() : screenDefault;
     return databases->settings().yearDatabase(namedYear, screenDefault);
 }
 
-QSqlDatabase ContractListContext::earlierYearDatabase(const QString &year, QString *error) const {
-    if (earlierYear) return earlierYear(year, error);
-    db::Connections *databases = contracts.form.databases();
-    if (!databases) return QSqlDatabase();
-    QSqlDatabase db = databases->earlierYear(year);
-    if (!db.isValid() || !db.isOpen()) *error = databases->lastError();
-    return db;
-}
-
 ContractListWindow::ContractListWindow(const QString &windowName, ContractListContext context, NamedYear namedYear,
                                        ContractListRun run, QWidget *parent)
-    : ui::SelfRunningReport(windowName,
-                            {[perYear = context.contracts] { return perYear.perYear(); },
-                             context.contracts.form.registry, context.preview},
-                            kStartDelayMs, texts::kWaitCaption, parent),
+    : ui::SelfRunningReport(windowName, context, kStartDelayMs, texts::kWaitCaption, parent),
       m_context(std::move(context)), m_namedYear(std::move(namedYear)), m_run(std::move(run)) {}
 
 void ContractListWindow::showEvent(QShowEvent *event) {
@@ -102,10 +90,10 @@ void ContractListWindow::showEvent(QShowEvent *event) {
     const QString mapped =
         m_namedYear.year.isEmpty() ? QString() : m_context.mappedYear(m_namedYear.year, m_namedYear.screenDefault);
     if (mapped.isEmpty()) {
-        m_lines = m_context.contracts.perYear();
-        m_yearRead = m_context.contracts.form.fiscalYear();
+        m_lines = m_context.perYear();
+        m_yearRead = m_context.fiscalYear();
     } else {
-        m_lines = m_context.earlierYearDatabase(mapped, &error);
+        m_lines = m_context.earlierYear(mapped, &error);
         m_yearRead = mapped;
     }
     ui::SelfRunningReport::showEvent(event);
@@ -114,7 +102,7 @@ void ContractListWindow::showEvent(QShowEvent *event) {
 }
 
 std::optional<ui::ReportPrint> ContractListWindow::compute(const ui::ReportProgress &progress) {
-    const ContractListPrint print = m_run(m_context.contracts.contracts(), m_lines, m_yearRead, progress);
+    const ContractListPrint print = m_run(m_context.contracts(), m_lines, m_yearRead, progress);
     if (!print.error.isEmpty()) {
         stopWithMessage(print.error);
         return std::nullopt;

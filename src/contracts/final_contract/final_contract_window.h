@@ -21,19 +21,12 @@ class WindowRegistry;
 namespace vartash::contracts {
 
 // What the list windows take from the session.
-struct ContractListContext {
-    ContractsContext contracts;
+struct ContractListContext : ContractsContext {
     // The installation's year map: "" for the per-year database in use, else the earlier year a named year reads
     // (default: the session's settings).
     std::function<QString(const QString &namedYear, const QString &screenDefault)> yearMap;
-    // An earlier year's database; invalid, with the driver's message in *error, when it cannot be opened (default:
-    // the session's earlier-year connections).
-    std::function<QSqlDatabase(const QString &year, QString *error)> earlierYear;
-    // Shows the laid-out list; default: the modal preview. Tests replace it to see what would print.
-    ui::ReportPresenter preview;
 
     QString mappedYear(const QString &namedYear, const QString &screenDefault) const;
-    QSqlDatabase earlierYearDatabase(const QString &year, QString *error) const;
 };
 
 // What one run hands to the preview: the template, the listed rows, the parameters (title, year label ...).

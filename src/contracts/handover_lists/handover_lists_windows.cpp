@@ -52,8 +52,8 @@ ContractProgress forward(const ui::ReportProgress &progress) {
 
 // ---------------------------------------------------------------- 15/6
 
-UndeliveredListWindow::UndeliveredListWindow(ContractReportContext context, QWidget *parent)
-    : ui::ReportWindow(kName, QString(), context.report, parent), m_lists(std::move(context)) {
+UndeliveredListWindow::UndeliveredListWindow(ui::WindowContext context, QWidget *parent)
+    : ui::ReportWindow(kName, QString(), context, parent) {
     auto *inputs = new QGroupBox(texts::kChoiceQuestion);
     auto *layout = new QVBoxLayout(inputs);
     m_print = choice(u"RadioButton1"_s, texts::kChoicePrint, inputs);
@@ -67,7 +67,7 @@ UndeliveredListWindow::UndeliveredListWindow(ContractReportContext context, QWid
 }
 
 std::optional<ui::ReportPrint> UndeliveredListWindow::compute(const ui::ReportProgress &progress) {
-    const HandoverListRun run = runUndeliveredList(m_lists.contracts(), context().perYear(), forward(progress));
+    const HandoverListRun run = runUndeliveredList(context().contracts(), context().perYear(), forward(progress));
     if (!run.ok()) {
         showDatabaseError(run.error);
         return std::nullopt;
@@ -81,9 +81,9 @@ std::optional<ui::ReportPrint> UndeliveredListWindow::compute(const ui::ReportPr
 
 // ---------------------------------------------------------------- 15/7
 
-PrepaymentDebtWindow::PrepaymentDebtWindow(ContractReportContext context, QWidget *parent)
-    : ui::SelfRunningReport(kName, context.report, kStartDelayMs, ui::kSelfRunningCaption, parent),
-      m_lists(std::move(context)), m_order(new QLineEdit(this)) {
+PrepaymentDebtWindow::PrepaymentDebtWindow(ui::WindowContext context, QWidget *parent)
+    : ui::SelfRunningReport(kName, std::move(context), kStartDelayMs, ui::kSelfRunningCaption, parent),
+      m_order(new QLineEdit(this)) {
     m_order->setObjectName(u"Edit1"_s);
     m_order->hide();
     holdWorker(this, [this] { run(); });
@@ -95,7 +95,7 @@ void PrepaymentDebtWindow::applyOpenOptions(const ui::OpenOptions &options) {
 }
 
 std::optional<ui::ReportPrint> PrepaymentDebtWindow::compute(const ui::ReportProgress &progress) {
-    const HandoverListRun run = runPrepaymentDebtList(m_lists.contracts(), context().perYear(),
+    const HandoverListRun run = runPrepaymentDebtList(context().contracts(), context().perYear(),
                                                       debtOrderOf(m_order->text()), forward(progress));
     if (!run.ok()) {
         ui::showWarning(this, run.error);
@@ -106,8 +106,8 @@ std::optional<ui::ReportPrint> PrepaymentDebtWindow::compute(const ui::ReportPro
 
 // ---------------------------------------------------------------- 15/11
 
-WorksListWindow::WorksListWindow(ContractReportContext context, QWidget *parent)
-    : ui::ReportWindow(kName, texts::kWorksCaption, context.report, parent), m_lists(std::move(context)) {
+WorksListWindow::WorksListWindow(ui::WindowContext context, QWidget *parent)
+    : ui::ReportWindow(kName, texts::kWorksCaption, context, parent) {
     auto *inputs = new QWidget;
     auto *grid = new QGridLayout(inputs);
     auto *kind = new QGroupBox(texts::kWorksChoiceLabel, inputs);
@@ -144,7 +144,7 @@ bool WorksListWindow::acceptChoices() {
 std::optional<ui::ReportPrint> WorksListWindow::compute(const ui::ReportProgress &progress) {
     // The typed dates are compared as text, as the contract rows store them.
     const HandoverListRun run =
-        runWorksList(m_lists.contracts(), context().perYear(), m_from->text(), m_to->text(), forward(progress));
+        runWorksList(context().contracts(), context().perYear(), m_from->text(), m_to->text(), forward(progress));
     if (!run.ok()) {
         showDatabaseError(run.error);
         return std::nullopt;

@@ -17,24 +17,16 @@ class QRadioButton;
 
 namespace vartash::contracts {
 
-// What a contract report window needs: the report window's context (the per-year database, the preview) and the
-// contracts database.
-struct ContractReportContext {
-    ui::ReportWindowContext report;
-    std::function<QSqlDatabase()> contracts;
-};
-
 class UndeliveredListWindow : public ui::ReportWindow {
     Q_OBJECT
 public:
     static inline const QString kName = ui::windowName(ui::WindowId::UndeliveredList);
-    explicit UndeliveredListWindow(ContractReportContext context, QWidget *parent = nullptr);
+    explicit UndeliveredListWindow(ui::WindowContext context, QWidget *parent = nullptr);
 
 protected:
     std::optional<ui::ReportPrint> compute(const ui::ReportProgress &progress) override;
 
 private:
-    ContractReportContext m_lists;
     QRadioButton *m_print;
     QRadioButton *m_sheet;
 };
@@ -44,7 +36,7 @@ class PrepaymentDebtWindow : public ui::SelfRunningReport, public ui::OpenOption
 public:
     static inline const QString kName = ui::windowName(ui::WindowId::PrepaymentDebt);
     static constexpr int kStartDelayMs = 400;
-    explicit PrepaymentDebtWindow(ContractReportContext context, QWidget *parent = nullptr);
+    explicit PrepaymentDebtWindow(ui::WindowContext context, QWidget *parent = nullptr);
 
     void applyOpenOptions(const ui::OpenOptions &options) override;
 
@@ -52,7 +44,6 @@ protected:
     std::optional<ui::ReportPrint> compute(const ui::ReportProgress &progress) override;
 
 private:
-    ContractReportContext m_lists;
     QLineEdit *m_order;
 };
 
@@ -60,7 +51,7 @@ class WorksListWindow : public ui::ReportWindow {
     Q_OBJECT
 public:
     static inline const QString kName = ui::windowName(ui::WindowId::WorksList);
-    explicit WorksListWindow(ContractReportContext context, QWidget *parent = nullptr);
+    explicit WorksListWindow(ui::WindowContext context, QWidget *parent = nullptr);
 
 protected:
     bool acceptChoices() override;
@@ -68,7 +59,6 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    ContractReportContext m_lists;
     QRadioButton *m_normal;
     QRadioButton *m_sheet;
     QLineEdit *m_from;

@@ -17,14 +17,14 @@ public:
     static inline const QString kAllProjects = QStringLiteral("Button1");
     static inline const QString kRemaining = QStringLiteral("Button6");
 
-    explicit InKindAccountWindow(ContractReportContext context, QWidget *parent = nullptr);
+    explicit InKindAccountWindow(ui::WindowContext context, QWidget *parent = nullptr);
 
     bool runCommand(const QString &command) override;
 
 private:
     bool run(InKindRun which);
 
-    ContractReportContext m_context;
+    ui::WindowContext m_context;
 };
 
 } // namespace vartash::contracts

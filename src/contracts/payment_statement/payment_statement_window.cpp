@@ -54,7 +54,7 @@ PartyStatementWindow::PartyStatementWindow(ContractsContext context, QWidget *pa
     m_from = addBox(panel, grid, 0, u"Label1"_s, statement_texts::kFrom, u"Edit7"_s);
     m_to = addBox(panel, grid, 1, u"Label4"_s, statement_texts::kTo, u"Edit8"_s);
     m_party = new PartyChoice(panel, grid, 2, {u"Edit1"_s, u"Edit3"_s, u"TForm77.Button3"_s, u"TForm78.Button2"_s},
-                              m_contracts.form.registry);
+                              m_contracts.registry);
     addHiddenBoxes(panel, {u"Edit2"_s, u"Edit4"_s});
     buildInputPanel(panel, statement_texts::kAccept, statement_texts::kCancel);
     nameButtons(this);
@@ -110,7 +110,7 @@ InsuranceStatementWindow::InsuranceStatementWindow(ContractsContext context, QWi
                                u"TForm123.Button2"_s,
                                u"TForm146.Button2"_s,
                                {{u"Edit1"_s, QString()}, {u"Edit2"_s, QString()}}},
-                              m_contracts.form.registry);
+                              m_contracts.registry);
     buildInputPanel(panel, statement_texts::kAccept, statement_texts::kCancel);
     nameButtons(this);
 }

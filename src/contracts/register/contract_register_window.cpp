@@ -118,7 +118,7 @@ bool isF1(QEvent *event) {
 } // namespace
 
 ContractRegisterWindow::ContractRegisterWindow(ContractsContext context, QWidget *parent)
-    : RecordForm(context.form, parent), m_contracts(std::move(context)) {
+    : RecordForm(context, parent), m_contracts(std::move(context)) {
     setObjectName(kName);
     setWindowTitle(texts::kRegisterCaption);
     m_rows = new db::RecordCursor(m_contracts.contracts(), u"gharardadha"_s, this);
@@ -626,7 +626,7 @@ void ContractRegisterWindow::startEditing() {
     m_picksLocked = false;
     if (!m_rows->edit()) return;
     setMode(Mode::Edit);
-    const QString restricted = m_contracts.restrictedUser ? m_contracts.restrictedUser() : QString();
+    const QString restricted = m_contracts.setting(kRestrictedUserSetting);
     if (!restricted.isEmpty() && context().session().userName == restricted) applyRestrictedUser();
     updateCommandStates();
     box(u"DBEdit1"_s)->setFocus();

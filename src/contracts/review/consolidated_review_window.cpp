@@ -144,9 +144,9 @@ void ConsolidatedReviewWindow::applyMode() {
 }
 
 void ConsolidatedReviewWindow::pickInto(const QString &mode, const QList<QPair<QString, QString>> &filterTexts) {
-    if (state() != State::Idle || !m_contracts.form.registry) return;
+    if (state() != State::Idle || !m_contracts.registry) return;
     ui::WidgetPickTarget target(this);
-    ui::askPickList(*m_contracts.form.registry, {.mode = mode, .target = &target, .filterTexts = filterTexts});
+    ui::askPickList(*m_contracts.registry, {.mode = mode, .target = &target, .filterTexts = filterTexts});
 }
 
 ReviewFilter ConsolidatedReviewWindow::filter() const {
@@ -171,8 +171,7 @@ bool ConsolidatedReviewWindow::acceptChoices() {
 std::optional<ui::ReportPrint> ConsolidatedReviewWindow::compute(const ui::ReportProgress &progress) {
     const std::optional<db::Condition> rows = reviewContractCondition(filter());
     if (!rows) return std::nullopt;
-    db::Connections *databases = m_contracts.form.databases();
-    const QSqlDatabase review = databases ? databases->review() : QSqlDatabase();
+    const QSqlDatabase review = m_contracts.database(db::DatabaseRole::Review);
     const ConsolidatedReviewRun run = runConsolidatedReview(m_contracts.contracts(), m_contracts.perYear(), review,
                                                             *rows, m_onlyWithCredit->isChecked(), progress);
     if (!run.ok()) {
@@ -182,7 +181,7 @@ std::optional<ui::ReportPrint> ConsolidatedReviewWindow::compute(const ui::Repor
     report::ReportData data;
     data.setDataset(QStringLiteral("rows"), consolidatedReviewDataset(run.rows));
     // Printed through the kit, which adds the organisation record and shows the preview.
-    ui::printReport(this, m_contracts.form, consolidatedReviewTemplate(!m_paged->isChecked()), data);
+    ui::printReport(this, m_contracts, consolidatedReviewTemplate(!m_paged->isChecked()), data);
     return std::nullopt;
 }
 

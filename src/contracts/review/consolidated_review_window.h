@@ -56,7 +56,7 @@ template <class Window>
 void registerContractReportWindow(ui::WindowRegistry &registry, const ContractsContext &context) {
     registry.registerWindow(Window::kName, [context](ui::WindowRegistry &r) -> QWidget * {
         ContractsContext own = context;
-        own.form.registry = &r;
+        own.registry = &r;
         return new Window(own);
     });
 }

@@ -35,9 +35,9 @@ TenderReportWindow::TenderReportWindow(ContractsContext context, QWidget *parent
     grid->addWidget(m_project, 1, 1);
     grid->addWidget(pick, 1, 2);
     connect(pick, &QPushButton::clicked, this, [this] {
-        if (state() != State::Idle || !m_contracts.form.registry) return;
+        if (state() != State::Idle || !m_contracts.registry) return;
         ui::WidgetPickTarget target(this);
-        ui::askPickList(*m_contracts.form.registry, {.mode = QStringLiteral("TForm13.Button17"), .target = &target});
+        ui::askPickList(*m_contracts.registry, {.mode = QStringLiteral("TForm13.Button17"), .target = &target});
     });
     buildInputPanel(inputs, review_texts::kTenderAccept, review_texts::kTenderCancel);
 }
@@ -52,7 +52,7 @@ std::optional<ui::ReportPrint> TenderReportWindow::compute(const ui::ReportProgr
     report::ReportData data;
     data.setDataset(QStringLiteral("rows"), tenderReportDataset(run));
     // Printed through the kit, which adds the organisation record and shows the preview.
-    ui::printReport(this, m_contracts.form, reviewTemplatePath(QStringLiteral("tender_report")), data);
+    ui::printReport(this, m_contracts, reviewTemplatePath(QStringLiteral("tender_report")), data);
     return std::nullopt;
 }
 

@@ -90,7 +90,7 @@ ui::SearchDefinition ContractSearchWindow::definitionFor(ContractSearchWindow *w
 
 ContractSearchWindow::ContractSearchWindow(ContractsContext context, QWidget *parent)
     : ui::SearchWindow(
-          definitionFor(this), context.form, [context] { return context.contracts(); }, parent),
+          definitionFor(this), context, [context] { return context.contracts(); }, parent),
       m_contracts(std::move(context)) {
     cursor()->setReadOnly(true);
     grid()->view()->installEventFilter(this);
@@ -105,8 +105,8 @@ ContractSearchWindow::ContractSearchWindow(ContractsContext context, QWidget *pa
     handoverPick->setObjectName(u"BitBtn14"_s);
     handoverPick->setAutoDefault(false);
     connect(handoverPick, &QPushButton::clicked, this, [this] {
-        if (m_contracts.form.registry)
-            ui::askPickList(*m_contracts.form.registry, {.mode = u"TForm84.Button2"_s, .target = m_pickTarget});
+        if (m_contracts.registry)
+            ui::askPickList(*m_contracts.registry, {.mode = u"TForm84.Button2"_s, .target = m_pickTarget});
     });
     criteriaLayout()->addWidget(handoverPick, criteriaLayout()->rowCount() - 1, criteriaLayout()->columnCount());
 
@@ -165,11 +165,11 @@ void ContractSearchWindow::accept() {
 }
 
 bool ContractSearchWindow::linesReadOnly() const {
-    return !ui::allowsWrite(m_contracts.form.rights({ui::Right::Delete, ui::RightsVariant::Common}));
+    return !ui::allowsWrite(m_contracts.rights({ui::Right::Delete, ui::RightsVariant::Common}));
 }
 
 void ContractSearchWindow::handOverToBrowser(const QVariantMap &row) {
-    ui::WindowRegistry *registry = m_contracts.form.registry;
+    ui::WindowRegistry *registry = m_contracts.registry;
     if (!registry) return;
     if (expenses::ExpenseBrowser *browser = expenses::expenseBrowser(*registry))
         browser->acceptContract(row.value(u"garardad"_s).toString(), row.value(u"onvan_sharkat"_s).toString(),
@@ -177,7 +177,7 @@ void ContractSearchWindow::handOverToBrowser(const QVariantMap &row) {
 }
 
 void ContractSearchWindow::handOverToRegister() {
-    ui::WindowRegistry *registry = m_contracts.form.registry;
+    ui::WindowRegistry *registry = m_contracts.registry;
     if (!registry) return;
     // A refused delete right leaves the expense lines read-only whichever window asked.
     if (linesReadOnly())
@@ -187,8 +187,8 @@ void ContractSearchWindow::handOverToRegister() {
 
 void ContractSearchWindow::reject() {
     ui::SearchWindow::reject();
-    if (mode() != searchopen::kExpenses || !m_contracts.form.registry) return;
-    ui::WindowRegistry *registry = m_contracts.form.registry;
+    if (mode() != searchopen::kExpenses || !m_contracts.registry) return;
+    ui::WindowRegistry *registry = m_contracts.registry;
     if (!registry->isBuilt(expenses::kExpenseBrowserName)) return;
     if (expenses::ExpenseBrowser *browser = expenses::expenseBrowser(*registry)) browser->focusContract();
 }
@@ -202,7 +202,7 @@ void ContractSearchWindow::print() {
     }
     report::ReportData data;
     data.setDataset(u"rows"_s, contractDataset(rows));
-    ui::printReport(this, m_contracts.form, contractTemplate(u"contract_list"_s), data);
+    ui::printReport(this, m_contracts, contractTemplate(u"contract_list"_s), data);
 }
 
 } // namespace vartash::contracts

@@ -28,9 +28,8 @@ QStringList ClearanceWindow::bodies() {
             u"shahrdari"_s, u"made38"_s, u"seporde_m"_s, u"seporde_g"_s};
 }
 
-ClearanceWindow::ClearanceWindow(ui::WindowContext context, std::function<QSqlDatabase()> perYear, QWidget *parent)
-    : RecordForm(std::move(context), parent), m_sheets(new db::RecordCursor(QSqlDatabase(), u"mofasa_hesab"_s, this)),
-      m_perYear(std::move(perYear)) {
+ClearanceWindow::ClearanceWindow(ui::WindowContext context, QWidget *parent)
+    : RecordForm(std::move(context), parent), m_sheets(new db::RecordCursor(QSqlDatabase(), u"mofasa_hesab"_s, this)) {
     setObjectName(kClearanceWindow);
     setWindowTitle(kCaption);
     setLayoutDirection(Qt::RightToLeft);
@@ -128,8 +127,7 @@ void ClearanceWindow::receiveOpenValues(const QVariantMap &values) {
 
 void ClearanceWindow::showEvent(QShowEvent *event) {
     if (!event->spontaneous()) {
-        QSqlDatabase db = m_perYear ? m_perYear() : QSqlDatabase();
-        if (!db.isValid() && context().databases()) db = context().databases()->perYear();
+        QSqlDatabase db = context().perYear();
         m_sheets->close();
         m_sheets->setDatabase(db);
     }
@@ -169,11 +167,9 @@ void ClearanceWindow::deleteSheet() {
     run(Command::Delete);
 }
 
-void registerClearanceWindow(ui::WindowRegistry &registry, const ui::WindowContext &context,
-                             std::function<QSqlDatabase()> perYear) {
-    registry.registerWindow(kClearanceWindow, [context, perYear](ui::WindowRegistry &) -> QWidget * {
-        return new ClearanceWindow(context, perYear);
-    });
+void registerClearanceWindow(ui::WindowRegistry &registry, const ui::WindowContext &context) {
+    registry.registerWindow(kClearanceWindow,
+                            [context](ui::WindowRegistry &) -> QWidget * { return new ClearanceWindow(context); });
 }
 
 } // namespace vartash::covers

@@ -20,8 +20,7 @@ inline const QString start = QStringLiteral("start");
 class ClearanceWindow : public ui::RecordForm {
     Q_OBJECT
 public:
-    explicit ClearanceWindow(ui::WindowContext context, std::function<QSqlDatabase()> perYear = {},
-                             QWidget *parent = nullptr);
+    explicit ClearanceWindow(ui::WindowContext context, QWidget *parent = nullptr);
     // The suffixes of the eight bodies' columns, in the sheet's order.
     static QStringList bodies();
     // Moves to the sheet of that `ID` (the search window's choice); pending typing is saved first.
@@ -37,11 +36,9 @@ protected:
 private:
     void deleteSheet();
     db::RecordCursor *m_sheets;
-    std::function<QSqlDatabase()> m_perYear;
     QVariantMap m_opening;
 };
 
-void registerClearanceWindow(ui::WindowRegistry &registry, const ui::WindowContext &context,
-                             std::function<QSqlDatabase()> perYear = {});
+void registerClearanceWindow(ui::WindowRegistry &registry, const ui::WindowContext &context);
 
 } // namespace vartash::covers

@@ -599,7 +599,7 @@ void ContractualCoverWindow::showDeductionsPanel() {
 
 void ContractualCoverWindow::completeDate(const QString &column, const QString &nextColumn) {
     auto *edit = lineFor(column);
-    const QString fiscalYear = m_cover.form.fiscalYear();
+    const QString fiscalYear = m_cover.fiscalYear();
     const CompletedDate done = completeChequeDate(edit->text(), fiscalYear, toPersian(m_cover.clock->today()));
     if (done.tooLong)
         ui::showWarning(this, chequeDateTooLongMessage());
@@ -627,11 +627,11 @@ void registerCoverWindows(ui::WindowRegistry &registry, const CoverContext &cont
     });
     registerDeductionLetters(registry, context);
     registerContractPaymentStatement(registry, context);
-    registerCoverSearches(registry, context.form, context.perYearDatabase);
+    registerCoverSearches(registry, context);
     registerSheetCoverPrints(registry, [context] { return context.perYear(); });
     registerTrustCoverWindow(registry, context);
     registerTemporaryCoverWindow(registry, context);
-    registerClearanceWindow(registry, context.form, context.perYearDatabase);
+    registerClearanceWindow(registry, context);
 }
 
 } // namespace vartash::covers

@@ -117,7 +117,7 @@ const QStringList kColourSet = {u"k_g"_s,
 } // namespace
 
 ContractualCoverWindow::ContractualCoverWindow(CoverContext context, QWidget *parent)
-    : RecordForm(context.form, parent), m_cover(std::move(context)),
+    : RecordForm(context, parent), m_cover(std::move(context)),
       m_sheets(new db::RecordCursor(QSqlDatabase(), u"rokesh_peymani"_s, this)),
       m_contracts(new db::RecordCursor(QSqlDatabase(), u"gharardadha"_s, this)), m_notice(new SlidingNotice(this)) {
     setObjectName(kContractualCoverWindow);
@@ -139,9 +139,8 @@ ContractualCoverWindow::ContractualCoverWindow(CoverContext context, QWidget *pa
     setCommandHandler(Command::Delete, [this] { deleteCommand(); });
     setCommandHandler(Command::Search, [this] {
         emit searchWindowRequested();
-        if (m_cover.form.registry)
-            m_cover.form.registry->open(kContractualSearch,
-                                        {false, false, {{ui::searchkeys::kMode, kContractualSearch}}});
+        if (m_cover.registry)
+            m_cover.registry->open(kContractualSearch, {false, false, {{ui::searchkeys::kMode, kContractualSearch}}});
     });
     setRightsRequest(Command::Edit, ui::RightsRequest{ui::Right::Insert, ui::RightsVariant::Common});
     askAmount = [this](const QString &caption, const QString &prompt) -> std::optional<QString> {
@@ -642,8 +641,8 @@ void ContractualCoverWindow::openContractRegister() {
         ui::showWarning(this, u"چنين قراردادي ثبت نشده است"_s);
         return;
     }
-    if (m_cover.form.registry)
-        m_cover.form.registry->open(
+    if (m_cover.registry)
+        m_cover.registry->open(
             ui::windowName(ui::WindowId::ContractRegister),
             {false,
              false,
@@ -651,7 +650,7 @@ void ContractualCoverWindow::openContractRegister() {
 }
 
 void ContractualCoverWindow::openDeductionLetters() {
-    if (!m_cover.form.registry) return;
+    if (!m_cover.registry) return;
     const QString account = columnText(u"bime_shahrstan"_s), remittance = columnText(u"havale"_s);
     const QVariantMap fields = {{u"Edit1"_s, account},
                                 {u"Edit2"_s, remittance},
@@ -662,16 +661,16 @@ void ContractualCoverWindow::openDeductionLetters() {
                                 {u"Edit19"_s, columnText(u"chek_seporde"_s)},
                                 {u"Edit20"_s, remittance}};
     const qint64 id = m_sheets->state() == db::RecordCursor::State::Insert ? 0 : m_sheets->identity().toLongLong();
-    m_cover.form.registry->open(kDeductionLettersWindow, {true,
-                                                          false,
-                                                          {{letterkeys::kind, u"contractual"_s},
-                                                           {letterkeys::id, id},
-                                                           {letterkeys::contractualId, id},
-                                                           {letterkeys::fields, fields}}});
+    m_cover.registry->open(kDeductionLettersWindow, {true,
+                                                     false,
+                                                     {{letterkeys::kind, u"contractual"_s},
+                                                      {letterkeys::id, id},
+                                                      {letterkeys::contractualId, id},
+                                                      {letterkeys::fields, fields}}});
 }
 
 void ContractualCoverWindow::openClearance() {
-    if (!m_cover.form.registry) return;
+    if (!m_cover.registry) return;
     const ClearanceStart found = ClearanceSheet::findOrStart(m_cover.perYear(), columnText(u"proje"_s),
                                                              columnText(u"onvan_proje"_s), columnText(u"k_g"_s));
     switch (found.outcome) {
@@ -682,25 +681,25 @@ void ContractualCoverWindow::openClearance() {
         ui::showWarning(this, found.message);
         return;
     case ClearanceStart::Outcome::Found:
-        m_cover.form.registry->open(kClearanceWindow, {true, false, {{clearancekeys::id, found.id}}});
+        m_cover.registry->open(kClearanceWindow, {true, false, {{clearancekeys::id, found.id}}});
         return;
     case ClearanceStart::Outcome::Started:
-        m_cover.form.registry->open(kClearanceWindow, {true,
-                                                       false,
-                                                       {{clearancekeys::start, true},
-                                                        {u"proje"_s, found.project},
-                                                        {u"onvan_proje"_s, found.projectTitle},
-                                                        {u"k_g"_s, found.contractCode}}});
+        m_cover.registry->open(kClearanceWindow, {true,
+                                                  false,
+                                                  {{clearancekeys::start, true},
+                                                   {u"proje"_s, found.project},
+                                                   {u"onvan_proje"_s, found.projectTitle},
+                                                   {u"k_g"_s, found.contractCode}}});
         return;
     }
 }
 
 void ContractualCoverWindow::openYearlyAnalysis(bool byContract) {
-    if (!m_cover.form.registry) return;
+    if (!m_cover.registry) return;
     QVariantMap values = {{u"caller"_s, objectName()}, {u"mode"_s, byContract ? u"contract"_s : u"project"_s}};
     for (const QString &column : {u"garardad"_s, u"proje"_s, u"onvan_proje"_s, u"tarh"_s, u"onvan_tarh"_s})
         values.insert(column, columnText(column));
-    m_cover.form.registry->open(ui::WindowId::YearlyAnalysis, {true, false, values});
+    m_cover.registry->open(ui::WindowId::YearlyAnalysis, {true, false, values});
 }
 
 } // namespace vartash::covers

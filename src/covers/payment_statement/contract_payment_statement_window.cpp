@@ -70,7 +70,7 @@ void ContractPaymentStatementWindow::accept() {
     m_progress->setRange(0, qMax(1, int(result.sheets.size())));
     // The figures are stored only for a user who may write; the print shows them either way.
     if (!result.sheets.isEmpty() &&
-        m_cover.form.rights({ui::Right::Insert, ui::RightsVariant::Silent}) == ui::RightsOutcome::Allowed) {
+        m_cover.rights({ui::Right::Insert, ui::RightsVariant::Silent}) == ui::RightsOutcome::Allowed) {
         if (const QString error = ContractPaymentStatement::store(perYear, result.sheets); !error.isEmpty()) {
             ui::showWarning(this, error);
             return;

@@ -32,7 +32,7 @@ const QString kDeleteQuestion = u"آيا رکورد فعلي حذف شود ؟"_s
 } // namespace
 
 SheetCoverWindow::SheetCoverWindow(CoverContext context, Kind kind, QWidget *parent)
-    : RecordForm(context.form, parent), m_cover(std::move(context)), m_kind(std::move(kind)),
+    : RecordForm(context, parent), m_cover(std::move(context)), m_kind(std::move(kind)),
       m_covers(new db::RecordCursor(QSqlDatabase(), m_kind.table, this)), m_count(new QLabel(this)),
       m_outer(new QVBoxLayout(this)) {
     setObjectName(m_kind.objectName);
@@ -51,9 +51,8 @@ SheetCoverWindow::SheetCoverWindow(CoverContext context, Kind kind, QWidget *par
     setCommandHandler(Command::Edit, [this] { editCommand(); });
     setCommandHandler(Command::Delete, [this] { deleteCover(); });
     setCommandHandler(Command::Search, [this] {
-        if (m_cover.form.registry)
-            m_cover.form.registry->open(m_kind.searchWindow,
-                                        {false, false, {{ui::searchkeys::kMode, m_kind.searchWindow}}});
+        if (m_cover.registry)
+            m_cover.registry->open(m_kind.searchWindow, {false, false, {{ui::searchkeys::kMode, m_kind.searchWindow}}});
     });
     setCommandKey(Command::New, QKeySequence(Qt::Key_F5));
     setCommandKey(Command::Delete, QKeySequence(Qt::Key_F7));
@@ -217,7 +216,7 @@ void SheetCoverWindow::editCommand() {
 }
 
 void SheetCoverWindow::deleteCover() {
-    if (!ui::confirmCode(this, m_cover.form.confirmationCodeMatches)) return;
+    if (!ui::confirmCode(this, m_cover.confirmationCodeMatches)) return;
     if (!rightsAllow(ui::RightsRequest{ui::Right::Insert}) || !rightsAllow(ui::RightsRequest{ui::Right::Delete}))
         return;
     if (!ui::askYesNo(this, kDeleteQuestion)) return;
@@ -278,34 +277,34 @@ void SheetCoverWindow::print() {
     if (!storeCreditStatus()) return;
     // A refused save is told and the print goes on with the stored cover.
     save();
-    if (m_cover.form.registry)
-        m_cover.form.registry->open(m_kind.printWindow, {true,
-                                                         false,
-                                                         {{u"havala"_s, m_covers->text(u"havala"_s)},
-                                                          {u"t_havala"_s, m_covers->text(u"t_havala"_s)}}});
+    if (m_cover.registry)
+        m_cover.registry->open(m_kind.printWindow, {true,
+                                                    false,
+                                                    {{u"havala"_s, m_covers->text(u"havala"_s)},
+                                                     {u"t_havala"_s, m_covers->text(u"t_havala"_s)}}});
 }
 
 void SheetCoverWindow::openLetters() {
-    if (!m_cover.form.registry) return;
+    if (!m_cover.registry) return;
     QVariantMap values = letterValues();
     values.insert(letterkeys::id,
                   m_covers->state() == db::RecordCursor::State::Insert ? 0 : m_covers->identity().toLongLong());
-    m_cover.form.registry->open(kDeductionLettersWindow, {true, false, values});
+    m_cover.registry->open(kDeductionLettersWindow, {true, false, values});
 }
 
 void SheetCoverWindow::openContracts(const QVariantMap &values) {
-    if (!m_cover.form.registry) return;
+    if (!m_cover.registry) return;
     QVariantMap all = values;
     all.insert(u"computeTotals"_s, true);
-    m_cover.form.registry->open(ui::WindowId::ContractRegister, {false, false, all});
+    m_cover.registry->open(ui::WindowId::ContractRegister, {false, false, all});
 }
 
 void SheetCoverWindow::openYearlyAnalysis() {
-    if (!m_cover.form.registry) return;
+    if (!m_cover.registry) return;
     QVariantMap values = {{u"caller"_s, objectName()}, {u"mode"_s, m_kind.analysisMode}};
     for (const QString &column : {u"proje"_s, u"onvan_proje"_s, u"tarh"_s, u"onvan_tarh"_s})
         values.insert(column, m_covers->text(column));
-    m_cover.form.registry->open(ui::WindowId::YearlyAnalysis, {true, false, values});
+    m_cover.registry->open(ui::WindowId::YearlyAnalysis, {true, false, values});
 }
 
 } // namespace vartash::covers

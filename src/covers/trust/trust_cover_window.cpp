@@ -131,7 +131,7 @@ TrustCoverWindow::TrustCoverWindow(CoverContext context, QWidget *parent)
     buildCommandBar();
 
     connect(f1, &QPushButton::clicked, this, [this] {
-        if (m_cover.form.registry) ui::askPickList(*m_cover.form.registry, {.mode = u"TForm13.Button6"_s});
+        if (m_cover.registry) ui::askPickList(*m_cover.registry, {.mode = u"TForm13.Button6"_s});
     });
 
     // The new cover's entry boxes: project, remittance number, remittance date, then the lookup.

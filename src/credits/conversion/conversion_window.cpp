@@ -14,7 +14,7 @@ namespace vartash::credits {
 
 using namespace Qt::StringLiterals;
 
-ConversionWindow::ConversionWindow(CreditsContext context, QWidget *parent)
+ConversionWindow::ConversionWindow(ui::WindowContext context, QWidget *parent)
     : QDialog(parent), m_context(std::move(context)) {
     setObjectName(kConversionName);
     setWindowTitle(texts::kConversionCaption);
@@ -44,7 +44,7 @@ void ConversionWindow::transfer() {
     for (int i = 0; i < m_choices.size() && !chosen; ++i)
         if (m_choices.at(i)->isChecked()) chosen = i + 1;
     if (!chosen) return;
-    if (!insertRightAllows(m_context.form, this)) return;
+    if (!insertRightAllows(m_context, this)) return;
     const BulkOutcome done =
         convertAgreements(m_context.perYear(), m_plan->text(), m_source->text(), Conversion(chosen));
     if (done.ok())

@@ -14,12 +14,12 @@ namespace vartash::credits {
 class ConversionWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit ConversionWindow(CreditsContext context, QWidget *parent = nullptr);
+    explicit ConversionWindow(ui::WindowContext context, QWidget *parent = nullptr);
 
     void transfer(); // the transfer button: the chosen conversion, nothing when none is chosen
 
 private:
-    CreditsContext m_context;
+    ui::WindowContext m_context;
     QLineEdit *m_plan = nullptr;
     QLineEdit *m_source = nullptr;
     QList<QRadioButton *> m_choices;

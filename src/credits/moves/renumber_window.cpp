@@ -40,7 +40,7 @@ private:
 
 } // namespace
 
-RenumberWindow::RenumberWindow(CreditsContext context, QWidget *parent)
+RenumberWindow::RenumberWindow(ui::WindowContext context, QWidget *parent)
     : QDialog(parent), m_context(std::move(context)) {
     setObjectName(kRenumberName);
     setWindowTitle(texts::kRenumberCaption);

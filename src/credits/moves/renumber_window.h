@@ -16,7 +16,7 @@ namespace vartash::credits {
 class RenumberWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit RenumberWindow(CreditsContext context, QWidget *parent = nullptr);
+    explicit RenumberWindow(ui::WindowContext context, QWidget *parent = nullptr);
 
     void runChosen(); // the run button: the chosen operation, nothing when none is chosen
 
@@ -27,7 +27,7 @@ private:
     void enableChosenFields();
     QLineEdit *field(const QString &name) const;
 
-    CreditsContext m_context;
+    ui::WindowContext m_context;
     QList<QRadioButton *> m_choices;
     QList<QList<QLineEdit *>> m_fields; // per operation, in the order of its row
     QProgressBar *m_gauge = nullptr;

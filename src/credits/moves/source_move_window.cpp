@@ -20,7 +20,7 @@ namespace vartash::credits {
 
 using namespace Qt::StringLiterals;
 
-SourceMoveWindow::SourceMoveWindow(CreditsContext context, QWidget *parent)
+SourceMoveWindow::SourceMoveWindow(ui::WindowContext context, QWidget *parent)
     : QDialog(parent), m_context(std::move(context)) {
     setObjectName(kSourceMoveName);
     setWindowTitle(texts::kSourceMoveCaption);
@@ -89,9 +89,9 @@ void SourceMoveWindow::showEvent(QShowEvent *event) {
 }
 
 void SourceMoveWindow::pick(const QString &mode) {
-    if (!m_context.form.registry) return;
+    if (!m_context.registry) return;
     ui::WidgetPickTarget target(this);
-    ui::askPickList(*m_context.form.registry, {.mode = mode, .target = &target});
+    ui::askPickList(*m_context.registry, {.mode = mode, .target = &target});
 }
 
 void SourceMoveWindow::moveProject() {

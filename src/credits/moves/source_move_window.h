@@ -18,7 +18,7 @@ namespace vartash::credits {
 class SourceMoveWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit SourceMoveWindow(CreditsContext context, QWidget *parent = nullptr);
+    explicit SourceMoveWindow(ui::WindowContext context, QWidget *parent = nullptr);
 
     void moveProject(); // the move button
 
@@ -28,7 +28,7 @@ protected:
 private:
     void pick(const QString &mode);
 
-    CreditsContext m_context;
+    ui::WindowContext m_context;
     QLineEdit *m_project = nullptr;
     QLineEdit *m_from = nullptr;
     QLineEdit *m_to = nullptr;

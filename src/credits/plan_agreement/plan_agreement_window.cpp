@@ -49,7 +49,7 @@ qint64 fieldAmount(const QLineEdit *field) {
 
 } // namespace
 
-PlanAgreementWindow::PlanAgreementWindow(CreditsContext context, QWidget *parent)
+PlanAgreementWindow::PlanAgreementWindow(ui::WindowContext context, QWidget *parent)
     : QDialog(parent), m_context(std::move(context)) {
     setObjectName(kPlanAgreementName);
     setWindowTitle(texts::kPlanAgreementCaption);
@@ -274,8 +274,8 @@ void PlanAgreementWindow::previousRow() {
 
 void PlanAgreementWindow::deleteRow() {
     if (!m_rows->isOpen() || m_rows->position() < 0) return;
-    if (!ui::confirmCode(this, m_context.form.confirmationCodeMatches)) return;
-    if (!insertRightAllows(m_context.form, this)) return;
+    if (!ui::confirmCode(this, m_context.confirmationCodeMatches)) return;
+    if (!insertRightAllows(m_context, this)) return;
     if (!ui::askYesNo(this, texts::kDeleteQuestion)) return;
     // The table itself is never written through this window otherwise; the delete goes by the row's identity.
     QString error;
@@ -292,7 +292,7 @@ void PlanAgreementWindow::deleteRow() {
 }
 
 void PlanAgreementWindow::reRead() {
-    if (!insertRightAllows(m_context.form, this)) return;
+    if (!insertRightAllows(m_context, this)) return;
     const QVariant id = m_rows->identity();
     m_rows->refresh();
     if (!id.isNull()) m_rows->locate(u"ID"_s, id);
@@ -307,13 +307,13 @@ void PlanAgreementWindow::print() {
     if (!m_rows->isOpen() || m_rows->position() < 0) return;
     const QVariant id = m_rows->identity();
     report::ReportData data = agreementPrintData(*m_rows, QTime::currentTime());
-    ui::printReport(this, m_context.form, kPlanAgreementTemplate, data);
+    ui::printReport(this, m_context, kPlanAgreementTemplate, data);
     m_rows->locate(u"ID"_s, id);
     showRow();
 }
 
 void PlanAgreementWindow::openSearch() {
-    if (m_context.form.registry) m_context.form.registry->open(kPlanSearchName);
+    if (m_context.registry) m_context.registry->open(kPlanSearchName);
 }
 
 void PlanAgreementWindow::exitWindow() {

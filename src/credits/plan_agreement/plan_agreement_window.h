@@ -20,7 +20,7 @@ namespace vartash::credits {
 class PlanAgreementWindow : public QDialog, public ui::OpenOptionsReceiver {
     Q_OBJECT
 public:
-    explicit PlanAgreementWindow(CreditsContext context, QWidget *parent = nullptr);
+    explicit PlanAgreementWindow(ui::WindowContext context, QWidget *parent = nullptr);
 
     db::RecordCursor *rows() const { return m_rows; }
     // The begin and end flags of the rows: set by opening (begin) and by a move past either end.
@@ -50,7 +50,7 @@ private:
     void locatePending();
     QPushButton *addButton(const QString &name, const QString &caption, void (PlanAgreementWindow::*slot)());
 
-    CreditsContext m_context;
+    ui::WindowContext m_context;
     db::RecordCursor *m_rows = nullptr;
     bool m_atBegin = true;
     bool m_atEnd = true;

@@ -79,8 +79,8 @@ AgreementVariant AgreementVariant::withPaidColumn() {
             kSearchForPaidAgreement, 969};
 }
 
-ProjectAgreementWindow::ProjectAgreementWindow(AgreementVariant variant, CreditsContext context)
-    : RecordForm(context.form), m_variant(std::move(variant)), m_credits(std::move(context)) {
+ProjectAgreementWindow::ProjectAgreementWindow(AgreementVariant variant, ui::WindowContext context)
+    : RecordForm(context), m_variant(std::move(variant)), m_credits(std::move(context)) {
     setObjectName(m_variant.windowName);
     setWindowTitle(texts::kAgreementCaption);
     // Fixed dialog borders without title-bar buttons: it closes through its exit button or Esc.

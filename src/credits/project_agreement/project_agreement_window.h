@@ -45,7 +45,7 @@ class ProjectAgreementWindow : public ui::RecordForm {
 public:
     enum class Entry { None, NewRow, Find };
 
-    ProjectAgreementWindow(AgreementVariant variant, CreditsContext context);
+    ProjectAgreementWindow(AgreementVariant variant, ui::WindowContext context);
 
     const AgreementVariant &variant() const { return m_variant; }
     Entry entry() const { return m_entry; }
@@ -111,7 +111,7 @@ private:
     QString keyText(const QString &column) const;
 
     AgreementVariant m_variant;
-    CreditsContext m_credits;
+    ui::WindowContext m_credits;
     db::RecordCursor *m_rows = nullptr;
     Entry m_entry = Entry::None;
     bool m_keyRefused = false;

@@ -15,7 +15,7 @@ namespace vartash::credits {
 
 using namespace Qt::StringLiterals;
 
-TitleRefreshWindow::TitleRefreshWindow(CreditsContext context, QWidget *parent)
+TitleRefreshWindow::TitleRefreshWindow(ui::WindowContext context, QWidget *parent)
     : QDialog(parent), m_context(std::move(context)) {
     setObjectName(kTitleRefreshName);
     setWindowTitle(texts::kRefreshCaption);
@@ -43,7 +43,7 @@ TitleRefreshWindow::TitleRefreshWindow(CreditsContext context, QWidget *parent)
         layout->addWidget(gauge);
         const Operation operation = refresh.operation;
         connect(button, &QPushButton::clicked, this, [this, gauge, operation] {
-            if (!insertRightAllows(m_context.form, this)) return;
+            if (!insertRightAllows(m_context, this)) return;
             TitleRefresh refreshing(m_context.perYear(), m_context.contracts());
             const BulkOutcome done = (refreshing.*operation)([gauge](int percent) {
                 gauge->setValue(percent);
@@ -67,7 +67,7 @@ void TitleRefreshWindow::showEvent(QShowEvent *event) {
     QDialog::showEvent(event);
 }
 
-SortKeyCommands::SortKeyCommands(CreditsContext context) : m_context(std::move(context)) {
+SortKeyCommands::SortKeyCommands(ui::WindowContext context) : m_context(std::move(context)) {
     setObjectName(kSortKeysName);
 }
 

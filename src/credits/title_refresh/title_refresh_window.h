@@ -11,13 +11,13 @@ namespace vartash::credits {
 class TitleRefreshWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit TitleRefreshWindow(CreditsContext context, QWidget *parent = nullptr);
+    explicit TitleRefreshWindow(ui::WindowContext context, QWidget *parent = nullptr);
 
 protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    CreditsContext m_context;
+    ui::WindowContext m_context;
 };
 
 // The hidden window whose two commands store the plan sort key, "Button2" on the plan credit rows and "Button3" on
@@ -25,11 +25,11 @@ private:
 class SortKeyCommands : public QWidget, public ui::CommandReceiver {
     Q_OBJECT
 public:
-    explicit SortKeyCommands(CreditsContext context);
+    explicit SortKeyCommands(ui::WindowContext context);
     bool runCommand(const QString &command) override;
 
 private:
-    CreditsContext m_context;
+    ui::WindowContext m_context;
 };
 
 } // namespace vartash::credits

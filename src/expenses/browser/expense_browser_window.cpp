@@ -384,7 +384,7 @@ void ExpenseBrowserWindow::exitWindow() {
 void ExpenseBrowserWindow::applyOpenOptions(const ui::OpenOptions &options) {
     // Once read-only, the lines stay so for the rest of the run.
     if (options.readOnly || options.values.value(ui::openkeys::kTableReadOnly).toBool() ||
-        options.values.value(ui::openkeys::kGuest).toBool() || m_context.form.guestSignedIn())
+        options.values.value(ui::openkeys::kGuest).toBool() || m_context.guestSignedIn())
         setLinesReadOnly();
 }
 
@@ -493,7 +493,7 @@ void ExpenseBrowserWindow::runChain(BalanceChain chain) {
             ui::showWarning(this, flagged.error);
             return;
         }
-        showPartyWarnings(m_context.form.registry, line, flagged.warnings);
+        showPartyWarnings(m_context.registry, line, flagged.warnings);
     }
     const BalanceOutcome outcome = BalanceRule(m_context.perYear(), m_context.contracts()).run(chain, inputs, m_cells);
     renderCells();
@@ -594,22 +594,22 @@ void ExpenseBrowserWindow::applyGridFilter(bool withContract) {
 }
 
 void ExpenseBrowserWindow::askProjectList() {
-    if (!m_context.form.registry) return;
+    if (!m_context.registry) return;
     ui::WidgetPickTarget target(this);
-    ui::askPickList(*m_context.form.registry, {.mode = u"TForm13.Button8"_s, .target = &target});
+    ui::askPickList(*m_context.registry, {.mode = u"TForm13.Button8"_s, .target = &target});
 }
 
 void ExpenseBrowserWindow::askSourceList() {
-    if (!m_context.form.registry) return;
+    if (!m_context.registry) return;
     ui::WidgetPickTarget target(this);
     target.setAction(u"MenuItem55"_s, [this] { sourceConfirmation(); });
-    ui::askPickList(*m_context.form.registry, {.mode = u"TForm10.Button3"_s, .target = &target});
+    ui::askPickList(*m_context.registry, {.mode = u"TForm10.Button3"_s, .target = &target});
 }
 
 void ExpenseBrowserWindow::askBulkSource(const QString &mode) {
-    if (!m_context.form.registry) return;
+    if (!m_context.registry) return;
     ui::WidgetPickTarget target(this);
-    ui::askPickList(*m_context.form.registry, {.mode = mode, .target = &target});
+    ui::askPickList(*m_context.registry, {.mode = mode, .target = &target});
 }
 
 void ExpenseBrowserWindow::openContractSearch() {
@@ -620,12 +620,12 @@ void ExpenseBrowserWindow::openContractSearch() {
 // ---------------------------------------------------------------- lines
 
 int ExpenseBrowserWindow::openWindow(const QString &name, const QVariantMap &values, bool modal) {
-    if (!m_context.form.registry) return -1;
+    if (!m_context.registry) return -1;
     ui::OpenOptions options;
     options.modal = modal;
     options.values = values;
     options.values.insert(handover::kCaller, kExpenseBrowserName);
-    return m_context.form.registry->open(name, options);
+    return m_context.registry->open(name, options);
 }
 
 QVariantMap ExpenseBrowserWindow::lineValues(const ExpenseLine &line) const {
@@ -635,9 +635,9 @@ QVariantMap ExpenseBrowserWindow::lineValues(const ExpenseLine &line) const {
 }
 
 bool ExpenseBrowserWindow::rightsAllow(ui::Right right) {
-    const ui::RightsOutcome outcome = m_context.form.rights({right, ui::RightsVariant::Common});
+    const ui::RightsOutcome outcome = m_context.rights({right, ui::RightsVariant::Common});
     if (ui::allowsWrite(outcome)) return true;
-    if (outcome != ui::RightsOutcome::RefusedSilently) ui::showAccessRestricted(m_context.form.registry, this);
+    if (outcome != ui::RightsOutcome::RefusedSilently) ui::showAccessRestricted(m_context.registry, this);
     return false;
 }
 
@@ -645,18 +645,18 @@ bool ExpenseBrowserWindow::rightsAllow(ui::Right right) {
 bool ExpenseBrowserWindow::mayWriteLines(ui::Right right) {
     if (!rightsAllow(right)) return false;
     if (!m_readOnlyLines) return true;
-    ui::showAccessRestricted(m_context.form.registry, this);
+    ui::showAccessRestricted(m_context.registry, this);
     return false;
 }
 
 // The restricted user acts on its own lines without the code; every other user gives the code first.
 bool ExpenseBrowserWindow::mayActOnOwnLine() {
     const QString restricted = m_context.restrictedUserName();
-    if (!restricted.isEmpty() && m_context.form.session().userName == restricted) {
+    if (!restricted.isEmpty() && m_context.session().userName == restricted) {
         const std::optional<ExpenseLine> line = currentLine();
         return line && line->stampUser == restricted;
     }
-    return ui::confirmCode(this, m_context.form.confirmationCodeMatches);
+    return ui::confirmCode(this, m_context.confirmationCodeMatches);
 }
 
 void ExpenseBrowserWindow::openEntry(const QString &mode) {
@@ -664,7 +664,7 @@ void ExpenseBrowserWindow::openEntry(const QString &mode) {
     options.modal = true;
     options.readOnly = m_readOnlyLines;
     options.values = {{handover::kMode, mode}, {handover::kCaller, kExpenseBrowserName}};
-    if (m_context.form.registry) m_context.form.registry->open(windows::kEntry, options);
+    if (m_context.registry) m_context.registry->open(windows::kEntry, options);
     refocusAfterEntry();
 }
 
@@ -799,10 +799,10 @@ void ExpenseBrowserWindow::openNotes() {
 
 void ExpenseBrowserWindow::openExpenseCoding() {
     // The editor decides by the user's rights whether its table opens read-only.
-    if (!m_context.form.registry) return;
+    if (!m_context.registry) return;
     ui::OpenOptions options = basedata::expenseCodingOpening();
     options.values.insert(handover::kCaller, kExpenseBrowserName);
-    m_context.form.registry->open(windows::kExpenseCoding, options);
+    m_context.registry->open(windows::kExpenseCoding, options);
 }
 
 void ExpenseBrowserWindow::openContractRegister() {
@@ -825,8 +825,8 @@ void ExpenseBrowserWindow::openYearlyAnalysis(const QString &by) {
 }
 
 void ExpenseBrowserWindow::openPaymentDetail() {
-    if (!m_context.form.registry) return;
-    if (auto *report = m_context.form.registry->windowAs<reports::PaymentDetailWindow>(windows::kPaymentDetail)) {
+    if (!m_context.registry) return;
+    if (auto *report = m_context.registry->windowAs<reports::PaymentDetailWindow>(windows::kPaymentDetail)) {
         report->setProjectAndSource(m_project->text(), m_source->text());
         report->setStatusSource(
             [browser = QPointer<ExpenseBrowserWindow>(this)](const QString &project, const QString &source) {
@@ -845,11 +845,11 @@ void ExpenseBrowserWindow::openDepositRefund() {
 }
 
 void ExpenseBrowserWindow::openByChapter() {
-    if (!m_context.form.registry) return;
+    if (!m_context.registry) return;
     const std::optional<ExpenseLine> line = currentLine();
     const QString project = line ? line->project : QString();
     const QString title = line ? line->projectTitle : QString();
-    if (auto *report = m_context.form.registry->windowAs<reports::ChapterRepresentativeWindow>(windows::kByChapter)) {
+    if (auto *report = m_context.registry->windowAs<reports::ChapterRepresentativeWindow>(windows::kByChapter)) {
         report->showForProject(project, title);
         return;
     }

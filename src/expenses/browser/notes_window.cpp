@@ -17,7 +17,7 @@ using namespace Qt::StringLiterals;
 namespace vartash::expenses {
 
 NotesWindow::NotesWindow(ExpensesContext context, QWidget *parent)
-    : RecordForm(context.form, parent), m_expenses(std::move(context)),
+    : RecordForm(context, parent), m_expenses(std::move(context)),
       m_notes(new db::RecordCursor(m_expenses.perYear(), u"payam"_s, this)), m_note(new QPlainTextEdit(this)) {
     setObjectName(kNotesWindowName);
     setWindowTitle(texts::notesCaption());

@@ -107,7 +107,7 @@ const QHash<QString, QString> &pickModes() {
 } // namespace
 
 ExpenseEntryWindow::ExpenseEntryWindow(ExpensesContext context, QWidget *parent)
-    : RecordForm(context.form, parent), m_expenses(std::move(context)) {
+    : RecordForm(context, parent), m_expenses(std::move(context)) {
     setObjectName(kExpenseEntryName);
     setWindowTitle(entry_texts::entryCaption());
     setStayInEditAfterSave(true);
@@ -397,9 +397,9 @@ void ExpenseEntryWindow::buildPickKeys() {
 }
 
 void ExpenseEntryWindow::pickInto(const QString &mode) {
-    if (!m_expenses.form.registry || !recordCursor()) return;
+    if (!m_expenses.registry || !recordCursor()) return;
     ui::WidgetPickTarget target(this, recordCursor());
-    ui::askPickList(*m_expenses.form.registry, {.mode = mode, .target = &target});
+    ui::askPickList(*m_expenses.registry, {.mode = mode, .target = &target});
     refreshSplits();
 }
 
@@ -407,7 +407,7 @@ void ExpenseEntryWindow::pickInto(const QString &mode) {
 
 void ExpenseEntryWindow::receiveOpenValues(const QVariantMap &values) {
     m_newMode = values.value(u"mode"_s).toString() == u"new"_s;
-    m_browser = m_expenses.form.registry ? expenseBrowser(*m_expenses.form.registry) : nullptr;
+    m_browser = m_expenses.registry ? expenseBrowser(*m_expenses.registry) : nullptr;
     setRecordCursor(m_browser ? m_browser->lines() : nullptr, false);
     disconnect(m_touchWatch);
     if (recordCursor()) {
@@ -420,7 +420,7 @@ void ExpenseEntryWindow::receiveOpenValues(const QVariantMap &values) {
 void ExpenseEntryWindow::showEvent(QShowEvent *event) {
     RecordForm::showEvent(event);
     if (event->spontaneous()) return;
-    m_today = normaliseToday(m_expenses.form.dateOfDay(), m_expenses.form.fiscalYear());
+    m_today = normaliseToday(m_expenses.dateOfDay(), m_expenses.fiscalYear());
     m_tracking->hide();
     m_pickFlag->hide();
     m_warning->hide();
@@ -726,11 +726,11 @@ void ExpenseEntryWindow::clearSplits() {
 // ---------------------------------------------------------------- the save
 
 bool ExpenseEntryWindow::trackingEnabled() const {
-    return m_expenses.form.features().monitoringAction;
+    return m_expenses.features().monitoringAction;
 }
 
 bool ExpenseEntryWindow::trackingShownHere() const {
-    return m_expenses.form.session().editionId == u"kelmut"_s;
+    return m_expenses.session().editionId == u"kelmut"_s;
 }
 
 bool ExpenseEntryWindow::validate() {
@@ -770,7 +770,7 @@ bool ExpenseEntryWindow::validate() {
         }
     }
     m_pending = {m_browser->placement(), m_pickFlag->isVisible(), splitValues(),
-                 m_expenses.form.auditStamp ? m_expenses.form.auditStamp() : AuditStamp{}};
+                 m_expenses.auditStamp ? m_expenses.auditStamp() : AuditStamp{}};
     QString error;
     QScopedValueRollback filling(m_filling, true);
     if (!ExpenseEntrySave::applyCopies(m_expenses.perYear(), *lines, m_pending, &error)) {
@@ -801,11 +801,11 @@ void ExpenseEntryWindow::afterSave() {
             checkFlaggedParties(m_expenses.perYear(), m_expenses.contracts(), saved.project, saved.source,
                                 saved.contract);
         if (flagged.ok())
-            showPartyWarnings(m_expenses.form.registry, saved, flagged.warnings);
+            showPartyWarnings(m_expenses.registry, saved, flagged.warnings);
         else
             ui::showWarning(this, flagged.error);
     }
-    ui::showPleaseWait(m_expenses.form.registry, this);
+    ui::showPleaseWait(m_expenses.registry, this);
     QString error;
     if (!ExpenseEntrySave::clearContractMarks(m_expenses.contracts(), saved.project, &error))
         ui::showWarning(this, error);
@@ -835,7 +835,7 @@ void ExpenseEntryWindow::prepareTracking(const ExpenseLine &line) {
     m_trackingRowRemittance.clear();
 
     // The year list runs from 88 to the fiscal year, which is offered first.
-    const QString fiscal = m_expenses.form.fiscalYear();
+    const QString fiscal = m_expenses.fiscalYear();
     QStringList years = trackingYearList(fiscal);
     years.removeAll(fiscal);
     years.prepend(fiscal);
@@ -880,9 +880,9 @@ void ExpenseEntryWindow::acceptHandOff() {
                        m_trackingRowId,
                        m_remark->currentText(),
                        m_sourceTitle,
-                       m_expenses.form.session().userName,
-                       normaliseToday(m_expenses.form.dateOfDay(), m_expenses.form.fiscalYear()),
-                       m_expenses.form.auditStamp ? m_expenses.form.auditStamp().time : QTime::currentTime()};
+                       m_expenses.session().userName,
+                       normaliseToday(m_expenses.dateOfDay(), m_expenses.fiscalYear()),
+                       m_expenses.auditStamp ? m_expenses.auditStamp().time : QTime::currentTime()};
     const QStringList missing = missingHandOffItems(input);
     if (!missing.isEmpty()) {
         for (const QString &message : missing) ui::showInformation(this, message);
@@ -955,7 +955,7 @@ void ExpenseEntryWindow::moveLine(int step) {
     if (lines->state() != db::RecordCursor::State::Browse) lines->cancel();
     const bool moved = step > 0 ? lines->next() : lines->previous();
     const QString restricted = m_expenses.restrictedUserName();
-    if (moved && !restricted.isEmpty() && m_expenses.form.session().userName == restricted &&
+    if (moved && !restricted.isEmpty() && m_expenses.session().userName == restricted &&
         lines->text(u"user_sabt"_s) != restricted) {
         if (step > 0)
             lines->previous();
@@ -972,10 +972,10 @@ void ExpenseEntryWindow::deleteLine() {
     db::RecordCursor *lines = recordCursor();
     if (!lines) return;
     const QString restricted = m_expenses.restrictedUserName();
-    const bool restrictedUser = !restricted.isEmpty() && m_expenses.form.session().userName == restricted;
+    const bool restrictedUser = !restricted.isEmpty() && m_expenses.session().userName == restricted;
     if (restrictedUser) {
         if (lines->text(u"user_sabt"_s) != restricted) return;
-    } else if (!ui::confirmCode(this, m_expenses.form.confirmationCodeMatches)) {
+    } else if (!ui::confirmCode(this, m_expenses.confirmationCodeMatches)) {
         return;
     }
     if (!ui::askYesNo(this, entry_texts::deleteQuestion())) return;

@@ -11,7 +11,7 @@
 
 namespace vartash::expenses {
 
-FundRequestWindow::FundRequestWindow(ui::ReportWindowContext context, ExpensesContext expenses, QWidget *parent)
+FundRequestWindow::FundRequestWindow(ui::WindowContext context, ExpensesContext expenses, QWidget *parent)
     : ui::ReportWindow(kFundRequestWindowName, texts::kFundRequestCaption, std::move(context), parent),
       m_expenses(std::move(expenses)) {
     buildKeyPanel({.prompt = texts::kFundRequestPrompt,
@@ -77,18 +77,17 @@ std::optional<ui::ReportPrint> FundRequestWindow::request(const ui::ReportProgre
     const auto setting = [this](const QString &key) {
         return m_expenses.setting(key);
     };
-    const QVariantMap parameters = {
-        {QStringLiteral("t"), m_source.title},
-        {QStringLiteral("t2"), run->sum},
-        {QStringLiteral("t3"), numberToPersianWords(run->sum)},
-        {QStringLiteral("year"), m_expenses.form.fiscalYear()},
-        {QStringLiteral("organisation_name"), setting(kFundRequestOrganisationSetting)},
-        {QStringLiteral("province"), setting(kFundRequestProvinceSetting)},
-        {QStringLiteral("treasury_number"), setting(kFundRequestTreasuryNumberSetting)},
-        {QStringLiteral("bank_account"), setting(kFundRequestBankAccountSetting)},
-        {QStringLiteral("bank_branch"), setting(kFundRequestBankBranchSetting)},
-        {QStringLiteral("credits_officer"), setting(kFundRequestCreditsOfficerSetting)},
-        {QStringLiteral("treasury_deputy"), setting(kFundRequestTreasuryDeputySetting)}};
+    const QVariantMap parameters = {{QStringLiteral("t"), m_source.title},
+                                    {QStringLiteral("t2"), run->sum},
+                                    {QStringLiteral("t3"), numberToPersianWords(run->sum)},
+                                    {QStringLiteral("year"), m_expenses.fiscalYear()},
+                                    {QStringLiteral("organisation_name"), setting(kFundRequestOrganisationSetting)},
+                                    {QStringLiteral("province"), setting(kFundRequestProvinceSetting)},
+                                    {QStringLiteral("treasury_number"), setting(kFundRequestTreasuryNumberSetting)},
+                                    {QStringLiteral("bank_account"), setting(kFundRequestBankAccountSetting)},
+                                    {QStringLiteral("bank_branch"), setting(kFundRequestBankBranchSetting)},
+                                    {QStringLiteral("credits_officer"), setting(kFundRequestCreditsOfficerSetting)},
+                                    {QStringLiteral("treasury_deputy"), setting(kFundRequestTreasuryDeputySetting)}};
     return makePrint(balanceReportTemplate(QStringLiteral("fund_request")), run->listed, parameters);
 }
 

@@ -23,7 +23,7 @@ inline const QString kFundRequestTreasuryDeputySetting = QStringLiteral("FundReq
 class FundRequestWindow : public ui::ReportWindow {
     Q_OBJECT
 public:
-    FundRequestWindow(ui::ReportWindowContext context, ExpensesContext expenses, QWidget *parent = nullptr);
+    FundRequestWindow(ui::WindowContext context, ExpensesContext expenses, QWidget *parent = nullptr);
 
 protected:
     bool acceptChoices() override;

@@ -12,7 +12,7 @@
 
 namespace vartash::expenses {
 
-PettyCashWindow::PettyCashWindow(ui::ReportWindowContext context, QWidget *parent)
+PettyCashWindow::PettyCashWindow(ui::WindowContext context, QWidget *parent)
     : ui::ReportWindow(kPettyCashWindowName, texts::kPettyCashCaption, std::move(context), parent) {
     const CriteriaPanel panel = makeCriteriaPanel(texts::kPettyCashPrompt);
     QWidget *inputs = panel.widget;

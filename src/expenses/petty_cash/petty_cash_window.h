@@ -16,7 +16,7 @@ inline const QString kPettyCashWindowName = ui::windowName(ui::WindowId::PettyCa
 class PettyCashWindow : public ui::ReportWindow {
     Q_OBJECT
 public:
-    explicit PettyCashWindow(ui::ReportWindowContext context, QWidget *parent = nullptr);
+    explicit PettyCashWindow(ui::WindowContext context, QWidget *parent = nullptr);
 
 protected:
     std::optional<ui::ReportPrint> compute(const ui::ReportProgress &progress) override;

@@ -18,8 +18,7 @@ const QString kCreateContractsWord = QStringLiteral("qwix");
 
 } // namespace
 
-PrepaymentBalanceWindow::PrepaymentBalanceWindow(ui::ReportWindowContext context, ExpensesContext expenses,
-                                                 QWidget *parent)
+PrepaymentBalanceWindow::PrepaymentBalanceWindow(ui::WindowContext context, ExpensesContext expenses, QWidget *parent)
     : ui::ReportWindow(kPrepaymentBalanceWindowName, texts::kPrepaymentCaption, std::move(context), parent),
       m_expenses(std::move(expenses)) {
     const CriteriaPanel panel = makeCriteriaPanel(texts::kPrepaymentPrompt);
@@ -49,10 +48,10 @@ bool PrepaymentBalanceWindow::acceptChoices() {
 }
 
 void PrepaymentBalanceWindow::createMissingContracts() {
-    const ui::RightsOutcome outcome = m_expenses.form.rights({ui::Right::Insert, ui::RightsVariant::Common});
+    const ui::RightsOutcome outcome = m_expenses.rights({ui::Right::Insert, ui::RightsVariant::Common});
     if (!ui::allowsWrite(outcome)) {
         if (outcome == ui::RightsOutcome::RefusedNotice || outcome == ui::RightsOutcome::ReadOnly)
-            ui::showAccessRestricted(m_expenses.form.registry, this);
+            ui::showAccessRestricted(m_expenses.registry, this);
         return;
     }
     QString error;

@@ -15,7 +15,7 @@ inline const QString kPrepaymentBalanceWindowName = ui::windowName(ui::WindowId:
 class PrepaymentBalanceWindow : public ui::ReportWindow {
     Q_OBJECT
 public:
-    PrepaymentBalanceWindow(ui::ReportWindowContext context, ExpensesContext expenses, QWidget *parent = nullptr);
+    PrepaymentBalanceWindow(ui::WindowContext context, ExpensesContext expenses, QWidget *parent = nullptr);
 
 protected:
     bool acceptChoices() override;

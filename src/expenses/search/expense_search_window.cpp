@@ -155,7 +155,7 @@ ui::SearchDefinition ExpenseSearchWindow::definitionFor(ExpenseSearchWindow *win
 
 ExpenseSearchWindow::ExpenseSearchWindow(ExpensesContext context, QWidget *parent)
     : ui::SearchWindow(
-          definitionFor(this), context.form, [context] { return context.perYear(); }, parent),
+          definitionFor(this), context, [context] { return context.perYear(); }, parent),
       m_expenses(std::move(context)) {
     // Only what the grid, the print and the hand-over show is read: a broad search reads half as much.
     QStringList columns;
@@ -224,8 +224,8 @@ void ExpenseSearchWindow::buildCriteriaButtons() {
             pick->setFixedWidth(36);
             connect(box, &QCheckBox::toggled, pick, &QWidget::setEnabled);
             connect(pick, &QPushButton::clicked, this, [this, mode = buttons.pickMode] {
-                if (!m_expenses.form.registry) return;
-                const auto chosen = ui::askPickList(*m_expenses.form.registry, {.mode = mode, .target = m_pickTarget});
+                if (!m_expenses.registry) return;
+                const auto chosen = ui::askPickList(*m_expenses.registry, {.mode = mode, .target = m_pickTarget});
                 if (chosen && mode == u"TForm157.Button5"_s)
                     findChild<QLineEdit *>(u"ComboBox3"_s)->setFocus(Qt::OtherFocusReason);
             });
@@ -290,7 +290,7 @@ void ExpenseSearchWindow::print() {
     data.setParameter(u"toDate"_s, findChild<QLineEdit *>(u"Edit9"_s)->text());
     data.setParameter(u"inCounty"_s, county.isEmpty() ? QString() : t::kInCounty + county);
     grid()->hide();
-    ui::printReport(this, m_expenses.form, searchTemplate(), data);
+    ui::printReport(this, m_expenses, searchTemplate(), data);
     grid()->show();
 }
 
@@ -298,7 +298,7 @@ void ExpenseSearchWindow::showInBrowser(const QVariantMap &row) {
     // Without the right the notice is shown and this window stays; the browser still shows the line, since its
     // own writes test their rights.
     if (rightsAllow(ui::RightsRequest{ui::Right::Delete, ui::RightsVariant::Common})) hide();
-    ui::WindowRegistry *registry = m_expenses.form.registry;
+    ui::WindowRegistry *registry = m_expenses.registry;
     if (!registry || !registry->isRegistered(kExpenseBrowserName)) return;
     registry->open(kExpenseBrowserName);
     if (ExpenseBrowser *browser = expenseBrowser(*registry))
@@ -307,7 +307,7 @@ void ExpenseSearchWindow::showInBrowser(const QVariantMap &row) {
 }
 
 void ExpenseSearchWindow::unlockGrid() {
-    if (!ui::confirmCode(this, m_expenses.form.confirmationCodeMatches)) {
+    if (!ui::confirmCode(this, m_expenses.confirmationCodeMatches)) {
         ui::showWarning(this, t::kWrongCode);
         return;
     }
@@ -354,7 +354,7 @@ void ExpenseSearchWindow::repairProject() {
 }
 
 void ExpenseSearchWindow::openCheck(const QString &name) {
-    ui::WindowRegistry *registry = m_expenses.form.registry;
+    ui::WindowRegistry *registry = m_expenses.registry;
     // A check not built into this program yet: the button does nothing.
     if (registry && registry->isRegistered(name)) registry->open(name, {true, false, {}});
 }

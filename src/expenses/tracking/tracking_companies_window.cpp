@@ -81,8 +81,7 @@ void TrackingCompaniesWindow::showEvent(QShowEvent *event) {
 
 void TrackingCompaniesWindow::removeUnnamed() {
     // Companies without a name are cleared away on opening, but only for a user who may delete.
-    const ui::RightsOutcome outcome =
-        m_context.form.rights(ui::RightsRequest{ui::Right::Delete, ui::RightsVariant::Common});
+    const ui::RightsOutcome outcome = m_context.rights(ui::RightsRequest{ui::Right::Delete, ui::RightsVariant::Common});
     if (!ui::allowsWrite(outcome)) return;
     QString error;
     if (db::deleteWhere(m_context.perYear(), u"sharkat"_s, db::Condition::isNull(u"sharkat"_s), &error) < 0)

@@ -82,7 +82,7 @@ void TrackingRawEditor::showEvent(QShowEvent *event) {
     m_grid->setReadOnly(true);
     m_cursor->close();
     QString error;
-    const QSqlDatabase db = trackingDatabase(m_context.form, &error);
+    const QSqlDatabase db = trackingDatabase(m_context, &error);
     if (!db.isOpen()) {
         ui::showWarning(this, error);
         return;
@@ -103,7 +103,7 @@ void TrackingRawEditor::applyFilter() {
 }
 
 bool TrackingRawEditor::allowed(bool deleting) {
-    return trackingRightAllows(m_context.form, deleting ? ui::Right::Delete : ui::Right::Insert, this);
+    return trackingRightAllows(m_context, deleting ? ui::Right::Delete : ui::Right::Insert, this);
 }
 
 void TrackingRawEditor::unlock() {

@@ -5,28 +5,18 @@
 
 namespace vartash::expenses {
 
-void registerTrackingWindows(ui::WindowRegistry &registry, const TrackingContext &context) {
-    TrackingContext own = context;
-    own.expenses.form.registry = &registry;
+void registerTrackingWindows(ui::WindowRegistry &registry, const ExpensesContext &context) {
+    ExpensesContext own = context;
+    own.registry = &registry;
     registry.registerWindow(kTrackingWindowName,
                             [own](ui::WindowRegistry &) -> QWidget * { return new TrackingWindow(own); });
-    registry.registerWindow(kTrackingCompaniesName, [own](ui::WindowRegistry &) -> QWidget * {
-        return new TrackingCompaniesWindow(own.expenses);
-    });
+    registry.registerWindow(kTrackingCompaniesName,
+                            [own](ui::WindowRegistry &) -> QWidget * { return new TrackingCompaniesWindow(own); });
     registry.registerWindow(kTrackingTypeChangerName, [own](ui::WindowRegistry &) -> QWidget * {
-        return new TrackingTypeWindow(own.ministryDocumentType());
+        return new TrackingTypeWindow(own.setting(kTrackingMinistryTypeSetting));
     });
     registry.registerWindow(kTrackingRawEditorName,
-                            [own](ui::WindowRegistry &) -> QWidget * { return new TrackingRawEditor(own.expenses); });
-}
-
-void registerTrackingWindows(ui::WindowRegistry &registry, const ui::WindowContext &window,
-                             const std::function<QVariant(const QString &)> &setting) {
-    registerTrackingWindows(registry, TrackingContext{{window}, [setting] {
-                                                          return setting
-                                                                     ? setting(kTrackingMinistryTypeSetting).toString()
-                                                                     : QString();
-                                                      }});
+                            [own](ui::WindowRegistry &) -> QWidget * { return new TrackingRawEditor(own); });
 }
 
 } // namespace vartash::expenses

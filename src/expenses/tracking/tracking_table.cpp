@@ -7,13 +7,17 @@
 namespace vartash::expenses {
 
 QSqlDatabase trackingDatabase(const ui::WindowContext &context, QString *error) {
-    db::Connections *databases = context.databases();
-    if (!databases || !context.features().monitoringAction) {
+    QString driverError;
+    QSqlDatabase db = context.features().monitoringAction
+                          ? context.database(db::DatabaseRole::Tracking, {}, &driverError)
+                          : QSqlDatabase();
+    // No session (or an edition without tracking) has no tracking database at all; a server that cannot be
+    // reached carries the driver's message.
+    if (!db.isValid() && driverError.isEmpty()) {
         if (error) *error = tracking_texts::noTrackingDatabase();
         return {};
     }
-    QSqlDatabase db = databases->tracking();
-    if (!db.isOpen() && error) *error = databases->lastError();
+    if (!db.isOpen() && error) *error = driverError;
     return db;
 }
 

@@ -129,8 +129,8 @@ QString trackingActionName(TrackingAction action, TrackingDepartment department)
     return actionPrefix(action) + u'_' + trackingColumns(department).state;
 }
 
-TrackingWindow::TrackingWindow(TrackingContext context, QWidget *parent)
-    : QDialog(parent), m_tracking(std::move(context)), m_context(m_tracking.expenses),
+TrackingWindow::TrackingWindow(ExpensesContext context, QWidget *parent)
+    : QDialog(parent), m_context(std::move(context)),
       m_cursor(new db::RecordCursor(QSqlDatabase(), kTrackingTable, this)) {
     setObjectName(kTrackingWindowName);
     setWindowTitle(tt::monitorCaption());
@@ -253,7 +253,7 @@ QWidget *TrackingWindow::buildRangePanel() {
     m_rangePanel = new QGroupBox(tt::rangePanelTitle(), this);
     m_rangePanel->setObjectName(u"Panel1"_s);
     auto *row = new QHBoxLayout(m_rangePanel);
-    const QString fiscalYear = m_context.form.fiscalYear();
+    const QString fiscalYear = m_context.fiscalYear();
     m_fromYear = yearList(m_rangePanel, u"FromYear"_s, fiscalYear);
     m_fromMonth = twoDigitList(m_rangePanel, u"FromMonth"_s, 1, 12);
     m_fromDay = twoDigitList(m_rangePanel, u"FromDay"_s, 1, 31);
@@ -313,24 +313,24 @@ QWidget *TrackingWindow::buildNewDocumentPanel() {
     m_payee->setObjectName(u"Edit2"_s);
     form->addRow(tt::payeeLabel(), withButton(m_payee, u"PayeeButton"_s, [this] {
                      ui::WidgetPickTarget target(this, m_cursor);
-                     if (m_context.form.registry)
-                         ui::askPickList(*m_context.form.registry, {.mode = u"TForm77.Button2"_s, .target = &target});
+                     if (m_context.registry)
+                         ui::askPickList(*m_context.registry, {.mode = u"TForm77.Button2"_s, .target = &target});
                  }));
     m_type = new QComboBox(m_newPanel);
     m_type->setObjectName(u"TypeBox"_s);
-    m_type->addItems(trackingDocumentTypes(m_tracking.ministryDocumentType()));
+    m_type->addItems(trackingDocumentTypes(m_context.setting(kTrackingMinistryTypeSetting)));
     form->addRow(tt::typeLabel(), m_type);
     m_number = new QLineEdit(m_newPanel);
     m_number->setObjectName(u"Edit3"_s);
     form->addRow(tt::numberLabel(), m_number);
-    m_year = yearList(m_newPanel, u"YearBox"_s, m_context.form.fiscalYear());
+    m_year = yearList(m_newPanel, u"YearBox"_s, m_context.fiscalYear());
     form->addRow(tt::yearLabel(), m_year);
     m_contract = new QLineEdit(m_newPanel);
     m_contract->setObjectName(u"Edit4"_s);
     form->addRow(tt::contractLabel(), withButton(m_contract, u"ContractButton"_s, [this] {
                      ui::WidgetPickTarget target(this, m_cursor);
-                     if (m_context.form.registry)
-                         ui::askPickList(*m_context.form.registry, {.mode = u"TForm123.Button1"_s, .target = &target});
+                     if (m_context.registry)
+                         ui::askPickList(*m_context.registry, {.mode = u"TForm123.Button1"_s, .target = &target});
                  }));
     m_comment = new QComboBox(m_newPanel);
     m_comment->setObjectName(u"CommentBox"_s);
@@ -374,7 +374,7 @@ void TrackingWindow::openTable() {
     m_condition = db::Condition();
     m_filtered = false;
     QString error;
-    const QSqlDatabase db = trackingDatabase(m_context.form, &error);
+    const QSqlDatabase db = trackingDatabase(m_context, &error);
     if (!db.isOpen()) {
         showError(error);
         return;
@@ -387,7 +387,7 @@ void TrackingWindow::openTable() {
 
 void TrackingWindow::presetRange() {
     // The date of the day is "yy/mm/dd".
-    const QString today = m_context.form.dateOfDay();
+    const QString today = m_context.dateOfDay();
     const QString month = today.mid(3, 2);
     const QString day = today.mid(6, 2);
     m_toMonth->setCurrentText(month);
@@ -454,8 +454,8 @@ void TrackingWindow::acceptNewDocument() {
 }
 
 AuditStamp TrackingWindow::stamp() const {
-    if (m_context.form.auditStamp) return m_context.form.auditStamp();
-    return AuditStamp::make(m_context.form.session().userName, m_context.form.dateOfDay(), systemClock());
+    if (m_context.auditStamp) return m_context.auditStamp();
+    return AuditStamp::make(m_context.session().userName, m_context.dateOfDay(), systemClock());
 }
 
 void TrackingWindow::runStateAction(TrackingDepartment department, TrackingAction action) {
@@ -499,23 +499,23 @@ void TrackingWindow::editText(const QString &column, const QString &title, const
 }
 
 void TrackingWindow::pickContract() {
-    if (!m_context.form.registry || m_cursor->position() < 0 || !writeAllowed()) return;
+    if (!m_context.registry || m_cursor->position() < 0 || !writeAllowed()) return;
     ui::WidgetPickTarget target(this, m_cursor);
     target.setAction(u"saveRow"_s, [this] {
         if (postRow()) m_cursor->refresh();
     });
-    ui::askPickList(*m_context.form.registry, {.mode = u"TForm123.Button16"_s, .target = &target});
+    ui::askPickList(*m_context.registry, {.mode = u"TForm123.Button16"_s, .target = &target});
 }
 
 void TrackingWindow::pickSource() {
-    if (!m_context.form.registry || m_cursor->position() < 0 || !writeAllowed()) return;
+    if (!m_context.registry || m_cursor->position() < 0 || !writeAllowed()) return;
     m_cursor->edit();
     ui::WidgetPickTarget target(this, m_cursor);
-    ui::askPickList(*m_context.form.registry, {.mode = u"TForm10.Button34"_s, .target = &target});
+    ui::askPickList(*m_context.registry, {.mode = u"TForm10.Button34"_s, .target = &target});
 }
 
 void TrackingWindow::pickCompany() {
-    ui::WindowRegistry *registry = m_context.form.registry;
+    ui::WindowRegistry *registry = m_context.registry;
     if (!registry || m_cursor->position() < 0 || !writeAllowed()) return;
     ui::OpenOptions options;
     options.modal = true;
@@ -528,7 +528,7 @@ void TrackingWindow::pickCompany() {
 }
 
 void TrackingWindow::changeType() {
-    ui::WindowRegistry *registry = m_context.form.registry;
+    ui::WindowRegistry *registry = m_context.registry;
     if (!registry || m_cursor->position() < 0 || !writeAllowed()) return;
     if (registry->open(kTrackingTypeChangerName, modalOpening()) != QDialog::Accepted) return;
     auto *changer = registry->windowAs<TrackingTypeWindow>(kTrackingTypeChangerName);
@@ -545,8 +545,8 @@ void TrackingWindow::deleteRow() {
 }
 
 void TrackingWindow::openRawEditor() {
-    if (!ui::confirmCode(this, m_context.form.confirmationCodeMatches)) return;
-    if (m_context.form.registry) m_context.form.registry->open(kTrackingRawEditorName, modalOpening());
+    if (!ui::confirmCode(this, m_context.confirmationCodeMatches)) return;
+    if (m_context.registry) m_context.registry->open(kTrackingRawEditorName, modalOpening());
 }
 
 bool TrackingWindow::leave() {
@@ -588,11 +588,11 @@ bool trackingRightAllows(const ui::WindowContext &context, ui::Right right, QWid
 }
 
 bool TrackingWindow::writeAllowed() {
-    return trackingRightAllows(m_context.form, ui::Right::Insert, this);
+    return trackingRightAllows(m_context, ui::Right::Insert, this);
 }
 
 bool TrackingWindow::deleteAllowed() {
-    return trackingRightAllows(m_context.form, ui::Right::Delete, this);
+    return trackingRightAllows(m_context, ui::Right::Delete, this);
 }
 
 bool TrackingWindow::postRow() {

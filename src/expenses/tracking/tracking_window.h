@@ -35,18 +35,8 @@ inline const QString kTrackingMinistryTypeSetting = QStringLiteral("Tracking/min
 // OpenOptions::values key naming the token a list is opened with ("Button1").
 inline const QString kTrackingTokenKey = QStringLiteral("token");
 
-// What the tracking windows need: the expense windows' context and the configured ministry document type.
-struct TrackingContext {
-    ExpensesContext expenses;
-    std::function<QString()> ministryType = {};
-    QString ministryDocumentType() const { return ministryType ? ministryType() : QString(); }
-};
-
 // Registers the tracking window, its company list, type changer and raw editor.
-void registerTrackingWindows(ui::WindowRegistry &registry, const TrackingContext &context);
-// The same for the running program: the session's windows context and its settings.
-void registerTrackingWindows(ui::WindowRegistry &registry, const ui::WindowContext &window,
-                             const std::function<QVariant(const QString &)> &setting);
+void registerTrackingWindows(ui::WindowRegistry &registry, const ExpensesContext &context);
 
 // The session's rights test for a write (`insert`) or a delete (`delet`) of the tracking windows; a refusal shows the
 // access-restricted notice.
@@ -58,7 +48,7 @@ QString trackingActionName(TrackingAction action, TrackingDepartment department)
 class TrackingWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit TrackingWindow(TrackingContext context, QWidget *parent = nullptr);
+    explicit TrackingWindow(ExpensesContext context, QWidget *parent = nullptr);
 
     db::RecordCursor *cursor() const { return m_cursor; }
     // The condition the list shows now (empty until a range was accepted or a filter box changed).
@@ -103,8 +93,7 @@ private:
     bool postRow();
     void showError(const QString &message);
 
-    TrackingContext m_tracking;
-    ExpensesContext &m_context;
+    ExpensesContext m_context;
     db::RecordCursor *m_cursor;
     ui::DataGrid *m_grid = nullptr;
     QMenu *m_menu = nullptr;

@@ -30,6 +30,13 @@ ui::WindowContext makeWindowContext(Session &session, const Clock &clock) {
         return session.settings && session.settings->matchesSecret(db::Secret::ConfirmationCode, typed);
     };
     context.registry = session.windows;
+    context.settingValue = [&session](const QString &key) {
+        return session.settings ? session.settings->value(key) : QVariant();
+    };
+    context.settingList = [&session](const QString &key) {
+        return session.settings ? session.settings->stringList(key) : QStringList();
+    };
+    context.clock = &clock;
     return context;
 }
 

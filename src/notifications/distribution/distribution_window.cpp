@@ -65,7 +65,7 @@ DistributionVariant DistributionVariant::allocation() {
             false,                         false};
 }
 
-DistributionWindow::DistributionWindow(DistributionVariant variant, NotificationsContext context, QWidget *parent)
+DistributionWindow::DistributionWindow(DistributionVariant variant, ui::WindowContext context, QWidget *parent)
     : QDialog(parent), m_variant(std::move(variant)), m_context(std::move(context)) {
     setObjectName(m_variant.windowName);
     setWindowTitle(m_variant.windowTitle);
@@ -74,7 +74,7 @@ DistributionWindow::DistributionWindow(DistributionVariant variant, Notification
     if (m_variant.stayOnTop) flags |= Qt::WindowStaysOnTopHint | Qt::WindowMinimizeButtonHint;
     setWindowFlags(flags);
 
-    m_rows = new db::RecordCursor(m_context.database(), m_variant.table, this);
+    m_rows = new db::RecordCursor(m_context.perYear(), m_variant.table, this);
     m_rows->setOrderBy({u"ID"_s});
     // Every store of a pending edit runs the save path: without the insert right it is dropped, and the user told.
     m_rows->setSaveHandler([this](db::RecordCursor &cursor) {
@@ -283,7 +283,7 @@ void DistributionWindow::contextMenuEvent(QContextMenuEvent *event) {
 void DistributionWindow::showEvent(QShowEvent *event) {
     QDialog::showEvent(event);
     if (!m_rows->isOpen()) {
-        m_rows->setDatabase(m_context.database());
+        m_rows->setDatabase(m_context.perYear());
         m_rows->open();
     }
     showEntryFields(EntryMode::Browse);
@@ -384,7 +384,7 @@ bool DistributionWindow::eventFilter(QObject *watched, QEvent *event) {
 // ---------------------------------------------------------------- lookups and pick lists
 
 void DistributionWindow::lookUpPlan() {
-    const std::optional<QString> title = planTitle(m_context.database(), m_cells.value(kPlan)->text());
+    const std::optional<QString> title = planTitle(m_context.perYear(), m_cells.value(kPlan)->text());
     if (title) {
         m_cells.value(kPlanTitle)->setText(*title);
         return;
@@ -395,7 +395,7 @@ void DistributionWindow::lookUpPlan() {
 }
 
 void DistributionWindow::lookUpSource() {
-    const std::optional<QString> title = sourceTitle(m_context.database(), m_cells.value(kSource)->text());
+    const std::optional<QString> title = sourceTitle(m_context.perYear(), m_cells.value(kSource)->text());
     if (title) {
         m_cells.value(kSourceTitle)->setText(*title);
         return;
@@ -406,16 +406,16 @@ void DistributionWindow::lookUpSource() {
 }
 
 void DistributionWindow::pickPlan() {
-    if (!m_context.form.registry) return;
+    if (!m_context.registry) return;
     ui::WidgetPickTarget target(this, m_rows);
-    ui::askPickList(*m_context.form.registry, {.mode = m_variant.planPickMode, .target = &target});
+    ui::askPickList(*m_context.registry, {.mode = m_variant.planPickMode, .target = &target});
 }
 
 void DistributionWindow::pickSource() {
-    if (!m_context.form.registry) return;
+    if (!m_context.registry) return;
     ui::WidgetPickTarget target(this, m_rows);
     target.setAction(u"Button24"_s, [this] { pickedSource(); });
-    ui::askPickList(*m_context.form.registry, {.mode = m_variant.sourcePickMode, .target = &target});
+    ui::askPickList(*m_context.registry, {.mode = m_variant.sourcePickMode, .target = &target});
 }
 
 // Only the new-row mode finds or adds a row for a picked source; elsewhere it is the source of what is shown.
@@ -507,7 +507,7 @@ void DistributionWindow::startNewRow() {
         if (m_cells.value(countyColumn(1, 0))->text().isEmpty())
             ui::showWarning(this, texts::kEnterPlan);
         else
-            ui::showPleaseWait(m_context.form.registry, this);
+            ui::showPleaseWait(m_context.registry, this);
     }
     setEntryMode(EntryMode::NewRow);
 }
@@ -536,10 +536,9 @@ void DistributionWindow::locateOrCreate() {
 // ---------------------------------------------------------------- writes and moves
 
 bool DistributionWindow::mayWrite(bool deleteRight, bool tell) {
-    const ui::RightsOutcome outcome =
-        m_context.form.rights({.right = deleteRight ? ui::Right::Delete : ui::Right::Insert});
+    const ui::RightsOutcome outcome = m_context.rights({.right = deleteRight ? ui::Right::Delete : ui::Right::Insert});
     if (ui::allowsWrite(outcome)) return true;
-    if (tell && outcome == ui::RightsOutcome::RefusedNotice) ui::showAccessRestricted(m_context.form.registry, this);
+    if (tell && outcome == ui::RightsOutcome::RefusedNotice) ui::showAccessRestricted(m_context.registry, this);
     return false;
 }
 
@@ -602,7 +601,7 @@ void DistributionWindow::lastRow() {
 
 void DistributionWindow::save() {
     leaveEntryMode();
-    ui::showPleaseWait(m_context.form.registry, this);
+    ui::showPleaseWait(m_context.registry, this);
     if (!mayWrite(false, true)) return;
     if (!amountsReadable()) return;
     const QString plan = m_cells.value(kPlan)->text();
@@ -633,7 +632,8 @@ void DistributionWindow::print() {
     if (m_rows->position() < 0) return;
     const QVariant printed = m_rows->identity();
     QString error;
-    const std::optional<DistributionPrint> page = distributionPrint(m_context.database(), *m_rows, m_variant.printTitle, &error);
+    const std::optional<DistributionPrint> page =
+        distributionPrint(m_context.perYear(), *m_rows, m_variant.printTitle, &error);
     if (!page) {
         ui::showWarning(this, error);
         return;

@@ -4,7 +4,7 @@
 // distribution; they differ only in the variant.
 #pragma once
 
-#include "notifications/notifications_context.h"
+#include "ui/window_context.h"
 #include "ui/window_catalogue.h"
 
 #include <QDialog>
@@ -44,7 +44,7 @@ class DistributionWindow : public QDialog {
 public:
     enum class EntryMode { Browse, Find, NewRow };
 
-    DistributionWindow(DistributionVariant variant, NotificationsContext context, QWidget *parent = nullptr);
+    DistributionWindow(DistributionVariant variant, ui::WindowContext context, QWidget *parent = nullptr);
 
     const DistributionVariant &variant() const { return m_variant; }
     EntryMode entryMode() const { return m_entry; }
@@ -96,7 +96,7 @@ private:
     bool mayWrite(bool deleteRight, bool tell);
 
     DistributionVariant m_variant;
-    NotificationsContext m_context;
+    ui::WindowContext m_context;
     db::RecordCursor *m_rows;
     EntryMode m_entry = EntryMode::Browse;
     bool m_loading = false;

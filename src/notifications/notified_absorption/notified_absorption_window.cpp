@@ -6,7 +6,7 @@
 
 namespace vartash::notifications {
 
-NotifiedAbsorptionWindow::NotifiedAbsorptionWindow(ui::ReportWindowContext context, QWidget *parent)
+NotifiedAbsorptionWindow::NotifiedAbsorptionWindow(ui::WindowContext context, QWidget *parent)
     : ui::ReportWindow(kNotifiedAbsorptionWindow, texts::kNotifiedAbsorptionCaption, std::move(context), parent) {
     buildWalkAllPanel(nullptr, MissingBound::RefuseOne);
 }

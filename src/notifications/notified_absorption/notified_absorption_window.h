@@ -11,7 +11,7 @@ inline const QString kNotifiedAbsorptionWindow = ui::windowName(ui::WindowId::No
 class NotifiedAbsorptionWindow : public ui::ReportWindow {
     Q_OBJECT
 public:
-    explicit NotifiedAbsorptionWindow(ui::ReportWindowContext context, QWidget *parent = nullptr);
+    explicit NotifiedAbsorptionWindow(ui::WindowContext context, QWidget *parent = nullptr);
 
 protected:
     std::optional<ui::ReportPrint> compute(const ui::ReportProgress &progress) override;

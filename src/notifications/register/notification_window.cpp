@@ -53,14 +53,14 @@ public:
 
 } // namespace
 
-NotificationWindow::NotificationWindow(NotificationsContext context, QWidget *parent)
+NotificationWindow::NotificationWindow(ui::WindowContext context, QWidget *parent)
     : QDialog(parent), m_context(std::move(context)) {
     setObjectName(kNotificationWindow);
     setWindowTitle(texts::kRegisterCaption);
     setWindowFlags(Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setLayoutDirection(Qt::RightToLeft);
 
-    m_rows = new db::RecordCursor(m_context.database(), kNotificationTable, this);
+    m_rows = new db::RecordCursor(m_context.perYear(), kNotificationTable, this);
     m_rows->setOrderBy({u"ID"_s});
     // Every implicit store (a move in the grid) runs the save path with its rights test.
     m_rows->setSaveHandler([this](db::RecordCursor &) { return storeRow(false); });
@@ -185,7 +185,7 @@ QPushButton *NotificationWindow::button(const QString &name, const QString &capt
 
 void NotificationWindow::showEvent(QShowEvent *event) {
     QDialog::showEvent(event);
-    m_rows->setDatabase(m_context.database());
+    m_rows->setDatabase(m_context.perYear());
     m_rows->cancel();
     m_rows->close();
     m_selectionOpen = false;
@@ -223,7 +223,7 @@ bool NotificationWindow::eventFilter(QObject *watched, QEvent *event) {
 // ---------------------------------------------------------------- lookups
 
 void NotificationWindow::lookUpPlan() {
-    const std::optional<QString> title = planTitle(m_context.database(), m_plan->text());
+    const std::optional<QString> title = planTitle(m_context.perYear(), m_plan->text());
     if (!title) {
         ui::showWarning(this, texts::kNoSuchRecord);
         m_planTitle->clear();
@@ -237,7 +237,7 @@ void NotificationWindow::lookUpPlan() {
 }
 
 void NotificationWindow::lookUpSource() {
-    const std::optional<QString> title = sourceTitle(m_context.database(), m_source->text());
+    const std::optional<QString> title = sourceTitle(m_context.perYear(), m_source->text());
     if (!title) {
         ui::showWarning(this, texts::kNoSuchRecord);
         m_sourceTitle->clear();
@@ -249,7 +249,7 @@ void NotificationWindow::lookUpSource() {
 }
 
 void NotificationWindow::chooseProject() {
-    const std::optional<QString> title = projectTitle(m_context.database(), m_project->text());
+    const std::optional<QString> title = projectTitle(m_context.perYear(), m_project->text());
     if (!title) {
         ui::showWarning(this, texts::kNoSuchRecord);
         m_project->setFocus(Qt::OtherFocusReason);
@@ -267,7 +267,7 @@ void NotificationWindow::chooseProject() {
         }
         m_key = {m_plan->text(), m_source->text(), m_project->text()};
         m_keyTitles = {m_planTitle->text(), m_projectTitle->text(), m_sourceTitle->text()};
-        m_rows->setDatabase(m_context.database());
+        m_rows->setDatabase(m_context.perYear());
         m_rows->setFilter(selectionFilter(m_key));
         if (!m_rows->open()) {
             m_selectionOpen = m_rows->isOpen();
@@ -291,24 +291,24 @@ void NotificationWindow::chooseProject() {
 }
 
 void NotificationWindow::pickPlan() {
-    if (!m_context.form.registry) return;
+    if (!m_context.registry) return;
     ui::WidgetPickTarget target(this);
     target.setAction(u"Button1"_s, [this] { lookUpPlan(); });
-    ui::askPickList(*m_context.form.registry, {.mode = u"TForm9.Button7"_s, .target = &target});
+    ui::askPickList(*m_context.registry, {.mode = u"TForm9.Button7"_s, .target = &target});
 }
 
 void NotificationWindow::pickProject() {
-    if (!m_context.form.registry) return;
+    if (!m_context.registry) return;
     QString error;
     const std::optional<db::Condition> filter =
-        basedata::projectsOfPlanFilter(m_context.database(), m_plan->text(), &error);
+        basedata::projectsOfPlanFilter(m_context.perYear(), m_plan->text(), &error);
     if (!filter) {
         ui::showWarning(this, error);
         return;
     }
     ui::WidgetPickTarget target(this);
     target.setAction(u"MenuItem55"_s, [this] { chooseProject(); });
-    ui::askPickList(*m_context.form.registry, {.mode = u"TForm13.Button4"_s, .target = &target, .tableFilter = *filter});
+    ui::askPickList(*m_context.registry, {.mode = u"TForm13.Button4"_s, .target = &target, .tableFilter = *filter});
 }
 
 // ---------------------------------------------------------------- the grid
@@ -357,9 +357,9 @@ void NotificationWindow::fillRowSums() {
 }
 
 bool NotificationWindow::mayWrite(ui::Right right, bool tell) {
-    const ui::RightsOutcome outcome = m_context.form.rights({.right = right});
+    const ui::RightsOutcome outcome = m_context.rights({.right = right});
     if (ui::allowsWrite(outcome)) return true;
-    if (tell && outcome == ui::RightsOutcome::RefusedNotice) ui::showAccessRestricted(m_context.form.registry, this);
+    if (tell && outcome == ui::RightsOutcome::RefusedNotice) ui::showAccessRestricted(m_context.registry, this);
     return false;
 }
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "notifications/register/notification_register.h"
-#include "notifications/notifications_context.h"
+#include "ui/window_context.h"
 #include "ui/window_catalogue.h"
 
 #include <QDialog>
@@ -28,7 +28,7 @@ inline const QString kNotificationWindow = ui::windowName(ui::WindowId::Notifica
 class NotificationWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit NotificationWindow(NotificationsContext context, QWidget *parent = nullptr);
+    explicit NotificationWindow(ui::WindowContext context, QWidget *parent = nullptr);
 
     // The steps of the keys and pick lists.
     void lookUpPlan();    // Enter in the plan box
@@ -63,7 +63,7 @@ private:
     void focusChainColumn(int step);
     bool mayWrite(ui::Right right, bool tell);
 
-    NotificationsContext m_context;
+    ui::WindowContext m_context;
     db::RecordCursor *m_rows;
     SelectionKey m_key;
     QStringList m_keyTitles; // plan, project and source titles of the open selection

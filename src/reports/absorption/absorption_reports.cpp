@@ -10,10 +10,9 @@ namespace vartash::reports {
 
 namespace {
 
-template <class Window>
-void add(ui::WindowRegistry &registry, const QString &name, const ui::ReportWindowContext &context) {
+template <class Window> void add(ui::WindowRegistry &registry, const QString &name, const ui::WindowContext &context) {
     registry.registerWindow(name, [context](ui::WindowRegistry &r) -> QWidget * {
-        ui::ReportWindowContext own = context;
+        ui::WindowContext own = context;
         own.registry = &r;
         return new Window(own);
     });
@@ -21,7 +20,7 @@ void add(ui::WindowRegistry &registry, const QString &name, const ui::ReportWind
 
 } // namespace
 
-void registerAbsorptionReports(ui::WindowRegistry &registry, const ui::ReportWindowContext &context) {
+void registerAbsorptionReports(ui::WindowRegistry &registry, const ui::WindowContext &context) {
     add<SourceRepresentativeWindow>(registry, kSourceRepresentativeWindow, context);
     add<PlansInSourceWindow>(registry, kPlansInSourceWindow, context);
     add<PlanSourcesByChapterWindow>(registry, kPlanSourcesByChapterWindow, context);

@@ -9,6 +9,6 @@ class WindowRegistry;
 
 namespace vartash::reports {
 
-void registerAbsorptionReports(ui::WindowRegistry &registry, const ui::ReportWindowContext &context);
+void registerAbsorptionReports(ui::WindowRegistry &registry, const ui::WindowContext &context);
 
 } // namespace vartash::reports

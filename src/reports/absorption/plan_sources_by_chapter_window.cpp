@@ -9,7 +9,7 @@
 
 namespace vartash::reports {
 
-PlanSourcesByChapterWindow::PlanSourcesByChapterWindow(ui::ReportWindowContext context, QWidget *parent)
+PlanSourcesByChapterWindow::PlanSourcesByChapterWindow(ui::WindowContext context, QWidget *parent)
     : ui::ReportWindow(kPlanSourcesByChapterWindow, texts::kPlanSourcesCaption, std::move(context), parent) {
     KeyPanel panel;
     panel.prompt = texts::kPlanPrompt;

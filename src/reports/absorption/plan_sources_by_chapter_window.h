@@ -11,7 +11,7 @@ inline const QString kPlanSourcesByChapterWindow = ui::windowName(ui::WindowId::
 class PlanSourcesByChapterWindow : public ui::ReportWindow {
     Q_OBJECT
 public:
-    explicit PlanSourcesByChapterWindow(ui::ReportWindowContext context, QWidget *parent = nullptr);
+    explicit PlanSourcesByChapterWindow(ui::WindowContext context, QWidget *parent = nullptr);
 
 protected:
     std::optional<ui::ReportPrint> compute(const ui::ReportProgress &progress) override;

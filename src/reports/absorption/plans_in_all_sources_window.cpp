@@ -9,7 +9,7 @@
 
 namespace vartash::reports {
 
-PlansInAllSourcesWindow::PlansInAllSourcesWindow(ui::ReportWindowContext context, QWidget *parent)
+PlansInAllSourcesWindow::PlansInAllSourcesWindow(ui::WindowContext context, QWidget *parent)
     : ui::ReportWindow(kPlansInAllSourcesWindow, texts::kPlansInAllSourcesCaption, std::move(context), parent) {
     auto *choices = new QWidget;
     auto *layout = new QHBoxLayout(choices);

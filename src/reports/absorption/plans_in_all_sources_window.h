@@ -14,7 +14,7 @@ inline const QString kPlansInAllSourcesWindow = ui::windowName(ui::WindowId::Pla
 class PlansInAllSourcesWindow : public ui::ReportWindow {
     Q_OBJECT
 public:
-    explicit PlansInAllSourcesWindow(ui::ReportWindowContext context, QWidget *parent = nullptr);
+    explicit PlansInAllSourcesWindow(ui::WindowContext context, QWidget *parent = nullptr);
 
 protected:
     std::optional<ui::ReportPrint> compute(const ui::ReportProgress &progress) override;

@@ -26,7 +26,7 @@ template <class Button> Button *option(QWidget *parent, QLayout *layout, const c
 
 } // namespace
 
-PlansInSourceWindow::PlansInSourceWindow(ui::ReportWindowContext context, QWidget *parent)
+PlansInSourceWindow::PlansInSourceWindow(ui::WindowContext context, QWidget *parent)
     : ui::ReportWindow(kPlansInSourceWindow, texts::kPlansInSourceCaption, std::move(context), parent) {
     auto *options = new QWidget;
     auto *layout = new QVBoxLayout(options);

@@ -15,7 +15,7 @@ inline const QString kPlansInSourceWindow = ui::windowName(ui::WindowId::PlansIn
 class PlansInSourceWindow : public ui::ReportWindow {
     Q_OBJECT
 public:
-    explicit PlansInSourceWindow(ui::ReportWindowContext context, QWidget *parent = nullptr);
+    explicit PlansInSourceWindow(ui::WindowContext context, QWidget *parent = nullptr);
 
     // The template the options choose (file name without ".json").
     QString chosenTemplate() const;

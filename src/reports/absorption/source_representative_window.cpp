@@ -18,7 +18,7 @@ QRadioButton *radio(QWidget *parent, const char *name, const QString &text) {
 
 } // namespace
 
-SourceRepresentativeWindow::SourceRepresentativeWindow(ui::ReportWindowContext context, QWidget *parent)
+SourceRepresentativeWindow::SourceRepresentativeWindow(ui::WindowContext context, QWidget *parent)
     : ui::ReportWindow(kSourceRepresentativeWindow, texts::kSourceRepresentativeCaption, std::move(context), parent) {
     auto *choices = new QWidget;
     auto *layout = new QHBoxLayout(choices);

@@ -14,7 +14,7 @@ inline const QString kSourceRepresentativeWindow = ui::windowName(ui::WindowId::
 class SourceRepresentativeWindow : public ui::ReportWindow {
     Q_OBJECT
 public:
-    explicit SourceRepresentativeWindow(ui::ReportWindowContext context, QWidget *parent = nullptr);
+    explicit SourceRepresentativeWindow(ui::WindowContext context, QWidget *parent = nullptr);
 
 protected:
     std::optional<ui::ReportPrint> compute(const ui::ReportProgress &progress) override;

@@ -1,20 +1,15 @@
-// What the analysis windows take from the running session: the report-window context and the contracts database.
+// What the analysis windows share: reading the contracts, writing several tables at once, reading rows as maps.
 #pragma once
 
 #include "absorption/absorption.h"
 #include "ui/report_window.h"
+#include "ui/window_context.h"
 
 #include <QSqlDatabase>
 
 #include <functional>
 
 namespace vartash::reports::analysis {
-
-struct AnalysisContext {
-    ui::ReportWindowContext report;
-    // The contracts database (`gharardadha`), opened on first use; may be invalid.
-    std::function<QSqlDatabase()> contracts;
-};
 
 // The first contract row found by the condition (lowest `ID`), as column -> value; empty when there is none or the
 // database cannot be read (`*error` then holds the driver's message).

@@ -9,30 +9,30 @@
 
 namespace vartash::reports {
 
-void registerAnalysisReports(ui::WindowRegistry &registry, const analysis::AnalysisContext &context) {
+void registerAnalysisReports(ui::WindowRegistry &registry, const ui::WindowContext &context) {
     using namespace analysis;
     auto withRegistry = [context](ui::WindowRegistry &r) {
-        AnalysisContext own = context;
-        own.report.registry = &r;
+        ui::WindowContext own = context;
+        own.registry = &r;
         return own;
     };
     registry.registerWindow(kYearlyAnalysisWindow, [withRegistry](ui::WindowRegistry &r) -> QWidget * {
         return new YearlyAnalysisWindow(withRegistry(r));
     });
     registry.registerWindow(kWithoutAgreementWindow, [withRegistry](ui::WindowRegistry &r) -> QWidget * {
-        return new WithoutAgreementWindow(withRegistry(r).report);
+        return new WithoutAgreementWindow(withRegistry(r));
     });
     registry.registerWindow(kProjectChecksWindow, [withRegistry](ui::WindowRegistry &r) -> QWidget * {
-        return new ProjectChecksWindow(withRegistry(r).report);
+        return new ProjectChecksWindow(withRegistry(r));
     });
     registry.registerWindow(kNegativeChaptersWindow, [withRegistry](ui::WindowRegistry &r) -> QWidget * {
-        return new NegativeChaptersWindow(withRegistry(r).report);
+        return new NegativeChaptersWindow(withRegistry(r));
     });
     registry.registerWindow(kContractRemaindersWindow, [withRegistry](ui::WindowRegistry &r) -> QWidget * {
         return new ContractRemaindersWindow(withRegistry(r));
     });
     registry.registerWindow(kExpenseCodesWindow, [withRegistry](ui::WindowRegistry &r) -> QWidget * {
-        return new ExpenseCodesWindow(withRegistry(r).report);
+        return new ExpenseCodesWindow(withRegistry(r));
     });
 }
 

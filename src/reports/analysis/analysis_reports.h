@@ -10,6 +10,6 @@ class WindowRegistry;
 
 namespace vartash::reports {
 
-void registerAnalysisReports(ui::WindowRegistry &registry, const analysis::AnalysisContext &context);
+void registerAnalysisReports(ui::WindowRegistry &registry, const ui::WindowContext &context);
 
 } // namespace vartash::reports

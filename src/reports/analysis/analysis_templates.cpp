@@ -17,7 +17,7 @@ QString analysisTemplate(const QString &name) {
     return QStringLiteral(":/reports/analysis/templates/") + name + QStringLiteral(".json");
 }
 
-void showPrint(const ui::ReportWindowContext &context, const ui::ReportPrint &print, QWidget *parent) {
+void showPrint(const ui::WindowContext &context, const ui::ReportPrint &print, QWidget *parent) {
     if (context.preview)
         context.preview(print.reportTemplate, print.data, parent);
     else

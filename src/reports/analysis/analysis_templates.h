@@ -11,7 +11,7 @@ namespace vartash::reports::analysis {
 QString analysisTemplate(const QString &name);
 
 // Shows the print through the context's preview (tests capture it), or the program's preview.
-void showPrint(const ui::ReportWindowContext &context, const ui::ReportPrint &print, QWidget *parent);
+void showPrint(const ui::WindowContext &context, const ui::ReportPrint &print, QWidget *parent);
 
 // A print of a template over rows, the organisation record and parameters; nullopt with *error on a database
 // failure.

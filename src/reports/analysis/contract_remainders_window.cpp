@@ -44,9 +44,8 @@ OptionPrint optionPrint(RemainderOption option) {
 
 } // namespace
 
-ContractRemaindersWindow::ContractRemaindersWindow(AnalysisContext context, QWidget *parent)
-    : ui::ReportWindow(kContractRemaindersWindow, texts::kRemaindersCaption, context.report, parent),
-      m_analysis(std::move(context)) {
+ContractRemaindersWindow::ContractRemaindersWindow(ui::WindowContext context, QWidget *parent)
+    : ui::ReportWindow(kContractRemaindersWindow, texts::kRemaindersCaption, context, parent) {
     auto *inputs = new QWidget;
     auto *layout = new QVBoxLayout(inputs);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -144,7 +143,7 @@ std::optional<ui::ReportPrint> ContractRemaindersWindow::compute(const ui::Repor
     request.from = m_from->text();
     request.to = m_to->text();
     QString error;
-    const QSqlDatabase contracts = m_analysis.contracts ? m_analysis.contracts() : QSqlDatabase();
+    const QSqlDatabase contracts = context().contracts();
     const auto lines = ContractRemaindersRules::run(context().perYear(), contracts, request, progress, &error);
     if (!lines) {
         m_status->setText(texts::kRunFailed);

@@ -19,7 +19,7 @@ inline const QString kContractRemaindersWindow = ui::windowName(ui::WindowId::Co
 class ContractRemaindersWindow : public ui::ReportWindow {
     Q_OBJECT
 public:
-    explicit ContractRemaindersWindow(AnalysisContext context, QWidget *parent = nullptr);
+    explicit ContractRemaindersWindow(ui::WindowContext context, QWidget *parent = nullptr);
     QString status() const;
 
 protected:
@@ -31,7 +31,6 @@ private:
     void pickInto(const QString &mode);
     RemainderOption option() const;
 
-    AnalysisContext m_analysis;
     QList<QRadioButton *> m_options;
     QCheckBox *m_sourceBox;
     QLineEdit *m_sourceTitle;

@@ -18,7 +18,7 @@
 
 namespace vartash::reports::analysis {
 
-ExpenseCodesWindow::ExpenseCodesWindow(ui::ReportWindowContext context, QWidget *parent)
+ExpenseCodesWindow::ExpenseCodesWindow(ui::WindowContext context, QWidget *parent)
     : ui::ReportWindow(kExpenseCodesWindow, texts::kExpenseCodesCaption, std::move(context), parent) {
     auto *inputs = new QWidget;
     auto *layout = new QVBoxLayout(inputs);

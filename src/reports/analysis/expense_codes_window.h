@@ -19,7 +19,7 @@ inline const QString kExpenseCodesWindow = ui::windowName(ui::WindowId::ExpenseC
 class ExpenseCodesWindow : public ui::ReportWindow {
     Q_OBJECT
 public:
-    explicit ExpenseCodesWindow(ui::ReportWindowContext context, QWidget *parent = nullptr);
+    explicit ExpenseCodesWindow(ui::WindowContext context, QWidget *parent = nullptr);
 
 protected:
     bool acceptChoices() override;

@@ -12,7 +12,7 @@
 
 namespace vartash::reports::analysis {
 
-NegativeChaptersWindow::NegativeChaptersWindow(ui::ReportWindowContext context, QWidget *parent)
+NegativeChaptersWindow::NegativeChaptersWindow(ui::WindowContext context, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint),
       m_context(std::move(context)), m_gauge(new QProgressBar(this)) {
     setObjectName(kNegativeChaptersWindow);

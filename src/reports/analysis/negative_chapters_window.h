@@ -18,7 +18,7 @@ inline const QString kNegativeChaptersRun = QStringLiteral("BitBtn3");
 class NegativeChaptersWindow : public QDialog, public ui::CommandReceiver {
     Q_OBJECT
 public:
-    explicit NegativeChaptersWindow(ui::ReportWindowContext context, QWidget *parent = nullptr);
+    explicit NegativeChaptersWindow(ui::WindowContext context, QWidget *parent = nullptr);
 
     // "BitBtn3": shows the panel, computes, previews, closes.
     bool runCommand(const QString &command) override;
@@ -26,7 +26,7 @@ public:
 private:
     bool run();
 
-    ui::ReportWindowContext m_context;
+    ui::WindowContext m_context;
     QProgressBar *m_gauge;
 };
 

@@ -15,7 +15,7 @@
 
 namespace vartash::reports::analysis {
 
-WithoutAgreementWindow::WithoutAgreementWindow(ui::ReportWindowContext context, QWidget *parent)
+WithoutAgreementWindow::WithoutAgreementWindow(ui::WindowContext context, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_context(std::move(context)),
       m_list(new QListWidget(this)), m_gauge(new QProgressBar(this)) {
     setObjectName(kWithoutAgreementWindow);
@@ -70,7 +70,7 @@ void WithoutAgreementWindow::check() {
     m_list->addItems(*projects);
 }
 
-ProjectChecksWindow::ProjectChecksWindow(ui::ReportWindowContext context, QWidget *parent)
+ProjectChecksWindow::ProjectChecksWindow(ui::WindowContext context, QWidget *parent)
     : ui::ReportWindow(kProjectChecksWindow, texts::kChecksCaption, std::move(context), parent) {
     auto *choices = new QWidget;
     auto *layout = new QVBoxLayout(choices);

@@ -21,7 +21,7 @@ inline const QString kProjectChecksWindow = ui::windowName(ui::WindowId::Project
 class WithoutAgreementWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit WithoutAgreementWindow(ui::ReportWindowContext context, QWidget *parent = nullptr);
+    explicit WithoutAgreementWindow(ui::WindowContext context, QWidget *parent = nullptr);
     // Lists again from the first line.
     void check();
 
@@ -29,7 +29,7 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    ui::ReportWindowContext m_context;
+    ui::WindowContext m_context;
     QListWidget *m_list;
     QProgressBar *m_gauge;
 };
@@ -37,7 +37,7 @@ private:
 class ProjectChecksWindow : public ui::ReportWindow {
     Q_OBJECT
 public:
-    explicit ProjectChecksWindow(ui::ReportWindowContext context, QWidget *parent = nullptr);
+    explicit ProjectChecksWindow(ui::WindowContext context, QWidget *parent = nullptr);
 
 protected:
     std::optional<ui::ReportPrint> compute(const ui::ReportProgress &progress) override;

@@ -59,7 +59,7 @@ QLineEdit *amountEdit(QWidget *parent, const QString &column) {
 
 } // namespace
 
-YearlyAnalysisWindow::YearlyAnalysisWindow(AnalysisContext context, QWidget *parent)
+YearlyAnalysisWindow::YearlyAnalysisWindow(ui::WindowContext context, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_context(std::move(context)) {
     setObjectName(kYearlyAnalysisWindow);
     setWindowTitle(texts::kYearlyCaption);
@@ -146,8 +146,8 @@ void YearlyAnalysisWindow::showEvent(QShowEvent *event) {
 
 bool YearlyAnalysisWindow::analyse() {
     QString error;
-    const QSqlDatabase contracts = m_context.contracts ? m_context.contracts() : QSqlDatabase();
-    m_result = YearlyAnalysisRules::run(m_context.report.perYear(), contracts, m_request, &error);
+    const QSqlDatabase contracts = m_context.contracts();
+    m_result = YearlyAnalysisRules::run(m_context.perYear(), contracts, m_request, &error);
     if (!m_result) {
         ui::showWarning(this, error);
         return false;
@@ -174,18 +174,16 @@ void YearlyAnalysisWindow::print() {
     report::ReportDataset rows(QStringList(m_result->row.keys()));
     rows.addRow(m_result->row);
     QString error;
-    const auto made = buildPrint(m_context.report.perYear(),
-                                 m_request.byContract ? QStringLiteral("yearly_by_contract")
-                                                      : QStringLiteral("yearly_by_project"),
-                                 rows,
-                                 {{QStringLiteral("onvan_sharkat"), m_result->company},
-                                  {QStringLiteral("onvan_nazer"), m_result->supervisor}},
-                                 &error);
+    const auto made = buildPrint(
+        m_context.perYear(),
+        m_request.byContract ? QStringLiteral("yearly_by_contract") : QStringLiteral("yearly_by_project"), rows,
+        {{QStringLiteral("onvan_sharkat"), m_result->company}, {QStringLiteral("onvan_nazer"), m_result->supervisor}},
+        &error);
     if (!made) {
         ui::showWarning(this, error);
         return;
     }
-    showPrint(m_context.report, *made, this);
+    showPrint(m_context, *made, this);
 }
 
 } // namespace vartash::reports::analysis

@@ -34,7 +34,7 @@ inline const QString kContractMode = QStringLiteral("contract");
 class YearlyAnalysisWindow : public QDialog, public ui::OpenOptionsReceiver {
     Q_OBJECT
 public:
-    explicit YearlyAnalysisWindow(AnalysisContext context, QWidget *parent = nullptr);
+    explicit YearlyAnalysisWindow(ui::WindowContext context, QWidget *parent = nullptr);
 
     void applyOpenOptions(const ui::OpenOptions &options) override;
     // The analysis of what was handed over; public so a test can run it without showing.
@@ -50,7 +50,7 @@ protected:
 private:
     void showRow();
 
-    AnalysisContext m_context;
+    ui::WindowContext m_context;
     YearlyAnalysisRequest m_request;
     std::optional<YearlyAnalysisResult> m_result;
     QHash<QString, QLineEdit *> m_edits;

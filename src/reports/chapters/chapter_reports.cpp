@@ -8,13 +8,13 @@
 
 namespace vartash::reports {
 
-void registerChapterReports(ui::WindowRegistry &registry, const ui::ReportWindowContext &context,
+void registerChapterReports(ui::WindowRegistry &registry, const ui::WindowContext &context,
                             const chapters::SettingReader &settings) {
     ui::registerReportWindow<chapters::ProjectsByChapterWindow>(registry, chapters::kProjectsByChapterWindow, context);
     ui::registerReportWindow<chapters::PlansByChapterWindow>(registry, chapters::kPlansByChapterWindow, context);
     ui::registerReportWindow<chapters::TreasuryDocumentsWindow>(registry, chapters::kTreasuryDocumentsWindow, context);
     registry.registerWindow(chapters::kTwoProgrammesWindow, [context, settings](ui::WindowRegistry &r) -> QWidget * {
-        ui::ReportWindowContext own = context;
+        ui::WindowContext own = context;
         own.registry = &r;
         return new chapters::TwoProgrammesWindow(own, settings);
     });

@@ -11,7 +11,7 @@ class WindowRegistry;
 namespace vartash::reports {
 
 // `settings` reads the installation settings (the two programmes); empty gives their defaults.
-void registerChapterReports(ui::WindowRegistry &registry, const ui::ReportWindowContext &context,
+void registerChapterReports(ui::WindowRegistry &registry, const ui::WindowContext &context,
                             const chapters::SettingReader &settings = {});
 
 } // namespace vartash::reports

@@ -8,7 +8,7 @@
 
 namespace vartash::reports::chapters {
 
-PlansByChapterWindow::PlansByChapterWindow(ui::ReportWindowContext context, QWidget *parent)
+PlansByChapterWindow::PlansByChapterWindow(ui::WindowContext context, QWidget *parent)
     : SourceKeyWindow(kPlansByChapterWindow, texts::kPlansCaption, std::move(context),
                       QStringLiteral("TForm10.Button20"), texts::kPaidMode, texts::kCreditMode, parent) {}
 

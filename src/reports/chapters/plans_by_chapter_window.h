@@ -11,7 +11,7 @@ inline const QString kPlansByChapterWindow = ui::windowName(ui::WindowId::PlansB
 class PlansByChapterWindow : public SourceKeyWindow {
     Q_OBJECT
 public:
-    explicit PlansByChapterWindow(ui::ReportWindowContext context, QWidget *parent = nullptr);
+    explicit PlansByChapterWindow(ui::WindowContext context, QWidget *parent = nullptr);
 
 protected:
     std::optional<ui::ReportPrint> compute(const ui::ReportProgress &progress) override;

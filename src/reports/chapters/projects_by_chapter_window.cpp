@@ -10,7 +10,7 @@
 
 namespace vartash::reports::chapters {
 
-ProjectsByChapterWindow::ProjectsByChapterWindow(ui::ReportWindowContext context, QWidget *parent)
+ProjectsByChapterWindow::ProjectsByChapterWindow(ui::WindowContext context, QWidget *parent)
     : SourceKeyWindow(kProjectsByChapterWindow, texts::kProjectsCaption, std::move(context),
                       QStringLiteral("TForm10.Button16"), texts::kA4Output, texts::kSpreadsheetOutput, parent) {}
 

@@ -11,7 +11,7 @@ inline const QString kProjectsByChapterWindow = ui::windowName(ui::WindowId::Pro
 class ProjectsByChapterWindow : public SourceKeyWindow {
     Q_OBJECT
 public:
-    explicit ProjectsByChapterWindow(ui::ReportWindowContext context, QWidget *parent = nullptr);
+    explicit ProjectsByChapterWindow(ui::WindowContext context, QWidget *parent = nullptr);
 
 protected:
     std::optional<ui::ReportPrint> compute(const ui::ReportProgress &progress) override;

@@ -10,7 +10,7 @@
 
 namespace vartash::reports::chapters {
 
-SourceKeyWindow::SourceKeyWindow(const QString &windowName, const QString &caption, ui::ReportWindowContext context,
+SourceKeyWindow::SourceKeyWindow(const QString &windowName, const QString &caption, ui::WindowContext context,
                                  const QString &pickMode, const QString &first, const QString &second, QWidget *parent)
     : ui::ReportWindow(windowName, caption, std::move(context), parent) {
     auto *options = new QWidget;

@@ -12,7 +12,7 @@ class SourceKeyWindow : public ui::ReportWindow {
     Q_OBJECT
 protected:
     // `first` (checked at start) and `second` are the window's two options, RadioButton1 and RadioButton2.
-    SourceKeyWindow(const QString &windowName, const QString &caption, ui::ReportWindowContext context,
+    SourceKeyWindow(const QString &windowName, const QString &caption, ui::WindowContext context,
                     const QString &pickMode, const QString &first, const QString &second, QWidget *parent = nullptr);
 
     // The source of the typed code, its title shown beside the key; nullopt after telling the user why.

@@ -30,7 +30,7 @@ QPushButton *pickButton(QWidget *parent, const char *name) {
 
 } // namespace
 
-TreasuryDocumentsWindow::TreasuryDocumentsWindow(ui::ReportWindowContext context, QWidget *parent)
+TreasuryDocumentsWindow::TreasuryDocumentsWindow(ui::WindowContext context, QWidget *parent)
     : ui::ReportWindow(kTreasuryDocumentsWindow, texts::kTreasuryCaption, std::move(context), parent) {
     auto *options = new QWidget;
     auto *layout = new QVBoxLayout(options);

@@ -17,7 +17,7 @@ inline const QString kTreasuryDocumentsWindow = ui::windowName(ui::WindowId::Tre
 class TreasuryDocumentsWindow : public ui::ReportWindow {
     Q_OBJECT
 public:
-    explicit TreasuryDocumentsWindow(ui::ReportWindowContext context, QWidget *parent = nullptr);
+    explicit TreasuryDocumentsWindow(ui::WindowContext context, QWidget *parent = nullptr);
 
 protected:
     bool acceptChoices() override;

@@ -6,7 +6,7 @@
 
 namespace vartash::reports::chapters {
 
-TwoProgrammesWindow::TwoProgrammesWindow(ui::ReportWindowContext context, SettingReader settings, QWidget *parent)
+TwoProgrammesWindow::TwoProgrammesWindow(ui::WindowContext context, SettingReader settings, QWidget *parent)
     : ui::SelfRunningReport(kTwoProgrammesWindow, std::move(context), kStartDelayMs, texts::kTwoProgrammesCaption,
                             parent),
       m_settings(std::move(settings)) {}

@@ -15,7 +15,7 @@ class TwoProgrammesWindow : public ui::SelfRunningReport {
 public:
     static constexpr int kStartDelayMs = 1000;
 
-    TwoProgrammesWindow(ui::ReportWindowContext context, SettingReader settings, QWidget *parent = nullptr);
+    TwoProgrammesWindow(ui::WindowContext context, SettingReader settings, QWidget *parent = nullptr);
 
 protected:
     std::optional<ui::ReportPrint> compute(const ui::ReportProgress &progress) override;

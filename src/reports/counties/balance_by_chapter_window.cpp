@@ -43,7 +43,7 @@ void paint(QLineEdit *edit, bool on) {
 
 } // namespace
 
-BalanceByChapterWindow::BalanceByChapterWindow(ui::ReportWindowContext context, QWidget *parent)
+BalanceByChapterWindow::BalanceByChapterWindow(ui::WindowContext context, QWidget *parent)
     : ui::ReportWindow(kCountyBalanceWindow, county_texts::kCountyBalanceCaption, std::move(context), parent) {
     auto *inputs = new QWidget;
     auto *layout = new QVBoxLayout(inputs);

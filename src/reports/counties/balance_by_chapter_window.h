@@ -18,7 +18,7 @@ inline const QString kCountyBalanceWindow = ui::windowName(ui::WindowId::CountyB
 class BalanceByChapterWindow : public ui::ReportWindow {
     Q_OBJECT
 public:
-    explicit BalanceByChapterWindow(ui::ReportWindowContext context, QWidget *parent = nullptr);
+    explicit BalanceByChapterWindow(ui::WindowContext context, QWidget *parent = nullptr);
 
 protected:
     std::optional<ui::ReportPrint> compute(const ui::ReportProgress &progress) override;

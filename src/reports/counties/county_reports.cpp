@@ -7,10 +7,10 @@
 
 namespace vartash::reports {
 
-void registerCountyReports(ui::WindowRegistry &registry, const ui::ReportWindowContext &context,
+void registerCountyReports(ui::WindowRegistry &registry, const ui::WindowContext &context,
                            std::function<QString()> parentMinistry) {
     const auto own = [context](ui::WindowRegistry &r) {
-        ui::ReportWindowContext c = context;
+        ui::WindowContext c = context;
         c.registry = &r;
         return c;
     };

@@ -15,7 +15,7 @@ namespace vartash::reports {
 inline const QString kParentMinistrySetting = QStringLiteral("Reports/parent_ministry");
 
 // `parentMinistry` reads that setting when a print is made.
-void registerCountyReports(ui::WindowRegistry &registry, const ui::ReportWindowContext &context,
+void registerCountyReports(ui::WindowRegistry &registry, const ui::WindowContext &context,
                            std::function<QString()> parentMinistry);
 
 } // namespace vartash::reports

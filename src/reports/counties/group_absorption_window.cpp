@@ -10,7 +10,7 @@
 
 namespace vartash::reports {
 
-GroupAbsorptionWindow::GroupAbsorptionWindow(ui::ReportWindowContext context, std::function<QString()> parentMinistry,
+GroupAbsorptionWindow::GroupAbsorptionWindow(ui::WindowContext context, std::function<QString()> parentMinistry,
                                              QWidget *parent)
     : ui::ReportWindow(kGroupAbsorptionWindow, county_texts::kCountyBalanceCaption, std::move(context), parent),
       m_parentMinistry(std::move(parentMinistry)) {

@@ -17,7 +17,7 @@ class GroupAbsorptionWindow : public ui::ReportWindow {
     Q_OBJECT
 public:
     // `parentMinistry` gives the heading of the fourth source column, the installation's parent ministry.
-    GroupAbsorptionWindow(ui::ReportWindowContext context, std::function<QString()> parentMinistry,
+    GroupAbsorptionWindow(ui::WindowContext context, std::function<QString()> parentMinistry,
                           QWidget *parent = nullptr);
 
 protected:

@@ -14,7 +14,7 @@
 
 namespace vartash::reports {
 
-MonthlyAbsorptionWindow::MonthlyAbsorptionWindow(ui::ReportWindowContext context, QWidget *parent)
+MonthlyAbsorptionWindow::MonthlyAbsorptionWindow(ui::WindowContext context, QWidget *parent)
     : ui::ReportWindow(kMonthlyAbsorptionWindow, QString(), std::move(context), parent) {
     auto *inputs = new QWidget;
     auto *grid = new QGridLayout(inputs);

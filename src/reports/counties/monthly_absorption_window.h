@@ -14,7 +14,7 @@ inline const QString kMonthlyAbsorptionWindow = ui::windowName(ui::WindowId::Mon
 class MonthlyAbsorptionWindow : public ui::ReportWindow {
     Q_OBJECT
 public:
-    explicit MonthlyAbsorptionWindow(ui::ReportWindowContext context, QWidget *parent = nullptr);
+    explicit MonthlyAbsorptionWindow(ui::WindowContext context, QWidget *parent = nullptr);
 
 protected:
     std::optional<ui::ReportPrint> compute(const ui::ReportProgress &progress) override;

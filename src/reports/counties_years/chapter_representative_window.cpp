@@ -16,7 +16,7 @@ namespace vartash::reports {
 
 using namespace county_texts;
 
-ChapterRepresentativeWindow::ChapterRepresentativeWindow(ui::ReportWindowContext context, QWidget *parent)
+ChapterRepresentativeWindow::ChapterRepresentativeWindow(ui::WindowContext context, QWidget *parent)
     : ui::ReportWindow(kChapterRepresentativeWindow, kChapterRepCaption, std::move(context), parent) {
     auto *panel = new QWidget;
     m_source = addCriterion(panel, 0, "CheckBox4", kChapterRepSource, "Edit11", "BitBtn5", "Edit15",

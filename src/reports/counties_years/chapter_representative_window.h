@@ -16,7 +16,7 @@ inline const QString kChapterRepresentativeWindow = ui::windowName(ui::WindowId:
 class ChapterRepresentativeWindow : public ui::ReportWindow {
     Q_OBJECT
 public:
-    explicit ChapterRepresentativeWindow(ui::ReportWindowContext context, QWidget *parent = nullptr);
+    explicit ChapterRepresentativeWindow(ui::WindowContext context, QWidget *parent = nullptr);
 
     ChapterCriteria criteria() const;
     // The expense browser's way in: shows the window with the project criterion ticked and filled.

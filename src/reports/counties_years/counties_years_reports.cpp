@@ -23,10 +23,10 @@ CountyYearDatabases countyYearDatabases(std::function<const db::InstallationSett
     return years;
 }
 
-void registerCountiesYearsReports(ui::WindowRegistry &registry, const ui::ReportWindowContext &context,
+void registerCountiesYearsReports(ui::WindowRegistry &registry, const ui::WindowContext &context,
                                   const CountyYearDatabases &years) {
     auto own = [context](ui::WindowRegistry &r) {
-        ui::ReportWindowContext c = context;
+        ui::WindowContext c = context;
         c.registry = &r;
         return c;
     };

@@ -19,7 +19,7 @@ CountyYearDatabases countyYearDatabases(std::function<const db::InstallationSett
                                         std::function<QSqlDatabase()> perYear,
                                         std::function<QSqlDatabase(const QString &year)> earlierYear);
 
-void registerCountiesYearsReports(ui::WindowRegistry &registry, const ui::ReportWindowContext &context,
+void registerCountiesYearsReports(ui::WindowRegistry &registry, const ui::WindowContext &context,
                                   const CountyYearDatabases &years);
 
 } // namespace vartash::reports

@@ -41,8 +41,7 @@ void bindBox(QCheckBox *box, const QList<QWidget *> &fields) {
 
 } // namespace
 
-CountyAbsorptionWindow::CountyAbsorptionWindow(ui::ReportWindowContext context, CountyYearDatabases years,
-                                               QWidget *parent)
+CountyAbsorptionWindow::CountyAbsorptionWindow(ui::WindowContext context, CountyYearDatabases years, QWidget *parent)
     : ui::ReportWindow(kCountyAbsorptionWindow, kCountyCaption, std::move(context), parent), m_years(std::move(years)) {
     auto *choicesWidget = new QWidget;
     auto *layout = new QVBoxLayout(choicesWidget);

@@ -27,7 +27,7 @@ struct CountyYearDatabases {
 class CountyAbsorptionWindow : public ui::ReportWindow {
     Q_OBJECT
 public:
-    CountyAbsorptionWindow(ui::ReportWindowContext context, CountyYearDatabases years, QWidget *parent = nullptr);
+    CountyAbsorptionWindow(ui::WindowContext context, CountyYearDatabases years, QWidget *parent = nullptr);
 
     CountyChoices choices() const;
     // The member chosen by the last run (0 when it printed nothing).

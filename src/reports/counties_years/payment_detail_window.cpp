@@ -33,7 +33,7 @@ template <class W> W *named(W *widget, const char *name) {
 
 } // namespace
 
-PaymentDetailWindow::PaymentDetailWindow(ui::ReportWindowContext context, ProjectStatusSource status, QWidget *parent)
+PaymentDetailWindow::PaymentDetailWindow(ui::WindowContext context, ProjectStatusSource status, QWidget *parent)
     : ui::ReportWindow(kPaymentDetailWindow, kPaymentDetailCaption, std::move(context), parent),
       m_status(std::move(status)) {
     auto *panel = new QWidget;

@@ -25,7 +25,7 @@ class PaymentDetailWindow : public ui::ReportWindow {
     Q_OBJECT
 public:
     // `status` is the expense browser's balance for the project; without it the strip prints empty.
-    PaymentDetailWindow(ui::ReportWindowContext context, ProjectStatusSource status = {}, QWidget *parent = nullptr);
+    PaymentDetailWindow(ui::WindowContext context, ProjectStatusSource status = {}, QWidget *parent = nullptr);
 
     PaymentCriteria criteria() const;
     // The browser's way in: its project and source, the source criterion ticked.

@@ -5,7 +5,7 @@
 
 namespace vartash::reports {
 
-AllProjectsWindow::AllProjectsWindow(ui::ReportWindowContext context, QWidget *parent)
+AllProjectsWindow::AllProjectsWindow(ui::WindowContext context, QWidget *parent)
     : ui::ReportWindow(kAllProjectsWindow, texts::kAllProjectsCaption, std::move(context), parent) {
     buildWalkAllPanel(nullptr, MissingBound::RefuseOne);
 }

@@ -12,7 +12,7 @@ inline const QString kAllProjectsWindow = ui::windowName(ui::WindowId::AllProjec
 class AllProjectsWindow : public ui::ReportWindow {
     Q_OBJECT
 public:
-    explicit AllProjectsWindow(ui::ReportWindowContext context, QWidget *parent = nullptr);
+    explicit AllProjectsWindow(ui::WindowContext context, QWidget *parent = nullptr);
 
 protected:
     std::optional<ui::ReportPrint> compute(const ui::ReportProgress &progress) override;

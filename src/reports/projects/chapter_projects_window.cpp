@@ -17,7 +17,7 @@
 
 namespace vartash::reports {
 
-ChapterProjectsWindow::ChapterProjectsWindow(ui::ReportWindowContext context, QWidget *parent)
+ChapterProjectsWindow::ChapterProjectsWindow(ui::WindowContext context, QWidget *parent)
     : ui::ReportWindow(kChapterProjectsWindow, texts::kChapterProjectsCaption, std::move(context), parent) {
     // Unlike the other report windows this one may go behind others.
     setWindowFlag(Qt::WindowStaysOnTopHint, false);

@@ -15,7 +15,7 @@ inline const QString kChapterProjectsWindow = ui::windowName(ui::WindowId::Chapt
 class ChapterProjectsWindow : public ui::ReportWindow {
     Q_OBJECT
 public:
-    explicit ChapterProjectsWindow(ui::ReportWindowContext context, QWidget *parent = nullptr);
+    explicit ChapterProjectsWindow(ui::WindowContext context, QWidget *parent = nullptr);
 
 protected:
     std::optional<ui::ReportPrint> compute(const ui::ReportProgress &progress) override;

@@ -27,7 +27,7 @@ QRadioButton *radio(QWidget *parent, QLayout *layout, const char *name, const QS
 
 } // namespace
 
-PlanProjectsWindow::PlanProjectsWindow(ui::ReportWindowContext context, QWidget *parent)
+PlanProjectsWindow::PlanProjectsWindow(ui::WindowContext context, QWidget *parent)
     : ui::ReportWindow(kPlanProjectsWindow, texts::kPlanProjectsCaption, std::move(context), parent),
       m_sourceLine(texts::kSourceLineAtFirst) {
     auto *options = new QWidget;

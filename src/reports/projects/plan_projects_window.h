@@ -15,7 +15,7 @@ inline const QString kPlanProjectsWindow = ui::windowName(ui::WindowId::PlanProj
 class PlanProjectsWindow : public ui::ReportWindow {
     Q_OBJECT
 public:
-    explicit PlanProjectsWindow(ui::ReportWindowContext context, QWidget *parent = nullptr);
+    explicit PlanProjectsWindow(ui::WindowContext context, QWidget *parent = nullptr);
 
     PlanProjectsRules::Layout layout() const;
     PlanProjectsRules::Basis basis() const;

@@ -13,7 +13,7 @@
 
 namespace vartash::reports {
 
-PmsProjectsWindow::PmsProjectsWindow(ui::ReportWindowContext context, QWidget *parent)
+PmsProjectsWindow::PmsProjectsWindow(ui::WindowContext context, QWidget *parent)
     : ui::ReportWindow(kPmsProjectsWindow, texts::kPmsProjectsCaption, std::move(context), parent) {
     auto *options = new QWidget;
     auto *layout = new QVBoxLayout(options);

@@ -13,7 +13,7 @@ inline const QString kPmsProjectsWindow = ui::windowName(ui::WindowId::PmsProjec
 class PmsProjectsWindow : public ui::ReportWindow {
     Q_OBJECT
 public:
-    explicit PmsProjectsWindow(ui::ReportWindowContext context, QWidget *parent = nullptr);
+    explicit PmsProjectsWindow(ui::WindowContext context, QWidget *parent = nullptr);
 
 protected:
     std::optional<ui::ReportPrint> compute(const ui::ReportProgress &progress) override;

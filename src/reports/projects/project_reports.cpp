@@ -12,21 +12,20 @@ namespace vartash::reports {
 namespace {
 
 // The window's own context, whose pick lists are found through the registry that built it.
-ui::ReportWindowContext ownContext(const ui::ReportWindowContext &context, ui::WindowRegistry &registry) {
-    ui::ReportWindowContext own = context;
+ui::WindowContext ownContext(const ui::WindowContext &context, ui::WindowRegistry &registry) {
+    ui::WindowContext own = context;
     own.registry = &registry;
     return own;
 }
 
-template <class Window>
-void add(ui::WindowRegistry &registry, const QString &name, const ui::ReportWindowContext &context) {
+template <class Window> void add(ui::WindowRegistry &registry, const QString &name, const ui::WindowContext &context) {
     registry.registerWindow(
         name, [context](ui::WindowRegistry &r) -> QWidget * { return new Window(ownContext(context, r)); });
 }
 
 } // namespace
 
-void registerProjectReports(ui::WindowRegistry &registry, const ui::ReportWindowContext &context,
+void registerProjectReports(ui::WindowRegistry &registry, const ui::WindowContext &context,
                             const TreasuryEdition &edition) {
     registry.registerWindow(kTreasuryAbsorptionWindow, [context, edition](ui::WindowRegistry &r) -> QWidget * {
         return new TreasuryAbsorptionWindow(ownContext(context, r), edition);

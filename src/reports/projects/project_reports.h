@@ -10,7 +10,7 @@ class WindowRegistry;
 
 namespace vartash::reports {
 
-void registerProjectReports(ui::WindowRegistry &registry, const ui::ReportWindowContext &context,
+void registerProjectReports(ui::WindowRegistry &registry, const ui::WindowContext &context,
                             const TreasuryEdition &edition);
 
 } // namespace vartash::reports

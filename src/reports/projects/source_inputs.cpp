@@ -49,7 +49,7 @@ SourceInputs addSourceInputs(QWidget *parent, QBoxLayout *layout, bool modeBox, 
     return inputs;
 }
 
-void openPickList(QWidget *caller, const ui::ReportWindowContext &context, const QString &mode) {
+void openPickList(QWidget *caller, const ui::WindowContext &context, const QString &mode) {
     if (!context.registry) return;
     ui::WidgetPickTarget target(caller);
     ui::askPickList(*context.registry, {.mode = mode, .target = &target});

@@ -26,6 +26,6 @@ SourceInputs addSourceInputs(QWidget *parent, QBoxLayout *layout, bool modeBox, 
 
 // Asks a pick list in a mode ("TForm10.Button6"), which writes the choice into the caller's boxes; nothing happens
 // without a registry or without the list.
-void openPickList(QWidget *caller, const ui::ReportWindowContext &context, const QString &mode);
+void openPickList(QWidget *caller, const ui::WindowContext &context, const QString &mode);
 
 } // namespace vartash::reports

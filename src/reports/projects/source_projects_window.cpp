@@ -11,7 +11,7 @@
 
 namespace vartash::reports {
 
-SourceProjectsWindow::SourceProjectsWindow(ui::ReportWindowContext context, QWidget *parent)
+SourceProjectsWindow::SourceProjectsWindow(ui::WindowContext context, QWidget *parent)
     : ui::ReportWindow(kSourceProjectsWindow, texts::kSourceProjectsCaption, std::move(context), parent) {
     KeyPanel panel;
     panel.prompt = texts::kSourcePrompt;

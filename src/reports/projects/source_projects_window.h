@@ -12,7 +12,7 @@ inline const QString kSourceProjectsWindow = ui::windowName(ui::WindowId::Source
 class SourceProjectsWindow : public ui::ReportWindow {
     Q_OBJECT
 public:
-    explicit SourceProjectsWindow(ui::ReportWindowContext context, QWidget *parent = nullptr);
+    explicit SourceProjectsWindow(ui::WindowContext context, QWidget *parent = nullptr);
 
 protected:
     std::optional<ui::ReportPrint> compute(const ui::ReportProgress &progress) override;

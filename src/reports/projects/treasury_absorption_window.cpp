@@ -12,8 +12,7 @@ TreasuryFormTexts treasuryFormTexts(const db::InstallationSettings &settings, co
             settings.clientOrganisationName(editionId)};
 }
 
-TreasuryAbsorptionWindow::TreasuryAbsorptionWindow(ui::ReportWindowContext context, TreasuryEdition edition,
-                                                   QWidget *parent)
+TreasuryAbsorptionWindow::TreasuryAbsorptionWindow(ui::WindowContext context, TreasuryEdition edition, QWidget *parent)
     : ui::ReportWindow(kTreasuryAbsorptionWindow, texts::kTreasuryCaption, std::move(context), parent),
       m_edition(std::move(edition)) {
     // Unlike the other report windows this one may go behind others.

@@ -27,7 +27,7 @@ TreasuryFormTexts treasuryFormTexts(const db::InstallationSettings &settings, co
 class TreasuryAbsorptionWindow : public ui::ReportWindow {
     Q_OBJECT
 public:
-    TreasuryAbsorptionWindow(ui::ReportWindowContext context, TreasuryEdition edition, QWidget *parent = nullptr);
+    TreasuryAbsorptionWindow(ui::WindowContext context, TreasuryEdition edition, QWidget *parent = nullptr);
 
 protected:
     std::optional<ui::ReportPrint> compute(const ui::ReportProgress &progress) override;

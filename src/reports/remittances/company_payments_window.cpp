@@ -12,7 +12,7 @@
 
 namespace vartash::reports::remittances {
 
-CompanyPaymentsWindow::CompanyPaymentsWindow(ui::ReportWindowContext context, QWidget *parent)
+CompanyPaymentsWindow::CompanyPaymentsWindow(ui::WindowContext context, QWidget *parent)
     : ui::ReportWindow(kCompanyPaymentsWindow, texts::kCompanyCaption, std::move(context), parent) {
     QWidget *inputs =
         buildLabelledBoxes({{QStringLiteral("Edit7"), texts::kCompanyFrom}, {QStringLiteral("Edit8"), texts::kCompanyTo}},

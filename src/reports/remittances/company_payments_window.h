@@ -13,7 +13,7 @@ inline const QString kCompanyPaymentsWindow = ui::windowName(ui::WindowId::Compa
 class CompanyPaymentsWindow : public ui::ReportWindow {
     Q_OBJECT
 public:
-    explicit CompanyPaymentsWindow(ui::ReportWindowContext context, QWidget *parent = nullptr);
+    explicit CompanyPaymentsWindow(ui::WindowContext context, QWidget *parent = nullptr);
 
 protected:
     bool acceptChoices() override;

@@ -36,9 +36,7 @@ LetterRegisterWindow::LetterRegisterWindow(ui::WindowContext context, std::funct
       m_count(new QLabel(this)) {
     setObjectName(kLetterRegisterWindow);
     setLayoutDirection(Qt::RightToLeft);
-    db::Connections *databases = this->context().databases();
-    m_cursor = new db::RecordCursor(databases ? databases->perYear() : QSqlDatabase(),
-                                    QStringLiteral("main_information"), this);
+    m_cursor = new db::RecordCursor(this->context().perYear(), QStringLiteral("main_information"), this);
     m_cursor->setOrderBy({QStringLiteral("radif"), QStringLiteral("id")});
     setRecordCursor(m_cursor);
 

@@ -53,9 +53,7 @@ RawRemittanceWindow::RawRemittanceWindow(ui::WindowContext context, QWidget *par
     setWindowTitle(texts::kRawCaption);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setLayoutDirection(Qt::RightToLeft);
-    db::Connections *databases = this->context().databases();
-    m_cursor = new db::RecordCursor(databases ? databases->perYear() : QSqlDatabase(), QStringLiteral("havale_kham"),
-                                    this);
+    m_cursor = new db::RecordCursor(this->context().perYear(), QStringLiteral("havale_kham"), this);
     setRecordCursor(m_cursor);
 
     using ui::FieldKind;

@@ -4,7 +4,6 @@
 #include "reports/remittances/contract_list.h"
 #include "reports/remittances/letter_register_window.h"
 #include "reports/remittances/raw_remittance_window.h"
-#include "db/connections.h"
 #include "reports/remittances/output_chooser_window.h"
 #include "reports/remittances/work_balance_window.h"
 #include "ui/window_registry.h"
@@ -13,22 +12,20 @@ namespace vartash::reports {
 
 void registerRemittanceReports(ui::WindowRegistry &registry, const RemittanceReportsContext &context) {
     using namespace remittances;
-    ui::registerReportWindow<CompanyPaymentsWindow>(registry, kCompanyPaymentsWindow, context.reports);
-    ui::registerReportWindow<WorkBalanceWindow>(registry, kWorkBalanceWindow, context.reports);
-    ui::registerReportWindow<VatListWindow>(registry, kVatListWindow, context.reports);
-    registry.registerWindow(kRawRemittanceWindow, [form = context.form](ui::WindowRegistry &r) -> QWidget * {
-        ui::WindowContext own = form;
+    ui::registerReportWindow<CompanyPaymentsWindow>(registry, kCompanyPaymentsWindow, context);
+    ui::registerReportWindow<WorkBalanceWindow>(registry, kWorkBalanceWindow, context);
+    ui::registerReportWindow<VatListWindow>(registry, kVatListWindow, context);
+    registry.registerWindow(kRawRemittanceWindow, [context](ui::WindowRegistry &r) -> QWidget * {
+        ui::WindowContext own = context;
         own.registry = &r;
         return new RawRemittanceWindow(own);
     });
-    registry.registerWindow(kContractListWindow, [form = context.form](ui::WindowRegistry &) -> QWidget * {
-        return new ui::PickListDialog(contractListDefinition(), {contractListMode()}, [form](db::DatabaseRole role) {
-            db::Connections *databases = form.databases();
-            return databases ? databases->database(role) : QSqlDatabase();
-        });
+    registry.registerWindow(kContractListWindow, [context](ui::WindowRegistry &) -> QWidget * {
+        return new ui::PickListDialog(contractListDefinition(), {contractListMode()},
+                                      [context](db::DatabaseRole role) { return context.database(role); });
     });
     registry.registerWindow(kLetterRegisterWindow, [context](ui::WindowRegistry &r) -> QWidget * {
-        ui::WindowContext own = context.form;
+        ui::WindowContext own = context;
         own.registry = &r;
         return new LetterRegisterWindow(own, context.letterUser);
     });

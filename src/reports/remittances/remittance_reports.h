@@ -14,9 +14,7 @@ class WindowRegistry;
 
 namespace vartash::reports {
 
-struct RemittanceReportsContext {
-    ui::ReportWindowContext reports; // the period lists
-    ui::WindowContext form;          // the register windows
+struct RemittanceReportsContext : ui::WindowContext {
     // The signed-in user's county tie, read when the letter register is shown.
     std::function<remittances::LetterUser()> letterUser;
 };

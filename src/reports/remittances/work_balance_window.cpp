@@ -21,7 +21,7 @@
 
 namespace vartash::reports::remittances {
 
-WorkBalanceWindow::WorkBalanceWindow(ui::ReportWindowContext context, QWidget *parent)
+WorkBalanceWindow::WorkBalanceWindow(ui::WindowContext context, QWidget *parent)
     : ui::ReportWindow(kWorkBalanceWindow, texts::kWorkBalanceCaption, std::move(context), parent),
       m_sort(new QComboBox) {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint);
@@ -91,7 +91,7 @@ std::optional<ui::ReportPrint> WorkBalanceWindow::compute(const ui::ReportProgre
                       {QStringLiteral("t3"), QString::number(balance->fundedRemittances)}});
 }
 
-VatListWindow::VatListWindow(ui::ReportWindowContext context, QWidget *parent)
+VatListWindow::VatListWindow(ui::WindowContext context, QWidget *parent)
     : ui::ReportWindow(kVatListWindow, texts::kVatCaption, std::move(context), parent) {
     auto *inputs = new QWidget;
     auto *layout = new QVBoxLayout(inputs);

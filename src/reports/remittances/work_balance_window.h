@@ -15,7 +15,7 @@ inline const QString kVatListWindow = ui::windowName(ui::WindowId::VatList);
 class WorkBalanceWindow : public ui::ReportWindow {
     Q_OBJECT
 public:
-    explicit WorkBalanceWindow(ui::ReportWindowContext context, QWidget *parent = nullptr);
+    explicit WorkBalanceWindow(ui::WindowContext context, QWidget *parent = nullptr);
 
 protected:
     bool acceptChoices() override;
@@ -33,7 +33,7 @@ private:
 class VatListWindow : public ui::ReportWindow {
     Q_OBJECT
 public:
-    explicit VatListWindow(ui::ReportWindowContext context, QWidget *parent = nullptr);
+    explicit VatListWindow(ui::WindowContext context, QWidget *parent = nullptr);
 
 protected:
     bool acceptChoices() override;

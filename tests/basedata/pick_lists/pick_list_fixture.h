@@ -102,7 +102,9 @@ protected:
         auto &slot = lists[name];
         if (!slot) {
             const QSqlDatabase db = database;
-            slot.reset(basedata::createPickList(name, context, [db](db::DatabaseRole) { return db; }));
+            ui::WindowContext over = context;
+            over.databaseOverride = [db](db::DatabaseRole, const QString &) { return db; };
+            slot.reset(basedata::createPickList(name, over));
         }
         return *slot;
     }

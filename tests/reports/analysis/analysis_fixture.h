@@ -22,8 +22,8 @@ public:
             ASSERT_TRUE(
                 query.exec(db::createTableSql(*db::findTable(QString::fromLatin1(table)), db::Dialect::Sqlite)));
         }
-        analysis.report = context;
-        analysis.contracts = [this] { return db; };
+        analysis = context;
+        analysis.databaseOverride = ui::ownDatabases([this] { return db; }, [this] { return db; });
     }
 
     // An expense line: columns as given, with a plan and a date unless they are named.
@@ -71,7 +71,7 @@ public:
         if (box->isChecked() != on) box->click();
     }
 
-    analysis::AnalysisContext analysis;
+    ui::WindowContext analysis;
 };
 
 } // namespace vartash::reports::testing

@@ -25,8 +25,9 @@ protected:
     // The sources pick list of the program, over the test's database.
     void registerSourceList() {
         registry.registerWindow(QStringLiteral("TForm10"), [this](ui::WindowRegistry &) -> QWidget * {
-            return basedata::createPickList(QStringLiteral("TForm10"), ui::WindowContext{},
-                                            [this](db::DatabaseRole) { return db; });
+            ui::WindowContext over;
+            over.databaseOverride = [this](db::DatabaseRole, const QString &) { return db; };
+            return basedata::createPickList(QStringLiteral("TForm10"), over);
         });
     }
 

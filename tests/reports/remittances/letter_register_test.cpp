@@ -19,7 +19,7 @@ class Letters : public Remittances {
 protected:
     void SetUp() override {
         Remittances::SetUp();
-        reports::registerRemittanceReports(*registry, {reports, form, [this] { return user; }});
+        reports::registerRemittanceReports(*registry, {form, [this] { return user; }});
     }
     LetterRegisterWindow *open() {
         registry->open(kLetterRegisterWindow);
@@ -171,7 +171,7 @@ TEST_F(Letters, Screenshot) {
 }
 
 TEST_F(Letters, TheUnitTypeCriterionAndCountyListsWriteIntoTheLetter) {
-    basedata::registerPickLists(*registry, form, [this](db::DatabaseRole role) { return connections->database(role); });
+    basedata::registerPickLists(*registry, form);
     insert("noe_vahed", {{"cod_vahed", 1}, {"vahed", QStringLiteral("صنايع غذايي")}});
     insert("cod_zabt", {{"cod_zabt", 1}, {"zabt", QStringLiteral("ضابطه يك")}});
     insert("shahr", {{"Cod", 1}, {"Shahr", QStringLiteral("مرند")}});

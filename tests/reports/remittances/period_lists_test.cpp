@@ -107,7 +107,7 @@ TEST_F(PeriodLists, VatListShowsTheCountysVatCodesInTheRange) {
     VatListWindow window(reports);
     window.show();
     // The county comes from the county list.
-    basedata::registerPickLists(*registry, form, [this](db::DatabaseRole role) { return connections->database(role); });
+    basedata::registerPickLists(*registry, form);
     insert("shahr", {{"Cod", 1}, {"Shahr", county}});
     modals.handler = [](QWidget *modal) {
         auto *accept = modal->findChild<QPushButton *>("BitBtn1");

@@ -24,7 +24,7 @@ class RawRemittances : public Remittances {
 protected:
     void SetUp() override {
         Remittances::SetUp();
-        reports::registerRemittanceReports(*registry, {reports, form, {}});
+        reports::registerRemittanceReports(*registry, {form, {}});
         // The expense-code list as the base data registers it: the chosen title into the register's row.
         registry->registerWindow("TForm56", [this](ui::WindowRegistry &) -> QWidget * {
             ui::PickListDefinition list{.name = "TForm56",

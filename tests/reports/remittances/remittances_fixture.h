@@ -62,12 +62,13 @@ protected:
         };
         form.registry = registry.get();
         ui::registerNoticeWindows(*registry);
-        reports.perYear = [this] { return db; };
+        reports.databaseOverride = ui::ownDatabases([this] { return db; });
         reports.registry = registry.get();
         reports.preview = [this](const report::ReportTemplate &t, const report::ReportData &d, QWidget *) {
             printed.push_back({t, d});
         };
         ui::setReportPresenter(reports.preview);
+        form.preview = reports.preview;
     }
 
     void TearDown() override {
@@ -129,7 +130,7 @@ protected:
     QSqlDatabase db;
     std::unique_ptr<ui::WindowRegistry> registry = std::make_unique<ui::WindowRegistry>();
     ui::WindowContext form;
-    ui::ReportWindowContext reports;
+    ui::WindowContext reports;
     std::vector<ui::ReportPrint> printed;
     bool insertRight = true;
     bool deleteRight = true;
