@@ -16,6 +16,7 @@
 #include "ui/confirmation_prompt.h"
 #include "ui/grid_editor.h"
 #include "ui/notices.h"
+#include "signed_in_session.h"
 #include "ui/window_registry.h"
 #include "ui_test_support.h"
 
@@ -88,10 +89,7 @@ protected:
     }
 
     void signIn(const QString &insert, const QString &tabe, frame::SessionBypasses bypasses) {
-        session.user.signedIn = true;
-        session.user.name = kUser;
-        session.user.rights.insert = insert;
-        session.user.rights.delet = insert;
+        vartash::testing::signIn(session, kUser, insert, insert);
         session.user.rights.tabe = tabe;
         session.user.bypasses = bypasses;
     }

@@ -2,10 +2,8 @@
 // A per-year SQLite file with the registry's tables, and helpers that write expense lines and credit rows.
 #include "db/condition.h"
 #include "db/schema.h"
+#include "stand_in_window.h"
 #include "ui/window_registry.h"
-
-#include <QDialog>
-#include <QTimer>
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -60,12 +58,6 @@ protected:
     QSqlDatabase db;
 };
 
-// A stand-in for a window another helper builds: records what an opener hands over; a modal opening ends at once.
-class OpenRecorder : public QDialog, public vartash::ui::OpenOptionsReceiver {
-public:
-    void applyOpenOptions(const vartash::ui::OpenOptions &options) override {
-        received << options;
-        if (options.modal) QTimer::singleShot(0, this, &QDialog::reject);
-    }
-    QList<vartash::ui::OpenOptions> received;
-};
+// The windows another helper builds are stand-ins here, and a modal opening of one ends at once.
+using vartash::testing::StandInWindow;
+inline constexpr StandInWindow::WhenModal kStandInCloses = StandInWindow::WhenModal::Closes;

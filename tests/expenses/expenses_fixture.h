@@ -11,6 +11,8 @@
 #include "frame/startup/session_context.h"
 #include "ui/notices.h"
 #include "ui/window_registry.h"
+#include "signed_in_session.h"
+#include "stand_in_window.h"
 #include "ui_test_support.h"
 
 #include <QDialog>
@@ -26,6 +28,9 @@
 #include <vector>
 
 namespace expenses_test {
+
+using vartash::testing::StandInWindow;
+using vartash::ui::testing::child;
 
 using namespace vartash;
 using Values = QList<QPair<QString, QVariant>>;
@@ -118,17 +123,6 @@ protected:
     QSqlDatabase contracts;
 };
 
-// A window that only records the values it is opened with.
-class RecordingWindow : public QDialog, public ui::OpenOptionsReceiver {
-public:
-    void applyOpenOptions(const ui::OpenOptions &options) override {
-        opened.push_back(options.values);
-        readOnly.push_back(options.readOnly);
-    }
-    std::vector<QVariantMap> opened;
-    std::vector<bool> readOnly;
-};
-
 class ExpenseWindows : public ExpenseDatabases {
 protected:
     void SetUp() override {
@@ -152,22 +146,10 @@ protected:
     }
 
     void signIn(const QString &insert, const QString &delet, const QString &name = kUser) {
-        session.user.signedIn = true;
-        session.user.name = name;
-        session.user.rights.insert = insert;
-        session.user.rights.delet = delet;
+        vartash::testing::signIn(session, name, insert, delet);
     }
 
-    RecordingWindow *standIn(const QString &name) {
-        registry->registerWindow(name, [](ui::WindowRegistry &) -> QWidget * { return new RecordingWindow; });
-        return static_cast<RecordingWindow *>(registry->window(name));
-    }
-
-    template <class T> T *child(QWidget *window, const QString &name) {
-        T *found = window->findChild<T *>(name);
-        EXPECT_TRUE(found) << name.toStdString();
-        return found;
-    }
+    StandInWindow *standIn(const QString &name) { return vartash::testing::standIn(*registry, name); }
 
     // Types into an edit (after emptying it) and presses Enter there.
     void enter(QWidget *window, const QString &editName, const QString &text) {

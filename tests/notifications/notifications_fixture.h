@@ -25,6 +25,8 @@
 
 namespace notifications_test {
 
+using vartash::ui::testing::child;
+
 using namespace vartash;
 using Values = QList<QPair<QString, QVariant>>;
 
@@ -89,11 +91,6 @@ protected:
         return query.next() ? query.value(0) : QVariant();
     }
 
-    template <class T> static T *child(QWidget *window, const QString &name) {
-        T *found = window->findChild<T *>(name);
-        EXPECT_TRUE(found) << name.toStdString();
-        return found;
-    }
     static QString text(QWidget *window, const QString &name) { return child<QLineEdit>(window, name)->text(); }
     // Focuses the box, replaces its text as typed, and presses Enter when asked.
     static void type(QWidget *window, const QString &name, const QString &typed, bool enter = false) {
