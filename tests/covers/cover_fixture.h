@@ -2,6 +2,7 @@
 // A per-year SQLite file with the registry's tables, and helpers that write expense lines and credit rows.
 #include "db/condition.h"
 #include "db/schema.h"
+#include "schema_file.h"
 #include "stand_in_window.h"
 #include "ui/window_registry.h"
 
@@ -16,11 +17,9 @@ protected:
         ASSERT_TRUE(dir.isValid());
         static int counter = 0;
         name = QStringLiteral("covers_year_%1").arg(++counter);
-        db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(dir.filePath(QStringLiteral("year.sqlite")));
-        ASSERT_TRUE(db.open());
-        QSqlQuery(db).exec(QStringLiteral("PRAGMA synchronous = OFF"));
-        ASSERT_TRUE(vartash::db::ensureSchema(db, vartash::db::DatabaseRole::PerYear).ok());
+        db = vartash::testing::openSchemaFile(dir.filePath(QStringLiteral("year.sqlite")), name,
+                                              vartash::db::DatabaseRole::PerYear);
+        ASSERT_TRUE(db.isOpen());
     }
 
     void TearDown() override {

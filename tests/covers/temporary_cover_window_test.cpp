@@ -30,10 +30,9 @@ class TemporaryCoverTest : public CoverYear {
 protected:
     void SetUp() override {
         CoverYear::SetUp();
-        contracts = QSqlDatabase::addDatabase(u"QSQLITE"_s, name + u"_contracts"_s);
-        contracts.setDatabaseName(dir.filePath(u"contracts.sqlite"_s));
-        ASSERT_TRUE(contracts.open());
-        ASSERT_TRUE(db::ensureSchema(contracts, db::DatabaseRole::Contracts).ok());
+        contracts = vartash::testing::openSchemaFile(dir.filePath(u"contracts.sqlite"_s), name + u"_contracts"_s,
+                                                     db::DatabaseRole::Contracts);
+        ASSERT_TRUE(contracts.isOpen());
         contract(u"G1"_s, u"1"_s, 1000000);
         for (const auto &name : {u"TForm93"_s, u"TForm90"_s})
             registry.registerWindow(

@@ -11,8 +11,10 @@
 
 namespace vartash::testing {
 
-// Copies the role's model file to `path` and opens it on a connection named `name` (exact LIKE, no syncing).
-inline QSqlDatabase openSchemaFile(const QString &path, const QString &name, db::DatabaseRole role) {
+// Copies the role's model file to `path` and opens it on a connection named `name` (exact LIKE, no syncing), with
+// the driver's connect options given (a busy timeout, for a test that writes from two connections).
+inline QSqlDatabase openSchemaFile(const QString &path, const QString &name, db::DatabaseRole role,
+                                   const QString &connectOptions = QString()) {
     static QTemporaryDir models;
     const QString model = models.filePath(QStringLiteral("%1.sqlite").arg(int(role)));
     if (!QFile::exists(model)) {
@@ -30,6 +32,7 @@ inline QSqlDatabase openSchemaFile(const QString &path, const QString &name, db:
     QFile::copy(model, path);
     QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
     d.setDatabaseName(path);
+    d.setConnectOptions(connectOptions);
     d.open();
     QSqlQuery(d).exec(QStringLiteral("PRAGMA synchronous = OFF"));
     QSqlQuery(d).exec(QStringLiteral("PRAGMA case_sensitive_like = ON"));
