@@ -11,6 +11,7 @@
 #include "frame/startup/session_context.h"
 #include "ui/notices.h"
 #include "ui/window_registry.h"
+#include "schema_file.h"
 #include "signed_in_session.h"
 #include "stand_in_window.h"
 #include "ui_test_support.h"
@@ -56,17 +57,11 @@ protected:
         }
     }
 
-    static QSqlDatabase open(const QString &name, std::initializer_list<const char *> tables) {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(QStringLiteral(":memory:"));
-        EXPECT_TRUE(db.open());
+    static QSqlDatabase open(const QString &name, const QStringList &tables) {
+        QString error;
+        QSqlDatabase db = vartash::testing::openWithTables(name, QStringLiteral(":memory:"), tables, &error);
+        EXPECT_TRUE(error.isEmpty()) << error.toStdString();
         QSqlQuery(db).exec(QStringLiteral("PRAGMA case_sensitive_like = ON"));
-        for (const char *table : tables) {
-            QSqlQuery create(db);
-            EXPECT_TRUE(
-                create.exec(db::createTableSql(*db::findTable(QString::fromLatin1(table)), db::Dialect::Sqlite)))
-                << create.lastError().text().toStdString();
-        }
         return db;
     }
 

@@ -1,4 +1,5 @@
-// A SQLite file holding a role's tables, built once per test run and copied for each test that asks.
+// A SQLite file holding a role's tables, built once per test run and copied for each test that asks; or a database
+// with only the few registry tables a test names.
 #pragma once
 
 #include "db/connections.h"
@@ -6,7 +7,9 @@
 
 #include <QFile>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
+#include <QStringList>
 #include <QTemporaryDir>
 
 namespace vartash::testing {
@@ -36,6 +39,31 @@ inline QSqlDatabase openSchemaFile(const QString &path, const QString &name, db:
     d.open();
     QSqlQuery(d).exec(QStringLiteral("PRAGMA synchronous = OFF"));
     QSqlQuery(d).exec(QStringLiteral("PRAGMA case_sensitive_like = ON"));
+    return d;
+}
+
+// Opens `path` (":memory:" for a database in memory) on a connection named `name` and makes the registry's tables
+// named there, nothing else. *error holds the first table that could not be made, and stays empty otherwise.
+inline QSqlDatabase openWithTables(const QString &name, const QString &path, const QStringList &tables,
+                                   QString *error) {
+    QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+    d.setDatabaseName(path);
+    if (!d.open()) {
+        *error = d.lastError().text();
+        return d;
+    }
+    for (const QString &table : tables) {
+        const db::Table *def = db::findTable(table);
+        QSqlQuery create(d);
+        if (!def) {
+            *error = QStringLiteral("no table %1 in the registry").arg(table);
+            return d;
+        }
+        if (!create.exec(db::createTableSql(*def, db::Dialect::Sqlite))) {
+            *error = table + QStringLiteral(": ") + create.lastError().text();
+            return d;
+        }
+    }
     return d;
 }
 
