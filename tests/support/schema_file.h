@@ -42,28 +42,26 @@ inline QSqlDatabase openSchemaFile(const QString &path, const QString &name, db:
     return d;
 }
 
+// Makes the registry's tables named in `d`, as the schema defines them. Gives the first table that could not be made
+// with the reason, or an empty text when all were made.
+inline QString createTables(const QSqlDatabase &d, const QStringList &tables) {
+    for (const QString &table : tables) {
+        const db::Table *def = db::findTable(table);
+        if (!def) return QStringLiteral("no table %1 in the registry").arg(table);
+        QSqlQuery create(d);
+        if (!create.exec(db::createTableSql(*def, db::Dialect::Sqlite)))
+            return table + QStringLiteral(": ") + create.lastError().text();
+    }
+    return QString();
+}
+
 // Opens `path` (":memory:" for a database in memory) on a connection named `name` and makes the registry's tables
-// named there, nothing else. *error holds the first table that could not be made, and stays empty otherwise.
+// named there, nothing else. *error holds what failed, and stays empty otherwise.
 inline QSqlDatabase openWithTables(const QString &name, const QString &path, const QStringList &tables,
                                    QString *error) {
     QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
     d.setDatabaseName(path);
-    if (!d.open()) {
-        *error = d.lastError().text();
-        return d;
-    }
-    for (const QString &table : tables) {
-        const db::Table *def = db::findTable(table);
-        QSqlQuery create(d);
-        if (!def) {
-            *error = QStringLiteral("no table %1 in the registry").arg(table);
-            return d;
-        }
-        if (!create.exec(db::createTableSql(*def, db::Dialect::Sqlite))) {
-            *error = table + QStringLiteral(": ") + create.lastError().text();
-            return d;
-        }
-    }
+    *error = d.open() ? createTables(d, tables) : d.lastError().text();
     return d;
 }
 
