@@ -251,10 +251,6 @@ const QSet<QString> kStillNarrow = {
     QStringLiteral(":/covers/templates/contractual_cover_office.json"),
     QStringLiteral(":/covers/templates/contractual_cover_split_contractor.json"),
     QStringLiteral(":/covers/templates/contractual_cover_split_office.json"),
-    QStringLiteral(":/notifications/templates/distribution.json"),
-    QStringLiteral(":/reports/chapters/templates/plans_by_chapter_credit.json"),
-    QStringLiteral(":/reports/chapters/templates/plans_by_chapter_paid.json"),
-    QStringLiteral(":/reports/chapters/templates/projects_by_chapter.json"),
 };
 
 } // namespace
