@@ -528,7 +528,53 @@ private:
             }
         }
         if (height < 0) return;
+        // A band taller than a whole page (a form whose titles grew) continues on the next page, broken at the
+        // lowest level that cuts none of its items.
+        while (m_y <= m_bodyTop + kEpsilon && height > m_limit - m_y + kEpsilon) {
+            const std::optional<double> at = breakLevel(elements, m_limit - m_y);
+            if (!at) break;
+            QVector<PageElement> above, below;
+            QVector<std::pair<qsizetype, UnfitText::Kind>> unfitAbove, unfitBelow;
+            QHash<qsizetype, qsizetype> placeBelow;
+            for (qsizetype i = 0; i < elements.size(); ++i) {
+                PageElement &e = elements[i];
+                if (e.rect.normalized().top() >= *at - kEdge) {
+                    placeBelow.insert(i, below.size());
+                    e.rect.translate(0.0, -*at);
+                    below.append(std::move(e));
+                } else {
+                    placeBelow.insert(i, -1 - above.size());
+                    above.append(std::move(e));
+                }
+            }
+            for (const auto &[index, kind] : std::as_const(m_unfit)) {
+                const qsizetype to = placeBelow.value(index);
+                if (to >= 0) unfitBelow.append({to, kind});
+                else unfitAbove.append({-1 - to, kind});
+            }
+            m_unfit = unfitAbove;
+            append(above, *at);
+            nextPage();
+            m_unfit = unfitBelow;
+            elements = std::move(below);
+            height -= *at;
+        }
         append(elements, height);
+    }
+
+    // The lowest level within `room` that no element reaches across, below the band's top.
+    static std::optional<double> breakLevel(const QVector<PageElement> &elements, double room) {
+        std::optional<double> best;
+        for (const PageElement &candidate : elements) {
+            const double y = candidate.rect.normalized().top();
+            if (y < kEdge || y > room + kEpsilon || (best && y <= *best)) continue;
+            const bool clear = std::none_of(elements.begin(), elements.end(), [&](const PageElement &e) {
+                const QRectF r = e.rect.normalized();
+                return r.top() < y - kEdge && r.bottom() > y + kEdge;
+            });
+            if (clear) best = y;
+        }
+        return best;
     }
 
     // A page band of a report whose table continues on following pages is laid out once for each of those
