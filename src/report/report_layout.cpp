@@ -529,8 +529,14 @@ private:
         }
         if (height < 0) return;
         // A band taller than a whole page (a form whose titles grew) continues on the next page, broken at the
-        // lowest level that cuts none of its items.
-        while (m_y <= m_bodyTop + kEpsilon && height > m_limit - m_y + kEpsilon) {
+        // lowest level that cuts none of its items, once a text would leave the page: blank room or frames
+        // reaching below it are left as they are.
+        auto textBelow = [&](double room) {
+            return std::any_of(elements.begin(), elements.end(), [&](const PageElement &e) {
+                return e.kind == PageElement::Text && !e.text.isEmpty() && e.rect.bottom() > room + kEdge;
+            });
+        };
+        while (m_y <= m_bodyTop + kEpsilon && height > m_limit - m_y + kEpsilon && textBelow(m_limit - m_y)) {
             const std::optional<double> at = breakLevel(elements, m_limit - m_y);
             if (!at) break;
             QVector<PageElement> above, below;
