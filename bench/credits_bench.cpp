@@ -180,8 +180,8 @@ public:
 // The agreement window with the paid column from its making to its first paint, offscreen; the counters split the
 // time into making, showing (which opens the rows and computes the row on screen) and waiting for the paint.
 void BM_AgreementWindowFirstPaint(benchmark::State &state) {
-    credits::CreditsContext context;
-    context.perYearDatabase = [] { return databases().year; };
+    ui::WindowContext context;
+    context.databaseOverride = ui::ownDatabases([] { return databases().year; });
     double making = 0, showing = 0, painting = 0;
     for (auto _ : state) {
         QElapsedTimer clock;
@@ -210,8 +210,8 @@ void BM_AgreementWindowFirstPaint(benchmark::State &state) {
 
 // One move to the next row of the agreement window with the paid column: plan totals and paid cells refreshed.
 void BM_AgreementRowMove(benchmark::State &state) {
-    credits::CreditsContext context;
-    context.perYearDatabase = [] { return databases().year; };
+    ui::WindowContext context;
+    context.databaseOverride = ui::ownDatabases([] { return databases().year; });
     credits::ProjectAgreementWindow window(credits::AgreementVariant::withPaidColumn(), context);
     window.show();
     for (auto _ : state) {

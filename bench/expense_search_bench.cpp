@@ -21,7 +21,7 @@ namespace {
 expenses::ExpenseSearchWindow &searchWindow() {
     static expenses::ExpenseSearchWindow *window = [] {
         expenses::ExpensesContext context;
-        context.perYearDatabase = [] { return bench::sharedYear(); };
+        context.databaseOverride = ui::ownDatabases([] { return bench::sharedYear(); });
         auto *w = new expenses::ExpenseSearchWindow(context);
         w->show();
         return w;
