@@ -61,7 +61,6 @@ FlaggedPartyWarning::FlaggedPartyWarning(QWidget *parent)
       m_projectTitle(new QLabel(this)), m_name(new QLabel(this)), m_status(new QLabel(this)) {
     setObjectName(kFlaggedPartyWarningName);
     setWindowTitle(texts::programTitle());
-    setLayoutDirection(Qt::RightToLeft);
     m_kind->setObjectName(u"Label15"_s);
     m_project->setObjectName(u"Label22"_s);
     m_projectTitle->setObjectName(u"Label1"_s);

@@ -10,7 +10,6 @@ namespace vartash::ui {
 std::optional<QString> askPassword(QWidget *parent, const QString &caption, const QString &prompt) {
     QInputDialog dialog(parent);
     dialog.setObjectName(kPasswordPromptName);
-    dialog.setLayoutDirection(Qt::RightToLeft);
     dialog.setInputMode(QInputDialog::TextInput);
     dialog.setWindowTitle(caption);
     dialog.setLabelText(prompt);

@@ -22,7 +22,6 @@ PleaseWaitNotice::PleaseWaitNotice(QWidget *parent)
     : QDialog(parent, kNoticeFlags), m_gauge(new QProgressBar(this)), m_timer(new QTimer(this)) {
     setObjectName(kPleaseWaitName);
     setWindowTitle(texts::pleaseWaitCaption());
-    setLayoutDirection(Qt::RightToLeft);
     auto *label = new QLabel(texts::pleaseWaitText(), this);
     label->setObjectName(QStringLiteral("Label1"));
     label->setAlignment(Qt::AlignCenter);
@@ -61,7 +60,6 @@ void PleaseWaitNotice::tick() {
 AccessRestrictedNotice::AccessRestrictedNotice(QWidget *parent) : QDialog(parent, kNoticeFlags) {
     setObjectName(kAccessRestrictedName);
     setWindowTitle(texts::accessRestrictedCaption());
-    setLayoutDirection(Qt::RightToLeft);
     setModal(true);
     auto *label = new QLabel(texts::accessRestrictedText(), this);
     label->setObjectName(QStringLiteral("Label1"));

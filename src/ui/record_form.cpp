@@ -57,7 +57,6 @@ bool sameValue(const QVariant &a, const QVariant &b) {
 } // namespace
 
 RecordForm::RecordForm(WindowContext context, QWidget *parent) : QDialog(parent), m_context(std::move(context)) {
-    setLayoutDirection(Qt::RightToLeft);
     const QList<QPair<Command, QKeySequence>> defaults{
         {Command::Edit, QKeySequence(Qt::Key_F6)},
         {Command::Save, QKeySequence(Qt::Key_F2)},

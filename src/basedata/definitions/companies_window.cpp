@@ -96,7 +96,6 @@ CompaniesWindow::CompaniesWindow(Kind kind, DefinitionsContext context, QWidget 
     setObjectName(credentials ? ui::windowName(ui::WindowId::CompanyCredentials)
                               : ui::windowName(ui::WindowId::Companies));
     setWindowTitle(texts::kCompaniesCaption);
-    setLayoutDirection(Qt::RightToLeft);
     setWindowFlags(Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     if (credentials)
         resize(715, 658);

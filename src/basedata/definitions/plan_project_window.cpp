@@ -64,7 +64,6 @@ PlanProjectWindow::PlanProjectWindow(Kind kind, DefinitionsContext context, QWid
     const bool projects = m_kind == Kind::Projects;
     setObjectName(projects ? ui::windowName(ui::WindowId::Projects) : ui::windowName(ui::WindowId::Plans));
     setWindowTitle(projects ? texts::kProjectCaption : texts::kPlanCaption);
-    setLayoutDirection(Qt::RightToLeft);
     setWindowFlags(Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     if (projects)
         resize(793, 624);

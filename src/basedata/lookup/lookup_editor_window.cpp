@@ -55,7 +55,6 @@ LookupEditorWindow::LookupEditorWindow(LookupMember member, BaseDataContext cont
       m_order(m_member.codeColumn) {
     setObjectName(m_member.windowName);
     setWindowTitle(m_member.caption);
-    setLayoutDirection(Qt::RightToLeft);
     setWindowFlags(Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
     if (m_member.generation == Generation::A)

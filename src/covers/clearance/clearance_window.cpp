@@ -33,7 +33,6 @@ ClearanceWindow::ClearanceWindow(ui::WindowContext context, std::function<QSqlDa
       m_perYear(std::move(perYear)) {
     setObjectName(kClearanceWindow);
     setWindowTitle(kCaption);
-    setLayoutDirection(Qt::RightToLeft);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint); // no close box
     setRecordCursor(m_sheets);
     setAuditStampEnabled(false); // the sheet carries no stamp

@@ -32,7 +32,6 @@ ContractualCoverPrintWindow::ContractualCoverPrintWindow(std::function<QSqlDatab
     : QDialog(parent), m_perYear(std::move(perYear)), m_contracts(std::move(contracts)) {
     setObjectName(ui::windowName(ui::WindowId::ContractualCoverPrint));
     setWindowTitle(kCaption);
-    setLayoutDirection(Qt::RightToLeft);
     // A fixed dialog without title-bar buttons: the exit command is the way out.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     auto *grid = new QGridLayout(this);

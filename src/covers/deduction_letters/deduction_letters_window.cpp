@@ -76,7 +76,6 @@ CoverKind kindFromText(const QString &text) {
 
 TrustLetterDialog::TrustLetterDialog(QWidget *parent) : QDialog(parent) {
     setObjectName(ui::windowName(ui::WindowId::TrustLetters));
-    setLayoutDirection(Qt::RightToLeft);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint); // no close box
     auto *outer = new QVBoxLayout(this);
     const auto page = [this, outer](const QStringList &labels, int firstName, QList<QLineEdit *> &edits) {
@@ -167,7 +166,6 @@ DeductionLettersWindow::DeductionLettersWindow(CoverContext context, QWidget *pa
     : QDialog(parent), m_cover(std::move(context)) {
     setObjectName(kDeductionLettersWindow);
     setWindowTitle(kCaption);
-    setLayoutDirection(Qt::RightToLeft);
     setWindowFlags(windowFlags() | Qt::WindowStaysOnTopHint);
     resize(312, 719);
     // Six kinds of letters are taller than a small screen: they scroll, the buttons stay in view.

@@ -22,7 +22,6 @@ ContractPaymentStatementWindow::ContractPaymentStatementWindow(CoverContext cont
       m_progress(new QProgressBar(this)) {
     setObjectName(kContractPaymentStatementWindow);
     setWindowTitle(u"صورت پرداخت قراردادها"_s);
-    setLayoutDirection(Qt::RightToLeft);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     m_from->setObjectName(u"Edit1"_s);
     m_to->setObjectName(u"Edit2"_s);

@@ -20,7 +20,6 @@ SheetCoverPrintWindow::SheetCoverPrintWindow(SheetKind kind, std::function<QSqlD
     const bool trust = kind == SheetKind::Trust;
     setObjectName(trust ? kTrustCoverPrintWindow : kTemporaryCoverPrintWindow);
     setWindowTitle(trust ? u"روكش اماني"_s : u"روكش موقت"_s);
-    setLayoutDirection(Qt::RightToLeft);
     // A fixed dialog without title-bar buttons, above the other windows: the exit command is the way out.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint);
     resize(293, 199);

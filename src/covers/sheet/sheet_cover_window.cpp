@@ -37,7 +37,6 @@ SheetCoverWindow::SheetCoverWindow(CoverContext context, Kind kind, QWidget *par
       m_outer(new QVBoxLayout(this)) {
     setObjectName(m_kind.objectName);
     setWindowTitle(m_kind.caption);
-    setLayoutDirection(Qt::RightToLeft);
     setRecordCursor(m_covers);
     setPleaseWaitOnSave(true);
     setRightsRequest(Command::Delete, std::nullopt); // the delete command asks its own, after the code

@@ -95,7 +95,6 @@ ExpenseBrowserWindow::ExpenseBrowserWindow(ExpensesContext context, QWidget *par
       m_grid(new ui::DataGrid(this)), m_notice(new ui::SlideInNotice(this)) {
     setObjectName(kExpenseBrowserName);
     setWindowTitle(texts::browserCaption());
-    setLayoutDirection(Qt::RightToLeft);
     m_lines->setOrderBy({orderTerm(m_order)});
 
     auto *layout = new QVBoxLayout(this);

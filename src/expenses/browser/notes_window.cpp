@@ -21,7 +21,6 @@ NotesWindow::NotesWindow(ExpensesContext context, QWidget *parent)
       m_notes(new db::RecordCursor(m_expenses.perYear(), u"payam"_s, this)), m_note(new QPlainTextEdit(this)) {
     setObjectName(kNotesWindowName);
     setWindowTitle(texts::notesCaption());
-    setLayoutDirection(Qt::RightToLeft);
     m_notes->setOrderBy({u"proje"_s});
     setRecordCursor(m_notes);
     // Notes carry no audit stamp of this window's writing.

@@ -333,7 +333,6 @@ void ExpenseSearchWindow::repairProject() {
     ask.setObjectName(u"ProjectNumberPrompt"_s);
     ask.setWindowTitle(t::kRepairCaption);
     ask.setLabelText(t::kRepairPrompt);
-    ask.setLayoutDirection(Qt::RightToLeft);
     const QString project = ask.exec() == QDialog::Accepted ? ask.textValue() : QString();
     const PlanRepair repair = repairProjectPlans(m_expenses.perYear(), project);
     switch (repair.outcome) {

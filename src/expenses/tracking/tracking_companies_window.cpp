@@ -26,7 +26,6 @@ TrackingCompaniesWindow::TrackingCompaniesWindow(ExpensesContext context, QWidge
       m_cursor(new db::RecordCursor(QSqlDatabase(), u"sharkat"_s, this)), m_grid(new ui::DataGrid(this)),
       m_code(new QLineEdit(this)), m_name(new QLineEdit(this)) {
     setObjectName(kTrackingCompaniesName);
-    setLayoutDirection(Qt::RightToLeft);
     m_cursor->setOrderBy({u"id"_s});
     m_cursor->setReadOnly(true);
 

@@ -26,7 +26,6 @@ TrackingRawEditor::TrackingRawEditor(ExpensesContext context, QWidget *parent)
       m_payee(new QLineEdit(this)), m_remittance(new QLineEdit(this)), m_contract(new QLineEdit(this)) {
     setObjectName(kTrackingRawEditorName);
     setWindowTitle(tt::rawEditorCaption());
-    setLayoutDirection(Qt::RightToLeft);
     resize(900, 500);
     m_cursor->setOrderBy({u"id"_s});
     // Moving off a row typed into stores it, as the save button does; the grid is only typed into after the

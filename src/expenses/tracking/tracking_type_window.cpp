@@ -19,7 +19,6 @@ TrackingTypeWindow::TrackingTypeWindow(const QString &ministryType, QWidget *par
     : QDialog(parent), m_types(new QComboBox(this)) {
     setObjectName(kTrackingTypeChangerName);
     setWindowTitle(tt::typeChangerCaption());
-    setLayoutDirection(Qt::RightToLeft);
     m_types->setObjectName(u"ComboBox1"_s);
     m_types->addItems(trackingDocumentTypes(ministryType));
     auto *form = new QFormLayout(this);

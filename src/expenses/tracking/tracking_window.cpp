@@ -134,7 +134,6 @@ TrackingWindow::TrackingWindow(TrackingContext context, QWidget *parent)
       m_cursor(new db::RecordCursor(QSqlDatabase(), kTrackingTable, this)) {
     setObjectName(kTrackingWindowName);
     setWindowTitle(tt::monitorCaption());
-    setLayoutDirection(Qt::RightToLeft);
     resize(1100, 640);
 
     // Enter, approve and clear leave the row changed; moving off it stores the change.
@@ -474,7 +473,6 @@ void TrackingWindow::runStateAction(TrackingDepartment department, TrackingActio
         ui::keyboard::activate(ui::keyboard::kPersianLayout);
         QInputDialog box(this);
         box.setObjectName(u"ReasonPrompt"_s);
-        box.setLayoutDirection(Qt::RightToLeft);
         box.setWindowTitle(tt::warningReasonTitle());
         box.setLabelText(tt::commentPrompt());
         if (box.exec() == QDialog::Accepted && !box.textValue().isEmpty()) {
@@ -489,7 +487,6 @@ void TrackingWindow::editText(const QString &column, const QString &title, const
     if (!m_cursor->isOpen() || m_cursor->position() < 0) return;
     QInputDialog box(this);
     box.setObjectName(u"EditPrompt"_s);
-    box.setLayoutDirection(Qt::RightToLeft);
     box.setWindowTitle(title);
     box.setLabelText(prompt);
     if (box.exec() != QDialog::Accepted || box.textValue().isEmpty()) return;

@@ -20,7 +20,6 @@ constexpr Qt::Alignment kInfoLine = Qt::AlignRight | Qt::AlignAbsolute | Qt::Ali
 AboutWindow::AboutWindow(QWidget *parent) : QDialog(parent) {
     setObjectName(ui::windowName(ui::WindowId::About));
     setWindowTitle(mainwin::aboutCaptionPrefix() + QLatin1Char(' ') + mainwin::aboutMaker());
-    setLayoutDirection(Qt::RightToLeft);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
     auto *layout = new QVBoxLayout(this);

@@ -35,7 +35,6 @@ BackgroundPictureWindow::BackgroundPictureWindow(Session &session, ui::WindowReg
       m_stretch(new QCheckBox(mainwin::stretchBox(), this)) {
     setObjectName(ui::windowName(ui::WindowId::BackgroundPicture));
     setWindowTitle(mainwin::pictureWindowCaption());
-    setLayoutDirection(Qt::RightToLeft);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     m_chooseFile = [](QWidget *owner) {
         return QFileDialog::getOpenFileName(owner, mainwin::pictureWindowCaption(), QString(),

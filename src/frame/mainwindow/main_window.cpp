@@ -75,7 +75,6 @@ protected:
 MainWindow::MainWindow(Session &session, ui::WindowRegistry &registry, QWidget *parent)
     : QMainWindow(parent), m_session(session), m_registry(registry), m_clock(&systemClock()) {
     setObjectName(ui::windowName(ui::WindowId::MainWindow));
-    setLayoutDirection(Qt::RightToLeft);
     setWindowTitle(session.edition.mainWindowCaption);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
@@ -254,7 +253,6 @@ void MainWindow::buildNavigation() {
     quickBar->setOrientation(Qt::Vertical);
     quickBar->setMovable(false);
     quickBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    quickBar->setLayoutDirection(Qt::RightToLeft);
     for (const NavigationEntry *entry : navigationEntriesAt(NavigationPlace::QuickBar))
         quickBar->addAction(m_actions.value(entry->id));
     // The quick bar stands at the left edge of a right-to-left window.
@@ -327,7 +325,6 @@ QMenu *MainWindow::menuFor(const NavigationEntry &entry) {
     if (QMenu *existing = m_menus.value(entry.id)) return existing;
     auto *menu = new QMenu(entry.caption, this);
     menu->setObjectName(entry.id + QStringLiteral("Menu"));
-    menu->setLayoutDirection(Qt::RightToLeft);
     m_menus.insert(entry.id, menu);
     for (const NavigationEntry *child : navigationChildren(entry.id)) {
         menu->addAction(actionFor(*child));
@@ -694,7 +691,6 @@ void MainWindow::closeEvent(QCloseEvent *event) {
     }
     // The question has a single Yes button; dismissing it keeps the window, so the program never runs unseen.
     QMessageBox box(QMessageBox::Warning, windowTitle(), mainwin::closeQuestion(), QMessageBox::Yes, this);
-    box.setLayoutDirection(Qt::RightToLeft);
     if (box.exec() == QMessageBox::Yes) {
         m_endingProgram = true;
         event->accept();
@@ -764,7 +760,6 @@ void MainWindow::presentMessage(const MessageRow &row) {
     auto *box = new QMessageBox(this);
     box->setObjectName(QStringLiteral("ReceivedMessage"));
     box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setLayoutDirection(Qt::RightToLeft);
     box->setWindowModality(Qt::NonModal);
     box->setWindowTitle(row.alarm == kWarningKind ? mainwin::warningCaption() : mainwin::receivedMessageCaption());
     const QString body = row.alarm == kWarningKind ? mainwin::leaveProgramWarning() : row.text;

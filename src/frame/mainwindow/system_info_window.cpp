@@ -29,7 +29,6 @@ SystemInfoWindow::SystemInfoWindow(const Session &session, const QDateTime &prog
       m_date(new QLabel(this)), m_user(new QLabel(this)), m_start(new QLabel(this)), m_timer(new QTimer(this)) {
     setObjectName(ui::windowName(ui::WindowId::SystemInfo));
     setWindowTitle(mainwin::systemInfoCaption());
-    setLayoutDirection(Qt::RightToLeft);
     // A fixed dialog on top of the others, without a close box: a click or a key closes it.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint);
 

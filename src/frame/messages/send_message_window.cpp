@@ -27,7 +27,6 @@ SendMessageWindow::SendMessageWindow(Session &session, QWidget *parent)
       m_progress(new QProgressBar(this)) {
     setObjectName(ui::windowName(ui::WindowId::SendMessage));
     setWindowTitle(mainwin::sendMessageCaption());
-    setLayoutDirection(Qt::RightToLeft);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     resize(560, 420);
 

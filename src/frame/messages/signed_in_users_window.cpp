@@ -46,7 +46,6 @@ SignedInUsersWindow::SignedInUsersWindow(Session &session, ui::WindowRegistry &r
       m_grid(makeSignedInUsersGrid(this)) {
     setObjectName(ui::windowName(ui::WindowId::SignedInUsers));
     setWindowTitle(mainwin::signedInUsersCaption());
-    setLayoutDirection(Qt::RightToLeft);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     resize(560, 360);
 

@@ -27,7 +27,6 @@ namespace vartash::frame {
 RightsEditorWindow::RightsEditorWindow(Session &session, QWidget *parent) : QDialog(parent), m_session(session) {
     setObjectName(kName);
     setWindowTitle(texts::rightsCaption());
-    setLayoutDirection(Qt::RightToLeft);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     resize(760, 420);
 

@@ -49,7 +49,6 @@ SignInWindow::SignInWindow(Session &session, const Clock &clock, QWidget *parent
     : QWidget(parent), m_session(session), m_clock(clock) {
     setObjectName(ui::windowName(ui::WindowId::SignIn));
     setWindowTitle(texts::applicationTitle() + QStringLiteral("                    ") + texts::signInCaptionHelp());
-    setLayoutDirection(Qt::RightToLeft);
     setFixedSize(398, 435);
 
     auto *version = new QLabel(texts::signInVersion(), this);

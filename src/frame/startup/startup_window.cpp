@@ -23,7 +23,6 @@ StartupWindow::StartupWindow(Session &session, const Clock &clock, QWidget *pare
     : QWidget(parent), m_session(session), m_clock(clock), m_prefix(connectionPrefix) {
     setObjectName(ui::windowName(ui::WindowId::Startup));
     setWindowTitle(texts::applicationTitle());
-    setLayoutDirection(Qt::RightToLeft);
     resize(451, 240);
 
     m_message = new QLabel(this);
@@ -48,7 +47,6 @@ StartupWindow::StartupWindow(Session &session, const Clock &clock, QWidget *pare
 
     m_popup = new QMenu(this);
     m_popup->setObjectName(QStringLiteral("PopupMenu1"));
-    m_popup->setLayoutDirection(Qt::RightToLeft);
     auto addItem = [this](const char *name, const QString &caption) {
         QAction *action = m_popup->addAction(caption);
         action->setObjectName(QLatin1String(name));

@@ -69,7 +69,6 @@ DistributionWindow::DistributionWindow(DistributionVariant variant, Notification
     : QDialog(parent), m_variant(std::move(variant)), m_context(std::move(context)) {
     setObjectName(m_variant.windowName);
     setWindowTitle(m_variant.windowTitle);
-    setLayoutDirection(Qt::RightToLeft);
     Qt::WindowFlags flags = Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint;
     if (m_variant.stayOnTop) flags |= Qt::WindowStaysOnTopHint | Qt::WindowMinimizeButtonHint;
     setWindowFlags(flags);

@@ -58,7 +58,6 @@ NotificationWindow::NotificationWindow(NotificationsContext context, QWidget *pa
     setObjectName(kNotificationWindow);
     setWindowTitle(texts::kRegisterCaption);
     setWindowFlags(Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    setLayoutDirection(Qt::RightToLeft);
 
     m_rows = new db::RecordCursor(m_context.database(), kNotificationTable, this);
     m_rows->setOrderBy({u"ID"_s});
