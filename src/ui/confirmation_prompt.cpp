@@ -20,8 +20,7 @@ std::optional<QString> askPassword(QWidget *parent, const QString &caption, cons
 }
 
 bool confirmCode(QWidget *parent, const std::function<bool(const QString &)> &matches) {
-    const std::optional<QString> answer =
-        askPassword(parent, texts::confirmationCaption(), texts::confirmationPrompt());
+    const std::optional<QString> answer = askPassword(parent, texts::kConfirmationCaption, texts::kConfirmationPrompt);
     return answer && matches && matches(*answer);
 }
 

@@ -81,7 +81,7 @@ DistributionWindow::DistributionWindow(DistributionVariant variant, Notification
         return cursor.post();
     });
     connect(m_rows, &db::RecordCursor::pendingDropped, this,
-            [this](const QString &) { ui::showWarning(this, ui::texts::pendingEditDropped()); });
+            [this](const QString &) { ui::showWarning(this, ui::texts::kPendingEditDropped); });
     connect(m_rows, &db::RecordCursor::errorOccurred, this, [this](const QString &m) { ui::showWarning(this, m); });
     connect(m_rows, &db::RecordCursor::currentChanged, this, &DistributionWindow::loadRow);
     connect(m_rows, &db::RecordCursor::rowsReloaded, this, &DistributionWindow::loadRow);
@@ -550,7 +550,7 @@ bool DistributionWindow::amountsReadable() {
     for (QLineEdit *input : std::as_const(m_inputs)) {
         const QString text = input->text().trimmed();
         if (text.isEmpty() || tryParseAmount(text)) continue;
-        ui::showWarning(this, u"«%1» عدد نيست"_s.arg(text));
+        ui::showWarning(this, texts::kNotANumber.arg(text));
         input->setFocus(Qt::OtherFocusReason);
         return false;
     }
@@ -568,7 +568,7 @@ bool DistributionWindow::storeImplicitly() {
     if (!mayWrite(false, false)) {
         m_rows->cancel();
         loadRow();
-        ui::showWarning(this, ui::texts::pendingEditDropped());
+        ui::showWarning(this, ui::texts::kPendingEditDropped);
         return true;
     }
     return m_rows->post();
