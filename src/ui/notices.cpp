@@ -21,9 +21,8 @@ constexpr Qt::WindowFlags kNoticeFlags =
 PleaseWaitNotice::PleaseWaitNotice(QWidget *parent)
     : QDialog(parent, kNoticeFlags), m_gauge(new QProgressBar(this)), m_timer(new QTimer(this)) {
     setObjectName(kPleaseWaitName);
-    setWindowTitle(texts::pleaseWaitCaption());
-    setLayoutDirection(Qt::RightToLeft);
-    auto *label = new QLabel(texts::pleaseWaitText(), this);
+    setWindowTitle(texts::kPleaseWaitCaption);
+    auto *label = new QLabel(texts::kPleaseWaitText, this);
     label->setObjectName(QStringLiteral("Label1"));
     label->setAlignment(Qt::AlignCenter);
     m_gauge->setObjectName(QStringLiteral("Gauge1"));
@@ -60,13 +59,12 @@ void PleaseWaitNotice::tick() {
 
 AccessRestrictedNotice::AccessRestrictedNotice(QWidget *parent) : QDialog(parent, kNoticeFlags) {
     setObjectName(kAccessRestrictedName);
-    setWindowTitle(texts::accessRestrictedCaption());
-    setLayoutDirection(Qt::RightToLeft);
+    setWindowTitle(texts::kAccessRestrictedCaption);
     setModal(true);
-    auto *label = new QLabel(texts::accessRestrictedText(), this);
+    auto *label = new QLabel(texts::kAccessRestrictedText, this);
     label->setObjectName(QStringLiteral("Label1"));
     label->setAlignment(Qt::AlignCenter);
-    auto *button = new QPushButton(texts::accessRestrictedButton(), this);
+    auto *button = new QPushButton(texts::kAccessRestrictedButton, this);
     button->setObjectName(QStringLiteral("Button1"));
     button->setDefault(true);
     connect(button, &QPushButton::clicked, this, &QDialog::accept);

@@ -51,7 +51,7 @@ bool writeNumberCell(QWidget *messageParent, QAbstractItemModel *model, const QM
     if (!number.ok()) {
         const QString title = model->headerData(index.column(), Qt::Horizontal, Qt::DisplayRole).toString();
         showWarning(messageParent,
-                    texts::amountRefusedInField().arg(title, text, amountRefusalText(number.refusal, digits)));
+                    texts::kAmountRefusedInField.arg(title, text, amountRefusalText(number.refusal, digits)));
         return false;
     }
     return model->setData(index, QString::number(*number.value), Qt::EditRole);

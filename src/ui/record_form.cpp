@@ -57,7 +57,6 @@ bool sameValue(const QVariant &a, const QVariant &b) {
 } // namespace
 
 RecordForm::RecordForm(WindowContext context, QWidget *parent) : QDialog(parent), m_context(std::move(context)) {
-    setLayoutDirection(Qt::RightToLeft);
     const QList<QPair<Command, QKeySequence>> defaults{
         {Command::Edit, QKeySequence(Qt::Key_F6)},
         {Command::Save, QKeySequence(Qt::Key_F2)},
@@ -132,7 +131,7 @@ void RecordForm::connectCursor() {
     m_cursorConnections << connect(cursor, &RecordCursor::pendingDropped, this, [this](const QString &) {
         if (m_droppingOnPurpose) return;
         loadFields();
-        showInformation(this, texts::pendingEditDropped());
+        showInformation(this, texts::kPendingEditDropped);
     });
     m_cursorConnections << connect(cursor, &RecordCursor::errorOccurred, this,
                                    [this](const QString &message) { showWarning(this, message); });
@@ -177,7 +176,7 @@ void RecordForm::applyColumnLimits() {
         connect(edit, &QLineEdit::inputRejected, this, [this, edit, column, width] {
             if (edit->property("vartashToldTooLong").toBool() || edit->text().size() < width) return;
             edit->setProperty("vartashToldTooLong", true);
-            showWarning(this, texts::textTooLong().arg(fieldTitle(column)).arg(width));
+            showWarning(this, texts::kTextTooLong.arg(fieldTitle(column)).arg(width));
         });
         connect(edit, &QLineEdit::textChanged, edit, [edit, width](const QString &text) {
             if (text.size() < width) edit->setProperty("vartashToldTooLong", false);
@@ -583,7 +582,7 @@ bool RecordForm::closeWithPendingGridEdit() {
         return true;
     case SaveOutcome::Refused:
         dropPending();
-        showInformation(this, texts::pendingEditDropped());
+        showInformation(this, texts::kPendingEditDropped);
         return true;
     case SaveOutcome::Failed:
         return false;
@@ -600,7 +599,7 @@ bool RecordForm::settleTypedEdits() {
     }
     if (!m_askBeforeDropping || m_mode != Mode::Edit || m_readOnly || !(hasPendingEdit() || refusedAmount))
         return true;
-    switch (askSaveDiscardStay(this, texts::unsavedChangesQuestion())) {
+    switch (askSaveDiscardStay(this, texts::kUnsavedChangesQuestion)) {
     case UnsavedAnswer::Save:
         return runSave(true) == SaveOutcome::Saved;
     case UnsavedAnswer::Discard:
@@ -693,7 +692,7 @@ bool RecordForm::checkRequiredFields() {
         if (!binding.required || !binding.editor) continue;
         const QVariant value = editorValue(binding);
         if (value.isNull() || value.toString().trimmed().isEmpty()) {
-            showWarning(this, texts::fieldRequired().arg(fieldTitle(binding.column)));
+            showWarning(this, texts::kFieldRequired.arg(fieldTitle(binding.column)));
             binding.editor->setFocus(Qt::OtherFocusReason);
             return false;
         }
@@ -707,7 +706,7 @@ bool RecordForm::checkColumnWidths() {
         const int width = textWidth(m_cursor->table(), field);
         const QVariant value = m_cursor->value(field);
         if (width > 0 && !value.isNull() && value.toString().size() > width) {
-            showWarning(this, texts::textTooLong().arg(fieldTitle(field)).arg(width));
+            showWarning(this, texts::kTextTooLong.arg(fieldTitle(field)).arg(width));
             if (QWidget *editor = fieldFor(field)) editor->setFocus(Qt::OtherFocusReason);
             return false;
         }
@@ -839,7 +838,7 @@ bool RecordForm::checkUniqueKeys(const QSqlDatabase &db, QString *error, bool *c
             return false;
         }
         if (found > 0) {
-            *error = texts::duplicateKey().arg(named.join(QStringLiteral("، ")));
+            *error = texts::kDuplicateKey.arg(named.join(QStringLiteral("، ")));
             *collision = true;
             return false;
         }

@@ -64,7 +64,6 @@ SearchWindow::SearchWindow(SearchDefinition definition, WindowContext context, s
       m_database(std::move(database)) {
     setObjectName(m_definition.windowName);
     setWindowTitle(m_definition.caption);
-    setLayoutDirection(Qt::RightToLeft);
     // It stays on top and closes only through its cancel button (or Esc).
     setWindowFlags(Qt::Window | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     if (!m_definition.modes.isEmpty()) m_mode = m_definition.modes.first();

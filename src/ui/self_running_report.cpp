@@ -20,7 +20,6 @@ SelfRunningReport::SelfRunningReport(const QString &windowName, ReportWindowCont
       m_context(std::move(context)), m_gauge(new QProgressBar(this)), m_timer(new QTimer(this)) {
     setObjectName(windowName);
     setWindowTitle(caption);
-    setLayoutDirection(Qt::RightToLeft);
     auto *layout = new QVBoxLayout(this);
     m_gauge->setObjectName(QStringLiteral("Gauge1"));
     m_gauge->setRange(0, 1);

@@ -105,7 +105,7 @@ TEST_F(RegisterWindow, yesToTheCopyQuestionCopiesTheShownRow) {
 TEST_F(RegisterWindow, theKeyOfAnotherRowIsRefusedAtEverySaveHoweverItWasTyped) {
     open();
     ModalCatcher catcher;
-    const QString refusal = ui::texts::duplicateKey().section(u"%1"_s, 0, 0);
+    const QString refusal = ui::texts::kDuplicateKey.section(u"%1"_s, 0, 0);
     const auto refused = [&] {
         const QStringList seen = catcher.texts();
         return std::any_of(seen.cbegin(), seen.cend(), [&](const QString &text) { return text.startsWith(refusal); });

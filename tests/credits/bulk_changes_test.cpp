@@ -331,8 +331,7 @@ TEST_F(Renumber, aFirstDateAfterTheLastIsRefusedInBothMovesChangingNothingAndARa
     line(u"101"_s, u"12"_s, u"3"_s, u"99/11/20"_s);
     const QStringList before = everything();
     QWidget *w = window();
-    EXPECT_EQ(run(w, u"RadioButton4"_s, planMove(u"5"_s, u"05/01/01"_s, u"99/12/29"_s)),
-              ui::texts::reversedDateRange());
+    EXPECT_EQ(run(w, u"RadioButton4"_s, planMove(u"5"_s, u"05/01/01"_s, u"99/12/29"_s)), ui::texts::kReversedDateRange);
     EXPECT_EQ(everything(), before);
 
     QWidget *move = show(credits::kSourceMoveName);
@@ -341,7 +340,7 @@ TEST_F(Renumber, aFirstDateAfterTheLastIsRefusedInBothMovesChangingNothingAndARa
                 {u"Edit3"_s, u"5"_s},
                 {u"Edit4"_s, u"05/01/01"_s},
                 {u"Edit5"_s, u"99/12/29"_s}});
-    EXPECT_EQ(clickAndRead(move, u"BitBtn3"_s), ui::texts::reversedDateRange());
+    EXPECT_EQ(clickAndRead(move, u"BitBtn3"_s), ui::texts::kReversedDateRange);
     EXPECT_EQ(everything(), before);
     move->hide();
 

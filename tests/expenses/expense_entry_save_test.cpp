@@ -122,8 +122,8 @@ TEST_F(ExpenseEntrySaveTest, ABadDateOrAMissingChapterOrHeadingRefusesBeforeAnyW
         QString message;
     } cases[] = {
         {{{"tarikh", "96/07/31"}}, QStringLiteral("روز 31 با اين ماه مطابقت نميكند")},
-        {{{"riz_fasl", ""}}, entry_texts::incompleteLine()},
-        {{{"cod", QVariant()}}, entry_texts::incompleteLine()},
+        {{{"riz_fasl", ""}}, entry_texts::kIncompleteLine},
+        {{{"cod", QVariant()}}, entry_texts::kIncompleteLine},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.message.toStdString());
@@ -291,12 +291,11 @@ TEST_F(TrackingHandOffTest, MissingItemsAreAllReportedInOrderAndNothingIsWritten
     const HandOffOutcome outcome = handOff(tracking, HandOffInput{});
     EXPECT_EQ(outcome.kind, HandOffOutcome::Kind::Missing);
     EXPECT_EQ(outcome.messages,
-              (QStringList{entry_texts::missingPayee(), entry_texts::missingContract(),
-                           entry_texts::missingDocumentType(), entry_texts::missingYear(),
-                           entry_texts::missingTrackingRow()}));
+              (QStringList{entry_texts::kMissingPayee, entry_texts::kMissingContract, entry_texts::kMissingDocumentType,
+                           entry_texts::kMissingYear, entry_texts::kMissingTrackingRow}));
     HandOffInput noDocumentType = ready(id);
     noDocumentType.documentType.clear();
-    EXPECT_EQ(handOff(tracking, noDocumentType).messages, QStringList{entry_texts::missingDocumentType()});
+    EXPECT_EQ(handOff(tracking, noDocumentType).messages, QStringList{entry_texts::kMissingDocumentType});
     EXPECT_EQ(at("etebarat", id).toString(), "1");
 }
 
@@ -308,8 +307,8 @@ TEST_F(TrackingHandOffTest, TheCreditsStateDecidesWhatIsWritten) {
         const char *stateAfter;
     } cases[] = {
         {"2", HandOffOutcome::Kind::AlreadyApproved, {}, "2"},
-        {"", HandOffOutcome::Kind::Refused, {entry_texts::enterBeforeApproval()}, ""},
-        {"3", HandOffOutcome::Kind::Refused, {entry_texts::enterBeforeApproval()}, "3"},
+        {"", HandOffOutcome::Kind::Refused, {entry_texts::kEnterBeforeApproval}, ""},
+        {"3", HandOffOutcome::Kind::Refused, {entry_texts::kEnterBeforeApproval}, "3"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.state);

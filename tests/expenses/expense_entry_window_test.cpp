@@ -120,12 +120,12 @@ TEST_F(ExpenseEntryWindowTest, LookupsRefuseUnknownCodesAndHeadings34And36OfferT
     ModalCatcher catcher;
     QWidget *w = openEntry();
     ASSERT_TRUE(w && w->isVisible());
-    EXPECT_EQ(w->windowTitle(), entry_texts::entryCaption());
+    EXPECT_EQ(w->windowTitle(), entry_texts::kEntryCaption);
     enter(w, "DBEdit2", "999");
     enter(w, "DBEdit5", "77");
     enter(w, "Edit10", "78");
-    EXPECT_EQ(catcher.texts(), (QStringList{entry_texts::noSuchChapter(), entry_texts::noSuchHeading(),
-                                            entry_texts::noSuchSplitHeading()}));
+    EXPECT_EQ(catcher.texts(), (QStringList{entry_texts::kNoSuchChapter, entry_texts::kNoSuchHeading,
+                                            entry_texts::kNoSuchSplitHeading}));
     EXPECT_EQ(text(w, "DBEdit2"), "");
     EXPECT_EQ(text(w, "Edit10"), "");
 
@@ -150,7 +150,7 @@ TEST_F(ExpenseEntryWindowTest, LookupsRefuseUnknownCodesAndHeadings34And36OfferT
 
     catcher.seen.clear();
     enter(w, "DBEdit23", "G9");
-    EXPECT_EQ(catcher.texts(), QStringList{entry_texts::unregisteredContract()});
+    EXPECT_EQ(catcher.texts(), QStringList{entry_texts::kUnregisteredContract});
     EXPECT_EQ(w->focusWidget(), child<QWidget>(w, "DBEdit3"));
     enter(w, "DBEdit23", "G1");
     EXPECT_EQ(w->focusWidget(), child<QWidget>(w, "DBEdit12"));
@@ -261,7 +261,7 @@ TEST_F(ExpenseEntryWindowTest, ABadDateOrAnIncompleteLineIsRefusedBeforeAnyWrite
     type(w, "DBEdit22", "960730");
     type(w, "DBEdit5", "");
     press(w, Qt::Key_F2);
-    EXPECT_EQ(catcher.texts(), QStringList{entry_texts::incompleteLine()});
+    EXPECT_EQ(catcher.texts(), QStringList{entry_texts::kIncompleteLine});
     EXPECT_EQ(lineCount(), 0);
 }
 
@@ -358,7 +358,7 @@ TEST_F(ExpenseEntryWindowTest, NewLineSavesAnEditedLineThroughTheSaveAndDropsAnU
 
     type(w, "DBEdit8", "D1"); // an edited line without chapter or heading
     press(w, Qt::Key_F5);
-    EXPECT_EQ(catcher.texts(), (QStringList{entry_texts::incompleteLine(), ui::texts::pendingEditDropped()}));
+    EXPECT_EQ(catcher.texts(), (QStringList{entry_texts::kIncompleteLine, ui::texts::kPendingEditDropped}));
     EXPECT_EQ(lineCount(), 0);
     EXPECT_EQ(text(w, "DBEdit8"), "");
 }
@@ -371,7 +371,7 @@ TEST_F(ExpenseEntryWindowTest, TheRestrictedUserIsMovedBackAndAWrongDeleteCodeDe
     QWidget *w = openEntry("edit");
     ASSERT_EQ(lines()->position(), 1); // the browser stands on the last line
     press(w, Qt::Key_F4);
-    EXPECT_EQ(catcher.texts(), QStringList{entry_texts::restrictedRecord()});
+    EXPECT_EQ(catcher.texts(), QStringList{entry_texts::kRestrictedRecord});
     EXPECT_EQ(lines()->position(), 1);
 
     restrictedUser.clear();
@@ -400,12 +400,12 @@ TEST_F(ExpenseEntryWindowTest, InKelmutTheTrackingPanelHoldsTheWindowUntilItIsAn
     catcher.seen.clear();
     press(w, Qt::Key_Escape);
     press(w, Qt::Key_F3);
-    EXPECT_EQ(catcher.texts(), QStringList(2, entry_texts::answerTrackingFirst()));
+    EXPECT_EQ(catcher.texts(), QStringList(2, entry_texts::kAnswerTrackingFirst));
     EXPECT_TRUE(w->isVisible());
 
     catcher.seen.clear();
     child<QPushButton>(w, "BitBtn18")->click(); // without contract and document type
-    EXPECT_EQ(catcher.texts(), (QStringList{entry_texts::missingContract(), entry_texts::missingDocumentType()}))
+    EXPECT_EQ(catcher.texts(), (QStringList{entry_texts::kMissingContract, entry_texts::kMissingDocumentType}))
         << catcher.texts().join("|").toStdString();
     EXPECT_TRUE(panel->isVisible());
 

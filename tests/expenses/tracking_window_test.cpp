@@ -112,7 +112,7 @@ TEST_F(TrackingWindowTest, aRangeThatEndsBeforeItStartsIsRefusedAndThePanelStays
     ModalCatcher catcher;
     child<QComboBox>(w, "FromMonth")->setCurrentText(QStringLiteral("10")); // 05/10/23 .. 05/09/23
     click(w, "RangeAccept");
-    EXPECT_EQ(catcher.texts(), QStringList{vartash::ui::texts::reversedDateRange()});
+    EXPECT_EQ(catcher.texts(), QStringList{vartash::ui::texts::kReversedDateRange});
     EXPECT_TRUE(child<QWidget>(w, "Panel1")->isVisible());
     child<QComboBox>(w, "FromMonth")->setCurrentText(QStringLiteral("09"));
     click(w, "RangeAccept");

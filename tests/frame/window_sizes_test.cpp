@@ -87,7 +87,6 @@ TEST(WindowSizes, everyRegisteredWindowFitsA1366By768Screen) {
         }
         window->hide();
     }
-    QApplication::setLayoutDirection(Qt::LeftToRight);
 }
 
 TEST(WindowCatalogue, namesAreUniqueAndEveryWindowTheNavigationReachesIsRegistered) {

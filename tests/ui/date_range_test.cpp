@@ -31,7 +31,7 @@ TEST(ReversedDateRange, refusedOnlyWhenTheStartComesAfterTheEndInCenturyOrderAnd
         from->setText(QString::fromLatin1(c.from));
         to->setText(QString::fromLatin1(c.to));
         EXPECT_EQ(refuseReversedRange(&window, from, to), c.refused) << c.from << " .. " << c.to;
-        EXPECT_EQ(catcher.texts(), c.refused ? QStringList{texts::reversedDateRange()} : QStringList())
+        EXPECT_EQ(catcher.texts(), c.refused ? QStringList{texts::kReversedDateRange} : QStringList())
             << c.from << " .. " << c.to;
     }
 }

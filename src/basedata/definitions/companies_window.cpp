@@ -96,7 +96,6 @@ CompaniesWindow::CompaniesWindow(Kind kind, DefinitionsContext context, QWidget 
     setObjectName(credentials ? ui::windowName(ui::WindowId::CompanyCredentials)
                               : ui::windowName(ui::WindowId::Companies));
     setWindowTitle(texts::kCompaniesCaption);
-    setLayoutDirection(Qt::RightToLeft);
     setWindowFlags(Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     if (credentials)
         resize(715, 658);
@@ -266,7 +265,7 @@ void CompaniesWindow::buildLayout() {
     middle->addLayout(side);
 
     auto *countLine = new QHBoxLayout;
-    countLine->addWidget(new QLabel(ui::texts::rowCountLabel(), this));
+    countLine->addWidget(new QLabel(ui::texts::kRowCountLabel, this));
     m_countLabel = new QLabel(QStringLiteral("0"), this);
     m_countLabel->setObjectName(QStringLiteral("Label7"));
     countLine->addWidget(m_countLabel);
@@ -465,8 +464,8 @@ bool CompaniesWindow::companyCodeAllowed(db::RecordCursor &cursor) {
     }
     if (*taken) {
         ui::showInformation(
-            this, ui::texts::duplicateKey().arg(QStringLiteral("«%1» : %2").arg(texts::kCompanyCodeGridTitle,
-                                                                               code.toString().trimmed())));
+            this, ui::texts::kDuplicateKey.arg(
+                      QStringLiteral("«%1» : %2").arg(texts::kCompanyCodeGridTitle, code.toString().trimmed())));
         return false;
     }
     return true;

@@ -64,7 +64,6 @@ PlanProjectWindow::PlanProjectWindow(Kind kind, DefinitionsContext context, QWid
     const bool projects = m_kind == Kind::Projects;
     setObjectName(projects ? ui::windowName(ui::WindowId::Projects) : ui::windowName(ui::WindowId::Plans));
     setWindowTitle(projects ? texts::kProjectCaption : texts::kPlanCaption);
-    setLayoutDirection(Qt::RightToLeft);
     setWindowFlags(Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     if (projects)
         resize(793, 624);
@@ -277,7 +276,7 @@ void PlanProjectWindow::buildLayout() {
     m_stampUser = stampText(lookup_texts::kStampUserLabel, QStringLiteral("DBText1"));
     m_stampDate = stampText(lookup_texts::kStampDateLabel, QStringLiteral("DBText2"));
     m_stampTime = stampText(lookup_texts::kStampTimeLabel, QStringLiteral("DBText3"));
-    stamp->addWidget(new QLabel(ui::texts::rowCountLabel(), this));
+    stamp->addWidget(new QLabel(ui::texts::kRowCountLabel, this));
     m_countLabel = new QLabel(QStringLiteral("0"), this);
     m_countLabel->setObjectName(QStringLiteral("Label7"));
     stamp->addWidget(m_countLabel);

@@ -39,9 +39,6 @@ const QString kUserColumn = QStringLiteral("user_sabt");
 const QString kDateColumn = QStringLiteral("date_sabt");
 const QString kTimeColumn = QStringLiteral("time_sabt");
 // Caption and prompt of the search box, and what it says when nothing matches.
-const QString kSearchCaption = QStringLiteral("جستجو");
-const QString kSearchPrompt = QStringLiteral(": كد يا عنوان");
-const QString kNothingFound = QStringLiteral("موردي يافت نشد");
 // The rights variants the editors ask: the common test, and the small editors' test that also reads `tabe`.
 constexpr ui::RightsVariant kCommonTest = ui::RightsVariant::Common;
 constexpr ui::RightsVariant kDigitsBypassTest = ui::RightsVariant::DigitsBypass;
@@ -55,7 +52,6 @@ LookupEditorWindow::LookupEditorWindow(LookupMember member, BaseDataContext cont
       m_order(m_member.codeColumn) {
     setObjectName(m_member.windowName);
     setWindowTitle(m_member.caption);
-    setLayoutDirection(Qt::RightToLeft);
     setWindowFlags(Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
     if (m_member.generation == Generation::A)
@@ -199,7 +195,7 @@ void LookupEditorWindow::buildLayout() {
     m_stampTime = stampText(texts::kStampTimeLabel, QStringLiteral("DBText3"));
     stamp->addStretch();
     auto *countLine = new QHBoxLayout;
-    countLine->addWidget(new QLabel(ui::texts::rowCountLabel(), this));
+    countLine->addWidget(new QLabel(ui::texts::kRowCountLabel, this));
     m_countLabel = new QLabel(QStringLiteral("0"), this);
     m_countLabel->setObjectName(QStringLiteral("Label7"));
     countLine->addWidget(m_countLabel);
@@ -458,11 +454,12 @@ void LookupEditorWindow::deleteRow() {
 void LookupEditorWindow::search() {
     if (!m_cursor->isOpen()) return;
     bool ok = false;
-    const QString text = QInputDialog::getText(this, kSearchCaption, kSearchPrompt, QLineEdit::Normal, QString(), &ok);
+    const QString text =
+        QInputDialog::getText(this, texts::kSearchCaption, texts::kSearchPrompt, QLineEdit::Normal, QString(), &ok);
     if (!ok || text.trimmed().isEmpty()) return;
     const int row = findLookupRow(*m_cursor, m_member.codeColumn, m_member.titleColumn, text, m_cursor->position());
     if (row < 0) {
-        ui::showInformation(this, kNothingFound);
+        ui::showInformation(this, texts::kNothingFound);
         return;
     }
     m_cursor->moveTo(row);

@@ -15,7 +15,6 @@ InKindAccountWindow::InKindAccountWindow(ContractReportContext context, QWidget 
     : QWidget(parent), m_context(std::move(context)) {
     setObjectName(kName);
     setWindowTitle(texts::kInKindCaption);
-    setLayoutDirection(Qt::RightToLeft);
 }
 
 bool InKindAccountWindow::runCommand(const QString &command) {

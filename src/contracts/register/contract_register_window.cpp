@@ -374,7 +374,7 @@ void ContractRegisterWindow::buildWindow() {
     stamp->addStretch();
     outer->addLayout(stamp);
 
-    // Further details, shown by "ساير".
+    // Further details, shown by the kMoreButton button.
     m_details = new QGroupBox(this);
     m_details->setObjectName(u"Panel5"_s);
     auto *detailsLayout = new QVBoxLayout(m_details);

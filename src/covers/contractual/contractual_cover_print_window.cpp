@@ -1,5 +1,6 @@
 #include "covers/contractual/contractual_cover_print_window.h"
 
+#include "covers/contractual/cover_texts.h"
 #include "covers/contractual_cover_print.h"
 #include "report/report_preview.h"
 #include "ui/message_box.h"
@@ -17,43 +18,34 @@ using namespace Qt::StringLiterals;
 
 namespace vartash::covers {
 
-namespace {
-const QString kCaption = u"روكش پيماني"_s;
-const QString kPrompt = u"لطفا شماره حواله و تاريخ را وارد كنيد ؟"_s;
-const QString kRemittanceLabel = u"شماره حواله :"_s;
-const QString kDateLabel = u"در تاريخ :"_s;
-const QString kShow = u"نمايش"_s;
-const QString kExit = u"خروج Esc"_s;
-const QString kNotFound = u"چنين ركوردي وجود ندارد"_s;
-} // namespace
+namespace {} // namespace
 
 ContractualCoverPrintWindow::ContractualCoverPrintWindow(std::function<QSqlDatabase()> perYear,
                                                          std::function<QSqlDatabase()> contracts, QWidget *parent)
     : QDialog(parent), m_perYear(std::move(perYear)), m_contracts(std::move(contracts)) {
     setObjectName(ui::windowName(ui::WindowId::ContractualCoverPrint));
-    setWindowTitle(kCaption);
-    setLayoutDirection(Qt::RightToLeft);
+    setWindowTitle(texts::kPrintCaption);
     // A fixed dialog without title-bar buttons: the exit command is the way out.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     auto *grid = new QGridLayout(this);
-    grid->addWidget(new QLabel(kPrompt), 0, 0, 1, 2);
+    grid->addWidget(new QLabel(texts::kPrintPrompt), 0, 0, 1, 2);
     m_remittance = new QLineEdit;
     m_remittance->setObjectName(u"Edit1"_s);
     m_date = new QLineEdit;
     m_date->setObjectName(u"Edit2"_s);
-    grid->addWidget(new QLabel(kRemittanceLabel), 1, 0);
+    grid->addWidget(new QLabel(texts::kPrintRemittanceLabel), 1, 0);
     grid->addWidget(m_remittance, 1, 1);
-    grid->addWidget(new QLabel(kDateLabel), 2, 0);
+    grid->addWidget(new QLabel(texts::kPrintDateLabel), 2, 0);
     grid->addWidget(m_date, 2, 1);
     m_progress = new QProgressBar;
     m_progress->setObjectName(u"ProgressBar1"_s);
     m_progress->setRange(0, 100);
     m_progress->setValue(0);
     grid->addWidget(m_progress, 3, 0, 1, 2);
-    auto *show = new QPushButton(kShow);
+    auto *show = new QPushButton(texts::kPrintShow);
     show->setObjectName(u"showButton"_s);
     show->setAutoDefault(false);
-    auto *exit = new QPushButton(kExit);
+    auto *exit = new QPushButton(texts::kExitCommand);
     exit->setObjectName(u"exitButton"_s);
     exit->setAutoDefault(false);
     auto *buttons = new QHBoxLayout;
@@ -83,7 +75,7 @@ void ContractualCoverPrintWindow::showCover() {
             found.data.cover.insert(column, m_sheet.value(column));
     }
     if (found.outcome == ContractualCoverPrintResult::Outcome::NotFound) {
-        ui::showWarning(this, kNotFound);
+        ui::showWarning(this, texts::kPrintNotFound);
         return;
     }
     if (found.outcome == ContractualCoverPrintResult::Outcome::Failed) {

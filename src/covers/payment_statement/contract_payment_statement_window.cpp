@@ -1,7 +1,8 @@
 #include "covers/payment_statement/contract_payment_statement_window.h"
 
-#include "covers/payment_statement/contract_payment_statement.h"
 #include "covers/cover_preview.h"
+#include "covers/payment_statement/contract_payment_statement.h"
+#include "covers/payment_statement/contract_payment_statement_texts.h"
 #include "ui/date_range.h"
 #include "ui/message_box.h"
 
@@ -21,22 +22,21 @@ ContractPaymentStatementWindow::ContractPaymentStatementWindow(CoverContext cont
     : QDialog(parent), m_cover(std::move(context)), m_from(new QLineEdit(this)), m_to(new QLineEdit(this)),
       m_progress(new QProgressBar(this)) {
     setObjectName(kContractPaymentStatementWindow);
-    setWindowTitle(u"صورت پرداخت قراردادها"_s);
-    setLayoutDirection(Qt::RightToLeft);
+    setWindowTitle(statement_texts::kCaption);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     m_from->setObjectName(u"Edit1"_s);
     m_to->setObjectName(u"Edit2"_s);
     m_progress->setObjectName(u"ProgressBar1"_s);
     auto *grid = new QGridLayout(this);
-    grid->addWidget(new QLabel(u"از تاريخ :"_s, this), 0, 0);
+    grid->addWidget(new QLabel(statement_texts::kFrom, this), 0, 0);
     grid->addWidget(m_from, 0, 1);
-    grid->addWidget(new QLabel(u"تا "_s, this), 0, 2);
+    grid->addWidget(new QLabel(statement_texts::kTo, this), 0, 2);
     grid->addWidget(m_to, 0, 3);
     grid->addWidget(m_progress, 1, 0, 1, 4);
-    auto *ok = new QPushButton(u"قبول "_s, this);
+    auto *ok = new QPushButton(statement_texts::kAccept, this);
     ok->setObjectName(u"acceptButton"_s);
     ok->setAutoDefault(false);
-    auto *cancel = new QPushButton(u"انصراف"_s, this);
+    auto *cancel = new QPushButton(statement_texts::kCancel, this);
     cancel->setObjectName(u"cancelButton"_s);
     cancel->setAutoDefault(false);
     auto *buttons = new QHBoxLayout;

@@ -1,6 +1,7 @@
 #include "covers/sheet/sheet_cover_print_window.h"
 
 #include "covers/contractual_cover_print.h"
+#include "covers/sheet/sheet_cover_texts.h"
 #include "ui/message_box.h"
 
 #include <QGridLayout>
@@ -19,8 +20,7 @@ SheetCoverPrintWindow::SheetCoverPrintWindow(SheetKind kind, std::function<QSqlD
       m_date(new QLineEdit(this)), m_progress(new QProgressBar(this)) {
     const bool trust = kind == SheetKind::Trust;
     setObjectName(trust ? kTrustCoverPrintWindow : kTemporaryCoverPrintWindow);
-    setWindowTitle(trust ? u"روكش اماني"_s : u"روكش موقت"_s);
-    setLayoutDirection(Qt::RightToLeft);
+    setWindowTitle(trust ? sheet_texts::kTrustPrintCaption : sheet_texts::kTemporaryPrintCaption);
     // A fixed dialog without title-bar buttons, above the other windows: the exit command is the way out.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint);
     resize(293, 199);
@@ -29,16 +29,16 @@ SheetCoverPrintWindow::SheetCoverPrintWindow(SheetKind kind, std::function<QSqlD
     m_progress->setObjectName(u"ProgressBar1"_s);
     m_progress->setValue(0);
     auto *grid = new QGridLayout(this);
-    grid->addWidget(new QLabel(u"لطفا شماره حواله و تاريخ را وارد كنيد ؟"_s, this), 0, 0, 1, 2);
-    grid->addWidget(new QLabel(u"شماره حواله :"_s, this), 1, 0);
+    grid->addWidget(new QLabel(sheet_texts::kPrintPrompt, this), 0, 0, 1, 2);
+    grid->addWidget(new QLabel(sheet_texts::kPrintRemittanceLabel, this), 1, 0);
     grid->addWidget(m_remittance, 1, 1);
-    grid->addWidget(new QLabel(u"در تاريخ :"_s, this), 2, 0);
+    grid->addWidget(new QLabel(sheet_texts::kPrintDateLabel, this), 2, 0);
     grid->addWidget(m_date, 2, 1);
     grid->addWidget(m_progress, 3, 0, 1, 2);
-    auto *show = new QPushButton(u"نمايش"_s, this);
+    auto *show = new QPushButton(sheet_texts::kPrintShow, this);
     show->setObjectName(u"showButton"_s);
     show->setAutoDefault(false);
-    auto *exit = new QPushButton(u"خروج Esc"_s, this);
+    auto *exit = new QPushButton(sheet_texts::kExit, this);
     exit->setObjectName(u"exitButton"_s);
     exit->setAutoDefault(false);
     auto *buttons = new QHBoxLayout;
@@ -68,7 +68,7 @@ void SheetCoverPrintWindow::showCover() {
     const SheetCoverPrintResult found = SheetCoverPrint::load(perYear, m_kind, m_remittance->text(), m_date->text());
     if (found.outcome != SheetCoverPrintResult::Outcome::Found) {
         ui::showWarning(this, found.outcome == SheetCoverPrintResult::Outcome::Failed ? found.error
-                                                                                      : u"چنين ركوردي وجود ندارد"_s);
+                                                                                      : sheet_texts::kPrintNotFound);
         return;
     }
     // The covers have room for three sources; the others are named rather than dropped silently.

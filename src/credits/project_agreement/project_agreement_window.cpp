@@ -581,7 +581,7 @@ void ProjectAgreementWindow::settlePending() {
     if (save()) return;
     const bool told = m_keyRefused;
     cancelPending();
-    if (!told) ui::showInformation(this, ui::texts::pendingEditDropped());
+    if (!told) ui::showInformation(this, ui::texts::kPendingEditDropped);
 }
 
 void ProjectAgreementWindow::afterMove() {

@@ -40,8 +40,8 @@ QString splitRefusal(const SplitLines &splits, int *line, bool *amountRefused) {
         if (!badCode && amount.ok()) continue;
         if (line) *line = i;
         if (amountRefused) *amountRefused = !badCode;
-        if (badCode) return entry_texts::splitCodeRefused().arg(number, split.code);
-        return entry_texts::splitAmountRefused().arg(number, split.amount, amountRefusalText(amount.refusal));
+        if (badCode) return entry_texts::kSplitCodeRefused.arg(number, split.code);
+        return entry_texts::kSplitAmountRefused.arg(number, split.amount, amountRefusalText(amount.refusal));
     }
     return QString();
 }
@@ -54,9 +54,9 @@ qint64 entrySum(const QString &lineAmount, const SplitLines &splits) {
 
 QString ExpenseEntrySave::refusal(const db::RecordCursor &line) {
     if (line.text(QStringLiteral("riz_fasl")).trimmed().isEmpty() || line.text(QStringLiteral("cod")).trimmed().isEmpty())
-        return entry_texts::incompleteLine();
+        return entry_texts::kIncompleteLine;
     // The heading code is a number column: a code that is not digits would be stored as text no total counts.
-    if (!readTypedCode(line.text(QStringLiteral("cod")))) return entry_texts::noSuchHeading();
+    if (!readTypedCode(line.text(QStringLiteral("cod")))) return entry_texts::kNoSuchHeading;
     const DateCheckResult date = checkPersianDate(line.text(QStringLiteral("tarikh")));
     return date.ok() ? QString() : date.message;
 }

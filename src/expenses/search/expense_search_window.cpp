@@ -2,6 +2,7 @@
 
 #include "db/record_cursor.h"
 #include "expenses/expense_browser.h"
+#include "expenses/expense_texts.h"
 #include "expenses/search/expense_search_rules.h"
 #include "expenses/search/expense_search_texts.h"
 #include "ui/confirmation_prompt.h"
@@ -189,9 +190,9 @@ ExpenseSearchWindow::ExpenseSearchWindow(ExpensesContext context, QWidget *paren
     addGridMenuItem(u"N1"_s, t::kEditPage, [this] { unlockGrid(); });
     addGridMenuItem(u"N2"_s, t::kDeleteLine, [this] { deleteLine(); });
     const QList<QPair<QString, QString>> sorts = {
-        {t::kSortId, u"ID"_s},           {t::kSortProject, u"proje"_s},  {t::kSortChapter, u"riz_fasl"_s},
-        {t::kSortDate, u"tarikh"_s},     {t::kSortAmount, u"mablag"_s},  {t::kSortHeading, u"cod"_s},
-        {t::kSortDocument, u"sorat_vazyat"_s}, {t::kSortRemittance, u"havala"_s}, {t::kSortCompany, u"sherkat"_s}};
+        {texts::kSortId, u"ID"_s},           {texts::kSortProject, u"proje"_s},  {texts::kSortChapter, u"riz_fasl"_s},
+        {texts::kSortDate, u"tarikh"_s},     {texts::kSortAmount, u"mablag"_s},  {texts::kSortHeading, u"cod"_s},
+        {texts::kSortDocument, u"sorat_vazyat"_s}, {texts::kSortRemittance, u"havala"_s}, {t::kSortCompany, u"sherkat"_s}};
     int item = 3;
     for (const auto &[caption, column] : sorts)
         addGridMenuItem(u"N%1"_s.arg(item++), caption, [this, column] {
@@ -333,7 +334,6 @@ void ExpenseSearchWindow::repairProject() {
     ask.setObjectName(u"ProjectNumberPrompt"_s);
     ask.setWindowTitle(t::kRepairCaption);
     ask.setLabelText(t::kRepairPrompt);
-    ask.setLayoutDirection(Qt::RightToLeft);
     const QString project = ask.exec() == QDialog::Accepted ? ask.textValue() : QString();
     const PlanRepair repair = repairProjectPlans(m_expenses.perYear(), project);
     switch (repair.outcome) {

@@ -24,12 +24,12 @@ std::optional<QList<QSqlRecord>> trackingRowsOfRemittance(const QSqlDatabase &tr
 
 QStringList missingHandOffItems(const HandOffInput &input) {
     QStringList messages;
-    if (input.payee.isEmpty()) messages << entry_texts::missingPayee();
-    if (input.contract.isEmpty()) messages << entry_texts::missingContract();
-    if (input.documentType.isEmpty()) messages << entry_texts::missingDocumentType();
-    if (input.year.isEmpty()) messages << entry_texts::missingYear();
+    if (input.payee.isEmpty()) messages << entry_texts::kMissingPayee;
+    if (input.contract.isEmpty()) messages << entry_texts::kMissingContract;
+    if (input.documentType.isEmpty()) messages << entry_texts::kMissingDocumentType;
+    if (input.year.isEmpty()) messages << entry_texts::kMissingYear;
     if (input.remittance.isEmpty() || !input.rowId.isValid() || input.rowId.isNull())
-        messages << entry_texts::missingTrackingRow();
+        messages << entry_texts::kMissingTrackingRow;
     return messages;
 }
 
@@ -50,7 +50,7 @@ HandOffOutcome handOff(const QSqlDatabase &tracking, const HandOffInput &input) 
     const std::optional<QList<QSqlRecord>> rows = db::Select{kTrackingTable, {}, thisRow, {}}.records(tracking, &error);
     if (!rows) return fail(error);
     if (rows->isEmpty()) {
-        outcome.messages = {entry_texts::missingTrackingRow()};
+        outcome.messages = {entry_texts::kMissingTrackingRow};
         return outcome;
     }
     const QSqlRecord &row = rows->first();

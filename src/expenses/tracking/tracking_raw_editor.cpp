@@ -25,8 +25,7 @@ TrackingRawEditor::TrackingRawEditor(ExpensesContext context, QWidget *parent)
       m_cursor(new db::RecordCursor(QSqlDatabase(), kTrackingTable, this)), m_grid(new ui::DataGrid(this)),
       m_payee(new QLineEdit(this)), m_remittance(new QLineEdit(this)), m_contract(new QLineEdit(this)) {
     setObjectName(kTrackingRawEditorName);
-    setWindowTitle(tt::rawEditorCaption());
-    setLayoutDirection(Qt::RightToLeft);
+    setWindowTitle(tt::kRawEditorCaption);
     resize(900, 500);
     m_cursor->setOrderBy({u"id"_s});
     // Moving off a row typed into stores it, as the save button does; the grid is only typed into after the
@@ -37,9 +36,9 @@ TrackingRawEditor::TrackingRawEditor(ExpensesContext context, QWidget *parent)
 
     auto *layout = new QVBoxLayout(this);
     auto *filters = new QHBoxLayout;
-    const QList<std::tuple<QLineEdit *, QString, QString>> boxes = {{m_payee, u"Edit1"_s, tt::colPayee()},
-                                                                    {m_remittance, u"Edit2"_s, tt::colRemittance()},
-                                                                    {m_contract, u"Edit3"_s, tt::colContractShort()}};
+    const QList<std::tuple<QLineEdit *, QString, QString>> boxes = {{m_payee, u"Edit1"_s, tt::kColPayee},
+                                                                    {m_remittance, u"Edit2"_s, tt::kColRemittance},
+                                                                    {m_contract, u"Edit3"_s, tt::kColContractShort}};
     for (const auto &[edit, name, label] : boxes) {
         edit->setObjectName(name);
         filters->addWidget(new QLabel(label, this));
@@ -51,21 +50,21 @@ TrackingRawEditor::TrackingRawEditor(ExpensesContext context, QWidget *parent)
     m_grid->setObjectName(u"DBGrid1"_s);
     m_grid->setRecordCursor(m_cursor, true);
     m_grid->setReadOnly(true);
-    m_grid->setColumns({{u"radif"_s, tt::rawColRow()},
-                        {u"sherkat"_s, tt::rawColPayee()},
-                        {u"gharardad"_s, tt::rawColContract()},
-                        {u"noe_sanad"_s, tt::colType()},
-                        {u"havale"_s, tt::rawColRemittance()},
-                        {u"sal"_s, tt::colYear()},
-                        {u"date_sabt"_s, tt::rawColDate()}});
+    m_grid->setColumns({{u"radif"_s, tt::kRawColRow},
+                        {u"sherkat"_s, tt::kRawColPayee},
+                        {u"gharardad"_s, tt::kRawColContract},
+                        {u"noe_sanad"_s, tt::kColType},
+                        {u"havale"_s, tt::kRawColRemittance},
+                        {u"sal"_s, tt::kColYear},
+                        {u"date_sabt"_s, tt::kRawColDate}});
     layout->addWidget(m_grid, 1);
 
     auto *buttons = new QHBoxLayout;
     const QList<std::tuple<QString, QString, void (TrackingRawEditor::*)()>> commands = {
-        {u"Button1"_s, tt::rawEditButton(), &TrackingRawEditor::unlock},
-        {u"Button2"_s, tt::rawSave(), &TrackingRawEditor::save},
-        {u"Button3"_s, tt::rawDelete(), &TrackingRawEditor::remove},
-        {u"Button4"_s, tt::rawExit(), &TrackingRawEditor::reject}};
+        {u"Button1"_s, tt::kRawEditButton, &TrackingRawEditor::unlock},
+        {u"Button2"_s, tt::kRawSave, &TrackingRawEditor::save},
+        {u"Button3"_s, tt::kRawDelete, &TrackingRawEditor::remove},
+        {u"Button4"_s, tt::kRawExit, &TrackingRawEditor::reject}};
     for (const auto &[name, caption, slot] : commands) {
         auto *button = new QPushButton(caption, this);
         button->setObjectName(name);
@@ -115,12 +114,12 @@ void TrackingRawEditor::save() {
     m_grid->commitTypedCell();
     // Success is told only when the row was stored.
     if (m_cursor->isModified() && !m_cursor->post()) return;
-    ui::showInformation(this, tt::rawSaved());
+    ui::showInformation(this, tt::kRawSaved);
 }
 
 void TrackingRawEditor::remove() {
     if (!m_cursor->isOpen() || m_cursor->position() < 0) return;
-    if (!ui::askYesNo(this, tt::rawDeleteQuestion())) return;
+    if (!ui::askYesNo(this, tt::kRawDeleteQuestion)) return;
     if (!allowed(true)) return;
     if (!m_cursor->remove()) ui::showWarning(this, m_cursor->lastError());
 }

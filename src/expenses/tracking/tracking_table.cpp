@@ -9,7 +9,7 @@ namespace vartash::expenses {
 QSqlDatabase trackingDatabase(const ui::WindowContext &context, QString *error) {
     db::Connections *databases = context.databases();
     if (!databases || !context.features().monitoringAction) {
-        if (error) *error = tracking_texts::noTrackingDatabase();
+        if (error) *error = tracking_texts::kNoTrackingDatabase;
         return {};
     }
     QSqlDatabase db = databases->tracking();

@@ -69,7 +69,6 @@ DistributionWindow::DistributionWindow(DistributionVariant variant, Notification
     : QDialog(parent), m_variant(std::move(variant)), m_context(std::move(context)) {
     setObjectName(m_variant.windowName);
     setWindowTitle(m_variant.windowTitle);
-    setLayoutDirection(Qt::RightToLeft);
     Qt::WindowFlags flags = Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint;
     if (m_variant.stayOnTop) flags |= Qt::WindowStaysOnTopHint | Qt::WindowMinimizeButtonHint;
     setWindowFlags(flags);
@@ -82,7 +81,7 @@ DistributionWindow::DistributionWindow(DistributionVariant variant, Notification
         return cursor.post();
     });
     connect(m_rows, &db::RecordCursor::pendingDropped, this,
-            [this](const QString &) { ui::showWarning(this, ui::texts::pendingEditDropped()); });
+            [this](const QString &) { ui::showWarning(this, ui::texts::kPendingEditDropped); });
     connect(m_rows, &db::RecordCursor::errorOccurred, this, [this](const QString &m) { ui::showWarning(this, m); });
     connect(m_rows, &db::RecordCursor::currentChanged, this, &DistributionWindow::loadRow);
     connect(m_rows, &db::RecordCursor::rowsReloaded, this, &DistributionWindow::loadRow);
@@ -551,7 +550,7 @@ bool DistributionWindow::amountsReadable() {
     for (QLineEdit *input : std::as_const(m_inputs)) {
         const QString text = input->text().trimmed();
         if (text.isEmpty() || tryParseAmount(text)) continue;
-        ui::showWarning(this, u"«%1» عدد نيست"_s.arg(text));
+        ui::showWarning(this, texts::kNotANumber.arg(text));
         input->setFocus(Qt::OtherFocusReason);
         return false;
     }
@@ -569,7 +568,7 @@ bool DistributionWindow::storeImplicitly() {
     if (!mayWrite(false, false)) {
         m_rows->cancel();
         loadRow();
-        ui::showWarning(this, ui::texts::pendingEditDropped());
+        ui::showWarning(this, ui::texts::kPendingEditDropped);
         return true;
     }
     return m_rows->post();

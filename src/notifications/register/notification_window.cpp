@@ -58,14 +58,13 @@ NotificationWindow::NotificationWindow(NotificationsContext context, QWidget *pa
     setObjectName(kNotificationWindow);
     setWindowTitle(texts::kRegisterCaption);
     setWindowFlags(Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    setLayoutDirection(Qt::RightToLeft);
 
     m_rows = new db::RecordCursor(m_context.database(), kNotificationTable, this);
     m_rows->setOrderBy({u"ID"_s});
     // Every implicit store (a move in the grid) runs the save path with its rights test.
     m_rows->setSaveHandler([this](db::RecordCursor &) { return storeRow(false); });
     connect(m_rows, &db::RecordCursor::pendingDropped, this,
-            [this](const QString &) { ui::showWarning(this, ui::texts::pendingEditDropped()); });
+            [this](const QString &) { ui::showWarning(this, ui::texts::kPendingEditDropped); });
     connect(m_rows, &db::RecordCursor::errorOccurred, this, [this](const QString &m) { ui::showWarning(this, m); });
 
     auto *layout = new QVBoxLayout(this);
@@ -263,7 +262,7 @@ void NotificationWindow::chooseProject() {
                              (m_rows->state() == db::RecordCursor::State::Insert && m_rows->isModified());
         if (pending && !storeRow(false)) {
             m_rows->cancel();
-            ui::showWarning(this, ui::texts::pendingEditDropped());
+            ui::showWarning(this, ui::texts::kPendingEditDropped);
         }
         m_key = {m_plan->text(), m_source->text(), m_project->text()};
         m_keyTitles = {m_planTitle->text(), m_projectTitle->text(), m_sourceTitle->text()};

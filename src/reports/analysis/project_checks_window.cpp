@@ -20,7 +20,6 @@ WithoutAgreementWindow::WithoutAgreementWindow(ui::ReportWindowContext context, 
       m_list(new QListWidget(this)), m_gauge(new QProgressBar(this)) {
     setObjectName(kWithoutAgreementWindow);
     setWindowTitle(texts::kWithoutAgreementCaption);
-    setLayoutDirection(Qt::RightToLeft);
     auto *layout = new QVBoxLayout(this);
     auto *title = new QLabel(texts::kWithoutAgreementCaption, this);
     title->setObjectName(QStringLiteral("Label1"));

@@ -63,7 +63,6 @@ YearlyAnalysisWindow::YearlyAnalysisWindow(AnalysisContext context, QWidget *par
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_context(std::move(context)) {
     setObjectName(kYearlyAnalysisWindow);
     setWindowTitle(texts::kYearlyCaption);
-    setLayoutDirection(Qt::RightToLeft);
     // The years' rows scroll on a small screen; the buttons stay in view.
     auto *frame = new QVBoxLayout(this);
     auto *layout = new QVBoxLayout(ui::scrollBody(this, frame));

@@ -35,7 +35,6 @@ LetterRegisterWindow::LetterRegisterWindow(ui::WindowContext context, std::funct
     : ui::RecordForm(std::move(context), parent), m_user(std::move(user)), m_number(new QLineEdit(this)),
       m_count(new QLabel(this)) {
     setObjectName(kLetterRegisterWindow);
-    setLayoutDirection(Qt::RightToLeft);
     db::Connections *databases = this->context().databases();
     m_cursor = new db::RecordCursor(databases ? databases->perYear() : QSqlDatabase(),
                                     QStringLiteral("main_information"), this);

@@ -30,7 +30,6 @@ OutputChooserWindow::OutputChooserWindow(QWidget *parent)
       m_gauge(new QProgressBar), m_timer(new QTimer(this)), m_printPanel(new QWidget(this)) {
     setObjectName(kOutputChooserWindow);
     setWindowTitle(texts::kChooserCaption);
-    setLayoutDirection(Qt::RightToLeft);
     auto *layout = new QVBoxLayout(this);
     auto *upper = new QWidget(this);
     auto *upperLayout = new QVBoxLayout(upper);

@@ -52,7 +52,6 @@ RawRemittanceWindow::RawRemittanceWindow(ui::WindowContext context, QWidget *par
     setObjectName(kRawRemittanceWindow);
     setWindowTitle(texts::kRawCaption);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    setLayoutDirection(Qt::RightToLeft);
     db::Connections *databases = this->context().databases();
     m_cursor = new db::RecordCursor(databases ? databases->perYear() : QSqlDatabase(), QStringLiteral("havale_kham"),
                                     this);
