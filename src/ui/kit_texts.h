@@ -1,6 +1,8 @@
 // Fixed texts of the window kit, kept byte for byte as users know them.
 #pragma once
 
+#include "common/date_texts.h"
+
 #include <QString>
 
 namespace vartash::ui::texts {
@@ -86,10 +88,8 @@ inline QString unsavedChangesQuestion() {
 inline QString duplicateKey() {
     return QStringLiteral("ركورد ديگري با %1 قبلا ثبت شده است");
 }
-// Told when a range's "from" date comes after its "to" date; nothing is read or written.
-inline QString reversedDateRange() {
-    return QStringLiteral("تاريخ شروع بعد از تاريخ پايان است");
-}
+// Told when a range's "from" date comes after its "to" date; the rules tell it too.
+using vartash::texts::reversedDateRange;
 // Told when printing fails; %1 why.
 inline QString printFailed() {
     return QStringLiteral("چاپ انجام نشد:\n%1");
