@@ -1,7 +1,7 @@
 // The distribution windows as a user works them: running sums, find and new-row modes, rights, delete, the keys
 // and the printout.
-#include "notifications/distribution_sums.h"
-#include "notifications/distribution_window.h"
+#include "notifications/distribution/distribution_sums.h"
+#include "notifications/distribution/distribution_window.h"
 #include "notifications/notification_texts.h"
 #include "notifications_fixture.h"
 #include "report/report_export.h"
