@@ -3,11 +3,11 @@
 
 #include <QString>
 
-namespace vartash::texts {
+namespace vartash::date_texts {
 
 // Told when a range's "from" date comes after its "to" date; nothing is read or written.
 inline QString reversedDateRange() {
     return QStringLiteral("تاريخ شروع بعد از تاريخ پايان است");
 }
 
-} // namespace vartash::texts
+} // namespace vartash::date_texts

@@ -89,7 +89,7 @@ inline QString duplicateKey() {
     return QStringLiteral("ركورد ديگري با %1 قبلا ثبت شده است");
 }
 // Told when a range's "from" date comes after its "to" date; the rules tell it too.
-using vartash::texts::reversedDateRange;
+using vartash::date_texts::reversedDateRange;
 // Told when printing fails; %1 why.
 inline QString printFailed() {
     return QStringLiteral("چاپ انجام نشد:\n%1");

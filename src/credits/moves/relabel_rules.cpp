@@ -96,7 +96,7 @@ BulkOutcome moveProjectSource(const QSqlDatabase &perYear, const QSqlDatabase &c
     if (move.project.isEmpty() || move.fromSource.isEmpty() || move.toSource.isEmpty() || move.lastDate.isEmpty())
         return BulkOutcome::refused(texts::kCompleteInput);
     if (isReversedDateRange(move.firstDate, move.lastDate))
-        return BulkOutcome::refused(vartash::texts::reversedDateRange());
+        return BulkOutcome::refused(date_texts::reversedDateRange());
     const auto target = targetSource(perYear, move.toSource);
     if (const auto *refusal = std::get_if<BulkOutcome>(&target)) return *refusal;
     const QString title = std::get<QString>(target);
@@ -128,7 +128,7 @@ BulkOutcome renumberPlan(const QSqlDatabase &perYear, const QSqlDatabase &contra
                          const Progress &progress) {
     const bool move = request.operation == Renumbering::MoveSource;
     if (move && isReversedDateRange(request.firstDate, request.lastDate))
-        return BulkOutcome::refused(vartash::texts::reversedDateRange());
+        return BulkOutcome::refused(date_texts::reversedDateRange());
     const QString mustExist = move ? request.plan : request.newPlan;
     QString error;
     const std::optional<QString> plan = planTitle(perYear, mustExist, &error);
