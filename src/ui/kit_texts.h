@@ -1,6 +1,8 @@
 // Fixed texts of the window kit, kept byte for byte as users know them.
 #pragma once
 
+#include "common/date_texts.h"
+
 #include <QString>
 
 namespace vartash::ui::texts {
@@ -46,8 +48,8 @@ inline const QString kAmountRefused = QStringLiteral("مبلغ «%1» پذيرف
 inline const QString kUnsavedChangesQuestion = QStringLiteral("تغييرات ركورد جاري ثبت نشده است. ثبت شود؟");
 // Told when a unique key is taken; %1 the colliding values ("«field» : value" joined).
 inline const QString kDuplicateKey = QStringLiteral("ركورد ديگري با %1 قبلا ثبت شده است");
-// Told when a range's "from" date comes after its "to" date; nothing is read or written.
-inline const QString kReversedDateRange = QStringLiteral("تاريخ شروع بعد از تاريخ پايان است");
+// Told when a range's "from" date comes after its "to" date; the rules tell it too.
+using vartash::date_texts::kReversedDateRange;
 // Told when printing fails; %1 why.
 inline const QString kPrintFailed = QStringLiteral("چاپ انجام نشد:\n%1");
 

@@ -8,7 +8,7 @@
 #include "frame/mainwindow/category_panel.h"
 #include "frame/frame_texts.h"
 #include "frame/mainwindow/main_window_texts.h"
-#include "frame/rights/rights.h"
+#include "frame/rights/rights_notice.h"
 #include "frame/startup/session.h"
 #include "frame/signin/sign_in_rules.h"
 #include "frame/signin/user_settings.h"

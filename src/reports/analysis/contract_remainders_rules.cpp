@@ -3,7 +3,7 @@
 #include "absorption/absorption.h"
 #include "common/amount.h"
 #include "common/yearly_analysis_rule.h"
-#include "reports/analysis/analysis_context.h"
+#include "reports/analysis/analysis_tables.h"
 #include "reports/analysis/analysis_texts.h"
 
 #include <QHash>

@@ -3,7 +3,7 @@
 #include "absorption/absorption.h"
 #include "common/amount.h"
 #include "common/legacy_numbering.h"
-#include "reports/analysis/analysis_context.h"
+#include "reports/analysis/analysis_tables.h"
 
 namespace vartash::reports::analysis {
 

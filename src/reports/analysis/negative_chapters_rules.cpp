@@ -4,7 +4,7 @@
 #include "common/amount.h"
 #include "common/chapters.h"
 #include "common/legacy_numbering.h"
-#include "reports/analysis/analysis_context.h"
+#include "reports/analysis/analysis_tables.h"
 
 #include <QHash>
 

@@ -6,7 +6,7 @@
 #include "common/yearly_analysis_rule.h"
 #include "db/condition.h"
 #include "db/dialect.h"
-#include "reports/analysis/analysis_context.h"
+#include "reports/analysis/analysis_tables.h"
 
 #include <QHash>
 #include <QSqlError>

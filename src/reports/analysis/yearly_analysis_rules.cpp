@@ -5,7 +5,7 @@
 #include "common/yearly_analysis_rule.h"
 #include "db/condition.h"
 #include "db/transaction.h"
-#include "reports/analysis/analysis_context.h"
+#include "reports/analysis/analysis_tables.h"
 
 namespace vartash::reports::analysis {
 
