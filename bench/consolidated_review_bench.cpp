@@ -3,8 +3,8 @@
 // contract, and the report columns written in one transaction. The contract and review files are generated into the
 // build folder on the first run (seeded, so every run measures the same data).
 #include "bench_support.h"
-#include "contracts/consolidated_review_rules.h"
-#include "contracts/consolidated_review_texts.h"
+#include "contracts/review/consolidated_review_rules.h"
+#include "contracts/review/consolidated_review_texts.h"
 #include "db/schema.h"
 #include "generated_file.h"
 #include "year_generator.h"

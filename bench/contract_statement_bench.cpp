@@ -2,7 +2,7 @@
 // grouped read of their lines, the contract rows, and the figures stored in one transaction. The year is generated
 // into the build folder on the first run (seeded, so every run measures the same data).
 #include "bench_support.h"
-#include "covers/contract_payment_statement.h"
+#include "covers/payment_statement/contract_payment_statement.h"
 #include "db/schema.h"
 #include "generated_file.h"
 

@@ -2,8 +2,8 @@
 // absorption engine, every step of the chain, and the write of the row. The year is generated into the build folder
 // on the first run (seeded, so every run measures the same data).
 #include "bench_support.h"
-#include "covers/cover_sequences.h"
-#include "covers/previous_work.h"
+#include "covers/contractual/cover_sequences.h"
+#include "covers/contractual/previous_work.h"
 #include "db/condition.h"
 #include "db/schema.h"
 #include "db/transaction.h"

@@ -4,11 +4,11 @@
 // each title refresh, a plan renumbering and the sort key of 50,000 plan rows. The year is copied first, since the
 // refreshes and renumberings write into it.
 #include "credits/credit_rollup.h"
-#include "credits/paid_column.h"
-#include "credits/plan_sort_keys.h"
-#include "credits/project_agreement_window.h"
-#include "credits/relabel_rules.h"
-#include "credits/title_refresh.h"
+#include "credits/project_agreement/paid_column.h"
+#include "credits/title_refresh/plan_sort_keys.h"
+#include "credits/project_agreement/project_agreement_window.h"
+#include "credits/moves/relabel_rules.h"
+#include "credits/title_refresh/title_refresh.h"
 #include "db/schema.h"
 #include "db/transaction.h"
 #include "bench_support.h"

@@ -5,7 +5,7 @@
 #include "bench_support.h"
 #include "db/record_cursor.h"
 #include "expenses/balance_rule.h"
-#include "expenses/expense_entry_save.h"
+#include "expenses/entry/expense_entry_save.h"
 
 #include <QSqlQuery>
 #include <benchmark/benchmark.h>

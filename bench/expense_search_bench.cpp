@@ -2,7 +2,7 @@
 // condition runs in the database and the grid shows the found lines. Measured for an exact project, a county
 // (about one line in fourteen) and a description that is contained nowhere (the whole table is looked through),
 // and the showing with no criterion at all.
-#include "expenses/expense_search_window.h"
+#include "expenses/search/expense_search_window.h"
 #include "year_generator.h"
 
 #include "db/record_cursor.h"

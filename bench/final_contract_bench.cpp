@@ -3,8 +3,8 @@
 // listed rows handed back. The contracts file is generated into the build folder on the first run (seeded).
 #include "bench_support.h"
 #include "contracts/contract_texts.h"
-#include "contracts/final_contract_rules.h"
-#include "contracts/yearly_prepayment_rules.h"
+#include "contracts/final_contract/final_contract_rules.h"
+#include "contracts/final_contract/yearly_prepayment_rules.h"
 #include "db/schema.h"
 #include "generated_file.h"
 #include "year_generator.h"

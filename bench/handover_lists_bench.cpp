@@ -3,8 +3,8 @@
 // back. The contract rows are generated into the build folder on the first run (seeded).
 #include "bench_support.h"
 #include "contracts/contract_texts.h"
-#include "contracts/handover_lists_rules.h"
-#include "contracts/in_kind_account.h"
+#include "contracts/handover_lists/handover_lists_rules.h"
+#include "contracts/handover_lists/in_kind_account.h"
 #include "db/schema.h"
 #include "generated_file.h"
 #include "year_generator.h"

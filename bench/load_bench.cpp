@@ -11,7 +11,7 @@
 #include "db/connections.h"
 #include "db/record_cursor.h"
 #include "db/transaction.h"
-#include "expenses/expense_entry_save.h"
+#include "expenses/entry/expense_entry_save.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

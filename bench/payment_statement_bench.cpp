@@ -3,8 +3,8 @@
 // insurance statement, one contract's deposit sheet. Both files are generated into the build folder on the first run
 // (seeded, so every run measures the same data).
 #include "bench_support.h"
-#include "contracts/deposit_refund_sheet.h"
-#include "contracts/payment_statement_rules.h"
+#include "contracts/deposit_refund/deposit_refund_sheet.h"
+#include "contracts/payment_statement/payment_statement_rules.h"
 #include "db/schema.h"
 #include "generated_file.h"
 

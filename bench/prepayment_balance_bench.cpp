@@ -4,7 +4,7 @@
 #include "absorption/absorption.h"
 #include "bench_support.h"
 #include "db/schema.h"
-#include "expenses/prepayment_balance_rules.h"
+#include "expenses/prepayment_balance/prepayment_balance_rules.h"
 #include "generated_file.h"
 #include "year_generator.h"
 

@@ -1,14 +1,14 @@
 #include "contracts/contract_windows.h"
 
-#include "contracts/contract_register_window.h"
-#include "contracts/consolidated_review_window.h"
-#include "contracts/contract_search_window.h"
-#include "contracts/tender_report_window.h"
-#include "contracts/deposit_refund_window.h"
-#include "contracts/payment_statement_window.h"
-#include "contracts/handover_lists_windows.h"
-#include "contracts/in_kind_window.h"
-#include "contracts/final_contract_window.h"
+#include "contracts/register/contract_register_window.h"
+#include "contracts/review/consolidated_review_window.h"
+#include "contracts/search/contract_search_window.h"
+#include "contracts/review/tender_report_window.h"
+#include "contracts/deposit_refund/deposit_refund_window.h"
+#include "contracts/payment_statement/payment_statement_window.h"
+#include "contracts/handover_lists/handover_lists_windows.h"
+#include "contracts/handover_lists/in_kind_window.h"
+#include "contracts/final_contract/final_contract_window.h"
 #include "ui/window_registry.h"
 
 namespace vartash::contracts {

@@ -1,12 +1,12 @@
 #include "credits/credit_windows.h"
 
-#include "credits/conversion_window.h"
-#include "credits/credit_searches.h"
-#include "credits/plan_agreement_window.h"
-#include "credits/project_agreement_window.h"
-#include "credits/renumber_window.h"
-#include "credits/source_move_window.h"
-#include "credits/title_refresh_window.h"
+#include "credits/conversion/conversion_window.h"
+#include "credits/search/credit_searches.h"
+#include "credits/plan_agreement/plan_agreement_window.h"
+#include "credits/project_agreement/project_agreement_window.h"
+#include "credits/moves/renumber_window.h"
+#include "credits/moves/source_move_window.h"
+#include "credits/title_refresh/title_refresh_window.h"
 #include "ui/notices.h"
 
 #include <QHBoxLayout>

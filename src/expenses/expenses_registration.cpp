@@ -1,12 +1,12 @@
-#include "expenses/expense_browser_window.h"
-#include "expenses/expense_entry_window.h"
-#include "expenses/expense_search_window.h"
+#include "expenses/browser/expense_browser_window.h"
+#include "expenses/entry/expense_entry_window.h"
+#include "expenses/search/expense_search_window.h"
 #include "expenses/expenses_context.h"
 #include "expenses/flagged_party.h"
-#include "expenses/fund_request_window.h"
-#include "expenses/notes_window.h"
-#include "expenses/petty_cash_window.h"
-#include "expenses/prepayment_balance_window.h"
+#include "expenses/fund_request/fund_request_window.h"
+#include "expenses/browser/notes_window.h"
+#include "expenses/petty_cash/petty_cash_window.h"
+#include "expenses/prepayment_balance/prepayment_balance_window.h"
 
 namespace vartash::expenses {
 

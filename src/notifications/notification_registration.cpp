@@ -1,8 +1,8 @@
 #include "notifications/notification_registration.h"
 
-#include "notifications/distribution_window.h"
-#include "notifications/notification_window.h"
-#include "notifications/notified_absorption_window.h"
+#include "notifications/distribution/distribution_window.h"
+#include "notifications/register/notification_window.h"
+#include "notifications/notified_absorption/notified_absorption_window.h"
 #include "ui/window_registry.h"
 
 namespace vartash::notifications {

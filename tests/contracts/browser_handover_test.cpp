@@ -1,6 +1,6 @@
 // The expense browser and the contract search as the user meets them together: the browser asks for a contract of
 // its project, the search hands the chosen one back and the browser lists that contract's lines.
-#include "contracts/contract_search_window.h"
+#include "contracts/search/contract_search_window.h"
 #include "contracts_fixture.h"
 #include "db/record_cursor.h"
 #include "expenses/expense_browser.h"

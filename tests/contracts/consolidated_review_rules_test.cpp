@@ -1,8 +1,8 @@
 // The consolidated review computation: the latest review documents, the contract selection, the debt, and a run
 // over a small installation that writes the report columns and hands back one line per contract.
 #include "consolidated_review_fixture.h"
-#include "contracts/consolidated_review_rules.h"
-#include "contracts/consolidated_review_texts.h"
+#include "contracts/review/consolidated_review_rules.h"
+#include "contracts/review/consolidated_review_texts.h"
 
 using namespace review_test;
 using namespace vartash::contracts;

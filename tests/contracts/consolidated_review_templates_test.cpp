@@ -1,6 +1,6 @@
 // The review and tender templates lay out and export to PDF with their titles, column heads and report numbers.
-#include "contracts/consolidated_review_rules.h"
-#include "contracts/consolidated_review_texts.h"
+#include "contracts/review/consolidated_review_rules.h"
+#include "contracts/review/consolidated_review_texts.h"
 #include "report/report_export.h"
 #include "report/report_layout.h"
 #include "ui/report_window.h"

@@ -2,8 +2,8 @@
 // prints through the chosen template, and the review database's own message when it cannot be read.
 #include "consolidated_review_fixture.h"
 #include "basedata/pick_lists/pick_list_registration.h"
-#include "contracts/consolidated_review_texts.h"
-#include "contracts/consolidated_review_window.h"
+#include "contracts/review/consolidated_review_texts.h"
+#include "contracts/review/consolidated_review_window.h"
 #include "ui/app_style.h"
 
 #include <QCheckBox>

@@ -1,9 +1,9 @@
 // The deposit refund sheet as the user meets it: a number typed or handed over by the expense browser, "show"
 // finds the contract and previews the sheet with the contract's figures; an unknown number is refused.
-#include "contracts/deposit_refund_texts.h"
-#include "contracts/deposit_refund_window.h"
+#include "contracts/deposit_refund/deposit_refund_texts.h"
+#include "contracts/deposit_refund/deposit_refund_window.h"
 #include "contracts_fixture.h"
-#include "expenses/expense_browser_window.h"
+#include "expenses/browser/expense_browser_window.h"
 
 #include <QLineEdit>
 #include <QPushButton>

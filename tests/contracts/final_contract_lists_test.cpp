@@ -3,7 +3,7 @@
 #include "contracts_fixture.h"
 
 #include "contracts/contract_texts.h"
-#include "contracts/final_contract_rules.h"
+#include "contracts/final_contract/final_contract_rules.h"
 
 namespace contracts_test {
 

@@ -1,7 +1,7 @@
 // Every list template lays out over many contracts and exports to PDF with its title, column heads, year label and
 // report number.
-#include "contracts/final_contract_texts.h"
-#include "contracts/final_contract_window.h"
+#include "contracts/final_contract/final_contract_texts.h"
+#include "contracts/final_contract/final_contract_window.h"
 #include "report_test_support.h"
 #include "ui/report_window.h"
 

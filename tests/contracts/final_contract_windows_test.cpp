@@ -3,8 +3,8 @@
 #include "contracts_fixture.h"
 
 #include "contracts/contract_texts.h"
-#include "contracts/final_contract_texts.h"
-#include "contracts/final_contract_window.h"
+#include "contracts/final_contract/final_contract_texts.h"
+#include "contracts/final_contract/final_contract_window.h"
 #include "db/connections.h"
 #include "db/settings.h"
 #include "report/report_template.h"

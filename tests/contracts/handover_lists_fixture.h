@@ -1,7 +1,7 @@
 #pragma once
 // Contract rows and expense lines for the handover-status lists and the in-kind account, and a window context
 // whose preview records what would print.
-#include "contracts/handover_lists_windows.h"
+#include "contracts/handover_lists/handover_lists_windows.h"
 #include "contracts_fixture.h"
 #include "report/report_layout.h"
 

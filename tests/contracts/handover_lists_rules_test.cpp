@@ -2,8 +2,8 @@
 // template laid out and exported to PDF.
 #include "contracts/contract_lists.h"
 #include "contracts/contract_texts.h"
-#include "contracts/handover_lists_rules.h"
-#include "contracts/handover_lists_texts.h"
+#include "contracts/handover_lists/handover_lists_rules.h"
+#include "contracts/handover_lists/handover_lists_texts.h"
 #include "handover_lists_fixture.h"
 #include "report_test_support.h"
 #include "ui/report_window.h"

@@ -1,7 +1,7 @@
 // The handover-status list windows driven as the main window and a user drive them: 15/6's choice and close, 15/7
 // running itself once in the order handed to it, 15/11's typed dates and choice.
 #include "contracts/contract_texts.h"
-#include "contracts/handover_lists_texts.h"
+#include "contracts/handover_lists/handover_lists_texts.h"
 #include "handover_lists_fixture.h"
 #include "ui/app_style.h"
 

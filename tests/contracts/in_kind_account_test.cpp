@@ -1,7 +1,7 @@
 // The in-kind account: projects from the in-kind lines, their project-list columns written, the two runs'
 // choices and the first contract row of each project; run by name through the never-shown window.
-#include "contracts/handover_lists_texts.h"
-#include "contracts/in_kind_window.h"
+#include "contracts/handover_lists/handover_lists_texts.h"
+#include "contracts/handover_lists/in_kind_window.h"
 #include "handover_lists_fixture.h"
 
 using namespace contracts_test;

@@ -2,8 +2,8 @@
 // and remittance with the tax withheld by date; the insurance statement totals one contract's payments and lists
 // the premium of each remittance. Both rebuild the work table.
 #include "basedata/pick_lists/pick_list_registration.h"
-#include "contracts/payment_statement_texts.h"
-#include "contracts/payment_statement_window.h"
+#include "contracts/payment_statement/payment_statement_texts.h"
+#include "contracts/payment_statement/payment_statement_window.h"
 #include "contracts_fixture.h"
 
 #include <QLineEdit>

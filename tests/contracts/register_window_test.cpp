@@ -1,5 +1,5 @@
 // The contract register driven as a user would, headless.
-#include "contracts/contract_register_window.h"
+#include "contracts/register/contract_register_window.h"
 #include "contracts/contract_texts.h"
 #include "contracts_fixture.h"
 #include "report/report_layout.h"

@@ -1,9 +1,9 @@
 // The contract lists and the party statement on the sample data, whose contracts and lines run from 1390 to 1405:
 // dates compare in century order, so the contracts and payments of the 1400s are listed and figured.
-#include "contracts/final_contract_rules.h"
-#include "contracts/handover_lists_rules.h"
-#include "contracts/payment_statement_rules.h"
-#include "contracts/yearly_prepayment_rules.h"
+#include "contracts/final_contract/final_contract_rules.h"
+#include "contracts/handover_lists/handover_lists_rules.h"
+#include "contracts/payment_statement/payment_statement_rules.h"
+#include "contracts/final_contract/yearly_prepayment_rules.h"
 #include "db/condition.h"
 #include "db/connections.h"
 #include "db/installation.h"

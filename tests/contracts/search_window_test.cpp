@@ -1,6 +1,6 @@
 // The contract search driven as a user would, headless, for the register (the expense browser's side is tested with
 // the real browser in browser_handover_test.cpp).
-#include "contracts/contract_search_window.h"
+#include "contracts/search/contract_search_window.h"
 #include "contracts/contract_texts.h"
 #include "contracts_fixture.h"
 #include "db/record_cursor.h"

@@ -1,9 +1,9 @@
 // The tender report of one project: the final-statement mark, the paid groups per contract over every line of the
 // contract, the paid amount per credit source written into the credit rows, and the window's run.
 #include "consolidated_review_fixture.h"
-#include "contracts/consolidated_review_texts.h"
-#include "contracts/tender_report_rules.h"
-#include "contracts/tender_report_window.h"
+#include "contracts/review/consolidated_review_texts.h"
+#include "contracts/review/tender_report_rules.h"
+#include "contracts/review/tender_report_window.h"
 
 #include <QLineEdit>
 

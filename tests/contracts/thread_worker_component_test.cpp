@@ -1,5 +1,5 @@
 // The worker component: a holder of handlers and a priority that never runs anything itself.
-#include "contracts/thread_worker.h"
+#include "contracts/handover_lists/thread_worker.h"
 
 #include <QCoreApplication>
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // positive lines, and the rows left as they were.
 #include "contracts_fixture.h"
 
-#include "contracts/yearly_prepayment_rules.h"
+#include "contracts/final_contract/yearly_prepayment_rules.h"
 
 namespace contracts_test {
 

@@ -1,5 +1,5 @@
 // Completion of the cheque dates typed as digits.
-#include "covers/cheque_date.h"
+#include "covers/contractual/cheque_date.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Finding or starting the clearance sheet of a contract.
 #include "cover_fixture.h"
-#include "covers/clearance_sheet.h"
+#include "covers/clearance/clearance_sheet.h"
 
 using namespace vartash;
 using namespace vartash::covers;

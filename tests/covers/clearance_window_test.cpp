@@ -1,6 +1,6 @@
 // The clearance window on its own: the rights of save and delete, the delete question, the Enter chain.
 #include "cover_fixture.h"
-#include "covers/clearance_window.h"
+#include "covers/clearance/clearance_window.h"
 #include "ui_test_support.h"
 
 #include <QLineEdit>

@@ -1,7 +1,7 @@
 // Statement 15/2: the figures of each sheet, their storing, the window and the template.
 #include "cover_fixture.h"
-#include "covers/contract_payment_statement.h"
-#include "covers/contract_payment_statement_window.h"
+#include "covers/payment_statement/contract_payment_statement.h"
+#include "covers/payment_statement/contract_payment_statement_window.h"
 #include "db/transaction.h"
 #include "report/report_export.h"
 #include "report/report_layout.h"

@@ -1,7 +1,7 @@
 // Paid so far, remaining credit, prepayment and on-account analysis and the prepayment settlement.
 #include "cover_fixture.h"
-#include "covers/contract_payments.h"
-#include "covers/cover_rounding.h"
+#include "covers/contractual/contract_payments.h"
+#include "covers/contractual/cover_rounding.h"
 
 using namespace vartash;
 using namespace vartash::covers;

@@ -1,7 +1,7 @@
 // The contractual cover print: finding the cover, the pair of templates, the printed figures and the four templates.
 #include "cover_fixture.h"
 #include "covers/contractual_cover_print.h"
-#include "covers/contractual_cover_print_window.h"
+#include "covers/contractual/contractual_cover_print_window.h"
 #include "report/report_export.h"
 #include "report/report_layout.h"
 #include "ui/report_window.h"

@@ -1,9 +1,9 @@
 // The cover and clearance searches: criteria narrow, unticking widens, texts match literally, the chosen row moves
 // its window.
 #include "cover_fixture.h"
-#include "covers/clearance_window.h"
+#include "covers/clearance/clearance_window.h"
 #include "covers/cover_searches.h"
-#include "covers/trust_cover_window.h"
+#include "covers/trust/trust_cover_window.h"
 #include "ui_test_support.h"
 
 #include <QCheckBox>

@@ -1,6 +1,6 @@
 // The deduction letters' own choices: paying account, deposit retention and default copies.
 #include "cover_fixture.h"
-#include "covers/deduction_letters.h"
+#include "covers/deduction_letters/deduction_letters.h"
 
 using namespace vartash;
 using namespace vartash::covers;

@@ -1,7 +1,7 @@
 // The deduction letters window and its trust dialog, driven as a user would, and the thirteen letters rendered.
 #include "cover_fixture.h"
-#include "covers/deduction_letter_print.h"
-#include "covers/deduction_letters_window.h"
+#include "covers/deduction_letters/deduction_letter_print.h"
+#include "covers/deduction_letters/deduction_letters_window.h"
 #include "report/report_export.h"
 #include "report/report_layout.h"
 #include "ui/report_window.h"

@@ -1,5 +1,5 @@
 // The inter-bank payment order: the amount in digits and words, the empty-amount refusal, the boxes and the print.
-#include "covers/payment_order.h"
+#include "covers/contractual/payment_order.h"
 #include "common/amount_words.h"
 #include "db/settings.h"
 #include "report/report_export.h"

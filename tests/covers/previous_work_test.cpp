@@ -1,8 +1,8 @@
 // Previous work by statement type: the code sets, the dispatcher, the source guard and the line scope, summed
 // through the absorption engine.
 #include "cover_fixture.h"
-#include "covers/contract_payments.h"
-#include "covers/previous_work.h"
+#include "covers/contractual/contract_payments.h"
+#include "covers/contractual/previous_work.h"
 
 using namespace vartash;
 using namespace vartash::covers;

@@ -1,8 +1,8 @@
 // The trust and temporary cover prints: slots in all four figures, the rules of each print, the templates.
 #include "common/amount.h"
 #include "cover_fixture.h"
-#include "covers/sheet_cover_print.h"
-#include "covers/sheet_cover_print_window.h"
+#include "covers/sheet/sheet_cover_print.h"
+#include "covers/sheet/sheet_cover_print_window.h"
 #include "report/report_export.h"
 #include "report/report_layout.h"
 #include "ui_test_support.h"

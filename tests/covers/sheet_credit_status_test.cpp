@@ -1,7 +1,7 @@
 // The credit status stored with trust and temporary covers, their paid rules, and the two windows' totals.
 #include "cover_fixture.h"
 #include "covers/cover_credit_status.h"
-#include "covers/sheet_credit_status.h"
+#include "covers/sheet/sheet_credit_status.h"
 
 using namespace vartash;
 using namespace vartash::covers;

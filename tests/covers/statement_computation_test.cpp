@@ -1,8 +1,8 @@
 // The statement's money columns, the roundings and the order of the sequences.
 #include "common/amount.h"
-#include "covers/cover_rounding.h"
-#include "covers/cover_sequences.h"
-#include "covers/statement_computation.h"
+#include "covers/contractual/cover_rounding.h"
+#include "covers/contractual/cover_sequences.h"
+#include "covers/contractual/statement_computation.h"
 
 #include <gtest/gtest.h>
 

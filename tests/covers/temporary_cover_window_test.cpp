@@ -1,7 +1,7 @@
 // The temporary cover window driven as a user would: a new sheet by contract, the total and percentage, the fill
 // from an expense line by heading code, the print with its stored credit status, the deductions letters, delete.
 #include "cover_fixture.h"
-#include "covers/temporary_cover_window.h"
+#include "covers/temporary/temporary_cover_window.h"
 #include "db/schema.h"
 #include "ui/app_style.h"
 #include "ui/window_registry.h"

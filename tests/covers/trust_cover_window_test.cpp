@@ -1,6 +1,6 @@
 // The trust cover window driven as a user would: new cover by project and remittance, totals, print, delete.
 #include "cover_fixture.h"
-#include "covers/trust_cover_window.h"
+#include "covers/trust/trust_cover_window.h"
 #include "ui/window_registry.h"
 #include "ui_test_support.h"
 

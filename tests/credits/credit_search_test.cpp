@@ -1,4 +1,4 @@
-#include "credits/credit_searches.h"
+#include "credits/search/credit_searches.h"
 
 #include "credit_window_fixture.h"
 #include "credits/credit_texts.h"

@@ -1,7 +1,7 @@
 // The plan agreement viewer driven as a user would: totals with the notes, moves to both ends with their messages,
 // print returning to its row, delete behind the code and the right, and the sheet as it would print.
 #include "credits/credit_texts.h"
-#include "credits/plan_agreement_window.h"
+#include "credits/plan_agreement/plan_agreement_window.h"
 
 #include "credit_window_fixture.h"
 #include "db/record_cursor.h"

@@ -1,6 +1,6 @@
 // The plan sort key: the examples users rely on, stored on both credit tables, and the order it gives.
 #include "common/plan_sort_key.h"
-#include "credits/plan_sort_keys.h"
+#include "credits/title_refresh/plan_sort_keys.h"
 
 #include "credit_window_fixture.h"
 

@@ -1,8 +1,8 @@
 #include "basedata/pick_lists/pick_list_registration.h"
 #include "common/amount.h"
-#include "credits/credit_searches.h"
+#include "credits/search/credit_searches.h"
 #include "credits/credit_texts.h"
-#include "credits/project_agreement_window.h"
+#include "credits/project_agreement/project_agreement_window.h"
 
 #include "credit_window_fixture.h"
 #include "db/record_cursor.h"

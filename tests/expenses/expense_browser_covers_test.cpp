@@ -3,8 +3,8 @@
 // editor read-only for a user who may not write.
 #include "basedata/lookup/lookup_editor_window.h"
 #include "basedata/lookup/lookup_registration.h"
-#include "covers/contractual_cover_window.h"
-#include "covers/trust_cover_window.h"
+#include "covers/contractual/contractual_cover_window.h"
+#include "covers/trust/trust_cover_window.h"
 #include "db/record_cursor.h"
 #include "expenses/expense_browser.h"
 #include "expenses_fixture.h"

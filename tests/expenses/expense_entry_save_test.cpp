@@ -1,9 +1,9 @@
 // The save of an expense line without its window: the copies it takes, the split lines, the refusals before any
 // write, the warning after it, and the hand-off of the payment to the tracking table.
 #include "db/record_cursor.h"
-#include "expenses/expense_entry_save.h"
+#include "expenses/entry/expense_entry_save.h"
 #include "expenses/expense_entry_texts.h"
-#include "expenses/tracking_hand_off.h"
+#include "expenses/tracking/tracking_hand_off.h"
 #include "expenses_fixture.h"
 #include "db/connections.h"
 #include "db/transaction.h"

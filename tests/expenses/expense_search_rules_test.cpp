@@ -1,6 +1,6 @@
 // The expense search's figures and writes without its window: the two totals of the found lines and the repair of
 // one project's plan from its credit rows.
-#include "expenses/expense_search_rules.h"
+#include "expenses/search/expense_search_rules.h"
 #include "expenses_fixture.h"
 
 using namespace expenses_test;

@@ -1,5 +1,5 @@
 // The flagged-party check of a contract and the bulk plan change, without windows.
-#include "expenses/bulk_plan_change.h"
+#include "expenses/browser/bulk_plan_change.h"
 #include "expenses/expense_texts.h"
 #include "expenses/flagged_party.h"
 #include "expenses_fixture.h"

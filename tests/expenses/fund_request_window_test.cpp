@@ -2,7 +2,7 @@
 // with something due are printed in plan sort order with their sum in figures and words.
 #include "balances_fixture.h"
 #include "common/amount_words.h"
-#include "expenses/fund_request_window.h"
+#include "expenses/fund_request/fund_request_window.h"
 
 using namespace expenses_test;
 using namespace vartash;

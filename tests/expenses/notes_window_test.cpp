@@ -1,7 +1,7 @@
 // The notes of a project: a new note for a project without one, reading an existing note until it is edited, and
 // the insert right guarding every change.
 #include "expenses/expense_texts.h"
-#include "expenses/notes_window.h"
+#include "expenses/browser/notes_window.h"
 #include "expenses_fixture.h"
 #include "ui/confirmation_prompt.h"
 

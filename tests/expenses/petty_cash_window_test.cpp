@@ -2,10 +2,10 @@
 // (and zero into the others), and prints the given and settled sums with the remaining balance.
 #include "balances_fixture.h"
 #include "basedata/pick_lists/pick_list_registration.h"
-#include "expenses/fund_request_window.h"
-#include "expenses/petty_cash_rules.h"
-#include "expenses/petty_cash_window.h"
-#include "expenses/prepayment_balance_window.h"
+#include "expenses/fund_request/fund_request_window.h"
+#include "expenses/petty_cash/petty_cash_rules.h"
+#include "expenses/petty_cash/petty_cash_window.h"
+#include "expenses/prepayment_balance/prepayment_balance_window.h"
 #include "ui/app_style.h"
 
 #include <QCheckBox>

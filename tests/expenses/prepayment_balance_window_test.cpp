@@ -1,7 +1,7 @@
 // The prepayment-by-contract window: each selected contract row's prior-years and current prepayment balance from
 // the lines of its number, stored in the row and printed once per contract number; "qwix" creates missing rows.
 #include "balances_fixture.h"
-#include "expenses/prepayment_balance_window.h"
+#include "expenses/prepayment_balance/prepayment_balance_window.h"
 
 #include <QCheckBox>
 

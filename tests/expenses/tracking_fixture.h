@@ -9,7 +9,7 @@
 #include "db/connections.h"
 #include "db/editions.h"
 #include "db/settings.h"
-#include "expenses/tracking_window.h"
+#include "expenses/tracking/tracking_window.h"
 #include "frame/startup/session.h"
 #include "frame/startup/session_context.h"
 #include "template_installation.h"

@@ -1,6 +1,6 @@
 // The department rules of the tracking table, without windows: one table of state changes, the stamps they write
 // and the entry's hand-off.
-#include "expenses/tracking_states.h"
+#include "expenses/tracking/tracking_states.h"
 
 #include <gtest/gtest.h>
 

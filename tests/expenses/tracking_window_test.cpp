@@ -3,7 +3,7 @@
 
 #include "basedata/pick_lists/pick_list_registration.h"
 #include "db/record_cursor.h"
-#include "expenses/tracking_raw_editor.h"
+#include "expenses/tracking/tracking_raw_editor.h"
 #include "ui/app_style.h"
 #include "ui/data_grid.h"
 #include "ui/kit_texts.h"

@@ -1,6 +1,6 @@
 // The notification register as a user works it: the three lookups, the Enter chain, saves, totals and deletes.
 #include "notifications/notification_texts.h"
-#include "notifications/notification_window.h"
+#include "notifications/register/notification_window.h"
 #include "notifications_fixture.h"
 #include "ui/grid_editor.h"
 #include "ui/app_style.h"

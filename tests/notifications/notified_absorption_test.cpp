@@ -2,7 +2,7 @@
 // plan and project, and the engine against a line-by-line evaluation of the three passes.
 #include "common/legacy_numbering.h"
 #include "notifications/notification_texts.h"
-#include "notifications/notified_absorption_window.h"
+#include "notifications/notified_absorption/notified_absorption_window.h"
 #include "notifications_fixture.h"
 #include "report/report_layout.h"
 #include "ui/report_window_texts.h"

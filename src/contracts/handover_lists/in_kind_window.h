@@ -1,0 +1,30 @@
+#pragma once
+// The in-kind account's computing window: never shown, it runs the account when the main window asks by name
+// ("Button1": all projects, "Button6": the projects with a remaining debt) and previews the printout.
+#include "contracts/handover_lists/handover_lists_windows.h"
+#include "contracts/handover_lists/in_kind_account.h"
+#include "ui/window_catalogue.h"
+#include "ui/window_registry.h"
+
+#include <QWidget>
+
+namespace vartash::contracts {
+
+class InKindAccountWindow : public QWidget, public ui::CommandReceiver {
+    Q_OBJECT
+public:
+    static inline const QString kName = ui::windowName(ui::WindowId::InKind);
+    static inline const QString kAllProjects = QStringLiteral("Button1");
+    static inline const QString kRemaining = QStringLiteral("Button6");
+
+    explicit InKindAccountWindow(ContractReportContext context, QWidget *parent = nullptr);
+
+    bool runCommand(const QString &command) override;
+
+private:
+    bool run(InKindRun which);
+
+    ContractReportContext m_context;
+};
+
+} // namespace vartash::contracts

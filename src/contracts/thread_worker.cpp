@@ -1,7 +1,0 @@
-#include "contracts/thread_worker.h"
-
-namespace vartash::contracts {
-
-ThreadWorker::ThreadWorker(QObject *parent) : QObject(parent) {}
-
-} // namespace vartash::contracts

@@ -1,0 +1,637 @@
+// What the contractual cover window does: opening, the lock, new sheets for a contract, save, edit, delete,
+// navigation, the sequences of computations, the entry aids and the panels.
+#include "common/amount.h"
+#include "covers/contractual/cheque_date.h"
+#include "covers/contractual/contractual_cover_window.h"
+
+#include "covers/clearance/clearance_window.h"
+#include "covers/payment_statement/contract_payment_statement_window.h"
+#include "covers/cover_lookups.h"
+#include "covers/cover_searches.h"
+#include "covers/sheet/sheet_cover_print_window.h"
+#include "covers/temporary/temporary_cover_window.h"
+#include "covers/trust/trust_cover_window.h"
+#include "covers/deduction_letters/deduction_letters_window.h"
+#include "covers/contractual/cover_texts.h"
+#include "covers/contractual/sliding_notice.h"
+#include "ui/confirmation_prompt.h"
+#include "ui/message_box.h"
+#include "ui/notices.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QShowEvent>
+#include <QSqlField>
+#include <QSqlRecord>
+
+using namespace Qt::StringLiterals;
+
+namespace vartash::covers {
+
+namespace {
+
+const ui::RightsRequest kInsert{ui::Right::Insert, ui::RightsVariant::Common};
+const ui::RightsRequest kDelete{ui::Right::Delete, ui::RightsVariant::Common};
+
+// Focus colouring and the notice's place on the screen.
+const QColor kFocusBackground(170, 247, 255);
+const QColor kMaroon(128, 0, 0);
+const QColor kGreen(0, 128, 0);
+const QPoint kNoticePlace(340, 290);
+
+QString nonNull(const QString &text) {
+    return text.isNull() ? u""_s : text;
+}
+
+// Up and Down in the deduction column: the treasury-bond part of the insurance moves as the 5 % retention does.
+const QStringList &deductionOrder() {
+    static const QStringList order = {u"10vaj_zaman"_s,
+                                      u"5vaj_zaman"_s,
+                                      u"5malyat"_s,
+                                      u"6beme"_s,
+                                      u"pish_pardakht_sanavate"_s,
+                                      u"pish_pardakht_jary"_s,
+                                      u"alahesab_jary"_s,
+                                      u"alahesab_sanavati"_s,
+                                      u"tamin_ajtamai"_s,
+                                      u"jareme_dirkard"_s,
+                                      u"seporde_movagat"_s,
+                                      u"bedehi"_s,
+                                      u"bedehi2"_s,
+                                      u"bedehi3"_s};
+    return order;
+}
+
+} // namespace
+
+LineScope ContractualCoverWindow::lineScope() const {
+    return m_contractScope && m_contractScope->isChecked() ? LineScope::Contract : LineScope::Project;
+}
+
+QString ContractualCoverWindow::columnText(const QString &column) const {
+    return m_sheets->isOpen() ? m_sheets->text(column) : QString();
+}
+
+void ContractualCoverWindow::setColumn(const QString &column, const QVariant &value) {
+    m_sheets->setValue(column, value);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Opening and the lock
+
+void ContractualCoverWindow::showEvent(QShowEvent *event) {
+    if (!event->spontaneous()) {
+        // Re-pointed at each showing; the contract rows are closed and reopened with their filter cleared.
+        m_sheets->close();
+        m_sheets->setDatabase(m_cover.perYear());
+        m_contracts->close();
+        m_contracts->setFilter(db::Condition());
+        m_contracts->setDatabase(m_cover.contracts());
+        if (m_contracts->database().isOpen()) m_contracts->open();
+    }
+    RecordForm::showEvent(event);
+    if (!event->spontaneous()) {
+        // Typing reaches the row whenever a field is enabled; the lock decides which are.
+        setMode(Mode::Edit);
+        openingSteps();
+    }
+}
+
+void ContractualCoverWindow::afterOpen() {
+    RecordForm::afterOpen();
+    m_atBeginning = true;
+    if (const qint64 id = std::exchange(m_chosenId, 0)) m_sheets->locate(u"ID"_s, id);
+}
+
+void ContractualCoverWindow::receiveOpenValues(const QVariantMap &values) {
+    // The expense browser's line: the window stands on that line's own sheet, not on the first of the table.
+    if (values.contains(linekeys::contract) && values.contains(linekeys::contractCode)) {
+        showForExpenseLine({values.value(linekeys::contractCode).toString(), values.value(linekeys::contract).toString(),
+                            values.value(linekeys::project).toString(), values.value(linekeys::remittance).toString(),
+                            values.value(linekeys::statementType).toString()});
+        return;
+    }
+    // The search's choice: shown now when the sheets are open, else once they are.
+    const qint64 id = chosenSearchRow(values);
+    if (!id) return;
+    if (m_sheets->isOpen())
+        m_sheets->locate(u"ID"_s, id);
+    else
+        m_chosenId = id;
+}
+
+void ContractualCoverWindow::openingSteps() {
+    m_splitPanel->hide();
+    m_deductionsPanel->hide();
+    m_projectScope->setChecked(true);
+    showHeaderBoxes(false);
+    setLocked(true);
+    lineFor(u"kol_karkard_gabli"_s)->setReadOnly(true);
+    m_selection = db::Condition();
+    const qint64 count = m_sheets->isOpen() ? m_sheets->rowCount() : 0;
+    m_count->setText(texts::recordCount + u' ' + formatAmount(count, u"#,##0"));
+    updateNavigation();
+}
+
+void ContractualCoverWindow::setLocked(bool locked) {
+    m_locked = locked;
+    for (QWidget *w : std::as_const(m_lockSet)) setFieldEditable(w, !locked);
+    updateNavigation();
+}
+
+bool ContractualCoverWindow::isAvailable(Command command) const {
+    const bool open = m_sheets->isOpen();
+    switch (command) {
+    case Command::Save:
+    case Command::New:
+    case Command::Search:
+    case Command::Delete:
+        return open;
+    case Command::Edit:
+        return open && m_sheets->position() >= 0;
+    default:
+        return RecordForm::isAvailable(command);
+    }
+}
+
+void ContractualCoverWindow::updateNavigation() {
+    const bool onRow = m_sheets->isOpen() && m_sheets->position() >= 0;
+    m_previous->setEnabled(onRow && !m_sheets->atFirst());
+    m_next->setEnabled(onRow && !m_sheets->atLast());
+    // The main save and the delete follow the lock; the deductions panel's save is always there.
+    m_save->setEnabled(!m_locked);
+    m_delete->setEnabled(!m_locked);
+}
+
+void ContractualCoverWindow::showHeaderBoxes(bool entryBoxes) {
+    m_newCode->setVisible(entryBoxes);
+    m_newContract->setVisible(entryBoxes);
+    m_fields.value(u"k_g"_s)->setVisible(!entryBoxes);
+    m_fields.value(u"garardad"_s)->setVisible(!entryBoxes);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// A new sheet for a contract
+
+void ContractualCoverWindow::startNewSheet() {
+    m_splitPanel->hide();
+    setLocked(false);
+    const bool blankRow = m_sheets->state() == db::RecordCursor::State::Insert && columnText(u"proje"_s).isEmpty();
+    if (!blankRow && (!columnText(u"proje"_s).isEmpty() || m_atBeginning || m_sheets->isEmpty())) {
+        m_sheets->append();
+        m_atBeginning = false;
+    }
+    m_newCode->clear();
+    m_newContract->clear();
+    m_newCode->setStyleSheet(QString());
+    showHeaderBoxes(true);
+    m_newCode->setFocus();
+}
+
+void ContractualCoverWindow::contractCodeEntered() {
+    if (m_newCode->text().isEmpty()) return;
+    m_newCode->setStyleSheet(u"background: white; color: green;"_s);
+    m_newContract->setFocus();
+}
+
+void ContractualCoverWindow::contractNumberEntered() {
+    const QString code = m_newCode->text();
+    const QString contract = m_newContract->text();
+    if (code.isEmpty() || contract.isEmpty()) return;
+    if (m_sheets->state() != db::RecordCursor::State::Browse)
+        m_sheets->cancel(); // the blank row, or anything typed and not written
+    const int existing = m_sheets->find({{u"garardad"_s, contract}, {u"k_g"_s, code}});
+    if (existing < 0) {
+        createSheetFor(code, contract, true);
+        return;
+    }
+    if (ui::askYesNo(this, texts::sheetExists)) {
+        m_sheets->moveTo(existing);
+        showHeaderBoxes(false);
+        lineFor(u"havale"_s)->setFocus();
+        selectLines();
+        return;
+    }
+    m_sheets->append();
+    const ContractFacts facts = contractOf(contract, code);
+    if (!facts.found) {
+        ui::showWarning(this, texts::contractMissing);
+        return;
+    }
+    createSheetFor(code, contract, false);
+}
+
+void ContractualCoverWindow::createSheetFor(const QString &code, const QString &contract, bool appendFirst) {
+    if (appendFirst) m_sheets->append();
+    const ContractFacts facts = contractOf(contract, code);
+    if (!facts.found) {
+        if (appendFirst) {
+            ui::showWarning(this, texts::contractNotRegistered);
+            m_newCode->clear();
+            m_newContract->clear();
+        }
+        return;
+    }
+    setColumn(u"k_g"_s, code);
+    setColumn(u"garardad"_s, contract);
+    setColumn(u"onvan_proje"_s, facts.projectTitle);
+    setColumn(u"tarh"_s, facts.plan);
+    setColumn(u"proje"_s, facts.project);
+    setColumn(u"onvan_tarh"_s, facts.planTitle);
+    if (appendFirst) m_selection = db::Condition::equals(u"proje"_s, nonNull(facts.project));
+    showHeaderBoxes(false);
+    lineFor(u"havale"_s)->setFocus();
+}
+
+ContractFacts ContractualCoverWindow::contractOf(const QString &contract, const QString &code) {
+    ContractFacts facts;
+    if (!m_contracts->isOpen()) return facts;
+    const int row = m_contracts->find({{u"garardad"_s, nonNull(contract)}, {u"k_g"_s, nonNull(code)}});
+    if (row < 0) return facts;
+    QSqlRecord record;
+    for (const QString &name : m_contracts->fieldNames()) {
+        QSqlField f(name);
+        f.setValue(m_contracts->valueAt(row, name));
+        record.append(f);
+    }
+    return ContractFacts::fromRecord(record);
+}
+
+void ContractualCoverWindow::headerContractEntered() {
+    runSequence(sequences::contractNumberEnter());
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Save, edit, delete, navigation
+
+bool ContractualCoverWindow::validate() {
+    // A write the window makes itself (a computation, the save command after its own check) needs no more checks;
+    // a change stored by a move passes the save command's check.
+    if (m_posting) return true;
+    if (columnText(u"garardad"_s).isEmpty()) {
+        ui::showWarning(this, texts::fillIn);
+        return false;
+    }
+    return true;
+}
+
+bool ContractualCoverWindow::post() {
+    m_posting = true;
+    const bool ok = save();
+    m_posting = false;
+    updateNavigation();
+    return ok;
+}
+
+void ContractualCoverWindow::saveCommand() {
+    m_lastSaveOk = false;
+    if (columnText(u"garardad"_s).isEmpty()) {
+        ui::showWarning(this, texts::fillIn);
+        return;
+    }
+    if (context().auditStamp) {
+        const AuditStamp stamp = context().auditStamp();
+        setColumn(u"user_sabt"_s, stamp.user);
+        setColumn(u"date_sabt"_s, stamp.date);
+        setColumn(u"time_sabt"_s, stamp.timeText());
+    }
+    lookUpSourceTitle();
+    ui::showPleaseWait(context().registry, this);
+    m_lastSaveOk = post();
+}
+
+void ContractualCoverWindow::editCommand() {
+    // The rights test on `insert` has run; one configured user is refused without a message.
+    if (m_cover.isRestrictedUser()) return;
+    setLocked(false);
+    m_fields.value(u"k_g"_s)->setFocus();
+}
+
+void ContractualCoverWindow::deleteCommand() {
+    if (!ui::confirmCode(this, context().confirmationCodeMatches)) return;
+    if (!rightsAllow(kInsert) || !rightsAllow(kDelete)) return;
+    if (!ui::askYesNo(this, texts::deleteQuestion)) return;
+    if (m_sheets->isEmpty() || m_sheets->position() < 0)
+        ui::showWarning(this, texts::noOtherRecord);
+    else
+        m_sheets->remove();
+    lineFor(u"kol_karkard_gabli"_s)->setReadOnly(true);
+    updateNavigation();
+}
+
+void ContractualCoverWindow::move(int how) {
+    switch (how) {
+    case 0:
+        m_sheets->first();
+        m_atBeginning = true;
+        break;
+    case 1:
+        m_sheets->last();
+        m_atBeginning = false;
+        break;
+    case 2:
+        if (m_sheets->position() < 0 || m_sheets->atLast())
+            ui::showWarning(this, texts::atLast);
+        else
+            m_sheets->next();
+        m_atBeginning = false;
+        break;
+    default:
+        if (m_sheets->position() < 0 || m_sheets->atFirst()) {
+            ui::showWarning(this, texts::atFirst);
+            m_atBeginning = true;
+        } else {
+            m_sheets->previous();
+        }
+        break;
+    }
+    lineFor(u"kol_karkard_gabli"_s)->setReadOnly(true);
+    updateNavigation();
+}
+
+void ContractualCoverWindow::unlockPreviousWork() {
+    const bool right = ui::confirmCode(this, context().confirmationCodeMatches);
+    lineFor(u"kol_karkard_gabli"_s)->setReadOnly(!right);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// The sequences
+
+void ContractualCoverWindow::selectLines() {
+    m_selection = scopeLines(lineScope(), CoverSheet::fromRecord(m_sheets->record()));
+}
+
+bool ContractualCoverWindow::runSequence(const QList<Step> &steps) {
+    if (!m_sheets->isOpen() || (m_sheets->position() < 0 && m_sheets->state() != db::RecordCursor::State::Insert))
+        return false;
+    const bool writes = sequenceWrites(steps);
+    if (writes && !rightsAllow(kInsert)) return false;
+    CoverSheet sheet = CoverSheet::fromRecord(m_sheets->record());
+    m_running = &sheet;
+    SequenceRunner::Hooks hooks;
+    hooks.windowStep = [this](Step s) { return windowStep(s); };
+    hooks.lineFigures = [this](const CoverSheet &s) { return loadLineFigures(m_cover.perYear(), s, lineScope()); };
+    hooks.contract = [this](const CoverSheet &s) {
+        return contractOf(s.text(sheetcol::contract), s.text(sheetcol::contractCode));
+    };
+    SequenceRunner runner(sheet, m_chain, hooks);
+    const bool ok = runner.run(steps);
+    m_running = nullptr;
+    for (const QString &c : sheet.changedColumns())
+        if (m_sheets->value(c) != sheet.value(c)) setColumn(c, sheet.value(c));
+    if (!ok) {
+        if (!runner.error().isEmpty()) ui::showWarning(this, runner.error());
+        return false;
+    }
+    return !writes || post();
+}
+
+std::optional<QVariantMap> ContractualCoverWindow::sheetForPrint() {
+    if (!m_sheets->isOpen() || (m_sheets->position() < 0 && m_sheets->state() != db::RecordCursor::State::Insert))
+        return std::nullopt;
+    // The prints ask no right: a user who may not write still prints, from figures kept in memory.
+    const bool mayWrite = ui::allowsWrite(context().rights(kInsert));
+    if (mayWrite && !runSequence(sequences::deductions())) return std::nullopt;
+    const QSqlRecord record = m_sheets->record();
+    QVariantMap values;
+    for (int i = 0; i < record.count(); ++i) values.insert(record.fieldName(i), record.value(i));
+    if (mayWrite) return values;
+    CoverSheet sheet = CoverSheet::fromRecord(record);
+    ChainState chain = m_chain;
+    SequenceRunner(sheet, chain, {}).run(sequences::deductions());
+    for (const QString &column : sheet.changedColumns()) values.insert(column, sheet.value(column));
+    return values;
+}
+
+bool ContractualCoverWindow::windowStep(Step step) {
+    switch (step) {
+    case Step::Save:
+        run(Command::Save);
+        if (m_running && m_lastSaveOk) *m_running = CoverSheet::fromRecord(m_sheets->record());
+        return m_lastSaveOk;
+    case Step::LineScopeSelection:
+        selectLines();
+        return true;
+    case Step::Notice:
+        m_notice->popUp(texts::noticeTitle, texts::noticeText, kNoticePlace);
+        return true;
+    case Step::FocusEmployerInsurance:
+        m_fields.value(u"5beme_karfarma"_s)->setFocus();
+        return true;
+    case Step::CopiesFromContract: {
+        const ContractFacts facts = contractOf(columnText(u"garardad"_s), columnText(u"k_g"_s));
+        if (!facts.found) {
+            ui::showWarning(this, texts::contractNotFound);
+            return false;
+        }
+        lineFor(u"havale"_s)->setFocus();
+        const QList<QPair<QString, QString>> copies = {{u"tarh"_s, facts.plan},
+                                                       {u"onvan_tarh"_s, facts.planTitle},
+                                                       {u"proje"_s, facts.project},
+                                                       {u"onvan_proje"_s, facts.projectTitle}};
+        for (const auto &[column, value] : copies) {
+            setColumn(column, value);
+            if (m_running) m_running->setText(column, value);
+        }
+        return true;
+    }
+    default:
+        return true; // the posts of the old steps become the one write at the end
+    }
+}
+
+void ContractualCoverWindow::refreshCommand() {
+    setColumn(u"sorat_vazyat"_s, m_statementType->currentText());
+    runSequence(sequences::recomputationChain());
+}
+
+void ContractualCoverWindow::statementTypeChosen() {
+    setColumn(u"sorat_vazyat"_s, m_statementType->currentText());
+    runSequence(sequences::statementTypeChosen());
+}
+
+void ContractualCoverWindow::lookUpSourceTitle() {
+    if (!m_sheets->isOpen()) return;
+    if (columnText(u"cod_manb2"_s).isEmpty() && columnText(u"cod_tamin_atbar"_s).isEmpty())
+        setColumn(u"cod_tamin_atbar"_s, m_sheets->value(u"cod_manb1"_s));
+    const QString code = columnText(u"cod_tamin_atbar"_s);
+    const std::optional<qint64> number = tryParseAmount(code);
+    if (code.isEmpty() || !number || !m_cover.perYear().isValid()) return;
+    const Lookup<QVariant> title = CoverLookups::sourceTitle(m_cover.perYear(), *number);
+    if (!title.ok()) {
+        ui::showWarning(this, title.error);
+        return;
+    }
+    if (!title.value.isNull()) setColumn(u"onvan_mahal"_s, title.value);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// The browser's way in
+
+bool ContractualCoverWindow::showForExpenseLine(const ExpenseLineKey &line) {
+    if (line.contractCode.isEmpty() || line.contract.isEmpty() || line.statementType.isEmpty()) return false;
+    const QList<QPair<QString, QVariant>> key = {
+        {u"k_g"_s, line.contractCode}, {u"garardad"_s, line.contract}, {u"proje"_s, nonNull(line.project)}};
+    const Lookup<qint64> found =
+        CoverLookups::contractualSheets(m_cover.perYear(), {line.project, line.contract, line.contractCode});
+    if (found.value <= 0) return false;
+    show();
+    raise();
+    m_sheets->locate(key);
+    m_selection = db::Condition::equals(u"proje"_s, nonNull(line.project)) &&
+                  db::Condition::notEquals(u"havala"_s, nonNull(line.remittance));
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Entry aids
+
+bool ContractualCoverWindow::eventFilter(QObject *watched, QEvent *event) {
+    if (event->type() != QEvent::KeyPress) return RecordForm::eventFilter(watched, event);
+    auto *key = static_cast<QKeyEvent *>(event);
+    auto *widget = qobject_cast<QWidget *>(watched);
+    const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+    if (enter && watched == m_newCode) {
+        contractCodeEntered();
+        return true;
+    }
+    if (enter && watched == m_newContract) {
+        contractNumberEntered();
+        return true;
+    }
+    if (enter && m_enter.contains(widget)) {
+        const EnterAction action = m_enter.value(widget);
+        if (action.before) action.before();
+        if (!action.next.isEmpty()) {
+            if (QWidget *next = m_fields.value(action.next)) next->setFocus();
+        }
+        if (action.after) action.after();
+        return true;
+    }
+    if (enter && qobject_cast<QLineEdit *>(widget) && m_fields.values().contains(widget))
+        return true; // fields without a place in the order keep the focus
+    if (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) {
+        const bool up = key->key() == Qt::Key_Up;
+        QString name = widget ? widget->objectName() : QString();
+        const int title = int(QStringList{u"onvan_bedehi1"_s, u"onvan_bedehi2"_s, u"onvan_bedehi3"_s}.indexOf(name));
+        if (title >= 0) {
+            if (up)
+                m_fields
+                    .value(title == 0 ? u"seporde_movagat"_s : (title == 1 ? u"onvan_bedehi1"_s : u"onvan_bedehi2"_s))
+                    ->setFocus();
+            else if (title < 2)
+                m_fields.value(title == 0 ? u"onvan_bedehi2"_s : u"onvan_bedehi3"_s)->setFocus();
+            return true;
+        }
+        if (name == u"6beme_asnad"_s) name = u"5vaj_zaman"_s;
+        const int at = int(deductionOrder().indexOf(name));
+        if (at >= 0) {
+            const int to = up ? at - 1 : at + 1;
+            if (to >= 0 && to < deductionOrder().size()) m_fields.value(deductionOrder().at(to))->setFocus();
+            runSequence(sequences::deductions());
+            return true;
+        }
+    }
+    return RecordForm::eventFilter(watched, event);
+}
+
+void ContractualCoverWindow::splitToBonds(const QString &cashColumn, const QString &bondColumn, bool insurance) {
+    const qint64 cash = m_sheets->amount(cashColumn);
+    const qint64 oldBond = m_sheets->amount(bondColumn);
+    const std::optional<QString> typed = askAmount(insurance ? texts::insuranceBondCaption : texts::bondCaption,
+                                                   insurance ? texts::insuranceBondPrompt : texts::bondPrompt);
+    if (!typed) return;
+    const std::optional<qint64> bond = tryParseAmount(*typed);
+    if (!bond || typed->trimmed().isEmpty()) {
+        ui::showWarning(this, texts::notAnAmount);
+        return;
+    }
+    // The typed part replaces the bond part; cash and bond together stay the retention, however often it is split.
+    setColumn(bondColumn, *bond);
+    setColumn(cashColumn, cash + oldBond - *bond);
+    m_fields.value(bondColumn)->setFocus();
+}
+
+void ContractualCoverWindow::acceptSplit() {
+    if (!post()) return;
+    ui::showPleaseWait(context().registry, this);
+    m_splitPanel->hide();
+}
+
+void ContractualCoverWindow::pickFundingSource() {
+    if (!m_cover.pickSource || !m_sheets->isOpen()) return;
+    const std::optional<SourceChoice> choice = m_cover.pickSource(this, u"TForm10.Button23"_s);
+    if (!choice) return;
+    setColumn(u"cod_tamin_atbar"_s, choice->code);
+    lookUpSourceTitle();
+}
+
+void ContractualCoverWindow::pickSplitSource(const QString &column, const QString &mode) {
+    if (!m_cover.pickSource || !m_sheets->isOpen()) return;
+    if (const std::optional<SourceChoice> choice = m_cover.pickSource(this, mode)) setColumn(column, choice->title);
+}
+
+void ContractualCoverWindow::showDeductionsPanel() {
+    if (!m_sheets->isOpen()) return;
+    selectLines();
+    const QString contract = columnText(u"garardad"_s);
+    const QString code = columnText(u"k_g"_s);
+    const int row = m_contracts->isOpen() ? m_contracts->find({{u"proje"_s, nonNull(columnText(u"proje"_s))},
+                                                               {u"k_g"_s, nonNull(code)},
+                                                               {u"garardad"_s, nonNull(contract)}})
+                                          : -1;
+    if (row >= 0) m_contracts->moveTo(row);
+    m_initialAmount->setText(row >= 0 ? formatAmount(amountFromVariant(m_contracts->value(u"m_1peyman"_s)), u"#,")
+                                      : QString());
+    m_deductionsPanel->show();
+    m_fields.value(u"bime_shahrstan"_s)->setFocus();
+    runSequence(sequences::deductionsPanel());
+    m_prepaymentShown->setText(plainAmount(m_sheets->amount(u"pish_pardakht"_s)));
+    m_currentOnAccountShown->setText(formatAmount(m_sheets->amount(u"alal_jary"_s), u"#,"));
+    m_priorOnAccountShown->setText(formatAmount(m_sheets->amount(u"alal_sanavati"_s), u"#,"));
+    m_percentShown->clear();
+}
+
+void ContractualCoverWindow::completeDate(const QString &column, const QString &nextColumn) {
+    auto *edit = lineFor(column);
+    const QString fiscalYear = m_cover.form.fiscalYear();
+    const CompletedDate done = completeChequeDate(edit->text(), fiscalYear, toPersian(m_cover.clock->today()));
+    if (done.tooLong)
+        ui::showWarning(this, chequeDateTooLongMessage());
+    else
+        setColumn(column, done.text);
+    if (QWidget *next = m_fields.value(nextColumn)) next->setFocus();
+}
+
+void ContractualCoverWindow::recolourFocus(QWidget *now) {
+    for (QWidget *w : std::as_const(m_colourSet)) {
+        const bool focused = w == now;
+        QPalette p = w->palette();
+        p.setColor(QPalette::Base, focused ? kFocusBackground : QColor(Qt::white));
+        const bool green = !focused && w->objectName() == u"seporde_movagat"_s;
+        p.setColor(QPalette::Text, green ? kGreen : kMaroon);
+        w->setPalette(p);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+
+void registerCoverWindows(ui::WindowRegistry &registry, const CoverContext &context) {
+    registry.registerWindow(kContractualCoverWindow, [context](ui::WindowRegistry &) -> QWidget * {
+        return new ContractualCoverWindow(context);
+    });
+    registerDeductionLetters(registry, context);
+    registerContractPaymentStatement(registry, context);
+    registerCoverSearches(registry, context.form, context.perYearDatabase);
+    registerSheetCoverPrints(registry, [context] { return context.perYear(); });
+    registerTrustCoverWindow(registry, context);
+    registerTemporaryCoverWindow(registry, context);
+    registerClearanceWindow(registry, context.form, context.perYearDatabase);
+}
+
+} // namespace vartash::covers

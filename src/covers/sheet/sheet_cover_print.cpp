@@ -1,0 +1,125 @@
+#include "covers/sheet/sheet_cover_print.h"
+
+#include "common/amount.h"
+#include "covers/contractual_cover_print.h"
+#include "covers/sheet/sheet_credit_status.h"
+#include "db/condition.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+using namespace Qt::StringLiterals;
+
+namespace vartash::covers {
+
+namespace {
+
+std::optional<QVariantMap> firstRow(const QSqlDatabase &db, const db::Select &select, QString *error) {
+    QSqlQuery q(db);
+    if (!select.exec(db, q, error)) return std::nullopt;
+    QVariantMap row;
+    if (q.next()) {
+        const QSqlRecord r = q.record();
+        for (int i = 0; i < r.count(); ++i) row.insert(r.fieldName(i), q.value(i));
+    }
+    return row;
+}
+
+report::ReportDataset oneRow(const QVariantMap &row) {
+    report::ReportDataset d(row.keys());
+    if (!row.isEmpty()) d.addRow(row);
+    return d;
+}
+
+} // namespace
+
+QString SheetCoverPrint::coverTable(SheetKind kind) {
+    return kind == SheetKind::Trust ? u"rokesh_amani"_s : u"rokesh_movaghat"_s;
+}
+
+const CodeRule &SheetCoverPrint::temporaryPrepaymentRule() {
+    static const CodeRule rule =
+        CoverCreditStatus::prepaymentRule().amended({RuleAmendment::remove(CodeSet::single(176))});
+    return rule;
+}
+
+SheetCoverPrintResult SheetCoverPrint::load(const QSqlDatabase &perYear, SheetKind kind, const QString &remittance,
+                                            const QString &date) {
+    SheetCoverPrintResult out;
+    const auto fail = [&out](const QString &error) {
+        out = SheetCoverPrintResult{};
+        out.outcome = SheetCoverPrintResult::Outcome::Failed;
+        out.error = error;
+        return out;
+    };
+    QString error;
+    const std::optional<QVariantMap> cover = firstRow(
+        perYear,
+        db::Select{coverTable(kind),
+                   {},
+                   db::Condition::equals(u"havala"_s, remittance) && db::Condition::equals(u"t_havala"_s, date),
+                   {u"ID"_s},
+                   1},
+        &error);
+    if (!cover) return fail(error);
+    if (cover->isEmpty()) return out;
+    const QString project = cover->value(u"proje"_s).toString();
+    const std::optional<QVariantMap> projectRow = firstRow(
+        perYear, db::Select{u"list_proje"_s, {u"pms"_s}, db::Condition::equals(u"cod_proje"_s, project), {u"ID"_s}, 1},
+        &error);
+    if (!projectRow) return fail(error);
+    const bool temporary = kind == SheetKind::Temporary;
+    const CoverCreditStatusResult status = CoverCreditStatus::computeSlots(
+        perYear, project, temporary ? CoverPaidRules::temporaryPrint() : CoverCreditStatus::paidRule(),
+        temporary ? &temporaryPrepaymentRule() : nullptr);
+    if (!status.ok()) return fail(status.error);
+    out.outcome = SheetCoverPrintResult::Outcome::Found;
+    out.data = {*cover, *projectRow, status.figures};
+    return out;
+}
+
+QVariantMap SheetCoverPrint::figures(SheetKind kind, const SheetCoverPrintData &data) {
+    const QVariantMap all = data.status.parameters();
+    QVariantMap m;
+    for (const QString &k : {u"jam_atbar"_s, u"jam_takhsis"_s, u"jam_daryafti"_s}) m[k] = all.value(k);
+    for (const QString &n : {u"1"_s, u"2"_s, u"3"_s})
+        for (const QString &k : {u"manb"_s, u"atbar_manb"_s, u"takhsis_manb"_s, u"daryafti_manb"_s, u"mande_manb"_s})
+            m[k + n] = all.value(k + n);
+    // The project's total row is the sum of the source rows printed above it, so that its paid and remaining agree
+    // with theirs whatever the payment kinds of the lines.
+    qint64 credit = 0, allocation = 0, received = 0, paid = 0;
+    for (const CreditSlot &slot : data.status.sourceSlots) {
+        credit += slot.credit;
+        allocation += slot.allocation;
+        received += slot.received;
+        paid += slot.paid;
+    }
+    const qint64 withThis = paid + amountFromVariant(data.cover.value(u"mablagh_havala_pardakhti"_s));
+    m[u"slots_atbar"_s] = plainAmount(credit);
+    m[u"slots_takhsis"_s] = plainAmount(allocation);
+    m[u"slots_daryafti"_s] = plainAmount(received);
+    m[u"slots_pardakhti"_s] = plainAmount(paid);
+    m[u"slots_mande"_s] = plainAmount(received - paid);
+    m[u"slots_pardakhti_ba"_s] = plainAmount(withThis);
+    m[u"slots_mande_ba"_s] = plainAmount(received - withThis);
+    if (kind == SheetKind::Temporary) {
+        // The current year's settled prepayment prints from `pardakhti` on this cover.
+        m[u"atbar"_s] = all.value(u"atbar"_s);
+        m[u"takhsis"_s] = all.value(u"takhsis"_s);
+        m[u"daryafti"_s] = all.value(u"daryafti"_s);
+        m[u"pardakhti"_s] = all.value(u"mande"_s);
+    }
+    return m;
+}
+
+QStringList SheetCoverPrint::templatesFor(SheetKind kind) {
+    if (kind == SheetKind::Temporary) return {coverTemplate(u"temporary_cover"_s)};
+    return {coverTemplate(u"trust_cover_office"_s), coverTemplate(u"trust_cover_contractor"_s)};
+}
+
+void SheetCoverPrint::addDatasets(report::ReportData &reportData, SheetKind kind, const SheetCoverPrintData &data) {
+    reportData.setDataset(coverTable(kind), oneRow(data.cover));
+    reportData.setDataset(u"list_proje"_s, oneRow(data.project));
+}
+
+} // namespace vartash::covers

@@ -1,0 +1,311 @@
+#include "covers/sheet/sheet_cover_window.h"
+
+#include "common/amount.h"
+#include "covers/cover_searches.h"
+#include "covers/deduction_letters/deduction_letters_window.h"
+#include "db/condition.h"
+#include "ui/amount_edit.h"
+#include "ui/confirmation_prompt.h"
+#include "ui/message_box.h"
+#include "ui/window_catalogue.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShortcut>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace vartash::covers {
+
+namespace {
+const QString kFirstRecord = u"اولين رکورد ! رکورد ديگري وجود ندارد"_s;
+const QString kLastRecord = u"آخرين رکورد ! رکورد ديگري وجود ندارد"_s;
+const QString kNoOtherRecord = u"رکورد ديگري وجود ندارد"_s;
+const QString kDeleteQuestion = u"آيا رکورد فعلي حذف شود ؟"_s;
+} // namespace
+
+SheetCoverWindow::SheetCoverWindow(CoverContext context, Kind kind, QWidget *parent)
+    : RecordForm(context.form, parent), m_cover(std::move(context)), m_kind(std::move(kind)),
+      m_covers(new db::RecordCursor(QSqlDatabase(), m_kind.table, this)), m_count(new QLabel(this)),
+      m_outer(new QVBoxLayout(this)) {
+    setObjectName(m_kind.objectName);
+    setWindowTitle(m_kind.caption);
+    setLayoutDirection(Qt::RightToLeft);
+    setRecordCursor(m_covers);
+    setPleaseWaitOnSave(true);
+    setRightsRequest(Command::Delete, std::nullopt); // the delete command asks its own, after the code
+    setRightsRequest(Command::Search, std::nullopt);
+    m_count->setObjectName(u"recordCount"_s);
+    auto *heading = new QLabel(m_kind.headline, this);
+    heading->setAlignment(Qt::AlignCenter);
+    m_outer->addWidget(heading);
+
+    setCommandHandler(Command::New, [this] { startNewCover(); });
+    setCommandHandler(Command::Edit, [this] { editCommand(); });
+    setCommandHandler(Command::Delete, [this] { deleteCover(); });
+    setCommandHandler(Command::Search, [this] {
+        if (m_cover.form.registry)
+            m_cover.form.registry->open(m_kind.searchWindow,
+                                        {false, false, {{ui::searchkeys::kMode, m_kind.searchWindow}}});
+    });
+    setCommandKey(Command::New, QKeySequence(Qt::Key_F5));
+    setCommandKey(Command::Delete, QKeySequence(Qt::Key_F7));
+    setCommandKey(Command::Search, QKeySequence(Qt::Key_F9));
+    for (const auto &[key, how] : {std::pair{Qt::Key_F4, 3}, std::pair{Qt::Key_F3, 2}})
+        connect(new QShortcut(QKeySequence(key), this), &QShortcut::activated, this, [this, how = how] { move(how); });
+    setNamedCommand(u"BitBtn5"_s, [this] { return run(Command::New); });
+    setNamedCommand(u"BitBtn16"_s, [this] { return run(Command::Save); });
+    connect(m_covers, &db::RecordCursor::currentChanged, this, [this] { loadStatusBlock(); });
+}
+
+QLineEdit *SheetCoverWindow::edit(const QString &column, bool amount, const QString &objectName) {
+    QLineEdit *e = amount ? new ui::AmountEdit(this) : new QLineEdit(this);
+    e->setObjectName(objectName.isEmpty() ? column : objectName);
+    bindField(e, column);
+    return e;
+}
+
+QGroupBox *SheetCoverWindow::buildDeductionsPanel(QWidget *account, QWidget *branch) {
+    m_deductions = new QGroupBox(this);
+    m_deductions->setObjectName(u"deductionsPanel"_s);
+    account->setParent(m_deductions);
+    branch->setParent(m_deductions);
+    auto *panel = new QGridLayout(m_deductions);
+    const auto panelPair = [&](int row, int col, const QString &label, QWidget *w) {
+        panel->addWidget(new QLabel(label, m_deductions), row, col);
+        panel->addWidget(w, row, col + 1);
+    };
+    panelPair(0, 0, u"شماره چک بيمه :"_s, edit(u"chek_bime"_s, false));
+    panelPair(0, 2, u" تاريخ :"_s, edit(u"t_chek_bime"_s, false));
+    panelPair(1, 0, u"شماره چک ماليات :"_s, edit(u"chek_maliat"_s, false));
+    panelPair(1, 2, u" تاريخ :"_s, edit(u"t_chek_maliat"_s, false));
+    panelPair(2, 0, u"شماره حساب بيمه شهرستان "_s, account);
+    panelPair(2, 2, u"شعبه :"_s, branch);
+    panelPair(3, 0, u"شماره سند :"_s, edit(u"sanad"_s, false));
+    for (int c = 0; c < m_kind.statusHeads.size(); ++c)
+        panel->addWidget(new QLabel(m_kind.statusHeads[c], m_deductions), 4, c + 1);
+    for (const auto &[row, prefix, caption] :
+         {std::tuple{5, u"t_"_s, u"وضعيت طرح در کليه فصول"_s}, std::tuple{6, u"p_"_s, u"وضعيت پروژه در کليه فصول"_s}}) {
+        panel->addWidget(new QLabel(caption, m_deductions), row, 0);
+        for (int c = 0; c < m_kind.statusSuffixes.size(); ++c) {
+            auto *value = new QLabel(m_deductions);
+            value->setObjectName(u"status_"_s + prefix + m_kind.statusSuffixes[c]);
+            m_status.insert(prefix + m_kind.statusSuffixes[c], value);
+            panel->addWidget(value, row, c + 1);
+        }
+    }
+    auto *panelSave = new QPushButton(u" ثبت  F2"_s, m_deductions);
+    panelSave->setObjectName(u"panelSaveButton"_s);
+    auto *panelPrint = new QPushButton(u"چاپ"_s, m_deductions);
+    panelPrint->setObjectName(u"panelPrintButton"_s);
+    auto *panelExit = new QPushButton(u"خروج"_s, m_deductions);
+    panelExit->setObjectName(u"panelExitButton"_s);
+    for (QPushButton *b : {panelSave, panelPrint, panelExit}) b->setAutoDefault(false);
+    panel->addWidget(panelSave, 7, 0);
+    panel->addWidget(panelPrint, 7, 1);
+    panel->addWidget(panelExit, 7, 2);
+    m_deductions->hide();
+    connect(panelSave, &QPushButton::clicked, this, [this] { run(Command::Save); });
+    connect(panelPrint, &QPushButton::clicked, this, [this] { openLetters(); });
+    connect(panelExit, &QPushButton::clicked, m_deductions, &QWidget::hide);
+    return m_deductions;
+}
+
+void SheetCoverWindow::buildCommandBar() {
+    auto *bar = new QHBoxLayout;
+    const auto button = [this, bar](const QString &name, const QString &caption, auto slot) {
+        auto *b = new QPushButton(caption, this);
+        b->setObjectName(name);
+        b->setAutoDefault(false);
+        bar->addWidget(b);
+        connect(b, &QPushButton::clicked, this, slot);
+        return b;
+    };
+    button(u"firstButton"_s, u"|<"_s, [this] { move(0); });
+    button(u"previousButton"_s, u"قبل F4"_s, [this] { move(3); });
+    button(u"nextButton"_s, u"بعد F3"_s, [this] { move(2); });
+    button(u"lastButton"_s, u">|"_s, [this] { move(1); });
+    button(u"BitBtn5"_s, u"جديد F5"_s, [this] { run(Command::New); });
+    attachButton(Command::Save, button(u"BitBtn16"_s, u" ثبت  F2"_s, [this] { run(Command::Save); }));
+    button(u"editButton"_s, u"ويرايش F6"_s, [this] { run(Command::Edit); });
+    attachButton(Command::Delete, button(u"deleteButton"_s, u"حذف F7"_s, [this] { run(Command::Delete); }));
+    button(u"searchButton"_s, u"جستجو F9"_s, [this] { run(Command::Search); });
+    button(u"deductionsButton"_s, u"کسورات"_s, [this] { showDeductionsPanel(); });
+    button(u"printButton"_s, u"چاپ روكش"_s, [this] { print(); });
+    button(u"contractsButton"_s, u"قراردادها"_s, [this] { openContracts(); });
+    button(u"analysisButton"_s, u"آناليز سنواتي"_s, [this] { openYearlyAnalysis(); });
+    button(u"exitButton"_s, u"خروج Esc"_s, [this] { run(Command::Close); });
+    m_outer->addLayout(bar);
+}
+
+void SheetCoverWindow::showEvent(QShowEvent *event) {
+    // Each showing reads the covers again from the per-year database.
+    if (!event->spontaneous()) {
+        m_covers->close();
+        m_covers->setDatabase(m_cover.perYear());
+    }
+    RecordForm::showEvent(event);
+}
+
+void SheetCoverWindow::afterOpen() {
+    RecordForm::afterOpen();
+    if (const qint64 id = std::exchange(m_chosenId, 0)) m_covers->locate(u"ID"_s, id);
+    if (m_deductions) m_deductions->hide();
+    resetEntry();
+    refreshCount();
+    loadStatusBlock();
+    if (!m_pendingLine.isEmpty()) fillFromExpenseLine(std::exchange(m_pendingLine, {}));
+}
+
+void SheetCoverWindow::receiveOpenValues(const QVariantMap &values) {
+    if (values.contains(m_kind.expenseLineKey)) {
+        if (m_covers->isOpen() && isVisible())
+            fillFromExpenseLine(values);
+        else
+            m_pendingLine = values;
+        return;
+    }
+    const qint64 id = chosenSearchRow(values);
+    if (!id) return;
+    if (m_covers->isOpen())
+        m_covers->locate(u"ID"_s, id);
+    else
+        m_chosenId = id;
+}
+
+bool SheetCoverWindow::isEnterKey(QEvent *event) {
+    if (event->type() != QEvent::KeyPress) return false;
+    const int key = static_cast<QKeyEvent *>(event)->key();
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+void SheetCoverWindow::afterSave() {
+    RecordForm::afterSave();
+    refreshCount();
+}
+
+void SheetCoverWindow::refreshCount() {
+    const qint64 rows = m_covers->rowCount();
+    // The count of an empty table reads 0, not an empty text.
+    m_count->setText(u"تعداد ركوردها :"_s + u" "_s + (rows ? formatAmount(rows, u"#,"_s) : u"0"_s));
+}
+
+void SheetCoverWindow::loadStatusBlock() {
+    for (auto it = m_status.cbegin(); it != m_status.cend(); ++it) {
+        const QString text = m_covers->isOpen() ? m_covers->text(it.key()) : QString();
+        it.value()->setText(text);
+        if (it.key().endsWith(u"mande"_s)) {
+            QPalette p = it.value()->palette();
+            p.setColor(QPalette::WindowText,
+                       SheetCreditStatusRun::isShortfall(amountFromVariant(text)) ? QColor(128, 0, 0) : Qt::darkGreen);
+            it.value()->setPalette(p);
+        }
+    }
+}
+
+void SheetCoverWindow::editCommand() {
+    if (m_cover.isRestrictedUser()) return;
+    if (m_covers->state() == db::RecordCursor::State::Browse && m_covers->position() >= 0) m_covers->edit();
+    setMode(Mode::Edit);
+}
+
+void SheetCoverWindow::deleteCover() {
+    if (!ui::confirmCode(this, m_cover.form.confirmationCodeMatches)) return;
+    if (!rightsAllow(ui::RightsRequest{ui::Right::Insert}) || !rightsAllow(ui::RightsRequest{ui::Right::Delete}))
+        return;
+    if (!ui::askYesNo(this, kDeleteQuestion)) return;
+    // The only cover may be deleted as well.
+    if (m_covers->position() < 0) {
+        ui::showWarning(this, kNoOtherRecord);
+        return;
+    }
+    if (!m_covers->remove()) ui::showWarning(this, m_covers->lastError());
+    refreshCount();
+}
+
+void SheetCoverWindow::move(int how) {
+    if (!m_covers->isOpen()) return;
+    const bool pending = m_covers->state() == db::RecordCursor::State::Insert;
+    switch (how) {
+    case 0:
+        m_covers->first();
+        break;
+    case 1:
+        m_covers->last();
+        break;
+    case 2:
+        if (!pending && m_covers->atLast()) {
+            ui::showWarning(this, kLastRecord);
+            return;
+        }
+        m_covers->next();
+        break;
+    default:
+        if (!pending && m_covers->atFirst()) {
+            ui::showWarning(this, kFirstRecord);
+            return;
+        }
+        if (pending && dropsOnPrevious()) {
+            m_covers->cancel();
+            resetEntry();
+            return;
+        }
+        m_covers->previous();
+    }
+}
+
+bool SheetCoverWindow::storeCreditStatus() {
+    if (!m_covers->isOpen() || m_covers->position() < 0) return true;
+    const SheetCreditStatusResult status = computeStatus();
+    if (!status.ok()) {
+        ui::showWarning(this, status.error);
+        return false;
+    }
+    if (m_covers->state() == db::RecordCursor::State::Browse) m_covers->edit();
+    for (const auto &[column, value] : statusColumns(status.status)) m_covers->setValue(column, value);
+    loadStatusBlock();
+    return true;
+}
+
+void SheetCoverWindow::print() {
+    if (!storeCreditStatus()) return;
+    // A refused save is told and the print goes on with the stored cover.
+    save();
+    if (m_cover.form.registry)
+        m_cover.form.registry->open(m_kind.printWindow, {true,
+                                                         false,
+                                                         {{u"havala"_s, m_covers->text(u"havala"_s)},
+                                                          {u"t_havala"_s, m_covers->text(u"t_havala"_s)}}});
+}
+
+void SheetCoverWindow::openLetters() {
+    if (!m_cover.form.registry) return;
+    QVariantMap values = letterValues();
+    values.insert(letterkeys::id,
+                  m_covers->state() == db::RecordCursor::State::Insert ? 0 : m_covers->identity().toLongLong());
+    m_cover.form.registry->open(kDeductionLettersWindow, {true, false, values});
+}
+
+void SheetCoverWindow::openContracts(const QVariantMap &values) {
+    if (!m_cover.form.registry) return;
+    QVariantMap all = values;
+    all.insert(u"computeTotals"_s, true);
+    m_cover.form.registry->open(ui::WindowId::ContractRegister, {false, false, all});
+}
+
+void SheetCoverWindow::openYearlyAnalysis() {
+    if (!m_cover.form.registry) return;
+    QVariantMap values = {{u"caller"_s, objectName()}, {u"mode"_s, m_kind.analysisMode}};
+    for (const QString &column : {u"proje"_s, u"onvan_proje"_s, u"tarh"_s, u"onvan_tarh"_s})
+        values.insert(column, m_covers->text(column));
+    m_cover.form.registry->open(ui::WindowId::YearlyAnalysis, {true, false, values});
+}
+
+} // namespace vartash::covers

@@ -1,0 +1,294 @@
+#include "covers/temporary/temporary_cover_window.h"
+
+#include "covers/cover_lookups.h"
+#include "common/amount.h"
+#include "covers/cover_searches.h"
+#include "covers/deduction_letters/deduction_letters_window.h"
+#include "covers/sheet/sheet_cover_print_window.h"
+#include "db/condition.h"
+#include "ui/message_box.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace vartash::covers {
+
+namespace {
+
+const QString kIncomplete = u"لطفا اطلاعات را كامل كنيد"_s;
+const QString kNotInRegister = u"چنين قراردادي در ثبت قراردادها ثبت نشده است !"_s;
+const QString kNotRegistered = u"! چنين قراردادي ثبت نشده است"_s;
+const QString kAlreadyStored = u"حواله براي اين قرارداد ثبت شده است آيا تصحيح شود ؟"_s;
+
+} // namespace
+
+TemporaryCoverWindow::TemporaryCoverWindow(CoverContext context, QWidget *parent)
+    : SheetCoverWindow(std::move(context),
+                       {u"rokesh_movaghat"_s,
+                        kTemporaryCoverWindow,
+                        u"روكش موقت"_s,
+                        u"روکش حواله پرداختهاي موقت"_s,
+                        kTemporaryCoverPrintWindow,
+                        kTemporarySearch,
+                        u"temporary"_s,
+                        {u"atbar"_s, u"takhsis"_s, u"daryafti"_s, u"pardakhti"_s, u"mande"_s},
+                        {u"اعتبار"_s, u"تخصيص"_s, u"دريافتي"_s, u"پرداختي"_s, u"مانده"_s},
+                        temporaryfill::contract},
+                       parent) {
+    auto *header = new QGridLayout;
+    const auto pair = [&](int row, int col, const QString &label, QWidget *w, int span = 1) {
+        header->addWidget(new QLabel(label, this), row, col);
+        header->addWidget(w, row, col + 1, 1, span);
+    };
+    pair(0, 0, u"كد قرارداد :"_s, edit(u"k_g"_s, false));
+    pair(0, 2, u"شماره قرارداد :"_s, edit(u"garardad"_s, false));
+    fieldFor(u"garardad"_s)->setLayoutDirection(Qt::LeftToRight);
+    pair(1, 0, u" شماره حواله :"_s, edit(u"havala"_s, false));
+    pair(1, 2, u" تاريخ :"_s, edit(u"t_havala"_s, false));
+    pair(2, 0, u"شماره طرح :"_s, edit(u"tarh"_s, false));
+    header->addWidget(edit(u"onvan_tarh"_s, false), 2, 2, 1, 2);
+    pair(3, 0, u"شماره پروژه :"_s, edit(u"proje"_s, false));
+    header->addWidget(edit(u"onvan_proje"_s, false), 3, 2, 1, 2);
+    // The two boxes of a new sheet, laid over the bound contract fields.
+    m_entryCode = new QLineEdit(this);
+    m_entryCode->setObjectName(u"Edit14"_s);
+    m_entryContract = new QLineEdit(this);
+    m_entryContract->setObjectName(u"Edit15"_s);
+    m_entryContract->setLayoutDirection(Qt::LeftToRight);
+    for (QLineEdit *e : {m_entryCode, m_entryContract}) e->setStyleSheet(u"background-color: rgb(170, 247, 255)"_s);
+    header->addWidget(m_entryCode, 0, 1);
+    header->addWidget(m_entryContract, 0, 3);
+    header->addWidget(m_count, 4, 0, 1, 2);
+    outer()->addLayout(header);
+
+    auto *amounts = new QGridLayout;
+    const auto amountPair = [&](int row, int col, const QString &label, QWidget *w) {
+        amounts->addWidget(new QLabel(label, this), row, col);
+        amounts->addWidget(w, row, col + 1);
+    };
+    amountPair(0, 0, u"پيش پرداخت :"_s, edit(u"pish_pardakht"_s, true));
+    amountPair(1, 0, u"علي الحساب :"_s, edit(u"ala_hesab"_s, true));
+    amountPair(2, 0, u"تنخواه :"_s, edit(u"tankha"_s, true));
+    amountPair(3, 0, u"جمع :"_s, edit(u"jam"_s, true));
+    amountPair(0, 2, u"مبلغ اوليه قرارداد :"_s, edit(u"mablagh_avaliye"_s, true));
+    amountPair(1, 2, u"درصد پيش پرداخت :"_s, edit(u"darsad_p"_s, false));
+    amountPair(2, 2, u"3% ماليات"_s, edit(u"maliat"_s, true));
+    amountPair(4, 0, u"فصل پرداختي :"_s, edit(u"fasl_pardakhti"_s, false));
+    auto *description = new QPlainTextEdit(this);
+    description->setObjectName(u"sharh_pardakht"_s);
+    bindField(description, u"sharh_pardakht"_s);
+    amountPair(5, 0, u"شرح پرداخت :"_s, description);
+    outer()->addLayout(amounts);
+    // Copied from the register or computed, never typed.
+    for (const QString &column :
+         {u"tarh"_s, u"onvan_tarh"_s, u"proje"_s, u"onvan_proje"_s, u"mablagh_avaliye"_s, u"jam"_s, u"darsad_p"_s})
+        setFieldEditable(fieldFor(column), false);
+
+    auto *account = new QLineEdit(this);
+    account->setObjectName(u"bime_shahrstan"_s);
+    bindField(account, u"bime_shahrstan"_s);
+    auto *branch = new QLineEdit(this);
+    branch->setObjectName(u"shobe"_s);
+    bindField(branch, u"shobe"_s);
+    outer()->addWidget(buildDeductionsPanel(account, branch));
+    buildCommandBar();
+
+    QList<QWidget *> chain;
+    for (const QString &column : {u"k_g"_s, u"garardad"_s, u"havala"_s, u"t_havala"_s, u"pish_pardakht"_s,
+                                  u"ala_hesab"_s, u"tankha"_s, u"fasl_pardakhti"_s, u"sharh_pardakht"_s})
+        chain << fieldFor(column);
+    setEnterChain(chain, false);
+
+    connect(m_entryCode, &QLineEdit::returnPressed, this, [this] {
+        if (m_entryCode->text().isEmpty()) return;
+        m_entryCode->setStyleSheet(u"background-color: white; color: green"_s);
+        m_entryContract->setFocus();
+    });
+    connect(m_entryContract, &QLineEdit::returnPressed, this, [this] {
+        if (!m_entryCode->text().isEmpty() && !m_entryContract->text().isEmpty()) checkExistingSheet();
+    });
+    // The total and the percentage follow the amounts as they are typed, after the form has stored them, and the
+    // initial amount as the register fills it.
+    for (const QString &column : {u"pish_pardakht"_s, u"ala_hesab"_s, u"tankha"_s})
+        connect(qobject_cast<QLineEdit *>(fieldFor(column)), &QLineEdit::textChanged, this, [this] { recompute(); });
+    connect(m_covers, &db::RecordCursor::fieldChanged, this, [this](const QString &field) {
+        if (field == u"mablagh_avaliye"_s) recompute();
+    });
+    setNamedCommand(u"Button5"_s, [this] {
+        checkExistingSheet();
+        return true;
+    });
+    setNamedCommand(u"Button4"_s, [this] {
+        recompute();
+        return true;
+    });
+    showEntryBoxes(false);
+}
+
+bool TemporaryCoverWindow::eventFilter(QObject *watched, QEvent *event) {
+    if (isEnterKey(event) && watched == fieldFor(u"garardad"_s) && mode() == Mode::Edit) {
+        if (fillFromContract(m_covers->text(u"garardad"_s), m_covers->text(u"k_g"_s), kNotRegistered))
+            fieldFor(u"havala"_s)->setFocus();
+        return true;
+    }
+    if (isEnterKey(event) && watched == fieldFor(u"t_havala"_s)) {
+        run(Command::Save);
+        fieldFor(u"pish_pardakht"_s)->setFocus();
+        return true;
+    }
+    return SheetCoverWindow::eventFilter(watched, event);
+}
+
+void TemporaryCoverWindow::showEntryBoxes(bool shown, bool keepText) {
+    for (QLineEdit *e : {m_entryCode, m_entryContract}) {
+        e->setVisible(shown);
+        if (shown && !keepText) e->clear();
+    }
+    for (const QString &c : {u"k_g"_s, u"garardad"_s})
+        if (QWidget *w = fieldFor(c)) w->setVisible(!shown);
+}
+
+void TemporaryCoverWindow::startNewCover() {
+    // The rights test on `insert` has run; the row itself is begun once the contract is known.
+    editCommand();
+    setMode(Mode::Edit);
+    showEntryBoxes(true);
+    m_entryCode->setStyleSheet(u"background-color: rgb(170, 247, 255)"_s);
+    m_entryCode->setFocus();
+}
+
+void TemporaryCoverWindow::checkExistingSheet() {
+    if (m_covers->state() != db::RecordCursor::State::Browse) m_covers->cancel();
+    if (m_entryContract->text().isEmpty()) m_entryContract->setText(m_covers->text(u"garardad"_s));
+    const QString contract = m_entryContract->text(), code = m_entryCode->text();
+    // Only a sheet stored before is asked about; the row begun here is never one of them.
+    if (m_covers->locate({{u"garardad"_s, contract}, {u"k_g"_s, code}}) && ui::askYesNo(this, kAlreadyStored)) {
+        showEntryBoxes(false);
+        fieldFor(u"havala"_s)->setFocus();
+        return;
+    }
+    m_covers->append();
+    setMode(Mode::Edit);
+    if (!fillFromContract(contract, code, kNotInRegister)) {
+        m_covers->cancel();
+        showEntryBoxes(true);
+        m_entryCode->setFocus();
+        return;
+    }
+    showEntryBoxes(false);
+    fieldFor(u"havala"_s)->setFocus();
+}
+
+bool TemporaryCoverWindow::fillFromContract(const QString &contract, const QString &contractCode,
+                                            const QString &notFound) {
+    QString error;
+    const std::optional<QVariantMap> row = registeredContract(m_cover.contracts(), contract, contractCode, &error);
+    if (!row) {
+        ui::showWarning(this, error);
+        return false;
+    }
+    if (row->isEmpty()) {
+        ui::showWarning(this, notFound);
+        return false;
+    }
+    if (m_covers->state() == db::RecordCursor::State::Browse) m_covers->edit();
+    m_covers->setValue(u"k_g"_s, contractCode);
+    m_covers->setValue(u"garardad"_s, contract);
+    m_covers->setValue(u"onvan_proje"_s, row->value(u"onvan_proje"_s));
+    m_covers->setValue(u"tarh"_s, row->value(u"barname"_s));
+    m_covers->setValue(u"proje"_s, row->value(u"proje"_s));
+    m_covers->setValue(u"onvan_tarh"_s, row->value(u"onvan_barname"_s));
+    m_covers->setValue(u"mablagh_avaliye"_s, row->value(u"m_1peyman"_s));
+    return true;
+}
+
+void TemporaryCoverWindow::recompute() {
+    if (!m_covers->isOpen() || m_covers->state() == db::RecordCursor::State::Browse) return;
+    const TemporaryTotals totals =
+        CoverTotals::temporary(m_covers->value(u"pish_pardakht"_s), m_covers->value(u"ala_hesab"_s),
+                               m_covers->value(u"tankha"_s), m_covers->value(u"mablagh_avaliye"_s));
+    m_covers->setValue(u"jam"_s, totals.total);
+    // No percentage of an initial amount of 0.
+    m_covers->setValue(u"darsad_p"_s, totals.percent ? QVariant(*totals.percent) : QVariant());
+}
+
+bool TemporaryCoverWindow::fillFromExpenseLine(const QVariantMap &line) {
+    const QString contract = line.value(temporaryfill::contract).toString();
+    const QString code = line.value(temporaryfill::contractCode).toString();
+    if (m_covers->state() != db::RecordCursor::State::Browse) m_covers->cancel();
+    if (m_covers->locate({{u"garardad"_s, contract}, {u"k_g"_s, code}})) return false;
+    // Nothing is written for a user without the right to.
+    if (!rightsAllow(ui::RightsRequest{ui::Right::Insert})) return false;
+    editCommand();
+    m_covers->append();
+    setMode(Mode::Edit);
+    if (!fillFromContract(contract, code, kNotInRegister)) {
+        m_covers->cancel();
+        return false;
+    }
+    m_covers->setValue(u"havala"_s, line.value(temporaryfill::remittance));
+    m_covers->setValue(u"t_havala"_s, line.value(temporaryfill::remittanceDate));
+    m_covers->setValue(u"fasl_pardakhti"_s, line.value(temporaryfill::chapter));
+    m_covers->setValue(u"sharh_pardakht"_s, line.value(temporaryfill::description));
+    const QString column = CoverTotals::temporaryColumnFor(line.value(temporaryfill::code));
+    if (!column.isEmpty()) m_covers->setValue(column, amountFromVariant(line.value(temporaryfill::amount)));
+    recompute();
+    showEntryBoxes(false);
+    return save();
+}
+
+bool TemporaryCoverWindow::validate() {
+    if (m_covers->text(u"garardad"_s).isEmpty()) {
+        ui::showWarning(this, kIncomplete);
+        return false;
+    }
+    return true;
+}
+
+SheetCreditStatusResult TemporaryCoverWindow::computeStatus() const {
+    return SheetCreditStatusRun::temporary(m_cover.perYear(), m_covers->text(u"proje"_s), m_covers->text(u"tarh"_s));
+}
+
+QList<QPair<QString, QVariant>> TemporaryCoverWindow::statusColumns(const SheetCreditStatus &status) const {
+    return status.temporaryColumns();
+}
+
+void TemporaryCoverWindow::showDeductionsPanel() {
+    m_deductions->show();
+    if (storeCreditStatus()) save();
+    loadStatusBlock();
+    fieldFor(u"chek_bime"_s)->setFocus();
+}
+
+QVariantMap TemporaryCoverWindow::letterValues() const {
+    const QString insurance = m_covers->text(u"chek_bime"_s), remittance = m_covers->text(u"havala"_s);
+    // The insurance cheque serves both insurance letters and the remittance number all three.
+    return {{letterkeys::kind, u"temporary"_s},
+            {letterkeys::fields, QVariantMap{{u"Edit13"_s, insurance},
+                                             {u"Edit14"_s, remittance},
+                                             {u"Edit15"_s, insurance},
+                                             {u"Edit16"_s, remittance},
+                                             {u"Edit17"_s, m_covers->text(u"chek_maliat"_s)},
+                                             {u"Edit18"_s, remittance}}}};
+}
+
+void TemporaryCoverWindow::openContracts() {
+    if (m_covers->text(u"k_g"_s).isEmpty()) return;
+    SheetCoverWindow::openContracts({{u"proje"_s, m_covers->text(u"proje"_s)},
+                                     {u"k_g"_s, m_covers->text(u"k_g"_s)},
+                                     {u"garardad"_s, m_covers->text(u"garardad"_s)}});
+}
+
+void registerTemporaryCoverWindow(ui::WindowRegistry &registry, const CoverContext &context) {
+    registry.registerWindow(kTemporaryCoverWindow,
+                            [context](ui::WindowRegistry &) -> QWidget * { return new TemporaryCoverWindow(context); });
+}
+
+} // namespace vartash::covers

@@ -1,0 +1,335 @@
+#include "covers/trust/trust_cover_window.h"
+
+#include "covers/cover_lookups.h"
+#include "common/amount.h"
+#include "covers/cover_searches.h"
+#include "covers/deduction_letters/deduction_letters_window.h"
+#include "covers/sheet/sheet_cover_print_window.h"
+#include "covers/sheet/sheet_credit_status.h"
+#include "db/condition.h"
+#include "ui/amount_edit.h"
+#include "ui/confirmation_prompt.h"
+#include "ui/message_box.h"
+#include "ui/pick_list_dialog.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShortcut>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace vartash::covers {
+
+namespace {
+
+const QString kUnknownProject = u"چنين پروژه اي در ثبت موافقتنامه پروژه ثبت نشده است!"_s;
+const QString kIncomplete = u"لطفا اطلاعات را كامل كنيد"_s;
+const QString kProjectWithoutContract = u"! قرارداد اين پروزه ثبت نشده است"_s;
+
+} // namespace
+
+TrustCoverWindow::TrustCoverWindow(CoverContext context, QWidget *parent)
+    : SheetCoverWindow(std::move(context),
+                       {u"rokesh_amani"_s,
+                        kTrustCoverWindow,
+                        u"روکش اماني"_s,
+                        u"روکش حواله اماني"_s,
+                        kTrustCoverPrintWindow,
+                        kTrustSearch,
+                        u"trust"_s,
+                        {u"atbar"_s, u"takhsis"_s, u"daryafti"_s, u"pardakhti"_s, u"pardakhti_asnad"_s, u"mande"_s},
+                        {u"اعتبار"_s, u"تخصيص"_s, u"دريافتي"_s, u"پرداختي"_s, u"پرداختي اسناد"_s, u"مانده"_s},
+                        trustfill::project},
+                       parent) {
+    QVBoxLayout *outer = this->outer();
+
+    auto *header = new QGridLayout;
+    header->addWidget(new QLabel(u"شماره طرح :"_s, this), 0, 0);
+    header->addWidget(edit(u"tarh"_s, false), 0, 1);
+    header->addWidget(edit(u"onvan_tarh"_s, false), 0, 2, 1, 3);
+    header->addWidget(new QLabel(u"شماره پروژه :"_s, this), 1, 0);
+    header->addWidget(edit(u"proje"_s, false, u"DBEdit42"_s), 1, 1);
+    header->addWidget(edit(u"onvan_proje"_s, false, u"DBEdit43"_s), 1, 2, 1, 2);
+    auto *f1 = new QPushButton(u"F1"_s, this);
+    f1->setObjectName(u"projectPickButton"_s);
+    f1->setAutoDefault(false);
+    header->addWidget(f1, 1, 4);
+    header->addWidget(new QLabel(u" شماره حواله :"_s, this), 2, 0);
+    header->addWidget(edit(u"havala"_s, false), 2, 1);
+    header->addWidget(new QLabel(u" تاريخ :"_s, this), 2, 2);
+    header->addWidget(edit(u"t_havala"_s, false), 2, 3);
+    // The three boxes of a new cover, laid over the bound ones.
+    m_entryProject = new QLineEdit(this);
+    m_entryProject->setObjectName(u"Edit15"_s);
+    m_entryRemittance = new QLineEdit(this);
+    m_entryRemittance->setObjectName(u"Edit16"_s);
+    m_entryDate = new QLineEdit(this);
+    m_entryDate->setObjectName(u"Edit17"_s);
+    header->addWidget(m_entryProject, 1, 1);
+    header->addWidget(m_entryRemittance, 2, 1);
+    header->addWidget(m_entryDate, 2, 3);
+    header->addWidget(m_count, 3, 0, 1, 2);
+    outer->addLayout(header);
+
+    auto *amounts = new QGridLayout;
+    amounts->addWidget(new QLabel(u"شرح"_s, this), 0, 0, 1, 2);
+    amounts->addWidget(new QLabel(u"کسورات"_s, this), 0, 2, 1, 2);
+    const auto pair = [&](int row, int col, const QString &label, QWidget *w) {
+        amounts->addWidget(new QLabel(label, this), row, col);
+        amounts->addWidget(w, row, col + 1);
+    };
+    pair(1, 0, u"مبلغ حواله پرداختي :"_s, edit(u"mablagh_havala_pardakhti"_s, true));
+    pair(2, 0, u"شرح پرداخت :"_s, edit(u"sharh_pardakht"_s, false));
+    pair(3, 0, u"فصل پرداختي :"_s, edit(u"fasl_pardakhti"_s, false));
+    pair(1, 2, u"10% کسور وجه الضمان"_s, edit(u"10_kosor_vajhe_zaman"_s, true));
+    pair(2, 2, u"بيمه"_s, edit(u"bime"_s, true));
+    pair(3, 2, u"ماليات"_s, edit(u"maliat"_s, true));
+    pair(4, 2, u"بدهي"_s, edit(u"bedehi"_s, true));
+    amounts->addWidget(edit(u"onvan_bedehi"_s, false), 4, 0, 1, 2);
+    // The totals are shown as the deductions are typed and written into the row only while it is edited.
+    const auto display = [this](const QString &name) {
+        auto *d = new QLineEdit(this);
+        d->setObjectName(name);
+        d->setReadOnly(true);
+        return d;
+    };
+    auto *deductionsTotal = display(u"jam_kosorat"_s);
+    auto *total = display(u"jam"_s);
+    auto *net = display(u"mablagh_ghabel_pardakht"_s);
+    pair(5, 2, u"جمع کسورات"_s, deductionsTotal);
+    pair(5, 0, u"جمع"_s, total);
+    pair(6, 0, u"مبلغ قابل پرداخت "_s, net);
+    outer->addLayout(amounts);
+    const QList<QWidget *> deductions = {fieldFor(u"10_kosor_vajhe_zaman"_s), fieldFor(u"bime"_s),
+                                         fieldFor(u"maliat"_s), fieldFor(u"bedehi"_s)};
+    QWidget *amount = fieldFor(u"mablagh_havala_pardakhti"_s);
+    addRunningTotal({deductions, deductionsTotal, u"jam_kosorat"_s});
+    addRunningTotal({{amount}, total, u"jam"_s});
+    addRunningTotal({QList<QWidget *>{amount} + deductions, net, u"mablagh_ghabel_pardakht"_s, u"#,"_s,
+                     [](const QList<qint64> &v) { return v[0] - v[1] - v[2] - v[3] - v[4]; }});
+
+    // The deductions panel with the stored status block.
+    auto *accounts = new QComboBox(this);
+    accounts->setEditable(true);
+    accounts->setObjectName(u"hesab_bime_shahrstan"_s);
+    accounts->addItems(m_cover.settingList ? m_cover.settingList(settingkeys::insuranceAccounts) : QStringList());
+    bindField(accounts, u"hesab_bime_shahrstan"_s);
+    auto *branches = new QComboBox(this);
+    branches->setEditable(true);
+    branches->setMaxVisibleItems(20);
+    branches->setObjectName(u"shobe"_s);
+    branches->addItems(m_cover.settingList ? m_cover.settingList(settingkeys::branches) : QStringList());
+    bindField(branches, u"shobe"_s);
+    outer->addWidget(buildDeductionsPanel(accounts, branches));
+    buildCommandBar();
+
+    connect(f1, &QPushButton::clicked, this, [this] {
+        if (m_cover.form.registry) ui::askPickList(*m_cover.form.registry, {.mode = u"TForm13.Button6"_s});
+    });
+
+    // The new cover's entry boxes: project, remittance number, remittance date, then the lookup.
+    connect(m_entryProject, &QLineEdit::returnPressed, this, [this] {
+        if (!m_entryProject->text().isEmpty()) m_entryRemittance->setFocus();
+    });
+    connect(m_entryRemittance, &QLineEdit::returnPressed, this, [this] {
+        if (!m_entryProject->text().isEmpty() && !m_entryRemittance->text().isEmpty()) m_entryDate->setFocus();
+    });
+    connect(m_entryDate, &QLineEdit::returnPressed, this, [this] {
+        if (!m_entryProject->text().isEmpty() && !m_entryRemittance->text().isEmpty() && !m_entryDate->text().isEmpty())
+            lookUpOrAppend();
+    });
+    // Enter leads through the cover in the office's order; the debt amount, the last, only totals.
+    QList<QWidget *> chain;
+    for (const QString &column : {u"proje"_s, u"havala"_s, u"t_havala"_s, u"mablagh_havala_pardakhti"_s,
+                                  u"fasl_pardakhti"_s, u"sharh_pardakht"_s, u"10_kosor_vajhe_zaman"_s, u"bime"_s,
+                                  u"maliat"_s, u"onvan_bedehi"_s, u"bedehi"_s})
+        chain << fieldFor(column);
+    setEnterChain(chain, false);
+    // The commands other windows run by name.
+    setNamedCommand(u"Button8"_s, [this] {
+        lookUpOrAppend();
+        return true;
+    });
+    setNamedCommand(u"Button7"_s, [this] {
+        recomputeTotals();
+        return true;
+    });
+    showEntryBoxes(false);
+}
+
+void TrustCoverWindow::showEntryBoxes(bool shown) {
+    for (QLineEdit *e : {m_entryProject, m_entryRemittance, m_entryDate}) {
+        e->setVisible(shown);
+        if (shown) e->clear();
+    }
+    for (const QString &c : {u"proje"_s, u"havala"_s, u"t_havala"_s})
+        if (QWidget *w = fieldFor(c)) w->setVisible(!shown);
+}
+
+void TrustCoverWindow::startNewCover() {
+    // The rights test on `insert` has run.
+    editCommand();
+    // A started cover that never got its project is used again rather than stored empty.
+    if (m_covers->state() != db::RecordCursor::State::Insert) m_covers->append();
+    setMode(Mode::Edit);
+    showEntryBoxes(true);
+    m_entryProject->setFocus();
+}
+
+bool TrustCoverWindow::lookUpOrAppend() {
+    if (m_covers->state() != db::RecordCursor::State::Browse) m_covers->cancel();
+    if (m_covers->locate({{u"proje"_s, m_entryProject->text()},
+                          {u"havala"_s, m_entryRemittance->text()},
+                          {u"t_havala"_s, m_entryDate->text()}})) {
+        showEntryBoxes(false);
+        fieldFor(u"havala"_s)->setFocus();
+        return true;
+    }
+    m_covers->append();
+    setMode(Mode::Edit);
+    return lookUpProject();
+}
+
+bool TrustCoverWindow::lookUpProject() {
+    QString error;
+    const std::optional<QVariantMap> row = firstCreditRow(m_cover.perYear(), m_entryProject->text(), &error);
+    if (!row) {
+        ui::showWarning(this, error);
+        return false;
+    }
+    if (row->isEmpty()) {
+        ui::showWarning(this, kUnknownProject);
+        m_entryProject->clear();
+        m_entryProject->setFocus();
+        return false;
+    }
+    // `manb` keeps the project number as typed in the entry box.
+    m_covers->setValue(u"manb"_s, m_entryProject->text());
+    m_covers->setValue(u"havala"_s, m_entryRemittance->text());
+    m_covers->setValue(u"t_havala"_s, m_entryDate->text());
+    m_covers->setValue(u"onvan_proje"_s, row->value(u"onvan_proje"_s));
+    m_covers->setValue(u"tarh"_s, row->value(u"barname"_s));
+    m_covers->setValue(u"onvan_tarh"_s, row->value(u"onvan_barname"_s));
+    m_covers->setValue(u"proje"_s, row->value(u"proje"_s));
+    showEntryBoxes(false);
+    fieldFor(u"mablagh_havala_pardakhti"_s)->setFocus();
+    return true;
+}
+
+bool TrustCoverWindow::projectNumberEntered() {
+    QString error;
+    const auto *box = qobject_cast<QLineEdit *>(fieldFor(u"proje"_s));
+    const std::optional<QVariantMap> row = firstCreditRow(m_cover.perYear(), box->text(), &error);
+    if (!row) {
+        ui::showWarning(this, error);
+        return false;
+    }
+    if (row->isEmpty()) {
+        ui::showWarning(this, kProjectWithoutContract);
+        return false;
+    }
+    if (m_covers->state() == db::RecordCursor::State::Browse) m_covers->edit();
+    m_covers->setValue(u"proje"_s, row->value(u"proje"_s));
+    m_covers->setValue(u"onvan_proje"_s, row->value(u"onvan_proje"_s));
+    m_covers->setValue(u"tarh"_s, row->value(u"barname"_s));
+    m_covers->setValue(u"onvan_tarh"_s, row->value(u"onvan_barname"_s));
+    fieldFor(u"havala"_s)->setFocus();
+    return true;
+}
+
+bool TrustCoverWindow::eventFilter(QObject *watched, QEvent *event) {
+    if (isEnterKey(event) && watched == fieldFor(u"proje"_s) && mode() == Mode::Edit) {
+        projectNumberEntered();
+        return true;
+    }
+    return SheetCoverWindow::eventFilter(watched, event);
+}
+
+bool TrustCoverWindow::fillFromExpenseLine(const QVariantMap &line) {
+    if (m_covers->state() != db::RecordCursor::State::Browse) m_covers->cancel();
+    resetEntry();
+    const QString project = line.value(trustfill::project).toString();
+    if (m_covers->locate(u"proje"_s, project)) return false;
+    // The new-cover step with its rights test; nothing is written for a user without the right to.
+    if (!rightsAllow(ui::RightsRequest{ui::Right::Insert})) return false;
+    editCommand();
+    m_entryProject->setText(project);
+    m_entryRemittance->setText(line.value(trustfill::remittance).toString());
+    m_entryDate->setText(line.value(trustfill::remittanceDate).toString());
+    if (!lookUpOrAppend()) {
+        // A project without a credit row leaves no empty cover behind.
+        m_covers->cancel();
+        resetEntry();
+        return false;
+    }
+    m_covers->setValue(u"havala"_s, line.value(trustfill::remittance));
+    m_covers->setValue(u"t_havala"_s, line.value(trustfill::remittanceDate));
+    m_covers->setValue(u"mablagh_havala_pardakhti"_s, amountFromVariant(line.value(trustfill::amount)));
+    m_covers->setValue(u"sharh_pardakht"_s, line.value(trustfill::description));
+    m_covers->setValue(u"fasl_pardakhti"_s, line.value(trustfill::chapter));
+    recomputeTotals();
+    return save();
+}
+
+bool TrustCoverWindow::validate() {
+    if (m_covers->text(u"proje"_s).isEmpty()) {
+        ui::showWarning(this, kIncomplete);
+        return false;
+    }
+    return true;
+}
+
+void TrustCoverWindow::beforePost() {
+    // The hidden credit figures are those of the project's first credit row by `ID`.
+    QString error;
+    const std::optional<QVariantMap> row = firstCreditRow(m_cover.perYear(), m_covers->text(u"proje"_s), &error);
+    if (!row) return;
+    m_covers->setValue(u"atbar"_s, row->value(u"jam_atabr"_s));
+    m_covers->setValue(u"takhsis"_s, row->value(u"jam_tajhsis"_s));
+    m_covers->setValue(u"daryafti"_s, row->value(u"jam_daryafti"_s));
+}
+
+SheetCreditStatusResult TrustCoverWindow::computeStatus() const {
+    return SheetCreditStatusRun::trust(m_cover.perYear(), m_covers->text(u"proje"_s), m_covers->text(u"tarh"_s));
+}
+
+QList<QPair<QString, QVariant>> TrustCoverWindow::statusColumns(const SheetCreditStatus &status) const {
+    return status.trustColumns();
+}
+
+void TrustCoverWindow::showDeductionsPanel() {
+    m_deductions->show();
+    save();
+    loadStatusBlock();
+    fieldFor(u"chek_bime"_s)->setFocus();
+}
+
+QVariantMap TrustCoverWindow::letterValues() const {
+    const QString account = m_covers->text(u"hesab_bime_shahrstan"_s), remittance = m_covers->text(u"havala"_s);
+    return {{letterkeys::kind, u"trust"_s},
+            {letterkeys::fields, QVariantMap{{u"Edit7"_s, account},
+                                             {u"Edit8"_s, remittance},
+                                             {u"Edit9"_s, account},
+                                             {u"Edit10"_s, remittance},
+                                             {u"Edit11"_s, m_covers->text(u"chek_maliat"_s)},
+                                             {u"Edit12"_s, remittance}}}};
+}
+
+void TrustCoverWindow::openContracts() {
+    const QString project = m_covers->text(u"proje"_s);
+    if (!project.isEmpty()) SheetCoverWindow::openContracts({{u"proje"_s, project}});
+}
+
+void registerTrustCoverWindow(ui::WindowRegistry &registry, const CoverContext &context) {
+    registry.registerWindow(kTrustCoverWindow,
+                            [context](ui::WindowRegistry &) -> QWidget * { return new TrustCoverWindow(context); });
+}
+
+} // namespace vartash::covers

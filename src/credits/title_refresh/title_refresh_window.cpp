@@ -1,0 +1,84 @@
+#include "credits/title_refresh/title_refresh_window.h"
+
+#include "credits/credit_texts.h"
+#include "credits/title_refresh/plan_sort_keys.h"
+#include "credits/title_refresh/title_refresh.h"
+#include "ui/message_box.h"
+
+#include <QApplication>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+namespace vartash::credits {
+
+using namespace Qt::StringLiterals;
+
+TitleRefreshWindow::TitleRefreshWindow(CreditsContext context, QWidget *parent)
+    : QDialog(parent), m_context(std::move(context)) {
+    setObjectName(kTitleRefreshName);
+    setWindowTitle(texts::kRefreshCaption);
+    setWindowFlags(Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    auto *layout = new QVBoxLayout(this);
+    using Operation = BulkOutcome (TitleRefresh::*)(const Progress &);
+    const struct {
+        const char *button, *gauge;
+        QString caption;
+        Operation operation;
+    } refreshes[] = {{"BitBtn2", "Gauge1", texts::kRefreshSources, &TitleRefresh::sources},
+                     {"BitBtn3", "Gauge2", texts::kRefreshPlans, &TitleRefresh::plans},
+                     {"BitBtn5", "Gauge5", texts::kRefreshContracts, &TitleRefresh::contractCounties},
+                     {"BitBtn4", "Gauge3", texts::kRefreshProjects, &TitleRefresh::projects},
+                     {"BitBtn6", "Gauge6", texts::kRefreshContractExpenses, &TitleRefresh::contractCompanies}};
+    for (const auto &refresh : refreshes) {
+        auto *button = new QPushButton(refresh.caption, this);
+        button->setObjectName(QString::fromLatin1(refresh.button));
+        button->setAutoDefault(false);
+        auto *gauge = new QProgressBar(this);
+        gauge->setObjectName(QString::fromLatin1(refresh.gauge));
+        gauge->setRange(0, 100);
+        gauge->setValue(0);
+        layout->addWidget(button);
+        layout->addWidget(gauge);
+        const Operation operation = refresh.operation;
+        connect(button, &QPushButton::clicked, this, [this, gauge, operation] {
+            if (!insertRightAllows(m_context.form, this)) return;
+            TitleRefresh refreshing(m_context.perYear(), m_context.contracts());
+            const BulkOutcome done = (refreshing.*operation)([gauge](int percent) {
+                gauge->setValue(percent);
+                QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            });
+            if (!done.ok()) ui::showWarning(this, done.message);
+        });
+    }
+    auto *exit = new QPushButton(texts::kExitPlain, this);
+    exit->setObjectName(u"BitBtn1"_s);
+    exit->setAutoDefault(false);
+    connect(exit, &QPushButton::clicked, this, &QDialog::reject);
+    layout->addWidget(exit);
+}
+
+void TitleRefreshWindow::showEvent(QShowEvent *event) {
+    if (!event->spontaneous()) {
+        for (QProgressBar *gauge : findChildren<QProgressBar *>()) gauge->setValue(0);
+        if (auto *plans = findChild<QPushButton *>(u"BitBtn3"_s)) plans->setFocus();
+    }
+    QDialog::showEvent(event);
+}
+
+SortKeyCommands::SortKeyCommands(CreditsContext context) : m_context(std::move(context)) {
+    setObjectName(kSortKeysName);
+}
+
+bool SortKeyCommands::runCommand(const QString &command) {
+    const bool plans = command == u"Button2"_s;
+    if (!plans && command != u"Button3"_s) return false;
+    QString error;
+    if (storePlanSortKeys(m_context.perYear(), plans ? SortKeyTable::PlanRows : SortKeyTable::ProjectRows, &error))
+        return true;
+    ui::showWarning(nullptr, error);
+    return false;
+}
+
+} // namespace vartash::credits

@@ -1,0 +1,75 @@
+#include "expenses/browser/balance_panel.h"
+
+#include "expenses/expense_texts.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+
+using namespace Qt::StringLiterals;
+
+namespace vartash::expenses {
+
+namespace {
+
+QString styleOf(CellColour colour, bool paidColumn) {
+    const QString text = colour == CellColour::Maroon ? u"maroon"_s : u"black"_s;
+    const QString base = paidColumn ? u"#cfe3ff"_s : u"#d9f7d0"_s;
+    return u"QLineEdit { background: %1; color: %2; }"_s.arg(base, text);
+}
+
+} // namespace
+
+BalancePanel::BalancePanel(QWidget *parent) : QWidget(parent) {
+    setObjectName(u"AdvSmoothPanel4"_s);
+    auto *grid = new QGridLayout(this);
+    grid->setContentsMargins(2, 2, 2, 2);
+    grid->setSpacing(2);
+    const auto addCell = [&](int number, int row, int column, bool paid = false) {
+        auto *edit = new QLineEdit(this);
+        edit->setObjectName(u"Edit%1"_s.arg(number));
+        edit->setReadOnly(true);
+        edit->setFocusPolicy(Qt::NoFocus);
+        edit->setAlignment(Qt::AlignCenter);
+        edit->setProperty("paidColumn", paid);
+        edit->setStyleSheet(styleOf(CellColour::Plain, paid));
+        grid->addWidget(edit, row, column);
+        m_cells.insert(edit->objectName(), edit);
+    };
+    const QStringList headings{texts::colCredit(), texts::colAllocation(), texts::colReceived(), texts::colPaid(),
+                               texts::colRemaining()};
+    for (int c = 0; c < headings.size(); ++c) grid->addWidget(new QLabel(headings[c], this), 0, c + 1);
+    const QList<QPair<QString, QList<int>>> rows{{texts::rowPlan(), {1, 2, 9, 10, 11}},
+                                                 {texts::rowPlanChapter(), {38, 39, 40, 41, 42}},
+                                                 {texts::rowProject(), {16, 19, 21, 23, 24}},
+                                                 {texts::rowProjectChapter(), {17, 18, 20, 22, 25}},
+                                                 {texts::rowPreviousYears(), {50, 51, 52, 53, 54}}};
+    for (int r = 0; r < rows.size(); ++r) {
+        grid->addWidget(new QLabel(rows[r].first, this), r + 1, 0);
+        for (int c = 0; c < 5; ++c) addCell(rows[r].second[c], r + 1, c + 1, c == 3);
+    }
+    // The contract block and the remaining petty cash.
+    grid->addWidget(new QLabel(texts::colContractTotal(), this), 0, 7);
+    grid->addWidget(new QLabel(texts::colPaid(), this), 0, 8);
+    grid->addWidget(new QLabel(texts::colContractRemaining(), this), 0, 9);
+    grid->addWidget(new QLabel(texts::rowByContract(), this), 1, 6);
+    grid->addWidget(new QLabel(texts::rowByProject(), this), 2, 6);
+    addCell(35, 1, 7);
+    addCell(36, 1, 8, true);
+    addCell(37, 1, 9);
+    addCell(65, 2, 7);
+    addCell(66, 2, 8, true);
+    addCell(67, 2, 9);
+    grid->addWidget(new QLabel(texts::pettyCashCaption(), this), 4, 7);
+    grid->addWidget(new QLabel(texts::pettyCashProject(), this), 5, 6);
+    addCell(45, 5, 7);
+}
+
+void BalancePanel::render(const BalanceCells &cells) {
+    for (auto it = m_cells.cbegin(); it != m_cells.cend(); ++it) {
+        it.value()->setText(cells.text(it.key()));
+        it.value()->setStyleSheet(styleOf(cells.colour(it.key()), it.value()->property("paidColumn").toBool()));
+    }
+}
+
+} // namespace vartash::expenses

@@ -1,0 +1,915 @@
+#include "expenses/browser/expense_browser_window.h"
+
+#include "basedata/lookup/lookup_registration.h"
+#include "common/amount.h"
+#include "db/record_cursor.h"
+#include "expenses/browser/balance_panel.h"
+#include "expenses/browser/bulk_plan_change.h"
+#include "expenses/expense_texts.h"
+#include "expenses/flagged_party.h"
+#include "reports/counties_years/chapter_representative_window.h"
+#include "reports/counties_years/payment_detail_window.h"
+#include "ui/confirmation_prompt.h"
+#include "ui/data_grid.h"
+#include "ui/keyboard_layout.h"
+#include "ui/kit_texts.h"
+#include "ui/message_box.h"
+#include "ui/notices.h"
+#include "ui/pick_list_dialog.h"
+#include "ui/pick_target.h"
+#include "ui/slide_in_notice.h"
+
+#include <QActionGroup>
+#include <QApplication>
+#include <QBoxLayout>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QGridLayout>
+#include <QInputDialog>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
+#include <QTableView>
+#include <QTimer>
+
+using namespace Qt::StringLiterals;
+
+namespace vartash::expenses {
+
+namespace {
+
+using db::Condition;
+
+using db::firstValue;
+
+// The lines' order term: the date sorts in century order.
+QString orderTerm(const QString &column) {
+    return column == u"tarikh"_s ? db::byDate(column) : column;
+}
+
+// A numeric code typed as text: found only when the number's plain text is exactly what was typed.
+std::optional<qint64> typedNumber(const QString &text) {
+    const std::optional<qint64> n = tryParseAmount(text);
+    if (!n || plainAmount(*n) != text) return std::nullopt;
+    return n;
+}
+
+QLineEdit *makeEdit(QWidget *parent, const QString &name, bool readOnly = false) {
+    auto *edit = new QLineEdit(parent);
+    edit->setObjectName(name);
+    edit->setReadOnly(readOnly);
+    if (readOnly) edit->setFocusPolicy(Qt::NoFocus);
+    return edit;
+}
+
+// The payment detail's status strip: the browser is filled with the project and source and refreshed, and its
+// panel's figures are read by the organisation record's column names the printout shows them under.
+reports::ProjectStatus projectStatus(ExpenseBrowser &browser, const QString &project, const QString &source) {
+    browser.fillProjectAndSource(project, source);
+    const BalanceCells &cells = browser.balance();
+    const std::optional<ExpenseLine> line = browser.currentLine();
+    return {{u"atbar"_s, cells.text(u"Edit16"_s)},
+            {u"takhsis"_s, cells.text(u"Edit19"_s)},
+            {u"daryafti"_s, cells.text(u"Edit21"_s)},
+            {u"pardakhti"_s, cells.text(u"Edit23"_s)},
+            {u"mande"_s, cells.text(u"Edit24"_s)},
+            {u"tankha"_s, cells.text(u"Edit46"_s)},
+            {u"shahrstan"_s, line ? line->county : QString()}};
+}
+
+QPushButton *makeButton(QWidget *parent, const QString &name, const QString &caption) {
+    auto *button = new QPushButton(caption, parent);
+    button->setObjectName(name);
+    button->setAutoDefault(false);
+    return button;
+}
+
+} // namespace
+
+ExpenseBrowserWindow::ExpenseBrowserWindow(ExpensesContext context, QWidget *parent)
+    : QWidget(parent, Qt::Window), m_context(std::move(context)),
+      m_lines(new db::RecordCursor(m_context.perYear(), kExpenseLinesTable, this)), m_panel(new BalancePanel(this)),
+      m_grid(new ui::DataGrid(this)), m_notice(new ui::SlideInNotice(this)) {
+    setObjectName(kExpenseBrowserName);
+    setWindowTitle(texts::browserCaption());
+    setLayoutDirection(Qt::RightToLeft);
+    m_lines->setOrderBy({orderTerm(m_order)});
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_panel);
+    auto *header = new QGridLayout;
+    buildHeader(header);
+    layout->addLayout(header);
+    buildBulkPanel();
+    layout->addWidget(m_bulk);
+    buildGrid();
+    layout->addWidget(m_grid, 1);
+    auto *buttons = new QHBoxLayout;
+    buildButtons(buttons);
+    layout->addLayout(buttons);
+    buildMenus();
+    connect(m_lines, &db::RecordCursor::currentChanged, this, &ExpenseBrowserWindow::showLineFields);
+    connect(m_lines, &db::RecordCursor::rowsReloaded, this, &ExpenseBrowserWindow::showLineFields);
+    connect(m_lines, &db::RecordCursor::errorOccurred, this, [this](const QString &m) { ui::showWarning(this, m); });
+}
+
+ExpenseBrowserWindow::~ExpenseBrowserWindow() = default;
+
+// ---------------------------------------------------------------- building
+
+void ExpenseBrowserWindow::buildHeader(QGridLayout *layout) {
+    m_project = makeEdit(this, u"Edit33"_s);
+    m_projectTitle = makeEdit(this, u"Edit48"_s, true);
+    m_source = makeEdit(this, u"Edit34"_s);
+    m_sourceTitle = makeEdit(this, u"Edit49"_s, true);
+    m_contract = makeEdit(this, u"Edit60"_s);
+    m_company = makeEdit(this, u"Edit61"_s, true);
+    m_contractor = makeEdit(this, u"Edit68"_s, true);
+    m_company->hide();
+    m_contractor->hide();
+    m_plan = makeEdit(this, u"DBEdit13"_s, true);
+    m_planTitle = makeEdit(this, u"DBEdit14"_s, true);
+    m_county = makeEdit(this, u"DBEdit15"_s, true);
+    auto *projectList = makeButton(this, u"projectListButton"_s, u"F1"_s);
+    auto *sourceList = makeButton(this, u"sourceListButton"_s, u"F1"_s);
+    auto *contractSearch = makeButton(this, u"contractSearchButton"_s, u"F1"_s);
+    connect(projectList, &QPushButton::clicked, this, &ExpenseBrowserWindow::askProjectList);
+    connect(sourceList, &QPushButton::clicked, this, &ExpenseBrowserWindow::askSourceList);
+    connect(contractSearch, &QPushButton::clicked, this, &ExpenseBrowserWindow::openContractSearch);
+    layout->addWidget(new QLabel(texts::projectLabel(), this), 0, 0);
+    layout->addWidget(m_project, 0, 1);
+    layout->addWidget(projectList, 0, 2);
+    layout->addWidget(m_projectTitle, 0, 3);
+    layout->addWidget(new QLabel(texts::sourceLabel(), this), 0, 4);
+    layout->addWidget(m_source, 0, 5);
+    layout->addWidget(sourceList, 0, 6);
+    layout->addWidget(m_sourceTitle, 0, 7);
+    layout->addWidget(new QLabel(texts::contractLabel(), this), 0, 8);
+    layout->addWidget(m_contract, 0, 9);
+    layout->addWidget(contractSearch, 0, 10);
+    layout->addWidget(new QLabel(texts::planLabel(), this), 1, 0);
+    layout->addWidget(m_plan, 1, 1);
+    layout->addWidget(m_planTitle, 1, 2, 1, 2);
+    layout->addWidget(new QLabel(texts::countyLabel(), this), 1, 4);
+    layout->addWidget(m_county, 1, 5);
+    // The chosen field stands out: light green while it has the focus, white otherwise, maroon text in all three.
+    const auto colourFields = [this] {
+        for (QLineEdit *edit : {m_project, m_source, m_contract})
+            edit->setStyleSheet(edit->hasFocus() ? u"QLineEdit { background: rgb(221, 254, 184); color: maroon; }"_s
+                                                 : u"QLineEdit { background: white; color: maroon; }"_s);
+    };
+    connect(qApp, &QApplication::focusChanged, this, colourFields);
+    colourFields();
+    connect(m_project, &QLineEdit::returnPressed, this, &ExpenseBrowserWindow::projectLookup);
+    connect(m_source, &QLineEdit::returnPressed, this, &ExpenseBrowserWindow::sourceConfirmation);
+    connect(m_contract, &QLineEdit::returnPressed, this, &ExpenseBrowserWindow::contractCheck);
+}
+
+void ExpenseBrowserWindow::buildGrid() {
+    m_grid->setObjectName(u"DBGrid1"_s);
+    m_grid->setRecordCursor(m_lines);
+    m_grid->setReadOnly(true);
+    m_grid->view()->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grid->view()->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_grid->setColumns({
+        {u"proje"_s, texts::colProject()},
+        {u"riz_fasl"_s, texts::colChapter()},
+        {u"gharardad"_s, texts::contractLabel()},
+        {u"tarikh"_s, texts::colDate()},
+        {u"mablag"_s, texts::colAmount(), u"#,##0"_s},
+        {u"cod"_s, texts::colCode()},
+        {u"sarfasl"_s, texts::colHeading()},
+        {u"sharh"_s, texts::colDocument()},
+        {u"noe_pardakht"_s, texts::colPaymentType()},
+        {u"kharaj_shomol"_s, texts::colReference()},
+        {u"sorat_vazyat"_s, texts::colStatement()},
+        {u"havala"_s, texts::colRemittance()},
+        {u"t_havale"_s, texts::colDate()},
+        {u"cod_hazine"_s, texts::colExpenseCode()},
+        {u"onvan_hazine"_s, texts::colExpenseTitle()},
+        {u"sharh_pardakht"_s, texts::colDescription()},
+    });
+    connect(m_grid->view(), &QTableView::doubleClicked, this, [this] {
+        m_notice->popUp(texts::programTitle(), texts::pleaseWaitNotice(), mapToGlobal(rect().center()));
+        refresh();
+    });
+    connect(m_grid->view(), &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &at) { m_gridMenu->popup(m_grid->view()->viewport()->mapToGlobal(at)); });
+}
+
+void ExpenseBrowserWindow::buildBulkPanel() {
+    m_bulk = new QFrame(this);
+    m_bulk->setObjectName(u"Panel4"_s);
+    m_bulk->setFrameShape(QFrame::StyledPanel);
+    auto *grid = new QGridLayout(m_bulk);
+    m_bulkPlan = makeEdit(m_bulk, u"Edit69"_s);
+    m_bulkContract = makeEdit(m_bulk, u"Edit78"_s);
+    m_bulkFrom = makeEdit(m_bulk, u"Edit70"_s);
+    m_bulkTo = makeEdit(m_bulk, u"Edit71"_s);
+    m_bulkFromSource = makeEdit(m_bulk, u"Edit79"_s);
+    m_bulkFromCode = makeEdit(m_bulk, u"Edit81"_s);
+    m_bulkNewPlan = makeEdit(m_bulk, u"Edit72"_s);
+    m_bulkToSource = makeEdit(m_bulk, u"Edit80"_s);
+    m_bulkToCode = makeEdit(m_bulk, u"Edit82"_s);
+    m_bulkFromCode->hide();
+    m_bulkToCode->hide();
+    auto *fromList = makeButton(m_bulk, u"fromSourceListButton"_s, u"F1"_s);
+    auto *toList = makeButton(m_bulk, u"toSourceListButton"_s, u"F1"_s);
+    connect(fromList, &QPushButton::clicked, this, [this] { askBulkSource(u"TForm10.Button31"_s); });
+    connect(toList, &QPushButton::clicked, this, [this] { askBulkSource(u"TForm10.Button32"_s); });
+    const QList<QPair<QString, QWidget *>> rows{{texts::planLabel(), m_bulkPlan},
+                                                {texts::bulkContract(), m_bulkContract},
+                                                {texts::bulkFromDate(), m_bulkFrom},
+                                                {texts::bulkToDate(), m_bulkTo},
+                                                {texts::bulkFromSource(), m_bulkFromSource},
+                                                {texts::bulkNewPlan(), m_bulkNewPlan},
+                                                {texts::bulkToSource(), m_bulkToSource}};
+    for (int r = 0; r < rows.size(); ++r) {
+        grid->addWidget(new QLabel(rows[r].first, m_bulk), r, 0);
+        grid->addWidget(rows[r].second, r, 1);
+    }
+    grid->addWidget(fromList, 4, 2);
+    grid->addWidget(toList, 6, 2);
+    auto *accept = makeButton(m_bulk, u"bulkAccept"_s, texts::accept());
+    auto *cancel = makeButton(m_bulk, u"bulkCancel"_s, texts::cancel());
+    connect(accept, &QPushButton::clicked, this, &ExpenseBrowserWindow::acceptBulkChange);
+    connect(cancel, &QPushButton::clicked, m_bulk, &QWidget::hide);
+    grid->addWidget(accept, 7, 0);
+    grid->addWidget(cancel, 7, 1);
+    // Enter moves plan, contract, from date, to date, new plan.
+    const QList<QLineEdit *> chain{m_bulkPlan, m_bulkContract, m_bulkFrom, m_bulkTo, m_bulkNewPlan};
+    for (int i = 0; i + 1 < chain.size(); ++i)
+        connect(chain[i], &QLineEdit::returnPressed, chain[i + 1], qOverload<>(&QWidget::setFocus));
+    m_bulk->hide();
+}
+
+void ExpenseBrowserWindow::buildButtons(QBoxLayout *layout) {
+    const auto button = [&](const QString &name, const QString &caption, auto handler) {
+        QPushButton *b = makeButton(this, name, caption);
+        connect(b, &QPushButton::clicked, this, handler);
+        layout->addWidget(b);
+        return b;
+    };
+    button(u"BitBtn2"_s, texts::newLineButton(), [this] { newLine(); });
+    button(u"BitBtn4"_s, texts::editButton(), [this] { editLine(); });
+    button(u"BitBtn5"_s, texts::newPage(), [this] { newPage(); });
+    button(u"BitBtn8"_s, texts::refresh(), [this] { refresh(); });
+    button(u"BitBtn9"_s, texts::searchButton(), [this] { openSearch(); });
+    button(u"BitBtn13"_s, texts::contractsButton(), [this] { openContractRegister(); });
+    QPushButton *reports = button(u"BitBtn12"_s, texts::reportsButton(), [] {});
+    button(u"BitBtn11"_s, texts::notesButton(), [this] { openNotes(); });
+    button(u"BitBtn3"_s, texts::expenseCodingButton(), [this] { openExpenseCoding(); });
+    QPushButton *covers = button(u"BitBtn7"_s, texts::coversButton(), [] {});
+    button(u"BitBtn10"_s, texts::exitButton(), [this] { exitWindow(); });
+    connect(reports, &QPushButton::clicked, this, [this, reports] { popUpMenu(m_reportsMenu, reports); });
+    connect(covers, &QPushButton::clicked, this, [this, covers] { popUpMenu(m_coversMenu, covers); });
+}
+
+QAction *ExpenseBrowserWindow::addItem(QMenu *menu, const QString &objectName, const QString &caption,
+                                       const QKeySequence &key, void (ExpenseBrowserWindow::*slot)(),
+                                       QList<KeyItem> *keys) {
+    auto *action = new QAction(caption, menu ? static_cast<QObject *>(menu) : this);
+    action->setObjectName(objectName);
+    if (!key.isEmpty()) {
+        // Shown in the menu; the window dispatches the key itself, in the order grid menu, window menu, actions.
+        action->setShortcut(key);
+        action->setShortcutContext(Qt::WidgetShortcut);
+        if (keys) keys->append({key, action});
+    }
+    if (slot) connect(action, &QAction::triggered, this, slot);
+    if (menu) menu->addAction(action);
+    return action;
+}
+
+void ExpenseBrowserWindow::buildMenus() {
+    using W = ExpenseBrowserWindow;
+    m_gridMenu = new QMenu(this);
+    m_gridMenu->setObjectName(u"PopupMenu1"_s);
+    addItem(m_gridMenu, u"N1"_s, texts::menuEdit(), Qt::Key_F4, &W::editWithConfirmation, &m_gridKeys);
+    addItem(m_gridMenu, u"N2"_s, texts::menuNewLine(), Qt::Key_F5, &W::newLine, &m_gridKeys);
+    addItem(m_gridMenu, u"N3"_s, texts::menuDocumentNumber(), Qt::Key_F12, &W::documentNumber, &m_gridKeys);
+    QMenu *yearly = m_gridMenu->addMenu(texts::menuYearly());
+    connect(addItem(yearly, u"N5"_s, texts::menuYearlyByProject(), {}, nullptr, nullptr), &QAction::triggered, this,
+            [this] { openYearlyAnalysis(u"project"_s); });
+    connect(addItem(yearly, u"N6"_s, texts::menuYearlyByContract(), {}, nullptr, nullptr), &QAction::triggered, this,
+            [this] { openYearlyAnalysis(u"contract"_s); });
+    m_sorts = new QActionGroup(this);
+    const QList<QPair<QString, QString>> sorts{{texts::sortId(), u"ID"_s},
+                                               {texts::sortProject(), u"proje"_s},
+                                               {texts::sortChapter(), u"riz_fasl"_s},
+                                               {texts::sortDate(), u"tarikh"_s},
+                                               {texts::sortAmount(), u"mablag"_s},
+                                               {texts::sortHeading(), u"cod"_s},
+                                               {texts::sortDocument(), u"sorat_vazyat"_s},
+                                               {texts::sortRemittance(), u"havala"_s}};
+    for (const auto &[caption, column] : sorts) {
+        QAction *sort = addItem(m_gridMenu, u"sort_"_s + column, caption, {}, nullptr, nullptr);
+        sort->setCheckable(true);
+        m_sorts->addAction(sort);
+        connect(sort, &QAction::triggered, this, [this, column] { sortBy(column); });
+    }
+    addItem(m_gridMenu, u"N20"_s, texts::search(), Qt::Key_F9, &W::openSearch, &m_gridKeys);
+    addItem(m_gridMenu, u"N21"_s, texts::back(), Qt::Key_Escape, &W::exitWindow, &m_gridKeys);
+    addItem(m_gridMenu, u"N22"_s, texts::menuDelete(), Qt::Key_F7, &W::deleteWithConfirmation, &m_gridKeys);
+    addItem(m_gridMenu, u"N23"_s, texts::menuBulkChange(), {}, &W::openBulkPanel, nullptr);
+
+    m_windowMenu = new QMenu(this);
+    m_windowMenu->setObjectName(u"PopupMenu2"_s);
+    addItem(m_windowMenu, u"MenuItem1"_s, texts::windowDelete(), Qt::Key_F7, &W::deleteLine, &m_windowKeys);
+    addItem(m_windowMenu, u"MenuItem2"_s, texts::windowNew(), Qt::Key_F5, &W::newLine, &m_windowKeys);
+    addItem(m_windowMenu, u"MenuItem3"_s, texts::search(), QKeySequence(Qt::CTRL | Qt::Key_F9), &W::openSearch,
+            &m_windowKeys)
+        ->setVisible(false);
+    addItem(m_windowMenu, u"MenuItem4"_s, texts::windowExit(), Qt::Key_Escape, &W::exitWindow, &m_windowKeys);
+    addItem(m_windowMenu, u"MenuItem5"_s, texts::windowNextField(), {}, nullptr, nullptr);
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(this, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &at) { m_windowMenu->popup(mapToGlobal(at)); });
+
+    addItem(nullptr, u"Action1"_s, texts::menuEdit(), Qt::Key_F4, &W::editWithConfirmation, &m_actionKeys);
+    connect(addItem(nullptr, u"Action2"_s, texts::print(), Qt::Key_F12, nullptr, &m_actionKeys), &QAction::triggered,
+            this, [this] { popUpMenu(m_reportsMenu, findChild<QPushButton *>(u"BitBtn12"_s)); });
+    addItem(nullptr, u"Action3"_s, texts::search(), Qt::Key_F9, &W::openSearch, &m_actionKeys);
+    addItem(nullptr, u"Action4"_s, texts::back(), Qt::Key_Escape, &W::exitWindow, &m_actionKeys);
+
+    m_coversMenu = new QMenu(this);
+    m_coversMenu->setObjectName(u"PopupMenu3"_s);
+    addItem(m_coversMenu, u"N31"_s, texts::coverContractual(), {}, &W::openContractualCover, nullptr);
+    addItem(m_coversMenu, u"N32"_s, texts::coverTrust(), {}, &W::openTrustCover, nullptr);
+    addItem(m_coversMenu, u"N33"_s, texts::coverTemporary(), {}, &W::openTemporaryCover, nullptr);
+    m_reportsMenu = new QMenu(this);
+    m_reportsMenu->setObjectName(u"PopupMenu4"_s);
+    addItem(m_reportsMenu, u"N41"_s, texts::reportPaymentDetail(), {}, &W::openPaymentDetail, nullptr);
+    addItem(m_reportsMenu, u"N42"_s, texts::reportDepositRefund(), {}, &W::openDepositRefund, nullptr);
+    addItem(m_reportsMenu, u"N43"_s, texts::reportByChapter(), {}, &W::openByChapter, nullptr);
+}
+
+// ---------------------------------------------------------------- life of the window
+
+void ExpenseBrowserWindow::showEvent(QShowEvent *event) {
+    if (!event->spontaneous()) {
+        m_bulk->hide();
+        m_lines->close();
+        m_lines->setDatabase(m_context.perYear());
+        resize(882, 696);
+        m_cells.clearShown();
+        renderCells();
+        for (QLineEdit *edit : {m_project, m_projectTitle, m_source, m_sourceTitle}) edit->clear();
+        showLineFields();
+        QTimer::singleShot(0, m_project, qOverload<>(&QWidget::setFocus));
+        m_project->setFocus();
+    }
+    QWidget::showEvent(event);
+}
+
+void ExpenseBrowserWindow::closeEvent(QCloseEvent *event) {
+    m_lines->close();
+    m_filter = {};
+    QWidget::closeEvent(event);
+}
+
+void ExpenseBrowserWindow::changeEvent(QEvent *event) {
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        ui::keyboard::activate(ui::keyboard::kPersianLayout);
+    QWidget::changeEvent(event);
+}
+
+void ExpenseBrowserWindow::exitWindow() {
+    close();
+}
+
+void ExpenseBrowserWindow::applyOpenOptions(const ui::OpenOptions &options) {
+    // Once read-only, the lines stay so for the rest of the run.
+    if (options.readOnly || options.values.value(ui::openkeys::kTableReadOnly).toBool() ||
+        options.values.value(ui::openkeys::kGuest).toBool() || m_context.form.guestSignedIn())
+        setLinesReadOnly();
+}
+
+void ExpenseBrowserWindow::setLinesReadOnly() {
+    m_readOnlyLines = true;
+    m_lines->setReadOnly(true);
+}
+
+void ExpenseBrowserWindow::keyPressEvent(QKeyEvent *event) {
+    const QKeySequence key(event->keyCombination());
+    QWidget *focus = focusWidget();
+    if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
+        if (focus == m_project) return askProjectList();
+        if (focus == m_source) return askSourceList();
+        if (focus == m_contract) return openContractSearch();
+    }
+    const bool inGrid = focus && m_grid->isAncestorOf(focus);
+    if ((inGrid && runKey(m_gridKeys, key)) || runKey(m_windowKeys, key) || runKey(m_actionKeys, key)) {
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+bool ExpenseBrowserWindow::runKey(const QList<KeyItem> &items, const QKeySequence &key) {
+    for (const KeyItem &item : items) {
+        if (item.key == key) {
+            // Menu items act on their key even while hidden.
+            item.action->trigger();
+            return true;
+        }
+    }
+    return false;
+}
+
+void ExpenseBrowserWindow::popUpMenu(QMenu *menu, QWidget *under) {
+    if (!under) under = this;
+    menu->popup(under->mapToGlobal(QPoint(0, under->height())));
+}
+
+// ---------------------------------------------------------------- what other windows use
+
+std::optional<ExpenseLine> ExpenseBrowserWindow::currentLine() const {
+    if (!m_lines->isOpen() || m_lines->position() < 0) return std::nullopt;
+    return ExpenseLine::fromRecord(m_lines->record());
+}
+
+ExpensePlacement ExpenseBrowserWindow::placement() const {
+    return {m_project->text(),  m_projectTitle->text(), m_source->text(),    m_sourceTitle->text(),
+            m_contract->text(), m_company->text(),      m_contractor->text()};
+}
+
+bool ExpenseBrowserWindow::showLine(const QString &project, const QString &source, const QString &contract, qint64 id) {
+    m_project->setText(project);
+    if (!projectLookup()) return false;
+    m_source->setText(source);
+    if (!lookUpSource()) return false;
+    m_cells.clearShown();
+    runChain(BalanceChain::Short);
+    m_contract->setText(contract);
+    if (!contractCheck()) return false;
+    if (id > 0) m_lines->locate(m_lines->identityColumn(), id);
+    return true;
+}
+
+void ExpenseBrowserWindow::acceptContract(const QString &contract, const QString &company, const QString &contractor,
+                                          bool linesReadOnly) {
+    m_contract->setText(contract);
+    m_company->setText(company);
+    m_contractor->setText(contractor);
+    if (linesReadOnly) setLinesReadOnly();
+    contractCheck();
+}
+
+void ExpenseBrowserWindow::focusContract() {
+    activateWindow();
+    m_contract->setFocus();
+}
+
+void ExpenseBrowserWindow::fillProjectAndSource(const QString &project, const QString &source) {
+    m_project->setText(project);
+    m_source->setText(source);
+    m_contract->clear();
+    contractCheck();
+    refresh();
+}
+
+void ExpenseBrowserWindow::refresh() {
+    runChain(BalanceChain::Full);
+}
+
+void ExpenseBrowserWindow::recompute() {
+    if (m_lines->isOpen()) m_lines->refresh();
+    runChain(BalanceChain::Recompute);
+}
+
+// ---------------------------------------------------------------- balance panel
+
+void ExpenseBrowserWindow::runChain(BalanceChain chain) {
+    const BalanceInputs inputs{currentLine(), m_project->text(), m_source->text()};
+    if (chain == BalanceChain::Full && inputs.line && !inputs.line->contract.isEmpty()) {
+        const ExpenseLine &line = *inputs.line;
+        const FlaggedPartyResult flagged =
+            checkFlaggedParties(m_context.perYear(), m_context.contracts(), line.project, line.source, line.contract);
+        if (!flagged.ok()) {
+            ui::showWarning(this, flagged.error);
+            return;
+        }
+        showPartyWarnings(m_context.form.registry, line, flagged.warnings);
+    }
+    const BalanceOutcome outcome = BalanceRule(m_context.perYear(), m_context.contracts()).run(chain, inputs, m_cells);
+    renderCells();
+    for (const QString &message : outcome.messages) ui::showWarning(this, message);
+    if (!outcome.ok()) ui::showWarning(this, outcome.error);
+}
+
+void ExpenseBrowserWindow::renderCells() {
+    m_panel->render(m_cells);
+}
+
+void ExpenseBrowserWindow::showLineFields() {
+    const std::optional<ExpenseLine> line = currentLine();
+    m_plan->setText(line ? line->plan : QString());
+    m_planTitle->setText(line ? line->planTitle : QString());
+    m_county->setText(line ? line->county : QString());
+}
+
+// ---------------------------------------------------------------- choosing project, source and contract
+
+bool ExpenseBrowserWindow::projectLookup() {
+    QString error;
+    const std::optional<QVariant> title = firstValue(m_context.perYear(), u"list_proje"_s, u"onvan_proje"_s,
+                                                     Condition::equals(u"cod_proje"_s, m_project->text()), &error);
+    if (!title) {
+        ui::showWarning(this, error.isEmpty() ? texts::noSuchRecord() : error);
+        m_projectTitle->clear();
+        m_project->setFocus();
+        return false;
+    }
+    m_projectTitle->setText(title->toString());
+    m_source->setFocus();
+    return true;
+}
+
+bool ExpenseBrowserWindow::lookUpSource() {
+    QString error;
+    std::optional<QVariant> title;
+    if (const auto code = typedNumber(m_source->text()))
+        title = firstValue(m_context.perYear(), u"Manb"_s, u"Manb"_s, Condition::equals(u"Cod"_s, *code), &error);
+    if (!title) {
+        // An unknown code stops here: the chain never runs on an earlier choice's title.
+        ui::showWarning(this, error.isEmpty() ? texts::noSuchRecord() : error);
+        m_sourceTitle->clear();
+        m_source->setFocus();
+        return false;
+    }
+    m_sourceTitle->setText(title->toString());
+    return true;
+}
+
+bool ExpenseBrowserWindow::sourceConfirmation() {
+    if (!lookUpSource()) return false;
+    m_contract->clear();
+    m_contract->setFocus();
+    if (m_sourceTitle->text().isEmpty()) return true;
+    m_cells.clearShown();
+    runChain(BalanceChain::Short);
+    openContractSearch();
+    return true;
+}
+
+bool ExpenseBrowserWindow::contractCheck() {
+    const QString contract = m_contract->text();
+    if (contract.isEmpty()) {
+        applyGridFilter(false);
+        return true;
+    }
+    QString error;
+    const std::optional<QVariant> status = firstValue(
+        m_context.contracts(), u"gharardadha"_s, u"onvan_vazeyat_proje"_s,
+        Condition::equals(u"proje"_s, m_project->text()) && Condition::equals(u"garardad"_s, contract), &error);
+    if (!error.isEmpty()) {
+        ui::showWarning(this, error);
+        return false;
+    }
+    if (!status) {
+        ui::showWarning(this, texts::noSuchContract());
+        m_contract->setFocus();
+        return false;
+    }
+    const QString statusText = status->toString();
+    if (statusText == texts::article48() || statusText == texts::article46())
+        ui::showWarning(this, texts::contractStatusPrefix() + statusText + u' ' + texts::contractStatusSuffix());
+    applyGridFilter(true);
+    return true;
+}
+
+void ExpenseBrowserWindow::applyGridFilter(bool withContract) {
+    m_filter = Condition::equals(u"proje"_s, m_project->text()) && Condition::equals(u"manb"_s, m_source->text());
+    if (withContract) m_filter &= Condition::equals(u"gharardad"_s, m_contract->text());
+    m_lines->setDatabase(m_context.perYear());
+    m_lines->setFilter(m_filter);
+    m_lines->setOrderBy({orderTerm(m_order)});
+    if (!m_lines->open()) return;
+    m_lines->last();
+    m_grid->view()->setFocus();
+}
+
+void ExpenseBrowserWindow::askProjectList() {
+    if (!m_context.form.registry) return;
+    ui::WidgetPickTarget target(this);
+    ui::askPickList(*m_context.form.registry, {.mode = u"TForm13.Button8"_s, .target = &target});
+}
+
+void ExpenseBrowserWindow::askSourceList() {
+    if (!m_context.form.registry) return;
+    ui::WidgetPickTarget target(this);
+    target.setAction(u"MenuItem55"_s, [this] { sourceConfirmation(); });
+    ui::askPickList(*m_context.form.registry, {.mode = u"TForm10.Button3"_s, .target = &target});
+}
+
+void ExpenseBrowserWindow::askBulkSource(const QString &mode) {
+    if (!m_context.form.registry) return;
+    ui::WidgetPickTarget target(this);
+    ui::askPickList(*m_context.form.registry, {.mode = mode, .target = &target});
+}
+
+void ExpenseBrowserWindow::openContractSearch() {
+    openWindow(windows::kContractSearch,
+               {{handover::kSearchMode, handover::kExpensesMode}, {handover::kProject, m_project->text()}}, false);
+}
+
+// ---------------------------------------------------------------- lines
+
+int ExpenseBrowserWindow::openWindow(const QString &name, const QVariantMap &values, bool modal) {
+    if (!m_context.form.registry) return -1;
+    ui::OpenOptions options;
+    options.modal = modal;
+    options.values = values;
+    options.values.insert(handover::kCaller, kExpenseBrowserName);
+    return m_context.form.registry->open(name, options);
+}
+
+QVariantMap ExpenseBrowserWindow::lineValues(const ExpenseLine &line) const {
+    return {{handover::kProject, line.project},     {handover::kProjectTitle, line.projectTitle},
+            {handover::kSource, line.source},       {handover::kPlan, line.plan},
+            {handover::kPlanTitle, line.planTitle}, {handover::kContract, line.contract}};
+}
+
+bool ExpenseBrowserWindow::rightsAllow(ui::Right right) {
+    const ui::RightsOutcome outcome = m_context.form.rights({right, ui::RightsVariant::Common});
+    if (ui::allowsWrite(outcome)) return true;
+    if (outcome != ui::RightsOutcome::RefusedSilently) ui::showAccessRestricted(m_context.form.registry, this);
+    return false;
+}
+
+// A write of the browser's own passes the rights test and is refused on a read-only opening.
+bool ExpenseBrowserWindow::mayWriteLines(ui::Right right) {
+    if (!rightsAllow(right)) return false;
+    if (!m_readOnlyLines) return true;
+    ui::showAccessRestricted(m_context.form.registry, this);
+    return false;
+}
+
+// The restricted user acts on its own lines without the code; every other user gives the code first.
+bool ExpenseBrowserWindow::mayActOnOwnLine() {
+    const QString restricted = m_context.restrictedUserName();
+    if (!restricted.isEmpty() && m_context.form.session().userName == restricted) {
+        const std::optional<ExpenseLine> line = currentLine();
+        return line && line->stampUser == restricted;
+    }
+    return ui::confirmCode(this, m_context.form.confirmationCodeMatches);
+}
+
+void ExpenseBrowserWindow::openEntry(const QString &mode) {
+    ui::OpenOptions options;
+    options.modal = true;
+    options.readOnly = m_readOnlyLines;
+    options.values = {{handover::kMode, mode}, {handover::kCaller, kExpenseBrowserName}};
+    if (m_context.form.registry) m_context.form.registry->open(windows::kEntry, options);
+    refocusAfterEntry();
+}
+
+void ExpenseBrowserWindow::refocusAfterEntry() {
+    QTimer::singleShot(100, this, [this] {
+        m_sourceTitle->setFocus();
+        m_grid->view()->setFocus();
+    });
+}
+
+void ExpenseBrowserWindow::newLine() {
+    m_bulk->hide();
+    if (!rightsAllow(ui::Right::Delete)) return;
+    if (m_project->text().isEmpty() || m_source->text().isEmpty()) {
+        ui::showWarning(this, texts::enterProjectAndSource());
+        return;
+    }
+    m_cells.set(u"Edit1"_s, {});
+    renderCells();
+    openEntry(u"new"_s);
+}
+
+void ExpenseBrowserWindow::editLine() {
+    if (!rightsAllow(ui::Right::Delete)) return;
+    if (m_project->text().isEmpty() || m_source->text().isEmpty()) {
+        ui::showWarning(this, texts::enterPlanAndSource());
+        return;
+    }
+    openEntry(u"edit"_s);
+}
+
+void ExpenseBrowserWindow::editWithConfirmation() {
+    if (mayActOnOwnLine()) editLine();
+}
+
+void ExpenseBrowserWindow::deleteLine() {
+    if (!currentLine() || !mayWriteLines(ui::Right::Delete)) return;
+    if (!ui::askYesNo(this, texts::deleteLineQuestion())) return;
+    m_lines->remove();
+    m_grid->view()->setFocus();
+}
+
+void ExpenseBrowserWindow::deleteWithConfirmation() {
+    if (mayActOnOwnLine()) deleteLine();
+}
+
+void ExpenseBrowserWindow::documentNumber() {
+    const std::optional<ExpenseLine> line = currentLine();
+    if (!line) return;
+    if (!mayWriteLines(ui::Right::Insert)) return;
+    bool ok = false;
+    const QString number = QInputDialog::getText(this, texts::documentCaption(), texts::documentPrompt(),
+                                                 QLineEdit::Normal, line->document, &ok);
+    if (!ok || number == line->document) return;
+    // Only the document number is written: the line keeps its audit stamp.
+    if (!m_lines->setValue(u"sharh"_s, number) || !m_lines->post()) m_lines->cancel();
+}
+
+void ExpenseBrowserWindow::newPage() {
+    m_bulk->hide();
+    m_lines->close();
+    m_filter = {};
+    showLineFields();
+    m_cells.clearShown();
+    renderCells();
+    for (QLineEdit *edit : {m_project, m_projectTitle, m_source, m_sourceTitle, m_contract, m_company, m_contractor})
+        edit->clear();
+    m_project->setFocus();
+}
+
+void ExpenseBrowserWindow::sortBy(const QString &column) {
+    m_order = column;
+    for (QAction *sort : m_sorts->actions()) sort->setChecked(sort->objectName() == u"sort_"_s + column);
+    m_lines->setOrderBy({orderTerm(column)});
+    if (m_lines->isOpen()) m_lines->refresh();
+}
+
+// ---------------------------------------------------------------- bulk plan change
+
+void ExpenseBrowserWindow::openBulkPanel() {
+    const std::optional<ExpenseLine> line = currentLine();
+    m_bulkPlan->setText(line ? line->plan : QString());
+    m_bulkFrom->setText(line ? line->date : QString());
+    m_bulkTo->setText(line ? line->date : QString());
+    m_bulkContract->setText(line ? line->contract : QString());
+    m_bulk->show();
+    m_bulkPlan->setFocus();
+}
+
+void ExpenseBrowserWindow::acceptBulkChange() {
+    if (!mayWriteLines(ui::Right::Insert)) return;
+    BulkPlanChange change{m_bulkPlan->text(),    m_bulkContract->text(), m_bulkFrom->text(), m_bulkTo->text(),
+                          m_bulkNewPlan->text(), std::nullopt,           std::nullopt};
+    if (!m_bulkFromSource->text().isEmpty())
+        change.fromSource = SourcePick{m_bulkFromCode->text(), m_bulkFromSource->text()};
+    if (!m_bulkToCode->text().isEmpty()) change.toSource = SourcePick{m_bulkToCode->text(), m_bulkToSource->text()};
+    const BulkPlanChangeResult result = runBulkPlanChange(m_context.perYear(), m_context.contracts(), change);
+    switch (result.refusal) {
+    case BulkPlanChangeResult::Refusal::MissingInput:
+        ui::showWarning(this, texts::enterBulkInput());
+        return;
+    case BulkPlanChangeResult::Refusal::ReversedDates:
+        ui::showWarning(this, ui::texts::reversedDateRange());
+        m_bulkFrom->setFocus();
+        return;
+    case BulkPlanChangeResult::Refusal::CannotLeave:
+        ui::showWarning(this, texts::bulkCannotLeave());
+        return;
+    case BulkPlanChangeResult::Refusal::None:
+        break;
+    }
+    if (m_lines->isOpen()) m_lines->refresh();
+    if (!result.error.isEmpty()) {
+        ui::showWarning(this, result.error);
+        return;
+    }
+    ui::showWarning(this, result.changedAny() ? texts::bulkChanged() : texts::noSuchRecord());
+}
+
+// ---------------------------------------------------------------- other windows
+
+void ExpenseBrowserWindow::openSearch() {
+    openWindow(windows::kSearch, {}, true);
+}
+
+void ExpenseBrowserWindow::openNotes() {
+    const std::optional<ExpenseLine> line = currentLine();
+    if (!line || line->project.isEmpty()) return;
+    openWindow(windows::kNotes, {{handover::kProject, line->project}, {handover::kProjectTitle, line->projectTitle}},
+               true);
+}
+
+void ExpenseBrowserWindow::openExpenseCoding() {
+    // The editor decides by the user's rights whether its table opens read-only.
+    if (!m_context.form.registry) return;
+    ui::OpenOptions options = basedata::expenseCodingOpening();
+    options.values.insert(handover::kCaller, kExpenseBrowserName);
+    m_context.form.registry->open(windows::kExpenseCoding, options);
+}
+
+void ExpenseBrowserWindow::openContractRegister() {
+    const std::optional<ExpenseLine> line = currentLine();
+    if (!line || line->contract.isEmpty()) {
+        ui::showWarning(this, texts::noSuchContract());
+        return;
+    }
+    openWindow(
+        windows::kContractRegister,
+        {{handover::kProject, line->project}, {handover::kContract, line->contract}, {handover::kSource, line->source}},
+        true);
+}
+
+void ExpenseBrowserWindow::openYearlyAnalysis(const QString &by) {
+    const std::optional<ExpenseLine> line = currentLine();
+    QVariantMap values = line ? lineValues(*line) : QVariantMap();
+    values.insert(handover::kBy, by);
+    openWindow(windows::kYearlyAnalysis, values, true);
+}
+
+void ExpenseBrowserWindow::openPaymentDetail() {
+    if (!m_context.form.registry) return;
+    if (auto *report = m_context.form.registry->windowAs<reports::PaymentDetailWindow>(windows::kPaymentDetail)) {
+        report->setProjectAndSource(m_project->text(), m_source->text());
+        report->setStatusSource(
+            [browser = QPointer<ExpenseBrowserWindow>(this)](const QString &project, const QString &source) {
+                return browser ? projectStatus(*browser, project, source) : reports::ProjectStatus();
+            });
+    }
+    openWindow(
+        windows::kPaymentDetail,
+        {{handover::kProject, m_project->text()}, {handover::kSource, m_source->text()}, {handover::kBySource, true}},
+        true);
+}
+
+void ExpenseBrowserWindow::openDepositRefund() {
+    const std::optional<ExpenseLine> line = currentLine();
+    openWindow(windows::kDepositRefund, {{handover::kContract, line ? line->contract : QString()}}, true);
+}
+
+void ExpenseBrowserWindow::openByChapter() {
+    if (!m_context.form.registry) return;
+    const std::optional<ExpenseLine> line = currentLine();
+    const QString project = line ? line->project : QString();
+    const QString title = line ? line->projectTitle : QString();
+    if (auto *report = m_context.form.registry->windowAs<reports::ChapterRepresentativeWindow>(windows::kByChapter)) {
+        report->showForProject(project, title);
+        return;
+    }
+    openWindow(windows::kByChapter,
+               {{handover::kOneProject, true}, {handover::kProject, project}, {handover::kProjectTitle, title}}, false);
+}
+
+void ExpenseBrowserWindow::openContractualCover() {
+    const std::optional<ExpenseLine> line = currentLine();
+    if (!line || line->contractCode.isEmpty() || line->contract.isEmpty() || line->statementType.isEmpty()) return;
+    QString error;
+    const auto found =
+        firstValue(m_context.perYear(), u"rokesh_peymani"_s, u"ID"_s,
+                   Condition::equals(u"k_g"_s, line->contractCode) &&
+                       Condition::equals(u"garardad"_s, line->contract) && Condition::equals(u"proje"_s, line->project),
+                   &error);
+    if (!error.isEmpty()) ui::showWarning(this, error);
+    if (!found) return;
+    openWindow(windows::kContractualCover,
+               {{handover::kContractCode, line->contractCode},
+                {handover::kContract, line->contract},
+                {handover::kProject, line->project},
+                {handover::kRemittance, line->remittance},
+                {handover::kStatementType, line->statementType}},
+               false);
+}
+
+void ExpenseBrowserWindow::openTrustCover() {
+    const std::optional<ExpenseLine> line = currentLine();
+    if (!line) return;
+    openWindow(windows::kTrustCover,
+               {{handover::kProject, line->project},
+                {handover::kRemittance, line->remittance},
+                {handover::kRemittanceDate, line->remittanceDate},
+                {handover::kAmount, plainAmount(line->amount)},
+                {handover::kDescription, line->description},
+                {handover::kChapter, line->chapter}},
+               false);
+}
+
+void ExpenseBrowserWindow::openTemporaryCover() {
+    const std::optional<ExpenseLine> line = currentLine();
+    if (!line || line->contractCode.isEmpty() || line->contract.isEmpty()) {
+        ui::showWarning(this, texts::coverIncomplete());
+        return;
+    }
+    openWindow(windows::kTemporaryCover,
+               {{handover::kContractCode, line->contractCode},
+                {handover::kContract, line->contract},
+                {handover::kRemittance, line->remittance},
+                {handover::kRemittanceDate, line->remittanceDate},
+                {handover::kChapter, line->chapter},
+                {handover::kDescription, line->description},
+                {handover::kCode, line->code},
+                {handover::kAmount, plainAmount(line->amount)}},
+               false);
+}
+
+ExpenseBrowser *expenseBrowser(ui::WindowRegistry &registry) {
+    return dynamic_cast<ExpenseBrowser *>(registry.window(kExpenseBrowserName));
+}
+
+} // namespace vartash::expenses

@@ -1,0 +1,1009 @@
+#include "expenses/entry/expense_entry_window.h"
+
+#include "common/amount.h"
+#include "common/persian_date.h"
+#include "db/condition.h"
+#include "db/record_cursor.h"
+#include "expenses/expense_browser.h"
+#include "expenses/expense_entry_texts.h"
+#include "expenses/flagged_party.h"
+#include "expenses/tracking/tracking_hand_off.h"
+#include "expenses/tracking/tracking_states.h"
+#include "ui/amount_edit.h"
+#include "ui/confirmation_prompt.h"
+#include "ui/date_edit.h"
+#include "ui/kit_texts.h"
+#include "ui/message_box.h"
+#include "ui/notices.h"
+#include "ui/pick_list_dialog.h"
+#include "ui/pick_target.h"
+#include "ui/scroll_body.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScopedValueRollback>
+#include <QShowEvent>
+#include <QSqlError>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace vartash::expenses {
+
+namespace {
+
+const QColor kSplitIdle(236, 235, 230);
+const QColor kLockedGrey(238, 238, 238);
+
+void paint(QWidget *widget, const QColor &colour) {
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Base, colour);
+    widget->setPalette(palette);
+}
+
+// The heading code as the title lists compare it: 34, not 34.0.
+QString codeText(const QVariant &code) {
+    bool ok = false;
+    const double value = code.toDouble(&ok);
+    return ok ? QString::number(value) : code.toString();
+}
+
+QComboBox *editableCombo(QWidget *parent, const QString &name) {
+    auto *combo = new QComboBox(parent);
+    combo->setObjectName(name);
+    combo->setEditable(true);
+    combo->setInsertPolicy(QComboBox::NoInsert);
+    return combo;
+}
+
+// The keyboard flow: the fields in the order Enter walks them.
+const QStringList &enterOrder() {
+    static const QStringList order{
+        u"DBEdit2"_s,  u"DBEdit22"_s,  u"DBEdit5"_s, u"DBComboBox1"_s, u"DBEdit4"_s,  u"Edit10"_s,  u"ComboBox3"_s,
+        u"Edit7"_s,    u"Edit3"_s,     u"ComboBox4"_s, u"Edit5"_s,     u"Edit13"_s,  u"ComboBox5"_s, u"Edit11"_s,
+        u"DBEdit7"_s,  u"DBEdit8"_s,   u"DBEdit9"_s, u"DBEdit10"_s,    u"DBEdit11"_s, u"DBEdit21"_s, u"DBEdit12"_s};
+    return order;
+}
+
+// The arrow keys: field -> (up, down); an empty name is no move.
+const QList<std::tuple<QString, QString, QString>> &arrowTable() {
+    static const QList<std::tuple<QString, QString, QString>> table{
+        {u"DBEdit2"_s, {}, u"DBEdit5"_s},          {u"DBEdit22"_s, {}, u"DBEdit4"_s},
+        {u"DBEdit5"_s, u"DBEdit2"_s, u"Edit10"_s}, {u"DBEdit4"_s, u"DBEdit2"_s, u"Edit7"_s},
+        {u"Edit10"_s, u"DBEdit5"_s, u"Edit3"_s},   {u"Edit7"_s, u"DBEdit4"_s, u"Edit5"_s},
+        {u"Edit3"_s, u"Edit10"_s, u"Edit13"_s},    {u"Edit5"_s, u"Edit7"_s, u"Edit11"_s},
+        {u"Edit8"_s, u"Edit7"_s, u"Edit11"_s},     {u"Edit13"_s, u"Edit3"_s, u"DBEdit7"_s},
+        {u"Edit11"_s, u"Edit5"_s, u"DBEdit7"_s},   {u"DBEdit7"_s, u"Edit13"_s, u"DBEdit10"_s},
+        {u"DBEdit8"_s, u"Edit13"_s, u"DBEdit10"_s}, {u"DBEdit9"_s, u"Edit13"_s, u"DBEdit11"_s},
+        {u"DBEdit10"_s, u"DBEdit7"_s, u"DBEdit21"_s}, {u"DBEdit11"_s, u"DBEdit9"_s, u"DBEdit21"_s},
+        {u"DBEdit21"_s, u"DBEdit10"_s, u"DBEdit12"_s}, {u"DBEdit23"_s, u"DBEdit10"_s, u"DBEdit12"_s},
+        {u"DBEdit3"_s, u"DBEdit10"_s, u"DBEdit12"_s}, {u"DBEdit12"_s, u"DBEdit21"_s, {}}};
+    return table;
+}
+
+// F1 in a field asks its pick list in this window's mode.
+const QHash<QString, QString> &pickModes() {
+    static const QHash<QString, QString> modes{
+        {u"DBEdit2"_s, u"TForm15.Button2"_s},    {u"DBEdit5"_s, u"TForm12.Button1"_s},
+        {u"Edit10"_s, u"TForm12.Button3"_s},     {u"Edit3"_s, u"TForm12.Button2"_s},
+        {u"Edit13"_s, u"TForm12.Button5"_s},     {u"DBComboBox1"_s, u"TForm157.Button1"_s},
+        {u"ComboBox3"_s, u"TForm157.Button2"_s}, {u"ComboBox4"_s, u"TForm157.Button3"_s},
+        {u"ComboBox5"_s, u"TForm157.Button4"_s}, {u"DBEdit21"_s, u"TForm56.Button1"_s},
+        {u"DBEdit13"_s, u"TForm13.Button9"_s},   {u"DBEdit14"_s, u"TForm10.Button8"_s},
+        {u"DBEdit1"_s, u"TForm9.Button14"_s}};
+    return modes;
+}
+
+} // namespace
+
+ExpenseEntryWindow::ExpenseEntryWindow(ExpensesContext context, QWidget *parent)
+    : RecordForm(context.form, parent), m_expenses(std::move(context)) {
+    setObjectName(kExpenseEntryName);
+    setWindowTitle(entry_texts::entryCaption());
+    setStayInEditAfterSave(true);
+    // Leaving the entry discards the line not yet saved, as its exit always has.
+    setAskBeforeDroppingEdits(false);
+    setCommandKey(Command::Next, QKeySequence(Qt::Key_F3));
+    setCommandKey(Command::Previous, QKeySequence(Qt::Key_F4));
+    setCommandKey(Command::Edit, {});
+    setCommandKey(Command::Search, {});
+    setCommandHandler(Command::New, [this] { newLine(); });
+    setCommandHandler(Command::Next, [this] { moveLine(1); });
+    setCommandHandler(Command::Previous, [this] { moveLine(-1); });
+    // The delete asks its own code and question (the restricted user's own lines need no code).
+    setCommandHandler(Command::Delete, [this] { deleteLine(); });
+    setCommandHandler(Command::Close, [this] { reject(); });
+
+    // The fields are taller than a small screen in the program's font: they scroll, the command buttons stay in view.
+    auto *frame = new QVBoxLayout(this);
+    m_body = new QVBoxLayout(ui::scrollBody(this, frame));
+    auto *layout = m_body;
+    // Flags whose visibility is the state; they take no room on screen.
+    m_newMarker = new QPushButton(this);
+    m_newMarker->setObjectName(u"Button3"_s);
+    m_newMarker->setFixedSize(0, 0);
+    m_newMarker->hide();
+    m_pickFlag = new QPushButton(this);
+    m_pickFlag->setObjectName(u"Button10"_s);
+    m_pickFlag->setFixedSize(0, 0);
+    m_pickFlag->hide();
+    buildLineFields();
+    buildSplits();
+    buildWarningPanel();
+    buildTrackingPanel();
+    buildButtons();
+    buildPickKeys();
+    resize(667, 538);
+    Q_UNUSED(layout);
+}
+
+ExpenseEntryWindow::~ExpenseEntryWindow() = default;
+
+QWidget *ExpenseEntryWindow::field(const QString &name) const {
+    return m_fields.value(name);
+}
+
+void ExpenseEntryWindow::buildLineFields() {
+    auto *layout = m_body;
+    QGridLayout *grid = buildFields({
+        {.objectName = u"DBEdit2"_s, .column = u"riz_fasl"_s, .label = entry_texts::chapterLabel()},
+        {.objectName = u"DBEdit18"_s, .column = u"onvan_riz_fasl"_s, .editable = false, .besideThePrevious = true},
+        {.objectName = u"DBEdit22"_s, .column = u"tarikh"_s, .label = entry_texts::dateLabel(),
+         .kind = ui::FieldKind::Date},
+        {.objectName = u"DBEdit5"_s, .column = u"cod"_s, .label = entry_texts::headingLabel()},
+        {.objectName = u"DBEdit4"_s, .column = u"mablag"_s, .label = entry_texts::amountLabel(),
+         .kind = ui::FieldKind::Amount},
+        {.objectName = u"DBEdit7"_s, .column = u"kharaj_shomol"_s, .label = entry_texts::kharajLabel()},
+        {.objectName = u"DBEdit8"_s, .column = u"sharh"_s, .label = entry_texts::documentLabel()},
+        {.objectName = u"DBEdit9"_s, .column = u"sorat_vazyat"_s, .label = entry_texts::statementLabel()},
+        {.objectName = u"DBEdit10"_s, .column = u"havala"_s, .label = entry_texts::remittanceLabel()},
+        {.objectName = u"DBEdit11"_s, .column = u"t_havale"_s, .label = entry_texts::remittanceDateLabel()},
+        {.objectName = u"DBEdit21"_s, .column = u"cod_hazine"_s, .label = entry_texts::costCodeLabel()},
+        {.objectName = u"DBEdit24"_s, .column = u"onvan_hazine"_s, .editable = false, .besideThePrevious = true},
+        {.objectName = u"DBEdit23"_s, .column = u"gharardad"_s, .label = entry_texts::contractLabel()},
+        {.objectName = u"DBEdit3"_s, .column = u"k_g"_s, .label = entry_texts::contractCodeLabel(),
+         .besideThePrevious = true},
+        {.objectName = u"DBEdit13"_s, .column = u"proje"_s, .label = entry_texts::projectLabel()},
+        {.objectName = u"DBEdit15"_s, .column = u"onvan_proje"_s, .besideThePrevious = true},
+        {.objectName = u"DBEdit14"_s, .column = u"manb"_s, .label = entry_texts::sourceLabel()},
+        {.objectName = u"DBEdit16"_s, .column = u"onvan_manb"_s, .besideThePrevious = true},
+        {.objectName = u"DBEdit1"_s, .column = u"barname"_s, .label = entry_texts::planLabel()},
+        {.objectName = u"DBEdit20"_s, .column = u"onvan_barname"_s, .besideThePrevious = true},
+    });
+    layout->addLayout(grid);
+    m_title = editableCombo(this, u"DBedit6"_s);
+    m_title->addItems(entry_texts::firstTitles());
+    m_title->setCurrentIndex(-1);
+    bindField(m_title, u"sarfasl"_s);
+    auto *paymentType = editableCombo(this, u"DBComboBox1"_s);
+    bindField(paymentType, u"noe_pardakht"_s);
+    m_description = editableCombo(this, u"DBEdit12"_s);
+    bindField(m_description, u"sharh_pardakht"_s);
+    auto *more = new QGridLayout;
+    more->addWidget(new QLabel(entry_texts::paymentTypeLabel(), this), 0, 0);
+    more->addWidget(m_title, 0, 1);
+    more->addWidget(paymentType, 0, 2);
+    more->addWidget(new QLabel(entry_texts::descriptionLabel(), this), 1, 0);
+    more->addWidget(m_description, 1, 1, 1, 2);
+    layout->addLayout(more);
+
+    for (QWidget *child : findChildren<QWidget *>()) {
+        if (!child->objectName().isEmpty()) m_fields.insert(child->objectName(), child);
+    }
+    m_date = qobject_cast<ui::PersianDateEdit *>(field(u"DBEdit22"_s));
+
+    // The placement stays locked until its box is ticked.
+    const QStringList unlockLabels{entry_texts::projectLabel(), entry_texts::sourceLabel(), entry_texts::planLabel()};
+    const QList<QStringList> unlocked{{u"DBEdit13"_s, u"DBEdit15"_s}, {u"DBEdit14"_s, u"DBEdit16"_s},
+                                      {u"DBEdit1"_s, u"DBEdit20"_s}};
+    auto *locks = new QHBoxLayout;
+    for (int i = 0; i < 3; ++i) {
+        m_unlocks[i] = new QCheckBox(unlockLabels[i], this);
+        m_unlocks[i]->setObjectName(u"CheckBox%1"_s.arg(i + 1));
+        connect(m_unlocks[i], &QCheckBox::toggled, this, [this, i](bool on) { unlockPlacement(i, on); });
+        locks->addWidget(m_unlocks[i]);
+        for (const QString &name : unlocked[i]) setFieldEditable(field(name), false);
+    }
+    layout->addLayout(locks);
+}
+
+void ExpenseEntryWindow::unlockPlacement(int which, bool on) {
+    static const QList<QStringList> fields{{u"DBEdit13"_s, u"DBEdit15"_s}, {u"DBEdit14"_s, u"DBEdit16"_s},
+                                           {u"DBEdit1"_s, u"DBEdit20"_s}};
+    for (const QString &name : fields[which]) {
+        QWidget *editor = field(name);
+        setFieldEditable(editor, on);
+        paint(editor, on ? QColor(Qt::white) : kLockedGrey);
+    }
+    if (on) field(fields[which].first())->setFocus();
+}
+
+void ExpenseEntryWindow::buildSplits() {
+    auto *grid = new QGridLayout;
+    const std::array<std::array<QString, 4>, 3> names{{{u"Edit10"_s, u"Edit6"_s, u"Edit7"_s, u"ComboBox3"_s},
+                                                       {u"Edit3"_s, u"Edit4"_s, u"Edit5"_s, u"ComboBox4"_s},
+                                                       {u"Edit13"_s, u"Edit12"_s, u"Edit11"_s, u"ComboBox5"_s}}};
+    for (int i = 0; i < 3; ++i) {
+        SplitFields &split = m_splits[i];
+        split.code = new QLineEdit(this);
+        split.title = new QLineEdit(this);
+        split.amount = new ui::AmountEdit(this);
+        split.type = editableCombo(this, names[i][3]);
+        split.code->setObjectName(names[i][0]);
+        split.title->setObjectName(names[i][1]);
+        split.amount->setObjectName(names[i][2]);
+        grid->addWidget(split.code, i, 0);
+        grid->addWidget(split.title, i, 1);
+        grid->addWidget(split.amount, i, 2);
+        grid->addWidget(split.type, i, 3);
+        for (QWidget *w : {static_cast<QWidget *>(split.code), static_cast<QWidget *>(split.title),
+                           static_cast<QWidget *>(split.amount), static_cast<QWidget *>(split.type)}) {
+            m_fields.insert(w->objectName(), w);
+        }
+        connect(split.code, &QLineEdit::textChanged, this, [this] { refreshSplits(); });
+        connect(split.amount, &QLineEdit::textChanged, this, [this] { refreshSplits(); });
+    }
+    m_sum = new QLineEdit(this);
+    m_sum->setObjectName(u"Edit8"_s);
+    m_sum->setReadOnly(true);
+    m_fields.insert(m_sum->objectName(), m_sum);
+    grid->addWidget(new QLabel(entry_texts::sumLabel(), this), 3, 1);
+    grid->addWidget(m_sum, 3, 2);
+    m_body->addLayout(grid);
+    connect(qobject_cast<QLineEdit *>(field(u"DBEdit4"_s)), &QLineEdit::textChanged, this, [this] { refreshSplits(); });
+
+    for (const QString &name : enterOrder()) m_enterOrder << field(name);
+    for (const auto &[name, up, down] : arrowTable()) m_arrows.insert(field(name), {up, down});
+    for (QWidget *w : std::as_const(m_fields)) {
+        w->installEventFilter(this);
+        if (auto *combo = qobject_cast<QComboBox *>(w); combo && combo->lineEdit())
+            combo->lineEdit()->installEventFilter(this);
+    }
+}
+
+void ExpenseEntryWindow::buildWarningPanel() {
+    m_warning = new QFrame(this);
+    m_warning->setObjectName(u"AdvSmoothPanel1"_s);
+    m_warning->setFrameShape(QFrame::Box);
+    auto *layout = new QVBoxLayout(m_warning);
+    layout->addWidget(new QLabel(entry_texts::warningCaption(), m_warning));
+    layout->addWidget(new QLabel(entry_texts::warningLine(), m_warning));
+    const std::array<std::pair<QString, QString>, 4> texts{{{entry_texts::row1Start(), entry_texts::row1End()},
+                                                            {entry_texts::row2Start(), entry_texts::row2Middle()},
+                                                            {entry_texts::row3Start(), entry_texts::row3End()},
+                                                            {entry_texts::row4Start(), entry_texts::row4End()}}};
+    for (int i = 0; i < 4; ++i) {
+        auto *row = new QWidget(m_warning);
+        row->setObjectName(u"WarningRow%1"_s.arg(i + 1));
+        auto *line = new QHBoxLayout(row);
+        line->addWidget(new QLabel(texts[i].first, row));
+        m_warningAmounts[i] = new QLabel(row);
+        m_warningAmounts[i]->setObjectName(u"WarningAmount%1"_s.arg(i + 1));
+        line->addWidget(m_warningAmounts[i]);
+        line->addWidget(new QLabel(texts[i].second, row));
+        if (i == 1) {
+            m_warningChapter = new QLabel(row);
+            m_warningChapter->setObjectName(u"WarningChapter"_s);
+            line->addWidget(m_warningChapter);
+            line->addWidget(new QLabel(entry_texts::row2End(), row));
+        }
+        m_warningRows[i] = row;
+        layout->addWidget(row);
+    }
+    m_warningButton = new QPushButton(u"OK"_s, m_warning);
+    m_warningButton->setObjectName(u"AdvSmoothButton1"_s);
+    connect(m_warningButton, &QPushButton::clicked, this, [this] {
+        m_warning->hide();
+        focusField(u"DBEdit5"_s);
+    });
+    layout->addWidget(m_warningButton);
+    m_body->addWidget(m_warning);
+    m_warning->hide();
+}
+
+void ExpenseEntryWindow::buildTrackingPanel() {
+    m_tracking = new QFrame(this);
+    m_tracking->setObjectName(u"Panel4"_s);
+    m_tracking->setFrameShape(QFrame::Box);
+    auto *layout = new QGridLayout(m_tracking);
+    layout->addWidget(new QLabel(entry_texts::trackingQuestion(), m_tracking), 0, 0, 1, 4);
+    m_payee = new QLineEdit(m_tracking);
+    m_payee->setObjectName(u"Edit19"_s);
+    m_trackingRemittance = new QLabel(m_tracking);
+    m_trackingRemittance->setObjectName(u"Label44"_s);
+    m_documentType = new QComboBox(m_tracking);
+    m_documentType->setObjectName(u"ComboBox2"_s);
+    m_trackingContract = new QLineEdit(m_tracking);
+    m_trackingContract->setObjectName(u"Edit21"_s);
+    m_year = new QComboBox(m_tracking);
+    m_year->setObjectName(u"ComboBox10"_s);
+    m_remark = new QComboBox(m_tracking);
+    m_remark->setObjectName(u"ComboBox1"_s);
+    m_remark->addItems(trackingStockComments());
+    m_remark->setCurrentIndex(-1);
+    const QList<std::pair<QString, QWidget *>> rows{{entry_texts::payeeLabel(), m_payee},
+                                                    {entry_texts::trackingRemittanceLabel(), m_trackingRemittance},
+                                                    {entry_texts::documentTypeLabel(), m_documentType},
+                                                    {entry_texts::trackingContractLabel(), m_trackingContract},
+                                                    {entry_texts::yearLabel(), m_year},
+                                                    {entry_texts::remarkLabel(), m_remark}};
+    int r = 1;
+    for (const auto &[label, widget] : rows) {
+        layout->addWidget(new QLabel(label, m_tracking), r, 0);
+        layout->addWidget(widget, r++, 1);
+    }
+    m_trackingGrid = new QTableWidget(0, 5, m_tracking);
+    m_trackingGrid->setObjectName(u"DBGrid1"_s);
+    m_trackingGrid->setHorizontalHeaderLabels(entry_texts::trackingColumns());
+    m_trackingGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    layout->addWidget(m_trackingGrid, 1, 2, r - 1, 2);
+    auto *accept = new QPushButton(entry_texts::accept(), m_tracking);
+    accept->setObjectName(u"BitBtn18"_s);
+    auto *cancel = new QPushButton(entry_texts::cancel(), m_tracking);
+    cancel->setObjectName(u"BitBtn19"_s);
+    for (QPushButton *b : {accept, cancel}) b->setAutoDefault(false);
+    connect(accept, &QPushButton::clicked, this, &ExpenseEntryWindow::acceptHandOff);
+    connect(cancel, &QPushButton::clicked, this, &ExpenseEntryWindow::cancelHandOff);
+    layout->addWidget(accept, r, 0);
+    layout->addWidget(cancel, r, 1);
+    m_body->addWidget(m_tracking);
+    m_tracking->hide();
+}
+
+void ExpenseEntryWindow::buildButtons() {
+    auto *row = new QHBoxLayout;
+    const QList<std::tuple<Command, QString, QString>> buttons{
+        {Command::Save, u"BitBtn1"_s, entry_texts::saveCaption()},
+        {Command::New, u"BitBtn2"_s, entry_texts::newCaption()},
+        {Command::Next, u"BitBtn3"_s, entry_texts::nextCaption()},
+        {Command::Previous, u"BitBtn4"_s, entry_texts::previousCaption()},
+        {Command::Delete, u"BitBtn5"_s, entry_texts::deleteCaption()},
+        {Command::Close, u"BitBtn6"_s, entry_texts::exitCaption()}};
+    for (const auto &[command, name, caption] : buttons) {
+        auto *button = new QPushButton(caption, this);
+        button->setObjectName(name);
+        button->setAutoDefault(false);
+        attachButton(command, button);
+        row->addWidget(button);
+    }
+    static_cast<QVBoxLayout *>(layout())->addLayout(row); // outside the scrolling body
+}
+
+void ExpenseEntryWindow::buildPickKeys() {
+    auto *pick = new QAction(this);
+    pick->setShortcut(QKeySequence(Qt::Key_F1));
+    pick->setShortcutContext(Qt::WindowShortcut);
+    connect(pick, &QAction::triggered, this, [this] {
+        QWidget *focused = focusWidget();
+        for (auto it = pickModes().cbegin(); it != pickModes().cend(); ++it) {
+            QWidget *target = field(it.key());
+            if (target && (focused == target || target->isAncestorOf(focused))) {
+                pickInto(it.value());
+                return;
+            }
+        }
+    });
+    addAction(pick);
+}
+
+void ExpenseEntryWindow::pickInto(const QString &mode) {
+    if (!m_expenses.form.registry || !recordCursor()) return;
+    ui::WidgetPickTarget target(this, recordCursor());
+    ui::askPickList(*m_expenses.form.registry, {.mode = mode, .target = &target});
+    refreshSplits();
+}
+
+// ---------------------------------------------------------------- opening
+
+void ExpenseEntryWindow::receiveOpenValues(const QVariantMap &values) {
+    m_newMode = values.value(u"mode"_s).toString() == u"new"_s;
+    m_browser = m_expenses.form.registry ? expenseBrowser(*m_expenses.form.registry) : nullptr;
+    setRecordCursor(m_browser ? m_browser->lines() : nullptr, false);
+    disconnect(m_touchWatch);
+    if (recordCursor()) {
+        m_touchWatch = connect(recordCursor(), &db::RecordCursor::fieldChanged, this, [this] {
+            if (!m_filling) m_touched = true;
+        });
+    }
+}
+
+void ExpenseEntryWindow::showEvent(QShowEvent *event) {
+    RecordForm::showEvent(event);
+    if (event->spontaneous()) return;
+    m_today = normaliseToday(m_expenses.form.dateOfDay(), m_expenses.form.fiscalYear());
+    m_tracking->hide();
+    m_pickFlag->hide();
+    m_warning->hide();
+    m_unlocks[0]->setChecked(false);
+    m_unlocks[1]->setChecked(false);
+    m_newMarker->setVisible(m_newMode);
+    setMode(Mode::Edit);
+    db::RecordCursor *lines = recordCursor();
+    if (!lines || !lines->isOpen()) return;
+    if (m_newMode) {
+        startFreshLine();
+    } else {
+        enterEditState();
+        fillPlacement(false);
+        focusField(u"DBEdit2"_s);
+    }
+    clearSplits();
+}
+
+void ExpenseEntryWindow::afterOpen() {
+    // The browser's cursor stays where the browser stood.
+}
+
+void ExpenseEntryWindow::enterEditState() {
+    db::RecordCursor *lines = recordCursor();
+    if (lines->state() == db::RecordCursor::State::Browse && lines->position() >= 0) lines->edit();
+    m_touched = false;
+}
+
+void ExpenseEntryWindow::setLineValue(const QString &column, const QVariant &value) {
+    recordCursor()->setValue(column, value);
+}
+
+void ExpenseEntryWindow::fillPlacement(bool appended) {
+    if (!m_browser) return;
+    QScopedValueRollback filling(m_filling, true);
+    const ExpensePlacement p = m_browser->placement();
+    setLineValue(u"proje"_s, p.project);
+    setLineValue(u"onvan_proje"_s, p.projectTitle);
+    setLineValue(u"manb"_s, p.source);
+    setLineValue(u"onvan_manb"_s, p.sourceTitle);
+    if (appended) {
+        QString error;
+        const std::optional<QVariantMap> credit =
+            ExpenseEntrySave::creditPlacement(m_expenses.perYear(), p.project, p.source, &error);
+        if (!credit) ui::showWarning(this, error);
+        const QVariantMap row = credit.value_or(QVariantMap());
+        setLineValue(u"barname"_s, row.value(u"barname"_s).toString());
+        setLineValue(u"onvan_barname"_s, row.value(u"onvan_barname"_s).toString());
+        setLineValue(u"giranda"_s, row.value(u"shahrstan"_s).toString());
+        if (recordCursor()->text(u"gharardad"_s).isEmpty() && !p.contract.isEmpty())
+            setLineValue(u"gharardad"_s, p.contract);
+    } else {
+        const BalanceCells &cells = m_browser->balance();
+        setLineValue(u"barname"_s, cells.text(u"Edit63"_s));
+        setLineValue(u"onvan_barname"_s, cells.text(u"Edit64"_s));
+    }
+    m_touched = false;
+}
+
+bool ExpenseEntryWindow::startFreshLine() {
+    db::RecordCursor *lines = recordCursor();
+    if (!lines) return false;
+    if (!lines->append()) return false;
+    fillPlacement(true);
+    loadFields();
+    clearSplits();
+    focusField(u"DBEdit2"_s);
+    return true;
+}
+
+// ---------------------------------------------------------------- keyboard
+
+bool ExpenseEntryWindow::eventFilter(QObject *watched, QEvent *event) {
+    auto *widget = qobject_cast<QWidget *>(watched);
+    if (event->type() == QEvent::KeyPress && widget) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        QWidget *owner = widget;
+        if (!m_enterOrder.contains(owner) && !m_arrows.contains(owner) && widget->parentWidget() &&
+            qobject_cast<QComboBox *>(widget->parentWidget()))
+            owner = widget->parentWidget();
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        if (enter && (m_enterOrder.contains(owner) || owner == field(u"DBEdit23"_s) || owner == field(u"DBEdit3"_s))) {
+            onEnter(owner);
+            return true;
+        }
+        if ((key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) && m_arrows.contains(owner) &&
+            !qobject_cast<QComboBox *>(owner)) {
+            onArrow(owner, key->key() == Qt::Key_Up);
+            return true;
+        }
+    }
+    return RecordForm::eventFilter(watched, event);
+}
+
+void ExpenseEntryWindow::focusField(const QString &name) {
+    // As the Tab key does: the text is selected, so typing replaces it (a masked date starts at its first digit).
+    if (QWidget *w = field(name)) w->setFocus(Qt::TabFocusReason);
+}
+
+bool ExpenseEntryWindow::onArrow(QWidget *from, bool up) {
+    const QPair<QString, QString> moves = m_arrows.value(from);
+    const QString to = up ? moves.first : moves.second;
+    if (to.isEmpty()) return false;
+    focusField(to);
+    return true;
+}
+
+bool ExpenseEntryWindow::onEnter(QWidget *from) {
+    const QString name = from->objectName();
+    if (name == u"DBEdit23"_s || name == u"DBEdit3"_s) return contractCheck();
+    if (name == u"DBEdit2"_s) return chapterLookup(true);
+    if (name == u"DBEdit22"_s) {
+        if (!dateCheck() || m_date->isEmptyDate()) return false;
+    } else if (name == u"DBEdit5"_s) {
+        return headingLookup();
+    } else if (name == u"Edit10"_s || name == u"Edit3"_s || name == u"Edit13"_s) {
+        return splitLookup(name == u"Edit10"_s ? 0 : name == u"Edit3"_s ? 1 : 2);
+    } else if (name == u"DBEdit12"_s) {
+        // Enter in the description saves; the save ends on a fresh line.
+        return run(Command::Save);
+    }
+    const int index = m_enterOrder.indexOf(from);
+    if (index >= 0 && index + 1 < m_enterOrder.size()) m_enterOrder.at(index + 1)->setFocus(Qt::TabFocusReason);
+    return true;
+}
+
+// ---------------------------------------------------------------- lookups
+
+bool ExpenseEntryWindow::chapterLookup(bool moveOn) {
+    db::RecordCursor *lines = recordCursor();
+    if (!lines) return false;
+    const QString typed = qobject_cast<QLineEdit *>(field(u"DBEdit2"_s))->text();
+    QString error;
+    const std::optional<QVariantMap> row =
+        db::Select{u"Fosol"_s, {u"Cod"_s, u"Fasl"_s}, db::Condition::equals(u"Cod"_s, typed), {u"ID"_s}, 1}.firstRow(
+            m_expenses.perYear(), &error);
+    if (!row) {
+        ui::showWarning(this, error);
+        return false;
+    }
+    if (row->isEmpty()) {
+        ui::showInformation(this, entry_texts::noSuchChapter());
+        setLineValue(u"riz_fasl"_s, QString());
+        setLineValue(u"onvan_riz_fasl"_s, QString());
+        loadFields();
+        focusField(u"DBEdit2"_s);
+        return false;
+    }
+    setLineValue(u"riz_fasl"_s, row->value(u"Cod"_s).toString());
+    setLineValue(u"onvan_riz_fasl"_s, row->value(u"Fasl"_s).toString());
+    loadFields();
+    if (moveOn) focusField(u"DBEdit22"_s);
+    return true;
+}
+
+bool ExpenseEntryWindow::dateCheck() {
+    return m_date->check(false);
+}
+
+namespace {
+// The heading row of a typed code (digits of any script), compared as a number; an empty map when the text is no
+// number or no row has it.
+std::optional<QVariantMap> headingRow(const QSqlDatabase &perYear, const QString &typed, QString *error) {
+    const std::optional<qint64> code = readTypedCode(typed);
+    if (!code) return QVariantMap();
+    return db::Select{u"Sarfasl"_s, {u"Cod"_s, u"Sarfasl"_s}, db::Condition::equals(u"Cod"_s, *code), {u"ID"_s}, 1}
+        .firstRow(perYear, error);
+}
+} // namespace
+
+bool ExpenseEntryWindow::headingLookup() {
+    const QString typed = qobject_cast<QLineEdit *>(field(u"DBEdit5"_s))->text();
+    QString error;
+    const std::optional<QVariantMap> row = headingRow(m_expenses.perYear(), typed, &error);
+    if (!row) {
+        ui::showWarning(this, error);
+        return false;
+    }
+    if (row->isEmpty()) {
+        ui::showInformation(this, entry_texts::noSuchHeading());
+        setLineValue(u"cod"_s, QVariant(QMetaType::fromType<double>()));
+        setLineValue(u"sarfasl"_s, QString());
+        loadFields();
+        focusField(u"DBEdit5"_s);
+        return false;
+    }
+    const bool keepDescriptions = !recordCursor()->text(u"sharh_pardakht"_s).isEmpty();
+    setLineValue(u"cod"_s, row->value(u"Cod"_s).toDouble());
+    setLineValue(u"sarfasl"_s, row->value(u"Sarfasl"_s).toString());
+    setTitleLists(codeText(row->value(u"Cod"_s)), keepDescriptions);
+    loadFields();
+    focusField(u"DBComboBox1"_s);
+    return true;
+}
+
+void ExpenseEntryWindow::setTitleLists(const QString &code, bool keepDescriptionList) {
+    // Changing the lists must not change the texts the line holds.
+    const QString title = m_title->currentText();
+    const QString description = m_description->currentText();
+    m_title->blockSignals(true);
+    m_description->blockSignals(true);
+    m_title->clear();
+    if (!keepDescriptionList) m_description->clear();
+    if (code == u"34"_s) {
+        m_title->addItems(entry_texts::titles34());
+        m_description->addItems(entry_texts::descriptions34());
+    } else if (code == u"36"_s) {
+        m_title->addItems(entry_texts::titles36());
+        const QString account = m_expenses.setting(kSocialSecurityAccountSetting);
+        m_description->addItem(entry_texts::socialSecurityDeposit(account));
+        m_description->addItems(entry_texts::descriptions36Fixed());
+    }
+    m_title->setEditText(title);
+    m_description->setEditText(description);
+    m_title->blockSignals(false);
+    m_description->blockSignals(false);
+}
+
+bool ExpenseEntryWindow::splitLookup(int index) {
+    SplitFields &split = m_splits[index];
+    if (split.code->text().trimmed().isEmpty()) {
+        focusField(u"DBEdit7"_s);
+        return true;
+    }
+    QString error;
+    const std::optional<QVariantMap> row = headingRow(m_expenses.perYear(), split.code->text(), &error);
+    if (!row) {
+        ui::showWarning(this, error);
+        return false;
+    }
+    if (row->isEmpty()) {
+        ui::showInformation(this, entry_texts::noSuchSplitHeading());
+        split.code->clear();
+        split.title->clear();
+        split.code->setFocus();
+        return false;
+    }
+    split.code->setText(codeText(row->value(u"Cod"_s)));
+    split.title->setText(row->value(u"Sarfasl"_s).toString());
+    split.type->setFocus();
+    return true;
+}
+
+bool ExpenseEntryWindow::contractCheck() {
+    db::RecordCursor *lines = recordCursor();
+    if (!lines) return false;
+    // The typed number reaches the line before it is looked up.
+    field(u"DBEdit12"_s)->setFocus();
+    const db::Condition where = db::Condition::equals(u"proje"_s, lines->text(u"proje"_s)) &&
+                                db::Condition::equals(u"manb"_s, lines->text(u"manb"_s)) &&
+                                db::Condition::equals(u"garardad"_s, lines->text(u"gharardad"_s));
+    QString error;
+    const std::optional<QVariantMap> row =
+        db::Select{u"gharardadha"_s, {u"garardad"_s}, where, {u"ID"_s}, 1}.firstRow(m_expenses.contracts(), &error);
+    if (!row) {
+        ui::showWarning(this, error);
+        return false;
+    }
+    if (row->isEmpty()) {
+        ui::showInformation(this, entry_texts::unregisteredContract());
+        focusField(u"DBEdit3"_s);
+        return false;
+    }
+    setLineValue(u"gharardad"_s, row->value(u"garardad"_s).toString());
+    loadFields();
+    focusField(u"DBEdit12"_s);
+    return true;
+}
+
+// ---------------------------------------------------------------- splits and sum
+
+SplitLines ExpenseEntryWindow::splitValues() const {
+    SplitLines lines;
+    for (int i = 0; i < 3; ++i)
+        lines[i] = {m_splits[i].code->text(), m_splits[i].title->text(), m_splits[i].amount->text(),
+                    m_splits[i].type->currentText()};
+    return lines;
+}
+
+void ExpenseEntryWindow::refreshSplits() {
+    const auto *amount = qobject_cast<QLineEdit *>(field(u"DBEdit4"_s));
+    m_sum->setText(formatAmount(entrySum(amount ? amount->text() : QString(), splitValues()), u"#,"));
+    for (const SplitFields &split : m_splits) {
+        const QColor colour = split.code->text().isEmpty() ? kSplitIdle : QColor(Qt::white);
+        for (QWidget *w : {static_cast<QWidget *>(split.code), static_cast<QWidget *>(split.title),
+                           static_cast<QWidget *>(split.amount), static_cast<QWidget *>(split.type)})
+            paint(w, colour);
+    }
+}
+
+void ExpenseEntryWindow::clearSplits() {
+    for (SplitFields &split : m_splits) {
+        split.code->clear();
+        split.title->clear();
+        split.amount->clear();
+        split.type->setCurrentIndex(-1);
+        split.type->setEditText(QString());
+    }
+    refreshSplits();
+}
+
+// ---------------------------------------------------------------- the save
+
+bool ExpenseEntryWindow::trackingEnabled() const {
+    return m_expenses.form.features().monitoringAction;
+}
+
+bool ExpenseEntryWindow::trackingShownHere() const {
+    return m_expenses.form.session().editionId == u"kelmut"_s;
+}
+
+bool ExpenseEntryWindow::validate() {
+    db::RecordCursor *lines = recordCursor();
+    if (!lines || !m_browser) return false;
+    for (QLabel *amount : m_warningAmounts) amount->clear();
+    m_warningChapter->clear();
+    if (!lines->text(u"riz_fasl"_s).isEmpty() && !chapterLookup(false)) return false;
+    const QString refusal = ExpenseEntrySave::refusal(*lines);
+    if (!refusal.isEmpty()) {
+        ui::showInformation(this, refusal);
+        if (refusal == entry_texts::noSuchHeading()) {
+            focusField(u"DBEdit5"_s);
+        } else if (refusal != entry_texts::incompleteLine()) {
+            setLineValue(u"tarikh"_s, QString());
+            loadFields();
+            focusField(u"DBEdit22"_s);
+        }
+        return false;
+    }
+    // A split line the save cannot write exactly refuses the whole payment: the line and its splits go together.
+    int refusedLine = 0;
+    bool amountRefused = false;
+    const QString splitsRefused = splitRefusal(splitValues(), &refusedLine, &amountRefused);
+    if (!splitsRefused.isEmpty()) {
+        ui::showInformation(this, splitsRefused);
+        const SplitFields &split = m_splits[refusedLine];
+        (amountRefused ? static_cast<QWidget *>(split.amount) : split.code)->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
+    // Where the edition tracks payment documents a save needs the tracking database; elsewhere it never opens it.
+    if (trackingEnabled()) {
+        const QSqlDatabase tracking = m_expenses.tracking();
+        if (!tracking.isOpen()) {
+            ui::showWarning(this, tracking.lastError().text());
+            return false;
+        }
+    }
+    m_pending = {m_browser->placement(), m_pickFlag->isVisible(), splitValues(),
+                 m_expenses.form.auditStamp ? m_expenses.form.auditStamp() : AuditStamp{}};
+    QString error;
+    QScopedValueRollback filling(m_filling, true);
+    if (!ExpenseEntrySave::applyCopies(m_expenses.perYear(), *lines, m_pending, &error)) {
+        ui::showWarning(this, error);
+        return false;
+    }
+    return true;
+}
+
+bool ExpenseEntryWindow::writeExtraRows(const QSqlDatabase &db, QString *error) {
+    int written = 0;
+    return ExpenseEntrySave::writeSplits(db, recordCursor()->record(), m_pending, &written, error);
+}
+
+void ExpenseEntryWindow::afterSave() {
+    db::RecordCursor *lines = recordCursor();
+    const ExpenseLine saved = ExpenseLine::fromRecord(lines->record());
+    m_sourceTitle = lines->text(u"onvan_manb"_s);
+    const QString payee = lines->text(u"sherkat"_s);
+    if (!m_pending.placementChanged && trackingEnabled()) prepareTracking(saved);
+    Q_UNUSED(payee);
+
+    m_browser->recompute();
+    showWarnings(negativeBalanceWarning(m_browser->balance(), saved));
+
+    if (!saved.contract.isEmpty()) {
+        const FlaggedPartyResult flagged =
+            checkFlaggedParties(m_expenses.perYear(), m_expenses.contracts(), saved.project, saved.source,
+                                saved.contract);
+        if (flagged.ok())
+            showPartyWarnings(m_expenses.form.registry, saved, flagged.warnings);
+        else
+            ui::showWarning(this, flagged.error);
+    }
+    ui::showPleaseWait(m_expenses.form.registry, this);
+    QString error;
+    if (!ExpenseEntrySave::clearContractMarks(m_expenses.contracts(), saved.project, &error))
+        ui::showWarning(this, error);
+    // The window stands on a fresh line for the next payment.
+    startFreshLine();
+    if (m_warning->isVisible()) m_warningButton->setFocus();
+}
+
+void ExpenseEntryWindow::showWarnings(const NegativeBalanceWarning &warning) {
+    const std::array<QString, 4> amounts{warning.projectRemaining, warning.chapterRemaining, warning.contractRemaining,
+                                         warning.contractProjectRemaining};
+    for (int i = 0; i < 4; ++i) {
+        m_warningAmounts[i]->setText(amounts[i]);
+        m_warningRows[i]->setVisible(!amounts[i].isEmpty());
+    }
+    m_warningChapter->setText(warning.chapter);
+    m_warning->setVisible(warning.shown());
+}
+
+// ---------------------------------------------------------------- tracking
+
+void ExpenseEntryWindow::prepareTracking(const ExpenseLine &line) {
+    m_payee->setText(recordCursor()->text(u"sherkat"_s));
+    m_trackingContract->setText(line.contract);
+    m_trackingRemittance->setText(line.remittance);
+    m_trackingRowId = QVariant();
+    m_trackingRowRemittance.clear();
+
+    // The year list runs from 88 to the fiscal year, which is offered first.
+    const QString fiscal = m_expenses.form.fiscalYear();
+    QStringList years = trackingYearList(fiscal);
+    years.removeAll(fiscal);
+    years.prepend(fiscal);
+    m_year->clear();
+    m_year->addItems(years);
+    m_year->setCurrentIndex(0);
+    m_documentType->clear();
+    m_documentType->addItems(trackingDocumentTypes(m_expenses.setting(kMinistryDocumentTypeSetting)));
+    m_documentType->setCurrentIndex(-1);
+
+    QString error;
+    const std::optional<QList<QSqlRecord>> rows =
+        trackingRowsOfRemittance(m_expenses.tracking(), line.remittance, fiscal, &error);
+    m_trackingGrid->setRowCount(0);
+    if (!rows) {
+        ui::showWarning(this, error);
+        return;
+    }
+    static const QStringList columns{u"sherkat"_s, u"gharardad"_s, u"havale"_s, u"sal"_s, u"date_sabt"_s};
+    m_trackingGrid->setRowCount(int(rows->size()));
+    for (int r = 0; r < rows->size(); ++r)
+        for (int c = 0; c < columns.size(); ++c)
+            m_trackingGrid->setItem(r, c, new QTableWidgetItem(rows->at(r).value(columns[c]).toString()));
+    if (!rows->isEmpty()) {
+        const QSqlRecord &found = rows->first();
+        m_trackingRowId = found.value(u"id"_s);
+        m_trackingRowRemittance = found.value(u"havale"_s).toString();
+        m_payee->setText(found.value(u"sherkat"_s).toString());
+        const int year = m_year->findText(found.value(u"sal"_s).toString());
+        if (year >= 0) m_year->setCurrentIndex(year);
+        m_trackingRemittance->setText(m_trackingRowRemittance);
+    }
+    if (trackingShownHere()) m_tracking->show();
+}
+
+void ExpenseEntryWindow::acceptHandOff() {
+    HandOffInput input{m_payee->text(),
+                       m_trackingContract->text(),
+                       m_documentType->currentText(),
+                       m_year->currentText(),
+                       m_trackingRowRemittance,
+                       m_trackingRowId,
+                       m_remark->currentText(),
+                       m_sourceTitle,
+                       m_expenses.form.session().userName,
+                       normaliseToday(m_expenses.form.dateOfDay(), m_expenses.form.fiscalYear()),
+                       m_expenses.form.auditStamp ? m_expenses.form.auditStamp().time : QTime::currentTime()};
+    const QStringList missing = missingHandOffItems(input);
+    if (!missing.isEmpty()) {
+        for (const QString &message : missing) ui::showInformation(this, message);
+        return;
+    }
+    // A tracking change passes the rights test of the window's other writes.
+    if (!rightsAllow(ui::RightsRequest{ui::Right::Insert, ui::RightsVariant::Common})) return;
+    const HandOffOutcome outcome = handOff(m_expenses.tracking(), input);
+    for (const QString &message : outcome.messages) ui::showInformation(this, message);
+    if (outcome.kind == HandOffOutcome::Kind::Failed || outcome.kind == HandOffOutcome::Kind::Missing) return;
+    m_tracking->hide();
+}
+
+void ExpenseEntryWindow::cancelHandOff() {
+    m_tracking->hide();
+}
+
+bool ExpenseEntryWindow::leaveRefusedByTracking() {
+    if (!m_tracking->isVisible()) return false;
+    ui::showInformation(this, entry_texts::answerTrackingFirst());
+    return true;
+}
+
+// ---------------------------------------------------------------- commands
+
+bool ExpenseEntryWindow::isAvailable(Command command) const {
+    db::RecordCursor *lines = recordCursor();
+    const bool open = lines && lines->isOpen() && !isReadOnly();
+    switch (command) {
+    case Command::Next:
+    case Command::Previous:
+        return lines && lines->isOpen();
+    case Command::Delete:
+        return open && lines->position() >= 0;
+    case Command::Save:
+    case Command::New:
+        return open;
+    default:
+        return RecordForm::isAvailable(command);
+    }
+}
+
+void ExpenseEntryWindow::newLine() {
+    db::RecordCursor *lines = recordCursor();
+    if (!lines) return;
+    const bool pending =
+        lines->state() == db::RecordCursor::State::Insert || lines->state() == db::RecordCursor::State::Edit;
+    if (pending && m_touched) {
+        // An edited line is written only through the save, which itself ends on a fresh line.
+        switch (saveWithOutcome()) {
+        case SaveOutcome::Saved:
+            return;
+        case SaveOutcome::Refused:
+            lines->cancel();
+            ui::showInformation(this, ui::texts::pendingEditDropped());
+            break;
+        case SaveOutcome::Failed:
+            return;
+        }
+    } else if (pending) {
+        lines->cancel();
+    }
+    startFreshLine();
+}
+
+void ExpenseEntryWindow::moveLine(int step) {
+    if (leaveRefusedByTracking()) return;
+    db::RecordCursor *lines = recordCursor();
+    if (!lines) return;
+    if (lines->state() != db::RecordCursor::State::Browse) lines->cancel();
+    const bool moved = step > 0 ? lines->next() : lines->previous();
+    const QString restricted = m_expenses.restrictedUserName();
+    if (moved && !restricted.isEmpty() && m_expenses.form.session().userName == restricted &&
+        lines->text(u"user_sabt"_s) != restricted) {
+        if (step > 0)
+            lines->previous();
+        else
+            lines->next();
+        ui::showWarning(this, entry_texts::restrictedRecord());
+    }
+    enterEditState();
+    loadFields();
+    refreshSplits();
+}
+
+void ExpenseEntryWindow::deleteLine() {
+    db::RecordCursor *lines = recordCursor();
+    if (!lines) return;
+    const QString restricted = m_expenses.restrictedUserName();
+    const bool restrictedUser = !restricted.isEmpty() && m_expenses.form.session().userName == restricted;
+    if (restrictedUser) {
+        if (lines->text(u"user_sabt"_s) != restricted) return;
+    } else if (!ui::confirmCode(this, m_expenses.form.confirmationCodeMatches)) {
+        return;
+    }
+    if (!ui::askYesNo(this, entry_texts::deleteQuestion())) return;
+    if (lines->state() == db::RecordCursor::State::Insert) {
+        lines->cancel();
+    } else {
+        lines->cancel();
+        if (!lines->remove()) {
+            ui::showWarning(this, lines->lastError());
+            return;
+        }
+    }
+    enterEditState();
+    loadFields();
+    refreshSplits();
+}
+
+void ExpenseEntryWindow::reject() {
+    if (leaveRefusedByTracking()) return;
+    m_pickFlag->hide();
+    m_newMarker->hide();
+    m_warning->hide();
+    if (db::RecordCursor *lines = recordCursor()) {
+        if (lines->state() != db::RecordCursor::State::Browse) lines->cancel();
+    }
+    // The browser's lines are its own again: their implicit stores no longer run this window's save.
+    setRecordCursor(nullptr, false);
+    RecordForm::reject();
+}
+
+} // namespace vartash::expenses

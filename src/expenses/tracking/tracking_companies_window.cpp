@@ -1,0 +1,122 @@
+#include "expenses/tracking/tracking_companies_window.h"
+
+#include "db/record_cursor.h"
+#include "expenses/tracking/tracking_texts.h"
+#include "expenses/tracking/tracking_window.h"
+#include "ui/data_grid.h"
+#include "ui/keyboard_layout.h"
+#include "ui/message_box.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QTableView>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace vartash::expenses {
+
+namespace tt = tracking_texts;
+
+TrackingCompaniesWindow::TrackingCompaniesWindow(ExpensesContext context, QWidget *parent)
+    : QDialog(parent), m_context(std::move(context)),
+      m_cursor(new db::RecordCursor(QSqlDatabase(), u"sharkat"_s, this)), m_grid(new ui::DataGrid(this)),
+      m_code(new QLineEdit(this)), m_name(new QLineEdit(this)) {
+    setObjectName(kTrackingCompaniesName);
+    setLayoutDirection(Qt::RightToLeft);
+    m_cursor->setOrderBy({u"id"_s});
+    m_cursor->setReadOnly(true);
+
+    auto *layout = new QVBoxLayout(this);
+    auto *filters = new QHBoxLayout;
+    m_code->setObjectName(u"Edit1"_s);
+    m_name->setObjectName(u"Edit2"_s);
+    filters->addWidget(new QLabel(tt::companyCodeLabel(), this));
+    filters->addWidget(m_code);
+    filters->addWidget(new QLabel(tt::companiesFilterName(), this));
+    filters->addWidget(m_name, 1);
+    layout->addLayout(filters);
+    for (QLineEdit *edit : {m_code, m_name}) connect(edit, &QLineEdit::textChanged, this, [this] { applyFilter(); });
+
+    m_grid->setObjectName(u"DBGrid1"_s);
+    m_grid->setRecordCursor(m_cursor);
+    m_grid->setReadOnly(true);
+    m_grid->setColumns({{u"Cod"_s, tt::companyCodeColumn()}, {u"sharkat"_s, tt::companyNameColumn()}});
+    connect(m_grid->view(), &QTableView::doubleClicked, this, &TrackingCompaniesWindow::choose);
+    layout->addWidget(m_grid, 1);
+
+    auto *buttons = new QHBoxLayout;
+    auto *accept = new QPushButton(tt::companyAccept(), this);
+    accept->setObjectName(u"AcceptButton"_s);
+    auto *cancel = new QPushButton(tt::companyCancel(), this);
+    cancel->setObjectName(u"CancelButton"_s);
+    accept->setAutoDefault(false);
+    cancel->setAutoDefault(false);
+    connect(accept, &QPushButton::clicked, this, &TrackingCompaniesWindow::choose);
+    connect(cancel, &QPushButton::clicked, this, &TrackingCompaniesWindow::reject);
+    buttons->addWidget(accept);
+    buttons->addWidget(cancel);
+    layout->addLayout(buttons);
+}
+
+void TrackingCompaniesWindow::applyOpenOptions(const ui::OpenOptions &options) {
+    m_token = options.values.value(kTrackingTokenKey).toString();
+    m_chosen.clear();
+}
+
+void TrackingCompaniesWindow::showEvent(QShowEvent *event) {
+    QDialog::showEvent(event);
+    if (event->spontaneous()) return;
+    ui::keyboard::activate(ui::keyboard::kPersianLayout);
+    m_cursor->close();
+    m_cursor->setDatabase(m_context.perYear());
+    removeUnnamed();
+    applyFilter();
+    m_cursor->last();
+    m_grid->setFocus();
+}
+
+void TrackingCompaniesWindow::removeUnnamed() {
+    // Companies without a name are cleared away on opening, but only for a user who may delete.
+    const ui::RightsOutcome outcome =
+        m_context.form.rights(ui::RightsRequest{ui::Right::Delete, ui::RightsVariant::Common});
+    if (!ui::allowsWrite(outcome)) return;
+    QString error;
+    if (db::deleteWhere(m_context.perYear(), u"sharkat"_s, db::Condition::isNull(u"sharkat"_s), &error) < 0)
+        ui::showWarning(this, error);
+}
+
+void TrackingCompaniesWindow::applyFilter() {
+    db::Condition condition;
+    const QString code = m_code->text().trimmed();
+    if (!code.isEmpty()) {
+        bool ok = false;
+        const qlonglong number = code.toLongLong(&ok);
+        // A code that is not a whole number finds nothing.
+        condition &= ok ? db::Condition::equals(u"Cod"_s, number) : db::Condition::in(u"Cod"_s, {});
+    }
+    if (!m_name->text().isEmpty()) condition &= db::Condition::containsAnyLetterForm(u"sharkat"_s, m_name->text());
+    m_cursor->setFilter(condition);
+    const bool read = m_cursor->isOpen() ? m_cursor->refresh() : m_cursor->open();
+    if (!read) ui::showWarning(this, m_cursor->lastError());
+}
+
+void TrackingCompaniesWindow::choose() {
+    if (m_token != u"Button1"_s) return;
+    const QString selected = m_cursor->position() >= 0 ? m_cursor->text(u"sharkat"_s) : QString();
+    m_chosen = selected.isEmpty() ? m_name->text() : selected;
+    m_token.clear();
+    m_cursor->close();
+    accept();
+}
+
+void TrackingCompaniesWindow::reject() {
+    m_token.clear();
+    m_cursor->close();
+    QDialog::reject();
+}
+
+} // namespace vartash::expenses

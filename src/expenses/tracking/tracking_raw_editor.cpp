@@ -1,0 +1,128 @@
+#include "expenses/tracking/tracking_raw_editor.h"
+
+#include "db/record_cursor.h"
+#include "expenses/tracking/tracking_table.h"
+#include "expenses/tracking/tracking_texts.h"
+#include "expenses/tracking/tracking_window.h"
+#include "ui/data_grid.h"
+#include "ui/message_box.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace vartash::expenses {
+
+namespace tt = tracking_texts;
+
+TrackingRawEditor::TrackingRawEditor(ExpensesContext context, QWidget *parent)
+    : QDialog(parent), m_context(std::move(context)),
+      m_cursor(new db::RecordCursor(QSqlDatabase(), kTrackingTable, this)), m_grid(new ui::DataGrid(this)),
+      m_payee(new QLineEdit(this)), m_remittance(new QLineEdit(this)), m_contract(new QLineEdit(this)) {
+    setObjectName(kTrackingRawEditorName);
+    setWindowTitle(tt::rawEditorCaption());
+    setLayoutDirection(Qt::RightToLeft);
+    resize(900, 500);
+    m_cursor->setOrderBy({u"id"_s});
+    // Moving off a row typed into stores it, as the save button does; the grid is only typed into after the
+    // rights test of the edit button.
+    m_cursor->setPendingPolicy(db::RecordCursor::PendingPolicy::Post);
+    connect(m_cursor, &db::RecordCursor::errorOccurred, this,
+            [this](const QString &message) { ui::showWarning(this, message); });
+
+    auto *layout = new QVBoxLayout(this);
+    auto *filters = new QHBoxLayout;
+    const QList<std::tuple<QLineEdit *, QString, QString>> boxes = {{m_payee, u"Edit1"_s, tt::colPayee()},
+                                                                    {m_remittance, u"Edit2"_s, tt::colRemittance()},
+                                                                    {m_contract, u"Edit3"_s, tt::colContractShort()}};
+    for (const auto &[edit, name, label] : boxes) {
+        edit->setObjectName(name);
+        filters->addWidget(new QLabel(label, this));
+        filters->addWidget(edit);
+        connect(edit, &QLineEdit::textChanged, this, [this] { applyFilter(); });
+    }
+    layout->addLayout(filters);
+
+    m_grid->setObjectName(u"DBGrid1"_s);
+    m_grid->setRecordCursor(m_cursor, true);
+    m_grid->setReadOnly(true);
+    m_grid->setColumns({{u"radif"_s, tt::rawColRow()},
+                        {u"sherkat"_s, tt::rawColPayee()},
+                        {u"gharardad"_s, tt::rawColContract()},
+                        {u"noe_sanad"_s, tt::colType()},
+                        {u"havale"_s, tt::rawColRemittance()},
+                        {u"sal"_s, tt::colYear()},
+                        {u"date_sabt"_s, tt::rawColDate()}});
+    layout->addWidget(m_grid, 1);
+
+    auto *buttons = new QHBoxLayout;
+    const QList<std::tuple<QString, QString, void (TrackingRawEditor::*)()>> commands = {
+        {u"Button1"_s, tt::rawEditButton(), &TrackingRawEditor::unlock},
+        {u"Button2"_s, tt::rawSave(), &TrackingRawEditor::save},
+        {u"Button3"_s, tt::rawDelete(), &TrackingRawEditor::remove},
+        {u"Button4"_s, tt::rawExit(), &TrackingRawEditor::reject}};
+    for (const auto &[name, caption, slot] : commands) {
+        auto *button = new QPushButton(caption, this);
+        button->setObjectName(name);
+        button->setAutoDefault(false);
+        connect(button, &QPushButton::clicked, this, slot);
+        buttons->addWidget(button);
+    }
+    layout->addLayout(buttons);
+}
+
+void TrackingRawEditor::showEvent(QShowEvent *event) {
+    QDialog::showEvent(event);
+    if (event->spontaneous()) return;
+    m_grid->setReadOnly(true);
+    m_cursor->close();
+    QString error;
+    const QSqlDatabase db = trackingDatabase(m_context.form, &error);
+    if (!db.isOpen()) {
+        ui::showWarning(this, error);
+        return;
+    }
+    m_cursor->setDatabase(db);
+    applyFilter();
+}
+
+void TrackingRawEditor::applyFilter() {
+    if (!m_cursor->database().isOpen()) return;
+    db::Condition condition;
+    if (!m_payee->text().isEmpty()) condition &= db::Condition::containsAnyLetterForm(u"sherkat"_s, m_payee->text());
+    if (!m_remittance->text().isEmpty()) condition &= db::Condition::equals(u"havale"_s, m_remittance->text());
+    if (!m_contract->text().isEmpty()) condition &= db::Condition::equals(u"gharardad"_s, m_contract->text());
+    m_cursor->setFilter(condition);
+    const bool read = m_cursor->isOpen() ? m_cursor->refresh() : m_cursor->open();
+    if (!read) ui::showWarning(this, m_cursor->lastError());
+}
+
+bool TrackingRawEditor::allowed(bool deleting) {
+    return trackingRightAllows(m_context.form, deleting ? ui::Right::Delete : ui::Right::Insert, this);
+}
+
+void TrackingRawEditor::unlock() {
+    if (allowed(false)) m_grid->setReadOnly(false);
+}
+
+void TrackingRawEditor::save() {
+    if (!m_cursor->isOpen() || !allowed(false)) return;
+    m_grid->commitTypedCell();
+    // Success is told only when the row was stored.
+    if (m_cursor->isModified() && !m_cursor->post()) return;
+    ui::showInformation(this, tt::rawSaved());
+}
+
+void TrackingRawEditor::remove() {
+    if (!m_cursor->isOpen() || m_cursor->position() < 0) return;
+    if (!ui::askYesNo(this, tt::rawDeleteQuestion())) return;
+    if (!allowed(true)) return;
+    if (!m_cursor->remove()) ui::showWarning(this, m_cursor->lastError());
+}
+
+} // namespace vartash::expenses

@@ -1,0 +1,456 @@
+#include "notifications/register/notification_window.h"
+
+#include "basedata/pick_lists/projects_of_plan.h"
+#include "common/amount.h"
+#include "db/record_cursor.h"
+#include "db/transaction.h"
+#include "notifications/code_lookups.h"
+#include "notifications/notification_texts.h"
+#include "ui/grid_editor.h"
+#include "ui/kit_texts.h"
+#include "ui/message_box.h"
+#include "ui/notices.h"
+#include "ui/pick_list_dialog.h"
+
+#include <QAction>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyledItemDelegate>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace vartash::notifications {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The typed columns in the order of the Enter chain.
+const QStringList &chainColumns() {
+    static const QStringList columns{u"tarikh"_s,
+                                     u"ablagh"_s,
+                                     creditColumns()[0],
+                                     creditColumns()[1],
+                                     creditColumns()[2],
+                                     receivedColumns()[0],
+                                     receivedColumns()[1],
+                                     receivedColumns()[2]};
+    return columns;
+}
+
+// The row-total columns are computed at save: their cells open no editor.
+class ShownOnlyDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QWidget *createEditor(QWidget *, const QStyleOptionViewItem &, const QModelIndex &) const override {
+        return nullptr;
+    }
+};
+
+} // namespace
+
+NotificationWindow::NotificationWindow(NotificationsContext context, QWidget *parent)
+    : QDialog(parent), m_context(std::move(context)) {
+    setObjectName(kNotificationWindow);
+    setWindowTitle(texts::kRegisterCaption);
+    setWindowFlags(Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setLayoutDirection(Qt::RightToLeft);
+
+    m_rows = new db::RecordCursor(m_context.database(), kNotificationTable, this);
+    m_rows->setOrderBy({u"ID"_s});
+    // Every implicit store (a move in the grid) runs the save path with its rights test.
+    m_rows->setSaveHandler([this](db::RecordCursor &) { return storeRow(false); });
+    connect(m_rows, &db::RecordCursor::pendingDropped, this,
+            [this](const QString &) { ui::showWarning(this, ui::texts::pendingEditDropped()); });
+    connect(m_rows, &db::RecordCursor::errorOccurred, this, [this](const QString &m) { ui::showWarning(this, m); });
+
+    auto *layout = new QVBoxLayout(this);
+    auto *keys = new QGridLayout;
+    m_plan = box(u"Edit1"_s, false);
+    m_planTitle = box(u"DBEdit15"_s, true);
+    m_source = box(u"Edit3"_s, false);
+    m_sourceTitle = box(u"DBEdit16"_s, true);
+    m_project = box(u"Edit2"_s, false);
+    m_projectTitle = box(u"DBEdit2"_s, true);
+    QPushButton *planPick = button(u"BitBtn1"_s, u"F1"_s);
+    QPushButton *projectPick = button(u"BitBtn3"_s, u"F1"_s);
+    connect(planPick, &QPushButton::clicked, this, &NotificationWindow::pickPlan);
+    connect(projectPick, &QPushButton::clicked, this, &NotificationWindow::pickProject);
+    keys->addWidget(new QLabel(texts::kPlanLabel, this), 0, 0);
+    keys->addWidget(m_plan, 0, 1);
+    keys->addWidget(planPick, 0, 2);
+    keys->addWidget(m_planTitle, 0, 3);
+    keys->addWidget(new QLabel(texts::kSourceLabel, this), 1, 0);
+    keys->addWidget(m_source, 1, 1);
+    keys->addWidget(m_sourceTitle, 1, 3);
+    keys->addWidget(new QLabel(texts::kProjectLabel, this), 2, 0);
+    keys->addWidget(m_project, 2, 1);
+    keys->addWidget(projectPick, 2, 2);
+    keys->addWidget(m_projectTitle, 2, 3);
+    layout->addLayout(keys);
+    connect(m_plan, &QLineEdit::returnPressed, this, &NotificationWindow::lookUpPlan);
+    connect(m_source, &QLineEdit::returnPressed, this, &NotificationWindow::lookUpSource);
+    connect(m_project, &QLineEdit::returnPressed, this, &NotificationWindow::chooseProject);
+    m_plan->installEventFilter(this);
+    m_project->installEventFilter(this);
+
+    auto *heads = new QHBoxLayout;
+    heads->addWidget(new QLabel(texts::kHeadNotified, this));
+    heads->addWidget(new QLabel(texts::kHeadReceived, this));
+    layout->addLayout(heads);
+    m_grid = new ui::GridEditor(this);
+    m_grid->setObjectName(u"DBGrid1"_s);
+    const QString chapter = texts::kHeadChapter + u" "_s;
+    m_grid->setColumns({{u"tarikh"_s, texts::kHeadDate, QString(), 88},
+                        {u"ablagh"_s, texts::kHeadNumber, QString(), 88},
+                        {creditColumns()[0], chapter + texts::kFirst, u"#,"_s, 88},
+                        {creditColumns()[1], chapter + texts::kSecond, u"#,"_s, 88},
+                        {creditColumns()[2], chapter + texts::kSeventh, u"#,"_s, 88},
+                        {u"jam_atbar"_s, texts::kSum, u"#,"_s, 88},
+                        {receivedColumns()[0], chapter + texts::kFirst, u"#,"_s, 88},
+                        {receivedColumns()[1], chapter + texts::kSecond, u"#,"_s, 88},
+                        {receivedColumns()[2], chapter + texts::kSeventh, u"#,"_s, 88},
+                        {u"jam_daryafti"_s, texts::kSum, u"#,"_s, 88}});
+    m_grid->setRecordCursor(m_rows);
+    connect(m_grid, &ui::GridEditor::enterPressed, this, [this](const QString &) { enterInGrid(); });
+    auto *deleteKey = new QAction(texts::kDeleteItem, m_grid);
+    deleteKey->setShortcut(Qt::Key_F7);
+    deleteKey->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    connect(deleteKey, &QAction::triggered, this, &NotificationWindow::deleteRow);
+    m_grid->addAction(deleteKey);
+    auto *backKey = new QAction(texts::kBackItem, m_grid);
+    backKey->setShortcut(Qt::Key_Escape);
+    backKey->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    connect(backKey, &QAction::triggered, this, [this] { m_plan->setFocus(Qt::OtherFocusReason); });
+    m_grid->addAction(backKey);
+    layout->addWidget(m_grid, 1);
+
+    auto *totals = new QHBoxLayout;
+    totals->addWidget(new QLabel(texts::kSumLabel, this));
+    for (const char *name : {"Edit9", "Edit10", "Edit11", "Edit12", "Edit15", "Edit14", "Edit13", "Edit16"}) {
+        QLineEdit *total = box(QString::fromLatin1(name), true);
+        m_totals << total;
+        totals->addWidget(total);
+    }
+    layout->addLayout(totals);
+
+    auto *bar = new QHBoxLayout;
+    QPushButton *first = button(u"BitBtn7"_s, texts::kFirst);
+    QPushButton *last = button(u"BitBtn8"_s, texts::kLastButton);
+    QPushButton *specific = button(u"BitBtn11"_s, texts::kSpecificRecordButton);
+    // The search and print buttons have no work behind them in this window.
+    QPushButton *search = button(u"BitBtn9"_s, texts::kSearchButton);
+    QPushButton *print = button(u"BitBtn12"_s, texts::kPrintButton);
+    search->setEnabled(false);
+    print->setEnabled(false);
+    QPushButton *exit = button(u"BitBtn10"_s, texts::kExitButton);
+    connect(first, &QPushButton::clicked, this, [this] {
+        if (m_rows->isOpen()) m_rows->first();
+    });
+    connect(last, &QPushButton::clicked, this, [this] {
+        if (m_rows->isOpen()) m_rows->last();
+    });
+    connect(specific, &QPushButton::clicked, this, [this] { m_plan->setFocus(Qt::OtherFocusReason); });
+    // Its caption promises F9.
+    auto *specificKey = new QAction(this);
+    specificKey->setShortcut(Qt::Key_F9);
+    specificKey->setShortcutContext(Qt::WindowShortcut);
+    connect(specificKey, &QAction::triggered, specific, &QPushButton::click);
+    addAction(specificKey);
+    connect(exit, &QPushButton::clicked, this, &NotificationWindow::reject);
+    for (QPushButton *b : {first, last, specific, search, print, exit}) bar->addWidget(b);
+    layout->addLayout(bar);
+}
+
+QLineEdit *NotificationWindow::box(const QString &name, bool readOnly) {
+    auto *edit = new QLineEdit(this);
+    edit->setObjectName(name);
+    edit->setReadOnly(readOnly);
+    if (readOnly) edit->setFocusPolicy(Qt::NoFocus);
+    return edit;
+}
+
+QPushButton *NotificationWindow::button(const QString &name, const QString &caption) {
+    auto *b = new QPushButton(caption, this);
+    b->setObjectName(name);
+    b->setAutoDefault(false);
+    return b;
+}
+
+// ---------------------------------------------------------------- showing and closing
+
+void NotificationWindow::showEvent(QShowEvent *event) {
+    QDialog::showEvent(event);
+    m_rows->setDatabase(m_context.database());
+    m_rows->cancel();
+    m_rows->close();
+    m_selectionOpen = false;
+    m_key = {};
+    m_chainStep = 0;
+    for (QLineEdit *edit : {m_plan, m_planTitle, m_source, m_sourceTitle, m_project, m_projectTitle}) edit->clear();
+    for (QLineEdit *total : std::as_const(m_totals)) total->clear();
+    resize(951, 622);
+    m_plan->setFocus(Qt::OtherFocusReason);
+}
+
+void NotificationWindow::reject() {
+    // Closing drops what was typed and not saved, as closing the table does.
+    m_grid->commitCell();
+    m_rows->cancel();
+    m_rows->close();
+    m_selectionOpen = false;
+    QDialog::reject();
+}
+
+bool NotificationWindow::eventFilter(QObject *watched, QEvent *event) {
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_F1) {
+        if (watched == m_plan) {
+            pickPlan();
+            return true;
+        }
+        if (watched == m_project) {
+            pickProject();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+// ---------------------------------------------------------------- lookups
+
+void NotificationWindow::lookUpPlan() {
+    const std::optional<QString> title = planTitle(m_context.database(), m_plan->text());
+    if (!title) {
+        ui::showWarning(this, texts::kNoSuchRecord);
+        m_planTitle->clear();
+        m_plan->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    m_planTitle->setText(*title);
+    // Most notifications come from the national source: the plan proposes it.
+    m_source->setText(u"2"_s);
+    lookUpSource();
+}
+
+void NotificationWindow::lookUpSource() {
+    const std::optional<QString> title = sourceTitle(m_context.database(), m_source->text());
+    if (!title) {
+        ui::showWarning(this, texts::kNoSuchRecord);
+        m_sourceTitle->clear();
+        m_source->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    m_sourceTitle->setText(*title);
+    m_project->setFocus(Qt::OtherFocusReason);
+}
+
+void NotificationWindow::chooseProject() {
+    const std::optional<QString> title = projectTitle(m_context.database(), m_project->text());
+    if (!title) {
+        ui::showWarning(this, texts::kNoSuchRecord);
+        m_project->setFocus(Qt::OtherFocusReason);
+    } else {
+        m_projectTitle->setText(*title);
+        m_grid->commitCell();
+        dropBlankRow();
+        // A row being typed belongs to the selection it was typed in: it is stored there before the selection
+        // changes, or dropped with a word when its save is refused.
+        const bool pending = m_rows->state() == db::RecordCursor::State::Edit ||
+                             (m_rows->state() == db::RecordCursor::State::Insert && m_rows->isModified());
+        if (pending && !storeRow(false)) {
+            m_rows->cancel();
+            ui::showWarning(this, ui::texts::pendingEditDropped());
+        }
+        m_key = {m_plan->text(), m_source->text(), m_project->text()};
+        m_keyTitles = {m_planTitle->text(), m_projectTitle->text(), m_sourceTitle->text()};
+        m_rows->setDatabase(m_context.database());
+        m_rows->setFilter(selectionFilter(m_key));
+        if (!m_rows->open()) {
+            m_selectionOpen = m_rows->isOpen();
+            return;
+        }
+        m_selectionOpen = true;
+        const QStringList fields = m_rows->fieldNames();
+        for (const char *shown : {"jam_atbar", "jam_daryafti"}) {
+            const int column = fields.indexOf(QString::fromLatin1(shown));
+            if (column >= 0) m_grid->setItemDelegateForColumn(column, new ShownOnlyDelegate(m_grid));
+        }
+    }
+    if (m_projectTitle->text().isEmpty() || !m_selectionOpen) return;
+    refreshTotals(true);
+    if (m_rows->isEmpty())
+        offerEmptyRow();
+    else
+        m_rows->last();
+    m_chainStep = 0;
+    focusChainColumn(0);
+}
+
+void NotificationWindow::pickPlan() {
+    if (!m_context.form.registry) return;
+    ui::WidgetPickTarget target(this);
+    target.setAction(u"Button1"_s, [this] { lookUpPlan(); });
+    ui::askPickList(*m_context.form.registry, {.mode = u"TForm9.Button7"_s, .target = &target});
+}
+
+void NotificationWindow::pickProject() {
+    if (!m_context.form.registry) return;
+    QString error;
+    const std::optional<db::Condition> filter =
+        basedata::projectsOfPlanFilter(m_context.database(), m_plan->text(), &error);
+    if (!filter) {
+        ui::showWarning(this, error);
+        return;
+    }
+    ui::WidgetPickTarget target(this);
+    target.setAction(u"MenuItem55"_s, [this] { chooseProject(); });
+    ui::askPickList(*m_context.form.registry, {.mode = u"TForm13.Button4"_s, .target = &target, .tableFilter = *filter});
+}
+
+// ---------------------------------------------------------------- the grid
+
+QString NotificationWindow::chainColumn() const {
+    return chainColumns().at(m_chainStep);
+}
+
+void NotificationWindow::focusChainColumn(int step) {
+    m_chainStep = step;
+    m_grid->setFocus(Qt::OtherFocusReason);
+    m_grid->focusField(chainColumns().at(step));
+}
+
+void NotificationWindow::enterInGrid() {
+    if (!m_selectionOpen) return;
+    if (m_chainStep == chainColumns().size() - 1) {
+        saveRow();
+        return;
+    }
+    const int next = m_chainStep + 1;
+    if (next == chainColumns().size() - 1) fillKeysAndTitles(true);
+    focusChainColumn(next);
+}
+
+void NotificationWindow::fillKeysAndTitles(bool fromBoxes) {
+    // The chain and its save take the boxes as they stand; a row stored on the way elsewhere keeps its selection.
+    const QStringList values =
+        fromBoxes ? QStringList{m_plan->text(), m_project->text(), m_source->text(), m_planTitle->text(),
+                                m_projectTitle->text(), m_sourceTitle->text()}
+                  : QStringList{m_key.plan, m_key.project, m_key.source, m_keyTitles.value(0), m_keyTitles.value(1),
+                                m_keyTitles.value(2)};
+    const QStringList columns{u"tarh"_s,       u"proje"_s,       u"manb"_s,
+                              u"onvan_tarh"_s, u"onvan_proje"_s, u"onvan_manb"_s};
+    for (int i = 0; i < columns.size(); ++i)
+        if (m_rows->text(columns.at(i)) != values.at(i)) m_rows->setValue(columns.at(i), values.at(i));
+}
+
+void NotificationWindow::fillRowSums() {
+    qint64 credit = 0;
+    qint64 received = 0;
+    for (const QString &c : creditColumns()) credit += m_rows->amount(c);
+    for (const QString &c : receivedColumns()) received += m_rows->amount(c);
+    m_rows->setValue(u"jam_atbar"_s, plainAmount(credit));
+    m_rows->setValue(u"jam_daryafti"_s, plainAmount(received));
+}
+
+bool NotificationWindow::mayWrite(ui::Right right, bool tell) {
+    const ui::RightsOutcome outcome = m_context.form.rights({.right = right});
+    if (ui::allowsWrite(outcome)) return true;
+    if (tell && outcome == ui::RightsOutcome::RefusedNotice) ui::showAccessRestricted(m_context.form.registry, this);
+    return false;
+}
+
+// Keys, titles and row sums, the row and the selection totals in one transaction; false leaves the cursor as it was.
+bool NotificationWindow::storeRow(bool explicitSave) {
+    if (!mayWrite(ui::Right::Insert, true)) return false;
+    const db::RecordCursor::Snapshot before = m_rows->snapshot();
+    fillKeysAndTitles(explicitSave);
+    fillRowSums();
+    db::Transaction transaction(m_rows->database());
+    QString error;
+    if (!m_rows->post() || !writeSelectionTotals(m_rows->database(), m_key, &error) || !transaction.commit()) {
+        if (error.isEmpty()) error = transaction.error();
+        transaction.rollback();
+        m_rows->restore(before);
+        if (!error.isEmpty()) ui::showWarning(this, error);
+        return false;
+    }
+    if (!explicitSave) QTimer::singleShot(0, this, [this] { refreshTotals(false); });
+    return true;
+}
+
+bool NotificationWindow::saveRow() {
+    m_grid->commitCell();
+    if (m_rows->state() == db::RecordCursor::State::Browse && !m_rows->isModified() && m_rows->position() < 0)
+        return false;
+    const bool wasNew = m_rows->state() == db::RecordCursor::State::Insert;
+    const int savedAt = m_rows->position();
+    if (!storeRow(true)) return false;
+    const QVariant saved = m_rows->identity();
+    m_rows->refresh();
+    refreshTotals(false);
+    const int row = m_rows->find({{u"ID"_s, saved}});
+    if (!wasNew && row >= 0 && row + 1 < m_rows->rowCount())
+        m_rows->moveTo(row + 1);
+    else if (!wasNew && row < 0 && savedAt + 1 < m_rows->rowCount())
+        m_rows->moveTo(savedAt + 1);
+    else
+        offerEmptyRow();
+    focusChainColumn(0);
+    return true;
+}
+
+void NotificationWindow::deleteRow() {
+    if (!m_selectionOpen || (m_rows->isEmpty())) return;
+    m_grid->commitCell();
+    if (!ui::askYesNo(this, texts::kDeleteQuestion)) return;
+    if (m_rows->state() == db::RecordCursor::State::Insert) {
+        m_rows->cancel();
+        return;
+    }
+    if (!mayWrite(ui::Right::Delete, true)) return;
+    const QVariant id = m_rows->identity();
+    QString error;
+    const bool done = m_rows->inTransaction([&](QString *failure) {
+        return db::deleteWhere(m_rows->database(), kNotificationTable, db::Condition::equals(u"ID"_s, id), failure) >=
+                   0 &&
+               writeSelectionTotals(m_rows->database(), m_key, failure).has_value();
+    });
+    if (!done) return;
+    refreshTotals(false);
+    if (m_rows->isEmpty()) offerEmptyRow();
+}
+
+void NotificationWindow::refreshTotals(bool write) {
+    QString error;
+    std::optional<SelectionTotals> totals;
+    // Writing the totals is a write of the window: it follows the rights of its saves, silently.
+    if (write && mayWrite(ui::Right::Insert, false)) {
+        db::Transaction transaction(m_rows->database());
+        totals = writeSelectionTotals(m_rows->database(), m_key, &error);
+        if (totals && !transaction.commit()) error = transaction.error();
+    } else {
+        totals = readSelectionTotals(m_rows->database(), m_key, &error);
+    }
+    if (!error.isEmpty()) ui::showWarning(this, error);
+    if (totals) showTotals(*totals);
+}
+
+void NotificationWindow::showTotals(const SelectionTotals &t) {
+    const QList<qint64> values{t.credit[0],   t.credit[1],   t.credit[2],   t.creditRows,
+                               t.received[0], t.received[1], t.received[2], t.receivedRows};
+    for (int i = 0; i < values.size(); ++i) m_totals.at(i)->setText(formatAmount(values.at(i), u"#,##0"));
+}
+
+void NotificationWindow::offerEmptyRow() {
+    if (m_rows->state() != db::RecordCursor::State::Insert) m_rows->append();
+}
+
+void NotificationWindow::dropBlankRow() {
+    if (m_rows->state() == db::RecordCursor::State::Insert && !m_rows->isModified()) m_rows->cancel();
+}
+
+} // namespace vartash::notifications
