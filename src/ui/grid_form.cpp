@@ -135,7 +135,9 @@ bool GridForm::rightsGranted(const RightsRequest &request) const {
 }
 
 bool GridForm::run(Command command) {
-    if (command != Command::Close && !rightsAllow(m_rights.value(command))) return false;
+    // Closing asks nothing; the save path asks the save's rights itself, for the cursor's own stores as well.
+    const bool asksFirst = command != Command::Close && command != Command::Save;
+    if (asksFirst && !rightsAllow(m_rights.value(command))) return false;
     if (auto handler = m_handlers.value(command)) {
         handler();
         return true;
@@ -171,12 +173,12 @@ void GridForm::runDefault(Command command) {
         return;
     }
     case Command::Close:
-        closeForm();
+        closeTable();
         return;
     }
 }
 
-void GridForm::closeForm() {
+void GridForm::closeTable() {
     // Closing drops the row being typed, as closing the table always did; the rows are read again at the next
     // opening.
     m_grid->commitCell();

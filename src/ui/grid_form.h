@@ -116,7 +116,8 @@ public:
     bool isReadOnly() const;
 
     // --- commands ---
-    // Replaces what a command does; its rights test (when set) runs first, except for Close.
+    // Replaces what a command does; its rights test (when set) runs first, except for Close, and for Save, whose
+    // test the save path runs.
     void setCommandHandler(Command command, std::function<void()> handler);
     void setCommandKey(Command command, const QKeySequence &key);
     // The key works while the focus is in `scope` only (a grid's own keys), instead of in the whole window.
@@ -178,12 +179,13 @@ protected:
 
     // Esc: the Close command.
     void reject() override;
+    // The Close command's own work: drops the row being typed, closes the table and the window.
+    void closeTable();
 
 private:
     SaveOutcome runSave();
     bool takeNextCode(const QSqlDatabase &db, QString *error);
     void runDefault(Command command);
-    void closeForm();
     void announceMode();
 
     WindowContext m_context;
