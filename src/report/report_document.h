@@ -41,6 +41,10 @@ struct PageElement {
     QString numberFormat; // spreadsheet number format of that value
     BandKind band = BandKind::Master;
     int bandInstance = 0; // printed bands numbered through the report; one row in tabular exports
+    // Of a table wider than its page, while it is laid out: the continued page the element prints on, or
+    // kByColumn (its place decides), or kOnEveryPage.
+    enum : int { kByColumn = -1, kOnEveryPage = -2 };
+    int columnGroup = kOnEveryPage;
 };
 
 struct ReportPage {
@@ -65,6 +69,11 @@ struct ReportDocument {
     PreviewShape preview;
     QVector<ReportPage> pages;
     QVector<UnfitText> unfitTexts;
+    // A table wider than its page, whose columns continue on following pages, laid out whole: one page per
+    // page of rows, columns beyond the sheet's left edge at negative x. Empty when every table fits its page.
+    QVector<ReportPage> wholeWidthPages;
+    // The pages that hold each table whole, for the exports that write one table.
+    const QVector<ReportPage> &tablePages() const { return wholeWidthPages.isEmpty() ? pages : wholeWidthPages; }
 
     // Text dump of the pages for golden tests: one line per element with position and text.
     QString dump() const;

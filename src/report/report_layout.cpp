@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 
 namespace vartash::report {
@@ -182,6 +183,88 @@ struct Accumulator {
 
 using Totals = QVector<QVariant>; // one value per aggregate id
 
+bool isPageBand(BandKind kind) {
+    return kind == BandKind::ReportTitle || kind == BandKind::PageHeader || kind == BandKind::PageFooter ||
+           kind == BandKind::Overlay;
+}
+
+// Whether an item belongs to the table whose columns continue on following pages: every item of the column
+// header, master, group and summary bands, or only those within the table's rows of a form band.
+bool isTableItem(const ContinuedColumns &columns, BandKind kind, const TemplateItem &item) {
+    if (isPageBand(kind)) return false;
+    if (!columns.rows) return true;
+    const QRectF r = item.rect.normalized();
+    return r.top() >= columns.rows->first - kEdge && r.bottom() <= columns.rows->second + kEdge;
+}
+
+// The columns of a table one page holds: `left`..`right` of the table as designed, moved `shift` to the right
+// on its page (beside the repeated columns on a continued page).
+struct ColumnGroup {
+    double left = 0.0;
+    double right = 0.0;
+    double shift = 0.0;
+};
+
+// Cuts a table wider than the page into groups of whole columns: the page as designed, then as many columns
+// beyond its left edge as fit beside the repeated ones on each continued page. A page is cut only where no
+// text of a master row stands across the cut; a header over several columns is cut with them. Empty when the
+// table fits its page.
+QVector<ColumnGroup> planColumnGroups(const ReportTemplate &t, double pageWidth) {
+    if (!t.continuedColumns) return {};
+    const ContinuedColumns &columns = *t.continuedColumns;
+    QVector<QRectF> cells, texts;
+    double leftmost = 0.0;
+    auto visit = [&](const std::optional<TemplateBand> &band) {
+        if (!band) return;
+        for (const TemplateItem &item : band->items) {
+            if (!isTableItem(columns, band->kind, item)) continue;
+            const QRectF r = item.rect.normalized();
+            leftmost = qMin(leftmost, r.left());
+            if (item.kind != TemplateItem::Text) continue;
+            texts << r;
+            if (band->kind == BandKind::Master) cells << r;
+        }
+    };
+    for (const auto *band : {&t.columnHeader, &t.master, &t.summary}) visit(*band);
+    for (const TemplateGroup &group : t.groups) {
+        visit(group.header);
+        visit(group.footer);
+    }
+    if (leftmost >= -kEdge) return {};
+    if (cells.isEmpty()) cells = texts;
+    QVector<double> edges;
+    for (const QRectF &r : std::as_const(cells)) edges << r.left() << r.right();
+    std::sort(edges.begin(), edges.end());
+    edges.erase(std::remove_if(edges.begin(), edges.end(),
+                               [&](double x) {
+                                   return std::any_of(cells.begin(), cells.end(), [&](const QRectF &r) {
+                                       return r.left() < x - kEdge && r.right() > x + kEdge;
+                                   });
+                               }),
+                edges.end());
+    // The leftmost cut that leaves at most `room` beside `right`; a column wider than that goes alone.
+    auto cutBefore = [&](double right, double room) -> std::optional<double> {
+        std::optional<double> nearest;
+        for (double x : std::as_const(edges)) {
+            if (x >= right - kEdge) break;
+            if (x >= right - room - kEdge) return x;
+            nearest = x;
+        }
+        return nearest;
+    };
+    QVector<ColumnGroup> groups;
+    const std::optional<double> first = cutBefore(pageWidth, pageWidth);
+    if (!first) return {};
+    groups.append({*first, pageWidth, 0.0});
+    while (groups.last().left > leftmost + kEdge) {
+        const double right = groups.last().left;
+        const std::optional<double> left = cutBefore(right, columns.repeatLeft);
+        if (!left) break;
+        groups.append({*left, right, columns.repeatLeft - right});
+    }
+    return groups;
+}
+
 struct Finals {
     QVector<Totals> pages;
     QVector<QVector<Totals>> groups; // [level][instance]
@@ -202,6 +285,8 @@ public:
         m_groupInstance.fill(-1, t.groups.size());
         m_finals.groups.resize(t.groups.size());
         m_limit = m_printable.height() - (t.pageFooter ? t.pageFooter->height : 0.0);
+        m_columnGroups = planColumnGroups(t, m_printable.width());
+        if (m_columnGroups.size() < 2) m_columnGroups.clear();
     }
 
     ReportDocument run() {
@@ -265,6 +350,7 @@ public:
         m_inGroups = false;
         if (m_t.summary) placeBand(*m_t.summary, -1);
         closePage();
+        if (!m_columnGroups.isEmpty()) continueColumns();
         m_finals.report = results(m_reportAcc, AggregateScope::Report, -1);
         m_document.name = m_t.name;
         m_document.title = m_t.title;
@@ -325,8 +411,9 @@ private:
     QVariant variable(const QString &rawName) const {
         QString name = rawName.toLower();
         if (name.endsWith(u'#')) name.chop(1);
-        if (name == u"page") return QVariant(qint64(m_pageIndex + 1));
-        if (name == u"totalpages") return QVariant(qint64(m_totalPages > 0 ? m_totalPages : m_pageIndex + 1));
+        if (name == u"page") return QVariant(qint64(m_pageIndex * groupCount() + m_columnGroup + 1));
+        if (name == u"totalpages")
+            return QVariant(qint64(m_totalPages > 0 ? m_totalPages : (m_pageIndex + 1) * groupCount()));
         if (name == u"line") return QVariant(qint64(m_line));
         if (name == u"printdate") {
             // The program's own calendar, so a print date agrees with every other date it shows.
@@ -441,13 +528,164 @@ private:
             }
         }
         if (height < 0) return;
+        // A band taller than a whole page (a form whose titles grew) continues on the next page, broken at the
+        // lowest level that cuts none of its items, once a text would leave the page: blank room or frames
+        // reaching below it are left as they are.
+        auto textBelow = [&](double room) {
+            return std::any_of(elements.begin(), elements.end(), [&](const PageElement &e) {
+                return e.kind == PageElement::Text && !e.text.isEmpty() && e.rect.bottom() > room + kEdge;
+            });
+        };
+        while (m_y <= m_bodyTop + kEpsilon && height > m_limit - m_y + kEpsilon && textBelow(m_limit - m_y)) {
+            const std::optional<double> at = breakLevel(elements, m_limit - m_y);
+            if (!at) break;
+            QVector<PageElement> above, below;
+            QVector<std::pair<qsizetype, UnfitText::Kind>> unfitAbove, unfitBelow;
+            QHash<qsizetype, qsizetype> placeBelow;
+            for (qsizetype i = 0; i < elements.size(); ++i) {
+                PageElement &e = elements[i];
+                if (e.rect.normalized().top() >= *at - kEdge) {
+                    placeBelow.insert(i, below.size());
+                    e.rect.translate(0.0, -*at);
+                    below.append(std::move(e));
+                } else {
+                    placeBelow.insert(i, -1 - above.size());
+                    above.append(std::move(e));
+                }
+            }
+            for (const auto &[index, kind] : std::as_const(m_unfit)) {
+                const qsizetype to = placeBelow.value(index);
+                if (to >= 0) unfitBelow.append({to, kind});
+                else unfitAbove.append({-1 - to, kind});
+            }
+            m_unfit = unfitAbove;
+            append(above, *at);
+            nextPage();
+            m_unfit = unfitBelow;
+            elements = std::move(below);
+            height -= *at;
+        }
         append(elements, height);
     }
 
+    // The lowest level within `room` that no element reaches across, below the band's top.
+    static std::optional<double> breakLevel(const QVector<PageElement> &elements, double room) {
+        std::optional<double> best;
+        for (const PageElement &candidate : elements) {
+            const double y = candidate.rect.normalized().top();
+            if (y < kEdge || y > room + kEpsilon || (best && y <= *best)) continue;
+            const bool clear = std::none_of(elements.begin(), elements.end(), [&](const PageElement &e) {
+                const QRectF r = e.rect.normalized();
+                return r.top() < y - kEdge && r.bottom() > y + kEdge;
+            });
+            if (clear) best = y;
+        }
+        return best;
+    }
+
+    // A page band of a report whose table continues on following pages is laid out once for each of those
+    // pages, so each shows its own page number.
     void placeFixed(const TemplateBand &band, int groupLevel) {
-        QVector<PageElement> elements;
-        const double height = renderWithin(band, groupLevel, &elements, m_limit - m_y);
-        if (height >= 0) append(elements, height);
+        const bool eachPage = !m_columnGroups.isEmpty() && isPageBand(band.kind);
+        const double top = m_y;
+        double bottom = top;
+        for (int g = 0; g < (eachPage ? groupCount() : 1); ++g) {
+            m_columnGroup = g;
+            m_y = top;
+            QVector<PageElement> elements;
+            const double height = renderWithin(band, groupLevel, &elements, m_limit - m_y);
+            if (height < 0) continue;
+            if (eachPage)
+                for (PageElement &e : elements) e.columnGroup = g;
+            append(elements, height);
+            bottom = qMax(bottom, m_y);
+        }
+        m_columnGroup = 0;
+        m_y = bottom;
+    }
+
+    int groupCount() const { return qMax(1, int(m_columnGroups.size())); }
+
+    // Moves an element of the table onto continued page `g`: the part of it within that page's columns, where
+    // the page places them. False when no part of it is there.
+    bool placeOnColumnGroup(PageElement &e, int g) const {
+        struct Span {
+            double left, right, shift;
+        };
+        const ColumnGroup &group = m_columnGroups.at(g);
+        QVector<Span> spans{{group.left, group.right, group.shift}};
+        if (g > 0) spans.append({m_t.continuedColumns->repeatLeft, m_t.continuedColumns->repeatRight, 0.0});
+        const double origin = m_printable.left();
+        const double a = qMin(e.rect.left(), e.rect.right()) - origin;
+        const double b = qMax(e.rect.left(), e.rect.right()) - origin;
+        const bool upright = b - a < kEdge; // a vertical line
+        double lo = std::numeric_limits<double>::max();
+        double hi = std::numeric_limits<double>::lowest();
+        for (const Span &s : std::as_const(spans)) {
+            const double l = qMax(a, s.left);
+            const double r = qMin(b, s.right);
+            if (upright ? (a < s.left - kEdge || a > s.right + kEdge) : r - l < kEdge) continue;
+            lo = qMin(lo, l + s.shift);
+            hi = qMax(hi, r + s.shift);
+        }
+        if (lo > hi) return false;
+        if (e.kind == PageElement::Line && e.rect.left() > e.rect.right()) std::swap(lo, hi);
+        e.rect.setLeft(lo + origin);
+        e.rect.setRight(hi + origin);
+        return true;
+    }
+
+    // Turns each page of rows into one page for each group of columns, the page of the first group followed by
+    // its continued pages: the pages to be read side by side come out together, with the same rows, headers
+    // and page totals. The whole-width pages stay for the exports that write one table.
+    void continueColumns() {
+        const int count = groupCount();
+        QVector<ReportPage> pages;
+        QVector<UnfitText> unfit;
+        for (int p = 0; p < m_document.pages.size(); ++p) {
+            for (int g = 0; g < count; ++g) {
+                const int pageIndex = int(pages.size());
+                ReportPage page;
+                page.sizeMm = m_document.pages.at(p).sizeMm;
+                for (const PageElement &source : std::as_const(m_document.pages.at(p).elements)) {
+                    if (source.columnGroup >= 0 && source.columnGroup != g) continue;
+                    PageElement e = source;
+                    if (e.columnGroup == PageElement::kByColumn) {
+                        if (!placeOnColumnGroup(e, g)) continue;
+                        // A header over columns of several pages prints over each page's part of them.
+                        if (e.kind == PageElement::Text && e.rect.width() < source.rect.width() - kEdge) {
+                            double widest = 0.0;
+                            for (const QString &line : std::as_const(e.lines))
+                                widest = qMax(widest, measurer().widthMm(line, e.font));
+                            if (widest > e.rect.width() - 2 * kTextPaddingX + kEpsilon)
+                                unfit.append({UnfitText::Cut, pageIndex, e.rect, e.text});
+                        }
+                    }
+                    page.elements.append(std::move(e));
+                }
+                pages.append(std::move(page));
+            }
+        }
+        for (int i = 0; i < m_document.unfitTexts.size(); ++i) {
+            UnfitText u = m_document.unfitTexts.at(i);
+            const int tag = m_unfitGroups.at(i);
+            int g = qMax(0, tag);
+            if (tag == PageElement::kByColumn) {
+                PageElement probe;
+                probe.rect = u.rect;
+                for (g = 0; g < count && !placeOnColumnGroup(probe, g); ++g) {}
+                if (g == count) continue;
+                u.rect = probe.rect;
+            }
+            u.page = u.page * count + g;
+            unfit.append(u);
+        }
+        QVector<ReportPage> whole = m_document.pages;
+        for (ReportPage &page : whole)
+            page.elements.removeIf([](const PageElement &e) { return e.columnGroup > 0; });
+        m_document.wholeWidthPages = std::move(whole);
+        m_document.pages = std::move(pages);
+        m_document.unfitTexts = std::move(unfit);
     }
 
     // Renders a band; one that would outgrow the room a page gives it is rendered again with every growing
@@ -470,6 +708,7 @@ private:
         for (const auto &[index, kind] : std::as_const(m_unfit)) {
             const PageElement &e = elements.at(index);
             m_document.unfitTexts.append({kind, m_pageIndex, e.rect.translated(offset), e.text});
+            m_unfitGroups.append(e.columnGroup);
         }
         m_unfit.clear();
         // A band lands here only once it fits its page or the page can give it no more room (it holds nothing
@@ -478,8 +717,10 @@ private:
         for (const PageElement &e : elements) {
             const bool fixedPlace = e.band == BandKind::PageFooter || e.band == BandKind::Overlay;
             if (e.kind == PageElement::Text && !e.text.isEmpty() &&
-                m_y + e.rect.bottom() > (fixedPlace ? m_printable.height() : m_limit) + kEdge)
+                m_y + e.rect.bottom() > (fixedPlace ? m_printable.height() : m_limit) + kEdge) {
                 m_document.unfitTexts.append({UnfitText::Cut, m_pageIndex, e.rect.translated(offset), e.text});
+                m_unfitGroups.append(e.columnGroup);
+            }
         }
         for (PageElement &e : elements) {
             e.rect.translate(offset);
@@ -506,6 +747,8 @@ private:
             PageElement e;
             e.band = band.kind;
             e.rect = item.rect;
+            if (!m_columnGroups.isEmpty() && isTableItem(*m_t.continuedColumns, band.kind, item))
+                e.columnGroup = PageElement::kByColumn;
             e.frameSides = item.frameSides;
             e.frameWidth = item.frameWidth;
             e.frameColor = item.frameColor;
@@ -807,6 +1050,9 @@ private:
     ReportDocument m_document;
     QHash<QString, QImage> m_images;
     QVector<std::pair<qsizetype, UnfitText::Kind>> m_unfit; // texts of the band being rendered that do not fit
+    QVector<ColumnGroup> m_columnGroups; // of a table wider than its page; empty when it fits
+    int m_columnGroup = 0;               // the continued page a page band is laid out for
+    QVector<int> m_unfitGroups;          // the columnGroup of each unfit text's element
 };
 
 } // namespace

@@ -22,7 +22,8 @@ ReportTable tableOf(const ReportDocument &document) {
     // Column edges: every right edge of a text; the leftmost left edge closes the grid.
     QVector<double> edges;
     double leftmost = 1e9;
-    for (const ReportPage &page : document.pages) {
+    const QVector<ReportPage> &pages = document.tablePages();
+    for (const ReportPage &page : pages) {
         for (const PageElement &e : page.elements) {
             if (e.kind != PageElement::Text || e.band == BandKind::Overlay) continue;
             edges << snap(e.rect.right());
@@ -40,8 +41,8 @@ ReportTable tableOf(const ReportDocument &document) {
         return int(it - edges.begin());
     };
 
-    for (int p = 0; p < document.pages.size(); ++p) {
-        const ReportPage &page = document.pages.at(p);
+    for (int p = 0; p < pages.size(); ++p) {
+        const ReportPage &page = pages.at(p);
         QMap<int, TableRow> rows; // by band instance, in print order
         QMap<int, QVector<const PageElement *>> cells;
         QMap<int, QPair<double, double>> extent;

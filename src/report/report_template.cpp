@@ -121,6 +121,30 @@ public:
         return QRectF(a.at(0).toDouble(), a.at(1).toDouble(), a.at(2).toDouble(), a.at(3).toDouble());
     }
 
+    // [from, to] with from < to, or nothing after a failure.
+    std::optional<std::pair<double, double>> range(const QJsonValue &v, const QString &where) {
+        const QJsonArray a = v.toArray();
+        if (a.size() != 2 || !a.at(0).isDouble() || !a.at(1).isDouble() || a.at(0).toDouble() >= a.at(1).toDouble()) {
+            fail(QStringLiteral("%1 needs [from, to] in mm, from below to").arg(where));
+            return std::nullopt;
+        }
+        return std::make_pair(a.at(0).toDouble(), a.at(1).toDouble());
+    }
+
+    void continuedColumns(const QJsonValue &v) {
+        const QJsonObject o = v.toObject();
+        const auto repeat = range(o.value(QStringLiteral("repeat")), QStringLiteral("\"continuedColumns.repeat\""));
+        if (!repeat) return;
+        ContinuedColumns c;
+        c.repeatLeft = repeat->first;
+        c.repeatRight = repeat->second;
+        if (o.contains(QStringLiteral("rows"))) {
+            c.rows = range(o.value(QStringLiteral("rows")), QStringLiteral("\"continuedColumns.rows\""));
+            if (!c.rows) return;
+        }
+        m_t.continuedColumns = c;
+    }
+
     int frame(const QJsonValue &v) {
         if (v.isString()) {
             const QString s = v.toString();
@@ -331,6 +355,7 @@ public:
         }
         m_t.masterDataset = root.value(QStringLiteral("dataset")).toString();
         m_t.titleBeforeHeader = root.value(QStringLiteral("titleBeforeHeader")).toBool(true);
+        if (root.contains(QStringLiteral("continuedColumns"))) continuedColumns(root.value(QStringLiteral("continuedColumns")));
 
         ParseScope scope;
         scope.aggregates = &m_t.aggregates;

@@ -106,6 +106,16 @@ struct PreviewShape {
     bool offers(const QString &button) const { return buttons.contains(button); }
 };
 
+// A table wider than its page: the columns designed beyond the page's left edge (negative x) continue on the
+// pages that follow each page, beside the columns that identify a row, which every such page repeats.
+struct ContinuedColumns {
+    double repeatLeft = 0.0; // x range of the repeated columns (row number, code, title), mm
+    double repeatRight = 0.0;
+    // y range, inside its band, of a table set in a form band: what lies above or below prints whole on each
+    // page. Without it the column header, master, group and summary bands are the table.
+    std::optional<std::pair<double, double>> rows;
+};
+
 class ReportTemplate {
 public:
     // path: a file or a resource (":/covers/templates/letter_a.json").
@@ -123,6 +133,7 @@ public:
     bool titleBeforeHeader = true;
     std::optional<TemplateBand> reportTitle, pageHeader, columnHeader, master, summary, pageFooter, overlay;
     QVector<TemplateGroup> groups;     // outermost first
+    std::optional<ContinuedColumns> continuedColumns;
     QVector<AggregateInfo> aggregates; // every SUM/COUNT/... of the template, indexed by id
     bool masterShowsTotals = false;    // the master band prints sums (laid out again once its row counts)
 

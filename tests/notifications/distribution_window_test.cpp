@@ -195,7 +195,9 @@ TEST_F(Distribution, EnterWalksTheGridAndF1OpensTheSourceList) {
     EXPECT_EQ(modals.names(), QStringList{QStringLiteral("TForm10")});
 }
 
-TEST_F(Distribution, PrintoutShowsTheRowOnOnePageAndTheWindowReturnsToIt) {
+// The fourteen counties' amounts do not fit one sheet whole: the row prints on a page whose continuation beside
+// the chapter columns holds the last counties and the project amounts, each under the heading and signature block.
+TEST_F(Distribution, PrintoutShowsTheRowOnAPageAndItsContinuationAndTheWindowReturnsToIt) {
     DistributionWindow *window = open(kAllocationDistributionWindow);
     insert(QStringLiteral("tozie_tarh_takhsis"), {{"barname", QStringLiteral("1")}, {"manb", QStringLiteral("2")}});
     const qint64 printedRow =
@@ -204,20 +206,27 @@ TEST_F(Distribution, PrintoutShowsTheRowOnOnePageAndTheWindowReturnsToIt) {
                                                       {"mablagh_tarh_30100", QStringLiteral("1234567890")},
                                                       {"shahr05_30100", QStringLiteral("700")},
                                                       {"shahr05_10100", QStringLiteral("0")},
-                                                      {"proje_30100", QStringLiteral("700")}});
+                                                      {"proje_30100", QStringLiteral("800")}});
     window->rows()->refresh();
     window->rows()->last();
     click(window, QStringLiteral("BitBtn12"));
     ASSERT_EQ(printed.size(), 1u);
     const report::ReportDocument document = report::layoutReport(printed.back().reportTemplate, printed.back().data);
-    ASSERT_EQ(document.pages.size(), 1);
-    QStringList texts;
-    for (const report::PageElement &e : document.pages.first().elements) texts << e.text;
-    EXPECT_TRUE(texts.contains(texts::kAllocationHeadline));
-    EXPECT_TRUE(texts.contains(QStringLiteral("1,234,567,890")));
-    EXPECT_TRUE(texts.contains(QStringLiteral("700")));
-    EXPECT_FALSE(texts.contains(QStringLiteral("0")));
-    EXPECT_TRUE(texts.contains(texts::kBudgetOfficer));
+    ASSERT_EQ(document.pages.size(), 2);
+    EXPECT_TRUE(document.unfitTexts.isEmpty());
+    QList<QStringList> texts(2);
+    for (int page = 0; page < 2; ++page)
+        for (const report::PageElement &e : document.pages.at(page).elements) texts[page] << e.text;
+    for (const QStringList &page : texts) {
+        EXPECT_TRUE(page.contains(texts::kAllocationHeadline));
+        EXPECT_TRUE(page.contains(texts::kBudgetOfficer));
+        EXPECT_TRUE(page.contains(QStringLiteral("30100")));
+        EXPECT_FALSE(page.contains(QStringLiteral("0")));
+    }
+    EXPECT_TRUE(texts[0].contains(QStringLiteral("1,234,567,890")));
+    EXPECT_TRUE(texts[0].contains(QStringLiteral("700")));
+    EXPECT_TRUE(texts[1].contains(QStringLiteral("800")));
+    EXPECT_FALSE(texts[1].contains(QStringLiteral("1,234,567,890")));
     EXPECT_EQ(window->rows()->identity().toLongLong(), printedRow);
 }
 

@@ -1,5 +1,6 @@
 #include "report_test_support.h"
 
+#include "report/report_table.h"
 #include "report/report_value.h"
 
 #include <QBuffer>
@@ -253,6 +254,7 @@ TEST(Layout, badTemplatesAreRefusedWithTheReason) {
         {R"({"page": {"size": "B9"}, "bands": {}})", "page size"},
         {R"({"bands": {"master": {"height": 5}}})", "dataset"},
         {R"({"bands": {"summary": {"height": 5, "items": [{"type": "picture", "rect": [0,0,1,1]}]}}})", "picture"},
+        {R"({"continuedColumns": {"repeat": [100, 70]}, "bands": {}})", "continuedColumns.repeat"},
     };
     for (const Case &c : cases) {
         QString error;
@@ -389,8 +391,9 @@ TEST(Layout, textsAreFittedToTheirCellsOrReported) {
     }
 }
 
-// A form of one band cannot continue on a next page: its titles shrink before they grow so far, each alone or
-// together, that they push the signature off the page; what still leaves the page is reported as cut.
+// A form of one band keeps to its page while it can: its titles shrink before they grow so far, each alone or
+// together, that they push the signature off the page. Past that, what they push off continues on the next page;
+// a title taller than the page itself is reported as cut.
 TEST(Layout, textsPushedOffThePageAreReported) {
     const QString title = QStringLiteral("احداث ساختمان بیمارستان شهرستان مرکز بهداشت روستای آموزشی تکمیل");
     auto form = [&](const QString &text, double titleWidth, int titles) {
@@ -427,8 +430,111 @@ TEST(Layout, textsPushedOffThePageAreReported) {
         EXPECT_LE(textOf(doc, QStringLiteral("امضاء")).rect.bottom(), 60.0);
     }
 
+    const ReportDocument pushed = form(title.repeated(2), 40, 4);
+    ASSERT_EQ(pushed.pages.size(), 2);
+    EXPECT_TRUE(pushed.unfitTexts.isEmpty());
+    const QStringList first = texts(pushed, 0, BandKind::Summary);
+    const QStringList second = texts(pushed, 1, BandKind::Summary);
+    EXPECT_EQ(first.size() + second.size(), 5);
+    EXPECT_FALSE(first.contains(QStringLiteral("امضاء")));
+    EXPECT_EQ(second.last(), QStringLiteral("امضاء"));
+    EXPECT_EQ(textOf(pushed, title.repeated(2)).font.sizePt, 6.5);
+
     const ReportDocument narrow = form(title.repeated(2), 12, 1);
     ASSERT_FALSE(narrow.unfitTexts.isEmpty());
     EXPECT_EQ(narrow.unfitTexts.last().text, QStringLiteral("امضاء"));
     EXPECT_GT(narrow.unfitTexts.last().rect.bottom(), 60.0);
+}
+
+namespace {
+
+// A table of six columns on a sheet 100 mm wide: code and title repeat, amounts a and b fit beside them on the
+// page, c and d (at negative x) continue on the page after; a header spans b and c. Five rows fill a page.
+const char *kWideTemplate = R"({
+ "name": "wide",
+ "page": {"size": "custom", "width": 100, "height": 43, "margins": 0},
+ "font": {"family": "Noto Naskh Arabic", "size": 8},
+ "dataset": "rows",
+ "continuedColumns": {"repeat": [70, 100]},
+ "bands": {
+  "pageHeader": {"height": 6, "items": [{"text": "[Page#] / [TotalPages#]", "rect": [0, 0, 100, 6]}]},
+  "columnHeader": {"height": 6, "items": [
+    {"text": "کد", "rect": [85, 0, 15, 6]}, {"text": "عنوان", "rect": [70, 0, 15, 6]},
+    {"text": "الف", "rect": [40, 0, 30, 6]}, {"text": "ب و ج", "rect": [-20, 0, 60, 6], "align": "center"},
+    {"text": "د", "rect": [-50, 0, 30, 6]}]},
+  "master": {"height": 6, "items": [
+    {"text": "[code]", "rect": [85, 0, 15, 6]}, {"text": "[title]", "rect": [70, 0, 15, 6]},
+    {"text": "[a]", "rect": [40, 0, 30, 6], "format": "#,"}, {"text": "[b]", "rect": [10, 0, 30, 6], "format": "#,"},
+    {"text": "[c]", "rect": [-20, 0, 30, 6], "format": "#,"}, {"text": "[d]", "rect": [-50, 0, 30, 6], "format": "#,"},
+    {"type": "line", "from": [-50, 6], "to": [100, 6]}]},
+  "summary": {"height": 6, "items": [
+    {"text": "جمع", "rect": [70, 0, 30, 6]}, {"text": "[SUM(d)]", "rect": [-50, 0, 30, 6], "format": "#,"}]}
+ }
+})";
+
+} // namespace
+
+// A table wider than its page prints its first columns on the page, then the columns beyond its edge on the page
+// after, beside the repeated code and title; each page of rows is followed by its continuation. Every figure
+// lies whole on its sheet, and the exports that write one table keep all its columns in one row.
+TEST(Layout, aWideTableContinuesItsColumnsOnTheFollowingPage) {
+    ReportDataset rows({QStringLiteral("code"), QStringLiteral("title"), QStringLiteral("a"), QStringLiteral("b"),
+                        QStringLiteral("c"), QStringLiteral("d")});
+    for (int i = 1; i <= 7; ++i)
+        rows.addRow(QVariantList{QStringLiteral("K%1").arg(i), QStringLiteral("طرح"), qint64(100'000'000'000'000 + i),
+                                 qint64(200'000'000'000'000 + i), qint64(300'000'000'000'000 + i),
+                                 qint64(400'000'000'000'000 + i)});
+    ReportData data;
+    data.setDataset(QStringLiteral("rows"), rows);
+    const ReportDocument doc = layoutReport(templateFromJson(kWideTemplate), data);
+
+    ASSERT_EQ(doc.pages.size(), 4);
+    EXPECT_TRUE(doc.unfitTexts.isEmpty());
+    auto at = [&](int page, const QString &text) -> std::optional<QRectF> {
+        for (const PageElement &e : doc.pages.at(page).elements)
+            if (e.kind == PageElement::Text && e.text == text) return e.rect;
+        return std::nullopt;
+    };
+    for (int page = 0; page < 4; ++page) {
+        SCOPED_TRACE(page + 1);
+        const bool continued = page % 2 == 1;
+        EXPECT_EQ(texts(doc, page, BandKind::PageHeader), QStringList{QStringLiteral("%1 / 4").arg(page + 1)});
+        const int first = page < 2 ? 1 : 6;
+        const int last = page < 2 ? 5 : 7;
+        for (int i = first; i <= last; ++i) {
+            // The row's code and title stand where the first page has them; its amounts in the page's columns.
+            EXPECT_EQ(at(page, QStringLiteral("K%1").arg(i)), QRectF(85, 12 + 6 * (i - first), 15, 6));
+            EXPECT_EQ(at(page, grouped(100'000'000'000'000 + i)).has_value(), !continued);
+            EXPECT_EQ(at(page, grouped(200'000'000'000'000 + i)).has_value(), !continued);
+            const std::optional<QRectF> c = at(page, grouped(300'000'000'000'000 + i));
+            const std::optional<QRectF> d = at(page, grouped(400'000'000'000'000 + i));
+            ASSERT_EQ(c.has_value(), continued);
+            ASSERT_EQ(d.has_value(), continued);
+            if (continued) {
+                EXPECT_EQ(c->left(), 40.0);
+                EXPECT_EQ(d->left(), 10.0);
+            }
+        }
+        // The header over b and c stands over each page's part of them.
+        const std::optional<QRectF> spanning = at(page, QStringLiteral("ب و ج"));
+        ASSERT_TRUE(spanning.has_value());
+        EXPECT_EQ(*spanning, continued ? QRectF(40, 6, 30, 6) : QRectF(10, 6, 30, 6));
+        for (const PageElement &e : doc.pages.at(page).elements) {
+            const QRectF r = e.rect.normalized();
+            EXPECT_TRUE(r.left() >= 0 && r.right() <= 100) << e.text.toStdString() << " leaves the sheet";
+        }
+    }
+    EXPECT_TRUE(at(3, grouped(2'800'000'000'000'028)).has_value()) << "the total of d under its column";
+    EXPECT_FALSE(at(2, grouped(2'800'000'000'000'028)).has_value());
+
+    const ReportTable table = tableOf(doc);
+    QStringList lastRow;
+    for (const TableRow &row : table.rows) {
+        if (row.band != BandKind::Master) continue;
+        lastRow.clear();
+        for (const TableCell &cell : row.cells) lastRow << cell.text;
+    }
+    EXPECT_EQ(lastRow, QStringList({QStringLiteral("K7"), QStringLiteral("طرح"), grouped(100'000'000'000'007),
+                                    grouped(200'000'000'000'007), grouped(300'000'000'000'007),
+                                    grouped(400'000'000'000'007)}));
 }

@@ -246,16 +246,7 @@ QString describe(const UnfitText &u) {
 // Templates whose columns are still narrower than the widest values of their fields, or whose one-page form
 // runs past the page's bottom with its longest titles. Each must still fail here, so the list only shrinks as
 // their layouts are mended.
-const QSet<QString> kStillNarrow = {
-    QStringLiteral(":/covers/templates/contractual_cover_contractor.json"),
-    QStringLiteral(":/covers/templates/contractual_cover_office.json"),
-    QStringLiteral(":/covers/templates/contractual_cover_split_contractor.json"),
-    QStringLiteral(":/covers/templates/contractual_cover_split_office.json"),
-    QStringLiteral(":/notifications/templates/distribution.json"),
-    QStringLiteral(":/reports/chapters/templates/plans_by_chapter_credit.json"),
-    QStringLiteral(":/reports/chapters/templates/plans_by_chapter_paid.json"),
-    QStringLiteral(":/reports/chapters/templates/projects_by_chapter.json"),
-};
+const QSet<QString> kStillNarrow = {};
 
 } // namespace
 
