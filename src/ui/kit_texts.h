@@ -5,11 +5,7 @@
 
 namespace vartash::ui::texts {
 
-// Caption of the access-restricted notice.
-inline QString accessRestrictedCaption() {
-    return QStringLiteral("محدوديت سرويس");
-}
-// Its text (two blanks before the mark are intended).
+// The text of the access-restricted notice (two blanks before the mark are intended).
 inline QString accessRestrictedText() {
     return QStringLiteral("سطح دستيابي شما محدود است  !");
 }
@@ -17,11 +13,7 @@ inline QString accessRestrictedText() {
 inline QString accessRestrictedButton() {
     return QStringLiteral("قبول");
 }
-// Caption of the please-wait notice.
-inline QString pleaseWaitCaption() {
-    return QStringLiteral("ثبت اطلاعات");
-}
-// Its text.
+// The text of the please-wait notice.
 inline QString pleaseWaitText() {
     return QStringLiteral("لطفا کمي صبر کنيد");
 }

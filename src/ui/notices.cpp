@@ -13,15 +13,14 @@
 
 namespace vartash::ui {
 
-namespace {
-constexpr Qt::WindowFlags kNoticeFlags =
-    Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint;
+Notice::Notice(WindowId id, QWidget *parent, Qt::WindowFlags flags) : QDialog(parent, flags) {
+    const WindowRow &row = windowRow(id);
+    setObjectName(row.objectName);
+    setWindowTitle(row.title);
 }
 
 PleaseWaitNotice::PleaseWaitNotice(QWidget *parent)
-    : QDialog(parent, kNoticeFlags), m_gauge(new QProgressBar(this)), m_timer(new QTimer(this)) {
-    setObjectName(kPleaseWaitName);
-    setWindowTitle(texts::pleaseWaitCaption());
+    : Notice(WindowId::PleaseWait, parent), m_gauge(new QProgressBar(this)), m_timer(new QTimer(this)) {
     setLayoutDirection(Qt::RightToLeft);
     auto *label = new QLabel(texts::pleaseWaitText(), this);
     label->setObjectName(QStringLiteral("Label1"));
@@ -47,7 +46,7 @@ int PleaseWaitNotice::gaugeValue() const {
 void PleaseWaitNotice::showEvent(QShowEvent *event) {
     m_gauge->setValue(0);
     m_timer->start();
-    QDialog::showEvent(event);
+    Notice::showEvent(event);
 }
 
 void PleaseWaitNotice::tick() {
@@ -58,9 +57,7 @@ void PleaseWaitNotice::tick() {
     }
 }
 
-AccessRestrictedNotice::AccessRestrictedNotice(QWidget *parent) : QDialog(parent, kNoticeFlags) {
-    setObjectName(kAccessRestrictedName);
-    setWindowTitle(texts::accessRestrictedCaption());
+AccessRestrictedNotice::AccessRestrictedNotice(QWidget *parent) : Notice(WindowId::AccessRestricted, parent) {
     setLayoutDirection(Qt::RightToLeft);
     setModal(true);
     auto *label = new QLabel(texts::accessRestrictedText(), this);
