@@ -276,16 +276,9 @@ public:
         }
         if (!m_overflowed.isEmpty()) {
             // The other keys keep their figures; the request still fails, naming the keys to be mended.
-            QStringList named;
-            for (const Key &key : std::as_const(m_overflowed)) {
-                result.m_byKey.remove(key);
-                named << (key.size() ? QStringLiteral("«%1»").arg(key.texts().join(QStringLiteral(" / ")))
-                                     : QStringLiteral("«همه سطرها»"));
-            }
+            for (const Key &key : std::as_const(m_overflowed)) result.m_byKey.remove(key);
             result.m_overflowed = m_overflowed;
-            result.m_error = QStringLiteral("جمع مبالغ %1 از بزرگترين عدد قابل نگهداري بيشتر است؛ مبالغ ثبت شده را "
-                                            "بررسي كنيد")
-                                 .arg(named.join(QStringLiteral("، ")));
+            result.m_error = overflowMessage();
         }
         return result;
     }
@@ -308,10 +301,20 @@ public:
         QString error;
         if (!sumLinesInDatabase(unused, each, &error))
             return error.isEmpty() ? QStringLiteral("خطا در محاسبه جذب") : error;
-        return QString();
+        return m_overflowed.isEmpty() ? QString() : overflowMessage();
     }
 
 private:
+    // The failure that names the keys one of whose sums passed the 64-bit range.
+    QString overflowMessage() const {
+        QStringList named;
+        for (const Key &key : m_overflowed)
+            named << (key.size() ? QStringLiteral("«%1»").arg(key.texts().join(QStringLiteral(" / ")))
+                                 : QStringLiteral("«همه سطرها»"));
+        return QStringLiteral("جمع مبالغ %1 از بزرگترين عدد قابل نگهداري بيشتر است؛ مبالغ ثبت شده را بررسي كنيد")
+            .arg(named.join(QStringLiteral("، ")));
+    }
+
     QString quote(const QString &name) const { return db::quoteIdentifier(m_dialect, name); }
 
     // SQLite reads a quoted name that is no column as a text constant, which would group every line under it;
@@ -854,7 +857,7 @@ private:
             figures.firstId = q.value(col + 1).toLongLong();
             figures.lastId = q.value(col + 2).toLongLong();
             const QVariant oddLines = q.value(col + 3);
-            if (!oddLines.isNull()) addOddLines(oddLines.toString(), figures);
+            const bool fits = oddLines.isNull() || addOddLines(oddLines.toString(), figures);
             col += 4;
             if (firstLines) {
                 figures.firstLine.clear();
@@ -865,7 +868,9 @@ private:
                 for (int e = 0; e < ne; ++e) figures.lastLine << q.value(col++);
             }
             Key key = Key::fromValues(keyValues);
-            if (each)
+            if (each && !fits)
+                overflowed(key); // its figures are not handed over; the stream ends in a failure naming it
+            else if (each)
                 each(key, figures);
             else
                 result.m_byKey.insert(std::move(key), figures);
@@ -922,8 +927,9 @@ private:
 
     // Adds the lines of a key's list, "window code amount" separated by ';', to each measure as the per-code pass
     // would: each amount read by the house rule and counted by its code's class, inside the date window (1) or
-    // outside it (0).
-    void addOddLines(const QString &list, KeyFigures &figures) {
+    // outside it (0). False when a sum would have passed the 64-bit range.
+    bool addOddLines(const QString &list, KeyFigures &figures) {
+        bool fits = true;
         for (const QStringView line : QStringView(list).tokenize(u';')) {
             const QList<QStringView> parts = line.split(u' ');
             if (parts.size() != 3) continue;
@@ -935,8 +941,10 @@ private:
             for (int m = 0; m < figures.measures.size(); ++m)
                 if (!countLine(cc, m, inWindow, value, figures.measures[m], m_req.categoriesInDatabase,
                                m_req.totalsInDatabase))
-                    m_oddOverflow = true;
+                    fits = false;
         }
+        if (!fits) m_oddOverflow = true;
+        return fits;
     }
 
     // One line's amount counted into a measure by its code's class: into every category whose entries hold the

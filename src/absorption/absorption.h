@@ -175,7 +175,8 @@ AbsorptionResult computeAbsorption(const QSqlDatabase &db, const AbsorptionReque
 // The same figures handed to `each` key by key. On SQLite they come in the order of their key columns' stored values
 // (a null first, texts byte by byte); elsewhere in no stated order. A request summed in the database (sumInDatabase,
 // no credit) keeps no entry per key, which is what a report over hundreds of thousands of keys needs; any other
-// request is computed whole first. Returns the driver's message on failure, an empty text otherwise.
+// request is computed whole first. Returns the driver's message on failure, an empty text otherwise; a key one of
+// whose sums passed the 64-bit range is not handed over, and the failure names it as the whole computation's does.
 using KeyVisitor = std::function<void(const Key &, const KeyFigures &)>;
 QString streamAbsorption(const QSqlDatabase &db, const AbsorptionRequest &request, const KeyVisitor &each);
 

@@ -1,6 +1,7 @@
 #pragma once
 // A per-year SQLite file in a temporary folder, with every table and index of the registry.
 #include "db/schema.h"
+#include "schema_file.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -23,9 +24,9 @@ protected:
         static int counter = 0;
         name = QStringLiteral("absorption_test_%1").arg(++counter);
         path = dir.filePath(QStringLiteral("year.sqlite"));
-        db = openYearFile(path, name);
+        db = vartash::testing::openSchemaFile(path, name, vartash::db::DatabaseRole::PerYear,
+                                              QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
         ASSERT_TRUE(db.isOpen());
-        ASSERT_TRUE(vartash::db::ensureSchema(db, vartash::db::DatabaseRole::PerYear).ok());
     }
 
     void TearDown() override {

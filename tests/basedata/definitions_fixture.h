@@ -3,6 +3,7 @@
 #pragma once
 
 #include "db/schema.h"
+#include "schema_file.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -80,12 +81,9 @@ protected:
         const QString file = dir.filePath(QStringLiteral("year.sqlite"));
         names = {QStringLiteral("definitions_%1").arg(++counter), QStringLiteral("definitions_other_%1").arg(counter)};
         db = openAt(names.at(0), file);
-        for (const char *table :
-             {"Tarh", "list_proje", "atbar_ablagi", "zir_form_sabt_hazina", "sharkat", "shahr", "masolin"}) {
-            QSqlQuery create(db);
-            ASSERT_TRUE(create.exec(db::createTableSql(*db::findTable(QString::fromUtf8(table)), db::Dialect::Sqlite)))
-                << create.lastError().text().toStdString();
-        }
+        const QString error = vartash::testing::createTables(
+            db, {"Tarh", "list_proje", "atbar_ablagi", "zir_form_sabt_hazina", "sharkat", "shahr", "masolin"});
+        ASSERT_TRUE(error.isEmpty()) << error.toStdString();
         other = openAt(names.at(1), file);
     }
 

@@ -33,10 +33,8 @@ class DefinitionWindows : public LookupEditorFixture {
 protected:
     void SetUp() override {
         LookupEditorFixture::SetUp();
-        for (const QString &table : definitions_test::kDefinitionTables) {
-            QSqlQuery create(db);
-            ASSERT_TRUE(create.exec(db::createTableSql(*db::findTable(table), db::Dialect::Sqlite)));
-        }
+        const QString error = vartash::testing::createTables(db, definitions_test::kDefinitionTables);
+        ASSERT_TRUE(error.isEmpty()) << error.toStdString();
         defs::DefinitionsContext context{{frame::makeWindowContext(session, clock), [this] { return db; }},
                                          [this] { return session.user.bypasses.administrator; },
                                          nullptr};

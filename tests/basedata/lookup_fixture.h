@@ -16,6 +16,8 @@
 #include "ui/confirmation_prompt.h"
 #include "ui/grid_editor.h"
 #include "ui/notices.h"
+#include "schema_file.h"
+#include "signed_in_session.h"
 #include "ui/window_registry.h"
 #include "ui_test_support.h"
 
@@ -57,17 +59,14 @@ protected:
     void SetUp() override {
         static int counter = 0;
         connectionName = QStringLiteral("lookup_test_%1").arg(++counter);
-        db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
-        db.setDatabaseName(QStringLiteral(":memory:"));
-        ASSERT_TRUE(db.open());
-        QSqlQuery pragma(db);
-        pragma.exec(QStringLiteral("PRAGMA case_sensitive_like = ON"));
-        for (const QString &table : {"Fosol", "Manb", "Sarfasl", "shahr", "cod_hazine", "paymankar", "nazer",
-                                     "list_asnad", "vazyat_proje", "ajrae_payman", "vagozari_proje", "masolin"}) {
-            QSqlQuery create(db);
-            ASSERT_TRUE(create.exec(db::createTableSql(*db::findTable(table), db::Dialect::Sqlite)))
-                << create.lastError().text().toStdString();
-        }
+        QString error;
+        db = vartash::testing::openWithTables(connectionName, QStringLiteral(":memory:"),
+                                              {"Fosol", "Manb", "Sarfasl", "shahr", "cod_hazine", "paymankar", "nazer",
+                                               "list_asnad", "vazyat_proje", "ajrae_payman", "vagozari_proje",
+                                               "masolin"},
+                                              &error);
+        ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+        QSqlQuery(db).exec(QStringLiteral("PRAGMA case_sensitive_like = ON"));
         signIn(QStringLiteral("true"), QStringLiteral("false"), {});
         clock.setPersian(1405, 3, 15);
         clock.set(QDateTime(clock.today(), QTime(10, 20, 30)));
@@ -88,10 +87,7 @@ protected:
     }
 
     void signIn(const QString &insert, const QString &tabe, frame::SessionBypasses bypasses) {
-        session.user.signedIn = true;
-        session.user.name = kUser;
-        session.user.rights.insert = insert;
-        session.user.rights.delet = insert;
+        vartash::testing::signIn(session, kUser, insert, insert);
         session.user.rights.tabe = tabe;
         session.user.bypasses = bypasses;
     }

@@ -124,7 +124,7 @@ TEST_F(BrowserHandover, aRefusedDeleteRightLeavesTheLinesReadOnly) {
 }
 
 TEST_F(BrowserHandover, theRegistersSearchAlsoLeavesTheLinesReadOnlyOnARefusedDeleteRight) {
-    RecordingWindow *register_ = standIn(u"TForm42"_s);
+    StandInWindow *register_ = standIn(u"TForm42"_s);
     for (const bool allowed : {true, false}) {
         deleteRight = allowed;
         registry->open(ContractSearchWindow::kName, {false, false, {{searchopen::kMode, searchopen::kNormal}}});

@@ -8,6 +8,7 @@
 #include "db/installation.h"
 #include "report/report_data.h"
 #include "report/report_template.h"
+#include "signed_in_session.h"
 #include "template_installation.h"
 #include "ui/notices.h"
 #include "ui/print_report.h"
@@ -16,7 +17,6 @@
 #include "ui_test_support.h"
 
 #include <QSqlQuery>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -44,18 +44,13 @@ struct Printed {
     }
 };
 
-class ReviewReports : public ::testing::Test {
+class ReviewReports : public ::testing::Test, protected vartash::testing::CopiedInstallation {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
         QString error;
-        ASSERT_TRUE(vartash::testing::copyTemplateInstallation(dir.path(), &error)) << error.toStdString();
-        installation = db::Installation::openOrCreate(dir.path(), &error);
-        ASSERT_TRUE(installation) << error.toStdString();
+        ASSERT_TRUE(open(u"review"_s, &error)) << error.toStdString();
         static int counter = 0;
         ++counter;
-        connections = std::make_unique<db::Connections>(installation->edition(), installation->settings(),
-                                                        installation->serverNameText(), u"review%1"_s.arg(counter));
         year = connections->perYear();
         contracts = connections->contracts();
         ASSERT_TRUE(year.isOpen() && contracts.isOpen()) << connections->lastError().toStdString();
@@ -72,13 +67,7 @@ protected:
             u"UPDATE masolin SET nam_dasgah1 = 'اداره كل', nam_dasgah2 = 'دفتر بودجه', date = '05/02/03'"_s));
 
         form.connections = [this] { return connections.get(); };
-        form.facts = [] {
-            ui::SessionFacts facts;
-            facts.dateOfDay = u"1405/02/03"_s;
-            facts.userName = u"رضايي"_s;
-            facts.signedIn = true;
-            return facts;
-        };
+        form.facts = [] { return vartash::testing::signedInFacts(u"رضايي"_s, u"1405/02/03"_s); };
         form.rightsTest = [](const ui::RightsRequest &) { return ui::RightsOutcome::Allowed; };
         form.registry = registry.get();
         ui::registerNoticeWindows(*registry);
@@ -95,8 +84,7 @@ protected:
         registry.reset();
         QSqlDatabase::removeDatabase(reviewName);
         year = contracts = QSqlDatabase();
-        connections.reset();
-        installation.reset();
+        close();
     }
 
     QSqlDatabase reviewWriter() const { return QSqlDatabase::database(reviewName, false); }
@@ -143,9 +131,6 @@ protected:
 
     template <class W> W *window(const QString &name) { return qobject_cast<W *>(registry->window(name)); }
 
-    QTemporaryDir dir;
-    std::unique_ptr<db::Installation> installation;
-    std::unique_ptr<db::Connections> connections;
     QSqlDatabase year, contracts;
     QString reviewName;
     ui::WindowContext form;

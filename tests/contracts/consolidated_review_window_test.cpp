@@ -25,11 +25,7 @@ protected:
         ASSERT_TRUE(w);
         w->show();
     }
-    template <class T = QWidget> T *control(const QString &name) {
-        T *found = w->findChild<T *>(name);
-        EXPECT_TRUE(found) << name.toStdString();
-        return found;
-    }
+    template <class T = QWidget> T *control(const QString &name) { return ui::testing::child<T>(w, name); }
     void click(const QString &name) { control<QAbstractButton>(name)->click(); }
     ConsolidatedReviewWindow *w = nullptr;
 };

@@ -12,6 +12,8 @@
 #include "report/report_layout.h"
 #include "ui/report_window.h"
 #include "ui/window_registry.h"
+#include "signed_in_session.h"
+#include "stand_in_window.h"
 #include "ui_test_support.h"
 
 #include <QApplication>
@@ -28,12 +30,7 @@ namespace contracts_test {
 using namespace vartash;
 using namespace Qt::StringLiterals;
 
-// A window that only records what it is opened with.
-class RecordingWindow : public QDialog, public ui::OpenOptionsReceiver {
-public:
-    void applyOpenOptions(const ui::OpenOptions &options) override { opened.push_back(options); }
-    std::vector<ui::OpenOptions> opened;
-};
+using vartash::testing::StandInWindow;
 
 class FixedClock : public Clock {
 public:
@@ -98,11 +95,8 @@ protected:
     void registerWindows() {
         contracts::ContractsContext c;
         c.form.facts = [this] {
-            ui::SessionFacts facts;
-            facts.userName = user;
-            facts.signedIn = true;
+            ui::SessionFacts facts = vartash::testing::signedInFacts(user, u"1405/03/11"_s);
             facts.guest = guest;
-            facts.dateOfDay = u"1405/03/11"_s;
             return facts;
         };
         c.form.auditStamp = [this] { return AuditStamp::make(user, u"1405/03/11"_s, clock); };
@@ -122,10 +116,7 @@ protected:
         contracts::registerContractWindows(*registry, c);
         windowContext = c.form;
     }
-    RecordingWindow *standIn(const QString &name) {
-        registry->registerWindow(name, [](ui::WindowRegistry &) -> QWidget * { return new RecordingWindow; });
-        return static_cast<RecordingWindow *>(registry->window(name));
-    }
+    StandInWindow *standIn(const QString &name) { return vartash::testing::standIn(*registry, name); }
 
     // The last print laid out, and every text it shows.
     report::ReportDocument lastDocument() const {

@@ -14,6 +14,7 @@
 
 using namespace contracts_test;
 using namespace vartash::contracts;
+using vartash::ui::testing::child;
 using vartash::ui::testing::ModalCatcher;
 
 namespace {
@@ -29,11 +30,6 @@ protected:
                                  [context](ui::WindowRegistry &) { return new PrepaymentDebtWindow(context); });
         registry->registerWindow(WorksListWindow::kName,
                                  [context](ui::WindowRegistry &) { return new WorksListWindow(context); });
-    }
-    template <class T> T *child(QWidget *window, const QString &name) {
-        T *found = window->findChild<T *>(name);
-        EXPECT_TRUE(found) << name.toStdString();
-        return found;
     }
     // Opens 15/7 as the main window's item does and lets its timer's run happen.
     PrepaymentDebtWindow *runDebts(const QString &order) {

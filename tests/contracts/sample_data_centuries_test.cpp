@@ -10,7 +10,6 @@
 #include "db/sample_data.h"
 #include "template_installation.h"
 
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -21,26 +20,18 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-class SampleData : public ::testing::Test {
+class SampleData : public ::testing::Test, protected vartash::testing::CopiedInstallation {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
         QString error;
-        ASSERT_TRUE(vartash::testing::copyTemplateInstallation(dir.path(), &error)) << error.toStdString();
-        installation = db::Installation::openOrCreate(dir.path(), &error);
-        ASSERT_TRUE(installation) << error.toStdString();
-        static int counter = 0;
-        connections = std::make_unique<db::Connections>(installation->edition(), installation->settings(),
-                                                        installation->serverNameText(),
-                                                        u"centuries%1"_s.arg(++counter));
+        ASSERT_TRUE(open(u"centuries"_s, &error)) << error.toStdString();
         ASSERT_TRUE(db::loadSampleData(*connections, &error)) << error.toStdString();
         perYear = connections->perYear();
         contracts = connections->contracts();
     }
     void TearDown() override {
         perYear = contracts = QSqlDatabase();
-        connections.reset();
-        installation.reset();
+        close();
     }
 
     // The listed rows by contract number: number -> row.
@@ -54,9 +45,6 @@ protected:
             .value_or(QVariant());
     }
 
-    QTemporaryDir dir;
-    std::unique_ptr<db::Installation> installation;
-    std::unique_ptr<db::Connections> connections;
     QSqlDatabase perYear, contracts;
 };
 

@@ -38,7 +38,7 @@ protected:
         QTest::keyClick(view, Qt::Key_Return);
     }
 
-    RecordingWindow *register_ = nullptr;
+    StandInWindow *register_ = nullptr;
     ContractSearchWindow *window = nullptr;
 };
 

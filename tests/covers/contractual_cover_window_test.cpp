@@ -8,6 +8,8 @@
 #include "covers/deduction_letters/deduction_letters_window.h"
 #include "covers/contractual/previous_work.h"
 #include "db/schema.h"
+#include "schema_file.h"
+#include "signed_in_session.h"
 #include "ui/notices.h"
 #include "ui/window_registry.h"
 #include "ui_test_support.h"
@@ -34,33 +36,6 @@ using namespace Qt::StringLiterals;
 using vartash::ui::testing::typeText;
 using vartash::ui::testing::whenModalShown;
 
-namespace {
-
-// A file with the role's tables, built once for the run and copied for each test.
-QSqlDatabase openFile(const QString &path, const QString &name, db::DatabaseRole role) {
-    static QTemporaryDir templates;
-    const QString model = templates.filePath(u"%1.sqlite"_s.arg(int(role)));
-    if (!QFile::exists(model)) {
-        {
-            QSqlDatabase t = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"cover_template"_s);
-            t.setDatabaseName(model);
-            t.open();
-            QSqlQuery(t).exec(u"PRAGMA synchronous = OFF"_s);
-            db::ensureSchema(t, role);
-            t.close();
-        }
-        QSqlDatabase::removeDatabase(u"cover_template"_s);
-    }
-    QFile::copy(model, path);
-    QSqlDatabase d = QSqlDatabase::addDatabase(u"QSQLITE"_s, name);
-    d.setDatabaseName(path);
-    d.open();
-    QSqlQuery(d).exec(u"PRAGMA synchronous = OFF"_s);
-    return d;
-}
-
-} // namespace
-
 class CoverWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -68,8 +43,9 @@ protected:
         ++n;
         yearName = u"cover_window_year_%1"_s.arg(n);
         contractsName = u"cover_window_contracts_%1"_s.arg(n);
-        year = openFile(dir.filePath(u"year.sqlite"_s), yearName, db::DatabaseRole::PerYear);
-        contracts = openFile(dir.filePath(u"contracts.sqlite"_s), contractsName, db::DatabaseRole::Contracts);
+        year = vartash::testing::openSchemaFile(dir.filePath(u"year.sqlite"_s), yearName, db::DatabaseRole::PerYear);
+        contracts = vartash::testing::openSchemaFile(dir.filePath(u"contracts.sqlite"_s), contractsName,
+                                                     db::DatabaseRole::Contracts);
         clock.setPersian(1405, 3, 9);
         db::insertRow(contracts, u"gharardadha"_s,
                       {{u"garardad"_s, u"G-1"_s},
@@ -102,13 +78,7 @@ protected:
         c.form.confirmationCodeMatches = [](const QString &typed) { return typed == u"1234"_s; };
         c.perYearDatabase = [this] { return year; };
         c.contractsDatabase = [this] { return contracts; };
-        c.form.facts = [] {
-            ui::SessionFacts facts;
-            facts.fiscalYear = u"96"_s;
-            facts.userName = u"u1"_s;
-            facts.signedIn = true;
-            return facts;
-        };
+        c.form.facts = [] { return vartash::testing::signedInFacts(u"u1"_s, QString(), u"96"_s); };
         c.clock = &clock;
         c.pickSource = [](QWidget *, const QString &mode) -> std::optional<SourceChoice> {
             return SourceChoice{u"7"_s, u"source of "_s + mode};
@@ -531,14 +501,12 @@ TEST_F(CoverWindowTest, AUserWhoMayNotWriteGetsThePrintAndThePaymentOrderWithRec
     EXPECT_EQ(amountFromVariant(stored(id, u"mablag_gabel_pardakht"_s)), 999);
 }
 
-using StandIn = OpenRecorder;
-
 TEST_F(CoverWindowTest, ContractsAndYearlyAnalysisOpenThroughTheRegistry) {
     ui::WindowRegistry registry;
-    StandIn *contractRegister = nullptr;
-    StandIn *analysis = nullptr;
-    registry.registerWindow(u"TForm42"_s, [&](ui::WindowRegistry &) { return contractRegister = new StandIn; });
-    registry.registerWindow(u"TForm89"_s, [&](ui::WindowRegistry &) { return analysis = new StandIn; });
+    StandInWindow *contractRegister = nullptr;
+    StandInWindow *analysis = nullptr;
+    vartash::testing::standInWhenOpened(registry, u"TForm42"_s, &contractRegister, kStandInCloses);
+    vartash::testing::standInWhenOpened(registry, u"TForm89"_s, &analysis, kStandInCloses);
     const qint64 found = sheet();
     sheet(u"P1"_s, u"G-404"_s);
     db::updateWhere(year, u"rokesh_peymani"_s, {{u"onvan_proje"_s, u"project one"_s}},
@@ -550,46 +518,40 @@ TEST_F(CoverWindowTest, ContractsAndYearlyAnalysisOpenThroughTheRegistry) {
         ctx.form.auditStamp = [this] { return AuditStamp::make(u"u1"_s, u"05/03/09"_s, clock); };
         ctx.perYearDatabase = [this] { return year; };
         ctx.contractsDatabase = [this] { return contracts; };
-        ctx.form.facts = [] {
-            ui::SessionFacts facts;
-            facts.fiscalYear = u"96"_s;
-            facts.userName = u"u1"_s;
-            facts.signedIn = true;
-            return facts;
-        };
+        ctx.form.facts = [] { return vartash::testing::signedInFacts(u"u1"_s, QString(), u"96"_s); };
         ctx.clock = &clock;
         window = std::make_unique<ContractualCoverWindow>(ctx);
         window->show();
     }
     w<QPushButton>(u"contractsButton"_s)->click();
     ASSERT_TRUE(contractRegister);
-    ASSERT_EQ(contractRegister->received.size(), 1);
-    EXPECT_EQ(contractRegister->received[0].values.value(u"garardad"_s).toString(), u"G-1"_s);
-    EXPECT_EQ(contractRegister->received[0].values.value(u"k_g"_s).toString(), u"1"_s);
+    ASSERT_EQ(contractRegister->opened.size(), 1u);
+    EXPECT_EQ(contractRegister->opened[0].values.value(u"garardad"_s).toString(), u"G-1"_s);
+    EXPECT_EQ(contractRegister->opened[0].values.value(u"k_g"_s).toString(), u"1"_s);
 
     for (const QString &item : {u"analysisByContract"_s, u"analysisByProject"_s}) {
         window->analysisChoice = [item](QMenu &menu) { return menu.findChild<QAction *>(item); };
         w<QPushButton>(u"analysisButton"_s)->click();
     }
     ASSERT_TRUE(analysis);
-    ASSERT_EQ(analysis->received.size(), 2);
-    EXPECT_EQ(analysis->received[0].values.value(u"mode"_s).toString(), u"contract"_s);
-    EXPECT_EQ(analysis->received[1].values.value(u"mode"_s).toString(), u"project"_s);
-    EXPECT_EQ(analysis->received[1].values.value(u"onvan_proje"_s).toString(), u"project one"_s);
-    EXPECT_TRUE(analysis->received[0].modal);
+    ASSERT_EQ(analysis->opened.size(), 2u);
+    EXPECT_EQ(analysis->opened[0].values.value(u"mode"_s).toString(), u"contract"_s);
+    EXPECT_EQ(analysis->opened[1].values.value(u"mode"_s).toString(), u"project"_s);
+    EXPECT_EQ(analysis->opened[1].values.value(u"onvan_proje"_s).toString(), u"project one"_s);
+    EXPECT_TRUE(analysis->opened[0].modal);
 
     window->sheets()->moveTo(1);
     QString message;
     answerNext(&message);
     w<QPushButton>(u"contractsButton"_s)->click();
     EXPECT_EQ(message, u"چنين قراردادي ثبت نشده است"_s);
-    EXPECT_EQ(contractRegister->received.size(), 1);
+    EXPECT_EQ(contractRegister->opened.size(), 1u);
 }
 
 TEST_F(CoverWindowTest, ClearanceKeepsOneSheetPerContractAndLettersTakeTheStoredSheet) {
     ui::WindowRegistry registry;
-    StandIn *letters = nullptr;
-    registry.registerWindow(kDeductionLettersWindow, [&](ui::WindowRegistry &) { return letters = new StandIn; });
+    StandInWindow *letters = nullptr;
+    vartash::testing::standInWhenOpened(registry, kDeductionLettersWindow, &letters, kStandInCloses);
     const qint64 first = sheet();
     db::insertRow(year, u"rokesh_peymani"_s, {{u"garardad"_s, u"G-2"_s}, {u"k_g"_s, u"2"_s}}); // no project
     db::insertRow(year, u"rokesh_peymani"_s, {{u"proje"_s, u"P1"_s}, {u"garardad"_s, u"G-3"_s}, {u"k_g"_s, u"3"_s}});
@@ -641,8 +603,8 @@ TEST_F(CoverWindowTest, ClearanceKeepsOneSheetPerContractAndLettersTakeTheStored
     window->sheets()->moveTo(0);
     w<QPushButton>(u"panelPrintButton"_s)->click();
     ASSERT_TRUE(letters);
-    const QVariantMap handed = letters->received.last().values;
+    const QVariantMap handed = letters->opened.back().values;
     EXPECT_EQ(handed.value(letterkeys::kind).toString(), u"contractual"_s);
     EXPECT_EQ(handed.value(letterkeys::id).toLongLong(), first);
-    EXPECT_TRUE(letters->received.last().modal);
+    EXPECT_TRUE(letters->opened.back().modal);
 }

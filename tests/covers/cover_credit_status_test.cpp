@@ -188,10 +188,9 @@ TEST_F(CoverCreditStatusTest, ProjectWithoutRowsGivesEmptyTitlesAndZeros) {
 TEST_F(CoverCreditStatusTest, SupplementsAreTheFirstContractRowsOfCodesTwoAndThree) {
     const QString name = u"covers_contracts_status"_s;
     {
-        QSqlDatabase contracts = QSqlDatabase::addDatabase(u"QSQLITE"_s, name);
-        contracts.setDatabaseName(dir.filePath(u"contracts.sqlite"_s));
-        ASSERT_TRUE(contracts.open());
-        ASSERT_TRUE(db::ensureSchema(contracts, db::DatabaseRole::Contracts).ok());
+        QSqlDatabase contracts =
+            vartash::testing::openSchemaFile(dir.filePath(u"contracts.sqlite"_s), name, db::DatabaseRole::Contracts);
+        ASSERT_TRUE(contracts.isOpen());
         struct Row {
             QString project, code, number, date;
         } rows[] = {{u"P1"_s, u"1"_s, u"100"_s, u"1403/01/01"_s},

@@ -2,10 +2,9 @@
 // A per-year SQLite file with the registry's tables, and helpers that write expense lines and credit rows.
 #include "db/condition.h"
 #include "db/schema.h"
+#include "schema_file.h"
+#include "stand_in_window.h"
 #include "ui/window_registry.h"
-
-#include <QDialog>
-#include <QTimer>
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -18,11 +17,9 @@ protected:
         ASSERT_TRUE(dir.isValid());
         static int counter = 0;
         name = QStringLiteral("covers_year_%1").arg(++counter);
-        db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(dir.filePath(QStringLiteral("year.sqlite")));
-        ASSERT_TRUE(db.open());
-        QSqlQuery(db).exec(QStringLiteral("PRAGMA synchronous = OFF"));
-        ASSERT_TRUE(vartash::db::ensureSchema(db, vartash::db::DatabaseRole::PerYear).ok());
+        db = vartash::testing::openSchemaFile(dir.filePath(QStringLiteral("year.sqlite")), name,
+                                              vartash::db::DatabaseRole::PerYear);
+        ASSERT_TRUE(db.isOpen());
     }
 
     void TearDown() override {
@@ -60,12 +57,6 @@ protected:
     QSqlDatabase db;
 };
 
-// A stand-in for a window another helper builds: records what an opener hands over; a modal opening ends at once.
-class OpenRecorder : public QDialog, public vartash::ui::OpenOptionsReceiver {
-public:
-    void applyOpenOptions(const vartash::ui::OpenOptions &options) override {
-        received << options;
-        if (options.modal) QTimer::singleShot(0, this, &QDialog::reject);
-    }
-    QList<vartash::ui::OpenOptions> received;
-};
+// The windows another helper builds are stand-ins here, and a modal opening of one ends at once.
+using vartash::testing::StandInWindow;
+inline constexpr StandInWindow::WhenModal kStandInCloses = StandInWindow::WhenModal::Closes;

@@ -30,14 +30,13 @@ class TemporaryCoverTest : public CoverYear {
 protected:
     void SetUp() override {
         CoverYear::SetUp();
-        contracts = QSqlDatabase::addDatabase(u"QSQLITE"_s, name + u"_contracts"_s);
-        contracts.setDatabaseName(dir.filePath(u"contracts.sqlite"_s));
-        ASSERT_TRUE(contracts.open());
-        ASSERT_TRUE(db::ensureSchema(contracts, db::DatabaseRole::Contracts).ok());
+        contracts = vartash::testing::openSchemaFile(dir.filePath(u"contracts.sqlite"_s), name + u"_contracts"_s,
+                                                     db::DatabaseRole::Contracts);
+        ASSERT_TRUE(contracts.isOpen());
         contract(u"G1"_s, u"1"_s, 1000000);
         for (const auto &name : {u"TForm93"_s, u"TForm90"_s})
-            registry.registerWindow(name,
-                                    [this, name](ui::WindowRegistry &) { return opened[name] = new OpenRecorder; });
+            registry.registerWindow(
+                name, [this, name](ui::WindowRegistry &) { return opened[name] = new StandInWindow(kStandInCloses); });
     }
     void TearDown() override {
         delete window.data();
@@ -108,7 +107,7 @@ protected:
 
     QSqlDatabase contracts;
     ui::WindowRegistry registry;
-    QHash<QString, OpenRecorder *> opened;
+    QHash<QString, StandInWindow *> opened;
     TestClock clock;
     QStringList asked;
     bool allowed = true;
@@ -215,8 +214,8 @@ TEST_F(TemporaryCoverTest, PrintStoresTheStatusOfEveryLineAndHandsOnAndDeleteAsk
     EXPECT_EQ(stored(u"p_pardakhti || '/' || p_mande || '/' || t_pardakhti || '/' || t_mande"_s),
               u"1/300/200/550/-150"_s);
     ASSERT_TRUE(opened.value(u"TForm93"_s));
-    EXPECT_EQ(opened[u"TForm93"_s]->received.last().values.value(u"havala"_s).toString(), u"H7"_s);
-    EXPECT_EQ(opened[u"TForm93"_s]->received.last().values.value(u"t_havala"_s).toString(), u"05/02/03"_s);
+    EXPECT_EQ(opened[u"TForm93"_s]->opened.back().values.value(u"havala"_s).toString(), u"H7"_s);
+    EXPECT_EQ(opened[u"TForm93"_s]->opened.back().values.value(u"t_havala"_s).toString(), u"05/02/03"_s);
 
     click(u"deductionsButton"_s);
     auto *plan = window->findChild<QLabel *>(u"status_t_mande"_s);
@@ -224,7 +223,7 @@ TEST_F(TemporaryCoverTest, PrintStoresTheStatusOfEveryLineAndHandsOnAndDeleteAsk
     EXPECT_EQ(plan->palette().color(QPalette::WindowText), QColor(128, 0, 0));
     click(u"panelPrintButton"_s);
     ASSERT_TRUE(opened.value(u"TForm90"_s));
-    const QVariantMap values = opened[u"TForm90"_s]->received.last().values;
+    const QVariantMap values = opened[u"TForm90"_s]->opened.back().values;
     EXPECT_EQ(values.value(u"kind"_s).toString(), u"temporary"_s);
     const QVariantMap fields = values.value(u"fields"_s).toMap();
     EXPECT_EQ(fields.value(u"Edit13"_s).toString() + fields.value(u"Edit15"_s).toString() +

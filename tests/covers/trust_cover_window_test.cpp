@@ -16,8 +16,6 @@ using namespace vartash::covers;
 using namespace Qt::StringLiterals;
 using vartash::ui::testing::typeText;
 
-using Recorder = OpenRecorder;
-
 class TrustCoverTest : public CoverYear {
 protected:
     void SetUp() override {
@@ -29,7 +27,7 @@ protected:
                        {u"onvan_barname"_s, u"plan one"_s},
                        {u"jam_atabr"_s, qint64(900)},
                        {u"jam_daryafti"_s, qint64(500)}});
-        registry.registerWindow(u"TForm92"_s, [this](ui::WindowRegistry &) { return printWindow = new Recorder; });
+        vartash::testing::standInWhenOpened(registry, u"TForm92"_s, &printWindow, kStandInCloses);
     }
     void open() {
         CoverContext c;
@@ -72,7 +70,7 @@ protected:
     }
 
     ui::WindowRegistry registry;
-    Recorder *printWindow = nullptr;
+    StandInWindow *printWindow = nullptr;
     TestClock clock;
     QStringList asked;
     std::unique_ptr<TrustCoverWindow> window;
@@ -128,8 +126,8 @@ TEST_F(TrustCoverTest, PrintStoresTheStatusAndHandsTheRemittanceOnAndDeleteAsksC
     click(u"printButton"_s);
     EXPECT_EQ(stored(u"p_daryafti || '/' || p_pardakhti || '/' || p_mande"_s), u"1/500/550/-50"_s);
     ASSERT_TRUE(printWindow);
-    EXPECT_EQ(printWindow->received.last().values.value(u"havala"_s).toString(), u"H7"_s);
-    EXPECT_EQ(printWindow->received.last().values.value(u"t_havala"_s).toString(), u"05/02/03"_s);
+    EXPECT_EQ(printWindow->opened.back().values.value(u"havala"_s).toString(), u"H7"_s);
+    EXPECT_EQ(printWindow->opened.back().values.value(u"t_havala"_s).toString(), u"05/02/03"_s);
 
     asked.clear();
     ui::testing::whenModalShown([](QWidget *modal) {

@@ -15,6 +15,7 @@
 using namespace Qt::StringLiterals;
 using namespace vartash;
 using credits_test::Values;
+using vartash::ui::testing::child;
 namespace texts = credits::texts;
 
 namespace {

@@ -10,6 +10,8 @@
 using namespace Qt::StringLiterals;
 using namespace vartash;
 using credits_test::Values;
+using vartash::testing::StandInWindow;
+using vartash::ui::testing::child;
 
 namespace {
 
@@ -134,13 +136,13 @@ TEST_F(ProjectSearch, eachModeHandsTheChosenRowToItsCaller) {
         {credits::kSearchForAgreement, u"Tform51"_s},
     };
     for (const auto &c : cases) {
-        credits_test::RecordingWindow *caller = standIn(c.caller);
+        StandInWindow *caller = standIn(c.caller);
         ui::SearchWindow *search = open(c.mode);
         ASSERT_TRUE(search->cursor()->locate(u"proje"_s, u"3"_s));
         click(search, u"BitBtn3"_s);
         EXPECT_FALSE(search->isVisible());
         ASSERT_FALSE(caller->opened.empty()) << c.caller.toStdString();
-        const QVariantMap values = caller->opened.back();
+        const QVariantMap values = caller->opened.back().values;
         const QVariantMap row = values.value(ui::searchkeys::kChosenRow).toMap();
         EXPECT_EQ(row.value(u"proje"_s).toString(), u"3"_s);
         EXPECT_EQ(row.value(u"onvan_proje"_s).toString(), u"100% آماده"_s);
@@ -208,7 +210,7 @@ class PlanSearch : public ProjectSearch {};
 TEST_F(PlanSearch, showNeedsTheDeleteRightAndGridDeleteAsksTheRightAndTheQuestion) {
     insert(u"sabt_takhsis"_s, {{u"barname"_s, u"12"_s}, {u"cod_manb"_s, u"3"_s}, {u"jam_atabr"_s, 100}});
     insert(u"sabt_takhsis"_s, {{u"barname"_s, u"15"_s}, {u"cod_manb"_s, u"3"_s}, {u"jam_atabr"_s, 200}});
-    credits_test::RecordingWindow *planAgreement = standIn(u"Tform50"_s);
+    StandInWindow *planAgreement = standIn(u"Tform50"_s);
     ui::SearchWindow *search = open({}, credits::kPlanSearchName);
     ASSERT_EQ(shown(search, u"barname"_s), (QStringList{u"12"_s, u"15"_s}));
     ASSERT_TRUE(search->cursor()->locate(u"barname"_s, u"15"_s));
@@ -227,7 +229,8 @@ TEST_F(PlanSearch, showNeedsTheDeleteRightAndGridDeleteAsksTheRightAndTheQuestio
     signIn(u"true"_s, u"true"_s);
     click(search, u"BitBtn3"_s);
     ASSERT_EQ(planAgreement->opened.size(), 1u);
-    EXPECT_EQ(planAgreement->opened.back().value(ui::searchkeys::kChosenRow).toMap().value(u"ID"_s).toLongLong(), 2);
+    EXPECT_EQ(planAgreement->opened.back().values.value(ui::searchkeys::kChosenRow).toMap().value(u"ID"_s).toLongLong(),
+              2);
 
     open({}, credits::kPlanSearchName);
     ASSERT_TRUE(search->cursor()->locate(u"barname"_s, u"12"_s));

@@ -13,6 +13,8 @@
 #include "ui/notices.h"
 #include "ui/window_registry.h"
 #include "template_installation.h"
+#include "signed_in_session.h"
+#include "stand_in_window.h"
 #include "ui_test_support.h"
 
 #include <QAbstractButton>
@@ -29,16 +31,12 @@
 
 namespace credits_test {
 
+using vartash::testing::StandInWindow;
+using vartash::ui::testing::child;
+
 using namespace vartash;
 
 inline const QString kUser = QStringLiteral("رضايي");
-
-// A window that only records the values it is opened with.
-class RecordingWindow : public QDialog, public ui::OpenOptionsReceiver {
-public:
-    void applyOpenOptions(const ui::OpenOptions &options) override { opened.push_back(options.values); }
-    std::vector<QVariantMap> opened;
-};
 
 using Answer = std::function<void(QWidget *)>;
 
@@ -63,22 +61,16 @@ protected:
     void TearDown() override {
         registry.reset();
         session.databases.reset();
-        installation.reset();
+        home.close();
         CreditsDb::TearDown();
     }
 
     // The session's own databases, from a copy of the template installation, with an organisation record of the
     // given name: printouts take their masthead from there, the windows their rows from the test's database.
     void organisationNamed(const QString &name) {
-        ASSERT_TRUE(home.isValid());
         QString error;
-        ASSERT_TRUE(vartash::testing::copyTemplateInstallation(home.path(), &error)) << error.toStdString();
-        installation = db::Installation::openOrCreate(home.path(), &error);
-        ASSERT_TRUE(installation) << error.toStdString();
-        static int counter = 0;
-        session.databases = std::make_shared<db::Connections>(installation->edition(), installation->settings(),
-                                                              installation->serverNameText(),
-                                                              QStringLiteral("credits%1").arg(++counter));
+        ASSERT_TRUE(home.open(QStringLiteral("credits"), &error)) << error.toStdString();
+        session.databases = home.connections;
         const QSqlDatabase perYear = session.databases->perYear();
         ASSERT_TRUE(perYear.isOpen()) << session.databases->lastError().toStdString();
         QSqlQuery query(perYear);
@@ -89,23 +81,11 @@ protected:
     }
 
     void signIn(const QString &insert, const QString &delet) {
-        session.user.signedIn = true;
-        session.user.name = kUser;
-        session.user.rights.insert = insert;
-        session.user.rights.delet = delet;
+        vartash::testing::signIn(session, kUser, insert, delet);
     }
 
     // Registers a recording stand-in under a window name.
-    RecordingWindow *standIn(const QString &name) {
-        registry->registerWindow(name, [](ui::WindowRegistry &) -> QWidget * { return new RecordingWindow; });
-        return static_cast<RecordingWindow *>(registry->window(name));
-    }
-
-    template <class T> T *child(QWidget *window, const QString &name) {
-        T *found = window->findChild<T *>(name);
-        EXPECT_TRUE(found) << name.toStdString();
-        return found;
-    }
+    StandInWindow *standIn(const QString &name) { return vartash::testing::standIn(*registry, name); }
 
     void type(QWidget *window, const QString &editName, const QString &text) {
         auto *edit = child<QLineEdit>(window, editName);
@@ -152,8 +132,7 @@ protected:
     TestClock clock;
     std::unique_ptr<ui::WindowRegistry> registry = std::make_unique<ui::WindowRegistry>();
     std::vector<QString> said;
-    QTemporaryDir home;
-    std::unique_ptr<db::Installation> installation;
+    vartash::testing::CopiedInstallation home;
 };
 
 } // namespace credits_test

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "db/schema.h"
+#include "schema_file.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -23,20 +24,19 @@ protected:
     void SetUp() override {
         static int counter = 0;
         connectionName = QStringLiteral("credits_test_%1").arg(++counter);
-        db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
-        db.setDatabaseName(onDisk ? folder.filePath(QStringLiteral("year.sqlite")) : QStringLiteral(":memory:"));
-        ASSERT_TRUE(db.open());
+        QString error;
+        db = vartash::testing::openWithTables(
+            connectionName, onDisk ? folder.filePath(QStringLiteral("year.sqlite")) : QStringLiteral(":memory:"),
+            {"atbar_ablagi", "sabt_takhsis", "Tarh", "Manb", "list_proje", "zir_form_sabt_hazina", "masolin", "shahr"},
+            &error);
+        ASSERT_TRUE(error.isEmpty()) << error.toStdString();
         QSqlQuery pragma(db);
         pragma.exec(QStringLiteral("PRAGMA case_sensitive_like = ON"));
         if (onDisk) pragma.exec(QStringLiteral("PRAGMA synchronous = OFF")); // a test's file need not survive a crash
-        for (const char *table :
-             {"atbar_ablagi", "sabt_takhsis", "Tarh", "Manb", "list_proje", "zir_form_sabt_hazina", "masolin", "shahr"})
-            createTable(db, table);
         // The contracts live in a database of their own.
-        contracts = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName + QStringLiteral("_contracts"));
-        contracts.setDatabaseName(QStringLiteral(":memory:"));
-        ASSERT_TRUE(contracts.open());
-        createTable(contracts, "gharardadha");
+        contracts = vartash::testing::openWithTables(connectionName + QStringLiteral("_contracts"),
+                                                     QStringLiteral(":memory:"), {"gharardadha"}, &error);
+        ASSERT_TRUE(error.isEmpty()) << error.toStdString();
     }
 
     void TearDown() override {
@@ -49,13 +49,6 @@ protected:
     // Set before SetUp by a fixture whose window reads through a connection of its own.
     bool onDisk = false;
     QTemporaryDir folder;
-
-    static void createTable(const QSqlDatabase &into, const char *table) {
-        QSqlQuery create(into);
-        ASSERT_TRUE(create.exec(vartash::db::createTableSql(*vartash::db::findTable(QString::fromLatin1(table)),
-                                                            vartash::db::Dialect::Sqlite)))
-            << create.lastError().text().toStdString();
-    }
 
     qint64 insert(const QString &table, const Values &values) { return insertInto(db, table, values); }
 

@@ -20,6 +20,7 @@ using namespace Qt::StringLiterals;
 using namespace vartash;
 using credits::PlanAgreementWindow;
 using credits_test::Values;
+using vartash::ui::testing::child;
 namespace texts = credits::texts;
 
 namespace {

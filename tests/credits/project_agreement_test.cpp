@@ -21,6 +21,7 @@
 using namespace Qt::StringLiterals;
 using namespace vartash;
 using credits::ProjectAgreementWindow;
+using vartash::ui::testing::child;
 namespace texts = credits::texts;
 
 namespace {

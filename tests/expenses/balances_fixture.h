@@ -17,8 +17,7 @@ class BalanceWindows : public ExpenseWindows {
 protected:
     void SetUp() override {
         ExpenseWindows::SetUp();
-        QSqlQuery create(perYear);
-        ASSERT_TRUE(create.exec(db::createTableSql(*db::findTable(QStringLiteral("masolin")), db::Dialect::Sqlite)));
+        ASSERT_TRUE(vartash::testing::createTables(perYear, {QStringLiteral("masolin")}).isEmpty());
         insert(perYear, QStringLiteral("masolin"),
                {{QStringLiteral("nam_dasgah1"), QStringLiteral("اداره كل")},
                 {QStringLiteral("date"), QStringLiteral("1405/03/15")},

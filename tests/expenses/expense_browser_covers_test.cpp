@@ -22,11 +22,8 @@ class BrowserCoversTest : public ExpenseWindows {
 protected:
     void SetUp() override {
         ExpenseWindows::SetUp();
-        for (const char *table : {"rokesh_amani", "cod_hazine"}) {
-            QSqlQuery create(perYear);
-            ASSERT_TRUE(create.exec(db::createTableSql(*db::findTable(QString::fromLatin1(table)), db::Dialect::Sqlite)))
-                << create.lastError().text().toStdString();
-        }
+        const QString error = vartash::testing::createTables(perYear, {"rokesh_amani", "cod_hazine"});
+        ASSERT_TRUE(error.isEmpty()) << error.toStdString();
         insert(perYear, "list_proje", {{"cod_proje", "P"}, {"onvan_proje", "project P"}});
         insert(perYear, "Manb", {{"Cod", 1}, {"Manb", "source one"}});
         insert(perYear, "atbar_ablagi",

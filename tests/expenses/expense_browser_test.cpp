@@ -56,8 +56,8 @@ protected:
     void key(QWidget *target, Qt::Key k) { QTest::keyClick(target, k); }
     void trigger(QWidget *w, const QString &action) { child<QAction>(w, action)->trigger(); }
 
-    RecordingWindow *entry = nullptr;
-    RecordingWindow *contractSearch = nullptr;
+    StandInWindow *entry = nullptr;
+    StandInWindow *contractSearch = nullptr;
 };
 
 TEST_F(ExpenseBrowserTest, ChoosingProjectSourceAndContractListsTheLinesOnlyAfterTheContractStep) {
@@ -76,8 +76,8 @@ TEST_F(ExpenseBrowserTest, ChoosingProjectSourceAndContractListsTheLinesOnlyAfte
     enter(w, "Edit34", "1");
     EXPECT_EQ(child<QLineEdit>(w, "Edit49")->text(), "source one");
     ASSERT_EQ(contractSearch->opened.size(), 1u);
-    EXPECT_EQ(contractSearch->opened[0].value("proje"), "P");
-    EXPECT_EQ(contractSearch->opened[0].value("searchMode"), "hazine");
+    EXPECT_EQ(contractSearch->opened[0].values.value("proje"), "P");
+    EXPECT_EQ(contractSearch->opened[0].values.value("searchMode"), "hazine");
     EXPECT_FALSE(browser()->lines()->isOpen());
 
     // An unknown source stops and empties the title.
@@ -148,7 +148,7 @@ TEST_F(ExpenseBrowserTest, EditFromTheGridAsksTheCodeExceptOfTheRestrictedUsersO
     catcher.answers = {vartash::testing::confirmationCode()};
     key(gridView(w), Qt::Key_F4);
     ASSERT_EQ(entry->opened.size(), 1u);
-    EXPECT_EQ(entry->opened[0].value("mode"), "edit");
+    EXPECT_EQ(entry->opened[0].values.value("mode"), "edit");
 
     catcher.seen.clear();
     child<QPushButton>(w, "BitBtn4")->click(); // the button asks no code
@@ -258,11 +258,11 @@ TEST_F(ExpenseBrowserTest, ReadOnlyOpeningRefusesTheBrowsersOwnWrites) {
 
 TEST_F(ExpenseBrowserTest, PopUpsHandOverTheLine) {
     line(11, 100, {{"gharardad", "G1"}, {"onvan_proje", "project P"}});
-    RecordingWindow *notes = standIn("TForm88");
-    RecordingWindow *register_ = standIn("TForm42");
-    RecordingWindow *detail = standIn("TForm33");
-    RecordingWindow *byChapter = standIn("TForm69");
-    RecordingWindow *temporary = standIn("TForm87");
+    StandInWindow *notes = standIn("TForm88");
+    StandInWindow *register_ = standIn("TForm42");
+    StandInWindow *detail = standIn("TForm33");
+    StandInWindow *byChapter = standIn("TForm69");
+    StandInWindow *temporary = standIn("TForm87");
     ModalCatcher catcher;
     QWidget *w = listed();
     child<QPushButton>(w, "BitBtn11")->click();
@@ -270,16 +270,16 @@ TEST_F(ExpenseBrowserTest, PopUpsHandOverTheLine) {
     trigger(w, "N41");
     trigger(w, "N43");
     ASSERT_EQ(notes->opened.size(), 1u);
-    EXPECT_EQ(notes->opened[0].value("proje"), "P");
-    EXPECT_EQ(notes->opened[0].value("onvan_proje"), "project P");
+    EXPECT_EQ(notes->opened[0].values.value("proje"), "P");
+    EXPECT_EQ(notes->opened[0].values.value("onvan_proje"), "project P");
     ASSERT_EQ(register_->opened.size(), 1u);
-    EXPECT_EQ(register_->opened[0].value("garardad"), "G1");
-    EXPECT_EQ(register_->opened[0].value("manb"), "1");
+    EXPECT_EQ(register_->opened[0].values.value("garardad"), "G1");
+    EXPECT_EQ(register_->opened[0].values.value("manb"), "1");
     ASSERT_EQ(detail->opened.size(), 1u);
-    EXPECT_EQ(detail->opened[0].value("manb"), "1");
-    EXPECT_TRUE(detail->opened[0].value("bySource").toBool());
+    EXPECT_EQ(detail->opened[0].values.value("manb"), "1");
+    EXPECT_TRUE(detail->opened[0].values.value("bySource").toBool());
     ASSERT_EQ(byChapter->opened.size(), 1u);
-    EXPECT_TRUE(byChapter->opened[0].value("oneProject").toBool());
+    EXPECT_TRUE(byChapter->opened[0].values.value("oneProject").toBool());
 
     trigger(w, "N33"); // the line has no contract code
     EXPECT_EQ(catcher.texts().last(), texts::coverIncomplete());

@@ -177,9 +177,7 @@ protected:
         perYear.close();
         perYear.setDatabaseName(folder.filePath(QStringLiteral("year.sqlite")));
         ASSERT_TRUE(perYear.open());
-        for (const char *table : {"zir_form_sabt_hazina", "atbar_ablagi"})
-            ASSERT_TRUE(QSqlQuery(perYear).exec(
-                db::createTableSql(*db::findTable(QString::fromLatin1(table)), db::Dialect::Sqlite)));
+        ASSERT_TRUE(vartash::testing::createTables(perYear, {"zir_form_sabt_hazina", "atbar_ablagi"}).isEmpty());
         ASSERT_TRUE(db::ensureJournalMode(perYear, db::JournalMode::WriteAheadLog, nullptr));
         saved = db::writeRetryPolicy();
         db::setWriteRetryPolicy({2, 10});

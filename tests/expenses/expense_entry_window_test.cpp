@@ -27,10 +27,7 @@ class ExpenseEntryWindowTest : public ExpenseWindows {
 protected:
     void SetUp() override {
         ExpenseWindows::SetUp();
-        for (const char *table : {"Fosol", "Sarfasl"}) {
-            QSqlQuery create(perYear);
-            ASSERT_TRUE(create.exec(db::createTableSql(*db::findTable(table), db::Dialect::Sqlite)));
-        }
+        ASSERT_TRUE(vartash::testing::createTables(perYear, {"Fosol", "Sarfasl"}).isEmpty());
         static int counter = 0;
         tracking = open(QStringLiteral("entry_window_tracking_%1").arg(++counter), {"monitor"});
         insert(perYear, "Fosol", {{"Cod", "10100"}, {"Fasl", "chapter one"}});

@@ -251,8 +251,8 @@ TEST_F(ExpenseSearchTest, ShowFormStandsTheBrowserOnTheLineEvenWithoutTheDeleteR
 }
 
 TEST_F(ExpenseSearchTest, DataChecksOpenByNameAndCriteriaStayBetweenShowings) {
-    RecordingWindow *negative = standIn(ExpenseSearchWindow::kNegativeAndMultiSourceName);
-    RecordingWindow *without = standIn(ExpenseSearchWindow::kWithoutAgreementName);
+    StandInWindow *negative = standIn(ExpenseSearchWindow::kNegativeAndMultiSourceName);
+    StandInWindow *without = standIn(ExpenseSearchWindow::kWithoutAgreementName);
     ModalCatcher catcher; // both are shown modally
     click("BitBtn26");
     click("BitBtn27");

@@ -11,6 +11,9 @@
 #include "frame/startup/session_context.h"
 #include "ui/notices.h"
 #include "ui/window_registry.h"
+#include "schema_file.h"
+#include "signed_in_session.h"
+#include "stand_in_window.h"
 #include "ui_test_support.h"
 
 #include <QDialog>
@@ -26,6 +29,9 @@
 #include <vector>
 
 namespace expenses_test {
+
+using vartash::testing::StandInWindow;
+using vartash::ui::testing::child;
 
 using namespace vartash;
 using Values = QList<QPair<QString, QVariant>>;
@@ -51,17 +57,11 @@ protected:
         }
     }
 
-    static QSqlDatabase open(const QString &name, std::initializer_list<const char *> tables) {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(QStringLiteral(":memory:"));
-        EXPECT_TRUE(db.open());
+    static QSqlDatabase open(const QString &name, const QStringList &tables) {
+        QString error;
+        QSqlDatabase db = vartash::testing::openWithTables(name, QStringLiteral(":memory:"), tables, &error);
+        EXPECT_TRUE(error.isEmpty()) << error.toStdString();
         QSqlQuery(db).exec(QStringLiteral("PRAGMA case_sensitive_like = ON"));
-        for (const char *table : tables) {
-            QSqlQuery create(db);
-            EXPECT_TRUE(
-                create.exec(db::createTableSql(*db::findTable(QString::fromLatin1(table)), db::Dialect::Sqlite)))
-                << create.lastError().text().toStdString();
-        }
         return db;
     }
 
@@ -118,17 +118,6 @@ protected:
     QSqlDatabase contracts;
 };
 
-// A window that only records the values it is opened with.
-class RecordingWindow : public QDialog, public ui::OpenOptionsReceiver {
-public:
-    void applyOpenOptions(const ui::OpenOptions &options) override {
-        opened.push_back(options.values);
-        readOnly.push_back(options.readOnly);
-    }
-    std::vector<QVariantMap> opened;
-    std::vector<bool> readOnly;
-};
-
 class ExpenseWindows : public ExpenseDatabases {
 protected:
     void SetUp() override {
@@ -152,22 +141,10 @@ protected:
     }
 
     void signIn(const QString &insert, const QString &delet, const QString &name = kUser) {
-        session.user.signedIn = true;
-        session.user.name = name;
-        session.user.rights.insert = insert;
-        session.user.rights.delet = delet;
+        vartash::testing::signIn(session, name, insert, delet);
     }
 
-    RecordingWindow *standIn(const QString &name) {
-        registry->registerWindow(name, [](ui::WindowRegistry &) -> QWidget * { return new RecordingWindow; });
-        return static_cast<RecordingWindow *>(registry->window(name));
-    }
-
-    template <class T> T *child(QWidget *window, const QString &name) {
-        T *found = window->findChild<T *>(name);
-        EXPECT_TRUE(found) << name.toStdString();
-        return found;
-    }
+    StandInWindow *standIn(const QString &name) { return vartash::testing::standIn(*registry, name); }
 
     // Types into an edit (after emptying it) and presses Enter there.
     void enter(QWidget *window, const QString &editName, const QString &text) {

@@ -189,8 +189,7 @@ class BalancePickLists : public BalanceWindows {
 protected:
     void SetUp() override {
         BalanceWindows::SetUp();
-        QSqlQuery create(perYear);
-        ASSERT_TRUE(create.exec(db::createTableSql(*db::findTable(QStringLiteral("Tarh")), db::Dialect::Sqlite)));
+        ASSERT_TRUE(vartash::testing::createTables(perYear, {QStringLiteral("Tarh")}).isEmpty());
         insert(perYear, QStringLiteral("Tarh"), {{QStringLiteral("tarh"), QStringLiteral("T9")}});
         insert(perYear, QStringLiteral("Manb"),
                {{QStringLiteral("Cod"), 7}, {QStringLiteral("Manb"), QStringLiteral("ملي")}});

@@ -12,6 +12,7 @@
 #include "expenses/tracking/tracking_window.h"
 #include "frame/startup/session.h"
 #include "frame/startup/session_context.h"
+#include "signed_in_session.h"
 #include "template_installation.h"
 #include "ui/notices.h"
 #include "ui/window_registry.h"
@@ -28,6 +29,8 @@
 
 namespace tracking_test {
 
+using vartash::ui::testing::child;
+
 using namespace vartash;
 using Values = QList<QPair<QString, QVariant>>;
 
@@ -37,9 +40,9 @@ class TrackingWindows : public ::testing::Test {
 protected:
     void SetUp() override {
         QString error;
-        ASSERT_TRUE(vartash::testing::copyTemplateInstallation(home.path(), &error)) << error.toStdString();
+        ASSERT_TRUE(home.copy(&error)) << error.toStdString();
         // The copy is complete, so the settings are read as they are, without the installation's checks.
-        settings = std::make_unique<db::InstallationSettings>(home.path());
+        settings = std::make_unique<db::InstallationSettings>(home.dir.path());
         static int counter = 0;
         session.databases = std::make_shared<db::Connections>(db::findEdition(QStringLiteral("vorn")), *settings,
                                                               QString(), QStringLiteral("tracking%1").arg(++counter));
@@ -71,10 +74,7 @@ protected:
     }
 
     void signIn(const QString &insert, const QString &delet) {
-        session.user.signedIn = true;
-        session.user.name = kUser;
-        session.user.rights.insert = insert;
-        session.user.rights.delet = delet;
+        vartash::testing::signIn(session, kUser, insert, delet);
     }
 
     qint64 document(const Values &values) {
@@ -98,12 +98,6 @@ protected:
         return w;
     }
 
-    template <class T> T *child(QWidget *window, const QString &name) {
-        T *found = window->findChild<T *>(name);
-        EXPECT_TRUE(found) << name.toStdString();
-        return found;
-    }
-
     void trigger(QWidget *window, const QString &action) {
         auto *a = child<QAction>(window, action);
         if (a) a->trigger();
@@ -113,7 +107,7 @@ protected:
         if (b) b->click();
     }
 
-    QTemporaryDir home;
+    vartash::testing::CopiedInstallation home;
     std::unique_ptr<db::InstallationSettings> settings;
     frame::Session session;
     TestClock clock;

@@ -9,6 +9,7 @@
 #include "frame/mainwindow/main_window_registration.h"
 #include "frame/startup/session.h"
 #include "ui/notices.h"
+#include "signed_in_session.h"
 #include "ui/window_registry.h"
 #include "ui_test_support.h"
 
@@ -163,10 +164,7 @@ protected:
         row.shahrstan = query.value(8).toString();
         row.vahed = query.value(9).toString();
         row.acKardis = query.value(10).toString();
-        session.user = SignedInUser{};
-        session.user.signedIn = true;
-        session.user.name = name;
-        session.user.rights = row;
+        vartash::testing::signIn(session, name, row);
     }
 
     // A signed-in users record row, as the sign-in window writes it.

@@ -32,10 +32,10 @@ int g_environments = 0;
 FrameEnvironment::FrameEnvironment(const QString &editionId) {
     m_prefix = QStringLiteral("frame1_%1").arg(++g_environments);
     QString error;
-    EXPECT_TRUE(vartash::testing::copyTemplateInstallation(m_dir.path(), &error)) << error.toStdString();
+    EXPECT_TRUE(m_home.copy(&error)) << error.toStdString();
     writeIdFile(editionId.toUtf8());
-    session.installationDir = m_dir.path();
-    session.settings = std::make_shared<db::InstallationSettings>(m_dir.path());
+    session.installationDir = m_home.dir.path();
+    session.settings = std::make_shared<db::InstallationSettings>(m_home.dir.path());
     clock.setPersian(1405, 4, 1);
     registerFrameWindows(registry, session, clock, [this] { ++exitRequests; });
 }
@@ -51,7 +51,7 @@ bool FrameEnvironment::start() {
 }
 
 void FrameEnvironment::writeIdFile(const QByteArray &text) const {
-    writeFile(QDir(m_dir.path()).filePath(QStringLiteral("id.txt")), text);
+    writeFile(QDir(m_home.dir.path()).filePath(QStringLiteral("id.txt")), text);
 }
 
 void FrameEnvironment::writeFile(const QString &path, const QByteArray &text) const {
@@ -67,7 +67,7 @@ QSqlDatabase FrameEnvironment::db() const {
     auto *self = const_cast<FrameEnvironment *>(this);
     if (self->m_sideConnection.isEmpty()) {
         self->m_sideConnection = m_prefix + QStringLiteral("_side");
-        const db::InstallationSettings settings(m_dir.path());
+        const db::InstallationSettings settings(m_home.dir.path());
         QString error;
         const auto target =
             db::perYearTarget(db::findEdition(QStringLiteral("vorn")), settings, QStringLiteral("localhost"), &error);

@@ -5,13 +5,13 @@
 #include "common/persian_date.h"
 #include "frame/startup/session.h"
 #include "ui/window_registry.h"
+#include "template_installation.h"
 #include "ui_test_support.h"
 
 #include <QMessageBox>
 #include <QObject>
 #include <QSqlDatabase>
 #include <QStringList>
-#include <QTemporaryDir>
 #include <QTimer>
 
 #include <functional>
@@ -27,7 +27,7 @@ public:
     // Runs the start-up sequence without the window; false when it failed.
     bool start();
     QString connectionPrefix() const { return m_prefix; }
-    QString home() const { return m_dir.path(); }
+    QString home() const { return m_home.dir.path(); }
     void writeIdFile(const QByteArray &text) const;
     void writeFile(const QString &path, const QByteArray &text) const;
     // Sets `sal` of the organisation record before start-up (opens the database on its own).
@@ -53,7 +53,7 @@ public:
     int exitRequests = 0;
 
 private:
-    QTemporaryDir m_dir;
+    vartash::testing::CopiedInstallation m_home; // filled with the template; start-up opens it
     QString m_prefix;
     QString m_sideConnection;
 };

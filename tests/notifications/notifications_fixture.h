@@ -10,6 +10,7 @@
 #include "ui/notices.h"
 #include "ui/pick_list_dialog.h"
 #include "ui/window_registry.h"
+#include "schema_file.h"
 #include "ui_test_support.h"
 
 #include <QAbstractButton>
@@ -25,6 +26,8 @@
 
 namespace notifications_test {
 
+using vartash::ui::testing::child;
+
 using namespace vartash;
 using Values = QList<QPair<QString, QVariant>>;
 
@@ -33,15 +36,12 @@ protected:
     void SetUp() override {
         static int counter = 0;
         connectionName = QStringLiteral("notifications_test_%1").arg(++counter);
-        db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
-        db.setDatabaseName(QStringLiteral(":memory:"));
-        ASSERT_TRUE(db.open());
-        for (const char *table : {"zir_form_ablagh", "tozie_tarh", "tozie_tarh_takhsis", "Tarh", "Manb", "list_proje",
-                                  "atbar_ablagi", "zir_form_sabt_hazina", "masolin"}) {
-            QSqlQuery create(db);
-            ASSERT_TRUE(create.exec(db::createTableSql(*db::findTable(QString::fromLatin1(table)), db::Dialect::Sqlite)))
-                << create.lastError().text().toStdString();
-        }
+        QString error;
+        db = vartash::testing::openWithTables(connectionName, QStringLiteral(":memory:"),
+                                              {"zir_form_ablagh", "tozie_tarh", "tozie_tarh_takhsis", "Tarh", "Manb",
+                                               "list_proje", "atbar_ablagi", "zir_form_sabt_hazina", "masolin"},
+                                              &error);
+        ASSERT_TRUE(error.isEmpty()) << error.toStdString();
         insert(QStringLiteral("masolin"), {{"nam_dasgah1", QStringLiteral("اداره كل")},
                                            {"nam_dasgah2", QStringLiteral("دفتر بودجه")},
                                            {"date", QStringLiteral("1405/02/03")}});
@@ -89,11 +89,6 @@ protected:
         return query.next() ? query.value(0) : QVariant();
     }
 
-    template <class T> static T *child(QWidget *window, const QString &name) {
-        T *found = window->findChild<T *>(name);
-        EXPECT_TRUE(found) << name.toStdString();
-        return found;
-    }
     static QString text(QWidget *window, const QString &name) { return child<QLineEdit>(window, name)->text(); }
     // Focuses the box, replaces its text as typed, and presses Enter when asked.
     static void type(QWidget *window, const QString &name, const QString &typed, bool enter = false) {

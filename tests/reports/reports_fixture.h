@@ -7,6 +7,7 @@
 #include "db/schema.h"
 #include "report/report_layout.h"
 #include "ui/report_window.h"
+#include "schema_file.h"
 #include "ui_test_support.h"
 
 #include <QElapsedTimer>
@@ -23,14 +24,11 @@ public:
     void SetUp() override {
         static int counter = 0;
         name = QStringLiteral("reports_test_%1").arg(++counter);
-        db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(QStringLiteral(":memory:"));
-        ASSERT_TRUE(db.open());
-        for (const char *table : {"masolin", "Manb", "Tarh", "sabt_takhsis", "atbar_ablagi", "zir_form_sabt_hazina"}) {
-            QSqlQuery query(db);
-            ASSERT_TRUE(
-                query.exec(db::createTableSql(*db::findTable(QString::fromLatin1(table)), db::Dialect::Sqlite)));
-        }
+        QString error;
+        db = vartash::testing::openWithTables(
+            name, QStringLiteral(":memory:"),
+            {"masolin", "Manb", "Tarh", "sabt_takhsis", "atbar_ablagi", "zir_form_sabt_hazina"}, &error);
+        ASSERT_TRUE(error.isEmpty()) << error.toStdString();
         insert(QStringLiteral("masolin"), {{"nam_dasgah1", QStringLiteral("اداره كل")},
                                            {"nam_dasgah2", QStringLiteral("دفتر بودجه")},
                                            {"date", QStringLiteral("05/02/03")},

@@ -134,4 +134,29 @@ bool copyTemplateInstallation(const QString &homeDir, QString *error) {
     return true;
 }
 
+bool CopiedInstallation::copy(QString *error) {
+    if (!dir.isValid()) {
+        *error = QStringLiteral("cannot make a temporary folder: %1").arg(dir.errorString());
+        return false;
+    }
+    return copyTemplateInstallation(dir.path(), error);
+}
+
+bool CopiedInstallation::open(const QString &prefix, QString *error) {
+    if (!copy(error)) return false;
+    installation = db::Installation::openOrCreate(dir.path(), error);
+    if (!installation) return false;
+    // Connection names are global to the program: each copy takes names of its own.
+    static int counter = 0;
+    connections = std::make_shared<db::Connections>(installation->edition(), installation->settings(),
+                                                    installation->serverNameText(),
+                                                    QStringLiteral("%1%2").arg(prefix).arg(++counter));
+    return true;
+}
+
+void CopiedInstallation::close() {
+    connections.reset();
+    installation.reset();
+}
+
 } // namespace vartash::testing

@@ -12,12 +12,23 @@
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
 #include <string>
 
 namespace vartash::ui::testing {
+
+// The control a test drives, found by its objectName below `parent`; a missing one fails the test and gives nullptr.
+template <class T = QWidget> T *child(const QObject *parent, const QString &name) {
+    T *found = parent->findChild<T *>(name);
+    EXPECT_TRUE(found) << name.toStdString();
+    return found;
+}
+template <class T = QWidget> T *child(const QObject &parent, const QString &name) {
+    return child<T>(&parent, name);
+}
 
 // Runs `action` once on the next modal window that comes up (a message box, a prompt, a notice),
 // so a test can answer it while the code under test waits in its own event loop.

@@ -63,6 +63,20 @@ void dropUnchanged(TableWrite &write, const QList<QVariantMap> &stored) {
     write.rows = std::move(kept);
 }
 
+bool eachKeyFigures(const QSqlDatabase &db, const absorption::AbsorptionRequest &request,
+                    const absorption::KeyVisitor &each, const std::function<void()> &restart, QString *error) {
+    if (absorption::streamAbsorption(db, request, each).isEmpty()) return true;
+    restart();
+    // Summed per code where the database could not hold a sum, so that the key past the range is named.
+    const absorption::AbsorptionResult computed = absorption::computeAbsorption(db, request);
+    if (!computed.ok()) {
+        if (error) *error = computed.error();
+        return false;
+    }
+    for (auto it = computed.byKey().cbegin(); it != computed.byKey().cend(); ++it) each(it.key(), it.value());
+    return true;
+}
+
 std::optional<QList<QVariantMap>> readRows(const QSqlDatabase &db, const db::Select &select, QString *error) {
     QSqlQuery query(db);
     query.setForwardOnly(true);

@@ -32,6 +32,13 @@ bool writeTables(const QSqlDatabase &db, const QList<TableWrite> &writes, QStrin
 // a repeated run then writes only what changed. A value stored another way (a fraction, a text) is written again.
 void dropUnchanged(TableWrite &write, const QList<QVariantMap> &stored);
 
+// Hands `each` the figures of every key of the request, streamed, so that no table of every key is built. When the
+// stream fails (a sum past the database's range, say), `restart` drops what was handed and the whole computation
+// hands every key again: the run then fails, or goes on, as the whole computation decides. False with *error when
+// it fails.
+bool eachKeyFigures(const QSqlDatabase &db, const absorption::AbsorptionRequest &request,
+                    const absorption::KeyVisitor &each, const std::function<void()> &restart, QString *error);
+
 // Reads every row of a query (bound values) as column -> value maps, in the query's order.
 std::optional<QList<QVariantMap>> readRows(const QSqlDatabase &db, const db::Select &select, QString *error);
 

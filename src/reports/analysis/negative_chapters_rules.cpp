@@ -8,6 +8,7 @@
 
 #include <QHash>
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -16,26 +17,26 @@ namespace vartash::reports::analysis {
 using absorption::storedAmount;
 using absorption::WriteBackRow;
 
+namespace {
+
+// What a project's lines in one chapter paid, as the flags read it: only where the chapter's last line has a plan.
+struct ChapterPaid {
+    bool counted = false;
+    bool lastSourceIs2 = false; // the last line's source is "2"
+    PaidAmounts paid;
+};
+
+// The index of a text among the distinct texts met so far, a new one taking the next.
+int indexOf(QHash<QString, int> &indexes, const QString &text) {
+    auto it = indexes.constFind(text);
+    if (it == indexes.cend()) it = indexes.insert(text, int(indexes.size()));
+    return *it;
+}
+
+} // namespace
+
 std::optional<report::ReportDataset> NegativeChaptersRules::run(const QSqlDatabase &db, const ReportProgress &progress,
                                                                 QString *error) {
-    absorption::AbsorptionRequest request;
-    request.keyColumns = {QStringLiteral("proje"), QStringLiteral("riz_fasl")};
-    absorption::Measure measure = absorption::Measure::codes(legacyNumberingRule(LegacyVariant::Plain));
-    measure.categoryCount = PaidCategoryCount;
-    request.measures = {measure};
-    request.edgeColumns = {QStringLiteral("barname"), QStringLiteral("manb")};
-    // Tens of thousands of projects and chapters, each of tens of codes: the database sums the categories and joins
-    // each key's last line, so one row per key comes back; the totals and first lines are not read.
-    request.sumInDatabase = true;
-    request.categoriesInDatabase = true;
-    request.totalsInDatabase = false;
-    request.firstLines = false;
-    const absorption::AbsorptionResult computed = absorption::computeAbsorption(db, request);
-    if (!computed.ok()) {
-        if (error) *error = computed.error();
-        return std::nullopt;
-    }
-
     QStringList receivedColumns;
     for (int slot = 1; slot <= 10; ++slot) receivedColumns << QStringLiteral("daryafti%1").arg(slot);
     const auto credits =
@@ -68,15 +69,54 @@ std::optional<report::ReportDataset> NegativeChaptersRules::run(const QSqlDataba
         bool nullCode = false;
         int slot = 0; // 0: not a known chapter
         QVariant id;
+        int codeIndex = -1; // among the distinct chapter codes; -1 for a null code
     };
     QList<ChapterColumn> chapters;
     chapters.reserve(chapterRows->size());
+    QHash<QString, int> chapterCodes; // distinct code -> index
     for (const QVariantMap &chapterRow : *chapterRows) {
         const QVariant cod = chapterRow.value(QStringLiteral("Cod"));
         const Chapter *chapter = findChapter(cod.toString());
+        int codeIndex = -1;
+        if (!cod.isNull()) codeIndex = indexOf(chapterCodes, cod.toString());
         chapters << ChapterColumn{cod.toString(), cod.isNull(), chapter ? chapter->slot : 0,
-                                  chapterRow.value(QStringLiteral("ID"))};
+                                  chapterRow.value(QStringLiteral("ID")), codeIndex};
     }
+    QHash<QString, int> projectCodes; // distinct project code -> index
+    for (const QVariantMap &project : *projects) {
+        const QVariant code = project.value(QStringLiteral("cod_proje"));
+        if (!code.isNull()) indexOf(projectCodes, code.toString());
+    }
+
+    // Only the keys of a listed project and chapter are kept, in one flat table, rather than every key's figures.
+    const qsizetype chapterCount = chapterCodes.size();
+    std::vector<ChapterPaid> paidIn(size_t(projectCodes.size() * chapterCount));
+    const auto keep = [&](const absorption::Key &key, const absorption::KeyFigures &f) {
+        if (key.isNull(0) || key.isNull(1)) return;
+        const auto project = projectCodes.constFind(key.text(0));
+        const auto chapter = chapterCodes.constFind(key.text(1));
+        if (project == projectCodes.cend() || chapter == chapterCodes.cend()) return;
+        if (f.lastLine.isEmpty() || f.lastLine.at(0).toString().isEmpty()) return;
+        ChapterPaid &out = paidIn[size_t(*project * chapterCount + *chapter)];
+        out.counted = true;
+        out.paid = f.measures.first().paid();
+        out.lastSourceIs2 = f.lastLine.at(1).toString() == QStringLiteral("2");
+    };
+    absorption::AbsorptionRequest request;
+    request.keyColumns = {QStringLiteral("proje"), QStringLiteral("riz_fasl")};
+    absorption::Measure measure = absorption::Measure::codes(legacyNumberingRule(LegacyVariant::Plain));
+    measure.categoryCount = PaidCategoryCount;
+    request.measures = {measure};
+    request.edgeColumns = {QStringLiteral("barname"), QStringLiteral("manb")};
+    // Tens of thousands of projects and chapters, each of tens of codes: the database sums the categories and joins
+    // each key's last line, so one row per key comes back; the totals and first lines are not read.
+    request.sumInDatabase = true;
+    request.categoriesInDatabase = true;
+    request.totalsInDatabase = false;
+    request.firstLines = false;
+    const auto restart = [&] { std::fill(paidIn.begin(), paidIn.end(), ChapterPaid{}); };
+    if (!eachKeyFigures(db, request, keep, restart, error)) return std::nullopt;
+
     struct ChapterFigures {
         qint64 daryafti = 0, total = 0, remainder = 0;
         PaidAmounts paid;
@@ -92,25 +132,26 @@ std::optional<report::ReportDataset> NegativeChaptersRules::run(const QSqlDataba
     for (const QVariantMap &project : *projects) {
         const QVariant code = project.value(QStringLiteral("cod_proje"));
         const std::array<qint64, 10> got = code.isNull() ? std::array<qint64, 10>{} : received.value(code.toString());
+        const qsizetype projectIndex = code.isNull() ? -1 : projectCodes.value(code.toString());
         QVariant flagRemainder, flagChapter, flagSource; // empty unless a chapter is negative
         for (qsizetype c = 0; c < chapters.size(); ++c) {
             const ChapterColumn &chapter = chapters.at(c);
             ChapterFigures &out = figures[size_t(c)];
             out = ChapterFigures{};
             out.daryafti = chapter.slot ? got[size_t(chapter.slot - 1)] : 0;
-            QString lastSource;
-            if (!code.isNull() && !chapter.nullCode) {
-                const absorption::KeyFigures &f = computed.at(absorption::Key{code.toString(), chapter.code});
-                if (!f.lastLine.isEmpty() && !f.lastLine.at(0).toString().isEmpty()) {
-                    out.paid = f.measures.first().paid();
+            bool lastSourceIs2 = false;
+            if (projectIndex >= 0 && !chapter.nullCode) {
+                const ChapterPaid &f = paidIn[size_t(projectIndex * chapterCount + chapter.codeIndex)];
+                if (f.counted) {
+                    out.paid = f.paid;
                     out.paid.heldApart = 0;
                     out.total = out.paid.jam_pardakht();
                     out.remainder = out.daryafti - out.total;
-                    lastSource = f.lastLine.at(1).toString();
+                    lastSourceIs2 = f.lastSourceIs2;
                 }
             }
             if (out.remainder < 0) {
-                if (lastSource != QStringLiteral("2")) flagSource = QStringLiteral("1");
+                if (!lastSourceIs2) flagSource = QStringLiteral("1");
                 flagRemainder = storedAmount(out.remainder);
                 flagChapter = chapter.code;
             }

@@ -6,6 +6,7 @@
 #include "db/condition.h"
 #include "db/connections.h"
 #include "db/schema.h"
+#include "schema_file.h"
 #include "ui/pick_list_dialog.h"
 #include "ui/pick_target.h"
 
@@ -70,17 +71,14 @@ protected:
         QString error;
         ASSERT_TRUE(db::openConnection(connectionName, connection, &error)) << error.toStdString();
         database = QSqlDatabase::database(connectionName);
-        QSqlQuery q(database);
-        q.exec(QStringLiteral("PRAGMA synchronous = OFF")); // a throwaway file: no waiting for the disk
+        QSqlQuery(database).exec(
+            QStringLiteral("PRAGMA synchronous = OFF")); // a throwaway file: no waiting for the disk
         database.transaction();
-        for (const char *table :
-             {"shahr", "Sarfasl", "Fosol", "cod_hazine", "list_asnad", "sharkat", "paymankar", "ajrae_payman",
-              "zemanat_name", "nazer", "vazyat_proje", "vagozari_proje", "gharardadha", "Tarh", "Manb", "list_proje",
-              "noe_vahed", "cod_zabt", "atbar_ablagi"}) {
-            const db::Table *def = db::findTable(QString::fromLatin1(table));
-            ASSERT_TRUE(def) << table;
-            ASSERT_TRUE(q.exec(db::createTableSql(*def, db::Dialect::Sqlite))) << table;
-        }
+        error = vartash::testing::createTables(
+            database, {"shahr", "Sarfasl", "Fosol", "cod_hazine", "list_asnad", "sharkat", "paymankar", "ajrae_payman",
+                       "zemanat_name", "nazer", "vazyat_proje", "vagozari_proje", "gharardadha", "Tarh", "Manb",
+                       "list_proje", "noe_vahed", "cod_zabt", "atbar_ablagi"});
+        ASSERT_TRUE(error.isEmpty()) << error.toStdString();
         database.commit();
         context.confirmationCodeMatches = [](const QString &code) { return code == QLatin1String("1234"); };
         context.rightsTest = [](const ui::RightsRequest &) { return ui::RightsOutcome::Allowed; };

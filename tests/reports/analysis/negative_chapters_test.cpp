@@ -1,6 +1,7 @@
 // Negative chapter balances: receipts per chapter against payments in the legacy numbering, the flags, the chapters
 // left with the last project's figures and the printed list.
 #include "analysis_fixture.h"
+#include "reports/analysis/negative_chapters_rules.h"
 #include "reports/analysis/negative_chapters_window.h"
 
 #include <QSqlRecord>
@@ -107,4 +108,26 @@ TEST_F(NegativeChapters, ChaptersKeepTheLastProjectAndEveryRunResetsTheFlags) {
     runWindow();
     EXPECT_TRUE(printedRows().isEmpty());
     EXPECT_TRUE(value("SELECT manb FROM list_proje").isNull());
+}
+
+// A chapter whose paid sum passes the 64-bit range (corrupt amounts) fails the run naming the project and chapter,
+// whether the database found it or an amount stored as text took it past; nothing is flagged then.
+TEST_F(NegativeChapters, AChapterSumPastTheRangeFailsNamingItsKey) {
+    const qint64 huge = 5'000'000'000'000'000'000;
+    const QList<QVariant> secondAmounts = {huge, QStringLiteral("5,000,000,000,000,000,000")};
+    for (const QVariant &second : secondAmounts) {
+        SCOPED_TRACE(second.toString().toStdString());
+        QSqlQuery(db).exec("DELETE FROM zir_form_sabt_hazina");
+        QSqlQuery(db).exec("DELETE FROM list_proje");
+        listProject("OK");
+        creditRow("OK", "1", {{"daryafti4", 10}});
+        paidIn("OK", "20100", 1, 50);
+        listProject("BIG");
+        paidIn("BIG", "20100", 1, huge);
+        line({{"proje", "BIG"}, {"riz_fasl", "20100"}, {"cod", 1}, {"mablag", second}, {"manb", "1"}});
+        QString error;
+        EXPECT_FALSE(NegativeChaptersRules::run(db, {}, &error));
+        EXPECT_TRUE(error.contains(QStringLiteral("BIG / 20100"))) << error.toStdString();
+        EXPECT_TRUE(value("SELECT jam_pardakht FROM list_proje WHERE cod_proje = 'OK'").isNull());
+    }
 }

@@ -4,7 +4,10 @@
 #include "report/report_layout.h"
 #include "reports_fixture.h"
 
+#include <QLineEdit>
+#include <QRadioButton>
 #include <QSqlRecord>
+#include <QTest>
 
 namespace vartash::reports::chapters::testing {
 
@@ -71,6 +74,17 @@ public:
             rows << cells.join(u'|');
         }
         return rows;
+    }
+    // Runs a window asked for one key as a user does: the second choice when asked, the key typed into Edit1, then
+    // Enter. Gives the text the key box holds once the run is over.
+    template <class Window> QString runOnKey(const QString &key, bool secondChoice) {
+        Window window(context);
+        window.show();
+        if (secondChoice) window.template findChild<QRadioButton *>(QStringLiteral("RadioButton2"))->click();
+        auto *box = window.template findChild<QLineEdit *>(QStringLiteral("Edit1"));
+        ui::testing::typeText(box, key);
+        QTest::keyClick(box, Qt::Key_Return);
+        return box->text();
     }
     // The texts the last print lays out in one kind of band.
     QStringList printedTexts(report::BandKind band) const {

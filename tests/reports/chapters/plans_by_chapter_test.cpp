@@ -23,14 +23,7 @@ protected:
         addSource(1, QStringLiteral("ملي"));
         addSource(2, QStringLiteral("استاني"));
     }
-    void runWindow(const QString &key, bool credit = false) {
-        PlansByChapterWindow window(context);
-        window.show();
-        if (credit) window.findChild<QRadioButton *>(QStringLiteral("RadioButton2"))->click();
-        auto *box = window.findChild<QLineEdit *>(QStringLiteral("Edit1"));
-        ui::testing::typeText(box, key);
-        QTest::keyClick(box, Qt::Key_Return);
-    }
+    void runWindow(const QString &key, bool credit = false) { runOnKey<PlansByChapterWindow>(key, credit); }
     void line(const QString &plan, const QString &source, const char *chapter, const QVariant &cod, qint64 amount) {
         addChapterLine({QStringLiteral("x"), source, QString::fromUtf8(chapter), cod, amount, plan});
     }

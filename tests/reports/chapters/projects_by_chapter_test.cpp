@@ -26,13 +26,7 @@ protected:
         addSource(8, QStringLiteral("استاني"));
     }
     void runWindow(const QString &key, bool wide = false) {
-        ProjectsByChapterWindow window(context);
-        window.show();
-        if (wide) window.findChild<QRadioButton *>(QStringLiteral("RadioButton2"))->click();
-        auto *box = window.findChild<QLineEdit *>(QStringLiteral("Edit1"));
-        ui::testing::typeText(box, key);
-        QTest::keyClick(box, Qt::Key_Return);
-        keyAfterRun = box->text();
+        keyAfterRun = runOnKey<ProjectsByChapterWindow>(key, wide);
     }
     QString keyAfterRun;
 };

@@ -16,6 +16,8 @@
 
 namespace vartash::reports::testing {
 
+using vartash::ui::testing::child;
+
 class ProjectReports : public ReportsDatabase {
 public:
     void SetUp() override {
@@ -91,11 +93,6 @@ public:
     }
     QString parameter(const QString &name) const { return printed.back().data.parameter(name).toString(); }
 
-    template <class T> static T *child(QWidget &window, const char *name) {
-        T *found = window.findChild<T *>(QString::fromLatin1(name));
-        EXPECT_TRUE(found) << name;
-        return found;
-    }
     static void click(QWidget &window, const char *name) { child<QAbstractButton>(window, name)->click(); }
     static void type(QWidget &window, const char *name, const QString &text) {
         auto *box = child<QLineEdit>(window, name);

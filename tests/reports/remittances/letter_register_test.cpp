@@ -25,11 +25,6 @@ protected:
         registry->open(kLetterRegisterWindow);
         return registry->windowAs<LetterRegisterWindow>(kLetterRegisterWindow);
     }
-    template <class T = QWidget> T *child(QWidget *window, const QString &name) {
-        T *found = window->findChild<T *>(name);
-        EXPECT_TRUE(found) << name.toStdString();
-        return found;
-    }
     void typeAndEnter(QWidget *window, const QString &name, const QString &text) {
         auto *edit = child<QLineEdit>(window, name);
         edit->setFocus();

@@ -56,11 +56,6 @@ protected:
         EXPECT_TRUE(window && window->isVisible());
         return window;
     }
-    template <class T = QWidget> T *child(QWidget *window, const QString &name) {
-        T *found = window->findChild<T *>(name);
-        EXPECT_TRUE(found) << name.toStdString();
-        return found;
-    }
     void typeInto(QWidget *window, const QString &name, const QString &text) {
         auto *edit = child<QLineEdit>(window, name);
         edit->setFocus();

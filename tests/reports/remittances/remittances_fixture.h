@@ -8,6 +8,7 @@
 #include "db/connections.h"
 #include "db/installation.h"
 #include "report/report_layout.h"
+#include "signed_in_session.h"
 #include "template_installation.h"
 #include "ui/notices.h"
 #include "ui/print_report.h"
@@ -18,28 +19,22 @@
 
 #include <QElapsedTimer>
 #include <QSqlQuery>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <memory>
 
 namespace remittances_test {
 
+using vartash::ui::testing::child;
+
 using namespace vartash;
 using Values = QList<QPair<QString, QVariant>>;
 
-class Remittances : public ::testing::Test {
+class Remittances : public ::testing::Test, protected vartash::testing::CopiedInstallation {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
         QString error;
-        ASSERT_TRUE(vartash::testing::copyTemplateInstallation(dir.path(), &error)) << error.toStdString();
-        installation = db::Installation::openOrCreate(dir.path(), &error);
-        ASSERT_TRUE(installation) << error.toStdString();
-        static int counter = 0;
-        connections = std::make_unique<db::Connections>(installation->edition(), installation->settings(),
-                                                        installation->serverNameText(),
-                                                        QStringLiteral("remit%1").arg(++counter));
+        ASSERT_TRUE(open(QStringLiteral("remit"), &error)) << error.toStdString();
         db = connections->perYear();
         ASSERT_TRUE(db.isOpen()) << connections->lastError().toStdString();
         QSqlQuery(db).exec(QStringLiteral("PRAGMA synchronous = OFF"));
@@ -49,11 +44,7 @@ protected:
 
         form.connections = [this] { return connections.get(); };
         form.facts = [] {
-            ui::SessionFacts facts;
-            facts.dateOfDay = QStringLiteral("1405/02/03");
-            facts.userName = QStringLiteral("رضايي");
-            facts.signedIn = true;
-            return facts;
+            return vartash::testing::signedInFacts(QStringLiteral("رضايي"), QStringLiteral("1405/02/03"));
         };
         form.auditStamp = [] { return AuditStamp{QStringLiteral("رضايي"), QStringLiteral("1405/02/03"), QTime(10, 20, 30)}; };
         form.rightsTest = [this](const ui::RightsRequest &request) {
@@ -74,8 +65,7 @@ protected:
         ui::setReportPresenter({});
         registry.reset();
         db = QSqlDatabase();
-        connections.reset();
-        installation.reset();
+        close();
     }
 
     qint64 insert(const QString &table, const Values &values, const QSqlDatabase &into = {}) {
@@ -123,9 +113,6 @@ protected:
         return false;
     }
 
-    QTemporaryDir dir;
-    std::unique_ptr<db::Installation> installation;
-    std::unique_ptr<db::Connections> connections;
     QSqlDatabase db;
     std::unique_ptr<ui::WindowRegistry> registry = std::make_unique<ui::WindowRegistry>();
     ui::WindowContext form;
