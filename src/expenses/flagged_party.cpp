@@ -57,10 +57,9 @@ FlaggedPartyResult checkFlaggedParties(const QSqlDatabase &perYear, const QSqlDa
 }
 
 FlaggedPartyWarning::FlaggedPartyWarning(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint), m_kind(new QLabel(this)), m_project(new QLabel(this)),
-      m_projectTitle(new QLabel(this)), m_name(new QLabel(this)), m_status(new QLabel(this)) {
-    setObjectName(kFlaggedPartyWarningName);
-    setWindowTitle(texts::kProgramTitle);
+    : Notice(ui::WindowId::FlaggedPartyWarning, parent, Qt::Dialog | Qt::WindowStaysOnTopHint),
+      m_kind(new QLabel(this)), m_project(new QLabel(this)), m_projectTitle(new QLabel(this)), m_name(new QLabel(this)),
+      m_status(new QLabel(this)) {
     m_kind->setObjectName(u"Label15"_s);
     m_project->setObjectName(u"Label22"_s);
     m_projectTitle->setObjectName(u"Label1"_s);

@@ -7,14 +7,10 @@
 
 namespace vartash::ui::texts {
 
-// Caption of the access-restricted notice.
-inline const QString kAccessRestrictedCaption = QStringLiteral("محدوديت سرويس");
 // Its text (two blanks before the mark are intended).
 inline const QString kAccessRestrictedText = QStringLiteral("سطح دستيابي شما محدود است  !");
 // Its single button.
 inline const QString kAccessRestrictedButton = QStringLiteral("قبول");
-// Caption of the please-wait notice.
-inline const QString kPleaseWaitCaption = QStringLiteral("ثبت اطلاعات");
 // Its text.
 inline const QString kPleaseWaitText = QStringLiteral("لطفا کمي صبر کنيد");
 // Caption of the confirmation-code prompt.

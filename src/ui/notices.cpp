@@ -13,15 +13,14 @@
 
 namespace vartash::ui {
 
-namespace {
-constexpr Qt::WindowFlags kNoticeFlags =
-    Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint;
+Notice::Notice(WindowId id, QWidget *parent, Qt::WindowFlags flags) : QDialog(parent, flags) {
+    const WindowRow &row = windowRow(id);
+    setObjectName(row.objectName);
+    setWindowTitle(row.title);
 }
 
 PleaseWaitNotice::PleaseWaitNotice(QWidget *parent)
-    : QDialog(parent, kNoticeFlags), m_gauge(new QProgressBar(this)), m_timer(new QTimer(this)) {
-    setObjectName(kPleaseWaitName);
-    setWindowTitle(texts::kPleaseWaitCaption);
+    : Notice(WindowId::PleaseWait, parent), m_gauge(new QProgressBar(this)), m_timer(new QTimer(this)) {
     auto *label = new QLabel(texts::kPleaseWaitText, this);
     label->setObjectName(QStringLiteral("Label1"));
     label->setAlignment(Qt::AlignCenter);
@@ -46,7 +45,7 @@ int PleaseWaitNotice::gaugeValue() const {
 void PleaseWaitNotice::showEvent(QShowEvent *event) {
     m_gauge->setValue(0);
     m_timer->start();
-    QDialog::showEvent(event);
+    Notice::showEvent(event);
 }
 
 void PleaseWaitNotice::tick() {
@@ -57,9 +56,7 @@ void PleaseWaitNotice::tick() {
     }
 }
 
-AccessRestrictedNotice::AccessRestrictedNotice(QWidget *parent) : QDialog(parent, kNoticeFlags) {
-    setObjectName(kAccessRestrictedName);
-    setWindowTitle(texts::kAccessRestrictedCaption);
+AccessRestrictedNotice::AccessRestrictedNotice(QWidget *parent) : Notice(WindowId::AccessRestricted, parent) {
     setModal(true);
     auto *label = new QLabel(texts::kAccessRestrictedText, this);
     label->setObjectName(QStringLiteral("Label1"));

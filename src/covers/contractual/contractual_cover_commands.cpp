@@ -3,6 +3,7 @@
 #include "common/amount.h"
 #include "covers/contractual/cheque_date.h"
 #include "covers/contractual/contractual_cover_window.h"
+#include "covers/contractual/contractual_cover_print_window.h"
 
 #include "covers/clearance/clearance_window.h"
 #include "covers/payment_statement/contract_payment_statement_window.h"
@@ -606,6 +607,12 @@ void ContractualCoverWindow::recolourFocus(QWidget *now) {
 void registerCoverWindows(ui::WindowRegistry &registry, const CoverContext &context) {
     registry.registerWindow(kContractualCoverWindow, [context](ui::WindowRegistry &) -> QWidget * {
         return new ContractualCoverWindow(context);
+    });
+    // The cover window prints through a print window of its own, which hands over its sheet; this one, opened by
+    // name, prints a stored cover by its remittance.
+    registry.registerWindow(ui::WindowId::ContractualCoverPrint, [context](ui::WindowRegistry &) -> QWidget * {
+        return new ContractualCoverPrintWindow([context] { return context.perYear(); },
+                                               [context] { return context.contracts(); });
     });
     registerDeductionLetters(registry, context);
     registerContractPaymentStatement(registry, context);

@@ -16,10 +16,8 @@
 namespace vartash::reports::analysis {
 
 WithoutAgreementWindow::WithoutAgreementWindow(ui::ReportWindowContext context, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_context(std::move(context)),
+    : CommandWindow(ui::WindowId::WithoutAgreement, parent), m_context(std::move(context)),
       m_list(new QListWidget(this)), m_gauge(new QProgressBar(this)) {
-    setObjectName(kWithoutAgreementWindow);
-    setWindowTitle(texts::kWithoutAgreementCaption);
     auto *layout = new QVBoxLayout(this);
     auto *title = new QLabel(texts::kWithoutAgreementCaption, this);
     title->setObjectName(QStringLiteral("Label1"));
