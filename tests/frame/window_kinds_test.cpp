@@ -19,29 +19,12 @@ namespace {
 // Windows still built straight on a Qt widget. Each is struck off once it stands on its kit base, until none is
 // left; the test fails for a window that moved but is still listed, so the list cannot outlive its entries.
 const std::set<ui::WindowId> kNotYetOnTheirBase = {
-    // grid forms: lookup editors, definitions, rights, tracking, deduction letters, notifications
+    // grid forms: rights, tracking, deduction letters
     ui::WindowId::RightsEditor,
-    ui::WindowId::Chapters,
-    ui::WindowId::CreditSources,
-    ui::WindowId::Headings,
-    ui::WindowId::Counties,
-    ui::WindowId::ProjectStates,
-    ui::WindowId::ExpenseCoding,
-    ui::WindowId::Plans,
-    ui::WindowId::Projects,
-    ui::WindowId::Contractors,
-    ui::WindowId::CompanyCredentials,
-    ui::WindowId::Supervisors,
-    ui::WindowId::ContractExecutions,
-    ui::WindowId::ProjectAssignments,
-    ui::WindowId::Companies,
-    ui::WindowId::TreasuryDocumentKinds,
     ui::WindowId::Tracking,
     ui::WindowId::TrackingTypeChanger,
     ui::WindowId::TrackingCompanies,
-    ui::WindowId::TrackingRawEditor,
     ui::WindowId::DeductionLetters,
-    ui::WindowId::Notification,
     // record forms
     ui::WindowId::PlanAgreement,
     ui::WindowId::ExpenseBrowser,
