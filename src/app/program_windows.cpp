@@ -59,14 +59,19 @@ void registerProgramWindows(ui::WindowRegistry &registry, frame::Session &sessio
     covers::registerCoverWindows(registry, cover);
     credits::registerCreditWindows(registry, {window});
     expenses::registerExpenseWindows(
-        registry, {window, {}, {}, [&session] {
+        registry, {window,
+                   {},
+                   {},
+                   [&session] {
                        return session.settings ? session.settings->value(expenses::kRestrictedUserSetting).toString()
                                                : QString();
                    },
                    [&session](const QString &key) {
                        return session.settings ? session.settings->value(key).toString() : QString();
                    }});
-    expenses::registerTrackingWindows(registry, window, [&session](const QString &key) { return session.settings ? session.settings->value(key) : QVariant(); });
+    expenses::registerTrackingWindows(registry, window, [&session](const QString &key) {
+        return session.settings ? session.settings->value(key) : QVariant();
+    });
     notifications::registerNotificationWindows(registry, {window, perYear}, {perYear, &registry, {}});
     contracts::registerContractWindows(
         registry, {window,

@@ -21,8 +21,8 @@ inline const QString kPaymentsOfficerSetting = QStringLiteral("Contracts/payment
 
 struct ContractsContext {
     ui::WindowContext form;
-    std::function<QSqlDatabase()> contractsDatabase; // default: the session's contracts connection
-    std::function<QSqlDatabase()> perYearDatabase;   // default: the session's per-year connection
+    std::function<QSqlDatabase()> contractsDatabase;               // default: the session's contracts connection
+    std::function<QSqlDatabase()> perYearDatabase;                 // default: the session's per-year connection
     std::function<bool(const QString &typed)> contractCodeMatches; // missing: every answer is wrong
     std::function<QString()> restrictedUser;                       // missing: nobody
     // Shows a laid-out report modally; missing: the report preview. Tests replace it to see what would print.

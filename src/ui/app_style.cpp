@@ -103,8 +103,7 @@ class OfficeButtonWords : public QTranslator {
 public:
     using QTranslator::QTranslator;
     bool isEmpty() const override { return false; }
-    QString translate(const char *context, const char *sourceText, const char *disambiguation,
-                      int n) const override {
+    QString translate(const char *context, const char *sourceText, const char *disambiguation, int n) const override {
         Q_UNUSED(disambiguation);
         Q_UNUSED(n);
         if (qstrcmp(context, "QPlatformTheme") != 0) return {};
@@ -134,10 +133,12 @@ bool installPersianQtTranslation(QCoreApplication &app) {
 void keepPathsLeftToRight(QFileDialog *dialog) {
     if (!dialog) return;
     for (const char *name : {"lookInCombo", "fileNameEdit", "listView", "treeView"}) {
-        if (auto *widget = dialog->findChild<QWidget *>(QLatin1String(name))) widget->setLayoutDirection(Qt::LeftToRight);
+        if (auto *widget = dialog->findChild<QWidget *>(QLatin1String(name)))
+            widget->setLayoutDirection(Qt::LeftToRight);
     }
     // The folder box paints its text through the style, which would still read it right to left.
-    if (auto *folder = dialog->findChild<QWidget *>(QStringLiteral("lookInCombo")); folder && !folder->property(kPathStyle).toBool()) {
+    if (auto *folder = dialog->findChild<QWidget *>(QStringLiteral("lookInCombo"));
+        folder && !folder->property(kPathStyle).toBool()) {
         auto *style = new LeftToRightTextStyle;
         style->setParent(folder);
         folder->setStyle(style);

@@ -30,7 +30,8 @@ GridForm::GridForm(WindowContext context, const QString &table, QWidget *parent)
 
     // Every store of a typed row, also the ones the cursor makes when the user moves on, runs the save path.
     m_cursor->setSaveHandler([this](RecordCursor &) { return runSave() == SaveOutcome::Saved; });
-    connect(m_cursor, &RecordCursor::errorOccurred, this, [this](const QString &message) { showWarning(this, message); });
+    connect(m_cursor, &RecordCursor::errorOccurred, this,
+            [this](const QString &message) { showWarning(this, message); });
     connect(m_cursor, &RecordCursor::stateChanged, this, [this] { announceMode(); });
     m_grid->setRecordCursor(m_cursor);
 }
@@ -254,8 +255,8 @@ void GridForm::setNextCode(const QString &column, const QStringList &scopeColumn
 bool GridForm::proposeNextCode() {
     if (m_nextCodeColumn.isEmpty() || m_cursor->state() != RecordCursor::State::Insert) return false;
     QString error;
-    const std::optional<qint64> next = nextNumber(m_cursor->database(), *m_cursor, m_nextCodeColumn,
-                                                  m_nextCodeScope, &error);
+    const std::optional<qint64> next =
+        nextNumber(m_cursor->database(), *m_cursor, m_nextCodeColumn, m_nextCodeScope, &error);
     if (!next) {
         showWarning(this, error);
         return false;

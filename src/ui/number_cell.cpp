@@ -40,7 +40,8 @@ bool isWholeNumberCell(const QModelIndex &index) {
     return column && isWholeNumber(*column);
 }
 
-bool writeNumberCell(QWidget *messageParent, QAbstractItemModel *model, const QModelIndex &index, const QString &typed) {
+bool writeNumberCell(QWidget *messageParent, QAbstractItemModel *model, const QModelIndex &index,
+                     const QString &typed) {
     const db::Column *column = cellColumn(index);
     if (!column) return false;
     const QString text = typed.trimmed();

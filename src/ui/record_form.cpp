@@ -572,8 +572,7 @@ bool RecordForm::settleTypedEdits() {
         auto *amount = qobject_cast<AmountEdit *>(binding.editor.data());
         refusedAmount = refusedAmount || (amount && amount->isEnabled() && !amount->hasValidAmount());
     }
-    if (!m_askBeforeDropping || m_mode != Mode::Edit || m_readOnly || !(hasPendingEdit() || refusedAmount))
-        return true;
+    if (!m_askBeforeDropping || m_mode != Mode::Edit || m_readOnly || !(hasPendingEdit() || refusedAmount)) return true;
     switch (askSaveDiscardStay(this, texts::kUnsavedChangesQuestion)) {
     case UnsavedAnswer::Save:
         return runSave(true) == SaveOutcome::Saved;

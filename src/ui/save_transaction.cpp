@@ -49,8 +49,8 @@ std::optional<qint64> nextNumber(const QSqlDatabase &db, const db::RecordCursor 
     return largest.value_or(0) + 1;
 }
 
-bool writeNextNumber(const QSqlDatabase &db, db::RecordCursor &cursor, const QString &column,
-                     const QStringList &scope, QString *error) {
+bool writeNextNumber(const QSqlDatabase &db, db::RecordCursor &cursor, const QString &column, const QStringList &scope,
+                     QString *error) {
     const std::optional<qint64> next = nextNumber(db, cursor, column, scope, error);
     if (!next) return false;
     const bool text = textColumnWidth(cursor.table(), column) > 0;
@@ -58,9 +58,10 @@ bool writeNextNumber(const QSqlDatabase &db, db::RecordCursor &cursor, const QSt
     return true;
 }
 
-SaveOutcome writeInOneTransaction(const QSqlDatabase &db,
-                                  const std::function<bool(const QSqlDatabase &db, QString *error, bool *refused)> &write,
-                                  const std::function<void()> &undo, QString *error) {
+SaveOutcome
+writeInOneTransaction(const QSqlDatabase &db,
+                      const std::function<bool(const QSqlDatabase &db, QString *error, bool *refused)> &write,
+                      const std::function<void()> &undo, QString *error) {
     // A deadlock victim's work was undone by the server: it runs once more from the rows as they stood.
     for (int run = 1;; ++run) {
         db::Transaction transaction(db);

@@ -46,16 +46,17 @@ std::optional<qint64> nextNumber(const QSqlDatabase &db, const db::RecordCursor 
                                  const QStringList &scope, QString *error);
 // Writes that number into the cursor's row, as text where the column is a text column. Run inside the save's
 // transaction, no other workstation takes the same number.
-bool writeNextNumber(const QSqlDatabase &db, db::RecordCursor &cursor, const QString &column,
-                     const QStringList &scope, QString *error);
+bool writeNextNumber(const QSqlDatabase &db, db::RecordCursor &cursor, const QString &column, const QStringList &scope,
+                     QString *error);
 
 // One save of a data window. `write` runs inside a transaction on `db` and returns false with *error when the
 // database refused (or with *refused set when one of the window's checks stopped it; an empty *error then means the
 // check told the user itself). Whenever nothing was written, `undo` puts the cursors back as they stood before the
 // save, so the typed row is kept. A deadlock victim's work is run once more. Returns the outcome and, unless
 // Saved, the message for the user in *error (empty when there is nothing more to say); nothing is shown here.
-SaveOutcome writeInOneTransaction(const QSqlDatabase &db,
-                                  const std::function<bool(const QSqlDatabase &db, QString *error, bool *refused)> &write,
-                                  const std::function<void()> &undo, QString *error);
+SaveOutcome
+writeInOneTransaction(const QSqlDatabase &db,
+                      const std::function<bool(const QSqlDatabase &db, QString *error, bool *refused)> &write,
+                      const std::function<void()> &undo, QString *error);
 
 } // namespace vartash::ui

@@ -47,9 +47,12 @@ bool isDateCriterion(CriterionMatch match) {
 std::optional<double> parseDecimal(const QString &typed) {
     QString text = typed.trimmed();
     for (QChar &c : text) {
-        if (c >= QChar(0x06F0) && c <= QChar(0x06F9)) c = QChar(u'0' + (c.unicode() - 0x06F0));
-        else if (c >= QChar(0x0660) && c <= QChar(0x0669)) c = QChar(u'0' + (c.unicode() - 0x0660));
-        else if (c == QChar(0x066B)) c = u'.';
+        if (c >= QChar(0x06F0) && c <= QChar(0x06F9))
+            c = QChar(u'0' + (c.unicode() - 0x06F0));
+        else if (c >= QChar(0x0660) && c <= QChar(0x0669))
+            c = QChar(u'0' + (c.unicode() - 0x0660));
+        else if (c == QChar(0x066B))
+            c = u'.';
     }
     static const QRegularExpression number(QStringLiteral("^[+-]?[0-9]+(\\.[0-9]+)?$"));
     if (!number.match(text).hasMatch()) return std::nullopt;
@@ -150,7 +153,8 @@ void SearchWindow::buildCriteria(QLayout *into) {
             edit->setObjectName(criterion.objectName);
             edit->setEnabled(alwaysOn);
             if (criterion.match == CriterionMatch::WholeNumberEquals ||
-                criterion.match == CriterionMatch::WholeNumberAsText || criterion.match == CriterionMatch::NumberEquals) {
+                criterion.match == CriterionMatch::WholeNumberAsText ||
+                criterion.match == CriterionMatch::NumberEquals) {
                 edit->setLayoutDirection(Qt::LeftToRight);
                 edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
             }

@@ -40,8 +40,7 @@ void SelfRunningReport::showEvent(QShowEvent *event) {
     QDialog::showEvent(event);
 }
 
-std::optional<ReportPrint> SelfRunningReport::makePrint(const QString &templatePath,
-                                                        const report::ReportDataset &rows,
+std::optional<ReportPrint> SelfRunningReport::makePrint(const QString &templatePath, const report::ReportDataset &rows,
                                                         const QVariantMap &parameters) {
     QString error;
     std::optional<ReportPrint> print = makeReportPrint(m_context.perYear(), templatePath, rows, parameters, &error);

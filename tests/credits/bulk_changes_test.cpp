@@ -237,7 +237,10 @@ protected:
     QWidget *window() { return show(credits::kRenumberName); }
     // The fields of the move of plan 12 from source 3 to another source over a date range.
     static QList<QPair<QString, QString>> planMove(const QString &target, const QString &first, const QString &last) {
-        return {{u"Edit3"_s, u"12"_s}, {u"Edit4"_s, u"3"_s}, {u"Edit5"_s, target}, {u"Edit6"_s, first},
+        return {{u"Edit3"_s, u"12"_s},
+                {u"Edit4"_s, u"3"_s},
+                {u"Edit5"_s, target},
+                {u"Edit6"_s, first},
                 {u"Edit13"_s, last}};
     }
     QString run(QWidget *w, const QString &radio, const QList<QPair<QString, QString>> &fields) {

@@ -30,8 +30,11 @@ protected:
         report.preview = [this](const report::ReportTemplate &t, const report::ReportData &d, QWidget *) {
             printed.push_back({t, d});
         };
-        expenses = {frame::makeWindowContext(session, clock), [this] { return perYear; }, [this] { return contracts; },
-                    {}, [](const QString &key) { return key.section(u'/', 1); }};
+        expenses = {frame::makeWindowContext(session, clock),
+                    [this] { return perYear; },
+                    [this] { return contracts; },
+                    {},
+                    [](const QString &key) { return key.section(u'/', 1); }};
         expenses.form.registry = registry.get();
     }
 

@@ -27,14 +27,18 @@ protected:
         insert(perYear, "list_proje", {{"cod_proje", "P"}, {"onvan_proje", "project P"}});
         insert(perYear, "Manb", {{"Cod", 1}, {"Manb", "source one"}});
         insert(perYear, "atbar_ablagi",
-               {{"proje", "P"}, {"onvan_proje", "project P"}, {"cod_manb", "1"}, {"barname", "T1"},
+               {{"proje", "P"},
+                {"onvan_proje", "project P"},
+                {"cod_manb", "1"},
+                {"barname", "T1"},
                 {"onvan_barname", "plan one"}});
         covers::CoverContext cover;
         cover.form = frame::makeWindowContext(session, clock);
         cover.perYearDatabase = [this] { return perYear; };
         cover.contractsDatabase = [this] { return contracts; };
         covers::registerCoverWindows(*registry, cover);
-        basedata::registerLookupEditors(*registry, {frame::makeWindowContext(session, clock), [this] { return perYear; }});
+        basedata::registerLookupEditors(*registry,
+                                        {frame::makeWindowContext(session, clock), [this] { return perYear; }});
     }
 
     // Project P, source 1 and the contract: the lines of P and 1 (of the contract) are listed, the last current.

@@ -397,18 +397,21 @@ TEST_F(ExpenseBrowserTest, PaymentDetailPrintsTheBrowsersStatusOfTheProjectItRun
     QSqlQuery(perYear).exec(db::createTableSql(*db::findTable("masolin"), db::Dialect::Sqlite));
     insert(perYear, "masolin", {{"atbar", "999"}, {"shahrstan", "earlier county"}});
     insert(perYear, "atbar_ablagi",
-           {{"proje", "Q"}, {"cod_manb", "1"}, {"barname", "T1"}, {"jam_atabr", 7000000}, {"jam_tajhsis", 5000000},
+           {{"proje", "Q"},
+            {"cod_manb", "1"},
+            {"barname", "T1"},
+            {"jam_atabr", 7000000},
+            {"jam_tajhsis", 5000000},
             {"jam_daryafti", 4000000}});
     line(11, 100, {{"giranda", "county P"}});
     line(11, 250000, {{"proje", "Q"}, {"giranda", "county Q"}});
     line(13, 50000, {{"proje", "Q"}, {"giranda", "county Q"}});
 
     std::vector<report::ReportData> printed;
-    const ui::ReportWindowContext reportContext{
-        [this] { return perYear; }, registry.get(),
-        [&printed](const report::ReportTemplate &, const report::ReportData &data, QWidget *) {
-            printed.push_back(data);
-        }};
+    const ui::ReportWindowContext reportContext{[this] { return perYear; }, registry.get(),
+                                                [&printed](const report::ReportTemplate &,
+                                                           const report::ReportData &data,
+                                                           QWidget *) { printed.push_back(data); }};
     registry->registerWindow("TForm33", [reportContext](ui::WindowRegistry &) -> QWidget * {
         return new reports::PaymentDetailWindow(reportContext);
     });
@@ -432,7 +435,8 @@ TEST_F(ExpenseBrowserTest, PaymentDetailPrintsTheBrowsersStatusOfTheProjectItRun
     const auto printedStatus = [&printed, &names] {
         QStringList figures;
         for (const QString &name : names) {
-            EXPECT_EQ(printed.back().parameter(name), printed.back().dataset("masolin")->value(0, name)) << name.toStdString();
+            EXPECT_EQ(printed.back().parameter(name), printed.back().dataset("masolin")->value(0, name))
+                << name.toStdString();
             figures << printed.back().parameter(name).toString();
         }
         return figures;

@@ -31,13 +31,17 @@ protected:
         static int counter = 0;
         tracking = open(QStringLiteral("entry_window_tracking_%1").arg(++counter), {"monitor"});
         insert(perYear, "Fosol", {{"Cod", "10100"}, {"Fasl", "chapter one"}});
-        for (const auto &[code, title] : QList<QPair<int, QString>>{{11, "h11"}, {12, "h12"}, {13, "h13"}, {34, "h34"},
-                                                                   {36, "h36"}})
+        for (const auto &[code, title] :
+             QList<QPair<int, QString>>{{11, "h11"}, {12, "h12"}, {13, "h13"}, {34, "h34"}, {36, "h36"}})
             insert(perYear, "Sarfasl", {{"Cod", code}, {"Sarfasl", title}});
         insert(perYear, "list_proje", {{"cod_proje", "P"}, {"onvan_proje", "project P"}});
         insert(perYear, "Manb", {{"Cod", 1}, {"Manb", "source one"}});
         insert(perYear, "atbar_ablagi",
-               {{"proje", "P"}, {"cod_manb", "1"}, {"barname", "T1"}, {"shahrstan", "county"}, {"atbar1", 100},
+               {{"proje", "P"},
+                {"cod_manb", "1"},
+                {"barname", "T1"},
+                {"shahrstan", "county"},
+                {"atbar1", 100},
                 {"jam_atabr", 100}});
         insert(contracts, "gharardadha", {{"proje", "P"}, {"manb", "1"}, {"garardad", "G1"}, {"k_g", "1"}});
         standIn("TForm65");
@@ -206,9 +210,9 @@ TEST_F(ExpenseEntryWindowTest, EnterWalksTheFieldsInOrderAndSavesFromTheDescript
     const auto focused = [w] { return w->focusWidget() ? w->focusWidget()->objectName() : QString(); };
     EXPECT_EQ(focused(), "DBEdit2");
     const QList<std::pair<QString, QString>> walk{{"10100", "DBEdit22"}, {"960715", "DBEdit5"}, {"11", "DBComboBox1"},
-                                                  {"", "DBEdit4"},       {"1000", "Edit10"},     {"", "DBEdit7"},
-                                                  {"K", "DBEdit8"},      {"D1", "DBEdit9"},      {"", "DBEdit10"},
-                                                  {"H1", "DBEdit11"},    {"", "DBEdit21"},       {"", "DBEdit12"}};
+                                                  {"", "DBEdit4"},       {"1000", "Edit10"},    {"", "DBEdit7"},
+                                                  {"K", "DBEdit8"},      {"D1", "DBEdit9"},     {"", "DBEdit10"},
+                                                  {"H1", "DBEdit11"},    {"", "DBEdit21"},      {"", "DBEdit12"}};
     for (const auto &[typed, next] : walk) {
         SCOPED_TRACE(next.toStdString());
         if (auto *edit = qobject_cast<QLineEdit *>(w->focusWidget()); edit && !typed.isEmpty())
@@ -387,7 +391,8 @@ TEST_F(ExpenseEntryWindowTest, TheRestrictedUserIsMovedBackAndAWrongDeleteCodeDe
 
 TEST_F(ExpenseEntryWindowTest, InKelmutTheTrackingPanelHoldsTheWindowUntilItIsAnswered) {
     useEdition("kelmut");
-    const qint64 row = insert(tracking, "monitor", {{"havale", "H1"}, {"sal", "05"}, {"sherkat", "co"}, {"etebarat", "2"}});
+    const qint64 row =
+        insert(tracking, "monitor", {{"havale", "H1"}, {"sal", "05"}, {"sherkat", "co"}, {"etebarat", "2"}});
     ModalCatcher catcher;
     QWidget *w = openEntry();
     typeLine(w, "960715", "10");
@@ -422,7 +427,8 @@ TEST_F(ExpenseEntryWindowTest, InKelmutTheTrackingPanelHoldsTheWindowUntilItIsAn
 
 TEST_F(ExpenseEntryWindowTest, InKelmutAnEnteredTrackingRowIsApprovedWithTheUserAndTheFourDigitDate) {
     useEdition("kelmut");
-    const qint64 row = insert(tracking, "monitor", {{"havale", "H1"}, {"sal", "05"}, {"sherkat", "co"}, {"etebarat", "1"}});
+    const qint64 row =
+        insert(tracking, "monitor", {{"havale", "H1"}, {"sal", "05"}, {"sherkat", "co"}, {"etebarat", "1"}});
     ModalCatcher catcher;
     QWidget *w = openEntry();
     typeLine(w, "960715", "10");
@@ -431,14 +437,17 @@ TEST_F(ExpenseEntryWindowTest, InKelmutAnEnteredTrackingRowIsApprovedWithTheUser
     child<QComboBox>(w, "ComboBox2")->setCurrentIndex(2);
     child<QPushButton>(w, "BitBtn18")->click();
     EXPECT_FALSE(child<QWidget>(w, "Panel4")->isVisible());
-    const QList<QPair<QString, QString>> expected{{"etebarat", "2"},     {"user_etebarat", kUser},
-                                                  {"radif", "1"},        {"date_sabt", "05/03/15"},
-                                                  {"date_etebarat", "1405/03/15"}, {"gharardad", "G1"},
-                                                  {"t2", "source one"}, {"sal", "05"}};
+    const QList<QPair<QString, QString>> expected{{"etebarat", "2"},
+                                                  {"user_etebarat", kUser},
+                                                  {"radif", "1"},
+                                                  {"date_sabt", "05/03/15"},
+                                                  {"date_etebarat", "1405/03/15"},
+                                                  {"gharardad", "G1"},
+                                                  {"t2", "source one"},
+                                                  {"sal", "05"}};
     for (const auto &[column, value] : expected)
         EXPECT_EQ(read(tracking, "monitor", column, row).toString(), value) << column.toStdString();
-    EXPECT_EQ(read(tracking, "monitor", "noe_sanad", row).toString(),
-              child<QComboBox>(w, "ComboBox2")->itemText(2));
+    EXPECT_EQ(read(tracking, "monitor", "noe_sanad", row).toString(), child<QComboBox>(w, "ComboBox2")->itemText(2));
 }
 
 TEST_F(ExpenseEntryWindowTest, EditionsWithoutTrackingNeverTouchTheTrackingDatabase) {

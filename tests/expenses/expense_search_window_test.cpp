@@ -298,8 +298,9 @@ TEST_F(ExpenseSearchTest, ABroadSearchReadsItsLinesInBatchesYetPrintsThemAll) {
 namespace {
 
 TEST_F(ExpenseSearchTest, PickListsFillTheirCriterionByMode) {
-    basedata::registerPickLists(*registry, frame::makeWindowContext(session, clock),
-                                [this](db::DatabaseRole role) { return role == db::DatabaseRole::Contracts ? contracts : perYear; });
+    basedata::registerPickLists(*registry, frame::makeWindowContext(session, clock), [this](db::DatabaseRole role) {
+        return role == db::DatabaseRole::Contracts ? contracts : perYear;
+    });
     insert(perYear, "list_proje", {{"cod_proje", "P"}, {"onvan_proje", "project P"}});
     const qint64 a = line(11, 1);
     line(11, 1, {{"proje", "Q"}});

@@ -168,7 +168,6 @@ TEST_F(MainWindowTest, AboutOpensFromHelpAndClosesOnEscapeOrExit) {
     EXPECT_TRUE(shown);
 }
 
-
 TEST_F(MainWindowTest, MenuBarShowsTheAboutCaptionWhole) {
     ui::applyApplicationStyle(*qApp);
     MainWindow *main = showMainWindow();

@@ -178,7 +178,6 @@ TEST_F(MessagesTest, RefreshShowsUsersWhoSignedInSince) {
     users->hide();
 }
 
-
 // Sara's main window on her own workstation, over the same databases.
 struct RecipientWindow {
     explicit RecipientWindow(const Session &base, const TestClock &clock) : session(base) {

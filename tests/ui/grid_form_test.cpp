@@ -31,7 +31,8 @@ class SampleGrid : public GridForm {
 public:
     explicit SampleGrid(WindowContext context) : GridForm(std::move(context), QStringLiteral("rows")) {
         setObjectName(QStringLiteral("TFormGridSample"));
-        grid()->setColumns({{QStringLiteral("cod"), QStringLiteral("کد")}, {QStringLiteral("name"), QStringLiteral("عنوان")}});
+        grid()->setColumns(
+            {{QStringLiteral("cod"), QStringLiteral("کد")}, {QStringLiteral("name"), QStringLiteral("عنوان")}});
         setNextCode(QStringLiteral("cod"));
         auto *layout = new QVBoxLayout(this);
         layout->addWidget(grid());
@@ -93,7 +94,8 @@ protected:
               "CREATE TABLE rows (ID INTEGER PRIMARY KEY AUTOINCREMENT, cod INTEGER, name NVARCHAR(50), "
               "user_sabt NVARCHAR(50), date_sabt NVARCHAR(50), time_sabt NVARCHAR(50))",
               "CREATE TABLE notes (ID INTEGER PRIMARY KEY AUTOINCREMENT, name NVARCHAR(50))",
-              "INSERT INTO rows (cod, name) VALUES (1, 'منبع يك')", "INSERT INTO rows (cod, name) VALUES (2, 'منبع دو')"})
+              "INSERT INTO rows (cod, name) VALUES (1, 'منبع يك')",
+              "INSERT INTO rows (cod, name) VALUES (2, 'منبع دو')"})
             ASSERT_TRUE(q.exec(QString::fromUtf8(statement))) << q.lastError().text().toStdString();
         savedPolicy = db::writeRetryPolicy();
         db::setWriteRetryPolicy({2, 10});
@@ -308,11 +310,11 @@ TEST_F(GridFormTest, theOpenerSetsTheModeAndTheGridLock) {
     OpenOptions readOnly;
     readOnly.readOnly = true;
     const Opening openings[] = {
-        {"the guarded table read-only",
-         values({{openkeys::kReadOnlyTable, "rows"}, {openkeys::kTableReadOnly, true}}), false,
-         GridForm::Mode::ReadOnly, true},
-        {"the rights test allows it again", values({{openkeys::kReadOnlyTable, "rows"}, {openkeys::kTableReadOnly, false}}),
-         false, GridForm::Mode::Browse, true},
+        {"the guarded table read-only", values({{openkeys::kReadOnlyTable, "rows"}, {openkeys::kTableReadOnly, true}}),
+         false, GridForm::Mode::ReadOnly, true},
+        {"the rights test allows it again",
+         values({{openkeys::kReadOnlyTable, "rows"}, {openkeys::kTableReadOnly, false}}), false, GridForm::Mode::Browse,
+         true},
         {"the grid locked", values({{openkeys::kGridReadOnly, true}}), false, GridForm::Mode::Browse, false},
         {"the grid opened again", values({{openkeys::kGridReadOnly, false}}), false, GridForm::Mode::Browse, true},
         {"a read-only opening", readOnly, false, GridForm::Mode::ReadOnly, true},

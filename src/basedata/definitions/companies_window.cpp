@@ -136,9 +136,9 @@ QSqlDatabase CompaniesWindow::database() const {
 
 QPushButton *CompaniesWindow::addButton(const QString &objectName, const QString &caption,
                                         void (CompaniesWindow::*command)()) {
-    return GridForm::addButton(objectName, caption, command ? std::function<void()>([this, command] {
-        (this->*command)();
-    }) : std::function<void()>());
+    return GridForm::addButton(objectName, caption,
+                               command ? std::function<void()>([this, command] { (this->*command)(); })
+                                       : std::function<void()>());
 }
 
 QLineEdit *CompaniesWindow::addFilterBox(const QString &objectName, const QString &caption) {
@@ -327,8 +327,8 @@ void CompaniesWindow::buildCredentialsPanel() {
         connect(box, &QWidget::customContextMenuRequested, menu,
                 [menu, box](const QPoint &pos) { menu->popup(box->mapToGlobal(pos)); });
     }
-    QPushButton *save =
-        GridForm::addButton(QStringLiteral("BitBtn3"), texts::kCredentialsSave, [this] { saveCredentials(); }, m_panel);
+    QPushButton *save = GridForm::addButton(
+        QStringLiteral("BitBtn3"), texts::kCredentialsSave, [this] { saveCredentials(); }, m_panel);
     QPushButton *close = GridForm::addButton(QStringLiteral("BitBtn2"), texts::kCredentialsClose, {}, m_panel);
     connect(close, &QPushButton::clicked, this, [this] {
         m_cursor->cancel();
@@ -377,7 +377,8 @@ bool CompaniesWindow::rightsAllow() {
 bool CompaniesWindow::checkInTransaction(const QSqlDatabase &db, QString *error, bool *refused) {
     if (m_kind == Kind::Credentials) {
         const std::optional<CredentialsVerdict> verdict = checkCredentials(
-            db, {m_cursor->identity(), m_cursor->text(kPortalCode), m_cursor->text(kUserName), m_cursor->text(kPassword)},
+            db,
+            {m_cursor->identity(), m_cursor->text(kPortalCode), m_cursor->text(kUserName), m_cursor->text(kPassword)},
             error);
         if (!verdict) return false;
         if (!verdict->refusal.isEmpty()) {

@@ -56,8 +56,8 @@ std::optional<QString> askNumber(QWidget *parent, const QString &caption, const 
 } // namespace
 
 PlanProjectWindow::PlanProjectWindow(Kind kind, DefinitionsContext context, QWidget *parent)
-    : GridForm(context.base.form, (kind == Kind::Projects ? projectTable() : planTable()).table, parent),
-      m_kind(kind), m_context(std::move(context)), m_cursor(recordCursor()), m_grid(grid()), m_edits(addBoxes()) {
+    : GridForm(context.base.form, (kind == Kind::Projects ? projectTable() : planTable()).table, parent), m_kind(kind),
+      m_context(std::move(context)), m_cursor(recordCursor()), m_grid(grid()), m_edits(addBoxes()) {
     const bool projects = m_kind == Kind::Projects;
     setObjectName(projects ? ui::windowName(ui::WindowId::Projects) : ui::windowName(ui::WindowId::Plans));
     setWindowTitle(projects ? texts::kProjectCaption : texts::kPlanCaption);
@@ -184,9 +184,8 @@ void PlanProjectWindow::buildLayout() {
         m_numberEdit = detail(QStringLiteral("DBEdit4"), texts::kProjectNumberTitle, table().numberColumn);
         m_titleEdit = detail(QStringLiteral("DBEdit5"), texts::kProjectTitleTitle, table().titleColumn);
         m_countyEdit = detail(QStringLiteral("DBEdit7"), texts::kCountyTitle, kCounty);
-        m_countyButton = GridForm::addButton(QStringLiteral("BitBtn19"), QStringLiteral("..."), [this] {
-            showCountyList();
-        });
+        m_countyButton =
+            GridForm::addButton(QStringLiteral("BitBtn19"), QStringLiteral("..."), [this] { showCountyList(); });
         details->addWidget(m_countyButton, details->rowCount() - 1, 2);
         m_countyList = new QListWidget(this);
         m_countyList->setObjectName(QStringLiteral("ListBox1"));

@@ -93,8 +93,9 @@ void ContractualCoverWindow::afterOpen() {
 void ContractualCoverWindow::receiveOpenValues(const QVariantMap &values) {
     // The expense browser's line: the window stands on that line's own sheet, not on the first of the table.
     if (values.contains(linekeys::contract) && values.contains(linekeys::contractCode)) {
-        showForExpenseLine({values.value(linekeys::contractCode).toString(), values.value(linekeys::contract).toString(),
-                            values.value(linekeys::project).toString(), values.value(linekeys::remittance).toString(),
+        showForExpenseLine({values.value(linekeys::contractCode).toString(),
+                            values.value(linekeys::contract).toString(), values.value(linekeys::project).toString(),
+                            values.value(linekeys::remittance).toString(),
                             values.value(linekeys::statementType).toString()});
         return;
     }

@@ -16,8 +16,8 @@ ContractPaymentStatementWindow::ContractPaymentStatementWindow(CoverContext cont
     : PrintWindow(ui::WindowId::ContractPaymentStatement, parent), m_cover(std::move(context)) {
     m_from = addField(statement_texts::kFrom, u"Edit1"_s);
     m_to = addFieldBeside(statement_texts::kTo, u"Edit2"_s);
-    addButtons({statement_texts::kAccept, u"acceptButton"_s}, {statement_texts::kCancel, u"cancelButton"_s}, CloseAs::Reject,
-               LastEnter::FocusesRun);
+    addButtons({statement_texts::kAccept, u"acceptButton"_s}, {statement_texts::kCancel, u"cancelButton"_s},
+               CloseAs::Reject, LastEnter::FocusesRun);
 }
 
 void ContractPaymentStatementWindow::runPrint() {

@@ -141,9 +141,9 @@ TrustCoverWindow::TrustCoverWindow(CoverContext context, QWidget *parent)
     });
     // Enter leads through the cover in the office's order; the debt amount, the last, only totals.
     QList<QWidget *> chain;
-    for (const QString &column : {u"proje"_s, u"havala"_s, u"t_havala"_s, u"mablagh_havala_pardakhti"_s,
-                                  u"fasl_pardakhti"_s, u"sharh_pardakht"_s, u"10_kosor_vajhe_zaman"_s, u"bime"_s,
-                                  u"maliat"_s, u"onvan_bedehi"_s, u"bedehi"_s})
+    for (const QString &column :
+         {u"proje"_s, u"havala"_s, u"t_havala"_s, u"mablagh_havala_pardakhti"_s, u"fasl_pardakhti"_s,
+          u"sharh_pardakht"_s, u"10_kosor_vajhe_zaman"_s, u"bime"_s, u"maliat"_s, u"onvan_bedehi"_s, u"bedehi"_s})
         chain << fieldFor(column);
     setEnterChain(chain, false);
     // The commands other windows run by name.

@@ -95,8 +95,7 @@ BulkOutcome moveProjectSource(const QSqlDatabase &perYear, const QSqlDatabase &c
                               const Progress &progress) {
     if (move.project.isEmpty() || move.fromSource.isEmpty() || move.toSource.isEmpty() || move.lastDate.isEmpty())
         return BulkOutcome::refused(texts::kCompleteInput);
-    if (isReversedDateRange(move.firstDate, move.lastDate))
-        return BulkOutcome::refused(date_texts::kReversedDateRange);
+    if (isReversedDateRange(move.firstDate, move.lastDate)) return BulkOutcome::refused(date_texts::kReversedDateRange);
     const auto target = targetSource(perYear, move.toSource);
     if (const auto *refusal = std::get_if<BulkOutcome>(&target)) return *refusal;
     const QString title = std::get<QString>(target);

@@ -69,25 +69,34 @@ QComboBox *editableCombo(QWidget *parent, const QString &name) {
 // The keyboard flow: the fields in the order Enter walks them.
 const QStringList &enterOrder() {
     static const QStringList order{
-        u"DBEdit2"_s,  u"DBEdit22"_s,  u"DBEdit5"_s, u"DBComboBox1"_s, u"DBEdit4"_s,  u"Edit10"_s,  u"ComboBox3"_s,
-        u"Edit7"_s,    u"Edit3"_s,     u"ComboBox4"_s, u"Edit5"_s,     u"Edit13"_s,  u"ComboBox5"_s, u"Edit11"_s,
-        u"DBEdit7"_s,  u"DBEdit8"_s,   u"DBEdit9"_s, u"DBEdit10"_s,    u"DBEdit11"_s, u"DBEdit21"_s, u"DBEdit12"_s};
+        u"DBEdit2"_s, u"DBEdit22"_s, u"DBEdit5"_s,   u"DBComboBox1"_s, u"DBEdit4"_s,  u"Edit10"_s,    u"ComboBox3"_s,
+        u"Edit7"_s,   u"Edit3"_s,    u"ComboBox4"_s, u"Edit5"_s,       u"Edit13"_s,   u"ComboBox5"_s, u"Edit11"_s,
+        u"DBEdit7"_s, u"DBEdit8"_s,  u"DBEdit9"_s,   u"DBEdit10"_s,    u"DBEdit11"_s, u"DBEdit21"_s,  u"DBEdit12"_s};
     return order;
 }
 
 // The arrow keys: field -> (up, down); an empty name is no move.
 const QList<std::tuple<QString, QString, QString>> &arrowTable() {
-    static const QList<std::tuple<QString, QString, QString>> table{
-        {u"DBEdit2"_s, {}, u"DBEdit5"_s},          {u"DBEdit22"_s, {}, u"DBEdit4"_s},
-        {u"DBEdit5"_s, u"DBEdit2"_s, u"Edit10"_s}, {u"DBEdit4"_s, u"DBEdit2"_s, u"Edit7"_s},
-        {u"Edit10"_s, u"DBEdit5"_s, u"Edit3"_s},   {u"Edit7"_s, u"DBEdit4"_s, u"Edit5"_s},
-        {u"Edit3"_s, u"Edit10"_s, u"Edit13"_s},    {u"Edit5"_s, u"Edit7"_s, u"Edit11"_s},
-        {u"Edit8"_s, u"Edit7"_s, u"Edit11"_s},     {u"Edit13"_s, u"Edit3"_s, u"DBEdit7"_s},
-        {u"Edit11"_s, u"Edit5"_s, u"DBEdit7"_s},   {u"DBEdit7"_s, u"Edit13"_s, u"DBEdit10"_s},
-        {u"DBEdit8"_s, u"Edit13"_s, u"DBEdit10"_s}, {u"DBEdit9"_s, u"Edit13"_s, u"DBEdit11"_s},
-        {u"DBEdit10"_s, u"DBEdit7"_s, u"DBEdit21"_s}, {u"DBEdit11"_s, u"DBEdit9"_s, u"DBEdit21"_s},
-        {u"DBEdit21"_s, u"DBEdit10"_s, u"DBEdit12"_s}, {u"DBEdit23"_s, u"DBEdit10"_s, u"DBEdit12"_s},
-        {u"DBEdit3"_s, u"DBEdit10"_s, u"DBEdit12"_s}, {u"DBEdit12"_s, u"DBEdit21"_s, {}}};
+    static const QList<std::tuple<QString, QString, QString>> table{{u"DBEdit2"_s, {}, u"DBEdit5"_s},
+                                                                    {u"DBEdit22"_s, {}, u"DBEdit4"_s},
+                                                                    {u"DBEdit5"_s, u"DBEdit2"_s, u"Edit10"_s},
+                                                                    {u"DBEdit4"_s, u"DBEdit2"_s, u"Edit7"_s},
+                                                                    {u"Edit10"_s, u"DBEdit5"_s, u"Edit3"_s},
+                                                                    {u"Edit7"_s, u"DBEdit4"_s, u"Edit5"_s},
+                                                                    {u"Edit3"_s, u"Edit10"_s, u"Edit13"_s},
+                                                                    {u"Edit5"_s, u"Edit7"_s, u"Edit11"_s},
+                                                                    {u"Edit8"_s, u"Edit7"_s, u"Edit11"_s},
+                                                                    {u"Edit13"_s, u"Edit3"_s, u"DBEdit7"_s},
+                                                                    {u"Edit11"_s, u"Edit5"_s, u"DBEdit7"_s},
+                                                                    {u"DBEdit7"_s, u"Edit13"_s, u"DBEdit10"_s},
+                                                                    {u"DBEdit8"_s, u"Edit13"_s, u"DBEdit10"_s},
+                                                                    {u"DBEdit9"_s, u"Edit13"_s, u"DBEdit11"_s},
+                                                                    {u"DBEdit10"_s, u"DBEdit7"_s, u"DBEdit21"_s},
+                                                                    {u"DBEdit11"_s, u"DBEdit9"_s, u"DBEdit21"_s},
+                                                                    {u"DBEdit21"_s, u"DBEdit10"_s, u"DBEdit12"_s},
+                                                                    {u"DBEdit23"_s, u"DBEdit10"_s, u"DBEdit12"_s},
+                                                                    {u"DBEdit3"_s, u"DBEdit10"_s, u"DBEdit12"_s},
+                                                                    {u"DBEdit12"_s, u"DBEdit21"_s, {}}};
     return table;
 }
 
@@ -210,8 +219,8 @@ void ExpenseEntryWindow::buildLineFields() {
 
     // The placement stays locked until its box is ticked.
     const QStringList unlockLabels{entry_texts::kProjectLabel, entry_texts::kSourceLabel, entry_texts::kPlanLabel};
-    const QList<QStringList> unlocked{{u"DBEdit13"_s, u"DBEdit15"_s}, {u"DBEdit14"_s, u"DBEdit16"_s},
-                                      {u"DBEdit1"_s, u"DBEdit20"_s}};
+    const QList<QStringList> unlocked{
+        {u"DBEdit13"_s, u"DBEdit15"_s}, {u"DBEdit14"_s, u"DBEdit16"_s}, {u"DBEdit1"_s, u"DBEdit20"_s}};
     auto *locks = new QHBoxLayout;
     for (int i = 0; i < 3; ++i) {
         m_unlocks[i] = new QCheckBox(unlockLabels[i], this);
@@ -224,8 +233,8 @@ void ExpenseEntryWindow::buildLineFields() {
 }
 
 void ExpenseEntryWindow::unlockPlacement(int which, bool on) {
-    static const QList<QStringList> fields{{u"DBEdit13"_s, u"DBEdit15"_s}, {u"DBEdit14"_s, u"DBEdit16"_s},
-                                           {u"DBEdit1"_s, u"DBEdit20"_s}};
+    static const QList<QStringList> fields{
+        {u"DBEdit13"_s, u"DBEdit15"_s}, {u"DBEdit14"_s, u"DBEdit16"_s}, {u"DBEdit1"_s, u"DBEdit20"_s}};
     for (const QString &name : fields[which]) {
         QWidget *editor = field(name);
         setFieldEditable(editor, on);
@@ -803,9 +812,8 @@ void ExpenseEntryWindow::afterSave() {
     showWarnings(negativeBalanceWarning(m_browser->balance(), saved));
 
     if (!saved.contract.isEmpty()) {
-        const FlaggedPartyResult flagged =
-            checkFlaggedParties(m_expenses.perYear(), m_expenses.contracts(), saved.project, saved.source,
-                                saved.contract);
+        const FlaggedPartyResult flagged = checkFlaggedParties(m_expenses.perYear(), m_expenses.contracts(),
+                                                               saved.project, saved.source, saved.contract);
         if (flagged.ok())
             showPartyWarnings(m_expenses.form.registry, saved, flagged.warnings);
         else

@@ -74,21 +74,18 @@ std::optional<ui::ReportPrint> FundRequestWindow::request(const ui::ReportProgre
         return std::nullopt;
     }
     if (progress) progress(run->plans, run->plans);
-    const auto setting = [this](const QString &key) {
-        return m_expenses.setting(key);
-    };
-    const QVariantMap parameters = {
-        {QStringLiteral("t"), m_source.title},
-        {QStringLiteral("t2"), run->sum},
-        {QStringLiteral("t3"), numberToPersianWords(run->sum)},
-        {QStringLiteral("year"), m_expenses.form.fiscalYear()},
-        {QStringLiteral("organisation_name"), setting(kFundRequestOrganisationSetting)},
-        {QStringLiteral("province"), setting(kFundRequestProvinceSetting)},
-        {QStringLiteral("treasury_number"), setting(kFundRequestTreasuryNumberSetting)},
-        {QStringLiteral("bank_account"), setting(kFundRequestBankAccountSetting)},
-        {QStringLiteral("bank_branch"), setting(kFundRequestBankBranchSetting)},
-        {QStringLiteral("credits_officer"), setting(kFundRequestCreditsOfficerSetting)},
-        {QStringLiteral("treasury_deputy"), setting(kFundRequestTreasuryDeputySetting)}};
+    const auto setting = [this](const QString &key) { return m_expenses.setting(key); };
+    const QVariantMap parameters = {{QStringLiteral("t"), m_source.title},
+                                    {QStringLiteral("t2"), run->sum},
+                                    {QStringLiteral("t3"), numberToPersianWords(run->sum)},
+                                    {QStringLiteral("year"), m_expenses.form.fiscalYear()},
+                                    {QStringLiteral("organisation_name"), setting(kFundRequestOrganisationSetting)},
+                                    {QStringLiteral("province"), setting(kFundRequestProvinceSetting)},
+                                    {QStringLiteral("treasury_number"), setting(kFundRequestTreasuryNumberSetting)},
+                                    {QStringLiteral("bank_account"), setting(kFundRequestBankAccountSetting)},
+                                    {QStringLiteral("bank_branch"), setting(kFundRequestBankBranchSetting)},
+                                    {QStringLiteral("credits_officer"), setting(kFundRequestCreditsOfficerSetting)},
+                                    {QStringLiteral("treasury_deputy"), setting(kFundRequestTreasuryDeputySetting)}};
     return makePrint(balanceReportTemplate(QStringLiteral("fund_request")), run->listed, parameters);
 }
 

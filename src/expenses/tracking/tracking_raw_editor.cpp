@@ -23,7 +23,8 @@ namespace tt = tracking_texts;
 
 TrackingRawEditor::TrackingRawEditor(ExpensesContext context, QWidget *parent)
     : GridForm(context.form, kTrackingTable, parent), m_context(std::move(context)), m_cursor(recordCursor()),
-      m_grid(grid()), m_count(new QLabel(QStringLiteral("0"), this)), m_payee(new QLineEdit(this)), m_remittance(new QLineEdit(this)), m_contract(new QLineEdit(this)) {
+      m_grid(grid()), m_count(new QLabel(QStringLiteral("0"), this)), m_payee(new QLineEdit(this)),
+      m_remittance(new QLineEdit(this)), m_contract(new QLineEdit(this)) {
     setObjectName(kTrackingRawEditorName);
     setWindowTitle(tt::kRawEditorCaption);
     resize(900, 500);

@@ -114,10 +114,9 @@ bool writeMessage(const QSqlDatabase &db, const MessageRow &row, QString *error)
 namespace {
 
 // The columns of `Message` a delivery reads and finds its row by, in this order.
-const QStringList kMessageColumns = {QStringLiteral("user"),        QStringLiteral("text"),
-                                     QStringLiteral("data"),        QStringLiteral("time"),
-                                     QStringLiteral("sendto_user"), QStringLiteral("sendto_comp"),
-                                     QStringLiteral("alarm")};
+const QStringList kMessageColumns = {
+    QStringLiteral("user"),        QStringLiteral("text"),        QStringLiteral("data"), QStringLiteral("time"),
+    QStringLiteral("sendto_user"), QStringLiteral("sendto_comp"), QStringLiteral("alarm")};
 
 } // namespace
 

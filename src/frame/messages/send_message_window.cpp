@@ -40,7 +40,8 @@ SendMessageWindow::SendMessageWindow(Session &session, QWidget *parent)
     m_date->setObjectName(QStringLiteral("DateValue"));
     m_time->setObjectName(QStringLiteral("TimeValue"));
     // Date and time read left to right but stand next to their captions, as the sender's name does.
-    for (QLabel *value : {m_sender, m_date, m_time}) value->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
+    for (QLabel *value : {m_sender, m_date, m_time})
+        value->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
     form->addRow(mainwin::kMessageText, m_text);
     form->addRow(mainwin::kMessageSender, m_sender);
     form->addRow(mainwin::kMessageDate, m_date);

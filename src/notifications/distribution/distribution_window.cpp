@@ -54,15 +54,27 @@ bool isF1(QEvent *event) {
 } // namespace
 
 DistributionVariant DistributionVariant::credit() {
-    return {kCreditDistributionWindow, u"tozie_tarh"_s,     texts::kCreditWindowTitle, texts::kCreditHeadline,
-            texts::kCreditPrintTitle,  u"TForm9.Button8"_s, u"TForm10.Button9"_s,      true,
+    return {kCreditDistributionWindow,
+            u"tozie_tarh"_s,
+            texts::kCreditWindowTitle,
+            texts::kCreditHeadline,
+            texts::kCreditPrintTitle,
+            u"TForm9.Button8"_s,
+            u"TForm10.Button9"_s,
+            true,
             true};
 }
 
 DistributionVariant DistributionVariant::allocation() {
-    return {kAllocationDistributionWindow, u"tozie_tarh_takhsis"_s, QString(), texts::kAllocationHeadline,
-            texts::kAllocationHeadline,    u"TForm9.Button9"_s,     u"TForm10.Button11"_s,
-            false,                         false};
+    return {kAllocationDistributionWindow,
+            u"tozie_tarh_takhsis"_s,
+            QString(),
+            texts::kAllocationHeadline,
+            texts::kAllocationHeadline,
+            u"TForm9.Button9"_s,
+            u"TForm10.Button11"_s,
+            false,
+            false};
 }
 
 DistributionWindow::DistributionWindow(DistributionVariant variant, NotificationsContext context, QWidget *parent)
@@ -294,7 +306,8 @@ void DistributionWindow::showEvent(QShowEvent *event) {
 
 void DistributionWindow::loadRow() {
     m_loading = true;
-    const bool hasRow = m_rows->isOpen() && (m_rows->position() >= 0 || m_rows->state() == db::RecordCursor::State::Insert);
+    const bool hasRow =
+        m_rows->isOpen() && (m_rows->position() >= 0 || m_rows->state() == db::RecordCursor::State::Insert);
     for (auto it = m_cells.cbegin(); it != m_cells.cend(); ++it) {
         it.value()->setText(hasRow ? m_rows->text(it.key()) : QString());
         if (!it.value()->isReadOnly()) it.value()->setEnabled(hasRow);
@@ -606,7 +619,8 @@ void DistributionWindow::save() {
     if (!amountsReadable()) return;
     const QString plan = m_cells.value(kPlan)->text();
     const QString source = m_cells.value(kSource)->text();
-    const bool pending = m_rows->state() == db::RecordCursor::State::Edit || m_rows->state() == db::RecordCursor::State::Insert;
+    const bool pending =
+        m_rows->state() == db::RecordCursor::State::Edit || m_rows->state() == db::RecordCursor::State::Insert;
     if (pending && !m_rows->post()) return;
     const int first = m_rows->find({{kPlan, plan}, {kSource, source}});
     if (first >= 0) m_rows->moveTo(first);
@@ -632,7 +646,8 @@ void DistributionWindow::print() {
     if (m_rows->position() < 0) return;
     const QVariant printed = m_rows->identity();
     QString error;
-    const std::optional<DistributionPrint> page = distributionPrint(m_context.database(), *m_rows, m_variant.printTitle, &error);
+    const std::optional<DistributionPrint> page =
+        distributionPrint(m_context.database(), *m_rows, m_variant.printTitle, &error);
     if (!page) {
         ui::showWarning(this, error);
         return;

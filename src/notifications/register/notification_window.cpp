@@ -32,14 +32,9 @@ namespace {
 
 // The typed columns in the order of the Enter chain.
 const QStringList &chainColumns() {
-    static const QStringList columns{u"tarikh"_s,
-                                     u"ablagh"_s,
-                                     creditColumns()[0],
-                                     creditColumns()[1],
-                                     creditColumns()[2],
-                                     receivedColumns()[0],
-                                     receivedColumns()[1],
-                                     receivedColumns()[2]};
+    static const QStringList columns{u"tarikh"_s,          u"ablagh"_s,         creditColumns()[0],
+                                     creditColumns()[1],   creditColumns()[2],  receivedColumns()[0],
+                                     receivedColumns()[1], receivedColumns()[2]};
     return columns;
 }
 
@@ -300,7 +295,8 @@ void NotificationWindow::pickProject() {
     }
     ui::WidgetPickTarget target(this);
     target.setAction(u"MenuItem55"_s, [this] { chooseProject(); });
-    ui::askPickList(*m_context.form.registry, {.mode = u"TForm13.Button4"_s, .target = &target, .tableFilter = *filter});
+    ui::askPickList(*m_context.form.registry,
+                    {.mode = u"TForm13.Button4"_s, .target = &target, .tableFilter = *filter});
 }
 
 // ---------------------------------------------------------------- the grid
@@ -328,13 +324,12 @@ void NotificationWindow::enterInGrid() {
 
 void NotificationWindow::fillKeysAndTitles(bool fromBoxes) {
     // The chain and its save take the boxes as they stand; a row stored on the way elsewhere keeps its selection.
-    const QStringList values =
-        fromBoxes ? QStringList{m_plan->text(), m_project->text(), m_source->text(), m_planTitle->text(),
-                                m_projectTitle->text(), m_sourceTitle->text()}
-                  : QStringList{m_key.plan, m_key.project, m_key.source, m_keyTitles.value(0), m_keyTitles.value(1),
-                                m_keyTitles.value(2)};
-    const QStringList columns{u"tarh"_s,       u"proje"_s,       u"manb"_s,
-                              u"onvan_tarh"_s, u"onvan_proje"_s, u"onvan_manb"_s};
+    const QStringList values = fromBoxes
+                                   ? QStringList{m_plan->text(),      m_project->text(),      m_source->text(),
+                                                 m_planTitle->text(), m_projectTitle->text(), m_sourceTitle->text()}
+                                   : QStringList{m_key.plan,           m_key.project,        m_key.source,
+                                                 m_keyTitles.value(0), m_keyTitles.value(1), m_keyTitles.value(2)};
+    const QStringList columns{u"tarh"_s, u"proje"_s, u"manb"_s, u"onvan_tarh"_s, u"onvan_proje"_s, u"onvan_manb"_s};
     for (int i = 0; i < columns.size(); ++i)
         if (m_rows->text(columns.at(i)) != values.at(i)) m_rows->setValue(columns.at(i), values.at(i));
 }

@@ -55,7 +55,8 @@ void WithoutAgreementWindow::check() {
     m_gauge->setValue(0);
     QString error;
     const auto projects = ProjectsWithoutAgreementRules::run(
-        m_context.perYear(), [this](qint64 done, qint64 total) {
+        m_context.perYear(),
+        [this](qint64 done, qint64 total) {
             m_gauge->setRange(0, int(std::max<qint64>(total, 1)));
             m_gauge->setValue(int(done));
         },

@@ -37,9 +37,9 @@ QString screenCaption(const QString &key) {
 // The edits whose negative values are shown in maroon: the rows from statements to other payments, the in-kind
 // account, the totals, and the totals of the currency difference and of the 9 % VAT.
 QSet<QString> colouredColumns() {
-    QSet<QString> columns = {QStringLiteral("mojodi_jensi"),   QStringLiteral("sum_sanavati"),
-                             QStringLiteral("sum_jary"),       QStringLiteral("sum_sum"),
-                             QStringLiteral("arz_jam"),        QStringLiteral("arzesh_afzode_sum9")};
+    QSet<QString> columns = {QStringLiteral("mojodi_jensi"), QStringLiteral("sum_sanavati"),
+                             QStringLiteral("sum_jary"),     QStringLiteral("sum_sum"),
+                             QStringLiteral("arz_jam"),      QStringLiteral("arzesh_afzode_sum9")};
     for (const YearlyAnalysisRow &row : yearlyAnalysisRows()) {
         if (row.key == QStringLiteral("hagh_bime")) break;
         for (const QString &c : {row.priorColumn, row.currentColumn, row.totalColumn})
@@ -173,13 +173,11 @@ void YearlyAnalysisWindow::print() {
     report::ReportDataset rows(QStringList(m_result->row.keys()));
     rows.addRow(m_result->row);
     QString error;
-    const auto made = buildPrint(m_context.report.perYear(),
-                                 m_request.byContract ? QStringLiteral("yearly_by_contract")
-                                                      : QStringLiteral("yearly_by_project"),
-                                 rows,
-                                 {{QStringLiteral("onvan_sharkat"), m_result->company},
-                                  {QStringLiteral("onvan_nazer"), m_result->supervisor}},
-                                 &error);
+    const auto made = buildPrint(
+        m_context.report.perYear(),
+        m_request.byContract ? QStringLiteral("yearly_by_contract") : QStringLiteral("yearly_by_project"), rows,
+        {{QStringLiteral("onvan_sharkat"), m_result->company}, {QStringLiteral("onvan_nazer"), m_result->supervisor}},
+        &error);
     if (!made) {
         ui::showWarning(this, error);
         return;
