@@ -66,7 +66,8 @@ void BM_EngineWholeYearReportForm(benchmark::State &state) {
 void BM_BareSqlGroupBy(benchmark::State &state) {
     const QSqlDatabase db = bench::sharedYear();
     const QString sql = uR"(SELECT barname, proje, manb,
-)"_s + bench::kPaidCategorySums + uR"(,
+)"_s + bench::kPaidCategorySums +
+                        uR"(,
   COUNT(*)
 FROM zir_form_sabt_hazina GROUP BY barname, proje, manb)"_s;
     qint64 rows = 0;

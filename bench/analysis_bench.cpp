@@ -48,8 +48,8 @@ QSqlDatabase yearDatabase() {
         exec(db, u"INSERT INTO list_proje (cod_proje, onvan_proje, tarh) SELECT proje, MIN(onvan_proje), MIN(barname) "
                  "FROM atbar_ablagi GROUP BY proje"_s);
     if (count(db, u"Fosol"_s) == 0)
-        for (const char *code : {"10100", "10200", "10300", "20100", "30100", "40100", "50100", "60100", "70100",
-                                 "70200"})
+        for (const char *code :
+             {"10100", "10200", "10300", "20100", "30100", "40100", "50100", "60100", "70100", "70200"})
             exec(db, u"INSERT INTO Fosol (Cod) VALUES ('%1')"_s.arg(QString::fromLatin1(code)));
     if (count(db, u"cod_hazine"_s) == 0) {
         for (int i = 0; i < 200; ++i)
@@ -60,7 +60,6 @@ QSqlDatabase yearDatabase() {
     db.commit();
     return db;
 }
-
 
 // The legacy numbering's four categories summed by the given key columns in plain SQL; with `lastLineColumns`, the
 // columns of each key's last line joined by its `ID`, as the reports that read them must.

@@ -91,7 +91,8 @@ void BM_PlansPaidRun(benchmark::State &state) {
     const QString source = busiestSource(u"sabt_takhsis"_s);
     for (auto _ : state) {
         QString error;
-        const auto rows = PlansByChapterRules::run(bench::sharedYear(), source, PlansByChapterRules::Mode::Paid, {}, &error);
+        const auto rows =
+            PlansByChapterRules::run(bench::sharedYear(), source, PlansByChapterRules::Mode::Paid, {}, &error);
         if (!rows)
             state.SkipWithError(qPrintable(error));
         else

@@ -99,8 +99,7 @@ Databases &databases() {
 void BM_PaidColumnFiguresAtShow(benchmark::State &state) {
     const QSqlDatabase db = databases().year;
     QSqlQuery first(db);
-    if (!first.exec(u"SELECT proje, manb FROM zir_form_sabt_hazina WHERE proje IS NOT NULL LIMIT 1"_s) ||
-        !first.next())
+    if (!first.exec(u"SELECT proje, manb FROM zir_form_sabt_hazina WHERE proje IS NOT NULL LIMIT 1"_s) || !first.next())
         qFatal("no expense line");
     const QString project = first.value(0).toString(), source = first.value(1).toString();
     for (auto _ : state) {
@@ -116,7 +115,8 @@ void BM_PaidColumnFiguresAtShow(benchmark::State &state) {
 void BM_BareSqlGroupBy(benchmark::State &state) {
     const QSqlDatabase db = databases().year;
     const QString sql = uR"(SELECT proje, manb, barname, riz_fasl,
-)"_s + bench::kPaidCategorySums + uR"(
+)"_s + bench::kPaidCategorySums +
+                        uR"(
 FROM zir_form_sabt_hazina GROUP BY proje, manb, barname, riz_fasl)"_s;
     for (auto _ : state) {
         QSqlQuery q(db);
@@ -154,7 +154,8 @@ void BM_PlanPaidSum(benchmark::State &state) {
 void BM_PlanPaidSumBareSql(benchmark::State &state) {
     const auto [plan, source] = busiestPlanAndSource();
     const QString sql = uR"(SELECT
-)"_s + bench::kPaidCategorySums + uR"(
+)"_s + bench::kPaidCategorySums +
+                        uR"(
 FROM zir_form_sabt_hazina WHERE barname = ? AND manb = ?)"_s;
     for (auto _ : state) {
         QSqlQuery q(databases().year);

@@ -137,7 +137,8 @@ int main(int argc, char **argv) {
     if (args.size() > 4 && args[1] == u"--writer"_s) return runWriter(args[2], args[3].toInt(), args[4].toInt());
     if (args.size() > 3 && args[1] == u"--reader"_s) return runReader(args[2], args[3]);
 
-    const int writers = option(u"--writers"_s, 6), saves = option(u"--saves"_s, 1200), readers = option(u"--readers"_s, 2);
+    const int writers = option(u"--writers"_s, 6), saves = option(u"--saves"_s, 1200),
+              readers = option(u"--readers"_s, 2);
     QString file;
     qint64 lastGenerated = 0;
     {
@@ -221,8 +222,8 @@ int main(int argc, char **argv) {
     const int unreported = int(found.size()) - int(savedTags.size()) + missing;
 
     const int tried = int(latency.size());
-    printf("mode                     %s\n", before ? "before (deferred, rollback journal, no retry)"
-                                                    : "after (immediate, write-ahead log, retries)");
+    printf("mode                     %s\n",
+           before ? "before (deferred, rollback journal, no retry)" : "after (immediate, write-ahead log, retries)");
     printf("writers x saves, readers %d x %d, %d\n", writers, saves, readers);
     printf("saves tried              %d\n", tried);
     printf("saves succeeded          %lld\n", qlonglong(savedTags.size()));

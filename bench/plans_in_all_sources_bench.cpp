@@ -51,7 +51,8 @@ void BM_ReportRunWithWriteBack(benchmark::State &state) {
 void BM_BareSqlGroupBy(benchmark::State &state) {
     const QSqlDatabase db = bench::sharedYear();
     const QString sql = uR"(SELECT barname, manb,
-)"_s + bench::kPaidCategorySums + uR"(
+)"_s + bench::kPaidCategorySums +
+                        uR"(
 FROM zir_form_sabt_hazina WHERE manb <> '2' GROUP BY barname, manb)"_s;
     for (auto _ : state) {
         QSqlQuery q(db);

@@ -108,10 +108,8 @@ void BM_PeriodRemittances(benchmark::State &state) {
         byDay.lineIdentities = false;
         if (state.range(0)) byDay.edgeColumns = {u"sherkat"_s, u"gharardad"_s, u"onvan_proje"_s, u"proje"_s};
         qint64 keys = 0;
-        const QString failed =
-            absorption::streamAbsorption(db, byDay, [&](const absorption::Key &, const absorption::KeyFigures &) {
-                ++keys;
-            });
+        const QString failed = absorption::streamAbsorption(
+            db, byDay, [&](const absorption::Key &, const absorption::KeyFigures &) { ++keys; });
         if (!failed.isEmpty()) state.SkipWithError(qPrintable(failed));
         state.counters["keys"] = double(keys);
     }

@@ -227,8 +227,8 @@ QSqlDatabase openGeneratedYear(const QString &folder, int lines) {
     const bool full = lines == YearShape{}.lines;
     const QString connection = full ? QStringLiteral("bench_year") : QStringLiteral("bench_year_%1").arg(lines);
     if (QSqlDatabase::contains(connection)) return QSqlDatabase::database(connection);
-    const QString path = QDir(folder).filePath(full ? QStringLiteral("year_1m.sqlite")
-                                                    : QStringLiteral("year_%1.sqlite").arg(lines));
+    const QString path =
+        QDir(folder).filePath(full ? QStringLiteral("year_1m.sqlite") : QStringLiteral("year_%1.sqlite").arg(lines));
     const bool exists = QFileInfo::exists(path);
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
     db.setDatabaseName(path);

@@ -580,8 +580,7 @@ private:
             const bool inRequestWindow = !windowed || q.value(wCol).toInt() == 1;
             for (int i = 0; i < int(m_windows.size()); ++i) inOwnWindow[size_t(i)] = q.value(vCol + i).toInt() == 1;
             const qint64 count = q.value(sumCol + 1).toLongLong();
-            Wide wide = Wide(q.value(sumCol).toLongLong()) * (Wide(1) << 32) +
-                            q.value(sumCol + 5).toLongLong();
+            Wide wide = Wide(q.value(sumCol).toLongLong()) * (Wide(1) << 32) + q.value(sumCol + 5).toLongLong();
             if (oddPass) {
                 // These lines were counted by the main pass, which summed them as 0.
                 wide = Wide(amountFromVariant(q.value(sumCol + 4))) * count;

@@ -101,8 +101,7 @@ int main(int argc, char *argv[]) {
 
     QApplication app(argc, argv);
     // Only the name: a display name would be appended by Qt to every window title.
-    QApplication::setApplicationName(frame::texts::applicationTitle());
-    QApplication::setLayoutDirection(Qt::RightToLeft);
+    QApplication::setApplicationName(frame::texts::kApplicationTitle);
     // The program ends through its exits; hiding the start-up or sign-in window must not end it.
     QApplication::setQuitOnLastWindowClosed(false);
 

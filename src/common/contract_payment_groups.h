@@ -12,8 +12,8 @@ enum ContractPaymentGroup : int {
     MaterialDifferencePaid = 2,
     CurrencyDifferencePaid = 3,
     SubsidyTargetingPaid = 4,
-    CarriagePaid = 5,       // counted in the contractor's total alone
-    PrepaymentDebt = 6,     // the prepayment balance, both years' parts
+    CarriagePaid = 5,   // counted in the contractor's total alone
+    PrepaymentDebt = 6, // the prepayment balance, both years' parts
     ContractPaymentGroupCount = 7
 };
 

@@ -59,9 +59,9 @@ const CodeRule &depositCategoryRule() {
 }
 
 DepositFigures DepositFigures::fromCategories(const std::function<qint64(int category)> &sum) {
-    return {sum(DepositStatements), sum(DepositSubsidies),  sum(DepositCurrency),
-            sum(DepositAdjustment), sum(DepositMaterial),   sum(DepositOnAccount),
-            sum(DepositPrepayment), sum(DepositInKind),     sum(DepositTwice)};
+    return {sum(DepositStatements), sum(DepositSubsidies), sum(DepositCurrency),
+            sum(DepositAdjustment), sum(DepositMaterial),  sum(DepositOnAccount),
+            sum(DepositPrepayment), sum(DepositInKind),    sum(DepositTwice)};
 }
 
 qint64 DepositFigures::retention() const {

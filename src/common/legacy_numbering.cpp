@@ -3,8 +3,7 @@
 namespace vartash {
 
 const QList<int> &legacyDefiniteExpenseCodes() {
-    static const QList<int> codes = {1,  2,  3,  4,  6,  10, 14, 16, 17, 18, 19,
-                                     20, 21, 24, 25, 26, 31, 32, 33, 34, 35};
+    static const QList<int> codes = {1, 2, 3, 4, 6, 10, 14, 16, 17, 18, 19, 20, 21, 24, 25, 26, 31, 32, 33, 34, 35};
     return codes;
 }
 

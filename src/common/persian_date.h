@@ -75,7 +75,9 @@ QString fourDigitYear(QStringView twoDigitYear);
 QString dateOrderKey(QStringView dateText);
 // Compares two date texts in century order: <0, 0 or >0, by their order keys code point by code point.
 int compareDates(QStringView a, QStringView b);
-inline bool dateLess(QStringView a, QStringView b) { return compareDates(a, b) < 0; }
+inline bool dateLess(QStringView a, QStringView b) {
+    return compareDates(a, b) < 0;
+}
 // Both texts "yy/mm/dd" with years of one century: stored "yy/mm/dd" texts between them in century order are those
 // between them as plain text, so such a range can be searched on the column itself.
 bool isOneCenturyDateRange(QStringView from, QStringView to);

@@ -10,4 +10,10 @@ QString planSortKey(const QString &barname) {
     return barname.mid(at + 1) + barname.left(at);
 }
 
+std::optional<QString> planSortKeyToStore(const QString &barname, const QVariant &stored) {
+    QString key = planSortKey(barname);
+    if (!stored.isNull() && stored.toString() == key) return std::nullopt;
+    return key;
+}
+
 } // namespace vartash

@@ -5,11 +5,7 @@
 
 namespace vartash {
 
-enum PrepaymentCategory : int {
-    PriorYearsPrepayment = 0,
-    CurrentPrepayment = 1,
-    PrepaymentCategoryCount = 2
-};
+enum PrepaymentCategory : int { PriorYearsPrepayment = 0, CurrentPrepayment = 1, PrepaymentCategoryCount = 2 };
 
 // The rule as data; a line may count in both categories when its code is listed in both.
 const CodeRule &prepaymentBalanceRule();

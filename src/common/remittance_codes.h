@@ -6,10 +6,10 @@ namespace vartash {
 
 // The previous work of a remittance sums the contract's lines of the remittance's kind of work.
 enum PreviousWorkCategory : int {
-    StatementWork = 0,        // statements ("صورت وضعيت ...")
-    AdjustmentWork = 1,       // price adjustments ("تعديل ...")
+    StatementWork = 0,          // statements ("صورت وضعيت ...")
+    AdjustmentWork = 1,         // price adjustments ("تعديل ...")
     MaterialDifferenceWork = 2, // material price differences ("تفاوت مصالح ...")
-    SubsidyWork = 3,          // targeted subsidies ("هدف مندي يارانه ها ...")
+    SubsidyWork = 3,            // targeted subsidies ("هدف مندي يارانه ها ...")
     PreviousWorkCategoryCount = 4
 };
 

@@ -11,8 +11,8 @@ namespace vartash {
 
 // One row of the analysis: its stored columns and the categories its two sets fill.
 struct YearlyAnalysisRow {
-    QString key;          // a short name ("sorat")
-    QString priorColumn;  // empty where the prior-years figure is not kept
+    QString key;         // a short name ("sorat")
+    QString priorColumn; // empty where the prior-years figure is not kept
     QString currentColumn;
     QString totalColumn;
     int priorCategory = -1; // -1: no prior-years set

@@ -51,9 +51,8 @@ QString writeColumns(const QSqlDatabase &db, const QList<ContractColumn> &column
     db::Transaction transaction(db);
     if (!transaction.isActive()) return transaction.error();
     QSqlQuery update(db);
-    if (!update.prepare(u"UPDATE %1 SET %2 WHERE %3 = ?"_s.arg(db::quoteIdentifier(db, u"gharardadha"_s),
-                                                              assignments.join(u", "_s),
-                                                              db::quoteIdentifier(db, u"ID"_s))))
+    if (!update.prepare(u"UPDATE %1 SET %2 WHERE %3 = ?"_s.arg(
+            db::quoteIdentifier(db, u"gharardadha"_s), assignments.join(u", "_s), db::quoteIdentifier(db, u"ID"_s))))
         return update.lastError().text();
     int written = 0;
     for (QVariantMap &row : result.rows) {
@@ -136,8 +135,7 @@ ContractReportResult runContractReport(const QSqlDatabase &contracts, const QSql
 QList<QVariantMap> lastRowOfEachContract(const QList<QVariantMap> &rows) {
     QList<QVariantMap> out;
     for (qsizetype i = 0; i < rows.size(); ++i) {
-        const bool lastOfGroup =
-            i + 1 == rows.size() || contractNumberOf(rows[i + 1]) != contractNumberOf(rows[i]);
+        const bool lastOfGroup = i + 1 == rows.size() || contractNumberOf(rows[i + 1]) != contractNumberOf(rows[i]);
         if (lastOfGroup) out.append(rows[i]);
     }
     return out;

@@ -37,19 +37,19 @@ struct ContractColumn {
 };
 
 struct ContractReportRequest {
-    db::Condition rows;                                      // which contract rows
+    db::Condition rows;     // which contract rows
     QStringList rowColumns; // the columns read (ID and garardad always); empty reads every column
     QStringList orderBy = {QStringLiteral("garardad"), QStringLiteral("ID")};
-    db::Condition lines;                                     // which expense lines count at all (besides the number)
-    QList<absorption::Measure> measures;                     // summed per contract number
+    db::Condition lines;                 // which expense lines count at all (besides the number)
+    QList<absorption::Measure> measures; // summed per contract number
     std::optional<absorption::DateWindow> dateWindow;
-    QStringList edgeColumns; // line columns read from each number's first and last line by `ID`
-    QList<ContractColumn> columns;                           // written into every chosen row, after the computation
+    QStringList edgeColumns;       // line columns read from each number's first and last line by `ID`
+    QList<ContractColumn> columns; // written into every chosen row, after the computation
 };
 
 struct ContractReportResult {
-    QString error; // the driver's message; nothing was written then
-    QList<QVariantMap> rows; // every chosen row, in order, with the computed columns as written
+    QString error;                                  // the driver's message; nothing was written then
+    QList<QVariantMap> rows;                        // every chosen row, in order, with the computed columns as written
     QHash<QString, absorption::KeyFigures> figures; // by contract number
     int rowsWritten = 0;
 

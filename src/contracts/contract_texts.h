@@ -88,7 +88,8 @@ inline const QString kWrongCode = QStringLiteral("كد مورد تائيد ني�
 inline const QString kDeleteQuestion = QStringLiteral("آيا رکورد فعلي حذف شود ؟");
 inline const QString kNoOtherRow = QStringLiteral("رکورد ديگري وجود ندارد");
 inline const QString kExtraWorkWarning = QStringLiteral("تاريخ ابلاغ اضافه كار را بررسي كنيد");
-inline const QString kCopyQuestion = QStringLiteral("آيا از کپی کردن تغییرات در منابع دیگر این قرارداد اطمینان دارید ؟");
+inline const QString kCopyQuestion =
+    QStringLiteral("آيا از کپی کردن تغییرات در منابع دیگر این قرارداد اطمینان دارید ؟");
 inline const QString kListArticle48 = QStringLiteral("8-&ليست قراردادهاي ماده 48");
 inline const QString kListArticle46 = QStringLiteral("9-&ليست قراردادهاي ماده 46");
 inline const QString kListArticle48Excel = QStringLiteral("10-&ليست قراردادهاي ماده 48 - تبديل اكسل");

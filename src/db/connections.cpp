@@ -39,8 +39,7 @@ std::optional<ServerName> serverFromSetting(const QString &text, const QString &
 
 bool dbPassword(const InstallationSettings &settings, Secret secret, QString *out, QString *error) {
     if (!settings.hasSecret(secret)) {
-        if (error)
-            *error = QStringLiteral("رمز ورود پايگاه داده (%1) در فايل تنظيمات نيست").arg(secretName(secret));
+        if (error) *error = QStringLiteral("رمز ورود پايگاه داده (%1) در فايل تنظيمات نيست").arg(secretName(secret));
         return false;
     }
     const auto clear = settings.plainSecret(secret);
@@ -133,7 +132,7 @@ QString ConnectionTarget::describe() const {
 }
 
 std::optional<ConnectionTarget> perYearTarget(const Edition *edition, const InstallationSettings &settings,
-                                          const QString &serverNameText, QString *error) {
+                                              const QString &serverNameText, QString *error) {
     if (!edition) {
         if (error) *error = QStringLiteral("شناسه نسخه برنامه در فايل id.txt شناخته نشد؛ رشته اتصال ساخته نشد");
         return std::nullopt;
@@ -178,8 +177,9 @@ namespace {
 // A database on a server the settings fix: a file of the embedded installation, or the named server
 // with the login and password secret given (Windows authentication when no secret is named).
 std::optional<ConnectionTarget> fixedServerTarget(ConnectionTarget target, const InstallationSettings &settings,
-                                              const QString &serverSetting, const QString &what, const QString &login,
-                                              std::optional<Secret> password, QString *error) {
+                                                  const QString &serverSetting, const QString &what,
+                                                  const QString &login, std::optional<Secret> password,
+                                                  QString *error) {
     target.loginTimeoutSeconds = settings.loginTimeoutSeconds();
     if (target.engine == Engine::Sqlite) {
         target.sqliteFile = sqliteFile(settings, target.catalog);
@@ -201,7 +201,7 @@ std::optional<ConnectionTarget> fixedServerTarget(ConnectionTarget target, const
 } // namespace
 
 std::optional<ConnectionTarget> contractsTarget(const Edition *edition, const InstallationSettings &settings,
-                                            QString *error) {
+                                                QString *error) {
     if (!edition) {
         if (error) *error = QStringLiteral("شناسه نسخه برنامه در فايل id.txt شناخته نشد؛ رشته اتصال ساخته نشد");
         return std::nullopt;
@@ -213,7 +213,7 @@ std::optional<ConnectionTarget> contractsTarget(const Edition *edition, const In
     if (edition->contracts == ContractsConnectionChoice::KelmutLogin) {
         target.catalog = settings.contractsCatalog();
         return fixedServerTarget(target, settings, settings.kelmutContractsServer(), what, settings.makerLogin(),
-                               Secret::DbPasswordKelmut, error);
+                                 Secret::DbPasswordKelmut, error);
     }
     // vorn's fixed text, which the other editions keep unchanged: Windows authentication.
     target.catalog = settings.vornContractsCatalog();
@@ -226,7 +226,7 @@ std::optional<ConnectionTarget> trackingTarget(const InstallationSettings &setti
     target.engine = settings.trackingEngine();
     target.catalog = settings.trackingCatalog();
     return fixedServerTarget(target, settings, settings.trackingServer(), QStringLiteral("پيگيري اسناد"),
-                           settings.trackingLogin(), Secret::DbPasswordTracking, error);
+                             settings.trackingLogin(), Secret::DbPasswordTracking, error);
 }
 
 std::optional<ConnectionTarget> reviewTarget(const InstallationSettings &settings, QString *error) {
@@ -237,11 +237,11 @@ std::optional<ConnectionTarget> reviewTarget(const InstallationSettings &setting
     target.catalog = settings.reviewCatalog();
     // Same server and login as the contracts text of kelmut, with a catalog of its own.
     return fixedServerTarget(target, settings, settings.kelmutContractsServer(), QStringLiteral("رسيدگي"),
-                           settings.makerLogin(), Secret::DbPasswordKelmut, error);
+                             settings.makerLogin(), Secret::DbPasswordKelmut, error);
 }
 
 std::optional<ConnectionTarget> earlierYearTarget(const InstallationSettings &settings, const QString &year,
-                                              QString *error) {
+                                                  QString *error) {
     static const QRegularExpression twoDigits(QStringLiteral("^[0-9]{2}$"));
     if (!twoDigits.match(year).hasMatch()) {
         if (error) *error = QStringLiteral("سال مالي %1 معتبر نيست").arg(year);
@@ -253,7 +253,7 @@ std::optional<ConnectionTarget> earlierYearTarget(const InstallationSettings &se
     target.engine = settings.earlierYearsEngine();
     target.catalog = settings.earlierYearCatalog(year);
     return fixedServerTarget(target, settings, settings.earlierYearsServer(), QStringLiteral("سالهاي قبل"),
-                           settings.earlierYearsLogin(), Secret::DbPasswordEarlierYears, error);
+                             settings.earlierYearsLogin(), Secret::DbPasswordEarlierYears, error);
 }
 
 QString detectFreeTdsDriver() {

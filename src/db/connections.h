@@ -63,13 +63,13 @@ struct ConnectionTarget {
 // Builds the connection of each database from the edition, the settings and the server name text. On a refusal
 // (unknown edition, invalid server name) returns nullopt and sets a Persian message.
 std::optional<ConnectionTarget> perYearTarget(const Edition *edition, const InstallationSettings &settings,
-                                          const QString &serverNameText, QString *error);
+                                              const QString &serverNameText, QString *error);
 std::optional<ConnectionTarget> contractsTarget(const Edition *edition, const InstallationSettings &settings,
-                                            QString *error);
+                                                QString *error);
 std::optional<ConnectionTarget> trackingTarget(const InstallationSettings &settings, QString *error);
 std::optional<ConnectionTarget> reviewTarget(const InstallationSettings &settings, QString *error);
 std::optional<ConnectionTarget> earlierYearTarget(const InstallationSettings &settings, const QString &year,
-                                              QString *error);
+                                                  QString *error);
 
 // The ODBC driver for SQL Server: "FreeTDS" when registered with unixODBC, else the path of libtdsodbc.so.
 QString detectFreeTdsDriver();

@@ -15,6 +15,16 @@ TemplateKey fill(const char *key, TemplateKey::Fill f) {
     return {QString::fromLatin1(key), QString(), f};
 }
 
+// The keys of an edition that signs in to SQL Server with a login and its password.
+QList<TemplateKey> sqlServerLogin() {
+    return {lit("Provider", "SQLOLEDB.1"),
+            fill("Password", TemplateKey::Password),
+            lit("Persist Security Info", "True"),
+            fill("User ID", TemplateKey::Login),
+            fill("Initial Catalog", TemplateKey::Catalog),
+            fill("Data Source", TemplateKey::ServerName)};
+}
+
 QList<Edition> buildEditions() {
     QList<Edition> list;
 
@@ -40,12 +50,7 @@ QList<Edition> buildEditions() {
     kelmut.id = QStringLiteral("kelmut");
     kelmut.startFiles = StartFileLocation::SharedFolder;
     kelmut.perYearTemplate.componentName = QStringLiteral("Edit1");
-    kelmut.perYearTemplate.keys = {lit("Provider", "SQLOLEDB.1"),
-                                   fill("Password", TemplateKey::Password),
-                                   lit("Persist Security Info", "True"),
-                                   fill("User ID", TemplateKey::Login),
-                                   fill("Initial Catalog", TemplateKey::Catalog),
-                                   fill("Data Source", TemplateKey::ServerName)};
+    kelmut.perYearTemplate.keys = sqlServerLogin();
     kelmut.perYearTemplate.hasPassword = true;
     kelmut.instanceSuffix = QStringLiteral("\\SQL2008");
     kelmut.contracts = ContractsConnectionChoice::KelmutLogin;
@@ -82,12 +87,7 @@ QList<Edition> buildEditions() {
     lamik.id = QStringLiteral("lamik");
     lamik.startFiles = StartFileLocation::SharedFolder;
     lamik.perYearTemplate.componentName = QStringLiteral("Edit19");
-    lamik.perYearTemplate.keys = {lit("Provider", "SQLOLEDB.1"),
-                                  fill("Password", TemplateKey::Password),
-                                  lit("Persist Security Info", "True"),
-                                  fill("User ID", TemplateKey::Login),
-                                  fill("Initial Catalog", TemplateKey::Catalog),
-                                  fill("Data Source", TemplateKey::ServerName)};
+    lamik.perYearTemplate.keys = sqlServerLogin();
     lamik.perYearTemplate.hasPassword = true;
     lamik.secretName = QStringLiteral("db_password_lamik");
     list << lamik;

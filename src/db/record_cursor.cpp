@@ -392,8 +392,7 @@ bool RecordCursor::first() {
 }
 bool RecordCursor::last() {
     if (!settlePending()) return false;
-    while (canFetchMore() && fetchMore()) {
-    }
+    while (canFetchMore() && fetchMore()) {}
     return moveTo(int(m_rows.size()) - 1);
 }
 
@@ -430,8 +429,7 @@ bool RecordCursor::locate(const QList<QPair<QString, QVariant>> &fieldValues, Lo
     int row = find(fieldValues, options);
     if (row < 0 && canFetchMore()) {
         // The rows not read yet are looked through too.
-        while (canFetchMore() && fetchMore()) {
-        }
+        while (canFetchMore() && fetchMore()) {}
         row = find(fieldValues, options);
     }
     if (row < 0) return false;

@@ -34,23 +34,21 @@ QList<Index> buildIndexes() {
         index("zir_form_sabt_hazina", {"proje", "cod", "mablag"}), // the cover sheet's sums: read from the index alone
         index("zir_form_sabt_hazina", {"gharardad", "cod", "mablag"}),
         index("zir_form_sabt_hazina", {"gharardad", "jam_gh"}), // the contract remainders find stale lines in it
-        index("zir_form_sabt_hazina", {"gharardad", "havala", "cod", "mablag"}), // statement 15/2 by remittance
+        index("zir_form_sabt_hazina", {"gharardad", "havala", "cod", "mablag"}),       // statement 15/2 by remittance
         index("zir_form_sabt_hazina", {"gharardad", "cod", "sorat_vazyat", "mablag"}), // final-statement texts
-        index("zir_form_sabt_hazina", {"barname", "noe_pardakht", "cod", "mablag"}), // a cover's plan status
+        index("zir_form_sabt_hazina", {"barname", "noe_pardakht", "cod", "mablag"}),   // a cover's plan status
         index("zir_form_sabt_hazina", {"proje", "onvan_manb", "noe_pardakht", "cod", "mablag"}), // its source slots
         // payments per remittance in a period, with the texts of each remittance's first line
         index("zir_form_sabt_hazina", {"tarikh", "havala", "cod", "mablag"},
               {"sherkat", "gharardad", "onvan_proje", "proje"}),
         // prepayment balances by contract number, source and plan: read from the index alone
         index("zir_form_sabt_hazina", {"gharardad", "manb", "barname", "cod", "mablag"}),
-        index("zir_form_sabt_hazina", {"sherkat", "tarikh"}),   // a company's payments in a period
-        index("zir_form_sabt_hazina", {"peymankar", "tarikh"}), // a contractor's payments in a period
+        index("zir_form_sabt_hazina", {"sherkat", "tarikh"}),         // a company's payments in a period
+        index("zir_form_sabt_hazina", {"peymankar", "tarikh"}),       // a contractor's payments in a period
         index("zir_form_sabt_hazina", {"sorat_vazyat", "gharardad"}), // the contracts with a final statement
-        index("zir_form_sabt_hazina", {"cod", "proje", "mablag"}), // the in-kind account's few codes, by project
-        index("atbar_ablagi", {"proje", "cod_manb"}),
-        index("atbar_ablagi", {"barname", "cod_manb"}),
-        index("sabt_takhsis", {"barname", "cod_manb"}),
-        index("sabt_takhsis", {"cod_manb"}),
+        index("zir_form_sabt_hazina", {"cod", "proje", "mablag"}),    // the in-kind account's few codes, by project
+        index("atbar_ablagi", {"proje", "cod_manb"}), index("atbar_ablagi", {"barname", "cod_manb"}),
+        index("sabt_takhsis", {"barname", "cod_manb"}), index("sabt_takhsis", {"cod_manb"}),
         index("asnad", {"gharardad"}), // the review documents, read one contract at a time
     };
 }

@@ -181,8 +181,8 @@ QString make(const QString &clear, Cost cost) {
     if (!sodiumReady()) return QString();
     const QByteArray password = clear.toUtf8();
     char out[crypto_pwhash_STRBYTES];
-    if (crypto_pwhash_argon2id_str(out, password.constData(), size_t(password.size()), opsLimit(cost), memLimit(cost)) !=
-        0)
+    if (crypto_pwhash_argon2id_str(out, password.constData(), size_t(password.size()), opsLimit(cost),
+                                   memLimit(cost)) != 0)
         return QString();
     return QString::fromLatin1(out);
 }

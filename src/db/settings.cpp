@@ -68,7 +68,8 @@ QString unreadableReason(const QString &path) {
     const QByteArray bytes = file.readAll();
     QStringDecoder utf8(QStringDecoder::Utf8);
     const QString text = utf8.decode(bytes);
-    if (utf8.hasError() || text.contains(QChar(0))) return message.arg(path) + QStringLiteral("؛ محتواي آن متن تنظيمات نيست");
+    if (utf8.hasError() || text.contains(QChar(0)))
+        return message.arg(path) + QStringLiteral("؛ محتواي آن متن تنظيمات نيست");
     return {};
 }
 
@@ -119,8 +120,7 @@ QString InstallationSettings::defaultSecret(Secret secret) {
 }
 
 InstallationSettings::InstallationSettings(const QString &homeDir)
-    : m_home(QDir(homeDir).absolutePath()),
-      m_readError(unreadableReason(QDir(homeDir).absoluteFilePath(fileName()))) {
+    : m_home(QDir(homeDir).absolutePath()), m_readError(unreadableReason(QDir(homeDir).absoluteFilePath(fileName()))) {
     m_ini = std::make_unique<QSettings>(QDir(homeDir).absoluteFilePath(fileName()), QSettings::IniFormat);
     if (m_readError.isEmpty() && m_ini->status() != QSettings::NoError)
         m_readError = QStringLiteral("فايل تنظيمات %1 خوانده نشد").arg(m_ini->fileName());

@@ -219,7 +219,7 @@ void BalanceRule::apply(BalanceChain chain, const BalanceInputs &inputs, const B
             for (const QString &name : cellRange({16, 19, 21, 63, 64})) cells.set(name, {});
         }
         if (row.text(u"barname"_s).isEmpty()) {
-            if (messages) *messages << texts::noCreditRowPlan();
+            if (messages) *messages << texts::kNoCreditRowPlan;
             return;
         }
         projectPaid(cells, data.sums.projectOfCreditRow, u"Edit57"_s);

@@ -5,358 +5,125 @@
 
 namespace vartash::expenses::texts {
 
-inline QString browserCaption() {
-    return QStringLiteral("ثبت هزينه");
-}
-inline QString projectLabel() {
-    return QStringLiteral("شماره پروژه :");
-}
-inline QString sourceLabel() {
-    return QStringLiteral("منبع :");
-}
-inline QString contractLabel() {
-    return QStringLiteral("قرارداد");
-}
-inline QString planLabel() {
-    return QStringLiteral("شماره طرح :");
-}
-inline QString countyLabel() {
-    return QStringLiteral("شهرستان");
-}
-inline QString colProject() {
-    return QStringLiteral("شماره پروژه");
-}
-inline QString colChapter() {
-    return QStringLiteral("فصل");
-}
-inline QString colContractCode() {
-    return QStringLiteral("كد ق");
-}
-inline QString colDate() {
-    return QStringLiteral("تاريخ");
-}
-inline QString colAmount() {
-    return QStringLiteral("مبلغ");
-}
-inline QString colCode() {
-    return QStringLiteral("کد");
-}
-inline QString colHeading() {
-    return QStringLiteral("سرفصل");
-}
-inline QString colDocument() {
-    return QStringLiteral("شماره سند");
-}
-inline QString colPaymentType() {
-    return QStringLiteral("نوع پرداخت");
-}
-inline QString colReference() {
-    return QStringLiteral("خ شمول");
-}
-inline QString colStatement() {
-    return QStringLiteral("وضعيت");
-}
-inline QString colRemittance() {
-    return QStringLiteral("حواله");
-}
-inline QString colExpenseCode() {
-    return QStringLiteral("كد هزينه");
-}
-inline QString colExpenseTitle() {
-    return QStringLiteral("عنوان هزينه");
-}
-inline QString colDescription() {
-    return QStringLiteral("شرح");
-}
-inline QString bulkContract() {
-    return QStringLiteral("شماره قرارداد :");
-}
-inline QString bulkFromDate() {
-    return QStringLiteral("از تاريخ :");
-}
-inline QString bulkToDate() {
-    return QStringLiteral("لغايت :");
-}
-inline QString bulkFromSource() {
-    return QStringLiteral("از منبع :");
-}
-inline QString bulkNewPlan() {
-    return QStringLiteral("تبديل شود به شماره طرح :");
-}
-inline QString bulkToSource() {
-    return QStringLiteral("و منبع :");
-}
-inline QString accept() {
-    return QStringLiteral("قبول");
-}
-inline QString cancel() {
-    return QStringLiteral("انصراف");
-}
-inline QString newLineButton() {
-    return QStringLiteral(" عمليات  F5");
-}
-inline QString editButton() {
-    return QStringLiteral(" عمليات  F4");
-}
-inline QString newPage() {
-    return QStringLiteral("صفحه جديد");
-}
-inline QString refresh() {
-    return QStringLiteral("بروزرساني");
-}
-inline QString searchButton() {
-    return QStringLiteral("جستجو  F9");
-}
-inline QString contractsButton() {
-    return QStringLiteral("قراردادها");
-}
-inline QString reportsButton() {
-    return QStringLiteral("گزارشات ");
-}
-inline QString notesButton() {
-    return QStringLiteral("پبام");
-}
-inline QString coversButton() {
-    return QStringLiteral("روكش حواله پرداختي");
-}
+inline const QString kBrowserCaption = QStringLiteral("ثبت هزينه");
+inline const QString kProjectLabel = QStringLiteral("شماره پروژه :");
+inline const QString kSourceLabel = QStringLiteral("منبع :");
+inline const QString kContractLabel = QStringLiteral("قرارداد");
+inline const QString kPlanLabel = QStringLiteral("شماره طرح :");
+inline const QString kCountyLabel = QStringLiteral("شهرستان");
+inline const QString kColProject = QStringLiteral("شماره پروژه");
+inline const QString kColChapter = QStringLiteral("فصل");
+inline const QString kColContractCode = QStringLiteral("كد ق");
+inline const QString kColDate = QStringLiteral("تاريخ");
+inline const QString kColAmount = QStringLiteral("مبلغ");
+inline const QString kColCode = QStringLiteral("کد");
+inline const QString kColHeading = QStringLiteral("سرفصل");
+inline const QString kColDocument = QStringLiteral("شماره سند");
+inline const QString kColPaymentType = QStringLiteral("نوع پرداخت");
+inline const QString kColReference = QStringLiteral("خ شمول");
+inline const QString kColStatement = QStringLiteral("وضعيت");
+inline const QString kColRemittance = QStringLiteral("حواله");
+inline const QString kColExpenseCode = QStringLiteral("كد هزينه");
+inline const QString kColExpenseTitle = QStringLiteral("عنوان هزينه");
+inline const QString kColDescription = QStringLiteral("شرح");
+inline const QString kBulkContract = QStringLiteral("شماره قرارداد :");
+inline const QString kBulkFromDate = QStringLiteral("از تاريخ :");
+inline const QString kBulkToDate = QStringLiteral("لغايت :");
+inline const QString kBulkFromSource = QStringLiteral("از منبع :");
+inline const QString kBulkNewPlan = QStringLiteral("تبديل شود به شماره طرح :");
+inline const QString kBulkToSource = QStringLiteral("و منبع :");
+inline const QString kAccept = QStringLiteral("قبول");
+inline const QString kCancel = QStringLiteral("انصراف");
+inline const QString kNewLineButton = QStringLiteral(" عمليات  F5");
+inline const QString kEditButton = QStringLiteral(" عمليات  F4");
+inline const QString kNewPage = QStringLiteral("صفحه جديد");
+inline const QString kRefresh = QStringLiteral("بروزرساني");
+inline const QString kSearchButton = QStringLiteral("جستجو  F9");
+inline const QString kContractsButton = QStringLiteral("قراردادها");
+inline const QString kReportsButton = QStringLiteral("گزارشات ");
+inline const QString kNotesButton = QStringLiteral("پبام");
+inline const QString kCoversButton = QStringLiteral("روكش حواله پرداختي");
 // The expense-coding editor's button; the caption of its entry in the main window, without the access key.
-inline QString expenseCodingButton() {
-    return QStringLiteral("كد بندي هزينه");
-}
-inline QString exitButton() {
-    return QStringLiteral("خروج Esc");
-}
-inline QString menuEdit() {
-    return QStringLiteral("&ويرايش");
-}
-inline QString menuNewLine() {
-    return QStringLiteral("&ركورد جديد");
-}
-inline QString menuDocumentNumber() {
-    return QStringLiteral("&ورود شماره سند");
-}
-inline QString menuYearly() {
-    return QStringLiteral("&آناليز سنواتي براساس");
-}
-inline QString menuYearlyByProject() {
-    return QStringLiteral("&براساس پروژه");
-}
-inline QString menuYearlyByContract() {
-    return QStringLiteral("&براساس قرارداد");
-}
-inline QString sortId() {
-    return QStringLiteral("&مرتب سازي - ID");
-}
-inline QString sortProject() {
-    return QStringLiteral("&مرتب سازي - شماره پروژه");
-}
-inline QString sortChapter() {
-    return QStringLiteral("&مرتب سازي - فصل");
-}
-inline QString sortDate() {
-    return QStringLiteral("&مرتب سازي - تاريخ");
-}
-inline QString sortAmount() {
-    return QStringLiteral("&مرتب سازي - مبلغ");
-}
-inline QString sortHeading() {
-    return QStringLiteral("&مرتب سازي - سرفصل");
-}
-inline QString sortDocument() {
-    return QStringLiteral("&مرتب سازي - شماره سند");
-}
-inline QString sortRemittance() {
-    return QStringLiteral("&مرتب سازي - حواله");
-}
-inline QString search() {
-    return QStringLiteral("جستجو");
-}
-inline QString back() {
-    return QStringLiteral("بازگشت");
-}
-inline QString menuDelete() {
-    return QStringLiteral("&حذف ركورد");
-}
-inline QString menuBulkChange() {
-    return QStringLiteral("&تبدیل شماره طرح");
-}
-inline QString windowDelete() {
-    return QStringLiteral("حذف");
-}
-inline QString windowNew() {
-    return QStringLiteral("ايجاد");
-}
-inline QString windowExit() {
-    return QStringLiteral("خروج");
-}
-inline QString windowNextField() {
-    return QStringLiteral("فيلد بعد");
-}
-inline QString print() {
-    return QStringLiteral("چاپ");
-}
-inline QString coverContractual() {
-    return QStringLiteral("&روكش حواله پيماني");
-}
-inline QString coverTrust() {
-    return QStringLiteral("روكش حواله اماني&");
-}
-inline QString coverTemporary() {
-    return QStringLiteral("روكش حواله موقت&");
-}
-inline QString reportPaymentDetail() {
-    return QStringLiteral("&گزارش ريز پرداختي پروژه");
-}
-inline QString reportDepositRefund() {
-    return QStringLiteral("&برگ استرداد سپرده");
-}
-inline QString reportByChapter() {
-    return QStringLiteral("&نماينده جذب بريز فصل");
-}
-inline QString noSuchRecord() {
-    return QStringLiteral("چنين رکوردي موجود نمي باشد");
-}
-inline QString article48() {
-    return QStringLiteral("ماده48 پيمان");
-}
-inline QString article46() {
-    return QStringLiteral("ماده46 پيمان");
-}
-inline QString contractStatusPrefix() {
-    return QStringLiteral("وضعیت قرارداد   ");
-}
-inline QString contractStatusSuffix() {
-    return QStringLiteral("میباشد");
-}
-inline QString noSuchContract() {
-    return QStringLiteral("چنين قراردادي وجود ندارد");
-}
-inline QString administrator() {
-    return QStringLiteral("مدير سيستم");
-}
-inline QString enterProjectAndSource() {
-    return QStringLiteral("لطفا شماره پروژه و منبع را وارد كنيد");
-}
-inline QString enterPlanAndSource() {
-    return QStringLiteral("لطفا شماره طرح و منبع را وارد كنيد !");
-}
-inline QString codeCaption() {
-    return QStringLiteral("رمز عبور را وارد كنيد");
-}
-inline QString codePrompt() {
-    return QStringLiteral(": رمز عبور");
-}
-inline QString deleteLineQuestion() {
-    return QStringLiteral("آيا رکورد از زيرفرم حذف شود ؟");
-}
-inline QString documentCaption() {
-    return QStringLiteral("شماره سند را وارد كنيد");
-}
-inline QString documentPrompt() {
-    return QStringLiteral(": شماره سند");
-}
-inline QString enterBulkInput() {
-    return QStringLiteral("اطلاعات ورودی را وارد کنید");
-}
-inline QString bulkChanged() {
-    return QStringLiteral("اطلاعات با موفقیت تغییر یافت");
-}
-inline QString coverIncomplete() {
-    return QStringLiteral("اطلاعات براي اتصال به روكش ناقص ميباشند جهت ورود به روكش از منوي اصلي وارد شويد");
-}
-inline QString programTitle() {
-    return QStringLiteral("ورتاش");
-}
-inline QString pleaseWaitNotice() {
-    return QStringLiteral("... لطفا چند لحظه صبر كنيد ");
-}
-inline QString colCredit() {
-    return QStringLiteral("اعتبار");
-}
-inline QString colAllocation() {
-    return QStringLiteral("تخصيص");
-}
-inline QString colReceived() {
-    return QStringLiteral("دريافتي");
-}
-inline QString colPaid() {
-    return QStringLiteral("پرداختي ");
-}
-inline QString colRemaining() {
-    return QStringLiteral("مانده از اعتبار");
-}
-inline QString rowPlan() {
-    return QStringLiteral("وضعيت كلي طرح :");
-}
-inline QString rowPlanChapter() {
-    return QStringLiteral("يك فصل طرح :");
-}
-inline QString rowProject() {
-    return QStringLiteral("وضعيت كلي پروژه:");
-}
-inline QString rowProjectChapter() {
-    return QStringLiteral("يك فصل پروژه :");
-}
-inline QString rowPreviousYears() {
-    return QStringLiteral("سنوات در فصل :");
-}
-inline QString colContractTotal() {
-    return QStringLiteral("جمع كل پيمان ");
-}
-inline QString colContractRemaining() {
-    return QStringLiteral("مانده از قرارداد ");
-}
-inline QString rowByContract() {
-    return QStringLiteral("براساس قرارداد");
-}
-inline QString rowByProject() {
-    return QStringLiteral("براساس پروژه");
-}
-inline QString pettyCashCaption() {
-    return QStringLiteral("مانده تنخواه");
-}
-inline QString pettyCashProject() {
-    return QStringLiteral("پروژه :");
-}
-inline QString notesCaption() {
-    return QStringLiteral("پيام");
-}
-inline QString warningHeading() {
-    return QStringLiteral("اخطار");
-}
-inline QString warningProject() {
-    return QStringLiteral("پروژه ");
-}
-inline QString partyCompany() {
-    return QStringLiteral("مربوط به شركت");
-}
-inline QString partyContractor() {
-    return QStringLiteral("مربوط به پيمانكار");
-}
-inline QString notesNew() {
-    return QStringLiteral("جديد F5");
-}
-inline QString notesEdit() {
-    return QStringLiteral("ويرايش F6");
-}
-inline QString notesSave() {
-    return QStringLiteral(" ثبت  F2");
-}
-inline QString notesDelete() {
-    return QStringLiteral("حذف F7");
-}
-inline QString deleteNoteQuestion() {
-    return QStringLiteral("آيا رکورد فعلي حذف شود ؟");
-}
-inline QString colProjectTitle() {
-    return QStringLiteral("عنوان پروژه");
-}
-inline QString noCreditRowPlan() {
-    return QStringLiteral("چنين پروژه اي در ثبت موافقتنامه پروژه ثبت نشده است");
-}
+inline const QString kExpenseCodingButton = QStringLiteral("كد بندي هزينه");
+inline const QString kExitButton = QStringLiteral("خروج Esc");
+inline const QString kMenuEdit = QStringLiteral("&ويرايش");
+inline const QString kMenuNewLine = QStringLiteral("&ركورد جديد");
+inline const QString kMenuDocumentNumber = QStringLiteral("&ورود شماره سند");
+inline const QString kMenuYearly = QStringLiteral("&آناليز سنواتي براساس");
+inline const QString kMenuYearlyByProject = QStringLiteral("&براساس پروژه");
+inline const QString kMenuYearlyByContract = QStringLiteral("&براساس قرارداد");
+inline const QString kSortId = QStringLiteral("&مرتب سازي - ID");
+inline const QString kSortProject = QStringLiteral("&مرتب سازي - شماره پروژه");
+inline const QString kSortChapter = QStringLiteral("&مرتب سازي - فصل");
+inline const QString kSortDate = QStringLiteral("&مرتب سازي - تاريخ");
+inline const QString kSortAmount = QStringLiteral("&مرتب سازي - مبلغ");
+inline const QString kSortHeading = QStringLiteral("&مرتب سازي - سرفصل");
+inline const QString kSortDocument = QStringLiteral("&مرتب سازي - شماره سند");
+inline const QString kSortRemittance = QStringLiteral("&مرتب سازي - حواله");
+inline const QString kSearch = QStringLiteral("جستجو");
+inline const QString kBack = QStringLiteral("بازگشت");
+inline const QString kMenuDelete = QStringLiteral("&حذف ركورد");
+inline const QString kMenuBulkChange = QStringLiteral("&تبدیل شماره طرح");
+inline const QString kWindowDelete = QStringLiteral("حذف");
+inline const QString kWindowNew = QStringLiteral("ايجاد");
+inline const QString kWindowExit = QStringLiteral("خروج");
+inline const QString kWindowNextField = QStringLiteral("فيلد بعد");
+inline const QString kPrint = QStringLiteral("چاپ");
+inline const QString kCoverContractual = QStringLiteral("&روكش حواله پيماني");
+inline const QString kCoverTrust = QStringLiteral("روكش حواله اماني&");
+inline const QString kCoverTemporary = QStringLiteral("روكش حواله موقت&");
+inline const QString kReportPaymentDetail = QStringLiteral("&گزارش ريز پرداختي پروژه");
+inline const QString kReportDepositRefund = QStringLiteral("&برگ استرداد سپرده");
+inline const QString kReportByChapter = QStringLiteral("&نماينده جذب بريز فصل");
+inline const QString kNoSuchRecord = QStringLiteral("چنين رکوردي موجود نمي باشد");
+inline const QString kArticle48 = QStringLiteral("ماده48 پيمان");
+inline const QString kArticle46 = QStringLiteral("ماده46 پيمان");
+inline const QString kContractStatusPrefix = QStringLiteral("وضعیت قرارداد   ");
+inline const QString kContractStatusSuffix = QStringLiteral("میباشد");
+inline const QString kNoSuchContract = QStringLiteral("چنين قراردادي وجود ندارد");
+inline const QString kAdministrator = QStringLiteral("مدير سيستم");
+inline const QString kEnterProjectAndSource = QStringLiteral("لطفا شماره پروژه و منبع را وارد كنيد");
+inline const QString kEnterPlanAndSource = QStringLiteral("لطفا شماره طرح و منبع را وارد كنيد !");
+inline const QString kCodeCaption = QStringLiteral("رمز عبور را وارد كنيد");
+inline const QString kCodePrompt = QStringLiteral(": رمز عبور");
+inline const QString kDeleteLineQuestion = QStringLiteral("آيا رکورد از زيرفرم حذف شود ؟");
+inline const QString kDocumentCaption = QStringLiteral("شماره سند را وارد كنيد");
+inline const QString kDocumentPrompt = QStringLiteral(": شماره سند");
+inline const QString kEnterBulkInput = QStringLiteral("اطلاعات ورودی را وارد کنید");
+inline const QString kBulkChanged = QStringLiteral("اطلاعات با موفقیت تغییر یافت");
+inline const QString kCoverIncomplete =
+    QStringLiteral("اطلاعات براي اتصال به روكش ناقص ميباشند جهت ورود به روكش از منوي اصلي وارد شويد");
+inline const QString kProgramTitle = QStringLiteral("ورتاش");
+inline const QString kPleaseWaitNotice = QStringLiteral("... لطفا چند لحظه صبر كنيد ");
+inline const QString kColCredit = QStringLiteral("اعتبار");
+inline const QString kColAllocation = QStringLiteral("تخصيص");
+inline const QString kColReceived = QStringLiteral("دريافتي");
+inline const QString kColPaid = QStringLiteral("پرداختي ");
+inline const QString kColRemaining = QStringLiteral("مانده از اعتبار");
+inline const QString kRowPlan = QStringLiteral("وضعيت كلي طرح :");
+inline const QString kRowPlanChapter = QStringLiteral("يك فصل طرح :");
+inline const QString kRowProject = QStringLiteral("وضعيت كلي پروژه:");
+inline const QString kRowProjectChapter = QStringLiteral("يك فصل پروژه :");
+inline const QString kRowPreviousYears = QStringLiteral("سنوات در فصل :");
+inline const QString kColContractTotal = QStringLiteral("جمع كل پيمان ");
+inline const QString kColContractRemaining = QStringLiteral("مانده از قرارداد ");
+inline const QString kRowByContract = QStringLiteral("براساس قرارداد");
+inline const QString kRowByProject = QStringLiteral("براساس پروژه");
+inline const QString kPettyCashCaption = QStringLiteral("مانده تنخواه");
+inline const QString kPettyCashProject = QStringLiteral("پروژه :");
+inline const QString kNotesCaption = QStringLiteral("پيام");
+inline const QString kWarningHeading = QStringLiteral("اخطار");
+inline const QString kWarningProject = QStringLiteral("پروژه ");
+inline const QString kPartyCompany = QStringLiteral("مربوط به شركت");
+inline const QString kPartyContractor = QStringLiteral("مربوط به پيمانكار");
+inline const QString kNotesNew = QStringLiteral("جديد F5");
+inline const QString kNotesEdit = QStringLiteral("ويرايش F6");
+inline const QString kNotesSave = QStringLiteral(" ثبت  F2");
+inline const QString kNotesDelete = QStringLiteral("حذف F7");
+inline const QString kDeleteNoteQuestion = QStringLiteral("آيا رکورد فعلي حذف شود ؟");
+inline const QString kColProjectTitle = QStringLiteral("عنوان پروژه");
+inline const QString kNoCreditRowPlan = QStringLiteral("چنين پروژه اي در ثبت موافقتنامه پروژه ثبت نشده است");
 // Texts of this program's own, for cases the office's screens never reached.
-inline QString bulkCannotLeave() {
-    return QStringLiteral("طرح و منبع جدید با طرح و منبع فعلی یکی است؛ تغییری انجام نشد");
-}
+inline const QString kBulkCannotLeave = QStringLiteral("طرح و منبع جدید با طرح و منبع فعلی یکی است؛ تغییری انجام نشد");
 
 } // namespace vartash::expenses::texts

@@ -47,28 +47,26 @@ FlaggedPartyResult checkFlaggedParties(const QSqlDatabase &perYear, const QSqlDa
     if (!select.exec(contracts, q, &result.error) || !q.next()) return result;
     const QString company = q.value(0).toString();
     const QString contractor = q.value(1).toString();
-    if (auto w = flaggedParty(perYear, u"sharkat"_s, u"sharkat"_s, company, texts::partyCompany(), &result.error))
+    if (auto w = flaggedParty(perYear, u"sharkat"_s, u"sharkat"_s, company, texts::kPartyCompany, &result.error))
         result.warnings << *w;
     if (!result.ok()) return result;
     if (auto w =
-            flaggedParty(perYear, u"paymankar"_s, u"paymankar"_s, contractor, texts::partyContractor(), &result.error))
+            flaggedParty(perYear, u"paymankar"_s, u"paymankar"_s, contractor, texts::kPartyContractor, &result.error))
         result.warnings << *w;
     return result;
 }
 
 FlaggedPartyWarning::FlaggedPartyWarning(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint), m_kind(new QLabel(this)), m_project(new QLabel(this)),
-      m_projectTitle(new QLabel(this)), m_name(new QLabel(this)), m_status(new QLabel(this)) {
-    setObjectName(kFlaggedPartyWarningName);
-    setWindowTitle(texts::programTitle());
-    setLayoutDirection(Qt::RightToLeft);
+    : Notice(ui::WindowId::FlaggedPartyWarning, parent, Qt::Dialog | Qt::WindowStaysOnTopHint),
+      m_kind(new QLabel(this)), m_project(new QLabel(this)), m_projectTitle(new QLabel(this)), m_name(new QLabel(this)),
+      m_status(new QLabel(this)) {
     m_kind->setObjectName(u"Label15"_s);
     m_project->setObjectName(u"Label22"_s);
     m_projectTitle->setObjectName(u"Label1"_s);
     m_name->setObjectName(u"Label30"_s);
     m_status->setObjectName(u"Label16"_s);
     auto *layout = new QGridLayout(this);
-    auto *heading = new QLabel(texts::warningHeading(), this);
+    auto *heading = new QLabel(texts::kWarningHeading, this);
     QFont bold = heading->font();
     bold.setBold(true);
     bold.setPointSize(bold.pointSize() + 4);
@@ -76,13 +74,13 @@ FlaggedPartyWarning::FlaggedPartyWarning(QWidget *parent)
     heading->setAlignment(Qt::AlignCenter);
     layout->addWidget(heading, 0, 0, 1, 3);
     layout->addWidget(m_kind, 1, 0, 1, 3);
-    layout->addWidget(new QLabel(texts::warningProject(), this), 2, 0);
+    layout->addWidget(new QLabel(texts::kWarningProject, this), 2, 0);
     layout->addWidget(m_project, 2, 1);
     layout->addWidget(m_projectTitle, 2, 2);
     layout->addWidget(m_name, 3, 0, 1, 3);
     layout->addWidget(m_status, 4, 0, 1, 3);
     m_status->setStyleSheet(u"color: maroon;"_s);
-    auto *ok = new QPushButton(texts::accept(), this);
+    auto *ok = new QPushButton(texts::kAccept, this);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     layout->addWidget(ok, 5, 1);
 }

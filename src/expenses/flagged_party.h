@@ -2,6 +2,7 @@
 // The flagged-party check of a contract: its company and contractor are looked up by code, and a party whose
 // status is not empty is flagged. The warning window shows one flagged party.
 #include "expenses/expense_line.h"
+#include "ui/notices.h"
 #include "ui/window_catalogue.h"
 #include "ui/window_registry.h"
 
@@ -33,7 +34,7 @@ FlaggedPartyResult checkFlaggedParties(const QSqlDatabase &perYear, const QSqlDa
                                        const QString &project, const QString &source, const QString &contract);
 
 // The warning: the party kind, the project number and title, the party's name and status.
-class FlaggedPartyWarning : public QDialog, public ui::OpenOptionsReceiver {
+class FlaggedPartyWarning : public ui::Notice, public ui::OpenOptionsReceiver {
     Q_OBJECT
 public:
     // Keys of the values the warning is opened with.

@@ -22,8 +22,8 @@ std::optional<QString> firstTitle(const QSqlDatabase &db, const QString &table, 
 } // namespace
 
 std::optional<QString> planTitle(const QSqlDatabase &db, const QString &plan, QString *error) {
-    return firstTitle(db, QStringLiteral("Tarh"), QStringLiteral("Nam"), Condition::equals(QStringLiteral("tarh"), plan),
-                      error);
+    return firstTitle(db, QStringLiteral("Tarh"), QStringLiteral("Nam"),
+                      Condition::equals(QStringLiteral("tarh"), plan), error);
 }
 
 std::optional<QString> sourceTitle(const QSqlDatabase &db, const QString &source, QString *error) {

@@ -81,5 +81,6 @@ inline const QString kSumLabel = QStringLiteral("جمع :");
 inline const QString kThird = QStringLiteral("سوم");
 inline const QString kToolbox = QStringLiteral("جعبه ابزار ");
 inline const QString kCountyCaption = QStringLiteral("شهرستان %1");
+inline const QString kNotANumber = QStringLiteral("«%1» عدد نيست");
 
 } // namespace vartash::notifications::texts

@@ -263,9 +263,9 @@ bool exportImages(const ReportDocument &document, const QString &path, const cha
     const int pages = int(document.pages.size());
     QStringList files;
     for (int p = 0; p < pages; ++p)
-        files << (pages > 1 ? info.dir().filePath(info.completeBaseName() + QStringLiteral("-%1.").arg(p + 1) +
-                                                  info.suffix())
-                            : path);
+        files << (pages > 1
+                      ? info.dir().filePath(info.completeBaseName() + QStringLiteral("-%1.").arg(p + 1) + info.suffix())
+                      : path);
 
     // Painting and compressing a page takes far longer than anything the pages share, so every core takes the
     // next page in turn, each on its own picture. After a failure no further page is started.
@@ -360,7 +360,7 @@ bool exportXlsx(const ReportDocument &document, const QString &path, QString *er
     worksheet_fit_to_pages(sheet, 1, 0);
     QHash<QString, lxw_format *> formats;
     auto formatFor = [&](const TableCell &cell) {
-        const QString numberFormat = !cell.value.isValid() ? QString()
+        const QString numberFormat = !cell.value.isValid()          ? QString()
                                      : !cell.numberFormat.isEmpty() ? cell.numberFormat
                                      // A whole number without a pattern shows all its digits, never "1E+11".
                                      : cell.value.typeId() == QMetaType::LongLong ? QStringLiteral("0")
@@ -476,20 +476,20 @@ bool exportOdt(const ReportDocument &document, const QString &path, QString *err
         const QString align = cell.align & Qt::AlignHCenter ? QStringLiteral("center")
                               : cell.align & Qt::AlignLeft  ? QStringLiteral("left")
                                                             : QStringLiteral("right");
-        const QString key = align + (cell.bold ? u'b' : u'-') + (cell.rightToLeft ? u'r' : u'l') +
-                            QString::number(cell.font.sizePt);
+        const QString key =
+            align + (cell.bold ? u'b' : u'-') + (cell.rightToLeft ? u'r' : u'l') + QString::number(cell.font.sizePt);
         auto it = paragraphStyles.constFind(key);
         if (it != paragraphStyles.constEnd()) return *it;
         const QString name = QStringLiteral("P%1").arg(paragraphStyles.size());
-        styles += QStringLiteral(
-                      "<style:style style:name=\"%1\" style:family=\"paragraph\"><style:paragraph-properties "
-                      "fo:text-align=\"%2\" style:writing-mode=\"%3\" fo:margin-top=\"0mm\" "
-                      "fo:margin-bottom=\"0mm\"/><style:text-properties %4 fo:font-size=\"%5pt\" "
-                      "style:font-size-complex=\"%5pt\"%6/></style:style>")
-                      .arg(name, align, cell.rightToLeft ? QStringLiteral("rl-tb") : QStringLiteral("lr-tb"),
-                           fontNames, QString::number(cell.font.sizePt),
-                           cell.bold ? QStringLiteral(" fo:font-weight=\"bold\" style:font-weight-complex=\"bold\"")
-                                     : QString());
+        styles +=
+            QStringLiteral("<style:style style:name=\"%1\" style:family=\"paragraph\"><style:paragraph-properties "
+                           "fo:text-align=\"%2\" style:writing-mode=\"%3\" fo:margin-top=\"0mm\" "
+                           "fo:margin-bottom=\"0mm\"/><style:text-properties %4 fo:font-size=\"%5pt\" "
+                           "style:font-size-complex=\"%5pt\"%6/></style:style>")
+                .arg(name, align, cell.rightToLeft ? QStringLiteral("rl-tb") : QStringLiteral("lr-tb"), fontNames,
+                     QString::number(cell.font.sizePt),
+                     cell.bold ? QStringLiteral(" fo:font-weight=\"bold\" style:font-weight-complex=\"bold\"")
+                               : QString());
         paragraphStyles.insert(key, name);
         return name;
     };

@@ -555,8 +555,10 @@ private:
             }
             for (const auto &[index, kind] : std::as_const(m_unfit)) {
                 const qsizetype to = placeBelow.value(index);
-                if (to >= 0) unfitBelow.append({to, kind});
-                else unfitAbove.append({-1 - to, kind});
+                if (to >= 0)
+                    unfitBelow.append({to, kind});
+                else
+                    unfitAbove.append({-1 - to, kind});
             }
             m_unfit = unfitAbove;
             append(above, *at);
@@ -681,8 +683,7 @@ private:
             unfit.append(u);
         }
         QVector<ReportPage> whole = m_document.pages;
-        for (ReportPage &page : whole)
-            page.elements.removeIf([](const PageElement &e) { return e.columnGroup > 0; });
+        for (ReportPage &page : whole) page.elements.removeIf([](const PageElement &e) { return e.columnGroup > 0; });
         m_document.wholeWidthPages = std::move(whole);
         m_document.pages = std::move(pages);
         m_document.unfitTexts = std::move(unfit);
@@ -739,8 +740,8 @@ private:
         QVector<int> reachBottom; // reach the band's bottom as designed, and keep reaching it when a text grows it
         bool textGrew = false;
         const qsizetype first = out->size();
-        QVector<QRectF> designed;   // each element's rect as the template places it
-        QVector<Growth> growths;    // texts that grew below their designed bottom
+        QVector<QRectF> designed; // each element's rect as the template places it
+        QVector<Growth> growths;  // texts that grew below their designed bottom
         for (int i = 0; i < band.items.size(); ++i) {
             const TemplateItem &item = band.items.at(i);
             if (!item.visible.isNull() && !toBool(item.visible.evaluate(*this))) continue;
@@ -774,7 +775,8 @@ private:
                 break;
             }
             designed.append(item.rect);
-            if (item.toBottom) growToBottom << int(out->size());
+            if (item.toBottom)
+                growToBottom << int(out->size());
             else if (qAbs(qMax(item.rect.top(), item.rect.bottom()) - band.height) < kEdge)
                 reachBottom << int(out->size());
             out->append(std::move(e));
@@ -911,8 +913,8 @@ private:
         };
         auto linesHeight = [&](int count) { return count * measurer().lineHeightMm(font) + 2 * kTextPaddingY; };
         // The most a growing cell may take without its band leaving a page's body.
-        const double pageRoom = m_growSmallest ? -1.0
-                                               : m_limit - m_bodyTop - item.rect.top() - (band.height - item.rect.bottom());
+        const double pageRoom =
+            m_growSmallest ? -1.0 : m_limit - m_bodyTop - item.rect.top() - (band.height - item.rect.bottom());
         auto fitsHeight = [&](int count, double height) {
             return count <= 1 || (item.stretch && linesHeight(count) <= pageRoom + kEpsilon) ||
                    linesHeight(count) <= height + kLineOverhang * measurer().lineHeightMm(font);
@@ -998,8 +1000,10 @@ private:
         const double leftRoom = r.left() - room.left;
         const double rightRoom = room.right - r.right();
         double toLeft = 0.0;
-        if (e->align & Qt::AlignHCenter) toLeft = extra / 2;
-        else if (!(e->align & Qt::AlignLeft)) toLeft = extra; // right-aligned texts keep their right edge
+        if (e->align & Qt::AlignHCenter)
+            toLeft = extra / 2;
+        else if (!(e->align & Qt::AlignLeft))
+            toLeft = extra; // right-aligned texts keep their right edge
         toLeft = qBound(extra - rightRoom, toLeft, leftRoom);
         r.setLeft(r.left() - toLeft);
         r.setRight(r.right() + (extra - toLeft));
@@ -1050,9 +1054,9 @@ private:
     ReportDocument m_document;
     QHash<QString, QImage> m_images;
     QVector<std::pair<qsizetype, UnfitText::Kind>> m_unfit; // texts of the band being rendered that do not fit
-    QVector<ColumnGroup> m_columnGroups; // of a table wider than its page; empty when it fits
-    int m_columnGroup = 0;               // the continued page a page band is laid out for
-    QVector<int> m_unfitGroups;          // the columnGroup of each unfit text's element
+    QVector<ColumnGroup> m_columnGroups;                    // of a table wider than its page; empty when it fits
+    int m_columnGroup = 0;                                  // the continued page a page band is laid out for
+    QVector<int> m_unfitGroups;                             // the columnGroup of each unfit text's element
 };
 
 } // namespace

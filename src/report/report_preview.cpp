@@ -102,7 +102,6 @@ ReportPreview::ReportPreview(ReportDocument document, QWidget *parent)
     : QDialog(parent), m_document(std::move(document)) {
     setObjectName(QStringLiteral("ReportPreview"));
     setModal(true);
-    setLayoutDirection(Qt::RightToLeft);
     setWindowTitle(m_document.title.isEmpty() ? QStringLiteral("پیش نمایش گزارش") : m_document.title);
     resize(1000, 720);
 

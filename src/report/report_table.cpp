@@ -127,8 +127,8 @@ ReportTable tableOf(const ReportDocument &document) {
                 for (int k = 0; k < bandRows[r].cells.size(); ++k) {
                     TableCell &cell = bandRows[r].cells[k];
                     for (int next = r + 1; next < bandRows.size() && tops.at(next) < bottoms[r][k] - kGrid; ++next) {
-                        const bool blocked =
-                            std::any_of(bandRows[next].cells.begin(), bandRows[next].cells.end(), [&](const TableCell &c) {
+                        const bool blocked = std::any_of(
+                            bandRows[next].cells.begin(), bandRows[next].cells.end(), [&](const TableCell &c) {
                                 return c.column < cell.column + cell.span && cell.column < c.column + c.span;
                             });
                         if (blocked) break;
@@ -190,8 +190,8 @@ public:
         m_device.setDotsPerMeterY(dpm);
     }
     double widthMm(const QString &text, const FontShape &font) {
-        const QString key = font.family + u'|' + QString::number(font.sizePt) + (font.bold ? u'b' : u'-') +
-                            (font.italic ? u'i' : u'-');
+        const QString key =
+            font.family + u'|' + QString::number(font.sizePt) + (font.bold ? u'b' : u'-') + (font.italic ? u'i' : u'-');
         auto it = m_metrics.find(key);
         if (it == m_metrics.end()) it = m_metrics.insert(key, QFontMetricsF(makeFont(font), &m_device));
         return it->horizontalAdvance(text) * 25.4 / 720.0;

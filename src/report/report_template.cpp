@@ -355,7 +355,8 @@ public:
         }
         m_t.masterDataset = root.value(QStringLiteral("dataset")).toString();
         m_t.titleBeforeHeader = root.value(QStringLiteral("titleBeforeHeader")).toBool(true);
-        if (root.contains(QStringLiteral("continuedColumns"))) continuedColumns(root.value(QStringLiteral("continuedColumns")));
+        if (root.contains(QStringLiteral("continuedColumns")))
+            continuedColumns(root.value(QStringLiteral("continuedColumns")));
 
         ParseScope scope;
         scope.aggregates = &m_t.aggregates;

@@ -132,7 +132,7 @@ public:
     Expression rowCondition; // rows failing it are neither printed nor summed
     bool titleBeforeHeader = true;
     std::optional<TemplateBand> reportTitle, pageHeader, columnHeader, master, summary, pageFooter, overlay;
-    QVector<TemplateGroup> groups;     // outermost first
+    QVector<TemplateGroup> groups; // outermost first
     std::optional<ContinuedColumns> continuedColumns;
     QVector<AggregateInfo> aggregates; // every SUM/COUNT/... of the template, indexed by id
     bool masterShowsTotals = false;    // the master band prints sums (laid out again once its row counts)

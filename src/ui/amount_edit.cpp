@@ -99,8 +99,8 @@ bool AmountEdit::checkAmount() {
     const QString why = refusal();
     if (why.isEmpty()) return true;
     const QString title = fieldTitle();
-    showWarning(this, title.isEmpty() ? texts::amountRefused().arg(text(), why)
-                                      : texts::amountRefusedInField().arg(title, text(), why));
+    showWarning(this, title.isEmpty() ? texts::kAmountRefused.arg(text(), why)
+                                      : texts::kAmountRefusedInField.arg(title, text(), why));
     setFocus(Qt::OtherFocusReason);
     return false;
 }

@@ -103,8 +103,7 @@ class OfficeButtonWords : public QTranslator {
 public:
     using QTranslator::QTranslator;
     bool isEmpty() const override { return false; }
-    QString translate(const char *context, const char *sourceText, const char *disambiguation,
-                      int n) const override {
+    QString translate(const char *context, const char *sourceText, const char *disambiguation, int n) const override {
         Q_UNUSED(disambiguation);
         Q_UNUSED(n);
         if (qstrcmp(context, "QPlatformTheme") != 0) return {};
@@ -134,10 +133,12 @@ bool installPersianQtTranslation(QCoreApplication &app) {
 void keepPathsLeftToRight(QFileDialog *dialog) {
     if (!dialog) return;
     for (const char *name : {"lookInCombo", "fileNameEdit", "listView", "treeView"}) {
-        if (auto *widget = dialog->findChild<QWidget *>(QLatin1String(name))) widget->setLayoutDirection(Qt::LeftToRight);
+        if (auto *widget = dialog->findChild<QWidget *>(QLatin1String(name)))
+            widget->setLayoutDirection(Qt::LeftToRight);
     }
     // The folder box paints its text through the style, which would still read it right to left.
-    if (auto *folder = dialog->findChild<QWidget *>(QStringLiteral("lookInCombo")); folder && !folder->property(kPathStyle).toBool()) {
+    if (auto *folder = dialog->findChild<QWidget *>(QStringLiteral("lookInCombo"));
+        folder && !folder->property(kPathStyle).toBool()) {
         auto *style = new LeftToRightTextStyle;
         style->setParent(folder);
         folder->setStyle(style);
@@ -160,15 +161,15 @@ void applyApplicationStyle(QApplication &app) {
 
 std::span<const ColorTheme> colorThemes() {
     static const std::array<ColorTheme, 5> themes{{
-        {1, QStringLiteral("skay"), texts::themeCaption1(), QColor(0xE2E2E2), QColor(Qt::white), QColor(0x94BEED),
+        {1, QStringLiteral("skay"), texts::kThemeCaption1, QColor(0xE2E2E2), QColor(Qt::white), QColor(0x94BEED),
          QColor(0xEBF3FE), QColor(0xEBF3FE)},
-        {2, QStringLiteral("silver"), texts::themeCaption2(), QColor(0xDEEBFA), QColor(Qt::white), QColor(0xADADAD),
+        {2, QStringLiteral("silver"), texts::kThemeCaption2, QColor(0xDEEBFA), QColor(Qt::white), QColor(0xADADAD),
          QColor(0xF7F7F7), QColor(0xF7F7F7)},
-        {3, QStringLiteral("firoze"), texts::themeCaption3(), QColor(0xE2E2E2), QColor(Qt::white), QColor(0x5AADAD),
+        {3, QStringLiteral("firoze"), texts::kThemeCaption3, QColor(0xE2E2E2), QColor(Qt::white), QColor(0x5AADAD),
          QColor(0xE8FBE6), QColor(0xE8FBE6)},
-        {4, QStringLiteral("ghahvei"), texts::themeCaption4(), QColor(0x9DCECE), QColor(Qt::white), QColor(0xDC850E),
+        {4, QStringLiteral("ghahvei"), texts::kThemeCaption4, QColor(0x9DCECE), QColor(Qt::white), QColor(0xDC850E),
          QColor(0xFEF7ED), QColor(0xFEF2E0)},
-        {5, QStringLiteral("bej"), texts::themeCaption5(), QColor(0xC9DEF5), QColor(Qt::white), QColor(0xADA661),
+        {5, QStringLiteral("bej"), texts::kThemeCaption5, QColor(0xC9DEF5), QColor(Qt::white), QColor(0xADA661),
          QColor(0xEBE9D8), QColor(0xEBE9D8)},
     }};
     return themes;

@@ -10,7 +10,6 @@ namespace vartash::ui {
 std::optional<QString> askPassword(QWidget *parent, const QString &caption, const QString &prompt) {
     QInputDialog dialog(parent);
     dialog.setObjectName(kPasswordPromptName);
-    dialog.setLayoutDirection(Qt::RightToLeft);
     dialog.setInputMode(QInputDialog::TextInput);
     dialog.setWindowTitle(caption);
     dialog.setLabelText(prompt);
@@ -21,8 +20,7 @@ std::optional<QString> askPassword(QWidget *parent, const QString &caption, cons
 }
 
 bool confirmCode(QWidget *parent, const std::function<bool(const QString &)> &matches) {
-    const std::optional<QString> answer =
-        askPassword(parent, texts::confirmationCaption(), texts::confirmationPrompt());
+    const std::optional<QString> answer = askPassword(parent, texts::kConfirmationCaption, texts::kConfirmationPrompt);
     return answer && matches && matches(*answer);
 }
 

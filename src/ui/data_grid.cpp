@@ -148,7 +148,7 @@ QVariant GridColumnsModel::headerData(int section, Qt::Orientation orientation, 
 
 DataGrid::DataGrid(QWidget *parent)
     : QWidget(parent), m_view(new QTableView(this)), m_proxy(new GridColumnsModel(this)),
-      m_countCaption(new QLabel(texts::rowCountLabel(), this)), m_countValue(new QLabel(QStringLiteral("0"), this)) {
+      m_countCaption(new QLabel(texts::kRowCountLabel, this)), m_countValue(new QLabel(QStringLiteral("0"), this)) {
     m_view->setObjectName(QStringLiteral("DBGrid1"));
     m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_view->setSelectionMode(QAbstractItemView::SingleSelection);

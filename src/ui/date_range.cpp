@@ -10,7 +10,7 @@ namespace vartash::ui {
 
 bool refuseReversedRange(QWidget *parent, const QString &from, const QString &to, QWidget *focus) {
     if (!isReversedDateRange(from, to)) return false;
-    showWarning(parent, texts::reversedDateRange());
+    showWarning(parent, texts::kReversedDateRange);
     if (focus) focus->setFocus();
     return true;
 }

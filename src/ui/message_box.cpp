@@ -10,7 +10,6 @@ namespace {
 int runBox(QWidget *parent, QMessageBox::Icon icon, const QString &text, QMessageBox::StandardButtons buttons,
            QMessageBox::StandardButton defaultButton) {
     QMessageBox box(icon, QApplication::applicationName(), text, buttons, parent);
-    box.setLayoutDirection(Qt::RightToLeft);
     box.setDefaultButton(defaultButton);
     return box.exec();
 }
@@ -32,7 +31,6 @@ bool askYesNo(QWidget *parent, const QString &text) {
 UnsavedAnswer askSaveDiscardStay(QWidget *parent, const QString &text) {
     QMessageBox box(QMessageBox::Warning, QApplication::applicationName(), text,
                     QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, parent);
-    box.setLayoutDirection(Qt::RightToLeft);
     box.button(QMessageBox::Save)->setText(QStringLiteral("ثبت"));
     box.button(QMessageBox::Discard)->setText(QStringLiteral("ثبت نشود"));
     box.button(QMessageBox::Cancel)->setText(QStringLiteral("بازگشت"));

@@ -13,17 +13,15 @@
 
 namespace vartash::ui {
 
-namespace {
-constexpr Qt::WindowFlags kNoticeFlags =
-    Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint;
+Notice::Notice(WindowId id, QWidget *parent, Qt::WindowFlags flags) : QDialog(parent, flags) {
+    const WindowRow &row = windowRow(id);
+    setObjectName(row.objectName);
+    setWindowTitle(row.title);
 }
 
 PleaseWaitNotice::PleaseWaitNotice(QWidget *parent)
-    : QDialog(parent, kNoticeFlags), m_gauge(new QProgressBar(this)), m_timer(new QTimer(this)) {
-    setObjectName(kPleaseWaitName);
-    setWindowTitle(texts::pleaseWaitCaption());
-    setLayoutDirection(Qt::RightToLeft);
-    auto *label = new QLabel(texts::pleaseWaitText(), this);
+    : Notice(WindowId::PleaseWait, parent), m_gauge(new QProgressBar(this)), m_timer(new QTimer(this)) {
+    auto *label = new QLabel(texts::kPleaseWaitText, this);
     label->setObjectName(QStringLiteral("Label1"));
     label->setAlignment(Qt::AlignCenter);
     m_gauge->setObjectName(QStringLiteral("Gauge1"));
@@ -47,7 +45,7 @@ int PleaseWaitNotice::gaugeValue() const {
 void PleaseWaitNotice::showEvent(QShowEvent *event) {
     m_gauge->setValue(0);
     m_timer->start();
-    QDialog::showEvent(event);
+    Notice::showEvent(event);
 }
 
 void PleaseWaitNotice::tick() {
@@ -58,15 +56,12 @@ void PleaseWaitNotice::tick() {
     }
 }
 
-AccessRestrictedNotice::AccessRestrictedNotice(QWidget *parent) : QDialog(parent, kNoticeFlags) {
-    setObjectName(kAccessRestrictedName);
-    setWindowTitle(texts::accessRestrictedCaption());
-    setLayoutDirection(Qt::RightToLeft);
+AccessRestrictedNotice::AccessRestrictedNotice(QWidget *parent) : Notice(WindowId::AccessRestricted, parent) {
     setModal(true);
-    auto *label = new QLabel(texts::accessRestrictedText(), this);
+    auto *label = new QLabel(texts::kAccessRestrictedText, this);
     label->setObjectName(QStringLiteral("Label1"));
     label->setAlignment(Qt::AlignCenter);
-    auto *button = new QPushButton(texts::accessRestrictedButton(), this);
+    auto *button = new QPushButton(texts::kAccessRestrictedButton, this);
     button->setObjectName(QStringLiteral("Button1"));
     button->setDefault(true);
     connect(button, &QPushButton::clicked, this, &QDialog::accept);

@@ -1,5 +1,9 @@
-// The two small notices every window uses: please-wait around a save or a long step, and
-// access-restricted when a right is refused.
+// The base of the notices, and the two small notices every window uses: please-wait around a save or a long step,
+// and access-restricted when a right is refused.
+//
+// Use Notice when a window only tells the user something (a message, a warning, a please-wait) and at most takes
+// an acknowledgement: it asks nothing and runs nothing. A window that asks values and runs a command is a
+// CommandWindow.
 #pragma once
 
 #include "ui/window_catalogue.h"
@@ -18,9 +22,21 @@ class WindowRegistry;
 inline const QString kPleaseWaitName = ui::windowName(ui::WindowId::PleaseWait);
 inline const QString kAccessRestrictedName = ui::windowName(ui::WindowId::AccessRestricted);
 
+class Notice : public QDialog {
+    Q_OBJECT
+public:
+    // A fixed dialog without title-bar buttons that stays above the window it speaks for.
+    static constexpr Qt::WindowFlags kNoticeFlags =
+        Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint;
+
+protected:
+    // Named after the window's catalogue row.
+    explicit Notice(WindowId id, QWidget *parent = nullptr, Qt::WindowFlags flags = kNoticeFlags);
+};
+
 // Shown modeless; its gauge fills by 25 a tick and the notice closes itself at 100, whatever
 // the caller does meanwhile. The tick only paces what the user sees (15 ms).
-class PleaseWaitNotice : public QDialog {
+class PleaseWaitNotice : public Notice {
     Q_OBJECT
 public:
     static constexpr int kTickMs = 15;
@@ -39,7 +55,7 @@ private:
 };
 
 // Shown modally; "قبول" closes it.
-class AccessRestrictedNotice : public QDialog {
+class AccessRestrictedNotice : public Notice {
     Q_OBJECT
 public:
     explicit AccessRestrictedNotice(QWidget *parent = nullptr);

@@ -40,7 +40,8 @@ bool isWholeNumberCell(const QModelIndex &index) {
     return column && isWholeNumber(*column);
 }
 
-bool writeNumberCell(QWidget *messageParent, QAbstractItemModel *model, const QModelIndex &index, const QString &typed) {
+bool writeNumberCell(QWidget *messageParent, QAbstractItemModel *model, const QModelIndex &index,
+                     const QString &typed) {
     const db::Column *column = cellColumn(index);
     if (!column) return false;
     const QString text = typed.trimmed();
@@ -51,7 +52,7 @@ bool writeNumberCell(QWidget *messageParent, QAbstractItemModel *model, const QM
     if (!number.ok()) {
         const QString title = model->headerData(index.column(), Qt::Horizontal, Qt::DisplayRole).toString();
         showWarning(messageParent,
-                    texts::amountRefusedInField().arg(title, text, amountRefusalText(number.refusal, digits)));
+                    texts::kAmountRefusedInField.arg(title, text, amountRefusalText(number.refusal, digits)));
         return false;
     }
     return model->setData(index, QString::number(*number.value), Qt::EditRole);

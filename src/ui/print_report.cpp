@@ -79,12 +79,12 @@ bool printReport(QWidget *parent, const WindowContext &context, const QString &t
     QString error;
     report::ReportTemplate reportTemplate = report::ReportTemplate::load(templatePath, &error);
     if (!reportTemplate.isValid()) {
-        showWarning(parent, texts::printFailed().arg(error));
+        showWarning(parent, texts::kPrintFailed.arg(error));
         return false;
     }
     if (!title.isEmpty()) reportTemplate.title = title;
     if (!addOrganisationRecord(context, data, &error)) {
-        showWarning(parent, texts::printFailed().arg(error));
+        showWarning(parent, texts::kPrintFailed.arg(error));
         return false;
     }
     // The date of the day of the session, whatever the organisation record holds by now.

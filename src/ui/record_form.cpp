@@ -5,6 +5,7 @@
 #include "db/schema.h"
 #include "db/transaction.h"
 #include "ui/amount_edit.h"
+#include "ui/command_keys.h"
 #include "ui/data_grid.h"
 #include "ui/confirmation_prompt.h"
 #include "ui/date_edit.h"
@@ -12,6 +13,7 @@
 #include "ui/kit_texts.h"
 #include "ui/message_box.h"
 #include "ui/notices.h"
+#include "ui/save_transaction.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -57,7 +59,6 @@ bool sameValue(const QVariant &a, const QVariant &b) {
 } // namespace
 
 RecordForm::RecordForm(WindowContext context, QWidget *parent) : QDialog(parent), m_context(std::move(context)) {
-    setLayoutDirection(Qt::RightToLeft);
     const QList<QPair<Command, QKeySequence>> defaults{
         {Command::Edit, QKeySequence(Qt::Key_F6)},
         {Command::Save, QKeySequence(Qt::Key_F2)},
@@ -68,14 +69,7 @@ RecordForm::RecordForm(WindowContext context, QWidget *parent) : QDialog(parent)
         {Command::Next, QKeySequence()},
         {Command::Previous, QKeySequence()},
     };
-    for (const auto &[command, key] : defaults) {
-        auto *action = new QAction(this);
-        action->setShortcut(key);
-        action->setShortcutContext(Qt::WindowShortcut);
-        connect(action, &QAction::triggered, this, [this, command = command] { run(command); });
-        addAction(action);
-        m_actions.insert(command, action);
-    }
+    m_actions = addCommandKeys<Command>(this, defaults, [this](Command command) { run(command); });
     m_rights.insert(Command::Edit, RightsRequest{Right::Insert, RightsVariant::Common});
     m_rights.insert(Command::New, RightsRequest{Right::Insert, RightsVariant::Common});
     m_rights.insert(Command::Save, RightsRequest{Right::Insert, RightsVariant::Common});
@@ -132,7 +126,7 @@ void RecordForm::connectCursor() {
     m_cursorConnections << connect(cursor, &RecordCursor::pendingDropped, this, [this](const QString &) {
         if (m_droppingOnPurpose) return;
         loadFields();
-        showInformation(this, texts::pendingEditDropped());
+        showInformation(this, texts::kPendingEditDropped);
     });
     m_cursorConnections << connect(cursor, &RecordCursor::errorOccurred, this,
                                    [this](const QString &message) { showWarning(this, message); });
@@ -151,13 +145,6 @@ void RecordForm::bindField(QWidget *editor, const QString &column, const FieldOp
 }
 
 namespace {
-// The width of a text column in the schema registry; 0 for other columns and unknown tables.
-int textWidth(const QString &table, const QString &column) {
-    const db::Table *definition = db::findTable(table);
-    const db::Column *c = definition ? definition->column(column) : nullptr;
-    return c && (c->type == db::ColumnType::Text || c->type == db::ColumnType::FixedText) ? c->width : 0;
-}
-
 QString withoutColon(QString label) {
     label.remove(QLatin1Char(':'));
     return label.trimmed();
@@ -169,7 +156,7 @@ void RecordForm::applyColumnLimits() {
     for (const Binding &binding : std::as_const(m_bindings)) {
         auto *edit = qobject_cast<QLineEdit *>(binding.editor.data());
         if (!edit || qobject_cast<AmountEdit *>(edit) || qobject_cast<PersianDateEdit *>(edit)) continue;
-        const int width = textWidth(m_cursor->table(), binding.column);
+        const int width = textColumnWidth(m_cursor->table(), binding.column);
         if (width <= 0 || edit->maxLength() == width) continue;
         edit->setMaxLength(width);
         // Typing past the column's width is stopped and said once per typing, not silently cut.
@@ -177,7 +164,7 @@ void RecordForm::applyColumnLimits() {
         connect(edit, &QLineEdit::inputRejected, this, [this, edit, column, width] {
             if (edit->property("vartashToldTooLong").toBool() || edit->text().size() < width) return;
             edit->setProperty("vartashToldTooLong", true);
-            showWarning(this, texts::textTooLong().arg(fieldTitle(column)).arg(width));
+            showWarning(this, texts::kTextTooLong.arg(fieldTitle(column)).arg(width));
         });
         connect(edit, &QLineEdit::textChanged, edit, [edit, width](const QString &text) {
             if (text.size() < width) edit->setProperty("vartashToldTooLong", false);
@@ -378,11 +365,7 @@ void RecordForm::setMode(Mode mode) {
 }
 
 void RecordForm::setCommandKey(Command command, const QKeySequence &key) {
-    // One key serves one command of the window.
-    for (QAction *action : std::as_const(m_actions)) {
-        if (!key.isEmpty() && action->shortcut() == key) action->setShortcut(QKeySequence());
-    }
-    m_actions.value(command)->setShortcut(key);
+    ui::setCommandKey(m_actions, command, key);
 }
 
 void RecordForm::attachButton(Command command, QAbstractButton *button, ButtonStyle style) {
@@ -488,16 +471,7 @@ bool RecordForm::run(Command command) {
 }
 
 bool RecordForm::rightsAllow(const std::optional<RightsRequest> &request) {
-    if (!request) return true;
-    if (!m_context.rightsTest) {
-        qWarning("RecordForm %s: no rights test in the context, action refused", qPrintable(objectName()));
-        return false;
-    }
-    const RightsOutcome outcome = m_context.rights(*request);
-    // A read-only answer refuses a write as plainly as a refusal does.
-    if (outcome == RightsOutcome::RefusedNotice || outcome == RightsOutcome::ReadOnly)
-        showAccessRestricted(m_context.registry, this);
-    return allowsWrite(outcome);
+    return rightsAllowWrite(m_context, request, this);
 }
 
 bool RecordForm::startEdit() {
@@ -583,7 +557,7 @@ bool RecordForm::closeWithPendingGridEdit() {
         return true;
     case SaveOutcome::Refused:
         dropPending();
-        showInformation(this, texts::pendingEditDropped());
+        showInformation(this, texts::kPendingEditDropped);
         return true;
     case SaveOutcome::Failed:
         return false;
@@ -598,9 +572,8 @@ bool RecordForm::settleTypedEdits() {
         auto *amount = qobject_cast<AmountEdit *>(binding.editor.data());
         refusedAmount = refusedAmount || (amount && amount->isEnabled() && !amount->hasValidAmount());
     }
-    if (!m_askBeforeDropping || m_mode != Mode::Edit || m_readOnly || !(hasPendingEdit() || refusedAmount))
-        return true;
-    switch (askSaveDiscardStay(this, texts::unsavedChangesQuestion())) {
+    if (!m_askBeforeDropping || m_mode != Mode::Edit || m_readOnly || !(hasPendingEdit() || refusedAmount)) return true;
+    switch (askSaveDiscardStay(this, texts::kUnsavedChangesQuestion)) {
     case UnsavedAnswer::Save:
         return runSave(true) == SaveOutcome::Saved;
     case UnsavedAnswer::Discard:
@@ -669,10 +642,7 @@ RecordForm::SaveOutcome RecordForm::runSave(bool explicitSave) {
         recomputeTotals();
         beforePost();
         if (m_stampEnabled && m_context.auditStamp) {
-            const AuditStamp stamp = m_context.auditStamp();
-            if (m_cursor->hasField(m_stampUser)) m_cursor->setValue(m_stampUser, stamp.user);
-            if (m_cursor->hasField(m_stampDate)) m_cursor->setValue(m_stampDate, stamp.date);
-            if (m_cursor->hasField(m_stampTime)) m_cursor->setValue(m_stampTime, stamp.timeText());
+            writeAuditStamp(*m_cursor, m_context.auditStamp(), {m_stampUser, m_stampDate, m_stampTime});
         }
         if (!checkColumnWidths()) return SaveOutcome::Refused;
         const SaveOutcome written = writeInTransaction();
@@ -693,7 +663,7 @@ bool RecordForm::checkRequiredFields() {
         if (!binding.required || !binding.editor) continue;
         const QVariant value = editorValue(binding);
         if (value.isNull() || value.toString().trimmed().isEmpty()) {
-            showWarning(this, texts::fieldRequired().arg(fieldTitle(binding.column)));
+            showWarning(this, texts::kFieldRequired.arg(fieldTitle(binding.column)));
             binding.editor->setFocus(Qt::OtherFocusReason);
             return false;
         }
@@ -704,10 +674,10 @@ bool RecordForm::checkRequiredFields() {
 bool RecordForm::checkColumnWidths() {
     // Whatever put the text there (a box, a copy, the window's own preparations), the column must hold it whole.
     for (const QString &field : m_cursor->fieldNames()) {
-        const int width = textWidth(m_cursor->table(), field);
+        const int width = textColumnWidth(m_cursor->table(), field);
         const QVariant value = m_cursor->value(field);
         if (width > 0 && !value.isNull() && value.toString().size() > width) {
-            showWarning(this, texts::textTooLong().arg(fieldTitle(field)).arg(width));
+            showWarning(this, texts::kTextTooLong.arg(fieldTitle(field)).arg(width));
             if (QWidget *editor = fieldFor(field)) editor->setFocus(Qt::OtherFocusReason);
             return false;
         }
@@ -738,7 +708,6 @@ void RecordForm::addDetailCursor(RecordCursor *detail) {
 }
 
 RecordForm::SaveOutcome RecordForm::writeInTransaction() {
-    const QSqlDatabase db = m_cursor->database();
     const RecordCursor::Snapshot mainBefore = m_cursor->snapshot();
     QList<QPair<QPointer<RecordCursor>, RecordCursor::Snapshot>> detailsBefore;
     for (const QPointer<RecordCursor> &detail : std::as_const(m_details)) {
@@ -753,66 +722,39 @@ RecordForm::SaveOutcome RecordForm::writeInTransaction() {
         }
     };
 
-    // A deadlock victim's work was undone by the server: it runs once more from the rows as they stood.
-    for (int run = 1;; ++run) {
-        db::Transaction transaction(db);
-        if (!transaction.isActive()) {
-            followAgain();
-            showWarning(this, transaction.error());
-            return SaveOutcome::Failed;
-        }
-        QString error;
-        bool refusedByCheck = false;
-        bool written = fillNextCode(db, &error) && checkUniqueKeys(db, &error, &refusedByCheck);
-        // The cursor shows the driver's message of a failed post itself.
-        written = written && m_cursor->post() && postDetails(&error) && writeExtraRows(db, &error);
-        if (written && transaction.commit()) {
-            followAgain();
-            for (const auto &[detail, before] : std::as_const(detailsBefore)) {
-                if (detail && detail->isOpen()) detail->refresh();
-            }
-            return SaveOutcome::Saved;
-        }
-        if (written)
-            error = transaction.error();
-        else
-            transaction.rollback();
-        // Nothing was written: the cursors stand as before the save, the edit kept.
-        {
+    QString error;
+    const SaveOutcome outcome = writeInOneTransaction(
+        m_cursor->database(),
+        [this](const QSqlDatabase &db, QString *failure, bool *refused) {
+            // The cursor shows the driver's message of a failed post itself.
+            return fillNextCode(db, failure) && checkUniqueKeys(db, failure, refused) && m_cursor->post() &&
+                   postDetails(failure) && writeExtraRows(db, failure);
+        },
+        [&] {
             QScopedValueRollback loading(m_loading, true);
             m_cursor->restore(mainBefore);
             for (const auto &[detail, before] : std::as_const(detailsBefore)) {
                 if (detail) detail->restore(before);
             }
+        },
+        &error);
+    followAgain();
+    if (outcome == SaveOutcome::Saved) {
+        for (const auto &[detail, before] : std::as_const(detailsBefore)) {
+            if (detail && detail->isOpen()) detail->refresh();
         }
-        if (db::rerunsWrite(error, run)) {
-            db::pauseBeforeRetry(run);
-            continue;
-        }
-        followAgain();
-        loadFields();
-        if (!error.isEmpty()) showWarning(this, error);
-        return refusedByCheck ? SaveOutcome::Refused : SaveOutcome::Failed;
+        return outcome;
     }
+    loadFields();
+    if (!error.isEmpty()) showWarning(this, error);
+    return outcome;
 }
 
 bool RecordForm::fillNextCode(const QSqlDatabase &db, QString *error) {
     if (m_nextCodeColumn.isEmpty() || m_cursor->state() != RecordCursor::State::Insert) return true;
     const QVariant current = m_cursor->value(m_nextCodeColumn);
     if (!current.isNull() && !current.toString().trimmed().isEmpty()) return true;
-    db::Condition scope;
-    for (const QString &column : std::as_const(m_nextCodeScope))
-        scope &= db::Condition::equals(column, m_cursor->value(column));
-    QString readError;
-    const std::optional<qint64> largest = db::largestNumber(db, m_cursor->table(), m_nextCodeColumn, scope, &readError);
-    if (!readError.isEmpty()) {
-        *error = readError;
-        return false;
-    }
-    const qint64 next = largest.value_or(0) + 1;
-    const bool text = textWidth(m_cursor->table(), m_nextCodeColumn) > 0;
-    m_cursor->setValue(m_nextCodeColumn, text ? QVariant(QString::number(next)) : QVariant(next));
-    return true;
+    return writeNextNumber(db, *m_cursor, m_nextCodeColumn, m_nextCodeScope, error);
 }
 
 bool RecordForm::checkUniqueKeys(const QSqlDatabase &db, QString *error, bool *collision) {
@@ -839,7 +781,7 @@ bool RecordForm::checkUniqueKeys(const QSqlDatabase &db, QString *error, bool *c
             return false;
         }
         if (found > 0) {
-            *error = texts::duplicateKey().arg(named.join(QStringLiteral("، ")));
+            *error = texts::kDuplicateKey.arg(named.join(QStringLiteral("، ")));
             *collision = true;
             return false;
         }

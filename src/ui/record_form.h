@@ -1,3 +1,7 @@
+// Use this when a window shows one row at a time in bound fields (the credit rows, expense lines, contracts, cover
+// sheets): the row is looked at in view mode and changed after the edit command. Use GridForm when the rows are typed
+// straight into a grid. Both save through the same path (src/ui/save_transaction.h).
+//
 // Base of the data windows: a record cursor shown in bound fields, view and edit modes, the F-key
 // commands, buttons that follow the state, the Enter chain, running totals, and one save path that
 // runs the rights test, the window's checks and the audit stamp, then writes the row, its detail rows and
@@ -26,6 +30,7 @@
 #pragma once
 
 #include "db/record_cursor.h"
+#include "ui/save_transaction.h"
 #include "ui/window_context.h"
 #include "ui/window_registry.h"
 
@@ -82,9 +87,7 @@ public:
     enum class Command { Edit, Save, New, Delete, Search, Close, Next, Previous };
     Q_ENUM(Command)
     enum class ButtonStyle { DisableWhenUnavailable, HideWhenUnavailable };
-    // How a save ended: written, stopped by a check (the user was told why), or failed in the database (the
-    // driver's message was shown and the edit is kept).
-    enum class SaveOutcome { Saved, Refused, Failed };
+    using SaveOutcome = ui::SaveOutcome;
 
     // An item of the window's pop-up menu: runs a form command (its key becomes the command's key) or an action.
     struct MenuItem {

@@ -96,7 +96,6 @@ ReportWindow::ReportWindow(const QString &windowName, const QString &caption, Wi
       m_context(std::move(context)), m_startTimer(new QTimer(this)) {
     setObjectName(windowName);
     setWindowTitle(caption);
-    setLayoutDirection(Qt::RightToLeft);
     setModal(false);
     m_startTimer->setObjectName(QStringLiteral("Timer1"));
     m_startTimer->setSingleShot(true);

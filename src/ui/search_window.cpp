@@ -47,9 +47,12 @@ bool isDateCriterion(CriterionMatch match) {
 std::optional<double> parseDecimal(const QString &typed) {
     QString text = typed.trimmed();
     for (QChar &c : text) {
-        if (c >= QChar(0x06F0) && c <= QChar(0x06F9)) c = QChar(u'0' + (c.unicode() - 0x06F0));
-        else if (c >= QChar(0x0660) && c <= QChar(0x0669)) c = QChar(u'0' + (c.unicode() - 0x0660));
-        else if (c == QChar(0x066B)) c = u'.';
+        if (c >= QChar(0x06F0) && c <= QChar(0x06F9))
+            c = QChar(u'0' + (c.unicode() - 0x06F0));
+        else if (c >= QChar(0x0660) && c <= QChar(0x0669))
+            c = QChar(u'0' + (c.unicode() - 0x0660));
+        else if (c == QChar(0x066B))
+            c = u'.';
     }
     static const QRegularExpression number(QStringLiteral("^[+-]?[0-9]+(\\.[0-9]+)?$"));
     if (!number.match(text).hasMatch()) return std::nullopt;
@@ -64,7 +67,6 @@ SearchWindow::SearchWindow(SearchDefinition definition, WindowContext context, s
       m_database(std::move(database)) {
     setObjectName(m_definition.windowName);
     setWindowTitle(m_definition.caption);
-    setLayoutDirection(Qt::RightToLeft);
     // It stays on top and closes only through its cancel button (or Esc).
     setWindowFlags(Qt::Window | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     if (!m_definition.modes.isEmpty()) m_mode = m_definition.modes.first();
@@ -151,7 +153,8 @@ void SearchWindow::buildCriteria(QLayout *into) {
             edit->setObjectName(criterion.objectName);
             edit->setEnabled(alwaysOn);
             if (criterion.match == CriterionMatch::WholeNumberEquals ||
-                criterion.match == CriterionMatch::WholeNumberAsText || criterion.match == CriterionMatch::NumberEquals) {
+                criterion.match == CriterionMatch::WholeNumberAsText ||
+                criterion.match == CriterionMatch::NumberEquals) {
                 edit->setLayoutDirection(Qt::LeftToRight);
                 edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
             }

@@ -20,7 +20,6 @@ SelfRunningReport::SelfRunningReport(const QString &windowName, WindowContext co
       m_context(std::move(context)), m_gauge(new QProgressBar(this)), m_timer(new QTimer(this)) {
     setObjectName(windowName);
     setWindowTitle(caption);
-    setLayoutDirection(Qt::RightToLeft);
     auto *layout = new QVBoxLayout(this);
     m_gauge->setObjectName(QStringLiteral("Gauge1"));
     m_gauge->setRange(0, 1);
@@ -41,8 +40,7 @@ void SelfRunningReport::showEvent(QShowEvent *event) {
     QDialog::showEvent(event);
 }
 
-std::optional<ReportPrint> SelfRunningReport::makePrint(const QString &templatePath,
-                                                        const report::ReportDataset &rows,
+std::optional<ReportPrint> SelfRunningReport::makePrint(const QString &templatePath, const report::ReportDataset &rows,
                                                         const QVariantMap &parameters) {
     QString error;
     std::optional<ReportPrint> print = makeReportPrint(m_context.perYear(), templatePath, rows, parameters, &error);

@@ -15,7 +15,6 @@ SlideInNotice::SlideInNotice(Timing timing, QWidget *parent)
     setObjectName(QStringLiteral("slideInNotice"));
     setAttribute(Qt::WA_ShowWithoutActivating);
     setFrameShape(QFrame::StyledPanel);
-    setLayoutDirection(Qt::RightToLeft);
     auto *layout = new QVBoxLayout(this);
     QFont bold = m_titleLabel->font();
     bold.setBold(true);

@@ -297,14 +297,14 @@ TEST_F(HandLines, AKeyWhoseSumPassesTheRangeIsNamedAndTheOthersKept) {
 // wrong sum: the stream fails and names it, as the whole computation does.
 TEST_F(HandLines, AStreamedKeyWhoseSumPassesTheRangeIsNamedNotHandedOver) {
     const qint64 huge = 5'000'000'000'000'000'000;
-    insertLines(db, {{u"P9"_s, 176, huge, u"96/02/01"_s}, {u"P9"_s, 176, u"5,000,000,000,000,000,000"_s, u"96/03/01"_s}});
+    insertLines(db,
+                {{u"P9"_s, 176, huge, u"96/02/01"_s}, {u"P9"_s, 176, u"5,000,000,000,000,000,000"_s, u"96/03/01"_s}});
     AbsorptionRequest r;
     r.keyColumns = {u"proje"_s};
     r.measures = {Measure::paid()};
     r.sumInDatabase = true;
     QStringList handed;
-    const QString failed =
-        streamAbsorption(db, r, [&](const Key &key, const KeyFigures &) { handed << key.text(0); });
+    const QString failed = streamAbsorption(db, r, [&](const Key &key, const KeyFigures &) { handed << key.text(0); });
     EXPECT_TRUE(failed.contains(u"P9"_s)) << failed.toStdString();
     EXPECT_FALSE(handed.contains(u"P9"_s));
     EXPECT_TRUE(handed.contains(u"P1"_s)) << "the keys before it are handed over as they come";

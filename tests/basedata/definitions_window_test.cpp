@@ -327,7 +327,7 @@ TEST_F(DefinitionWindows, newCompanyTakesTheLargestCodePlusOne) {
 TEST_F(DefinitionWindows, aCompanyCodeAnotherCompanyHoldsIsRefusedInBothEditors) {
     insert(db, u"sharkat"_s, {{"Cod", 1}, {"sharkat", "آذر"}});
     insert(db, u"sharkat"_s, {{"Cod", 999999999999999999LL}, {"sharkat", "سهند"}});
-    const QString refusal = ui::texts::duplicateKey().arg(u"«کد» : 1"_s);
+    const QString refusal = ui::texts::kDuplicateKey.arg(u"«کد» : 1"_s);
     const QStringList untouched = {u"1"_s, u"999999999999999999"_s};
 
     // The credentials editor: another company's code typed over a written row's.

@@ -10,7 +10,7 @@
 #include "db/record_cursor.h"
 #include "db/schema.h"
 #include "frame/mainwindow/navigation.h"
-#include "frame/rights/rights.h"
+#include "frame/rights/rights_notice.h"
 #include "frame/startup/session.h"
 #include "frame/startup/session_context.h"
 #include "ui/confirmation_prompt.h"

@@ -57,8 +57,8 @@ TEST(ContractPaymentGroups, CodesFallIntoTheirGroups) {
 // The contractor's total is the five paid groups and carriage; the prepayment debt stays out of it.
 TEST(ContractPaymentGroups, ContractorTotalLeavesPrepaymentOut) {
     ContractPaymentsAccumulator acc;
-    for (const auto &[code, amount] : {std::pair{1.0, 1000}, {3, 200}, {5, 30}, {173, 4}, {171, 5}, {8, 60}, {12, 7000},
-                                       {70, 9}})
+    for (const auto &[code, amount] :
+         {std::pair{1.0, 1000}, {3, 200}, {5, 30}, {173, 4}, {171, 5}, {8, 60}, {12, 7000}, {70, 9}})
         acc.add(HeadingCode(code), amount);
     const ContractPayments p = acc.result();
     EXPECT_EQ(p.statements, 1009);

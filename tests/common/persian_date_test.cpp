@@ -78,14 +78,15 @@ TEST(PersianYear, twoDigitYearsTakeTheirCentury) {
 }
 
 TEST(DateOrder, twoDigitYearsSortInCenturyOrder) {
-    const std::pair<const char *, const char *> keys[] = {
-        {"59/12/29", "1459/12/29"}, {"60/01/01", "1360/01/01"}, {"95/03/04", "1395/03/04"},
-        {"99/12/30", "1399/12/30"}, {"00/01/01", "1400/01/01"}, {"05/09/23", "1405/09/23"},
-        {"1403/02/10", "1403/02/10"}, {"", ""}, {"5/1/1", "5/1/1"}, {"ab/01/01", "ab/01/01"}};
+    const std::pair<const char *, const char *> keys[] = {{"59/12/29", "1459/12/29"},   {"60/01/01", "1360/01/01"},
+                                                          {"95/03/04", "1395/03/04"},   {"99/12/30", "1399/12/30"},
+                                                          {"00/01/01", "1400/01/01"},   {"05/09/23", "1405/09/23"},
+                                                          {"1403/02/10", "1403/02/10"}, {"", ""},
+                                                          {"5/1/1", "5/1/1"},           {"ab/01/01", "ab/01/01"}};
     for (auto [date, key] : keys) EXPECT_EQ(dateOrderKey(QString::fromLatin1(date)), QString::fromLatin1(key)) << date;
 
     // Ascending in century order; each pair of neighbours compares both ways.
-    const char *ascending[] = {"", "60/01/01", "95/03/04", "1399/01/01", "99/12/30",
+    const char *ascending[] = {"",         "60/01/01", "95/03/04", "1399/01/01", "99/12/30",
                                "00/01/01", "01/01/01", "05/01/01", "59/12/29"};
     for (size_t i = 0; i + 1 < std::size(ascending); ++i) {
         const QString a = QString::fromLatin1(ascending[i]), b = QString::fromLatin1(ascending[i + 1]);

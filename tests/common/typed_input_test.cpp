@@ -23,13 +23,13 @@ TEST(TypedAmount, eachTextIsReadExactlyOrRefusedWithItsReason) {
     const QList<AmountCase> cases{
         {u"1500"_s, 1500},
         {u"  1,500 "_s, 1500},
-        {u"۱٬۵۰۰"_s, 1500},                 // Persian digits and the Arabic thousands separator
-        {u"١٢٣٤"_s, 1234},                  // Arabic-Indic digits
-        {u"1500.00"_s, 1500},               // a fraction of zeros is still a whole amount
+        {u"۱٬۵۰۰"_s, 1500},   // Persian digits and the Arabic thousands separator
+        {u"١٢٣٤"_s, 1234},    // Arabic-Indic digits
+        {u"1500.00"_s, 1500}, // a fraction of zeros is still a whole amount
         {u"۱۵۰۰٫۰"_s, 1500},
         {u"+25"_s, 25},
-        {u"999,999,999,999,999,999"_s, 999'999'999'999'999'999}, // the largest amount the column holds
-        {u"000999999999999999999"_s, 999'999'999'999'999'999},   // leading zeros are no digits of the amount
+        {u"999,999,999,999,999,999"_s, 999'999'999'999'999'999},          // the largest amount the column holds
+        {u"000999999999999999999"_s, 999'999'999'999'999'999},            // leading zeros are no digits of the amount
         {u"1000000000000000000"_s, std::nullopt, Refusal::TooManyDigits}, // one more digit
         {u"9223372036854775807"_s, std::nullopt, Refusal::TooManyDigits}, // the 64-bit maximum
         {u"1500.5"_s, std::nullopt, Refusal::Fraction},
@@ -52,8 +52,7 @@ TEST(TypedAmount, eachTextIsReadExactlyOrRefusedWithItsReason) {
     }
     EXPECT_TRUE(readTypedAmount(u"  ").isEmpty());
     EXPECT_EQ(readTypedAmount(u"-50", {.negativeAllowed = true}).value, -50);
-    EXPECT_EQ(readTypedAmount(u"9223372036854775807", {.maxDigits = 19}).value,
-              std::numeric_limits<qint64>::max());
+    EXPECT_EQ(readTypedAmount(u"9223372036854775807", {.maxDigits = 19}).value, std::numeric_limits<qint64>::max());
     EXPECT_EQ(readTypedAmount(u"9223372036854775808", {.maxDigits = 19}).refusal, Refusal::NotANumber);
 }
 
@@ -61,8 +60,8 @@ TEST(TypedCode, digitsOfEveryScriptAreReadAndAnythingElseIsRefused) {
     EXPECT_EQ(readTypedCode(u"12"), 12);
     EXPECT_EQ(readTypedCode(u" ۱۲ "), 12);
     EXPECT_EQ(readTypedCode(u"١٢"), 12);
-    for (const QString &refused : {u"12a"_s, u"1,500.5"_s, u"12.5"_s, u"-12"_s, u""_s, u"1e5"_s,
-                                   u"1234567890123456789"_s})
+    for (const QString &refused :
+         {u"12a"_s, u"1,500.5"_s, u"12.5"_s, u"-12"_s, u""_s, u"1e5"_s, u"1234567890123456789"_s})
         EXPECT_EQ(readTypedCode(refused), std::nullopt) << refused.toStdString();
 }
 
@@ -75,12 +74,12 @@ TEST(TypedDate, aFourDigitYearIsThatYearOrRefusedAndNoDateBecomesAnother) {
     const QString monthThirteen = u"ماه 13خارج از محدوده است"_s;
     const QList<Case> cases{
         {u"1403/02/10"_s, u"03/02/10"_s, {}},
-        {u"1399/12/30"_s, u"99/12/30"_s, {}},    // a leap year's last day
-        {u"۱۴۰۳/۰۲/۱۰"_s, u"03/02/10"_s, {}},    // Persian digits
-        {u"14030210"_s, u"03/02/10"_s, {}},      // digits alone, as the old mask took them
+        {u"1399/12/30"_s, u"99/12/30"_s, {}}, // a leap year's last day
+        {u"۱۴۰۳/۰۲/۱۰"_s, u"03/02/10"_s, {}}, // Persian digits
+        {u"14030210"_s, u"03/02/10"_s, {}},   // digits alone, as the old mask took them
         {u"960512"_s, u"96/05/12"_s, {}},
         {u"96/05/12"_s, u"96/05/12"_s, {}},
-        {u"1403/13/40"_s, {}, monthThirteen},    // never "14/03/13"
+        {u"1403/13/40"_s, {}, monthThirteen}, // never "14/03/13"
         {u"03/13/40"_s, {}, monthThirteen},
         {u"1403/01/40"_s, {}, u"روز 40 با اين ماه مطابقت نميكند"_s},
         {u"1500/01/01"_s, {}, u"سال 1500 خارج از محدوده است "_s}, // no two-digit year stands for it

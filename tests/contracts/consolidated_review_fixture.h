@@ -125,7 +125,9 @@ protected:
         q.exec();
         return q.next() ? q.value(0) : QVariant();
     }
-    QVariant contractColumn(qint64 id, const QString &column) { return stored(contracts, u"gharardadha"_s, id, column); }
+    QVariant contractColumn(qint64 id, const QString &column) {
+        return stored(contracts, u"gharardadha"_s, id, column);
+    }
     qint64 amount(qint64 id, const QString &column) { return contractColumn(id, column).toLongLong(); }
 
     template <class W> W *window(const QString &name) { return qobject_cast<W *>(registry->window(name)); }

@@ -27,20 +27,27 @@ TEST(LatestReviewDocuments, StatementPrefersTheLastFinalThenTheLastProvisional) 
     };
     const QList<Case> cases = {
         {"final beats a later provisional",
-         {doc(statement, rt::kFinalDocuments.at(0), u"1"_s, 100), doc(statement, rt::kProvisionalDocuments.at(0), u"2"_s, 200)},
+         {doc(statement, rt::kFinalDocuments.at(0), u"1"_s, 100),
+          doc(statement, rt::kProvisionalDocuments.at(0), u"2"_s, 200)},
          100},
         {"only provisional: the last by entry, read out of order",
-         {doc(statement, rt::kProvisionalDocuments.at(0), u"1"_s, 100), doc(statement, rt::kProvisionalDocuments.at(1), u"3"_s, 300),
+         {doc(statement, rt::kProvisionalDocuments.at(0), u"1"_s, 100),
+          doc(statement, rt::kProvisionalDocuments.at(1), u"3"_s, 300),
           doc(statement, rt::kProvisionalDocuments.at(0), u"2"_s, 200)},
          300},
-        {"entries order as text", {doc(statement, rt::kFinalDocuments.at(2), u"10"_s, 10), doc(statement, rt::kFinalDocuments.at(3), u"9"_s, 9)}, 9},
+        {"entries order as text",
+         {doc(statement, rt::kFinalDocuments.at(2), u"10"_s, 10), doc(statement, rt::kFinalDocuments.at(3), u"9"_s, 9)},
+         9},
         {"the title with Persian yeh counts", {doc(statementPersianYeh, rt::kFinalDocuments.at(1), u"1"_s, 50)}, 50},
         {"other finality texts are not taken", {doc(statement, u"نامعلوم"_s, u"1"_s, 50)}, std::nullopt},
-        {"other documents are not statements", {doc(rt::kAdjustmentTitles.at(0), rt::kFinalDocuments.at(0), u"1"_s, 50)}, std::nullopt},
+        {"other documents are not statements",
+         {doc(rt::kAdjustmentTitles.at(0), rt::kFinalDocuments.at(0), u"1"_s, 50)},
+         std::nullopt},
     };
     for (const Case &c : cases) {
         const LatestReviewDocuments latest = latestReviewDocuments(c.documents);
-        EXPECT_EQ(latest.statement ? std::optional(latest.statement->supervisor) : std::nullopt, c.supervisor) << c.what;
+        EXPECT_EQ(latest.statement ? std::optional(latest.statement->supervisor) : std::nullopt, c.supervisor)
+            << c.what;
     }
 }
 
@@ -61,22 +68,35 @@ TEST(LatestReviewDocuments, OtherKindsTakeTheirLastDocumentAndReviewedFallsBackT
 
 TEST(ReviewDebt, CountsAPairOnlyWhenItsReviewedAmountIsAboveZero) {
     const QVariantMap row = {
-        {u"r_last_residegi_s_vaziyat"_s, u"1000"_s}, {u"r_last_pardakhti"_s, u"400"_s},
-        {u"r_last_residegi_tadil"_s, u"0"_s},        {u"r_last_tadil"_s, u"300"_s},
-        {u"r_last_residegi_arz"_s, u"-5"_s},         {u"r_last_arz"_s, u"2"_s},
-        {u"r_last_residegi_tafavot"_s, u"50"_s},     {u"r_last_tafavot"_s, u"80"_s},
+        {u"r_last_residegi_s_vaziyat"_s, u"1000"_s},
+        {u"r_last_pardakhti"_s, u"400"_s},
+        {u"r_last_residegi_tadil"_s, u"0"_s},
+        {u"r_last_tadil"_s, u"300"_s},
+        {u"r_last_residegi_arz"_s, u"-5"_s},
+        {u"r_last_arz"_s, u"2"_s},
+        {u"r_last_residegi_tafavot"_s, u"50"_s},
+        {u"r_last_tafavot"_s, u"80"_s},
         {u"r_last_hadaf"_s, u"9"_s}, // no reviewed amount at all
     };
     EXPECT_EQ(reviewDebt(row), 600 - 30);
 }
 
 TEST_F(ReviewReports, FiltersChooseTheirContractsAndRefuseOpenCombinations) {
-    contract({{u"garardad"_s, u"A"_s}, {u"barname"_s, u"30146306"_s}, {u"proje"_s, u"P1"_s},
-              {u"onvan_shahrestan"_s, u"اراك"_s}, {u"onvan_sharkat"_s, u"O'Neil"_s}});
-    contract({{u"garardad"_s, u"B"_s}, {u"barname"_s, u"30508073"_s}, {u"proje"_s, u"P2"_s},
-              {u"onvan_shahrestan"_s, u"ساوه"_s}, {u"onvan_sharkat"_s, u"شركت ب"_s}});
-    contract({{u"garardad"_s, u"C"_s}, {u"barname"_s, u"999"_s}, {u"proje"_s, u"P'3"_s},
-              {u"onvan_shahrestan"_s, u"اراك"_s}, {u"onvan_sharkat"_s, u"شركت ب"_s}});
+    contract({{u"garardad"_s, u"A"_s},
+              {u"barname"_s, u"30146306"_s},
+              {u"proje"_s, u"P1"_s},
+              {u"onvan_shahrestan"_s, u"اراك"_s},
+              {u"onvan_sharkat"_s, u"O'Neil"_s}});
+    contract({{u"garardad"_s, u"B"_s},
+              {u"barname"_s, u"30508073"_s},
+              {u"proje"_s, u"P2"_s},
+              {u"onvan_shahrestan"_s, u"ساوه"_s},
+              {u"onvan_sharkat"_s, u"شركت ب"_s}});
+    contract({{u"garardad"_s, u"C"_s},
+              {u"barname"_s, u"999"_s},
+              {u"proje"_s, u"P'3"_s},
+              {u"onvan_shahrestan"_s, u"اراك"_s},
+              {u"onvan_sharkat"_s, u"شركت ب"_s}});
     using Box = ReviewFilter::Box;
     struct Case {
         const char *what;
@@ -91,13 +111,17 @@ TEST_F(ReviewReports, FiltersChooseTheirContractsAndRefuseOpenCombinations) {
         {"default ignores the boxes", {.planChoice = 0, .company = Box{true, u"شركت ب"_s}}, 1},
         {"custom nothing ticked", {.custom = true}, 3},
         {"custom project with a quote, the others ticked too",
-         {.custom = true, .plan = Box{true, u"1"_s}, .county = Box{true, u"x"_s}, .project = Box{true, u"P'3"_s}}, 1},
+         {.custom = true, .plan = Box{true, u"1"_s}, .county = Box{true, u"x"_s}, .project = Box{true, u"P'3"_s}},
+         1},
         {"custom plan alone", {.custom = true, .plan = Box{true, u"30508073"_s}}, 1},
         {"custom county alone", {.custom = true, .county = Box{true, u"اراك"_s}}, 2},
         {"custom company with a quote", {.custom = true, .company = Box{true, u"O'Neil"_s}}, 1},
         {"custom county takes precedence over company",
-         {.custom = true, .county = Box{true, u"ساوه"_s}, .company = Box{true, u"O'Neil"_s}}, 1},
-        {"custom plan and county together", {.custom = true, .plan = Box{true, u"1"_s}, .county = Box{true, u"x"_s}}, -1},
+         {.custom = true, .county = Box{true, u"ساوه"_s}, .company = Box{true, u"O'Neil"_s}},
+         1},
+        {"custom plan and county together",
+         {.custom = true, .plan = Box{true, u"1"_s}, .county = Box{true, u"x"_s}},
+         -1},
         {"custom ticked but empty", {.custom = true, .plan = Box{true, u""_s}}, -1},
         {"custom company ticked but empty", {.custom = true, .company = Box{true, u""_s}}, -1},
     };
@@ -119,16 +143,29 @@ protected:
     void SetUp() override {
         ReviewReports::SetUp();
         // Q-1 is held in rows of two credit sources; share project P1; Q-3 has no review document.
-        q1a = contract({{u"garardad"_s, u"Q-1"_s}, {u"proje"_s, u"P1"_s}, {u"manb"_s, u"1"_s}, {u"m_1peyman"_s, 1000},
-                        {u"azafekar"_s, 200}, {u"onvan_vazeyat_proje"_s, rt::kStatusProvisionalHandover},
+        q1a = contract({{u"garardad"_s, u"Q-1"_s},
+                        {u"proje"_s, u"P1"_s},
+                        {u"manb"_s, u"1"_s},
+                        {u"m_1peyman"_s, 1000},
+                        {u"azafekar"_s, 200},
+                        {u"onvan_vazeyat_proje"_s, rt::kStatusProvisionalHandover},
                         {u"t_vazyat"_s, u"1404/05/01"_s}});
-        q1b = contract({{u"garardad"_s, u"Q-1"_s}, {u"proje"_s, u"P1"_s}, {u"manb"_s, u"2"_s}, {u"m_1peyman"_s, 1000},
-                        {u"azafekar"_s, 200}, {u"onvan_vazeyat_proje"_s, rt::kStatusProvisionalHandover},
+        q1b = contract({{u"garardad"_s, u"Q-1"_s},
+                        {u"proje"_s, u"P1"_s},
+                        {u"manb"_s, u"2"_s},
+                        {u"m_1peyman"_s, 1000},
+                        {u"azafekar"_s, 200},
+                        {u"onvan_vazeyat_proje"_s, rt::kStatusProvisionalHandover},
                         {u"t_vazyat"_s, u"1404/05/01"_s}});
-        q2 = contract({{u"garardad"_s, u"Q-2"_s}, {u"proje"_s, u"P1"_s}, {u"onvan_vazeyat_proje"_s, rt::kStatusTermination},
+        q2 = contract({{u"garardad"_s, u"Q-2"_s},
+                       {u"proje"_s, u"P1"_s},
+                       {u"onvan_vazeyat_proje"_s, rt::kStatusTermination},
                        {u"t_vazyat"_s, u"1404/06/02"_s}});
-        q3 = contract({{u"garardad"_s, u"Q-3"_s}, {u"proje"_s, u"P2"_s}, {u"onvan_vazeyat_proje"_s, u"در حال اجرا"_s},
-                       {u"t_vazyat"_s, u"1404/07/03"_s}, {u"r_last_nazer_s_vaziyat"_s, 999},
+        q3 = contract({{u"garardad"_s, u"Q-3"_s},
+                       {u"proje"_s, u"P2"_s},
+                       {u"onvan_vazeyat_proje"_s, u"در حال اجرا"_s},
+                       {u"t_vazyat"_s, u"1404/07/03"_s},
+                       {u"r_last_nazer_s_vaziyat"_s, 999},
                        {u"r_last_residegi_s_vaziyat"_s, 999}});
         const auto l = [this](const QString &number, const QString &project, double code, qint64 amount) {
             line({{u"gharardad"_s, number}, {u"proje"_s, project}, {u"cod"_s, code}, {u"mablag"_s, amount}});
@@ -141,7 +178,10 @@ protected:
         l(u"Q-2"_s, u"P1"_s, 174, 40);
         l(QString(), u"P1"_s, 176, 100); // taken off the project's definite expense
         l(QString(), u"P1"_s, 180, 7);   // left out of the project's paid amounts
-        credit({{u"proje"_s, u"P1"_s}, {u"cod_manb"_s, u"1"_s}, {u"jam_atabr"_s, 5000}, {u"jam_tajhsis"_s, 4000},
+        credit({{u"proje"_s, u"P1"_s},
+                {u"cod_manb"_s, u"1"_s},
+                {u"jam_atabr"_s, 5000},
+                {u"jam_tajhsis"_s, 4000},
                 {u"jam_daryafti"_s, 1000}});
         credit({{u"proje"_s, u"P1"_s}, {u"cod_manb"_s, u"2"_s}, {u"jam_atabr"_s, 3000}});
         const QString statement = rt::kStatementTitles.at(0);

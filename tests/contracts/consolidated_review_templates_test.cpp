@@ -34,8 +34,9 @@ void exportsPdf(const report::ReportDocument &document, const QString &path) {
     EXPECT_GT(QFile(path).size(), 1000);
     if (qEnvironmentVariableIsSet("VARTASH_REPORT_PNG")) {
         QStringList written;
-        report::exportImages(document, qEnvironmentVariable("VARTASH_REPORT_PNG") + "/" + QFileInfo(path).baseName() +
-                                           ".png", "PNG", 60, &written, &error);
+        report::exportImages(document,
+                             qEnvironmentVariable("VARTASH_REPORT_PNG") + "/" + QFileInfo(path).baseName() + ".png",
+                             "PNG", 60, &written, &error);
     }
 }
 
@@ -44,9 +45,9 @@ void exportsPdf(const report::ReportDocument &document, const QString &path) {
 TEST(ReviewTemplates, BothReviewTemplatesPrintTheirColumnsAndThePagedOneItsNumber) {
     QList<QVariantMap> rows;
     for (int i = 0; i < 60; ++i)
-        rows << QVariantMap{{u"proje"_s, u"P%1"_s.arg(i)}, {u"garardad"_s, u"Q-%1"_s.arg(i)},
+        rows << QVariantMap{{u"proje"_s, u"P%1"_s.arg(i)},      {u"garardad"_s, u"Q-%1"_s.arg(i)},
                             {u"r_last_pardakhti"_s, u"1500"_s}, {u"r_last_residegi_s_vaziyat"_s, u"2500000"_s},
-                            {u"r_atbar"_s, u"8000"_s}, {u"m_1peyman"_s, u"1000"_s}};
+                            {u"r_atbar"_s, u"8000"_s},          {u"m_1peyman"_s, u"1000"_s}};
     QTemporaryDir dir;
     for (bool sheet : {false, true}) {
         const report::ReportTemplate t = ui::loadReportTemplate(consolidatedReviewTemplate(sheet));
@@ -66,7 +67,8 @@ TEST(ReviewTemplates, BothReviewTemplatesPrintTheirColumnsAndThePagedOneItsNumbe
 }
 
 TEST(ReviewTemplates, TheTenderTemplatePrintsCardsThenSources) {
-    report::ReportDataset rows({"section", "garardad", "proje", "onvan_proje", "t", "t_1", "onvan_manb", "mande_atbar"});
+    report::ReportDataset rows(
+        {"section", "garardad", "proje", "onvan_proje", "t", "t_1", "onvan_manb", "mande_atbar"});
     rows.addRow(QVariantList{1, u"C-1"_s, u"P1"_s, u"مدرسه"_s, review_texts::kFinalPaid, u"1234567"_s, {}, {}});
     rows.addRow(QVariantList{1, u"C-2"_s, u"P1"_s, u"مدرسه"_s, review_texts::kFinalNotPaid, u"0"_s, {}, {}});
     rows.addRow(QVariantList{2, {}, {}, {}, {}, {}, u"منبع 1"_s, u"7000"_s});
@@ -76,8 +78,8 @@ TEST(ReviewTemplates, TheTenderTemplatePrintsCardsThenSources) {
     const report::ReportTemplate t = ui::loadReportTemplate(reviewTemplatePath(u"tender_report"_s));
     const report::ReportDocument document = report::layoutReport(t, data);
     const QStringList printed = texts(document);
-    for (const QString &expected : {review_texts::kFinalPaid, review_texts::kFinalNotPaid, u"1,234,567"_s, u"منبع 1"_s,
-                                    u"7,000"_s, u"ذيحساب"_s})
+    for (const QString &expected :
+         {review_texts::kFinalPaid, review_texts::kFinalNotPaid, u"1,234,567"_s, u"منبع 1"_s, u"7,000"_s, u"ذيحساب"_s})
         EXPECT_TRUE(printed.contains(expected)) << " lacks " << expected.toStdString();
     EXPECT_FALSE(printed.filter(u"C-1"_s).isEmpty()); // the card line of number and date
     QTemporaryDir dir;

@@ -61,8 +61,10 @@ TEST(ExtraWorkRule, warnsOnlyForHandedOverContractsWithExtraWork) {
 class ContractLists : public ContractsDb {};
 
 TEST_F(ContractLists, copyReachesEveryRowOfTheNumberAndKeepsInitialAmountsAndStamps) {
-    const qint64 a = contract({{u"garardad"_s, u"G1"_s}, {u"manb"_s, u"1"_s}, {u"m_1peyman"_s, 500}, {u"user_sabt"_s, u"x"_s}});
-    const qint64 b = contract({{u"garardad"_s, u"G1"_s}, {u"manb"_s, u"2"_s}, {u"m_1peyman"_s, 700}, {u"user_sabt"_s, u"y"_s}});
+    const qint64 a =
+        contract({{u"garardad"_s, u"G1"_s}, {u"manb"_s, u"1"_s}, {u"m_1peyman"_s, 500}, {u"user_sabt"_s, u"x"_s}});
+    const qint64 b =
+        contract({{u"garardad"_s, u"G1"_s}, {u"manb"_s, u"2"_s}, {u"m_1peyman"_s, 700}, {u"user_sabt"_s, u"y"_s}});
     const qint64 other = contract({{u"garardad"_s, u"G2"_s}, {u"azafekar"_s, 1}});
     QVariantMap shown;
     for (const QString &column : copiedColumns()) shown.insert(column, u"9"_s);
@@ -93,11 +95,16 @@ TEST_F(ContractLists, claimsListIsAscendingOneLineAContract) {
 }
 
 TEST_F(ContractLists, articleListsSelectByStatusWritePishAndPrintEachContractOnce) {
-    const qint64 a = contract({{u"garardad"_s, u"G1"_s}, {u"manb"_s, u"1"_s}, {u"onvan_vazeyat_proje"_s, texts::kStatusArticle48},
-                               {u"m_1peyman"_s, 1000}, {u"azafekar"_s, 10}});
-    const qint64 b = contract({{u"garardad"_s, u"G1"_s}, {u"manb"_s, u"2"_s}, {u"onvan_vazeyat_proje"_s, texts::kStatusArticle48}});
+    const qint64 a = contract({{u"garardad"_s, u"G1"_s},
+                               {u"manb"_s, u"1"_s},
+                               {u"onvan_vazeyat_proje"_s, texts::kStatusArticle48},
+                               {u"m_1peyman"_s, 1000},
+                               {u"azafekar"_s, 10}});
+    const qint64 b =
+        contract({{u"garardad"_s, u"G1"_s}, {u"manb"_s, u"2"_s}, {u"onvan_vazeyat_proje"_s, texts::kStatusArticle48}});
     const qint64 c = contract({{u"garardad"_s, u"G2"_s}, {u"onvan_vazeyat_proje"_s, texts::kStatusProvisionalEnd}});
-    const qint64 d = contract({{u"garardad"_s, u"G3"_s}, {u"onvan_vazeyat_proje"_s, texts::kStatusArticle46}, {u"pish"_s, 5}});
+    const qint64 d =
+        contract({{u"garardad"_s, u"G3"_s}, {u"onvan_vazeyat_proje"_s, texts::kStatusArticle46}, {u"pish"_s, 5}});
     line(u"G1"_s, 12, 1000);
     line(u"G1"_s, 13, 400);
     line(u"G1"_s, 47, 300);

@@ -44,7 +44,8 @@ protected:
         ++n;
         contractsName = u"contracts_c_%1"_s.arg(n);
         yearName = u"contracts_y_%1"_s.arg(n);
-        contracts = vartash::testing::openSchemaFile(dir.filePath(u"c.sqlite"_s), contractsName, db::DatabaseRole::Contracts);
+        contracts =
+            vartash::testing::openSchemaFile(dir.filePath(u"c.sqlite"_s), contractsName, db::DatabaseRole::Contracts);
         year = vartash::testing::openSchemaFile(dir.filePath(u"y.sqlite"_s), yearName, db::DatabaseRole::PerYear);
     }
     void TearDown() override {

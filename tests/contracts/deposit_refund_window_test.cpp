@@ -60,8 +60,8 @@ TEST_F(DepositRefundTest, SumsTheContractsLinesByCategoryAndFindsANumberWithAQuo
     show(number);
     ASSERT_EQ(printed.size(), 1u);
     const std::pair<const char16_t *, qint64> expected[] = {
-        {u"statements", 125}, {u"adjustment", 33}, {u"material", 37},    {u"subsidies", 11},   {u"currency", 13},
-        {u"payments", 189},   {u"retention", 19}, // code 5 once in the sum  {u"prepayment", 400}, {u"on_account", 200}, {u"in_kind", 70},
+        {u"statements", 125}, {u"adjustment", 33}, {u"material", 37},  {u"subsidies", 11},
+        {u"currency", 13},    {u"payments", 189},  {u"retention", 19}, // code 5 once in the sum  {u"prepayment", 400}, {u"on_account", 200}, {u"in_kind", 70},
     };
     for (const auto &[column, value] : expected)
         EXPECT_EQ(figure(QString::fromUtf16(column)), value) << QString::fromUtf16(column).toStdString();

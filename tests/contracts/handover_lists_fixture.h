@@ -23,11 +23,12 @@ protected:
     }
     void statementLine(const QString &number, const QVariant &code, qint64 amount, const QString &statement) {
         QString error;
-        EXPECT_GT(db::insertRow(year, u"zir_form_sabt_hazina"_s,
-                                {{u"gharardad"_s, number}, {u"cod"_s, code}, {u"mablag"_s, amount},
-                                 {u"sorat_vazyat"_s, statement}},
-                                &error),
-                  0)
+        EXPECT_GT(
+            db::insertRow(
+                year, u"zir_form_sabt_hazina"_s,
+                {{u"gharardad"_s, number}, {u"cod"_s, code}, {u"mablag"_s, amount}, {u"sorat_vazyat"_s, statement}},
+                &error),
+            0)
             << error.toStdString();
     }
     QString text(qint64 id, const QString &column) { return stored(id, column).toString(); }

@@ -29,9 +29,9 @@ TEST_F(HandoverLists, undeliveredListMarksByExactFinalStatementTextsAndListsItsO
     };
     QList<Case> cases;
     for (const QString &t : finalStatementTexts()) cases.append({t, kNotListed});
-    cases.append({persianYeh(texts::kFinal5), kListed});       // another final letter
-    cases.append({texts::kFinal5 + u"  "_s, kListed});          // an extra blank
-    cases.append({u" "_s + texts::kFinal5, kListed});           // a blank in another place
+    cases.append({persianYeh(texts::kFinal5), kListed}); // another final letter
+    cases.append({texts::kFinal5 + u"  "_s, kListed});   // an extra blank
+    cases.append({u" "_s + texts::kFinal5, kListed});    // a blank in another place
     cases.append({u"موقت"_s, kListed});
     QList<qint64> ids;
     for (int i = 0; i < cases.size(); ++i) {
@@ -80,7 +80,8 @@ TEST_F(HandoverLists, prepaymentDebtListWritesPositiveBalancesOnly) {
     const qint64 unnumbered =
         row(QString(), texts::kStatusArticle48, u"85/01/01"_s, {{u"t3"_s, u"777"_s}, {u"t4"_s, u"o"_s}});
     line(QString(), 12, 5000);
-    const qint64 tooOld = row(u"P3"_s, texts::kStatusProvisional, u"82/12/29"_s, {{u"t3"_s, u"5"_s}, {u"t4"_s, u"o"_s}});
+    const qint64 tooOld =
+        row(u"P3"_s, texts::kStatusProvisional, u"82/12/29"_s, {{u"t3"_s, u"5"_s}, {u"t4"_s, u"o"_s}});
     line(u"P3"_s, 12, 9);
     const qint64 other = row(u"P4"_s, texts::kStatusProvisionalEnd, u"90/01/01"_s, {{u"onvan_sharkat"_s, u"الف"_s}});
     line(u"P4"_s, 79, 300);
@@ -110,16 +111,17 @@ TEST_F(HandoverLists, prepaymentDebtListWritesPositiveBalancesOnly) {
 }
 
 TEST_F(HandoverLists, worksListSumsPaidSoFarWithinTheTypedDates) {
-    const qint64 works = row(u"W1"_s, QString(), u"90/05/01"_s,
-                             {{u"vagozari"_s, u"5"_s}, {u"onvan_paymankar"_s, u"پيمانكار"_s}, {u"m_1peyman"_s, 1000},
-                              {u"azafekar"_s, 10}});
+    const qint64 works = row(
+        u"W1"_s, QString(), u"90/05/01"_s,
+        {{u"vagozari"_s, u"5"_s}, {u"onvan_paymankar"_s, u"پيمانكار"_s}, {u"m_1peyman"_s, 1000}, {u"azafekar"_s, 10}});
     for (const auto &[code, amount] : QList<QPair<double, qint64>>{
              {1, 100}, {70, 50}, {102.5, 10}, {103, 999}, {115, 5}, {116, 7}, {153, 3}, {12, 40}})
         line(u"W1"_s, code, amount);
     const qint64 nameless = row(u"W2"_s, QString(), u"90/06/01"_s, {{u"vagozari"_s, u"5"_s}});
     line(u"W2"_s, 2, 8);
     const qint64 otherType = row(u"W3"_s, QString(), u"90/06/01"_s, {{u"vagozari"_s, u"4"_s}});
-    const qint64 later = row(u"W4"_s, QString(), u"91/01/01"_s, {{u"vagozari"_s, u"5"_s}, {u"onvan_paymankar"_s, u"x"_s}});
+    const qint64 later =
+        row(u"W4"_s, QString(), u"91/01/01"_s, {{u"vagozari"_s, u"5"_s}, {u"onvan_paymankar"_s, u"x"_s}});
     const qint64 undated = row(u"W5"_s, QString(), u""_s, {{u"vagozari"_s, u"5"_s}, {u"onvan_paymankar"_s, u"y"_s}});
 
     const HandoverListRun run = runWorksList(contracts, year, u"90/01/01"_s, u"90/12/29"_s);
@@ -145,19 +147,35 @@ TEST_F(HandoverLists, worksListSumsPaidSoFarWithinTheTypedDates) {
 TEST(HandoverListTemplates, everyTemplateRendersItsTitleColumnsAndReportNumber) {
     report::ReportDataset masolin({u"nam_dasgah1"_s, u"nam_dasgah2"_s, u"date"_s, u"masol1"_s});
     masolin.addRow({u"اداره كل"_s, u"دفتر بودجه"_s, u"05/02/03"_s, u"امضا"_s});
-    const QStringList columns = {u"proje"_s,         u"barname"_s,          u"onvan_proje"_s,    u"garardad"_s,
-                                 u"t_garardad"_s,    u"onvan_sharkat"_s,    u"onvan_shahrestan"_s,
-                                 u"onvan_vazeyat_proje"_s, u"t3"_s,         u"t_vazyat"_s,       u"onvan_paymankar"_s,
-                                 u"jam_kol_peyman"_s, u"t_1"_s,             u"cod_proje"_s,      u"atbar"_s,
-                                 u"takhsis"_s,       u"daryafti"_s};
+    const QStringList columns = {u"proje"_s,
+                                 u"barname"_s,
+                                 u"onvan_proje"_s,
+                                 u"garardad"_s,
+                                 u"t_garardad"_s,
+                                 u"onvan_sharkat"_s,
+                                 u"onvan_shahrestan"_s,
+                                 u"onvan_vazeyat_proje"_s,
+                                 u"t3"_s,
+                                 u"t_vazyat"_s,
+                                 u"onvan_paymankar"_s,
+                                 u"jam_kol_peyman"_s,
+                                 u"t_1"_s,
+                                 u"cod_proje"_s,
+                                 u"atbar"_s,
+                                 u"takhsis"_s,
+                                 u"daryafti"_s};
     report::ReportDataset rows(columns);
     for (int r = 0; r < 60; ++r) {
         QVariantList values;
         for (const QString &c : columns) {
-            if (c == u"onvan_vazeyat_proje"_s) values << texts::kStatusProvisional;
-            else if (c == u"garardad"_s) values << u"G%1"_s.arg(r);
-            else if (c == u"t3"_s || c == u"t_1"_s || c == u"atbar"_s || c == u"jam_kol_peyman"_s) values << 1234567;
-            else values << u"متن"_s;
+            if (c == u"onvan_vazeyat_proje"_s)
+                values << texts::kStatusProvisional;
+            else if (c == u"garardad"_s)
+                values << u"G%1"_s.arg(r);
+            else if (c == u"t3"_s || c == u"t_1"_s || c == u"atbar"_s || c == u"jam_kol_peyman"_s)
+                values << 1234567;
+            else
+                values << u"متن"_s;
         }
         rows.addRow(values);
     }

@@ -52,12 +52,12 @@ protected:
         inKindLine(u"P1"_s, 159.1, 300);
         inKindLine(u"P1"_s, 161, 100);
         inKindLine(u"P1"_s, 12, 77); // not in kind
-        project(u"P2"_s); // settled without a debt line
+        project(u"P2"_s);            // settled without a debt line
         inKindLine(u"P2"_s, 159, 300);
         inKindLine(u"P2"_s, 161.1, 200);
         project(u"P3"_s); // only a sub-code line
         inKindLine(u"P3"_s, 159.1, 250);
-        inKindLine(u"P9"_s, 158, 5000); // no project-list row
+        inKindLine(u"P9"_s, 158, 5000);                                             // no project-list row
         project(u"P5"_s, {{u"a_h"_s, 999}, {u"atbar"_s, 50}, {u"daryafti"_s, 50}}); // left by another report
         contract({{u"proje"_s, u"P2"_s}, {u"garardad"_s, u"K1"_s}, {u"onvan_sharkat"_s, u"شركت يك"_s}});
         contract({{u"proje"_s, u"P2"_s}, {u"garardad"_s, u"K2"_s}, {u"onvan_sharkat"_s, u"شركت دو"_s}});

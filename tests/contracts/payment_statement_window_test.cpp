@@ -224,9 +224,8 @@ TEST_F(PaymentStatementTest, PickButtonsFillTheBoxesFromTheirLists) {
     basedata::registerPickLists(*registry, lists);
     const auto pickWith = [](QWidget *window, const char *radio, const char *button) {
         QTest::mouseClick(window->findChild<QRadioButton *>(QString::fromLatin1(radio)), Qt::LeftButton);
-        ui::testing::whenModalShown([](QWidget *list) {
-            QTest::mouseClick(list->findChild<QPushButton *>(u"BitBtn1"_s), Qt::LeftButton);
-        });
+        ui::testing::whenModalShown(
+            [](QWidget *list) { QTest::mouseClick(list->findChild<QPushButton *>(u"BitBtn1"_s), Qt::LeftButton); });
         QTest::mouseClick(window->findChild<QPushButton *>(QString::fromLatin1(button)), Qt::LeftButton);
     };
 

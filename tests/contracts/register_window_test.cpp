@@ -22,9 +22,17 @@ class RegisterWindow : public ContractsDb {
 protected:
     void SetUp() override {
         ContractsDb::SetUp();
-        first = contract({{u"proje"_s, u"P1"_s}, {u"k_g"_s, u"1"_s}, {u"manb"_s, u"1"_s}, {u"garardad"_s, u"G1"_s},
-                          {u"sharkat"_s, u"5"_s}, {u"m_1peyman"_s, 1000}, {u"chek"_s, 9}});
-        second = contract({{u"proje"_s, u"P2"_s}, {u"k_g"_s, u"2"_s}, {u"manb"_s, u"1"_s}, {u"garardad"_s, u"G2"_s},
+        first = contract({{u"proje"_s, u"P1"_s},
+                          {u"k_g"_s, u"1"_s},
+                          {u"manb"_s, u"1"_s},
+                          {u"garardad"_s, u"G1"_s},
+                          {u"sharkat"_s, u"5"_s},
+                          {u"m_1peyman"_s, 1000},
+                          {u"chek"_s, 9}});
+        second = contract({{u"proje"_s, u"P2"_s},
+                           {u"k_g"_s, u"2"_s},
+                           {u"manb"_s, u"1"_s},
+                           {u"garardad"_s, u"G2"_s},
                            {u"onvan_vazeyat_proje"_s, texts::kStatusFinal}});
         creditRow(u"P9"_s, u"3"_s);
     }
@@ -105,7 +113,7 @@ TEST_F(RegisterWindow, yesToTheCopyQuestionCopiesTheShownRow) {
 TEST_F(RegisterWindow, theKeyOfAnotherRowIsRefusedAtEverySaveHoweverItWasTyped) {
     open();
     ModalCatcher catcher;
-    const QString refusal = ui::texts::duplicateKey().section(u"%1"_s, 0, 0);
+    const QString refusal = ui::texts::kDuplicateKey.section(u"%1"_s, 0, 0);
     const auto refused = [&] {
         const QStringList seen = catcher.texts();
         return std::any_of(seen.cbegin(), seen.cend(), [&](const QString &text) { return text.startsWith(refusal); });
@@ -241,9 +249,8 @@ TEST_F(RegisterWindow, guestBrowsesAndPrintsClaimsButWritesNothing) {
     EXPECT_TRUE(button(u"BitBtn3"_s)->isEnabled());
     EXPECT_TRUE(button(u"BitBtn24"_s)->isEnabled());
     QString printed;
-    ui::setReportPresenter([&printed](const report::ReportTemplate &t, const report::ReportData &, QWidget *) {
-        printed = t.title;
-    });
+    ui::setReportPresenter(
+        [&printed](const report::ReportTemplate &t, const report::ReportData &, QWidget *) { printed = t.title; });
     ModalCatcher catcher;
     contract({{u"garardad"_s, u"G5"_s}, {u"mizan_motalebat"_s, 5}});
     QTest::mouseClick(button(u"BitBtn24"_s), Qt::LeftButton);
@@ -330,8 +337,9 @@ TEST_F(RegisterWindow, otherWindowsOpenItAtAContractAndTheProjectListFillsTheKey
     ModalCatcher catcher;
     catcher.questionAnswer = QMessageBox::No;
     QTest::mouseClick(button(u"BitBtn5"_s), Qt::LeftButton);
-    registry->open(ContractRegisterWindow::kName,
-                   {false, false, {{ui::searchkeys::kChosenMode, u"TForm58.Button11"_s},
-                                   {ui::searchkeys::kChosenRow, QVariantMap{{u"proje"_s, u"P9"_s}}}}});
+    registry->open(ContractRegisterWindow::kName, {false,
+                                                   false,
+                                                   {{ui::searchkeys::kChosenMode, u"TForm58.Button11"_s},
+                                                    {ui::searchkeys::kChosenRow, QVariantMap{{u"proje"_s, u"P9"_s}}}}});
     EXPECT_EQ(edit(u"Edit3"_s)->text(), u"P9"_s);
 }

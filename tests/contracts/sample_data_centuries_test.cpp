@@ -63,8 +63,11 @@ TEST_F(SampleData, listsWithAFloorOfThe1300sTakeTheContractsOfThe1400s) {
 
     // A final-statement payment of 1405 on the 1401 contract.
     ASSERT_GT(db::insertRow(perYear, u"zir_form_sabt_hazina"_s,
-                            {{u"tarikh"_s, u"05/07/01"_s}, {u"havala"_s, u"5300"_s}, {u"gharardad"_s, u"1401-12"_s},
-                             {u"cod"_s, 2}, {u"mablag"_s, qint64(2'500'000'000)}}),
+                            {{u"tarikh"_s, u"05/07/01"_s},
+                             {u"havala"_s, u"5300"_s},
+                             {u"gharardad"_s, u"1401-12"_s},
+                             {u"cod"_s, 2},
+                             {u"mablag"_s, qint64(2'500'000'000)}}),
               0);
     const FinalContractRun payments = runFinalContractList(contracts, perYear, FinalContractList::Payments);
     ASSERT_TRUE(payments.ok()) << payments.error.toStdString();
@@ -105,8 +108,12 @@ TEST_F(SampleData, partyStatementWithholdsByCenturyOrderAndSortsByIt) {
     ASSERT_TRUE(company);
     // A payment of 1394, before the thresholds, to the same company.
     ASSERT_GT(db::insertRow(perYear, u"zir_form_sabt_hazina"_s,
-                            {{u"tarikh"_s, u"94/06/01"_s}, {u"havala"_s, u"4990"_s}, {u"gharardad"_s, u"1390-05"_s},
-                             {u"sherkat"_s, *company}, {u"cod"_s, 1}, {u"mablag"_s, qint64(2'000'000'000)}}),
+                            {{u"tarikh"_s, u"94/06/01"_s},
+                             {u"havala"_s, u"4990"_s},
+                             {u"gharardad"_s, u"1390-05"_s},
+                             {u"sherkat"_s, *company},
+                             {u"cod"_s, 1},
+                             {u"mablag"_s, qint64(2'000'000'000)}}),
               0);
     const auto rows = PaymentStatementRules::partyRows(perYear, StatementParty::Company, company->toString(),
                                                        u"94/01/01"_s, u"05/12/29"_s, &error);

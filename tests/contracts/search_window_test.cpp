@@ -20,8 +20,11 @@ class SearchWindow : public ContractsDb {
 protected:
     void SetUp() override {
         ContractsDb::SetUp();
-        contract({{u"proje"_s, u"112"_s}, {u"garardad"_s, u"G1"_s}, {u"onvan_sharkat"_s, u"شركت"_s},
-                  {u"onvan_paymankar"_s, u"پيمانكار"_s}, {u"t_garardad"_s, u"83/01/01"_s}});
+        contract({{u"proje"_s, u"112"_s},
+                  {u"garardad"_s, u"G1"_s},
+                  {u"onvan_sharkat"_s, u"شركت"_s},
+                  {u"onvan_paymankar"_s, u"پيمانكار"_s},
+                  {u"t_garardad"_s, u"83/01/01"_s}});
         contract({{u"proje"_s, u"200"_s}, {u"garardad"_s, u"G2"_s}, {u"t_garardad"_s, u"85/01/01"_s}});
         registerWindows();
         register_ = standIn(u"TForm42"_s);
@@ -84,8 +87,13 @@ TEST_F(SearchWindow, dateRangeFindsContractsOfBothCenturies) {
 }
 
 TEST_F(SearchWindow, eachCriterionIsABoundConditionOfItsKind) {
-    contract({{u"garardad"_s, u"G2'"_s}, {u"proje"_s, u"300"_s}, {u"t_garardad"_s, u"84/01/01"_s}, {u"m_1peyman"_s, 600},
-              {u"sharkat"_s, u"7"_s}, {u"onvan_sharkat"_s, u"شركت يك"_s}, {u"onvan_vagozari"_s, u"مناقصه"_s}});
+    contract({{u"garardad"_s, u"G2'"_s},
+              {u"proje"_s, u"300"_s},
+              {u"t_garardad"_s, u"84/01/01"_s},
+              {u"m_1peyman"_s, 600},
+              {u"sharkat"_s, u"7"_s},
+              {u"onvan_sharkat"_s, u"شركت يك"_s},
+              {u"onvan_vagozari"_s, u"مناقصه"_s}});
     open(searchopen::kNormal);
     const struct {
         const char *what;

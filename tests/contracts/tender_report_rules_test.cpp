@@ -25,16 +25,24 @@ protected:
         contract({{u"garardad"_s, u"Z"_s}, {u"proje"_s, u"other"_s}});
         const auto l = [this](const QString &number, const QString &project, const QString &source, double code,
                               qint64 amount, const QString &mark = {}) {
-            line({{u"gharardad"_s, number}, {u"proje"_s, project}, {u"manb"_s, source}, {u"cod"_s, code},
-                  {u"mablag"_s, amount}, {u"sorat_vazyat"_s, mark}});
+            line({{u"gharardad"_s, number},
+                  {u"proje"_s, project},
+                  {u"manb"_s, source},
+                  {u"cod"_s, code},
+                  {u"mablag"_s, amount},
+                  {u"sorat_vazyat"_s, mark}});
         };
         l(u"C-1"_s, u"P'1"_s, u"1"_s, 1, 0, u"ق 3"_s); // marks the final statement paid though its amount is 0
         l(u"C-1"_s, u"P'1"_s, u"1"_s, 1, 1000);
         l(u"C-1"_s, u"P'1"_s, u"1"_s, 12, 500);
         l(u"C-1"_s, u"other"_s, u"1"_s, 3, 200); // counts in C-1's amounts, not in the project's sources
         l(u"C-2"_s, u"other"_s, u"1"_s, 172, 30, u"ق"_s);
-        s1 = credit({{u"proje"_s, u"P'1"_s}, {u"cod_manb"_s, u"1"_s}, {u"onvan_manb"_s, u"منبع 1"_s}, {u"jam_atabr"_s, 10000}});
-        s2 = credit({{u"proje"_s, u"P'1"_s}, {u"cod_manb"_s, u"2"_s}, {u"onvan_manb"_s, u"منبع 2"_s}, {u"jam_atabr"_s, 7000},
+        s1 = credit(
+            {{u"proje"_s, u"P'1"_s}, {u"cod_manb"_s, u"1"_s}, {u"onvan_manb"_s, u"منبع 1"_s}, {u"jam_atabr"_s, 10000}});
+        s2 = credit({{u"proje"_s, u"P'1"_s},
+                     {u"cod_manb"_s, u"2"_s},
+                     {u"onvan_manb"_s, u"منبع 2"_s},
+                     {u"jam_atabr"_s, 7000},
                      {u"jam_pardakht"_s, 55}});
     }
     qint64 c1a = 0, c1b = 0, c2 = 0, c3 = 0, s1 = 0, s2 = 0;

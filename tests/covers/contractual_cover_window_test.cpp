@@ -169,7 +169,7 @@ TEST_F(CoverWindowTest, OpensOnTheFirstSheetLockedWithProjectScope) {
     EXPECT_TRUE(w<QPushButton>(u"panelSaveButton"_s)->isEnabled());
     EXPECT_TRUE(w<QRadioButton>(u"projectScope"_s)->isChecked());
     EXPECT_TRUE(w(u"kol_karkard_gabli"_s)->isReadOnly());
-    EXPECT_EQ(w<QLabel>(u"recordCount"_s)->text(), texts::recordCount + u" 2"_s);
+    EXPECT_EQ(w<QLabel>(u"recordCount"_s)->text(), texts::kRecordCount + u" 2"_s);
     EXPECT_FALSE(w<QGroupBox>(u"splitPanel"_s)->isVisible());
     EXPECT_FALSE(w<QGroupBox>(u"deductionsPanel"_s)->isVisible());
 }
@@ -188,7 +188,7 @@ TEST_F(CoverWindowTest, NewSheetFromTheContractThenEnterInTheDateSavesWithTheSta
     QString told;
     answerNext(&told);
     enter(w(u"newContractNumber"_s));
-    EXPECT_EQ(told, texts::contractNotRegistered);
+    EXPECT_EQ(told, texts::kContractNotRegistered);
     EXPECT_TRUE(w(u"newContractCode"_s)->text().isEmpty());
     EXPECT_TRUE(w(u"newContractNumber"_s)->text().isEmpty());
 
@@ -228,7 +228,7 @@ TEST_F(CoverWindowTest, AContractWithASheetAsksWhetherToCorrectIt) {
         QString asked;
         answerNext(&asked, answer);
         enter(w(u"newContractNumber"_s));
-        EXPECT_EQ(asked, texts::sheetExists) << asked.toStdString();
+        EXPECT_EQ(asked, texts::kSheetExists) << asked.toStdString();
         if (answer == QMessageBox::Yes) {
             EXPECT_EQ(window->sheets()->identity().toLongLong(), existing);
         } else {
@@ -246,7 +246,7 @@ TEST_F(CoverWindowTest, SaveNeedsAContractNumberAndTheInsertRight) {
     QString told;
     answerNext(&told);
     key(Qt::Key_F2);
-    EXPECT_EQ(told, texts::fillIn);
+    EXPECT_EQ(told, texts::kFillIn);
     EXPECT_TRUE(stored(id, u"user_sabt"_s).isNull());
 
     allowInsert = false;

@@ -159,7 +159,6 @@ TEST_F(SheetCoverPrintTest, TheTrustTotalRowIsTheSumOfTheSourceRowsWhateverThePa
     window.setCover(u"H1"_s, u"05/01/02"_s);
     window.findChild<QPushButton *>(u"showButton"_s)->click();
     const qint64 totalRow[] = {610, 305, received, paid, received - paid, paid + 1000, received - paid - 1000};
-    for (qint64 figure : totalRow)
-        EXPECT_TRUE(texts.contains(formatAmount(figure, u"#,"))) << figure;
+    for (qint64 figure : totalRow) EXPECT_TRUE(texts.contains(formatAmount(figure, u"#,"))) << figure;
     EXPECT_FALSE(texts.contains(u"1,200"_s)); // the cover's stored cash figure
 }

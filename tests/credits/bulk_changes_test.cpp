@@ -237,7 +237,10 @@ protected:
     QWidget *window() { return show(credits::kRenumberName); }
     // The fields of the move of plan 12 from source 3 to another source over a date range.
     static QList<QPair<QString, QString>> planMove(const QString &target, const QString &first, const QString &last) {
-        return {{u"Edit3"_s, u"12"_s}, {u"Edit4"_s, u"3"_s}, {u"Edit5"_s, target}, {u"Edit6"_s, first},
+        return {{u"Edit3"_s, u"12"_s},
+                {u"Edit4"_s, u"3"_s},
+                {u"Edit5"_s, target},
+                {u"Edit6"_s, first},
                 {u"Edit13"_s, last}};
     }
     QString run(QWidget *w, const QString &radio, const QList<QPair<QString, QString>> &fields) {
@@ -331,8 +334,7 @@ TEST_F(Renumber, aFirstDateAfterTheLastIsRefusedInBothMovesChangingNothingAndARa
     line(u"101"_s, u"12"_s, u"3"_s, u"99/11/20"_s);
     const QStringList before = everything();
     QWidget *w = window();
-    EXPECT_EQ(run(w, u"RadioButton4"_s, planMove(u"5"_s, u"05/01/01"_s, u"99/12/29"_s)),
-              ui::texts::reversedDateRange());
+    EXPECT_EQ(run(w, u"RadioButton4"_s, planMove(u"5"_s, u"05/01/01"_s, u"99/12/29"_s)), ui::texts::kReversedDateRange);
     EXPECT_EQ(everything(), before);
 
     QWidget *move = show(credits::kSourceMoveName);
@@ -341,7 +343,7 @@ TEST_F(Renumber, aFirstDateAfterTheLastIsRefusedInBothMovesChangingNothingAndARa
                 {u"Edit3"_s, u"5"_s},
                 {u"Edit4"_s, u"05/01/01"_s},
                 {u"Edit5"_s, u"99/12/29"_s}});
-    EXPECT_EQ(clickAndRead(move, u"BitBtn3"_s), ui::texts::reversedDateRange());
+    EXPECT_EQ(clickAndRead(move, u"BitBtn3"_s), ui::texts::kReversedDateRange);
     EXPECT_EQ(everything(), before);
     move->hide();
 

@@ -107,8 +107,8 @@ QByteArray readAll(const QString &path) {
 // After the first start, a database file that went missing (an unmounted share) stops the start with a message
 // naming it; nothing is made in its place, neither by the installation nor by a connection.
 TEST(LaterStart, aMissingDataFileStopsItAndNothingIsMade) {
-    for (const DatabaseRole role : {DatabaseRole::PerYear, DatabaseRole::Contracts, DatabaseRole::Tracking,
-                                    DatabaseRole::Review}) {
+    for (const DatabaseRole role :
+         {DatabaseRole::PerYear, DatabaseRole::Contracts, DatabaseRole::Tracking, DatabaseRole::Review}) {
         SCOPED_TRACE(databaseRoleName(role).toStdString());
         QTemporaryDir dir;
         QString error;

@@ -230,8 +230,8 @@ TEST(Quoting, sqliteConnectionsQuoteEveryName) {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("quoting"));
         db.setDatabaseName(QStringLiteral(":memory:"));
         ASSERT_TRUE(db.open());
-        for (const QString &name : {QStringLiteral("a[b]"), QStringLiteral("[x]"), QStringLiteral("\"q\""),
-                                    QStringLiteral("user name")}) {
+        for (const QString &name :
+             {QStringLiteral("a[b]"), QStringLiteral("[x]"), QStringLiteral("\"q\""), QStringLiteral("user name")}) {
             SCOPED_TRACE(name.toStdString());
             const QString quoted = quoteIdentifier(db, name);
             EXPECT_EQ(quoted, quoteIdentifier(Dialect::Sqlite, name));

@@ -123,9 +123,9 @@ TEST(Settings, aPlantedCostIsNeverComputed) {
     const QString pbkdf2 = InstallationSettings::defaultSecret(Secret::UsersCode); // 20,000 rounds of "47263"
     QString manyRounds = pbkdf2;
     manyRounds.replace(QStringLiteral("$20000$"), QStringLiteral("$2000000$"));
-    for (const auto &[stored, typed] : {std::pair{hugeMemory, QStringLiteral("x")},
-                                        std::pair{manyPasses, QStringLiteral("x")},
-                                        std::pair{manyRounds, QStringLiteral("47263")}}) {
+    for (const auto &[stored, typed] :
+         {std::pair{hugeMemory, QStringLiteral("x")}, std::pair{manyPasses, QStringLiteral("x")},
+          std::pair{manyRounds, QStringLiteral("47263")}}) {
         SCOPED_TRACE(stored.toStdString());
         ASSERT_NE(stored, argon);
         ASSERT_NE(stored, pbkdf2);

@@ -129,10 +129,13 @@ TEST(LockFailures, nativeCodesOfBothEnginesAreToldApart) {
         const char *code;
         LockFailure failure;
     } cases[] = {
-        {"5", LockFailure::Busy},       {"517", LockFailure::Busy},          // SQLite busy, busy snapshot
-        {"1205", LockFailure::Deadlock}, {"S1000;1205", LockFailure::Deadlock}, // SQL Server deadlock victim
-        {"1222", LockFailure::LockTimeout},                                    // SQL Server lock timeout
-        {"19", LockFailure::None},      {"2627", LockFailure::None},         // unique key refusals
+        {"5", LockFailure::Busy},
+        {"517", LockFailure::Busy}, // SQLite busy, busy snapshot
+        {"1205", LockFailure::Deadlock},
+        {"S1000;1205", LockFailure::Deadlock}, // SQL Server deadlock victim
+        {"1222", LockFailure::LockTimeout},    // SQL Server lock timeout
+        {"19", LockFailure::None},
+        {"2627", LockFailure::None}, // unique key refusals
         {"", LockFailure::None},
     };
     for (const auto &c : cases) {
@@ -154,7 +157,8 @@ TEST(ServerSession, lockTimeoutSnapshotCheckAndUpdateLockStatements) {
     EXPECT_TRUE(snapshotIsolationAdviceText().endsWith(allowSnapshotIsolationSql()));
 
     const Condition scope = Condition::equals(QStringLiteral("shomare"), QStringLiteral("12"));
-    const QString server = largestNumberSql(Dialect::SqlServer, QStringLiteral("monitor"), QStringLiteral("radif"), scope);
+    const QString server =
+        largestNumberSql(Dialect::SqlServer, QStringLiteral("monitor"), QStringLiteral("radif"), scope);
     EXPECT_TRUE(server.startsWith(QStringLiteral("SELECT [radif] FROM [monitor] WITH (UPDLOCK, HOLDLOCK) WHERE ")))
         << server.toStdString();
     EXPECT_EQ(largestNumberSql(Dialect::Sqlite, QStringLiteral("monitor"), QStringLiteral("radif"), Condition()),

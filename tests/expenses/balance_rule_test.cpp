@@ -190,7 +190,7 @@ TEST_F(BalanceRuleTest, ShortChainWithoutPlanNumberWarnsAndSumsNothing) {
     projectCredit("P", {{"jam_atabr", 5000}});
     line(11, 300);
     const BalanceOutcome outcome = run(BalanceChain::Short, currentLine());
-    EXPECT_EQ(outcome.messages, QStringList{texts::noCreditRowPlan()});
+    EXPECT_EQ(outcome.messages, QStringList{texts::kNoCreditRowPlan});
     EXPECT_EQ(cells.text("Edit16"), "5,000");
     EXPECT_EQ(cells.text("Edit23"), "");
 }

@@ -27,7 +27,10 @@ protected:
         insert(perYear, "list_proje", {{"cod_proje", "P"}, {"onvan_proje", "project P"}});
         insert(perYear, "Manb", {{"Cod", 1}, {"Manb", "source one"}});
         insert(perYear, "atbar_ablagi",
-               {{"proje", "P"}, {"onvan_proje", "project P"}, {"cod_manb", "1"}, {"barname", "T1"},
+               {{"proje", "P"},
+                {"onvan_proje", "project P"},
+                {"cod_manb", "1"},
+                {"barname", "T1"},
                 {"onvan_barname", "plan one"}});
         covers::CoverContext cover{frame::makeWindowContext(session, clock), {}};
         cover.databaseOverride = ui::ownDatabases([this] { return perYear; }, [this] { return contracts; });

@@ -6,7 +6,7 @@
 #include "expenses/expense_texts.h"
 #include "expenses_fixture.h"
 #include "reports/counties_years/chapter_representative_window.h"
-#include "reports/counties_years/county_texts.h"
+#include "reports/county_texts.h"
 #include "reports/counties_years/payment_detail_window.h"
 #include "ui/app_style.h"
 #include "ui/confirmation_prompt.h"
@@ -65,11 +65,11 @@ TEST_F(ExpenseBrowserTest, ChoosingProjectSourceAndContractListsTheLinesOnlyAfte
     line(11, 50, {{"manb", "2"}});
     ModalCatcher catcher;
     QWidget *w = openBrowser();
-    EXPECT_EQ(w->windowTitle(), texts::browserCaption());
+    EXPECT_EQ(w->windowTitle(), texts::kBrowserCaption);
     EXPECT_EQ(w->focusWidget(), child<QWidget>(w, "Edit33"));
 
     enter(w, "Edit33", "X");
-    EXPECT_EQ(catcher.texts(), QStringList{texts::noSuchRecord()});
+    EXPECT_EQ(catcher.texts(), QStringList{texts::kNoSuchRecord});
     enter(w, "Edit33", "P");
     EXPECT_EQ(child<QLineEdit>(w, "Edit48")->text(), "project P");
 
@@ -82,7 +82,7 @@ TEST_F(ExpenseBrowserTest, ChoosingProjectSourceAndContractListsTheLinesOnlyAfte
 
     // An unknown source stops and empties the title.
     enter(w, "Edit34", "9");
-    EXPECT_EQ(catcher.texts().last(), texts::noSuchRecord());
+    EXPECT_EQ(catcher.texts().last(), texts::kNoSuchRecord);
     EXPECT_EQ(child<QLineEdit>(w, "Edit49")->text(), "");
     EXPECT_EQ(contractSearch->opened.size(), 1u);
 
@@ -104,18 +104,17 @@ TEST_F(ExpenseBrowserTest, ChoosingProjectSourceAndContractListsTheLinesOnlyAfte
 }
 
 TEST_F(ExpenseBrowserTest, ContractCheckFindsTheContractLiterallyAndTellsItsArticleStatus) {
-    insert(contracts, "gharardadha",
-           {{"proje", "P"}, {"garardad", "G'1"}, {"onvan_vazeyat_proje", texts::article48()}});
+    insert(contracts, "gharardadha", {{"proje", "P"}, {"garardad", "G'1"}, {"onvan_vazeyat_proje", texts::kArticle48}});
     line(11, 100, {{"gharardad", "G'1"}});
     line(11, 100, {{"gharardad", "G2"}});
     ModalCatcher catcher;
     QWidget *w = listed("G9");
-    EXPECT_EQ(catcher.texts().last(), texts::noSuchContract());
+    EXPECT_EQ(catcher.texts().last(), texts::kNoSuchContract);
     EXPECT_EQ(w->focusWidget(), child<QWidget>(w, "Edit60"));
 
     enter(w, "Edit60", "G'1");
     EXPECT_EQ(catcher.texts().last(),
-              texts::contractStatusPrefix() + texts::article48() + " " + texts::contractStatusSuffix());
+              texts::kContractStatusPrefix + texts::kArticle48 + " " + texts::kContractStatusSuffix);
     EXPECT_EQ(browser()->lines()->rowCount(), 1);
     EXPECT_EQ(browser()->currentLine()->contract, "G'1");
 }
@@ -125,7 +124,7 @@ TEST_F(ExpenseBrowserTest, NewAndEditNeedProjectAndSourceAndTheDeleteRight) {
     QWidget *w = openBrowser();
     key(child<QWidget>(w, "Edit33"), Qt::Key_F5);
     child<QPushButton>(w, "BitBtn4")->click();
-    EXPECT_EQ(catcher.texts(), (QStringList{texts::enterProjectAndSource(), texts::enterPlanAndSource()}));
+    EXPECT_EQ(catcher.texts(), (QStringList{texts::kEnterProjectAndSource, texts::kEnterPlanAndSource}));
 
     line(11, 100);
     signIn("true", "false");
@@ -173,7 +172,7 @@ TEST_F(ExpenseBrowserTest, DeleteInTheGridAsksTheCodeOutsideItOnlyTheQuestion) {
     catcher.answers = {vartash::testing::confirmationCode()};
     key(gridView(w), Qt::Key_F7);
     EXPECT_TRUE(catcher.sawName(ui::kPasswordPromptName));
-    EXPECT_EQ(catcher.texts().last(), texts::deleteLineQuestion());
+    EXPECT_EQ(catcher.texts().last(), texts::kDeleteLineQuestion);
     EXPECT_EQ(count(perYear, "zir_form_sabt_hazina"), 1);
 
     catcher.seen.clear();
@@ -181,7 +180,7 @@ TEST_F(ExpenseBrowserTest, DeleteInTheGridAsksTheCodeOutsideItOnlyTheQuestion) {
     project->setFocus();
     key(project, Qt::Key_F7);
     EXPECT_FALSE(catcher.sawName(ui::kPasswordPromptName));
-    EXPECT_EQ(catcher.texts(), QStringList{texts::deleteLineQuestion()});
+    EXPECT_EQ(catcher.texts(), QStringList{texts::kDeleteLineQuestion});
     EXPECT_EQ(count(perYear, "zir_form_sabt_hazina"), 0);
 }
 
@@ -194,13 +193,13 @@ TEST_F(ExpenseBrowserTest, DocumentNumberKeepsTheStampAndTheDocumentSortOrdersBy
     browser()->lines()->locate("ID", id);
     catcher.answers = {"D-77"};
     key(gridView(w), Qt::Key_F12);
-    EXPECT_EQ(catcher.texts(), QStringList{texts::documentPrompt()});
+    EXPECT_EQ(catcher.texts(), QStringList{texts::kDocumentPrompt});
     EXPECT_EQ(read(perYear, "zir_form_sabt_hazina", "sharh", id).toString(), "D-77");
     EXPECT_EQ(read(perYear, "zir_form_sabt_hazina", "user_sabt", id).toString(), "someone");
     EXPECT_EQ(read(perYear, "zir_form_sabt_hazina", "date_sabt", id).toString(), "05/01/01");
 
     auto *sort = child<QAction>(w, "sort_sorat_vazyat");
-    EXPECT_EQ(sort->text(), texts::sortDocument());
+    EXPECT_EQ(sort->text(), texts::kSortDocument);
     sort->trigger();
     EXPECT_TRUE(sort->isChecked());
     QStringList order;
@@ -220,22 +219,22 @@ TEST_F(ExpenseBrowserTest, BulkPlanChangeFromThePanel) {
     EXPECT_EQ(child<QLineEdit>(w, "Edit78")->text(), "G1");
     EXPECT_EQ(child<QLineEdit>(w, "Edit70")->text(), "05/02/01");
     child<QPushButton>(w, "bulkAccept")->click(); // the new plan is empty
-    EXPECT_EQ(catcher.texts(), QStringList{texts::enterBulkInput()});
+    EXPECT_EQ(catcher.texts(), QStringList{texts::kEnterBulkInput});
     EXPECT_EQ(read(perYear, "zir_form_sabt_hazina", "barname", id).toString(), "T1");
 
     child<QLineEdit>(w, "Edit72")->setText("T2");
     child<QLineEdit>(w, "Edit71")->setText("99/12/29"); // before the "from" date
     child<QPushButton>(w, "bulkAccept")->click();
-    EXPECT_EQ(catcher.texts().last(), ui::texts::reversedDateRange());
+    EXPECT_EQ(catcher.texts().last(), ui::texts::kReversedDateRange);
     EXPECT_EQ(read(perYear, "zir_form_sabt_hazina", "barname", id).toString(), "T1");
 
     child<QLineEdit>(w, "Edit71")->setText("05/02/01");
     child<QPushButton>(w, "bulkAccept")->click();
-    EXPECT_EQ(catcher.texts().last(), texts::bulkChanged());
+    EXPECT_EQ(catcher.texts().last(), texts::kBulkChanged);
     EXPECT_EQ(read(perYear, "zir_form_sabt_hazina", "barname", id).toString(), "T2");
     EXPECT_EQ(read(perYear, "zir_form_sabt_hazina", "manb", id).toString(), "1");
     child<QPushButton>(w, "bulkAccept")->click(); // nothing left to move
-    EXPECT_EQ(catcher.texts().last(), texts::noSuchRecord());
+    EXPECT_EQ(catcher.texts().last(), texts::kNoSuchRecord);
 }
 
 TEST_F(ExpenseBrowserTest, ReadOnlyOpeningRefusesTheBrowsersOwnWrites) {
@@ -282,7 +281,7 @@ TEST_F(ExpenseBrowserTest, PopUpsHandOverTheLine) {
     EXPECT_TRUE(byChapter->opened[0].values.value("oneProject").toBool());
 
     trigger(w, "N33"); // the line has no contract code
-    EXPECT_EQ(catcher.texts().last(), texts::coverIncomplete());
+    EXPECT_EQ(catcher.texts().last(), texts::kCoverIncomplete);
     EXPECT_TRUE(temporary->opened.empty());
 }
 
@@ -301,7 +300,7 @@ TEST_F(ExpenseBrowserTest, RefreshWarnsOfFlaggedCompanyThenContractor) {
     QWidget *w = listed("G1");
     catcher.seen.clear();
     child<QPushButton>(w, "BitBtn8")->click();
-    EXPECT_EQ(kinds, (QStringList{texts::partyCompany(), texts::partyContractor()}));
+    EXPECT_EQ(kinds, (QStringList{texts::kPartyCompany, texts::kPartyContractor}));
     EXPECT_EQ(child<QLineEdit>(w, "Edit36")->text(), "100");
 }
 
@@ -319,8 +318,8 @@ TEST_F(ExpenseBrowserTest, DoubleClickRefreshesUnderTheNoticeWithoutACheckForALi
     auto *notice = w->findChild<ui::SlideInNotice *>();
     ASSERT_TRUE(notice);
     EXPECT_TRUE(notice->isVisible());
-    EXPECT_EQ(notice->title(), texts::programTitle());
-    EXPECT_EQ(notice->text(), texts::pleaseWaitNotice());
+    EXPECT_EQ(notice->title(), texts::kProgramTitle);
+    EXPECT_EQ(notice->text(), texts::kPleaseWaitNotice);
     EXPECT_EQ(child<QLineEdit>(w, "Edit23")->text(), "100");
     EXPECT_FALSE(catcher.sawName("TForm97"));
 
@@ -400,7 +399,11 @@ TEST_F(ExpenseBrowserTest, PaymentDetailPrintsTheBrowsersStatusOfTheProjectItRun
     QSqlQuery(perYear).exec(db::createTableSql(*db::findTable("masolin"), db::Dialect::Sqlite));
     insert(perYear, "masolin", {{"atbar", "999"}, {"shahrstan", "earlier county"}});
     insert(perYear, "atbar_ablagi",
-           {{"proje", "Q"}, {"cod_manb", "1"}, {"barname", "T1"}, {"jam_atabr", 7000000}, {"jam_tajhsis", 5000000},
+           {{"proje", "Q"},
+            {"cod_manb", "1"},
+            {"barname", "T1"},
+            {"jam_atabr", 7000000},
+            {"jam_tajhsis", 5000000},
             {"jam_daryafti", 4000000}});
     line(11, 100, {{"giranda", "county P"}});
     line(11, 250000, {{"proje", "Q"}, {"giranda", "county Q"}});
@@ -436,7 +439,8 @@ TEST_F(ExpenseBrowserTest, PaymentDetailPrintsTheBrowsersStatusOfTheProjectItRun
     const auto printedStatus = [&printed, &names] {
         QStringList figures;
         for (const QString &name : names) {
-            EXPECT_EQ(printed.back().parameter(name), printed.back().dataset("masolin")->value(0, name)) << name.toStdString();
+            EXPECT_EQ(printed.back().parameter(name), printed.back().dataset("masolin")->value(0, name))
+                << name.toStdString();
             figures << printed.back().parameter(name).toString();
         }
         return figures;

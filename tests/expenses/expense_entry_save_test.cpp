@@ -30,9 +30,18 @@ protected:
     // A fresh line of 1,000,000 in chapter 10100 with heading 11, a date, a remittance and a document number.
     void typeLine(const Values &more = {}) {
         ASSERT_TRUE(lines->append());
-        Values values{{"riz_fasl", "10100"}, {"tarikh", "96/07/15"},   {"cod", 11.0},        {"mablag", 1000000},
-                      {"havala", "H1"},     {"t_havale", "96/07/10"}, {"sharh", "D1"},      {"sorat_vazyat", "S1"},
-                      {"cod_hazine", "C7"}, {"sharh_pardakht", "desc"}, {"noe_pardakht", "نقدي"}, {"kharaj_shomol", "K"}};
+        Values values{{"riz_fasl", "10100"},
+                      {"tarikh", "96/07/15"},
+                      {"cod", 11.0},
+                      {"mablag", 1000000},
+                      {"havala", "H1"},
+                      {"t_havale", "96/07/10"},
+                      {"sharh", "D1"},
+                      {"sorat_vazyat", "S1"},
+                      {"cod_hazine", "C7"},
+                      {"sharh_pardakht", "desc"},
+                      {"noe_pardakht", "نقدي"},
+                      {"kharaj_shomol", "K"}};
         for (const auto &[column, value] : more) values << qMakePair(column, value);
         for (const auto &[column, value] : values) lines->setValue(column, value);
     }
@@ -69,7 +78,8 @@ TEST_F(ExpenseEntrySaveTest, ALineWithTwoSplitsWritesThreeStampedRowsSharingTheD
 
     const QList<QSqlRecord> all = rows();
     ASSERT_EQ(all.size(), 3);
-    const QList<std::tuple<double, qint64, QString>> own{{11, 1000000, "نقدي"}, {12, 200000, "چك"}, {13, 300000, "نقدي"}};
+    const QList<std::tuple<double, qint64, QString>> own{
+        {11, 1000000, "نقدي"}, {12, 200000, "چك"}, {13, 300000, "نقدي"}};
     for (int i = 0; i < 3; ++i) {
         const QSqlRecord &r = all[i];
         SCOPED_TRACE(i);
@@ -122,8 +132,8 @@ TEST_F(ExpenseEntrySaveTest, ABadDateOrAMissingChapterOrHeadingRefusesBeforeAnyW
         QString message;
     } cases[] = {
         {{{"tarikh", "96/07/31"}}, QStringLiteral("روز 31 با اين ماه مطابقت نميكند")},
-        {{{"riz_fasl", ""}}, entry_texts::incompleteLine()},
-        {{{"cod", QVariant()}}, entry_texts::incompleteLine()},
+        {{{"riz_fasl", ""}}, entry_texts::kIncompleteLine},
+        {{{"cod", QVariant()}}, entry_texts::kIncompleteLine},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.message.toStdString());
@@ -202,8 +212,9 @@ TEST_F(ExpenseEntrySaveOnSharedFileTest, ASaveWaitsForAnotherWorkstationsWriteTh
     {
         // The other workstation saves a line of its own while this save waits: a save that read before taking the
         // write lock would now be refused at once, its reads out of date.
-        vartash::testing::WriteLockHolder other(perYear.databaseName(), std::chrono::milliseconds(300), false,
-                                                QStringLiteral("INSERT INTO zir_form_sabt_hazina (havala) VALUES ('X')"));
+        vartash::testing::WriteLockHolder other(
+            perYear.databaseName(), std::chrono::milliseconds(300), false,
+            QStringLiteral("INSERT INTO zir_form_sabt_hazina (havala) VALUES ('X')"));
         ASSERT_TRUE(other.held());
         const EntrySaveResult result = ExpenseEntrySave::save(*lines, input({{{"12", "t", "5", "x"}, {}, {}}}));
         ASSERT_TRUE(result.saved) << result.message.toStdString();
@@ -233,11 +244,8 @@ TEST_F(ExpenseEntrySaveOnSharedFileTest, ASaveThatCannotGetTheLockSaysSoAndKeeps
 
 TEST(NegativeBalanceWarningTest, RowsFollowTheNegativeRemaindersAndTheContractRowsNeedAContract) {
     BalanceCells cells;
-    for (const auto &[name, text] : QList<QPair<QString, QString>>{{"Edit55", "-900"},
-                                                                   {"Edit24", "-900"},
-                                                                   {"Edit56", "-400"},
-                                                                   {"Edit25", "-400"},
-                                                                   {"Edit37", "-5"}})
+    for (const auto &[name, text] : QList<QPair<QString, QString>>{
+             {"Edit55", "-900"}, {"Edit24", "-900"}, {"Edit56", "-400"}, {"Edit25", "-400"}, {"Edit37", "-5"}})
         cells.set(name, text);
     ExpenseLine line;
     line.chapter = "10100";
@@ -291,12 +299,11 @@ TEST_F(TrackingHandOffTest, MissingItemsAreAllReportedInOrderAndNothingIsWritten
     const HandOffOutcome outcome = handOff(tracking, HandOffInput{});
     EXPECT_EQ(outcome.kind, HandOffOutcome::Kind::Missing);
     EXPECT_EQ(outcome.messages,
-              (QStringList{entry_texts::missingPayee(), entry_texts::missingContract(),
-                           entry_texts::missingDocumentType(), entry_texts::missingYear(),
-                           entry_texts::missingTrackingRow()}));
+              (QStringList{entry_texts::kMissingPayee, entry_texts::kMissingContract, entry_texts::kMissingDocumentType,
+                           entry_texts::kMissingYear, entry_texts::kMissingTrackingRow}));
     HandOffInput noDocumentType = ready(id);
     noDocumentType.documentType.clear();
-    EXPECT_EQ(handOff(tracking, noDocumentType).messages, QStringList{entry_texts::missingDocumentType()});
+    EXPECT_EQ(handOff(tracking, noDocumentType).messages, QStringList{entry_texts::kMissingDocumentType});
     EXPECT_EQ(at("etebarat", id).toString(), "1");
 }
 
@@ -308,8 +315,8 @@ TEST_F(TrackingHandOffTest, TheCreditsStateDecidesWhatIsWritten) {
         const char *stateAfter;
     } cases[] = {
         {"2", HandOffOutcome::Kind::AlreadyApproved, {}, "2"},
-        {"", HandOffOutcome::Kind::Refused, {entry_texts::enterBeforeApproval()}, ""},
-        {"3", HandOffOutcome::Kind::Refused, {entry_texts::enterBeforeApproval()}, "3"},
+        {"", HandOffOutcome::Kind::Refused, {entry_texts::kEnterBeforeApproval}, ""},
+        {"3", HandOffOutcome::Kind::Refused, {entry_texts::kEnterBeforeApproval}, "3"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.state);
@@ -330,11 +337,16 @@ TEST_F(TrackingHandOffTest, ApprovalStampsTheRowWithTheRemittancesLargestNumberP
     ASSERT_EQ(outcome.kind, HandOffOutcome::Kind::Approved);
     EXPECT_EQ(at("radif", id).toInt(), 11);
     const QList<QPair<QString, QString>> expected{
-        {"etebarat", "2"},          {"user_etebarat", "رضايي"},
-        {"date_sabt", "96/07/05"},  {"date_etebarat", "1396/07/05"},
-        {"time_etebarat", "09:08:07"}, {"sherkat", "payee"},
-        {"noe_sanad", "وضعيت"},     {"sal", "96"},
-        {"tozihat", "remark"},      {"t2", "source one"},
+        {"etebarat", "2"},
+        {"user_etebarat", "رضايي"},
+        {"date_sabt", "96/07/05"},
+        {"date_etebarat", "1396/07/05"},
+        {"time_etebarat", "09:08:07"},
+        {"sherkat", "payee"},
+        {"noe_sanad", "وضعيت"},
+        {"sal", "96"},
+        {"tozihat", "remark"},
+        {"t2", "source one"},
         {"gharardad", ""}}; // the row's contract state "1" keeps the contract out
     for (const auto &[column, value] : expected) EXPECT_EQ(at(column, id).toString(), value) << column.toStdString();
     EXPECT_TRUE(at("chek", id).isNull());

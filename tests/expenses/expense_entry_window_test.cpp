@@ -31,13 +31,17 @@ protected:
         static int counter = 0;
         tracking = open(QStringLiteral("entry_window_tracking_%1").arg(++counter), {"monitor"});
         insert(perYear, "Fosol", {{"Cod", "10100"}, {"Fasl", "chapter one"}});
-        for (const auto &[code, title] : QList<QPair<int, QString>>{{11, "h11"}, {12, "h12"}, {13, "h13"}, {34, "h34"},
-                                                                   {36, "h36"}})
+        for (const auto &[code, title] :
+             QList<QPair<int, QString>>{{11, "h11"}, {12, "h12"}, {13, "h13"}, {34, "h34"}, {36, "h36"}})
             insert(perYear, "Sarfasl", {{"Cod", code}, {"Sarfasl", title}});
         insert(perYear, "list_proje", {{"cod_proje", "P"}, {"onvan_proje", "project P"}});
         insert(perYear, "Manb", {{"Cod", 1}, {"Manb", "source one"}});
         insert(perYear, "atbar_ablagi",
-               {{"proje", "P"}, {"cod_manb", "1"}, {"barname", "T1"}, {"shahrstan", "county"}, {"atbar1", 100},
+               {{"proje", "P"},
+                {"cod_manb", "1"},
+                {"barname", "T1"},
+                {"shahrstan", "county"},
+                {"atbar1", 100},
                 {"jam_atabr", 100}});
         insert(contracts, "gharardadha", {{"proje", "P"}, {"manb", "1"}, {"garardad", "G1"}, {"k_g", "1"}});
         standIn("TForm65");
@@ -120,12 +124,12 @@ TEST_F(ExpenseEntryWindowTest, LookupsRefuseUnknownCodesAndHeadings34And36OfferT
     ModalCatcher catcher;
     QWidget *w = openEntry();
     ASSERT_TRUE(w && w->isVisible());
-    EXPECT_EQ(w->windowTitle(), entry_texts::entryCaption());
+    EXPECT_EQ(w->windowTitle(), entry_texts::kEntryCaption);
     enter(w, "DBEdit2", "999");
     enter(w, "DBEdit5", "77");
     enter(w, "Edit10", "78");
-    EXPECT_EQ(catcher.texts(), (QStringList{entry_texts::noSuchChapter(), entry_texts::noSuchHeading(),
-                                            entry_texts::noSuchSplitHeading()}));
+    EXPECT_EQ(catcher.texts(), (QStringList{entry_texts::kNoSuchChapter, entry_texts::kNoSuchHeading,
+                                            entry_texts::kNoSuchSplitHeading}));
     EXPECT_EQ(text(w, "DBEdit2"), "");
     EXPECT_EQ(text(w, "Edit10"), "");
 
@@ -150,7 +154,7 @@ TEST_F(ExpenseEntryWindowTest, LookupsRefuseUnknownCodesAndHeadings34And36OfferT
 
     catcher.seen.clear();
     enter(w, "DBEdit23", "G9");
-    EXPECT_EQ(catcher.texts(), QStringList{entry_texts::unregisteredContract()});
+    EXPECT_EQ(catcher.texts(), QStringList{entry_texts::kUnregisteredContract});
     EXPECT_EQ(w->focusWidget(), child<QWidget>(w, "DBEdit3"));
     enter(w, "DBEdit23", "G1");
     EXPECT_EQ(w->focusWidget(), child<QWidget>(w, "DBEdit12"));
@@ -206,9 +210,9 @@ TEST_F(ExpenseEntryWindowTest, EnterWalksTheFieldsInOrderAndSavesFromTheDescript
     const auto focused = [w] { return w->focusWidget() ? w->focusWidget()->objectName() : QString(); };
     EXPECT_EQ(focused(), "DBEdit2");
     const QList<std::pair<QString, QString>> walk{{"10100", "DBEdit22"}, {"960715", "DBEdit5"}, {"11", "DBComboBox1"},
-                                                  {"", "DBEdit4"},       {"1000", "Edit10"},     {"", "DBEdit7"},
-                                                  {"K", "DBEdit8"},      {"D1", "DBEdit9"},      {"", "DBEdit10"},
-                                                  {"H1", "DBEdit11"},    {"", "DBEdit21"},       {"", "DBEdit12"}};
+                                                  {"", "DBEdit4"},       {"1000", "Edit10"},    {"", "DBEdit7"},
+                                                  {"K", "DBEdit8"},      {"D1", "DBEdit9"},     {"", "DBEdit10"},
+                                                  {"H1", "DBEdit11"},    {"", "DBEdit21"},      {"", "DBEdit12"}};
     for (const auto &[typed, next] : walk) {
         SCOPED_TRACE(next.toStdString());
         if (auto *edit = qobject_cast<QLineEdit *>(w->focusWidget()); edit && !typed.isEmpty())
@@ -261,7 +265,7 @@ TEST_F(ExpenseEntryWindowTest, ABadDateOrAnIncompleteLineIsRefusedBeforeAnyWrite
     type(w, "DBEdit22", "960730");
     type(w, "DBEdit5", "");
     press(w, Qt::Key_F2);
-    EXPECT_EQ(catcher.texts(), QStringList{entry_texts::incompleteLine()});
+    EXPECT_EQ(catcher.texts(), QStringList{entry_texts::kIncompleteLine});
     EXPECT_EQ(lineCount(), 0);
 }
 
@@ -358,7 +362,7 @@ TEST_F(ExpenseEntryWindowTest, NewLineSavesAnEditedLineThroughTheSaveAndDropsAnU
 
     type(w, "DBEdit8", "D1"); // an edited line without chapter or heading
     press(w, Qt::Key_F5);
-    EXPECT_EQ(catcher.texts(), (QStringList{entry_texts::incompleteLine(), ui::texts::pendingEditDropped()}));
+    EXPECT_EQ(catcher.texts(), (QStringList{entry_texts::kIncompleteLine, ui::texts::kPendingEditDropped}));
     EXPECT_EQ(lineCount(), 0);
     EXPECT_EQ(text(w, "DBEdit8"), "");
 }
@@ -371,7 +375,7 @@ TEST_F(ExpenseEntryWindowTest, TheRestrictedUserIsMovedBackAndAWrongDeleteCodeDe
     QWidget *w = openEntry("edit");
     ASSERT_EQ(lines()->position(), 1); // the browser stands on the last line
     press(w, Qt::Key_F4);
-    EXPECT_EQ(catcher.texts(), QStringList{entry_texts::restrictedRecord()});
+    EXPECT_EQ(catcher.texts(), QStringList{entry_texts::kRestrictedRecord});
     EXPECT_EQ(lines()->position(), 1);
 
     restrictedUser.clear();
@@ -387,7 +391,8 @@ TEST_F(ExpenseEntryWindowTest, TheRestrictedUserIsMovedBackAndAWrongDeleteCodeDe
 
 TEST_F(ExpenseEntryWindowTest, InKelmutTheTrackingPanelHoldsTheWindowUntilItIsAnswered) {
     useEdition("kelmut");
-    const qint64 row = insert(tracking, "monitor", {{"havale", "H1"}, {"sal", "05"}, {"sherkat", "co"}, {"etebarat", "2"}});
+    const qint64 row =
+        insert(tracking, "monitor", {{"havale", "H1"}, {"sal", "05"}, {"sherkat", "co"}, {"etebarat", "2"}});
     ModalCatcher catcher;
     QWidget *w = openEntry();
     typeLine(w, "960715", "10");
@@ -400,12 +405,12 @@ TEST_F(ExpenseEntryWindowTest, InKelmutTheTrackingPanelHoldsTheWindowUntilItIsAn
     catcher.seen.clear();
     press(w, Qt::Key_Escape);
     press(w, Qt::Key_F3);
-    EXPECT_EQ(catcher.texts(), QStringList(2, entry_texts::answerTrackingFirst()));
+    EXPECT_EQ(catcher.texts(), QStringList(2, entry_texts::kAnswerTrackingFirst));
     EXPECT_TRUE(w->isVisible());
 
     catcher.seen.clear();
     child<QPushButton>(w, "BitBtn18")->click(); // without contract and document type
-    EXPECT_EQ(catcher.texts(), (QStringList{entry_texts::missingContract(), entry_texts::missingDocumentType()}))
+    EXPECT_EQ(catcher.texts(), (QStringList{entry_texts::kMissingContract, entry_texts::kMissingDocumentType}))
         << catcher.texts().join("|").toStdString();
     EXPECT_TRUE(panel->isVisible());
 
@@ -422,7 +427,8 @@ TEST_F(ExpenseEntryWindowTest, InKelmutTheTrackingPanelHoldsTheWindowUntilItIsAn
 
 TEST_F(ExpenseEntryWindowTest, InKelmutAnEnteredTrackingRowIsApprovedWithTheUserAndTheFourDigitDate) {
     useEdition("kelmut");
-    const qint64 row = insert(tracking, "monitor", {{"havale", "H1"}, {"sal", "05"}, {"sherkat", "co"}, {"etebarat", "1"}});
+    const qint64 row =
+        insert(tracking, "monitor", {{"havale", "H1"}, {"sal", "05"}, {"sherkat", "co"}, {"etebarat", "1"}});
     ModalCatcher catcher;
     QWidget *w = openEntry();
     typeLine(w, "960715", "10");
@@ -431,14 +437,17 @@ TEST_F(ExpenseEntryWindowTest, InKelmutAnEnteredTrackingRowIsApprovedWithTheUser
     child<QComboBox>(w, "ComboBox2")->setCurrentIndex(2);
     child<QPushButton>(w, "BitBtn18")->click();
     EXPECT_FALSE(child<QWidget>(w, "Panel4")->isVisible());
-    const QList<QPair<QString, QString>> expected{{"etebarat", "2"},     {"user_etebarat", kUser},
-                                                  {"radif", "1"},        {"date_sabt", "05/03/15"},
-                                                  {"date_etebarat", "1405/03/15"}, {"gharardad", "G1"},
-                                                  {"t2", "source one"}, {"sal", "05"}};
+    const QList<QPair<QString, QString>> expected{{"etebarat", "2"},
+                                                  {"user_etebarat", kUser},
+                                                  {"radif", "1"},
+                                                  {"date_sabt", "05/03/15"},
+                                                  {"date_etebarat", "1405/03/15"},
+                                                  {"gharardad", "G1"},
+                                                  {"t2", "source one"},
+                                                  {"sal", "05"}};
     for (const auto &[column, value] : expected)
         EXPECT_EQ(read(tracking, "monitor", column, row).toString(), value) << column.toStdString();
-    EXPECT_EQ(read(tracking, "monitor", "noe_sanad", row).toString(),
-              child<QComboBox>(w, "ComboBox2")->itemText(2));
+    EXPECT_EQ(read(tracking, "monitor", "noe_sanad", row).toString(), child<QComboBox>(w, "ComboBox2")->itemText(2));
 }
 
 TEST_F(ExpenseEntryWindowTest, EditionsWithoutTrackingNeverTouchTheTrackingDatabase) {

@@ -60,7 +60,9 @@ TEST_F(ExpenseSearchRules, RepairWritesNothingWithoutNumberOrAgreement) {
     const struct {
         const char *number;
         PlanRepair::Outcome outcome;
-    } cases[] = {{"", PlanRepair::NoNumber}, {"12", PlanRepair::NoAgreement}, {"13", PlanRepair::NoAgreement},
+    } cases[] = {{"", PlanRepair::NoNumber},
+                 {"12", PlanRepair::NoAgreement},
+                 {"13", PlanRepair::NoAgreement},
                  {"12' or '1'='1", PlanRepair::NoAgreement}};
     for (const auto &c : cases) EXPECT_EQ(repairProjectPlans(perYear, c.number).outcome, c.outcome) << c.number;
     for (qint64 id : {firstWithout, secondWith})

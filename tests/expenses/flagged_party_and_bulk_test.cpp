@@ -25,10 +25,10 @@ TEST_F(FlaggedPartyTest, CompanyAndContractorBothFlaggedGiveTwoWarningsCompanyFi
     const FlaggedPartyResult r = check();
     ASSERT_TRUE(r.ok()) << r.error.toStdString();
     ASSERT_EQ(r.warnings.size(), 2);
-    EXPECT_EQ(r.warnings[0].kind, texts::partyCompany());
+    EXPECT_EQ(r.warnings[0].kind, texts::kPartyCompany);
     EXPECT_EQ(r.warnings[0].name, "company seven");
     EXPECT_EQ(r.warnings[0].status, "اجرائيات");
-    EXPECT_EQ(r.warnings[1].kind, texts::partyContractor());
+    EXPECT_EQ(r.warnings[1].kind, texts::kPartyContractor);
     EXPECT_EQ(r.warnings[1].name, "contractor three");
 }
 

@@ -13,8 +13,10 @@ class FundRequestWindowTest : public BalanceWindows {
 protected:
     void SetUp() override {
         BalanceWindows::SetUp();
-        insert(perYear, QStringLiteral("Manb"), {{QStringLiteral("Cod"), 7}, {QStringLiteral("Manb"), QStringLiteral("ملي")}});
-        insert(perYear, QStringLiteral("Manb"), {{QStringLiteral("Cod"), 8}, {QStringLiteral("Manb"), QStringLiteral("استاني")}});
+        insert(perYear, QStringLiteral("Manb"),
+               {{QStringLiteral("Cod"), 7}, {QStringLiteral("Manb"), QStringLiteral("ملي")}});
+        insert(perYear, QStringLiteral("Manb"),
+               {{QStringLiteral("Cod"), 8}, {QStringLiteral("Manb"), QStringLiteral("استاني")}});
         window = std::make_unique<expenses::FundRequestWindow>(report, expenses);
         window->show();
     }
@@ -53,10 +55,10 @@ TEST_F(FundRequestWindowTest, AnUnknownSourceIsRefusedAndNothingWritten) {
 }
 
 TEST_F(FundRequestWindowTest, ListsThePlansWithSomethingDueInSortKeyOrderWithTheSumInWords) {
-    const qint64 lettered = plan("12ض34", "7", 100, 900, 400);  // sorts as "3412"
+    const qint64 lettered = plan("12ض34", "7", 100, 900, 400); // sorts as "3412"
     const qint64 plain = plan("3500", "7", 100, 1000, 0);
     const qint64 early = plan("3411", "7", 100, 250000, 50000);
-    const qint64 over = plan("1000", "7", 100, 100, 300);      // received above allocation
+    const qint64 over = plan("1000", "7", 100, 100, 300); // received above allocation
     const qint64 noCredit = plan("1100", "7", 0, 900, 0);
     const qint64 otherSource = plan("1200", "8", 100, 900, 0);
 
@@ -75,9 +77,9 @@ TEST_F(FundRequestWindowTest, ListsThePlansWithSomethingDueInSortKeyOrderWithThe
     EXPECT_EQ(parameter(QStringLiteral("t3")).toString(), numberToPersianWords(sum));
     EXPECT_EQ(parameter(QStringLiteral("t")).toString(), QStringLiteral("ملي"));
     const QString letter = printedTexts().join(u'\n');
-    for (const QString &expected : {QStringLiteral("شماره گزارش : 14"), QStringLiteral("201,500"),
-                                    QStringLiteral("ملي سال 05 اين دستگاه"), QStringLiteral("bank_account"),
-                                    QStringLiteral("treasury_deputy"), QStringLiteral("اقدام")})
+    for (const QString &expected :
+         {QStringLiteral("شماره گزارش : 14"), QStringLiteral("201,500"), QStringLiteral("ملي سال 05 اين دستگاه"),
+          QStringLiteral("bank_account"), QStringLiteral("treasury_deputy"), QStringLiteral("اقدام")})
         EXPECT_TRUE(letter.contains(expected)) << expected.toStdString();
     EXPECT_TRUE(letter.contains(numberToPersianWords(sum).simplified().section(u' ', 0, 1)));
     EXPECT_TRUE(child<QLineEdit>(window.get(), QStringLiteral("Edit1"))->text().isEmpty());

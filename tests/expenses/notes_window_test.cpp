@@ -31,7 +31,7 @@ TEST_F(NotesWindowTest, AProjectWithoutANoteGetsANewEditableOneSavedOnlyWithText
     insert(perYear, "payam", {{"proje", "other"}, {"payam", "not this one"}});
     ModalCatcher catcher;
     QWidget *w = openNotes();
-    EXPECT_EQ(w->windowTitle(), texts::notesCaption());
+    EXPECT_EQ(w->windowTitle(), texts::kNotesCaption);
     EXPECT_EQ(child<QLineEdit>(w, "DBEdit1")->text(), "P");
     EXPECT_EQ(child<QLineEdit>(w, "DBEdit2")->text(), "title from the line");
     EXPECT_TRUE(note(w)->isEnabled());
@@ -72,7 +72,7 @@ TEST_F(NotesWindowTest, AnExistingNoteIsReadOnlyUntilEditedAndDeletedAfterCodeAn
     EXPECT_EQ(count(perYear, "payam"), 1);
     catcher.answers = {vartash::testing::confirmationCode()};
     click(w, "BitBtn4");
-    EXPECT_EQ(catcher.texts().last(), texts::deleteNoteQuestion());
+    EXPECT_EQ(catcher.texts().last(), texts::kDeleteNoteQuestion);
     EXPECT_EQ(count(perYear, "payam"), 0);
 }
 

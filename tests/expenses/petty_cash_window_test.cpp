@@ -51,14 +51,14 @@ TEST_F(PettyCashWindowTest, WithoutCriteriaListsTheYearsPettyCashLinesInEntryOrd
     const qint64 given = entered(18, 1000, QStringLiteral("09:00:00"), {{QStringLiteral("p_p"), 777}});
     const qint64 between = entered(18.5, 50, QStringLiteral("11:00:00"), {{QStringLiteral("t_p"), 999}});
     const qint64 prepayment = entered(12, 5000, QStringLiteral("08:00:00"), {{QStringLiteral("a_h"), 5}});
-    const qint64 elsewhere = entered(19, 200, QStringLiteral("12:00:00"), {{QStringLiteral("proje"), QStringLiteral("Q")}});
+    const qint64 elsewhere =
+        entered(19, 200, QStringLiteral("12:00:00"), {{QStringLiteral("proje"), QStringLiteral("Q")}});
 
     accept(*window);
 
     ASSERT_EQ(printed.size(), 1u);
-    EXPECT_EQ(printedColumn(QStringLiteral("ID")),
-              (QStringList{QString::number(given), QString::number(settled), QString::number(between),
-                           QString::number(elsewhere)}));
+    EXPECT_EQ(printedColumn(QStringLiteral("ID")), (QStringList{QString::number(given), QString::number(settled),
+                                                                QString::number(between), QString::number(elsewhere)}));
     EXPECT_EQ(printedColumn(QStringLiteral("t_p")), (QStringList{"1000", "0", "0", "0"}));
     EXPECT_EQ(printedColumn(QStringLiteral("p_p")), (QStringList{"0", "300", "0", "200"}));
     EXPECT_EQ(printedColumn(QStringLiteral("t")), (QStringList{"سقز", "سقز", "سقز", ""}));
@@ -75,21 +75,27 @@ TEST_F(PettyCashWindowTest, WithoutCriteriaListsTheYearsPettyCashLinesInEntryOrd
     EXPECT_EQ(read(perYear, "zir_form_sabt_hazina", "a_h", prepayment).toLongLong(), 5);
 
     const QStringList texts = printedTexts();
-    for (const QString &expected : {QStringLiteral("تنخواه واگذاري و تسويه تنخواه"), QStringLiteral(": مانده تنخواه "),
-                                    QStringLiteral("500"), QStringLiteral("1,000"), QStringLiteral("شماره گزارش : 9/1"),
-                                    QStringLiteral("سقز")})
+    for (const QString &expected :
+         {QStringLiteral("تنخواه واگذاري و تسويه تنخواه"), QStringLiteral(": مانده تنخواه "), QStringLiteral("500"),
+          QStringLiteral("1,000"), QStringLiteral("شماره گزارش : 9/1"), QStringLiteral("سقز")})
         EXPECT_TRUE(texts.contains(expected)) << expected.toStdString();
     EXPECT_FALSE(texts.contains(QStringLiteral("stale")));
 }
 
 TEST_F(PettyCashWindowTest, CriteriaNarrowTheLinesLiterallyAndNameTheScope) {
     insert(perYear, QStringLiteral("list_proje"), {{QStringLiteral("cod_proje"), QStringLiteral("P")}});
-    const qint64 early = line(18, 100, {{QStringLiteral("barname"), QStringLiteral("5'%")}, {QStringLiteral("tarikh"), QStringLiteral("05/01/10")}});
-    const qint64 late = line(18, 200, {{QStringLiteral("barname"), QStringLiteral("5'%")}, {QStringLiteral("tarikh"), QStringLiteral("05/04/01")}});
-    line(18, 400, {{QStringLiteral("barname"), QStringLiteral("5'x")}, {QStringLiteral("tarikh"), QStringLiteral("05/04/01")}});
-    const qint64 other = line(18, 800, {{QStringLiteral("barname"), QStringLiteral("5'%")},
-                                        {QStringLiteral("manb"), QStringLiteral("2")},
-                                        {QStringLiteral("tarikh"), QStringLiteral("05/05/01")}});
+    const qint64 early = line(
+        18, 100,
+        {{QStringLiteral("barname"), QStringLiteral("5'%")}, {QStringLiteral("tarikh"), QStringLiteral("05/01/10")}});
+    const qint64 late = line(
+        18, 200,
+        {{QStringLiteral("barname"), QStringLiteral("5'%")}, {QStringLiteral("tarikh"), QStringLiteral("05/04/01")}});
+    line(18, 400,
+         {{QStringLiteral("barname"), QStringLiteral("5'x")}, {QStringLiteral("tarikh"), QStringLiteral("05/04/01")}});
+    const qint64 other = line(18, 800,
+                              {{QStringLiteral("barname"), QStringLiteral("5'%")},
+                               {QStringLiteral("manb"), QStringLiteral("2")},
+                               {QStringLiteral("tarikh"), QStringLiteral("05/05/01")}});
 
     tick("CheckBox1");
     type("Edit8", QStringLiteral("1"));
@@ -169,12 +175,9 @@ TEST(PettyCashScope, NamesEachGivenCriterionInOrder) {
         QString title, plan, project, scope;
     };
     const QList<Case> cases = {
-        {"ملي", "", "", " در منبع ملي"},
-        {"", "5", "", " در طرح 5"},
-        {"", "", "12", " در پروژه 12"},
-        {"ملي", "5", "12", " در منبع ملي در طرح 5 در پروژه 12"},
-        {"", "5", "12", " در طرح 5 در پروژه 12"},
-        {"", "", "", ""},
+        {"ملي", "", "", " در منبع ملي"},          {"", "5", "", " در طرح 5"},
+        {"", "", "12", " در پروژه 12"},           {"ملي", "5", "12", " در منبع ملي در طرح 5 در پروژه 12"},
+        {"", "5", "12", " در طرح 5 در پروژه 12"}, {"", "", "", ""},
     };
     for (const Case &c : cases)
         EXPECT_EQ(expenses::PettyCashRules::scopeText(c.title, c.plan, c.project), c.scope) << c.scope.toStdString();

@@ -60,8 +60,10 @@ TEST_F(PrepaymentBalanceWindowTest, BalancesComeFromTheLinesOfEachNumberAndPrint
     line(13, 400, g1);
     line(47, 300, g1);
     line(48.1, 100, g1);
-    line(12, 5000, {{QStringLiteral("gharardad"), QStringLiteral("G1")}, {QStringLiteral("manb"), QStringLiteral("2")}});
-    line(12, 70, {{QStringLiteral("gharardad"), QStringLiteral("G2")}, {QStringLiteral("barname"), QStringLiteral("T2")}});
+    line(12, 5000,
+         {{QStringLiteral("gharardad"), QStringLiteral("G1")}, {QStringLiteral("manb"), QStringLiteral("2")}});
+    line(12, 70,
+         {{QStringLiteral("gharardad"), QStringLiteral("G2")}, {QStringLiteral("barname"), QStringLiteral("T2")}});
     const qint64 first = contract("G1", "1", "T1", "P");
     const qint64 second = contract("G1", "1", "T1", "R"); // the same number again: printed once, from its last row
     const qint64 empty = contract("G3", "1", "T1", "P");
@@ -98,7 +100,9 @@ TEST_F(PrepaymentBalanceWindowTest, BalancesComeFromTheLinesOfEachNumberAndPrint
 }
 
 TEST_F(PrepaymentBalanceWindowTest, QwixCreatesEachMissingContractRowOnceAndNeedsTheInsertRight) {
-    line(12, 10, {{QStringLiteral("gharardad"), QStringLiteral("G1")}, {QStringLiteral("onvan_proje"), QStringLiteral("پروژه")}});
+    line(12, 10,
+         {{QStringLiteral("gharardad"), QStringLiteral("G1")},
+          {QStringLiteral("onvan_proje"), QStringLiteral("پروژه")}});
     line(13, 10, {{QStringLiteral("gharardad"), QStringLiteral("G1")}});
     line(12, 10, {{QStringLiteral("gharardad"), QStringLiteral("G2")}, {QStringLiteral("barname"), QVariant()}});
     line(12, 10, {{QStringLiteral("gharardad"), QString()}});
@@ -115,11 +119,12 @@ TEST_F(PrepaymentBalanceWindowTest, QwixCreatesEachMissingContractRowOnceAndNeed
         answerMessage();
         accept(*window);
     }
-    EXPECT_EQ(messages, (QStringList{QStringLiteral("قراردادهای جديد ايجاد شد"),
-                                     QStringLiteral("قراردادهای جديد ايجاد شد")}));
+    EXPECT_EQ(messages,
+              (QStringList{QStringLiteral("قراردادهای جديد ايجاد شد"), QStringLiteral("قراردادهای جديد ايجاد شد")}));
     EXPECT_EQ(count(contracts, "gharardadha"), 2);
     QSqlQuery q(contracts);
-    ASSERT_TRUE(q.exec("SELECT garardad, proje, onvan_proje, k_g FROM gharardadha ORDER BY ID DESC LIMIT 1") && q.next());
+    ASSERT_TRUE(q.exec("SELECT garardad, proje, onvan_proje, k_g FROM gharardadha ORDER BY ID DESC LIMIT 1") &&
+                q.next());
     EXPECT_EQ(q.value(0).toString(), QStringLiteral("G1"));
     EXPECT_EQ(q.value(2).toString(), QStringLiteral("پروژه"));
     EXPECT_TRUE(q.value(3).isNull());

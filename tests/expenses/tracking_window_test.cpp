@@ -112,7 +112,7 @@ TEST_F(TrackingWindowTest, aRangeThatEndsBeforeItStartsIsRefusedAndThePanelStays
     ModalCatcher catcher;
     child<QComboBox>(w, "FromMonth")->setCurrentText(QStringLiteral("10")); // 05/10/23 .. 05/09/23
     click(w, "RangeAccept");
-    EXPECT_EQ(catcher.texts(), QStringList{vartash::ui::texts::reversedDateRange()});
+    EXPECT_EQ(catcher.texts(), QStringList{vartash::ui::texts::kReversedDateRange});
     EXPECT_TRUE(child<QWidget>(w, "Panel1")->isVisible());
     child<QComboBox>(w, "FromMonth")->setCurrentText(QStringLiteral("09"));
     click(w, "RangeAccept");
@@ -307,13 +307,13 @@ TEST_F(TrackingWindowTest, aRangeAcross1400ShowsTheDocumentsOfBothYears) {
     document({{"radif", 3}, {"havale", "H05a"}, {"date_sabt", "05/09/20"}});
     document({{"radif", 4}, {"havale", "H05b"}, {"date_sabt", "05/12/30"}});
     auto *w = openWindow();
-    const QList<QPair<const char *, const char *>> range = {{"FromYear", "99"}, {"FromMonth", "01"},
-                                                            {"FromDay", "01"},  {"ToYear", "05"},
-                                                            {"ToMonth", "12"},  {"ToDay", "30"}};
+    const QList<QPair<const char *, const char *>> range = {{"FromYear", "99"}, {"FromMonth", "01"}, {"FromDay", "01"},
+                                                            {"ToYear", "05"},   {"ToMonth", "12"},   {"ToDay", "30"}};
     for (const auto &[box, value] : range) child<QComboBox>(w, box)->setCurrentText(QString::fromLatin1(value));
     click(w, "RangeAccept");
     QStringList shown;
-    for (int r = 0; r < w->cursor()->rowCount(); ++r) shown << w->cursor()->valueAt(r, QStringLiteral("havale")).toString();
+    for (int r = 0; r < w->cursor()->rowCount(); ++r)
+        shown << w->cursor()->valueAt(r, QStringLiteral("havale")).toString();
     shown.sort();
     EXPECT_EQ(shown, (QStringList{QStringLiteral("H05a"), QStringLiteral("H05b"), QStringLiteral("H99")}));
 }

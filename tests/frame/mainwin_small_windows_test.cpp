@@ -168,7 +168,6 @@ TEST_F(MainWindowTest, AboutOpensFromHelpAndClosesOnEscapeOrExit) {
     EXPECT_TRUE(shown);
 }
 
-
 TEST_F(MainWindowTest, MenuBarShowsTheAboutCaptionWhole) {
     ui::applyApplicationStyle(*qApp);
     MainWindow *main = showMainWindow();
@@ -180,7 +179,6 @@ TEST_F(MainWindowTest, MenuBarShowsTheAboutCaptionWhole) {
     const ui::testing::PaintedText painted(menu);
     EXPECT_EQ(painted.sortedLetters(), ui::testing::PaintedText::sortedLetters(QStringLiteral("درباره برنامه(Z)")));
     for (const auto &run : painted.runs()) EXPECT_LE(run.right, menu->width()) << run.text.toStdString();
-    QApplication::setLayoutDirection(Qt::LeftToRight);
 }
 } // namespace
 } // namespace mainwin_test

@@ -156,7 +156,7 @@ TEST_F(MessagesTest, WarningToLeaveIsRecordedWithTheWorkstationDateAndDelivered)
     EXPECT_EQ(rows[0].recipient, QStringLiteral("sara"));
     EXPECT_EQ(rows[0].time, QTime(9, 30, 15));
     // The please-wait notice keeps its own caption for later saves.
-    EXPECT_NE(registry.window(ui::kPleaseWaitName)->windowTitle(), mainwin::warningCaption());
+    EXPECT_NE(registry.window(ui::kPleaseWaitName)->windowTitle(), mainwin::kWarningCaption);
 
     QString error;
     const auto pending = pendingMessagesFor(perYear(), QStringLiteral("sara"), &error);
@@ -177,7 +177,6 @@ TEST_F(MessagesTest, RefreshShowsUsersWhoSignedInSince) {
     EXPECT_EQ(users->rows().at(2).computerName, QStringLiteral("PC-reza"));
     users->hide();
 }
-
 
 // Sara's main window on her own workstation, over the same databases.
 struct RecipientWindow {
@@ -260,7 +259,7 @@ TEST_F(MessagesTest, EmptyMessageIsRefusedWithAMessageAndNotStored) {
     for (const QString &text : {QString(), QStringLiteral(""), QStringLiteral("   ")}) {
         QString error;
         EXPECT_FALSE(writeMessage(perYear(), composeMessage(session, clock, text, sara), &error));
-        EXPECT_EQ(error, mainwin::messageEmpty());
+        EXPECT_EQ(error, mainwin::kMessageEmpty);
     }
     EXPECT_TRUE(storedMessages().isEmpty());
 
@@ -270,7 +269,7 @@ TEST_F(MessagesTest, EmptyMessageIsRefusedWithAMessageAndNotStored) {
     window->show();
     ModalCatcher catcher;
     QTest::mouseClick(window->findChild<QPushButton *>(QStringLiteral("BitBtn4")), Qt::LeftButton);
-    EXPECT_EQ(catcher.texts(), QStringList{mainwin::messageEmpty()});
+    EXPECT_EQ(catcher.texts(), QStringList{mainwin::kMessageEmpty});
     EXPECT_TRUE(window->isVisible());
     EXPECT_TRUE(storedMessages().isEmpty());
     window->hide();

@@ -19,8 +19,8 @@ TEST(NavigationTable, HoldsEveryEntryOnceWithItsCaption) {
         "a_fosol", "a_manb", "a_sarfasl", "a_shahrstan", "a_cod_hazine", "a_tarh", "a_proje", "a_peymankar",
         "a_sherkat", "a_nazer", "a_vaziyat", "a_nahve_ajra", "a_noe_vagozari", "Action12",
         // data entry
-        "v_tozie", "v_tozie_takhsis", "a_m_tarh", "a_m_proje", "a_m_proje_ablaghi", "a_m_proje_ostani", "MenuItem1", "N22", "a_sabt_gharardad", "v_sabt", "v_rokesh_peymani",
-        "v_rokesh_amani", "v_rokesh_movaghat",
+        "v_tozie", "v_tozie_takhsis", "a_m_tarh", "a_m_proje", "a_m_proje_ablaghi", "a_m_proje_ostani", "MenuItem1",
+        "N22", "a_sabt_gharardad", "v_sabt", "v_rokesh_peymani", "v_rokesh_amani", "v_rokesh_movaghat",
         // reports
         "r1", "r2", "N92", "N94", "r3", "r4", "r5", "r6", "MenuItem5", "MenuItem7", "r7", "MenuItem8", "MenuItem10",
         "N77", "r8", "r9", "N62", "N64", "r10", "E1", "N34", "N24", "N29", "N26", "N40", "N48", "N42", "N891", "N881",
@@ -148,7 +148,8 @@ TEST(NavigationTable, ProjectAgreementEntryOffersTheNotifiedRegisterBesideThePro
     EXPECT_EQ(captions, (QStringList{QStringLiteral("ابلاغي"), QStringLiteral("استاني")}));
     EXPECT_EQ(targets.first(), QStringLiteral("TForm64"));
     QStringList provincial;
-    for (const NavigationEntry *child : navigationChildren(QStringLiteral("a_m_proje_ostani"))) provincial << child->target;
+    for (const NavigationEntry *child : navigationChildren(QStringLiteral("a_m_proje_ostani")))
+        provincial << child->target;
     EXPECT_EQ(provincial, (QStringList{QStringLiteral("Tform51"), QStringLiteral("Tform131")}));
     EXPECT_EQ(findNavigationEntry(QStringLiteral("v_tozie_takhsis"))->target, QStringLiteral("TForm70"));
 }

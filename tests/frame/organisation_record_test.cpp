@@ -180,10 +180,14 @@ TEST_F(OrganisationRecord, fiscalYearIsStoredAsTwoAsciiDigitsAndAnythingElseIsRe
         QString typed;
         QString stored; // empty: refused
     };
-    const QList<Case> cases = {{QStringLiteral("۰۶"), QStringLiteral("06")}, {QStringLiteral("٠٧"), QStringLiteral("07")},
-                               {QStringLiteral("6"), {}},                    {QStringLiteral("ab"), {}},
-                               {QStringLiteral("006"), {}},                  {QStringLiteral("۰a"), {}},
-                               {QString(), {}},                              {QStringLiteral("05"), QStringLiteral("05")}};
+    const QList<Case> cases = {{QStringLiteral("۰۶"), QStringLiteral("06")},
+                               {QStringLiteral("٠٧"), QStringLiteral("07")},
+                               {QStringLiteral("6"), {}},
+                               {QStringLiteral("ab"), {}},
+                               {QStringLiteral("006"), {}},
+                               {QStringLiteral("۰a"), {}},
+                               {QString(), {}},
+                               {QStringLiteral("05"), QStringLiteral("05")}};
     window->show();
     QTest::mouseClick(button("BitBtn1"), Qt::LeftButton);
     ASSERT_TRUE(window->isEditing());

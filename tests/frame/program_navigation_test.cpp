@@ -19,8 +19,8 @@ namespace {
 QMap<QString, QString> navigationTargets() {
     QMap<QString, QString> targets;
     for (const NavigationEntry &entry : navigationEntries()) {
-        const bool opens = entry.command == NavigationCommand::OpenWindow ||
-                           entry.command == NavigationCommand::ComputedContractList;
+        const bool opens =
+            entry.command == NavigationCommand::OpenWindow || entry.command == NavigationCommand::ComputedContractList;
         if (!opens || entry.alwaysDisabled) continue;
         for (const db::Edition &edition : db::editions()) {
             const QString target = navigationTargetFor(entry, edition.id);

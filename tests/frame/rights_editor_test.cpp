@@ -279,7 +279,8 @@ TEST_F(RightsEditor, aSaveOverAnotherAdministratorsChangeIsRefused) {
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        QSqlQuery(env.db()).exec(QStringLiteral("DELETE FROM user_pas WHERE \"user name\" <> '%1'").arg(env.adminName()));
+        QSqlQuery(env.db()).exec(
+            QStringLiteral("DELETE FROM user_pas WHERE \"user name\" <> '%1'").arg(env.adminName()));
         env.addUser(ali, QStringLiteral("pass1"));
         window->hide();
         window->show();
@@ -301,7 +302,8 @@ TEST_F(RightsEditor, aSaveOverAnotherAdministratorsChangeIsRefused) {
         c.secondEditor();
         QTest::mouseClick(button("BitBtn8"), Qt::LeftButton);
         if (c.refused) {
-            EXPECT_EQ(catcher.texts(), QStringList{QStringLiteral("اين ركورد توسط كاربر ديگري تغيير كرده يا حذف شده است")});
+            EXPECT_EQ(catcher.texts(),
+                      QStringList{QStringLiteral("اين ركورد توسط كاربر ديگري تغيير كرده يا حذف شده است")});
             EXPECT_EQ(env.countRows(QStringLiteral("user_pas"), QStringLiteral("vahed"), dept), 0);
         } else {
             EXPECT_TRUE(catcher.seen.isEmpty());

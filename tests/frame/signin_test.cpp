@@ -197,8 +197,8 @@ TEST_F(SignIn, aSecretChangedWhileRunningCountsAtTheNextSignIn) {
     QString text = QString::fromUtf8(file.readAll());
     file.close();
     const QString fresh = QStringLiteral("نو-1405");
-    const QString line = QStringLiteral("master_password=\"%1\"")
-                             .arg(db::SecretHash::make(fresh, db::SecretHash::Cost::Cheapest));
+    const QString line =
+        QStringLiteral("master_password=\"%1\"").arg(db::SecretHash::make(fresh, db::SecretHash::Cost::Cheapest));
     ASSERT_EQ(text.count(QRegularExpression(QStringLiteral("(?m)^master_password=.*$"))), 1);
     text.replace(QRegularExpression(QStringLiteral("(?m)^master_password=.*$")), line);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));

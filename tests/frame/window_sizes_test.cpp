@@ -79,15 +79,14 @@ TEST(WindowSizes, everyRegisteredWindowFitsA1366By768Screen) {
             << name.toStdString() << " is held at " << fixed.width() << "x" << fixed.height() << " but needs "
             << needed.width() << "x" << needed.height();
         if (registry.open(name) < 0 || !window->isVisible()) continue;
-        EXPECT_TRUE(fits(window->size())) << name.toStdString() << " opens at " << window->width() << "x"
-                                          << window->height();
+        EXPECT_TRUE(fits(window->size()))
+            << name.toStdString() << " opens at " << window->width() << "x" << window->height();
         if (!pictures.isEmpty()) {
             QTest::qWait(50);
             window->grab().save(QDir(pictures).filePath(name + QStringLiteral(".png")));
         }
         window->hide();
     }
-    QApplication::setLayoutDirection(Qt::LeftToRight);
 }
 
 TEST(WindowCatalogue, namesAreUniqueAndEveryWindowTheNavigationReachesIsRegistered) {

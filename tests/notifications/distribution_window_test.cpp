@@ -161,7 +161,7 @@ TEST_F(Distribution, WithoutTheInsertRightNewAndSaveAreRefusedAndANavigatedEditI
     press(window, Qt::Key_F2);
     EXPECT_EQ(modals.names().count(ui::kAccessRestrictedName), 2);
     press(window, Qt::Key_F3);
-    EXPECT_TRUE(modals.texts().contains(ui::texts::pendingEditDropped()));
+    EXPECT_TRUE(modals.texts().contains(ui::texts::kPendingEditDropped));
     EXPECT_EQ(amountFromVariant(stored(first, QStringLiteral("shahr01_10100"))), 10);
     EXPECT_EQ(window->rows()->identity().toLongLong(), second);
 }

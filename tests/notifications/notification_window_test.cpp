@@ -21,8 +21,9 @@ protected:
         insert(QStringLiteral("Tarh"), {{"tarh", QStringLiteral("1301")}, {"Nam", QStringLiteral("طرح راه")}});
         insert(QStringLiteral("Manb"), {{"Cod", 2}, {"Manb", QStringLiteral("ملي")}});
         insert(QStringLiteral("Manb"), {{"Cod", 7}, {"Manb", QStringLiteral("استاني")}});
-        insert(QStringLiteral("list_proje"),
-               {{"cod_proje", QStringLiteral("P1")}, {"onvan_proje", QStringLiteral("پل")}, {"tarh", QStringLiteral("1301")}});
+        insert(QStringLiteral("list_proje"), {{"cod_proje", QStringLiteral("P1")},
+                                              {"onvan_proje", QStringLiteral("پل")},
+                                              {"tarh", QStringLiteral("1301")}});
         insert(QStringLiteral("list_proje"), {{"cod_proje", QStringLiteral("Q9")},
                                               {"onvan_proje", QStringLiteral("مدرسه")},
                                               {"tarh", QStringLiteral("9999")}});

@@ -64,7 +64,8 @@ protected:
     }
     // The cells of each group footer printed, their texts sorted.
     QList<QStringList> footers() const {
-        const report::ReportDocument document = report::layoutReport(printed.back().reportTemplate, printed.back().data);
+        const report::ReportDocument document =
+            report::layoutReport(printed.back().reportTemplate, printed.back().data);
         QMap<int, QStringList> byInstance;
         for (const report::ReportPage &page : document.pages)
             for (const report::PageElement &e : page.elements)
@@ -114,9 +115,11 @@ TEST_F(NotifiedAbsorption, LegacyNumberingWithTheDateWindow) {
     line(QStringLiteral("A"), QStringLiteral("P1"), QStringLiteral("2"), 5, 60, QStringLiteral("04/11/01"));
     run(true, QStringLiteral("05/01/01"), QStringLiteral("05/12/30"));
     // Petty cash counts 13 and 14 whatever the date; 14 enters definite expense only inside; 5 outside is out.
-    EXPECT_EQ(paid(QStringLiteral("list_proje"), QStringLiteral("cod_proje = 'P1'")), (QList<qint64>{400, 0, 0, 20, 420}));
+    EXPECT_EQ(paid(QStringLiteral("list_proje"), QStringLiteral("cod_proje = 'P1'")),
+              (QList<qint64>{400, 0, 0, 20, 420}));
     run(false);
-    EXPECT_EQ(paid(QStringLiteral("list_proje"), QStringLiteral("cod_proje = 'P1'")), (QList<qint64>{400, 60, 0, 100, 560}));
+    EXPECT_EQ(paid(QStringLiteral("list_proje"), QStringLiteral("cod_proje = 'P1'")),
+              (QList<qint64>{400, 60, 0, 100, 560}));
 }
 
 TEST_F(NotifiedAbsorption, ExactlyOneDateIsRefusedAndNothingIsWritten) {
@@ -150,7 +153,8 @@ TEST_F(NotifiedAbsorption, LastLineWithoutPlanGivesZerosAndEngineMatchesALineByL
     const auto walk = [this](const QString &column, const QString &key) {
         LegacyPaidAccumulator acc;
         QSqlQuery q(db);
-        q.prepare(QStringLiteral("SELECT cod, mablag, barname FROM zir_form_sabt_hazina WHERE %1 = ? ORDER BY ID").arg(column));
+        q.prepare(QStringLiteral("SELECT cod, mablag, barname FROM zir_form_sabt_hazina WHERE %1 = ? ORDER BY ID")
+                      .arg(column));
         q.addBindValue(key);
         EXPECT_TRUE(q.exec());
         QString lastPlan;
@@ -161,11 +165,17 @@ TEST_F(NotifiedAbsorption, LastLineWithoutPlanGivesZerosAndEngineMatchesALineByL
         const PaidAmounts p = lastPlan.isEmpty() ? PaidAmounts{} : acc.result();
         return QList<qint64>{p.t_p, p.p_p, p.a_h, p.h_g, p.jam_pardakht()};
     };
-    EXPECT_EQ(paid(QStringLiteral("list_proje"), QStringLiteral("cod_proje = 'P1'")), walk(QStringLiteral("proje"), QStringLiteral("P1")));
-    EXPECT_EQ(paid(QStringLiteral("list_proje"), QStringLiteral("cod_proje = 'P2'")), walk(QStringLiteral("proje"), QStringLiteral("P2")));
+    EXPECT_EQ(paid(QStringLiteral("list_proje"), QStringLiteral("cod_proje = 'P1'")),
+              walk(QStringLiteral("proje"), QStringLiteral("P1")));
+    EXPECT_EQ(paid(QStringLiteral("list_proje"), QStringLiteral("cod_proje = 'P2'")),
+              walk(QStringLiteral("proje"), QStringLiteral("P2")));
     EXPECT_EQ(paid(QStringLiteral("list_proje"), QStringLiteral("cod_proje = 'P3'")), (QList<qint64>{0, 0, 0, 0, 0}));
-    EXPECT_EQ(paid(QStringLiteral("Tarh"), QStringLiteral("tarh = 'A'")), walk(QStringLiteral("barname"), QStringLiteral("A")));
-    EXPECT_EQ(paid(QStringLiteral("Tarh"), QStringLiteral("tarh = 'B'")), walk(QStringLiteral("barname"), QStringLiteral("B")));
-    EXPECT_EQ(paid(QStringLiteral("Manb"), QStringLiteral("Cod = 2")), walk(QStringLiteral("manb"), QStringLiteral("2")));
-    EXPECT_EQ(paid(QStringLiteral("Manb"), QStringLiteral("Cod = 3")), walk(QStringLiteral("manb"), QStringLiteral("3")));
+    EXPECT_EQ(paid(QStringLiteral("Tarh"), QStringLiteral("tarh = 'A'")),
+              walk(QStringLiteral("barname"), QStringLiteral("A")));
+    EXPECT_EQ(paid(QStringLiteral("Tarh"), QStringLiteral("tarh = 'B'")),
+              walk(QStringLiteral("barname"), QStringLiteral("B")));
+    EXPECT_EQ(paid(QStringLiteral("Manb"), QStringLiteral("Cod = 2")),
+              walk(QStringLiteral("manb"), QStringLiteral("2")));
+    EXPECT_EQ(paid(QStringLiteral("Manb"), QStringLiteral("Cod = 3")),
+              walk(QStringLiteral("manb"), QStringLiteral("3")));
 }

@@ -180,8 +180,7 @@ TEST(Export, pngPagesAreGreyUnlessTheyHoldColour) {
         const QImage rendered = renderPageImage(doc.pages.at(p), 96);
         bool grey = true;
         for (int y = 0; y < rendered.height() && grey; ++y)
-            for (int x = 0; x < rendered.width() && grey; ++x)
-                grey = QColor(rendered.pixel(x, y)).hsvSaturation() == 0;
+            for (int x = 0; x < rendered.width() && grey; ++x) grey = QColor(rendered.pixel(x, y)).hsvSaturation() == 0;
         greyPages += grey;
         const QImage read(files.at(p));
         EXPECT_EQ(read.format(), grey ? QImage::Format_Grayscale8 : QImage::Format_RGB32);

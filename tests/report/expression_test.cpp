@@ -87,10 +87,10 @@ TEST(Expression, reportsSyntaxErrors) {
 // still parses.
 TEST(Expression, refusesNestingDeeperThanItsLimit) {
     const auto repeat = [](const char *piece, int times) { return QString::fromLatin1(piece).repeated(times); };
-    for (const QString &deep : {repeat("(", 10000) + QStringLiteral("1") + repeat(")", 10000),
-                                repeat("ABS(", 10000) + QStringLiteral("1") + repeat(")", 10000),
-                                repeat("not ", 10000) + QStringLiteral("1"), repeat("-", 10000) + QStringLiteral("1"),
-                                QStringLiteral("1") + repeat(" + 1", 10000)}) {
+    for (const QString &deep :
+         {repeat("(", 10000) + QStringLiteral("1") + repeat(")", 10000),
+          repeat("ABS(", 10000) + QStringLiteral("1") + repeat(")", 10000), repeat("not ", 10000) + QStringLiteral("1"),
+          repeat("-", 10000) + QStringLiteral("1"), QStringLiteral("1") + repeat(" + 1", 10000)}) {
         QString error;
         const Expression e = Expression::parse(deep, &error);
         EXPECT_TRUE(e.isNull());

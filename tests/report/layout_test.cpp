@@ -534,7 +534,7 @@ TEST(Layout, aWideTableContinuesItsColumnsOnTheFollowingPage) {
         lastRow.clear();
         for (const TableCell &cell : row.cells) lastRow << cell.text;
     }
-    EXPECT_EQ(lastRow, QStringList({QStringLiteral("K7"), QStringLiteral("طرح"), grouped(100'000'000'000'007),
-                                    grouped(200'000'000'000'007), grouped(300'000'000'000'007),
-                                    grouped(400'000'000'000'007)}));
+    EXPECT_EQ(lastRow,
+              QStringList({QStringLiteral("K7"), QStringLiteral("طرح"), grouped(100'000'000'000'007),
+                           grouped(200'000'000'000'007), grouped(300'000'000'000'007), grouped(400'000'000'000'007)}));
 }

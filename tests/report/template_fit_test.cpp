@@ -39,7 +39,8 @@ const QRegularExpression &titleName() {
     static const QRegularExpression re(QStringLiteral(
         "onvan|nam_|^nam$|title|sharh|mozo|place|organisation|name|bank|branch|shobe|masol|zihsab|modirkol|county|"
         "shahr|heading|goroh|sherkat|sharkat|paymankar|nazer|vagozari|subject|address|office|word|^t[0-9]?$|basis|"
-        "province|ministry|vazyat$|vazeyat|sorat_vazyat$|noe_|user_|password|capital|plan$|source_line|group|manb_[12]_havale|"
+        "province|ministry|vazyat$|vazeyat|sorat_vazyat$|noe_|user_|password|capital|plan$|source_line|group|manb_[12]_"
+        "havale|"
         "kharaj|mahal|web"));
     return re;
 }
@@ -50,8 +51,7 @@ std::optional<db::Column> schemaColumn(const QString &name) {
     for (const db::Table &table : db::allTables()) {
         for (const db::Column &c : table.columns) {
             if (c.name.compare(name, Qt::CaseInsensitive) != 0) continue;
-            if (!found || (c.isAmount() && !found->isAmount()) ||
-                (c.type == found->type && c.width > found->width))
+            if (!found || (c.isAmount() && !found->isAmount()) || (c.type == found->type && c.width > found->width))
                 found = c;
         }
     }
@@ -94,8 +94,7 @@ FieldKind kindOf(const QString &templateName, const QString &name, const FieldUs
     }
     const std::optional<db::Column> column = schemaColumn(n);
     *width = column ? column->width : 0;
-    if (use.decimalFormat || n.startsWith(u"darsad") || n.startsWith(u"pct") ||
-        n.contains(QStringLiteral("darsad")))
+    if (use.decimalFormat || n.startsWith(u"darsad") || n.startsWith(u"pct") || n.contains(QStringLiteral("darsad")))
         return FieldKind::Percent;
     if (use.numberFormat || use.summed) return FieldKind::Amount;
     if (column && column->isAmount()) return FieldKind::Amount;
@@ -109,11 +108,12 @@ FieldKind kindOf(const QString &templateName, const QString &name, const FieldUs
 
 // A Persian title of `length` characters in words of ordinary length.
 QString persianTitle(int length) {
-    static const QStringList words = {QStringLiteral("احداث"),     QStringLiteral("تکمیل"),  QStringLiteral("ساختمان"),
+    static const QStringList words = {QStringLiteral("احداث"),     QStringLiteral("تکمیل"),   QStringLiteral("ساختمان"),
                                       QStringLiteral("بیمارستان"), QStringLiteral("شهرستان"), QStringLiteral("آموزشی"),
-                                      QStringLiteral("مرکز"),      QStringLiteral("بهداشت"), QStringLiteral("روستای")};
+                                      QStringLiteral("مرکز"),      QStringLiteral("بهداشت"),  QStringLiteral("روستای")};
     QString out;
-    for (int i = 0; out.size() < length; ++i) out += (out.isEmpty() ? QString() : QStringLiteral(" ")) + words.at(i % 9);
+    for (int i = 0; out.size() < length; ++i)
+        out += (out.isEmpty() ? QString() : QStringLiteral(" ")) + words.at(i % 9);
     return out.left(length).trimmed();
 }
 
@@ -268,7 +268,8 @@ TEST(TemplateFit, everyTemplateHoldsTheWidestValuesOfItsFields) {
         if (!pictures.isEmpty()) {
             const QString base = QString(path).remove(0, 2).replace(u'/', u'_');
             for (int p = 0; p < qMin(2, int(document.pages.size())); ++p)
-                renderPageImage(document.pages.at(p), 100).save(QDir(pictures).filePath(base + QStringLiteral("_%1.png").arg(p + 1)));
+                renderPageImage(document.pages.at(p), 100)
+                    .save(QDir(pictures).filePath(base + QStringLiteral("_%1.png").arg(p + 1)));
         }
         if (document.unfitTexts.isEmpty()) {
             EXPECT_FALSE(kStillNarrow.contains(path)) << path.toStdString() << " fits now: take it off the list";
@@ -283,7 +284,8 @@ TEST(TemplateFit, everyTemplateHoldsTheWidestValuesOfItsFields) {
         QString failure = path;
         for (int i = 0; i < qMin(8, int(document.unfitTexts.size())); ++i)
             failure += u'\n' + describe(document.unfitTexts.at(i));
-        if (document.unfitTexts.size() > 8) failure += QStringLiteral("\n  ... %1 in all").arg(document.unfitTexts.size());
+        if (document.unfitTexts.size() > 8)
+            failure += QStringLiteral("\n  ... %1 in all").arg(document.unfitTexts.size());
         failures << failure;
     }
     EXPECT_TRUE(failures.isEmpty()) << failures.size() << " of " << paths.size() << " templates do not fit:\n"

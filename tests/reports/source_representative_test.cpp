@@ -255,8 +255,8 @@ TEST_F(SourceRepresentativeSnapshot, AWriteBetweenTheReadsLeavesTheFiguresConsis
         }
         const SourceFigures &source = sources->first();
         if (source.takhsis != source.paid.jam_pardakht() || (source.takhsis > 0 && source.darsad != u"100"))
-            mismatches << QStringLiteral("%1/%2/%3").arg(source.takhsis).arg(source.paid.jam_pardakht()).arg(
-                              source.darsad);
+            mismatches
+                << QStringLiteral("%1/%2/%3").arg(source.takhsis).arg(source.paid.jam_pardakht()).arg(source.darsad);
         ++runs;
     } while (writing);
     writer.join();

@@ -24,10 +24,9 @@ inline void expectPdfWritten(const report::ReportDocument &document, const QStri
     EXPECT_GT(QFile(pdf).size(), 1000) << name.toStdString();
     if (qEnvironmentVariableIsSet("VARTASH_REPORT_PNG")) {
         QStringList written;
-        report::exportImages(document,
-                             qEnvironmentVariable("VARTASH_REPORT_PNG") + QStringLiteral("/") + name +
-                                 QStringLiteral(".png"),
-                             "PNG", 60, &written, &error);
+        report::exportImages(
+            document, qEnvironmentVariable("VARTASH_REPORT_PNG") + QStringLiteral("/") + name + QStringLiteral(".png"),
+            "PNG", 60, &written, &error);
     }
 }
 

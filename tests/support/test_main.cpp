@@ -12,6 +12,8 @@ int main(int argc, char **argv) {
     // Throw-away installations: a password hash at the least cost the scheme allows, checked the same way.
     vartash::db::SecretHash::setRunCost(vartash::db::SecretHash::Cost::Cheapest);
     QApplication app(argc, argv);
+    // Windows take their direction from the application, as they do in the program itself.
+    QApplication::setLayoutDirection(Qt::RightToLeft);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

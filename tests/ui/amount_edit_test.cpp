@@ -138,7 +138,8 @@ TEST(AmountEdit, theCheckNamesTheFieldAndLeavingTheBoxDropsOnlyAZeroFraction) {
         ModalCatcher catcher;
         EXPECT_FALSE(checkAmountBoxes(&window));
         ASSERT_EQ(catcher.texts().size(), 1);
-        EXPECT_TRUE(catcher.texts().first().contains(QStringLiteral("«اعتبار»"))) << catcher.texts().first().toStdString();
+        EXPECT_TRUE(catcher.texts().first().contains(QStringLiteral("«اعتبار»")))
+            << catcher.texts().first().toStdString();
         EXPECT_TRUE(catcher.texts().first().contains(QStringLiteral("1,500.5")));
     }
     QTest::keyClick(edit, Qt::Key_Backspace); // "1,500." is a whole amount again

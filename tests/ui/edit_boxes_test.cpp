@@ -40,18 +40,18 @@ TEST_P(AmountTyping, separatorsAppearAsTyped) {
     EXPECT_EQ(edit.amount(), c.amount);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, AmountTyping,
-    ::testing::Values(TypedAmount{"1234567", false, "1,234,567", 1234567}, TypedAmount{"999", false, "999", 999},
-                      TypedAmount{"1000", false, "1,000", 1000},
-                      TypedAmount{"۱۲۳۴۵", false, "12,345", 12345}, // Persian keyboard digits
-                      TypedAmount{"٤٥٦٧", false, "4,567", 4567},    // Arabic-Indic digits
-                      TypedAmount{"12a3", false, "12a3", 0}, // refused as typed, never read as 123
-                      TypedAmount{"0012", false, "12", 12}, TypedAmount{"0", false, "0", 0},
-                      TypedAmount{"", false, "", 0}, TypedAmount{"-5000", false, "-5,000", 0},
-                      TypedAmount{"-5000", true, "-5,000", -5000},
-                      // the nineteenth digit is kept and refused, never cut away
-                      TypedAmount{"1234567890123456789", false, "123,456,789,012,345,6789", 0}));
+INSTANTIATE_TEST_SUITE_P(Cases, AmountTyping,
+                         ::testing::Values(TypedAmount{"1234567", false, "1,234,567", 1234567},
+                                           TypedAmount{"999", false, "999", 999},
+                                           TypedAmount{"1000", false, "1,000", 1000},
+                                           TypedAmount{"۱۲۳۴۵", false, "12,345", 12345}, // Persian keyboard digits
+                                           TypedAmount{"٤٥٦٧", false, "4,567", 4567},    // Arabic-Indic digits
+                                           TypedAmount{"12a3", false, "12a3", 0}, // refused as typed, never read as 123
+                                           TypedAmount{"0012", false, "12", 12}, TypedAmount{"0", false, "0", 0},
+                                           TypedAmount{"", false, "", 0}, TypedAmount{"-5000", false, "-5,000", 0},
+                                           TypedAmount{"-5000", true, "-5,000", -5000},
+                                           // the nineteenth digit is kept and refused, never cut away
+                                           TypedAmount{"1234567890123456789", false, "123,456,789,012,345,6789", 0}));
 
 TEST(AmountEdit, typingInTheMiddleKeepsTheCursorBehindTheTypedDigit) {
     AmountEdit edit;

@@ -272,7 +272,6 @@ TEST(ApplicationStyle, rightToLeftWithAPersianFont) {
     EXPECT_EQ(QApplication::font().family(), QStringLiteral("Noto Sans Arabic"));
     const QFontInfo info(QApplication::font());
     EXPECT_TRUE(info.family().contains(QStringLiteral("Arabic"))) << info.family().toStdString();
-    QApplication::setLayoutDirection(Qt::LeftToRight);
 }
 
 TEST(ApplicationStyle, shortcutLettersKeepTheWordJoinedAndStillWork) {
@@ -305,7 +304,6 @@ TEST(ApplicationStyle, shortcutLettersKeepTheWordJoinedAndStillWork) {
     QTest::sendKeyEvent(QTest::Release, &dialog, letter, QStringLiteral("ج"), Qt::AltModifier);
     // A button pressed by its shortcut is clicked a moment later, as the user sees it go down.
     EXPECT_TRUE(QTest::qWaitFor([&pressed] { return pressed == 1; }, 1000));
-    QApplication::setLayoutDirection(Qt::LeftToRight);
 }
 
 TEST(ApplicationStyle, qtDialogsSpeakPersianAndKeepPathsLeftToRight) {
@@ -325,7 +323,6 @@ TEST(ApplicationStyle, qtDialogsSpeakPersianAndKeepPathsLeftToRight) {
     }
     EXPECT_EQ(dialog.layoutDirection(), Qt::RightToLeft);
     dialog.hide();
-    QApplication::setLayoutDirection(Qt::LeftToRight);
 }
 
 TEST(ApplicationStyle, everyBoxDrawsItsButtonCaptionsWholeInsideTheButton) {
@@ -359,7 +356,6 @@ TEST(ApplicationStyle, everyBoxDrawsItsButtonCaptionsWholeInsideTheButton) {
         ask();
         EXPECT_FALSE(captions.isEmpty()) << name;
     }
-    QApplication::setLayoutDirection(Qt::LeftToRight);
 }
 
 TEST(KeyboardLayout, activationIsARecordedNoOp) {

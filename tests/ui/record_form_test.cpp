@@ -284,7 +284,7 @@ TEST_F(RecordFormTest, escapeWithTypedChangesAsksAndStaySaveOrDiscardDoAsAnswere
     retype(window->name, QStringLiteral("ثبت شود"));
     catcher.questionAnswer = QMessageBox::Cancel; // stay
     key(Qt::Key_Escape);
-    EXPECT_EQ(catcher.texts(), QStringList{texts::unsavedChangesQuestion()});
+    EXPECT_EQ(catcher.texts(), QStringList{texts::kUnsavedChangesQuestion});
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(window->mode(), RecordForm::Mode::Edit);
     EXPECT_EQ(window->name->text(), QStringLiteral("ثبت شود"));
@@ -311,7 +311,7 @@ TEST_F(RecordFormTest, escapeDropsUnpostedEditsAndClosesTheWindowWhenToldToDisca
     window->credit1->setFocus();
     QTest::keyClicks(window->credit1, QStringLiteral("9"));
     key(Qt::Key_Escape);
-    EXPECT_EQ(catcher.texts(), QStringList{texts::unsavedChangesQuestion()});
+    EXPECT_EQ(catcher.texts(), QStringList{texts::kUnsavedChangesQuestion});
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(row(1).value("name").toString(), QStringLiteral("طرح يك"));
     EXPECT_EQ(row(1).value("atbar1").toLongLong(), 1000);

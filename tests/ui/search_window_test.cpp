@@ -106,7 +106,7 @@ TEST_F(SearchWindowKit, aReversedDateRangeFindsNothingWhileTypedAndTheFindButton
     EXPECT_TRUE(edit(QStringLiteral("Edit3"))->property("criterionRejected").toBool());
     EXPECT_TRUE(catcher.texts().isEmpty()); // no message at every key
     window->findChild<QPushButton *>(QStringLiteral("BitBtn5"))->click();
-    EXPECT_EQ(catcher.texts(), QStringList{texts::reversedDateRange()});
+    EXPECT_EQ(catcher.texts(), QStringList{texts::kReversedDateRange});
 
     // A range across 1399/1400 is a range: the find button runs it.
     edit(QStringLiteral("Edit2"))->setText(QStringLiteral("96/05/13"));

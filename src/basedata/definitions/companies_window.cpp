@@ -3,14 +3,11 @@
 #include "basedata/definitions/company_rules.h"
 #include "basedata/definitions/definitions_printouts.h"
 #include "basedata/definitions/definitions_texts.h"
-#include "basedata/definitions/editor_steps.h"
-#include "basedata/definitions/field_edits.h"
 #include "basedata/lookup/lookup_printout.h"
 #include "basedata/lookup/lookup_rules.h"
 #include "basedata/lookup/lookup_texts.h"
 #include "common/amount.h"
 #include "db/record_cursor.h"
-#include "db/transaction.h"
 #include "report/report_template.h"
 #include "ui/print_report.h"
 #include "ui/confirmation_prompt.h"
@@ -43,7 +40,6 @@ namespace lookup_texts = vartash::basedata::texts;
 
 namespace {
 
-const QString kIdentity = QStringLiteral("ID");
 const QString kCode = QStringLiteral("Cod");
 const QString kName = QStringLiteral("sharkat");
 const QString kStatus = QStringLiteral("vaziyat");
@@ -89,14 +85,12 @@ private:
 } // namespace
 
 CompaniesWindow::CompaniesWindow(Kind kind, DefinitionsContext context, QWidget *parent)
-    : QDialog(parent), m_kind(kind), m_context(std::move(context)),
-      m_cursor(new db::RecordCursor(QSqlDatabase(), QStringLiteral("sharkat"), this)),
-      m_grid(new ui::GridEditor(this)) {
+    : GridForm(context, QStringLiteral("sharkat"), parent), m_kind(kind), m_context(std::move(context)),
+      m_cursor(recordCursor()), m_grid(grid()) {
     const bool credentials = m_kind == Kind::Credentials;
     setObjectName(credentials ? ui::windowName(ui::WindowId::CompanyCredentials)
                               : ui::windowName(ui::WindowId::Companies));
     setWindowTitle(texts::kCompaniesCaption);
-    setLayoutDirection(Qt::RightToLeft);
     setWindowFlags(Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     if (credentials)
         resize(715, 658);
@@ -104,9 +98,12 @@ CompaniesWindow::CompaniesWindow(Kind kind, DefinitionsContext context, QWidget 
         resize(653, 596);
 
     m_cursor->setOrderBy({m_order});
-    m_cursor->setSaveHandler([this](db::RecordCursor &cursor) { return storeRow(cursor); });
-    connect(m_cursor, &db::RecordCursor::errorOccurred, this,
-            [this](const QString &message) { ui::showWarning(this, message); });
+    // A new company's code is proposed with the row and taken again as the largest + 1 when it is written.
+    if (credentials) setNextCode(kCode);
+    // The panel's save asks the rights itself; the typed grid never did.
+    setRightsRequest(Command::Save, std::nullopt);
+    // Delete asks its rights before the confirmation code (deleteCompany).
+    setRightsRequest(Command::Delete, std::nullopt);
 
     // No grid shows a portal password.
     QList<ui::GridColumn> columns = {
@@ -116,7 +113,6 @@ CompaniesWindow::CompaniesWindow(Kind kind, DefinitionsContext context, QWidget 
                 << ui::GridColumn{kUserName, texts::kPortalUserTitle};
     else
         columns << ui::GridColumn{kPassword, texts::kPortalPasswordTitle};
-    m_grid->setRecordCursor(m_cursor);
     m_grid->setColumns(columns);
     m_grid->setEditable(!credentials);
     if (!credentials) {
@@ -140,9 +136,9 @@ QSqlDatabase CompaniesWindow::database() const {
 
 QPushButton *CompaniesWindow::addButton(const QString &objectName, const QString &caption,
                                         void (CompaniesWindow::*command)()) {
-    QPushButton *button = plainButton(this, objectName, caption);
-    if (command) connect(button, &QPushButton::clicked, this, command);
-    return button;
+    return GridForm::addButton(objectName, caption,
+                               command ? std::function<void()>([this, command] { (this->*command)(); })
+                                       : std::function<void()>());
 }
 
 QLineEdit *CompaniesWindow::addFilterBox(const QString &objectName, const QString &caption) {
@@ -172,21 +168,14 @@ void CompaniesWindow::buildLayout() {
 
     // Pop-up entries and their keys; F7 runs the same rights test as the delete button.
     m_menu = new QMenu(this);
-    const auto command = [this](const QString &name, const QString &caption, const QKeySequence &key,
-                                std::function<void()> run) {
-        auto *action = new QAction(caption, this);
-        action->setObjectName(name);
-        action->setShortcut(key);
-        action->setShortcutContext(Qt::WindowShortcut);
-        connect(action, &QAction::triggered, this, std::move(run));
-        addAction(action);
-        m_menu->addAction(action);
-        return action;
-    };
-    command(QStringLiteral("N3"), lookup_texts::kReorganiseEntry, Qt::Key_F5, [this] { reorganise(); });
-    command(QStringLiteral("N8"), lookup_texts::kDeleteEntry, Qt::Key_F7, [this] { deleteCompany(); });
-    if (credentials)
-        command(QStringLiteral("N12"), texts::kShowCredentials, QKeySequence(), [this] { showCredentials(); });
+    setCommandHandler(Command::Refresh, [this] { reorganise(); });
+    setCommandHandler(Command::Delete, [this] { deleteCompany(); });
+    m_menu->addAction(commandAction(Command::Refresh, QStringLiteral("N3"), lookup_texts::kReorganiseEntry));
+    m_menu->addAction(commandAction(Command::Delete, QStringLiteral("N8"), lookup_texts::kDeleteEntry));
+    if (credentials) {
+        QAction *show = m_menu->addAction(texts::kShowCredentials, this, [this] { showCredentials(); });
+        show->setObjectName(QStringLiteral("N12"));
+    }
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &pos) { m_menu->popup(mapToGlobal(pos)); });
@@ -226,7 +215,7 @@ void CompaniesWindow::buildLayout() {
     auto *side = new QVBoxLayout;
     if (credentials) {
         // The current company; the password masked. Read-only until unlocked; the status as the settings allow.
-        m_edits = new FieldEdits(m_cursor, this);
+        m_edits = addBoxes();
         auto *details = new QGridLayout;
         const auto detail = [this, details](QWidget *box, const QString &name, const QString &caption) {
             box->setObjectName(name);
@@ -266,7 +255,7 @@ void CompaniesWindow::buildLayout() {
     middle->addLayout(side);
 
     auto *countLine = new QHBoxLayout;
-    countLine->addWidget(new QLabel(ui::texts::rowCountLabel(), this));
+    countLine->addWidget(new QLabel(ui::texts::kRowCountLabel, this));
     m_countLabel = new QLabel(QStringLiteral("0"), this);
     m_countLabel->setObjectName(QStringLiteral("Label7"));
     countLine->addWidget(m_countLabel);
@@ -307,7 +296,7 @@ void CompaniesWindow::buildLayout() {
 void CompaniesWindow::buildCredentialsPanel() {
     m_panel = new QGroupBox(this);
     m_panel->setObjectName(QStringLiteral("Panel3"));
-    m_panelEdits = new FieldEdits(m_cursor, this);
+    m_panelEdits = addBoxes();
     auto *lines = new QGridLayout(m_panel);
     const auto edit = [this, lines](const QString &name, const QString &caption, const QString &field) {
         auto *box = new QLineEdit(m_panel);
@@ -338,9 +327,9 @@ void CompaniesWindow::buildCredentialsPanel() {
         connect(box, &QWidget::customContextMenuRequested, menu,
                 [menu, box](const QPoint &pos) { menu->popup(box->mapToGlobal(pos)); });
     }
-    QPushButton *save = plainButton(m_panel, QStringLiteral("BitBtn3"), texts::kCredentialsSave);
-    connect(save, &QPushButton::clicked, this, [this] { saveCredentials(); });
-    QPushButton *close = plainButton(m_panel, QStringLiteral("BitBtn2"), texts::kCredentialsClose);
+    QPushButton *save = GridForm::addButton(
+        QStringLiteral("BitBtn3"), texts::kCredentialsSave, [this] { saveCredentials(); }, m_panel);
+    QPushButton *close = GridForm::addButton(QStringLiteral("BitBtn2"), texts::kCredentialsClose, {}, m_panel);
     connect(close, &QPushButton::clicked, this, [this] {
         m_cursor->cancel();
         hideCredentials();
@@ -357,7 +346,6 @@ void CompaniesWindow::showEvent(QShowEvent *event) {
     QDialog::showEvent(event);
     ui::keyboard::activate(ui::keyboard::kPersianLayout);
     m_newRow = false;
-    m_proposedCode.reset();
     if (m_panel) m_panel->hide();
     m_cursor->close();
     m_cursor->setDatabase(database());
@@ -374,99 +362,59 @@ void CompaniesWindow::showEvent(QShowEvent *event) {
 }
 
 void CompaniesWindow::closeEditor() {
-    m_grid->commitCell();
-    m_cursor->cancel();
-    m_cursor->close();
-    QDialog::done(QDialog::Rejected);
-}
-
-void CompaniesWindow::reject() {
-    closeEditor();
+    run(Command::Close);
 }
 
 // ---------------------------------------------------------------- the save path
 
 bool CompaniesWindow::rightsAllow() {
-    return insertRightsAllow(m_context, this);
+    return GridForm::rightsAllow(ui::RightsRequest{ui::Right::Insert, ui::RightsVariant::Common});
 }
 
-// Every write of a company comes here, in one transaction: the credential checks against the rows all
-// workstations saved (a wrong length stops the write; a value another company holds is emptied), the stamp, and
-// for a new company the code taken again as the largest + 1.
-bool CompaniesWindow::storeRow(db::RecordCursor &cursor) {
-    db::Transaction transaction(cursor.database());
-    if (!transaction.isActive()) {
-        ui::showWarning(this, transaction.error());
-        return false;
-    }
+// Every write of a company passes here, inside its transaction: the credential checks against the rows all
+// workstations saved (a wrong length stops the write; a value another company holds is emptied), and the company
+// code, which must not be another company's.
+bool CompaniesWindow::checkInTransaction(const QSqlDatabase &db, QString *error, bool *refused) {
     if (m_kind == Kind::Credentials) {
-        QString error;
         const std::optional<CredentialsVerdict> verdict = checkCredentials(
-            cursor.database(),
-            {cursor.identity(), cursor.text(kPortalCode), cursor.text(kUserName), cursor.text(kPassword)}, &error);
-        if (!verdict) {
-            ui::showWarning(this, error);
-            return false;
-        }
+            db,
+            {m_cursor->identity(), m_cursor->text(kPortalCode), m_cursor->text(kUserName), m_cursor->text(kPassword)},
+            error);
+        if (!verdict) return false;
         if (!verdict->refusal.isEmpty()) {
             ui::showInformation(this, verdict->refusal);
+            *refused = true;
             return false;
         }
         for (const QString &message : verdict->messages) ui::showInformation(this, message);
-        if (verdict->clearPortalCode) cursor.setValue(kPortalCode, QVariant());
-        if (verdict->clearUserName) cursor.setValue(kUserName, QVariant());
+        if (verdict->clearPortalCode) m_cursor->setValue(kPortalCode, QVariant());
+        if (verdict->clearUserName) m_cursor->setValue(kUserName, QVariant());
         // A company code typed as text is written as the whole number it reads as.
-        if (const std::optional<qint64> code = tryParseAmount(cursor.text(kPortalCode).trimmed()))
-            cursor.setValue(kPortalCode, plainAmount(*code));
+        if (const std::optional<qint64> code = tryParseAmount(m_cursor->text(kPortalCode).trimmed()))
+            m_cursor->setValue(kPortalCode, plainAmount(*code));
     }
-    if (m_context.auditStamp) {
-        const AuditStamp stamp = m_context.auditStamp();
-        cursor.setValue(QStringLiteral("user_sabt"), stamp.user);
-        cursor.setValue(QStringLiteral("date_sabt"), stamp.date);
-        cursor.setValue(QStringLiteral("time_sabt"), stamp.timeText());
-    }
-    const bool takesNextCode = m_proposedCode && cursor.state() == db::RecordCursor::State::Insert &&
-                               amountFromVariant(cursor.value(kCode)) == *m_proposedCode;
-    if (takesNextCode) {
-        QString error;
-        const std::optional<qint64> code = nextCompanyCode(cursor.database(), &error);
-        if (!code) {
-            ui::showWarning(this, error);
-            return false;
-        }
-        cursor.setValue(kCode, plainAmount(*code));
-    } else if (!companyCodeAllowed(cursor)) {
+    if (!companyCodeAllowed(error)) {
+        *refused = error->isEmpty();
         return false;
     }
-    if (!cursor.post()) return false;
-    if (!transaction.commit()) {
-        ui::showWarning(this, transaction.error());
-        cursor.refresh();
-        return false;
-    }
-    if (takesNextCode) m_proposedCode.reset();
     return true;
 }
 
-// A code typed for a new row, or changed on a written one, must not be another company's: checked against the
-// rows every workstation saved, inside the write's transaction. A row keeping its own code is not checked again.
-bool CompaniesWindow::companyCodeAllowed(db::RecordCursor &cursor) {
-    const QVariant code = cursor.value(kCode);
-    if (cursor.state() == db::RecordCursor::State::Edit && cursor.position() >= 0) {
-        const QVariant stored = cursor.valueAt(cursor.position(), kCode);
+// A code typed for a new row, or changed on a written one, must not be another company's. A row keeping its own
+// code is not checked again.
+bool CompaniesWindow::companyCodeAllowed(QString *error) {
+    const QVariant code = m_cursor->value(kCode);
+    if (m_cursor->state() == db::RecordCursor::State::Edit && m_cursor->position() >= 0) {
+        const QVariant stored = m_cursor->valueAt(m_cursor->position(), kCode);
         if (amountFromVariant(stored) == amountFromVariant(code) && stored.isNull() == code.isNull()) return true;
     }
-    QString error;
-    const QVariant self = cursor.state() == db::RecordCursor::State::Insert ? QVariant() : cursor.identity();
-    const std::optional<bool> taken = companyCodeTaken(cursor.database(), code, self, &error);
-    if (!taken) {
-        ui::showWarning(this, error);
-        return false;
-    }
+    const QVariant self = m_cursor->state() == db::RecordCursor::State::Insert ? QVariant() : m_cursor->identity();
+    const std::optional<bool> taken = companyCodeTaken(m_cursor->database(), code, self, error);
+    if (!taken) return false;
     if (*taken) {
         ui::showInformation(
-            this, ui::texts::duplicateKey().arg(QStringLiteral("«%1» : %2").arg(texts::kCompanyCodeGridTitle,
-                                                                               code.toString().trimmed())));
+            this, ui::texts::kDuplicateKey.arg(
+                      QStringLiteral("«%1» : %2").arg(texts::kCompanyCodeGridTitle, code.toString().trimmed())));
         return false;
     }
     return true;
@@ -477,7 +425,7 @@ bool CompaniesWindow::saveRow() {
     m_grid->commitCell();
     if (m_cursor->state() == db::RecordCursor::State::Browse || m_cursor->state() == db::RecordCursor::State::Inactive)
         return true;
-    if (!storeRow(*m_cursor)) return false;
+    if (save() != ui::SaveOutcome::Saved) return false;
     m_cursor->refresh();
     return true;
 }
@@ -534,16 +482,8 @@ void CompaniesWindow::newCompany() {
     m_order = kCode;
     m_cursor->setOrderBy({m_order});
     m_cursor->setFilter(db::Condition());
-    if (!m_cursor->refresh()) return;
-    QString error;
-    const std::optional<qint64> code = nextCompanyCode(m_cursor->database(), &error);
-    if (!code) {
-        ui::showWarning(this, error);
-        return;
-    }
-    if (!m_cursor->append()) return;
-    m_proposedCode = code;
-    m_cursor->setValue(kCode, plainAmount(*code));
+    if (!m_cursor->refresh() || !m_cursor->append()) return;
+    proposeNextCode();
     findChild<QLineEdit *>(QStringLiteral("DBEdit8"))->setFocus(Qt::OtherFocusReason);
     m_newRow = true;
 }
@@ -570,7 +510,7 @@ void CompaniesWindow::deleteCompany() {
     const QVariant keep = m_cursor->identity();
     m_cursor->cancel();
     if (!m_cursor->refresh()) return;
-    if (!keep.isNull() && m_cursor->locate(kIdentity, keep)) m_cursor->remove();
+    if (!keep.isNull() && m_cursor->locate(m_cursor->identityColumn(), keep)) m_cursor->remove();
     count();
 }
 
@@ -579,7 +519,7 @@ void CompaniesWindow::reorganise() {
     hideCredentials();
     if (m_kind == Kind::Plain) ui::showPleaseWait(m_context.registry, this);
     m_grid->commitCell();
-    if (reloadKeepingRow(*m_cursor)) count();
+    if (reread()) count();
 }
 
 void CompaniesWindow::showCredentials() {
@@ -643,7 +583,7 @@ void CompaniesWindow::onGridEnter(const QString &field) {
         m_grid->focusField(walk.at(step + 1));
         return;
     }
-    if (!stepToNextRow(*m_cursor)) return;
+    if (!stepToNextRow()) return;
     count();
     m_grid->focusField(kCode);
 }

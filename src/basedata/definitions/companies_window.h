@@ -4,12 +4,9 @@
 #pragma once
 
 #include "basedata/definitions/definitions_context.h"
-#include "ui/window_registry.h"
+#include "ui/grid_form.h"
 
-#include <QDialog>
 #include <QSqlRecord>
-
-#include <optional>
 
 class QComboBox;
 class QLabel;
@@ -18,19 +15,9 @@ class QMenu;
 class QPushButton;
 class QWidget;
 
-namespace vartash::db {
-class RecordCursor;
-}
-
-namespace vartash::ui {
-class GridEditor;
-}
-
 namespace vartash::basedata::definitions {
 
-class FieldEdits;
-
-class CompaniesWindow : public QDialog {
+class CompaniesWindow : public ui::GridForm {
     Q_OBJECT
 public:
     enum class Kind {
@@ -41,8 +28,6 @@ public:
     CompaniesWindow(Kind kind, DefinitionsContext context, QWidget *parent = nullptr);
 
     Kind kind() const { return m_kind; }
-    db::RecordCursor *recordCursor() const { return m_cursor; }
-    ui::GridEditor *grid() const { return m_grid; }
 
     // The commands of the window's buttons, keys and pop-up entries.
     void newCompany();
@@ -60,7 +45,8 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
-    void reject() override;
+    // The credential checks and the company code against the rows every workstation saved.
+    bool checkInTransaction(const QSqlDatabase &db, QString *error, bool *refused) override;
 
 private:
     QSqlDatabase database() const;
@@ -69,8 +55,7 @@ private:
     QPushButton *addButton(const QString &objectName, const QString &caption, void (CompaniesWindow::*command)());
     QLineEdit *addFilterBox(const QString &objectName, const QString &caption);
     bool rightsAllow();
-    bool storeRow(db::RecordCursor &cursor);
-    bool companyCodeAllowed(db::RecordCursor &cursor);
+    bool companyCodeAllowed(QString *error);
     bool saveRow();
     void count();
     void applyFilter();
@@ -84,8 +69,8 @@ private:
     DefinitionsContext m_context;
     db::RecordCursor *m_cursor;
     ui::GridEditor *m_grid;
-    FieldEdits *m_edits = nullptr;
-    FieldEdits *m_panelEdits = nullptr;
+    ui::RowBoxes *m_edits = nullptr;
+    ui::RowBoxes *m_panelEdits = nullptr;
     QWidget *m_panel = nullptr;
     QComboBox *m_statusBox = nullptr;
     QLineEdit *m_panelCode = nullptr;
@@ -99,8 +84,7 @@ private:
     QMenu *m_menu = nullptr;
     QMenu *m_printMenu = nullptr;
     QString m_order = QStringLiteral("Cod");
-    bool m_newRow = false;                // the new-row flag: set by new, cleared by showing and by the panel's save
-    std::optional<qint64> m_proposedCode; // the code new proposed, taken again when the row is written
+    bool m_newRow = false; // the new-row flag: set by new, cleared by showing and by the panel's save
 };
 
 } // namespace vartash::basedata::definitions

@@ -2,13 +2,10 @@
 
 #include "basedata/definitions/definitions_printouts.h"
 #include "basedata/definitions/definitions_texts.h"
-#include "basedata/definitions/editor_steps.h"
-#include "basedata/definitions/field_edits.h"
 #include "basedata/lookup/lookup_printout.h"
 #include "basedata/lookup/lookup_rules.h"
 #include "basedata/lookup/lookup_texts.h"
 #include "db/record_cursor.h"
-#include "db/transaction.h"
 #include "report/report_template.h"
 #include "ui/print_report.h"
 #include "ui/confirmation_prompt.h"
@@ -31,6 +28,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QVBoxLayout>
 
 namespace vartash::basedata::definitions {
@@ -58,22 +56,23 @@ std::optional<QString> askNumber(QWidget *parent, const QString &caption, const 
 } // namespace
 
 PlanProjectWindow::PlanProjectWindow(Kind kind, DefinitionsContext context, QWidget *parent)
-    : QDialog(parent), m_kind(kind), m_context(std::move(context)),
-      m_cursor(new db::RecordCursor(QSqlDatabase(), table().table, this)), m_grid(new ui::GridEditor(this)),
-      m_edits(new FieldEdits(m_cursor, this)) {
+    : GridForm(context, (kind == Kind::Projects ? projectTable() : planTable()).table, parent), m_kind(kind),
+      m_context(std::move(context)), m_cursor(recordCursor()), m_grid(grid()), m_edits(addBoxes()) {
     const bool projects = m_kind == Kind::Projects;
     setObjectName(projects ? ui::windowName(ui::WindowId::Projects) : ui::windowName(ui::WindowId::Plans));
     setWindowTitle(projects ? texts::kProjectCaption : texts::kPlanCaption);
-    setLayoutDirection(Qt::RightToLeft);
     setWindowFlags(Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     if (projects)
         resize(793, 624);
     else
         resize(653, 640);
 
-    m_cursor->setSaveHandler([this](db::RecordCursor &cursor) { return storeRow(cursor, false); });
-    connect(m_cursor, &db::RecordCursor::errorOccurred, this,
-            [this](const QString &message) { ui::showWarning(this, message); });
+    // These tables never carried a stamp of their writes; the opening and the commands ask the rights.
+    setStamp(Stamp::None);
+    setRightsRequest(Command::Save, std::nullopt);
+    setRightsRequest(Command::Delete, std::nullopt);
+    // Closing also removes the rows left without a number.
+    setCommandHandler(Command::Close, [this] { closeEditor(); });
     connect(m_cursor, &db::RecordCursor::currentChanged, this, [this] {
         showStamp();
         m_savedNotice->hide();
@@ -93,7 +92,6 @@ PlanProjectWindow::PlanProjectWindow(Kind kind, DefinitionsContext context, QWid
         columns = {{kPlanSource, texts::kPlanSourceTitle},
                    {table().numberColumn, texts::kPlanNumberTitle},
                    {table().titleColumn, texts::kPlanTitleTitle}};
-    m_grid->setRecordCursor(m_cursor);
     m_grid->setColumns(columns);
     connect(m_grid, &ui::GridEditor::enterPressed, this, &PlanProjectWindow::onGridEnter);
     connect(m_grid, &QAbstractItemView::clicked, this, &PlanProjectWindow::removeNullNumberRow);
@@ -113,9 +111,7 @@ QSqlDatabase PlanProjectWindow::database() const {
 
 QPushButton *PlanProjectWindow::addButton(const QString &objectName, const QString &caption,
                                           void (PlanProjectWindow::*command)()) {
-    QPushButton *button = plainButton(this, objectName, caption);
-    connect(button, &QPushButton::clicked, this, command);
-    return button;
+    return GridForm::addButton(objectName, caption, [this, command] { (this->*command)(); });
 }
 
 void PlanProjectWindow::addOrderOption(const QString &caption, const QString &column, bool checked) {
@@ -139,20 +135,17 @@ void PlanProjectWindow::buildLayout() {
 
     // Pop-up entries; their keys work wherever the focus is in the window.
     m_menu = new QMenu(this);
-    const auto command = [this](const QString &name, const QString &caption, const QKeySequence &key,
+    const auto command = [this](Command key, const QString &name, const QString &caption,
                                 void (PlanProjectWindow::*run)()) {
-        auto *action = new QAction(caption, this);
-        action->setObjectName(name);
-        action->setShortcut(key);
-        action->setShortcutContext(Qt::WindowShortcut);
-        connect(action, &QAction::triggered, this, run);
-        addAction(action);
-        m_menu->addAction(action);
+        setCommandHandler(key, [this, run] { (this->*run)(); });
+        m_menu->addAction(commandAction(key, name, caption));
     };
-    command(QStringLiteral("N3"), lookup_texts::kReorganiseEntry, Qt::Key_F5, &PlanProjectWindow::reorganise);
-    command(QStringLiteral("N6"), lookup_texts::kSearchEntry, Qt::Key_F9, &PlanProjectWindow::search);
-    command(QStringLiteral("N8"), lookup_texts::kDeleteEntry, Qt::Key_F7, &PlanProjectWindow::deleteRow);
-    m_menu->addAction(texts::kSortEntry)->setShortcut(Qt::Key_F10);
+    command(Command::Refresh, QStringLiteral("N3"), lookup_texts::kReorganiseEntry, &PlanProjectWindow::reorganise);
+    command(Command::Search, QStringLiteral("N6"), lookup_texts::kSearchEntry, &PlanProjectWindow::search);
+    command(Command::Delete, QStringLiteral("N8"), lookup_texts::kDeleteEntry, &PlanProjectWindow::deleteRow);
+    // The sort entry has no work behind it in these editors; its key sorts nothing either.
+    setCommandHandler(Command::Sort, [] {});
+    m_menu->addAction(commandAction(Command::Sort, QStringLiteral("sortEntry"), texts::kSortEntry));
     m_menu->addAction(lookup_texts::kCloseEntry, this, &PlanProjectWindow::closeEditor);
     m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_grid, &QWidget::customContextMenuRequested, this,
@@ -191,8 +184,8 @@ void PlanProjectWindow::buildLayout() {
         m_numberEdit = detail(QStringLiteral("DBEdit4"), texts::kProjectNumberTitle, table().numberColumn);
         m_titleEdit = detail(QStringLiteral("DBEdit5"), texts::kProjectTitleTitle, table().titleColumn);
         m_countyEdit = detail(QStringLiteral("DBEdit7"), texts::kCountyTitle, kCounty);
-        m_countyButton = plainButton(this, QStringLiteral("BitBtn19"), QStringLiteral("..."));
-        connect(m_countyButton, &QPushButton::clicked, this, &PlanProjectWindow::showCountyList);
+        m_countyButton =
+            GridForm::addButton(QStringLiteral("BitBtn19"), QStringLiteral("..."), [this] { showCountyList(); });
         details->addWidget(m_countyButton, details->rowCount() - 1, 2);
         m_countyList = new QListWidget(this);
         m_countyList->setObjectName(QStringLiteral("ListBox1"));
@@ -277,7 +270,7 @@ void PlanProjectWindow::buildLayout() {
     m_stampUser = stampText(lookup_texts::kStampUserLabel, QStringLiteral("DBText1"));
     m_stampDate = stampText(lookup_texts::kStampDateLabel, QStringLiteral("DBText2"));
     m_stampTime = stampText(lookup_texts::kStampTimeLabel, QStringLiteral("DBText3"));
-    stamp->addWidget(new QLabel(ui::texts::rowCountLabel(), this));
+    stamp->addWidget(new QLabel(ui::texts::kRowCountLabel, this));
     m_countLabel = new QLabel(QStringLiteral("0"), this);
     m_countLabel->setObjectName(QStringLiteral("Label7"));
     stamp->addWidget(m_countLabel);
@@ -300,18 +293,6 @@ void PlanProjectWindow::buildLayout() {
 }
 
 // ---------------------------------------------------------------- opening and closing
-
-void PlanProjectWindow::applyOpenOptions(const ui::OpenOptions &options) {
-    const QVariantMap &values = options.values;
-    if (values.contains(QStringLiteral("gridReadOnly")))
-        m_grid->setEditable(!values.value(QStringLiteral("gridReadOnly")).toBool());
-    for (const QString &name : values.value(QStringLiteral("readOnlyControls")).toStringList()) {
-        if (auto *edit = findChild<QLineEdit *>(name)) edit->setReadOnly(true);
-    }
-    for (const QString &name : values.value(QStringLiteral("disabledControls")).toStringList()) {
-        if (auto *widget = findChild<QWidget *>(name)) widget->setEnabled(false);
-    }
-}
 
 void PlanProjectWindow::showEvent(QShowEvent *event) {
     QDialog::showEvent(event);
@@ -341,7 +322,7 @@ bool PlanProjectWindow::openTable() {
 
 bool PlanProjectWindow::mayClean() const {
     // Only a user who may write here cleans up; for anyone else the rows stay, silently.
-    return insertRightsGranted(m_context);
+    return rightsGranted(ui::RightsRequest{ui::Right::Insert, ui::RightsVariant::Common});
 }
 
 void PlanProjectWindow::purgeBlankRows() {
@@ -362,10 +343,6 @@ void PlanProjectWindow::closeEditor() {
     purgeBlankRows();
     m_cursor->close();
     QDialog::done(QDialog::Rejected);
-}
-
-void PlanProjectWindow::reject() {
-    closeEditor();
 }
 
 void PlanProjectWindow::closeEvent(QCloseEvent *event) {
@@ -392,7 +369,7 @@ void PlanProjectWindow::setDetailEditable(bool editable) {
 }
 
 bool PlanProjectWindow::rightsAllow() {
-    return insertRightsAllow(m_context, this);
+    return GridForm::rightsAllow(ui::RightsRequest{ui::Right::Insert, ui::RightsVariant::Common});
 }
 
 bool PlanProjectWindow::numberIsEmpty() const {
@@ -401,48 +378,32 @@ bool PlanProjectWindow::numberIsEmpty() const {
 
 // ---------------------------------------------------------------- the save path
 
-// Every write of a row comes here: the number is checked against the database as it is now, excluding the row
-// itself, in the transaction of the write; the save of a project also pushes title and county into the copies.
-bool PlanProjectWindow::storeRow(db::RecordCursor &cursor, bool pushCopies) {
-    const QString number = cursor.text(table().numberColumn);
-    db::Transaction transaction(cursor.database());
-    if (!transaction.isActive()) {
-        ui::showWarning(this, transaction.error());
-        return false;
-    }
-    if (!number.isEmpty()) {
-        QString error;
-        const std::optional<QVariant> holder =
-            rowHoldingNumber(cursor.database(), table(), number, cursor.identity(), &error);
-        if (!holder) {
-            ui::showWarning(this, error);
-            return false;
-        }
-        if (!holder->isNull()) {
-            ui::showInformation(this, m_kind == Kind::Projects ? texts::kProjectTaken : texts::kPlanTaken);
-            return false;
-        }
-    }
-    // A failure after the row's post rolls the row back with the rest; the typed row comes back as it was typed.
-    const db::RecordCursor::Snapshot typed = cursor.snapshot();
-    if (!cursor.post()) return false;
-    if (pushCopies) {
-        QString error;
-        if (!writeProjectCopies(cursor.database(), number, cursor.value(table().titleColumn), cursor.value(kCounty),
-                                &error)) {
-            transaction.rollback();
-            cursor.restore(typed);
-            ui::showWarning(this, error);
-            return false;
-        }
-    }
-    if (!transaction.commit()) {
-        const QString error = transaction.error();
-        cursor.restore(typed);
-        ui::showWarning(this, error);
+// Every write of a row passes here: the number is checked against the database as it is now, excluding the row
+// itself, in the transaction of the write.
+bool PlanProjectWindow::checkInTransaction(const QSqlDatabase &db, QString *error, bool *refused) {
+    const QString number = m_cursor->text(table().numberColumn);
+    if (number.isEmpty()) return true;
+    const std::optional<QVariant> holder = rowHoldingNumber(db, table(), number, m_cursor->identity(), error);
+    if (!holder) return false;
+    if (!holder->isNull()) {
+        ui::showInformation(this, m_kind == Kind::Projects ? texts::kProjectTaken : texts::kPlanTaken);
+        *refused = true;
         return false;
     }
     return true;
+}
+
+// A failure here rolls the row back with the rest; the typed row comes back as it was typed.
+bool PlanProjectWindow::writeExtraRows(const QSqlDatabase &db, QString *error) {
+    if (!m_pushCopies) return true;
+    return writeProjectCopies(db, m_cursor->text(table().numberColumn), m_cursor->value(table().titleColumn),
+                              m_cursor->value(kCounty), error)
+        .has_value();
+}
+
+bool PlanProjectWindow::storeRow(bool pushCopies) {
+    QScopedValueRollback pushing(m_pushCopies, pushCopies);
+    return save() == ui::SaveOutcome::Saved;
 }
 
 void PlanProjectWindow::saveFromEdits() {
@@ -451,7 +412,7 @@ void PlanProjectWindow::saveFromEdits() {
         return;
     }
     if (m_cursor->state() == db::RecordCursor::State::Browse) return;
-    if (storeRow(*m_cursor, false)) {
+    if (storeRow(false)) {
         m_cursor->refresh();
         ui::showPleaseWait(m_context.registry, this);
     }
@@ -461,8 +422,10 @@ bool PlanProjectWindow::saveProject() {
     if (!m_cursor->isOpen() || (m_cursor->position() < 0 && m_cursor->state() != db::RecordCursor::State::Insert))
         return false;
     m_grid->commitCell();
-    if (!storeRow(*m_cursor, true)) return false;
-    reloadKeepingRow(*m_cursor);
+    // The copies are pushed again also when the row itself is unchanged.
+    if (m_cursor->state() == db::RecordCursor::State::Browse) m_cursor->edit();
+    if (!storeRow(true)) return false;
+    reread();
     for (db::RecordCursor *detail : {m_creditRows, m_expenseLines}) detail->refresh();
     m_savedNotice->show();
     return true;
@@ -474,7 +437,7 @@ void PlanProjectWindow::newRow() {
     if (!m_cursor->isOpen() || !rightsAllow()) return;
     m_grid->commitCell();
     // A pending row goes through the save path first; refused, it is dropped (the save said why).
-    if (m_cursor->state() != db::RecordCursor::State::Browse && !storeRow(*m_cursor, false)) m_cursor->cancel();
+    if (m_cursor->state() != db::RecordCursor::State::Browse && !storeRow(false)) m_cursor->cancel();
     ui::keyboard::activate(ui::keyboard::kPersianLayout);
     const bool projects = m_kind == Kind::Projects;
     const std::optional<QString> number = askNumber(this, projects ? texts::kNewProjectCaption : texts::kNewPlanCaption,
@@ -534,7 +497,7 @@ void PlanProjectWindow::reorganise() {
     if (!m_cursor->isOpen()) return;
     ui::showPleaseWait(m_context.registry, this);
     m_grid->commitCell();
-    if (reloadKeepingRow(*m_cursor)) count();
+    if (reread()) count();
 }
 
 void PlanProjectWindow::print() {
@@ -574,7 +537,7 @@ void PlanProjectWindow::onGridEnter(const QString &field) {
 }
 
 void PlanProjectWindow::commitGridRow() {
-    if (stepToNextRow(*m_cursor)) m_grid->focusField(m_kind == Kind::Projects ? table().numberColumn : kPlanSource);
+    if (stepToNextRow()) m_grid->focusField(m_kind == Kind::Projects ? table().numberColumn : kPlanSource);
 }
 
 void PlanProjectWindow::removeNullNumberRow() {

@@ -5,9 +5,7 @@
 
 #include "basedata/definitions/definitions_context.h"
 #include "basedata/definitions/plan_project_rules.h"
-#include "ui/window_registry.h"
-
-#include <QDialog>
+#include "ui/grid_form.h"
 
 class QLabel;
 class QLineEdit;
@@ -15,19 +13,9 @@ class QListWidget;
 class QMenu;
 class QPushButton;
 
-namespace vartash::db {
-class RecordCursor;
-}
-
-namespace vartash::ui {
-class GridEditor;
-}
-
 namespace vartash::basedata::definitions {
 
-class FieldEdits;
-
-class PlanProjectWindow : public QDialog, public ui::OpenOptionsReceiver {
+class PlanProjectWindow : public ui::GridForm {
     Q_OBJECT
 public:
     enum class Kind { Plans, Projects };
@@ -35,8 +23,6 @@ public:
     PlanProjectWindow(Kind kind, DefinitionsContext context, QWidget *parent = nullptr);
 
     Kind kind() const { return m_kind; }
-    db::RecordCursor *recordCursor() const { return m_cursor; }
-    ui::GridEditor *grid() const { return m_grid; }
 
     // The commands of the window's buttons, keys and pop-up entries.
     void newRow();
@@ -52,12 +38,13 @@ public:
     // transaction; the saved-row notice shows when it worked.
     bool saveProject();
 
-    void applyOpenOptions(const ui::OpenOptions &options) override;
-
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
-    void reject() override;
+    // The number against the rows every workstation saved, the row itself excepted.
+    bool checkInTransaction(const QSqlDatabase &db, QString *error, bool *refused) override;
+    // The save of a project pushes title and county into the copies.
+    bool writeExtraRows(const QSqlDatabase &db, QString *error) override;
 
 private:
     const NumberedTable &table() const;
@@ -68,7 +55,7 @@ private:
     bool openTable();
     void purgeBlankRows();
     bool mayClean() const;
-    bool storeRow(db::RecordCursor &cursor, bool pushCopies);
+    bool storeRow(bool pushCopies);
     bool rightsAllow();
     void setDetailEditable(bool editable);
     void count();
@@ -87,7 +74,7 @@ private:
     db::RecordCursor *m_creditRows = nullptr;
     db::RecordCursor *m_expenseLines = nullptr;
     ui::GridEditor *m_grid;
-    FieldEdits *m_edits;
+    ui::RowBoxes *m_edits;
     QList<QLineEdit *> m_detailEdits;
     QLineEdit *m_numberEdit = nullptr;
     QLineEdit *m_titleEdit = nullptr;
@@ -104,6 +91,7 @@ private:
     QLabel *m_stampTime = nullptr;
     QMenu *m_menu = nullptr;
     QString m_order = QStringLiteral("ID");
+    bool m_pushCopies = false; // the save running is a project's own save
 };
 
 } // namespace vartash::basedata::definitions

@@ -6,7 +6,6 @@
 #include "basedata/lookup/lookup_texts.h"
 #include "common/amount.h"
 #include "db/record_cursor.h"
-#include "db/transaction.h"
 #include "report/report_template.h"
 #include "ui/print_report.h"
 #include "ui/confirmation_prompt.h"
@@ -34,28 +33,33 @@ namespace vartash::basedata {
 
 namespace {
 
-const QString kIdentity = QStringLiteral("ID");
 const QString kUserColumn = QStringLiteral("user_sabt");
 const QString kDateColumn = QStringLiteral("date_sabt");
 const QString kTimeColumn = QStringLiteral("time_sabt");
-// Caption and prompt of the search box, and what it says when nothing matches.
-const QString kSearchCaption = QStringLiteral("جستجو");
-const QString kSearchPrompt = QStringLiteral(": كد يا عنوان");
-const QString kNothingFound = QStringLiteral("موردي يافت نشد");
-// The rights variants the editors ask: the common test, and the small editors' test that also reads `tabe`.
-constexpr ui::RightsVariant kCommonTest = ui::RightsVariant::Common;
-constexpr ui::RightsVariant kDigitsBypassTest = ui::RightsVariant::DigitsBypass;
-constexpr ui::RightsVariant kTabeTest = ui::RightsVariant::WithTabe;
+// The rights tests the editors ask on `insert`: the common test, the one the six-digit master password passes, and
+// the small editors' test that also reads `tabe`.
+constexpr ui::RightsRequest kCommonTest{ui::Right::Insert, ui::RightsVariant::Common};
+constexpr ui::RightsRequest kDigitsBypassTest{ui::Right::Insert, ui::RightsVariant::DigitsBypass};
+constexpr ui::RightsRequest kTabeTest{ui::Right::Insert, ui::RightsVariant::WithTabe};
+
+ui::GridForm::Stamp stampOf(StampKind kind) {
+    switch (kind) {
+    case StampKind::None:
+        return ui::GridForm::Stamp::None;
+    case StampKind::Gregorian:
+        return ui::GridForm::Stamp::Gregorian;
+    default:
+        return ui::GridForm::Stamp::DateOfDay;
+    }
+}
 
 } // namespace
 
 LookupEditorWindow::LookupEditorWindow(LookupMember member, ui::WindowContext context, QWidget *parent)
-    : QDialog(parent), m_member(std::move(member)), m_context(std::move(context)),
-      m_cursor(new db::RecordCursor(QSqlDatabase(), m_member.table, this)), m_grid(new ui::GridEditor(this)),
-      m_order(m_member.codeColumn) {
+    : GridForm(context, member.table, parent), m_member(std::move(member)), m_context(std::move(context)),
+      m_cursor(recordCursor()), m_grid(grid()), m_order(m_member.codeColumn) {
     setObjectName(m_member.windowName);
     setWindowTitle(m_member.caption);
-    setLayoutDirection(Qt::RightToLeft);
     setWindowFlags(Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
     if (m_member.generation == Generation::A)
@@ -64,16 +68,20 @@ LookupEditorWindow::LookupEditorWindow(LookupMember member, ui::WindowContext co
         setFixedSize(366, 548);
 
     m_cursor->setOrderBy({m_order});
-    m_cursor->setSaveHandler([this](db::RecordCursor &cursor) { return storeRow(cursor); });
-    connect(m_cursor, &db::RecordCursor::errorOccurred, this,
-            [this](const QString &message) { ui::showWarning(this, message); });
+    setStamp(stampOf(m_member.stamp));
+    // The contractors' code is proposed with the new row and taken again as the largest + 1 when the row is
+    // written, so two workstations never write the same new code.
+    if (m_member.newRow == NewRowKind::LargestPlusOne) setNextCode(m_member.codeColumn);
+    // The opening makes the table read-only where the rights refuse; writing a typed row asks nothing more.
+    setRightsRequest(Command::Save, std::nullopt);
+    // Delete asks its rights after the confirmation code (deleteRow).
+    setRightsRequest(Command::Delete, std::nullopt);
     connect(m_cursor, &db::RecordCursor::currentChanged, this, [this] { showStamp(); });
     connect(m_cursor, &db::RecordCursor::posted, this, [this] { showStamp(); });
 
     QList<ui::GridColumn> columns;
     for (const LookupColumn &column : std::as_const(m_member.columns))
         columns << ui::GridColumn{column.field, column.title, column.amountFormat, column.width};
-    m_grid->setRecordCursor(m_cursor);
     m_grid->setColumns(columns);
     m_grid->setAppendKeys(m_member.newRow == NewRowKind::GridKeys);
     connect(m_grid, &ui::GridEditor::enterPressed, this, [this] { onEnter(); });
@@ -87,22 +95,10 @@ LookupEditorWindow::LookupEditorWindow(LookupMember member, ui::WindowContext co
 
 // ---------------------------------------------------------------- layout
 
-QPushButton *LookupEditorWindow::addButton(const QString &objectName, const QString &caption) {
-    auto *button = new QPushButton(caption, this);
-    button->setObjectName(objectName);
-    button->setAutoDefault(false);
-    return button;
-}
-
-void LookupEditorWindow::addCommand(const QString &objectName, const QString &caption, const QKeySequence &key,
-                                    void (LookupEditorWindow::*command)()) {
-    auto *action = new QAction(caption, this);
-    action->setObjectName(objectName);
-    action->setShortcut(key);
-    action->setShortcutContext(Qt::WindowShortcut);
-    connect(action, &QAction::triggered, this, command);
-    addAction(action);
-    m_menu->addAction(action);
+void LookupEditorWindow::addCommand(Command command, const QString &objectName, const QString &caption,
+                                    void (LookupEditorWindow::*run)()) {
+    setCommandHandler(command, [this, run] { (this->*run)(); });
+    m_menu->addAction(commandAction(command, objectName, caption));
 }
 
 void LookupEditorWindow::buildLayout() {
@@ -117,10 +113,10 @@ void LookupEditorWindow::buildLayout() {
 
     // Pop-up entries; the keys work wherever the focus is in the window.
     m_menu = new QMenu(this);
-    addCommand(QStringLiteral("N3"), texts::kReorganiseEntry, Qt::Key_F5, &LookupEditorWindow::reorganise);
-    addCommand(QStringLiteral("sortEntry"), texts::kSortEntry, Qt::Key_F10, &LookupEditorWindow::sortByCurrentColumn);
-    addCommand(QStringLiteral("searchEntry"), texts::kSearchEntry, Qt::Key_F9, &LookupEditorWindow::search);
-    addCommand(QStringLiteral("N8"), texts::kDeleteEntry, Qt::Key_F7, &LookupEditorWindow::deleteRow);
+    addCommand(Command::Refresh, QStringLiteral("N3"), texts::kReorganiseEntry, &LookupEditorWindow::reorganise);
+    addCommand(Command::Sort, QStringLiteral("sortEntry"), texts::kSortEntry, &LookupEditorWindow::sortByCurrentColumn);
+    addCommand(Command::Search, QStringLiteral("searchEntry"), texts::kSearchEntry, &LookupEditorWindow::search);
+    addCommand(Command::Delete, QStringLiteral("N8"), texts::kDeleteEntry, &LookupEditorWindow::deleteRow);
     auto *close = m_menu->addAction(texts::kCloseEntry, this, &LookupEditorWindow::closeEditor);
     close->setObjectName(QStringLiteral("N2"));
     if (m_member.pageEditEntry) {
@@ -199,7 +195,7 @@ void LookupEditorWindow::buildLayout() {
     m_stampTime = stampText(texts::kStampTimeLabel, QStringLiteral("DBText3"));
     stamp->addStretch();
     auto *countLine = new QHBoxLayout;
-    countLine->addWidget(new QLabel(ui::texts::rowCountLabel(), this));
+    countLine->addWidget(new QLabel(ui::texts::kRowCountLabel, this));
     m_countLabel = new QLabel(QStringLiteral("0"), this);
     m_countLabel->setObjectName(QStringLiteral("Label7"));
     countLine->addWidget(m_countLabel);
@@ -211,34 +207,22 @@ void LookupEditorWindow::buildLayout() {
     auto *buttons = new QGridLayout(panel);
     QList<QPushButton *> row;
     if (generationA) {
-        connect(row.emplace_back(addButton(QStringLiteral("BitBtn4"), texts::kNewRowButton)), &QPushButton::clicked,
-                this, &LookupEditorWindow::newRow);
+        row.emplace_back(addButton(QStringLiteral("BitBtn4"), texts::kNewRowButton, [this] { newRow(); }));
         if (!m_member.editUnlockButton.isEmpty())
-            connect(row.emplace_back(addButton(m_member.editUnlockButton, texts::kEditUnlockButton)),
-                    &QPushButton::clicked, this, &LookupEditorWindow::unlockEdit);
-        connect(row.emplace_back(addButton(QStringLiteral("BitBtn1"), texts::kReorganiseButton)), &QPushButton::clicked,
-                this, &LookupEditorWindow::reorganise);
-        connect(row.emplace_back(addButton(QStringLiteral("BitBtn6"), texts::kDeleteButton)), &QPushButton::clicked,
-                this, &LookupEditorWindow::deleteRow);
-        connect(row.emplace_back(addButton(QStringLiteral("BitBtn7"), texts::kPrintButton)), &QPushButton::clicked,
-                this, &LookupEditorWindow::print);
-        connect(row.emplace_back(addButton(QStringLiteral("BitBtn5"), texts::kCloseButton)), &QPushButton::clicked,
-                this, &LookupEditorWindow::closeEditor);
+            row.emplace_back(addButton(m_member.editUnlockButton, texts::kEditUnlockButton, [this] { unlockEdit(); }));
+        row.emplace_back(addButton(QStringLiteral("BitBtn1"), texts::kReorganiseButton, [this] { reorganise(); }));
+        row.emplace_back(addButton(QStringLiteral("BitBtn6"), texts::kDeleteButton, [this] { deleteRow(); }));
+        row.emplace_back(addButton(QStringLiteral("BitBtn7"), texts::kPrintButton, [this] { print(); }));
+        row.emplace_back(addButton(QStringLiteral("BitBtn5"), texts::kCloseButton, [this] { closeEditor(); }));
     } else {
-        connect(row.emplace_back(addButton(QStringLiteral("BitBtn2"), texts::kSearchButtonB)), &QPushButton::clicked,
-                this, &LookupEditorWindow::search);
-        connect(row.emplace_back(addButton(QStringLiteral("BitBtn3"), texts::kSortButtonB)), &QPushButton::clicked,
-                this, &LookupEditorWindow::sortByCurrentColumn);
+        row.emplace_back(addButton(QStringLiteral("BitBtn2"), texts::kSearchButtonB, [this] { search(); }));
+        row.emplace_back(addButton(QStringLiteral("BitBtn3"), texts::kSortButtonB, [this] { sortByCurrentColumn(); }));
         // These editors have no printout.
         row.emplace_back(addButton(QStringLiteral("BitBtn7"), texts::kPrintButtonB))->setEnabled(false);
-        connect(row.emplace_back(addButton(QStringLiteral("BitBtn5"), texts::kCloseButtonB)), &QPushButton::clicked,
-                this, &LookupEditorWindow::closeEditor);
-        connect(row.emplace_back(addButton(QStringLiteral("BitBtn6"), texts::kDeleteButton)), &QPushButton::clicked,
-                this, &LookupEditorWindow::deleteWithCode);
-        connect(row.emplace_back(addButton(QStringLiteral("BitBtn1"), texts::kReorganiseButton)), &QPushButton::clicked,
-                this, &LookupEditorWindow::reorganise);
-        connect(row.emplace_back(addButton(m_member.editUnlockButton, texts::kEditUnlockButton)), &QPushButton::clicked,
-                this, &LookupEditorWindow::unlockEdit);
+        row.emplace_back(addButton(QStringLiteral("BitBtn5"), texts::kCloseButtonB, [this] { closeEditor(); }));
+        row.emplace_back(addButton(QStringLiteral("BitBtn6"), texts::kDeleteButton, [this] { deleteWithCode(); }));
+        row.emplace_back(addButton(QStringLiteral("BitBtn1"), texts::kReorganiseButton, [this] { reorganise(); }));
+        row.emplace_back(addButton(m_member.editUnlockButton, texts::kEditUnlockButton, [this] { unlockEdit(); }));
     }
     const int perLine = generationA ? 6 : 3;
     for (int i = 0; i < row.size(); ++i) buttons->addWidget(row.at(i), i / perLine, i % perLine);
@@ -259,17 +243,12 @@ QSqlDatabase LookupEditorWindow::database() const {
 
 void LookupEditorWindow::applyOpenOptions(const ui::OpenOptions &options) {
     const QVariantMap &values = options.values;
-    if (values.contains(QStringLiteral("gridReadOnly")))
-        m_grid->setEditable(!values.value(QStringLiteral("gridReadOnly")).toBool());
-    if (values.contains(QStringLiteral("readOnlyTable"))) {
-        m_cursor->close();
-        m_cursor->setReadOnly(values.value(QStringLiteral("tableReadOnly")).toBool());
-    }
-    if (values.value(kOpenedFromExpenses).toBool()) {
-        // Read-only where the common test with the six-digit bypass would refuse; the test shows nothing here.
-        m_cursor->close();
-        m_cursor->setReadOnly(rightsOutcome(kDigitsBypassTest) != ui::RightsOutcome::Allowed);
-    }
+    const bool fromExpenses = values.value(kOpenedFromExpenses).toBool();
+    // A new answer about the table is read with the table at the showing.
+    if (values.contains(ui::openkeys::kReadOnlyTable) || fromExpenses) m_cursor->close();
+    GridForm::applyOpenOptions(options);
+    // Read-only where the common test with the six-digit bypass would refuse; the test shows nothing here.
+    if (fromExpenses) setReadOnly(!rightsGranted(kDigitsBypassTest));
 }
 
 void LookupEditorWindow::showEvent(QShowEvent *event) {
@@ -291,14 +270,7 @@ bool LookupEditorWindow::openTable() {
 
 void LookupEditorWindow::closeEditor() {
     // A row being edited is dropped with the table.
-    m_grid->commitCell();
-    m_cursor->cancel();
-    m_cursor->close();
-    QDialog::done(QDialog::Rejected);
-}
-
-void LookupEditorWindow::reject() {
-    closeEditor();
+    run(Command::Close);
 }
 
 void LookupEditorWindow::closeEvent(QCloseEvent *event) {
@@ -321,66 +293,11 @@ void LookupEditorWindow::showStamp() {
     m_stampTime->setText(time.isNull() ? QString() : time.toString());
 }
 
-ui::RightsOutcome LookupEditorWindow::rightsOutcome(ui::RightsVariant variant) const {
-    return m_context.rights(ui::RightsRequest{ui::Right::Insert, variant});
-}
-
-bool LookupEditorWindow::rightsAllow(ui::RightsVariant variant) {
-    const ui::RightsOutcome outcome = rightsOutcome(variant);
-    if (outcome == ui::RightsOutcome::RefusedNotice) ui::showAccessRestricted(m_context.registry, this);
-    return outcome == ui::RightsOutcome::Allowed;
-}
-
-bool LookupEditorWindow::writeStamp(db::RecordCursor &cursor) {
-    if (m_member.stamp == StampKind::None || !m_context.auditStamp) return true;
-    AuditStamp stamp = m_context.auditStamp();
-    if (m_member.stamp == StampKind::Gregorian)
-        stamp.date = QDate::currentDate().toString(QStringLiteral("yyyy/MM/dd"));
-    return cursor.setValue(kUserColumn, stamp.user) && cursor.setValue(kDateColumn, stamp.date) &&
-           cursor.setValue(kTimeColumn, stamp.timeText());
-}
-
-// Every write of a row goes through here: the stamp, and for the contractors the proposed code taken again as
-// the largest + 1 inside the insert's transaction, so two workstations never write the same new code.
-bool LookupEditorWindow::storeRow(db::RecordCursor &cursor) {
-    if (!writeStamp(cursor)) return false;
-    const bool takesNextCode = m_member.newRow == NewRowKind::LargestPlusOne && m_proposedCode &&
-                               cursor.state() == db::RecordCursor::State::Insert &&
-                               !cursor.value(m_member.codeColumn).isNull() &&
-                               amountFromVariant(cursor.value(m_member.codeColumn)) == *m_proposedCode;
-    if (!takesNextCode) return cursor.post();
-    db::Transaction transaction(cursor.database());
-    QString error;
-    const std::optional<qint64> code = nextCode(cursor.database(), m_member.table, m_member.codeColumn, &error);
-    if (!transaction.isActive() || !code) {
-        ui::showWarning(this, transaction.isActive() ? error : transaction.error());
-        return false;
-    }
-    if (!cursor.setValue(m_member.codeColumn, *code) || !cursor.post()) return false;
-    if (!transaction.commit()) {
-        ui::showWarning(this, transaction.error());
-        return false;
-    }
-    m_proposedCode.reset();
-    return true;
-}
-
 // ---------------------------------------------------------------- commands
-
-bool LookupEditorWindow::proposeCode() {
-    QString error;
-    const std::optional<qint64> code = nextCode(m_cursor->database(), m_member.table, m_member.codeColumn, &error);
-    if (!code) {
-        ui::showWarning(this, error);
-        return false;
-    }
-    m_proposedCode = code;
-    return m_cursor->setValue(m_member.codeColumn, plainAmount(*code));
-}
 
 void LookupEditorWindow::startBlankRow() {
     if (!m_cursor->append()) return;
-    if (m_member.newRow == NewRowKind::LargestPlusOne) proposeCode();
+    if (m_member.newRow == NewRowKind::LargestPlusOne) proposeNextCode();
 }
 
 void LookupEditorWindow::newRow() {
@@ -416,10 +333,7 @@ void LookupEditorWindow::reorganise() {
     if (!m_cursor->isOpen()) return;
     ui::showPleaseWait(m_context.registry, this);
     m_grid->commitCell();
-    const QVariant keep = m_cursor->identity();
-    if (!m_cursor->refresh()) return;
-    if (!keep.isNull()) m_cursor->locate(kIdentity, keep);
-    if (m_member.generation == Generation::A) count();
+    if (reread() && m_member.generation == Generation::A) count();
 }
 
 void LookupEditorWindow::deleteWithCode() {
@@ -451,18 +365,19 @@ void LookupEditorWindow::deleteRow() {
     // no other row takes its place.
     const QVariant keep = m_cursor->identity();
     if (!m_cursor->refresh()) return;
-    if (!keep.isNull() && m_cursor->locate(kIdentity, keep)) m_cursor->remove();
+    if (!keep.isNull() && m_cursor->locate(m_cursor->identityColumn(), keep)) m_cursor->remove();
     count();
 }
 
 void LookupEditorWindow::search() {
     if (!m_cursor->isOpen()) return;
     bool ok = false;
-    const QString text = QInputDialog::getText(this, kSearchCaption, kSearchPrompt, QLineEdit::Normal, QString(), &ok);
+    const QString text =
+        QInputDialog::getText(this, texts::kSearchCaption, texts::kSearchPrompt, QLineEdit::Normal, QString(), &ok);
     if (!ok || text.trimmed().isEmpty()) return;
     const int row = findLookupRow(*m_cursor, m_member.codeColumn, m_member.titleColumn, text, m_cursor->position());
     if (row < 0) {
-        ui::showInformation(this, kNothingFound);
+        ui::showInformation(this, texts::kNothingFound);
         return;
     }
     m_cursor->moveTo(row);
@@ -554,7 +469,7 @@ void LookupEditorWindow::commitRow() {
         if (keep.isNull() || m_cursor->isEmpty())
             m_cursor->last();
         else
-            m_cursor->locate(kIdentity, keep);
+            m_cursor->locate(m_cursor->identityColumn(), keep);
         if (m_cursor->isEmpty()) startBlankRow();
     }
     m_enterStep = 0;
@@ -566,11 +481,11 @@ void LookupEditorWindow::cleanBlankCodes() {
     const int row = m_cursor->find({{m_member.codeColumn, QVariant()}});
     if (row < 0) return;
     // Only a user who may delete here cleans up; for anyone else nothing happens, silently.
-    const ui::RightsVariant variant = m_member.generation == Generation::A ? kCommonTest : kTabeTest;
-    if (rightsOutcome(variant) != ui::RightsOutcome::Allowed || m_cursor->isReadOnly()) return;
+    if (!rightsGranted(m_member.generation == Generation::A ? kCommonTest : kTabeTest) || m_cursor->isReadOnly())
+        return;
     const QVariant keep = m_cursor->identity();
     if (!m_cursor->moveTo(row) || !m_cursor->remove()) return;
-    if (!keep.isNull()) m_cursor->locate(kIdentity, keep);
+    if (!keep.isNull()) m_cursor->locate(m_cursor->identityColumn(), keep);
 }
 
 } // namespace vartash::basedata

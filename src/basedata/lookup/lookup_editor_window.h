@@ -1,39 +1,27 @@
 // The lookup-table editor: one grid over a whole lookup table in which the user types rows directly, configured
-// per member (table, columns, texts, new-row, delete, stamp and extras) by a LookupMember.
+// per member (table, columns, texts, new-row, delete, stamp and extras) by a LookupMember. A grid form: its rows
+// are written through the kit's save path.
 #pragma once
 
 #include "ui/window_context.h"
 #include "basedata/lookup/lookup_member.h"
-#include "ui/window_registry.h"
+#include "ui/grid_form.h"
 
-#include <QDialog>
 #include <QVariant>
-
-#include <optional>
 
 class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
 
-namespace vartash::db {
-class RecordCursor;
-}
-
-namespace vartash::ui {
-class GridEditor;
-}
-
 namespace vartash::basedata {
 
-class LookupEditorWindow : public QDialog, public ui::OpenOptionsReceiver {
+class LookupEditorWindow : public ui::GridForm {
     Q_OBJECT
 public:
     LookupEditorWindow(LookupMember member, ui::WindowContext context, QWidget *parent = nullptr);
 
     const LookupMember &member() const { return m_member; }
-    db::RecordCursor *recordCursor() const { return m_cursor; }
-    ui::GridEditor *grid() const { return m_grid; }
 
     // The commands of the window's buttons, keys and pop-up entries.
     void newRow();
@@ -53,13 +41,11 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
-    void reject() override;
 
 private:
     void buildLayout();
-    QPushButton *addButton(const QString &objectName, const QString &caption);
-    void addCommand(const QString &objectName, const QString &caption, const QKeySequence &key,
-                    void (LookupEditorWindow::*command)());
+    void addCommand(Command command, const QString &objectName, const QString &caption,
+                    void (LookupEditorWindow::*run)());
     bool openTable();
     void count();
     void onEnter();
@@ -68,13 +54,8 @@ private:
     void applySort(const QString &column);
     void applyFilter();
     void showStamp();
-    bool storeRow(db::RecordCursor &cursor);
-    bool writeStamp(db::RecordCursor &cursor);
-    bool proposeCode();
     void startBlankRow();
     bool codeIsEmpty() const;
-    ui::RightsOutcome rightsOutcome(ui::RightsVariant variant) const;
-    bool rightsAllow(ui::RightsVariant variant);
     QStringList walkFields() const;
     QSqlDatabase database() const;
 
@@ -89,8 +70,7 @@ private:
     QLineEdit *m_codeFilter = nullptr;
     QLineEdit *m_nameFilter = nullptr;
     QMenu *m_menu = nullptr;
-    int m_enterStep = 0;                  // 0: code column, then the further columns of the walk
-    std::optional<qint64> m_proposedCode; // the code the new-row command proposed, taken again when written
+    int m_enterStep = 0; // 0: code column, then the further columns of the walk
     QString m_order;
 };
 

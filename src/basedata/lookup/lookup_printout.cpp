@@ -5,7 +5,6 @@
 #include "db/condition.h"
 #include "db/record_cursor.h"
 
-
 // The templates are resources of this static library, registered by hand.
 static void initLookupTemplateResources() {
     Q_INIT_RESOURCE(lookup_templates);

@@ -82,5 +82,8 @@ inline const QString kChapterLegendTitle = QStringLiteral("فصل");
 inline const QStringList kChapterLegend = {QStringLiteral("فصل اول"), QStringLiteral("فصل دوم"),
                                            QStringLiteral("فصل سوم"), QStringLiteral("فصل ششم"),
                                            QStringLiteral("فصل هفتم")};
+inline const QString kSearchCaption = QStringLiteral("جستجو");
+inline const QString kSearchPrompt = QStringLiteral(": كد يا عنوان");
+inline const QString kNothingFound = QStringLiteral("موردي يافت نشد");
 
 } // namespace vartash::basedata::texts

@@ -11,7 +11,6 @@
 
 using namespace Qt::StringLiterals;
 
-
 namespace vartash::contracts {
 
 DepositRefundWindow::DepositRefundWindow(ContractsContext context, QWidget *parent)

@@ -11,7 +11,6 @@
 
 #include <QTimer>
 
-
 static void registerFinalContractTemplates() {
     Q_INIT_RESOURCE(final_contract_templates);
 }

@@ -25,9 +25,8 @@ db::Condition datedSinceFirstYear() {
     return db::Condition::dateCompare(u"t_garardad"_s, db::Condition::Op::GreaterOrEqual, texts::kFirstDate);
 }
 
-const QStringList kListColumns = {u"proje"_s,         u"barname"_s,       u"onvan_proje"_s,
-                                  u"t_garardad"_s,    u"onvan_sharkat"_s, u"onvan_shahrestan"_s,
-                                  u"onvan_vazeyat_proje"_s, u"t_vazyat"_s};
+const QStringList kListColumns = {u"proje"_s,         u"barname"_s,          u"onvan_proje"_s,         u"t_garardad"_s,
+                                  u"onvan_sharkat"_s, u"onvan_shahrestan"_s, u"onvan_vazeyat_proje"_s, u"t_vazyat"_s};
 
 HandoverListRun finish(const ContractReportResult &result, const std::function<bool(const QVariantMap &)> &prints) {
     HandoverListRun run;
@@ -51,7 +50,9 @@ const CodeRule &prepaymentDebtRule() {
     static const CodeRule rule = [] {
         CodeRule r;
         const auto code = [&r](double c, int sign) { r.add(CodeSet::single(c), 0, sign); };
-        const auto text = [&r](const char16_t *c, int sign) { r.add(CodeSet::textCode(QString::fromUtf16(c)), 0, sign); };
+        const auto text = [&r](const char16_t *c, int sign) {
+            r.add(CodeSet::textCode(QString::fromUtf16(c)), 0, sign);
+        };
         const auto open = [&r](double lo, double hi, int sign) { r.add(CodeSet::open(lo, hi), 0, sign); };
         // Prepayments paid in earlier years and this year, less what was taken back.
         code(12, +1), code(13, -1), code(79, +1), code(80, -1), open(110, 111, +1), open(111, 112, -1);
@@ -128,15 +129,14 @@ HandoverListRun runPrepaymentDebtList(const QSqlDatabase &contracts, const QSqlD
     const auto balance = [](const QVariantMap &row, const absorption::KeyFigures &figures) -> qint64 {
         return contractNumberOf(row).isEmpty() ? 0 : figures.measures.value(0).category(0);
     };
-    request.columns = {
-        {u"t3"_s,
-         [balance](const QVariantMap &row, const absorption::KeyFigures &figures) -> QVariant {
-             const qint64 owed = balance(row, figures);
-             return owed > 0 ? plainAmount(owed) : QString();
-         }},
-        {u"t4"_s, [balance](const QVariantMap &row, const absorption::KeyFigures &figures) -> QVariant {
-             return balance(row, figures) > 0 ? kListed : kNotListed;
-         }}};
+    request.columns = {{u"t3"_s,
+                        [balance](const QVariantMap &row, const absorption::KeyFigures &figures) -> QVariant {
+                            const qint64 owed = balance(row, figures);
+                            return owed > 0 ? plainAmount(owed) : QString();
+                        }},
+                       {u"t4"_s, [balance](const QVariantMap &row, const absorption::KeyFigures &figures) -> QVariant {
+                            return balance(row, figures) > 0 ? kListed : kNotListed;
+                        }}};
     const ContractReportResult result = runContractReport(contracts, perYear, request, progress);
     return finish(result, [](const QVariantMap &row) { return row.value(u"t4"_s).toString() == kListed; });
 }

@@ -28,10 +28,12 @@ inline const QString kRangeFrom = QStringLiteral("از تاریخ : ");
 inline const QString kRangeTo = QStringLiteral("لغایت : ");
 inline const QString kPage = QStringLiteral(": صفحه");
 inline const QString kPageOf = QStringLiteral("از");
-inline const QString kUndeliveredTitle = QStringLiteral("ليست قراردادها از سال 83 تا 93 كه تحويل موقت شده اند ولي قطعي ارائه نداده اند");
+inline const QString kUndeliveredTitle =
+    QStringLiteral("ليست قراردادها از سال 83 تا 93 كه تحويل موقت شده اند ولي قطعي ارائه نداده اند");
 inline const QString kColCounty = QStringLiteral("شهرستان");
 inline const QString kUndeliveredNumber = QStringLiteral("شماره گزارش : 15/6");
-inline const QString kDebtsTitle = QStringLiteral("ليست قراردادها از سال 83 تا کنون كه تحويل موقت , 46 و 48 شده اند و بدهي پيش پرداخت دارند");
+inline const QString kDebtsTitle =
+    QStringLiteral("ليست قراردادها از سال 83 تا کنون كه تحويل موقت , 46 و 48 شده اند و بدهي پيش پرداخت دارند");
 inline const QString kColPrepayment = QStringLiteral("مانده پيش پرداخت");
 inline const QString kColStatus = QStringLiteral("وضعیت پروژه");
 inline const QString kColStatusDate = QStringLiteral("تاریخ وضعیت");

@@ -22,10 +22,9 @@ namespace vartash::contracts {
 
 namespace {
 
-const QStringList kPrintedColumns = {u"proje"_s,         u"barname"_s,          u"onvan_proje"_s,
-                                     u"garardad"_s,      u"t_garardad"_s,       u"onvan_sharkat"_s,
-                                     u"onvan_shahrestan"_s, u"onvan_vazeyat_proje"_s, u"t3"_s,
-                                     u"t_vazyat"_s};
+const QStringList kPrintedColumns = {
+    u"proje"_s,         u"barname"_s,          u"onvan_proje"_s,         u"garardad"_s, u"t_garardad"_s,
+    u"onvan_sharkat"_s, u"onvan_shahrestan"_s, u"onvan_vazeyat_proje"_s, u"t3"_s,       u"t_vazyat"_s};
 
 QRadioButton *choice(const QString &name, const QString &text, QWidget *parent) {
     auto *button = new QRadioButton(text, parent);

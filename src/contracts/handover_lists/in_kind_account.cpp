@@ -31,8 +31,8 @@ QString firstContracts(const QSqlDatabase &contracts, const QStringList &project
         for (const QString &p : projects) list << p;
         where = db::Condition::in(u"proje"_s, list);
     }
-    const db::Select select{u"gharardadha"_s, {u"proje"_s, u"garardad"_s, u"onvan_sharkat"_s}, where,
-                            {u"proje"_s, u"ID"_s}};
+    const db::Select select{
+        u"gharardadha"_s, {u"proje"_s, u"garardad"_s, u"onvan_sharkat"_s}, where, {u"proje"_s, u"ID"_s}};
     QString error;
     const auto records = select.records(contracts, &error);
     if (!records) return error;
@@ -111,8 +111,8 @@ InKindAccount runInKindAccount(const QSqlDatabase &perYear, const QSqlDatabase &
 
     QStringList shown;
     for (const auto &[code, p] : projects) {
-        const bool listedByRun = run == InKindRun::AllProjects ? (p.debt > 0 || p.settled > 0)
-                                                               : p.debt - p.settled != 0;
+        const bool listedByRun =
+            run == InKindRun::AllProjects ? (p.debt > 0 || p.settled > 0) : p.debt - p.settled != 0;
         if (listedByRun) shown << code;
     }
     QHash<QString, QPair<QVariant, QVariant>> first;

@@ -15,7 +15,6 @@ InKindAccountWindow::InKindAccountWindow(ui::WindowContext context, QWidget *par
     : QWidget(parent), m_context(std::move(context)) {
     setObjectName(kName);
     setWindowTitle(texts::kInKindCaption);
-    setLayoutDirection(Qt::RightToLeft);
 }
 
 bool InKindAccountWindow::runCommand(const QString &command) {

@@ -205,18 +205,18 @@ void ContractRegisterWindow::buildWindow() {
     const auto t = [](const char *name, const char *column, const QString &label, FieldKind kind = FieldKind::Text,
                       bool editable = true) {
         return FieldShape{.objectName = QString::fromLatin1(name),
-                         .column = QString::fromLatin1(column),
-                         .label = label,
-                         .kind = kind,
-                         .editable = editable};
+                          .column = QString::fromLatin1(column),
+                          .label = label,
+                          .kind = kind,
+                          .editable = editable};
     };
     const auto beside = [](const char *name, const char *column, bool editable = true,
                            FieldKind kind = FieldKind::Text) {
         return FieldShape{.objectName = QString::fromLatin1(name),
-                         .column = QString::fromLatin1(column),
-                         .kind = kind,
-                         .editable = editable,
-                         .besideThePrevious = true};
+                          .column = QString::fromLatin1(column),
+                          .kind = kind,
+                          .editable = editable,
+                          .besideThePrevious = true};
     };
     const FieldKind A = FieldKind::Amount;
     QGridLayout *right = buildFields({
@@ -257,10 +257,10 @@ void ContractRegisterWindow::buildWindow() {
         t("DBEdit42", "garardad", texts::kLabelContractNumber),
         t("DBEdit43", "t_garardad", texts::kLabelContractDate),
         FieldShape{.objectName = u"DBComboBox1"_s,
-                  .column = u"v_gharardad"_s,
-                  .label = texts::kLabelContractState,
-                  .kind = FieldKind::Pick,
-                  .choices = {QString(), texts::kFullyPaid}},
+                   .column = u"v_gharardad"_s,
+                   .label = texts::kLabelContractState,
+                   .kind = FieldKind::Pick,
+                   .choices = {QString(), texts::kFullyPaid}},
         t("DBEdit56", "mizan_motalebat", texts::kLabelClaims, A),
         t("DBEdit44", "m_1peyman", texts::kLabelInitial, A),
         beside("DBEdit45", "azafekar", true, A),
@@ -374,7 +374,7 @@ void ContractRegisterWindow::buildWindow() {
     stamp->addStretch();
     outer->addLayout(stamp);
 
-    // Further details, shown by "ساير".
+    // Further details, shown by the kMoreButton button.
     m_details = new QGroupBox(this);
     m_details->setObjectName(u"Panel5"_s);
     auto *detailsLayout = new QVBoxLayout(m_details);

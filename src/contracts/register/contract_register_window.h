@@ -34,9 +34,9 @@ public:
 
     // The steps other windows and the pick lists run by name.
     void startNewRow();
-    void checkDuplicateKey();   // Button7
-    void checkProject();        // Button2
-    void rememberShownRow();    // Button16
+    void checkDuplicateKey(); // Button7
+    void checkProject();      // Button2
+    void rememberShownRow();  // Button16
     void moveNext();
     void movePrevious();
     void deleteShownRow();
@@ -73,13 +73,13 @@ private:
     ContractsContext m_contracts;
     db::RecordCursor *m_rows = nullptr;
     ui::WidgetPickTarget *m_pickTarget = nullptr;
-    QLineEdit *m_keyProject = nullptr;  // Edit3
-    QLineEdit *m_keyCode = nullptr;     // Edit2
-    QLineEdit *m_keySource = nullptr;   // Edit4
-    QGroupBox *m_details = nullptr;     // Panel5
+    QLineEdit *m_keyProject = nullptr; // Edit3
+    QLineEdit *m_keyCode = nullptr;    // Edit2
+    QLineEdit *m_keySource = nullptr;  // Edit4
+    QGroupBox *m_details = nullptr;    // Panel5
     QLabel *m_rowCount = nullptr;
     QList<QPushButton *> m_pickButtons;
-    bool m_picksLocked = false;      // the restricted user's edit keeps most lists closed until the next new row
+    bool m_picksLocked = false; // the restricted user's edit keeps most lists closed until the next new row
 };
 
 } // namespace vartash::contracts

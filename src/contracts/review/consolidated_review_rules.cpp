@@ -145,8 +145,8 @@ std::optional<QHash<QString, ProjectFigures>> projectFigures(const QSqlDatabase 
     // The project's paid amounts take 176 off the definite expense and leave 180 out.
     request.measures = {absorption::Measure::paid(PaidVariant::A | PaidVariant::E)};
     request.lineIdentities = false;
-    request.credit = absorption::CreditRequest{u"atbar_ablagi"_s, {u"proje"_s}, {},
-                                               {u"jam_atabr"_s, u"jam_tajhsis"_s, u"jam_daryafti"_s}};
+    request.credit = absorption::CreditRequest{
+        u"atbar_ablagi"_s, {u"proje"_s}, {}, {u"jam_atabr"_s, u"jam_tajhsis"_s, u"jam_daryafti"_s}};
     if (projects.size() <= kLargestProjectList) {
         QVariantList list;
         for (const QString &p : std::as_const(projects)) list << p;
@@ -182,8 +182,8 @@ void putReview(QVariantMap &values, const QString &suffix, const std::optional<R
 } // namespace
 
 ConsolidatedReviewRun runConsolidatedReview(const QSqlDatabase &contracts, const QSqlDatabase &perYear,
-                                            const QSqlDatabase &review, const db::Condition &rows,
-                                            bool onlyWithCredit, const ContractProgress &progress) {
+                                            const QSqlDatabase &review, const db::Condition &rows, bool onlyWithCredit,
+                                            const ContractProgress &progress) {
     ConsolidatedReviewRun run;
     // The review database is reached first: when it is out of reach nothing is computed or written.
     ReviewDocumentReader reader(review);
@@ -194,10 +194,20 @@ ConsolidatedReviewRun runConsolidatedReview(const QSqlDatabase &contracts, const
 
     ContractReportRequest request;
     request.rows = rows;
-    request.rowColumns = {u"proje"_s,         u"onvan_proje"_s, u"barname"_s,   u"onvan_shahrestan"_s,
-                          u"onvan_sharkat"_s, u"t_garardad"_s,  u"m_1peyman"_s, u"m_1peyman2"_s,
-                          u"m_1peyman3"_s,    u"azafekar"_s,    u"azafekar2"_s, u"azafekar3"_s,
-                          u"onvan_vazeyat_proje"_s, u"t_vazyat"_s};
+    request.rowColumns = {u"proje"_s,
+                          u"onvan_proje"_s,
+                          u"barname"_s,
+                          u"onvan_shahrestan"_s,
+                          u"onvan_sharkat"_s,
+                          u"t_garardad"_s,
+                          u"m_1peyman"_s,
+                          u"m_1peyman2"_s,
+                          u"m_1peyman3"_s,
+                          u"azafekar"_s,
+                          u"azafekar2"_s,
+                          u"azafekar3"_s,
+                          u"onvan_vazeyat_proje"_s,
+                          u"t_vazyat"_s};
     request.orderBy = {u"proje"_s, u"garardad"_s, u"ID"_s};
     request.measures = {absorption::Measure::codes(contractPaymentGroupsRule())};
     ContractReportResult contractsRead = runContractReport(contracts, perYear, request);

@@ -24,8 +24,8 @@ struct ReviewFilter {
         QString text;
         bool counts() const { return ticked && !text.isEmpty(); }
     };
-    bool custom = false;  // custom filtering by the boxes; otherwise the default one by plan choice
-    int planChoice = -1;  // default filtering: index of the plan choice, -1 when none is chosen
+    bool custom = false; // custom filtering by the boxes; otherwise the default one by plan choice
+    int planChoice = -1; // default filtering: index of the plan choice, -1 when none is chosen
     Box plan, county, project, company;
 };
 
@@ -34,9 +34,9 @@ std::optional<db::Condition> reviewContractCondition(const ReviewFilter &filter)
 
 // One document of the review database, as read.
 struct ReviewDocument {
-    QString type;     // type_sanad
-    QString finality; // movaghat_ghati
-    QString entry;    // vorod, the entry date, ordered in century order
+    QString type;          // type_sanad
+    QString finality;      // movaghat_ghati
+    QString entry;         // vorod, the entry date, ordered in century order
     qint64 supervisor = 0; // mablaghe_nazer
     qint64 approved = 0;   // mablagh_taied
 
@@ -71,7 +71,7 @@ private:
 qint64 reviewDebt(const QVariantMap &row);
 
 struct ConsolidatedReviewRun {
-    QString error; // the driver's message; nothing was written then
+    QString error;           // the driver's message; nothing was written then
     QList<QVariantMap> rows; // one line per contract, in print order, with the computed columns
     int rowsWritten = 0;
     bool ok() const { return error.isEmpty(); }
@@ -80,8 +80,8 @@ struct ConsolidatedReviewRun {
 // Computes and writes every row the condition chooses; `onlyWithCredit` keeps out of the print (not out of the
 // computation) the contracts whose project has no credit above 0.
 ConsolidatedReviewRun runConsolidatedReview(const QSqlDatabase &contracts, const QSqlDatabase &perYear,
-                                            const QSqlDatabase &review, const db::Condition &rows,
-                                            bool onlyWithCredit, const ContractProgress &progress = {});
+                                            const QSqlDatabase &review, const db::Condition &rows, bool onlyWithCredit,
+                                            const ContractProgress &progress = {});
 
 // The columns the templates print, in order, with the computed contract sum, debt and remaining credit.
 report::ReportDataset consolidatedReviewDataset(const QList<QVariantMap> &rows);

@@ -31,11 +31,18 @@ inline const QString kFinalPaid = QStringLiteral("پرداخت شده");
 inline const QString kFinalNotPaid = QStringLiteral("عدم پرداخت");
 inline const QString kFinalMark = QStringLiteral("ق");
 // The plan choices of the default filtering, in order; the last one takes every other plan.
-inline const QStringList kPlanChoices = {QStringLiteral("30146306 تخريب و بازسازي"), QStringLiteral("30146005 ملي مردمي"), QStringLiteral("30147039 گرمايش و سرمايش"), QStringLiteral("30508072 ورزشي"), QStringLiteral("30508073 ورزشي"), QStringLiteral("استاني")};
+inline const QStringList kPlanChoices = {
+    QStringLiteral("30146306 تخريب و بازسازي"), QStringLiteral("30146005 ملي مردمي"),
+    QStringLiteral("30147039 گرمايش و سرمايش"), QStringLiteral("30508072 ورزشي"),
+    QStringLiteral("30508073 ورزشي"),           QStringLiteral("استاني")};
 // The statement titles, each with both forms of the letter yeh.
-inline const QStringList kStatementTitles = {QStringLiteral("صورت وضعيت"), QStringLiteral("صورت وضعيت زيربنايي"), QStringLiteral("صورت وضعيت فهرستي"), QStringLiteral("صورت وضعیت"), QStringLiteral("صورت وضعیت زیربنایی"), QStringLiteral("صورت وضعیت فهرستی")};
-inline const QStringList kFinalDocuments = {QStringLiteral("قطعي"), QStringLiteral("قطعی"), QStringLiteral("مابقي قطعي"), QStringLiteral("مابقی قطعی")};
-inline const QStringList kProvisionalDocuments = {QStringLiteral("موقت"), QStringLiteral("مابقي موقت"), QStringLiteral("مابقی موقت")};
+inline const QStringList kStatementTitles = {
+    QStringLiteral("صورت وضعيت"), QStringLiteral("صورت وضعيت زيربنايي"), QStringLiteral("صورت وضعيت فهرستي"),
+    QStringLiteral("صورت وضعیت"), QStringLiteral("صورت وضعیت زیربنایی"), QStringLiteral("صورت وضعیت فهرستی")};
+inline const QStringList kFinalDocuments = {QStringLiteral("قطعي"), QStringLiteral("قطعی"),
+                                            QStringLiteral("مابقي قطعي"), QStringLiteral("مابقی قطعی")};
+inline const QStringList kProvisionalDocuments = {QStringLiteral("موقت"), QStringLiteral("مابقي موقت"),
+                                                  QStringLiteral("مابقی موقت")};
 inline const QStringList kAdjustmentTitles = {QStringLiteral("تعديل")};
 inline const QStringList kCurrencyTitles = {QStringLiteral("تغيير قيمت ارز")};
 inline const QStringList kMaterialTitles = {QStringLiteral("ما به تفاوت مصالح")};

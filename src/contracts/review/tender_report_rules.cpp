@@ -55,9 +55,8 @@ std::optional<QList<QVariantMap>> sourcesOf(const QSqlDatabase &perYear, const Q
         QVariantMap source;
         for (int i = 0; i < record.count(); ++i) source.insert(record.fieldName(i), record.value(i));
         const QVariant code = source.value(u"cod_manb"_s);
-        const qint64 paid = code.isNull() ? 0
-                                          : sums.at(absorption::Key{code.toString()}).measures.value(0).paid()
-                                                .jam_pardakht();
+        const qint64 paid =
+            code.isNull() ? 0 : sums.at(absorption::Key{code.toString()}).measures.value(0).paid().jam_pardakht();
         source.insert(u"jam_pardakht"_s, absorption::storedAmount(paid));
         source.insert(u"mande_atbar"_s, plainAmount(amountFromVariant(source.value(u"jam_atabr"_s)) - paid));
         sources.append(source);
@@ -129,11 +128,25 @@ TenderReportRun runTenderReport(const QSqlDatabase &contracts, const QSqlDatabas
 }
 
 report::ReportDataset tenderReportDataset(const TenderReportRun &run) {
-    static const QStringList cardColumns = {
-        u"garardad"_s,       u"proje"_s,          u"onvan_proje"_s, u"barname"_s,         u"onvan_barname"_s,
-        u"onvan_sharkat"_s,  u"onvan_paymankar"_s, u"t_garardad"_s, u"jam_kol"_s,          u"onvan_vagozari"_s,
-        u"onvan_vazeyat_proje"_s, u"t_1"_s, u"t_2"_s, u"t_3"_s,      u"t_4"_s,             u"t_5"_s,
-        u"t"_s,              u"t_6"_s,            u"mizan_motalebat"_s};
+    static const QStringList cardColumns = {u"garardad"_s,
+                                            u"proje"_s,
+                                            u"onvan_proje"_s,
+                                            u"barname"_s,
+                                            u"onvan_barname"_s,
+                                            u"onvan_sharkat"_s,
+                                            u"onvan_paymankar"_s,
+                                            u"t_garardad"_s,
+                                            u"jam_kol"_s,
+                                            u"onvan_vagozari"_s,
+                                            u"onvan_vazeyat_proje"_s,
+                                            u"t_1"_s,
+                                            u"t_2"_s,
+                                            u"t_3"_s,
+                                            u"t_4"_s,
+                                            u"t_5"_s,
+                                            u"t"_s,
+                                            u"t_6"_s,
+                                            u"mizan_motalebat"_s};
     QStringList names = QStringList{u"section"_s} + cardColumns;
     names << u"onvan_manb"_s << u"mande_atbar"_s;
     report::ReportDataset dataset(names);

@@ -13,7 +13,7 @@
 namespace vartash::contracts {
 
 struct TenderReportRun {
-    QString error; // the driver's message; nothing was written then
+    QString error;                // the driver's message; nothing was written then
     QList<QVariantMap> contracts; // one a contract number, with t and t_1 .. t_6
     QList<QVariantMap> sources;   // the project's credit rows, with jam_pardakht and mande_atbar
     bool ok() const { return error.isEmpty(); }

@@ -1,5 +1,6 @@
 #include "covers/clearance/clearance_window.h"
 
+#include "covers/clearance/clearance_texts.h"
 #include "covers/cover_searches.h"
 #include "db/connections.h"
 #include "ui/amount_edit.h"
@@ -17,10 +18,10 @@ using namespace Qt::StringLiterals;
 namespace vartash::covers {
 
 namespace {
-const QString kCaption = u"وضعيت مفاصا حساب"_s;
-const QString kDeleteQuestion = u"آيا رکورد فعلي حذف شود ؟"_s;
-const QStringList kCaptions = {u"دارائي"_s,  u"بيمه"_s,         u"معادن و فلزات"_s, u"دفتر فني"_s,
-                               u"شهرداري"_s, u"ماده 38 بيمه"_s, u"سپرده موقت"_s,    u"سپرده قطعي"_s};
+const QStringList kCaptions = {clearance_texts::kFinanceOffice,    clearance_texts::kInsurance,
+                               clearance_texts::kMinesAndMetals,   clearance_texts::kTechnicalOffice,
+                               clearance_texts::kMunicipality,     clearance_texts::kArticle38Insurance,
+                               clearance_texts::kTemporaryDeposit, clearance_texts::kFinalDeposit};
 } // namespace
 
 QStringList ClearanceWindow::bodies() {
@@ -31,14 +32,13 @@ QStringList ClearanceWindow::bodies() {
 ClearanceWindow::ClearanceWindow(ui::WindowContext context, QWidget *parent)
     : RecordForm(std::move(context), parent), m_sheets(new db::RecordCursor(QSqlDatabase(), u"mofasa_hesab"_s, this)) {
     setObjectName(kClearanceWindow);
-    setWindowTitle(kCaption);
-    setLayoutDirection(Qt::RightToLeft);
+    setWindowTitle(clearance_texts::kCaption);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint); // no close box
     setRecordCursor(m_sheets);
     setAuditStampEnabled(false); // the sheet carries no stamp
     setStayInEditAfterSave(true);
     setPleaseWaitOnSave(true);
-    setDeleteQuestion(kDeleteQuestion);
+    setDeleteQuestion(clearance_texts::kDeleteQuestion);
     // Delete asks `insert` first, then `delet`.
     setRightsRequest(Command::Delete, ui::RightsRequest{ui::Right::Delete});
 
@@ -50,9 +50,9 @@ ClearanceWindow::ClearanceWindow(ui::WindowContext context, QWidget *parent)
     code->setObjectName(u"k_g"_s);
     auto *title = new QLineEdit(this);
     title->setObjectName(u"onvan_proje"_s);
-    header->addWidget(new QLabel(u": شماره پروژه"_s, this), 0, 0);
+    header->addWidget(new QLabel(clearance_texts::kProjectLabel, this), 0, 0);
     header->addWidget(project, 0, 1);
-    header->addWidget(new QLabel(u": كد قرارداد"_s, this), 0, 2);
+    header->addWidget(new QLabel(clearance_texts::kContractCodeLabel, this), 0, 2);
     header->addWidget(code, 0, 3);
     header->addWidget(title, 1, 0, 1, 4);
     outer->addLayout(header);
@@ -61,13 +61,14 @@ ClearanceWindow::ClearanceWindow(ui::WindowContext context, QWidget *parent)
     bindField(title, u"onvan_proje"_s);
 
     auto *grid = new QGridLayout;
-    const QStringList titles = {u"رديف"_s, u"شرح"_s, u"مبلغ "_s};
+    const QStringList titles = {clearance_texts::kRowHeading, clearance_texts::kDescriptionHeading,
+                                clearance_texts::kAmountHeading};
     for (int c = 0; c < titles.size(); ++c) grid->addWidget(new QLabel(titles[c], this), 0, c);
-    grid->addWidget(new QLabel(u"اعلاميه بدهي"_s, this), 0, 3, 1, 2, Qt::AlignCenter);
-    grid->addWidget(new QLabel(u"مفاصا حساب"_s, this), 0, 5, 1, 2, Qt::AlignCenter);
+    grid->addWidget(new QLabel(clearance_texts::kDebtNoticeHeading, this), 0, 3, 1, 2, Qt::AlignCenter);
+    grid->addWidget(new QLabel(clearance_texts::kClearanceHeading, this), 0, 5, 1, 2, Qt::AlignCenter);
     for (int c : {3, 5}) {
-        grid->addWidget(new QLabel(u"شماره"_s, this), 1, c);
-        grid->addWidget(new QLabel(u"تاريخ"_s, this), 1, c + 1);
+        grid->addWidget(new QLabel(clearance_texts::kNumberHeading, this), 1, c);
+        grid->addWidget(new QLabel(clearance_texts::kDateHeading, this), 1, c + 1);
     }
     QList<QWidget *> chain;
     const QStringList suffixes = bodies();
@@ -76,7 +77,7 @@ ClearanceWindow::ClearanceWindow(ui::WindowContext context, QWidget *parent)
         grid->addWidget(new QLabel(QString::number(b + 1), this), row, 0);
         QString caption = kCaptions[b];
         grid->addWidget(new QLabel(caption, this), row, 1);
-        if (suffixes[b] == u"shahrdari"_s) grid->addWidget(new QLabel(u"تعليق"_s, this), row, 7);
+        if (suffixes[b] == u"shahrdari"_s) grid->addWidget(new QLabel(clearance_texts::kSuspendedLabel, this), row, 7);
         const QStringList columns = {u"mablagh_"_s, u"bedehi_sh_"_s, u"bedehi_t_"_s, u"mofasa_sh_"_s, u"mofasa_t_"_s};
         for (int c = 0; c < columns.size(); ++c) {
             const QString column = columns[c] + suffixes[b];
@@ -92,13 +93,13 @@ ClearanceWindow::ClearanceWindow(ui::WindowContext context, QWidget *parent)
     setEnterChain(chain, false);
 
     auto *buttons = new QHBoxLayout;
-    auto *save = new QPushButton(u" ثبت  F2"_s, this);
+    auto *save = new QPushButton(clearance_texts::kSave, this);
     save->setObjectName(u"saveButton"_s);
-    auto *remove = new QPushButton(u"حذف F7"_s, this);
+    auto *remove = new QPushButton(clearance_texts::kDelete, this);
     remove->setObjectName(u"deleteButton"_s);
-    auto *search = new QPushButton(u"جستجو F9"_s, this);
+    auto *search = new QPushButton(clearance_texts::kSearch, this);
     search->setObjectName(u"searchButton"_s);
-    auto *exit = new QPushButton(u"خروج Esc"_s, this);
+    auto *exit = new QPushButton(clearance_texts::kExit, this);
     exit->setObjectName(u"exitButton"_s);
     for (QPushButton *b : {save, remove, search, exit}) {
         b->setAutoDefault(false);

@@ -3,6 +3,7 @@
 #include "common/amount.h"
 #include "covers/contractual/cheque_date.h"
 #include "covers/contractual/contractual_cover_window.h"
+#include "covers/contractual/contractual_cover_print_window.h"
 
 #include "covers/clearance/clearance_window.h"
 #include "covers/payment_statement/contract_payment_statement_window.h"
@@ -46,25 +47,6 @@ const QPoint kNoticePlace(340, 290);
 
 QString nonNull(const QString &text) {
     return text.isNull() ? u""_s : text;
-}
-
-// Up and Down in the deduction column: the treasury-bond part of the insurance moves as the 5 % retention does.
-const QStringList &deductionOrder() {
-    static const QStringList order = {u"10vaj_zaman"_s,
-                                      u"5vaj_zaman"_s,
-                                      u"5malyat"_s,
-                                      u"6beme"_s,
-                                      u"pish_pardakht_sanavate"_s,
-                                      u"pish_pardakht_jary"_s,
-                                      u"alahesab_jary"_s,
-                                      u"alahesab_sanavati"_s,
-                                      u"tamin_ajtamai"_s,
-                                      u"jareme_dirkard"_s,
-                                      u"seporde_movagat"_s,
-                                      u"bedehi"_s,
-                                      u"bedehi2"_s,
-                                      u"bedehi3"_s};
-    return order;
 }
 
 } // namespace
@@ -111,8 +93,9 @@ void ContractualCoverWindow::afterOpen() {
 void ContractualCoverWindow::receiveOpenValues(const QVariantMap &values) {
     // The expense browser's line: the window stands on that line's own sheet, not on the first of the table.
     if (values.contains(linekeys::contract) && values.contains(linekeys::contractCode)) {
-        showForExpenseLine({values.value(linekeys::contractCode).toString(), values.value(linekeys::contract).toString(),
-                            values.value(linekeys::project).toString(), values.value(linekeys::remittance).toString(),
+        showForExpenseLine({values.value(linekeys::contractCode).toString(),
+                            values.value(linekeys::contract).toString(), values.value(linekeys::project).toString(),
+                            values.value(linekeys::remittance).toString(),
                             values.value(linekeys::statementType).toString()});
         return;
     }
@@ -134,7 +117,7 @@ void ContractualCoverWindow::openingSteps() {
     lineFor(u"kol_karkard_gabli"_s)->setReadOnly(true);
     m_selection = db::Condition();
     const qint64 count = m_sheets->isOpen() ? m_sheets->rowCount() : 0;
-    m_count->setText(texts::recordCount + u' ' + formatAmount(count, u"#,##0"));
+    m_count->setText(texts::kRecordCount + u' ' + formatAmount(count, u"#,##0"));
     updateNavigation();
 }
 
@@ -210,7 +193,7 @@ void ContractualCoverWindow::contractNumberEntered() {
         createSheetFor(code, contract, true);
         return;
     }
-    if (ui::askYesNo(this, texts::sheetExists)) {
+    if (ui::askYesNo(this, texts::kSheetExists)) {
         m_sheets->moveTo(existing);
         showHeaderBoxes(false);
         lineFor(u"havale"_s)->setFocus();
@@ -220,7 +203,7 @@ void ContractualCoverWindow::contractNumberEntered() {
     m_sheets->append();
     const ContractFacts facts = contractOf(contract, code);
     if (!facts.found) {
-        ui::showWarning(this, texts::contractMissing);
+        ui::showWarning(this, texts::kContractMissing);
         return;
     }
     createSheetFor(code, contract, false);
@@ -231,7 +214,7 @@ void ContractualCoverWindow::createSheetFor(const QString &code, const QString &
     const ContractFacts facts = contractOf(contract, code);
     if (!facts.found) {
         if (appendFirst) {
-            ui::showWarning(this, texts::contractNotRegistered);
+            ui::showWarning(this, texts::kContractNotRegistered);
             m_newCode->clear();
             m_newContract->clear();
         }
@@ -274,7 +257,7 @@ bool ContractualCoverWindow::validate() {
     // a change stored by a move passes the save command's check.
     if (m_posting) return true;
     if (columnText(u"garardad"_s).isEmpty()) {
-        ui::showWarning(this, texts::fillIn);
+        ui::showWarning(this, texts::kFillIn);
         return false;
     }
     return true;
@@ -291,7 +274,7 @@ bool ContractualCoverWindow::post() {
 void ContractualCoverWindow::saveCommand() {
     m_lastSaveOk = false;
     if (columnText(u"garardad"_s).isEmpty()) {
-        ui::showWarning(this, texts::fillIn);
+        ui::showWarning(this, texts::kFillIn);
         return;
     }
     if (context().auditStamp) {
@@ -315,9 +298,9 @@ void ContractualCoverWindow::editCommand() {
 void ContractualCoverWindow::deleteCommand() {
     if (!ui::confirmCode(this, context().confirmationCodeMatches)) return;
     if (!rightsAllow(kInsert) || !rightsAllow(kDelete)) return;
-    if (!ui::askYesNo(this, texts::deleteQuestion)) return;
+    if (!ui::askYesNo(this, texts::kDeleteQuestion)) return;
     if (m_sheets->isEmpty() || m_sheets->position() < 0)
-        ui::showWarning(this, texts::noOtherRecord);
+        ui::showWarning(this, texts::kNoOtherRecord);
     else
         m_sheets->remove();
     lineFor(u"kol_karkard_gabli"_s)->setReadOnly(true);
@@ -336,14 +319,14 @@ void ContractualCoverWindow::move(int how) {
         break;
     case 2:
         if (m_sheets->position() < 0 || m_sheets->atLast())
-            ui::showWarning(this, texts::atLast);
+            ui::showWarning(this, texts::kAtLast);
         else
             m_sheets->next();
         m_atBeginning = false;
         break;
     default:
         if (m_sheets->position() < 0 || m_sheets->atFirst()) {
-            ui::showWarning(this, texts::atFirst);
+            ui::showWarning(this, texts::kAtFirst);
             m_atBeginning = true;
         } else {
             m_sheets->previous();
@@ -418,7 +401,7 @@ bool ContractualCoverWindow::windowStep(Step step) {
         selectLines();
         return true;
     case Step::Notice:
-        m_notice->popUp(texts::noticeTitle, texts::noticeText, kNoticePlace);
+        m_notice->popUp(texts::kNoticeTitle, texts::kNoticeText, kNoticePlace);
         return true;
     case Step::FocusEmployerInsurance:
         m_fields.value(u"5beme_karfarma"_s)->setFocus();
@@ -426,7 +409,7 @@ bool ContractualCoverWindow::windowStep(Step step) {
     case Step::CopiesFromContract: {
         const ContractFacts facts = contractOf(columnText(u"garardad"_s), columnText(u"k_g"_s));
         if (!facts.found) {
-            ui::showWarning(this, texts::contractNotFound);
+            ui::showWarning(this, texts::kContractNotFound);
             return false;
         }
         lineFor(u"havale"_s)->setFocus();
@@ -528,11 +511,12 @@ bool ContractualCoverWindow::eventFilter(QObject *watched, QEvent *event) {
                 m_fields.value(title == 0 ? u"onvan_bedehi2"_s : u"onvan_bedehi3"_s)->setFocus();
             return true;
         }
+        // The treasury-bond part of the insurance moves as the 5 % retention does.
         if (name == u"6beme_asnad"_s) name = u"5vaj_zaman"_s;
-        const int at = int(deductionOrder().indexOf(name));
+        const int at = int(m_deductionOrder.indexOf(name));
         if (at >= 0) {
             const int to = up ? at - 1 : at + 1;
-            if (to >= 0 && to < deductionOrder().size()) m_fields.value(deductionOrder().at(to))->setFocus();
+            if (to >= 0 && to < m_deductionOrder.size()) m_fields.value(m_deductionOrder.at(to))->setFocus();
             runSequence(sequences::deductions());
             return true;
         }
@@ -543,12 +527,12 @@ bool ContractualCoverWindow::eventFilter(QObject *watched, QEvent *event) {
 void ContractualCoverWindow::splitToBonds(const QString &cashColumn, const QString &bondColumn, bool insurance) {
     const qint64 cash = m_sheets->amount(cashColumn);
     const qint64 oldBond = m_sheets->amount(bondColumn);
-    const std::optional<QString> typed = askAmount(insurance ? texts::insuranceBondCaption : texts::bondCaption,
-                                                   insurance ? texts::insuranceBondPrompt : texts::bondPrompt);
+    const std::optional<QString> typed = askAmount(insurance ? texts::kInsuranceBondCaption : texts::kBondCaption,
+                                                   insurance ? texts::kInsuranceBondPrompt : texts::kBondPrompt);
     if (!typed) return;
     const std::optional<qint64> bond = tryParseAmount(*typed);
     if (!bond || typed->trimmed().isEmpty()) {
-        ui::showWarning(this, texts::notAnAmount);
+        ui::showWarning(this, texts::kNotAnAmount);
         return;
     }
     // The typed part replaces the bond part; cash and bond together stay the retention, however often it is split.
@@ -624,6 +608,12 @@ void ContractualCoverWindow::recolourFocus(QWidget *now) {
 void registerCoverWindows(ui::WindowRegistry &registry, const CoverContext &context) {
     registry.registerWindow(kContractualCoverWindow, [context](ui::WindowRegistry &) -> QWidget * {
         return new ContractualCoverWindow(context);
+    });
+    // The cover window prints through a print window of its own, which hands over its sheet; this one, opened by
+    // name, prints a stored cover by its remittance.
+    registry.registerWindow(ui::WindowId::ContractualCoverPrint, [context](ui::WindowRegistry &) -> QWidget * {
+        return new ContractualCoverPrintWindow([context] { return context.perYear(); },
+                                               [context] { return context.contracts(); });
     });
     registerDeductionLetters(registry, context);
     registerContractPaymentStatement(registry, context);

@@ -121,7 +121,8 @@ ContractualCoverWindow::ContractualCoverWindow(CoverContext context, QWidget *pa
       m_sheets(new db::RecordCursor(QSqlDatabase(), u"rokesh_peymani"_s, this)),
       m_contracts(new db::RecordCursor(QSqlDatabase(), u"gharardadha"_s, this)), m_notice(new SlidingNotice(this)) {
     setObjectName(kContractualCoverWindow);
-    setWindowTitle(texts::windowCaption);
+    setWindowTitle(texts::kWindowCaption);
+    m_deductionOrder = kDeductionOrder;
     setWindowFlags(Qt::Window | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowStaysOnTopHint);
     m_sheets->setOrderBy({u"ID"_s});
     m_contracts->setOrderBy({u"garardad"_s, u"k_g"_s});
@@ -196,7 +197,7 @@ void ContractualCoverWindow::buildWindow() {
     auto *frame = new QVBoxLayout(this);
     auto *outer = new QVBoxLayout(ui::scrollBody(this, frame));
     const auto labelled = [this](QGridLayout *grid, int row, int col, const QString &column, bool amount) {
-        grid->addWidget(new QLabel(texts::columnLabel(column), this), row, col);
+        grid->addWidget(new QLabel(texts::kColumnLabels.value(column), this), row, col);
         QWidget *w = m_fields.contains(column) ? m_fields.value(column) : field(column, amount);
         grid->addWidget(w, row, col + 1);
         return w;
@@ -221,9 +222,9 @@ void ContractualCoverWindow::buildWindow() {
     h->addWidget(field(u"onvan_proje"_s, false), 2, 2, 1, 2);
     labelled(h, 3, 0, u"havale"_s, false);
     labelled(h, 3, 2, u"tarikh"_s, false);
-    m_projectScope = new QRadioButton(texts::projectScope, this);
+    m_projectScope = new QRadioButton(texts::kProjectScope, this);
     m_projectScope->setObjectName(u"projectScope"_s);
-    m_contractScope = new QRadioButton(texts::contractScope, this);
+    m_contractScope = new QRadioButton(texts::kContractScope, this);
     m_contractScope->setObjectName(u"contractScope"_s);
     h->addWidget(m_projectScope, 4, 0);
     h->addWidget(m_contractScope, 4, 1);
@@ -247,7 +248,7 @@ void ContractualCoverWindow::buildWindow() {
     auto *vat = new QComboBox(this);
     vat->setObjectName(u"afzode"_s);
     vat->setEditable(true);
-    vat->addItems({texts::taxApplies, QString()});
+    vat->addItems({texts::kTaxApplies, QString()});
     bindField(vat, u"afzode"_s);
     m_fields.insert(u"afzode"_s, vat);
     vat->installEventFilter(this);
@@ -270,13 +271,13 @@ void ContractualCoverWindow::buildWindow() {
     connect(previous, &QWidget::customContextMenuRequested, this, [this, previous](const QPoint &at) {
         QMenu menu(this);
         menu.setObjectName(u"previousWorkMenu"_s);
-        menu.addAction(texts::unlockItem, this, [this] { unlockPreviousWork(); });
+        menu.addAction(texts::kUnlockItem, this, [this] { unlockPreviousWork(); });
         menu.exec(previous->mapToGlobal(at));
     });
     outer->addWidget(statement);
 
     // Sources, status and the remaining credit.
-    auto *sources = new QGroupBox(texts::sourcesBox, this);
+    auto *sources = new QGroupBox(texts::kSourcesBox, this);
     auto *g = new QGridLayout(sources);
     labelled(g, 0, 0, u"cod_tamin_atbar"_s, false);
     auto *pick = button(u"sourcePickButton"_s, u"..."_s);
@@ -298,23 +299,23 @@ void ContractualCoverWindow::buildWindow() {
     labelled(g, 6, 0, u"mande_e_p_feli"_s, true);
     labelled(g, 7, 0, u"mande_e_p_ghabli"_s, true);
 
-    m_splitPanel = new QGroupBox(texts::splitPanel, this);
+    m_splitPanel = new QGroupBox(texts::kSplitPanel, this);
     m_splitPanel->setObjectName(u"splitPanel"_s);
     auto *sp = new QGridLayout(m_splitPanel);
     for (int i = 0; i < 2; ++i) {
         const QString source = i == 0 ? u"manb_1_havale"_s : u"manb_2_havale"_s;
         const QString amount = i == 0 ? u"mablagh_1_havale"_s : u"mablagh_2_havale"_s;
-        sp->addWidget(new QLabel(texts::inSource, this), i, 0);
+        sp->addWidget(new QLabel(texts::kInSource, this), i, 0);
         sp->addWidget(field(source, false), i, 1);
         auto *pickSplit = button(i == 0 ? u"splitSource1Pick"_s : u"splitSource2Pick"_s, u"..."_s);
         sp->addWidget(pickSplit, i, 2);
         const QString mode = i == 0 ? u"TForm10.Button24"_s : u"TForm10.Button25"_s;
         connect(pickSplit, &QPushButton::clicked, this, [this, source, mode] { pickSplitSource(source, mode); });
-        sp->addWidget(new QLabel(texts::amount, this), i, 3);
+        sp->addWidget(new QLabel(texts::kAmount, this), i, 3);
         sp->addWidget(field(amount, true), i, 4);
     }
-    auto *splitAccept = button(u"splitAccept"_s, texts::accept);
-    auto *splitCancel = button(u"splitCancel"_s, texts::cancel);
+    auto *splitAccept = button(u"splitAccept"_s, texts::kAccept);
+    auto *splitCancel = button(u"splitCancel"_s, texts::kCancel);
     sp->addWidget(splitAccept, 2, 3);
     sp->addWidget(splitCancel, 2, 4);
     connect(split, &QPushButton::clicked, m_splitPanel, &QWidget::show);
@@ -326,8 +327,8 @@ void ContractualCoverWindow::buildWindow() {
     // The deduction column, with the treasury-bond parts beside the retentions and the insurance.
     auto *deductions = new QGroupBox(this);
     auto *d = new QGridLayout(deductions);
-    d->addWidget(new QLabel(texts::cashColumn, this), 0, 1);
-    d->addWidget(new QLabel(texts::bondsColumn, this), 0, 3);
+    d->addWidget(new QLabel(texts::kCashColumn, this), 0, 1);
+    d->addWidget(new QLabel(texts::kBondsColumn, this), 0, 3);
     row = 1;
     const QHash<QString, QString> bonds = {{u"10vaj_zaman"_s, u"10vajh_zaman_asnad"_s},
                                            {u"5vaj_zaman"_s, u"5vajh_zaman_asnad"_s},
@@ -353,13 +354,13 @@ void ContractualCoverWindow::buildWindow() {
         auto *shown = new QLabel(this);
         shown->setObjectName(c);
         bindField(shown, c);
-        d->addWidget(new QLabel(texts::columnLabel(c), this), row, 0);
+        d->addWidget(new QLabel(texts::kColumnLabels.value(c), this), row, 0);
         d->addWidget(shown, row++, 1);
     }
     outer->addWidget(deductions);
 
     // The deductions panel, laid over the window on its command.
-    m_deductionsPanel = new QGroupBox(texts::deductionsPanel, this);
+    m_deductionsPanel = new QGroupBox(texts::kDeductionsPanel, this);
     m_deductionsPanel->setObjectName(u"deductionsPanel"_s);
     auto *dp = new QGridLayout(m_deductionsPanel);
     const auto shownBox = [this](const QString &name) {
@@ -374,15 +375,15 @@ void ContractualCoverWindow::buildWindow() {
     m_currentOnAccountShown = shownBox(u"currentOnAccountShown"_s);
     m_priorOnAccountShown = shownBox(u"priorOnAccountShown"_s);
     m_initialAmount->installEventFilter(this);
-    dp->addWidget(new QLabel(texts::initialAmountLabel, this), 0, 0);
+    dp->addWidget(new QLabel(texts::kInitialAmountLabel, this), 0, 0);
     dp->addWidget(m_initialAmount, 0, 1);
-    dp->addWidget(new QLabel(texts::prepaymentLabel, this), 1, 0);
+    dp->addWidget(new QLabel(texts::kPrepaymentLabel, this), 1, 0);
     dp->addWidget(m_prepaymentShown, 1, 1);
-    dp->addWidget(new QLabel(texts::percentLabel, this), 1, 2);
+    dp->addWidget(new QLabel(texts::kPercentLabel, this), 1, 2);
     dp->addWidget(m_percentShown, 1, 3);
-    dp->addWidget(new QLabel(texts::currentOnAccountLabel, this), 2, 0);
+    dp->addWidget(new QLabel(texts::kCurrentOnAccountLabel, this), 2, 0);
     dp->addWidget(m_currentOnAccountShown, 2, 1);
-    dp->addWidget(new QLabel(texts::priorOnAccountLabel, this), 2, 2);
+    dp->addWidget(new QLabel(texts::kPriorOnAccountLabel, this), 2, 2);
     dp->addWidget(m_priorOnAccountShown, 2, 3);
     const auto listBox = [this](const QString &column, const QString &key, int visible) {
         auto *box = new QComboBox(this);
@@ -397,17 +398,17 @@ void ContractualCoverWindow::buildWindow() {
     };
     row = 3;
     const auto panelField = [&](const QString &column, const QString &label, QWidget *w, int col = 0) {
-        dp->addWidget(new QLabel(label.isEmpty() ? texts::columnLabel(column) : label, this), row, col);
+        dp->addWidget(new QLabel(label.isEmpty() ? texts::kColumnLabels.value(column) : label, this), row, col);
         dp->addWidget(w, row, col + 1);
     };
     panelField(u"chek_bime"_s, {}, field(u"chek_bime"_s, false));
-    panelField(u"t_chek_bime"_s, texts::dateLabel, field(u"t_chek_bime"_s, false), 2);
+    panelField(u"t_chek_bime"_s, texts::kDateLabel, field(u"t_chek_bime"_s, false), 2);
     ++row;
     panelField(u"chek_maliat"_s, {}, field(u"chek_maliat"_s, false));
-    panelField(u"t_chek_maliat"_s, texts::dateLabel, field(u"t_chek_maliat"_s, false), 2);
+    panelField(u"t_chek_maliat"_s, texts::kDateLabel, field(u"t_chek_maliat"_s, false), 2);
     ++row;
     panelField(u"bime_shahrstan"_s, {}, listBox(u"bime_shahrstan"_s, settingkeys::insuranceAccounts, 8));
-    panelField(u"shobe"_s, texts::branchLabel, listBox(u"shobe"_s, settingkeys::branches, 20), 2);
+    panelField(u"shobe"_s, texts::kBranchLabel, listBox(u"shobe"_s, settingkeys::branches, 20), 2);
     ++row;
     panelField(u"shobe_bank"_s, {}, field(u"shobe_bank"_s, false));
     panelField(u"sanad"_s, {}, field(u"sanad"_s, false), 2);
@@ -415,15 +416,15 @@ void ContractualCoverWindow::buildWindow() {
     panelField(u"chek_seporde"_s, {}, field(u"chek_seporde"_s, false));
     panelField(u"chek_khales"_s, {}, field(u"chek_khales"_s, false), 2);
     ++row;
-    panelField(u"t_chek_khales"_s, texts::dateLabel, field(u"t_chek_khales"_s, false));
+    panelField(u"t_chek_khales"_s, texts::kDateLabel, field(u"t_chek_khales"_s, false));
     panelField(u"shaba"_s, {}, field(u"shaba"_s, false), 2);
     ++row;
     panelField(u"bank"_s, {}, listBox(u"bank"_s, settingkeys::banks, 20));
     ++row;
-    auto *panelPrint = button(u"panelPrintButton"_s, texts::printButton);
-    auto *interBank = button(u"interBankButton"_s, texts::interBankButton);
-    auto *panelSave = button(u"panelSaveButton"_s, texts::saveCommand);
-    auto *panelExit = button(u"panelExitButton"_s, texts::exitItem);
+    auto *panelPrint = button(u"panelPrintButton"_s, texts::kPrintButton);
+    auto *interBank = button(u"interBankButton"_s, texts::kInterBankButton);
+    auto *panelSave = button(u"panelSaveButton"_s, texts::kSaveCommand);
+    auto *panelExit = button(u"panelExitButton"_s, texts::kExitItem);
     dp->addWidget(panelPrint, row, 0);
     dp->addWidget(interBank, row, 1);
     dp->addWidget(panelSave, row, 2);
@@ -436,22 +437,22 @@ void ContractualCoverWindow::buildWindow() {
 
     // The bottom bar.
     auto *bar = new QHBoxLayout;
-    m_previous = button(u"previousButton"_s, texts::previousCommand);
-    m_next = button(u"nextButton"_s, texts::nextCommand);
+    m_previous = button(u"previousButton"_s, texts::kPreviousCommand);
+    m_next = button(u"nextButton"_s, texts::kNextCommand);
     m_first = button(u"firstButton"_s, u"|<"_s);
     m_last = button(u"lastButton"_s, u">|"_s);
-    auto *newButton = button(u"newButton"_s, texts::newCommand);
-    auto *edit = button(u"editButton"_s, texts::editCommand);
-    m_save = button(u"saveButton"_s, texts::saveCommand);
-    m_delete = button(u"deleteButton"_s, texts::deleteCommand);
-    auto *search = button(u"searchButton"_s, texts::searchCommand);
-    auto *refresh = button(u"refreshButton"_s, texts::refreshCommand);
-    auto *deductionsButton = button(u"deductionsButton"_s, texts::deductionsCommand);
-    auto *print = button(u"printButton"_s, texts::printCommand);
-    auto *contracts = button(u"contractsButton"_s, texts::contractsCommand);
-    auto *analysis = button(u"analysisButton"_s, texts::analysisCommand);
-    auto *clearance = button(u"clearanceButton"_s, texts::clearanceCommand);
-    auto *exit = button(u"exitButton"_s, texts::exitCommand);
+    auto *newButton = button(u"newButton"_s, texts::kNewCommand);
+    auto *edit = button(u"editButton"_s, texts::kEditCommand);
+    m_save = button(u"saveButton"_s, texts::kSaveCommand);
+    m_delete = button(u"deleteButton"_s, texts::kDeleteCommand);
+    auto *search = button(u"searchButton"_s, texts::kSearchCommand);
+    auto *refresh = button(u"refreshButton"_s, texts::kRefreshCommand);
+    auto *deductionsButton = button(u"deductionsButton"_s, texts::kDeductionsCommand);
+    auto *print = button(u"printButton"_s, texts::kPrintCommand);
+    auto *contracts = button(u"contractsButton"_s, texts::kContractsCommand);
+    auto *analysis = button(u"analysisButton"_s, texts::kAnalysisCommand);
+    auto *clearance = button(u"clearanceButton"_s, texts::kClearanceCommand);
+    auto *exit = button(u"exitButton"_s, texts::kExitCommand);
     // Two rows of eight, so that the bar fits a small screen.
     int placed = 0;
     auto *lower = new QHBoxLayout;
@@ -487,10 +488,10 @@ void ContractualCoverWindow::buildWindow() {
     connect(analysis, &QPushButton::clicked, this, [this, analysis] {
         // The yearly analysis by this sheet's contract or by its project.
         QMenu menu(this);
-        QAction *byContract = menu.addAction(u"&براساس قرارداد"_s);
+        QAction *byContract = menu.addAction(texts::kByContractItem);
         byContract->setObjectName(u"analysisByContract"_s);
         menu.addSeparator();
-        QAction *byProject = menu.addAction(u"&براساس پروژه"_s);
+        QAction *byProject = menu.addAction(texts::kByProjectItem);
         byProject->setObjectName(u"analysisByProject"_s);
         QAction *chosen = analysisChoice ? analysisChoice(menu) : menu.exec(analysis->mapToGlobal(QPoint()));
         if (chosen == byContract)
@@ -638,7 +639,7 @@ void ContractualCoverWindow::openContractRegister() {
         return;
     }
     if (found.value == 0) {
-        ui::showWarning(this, u"چنين قراردادي ثبت نشده است"_s);
+        ui::showWarning(this, texts::kContractNotRecorded);
         return;
     }
     if (m_cover.registry)

@@ -157,7 +157,7 @@ private:
         std::function<void()> after;  // run after moving on
     };
     QHash<QWidget *, EnterAction> m_enter;
-    QStringList m_deductionOrder;
+    QStringList m_deductionOrder; // the deduction amounts top to bottom, as Up and Down move along them
     QLineEdit *m_newCode = nullptr;
     QLineEdit *m_newContract = nullptr;
     QRadioButton *m_projectScope = nullptr;

@@ -12,7 +12,6 @@ SlidingNotice::SlidingNotice(QWidget *parent)
       m_hide(new QTimer(this)) {
     setObjectName(QStringLiteral("slidingNotice"));
     setFrameShape(QFrame::Box);
-    setLayoutDirection(Qt::RightToLeft);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_title);
     layout->addWidget(m_text);

@@ -1,6 +1,7 @@
 #include "covers/deduction_letters/deduction_letters_window.h"
 
 #include "covers/cover_preview.h"
+#include "covers/deduction_letters/deduction_letters_texts.h"
 #include "ui/message_box.h"
 #include "ui/scroll_body.h"
 #include "ui/window_catalogue.h"
@@ -23,13 +24,6 @@ namespace vartash::covers {
 
 namespace {
 
-const QString kCaption = u"كسورات"_s;
-const QString kChequeLabel = u"شماره چك :"_s;
-const QString kRemittanceLabel = u"حواله :"_s;
-const QString kInsurancePrefix = u"بيمه"_s;
-const QString kCountyInsurance = u"بيمه شهرستان"_s;
-const QString kTax = u"مالياتي"_s;
-const QString kDeposits = u"نامه سپرده ها"_s;
 const QColor kGrey(0xd4, 0xd0, 0xc8);
 const QColor kLight(0xff, 0xff, 0xe1);
 
@@ -76,7 +70,6 @@ CoverKind kindFromText(const QString &text) {
 
 TrustLetterDialog::TrustLetterDialog(QWidget *parent) : QDialog(parent) {
     setObjectName(ui::windowName(ui::WindowId::TrustLetters));
-    setLayoutDirection(Qt::RightToLeft);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint); // no close box
     auto *outer = new QVBoxLayout(this);
     const auto page = [this, outer](const QStringList &labels, int firstName, QList<QLineEdit *> &edits) {
@@ -92,13 +85,16 @@ TrustLetterDialog::TrustLetterDialog(QWidget *parent) : QDialog(parent) {
         outer->addWidget(w);
         return w;
     };
-    const QString contract = u"شماره قرارداد :"_s, date = u"تاريخ قرارداد :"_s, title = u"عنوان پروژه :"_s;
-    m_firstPage = page({u"شهرستان :"_s, contract, date, u"نام شركت :"_s, u"نام پيمانكار :"_s, title}, 1, m_first);
+    const QString contract = deduction_texts::kContractNumberLabel, date = deduction_texts::kContractDateLabel,
+                  title = deduction_texts::kProjectTitleLabel;
+    m_firstPage = page({deduction_texts::kCountyLabel, contract, date, deduction_texts::kCompanyLabel,
+                        deduction_texts::kContractorLabel, title},
+                       1, m_first);
     m_secondPage = page({contract, date, title}, 7, m_second);
-    auto *accept = new QPushButton(u"قبول "_s, this);
+    auto *accept = new QPushButton(deduction_texts::kAccept, this);
     accept->setObjectName(u"acceptButton"_s);
     accept->setAutoDefault(false);
-    auto *cancel = new QPushButton(u"انصراف"_s, this);
+    auto *cancel = new QPushButton(deduction_texts::kCancel, this);
     cancel->setObjectName(u"cancelButton"_s);
     cancel->setAutoDefault(false);
     auto *buttons = new QHBoxLayout;
@@ -166,8 +162,7 @@ void TrustLetterDialog::clearAll() {
 DeductionLettersWindow::DeductionLettersWindow(CoverContext context, QWidget *parent)
     : QDialog(parent), m_cover(std::move(context)) {
     setObjectName(kDeductionLettersWindow);
-    setWindowTitle(kCaption);
-    setLayoutDirection(Qt::RightToLeft);
+    setWindowTitle(deduction_texts::kCaption);
     setWindowFlags(windowFlags() | Qt::WindowStaysOnTopHint);
     resize(312, 719);
     // Six kinds of letters are taller than a small screen: they scroll, the buttons stay in view.
@@ -175,9 +170,9 @@ DeductionLettersWindow::DeductionLettersWindow(CoverContext context, QWidget *pa
     auto *outer = new QVBoxLayout(ui::scrollBody(this, shell));
     const QString capital = settings().capitalName;
 
-    const QList<QPair<CoverKind, QString>> kinds = {{CoverKind::Contractual, u"كسورات پيماني"_s},
-                                                    {CoverKind::Trust, u"كسورات اماني"_s},
-                                                    {CoverKind::Temporary, u"كسورات موقت"_s}};
+    const QList<QPair<CoverKind, QString>> kinds = {{CoverKind::Contractual, deduction_texts::kContractualKind},
+                                                    {CoverKind::Trust, deduction_texts::kTrustKind},
+                                                    {CoverKind::Temporary, deduction_texts::kTemporaryKind}};
     auto *kindGroup = new QButtonGroup(this);
     const QStringList kindNames = {u"RadioButton1"_s, u"RadioButton2"_s, u"RadioButton3"_s};
     for (int k = 0; k < kinds.size(); ++k) {
@@ -190,9 +185,9 @@ DeductionLettersWindow::DeductionLettersWindow(CoverContext context, QWidget *pa
         title->addWidget(kindChoice);
         if (kind == CoverKind::Contractual) {
             // The bank of the letters, kept as the user left it between showings.
-            m_melli = new QRadioButton(u"ملي"_s, this);
+            m_melli = new QRadioButton(deduction_texts::kMelliBank, this);
             m_melli->setObjectName(u"melliBank"_s);
-            m_mellat = new QRadioButton(u"ملت"_s, this);
+            m_mellat = new QRadioButton(deduction_texts::kMellatBank, this);
             m_mellat->setObjectName(u"mellatBank"_s);
             auto *banks = new QButtonGroup(this);
             banks->addButton(m_melli);
@@ -213,19 +208,20 @@ DeductionLettersWindow::DeductionLettersWindow(CoverContext context, QWidget *pa
             const RowShape &shape = shapes[r];
             auto *frame = new QGroupBox(this);
             auto *grid = new QGridLayout(frame);
-            QString rowTitle = shape.letter == LetterKind::Insurance  ? kInsurancePrefix + u" "_s + capital
-                               : shape.letter == LetterKind::Transfer ? kCountyInsurance
-                               : shape.letter == LetterKind::Tax      ? kTax
-                                                                      : kDeposits;
+            QString rowTitle = shape.letter == LetterKind::Insurance
+                                   ? deduction_texts::kInsurancePrefix + u" "_s + capital
+                               : shape.letter == LetterKind::Transfer ? deduction_texts::kCountyInsurance
+                               : shape.letter == LetterKind::Tax      ? deduction_texts::kTax
+                                                                      : deduction_texts::kDeposits;
             grid->addWidget(new QLabel(rowTitle, frame), 0, 0);
             if (kind == CoverKind::Contractual && r == 0) {
-                m_salary = new QCheckBox(u"نامه حقوق"_s, frame);
+                m_salary = new QCheckBox(deduction_texts::kSalaryLetter, frame);
                 m_salary->setObjectName(u"salaryLetter"_s);
                 grid->addWidget(m_salary, 0, 1);
             }
             Row row;
             row.letter = shape.letter;
-            row.choice = new QRadioButton(kChequeLabel, frame);
+            row.choice = new QRadioButton(deduction_texts::kChequeLabel, frame);
             row.choice->setObjectName(QString::fromLatin1(shape.choice));
             row.first = new QLineEdit(frame);
             row.first->setObjectName(QString::fromLatin1(shape.first));
@@ -233,7 +229,7 @@ DeductionLettersWindow::DeductionLettersWindow(CoverContext context, QWidget *pa
             row.second->setObjectName(QString::fromLatin1(shape.second));
             grid->addWidget(row.choice, 1, 0);
             grid->addWidget(row.first, 1, 1);
-            grid->addWidget(new QLabel(kRemittanceLabel, frame), 2, 0);
+            grid->addWidget(new QLabel(deduction_texts::kRemittanceLabel, frame), 2, 0);
             grid->addWidget(row.second, 2, 1);
             rowGroup->addButton(row.choice);
             QLineEdit *second = row.second;
@@ -247,11 +243,11 @@ DeductionLettersWindow::DeductionLettersWindow(CoverContext context, QWidget *pa
     }
 
     auto *buttons = new QHBoxLayout;
-    auto *paymentId = new QPushButton(u"شناسه بيمه"_s, this);
+    auto *paymentId = new QPushButton(deduction_texts::kInsurancePaymentId, this);
     paymentId->setObjectName(u"paymentIdButton"_s);
-    auto *printButton = new QPushButton(u"چاپ"_s, this);
+    auto *printButton = new QPushButton(deduction_texts::kPrint, this);
     printButton->setObjectName(u"printButton"_s);
-    auto *exit = new QPushButton(u"خروج Esc"_s, this);
+    auto *exit = new QPushButton(deduction_texts::kExit, this);
     exit->setObjectName(u"exitButton"_s);
     for (QPushButton *b : {paymentId, printButton, exit}) {
         b->setAutoDefault(false);

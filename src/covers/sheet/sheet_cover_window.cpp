@@ -3,6 +3,7 @@
 #include "common/amount.h"
 #include "covers/cover_searches.h"
 #include "covers/deduction_letters/deduction_letters_window.h"
+#include "covers/sheet/sheet_cover_texts.h"
 #include "db/condition.h"
 #include "ui/amount_edit.h"
 #include "ui/confirmation_prompt.h"
@@ -24,12 +25,7 @@ using namespace Qt::StringLiterals;
 
 namespace vartash::covers {
 
-namespace {
-const QString kFirstRecord = u"اولين رکورد ! رکورد ديگري وجود ندارد"_s;
-const QString kLastRecord = u"آخرين رکورد ! رکورد ديگري وجود ندارد"_s;
-const QString kNoOtherRecord = u"رکورد ديگري وجود ندارد"_s;
-const QString kDeleteQuestion = u"آيا رکورد فعلي حذف شود ؟"_s;
-} // namespace
+namespace {} // namespace
 
 SheetCoverWindow::SheetCoverWindow(CoverContext context, Kind kind, QWidget *parent)
     : RecordForm(context, parent), m_cover(std::move(context)), m_kind(std::move(kind)),
@@ -37,7 +33,6 @@ SheetCoverWindow::SheetCoverWindow(CoverContext context, Kind kind, QWidget *par
       m_outer(new QVBoxLayout(this)) {
     setObjectName(m_kind.objectName);
     setWindowTitle(m_kind.caption);
-    setLayoutDirection(Qt::RightToLeft);
     setRecordCursor(m_covers);
     setPleaseWaitOnSave(true);
     setRightsRequest(Command::Delete, std::nullopt); // the delete command asks its own, after the code
@@ -81,17 +76,17 @@ QGroupBox *SheetCoverWindow::buildDeductionsPanel(QWidget *account, QWidget *bra
         panel->addWidget(new QLabel(label, m_deductions), row, col);
         panel->addWidget(w, row, col + 1);
     };
-    panelPair(0, 0, u"شماره چک بيمه :"_s, edit(u"chek_bime"_s, false));
-    panelPair(0, 2, u" تاريخ :"_s, edit(u"t_chek_bime"_s, false));
-    panelPair(1, 0, u"شماره چک ماليات :"_s, edit(u"chek_maliat"_s, false));
-    panelPair(1, 2, u" تاريخ :"_s, edit(u"t_chek_maliat"_s, false));
-    panelPair(2, 0, u"شماره حساب بيمه شهرستان "_s, account);
-    panelPair(2, 2, u"شعبه :"_s, branch);
-    panelPair(3, 0, u"شماره سند :"_s, edit(u"sanad"_s, false));
+    panelPair(0, 0, sheet_texts::kInsuranceChequeLabel, edit(u"chek_bime"_s, false));
+    panelPair(0, 2, sheet_texts::kChequeDateLabel, edit(u"t_chek_bime"_s, false));
+    panelPair(1, 0, sheet_texts::kTaxChequeLabel, edit(u"chek_maliat"_s, false));
+    panelPair(1, 2, sheet_texts::kChequeDateLabel, edit(u"t_chek_maliat"_s, false));
+    panelPair(2, 0, sheet_texts::kCountyInsuranceAccountLabel, account);
+    panelPair(2, 2, sheet_texts::kBranchLabel, branch);
+    panelPair(3, 0, sheet_texts::kDocumentLabel, edit(u"sanad"_s, false));
     for (int c = 0; c < m_kind.statusHeads.size(); ++c)
         panel->addWidget(new QLabel(m_kind.statusHeads[c], m_deductions), 4, c + 1);
-    for (const auto &[row, prefix, caption] :
-         {std::tuple{5, u"t_"_s, u"وضعيت طرح در کليه فصول"_s}, std::tuple{6, u"p_"_s, u"وضعيت پروژه در کليه فصول"_s}}) {
+    for (const auto &[row, prefix, caption] : {std::tuple{5, u"t_"_s, sheet_texts::kPlanStatusTitle},
+                                               std::tuple{6, u"p_"_s, sheet_texts::kProjectStatusTitle}}) {
         panel->addWidget(new QLabel(caption, m_deductions), row, 0);
         for (int c = 0; c < m_kind.statusSuffixes.size(); ++c) {
             auto *value = new QLabel(m_deductions);
@@ -100,11 +95,11 @@ QGroupBox *SheetCoverWindow::buildDeductionsPanel(QWidget *account, QWidget *bra
             panel->addWidget(value, row, c + 1);
         }
     }
-    auto *panelSave = new QPushButton(u" ثبت  F2"_s, m_deductions);
+    auto *panelSave = new QPushButton(sheet_texts::kSave, m_deductions);
     panelSave->setObjectName(u"panelSaveButton"_s);
-    auto *panelPrint = new QPushButton(u"چاپ"_s, m_deductions);
+    auto *panelPrint = new QPushButton(sheet_texts::kPrint, m_deductions);
     panelPrint->setObjectName(u"panelPrintButton"_s);
-    auto *panelExit = new QPushButton(u"خروج"_s, m_deductions);
+    auto *panelExit = new QPushButton(sheet_texts::kClose, m_deductions);
     panelExit->setObjectName(u"panelExitButton"_s);
     for (QPushButton *b : {panelSave, panelPrint, panelExit}) b->setAutoDefault(false);
     panel->addWidget(panelSave, 7, 0);
@@ -128,19 +123,19 @@ void SheetCoverWindow::buildCommandBar() {
         return b;
     };
     button(u"firstButton"_s, u"|<"_s, [this] { move(0); });
-    button(u"previousButton"_s, u"قبل F4"_s, [this] { move(3); });
-    button(u"nextButton"_s, u"بعد F3"_s, [this] { move(2); });
+    button(u"previousButton"_s, sheet_texts::kPrevious, [this] { move(3); });
+    button(u"nextButton"_s, sheet_texts::kNext, [this] { move(2); });
     button(u"lastButton"_s, u">|"_s, [this] { move(1); });
-    button(u"BitBtn5"_s, u"جديد F5"_s, [this] { run(Command::New); });
-    attachButton(Command::Save, button(u"BitBtn16"_s, u" ثبت  F2"_s, [this] { run(Command::Save); }));
-    button(u"editButton"_s, u"ويرايش F6"_s, [this] { run(Command::Edit); });
-    attachButton(Command::Delete, button(u"deleteButton"_s, u"حذف F7"_s, [this] { run(Command::Delete); }));
-    button(u"searchButton"_s, u"جستجو F9"_s, [this] { run(Command::Search); });
-    button(u"deductionsButton"_s, u"کسورات"_s, [this] { showDeductionsPanel(); });
-    button(u"printButton"_s, u"چاپ روكش"_s, [this] { print(); });
-    button(u"contractsButton"_s, u"قراردادها"_s, [this] { openContracts(); });
-    button(u"analysisButton"_s, u"آناليز سنواتي"_s, [this] { openYearlyAnalysis(); });
-    button(u"exitButton"_s, u"خروج Esc"_s, [this] { run(Command::Close); });
+    button(u"BitBtn5"_s, sheet_texts::kNew, [this] { run(Command::New); });
+    attachButton(Command::Save, button(u"BitBtn16"_s, sheet_texts::kSave, [this] { run(Command::Save); }));
+    button(u"editButton"_s, sheet_texts::kEdit, [this] { run(Command::Edit); });
+    attachButton(Command::Delete, button(u"deleteButton"_s, sheet_texts::kDelete, [this] { run(Command::Delete); }));
+    button(u"searchButton"_s, sheet_texts::kSearch, [this] { run(Command::Search); });
+    button(u"deductionsButton"_s, sheet_texts::kDeductions, [this] { showDeductionsPanel(); });
+    button(u"printButton"_s, sheet_texts::kPrintCover, [this] { print(); });
+    button(u"contractsButton"_s, sheet_texts::kContracts, [this] { openContracts(); });
+    button(u"analysisButton"_s, sheet_texts::kYearlyAnalysis, [this] { openYearlyAnalysis(); });
+    button(u"exitButton"_s, sheet_texts::kExit, [this] { run(Command::Close); });
     m_outer->addLayout(bar);
 }
 
@@ -193,7 +188,7 @@ void SheetCoverWindow::afterSave() {
 void SheetCoverWindow::refreshCount() {
     const qint64 rows = m_covers->rowCount();
     // The count of an empty table reads 0, not an empty text.
-    m_count->setText(u"تعداد ركوردها :"_s + u" "_s + (rows ? formatAmount(rows, u"#,"_s) : u"0"_s));
+    m_count->setText(sheet_texts::kRecordCount + u" "_s + (rows ? formatAmount(rows, u"#,"_s) : u"0"_s));
 }
 
 void SheetCoverWindow::loadStatusBlock() {
@@ -219,10 +214,10 @@ void SheetCoverWindow::deleteCover() {
     if (!ui::confirmCode(this, m_cover.confirmationCodeMatches)) return;
     if (!rightsAllow(ui::RightsRequest{ui::Right::Insert}) || !rightsAllow(ui::RightsRequest{ui::Right::Delete}))
         return;
-    if (!ui::askYesNo(this, kDeleteQuestion)) return;
+    if (!ui::askYesNo(this, sheet_texts::kDeleteQuestion)) return;
     // The only cover may be deleted as well.
     if (m_covers->position() < 0) {
-        ui::showWarning(this, kNoOtherRecord);
+        ui::showWarning(this, sheet_texts::kNoOtherRecord);
         return;
     }
     if (!m_covers->remove()) ui::showWarning(this, m_covers->lastError());
@@ -241,14 +236,14 @@ void SheetCoverWindow::move(int how) {
         break;
     case 2:
         if (!pending && m_covers->atLast()) {
-            ui::showWarning(this, kLastRecord);
+            ui::showWarning(this, sheet_texts::kLastRecord);
             return;
         }
         m_covers->next();
         break;
     default:
         if (!pending && m_covers->atFirst()) {
-            ui::showWarning(this, kFirstRecord);
+            ui::showWarning(this, sheet_texts::kFirstRecord);
             return;
         }
         if (pending && dropsOnPrevious()) {
@@ -290,6 +285,15 @@ void SheetCoverWindow::openLetters() {
     values.insert(letterkeys::id,
                   m_covers->state() == db::RecordCursor::State::Insert ? 0 : m_covers->identity().toLongLong());
     m_cover.registry->open(kDeductionLettersWindow, {true, false, values});
+}
+
+QVariantMap SheetCoverWindow::lettersFor(const QString &kind, int firstBox, const QString &insurance) const {
+    const QString remittance = m_covers->text(u"havala"_s);
+    const QStringList boxes = {insurance, remittance, insurance, remittance, m_covers->text(u"chek_maliat"_s),
+                               remittance};
+    QVariantMap fields;
+    for (int i = 0; i < boxes.size(); ++i) fields.insert(u"Edit"_s + QString::number(firstBox + i), boxes[i]);
+    return {{letterkeys::kind, kind}, {letterkeys::fields, fields}};
 }
 
 void SheetCoverWindow::openContracts(const QVariantMap &values) {

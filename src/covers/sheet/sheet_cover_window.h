@@ -50,6 +50,9 @@ protected:
     // The credit status of the cover's project and plan written into the row; false after telling an error.
     bool storeCreditStatus();
     void openContracts(const QVariantMap &values);
+    // What the deduction letters window is handed: the kind and six boxes from "Edit<firstBox>" on, the two
+    // insurance letters taking `insurance`, the tax letter the tax cheque, each letter after them the remittance.
+    QVariantMap lettersFor(const QString &kind, int firstBox, const QString &insurance) const;
 
     // What differs between the two covers.
     virtual SheetCreditStatusResult computeStatus() const = 0;

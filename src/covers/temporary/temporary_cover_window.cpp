@@ -1,10 +1,11 @@
 #include "covers/temporary/temporary_cover_window.h"
 
-#include "covers/cover_lookups.h"
 #include "common/amount.h"
+#include "covers/cover_lookups.h"
 #include "covers/cover_searches.h"
 #include "covers/deduction_letters/deduction_letters_window.h"
 #include "covers/sheet/sheet_cover_print_window.h"
+#include "covers/temporary/temporary_cover_texts.h"
 #include "db/condition.h"
 #include "ui/message_box.h"
 
@@ -20,41 +21,34 @@ using namespace Qt::StringLiterals;
 
 namespace vartash::covers {
 
-namespace {
-
-const QString kIncomplete = u"لطفا اطلاعات را كامل كنيد"_s;
-const QString kNotInRegister = u"چنين قراردادي در ثبت قراردادها ثبت نشده است !"_s;
-const QString kNotRegistered = u"! چنين قراردادي ثبت نشده است"_s;
-const QString kAlreadyStored = u"حواله براي اين قرارداد ثبت شده است آيا تصحيح شود ؟"_s;
-
-} // namespace
-
 TemporaryCoverWindow::TemporaryCoverWindow(CoverContext context, QWidget *parent)
-    : SheetCoverWindow(std::move(context),
-                       {u"rokesh_movaghat"_s,
-                        kTemporaryCoverWindow,
-                        u"روكش موقت"_s,
-                        u"روکش حواله پرداختهاي موقت"_s,
-                        kTemporaryCoverPrintWindow,
-                        kTemporarySearch,
-                        u"temporary"_s,
-                        {u"atbar"_s, u"takhsis"_s, u"daryafti"_s, u"pardakhti"_s, u"mande"_s},
-                        {u"اعتبار"_s, u"تخصيص"_s, u"دريافتي"_s, u"پرداختي"_s, u"مانده"_s},
-                        temporaryfill::contract},
-                       parent) {
+    : SheetCoverWindow(
+          std::move(context),
+          {u"rokesh_movaghat"_s,
+           kTemporaryCoverWindow,
+           temporary_texts::kCaption,
+           temporary_texts::kPrintTitle,
+           kTemporaryCoverPrintWindow,
+           kTemporarySearch,
+           u"temporary"_s,
+           {u"atbar"_s, u"takhsis"_s, u"daryafti"_s, u"pardakhti"_s, u"mande"_s},
+           {temporary_texts::kCreditColumn, temporary_texts::kAllocationColumn, temporary_texts::kReceivedColumn,
+            temporary_texts::kPaidColumn, temporary_texts::kRemainderColumn},
+           temporaryfill::contract},
+          parent) {
     auto *header = new QGridLayout;
     const auto pair = [&](int row, int col, const QString &label, QWidget *w, int span = 1) {
         header->addWidget(new QLabel(label, this), row, col);
         header->addWidget(w, row, col + 1, 1, span);
     };
-    pair(0, 0, u"كد قرارداد :"_s, edit(u"k_g"_s, false));
-    pair(0, 2, u"شماره قرارداد :"_s, edit(u"garardad"_s, false));
+    pair(0, 0, temporary_texts::kContractCodeLabel, edit(u"k_g"_s, false));
+    pair(0, 2, temporary_texts::kContractNumberLabel, edit(u"garardad"_s, false));
     fieldFor(u"garardad"_s)->setLayoutDirection(Qt::LeftToRight);
-    pair(1, 0, u" شماره حواله :"_s, edit(u"havala"_s, false));
-    pair(1, 2, u" تاريخ :"_s, edit(u"t_havala"_s, false));
-    pair(2, 0, u"شماره طرح :"_s, edit(u"tarh"_s, false));
+    pair(1, 0, temporary_texts::kRemittanceLabel, edit(u"havala"_s, false));
+    pair(1, 2, temporary_texts::kDateLabel, edit(u"t_havala"_s, false));
+    pair(2, 0, temporary_texts::kPlanLabel, edit(u"tarh"_s, false));
     header->addWidget(edit(u"onvan_tarh"_s, false), 2, 2, 1, 2);
-    pair(3, 0, u"شماره پروژه :"_s, edit(u"proje"_s, false));
+    pair(3, 0, temporary_texts::kProjectLabel, edit(u"proje"_s, false));
     header->addWidget(edit(u"onvan_proje"_s, false), 3, 2, 1, 2);
     // The two boxes of a new sheet, laid over the bound contract fields.
     m_entryCode = new QLineEdit(this);
@@ -73,18 +67,18 @@ TemporaryCoverWindow::TemporaryCoverWindow(CoverContext context, QWidget *parent
         amounts->addWidget(new QLabel(label, this), row, col);
         amounts->addWidget(w, row, col + 1);
     };
-    amountPair(0, 0, u"پيش پرداخت :"_s, edit(u"pish_pardakht"_s, true));
-    amountPair(1, 0, u"علي الحساب :"_s, edit(u"ala_hesab"_s, true));
-    amountPair(2, 0, u"تنخواه :"_s, edit(u"tankha"_s, true));
-    amountPair(3, 0, u"جمع :"_s, edit(u"jam"_s, true));
-    amountPair(0, 2, u"مبلغ اوليه قرارداد :"_s, edit(u"mablagh_avaliye"_s, true));
-    amountPair(1, 2, u"درصد پيش پرداخت :"_s, edit(u"darsad_p"_s, false));
-    amountPair(2, 2, u"3% ماليات"_s, edit(u"maliat"_s, true));
-    amountPair(4, 0, u"فصل پرداختي :"_s, edit(u"fasl_pardakhti"_s, false));
+    amountPair(0, 0, temporary_texts::kPrepaymentLabel, edit(u"pish_pardakht"_s, true));
+    amountPair(1, 0, temporary_texts::kOnAccountLabel, edit(u"ala_hesab"_s, true));
+    amountPair(2, 0, temporary_texts::kPettyCashLabel, edit(u"tankha"_s, true));
+    amountPair(3, 0, temporary_texts::kSumLabel, edit(u"jam"_s, true));
+    amountPair(0, 2, temporary_texts::kInitialAmountLabel, edit(u"mablagh_avaliye"_s, true));
+    amountPair(1, 2, temporary_texts::kPrepaymentPercentLabel, edit(u"darsad_p"_s, false));
+    amountPair(2, 2, temporary_texts::kTaxLabel, edit(u"maliat"_s, true));
+    amountPair(4, 0, temporary_texts::kPaymentChapterLabel, edit(u"fasl_pardakhti"_s, false));
     auto *description = new QPlainTextEdit(this);
     description->setObjectName(u"sharh_pardakht"_s);
     bindField(description, u"sharh_pardakht"_s);
-    amountPair(5, 0, u"شرح پرداخت :"_s, description);
+    amountPair(5, 0, temporary_texts::kPaymentDescriptionLabel, description);
     outer()->addLayout(amounts);
     // Copied from the register or computed, never typed.
     for (const QString &column :
@@ -134,7 +128,7 @@ TemporaryCoverWindow::TemporaryCoverWindow(CoverContext context, QWidget *parent
 
 bool TemporaryCoverWindow::eventFilter(QObject *watched, QEvent *event) {
     if (isEnterKey(event) && watched == fieldFor(u"garardad"_s) && mode() == Mode::Edit) {
-        if (fillFromContract(m_covers->text(u"garardad"_s), m_covers->text(u"k_g"_s), kNotRegistered))
+        if (fillFromContract(m_covers->text(u"garardad"_s), m_covers->text(u"k_g"_s), temporary_texts::kNotRegistered))
             fieldFor(u"havala"_s)->setFocus();
         return true;
     }
@@ -169,14 +163,15 @@ void TemporaryCoverWindow::checkExistingSheet() {
     if (m_entryContract->text().isEmpty()) m_entryContract->setText(m_covers->text(u"garardad"_s));
     const QString contract = m_entryContract->text(), code = m_entryCode->text();
     // Only a sheet stored before is asked about; the row begun here is never one of them.
-    if (m_covers->locate({{u"garardad"_s, contract}, {u"k_g"_s, code}}) && ui::askYesNo(this, kAlreadyStored)) {
+    if (m_covers->locate({{u"garardad"_s, contract}, {u"k_g"_s, code}}) &&
+        ui::askYesNo(this, temporary_texts::kAlreadyStored)) {
         showEntryBoxes(false);
         fieldFor(u"havala"_s)->setFocus();
         return;
     }
     m_covers->append();
     setMode(Mode::Edit);
-    if (!fillFromContract(contract, code, kNotInRegister)) {
+    if (!fillFromContract(contract, code, temporary_texts::kNotInRegister)) {
         m_covers->cancel();
         showEntryBoxes(true);
         m_entryCode->setFocus();
@@ -229,7 +224,7 @@ bool TemporaryCoverWindow::fillFromExpenseLine(const QVariantMap &line) {
     editCommand();
     m_covers->append();
     setMode(Mode::Edit);
-    if (!fillFromContract(contract, code, kNotInRegister)) {
+    if (!fillFromContract(contract, code, temporary_texts::kNotInRegister)) {
         m_covers->cancel();
         return false;
     }
@@ -246,7 +241,7 @@ bool TemporaryCoverWindow::fillFromExpenseLine(const QVariantMap &line) {
 
 bool TemporaryCoverWindow::validate() {
     if (m_covers->text(u"garardad"_s).isEmpty()) {
-        ui::showWarning(this, kIncomplete);
+        ui::showWarning(this, temporary_texts::kIncomplete);
         return false;
     }
     return true;
@@ -268,15 +263,8 @@ void TemporaryCoverWindow::showDeductionsPanel() {
 }
 
 QVariantMap TemporaryCoverWindow::letterValues() const {
-    const QString insurance = m_covers->text(u"chek_bime"_s), remittance = m_covers->text(u"havala"_s);
-    // The insurance cheque serves both insurance letters and the remittance number all three.
-    return {{letterkeys::kind, u"temporary"_s},
-            {letterkeys::fields, QVariantMap{{u"Edit13"_s, insurance},
-                                             {u"Edit14"_s, remittance},
-                                             {u"Edit15"_s, insurance},
-                                             {u"Edit16"_s, remittance},
-                                             {u"Edit17"_s, m_covers->text(u"chek_maliat"_s)},
-                                             {u"Edit18"_s, remittance}}}};
+    // The insurance cheque serves both insurance letters.
+    return lettersFor(u"temporary"_s, 13, m_covers->text(u"chek_bime"_s));
 }
 
 void TemporaryCoverWindow::openContracts() {

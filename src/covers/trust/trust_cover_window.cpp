@@ -1,11 +1,12 @@
 #include "covers/trust/trust_cover_window.h"
 
-#include "covers/cover_lookups.h"
 #include "common/amount.h"
+#include "covers/cover_lookups.h"
 #include "covers/cover_searches.h"
 #include "covers/deduction_letters/deduction_letters_window.h"
 #include "covers/sheet/sheet_cover_print_window.h"
 #include "covers/sheet/sheet_credit_status.h"
+#include "covers/trust/trust_cover_texts.h"
 #include "db/condition.h"
 #include "ui/amount_edit.h"
 #include "ui/confirmation_prompt.h"
@@ -27,43 +28,36 @@ using namespace Qt::StringLiterals;
 
 namespace vartash::covers {
 
-namespace {
-
-const QString kUnknownProject = u"چنين پروژه اي در ثبت موافقتنامه پروژه ثبت نشده است!"_s;
-const QString kIncomplete = u"لطفا اطلاعات را كامل كنيد"_s;
-const QString kProjectWithoutContract = u"! قرارداد اين پروزه ثبت نشده است"_s;
-
-} // namespace
-
 TrustCoverWindow::TrustCoverWindow(CoverContext context, QWidget *parent)
     : SheetCoverWindow(std::move(context),
                        {u"rokesh_amani"_s,
                         kTrustCoverWindow,
-                        u"روکش اماني"_s,
-                        u"روکش حواله اماني"_s,
+                        trust_texts::kCaption,
+                        trust_texts::kPrintTitle,
                         kTrustCoverPrintWindow,
                         kTrustSearch,
                         u"trust"_s,
                         {u"atbar"_s, u"takhsis"_s, u"daryafti"_s, u"pardakhti"_s, u"pardakhti_asnad"_s, u"mande"_s},
-                        {u"اعتبار"_s, u"تخصيص"_s, u"دريافتي"_s, u"پرداختي"_s, u"پرداختي اسناد"_s, u"مانده"_s},
+                        {trust_texts::kCreditColumn, trust_texts::kAllocationColumn, trust_texts::kReceivedColumn,
+                         trust_texts::kPaidColumn, trust_texts::kPaidByDocumentsColumn, trust_texts::kRemainderColumn},
                         trustfill::project},
                        parent) {
     QVBoxLayout *outer = this->outer();
 
     auto *header = new QGridLayout;
-    header->addWidget(new QLabel(u"شماره طرح :"_s, this), 0, 0);
+    header->addWidget(new QLabel(trust_texts::kPlanLabel, this), 0, 0);
     header->addWidget(edit(u"tarh"_s, false), 0, 1);
     header->addWidget(edit(u"onvan_tarh"_s, false), 0, 2, 1, 3);
-    header->addWidget(new QLabel(u"شماره پروژه :"_s, this), 1, 0);
+    header->addWidget(new QLabel(trust_texts::kProjectLabel, this), 1, 0);
     header->addWidget(edit(u"proje"_s, false, u"DBEdit42"_s), 1, 1);
     header->addWidget(edit(u"onvan_proje"_s, false, u"DBEdit43"_s), 1, 2, 1, 2);
     auto *f1 = new QPushButton(u"F1"_s, this);
     f1->setObjectName(u"projectPickButton"_s);
     f1->setAutoDefault(false);
     header->addWidget(f1, 1, 4);
-    header->addWidget(new QLabel(u" شماره حواله :"_s, this), 2, 0);
+    header->addWidget(new QLabel(trust_texts::kRemittanceLabel, this), 2, 0);
     header->addWidget(edit(u"havala"_s, false), 2, 1);
-    header->addWidget(new QLabel(u" تاريخ :"_s, this), 2, 2);
+    header->addWidget(new QLabel(trust_texts::kDateLabel, this), 2, 2);
     header->addWidget(edit(u"t_havala"_s, false), 2, 3);
     // The three boxes of a new cover, laid over the bound ones.
     m_entryProject = new QLineEdit(this);
@@ -79,19 +73,19 @@ TrustCoverWindow::TrustCoverWindow(CoverContext context, QWidget *parent)
     outer->addLayout(header);
 
     auto *amounts = new QGridLayout;
-    amounts->addWidget(new QLabel(u"شرح"_s, this), 0, 0, 1, 2);
-    amounts->addWidget(new QLabel(u"کسورات"_s, this), 0, 2, 1, 2);
+    amounts->addWidget(new QLabel(trust_texts::kDescriptionHeading, this), 0, 0, 1, 2);
+    amounts->addWidget(new QLabel(trust_texts::kDeductionsHeading, this), 0, 2, 1, 2);
     const auto pair = [&](int row, int col, const QString &label, QWidget *w) {
         amounts->addWidget(new QLabel(label, this), row, col);
         amounts->addWidget(w, row, col + 1);
     };
-    pair(1, 0, u"مبلغ حواله پرداختي :"_s, edit(u"mablagh_havala_pardakhti"_s, true));
-    pair(2, 0, u"شرح پرداخت :"_s, edit(u"sharh_pardakht"_s, false));
-    pair(3, 0, u"فصل پرداختي :"_s, edit(u"fasl_pardakhti"_s, false));
-    pair(1, 2, u"10% کسور وجه الضمان"_s, edit(u"10_kosor_vajhe_zaman"_s, true));
-    pair(2, 2, u"بيمه"_s, edit(u"bime"_s, true));
-    pair(3, 2, u"ماليات"_s, edit(u"maliat"_s, true));
-    pair(4, 2, u"بدهي"_s, edit(u"bedehi"_s, true));
+    pair(1, 0, trust_texts::kPaidRemittanceLabel, edit(u"mablagh_havala_pardakhti"_s, true));
+    pair(2, 0, trust_texts::kPaymentDescriptionLabel, edit(u"sharh_pardakht"_s, false));
+    pair(3, 0, trust_texts::kPaymentChapterLabel, edit(u"fasl_pardakhti"_s, false));
+    pair(1, 2, trust_texts::kGuaranteeDeductionLabel, edit(u"10_kosor_vajhe_zaman"_s, true));
+    pair(2, 2, trust_texts::kInsuranceLabel, edit(u"bime"_s, true));
+    pair(3, 2, trust_texts::kTaxLabel, edit(u"maliat"_s, true));
+    pair(4, 2, trust_texts::kDebtLabel, edit(u"bedehi"_s, true));
     amounts->addWidget(edit(u"onvan_bedehi"_s, false), 4, 0, 1, 2);
     // The totals are shown as the deductions are typed and written into the row only while it is edited.
     const auto display = [this](const QString &name) {
@@ -103,9 +97,9 @@ TrustCoverWindow::TrustCoverWindow(CoverContext context, QWidget *parent)
     auto *deductionsTotal = display(u"jam_kosorat"_s);
     auto *total = display(u"jam"_s);
     auto *net = display(u"mablagh_ghabel_pardakht"_s);
-    pair(5, 2, u"جمع کسورات"_s, deductionsTotal);
-    pair(5, 0, u"جمع"_s, total);
-    pair(6, 0, u"مبلغ قابل پرداخت "_s, net);
+    pair(5, 2, trust_texts::kDeductionsTotalLabel, deductionsTotal);
+    pair(5, 0, trust_texts::kTotalLabel, total);
+    pair(6, 0, trust_texts::kNetLabel, net);
     outer->addLayout(amounts);
     const QList<QWidget *> deductions = {fieldFor(u"10_kosor_vajhe_zaman"_s), fieldFor(u"bime"_s),
                                          fieldFor(u"maliat"_s), fieldFor(u"bedehi"_s)};
@@ -147,9 +141,9 @@ TrustCoverWindow::TrustCoverWindow(CoverContext context, QWidget *parent)
     });
     // Enter leads through the cover in the office's order; the debt amount, the last, only totals.
     QList<QWidget *> chain;
-    for (const QString &column : {u"proje"_s, u"havala"_s, u"t_havala"_s, u"mablagh_havala_pardakhti"_s,
-                                  u"fasl_pardakhti"_s, u"sharh_pardakht"_s, u"10_kosor_vajhe_zaman"_s, u"bime"_s,
-                                  u"maliat"_s, u"onvan_bedehi"_s, u"bedehi"_s})
+    for (const QString &column :
+         {u"proje"_s, u"havala"_s, u"t_havala"_s, u"mablagh_havala_pardakhti"_s, u"fasl_pardakhti"_s,
+          u"sharh_pardakht"_s, u"10_kosor_vajhe_zaman"_s, u"bime"_s, u"maliat"_s, u"onvan_bedehi"_s, u"bedehi"_s})
         chain << fieldFor(column);
     setEnterChain(chain, false);
     // The commands other windows run by name.
@@ -205,7 +199,7 @@ bool TrustCoverWindow::lookUpProject() {
         return false;
     }
     if (row->isEmpty()) {
-        ui::showWarning(this, kUnknownProject);
+        ui::showWarning(this, trust_texts::kUnknownProject);
         m_entryProject->clear();
         m_entryProject->setFocus();
         return false;
@@ -232,7 +226,7 @@ bool TrustCoverWindow::projectNumberEntered() {
         return false;
     }
     if (row->isEmpty()) {
-        ui::showWarning(this, kProjectWithoutContract);
+        ui::showWarning(this, trust_texts::kProjectWithoutContract);
         return false;
     }
     if (m_covers->state() == db::RecordCursor::State::Browse) m_covers->edit();
@@ -280,7 +274,7 @@ bool TrustCoverWindow::fillFromExpenseLine(const QVariantMap &line) {
 
 bool TrustCoverWindow::validate() {
     if (m_covers->text(u"proje"_s).isEmpty()) {
-        ui::showWarning(this, kIncomplete);
+        ui::showWarning(this, trust_texts::kIncomplete);
         return false;
     }
     return true;
@@ -312,14 +306,7 @@ void TrustCoverWindow::showDeductionsPanel() {
 }
 
 QVariantMap TrustCoverWindow::letterValues() const {
-    const QString account = m_covers->text(u"hesab_bime_shahrstan"_s), remittance = m_covers->text(u"havala"_s);
-    return {{letterkeys::kind, u"trust"_s},
-            {letterkeys::fields, QVariantMap{{u"Edit7"_s, account},
-                                             {u"Edit8"_s, remittance},
-                                             {u"Edit9"_s, account},
-                                             {u"Edit10"_s, remittance},
-                                             {u"Edit11"_s, m_covers->text(u"chek_maliat"_s)},
-                                             {u"Edit12"_s, remittance}}}};
+    return lettersFor(u"trust"_s, 7, m_covers->text(u"hesab_bime_shahrstan"_s));
 }
 
 void TrustCoverWindow::openContracts() {

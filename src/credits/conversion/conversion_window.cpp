@@ -15,9 +15,7 @@ namespace vartash::credits {
 using namespace Qt::StringLiterals;
 
 ConversionWindow::ConversionWindow(ui::WindowContext context, QWidget *parent)
-    : QDialog(parent), m_context(std::move(context)) {
-    setObjectName(kConversionName);
-    setWindowTitle(texts::kConversionCaption);
+    : CommandWindow(ui::WindowId::Conversion, parent, Qt::Dialog), m_context(std::move(context)) {
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(texts::kConversionPrompt, this));
     auto *inputs = new QFormLayout;

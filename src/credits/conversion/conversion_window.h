@@ -3,15 +3,14 @@
 #pragma once
 
 #include "credits/credit_windows.h"
-
-#include <QDialog>
+#include "ui/command_window.h"
 
 class QLineEdit;
 class QRadioButton;
 
 namespace vartash::credits {
 
-class ConversionWindow : public QDialog {
+class ConversionWindow : public ui::CommandWindow {
     Q_OBJECT
 public:
     explicit ConversionWindow(ui::WindowContext context, QWidget *parent = nullptr);

@@ -4,7 +4,7 @@
 #include "credits/credit_texts.h"
 #include "common/persian_date.h"
 #include "db/condition.h"
-#include "ui/kit_texts.h"
+#include "common/date_texts.h"
 
 #include <variant>
 
@@ -95,7 +95,7 @@ BulkOutcome moveProjectSource(const QSqlDatabase &perYear, const QSqlDatabase &c
                               const Progress &progress) {
     if (move.project.isEmpty() || move.fromSource.isEmpty() || move.toSource.isEmpty() || move.lastDate.isEmpty())
         return BulkOutcome::refused(texts::kCompleteInput);
-    if (isReversedDateRange(move.firstDate, move.lastDate)) return BulkOutcome::refused(ui::texts::reversedDateRange());
+    if (isReversedDateRange(move.firstDate, move.lastDate)) return BulkOutcome::refused(date_texts::kReversedDateRange);
     const auto target = targetSource(perYear, move.toSource);
     if (const auto *refusal = std::get_if<BulkOutcome>(&target)) return *refusal;
     const QString title = std::get<QString>(target);
@@ -127,7 +127,7 @@ BulkOutcome renumberPlan(const QSqlDatabase &perYear, const QSqlDatabase &contra
                          const Progress &progress) {
     const bool move = request.operation == Renumbering::MoveSource;
     if (move && isReversedDateRange(request.firstDate, request.lastDate))
-        return BulkOutcome::refused(ui::texts::reversedDateRange());
+        return BulkOutcome::refused(date_texts::kReversedDateRange);
     const QString mustExist = move ? request.plan : request.newPlan;
     QString error;
     const std::optional<QString> plan = planTitle(perYear, mustExist, &error);

@@ -41,10 +41,7 @@ private:
 } // namespace
 
 RenumberWindow::RenumberWindow(ui::WindowContext context, QWidget *parent)
-    : QDialog(parent), m_context(std::move(context)) {
-    setObjectName(kRenumberName);
-    setWindowTitle(texts::kRenumberCaption);
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    : CommandWindow(ui::WindowId::Renumber, parent), m_context(std::move(context)) {
     auto *layout = new QVBoxLayout(this);
     auto *group = new QGroupBox(texts::kPlanGroup, this);
     auto *grid = new QGridLayout(group);
@@ -109,7 +106,7 @@ void RenumberWindow::showEvent(QShowEvent *event) {
         m_gauge->setValue(0);
         enableChosenFields();
     }
-    QDialog::showEvent(event);
+    CommandWindow::showEvent(event);
 }
 
 void RenumberWindow::enableChosenFields() {

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "credits/credit_windows.h"
+#include "ui/command_window.h"
 
-#include <QDialog>
 #include <QList>
 
 class QLineEdit;
@@ -13,7 +13,7 @@ class QRadioButton;
 
 namespace vartash::credits {
 
-class RenumberWindow : public QDialog {
+class RenumberWindow : public ui::CommandWindow {
     Q_OBJECT
 public:
     explicit RenumberWindow(ui::WindowContext context, QWidget *parent = nullptr);

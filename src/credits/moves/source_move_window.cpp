@@ -21,10 +21,7 @@ namespace vartash::credits {
 using namespace Qt::StringLiterals;
 
 SourceMoveWindow::SourceMoveWindow(ui::WindowContext context, QWidget *parent)
-    : QDialog(parent), m_context(std::move(context)) {
-    setObjectName(kSourceMoveName);
-    setWindowTitle(texts::kSourceMoveCaption);
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    : CommandWindow(ui::WindowId::SourceMove, parent), m_context(std::move(context)) {
     auto *layout = new QVBoxLayout(this);
     auto *heading = new QLabel(texts::kSourceMoveHeading, this);
     heading->setAlignment(Qt::AlignCenter);
@@ -85,7 +82,7 @@ void SourceMoveWindow::showEvent(QShowEvent *event) {
         // The dates stay, so several projects can be moved over the same range one after another.
         for (QLineEdit *box : {m_project, m_from, m_to}) box->clear();
     }
-    QDialog::showEvent(event);
+    CommandWindow::showEvent(event);
 }
 
 void SourceMoveWindow::pick(const QString &mode) {

@@ -3,8 +3,7 @@
 #pragma once
 
 #include "credits/credit_windows.h"
-
-#include <QDialog>
+#include "ui/command_window.h"
 
 class QLineEdit;
 class QProgressBar;
@@ -15,7 +14,7 @@ class PersianDateEdit;
 
 namespace vartash::credits {
 
-class SourceMoveWindow : public QDialog {
+class SourceMoveWindow : public ui::CommandWindow {
     Q_OBJECT
 public:
     explicit SourceMoveWindow(ui::WindowContext context, QWidget *parent = nullptr);

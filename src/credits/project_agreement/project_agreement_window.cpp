@@ -42,8 +42,7 @@ constexpr int kRowsReadAtOnce = 100;
 
 // The row of a project, plan and source among every row, those not read yet included; -1 when there is none.
 int rowOf(db::RecordCursor &rows, const QString &project, const QString &plan, const QString &source) {
-    while (rows.canFetchMore() && rows.fetchMore()) {
-    }
+    while (rows.canFetchMore() && rows.fetchMore()) {}
     return rows.find({{u"proje"_s, project}, {u"barname"_s, plan}, {u"cod_manb"_s, source}});
 }
 
@@ -581,7 +580,7 @@ void ProjectAgreementWindow::settlePending() {
     if (save()) return;
     const bool told = m_keyRefused;
     cancelPending();
-    if (!told) ui::showInformation(this, ui::texts::pendingEditDropped());
+    if (!told) ui::showInformation(this, ui::texts::kPendingEditDropped);
 }
 
 void ProjectAgreementWindow::afterMove() {

@@ -27,11 +27,9 @@ bool storePlanSortKeys(const QSqlDatabase &db, SortKeyTable table, QString *erro
         QSqlQuery read(db);
         read.setForwardOnly(true);
         if (!db::Select{name, {u"ID"_s, u"barname"_s, u"sort"_s}, {}, {}}.exec(db, read, error)) return false;
-        while (read.next()) {
-            const QString key = planSortKey(read.value(1).toString());
-            // A missing key is written even when the plan number is empty, so every row holds one.
-            if (read.value(2).isNull() || read.value(2).toString() != key) changed.append({read.value(0), key});
-        }
+        while (read.next())
+            if (auto key = planSortKeyToStore(read.value(1).toString(), read.value(2)))
+                changed.append({read.value(0), std::move(*key)});
     }
     QSqlQuery write(db);
     if (!write.prepare(u"UPDATE %1 SET %2 = ? WHERE %3 = ?"_s.arg(

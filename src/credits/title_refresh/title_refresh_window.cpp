@@ -16,10 +16,8 @@ namespace vartash::credits {
 using namespace Qt::StringLiterals;
 
 TitleRefreshWindow::TitleRefreshWindow(ui::WindowContext context, QWidget *parent)
-    : QDialog(parent), m_context(std::move(context)) {
-    setObjectName(kTitleRefreshName);
-    setWindowTitle(texts::kRefreshCaption);
-    setWindowFlags(Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    : CommandWindow(ui::WindowId::TitleRefresh, parent, kFixedDialog | Qt::WindowStaysOnTopHint),
+      m_context(std::move(context)) {
     auto *layout = new QVBoxLayout(this);
     using Operation = BulkOutcome (TitleRefresh::*)(const Progress &);
     const struct {
@@ -64,12 +62,11 @@ void TitleRefreshWindow::showEvent(QShowEvent *event) {
         for (QProgressBar *gauge : findChildren<QProgressBar *>()) gauge->setValue(0);
         if (auto *plans = findChild<QPushButton *>(u"BitBtn3"_s)) plans->setFocus();
     }
-    QDialog::showEvent(event);
+    CommandWindow::showEvent(event);
 }
 
-SortKeyCommands::SortKeyCommands(ui::WindowContext context) : m_context(std::move(context)) {
-    setObjectName(kSortKeysName);
-}
+SortKeyCommands::SortKeyCommands(ui::WindowContext context)
+    : CommandWindow(ui::WindowId::SortKeys), m_context(std::move(context)) {}
 
 bool SortKeyCommands::runCommand(const QString &command) {
     const bool plans = command == u"Button2"_s;

@@ -2,13 +2,11 @@
 #pragma once
 
 #include "credits/credit_windows.h"
-
-#include <QDialog>
-#include <QWidget>
+#include "ui/command_window.h"
 
 namespace vartash::credits {
 
-class TitleRefreshWindow : public QDialog {
+class TitleRefreshWindow : public ui::CommandWindow {
     Q_OBJECT
 public:
     explicit TitleRefreshWindow(ui::WindowContext context, QWidget *parent = nullptr);
@@ -22,7 +20,7 @@ private:
 
 // The hidden window whose two commands store the plan sort key, "Button2" on the plan credit rows and "Button3" on
 // the project credit rows, for reports that order by it.
-class SortKeyCommands : public QWidget, public ui::CommandReceiver {
+class SortKeyCommands : public ui::CommandWindow, public ui::CommandReceiver {
     Q_OBJECT
 public:
     explicit SortKeyCommands(ui::WindowContext context);

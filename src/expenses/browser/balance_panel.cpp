@@ -36,32 +36,32 @@ BalancePanel::BalancePanel(QWidget *parent) : QWidget(parent) {
         grid->addWidget(edit, row, column);
         m_cells.insert(edit->objectName(), edit);
     };
-    const QStringList headings{texts::colCredit(), texts::colAllocation(), texts::colReceived(), texts::colPaid(),
-                               texts::colRemaining()};
+    const QStringList headings{texts::kColCredit, texts::kColAllocation, texts::kColReceived, texts::kColPaid,
+                               texts::kColRemaining};
     for (int c = 0; c < headings.size(); ++c) grid->addWidget(new QLabel(headings[c], this), 0, c + 1);
-    const QList<QPair<QString, QList<int>>> rows{{texts::rowPlan(), {1, 2, 9, 10, 11}},
-                                                 {texts::rowPlanChapter(), {38, 39, 40, 41, 42}},
-                                                 {texts::rowProject(), {16, 19, 21, 23, 24}},
-                                                 {texts::rowProjectChapter(), {17, 18, 20, 22, 25}},
-                                                 {texts::rowPreviousYears(), {50, 51, 52, 53, 54}}};
+    const QList<QPair<QString, QList<int>>> rows{{texts::kRowPlan, {1, 2, 9, 10, 11}},
+                                                 {texts::kRowPlanChapter, {38, 39, 40, 41, 42}},
+                                                 {texts::kRowProject, {16, 19, 21, 23, 24}},
+                                                 {texts::kRowProjectChapter, {17, 18, 20, 22, 25}},
+                                                 {texts::kRowPreviousYears, {50, 51, 52, 53, 54}}};
     for (int r = 0; r < rows.size(); ++r) {
         grid->addWidget(new QLabel(rows[r].first, this), r + 1, 0);
         for (int c = 0; c < 5; ++c) addCell(rows[r].second[c], r + 1, c + 1, c == 3);
     }
     // The contract block and the remaining petty cash.
-    grid->addWidget(new QLabel(texts::colContractTotal(), this), 0, 7);
-    grid->addWidget(new QLabel(texts::colPaid(), this), 0, 8);
-    grid->addWidget(new QLabel(texts::colContractRemaining(), this), 0, 9);
-    grid->addWidget(new QLabel(texts::rowByContract(), this), 1, 6);
-    grid->addWidget(new QLabel(texts::rowByProject(), this), 2, 6);
+    grid->addWidget(new QLabel(texts::kColContractTotal, this), 0, 7);
+    grid->addWidget(new QLabel(texts::kColPaid, this), 0, 8);
+    grid->addWidget(new QLabel(texts::kColContractRemaining, this), 0, 9);
+    grid->addWidget(new QLabel(texts::kRowByContract, this), 1, 6);
+    grid->addWidget(new QLabel(texts::kRowByProject, this), 2, 6);
     addCell(35, 1, 7);
     addCell(36, 1, 8, true);
     addCell(37, 1, 9);
     addCell(65, 2, 7);
     addCell(66, 2, 8, true);
     addCell(67, 2, 9);
-    grid->addWidget(new QLabel(texts::pettyCashCaption(), this), 4, 7);
-    grid->addWidget(new QLabel(texts::pettyCashProject(), this), 5, 6);
+    grid->addWidget(new QLabel(texts::kPettyCashCaption, this), 4, 7);
+    grid->addWidget(new QLabel(texts::kPettyCashProject, this), 5, 6);
     addCell(45, 5, 7);
 }
 

@@ -94,8 +94,7 @@ ExpenseBrowserWindow::ExpenseBrowserWindow(ExpensesContext context, QWidget *par
       m_lines(new db::RecordCursor(m_context.perYear(), kExpenseLinesTable, this)), m_panel(new BalancePanel(this)),
       m_grid(new ui::DataGrid(this)), m_notice(new ui::SlideInNotice(this)) {
     setObjectName(kExpenseBrowserName);
-    setWindowTitle(texts::browserCaption());
-    setLayoutDirection(Qt::RightToLeft);
+    setWindowTitle(texts::kBrowserCaption);
     m_lines->setOrderBy({orderTerm(m_order)});
 
     auto *layout = new QVBoxLayout(this);
@@ -139,21 +138,21 @@ void ExpenseBrowserWindow::buildHeader(QGridLayout *layout) {
     connect(projectList, &QPushButton::clicked, this, &ExpenseBrowserWindow::askProjectList);
     connect(sourceList, &QPushButton::clicked, this, &ExpenseBrowserWindow::askSourceList);
     connect(contractSearch, &QPushButton::clicked, this, &ExpenseBrowserWindow::openContractSearch);
-    layout->addWidget(new QLabel(texts::projectLabel(), this), 0, 0);
+    layout->addWidget(new QLabel(texts::kProjectLabel, this), 0, 0);
     layout->addWidget(m_project, 0, 1);
     layout->addWidget(projectList, 0, 2);
     layout->addWidget(m_projectTitle, 0, 3);
-    layout->addWidget(new QLabel(texts::sourceLabel(), this), 0, 4);
+    layout->addWidget(new QLabel(texts::kSourceLabel, this), 0, 4);
     layout->addWidget(m_source, 0, 5);
     layout->addWidget(sourceList, 0, 6);
     layout->addWidget(m_sourceTitle, 0, 7);
-    layout->addWidget(new QLabel(texts::contractLabel(), this), 0, 8);
+    layout->addWidget(new QLabel(texts::kContractLabel, this), 0, 8);
     layout->addWidget(m_contract, 0, 9);
     layout->addWidget(contractSearch, 0, 10);
-    layout->addWidget(new QLabel(texts::planLabel(), this), 1, 0);
+    layout->addWidget(new QLabel(texts::kPlanLabel, this), 1, 0);
     layout->addWidget(m_plan, 1, 1);
     layout->addWidget(m_planTitle, 1, 2, 1, 2);
-    layout->addWidget(new QLabel(texts::countyLabel(), this), 1, 4);
+    layout->addWidget(new QLabel(texts::kCountyLabel, this), 1, 4);
     layout->addWidget(m_county, 1, 5);
     // The chosen field stands out: light green while it has the focus, white otherwise, maroon text in all three.
     const auto colourFields = [this] {
@@ -175,25 +174,25 @@ void ExpenseBrowserWindow::buildGrid() {
     m_grid->view()->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->view()->setContextMenuPolicy(Qt::CustomContextMenu);
     m_grid->setColumns({
-        {u"proje"_s, texts::colProject()},
-        {u"riz_fasl"_s, texts::colChapter()},
-        {u"gharardad"_s, texts::contractLabel()},
-        {u"tarikh"_s, texts::colDate()},
-        {u"mablag"_s, texts::colAmount(), u"#,##0"_s},
-        {u"cod"_s, texts::colCode()},
-        {u"sarfasl"_s, texts::colHeading()},
-        {u"sharh"_s, texts::colDocument()},
-        {u"noe_pardakht"_s, texts::colPaymentType()},
-        {u"kharaj_shomol"_s, texts::colReference()},
-        {u"sorat_vazyat"_s, texts::colStatement()},
-        {u"havala"_s, texts::colRemittance()},
-        {u"t_havale"_s, texts::colDate()},
-        {u"cod_hazine"_s, texts::colExpenseCode()},
-        {u"onvan_hazine"_s, texts::colExpenseTitle()},
-        {u"sharh_pardakht"_s, texts::colDescription()},
+        {u"proje"_s, texts::kColProject},
+        {u"riz_fasl"_s, texts::kColChapter},
+        {u"gharardad"_s, texts::kContractLabel},
+        {u"tarikh"_s, texts::kColDate},
+        {u"mablag"_s, texts::kColAmount, u"#,##0"_s},
+        {u"cod"_s, texts::kColCode},
+        {u"sarfasl"_s, texts::kColHeading},
+        {u"sharh"_s, texts::kColDocument},
+        {u"noe_pardakht"_s, texts::kColPaymentType},
+        {u"kharaj_shomol"_s, texts::kColReference},
+        {u"sorat_vazyat"_s, texts::kColStatement},
+        {u"havala"_s, texts::kColRemittance},
+        {u"t_havale"_s, texts::kColDate},
+        {u"cod_hazine"_s, texts::kColExpenseCode},
+        {u"onvan_hazine"_s, texts::kColExpenseTitle},
+        {u"sharh_pardakht"_s, texts::kColDescription},
     });
     connect(m_grid->view(), &QTableView::doubleClicked, this, [this] {
-        m_notice->popUp(texts::programTitle(), texts::pleaseWaitNotice(), mapToGlobal(rect().center()));
+        m_notice->popUp(texts::kProgramTitle, texts::kPleaseWaitNotice, mapToGlobal(rect().center()));
         refresh();
     });
     connect(m_grid->view(), &QWidget::customContextMenuRequested, this,
@@ -220,21 +219,21 @@ void ExpenseBrowserWindow::buildBulkPanel() {
     auto *toList = makeButton(m_bulk, u"toSourceListButton"_s, u"F1"_s);
     connect(fromList, &QPushButton::clicked, this, [this] { askBulkSource(u"TForm10.Button31"_s); });
     connect(toList, &QPushButton::clicked, this, [this] { askBulkSource(u"TForm10.Button32"_s); });
-    const QList<QPair<QString, QWidget *>> rows{{texts::planLabel(), m_bulkPlan},
-                                                {texts::bulkContract(), m_bulkContract},
-                                                {texts::bulkFromDate(), m_bulkFrom},
-                                                {texts::bulkToDate(), m_bulkTo},
-                                                {texts::bulkFromSource(), m_bulkFromSource},
-                                                {texts::bulkNewPlan(), m_bulkNewPlan},
-                                                {texts::bulkToSource(), m_bulkToSource}};
+    const QList<QPair<QString, QWidget *>> rows{{texts::kPlanLabel, m_bulkPlan},
+                                                {texts::kBulkContract, m_bulkContract},
+                                                {texts::kBulkFromDate, m_bulkFrom},
+                                                {texts::kBulkToDate, m_bulkTo},
+                                                {texts::kBulkFromSource, m_bulkFromSource},
+                                                {texts::kBulkNewPlan, m_bulkNewPlan},
+                                                {texts::kBulkToSource, m_bulkToSource}};
     for (int r = 0; r < rows.size(); ++r) {
         grid->addWidget(new QLabel(rows[r].first, m_bulk), r, 0);
         grid->addWidget(rows[r].second, r, 1);
     }
     grid->addWidget(fromList, 4, 2);
     grid->addWidget(toList, 6, 2);
-    auto *accept = makeButton(m_bulk, u"bulkAccept"_s, texts::accept());
-    auto *cancel = makeButton(m_bulk, u"bulkCancel"_s, texts::cancel());
+    auto *accept = makeButton(m_bulk, u"bulkAccept"_s, texts::kAccept);
+    auto *cancel = makeButton(m_bulk, u"bulkCancel"_s, texts::kCancel);
     connect(accept, &QPushButton::clicked, this, &ExpenseBrowserWindow::acceptBulkChange);
     connect(cancel, &QPushButton::clicked, m_bulk, &QWidget::hide);
     grid->addWidget(accept, 7, 0);
@@ -253,17 +252,17 @@ void ExpenseBrowserWindow::buildButtons(QBoxLayout *layout) {
         layout->addWidget(b);
         return b;
     };
-    button(u"BitBtn2"_s, texts::newLineButton(), [this] { newLine(); });
-    button(u"BitBtn4"_s, texts::editButton(), [this] { editLine(); });
-    button(u"BitBtn5"_s, texts::newPage(), [this] { newPage(); });
-    button(u"BitBtn8"_s, texts::refresh(), [this] { refresh(); });
-    button(u"BitBtn9"_s, texts::searchButton(), [this] { openSearch(); });
-    button(u"BitBtn13"_s, texts::contractsButton(), [this] { openContractRegister(); });
-    QPushButton *reports = button(u"BitBtn12"_s, texts::reportsButton(), [] {});
-    button(u"BitBtn11"_s, texts::notesButton(), [this] { openNotes(); });
-    button(u"BitBtn3"_s, texts::expenseCodingButton(), [this] { openExpenseCoding(); });
-    QPushButton *covers = button(u"BitBtn7"_s, texts::coversButton(), [] {});
-    button(u"BitBtn10"_s, texts::exitButton(), [this] { exitWindow(); });
+    button(u"BitBtn2"_s, texts::kNewLineButton, [this] { newLine(); });
+    button(u"BitBtn4"_s, texts::kEditButton, [this] { editLine(); });
+    button(u"BitBtn5"_s, texts::kNewPage, [this] { newPage(); });
+    button(u"BitBtn8"_s, texts::kRefresh, [this] { refresh(); });
+    button(u"BitBtn9"_s, texts::kSearchButton, [this] { openSearch(); });
+    button(u"BitBtn13"_s, texts::kContractsButton, [this] { openContractRegister(); });
+    QPushButton *reports = button(u"BitBtn12"_s, texts::kReportsButton, [] {});
+    button(u"BitBtn11"_s, texts::kNotesButton, [this] { openNotes(); });
+    button(u"BitBtn3"_s, texts::kExpenseCodingButton, [this] { openExpenseCoding(); });
+    QPushButton *covers = button(u"BitBtn7"_s, texts::kCoversButton, [] {});
+    button(u"BitBtn10"_s, texts::kExitButton, [this] { exitWindow(); });
     connect(reports, &QPushButton::clicked, this, [this, reports] { popUpMenu(m_reportsMenu, reports); });
     connect(covers, &QPushButton::clicked, this, [this, covers] { popUpMenu(m_coversMenu, covers); });
 }
@@ -288,63 +287,63 @@ void ExpenseBrowserWindow::buildMenus() {
     using W = ExpenseBrowserWindow;
     m_gridMenu = new QMenu(this);
     m_gridMenu->setObjectName(u"PopupMenu1"_s);
-    addItem(m_gridMenu, u"N1"_s, texts::menuEdit(), Qt::Key_F4, &W::editWithConfirmation, &m_gridKeys);
-    addItem(m_gridMenu, u"N2"_s, texts::menuNewLine(), Qt::Key_F5, &W::newLine, &m_gridKeys);
-    addItem(m_gridMenu, u"N3"_s, texts::menuDocumentNumber(), Qt::Key_F12, &W::documentNumber, &m_gridKeys);
-    QMenu *yearly = m_gridMenu->addMenu(texts::menuYearly());
-    connect(addItem(yearly, u"N5"_s, texts::menuYearlyByProject(), {}, nullptr, nullptr), &QAction::triggered, this,
+    addItem(m_gridMenu, u"N1"_s, texts::kMenuEdit, Qt::Key_F4, &W::editWithConfirmation, &m_gridKeys);
+    addItem(m_gridMenu, u"N2"_s, texts::kMenuNewLine, Qt::Key_F5, &W::newLine, &m_gridKeys);
+    addItem(m_gridMenu, u"N3"_s, texts::kMenuDocumentNumber, Qt::Key_F12, &W::documentNumber, &m_gridKeys);
+    QMenu *yearly = m_gridMenu->addMenu(texts::kMenuYearly);
+    connect(addItem(yearly, u"N5"_s, texts::kMenuYearlyByProject, {}, nullptr, nullptr), &QAction::triggered, this,
             [this] { openYearlyAnalysis(u"project"_s); });
-    connect(addItem(yearly, u"N6"_s, texts::menuYearlyByContract(), {}, nullptr, nullptr), &QAction::triggered, this,
+    connect(addItem(yearly, u"N6"_s, texts::kMenuYearlyByContract, {}, nullptr, nullptr), &QAction::triggered, this,
             [this] { openYearlyAnalysis(u"contract"_s); });
     m_sorts = new QActionGroup(this);
-    const QList<QPair<QString, QString>> sorts{{texts::sortId(), u"ID"_s},
-                                               {texts::sortProject(), u"proje"_s},
-                                               {texts::sortChapter(), u"riz_fasl"_s},
-                                               {texts::sortDate(), u"tarikh"_s},
-                                               {texts::sortAmount(), u"mablag"_s},
-                                               {texts::sortHeading(), u"cod"_s},
-                                               {texts::sortDocument(), u"sorat_vazyat"_s},
-                                               {texts::sortRemittance(), u"havala"_s}};
+    const QList<QPair<QString, QString>> sorts{{texts::kSortId, u"ID"_s},
+                                               {texts::kSortProject, u"proje"_s},
+                                               {texts::kSortChapter, u"riz_fasl"_s},
+                                               {texts::kSortDate, u"tarikh"_s},
+                                               {texts::kSortAmount, u"mablag"_s},
+                                               {texts::kSortHeading, u"cod"_s},
+                                               {texts::kSortDocument, u"sorat_vazyat"_s},
+                                               {texts::kSortRemittance, u"havala"_s}};
     for (const auto &[caption, column] : sorts) {
         QAction *sort = addItem(m_gridMenu, u"sort_"_s + column, caption, {}, nullptr, nullptr);
         sort->setCheckable(true);
         m_sorts->addAction(sort);
         connect(sort, &QAction::triggered, this, [this, column] { sortBy(column); });
     }
-    addItem(m_gridMenu, u"N20"_s, texts::search(), Qt::Key_F9, &W::openSearch, &m_gridKeys);
-    addItem(m_gridMenu, u"N21"_s, texts::back(), Qt::Key_Escape, &W::exitWindow, &m_gridKeys);
-    addItem(m_gridMenu, u"N22"_s, texts::menuDelete(), Qt::Key_F7, &W::deleteWithConfirmation, &m_gridKeys);
-    addItem(m_gridMenu, u"N23"_s, texts::menuBulkChange(), {}, &W::openBulkPanel, nullptr);
+    addItem(m_gridMenu, u"N20"_s, texts::kSearch, Qt::Key_F9, &W::openSearch, &m_gridKeys);
+    addItem(m_gridMenu, u"N21"_s, texts::kBack, Qt::Key_Escape, &W::exitWindow, &m_gridKeys);
+    addItem(m_gridMenu, u"N22"_s, texts::kMenuDelete, Qt::Key_F7, &W::deleteWithConfirmation, &m_gridKeys);
+    addItem(m_gridMenu, u"N23"_s, texts::kMenuBulkChange, {}, &W::openBulkPanel, nullptr);
 
     m_windowMenu = new QMenu(this);
     m_windowMenu->setObjectName(u"PopupMenu2"_s);
-    addItem(m_windowMenu, u"MenuItem1"_s, texts::windowDelete(), Qt::Key_F7, &W::deleteLine, &m_windowKeys);
-    addItem(m_windowMenu, u"MenuItem2"_s, texts::windowNew(), Qt::Key_F5, &W::newLine, &m_windowKeys);
-    addItem(m_windowMenu, u"MenuItem3"_s, texts::search(), QKeySequence(Qt::CTRL | Qt::Key_F9), &W::openSearch,
+    addItem(m_windowMenu, u"MenuItem1"_s, texts::kWindowDelete, Qt::Key_F7, &W::deleteLine, &m_windowKeys);
+    addItem(m_windowMenu, u"MenuItem2"_s, texts::kWindowNew, Qt::Key_F5, &W::newLine, &m_windowKeys);
+    addItem(m_windowMenu, u"MenuItem3"_s, texts::kSearch, QKeySequence(Qt::CTRL | Qt::Key_F9), &W::openSearch,
             &m_windowKeys)
         ->setVisible(false);
-    addItem(m_windowMenu, u"MenuItem4"_s, texts::windowExit(), Qt::Key_Escape, &W::exitWindow, &m_windowKeys);
-    addItem(m_windowMenu, u"MenuItem5"_s, texts::windowNextField(), {}, nullptr, nullptr);
+    addItem(m_windowMenu, u"MenuItem4"_s, texts::kWindowExit, Qt::Key_Escape, &W::exitWindow, &m_windowKeys);
+    addItem(m_windowMenu, u"MenuItem5"_s, texts::kWindowNextField, {}, nullptr, nullptr);
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &at) { m_windowMenu->popup(mapToGlobal(at)); });
 
-    addItem(nullptr, u"Action1"_s, texts::menuEdit(), Qt::Key_F4, &W::editWithConfirmation, &m_actionKeys);
-    connect(addItem(nullptr, u"Action2"_s, texts::print(), Qt::Key_F12, nullptr, &m_actionKeys), &QAction::triggered,
+    addItem(nullptr, u"Action1"_s, texts::kMenuEdit, Qt::Key_F4, &W::editWithConfirmation, &m_actionKeys);
+    connect(addItem(nullptr, u"Action2"_s, texts::kPrint, Qt::Key_F12, nullptr, &m_actionKeys), &QAction::triggered,
             this, [this] { popUpMenu(m_reportsMenu, findChild<QPushButton *>(u"BitBtn12"_s)); });
-    addItem(nullptr, u"Action3"_s, texts::search(), Qt::Key_F9, &W::openSearch, &m_actionKeys);
-    addItem(nullptr, u"Action4"_s, texts::back(), Qt::Key_Escape, &W::exitWindow, &m_actionKeys);
+    addItem(nullptr, u"Action3"_s, texts::kSearch, Qt::Key_F9, &W::openSearch, &m_actionKeys);
+    addItem(nullptr, u"Action4"_s, texts::kBack, Qt::Key_Escape, &W::exitWindow, &m_actionKeys);
 
     m_coversMenu = new QMenu(this);
     m_coversMenu->setObjectName(u"PopupMenu3"_s);
-    addItem(m_coversMenu, u"N31"_s, texts::coverContractual(), {}, &W::openContractualCover, nullptr);
-    addItem(m_coversMenu, u"N32"_s, texts::coverTrust(), {}, &W::openTrustCover, nullptr);
-    addItem(m_coversMenu, u"N33"_s, texts::coverTemporary(), {}, &W::openTemporaryCover, nullptr);
+    addItem(m_coversMenu, u"N31"_s, texts::kCoverContractual, {}, &W::openContractualCover, nullptr);
+    addItem(m_coversMenu, u"N32"_s, texts::kCoverTrust, {}, &W::openTrustCover, nullptr);
+    addItem(m_coversMenu, u"N33"_s, texts::kCoverTemporary, {}, &W::openTemporaryCover, nullptr);
     m_reportsMenu = new QMenu(this);
     m_reportsMenu->setObjectName(u"PopupMenu4"_s);
-    addItem(m_reportsMenu, u"N41"_s, texts::reportPaymentDetail(), {}, &W::openPaymentDetail, nullptr);
-    addItem(m_reportsMenu, u"N42"_s, texts::reportDepositRefund(), {}, &W::openDepositRefund, nullptr);
-    addItem(m_reportsMenu, u"N43"_s, texts::reportByChapter(), {}, &W::openByChapter, nullptr);
+    addItem(m_reportsMenu, u"N41"_s, texts::kReportPaymentDetail, {}, &W::openPaymentDetail, nullptr);
+    addItem(m_reportsMenu, u"N42"_s, texts::kReportDepositRefund, {}, &W::openDepositRefund, nullptr);
+    addItem(m_reportsMenu, u"N43"_s, texts::kReportByChapter, {}, &W::openByChapter, nullptr);
 }
 
 // ---------------------------------------------------------------- life of the window
@@ -519,7 +518,7 @@ bool ExpenseBrowserWindow::projectLookup() {
     const std::optional<QVariant> title = firstValue(m_context.perYear(), u"list_proje"_s, u"onvan_proje"_s,
                                                      Condition::equals(u"cod_proje"_s, m_project->text()), &error);
     if (!title) {
-        ui::showWarning(this, error.isEmpty() ? texts::noSuchRecord() : error);
+        ui::showWarning(this, error.isEmpty() ? texts::kNoSuchRecord : error);
         m_projectTitle->clear();
         m_project->setFocus();
         return false;
@@ -536,7 +535,7 @@ bool ExpenseBrowserWindow::lookUpSource() {
         title = firstValue(m_context.perYear(), u"Manb"_s, u"Manb"_s, Condition::equals(u"Cod"_s, *code), &error);
     if (!title) {
         // An unknown code stops here: the chain never runs on an earlier choice's title.
-        ui::showWarning(this, error.isEmpty() ? texts::noSuchRecord() : error);
+        ui::showWarning(this, error.isEmpty() ? texts::kNoSuchRecord : error);
         m_sourceTitle->clear();
         m_source->setFocus();
         return false;
@@ -571,13 +570,13 @@ bool ExpenseBrowserWindow::contractCheck() {
         return false;
     }
     if (!status) {
-        ui::showWarning(this, texts::noSuchContract());
+        ui::showWarning(this, texts::kNoSuchContract);
         m_contract->setFocus();
         return false;
     }
     const QString statusText = status->toString();
-    if (statusText == texts::article48() || statusText == texts::article46())
-        ui::showWarning(this, texts::contractStatusPrefix() + statusText + u' ' + texts::contractStatusSuffix());
+    if (statusText == texts::kArticle48 || statusText == texts::kArticle46)
+        ui::showWarning(this, texts::kContractStatusPrefix + statusText + u' ' + texts::kContractStatusSuffix);
     applyGridFilter(true);
     return true;
 }
@@ -679,7 +678,7 @@ void ExpenseBrowserWindow::newLine() {
     m_bulk->hide();
     if (!rightsAllow(ui::Right::Delete)) return;
     if (m_project->text().isEmpty() || m_source->text().isEmpty()) {
-        ui::showWarning(this, texts::enterProjectAndSource());
+        ui::showWarning(this, texts::kEnterProjectAndSource);
         return;
     }
     m_cells.set(u"Edit1"_s, {});
@@ -690,7 +689,7 @@ void ExpenseBrowserWindow::newLine() {
 void ExpenseBrowserWindow::editLine() {
     if (!rightsAllow(ui::Right::Delete)) return;
     if (m_project->text().isEmpty() || m_source->text().isEmpty()) {
-        ui::showWarning(this, texts::enterPlanAndSource());
+        ui::showWarning(this, texts::kEnterPlanAndSource);
         return;
     }
     openEntry(u"edit"_s);
@@ -702,7 +701,7 @@ void ExpenseBrowserWindow::editWithConfirmation() {
 
 void ExpenseBrowserWindow::deleteLine() {
     if (!currentLine() || !mayWriteLines(ui::Right::Delete)) return;
-    if (!ui::askYesNo(this, texts::deleteLineQuestion())) return;
+    if (!ui::askYesNo(this, texts::kDeleteLineQuestion)) return;
     m_lines->remove();
     m_grid->view()->setFocus();
 }
@@ -716,7 +715,7 @@ void ExpenseBrowserWindow::documentNumber() {
     if (!line) return;
     if (!mayWriteLines(ui::Right::Insert)) return;
     bool ok = false;
-    const QString number = QInputDialog::getText(this, texts::documentCaption(), texts::documentPrompt(),
+    const QString number = QInputDialog::getText(this, texts::kDocumentCaption, texts::kDocumentPrompt,
                                                  QLineEdit::Normal, line->document, &ok);
     if (!ok || number == line->document) return;
     // Only the document number is written: the line keeps its audit stamp.
@@ -764,14 +763,14 @@ void ExpenseBrowserWindow::acceptBulkChange() {
     const BulkPlanChangeResult result = runBulkPlanChange(m_context.perYear(), m_context.contracts(), change);
     switch (result.refusal) {
     case BulkPlanChangeResult::Refusal::MissingInput:
-        ui::showWarning(this, texts::enterBulkInput());
+        ui::showWarning(this, texts::kEnterBulkInput);
         return;
     case BulkPlanChangeResult::Refusal::ReversedDates:
-        ui::showWarning(this, ui::texts::reversedDateRange());
+        ui::showWarning(this, ui::texts::kReversedDateRange);
         m_bulkFrom->setFocus();
         return;
     case BulkPlanChangeResult::Refusal::CannotLeave:
-        ui::showWarning(this, texts::bulkCannotLeave());
+        ui::showWarning(this, texts::kBulkCannotLeave);
         return;
     case BulkPlanChangeResult::Refusal::None:
         break;
@@ -781,7 +780,7 @@ void ExpenseBrowserWindow::acceptBulkChange() {
         ui::showWarning(this, result.error);
         return;
     }
-    ui::showWarning(this, result.changedAny() ? texts::bulkChanged() : texts::noSuchRecord());
+    ui::showWarning(this, result.changedAny() ? texts::kBulkChanged : texts::kNoSuchRecord);
 }
 
 // ---------------------------------------------------------------- other windows
@@ -808,7 +807,7 @@ void ExpenseBrowserWindow::openExpenseCoding() {
 void ExpenseBrowserWindow::openContractRegister() {
     const std::optional<ExpenseLine> line = currentLine();
     if (!line || line->contract.isEmpty()) {
-        ui::showWarning(this, texts::noSuchContract());
+        ui::showWarning(this, texts::kNoSuchContract);
         return;
     }
     openWindow(
@@ -893,7 +892,7 @@ void ExpenseBrowserWindow::openTrustCover() {
 void ExpenseBrowserWindow::openTemporaryCover() {
     const std::optional<ExpenseLine> line = currentLine();
     if (!line || line->contractCode.isEmpty() || line->contract.isEmpty()) {
-        ui::showWarning(this, texts::coverIncomplete());
+        ui::showWarning(this, texts::kCoverIncomplete);
         return;
     }
     openWindow(windows::kTemporaryCover,

@@ -20,8 +20,7 @@ NotesWindow::NotesWindow(ExpensesContext context, QWidget *parent)
     : RecordForm(context, parent), m_expenses(std::move(context)),
       m_notes(new db::RecordCursor(m_expenses.perYear(), u"payam"_s, this)), m_note(new QPlainTextEdit(this)) {
     setObjectName(kNotesWindowName);
-    setWindowTitle(texts::notesCaption());
-    setLayoutDirection(Qt::RightToLeft);
+    setWindowTitle(texts::kNotesCaption);
     m_notes->setOrderBy({u"proje"_s});
     setRecordCursor(m_notes);
     // Notes carry no audit stamp of this window's writing.
@@ -29,7 +28,7 @@ NotesWindow::NotesWindow(ExpensesContext context, QWidget *parent)
     setPleaseWaitOnSave(true);
     setDeleteNeedsCode(true);
     setRightsRequest(Command::Delete, ui::RightsRequest{ui::Right::Insert, ui::RightsVariant::Common});
-    setDeleteQuestion(texts::deleteNoteQuestion());
+    setDeleteQuestion(texts::kDeleteNoteQuestion);
     // An empty note is let go before the rights are asked (see validate).
     setRightsRequest(Command::Save, std::nullopt);
 
@@ -38,22 +37,22 @@ NotesWindow::NotesWindow(ExpensesContext context, QWidget *parent)
     grid->setObjectName(u"DBGrid1"_s);
     grid->setRecordCursor(m_notes);
     grid->setReadOnly(true);
-    grid->setColumns({{u"proje"_s, texts::colProject()}, {u"onvan_proje"_s, texts::colProjectTitle()}});
+    grid->setColumns({{u"proje"_s, texts::kColProject}, {u"onvan_proje"_s, texts::kColProjectTitle}});
     addGrid(grid);
     layout->addWidget(grid);
     layout->addLayout(buildFields({
-        {.objectName = u"DBEdit1"_s, .column = u"proje"_s, .label = texts::colProject(), .editable = false},
-        {.objectName = u"DBEdit2"_s, .column = u"onvan_proje"_s, .label = texts::colProjectTitle(), .editable = false},
+        {.objectName = u"DBEdit1"_s, .column = u"proje"_s, .label = texts::kColProject, .editable = false},
+        {.objectName = u"DBEdit2"_s, .column = u"onvan_proje"_s, .label = texts::kColProjectTitle, .editable = false},
     }));
     m_note->setObjectName(u"DBMemo1"_s);
     bindField(m_note, u"payam"_s);
     layout->addWidget(m_note, 1);
     auto *buttons = new QHBoxLayout;
-    const QList<std::tuple<Command, QString, QString>> commands{{Command::New, u"BitBtn1"_s, texts::notesNew()},
-                                                                {Command::Edit, u"BitBtn2"_s, texts::notesEdit()},
-                                                                {Command::Save, u"BitBtn3"_s, texts::notesSave()},
-                                                                {Command::Delete, u"BitBtn4"_s, texts::notesDelete()},
-                                                                {Command::Close, u"BitBtn5"_s, texts::exitButton()}};
+    const QList<std::tuple<Command, QString, QString>> commands{{Command::New, u"BitBtn1"_s, texts::kNotesNew},
+                                                                {Command::Edit, u"BitBtn2"_s, texts::kNotesEdit},
+                                                                {Command::Save, u"BitBtn3"_s, texts::kNotesSave},
+                                                                {Command::Delete, u"BitBtn4"_s, texts::kNotesDelete},
+                                                                {Command::Close, u"BitBtn5"_s, texts::kExitButton}};
     for (const auto &[command, name, caption] : commands) {
         auto *button = new QPushButton(caption, this);
         button->setObjectName(name);

@@ -40,8 +40,8 @@ QString splitRefusal(const SplitLines &splits, int *line, bool *amountRefused) {
         if (!badCode && amount.ok()) continue;
         if (line) *line = i;
         if (amountRefused) *amountRefused = !badCode;
-        if (badCode) return entry_texts::splitCodeRefused().arg(number, split.code);
-        return entry_texts::splitAmountRefused().arg(number, split.amount, amountRefusalText(amount.refusal));
+        if (badCode) return entry_texts::kSplitCodeRefused.arg(number, split.code);
+        return entry_texts::kSplitAmountRefused.arg(number, split.amount, amountRefusalText(amount.refusal));
     }
     return QString();
 }
@@ -53,10 +53,11 @@ qint64 entrySum(const QString &lineAmount, const SplitLines &splits) {
 }
 
 QString ExpenseEntrySave::refusal(const db::RecordCursor &line) {
-    if (line.text(QStringLiteral("riz_fasl")).trimmed().isEmpty() || line.text(QStringLiteral("cod")).trimmed().isEmpty())
-        return entry_texts::incompleteLine();
+    if (line.text(QStringLiteral("riz_fasl")).trimmed().isEmpty() ||
+        line.text(QStringLiteral("cod")).trimmed().isEmpty())
+        return entry_texts::kIncompleteLine;
     // The heading code is a number column: a code that is not digits would be stored as text no total counts.
-    if (!readTypedCode(line.text(QStringLiteral("cod")))) return entry_texts::noSuchHeading();
+    if (!readTypedCode(line.text(QStringLiteral("cod")))) return entry_texts::kNoSuchHeading;
     const DateCheckResult date = checkPersianDate(line.text(QStringLiteral("tarikh")));
     return date.ok() ? QString() : date.message;
 }
@@ -91,15 +92,15 @@ bool ExpenseEntrySave::applyCopies(const QSqlDatabase &perYear, db::RecordCursor
     return true;
 }
 
-bool ExpenseEntrySave::writeSplits(const QSqlDatabase &perYear, const QSqlRecord &mainRow,
-                                   const EntrySaveInput &input, int *written, QString *error) {
+bool ExpenseEntrySave::writeSplits(const QSqlDatabase &perYear, const QSqlRecord &mainRow, const EntrySaveInput &input,
+                                   int *written, QString *error) {
     static const QStringList shared = {
-        QStringLiteral("proje"),     QStringLiteral("onvan_proje"),   QStringLiteral("manb"),
-        QStringLiteral("onvan_manb"), QStringLiteral("barname"),      QStringLiteral("onvan_barname"),
-        QStringLiteral("giranda"),   QStringLiteral("riz_fasl"),      QStringLiteral("tarikh"),
-        QStringLiteral("havala"),    QStringLiteral("t_havale"),      QStringLiteral("sharh"),
-        QStringLiteral("sorat_vazyat"), QStringLiteral("gharardad"),  QStringLiteral("sherkat"),
-        QStringLiteral("peymankar"), QStringLiteral("cod_hazine"),    QStringLiteral("onvan_hazine"),
+        QStringLiteral("proje"),         QStringLiteral("onvan_proje"), QStringLiteral("manb"),
+        QStringLiteral("onvan_manb"),    QStringLiteral("barname"),     QStringLiteral("onvan_barname"),
+        QStringLiteral("giranda"),       QStringLiteral("riz_fasl"),    QStringLiteral("tarikh"),
+        QStringLiteral("havala"),        QStringLiteral("t_havale"),    QStringLiteral("sharh"),
+        QStringLiteral("sorat_vazyat"),  QStringLiteral("gharardad"),   QStringLiteral("sherkat"),
+        QStringLiteral("peymankar"),     QStringLiteral("cod_hazine"),  QStringLiteral("onvan_hazine"),
         QStringLiteral("sharh_pardakht")};
     int count = 0;
     for (const SplitLine &split : splitsToWrite(input.splits)) {
@@ -193,7 +194,8 @@ NegativeBalanceWarning negativeBalanceWarning(const BalanceCells &cells, const E
         warning.chapter = line.chapter;
     }
     if (!line.contract.isEmpty()) {
-        if (cells.amount(QStringLiteral("Edit37")) < 0) warning.contractRemaining = cells.text(QStringLiteral("Edit37"));
+        if (cells.amount(QStringLiteral("Edit37")) < 0)
+            warning.contractRemaining = cells.text(QStringLiteral("Edit37"));
         if (cells.amount(QStringLiteral("Edit67")) < 0)
             warning.contractProjectRemaining = cells.text(QStringLiteral("Edit67"));
     }

@@ -80,10 +80,10 @@ private:
 
 // The warning after a save: the amounts of its four rows, each empty when its remainder is not negative.
 struct NegativeBalanceWarning {
-    QString projectRemaining;        // row 1: the project's overall remaining as shown
-    QString chapterRemaining;        // row 2: the project's remaining in the line's chapter as shown
-    QString chapter;                 // row 2: the line's chapter
-    QString contractRemaining;       // row 3: the contract's remaining by contract
+    QString projectRemaining;         // row 1: the project's overall remaining as shown
+    QString chapterRemaining;         // row 2: the project's remaining in the line's chapter as shown
+    QString chapter;                  // row 2: the line's chapter
+    QString contractRemaining;        // row 3: the contract's remaining by contract
     QString contractProjectRemaining; // row 4: the contract's remaining by project
     bool shown() const {
         return !projectRemaining.isEmpty() || !chapterRemaining.isEmpty() || !contractRemaining.isEmpty() ||

@@ -69,25 +69,34 @@ QComboBox *editableCombo(QWidget *parent, const QString &name) {
 // The keyboard flow: the fields in the order Enter walks them.
 const QStringList &enterOrder() {
     static const QStringList order{
-        u"DBEdit2"_s,  u"DBEdit22"_s,  u"DBEdit5"_s, u"DBComboBox1"_s, u"DBEdit4"_s,  u"Edit10"_s,  u"ComboBox3"_s,
-        u"Edit7"_s,    u"Edit3"_s,     u"ComboBox4"_s, u"Edit5"_s,     u"Edit13"_s,  u"ComboBox5"_s, u"Edit11"_s,
-        u"DBEdit7"_s,  u"DBEdit8"_s,   u"DBEdit9"_s, u"DBEdit10"_s,    u"DBEdit11"_s, u"DBEdit21"_s, u"DBEdit12"_s};
+        u"DBEdit2"_s, u"DBEdit22"_s, u"DBEdit5"_s,   u"DBComboBox1"_s, u"DBEdit4"_s,  u"Edit10"_s,    u"ComboBox3"_s,
+        u"Edit7"_s,   u"Edit3"_s,    u"ComboBox4"_s, u"Edit5"_s,       u"Edit13"_s,   u"ComboBox5"_s, u"Edit11"_s,
+        u"DBEdit7"_s, u"DBEdit8"_s,  u"DBEdit9"_s,   u"DBEdit10"_s,    u"DBEdit11"_s, u"DBEdit21"_s,  u"DBEdit12"_s};
     return order;
 }
 
 // The arrow keys: field -> (up, down); an empty name is no move.
 const QList<std::tuple<QString, QString, QString>> &arrowTable() {
-    static const QList<std::tuple<QString, QString, QString>> table{
-        {u"DBEdit2"_s, {}, u"DBEdit5"_s},          {u"DBEdit22"_s, {}, u"DBEdit4"_s},
-        {u"DBEdit5"_s, u"DBEdit2"_s, u"Edit10"_s}, {u"DBEdit4"_s, u"DBEdit2"_s, u"Edit7"_s},
-        {u"Edit10"_s, u"DBEdit5"_s, u"Edit3"_s},   {u"Edit7"_s, u"DBEdit4"_s, u"Edit5"_s},
-        {u"Edit3"_s, u"Edit10"_s, u"Edit13"_s},    {u"Edit5"_s, u"Edit7"_s, u"Edit11"_s},
-        {u"Edit8"_s, u"Edit7"_s, u"Edit11"_s},     {u"Edit13"_s, u"Edit3"_s, u"DBEdit7"_s},
-        {u"Edit11"_s, u"Edit5"_s, u"DBEdit7"_s},   {u"DBEdit7"_s, u"Edit13"_s, u"DBEdit10"_s},
-        {u"DBEdit8"_s, u"Edit13"_s, u"DBEdit10"_s}, {u"DBEdit9"_s, u"Edit13"_s, u"DBEdit11"_s},
-        {u"DBEdit10"_s, u"DBEdit7"_s, u"DBEdit21"_s}, {u"DBEdit11"_s, u"DBEdit9"_s, u"DBEdit21"_s},
-        {u"DBEdit21"_s, u"DBEdit10"_s, u"DBEdit12"_s}, {u"DBEdit23"_s, u"DBEdit10"_s, u"DBEdit12"_s},
-        {u"DBEdit3"_s, u"DBEdit10"_s, u"DBEdit12"_s}, {u"DBEdit12"_s, u"DBEdit21"_s, {}}};
+    static const QList<std::tuple<QString, QString, QString>> table{{u"DBEdit2"_s, {}, u"DBEdit5"_s},
+                                                                    {u"DBEdit22"_s, {}, u"DBEdit4"_s},
+                                                                    {u"DBEdit5"_s, u"DBEdit2"_s, u"Edit10"_s},
+                                                                    {u"DBEdit4"_s, u"DBEdit2"_s, u"Edit7"_s},
+                                                                    {u"Edit10"_s, u"DBEdit5"_s, u"Edit3"_s},
+                                                                    {u"Edit7"_s, u"DBEdit4"_s, u"Edit5"_s},
+                                                                    {u"Edit3"_s, u"Edit10"_s, u"Edit13"_s},
+                                                                    {u"Edit5"_s, u"Edit7"_s, u"Edit11"_s},
+                                                                    {u"Edit8"_s, u"Edit7"_s, u"Edit11"_s},
+                                                                    {u"Edit13"_s, u"Edit3"_s, u"DBEdit7"_s},
+                                                                    {u"Edit11"_s, u"Edit5"_s, u"DBEdit7"_s},
+                                                                    {u"DBEdit7"_s, u"Edit13"_s, u"DBEdit10"_s},
+                                                                    {u"DBEdit8"_s, u"Edit13"_s, u"DBEdit10"_s},
+                                                                    {u"DBEdit9"_s, u"Edit13"_s, u"DBEdit11"_s},
+                                                                    {u"DBEdit10"_s, u"DBEdit7"_s, u"DBEdit21"_s},
+                                                                    {u"DBEdit11"_s, u"DBEdit9"_s, u"DBEdit21"_s},
+                                                                    {u"DBEdit21"_s, u"DBEdit10"_s, u"DBEdit12"_s},
+                                                                    {u"DBEdit23"_s, u"DBEdit10"_s, u"DBEdit12"_s},
+                                                                    {u"DBEdit3"_s, u"DBEdit10"_s, u"DBEdit12"_s},
+                                                                    {u"DBEdit12"_s, u"DBEdit21"_s, {}}};
     return table;
 }
 
@@ -109,7 +118,7 @@ const QHash<QString, QString> &pickModes() {
 ExpenseEntryWindow::ExpenseEntryWindow(ExpensesContext context, QWidget *parent)
     : RecordForm(context, parent), m_expenses(std::move(context)) {
     setObjectName(kExpenseEntryName);
-    setWindowTitle(entry_texts::entryCaption());
+    setWindowTitle(entry_texts::kEntryCaption);
     setStayInEditAfterSave(true);
     // Leaving the entry discards the line not yet saved, as its exit always has.
     setAskBeforeDroppingEdits(false);
@@ -156,33 +165,39 @@ QWidget *ExpenseEntryWindow::field(const QString &name) const {
 void ExpenseEntryWindow::buildLineFields() {
     auto *layout = m_body;
     QGridLayout *grid = buildFields({
-        {.objectName = u"DBEdit2"_s, .column = u"riz_fasl"_s, .label = entry_texts::chapterLabel()},
+        {.objectName = u"DBEdit2"_s, .column = u"riz_fasl"_s, .label = entry_texts::kChapterLabel},
         {.objectName = u"DBEdit18"_s, .column = u"onvan_riz_fasl"_s, .editable = false, .besideThePrevious = true},
-        {.objectName = u"DBEdit22"_s, .column = u"tarikh"_s, .label = entry_texts::dateLabel(),
+        {.objectName = u"DBEdit22"_s,
+         .column = u"tarikh"_s,
+         .label = entry_texts::kDateLabel,
          .kind = ui::FieldKind::Date},
-        {.objectName = u"DBEdit5"_s, .column = u"cod"_s, .label = entry_texts::headingLabel()},
-        {.objectName = u"DBEdit4"_s, .column = u"mablag"_s, .label = entry_texts::amountLabel(),
+        {.objectName = u"DBEdit5"_s, .column = u"cod"_s, .label = entry_texts::kHeadingLabel},
+        {.objectName = u"DBEdit4"_s,
+         .column = u"mablag"_s,
+         .label = entry_texts::kAmountLabel,
          .kind = ui::FieldKind::Amount},
-        {.objectName = u"DBEdit7"_s, .column = u"kharaj_shomol"_s, .label = entry_texts::kharajLabel()},
-        {.objectName = u"DBEdit8"_s, .column = u"sharh"_s, .label = entry_texts::documentLabel()},
-        {.objectName = u"DBEdit9"_s, .column = u"sorat_vazyat"_s, .label = entry_texts::statementLabel()},
-        {.objectName = u"DBEdit10"_s, .column = u"havala"_s, .label = entry_texts::remittanceLabel()},
-        {.objectName = u"DBEdit11"_s, .column = u"t_havale"_s, .label = entry_texts::remittanceDateLabel()},
-        {.objectName = u"DBEdit21"_s, .column = u"cod_hazine"_s, .label = entry_texts::costCodeLabel()},
+        {.objectName = u"DBEdit7"_s, .column = u"kharaj_shomol"_s, .label = entry_texts::kKharajLabel},
+        {.objectName = u"DBEdit8"_s, .column = u"sharh"_s, .label = entry_texts::kDocumentLabel},
+        {.objectName = u"DBEdit9"_s, .column = u"sorat_vazyat"_s, .label = entry_texts::kStatementLabel},
+        {.objectName = u"DBEdit10"_s, .column = u"havala"_s, .label = entry_texts::kRemittanceLabel},
+        {.objectName = u"DBEdit11"_s, .column = u"t_havale"_s, .label = entry_texts::kRemittanceDateLabel},
+        {.objectName = u"DBEdit21"_s, .column = u"cod_hazine"_s, .label = entry_texts::kCostCodeLabel},
         {.objectName = u"DBEdit24"_s, .column = u"onvan_hazine"_s, .editable = false, .besideThePrevious = true},
-        {.objectName = u"DBEdit23"_s, .column = u"gharardad"_s, .label = entry_texts::contractLabel()},
-        {.objectName = u"DBEdit3"_s, .column = u"k_g"_s, .label = entry_texts::contractCodeLabel(),
+        {.objectName = u"DBEdit23"_s, .column = u"gharardad"_s, .label = entry_texts::kContractLabel},
+        {.objectName = u"DBEdit3"_s,
+         .column = u"k_g"_s,
+         .label = entry_texts::kContractCodeLabel,
          .besideThePrevious = true},
-        {.objectName = u"DBEdit13"_s, .column = u"proje"_s, .label = entry_texts::projectLabel()},
+        {.objectName = u"DBEdit13"_s, .column = u"proje"_s, .label = entry_texts::kProjectLabel},
         {.objectName = u"DBEdit15"_s, .column = u"onvan_proje"_s, .besideThePrevious = true},
-        {.objectName = u"DBEdit14"_s, .column = u"manb"_s, .label = entry_texts::sourceLabel()},
+        {.objectName = u"DBEdit14"_s, .column = u"manb"_s, .label = entry_texts::kSourceLabel},
         {.objectName = u"DBEdit16"_s, .column = u"onvan_manb"_s, .besideThePrevious = true},
-        {.objectName = u"DBEdit1"_s, .column = u"barname"_s, .label = entry_texts::planLabel()},
+        {.objectName = u"DBEdit1"_s, .column = u"barname"_s, .label = entry_texts::kPlanLabel},
         {.objectName = u"DBEdit20"_s, .column = u"onvan_barname"_s, .besideThePrevious = true},
     });
     layout->addLayout(grid);
     m_title = editableCombo(this, u"DBedit6"_s);
-    m_title->addItems(entry_texts::firstTitles());
+    m_title->addItems(entry_texts::kFirstTitles);
     m_title->setCurrentIndex(-1);
     bindField(m_title, u"sarfasl"_s);
     auto *paymentType = editableCombo(this, u"DBComboBox1"_s);
@@ -190,10 +205,10 @@ void ExpenseEntryWindow::buildLineFields() {
     m_description = editableCombo(this, u"DBEdit12"_s);
     bindField(m_description, u"sharh_pardakht"_s);
     auto *more = new QGridLayout;
-    more->addWidget(new QLabel(entry_texts::paymentTypeLabel(), this), 0, 0);
+    more->addWidget(new QLabel(entry_texts::kPaymentTypeLabel, this), 0, 0);
     more->addWidget(m_title, 0, 1);
     more->addWidget(paymentType, 0, 2);
-    more->addWidget(new QLabel(entry_texts::descriptionLabel(), this), 1, 0);
+    more->addWidget(new QLabel(entry_texts::kDescriptionLabel, this), 1, 0);
     more->addWidget(m_description, 1, 1, 1, 2);
     layout->addLayout(more);
 
@@ -203,9 +218,9 @@ void ExpenseEntryWindow::buildLineFields() {
     m_date = qobject_cast<ui::PersianDateEdit *>(field(u"DBEdit22"_s));
 
     // The placement stays locked until its box is ticked.
-    const QStringList unlockLabels{entry_texts::projectLabel(), entry_texts::sourceLabel(), entry_texts::planLabel()};
-    const QList<QStringList> unlocked{{u"DBEdit13"_s, u"DBEdit15"_s}, {u"DBEdit14"_s, u"DBEdit16"_s},
-                                      {u"DBEdit1"_s, u"DBEdit20"_s}};
+    const QStringList unlockLabels{entry_texts::kProjectLabel, entry_texts::kSourceLabel, entry_texts::kPlanLabel};
+    const QList<QStringList> unlocked{
+        {u"DBEdit13"_s, u"DBEdit15"_s}, {u"DBEdit14"_s, u"DBEdit16"_s}, {u"DBEdit1"_s, u"DBEdit20"_s}};
     auto *locks = new QHBoxLayout;
     for (int i = 0; i < 3; ++i) {
         m_unlocks[i] = new QCheckBox(unlockLabels[i], this);
@@ -218,8 +233,8 @@ void ExpenseEntryWindow::buildLineFields() {
 }
 
 void ExpenseEntryWindow::unlockPlacement(int which, bool on) {
-    static const QList<QStringList> fields{{u"DBEdit13"_s, u"DBEdit15"_s}, {u"DBEdit14"_s, u"DBEdit16"_s},
-                                           {u"DBEdit1"_s, u"DBEdit20"_s}};
+    static const QList<QStringList> fields{
+        {u"DBEdit13"_s, u"DBEdit15"_s}, {u"DBEdit14"_s, u"DBEdit16"_s}, {u"DBEdit1"_s, u"DBEdit20"_s}};
     for (const QString &name : fields[which]) {
         QWidget *editor = field(name);
         setFieldEditable(editor, on);
@@ -257,7 +272,7 @@ void ExpenseEntryWindow::buildSplits() {
     m_sum->setObjectName(u"Edit8"_s);
     m_sum->setReadOnly(true);
     m_fields.insert(m_sum->objectName(), m_sum);
-    grid->addWidget(new QLabel(entry_texts::sumLabel(), this), 3, 1);
+    grid->addWidget(new QLabel(entry_texts::kSumLabel, this), 3, 1);
     grid->addWidget(m_sum, 3, 2);
     m_body->addLayout(grid);
     connect(qobject_cast<QLineEdit *>(field(u"DBEdit4"_s)), &QLineEdit::textChanged, this, [this] { refreshSplits(); });
@@ -276,12 +291,12 @@ void ExpenseEntryWindow::buildWarningPanel() {
     m_warning->setObjectName(u"AdvSmoothPanel1"_s);
     m_warning->setFrameShape(QFrame::Box);
     auto *layout = new QVBoxLayout(m_warning);
-    layout->addWidget(new QLabel(entry_texts::warningCaption(), m_warning));
-    layout->addWidget(new QLabel(entry_texts::warningLine(), m_warning));
-    const std::array<std::pair<QString, QString>, 4> texts{{{entry_texts::row1Start(), entry_texts::row1End()},
-                                                            {entry_texts::row2Start(), entry_texts::row2Middle()},
-                                                            {entry_texts::row3Start(), entry_texts::row3End()},
-                                                            {entry_texts::row4Start(), entry_texts::row4End()}}};
+    layout->addWidget(new QLabel(entry_texts::kWarningCaption, m_warning));
+    layout->addWidget(new QLabel(entry_texts::kWarningLine, m_warning));
+    const std::array<std::pair<QString, QString>, 4> texts{{{entry_texts::kRow1Start, entry_texts::kRow1End},
+                                                            {entry_texts::kRow2Start, entry_texts::kRow2Middle},
+                                                            {entry_texts::kRow3Start, entry_texts::kRow3End},
+                                                            {entry_texts::kRow4Start, entry_texts::kRow4End}}};
     for (int i = 0; i < 4; ++i) {
         auto *row = new QWidget(m_warning);
         row->setObjectName(u"WarningRow%1"_s.arg(i + 1));
@@ -295,7 +310,7 @@ void ExpenseEntryWindow::buildWarningPanel() {
             m_warningChapter = new QLabel(row);
             m_warningChapter->setObjectName(u"WarningChapter"_s);
             line->addWidget(m_warningChapter);
-            line->addWidget(new QLabel(entry_texts::row2End(), row));
+            line->addWidget(new QLabel(entry_texts::kRow2End, row));
         }
         m_warningRows[i] = row;
         layout->addWidget(row);
@@ -316,7 +331,7 @@ void ExpenseEntryWindow::buildTrackingPanel() {
     m_tracking->setObjectName(u"Panel4"_s);
     m_tracking->setFrameShape(QFrame::Box);
     auto *layout = new QGridLayout(m_tracking);
-    layout->addWidget(new QLabel(entry_texts::trackingQuestion(), m_tracking), 0, 0, 1, 4);
+    layout->addWidget(new QLabel(entry_texts::kTrackingQuestion, m_tracking), 0, 0, 1, 4);
     m_payee = new QLineEdit(m_tracking);
     m_payee->setObjectName(u"Edit19"_s);
     m_trackingRemittance = new QLabel(m_tracking);
@@ -331,12 +346,12 @@ void ExpenseEntryWindow::buildTrackingPanel() {
     m_remark->setObjectName(u"ComboBox1"_s);
     m_remark->addItems(trackingStockComments());
     m_remark->setCurrentIndex(-1);
-    const QList<std::pair<QString, QWidget *>> rows{{entry_texts::payeeLabel(), m_payee},
-                                                    {entry_texts::trackingRemittanceLabel(), m_trackingRemittance},
-                                                    {entry_texts::documentTypeLabel(), m_documentType},
-                                                    {entry_texts::trackingContractLabel(), m_trackingContract},
-                                                    {entry_texts::yearLabel(), m_year},
-                                                    {entry_texts::remarkLabel(), m_remark}};
+    const QList<std::pair<QString, QWidget *>> rows{{entry_texts::kPayeeLabel, m_payee},
+                                                    {entry_texts::kTrackingRemittanceLabel, m_trackingRemittance},
+                                                    {entry_texts::kDocumentTypeLabel, m_documentType},
+                                                    {entry_texts::kTrackingContractLabel, m_trackingContract},
+                                                    {entry_texts::kYearLabel, m_year},
+                                                    {entry_texts::kRemarkLabel, m_remark}};
     int r = 1;
     for (const auto &[label, widget] : rows) {
         layout->addWidget(new QLabel(label, m_tracking), r, 0);
@@ -344,12 +359,12 @@ void ExpenseEntryWindow::buildTrackingPanel() {
     }
     m_trackingGrid = new QTableWidget(0, 5, m_tracking);
     m_trackingGrid->setObjectName(u"DBGrid1"_s);
-    m_trackingGrid->setHorizontalHeaderLabels(entry_texts::trackingColumns());
+    m_trackingGrid->setHorizontalHeaderLabels(entry_texts::kTrackingColumns);
     m_trackingGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     layout->addWidget(m_trackingGrid, 1, 2, r - 1, 2);
-    auto *accept = new QPushButton(entry_texts::accept(), m_tracking);
+    auto *accept = new QPushButton(entry_texts::kAccept, m_tracking);
     accept->setObjectName(u"BitBtn18"_s);
-    auto *cancel = new QPushButton(entry_texts::cancel(), m_tracking);
+    auto *cancel = new QPushButton(entry_texts::kCancel, m_tracking);
     cancel->setObjectName(u"BitBtn19"_s);
     for (QPushButton *b : {accept, cancel}) b->setAutoDefault(false);
     connect(accept, &QPushButton::clicked, this, &ExpenseEntryWindow::acceptHandOff);
@@ -363,12 +378,12 @@ void ExpenseEntryWindow::buildTrackingPanel() {
 void ExpenseEntryWindow::buildButtons() {
     auto *row = new QHBoxLayout;
     const QList<std::tuple<Command, QString, QString>> buttons{
-        {Command::Save, u"BitBtn1"_s, entry_texts::saveCaption()},
-        {Command::New, u"BitBtn2"_s, entry_texts::newCaption()},
-        {Command::Next, u"BitBtn3"_s, entry_texts::nextCaption()},
-        {Command::Previous, u"BitBtn4"_s, entry_texts::previousCaption()},
-        {Command::Delete, u"BitBtn5"_s, entry_texts::deleteCaption()},
-        {Command::Close, u"BitBtn6"_s, entry_texts::exitCaption()}};
+        {Command::Save, u"BitBtn1"_s, entry_texts::kSaveCaption},
+        {Command::New, u"BitBtn2"_s, entry_texts::kNewCaption},
+        {Command::Next, u"BitBtn3"_s, entry_texts::kNextCaption},
+        {Command::Previous, u"BitBtn4"_s, entry_texts::kPreviousCaption},
+        {Command::Delete, u"BitBtn5"_s, entry_texts::kDeleteCaption},
+        {Command::Close, u"BitBtn6"_s, entry_texts::kExitCaption}};
     for (const auto &[command, name, caption] : buttons) {
         auto *button = new QPushButton(caption, this);
         button->setObjectName(name);
@@ -563,7 +578,7 @@ bool ExpenseEntryWindow::chapterLookup(bool moveOn) {
         return false;
     }
     if (row->isEmpty()) {
-        ui::showInformation(this, entry_texts::noSuchChapter());
+        ui::showInformation(this, entry_texts::kNoSuchChapter);
         setLineValue(u"riz_fasl"_s, QString());
         setLineValue(u"onvan_riz_fasl"_s, QString());
         loadFields();
@@ -601,7 +616,7 @@ bool ExpenseEntryWindow::headingLookup() {
         return false;
     }
     if (row->isEmpty()) {
-        ui::showInformation(this, entry_texts::noSuchHeading());
+        ui::showInformation(this, entry_texts::kNoSuchHeading);
         setLineValue(u"cod"_s, QVariant(QMetaType::fromType<double>()));
         setLineValue(u"sarfasl"_s, QString());
         loadFields();
@@ -626,13 +641,13 @@ void ExpenseEntryWindow::setTitleLists(const QString &code, bool keepDescription
     m_title->clear();
     if (!keepDescriptionList) m_description->clear();
     if (code == u"34"_s) {
-        m_title->addItems(entry_texts::titles34());
-        m_description->addItems(entry_texts::descriptions34());
+        m_title->addItems(entry_texts::kTitles34);
+        m_description->addItems(entry_texts::kDescriptions34);
     } else if (code == u"36"_s) {
-        m_title->addItems(entry_texts::titles36());
+        m_title->addItems(entry_texts::kTitles36);
         const QString account = m_expenses.setting(kSocialSecurityAccountSetting);
-        m_description->addItem(entry_texts::socialSecurityDeposit(account));
-        m_description->addItems(entry_texts::descriptions36Fixed());
+        m_description->addItem(entry_texts::kSocialSecurityDeposit.arg(account));
+        m_description->addItems(entry_texts::kDescriptions36Fixed);
     }
     m_title->setEditText(title);
     m_description->setEditText(description);
@@ -653,7 +668,7 @@ bool ExpenseEntryWindow::splitLookup(int index) {
         return false;
     }
     if (row->isEmpty()) {
-        ui::showInformation(this, entry_texts::noSuchSplitHeading());
+        ui::showInformation(this, entry_texts::kNoSuchSplitHeading);
         split.code->clear();
         split.title->clear();
         split.code->setFocus();
@@ -681,7 +696,7 @@ bool ExpenseEntryWindow::contractCheck() {
         return false;
     }
     if (row->isEmpty()) {
-        ui::showInformation(this, entry_texts::unregisteredContract());
+        ui::showInformation(this, entry_texts::kUnregisteredContract);
         focusField(u"DBEdit3"_s);
         return false;
     }
@@ -742,9 +757,9 @@ bool ExpenseEntryWindow::validate() {
     const QString refusal = ExpenseEntrySave::refusal(*lines);
     if (!refusal.isEmpty()) {
         ui::showInformation(this, refusal);
-        if (refusal == entry_texts::noSuchHeading()) {
+        if (refusal == entry_texts::kNoSuchHeading) {
             focusField(u"DBEdit5"_s);
-        } else if (refusal != entry_texts::incompleteLine()) {
+        } else if (refusal != entry_texts::kIncompleteLine) {
             setLineValue(u"tarikh"_s, QString());
             loadFields();
             focusField(u"DBEdit22"_s);
@@ -797,9 +812,8 @@ void ExpenseEntryWindow::afterSave() {
     showWarnings(negativeBalanceWarning(m_browser->balance(), saved));
 
     if (!saved.contract.isEmpty()) {
-        const FlaggedPartyResult flagged =
-            checkFlaggedParties(m_expenses.perYear(), m_expenses.contracts(), saved.project, saved.source,
-                                saved.contract);
+        const FlaggedPartyResult flagged = checkFlaggedParties(m_expenses.perYear(), m_expenses.contracts(),
+                                                               saved.project, saved.source, saved.contract);
         if (flagged.ok())
             showPartyWarnings(m_expenses.registry, saved, flagged.warnings);
         else
@@ -902,7 +916,7 @@ void ExpenseEntryWindow::cancelHandOff() {
 
 bool ExpenseEntryWindow::leaveRefusedByTracking() {
     if (!m_tracking->isVisible()) return false;
-    ui::showInformation(this, entry_texts::answerTrackingFirst());
+    ui::showInformation(this, entry_texts::kAnswerTrackingFirst);
     return true;
 }
 
@@ -937,7 +951,7 @@ void ExpenseEntryWindow::newLine() {
             return;
         case SaveOutcome::Refused:
             lines->cancel();
-            ui::showInformation(this, ui::texts::pendingEditDropped());
+            ui::showInformation(this, ui::texts::kPendingEditDropped);
             break;
         case SaveOutcome::Failed:
             return;
@@ -961,7 +975,7 @@ void ExpenseEntryWindow::moveLine(int step) {
             lines->previous();
         else
             lines->next();
-        ui::showWarning(this, entry_texts::restrictedRecord());
+        ui::showWarning(this, entry_texts::kRestrictedRecord);
     }
     enterEditState();
     loadFields();
@@ -978,7 +992,7 @@ void ExpenseEntryWindow::deleteLine() {
     } else if (!ui::confirmCode(this, m_expenses.confirmationCodeMatches)) {
         return;
     }
-    if (!ui::askYesNo(this, entry_texts::deleteQuestion())) return;
+    if (!ui::askYesNo(this, entry_texts::kDeleteQuestion)) return;
     if (lines->state() == db::RecordCursor::State::Insert) {
         lines->cancel();
     } else {

@@ -11,7 +11,7 @@
 namespace vartash::expenses {
 
 std::optional<FundRequestSource> FundRequestRules::findSource(const QSqlDatabase &db, const QString &typed,
-                                                             QString *error) {
+                                                              QString *error) {
     const std::optional<qint64> code = tryParseAmount(typed);
     if (!code) return std::nullopt;
     QString failure;

@@ -74,9 +74,7 @@ std::optional<ui::ReportPrint> FundRequestWindow::request(const ui::ReportProgre
         return std::nullopt;
     }
     if (progress) progress(run->plans, run->plans);
-    const auto setting = [this](const QString &key) {
-        return m_expenses.setting(key);
-    };
+    const auto setting = [this](const QString &key) { return m_expenses.setting(key); };
     const QVariantMap parameters = {{QStringLiteral("t"), m_source.title},
                                     {QStringLiteral("t2"), run->sum},
                                     {QStringLiteral("t3"), numberToPersianWords(run->sum)},

@@ -14,7 +14,7 @@ namespace vartash::expenses {
 namespace {
 
 // The six scratch columns, in the order of the headings they hold: 18, 19, 12, 13, 14, 15.
-const QStringList kAmountColumns = {QStringLiteral("t_p"), QStringLiteral("p_p"), QStringLiteral("a_h"),
+const QStringList kAmountColumns = {QStringLiteral("t_p"), QStringLiteral("p_p"),         QStringLiteral("a_h"),
                                     QStringLiteral("h_g"), QStringLiteral("atbar_ablag"), QStringLiteral("atbar")};
 
 // The scratch column of a heading code, -1 for a code of none: 18 and 19 by the code's text, the others by value.
@@ -29,9 +29,12 @@ int amountColumn(const HeadingCode &code) {
 // Given and settled columns of a pair, as indexes into kAmountColumns.
 int givenColumn(PettyCashPair pair) {
     switch (pair) {
-    case PettyCashPair::PettyCash: return 0;
-    case PettyCashPair::Prepayment: return 2;
-    case PettyCashPair::OnAccount: return 4;
+    case PettyCashPair::PettyCash:
+        return 0;
+    case PettyCashPair::Prepayment:
+        return 2;
+    case PettyCashPair::OnAccount:
+        return 4;
     }
     return 0;
 }
@@ -68,9 +71,12 @@ QString PettyCashRules::scopeText(const QString &sourceTitle, const QString &pla
 
 QString PettyCashRules::templateName(PettyCashPair pair) {
     switch (pair) {
-    case PettyCashPair::PettyCash: return QStringLiteral("petty_cash");
-    case PettyCashPair::Prepayment: return QStringLiteral("petty_cash_prepayment");
-    case PettyCashPair::OnAccount: return QStringLiteral("petty_cash_on_account");
+    case PettyCashPair::PettyCash:
+        return QStringLiteral("petty_cash");
+    case PettyCashPair::Prepayment:
+        return QStringLiteral("petty_cash_prepayment");
+    case PettyCashPair::OnAccount:
+        return QStringLiteral("petty_cash_on_account");
     }
     return {};
 }

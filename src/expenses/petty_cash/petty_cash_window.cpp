@@ -30,7 +30,7 @@ PettyCashWindow::PettyCashWindow(ui::WindowContext context, QWidget *parent)
     // Unticking the dates keeps what was typed, and what is typed still narrows the list.
     m_dates = addCriterionBox(inputs, grid, "CheckBox4", texts::kPettyCashFromBox, {"Edit3", "Edit5"},
                               CriterionStyle{.emptyWhenUnticked = false});
-    // "لغايت :" stands between the two dates.
+    // kPettyCashTo stands between the two dates.
     const int datesRow = grid->rowCount() - 1;
     auto *toLabel = new QLabel(texts::kPettyCashTo, inputs);
     toLabel->setObjectName(QStringLiteral("Label5"));

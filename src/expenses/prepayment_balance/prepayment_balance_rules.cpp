@@ -23,8 +23,8 @@ db::Condition withContractNumber() {
     return db::Condition::compare(QStringLiteral("gharardad"), db::Condition::Op::Greater, QStringLiteral(""));
 }
 
-const QStringList kPrintedColumns = {QStringLiteral("barname"),    QStringLiteral("proje"),
-                                     QStringLiteral("onvan_proje"), QStringLiteral("garardad"),
+const QStringList kPrintedColumns = {QStringLiteral("barname"),       QStringLiteral("proje"),
+                                     QStringLiteral("onvan_proje"),   QStringLiteral("garardad"),
                                      QStringLiteral("onvan_sharkat"), QStringLiteral("onvan_manb")};
 
 // The group a contract's balance is summed over: its number, then its source and plan when the run asks for them.
@@ -68,8 +68,7 @@ std::optional<PrepaymentRun> PrepaymentBalanceRules::run(const QSqlDatabase &per
     // The lines of every contract number at once, split by source and plan; each contract then takes its groups.
     absorption::AbsorptionRequest request;
     request.keyColumns = {QStringLiteral("gharardad"), QStringLiteral("manb"), QStringLiteral("barname")};
-    request.lines = withContractNumber() &&
-                    selectionOf(selection, QStringLiteral("manb"));
+    request.lines = withContractNumber() && selectionOf(selection, QStringLiteral("manb"));
     absorption::Measure measure = absorption::Measure::codes(prepaymentBalanceRule());
     measure.categoryCount = PrepaymentCategoryCount;
     request.measures = {measure};

@@ -32,9 +32,9 @@ struct ContractBalance {
 };
 
 struct PrepaymentRun {
-    QList<ContractBalance> contracts;  // every selected row, in table order
+    QList<ContractBalance> contracts;       // every selected row, in table order
     QList<absorption::WriteBackRow> writes; // `t`, `t2`, `t3` of every selected row
-    report::ReportDataset printed;     // one row per contract number with a balance, its last row's values
+    report::ReportDataset printed;          // one row per contract number with a balance, its last row's values
 };
 
 class PrepaymentBalanceRules {

@@ -25,9 +25,9 @@ PrepaymentBalanceWindow::PrepaymentBalanceWindow(ui::WindowContext context, Expe
     QWidget *inputs = panel.widget;
     QGridLayout *grid = panel.grid;
     const CriterionStyle kept{.emptyWhenUnticked = false, .off = QColor(0xe0, 0xe0, 0xe0)};
-    m_source = addCriterionBox(inputs, grid, "CheckBox1", texts::kPrepaymentSourceBox, {"Edit1", "Edit2"}, kept, [this] {
-        pickIntoWindow(this->context().registry, this, QStringLiteral("TForm10.Button27"));
-    });
+    m_source =
+        addCriterionBox(inputs, grid, "CheckBox1", texts::kPrepaymentSourceBox, {"Edit1", "Edit2"}, kept,
+                        [this] { pickIntoWindow(this->context().registry, this, QStringLiteral("TForm10.Button27")); });
     m_plan = addCriterionBox(inputs, grid, "CheckBox2", texts::kPrepaymentPlanBox, {"Edit3"}, kept, [this] {
         pickIntoWindow(this->context().registry, this, QStringLiteral("TForm9.Button21"));
     });
@@ -55,8 +55,8 @@ void PrepaymentBalanceWindow::createMissingContracts() {
         return;
     }
     QString error;
-    const int created = PrepaymentBalanceRules::createMissingContracts(m_expenses.perYear(), m_expenses.contracts(),
-                                                                       &error);
+    const int created =
+        PrepaymentBalanceRules::createMissingContracts(m_expenses.perYear(), m_expenses.contracts(), &error);
     if (created < 0)
         showDatabaseError(error);
     else
@@ -75,7 +75,8 @@ std::optional<ui::ReportPrint> PrepaymentBalanceWindow::compute(const ui::Report
         showDatabaseError(error);
         return std::nullopt;
     }
-    const absorption::WriteBackResult written = absorption::writeBack(contracts, QStringLiteral("gharardadha"), run->writes);
+    const absorption::WriteBackResult written =
+        absorption::writeBack(contracts, QStringLiteral("gharardadha"), run->writes);
     if (!written.ok()) {
         showDatabaseError(written.error);
         return std::nullopt;

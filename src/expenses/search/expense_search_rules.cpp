@@ -74,10 +74,12 @@ PlanRepair repairProjectPlans(const QSqlDatabase &db, const QString &project) {
         const QVariant source = line.value(u"manb"_s);
         if (seen.contains(source)) continue;
         seen << source;
-        const std::optional<QVariantMap> credit =
-            db::Select{kCredit, {u"proje"_s, u"barname"_s, u"onvan_barname"_s},
-                       ofProject && Condition::equals(u"cod_manb"_s, source), {u"ID"_s}, 1}
-                .firstRow(db, &error);
+        const std::optional<QVariantMap> credit = db::Select{kCredit,
+                                                             {u"proje"_s, u"barname"_s, u"onvan_barname"_s},
+                                                             ofProject && Condition::equals(u"cod_manb"_s, source),
+                                                             {u"ID"_s},
+                                                             1}
+                                                      .firstRow(db, &error);
         if (!credit) return fail(error);
         plans << qMakePair(source, *credit);
     }

@@ -69,14 +69,7 @@ inline const QString kWrongCode = QStringLiteral("كد مورد تائيد ني�
 inline const QString kDeleteLine = QStringLiteral("&حذف ركورد");
 inline const QString kDeleteNeedsEdit = QStringLiteral("براي حذف ركورد بايد صفحه در حالت ويرايش قرار گيرد");
 inline const QString kDeleteQuestion = QStringLiteral("آيا رکورد فعلي حذف شود ؟");
-inline const QString kSortId = QStringLiteral("&مرتب سازي - ID");
-inline const QString kSortProject = QStringLiteral("&مرتب سازي - شماره پروژه");
-inline const QString kSortChapter = QStringLiteral("&مرتب سازي - فصل");
-inline const QString kSortDate = QStringLiteral("&مرتب سازي - تاريخ");
-inline const QString kSortAmount = QStringLiteral("&مرتب سازي - مبلغ");
-inline const QString kSortHeading = QStringLiteral("&مرتب سازي - سرفصل");
-inline const QString kSortDocument = QStringLiteral("&مرتب سازي - شماره سند");
-inline const QString kSortRemittance = QStringLiteral("&مرتب سازي - حواله");
+// The other sort entries are the browser's too and stand in expense_texts.h; this one is the search's alone.
 inline const QString kSortCompany = QStringLiteral("&مرتب سازی - شرکت");
 inline const QString kRepairCaption = QStringLiteral("شماره پروژه را وارد كنيد");
 inline const QString kRepairPrompt = QStringLiteral(": شماره پروژه");

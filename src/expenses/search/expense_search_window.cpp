@@ -2,6 +2,7 @@
 
 #include "db/record_cursor.h"
 #include "expenses/expense_browser.h"
+#include "expenses/expense_texts.h"
 #include "expenses/search/expense_search_rules.h"
 #include "expenses/search/expense_search_texts.h"
 #include "ui/confirmation_prompt.h"
@@ -119,7 +120,9 @@ ui::SearchDefinition ExpenseSearchWindow::definitionFor(ExpenseSearchWindow *win
     // Codes and keys compare exactly; names and titles typed in Persian match either letter form; the amount and
     // the heading code must read as numbers; the payment dates wait for the next search.
     const auto one = [](const QString &box, const QString &caption, const QString &edit, const QString &column,
-                        M match) { return ui::CriteriaGroup{box, caption, {{edit, column, {}, match}}}; };
+                        M match) {
+        return ui::CriteriaGroup{box, caption, {{edit, column, {}, match}}};
+    };
     d.groups = {
         one(u"CheckBox5"_s, t::kCritProject, u"Edit4"_s, u"proje"_s, M::EqualsText),
         one(u"CheckBox1"_s, t::kCritPlan, u"Edit1"_s, u"barname"_s, M::ContainsCode),
@@ -188,10 +191,15 @@ ExpenseSearchWindow::ExpenseSearchWindow(ExpensesContext context, QWidget *paren
 
     addGridMenuItem(u"N1"_s, t::kEditPage, [this] { unlockGrid(); });
     addGridMenuItem(u"N2"_s, t::kDeleteLine, [this] { deleteLine(); });
-    const QList<QPair<QString, QString>> sorts = {
-        {t::kSortId, u"ID"_s},           {t::kSortProject, u"proje"_s},  {t::kSortChapter, u"riz_fasl"_s},
-        {t::kSortDate, u"tarikh"_s},     {t::kSortAmount, u"mablag"_s},  {t::kSortHeading, u"cod"_s},
-        {t::kSortDocument, u"sorat_vazyat"_s}, {t::kSortRemittance, u"havala"_s}, {t::kSortCompany, u"sherkat"_s}};
+    const QList<QPair<QString, QString>> sorts = {{texts::kSortId, u"ID"_s},
+                                                  {texts::kSortProject, u"proje"_s},
+                                                  {texts::kSortChapter, u"riz_fasl"_s},
+                                                  {texts::kSortDate, u"tarikh"_s},
+                                                  {texts::kSortAmount, u"mablag"_s},
+                                                  {texts::kSortHeading, u"cod"_s},
+                                                  {texts::kSortDocument, u"sorat_vazyat"_s},
+                                                  {texts::kSortRemittance, u"havala"_s},
+                                                  {t::kSortCompany, u"sherkat"_s}};
     int item = 3;
     for (const auto &[caption, column] : sorts)
         addGridMenuItem(u"N%1"_s.arg(item++), caption, [this, column] {
@@ -251,7 +259,8 @@ void ExpenseSearchWindow::buildCriteriaButtons() {
     for (int i = 0; i < grid->count(); ++i) {
         int row = 0, column = 0, rows = 0, columns = 0;
         grid->getItemPosition(i, &row, &column, &rows, &columns);
-        if (row >= half && grid->itemAt(i)->widget()) moved.append({grid->itemAt(i)->widget(), row, column, rows, columns});
+        if (row >= half && grid->itemAt(i)->widget())
+            moved.append({grid->itemAt(i)->widget(), row, column, rows, columns});
     }
     for (const auto &[widget, row, column, rows, columns] : moved) {
         grid->removeWidget(widget);
@@ -281,8 +290,7 @@ void ExpenseSearchWindow::print() {
     m_lastTotal = m_byHeadings->isChecked() ? totals->byHeadings : totals->byLines;
     const QString county = findChild<QLineEdit *>(u"Edit35"_s)->text();
     report::ReportData data;
-    while (cursor()->canFetchMore() && cursor()->fetchMore()) {
-    }
+    while (cursor()->canFetchMore() && cursor()->fetchMore()) {}
     data.setDataset(u"rows"_s, ui::datasetOfCursor(*cursor(), false));
     // The figures go to the template directly: another workstation printing meanwhile cannot change them.
     data.setParameter(u"total"_s, QString::number(m_lastTotal));
@@ -333,7 +341,6 @@ void ExpenseSearchWindow::repairProject() {
     ask.setObjectName(u"ProjectNumberPrompt"_s);
     ask.setWindowTitle(t::kRepairCaption);
     ask.setLabelText(t::kRepairPrompt);
-    ask.setLayoutDirection(Qt::RightToLeft);
     const QString project = ask.exec() == QDialog::Accepted ? ask.textValue() : QString();
     const PlanRepair repair = repairProjectPlans(m_expenses.perYear(), project);
     switch (repair.outcome) {

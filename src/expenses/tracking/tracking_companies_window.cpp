@@ -26,7 +26,6 @@ TrackingCompaniesWindow::TrackingCompaniesWindow(ExpensesContext context, QWidge
       m_cursor(new db::RecordCursor(QSqlDatabase(), u"sharkat"_s, this)), m_grid(new ui::DataGrid(this)),
       m_code(new QLineEdit(this)), m_name(new QLineEdit(this)) {
     setObjectName(kTrackingCompaniesName);
-    setLayoutDirection(Qt::RightToLeft);
     m_cursor->setOrderBy({u"id"_s});
     m_cursor->setReadOnly(true);
 
@@ -34,9 +33,9 @@ TrackingCompaniesWindow::TrackingCompaniesWindow(ExpensesContext context, QWidge
     auto *filters = new QHBoxLayout;
     m_code->setObjectName(u"Edit1"_s);
     m_name->setObjectName(u"Edit2"_s);
-    filters->addWidget(new QLabel(tt::companyCodeLabel(), this));
+    filters->addWidget(new QLabel(tt::kCompanyCodeLabel, this));
     filters->addWidget(m_code);
-    filters->addWidget(new QLabel(tt::companiesFilterName(), this));
+    filters->addWidget(new QLabel(tt::kCompaniesFilterName, this));
     filters->addWidget(m_name, 1);
     layout->addLayout(filters);
     for (QLineEdit *edit : {m_code, m_name}) connect(edit, &QLineEdit::textChanged, this, [this] { applyFilter(); });
@@ -44,14 +43,14 @@ TrackingCompaniesWindow::TrackingCompaniesWindow(ExpensesContext context, QWidge
     m_grid->setObjectName(u"DBGrid1"_s);
     m_grid->setRecordCursor(m_cursor);
     m_grid->setReadOnly(true);
-    m_grid->setColumns({{u"Cod"_s, tt::companyCodeColumn()}, {u"sharkat"_s, tt::companyNameColumn()}});
+    m_grid->setColumns({{u"Cod"_s, tt::kCompanyCodeColumn}, {u"sharkat"_s, tt::kCompanyNameColumn}});
     connect(m_grid->view(), &QTableView::doubleClicked, this, &TrackingCompaniesWindow::choose);
     layout->addWidget(m_grid, 1);
 
     auto *buttons = new QHBoxLayout;
-    auto *accept = new QPushButton(tt::companyAccept(), this);
+    auto *accept = new QPushButton(tt::kCompanyAccept, this);
     accept->setObjectName(u"AcceptButton"_s);
-    auto *cancel = new QPushButton(tt::companyCancel(), this);
+    auto *cancel = new QPushButton(tt::kCompanyCancel, this);
     cancel->setObjectName(u"CancelButton"_s);
     accept->setAutoDefault(false);
     cancel->setAutoDefault(false);

@@ -8,12 +8,12 @@
 
 namespace vartash::expenses {
 
-
 std::optional<QList<QSqlRecord>> trackingRowsOfRemittance(const QSqlDatabase &tracking, const QString &remittance,
                                                           const QString &fiscalYear, QString *error) {
     const db::Condition ofRemittance = db::Condition::equals(QStringLiteral("havale"), remittance);
     const QStringList order{QStringLiteral("id")};
-    std::optional<QList<QSqlRecord>> rows = db::Select{kTrackingTable, {}, ofRemittance, order}.records(tracking, error);
+    std::optional<QList<QSqlRecord>> rows =
+        db::Select{kTrackingTable, {}, ofRemittance, order}.records(tracking, error);
     if (!rows || rows->size() <= 1) return rows;
     std::optional<QList<QSqlRecord>> ofYear =
         db::Select{kTrackingTable, {}, ofRemittance && db::Condition::equals(QStringLiteral("sal"), fiscalYear), order}
@@ -24,12 +24,12 @@ std::optional<QList<QSqlRecord>> trackingRowsOfRemittance(const QSqlDatabase &tr
 
 QStringList missingHandOffItems(const HandOffInput &input) {
     QStringList messages;
-    if (input.payee.isEmpty()) messages << entry_texts::missingPayee();
-    if (input.contract.isEmpty()) messages << entry_texts::missingContract();
-    if (input.documentType.isEmpty()) messages << entry_texts::missingDocumentType();
-    if (input.year.isEmpty()) messages << entry_texts::missingYear();
+    if (input.payee.isEmpty()) messages << entry_texts::kMissingPayee;
+    if (input.contract.isEmpty()) messages << entry_texts::kMissingContract;
+    if (input.documentType.isEmpty()) messages << entry_texts::kMissingDocumentType;
+    if (input.year.isEmpty()) messages << entry_texts::kMissingYear;
     if (input.remittance.isEmpty() || !input.rowId.isValid() || input.rowId.isNull())
-        messages << entry_texts::missingTrackingRow();
+        messages << entry_texts::kMissingTrackingRow;
     return messages;
 }
 
@@ -50,7 +50,7 @@ HandOffOutcome handOff(const QSqlDatabase &tracking, const HandOffInput &input) 
     const std::optional<QList<QSqlRecord>> rows = db::Select{kTrackingTable, {}, thisRow, {}}.records(tracking, &error);
     if (!rows) return fail(error);
     if (rows->isEmpty()) {
-        outcome.messages = {entry_texts::missingTrackingRow()};
+        outcome.messages = {entry_texts::kMissingTrackingRow};
         return outcome;
     }
     const QSqlRecord &row = rows->first();
@@ -66,23 +66,22 @@ HandOffOutcome handOff(const QSqlDatabase &tracking, const HandOffInput &input) 
         return outcome;
     }
     // Read in the write's transaction, so that two approvals of one remittance do not share a number.
-    const std::optional<qint64> largest = db::largestNumber(
-        tracking, kTrackingTable, QStringLiteral("radif"), db::Condition::equals(QStringLiteral("havale"), input.remittance),
-        &error);
+    const std::optional<qint64> largest =
+        db::largestNumber(tracking, kTrackingTable, QStringLiteral("radif"),
+                          db::Condition::equals(QStringLiteral("havale"), input.remittance), &error);
     if (!error.isEmpty()) return fail(error);
     outcome.rowNumber = static_cast<int>(largest.value_or(0) + 1);
     const bool contractKept = row.value(QStringLiteral("vaziyat_gh")).toString() != QStringLiteral("1");
-    QList<QPair<QString, QVariant>> values{
-        {QStringLiteral("radif"), outcome.rowNumber},
-        {QStringLiteral("sherkat"), input.payee},
-        {QStringLiteral("havale"), input.remittance},
-        {QStringLiteral("tozihat"), input.remark},
-        {QStringLiteral("t2"), input.sourceTitle},
-        {QStringLiteral("gharardad"), contractKept ? input.contract : QString()},
-        {QStringLiteral("noe_sanad"), input.documentType},
-        {QStringLiteral("sal"), input.year},
-        {QStringLiteral("t"), 0},
-        {QStringLiteral("date_sabt"), input.today}};
+    QList<QPair<QString, QVariant>> values{{QStringLiteral("radif"), outcome.rowNumber},
+                                           {QStringLiteral("sherkat"), input.payee},
+                                           {QStringLiteral("havale"), input.remittance},
+                                           {QStringLiteral("tozihat"), input.remark},
+                                           {QStringLiteral("t2"), input.sourceTitle},
+                                           {QStringLiteral("gharardad"), contractKept ? input.contract : QString()},
+                                           {QStringLiteral("noe_sanad"), input.documentType},
+                                           {QStringLiteral("sal"), input.year},
+                                           {QStringLiteral("t"), 0},
+                                           {QStringLiteral("date_sabt"), input.today}};
     for (const TrackingWrite &write : approval.writes) values << qMakePair(write.column, write.value);
     if (db::updateWhere(tracking, kTrackingTable, values, thisRow, &error) < 0) return fail(error);
     if (!transaction.commit()) return fail(transaction.error());

@@ -25,8 +25,8 @@ struct HandOffInput {
     QString contract;
     QString documentType;
     QString year;
-    QString remittance;  // the found tracking row's remittance; empty when none was found
-    QVariant rowId;      // the found tracking row
+    QString remittance; // the found tracking row's remittance; empty when none was found
+    QVariant rowId;     // the found tracking row
     QString remark;
     QString sourceTitle; // the line's source title
     QString user;

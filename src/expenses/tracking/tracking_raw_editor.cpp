@@ -4,7 +4,8 @@
 #include "expenses/tracking/tracking_table.h"
 #include "expenses/tracking/tracking_texts.h"
 #include "expenses/tracking/tracking_window.h"
-#include "ui/data_grid.h"
+#include "ui/grid_editor.h"
+#include "ui/kit_texts.h"
 #include "ui/message_box.h"
 
 #include <QHBoxLayout>
@@ -21,25 +22,30 @@ namespace vartash::expenses {
 namespace tt = tracking_texts;
 
 TrackingRawEditor::TrackingRawEditor(ExpensesContext context, QWidget *parent)
-    : QDialog(parent), m_context(std::move(context)),
-      m_cursor(new db::RecordCursor(QSqlDatabase(), kTrackingTable, this)), m_grid(new ui::DataGrid(this)),
-      m_payee(new QLineEdit(this)), m_remittance(new QLineEdit(this)), m_contract(new QLineEdit(this)) {
+    : GridForm(context, kTrackingTable, parent), m_context(std::move(context)), m_cursor(recordCursor()),
+      m_grid(grid()), m_count(new QLabel(QStringLiteral("0"), this)), m_payee(new QLineEdit(this)),
+      m_remittance(new QLineEdit(this)), m_contract(new QLineEdit(this)) {
     setObjectName(kTrackingRawEditorName);
-    setWindowTitle(tt::rawEditorCaption());
-    setLayoutDirection(Qt::RightToLeft);
+    setWindowTitle(tt::kRawEditorCaption);
     resize(900, 500);
     m_cursor->setOrderBy({u"id"_s});
     // Moving off a row typed into stores it, as the save button does; the grid is only typed into after the
     // rights test of the edit button.
     m_cursor->setPendingPolicy(db::RecordCursor::PendingPolicy::Post);
-    connect(m_cursor, &db::RecordCursor::errorOccurred, this,
-            [this](const QString &message) { ui::showWarning(this, message); });
+    // `date_sabt` is the document's own date here, never the stamp of an edit.
+    setStamp(Stamp::None);
+    // Delete asks its question before the rights test (remove).
+    setCommandHandler(Command::Delete, [this] { remove(); });
+    setRightsRequest(Command::Delete, std::nullopt);
+    setCommandHandler(Command::Save, [this] { saveRow(); });
+    connect(m_cursor, &db::RecordCursor::rowsReloaded, this,
+            [this] { m_count->setText(QString::number(m_cursor->rowCount())); });
 
     auto *layout = new QVBoxLayout(this);
     auto *filters = new QHBoxLayout;
-    const QList<std::tuple<QLineEdit *, QString, QString>> boxes = {{m_payee, u"Edit1"_s, tt::colPayee()},
-                                                                    {m_remittance, u"Edit2"_s, tt::colRemittance()},
-                                                                    {m_contract, u"Edit3"_s, tt::colContractShort()}};
+    const QList<std::tuple<QLineEdit *, QString, QString>> boxes = {{m_payee, u"Edit1"_s, tt::kColPayee},
+                                                                    {m_remittance, u"Edit2"_s, tt::kColRemittance},
+                                                                    {m_contract, u"Edit3"_s, tt::kColContractShort}};
     for (const auto &[edit, name, label] : boxes) {
         edit->setObjectName(name);
         filters->addWidget(new QLabel(label, this));
@@ -48,38 +54,37 @@ TrackingRawEditor::TrackingRawEditor(ExpensesContext context, QWidget *parent)
     }
     layout->addLayout(filters);
 
-    m_grid->setObjectName(u"DBGrid1"_s);
-    m_grid->setRecordCursor(m_cursor, true);
-    m_grid->setReadOnly(true);
-    m_grid->setColumns({{u"radif"_s, tt::rawColRow()},
-                        {u"sherkat"_s, tt::rawColPayee()},
-                        {u"gharardad"_s, tt::rawColContract()},
-                        {u"noe_sanad"_s, tt::colType()},
-                        {u"havale"_s, tt::rawColRemittance()},
-                        {u"sal"_s, tt::colYear()},
-                        {u"date_sabt"_s, tt::rawColDate()}});
+    m_grid->setEditable(false);
+    m_grid->setColumns({{u"radif"_s, tt::kRawColRow},
+                        {u"sherkat"_s, tt::kRawColPayee},
+                        {u"gharardad"_s, tt::kRawColContract},
+                        {u"noe_sanad"_s, tt::kColType},
+                        {u"havale"_s, tt::kRawColRemittance},
+                        {u"sal"_s, tt::kColYear},
+                        {u"date_sabt"_s, tt::kRawColDate}});
     layout->addWidget(m_grid, 1);
+    auto *countLine = new QHBoxLayout;
+    countLine->addWidget(new QLabel(ui::texts::kRowCountLabel, this));
+    m_count->setObjectName(u"rowCountValue"_s);
+    countLine->addWidget(m_count);
+    countLine->addStretch();
+    layout->addLayout(countLine);
 
     auto *buttons = new QHBoxLayout;
     const QList<std::tuple<QString, QString, void (TrackingRawEditor::*)()>> commands = {
-        {u"Button1"_s, tt::rawEditButton(), &TrackingRawEditor::unlock},
-        {u"Button2"_s, tt::rawSave(), &TrackingRawEditor::save},
-        {u"Button3"_s, tt::rawDelete(), &TrackingRawEditor::remove},
-        {u"Button4"_s, tt::rawExit(), &TrackingRawEditor::reject}};
-    for (const auto &[name, caption, slot] : commands) {
-        auto *button = new QPushButton(caption, this);
-        button->setObjectName(name);
-        button->setAutoDefault(false);
-        connect(button, &QPushButton::clicked, this, slot);
-        buttons->addWidget(button);
-    }
+        {u"Button1"_s, tt::kRawEditButton, &TrackingRawEditor::unlock},
+        {u"Button2"_s, tt::kRawSave, &TrackingRawEditor::saveRow},
+        {u"Button3"_s, tt::kRawDelete, &TrackingRawEditor::remove},
+        {u"Button4"_s, tt::kRawExit, &TrackingRawEditor::reject}};
+    for (const auto &[name, caption, slot] : commands)
+        buttons->addWidget(addButton(name, caption, [this, slot = slot] { (this->*slot)(); }));
     layout->addLayout(buttons);
 }
 
 void TrackingRawEditor::showEvent(QShowEvent *event) {
-    QDialog::showEvent(event);
+    GridForm::showEvent(event);
     if (event->spontaneous()) return;
-    m_grid->setReadOnly(true);
+    m_grid->setEditable(false);
     m_cursor->close();
     QString error;
     const QSqlDatabase db = trackingDatabase(m_context, &error);
@@ -107,20 +112,19 @@ bool TrackingRawEditor::allowed(bool deleting) {
 }
 
 void TrackingRawEditor::unlock() {
-    if (allowed(false)) m_grid->setReadOnly(false);
+    if (allowed(false)) m_grid->setEditable(true);
 }
 
-void TrackingRawEditor::save() {
+void TrackingRawEditor::saveRow() {
     if (!m_cursor->isOpen() || !allowed(false)) return;
-    m_grid->commitTypedCell();
     // Success is told only when the row was stored.
-    if (m_cursor->isModified() && !m_cursor->post()) return;
-    ui::showInformation(this, tt::rawSaved());
+    if (save() != ui::SaveOutcome::Saved) return;
+    ui::showInformation(this, tt::kRawSaved);
 }
 
 void TrackingRawEditor::remove() {
     if (!m_cursor->isOpen() || m_cursor->position() < 0) return;
-    if (!ui::askYesNo(this, tt::rawDeleteQuestion())) return;
+    if (!ui::askYesNo(this, tt::kRawDeleteQuestion)) return;
     if (!allowed(true)) return;
     if (!m_cursor->remove()) ui::showWarning(this, m_cursor->lastError());
 }

@@ -1,23 +1,16 @@
 // The raw editor of the tracking table: every document with its general fields, filtered as the user types, made
-// editable on request, saved or deleted row by row.
+// editable on request, saved or deleted row by row through the grid windows' save path.
 #pragma once
 
 #include "expenses/expenses_context.h"
+#include "ui/grid_form.h"
 
-#include <QDialog>
-
+class QLabel;
 class QLineEdit;
-
-namespace vartash::db {
-class RecordCursor;
-}
-namespace vartash::ui {
-class DataGrid;
-}
 
 namespace vartash::expenses {
 
-class TrackingRawEditor : public QDialog {
+class TrackingRawEditor : public ui::GridForm {
     Q_OBJECT
 public:
     explicit TrackingRawEditor(ExpensesContext context, QWidget *parent = nullptr);
@@ -29,13 +22,14 @@ protected:
 private:
     void applyFilter();
     void unlock();
-    void save();
+    void saveRow();
     void remove();
     bool allowed(bool deleting);
 
     ExpensesContext m_context;
     db::RecordCursor *m_cursor;
-    ui::DataGrid *m_grid;
+    ui::GridEditor *m_grid;
+    QLabel *m_count;
     QLineEdit *m_payee;
     QLineEdit *m_remittance;
     QLineEdit *m_contract;

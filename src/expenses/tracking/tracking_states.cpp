@@ -12,23 +12,23 @@ namespace tt = tracking_texts;
 const QList<TrackingDepartmentColumns> &trackingDepartments() {
     using D = TrackingDepartment;
     static const QList<TrackingDepartmentColumns> all = {
-        {D::SecretariatIn, tt::deptSecretariat(), QStringLiteral("dabirkhane1"), QStringLiteral("user_dabirkhane_1"),
+        {D::SecretariatIn, tt::kDeptSecretariat, QStringLiteral("dabirkhane1"), QStringLiteral("user_dabirkhane_1"),
          QStringLiteral("date_dabirkhane1"), QStringLiteral("time_dabirkhane1")},
-        {D::Review, tt::deptReview(), QStringLiteral("residgi"), QStringLiteral("user_residegi"),
+        {D::Review, tt::kDeptReview, QStringLiteral("residgi"), QStringLiteral("user_residegi"),
          QStringLiteral("date_residgi"), QStringLiteral("time_residgi")},
-        {D::Credits, tt::deptCredits(), QStringLiteral("etebarat"), QStringLiteral("user_etebarat"),
+        {D::Credits, tt::kDeptCredits, QStringLiteral("etebarat"), QStringLiteral("user_etebarat"),
          QStringLiteral("date_etebarat"), QStringLiteral("time_etebarat")},
-        {D::Accounts, tt::deptAccounts(), QStringLiteral("tanzim_hesab"), QStringLiteral("user_tanzim"),
+        {D::Accounts, tt::kDeptAccounts, QStringLiteral("tanzim_hesab"), QStringLiteral("user_tanzim"),
          QStringLiteral("date_tanzim"), QStringLiteral("time_tanzim")},
-        {D::ChequeIssue, tt::deptChequeIssue(), QStringLiteral("sodor_chek"), QStringLiteral("user_sodor"),
+        {D::ChequeIssue, tt::kDeptChequeIssue, QStringLiteral("sodor_chek"), QStringLiteral("user_sodor"),
          QStringLiteral("date_chek"), QStringLiteral("time_chek")},
-        {D::Pms, tt::deptPms(), QStringLiteral("pms"), QStringLiteral("user_pms"), QStringLiteral("date_pms"),
+        {D::Pms, tt::kDeptPms, QStringLiteral("pms"), QStringLiteral("user_pms"), QStringLiteral("date_pms"),
          QStringLiteral("time_pms")},
-        {D::SecretariatOut, tt::deptSecretariat(), QStringLiteral("dabirkhane"), QStringLiteral("user_dabir2"),
+        {D::SecretariatOut, tt::kDeptSecretariat, QStringLiteral("dabirkhane"), QStringLiteral("user_dabir2"),
          QStringLiteral("date_dabirkhane2"), QStringLiteral("time_dabirkhane2")},
-        {D::Comptroller, tt::deptComptroller(), QStringLiteral("zihesab"), QStringLiteral("user_zihesab"),
+        {D::Comptroller, tt::kDeptComptroller, QStringLiteral("zihesab"), QStringLiteral("user_zihesab"),
          QStringLiteral("date_zihesab"), QStringLiteral("time_zihesab")},
-        {D::Archive, tt::deptArchive(), QStringLiteral("baygani"), QStringLiteral("user_baygani"),
+        {D::Archive, tt::kDeptArchive, QStringLiteral("baygani"), QStringLiteral("user_baygani"),
          QStringLiteral("date_baygani"), QStringLiteral("time_baygani")},
     };
     return all;
@@ -39,33 +39,33 @@ const TrackingDepartmentColumns &trackingColumns(TrackingDepartment department) 
 }
 
 QStringList trackingDocumentTypes(const QString &ministryType) {
-    QStringList types = {tt::typeStatement(), tt::typeFinal(),   tt::typePrepayment(),
-                         tt::typeOnAccount(), tt::typeDeposit(), tt::typePettyCash()};
+    QStringList types = {tt::kTypeStatement, tt::kTypeFinal,   tt::kTypePrepayment,
+                         tt::kTypeOnAccount, tt::kTypeDeposit, tt::kTypePettyCash};
     // An office that has not named its ministry's type yet gets no blank entry.
     if (!ministryType.isEmpty()) types << ministryType;
-    types << tt::typeReducePrepaymentGuarantee() << tt::typeSettlePrepaymentGuarantee()
-          << tt::typeReduceRetentionGuarantee() << tt::typeSettleRetentionGuarantee() << tt::typeEnforcement()
-          << tt::typeTender();
+    types << tt::kTypeReducePrepaymentGuarantee << tt::kTypeSettlePrepaymentGuarantee
+          << tt::kTypeReduceRetentionGuarantee << tt::kTypeSettleRetentionGuarantee << tt::kTypeEnforcement
+          << tt::kTypeTender;
     return types;
 }
 
 QStringList trackingStockComments() {
-    return {tt::comment1(), tt::comment2(), tt::comment3(), tt::comment4(), tt::comment5(),
-            tt::comment6(), tt::comment7(), tt::comment8(), tt::comment9(), tt::comment10()};
+    return {tt::kComment1, tt::kComment2, tt::kComment3, tt::kComment4, tt::kComment5,
+            tt::kComment6, tt::kComment7, tt::kComment8, tt::kComment9, tt::kComment10};
 }
 
 bool isExemptTrackingType(const QString &documentType) {
-    static const QStringList exempt = {tt::typePrepayment(),
-                                       tt::typeOnAccount(),
-                                       tt::typeDeposit(),
-                                       tt::typePrepaymentShort(),
-                                       tt::typeReducePrepaymentGuarantee(),
-                                       tt::typeSettlePrepaymentGuarantee(),
-                                       tt::typeReduceRetentionGuarantee(),
-                                       tt::typeSettleRetentionGuarantee(),
-                                       tt::typeEnforcement(),
-                                       tt::typeTender(),
-                                       tt::typeContract()};
+    static const QStringList exempt = {tt::kTypePrepayment,
+                                       tt::kTypeOnAccount,
+                                       tt::kTypeDeposit,
+                                       tt::kTypePrepaymentShort,
+                                       tt::kTypeReducePrepaymentGuarantee,
+                                       tt::kTypeSettlePrepaymentGuarantee,
+                                       tt::kTypeReduceRetentionGuarantee,
+                                       tt::kTypeSettleRetentionGuarantee,
+                                       tt::kTypeEnforcement,
+                                       tt::kTypeTender,
+                                       tt::kTypeContract};
     return exempt.contains(documentType, Qt::CaseSensitive);
 }
 
@@ -143,23 +143,23 @@ TrackingOutcome credits(TrackingAction action, const TrackingRowState &row, cons
     const bool exempt = isExemptTrackingType(row.documentType);
     switch (action) {
     case TrackingAction::Enter:
-        if (!exempt && row.review != tracking_state::approved) return refuse(tt::enterBeforeReview());
+        if (!exempt && row.review != tracking_state::approved) return refuse(tt::kEnterBeforeReview);
         return move(d, tracking_state::entered, stamp);
     case TrackingAction::Approve:
-        if (!exempt && row.credits != tracking_state::entered) return refuse(tt::approveBeforeEnter());
+        if (!exempt && row.credits != tracking_state::entered) return refuse(tt::kApproveBeforeEnter);
         return move(d, tracking_state::approved, stamp);
     case TrackingAction::Warning:
         if (!exempt) {
-            if (row.review != tracking_state::approved) return refuse(tt::warningPreviousNotApproved());
-            if (row.credits != tracking_state::entered) return refuse(tt::warningBeforeEnter());
-            if (!emptyOrWarned(row.chequeIssue)) return refuse(tt::warningNextApproved());
+            if (row.review != tracking_state::approved) return refuse(tt::kWarningPreviousNotApproved);
+            if (row.credits != tracking_state::entered) return refuse(tt::kWarningBeforeEnter);
+            if (!emptyOrWarned(row.chequeIssue)) return refuse(tt::kWarningNextApproved);
         }
         return warned(d, stamp);
     case TrackingAction::Return: {
         // The return holds for every document type: a document the next department holds stays there.
         const QString &next = row.chequeIssue;
         if (next == tracking_state::entered || next == tracking_state::approved || next == tracking_state::warned)
-            return refuse(tt::returnRefused());
+            return refuse(tt::kReturnRefused);
         TrackingOutcome out = move(d, tracking_state::returned, stamp, false);
         out.postsAtOnce = true;
         return out;
@@ -174,16 +174,16 @@ TrackingOutcome pms(TrackingAction action, const TrackingRowState &row, const Au
     const TrackingDepartmentColumns &d = trackingColumns(TrackingDepartment::Pms);
     switch (action) {
     case TrackingAction::Enter:
-        if (row.sourceTitle != tt::treasuryBonds() && row.chequeIssue != tracking_state::approved)
-            return refuse(tt::pmsEnterBeforeCheque());
+        if (row.sourceTitle != tt::kTreasuryBonds && row.chequeIssue != tracking_state::approved)
+            return refuse(tt::kPmsEnterBeforeCheque);
         return move(d, tracking_state::entered, stamp);
     case TrackingAction::Approve:
-        if (row.pms != tracking_state::entered) return refuse(tt::approveBeforeEnter());
+        if (row.pms != tracking_state::entered) return refuse(tt::kApproveBeforeEnter);
         return move(d, tracking_state::approved, stamp);
     case TrackingAction::Warning:
-        if (row.review != tracking_state::approved) return refuse(tt::warningPreviousNotApproved());
-        if (row.pms != tracking_state::entered) return refuse(tt::warningBeforeEnter());
-        if (!emptyOrWarned(row.secretariatOut)) return refuse(tt::warningNextApproved());
+        if (row.review != tracking_state::approved) return refuse(tt::kWarningPreviousNotApproved);
+        if (row.pms != tracking_state::entered) return refuse(tt::kWarningBeforeEnter);
+        if (!emptyOrWarned(row.secretariatOut)) return refuse(tt::kWarningNextApproved);
         return warned(d, stamp);
     case TrackingAction::Clear:
         return clear(d);
@@ -209,7 +209,7 @@ TrackingOutcome applyTrackingAction(TrackingDepartment department, TrackingActio
 
 TrackingOutcome approveCreditsFromEntry(const TrackingRowState &row, const AuditStamp &stamp) {
     if (row.credits == tracking_state::approved) return {};
-    if (row.credits != tracking_state::entered) return refuse(tt::handOffNotEntered());
+    if (row.credits != tracking_state::entered) return refuse(tt::kHandOffNotEntered);
     return move(trackingColumns(TrackingDepartment::Credits), tracking_state::approved, stamp);
 }
 

@@ -14,7 +14,7 @@ QSqlDatabase trackingDatabase(const ui::WindowContext &context, QString *error) 
     // No session (or an edition without tracking) has no tracking database at all; a server that cannot be
     // reached carries the driver's message.
     if (!db.isValid() && driverError.isEmpty()) {
-        if (error) *error = tracking_texts::noTrackingDatabase();
+        if (error) *error = tracking_texts::kNoTrackingDatabase;
         return {};
     }
     if (!db.isOpen() && error) *error = driverError;

@@ -18,16 +18,15 @@ namespace tt = tracking_texts;
 TrackingTypeWindow::TrackingTypeWindow(const QString &ministryType, QWidget *parent)
     : QDialog(parent), m_types(new QComboBox(this)) {
     setObjectName(kTrackingTypeChangerName);
-    setWindowTitle(tt::typeChangerCaption());
-    setLayoutDirection(Qt::RightToLeft);
+    setWindowTitle(tt::kTypeChangerCaption);
     m_types->setObjectName(u"ComboBox1"_s);
     m_types->addItems(trackingDocumentTypes(ministryType));
     auto *form = new QFormLayout(this);
-    form->addRow(tt::typeLabel(), m_types);
+    form->addRow(tt::kTypeLabel, m_types);
     auto *buttons = new QHBoxLayout;
-    auto *accept = new QPushButton(tt::accept(), this);
+    auto *accept = new QPushButton(tt::kAccept, this);
     accept->setObjectName(u"Button1"_s);
-    auto *cancel = new QPushButton(tt::cancel(), this);
+    auto *cancel = new QPushButton(tt::kCancel, this);
     cancel->setObjectName(u"Button2"_s);
     connect(accept, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);

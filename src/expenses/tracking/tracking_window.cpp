@@ -133,8 +133,7 @@ TrackingWindow::TrackingWindow(ExpensesContext context, QWidget *parent)
     : QDialog(parent), m_context(std::move(context)),
       m_cursor(new db::RecordCursor(QSqlDatabase(), kTrackingTable, this)) {
     setObjectName(kTrackingWindowName);
-    setWindowTitle(tt::monitorCaption());
-    setLayoutDirection(Qt::RightToLeft);
+    setWindowTitle(tt::kMonitorCaption);
     resize(1100, 640);
 
     // Enter, approve and clear leave the row changed; moving off it stores the change.
@@ -157,15 +156,15 @@ TrackingWindow::TrackingWindow(ExpensesContext context, QWidget *parent)
     m_grid->setObjectName(u"DBGrid1"_s);
     m_grid->setRecordCursor(m_cursor);
     m_grid->setReadOnly(true);
-    QList<ui::GridColumn> columns = {{u"radif"_s, tt::colRow()},      {u"sherkat"_s, tt::colPayee()},
-                                     {u"t2"_s, tt::colSource()},      {u"gharardad"_s, tt::colContractShort()},
-                                     {u"noe_sanad"_s, tt::colType()}, {u"havale"_s, tt::colRemittance()},
-                                     {u"sal"_s, tt::colYear()},       {u"date_sabt"_s, tt::colPaymentDate()}};
+    QList<ui::GridColumn> columns = {{u"radif"_s, tt::kColRow},      {u"sherkat"_s, tt::kColPayee},
+                                     {u"t2"_s, tt::kColSource},      {u"gharardad"_s, tt::kColContractShort},
+                                     {u"noe_sanad"_s, tt::kColType}, {u"havale"_s, tt::kColRemittance},
+                                     {u"sal"_s, tt::kColYear},       {u"date_sabt"_s, tt::kColPaymentDate}};
     for (TrackingDepartment d : gridOrder()) {
         const TrackingDepartmentColumns &c = trackingColumns(d);
-        columns.append({c.state, d == TrackingDepartment::Pms ? tt::deptPmsGrid() : c.menuCaption, {}, 60});
+        columns.append({c.state, d == TrackingDepartment::Pms ? tt::kDeptPmsGrid : c.menuCaption, {}, 60});
     }
-    columns.append({u"tozihat"_s, tt::colComment()});
+    columns.append({u"tozihat"_s, tt::kColComment});
     m_grid->setColumns(columns);
     auto *icons = new StateIconDelegate(m_grid);
     for (TrackingDepartment d : gridOrder())
@@ -183,7 +182,7 @@ TrackingWindow::TrackingWindow(ExpensesContext context, QWidget *parent)
     layout->addWidget(m_grid, 1);
 
     auto *buttons = new QHBoxLayout;
-    auto *rawEdit = new QPushButton(tt::rawEditButton(), this);
+    auto *rawEdit = new QPushButton(tt::kRawEditButton, this);
     rawEdit->setObjectName(u"Button5"_s);
     rawEdit->setAutoDefault(false);
     connect(rawEdit, &QPushButton::clicked, this, &TrackingWindow::openRawEditor);
@@ -209,10 +208,10 @@ QAction *TrackingWindow::addAction(QMenu *menu, const QString &objectName, const
 }
 
 void TrackingWindow::buildMenus() {
-    const QList<std::pair<TrackingAction, QString>> stateMenus = {{TrackingAction::Enter, tt::menuEnter()},
-                                                                  {TrackingAction::Approve, tt::menuApprove()},
-                                                                  {TrackingAction::Warning, tt::menuWarning()},
-                                                                  {TrackingAction::Clear, tt::menuClear()}};
+    const QList<std::pair<TrackingAction, QString>> stateMenus = {{TrackingAction::Enter, tt::kMenuEnter},
+                                                                  {TrackingAction::Approve, tt::kMenuApprove},
+                                                                  {TrackingAction::Warning, tt::kMenuWarning},
+                                                                  {TrackingAction::Clear, tt::kMenuClear}};
     for (const auto &[action, caption] : stateMenus) {
         QMenu *sub = m_menu->addMenu(caption);
         sub->setObjectName(actionPrefix(action) + u"_menu"_s);
@@ -223,34 +222,34 @@ void TrackingWindow::buildMenus() {
             item->setEnabled(d.department == TrackingDepartment::Credits || d.department == TrackingDepartment::Pms);
         }
     }
-    addAction(m_menu, trackingActionName(TrackingAction::Return, TrackingDepartment::Credits), tt::menuReturn(),
+    addAction(m_menu, trackingActionName(TrackingAction::Return, TrackingDepartment::Credits), tt::kMenuReturn,
               [this] { runStateAction(TrackingDepartment::Credits, TrackingAction::Return); });
 
-    QMenu *edit = m_menu->addMenu(tt::menuEdit());
+    QMenu *edit = m_menu->addMenu(tt::kMenuEdit);
     edit->setObjectName(u"edit_menu"_s);
-    addAction(edit, u"EditRemittance"_s, tt::menuEditRemittance(),
-              [this] { editText(u"havale"_s, tt::editRemittanceTitle(), tt::editRemittancePrompt()); });
-    addAction(edit, u"EditDate"_s, tt::menuEditDate(),
-              [this] { editText(u"date_sabt"_s, tt::editDateTitle(), tt::editDatePrompt()); });
-    addAction(edit, u"EditComment"_s, tt::menuEditComment(),
-              [this] { editText(u"tozihat"_s, tt::editCommentTitle(), tt::commentPrompt()); });
-    addAction(edit, u"EditContract"_s, tt::menuEditContract(), [this] { pickContract(); });
-    addAction(edit, u"EditSource"_s, tt::menuEditSource(), [this] { pickSource(); });
-    addAction(edit, u"EditCompany"_s, tt::menuEditCompany(), [this] { pickCompany(); });
-    addAction(edit, u"EditType"_s, tt::menuEditType(), [this] { changeType(); });
+    addAction(edit, u"EditRemittance"_s, tt::kMenuEditRemittance,
+              [this] { editText(u"havale"_s, tt::kEditRemittanceTitle, tt::kEditRemittancePrompt); });
+    addAction(edit, u"EditDate"_s, tt::kMenuEditDate,
+              [this] { editText(u"date_sabt"_s, tt::kEditDateTitle, tt::kEditDatePrompt); });
+    addAction(edit, u"EditComment"_s, tt::kMenuEditComment,
+              [this] { editText(u"tozihat"_s, tt::kEditCommentTitle, tt::kCommentPrompt); });
+    addAction(edit, u"EditContract"_s, tt::kMenuEditContract, [this] { pickContract(); });
+    addAction(edit, u"EditSource"_s, tt::kMenuEditSource, [this] { pickSource(); });
+    addAction(edit, u"EditCompany"_s, tt::kMenuEditCompany, [this] { pickCompany(); });
+    addAction(edit, u"EditType"_s, tt::kMenuEditType, [this] { changeType(); });
 
-    addAction(m_menu, u"ShowRange"_s, tt::menuFilter(), [this] {
+    addAction(m_menu, u"ShowRange"_s, tt::kMenuFilter, [this] {
         presetRange();
         m_rangePanel->show();
     });
-    addAction(m_menu, u"NewDocument"_s, tt::menuNewDocument(), [this] { showNewDocumentPanel(); });
-    addAction(m_menu, u"Refresh"_s, tt::menuRefresh(), [this] { m_cursor->refresh(); });
-    addAction(m_menu, u"DeleteRow"_s, tt::menuDelete(), [this] { deleteRow(); });
-    addAction(m_menu, u"ExitWindow"_s, tt::menuExit(), [this] { close(); });
+    addAction(m_menu, u"NewDocument"_s, tt::kMenuNewDocument, [this] { showNewDocumentPanel(); });
+    addAction(m_menu, u"Refresh"_s, tt::kMenuRefresh, [this] { m_cursor->refresh(); });
+    addAction(m_menu, u"DeleteRow"_s, tt::kMenuDelete, [this] { deleteRow(); });
+    addAction(m_menu, u"ExitWindow"_s, tt::kMenuExit, [this] { close(); });
 }
 
 QWidget *TrackingWindow::buildRangePanel() {
-    m_rangePanel = new QGroupBox(tt::rangePanelTitle(), this);
+    m_rangePanel = new QGroupBox(tt::kRangePanelTitle, this);
     m_rangePanel->setObjectName(u"Panel1"_s);
     auto *row = new QHBoxLayout(m_rangePanel);
     const QString fiscalYear = m_context.fiscalYear();
@@ -263,9 +262,9 @@ QWidget *TrackingWindow::buildRangePanel() {
     for (QComboBox *box : {m_fromYear, m_fromMonth, m_fromDay}) row->addWidget(box);
     row->addSpacing(24);
     for (QComboBox *box : {m_toYear, m_toMonth, m_toDay}) row->addWidget(box);
-    auto *accept = new QPushButton(tt::accept(), m_rangePanel);
+    auto *accept = new QPushButton(tt::kAccept, m_rangePanel);
     accept->setObjectName(u"RangeAccept"_s);
-    auto *cancel = new QPushButton(tt::cancel(), m_rangePanel);
+    auto *cancel = new QPushButton(tt::kCancel, m_rangePanel);
     cancel->setObjectName(u"RangeCancel"_s);
     for (QPushButton *b : {accept, cancel}) {
         b->setAutoDefault(false);
@@ -277,14 +276,14 @@ QWidget *TrackingWindow::buildRangePanel() {
 }
 
 QWidget *TrackingWindow::buildFilterBar() {
-    auto *bar = new QGroupBox(tt::filterBarTitle(), this);
+    auto *bar = new QGroupBox(tt::kFilterBarTitle, this);
     bar->setObjectName(u"FilterBar"_s);
     auto *row = new QHBoxLayout(bar);
     const QList<std::tuple<QLineEdit **, QString, QString>> boxes = {
-        {&m_filterPayee, u"FilterPayee"_s, tt::colPayee()},
-        {&m_filterRemittance, u"FilterRemittance"_s, tt::colRemittance()},
-        {&m_filterContract, u"FilterContract"_s, tt::colContractShort()},
-        {&m_filterComment, u"FilterComment"_s, tt::colComment()}};
+        {&m_filterPayee, u"FilterPayee"_s, tt::kColPayee},
+        {&m_filterRemittance, u"FilterRemittance"_s, tt::kColRemittance},
+        {&m_filterContract, u"FilterContract"_s, tt::kColContractShort},
+        {&m_filterComment, u"FilterComment"_s, tt::kColComment}};
     for (const auto &[edit, name, label] : boxes) {
         row->addWidget(new QLabel(label, bar));
         *edit = new QLineEdit(bar);
@@ -296,7 +295,7 @@ QWidget *TrackingWindow::buildFilterBar() {
 }
 
 QWidget *TrackingWindow::buildNewDocumentPanel() {
-    m_newPanel = new QGroupBox(tt::newDocumentTitle(), this);
+    m_newPanel = new QGroupBox(tt::kNewDocumentTitle, this);
     m_newPanel->setObjectName(u"Panel2"_s);
     auto *form = new QFormLayout(m_newPanel);
     auto withButton = [this](QLineEdit *edit, const QString &buttonName, std::function<void()> run) {
@@ -311,7 +310,7 @@ QWidget *TrackingWindow::buildNewDocumentPanel() {
     };
     m_payee = new QLineEdit(m_newPanel);
     m_payee->setObjectName(u"Edit2"_s);
-    form->addRow(tt::payeeLabel(), withButton(m_payee, u"PayeeButton"_s, [this] {
+    form->addRow(tt::kPayeeLabel, withButton(m_payee, u"PayeeButton"_s, [this] {
                      ui::WidgetPickTarget target(this, m_cursor);
                      if (m_context.registry)
                          ui::askPickList(*m_context.registry, {.mode = u"TForm77.Button2"_s, .target = &target});
@@ -319,15 +318,15 @@ QWidget *TrackingWindow::buildNewDocumentPanel() {
     m_type = new QComboBox(m_newPanel);
     m_type->setObjectName(u"TypeBox"_s);
     m_type->addItems(trackingDocumentTypes(m_context.setting(kTrackingMinistryTypeSetting)));
-    form->addRow(tt::typeLabel(), m_type);
+    form->addRow(tt::kTypeLabel, m_type);
     m_number = new QLineEdit(m_newPanel);
     m_number->setObjectName(u"Edit3"_s);
-    form->addRow(tt::numberLabel(), m_number);
+    form->addRow(tt::kNumberLabel, m_number);
     m_year = yearList(m_newPanel, u"YearBox"_s, m_context.fiscalYear());
-    form->addRow(tt::yearLabel(), m_year);
+    form->addRow(tt::kYearLabel, m_year);
     m_contract = new QLineEdit(m_newPanel);
     m_contract->setObjectName(u"Edit4"_s);
-    form->addRow(tt::contractLabel(), withButton(m_contract, u"ContractButton"_s, [this] {
+    form->addRow(tt::kContractLabel, withButton(m_contract, u"ContractButton"_s, [this] {
                      ui::WidgetPickTarget target(this, m_cursor);
                      if (m_context.registry)
                          ui::askPickList(*m_context.registry, {.mode = u"TForm123.Button1"_s, .target = &target});
@@ -337,11 +336,11 @@ QWidget *TrackingWindow::buildNewDocumentPanel() {
     m_comment->setEditable(true);
     m_comment->addItems(trackingStockComments());
     m_comment->setCurrentIndex(-1);
-    form->addRow(tt::commentLabel(), m_comment);
+    form->addRow(tt::kCommentLabel, m_comment);
     auto *row = new QHBoxLayout;
-    auto *accept = new QPushButton(tt::accept(), m_newPanel);
+    auto *accept = new QPushButton(tt::kAccept, m_newPanel);
     accept->setObjectName(u"NewAccept"_s);
-    auto *cancel = new QPushButton(tt::cancel(), m_newPanel);
+    auto *cancel = new QPushButton(tt::kCancel, m_newPanel);
     cancel->setObjectName(u"NewCancel"_s);
     for (QPushButton *b : {accept, cancel}) {
         b->setAutoDefault(false);
@@ -474,9 +473,8 @@ void TrackingWindow::runStateAction(TrackingDepartment department, TrackingActio
         ui::keyboard::activate(ui::keyboard::kPersianLayout);
         QInputDialog box(this);
         box.setObjectName(u"ReasonPrompt"_s);
-        box.setLayoutDirection(Qt::RightToLeft);
-        box.setWindowTitle(tt::warningReasonTitle());
-        box.setLabelText(tt::commentPrompt());
+        box.setWindowTitle(tt::kWarningReasonTitle);
+        box.setLabelText(tt::kCommentPrompt);
         if (box.exec() == QDialog::Accepted && !box.textValue().isEmpty()) {
             m_cursor->setValue(u"tozihat"_s, box.textValue());
             postRow();
@@ -489,7 +487,6 @@ void TrackingWindow::editText(const QString &column, const QString &title, const
     if (!m_cursor->isOpen() || m_cursor->position() < 0) return;
     QInputDialog box(this);
     box.setObjectName(u"EditPrompt"_s);
-    box.setLayoutDirection(Qt::RightToLeft);
     box.setWindowTitle(title);
     box.setLabelText(prompt);
     if (box.exec() != QDialog::Accepted || box.textValue().isEmpty()) return;
@@ -539,7 +536,7 @@ void TrackingWindow::changeType() {
 
 void TrackingWindow::deleteRow() {
     if (!m_cursor->isOpen() || m_cursor->position() < 0) return;
-    if (!ui::askYesNo(this, tt::deleteQuestion())) return;
+    if (!ui::askYesNo(this, tt::kDeleteQuestion)) return;
     if (!deleteAllowed()) return;
     if (!m_cursor->remove()) showError(m_cursor->lastError());
 }
@@ -557,7 +554,7 @@ bool TrackingWindow::leave() {
         m_cursor->cancel();
         return true;
     }
-    if (ui::askYesNo(this, tt::leaveQuestion())) {
+    if (ui::askYesNo(this, tt::kLeaveQuestion)) {
         if (m_cursor->isModified() && !postRow()) {
             m_leaving = false;
             return false;

@@ -19,12 +19,11 @@ constexpr Qt::Alignment kInfoLine = Qt::AlignRight | Qt::AlignAbsolute | Qt::Ali
 
 AboutWindow::AboutWindow(QWidget *parent) : QDialog(parent) {
     setObjectName(ui::windowName(ui::WindowId::About));
-    setWindowTitle(mainwin::aboutCaptionPrefix() + QLatin1Char(' ') + mainwin::aboutMaker());
-    setLayoutDirection(Qt::RightToLeft);
+    setWindowTitle(mainwin::kAboutCaptionPrefix + QLatin1Char(' ') + mainwin::kAboutMaker);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
     auto *layout = new QVBoxLayout(this);
-    auto *name = new QLabel(mainwin::aboutMaker(), this);
+    auto *name = new QLabel(mainwin::kAboutMaker, this);
     name->setObjectName(QStringLiteral("SystemName"));
     QFont nameFont = ui::persianFont(24);
     nameFont.setBold(true);
@@ -32,25 +31,25 @@ AboutWindow::AboutWindow(QWidget *parent) : QDialog(parent) {
     name->setAlignment(Qt::AlignCenter);
     layout->addWidget(name);
 
-    auto *version = new QLabel(mainwin::aboutVersion(), this);
+    auto *version = new QLabel(mainwin::kAboutVersion, this);
     version->setObjectName(QStringLiteral("VersionLabel"));
     version->setAlignment(kInfoLine);
     layout->addWidget(version);
-    auto *update = new QLabel(mainwin::aboutUpdateDate() + mainwin::aboutUpdate(), this);
+    auto *update = new QLabel(mainwin::kAboutUpdateDate + mainwin::kAboutUpdate, this);
     update->setObjectName(QStringLiteral("UpdateLabel"));
     update->setAlignment(kInfoLine);
     layout->addWidget(update);
-    auto *network = new QLabel(mainwin::aboutNetwork(), this);
+    auto *network = new QLabel(mainwin::kAboutNetwork, this);
     network->setObjectName(QStringLiteral("NetworkLabel"));
     network->setAlignment(kInfoLine);
     layout->addWidget(network);
-    auto *database = new QLabel(mainwin::aboutDatabase(), this);
+    auto *database = new QLabel(mainwin::kAboutDatabase, this);
     database->setObjectName(QStringLiteral("DatabaseLabel"));
     database->setAlignment(kInfoLine);
     layout->addWidget(database);
 
     auto *buttons = new QHBoxLayout;
-    auto *exit = new QPushButton(mainwin::aboutExit(), this);
+    auto *exit = new QPushButton(mainwin::kAboutExit, this);
     exit->setObjectName(QStringLiteral("BitBtn1"));
     exit->setDefault(true);
     exit->setAutoDefault(true);

@@ -32,14 +32,12 @@ const BackgroundPictureWindow::PictureButton BackgroundPictureWindow::kPictureBu
 
 BackgroundPictureWindow::BackgroundPictureWindow(Session &session, ui::WindowRegistry &registry, QWidget *parent)
     : QDialog(parent), m_session(session), m_registry(registry), m_prefix(new QPlainTextEdit(this)),
-      m_stretch(new QCheckBox(mainwin::stretchBox(), this)) {
+      m_stretch(new QCheckBox(mainwin::kStretchBox, this)) {
     setObjectName(ui::windowName(ui::WindowId::BackgroundPicture));
-    setWindowTitle(mainwin::pictureWindowCaption());
-    setLayoutDirection(Qt::RightToLeft);
+    setWindowTitle(mainwin::kPictureWindowCaption);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     m_chooseFile = [](QWidget *owner) {
-        return QFileDialog::getOpenFileName(owner, mainwin::pictureWindowCaption(), QString(),
-                                            mainwin::pictureFilter());
+        return QFileDialog::getOpenFileName(owner, mainwin::kPictureWindowCaption, QString(), mainwin::kPictureFilter);
     };
 
     auto *layout = new QVBoxLayout(this);
@@ -69,10 +67,10 @@ BackgroundPictureWindow::BackgroundPictureWindow(Session &session, ui::WindowReg
     layout->addWidget(m_stretch);
 
     auto *buttons = new QHBoxLayout;
-    auto *anyPicture = new QPushButton(mainwin::anyPicture(), this);
+    auto *anyPicture = new QPushButton(mainwin::kAnyPicture, this);
     anyPicture->setObjectName(QStringLiteral("BitBtn1"));
     connect(anyPicture, &QPushButton::clicked, this, [this] { chooseAnyPicture(); });
-    auto *exit = new QPushButton(mainwin::pictureExit(), this);
+    auto *exit = new QPushButton(mainwin::kPictureExit, this);
     exit->setObjectName(QStringLiteral("BitBtn2"));
     connect(exit, &QPushButton::clicked, this, &QDialog::accept);
     buttons->addWidget(anyPicture);
@@ -106,13 +104,13 @@ bool BackgroundPictureWindow::chooseAnyPicture() {
 bool BackgroundPictureWindow::applyPicture(const QString &fileName) {
     if (fileName.size() > kPicturePathLimit) {
         // Refused before anything is shown, so the picture on screen and the stored one stay alike.
-        ui::showWarning(this, mainwin::pictureNameTooLong());
+        ui::showWarning(this, mainwin::kPictureNameTooLong);
         return false;
     }
     BackgroundPictureHost *main = host();
     if (!main || !main->showBackgroundPicture(fileName)) {
         // The shown picture and the stored choice stay as they were.
-        ui::showWarning(this, mainwin::pictureNotReadable() + QLatin1Char('\n') + fileName);
+        ui::showWarning(this, mainwin::kPictureNotReadable + QLatin1Char('\n') + fileName);
         return false;
     }
     QString error;

@@ -8,7 +8,7 @@
 #include "frame/mainwindow/category_panel.h"
 #include "frame/frame_texts.h"
 #include "frame/mainwindow/main_window_texts.h"
-#include "frame/rights/rights.h"
+#include "frame/rights/rights_notice.h"
 #include "frame/startup/session.h"
 #include "frame/signin/sign_in_rules.h"
 #include "frame/signin/user_settings.h"
@@ -52,7 +52,7 @@ const QString kSignInWindow = ui::windowName(ui::WindowId::SignIn);
 // Setting that names the sign-in names allowed to register project agreements.
 const QString kAgreementUsersKey = QStringLiteral("MainWindow/agreement_users");
 
-// A status bar panel that reads right to left even where its text starts with Latin letters ("F1  : راهنما"); a
+// A status bar panel that reads right to left even where its text starts with Latin letters (kStatusHelp); a
 // plain label would take its reading order from the first letter.
 class StatusPanel : public QLabel {
 public:
@@ -75,7 +75,6 @@ protected:
 MainWindow::MainWindow(Session &session, ui::WindowRegistry &registry, QWidget *parent)
     : QMainWindow(parent), m_session(session), m_registry(registry), m_clock(&systemClock()) {
     setObjectName(ui::windowName(ui::WindowId::MainWindow));
-    setLayoutDirection(Qt::RightToLeft);
     setWindowTitle(session.edition.mainWindowCaption);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
@@ -145,10 +144,10 @@ void MainWindow::buildLayout() {
     m_bandRight->setFont(bandFont);
     m_bandPicture = new QLabel(m_topBand);
     m_bandPicture->setObjectName(QStringLiteral("Image2"));
-    m_bandPicture->setText(texts::applicationTitle());
+    m_bandPicture->setText(texts::kApplicationTitle);
     m_bandPicture->setFont(ui::persianFont(18));
     m_bandPicture->setContextMenuPolicy(Qt::CustomContextMenu);
-    m_yearCaption = new QLabel(mainwin::yearLabel(), m_topBand);
+    m_yearCaption = new QLabel(mainwin::kYearLabel, m_topBand);
     m_yearCaption->setObjectName(QStringLiteral("Label7"));
     m_yearCaption->setFont(bandFont);
     m_year = new QLabel(m_topBand);
@@ -240,7 +239,7 @@ void MainWindow::buildLayout() {
         m_statusPanels[i]->setFrameShape(QFrame::StyledPanel);
         status->addPermanentWidget(m_statusPanels[i], i == 1 ? 1 : 0);
     }
-    m_statusPanels[0]->setText(mainwin::statusHelp());
+    m_statusPanels[0]->setText(mainwin::kStatusHelp);
     setStatusBar(status);
     updatePictureButtons();
 }
@@ -254,7 +253,6 @@ void MainWindow::buildNavigation() {
     quickBar->setOrientation(Qt::Vertical);
     quickBar->setMovable(false);
     quickBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    quickBar->setLayoutDirection(Qt::RightToLeft);
     for (const NavigationEntry *entry : navigationEntriesAt(NavigationPlace::QuickBar))
         quickBar->addAction(m_actions.value(entry->id));
     // The quick bar stands at the left edge of a right-to-left window.
@@ -284,7 +282,7 @@ void MainWindow::buildNavigation() {
     for (const NavigationEntry *entry : navigationEntriesAt(NavigationPlace::WindowMenu))
         m_windowMenu->addAction(m_actions.value(entry->id));
 
-    auto *ribbonMenu = menuBar()->addMenu(m_session.edition.ribbonCaption.isEmpty() ? texts::applicationTitle()
+    auto *ribbonMenu = menuBar()->addMenu(m_session.edition.ribbonCaption.isEmpty() ? texts::kApplicationTitle
                                                                                     : m_session.edition.ribbonCaption);
     ribbonMenu->setObjectName(QStringLiteral("Ribbon1"));
     for (const NavigationEntry *entry : navigationEntriesAt(NavigationPlace::RibbonMenu))
@@ -327,7 +325,6 @@ QMenu *MainWindow::menuFor(const NavigationEntry &entry) {
     if (QMenu *existing = m_menus.value(entry.id)) return existing;
     auto *menu = new QMenu(entry.caption, this);
     menu->setObjectName(entry.id + QStringLiteral("Menu"));
-    menu->setLayoutDirection(Qt::RightToLeft);
     m_menus.insert(entry.id, menu);
     for (const NavigationEntry *child : navigationChildren(entry.id)) {
         menu->addAction(actionFor(*child));
@@ -435,7 +432,7 @@ void MainWindow::showPopUp(const NavigationEntry &entry) {
             m_session.settings ? m_session.settings->stringList(kAgreementUsersKey)
                                : db::InstallationSettings(m_session.installationDir).stringList(kAgreementUsersKey);
         if (!m_session.isAdministrator() && !allowed.contains(m_session.userName())) {
-            ui::showInformation(this, mainwin::restrictedAccess());
+            ui::showInformation(this, mainwin::kRestrictedAccess);
             return;
         }
     }
@@ -596,14 +593,14 @@ void MainWindow::updateStatusBar() {
     QFont font = statusBar()->font();
     font.setPointSize(9);
     statusBar()->setFont(font);
-    m_statusPanels[0]->setText(mainwin::statusHelp());
-    m_statusPanels[3]->setText(mainwin::statusDate() + m_session.dateOfDay());
-    m_statusPanels[4]->setText(mainwin::statusUser() + m_session.userName());
+    m_statusPanels[0]->setText(mainwin::kStatusHelp);
+    m_statusPanels[3]->setText(mainwin::kStatusDate + m_session.dateOfDay());
+    m_statusPanels[4]->setText(mainwin::kStatusUser + m_session.userName());
     updateClock();
 }
 
 void MainWindow::updateClock() {
-    m_statusPanels[2]->setText(mainwin::statusClock() + m_clock->timeOfDay().toString(QStringLiteral("HH:mm:ss")));
+    m_statusPanels[2]->setText(mainwin::kStatusClock + m_clock->timeOfDay().toString(QStringLiteral("HH:mm:ss")));
 }
 
 QString MainWindow::statusPanelText(int panel) const {
@@ -665,7 +662,7 @@ void MainWindow::stepPicture(int delta) {
     updatePictureButtons();
     const QString fileName = m_picturePrefix + QString::number(m_pictureNumber) + QStringLiteral(".jpg");
     if (!showBackgroundPicture(fileName)) {
-        ui::showWarning(this, mainwin::pictureNotReadable() + QLatin1Char('\n') + fileName);
+        ui::showWarning(this, mainwin::kPictureNotReadable + QLatin1Char('\n') + fileName);
         return;
     }
     QString error;
@@ -680,7 +677,7 @@ void MainWindow::stepPicture(int delta) {
 // ---------------------------------------------------------------- exits and the rest
 
 void MainWindow::askExit() {
-    if (!ui::askYesNo(this, mainwin::exitQuestion())) return;
+    if (!ui::askYesNo(this, mainwin::kExitQuestion)) return;
     showMinimized();
     m_endingProgram = true;
     endSession(m_session);
@@ -693,8 +690,7 @@ void MainWindow::closeEvent(QCloseEvent *event) {
         return;
     }
     // The question has a single Yes button; dismissing it keeps the window, so the program never runs unseen.
-    QMessageBox box(QMessageBox::Warning, windowTitle(), mainwin::closeQuestion(), QMessageBox::Yes, this);
-    box.setLayoutDirection(Qt::RightToLeft);
+    QMessageBox box(QMessageBox::Warning, windowTitle(), mainwin::kCloseQuestion, QMessageBox::Yes, this);
     if (box.exec() == QMessageBox::Yes) {
         m_endingProgram = true;
         event->accept();
@@ -731,9 +727,9 @@ QString MainWindow::runSchemaUpgrade() {
     const QString &failure = result.error;
     QString report;
     if (!added.isEmpty())
-        report = mainwin::schemaUpgradeAdded() + QLatin1Char('\n') + added.join(QLatin1Char('\n'));
+        report = mainwin::kSchemaUpgradeAdded + QLatin1Char('\n') + added.join(QLatin1Char('\n'));
     else if (failure.isEmpty())
-        report = mainwin::schemaUpgradeNothing();
+        report = mainwin::kSchemaUpgradeNothing;
     if (!failure.isEmpty()) {
         report = report.isEmpty() ? failure : report + QStringLiteral("\n\n") + failure;
         ui::showWarning(this, report);
@@ -764,12 +760,11 @@ void MainWindow::presentMessage(const MessageRow &row) {
     auto *box = new QMessageBox(this);
     box->setObjectName(QStringLiteral("ReceivedMessage"));
     box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setLayoutDirection(Qt::RightToLeft);
     box->setWindowModality(Qt::NonModal);
-    box->setWindowTitle(row.alarm == kWarningKind ? mainwin::warningCaption() : mainwin::receivedMessageCaption());
-    const QString body = row.alarm == kWarningKind ? mainwin::leaveProgramWarning() : row.text;
+    box->setWindowTitle(row.alarm == kWarningKind ? mainwin::kWarningCaption : mainwin::kReceivedMessageCaption);
+    const QString body = row.alarm == kWarningKind ? mainwin::kLeaveProgramWarning : row.text;
     box->setIcon(row.alarm == kWarningKind ? QMessageBox::Warning : QMessageBox::Information);
-    box->setText(mainwin::receivedFrom() + row.sender + QLatin1Char('\n') + body);
+    box->setText(mainwin::kReceivedFrom + row.sender + QLatin1Char('\n') + body);
     box->setStandardButtons(QMessageBox::Ok);
     box->show();
     box->raise();

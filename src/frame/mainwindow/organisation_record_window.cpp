@@ -27,7 +27,7 @@ const QString kProgramming = QStringLiteral("programing");
 
 QString jpegFilter() {
     // The designed filter is "description|pattern"; the file dialog wants "description (pattern)".
-    const QStringList parts = texts::orgPictureFilter().split(QLatin1Char('|'));
+    const QStringList parts = texts::kOrgPictureFilter.split(QLatin1Char('|'));
     return parts.value(0) + QStringLiteral(" (") + parts.value(1) + QLatin1Char(')');
 }
 
@@ -37,7 +37,7 @@ QList<ui::FieldShape> fieldList() {
         // The organisation names are shown, never changed here.
         {.objectName = QStringLiteral("DBEdit1"),
          .column = QStringLiteral("nam_dasgah1"),
-         .label = QStringLiteral("نام سازمان :"),
+         .label = texts::kOrgNameLabel,
          .editable = false},
         {.objectName = QStringLiteral("DBEdit2"),
          .column = QStringLiteral("nam_dasgah2"),
@@ -45,27 +45,25 @@ QList<ui::FieldShape> fieldList() {
          .besideThePrevious = true},
         {.objectName = QStringLiteral("DBEdit7"),
          .column = QStringLiteral("modirkol1"),
-         .label = QStringLiteral("مديركل :")},
+         .label = texts::kOrgDirectorLabel},
         {.objectName = QStringLiteral("DBEdit8"), .column = QStringLiteral("modirkol2"), .besideThePrevious = true},
-        {.objectName = QStringLiteral("DBEdit3"),
-         .column = QStringLiteral("masol1"),
-         .label = QStringLiteral("مسئول :")},
+        {.objectName = QStringLiteral("DBEdit3"), .column = QStringLiteral("masol1"), .label = texts::kOrgOfficerLabel},
         {.objectName = QStringLiteral("DBEdit4"), .column = QStringLiteral("masol2"), .besideThePrevious = true},
         {.objectName = QStringLiteral("DBEdit5"),
          .column = QStringLiteral("zihsab1"),
-         .label = QStringLiteral("ذيحساب :")},
+         .label = texts::kOrgAccountantLabel},
         {.objectName = QStringLiteral("DBEdit6"), .column = QStringLiteral("zihsab2"), .besideThePrevious = true},
-        {.objectName = QStringLiteral("DBEdit9"), .column = kFiscalYear, .label = texts::orgFiscalYear()},
+        {.objectName = QStringLiteral("DBEdit9"), .column = kFiscalYear, .label = texts::kOrgFiscalYear},
         {.objectName = QStringLiteral("DBCheckBox1"),
          .column = QStringLiteral("send_sms"),
-         .label = texts::orgSendSms(),
+         .label = texts::kOrgSendSms,
          .kind = FieldKind::Check,
          .besideThePrevious = true,
          .checkedText = flags::boxText(true),
          .uncheckedText = flags::boxText(false)},
         {.objectName = QStringLiteral("DBEdit13"),
          .column = QStringLiteral("error_sms_tel"),
-         .label = texts::orgSmsPhone()},
+         .label = texts::kOrgSmsPhone},
         // Shown only through the hidden settings item.
         {.objectName = QStringLiteral("DBEdit11"), .column = kProgramming, .editable = false},
     };
@@ -93,7 +91,7 @@ std::optional<QString> fiscalYearToStore(const QString &typed) {
 OrganisationRecordWindow::OrganisationRecordWindow(ui::WindowContext context, QWidget *parent)
     : RecordForm(std::move(context), parent) {
     setObjectName(kName);
-    setWindowTitle(texts::orgCaption());
+    setWindowTitle(texts::kOrgCaption);
     setWindowFlag(Qt::WindowStaysOnTopHint);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
@@ -119,18 +117,18 @@ OrganisationRecordWindow::OrganisationRecordWindow(ui::WindowContext context, QW
     logoButton->setObjectName(QStringLiteral("BitBtn4"));
     logoButton->setAutoDefault(false);
 
-    auto *editButton = new QPushButton(texts::orgEdit(), this);
+    auto *editButton = new QPushButton(texts::kOrgEdit, this);
     editButton->setObjectName(QStringLiteral("BitBtn1"));
-    auto *saveButton = new QPushButton(texts::orgSave(), this);
+    auto *saveButton = new QPushButton(texts::kOrgSave, this);
     saveButton->setObjectName(QStringLiteral("BitBtn3"));
-    auto *cancelButton = new QPushButton(texts::orgCancel(), this);
+    auto *cancelButton = new QPushButton(texts::kOrgCancel, this);
     cancelButton->setObjectName(QStringLiteral("BitBtn2"));
     attachButton(Command::Edit, editButton, ButtonStyle::HideWhenUnavailable);
     attachButton(Command::Save, saveButton, ButtonStyle::HideWhenUnavailable);
     attachButton(Command::Close, cancelButton);
 
     auto *pictureRow = new QHBoxLayout;
-    pictureRow->addWidget(new QLabel(texts::orgPicture(), this));
+    pictureRow->addWidget(new QLabel(texts::kOrgPicture, this));
     pictureRow->addWidget(m_picture);
     pictureRow->addWidget(logoButton);
     pictureRow->addStretch();
@@ -148,20 +146,20 @@ OrganisationRecordWindow::OrganisationRecordWindow(ui::WindowContext context, QW
     setPopupMenu(
         QStringLiteral("PopupMenu1"),
         {{.objectName = QStringLiteral("N1"),
-          .caption = texts::orgMenuEdit(),
+          .caption = texts::kOrgMenuEdit,
           .command = Command::Edit,
           .key = QKeySequence(Qt::Key_F6)},
          // The save item asks the rights test even before editing, as it always did.
          {.objectName = QStringLiteral("N2"),
-          .caption = texts::orgMenuSave(),
+          .caption = texts::kOrgMenuSave,
           .action = [this] { isAvailable(Command::Save) ? run(Command::Save) : rightsAllow(ui::RightsRequest{}); },
           .key = QKeySequence(Qt::Key_F8)},
          {.objectName = QStringLiteral("N3"),
-          .caption = texts::menuExit(),
+          .caption = texts::kMenuExit,
           .command = Command::Close,
           .key = QKeySequence(Qt::Key_Escape)},
          {.objectName = QStringLiteral("N4"),
-          .caption = texts::orgSettings(),
+          .caption = texts::kOrgSettings,
           .action = [this] { showSettingsFields(); },
           .key = QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F10),
           .shownInMenu = false}});
@@ -175,7 +173,7 @@ OrganisationRecordWindow::OrganisationRecordWindow(ui::WindowContext context, QW
     setFieldCheck(year, [this, year] {
         const std::optional<QString> stored = fiscalYearToStore(year->text());
         if (!stored) {
-            ui::showWarning(this, texts::orgFiscalYearInvalid());
+            ui::showWarning(this, texts::kOrgFiscalYearInvalid);
             year->setFocus();
             return false;
         }
@@ -187,7 +185,7 @@ OrganisationRecordWindow::OrganisationRecordWindow(ui::WindowContext context, QW
     // A closed window shows the stored record again next time, settings fields hidden.
     connect(this, &QDialog::rejected, this, &OrganisationRecordWindow::hideSettingsFields);
     m_chooseLogo = [](QWidget *parent) {
-        return QFileDialog::getOpenFileName(parent, texts::orgPicture(), QString(), jpegFilter());
+        return QFileDialog::getOpenFileName(parent, texts::kOrgPicture, QString(), jpegFilter());
     };
 }
 
@@ -222,7 +220,7 @@ void OrganisationRecordWindow::chooseLogo() {
     const QByteArray data = file.readAll();
     QPixmap probe;
     if (!probe.loadFromData(data, "JPEG")) {
-        ui::showWarning(this, QStringLiteral("فايل انتخاب شده تصوير JPEG نيست"));
+        ui::showWarning(this, texts::kOrgNotAJpeg);
         return;
     }
     // The picture is stored with the next save; cancel drops it.

@@ -28,13 +28,12 @@ SystemInfoWindow::SystemInfoWindow(const Session &session, const QDateTime &prog
     : QDialog(parent), m_session(session), m_clock(&systemClock()), m_cpu(new QLabel(this)), m_time(new QLabel(this)),
       m_date(new QLabel(this)), m_user(new QLabel(this)), m_start(new QLabel(this)), m_timer(new QTimer(this)) {
     setObjectName(ui::windowName(ui::WindowId::SystemInfo));
-    setWindowTitle(mainwin::systemInfoCaption());
-    setLayoutDirection(Qt::RightToLeft);
+    setWindowTitle(mainwin::kSystemInfoCaption);
     // A fixed dialog on top of the others, without a close box: a click or a key closes it.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint);
 
     auto *layout = new QFormLayout(this);
-    auto *system = new QLabel(mainwin::sysOperatingSystemValue(), this);
+    auto *system = new QLabel(mainwin::kSysOperatingSystemValue, this);
     system->setObjectName(QStringLiteral("SystemValue"));
     m_cpu->setObjectName(QStringLiteral("CpuValue"));
     m_time->setObjectName(QStringLiteral("ClockValue"));
@@ -44,12 +43,12 @@ SystemInfoWindow::SystemInfoWindow(const Session &session, const QDateTime &prog
     // Every value stands next to its caption, whether it reads left to right (times, "Windows XP") or not.
     for (QLabel *value : {system, m_cpu, m_time, m_date, m_user, m_start})
         value->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
-    layout->addRow(mainwin::sysOperatingSystem(), system);
-    layout->addRow(mainwin::sysCpuSpeed(), m_cpu);
-    layout->addRow(mainwin::sysClock(), m_time);
-    layout->addRow(mainwin::sysDate(), m_date);
-    layout->addRow(mainwin::sysUser(), m_user);
-    layout->addRow(mainwin::sysStartTime(), m_start);
+    layout->addRow(mainwin::kSysOperatingSystem, system);
+    layout->addRow(mainwin::kSysCpuSpeed, m_cpu);
+    layout->addRow(mainwin::kSysClock, m_time);
+    layout->addRow(mainwin::kSysDate, m_date);
+    layout->addRow(mainwin::kSysUser, m_user);
+    layout->addRow(mainwin::kSysStartTime, m_start);
 
     // Measured once for the run.
     m_cpu->setText(QString::asprintf("CPU speed: %.2f MHz", measuredCpuSpeedMhz()));

@@ -87,11 +87,11 @@ MessageRow composeWarning(const Session &session, const Clock &clock, const Sign
 
 bool writeMessage(const QSqlDatabase &db, const MessageRow &row, QString *error) {
     if (row.alarm == kMessageKind && row.text.trimmed().isEmpty()) {
-        setError(error, mainwin::messageEmpty());
+        setError(error, mainwin::kMessageEmpty);
         return false;
     }
     if (row.text.size() > kMessageTextLimit) {
-        setError(error, mainwin::messageTooLong());
+        setError(error, mainwin::kMessageTooLong);
         return false;
     }
     QSqlQuery query(db);
@@ -114,10 +114,9 @@ bool writeMessage(const QSqlDatabase &db, const MessageRow &row, QString *error)
 namespace {
 
 // The columns of `Message` a delivery reads and finds its row by, in this order.
-const QStringList kMessageColumns = {QStringLiteral("user"),        QStringLiteral("text"),
-                                     QStringLiteral("data"),        QStringLiteral("time"),
-                                     QStringLiteral("sendto_user"), QStringLiteral("sendto_comp"),
-                                     QStringLiteral("alarm")};
+const QStringList kMessageColumns = {
+    QStringLiteral("user"),        QStringLiteral("text"),        QStringLiteral("data"), QStringLiteral("time"),
+    QStringLiteral("sendto_user"), QStringLiteral("sendto_comp"), QStringLiteral("alarm")};
 
 } // namespace
 

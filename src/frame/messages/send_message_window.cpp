@@ -26,8 +26,7 @@ SendMessageWindow::SendMessageWindow(Session &session, QWidget *parent)
       m_text(new QLineEdit(this)), m_sender(new QLabel(this)), m_date(new QLabel(this)), m_time(new QLabel(this)),
       m_progress(new QProgressBar(this)) {
     setObjectName(ui::windowName(ui::WindowId::SendMessage));
-    setWindowTitle(mainwin::sendMessageCaption());
-    setLayoutDirection(Qt::RightToLeft);
+    setWindowTitle(mainwin::kSendMessageCaption);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     resize(560, 420);
 
@@ -41,20 +40,21 @@ SendMessageWindow::SendMessageWindow(Session &session, QWidget *parent)
     m_date->setObjectName(QStringLiteral("DateValue"));
     m_time->setObjectName(QStringLiteral("TimeValue"));
     // Date and time read left to right but stand next to their captions, as the sender's name does.
-    for (QLabel *value : {m_sender, m_date, m_time}) value->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
-    form->addRow(mainwin::messageText(), m_text);
-    form->addRow(mainwin::messageSender(), m_sender);
-    form->addRow(mainwin::messageDate(), m_date);
-    form->addRow(mainwin::messageTime(), m_time);
+    for (QLabel *value : {m_sender, m_date, m_time})
+        value->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
+    form->addRow(mainwin::kMessageText, m_text);
+    form->addRow(mainwin::kMessageSender, m_sender);
+    form->addRow(mainwin::kMessageDate, m_date);
+    form->addRow(mainwin::kMessageTime, m_time);
     layout->addLayout(form);
     m_progress->setObjectName(QStringLiteral("ProgressBar1"));
     m_progress->setRange(0, 100);
     layout->addWidget(m_progress);
 
     auto *buttons = new QHBoxLayout;
-    auto *send = new QPushButton(mainwin::sendMessage(), this);
+    auto *send = new QPushButton(mainwin::kSendMessage, this);
     send->setObjectName(QStringLiteral("BitBtn4"));
-    auto *back = new QPushButton(mainwin::messageBack(), this);
+    auto *back = new QPushButton(mainwin::kMessageBack, this);
     back->setObjectName(QStringLiteral("BitBtn2"));
     buttons->addWidget(send);
     buttons->addStretch(1);
@@ -89,7 +89,7 @@ void SendMessageWindow::changeEvent(QEvent *event) {
 bool SendMessageWindow::send() {
     const int row = m_grid->currentRow() >= 0 ? m_grid->currentRow() : 0;
     if (row >= m_recipients.size()) {
-        ui::showWarning(this, mainwin::noRecipient());
+        ui::showWarning(this, mainwin::kNoRecipient);
         return false;
     }
     for (int step = 0; step <= 100; ++step) m_progress->setValue(step);

@@ -22,7 +22,7 @@ QTableWidget *makeSignedInUsersGrid(QWidget *parent) {
     grid->setObjectName(QStringLiteral("DBGrid1"));
     grid->setColumnCount(4);
     grid->setHorizontalHeaderLabels(
-        {mainwin::columnComputer(), mainwin::columnUser(), mainwin::columnDate(), mainwin::columnTime()});
+        {mainwin::kColumnComputer, mainwin::kColumnUser, mainwin::kColumnDate, mainwin::kColumnTime});
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -45,22 +45,21 @@ SignedInUsersWindow::SignedInUsersWindow(Session &session, ui::WindowRegistry &r
     : QDialog(parent), m_session(session), m_registry(registry), m_clock(&systemClock()),
       m_grid(makeSignedInUsersGrid(this)) {
     setObjectName(ui::windowName(ui::WindowId::SignedInUsers));
-    setWindowTitle(mainwin::signedInUsersCaption());
-    setLayoutDirection(Qt::RightToLeft);
+    setWindowTitle(mainwin::kSignedInUsersCaption);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     resize(560, 360);
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_grid);
     auto *buttons = new QHBoxLayout;
-    auto *refreshButton = new QPushButton(mainwin::refresh(), this);
+    auto *refreshButton = new QPushButton(mainwin::kRefresh, this);
     refreshButton->setObjectName(QStringLiteral("BitBtn1"));
     refreshButton->setDefault(true);
-    auto *send = new QPushButton(mainwin::sendMessage(), this);
+    auto *send = new QPushButton(mainwin::kSendMessage, this);
     send->setObjectName(QStringLiteral("BitBtn3"));
-    auto *disconnect = new QPushButton(mainwin::disconnect(), this);
+    auto *disconnect = new QPushButton(mainwin::kDisconnect, this);
     disconnect->setObjectName(QStringLiteral("BitBtn4"));
-    auto *exit = new QPushButton(mainwin::exit(), this);
+    auto *exit = new QPushButton(mainwin::kExit, this);
     exit->setObjectName(QStringLiteral("BitBtn2"));
     // Enter always means the refresh button, never the button pressed last (a second warning).
     for (QPushButton *button : {send, disconnect, exit}) button->setAutoDefault(false);
@@ -106,7 +105,7 @@ void SignedInUsersWindow::refresh() {
 bool SignedInUsersWindow::recordWarning() {
     const int row = m_grid->currentRow() >= 0 ? m_grid->currentRow() : 0;
     if (row >= m_rows.size()) {
-        ui::showWarning(this, mainwin::noRecipient());
+        ui::showWarning(this, mainwin::kNoRecipient);
         return false;
     }
     QString error;
@@ -118,7 +117,7 @@ bool SignedInUsersWindow::recordWarning() {
     // The notice says what happened, then gets its own caption back for the next save.
     if (QWidget *notice = m_registry.window(ui::kPleaseWaitName)) {
         const QString caption = notice->windowTitle();
-        notice->setWindowTitle(mainwin::warningCaption());
+        notice->setWindowTitle(mainwin::kWarningCaption);
         if (auto *dialog = qobject_cast<QDialog *>(notice)) dialog->exec();
         notice->setWindowTitle(caption);
     }

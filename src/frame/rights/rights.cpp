@@ -1,7 +1,5 @@
 #include "frame/rights/rights.h"
 
-#include "ui/notices.h"
-
 namespace vartash::frame {
 
 bool isWithheld(const QString &flag) {
@@ -66,23 +64,6 @@ RightsOutcome evaluateRights(const Session &session, RightsVariant variant, Righ
 
 RightsOutcome evaluateRights(const Session &session, const ui::RightsRequest &request) {
     return evaluateRights(session, request.variant, request.right, request.readOnlyBypass);
-}
-
-bool checkRights(QWidget *parent, const Session &session, RightsVariant variant, Right right, bool *readOnly,
-                 ReadOnlyBypass readOnlyBypass) {
-    const RightsOutcome outcome = evaluateRights(session, variant, right, readOnlyBypass);
-    if (readOnly) *readOnly = outcome == RightsOutcome::ReadOnly;
-    switch (outcome) {
-    case RightsOutcome::Allowed:
-    case RightsOutcome::ReadOnly:
-        return true;
-    case RightsOutcome::RefusedNotice:
-        ui::showAccessRestricted(session.windows, parent);
-        return false;
-    case RightsOutcome::RefusedSilently:
-        return false;
-    }
-    return false;
 }
 
 } // namespace vartash::frame

@@ -4,8 +4,6 @@
 #include "frame/startup/session.h"
 #include "ui/rights_request.h"
 
-class QWidget;
-
 namespace vartash::frame {
 
 // The typed request and its one answer are the kit's, so that windows outside the frame ask in the same words.
@@ -26,10 +24,5 @@ RightsOutcome evaluateRights(const UserRightsRow &rights, const SessionBypasses 
 RightsOutcome evaluateRights(const Session &session, RightsVariant variant, Right right = Right::Insert,
                              ReadOnlyBypass readOnlyBypass = ReadOnlyBypass::AsCommon);
 RightsOutcome evaluateRights(const Session &session, const ui::RightsRequest &request);
-
-// For windows: runs the test and shows the access-restricted notice on RefusedNotice.
-// Returns true when the action may go on (Allowed or ReadOnly; ask readOnly for which).
-bool checkRights(QWidget *parent, const Session &session, RightsVariant variant, Right right = Right::Insert,
-                 bool *readOnly = nullptr, ReadOnlyBypass readOnlyBypass = ReadOnlyBypass::AsCommon);
 
 } // namespace vartash::frame

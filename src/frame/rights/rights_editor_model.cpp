@@ -54,8 +54,8 @@ QString RightsEditorModel::columnName(int column) {
 }
 
 QStringList RightsEditorModel::departments() {
-    return {texts::deptSecretariat(), texts::deptReview(), texts::deptCredits(),     texts::deptAccounts(),
-            texts::deptCheques(),     texts::deptPms(),    texts::deptComptroller(), texts::deptArchive()};
+    return {texts::kDeptSecretariat, texts::kDeptReview, texts::kDeptCredits,     texts::kDeptAccounts,
+            texts::kDeptCheques,     texts::kDeptPms,    texts::kDeptComptroller, texts::kDeptArchive};
 }
 
 QStringList RightsEditorModel::pickList(int column) {
@@ -125,19 +125,19 @@ QVariant RightsEditorModel::headerData(int section, Qt::Orientation orientation,
         return QAbstractTableModel::headerData(section, orientation, role);
     switch (section) {
     case UserName:
-        return texts::columnUserName();
+        return texts::kColumnUserName;
     case Insert:
-        return texts::columnInsert();
+        return texts::kColumnInsert;
     case Read:
-        return texts::columnRead();
+        return texts::kColumnRead;
     case Delete:
-        return texts::columnDelete();
+        return texts::kColumnDelete;
     case All:
-        return texts::columnAll();
+        return texts::kColumnAll;
     case Department:
-        return texts::columnDepartment();
+        return texts::kColumnDepartment;
     case SignIn:
-        return texts::applicationTitle();
+        return texts::kApplicationTitle;
     default:
         return {};
     }
@@ -249,7 +249,7 @@ RightsEditorModel::PostResult RightsEditorModel::postRow(int row, QString *error
         return PostResult::Refused;
     };
     // The administrator's label belongs to the built-in administrator alone.
-    if (name == texts::administratorLabel())
+    if (name == texts::kAdministratorLabel)
         return refuse(QStringLiteral("نام كاربر \"%1\" براي كاربران قابل استفاده نيست").arg(name));
     if (name.isEmpty()) return refuse(QStringLiteral("نام كاربر وارد نشده است"));
     if (name != r.storedName || r.isNew) {
@@ -297,7 +297,7 @@ RightsEditorModel::PostResult RightsEditorModel::postRow(int row, QString *error
 bool RightsEditorModel::setNewUserPassword(int row, const QString &password, QString *error) {
     if (row < 0 || row >= m_rows.size() || !m_rows.at(row).isNew) return false;
     if (password.isEmpty()) {
-        if (error) *error = texts::passwordRejected();
+        if (error) *error = texts::kPasswordRejected;
         return false;
     }
     const QString hash = users::hashPassword(password);

@@ -81,7 +81,7 @@ private:
         QHash<QString, QString> values;
         QHash<QString, QString> stored;
         QHash<QString, QVariant> read; // the values as the table held them (nulls kept), for the conflict check
-        QString passwordHash; // the hash a new row is written with
+        QString passwordHash;          // the hash a new row is written with
         bool isNew = false;
     };
     void revert(int row);

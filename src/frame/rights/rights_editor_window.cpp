@@ -26,12 +26,11 @@ namespace vartash::frame {
 
 RightsEditorWindow::RightsEditorWindow(Session &session, QWidget *parent) : QDialog(parent), m_session(session) {
     setObjectName(kName);
-    setWindowTitle(texts::rightsCaption());
-    setLayoutDirection(Qt::RightToLeft);
+    setWindowTitle(texts::kRightsCaption);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     resize(760, 420);
 
-    auto *heading = new QLabel(texts::rightsHeading(), this);
+    auto *heading = new QLabel(texts::kRightsHeading, this);
     QFont headingFont = heading->font();
     headingFont.setBold(true);
     heading->setFont(headingFont);
@@ -51,7 +50,7 @@ RightsEditorWindow::RightsEditorWindow(Session &session, QWidget *parent) : QDia
     m_grid->view()->setSelectionBehavior(QAbstractItemView::SelectItems);
     m_grid->view()->horizontalHeader()->setStretchLastSection(true);
 
-    m_reducedMenu = new QCheckBox(texts::reducedMenu(), this);
+    m_reducedMenu = new QCheckBox(texts::kReducedMenu, this);
     m_reducedMenu->setObjectName(QStringLiteral("DBCheckBox5"));
 
     auto makeButton = [this](const char *name, const QString &caption) {
@@ -60,15 +59,15 @@ RightsEditorWindow::RightsEditorWindow(Session &session, QWidget *parent) : QDia
         button->setAutoDefault(false);
         return button;
     };
-    QPushButton *newButton = makeButton("BitBtn2", texts::rightsNew());
-    QPushButton *deleteButton = makeButton("BitBtn3", texts::rightsDelete());
-    QPushButton *saveButton = makeButton("BitBtn8", texts::rightsSave());
-    QPushButton *exitButton = makeButton("BitBtn1", texts::exitEsc());
-    m_toggleInsert = makeButton("BitBtn6", texts::toggleInsert());
-    m_toggleRead = makeButton("BitBtn4", texts::toggleRead());
-    m_toggleDelete = makeButton("BitBtn5", texts::columnDelete());
-    m_toggleAll = makeButton("BitBtn7", texts::toggleAll());
-    QPushButton *passwordButton = makeButton("BitBtn9", QStringLiteral("تعيين رمز"));
+    QPushButton *newButton = makeButton("BitBtn2", texts::kRightsNew);
+    QPushButton *deleteButton = makeButton("BitBtn3", texts::kRightsDelete);
+    QPushButton *saveButton = makeButton("BitBtn8", texts::kRightsSave);
+    QPushButton *exitButton = makeButton("BitBtn1", texts::kExitEsc);
+    m_toggleInsert = makeButton("BitBtn6", texts::kToggleInsert);
+    m_toggleRead = makeButton("BitBtn4", texts::kToggleRead);
+    m_toggleDelete = makeButton("BitBtn5", texts::kColumnDelete);
+    m_toggleAll = makeButton("BitBtn7", texts::kToggleAll);
+    QPushButton *passwordButton = makeButton("BitBtn9", texts::kRightsSetPassword);
 
     auto *toggles = new QHBoxLayout;
     for (QPushButton *b : {m_toggleInsert, m_toggleRead, m_toggleDelete, m_toggleAll}) toggles->addWidget(b);
@@ -94,13 +93,13 @@ RightsEditorWindow::RightsEditorWindow(Session &session, QWidget *parent) : QDia
         addAction(action);
         return action;
     };
-    connect(addItem("N4", texts::rightsMenuNew(), QKeySequence(Qt::Key_F5)), &QAction::triggered, this,
+    connect(addItem("N4", texts::kRightsMenuNew, QKeySequence(Qt::Key_F5)), &QAction::triggered, this,
             &RightsEditorWindow::newUser);
-    connect(addItem("N3", texts::rightsMenuDelete(), QKeySequence(Qt::Key_F7)), &QAction::triggered, this,
+    connect(addItem("N3", texts::kRightsMenuDelete, QKeySequence(Qt::Key_F7)), &QAction::triggered, this,
             &RightsEditorWindow::deleteUser);
-    connect(addItem("N2", texts::rightsMenuSave(), QKeySequence(Qt::Key_F2)), &QAction::triggered, this,
+    connect(addItem("N2", texts::kRightsMenuSave, QKeySequence(Qt::Key_F2)), &QAction::triggered, this,
             &RightsEditorWindow::save);
-    connect(addItem("N1", texts::menuExit(), QKeySequence(Qt::Key_Escape)), &QAction::triggered, this,
+    connect(addItem("N1", texts::kMenuExit, QKeySequence(Qt::Key_Escape)), &QAction::triggered, this,
             &RightsEditorWindow::exitEditor);
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this,
@@ -166,13 +165,13 @@ bool RightsEditorWindow::post(int row) {
     QString error;
     auto result = m_model->postRow(row, &error);
     if (result == RightsEditorModel::PostResult::NeedsPassword) {
-        // A new user gets his password before he is written, through the same prompts as "تعيين رمز".
+        // A new user gets his password before he is written, through the same prompts as the set-password button.
         const auto password = askNewPassword();
         if (password && m_model->setNewUserPassword(row, *password, &error)) {
             result = m_model->postRow(row, &error);
         } else {
             m_model->deleteRow(row, nullptr);
-            if (error.isEmpty()) error = QStringLiteral("كاربر بدون رمز عبور ثبت نشد");
+            if (error.isEmpty()) error = texts::kRightsUserWithoutPassword;
             result = RightsEditorModel::PostResult::Refused;
         }
     }
@@ -225,7 +224,7 @@ void RightsEditorWindow::newUser() {
 
 void RightsEditorWindow::deleteUser() {
     const int row = currentRow();
-    if (row < 0 || !ui::askYesNo(this, texts::deleteUserQuestion())) return;
+    if (row < 0 || !ui::askYesNo(this, texts::kDeleteUserQuestion)) return;
     QString error;
     if (!m_model->deleteRow(row, &error)) ui::showWarning(this, error);
 }
@@ -261,7 +260,7 @@ void RightsEditorWindow::setNewPassword() {
     const auto fresh = askNewPassword();
     if (!fresh) return;
     if (fresh->isEmpty()) {
-        ui::showWarning(this, texts::passwordRejected());
+        ui::showWarning(this, texts::kPasswordRejected);
         return;
     }
     QString error;
@@ -269,14 +268,14 @@ void RightsEditorWindow::setNewPassword() {
         ui::showWarning(this, error);
         return;
     }
-    ui::showInformation(this, texts::passwordChanged());
+    ui::showInformation(this, texts::kPasswordChanged);
 }
 
 std::optional<QString> RightsEditorWindow::askNewPassword() {
     // Guarded by the same code that once revealed the column; a wrong code ends it without a message.
-    const auto code = ui::askPassword(this, texts::enterCode(), texts::passwordPrompt());
+    const auto code = ui::askPassword(this, texts::kEnterCode, texts::kPasswordPrompt);
     if (!code || !m_session.settings->matchesSecret(db::Secret::ConfirmationCode, *code)) return std::nullopt;
-    auto fresh = ui::askPassword(this, texts::newPassword(), texts::newPasswordPrompt());
+    auto fresh = ui::askPassword(this, texts::kNewPassword, texts::kNewPasswordPrompt);
     // An empty answer is refused by the caller with its own message, before any second question.
     if (fresh && !fresh->isEmpty() && !confirmNewPassword(this, *fresh)) return std::nullopt;
     return fresh;

@@ -22,7 +22,7 @@ bool runPasswordChange(QWidget *parent, Session &session) {
         openEditor();
         return false;
     }
-    const auto current = ui::askPassword(parent, texts::currentPassword(), texts::passwordPrompt());
+    const auto current = ui::askPassword(parent, texts::kCurrentPassword, texts::kPasswordPrompt);
     if (!current) return false;
     if (!current->isEmpty() && session.settings->matchesSecret(db::Secret::UsersCode, *current)) {
         openEditor();
@@ -32,9 +32,9 @@ bool runPasswordChange(QWidget *parent, Session &session) {
     const QString userName = session.user.rights.userName;
     const auto user = users::findByName(db, userName);
     if (!session.user.signedIn || !user || !users::passwordMatches(user->storedPassword, *current)) return false;
-    const auto fresh = ui::askPassword(parent, texts::newPassword(), texts::newPasswordPrompt());
+    const auto fresh = ui::askPassword(parent, texts::kNewPassword, texts::kNewPasswordPrompt);
     if (!fresh || fresh->isEmpty()) {
-        if (fresh) ui::showWarning(parent, texts::passwordRejected());
+        if (fresh) ui::showWarning(parent, texts::kPasswordRejected);
         return false;
     }
     if (!confirmNewPassword(parent, *fresh)) return false;
@@ -43,15 +43,15 @@ bool runPasswordChange(QWidget *parent, Session &session) {
         ui::showWarning(parent, error);
         return false;
     }
-    ui::showInformation(parent, texts::passwordChanged());
+    ui::showInformation(parent, texts::kPasswordChanged);
     return true;
 }
 
 bool confirmNewPassword(QWidget *parent, const QString &fresh) {
-    const auto again = ui::askPassword(parent, texts::newPasswordAgain(), texts::newPasswordAgainPrompt());
+    const auto again = ui::askPassword(parent, texts::kNewPasswordAgain, texts::kNewPasswordAgainPrompt);
     if (!again) return false;
     if (*again != fresh) {
-        ui::showWarning(parent, texts::passwordsDiffer());
+        ui::showWarning(parent, texts::kPasswordsDiffer);
         return false;
     }
     return true;

@@ -61,19 +61,19 @@ SignInResult signIn(Session &session, const QString &name, const QString &passwo
     const bool administrator = isAdministratorSignInName(session, name) && isMasterPassword(session, password);
 
     // The administrator's label is never a user's own name, even where an old row carries it.
-    if (!administrator && name == texts::administratorLabel())
-        return failure(SignInStatus::NoSuchUser, texts::noSuchUser());
+    if (!administrator && name == texts::kAdministratorLabel)
+        return failure(SignInStatus::NoSuchUser, texts::kNoSuchUser);
 
     QString error;
     const std::optional<users::StoredUser> user = users::findByName(db, name, &error);
     if (!error.isEmpty()) return failure(SignInStatus::DatabaseError, error);
     if (!administrator && (!user || !users::passwordMatches(user->storedPassword, password)))
-        return failure(SignInStatus::NoSuchUser, texts::noSuchUser());
+        return failure(SignInStatus::NoSuchUser, texts::kNoSuchUser);
     // The administrator signs in only through his own row, and only a row allowed into this system signs in.
     if (!user || !flags::isExactlyTrue(user->rights.acKardis) || user->rights.userName != name)
-        return failure(SignInStatus::NoAccess, texts::noAccessToSystem());
+        return failure(SignInStatus::NoAccess, texts::kNoAccessToSystem);
 
-    const QString signedInName = administrator ? texts::administratorLabel() : name;
+    const QString signedInName = administrator ? texts::kAdministratorLabel : name;
     const AuditStamp stamp = AuditStamp::make(signedInName, session.organisation.dateOfDay, clock);
 
     db::Transaction transaction(db);
@@ -81,7 +81,7 @@ SignInResult signIn(Session &session, const QString &name, const QString &passwo
     // Earlier session rows of this user go only now, after the user proved who he is.
     db::Condition earlier = db::Condition::equals(sessions_column::user, name);
     if (isAdministratorSignInName(session, name))
-        earlier = earlier || db::Condition::equals(sessions_column::user, texts::administratorLabel());
+        earlier = earlier || db::Condition::equals(sessions_column::user, texts::kAdministratorLabel);
     if (db::deleteWhere(db, kSignedInUsersTable, earlier, &error) < 0)
         return failure(SignInStatus::DatabaseError, error);
     if (db::insertRow(db, kSignedInUsersTable,

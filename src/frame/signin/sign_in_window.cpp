@@ -48,18 +48,17 @@ public:
 SignInWindow::SignInWindow(Session &session, const Clock &clock, QWidget *parent)
     : QWidget(parent), m_session(session), m_clock(clock) {
     setObjectName(ui::windowName(ui::WindowId::SignIn));
-    setWindowTitle(texts::applicationTitle() + QStringLiteral("                    ") + texts::signInCaptionHelp());
-    setLayoutDirection(Qt::RightToLeft);
+    setWindowTitle(texts::kApplicationTitle + QStringLiteral("                    ") + texts::kSignInCaptionHelp);
     setFixedSize(398, 435);
 
-    auto *version = new QLabel(texts::signInVersion(), this);
+    auto *version = new QLabel(texts::kSignInVersion, this);
     version->setObjectName(QStringLiteral("versionLabel"));
-    auto *year = new QLabel(texts::signInYear(), this);
+    auto *year = new QLabel(texts::kSignInYear, this);
     year->setObjectName(QStringLiteral("yearLabel"));
     QFont headingFont = year->font();
     headingFont.setPointSize(headingFont.pointSize() + 6);
     headingFont.setBold(true);
-    auto *title = new QLabel(texts::applicationTitle(), this);
+    auto *title = new QLabel(texts::kApplicationTitle, this);
     title->setFont(headingFont);
     title->setAlignment(Qt::AlignCenter);
 
@@ -77,9 +76,9 @@ SignInWindow::SignInWindow(Session &session, const Clock &clock, QWidget *parent
     m_password->setEchoMode(QLineEdit::Password);
     m_password->setMaxLength(50);
 
-    m_accept = new QPushButton(texts::signInOk(), this);
+    m_accept = new QPushButton(texts::kSignInOk, this);
     m_accept->setObjectName(QStringLiteral("BitBtn2"));
-    m_exit = new QPushButton(texts::exitEsc(), this);
+    m_exit = new QPushButton(texts::kExitEsc, this);
     m_exit->setObjectName(QStringLiteral("BitBtn1"));
 
     m_progress = new QProgressBar(this);
@@ -89,8 +88,8 @@ SignInWindow::SignInWindow(Session &session, const Clock &clock, QWidget *parent
     m_progress->setTextVisible(false);
 
     auto *form = new QFormLayout;
-    form->addRow(texts::signInNameLabel(), m_name);
-    form->addRow(texts::passwordPrompt(), m_password);
+    form->addRow(texts::kSignInNameLabel, m_name);
+    form->addRow(texts::kPasswordPrompt, m_password);
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(m_accept);
     buttons->addWidget(m_exit);
@@ -108,15 +107,15 @@ SignInWindow::SignInWindow(Session &session, const Clock &clock, QWidget *parent
     layout->addLayout(buttons);
     layout->addWidget(m_progress);
 
-    auto *enter = new QAction(texts::signInActionEnter(), this);
+    auto *enter = new QAction(texts::kSignInActionEnter, this);
     enter->setObjectName(QStringLiteral("Action1"));
     enter->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
     enter->setShortcutContext(Qt::WindowShortcut);
-    auto *help = new QAction(texts::signInActionHelp(), this);
+    auto *help = new QAction(texts::kSignInActionHelp, this);
     help->setObjectName(QStringLiteral("Action2"));
     help->setShortcut(QKeySequence(Qt::Key_F1));
     help->setShortcutContext(Qt::WindowShortcut);
-    auto *leave = new QAction(texts::signInActionExit(), this);
+    auto *leave = new QAction(texts::kSignInActionExit, this);
     leave->setObjectName(QStringLiteral("Action3"));
     leave->setShortcut(QKeySequence(Qt::Key_Escape));
     leave->setShortcutContext(Qt::WindowShortcut);

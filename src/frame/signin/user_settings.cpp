@@ -48,7 +48,7 @@ bool storeUserTheme(const QSqlDatabase &db, Session &session, int theme, QString
 
 bool storeUserPicture(const QSqlDatabase &db, Session &session, const QString &path, QString *error) {
     if (path.size() > kPicturePathLimit) {
-        setError(error, mainwin::pictureNameTooLong());
+        setError(error, mainwin::kPictureNameTooLong);
         return false;
     }
     if (!updateUserColumn(db, userRowName(session), QStringLiteral("image"), path, error)) return false;

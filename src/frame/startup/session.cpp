@@ -6,7 +6,7 @@
 namespace vartash::frame {
 
 QString administratorLabel() {
-    return texts::administratorLabel();
+    return texts::kAdministratorLabel;
 }
 
 QSqlDatabase Session::perYear() const {

@@ -22,8 +22,7 @@ namespace vartash::frame {
 StartupWindow::StartupWindow(Session &session, const Clock &clock, QWidget *parent, const QString &connectionPrefix)
     : QWidget(parent), m_session(session), m_clock(clock), m_prefix(connectionPrefix) {
     setObjectName(ui::windowName(ui::WindowId::Startup));
-    setWindowTitle(texts::applicationTitle());
-    setLayoutDirection(Qt::RightToLeft);
+    setWindowTitle(texts::kApplicationTitle);
     resize(451, 240);
 
     m_message = new QLabel(this);
@@ -31,9 +30,9 @@ StartupWindow::StartupWindow(Session &session, const Clock &clock, QWidget *pare
     m_message->setWordWrap(true);
     m_message->setAlignment(Qt::AlignCenter);
 
-    m_exit = new QPushButton(texts::startupExit(), this);
+    m_exit = new QPushButton(texts::kStartupExit, this);
     m_exit->setObjectName(QStringLiteral("BitBtn3"));
-    m_about = new QPushButton(texts::about(), this);
+    m_about = new QPushButton(texts::kAbout, this);
     m_about->setObjectName(QStringLiteral("BitBtn5"));
 
     auto *buttons = new QHBoxLayout;
@@ -48,23 +47,22 @@ StartupWindow::StartupWindow(Session &session, const Clock &clock, QWidget *pare
 
     m_popup = new QMenu(this);
     m_popup->setObjectName(QStringLiteral("PopupMenu1"));
-    m_popup->setLayoutDirection(Qt::RightToLeft);
     auto addItem = [this](const char *name, const QString &caption) {
         QAction *action = m_popup->addAction(caption);
         action->setObjectName(QLatin1String(name));
         return action;
     };
-    addItem("N3", texts::menuMute());
-    addItem("N4", texts::menuSound());
-    connect(addItem("N6", texts::menuPersianKeyboard()), &QAction::triggered, this,
+    addItem("N3", texts::kMenuMute);
+    addItem("N4", texts::kMenuSound);
+    connect(addItem("N6", texts::kMenuPersianKeyboard), &QAction::triggered, this,
             [] { ui::keyboard::activate(ui::keyboard::kPersianLayout); });
-    connect(addItem("N7", texts::menuEnglishKeyboard()), &QAction::triggered, this,
+    connect(addItem("N7", texts::kMenuEnglishKeyboard), &QAction::triggered, this,
             [] { ui::keyboard::activate(ui::keyboard::kEnglishLayout); });
-    QAction *help = addItem("N1", texts::menuHelp());
+    QAction *help = addItem("N1", texts::kMenuHelp);
     help->setShortcut(QKeySequence(Qt::Key_F1));
     help->setEnabled(false);
     connect(help, &QAction::triggered, this, &StartupWindow::showAbout);
-    QAction *exitItem = addItem("N2", texts::menuExit());
+    QAction *exitItem = addItem("N2", texts::kMenuExit);
     exitItem->setShortcut(QKeySequence(Qt::Key_Escape));
     exitItem->setShortcutContext(Qt::WindowShortcut);
     // The menu's shortcuts work while the window is shown, as they did with the menu attached to the form.

@@ -19,19 +19,19 @@ const QStringList &distributionChapters();
 QString chapterOrdinal(int chapter);
 
 // Column names: county 1..14, chapter index 0..7.
-QString countyColumn(int county, int chapter);   // shahr03_20100
-QString planAmountColumn(int chapter);           // mablagh_tarh_20100
-QString chapterSumColumn(int chapter);           // proje_20100
-QString countyTotalColumn(int county);           // jam_shahr03
+QString countyColumn(int county, int chapter); // shahr03_20100
+QString planAmountColumn(int chapter);         // mablagh_tarh_20100
+QString chapterSumColumn(int chapter);         // proje_20100
+QString countyTotalColumn(int county);         // jam_shahr03
 inline const QString kCountiesTotalColumn = QStringLiteral("jam_kol");
 inline const QString kPlanTotalColumn = QStringLiteral("jam_tarh");
 
 // The window's cell names: the county cells of the first chapter run from county 1, those of every later chapter
 // from county 14 down to county 1.
 QString countyCellName(int county, int chapter);
-QString planAmountCellName(int chapter);  // DBEdit113 .. DBEdit120
-QString chapterSumCellName(int chapter);  // DBEdit121 .. DBEdit128
-QString countyTotalCellName(int county);  // DBEdit129 .. DBEdit142
+QString planAmountCellName(int chapter); // DBEdit113 .. DBEdit120
+QString chapterSumCellName(int chapter); // DBEdit121 .. DBEdit128
+QString countyTotalCellName(int county); // DBEdit129 .. DBEdit142
 inline const QString kCountiesTotalCell = QStringLiteral("DBEdit143");
 inline const QString kPlanTotalCell = QStringLiteral("DBEdit148");
 

@@ -54,22 +54,33 @@ bool isF1(QEvent *event) {
 } // namespace
 
 DistributionVariant DistributionVariant::credit() {
-    return {kCreditDistributionWindow, u"tozie_tarh"_s,     texts::kCreditWindowTitle, texts::kCreditHeadline,
-            texts::kCreditPrintTitle,  u"TForm9.Button8"_s, u"TForm10.Button9"_s,      true,
+    return {kCreditDistributionWindow,
+            u"tozie_tarh"_s,
+            texts::kCreditWindowTitle,
+            texts::kCreditHeadline,
+            texts::kCreditPrintTitle,
+            u"TForm9.Button8"_s,
+            u"TForm10.Button9"_s,
+            true,
             true};
 }
 
 DistributionVariant DistributionVariant::allocation() {
-    return {kAllocationDistributionWindow, u"tozie_tarh_takhsis"_s, QString(), texts::kAllocationHeadline,
-            texts::kAllocationHeadline,    u"TForm9.Button9"_s,     u"TForm10.Button11"_s,
-            false,                         false};
+    return {kAllocationDistributionWindow,
+            u"tozie_tarh_takhsis"_s,
+            QString(),
+            texts::kAllocationHeadline,
+            texts::kAllocationHeadline,
+            u"TForm9.Button9"_s,
+            u"TForm10.Button11"_s,
+            false,
+            false};
 }
 
 DistributionWindow::DistributionWindow(DistributionVariant variant, ui::WindowContext context, QWidget *parent)
     : QDialog(parent), m_variant(std::move(variant)), m_context(std::move(context)) {
     setObjectName(m_variant.windowName);
     setWindowTitle(m_variant.windowTitle);
-    setLayoutDirection(Qt::RightToLeft);
     Qt::WindowFlags flags = Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint;
     if (m_variant.stayOnTop) flags |= Qt::WindowStaysOnTopHint | Qt::WindowMinimizeButtonHint;
     setWindowFlags(flags);
@@ -82,7 +93,7 @@ DistributionWindow::DistributionWindow(DistributionVariant variant, ui::WindowCo
         return cursor.post();
     });
     connect(m_rows, &db::RecordCursor::pendingDropped, this,
-            [this](const QString &) { ui::showWarning(this, ui::texts::pendingEditDropped()); });
+            [this](const QString &) { ui::showWarning(this, ui::texts::kPendingEditDropped); });
     connect(m_rows, &db::RecordCursor::errorOccurred, this, [this](const QString &m) { ui::showWarning(this, m); });
     connect(m_rows, &db::RecordCursor::currentChanged, this, &DistributionWindow::loadRow);
     connect(m_rows, &db::RecordCursor::rowsReloaded, this, &DistributionWindow::loadRow);
@@ -295,7 +306,8 @@ void DistributionWindow::showEvent(QShowEvent *event) {
 
 void DistributionWindow::loadRow() {
     m_loading = true;
-    const bool hasRow = m_rows->isOpen() && (m_rows->position() >= 0 || m_rows->state() == db::RecordCursor::State::Insert);
+    const bool hasRow =
+        m_rows->isOpen() && (m_rows->position() >= 0 || m_rows->state() == db::RecordCursor::State::Insert);
     for (auto it = m_cells.cbegin(); it != m_cells.cend(); ++it) {
         it.value()->setText(hasRow ? m_rows->text(it.key()) : QString());
         if (!it.value()->isReadOnly()) it.value()->setEnabled(hasRow);
@@ -550,7 +562,7 @@ bool DistributionWindow::amountsReadable() {
     for (QLineEdit *input : std::as_const(m_inputs)) {
         const QString text = input->text().trimmed();
         if (text.isEmpty() || tryParseAmount(text)) continue;
-        ui::showWarning(this, u"«%1» عدد نيست"_s.arg(text));
+        ui::showWarning(this, texts::kNotANumber.arg(text));
         input->setFocus(Qt::OtherFocusReason);
         return false;
     }
@@ -568,7 +580,7 @@ bool DistributionWindow::storeImplicitly() {
     if (!mayWrite(false, false)) {
         m_rows->cancel();
         loadRow();
-        ui::showWarning(this, ui::texts::pendingEditDropped());
+        ui::showWarning(this, ui::texts::kPendingEditDropped);
         return true;
     }
     return m_rows->post();
@@ -606,7 +618,8 @@ void DistributionWindow::save() {
     if (!amountsReadable()) return;
     const QString plan = m_cells.value(kPlan)->text();
     const QString source = m_cells.value(kSource)->text();
-    const bool pending = m_rows->state() == db::RecordCursor::State::Edit || m_rows->state() == db::RecordCursor::State::Insert;
+    const bool pending =
+        m_rows->state() == db::RecordCursor::State::Edit || m_rows->state() == db::RecordCursor::State::Insert;
     if (pending && !m_rows->post()) return;
     const int first = m_rows->find({{kPlan, plan}, {kSource, source}});
     if (first >= 0) m_rows->moveTo(first);

@@ -53,22 +53,22 @@ public:
     QLineEdit *cell(const QString &column) const { return m_cells.value(column); }
 
     // The operations of the buttons and keys.
-    void save();            // F2
-    void startNewRow();     // F5
-    void startFind();       // F9
-    void deleteRow();       // F7
-    void firstRow();        // first; Shift+F3
-    void previousRow();     // F4; Alt+F4
-    void nextRow();         // F3; Alt+F3
-    void lastRow();         // last; Shift+F4
-    void print();           // the print button
-    void exitWindow();      // Esc
-    void lookUpPlan();      // Enter in the plan field
-    void lookUpSource();    // Enter in the source field
-    void locateOrCreate();  // Enter in the new-row source field, or a picked source
-    void findRow();         // Enter in the find source field
-    void pickPlan();        // F1 in a plan field
-    void pickSource();      // F1 in a source field
+    void save();           // F2
+    void startNewRow();    // F5
+    void startFind();      // F9
+    void deleteRow();      // F7
+    void firstRow();       // first; Shift+F3
+    void previousRow();    // F4; Alt+F4
+    void nextRow();        // F3; Alt+F3
+    void lastRow();        // last; Shift+F4
+    void print();          // the print button
+    void exitWindow();     // Esc
+    void lookUpPlan();     // Enter in the plan field
+    void lookUpSource();   // Enter in the source field
+    void locateOrCreate(); // Enter in the new-row source field, or a picked source
+    void findRow();        // Enter in the find source field
+    void pickPlan();       // F1 in a plan field
+    void pickSource();     // F1 in a source field
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -101,10 +101,10 @@ private:
     EntryMode m_entry = EntryMode::Browse;
     bool m_loading = false;
     QHash<QString, QLineEdit *> m_cells;
-    QList<QLineEdit *> m_inputs; // in the Enter walk's order
-    QLineEdit *m_planEntry = nullptr;   // Edit19
-    QLineEdit *m_findSource = nullptr;  // Edit7
-    QLineEdit *m_newSource = nullptr;   // Edit25
+    QList<QLineEdit *> m_inputs;       // in the Enter walk's order
+    QLineEdit *m_planEntry = nullptr;  // Edit19
+    QLineEdit *m_findSource = nullptr; // Edit7
+    QLineEdit *m_newSource = nullptr;  // Edit25
     QPushButton *m_next = nullptr;
     QPushButton *m_previous = nullptr;
     QMenu *m_popup = nullptr;

@@ -254,8 +254,8 @@ std::optional<NotifiedRun> NotifiedAbsorptionRules::run(const QSqlDatabase &db, 
 }
 
 report::ReportDataset NotifiedAbsorptionRules::dataset(const NotifiedRun &run) {
-    QStringList columns{u"tarh"_s,      u"onvan_tarh"_s, u"proje"_s,     u"onvan_proje"_s,
-                        u"manb"_s,      u"shahrstan"_s,  u"jam_atbar"_s, u"jam_daryafti"_s};
+    QStringList columns{u"tarh"_s, u"onvan_tarh"_s, u"proje"_s,     u"onvan_proje"_s,
+                        u"manb"_s, u"shahrstan"_s,  u"jam_atbar"_s, u"jam_daryafti"_s};
     const QStringList paid{u"t_p"_s, u"p_p"_s, u"a_h"_s, u"h_g"_s, u"jam_pardakht"_s};
     for (const QString &prefix : {u"project_"_s, u"plan_"_s})
         for (const QString &c : paid) columns << prefix + c;

@@ -10,7 +10,8 @@ namespace vartash::notifications {
 using db::Condition;
 
 db::Condition selectionFilter(const SelectionKey &key) {
-    return Condition::equals(QStringLiteral("tarh"), key.plan) && Condition::equals(QStringLiteral("manb"), key.source) &&
+    return Condition::equals(QStringLiteral("tarh"), key.plan) &&
+           Condition::equals(QStringLiteral("manb"), key.source) &&
            Condition::equals(QStringLiteral("proje"), key.project);
 }
 
@@ -67,8 +68,7 @@ std::optional<SelectionTotals> readSelectionTotals(const QSqlDatabase &db, const
     return walk->totals;
 }
 
-std::optional<SelectionTotals> writeSelectionTotals(const QSqlDatabase &db, const SelectionKey &key,
-                                                    QString *error) {
+std::optional<SelectionTotals> writeSelectionTotals(const QSqlDatabase &db, const SelectionKey &key, QString *error) {
     const auto walk = walkSelection(db, key, error);
     if (!walk) return std::nullopt;
     if (walk->lastId.isNull()) return walk->totals;

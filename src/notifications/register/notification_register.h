@@ -37,11 +37,9 @@ struct SelectionTotals {
 
 // Walks the selection in table order, sums it and writes the totals into its last row (earlier rows keep theirs);
 // run it inside the transaction of the write that changed the selection. nullopt with *error on a database error.
-std::optional<SelectionTotals> writeSelectionTotals(const QSqlDatabase &db, const SelectionKey &key,
-                                                    QString *error);
+std::optional<SelectionTotals> writeSelectionTotals(const QSqlDatabase &db, const SelectionKey &key, QString *error);
 
 // The same sums, read only.
-std::optional<SelectionTotals> readSelectionTotals(const QSqlDatabase &db, const SelectionKey &key,
-                                                   QString *error);
+std::optional<SelectionTotals> readSelectionTotals(const QSqlDatabase &db, const SelectionKey &key, QString *error);
 
 } // namespace vartash::notifications

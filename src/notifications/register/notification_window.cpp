@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QStyledItemDelegate>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -31,14 +32,9 @@ namespace {
 
 // The typed columns in the order of the Enter chain.
 const QStringList &chainColumns() {
-    static const QStringList columns{u"tarikh"_s,
-                                     u"ablagh"_s,
-                                     creditColumns()[0],
-                                     creditColumns()[1],
-                                     creditColumns()[2],
-                                     receivedColumns()[0],
-                                     receivedColumns()[1],
-                                     receivedColumns()[2]};
+    static const QStringList columns{u"tarikh"_s,          u"ablagh"_s,         creditColumns()[0],
+                                     creditColumns()[1],   creditColumns()[2],  receivedColumns()[0],
+                                     receivedColumns()[1], receivedColumns()[2]};
     return columns;
 }
 
@@ -54,19 +50,20 @@ public:
 } // namespace
 
 NotificationWindow::NotificationWindow(ui::WindowContext context, QWidget *parent)
-    : QDialog(parent), m_context(std::move(context)) {
+    : GridForm(context, kNotificationTable, parent), m_context(std::move(context)) {
     setObjectName(kNotificationWindow);
     setWindowTitle(texts::kRegisterCaption);
     setWindowFlags(Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    setLayoutDirection(Qt::RightToLeft);
 
-    m_rows = new db::RecordCursor(m_context.perYear(), kNotificationTable, this);
+    m_rows = recordCursor();
+    m_grid = grid();
+    m_rows->setDatabase(m_context.perYear());
     m_rows->setOrderBy({u"ID"_s});
-    // Every implicit store (a move in the grid) runs the save path with its rights test.
-    m_rows->setSaveHandler([this](db::RecordCursor &) { return storeRow(false); });
+    // Every store, the implicit ones of a move in the grid too, runs the save path with its rights test; the rows
+    // never carried a stamp.
+    setStamp(Stamp::None);
     connect(m_rows, &db::RecordCursor::pendingDropped, this,
-            [this](const QString &) { ui::showWarning(this, ui::texts::pendingEditDropped()); });
-    connect(m_rows, &db::RecordCursor::errorOccurred, this, [this](const QString &m) { ui::showWarning(this, m); });
+            [this](const QString &) { ui::showWarning(this, ui::texts::kPendingEditDropped); });
 
     auto *layout = new QVBoxLayout(this);
     auto *keys = new QGridLayout;
@@ -102,8 +99,6 @@ NotificationWindow::NotificationWindow(ui::WindowContext context, QWidget *paren
     heads->addWidget(new QLabel(texts::kHeadNotified, this));
     heads->addWidget(new QLabel(texts::kHeadReceived, this));
     layout->addLayout(heads);
-    m_grid = new ui::GridEditor(this);
-    m_grid->setObjectName(u"DBGrid1"_s);
     const QString chapter = texts::kHeadChapter + u" "_s;
     m_grid->setColumns({{u"tarikh"_s, texts::kHeadDate, QString(), 88},
                         {u"ablagh"_s, texts::kHeadNumber, QString(), 88},
@@ -115,13 +110,15 @@ NotificationWindow::NotificationWindow(ui::WindowContext context, QWidget *paren
                         {receivedColumns()[1], chapter + texts::kSecond, u"#,"_s, 88},
                         {receivedColumns()[2], chapter + texts::kSeventh, u"#,"_s, 88},
                         {u"jam_daryafti"_s, texts::kSum, u"#,"_s, 88}});
-    m_grid->setRecordCursor(m_rows);
     connect(m_grid, &ui::GridEditor::enterPressed, this, [this](const QString &) { enterInGrid(); });
-    auto *deleteKey = new QAction(texts::kDeleteItem, m_grid);
-    deleteKey->setShortcut(Qt::Key_F7);
-    deleteKey->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    connect(deleteKey, &QAction::triggered, this, &NotificationWindow::deleteRow);
-    m_grid->addAction(deleteKey);
+    // F7 deletes in the grid only; the question comes before the rights test (deleteRow).
+    setCommandHandler(Command::Delete, [this] { deleteRow(); });
+    setRightsRequest(Command::Delete, std::nullopt);
+    commandAction(Command::Delete, QString(), texts::kDeleteItem);
+    setCommandScope(Command::Delete, m_grid);
+    // F2 is the save at the end of the chain.
+    setCommandHandler(Command::Save, [this] { saveRow(); });
+    setCommandHandler(Command::Close, [this] { closeSelection(); });
     auto *backKey = new QAction(texts::kBackItem, m_grid);
     backKey->setShortcut(Qt::Key_Escape);
     backKey->setShortcutContext(Qt::WidgetWithChildrenShortcut);
@@ -155,12 +152,8 @@ NotificationWindow::NotificationWindow(ui::WindowContext context, QWidget *paren
         if (m_rows->isOpen()) m_rows->last();
     });
     connect(specific, &QPushButton::clicked, this, [this] { m_plan->setFocus(Qt::OtherFocusReason); });
-    // Its caption promises F9.
-    auto *specificKey = new QAction(this);
-    specificKey->setShortcut(Qt::Key_F9);
-    specificKey->setShortcutContext(Qt::WindowShortcut);
-    connect(specificKey, &QAction::triggered, specific, &QPushButton::click);
-    addAction(specificKey);
+    // Its caption promises F9, the search key.
+    setCommandHandler(Command::Search, [specific] { specific->click(); });
     connect(exit, &QPushButton::clicked, this, &NotificationWindow::reject);
     for (QPushButton *b : {first, last, specific, search, print, exit}) bar->addWidget(b);
     layout->addLayout(bar);
@@ -175,10 +168,7 @@ QLineEdit *NotificationWindow::box(const QString &name, bool readOnly) {
 }
 
 QPushButton *NotificationWindow::button(const QString &name, const QString &caption) {
-    auto *b = new QPushButton(caption, this);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
+    return addButton(name, caption);
 }
 
 // ---------------------------------------------------------------- showing and closing
@@ -197,13 +187,10 @@ void NotificationWindow::showEvent(QShowEvent *event) {
     m_plan->setFocus(Qt::OtherFocusReason);
 }
 
-void NotificationWindow::reject() {
+void NotificationWindow::closeSelection() {
     // Closing drops what was typed and not saved, as closing the table does.
-    m_grid->commitCell();
-    m_rows->cancel();
-    m_rows->close();
     m_selectionOpen = false;
-    QDialog::reject();
+    closeTable();
 }
 
 bool NotificationWindow::eventFilter(QObject *watched, QEvent *event) {
@@ -217,7 +204,7 @@ bool NotificationWindow::eventFilter(QObject *watched, QEvent *event) {
             return true;
         }
     }
-    return QDialog::eventFilter(watched, event);
+    return GridForm::eventFilter(watched, event);
 }
 
 // ---------------------------------------------------------------- lookups
@@ -263,7 +250,7 @@ void NotificationWindow::chooseProject() {
                              (m_rows->state() == db::RecordCursor::State::Insert && m_rows->isModified());
         if (pending && !storeRow(false)) {
             m_rows->cancel();
-            ui::showWarning(this, ui::texts::pendingEditDropped());
+            ui::showWarning(this, ui::texts::kPendingEditDropped);
         }
         m_key = {m_plan->text(), m_source->text(), m_project->text()};
         m_keyTitles = {m_planTitle->text(), m_projectTitle->text(), m_sourceTitle->text()};
@@ -336,13 +323,12 @@ void NotificationWindow::enterInGrid() {
 
 void NotificationWindow::fillKeysAndTitles(bool fromBoxes) {
     // The chain and its save take the boxes as they stand; a row stored on the way elsewhere keeps its selection.
-    const QStringList values =
-        fromBoxes ? QStringList{m_plan->text(), m_project->text(), m_source->text(), m_planTitle->text(),
-                                m_projectTitle->text(), m_sourceTitle->text()}
-                  : QStringList{m_key.plan, m_key.project, m_key.source, m_keyTitles.value(0), m_keyTitles.value(1),
-                                m_keyTitles.value(2)};
-    const QStringList columns{u"tarh"_s,       u"proje"_s,       u"manb"_s,
-                              u"onvan_tarh"_s, u"onvan_proje"_s, u"onvan_manb"_s};
+    const QStringList values = fromBoxes
+                                   ? QStringList{m_plan->text(),      m_project->text(),      m_source->text(),
+                                                 m_planTitle->text(), m_projectTitle->text(), m_sourceTitle->text()}
+                                   : QStringList{m_key.plan,           m_key.project,        m_key.source,
+                                                 m_keyTitles.value(0), m_keyTitles.value(1), m_keyTitles.value(2)};
+    const QStringList columns{u"tarh"_s, u"proje"_s, u"manb"_s, u"onvan_tarh"_s, u"onvan_proje"_s, u"onvan_manb"_s};
     for (int i = 0; i < columns.size(); ++i)
         if (m_rows->text(columns.at(i)) != values.at(i)) m_rows->setValue(columns.at(i), values.at(i));
 }
@@ -357,29 +343,28 @@ void NotificationWindow::fillRowSums() {
 }
 
 bool NotificationWindow::mayWrite(ui::Right right, bool tell) {
-    const ui::RightsOutcome outcome = m_context.rights({.right = right});
-    if (ui::allowsWrite(outcome)) return true;
-    if (tell && outcome == ui::RightsOutcome::RefusedNotice) ui::showAccessRestricted(m_context.registry, this);
-    return false;
+    const ui::RightsRequest request{.right = right};
+    return tell ? rightsAllow(request) : rightsGranted(request);
 }
 
-// Keys, titles and row sums, the row and the selection totals in one transaction; false leaves the cursor as it was.
-bool NotificationWindow::storeRow(bool explicitSave) {
-    if (!mayWrite(ui::Right::Insert, true)) return false;
-    const db::RecordCursor::Snapshot before = m_rows->snapshot();
-    fillKeysAndTitles(explicitSave);
+void NotificationWindow::beforePost() {
+    fillKeysAndTitles(m_explicitSave);
     fillRowSums();
-    db::Transaction transaction(m_rows->database());
-    QString error;
-    if (!m_rows->post() || !writeSelectionTotals(m_rows->database(), m_key, &error) || !transaction.commit()) {
-        if (error.isEmpty()) error = transaction.error();
-        transaction.rollback();
-        m_rows->restore(before);
-        if (!error.isEmpty()) ui::showWarning(this, error);
-        return false;
-    }
-    if (!explicitSave) QTimer::singleShot(0, this, [this] { refreshTotals(false); });
-    return true;
+}
+
+bool NotificationWindow::writeExtraRows(const QSqlDatabase &db, QString *error) {
+    return writeSelectionTotals(db, m_key, error).has_value();
+}
+
+void NotificationWindow::afterSave() {
+    if (!m_explicitSave) QTimer::singleShot(0, this, [this] { refreshTotals(false); });
+}
+
+// Keys, titles and row sums, the row and the selection totals in one transaction; false leaves the row as it was
+// typed.
+bool NotificationWindow::storeRow(bool explicitSave) {
+    QScopedValueRollback explicitly(m_explicitSave, explicitSave);
+    return save() == ui::SaveOutcome::Saved;
 }
 
 bool NotificationWindow::saveRow() {

@@ -4,28 +4,20 @@
 
 #include "notifications/register/notification_register.h"
 #include "ui/window_context.h"
+#include "ui/grid_form.h"
 #include "ui/window_catalogue.h"
 
-#include <QDialog>
 #include <QList>
 #include <QStringList>
 
 class QLineEdit;
 class QPushButton;
 
-namespace vartash::db {
-class RecordCursor;
-}
-
-namespace vartash::ui {
-class GridEditor;
-}
-
 namespace vartash::notifications {
 
 inline const QString kNotificationWindow = ui::windowName(ui::WindowId::Notification);
 
-class NotificationWindow : public QDialog {
+class NotificationWindow : public ui::GridForm {
     Q_OBJECT
 public:
     explicit NotificationWindow(ui::WindowContext context, QWidget *parent = nullptr);
@@ -43,17 +35,20 @@ public:
     // The column the chain stands on.
     QString chainColumn() const;
     db::RecordCursor *rows() const { return m_rows; }
-    ui::GridEditor *grid() const { return m_grid; }
 
 protected:
     void showEvent(QShowEvent *event) override;
-    void reject() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // The save path's steps: keys, titles and row sums into the row, the selection totals with it.
+    void beforePost() override;
+    bool writeExtraRows(const QSqlDatabase &db, QString *error) override;
+    void afterSave() override;
 
 private:
     QLineEdit *box(const QString &name, bool readOnly);
     QPushButton *button(const QString &name, const QString &caption);
     bool storeRow(bool explicitSave);
+    void closeSelection();
     void fillKeysAndTitles(bool fromBoxes);
     void fillRowSums();
     void showTotals(const SelectionTotals &totals);
@@ -68,6 +63,7 @@ private:
     SelectionKey m_key;
     QStringList m_keyTitles; // plan, project and source titles of the open selection
     bool m_selectionOpen = false;
+    bool m_explicitSave = false; // the save running is the chain's own (the boxes give the keys)
     int m_chainStep = 0;
     QLineEdit *m_plan;
     QLineEdit *m_planTitle;

@@ -16,11 +16,9 @@ std::optional<QList<FigureWrite>> planSortKeyWrites(const QSqlDatabase &db, QStr
         return std::nullopt;
     }
     QList<FigureWrite> writes;
-    while (query.next()) {
-        const QString key = planSortKey(query.value(1).toString());
-        if (query.value(2).isNull() || query.value(2).toString() != key)
-            writes.append({query.value(0).toLongLong(), {{QStringLiteral("sort"), key}}});
-    }
+    while (query.next())
+        if (auto key = planSortKeyToStore(query.value(1).toString(), query.value(2)))
+            writes.append({query.value(0).toLongLong(), {{QStringLiteral("sort"), std::move(*key)}}});
     return writes;
 }
 

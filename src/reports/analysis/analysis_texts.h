@@ -110,7 +110,8 @@ inline const QString kArticle48 = QStringLiteral("ماده48 پيمان");
 inline const QString kArticle46 = QStringLiteral("ماده46 پيمان");
 inline const QString kTitleOnly4846 = QStringLiteral(":  ريز قراردادهاي طرح - فقط ماده 48و46");
 inline const QString kFullyPaid = QStringLiteral("کامل پرداخت شده");
-inline const QString kTitleClaims = QStringLiteral("ريز قراردادهاي طرح - بغير از ( ماده  48و46 و قراردادهایی که کامل پرداخت شده اند)");
+inline const QString kTitleClaims =
+    QStringLiteral("ريز قراردادهاي طرح - بغير از ( ماده  48و46 و قراردادهایی که کامل پرداخت شده اند)");
 inline const QString kRunFailed = QStringLiteral("خطا در اجرا");
 inline const QString kExpenseCodesCaption = QStringLiteral("گزارش كد هاي هزينه");
 inline const QString kKindRepresentative = QStringLiteral("1-  نماينده كد هاي هزينه ( فرم 1-3 )");
@@ -125,7 +126,8 @@ inline const QString kKindPrompt = QStringLiteral("نوع گزارش را انت
 inline const QString kInSource = QStringLiteral("در منبع ");
 inline const QString kPlanPiece = QStringLiteral("    طرح ");
 inline const QString kProjectPiece = QStringLiteral("     پروژه ");
-inline const QString kChooseKind = QStringLiteral("لطفآ گزينه ( 1- نماينده كدهاي هزينه ) يا  ( 2- ريز كدهاي هزينه ) را انتخاب كنيد ");
+inline const QString kChooseKind =
+    QStringLiteral("لطفآ گزينه ( 1- نماينده كدهاي هزينه ) يا  ( 2- ريز كدهاي هزينه ) را انتخاب كنيد ");
 inline const QString kRepresentativeTitle = QStringLiteral("نماينده كد هاي هزينه ");
 inline const QString kExpenseCode = QStringLiteral("كد هزينه");
 inline const QString kExpenseKind = QStringLiteral("نوع هزينه");

@@ -3,7 +3,7 @@
 #include "absorption/absorption.h"
 #include "common/amount.h"
 #include "common/yearly_analysis_rule.h"
-#include "reports/analysis/analysis_context.h"
+#include "reports/analysis/analysis_tables.h"
 #include "reports/analysis/analysis_texts.h"
 
 #include <QHash>
@@ -106,11 +106,11 @@ std::optional<QList<ContractLine>> ContractRemaindersRules::run(const QSqlDataba
 
     qint64 done = 0;
     for (ContractLine &line : out) {
-        const QVariantMap row = firstContractRow(
-            contracts, db::Condition::equals(QStringLiteral("garardad"), line.gharardad),
-            {QStringLiteral("jam_kol"), QStringLiteral("onvan_vazeyat_proje"), QStringLiteral("v_gharardad"),
-             QStringLiteral("mizan_motalebat")},
-            error);
+        const QVariantMap row =
+            firstContractRow(contracts, db::Condition::equals(QStringLiteral("garardad"), line.gharardad),
+                             {QStringLiteral("jam_kol"), QStringLiteral("onvan_vazeyat_proje"),
+                              QStringLiteral("v_gharardad"), QStringLiteral("mizan_motalebat")},
+                             error);
         line.jamKol = amountFromVariant(row.value(QStringLiteral("jam_kol")));
         line.status = row.value(QStringLiteral("onvan_vazeyat_proje")).toString();
         line.settlement = row.value(QStringLiteral("v_gharardad")).toString();

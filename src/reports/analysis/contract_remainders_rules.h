@@ -17,7 +17,7 @@ struct RemainderRequest {
     RemainderOption option = RemainderOption::All;
     QString sourceCode; // the lines' `manb`, when the source title box is filled
     bool bySource = false;
-    QString plan; // empty: every plan
+    QString plan;     // empty: every plan
     QString from, to; // the dates count when `to` is filled
 };
 

@@ -151,8 +151,9 @@ std::optional<ui::ReportPrint> ContractRemaindersWindow::compute(const ui::Repor
         return std::nullopt;
     }
     const OptionPrint print = optionPrint(request.option);
-    auto made = makePrint(analysisTemplate(print.templateName), ContractRemaindersRules::dataset(request.option, *lines),
-                          {{QStringLiteral("title"), print.title}});
+    auto made =
+        makePrint(analysisTemplate(print.templateName), ContractRemaindersRules::dataset(request.option, *lines),
+                  {{QStringLiteral("title"), print.title}});
     m_status->clear();
     return made;
 }

@@ -3,7 +3,7 @@
 #include "absorption/absorption.h"
 #include "common/amount.h"
 #include "common/legacy_numbering.h"
-#include "reports/analysis/analysis_context.h"
+#include "reports/analysis/analysis_tables.h"
 
 namespace vartash::reports::analysis {
 
@@ -88,18 +88,19 @@ std::optional<qint64> ExpenseCodesRules::detailTotal(const QSqlDatabase &db, con
     return totalPaid(computed.sum());
 }
 
-std::optional<report::ReportDataset> ExpenseCodesRules::detailLines(const QSqlDatabase &db,
-                                                                    const ExpenseCodesRequest &request,
-                                                                    QString *error) {
-    const QStringList columns = {QStringLiteral("barname"),      QStringLiteral("proje"),
-                                 QStringLiteral("riz_fasl"),     QStringLiteral("tarikh"),
-                                 QStringLiteral("havala"),       QStringLiteral("mablag"),
-                                 QStringLiteral("cod"),          QStringLiteral("sarfasl"),
-                                 QStringLiteral("sharh_pardakht"), QStringLiteral("cod_hazine"),
-                                 QStringLiteral("onvan_hazine")};
-    const auto lines = readRows(
-        db, {QStringLiteral("zir_form_sabt_hazina"), columns, criteria(request), {QStringLiteral("cod_hazine"), QStringLiteral("ID")}},
-        error);
+std::optional<report::ReportDataset>
+ExpenseCodesRules::detailLines(const QSqlDatabase &db, const ExpenseCodesRequest &request, QString *error) {
+    const QStringList columns = {
+        QStringLiteral("barname"),    QStringLiteral("proje"),       QStringLiteral("riz_fasl"),
+        QStringLiteral("tarikh"),     QStringLiteral("havala"),      QStringLiteral("mablag"),
+        QStringLiteral("cod"),        QStringLiteral("sarfasl"),     QStringLiteral("sharh_pardakht"),
+        QStringLiteral("cod_hazine"), QStringLiteral("onvan_hazine")};
+    const auto lines = readRows(db,
+                                {QStringLiteral("zir_form_sabt_hazina"),
+                                 columns,
+                                 criteria(request),
+                                 {QStringLiteral("cod_hazine"), QStringLiteral("ID")}},
+                                error);
     if (!lines) return std::nullopt;
     report::ReportDataset rows(columns);
     for (const QVariantMap &line : *lines) rows.addRow(line);

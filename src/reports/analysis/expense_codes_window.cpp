@@ -35,8 +35,8 @@ ExpenseCodesWindow::ExpenseCodesWindow(ui::WindowContext context, QWidget *paren
 
     auto *grid = new QGridLayout;
     int row = 0;
-    auto criterion = [&](const QString &caption, const char *box, const char *code, const char *title,
-                         const char *pick, QCheckBox **boxOut, QLineEdit **codeOut, QLineEdit **titleOut) {
+    auto criterion = [&](const QString &caption, const char *box, const char *code, const char *title, const char *pick,
+                         QCheckBox **boxOut, QLineEdit **codeOut, QLineEdit **titleOut) {
         auto *check = new QCheckBox(caption, inputs);
         check->setObjectName(QString::fromLatin1(box));
         QLineEdit *codeEdit = namedEdit(inputs, QString::fromLatin1(code));
@@ -53,8 +53,8 @@ ExpenseCodesWindow::ExpenseCodesWindow(ui::WindowContext context, QWidget *paren
         *titleOut = titleEdit;
         return pickButtonWidget;
     };
-    QPushButton *pickSource = criterion(texts::kSourceCodeCheck, "CheckBox1", "Edit4", "Edit5", "BitBtn1",
-                                        &m_sourceBox, &m_sourceCode, &m_sourceTitle);
+    QPushButton *pickSource = criterion(texts::kSourceCodeCheck, "CheckBox1", "Edit4", "Edit5", "BitBtn1", &m_sourceBox,
+                                        &m_sourceCode, &m_sourceTitle);
     QPushButton *pickPlan =
         criterion(texts::kPlanNumber, "CheckBox2", "Edit6", "Edit7", "BitBtn2", &m_planBox, &m_plan, &m_planTitle);
     QPushButton *pickProject = criterion(texts::kProjectNumber, "CheckBox3", "Edit9", "Edit10", "BitBtn5",
@@ -82,8 +82,8 @@ ExpenseCodesWindow::ExpenseCodesWindow(ui::WindowContext context, QWidget *paren
     bindCriterion(m_dateBox, {m_from, m_to});
     ui::moveFocusOnEnter(m_from, m_to);
 
-    for (QWidget *w : QList<QWidget *>{m_sourceBox, m_planBox, m_projectBox, m_codeLabel, m_code, m_codeTitle,
-                                       m_pickCode})
+    for (QWidget *w :
+         QList<QWidget *>{m_sourceBox, m_planBox, m_projectBox, m_codeLabel, m_code, m_codeTitle, m_pickCode})
         w->setEnabled(false);
     connect(m_representative, &QRadioButton::toggled, this, &ExpenseCodesWindow::chooseRepresentative);
     connect(m_detail, &QRadioButton::toggled, this, &ExpenseCodesWindow::chooseDetail);

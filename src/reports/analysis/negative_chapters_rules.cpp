@@ -4,7 +4,7 @@
 #include "common/amount.h"
 #include "common/chapters.h"
 #include "common/legacy_numbering.h"
-#include "reports/analysis/analysis_context.h"
+#include "reports/analysis/analysis_tables.h"
 
 #include <QHash>
 
@@ -39,9 +39,8 @@ std::optional<report::ReportDataset> NegativeChaptersRules::run(const QSqlDataba
                                                                 QString *error) {
     QStringList receivedColumns;
     for (int slot = 1; slot <= 10; ++slot) receivedColumns << QStringLiteral("daryafti%1").arg(slot);
-    const auto credits =
-        readRows(db, {QStringLiteral("atbar_ablagi"), QStringList{QStringLiteral("proje")} + receivedColumns, {}, {}},
-                 error);
+    const auto credits = readRows(
+        db, {QStringLiteral("atbar_ablagi"), QStringList{QStringLiteral("proje")} + receivedColumns, {}, {}}, error);
     if (!credits) return std::nullopt;
     QHash<QString, std::array<qint64, 10>> received;
     for (const QVariantMap &row : *credits) {
@@ -50,17 +49,17 @@ std::optional<report::ReportDataset> NegativeChaptersRules::run(const QSqlDataba
         if (it == received.end()) it = received.insert(row.value(QStringLiteral("proje")).toString(), {});
         for (int i = 0; i < 10; ++i) (*it)[size_t(i)] += amountFromVariant(row.value(receivedColumns.at(i)));
     }
-    const auto chapterRows =
-        readRows(db, {QStringLiteral("Fosol"), {QStringLiteral("ID"), QStringLiteral("Cod")}, {}, {QStringLiteral("Cod")}},
-                 error);
+    const auto chapterRows = readRows(
+        db, {QStringLiteral("Fosol"), {QStringLiteral("ID"), QStringLiteral("Cod")}, {}, {QStringLiteral("Cod")}},
+        error);
     if (!chapterRows) return std::nullopt;
-    const auto projects = readRows(db,
-                                   {QStringLiteral("list_proje"),
-                                    {QStringLiteral("ID"), QStringLiteral("cod_proje"), QStringLiteral("tarh"),
-                                     QStringLiteral("onvan_proje")},
-                                    {},
-                                    {QStringLiteral("ID")}},
-                                   error);
+    const auto projects = readRows(
+        db,
+        {QStringLiteral("list_proje"),
+         {QStringLiteral("ID"), QStringLiteral("cod_proje"), QStringLiteral("tarh"), QStringLiteral("onvan_proje")},
+         {},
+         {QStringLiteral("ID")}},
+        error);
     if (!projects) return std::nullopt;
 
     // Each chapter's code, slot and row identity, looked up once rather than per project.

@@ -17,7 +17,6 @@ NegativeChaptersWindow::NegativeChaptersWindow(ui::WindowContext context, QWidge
       m_context(std::move(context)), m_gauge(new QProgressBar(this)) {
     setObjectName(kNegativeChaptersWindow);
     setWindowTitle(texts::kNegativeCaption);
-    setLayoutDirection(Qt::RightToLeft);
     auto *layout = new QVBoxLayout(this);
     auto *wait = new QLabel(texts::kPleaseWait, this);
     wait->setObjectName(QStringLiteral("Label1"));

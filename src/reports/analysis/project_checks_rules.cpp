@@ -6,7 +6,7 @@
 #include "common/yearly_analysis_rule.h"
 #include "db/condition.h"
 #include "db/dialect.h"
-#include "reports/analysis/analysis_context.h"
+#include "reports/analysis/analysis_tables.h"
 
 #include <QHash>
 #include <QSqlError>
@@ -20,9 +20,9 @@ using absorption::WriteBackRow;
 std::optional<QStringList> ProjectsWithoutAgreementRules::run(const QSqlDatabase &db, const ReportProgress &progress,
                                                               QString *error) {
     // One pass over the lines whose project has no credit row; the codes are tested on their written form here.
-    const QString sql = QStringLiteral(
-        "SELECT l.proje, l.cod FROM zir_form_sabt_hazina l WHERE l.proje IS NOT NULL AND l.proje <> '' "
-        "AND NOT EXISTS (SELECT 1 FROM atbar_ablagi a WHERE a.proje = l.proje) ORDER BY l.ID");
+    const QString sql =
+        QStringLiteral("SELECT l.proje, l.cod FROM zir_form_sabt_hazina l WHERE l.proje IS NOT NULL AND l.proje <> '' "
+                       "AND NOT EXISTS (SELECT 1 FROM atbar_ablagi a WHERE a.proje = l.proje) ORDER BY l.ID");
     QSqlQuery query(db);
     query.setForwardOnly(true);
     if (!db::execBound(query, sql, {}, error)) return std::nullopt;
@@ -76,14 +76,13 @@ std::optional<report::ReportDataset> ProjectChecksRules::run(const QSqlDatabase 
         return std::nullopt;
     }
 
-    const QStringList creditColumns = {QStringLiteral("ID"),          QStringLiteral("proje"),
-                                       QStringLiteral("cod_manb"),    QStringLiteral("barname"),
-                                       QStringLiteral("onvan_proje"), QStringLiteral("onvan_manb"),
-                                       QStringLiteral("shahrstan"),   QStringLiteral("jam_atabr"),
-                                       QStringLiteral("jam_tajhsis"), QStringLiteral("jam_daryafti"),
-                                       QStringLiteral("t_p"),         QStringLiteral("p_p"),
-                                       QStringLiteral("a_h"),         QStringLiteral("h_g"),
-                                       QStringLiteral("jam_pardakht"), QStringLiteral("chand_manb")};
+    const QStringList creditColumns = {
+        QStringLiteral("ID"),           QStringLiteral("proje"),       QStringLiteral("cod_manb"),
+        QStringLiteral("barname"),      QStringLiteral("onvan_proje"), QStringLiteral("onvan_manb"),
+        QStringLiteral("shahrstan"),    QStringLiteral("jam_atabr"),   QStringLiteral("jam_tajhsis"),
+        QStringLiteral("jam_daryafti"), QStringLiteral("t_p"),         QStringLiteral("p_p"),
+        QStringLiteral("a_h"),          QStringLiteral("h_g"),         QStringLiteral("jam_pardakht"),
+        QStringLiteral("chand_manb")};
     const auto credits = readRows(
         db, {QStringLiteral("atbar_ablagi"), creditColumns, {}, {QStringLiteral("proje"), QStringLiteral("ID")}},
         error);
@@ -118,13 +117,14 @@ std::optional<report::ReportDataset> ProjectChecksRules::run(const QSqlDatabase 
         const bool planless = row.value(QStringLiteral("barname")).toString().isEmpty();
         const qint64 total = planless ? 0 : paid.jam_pardakht();
         computedPaid << qMakePair(paid, total);
-        creditWrite.rows.append(WriteBackRow{db::Condition::equals(QStringLiteral("ID"), row.value(QStringLiteral("ID"))),
-                                             {{QStringLiteral("t_p"), storedAmount(paid.t_p)},
-                                              {QStringLiteral("p_p"), storedAmount(paid.p_p)},
-                                              {QStringLiteral("a_h"), storedAmount(paid.a_h)},
-                                              {QStringLiteral("h_g"), storedAmount(paid.h_g)},
-                                              {QStringLiteral("jam_pardakht"), storedAmount(total)},
-                                              {QStringLiteral("chand_manb"), QString()}}});
+        creditWrite.rows.append(
+            WriteBackRow{db::Condition::equals(QStringLiteral("ID"), row.value(QStringLiteral("ID"))),
+                         {{QStringLiteral("t_p"), storedAmount(paid.t_p)},
+                          {QStringLiteral("p_p"), storedAmount(paid.p_p)},
+                          {QStringLiteral("a_h"), storedAmount(paid.a_h)},
+                          {QStringLiteral("h_g"), storedAmount(paid.h_g)},
+                          {QStringLiteral("jam_pardakht"), storedAmount(total)},
+                          {QStringLiteral("chand_manb"), QString()}}});
         ProjectSums &s = sums[proje.toString()];
         s.atbar += amountFromVariant(row.value(QStringLiteral("jam_atabr")));
         s.takhsis += amountFromVariant(row.value(QStringLiteral("jam_tajhsis")));

@@ -16,11 +16,8 @@
 namespace vartash::reports::analysis {
 
 WithoutAgreementWindow::WithoutAgreementWindow(ui::WindowContext context, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_context(std::move(context)),
+    : CommandWindow(ui::WindowId::WithoutAgreement, parent), m_context(std::move(context)),
       m_list(new QListWidget(this)), m_gauge(new QProgressBar(this)) {
-    setObjectName(kWithoutAgreementWindow);
-    setWindowTitle(texts::kWithoutAgreementCaption);
-    setLayoutDirection(Qt::RightToLeft);
     auto *layout = new QVBoxLayout(this);
     auto *title = new QLabel(texts::kWithoutAgreementCaption, this);
     title->setObjectName(QStringLiteral("Label1"));
@@ -58,7 +55,8 @@ void WithoutAgreementWindow::check() {
     m_gauge->setValue(0);
     QString error;
     const auto projects = ProjectsWithoutAgreementRules::run(
-        m_context.perYear(), [this](qint64 done, qint64 total) {
+        m_context.perYear(),
+        [this](qint64 done, qint64 total) {
             m_gauge->setRange(0, int(std::max<qint64>(total, 1)));
             m_gauge->setValue(int(done));
         },

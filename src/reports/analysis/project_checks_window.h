@@ -3,6 +3,7 @@
 #pragma once
 
 #include "reports/analysis/project_checks_rules.h"
+#include "ui/command_window.h"
 #include "ui/report_window.h"
 #include "ui/window_catalogue.h"
 #include "ui/window_registry.h"
@@ -18,7 +19,7 @@ namespace vartash::reports::analysis {
 inline const QString kWithoutAgreementWindow = ui::windowName(ui::WindowId::WithoutAgreement);
 inline const QString kProjectChecksWindow = ui::windowName(ui::WindowId::ProjectChecks);
 
-class WithoutAgreementWindow : public QDialog {
+class WithoutAgreementWindow : public ui::CommandWindow {
     Q_OBJECT
 public:
     explicit WithoutAgreementWindow(ui::WindowContext context, QWidget *parent = nullptr);

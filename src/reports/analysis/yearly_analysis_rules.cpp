@@ -5,7 +5,7 @@
 #include "common/yearly_analysis_rule.h"
 #include "db/condition.h"
 #include "db/transaction.h"
-#include "reports/analysis/analysis_context.h"
+#include "reports/analysis/analysis_tables.h"
 
 namespace vartash::reports::analysis {
 
@@ -23,8 +23,8 @@ QStringList YearlyAnalysisRules::amountColumns() {
 std::optional<YearlyAnalysisResult> YearlyAnalysisRules::run(const QSqlDatabase &db, const QSqlDatabase &contracts,
                                                              const YearlyAnalysisRequest &request, QString *error) {
     absorption::AbsorptionRequest r;
-    r.lines = db::Condition::equals(request.byContract ? QStringLiteral("gharardad") : QStringLiteral("proje"),
-                                    request.key);
+    r.lines =
+        db::Condition::equals(request.byContract ? QStringLiteral("gharardad") : QStringLiteral("proje"), request.key);
     absorption::Measure measure = absorption::Measure::codes(yearlyAnalysisRule());
     measure.categoryCount = yearlyAnalysisCategoryCount();
     r.measures = {measure};
@@ -83,9 +83,8 @@ std::optional<YearlyAnalysisResult> YearlyAnalysisRules::run(const QSqlDatabase 
     }
 
     if (result.lineCount > 0) {
-        const db::Condition which = request.byContract
-                                        ? db::Condition::equals(QStringLiteral("garardad"), request.key)
-                                        : db::Condition::equals(QStringLiteral("proje"), request.key);
+        const db::Condition which = request.byContract ? db::Condition::equals(QStringLiteral("garardad"), request.key)
+                                                       : db::Condition::equals(QStringLiteral("proje"), request.key);
         QString contractError;
         const QVariantMap contract = firstContractRow(
             contracts, which, {QStringLiteral("onvan_sharkat"), QStringLiteral("onvan_nazer")}, &contractError);

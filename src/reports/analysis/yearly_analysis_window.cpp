@@ -37,9 +37,9 @@ QString screenCaption(const QString &key) {
 // The edits whose negative values are shown in maroon: the rows from statements to other payments, the in-kind
 // account, the totals, and the totals of the currency difference and of the 9 % VAT.
 QSet<QString> colouredColumns() {
-    QSet<QString> columns = {QStringLiteral("mojodi_jensi"),   QStringLiteral("sum_sanavati"),
-                             QStringLiteral("sum_jary"),       QStringLiteral("sum_sum"),
-                             QStringLiteral("arz_jam"),        QStringLiteral("arzesh_afzode_sum9")};
+    QSet<QString> columns = {QStringLiteral("mojodi_jensi"), QStringLiteral("sum_sanavati"),
+                             QStringLiteral("sum_jary"),     QStringLiteral("sum_sum"),
+                             QStringLiteral("arz_jam"),      QStringLiteral("arzesh_afzode_sum9")};
     for (const YearlyAnalysisRow &row : yearlyAnalysisRows()) {
         if (row.key == QStringLiteral("hagh_bime")) break;
         for (const QString &c : {row.priorColumn, row.currentColumn, row.totalColumn})
@@ -63,7 +63,6 @@ YearlyAnalysisWindow::YearlyAnalysisWindow(ui::WindowContext context, QWidget *p
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_context(std::move(context)) {
     setObjectName(kYearlyAnalysisWindow);
     setWindowTitle(texts::kYearlyCaption);
-    setLayoutDirection(Qt::RightToLeft);
     // The years' rows scroll on a small screen; the buttons stay in view.
     auto *frame = new QVBoxLayout(this);
     auto *layout = new QVBoxLayout(ui::scrollBody(this, frame));

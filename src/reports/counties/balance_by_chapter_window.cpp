@@ -1,7 +1,7 @@
 #include "reports/counties/balance_by_chapter_window.h"
 
 #include "reports/counties/county_templates.h"
-#include "reports/counties/county_texts.h"
+#include "reports/county_texts.h"
 #include "ui/pick_list_dialog.h"
 #include "ui/pick_target.h"
 #include "ui/report_window_texts.h"

@@ -1,7 +1,7 @@
 #include "reports/counties/group_absorption_window.h"
 
 #include "reports/counties/county_templates.h"
-#include "reports/counties/county_texts.h"
+#include "reports/county_texts.h"
 #include "ui/report_window_texts.h"
 
 #include <QLabel>

@@ -2,7 +2,7 @@
 
 #include "db/condition.h"
 #include "reports/counties/county_templates.h"
-#include "reports/counties/county_texts.h"
+#include "reports/county_texts.h"
 #include "ui/date_range.h"
 #include "ui/message_box.h"
 #include "ui/report_window_texts.h"

@@ -4,7 +4,7 @@
 #include "common/amount.h"
 #include "reports/absorption/line_figures.h"
 #include "reports/counties_years/county_absorption_rules.h"
-#include "reports/counties_years/county_texts.h"
+#include "reports/county_texts.h"
 
 #include <QSqlError>
 #include <QSqlQuery>

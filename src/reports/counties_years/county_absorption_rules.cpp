@@ -5,7 +5,7 @@
 #include "db/dialect.h"
 #include "db/settings.h"
 #include "reports/absorption/line_figures.h"
-#include "reports/counties_years/county_texts.h"
+#include "reports/county_texts.h"
 
 #include <QHash>
 #include <QSqlError>
@@ -42,7 +42,7 @@ std::optional<QHash<QString, QString>> placesOfProjects(const QSqlDatabase &db, 
 }
 
 std::optional<QVector<CountyCreditRow>> readMaster(const QSqlDatabase &db, const db::Condition &where,
-                                             const QStringList &order, QString *error) {
+                                                   const QStringList &order, QString *error) {
     const db::Dialect dialect = db::dialectOf(db);
     QStringList columns = {
         QStringLiteral("ID"),          QStringLiteral("barname"),     QStringLiteral("onvan_barname"),
@@ -157,7 +157,7 @@ QStringList CountyAbsorptionRules::masterOrder(const CountyChoices &choices) {
 }
 
 std::optional<QVector<CountyCreditRow>> CountyAbsorptionRules::run(const QSqlDatabase &db, const CountyChoices &choices,
-                                                             const ReportProgress &progress, QString *error) {
+                                                                   const ReportProgress &progress, QString *error) {
     auto rows = readMaster(db, masterCondition(choices), masterOrder(choices), error);
     if (!rows) return std::nullopt;
     const auto places = placesOfProjects(db, error);

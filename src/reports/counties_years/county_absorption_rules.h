@@ -90,7 +90,7 @@ public:
     // Computes the payments of every master row of the choices and writes `t_p`, `p_p`, `a_h`, `h_g` and
     // `jam_pardakht` into them in one transaction; nullopt with the driver's message. Rows come in master order.
     static std::optional<QVector<CountyCreditRow>> run(const QSqlDatabase &db, const CountyChoices &choices,
-                                                 const ReportProgress &progress, QString *error);
+                                                       const ReportProgress &progress, QString *error);
 
     // The template of a run; nullopt when the choices print nothing (a chapter without template).
     static std::optional<CountyTemplateChoice> chooseTemplate(const CountyChoices &choices);

@@ -1,7 +1,7 @@
 #include "reports/counties_years/county_absorption_window.h"
 
 #include "reports/counties_years/counties_years_templates.h"
-#include "reports/counties_years/county_texts.h"
+#include "reports/county_texts.h"
 #include "ui/message_box.h"
 #include "ui/pick_list_dialog.h"
 #include "ui/pick_target.h"

@@ -1,7 +1,7 @@
 #include "reports/counties_years/payment_detail_window.h"
 
 #include "reports/counties_years/counties_years_templates.h"
-#include "reports/counties_years/county_texts.h"
+#include "reports/county_texts.h"
 #include "ui/keyboard_layout.h"
 #include "ui/message_box.h"
 #include "ui/pick_list_dialog.h"

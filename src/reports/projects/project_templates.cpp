@@ -1,7 +1,5 @@
 #include "reports/projects/project_templates.h"
 
-#include "ui/report_window.h"
-
 #include <QFile>
 #include <QRegularExpression>
 

@@ -155,16 +155,17 @@ bool CompanyPaymentsRules::store(const QSqlDatabase &db, const QList<CompanyPaym
     if (db::deleteWhere(db, QStringLiteral("havale"), db::Condition(), error) < 0) return false;
     db::RepeatedStatement insert(db); // a year's rows through one prepared statement
     for (const CompanyPaymentRow &row : rows) {
-        const bool inserted = insert.insert(QStringLiteral("havale"),
-                                        {{QStringLiteral("havala"), row.havala},
-                                         {QStringLiteral("tarikh"), row.tarikh},
-                                         {QStringLiteral("sherkat"), row.sherkat},
-                                         {QStringLiteral("gharardad"), row.gharardad},
-                                         {QStringLiteral("onvan_proje"), row.onvan_proje},
-                                         {QStringLiteral("mablagh_sanad"), absorption::storedAmount(row.mablagh_sanad)},
-                                         {QStringLiteral("mablagh_proje"), absorption::storedAmount(row.mablagh_proje)},
-                                         {QStringLiteral("proje"), row.proje}},
-                                        error);
+        const bool inserted =
+            insert.insert(QStringLiteral("havale"),
+                          {{QStringLiteral("havala"), row.havala},
+                           {QStringLiteral("tarikh"), row.tarikh},
+                           {QStringLiteral("sherkat"), row.sherkat},
+                           {QStringLiteral("gharardad"), row.gharardad},
+                           {QStringLiteral("onvan_proje"), row.onvan_proje},
+                           {QStringLiteral("mablagh_sanad"), absorption::storedAmount(row.mablagh_sanad)},
+                           {QStringLiteral("mablagh_proje"), absorption::storedAmount(row.mablagh_proje)},
+                           {QStringLiteral("proje"), row.proje}},
+                          error);
         if (!inserted) return false;
     }
     if (!transaction.commit()) {

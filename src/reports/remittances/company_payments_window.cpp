@@ -14,9 +14,8 @@ namespace vartash::reports::remittances {
 
 CompanyPaymentsWindow::CompanyPaymentsWindow(ui::WindowContext context, QWidget *parent)
     : ui::ReportWindow(kCompanyPaymentsWindow, texts::kCompanyCaption, std::move(context), parent) {
-    QWidget *inputs =
-        buildLabelledBoxes({{QStringLiteral("Edit7"), texts::kCompanyFrom}, {QStringLiteral("Edit8"), texts::kCompanyTo}},
-                           &m_dates);
+    QWidget *inputs = buildLabelledBoxes(
+        {{QStringLiteral("Edit7"), texts::kCompanyFrom}, {QStringLiteral("Edit8"), texts::kCompanyTo}}, &m_dates);
     buildInputPanel(inputs, texts::kCompanyAccept, ui::texts::kReportCancel);
     renameChild(this, QStringLiteral("BitBtn3"), QStringLiteral("BitBtn18"));
     renameChild(this, QStringLiteral("BitBtn4"), QStringLiteral("BitBtn19"));

@@ -30,12 +30,10 @@ QPushButton *makeButton(QWidget *parent, const QString &name, const QString &cap
 
 } // namespace
 
-LetterRegisterWindow::LetterRegisterWindow(ui::WindowContext context, std::function<LetterUser()> user,
-                                           QWidget *parent)
+LetterRegisterWindow::LetterRegisterWindow(ui::WindowContext context, std::function<LetterUser()> user, QWidget *parent)
     : ui::RecordForm(std::move(context), parent), m_user(std::move(user)), m_number(new QLineEdit(this)),
       m_count(new QLabel(this)) {
     setObjectName(kLetterRegisterWindow);
-    setLayoutDirection(Qt::RightToLeft);
     m_cursor = new db::RecordCursor(this->context().perYear(), QStringLiteral("main_information"), this);
     m_cursor->setOrderBy({QStringLiteral("radif"), QStringLiteral("id")});
     setRecordCursor(m_cursor);
@@ -106,9 +104,9 @@ LetterRegisterWindow::LetterRegisterWindow(ui::WindowContext context, std::funct
     paintFocus(m_number, false);
 
     QList<QWidget *> chain;
-    for (const char *name : {"DBEdit1", "DBEdit2", "DBEdit21", "DBEdit5", "DBEdit3", "DBEdit4", "DBEdit6", "DBEdit8",
-                             "DBEdit9", "DBEdit10", "DBEdit11", "DBEdit13", "DBEdit14", "DBEdit15", "DBEdit16",
-                             "DBEdit17"})
+    for (const char *name :
+         {"DBEdit1", "DBEdit2", "DBEdit21", "DBEdit5", "DBEdit3", "DBEdit4", "DBEdit6", "DBEdit8", "DBEdit9",
+          "DBEdit10", "DBEdit11", "DBEdit13", "DBEdit14", "DBEdit15", "DBEdit16", "DBEdit17"})
         chain << findChild<QWidget *>(QString::fromLatin1(name));
     setEnterChain(chain, false);
     setFieldCheck(fieldFor(QStringLiteral("shomare_name")),
@@ -117,12 +115,14 @@ LetterRegisterWindow::LetterRegisterWindow(ui::WindowContext context, std::funct
 
     // Up and Down move between the rows of the layout.
     const QList<std::tuple<const char *, const char *, const char *>> arrows = {
-        {"DBEdit1", "", "DBEdit5"},          {"DBEdit2", "", "DBEdit5"},          {"DBEdit21", "", "DBEdit3"},
-        {"DBEdit5", "DBEdit1", "DBEdit4"},   {"DBEdit3", "DBEdit21", "DBEdit6"},  {"DBEdit4", "DBEdit5", "DBEdit8"},
-        {"DBEdit6", "DBEdit3", "DBEdit10"},  {"DBEdit8", "DBEdit4", "DBEdit11"},  {"DBEdit9", "DBEdit4", "DBEdit11"},
-        {"DBEdit10", "DBEdit6", "DBEdit13"}, {"DBEdit11", "DBEdit8", "DBEdit14"}, {"DBEdit13", "DBEdit10", "DBEdit15"},
-        {"DBEdit14", "DBEdit11", "DBEdit16"}, {"DBEdit15", "DBEdit13", "DBEdit16"}, {"DBEdit16", "DBEdit14", "DBEdit17"},
-        {"DBEdit17", "DBEdit16", ""}};
+        {"DBEdit1", "", "DBEdit5"},           {"DBEdit2", "", "DBEdit5"},
+        {"DBEdit21", "", "DBEdit3"},          {"DBEdit5", "DBEdit1", "DBEdit4"},
+        {"DBEdit3", "DBEdit21", "DBEdit6"},   {"DBEdit4", "DBEdit5", "DBEdit8"},
+        {"DBEdit6", "DBEdit3", "DBEdit10"},   {"DBEdit8", "DBEdit4", "DBEdit11"},
+        {"DBEdit9", "DBEdit4", "DBEdit11"},   {"DBEdit10", "DBEdit6", "DBEdit13"},
+        {"DBEdit11", "DBEdit8", "DBEdit14"},  {"DBEdit13", "DBEdit10", "DBEdit15"},
+        {"DBEdit14", "DBEdit11", "DBEdit16"}, {"DBEdit15", "DBEdit13", "DBEdit16"},
+        {"DBEdit16", "DBEdit14", "DBEdit17"}, {"DBEdit17", "DBEdit16", ""}};
     for (const auto &[field, up, down] : arrows)
         m_arrows.insert(findChild<QWidget *>(QString::fromLatin1(field)),
                         {QString::fromLatin1(up), QString::fromLatin1(down)});
@@ -168,18 +168,19 @@ LetterRegisterWindow::LetterRegisterWindow(ui::WindowContext context, std::funct
     connect(special, &QPushButton::clicked, this, [this] {
         if (this->context().registry) this->context().registry->open(kExpenseSearchWindow);
     });
-    setPopupMenu(QStringLiteral("PopupMenu1"),
-                 {{.objectName = "N1", .caption = texts::kMenuSave, .command = Command::Save, .key = Qt::Key_F2},
-                  {.objectName = "N2", .caption = texts::kMenuEdit, .command = Command::Edit, .key = Qt::Key_F6},
-                  {.objectName = "N3", .caption = texts::kMenuDelete, .command = Command::Delete, .key = Qt::Key_F7},
-                  {.objectName = "N4", .caption = texts::kMenuNew, .command = Command::New, .key = Qt::Key_F5},
-                  {.objectName = "N5", .caption = texts::kMenuNext, .command = Command::Next, .key = Qt::Key_F3},
-                  {.objectName = "N6", .caption = texts::kMenuPrevious, .command = Command::Previous, .key = Qt::Key_F4},
-                  {.objectName = "N7",
-                   .caption = texts::kMenuSpecial,
-                   .action = [special] { special->click(); },
-                   .key = Qt::Key_F9},
-                  {.objectName = "N8", .caption = texts::kMenuExit, .command = Command::Close, .key = Qt::Key_Escape}});
+    setPopupMenu(
+        QStringLiteral("PopupMenu1"),
+        {{.objectName = "N1", .caption = texts::kMenuSave, .command = Command::Save, .key = Qt::Key_F2},
+         {.objectName = "N2", .caption = texts::kMenuEdit, .command = Command::Edit, .key = Qt::Key_F6},
+         {.objectName = "N3", .caption = texts::kMenuDelete, .command = Command::Delete, .key = Qt::Key_F7},
+         {.objectName = "N4", .caption = texts::kMenuNew, .command = Command::New, .key = Qt::Key_F5},
+         {.objectName = "N5", .caption = texts::kMenuNext, .command = Command::Next, .key = Qt::Key_F3},
+         {.objectName = "N6", .caption = texts::kMenuPrevious, .command = Command::Previous, .key = Qt::Key_F4},
+         {.objectName = "N7",
+          .caption = texts::kMenuSpecial,
+          .action = [special] { special->click(); },
+          .key = Qt::Key_F9},
+         {.objectName = "N8", .caption = texts::kMenuExit, .command = Command::Close, .key = Qt::Key_Escape}});
 
     setNextCode(QStringLiteral("radif"));
     setAuditStampColumns(QStringLiteral("user_sabt"), QStringLiteral("data_sabt"), QStringLiteral("time_sabt"));

@@ -45,9 +45,9 @@ private:
 
     std::function<LetterUser()> m_user;
     db::RecordCursor *m_cursor;
-    QLineEdit *m_number;      // Edit1: the number of a letter being started
-    QLabel *m_count;          // Label19
-    QList<QWidget *> m_edits; // the data edits, coloured by focus
+    QLineEdit *m_number;                                // Edit1: the number of a letter being started
+    QLabel *m_count;                                    // Label19
+    QList<QWidget *> m_edits;                           // the data edits, coloured by focus
     QHash<QWidget *, QPair<QString, QString>> m_arrows; // field -> (up, down) by objectName
     bool m_saving = false;
 };

@@ -9,7 +9,8 @@ std::optional<QString> LetterRules::letterDateMessage(const QString &date) {
     const QString year = date.left(2);
     if (year != texts::kYear86 && year != texts::kYear87) return texts::kYearPrefix + year + texts::kYearSuffix;
     const QString month = date.mid(3, 2);
-    if (month < QStringLiteral("01") || month > QStringLiteral("12")) return texts::kMonthPrefix + month + texts::kMonthSuffix;
+    if (month < QStringLiteral("01") || month > QStringLiteral("12"))
+        return texts::kMonthPrefix + month + texts::kMonthSuffix;
     const QString day = date.right(2);
     const int lastDay = persianDaysInMonth(fourDigitYear(year.toInt()), month.toInt());
     const QString last = QString::number(lastDay).rightJustified(2, u'0');

@@ -9,8 +9,8 @@ namespace vartash::reports::remittances {
 
 // What the register needs to know of the signed-in user.
 struct LetterUser {
-    QString tabe;      // "true" ties the user to the user's own county
-    QString county;    // the user's county
+    QString tabe;               // "true" ties the user to the user's own county
+    QString county;             // the user's county
     bool administrator = false; // the built-in administrator, signed in with the master password
 };
 

@@ -26,11 +26,8 @@ QPushButton *button(QWidget *parent, const QString &name, const QString &caption
 } // namespace
 
 OutputChooserWindow::OutputChooserWindow(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinMaxButtonsHint),
+    : CommandWindow(ui::WindowId::OutputChooser, parent, kFixedDialog | Qt::WindowMinMaxButtonsHint),
       m_gauge(new QProgressBar), m_timer(new QTimer(this)), m_printPanel(new QWidget(this)) {
-    setObjectName(kOutputChooserWindow);
-    setWindowTitle(texts::kChooserCaption);
-    setLayoutDirection(Qt::RightToLeft);
     auto *layout = new QVBoxLayout(this);
     auto *upper = new QWidget(this);
     auto *upperLayout = new QVBoxLayout(upper);
@@ -101,7 +98,7 @@ void OutputChooserWindow::exitWindow() {
 void OutputChooserWindow::showEvent(QShowEvent *event) {
     m_printPanel->hide();
     setFixedHeight(kSmallHeight);
-    QDialog::showEvent(event);
+    CommandWindow::showEvent(event);
     m_choices.first()->setFocus();
 }
 
@@ -113,7 +110,7 @@ void OutputChooserWindow::highlight(QPushButton *button) {
 bool OutputChooserWindow::eventFilter(QObject *watched, QEvent *event) {
     auto *b = qobject_cast<QPushButton *>(watched);
     const int index = b ? int(m_choices.indexOf(b)) : -1;
-    if (index < 0) return QDialog::eventFilter(watched, event);
+    if (index < 0) return CommandWindow::eventFilter(watched, event);
     if (event->type() == QEvent::Enter || event->type() == QEvent::KeyRelease) highlight(b);
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
@@ -124,7 +121,7 @@ bool OutputChooserWindow::eventFilter(QObject *watched, QEvent *event) {
             return true;
         }
     }
-    return QDialog::eventFilter(watched, event);
+    return CommandWindow::eventFilter(watched, event);
 }
 
 } // namespace vartash::reports::remittances

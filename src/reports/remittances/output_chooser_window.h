@@ -1,9 +1,8 @@
 // The report output chooser: screen, printer, file or exit, and for the printer a print panel whose gauge runs.
 #pragma once
 
+#include "ui/command_window.h"
 #include "ui/window_catalogue.h"
-
-#include <QDialog>
 
 class QProgressBar;
 class QPushButton;
@@ -13,7 +12,7 @@ namespace vartash::reports::remittances {
 
 inline const QString kOutputChooserWindow = ui::windowName(ui::WindowId::OutputChooser);
 
-class OutputChooserWindow : public QDialog {
+class OutputChooserWindow : public ui::CommandWindow {
     Q_OBJECT
 public:
     static constexpr int kTickMs = 15;

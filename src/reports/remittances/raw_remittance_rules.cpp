@@ -8,17 +8,17 @@
 namespace vartash::reports::remittances {
 
 QStringList RawRemittanceRules::remittanceTypes() {
-    return {texts::kTypeStatementFinal,   texts::kTypeStatementTemporary, texts::kTypeAdjustmentTemporary,
-            texts::kTypeAdjustmentFinal,  texts::kTypeMaterialTemporary,  texts::kTypeMaterialFinal,
-            texts::kTypeSubsidyFinal,     texts::kTypeSubsidyTemporary};
+    return {texts::kTypeStatementFinal,  texts::kTypeStatementTemporary, texts::kTypeAdjustmentTemporary,
+            texts::kTypeAdjustmentFinal, texts::kTypeMaterialTemporary,  texts::kTypeMaterialFinal,
+            texts::kTypeSubsidyFinal,    texts::kTypeSubsidyTemporary};
 }
 
 std::optional<int> RawRemittanceRules::categoryOfType(const QString &type) {
     const int index = int(remittanceTypes().indexOf(type));
     if (index < 0) return std::nullopt;
-    static constexpr int kCategories[] = {StatementWork,          StatementWork,          AdjustmentWork,
-                                          AdjustmentWork,         MaterialDifferenceWork, MaterialDifferenceWork,
-                                          SubsidyWork,            SubsidyWork};
+    static constexpr int kCategories[] = {
+        StatementWork,          StatementWork,          AdjustmentWork, AdjustmentWork,
+        MaterialDifferenceWork, MaterialDifferenceWork, SubsidyWork,    SubsidyWork};
     return kCategories[index];
 }
 

@@ -52,7 +52,6 @@ RawRemittanceWindow::RawRemittanceWindow(ui::WindowContext context, QWidget *par
     setObjectName(kRawRemittanceWindow);
     setWindowTitle(texts::kRawCaption);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    setLayoutDirection(Qt::RightToLeft);
     m_cursor = new db::RecordCursor(this->context().perYear(), QStringLiteral("havale_kham"), this);
     setRecordCursor(m_cursor);
 
@@ -79,7 +78,10 @@ RawRemittanceWindow::RawRemittanceWindow(ui::WindowContext context, QWidget *par
          .choices = {texts::kFinalReview, texts::kDirectorOffice}},
         {.objectName = "DBEdit5", .column = "t_erja", .label = texts::kRawReferralDate},
         {.objectName = "DBEdit6", .column = "kol_karkard", .label = texts::kRawTotalWork, .kind = FieldKind::Amount},
-        {.objectName = "DBEdit7", .column = "karkard_ghabl", .label = texts::kRawPreviousWork, .kind = FieldKind::Amount},
+        {.objectName = "DBEdit7",
+         .column = "karkard_ghabl",
+         .label = texts::kRawPreviousWork,
+         .kind = FieldKind::Amount},
         {.objectName = "DBEdit8", .column = "mizan_motalebat", .label = texts::kRawClaim, .kind = FieldKind::Amount},
         {.objectName = "DBEdit9", .column = "tarh", .label = texts::kRawPlan, .editable = false},
         {.objectName = "DBEdit10", .column = "onvan_tarh", .editable = false, .besideThePrevious = true},
@@ -135,9 +137,8 @@ RawRemittanceWindow::RawRemittanceWindow(ui::WindowContext context, QWidget *par
         m_search << edit;
     }
     auto *totals = new QGridLayout;
-    const QList<QPair<QString, QLabel *>> totalLabels = {{texts::kTotalProvincial, m_provincial},
-                                                         {texts::kTotalNational, m_national},
-                                                         {texts::kTotalOther, m_other}};
+    const QList<QPair<QString, QLabel *>> totalLabels = {
+        {texts::kTotalProvincial, m_provincial}, {texts::kTotalNational, m_national}, {texts::kTotalOther, m_other}};
     const QStringList totalNames = {QStringLiteral("Label_provincial"), QStringLiteral("Label_national"),
                                     QStringLiteral("Label_other")};
     for (int i = 0; i < totalLabels.size(); ++i) {
@@ -173,8 +174,8 @@ RawRemittanceWindow::RawRemittanceWindow(ui::WindowContext context, QWidget *par
     m_grid->view()->setContextMenuPolicy(Qt::CustomContextMenu);
     auto *sortMenu = new QMenu(this);
     sortMenu->setObjectName(QStringLiteral("PopupMenu1"));
-    const QStringList sortCaptions = {texts::kSortContract, texts::kSortNumber,       texts::kSortDate,
-                                      texts::kSortCompany,  texts::kSortSource,       texts::kSortReferralDate,
+    const QStringList sortCaptions = {texts::kSortContract, texts::kSortNumber, texts::kSortDate,
+                                      texts::kSortCompany,  texts::kSortSource, texts::kSortReferralDate,
                                       texts::kSortAmount};
     const QStringList sortColumns = RawRemittanceRules::sortColumns();
     for (int i = 0; i < sortCaptions.size(); ++i) {
@@ -309,8 +310,8 @@ void RawRemittanceWindow::pickExpenseCode() {
 
 void RawRemittanceWindow::computePreviousWork() {
     QString error;
-    const auto work = RawRemittanceRules::previousWork(m_cursor->database(), m_cursor->text(QStringLiteral("gharardad")),
-                                                       &error);
+    const auto work =
+        RawRemittanceRules::previousWork(m_cursor->database(), m_cursor->text(QStringLiteral("gharardad")), &error);
     if (!work) {
         ui::showWarning(this, error);
         return;
@@ -324,9 +325,9 @@ void RawRemittanceWindow::computePreviousWork() {
 
 bool RawRemittanceWindow::computeClaim() {
     if (!insertAllowed()) return false;
-    const qint64 claim = RawRemittanceRules::claim(m_cursor->amount(QStringLiteral("kol_karkard")),
-                                                   m_cursor->amount(QStringLiteral("karkard_ghabl")),
-                                                   m_percent->text());
+    const qint64 claim =
+        RawRemittanceRules::claim(m_cursor->amount(QStringLiteral("kol_karkard")),
+                                  m_cursor->amount(QStringLiteral("karkard_ghabl")), m_percent->text());
     m_cursor->setValue(QStringLiteral("mizan_motalebat"), QString::number(claim));
     setMode(Mode::Edit);
     return true;

@@ -46,7 +46,7 @@ private:
 
     db::RecordCursor *m_cursor;
     ui::DataGrid *m_grid;
-    QLineEdit *m_percent; // Edit6
+    QLineEdit *m_percent;        // Edit6
     QList<QLineEdit *> m_search; // contract, company, contractor, source, expense title
     QLabel *m_provincial;
     QLabel *m_national;

@@ -29,9 +29,8 @@ void registerRemittanceReports(ui::WindowRegistry &registry, const RemittanceRep
         own.registry = &r;
         return new LetterRegisterWindow(own, context.letterUser);
     });
-    registry.registerWindow(kOutputChooserWindow, [](ui::WindowRegistry &) -> QWidget * {
-        return new OutputChooserWindow;
-    });
+    registry.registerWindow(kOutputChooserWindow,
+                            [](ui::WindowRegistry &) -> QWidget * { return new OutputChooserWindow; });
 }
 
 } // namespace vartash::reports

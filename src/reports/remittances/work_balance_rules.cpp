@@ -19,26 +19,35 @@ QString withFourDigitYear(const QString &typed) {
     return century + typed.mid(2);
 }
 
-const QStringList kLineColumns = {QStringLiteral("ID"),        QStringLiteral("proje"),     QStringLiteral("onvan_manb"),
-                                  QStringLiteral("riz_fasl"),  QStringLiteral("date_sabt"), QStringLiteral("time_sabt"),
-                                  QStringLiteral("user_sabt"), QStringLiteral("tarikh"),    QStringLiteral("havala"),
-                                  QStringLiteral("mablag"),    QStringLiteral("cod"),       QStringLiteral("sarfasl"),
-                                  QStringLiteral("sharh_pardakht"), QStringLiteral("barname"), QStringLiteral("manb")};
+const QStringList kLineColumns = {QStringLiteral("ID"),
+                                  QStringLiteral("proje"),
+                                  QStringLiteral("onvan_manb"),
+                                  QStringLiteral("riz_fasl"),
+                                  QStringLiteral("date_sabt"),
+                                  QStringLiteral("time_sabt"),
+                                  QStringLiteral("user_sabt"),
+                                  QStringLiteral("tarikh"),
+                                  QStringLiteral("havala"),
+                                  QStringLiteral("mablag"),
+                                  QStringLiteral("cod"),
+                                  QStringLiteral("sarfasl"),
+                                  QStringLiteral("sharh_pardakht"),
+                                  QStringLiteral("barname"),
+                                  QStringLiteral("manb")};
 
 } // namespace
 
 QStringList WorkBalanceRules::sortChoices() {
-    return {texts::kSortByDate,    texts::kSortByTime,    texts::kSortByPlan,
-            texts::kSortByProject, texts::kSortBySource,  texts::kSortByChapter,
+    return {texts::kSortByDate,    texts::kSortByTime,       texts::kSortByPlan,
+            texts::kSortByProject, texts::kSortBySource,     texts::kSortByChapter,
             texts::kSortByAmount,  texts::kSortByRemittance, texts::kSortById};
 }
 
 std::optional<QString> WorkBalanceRules::sortColumn(const QString &choice) {
-    static const QStringList columns = {QStringLiteral("date_sabt"), QStringLiteral("time_sabt"),
-                                        QStringLiteral("barname"),   QStringLiteral("proje"),
-                                        QStringLiteral("manb"),      QStringLiteral("riz_fasl"),
-                                        QStringLiteral("mablag"),    QStringLiteral("havala"),
-                                        QStringLiteral("ID")};
+    static const QStringList columns = {
+        QStringLiteral("date_sabt"), QStringLiteral("time_sabt"), QStringLiteral("barname"),
+        QStringLiteral("proje"),     QStringLiteral("manb"),      QStringLiteral("riz_fasl"),
+        QStringLiteral("mablag"),    QStringLiteral("havala"),    QStringLiteral("ID")};
     const int index = int(sortChoices().indexOf(choice));
     if (index < 0) return std::nullopt;
     return columns.at(index);
@@ -108,9 +117,9 @@ std::optional<report::ReportDataset> WorkBalanceRules::vatLines(const QSqlDataba
                                                                 QString *error) {
     db::Select select;
     select.table = QStringLiteral("zir_form_sabt_hazina");
-    select.columns = {QStringLiteral("proje"),  QStringLiteral("onvan_proje"), QStringLiteral("sherkat"),
-                      QStringLiteral("gharardad"), QStringLiteral("tarikh"),  QStringLiteral("sarfasl"),
-                      QStringLiteral("mablag"), QStringLiteral("cod")};
+    select.columns = {QStringLiteral("proje"),     QStringLiteral("onvan_proje"), QStringLiteral("sherkat"),
+                      QStringLiteral("gharardad"), QStringLiteral("tarikh"),      QStringLiteral("sarfasl"),
+                      QStringLiteral("mablag"),    QStringLiteral("cod")};
     const QString giranda = QStringLiteral("giranda");
     select.where =
         db::Condition::dateBetween(QStringLiteral("tarikh"), from, to) &&

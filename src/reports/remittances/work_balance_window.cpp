@@ -29,9 +29,9 @@ WorkBalanceWindow::WorkBalanceWindow(ui::WindowContext context, QWidget *parent)
     auto *inputs = new QWidget;
     auto *layout = new QVBoxLayout(inputs);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(buildLabelledBoxes({{QStringLiteral("Edit1"), texts::kFromDate},
-                                          {QStringLiteral("Edit2"), texts::kToDate}},
-                                         &m_dates, texts::kWorkBalancePrompt));
+    layout->addWidget(
+        buildLabelledBoxes({{QStringLiteral("Edit1"), texts::kFromDate}, {QStringLiteral("Edit2"), texts::kToDate}},
+                           &m_dates, texts::kWorkBalancePrompt));
     auto *sortRow = new QGridLayout;
     m_sort->setObjectName(QStringLiteral("ComboBox1"));
     m_sort->setEditable(true);
@@ -98,8 +98,8 @@ VatListWindow::VatListWindow(ui::WindowContext context, QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     QList<QLineEdit *> county;
     auto *countyRow = new QHBoxLayout;
-    countyRow->addWidget(buildLabelledBoxes({{QStringLiteral("Edit2"), texts::kVatCounty}}, &county,
-                                            texts::kVatPrompt));
+    countyRow->addWidget(
+        buildLabelledBoxes({{QStringLiteral("Edit2"), texts::kVatCounty}}, &county, texts::kVatPrompt));
     auto *pick = new QPushButton(QStringLiteral("F1"), inputs);
     pick->setObjectName(QStringLiteral("BitBtn1"));
     pick->setAutoDefault(false);
@@ -107,9 +107,8 @@ VatListWindow::VatListWindow(ui::WindowContext context, QWidget *parent)
     countyRow->addWidget(pick, 0, Qt::AlignBottom);
     layout->addLayout(countyRow);
     QList<QLineEdit *> dates;
-    layout->addWidget(buildLabelledBoxes({{QStringLiteral("Edit3"), texts::kVatFrom},
-                                          {QStringLiteral("Edit4"), texts::kVatTo}},
-                                         &dates));
+    layout->addWidget(buildLabelledBoxes(
+        {{QStringLiteral("Edit3"), texts::kVatFrom}, {QStringLiteral("Edit4"), texts::kVatTo}}, &dates));
     m_boxes = county + dates;
     ui::moveFocusOnEnter(county.first(), dates.first());
     buildInputPanel(inputs, texts::kAccept, texts::kCancel);

@@ -75,4 +75,3 @@ public:
 };
 
 } // namespace vartash::reports::testing
-

@@ -16,8 +16,11 @@ public:
         return line({{"gharardad", contract}, {"proje", "P"}, {"cod", code}, {"mablag", amount}, {"barname", plan}});
     }
     void contract(const QString &number, const QString &status, const QString &settlement, qint64 claims) {
-        insert("gharardadha", {{"garardad", number}, {"jam_kol", 1000}, {"onvan_vazeyat_proje", status},
-                               {"v_gharardad", settlement}, {"mizan_motalebat", claims}});
+        insert("gharardadha", {{"garardad", number},
+                               {"jam_kol", 1000},
+                               {"onvan_vazeyat_proje", status},
+                               {"v_gharardad", settlement},
+                               {"mizan_motalebat", claims}});
     }
     void run(ContractRemaindersWindow &window, int option) {
         child<QRadioButton>(window, QStringLiteral("RadioButton%1").arg(option).toLatin1().constData())

@@ -13,8 +13,8 @@ namespace {
 class ExpenseCodes : public AnalysisDatabase {
 public:
     qint64 code(const QString &code, qint64 amount) {
-        return insert("cod_hazine", {{"cod_hazine", code}, {"onvan_hazine", QStringLiteral("هزينه ") + code},
-                                     {"mablagh", amount}});
+        return insert("cod_hazine",
+                      {{"cod_hazine", code}, {"onvan_hazine", QStringLiteral("هزينه ") + code}, {"mablagh", amount}});
     }
     void paid(const QString &expenseCode, double heading, qint64 amount, const QString &date = "93/03/01",
               const QString &project = "P1") {

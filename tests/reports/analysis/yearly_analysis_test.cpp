@@ -21,8 +21,8 @@ public:
     }
     qint64 column(const QString &name) { return amount(QStringLiteral("SELECT %1 FROM analiz_sanavati").arg(name)); }
     QVariantMap byProject(const QString &project) {
-        return {{"caller", "TForm85"}, {"mode", "project"}, {"proje", project}, {"onvan_proje", "عنوان"},
-                {"tarh", "T1"},        {"onvan_tarh", "طرح"}};
+        return {{"caller", "TForm85"},    {"mode", "project"}, {"proje", project},
+                {"onvan_proje", "عنوان"}, {"tarh", "T1"},      {"onvan_tarh", "طرح"}};
     }
 };
 
@@ -35,8 +35,13 @@ struct CodeCase {
 
 TEST_F(YearlyAnalysis, EachCodeFillsItsSetsAndTotals) {
     const QList<CodeCase> cases = {
-        {70, {{"sorat_s", 1000}, {"sorat_j", 1000}, {"sorat_jam", 2000}, {"sum_sanavati", 1000}, {"sum_jary", 1000},
-              {"sum_sum", 2000}}},
+        {70,
+         {{"sorat_s", 1000},
+          {"sorat_j", 1000},
+          {"sorat_jam", 2000},
+          {"sum_sanavati", 1000},
+          {"sum_jary", 1000},
+          {"sum_sum", 2000}}},
         {116, {}},
         {116.2, {{"tadil_s", 1000}, {"tadil_jam", 1000}, {"sum_sanavati", 1000}, {"sum_sum", 1000}}},
         {115, {{"sorat_s", 1000}, {"sorat_jam", 1000}, {"sum_sanavati", 1000}, {"sum_sum", 1000}}},
@@ -57,7 +62,8 @@ TEST_F(YearlyAnalysis, EachCodeFillsItsSetsAndTotals) {
         for (const auto &[name, value] : c.expected) expected.insert(name, value);
         for (const QString &name : YearlyAnalysisRules::amountColumns()) {
             if (name == QStringLiteral("sayer_s")) continue;
-            EXPECT_EQ(column(name), expected.value(name)) << c.code.toString().toStdString() << " " << name.toStdString();
+            EXPECT_EQ(column(name), expected.value(name))
+                << c.code.toString().toStdString() << " " << name.toStdString();
         }
     }
     EXPECT_EQ(value("SELECT COUNT(*) FROM analiz_sanavati").toInt(), 1) << "every run overwrites the one row";
@@ -81,15 +87,23 @@ TEST_F(YearlyAnalysis, StockAccountMovesNoTotalAndTheKeyIsExactText) {
 }
 
 TEST_F(YearlyAnalysis, CoverSheetByContractFiltersByContractAndPrintsItsCompany) {
-    insert("gharardadha", {{"garardad", "C0"}, {"proje", "P1"}, {"onvan_sharkat", "شركت اول"}, {"onvan_nazer", "ناظر اول"}});
-    insert("gharardadha", {{"garardad", "C1"}, {"proje", "P1"}, {"onvan_sharkat", "شركت دوم"}, {"onvan_nazer", "ناظر دوم"}});
+    insert("gharardadha",
+           {{"garardad", "C0"}, {"proje", "P1"}, {"onvan_sharkat", "شركت اول"}, {"onvan_nazer", "ناظر اول"}});
+    insert("gharardadha",
+           {{"garardad", "C1"}, {"proje", "P1"}, {"onvan_sharkat", "شركت دوم"}, {"onvan_nazer", "ناظر دوم"}});
     line({{"proje", "P1"}, {"gharardad", "C1"}, {"cod", 1}, {"mablag", 500}});
     line({{"proje", "P1"}, {"gharardad", "C0"}, {"cod", 1}, {"mablag", 70}});
     ui::WindowRegistry registry;
     registerAnalysisReports(registry, analysis);
-    registry.open(kYearlyAnalysisWindow, {false, false, {{"caller", "TForm85"}, {"mode", "contract"}, {"garardad", "C1"},
-                                                         {"proje", "P1"}, {"onvan_proje", "پروژه"}, {"tarh", "T"},
-                                                         {"onvan_tarh", "طرح"}}});
+    registry.open(kYearlyAnalysisWindow, {false,
+                                          false,
+                                          {{"caller", "TForm85"},
+                                           {"mode", "contract"},
+                                           {"garardad", "C1"},
+                                           {"proje", "P1"},
+                                           {"onvan_proje", "پروژه"},
+                                           {"tarh", "T"},
+                                           {"onvan_tarh", "طرح"}}});
     auto *window = registry.windowAs<YearlyAnalysisWindow>(kYearlyAnalysisWindow);
     ASSERT_TRUE(window);
     EXPECT_EQ(column("sorat_j"), 500);
@@ -103,8 +117,8 @@ TEST_F(YearlyAnalysis, CoverSheetByContractFiltersByContractAndPrintsItsCompany)
     window->hide();
 
     // The expense browser by project: plan from the line's `barname`, the project heading, three copies.
-    registry.open(kYearlyAnalysisWindow, {false, false, {{"by", "project"}, {"proje", "P1"}, {"barname", "B9"},
-                                                         {"onvan_barname", "طرح ب"}}});
+    registry.open(kYearlyAnalysisWindow,
+                  {false, false, {{"by", "project"}, {"proje", "P1"}, {"barname", "B9"}, {"onvan_barname", "طرح ب"}}});
     EXPECT_EQ(column("sorat_j"), 570);
     EXPECT_EQ(value("SELECT tarh FROM analiz_sanavati").toString(), QStringLiteral("B9"));
     click(*window, "BitBtn12");

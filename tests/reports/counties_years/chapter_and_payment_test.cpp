@@ -2,7 +2,7 @@
 // detail of a project (criteria, order, the report's own net paid list).
 #include "counties_fixture.h"
 #include "reports/counties_years/chapter_representative_rules.h"
-#include "reports/counties_years/county_texts.h"
+#include "reports/county_texts.h"
 #include "reports/counties_years/payment_detail_rules.h"
 
 using namespace vartash;

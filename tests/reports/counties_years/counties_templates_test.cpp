@@ -5,7 +5,7 @@
 #include "reports/counties_years/chapter_representative_rules.h"
 #include "reports/counties_years/counties_years_templates.h"
 #include "reports/counties_years/county_absorption_rules.h"
-#include "reports/counties_years/county_texts.h"
+#include "reports/county_texts.h"
 #include "ui/report_window.h"
 
 #include <QFile>

@@ -2,7 +2,7 @@
 #include "counties_fixture.h"
 #include "reports/counties_years/chapter_representative_window.h"
 #include "reports/counties_years/county_absorption_window.h"
-#include "reports/counties_years/county_texts.h"
+#include "reports/county_texts.h"
 #include "reports/counties_years/payment_detail_window.h"
 #include "ui/kit_texts.h"
 #include "ui/pick_list_dialog.h"
@@ -136,7 +136,7 @@ TEST_F(CountiesWindows, AReversedRangeRunsNothingAndARangeAcrossTheCenturyPrints
     type(window, "Edit8", "95/12/29");
     answerMessage();
     click(window, "BitBtn3");
-    EXPECT_EQ(messages, QStringList{ui::texts::reversedDateRange()});
+    EXPECT_EQ(messages, QStringList{ui::texts::kReversedDateRange});
     EXPECT_EQ(window.state(), ui::ReportWindow::State::Idle);
     EXPECT_TRUE(printed.empty());
     EXPECT_EQ(amount("SELECT t_p FROM atbar_ablagi"), 0); // nothing computed, nothing written

@@ -2,7 +2,7 @@
 // and the printed rows.
 #include "counties_fixture.h"
 #include "reports/counties_years/county_absorption_rules.h"
-#include "reports/counties_years/county_texts.h"
+#include "reports/county_texts.h"
 
 using namespace vartash;
 using namespace vartash::reports;

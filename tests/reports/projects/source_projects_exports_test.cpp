@@ -164,7 +164,7 @@ TEST(SourceProjectsExports, wordProcessorTableKeepsAmountsWholeOnOneLineWithinTh
     const report::ReportDocument document = sourceProjectsPage();
     const QString content = QStringLiteral("content.xml");
     QXmlStreamReader xml(written(document, QStringLiteral("4.odt"), {content}).value(content));
-    QHash<QString, double> columnWidth;  // column style -> mm
+    QHash<QString, double> columnWidth;   // column style -> mm
     QHash<QString, double> paragraphSize; // paragraph style -> points
     QString style;
     QVector<double> columns;
@@ -177,12 +177,14 @@ TEST(SourceProjectsExports, wordProcessorTableKeepsAmountsWholeOnOneLineWithinTh
         if (!xml.isStartElement()) continue;
         const auto a = xml.attributes();
         if (xml.name() == u"style") style = a.value(QStringLiteral("style:name")).toString();
-        if (xml.name() == u"table-column-properties") columnWidth.insert(style, mmOf(a.value(QStringLiteral("style:column-width")).toString()));
+        if (xml.name() == u"table-column-properties")
+            columnWidth.insert(style, mmOf(a.value(QStringLiteral("style:column-width")).toString()));
         if (xml.name() == u"text-properties" && a.hasAttribute(QStringLiteral("fo:font-size")))
             paragraphSize.insert(style, a.value(QStringLiteral("fo:font-size")).toString().chopped(2).toDouble());
         if (xml.name() == u"table-cell-properties") padding = mmOf(a.value(QStringLiteral("fo:padding")).toString());
         if (xml.name() == u"table") columns.clear();
-        if (xml.name() == u"table-column") columns << columnWidth.value(a.value(QStringLiteral("table:style-name")).toString());
+        if (xml.name() == u"table-column")
+            columns << columnWidth.value(a.value(QStringLiteral("table:style-name")).toString());
         if (xml.name() == u"table-row") column = 0;
         if (xml.name() == u"covered-table-cell") ++column;
         if (xml.name() == u"table-cell") {
@@ -193,7 +195,8 @@ TEST(SourceProjectsExports, wordProcessorTableKeepsAmountsWholeOnOneLineWithinTh
             int lines = 0;
             while (!(xml.readNext() == QXmlStreamReader::EndElement && xml.name() == u"table-cell") && !xml.atEnd()) {
                 if (!xml.isStartElement() || xml.name() != u"p") continue;
-                const double points = paragraphSize.value(xml.attributes().value(QStringLiteral("text:style-name")).toString());
+                const double points =
+                    paragraphSize.value(xml.attributes().value(QStringLiteral("text:style-name")).toString());
                 const QString text = xml.readElementText();
                 ++lines;
                 if (!isAmount(text)) continue;
@@ -223,9 +226,10 @@ TEST(SourceProjectsExports, rtfWritesACellForEveryColumnSoHeadersStandOverTheirC
     const QRegularExpression cellx(QStringLiteral("\\\\cellx(\\d+)"));
     const QRegularExpression escaped(QStringLiteral("\\\\u(-?\\d+)\\?"));
     // A run names its associated font: the page's face, so Persian words keep the widths they were measured in.
-    const QRegularExpression cellText(
-        QStringLiteral("\\\\fs(\\d+)\\\\afs\\d+\\{\\\\(?:rtl|ltr)ch\\\\fcs\\d\\\\af0(?:\\\\b\\\\ab)? (.*)\\}\\\\cell$"));
-    EXPECT_TRUE(rtf.contains(QStringLiteral("\\adeff0")) && rtf.contains(QStringLiteral("{\\f0\\fnil\\fcharset178 Noto Naskh Arabic;}")));
+    const QRegularExpression cellText(QStringLiteral(
+        "\\\\fs(\\d+)\\\\afs\\d+\\{\\\\(?:rtl|ltr)ch\\\\fcs\\d\\\\af0(?:\\\\b\\\\ab)? (.*)\\}\\\\cell$"));
+    EXPECT_TRUE(rtf.contains(QStringLiteral("\\adeff0")) &&
+                rtf.contains(QStringLiteral("{\\f0\\fnil\\fcharset178 Noto Naskh Arabic;}")));
     for (const QString &line : rtf.split(u'\n')) {
         if (line.startsWith(QStringLiteral("\\trowd"))) {
             rows.append(Row());
@@ -255,7 +259,7 @@ TEST(SourceProjectsExports, rtfWritesACellForEveryColumnSoHeadersStandOverTheirC
     int amounts = 0;
     for (const Row &row : rows) {
         ASSERT_EQ(row.edges.size(), row.texts.size()); // a cell for every column
-        EXPECT_LE(row.edges.last(), printable + 1);      // within the page
+        EXPECT_LE(row.edges.last(), printable + 1);    // within the page
         for (int k = 0; k < row.texts.size(); ++k) {
             const double room = (row.edges.at(k) - (k > 0 ? row.edges.at(k - 1) : 0)) / twipsPerMm - 2.0;
             // A word processor breaks a word inside only when it is wider than its cell.

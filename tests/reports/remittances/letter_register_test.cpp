@@ -50,10 +50,9 @@ TEST_F(Letters, TheLetterDateIsCheckedOnEnterAndTheSavedLetterIsStamped) {
     LetterRegisterWindow *window = open();
     startLetter(window, "L-1");
     EXPECT_EQ(window->focusWidget(), child(window, "DBEdit2"));
-    const QList<QPair<QString, QString>> refused = {
-        {"86/12/30", QStringLiteral("روز 30 با اين ماه مطابقت نميكند")},
-        {"87/07/31", QStringLiteral("روز 31 با اين ماه مطابقت نميكند")},
-        {"88/01/01", QStringLiteral("سال 88 خارج از محدوده است ")}};
+    const QList<QPair<QString, QString>> refused = {{"86/12/30", QStringLiteral("روز 30 با اين ماه مطابقت نميكند")},
+                                                    {"87/07/31", QStringLiteral("روز 31 با اين ماه مطابقت نميكند")},
+                                                    {"88/01/01", QStringLiteral("سال 88 خارج از محدوده است ")}};
     for (const auto &[date, message] : refused) {
         modals.seen.clear();
         typeAndEnter(window, "DBEdit2", date);
@@ -141,12 +140,15 @@ TEST_F(Letters, RefusedRightsTheOnlyLetterAndTheArrows) {
     ASSERT_TRUE(remove->isEnabled());
     modals.seen.clear();
     remove->click();
-    EXPECT_EQ(modals.texts(), (QStringList{QStringLiteral("آيا رکورد فعلي حذف شود ؟"), QStringLiteral("رکورد ديگري وجود ندارد")}));
+    EXPECT_EQ(modals.texts(),
+              (QStringList{QStringLiteral("آيا رکورد فعلي حذف شود ؟"), QStringLiteral("رکورد ديگري وجود ندارد")}));
     EXPECT_EQ(value("SELECT COUNT(*) FROM main_information").toInt(), 1);
 
-    const QList<std::tuple<const char *, Qt::Key, const char *>> moves = {
-        {"DBEdit5", Qt::Key_Down, "DBEdit4"}, {"DBEdit5", Qt::Key_Up, "DBEdit1"}, {"DBEdit9", Qt::Key_Up, "DBEdit4"},
-        {"DBEdit15", Qt::Key_Down, "DBEdit16"}, {"DBEdit17", Qt::Key_Up, "DBEdit16"}};
+    const QList<std::tuple<const char *, Qt::Key, const char *>> moves = {{"DBEdit5", Qt::Key_Down, "DBEdit4"},
+                                                                          {"DBEdit5", Qt::Key_Up, "DBEdit1"},
+                                                                          {"DBEdit9", Qt::Key_Up, "DBEdit4"},
+                                                                          {"DBEdit15", Qt::Key_Down, "DBEdit16"},
+                                                                          {"DBEdit17", Qt::Key_Up, "DBEdit16"}};
     for (const auto &[from, key, to] : moves) {
         child(window, from)->setFocus();
         QTest::keyClick(child(window, from), key);

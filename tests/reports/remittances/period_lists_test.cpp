@@ -57,9 +57,9 @@ TEST_F(PeriodLists, CompanyPaymentsRebuildTheWorkTableAndPrintTheRemittancesAbov
     EXPECT_EQ(value("SELECT COUNT(*) FROM havale").toInt(), 2); // the old row went, 13 is kept unlisted
     EXPECT_EQ(value("SELECT mablagh_sanad FROM havale WHERE havala = '13'").toLongLong(), -9);
     const QStringList texts = printedTexts();
-    for (const QString &text : {QStringLiteral("پرداختهای شرکت ها در بازه زمانی خاص"), QStringLiteral("93/04/02"),
-                                QStringLiteral("93/04/03"), QStringLiteral("130"), QStringLiteral("شركت'ي"),
-                                QStringLiteral("شماره گزارش : 15/15")})
+    for (const QString &text :
+         {QStringLiteral("پرداختهای شرکت ها در بازه زمانی خاص"), QStringLiteral("93/04/02"), QStringLiteral("93/04/03"),
+          QStringLiteral("130"), QStringLiteral("شركت'ي"), QStringLiteral("شماره گزارش : 15/15")})
         EXPECT_TRUE(texts.contains(text)) << text.toStdString();
 }
 
@@ -71,7 +71,7 @@ TEST_F(PeriodLists, WorkBalanceCountsFundedRemittancesAndOrdersByTheChoice) {
     EXPECT_EQ(window.focusWidget(), window.findChild<QLineEdit *>("Edit1"));
 
     const QList<std::tuple<const char *, int, const char *, qint64>> lines = {
-        {"10", 2, "1395/06/05", 50}, {"10", 2, "95/06/01", 40}, {"11", 2, "1395/06/03", 30},
+        {"10", 2, "1395/06/05", 50}, {"10", 2, "95/06/01", 40},   {"11", 2, "1395/06/03", 30},
         {"12", 1, "1395/06/02", 20}, {"13", 2, "1395/06/04", 10}, {"14", 2, "1396/01/01", 5}};
     for (const auto &[havala, code, stamp, amount] : lines)
         line(code, amount, {{"havala", havala}, {"date_sabt", stamp}});
@@ -91,8 +91,9 @@ TEST_F(PeriodLists, WorkBalanceCountsFundedRemittancesAndOrdersByTheChoice) {
     press(window, "BitBtn3");
     EXPECT_EQ(printedColumn("mablag"), (QStringList{"10", "20", "30", "40", "50"}));
     const QStringList texts = printedTexts();
-    for (const QString &text : {QStringLiteral("بيلان كار در روزهاي مشخص"), QStringLiteral(": تعداد حواله تامين اعتبار شده"),
-                                QStringLiteral("150"), QStringLiteral(": شماره گزارش")})
+    for (const QString &text :
+         {QStringLiteral("بيلان كار در روزهاي مشخص"), QStringLiteral(": تعداد حواله تامين اعتبار شده"),
+          QStringLiteral("150"), QStringLiteral(": شماره گزارش")})
         EXPECT_TRUE(texts.contains(text)) << text.toStdString();
     EXPECT_EQ(value("SELECT t FROM masolin").toString(), QString()); // nothing written into the shared record
 }

@@ -32,16 +32,23 @@ protected:
                                         .codeColumn = "cod_hazine",
                                         .titleColumn = "onvan_hazine",
                                         .columns = {{"cod_hazine", "کد"}, {"onvan_hazine", "عنوان"}}};
-            ui::PickMode mode{"TForm56.Button2", kRawRemittanceWindow,
+            ui::PickMode mode{"TForm56.Button2",
+                              kRawRemittanceWindow,
                               {ui::pick::always({ui::pick::toColumn("onvan_hazine", ui::pick::title())})}};
-            return new ui::PickListDialog(list, {mode}, [this](db::DatabaseRole role) {
-                return connections->database(role);
-            });
+            return new ui::PickListDialog(list, {mode},
+                                          [this](db::DatabaseRole role) { return connections->database(role); });
         });
         insert("gharardadha",
-               {{"garardad", "G-1"}, {"barname", "T1"}, {"onvan_barname", "طرح يك"}, {"proje", "P1"},
-                {"onvan_proje", "پروژه يك"}, {"onvan_sharkat", "شركت الف"}, {"t_garardad", "93/01/05"},
-                {"onvan_vazeyat_proje", "ماده48 پيمان"}, {"paymankar", "7"}, {"onvan_paymankar", "پيمانكار ب"}},
+               {{"garardad", "G-1"},
+                {"barname", "T1"},
+                {"onvan_barname", "طرح يك"},
+                {"proje", "P1"},
+                {"onvan_proje", "پروژه يك"},
+                {"onvan_sharkat", "شركت الف"},
+                {"t_garardad", "93/01/05"},
+                {"onvan_vazeyat_proje", "ماده48 پيمان"},
+                {"paymankar", "7"},
+                {"onvan_paymankar", "پيمانكار ب"}},
                connections->contracts());
         line(1, 1000, {{"gharardad", "G-1"}});
         line(70, 200, {{"gharardad", "G-1"}});
@@ -63,9 +70,7 @@ protected:
         edit->del();
         ui::testing::typeText(edit, text);
     }
-    void enter(QWidget *window, const QString &name) {
-        QTest::keyClick(child(window, name), Qt::Key_Return);
-    }
+    void enter(QWidget *window, const QString &name) { QTest::keyClick(child(window, name), Qt::Key_Return); }
     void choose(QWidget *window, const QString &combo, const QString &text) {
         auto *box = child<QComboBox>(window, combo);
         box->setCurrentIndex(box->findText(text));
@@ -157,9 +162,16 @@ TEST_F(RawRemittances, ANewRemittanceTakesTheContractItsPreviousWorkAndTheClaim)
 TEST_F(RawRemittances, TheContractListKeepsOnlyTheCompanySearchFindsNamesInEitherLetterFormAndCopiesTheContract) {
     // The company is stored with the Arabic kaf and yeh and searched with the Persian letters.
     insert("gharardadha",
-           {{"garardad", "G-2"}, {"barname", "T2"}, {"onvan_barname", "طرح دو"}, {"proje", "P2"},
-            {"onvan_proje", "پروژه دو"}, {"onvan_sharkat", "شركت دوم"}, {"t_garardad", "05/11/20"},
-            {"onvan_vazeyat_proje", "ماده46"}, {"paymankar", "9"}, {"onvan_paymankar", "پيمانكار ج"}},
+           {{"garardad", "G-2"},
+            {"barname", "T2"},
+            {"onvan_barname", "طرح دو"},
+            {"proje", "P2"},
+            {"onvan_proje", "پروژه دو"},
+            {"onvan_sharkat", "شركت دوم"},
+            {"t_garardad", "05/11/20"},
+            {"onvan_vazeyat_proje", "ماده46"},
+            {"paymankar", "9"},
+            {"onvan_paymankar", "پيمانكار ج"}},
            connections->contracts());
     RawRemittanceWindow *window = open();
     child<QPushButton>(window, "RzBitBtn4")->click();
@@ -188,8 +200,8 @@ TEST_F(RawRemittances, TheContractListKeepsOnlyTheCompanySearchFindsNamesInEithe
     child<QPushButton>(window, "BitBtn20")->click();
     // Shown again: the contract and contractor searches are empty, the company search still narrows.
     EXPECT_EQ(shown, (QStringList{"|||2", "1", QStringLiteral("|شرکت دوم||1")}));
-    const QStringList copied = {"tarh", "onvan_tarh", "proje", "onvan_proje", "sherkat", "t_gharardad",
-                                "noe_vaziyat", "gharardad", "paymankar", "onvan_paymankar"};
+    const QStringList copied = {"tarh",        "onvan_tarh",  "proje",     "onvan_proje", "sherkat",
+                                "t_gharardad", "noe_vaziyat", "gharardad", "paymankar",   "onvan_paymankar"};
     QStringList values;
     for (const QString &column : copied) values << window->recordCursor()->text(column);
     EXPECT_EQ(values, (QStringList{"T2", "طرح دو", "P2", "پروژه دو", "شركت دوم", "05/11/20", "ماده46", "G-2", "9",
@@ -208,8 +220,12 @@ TEST_F(RawRemittances, CancellingTheContractListStillRecomputesFromTheRowsContra
 TEST_F(RawRemittances, SearchTotalsAndPrint) {
     const auto row = [this](const char *number, const char *company, const char *contractor, const QString &kind,
                             qint64 amount, qint64 claim) {
-        insert("havale_kham", {{"sh_havale", number}, {"sherkat", company}, {"onvan_paymankar", contractor},
-                               {"manb", kind}, {"mablagh", amount}, {"mizan_motalebat", claim}});
+        insert("havale_kham", {{"sh_havale", number},
+                               {"sherkat", company},
+                               {"onvan_paymankar", contractor},
+                               {"manb", kind},
+                               {"mablagh", amount},
+                               {"mizan_motalebat", claim}});
     };
     row("1", "شركت الف", "علي", QStringLiteral("استاني"), 100, 1000);
     row("2", "شركت الف", "رضا", QStringLiteral("ملي"), 20, 2000);
@@ -263,8 +279,12 @@ TEST_F(RawRemittances, Screenshot) {
     const QByteArray path = qgetenv("VARTASH_SCREENSHOT");
     if (path.isEmpty()) GTEST_SKIP() << "set VARTASH_SCREENSHOT to a PNG path to take it";
     ui::applyApplicationStyle(*qApp);
-    insert("havale_kham", {{"sh_havale", "501"}, {"gharardad", "G-1"}, {"manb", QStringLiteral("استاني")},
-                           {"sherkat", QStringLiteral("شركت الف")}, {"mablagh", 1500}, {"mizan_motalebat", 6900000}});
+    insert("havale_kham", {{"sh_havale", "501"},
+                           {"gharardad", "G-1"},
+                           {"manb", QStringLiteral("استاني")},
+                           {"sherkat", QStringLiteral("شركت الف")},
+                           {"mablagh", 1500},
+                           {"mizan_motalebat", 6900000}});
     RawRemittanceWindow *window = open();
     window->setFont(ui::persianFont());
     QTest::qWait(200);

@@ -168,8 +168,7 @@ TEST_F(Remittances, WorkBalanceTakesStampsWithTwoOrFourDigitYearsBetweenTheDates
     ASSERT_TRUE(across) << error.toStdString();
     stamps.clear();
     for (int r = 0; r < across->rows.rowCount(); ++r) stamps << across->rows.value(r, "date_sabt").toString();
-    EXPECT_EQ(stamps,
-              (QStringList{"1395/06/01", "95/06/01", "1395/12/29", "1395/12/30", "1396/01/01", "1405/06/01"}));
+    EXPECT_EQ(stamps, (QStringList{"1395/06/01", "95/06/01", "1395/12/29", "1395/12/30", "1396/01/01", "1405/06/01"}));
 }
 
 TEST_F(Remittances, CompanyPaymentsCutTheDateThenNumberOrderIntoRunsOfOneRemittance) {

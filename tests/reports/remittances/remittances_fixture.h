@@ -39,14 +39,16 @@ protected:
         ASSERT_TRUE(db.isOpen()) << connections->lastError().toStdString();
         QSqlQuery(db).exec(QStringLiteral("PRAGMA synchronous = OFF"));
         QSqlQuery(db).exec(QStringLiteral("PRAGMA journal_mode = MEMORY"));
-        ASSERT_TRUE(QSqlQuery(db).exec(
-            QStringLiteral("UPDATE masolin SET nam_dasgah1 = 'اداره كل', nam_dasgah2 = 'دفتر بودجه', date = '05/02/03'")));
+        ASSERT_TRUE(QSqlQuery(db).exec(QStringLiteral(
+            "UPDATE masolin SET nam_dasgah1 = 'اداره كل', nam_dasgah2 = 'دفتر بودجه', date = '05/02/03'")));
 
         form.connections = [this] { return connections.get(); };
         form.facts = [] {
             return vartash::testing::signedInFacts(QStringLiteral("رضايي"), QStringLiteral("1405/02/03"));
         };
-        form.auditStamp = [] { return AuditStamp{QStringLiteral("رضايي"), QStringLiteral("1405/02/03"), QTime(10, 20, 30)}; };
+        form.auditStamp = [] {
+            return AuditStamp{QStringLiteral("رضايي"), QStringLiteral("1405/02/03"), QTime(10, 20, 30)};
+        };
         form.rightsTest = [this](const ui::RightsRequest &request) {
             const bool held = request.right == ui::Right::Insert ? insertRight : deleteRight;
             return held ? ui::RightsOutcome::Allowed : ui::RightsOutcome::RefusedNotice;

@@ -1,4 +1,4 @@
-#include "reports/analysis/analysis_context.h"
+#include "reports/analysis/analysis_tables.h"
 
 #include "db/condition.h"
 #include "db/dialect.h"

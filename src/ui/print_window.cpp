@@ -1,0 +1,111 @@
+#include "ui/print_window.h"
+
+#include "report/report_preview.h"
+#include "ui/message_box.h"
+#include "ui/report_window.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QShowEvent>
+
+using namespace Qt::StringLiterals;
+
+namespace vartash::ui {
+
+bool previewWithOrganisation(const QSqlDatabase &perYear, const QVariantMap &organisationValues,
+                             report::ReportData data, const QString &templatePath, const PreviewHook &hook,
+                             QWidget *parent) {
+    QString error;
+    const auto organisation = organisationDataset(perYear, organisationValues, &error);
+    if (!organisation) {
+        showWarning(parent, error);
+        return false;
+    }
+    data.setDataset(u"masolin"_s, *organisation);
+    const report::ReportTemplate reportTemplate = loadReportTemplate(templatePath);
+    if (hook)
+        hook(reportTemplate, data, parent);
+    else
+        report::ReportPreview::preview(reportTemplate, data, parent);
+    return true;
+}
+
+PrintWindow::PrintWindow(WindowId id, QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_grid(new QGridLayout(this)) {
+    const WindowRow &row = windowRow(id);
+    setObjectName(row.objectName);
+    setWindowTitle(row.title);
+}
+
+void PrintWindow::addPrompt(const QString &text) {
+    m_grid->addWidget(new QLabel(text, this), m_row++, 0, 1, -1);
+}
+
+QLineEdit *PrintWindow::addField(const QString &label, const QString &objectName) {
+    auto *field = new QLineEdit(this);
+    field->setObjectName(objectName);
+    m_grid->addWidget(new QLabel(label, this), m_row, 0);
+    m_grid->addWidget(field, m_row, 1);
+    ++m_row;
+    m_fields.append(field);
+    return field;
+}
+
+QLineEdit *PrintWindow::addFieldBeside(const QString &label, const QString &objectName) {
+    auto *field = new QLineEdit(this);
+    field->setObjectName(objectName);
+    const int row = m_row - 1;
+    const int column = m_grid->columnCount();
+    m_grid->addWidget(new QLabel(label, this), row, column);
+    m_grid->addWidget(field, row, column + 1);
+    m_columns = qMax(m_columns, column + 2);
+    m_fields.append(field);
+    return field;
+}
+
+void PrintWindow::addButtons(const Button &run, const Button &close, CloseAs closeAs, LastEnter lastEnter) {
+    m_progress = new QProgressBar(this);
+    m_progress->setObjectName(u"ProgressBar1"_s);
+    m_progress->setValue(0);
+    m_grid->addWidget(m_progress, m_row++, 0, 1, m_columns);
+    auto *runButton = new QPushButton(run.caption, this);
+    runButton->setObjectName(run.objectName);
+    runButton->setAutoDefault(false);
+    auto *closeButton = new QPushButton(close.caption, this);
+    closeButton->setObjectName(close.objectName);
+    closeButton->setAutoDefault(false);
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(runButton);
+    buttons->addWidget(closeButton);
+    m_grid->addLayout(buttons, m_row++, 0, 1, m_columns);
+    for (qsizetype i = 0; i + 1 < m_fields.size(); ++i) {
+        QLineEdit *next = m_fields.at(i + 1);
+        connect(m_fields.at(i), &QLineEdit::returnPressed, next, [next] { next->setFocus(); });
+    }
+    if (!m_fields.isEmpty()) {
+        if (lastEnter == LastEnter::Runs)
+            connect(m_fields.constLast(), &QLineEdit::returnPressed, this, &PrintWindow::print);
+        else
+            connect(m_fields.constLast(), &QLineEdit::returnPressed, runButton, [runButton] { runButton->setFocus(); });
+    }
+    connect(runButton, &QPushButton::clicked, this, &PrintWindow::print);
+    connect(closeButton, &QPushButton::clicked, this, closeAs == CloseAs::Accept ? &QDialog::accept : &QDialog::reject);
+}
+
+bool PrintWindow::previewWithOrganisation(const QSqlDatabase &perYear, const QVariantMap &organisationValues,
+                                          report::ReportData data, const QString &templatePath) {
+    return ui::previewWithOrganisation(perYear, organisationValues, std::move(data), templatePath, previewReport, this);
+}
+
+void PrintWindow::showEvent(QShowEvent *event) {
+    QDialog::showEvent(event);
+    if (event->spontaneous()) return;
+    if (m_progress) m_progress->setValue(0);
+    if (!m_fields.isEmpty()) m_fields.constFirst()->setFocus();
+}
+
+} // namespace vartash::ui
