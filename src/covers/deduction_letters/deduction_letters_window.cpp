@@ -1,6 +1,6 @@
 #include "covers/deduction_letters/deduction_letters_window.h"
 
-#include "covers/cover_preview.h"
+#include "ui/print_window.h"
 #include "covers/deduction_letters/deduction_letters_texts.h"
 #include "ui/message_box.h"
 #include "ui/scroll_body.h"
@@ -368,7 +368,7 @@ void DeductionLettersWindow::printLetter(const LetterRequest &request) {
         return;
     }
     QWidget *parent = m_dialog->isVisible() ? static_cast<QWidget *>(m_dialog) : this;
-    previewWithOrganisation(perYear, letter.organisation, letter.data, letter.templatePath, previewReport, parent);
+    ui::previewWithOrganisation(perYear, letter.organisation, letter.data, letter.templatePath, previewReport, parent);
 }
 
 void registerDeductionLetters(ui::WindowRegistry &registry, const CoverContext &context) {

@@ -6,8 +6,6 @@
 
 namespace vartash::covers::sheet_texts {
 
-inline const QString kTrustPrintCaption = QStringLiteral("روكش اماني");
-inline const QString kTemporaryPrintCaption = QStringLiteral("روكش موقت");
 inline const QString kPrintPrompt = QStringLiteral("لطفا شماره حواله و تاريخ را وارد كنيد ؟");
 inline const QString kPrintRemittanceLabel = QStringLiteral("شماره حواله :");
 inline const QString kPrintDateLabel = QStringLiteral("در تاريخ :");
