@@ -18,20 +18,6 @@ struct Select;
 
 namespace vartash::covers {
 
-// What the expense browser hands over to show or start a cover from one of its lines: the trust cover takes the
-// project, the temporary cover the contract code and number, both the remittance and the payment.
-namespace linefill {
-inline const QString project = QStringLiteral("proje");
-inline const QString contractCode = QStringLiteral("k_g");
-inline const QString contract = QStringLiteral("garardad");
-inline const QString remittance = QStringLiteral("havala");
-inline const QString remittanceDate = QStringLiteral("t_havala");
-inline const QString chapter = QStringLiteral("fasl_pardakhti");
-inline const QString description = QStringLiteral("sharh_pardakht");
-inline const QString code = QStringLiteral("cod");
-inline const QString amount = QStringLiteral("mablag");
-} // namespace linefill
-
 class SheetCoverWindow : public ui::RecordForm {
     Q_OBJECT
 public:

@@ -34,7 +34,7 @@ TemporaryCoverWindow::TemporaryCoverWindow(CoverContext context, QWidget *parent
            {u"atbar"_s, u"takhsis"_s, u"daryafti"_s, u"pardakhti"_s, u"mande"_s},
            {temporary_texts::kCreditColumn, temporary_texts::kAllocationColumn, temporary_texts::kReceivedColumn,
             temporary_texts::kPaidColumn, temporary_texts::kRemainderColumn},
-           linefill::contract},
+           linekeys::contract},
           parent) {
     auto *header = new QGridLayout;
     const auto pair = [&](int row, int col, const QString &label, QWidget *w, int span = 1) {
@@ -204,8 +204,8 @@ void TemporaryCoverWindow::recompute() {
 }
 
 bool TemporaryCoverWindow::fillFromExpenseLine(const QVariantMap &line) {
-    const QString contract = line.value(linefill::contract).toString();
-    const QString code = line.value(linefill::contractCode).toString();
+    const QString contract = line.value(linekeys::contract).toString();
+    const QString code = line.value(linekeys::contractCode).toString();
     if (m_covers->state() != db::RecordCursor::State::Browse) m_covers->cancel();
     if (m_covers->locate({{u"garardad"_s, contract}, {u"k_g"_s, code}})) return false;
     // Nothing is written for a user without the right to.
@@ -217,12 +217,12 @@ bool TemporaryCoverWindow::fillFromExpenseLine(const QVariantMap &line) {
         m_covers->cancel();
         return false;
     }
-    m_covers->setValue(u"havala"_s, line.value(linefill::remittance));
-    m_covers->setValue(u"t_havala"_s, line.value(linefill::remittanceDate));
-    m_covers->setValue(u"fasl_pardakhti"_s, line.value(linefill::chapter));
-    m_covers->setValue(u"sharh_pardakht"_s, line.value(linefill::description));
-    const QString column = CoverTotals::temporaryColumnFor(line.value(linefill::code));
-    if (!column.isEmpty()) m_covers->setValue(column, amountFromVariant(line.value(linefill::amount)));
+    m_covers->setValue(u"havala"_s, line.value(linekeys::remittance));
+    m_covers->setValue(u"t_havala"_s, line.value(linekeys::remittanceDate));
+    m_covers->setValue(u"fasl_pardakhti"_s, line.value(linekeys::chapter));
+    m_covers->setValue(u"sharh_pardakht"_s, line.value(linekeys::description));
+    const QString column = CoverTotals::temporaryColumnFor(line.value(linekeys::code));
+    if (!column.isEmpty()) m_covers->setValue(column, amountFromVariant(line.value(linekeys::amount)));
     recompute();
     showEntryBoxes(false);
     return save();

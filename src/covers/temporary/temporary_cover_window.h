@@ -21,7 +21,7 @@ public:
     void recompute();
     void showDeductionsPanel() override;
     void openContracts() override;
-    // Fills a sheet from an expense line (the keys of `linefill`); false when nothing was stored.
+    // Fills a sheet from an expense line (the keys of `linekeys`); false when nothing was stored.
     bool fillFromExpenseLine(const QVariantMap &line) override;
 
 protected:

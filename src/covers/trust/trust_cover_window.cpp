@@ -40,7 +40,7 @@ TrustCoverWindow::TrustCoverWindow(CoverContext context, QWidget *parent)
                         {u"atbar"_s, u"takhsis"_s, u"daryafti"_s, u"pardakhti"_s, u"pardakhti_asnad"_s, u"mande"_s},
                         {trust_texts::kCreditColumn, trust_texts::kAllocationColumn, trust_texts::kReceivedColumn,
                          trust_texts::kPaidColumn, trust_texts::kPaidByDocumentsColumn, trust_texts::kRemainderColumn},
-                        linefill::project},
+                        linekeys::project},
                        parent) {
     QVBoxLayout *outer = this->outer();
 
@@ -237,25 +237,25 @@ bool TrustCoverWindow::eventFilter(QObject *watched, QEvent *event) {
 bool TrustCoverWindow::fillFromExpenseLine(const QVariantMap &line) {
     if (m_covers->state() != db::RecordCursor::State::Browse) m_covers->cancel();
     showEntryBoxes(false);
-    const QString project = line.value(linefill::project).toString();
+    const QString project = line.value(linekeys::project).toString();
     if (m_covers->locate(u"proje"_s, project)) return false;
     // The new-cover step with its rights test; nothing is written for a user without the right to.
     if (!rightsAllow(ui::RightsRequest{ui::Right::Insert})) return false;
     editCommand();
     m_entryProject->setText(project);
-    m_entryRemittance->setText(line.value(linefill::remittance).toString());
-    m_entryDate->setText(line.value(linefill::remittanceDate).toString());
+    m_entryRemittance->setText(line.value(linekeys::remittance).toString());
+    m_entryDate->setText(line.value(linekeys::remittanceDate).toString());
     if (!lookUpOrAppend()) {
         // A project without a credit row leaves no empty cover behind.
         m_covers->cancel();
         showEntryBoxes(false);
         return false;
     }
-    m_covers->setValue(u"havala"_s, line.value(linefill::remittance));
-    m_covers->setValue(u"t_havala"_s, line.value(linefill::remittanceDate));
-    m_covers->setValue(u"mablagh_havala_pardakhti"_s, amountFromVariant(line.value(linefill::amount)));
-    m_covers->setValue(u"sharh_pardakht"_s, line.value(linefill::description));
-    m_covers->setValue(u"fasl_pardakhti"_s, line.value(linefill::chapter));
+    m_covers->setValue(u"havala"_s, line.value(linekeys::remittance));
+    m_covers->setValue(u"t_havala"_s, line.value(linekeys::remittanceDate));
+    m_covers->setValue(u"mablagh_havala_pardakhti"_s, amountFromVariant(line.value(linekeys::amount)));
+    m_covers->setValue(u"sharh_pardakht"_s, line.value(linekeys::description));
+    m_covers->setValue(u"fasl_pardakhti"_s, line.value(linekeys::chapter));
     recomputeTotals();
     return save();
 }

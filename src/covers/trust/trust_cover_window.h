@@ -20,7 +20,7 @@ public:
     // "کسورات": the deductions panel after a save.
     void showDeductionsPanel() override;
     void openContracts() override;
-    // The expense browser's line (the keys of `linefill`): its project's first cover is shown, else a cover is
+    // The expense browser's line (the keys of `linekeys`): its project's first cover is shown, else a cover is
     // started from the line and saved; false when nothing was stored.
     bool fillFromExpenseLine(const QVariantMap &line) override;
 
