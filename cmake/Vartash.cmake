@@ -1,11 +1,20 @@
-# Precompiled Qt headers. Every translation unit of the project parses the same Qt headers again, which is most of a
+# Precompiled Qt headers. Every translation unit of the project parses the same Qt headers again, a large share of a
 # fresh build's time; each library and test reuses one precompiled set instead, one set for each combination of Qt
 # modules a target reaches. The compiler takes a set only when every definition it was built with is defined alike
 # where it is used, so a set is built with the fewest modules its users all have, and none of the per-test
-# definitions (the test library's QT_TESTCASE_BUILDDIR differs from folder to folder: <QTest> stays out).
-# Off by default: measured on a loaded machine over one library and one test (16 files, the two sets included) it
-# took more CPU time than plain compiles, the debug-info sets being large to read for each file.
-option(VARTASH_PCH "Precompile the Qt headers for the libraries and tests" OFF)
+# definitions (the test library's QT_TESTCASE_BUILDDIR differs from folder to folder: <QTest> stays out); CMake adds
+# -Winvalid-pch, so a set the compiler refuses shows as a warning rather than as a slow build.
+# The sets pay only without full debug info: with -g a set is large to read for every batch and the build took as
+# long as without one; with line tables only (the default, see below) a batch of windows or tests took 40% less.
+option(VARTASH_PCH "Precompile the Qt headers for the libraries and tests" ON)
+
+# Line tables and function names only in the optimised build with debug info: backtraces keep file:line, and each
+# object costs a fraction of full debug info to write and to link. -DVARTASH_FULL_DEBUG_INFO=ON puts full debug info
+# back (a Debug build always has it).
+option(VARTASH_FULL_DEBUG_INFO "Full debug info in the RelWithDebInfo build" OFF)
+if(NOT VARTASH_FULL_DEBUG_INFO)
+  string(REGEX REPLACE "(^| )-g( |$)" "\\1-g1\\2" CMAKE_CXX_FLAGS_RELWITHDEBINFO "${CMAKE_CXX_FLAGS_RELWITHDEBINFO}")
+endif()
 
 set(VARTASH_PCH_CORE
   <QString> <QStringList> <QVariant> <QVariantMap> <QList> <QVector> <QHash> <QMap> <QSet> <QObject> <QPointer>
