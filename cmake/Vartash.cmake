@@ -16,6 +16,17 @@ if(NOT VARTASH_FULL_DEBUG_INFO)
   string(REGEX REPLACE "(^| )-g( |$)" "\\1-g1\\2" CMAKE_CXX_FLAGS_RELWITHDEBINFO "${CMAKE_CXX_FLAGS_RELWITHDEBINFO}")
 endif()
 
+# The LLVM linker links an executable that carries most of the project's libraries in a third of the GNU linker's
+# time; scripts/setup installs it, and where the compiler cannot use it the default linker stays.
+option(VARTASH_LLD "Link with lld where the compiler can use it" ON)
+if(VARTASH_LLD)
+  include(CheckLinkerFlag)
+  check_linker_flag(CXX -fuse-ld=lld VARTASH_HAS_LLD)
+  if(VARTASH_HAS_LLD)
+    add_link_options(-fuse-ld=lld)
+  endif()
+endif()
+
 set(VARTASH_PCH_CORE
   <QString> <QStringList> <QVariant> <QVariantMap> <QList> <QVector> <QHash> <QMap> <QSet> <QObject> <QPointer>
   <QTimer> <QFile> <QDir> <QFileInfo> <QRegularExpression> <QDate> <QTime>
