@@ -57,7 +57,6 @@ private:
     bool rightsAllow();
     bool companyCodeAllowed(QString *error);
     bool saveRow();
-    void count();
     void applyFilter();
     void applyOrder(const QString &column);
     bool checkPortalCodeOnEnter();
@@ -80,7 +79,6 @@ private:
     QLineEdit *m_statusFilter = nullptr;
     QLineEdit *m_portalCodeFilter = nullptr;
     QLineEdit *m_userFilter = nullptr;
-    QLabel *m_countLabel = nullptr;
     QMenu *m_menu = nullptr;
     QMenu *m_printMenu = nullptr;
     QString m_order = QStringLiteral("Cod");
