@@ -190,6 +190,14 @@ ReadSnapshot::~ReadSnapshot() {
 namespace {
 
 // A distinct heading code's effect on every measure, worked out once.
+// A line whose amount is stored as anything but a whole number, as counted: its code's class and its amount read by
+// the house rule.
+struct OddLine {
+    bool inWindow = true;
+    int cls = -1;
+    qint64 value = 0;
+};
+
 struct CodeClass {
     std::vector<std::vector<int>> coefficients; // [measure][category]: sum of the signs of the matching entries
     std::vector<int> totalCategory;             // [measure]: category of the first matching total entry, -1 none
@@ -477,11 +485,10 @@ private:
               << (ids ? QStringLiteral("MIN(i)") : QStringLiteral("0"))
               << (ids ? QStringLiteral("MAX(i)") : QStringLiteral("0"));
         QString where = m_req.lines.whereClause(m_dialect);
+        QString from = quote(m_req.table);
         if (oddPass) {
-            const QString odd = QStringLiteral("typeof(%1) NOT IN ('integer', 'null')").arg(amount);
-            where = where.isEmpty()
-                        ? QStringLiteral(" WHERE ") + odd
-                        : QStringLiteral(" WHERE (") + m_req.lines.sql(m_dialect) + QStringLiteral(") AND ") + odd;
+            where = oddLinesWhere();
+            from = oddLinesSource();
             outer << QStringLiteral("o");
             groups << QStringLiteral("o");
         } else {
@@ -489,8 +496,57 @@ private:
         }
         outer << QStringLiteral("SUM(a % %1)").arg(kHalf);
         return QStringLiteral("SELECT %1 FROM (SELECT %2 FROM %3%4) x GROUP BY %5")
-            .arg(outer.join(QStringLiteral(", ")), inner.join(QStringLiteral(", ")), quote(m_req.table), where,
+            .arg(outer.join(QStringLiteral(", ")), inner.join(QStringLiteral(", ")), from, where,
                  groups.join(QStringLiteral(", ")));
+    }
+
+    // The request's lines whose amount is stored as anything but a whole number or null (SQLite only).
+    QString oddLinesWhere() const {
+        const QString odd = db::oddAmountCondition();
+        const QString lines = m_req.lines.sql(m_dialect);
+        return lines.isEmpty() ? QStringLiteral(" WHERE ") + odd
+                               : QStringLiteral(" WHERE (") + lines + QStringLiteral(") AND ") + odd;
+    }
+
+    // The table the odd lines are read from: through the partial index that holds only them, where the file has it,
+    // rather than through a whole index of the year.
+    QString oddLinesSource() const {
+        const db::Index &odd = db::oddAmountsIndex();
+        if (m_req.table != odd.table || !db::indexExists(m_db, odd)) return quote(m_req.table);
+        return quote(m_req.table) + QStringLiteral(" INDEXED BY ") + quote(odd.name);
+    }
+
+    // The request's lines whose amount is stored as anything but a whole number, per key: the code's class, the
+    // amount as the house rule reads it and whether the line lies in the date window. The grouped read counts
+    // them 0; they are few, read apart, and none at all lets it sum the amounts as they are.
+    bool readOddLines(QHash<Key, QList<OddLine>> &odd, QString *error) {
+        const int nk = int(m_req.keyColumns.size());
+        QStringList columns;
+        QVariantList binds;
+        for (int i = 0; i < nk; ++i) columns << keyExpression(m_req.table, m_req.keyColumns[i]);
+        columns << (m_req.dateWindow ? windowExpression(*m_req.dateWindow, binds) : QStringLiteral("1"))
+                << quote(QStringLiteral("cod")) << quote(QStringLiteral("mablag"));
+        binds << m_req.lines.values(m_dialect);
+        QSqlQuery q(m_db);
+        q.setForwardOnly(true);
+        const QString sql = QStringLiteral("SELECT %1 FROM %2%3 AND %4 IS NOT NULL")
+                                .arg(columns.join(QStringLiteral(", ")), oddLinesSource(), oddLinesWhere(),
+                                     quote(QStringLiteral("cod")));
+        if (!db::execBound(q, sql, binds, error)) return false;
+        QVariantList keyValues;
+        while (q.next()) {
+            const int cls = classOf(q.value(nk + 1));
+            const qint64 value = amountFromVariant(q.value(nk + 2));
+            if (cls < 0 || value == 0) continue;
+            keyValues.clear();
+            for (int i = 0; i < nk; ++i) keyValues << keyValue(q.value(i));
+            odd[Key::fromValues(keyValues)] << OddLine{q.value(nk).toInt() == 1, cls, value};
+        }
+        if (q.lastError().isValid()) {
+            *error = q.lastError().text();
+            return false;
+        }
+        return true;
     }
 
     CodeClass classify(const HeadingCode &code) const {
@@ -728,8 +784,7 @@ private:
     // One row per key: the line count, the first and last `ID`, per measure its total (a SUM of the amount times
     // the sign of the first matching entry) and, when asked, its categories, then the edge columns of the first
     // and the last line, joined by their `ID`. On SQLite the few lines whose amount is stored as text or a fraction
-    // come along in the same row, spelled out in a list, and are read and classified in C++ as the per-code pass
-    // reads them.
+    // are read apart first and classified in C++ as the per-code pass reads them.
     // With `each`, the keys go to it as they come and the result stays empty.
     bool sumLinesInDatabase(AbsorptionResult &result, const KeyVisitor &each, QString *error) {
         const int nk = int(m_req.keyColumns.size());
@@ -788,18 +843,15 @@ private:
         const QString amount = quote(QStringLiteral("mablag"));
         inner << code + QStringLiteral(" AS c");
         if (windowed) inner << windowExpression(*m_req.dateWindow, binds) + QStringLiteral(" AS w");
+        QHash<Key, QList<OddLine>> oddLines;
         if (m_dialect == Dialect::Sqlite) {
-            // Amounts stored as anything but whole numbers count 0 in the sums and are listed, with their code
-            // and whether they lie in the date window.
-            inner << QStringLiteral("CASE WHEN typeof(%1) = 'integer' THEN %1 ELSE 0 END AS a").arg(amount);
-            inner << QStringLiteral("CASE WHEN typeof(%1) IN ('integer', 'null') OR %2 IS NULL THEN NULL "
-                                    "ELSE %5 || ' ' || %3 || ' ' || %4 END AS o")
-                         .arg(amount, code, spelledSql(code), spelledSql(amount),
-                              windowed ? windowExpression(*m_req.dateWindow, binds) : QStringLiteral("1"));
-            outer << QStringLiteral("group_concat(o, ';')");
+            if (!readOddLines(oddLines, error)) return false;
+            // Amounts stored as anything but whole numbers count 0 in the sums; without any, none is tested.
+            inner << (oddLines.isEmpty()
+                          ? amount + QStringLiteral(" AS a")
+                          : QStringLiteral("CASE WHEN typeof(%1) = 'integer' THEN %1 ELSE 0 END AS a").arg(amount));
         } else {
             inner << QStringLiteral("CAST(%1 AS bigint) AS a").arg(amount);
-            outer << QStringLiteral("NULL");
         }
         inner << quote(identityOf(m_req.table)) + QStringLiteral(" AS i");
         if (firstLinesBeside) {
@@ -831,7 +883,7 @@ private:
             sql = QStringLiteral("SELECT g.*, %1 FROM (%2) g%3")
                       .arg(edges.join(QStringLiteral(", ")), sql, joins.join(QString()));
         }
-        if (each && nk > 0 && m_dialect == Dialect::Sqlite) {
+        if (each && nk > 0 && m_dialect == Dialect::Sqlite && m_req.keyOrder) {
             // Streamed keys come in text order: free after the grouping alone, one sort after the first-line join.
             QStringList order;
             for (int i = 0; i < nk; ++i) order << QStringLiteral("k%1").arg(i);
@@ -855,9 +907,7 @@ private:
             if (figures.lineCount == 0) continue; // no line at all: the empty key of an empty selection
             figures.firstId = q.value(col + 1).toLongLong();
             figures.lastId = q.value(col + 2).toLongLong();
-            const QVariant oddLines = q.value(col + 3);
-            const bool fits = oddLines.isNull() || addOddLines(oddLines.toString(), figures);
-            col += 4;
+            col += 3;
             if (firstLines) {
                 figures.firstLine.clear();
                 for (int e = 0; e < ne; ++e) figures.firstLine << q.value(col++);
@@ -867,6 +917,9 @@ private:
                 for (int e = 0; e < ne; ++e) figures.lastLine << q.value(col++);
             }
             Key key = Key::fromValues(keyValues);
+            bool fits = true;
+            if (!oddLines.isEmpty())
+                if (const auto odd = oddLines.constFind(key); odd != oddLines.cend()) fits = addOddLines(*odd, figures);
             if (each && !fits)
                 overflowed(key); // its figures are not handed over; the stream ends in a failure naming it
             else if (each)
@@ -900,45 +953,14 @@ private:
         return false;
     }
 
-    // A stored value spelled so that it reads back exactly: its type's letter, then a whole number as it is, a
-    // fraction in full precision, text and bytes in hexadecimal (so no separator can occur inside).
-    static QString spelledSql(const QString &column) {
-        return QStringLiteral("CASE typeof(%1) WHEN 'integer' THEN 'i' || %1 WHEN 'real' THEN 'r' || quote(%1) "
-                              "WHEN 'text' THEN 't' || hex(%1) ELSE 'b' || hex(%1) END")
-            .arg(column);
-    }
-
-    // The value as the driver would have returned it.
-    static QVariant spelledValue(QStringView spelled) {
-        if (spelled.isEmpty()) return {};
-        const QStringView value = spelled.mid(1);
-        switch (spelled.front().unicode()) {
-        case 'i':
-            return value.toLongLong();
-        case 'r':
-            return value.toDouble();
-        case 't':
-            return QString::fromUtf8(QByteArray::fromHex(value.toLatin1()));
-        default:
-            return QByteArray::fromHex(value.toLatin1());
-        }
-    }
-
-    // Adds the lines of a key's list, "window code amount" separated by ';', to each measure as the per-code pass
-    // would: each amount read by the house rule and counted by its code's class, inside the date window (1) or
-    // outside it (0). False when a sum would have passed the 64-bit range.
-    bool addOddLines(const QString &list, KeyFigures &figures) {
+    // Adds a key's odd lines to each measure as the per-code pass would: counted by its code's class, inside the
+    // date window or outside it. False when a sum would have passed the 64-bit range.
+    bool addOddLines(const QList<OddLine> &lines, KeyFigures &figures) {
         bool fits = true;
-        for (const QStringView line : QStringView(list).tokenize(u';')) {
-            const QList<QStringView> parts = line.split(u' ');
-            if (parts.size() != 3) continue;
-            const bool inWindow = parts[0] == u"1";
-            const int cls = classOf(spelledValue(parts[1]));
-            const qint64 value = amountFromVariant(spelledValue(parts[2]));
-            if (cls < 0 || value == 0) continue;
-            const CodeClass &cc = m_classes[size_t(cls)];
+        for (const OddLine &line : lines) {
+            const CodeClass &cc = m_classes[size_t(line.cls)];
             for (int m = 0; m < figures.measures.size(); ++m)
-                if (!countLine(cc, m, inWindow, value, figures.measures[m], m_req.categoriesInDatabase,
+                if (!countLine(cc, m, line.inWindow, line.value, figures.measures[m], m_req.categoriesInDatabase,
                                m_req.totalsInDatabase))
                     fits = false;
         }

@@ -123,6 +123,9 @@ struct AbsorptionRequest {
     bool categoriesInDatabase = false; // every category too
     bool totalsInDatabase = true;      // false: the totals stay 0, for callers that read the categories
     bool firstLines = true;            // false: the edge columns of the last line only (firstLine stays empty)
+    // Streamed on SQLite, the keys come in the order of their key columns; false lets them come in any order, which
+    // spares a sort of every key where the last lines are joined.
+    bool keyOrder = true;
 };
 
 struct MeasureFigures {
@@ -173,7 +176,7 @@ private:
 AbsorptionResult computeAbsorption(const QSqlDatabase &db, const AbsorptionRequest &request);
 
 // The same figures handed to `each` key by key. On SQLite they come in the order of their key columns' stored values
-// (a null first, texts byte by byte); elsewhere in no stated order. A request summed in the database (sumInDatabase,
+// (a null first, texts byte by byte) unless the request waives it (keyOrder); elsewhere in no stated order. A request summed in the database (sumInDatabase,
 // no credit) keeps no entry per key, which is what a report over hundreds of thousands of keys needs; any other
 // request is computed whole first. Returns the driver's message on failure, an empty text otherwise; a key one of
 // whose sums passed the 64-bit range is not handed over, and the failure names it as the whole computation's does.

@@ -95,12 +95,19 @@ struct Index {
     // On SQLite only: further columns kept in the index after its key, so that a grouped read finds them without
     // the row. The index then takes a name of its own, and replaces the one of its key columns alone.
     QStringList carried;
+    // On SQLite only: the condition of a partial index, which holds only the rows that meet it (the index does not
+    // exist on other databases).
+    QString where;
 
     QString nameOn(Dialect dialect) const;
     QStringList columnsOn(Dialect dialect) const;
 };
 // Every declared index, in a stable order.
 const QList<Index> &allIndexes();
+// On SQLite, the lines of `zir_form_sabt_hazina` whose amount is stored other than as a whole number or null, and
+// the partial index that holds only them (a query names the condition as it stands to read from it).
+QString oddAmountCondition();
+const Index &oddAmountsIndex();
 // CREATE INDEX text that does nothing when the index already exists.
 QString createIndexSql(const Index &index, Dialect dialect);
 // Whether the database holds the index, under its name on the database's dialect.

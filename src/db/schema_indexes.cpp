@@ -22,6 +22,14 @@ Index index(const char *table, std::initializer_list<const char *> columns,
     return ix;
 }
 
+Index oddAmounts() {
+    Index ix = index("zir_form_sabt_hazina",
+                     {"cod", "mablag", "proje", "manb", "barname", "riz_fasl", "tarikh", "havala", "gharardad"});
+    ix.name = QStringLiteral("ix_zir_form_sabt_hazina_odd_amounts");
+    ix.where = oddAmountCondition();
+    return ix;
+}
+
 QList<Index> buildIndexes() {
     return {
         // a project's lines by source; the data checks' sums by project and source read from the index alone
@@ -47,7 +55,9 @@ QList<Index> buildIndexes() {
         index("zir_form_sabt_hazina", {"peymankar", "tarikh"}),       // a contractor's payments in a period
         index("zir_form_sabt_hazina", {"sorat_vazyat", "gharardad"}), // the contracts with a final statement
         index("zir_form_sabt_hazina", {"cod", "proje", "mablag"}),    // the in-kind account's few codes, by project
-        index("atbar_ablagi", {"proje", "cod_manb"}), index("atbar_ablagi", {"barname", "cod_manb"}),
+        // the few lines whose amount is stored other than as a whole number (a text, a fraction), with the columns
+        // the largest reports group them by: the absorption engine reads them apart from the others
+        oddAmounts(), index("atbar_ablagi", {"proje", "cod_manb"}), index("atbar_ablagi", {"barname", "cod_manb"}),
         index("sabt_takhsis", {"barname", "cod_manb"}), index("sabt_takhsis", {"cod_manb"}),
         index("asnad", {"gharardad"}), // the review documents, read one contract at a time
     };
@@ -85,6 +95,15 @@ QStringList Index::columnsOn(Dialect dialect) const {
     return dialect == Dialect::Sqlite ? columns + carried : columns;
 }
 
+QString oddAmountCondition() {
+    return QStringLiteral("typeof(\"mablag\") NOT IN ('integer', 'null')");
+}
+
+const Index &oddAmountsIndex() {
+    static const Index ix = oddAmounts();
+    return ix;
+}
+
 const QList<Index> &allIndexes() {
     static const QList<Index> indexes = buildIndexes();
     return indexes;
@@ -96,7 +115,9 @@ QString createIndexSql(const Index &ix, Dialect dialect) {
     const QString create = QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
                                .arg(quoteIdentifier(dialect, ix.nameOn(dialect)), quoteIdentifier(dialect, ix.table),
                                     cols.join(QStringLiteral(", ")));
-    if (dialect == Dialect::Sqlite) return QStringLiteral("CREATE INDEX IF NOT EXISTS") + create.mid(12);
+    if (dialect == Dialect::Sqlite)
+        return QStringLiteral("CREATE INDEX IF NOT EXISTS") + create.mid(12) +
+               (ix.where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + ix.where);
     // The names are the registry's own constants, never outside input.
     return QStringLiteral(
                "IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'%1' AND object_id = OBJECT_ID(N'%2')) ")
@@ -112,6 +133,7 @@ SchemaResult ensureIndexes(const QSqlDatabase &db, DatabaseRole role) {
     for (const Table *t : tablesOf(role)) wanted << t->name;
     for (const Index &ix : allIndexes()) {
         if (!wanted.contains(ix.table) || !present.contains(ix.table, Qt::CaseInsensitive)) continue;
+        if (!ix.where.isEmpty() && dialect != Dialect::Sqlite) continue;
         if (indexExists(db, ix)) continue;
         QSqlQuery q(db);
         if (!q.exec(createIndexSql(ix, dialect))) {

@@ -202,6 +202,36 @@ TEST_F(SummedInDatabase, FirstLinesCarriedByAnIndexAsJoined) {
     EXPECT_EQ(names, QStringList{carried});
 }
 
+// The lines whose amount is no whole number are read apart, from the partial index that holds them or, in a file
+// made before it, from the table; a selection without any sums the amounts as they are. Each gives the per-code
+// pass's figures.
+TEST_F(SummedInDatabase, OddAmountsReadApartWithOrWithoutTheirIndexAndNoneAtAll) {
+    AbsorptionRequest r;
+    r.keyColumns = {u"proje"_s, u"riz_fasl"_s};
+    Measure legacy = Measure::codes(legacyNumberingRule(LegacyVariant::NewerTwos));
+    legacy.ignoringDateWindow(legacyUndatedCategories());
+    r.measures = {legacy, Measure::paid()};
+    r.dateWindow = DateWindow{u"96/03/01"_s, u"96/05/31"_s};
+    r.edgeColumns = {u"barname"_s};
+    r.categoriesInDatabase = true;
+    QSqlQuery q(db);
+    ASSERT_TRUE(q.exec(u"SELECT COUNT(*) FROM zir_form_sabt_hazina INDEXED BY ix_zir_form_sabt_hazina_odd_amounts "
+                       "WHERE "_s +
+                       db::oddAmountCondition()));
+    ASSERT_TRUE(q.next());
+    EXPECT_GE(q.value(0).toInt(), 6); // the fixture's odd lines at least
+    expectSame(r, "odd lines from their index");
+
+    ASSERT_TRUE(q.exec(u"DROP INDEX ix_zir_form_sabt_hazina_odd_amounts"_s));
+    expectSame(r, "odd lines from the table");
+
+    ASSERT_TRUE(q.exec(u"DELETE FROM zir_form_sabt_hazina WHERE "_s + db::oddAmountCondition()));
+    ASSERT_TRUE(db::ensureIndexes(db, db::DatabaseRole::PerYear).ok());
+    expectSame(r, "no odd line");
+    r.keyOrder = false;
+    expectSame(r, "no odd line, any order");
+}
+
 TEST_F(SummedInDatabase, StreamedKeysComeInTheirColumnsOrder) {
     AbsorptionRequest r;
     r.keyColumns = {u"tarikh"_s, u"proje"_s};

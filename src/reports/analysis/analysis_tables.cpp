@@ -48,19 +48,32 @@ bool holds(const QVariant &stored, const QVariant &given) {
     return whole && QString::number(stored.toLongLong()) == given.toString();
 }
 
+// Keeps the rows for which `same(i, row)` fails.
+template <class Same> void keepChanged(TableWrite &write, qsizetype storedRows, Same same) {
+    QList<absorption::WriteBackRow> kept;
+    for (qsizetype i = 0; i < write.rows.size(); ++i)
+        if (i >= storedRows || !same(i, write.rows.at(i))) kept << write.rows.at(i);
+    write.rows = std::move(kept);
+}
+
 } // namespace
 
 void dropUnchanged(TableWrite &write, const QList<QVariantMap> &stored) {
-    QList<absorption::WriteBackRow> kept;
-    for (qsizetype i = 0; i < write.rows.size(); ++i) {
-        const absorption::WriteBackRow &row = write.rows.at(i);
-        bool same = i < stored.size();
-        for (qsizetype c = 0; same && c < row.values.size(); ++c)
-            same = stored.at(i).contains(row.values.at(c).first) &&
-                   holds(stored.at(i).value(row.values.at(c).first), row.values.at(c).second);
-        if (!same) kept << row;
-    }
-    write.rows = std::move(kept);
+    keepChanged(write, stored.size(), [&](qsizetype i, const absorption::WriteBackRow &row) {
+        for (const auto &[column, value] : row.values)
+            if (!stored.at(i).contains(column) || !holds(stored.at(i).value(column), value)) return false;
+        return true;
+    });
+}
+
+void dropUnchanged(TableWrite &write, const QList<QVariantList> &stored, const QStringList &columns) {
+    keepChanged(write, stored.size(), [&](qsizetype i, const absorption::WriteBackRow &row) {
+        for (const auto &[column, value] : row.values) {
+            const qsizetype at = columns.indexOf(column);
+            if (at < 0 || at >= stored.at(i).size() || !holds(stored.at(i).at(at), value)) return false;
+        }
+        return true;
+    });
 }
 
 bool eachKeyFigures(const QSqlDatabase &db, const absorption::AbsorptionRequest &request,
@@ -75,6 +88,25 @@ bool eachKeyFigures(const QSqlDatabase &db, const absorption::AbsorptionRequest 
     }
     for (auto it = computed.byKey().cbegin(); it != computed.byKey().cend(); ++it) each(it.key(), it.value());
     return true;
+}
+
+std::optional<QList<QVariantList>> readRowValues(const QSqlDatabase &db, const db::Select &select, QString *error) {
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!select.exec(db, query, error)) return std::nullopt;
+    QList<QVariantList> rows;
+    const qsizetype columns = select.columns.size();
+    while (query.next()) {
+        QVariantList row;
+        row.reserve(columns);
+        for (qsizetype i = 0; i < columns; ++i) row << query.value(int(i));
+        rows << std::move(row);
+    }
+    if (query.lastError().isValid()) {
+        if (error) *error = query.lastError().text();
+        return std::nullopt;
+    }
+    return rows;
 }
 
 std::optional<QList<QVariantMap>> readRows(const QSqlDatabase &db, const db::Select &select, QString *error) {

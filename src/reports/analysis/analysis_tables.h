@@ -30,6 +30,8 @@ bool writeTables(const QSqlDatabase &db, const QList<TableWrite> &writes, QStrin
 // Drops the rows whose columns already hold what they would be given, `stored[i]` being row i's columns as read:
 // a repeated run then writes only what changed. A value stored another way (a fraction, a text) is written again.
 void dropUnchanged(TableWrite &write, const QList<QVariantMap> &stored);
+// The same for rows read as values in the order of `columns`.
+void dropUnchanged(TableWrite &write, const QList<QVariantList> &stored, const QStringList &columns);
 
 // Hands `each` the figures of every key of the request, streamed, so that no table of every key is built. When the
 // stream fails (a sum past the database's range, say), `restart` drops what was handed and the whole computation
@@ -40,5 +42,7 @@ bool eachKeyFigures(const QSqlDatabase &db, const absorption::AbsorptionRequest 
 
 // Reads every row of a query (bound values) as column -> value maps, in the query's order.
 std::optional<QList<QVariantMap>> readRows(const QSqlDatabase &db, const db::Select &select, QString *error);
+// The same rows as values in the order of the select's columns, which a read of thousands of rows builds faster.
+std::optional<QList<QVariantList>> readRowValues(const QSqlDatabase &db, const db::Select &select, QString *error);
 
 } // namespace vartash::reports::analysis

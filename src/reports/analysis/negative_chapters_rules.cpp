@@ -56,7 +56,8 @@ std::optional<report::ReportDataset> NegativeChaptersRules::run(const QSqlDataba
     const auto projects = readRows(
         db,
         {QStringLiteral("list_proje"),
-         {QStringLiteral("ID"), QStringLiteral("cod_proje"), QStringLiteral("tarh"), QStringLiteral("onvan_proje")},
+         {QStringLiteral("ID"), QStringLiteral("cod_proje"), QStringLiteral("tarh"), QStringLiteral("onvan_proje"),
+          QStringLiteral("jam_pardakht"), QStringLiteral("p_p"), QStringLiteral("manb")},
          {},
          {QStringLiteral("ID")}},
         error);
@@ -113,6 +114,7 @@ std::optional<report::ReportDataset> NegativeChaptersRules::run(const QSqlDataba
     request.categoriesInDatabase = true;
     request.totalsInDatabase = false;
     request.firstLines = false;
+    request.keyOrder = false; // kept by index, not in order
     const auto restart = [&] { std::fill(paidIn.begin(), paidIn.end(), ChapterPaid{}); };
     if (!eachKeyFigures(db, request, keep, restart, error)) return std::nullopt;
 
@@ -179,6 +181,8 @@ std::optional<report::ReportDataset> NegativeChaptersRules::run(const QSqlDataba
                                                    {QStringLiteral("jam_pardakht"), storedAmount(f.total)},
                                                    {QStringLiteral("mande"), storedAmount(f.remainder)}}});
         }
+    // The projects that already hold their flags are left alone, so a repeated run writes little.
+    dropUnchanged(projectWrite, *projects);
     if (!writeTables(db, {projectWrite, chapterWrite}, error)) return std::nullopt;
     return print;
 }

@@ -9,6 +9,8 @@
 #include "reports/analysis/analysis_tables.h"
 
 #include <QHash>
+
+#include <algorithm>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -83,10 +85,13 @@ std::optional<report::ReportDataset> ProjectChecksRules::run(const QSqlDatabase 
         QStringLiteral("jam_daryafti"), QStringLiteral("t_p"),         QStringLiteral("p_p"),
         QStringLiteral("a_h"),          QStringLiteral("h_g"),         QStringLiteral("jam_pardakht"),
         QStringLiteral("chand_manb")};
-    const auto credits = readRows(
+    const auto credits = readRowValues(
         db, {QStringLiteral("atbar_ablagi"), creditColumns, {}, {QStringLiteral("proje"), QStringLiteral("ID")}},
         error);
     if (!credits) return std::nullopt;
+    const auto at = [&](const char *name) { return creditColumns.indexOf(QLatin1String(name)); };
+    const qsizetype idAt = at("ID"), projeAt = at("proje"), sourceAt = at("cod_manb"), planAt = at("barname"),
+                    atbarAt = at("jam_atabr"), takhsisAt = at("jam_tajhsis"), daryaftiAt = at("jam_daryafti");
     const auto projects = readRows(db,
                                    {QStringLiteral("list_proje"),
                                     {QStringLiteral("ID"), QStringLiteral("cod_proje"), QStringLiteral("onvan_proje"),
@@ -103,9 +108,9 @@ std::optional<report::ReportDataset> ProjectChecksRules::run(const QSqlDatabase 
     computedPaid.reserve(credits->size());
     QHash<QString, ProjectSums> sums;
     qint64 done = 0;
-    for (const QVariantMap &row : *credits) {
-        const QVariant proje = row.value(QStringLiteral("proje"));
-        const QVariant codManb = row.value(QStringLiteral("cod_manb"));
+    for (const QVariantList &row : *credits) {
+        const QVariant &proje = row.at(projeAt);
+        const QVariant &codManb = row.at(sourceAt);
         PaidAmounts paid;
         if (!proje.isNull() && !codManb.isNull()) {
             const absorption::KeyFigures &f = computed.at(absorption::Key{proje.toString(), codManb.toString()});
@@ -114,26 +119,25 @@ std::optional<report::ReportDataset> ProjectChecksRules::run(const QSqlDatabase 
                 paid = f.measures.first().paid();
         }
         paid.heldApart = 0;
-        const bool planless = row.value(QStringLiteral("barname")).toString().isEmpty();
+        const bool planless = row.at(planAt).toString().isEmpty();
         const qint64 total = planless ? 0 : paid.jam_pardakht();
         computedPaid << qMakePair(paid, total);
-        creditWrite.rows.append(
-            WriteBackRow{db::Condition::equals(QStringLiteral("ID"), row.value(QStringLiteral("ID"))),
-                         {{QStringLiteral("t_p"), storedAmount(paid.t_p)},
-                          {QStringLiteral("p_p"), storedAmount(paid.p_p)},
-                          {QStringLiteral("a_h"), storedAmount(paid.a_h)},
-                          {QStringLiteral("h_g"), storedAmount(paid.h_g)},
-                          {QStringLiteral("jam_pardakht"), storedAmount(total)},
-                          {QStringLiteral("chand_manb"), QString()}}});
+        creditWrite.rows.append(WriteBackRow{db::Condition::equals(QStringLiteral("ID"), row.at(idAt)),
+                                             {{QStringLiteral("t_p"), storedAmount(paid.t_p)},
+                                              {QStringLiteral("p_p"), storedAmount(paid.p_p)},
+                                              {QStringLiteral("a_h"), storedAmount(paid.a_h)},
+                                              {QStringLiteral("h_g"), storedAmount(paid.h_g)},
+                                              {QStringLiteral("jam_pardakht"), storedAmount(total)},
+                                              {QStringLiteral("chand_manb"), QString()}}});
         ProjectSums &s = sums[proje.toString()];
-        s.atbar += amountFromVariant(row.value(QStringLiteral("jam_atabr")));
-        s.takhsis += amountFromVariant(row.value(QStringLiteral("jam_tajhsis")));
-        s.daryafti += amountFromVariant(row.value(QStringLiteral("jam_daryafti")));
+        s.atbar += amountFromVariant(row.at(atbarAt));
+        s.takhsis += amountFromVariant(row.at(takhsisAt));
+        s.daryafti += amountFromVariant(row.at(daryaftiAt));
         s.jam_pardakht += total;
-        const qint64 id = row.value(QStringLiteral("ID")).toLongLong();
+        const qint64 id = row.at(idAt).toLongLong();
         if (s.rows == 0 || id < s.firstId) {
             s.firstId = id;
-            s.firstPlan = row.value(QStringLiteral("barname")).toString();
+            s.firstPlan = row.at(planAt).toString();
         }
         ++s.rows;
         if (progress) progress(++done, credits->size());
@@ -148,17 +152,22 @@ std::optional<report::ReportDataset> ProjectChecksRules::run(const QSqlDatabase 
             if (!p.value(QStringLiteral("cod_proje")).isNull() && sums.value(code).rows >= 2) listed << code;
         }
         // The printed columns are the credit row's, in the order of their names, with the computed figures.
-        const QStringList printed = credits->isEmpty() ? creditColumns : QStringList(credits->first().keys());
+        QStringList printed = creditColumns;
+        if (!credits->isEmpty()) std::sort(printed.begin(), printed.end());
+        QList<qsizetype> readAt; // per printed column, where the read row holds it
+        for (const QString &name : std::as_const(printed)) readAt << creditColumns.indexOf(name);
         print = report::ReportDataset(printed);
         const auto column = [&](const char *name) { return printed.indexOf(QLatin1String(name)); };
         const qsizetype tp = column("t_p"), pp = column("p_p"), ah = column("a_h"), hg = column("h_g"),
                         jam = column("jam_pardakht"), flag = column("chand_manb");
         for (qsizetype i = 0; i < credits->size(); ++i) {
-            const QVariantMap &row = credits->at(i);
-            const QVariant proje = row.value(QStringLiteral("proje"));
+            const QVariantList &row = credits->at(i);
+            const QVariant &proje = row.at(projeAt);
             if (proje.isNull() || !listed.contains(proje.toString())) continue;
             creditWrite.rows[i].values.last().second = QStringLiteral("1");
-            QVariantList values = row.values(); // in the order of the names, as printed
+            QVariantList values; // in the order of the names, as printed
+            values.reserve(readAt.size());
+            for (qsizetype c : std::as_const(readAt)) values << row.at(c);
             const auto &[paid, total] = computedPaid.at(i);
             values[tp] = paid.t_p;
             values[pp] = paid.p_p;
@@ -197,7 +206,7 @@ std::optional<report::ReportDataset> ProjectChecksRules::run(const QSqlDatabase 
         writes << creditWrite;
     }
     // The credit rows that already hold their figures are left alone, so a repeated run writes little.
-    dropUnchanged(writes.first(), *credits);
+    dropUnchanged(writes.first(), *credits, creditColumns);
     if (!writeTables(db, writes, error)) return std::nullopt;
     return print;
 }
