@@ -25,8 +25,6 @@ const std::set<ui::WindowId> kNotYetOnTheirBase = {
     // record forms
     ui::WindowId::PlanAgreement,
     ui::WindowId::ExpenseBrowser,
-    ui::WindowId::AllocationDistribution,
-    ui::WindowId::CreditDistribution,
     // report windows
     ui::WindowId::YearlyAnalysis,
     ui::WindowId::NegativeChapters,

@@ -273,3 +273,48 @@ TEST_F(Distribution, PickedSourceIsTheShownRowsSourceInBrowseAndFindsOrAddsOnlyI
     EXPECT_EQ(window->rows()->state(), db::RecordCursor::State::Insert);
     EXPECT_EQ(stored(first, QStringLiteral("manb")).toString(), QStringLiteral("2"));
 }
+
+// The cells take typing only while there is a row to hold it; the exit drops what was not saved without a question,
+// and the next showing is open for typing again on the first row.
+TEST_F(Distribution, CellsNeedARowAndTheExitDropsTheEditUnasked) {
+    value(QStringLiteral("DELETE FROM tozie_tarh"));
+    DistributionWindow *window = open();
+    EXPECT_FALSE(window->cell(countyColumn(1, 0))->isEnabled());
+    EXPECT_FALSE(window->cell(QStringLiteral("barname"))->isEnabled());
+    press(window, Qt::Key_F5);
+    type(window, QStringLiteral("Edit19"), QStringLiteral("1301"), true);
+    type(window, QStringLiteral("Edit25"), QStringLiteral("2"), true);
+    ASSERT_TRUE(window->cell(countyColumn(1, 0))->isEnabled());
+    type(window, countyCellName(1, 0), QStringLiteral("90"));
+    modals.seen.clear();
+    press(window, Qt::Key_Escape);
+    EXPECT_TRUE(modals.texts().isEmpty()) << modals.texts().join(u'|').toStdString();
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(rowCount(), 0);
+
+    const qint64 stored = insert(
+        QStringLiteral("tozie_tarh"),
+        {{"barname", QStringLiteral("1301")}, {"manb", QStringLiteral("2")}, {"shahr02_10100", QStringLiteral("4")}});
+    window = open();
+    EXPECT_EQ(window->rows()->identity().toLongLong(), stored);
+    type(window, countyCellName(2, 0), QStringLiteral("6"));
+    press(window, Qt::Key_F2);
+    EXPECT_EQ(amountFromVariant(value(QStringLiteral("SELECT jam_shahr02 FROM tozie_tarh"))), 6);
+}
+
+// A window opened to look only finds rows; it starts no blank row, so it shows no error for one.
+TEST_F(Distribution, ReadOnlyOpeningFindsButWritesNothing) {
+    registry->open(kCreditDistributionWindow, {.readOnly = true});
+    auto *window = static_cast<DistributionWindow *>(registry->window(kCreditDistributionWindow));
+    ASSERT_TRUE(window->isVisible());
+    EXPECT_FALSE(window->cell(countyColumn(1, 0))->isEnabled());
+    press(window, Qt::Key_F9);
+    EXPECT_EQ(window->entryMode(), DistributionWindow::EntryMode::Find);
+    type(window, QStringLiteral("Edit19"), QStringLiteral("1302"), true);
+    type(window, QStringLiteral("Edit7"), QStringLiteral("2"), true);
+    EXPECT_EQ(window->rows()->identity().toLongLong(), second);
+    press(window, Qt::Key_F7);
+    press(window, Qt::Key_F2);
+    EXPECT_TRUE(modals.texts().isEmpty()) << modals.texts().join(u'|').toStdString();
+    EXPECT_EQ(rowCount(), 2);
+}

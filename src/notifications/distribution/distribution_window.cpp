@@ -7,14 +7,11 @@
 #include "notifications/distribution/distribution_sums.h"
 #include "notifications/notification_texts.h"
 #include "report/report_preview.h"
-#include "ui/kit_texts.h"
 #include "ui/message_box.h"
 #include "ui/notices.h"
 #include "ui/pick_list_dialog.h"
 #include "ui/scroll_body.h"
 
-#include <QAction>
-#include <QContextMenuEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -23,11 +20,14 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopedValueRollback>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 namespace vartash::notifications {
 
 using namespace Qt::StringLiterals;
+using State = db::RecordCursor::State;
 
 namespace {
 
@@ -78,28 +78,23 @@ DistributionVariant DistributionVariant::allocation() {
 }
 
 DistributionWindow::DistributionWindow(DistributionVariant variant, ui::WindowContext context, QWidget *parent)
-    : QDialog(parent), m_variant(std::move(variant)), m_context(std::move(context)) {
+    : RecordForm(std::move(context), parent), m_variant(std::move(variant)) {
     setObjectName(m_variant.windowName);
     setWindowTitle(m_variant.windowTitle);
     Qt::WindowFlags flags = Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint;
     if (m_variant.stayOnTop) flags |= Qt::WindowStaysOnTopHint | Qt::WindowMinimizeButtonHint;
     setWindowFlags(flags);
 
-    m_rows = new db::RecordCursor(m_context.perYear(), m_variant.table, this);
+    m_rows = new db::RecordCursor(QSqlDatabase(), m_variant.table, this);
     m_rows->setOrderBy({u"ID"_s});
-    // Every store of a pending edit runs the save path: without the insert right it is dropped, and the user told.
-    m_rows->setSaveHandler([this](db::RecordCursor &cursor) {
-        if (!mayWrite(false, false)) return false;
-        return cursor.post();
-    });
-    connect(m_rows, &db::RecordCursor::pendingDropped, this,
-            [this](const QString &) { ui::showWarning(this, ui::texts::kPendingEditDropped); });
-    connect(m_rows, &db::RecordCursor::errorOccurred, this, [this](const QString &m) { ui::showWarning(this, m); });
-    connect(m_rows, &db::RecordCursor::currentChanged, this, &DistributionWindow::loadRow);
-    connect(m_rows, &db::RecordCursor::rowsReloaded, this, &DistributionWindow::loadRow);
-    connect(m_rows, &db::RecordCursor::stateChanged, this, &DistributionWindow::updateButtons);
+    setRecordCursor(m_rows);
+    // The row is never stamped, and closing drops what was not saved without asking.
+    setAuditStampEnabled(false);
+    setStayInEditAfterSave(true);
+    setPleaseWaitOnSave(true);
+    setAskBeforeDroppingEdits(false);
     buildLayout();
-    buildKeys();
+    buildCommands();
 }
 
 // ---------------------------------------------------------------- layout
@@ -108,14 +103,10 @@ QLineEdit *DistributionWindow::makeCell(const QString &name, const QString &colu
     auto *edit = new QLineEdit(this);
     edit->setObjectName(name);
     m_cells.insert(column, edit);
-    connect(edit, &QLineEdit::textChanged, this, [this, column](const QString &text) {
-        if (!m_loading) cellEdited(column, text);
-    });
     if (input) {
         edit->setLayoutDirection(Qt::LeftToRight);
         edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         edit->setStyleSheet(kPlainCell);
-        edit->installEventFilter(this);
     }
     return edit;
 }
@@ -140,17 +131,15 @@ void DistributionWindow::buildLayout() {
 
     // Plan and source with their titles; the entry fields of the find and new-row modes lie over them.
     auto *keys = new QGridLayout;
-    QLineEdit *plan = makeCell(u"DBEdit144"_s, kPlan, false);
-    QLineEdit *planTitle = makeCell(u"DBEdit147"_s, kPlanTitle, false);
-    QLineEdit *source = makeCell(u"DBEdit145"_s, kSource, false);
-    QLineEdit *sourceTitle = makeCell(u"DBEdit146"_s, kSourceTitle, false);
-    for (QLineEdit *title : {planTitle, sourceTitle}) {
+    m_plan = makeCell(u"DBEdit144"_s, kPlan, false);
+    m_planTitle = makeCell(u"DBEdit147"_s, kPlanTitle, false);
+    m_source = makeCell(u"DBEdit145"_s, kSource, false);
+    m_sourceTitle = makeCell(u"DBEdit146"_s, kSourceTitle, false);
+    for (QLineEdit *title : {m_planTitle, m_sourceTitle}) {
         title->setReadOnly(true);
         title->setFocusPolicy(Qt::NoFocus);
     }
-    plan->setToolTip(texts::kPlanHint);
-    plan->installEventFilter(this);
-    source->installEventFilter(this);
+    m_plan->setToolTip(texts::kPlanHint);
     m_planEntry = new QLineEdit(this);
     m_planEntry->setObjectName(u"Edit19"_s);
     m_findSource = new QLineEdit(this);
@@ -166,16 +155,16 @@ void DistributionWindow::buildLayout() {
     connect(planPick, &QPushButton::clicked, this, &DistributionWindow::pickPlan);
     connect(sourcePick, &QPushButton::clicked, this, &DistributionWindow::pickSource);
     keys->addWidget(new QLabel(texts::kDistPlanLabel, this), 0, 0);
-    keys->addWidget(plan, 0, 1);
+    keys->addWidget(m_plan, 0, 1);
     keys->addWidget(m_planEntry, 0, 1);
     keys->addWidget(planPick, 0, 2);
-    keys->addWidget(planTitle, 0, 3);
+    keys->addWidget(m_planTitle, 0, 3);
     keys->addWidget(new QLabel(texts::kDistSourceLabel, this), 1, 0);
-    keys->addWidget(source, 1, 1);
+    keys->addWidget(m_source, 1, 1);
     keys->addWidget(m_findSource, 1, 1);
     keys->addWidget(m_newSource, 1, 1);
     keys->addWidget(sourcePick, 1, 2);
-    keys->addWidget(sourceTitle, 1, 3);
+    keys->addWidget(m_sourceTitle, 1, 3);
     layout->addLayout(keys);
 
     // The grid: chapter, plan amount, fourteen counties, chapter sum; the totals row under it.
@@ -188,6 +177,7 @@ void DistributionWindow::buildLayout() {
     for (int county = 1; county <= kCounties; ++county)
         grid->addWidget(new QLabel(texts::kCountyCaption.arg(county), panel), 0, 2 + county);
     grid->addWidget(new QLabel(texts::kHeadProjectsAmount, panel), 0, 3 + kCounties);
+    QList<QLineEdit *> sums;
     for (int chapter = 0; chapter < kDistributionChapters; ++chapter) {
         const int row = 1 + chapter;
         grid->addWidget(new QLabel(chapterOrdinal(chapter), panel), row, 0);
@@ -200,131 +190,150 @@ void DistributionWindow::buildLayout() {
             grid->addWidget(c, row, 2 + county);
             m_inputs << c;
         }
-        grid->addWidget(makeCell(chapterSumCellName(chapter), chapterSumColumn(chapter), false), row, 3 + kCounties);
+        sums << makeCell(chapterSumCellName(chapter), chapterSumColumn(chapter), false);
+        grid->addWidget(sums.last(), row, 3 + kCounties);
     }
     const int totalsRow = 1 + kDistributionChapters;
     grid->addWidget(new QLabel(texts::kSumLabel, panel), totalsRow, 0, 1, 2);
-    grid->addWidget(makeCell(kPlanTotalCell, kPlanTotalColumn, false), totalsRow, 2);
-    for (int county = 1; county <= kCounties; ++county)
-        grid->addWidget(makeCell(countyTotalCellName(county), countyTotalColumn(county), false), totalsRow, 2 + county);
-    grid->addWidget(makeCell(kCountiesTotalCell, kCountiesTotalColumn, false), totalsRow, 3 + kCounties);
-    // The sums are the window's: they follow the typed amounts and take no typing of their own.
-    for (auto it = m_cells.cbegin(); it != m_cells.cend(); ++it) {
-        if (m_inputs.contains(it.value()) || it.key() == kPlan || it.key() == kSource) continue;
-        it.value()->setReadOnly(true);
-        it.value()->setFocusPolicy(Qt::NoFocus);
-        it.value()->setLayoutDirection(Qt::LeftToRight);
+    sums << makeCell(kPlanTotalCell, kPlanTotalColumn, false);
+    grid->addWidget(sums.last(), totalsRow, 2);
+    for (int county = 1; county <= kCounties; ++county) {
+        sums << makeCell(countyTotalCellName(county), countyTotalColumn(county), false);
+        grid->addWidget(sums.last(), totalsRow, 2 + county);
     }
-    for (QLineEdit *title : {planTitle, sourceTitle}) title->setLayoutDirection(Qt::RightToLeft);
+    sums << makeCell(kCountiesTotalCell, kCountiesTotalColumn, false);
+    grid->addWidget(sums.last(), totalsRow, 3 + kCounties);
+    // The sums are the window's: they follow the typed amounts and take no typing of their own.
+    for (QLineEdit *sum : std::as_const(sums)) {
+        sum->setReadOnly(true);
+        sum->setFocusPolicy(Qt::NoFocus);
+        sum->setLayoutDirection(Qt::LeftToRight);
+    }
     layout->addWidget(panel, 1);
+
+    // The row's fields are the form's: shown from the row, written into it as they are typed, and open for typing
+    // only while there is a row. The sums follow once the form has written the typed text.
+    for (QLineEdit *field : {m_plan, m_planTitle, m_source, m_sourceTitle}) bindField(field, m_cells.key(field));
+    for (QLineEdit *input : std::as_const(m_inputs)) {
+        bindField(input, m_cells.key(input));
+        input->installEventFilter(this);
+        connect(input, &QLineEdit::textChanged, this, &DistributionWindow::recomputeSums);
+    }
+    for (QLineEdit *field : QList<QLineEdit *>{m_plan, m_source} + m_inputs)
+        addStateRule(field, [this] { return mode() == Mode::Edit && !isReadOnly() && hasRow(); });
+    setEnterChain({m_inputs.cbegin(), m_inputs.cend()}, false);
 
     auto *bar = new QHBoxLayout;
     const struct {
         const char *name;
         QString caption;
-        void (DistributionWindow::*slot)();
-    } buttons[] = {{"BitBtn9", texts::kSaveButton, &DistributionWindow::save},
-                   {"BitBtn5", texts::kNewButton, &DistributionWindow::startNewRow},
-                   {"btn6", texts::kDeleteButton, &DistributionWindow::deleteRow},
-                   {"BitBtn11", texts::kFindButton, &DistributionWindow::startFind},
-                   {"BitBtn12", texts::kPrintButton, &DistributionWindow::print},
-                   {"BitBtn7", QString(), &DistributionWindow::firstRow},
-                   {"BitBtn3", texts::kNextButton, &DistributionWindow::nextRow},
-                   {"BitBtn2", texts::kPreviousButton, &DistributionWindow::previousRow},
-                   {"BitBtn8", QString(), &DistributionWindow::lastRow},
-                   {"BitBtn10", texts::kExitButton, &DistributionWindow::exitWindow}};
+        std::optional<Command> command;
+        void (DistributionWindow::*step)();
+    } buttons[] = {{"BitBtn9", texts::kSaveButton, Command::Save, nullptr},
+                   {"BitBtn5", texts::kNewButton, Command::New, nullptr},
+                   {"btn6", texts::kDeleteButton, Command::Delete, nullptr},
+                   {"BitBtn11", texts::kFindButton, Command::Search, nullptr},
+                   {"BitBtn12", texts::kPrintButton, std::nullopt, &DistributionWindow::print},
+                   {"BitBtn7", u"|<"_s, std::nullopt, &DistributionWindow::firstRow},
+                   {"BitBtn3", texts::kNextButton, Command::Next, nullptr},
+                   {"BitBtn2", texts::kPreviousButton, Command::Previous, nullptr},
+                   {"BitBtn8", u">|"_s, std::nullopt, &DistributionWindow::lastRow},
+                   {"BitBtn10", texts::kExitButton, Command::Close, nullptr},
+                   // The row is always open for typing: edit only puts it into its edit state.
+                   {"BitBtn6", texts::kEditButton, Command::Edit, nullptr}};
     for (const auto &b : buttons) {
         QPushButton *button = makeButton(QString::fromLatin1(b.name), b.caption);
-        connect(button, &QPushButton::clicked, this, b.slot);
+        if (b.command)
+            attachButton(*b.command, button);
+        else
+            connect(button, &QPushButton::clicked, this, b.step);
         bar->addWidget(button);
     }
-    m_next = findChild<QPushButton *>(u"BitBtn3"_s);
-    m_previous = findChild<QPushButton *>(u"BitBtn2"_s);
-    findChild<QPushButton *>(u"BitBtn7"_s)->setText(u"|<"_s);
-    findChild<QPushButton *>(u"BitBtn8"_s)->setText(u">|"_s);
-    // The edit button's row is always open for typing: F6 only puts the row into its edit state.
-    QPushButton *editButton = makeButton(u"BitBtn6"_s, texts::kEditButton);
-    connect(editButton, &QPushButton::clicked, this, [this] {
-        if (m_entry == EntryMode::Browse && m_rows->position() >= 0) m_rows->edit();
-    });
-    bar->addWidget(editButton);
     frame->addLayout(bar);
 }
 
-void DistributionWindow::buildKeys() {
-    m_popup = new QMenu(this);
-    m_popup->setObjectName(u"PopupMenu1"_s);
-    QMenu *toolbox = m_popup->addMenu(texts::kToolbox);
-    const struct {
-        QString caption;
-        QKeySequence key;
-        std::function<void()> run;
-    } items[] = {
-        {texts::kMenuSave, QKeySequence(Qt::Key_F2), [this] { save(); }},
-        {texts::kMenuNext, QKeySequence(Qt::Key_F3), [this] { nextRow(); }},
-        {texts::kMenuPrevious, QKeySequence(Qt::Key_F4), [this] { previousRow(); }},
-        {texts::kMenuNew, QKeySequence(Qt::Key_F5), [this] { startNewRow(); }},
-        {texts::kMenuEdit, QKeySequence(Qt::Key_F6), [this] { findChild<QPushButton *>(u"BitBtn6"_s)->click(); }},
-        {texts::kMenuDelete, QKeySequence(Qt::Key_F7), [this] { deleteRow(); }},
-        {texts::kMenuChange, QKeySequence(Qt::Key_F8), [this] { save(); }},
-        {texts::kMenuFind, QKeySequence(Qt::Key_F9), [this] { startFind(); }},
-        {texts::kMenuFirst, QKeySequence(Qt::SHIFT | Qt::Key_F3), [this] { firstRow(); }},
-        {texts::kMenuLast, QKeySequence(Qt::SHIFT | Qt::Key_F4), [this] { lastRow(); }},
-        {texts::kMenuNextPage, QKeySequence(Qt::ALT | Qt::Key_F3), [this] { nextRow(); }},
-        {texts::kMenuPreviousPage, QKeySequence(Qt::ALT | Qt::Key_F4), [this] { previousRow(); }},
-        {texts::kMenuReorganise, QKeySequence(Qt::Key_F11), [this] { navigate([this] { return m_rows->refresh(); }); }},
-        {texts::kSearchItem, QKeySequence(Qt::CTRL | Qt::Key_F9), [this] { startFind(); }},
-        {texts::kMenuExit, QKeySequence(Qt::Key_Escape), [this] { exitWindow(); }},
-    };
-    for (const auto &item : items) {
-        QAction *action = toolbox->addAction(item.caption);
-        action->setShortcut(item.key);
-        action->setShortcutContext(Qt::WindowShortcut);
-        connect(action, &QAction::triggered, this, item.run);
-        addAction(action);
+void DistributionWindow::buildCommands() {
+    setCommandHandler(Command::Save, [this] { saveShownRow(); });
+    setCommandHandler(Command::New, [this] { startNewRow(); });
+    setCommandHandler(Command::Delete, [this] { deleteRow(); });
+    setCommandHandler(Command::Search, [this] { startFind(); });
+    setCommandHandler(Command::Next, [this] { navigate([this] { return m_rows->next(); }); });
+    setCommandHandler(Command::Previous, [this] { navigate([this] { return m_rows->previous(); }); });
+    setCommandHandler(Command::Edit, [this] { m_rows->edit(); });
+    setRightsRequest(Command::Edit, std::nullopt);
+
+    // The keys are the items of the toolbox submenu of the window's pop-up menu.
+    QMenu *menu = setPopupMenu(
+        u"PopupMenu1"_s,
+        {{.objectName = u"N12"_s, .caption = texts::kMenuSave, .command = Command::Save, .key = Qt::Key_F2},
+         {.objectName = u"N10"_s, .caption = texts::kMenuNext, .command = Command::Next, .key = Qt::Key_F3},
+         {.objectName = u"N11"_s, .caption = texts::kMenuPrevious, .command = Command::Previous, .key = Qt::Key_F4},
+         {.objectName = u"N13"_s, .caption = texts::kMenuNew, .command = Command::New, .key = Qt::Key_F5},
+         {.objectName = {}, .caption = texts::kMenuEdit, .command = Command::Edit, .key = Qt::Key_F6},
+         {.objectName = u"N8"_s, .caption = texts::kMenuDelete, .command = Command::Delete, .key = Qt::Key_F7},
+         {.objectName = {}, .caption = texts::kMenuChange, .command = Command::Save, .key = Qt::Key_F8},
+         {.objectName = u"N20"_s, .caption = texts::kMenuFind, .command = Command::Search, .key = Qt::Key_F9},
+         {.objectName = {},
+          .caption = texts::kMenuFirst,
+          .action = [this] { firstRow(); },
+          .key = Qt::SHIFT | Qt::Key_F3},
+         {.objectName = {},
+          .caption = texts::kMenuLast,
+          .action = [this] { lastRow(); },
+          .key = Qt::SHIFT | Qt::Key_F4},
+         {.objectName = {}, .caption = texts::kMenuNextPage, .command = Command::Next, .key = Qt::ALT | Qt::Key_F3},
+         {.objectName = {},
+          .caption = texts::kMenuPreviousPage,
+          .command = Command::Previous,
+          .key = Qt::ALT | Qt::Key_F4},
+         {.objectName = {},
+          .caption = texts::kMenuReorganise,
+          .action = [this] { navigate([this] { return m_rows->refresh(); }); },
+          .key = Qt::Key_F11},
+         {.objectName = {}, .caption = texts::kSearchItem, .command = Command::Search, .key = Qt::CTRL | Qt::Key_F9},
+         {.objectName = u"N1"_s, .caption = texts::kMenuExit, .command = Command::Close, .key = Qt::Key_Escape}});
+    QMenu *toolbox = menu->addMenu(texts::kToolbox);
+    for (QAction *action : menu->actions()) {
+        if (action == toolbox->menuAction()) continue;
+        menu->removeAction(action);
+        toolbox->addAction(action);
     }
 }
 
-void DistributionWindow::contextMenuEvent(QContextMenuEvent *event) {
-    m_popup->popup(event->globalPos());
-}
-
-// ---------------------------------------------------------------- showing, loading, sums
+// ---------------------------------------------------------------- showing and sums
 
 void DistributionWindow::showEvent(QShowEvent *event) {
-    QDialog::showEvent(event);
-    if (!m_rows->isOpen()) {
-        m_rows->setDatabase(m_context.perYear());
-        m_rows->open();
-    }
-    showEntryFields(EntryMode::Browse);
+    const bool opening = !event->spontaneous();
+    if (opening && !m_rows->isOpen()) m_rows->setDatabase(context().perYear());
+    RecordForm::showEvent(event);
+    if (!opening) return;
     m_entry = EntryMode::Browse;
+    showEntryFields(EntryMode::Browse);
+    if (!isReadOnly()) setMode(Mode::Edit);
+    recomputeSums(); // shown from the start, also over an empty table
     resize(998, 560);
-    loadRow();
-    if (m_variant.focusPlanOnShow) m_cells.value(kPlan)->setFocus(Qt::OtherFocusReason);
+    if (m_variant.focusPlanOnShow) m_plan->setFocus(Qt::OtherFocusReason);
 }
 
-void DistributionWindow::loadRow() {
-    m_loading = true;
-    const bool hasRow =
-        m_rows->isOpen() && (m_rows->position() >= 0 || m_rows->state() == db::RecordCursor::State::Insert);
-    for (auto it = m_cells.cbegin(); it != m_cells.cend(); ++it) {
-        it.value()->setText(hasRow ? m_rows->text(it.key()) : QString());
-        if (!it.value()->isReadOnly()) it.value()->setEnabled(hasRow);
+bool DistributionWindow::hasRow() const {
+    return m_rows->isOpen() && (m_rows->position() >= 0 || m_rows->state() == State::Insert);
+}
+
+bool DistributionWindow::isAvailable(Command command) const {
+    switch (command) {
+    case Command::Delete:
+        // Asked on an empty table too, which is told there is no row.
+        return m_rows->isOpen() && !isReadOnly();
+    case Command::Edit:
+        return m_rows->isOpen() && !isReadOnly() && m_entry == EntryMode::Browse && m_rows->position() >= 0;
+    default:
+        return RecordForm::isAvailable(command);
     }
-    m_loading = false;
-    recomputeSums();
-    updateButtons();
-}
-
-void DistributionWindow::cellEdited(const QString &column, const QString &text) {
-    if (m_rows->position() < 0 && m_rows->state() != db::RecordCursor::State::Insert) return;
-    const QVariant value = text.isEmpty() ? QVariant() : QVariant(text);
-    if (m_rows->text(column) != text) m_rows->setValue(column, value);
-    if (m_inputs.contains(m_cells.value(column))) recomputeSums();
 }
 
 void DistributionWindow::recomputeSums() {
+    if (m_summing) return;
+    QScopedValueRollback summing(m_summing, true);
     const DistributionSums sums =
         computeDistributionSums([this](const QString &column) { return m_cells.value(column)->text(); });
     QList<QPair<QString, qint64>> values;
@@ -334,52 +343,40 @@ void DistributionWindow::recomputeSums() {
         values.append({countyTotalColumn(county), sums.countyTotals[size_t(county - 1)]});
     values.append({kCountiesTotalColumn, sums.countiesTotal});
     values.append({kPlanTotalColumn, sums.planTotal});
-    // A row being edited keeps the sums of the moment it is stored; a row only viewed keeps its stored sums.
-    const bool editing = m_entry == EntryMode::Browse && (m_rows->state() == db::RecordCursor::State::Edit ||
-                                                          m_rows->state() == db::RecordCursor::State::Insert);
-    m_loading = true;
+    // A row being edited keeps the sums of the moment it is stored; a row only viewed keeps its stored sums, and the
+    // blank row of the find and new-row modes is never changed by them.
+    const bool editing =
+        m_entry == EntryMode::Browse && (m_rows->state() == State::Edit || m_rows->state() == State::Insert);
     for (const auto &[column, sum] : values) {
         const QString text = plainAmount(sum);
-        m_cells.value(column)->setText(text);
+        QLineEdit *cell = m_cells.value(column);
+        if (cell->text() != text) cell->setText(text);
         if (editing && m_rows->text(column) != text) m_rows->setValue(column, text);
     }
-    m_loading = false;
-}
-
-void DistributionWindow::updateButtons() {
-    const bool open = m_rows->isOpen() && !m_rows->isEmpty();
-    m_next->setEnabled(open && !m_rows->atLast());
-    m_previous->setEnabled(open && !m_rows->atFirst());
 }
 
 // ---------------------------------------------------------------- keyboard
 
 bool DistributionWindow::eventFilter(QObject *watched, QEvent *event) {
     auto *edit = qobject_cast<QLineEdit *>(watched);
-    const int input = edit ? int(m_inputs.indexOf(edit)) : -1;
-    if (input >= 0) {
+    if (edit && m_inputs.contains(edit)) {
         if (event->type() == QEvent::FocusIn) edit->setStyleSheet(kFocusedCell);
         if (event->type() == QEvent::FocusOut) edit->setStyleSheet(kPlainCell);
-        if (isEnter(event)) {
-            if (input + 1 < m_inputs.size()) m_inputs.at(input + 1)->setFocus(Qt::TabFocusReason);
-            return true;
-        }
-        return QDialog::eventFilter(watched, event);
+        return RecordForm::eventFilter(watched, event); // Enter walks the grid
     }
-    if (edit && isF1(event)) {
-        if (edit == m_cells.value(kPlan) || edit == m_planEntry)
-            pickPlan();
-        else
-            pickSource();
+    const bool planField = edit == m_plan || edit == m_planEntry;
+    const bool sourceField = edit == m_source || edit == m_findSource || edit == m_newSource;
+    if ((planField || sourceField) && isF1(event)) {
+        planField ? pickPlan() : pickSource();
         return true;
     }
-    if (edit && isEnter(event)) {
-        if (edit == m_cells.value(kPlan)) {
+    if ((planField || sourceField) && isEnter(event)) {
+        if (edit == m_plan) {
             lookUpPlan();
-            if (!m_cells.value(kPlanTitle)->text().isEmpty()) m_cells.value(kSource)->setFocus(Qt::TabFocusReason);
-        } else if (edit == m_cells.value(kSource)) {
+            if (!m_planTitle->text().isEmpty()) m_source->setFocus(Qt::TabFocusReason);
+        } else if (edit == m_source) {
             lookUpSource();
-            if (!m_cells.value(kSourceTitle)->text().isEmpty()) m_inputs.first()->setFocus(Qt::TabFocusReason);
+            if (!m_sourceTitle->text().isEmpty()) m_inputs.first()->setFocus(Qt::TabFocusReason);
         } else if (edit == m_planEntry && !edit->text().isEmpty()) {
             colourEntryFields(true);
             (m_entry == EntryMode::NewRow ? m_newSource : m_findSource)->setFocus(Qt::TabFocusReason);
@@ -390,44 +387,44 @@ bool DistributionWindow::eventFilter(QObject *watched, QEvent *event) {
         }
         return true;
     }
-    return QDialog::eventFilter(watched, event);
+    return RecordForm::eventFilter(watched, event);
 }
 
 // ---------------------------------------------------------------- lookups and pick lists
 
 void DistributionWindow::lookUpPlan() {
-    const std::optional<QString> title = planTitle(m_context.perYear(), m_cells.value(kPlan)->text());
+    const std::optional<QString> title = planTitle(context().perYear(), m_plan->text());
     if (title) {
-        m_cells.value(kPlanTitle)->setText(*title);
+        m_planTitle->setText(*title);
         return;
     }
-    m_cells.value(kPlan)->clear();
-    m_cells.value(kPlanTitle)->clear();
+    m_plan->clear();
+    m_planTitle->clear();
     ui::showWarning(this, texts::kNoSuchRecord);
 }
 
 void DistributionWindow::lookUpSource() {
-    const std::optional<QString> title = sourceTitle(m_context.perYear(), m_cells.value(kSource)->text());
+    const std::optional<QString> title = sourceTitle(context().perYear(), m_source->text());
     if (title) {
-        m_cells.value(kSourceTitle)->setText(*title);
+        m_sourceTitle->setText(*title);
         return;
     }
-    m_cells.value(kPlanTitle)->clear();
-    m_cells.value(kSourceTitle)->clear();
+    m_planTitle->clear();
+    m_sourceTitle->clear();
     ui::showWarning(this, texts::kNoSuchRecord);
 }
 
 void DistributionWindow::pickPlan() {
-    if (!m_context.registry) return;
+    if (!context().registry) return;
     ui::WidgetPickTarget target(this, m_rows);
-    ui::askPickList(*m_context.registry, {.mode = m_variant.planPickMode, .target = &target});
+    ui::askPickList(*context().registry, {.mode = m_variant.planPickMode, .target = &target});
 }
 
 void DistributionWindow::pickSource() {
-    if (!m_context.registry) return;
+    if (!context().registry) return;
     ui::WidgetPickTarget target(this, m_rows);
     target.setAction(u"Button24"_s, [this] { pickedSource(); });
-    ui::askPickList(*m_context.registry, {.mode = m_variant.sourcePickMode, .target = &target});
+    ui::askPickList(*context().registry, {.mode = m_variant.sourcePickMode, .target = &target});
 }
 
 // Only the new-row mode finds or adds a row for a picked source; elsewhere it is the source of what is shown.
@@ -441,17 +438,17 @@ void DistributionWindow::pickedSource() {
         m_findSource->setFocus(Qt::OtherFocusReason);
     } else {
         m_newSource->clear();
-        m_cells.value(kSource)->setText(code);
+        m_source->setText(code);
         lookUpSource();
     }
 }
 
-// ---------------------------------------------------------------- modes
+// ---------------------------------------------------------------- entry modes
 
 void DistributionWindow::showEntryFields(EntryMode mode) {
     const bool entering = mode != EntryMode::Browse;
-    m_cells.value(kPlan)->setVisible(!entering);
-    m_cells.value(kSource)->setVisible(!entering);
+    m_plan->setVisible(!entering);
+    m_source->setVisible(!entering);
     m_planEntry->setVisible(entering);
     m_findSource->setVisible(mode == EntryMode::Find);
     m_newSource->setVisible(mode == EntryMode::NewRow);
@@ -463,44 +460,47 @@ void DistributionWindow::colourEntryFields(bool confirmedPlan) {
 }
 
 void DistributionWindow::setEntryMode(EntryMode mode) {
+    // The blank row shows an empty grid; it is never stored. A changed row is stored by the append, through the
+    // form's save path.
     m_entry = mode;
-    // The blank row shows an empty grid; it is never stored.
-    if (m_rows->state() != db::RecordCursor::State::Insert || m_rows->isModified()) m_rows->append();
+    const bool blankShown = m_rows->state() == State::Insert && !m_rows->isModified();
+    if (!isReadOnly() && !blankShown && !m_rows->append()) {
+        m_entry = EntryMode::Browse;
+        return;
+    }
     showEntryFields(mode);
     for (QLineEdit *entry : {m_planEntry, m_findSource, m_newSource}) entry->clear();
     colourEntryFields(false);
     m_newSource->setStyleSheet(kEntryStyle);
     m_planEntry->setFocus(Qt::OtherFocusReason);
-    loadRow();
+    updateCommandStates();
 }
 
 void DistributionWindow::leaveEntryMode() {
     if (m_entry == EntryMode::Browse) return;
     m_entry = EntryMode::Browse;
-    if (m_rows->state() == db::RecordCursor::State::Insert) m_rows->cancel();
+    if (m_rows->state() == State::Insert) m_rows->cancel();
     showEntryFields(EntryMode::Browse);
-    loadRow();
+    updateCommandStates();
 }
 
 void DistributionWindow::startFind() {
-    if (m_entry != EntryMode::Browse) leaveEntryMode();
+    leaveEntryMode();
     if (!amountsReadable()) return;
-    if (!storeImplicitly()) return;
     setEntryMode(EntryMode::Find);
 }
 
 void DistributionWindow::findRow() {
-    if (m_rows->state() == db::RecordCursor::State::Insert) m_rows->cancel();
+    if (m_rows->state() == State::Insert) m_rows->cancel();
     const int found = m_rows->find({{kPlan, m_planEntry->text()}, {kSource, m_findSource->text()}});
     if (found >= 0) {
         m_entry = EntryMode::Browse;
         showEntryFields(EntryMode::Browse);
         m_rows->moveTo(found);
-        loadRow();
+        updateCommandStates();
         return;
     }
-    m_rows->append();
-    loadRow();
+    if (!isReadOnly()) m_rows->append();
     ui::showWarning(this, texts::kFindNotFound);
     for (QLineEdit *entry : {m_planEntry, m_findSource}) entry->clear();
     colourEntryFields(false);
@@ -508,24 +508,20 @@ void DistributionWindow::findRow() {
 }
 
 void DistributionWindow::startNewRow() {
-    if (!mayWrite(false, true)) return;
     leaveEntryMode();
     m_rows->cancel();
-    loadRow();
     // The check of the plan shown: a plan whose first county amount is still empty asks for the plan.
-    const QString plan = m_cells.value(kPlan)->text();
-    if (m_rows->isOpen() && m_rows->locate(kPlan, plan)) {
-        loadRow();
+    if (m_rows->isOpen() && m_rows->locate(kPlan, m_plan->text())) {
         if (m_cells.value(countyColumn(1, 0))->text().isEmpty())
             ui::showWarning(this, texts::kEnterPlan);
         else
-            ui::showPleaseWait(m_context.registry, this);
+            ui::showPleaseWait(context().registry, this);
     }
     setEntryMode(EntryMode::NewRow);
 }
 
 void DistributionWindow::locateOrCreate() {
-    if (m_rows->state() == db::RecordCursor::State::Insert) m_rows->cancel();
+    if (m_rows->state() == State::Insert) m_rows->cancel();
     const QString plan = m_planEntry->text();
     const QString source = m_newSource->text();
     m_entry = EntryMode::Browse;
@@ -533,31 +529,21 @@ void DistributionWindow::locateOrCreate() {
     const int found = m_rows->find({{kPlan, plan}, {kSource, source}});
     if (found >= 0) {
         m_rows->moveTo(found);
-        loadRow();
-    } else {
-        m_rows->append();
-        loadRow();
-        m_cells.value(kPlan)->setText(plan);
-        m_cells.value(kSource)->setText(source);
+    } else if (m_rows->append()) {
+        m_plan->setText(plan);
+        m_source->setText(source);
         lookUpPlan();
         lookUpSource();
     }
+    updateCommandStates();
     m_inputs.first()->setFocus(Qt::OtherFocusReason);
 }
 
 // ---------------------------------------------------------------- writes and moves
 
-bool DistributionWindow::mayWrite(bool deleteRight, bool tell) {
-    const ui::RightsOutcome outcome = m_context.rights({.right = deleteRight ? ui::Right::Delete : ui::Right::Insert});
-    if (ui::allowsWrite(outcome)) return true;
-    if (tell && outcome == ui::RightsOutcome::RefusedNotice) ui::showAccessRestricted(m_context.registry, this);
-    return false;
-}
-
 // Amount cells take whole numbers only, as the amount columns do; a row with another text is not stored.
 bool DistributionWindow::amountsReadable() {
-    const bool pending = m_rows->state() == db::RecordCursor::State::Edit ||
-                         (m_rows->state() == db::RecordCursor::State::Insert && m_rows->isModified());
+    const bool pending = m_rows->state() == State::Edit || (m_rows->state() == State::Insert && m_rows->isModified());
     if (!pending) return true;
     for (QLineEdit *input : std::as_const(m_inputs)) {
         const QString text = input->text().trimmed();
@@ -569,108 +555,71 @@ bool DistributionWindow::amountsReadable() {
     return true;
 }
 
-// A pending edit goes through the save path before the window moves on; false when the move must not happen.
-bool DistributionWindow::storeImplicitly() {
-    const bool pending = m_rows->state() == db::RecordCursor::State::Edit ||
-                         (m_rows->state() == db::RecordCursor::State::Insert && m_rows->isModified());
-    if (!pending) {
-        if (m_rows->state() == db::RecordCursor::State::Insert) m_rows->cancel();
-        return true;
-    }
-    if (!mayWrite(false, false)) {
-        m_rows->cancel();
-        loadRow();
-        ui::showWarning(this, ui::texts::kPendingEditDropped);
-        return true;
-    }
-    return m_rows->post();
+bool DistributionWindow::validate() {
+    return amountsReadable();
 }
 
+// A move leaves an entry mode and stores a pending edit through the save path first; an amount that does not read
+// keeps the window on its row with the edit.
 bool DistributionWindow::navigate(const std::function<bool()> &move) {
     leaveEntryMode();
     if (!amountsReadable()) return false;
-    if (!storeImplicitly()) return false;
-    const bool moved = move();
-    loadRow();
-    return moved;
+    return move();
 }
 
 void DistributionWindow::firstRow() {
     navigate([this] { return m_rows->first(); });
 }
 
-void DistributionWindow::previousRow() {
-    navigate([this] { return m_rows->previous(); });
-}
-
-void DistributionWindow::nextRow() {
-    navigate([this] { return m_rows->next(); });
-}
-
 void DistributionWindow::lastRow() {
     navigate([this] { return m_rows->last(); });
 }
 
-void DistributionWindow::save() {
+// The save stores the row and then shows the first row of its plan and source.
+void DistributionWindow::saveShownRow() {
     leaveEntryMode();
-    ui::showPleaseWait(m_context.registry, this);
-    if (!mayWrite(false, true)) return;
-    if (!amountsReadable()) return;
-    const QString plan = m_cells.value(kPlan)->text();
-    const QString source = m_cells.value(kSource)->text();
-    const bool pending =
-        m_rows->state() == db::RecordCursor::State::Edit || m_rows->state() == db::RecordCursor::State::Insert;
-    if (pending && !m_rows->post()) return;
+    const QString plan = m_plan->text();
+    const QString source = m_source->text();
+    if (!save()) return;
     const int first = m_rows->find({{kPlan, plan}, {kSource, source}});
     if (first >= 0) m_rows->moveTo(first);
-    loadRow();
 }
 
 void DistributionWindow::deleteRow() {
     leaveEntryMode();
-    if (!mayWrite(true, true)) return;
     if (!ui::askYesNo(this, texts::kDeleteQuestion)) return;
-    if (!m_rows->isOpen() || m_rows->isEmpty() || m_rows->position() < 0) {
+    if (m_rows->isEmpty() || m_rows->position() < 0) {
         ui::showWarning(this, texts::kNoOtherRecord);
         return;
     }
     m_rows->cancel();
     m_rows->remove();
-    loadRow();
+    updateCommandStates();
 }
 
 void DistributionWindow::print() {
     leaveEntryMode();
-    if (!amountsReadable() || !storeImplicitly()) return;
+    if (!amountsReadable()) return;
+    // A pending edit is stored (through the save path) before its row is printed.
+    const bool pending = m_rows->state() == State::Edit || m_rows->state() == State::Insert;
+    if (pending && !m_rows->refresh()) return;
     if (m_rows->position() < 0) return;
     const QVariant printed = m_rows->identity();
     QString error;
     const std::optional<DistributionPrint> page =
-        distributionPrint(m_context.perYear(), *m_rows, m_variant.printTitle, &error);
+        distributionPrint(context().perYear(), *m_rows, m_variant.printTitle, &error);
     if (!page) {
         ui::showWarning(this, error);
         return;
     }
-    if (m_context.preview)
-        m_context.preview(page->reportTemplate, page->data, this);
+    if (context().preview)
+        context().preview(page->reportTemplate, page->data, this);
     else
         report::ReportPreview::preview(page->reportTemplate, page->data, this);
     // Back on the printed row, read anew.
     m_rows->refresh();
     const int row = m_rows->find({{u"ID"_s, printed}});
     if (row >= 0) m_rows->moveTo(row);
-    loadRow();
-}
-
-void DistributionWindow::exitWindow() {
-    m_entry = EntryMode::Browse;
-    m_rows->cancel();
-    m_rows->close();
-    QDialog::reject();
-}
-
-void DistributionWindow::reject() {
-    exitWindow();
 }
 
 } // namespace vartash::notifications

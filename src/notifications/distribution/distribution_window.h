@@ -1,18 +1,20 @@
 // The distribution of one plan's amount in one source over the fourteen counties, chapter by chapter: the grid of
-// typed amounts with its running sums, the plan and source lookups, find and new-row modes, save, delete,
-// navigation, the printout of the row, and the keys of the window. One class serves the credit and the allocation
-// distribution; they differ only in the variant.
+// typed amounts with its running sums, the plan and source lookups, the find and new-row entry modes, navigation and
+// the printout of the row. It stands on the record form, whose save path, rights tests and command keys it uses; the
+// row is always open for typing. One class serves the credit and the allocation distribution; they differ only in
+// the variant.
 #pragma once
 
-#include "ui/window_context.h"
+#include "ui/record_form.h"
 #include "ui/window_catalogue.h"
+#include "ui/window_context.h"
 
-#include <QDialog>
 #include <QHash>
 #include <QList>
 
+#include <functional>
+
 class QLineEdit;
-class QMenu;
 class QPushButton;
 
 namespace vartash::db {
@@ -39,7 +41,7 @@ struct DistributionVariant {
     static DistributionVariant allocation();
 };
 
-class DistributionWindow : public QDialog {
+class DistributionWindow : public ui::RecordForm {
     Q_OBJECT
 public:
     enum class EntryMode { Browse, Find, NewRow };
@@ -52,17 +54,10 @@ public:
     // The cell of a column (inputs, sums, keys and titles).
     QLineEdit *cell(const QString &column) const { return m_cells.value(column); }
 
-    // The operations of the buttons and keys.
-    void save();           // F2
-    void startNewRow();    // F5
-    void startFind();      // F9
-    void deleteRow();      // F7
+    // The window's own steps; save, new, delete, find, next, previous and exit are the form's commands.
     void firstRow();       // first; Shift+F3
-    void previousRow();    // F4; Alt+F4
-    void nextRow();        // F3; Alt+F3
     void lastRow();        // last; Shift+F4
     void print();          // the print button
-    void exitWindow();     // Esc
     void lookUpPlan();     // Enter in the plan field
     void lookUpSource();   // Enter in the source field
     void locateOrCreate(); // Enter in the new-row source field, or a picked source
@@ -70,44 +65,45 @@ public:
     void pickPlan();       // F1 in a plan field
     void pickSource();     // F1 in a source field
 
+    bool isAvailable(Command command) const override;
+
 protected:
     void showEvent(QShowEvent *event) override;
-    void reject() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void contextMenuEvent(QContextMenuEvent *event) override;
+    bool validate() override;
 
 private:
     void buildLayout();
-    void buildKeys();
+    void buildCommands();
     QLineEdit *makeCell(const QString &name, const QString &column, bool input);
     QPushButton *makeButton(const QString &name, const QString &caption);
-    void loadRow();
-    void cellEdited(const QString &column, const QString &text);
     void recomputeSums();
-    void updateButtons();
+    void saveShownRow();
+    void startNewRow();
+    void startFind();
+    void deleteRow();
     void setEntryMode(EntryMode mode);
     void showEntryFields(EntryMode mode);
     void leaveEntryMode();
+    bool hasRow() const;
     bool amountsReadable();
-    bool storeImplicitly();
     bool navigate(const std::function<bool()> &move);
     void colourEntryFields(bool confirmedPlan);
     void pickedSource();
-    bool mayWrite(bool deleteRight, bool tell);
 
     DistributionVariant m_variant;
-    ui::WindowContext m_context;
     db::RecordCursor *m_rows;
     EntryMode m_entry = EntryMode::Browse;
-    bool m_loading = false;
+    bool m_summing = false;
     QHash<QString, QLineEdit *> m_cells;
-    QList<QLineEdit *> m_inputs;       // in the Enter walk's order
-    QLineEdit *m_planEntry = nullptr;  // Edit19
-    QLineEdit *m_findSource = nullptr; // Edit7
-    QLineEdit *m_newSource = nullptr;  // Edit25
-    QPushButton *m_next = nullptr;
-    QPushButton *m_previous = nullptr;
-    QMenu *m_popup = nullptr;
+    QList<QLineEdit *> m_inputs;        // in the Enter walk's order
+    QLineEdit *m_plan = nullptr;        // DBEdit144
+    QLineEdit *m_planTitle = nullptr;   // DBEdit147
+    QLineEdit *m_source = nullptr;      // DBEdit145
+    QLineEdit *m_sourceTitle = nullptr; // DBEdit146
+    QLineEdit *m_planEntry = nullptr;   // Edit19
+    QLineEdit *m_findSource = nullptr;  // Edit7
+    QLineEdit *m_newSource = nullptr;   // Edit25
 };
 
 } // namespace vartash::notifications
