@@ -20,7 +20,6 @@ namespace {
 // left; the test fails for a window that moved but is still listed, so the list cannot outlive its entries.
 const std::set<ui::WindowId> kNotYetOnTheirBase = {
     // grid forms: rights, tracking, deduction letters
-    ui::WindowId::RightsEditor,
     ui::WindowId::Tracking,
     ui::WindowId::TrackingTypeChanger,
     ui::WindowId::TrackingCompanies,
@@ -39,7 +38,6 @@ const std::set<ui::WindowId> kNotYetOnTheirBase = {
     ui::WindowId::SignedInUsers,
     ui::WindowId::SendMessage,
     ui::WindowId::BackgroundPicture,
-    ui::WindowId::TrustLetters,
 };
 
 QStringList g_warnings;
