@@ -266,12 +266,12 @@ TEST_F(RightsEditor, functionKeysKeepTheirCommandsWhileACellIsEdited) {
 
 // Two administrators on one file: each save writes only what its editor changed, on the row as that editor read it.
 // A save over a change the other made (the same right, a renamed or deleted row) is refused with the conflict
-// message and the grid shows what the table now holds.
+// message and the grid shows what the table now holds, whether the row is saved with F2 or written by leaving it.
 TEST_F(RightsEditor, aSaveOverAnotherAdministratorsChangeIsRefused) {
     struct Case {
         const char *what;
         std::function<void(db::RecordCursor &)> firstEditor; // saves before the window does
-        std::function<void()> secondEditor;                  // the window's change, then F2
+        std::function<void()> secondEditor;                  // the window's change, then F2 or a move
         bool refused;
     };
     const QString ali = QStringLiteral("علي");
@@ -289,48 +289,55 @@ TEST_F(RightsEditor, aSaveOverAnotherAdministratorsChangeIsRefused) {
         {"the row deleted", [&](db::RecordCursor &other) { ASSERT_TRUE(other.remove()); },
          [&] { setCell(row, users::column::vahed, dept); }, true},
     };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.what);
-        QSqlQuery(env.db()).exec(
-            QStringLiteral("DELETE FROM user_pas WHERE \"user name\" <> '%1'").arg(env.adminName()));
-        env.addUser(ali, QStringLiteral("pass1"));
-        window->hide();
-        window->show();
-        row = rowOf(ali);
-        ASSERT_GE(row, 0);
-        window->setCurrentRow(row);
+    for (const bool leaving : {false, true})
+        for (const Case &c : cases) {
+            SCOPED_TRACE(c.what);
+            SCOPED_TRACE(leaving ? "left" : "saved");
+            QSqlQuery(env.db()).exec(
+                QStringLiteral("DELETE FROM user_pas WHERE \"user name\" <> '%1'").arg(env.adminName()));
+            env.addUser(ali, QStringLiteral("pass1"));
+            window->hide();
+            window->show();
+            row = rowOf(ali);
+            ASSERT_GE(row, 0);
+            window->setCurrentRow(row);
 
-        // The other administrator's editor reads the same columns of the same file.
-        db::RecordCursor other(env.db(), users::kUsersTable);
-        other.setColumns(rights_editor::editedColumns());
-        ASSERT_TRUE(other.open()) << other.lastError().toStdString();
-        ASSERT_TRUE(other.locate(users::column::userName, ali));
-        c.firstEditor(other);
-        if (other.state() == db::RecordCursor::State::Edit) {
-            ASSERT_TRUE(other.post()) << other.lastError().toStdString();
-        }
+            // The other administrator's editor reads the same columns of the same file.
+            db::RecordCursor other(env.db(), users::kUsersTable);
+            other.setColumns(rights_editor::editedColumns());
+            ASSERT_TRUE(other.open()) << other.lastError().toStdString();
+            ASSERT_TRUE(other.locate(users::column::userName, ali));
+            c.firstEditor(other);
+            if (other.state() == db::RecordCursor::State::Edit) {
+                ASSERT_TRUE(other.post()) << other.lastError().toStdString();
+            }
 
-        ModalCatcher catcher;
-        c.secondEditor();
-        QTest::mouseClick(button("BitBtn8"), Qt::LeftButton);
-        if (c.refused) {
-            EXPECT_EQ(catcher.texts(),
-                      QStringList{QStringLiteral("اين ركورد توسط كاربر ديگري تغيير كرده يا حذف شده است")});
-            EXPECT_EQ(env.countRows(QStringLiteral("user_pas"), QStringLiteral("vahed"), dept), 0);
-        } else {
-            EXPECT_TRUE(catcher.seen.isEmpty());
-            EXPECT_EQ(env.userValue(ali, QStringLiteral("vahed")), dept);
+            ModalCatcher catcher;
+            c.secondEditor();
+            if (leaving) {
+                window->setCurrentRow(rowOf(env.adminName()));
+                QApplication::processEvents();
+            } else {
+                QTest::mouseClick(button("BitBtn8"), Qt::LeftButton);
+            }
+            if (c.refused) {
+                EXPECT_EQ(catcher.texts(),
+                          QStringList{QStringLiteral("اين ركورد توسط كاربر ديگري تغيير كرده يا حذف شده است")});
+                EXPECT_EQ(env.countRows(QStringLiteral("user_pas"), QStringLiteral("vahed"), dept), 0);
+            } else {
+                EXPECT_TRUE(catcher.seen.isEmpty());
+                EXPECT_EQ(env.userValue(ali, QStringLiteral("vahed")), dept);
+            }
+            // What the other administrator saved is what the table holds, and what the grid now shows.
+            const int shown = rowOf(ali);
+            if (env.countRows(QStringLiteral("user_pas"), QStringLiteral("user name"), ali) == 1) {
+                EXPECT_EQ(env.userValue(ali, QStringLiteral("insert")), QStringLiteral("False"));
+                ASSERT_GE(shown, 0);
+                EXPECT_EQ(cursor->valueAt(shown, users::column::insert), QStringLiteral("False"));
+            } else {
+                EXPECT_EQ(shown, -1);
+            }
         }
-        // What the other administrator saved is what the table holds, and what the grid now shows.
-        const int shown = rowOf(ali);
-        if (env.countRows(QStringLiteral("user_pas"), QStringLiteral("user name"), ali) == 1) {
-            EXPECT_EQ(env.userValue(ali, QStringLiteral("insert")), QStringLiteral("False"));
-            ASSERT_GE(shown, 0);
-            EXPECT_EQ(cursor->valueAt(shown, users::column::insert), QStringLiteral("False"));
-        } else {
-            EXPECT_EQ(shown, -1);
-        }
-    }
 }
 
 // Opened with the rights-editor password, nobody is signed in; the administrator's row still cannot go.
