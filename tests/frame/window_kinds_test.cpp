@@ -20,9 +20,7 @@ namespace {
 // left; the test fails for a window that moved but is still listed, so the list cannot outlive its entries.
 const std::set<ui::WindowId> kNotYetOnTheirBase = {
     // grid forms: rights, tracking, deduction letters
-    ui::WindowId::Tracking,
     ui::WindowId::TrackingTypeChanger,
-    ui::WindowId::TrackingCompanies,
     ui::WindowId::DeductionLetters,
     // record forms
     ui::WindowId::PlanAgreement,
