@@ -19,8 +19,7 @@ namespace {
 // Windows still built straight on a Qt widget. Each is struck off once it stands on its kit base, until none is
 // left; the test fails for a window that moved but is still listed, so the list cannot outlive its entries.
 const std::set<ui::WindowId> kNotYetOnTheirBase = {
-    // grid forms: rights, deduction letters
-    ui::WindowId::RightsEditor,
+    // grid forms: deduction letters
     ui::WindowId::DeductionLetters,
     // record forms
     ui::WindowId::PlanAgreement,
@@ -34,7 +33,6 @@ const std::set<ui::WindowId> kNotYetOnTheirBase = {
     ui::WindowId::SignedInUsers,
     ui::WindowId::SendMessage,
     ui::WindowId::BackgroundPicture,
-    ui::WindowId::TrustLetters,
 };
 
 QStringList g_warnings;
