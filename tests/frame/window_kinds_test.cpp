@@ -31,14 +31,7 @@ const std::set<ui::WindowId> kNotYetOnTheirBase = {
     ui::WindowId::AllocationDistribution,
     ui::WindowId::CreditDistribution,
     // report windows
-    ui::WindowId::YearlyAnalysis,
-    ui::WindowId::NegativeChapters,
-    ui::WindowId::InKind,
-    ui::WindowId::ProjectPrepaymentBalance, // a pick list hands to it, but nothing builds it yet
     // command windows
-    ui::WindowId::SignedInUsers,
-    ui::WindowId::SendMessage,
-    ui::WindowId::BackgroundPicture,
     ui::WindowId::TrustLetters,
 };
 
