@@ -24,15 +24,6 @@ const std::set<ui::WindowId> kNotYetOnTheirBase = {
     // record forms
     ui::WindowId::PlanAgreement,
     ui::WindowId::ExpenseBrowser,
-    // report windows
-    ui::WindowId::YearlyAnalysis,
-    ui::WindowId::NegativeChapters,
-    ui::WindowId::InKind,
-    ui::WindowId::ProjectPrepaymentBalance, // a pick list hands to it, but nothing builds it yet
-    // command windows
-    ui::WindowId::SignedInUsers,
-    ui::WindowId::SendMessage,
-    ui::WindowId::BackgroundPicture,
 };
 
 QStringList g_warnings;
