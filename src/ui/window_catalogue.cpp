@@ -82,7 +82,7 @@ const std::vector<WindowRow> &windowCatalogue() {
         {WindowId::FundRequest, u"TForm110"_s, u"درخواست وجه از خزانه"_s, Subsystem::Expenses,
          WindowKind::ReportWindow},
         {WindowId::Tracking, u"TForm111"_s, u"مانيتورينگ"_s, Subsystem::Expenses, WindowKind::GridForm},
-        {WindowId::ProjectPrepaymentBalance, u"TForm116"_s, u""_s, Subsystem::Expenses, WindowKind::ReportWindow},
+        {WindowId::ProjectPrepaymentBalance, u"TForm116"_s, u"مانده پيش پرداخت براساس پروژه"_s, Subsystem::Expenses, WindowKind::ReportWindow},
         {WindowId::TrackingTypeChanger, u"TForm128"_s, u"تغيير نوع سند"_s, Subsystem::Expenses,
          WindowKind::CommandWindow},
         {WindowId::TrackingCompanies, u"TForm132"_s, u""_s, Subsystem::Expenses, WindowKind::GridForm},
