@@ -26,7 +26,6 @@ const std::set<ui::WindowId> kNotYetOnTheirBase = {
     ui::WindowId::TrackingCompanies,
     ui::WindowId::DeductionLetters,
     // record forms
-    ui::WindowId::PlanAgreement,
     ui::WindowId::ExpenseBrowser,
     ui::WindowId::AllocationDistribution,
     ui::WindowId::CreditDistribution,
