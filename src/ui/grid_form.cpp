@@ -1,13 +1,17 @@
 #include "ui/grid_form.h"
 
 #include "ui/command_keys.h"
+#include "common/amount.h"
 #include "ui/grid_editor.h"
+#include "ui/kit_texts.h"
 #include "ui/message_box.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QDate>
+#include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopedValueRollback>
@@ -304,6 +308,22 @@ QPushButton *GridForm::addButton(const QString &objectName, const QString &capti
     button->setAutoDefault(false);
     if (command) connect(button, &QPushButton::clicked, this, std::move(command));
     return button;
+}
+
+QHBoxLayout *GridForm::addRowCountLine(const QString &valueName) {
+    auto *line = new QHBoxLayout;
+    line->addWidget(new QLabel(texts::kRowCountLabel, this));
+    auto *value = new QLabel(QStringLiteral("0"), this);
+    value->setObjectName(valueName);
+    line->addWidget(value);
+    line->addStretch();
+    const auto count = [this, value] { value->setText(formatAmount(m_cursor->rowCount(), u"#,##0")); };
+    QAbstractItemModel *rows = m_grid->model();
+    connect(rows, &QAbstractItemModel::modelReset, value, count);
+    connect(rows, &QAbstractItemModel::layoutChanged, value, count);
+    connect(rows, &QAbstractItemModel::rowsInserted, value, count);
+    connect(rows, &QAbstractItemModel::rowsRemoved, value, count);
+    return line;
 }
 
 // ---------------------------------------------------------------- boxes beside the grid

@@ -43,6 +43,7 @@
 
 class QAction;
 class QComboBox;
+class QHBoxLayout;
 class QLineEdit;
 class QPushButton;
 
@@ -156,6 +157,9 @@ public:
 
     // Boxes showing the current row beside the grid, one Enter walk per group (see RowBoxes).
     RowBoxes *addBoxes();
+    // The row count line under the grid: the kit's caption and the number of rows the cursor holds, in a label
+    // named `valueName`, kept current as rows are read, added and deleted.
+    QHBoxLayout *addRowCountLine(const QString &valueName);
 
     // OpenOptionsReceiver: the grid locked ("gridReadOnly"), the guarded table read-only, the guest, and the
     // controls the opener makes read-only, disables or hides.

@@ -21,9 +21,7 @@ namespace {
 const std::set<ui::WindowId> kNotYetOnTheirBase = {
     // grid forms: rights, tracking, deduction letters
     ui::WindowId::RightsEditor,
-    ui::WindowId::Tracking,
     ui::WindowId::TrackingTypeChanger,
-    ui::WindowId::TrackingCompanies,
     ui::WindowId::DeductionLetters,
     // record forms
     ui::WindowId::ExpenseBrowser,

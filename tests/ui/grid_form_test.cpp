@@ -8,6 +8,8 @@
 #include "ui_test_support.h"
 #include "write_lock_holder.h"
 
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -340,4 +342,31 @@ TEST_F(GridFormTest, theOpenerSetsTheModeAndTheGridLock) {
         ASSERT_TRUE(cell.isValid()) << opening.label;
         EXPECT_EQ(window->grid()->model()->flags(cell).testFlag(Qt::ItemIsEditable), typing) << opening.label;
     }
+}
+
+TEST_F(GridFormTest, theRowCountLineFollowsTheRowsReadAddedAndDeleted) {
+    QHBoxLayout *line = window->addRowCountLine(QStringLiteral("rowCountValue"));
+    static_cast<QVBoxLayout *>(window->layout())->addLayout(line);
+    auto *count = window->findChild<QLabel *>(QStringLiteral("rowCountValue"));
+    ASSERT_TRUE(count);
+    db::RecordCursor *cursor = window->recordCursor();
+    ASSERT_TRUE(cursor->refresh());
+    EXPECT_EQ(count->text(), QStringLiteral("2"));
+
+    // A row being typed is no row yet; written, it is.
+    ASSERT_TRUE(cursor->append());
+    cursor->setValue(QStringLiteral("name"), QStringLiteral("منبع سه"));
+    EXPECT_EQ(count->text(), QStringLiteral("2"));
+    ASSERT_EQ(window->save(), SaveOutcome::Saved);
+    EXPECT_EQ(count->text(), QStringLiteral("3"));
+
+    ASSERT_TRUE(cursor->remove());
+    EXPECT_EQ(count->text(), QStringLiteral("2"));
+
+    // Thousands are grouped as the other grids show them.
+    QSqlQuery q(db);
+    ASSERT_TRUE(q.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000) "
+                                      "INSERT INTO rows (cod, name) SELECT i + 10, 'ر' FROM n")));
+    ASSERT_TRUE(cursor->refresh());
+    EXPECT_EQ(count->text(), QStringLiteral("1,002"));
 }

@@ -3,7 +3,7 @@
 #include "db/record_cursor.h"
 #include "expenses/tracking/tracking_texts.h"
 #include "expenses/tracking/tracking_window.h"
-#include "ui/data_grid.h"
+#include "ui/grid_editor.h"
 #include "ui/keyboard_layout.h"
 #include "ui/message_box.h"
 
@@ -12,7 +12,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShowEvent>
-#include <QTableView>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -22,12 +21,16 @@ namespace vartash::expenses {
 namespace tt = tracking_texts;
 
 TrackingCompaniesWindow::TrackingCompaniesWindow(ExpensesContext context, QWidget *parent)
-    : QDialog(parent), m_context(std::move(context)),
-      m_cursor(new db::RecordCursor(QSqlDatabase(), u"sharkat"_s, this)), m_grid(new ui::DataGrid(this)),
+    : GridForm(context, u"sharkat"_s, parent), m_context(std::move(context)), m_cursor(recordCursor()), m_grid(grid()),
       m_code(new QLineEdit(this)), m_name(new QLineEdit(this)) {
     setObjectName(kTrackingCompaniesName);
     m_cursor->setOrderBy({u"id"_s});
-    m_cursor->setReadOnly(true);
+    setReadOnly(true);
+    // Esc and the cancel button drop the token, so that a later opening chooses nothing until it is given again.
+    setCommandHandler(Command::Close, [this] {
+        m_token.clear();
+        closeTable();
+    });
 
     auto *layout = new QVBoxLayout(this);
     auto *filters = new QHBoxLayout;
@@ -40,34 +43,26 @@ TrackingCompaniesWindow::TrackingCompaniesWindow(ExpensesContext context, QWidge
     layout->addLayout(filters);
     for (QLineEdit *edit : {m_code, m_name}) connect(edit, &QLineEdit::textChanged, this, [this] { applyFilter(); });
 
-    m_grid->setObjectName(u"DBGrid1"_s);
-    m_grid->setRecordCursor(m_cursor);
-    m_grid->setReadOnly(true);
+    m_grid->setEditable(false);
+    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->setColumns({{u"Cod"_s, tt::kCompanyCodeColumn}, {u"sharkat"_s, tt::kCompanyNameColumn}});
-    connect(m_grid->view(), &QTableView::doubleClicked, this, &TrackingCompaniesWindow::choose);
+    connect(m_grid, &QAbstractItemView::doubleClicked, this, &TrackingCompaniesWindow::choose);
     layout->addWidget(m_grid, 1);
+    layout->addLayout(addRowCountLine(u"rowCountValue"_s));
 
     auto *buttons = new QHBoxLayout;
-    auto *accept = new QPushButton(tt::kCompanyAccept, this);
-    accept->setObjectName(u"AcceptButton"_s);
-    auto *cancel = new QPushButton(tt::kCompanyCancel, this);
-    cancel->setObjectName(u"CancelButton"_s);
-    accept->setAutoDefault(false);
-    cancel->setAutoDefault(false);
-    connect(accept, &QPushButton::clicked, this, &TrackingCompaniesWindow::choose);
-    connect(cancel, &QPushButton::clicked, this, &TrackingCompaniesWindow::reject);
-    buttons->addWidget(accept);
-    buttons->addWidget(cancel);
+    buttons->addWidget(addButton(u"AcceptButton"_s, tt::kCompanyAccept, [this] { choose(); }));
+    buttons->addWidget(addButton(u"CancelButton"_s, tt::kCompanyCancel, [this] { reject(); }));
     layout->addLayout(buttons);
 }
 
-void TrackingCompaniesWindow::applyOpenOptions(const ui::OpenOptions &options) {
-    m_token = options.values.value(kTrackingTokenKey).toString();
+void TrackingCompaniesWindow::receiveOpenValues(const QVariantMap &values) {
+    m_token = values.value(kTrackingTokenKey).toString();
     m_chosen.clear();
 }
 
 void TrackingCompaniesWindow::showEvent(QShowEvent *event) {
-    QDialog::showEvent(event);
+    GridForm::showEvent(event);
     if (event->spontaneous()) return;
     ui::keyboard::activate(ui::keyboard::kPersianLayout);
     m_cursor->close();
@@ -80,8 +75,7 @@ void TrackingCompaniesWindow::showEvent(QShowEvent *event) {
 
 void TrackingCompaniesWindow::removeUnnamed() {
     // Companies without a name are cleared away on opening, but only for a user who may delete.
-    const ui::RightsOutcome outcome = m_context.rights(ui::RightsRequest{ui::Right::Delete, ui::RightsVariant::Common});
-    if (!ui::allowsWrite(outcome)) return;
+    if (!rightsGranted(ui::RightsRequest{ui::Right::Delete, ui::RightsVariant::Common})) return;
     QString error;
     if (db::deleteWhere(m_context.perYear(), u"sharkat"_s, db::Condition::isNull(u"sharkat"_s), &error) < 0)
         ui::showWarning(this, error);
@@ -109,12 +103,6 @@ void TrackingCompaniesWindow::choose() {
     m_token.clear();
     m_cursor->close();
     accept();
-}
-
-void TrackingCompaniesWindow::reject() {
-    m_token.clear();
-    m_cursor->close();
-    QDialog::reject();
 }
 
 } // namespace vartash::expenses

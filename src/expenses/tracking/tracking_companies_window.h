@@ -3,33 +3,24 @@
 #pragma once
 
 #include "expenses/expenses_context.h"
-
-#include <QDialog>
+#include "ui/grid_form.h"
 
 class QLineEdit;
 
-namespace vartash::db {
-class RecordCursor;
-}
-namespace vartash::ui {
-class DataGrid;
-}
-
 namespace vartash::expenses {
 
-class TrackingCompaniesWindow : public QDialog, public ui::OpenOptionsReceiver {
+class TrackingCompaniesWindow : public ui::GridForm {
     Q_OBJECT
 public:
     explicit TrackingCompaniesWindow(ExpensesContext context, QWidget *parent = nullptr);
 
-    void applyOpenOptions(const ui::OpenOptions &options) override;
     // The name the last accept chose.
     QString chosenName() const { return m_chosen; }
     db::RecordCursor *cursor() const { return m_cursor; }
 
 protected:
     void showEvent(QShowEvent *event) override;
-    void reject() override;
+    void receiveOpenValues(const QVariantMap &values) override;
 
 private:
     void removeUnnamed();
@@ -38,7 +29,7 @@ private:
 
     ExpensesContext m_context;
     db::RecordCursor *m_cursor;
-    ui::DataGrid *m_grid;
+    ui::GridEditor *m_grid;
     QLineEdit *m_code;
     QLineEdit *m_name;
     QString m_token;

@@ -5,7 +5,6 @@
 #include "expenses/tracking/tracking_texts.h"
 #include "expenses/tracking/tracking_window.h"
 #include "ui/grid_editor.h"
-#include "ui/kit_texts.h"
 #include "ui/message_box.h"
 
 #include <QHBoxLayout>
@@ -23,8 +22,7 @@ namespace tt = tracking_texts;
 
 TrackingRawEditor::TrackingRawEditor(ExpensesContext context, QWidget *parent)
     : GridForm(context, kTrackingTable, parent), m_context(std::move(context)), m_cursor(recordCursor()),
-      m_grid(grid()), m_count(new QLabel(QStringLiteral("0"), this)), m_payee(new QLineEdit(this)),
-      m_remittance(new QLineEdit(this)), m_contract(new QLineEdit(this)) {
+      m_grid(grid()), m_payee(new QLineEdit(this)), m_remittance(new QLineEdit(this)), m_contract(new QLineEdit(this)) {
     setObjectName(kTrackingRawEditorName);
     setWindowTitle(tt::kRawEditorCaption);
     resize(900, 500);
@@ -38,8 +36,6 @@ TrackingRawEditor::TrackingRawEditor(ExpensesContext context, QWidget *parent)
     setCommandHandler(Command::Delete, [this] { remove(); });
     setRightsRequest(Command::Delete, std::nullopt);
     setCommandHandler(Command::Save, [this] { saveRow(); });
-    connect(m_cursor, &db::RecordCursor::rowsReloaded, this,
-            [this] { m_count->setText(QString::number(m_cursor->rowCount())); });
 
     auto *layout = new QVBoxLayout(this);
     auto *filters = new QHBoxLayout;
@@ -63,12 +59,7 @@ TrackingRawEditor::TrackingRawEditor(ExpensesContext context, QWidget *parent)
                         {u"sal"_s, tt::kColYear},
                         {u"date_sabt"_s, tt::kRawColDate}});
     layout->addWidget(m_grid, 1);
-    auto *countLine = new QHBoxLayout;
-    countLine->addWidget(new QLabel(ui::texts::kRowCountLabel, this));
-    m_count->setObjectName(u"rowCountValue"_s);
-    countLine->addWidget(m_count);
-    countLine->addStretch();
-    layout->addLayout(countLine);
+    layout->addLayout(addRowCountLine(u"rowCountValue"_s));
 
     auto *buttons = new QHBoxLayout;
     const QList<std::tuple<QString, QString, void (TrackingRawEditor::*)()>> commands = {
@@ -108,7 +99,7 @@ void TrackingRawEditor::applyFilter() {
 }
 
 bool TrackingRawEditor::allowed(bool deleting) {
-    return trackingRightAllows(m_context, deleting ? ui::Right::Delete : ui::Right::Insert, this);
+    return rightsAllow(ui::RightsRequest{deleting ? ui::Right::Delete : ui::Right::Insert, ui::RightsVariant::Common});
 }
 
 void TrackingRawEditor::unlock() {

@@ -5,7 +5,6 @@
 #include "expenses/expenses_context.h"
 #include "ui/grid_form.h"
 
-class QLabel;
 class QLineEdit;
 
 namespace vartash::expenses {
@@ -29,7 +28,6 @@ private:
     ExpensesContext m_context;
     db::RecordCursor *m_cursor;
     ui::GridEditor *m_grid;
-    QLabel *m_count;
     QLineEdit *m_payee;
     QLineEdit *m_remittance;
     QLineEdit *m_contract;

@@ -5,11 +5,10 @@
 #include "expenses/tracking/tracking_texts.h"
 #include "expenses/tracking/tracking_type_window.h"
 #include "ui/confirmation_prompt.h"
-#include "ui/data_grid.h"
 #include "ui/date_range.h"
+#include "ui/grid_editor.h"
 #include "ui/keyboard_layout.h"
 #include "ui/message_box.h"
-#include "ui/notices.h"
 #include "ui/pick_list_dialog.h"
 #include "ui/pick_target.h"
 #include "ui/window_registry.h"
@@ -20,7 +19,6 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -30,7 +28,6 @@
 #include <QPushButton>
 #include <QShowEvent>
 #include <QStyledItemDelegate>
-#include <QTableView>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -130,16 +127,22 @@ QString trackingActionName(TrackingAction action, TrackingDepartment department)
 }
 
 TrackingWindow::TrackingWindow(ExpensesContext context, QWidget *parent)
-    : QDialog(parent), m_context(std::move(context)),
-      m_cursor(new db::RecordCursor(QSqlDatabase(), kTrackingTable, this)) {
+    : GridForm(context, kTrackingTable, parent), m_context(std::move(context)), m_cursor(recordCursor()),
+      m_grid(grid()) {
     setObjectName(kTrackingWindowName);
     setWindowTitle(tt::kMonitorCaption);
     resize(1100, 640);
 
     // Enter, approve and clear leave the row changed; moving off it stores the change.
     m_cursor->setPendingPolicy(db::RecordCursor::PendingPolicy::Post);
-    m_cursor->setSaveHandler([](db::RecordCursor &cursor) { return cursor.post(); });
-    connect(m_cursor, &db::RecordCursor::errorOccurred, this, &TrackingWindow::showError);
+    // The department columns carry their own user, date and time; `date_sabt` is the document's date.
+    setStamp(Stamp::None);
+    // Delete asks its question before the rights test (deleteRow); leaving asks about the pending change first.
+    setCommandHandler(Command::Delete, [this] { deleteRow(); });
+    setRightsRequest(Command::Delete, std::nullopt);
+    setCommandHandler(Command::Close, [this] {
+        if (leave()) closeTable();
+    });
 
     auto *layout = new QVBoxLayout(this);
     auto *bar = new QMenuBar(this);
@@ -152,10 +155,8 @@ TrackingWindow::TrackingWindow(ExpensesContext context, QWidget *parent)
     layout->addWidget(buildFilterBar());
     layout->addWidget(buildNewDocumentPanel());
 
-    m_grid = new ui::DataGrid(this);
-    m_grid->setObjectName(u"DBGrid1"_s);
-    m_grid->setRecordCursor(m_cursor);
-    m_grid->setReadOnly(true);
+    m_grid->setEditable(false);
+    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     QList<ui::GridColumn> columns = {{u"radif"_s, tt::kColRow},      {u"sherkat"_s, tt::kColPayee},
                                      {u"t2"_s, tt::kColSource},      {u"gharardad"_s, tt::kColContractShort},
                                      {u"noe_sanad"_s, tt::kColType}, {u"havale"_s, tt::kColRemittance},
@@ -166,27 +167,23 @@ TrackingWindow::TrackingWindow(ExpensesContext context, QWidget *parent)
     }
     columns.append({u"tozihat"_s, tt::kColComment});
     m_grid->setColumns(columns);
+    // The columns are known once the table is read; the icons are put on them again at every reading.
     auto *icons = new StateIconDelegate(m_grid);
-    for (TrackingDepartment d : gridOrder())
-        m_grid->view()->setItemDelegateForColumn(m_grid->columnsModel()->columnOfField(trackingColumns(d).state),
-                                                 icons);
     connect(m_cursor, &db::RecordCursor::rowsReloaded, this, [this, icons] {
+        const auto *shown = qobject_cast<ui::GridColumnsModel *>(m_grid->model());
         for (TrackingDepartment d : gridOrder()) {
-            const int column = m_grid->columnsModel()->columnOfField(trackingColumns(d).state);
-            if (column >= 0) m_grid->view()->setItemDelegateForColumn(column, icons);
+            const int column = shown ? shown->columnOfField(trackingColumns(d).state) : -1;
+            if (column >= 0) m_grid->setItemDelegateForColumn(column, icons);
         }
     });
-    m_grid->view()->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_grid->view(), &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &at) { m_menu->popup(m_grid->view()->viewport()->mapToGlobal(at)); });
+    m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_grid, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &at) { m_menu->popup(m_grid->viewport()->mapToGlobal(at)); });
     layout->addWidget(m_grid, 1);
+    layout->addLayout(addRowCountLine(u"rowCountValue"_s));
 
     auto *buttons = new QHBoxLayout;
-    auto *rawEdit = new QPushButton(tt::kRawEditButton, this);
-    rawEdit->setObjectName(u"Button5"_s);
-    rawEdit->setAutoDefault(false);
-    connect(rawEdit, &QPushButton::clicked, this, &TrackingWindow::openRawEditor);
-    buttons->addWidget(rawEdit);
+    buttons->addWidget(addButton(u"Button5"_s, tt::kRawEditButton, [this] { openRawEditor(); }));
     buttons->addStretch(1);
     layout->addLayout(buttons);
 
@@ -243,9 +240,9 @@ void TrackingWindow::buildMenus() {
         m_rangePanel->show();
     });
     addAction(m_menu, u"NewDocument"_s, tt::kMenuNewDocument, [this] { showNewDocumentPanel(); });
-    addAction(m_menu, u"Refresh"_s, tt::kMenuRefresh, [this] { m_cursor->refresh(); });
-    addAction(m_menu, u"DeleteRow"_s, tt::kMenuDelete, [this] { deleteRow(); });
-    addAction(m_menu, u"ExitWindow"_s, tt::kMenuExit, [this] { close(); });
+    m_menu->addAction(commandAction(Command::Refresh, u"Refresh"_s, tt::kMenuRefresh));
+    m_menu->addAction(commandAction(Command::Delete, u"DeleteRow"_s, tt::kMenuDelete));
+    m_menu->addAction(commandAction(Command::Close, u"ExitWindow"_s, tt::kMenuExit));
 }
 
 QWidget *TrackingWindow::buildRangePanel() {
@@ -354,11 +351,11 @@ QWidget *TrackingWindow::buildNewDocumentPanel() {
 
 bool TrackingWindow::eventFilter(QObject *watched, QEvent *event) {
     if (event->type() == QEvent::MouseButtonPress) ui::keyboard::activate(ui::keyboard::kPersianLayout);
-    return QDialog::eventFilter(watched, event);
+    return GridForm::eventFilter(watched, event);
 }
 
 void TrackingWindow::showEvent(QShowEvent *event) {
-    QDialog::showEvent(event);
+    GridForm::showEvent(event);
     if (event->spontaneous()) return;
     m_leaving = false;
     m_newPanel->hide();
@@ -537,7 +534,7 @@ void TrackingWindow::changeType() {
 void TrackingWindow::deleteRow() {
     if (!m_cursor->isOpen() || m_cursor->position() < 0) return;
     if (!ui::askYesNo(this, tt::kDeleteQuestion)) return;
-    if (!deleteAllowed()) return;
+    if (!rightsAllow(ui::RightsRequest{ui::Right::Delete, ui::RightsVariant::Common})) return;
     if (!m_cursor->remove()) showError(m_cursor->lastError());
 }
 
@@ -570,32 +567,16 @@ void TrackingWindow::closeEvent(QCloseEvent *event) {
         event->ignore();
         return;
     }
-    QDialog::closeEvent(event);
-}
-
-void TrackingWindow::reject() {
-    if (leave()) QDialog::reject();
-}
-
-bool trackingRightAllows(const ui::WindowContext &context, ui::Right right, QWidget *parent) {
-    const ui::RightsOutcome outcome = context.rights(ui::RightsRequest{right, ui::RightsVariant::Common});
-    if (outcome == ui::RightsOutcome::RefusedNotice || outcome == ui::RightsOutcome::ReadOnly)
-        ui::showAccessRestricted(context.registry, parent);
-    return ui::allowsWrite(outcome);
+    GridForm::closeEvent(event);
 }
 
 bool TrackingWindow::writeAllowed() {
-    return trackingRightAllows(m_context, ui::Right::Insert, this);
-}
-
-bool TrackingWindow::deleteAllowed() {
-    return trackingRightAllows(m_context, ui::Right::Delete, this);
+    return rightsAllow(ui::RightsRequest{ui::Right::Insert, ui::RightsVariant::Common});
 }
 
 bool TrackingWindow::postRow() {
-    if (!m_cursor->isModified() && m_cursor->state() == db::RecordCursor::State::Browse) return true;
-    // The cursor reports a refused write through errorOccurred.
-    return m_cursor->post();
+    // The save path tells a refused or failed write itself.
+    return save() == ui::SaveOutcome::Saved;
 }
 
 void TrackingWindow::showError(const QString &message) {

@@ -5,9 +5,9 @@
 #include "expenses/expenses_context.h"
 #include "expenses/tracking/tracking_states.h"
 #include "expenses/tracking/tracking_table.h"
+#include "ui/grid_form.h"
 #include "ui/window_catalogue.h"
 
-#include <QDialog>
 #include <QHash>
 
 class QAction;
@@ -15,13 +15,6 @@ class QComboBox;
 class QGroupBox;
 class QLineEdit;
 class QMenu;
-
-namespace vartash::db {
-class RecordCursor;
-}
-namespace vartash::ui {
-class DataGrid;
-}
 
 namespace vartash::expenses {
 
@@ -38,14 +31,10 @@ inline const QString kTrackingTokenKey = QStringLiteral("token");
 // Registers the tracking window, its company list, type changer and raw editor.
 void registerTrackingWindows(ui::WindowRegistry &registry, const ExpensesContext &context);
 
-// The session's rights test for a write (`insert`) or a delete (`delet`) of the tracking windows; a refusal shows the
-// access-restricted notice.
-bool trackingRightAllows(const ui::WindowContext &context, ui::Right right, QWidget *parent);
-
 // objectName of a department's state action: "enter_etebarat", "approve_pms", "warning_..." , "clear_...".
 QString trackingActionName(TrackingAction action, TrackingDepartment department);
 
-class TrackingWindow : public QDialog {
+class TrackingWindow : public ui::GridForm {
     Q_OBJECT
 public:
     explicit TrackingWindow(ExpensesContext context, QWidget *parent = nullptr);
@@ -58,7 +47,6 @@ protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void reject() override;
 
 private:
     QWidget *buildRangePanel();
@@ -89,13 +77,12 @@ private:
 
     AuditStamp stamp() const;
     bool writeAllowed();
-    bool deleteAllowed();
     bool postRow();
     void showError(const QString &message);
 
     ExpensesContext m_context;
     db::RecordCursor *m_cursor;
-    ui::DataGrid *m_grid = nullptr;
+    ui::GridEditor *m_grid;
     QMenu *m_menu = nullptr;
     QGroupBox *m_rangePanel = nullptr;
     QGroupBox *m_newPanel = nullptr;
