@@ -33,6 +33,21 @@ inline const QString banks = QStringLiteral("Covers/banks");
 inline const QString restrictedUser = QStringLiteral("Covers/restricted_user"); // may not use the edit command
 } // namespace settingkeys
 
+// The values the expense browser hands a cover window to show or start the cover of one of its lines: the trust
+// cover goes by the project, the temporary and the contractual cover by the contract code and number.
+namespace linekeys {
+inline const QString project = QStringLiteral("proje");
+inline const QString contractCode = QStringLiteral("k_g");
+inline const QString contract = QStringLiteral("garardad");
+inline const QString remittance = QStringLiteral("havala");
+inline const QString remittanceDate = QStringLiteral("t_havala");
+inline const QString statementType = QStringLiteral("noe_sorat_vaziyat");
+inline const QString chapter = QStringLiteral("fasl_pardakhti");
+inline const QString description = QStringLiteral("sharh_pardakht");
+inline const QString code = QStringLiteral("cod");
+inline const QString amount = QStringLiteral("mablag");
+} // namespace linekeys
+
 inline bool CoverContext::isRestrictedUser() const {
     const auto arabicYeh = [](QString name) { return name.replace(QChar(0x06CC), QChar(0x064A)); };
     const QString user = arabicYeh(session().userName);

@@ -354,10 +354,14 @@ void ReportWindow::reject() {
 }
 
 void ReportWindow::pick() {
-    if (m_state != State::Idle || m_pickList.isEmpty() || !m_context.registry) return;
-    // The list writes the chosen code and title into this window's boxes, as its mode says.
+    if (!m_pickList.isEmpty()) pickWhileIdle({.list = m_pickList, .mode = m_pickMode});
+}
+
+std::optional<PickChoice> ReportWindow::pickWhileIdle(PickRequest request) {
+    if (m_state != State::Idle || !m_context.registry) return std::nullopt;
     WidgetPickTarget target(this);
-    askPickList(*m_context.registry, {.list = m_pickList, .mode = m_pickMode, .target = &target});
+    if (!request.target) request.target = &target;
+    return askPickList(*m_context.registry, request);
 }
 
 std::optional<ReportPrint> makeReportPrint(const QSqlDatabase &db, const QString &templatePath,

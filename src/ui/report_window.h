@@ -27,6 +27,8 @@ class QVBoxLayout;
 namespace vartash::ui {
 
 class WindowRegistry;
+struct PickChoice;
+struct PickRequest;
 
 // The report-run types live with the rules; windows keep naming them through the kit.
 using vartash::printedDate;
@@ -104,6 +106,9 @@ protected:
     // stand over the record's columns of the same name); nullopt after showing the driver's message.
     std::optional<ReportPrint> makePrint(const QString &templatePath, const report::ReportDataset &rows,
                                          const QVariantMap &parameters);
+    // Opens a pick list, only while the window is idle (never over a run or its preview): a list in a mode writes
+    // its choice into this window's boxes by name, a plain list hands it back.
+    std::optional<PickChoice> pickWhileIdle(PickRequest request);
     // Unticks the date box (some windows start every showing without the date window).
     void untickDates();
     // Shows a database error as the driver gave it.

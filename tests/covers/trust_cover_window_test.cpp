@@ -118,6 +118,27 @@ TEST_F(TrustCoverTest, ANewCoverTakesTheProjectAndItsTotalsAndAnExistingTripleSh
     EXPECT_EQ(stored(u"1"_s), u"1/1"_s);
 }
 
+TEST_F(TrustCoverTest, TheEntryBoxesStandInTheKeyFieldsOnlyWhileANewCoverIsKeyed) {
+    storedCover();
+    open();
+    const QList<std::pair<QString, QString>> entryOverField = {
+        {u"Edit15"_s, u"DBEdit42"_s}, {u"Edit16"_s, u"havala"_s}, {u"Edit17"_s, u"t_havala"_s}};
+    const auto entryShown = [&](bool shown) {
+        for (const auto &[entry, field] : entryOverField) {
+            EXPECT_EQ(w(entry)->isVisible(), shown) << entry.toStdString();
+            EXPECT_EQ(w(field)->isVisible(), !shown) << field.toStdString();
+        }
+    };
+    entryShown(false);
+    w(u"Edit16"_s)->setText(u"left over"_s);
+    click(u"BitBtn5"_s);
+    entryShown(true);
+    EXPECT_TRUE(w(u"Edit16"_s)->text().isEmpty());
+    enterNew(u"P1"_s, u"H7"_s, u"05/02/03"_s);
+    entryShown(false);
+    EXPECT_EQ(w(u"havala"_s)->text(), u"H7"_s);
+}
+
 TEST_F(TrustCoverTest, PrintStoresTheStatusAndHandsTheRemittanceOnAndDeleteAsksCodeThenBothRights) {
     db::insertRow(db, u"zir_form_sabt_hazina"_s,
                   {{u"proje"_s, u"P1"_s}, {u"barname"_s, u"T1"_s}, {u"cod"_s, 1.0}, {u"mablag"_s, qint64(550)}});

@@ -142,12 +142,11 @@ QPushButton *CompaniesWindow::addButton(const QString &objectName, const QString
 }
 
 QLineEdit *CompaniesWindow::addFilterBox(const QString &objectName, const QString &caption) {
-    auto *box = findChild<QGroupBox *>(QStringLiteral("filterBox"));
-    auto *edit = new QLineEdit(box);
+    auto *edit = new QLineEdit(m_filterBox);
     edit->setObjectName(objectName);
-    auto *lines = static_cast<QGridLayout *>(box->layout());
+    auto *lines = static_cast<QGridLayout *>(m_filterBox->layout());
     const int row = lines->rowCount();
-    lines->addWidget(new QLabel(caption, box), row, 0);
+    lines->addWidget(new QLabel(caption, m_filterBox), row, 0);
     lines->addWidget(edit, row, 1);
     connect(edit, &QLineEdit::textChanged, this, [this, edit] {
         if (edit != m_codeFilter) ui::keyboard::activate(ui::keyboard::kPersianLayout);
@@ -184,9 +183,8 @@ void CompaniesWindow::buildLayout() {
             [this](const QPoint &pos) { m_menu->popup(m_grid->viewport()->mapToGlobal(pos)); });
 
     // Filters and order options (none by the password).
-    auto *filterBox = new QGroupBox(texts::kFilterHeading, this);
-    filterBox->setObjectName(QStringLiteral("filterBox"));
-    filterBox->setLayout(new QGridLayout);
+    m_filterBox = new QGroupBox(texts::kFilterHeading, this);
+    m_filterBox->setLayout(new QGridLayout);
     m_codeFilter = addFilterBox(QStringLiteral("Edit1"), texts::kCompanyCodeTitle);
     m_nameFilter =
         addFilterBox(QStringLiteral("Edit2"), credentials ? texts::kCompanyFilterLabel : texts::kCompanyNameTitle);
@@ -205,6 +203,7 @@ void CompaniesWindow::buildLayout() {
         auto *radio = new QRadioButton(caption, orderBox);
         radio->setObjectName(QStringLiteral("order_") + column);
         radio->setChecked(column == m_order);
+        if (column == kCode) m_codeOrder = radio;
         const QString ordered = column;
         connect(radio, &QRadioButton::toggled, this, [this, ordered](bool on) {
             if (on) applyOrder(ordered);
@@ -227,9 +226,10 @@ void CompaniesWindow::buildLayout() {
             auto *edit = new QLineEdit(this);
             detail(edit, name, caption);
             m_edits->bind(edit, field);
+            m_detailEdits << edit;
             return edit;
         };
-        lineEdit(QStringLiteral("DBEdit8"), texts::kCompanyCodeGridTitle, kCode);
+        m_codeEdit = lineEdit(QStringLiteral("DBEdit8"), texts::kCompanyCodeGridTitle, kCode);
         lineEdit(QStringLiteral("DBEdit9"), texts::kCompanyNameTitle, kName);
         m_statusBox = new QComboBox(this);
         m_statusBox->setEditable(true);
@@ -246,7 +246,7 @@ void CompaniesWindow::buildLayout() {
         buildCredentialsPanel();
         side->addWidget(m_panel);
     }
-    side->addWidget(filterBox);
+    side->addWidget(m_filterBox);
     side->addWidget(orderBox);
     side->addStretch();
 
@@ -478,20 +478,19 @@ void CompaniesWindow::newCompany() {
         box->clear();
         box->setStyleSheet(QString());
     }
-    findChild<QRadioButton *>(QStringLiteral("order_") + kCode)->setChecked(true);
+    m_codeOrder->setChecked(true);
     m_order = kCode;
     m_cursor->setOrderBy({m_order});
     m_cursor->setFilter(db::Condition());
     if (!m_cursor->refresh() || !m_cursor->append()) return;
     proposeNextCode();
-    findChild<QLineEdit *>(QStringLiteral("DBEdit8"))->setFocus(Qt::OtherFocusReason);
+    m_codeEdit->setFocus(Qt::OtherFocusReason);
     m_newRow = true;
 }
 
 void CompaniesWindow::unlock() {
     if (!ui::confirmCode(this, m_context.confirmationCodeMatches)) return;
-    for (const char *name : {"DBEdit8", "DBEdit9", "DBEdit4", "DBEdit5", "DBEdit6"})
-        m_edits->setEditable(findChild<QLineEdit *>(QString::fromLatin1(name)), true);
+    for (QLineEdit *edit : std::as_const(m_detailEdits)) m_edits->setEditable(edit, true);
 }
 
 void CompaniesWindow::deleteCompany() {

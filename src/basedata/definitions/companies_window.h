@@ -9,10 +9,12 @@
 #include <QSqlRecord>
 
 class QComboBox;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
+class QRadioButton;
 class QWidget;
 
 namespace vartash::basedata::definitions {
@@ -73,6 +75,8 @@ private:
     ui::RowBoxes *m_panelEdits = nullptr;
     QWidget *m_panel = nullptr;
     QComboBox *m_statusBox = nullptr;
+    QList<QLineEdit *> m_detailEdits; // the current company's line edits, from its code to its password
+    QLineEdit *m_codeEdit = nullptr;
     QLineEdit *m_panelCode = nullptr;
     QLineEdit *m_panelUser = nullptr;
     QLineEdit *m_codeFilter = nullptr;
@@ -80,6 +84,8 @@ private:
     QLineEdit *m_statusFilter = nullptr;
     QLineEdit *m_portalCodeFilter = nullptr;
     QLineEdit *m_userFilter = nullptr;
+    QGroupBox *m_filterBox = nullptr;
+    QRadioButton *m_codeOrder = nullptr;
     QLabel *m_countLabel = nullptr;
     QMenu *m_menu = nullptr;
     QMenu *m_printMenu = nullptr;

@@ -127,7 +127,7 @@ void PlanProjectWindow::addOrderOption(const QString &caption, const QString &co
             m_cursor->refresh();
         }
     });
-    findChild<QGroupBox *>(QStringLiteral("orderBox"))->layout()->addWidget(radio);
+    m_orderBox->layout()->addWidget(radio);
 }
 
 void PlanProjectWindow::buildLayout() {
@@ -152,9 +152,8 @@ void PlanProjectWindow::buildLayout() {
             [this](const QPoint &pos) { m_menu->popup(m_grid->viewport()->mapToGlobal(pos)); });
 
     // Order options.
-    auto *orderBox = new QGroupBox(texts::kOrderHeading, this);
-    orderBox->setObjectName(QStringLiteral("orderBox"));
-    orderBox->setLayout(new QVBoxLayout);
+    m_orderBox = new QGroupBox(texts::kOrderHeading, this);
+    m_orderBox->setLayout(new QVBoxLayout);
     if (projects) {
         addOrderOption(texts::kProjectTitleTitle, table().titleColumn, false);
         addOrderOption(texts::kProjectNumberTitle, table().numberColumn, false);
@@ -206,7 +205,7 @@ void PlanProjectWindow::buildLayout() {
 
     auto *side = new QVBoxLayout;
     side->addLayout(details);
-    side->addWidget(orderBox);
+    side->addWidget(m_orderBox);
     if (projects) {
         auto *filterBox = new QGroupBox(texts::kTitleFilterLabel, this);
         auto *filterLines = new QVBoxLayout(filterBox);

@@ -7,6 +7,7 @@
 #include "basedata/definitions/plan_project_rules.h"
 #include "ui/grid_form.h"
 
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -82,6 +83,7 @@ private:
     QLineEdit *m_countyEdit = nullptr;
     QLineEdit *m_titleFilter = nullptr;
     QLineEdit *m_filterText = nullptr;
+    QGroupBox *m_orderBox = nullptr;
     QPushButton *m_countyButton = nullptr;
     QListWidget *m_countyList = nullptr;
     QLabel *m_savedNotice = nullptr;

@@ -103,13 +103,17 @@ ConsolidatedReviewWindow::ConsolidatedReviewWindow(ContractsContext context, QWi
         for (const FilterRow &row : {m_plan, m_county, m_project}) row.box->setChecked(false);
     });
     connect(m_defaultMode, &QRadioButton::toggled, this, [this] { applyMode(); });
-    connect(m_plan.pick, &QPushButton::clicked, this, [this] { pickInto(QStringLiteral("TForm9.Button23")); });
-    connect(m_county.pick, &QPushButton::clicked, this, [this] { pickInto(QStringLiteral("TForm11.Button15")); });
+    connect(m_plan.pick, &QPushButton::clicked, this,
+            [this] { pickWhileIdle({.mode = QStringLiteral("TForm9.Button23")}); });
+    connect(m_county.pick, &QPushButton::clicked, this,
+            [this] { pickWhileIdle({.mode = QStringLiteral("TForm11.Button15")}); });
     connect(m_project.pick, &QPushButton::clicked, this, [this] {
         // The project list opens narrowed to the county chosen here.
-        pickInto(QStringLiteral("TForm13.Button14"), {{QStringLiteral("Edit3"), m_county.edit->text()}});
+        pickWhileIdle({.mode = QStringLiteral("TForm13.Button14"),
+                       .filterTexts = {{QStringLiteral("Edit3"), m_county.edit->text()}}});
     });
-    connect(m_company.pick, &QPushButton::clicked, this, [this] { pickInto(QStringLiteral("TForm77.Button5")); });
+    connect(m_company.pick, &QPushButton::clicked, this,
+            [this] { pickWhileIdle({.mode = QStringLiteral("TForm77.Button5")}); });
     applyMode();
     buildInputPanel(inputs, review_texts::kAccept, review_texts::kCancel);
 }
@@ -141,12 +145,6 @@ void ConsolidatedReviewWindow::applyMode() {
     const bool custom = m_customMode->isChecked();
     for (const FilterRow &row : {m_plan, m_county, m_project}) row.box->setEnabled(custom);
     for (QRadioButton *plan : std::as_const(m_plans)) plan->setEnabled(!custom);
-}
-
-void ConsolidatedReviewWindow::pickInto(const QString &mode, const QList<QPair<QString, QString>> &filterTexts) {
-    if (state() != State::Idle || !m_contracts.registry) return;
-    ui::WidgetPickTarget target(this);
-    ui::askPickList(*m_contracts.registry, {.mode = mode, .target = &target, .filterTexts = filterTexts});
 }
 
 ReviewFilter ConsolidatedReviewWindow::filter() const {

@@ -39,7 +39,6 @@ private:
                            const QString &pickName);
     void switchRow(const FilterRow &row, bool on);
     void applyMode();
-    void pickInto(const QString &mode, const QList<QPair<QString, QString>> &filterTexts = {});
 
     ContractsContext m_contracts;
     QRadioButton *m_paged;

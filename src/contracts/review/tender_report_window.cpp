@@ -34,11 +34,7 @@ TenderReportWindow::TenderReportWindow(ContractsContext context, QWidget *parent
     grid->addWidget(label, 1, 0);
     grid->addWidget(m_project, 1, 1);
     grid->addWidget(pick, 1, 2);
-    connect(pick, &QPushButton::clicked, this, [this] {
-        if (state() != State::Idle || !m_contracts.registry) return;
-        ui::WidgetPickTarget target(this);
-        ui::askPickList(*m_contracts.registry, {.mode = QStringLiteral("TForm13.Button17"), .target = &target});
-    });
+    connect(pick, &QPushButton::clicked, this, [this] { pickWhileIdle({.mode = QStringLiteral("TForm13.Button17")}); });
     buildInputPanel(inputs, review_texts::kTenderAccept, review_texts::kTenderCancel);
 }
 

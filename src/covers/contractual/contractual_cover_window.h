@@ -28,15 +28,6 @@ class SlidingNotice;
 
 inline const QString kContractualCoverWindow = ui::windowName(ui::WindowId::ContractualCover);
 
-// The values the expense browser hands over to show the sheet of one of its lines.
-namespace linekeys {
-inline const QString contractCode = QStringLiteral("k_g");
-inline const QString contract = QStringLiteral("garardad");
-inline const QString project = QStringLiteral("proje");
-inline const QString remittance = QStringLiteral("havala");
-inline const QString statementType = QStringLiteral("noe_sorat_vaziyat");
-} // namespace linekeys
-
 // The expense line from which the expense browser opens the window.
 struct ExpenseLineKey {
     QString contractCode;  // `k_g`

@@ -66,6 +66,21 @@ QLineEdit *SheetCoverWindow::edit(const QString &column, bool amount, const QStr
     return e;
 }
 
+QLineEdit *SheetCoverWindow::entryBox(const QString &objectName, const QString &column) {
+    auto *box = new QLineEdit(this);
+    box->setObjectName(objectName);
+    m_entryBoxes.append({box, column});
+    return box;
+}
+
+void SheetCoverWindow::showEntryBoxes(bool shown, bool keepText) {
+    for (const auto &[box, column] : std::as_const(m_entryBoxes)) {
+        box->setVisible(shown);
+        if (shown && !keepText) box->clear();
+        if (QWidget *field = fieldFor(column)) field->setVisible(!shown);
+    }
+}
+
 QGroupBox *SheetCoverWindow::buildDeductionsPanel(QWidget *account, QWidget *branch) {
     m_deductions = new QGroupBox(this);
     m_deductions->setObjectName(u"deductionsPanel"_s);
@@ -152,7 +167,7 @@ void SheetCoverWindow::afterOpen() {
     RecordForm::afterOpen();
     if (const qint64 id = std::exchange(m_chosenId, 0)) m_covers->locate(u"ID"_s, id);
     if (m_deductions) m_deductions->hide();
-    resetEntry();
+    showEntryBoxes(false);
     refreshCount();
     loadStatusBlock();
     if (!m_pendingLine.isEmpty()) fillFromExpenseLine(std::exchange(m_pendingLine, {}));
@@ -248,7 +263,7 @@ void SheetCoverWindow::move(int how) {
         }
         if (pending && dropsOnPrevious()) {
             m_covers->cancel();
-            resetEntry();
+            showEntryBoxes(false);
             return;
         }
         m_covers->previous();

@@ -38,6 +38,11 @@ protected:
     SheetCoverWindow(CoverContext context, Kind kind, QWidget *parent);
 
     QLineEdit *edit(const QString &column, bool amount, const QString &objectName = {});
+    // A box a new cover's key is typed into; the window lays it where the bound field of `column` stands, and it
+    // shows in the field's place only while the key is typed.
+    QLineEdit *entryBox(const QString &objectName, const QString &column);
+    // The entry boxes in their fields' places (emptied unless `keepText`), or the bound fields back.
+    void showEntryBoxes(bool shown, bool keepText = false);
     QVBoxLayout *outer() const { return m_outer; }
     // The deductions panel: the cheque fields, the account and branch boxes the window gives, the document number
     // and the status rows; the window adds it to its layout.
@@ -61,7 +66,6 @@ protected:
     virtual void showDeductionsPanel() = 0;
     virtual void openContracts() = 0;
     virtual void startNewCover() = 0;
-    virtual void resetEntry() {} // the new-cover entry boxes give way to the bound fields
     // A pending new row the previous command drops instead of storing.
     virtual bool dropsOnPrevious() const { return false; }
     // Shows or starts the cover of an expense line the browser handed over; false when nothing was stored.
@@ -84,6 +88,7 @@ private:
 
     QVBoxLayout *m_outer;
     QHash<QString, QLabel *> m_status;
+    QList<QPair<QLineEdit *, QString>> m_entryBoxes; // each box with the column of the field it stands over
     qint64 m_chosenId = 0;
     QVariantMap m_pendingLine; // an expense line handed over before the covers were open
 };

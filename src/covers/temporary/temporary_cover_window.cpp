@@ -34,7 +34,7 @@ TemporaryCoverWindow::TemporaryCoverWindow(CoverContext context, QWidget *parent
            {u"atbar"_s, u"takhsis"_s, u"daryafti"_s, u"pardakhti"_s, u"mande"_s},
            {temporary_texts::kCreditColumn, temporary_texts::kAllocationColumn, temporary_texts::kReceivedColumn,
             temporary_texts::kPaidColumn, temporary_texts::kRemainderColumn},
-           temporaryfill::contract},
+           linekeys::contract},
           parent) {
     auto *header = new QGridLayout;
     const auto pair = [&](int row, int col, const QString &label, QWidget *w, int span = 1) {
@@ -51,10 +51,8 @@ TemporaryCoverWindow::TemporaryCoverWindow(CoverContext context, QWidget *parent
     pair(3, 0, temporary_texts::kProjectLabel, edit(u"proje"_s, false));
     header->addWidget(edit(u"onvan_proje"_s, false), 3, 2, 1, 2);
     // The two boxes of a new sheet, laid over the bound contract fields.
-    m_entryCode = new QLineEdit(this);
-    m_entryCode->setObjectName(u"Edit14"_s);
-    m_entryContract = new QLineEdit(this);
-    m_entryContract->setObjectName(u"Edit15"_s);
+    m_entryCode = entryBox(u"Edit14"_s, u"k_g"_s);
+    m_entryContract = entryBox(u"Edit15"_s, u"garardad"_s);
     m_entryContract->setLayoutDirection(Qt::LeftToRight);
     for (QLineEdit *e : {m_entryCode, m_entryContract}) e->setStyleSheet(u"background-color: rgb(170, 247, 255)"_s);
     header->addWidget(m_entryCode, 0, 1);
@@ -140,15 +138,6 @@ bool TemporaryCoverWindow::eventFilter(QObject *watched, QEvent *event) {
     return SheetCoverWindow::eventFilter(watched, event);
 }
 
-void TemporaryCoverWindow::showEntryBoxes(bool shown, bool keepText) {
-    for (QLineEdit *e : {m_entryCode, m_entryContract}) {
-        e->setVisible(shown);
-        if (shown && !keepText) e->clear();
-    }
-    for (const QString &c : {u"k_g"_s, u"garardad"_s})
-        if (QWidget *w = fieldFor(c)) w->setVisible(!shown);
-}
-
 void TemporaryCoverWindow::startNewCover() {
     // The rights test on `insert` has run; the row itself is begun once the contract is known.
     editCommand();
@@ -215,8 +204,8 @@ void TemporaryCoverWindow::recompute() {
 }
 
 bool TemporaryCoverWindow::fillFromExpenseLine(const QVariantMap &line) {
-    const QString contract = line.value(temporaryfill::contract).toString();
-    const QString code = line.value(temporaryfill::contractCode).toString();
+    const QString contract = line.value(linekeys::contract).toString();
+    const QString code = line.value(linekeys::contractCode).toString();
     if (m_covers->state() != db::RecordCursor::State::Browse) m_covers->cancel();
     if (m_covers->locate({{u"garardad"_s, contract}, {u"k_g"_s, code}})) return false;
     // Nothing is written for a user without the right to.
@@ -228,12 +217,12 @@ bool TemporaryCoverWindow::fillFromExpenseLine(const QVariantMap &line) {
         m_covers->cancel();
         return false;
     }
-    m_covers->setValue(u"havala"_s, line.value(temporaryfill::remittance));
-    m_covers->setValue(u"t_havala"_s, line.value(temporaryfill::remittanceDate));
-    m_covers->setValue(u"fasl_pardakhti"_s, line.value(temporaryfill::chapter));
-    m_covers->setValue(u"sharh_pardakht"_s, line.value(temporaryfill::description));
-    const QString column = CoverTotals::temporaryColumnFor(line.value(temporaryfill::code));
-    if (!column.isEmpty()) m_covers->setValue(column, amountFromVariant(line.value(temporaryfill::amount)));
+    m_covers->setValue(u"havala"_s, line.value(linekeys::remittance));
+    m_covers->setValue(u"t_havala"_s, line.value(linekeys::remittanceDate));
+    m_covers->setValue(u"fasl_pardakhti"_s, line.value(linekeys::chapter));
+    m_covers->setValue(u"sharh_pardakht"_s, line.value(linekeys::description));
+    const QString column = CoverTotals::temporaryColumnFor(line.value(linekeys::code));
+    if (!column.isEmpty()) m_covers->setValue(column, amountFromVariant(line.value(linekeys::amount)));
     recompute();
     showEntryBoxes(false);
     return save();

@@ -10,18 +10,6 @@ namespace vartash::covers {
 
 inline const QString kTemporaryCoverWindow = ui::windowName(ui::WindowId::TemporaryCover);
 
-// What the expense browser hands over to fill a sheet from one of its lines.
-namespace temporaryfill {
-inline const QString contractCode = QStringLiteral("k_g");
-inline const QString contract = QStringLiteral("garardad");
-inline const QString remittance = QStringLiteral("havala");
-inline const QString remittanceDate = QStringLiteral("t_havala");
-inline const QString chapter = QStringLiteral("fasl_pardakhti");
-inline const QString description = QStringLiteral("sharh_pardakht");
-inline const QString code = QStringLiteral("cod");
-inline const QString amount = QStringLiteral("mablag");
-} // namespace temporaryfill
-
 class TemporaryCoverWindow : public SheetCoverWindow {
     Q_OBJECT
 public:
@@ -33,7 +21,7 @@ public:
     void recompute();
     void showDeductionsPanel() override;
     void openContracts() override;
-    // Fills a sheet from an expense line (the keys of `temporaryfill`); false when nothing was stored.
+    // Fills a sheet from an expense line (the keys of `linekeys`); false when nothing was stored.
     bool fillFromExpenseLine(const QVariantMap &line) override;
 
 protected:
@@ -43,10 +31,8 @@ protected:
     QList<QPair<QString, QVariant>> statusColumns(const SheetCreditStatus &status) const override;
     QVariantMap letterValues() const override;
     void startNewCover() override;
-    void resetEntry() override { showEntryBoxes(false); }
 
 private:
-    void showEntryBoxes(bool shown, bool keepText = false);
     // Fills the row from the contract register; false after telling that the contract is not registered.
     bool fillFromContract(const QString &contract, const QString &contractCode, const QString &notFound);
 

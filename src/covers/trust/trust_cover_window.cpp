@@ -40,7 +40,7 @@ TrustCoverWindow::TrustCoverWindow(CoverContext context, QWidget *parent)
                         {u"atbar"_s, u"takhsis"_s, u"daryafti"_s, u"pardakhti"_s, u"pardakhti_asnad"_s, u"mande"_s},
                         {trust_texts::kCreditColumn, trust_texts::kAllocationColumn, trust_texts::kReceivedColumn,
                          trust_texts::kPaidColumn, trust_texts::kPaidByDocumentsColumn, trust_texts::kRemainderColumn},
-                        trustfill::project},
+                        linekeys::project},
                        parent) {
     QVBoxLayout *outer = this->outer();
 
@@ -60,12 +60,9 @@ TrustCoverWindow::TrustCoverWindow(CoverContext context, QWidget *parent)
     header->addWidget(new QLabel(trust_texts::kDateLabel, this), 2, 2);
     header->addWidget(edit(u"t_havala"_s, false), 2, 3);
     // The three boxes of a new cover, laid over the bound ones.
-    m_entryProject = new QLineEdit(this);
-    m_entryProject->setObjectName(u"Edit15"_s);
-    m_entryRemittance = new QLineEdit(this);
-    m_entryRemittance->setObjectName(u"Edit16"_s);
-    m_entryDate = new QLineEdit(this);
-    m_entryDate->setObjectName(u"Edit17"_s);
+    m_entryProject = entryBox(u"Edit15"_s, u"proje"_s);
+    m_entryRemittance = entryBox(u"Edit16"_s, u"havala"_s);
+    m_entryDate = entryBox(u"Edit17"_s, u"t_havala"_s);
     header->addWidget(m_entryProject, 1, 1);
     header->addWidget(m_entryRemittance, 2, 1);
     header->addWidget(m_entryDate, 2, 3);
@@ -158,15 +155,6 @@ TrustCoverWindow::TrustCoverWindow(CoverContext context, QWidget *parent)
     showEntryBoxes(false);
 }
 
-void TrustCoverWindow::showEntryBoxes(bool shown) {
-    for (QLineEdit *e : {m_entryProject, m_entryRemittance, m_entryDate}) {
-        e->setVisible(shown);
-        if (shown) e->clear();
-    }
-    for (const QString &c : {u"proje"_s, u"havala"_s, u"t_havala"_s})
-        if (QWidget *w = fieldFor(c)) w->setVisible(!shown);
-}
-
 void TrustCoverWindow::startNewCover() {
     // The rights test on `insert` has run.
     editCommand();
@@ -248,26 +236,26 @@ bool TrustCoverWindow::eventFilter(QObject *watched, QEvent *event) {
 
 bool TrustCoverWindow::fillFromExpenseLine(const QVariantMap &line) {
     if (m_covers->state() != db::RecordCursor::State::Browse) m_covers->cancel();
-    resetEntry();
-    const QString project = line.value(trustfill::project).toString();
+    showEntryBoxes(false);
+    const QString project = line.value(linekeys::project).toString();
     if (m_covers->locate(u"proje"_s, project)) return false;
     // The new-cover step with its rights test; nothing is written for a user without the right to.
     if (!rightsAllow(ui::RightsRequest{ui::Right::Insert})) return false;
     editCommand();
     m_entryProject->setText(project);
-    m_entryRemittance->setText(line.value(trustfill::remittance).toString());
-    m_entryDate->setText(line.value(trustfill::remittanceDate).toString());
+    m_entryRemittance->setText(line.value(linekeys::remittance).toString());
+    m_entryDate->setText(line.value(linekeys::remittanceDate).toString());
     if (!lookUpOrAppend()) {
         // A project without a credit row leaves no empty cover behind.
         m_covers->cancel();
-        resetEntry();
+        showEntryBoxes(false);
         return false;
     }
-    m_covers->setValue(u"havala"_s, line.value(trustfill::remittance));
-    m_covers->setValue(u"t_havala"_s, line.value(trustfill::remittanceDate));
-    m_covers->setValue(u"mablagh_havala_pardakhti"_s, amountFromVariant(line.value(trustfill::amount)));
-    m_covers->setValue(u"sharh_pardakht"_s, line.value(trustfill::description));
-    m_covers->setValue(u"fasl_pardakhti"_s, line.value(trustfill::chapter));
+    m_covers->setValue(u"havala"_s, line.value(linekeys::remittance));
+    m_covers->setValue(u"t_havala"_s, line.value(linekeys::remittanceDate));
+    m_covers->setValue(u"mablagh_havala_pardakhti"_s, amountFromVariant(line.value(linekeys::amount)));
+    m_covers->setValue(u"sharh_pardakht"_s, line.value(linekeys::description));
+    m_covers->setValue(u"fasl_pardakhti"_s, line.value(linekeys::chapter));
     recomputeTotals();
     return save();
 }

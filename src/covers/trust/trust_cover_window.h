@@ -9,16 +9,6 @@ namespace vartash::covers {
 
 inline const QString kTrustCoverWindow = ui::windowName(ui::WindowId::TrustCover);
 
-// What the expense browser hands over to show or start the cover of one of its lines.
-namespace trustfill {
-inline const QString project = QStringLiteral("proje");
-inline const QString remittance = QStringLiteral("havala");
-inline const QString remittanceDate = QStringLiteral("t_havala");
-inline const QString amount = QStringLiteral("mablag");
-inline const QString description = QStringLiteral("sharh_pardakht");
-inline const QString chapter = QStringLiteral("fasl_pardakhti");
-} // namespace trustfill
-
 class TrustCoverWindow : public SheetCoverWindow {
     Q_OBJECT
 public:
@@ -30,7 +20,7 @@ public:
     // "کسورات": the deductions panel after a save.
     void showDeductionsPanel() override;
     void openContracts() override;
-    // The expense browser's line (the keys of `trustfill`): its project's first cover is shown, else a cover is
+    // The expense browser's line (the keys of `linekeys`): its project's first cover is shown, else a cover is
     // started from the line and saved; false when nothing was stored.
     bool fillFromExpenseLine(const QVariantMap &line) override;
 
@@ -42,12 +32,10 @@ protected:
     QList<QPair<QString, QVariant>> statusColumns(const SheetCreditStatus &status) const override;
     QVariantMap letterValues() const override;
     void startNewCover() override;
-    void resetEntry() override { showEntryBoxes(false); }
     // A started cover that never got its project is dropped rather than stored.
     bool dropsOnPrevious() const override { return m_covers->text(QStringLiteral("manb")).isEmpty(); }
 
 private:
-    void showEntryBoxes(bool shown);
     bool lookUpProject();
     // Enter in the project number of a cover: the project's plan and titles, or the refusal of an unknown project.
     bool projectNumberEntered();

@@ -100,8 +100,10 @@ ContractRemaindersWindow::ContractRemaindersWindow(ui::WindowContext context, QW
     bindCriterion(m_planBox, {m_plan}, pickPlan);
     bindCriterion(m_dateBox, {m_from, m_to});
     ui::moveFocusOnEnter(m_from, m_to);
-    connect(pickSource, &QPushButton::clicked, this, [this] { pickInto(QStringLiteral("TForm10.Button30")); });
-    connect(pickPlan, &QPushButton::clicked, this, [this] { pickInto(QStringLiteral("TForm9.Button20")); });
+    connect(pickSource, &QPushButton::clicked, this,
+            [this] { pickWhileIdle({.mode = QStringLiteral("TForm10.Button30")}); });
+    connect(pickPlan, &QPushButton::clicked, this,
+            [this] { pickWhileIdle({.mode = QStringLiteral("TForm9.Button20")}); });
     buildInputPanel(inputs, texts::kAccept, texts::kExitPlain);
 }
 
@@ -114,12 +116,6 @@ void ContractRemaindersWindow::showEvent(QShowEvent *event) {
 
 QString ContractRemaindersWindow::status() const {
     return m_status->text();
-}
-
-void ContractRemaindersWindow::pickInto(const QString &mode) {
-    if (state() != State::Idle || !context().registry) return;
-    ui::WidgetPickTarget target(this);
-    ui::askPickList(*context().registry, {.mode = mode, .target = &target});
 }
 
 RemainderOption ContractRemaindersWindow::option() const {

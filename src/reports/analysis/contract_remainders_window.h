@@ -28,7 +28,6 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    void pickInto(const QString &mode);
     RemainderOption option() const;
 
     QList<QRadioButton *> m_options;

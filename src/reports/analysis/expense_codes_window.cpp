@@ -118,8 +118,7 @@ void ExpenseCodesWindow::chooseDetail(bool on) {
 }
 
 void ExpenseCodesWindow::pickInto(const QString &list, QLineEdit *code, QLineEdit *title) {
-    if (state() != State::Idle || !context().registry) return;
-    const auto choice = ui::askPickList(*context().registry, {.list = list});
+    const auto choice = pickWhileIdle({.list = list});
     if (!choice) return;
     code->setText(choice->code);
     title->setText(choice->title);

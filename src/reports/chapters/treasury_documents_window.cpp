@@ -66,10 +66,12 @@ TreasuryDocumentsWindow::TreasuryDocumentsWindow(ui::WindowContext context, QWid
     layout->addLayout(boxes);
 
     connect(m_byProject, &QRadioButton::toggled, this, &TreasuryDocumentsWindow::showPlanBox);
-    connect(pickType, &QPushButton::clicked, this,
-            [this] { pickInto(ui::windowName(ui::WindowId::DocumentList), QStringLiteral("TForm157.Button6")); });
-    connect(m_pickPlan, &QPushButton::clicked, this,
-            [this] { pickInto(ui::windowName(ui::WindowId::PlanList), QStringLiteral("TForm9.Button24")); });
+    connect(pickType, &QPushButton::clicked, this, [this] {
+        pickWhileIdle({.list = ui::windowName(ui::WindowId::DocumentList), .mode = QStringLiteral("TForm157.Button6")});
+    });
+    connect(m_pickPlan, &QPushButton::clicked, this, [this] {
+        pickWhileIdle({.list = ui::windowName(ui::WindowId::PlanList), .mode = QStringLiteral("TForm9.Button24")});
+    });
 
     KeyPanel panel;
     panel.label = texts::kSourceTitleLabel;
@@ -89,13 +91,6 @@ void TreasuryDocumentsWindow::showPlanBox(bool byProject) {
     m_planLabel->setVisible(byProject);
     m_plan->setVisible(byProject);
     m_pickPlan->setVisible(byProject);
-}
-
-void TreasuryDocumentsWindow::pickInto(const QString &list, const QString &mode) {
-    if (state() != State::Idle || !context().registry) return;
-    // The list writes the chosen code and title into this window's boxes, as its mode says.
-    ui::WidgetPickTarget target(this);
-    ui::askPickList(*context().registry, {.list = list, .mode = mode, .target = &target});
 }
 
 bool TreasuryDocumentsWindow::acceptChoices() {

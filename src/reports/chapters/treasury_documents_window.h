@@ -25,7 +25,6 @@ protected:
 
 private:
     void showPlanBox(bool byProject);
-    void pickInto(const QString &list, const QString &mode);
 
     QRadioButton *m_byPlan;
     QRadioButton *m_byProject;

@@ -106,10 +106,8 @@ void BalanceByChapterWindow::tickSource(bool ticked) {
 }
 
 void BalanceByChapterWindow::pickSource() {
-    if (state() != State::Idle || !context().registry) return;
     // The list writes the chosen code and title into Edit17 and Edit18.
-    ui::WidgetPickTarget target(this);
-    ui::askPickList(*context().registry, {.mode = QStringLiteral("TForm10.Button26"), .target = &target});
+    pickWhileIdle({.mode = QStringLiteral("TForm10.Button26")});
 }
 
 BalanceBase BalanceByChapterWindow::base() const {

@@ -81,13 +81,11 @@ ChapterRepresentativeWindow::Criterion ChapterRepresentativeWindow::addCriterion
 }
 
 void ChapterRepresentativeWindow::pick(const QString &mode) {
-    if (!context().registry || state() != State::Idle) return;
-    ui::WidgetPickTarget target(this);
-    ui::PickRequest request{.mode = mode, .target = &target};
+    ui::PickRequest request{.mode = mode};
     // The project list shows the projects of the plan typed, when one is.
     if (mode == QStringLiteral("TForm13.Button5") && !m_plan.code->text().isEmpty())
         request.tableFilter = db::Condition::equals(QStringLiteral("tarh"), m_plan.code->text());
-    ui::askPickList(*context().registry, request);
+    pickWhileIdle(request);
 }
 
 void ChapterRepresentativeWindow::clearCriteria() {

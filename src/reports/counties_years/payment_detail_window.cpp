@@ -72,11 +72,7 @@ PaymentDetailWindow::PaymentDetailWindow(ui::WindowContext context, ProjectStatu
             pick = named(new QPushButton(ui::texts::kReportPick), r.pickName);
             grid->addWidget(pick, line, 2);
             const QString mode = r.mode;
-            connect(pick, &QPushButton::clicked, this, [this, mode] {
-                if (!this->context().registry || state() != State::Idle) return;
-                ui::WidgetPickTarget target(this);
-                ui::askPickList(*this->context().registry, {.mode = mode, .target = &target});
-            });
+            connect(pick, &QPushButton::clicked, this, [this, mode] { pickWhileIdle({.mode = mode}); });
         }
         const bool payee = !r.pickName;
         connect(box, &QCheckBox::toggled, this, [edit, pick, payee](bool on) {
@@ -108,11 +104,8 @@ PaymentDetailWindow::PaymentDetailWindow(ui::WindowContext context, ProjectStatu
     sortRow->addWidget(m_byOrder);
     grid->addLayout(sortRow, line, 0, 1, 3);
 
-    connect(projectPick, &QPushButton::clicked, this, [this] {
-        if (!this->context().registry || state() != State::Idle) return;
-        ui::WidgetPickTarget target(this);
-        ui::askPickList(*this->context().registry, {.mode = QStringLiteral("TForm13.Button2"), .target = &target});
-    });
+    connect(projectPick, &QPushButton::clicked, this,
+            [this] { pickWhileIdle({.mode = QStringLiteral("TForm13.Button2")}); });
 
     buildWalkAllPanel(panel, MissingBound::CountAllLines);
     // No date window and no "new": those controls of the common panel stay out of sight.
