@@ -1,11 +1,32 @@
-# Precompiled Qt headers. Every translation unit of the project parses the same Qt headers again, which is most of a
-# fresh build's time; each library and test reuses one precompiled set instead, one set for each combination of Qt
-# modules a target reaches. The compiler takes a set only when every definition it was built with is defined alike
-# where it is used, so a set is built with the fewest modules its users all have, and none of the per-test
-# definitions (the test library's QT_TESTCASE_BUILDDIR differs from folder to folder: <QTest> stays out).
-# Off by default: measured on a loaded machine over one library and one test (16 files, the two sets included) it
-# took more CPU time than plain compiles, the debug-info sets being large to read for each file.
+# Precompiled Qt headers. Every translation unit of the project parses the same Qt headers again; each library and
+# test can reuse one precompiled set instead, one set for each combination of Qt modules a target reaches. The
+# compiler takes a set only when every definition it was built with is defined alike where it is used, so a set is
+# built with the fewest modules its users all have, and none of the per-test definitions (the test library's
+# QT_TESTCASE_BUILDDIR differs from folder to folder: <QTest> stays out); CMake adds -Winvalid-pch, so a set the
+# compiler refuses shows as a warning rather than as a slow build.
+# Off by default: on top of the unity batches a set saved nothing measurable on a batch of windows or tests (each set
+# is 170-260 MB to map for every batch), and the small generated units (resources, empty moc units) went from a
+# fifth of a second to three and a half. Larger batches (below) are what saves the header parsing.
 option(VARTASH_PCH "Precompile the Qt headers for the libraries and tests" OFF)
+
+# Line tables and function names only in the optimised build with debug info: backtraces keep file:line, and each
+# object costs a fraction of full debug info to write and to link. -DVARTASH_FULL_DEBUG_INFO=ON puts full debug info
+# back (a Debug build always has it).
+option(VARTASH_FULL_DEBUG_INFO "Full debug info in the RelWithDebInfo build" OFF)
+if(NOT VARTASH_FULL_DEBUG_INFO)
+  string(REGEX REPLACE "(^| )-g( |$)" "\\1-g1\\2" CMAKE_CXX_FLAGS_RELWITHDEBINFO "${CMAKE_CXX_FLAGS_RELWITHDEBINFO}")
+endif()
+
+# The LLVM linker links an executable that carries most of the project's libraries in a third of the GNU linker's
+# time; scripts/setup installs it, and where the compiler cannot use it the default linker stays.
+option(VARTASH_LLD "Link with lld where the compiler can use it" ON)
+if(VARTASH_LLD)
+  include(CheckLinkerFlag)
+  check_linker_flag(CXX -fuse-ld=lld VARTASH_HAS_LLD)
+  if(VARTASH_HAS_LLD)
+    add_link_options(-fuse-ld=lld)
+  endif()
+endif()
 
 set(VARTASH_PCH_CORE
   <QString> <QStringList> <QVariant> <QVariantMap> <QList> <QVector> <QHash> <QMap> <QSet> <QObject> <QPointer>
@@ -19,10 +40,11 @@ set(VARTASH_PCH_WIDGETS
 set(VARTASH_PCH_TEST <gtest/gtest.h> <gmock/gmock.h> <QTemporaryDir>)
 
 # Unity build. Each library and test is compiled a batch of its files at a time, so the Qt, gtest and kit headers are
-# parsed once a batch instead of once a file: that parsing is most of a fresh build's CPU time. Editing one file
-# recompiles its whole batch, so the batch is kept small.
+# parsed, and their inline functions and templates compiled, once a batch instead of once a file: that is most of a
+# fresh build's CPU time. Sixteen files a batch took a quarter less than two batches of eight; editing one file
+# recompiles its whole batch, which is why the batches stay no larger.
 option(VARTASH_UNITY "Compile each library and test in batches of files" ON)
-set(VARTASH_UNITY_BATCH 8 CACHE STRING "Files compiled together in one batch of a unity build")
+set(VARTASH_UNITY_BATCH 16 CACHE STRING "Files compiled together in one batch of a unity build")
 
 # APART names files (relative to the target's folder) compiled on their own: they hold file-local helpers whose names
 # other files of the same target use too.

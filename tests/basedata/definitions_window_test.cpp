@@ -462,6 +462,29 @@ TEST_F(DefinitionWindows, noGridShowsAPasswordAndDeleteFollowsEachEditorsRule) {
     EXPECT_EQ(count(db, u"sharkat"_s), 1);
 }
 
+TEST_F(DefinitionWindows, theCompaniesCountIsTheRowsShownThroughFilterAndDelete) {
+    insert(db, u"sharkat"_s, {{"Cod", 1}, {"sharkat", "آذر"}});
+    insert(db, u"sharkat"_s, {{"Cod", 2}, {"sharkat", "سهند"}});
+    insert(db, u"sharkat"_s, {{"Cod", 3}, {"sharkat", "آرش"}});
+    auto *companies = open<CompaniesWindow>(u"Tform136"_s);
+    auto *shown = companies->findChild<QLabel *>(u"Label7"_s);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->text(), u"3"_s);
+    typeInto(edit(companies, "Edit2"), u"آ"_s);
+    ASSERT_EQ(companies->recordCursor()->rowCount(), 2);
+    EXPECT_EQ(shown->text(), u"2"_s);
+    edit(companies, "Edit2")->clear();
+    EXPECT_EQ(shown->text(), u"3"_s);
+    // A new row being typed is not counted until it is stored.
+    click(companies, "BitBtn4");
+    EXPECT_EQ(shown->text(), u"3"_s);
+    companies->recordCursor()->cancel();
+    answerInOrder({press(QMessageBox::Yes)});
+    click(companies, "BitBtn6");
+    ASSERT_EQ(count(db, u"sharkat"_s), 2);
+    EXPECT_EQ(shown->text(), u"2"_s);
+}
+
 TEST_F(DefinitionWindows, loginSheetsGoToCompaniesWithACodeAndTheirPreviewOffersPrintOnly) {
     insert(db, u"sharkat"_s, {{"Cod", 1}, {"sharkat", "آذر"}, {"code_company", 500}, {"user_company", "USER0001"}});
     insert(db, u"sharkat"_s, {{"Cod", 2}, {"sharkat", "سهند"}, {"code_company", 0}});

@@ -180,6 +180,23 @@ TEST_F(TrackingWindowTest, typeChangerAndCompanyListWriteTheCurrentRow) {
     EXPECT_EQ(db::countRows(perYear, "sharkat", {}), 2);
 }
 
+TEST_F(TrackingWindowTest, theTypeChangersCancelLeavesTheRowAsItWas) {
+    const qint64 id = document({{"noe_sanad", statement}});
+    auto *w = openWindow();
+    click(w, "RangeCancel");
+    ModalCatcher catcher;
+    catcher.handler = [](QWidget *modal) {
+        if (modal->objectName() != "TForm128") return false;
+        modal->findChild<QComboBox *>("ComboBox1")->setCurrentIndex(4);
+        modal->findChild<QPushButton *>("Button2")->click();
+        return true;
+    };
+    trigger(w, "EditType");
+    EXPECT_TRUE(catcher.sawName("TForm128"));
+    EXPECT_EQ(column(id, "noe_sanad").toString(), statement);
+    EXPECT_EQ(w->cursor()->state(), vartash::db::RecordCursor::State::Browse);
+}
+
 TEST_F(TrackingWindowTest, pickListsFillTheNewDocumentAndTheCurrentRowByTheirModes) {
     QSqlDatabase contracts = session.databases->contracts();
     ASSERT_TRUE(contracts.isOpen());

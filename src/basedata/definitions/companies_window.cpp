@@ -4,7 +4,6 @@
 #include "basedata/definitions/definitions_printouts.h"
 #include "basedata/definitions/definitions_texts.h"
 #include "basedata/lookup/lookup_printout.h"
-#include "basedata/lookup/lookup_rules.h"
 #include "basedata/lookup/lookup_texts.h"
 #include "common/amount.h"
 #include "db/record_cursor.h"
@@ -254,13 +253,6 @@ void CompaniesWindow::buildLayout() {
     middle->addWidget(m_grid, 1);
     middle->addLayout(side);
 
-    auto *countLine = new QHBoxLayout;
-    countLine->addWidget(new QLabel(ui::texts::kRowCountLabel, this));
-    m_countLabel = new QLabel(QStringLiteral("0"), this);
-    m_countLabel->setObjectName(QStringLiteral("Label7"));
-    countLine->addWidget(m_countLabel);
-    countLine->addStretch();
-
     m_printMenu = new QMenu(this);
     const auto printEntry = [this](const QString &name, const QString &caption, void (CompaniesWindow::*run)()) {
         QAction *action = m_printMenu->addAction(caption, this, run);
@@ -289,7 +281,7 @@ void CompaniesWindow::buildLayout() {
     auto *layout = new QVBoxLayout(ui::scrollBody(this, frame));
     layout->addWidget(heading);
     layout->addLayout(middle, 1);
-    layout->addLayout(countLine);
+    layout->addLayout(addRowCountLine(QStringLiteral("Label7")));
     frame->addLayout(buttons);
 }
 
@@ -351,7 +343,6 @@ void CompaniesWindow::showEvent(QShowEvent *event) {
     m_cursor->setDatabase(database());
     m_cursor->setOrderBy({m_order});
     m_cursor->open();
-    count();
     if (m_edits) {
         m_edits->setAllEditable(false);
         const bool administrator = m_context.administratorSignedIn && m_context.administratorSignedIn();
@@ -510,7 +501,6 @@ void CompaniesWindow::deleteCompany() {
     m_cursor->cancel();
     if (!m_cursor->refresh()) return;
     if (!keep.isNull() && m_cursor->locate(m_cursor->identityColumn(), keep)) m_cursor->remove();
-    count();
 }
 
 void CompaniesWindow::reorganise() {
@@ -518,7 +508,7 @@ void CompaniesWindow::reorganise() {
     hideCredentials();
     if (m_kind == Kind::Plain) ui::showPleaseWait(m_context.registry, this);
     m_grid->commitCell();
-    if (reread()) count();
+    reread();
 }
 
 void CompaniesWindow::showCredentials() {
@@ -539,10 +529,6 @@ void CompaniesWindow::drawRandom(const QString &field) {
     if (!isCurrentRow()) return;
     // Into the edit buffer only; nothing is written until the row is saved.
     m_cursor->setValue(field, randomPortalCode());
-}
-
-void CompaniesWindow::count() {
-    m_countLabel->setText(rowCountText(m_cursor->isOpen() ? m_cursor->rowCount() : 0));
 }
 
 void CompaniesWindow::applyFilter() {
@@ -583,7 +569,6 @@ void CompaniesWindow::onGridEnter(const QString &field) {
         return;
     }
     if (!stepToNextRow()) return;
-    count();
     m_grid->focusField(kCode);
 }
 

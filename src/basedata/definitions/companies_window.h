@@ -59,7 +59,6 @@ private:
     bool rightsAllow();
     bool companyCodeAllowed(QString *error);
     bool saveRow();
-    void count();
     void applyFilter();
     void applyOrder(const QString &column);
     bool checkPortalCodeOnEnter();
@@ -86,7 +85,6 @@ private:
     QLineEdit *m_userFilter = nullptr;
     QGroupBox *m_filterBox = nullptr;
     QRadioButton *m_codeOrder = nullptr;
-    QLabel *m_countLabel = nullptr;
     QMenu *m_menu = nullptr;
     QMenu *m_printMenu = nullptr;
     QString m_order = QStringLiteral("Cod");

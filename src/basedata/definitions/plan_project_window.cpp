@@ -3,7 +3,6 @@
 #include "basedata/definitions/definitions_printouts.h"
 #include "basedata/definitions/definitions_texts.h"
 #include "basedata/lookup/lookup_printout.h"
-#include "basedata/lookup/lookup_rules.h"
 #include "basedata/lookup/lookup_texts.h"
 #include "db/record_cursor.h"
 #include "report/report_template.h"
@@ -11,7 +10,6 @@
 #include "ui/confirmation_prompt.h"
 #include "ui/grid_editor.h"
 #include "ui/keyboard_layout.h"
-#include "ui/kit_texts.h"
 #include "ui/message_box.h"
 #include "ui/notices.h"
 #include "ui/window_catalogue.h"
@@ -77,10 +75,6 @@ PlanProjectWindow::PlanProjectWindow(Kind kind, DefinitionsContext context, QWid
         showStamp();
         m_savedNotice->hide();
     });
-    // The count is always the rows the grid shows.
-    for (auto signal : {&db::RecordCursor::rowsReloaded, &db::RecordCursor::rowsFetched, &db::RecordCursor::posted})
-        connect(m_cursor, signal, this, &PlanProjectWindow::count);
-    connect(m_cursor, &db::RecordCursor::currentChanged, this, &PlanProjectWindow::count);
 
     QList<ui::GridColumn> columns;
     if (projects)
@@ -269,11 +263,8 @@ void PlanProjectWindow::buildLayout() {
     m_stampUser = stampText(lookup_texts::kStampUserLabel, QStringLiteral("DBText1"));
     m_stampDate = stampText(lookup_texts::kStampDateLabel, QStringLiteral("DBText2"));
     m_stampTime = stampText(lookup_texts::kStampTimeLabel, QStringLiteral("DBText3"));
-    stamp->addWidget(new QLabel(ui::texts::kRowCountLabel, this));
-    m_countLabel = new QLabel(QStringLiteral("0"), this);
-    m_countLabel->setObjectName(QStringLiteral("Label7"));
-    stamp->addWidget(m_countLabel);
-    stamp->addStretch();
+    // The count is always the rows the grid shows.
+    stamp->addLayout(addRowCountLine(QStringLiteral("Label7")));
     layout->addLayout(stamp);
 
     auto *buttons = new QHBoxLayout;
@@ -350,10 +341,6 @@ void PlanProjectWindow::closeEvent(QCloseEvent *event) {
 }
 
 // ---------------------------------------------------------------- state shown
-
-void PlanProjectWindow::count() {
-    m_countLabel->setText(rowCountText(m_cursor->isOpen() ? m_cursor->rowCount() : 0));
-}
 
 void PlanProjectWindow::showStamp() {
     const bool has = m_cursor->isOpen() && m_cursor->position() >= 0;
@@ -496,7 +483,7 @@ void PlanProjectWindow::reorganise() {
     if (!m_cursor->isOpen()) return;
     ui::showPleaseWait(m_context.registry, this);
     m_grid->commitCell();
-    if (reread()) count();
+    reread();
 }
 
 void PlanProjectWindow::print() {

@@ -59,7 +59,6 @@ private:
     bool storeRow(bool pushCopies);
     bool rightsAllow();
     void setDetailEditable(bool editable);
-    void count();
     void showStamp();
     void onGridEnter(const QString &field);
     void commitGridRow();
@@ -87,7 +86,6 @@ private:
     QPushButton *m_countyButton = nullptr;
     QListWidget *m_countyList = nullptr;
     QLabel *m_savedNotice = nullptr;
-    QLabel *m_countLabel = nullptr;
     QLabel *m_stampUser = nullptr;
     QLabel *m_stampDate = nullptr;
     QLabel *m_stampTime = nullptr;

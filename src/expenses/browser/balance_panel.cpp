@@ -60,7 +60,7 @@ BalancePanel::BalancePanel(QWidget *parent) : QWidget(parent) {
     addCell(65, 2, 7);
     addCell(66, 2, 8, true);
     addCell(67, 2, 9);
-    grid->addWidget(new QLabel(texts::kPettyCashCaption, this), 4, 7);
+    grid->addWidget(new QLabel(texts::kPettyCashBalanceCaption, this), 4, 7);
     grid->addWidget(new QLabel(texts::kPettyCashProject, this), 5, 6);
     addCell(45, 5, 7);
 }

@@ -7,7 +7,6 @@ namespace vartash::expenses::tracking_texts {
 
 inline const QString kMonitorCaption = QStringLiteral("مانيتورينگ");
 inline const QString kRawEditorCaption = QStringLiteral("اطلاعات مانیتور");
-inline const QString kTypeChangerCaption = QStringLiteral("تغيير نوع سند");
 inline const QString kDeptSecretariat = QStringLiteral("دبيرخانه");
 inline const QString kDeptReview = QStringLiteral("رسيدگي");
 inline const QString kDeptCredits = QStringLiteral("اعتبارات");

@@ -2,7 +2,6 @@
 
 #include "expenses/tracking/tracking_states.h"
 #include "expenses/tracking/tracking_texts.h"
-#include "expenses/tracking/tracking_window.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -16,9 +15,8 @@ namespace vartash::expenses {
 namespace tt = tracking_texts;
 
 TrackingTypeWindow::TrackingTypeWindow(const QString &ministryType, QWidget *parent)
-    : QDialog(parent), m_types(new QComboBox(this)) {
-    setObjectName(kTrackingTypeChangerName);
-    setWindowTitle(tt::kTypeChangerCaption);
+    : CommandWindow(ui::WindowId::TrackingTypeChanger, parent, Qt::Dialog), m_types(new QComboBox(this)) {
+    // A plain dialog (Qt::Dialog above): its title-bar close box stays beside the cancel button, as users know it.
     m_types->setObjectName(u"ComboBox1"_s);
     m_types->addItems(trackingDocumentTypes(ministryType));
     auto *form = new QFormLayout(this);
