@@ -22,7 +22,6 @@ const std::set<ui::WindowId> kNotYetOnTheirBase = {
     // grid forms: deduction letters
     ui::WindowId::DeductionLetters,
     // record forms
-    ui::WindowId::PlanAgreement,
     ui::WindowId::ExpenseBrowser,
 };
 
