@@ -109,12 +109,12 @@ SearchWindow::SearchWindow(SearchDefinition definition, WindowContext context, s
     layout->addLayout(totals);
 
     m_buttons = new QHBoxLayout;
-    auto *find = addButton(QStringLiteral("BitBtn5"), m_definition.captions.find, [this] { search(); });
-    find->setDefault(true);
-    find->setShortcut(QKeySequence(Qt::Key_F9));
+    m_findButton = addButton(QStringLiteral("BitBtn5"), m_definition.captions.find, [this] { search(); });
+    m_findButton->setDefault(true);
+    m_findButton->setShortcut(QKeySequence(Qt::Key_F9));
     if (!m_definition.totals.isEmpty())
         addButton(QStringLiteral("BitBtn2"), m_definition.captions.total, [this] { computeTotals(); });
-    addButton(QStringLiteral("BitBtn3"), m_definition.captions.show, [this] { handBack(); });
+    m_handBackButton = addButton(QStringLiteral("BitBtn3"), m_definition.captions.show, [this] { handBack(); });
     addButton(QStringLiteral("BitBtn6"), m_definition.captions.cancel, [this] { reject(); });
     layout->addLayout(m_buttons);
 }

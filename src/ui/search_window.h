@@ -192,6 +192,9 @@ protected:
     virtual void cancelled() {}
     const WindowContext &context() const { return m_context; }
     QWidget *criteriaPanel() const { return m_criteriaPanel; }
+    // The search (F9) and hand-back buttons, for a window that shows or makes either the default.
+    QPushButton *findButton() const { return m_findButton; }
+    QPushButton *handBackButton() const { return m_handBackButton; }
     QGridLayout *criteriaLayout() const { return m_criteriaLayout; }
     // A criteria group's check box (null for a group always on) and its criteria's edits, by the group's place in
     // the definition.
@@ -227,6 +230,8 @@ private:
     QWidget *m_criteriaPanel = nullptr;
     QGridLayout *m_criteriaLayout = nullptr;
     QHBoxLayout *m_buttons = nullptr;
+    QPushButton *m_findButton = nullptr;
+    QPushButton *m_handBackButton = nullptr;
     QList<QCheckBox *> m_groupBoxes;
     QList<QList<QLineEdit *>> m_groupEdits;
     QHash<QString, QLineEdit *> m_totalEdits;

@@ -30,9 +30,10 @@ DepositRefundWindow::DepositRefundWindow(ContractsContext context, QWidget *pare
     grid->addWidget(prompt, 0, 0, 1, 2);
     grid->addWidget(label, 1, 0);
     grid->addWidget(m_number, 1, 1);
-    buildInputPanel(panel, deposit_texts::kShow, deposit_texts::kClose);
-    findChild<QPushButton *>(u"BitBtn3"_s)->setObjectName(u"BitBtn12"_s);
-    findChild<QPushButton *>(u"BitBtn4"_s)->setObjectName(u"BitBtn10"_s);
+    buildInputPanel(panel, InputPanel{.acceptCaption = deposit_texts::kShow,
+                                      .cancelCaption = deposit_texts::kClose,
+                                      .acceptName = u"BitBtn12"_s,
+                                      .cancelName = u"BitBtn10"_s});
 }
 
 void DepositRefundWindow::showEvent(QShowEvent *event) {

@@ -60,9 +60,7 @@ UndeliveredListWindow::UndeliveredListWindow(ui::WindowContext context, QWidget 
     layout->addWidget(m_print);
     layout->addWidget(m_sheet);
     buildInputPanel(inputs, texts::kAccept, texts::kCancel);
-    holdWorker(this, [this] {
-        if (auto *accept = findChild<QPushButton *>(u"BitBtn3"_s)) accept->click();
-    });
+    holdWorker(this, [this] { acceptButton()->click(); });
 }
 
 std::optional<ui::ReportPrint> UndeliveredListWindow::compute(const ui::ReportProgress &progress) {
@@ -128,7 +126,7 @@ WorksListWindow::WorksListWindow(ui::WindowContext context, QWidget *parent)
     grid->addWidget(m_to, 1, 3);
     buildInputPanel(inputs, texts::kAccept, texts::kExit);
     ui::moveFocusOnEnter(m_from, m_to);
-    if (auto *accept = findChild<QPushButton *>(u"BitBtn3"_s)) ui::moveFocusOnEnter(m_to, accept);
+    ui::moveFocusOnEnter(m_to, acceptButton());
 }
 
 void WorksListWindow::showEvent(QShowEvent *event) {

@@ -34,6 +34,8 @@ public:
     StatementParty party() const;
     // The name typed or picked for the chosen option.
     QString name() const;
+    // The company's name box, where Enter walks on from.
+    QLineEdit *companyBox() const { return m_companyBox; }
 
 private:
     void choose(StatementParty party);

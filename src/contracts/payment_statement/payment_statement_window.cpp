@@ -38,12 +38,6 @@ void addHiddenBoxes(QWidget *panel, const QStringList &names) {
     }
 }
 
-// Names the kit's accept and cancel buttons as the statement windows' users know them.
-void nameButtons(QWidget *window) {
-    window->findChild<QPushButton *>(u"BitBtn3"_s)->setObjectName(u"BitBtn18"_s);
-    window->findChild<QPushButton *>(u"BitBtn4"_s)->setObjectName(u"BitBtn19"_s);
-}
-
 } // namespace
 
 PartyStatementWindow::PartyStatementWindow(ContractsContext context, QWidget *parent)
@@ -56,13 +50,14 @@ PartyStatementWindow::PartyStatementWindow(ContractsContext context, QWidget *pa
     m_party = new PartyChoice(panel, grid, 2, {u"Edit1"_s, u"Edit3"_s, u"TForm77.Button3"_s, u"TForm78.Button2"_s},
                               m_contracts.registry);
     addHiddenBoxes(panel, {u"Edit2"_s, u"Edit4"_s});
-    buildInputPanel(panel, statement_texts::kAccept, statement_texts::kCancel);
-    nameButtons(this);
+    buildInputPanel(panel, InputPanel{.acceptCaption = statement_texts::kAccept,
+                                      .cancelCaption = statement_texts::kCancel,
+                                      .acceptName = u"BitBtn18"_s,
+                                      .cancelName = u"BitBtn19"_s});
     // Enter moves from the dates and names to the accept button.
-    QWidget *accept = findChild<QPushButton *>(u"BitBtn18"_s);
     ui::moveFocusOnEnter(m_from, m_to);
-    ui::moveFocusOnEnter(findChild<QLineEdit *>(u"Edit1"_s), m_to);
-    ui::moveFocusOnEnter(m_to, accept);
+    ui::moveFocusOnEnter(m_party->companyBox(), m_to);
+    ui::moveFocusOnEnter(m_to, acceptButton());
 }
 
 void PartyStatementWindow::showEvent(QShowEvent *event) {
@@ -111,8 +106,10 @@ InsuranceStatementWindow::InsuranceStatementWindow(ContractsContext context, QWi
                                u"TForm146.Button2"_s,
                                {{u"Edit1"_s, QString()}, {u"Edit2"_s, QString()}}},
                               m_contracts.registry);
-    buildInputPanel(panel, statement_texts::kAccept, statement_texts::kCancel);
-    nameButtons(this);
+    buildInputPanel(panel, InputPanel{.acceptCaption = statement_texts::kAccept,
+                                      .cancelCaption = statement_texts::kCancel,
+                                      .acceptName = u"BitBtn18"_s,
+                                      .cancelName = u"BitBtn19"_s});
 }
 
 std::optional<ui::ReportPrint> InsuranceStatementWindow::compute(const ui::ReportProgress &progress) {

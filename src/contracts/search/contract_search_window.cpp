@@ -131,10 +131,9 @@ void ContractSearchWindow::modeChosen(const ui::SearchMode &mode) {
     else
         rebuildFilter();
     criteriaPanel()->setVisible(!expenses);
-    auto *find = findChild<QPushButton *>(u"BitBtn5"_s);
-    find->setVisible(!expenses);
-    find->setDefault(!expenses);
-    findChild<QPushButton *>(u"BitBtn3"_s)->setDefault(expenses);
+    findButton()->setVisible(!expenses);
+    findButton()->setDefault(!expenses);
+    handBackButton()->setDefault(expenses);
     resize(width(), expenses ? 352 : 526);
 }
 
