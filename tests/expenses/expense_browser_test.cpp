@@ -52,7 +52,7 @@ protected:
         enter(w, "Edit60", contract);
         return w;
     }
-    QTableView *gridView(QWidget *w) { return child<QWidget>(w, "DBGrid1")->findChild<QTableView *>(); }
+    QTableView *gridView(QWidget *w) { return child<QTableView>(w, "DBGrid1"); }
     void key(QWidget *target, Qt::Key k) { QTest::keyClick(target, k); }
     void trigger(QWidget *w, const QString &action) { child<QAction>(w, action)->trigger(); }
 
@@ -311,7 +311,7 @@ TEST_F(ExpenseBrowserTest, DoubleClickRefreshesUnderTheNoticeWithoutACheckForALi
     ModalCatcher catcher;
     QWidget *w = listed();
     QTableView *view = gridView(w);
-    const int column = child<ui::DataGrid>(w, "DBGrid1")->columnsModel()->columnOfField("proje");
+    const int column = qobject_cast<ui::GridColumnsModel *>(view->model())->columnOfField("proje");
     const QModelIndex cell = view->model()->index(0, column);
     ASSERT_FALSE(view->visualRect(cell).isEmpty());
     emit view->doubleClicked(cell);
