@@ -408,6 +408,9 @@ void ExpenseBrowserWindow::keyPressEvent(QKeyEvent *event) {
         event->accept();
         return;
     }
+    // Enter belongs to the fields: it never presses a default button, not even one of the contract search, which
+    // lives inside this window while it serves it.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) return QWidget::keyPressEvent(event);
     GridForm::keyPressEvent(event);
 }
 
