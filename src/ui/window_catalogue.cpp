@@ -75,7 +75,7 @@ const std::vector<WindowRow> &windowCatalogue() {
         {WindowId::ExpenseSearch, u"TForm39"_s, u"جستجو رکورد خاص"_s, Subsystem::Expenses, WindowKind::SearchWindow},
         {WindowId::PettyCash, u"TForm41"_s, u"تنخواه واگذاري و تسويه تنخواه"_s, Subsystem::Expenses,
          WindowKind::ReportWindow},
-        {WindowId::ExpenseBrowser, u"TForm53"_s, u"ثبت هزينه"_s, Subsystem::Expenses, WindowKind::RecordForm},
+        {WindowId::ExpenseBrowser, u"TForm53"_s, u"ثبت هزينه"_s, Subsystem::Expenses, WindowKind::GridForm},
         {WindowId::ExpenseEntry, u"TForm54"_s, u"عمليات"_s, Subsystem::Expenses, WindowKind::RecordForm},
         {WindowId::Notes, u"TForm88"_s, u"پيام"_s, Subsystem::Expenses, WindowKind::RecordForm},
         {WindowId::FlaggedPartyWarning, u"TForm97"_s, u"ورتاش"_s, Subsystem::Expenses, WindowKind::Notice},

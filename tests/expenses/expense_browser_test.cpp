@@ -52,7 +52,7 @@ protected:
         enter(w, "Edit60", contract);
         return w;
     }
-    QTableView *gridView(QWidget *w) { return child<QWidget>(w, "DBGrid1")->findChild<QTableView *>(); }
+    QTableView *gridView(QWidget *w) { return child<QTableView>(w, "DBGrid1"); }
     void key(QWidget *target, Qt::Key k) { QTest::keyClick(target, k); }
     void trigger(QWidget *w, const QString &action) { child<QAction>(w, action)->trigger(); }
 
@@ -184,6 +184,45 @@ TEST_F(ExpenseBrowserTest, DeleteInTheGridAsksTheCodeOutsideItOnlyTheQuestion) {
     EXPECT_EQ(count(perYear, "zir_form_sabt_hazina"), 0);
 }
 
+TEST_F(ExpenseBrowserTest, DeleteMenuItemsAskTheCodeAsTheirMenuSaysAndARefusedRightAsksNoCode) {
+    line(11, 100, {{"tarikh", "99/01/01"}});
+    line(11, 200, {{"tarikh", "05/01/02"}});
+    ModalCatcher catcher;
+    QWidget *w = listed();
+    // The grid's item asks the code even with the focus outside the grid; the window's item never asks it.
+    child<QWidget>(w, "Edit33")->setFocus();
+    trigger(w, "N22"); // code cancelled: nothing is deleted
+    EXPECT_TRUE(catcher.sawName(ui::kPasswordPromptName));
+    EXPECT_EQ(count(perYear, "zir_form_sabt_hazina"), 2);
+
+    catcher.seen.clear();
+    gridView(w)->setFocus();
+    trigger(w, "MenuItem1");
+    EXPECT_FALSE(catcher.sawName(ui::kPasswordPromptName));
+    EXPECT_EQ(catcher.texts(), QStringList{texts::kDeleteLineQuestion});
+    EXPECT_EQ(count(perYear, "zir_form_sabt_hazina"), 1);
+
+    // Without the delete right the notice comes first and no code is asked for.
+    signIn("true", "false");
+    catcher.seen.clear();
+    key(gridView(w), Qt::Key_F7);
+    EXPECT_EQ(catcher.names(), QStringList{ui::kAccessRestrictedName});
+    EXPECT_EQ(count(perYear, "zir_form_sabt_hazina"), 1);
+}
+
+TEST_F(ExpenseBrowserTest, DocumentNumberOverAnotherWorkstationsChangeWritesNothingAndLeavesTheLineAsRead) {
+    const qint64 id = line(11, 100, {{"sharh", "D-1"}});
+    ModalCatcher catcher;
+    QWidget *w = listed();
+    QSqlQuery(perYear).exec("UPDATE zir_form_sabt_hazina SET sharh = 'D-2'");
+    catcher.answers = {"D-3"};
+    key(gridView(w), Qt::Key_F12);
+    EXPECT_EQ(catcher.texts().size(), 2); // the prompt, then why nothing was written
+    EXPECT_EQ(read(perYear, "zir_form_sabt_hazina", "sharh", id).toString(), "D-2");
+    EXPECT_EQ(browser()->lines()->state(), vartash::db::RecordCursor::State::Browse);
+    EXPECT_EQ(browser()->currentLine()->document, "D-1");
+}
+
 TEST_F(ExpenseBrowserTest, DocumentNumberKeepsTheStampAndTheDocumentSortOrdersByStatement) {
     const qint64 id = line(11, 100, {{"sorat_vazyat", "3"}, {"user_sabt", "someone"}, {"date_sabt", "05/01/01"}});
     line(11, 100, {{"sorat_vazyat", "1"}});
@@ -311,7 +350,7 @@ TEST_F(ExpenseBrowserTest, DoubleClickRefreshesUnderTheNoticeWithoutACheckForALi
     ModalCatcher catcher;
     QWidget *w = listed();
     QTableView *view = gridView(w);
-    const int column = child<ui::DataGrid>(w, "DBGrid1")->columnsModel()->columnOfField("proje");
+    const int column = qobject_cast<ui::GridColumnsModel *>(view->model())->columnOfField("proje");
     const QModelIndex cell = view->model()->index(0, column);
     ASSERT_FALSE(view->visualRect(cell).isEmpty());
     emit view->doubleClicked(cell);

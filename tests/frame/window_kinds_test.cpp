@@ -21,8 +21,6 @@ namespace {
 const std::set<ui::WindowId> kNotYetOnTheirBase = {
     // grid forms: deduction letters
     ui::WindowId::DeductionLetters,
-    // record forms
-    ui::WindowId::ExpenseBrowser,
 };
 
 QStringList g_warnings;

@@ -10,7 +10,7 @@
 #include "reports/counties_years/chapter_representative_window.h"
 #include "reports/counties_years/payment_detail_window.h"
 #include "ui/confirmation_prompt.h"
-#include "ui/data_grid.h"
+#include "ui/grid_editor.h"
 #include "ui/keyboard_layout.h"
 #include "ui/kit_texts.h"
 #include "ui/message_box.h"
@@ -32,7 +32,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
-#include <QTableView>
+#include <QScopedValueRollback>
 #include <QTimer>
 
 using namespace Qt::StringLiterals;
@@ -90,12 +90,22 @@ QPushButton *makeButton(QWidget *parent, const QString &name, const QString &cap
 } // namespace
 
 ExpenseBrowserWindow::ExpenseBrowserWindow(ExpensesContext context, QWidget *parent)
-    : QWidget(parent, Qt::Window), m_context(std::move(context)),
-      m_lines(new db::RecordCursor(m_context.perYear(), kExpenseLinesTable, this)), m_panel(new BalancePanel(this)),
-      m_grid(new ui::DataGrid(this)), m_notice(new ui::SlideInNotice(this)) {
+    : GridForm(context, kExpenseLinesTable, parent), m_context(std::move(context)), m_lines(recordCursor()),
+      m_panel(new BalancePanel(this)), m_grid(grid()), m_notice(new ui::SlideInNotice(this)) {
     setObjectName(kExpenseBrowserName);
     setWindowTitle(texts::kBrowserCaption);
+    m_lines->setDatabase(m_context.perYear());
     m_lines->setOrderBy({orderTerm(m_order)});
+    // The document number is the only write of the browser's own and keeps the line's audit stamp.
+    setStamp(Stamp::None);
+    // F2, F5 and F10 are no keys of this window (F5 starts a new line); the delete keeps F7, the search F9.
+    for (Command command : {Command::Save, Command::Refresh, Command::Sort}) setCommandKey(command, {});
+    setCommandHandler(Command::Delete, [this] { removeCurrentLine(); });
+    setCommandHandler(Command::Search, [this] { openSearch(); });
+    setCommandHandler(Command::Close, [this] {
+        m_filter = {};
+        closeTable();
+    });
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_panel);
@@ -106,13 +116,13 @@ ExpenseBrowserWindow::ExpenseBrowserWindow(ExpensesContext context, QWidget *par
     layout->addWidget(m_bulk);
     buildGrid();
     layout->addWidget(m_grid, 1);
+    layout->addLayout(addRowCountLine(u"rowCountValue"_s));
     auto *buttons = new QHBoxLayout;
     buildButtons(buttons);
     layout->addLayout(buttons);
     buildMenus();
     connect(m_lines, &db::RecordCursor::currentChanged, this, &ExpenseBrowserWindow::showLineFields);
     connect(m_lines, &db::RecordCursor::rowsReloaded, this, &ExpenseBrowserWindow::showLineFields);
-    connect(m_lines, &db::RecordCursor::errorOccurred, this, [this](const QString &m) { ui::showWarning(this, m); });
 }
 
 ExpenseBrowserWindow::~ExpenseBrowserWindow() = default;
@@ -168,11 +178,10 @@ void ExpenseBrowserWindow::buildHeader(QGridLayout *layout) {
 }
 
 void ExpenseBrowserWindow::buildGrid() {
-    m_grid->setObjectName(u"DBGrid1"_s);
-    m_grid->setRecordCursor(m_lines);
-    m_grid->setReadOnly(true);
-    m_grid->view()->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->view()->setContextMenuPolicy(Qt::CustomContextMenu);
+    // The lines are typed in the entry window only: no cell of the grid is ever typed into.
+    m_grid->setEditable(false);
+    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
     m_grid->setColumns({
         {u"proje"_s, texts::kColProject},
         {u"riz_fasl"_s, texts::kColChapter},
@@ -191,12 +200,12 @@ void ExpenseBrowserWindow::buildGrid() {
         {u"onvan_hazine"_s, texts::kColExpenseTitle},
         {u"sharh_pardakht"_s, texts::kColDescription},
     });
-    connect(m_grid->view(), &QTableView::doubleClicked, this, [this] {
+    connect(m_grid, &QTableView::doubleClicked, this, [this] {
         m_notice->popUp(texts::kProgramTitle, texts::kPleaseWaitNotice, mapToGlobal(rect().center()));
         refresh();
     });
-    connect(m_grid->view(), &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &at) { m_gridMenu->popup(m_grid->view()->viewport()->mapToGlobal(at)); });
+    connect(m_grid, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &at) { m_gridMenu->popup(m_grid->viewport()->mapToGlobal(at)); });
 }
 
 void ExpenseBrowserWindow::buildBulkPanel() {
@@ -361,23 +370,17 @@ void ExpenseBrowserWindow::showEvent(QShowEvent *event) {
         QTimer::singleShot(0, m_project, qOverload<>(&QWidget::setFocus));
         m_project->setFocus();
     }
-    QWidget::showEvent(event);
-}
-
-void ExpenseBrowserWindow::closeEvent(QCloseEvent *event) {
-    m_lines->close();
-    m_filter = {};
-    QWidget::closeEvent(event);
+    GridForm::showEvent(event);
 }
 
 void ExpenseBrowserWindow::changeEvent(QEvent *event) {
     if (event->type() == QEvent::ActivationChange && isActiveWindow())
         ui::keyboard::activate(ui::keyboard::kPersianLayout);
-    QWidget::changeEvent(event);
+    GridForm::changeEvent(event);
 }
 
 void ExpenseBrowserWindow::exitWindow() {
-    close();
+    run(Command::Close);
 }
 
 void ExpenseBrowserWindow::applyOpenOptions(const ui::OpenOptions &options) {
@@ -389,7 +392,7 @@ void ExpenseBrowserWindow::applyOpenOptions(const ui::OpenOptions &options) {
 
 void ExpenseBrowserWindow::setLinesReadOnly() {
     m_readOnlyLines = true;
-    m_lines->setReadOnly(true);
+    setReadOnly(true);
 }
 
 void ExpenseBrowserWindow::keyPressEvent(QKeyEvent *event) {
@@ -400,12 +403,15 @@ void ExpenseBrowserWindow::keyPressEvent(QKeyEvent *event) {
         if (focus == m_source) return askSourceList();
         if (focus == m_contract) return openContractSearch();
     }
-    const bool inGrid = focus && m_grid->isAncestorOf(focus);
+    const bool inGrid = focusInGrid();
     if ((inGrid && runKey(m_gridKeys, key)) || runKey(m_windowKeys, key) || runKey(m_actionKeys, key)) {
         event->accept();
         return;
     }
-    QWidget::keyPressEvent(event);
+    // Enter belongs to the fields: it never presses a default button, not even one of the contract search, which
+    // lives inside this window while it serves it.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) return QWidget::keyPressEvent(event);
+    GridForm::keyPressEvent(event);
 }
 
 bool ExpenseBrowserWindow::runKey(const QList<KeyItem> &items, const QKeySequence &key) {
@@ -589,7 +595,7 @@ void ExpenseBrowserWindow::applyGridFilter(bool withContract) {
     m_lines->setOrderBy({orderTerm(m_order)});
     if (!m_lines->open()) return;
     m_lines->last();
-    m_grid->view()->setFocus();
+    m_grid->setFocus();
 }
 
 void ExpenseBrowserWindow::askProjectList() {
@@ -633,16 +639,13 @@ QVariantMap ExpenseBrowserWindow::lineValues(const ExpenseLine &line) const {
             {handover::kPlanTitle, line.planTitle}, {handover::kContract, line.contract}};
 }
 
-bool ExpenseBrowserWindow::rightsAllow(ui::Right right) {
-    const ui::RightsOutcome outcome = m_context.rights({right, ui::RightsVariant::Common});
-    if (ui::allowsWrite(outcome)) return true;
-    if (outcome != ui::RightsOutcome::RefusedSilently) ui::showAccessRestricted(m_context.registry, this);
-    return false;
+bool ExpenseBrowserWindow::allowed(ui::Right right) {
+    return rightsAllow(ui::RightsRequest{right, ui::RightsVariant::Common});
 }
 
 // A write of the browser's own passes the rights test and is refused on a read-only opening.
 bool ExpenseBrowserWindow::mayWriteLines(ui::Right right) {
-    if (!rightsAllow(right)) return false;
+    if (!allowed(right)) return false;
     if (!m_readOnlyLines) return true;
     ui::showAccessRestricted(m_context.registry, this);
     return false;
@@ -670,13 +673,13 @@ void ExpenseBrowserWindow::openEntry(const QString &mode) {
 void ExpenseBrowserWindow::refocusAfterEntry() {
     QTimer::singleShot(100, this, [this] {
         m_sourceTitle->setFocus();
-        m_grid->view()->setFocus();
+        m_grid->setFocus();
     });
 }
 
 void ExpenseBrowserWindow::newLine() {
     m_bulk->hide();
-    if (!rightsAllow(ui::Right::Delete)) return;
+    if (!allowed(ui::Right::Delete)) return;
     if (m_project->text().isEmpty() || m_source->text().isEmpty()) {
         ui::showWarning(this, texts::kEnterProjectAndSource);
         return;
@@ -687,7 +690,7 @@ void ExpenseBrowserWindow::newLine() {
 }
 
 void ExpenseBrowserWindow::editLine() {
-    if (!rightsAllow(ui::Right::Delete)) return;
+    if (!allowed(ui::Right::Delete)) return;
     if (m_project->text().isEmpty() || m_source->text().isEmpty()) {
         ui::showWarning(this, texts::kEnterPlanAndSource);
         return;
@@ -700,14 +703,35 @@ void ExpenseBrowserWindow::editWithConfirmation() {
 }
 
 void ExpenseBrowserWindow::deleteLine() {
-    if (!currentLine() || !mayWriteLines(ui::Right::Delete)) return;
-    if (!ui::askYesNo(this, texts::kDeleteLineQuestion)) return;
-    m_lines->remove();
-    m_grid->view()->setFocus();
+    runDelete(false);
 }
 
 void ExpenseBrowserWindow::deleteWithConfirmation() {
-    if (mayActOnOwnLine()) deleteLine();
+    runDelete(true);
+}
+
+void ExpenseBrowserWindow::runDelete(bool asksCode) {
+    const QScopedValueRollback asking(m_deleteAsksCode, std::optional<bool>(asksCode));
+    run(Command::Delete);
+}
+
+bool ExpenseBrowserWindow::focusInGrid() const {
+    QWidget *focus = focusWidget();
+    return focus && (focus == m_grid || m_grid->isAncestorOf(focus));
+}
+
+// The delete command, after its rights test: in the grid the code (or the restricted user's own line) first, then
+// the question.
+void ExpenseBrowserWindow::removeCurrentLine() {
+    if (m_deleteAsksCode.value_or(focusInGrid()) && !mayActOnOwnLine()) return;
+    if (!currentLine()) return;
+    if (m_readOnlyLines) {
+        ui::showAccessRestricted(m_context.registry, this);
+        return;
+    }
+    if (!ui::askYesNo(this, texts::kDeleteLineQuestion)) return;
+    m_lines->remove();
+    m_grid->setFocus();
 }
 
 void ExpenseBrowserWindow::documentNumber() {
@@ -718,8 +742,8 @@ void ExpenseBrowserWindow::documentNumber() {
     const QString number = QInputDialog::getText(this, texts::kDocumentCaption, texts::kDocumentPrompt,
                                                  QLineEdit::Normal, line->document, &ok);
     if (!ok || number == line->document) return;
-    // Only the document number is written: the line keeps its audit stamp.
-    if (!m_lines->setValue(u"sharh"_s, number) || !m_lines->post()) m_lines->cancel();
+    // Only the document number is written (the form writes no stamp): the line keeps its audit stamp.
+    if (!m_lines->setValue(u"sharh"_s, number) || save() != ui::SaveOutcome::Saved) m_lines->cancel();
 }
 
 void ExpenseBrowserWindow::newPage() {

@@ -5,11 +5,13 @@
 #include "expenses/balance_rule.h"
 #include "expenses/expense_browser.h"
 #include "expenses/expenses_context.h"
+#include "ui/grid_form.h"
 #include "ui/window_catalogue.h"
 
 #include <QKeySequence>
 #include <QList>
-#include <QWidget>
+
+#include <optional>
 
 class QAction;
 class QActionGroup;
@@ -20,11 +22,7 @@ class QLineEdit;
 class QMenu;
 class QPushButton;
 
-namespace vartash::db {
-class RecordCursor;
-}
 namespace vartash::ui {
-class DataGrid;
 class SlideInNotice;
 } // namespace vartash::ui
 
@@ -72,7 +70,7 @@ inline const QString kBySource = QStringLiteral("bySource");     // the payment-
 inline const QString kOneProject = QStringLiteral("oneProject"); // the report by chapter: CheckBox3
 } // namespace handover
 
-class ExpenseBrowserWindow : public QWidget, public ExpenseBrowser, public ui::OpenOptionsReceiver {
+class ExpenseBrowserWindow : public ui::GridForm, public ExpenseBrowser {
     Q_OBJECT
 public:
     explicit ExpenseBrowserWindow(ExpensesContext context, QWidget *parent = nullptr);
@@ -114,7 +112,6 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void changeEvent(QEvent *event) override;
 
@@ -132,9 +129,12 @@ private:
                      void (ExpenseBrowserWindow::*slot)(), QList<KeyItem> *keys);
     bool runKey(const QList<KeyItem> &items, const QKeySequence &key);
     bool lookUpSource();
-    bool rightsAllow(ui::Right right);
+    bool allowed(ui::Right right);
     bool mayWriteLines(ui::Right right);
     bool mayActOnOwnLine();
+    void runDelete(bool asksCode);
+    void removeCurrentLine();
+    bool focusInGrid() const;
     void applyGridFilter(bool withContract);
     void runChain(BalanceChain chain);
     void renderCells();
@@ -168,8 +168,12 @@ private:
     BalanceCells m_cells;
     bool m_readOnlyLines = false;
 
+    // Set while a menu item runs the delete command: whether it asks the code first (the grid's item does); the
+    // key alone asks it when the focus is in the grid.
+    std::optional<bool> m_deleteAsksCode;
+
     BalancePanel *m_panel;
-    ui::DataGrid *m_grid;
+    ui::GridEditor *m_grid;
     QLineEdit *m_project, *m_projectTitle, *m_source, *m_sourceTitle, *m_contract, *m_company, *m_contractor;
     QLineEdit *m_plan, *m_planTitle, *m_county;
     QFrame *m_bulk;
