@@ -19,8 +19,6 @@ namespace {
 // Windows still built straight on a Qt widget. Each is struck off once it stands on its kit base, until none is
 // left; the test fails for a window that moved but is still listed, so the list cannot outlive its entries.
 const std::set<ui::WindowId> kNotYetOnTheirBase = {
-    // grid forms: deduction letters
-    ui::WindowId::DeductionLetters,
     // record forms
     ui::WindowId::PlanAgreement,
     ui::WindowId::ExpenseBrowser,
