@@ -20,17 +20,7 @@ namespace {
 // left; the test fails for a window that moved but is still listed, so the list cannot outlive its entries.
 const std::set<ui::WindowId> kNotYetOnTheirBase = {
     // record forms
-    ui::WindowId::PlanAgreement,
     ui::WindowId::ExpenseBrowser,
-    // report windows
-    ui::WindowId::YearlyAnalysis,
-    ui::WindowId::NegativeChapters,
-    ui::WindowId::InKind,
-    ui::WindowId::ProjectPrepaymentBalance, // a pick list hands to it, but nothing builds it yet
-    // command windows
-    ui::WindowId::SignedInUsers,
-    ui::WindowId::SendMessage,
-    ui::WindowId::BackgroundPicture,
 };
 
 QStringList g_warnings;
