@@ -11,6 +11,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
@@ -67,6 +68,20 @@ QLineEdit *PrintWindow::addFieldBeside(const QString &label, const QString &obje
     return field;
 }
 
+QVBoxLayout *PrintWindow::addPanel() {
+    auto *panel = new QVBoxLayout;
+    m_grid->setRowStretch(m_row, 1);
+    m_grid->addLayout(panel, m_row++, 0, 1, -1);
+    return panel;
+}
+
+QPushButton *PrintWindow::addSecondRun(const Button &button) {
+    m_secondRun = new QPushButton(button.caption, this);
+    m_secondRun->setObjectName(button.objectName);
+    m_secondRun->setAutoDefault(false);
+    return m_secondRun;
+}
+
 void PrintWindow::addButtons(const Button &run, const Button &close, CloseAs closeAs, LastEnter lastEnter) {
     m_progress = new QProgressBar(this);
     m_progress->setObjectName(u"ProgressBar1"_s);
@@ -79,6 +94,7 @@ void PrintWindow::addButtons(const Button &run, const Button &close, CloseAs clo
     closeButton->setObjectName(close.objectName);
     closeButton->setAutoDefault(false);
     auto *buttons = new QHBoxLayout;
+    if (m_secondRun) buttons->addWidget(m_secondRun);
     buttons->addWidget(runButton);
     buttons->addWidget(closeButton);
     m_grid->addLayout(buttons, m_row++, 0, 1, m_columns);

@@ -1,6 +1,6 @@
-// Base of the print windows: a few boxes naming what to print (a remittance and its date, a date range), a gauge,
-// a run button and a close button, Enter walking from box to box, and the print shown in the preview or handed to
-// a test's hook.
+// Base of the print windows: a few boxes naming what to print (a remittance and its date, a date range) or a panel
+// of the window's own choices, a gauge, a run button (and perhaps a second one for another paper) and a close
+// button, Enter walking from box to box, and the print shown in the preview or handed to a test's hook.
 //
 // Use this when a window only asks which stored paper to print and prints it: it keeps no record open, edits
 // nothing and shows no rows of its own. A window that edits a record is a RecordForm, one whose input panel
@@ -33,6 +33,8 @@
 class QGridLayout;
 class QLineEdit;
 class QProgressBar;
+class QPushButton;
+class QVBoxLayout;
 
 namespace vartash::ui {
 
@@ -77,7 +79,14 @@ protected:
     QLineEdit *addField(const QString &label, const QString &objectName);
     // A labelled box on the row of the box added last (the upper end of a range).
     QLineEdit *addFieldBeside(const QString &label, const QString &objectName);
-    // The gauge and the two buttons below the boxes; called once, after the last box.
+    // A column across the window below the boxes, for a window's own choices (option groups, check boxes) that a
+    // labelled box cannot hold; it takes the height the window gains.
+    QVBoxLayout *addPanel();
+    // A button for a second paper, before the run button in reading order; called before addButtons, and the window
+    // connects what it prints.
+    QPushButton *addSecondRun(const Button &button);
+    // The gauge and the buttons below the boxes (the second run button first, when there is one); called once,
+    // after the last box.
     void addButtons(const Button &run, const Button &close, CloseAs closeAs = CloseAs::Accept,
                     LastEnter lastEnter = LastEnter::Runs);
 
@@ -92,6 +101,7 @@ private:
     QGridLayout *m_grid;
     QList<QLineEdit *> m_fields;
     QProgressBar *m_progress = nullptr;
+    QPushButton *m_secondRun = nullptr;
     int m_row = 0;
     int m_columns = 2;
 };

@@ -125,7 +125,7 @@ const std::vector<WindowRow> &windowCatalogue() {
         {WindowId::ContractualCover, u"TForm85"_s, u"روكش پيماني"_s, Subsystem::Covers, WindowKind::RecordForm},
         {WindowId::TrustCover, u"TForm86"_s, u"روکش اماني"_s, Subsystem::Covers, WindowKind::RecordForm},
         {WindowId::TemporaryCover, u"TForm87"_s, u"روكش موقت"_s, Subsystem::Covers, WindowKind::RecordForm},
-        {WindowId::DeductionLetters, u"TForm90"_s, u"كسورات"_s, Subsystem::Covers, WindowKind::GridForm},
+        {WindowId::DeductionLetters, u"TForm90"_s, u"كسورات"_s, Subsystem::Covers, WindowKind::PrintWindow},
         {WindowId::ContractualCoverPrint, u"TForm91"_s, u"روكش پيماني"_s, Subsystem::Covers, WindowKind::PrintWindow},
         {WindowId::TrustCoverPrint, u"TForm92"_s, u"روكش اماني"_s, Subsystem::Covers, WindowKind::PrintWindow},
         {WindowId::TemporaryCoverPrint, u"TForm93"_s, u"روكش موقت"_s, Subsystem::Covers, WindowKind::PrintWindow},

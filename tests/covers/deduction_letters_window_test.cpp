@@ -12,6 +12,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QTest>
 
 using namespace vartash;
@@ -175,6 +176,24 @@ TEST_F(DeductionLettersTest, TheWindowPrintsTheChosenRowsLetterAndLetterEOfTheCo
     EXPECT_EQ(shown.last(), u"letter_payment_id"_s);
     EXPECT_TRUE(texts.last().contains(u"4,321,000"_s)) << texts.last().toStdString();
     EXPECT_EQ(storedT(), u"OLD/999"_s);
+}
+
+TEST_F(DeductionLettersTest, TheCommandsReadPaymentIdPrintExitUnderTheLetterRowsAndExitCloses) {
+    openWindow({});
+    auto *paymentId = w<QPushButton>(u"paymentIdButton"_s);
+    auto *print = w<QPushButton>(u"printButton"_s);
+    auto *exit = w<QPushButton>(u"exitButton"_s);
+    const auto x = [this](QWidget *button) { return button->mapTo(window.get(), QPoint()).x(); };
+    // Right to left, as the office reads them.
+    EXPECT_GT(x(paymentId), x(print));
+    EXPECT_GT(x(print), x(exit));
+    // The letter rows scroll above the commands, which stay in view.
+    auto *rows = w<QScrollArea>(u"bodyScroll"_s);
+    ASSERT_TRUE(rows->widget()->isAncestorOf(w<QLineEdit>(u"Edit18"_s)));
+    EXPECT_LE(rows->mapTo(window.get(), QPoint(0, rows->height())).y(), print->mapTo(window.get(), QPoint()).y());
+    exit->click();
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(window->result(), QDialog::Accepted);
 }
 
 TEST_F(DeductionLettersTest, AnUnsavedCoverPrintsNothingAndSaysSo) {

@@ -9,19 +9,10 @@
 
 #include <gtest/gtest.h>
 
-#include <set>
-
 using namespace vartash;
 using namespace vartash::frame::testing;
 
 namespace {
-
-// Windows still built straight on a Qt widget. Each is struck off once it stands on its kit base, until none is
-// left; the test fails for a window that moved but is still listed, so the list cannot outlive its entries.
-const std::set<ui::WindowId> kNotYetOnTheirBase = {
-    // grid forms: deduction letters
-    ui::WindowId::DeductionLetters,
-};
 
 QStringList g_warnings;
 
@@ -51,25 +42,15 @@ TEST(WindowKinds, everyWindowStandsOnTheKitBaseOfItsKindAndOpensWithoutAWarning)
 
     for (const ui::WindowRow &row : ui::windowCatalogue()) {
         const std::string name = row.objectName.toStdString();
-        const bool listed = kNotYetOnTheirBase.count(row.id) > 0;
         if (!registry.isRegistered(row.id)) {
-            // The start-up window runs before there is a registry; otherwise only a listed window may still be built
-            // by its opener alone: on its base, it is registered too.
-            EXPECT_TRUE(listed || row.id == ui::WindowId::Startup)
-                << name << " is in the catalogue but not in the registry";
+            // The start-up window runs before there is a registry; every other window is registered.
+            EXPECT_EQ(row.id, ui::WindowId::Startup) << name << " is in the catalogue but not in the registry";
             continue;
         }
         QWidget *window = registry.window(row.id);
         ASSERT_NE(window, nullptr) << name;
-        if (const char *base = ui::kitBaseClass(row.kind)) {
-            const bool onBase = window->inherits(base);
-            if (listed)
-                EXPECT_FALSE(onBase) << name << " stands on " << base << " now: strike it off the list";
-            else
-                EXPECT_TRUE(onBase) << name << " is " << classChain(window) << ", not a " << base;
-        } else {
-            EXPECT_FALSE(listed) << name << " is a frame window, which has no kit base";
-        }
+        if (const char *base = ui::kitBaseClass(row.kind))
+            EXPECT_TRUE(window->inherits(base)) << name << " is " << classChain(window) << ", not a " << base;
 
         g_warnings.clear();
         const QtMessageHandler previous = qInstallMessageHandler(collectWarnings);

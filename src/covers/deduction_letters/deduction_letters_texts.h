@@ -5,7 +5,6 @@
 
 namespace vartash::covers::deduction_texts {
 
-inline const QString kCaption = QStringLiteral("كسورات");
 inline const QString kChequeLabel = QStringLiteral("شماره چك :");
 inline const QString kRemittanceLabel = QStringLiteral("حواله :");
 inline const QString kInsurancePrefix = QStringLiteral("بيمه");

@@ -1,6 +1,5 @@
 #include "covers/deduction_letters/deduction_letters_window.h"
 
-#include "ui/print_window.h"
 #include "covers/deduction_letters/deduction_letters_texts.h"
 #include "ui/message_box.h"
 #include "ui/scroll_body.h"
@@ -13,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShowEvent>
@@ -158,14 +158,12 @@ void TrustLetterDialog::clearAll() {
 // The letters window
 
 DeductionLettersWindow::DeductionLettersWindow(CoverContext context, QWidget *parent)
-    : QDialog(parent), m_cover(std::move(context)) {
-    setObjectName(kDeductionLettersWindow);
-    setWindowTitle(deduction_texts::kCaption);
-    setWindowFlags(windowFlags() | Qt::WindowStaysOnTopHint);
+    : PrintWindow(ui::WindowId::DeductionLetters, parent), m_cover(std::move(context)) {
+    // Unlike the other print windows it keeps its close box, and stays above the cover window that opened it.
+    setWindowFlags(Qt::Dialog | Qt::WindowStaysOnTopHint);
     resize(312, 719);
     // Six kinds of letters are taller than a small screen: they scroll, the buttons stay in view.
-    auto *shell = new QVBoxLayout(this);
-    auto *outer = new QVBoxLayout(ui::scrollBody(this, shell));
+    auto *outer = new QVBoxLayout(ui::scrollBody(this, addPanel()));
     const QString capital = settings().capitalName;
 
     const QList<QPair<CoverKind, QString>> kinds = {{CoverKind::Contractual, deduction_texts::kContractualKind},
@@ -242,21 +240,11 @@ DeductionLettersWindow::DeductionLettersWindow(CoverContext context, QWidget *pa
         }
     }
 
-    auto *buttons = new QHBoxLayout;
-    auto *paymentId = new QPushButton(deduction_texts::kInsurancePaymentId, this);
-    paymentId->setObjectName(u"paymentIdButton"_s);
-    auto *printButton = new QPushButton(deduction_texts::kPrint, this);
-    printButton->setObjectName(u"printButton"_s);
-    auto *exit = new QPushButton(deduction_texts::kExit, this);
-    exit->setObjectName(u"exitButton"_s);
-    for (QPushButton *b : {paymentId, printButton, exit}) {
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-    }
-    shell->addLayout(buttons);
+    QPushButton *paymentId = addSecondRun({deduction_texts::kInsurancePaymentId, u"paymentIdButton"_s});
     connect(paymentId, &QPushButton::clicked, this, &DeductionLettersWindow::printPaymentId);
-    connect(printButton, &QPushButton::clicked, this, &DeductionLettersWindow::print);
-    connect(exit, &QPushButton::clicked, this, &QDialog::accept);
+    addButtons({deduction_texts::kPrint, u"printButton"_s}, {deduction_texts::kExit, u"exitButton"_s});
+    // The letters go straight to the preview: there is no long run for a gauge to follow.
+    progress()->hide();
 
     m_dialog = new TrustLetterDialog(this);
     m_dialog->onAccept = [this](const TrustLetterParticulars &p) {
@@ -320,7 +308,7 @@ qint64 DeductionLettersWindow::coverId(CoverKind kind) const {
     return m_ids.value(int(kind), 0);
 }
 
-void DeductionLettersWindow::print() {
+void DeductionLettersWindow::runPrint() {
     int chosen = -1;
     const QList<Row> &rows = m_rows.value(int(m_kind));
     for (int r = 0; r < rows.size(); ++r)

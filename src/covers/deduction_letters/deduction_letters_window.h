@@ -4,13 +4,11 @@
 // contract particulars are confirmed or corrected before printing.
 #include "covers/cover_context.h"
 #include "covers/deduction_letters/deduction_letter_print.h"
-#include "report/report_data.h"
-#include "report/report_template.h"
 #include "ui/command_window.h"
+#include "ui/print_window.h"
 #include "ui/window_catalogue.h"
 #include "ui/window_registry.h"
 
-#include <QDialog>
 #include <QHash>
 
 class QButtonGroup;
@@ -53,7 +51,9 @@ private:
     QWidget *m_secondPage = nullptr;
 };
 
-class DeductionLettersWindow : public QDialog, public ui::OpenOptionsReceiver {
+// "چاپ" prints the chosen row's letter of the chosen kind; "شناسه بيمه" prints the contractual cover's payment
+// identifier letter whatever kind is chosen.
+class DeductionLettersWindow : public ui::PrintWindow, public ui::OpenOptionsReceiver {
     Q_OBJECT
 public:
     explicit DeductionLettersWindow(CoverContext context, QWidget *parent = nullptr);
@@ -61,11 +61,11 @@ public:
     void applyOpenOptions(const ui::OpenOptions &options) override;
     CoverKind kind() const { return m_kind; }
     TrustLetterDialog *trustDialog() const { return m_dialog; }
-    // Shows a letter's preview; replaceable so that a test can see what would print.
-    std::function<void(const report::ReportTemplate &, const report::ReportData &, QWidget *)> previewReport;
 
-    void print();
     void printPaymentId();
+
+protected:
+    void runPrint() override;
 
 private:
     struct Row {
