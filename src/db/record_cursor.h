@@ -58,6 +58,7 @@ public:
     // The window's save path used for implicit stores (moves, append, refresh). It must call post() itself and
     // return its result; returning false drops the pending change.
     void setSaveHandler(std::function<bool(RecordCursor &)> handler) { m_saveHandler = std::move(handler); }
+    const std::function<bool(RecordCursor &)> &saveHandler() const { return m_saveHandler; }
     // Values a new row starts with (set by append(); the window may set more afterwards).
     void setDefaultValues(const QVariantMap &values) { m_defaults = values; }
     void setReadOnly(bool readOnly) { m_readOnly = readOnly; }

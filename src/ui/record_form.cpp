@@ -77,7 +77,7 @@ RecordForm::RecordForm(WindowContext context, QWidget *parent) : QDialog(parent)
 }
 
 RecordForm::~RecordForm() {
-    if (m_cursor) m_cursor->setSaveHandler({});
+    if (m_cursor) m_cursor->setSaveHandler(m_cursorsOwnSaveHandler);
     for (const QPointer<RecordCursor> &detail : std::as_const(m_details)) {
         if (detail) detail->setSaveHandler({});
     }
@@ -89,10 +89,12 @@ RecordForm::~RecordForm() {
 void RecordForm::setRecordCursor(RecordCursor *cursor, bool closeOnExit) {
     for (const auto &connection : std::as_const(m_cursorConnections)) disconnect(connection);
     m_cursorConnections.clear();
-    if (m_cursor) m_cursor->setSaveHandler({});
+    if (m_cursor) m_cursor->setSaveHandler(m_cursorsOwnSaveHandler);
+    m_cursorsOwnSaveHandler = {};
     m_cursor = cursor;
     m_closeCursorOnExit = closeOnExit;
     if (m_cursor) {
+        m_cursorsOwnSaveHandler = m_cursor->saveHandler();
         // Stores the cursor makes on its own (moving, appending, re-reading) run this window's save path.
         m_cursor->setSaveHandler([this](RecordCursor &) { return savePath(false); });
         m_cursor->setReadOnly(m_readOnly);

@@ -295,6 +295,9 @@ private:
 
     WindowContext m_context;
     QPointer<db::RecordCursor> m_cursor;
+    // The save path the cursor had before this form took it (a grid window lending its rows to an entry window),
+    // given back when the form lets the cursor go.
+    std::function<bool(db::RecordCursor &)> m_cursorsOwnSaveHandler;
     QList<QMetaObject::Connection> m_cursorConnections;
     bool m_closeCursorOnExit = true;
     QList<Binding> m_bindings;

@@ -427,6 +427,31 @@ TEST_F(RecordFormTest, movingAwayFromAPendingEditRunsTheSavePath) {
     EXPECT_EQ(window->name->text(), QStringLiteral("طرح دو"));
 }
 
+TEST_F(RecordFormTest, aFormThatBorrowsAnotherWindowsCursorGivesItsSavePathBackWhenItLetsGo) {
+    // The window that owns the rows (a grid window lending them to an entry window) has its own save path.
+    window.reset();
+    int lendersSaves = 0;
+    cursor->setSaveHandler([&lendersSaves](db::RecordCursor &c) {
+        ++lendersSaves;
+        return c.post();
+    });
+    for (const bool byDestruction : {false, true}) {
+        SCOPED_TRACE(byDestruction ? "the borrowing form is destroyed" : "the borrowing form lets the cursor go");
+        auto borrower = std::make_unique<SampleWindow>(context);
+        borrower->setRecordCursor(cursor.get(), false);
+        if (byDestruction)
+            borrower.reset();
+        else
+            borrower->setRecordCursor(nullptr, false);
+        const int before = lendersSaves;
+        cursor->first();
+        cursor->setValue(QStringLiteral("name"), byDestruction ? QStringLiteral("دوم") : QStringLiteral("اول"));
+        cursor->next(); // an implicit store runs the lender's save path again
+        EXPECT_EQ(lendersSaves, before + 1);
+        EXPECT_EQ(row(1).value("name").toString(), byDestruction ? QStringLiteral("دوم") : QStringLiteral("اول"));
+    }
+}
+
 TEST_F(RecordFormTest, aPendingEditTheSavePathRefusesIsDroppedAndTheUserTold) {
     key(Qt::Key_F6);
     retype(window->name, QStringLiteral("نبايد ثبت شود"));
