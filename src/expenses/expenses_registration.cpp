@@ -7,6 +7,7 @@
 #include "expenses/browser/notes_window.h"
 #include "expenses/petty_cash/petty_cash_window.h"
 #include "expenses/prepayment_balance/prepayment_balance_window.h"
+#include "expenses/prepayment_balance/project_prepayment_balance_window.h"
 
 namespace vartash::expenses {
 
@@ -28,6 +29,7 @@ void registerExpenseWindows(ui::WindowRegistry &registry, const ExpensesContext 
     registry.registerWindow(kPrepaymentBalanceWindowName, [own, report](ui::WindowRegistry &) -> QWidget * {
         return new PrepaymentBalanceWindow(report, own);
     });
+    ui::registerReportWindow<ProjectPrepaymentBalanceWindow>(registry, kProjectPrepaymentBalanceWindowName, report);
     registry.registerWindow(kFundRequestWindowName, [own, report](ui::WindowRegistry &) -> QWidget * {
         return new FundRequestWindow(report, own);
     });

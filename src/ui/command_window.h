@@ -17,6 +17,9 @@ class CommandWindow : public QDialog {
 public:
     // A fixed dialog without title-bar buttons: the window's own exit button is the way out.
     static constexpr Qt::WindowFlags kFixedDialog = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    // A dialog of fixed size that the title bar's close button also leaves.
+    static constexpr Qt::WindowFlags kClosableDialog =
+        Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
 
 protected:
     // Named and titled after the window's catalogue row.

@@ -11,6 +11,7 @@
 #include "ui/window_registry.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QEvent>
 #include <QHBoxLayout>
@@ -132,17 +133,17 @@ void ReportWindow::buildWalkAllPanel(QWidget *choices, MissingBound missingBound
     auto *inputs = new QVBoxLayout(m_inputs);
     inputs->setContentsMargins(0, 0, 0, 0);
 
-    auto *prompt = new QLabel(texts::kReportDatePrompt, m_inputs);
-    prompt->setObjectName(QStringLiteral("Label1"));
-    inputs->addWidget(prompt);
+    m_prompt = new QLabel(texts::kReportDatePrompt, m_inputs);
+    m_prompt->setObjectName(QStringLiteral("Label1"));
+    inputs->addWidget(m_prompt);
 
     auto *dateRow = new QHBoxLayout;
     m_dateBox = new QCheckBox(texts::kReportDateBox, m_inputs);
     m_dateBox->setObjectName(QStringLiteral("CheckBox1"));
     m_from = new QLineEdit(m_inputs);
     m_from->setObjectName(QStringLiteral("Edit7"));
-    auto *toLabel = new QLabel(texts::kReportDateTo, m_inputs);
-    toLabel->setObjectName(QStringLiteral("Label4"));
+    m_toLabel = new QLabel(texts::kReportDateTo, m_inputs);
+    m_toLabel->setObjectName(QStringLiteral("Label4"));
     m_to = new QLineEdit(m_inputs);
     m_to->setObjectName(QStringLiteral("Edit8"));
     for (QLineEdit *box : {m_from, m_to}) {
@@ -151,7 +152,7 @@ void ReportWindow::buildWalkAllPanel(QWidget *choices, MissingBound missingBound
     }
     dateRow->addWidget(m_dateBox);
     dateRow->addWidget(m_from);
-    dateRow->addWidget(toLabel);
+    dateRow->addWidget(m_toLabel);
     dateRow->addWidget(m_to);
     inputs->addLayout(dateRow);
     moveFocusOnEnter(m_from, m_to);
@@ -164,17 +165,17 @@ void ReportWindow::buildWalkAllPanel(QWidget *choices, MissingBound missingBound
     }
 
     auto *buttons = new QHBoxLayout;
-    QPushButton *acceptButton = makeButton(QStringLiteral("BitBtn3"), texts::kReportAccept);
-    QPushButton *newButton = makeButton(QStringLiteral("BitBtn1"), texts::kReportNew);
-    QPushButton *cancelButton = makeButton(QStringLiteral("BitBtn4"), texts::kReportCancel);
-    acceptButton->setDefault(true);
-    buttons->addWidget(acceptButton);
-    buttons->addWidget(newButton);
-    buttons->addWidget(cancelButton);
+    m_acceptButton = makeButton(QStringLiteral("BitBtn3"), texts::kReportAccept);
+    m_newButton = makeButton(QStringLiteral("BitBtn1"), texts::kReportNew);
+    m_cancelButton = makeButton(QStringLiteral("BitBtn4"), texts::kReportCancel);
+    m_acceptButton->setDefault(true);
+    buttons->addWidget(m_acceptButton);
+    buttons->addWidget(m_newButton);
+    buttons->addWidget(m_cancelButton);
     inputs->addLayout(buttons);
-    connect(acceptButton, &QPushButton::clicked, this, &ReportWindow::accept);
-    connect(newButton, &QPushButton::clicked, this, &ReportWindow::newRun);
-    connect(cancelButton, &QPushButton::clicked, this, &ReportWindow::reject);
+    connect(m_acceptButton, &QPushButton::clicked, this, &ReportWindow::accept);
+    connect(m_newButton, &QPushButton::clicked, this, &ReportWindow::newRun);
+    connect(m_cancelButton, &QPushButton::clicked, this, &ReportWindow::reject);
 
     layout->addWidget(m_inputs);
     addGauge(layout);
@@ -191,9 +192,9 @@ void ReportWindow::buildKeyPanel(const KeyPanel &panel, QWidget *options) {
     auto *inputs = new QVBoxLayout(m_inputs);
     inputs->setContentsMargins(0, 0, 0, 0);
 
-    auto *prompt = new QLabel(panel.prompt, m_inputs);
-    prompt->setObjectName(QStringLiteral("Label1"));
-    inputs->addWidget(prompt);
+    m_prompt = new QLabel(panel.prompt, m_inputs);
+    m_prompt->setObjectName(QStringLiteral("Label1"));
+    inputs->addWidget(m_prompt);
 
     auto *keyRow = new QHBoxLayout;
     auto *label = new QLabel(panel.label, m_inputs);
@@ -225,14 +226,14 @@ void ReportWindow::buildKeyPanel(const KeyPanel &panel, QWidget *options) {
     }
 
     auto *buttons = new QHBoxLayout;
-    QPushButton *acceptButton = makeButton(QStringLiteral("BitBtn3"), texts::kReportKeyAccept);
-    QPushButton *cancelButton = makeButton(QStringLiteral("BitBtn4"), texts::kReportKeyCancel);
-    acceptButton->setDefault(true);
-    buttons->addWidget(acceptButton);
-    buttons->addWidget(cancelButton);
+    m_acceptButton = makeButton(QStringLiteral("BitBtn3"), texts::kReportKeyAccept);
+    m_cancelButton = makeButton(QStringLiteral("BitBtn4"), texts::kReportKeyCancel);
+    m_acceptButton->setDefault(true);
+    buttons->addWidget(m_acceptButton);
+    buttons->addWidget(m_cancelButton);
     inputs->addLayout(buttons);
-    connect(acceptButton, &QPushButton::clicked, this, &ReportWindow::accept);
-    connect(cancelButton, &QPushButton::clicked, this, &ReportWindow::reject);
+    connect(m_acceptButton, &QPushButton::clicked, this, &ReportWindow::accept);
+    connect(m_cancelButton, &QPushButton::clicked, this, &ReportWindow::reject);
 
     layout->addWidget(m_inputs);
     if (panel.gauge) addGauge(layout);
@@ -240,6 +241,10 @@ void ReportWindow::buildKeyPanel(const KeyPanel &panel, QWidget *options) {
 }
 
 void ReportWindow::buildInputPanel(QWidget *inputs, const QString &acceptCaption, const QString &cancelCaption) {
+    buildInputPanel(inputs, InputPanel{.acceptCaption = acceptCaption, .cancelCaption = cancelCaption});
+}
+
+void ReportWindow::buildInputPanel(QWidget *inputs, const InputPanel &options) {
     m_walkAll = false;
     m_requiresKey = false;
     auto *layout = new QVBoxLayout(this);
@@ -251,17 +256,17 @@ void ReportWindow::buildInputPanel(QWidget *inputs, const QString &acceptCaption
         panel->addWidget(inputs);
     }
     auto *buttons = new QHBoxLayout;
-    QPushButton *acceptButton = makeButton(QStringLiteral("BitBtn3"), acceptCaption);
-    QPushButton *cancelButton = makeButton(QStringLiteral("BitBtn4"), cancelCaption);
-    acceptButton->setDefault(true);
-    buttons->addWidget(acceptButton);
-    buttons->addWidget(cancelButton);
+    m_acceptButton = makeButton(options.acceptName, options.acceptCaption);
+    m_cancelButton = makeButton(options.cancelName, options.cancelCaption);
+    m_acceptButton->setDefault(true);
+    buttons->addWidget(m_acceptButton);
+    buttons->addWidget(m_cancelButton);
     panel->addLayout(buttons);
-    connect(acceptButton, &QPushButton::clicked, this, &ReportWindow::accept);
-    connect(cancelButton, &QPushButton::clicked, this, &ReportWindow::reject);
+    connect(m_acceptButton, &QPushButton::clicked, this, &ReportWindow::accept);
+    connect(m_cancelButton, &QPushButton::clicked, this, &ReportWindow::reject);
     layout->addWidget(m_inputs);
-    addGauge(layout);
-    setFixedSize(sizeHint().expandedTo(QSize(300, 0)));
+    if (options.gauge) addGauge(layout);
+    if (!options.resizable) setFixedSize(sizeHint().expandedTo(QSize(300, 0)));
 }
 
 void ReportWindow::tickDate(bool ticked) {
@@ -319,9 +324,9 @@ void ReportWindow::startRun() {
     if (print) {
         setState(State::Previewing);
         if (m_context.preview)
-            m_context.preview(print->reportTemplate, print->data, this);
+            m_context.preview(print->reportTemplate, print->data, dialogParent());
         else
-            report::ReportPreview::preview(print->reportTemplate, print->data, this);
+            report::ReportPreview::preview(print->reportTemplate, print->data, dialogParent());
     }
     if (m_gauge) {
         m_gauge->setRange(0, 1);
@@ -334,6 +339,11 @@ void ReportWindow::startRun() {
 
 void ReportWindow::untickDates() {
     if (m_dateBox) m_dateBox->setChecked(false);
+}
+
+void ReportWindow::setDateControlsVisible(bool visible) {
+    for (QWidget *control : std::initializer_list<QWidget *>{m_dateBox, m_from, m_to, m_toLabel})
+        if (control) control->setVisible(visible);
 }
 
 void ReportWindow::newRun() {
@@ -387,7 +397,12 @@ std::optional<ReportPrint> ReportWindow::makePrint(const QString &templatePath, 
 }
 
 void ReportWindow::showDatabaseError(const QString &message) {
-    showWarning(this, message);
+    showWarning(dialogParent(), message);
+}
+
+QWidget *ReportWindow::dialogParent() {
+    // A window run by a command without being shown puts its preview and messages over the window the user is in.
+    return isVisible() ? this : QApplication::activeWindow();
 }
 
 void ReportWindow::setState(State state) {

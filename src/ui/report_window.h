@@ -93,6 +93,16 @@ protected:
     // The window's own inputs (`inputs`), accept and cancel with the given captions, the gauge: accept runs at once,
     // for windows with neither the date panel nor a key.
     void buildInputPanel(QWidget *inputs, const QString &acceptCaption, const QString &cancelCaption);
+    struct InputPanel {
+        QString acceptCaption;
+        QString cancelCaption;
+        QString acceptName = QStringLiteral("BitBtn3");
+        QString cancelName = QStringLiteral("BitBtn4");
+        bool gauge = true;
+        bool resizable = false; // for inputs in a scroll body, which may be made smaller than they want
+    };
+    // The same, for a window whose buttons carry other names, that shows no gauge or that can be resized.
+    void buildInputPanel(QWidget *inputs, const InputPanel &panel);
 
     // The computation of one run; nullopt when it stopped (after telling the user why).
     virtual std::optional<ReportPrint> compute(const ReportProgress &progress) = 0;
@@ -102,6 +112,12 @@ protected:
     const WindowContext &context() const { return m_context; }
     QLineEdit *keyBox() const { return m_keyBox; }
     QLineEdit *titleBox() const { return m_titleBox; }
+    // The panel's parts, for a window that words, hides or drives one of them; null where its panel has none.
+    QLabel *promptLabel() const { return m_prompt; }
+    QLineEdit *fromBox() const { return m_from; }
+    QPushButton *acceptButton() const { return m_acceptButton; }
+    QPushButton *newButton() const { return m_newButton; }
+    QPushButton *cancelButton() const { return m_cancelButton; }
     // The print of a template over the rows, with the organisation record and the run's parameters (which also
     // stand over the record's columns of the same name); nullopt after showing the driver's message.
     std::optional<ReportPrint> makePrint(const QString &templatePath, const report::ReportDataset &rows,
@@ -111,6 +127,8 @@ protected:
     std::optional<PickChoice> pickWhileIdle(PickRequest request);
     // Unticks the date box (some windows start every showing without the date window).
     void untickDates();
+    // Shows or hides the date box, its two bounds and their label, for a walk-all run without a date window.
+    void setDateControlsVisible(bool visible);
     // Shows a database error as the driver gave it.
     void showDatabaseError(const QString &message);
 
@@ -125,6 +143,7 @@ private:
     void pick();
     void setState(State state);
     void setInputsEnabled(bool enabled);
+    QWidget *dialogParent();
     QPushButton *makeButton(const QString &name, const QString &text);
     void addGauge(QVBoxLayout *layout);
 
@@ -137,8 +156,13 @@ private:
     QCheckBox *m_dateBox = nullptr;
     QLineEdit *m_from = nullptr;
     QLineEdit *m_to = nullptr;
+    QLabel *m_toLabel = nullptr;
     QLineEdit *m_keyBox = nullptr;
     QLineEdit *m_titleBox = nullptr;
+    QLabel *m_prompt = nullptr;
+    QPushButton *m_acceptButton = nullptr;
+    QPushButton *m_newButton = nullptr;
+    QPushButton *m_cancelButton = nullptr;
     bool m_requiresKey = true;
     QString m_pickList;
     QString m_pickMode;

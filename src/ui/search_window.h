@@ -193,6 +193,10 @@ protected:
     const WindowContext &context() const { return m_context; }
     QWidget *criteriaPanel() const { return m_criteriaPanel; }
     QGridLayout *criteriaLayout() const { return m_criteriaLayout; }
+    // A criteria group's check box (null for a group always on) and its criteria's edits, by the group's place in
+    // the definition.
+    QCheckBox *groupBox(int group) const { return m_groupBoxes.value(group); }
+    QList<QLineEdit *> groupEdits(int group) const { return m_groupEdits.value(group); }
     bool rightsAllow(const std::optional<RightsRequest> &request);
 
     void showEvent(QShowEvent *event) override;

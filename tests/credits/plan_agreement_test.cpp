@@ -134,6 +134,18 @@ TEST_F(PlanAgreement, deleteNeedsTheCodeThenTheInsertRightThenYes) {
     EXPECT_EQ(said.back(), ui::kAccessRestrictedName);
 }
 
+TEST_F(PlanAgreement, theEditAndDeleteKeysDoNothingOnAnOpeningThatAsksNoReadOnly) {
+    planRow(u"12"_s, u"راه"_s, {{u"atbar1"_s, 100}});
+    PlanAgreementWindow *w = open(); // the registry's opening asks for no read-only
+    ui::testing::ModalCatcher catcher;
+    for (Qt::Key pressed : {Qt::Key_F6, Qt::Key_F5, Qt::Key_F2, Qt::Key_F7}) key(w, pressed);
+    EXPECT_TRUE(catcher.seen.isEmpty()); // not even the delete's code prompt
+    EXPECT_EQ(w->mode(), ui::RecordForm::Mode::View);
+    EXPECT_EQ(w->rows()->state(), db::RecordCursor::State::Browse);
+    EXPECT_FALSE(child<QLineEdit>(w, u"DBEdit12"_s)->isEnabled());
+    EXPECT_EQ(count(u"sabt_takhsis"_s), 1);
+}
+
 TEST_F(PlanAgreement, printShowsTheStoredTotalsAndReturnsToTheRow) {
     organisationNamed(u"اداره كل"_s);
     planRow(u"10"_s, u"یک"_s);

@@ -54,6 +54,8 @@ protected:
             seen = {{"title", tpl.title},
                     {"total", data.parameter("total")},
                     {"inCounty", data.parameter("inCounty")},
+                    {"fromDate", data.parameter("fromDate")},
+                    {"toDate", data.parameter("toDate")},
                     {"rows", data.dataset("rows")->rowCount()}};
         });
         click("BitBtn1");
@@ -146,6 +148,28 @@ TEST_F(ExpenseSearchTest, HeadingCodeMatchesAsANumberAndItsEmptyButtonFindsNullC
     click("BitBtn21");
     EXPECT_TRUE(child<QLineEdit>(window, "Edit30")->text().isEmpty());
     EXPECT_EQ(found(), (QList<qint64>{none}));
+}
+
+TEST_F(ExpenseSearchTest, AnEmptyRecordsButtonEmptiesOnlyItsOwnCriterionAndThePrintNamesThePaymentDates) {
+    line(11, 1, {{"tarikh", "99/12/01"}});
+    line(11, 2, {{"tarikh", "05/01/10"}});
+    tick("CheckBox6");
+    type("Edit5", "99/01/01");
+    type("Edit9", "05/12/29");
+    QVariantMap seen = printed();
+    EXPECT_EQ(seen.value("fromDate").toString(), "99/01/01");
+    EXPECT_EQ(seen.value("toDate").toString(), "05/12/29");
+
+    tick("CheckBox15");
+    type("Edit30", "7");
+    type("Edit44", "title");
+    click("BitBtn23"); // both dates, and nothing of the heading
+    EXPECT_TRUE(child<QLineEdit>(window, "Edit5")->text().isEmpty());
+    EXPECT_TRUE(child<QLineEdit>(window, "Edit9")->text().isEmpty());
+    EXPECT_EQ(child<QLineEdit>(window, "Edit30")->text(), "7");
+    click("BitBtn21"); // the heading code, its title kept as typed
+    EXPECT_TRUE(child<QLineEdit>(window, "Edit30")->text().isEmpty());
+    EXPECT_EQ(child<QLineEdit>(window, "Edit44")->text(), "title");
 }
 
 TEST_F(ExpenseSearchTest, PrintTotalsByHeadingsOrByLinesWithTheCounty) {

@@ -5,7 +5,9 @@
 #include "expenses/fund_request/fund_request_window.h"
 #include "expenses/petty_cash/petty_cash_rules.h"
 #include "expenses/petty_cash/petty_cash_window.h"
+#include "expenses/prepayment_balance/prepayment_balance_texts.h"
 #include "expenses/prepayment_balance/prepayment_balance_window.h"
+#include "expenses/prepayment_balance/project_prepayment_balance_window.h"
 #include "ui/app_style.h"
 
 #include <QCheckBox>
@@ -231,6 +233,27 @@ TEST_F(BalancePickLists, FillTheBoxesOfEachWindow) {
     pick(&request, "BitBtn12");
     EXPECT_EQ(text(&request, "Edit1"), QStringLiteral("7"));
     EXPECT_EQ(text(&request, "DBEdit9"), QStringLiteral("ملي"));
+
+    // The balance by project is found through the registry, as the source list finds it.
+    QWidget *byProject = registry->window(ui::WindowId::ProjectPrepaymentBalance);
+    ASSERT_NE(byProject, nullptr);
+    byProject->show();
+    pick(byProject, "BitBtn12");
+    EXPECT_EQ(text(byProject, "Edit1"), QStringLiteral("7"));
+    EXPECT_EQ(text(byProject, "Edit2"), QStringLiteral("ملي"));
+}
+
+// No balance by project is computed: accepting a source says so and prints nothing; without a source it waits.
+TEST_F(BalanceWindows, TheBalanceByProjectSaysItComputesNothing) {
+    expenses::ProjectPrepaymentBalanceWindow window(report);
+    window.show();
+    accept(window);
+    EXPECT_TRUE(messages.isEmpty());
+    child<QLineEdit>(&window, QStringLiteral("Edit1"))->setText(QStringLiteral("7"));
+    answerMessage();
+    accept(window);
+    EXPECT_EQ(messages, QStringList{expenses::texts::kProjectPrepaymentNotComputed});
+    EXPECT_TRUE(printed.empty());
 }
 
 } // namespace

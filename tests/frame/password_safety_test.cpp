@@ -5,7 +5,8 @@
 
 #include "db/secret_hash.h"
 #include "db/settings.h"
-#include "frame/rights/rights_editor_model.h"
+#include "db/record_cursor.h"
+#include "frame/rights/rights_editor_window.h"
 #include "frame/signin/sign_in_rules.h"
 #include "frame/signin/user_settings.h"
 #include "frame/signin/user_store.h"
@@ -105,32 +106,38 @@ TEST_F(Passwords, themeAndPictureWritesNeedTheUsersOwnRow) {
 
 TEST_F(Passwords, rightsEditorWritesANewUserOnlyWithAPasswordAndKeepsTheSignedInUsersRow) {
     env.addUser(QStringLiteral("علي"), QStringLiteral("pass1"));
-    RightsEditorModel model;
-    QString error;
-    ASSERT_TRUE(model.load(sessionDb(), &error));
-    model.setSignedInUser(QStringLiteral("علي"));
-    int own = -1;
-    for (int r = 0; r < model.rowCount(); ++r)
-        if (model.value(r, users::column::userName) == QStringLiteral("علي")) own = r;
-    ASSERT_GE(own, 0);
-    EXPECT_FALSE(model.deleteRow(own, &error));
-    EXPECT_FALSE(error.isEmpty());
+    ASSERT_TRUE(env.signInAs(QStringLiteral("علي"), QStringLiteral("pass1")));
+    auto *editor = qobject_cast<RightsEditorWindow *>(env.registry.window(RightsEditorWindow::kName));
+    ASSERT_NE(editor, nullptr);
+    editor->show();
+    db::RecordCursor *cursor = editor->recordCursor();
+    ModalCatcher catcher; // every question is answered yes
+    ASSERT_TRUE(cursor->locate(users::column::userName, QStringLiteral("علي")));
+    editor->deleteUser();
+    EXPECT_EQ(catcher.seen.size(), 2); // the question, then the refusal
     EXPECT_EQ(env.countRows(QStringLiteral("user_pas"), QStringLiteral("user name"), QStringLiteral("علي")), 1);
 
+    // Prompts left unanswered, or an empty password, write no user.
     const int before = env.countRows(QStringLiteral("user_pas"));
-    const int added = model.appendRow();
-    model.setValue(added, users::column::userName, QStringLiteral("سارا"));
-    EXPECT_EQ(model.postRow(added, &error), RightsEditorModel::PostResult::NeedsPassword);
-    EXPECT_EQ(env.countRows(QStringLiteral("user_pas")), before);
-    EXPECT_TRUE(model.isNew(added));
-    EXPECT_FALSE(model.setNewUserPassword(added, QString(), &error));
-    ASSERT_TRUE(model.setNewUserPassword(added, QStringLiteral("s-1"), &error));
-    EXPECT_EQ(model.postRow(added, &error), RightsEditorModel::PostResult::Written);
+    for (const QStringList &answers : {QStringList{}, QStringList{vartash::testing::confirmationCode(), QString()}}) {
+        catcher.answers = answers;
+        editor->newUser();
+        cursor->setValue(users::column::userName, QStringLiteral("سارا"));
+        editor->saveUser();
+        EXPECT_EQ(env.countRows(QStringLiteral("user_pas")), before);
+    }
+    catcher.answers = {vartash::testing::confirmationCode(), QStringLiteral("s-1"), QStringLiteral("s-1")};
+    editor->newUser();
+    cursor->setValue(users::column::userName, QStringLiteral("سارا"));
+    editor->saveUser();
     const QString stored = env.userValue(QStringLiteral("سارا"), QStringLiteral("password"));
     EXPECT_FALSE(stored.contains(QStringLiteral("s-1")));
     EXPECT_TRUE(users::passwordMatches(stored, QStringLiteral("s-1")));
     // Another user's row may still be deleted.
-    EXPECT_TRUE(model.deleteRow(added, &error)) << error.toStdString();
+    ASSERT_TRUE(cursor->locate(users::column::userName, QStringLiteral("سارا")));
+    editor->deleteUser();
+    EXPECT_EQ(env.countRows(QStringLiteral("user_pas"), QStringLiteral("user name"), QStringLiteral("سارا")), 0);
+    editor->hide();
 }
 
 } // namespace

@@ -3,10 +3,13 @@
 #include "builtin_values.h"
 #include "startup_support.h"
 
+#include "db/record_cursor.h"
 #include "db/settings.h"
-#include "frame/rights/rights_editor_model.h"
+#include "frame/rights/rights_editor_rules.h"
 #include "frame/rights/rights_editor_window.h"
 #include "frame/signin/user_store.h"
+#include "ui/data_grid.h"
+#include "ui/grid_editor.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -35,7 +38,7 @@ protected:
         window = qobject_cast<RightsEditorWindow *>(env.registry.window(QStringLiteral("TForm18")));
         ASSERT_NE(window, nullptr);
         window->show();
-        model = window->model();
+        cursor = window->recordCursor();
         row = rowOf(QStringLiteral("علي"));
         ASSERT_GE(row, 0);
         window->setCurrentRow(row);
@@ -45,32 +48,41 @@ protected:
     }
 
     int rowOf(const QString &name) const {
-        for (int r = 0; r < model->rowCount(); ++r)
-            if (model->value(r, users::column::userName) == name) return r;
+        for (int r = 0; r < cursor->rowCount(); ++r)
+            if (cursor->valueAt(r, users::column::userName) == name) return r;
         return -1;
     }
     QPushButton *button(const char *name) { return window->findChild<QPushButton *>(QLatin1String(name)); }
-    void setCell(int r, RightsEditorModel::Column column, const QString &text) {
-        model->setData(model->index(r, column), text);
+    // Types into a cell of the row, standing on it first as a click would.
+    void setCell(int r, const QString &column, const QString &text) {
+        window->setCurrentRow(r);
+        cursor->setValue(column, text);
+    }
+    // The rows the grid shows, a new row being typed included.
+    int rowCount() const { return window->grid()->model()->rowCount(); }
+    int columnOf(const QString &field) const {
+        return qobject_cast<ui::GridColumnsModel *>(window->grid()->model())->columnOfField(field);
     }
 
     FrameEnvironment env;
     RightsEditorWindow *window = nullptr;
-    RightsEditorModel *model = nullptr;
+    db::RecordCursor *cursor = nullptr;
     int row = -1;
 };
 
 TEST_F(RightsEditor, gridShowsTheRightsAndNoPassword) {
-    ASSERT_EQ(model->columnCount(), 7);
+    QTableView *view = window->grid();
     QStringList titles;
-    for (int c = 0; c < model->columnCount(); ++c) titles << model->headerData(c, Qt::Horizontal).toString();
+    for (int c = 0; c < view->model()->columnCount(); ++c)
+        if (!view->isColumnHidden(c)) titles << view->model()->headerData(c, Qt::Horizontal).toString();
     EXPECT_EQ(titles, (QStringList{QStringLiteral("نام كاربر"), QStringLiteral("اضافه كند"), QStringLiteral("بخواند"),
                                    QStringLiteral("حذف كند"), QStringLiteral("دسترسي كامل"), QStringLiteral("نام واحد"),
                                    QStringLiteral("ورتاش")}));
-    for (int r = 0; r < model->rowCount(); ++r)
-        for (int c = 0; c < model->columnCount(); ++c)
-            EXPECT_NE(model->data(model->index(r, c)).toString(), QStringLiteral("pass1"));
-    EXPECT_EQ(RightsEditorModel::pickList(RightsEditorModel::Department).size(), 8);
+    EXPECT_FALSE(cursor->hasField(users::column::password));
+    for (int r = 0; r < view->model()->rowCount(); ++r)
+        for (int c = 0; c < view->model()->columnCount(); ++c)
+            EXPECT_NE(view->model()->index(r, c).data().toString(), QStringLiteral("pass1"));
+    EXPECT_EQ(qobject_cast<ui::GridColumnsModel *>(view->model())->choicesOf(columnOf(users::column::vahed)).size(), 8);
 }
 
 TEST_F(RightsEditor, toggleTurnsATrueRightIntoFalseAndCannotTurnItBack) {
@@ -84,17 +96,17 @@ TEST_F(RightsEditor, toggleTurnsATrueRightIntoFalseAndCannotTurnItBack) {
 }
 
 TEST_F(RightsEditor, saveExpandsFullAccessAndTicksRead) {
-    setCell(row, RightsEditorModel::All, QStringLiteral("true"));
-    setCell(row, RightsEditorModel::Delete, QStringLiteral("false"));
-    setCell(row, RightsEditorModel::Read, QStringLiteral("false"));
+    setCell(row, users::column::all, QStringLiteral("true"));
+    setCell(row, users::column::delet, QStringLiteral("false"));
+    setCell(row, users::column::read, QStringLiteral("false"));
     QTest::mouseClick(button("BitBtn8"), Qt::LeftButton);
     EXPECT_EQ(env.userValue(QStringLiteral("علي"), QStringLiteral("delet")), QStringLiteral("true"));
     EXPECT_EQ(env.userValue(QStringLiteral("علي"), QStringLiteral("insert")), QStringLiteral("true"));
     EXPECT_EQ(env.userValue(QStringLiteral("علي"), QStringLiteral("read")), QStringLiteral("true"));
 
     // "True" in "all" expands only at exit.
-    setCell(row, RightsEditorModel::All, QStringLiteral("True"));
-    setCell(row, RightsEditorModel::Delete, QStringLiteral("false"));
+    setCell(row, users::column::all, QStringLiteral("True"));
+    setCell(row, users::column::delet, QStringLiteral("false"));
     QTest::mouseClick(button("BitBtn8"), Qt::LeftButton);
     EXPECT_EQ(env.userValue(QStringLiteral("علي"), QStringLiteral("delet")), QStringLiteral("false"));
     QTest::mouseClick(button("BitBtn1"), Qt::LeftButton);
@@ -116,23 +128,23 @@ TEST_F(RightsEditor, newUserIsWrittenButTheAdministratorLabelAndDuplicatesAreRef
     const int before = env.countRows(QStringLiteral("user_pas"));
     ModalCatcher catcher;
     QTest::mouseClick(button("BitBtn2"), Qt::LeftButton);
-    int added = model->rowCount() - 1;
-    setCell(added, RightsEditorModel::UserName, QStringLiteral("مدير سيستم"));
+    int added = rowCount() - 1;
+    setCell(added, users::column::userName, QStringLiteral("مدير سيستم"));
     QTest::mouseClick(button("BitBtn8"), Qt::LeftButton);
     EXPECT_EQ(catcher.seen.size(), 1);
     EXPECT_EQ(env.countRows(QStringLiteral("user_pas"), QStringLiteral("user name"), QStringLiteral("مدير سيستم")), 0);
 
     QTest::mouseClick(button("BitBtn2"), Qt::LeftButton);
-    added = model->rowCount() - 1;
-    setCell(added, RightsEditorModel::UserName, QStringLiteral("علي"));
+    added = rowCount() - 1;
+    setCell(added, users::column::userName, QStringLiteral("علي"));
     QTest::mouseClick(button("BitBtn8"), Qt::LeftButton);
     EXPECT_EQ(catcher.seen.size(), 2);
     EXPECT_EQ(env.countRows(QStringLiteral("user_pas")), before);
 
     QTest::mouseClick(button("BitBtn2"), Qt::LeftButton);
-    added = model->rowCount() - 1;
-    setCell(added, RightsEditorModel::UserName, QStringLiteral("سارا"));
-    setCell(added, RightsEditorModel::SignIn, QStringLiteral("true"));
+    added = rowCount() - 1;
+    setCell(added, users::column::userName, QStringLiteral("سارا"));
+    setCell(added, users::column::acKardis, QStringLiteral("true"));
     // A new user is written with the password typed into the prompts of "تعيين رمز" (code, then password).
     catcher.answers = {vartash::testing::confirmationCode(), QStringLiteral("sara-1"), QStringLiteral("sara-1")};
     QTest::mouseClick(button("BitBtn8"), Qt::LeftButton);
@@ -146,12 +158,12 @@ TEST_F(RightsEditor, newUserIsWrittenButTheAdministratorLabelAndDuplicatesAreRef
     QTest::mouseClick(button("BitBtn2"), Qt::LeftButton);
     window->setCurrentRow(0);
     EXPECT_EQ(env.countRows(QStringLiteral("user_pas")), before + 1);
-    EXPECT_EQ(model->rowCount(), before + 1);
+    EXPECT_EQ(rowCount(), before + 1);
 }
 
 TEST_F(RightsEditor, leavingAnEditedRowWritesIt) {
-    setCell(row, RightsEditorModel::Department, QStringLiteral("PMS"));
-    setCell(row, RightsEditorModel::Insert, QStringLiteral("false"));
+    setCell(row, users::column::vahed, QStringLiteral("PMS"));
+    setCell(row, users::column::insert, QStringLiteral("false"));
     window->setCurrentRow(row == 0 ? 1 : 0);
     EXPECT_EQ(env.userValue(QStringLiteral("علي"), QStringLiteral("insert")), QStringLiteral("false"));
 }
@@ -201,7 +213,7 @@ TEST_F(RightsEditor, saveKeepsTheSelectionOnTheSavedRow) {
         const int saved = rowOf(name);
         ASSERT_GT(saved, 0); // the administrator's row comes first
         window->setCurrentRow(saved);
-        setCell(saved, RightsEditorModel::Department, QStringLiteral("PMS"));
+        setCell(saved, users::column::vahed, QStringLiteral("PMS"));
         QTest::mouseClick(button("BitBtn8"), Qt::LeftButton);
         EXPECT_EQ(env.userValue(name, QStringLiteral("vahed")), QStringLiteral("PMS"));
         EXPECT_EQ(window->currentRow(), saved);
@@ -216,8 +228,8 @@ TEST_F(RightsEditor, functionKeysKeepTheirCommandsWhileACellIsEdited) {
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     QTableView *view = window->grid();
-    auto typeIntoCell = [&](RightsEditorModel::Column column, const QString &text) -> QWidget * {
-        const QModelIndex cell = view->model()->index(row, column);
+    auto typeIntoCell = [&](const QString &column, const QString &text) -> QWidget * {
+        const QModelIndex cell = view->model()->index(row, columnOf(column));
         view->setCurrentIndex(cell);
         view->edit(cell);
         QWidget *editor = QApplication::focusWidget();
@@ -229,7 +241,7 @@ TEST_F(RightsEditor, functionKeysKeepTheirCommandsWhileACellIsEdited) {
     };
 
     // F2 in the cell editor saves the row it belongs to.
-    QWidget *editor = typeIntoCell(RightsEditorModel::UserName, QStringLiteral("علي۲"));
+    QWidget *editor = typeIntoCell(users::column::userName, QStringLiteral("علي۲"));
     ASSERT_NE(qobject_cast<QLineEdit *>(editor), nullptr);
     QTest::keyClick(editor, Qt::Key_F2);
     EXPECT_EQ(env.countRows(QStringLiteral("user_pas"), QStringLiteral("user name"), QStringLiteral("علي۲")), 1);
@@ -242,11 +254,11 @@ TEST_F(RightsEditor, functionKeysKeepTheirCommandsWhileACellIsEdited) {
     for (QLineEdit *open : view->viewport()->findChildren<QLineEdit *>()) EXPECT_FALSE(open->isVisible());
 
     // F5 in the cell editor writes the cell and starts a new user.
-    const int rowsBefore = model->rowCount();
-    editor = typeIntoCell(RightsEditorModel::UserName, QStringLiteral("علي"));
+    const int rowsBefore = rowCount();
+    editor = typeIntoCell(users::column::userName, QStringLiteral("علي"));
     QTest::keyClick(editor, Qt::Key_F5);
     EXPECT_EQ(env.countRows(QStringLiteral("user_pas"), QStringLiteral("user name"), QStringLiteral("علي")), 1);
-    EXPECT_EQ(model->rowCount(), rowsBefore + 1);
+    EXPECT_EQ(rowCount(), rowsBefore + 1);
     EXPECT_EQ(window->currentRow(), rowsBefore);
 }
 
@@ -254,71 +266,78 @@ TEST_F(RightsEditor, functionKeysKeepTheirCommandsWhileACellIsEdited) {
 
 // Two administrators on one file: each save writes only what its editor changed, on the row as that editor read it.
 // A save over a change the other made (the same right, a renamed or deleted row) is refused with the conflict
-// message and the grid shows what the table now holds.
+// message and the grid shows what the table now holds, whether the row is saved with F2 or written by leaving it.
 TEST_F(RightsEditor, aSaveOverAnotherAdministratorsChangeIsRefused) {
     struct Case {
         const char *what;
-        std::function<void(RightsEditorModel &, int)> firstEditor; // saves before the window does
-        std::function<void()> secondEditor;                        // the window's change, then F2
+        std::function<void(db::RecordCursor &)> firstEditor; // saves before the window does
+        std::function<void()> secondEditor;                  // the window's change, then F2 or a move
         bool refused;
     };
     const QString ali = QStringLiteral("علي");
-    const QString dept = RightsEditorModel::departments().first(); // the row holds another one
+    const QString dept = rights_editor::departments().first(); // the row holds another one
     const std::vector<Case> cases{
         {"another column: the withdrawn right stays withdrawn",
-         [&](RightsEditorModel &other, int r) { other.setValue(r, users::column::insert, QStringLiteral("False")); },
-         [&] { setCell(row, RightsEditorModel::Department, dept); }, false},
+         [&](db::RecordCursor &other) { other.setValue(users::column::insert, QStringLiteral("False")); },
+         [&] { setCell(row, users::column::vahed, dept); }, false},
         {"the same right",
-         [&](RightsEditorModel &other, int r) { other.setValue(r, users::column::insert, QStringLiteral("False")); },
-         [&] { setCell(row, RightsEditorModel::Insert, QStringLiteral("false")); }, true},
+         [&](db::RecordCursor &other) { other.setValue(users::column::insert, QStringLiteral("False")); },
+         [&] { setCell(row, users::column::insert, QStringLiteral("false")); }, true},
         {"the row renamed",
-         [&](RightsEditorModel &other, int r) { other.setValue(r, users::column::userName, QStringLiteral("علي۲")); },
-         [&] { setCell(row, RightsEditorModel::Department, dept); }, true},
-        {"the row deleted", [&](RightsEditorModel &other, int r) { ASSERT_TRUE(other.deleteRow(r, nullptr)); },
-         [&] { setCell(row, RightsEditorModel::Department, dept); }, true},
+         [&](db::RecordCursor &other) { other.setValue(users::column::userName, QStringLiteral("علي۲")); },
+         [&] { setCell(row, users::column::vahed, dept); }, true},
+        {"the row deleted", [&](db::RecordCursor &other) { ASSERT_TRUE(other.remove()); },
+         [&] { setCell(row, users::column::vahed, dept); }, true},
     };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.what);
-        QSqlQuery(env.db()).exec(
-            QStringLiteral("DELETE FROM user_pas WHERE \"user name\" <> '%1'").arg(env.adminName()));
-        env.addUser(ali, QStringLiteral("pass1"));
-        window->hide();
-        window->show();
-        row = rowOf(ali);
-        ASSERT_GE(row, 0);
-        window->setCurrentRow(row);
+    for (const bool leaving : {false, true})
+        for (const Case &c : cases) {
+            SCOPED_TRACE(c.what);
+            SCOPED_TRACE(leaving ? "left" : "saved");
+            QSqlQuery(env.db()).exec(
+                QStringLiteral("DELETE FROM user_pas WHERE \"user name\" <> '%1'").arg(env.adminName()));
+            env.addUser(ali, QStringLiteral("pass1"));
+            window->hide();
+            window->show();
+            row = rowOf(ali);
+            ASSERT_GE(row, 0);
+            window->setCurrentRow(row);
 
-        RightsEditorModel other;
-        QString error;
-        ASSERT_TRUE(other.load(env.db(), &error)) << error.toStdString();
-        int otherRow = -1;
-        for (int r = 0; r < other.rowCount(); ++r)
-            if (other.value(r, users::column::userName) == ali) otherRow = r;
-        c.firstEditor(other, otherRow);
-        if (other.rowCount() > otherRow && other.isDirty(otherRow))
-            ASSERT_EQ(other.postRow(otherRow, &error), RightsEditorModel::PostResult::Written) << error.toStdString();
+            // The other administrator's editor reads the same columns of the same file.
+            db::RecordCursor other(env.db(), users::kUsersTable);
+            other.setColumns(rights_editor::editedColumns());
+            ASSERT_TRUE(other.open()) << other.lastError().toStdString();
+            ASSERT_TRUE(other.locate(users::column::userName, ali));
+            c.firstEditor(other);
+            if (other.state() == db::RecordCursor::State::Edit) {
+                ASSERT_TRUE(other.post()) << other.lastError().toStdString();
+            }
 
-        ModalCatcher catcher;
-        c.secondEditor();
-        QTest::mouseClick(button("BitBtn8"), Qt::LeftButton);
-        if (c.refused) {
-            EXPECT_EQ(catcher.texts(),
-                      QStringList{QStringLiteral("اين ركورد توسط كاربر ديگري تغيير كرده يا حذف شده است")});
-            EXPECT_EQ(env.countRows(QStringLiteral("user_pas"), QStringLiteral("vahed"), dept), 0);
-        } else {
-            EXPECT_TRUE(catcher.seen.isEmpty());
-            EXPECT_EQ(env.userValue(ali, QStringLiteral("vahed")), dept);
+            ModalCatcher catcher;
+            c.secondEditor();
+            if (leaving) {
+                window->setCurrentRow(rowOf(env.adminName()));
+                QApplication::processEvents();
+            } else {
+                QTest::mouseClick(button("BitBtn8"), Qt::LeftButton);
+            }
+            if (c.refused) {
+                EXPECT_EQ(catcher.texts(),
+                          QStringList{QStringLiteral("اين ركورد توسط كاربر ديگري تغيير كرده يا حذف شده است")});
+                EXPECT_EQ(env.countRows(QStringLiteral("user_pas"), QStringLiteral("vahed"), dept), 0);
+            } else {
+                EXPECT_TRUE(catcher.seen.isEmpty());
+                EXPECT_EQ(env.userValue(ali, QStringLiteral("vahed")), dept);
+            }
+            // What the other administrator saved is what the table holds, and what the grid now shows.
+            const int shown = rowOf(ali);
+            if (env.countRows(QStringLiteral("user_pas"), QStringLiteral("user name"), ali) == 1) {
+                EXPECT_EQ(env.userValue(ali, QStringLiteral("insert")), QStringLiteral("False"));
+                ASSERT_GE(shown, 0);
+                EXPECT_EQ(cursor->valueAt(shown, users::column::insert), QStringLiteral("False"));
+            } else {
+                EXPECT_EQ(shown, -1);
+            }
         }
-        // What the other administrator saved is what the table holds, and what the grid now shows.
-        const int shown = rowOf(ali);
-        if (env.countRows(QStringLiteral("user_pas"), QStringLiteral("user name"), ali) == 1) {
-            EXPECT_EQ(env.userValue(ali, QStringLiteral("insert")), QStringLiteral("False"));
-            ASSERT_GE(shown, 0);
-            EXPECT_EQ(model->value(shown, users::column::insert), QStringLiteral("False"));
-        } else {
-            EXPECT_EQ(shown, -1);
-        }
-    }
 }
 
 // Opened with the rights-editor password, nobody is signed in; the administrator's row still cannot go.

@@ -19,22 +19,10 @@ namespace {
 // Windows still built straight on a Qt widget. Each is struck off once it stands on its kit base, until none is
 // left; the test fails for a window that moved but is still listed, so the list cannot outlive its entries.
 const std::set<ui::WindowId> kNotYetOnTheirBase = {
-    // grid forms: rights, deduction letters
-    ui::WindowId::RightsEditor,
+    // grid forms: deduction letters
     ui::WindowId::DeductionLetters,
     // record forms
-    ui::WindowId::PlanAgreement,
     ui::WindowId::ExpenseBrowser,
-    // report windows
-    ui::WindowId::YearlyAnalysis,
-    ui::WindowId::NegativeChapters,
-    ui::WindowId::InKind,
-    ui::WindowId::ProjectPrepaymentBalance, // a pick list hands to it, but nothing builds it yet
-    // command windows
-    ui::WindowId::SignedInUsers,
-    ui::WindowId::SendMessage,
-    ui::WindowId::BackgroundPicture,
-    ui::WindowId::TrustLetters,
 };
 
 QStringList g_warnings;

@@ -2,47 +2,45 @@
 
 #include "contracts/contract_lists.h"
 #include "contracts/handover_lists/handover_lists_texts.h"
-#include "report/report_preview.h"
-#include "ui/message_box.h"
 
-#include <QApplication>
+#include <QPushButton>
 
 using namespace Qt::StringLiterals;
 
 namespace vartash::contracts {
 
 InKindAccountWindow::InKindAccountWindow(ui::WindowContext context, QWidget *parent)
-    : QWidget(parent), m_context(std::move(context)) {
-    setObjectName(kName);
-    setWindowTitle(texts::kInKindCaption);
+    : ui::ReportWindow(kName, texts::kInKindCaption, std::move(context), parent) {
+    // The runs are fired by name from the main window; the panel's own buttons are never offered.
+    buildInputPanel(nullptr, InputPanel{.gauge = false});
+    acceptButton()->hide();
+    cancelButton()->hide();
 }
 
 bool InKindAccountWindow::runCommand(const QString &command) {
-    if (command == kAllProjects) return run(InKindRun::AllProjects);
-    if (command == kRemaining) return run(InKindRun::Remaining);
-    return false;
+    if (command == kAllProjects)
+        m_which = InKindRun::AllProjects;
+    else if (command == kRemaining)
+        m_which = InKindRun::Remaining;
+    else
+        return false;
+    m_printed = false;
+    acceptButton()->click();
+    return m_printed;
 }
 
-bool InKindAccountWindow::run(InKindRun which) {
-    QWidget *parent = QApplication::activeWindow();
-    const InKindAccount account = runInKindAccount(m_context.perYear(), m_context.contracts(), which);
-    QString error = account.error;
-    std::optional<ui::ReportPrint> print;
-    if (account.ok()) {
-        const QStringList columns = {u"onvan_sharkat"_s, u"garardad"_s, u"cod_proje"_s, u"onvan_proje"_s,
-                                     u"atbar"_s,         u"takhsis"_s,  u"daryafti"_s};
-        print = ui::makeReportPrint(m_context.perYear(), contractTemplate(u"in_kind_account"_s),
-                                    contractDataset(account.rows, columns), {}, &error);
+std::optional<ui::ReportPrint> InKindAccountWindow::compute(const ui::ReportProgress &) {
+    const InKindAccount account = runInKindAccount(context().perYear(), context().contracts(), m_which);
+    if (!account.ok()) {
+        showDatabaseError(account.error);
+        return std::nullopt;
     }
-    if (!print) {
-        ui::showWarning(parent, error);
-        return false;
-    }
-    if (m_context.preview)
-        m_context.preview(print->reportTemplate, print->data, parent);
-    else
-        report::ReportPreview::preview(print->reportTemplate, print->data, parent);
-    return true;
+    const QStringList columns = {u"onvan_sharkat"_s, u"garardad"_s, u"cod_proje"_s, u"onvan_proje"_s,
+                                 u"atbar"_s,         u"takhsis"_s,  u"daryafti"_s};
+    std::optional<ui::ReportPrint> print =
+        makePrint(contractTemplate(u"in_kind_account"_s), contractDataset(account.rows, columns), {});
+    m_printed = print.has_value();
+    return print;
 }
 
 } // namespace vartash::contracts

@@ -3,14 +3,13 @@
 // ("Button1": all projects, "Button6": the projects with a remaining debt) and previews the printout.
 #include "contracts/handover_lists/handover_lists_windows.h"
 #include "contracts/handover_lists/in_kind_account.h"
+#include "ui/report_window.h"
 #include "ui/window_catalogue.h"
 #include "ui/window_registry.h"
 
-#include <QWidget>
-
 namespace vartash::contracts {
 
-class InKindAccountWindow : public QWidget, public ui::CommandReceiver {
+class InKindAccountWindow : public ui::ReportWindow, public ui::CommandReceiver {
     Q_OBJECT
 public:
     static inline const QString kName = ui::windowName(ui::WindowId::InKind);
@@ -19,12 +18,15 @@ public:
 
     explicit InKindAccountWindow(ui::WindowContext context, QWidget *parent = nullptr);
 
+    // Runs the account without showing the window; false when nothing was printed.
     bool runCommand(const QString &command) override;
 
-private:
-    bool run(InKindRun which);
+protected:
+    std::optional<ui::ReportPrint> compute(const ui::ReportProgress &progress) override;
 
-    ui::WindowContext m_context;
+private:
+    InKindRun m_which = InKindRun::AllProjects;
+    bool m_printed = false;
 };
 
 } // namespace vartash::contracts

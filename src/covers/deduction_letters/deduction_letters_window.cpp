@@ -68,9 +68,7 @@ CoverKind kindFromText(const QString &text) {
 // ---------------------------------------------------------------------------------------------------------------
 // The trust letters' dialog
 
-TrustLetterDialog::TrustLetterDialog(QWidget *parent) : QDialog(parent) {
-    setObjectName(ui::windowName(ui::WindowId::TrustLetters));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint); // no close box
+TrustLetterDialog::TrustLetterDialog(QWidget *parent) : CommandWindow(ui::WindowId::TrustLetters, parent) {
     auto *outer = new QVBoxLayout(this);
     const auto page = [this, outer](const QStringList &labels, int firstName, QList<QLineEdit *> &edits) {
         auto *w = new QWidget(this);
@@ -227,6 +225,8 @@ DeductionLettersWindow::DeductionLettersWindow(CoverContext context, QWidget *pa
             row.first->setObjectName(QString::fromLatin1(shape.first));
             row.second = new QLineEdit(frame);
             row.second->setObjectName(QString::fromLatin1(shape.second));
+            m_fields.insert(row.first->objectName(), row.first);
+            m_fields.insert(row.second->objectName(), row.second);
             grid->addWidget(row.choice, 1, 0);
             grid->addWidget(row.first, 1, 1);
             grid->addWidget(new QLabel(deduction_texts::kRemittanceLabel, frame), 2, 0);
@@ -284,7 +284,7 @@ void DeductionLettersWindow::applyOpenOptions(const ui::OpenOptions &options) {
         m_ids[int(CoverKind::Contractual)] = v.value(letterkeys::contractualId).toLongLong();
     const QVariantMap fields = v.value(letterkeys::fields).toMap();
     for (auto it = fields.cbegin(); it != fields.cend(); ++it)
-        if (auto *edit = findChild<QLineEdit *>(it.key())) edit->setText(it.value().toString());
+        if (QLineEdit *edit = m_fields.value(it.key())) edit->setText(it.value().toString());
 }
 
 void DeductionLettersWindow::chooseKind(CoverKind kind) {
@@ -374,6 +374,10 @@ void DeductionLettersWindow::printLetter(const LetterRequest &request) {
 void registerDeductionLetters(ui::WindowRegistry &registry, const CoverContext &context) {
     registry.registerWindow(kDeductionLettersWindow, [context](ui::WindowRegistry &) -> QWidget * {
         return new DeductionLettersWindow(context);
+    });
+    registry.registerWindow(ui::WindowId::TrustLetters, [](ui::WindowRegistry &registry) -> QWidget * {
+        auto *letters = registry.windowAs<DeductionLettersWindow>(ui::WindowId::DeductionLetters);
+        return letters ? letters->trustDialog() : nullptr;
     });
 }
 

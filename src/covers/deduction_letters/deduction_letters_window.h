@@ -6,6 +6,7 @@
 #include "covers/deduction_letters/deduction_letter_print.h"
 #include "report/report_data.h"
 #include "report/report_template.h"
+#include "ui/command_window.h"
 #include "ui/window_catalogue.h"
 #include "ui/window_registry.h"
 
@@ -29,7 +30,7 @@ inline const QString contractualId = QStringLiteral("contractualId"); // the con
 inline const QString fields = QStringLiteral("fields");               // display field name -> text
 } // namespace letterkeys
 
-class TrustLetterDialog : public QDialog {
+class TrustLetterDialog : public ui::CommandWindow {
     Q_OBJECT
 public:
     explicit TrustLetterDialog(QWidget *parent = nullptr);
@@ -84,6 +85,7 @@ private:
     QHash<int, QList<Row>> m_rows; // by kind
     QHash<int, qint64> m_ids;      // the cover handed over, by kind
     QHash<int, QRadioButton *> m_kindChoices;
+    QHash<QString, QLineEdit *> m_fields; // the rows' boxes by name, which the opener's field values address
     QRadioButton *m_melli = nullptr;
     QRadioButton *m_mellat = nullptr;
     QCheckBox *m_salary = nullptr;
@@ -91,6 +93,7 @@ private:
     LetterRequest m_dialogRequest;
 };
 
+// Registers the letters window and its trust dialog, which belongs to it.
 void registerDeductionLetters(ui::WindowRegistry &registry, const CoverContext &context);
 
 } // namespace vartash::covers

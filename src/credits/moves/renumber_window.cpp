@@ -70,7 +70,10 @@ RenumberWindow::RenumberWindow(ui::WindowContext context, QWidget *parent)
         int column = 1;
         for (const auto &[label, name] : operations[op].fields) {
             const bool date = op == 3 && fields.size() >= 3;
-            QLineEdit *box = date ? new ui::PersianDateEdit(group) : new QLineEdit(group);
+            ui::PersianDateEdit *dateBox = date ? new ui::PersianDateEdit(group) : nullptr;
+            QLineEdit *box = dateBox ? dateBox : new QLineEdit(group);
+            if (dateBox && fields.size() == 3) m_firstDate = dateBox;
+            if (dateBox && fields.size() == 4) m_lastDate = dateBox;
             box->setObjectName(QString::fromLatin1(name));
             grid->addWidget(new QLabel(label, group), op, column++);
             grid->addWidget(box, op, column++);
@@ -114,10 +117,6 @@ void RenumberWindow::enableChosenFields() {
         for (QLineEdit *box : m_fields.at(op)) box->setEnabled(m_choices.at(op)->isChecked());
 }
 
-QLineEdit *RenumberWindow::field(const QString &name) const {
-    return findChild<QLineEdit *>(name);
-}
-
 void RenumberWindow::runChosen() {
     int chosen = 0;
     for (int op = 0; op < 4 && !chosen; ++op)
@@ -125,35 +124,35 @@ void RenumberWindow::runChosen() {
     if (!chosen) return;
     PlanRenumber request;
     request.operation = Renumbering(chosen);
-    const auto text = [this](const char *name) { return field(QString::fromLatin1(name))->text(); };
+    // Each operation's boxes in the order of its row.
+    const QList<QLineEdit *> &boxes = m_fields.at(chosen - 1);
+    const auto text = [&boxes](int at) { return boxes.at(at)->text(); };
     switch (request.operation) {
     case Renumbering::Everywhere:
-        request.oldPlan = text("Edit1");
-        request.newPlan = text("Edit2");
+        request.oldPlan = text(0);
+        request.newPlan = text(1);
         break;
     case Renumbering::OneProject:
-        request.project = text("Edit7");
-        request.oldPlan = text("Edit8");
-        request.newPlan = text("Edit9");
+        request.project = text(0);
+        request.oldPlan = text(1);
+        request.newPlan = text(2);
         break;
     case Renumbering::OneSource:
-        request.source = text("Edit11");
-        request.oldPlan = text("Edit10");
-        request.newPlan = text("Edit12");
+        request.source = text(0);
+        request.oldPlan = text(1);
+        request.newPlan = text(2);
         break;
     case Renumbering::MoveSource: {
-        auto *first = static_cast<ui::PersianDateEdit *>(field(u"Edit6"_s));
-        auto *last = static_cast<ui::PersianDateEdit *>(field(u"Edit13"_s));
-        if (last->isEmptyDate()) {
+        if (m_lastDate->isEmptyDate()) {
             ui::showWarning(this, texts::kCompleteInput);
             return;
         }
-        if (!first->check(true) || !last->check(false)) return;
-        request.plan = text("Edit3");
-        request.fromSource = text("Edit4");
-        request.toSource = text("Edit5");
-        request.firstDate = first->date();
-        request.lastDate = last->date();
+        if (!m_firstDate->check(true) || !m_lastDate->check(false)) return;
+        request.plan = text(0);
+        request.fromSource = text(1);
+        request.toSource = text(2);
+        request.firstDate = m_firstDate->date();
+        request.lastDate = m_lastDate->date();
         break;
     }
     }

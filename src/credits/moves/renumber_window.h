@@ -11,6 +11,10 @@ class QLineEdit;
 class QProgressBar;
 class QRadioButton;
 
+namespace vartash::ui {
+class PersianDateEdit;
+}
+
 namespace vartash::credits {
 
 class RenumberWindow : public ui::CommandWindow {
@@ -25,11 +29,12 @@ protected:
 
 private:
     void enableChosenFields();
-    QLineEdit *field(const QString &name) const;
 
     ui::WindowContext m_context;
     QList<QRadioButton *> m_choices;
-    QList<QList<QLineEdit *>> m_fields; // per operation, in the order of its row
+    QList<QList<QLineEdit *>> m_fields;         // per operation, in the order of its row
+    ui::PersianDateEdit *m_firstDate = nullptr; // the source move's range
+    ui::PersianDateEdit *m_lastDate = nullptr;
     QProgressBar *m_gauge = nullptr;
 };
 

@@ -11,7 +11,6 @@
 #include "ui/print_report.h"
 #include "ui/search_window.h"
 
-#include <QAction>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -32,31 +31,26 @@ const QString kBand = u"QLineEdit { background: rgb(236, 255, 255); }"_s;
 const QString kWhite = u"QLineEdit { background: white; }"_s;
 const QString kNotesColour = u"QLineEdit { background: rgb(230, 255, 255); }"_s;
 
-QLineEdit *dataField(QWidget *parent, const QString &name, const QString &style) {
-    auto *edit = new QLineEdit(parent);
-    edit->setObjectName(name);
-    edit->setStyleSheet(style);
-    edit->setEnabled(false);
-    return edit;
-}
-
-// A field's text read as a whole number; empty or unreadable counts 0.
-qint64 fieldAmount(const QLineEdit *field) {
-    bool ok = false;
-    const qint64 value = field->text().trimmed().toLongLong(&ok);
-    return ok ? value : 0;
-}
-
 } // namespace
 
 PlanAgreementWindow::PlanAgreementWindow(ui::WindowContext context, QWidget *parent)
-    : QDialog(parent), m_context(std::move(context)) {
+    : RecordForm(std::move(context), parent) {
     setObjectName(kPlanAgreementName);
     setWindowTitle(texts::kPlanAgreementCaption);
-    m_rows = new db::RecordCursor(m_context.perYear(), u"sabt_takhsis"_s, this);
+    m_rows = new db::RecordCursor(this->context().perYear(), u"sabt_takhsis"_s, this);
     m_rows->setOrderBy({u"ID"_s});
-    m_rows->setReadOnly(true);
+    setRecordCursor(m_rows);
+    setReadOnly(true);
     buildLayout();
+    buildMenu();
+}
+
+QLineEdit *PlanAgreementWindow::dataField(const QString &name, const QString &column, const QString &style) {
+    auto *edit = new QLineEdit(this);
+    edit->setObjectName(name);
+    edit->setStyleSheet(style);
+    bindField(edit, column);
+    return edit;
 }
 
 QPushButton *PlanAgreementWindow::addButton(const QString &name, const QString &caption,
@@ -77,8 +71,8 @@ void PlanAgreementWindow::buildLayout() {
     } keys[] = {{"DBEdit1", "DBEdit3", "BitBtn16", texts::kPlanLabel, u"barname"_s, u"onvan_barname"_s},
                 {"DBEdit2", "DBEdit4", "BitBtn12", texts::kSourceCodeLabel, u"cod_manb"_s, u"onvan_manb"_s}};
     for (int i = 0; i < 2; ++i) {
-        QLineEdit *code = dataField(this, QString::fromLatin1(keys[i].code), kWhite);
-        QLineEdit *title = dataField(this, QString::fromLatin1(keys[i].title), kWhite);
+        QLineEdit *code = dataField(QString::fromLatin1(keys[i].code), keys[i].codeColumn, kWhite);
+        QLineEdit *title = dataField(QString::fromLatin1(keys[i].title), keys[i].titleColumn, kWhite);
         title->setReadOnly(true);
         if (i == 0) code->setToolTip(texts::kPlanHint);
         auto *pick = new QPushButton(u"F1"_s, this);
@@ -88,14 +82,15 @@ void PlanAgreementWindow::buildLayout() {
         head->addWidget(code, i, 1);
         head->addWidget(pick, i, 2);
         head->addWidget(title, i, 3);
-        m_fields << qMakePair(code, keys[i].codeColumn) << qMakePair(title, keys[i].titleColumn);
     }
     layout->addLayout(head);
 
+    // Ten chapter rows: code, title, credit, allocation, received; the amounts as the plain stored numbers.
     auto *grid = new QGridLayout;
     const QStringList heads{texts::kHeadChapterCode, texts::kHeadTitle, texts::kHeadCredit, texts::kHeadAllocation,
                             texts::kHeadReceived};
     for (int c = 0; c < heads.size(); ++c) grid->addWidget(new QLabel(heads.at(c), this), 0, c);
+    QList<QWidget *> slotFields[3];
     int fieldNumber = 12;
     for (const Chapter &chapter : chapters()) {
         grid->addWidget(new QLabel(chapter.code, this), chapter.slot, 0);
@@ -103,143 +98,169 @@ void PlanAgreementWindow::buildLayout() {
         int kind = 0;
         for (const char *stem : {"atbar", "takhsis", "daryafti"}) {
             QLineEdit *amount =
-                dataField(this, u"DBEdit%1"_s.arg(fieldNumber++), chapter.slot % 2 == 0 ? kBand : kWhite);
-            grid->addWidget(amount, chapter.slot, 2 + kind++);
-            m_fields << qMakePair(amount, QString::fromLatin1(stem) + QString::number(chapter.slot));
+                dataField(u"DBEdit%1"_s.arg(fieldNumber++), QString::fromLatin1(stem) + QString::number(chapter.slot),
+                          chapter.slot % 2 == 0 ? kBand : kWhite);
+            grid->addWidget(amount, chapter.slot, 2 + kind);
+            slotFields[kind++] << amount;
         }
     }
     layout->addLayout(grid);
 
     auto *notes = new QHBoxLayout;
     notes->addWidget(new QLabel(texts::kNotesLabel, this));
-    QLineEdit *notesField = dataField(this, u"DBEdit5"_s, kNotesColour);
+    QLineEdit *notesField = dataField(u"DBEdit5"_s, u"tozihat"_s, kNotesColour);
     notes->addWidget(notesField);
-    m_fields << qMakePair(notesField, u"tozihat"_s);
     layout->addLayout(notes);
 
+    // The totals of the row as shown: the credit counts the notes too; none is written back.
     auto *totals = new QHBoxLayout;
     totals->addWidget(new QLabel(texts::kPlanTotals, this));
+    int kind = 0;
     for (const char *name : {"Edit3", "Edit4", "Edit5"}) {
         auto *total = new QLineEdit(this);
         total->setObjectName(QString::fromLatin1(name));
         total->setReadOnly(true);
         totals->addWidget(total);
-        m_totals << total;
+        QList<QWidget *> sources = slotFields[kind];
+        if (kind++ == 0) sources << notesField;
+        addRunningTotal({.sources = sources, .display = total});
     }
     layout->addLayout(totals);
 
     auto *footer = new QHBoxLayout;
-    for (const QString &caption : {texts::kStampUser, texts::kStampDate, texts::kStampTime}) {
+    const QList<QPair<QString, QString>> stampFields{
+        {texts::kStampUser, u"user_sabt"_s}, {texts::kStampDate, u"date_sabt"_s}, {texts::kStampTime, u"time_sabt"_s}};
+    for (const auto &[caption, column] : stampFields) {
         footer->addWidget(new QLabel(caption, this));
         auto *value = new QLabel(this);
+        value->setObjectName(u"stamp_"_s + column);
+        bindField(value, column);
         footer->addWidget(value);
-        m_stamp << value;
     }
-    m_stamp[0]->setObjectName(u"stamp_user_sabt"_s);
-    m_stamp[1]->setObjectName(u"stamp_date_sabt"_s);
-    m_stamp[2]->setObjectName(u"stamp_time_sabt"_s);
     footer->addWidget(new QLabel(texts::kRecordCount, this));
     m_count = new QLabel(this);
     m_count->setObjectName(u"Label94"_s);
     footer->addWidget(m_count);
     layout->addLayout(footer);
 
+    // Next and previous grey out by the window's end flags, which a first press at either end sets.
     auto *bar = new QHBoxLayout;
-    m_previous = addButton(u"BitBtn2"_s, texts::kPreviousButton, &PlanAgreementWindow::previousRow);
-    m_next = addButton(u"BitBtn3"_s, texts::kNextButton, &PlanAgreementWindow::nextRow);
-    bar->addWidget(m_previous);
-    bar->addWidget(m_next);
+    const struct {
+        Command command;
+        const char *name;
+        QString caption;
+    } moves[] = {{Command::Previous, "BitBtn2", texts::kPreviousButton},
+                 {Command::Next, "BitBtn3", texts::kNextButton}};
+    for (const auto &move : moves) {
+        auto *button = new QPushButton(move.caption, this);
+        button->setObjectName(QString::fromLatin1(move.name));
+        attachButton(move.command, button);
+        bar->addWidget(button);
+    }
+    setCommandHandler(Command::Next, [this] { nextRow(); });
+    setCommandHandler(Command::Previous, [this] { previousRow(); });
     bar->addWidget(addButton(u"BitBtn10"_s, texts::kExitButton, &PlanAgreementWindow::exitWindow));
     bar->addWidget(addButton(u"BitBtn13"_s, texts::kSearchButton, &PlanAgreementWindow::openSearch));
     bar->addWidget(addButton(u"BitBtn7"_s, texts::kPrintButton, &PlanAgreementWindow::print));
-    bar->addWidget(addButton(u"BitBtn8"_s, texts::kDeleteButton, &PlanAgreementWindow::deleteRow));
+    auto *remove = new QPushButton(texts::kDeleteButton, this);
+    remove->setObjectName(u"BitBtn8"_s);
+    attachButton(Command::Delete, remove);
+    setCommandHandler(Command::Delete, [this] { deleteRow(); });
+    setRightsRequest(Command::Delete, std::nullopt); // asked after the code, as the delete says
+    bar->addWidget(remove);
     layout->addLayout(bar);
+}
 
-    // The pop-up menu: its keys work anywhere in the window; the items without a handler do nothing here.
-    auto *menu = new QMenu(this);
-    QMenu *tools = menu->addMenu(texts::kToolMenuPlan);
-    const struct {
-        const char *name;
-        QString caption;
-        QKeySequence key;
-        void (PlanAgreementWindow::*slot)();
-    } items[] = {{"N10", texts::kMenuNext, QKeySequence(Qt::Key_F3), &PlanAgreementWindow::nextRow},
-                 {"N11", texts::kMenuPrevious, QKeySequence(Qt::Key_F4), &PlanAgreementWindow::previousRow},
-                 {"N13", texts::kMenuNew, QKeySequence(Qt::Key_F5), nullptr},
-                 {"N17", texts::kMenuStore, QKeySequence(Qt::Key_F8), &PlanAgreementWindow::reRead},
-                 {"N12", texts::kMenuSave, QKeySequence(Qt::Key_F2), nullptr},
-                 {"N8", texts::kMenuDelete, QKeySequence(Qt::Key_F7), nullptr},
-                 {"N23", texts::kMenuEdit, QKeySequence(Qt::Key_F6), nullptr},
-                 {"N9", texts::kMenuFirst, QKeySequence(Qt::SHIFT | Qt::Key_F3), nullptr},
-                 {"N14", texts::kMenuLast, QKeySequence(Qt::SHIFT | Qt::Key_F4), nullptr},
-                 {"bad", texts::kMenuPageNext, QKeySequence(Qt::ALT | Qt::Key_F3), nullptr},
-                 {"gabl", texts::kMenuPagePrevious, QKeySequence(Qt::ALT | Qt::Key_F4), nullptr},
-                 {"N4", texts::kMenuReorganise, QKeySequence(Qt::Key_F11), &PlanAgreementWindow::reorganise},
-                 {"N6", texts::kMenuSearch, QKeySequence(Qt::CTRL | Qt::Key_F9), nullptr},
-                 {"N20", texts::kMenuFind, QKeySequence(Qt::Key_F9), nullptr},
-                 {"N1", texts::kMenuClose, QKeySequence(Qt::Key_Escape), &PlanAgreementWindow::hide}};
-    for (int i = 0; i < int(std::size(items)); ++i) {
-        QAction *action = (i < 11 ? tools : menu)->addAction(items[i].caption);
-        action->setObjectName(QString::fromLatin1(items[i].name));
-        action->setShortcut(items[i].key);
-        action->setShortcutContext(Qt::WindowShortcut);
-        if (items[i].slot) connect(action, &QAction::triggered, this, items[i].slot);
-        addAction(action);
+void PlanAgreementWindow::buildMenu() {
+    // Only the button deletes and only the button searches; the keys of the other items answer nothing here, the
+    // edit commands being unavailable on a read-only form.
+    setCommandKey(Command::Delete, QKeySequence());
+    setCommandKey(Command::Search, QKeySequence());
+    const QList<MenuItem> items{
+        {.objectName = u"N10"_s,
+         .caption = texts::kMenuNext,
+         .action = [this] { nextRow(); },
+         .key = QKeySequence(Qt::Key_F3)},
+        {.objectName = u"N11"_s,
+         .caption = texts::kMenuPrevious,
+         .action = [this] { previousRow(); },
+         .key = QKeySequence(Qt::Key_F4)},
+        {.objectName = u"N13"_s, .caption = texts::kMenuNew, .command = Command::New, .key = QKeySequence(Qt::Key_F5)},
+        {.objectName = u"N17"_s,
+         .caption = texts::kMenuStore,
+         .action = [this] { reRead(); },
+         .key = QKeySequence(Qt::Key_F8)},
+        {.objectName = u"N12"_s,
+         .caption = texts::kMenuSave,
+         .command = Command::Save,
+         .key = QKeySequence(Qt::Key_F2)},
+        {.objectName = u"N8"_s, .caption = texts::kMenuDelete, .key = QKeySequence(Qt::Key_F7)},
+        {.objectName = u"N23"_s,
+         .caption = texts::kMenuEdit,
+         .command = Command::Edit,
+         .key = QKeySequence(Qt::Key_F6)},
+        {.objectName = u"N9"_s, .caption = texts::kMenuFirst, .key = QKeySequence(Qt::SHIFT | Qt::Key_F3)},
+        {.objectName = u"N14"_s, .caption = texts::kMenuLast, .key = QKeySequence(Qt::SHIFT | Qt::Key_F4)},
+        {.objectName = u"bad"_s, .caption = texts::kMenuPageNext, .key = QKeySequence(Qt::ALT | Qt::Key_F3)},
+        {.objectName = u"gabl"_s, .caption = texts::kMenuPagePrevious, .key = QKeySequence(Qt::ALT | Qt::Key_F4)},
+        {.objectName = u"N4"_s,
+         .caption = texts::kMenuReorganise,
+         .action = [this] { reorganise(); },
+         .key = QKeySequence(Qt::Key_F11)},
+        {.objectName = u"N6"_s, .caption = texts::kMenuSearch, .key = QKeySequence(Qt::CTRL | Qt::Key_F9)},
+        {.objectName = u"N20"_s, .caption = texts::kMenuFind, .key = QKeySequence(Qt::Key_F9)},
+        {.objectName = u"N1"_s,
+         .caption = texts::kMenuClose,
+         .command = Command::Close,
+         .key = QKeySequence(Qt::Key_Escape)}};
+    constexpr int kToolItems = 11; // the first items sit in the tools submenu
+    QMenu *menu = setPopupMenu(QString(), items);
+    auto *tools = new QMenu(texts::kToolMenuPlan, menu);
+    const QList<QAction *> shown = menu->actions();
+    for (int i = 0; i < kToolItems; ++i) {
+        menu->removeAction(shown.at(i));
+        tools->addAction(shown.at(i));
     }
-    setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(this, &QWidget::customContextMenuRequested, this,
-            [this, menu](const QPoint &at) { menu->popup(mapToGlobal(at)); });
+    menu->insertMenu(menu->actions().value(0), tools);
 }
 
 void PlanAgreementWindow::showEvent(QShowEvent *event) {
     if (!event->spontaneous()) {
         resize(802, 654);
-        openRows();
+        // The rows are read afresh at every showing, from the year open at the time.
+        m_rows->close();
+        m_rows->setDatabase(context().perYear());
     }
-    QDialog::showEvent(event);
+    RecordForm::showEvent(event);
 }
 
-void PlanAgreementWindow::openRows() {
-    m_rows->close();
-    m_rows->setDatabase(m_context.perYear());
-    if (!m_rows->open()) ui::showWarning(this, m_rows->lastError());
+void PlanAgreementWindow::afterOpen() {
     countRows();
     m_rows->first();
     m_atBegin = true;
     m_atEnd = m_rows->isEmpty();
-    showRow();
+    updateCommandStates();
     locatePending();
+}
+
+bool PlanAgreementWindow::isAvailable(Command command) const {
+    const bool open = m_rows && m_rows->isOpen();
+    switch (command) {
+    case Command::Next:
+        return open && !m_atEnd;
+    case Command::Previous:
+        return open && !m_atBegin;
+    case Command::Delete:
+        return open;
+    default:
+        return RecordForm::isAvailable(command);
+    }
 }
 
 void PlanAgreementWindow::countRows() {
     QString error;
     const qint64 count = db::countRows(m_rows->database(), u"sabt_takhsis"_s, {}, &error);
     m_count->setText(count < 0 ? QString() : formatAmount(count, u"#,"_s));
-}
-
-void PlanAgreementWindow::showRow() {
-    const bool onRow = m_rows->isOpen() && m_rows->position() >= 0;
-    for (const auto &[field, column] : std::as_const(m_fields)) {
-        const QVariant value = onRow ? m_rows->value(column) : QVariant();
-        const bool amount = column != u"barname"_s && column != u"onvan_barname"_s && column != u"cod_manb"_s &&
-                            column != u"onvan_manb"_s;
-        field->setText(value.isNull() ? QString() : amount ? plainAmount(amountFromVariant(value)) : value.toString());
-    }
-    // Credit total: the ten credits and the notes; allocation and received: their ten slots.
-    for (int kind = 0; kind < 3; ++kind) {
-        qint64 sum = 0;
-        for (int slot = 0; slot < 10; ++slot) sum += fieldAmount(m_fields.at(4 + slot * 3 + kind).first);
-        if (kind == 0) sum += fieldAmount(m_fields.last().first);
-        m_totals.at(kind)->setText(formatAmount(sum, u"#,"_s));
-    }
-    const QStringList stampColumns{u"user_sabt"_s, u"date_sabt"_s, u"time_sabt"_s};
-    for (int i = 0; i < 3; ++i) m_stamp.at(i)->setText(onRow ? m_rows->text(stampColumns.at(i)) : QString());
-    refreshButtons();
-}
-
-void PlanAgreementWindow::refreshButtons() {
-    m_next->setEnabled(!m_atEnd);
-    m_previous->setEnabled(!m_atBegin);
 }
 
 void PlanAgreementWindow::nextRow() {
@@ -253,7 +274,7 @@ void PlanAgreementWindow::nextRow() {
         m_rows->next();
         m_atBegin = false;
     }
-    showRow();
+    updateCommandStates();
 }
 
 void PlanAgreementWindow::previousRow() {
@@ -269,13 +290,13 @@ void PlanAgreementWindow::previousRow() {
         m_rows->previous();
         m_atEnd = false;
     }
-    showRow();
+    updateCommandStates();
 }
 
 void PlanAgreementWindow::deleteRow() {
     if (!m_rows->isOpen() || m_rows->position() < 0) return;
-    if (!ui::confirmCode(this, m_context.confirmationCodeMatches)) return;
-    if (!insertRightAllows(m_context, this)) return;
+    if (!ui::confirmCode(this, context().confirmationCodeMatches)) return;
+    if (!rightsAllow(ui::RightsRequest{ui::Right::Insert, ui::RightsVariant::Common})) return;
     if (!ui::askYesNo(this, texts::kDeleteQuestion)) return;
     // The table itself is never written through this window otherwise; the delete goes by the row's identity.
     QString error;
@@ -288,41 +309,46 @@ void PlanAgreementWindow::deleteRow() {
     m_rows->refresh();
     m_rows->moveTo(qMin(at, m_rows->rowCount() - 1));
     if (m_rows->isEmpty()) m_atBegin = m_atEnd = true;
-    showRow();
+    updateCommandStates();
 }
 
 void PlanAgreementWindow::reRead() {
-    if (!insertRightAllows(m_context, this)) return;
+    if (!rightsAllow(ui::RightsRequest{ui::Right::Insert, ui::RightsVariant::Common})) return;
     const QVariant id = m_rows->identity();
     m_rows->refresh();
     if (!id.isNull()) m_rows->locate(u"ID"_s, id);
-    showRow();
 }
 
 void PlanAgreementWindow::reorganise() {
-    openRows();
+    m_rows->close();
+    m_rows->setDatabase(context().perYear());
+    if (!m_rows->open()) ui::showWarning(this, m_rows->lastError());
+    afterOpen();
 }
 
 void PlanAgreementWindow::print() {
     if (!m_rows->isOpen() || m_rows->position() < 0) return;
     const QVariant id = m_rows->identity();
-    report::ReportData data = agreementPrintData(*m_rows, QTime::currentTime());
-    ui::printReport(this, m_context, kPlanAgreementTemplate, data);
+    const report::ReportData data = agreementPrintData(*m_rows, QTime::currentTime());
+    ui::printReport(this, context(), kPlanAgreementTemplate, data);
     m_rows->locate(u"ID"_s, id);
-    showRow();
 }
 
 void PlanAgreementWindow::openSearch() {
-    if (m_context.registry) m_context.registry->open(kPlanSearchName);
+    if (context().registry) context().registry->open(kPlanSearchName);
 }
 
 void PlanAgreementWindow::exitWindow() {
-    m_rows->close();
-    hide();
+    run(Command::Close);
 }
 
 void PlanAgreementWindow::applyOpenOptions(const ui::OpenOptions &options) {
-    const QVariant id = options.values.value(ui::searchkeys::kChosenRow).toMap().value(u"ID"_s);
+    RecordForm::applyOpenOptions(options);
+    setReadOnly(true); // whatever the opener says: nothing here is edited
+}
+
+void PlanAgreementWindow::receiveOpenValues(const QVariantMap &values) {
+    const QVariant id = values.value(ui::searchkeys::kChosenRow).toMap().value(u"ID"_s);
     if (id.isNull()) return;
     // Shown now: the row is found at once; otherwise after the rows are opened by the showing.
     m_pendingId = id;
@@ -336,7 +362,7 @@ void PlanAgreementWindow::locatePending() {
         m_atBegin = false;
         m_atEnd = false;
     }
-    showRow();
+    updateCommandStates();
 }
 
 } // namespace vartash::credits

@@ -1,23 +1,18 @@
 // The plan credit agreement viewer: the plan credit rows one at a time, with their ten chapter lines, the totals
-// of the row and the stamp, browsed forward and back, printed, deleted and searched. Nothing in it is editable.
+// of the row and the stamp, browsed forward and back, printed, deleted and searched. Nothing in it is editable: it
+// is a record form held read-only whatever its opener asks, and its delete goes by the row's identity.
 #pragma once
 
 #include "credits/credit_windows.h"
-
-#include <QDialog>
-#include <QList>
+#include "ui/record_form.h"
 
 class QLabel;
 class QLineEdit;
 class QPushButton;
 
-namespace vartash::db {
-class RecordCursor;
-}
-
 namespace vartash::credits {
 
-class PlanAgreementWindow : public QDialog, public ui::OpenOptionsReceiver {
+class PlanAgreementWindow : public ui::RecordForm {
     Q_OBJECT
 public:
     explicit PlanAgreementWindow(ui::WindowContext context, QWidget *parent = nullptr);
@@ -39,28 +34,24 @@ public:
     void applyOpenOptions(const ui::OpenOptions &options) override;
 
 protected:
+    void afterOpen() override;
+    void receiveOpenValues(const QVariantMap &values) override;
+    bool isAvailable(Command command) const override;
     void showEvent(QShowEvent *event) override;
 
 private:
     void buildLayout();
-    void openRows();
-    void showRow();
-    void countRows();
-    void refreshButtons();
-    void locatePending();
+    void buildMenu();
+    QLineEdit *dataField(const QString &name, const QString &column, const QString &style);
     QPushButton *addButton(const QString &name, const QString &caption, void (PlanAgreementWindow::*slot)());
+    void countRows();
+    void locatePending();
 
-    ui::WindowContext m_context;
     db::RecordCursor *m_rows = nullptr;
     bool m_atBegin = true;
     bool m_atEnd = true;
-    QVariant m_pendingId;                        // the row a search asked for, found once the rows are open
-    QList<QPair<QLineEdit *, QString>> m_fields; // every data field and its column
-    QList<QLineEdit *> m_totals;                 // Edit3, Edit4, Edit5
-    QList<QLabel *> m_stamp;
+    QVariant m_pendingId; // the row a search asked for, found once the rows are open
     QLabel *m_count = nullptr;
-    QPushButton *m_next = nullptr;
-    QPushButton *m_previous = nullptr;
 };
 
 } // namespace vartash::credits

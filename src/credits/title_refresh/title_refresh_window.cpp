@@ -37,6 +37,8 @@ TitleRefreshWindow::TitleRefreshWindow(ui::WindowContext context, QWidget *paren
         gauge->setObjectName(QString::fromLatin1(refresh.gauge));
         gauge->setRange(0, 100);
         gauge->setValue(0);
+        m_gauges << gauge;
+        if (refresh.operation == &TitleRefresh::plans) m_plans = button;
         layout->addWidget(button);
         layout->addWidget(gauge);
         const Operation operation = refresh.operation;
@@ -59,8 +61,8 @@ TitleRefreshWindow::TitleRefreshWindow(ui::WindowContext context, QWidget *paren
 
 void TitleRefreshWindow::showEvent(QShowEvent *event) {
     if (!event->spontaneous()) {
-        for (QProgressBar *gauge : findChildren<QProgressBar *>()) gauge->setValue(0);
-        if (auto *plans = findChild<QPushButton *>(u"BitBtn3"_s)) plans->setFocus();
+        for (QProgressBar *gauge : std::as_const(m_gauges)) gauge->setValue(0);
+        m_plans->setFocus();
     }
     CommandWindow::showEvent(event);
 }

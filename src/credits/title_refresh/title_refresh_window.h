@@ -4,6 +4,11 @@
 #include "credits/credit_windows.h"
 #include "ui/command_window.h"
 
+#include <QList>
+
+class QProgressBar;
+class QPushButton;
+
 namespace vartash::credits {
 
 class TitleRefreshWindow : public ui::CommandWindow {
@@ -16,6 +21,8 @@ protected:
 
 private:
     ui::WindowContext m_context;
+    QList<QProgressBar *> m_gauges;
+    QPushButton *m_plans = nullptr; // takes the focus at every showing
 };
 
 // The hidden window whose two commands store the plan sort key, "Button2" on the plan credit rows and "Button3" on

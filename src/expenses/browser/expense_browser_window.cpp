@@ -258,12 +258,12 @@ void ExpenseBrowserWindow::buildButtons(QBoxLayout *layout) {
     button(u"BitBtn8"_s, texts::kRefresh, [this] { refresh(); });
     button(u"BitBtn9"_s, texts::kSearchButton, [this] { openSearch(); });
     button(u"BitBtn13"_s, texts::kContractsButton, [this] { openContractRegister(); });
-    QPushButton *reports = button(u"BitBtn12"_s, texts::kReportsButton, [] {});
+    m_reportsButton = button(u"BitBtn12"_s, texts::kReportsButton, [] {});
     button(u"BitBtn11"_s, texts::kNotesButton, [this] { openNotes(); });
     button(u"BitBtn3"_s, texts::kExpenseCodingButton, [this] { openExpenseCoding(); });
     QPushButton *covers = button(u"BitBtn7"_s, texts::kCoversButton, [] {});
     button(u"BitBtn10"_s, texts::kExitButton, [this] { exitWindow(); });
-    connect(reports, &QPushButton::clicked, this, [this, reports] { popUpMenu(m_reportsMenu, reports); });
+    connect(m_reportsButton, &QPushButton::clicked, this, [this] { popUpMenu(m_reportsMenu, m_reportsButton); });
     connect(covers, &QPushButton::clicked, this, [this, covers] { popUpMenu(m_coversMenu, covers); });
 }
 
@@ -330,7 +330,7 @@ void ExpenseBrowserWindow::buildMenus() {
 
     addItem(nullptr, u"Action1"_s, texts::kMenuEdit, Qt::Key_F4, &W::editWithConfirmation, &m_actionKeys);
     connect(addItem(nullptr, u"Action2"_s, texts::kPrint, Qt::Key_F12, nullptr, &m_actionKeys), &QAction::triggered,
-            this, [this] { popUpMenu(m_reportsMenu, findChild<QPushButton *>(u"BitBtn12"_s)); });
+            this, [this] { popUpMenu(m_reportsMenu, m_reportsButton); });
     addItem(nullptr, u"Action3"_s, texts::kSearch, Qt::Key_F9, &W::openSearch, &m_actionKeys);
     addItem(nullptr, u"Action4"_s, texts::kBack, Qt::Key_Escape, &W::exitWindow, &m_actionKeys);
 

@@ -176,6 +176,7 @@ private:
     QLineEdit *m_bulkPlan, *m_bulkContract, *m_bulkFrom, *m_bulkTo, *m_bulkFromSource, *m_bulkFromCode, *m_bulkNewPlan,
         *m_bulkToSource, *m_bulkToCode;
     QMenu *m_gridMenu, *m_windowMenu, *m_coversMenu, *m_reportsMenu;
+    QPushButton *m_reportsButton = nullptr; // the reports menu opens under it, from F12 too
     QActionGroup *m_sorts;
     QList<KeyItem> m_gridKeys, m_windowKeys, m_actionKeys;
     ui::SlideInNotice *m_notice;

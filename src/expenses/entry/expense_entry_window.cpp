@@ -66,53 +66,6 @@ QComboBox *editableCombo(QWidget *parent, const QString &name) {
     return combo;
 }
 
-// The keyboard flow: the fields in the order Enter walks them.
-const QStringList &enterOrder() {
-    static const QStringList order{
-        u"DBEdit2"_s, u"DBEdit22"_s, u"DBEdit5"_s,   u"DBComboBox1"_s, u"DBEdit4"_s,  u"Edit10"_s,    u"ComboBox3"_s,
-        u"Edit7"_s,   u"Edit3"_s,    u"ComboBox4"_s, u"Edit5"_s,       u"Edit13"_s,   u"ComboBox5"_s, u"Edit11"_s,
-        u"DBEdit7"_s, u"DBEdit8"_s,  u"DBEdit9"_s,   u"DBEdit10"_s,    u"DBEdit11"_s, u"DBEdit21"_s,  u"DBEdit12"_s};
-    return order;
-}
-
-// The arrow keys: field -> (up, down); an empty name is no move.
-const QList<std::tuple<QString, QString, QString>> &arrowTable() {
-    static const QList<std::tuple<QString, QString, QString>> table{{u"DBEdit2"_s, {}, u"DBEdit5"_s},
-                                                                    {u"DBEdit22"_s, {}, u"DBEdit4"_s},
-                                                                    {u"DBEdit5"_s, u"DBEdit2"_s, u"Edit10"_s},
-                                                                    {u"DBEdit4"_s, u"DBEdit2"_s, u"Edit7"_s},
-                                                                    {u"Edit10"_s, u"DBEdit5"_s, u"Edit3"_s},
-                                                                    {u"Edit7"_s, u"DBEdit4"_s, u"Edit5"_s},
-                                                                    {u"Edit3"_s, u"Edit10"_s, u"Edit13"_s},
-                                                                    {u"Edit5"_s, u"Edit7"_s, u"Edit11"_s},
-                                                                    {u"Edit8"_s, u"Edit7"_s, u"Edit11"_s},
-                                                                    {u"Edit13"_s, u"Edit3"_s, u"DBEdit7"_s},
-                                                                    {u"Edit11"_s, u"Edit5"_s, u"DBEdit7"_s},
-                                                                    {u"DBEdit7"_s, u"Edit13"_s, u"DBEdit10"_s},
-                                                                    {u"DBEdit8"_s, u"Edit13"_s, u"DBEdit10"_s},
-                                                                    {u"DBEdit9"_s, u"Edit13"_s, u"DBEdit11"_s},
-                                                                    {u"DBEdit10"_s, u"DBEdit7"_s, u"DBEdit21"_s},
-                                                                    {u"DBEdit11"_s, u"DBEdit9"_s, u"DBEdit21"_s},
-                                                                    {u"DBEdit21"_s, u"DBEdit10"_s, u"DBEdit12"_s},
-                                                                    {u"DBEdit23"_s, u"DBEdit10"_s, u"DBEdit12"_s},
-                                                                    {u"DBEdit3"_s, u"DBEdit10"_s, u"DBEdit12"_s},
-                                                                    {u"DBEdit12"_s, u"DBEdit21"_s, {}}};
-    return table;
-}
-
-// F1 in a field asks its pick list in this window's mode.
-const QHash<QString, QString> &pickModes() {
-    static const QHash<QString, QString> modes{
-        {u"DBEdit2"_s, u"TForm15.Button2"_s},    {u"DBEdit5"_s, u"TForm12.Button1"_s},
-        {u"Edit10"_s, u"TForm12.Button3"_s},     {u"Edit3"_s, u"TForm12.Button2"_s},
-        {u"Edit13"_s, u"TForm12.Button5"_s},     {u"DBComboBox1"_s, u"TForm157.Button1"_s},
-        {u"ComboBox3"_s, u"TForm157.Button2"_s}, {u"ComboBox4"_s, u"TForm157.Button3"_s},
-        {u"ComboBox5"_s, u"TForm157.Button4"_s}, {u"DBEdit21"_s, u"TForm56.Button1"_s},
-        {u"DBEdit13"_s, u"TForm13.Button9"_s},   {u"DBEdit14"_s, u"TForm10.Button8"_s},
-        {u"DBEdit1"_s, u"TForm9.Button14"_s}};
-    return modes;
-}
-
 } // namespace
 
 ExpenseEntryWindow::ExpenseEntryWindow(ExpensesContext context, QWidget *parent)
@@ -157,10 +110,6 @@ ExpenseEntryWindow::ExpenseEntryWindow(ExpensesContext context, QWidget *parent)
 }
 
 ExpenseEntryWindow::~ExpenseEntryWindow() = default;
-
-QWidget *ExpenseEntryWindow::field(const QString &name) const {
-    return m_fields.value(name);
-}
 
 void ExpenseEntryWindow::buildLineFields() {
     auto *layout = m_body;
@@ -212,35 +161,41 @@ void ExpenseEntryWindow::buildLineFields() {
     more->addWidget(m_description, 1, 1, 1, 2);
     layout->addLayout(more);
 
-    for (QWidget *child : findChildren<QWidget *>()) {
-        if (!child->objectName().isEmpty()) m_fields.insert(child->objectName(), child);
-    }
-    m_date = qobject_cast<ui::PersianDateEdit *>(field(u"DBEdit22"_s));
+    const auto lineEdit = [this](const QString &column) { return qobject_cast<QLineEdit *>(fieldFor(column)); };
+    m_chapter = lineEdit(u"riz_fasl"_s);
+    m_date = qobject_cast<ui::PersianDateEdit *>(fieldFor(u"tarikh"_s));
+    m_heading = lineEdit(u"cod"_s);
+    m_amount = lineEdit(u"mablag"_s);
+    m_outsideScope = lineEdit(u"kharaj_shomol"_s);
+    m_costCode = lineEdit(u"cod_hazine"_s);
+    m_contract = lineEdit(u"gharardad"_s);
+    m_contractCode = lineEdit(u"k_g"_s);
+    m_paymentType = paymentType;
+    m_placement = {{{lineEdit(u"proje"_s), lineEdit(u"onvan_proje"_s)},
+                    {lineEdit(u"manb"_s), lineEdit(u"onvan_manb"_s)},
+                    {lineEdit(u"barname"_s), lineEdit(u"onvan_barname"_s)}}};
 
     // The placement stays locked until its box is ticked.
     const QStringList unlockLabels{entry_texts::kProjectLabel, entry_texts::kSourceLabel, entry_texts::kPlanLabel};
-    const QList<QStringList> unlocked{
-        {u"DBEdit13"_s, u"DBEdit15"_s}, {u"DBEdit14"_s, u"DBEdit16"_s}, {u"DBEdit1"_s, u"DBEdit20"_s}};
     auto *locks = new QHBoxLayout;
     for (int i = 0; i < 3; ++i) {
         m_unlocks[i] = new QCheckBox(unlockLabels[i], this);
         m_unlocks[i]->setObjectName(u"CheckBox%1"_s.arg(i + 1));
         connect(m_unlocks[i], &QCheckBox::toggled, this, [this, i](bool on) { unlockPlacement(i, on); });
         locks->addWidget(m_unlocks[i]);
-        for (const QString &name : unlocked[i]) setFieldEditable(field(name), false);
+        for (QWidget *editor : {m_placement[size_t(i)].first, m_placement[size_t(i)].second})
+            setFieldEditable(editor, false);
     }
     layout->addLayout(locks);
 }
 
 void ExpenseEntryWindow::unlockPlacement(int which, bool on) {
-    static const QList<QStringList> fields{
-        {u"DBEdit13"_s, u"DBEdit15"_s}, {u"DBEdit14"_s, u"DBEdit16"_s}, {u"DBEdit1"_s, u"DBEdit20"_s}};
-    for (const QString &name : fields[which]) {
-        QWidget *editor = field(name);
+    const auto &[code, title] = m_placement[size_t(which)];
+    for (QWidget *editor : {code, title}) {
         setFieldEditable(editor, on);
         paint(editor, on ? QColor(Qt::white) : kLockedGrey);
     }
-    if (on) field(fields[which].first())->setFocus();
+    if (on) code->setFocus();
 }
 
 void ExpenseEntryWindow::buildSplits() {
@@ -261,25 +216,73 @@ void ExpenseEntryWindow::buildSplits() {
         grid->addWidget(split.title, i, 1);
         grid->addWidget(split.amount, i, 2);
         grid->addWidget(split.type, i, 3);
-        for (QWidget *w : {static_cast<QWidget *>(split.code), static_cast<QWidget *>(split.title),
-                           static_cast<QWidget *>(split.amount), static_cast<QWidget *>(split.type)}) {
-            m_fields.insert(w->objectName(), w);
-        }
         connect(split.code, &QLineEdit::textChanged, this, [this] { refreshSplits(); });
         connect(split.amount, &QLineEdit::textChanged, this, [this] { refreshSplits(); });
     }
     m_sum = new QLineEdit(this);
     m_sum->setObjectName(u"Edit8"_s);
     m_sum->setReadOnly(true);
-    m_fields.insert(m_sum->objectName(), m_sum);
     grid->addWidget(new QLabel(entry_texts::kSumLabel, this), 3, 1);
     grid->addWidget(m_sum, 3, 2);
     m_body->addLayout(grid);
-    connect(qobject_cast<QLineEdit *>(field(u"DBEdit4"_s)), &QLineEdit::textChanged, this, [this] { refreshSplits(); });
+    connect(m_amount, &QLineEdit::textChanged, this, [this] { refreshSplits(); });
+    buildKeyboardFlow();
+}
 
-    for (const QString &name : enterOrder()) m_enterOrder << field(name);
-    for (const auto &[name, up, down] : arrowTable()) m_arrows.insert(field(name), {up, down});
-    for (QWidget *w : std::as_const(m_fields)) {
+void ExpenseEntryWindow::buildKeyboardFlow() {
+    const auto at = [this](const QString &column) { return fieldFor(column); };
+    QWidget *document = at(u"sharh"_s);
+    QWidget *statement = at(u"sorat_vazyat"_s);
+    QWidget *remittance = at(u"havala"_s);
+    QWidget *remittanceDate = at(u"t_havale"_s);
+    const SplitFields &first = m_splits[0];
+    const SplitFields &second = m_splits[1];
+    const SplitFields &third = m_splits[2];
+    // The fields in the order Enter walks them.
+    m_enterOrder = {m_chapter,      m_date,      m_heading,   m_paymentType, m_amount,       first.code, first.type,
+                    first.amount,   second.code, second.type, second.amount, third.code,     third.type, third.amount,
+                    m_outsideScope, document,    statement,   remittance,    remittanceDate, m_costCode, m_description};
+    // The arrow keys: field -> (up, down); null is no move.
+    m_arrows = {{m_chapter, {nullptr, m_heading}},
+                {m_date, {nullptr, m_amount}},
+                {m_heading, {m_chapter, first.code}},
+                {m_amount, {m_chapter, first.amount}},
+                {first.code, {m_heading, second.code}},
+                {first.amount, {m_amount, second.amount}},
+                {second.code, {first.code, third.code}},
+                {second.amount, {first.amount, third.amount}},
+                {m_sum, {first.amount, third.amount}},
+                {third.code, {second.code, m_outsideScope}},
+                {third.amount, {second.amount, m_outsideScope}},
+                {m_outsideScope, {third.code, remittance}},
+                {document, {third.code, remittance}},
+                {statement, {third.code, remittanceDate}},
+                {remittance, {m_outsideScope, m_costCode}},
+                {remittanceDate, {statement, m_costCode}},
+                {m_costCode, {remittance, m_description}},
+                {m_contract, {remittance, m_description}},
+                {m_contractCode, {remittance, m_description}},
+                {m_description, {m_costCode, nullptr}}};
+    // F1 in a field asks its pick list in this window's mode.
+    m_pickModes = {{m_chapter, u"TForm15.Button2"_s},
+                   {m_heading, u"TForm12.Button1"_s},
+                   {first.code, u"TForm12.Button3"_s},
+                   {second.code, u"TForm12.Button2"_s},
+                   {third.code, u"TForm12.Button5"_s},
+                   {m_paymentType, u"TForm157.Button1"_s},
+                   {first.type, u"TForm157.Button2"_s},
+                   {second.type, u"TForm157.Button3"_s},
+                   {third.type, u"TForm157.Button4"_s},
+                   {m_costCode, u"TForm56.Button1"_s},
+                   {m_placement[0].first, u"TForm13.Button9"_s},
+                   {m_placement[1].first, u"TForm10.Button8"_s},
+                   {m_placement[2].first, u"TForm9.Button14"_s}};
+    // Every field and the splits' boxes report their keys here; an editable list's own line edit as well.
+    QList<QWidget *> watched;
+    for (const QString &column : boundColumns()) watched << fieldFor(column);
+    for (const SplitFields &split : m_splits) watched << split.code << split.title << split.amount << split.type;
+    watched << m_sum;
+    for (QWidget *w : std::as_const(watched)) {
         w->installEventFilter(this);
         if (auto *combo = qobject_cast<QComboBox *>(w); combo && combo->lineEdit())
             combo->lineEdit()->installEventFilter(this);
@@ -319,7 +322,7 @@ void ExpenseEntryWindow::buildWarningPanel() {
     m_warningButton->setObjectName(u"AdvSmoothButton1"_s);
     connect(m_warningButton, &QPushButton::clicked, this, [this] {
         m_warning->hide();
-        focusField(u"DBEdit5"_s);
+        focusField(m_heading);
     });
     layout->addWidget(m_warningButton);
     m_body->addWidget(m_warning);
@@ -400,10 +403,9 @@ void ExpenseEntryWindow::buildPickKeys() {
     pick->setShortcutContext(Qt::WindowShortcut);
     connect(pick, &QAction::triggered, this, [this] {
         QWidget *focused = focusWidget();
-        for (auto it = pickModes().cbegin(); it != pickModes().cend(); ++it) {
-            QWidget *target = field(it.key());
-            if (target && (focused == target || target->isAncestorOf(focused))) {
-                pickInto(it.value());
+        for (const auto &[target, mode] : std::as_const(m_pickModes)) {
+            if (focused == target || target->isAncestorOf(focused)) {
+                pickInto(mode);
                 return;
             }
         }
@@ -450,7 +452,7 @@ void ExpenseEntryWindow::showEvent(QShowEvent *event) {
     } else {
         enterEditState();
         fillPlacement(false);
-        focusField(u"DBEdit2"_s);
+        focusField(m_chapter);
     }
     clearSplits();
 }
@@ -503,7 +505,7 @@ bool ExpenseEntryWindow::startFreshLine() {
     fillPlacement(true);
     loadFields();
     clearSplits();
-    focusField(u"DBEdit2"_s);
+    focusField(m_chapter);
     return true;
 }
 
@@ -518,7 +520,7 @@ bool ExpenseEntryWindow::eventFilter(QObject *watched, QEvent *event) {
             qobject_cast<QComboBox *>(widget->parentWidget()))
             owner = widget->parentWidget();
         const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-        if (enter && (m_enterOrder.contains(owner) || owner == field(u"DBEdit23"_s) || owner == field(u"DBEdit3"_s))) {
+        if (enter && (m_enterOrder.contains(owner) || owner == m_contract || owner == m_contractCode)) {
             onEnter(owner);
             return true;
         }
@@ -531,30 +533,29 @@ bool ExpenseEntryWindow::eventFilter(QObject *watched, QEvent *event) {
     return RecordForm::eventFilter(watched, event);
 }
 
-void ExpenseEntryWindow::focusField(const QString &name) {
+void ExpenseEntryWindow::focusField(QWidget *field) {
     // As the Tab key does: the text is selected, so typing replaces it (a masked date starts at its first digit).
-    if (QWidget *w = field(name)) w->setFocus(Qt::TabFocusReason);
+    if (field) field->setFocus(Qt::TabFocusReason);
 }
 
 bool ExpenseEntryWindow::onArrow(QWidget *from, bool up) {
-    const QPair<QString, QString> moves = m_arrows.value(from);
-    const QString to = up ? moves.first : moves.second;
-    if (to.isEmpty()) return false;
+    const QPair<QWidget *, QWidget *> moves = m_arrows.value(from);
+    QWidget *to = up ? moves.first : moves.second;
+    if (!to) return false;
     focusField(to);
     return true;
 }
 
 bool ExpenseEntryWindow::onEnter(QWidget *from) {
-    const QString name = from->objectName();
-    if (name == u"DBEdit23"_s || name == u"DBEdit3"_s) return contractCheck();
-    if (name == u"DBEdit2"_s) return chapterLookup(true);
-    if (name == u"DBEdit22"_s) {
+    if (from == m_contract || from == m_contractCode) return contractCheck();
+    if (from == m_chapter) return chapterLookup(true);
+    if (from == m_date) {
         if (!dateCheck() || m_date->isEmptyDate()) return false;
-    } else if (name == u"DBEdit5"_s) {
+    } else if (from == m_heading) {
         return headingLookup();
-    } else if (name == u"Edit10"_s || name == u"Edit3"_s || name == u"Edit13"_s) {
-        return splitLookup(name == u"Edit10"_s ? 0 : name == u"Edit3"_s ? 1 : 2);
-    } else if (name == u"DBEdit12"_s) {
+    } else if (from == m_splits[0].code || from == m_splits[1].code || from == m_splits[2].code) {
+        return splitLookup(from == m_splits[0].code ? 0 : from == m_splits[1].code ? 1 : 2);
+    } else if (from == m_description) {
         // Enter in the description saves; the save ends on a fresh line.
         return run(Command::Save);
     }
@@ -568,7 +569,7 @@ bool ExpenseEntryWindow::onEnter(QWidget *from) {
 bool ExpenseEntryWindow::chapterLookup(bool moveOn) {
     db::RecordCursor *lines = recordCursor();
     if (!lines) return false;
-    const QString typed = qobject_cast<QLineEdit *>(field(u"DBEdit2"_s))->text();
+    const QString typed = m_chapter->text();
     QString error;
     const std::optional<QVariantMap> row =
         db::Select{u"Fosol"_s, {u"Cod"_s, u"Fasl"_s}, db::Condition::equals(u"Cod"_s, typed), {u"ID"_s}, 1}.firstRow(
@@ -582,13 +583,13 @@ bool ExpenseEntryWindow::chapterLookup(bool moveOn) {
         setLineValue(u"riz_fasl"_s, QString());
         setLineValue(u"onvan_riz_fasl"_s, QString());
         loadFields();
-        focusField(u"DBEdit2"_s);
+        focusField(m_chapter);
         return false;
     }
     setLineValue(u"riz_fasl"_s, row->value(u"Cod"_s).toString());
     setLineValue(u"onvan_riz_fasl"_s, row->value(u"Fasl"_s).toString());
     loadFields();
-    if (moveOn) focusField(u"DBEdit22"_s);
+    if (moveOn) focusField(m_date);
     return true;
 }
 
@@ -608,7 +609,7 @@ std::optional<QVariantMap> headingRow(const QSqlDatabase &perYear, const QString
 } // namespace
 
 bool ExpenseEntryWindow::headingLookup() {
-    const QString typed = qobject_cast<QLineEdit *>(field(u"DBEdit5"_s))->text();
+    const QString typed = m_heading->text();
     QString error;
     const std::optional<QVariantMap> row = headingRow(m_expenses.perYear(), typed, &error);
     if (!row) {
@@ -620,7 +621,7 @@ bool ExpenseEntryWindow::headingLookup() {
         setLineValue(u"cod"_s, QVariant(QMetaType::fromType<double>()));
         setLineValue(u"sarfasl"_s, QString());
         loadFields();
-        focusField(u"DBEdit5"_s);
+        focusField(m_heading);
         return false;
     }
     const bool keepDescriptions = !recordCursor()->text(u"sharh_pardakht"_s).isEmpty();
@@ -628,7 +629,7 @@ bool ExpenseEntryWindow::headingLookup() {
     setLineValue(u"sarfasl"_s, row->value(u"Sarfasl"_s).toString());
     setTitleLists(codeText(row->value(u"Cod"_s)), keepDescriptions);
     loadFields();
-    focusField(u"DBComboBox1"_s);
+    focusField(m_paymentType);
     return true;
 }
 
@@ -658,7 +659,7 @@ void ExpenseEntryWindow::setTitleLists(const QString &code, bool keepDescription
 bool ExpenseEntryWindow::splitLookup(int index) {
     SplitFields &split = m_splits[index];
     if (split.code->text().trimmed().isEmpty()) {
-        focusField(u"DBEdit7"_s);
+        focusField(m_outsideScope);
         return true;
     }
     QString error;
@@ -684,7 +685,7 @@ bool ExpenseEntryWindow::contractCheck() {
     db::RecordCursor *lines = recordCursor();
     if (!lines) return false;
     // The typed number reaches the line before it is looked up.
-    field(u"DBEdit12"_s)->setFocus();
+    m_description->setFocus();
     const db::Condition where = db::Condition::equals(u"proje"_s, lines->text(u"proje"_s)) &&
                                 db::Condition::equals(u"manb"_s, lines->text(u"manb"_s)) &&
                                 db::Condition::equals(u"garardad"_s, lines->text(u"gharardad"_s));
@@ -697,12 +698,12 @@ bool ExpenseEntryWindow::contractCheck() {
     }
     if (row->isEmpty()) {
         ui::showInformation(this, entry_texts::kUnregisteredContract);
-        focusField(u"DBEdit3"_s);
+        focusField(m_contractCode);
         return false;
     }
     setLineValue(u"gharardad"_s, row->value(u"garardad"_s).toString());
     loadFields();
-    focusField(u"DBEdit12"_s);
+    focusField(m_description);
     return true;
 }
 
@@ -717,7 +718,7 @@ SplitLines ExpenseEntryWindow::splitValues() const {
 }
 
 void ExpenseEntryWindow::refreshSplits() {
-    const auto *amount = qobject_cast<QLineEdit *>(field(u"DBEdit4"_s));
+    const auto *amount = m_amount;
     m_sum->setText(formatAmount(entrySum(amount ? amount->text() : QString(), splitValues()), u"#,"));
     for (const SplitFields &split : m_splits) {
         const QColor colour = split.code->text().isEmpty() ? kSplitIdle : QColor(Qt::white);
@@ -758,11 +759,11 @@ bool ExpenseEntryWindow::validate() {
     if (!refusal.isEmpty()) {
         ui::showInformation(this, refusal);
         if (refusal == entry_texts::kNoSuchHeading) {
-            focusField(u"DBEdit5"_s);
+            focusField(m_heading);
         } else if (refusal != entry_texts::kIncompleteLine) {
             setLineValue(u"tarikh"_s, QString());
             loadFields();
-            focusField(u"DBEdit22"_s);
+            focusField(m_date);
         }
         return false;
     }

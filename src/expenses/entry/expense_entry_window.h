@@ -76,10 +76,10 @@ private:
     void buildTrackingPanel();
     void buildButtons();
     void buildPickKeys();
-    QWidget *field(const QString &name) const;
+    void buildKeyboardFlow();
     bool onEnter(QWidget *field);
     bool onArrow(QWidget *field, bool up);
-    void focusField(const QString &name);
+    void focusField(QWidget *field);
     bool chapterLookup(bool moveOn);
     bool headingLookup();
     bool splitLookup(int index);
@@ -110,9 +110,18 @@ private:
     QString m_today;
     EntrySaveInput m_pending;
 
-    QHash<QString, QWidget *> m_fields;
+    QLineEdit *m_chapter = nullptr; // the line's fields the window's own steps read or move to
+    QLineEdit *m_heading = nullptr;
+    QLineEdit *m_amount = nullptr;
+    QLineEdit *m_outsideScope = nullptr;
+    QLineEdit *m_costCode = nullptr;
+    QLineEdit *m_contract = nullptr;
+    QLineEdit *m_contractCode = nullptr;
+    QComboBox *m_paymentType = nullptr;
+    std::array<QPair<QLineEdit *, QLineEdit *>, 3> m_placement{}; // project, source, plan: code and title
     QList<QWidget *> m_enterOrder;
-    QHash<QWidget *, QPair<QString, QString>> m_arrows;
+    QHash<QWidget *, QPair<QWidget *, QWidget *>> m_arrows; // up and down; null is no move
+    QList<QPair<QWidget *, QString>> m_pickModes;           // F1 in the field asks the list of this mode
     std::array<SplitFields, 3> m_splits{};
     QLineEdit *m_sum = nullptr;
     QComboBox *m_title = nullptr;

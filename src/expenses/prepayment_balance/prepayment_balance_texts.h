@@ -1,4 +1,4 @@
-// Captions and messages of the prepayment-by-contract window.
+// Captions and messages of the prepayment balance windows, by contract and by project.
 #pragma once
 
 #include <QString>
@@ -13,6 +13,8 @@ inline const QString kPrepaymentAccept = QStringLiteral("قبول Enter");
 inline const QString kPrepaymentCancel = QStringLiteral("انصراف Esc");
 inline const QString kPrepaymentNoSource = QStringLiteral("لطفا منبع را وارد كنيد");
 inline const QString kContractsCreated = QStringLiteral("قراردادهای جديد ايجاد شد");
+inline const QString kProjectPrepaymentNotComputed =
+    QStringLiteral("مانده پيش پرداخت براساس پروژه محاسبه نمي شود؛ مانده را براساس قرارداد بگيريد");
 // A creation run that found every contract number already in the contract table says so instead.
 
 } // namespace vartash::expenses::texts

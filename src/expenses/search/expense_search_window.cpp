@@ -40,38 +40,39 @@ namespace t = search_texts;
 
 namespace {
 
-// A criterion row's buttons: the pick list it opens by mode and the empty-records button with its column.
+// A criterion row's buttons: the pick list it opens by mode and the empty-records button with its column and how
+// many of the row's edits, from the first, it empties. The rows follow the criteria groups' order.
 struct RowButtons {
     QString checkBox;
     QString pickButton;
     QString pickMode;
     QString emptyButton;
     QString emptyColumn;
-    QStringList emptyClears;
+    int emptiedEdits = 0;
 };
 
 const QList<RowButtons> &rowButtons() {
     static const QList<RowButtons> rows = {
-        {u"CheckBox5"_s, u"BitBtn16"_s, u"TForm13.Button7"_s, u"BitBtn10"_s, u"proje"_s, {u"Edit4"_s}},
-        {u"CheckBox1"_s, u"BitBtn2"_s, u"TForm9.Button12"_s, u"BitBtn11"_s, u"barname"_s, {u"Edit1"_s}},
-        {u"CheckBox8"_s, {}, {}, u"BitBtn12"_s, u"mablag"_s, {u"Edit8"_s}},
-        {u"CheckBox7"_s, {}, {}, u"BitBtn13"_s, u"havala"_s, {u"Edit6"_s}},
-        {u"CheckBox4"_s, {}, {}, u"BitBtn17"_s, u"riz_fasl"_s, {u"Edit3"_s}},
-        {u"CheckBox13"_s, u"BitBtn7"_s, u"TForm10.Button15"_s, u"BitBtn22"_s, u"manb"_s, {u"Edit27"_s}},
-        {u"CheckBox2"_s, {}, {}, u"BitBtn18"_s, u"sharh"_s, {u"Edit7"_s}},
-        {u"CheckBox9"_s, u"BitBtn9"_s, u"TForm11.Button11"_s, u"BitBtn24"_s, u"giranda"_s, {u"Edit35"_s}},
-        {u"CheckBox16"_s, {}, {}, {}, {}, {}},
-        {u"CheckBox3"_s, {}, {}, u"BitBtn19"_s, u"sorat_vazyat"_s, {u"Edit2"_s}},
-        {u"CheckBox10"_s, {}, {}, u"BitBtn20"_s, u"kharaj_shomol"_s, {u"Edit21"_s}},
-        {u"CheckBox11"_s, {}, {}, u"BitBtn14"_s, u"t_havale"_s, {u"Edit23"_s}},
-        {u"CheckBox12"_s, {}, {}, u"BitBtn25"_s, u"sharh_pardakht"_s, {u"Edit24"_s}},
-        {u"CheckBox17"_s, {}, {}, {}, {}, {}},
-        {u"CheckBox18"_s, {}, {}, {}, {}, {}},
-        {u"CheckBox14"_s, u"BitBtn8"_s, u"TForm56.Button3"_s, u"BitBtn15"_s, u"cod_hazine"_s, {u"Edit29"_s}},
+        {u"CheckBox5"_s, u"BitBtn16"_s, u"TForm13.Button7"_s, u"BitBtn10"_s, u"proje"_s, 1},
+        {u"CheckBox1"_s, u"BitBtn2"_s, u"TForm9.Button12"_s, u"BitBtn11"_s, u"barname"_s, 1},
+        {u"CheckBox8"_s, {}, {}, u"BitBtn12"_s, u"mablag"_s, 1},
+        {u"CheckBox7"_s, {}, {}, u"BitBtn13"_s, u"havala"_s, 1},
+        {u"CheckBox4"_s, {}, {}, u"BitBtn17"_s, u"riz_fasl"_s, 1},
+        {u"CheckBox13"_s, u"BitBtn7"_s, u"TForm10.Button15"_s, u"BitBtn22"_s, u"manb"_s, 1},
+        {u"CheckBox2"_s, {}, {}, u"BitBtn18"_s, u"sharh"_s, 1},
+        {u"CheckBox9"_s, u"BitBtn9"_s, u"TForm11.Button11"_s, u"BitBtn24"_s, u"giranda"_s, 1},
+        {u"CheckBox16"_s, {}, {}, {}, {}, 0},
+        {u"CheckBox3"_s, {}, {}, u"BitBtn19"_s, u"sorat_vazyat"_s, 1},
+        {u"CheckBox10"_s, {}, {}, u"BitBtn20"_s, u"kharaj_shomol"_s, 1},
+        {u"CheckBox11"_s, {}, {}, u"BitBtn14"_s, u"t_havale"_s, 1},
+        {u"CheckBox12"_s, {}, {}, u"BitBtn25"_s, u"sharh_pardakht"_s, 1},
+        {u"CheckBox17"_s, {}, {}, {}, {}, 0},
+        {u"CheckBox18"_s, {}, {}, {}, {}, 0},
+        {u"CheckBox14"_s, u"BitBtn8"_s, u"TForm56.Button3"_s, u"BitBtn15"_s, u"cod_hazine"_s, 1},
         // The heading code's button leaves the heading title as typed.
-        {u"CheckBox15"_s, u"BitBtn4"_s, u"TForm12.Button4"_s, u"BitBtn21"_s, u"cod"_s, {u"Edit30"_s}},
-        {u"CheckBox6"_s, {}, {}, u"BitBtn23"_s, u"tarikh"_s, {u"Edit5"_s, u"Edit9"_s}},
-        {u"CheckBox19"_s, u"BitBtn29"_s, u"TForm157.Button5"_s, {}, {}, {}},
+        {u"CheckBox15"_s, u"BitBtn4"_s, u"TForm12.Button4"_s, u"BitBtn21"_s, u"cod"_s, 1},
+        {u"CheckBox6"_s, {}, {}, u"BitBtn23"_s, u"tarikh"_s, 2},
+        {u"CheckBox19"_s, u"BitBtn29"_s, u"TForm157.Button5"_s, {}, {}, 0},
     };
     return rows;
 }
@@ -223,7 +224,14 @@ void ExpenseSearchWindow::buildCriteriaButtons() {
     const int pickColumn = grid->columnCount();
     for (int row = 0; row < rowButtons().size(); ++row) {
         const RowButtons &buttons = rowButtons().at(row);
-        auto *box = findChild<QCheckBox *>(buttons.checkBox);
+        QCheckBox *box = groupBox(row);
+        const QList<QLineEdit *> edits = groupEdits(row);
+        // The county and the payment dates are named on the print.
+        if (buttons.checkBox == u"CheckBox9"_s) m_county = edits.at(0);
+        if (buttons.checkBox == u"CheckBox6"_s) {
+            m_fromDate = edits.at(0);
+            m_toDate = edits.at(1);
+        }
         if (!buttons.pickButton.isEmpty()) {
             auto *pick = new QPushButton(t::kPickButton, criteriaPanel());
             pick->setObjectName(buttons.pickButton);
@@ -231,11 +239,10 @@ void ExpenseSearchWindow::buildCriteriaButtons() {
             pick->setEnabled(false);
             pick->setFixedWidth(36);
             connect(box, &QCheckBox::toggled, pick, &QWidget::setEnabled);
-            connect(pick, &QPushButton::clicked, this, [this, mode = buttons.pickMode] {
+            connect(pick, &QPushButton::clicked, this, [this, mode = buttons.pickMode, criterion = edits.at(0)] {
                 if (!m_expenses.registry) return;
                 const auto chosen = ui::askPickList(*m_expenses.registry, {.mode = mode, .target = m_pickTarget});
-                if (chosen && mode == u"TForm157.Button5"_s)
-                    findChild<QLineEdit *>(u"ComboBox3"_s)->setFocus(Qt::OtherFocusReason);
+                if (chosen && mode == u"TForm157.Button5"_s) criterion->setFocus(Qt::OtherFocusReason);
             });
             grid->addWidget(pick, row, pickColumn);
         }
@@ -249,7 +256,7 @@ void ExpenseSearchWindow::buildCriteriaButtons() {
             connect(box, &QCheckBox::toggled, empty, &QWidget::setVisible);
             connect(empty, &QPushButton::clicked, this, [this, name = buttons.emptyButton] { listEmpty(name); });
             grid->addWidget(empty, row, pickColumn + 1);
-            m_emptyButtons.append({buttons.emptyButton, buttons.emptyColumn, buttons.emptyClears});
+            m_emptyButtons.append({buttons.emptyButton, buttons.emptyColumn, edits.mid(0, buttons.emptiedEdits)});
         }
     }
     // Nineteen rows in two columns, so that the grid keeps most of the window.
@@ -271,7 +278,7 @@ void ExpenseSearchWindow::buildCriteriaButtons() {
 void ExpenseSearchWindow::listEmpty(const QString &buttonName) {
     for (const EmptyButton &button : std::as_const(m_emptyButtons)) {
         if (button.objectName != buttonName) continue;
-        for (const QString &edit : button.clears) findChild<QLineEdit *>(edit)->clear();
+        for (QLineEdit *edit : button.clears) edit->clear();
         // The other criteria as they stand, and this field empty.
         rebuildFilter();
         applyFilter(db::Condition::allOf({currentFilter(), emptyFieldCondition(button.column)}));
@@ -288,14 +295,14 @@ void ExpenseSearchWindow::print() {
         return;
     }
     m_lastTotal = m_byHeadings->isChecked() ? totals->byHeadings : totals->byLines;
-    const QString county = findChild<QLineEdit *>(u"Edit35"_s)->text();
+    const QString county = m_county->text();
     report::ReportData data;
     while (cursor()->canFetchMore() && cursor()->fetchMore()) {}
     data.setDataset(u"rows"_s, ui::datasetOfCursor(*cursor(), false));
     // The figures go to the template directly: another workstation printing meanwhile cannot change them.
     data.setParameter(u"total"_s, QString::number(m_lastTotal));
-    data.setParameter(u"fromDate"_s, findChild<QLineEdit *>(u"Edit5"_s)->text());
-    data.setParameter(u"toDate"_s, findChild<QLineEdit *>(u"Edit9"_s)->text());
+    data.setParameter(u"fromDate"_s, m_fromDate->text());
+    data.setParameter(u"toDate"_s, m_toDate->text());
     data.setParameter(u"inCounty"_s, county.isEmpty() ? QString() : t::kInCounty + county);
     grid()->hide();
     ui::printReport(this, m_expenses, searchTemplate(), data);

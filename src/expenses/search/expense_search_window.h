@@ -8,6 +8,7 @@
 
 #include <QString>
 
+class QLineEdit;
 class QRadioButton;
 
 namespace vartash::ui {
@@ -48,7 +49,7 @@ private:
     struct EmptyButton {
         QString objectName;
         QString column;
-        QStringList clears; // the edits emptied first
+        QList<QLineEdit *> clears; // the edits emptied first
     };
     static ui::SearchDefinition definitionFor(ExpenseSearchWindow *window);
     void buildCriteriaButtons();
@@ -59,6 +60,9 @@ private:
     ui::WidgetPickTarget *m_pickTarget = nullptr;
     QList<EmptyButton> m_emptyButtons;
     QRadioButton *m_byHeadings = nullptr;
+    QLineEdit *m_county = nullptr; // the criteria the print names
+    QLineEdit *m_fromDate = nullptr;
+    QLineEdit *m_toDate = nullptr;
     bool m_unlocked = false;
     qint64 m_lastTotal = 0;
 };

@@ -31,11 +31,8 @@ const BackgroundPictureWindow::PictureButton BackgroundPictureWindow::kPictureBu
 };
 
 BackgroundPictureWindow::BackgroundPictureWindow(Session &session, ui::WindowRegistry &registry, QWidget *parent)
-    : QDialog(parent), m_session(session), m_registry(registry), m_prefix(new QPlainTextEdit(this)),
-      m_stretch(new QCheckBox(mainwin::kStretchBox, this)) {
-    setObjectName(ui::windowName(ui::WindowId::BackgroundPicture));
-    setWindowTitle(mainwin::kPictureWindowCaption);
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    : CommandWindow(ui::WindowId::BackgroundPicture, parent, kClosableDialog), m_session(session), m_registry(registry),
+      m_prefix(new QPlainTextEdit(this)), m_stretch(new QCheckBox(mainwin::kStretchBox, this)) {
     m_chooseFile = [](QWidget *owner) {
         return QFileDialog::getOpenFileName(owner, mainwin::kPictureWindowCaption, QString(), mainwin::kPictureFilter);
     };

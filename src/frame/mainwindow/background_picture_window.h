@@ -2,7 +2,7 @@
 // file; the main window shows it at once and the user's row keeps it for the next sign-in.
 #pragma once
 
-#include <QDialog>
+#include "ui/command_window.h"
 
 #include <functional>
 
@@ -26,7 +26,7 @@ public:
     virtual void setBackgroundStretch(bool stretch) = 0;
 };
 
-class BackgroundPictureWindow : public QDialog {
+class BackgroundPictureWindow : public ui::CommandWindow {
     Q_OBJECT
 public:
     // Picture numbers and their buttons; picture 21 has none.

@@ -51,10 +51,11 @@ void CategoryPanel::addEntry(QAction *action) {
     button->setVisible(action->isVisible());
     connect(action, &QAction::changed, button, [button, action] { button->setVisible(action->isVisible()); });
     m_entries->layout()->addWidget(button);
+    m_buttons.insert(action->objectName(), button);
 }
 
 QToolButton *CategoryPanel::entryButton(const QString &entryId) const {
-    return m_entries->findChild<QToolButton *>(entryId + QStringLiteral("Button"));
+    return m_buttons.value(entryId);
 }
 
 void CategoryPanel::setExpanded(bool expanded) {

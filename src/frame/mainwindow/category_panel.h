@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QFrame>
+#include <QHash>
 
 class QAction;
 class QToolButton;
@@ -27,6 +28,7 @@ signals:
 private:
     QToolButton *m_header;
     QWidget *m_entries;
+    QHash<QString, QToolButton *> m_buttons; // by entry id
     bool m_expanded = true;
 };
 

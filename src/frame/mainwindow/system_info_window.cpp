@@ -41,8 +41,10 @@ SystemInfoWindow::SystemInfoWindow(const Session &session, const QDateTime &prog
     m_user->setObjectName(QStringLiteral("UserValue"));
     m_start->setObjectName(QStringLiteral("StartValue"));
     // Every value stands next to its caption, whether it reads left to right (times, "Windows XP") or not.
-    for (QLabel *value : {system, m_cpu, m_time, m_date, m_user, m_start})
+    for (QLabel *value : {system, m_cpu, m_time, m_date, m_user, m_start}) {
         value->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
+        m_values.insert(value->objectName(), value);
+    }
     layout->addRow(mainwin::kSysOperatingSystem, system);
     layout->addRow(mainwin::kSysCpuSpeed, m_cpu);
     layout->addRow(mainwin::kSysClock, m_time);
@@ -71,7 +73,7 @@ void SystemInfoWindow::tick() {
 }
 
 QString SystemInfoWindow::valueText(const QString &labelName) const {
-    const auto *label = findChild<QLabel *>(labelName);
+    const QLabel *label = m_values.value(labelName);
     return label ? label->text() : QString();
 }
 

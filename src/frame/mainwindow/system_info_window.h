@@ -3,6 +3,7 @@
 
 #include <QDateTime>
 #include <QDialog>
+#include <QHash>
 
 class QLabel;
 class QTimer;
@@ -43,6 +44,7 @@ private:
     QLabel *m_date;
     QLabel *m_user;
     QLabel *m_start;
+    QHash<QString, QLabel *> m_values; // every value label by its name
     QTimer *m_timer;
 };
 

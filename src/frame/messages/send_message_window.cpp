@@ -22,12 +22,9 @@
 namespace vartash::frame {
 
 SendMessageWindow::SendMessageWindow(Session &session, QWidget *parent)
-    : QDialog(parent), m_session(session), m_clock(&systemClock()), m_grid(makeSignedInUsersGrid(this)),
-      m_text(new QLineEdit(this)), m_sender(new QLabel(this)), m_date(new QLabel(this)), m_time(new QLabel(this)),
-      m_progress(new QProgressBar(this)) {
-    setObjectName(ui::windowName(ui::WindowId::SendMessage));
-    setWindowTitle(mainwin::kSendMessageCaption);
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    : CommandWindow(ui::WindowId::SendMessage, parent, kClosableDialog), m_session(session), m_clock(&systemClock()),
+      m_grid(makeSignedInUsersGrid(this)), m_text(new QLineEdit(this)), m_sender(new QLabel(this)),
+      m_date(new QLabel(this)), m_time(new QLabel(this)), m_progress(new QProgressBar(this)) {
     resize(560, 420);
 
     auto *layout = new QVBoxLayout(this);

@@ -2,8 +2,7 @@
 #pragma once
 
 #include "frame/messages/messages.h"
-
-#include <QDialog>
+#include "ui/command_window.h"
 
 class QLabel;
 class QLineEdit;
@@ -18,7 +17,7 @@ namespace vartash::frame {
 
 struct Session;
 
-class SendMessageWindow : public QDialog {
+class SendMessageWindow : public ui::CommandWindow {
     Q_OBJECT
 public:
     explicit SendMessageWindow(Session &session, QWidget *parent = nullptr);

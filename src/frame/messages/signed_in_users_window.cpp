@@ -42,11 +42,8 @@ void fillSignedInUsersGrid(QTableWidget *grid, const QList<SignedInUserRow> &row
 }
 
 SignedInUsersWindow::SignedInUsersWindow(Session &session, ui::WindowRegistry &registry, QWidget *parent)
-    : QDialog(parent), m_session(session), m_registry(registry), m_clock(&systemClock()),
-      m_grid(makeSignedInUsersGrid(this)) {
-    setObjectName(ui::windowName(ui::WindowId::SignedInUsers));
-    setWindowTitle(mainwin::kSignedInUsersCaption);
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    : CommandWindow(ui::WindowId::SignedInUsers, parent, kClosableDialog), m_session(session), m_registry(registry),
+      m_clock(&systemClock()), m_grid(makeSignedInUsersGrid(this)) {
     resize(560, 360);
 
     auto *layout = new QVBoxLayout(this);

@@ -2,8 +2,7 @@
 #pragma once
 
 #include "frame/messages/messages.h"
-
-#include <QDialog>
+#include "ui/command_window.h"
 
 class QTableWidget;
 
@@ -24,7 +23,7 @@ void fillSignedInUsersGrid(QTableWidget *grid, const QList<SignedInUserRow> &row
 // A grid of the signed-in users as both windows show it.
 QTableWidget *makeSignedInUsersGrid(QWidget *parent);
 
-class SignedInUsersWindow : public QDialog {
+class SignedInUsersWindow : public ui::CommandWindow {
     Q_OBJECT
 public:
     SignedInUsersWindow(Session &session, ui::WindowRegistry &registry, QWidget *parent = nullptr);

@@ -6,16 +6,12 @@
 #include "ui/window_catalogue.h"
 #include "ui/window_registry.h"
 
-#include <QDialog>
-
-class QProgressBar;
-
 namespace vartash::reports::analysis {
 
 inline const QString kNegativeChaptersWindow = ui::windowName(ui::WindowId::NegativeChapters);
 inline const QString kNegativeChaptersRun = QStringLiteral("BitBtn3");
 
-class NegativeChaptersWindow : public QDialog, public ui::CommandReceiver {
+class NegativeChaptersWindow : public ui::ReportWindow, public ui::CommandReceiver {
     Q_OBJECT
 public:
     explicit NegativeChaptersWindow(ui::WindowContext context, QWidget *parent = nullptr);
@@ -23,11 +19,8 @@ public:
     // "BitBtn3": shows the panel, computes, previews, closes.
     bool runCommand(const QString &command) override;
 
-private:
-    bool run();
-
-    ui::WindowContext m_context;
-    QProgressBar *m_gauge;
+protected:
+    std::optional<ui::ReportPrint> compute(const ui::ReportProgress &progress) override;
 };
 
 } // namespace vartash::reports::analysis

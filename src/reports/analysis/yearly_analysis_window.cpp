@@ -10,7 +10,6 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QSet>
 #include <QVBoxLayout>
 
@@ -60,12 +59,12 @@ QLineEdit *amountEdit(QWidget *parent, const QString &column) {
 } // namespace
 
 YearlyAnalysisWindow::YearlyAnalysisWindow(ui::WindowContext context, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_context(std::move(context)) {
-    setObjectName(kYearlyAnalysisWindow);
-    setWindowTitle(texts::kYearlyCaption);
-    // The years' rows scroll on a small screen; the buttons stay in view.
-    auto *frame = new QVBoxLayout(this);
-    auto *layout = new QVBoxLayout(ui::scrollBody(this, frame));
+    : ui::ReportWindow(kYearlyAnalysisWindow, texts::kYearlyCaption, std::move(context), parent) {
+    // The years' rows scroll on a small screen; the buttons, below the panel, stay in view.
+    auto *rows = new QWidget;
+    auto *frame = new QVBoxLayout(rows);
+    frame->setContentsMargins(0, 0, 0, 0);
+    auto *layout = new QVBoxLayout(ui::scrollBody(rows, frame));
 
     auto *titleRow = new QHBoxLayout;
     titleRow->addWidget(new QLabel(texts::kProjectNumberLabel, this));
@@ -111,16 +110,12 @@ YearlyAnalysisWindow::YearlyAnalysisWindow(ui::WindowContext context, QWidget *p
     addRow(texts::kTotal, {QStringLiteral("sum_sanavati"), QStringLiteral("sum_jary"), QStringLiteral("sum_sum")});
     layout->addLayout(grid);
 
-    auto *buttons = new QHBoxLayout;
-    auto *printButton = new QPushButton(texts::kPrint, this);
-    printButton->setObjectName(QStringLiteral("BitBtn12"));
-    auto *exitButton = new QPushButton(texts::kExit, this);
-    exitButton->setObjectName(QStringLiteral("BitBtn10"));
-    buttons->addWidget(printButton);
-    buttons->addWidget(exitButton);
-    frame->addLayout(buttons);
-    connect(printButton, &QPushButton::clicked, this, &YearlyAnalysisWindow::print);
-    connect(exitButton, &QPushButton::clicked, this, &QDialog::reject);
+    buildInputPanel(rows, InputPanel{.acceptCaption = texts::kPrint,
+                                     .cancelCaption = texts::kExit,
+                                     .acceptName = QStringLiteral("BitBtn12"),
+                                     .cancelName = QStringLiteral("BitBtn10"),
+                                     .gauge = false,
+                                     .resizable = true});
 }
 
 void YearlyAnalysisWindow::applyOpenOptions(const ui::OpenOptions &options) {
@@ -139,14 +134,14 @@ void YearlyAnalysisWindow::applyOpenOptions(const ui::OpenOptions &options) {
 }
 
 void YearlyAnalysisWindow::showEvent(QShowEvent *event) {
-    QDialog::showEvent(event);
+    ui::ReportWindow::showEvent(event);
     analyse();
 }
 
 bool YearlyAnalysisWindow::analyse() {
     QString error;
-    const QSqlDatabase contracts = m_context.contracts();
-    m_result = YearlyAnalysisRules::run(m_context.perYear(), contracts, m_request, &error);
+    const QSqlDatabase contracts = context().contracts();
+    m_result = YearlyAnalysisRules::run(context().perYear(), contracts, m_request, &error);
     if (!m_result) {
         ui::showWarning(this, error);
         return false;
@@ -168,21 +163,18 @@ void YearlyAnalysisWindow::showRow() {
     }
 }
 
-void YearlyAnalysisWindow::print() {
-    if (!m_result) return;
+std::optional<ui::ReportPrint> YearlyAnalysisWindow::compute(const ui::ReportProgress &) {
+    if (!m_result) return std::nullopt;
     report::ReportDataset rows(QStringList(m_result->row.keys()));
     rows.addRow(m_result->row);
     QString error;
-    const auto made = buildPrint(
-        m_context.perYear(),
+    auto made = buildPrint(
+        context().perYear(),
         m_request.byContract ? QStringLiteral("yearly_by_contract") : QStringLiteral("yearly_by_project"), rows,
         {{QStringLiteral("onvan_sharkat"), m_result->company}, {QStringLiteral("onvan_nazer"), m_result->supervisor}},
         &error);
-    if (!made) {
-        ui::showWarning(this, error);
-        return;
-    }
-    showPrint(m_context, *made, this);
+    if (!made) showDatabaseError(error);
+    return made;
 }
 
 } // namespace vartash::reports::analysis

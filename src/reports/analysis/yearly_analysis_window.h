@@ -4,10 +4,10 @@
 
 #include "reports/analysis/analysis_context.h"
 #include "reports/analysis/yearly_analysis_rules.h"
+#include "ui/report_window.h"
 #include "ui/window_catalogue.h"
 #include "ui/window_registry.h"
 
-#include <QDialog>
 #include <QHash>
 
 class QLineEdit;
@@ -31,7 +31,7 @@ inline const QString kPlanTitleAlt = QStringLiteral("onvan_barname");
 inline const QString kContractMode = QStringLiteral("contract");
 } // namespace yearlykeys
 
-class YearlyAnalysisWindow : public QDialog, public ui::OpenOptionsReceiver {
+class YearlyAnalysisWindow : public ui::ReportWindow, public ui::OpenOptionsReceiver {
     Q_OBJECT
 public:
     explicit YearlyAnalysisWindow(ui::WindowContext context, QWidget *parent = nullptr);
@@ -39,18 +39,18 @@ public:
     void applyOpenOptions(const ui::OpenOptions &options) override;
     // The analysis of what was handed over; public so a test can run it without showing.
     bool analyse();
-    void print();
     bool byContract() const { return m_request.byContract; }
     // The edit that shows a column of the row.
     QLineEdit *edit(const QString &column) const { return m_edits.value(column); }
 
 protected:
     void showEvent(QShowEvent *event) override;
+    // The print of the row shown, by project or by contract.
+    std::optional<ui::ReportPrint> compute(const ui::ReportProgress &progress) override;
 
 private:
     void showRow();
 
-    ui::WindowContext m_context;
     YearlyAnalysisRequest m_request;
     std::optional<YearlyAnalysisResult> m_result;
     QHash<QString, QLineEdit *> m_edits;

@@ -80,7 +80,7 @@ TreasuryDocumentsWindow::TreasuryDocumentsWindow(ui::WindowContext context, QWid
     panel.pickMode = QStringLiteral("TForm10.Button33");
     buildKeyPanel(panel, options);
     // The source box holds a title, not a code: there is no prompt and no separate title box.
-    if (auto *prompt = findChild<QLabel *>(QStringLiteral("Label1"))) prompt->hide();
+    promptLabel()->hide();
     titleBox()->hide();
     keyBox()->setMaxLength(50);
     m_byPlan->setChecked(true);

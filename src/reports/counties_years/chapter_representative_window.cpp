@@ -29,15 +29,13 @@ ChapterRepresentativeWindow::ChapterRepresentativeWindow(ui::WindowContext conte
                             QStringLiteral("TForm11.Button6"));
     buildWalkAllPanel(panel, MissingBound::CountAllLines);
     // The run has no date window: the date controls stay out of sight.
-    for (const char *name : {"CheckBox1", "Edit7", "Edit8", "Label4"})
-        if (auto *w = findChild<QWidget *>(QString::fromLatin1(name))) w->hide();
-    if (auto *prompt = findChild<QLabel *>(QStringLiteral("Label1"))) prompt->setText(kChapterRepPrompt);
-    if (auto *newButton = findChild<QPushButton *>(QStringLiteral("BitBtn1")))
-        connect(newButton, &QPushButton::clicked, this, [this] {
-            if (state() != State::Idle) return;
-            clearCriteria();
-            if (m_source.code->isEnabled()) m_source.code->setFocus();
-        });
+    setDateControlsVisible(false);
+    promptLabel()->setText(kChapterRepPrompt);
+    connect(newButton(), &QPushButton::clicked, this, [this] {
+        if (state() != State::Idle) return;
+        clearCriteria();
+        if (m_source.code->isEnabled()) m_source.code->setFocus();
+    });
 }
 
 ChapterRepresentativeWindow::Criterion ChapterRepresentativeWindow::addCriterion(QWidget *panel, int row,

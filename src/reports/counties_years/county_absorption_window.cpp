@@ -124,7 +124,7 @@ CountyAbsorptionWindow::CountyAbsorptionWindow(ui::WindowContext context, County
     layout->addWidget(m_yearPanel);
 
     buildWalkAllPanel(choicesWidget, MissingBound::CountAllLines);
-    if (auto *prompt = findChild<QLabel *>(QStringLiteral("Label1"))) prompt->setText(kCountyPrompt);
+    promptLabel()->setText(kCountyPrompt);
     showPanels();
 }
 
@@ -133,8 +133,7 @@ void CountyAbsorptionWindow::showPanels() {
     const bool years = m_representatives->isChecked();
     m_filterPanel->setVisible(!years);
     m_yearPanel->setVisible(years);
-    for (const char *name : {"CheckBox1", "Edit7", "Edit8", "Label4"})
-        if (auto *w = findChild<QWidget *>(QString::fromLatin1(name))) w->setVisible(!years);
+    setDateControlsVisible(!years);
 }
 
 void CountyAbsorptionWindow::pickSource() {
@@ -174,7 +173,7 @@ bool CountyAbsorptionWindow::acceptChoices() {
     const ui::ReportDates typed = dates();
     if (!m_representatives->isChecked() && typed.ticked && typed.from.isEmpty() && !typed.to.isEmpty()) {
         ui::showWarning(this, ui::texts::kReportDatePrompt);
-        if (auto *from = findChild<QLineEdit *>(QStringLiteral("Edit7"))) from->setFocus();
+        fromBox()->setFocus();
         return false;
     }
     return true;

@@ -109,9 +109,9 @@ PaymentDetailWindow::PaymentDetailWindow(ui::WindowContext context, ProjectStatu
 
     buildWalkAllPanel(panel, MissingBound::CountAllLines);
     // No date window and no "new": those controls of the common panel stay out of sight.
-    for (const char *name : {"CheckBox1", "Edit7", "Edit8", "Label4", "BitBtn1"})
-        if (auto *w = findChild<QWidget *>(QString::fromLatin1(name))) w->hide();
-    if (auto *prompt = findChild<QLabel *>(QStringLiteral("Label1"))) prompt->setText(kPaymentDetailPrompt);
+    setDateControlsVisible(false);
+    newButton()->hide();
+    promptLabel()->setText(kPaymentDetailPrompt);
     setWindowFlag(Qt::WindowStaysOnTopHint);
 }
 

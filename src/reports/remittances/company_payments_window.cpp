@@ -16,9 +16,10 @@ CompanyPaymentsWindow::CompanyPaymentsWindow(ui::WindowContext context, QWidget 
     : ui::ReportWindow(kCompanyPaymentsWindow, texts::kCompanyCaption, std::move(context), parent) {
     QWidget *inputs = buildLabelledBoxes(
         {{QStringLiteral("Edit7"), texts::kCompanyFrom}, {QStringLiteral("Edit8"), texts::kCompanyTo}}, &m_dates);
-    buildInputPanel(inputs, texts::kCompanyAccept, ui::texts::kReportCancel);
-    renameChild(this, QStringLiteral("BitBtn3"), QStringLiteral("BitBtn18"));
-    renameChild(this, QStringLiteral("BitBtn4"), QStringLiteral("BitBtn19"));
+    buildInputPanel(inputs, InputPanel{.acceptCaption = texts::kCompanyAccept,
+                                       .cancelCaption = ui::texts::kReportCancel,
+                                       .acceptName = QStringLiteral("BitBtn18"),
+                                       .cancelName = QStringLiteral("BitBtn19")});
 }
 
 bool CompanyPaymentsWindow::acceptChoices() {

@@ -104,28 +104,35 @@ LetterRegisterWindow::LetterRegisterWindow(ui::WindowContext context, std::funct
     paintFocus(m_number, false);
 
     QList<QWidget *> chain;
-    for (const char *name :
-         {"DBEdit1", "DBEdit2", "DBEdit21", "DBEdit5", "DBEdit3", "DBEdit4", "DBEdit6", "DBEdit8", "DBEdit9",
-          "DBEdit10", "DBEdit11", "DBEdit13", "DBEdit14", "DBEdit15", "DBEdit16", "DBEdit17"})
-        chain << findChild<QWidget *>(QString::fromLatin1(name));
+    for (const char *column :
+         {"shomare_name", "tarikh_name", "moteghazi", "noe_vahed", "estelam", "goroh", "cod_zabte", "mokhtasat_n",
+          "mokhtasat_e", "organ", "shahrstan2", "tarefe", "karshenas", "vazeyat", "molahezat", "address"})
+        chain << fieldFor(QString::fromLatin1(column));
     setEnterChain(chain, false);
     setFieldCheck(fieldFor(QStringLiteral("shomare_name")),
                   [this] { return !m_cursor->text(QStringLiteral("shomare_name")).isEmpty(); });
     setFieldCheck(fieldFor(QStringLiteral("tarikh_name")), [this] { return checkLetterDate(); });
 
-    // Up and Down move between the rows of the layout.
+    // Up and Down move between the rows of the layout (by column; an empty one is no move).
     const QList<std::tuple<const char *, const char *, const char *>> arrows = {
-        {"DBEdit1", "", "DBEdit5"},           {"DBEdit2", "", "DBEdit5"},
-        {"DBEdit21", "", "DBEdit3"},          {"DBEdit5", "DBEdit1", "DBEdit4"},
-        {"DBEdit3", "DBEdit21", "DBEdit6"},   {"DBEdit4", "DBEdit5", "DBEdit8"},
-        {"DBEdit6", "DBEdit3", "DBEdit10"},   {"DBEdit8", "DBEdit4", "DBEdit11"},
-        {"DBEdit9", "DBEdit4", "DBEdit11"},   {"DBEdit10", "DBEdit6", "DBEdit13"},
-        {"DBEdit11", "DBEdit8", "DBEdit14"},  {"DBEdit13", "DBEdit10", "DBEdit15"},
-        {"DBEdit14", "DBEdit11", "DBEdit16"}, {"DBEdit15", "DBEdit13", "DBEdit16"},
-        {"DBEdit16", "DBEdit14", "DBEdit17"}, {"DBEdit17", "DBEdit16", ""}};
-    for (const auto &[field, up, down] : arrows)
-        m_arrows.insert(findChild<QWidget *>(QString::fromLatin1(field)),
-                        {QString::fromLatin1(up), QString::fromLatin1(down)});
+        {"shomare_name", "", "noe_vahed"},
+        {"tarikh_name", "", "noe_vahed"},
+        {"moteghazi", "", "estelam"},
+        {"noe_vahed", "shomare_name", "goroh"},
+        {"estelam", "moteghazi", "cod_zabte"},
+        {"goroh", "noe_vahed", "mokhtasat_n"},
+        {"cod_zabte", "estelam", "organ"},
+        {"mokhtasat_n", "goroh", "shahrstan2"},
+        {"mokhtasat_e", "goroh", "shahrstan2"},
+        {"organ", "cod_zabte", "tarefe"},
+        {"shahrstan2", "mokhtasat_n", "karshenas"},
+        {"tarefe", "organ", "vazeyat"},
+        {"karshenas", "shahrstan2", "molahezat"},
+        {"vazeyat", "tarefe", "molahezat"},
+        {"molahezat", "karshenas", "address"},
+        {"address", "molahezat", ""}};
+    const auto field = [this](const char *column) { return *column ? fieldFor(QString::fromLatin1(column)) : nullptr; };
+    for (const auto &[column, up, down] : arrows) m_arrows.insert(field(column), {field(up), field(down)});
 
     auto *countRow = new QHBoxLayout;
     countRow->addWidget(new QLabel(texts::kLetterCount, this));
@@ -343,8 +350,8 @@ bool LetterRegisterWindow::eventFilter(QObject *watched, QEvent *event) {
             return true;
         }
         if ((key == Qt::Key_Up || key == Qt::Key_Down) && m_arrows.contains(widget)) {
-            const QString target = key == Qt::Key_Up ? m_arrows.value(widget).first : m_arrows.value(widget).second;
-            if (QWidget *to = target.isEmpty() ? nullptr : findChild<QWidget *>(target)) to->setFocus();
+            if (QWidget *to = key == Qt::Key_Up ? m_arrows.value(widget).first : m_arrows.value(widget).second)
+                to->setFocus();
             return true;
         }
     }

@@ -45,10 +45,10 @@ private:
 
     std::function<LetterUser()> m_user;
     db::RecordCursor *m_cursor;
-    QLineEdit *m_number;                                // Edit1: the number of a letter being started
-    QLabel *m_count;                                    // Label19
-    QList<QWidget *> m_edits;                           // the data edits, coloured by focus
-    QHash<QWidget *, QPair<QString, QString>> m_arrows; // field -> (up, down) by objectName
+    QLineEdit *m_number;                                    // Edit1: the number of a letter being started
+    QLabel *m_count;                                        // Label19
+    QList<QWidget *> m_edits;                               // the data edits, coloured by focus
+    QHash<QWidget *, QPair<QWidget *, QWidget *>> m_arrows; // field -> (up, down); null where there is none
     bool m_saving = false;
 };
 

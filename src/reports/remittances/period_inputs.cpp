@@ -28,8 +28,4 @@ QWidget *buildLabelledBoxes(const QList<LabelledBox> &shapes, QList<QLineEdit *>
     return inputs;
 }
 
-void renameChild(QWidget *window, const QString &from, const QString &to) {
-    if (QObject *child = window->findChild<QObject *>(from)) child->setObjectName(to);
-}
-
 } // namespace vartash::reports::remittances

@@ -16,7 +16,5 @@ struct LabelledBox {
 
 // Builds the boxes into a new widget; `boxes` receives them in order. Enter in a box moves to the next.
 QWidget *buildLabelledBoxes(const QList<LabelledBox> &shapes, QList<QLineEdit *> *boxes, const QString &prompt = {});
-// Renames a button of the kit's panel to the name this window's users and tests know it by.
-void renameChild(QWidget *window, const QString &from, const QString &to);
 
 } // namespace vartash::reports::remittances
