@@ -942,7 +942,7 @@ private:
         needed << QStringLiteral("cod") << QStringLiteral("mablag");
         if (m_req.dateWindow) needed << QStringLiteral("tarikh");
         for (const db::Index &ix : db::allIndexes()) {
-            if (ix.table != m_req.table) continue;
+            if (ix.table != m_req.table || !ix.where.isEmpty()) continue; // a partial index holds a few lines only
             const QStringList held = ix.columnsOn(m_dialect);
             if (!std::all_of(needed.cbegin(), needed.cend(),
                              [&](const QString &c) { return c == identityOf(m_req.table) || held.contains(c); }))

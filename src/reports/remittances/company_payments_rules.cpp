@@ -7,6 +7,7 @@
 #include "db/transaction.h"
 
 #include <QHash>
+#include <QSet>
 #include <QSqlQuery>
 #include <QThread>
 
@@ -21,9 +22,9 @@ const QStringList kEdgeColumns = {QStringLiteral("sherkat"), QStringLiteral("gha
                                   QStringLiteral("proje")};
 
 // Dates in century order, then remittances in text order, unit by unit as they are stored; a null sorts with the
-// empty text.
+// empty text. Neighbours mostly share their date, which then needs no century key.
 bool dateThenRemittance(const CompanyPaymentRow &a, const CompanyPaymentRow &b) {
-    const int byDate = compareDates(a.tarikh, b.tarikh);
+    const int byDate = a.tarikh == b.tarikh ? 0 : compareDates(a.tarikh, b.tarikh);
     return byDate != 0 ? byDate < 0 : QString::compare(a.havala, b.havala) < 0;
 }
 
@@ -53,6 +54,22 @@ std::optional<ProjectTotals> projectTotals(const QSqlDatabase &db, QString *erro
     }
     return totals;
 }
+
+// One copy of each text the rows repeat: a year's rows name a few thousand companies, contracts and projects, and a
+// row then holds a share of the table's text instead of a text read for it alone, which is freed at once.
+class SharedTexts {
+public:
+    QString shared(const QString &text) {
+        if (text.isEmpty()) return text; // a null stays null, apart from the empty text
+        const auto found = m_texts.constFind(text);
+        if (found != m_texts.cend()) return *found;
+        m_texts.insert(text);
+        return text;
+    }
+
+private:
+    QSet<QString> m_texts;
+};
 
 // A second connection sees what this one sees when this one holds its read of a file in rollback-journal mode:
 // no other workstation can write the file until this read ends. So this connection reads first.
@@ -107,17 +124,20 @@ std::optional<QList<CompanyPaymentRow>> CompanyPaymentsRules::compute(const QSql
     byDay.lineIdentities = false; // only the first line's columns
     QList<CompanyPaymentRow> rows;
     QList<bool> nullProject; // per row: its first line has no project
+    SharedTexts texts;
+    QString date; // the lines come date by date: the rows of one date share its text
     const QString failed =
         absorption::streamAbsorption(db, byDay, [&](const absorption::Key &key, const absorption::KeyFigures &f) {
-            CompanyPaymentRow row;
-            row.tarikh = key.text(0);
-            row.havala = key.text(1);
-            row.sherkat = f.firstLine.at(0).toString();
-            row.gharardad = f.firstLine.at(1).toString();
-            row.onvan_proje = f.firstLine.at(2).toString();
-            row.proje = f.firstLine.at(3).toString();
+            const QString &lineDate = key.texts().at(0);
+            if (lineDate != date || lineDate.isNull() != date.isNull()) date = lineDate;
+            CompanyPaymentRow &row = rows.emplace_back();
+            row.tarikh = date;
+            row.havala = key.texts().at(1);
+            row.sherkat = texts.shared(f.firstLine.at(0).toString());
+            row.gharardad = texts.shared(f.firstLine.at(1).toString());
+            row.onvan_proje = texts.shared(f.firstLine.at(2).toString());
+            row.proje = texts.shared(f.firstLine.at(3).toString());
             row.mablagh_sanad = f.measures.at(0).total;
-            rows << std::move(row);
             nullProject << f.firstLine.at(3).isNull();
         });
     std::optional<ProjectTotals> projects = beside.valid() ? beside.get() : std::nullopt;

@@ -212,6 +212,31 @@ TEST_F(Remittances, CompanyPaymentsCutTheDateThenNumberOrderIntoRunsOfOneRemitta
     EXPECT_EQ(value("SELECT mablagh_sanad FROM havale WHERE havala = '15'").toLongLong(), -50);
 }
 
+// A period across the century: the stored texts come out of the database in the other order, a run goes on over the
+// new year, and a null project keeps its own total apart from the empty one while the rows share their texts.
+TEST_F(Remittances, CompanyPaymentsAcrossTheCenturyKeepEachRowsTextsAndProject) {
+    const auto paid = [this](const char *havala, const char *date, const char *company, const QVariant &project,
+                             qint64 amount) {
+        line(20, amount, {{"havala", havala}, {"tarikh", date}, {"sherkat", company}, {"proje", project}});
+    };
+    paid("8", "99/12/29", "الف", "P", 2);
+    paid("7", "99/12/30", "الف", "", 4);
+    paid("7", "00/01/01", "ب", QVariant(), 10); // the run of 7 goes on: its first row's texts stay
+    paid("9", "00/01/02", "ب", QVariant(), 5);
+    paid("9", "00/02/01", "ب", "P", 100); // after the period, counts for P only
+    QString error;
+    const auto rows = CompanyPaymentsRules::compute(db, "99/12/29", "00/01/02", &error);
+    ASSERT_TRUE(rows) << error.toStdString();
+    QStringList seen;
+    for (const CompanyPaymentRow &r : *rows)
+        seen << QStringLiteral("%1 %2 %3 %4 %5 %6")
+                    .arg(r.havala, r.tarikh, r.sherkat, r.proje.isNull() ? QStringLiteral("null") : r.proje)
+                    .arg(r.mablagh_sanad)
+                    .arg(r.mablagh_proje);
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("8 99/12/29 الف P 2 102"), QStringLiteral("7 99/12/30 الف  14 4"),
+                                 QStringLiteral("9 00/01/02 ب null 5 15")}));
+}
+
 // The project totals come from a second connection beside the period's read where the file allows it, and from the
 // same connection after it where it does not (a file in write-ahead mode): the same figures either way.
 TEST_F(Remittances, CompanyPaymentsProjectTotalsAreTheSameReadBesideOrAfter) {
