@@ -1,6 +1,8 @@
 // The texts of the expense windows, exactly as the users know them.
 #pragma once
 
+#include <QList>
+#include <QPair>
 #include <QString>
 
 namespace vartash::expenses::texts {
@@ -60,6 +62,15 @@ inline const QString kSortAmount = QStringLiteral("&مرتب سازي - مبلغ
 inline const QString kSortHeading = QStringLiteral("&مرتب سازي - سرفصل");
 inline const QString kSortDocument = QStringLiteral("&مرتب سازي - شماره سند");
 inline const QString kSortRemittance = QStringLiteral("&مرتب سازي - حواله");
+// The sort orders the expense lines' grid menus offer, caption and column, in menu order (browser and search).
+inline const QList<QPair<QString, QString>> kLineSorts = {{kSortId, QStringLiteral("ID")},
+                                                          {kSortProject, QStringLiteral("proje")},
+                                                          {kSortChapter, QStringLiteral("riz_fasl")},
+                                                          {kSortDate, QStringLiteral("tarikh")},
+                                                          {kSortAmount, QStringLiteral("mablag")},
+                                                          {kSortHeading, QStringLiteral("cod")},
+                                                          {kSortDocument, QStringLiteral("sorat_vazyat")},
+                                                          {kSortRemittance, QStringLiteral("havala")}};
 inline const QString kSearch = QStringLiteral("جستجو");
 inline const QString kBack = QStringLiteral("بازگشت");
 inline const QString kMenuDelete = QStringLiteral("&حذف ركورد");

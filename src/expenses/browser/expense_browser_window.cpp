@@ -305,15 +305,7 @@ void ExpenseBrowserWindow::buildMenus() {
     connect(addItem(yearly, u"N6"_s, texts::kMenuYearlyByContract, {}, nullptr, nullptr), &QAction::triggered, this,
             [this] { openYearlyAnalysis(u"contract"_s); });
     m_sorts = new QActionGroup(this);
-    const QList<QPair<QString, QString>> sorts{{texts::kSortId, u"ID"_s},
-                                               {texts::kSortProject, u"proje"_s},
-                                               {texts::kSortChapter, u"riz_fasl"_s},
-                                               {texts::kSortDate, u"tarikh"_s},
-                                               {texts::kSortAmount, u"mablag"_s},
-                                               {texts::kSortHeading, u"cod"_s},
-                                               {texts::kSortDocument, u"sorat_vazyat"_s},
-                                               {texts::kSortRemittance, u"havala"_s}};
-    for (const auto &[caption, column] : sorts) {
+    for (const auto &[caption, column] : texts::kLineSorts) {
         QAction *sort = addItem(m_gridMenu, u"sort_"_s + column, caption, {}, nullptr, nullptr);
         sort->setCheckable(true);
         m_sorts->addAction(sort);

@@ -192,15 +192,8 @@ ExpenseSearchWindow::ExpenseSearchWindow(ExpensesContext context, QWidget *paren
 
     addGridMenuItem(u"N1"_s, t::kEditPage, [this] { unlockGrid(); });
     addGridMenuItem(u"N2"_s, t::kDeleteLine, [this] { deleteLine(); });
-    const QList<QPair<QString, QString>> sorts = {{texts::kSortId, u"ID"_s},
-                                                  {texts::kSortProject, u"proje"_s},
-                                                  {texts::kSortChapter, u"riz_fasl"_s},
-                                                  {texts::kSortDate, u"tarikh"_s},
-                                                  {texts::kSortAmount, u"mablag"_s},
-                                                  {texts::kSortHeading, u"cod"_s},
-                                                  {texts::kSortDocument, u"sorat_vazyat"_s},
-                                                  {texts::kSortRemittance, u"havala"_s},
-                                                  {t::kSortCompany, u"sherkat"_s}};
+    QList<QPair<QString, QString>> sorts = texts::kLineSorts;
+    sorts.append({t::kSortCompany, u"sherkat"_s});
     int item = 3;
     for (const auto &[caption, column] : sorts)
         addGridMenuItem(u"N%1"_s.arg(item++), caption, [this, column] {
