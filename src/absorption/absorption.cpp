@@ -432,10 +432,21 @@ private:
         }
     }
 
-    // The main pass groups by key, tests, code and windows, in the order of a covering index, so the database sums
-    // without sorting; it counts the lines whose amount is stored other than as a whole number. Only when there are
-    // such lines, the odd pass reads them again, grouped by their stored amount, to be read in C++.
-    QString linesSql(QVariantList &binds, bool oddPass = false) const {
+    // What the main pass knows of the lines whose amount is stored other than as a whole number: nothing (it counts
+    // them itself), or from the index that holds only them, that there are none or some.
+    enum class OddAmounts { Unknown, None, Some };
+
+    // How the main pass sums. Plain: one SUM per group, the measures' own date windows summed beside it (the lines
+    // of a window as a sum of their own), so the groups are those of a covering index and the database sums without
+    // sorting. In halves: the exact form, for when a plain sum passes the 64-bit range (the database refuses it):
+    // each group's amounts in two halves and the own windows as groups, so that the key past the range is named and
+    // the others kept.
+    enum class Shape { Plain, InHalves };
+
+    // The main pass groups by key, tests, code and the request's window; unless told, it counts the lines whose
+    // amount is stored other than as a whole number. Only when there are such lines, the odd pass reads them again,
+    // grouped by their stored amount, to be read in C++.
+    QString linesSql(QVariantList &binds, bool oddPass, OddAmounts odd, Shape shape) const {
         const int nk = int(m_req.keyColumns.size());
         const int nt = int(m_testColumns.size());
         QStringList inner, groups;
@@ -461,15 +472,19 @@ private:
         }
         for (int i = 0; i < int(m_windows.size()); ++i) {
             inner << windowExpression(m_windows[i], binds) + QStringLiteral(" AS v%1").arg(i);
-            groups << QStringLiteral("v%1").arg(i);
+            if (shape == Shape::InHalves) groups << QStringLiteral("v%1").arg(i);
         }
         const QString amount = quote(QStringLiteral("mablag"));
         if (m_dialect == Dialect::Sqlite) {
             // Whole numbers are summed by the database; any other stored value (text, fraction) forms a group of
             // its own and is read in C++ by the house rule, so "1,000" or a Persian-digit text counts as it should.
-            inner << QStringLiteral("CASE WHEN typeof(%1) = 'integer' THEN %1 ELSE 0 END AS a").arg(amount);
-            inner
-                << QStringLiteral("CASE WHEN typeof(%1) IN ('integer', 'null') THEN NULL ELSE %1 END AS o").arg(amount);
+            // Without any, the amounts are summed as they are.
+            inner << (odd == OddAmounts::None
+                          ? amount + QStringLiteral(" AS a")
+                          : QStringLiteral("CASE WHEN typeof(%1) = 'integer' THEN %1 ELSE 0 END AS a").arg(amount));
+            if (oddPass || odd == OddAmounts::Unknown)
+                inner << QStringLiteral("CASE WHEN typeof(%1) IN ('integer', 'null') THEN NULL ELSE %1 END AS o")
+                             .arg(amount);
         } else {
             inner << QStringLiteral("CAST(%1 AS bigint) AS a").arg(amount);
             inner << QStringLiteral("CAST(NULL AS int) AS o");
@@ -479,10 +494,11 @@ private:
 
         QStringList outer = groups;
         const bool ids = m_req.lineIdentities || !m_req.edgeColumns.isEmpty();
-        // The amounts are summed in two halves, the high part above 2^32 and the rest, neither of which can pass the
-        // 64-bit range; their sum is checked in C++, so that one key past the range is named and the others kept.
-        outer << QStringLiteral("SUM(a / %1)").arg(kHalf) << QStringLiteral("COUNT(*)")
-              << (ids ? QStringLiteral("MIN(i)") : QStringLiteral("0"))
+        // In halves: the high part above 2^32 and the rest, neither of which can pass the 64-bit range; their sum is
+        // checked in C++.
+        const bool halves = shape == Shape::InHalves;
+        outer << (halves ? QStringLiteral("SUM(a / %1)").arg(kHalf) : QStringLiteral("SUM(a)"))
+              << QStringLiteral("COUNT(*)") << (ids ? QStringLiteral("MIN(i)") : QStringLiteral("0"))
               << (ids ? QStringLiteral("MAX(i)") : QStringLiteral("0"));
         QString where = m_req.lines.whereClause(m_dialect);
         QString from = quote(m_req.table);
@@ -492,9 +508,17 @@ private:
             outer << QStringLiteral("o");
             groups << QStringLiteral("o");
         } else {
-            outer << QStringLiteral("SUM(CASE WHEN o IS NULL THEN 0 ELSE 1 END)");
+            outer << (odd == OddAmounts::Unknown || m_dialect != Dialect::Sqlite
+                          ? QStringLiteral("SUM(CASE WHEN o IS NULL THEN 0 ELSE 1 END)")
+                          : QStringLiteral("0"));
         }
-        outer << QStringLiteral("SUM(a % %1)").arg(kHalf);
+        outer << (halves ? QStringLiteral("SUM(a % %1)").arg(kHalf) : QStringLiteral("0"));
+        // Plain: per own window, the amounts of its lines (the odd pass: how many of them, each of the group's amount).
+        if (!halves)
+            for (int i = 0; i < int(m_windows.size()); ++i)
+                outer << (oddPass ? QStringLiteral("SUM(v%1)")
+                                  : QStringLiteral("SUM(CASE WHEN v%1 = 1 THEN a ELSE 0 END)"))
+                             .arg(i);
         return QStringLiteral("SELECT %1 FROM (SELECT %2 FROM %3%4) x GROUP BY %5")
             .arg(outer.join(QStringLiteral(", ")), inner.join(QStringLiteral(", ")), from, where,
                  groups.join(QStringLiteral(", ")));
@@ -594,14 +618,45 @@ private:
 
     bool sumLines(AbsorptionResult &result, QString *error) {
         collectTests();
-        bool oddLines = false;
-        if (!sumPass(result, false, &oddLines, error)) return false;
-        return !oddLines || sumPass(result, true, nullptr, error);
+        OddAmounts odd = OddAmounts::Unknown;
+        if (!knownOddAmounts(odd, error)) return false;
+        const qsizetype overflowedBefore = m_overflowed.size();
+        if (sumLinesShaped(result, odd, Shape::Plain, error)) return true;
+        if (!isOverflowError(*error)) return false;
+        // A plain sum the database could not hold: summed again in halves, where the key it belongs to is found.
+        result.m_byKey.clear();
+        m_overflowed.resize(overflowedBefore);
+        error->clear();
+        return sumLinesShaped(result, odd, Shape::InHalves, error);
     }
 
-    bool sumPass(AbsorptionResult &result, bool oddPass, bool *oddLines, QString *error) {
+    bool sumLinesShaped(AbsorptionResult &result, OddAmounts odd, Shape shape, QString *error) {
+        bool oddLines = odd == OddAmounts::Some;
+        if (!sumPass(result, false, odd, shape, &oddLines, error)) return false;
+        return !oddLines || sumPass(result, true, odd, shape, nullptr, error);
+    }
+
+    // Whether the request's lines hold an amount stored other than as a whole number, asked of the index that holds
+    // only such lines; without that index (SQL Server, a file not yet checked) it stays unknown.
+    bool knownOddAmounts(OddAmounts &odd, QString *error) {
+        const db::Index &index = db::oddAmountsIndex();
+        if (m_dialect != Dialect::Sqlite || m_req.table != index.table || !db::indexExists(m_db, index)) return true;
+        QVariantList binds = m_req.lines.values(m_dialect);
+        QSqlQuery q(m_db);
+        q.setForwardOnly(true);
+        const QString sql = QStringLiteral("SELECT 1 FROM %1%2 LIMIT 1").arg(oddLinesSource(), oddLinesWhere());
+        if (!db::execBound(q, sql, binds, error)) return false;
+        odd = q.next() ? OddAmounts::Some : OddAmounts::None;
+        if (q.lastError().isValid()) {
+            *error = q.lastError().text();
+            return false;
+        }
+        return true;
+    }
+
+    bool sumPass(AbsorptionResult &result, bool oddPass, OddAmounts odd, Shape shape, bool *oddLines, QString *error) {
         QVariantList binds;
-        const QString sql = linesSql(binds, oddPass);
+        const QString sql = linesSql(binds, oddPass, odd, shape);
         QSqlQuery q(m_db);
         q.setForwardOnly(true);
         if (!db::execBound(q, sql, binds, error)) return false;
@@ -611,7 +666,10 @@ private:
         const int cCol = nk + nt;
         const int wCol = m_req.dateWindow ? cCol + 1 : -1;
         const int vCol = cCol + (m_req.dateWindow ? 2 : 1);
-        const int sumCol = vCol + int(m_windows.size());
+        const int nv = int(m_windows.size());
+        const bool halves = shape == Shape::InHalves;
+        const int sumCol = vCol + (halves ? nv : 0);
+        const int windowSumCol = sumCol + 6; // plain: the own windows' sums
         const bool windowed = m_req.dateWindow.has_value();
         const int nm = int(m_req.measures.size());
 
@@ -620,7 +678,8 @@ private:
         Key lastKey;
         KeyFigures *figures = nullptr;
         std::vector<int> tests(size_t(nt), 0);
-        std::vector<char> inOwnWindow(size_t(m_windows.size()), 0);
+        std::vector<char> inOwnWindow(size_t(nv), 0);
+        std::vector<Wide> ownWindowSum(size_t(nv), 0);
         while (q.next()) {
             keyValues.clear();
             for (int i = 0; i < nk; ++i) keyValues << keyValue(q.value(i));
@@ -634,12 +693,23 @@ private:
             for (int i = 0; i < nt; ++i) tests[size_t(i)] = q.value(nk + i).toInt();
             const int cls = classOf(q.value(cCol));
             const bool inRequestWindow = !windowed || q.value(wCol).toInt() == 1;
-            for (int i = 0; i < int(m_windows.size()); ++i) inOwnWindow[size_t(i)] = q.value(vCol + i).toInt() == 1;
             const qint64 count = q.value(sumCol + 1).toLongLong();
-            Wide wide = Wide(q.value(sumCol).toLongLong()) * (Wide(1) << 32) + q.value(sumCol + 5).toLongLong();
+            Wide wide = halves ? Wide(q.value(sumCol).toLongLong()) * (Wide(1) << 32) + q.value(sumCol + 5).toLongLong()
+                               : Wide(q.value(sumCol).toLongLong());
+            const qint64 oddAmount = oddPass ? amountFromVariant(q.value(sumCol + 4)) : 0;
+            bool anyWindowSum = false;
+            for (int i = 0; i < nv; ++i) {
+                if (halves) {
+                    inOwnWindow[size_t(i)] = q.value(vCol + i).toInt() == 1;
+                } else {
+                    const qint64 value = q.value(windowSumCol + i).toLongLong();
+                    ownWindowSum[size_t(i)] = oddPass ? Wide(oddAmount) * value : Wide(value);
+                    anyWindowSum = anyWindowSum || ownWindowSum[size_t(i)] != 0;
+                }
+            }
             if (oddPass) {
                 // These lines were counted by the main pass, which summed them as 0.
-                wide = Wide(amountFromVariant(q.value(sumCol + 4))) * count;
+                wide = Wide(oddAmount) * count;
             } else {
                 if (q.value(sumCol + 4).toLongLong() > 0) *oddLines = true;
                 const qint64 minId = q.value(sumCol + 2).toLongLong();
@@ -648,7 +718,7 @@ private:
                 if (!figures->firstId || minId < figures->firstId) figures->firstId = minId;
                 figures->lastId = std::max(figures->lastId, maxId);
             }
-            if (cls < 0 || wide == 0) continue;
+            if (cls < 0 || (wide == 0 && !anyWindowSum)) continue;
             if (!fitsIn64(wide)) {
                 overflowed(lastKey);
                 continue;
@@ -659,9 +729,19 @@ private:
                 bool pass = true;
                 for (const auto &ref : m_testRefs[m]) pass = pass && tests[size_t(ref.first)] == ref.second;
                 if (!pass) continue;
+                MeasureFigures &mf = figures->measures[m];
                 const int own = m_measureWindow[m];
-                const bool inWindow = own < 0 ? inRequestWindow : bool(inOwnWindow[size_t(own)]);
-                if (!countLine(cc, m, inWindow, amount, figures->measures[m], true, true)) overflowed(lastKey);
+                if (own < 0 || halves) {
+                    const bool inWindow = own < 0 ? inRequestWindow : bool(inOwnWindow[size_t(own)]);
+                    if (!countLine(cc, m, inWindow, amount, mf, true, true)) overflowed(lastKey);
+                    continue;
+                }
+                // Plain: the group's lines in the measure's window and the rest, each counted as its lines would be.
+                const Wide inside = ownWindowSum[size_t(own)], outside = wide - inside;
+                if (!fitsIn64(inside) || !fitsIn64(outside) ||
+                    !countLine(cc, m, true, qint64(inside), mf, true, true) ||
+                    !countLine(cc, m, false, qint64(outside), mf, true, true))
+                    overflowed(lastKey);
             }
         }
         if (q.lastError().isValid()) {
@@ -837,7 +917,8 @@ private:
         const bool lastLines = ne > 0 && m_req.lineIdentities;
         const bool firstLinesBeside = firstLines && !lastLines && firstLinesInIndex();
         outer << QStringLiteral("COUNT(*)")
-              << (m_req.lineIdentities || firstLines ? QStringLiteral("MIN(i) AS mi") : QStringLiteral("0"))
+              << ((m_req.lineIdentities && m_req.firstLines) || firstLines ? QStringLiteral("MIN(i) AS mi")
+                                                                           : QStringLiteral("0"))
               << (m_req.lineIdentities ? QStringLiteral("MAX(i) AS ma") : QStringLiteral("0"));
         const QString code = quote(QStringLiteral("cod"));
         const QString amount = quote(QStringLiteral("mablag"));

@@ -122,7 +122,7 @@ struct AbsorptionRequest {
     // With sumInDatabase, what the caller reads decides what the database sums, each figure a pass over every line.
     bool categoriesInDatabase = false; // every category too
     bool totalsInDatabase = true;      // false: the totals stay 0, for callers that read the categories
-    bool firstLines = true;            // false: the edge columns of the last line only (firstLine stays empty)
+    bool firstLines = true; // false: the edge columns of the last line only (firstLine stays empty, firstId 0)
     // Streamed on SQLite, the keys come in the order of their key columns; false lets them come in any order, which
     // spares a sort of every key where the last lines are joined.
     bool keyOrder = true;

@@ -38,7 +38,8 @@ QList<Index> buildIndexes() {
         index("zir_form_sabt_hazina", {"barname", "manb", "cod", "mablag"}),
         // a project's lines by chapter: the negative chapters and the chapter reports sum them from the index alone
         index("zir_form_sabt_hazina", {"proje", "riz_fasl", "cod", "mablag"}),
-        index("zir_form_sabt_hazina", {"gharardad"}),
+        // a county group's lines by source: the county group reports sum them from the index alone
+        index("zir_form_sabt_hazina", {"goroh", "manb", "cod", "mablag"}), index("zir_form_sabt_hazina", {"gharardad"}),
         index("zir_form_sabt_hazina", {"proje", "cod", "mablag"}), // the cover sheet's sums: read from the index alone
         index("zir_form_sabt_hazina", {"gharardad", "cod", "mablag"}),
         index("zir_form_sabt_hazina", {"gharardad", "jam_gh"}), // the contract remainders find stale lines in it

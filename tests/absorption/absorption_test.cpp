@@ -291,6 +291,14 @@ TEST_F(HandLines, AKeyWhoseSumPassesTheRangeIsNamedAndTheOthersKept) {
             EXPECT_EQ(kept.credit, it->credit);
         }
     }
+    // With a measure of its own date window, which holds one of the two amounts: the whole sum still passes the range.
+    AbsorptionRequest windowed = byProject(Measure::paid(), false);
+    windowed.measures << Measure::paid().within({u"96/02/01"_s, u"96/02/31"_s});
+    const AbsorptionResult res = computeAbsorption(db, windowed);
+    EXPECT_EQ(res.overflowedKeys(), QList<Key>{Key{u"P8"_s}});
+    ASSERT_EQ(res.byKey().size(), before.byKey().size());
+    for (auto it = before.byKey().cbegin(); it != before.byKey().cend(); ++it)
+        EXPECT_EQ(res.at(it.key()).measures.at(0).total, it->measures.at(0).total) << it.key().text(0).toStdString();
 }
 
 // Streamed, a key whose sum passes the range once its amounts stored as text are added is not handed over with a

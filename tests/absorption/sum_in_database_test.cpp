@@ -57,8 +57,9 @@ protected:
             const KeyFigures &b = inDatabase.at(it.key());
             const std::string key = what + " " + it.key().texts().join(u'|').toStdString();
             EXPECT_EQ(a.lineCount, b.lineCount) << key;
-            // Spared identities stay 0, except the first line's that its columns need.
-            const bool firstId = request.lineIdentities || (request.firstLines && !request.edgeColumns.isEmpty());
+            // Spared identities stay 0, except the first line's that its columns need; without first lines, the
+            // first identity is spared too.
+            const bool firstId = request.firstLines && (request.lineIdentities || !request.edgeColumns.isEmpty());
             EXPECT_EQ(firstId ? a.firstId : 0, b.firstId) << key;
             EXPECT_EQ(request.lineIdentities ? a.lastId : 0, b.lastId) << key;
             EXPECT_EQ(request.firstLines ? a.firstLine : QVariantList(), b.firstLine) << key;

@@ -24,6 +24,7 @@ std::optional<QHash<FigureKey, PaidAmounts>> paidByKey(const QSqlDatabase &db, c
     engine.keyColumns = request.keyColumns;
     engine.lines = request.selection;
     engine.measures = {absorption::Measure::paid(request.variants)};
+    engine.lineIdentities = false; // only the paid figures are handed on
     if (request.dateWindow) engine.dateWindow = absorption::DateWindow{request.from, request.to};
     const absorption::AbsorptionResult result = absorption::computeAbsorption(db, engine);
     if (!result.ok()) {

@@ -98,6 +98,7 @@ std::optional<QVector<PlanChapterRow>> PlansByChapterRules::run(const QSqlDataba
             request.keyColumns = {QStringLiteral("barname"), QStringLiteral("manb")};
             request.lines = db::Condition::equals(QStringLiteral("manb"), typedCode);
             request.measures = chapterMeasures(PaidVariant::B);
+            request.lineIdentities = false;
             lines = absorption::computeAbsorption(db, request);
             if (!lines.ok()) {
                 if (error) *error = lines.error();

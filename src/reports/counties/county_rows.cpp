@@ -70,6 +70,7 @@ std::optional<QHash<absorption::Key, qint64>> paidTotals(const QSqlDatabase &db,
     request.keyColumns = keyColumns;
     request.lines = selection;
     request.measures = {absorption::Measure::paid(variants)};
+    request.lineIdentities = false;
     const absorption::AbsorptionResult result = absorption::computeAbsorption(db, request);
     if (!result.ok()) {
         if (error) *error = result.error();

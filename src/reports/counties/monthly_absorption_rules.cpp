@@ -68,6 +68,7 @@ std::optional<QVector<CountyMonthly>> MonthlyAbsorptionRules::run(const QSqlData
     lines.measures = {Measure::paid(PaidVariant::A)};
     for (const DateRange &range : ranges)
         lines.measures << Measure::paid(PaidVariant::A).within({range.from, range.to});
+    lines.lineIdentities = false;
     const absorption::AbsorptionResult paid = absorption::computeAbsorption(db, lines);
     if (!paid.ok()) {
         *error = paid.error();
