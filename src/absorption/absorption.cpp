@@ -1190,8 +1190,9 @@ WriteBackResult writeBack(const QSqlDatabase &db, const QString &table, const QL
         return result;
     }
     int changed = 0;
+    db::RepeatedStatement update(db); // rows of the same columns share one prepared statement
     for (const WriteBackRow &row : rows) {
-        const int n = db::updateWhere(db, table, row.values, row.where, &result.error);
+        const int n = update.update(table, row.values, row.where, &result.error);
         if (n < 0) return result; // the transaction rolls back as it leaves scope
         changed += n;
     }

@@ -27,6 +27,7 @@ absorption::AbsorptionRequest paidRequest(const ExpenseCodesRequest &request, Le
     absorption::Measure measure = absorption::Measure::codes(legacyNumberingRule(LegacyVariant::NewerTwos, match));
     measure.categoryCount = PaidCategoryCount;
     r.measures = {measure};
+    r.lineIdentities = false; // the figures and the line count only
     if (request.dates.inForce()) r.dateWindow = absorption::DateWindow{request.dates.from, request.dates.to};
     return r;
 }

@@ -21,10 +21,12 @@ using absorption::WriteBackRow;
 
 std::optional<QStringList> ProjectsWithoutAgreementRules::run(const QSqlDatabase &db, const ReportProgress &progress,
                                                               QString *error) {
-    // One pass over the lines whose project has no credit row; the codes are tested on their written form here.
-    const QString sql =
-        QStringLiteral("SELECT l.proje, l.cod FROM zir_form_sabt_hazina l WHERE l.proje IS NOT NULL AND l.proje <> '' "
-                       "AND NOT EXISTS (SELECT 1 FROM atbar_ablagi a WHERE a.proje = l.proje) ORDER BY l.ID");
+    // The lines whose project has no credit row, in line order; the codes are tested on their written form here.
+    // Each project is looked up among the credit rows once, not once per line.
+    const QString sql = QStringLiteral(
+        "SELECT l.proje, l.cod FROM zir_form_sabt_hazina l WHERE l.proje IN (SELECT p.proje FROM (SELECT DISTINCT "
+        "proje FROM zir_form_sabt_hazina WHERE proje IS NOT NULL AND proje <> '') p WHERE NOT EXISTS (SELECT 1 FROM "
+        "atbar_ablagi a WHERE a.proje = p.proje)) ORDER BY l.ID");
     QSqlQuery query(db);
     query.setForwardOnly(true);
     if (!db::execBound(query, sql, {}, error)) return std::nullopt;

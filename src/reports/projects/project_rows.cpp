@@ -106,6 +106,7 @@ std::optional<QVector<ProjectRowFigures>> computeProjectRows(const QSqlDatabase 
     request.lines = run.lines;
     request.measures = {run.measure};
     request.dateWindow = run.dateWindow;
+    request.lineIdentities = false; // the rows read the figures and, at most, the first line
     if (run.totalPaid == TotalPaid::ZeroWhenFirstLineHasNoPlan) request.edgeColumns = {QStringLiteral("barname")};
     const absorption::AbsorptionResult result = absorption::computeAbsorption(db, request);
     if (!result.ok()) {
