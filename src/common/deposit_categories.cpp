@@ -8,7 +8,7 @@ using namespace Qt::StringLiterals;
 namespace vartash {
 namespace {
 
-void addSingles(CodeRule &r, std::initializer_list<double> codes, int category, int sign = +1) {
+void addCategorySingles(CodeRule &r, std::initializer_list<double> codes, int category, int sign = +1) {
     for (double code : codes) r.add(CodeSet::single(code), category, sign);
 }
 
@@ -16,28 +16,28 @@ void addTexts(CodeRule &r, std::initializer_list<const char16_t *> codes, int ca
     for (const char16_t *code : codes) r.add(CodeSet::textCode(QString::fromUtf16(code)), category, sign);
 }
 
-CodeRule buildRule() {
+CodeRule buildDepositCategoryRule() {
     using S = CodeSet;
     CodeRule r;
-    addSingles(r, {1, 2, 40, 70, 71, 81, 153}, DepositStatements);
+    addCategorySingles(r, {1, 2, 40, 70, 71, 81, 153}, DepositStatements);
     for (double low : {101.0, 115.0, 131.0, 134.0, 139.0, 142.0})
         r.add(S::closedOpen(low, low == 101 ? 103 : low + 1), DepositStatements, +1);
 
-    addSingles(r, {170, 171, 172}, DepositSubsidies);
-    addSingles(r, {173, 174, 178}, DepositCurrency);
+    addCategorySingles(r, {170, 171, 172}, DepositSubsidies);
+    addCategorySingles(r, {173, 174, 178}, DepositCurrency);
 
-    addSingles(r, {3, 4, 5, 41, 72, 73, 82}, DepositAdjustment);
+    addCategorySingles(r, {3, 4, 5, 41, 72, 73, 82}, DepositAdjustment);
     for (double low : {103.0, 104.0, 116.0, 132.0, 140.0, 143.0}) r.add(S::open(low, low + 1), DepositAdjustment, +1);
     r.add(S::closedOpen(135, 136), DepositAdjustment, +1);
 
-    addSingles(r, {42, 83}, DepositMaterial);
+    addCategorySingles(r, {42, 83}, DepositMaterial);
     r.add(S::open(4, 7), DepositMaterial, +1);
     // Code 5 is an adjustment code inside the material range: it shows on both lines and counts once in the sum.
-    addSingles(r, {5}, DepositTwice);
+    addCategorySingles(r, {5}, DepositTwice);
     for (double low : {117.0, 133.0, 136.0, 141.0, 144.0}) r.add(S::open(low, low + 1), DepositMaterial, +1);
 
-    addSingles(r, {14, 49}, DepositOnAccount);
-    addSingles(r, {15, 50, 146, 177}, DepositOnAccount, -1);
+    addCategorySingles(r, {14, 49}, DepositOnAccount);
+    addCategorySingles(r, {15, 50, 146, 177}, DepositOnAccount, -1);
     addTexts(r, {u"50.1"}, DepositOnAccount, -1);
 
     // The prepayment debt is the prepayment balance (earlier years and this year) without code 91, which the
@@ -45,8 +45,8 @@ CodeRule buildRule() {
     for (const RuleEntry &e : prepaymentBalanceRule().entries())
         if (e.set != S::single(91)) r.add(e.set, DepositPrepayment, e.sign);
 
-    addSingles(r, {158}, DepositInKind);
-    addSingles(r, {159}, DepositInKind, -1);
+    addCategorySingles(r, {158}, DepositInKind);
+    addCategorySingles(r, {159}, DepositInKind, -1);
     addTexts(r, {u"159.1", u"161", u"161.1"}, DepositInKind, -1);
     return r;
 }
@@ -54,7 +54,7 @@ CodeRule buildRule() {
 } // namespace
 
 const CodeRule &depositCategoryRule() {
-    static const CodeRule rule = buildRule();
+    static const CodeRule rule = buildDepositCategoryRule();
     return rule;
 }
 

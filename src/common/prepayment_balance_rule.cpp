@@ -7,7 +7,7 @@ using namespace Qt::StringLiterals;
 namespace vartash {
 namespace {
 
-CodeRule buildRule() {
+CodeRule buildPrepaymentBalanceRule() {
     using S = CodeSet;
     CodeRule r;
     for (double k : {47, 88, 124, 125, 126}) r.add(S::single(k), PriorYearsPrepayment, +1);
@@ -30,7 +30,7 @@ CodeRule buildRule() {
 } // namespace
 
 const CodeRule &prepaymentBalanceRule() {
-    static const CodeRule rule = buildRule();
+    static const CodeRule rule = buildPrepaymentBalanceRule();
     return rule;
 }
 

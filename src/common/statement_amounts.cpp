@@ -6,7 +6,7 @@
 namespace vartash {
 namespace {
 
-CodeRule buildRule() {
+CodeRule buildStatementAmountRule() {
     using S = CodeSet;
     CodeRule r;
     const std::pair<double, double> gross[] = {{1, 11},    {40, 46},   {70, 78},   {81, 87},   {92, 93},   {101, 109},
@@ -22,7 +22,7 @@ CodeRule buildRule() {
 } // namespace
 
 const CodeRule &statementAmountRule() {
-    static const CodeRule rule = buildRule();
+    static const CodeRule rule = buildStatementAmountRule();
     return rule;
 }
 

@@ -8,7 +8,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // Where one line of 1,000 rials lands: the category's sum, or nothing at all.
-PaidAmounts classify(double code, PaidVariants variants = {}, qint64 amount = 1000) {
+PaidAmounts classifyPaid(double code, PaidVariants variants = {}, qint64 amount = 1000) {
     PaidAmountAccumulator acc(variants);
     acc.add(code, amount);
     return acc.result();
@@ -38,13 +38,13 @@ PaidAmounts only(PaidCategory category, qint64 amount) {
     return r;
 }
 
-struct CodeCase {
+struct PaidCodeCase {
     double code;
     PaidAmounts expected;
 };
 
 TEST(PaidAmountRule, baseSetsClassifyEachCode) {
-    const CodeCase cases[] = {
+    const PaidCodeCase cases[] = {
         {18, only(PettyCash, 1000)},          {19, only(PettyCash, -1000)},
         {12, only(Prepayment, 1000)},         {63, only(Prepayment, 1000)},
         {65, only(Prepayment, 1000)},         {79, only(Prepayment, 1000)},
@@ -65,7 +65,7 @@ TEST(PaidAmountRule, baseSetsClassifyEachCode) {
         {48, only(DefiniteExpense, -1000)},   {50, only(DefiniteExpense, -1000)},
         {89, only(DefiniteExpense, -1000)},   {159, only(DefiniteExpense, -1000)},
     };
-    for (const CodeCase &c : cases) EXPECT_EQ(classify(c.code), c.expected) << c.code;
+    for (const PaidCodeCase &c : cases) EXPECT_EQ(classifyPaid(c.code), c.expected) << c.code;
 }
 
 TEST(PaidAmountRule, codesOutsideEverySetCountNowhere) {
@@ -75,7 +75,7 @@ TEST(PaidAmountRule, codesOutsideEverySetCountNowhere) {
     for (int k = 29; k <= 47; ++k) codes.push_back(k);
     for (int k = 81; k <= 88; ++k) codes.push_back(k);
     for (int k = 110; k <= 140; ++k) codes.push_back(k);
-    for (double code : codes) EXPECT_EQ(classify(code), PaidAmounts{}) << code;
+    for (double code : codes) EXPECT_EQ(classifyPaid(code), PaidAmounts{}) << code;
 }
 
 TEST(PaidAmountRule, everyCodeBelongsToAtMostOneSet) {
@@ -156,13 +156,13 @@ TEST(PaidAmountRule, namedVariants) {
         {V::D | V::F, 166, only(DefiniteExpense, 1000), {}},
     };
     for (const VariantCase &c : cases) {
-        EXPECT_EQ(classify(c.code), c.base) << c.code;
-        EXPECT_EQ(classify(c.code, c.variants), c.withVariant) << c.code << " variants " << int(c.variants);
+        EXPECT_EQ(classifyPaid(c.code), c.base) << c.code;
+        EXPECT_EQ(classifyPaid(c.code, c.variants), c.withVariant) << c.code << " variants " << int(c.variants);
     }
 
     // Variant A moves 176 between categories without changing the total; F keeps its sum out of the total.
-    EXPECT_EQ(classify(176, V::A).jam_pardakht(), classify(176).jam_pardakht());
-    EXPECT_EQ(classify(165, V::F).jam_pardakht(), 0);
+    EXPECT_EQ(classifyPaid(176, V::A).jam_pardakht(), classifyPaid(176).jam_pardakht());
+    EXPECT_EQ(classifyPaid(165, V::F).jam_pardakht(), 0);
 }
 
 TEST(CodeRule, screensStateTheirDifferencesAsData) {
@@ -177,8 +177,8 @@ TEST(CodeRule, screensStateTheirDifferencesAsData) {
     acc.add(18, 20);
     acc.add(110, 30);
     EXPECT_EQ(acc.result(), (PaidAmounts{0, 30, 0, 10, 0}));
-    EXPECT_EQ(classify(88.1), PaidAmounts{});
-    EXPECT_EQ(classify(18), only(PettyCash, 1000));
+    EXPECT_EQ(classifyPaid(88.1), PaidAmounts{});
+    EXPECT_EQ(classifyPaid(18), only(PettyCash, 1000));
 }
 
 TEST(CodeRule, linesMayCountInSeveralSetsOfOtherRules) {

@@ -33,7 +33,7 @@ public:
     QSqlResult *createResult() const override { return nullptr; }
 };
 
-struct Printed {
+struct PrintedList {
     QString title;
     QString year;
     QStringList numbers;
@@ -77,7 +77,7 @@ protected:
         };
         c.yearMap = std::move(yearMap);
         c.preview = [this](const report::ReportTemplate &, const report::ReportData &data, QWidget *) {
-            Printed p;
+            PrintedList p;
             p.year = data.parameters.value(u"year"_s).toString();
             const report::ReportDataset *rows = data.dataset(u"rows"_s);
             for (int i = 0; rows && i < rows->rowCount(); ++i) {
@@ -115,7 +115,7 @@ protected:
     }
 
     QMap<QString, QSqlDatabase> earlier;
-    QList<Printed> printed;
+    QList<PrintedList> printed;
 };
 
 } // namespace

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "db/dialect.h"
 #include "db/editions.h"
 #include "db/schema.h"
 #include "template_installation.h"
 
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <gtest/gtest.h>
 
 // A fresh embedded installation in a temporary folder, with its own connection names.
@@ -25,3 +27,10 @@ protected:
 
     QSqlDatabase perYear;
 };
+
+// How many rows the table holds; -1 when it cannot be read.
+inline qint64 tableRowCount(const QSqlDatabase &db, const QString &table) {
+    QSqlQuery q(db);
+    q.exec(QStringLiteral("SELECT COUNT(*) FROM ") + vartash::db::quoteIdentifier(db, table));
+    return q.next() ? q.value(0).toLongLong() : -1;
+}

@@ -38,8 +38,8 @@ struct CursorCase {
     int dropped = 0; // pendingDropped signals
 };
 
-const QString A = QStringLiteral("اروميه"), B = QStringLiteral("خوي"), C = QStringLiteral("مهاباد");
-const QString X = QStringLiteral("سلماس");
+const QString kUrmia = QStringLiteral("اروميه"), kKhoy = QStringLiteral("خوي"), kMahabad = QStringLiteral("مهاباد");
+const QString kSalmas = QStringLiteral("سلماس");
 
 } // namespace
 
@@ -48,69 +48,69 @@ TEST_F(EmbeddedInstallation, CursorKeepsTheDataLayerRules) {
         {"edit and post write the row",
          [](RecordCursor &c, const QSqlDatabase &) {
              c.edit();
-             c.setValue(QStringLiteral("Shahr"), X);
+             c.setValue(QStringLiteral("Shahr"), kSalmas);
              EXPECT_TRUE(c.post());
          },
-         {X, B, C},
+         {kSalmas, kKhoy, kMahabad},
          0,
          State::Browse},
         {"cancel restores the stored values",
          [](RecordCursor &c, const QSqlDatabase &) {
-             c.setValue(QStringLiteral("Shahr"), X);
-             EXPECT_EQ(c.text(QStringLiteral("Shahr")), X);
+             c.setValue(QStringLiteral("Shahr"), kSalmas);
+             EXPECT_EQ(c.text(QStringLiteral("Shahr")), kSalmas);
              c.cancel();
-             EXPECT_EQ(c.text(QStringLiteral("Shahr")), A);
+             EXPECT_EQ(c.text(QStringLiteral("Shahr")), kUrmia);
          },
-         {A, B, C},
+         {kUrmia, kKhoy, kMahabad},
          0,
          State::Browse},
         {"append stores a changed current row first",
          [](RecordCursor &c, const QSqlDatabase &) {
-             c.setValue(QStringLiteral("Shahr"), X);
+             c.setValue(QStringLiteral("Shahr"), kSalmas);
              EXPECT_TRUE(c.append());
              EXPECT_TRUE(c.text(QStringLiteral("Shahr")).isEmpty());
          },
-         {X, B, C},
+         {kSalmas, kKhoy, kMahabad},
          3,
          State::Insert},
         {"a posted new row gets its identity and becomes current",
          [](RecordCursor &c, const QSqlDatabase &) {
              c.append();
-             c.setValue(QStringLiteral("Shahr"), X);
+             c.setValue(QStringLiteral("Shahr"), kSalmas);
              c.setValue(QStringLiteral("Cod"), 9);
              EXPECT_TRUE(c.post());
              EXPECT_EQ(c.rowCount(), 4);
              EXPECT_GT(c.identity().toLongLong(), 0);
              EXPECT_EQ(c.amount(QStringLiteral("Cod")), 9);
          },
-         {A, B, C, X},
+         {kUrmia, kKhoy, kMahabad, kSalmas},
          3,
          State::Browse},
         {"moving stores the pending row",
          [](RecordCursor &c, const QSqlDatabase &) {
-             c.setValue(QStringLiteral("Shahr"), X);
+             c.setValue(QStringLiteral("Shahr"), kSalmas);
              EXPECT_TRUE(c.next());
          },
-         {X, B, C},
+         {kSalmas, kKhoy, kMahabad},
          1,
          State::Browse},
         {"moving drops the pending row when the window says so",
          [](RecordCursor &c, const QSqlDatabase &) {
              c.setPendingPolicy(RecordCursor::PendingPolicy::Drop);
-             c.setValue(QStringLiteral("Shahr"), X);
+             c.setValue(QStringLiteral("Shahr"), kSalmas);
              EXPECT_TRUE(c.last());
          },
-         {A, B, C},
+         {kUrmia, kKhoy, kMahabad},
          2,
          State::Browse,
          1},
         {"a refusing save path drops the change and the move goes on",
          [](RecordCursor &c, const QSqlDatabase &) {
              c.setSaveHandler([](RecordCursor &) { return false; });
-             c.setValue(QStringLiteral("Shahr"), X);
+             c.setValue(QStringLiteral("Shahr"), kSalmas);
              EXPECT_TRUE(c.next());
          },
-         {A, B, C},
+         {kUrmia, kKhoy, kMahabad},
          1,
          State::Browse,
          1},
@@ -120,12 +120,12 @@ TEST_F(EmbeddedInstallation, CursorKeepsTheDataLayerRules) {
                  cur.setValue(QStringLiteral("user_sabt"), QStringLiteral("admin")); // the stamp of the save path
                  return cur.post();
              });
-             c.setValue(QStringLiteral("Shahr"), X);
+             c.setValue(QStringLiteral("Shahr"), kSalmas);
              EXPECT_TRUE(c.next());
              EXPECT_TRUE(c.previous());
              EXPECT_EQ(c.text(QStringLiteral("user_sabt")), QStringLiteral("admin"));
          },
-         {X, B, C},
+         {kSalmas, kKhoy, kMahabad},
          0,
          State::Browse},
         {"an untouched new row is not stored by a move",
@@ -134,30 +134,30 @@ TEST_F(EmbeddedInstallation, CursorKeepsTheDataLayerRules) {
              c.append();
              EXPECT_TRUE(c.first());
          },
-         {A, B, C},
+         {kUrmia, kKhoy, kMahabad},
          0,
          State::Browse},
         {"refresh stores the pending row, reads others' changes and stays on the row",
          [](RecordCursor &c, const QSqlDatabase &db) {
              c.next();
-             c.setValue(QStringLiteral("Shahr"), X);
+             c.setValue(QStringLiteral("Shahr"), kSalmas);
              updateWhere(db, QStringLiteral("shahr"), {{QStringLiteral("Shahr"), QStringLiteral("مركز")}},
                          Condition::equals(QStringLiteral("Cod"), 3));
              EXPECT_TRUE(c.refresh());
-             EXPECT_EQ(c.text(QStringLiteral("Shahr")), X);
+             EXPECT_EQ(c.text(QStringLiteral("Shahr")), kSalmas);
              EXPECT_EQ(c.valueAt(2, QStringLiteral("Shahr")).toString(), QStringLiteral("مركز"));
          },
-         {A, X, QStringLiteral("مركز")},
+         {kUrmia, kSalmas, QStringLiteral("مركز")},
          1,
          State::Browse},
         {"locate on several fields, exact letters",
          [](RecordCursor &c, const QSqlDatabase &) {
              EXPECT_FALSE(c.locate({{QStringLiteral("Cod"), 2}, {QStringLiteral("Shahr"), QStringLiteral("خوی")}}));
              EXPECT_EQ(c.position(), 0);
-             EXPECT_TRUE(c.locate({{QStringLiteral("Cod"), 2}, {QStringLiteral("Shahr"), B}}));
+             EXPECT_TRUE(c.locate({{QStringLiteral("Cod"), 2}, {QStringLiteral("Shahr"), kKhoy}}));
              EXPECT_TRUE(c.locate(QStringLiteral("Shahr"), QStringLiteral("مها"), RecordCursor::PartialKey));
          },
-         {A, B, C},
+         {kUrmia, kKhoy, kMahabad},
          2,
          State::Browse},
         {"remove deletes the current row",
@@ -165,28 +165,28 @@ TEST_F(EmbeddedInstallation, CursorKeepsTheDataLayerRules) {
              c.next();
              EXPECT_TRUE(c.remove());
              EXPECT_EQ(c.rowCount(), 2);
-             EXPECT_EQ(c.text(QStringLiteral("Shahr")), C);
+             EXPECT_EQ(c.text(QStringLiteral("Shahr")), kMahabad);
          },
-         {A, C},
+         {kUrmia, kMahabad},
          1,
          State::Browse},
         {"a row deleted by another user cannot be posted",
          [](RecordCursor &c, const QSqlDatabase &db) {
-             deleteWhere(db, QStringLiteral("shahr"), Condition::equals(QStringLiteral("Shahr"), A));
-             c.setValue(QStringLiteral("Shahr"), X);
+             deleteWhere(db, QStringLiteral("shahr"), Condition::equals(QStringLiteral("Shahr"), kUrmia));
+             c.setValue(QStringLiteral("Shahr"), kSalmas);
              EXPECT_FALSE(c.post());
              EXPECT_FALSE(c.lastError().isEmpty());
          },
-         {B, C},
+         {kKhoy, kMahabad},
          0,
          State::Edit},
         {"a failing move keeps the edit",
          [](RecordCursor &c, const QSqlDatabase &db) {
-             deleteWhere(db, QStringLiteral("shahr"), Condition::equals(QStringLiteral("Shahr"), A));
-             c.setValue(QStringLiteral("Shahr"), X);
+             deleteWhere(db, QStringLiteral("shahr"), Condition::equals(QStringLiteral("Shahr"), kUrmia));
+             c.setValue(QStringLiteral("Shahr"), kSalmas);
              EXPECT_FALSE(c.next());
          },
-         {B, C},
+         {kKhoy, kMahabad},
          0,
          State::Edit},
         {"several rows change in one transaction",
@@ -197,48 +197,48 @@ TEST_F(EmbeddedInstallation, CursorKeepsTheDataLayerRules) {
              EXPECT_EQ(changed, 2);
              EXPECT_EQ(c.text(QStringLiteral("onvan_goroh")), QStringLiteral("شمال"));
          },
-         {A, B, C},
+         {kUrmia, kKhoy, kMahabad},
          0,
          State::Browse},
         {"close stores a pending change as a move would",
          [](RecordCursor &c, const QSqlDatabase &) {
-             c.setValue(QStringLiteral("Shahr"), X);
+             c.setValue(QStringLiteral("Shahr"), kSalmas);
              c.close();
          },
-         {X, B, C},
+         {kSalmas, kKhoy, kMahabad},
          -1,
          State::Inactive},
         {"close under the drop policy drops a pending change and says so",
          [](RecordCursor &c, const QSqlDatabase &) {
              c.setPendingPolicy(RecordCursor::PendingPolicy::Drop);
-             c.setValue(QStringLiteral("Shahr"), X);
+             c.setValue(QStringLiteral("Shahr"), kSalmas);
              c.close();
          },
-         {A, B, C},
+         {kUrmia, kKhoy, kMahabad},
          -1,
          State::Inactive,
          1},
         {"close with a save path that refuses says the change was dropped",
          [](RecordCursor &c, const QSqlDatabase &) {
              c.setSaveHandler([](RecordCursor &) { return false; });
-             c.setValue(QStringLiteral("Shahr"), X);
+             c.setValue(QStringLiteral("Shahr"), kSalmas);
              c.close();
          },
-         {A, B, C},
+         {kUrmia, kKhoy, kMahabad},
          -1,
          State::Inactive,
          1},
         {"a failing multi-row write leaves nothing half done",
          [](RecordCursor &c, const QSqlDatabase &db) {
              const bool ok = c.inTransaction([&](QString *error) {
-                 updateWhere(db, QStringLiteral("shahr"), {{QStringLiteral("Shahr"), X}}, Condition(), error);
+                 updateWhere(db, QStringLiteral("shahr"), {{QStringLiteral("Shahr"), kSalmas}}, Condition(), error);
                  return updateWhere(db, QStringLiteral("shahr"), {{QStringLiteral("no_such_column"), 1}}, Condition(),
                                     error) >= 0;
              });
              EXPECT_FALSE(ok);
              EXPECT_FALSE(c.lastError().isEmpty());
          },
-         {A, B, C},
+         {kUrmia, kKhoy, kMahabad},
          0,
          State::Browse},
     };
@@ -266,11 +266,11 @@ TEST_F(EmbeddedInstallation, CursorSignalsForBoundWidgets) {
     QSignalSpy field(&cursor, &RecordCursor::fieldChanged);
     ASSERT_TRUE(cursor.open());
     EXPECT_GE(current.count(), 1);
-    cursor.setValue(QStringLiteral("Shahr"), X);
+    cursor.setValue(QStringLiteral("Shahr"), kSalmas);
     ASSERT_EQ(field.count(), 1);
     EXPECT_EQ(field.first().at(0).toString(), QStringLiteral("Shahr"));
     EXPECT_EQ(state.last().at(0).value<State>(), State::Edit);
-    cursor.setValue(QStringLiteral("Shahr"), X); // the same value again is no change
+    cursor.setValue(QStringLiteral("Shahr"), kSalmas); // the same value again is no change
     EXPECT_EQ(field.count(), 1);
     cursor.post();
     EXPECT_EQ(state.last().at(0).value<State>(), State::Browse);

@@ -8,16 +8,6 @@
 
 using namespace vartash::db;
 
-namespace {
-
-qint64 count(const QSqlDatabase &db, const QString &table) {
-    QSqlQuery q(db);
-    q.exec(QStringLiteral("SELECT COUNT(*) FROM ") + quoteIdentifier(db, table));
-    return q.next() ? q.value(0).toLongLong() : -1;
-}
-
-} // namespace
-
 TEST_F(EmbeddedInstallation, SampleDataLoadsOnceAndHangsTogether) {
     QString error;
     ASSERT_TRUE(loadSampleData(*connections, &error)) << error.toStdString();
@@ -34,18 +24,19 @@ TEST_F(EmbeddedInstallation, SampleDataLoadsOnceAndHangsTogether) {
                                 QStringLiteral("rokesh_amani")};
     QList<qint64> before;
     for (const QString &t : tables) {
-        before << count(perYear, t);
+        before << tableRowCount(perYear, t);
         EXPECT_GT(before.last(), 0) << t.toStdString();
     }
-    EXPECT_EQ(count(perYear, QStringLiteral("Fosol")), 10);
-    const qint64 contracts = count(connections->contracts(), QStringLiteral("gharardadha"));
+    EXPECT_EQ(tableRowCount(perYear, QStringLiteral("Fosol")), 10);
+    const qint64 contracts = tableRowCount(connections->contracts(), QStringLiteral("gharardadha"));
     EXPECT_GT(contracts, 0);
-    EXPECT_EQ(count(connections->tracking(), QStringLiteral("monitor")), 3);
+    EXPECT_EQ(tableRowCount(connections->tracking(), QStringLiteral("monitor")), 3);
 
     ASSERT_TRUE(loadSampleData(*connections, &error)) << error.toStdString();
-    for (int i = 0; i < tables.size(); ++i) EXPECT_EQ(count(perYear, tables[i]), before[i]) << tables[i].toStdString();
-    EXPECT_EQ(count(connections->contracts(), QStringLiteral("gharardadha")), contracts);
-    EXPECT_EQ(count(connections->tracking(), QStringLiteral("monitor")), 3);
+    for (int i = 0; i < tables.size(); ++i)
+        EXPECT_EQ(tableRowCount(perYear, tables[i]), before[i]) << tables[i].toStdString();
+    EXPECT_EQ(tableRowCount(connections->contracts(), QStringLiteral("gharardadha")), contracts);
+    EXPECT_EQ(tableRowCount(connections->tracking(), QStringLiteral("monitor")), 3);
 
     // Every project credit row's credit total is the sum of its chapter credits.
     QSqlQuery q(perYear);
@@ -62,5 +53,5 @@ TEST_F(EmbeddedInstallation, SampleDataLoadsOnceAndHangsTogether) {
                                           "ON a.proje = z.proje AND a.cod_manb = z.manb AND a.barname = z.barname "
                                           "AND a.shahrstan = z.giranda")));
     ASSERT_TRUE(lines.next());
-    EXPECT_EQ(lines.value(0).toLongLong(), count(perYear, QStringLiteral("zir_form_sabt_hazina")));
+    EXPECT_EQ(lines.value(0).toLongLong(), tableRowCount(perYear, QStringLiteral("zir_form_sabt_hazina")));
 }

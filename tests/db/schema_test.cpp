@@ -22,12 +22,6 @@ QByteArray fileHash(const QString &path) {
     return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
 }
 
-qint64 count(const QSqlDatabase &db, const QString &table) {
-    QSqlQuery q(db);
-    q.exec(QStringLiteral("SELECT COUNT(*) FROM ") + quoteIdentifier(db, table));
-    return q.next() ? q.value(0).toLongLong() : -1;
-}
-
 QVariant sampleValue(const Column &c, int salt) {
     switch (c.type) {
     case ColumnType::Identity:
@@ -73,7 +67,7 @@ TEST_F(EmbeddedInstallation, CreatesEveryTableAndTheStartRowsOnceOnly) {
               findTable(QStringLiteral("zir_form_sabt_hazina"))->columns.size());
     year88 = QSqlDatabase();
 
-    EXPECT_EQ(count(perYear, QStringLiteral("masolin")), 1);
+    EXPECT_EQ(tableRowCount(perYear, QStringLiteral("masolin")), 1);
     QSqlQuery sal(perYear);
     ASSERT_TRUE(sal.exec(QStringLiteral("SELECT sal FROM masolin")) && sal.next());
     EXPECT_EQ(sal.value(0).toString(), installation->settings().fiscalYear());
@@ -103,8 +97,8 @@ TEST_F(EmbeddedInstallation, CreatesEveryTableAndTheStartRowsOnceOnly) {
     connections = std::make_unique<Connections>(installation->edition(), installation->settings(),
                                                 installation->serverNameText(), QStringLiteral("second"));
     perYear = connections->perYear();
-    EXPECT_EQ(count(perYear, QStringLiteral("masolin")), 1);
-    EXPECT_EQ(count(perYear, QStringLiteral("user_pas")), 1);
+    EXPECT_EQ(tableRowCount(perYear, QStringLiteral("masolin")), 1);
+    EXPECT_EQ(tableRowCount(perYear, QStringLiteral("user_pas")), 1);
     const SchemaResult again = ensureSchema(perYear, DatabaseRole::PerYear);
     EXPECT_TRUE(again.ok());
     EXPECT_TRUE(again.createdTables.isEmpty());

@@ -34,7 +34,7 @@ using vartash::ui::testing::child;
 using namespace vartash;
 using Values = QList<QPair<QString, QVariant>>;
 
-inline const QString kUser = QStringLiteral("رضايي");
+inline const QString kTrackingUser = QStringLiteral("رضايي");
 
 class TrackingWindows : public ::testing::Test {
 protected:
@@ -76,7 +76,7 @@ protected:
     }
 
     void signIn(const QString &insert, const QString &delet) {
-        vartash::testing::signIn(session, kUser, insert, delet);
+        vartash::testing::signIn(session, kTrackingUser, insert, delet);
     }
 
     qint64 document(const Values &values) {

@@ -18,15 +18,15 @@ using vartash::ui::testing::ModalCatcher;
 
 namespace {
 
-const QString statement = QStringLiteral("وضعيت");
+const QString statementKind = QStringLiteral("وضعيت");
 
 class TrackingWindowTest : public TrackingWindows {};
 
 TEST_F(TrackingWindowTest, creditsStatesMoveThroughTheWindowAndTheWarningAsksItsReason) {
     const qint64 early =
-        document({{"radif", 1}, {"noe_sanad", statement}, {"residgi", "1"}, {"date_sabt", "05/09/20"}});
+        document({{"radif", 1}, {"noe_sanad", statementKind}, {"residgi", "1"}, {"date_sabt", "05/09/20"}});
     const qint64 held = document({{"radif", 2},
-                                  {"noe_sanad", statement},
+                                  {"noe_sanad", statementKind},
                                   {"residgi", "2"},
                                   {"etebarat", "1"},
                                   {"sodor_chek", "3"},
@@ -54,14 +54,14 @@ TEST_F(TrackingWindowTest, creditsStatesMoveThroughTheWindowAndTheWarningAsksIts
     // The warning is stored at once, with the reason, the user and the four-digit date; the cheque mark is cleared.
     EXPECT_EQ(column(held, "etebarat").toString(), QStringLiteral("3"));
     EXPECT_EQ(column(held, "tozihat").toString(), QStringLiteral("بدون سند"));
-    EXPECT_EQ(column(held, "user_etebarat").toString(), kUser);
+    EXPECT_EQ(column(held, "user_etebarat").toString(), kTrackingUser);
     EXPECT_EQ(column(held, "date_etebarat").toString(), QStringLiteral("1405/09/23"));
     EXPECT_TRUE(column(held, "chek").isNull());
 }
 
 TEST_F(TrackingWindowTest, leavingAsksWhetherToStoreThePendingChange) {
     for (const auto answer : {QMessageBox::No, QMessageBox::Yes}) {
-        const qint64 id = document({{"noe_sanad", statement}, {"residgi", "2"}});
+        const qint64 id = document({{"noe_sanad", statementKind}, {"residgi", "2"}});
         auto *w = openWindow();
         click(w, "RangeCancel");
         w->cursor()->locate(QStringLiteral("id"), id);
@@ -153,7 +153,7 @@ TEST_F(TrackingWindowTest, typeChangerAndCompanyListWriteTheCurrentRow) {
     for (const auto &[cod, name] :
          QList<QPair<int, QVariant>>{{1, "آلفا"}, {2, QVariant(QMetaType(QMetaType::QString))}, {3, "بتا"}})
         db::insertRow(perYear, "sharkat", {{"Cod", cod}, {"sharkat", name}});
-    const qint64 id = document({{"noe_sanad", statement}});
+    const qint64 id = document({{"noe_sanad", statementKind}});
     auto *w = openWindow();
     click(w, "RangeCancel");
 
@@ -181,7 +181,7 @@ TEST_F(TrackingWindowTest, typeChangerAndCompanyListWriteTheCurrentRow) {
 }
 
 TEST_F(TrackingWindowTest, theTypeChangersCancelLeavesTheRowAsItWas) {
-    const qint64 id = document({{"noe_sanad", statement}});
+    const qint64 id = document({{"noe_sanad", statementKind}});
     auto *w = openWindow();
     click(w, "RangeCancel");
     ModalCatcher catcher;
@@ -193,7 +193,7 @@ TEST_F(TrackingWindowTest, theTypeChangersCancelLeavesTheRowAsItWas) {
     };
     trigger(w, "EditType");
     EXPECT_TRUE(catcher.sawName("TForm128"));
-    EXPECT_EQ(column(id, "noe_sanad").toString(), statement);
+    EXPECT_EQ(column(id, "noe_sanad").toString(), statementKind);
     EXPECT_EQ(w->cursor()->state(), vartash::db::RecordCursor::State::Browse);
 }
 
@@ -211,7 +211,7 @@ TEST_F(TrackingWindowTest, pickListsFillTheNewDocumentAndTheCurrentRowByTheirMod
         return role == db::DatabaseRole::Contracts ? contracts : perYear;
     };
     basedata::registerPickLists(*registry, lists);
-    const qint64 id = document({{"noe_sanad", statement}});
+    const qint64 id = document({{"noe_sanad", statementKind}});
     auto *w = openWindow();
     click(w, "RangeCancel");
     ModalCatcher catcher;
@@ -292,7 +292,7 @@ TEST_F(TrackingWindowTest, Screenshot) {
     document({{"radif", 1},
               {"sherkat", "شركت ساختماني البرز"},
               {"havale", "1250"},
-              {"noe_sanad", statement},
+              {"noe_sanad", statementKind},
               {"sal", "05"},
               {"date_sabt", "05/09/23"},
               {"residgi", "2"},
@@ -300,7 +300,7 @@ TEST_F(TrackingWindowTest, Screenshot) {
     document({{"radif", 2},
               {"sherkat", "راه سازان"},
               {"havale", "1251"},
-              {"noe_sanad", statement},
+              {"noe_sanad", statementKind},
               {"sal", "05"},
               {"date_sabt", "05/09/23"},
               {"dabirkhane1", "2"},

@@ -12,7 +12,7 @@ namespace vartash::basedata::definitions {
 namespace {
 
 const QString kTable = QStringLiteral("sharkat");
-const QString kIdentity = QStringLiteral("ID");
+const QString kCompanyIdentity = QStringLiteral("ID");
 const QString kCode = QStringLiteral("Cod");
 const QString kPortalCode = QStringLiteral("code_company");
 const QString kUserName = QStringLiteral("user_company");
@@ -20,7 +20,7 @@ const QString kUserName = QStringLiteral("user_company");
 // Held by a row other than `exceptId`.
 std::optional<bool> heldElsewhere(const QSqlDatabase &db, db::Condition where, const QVariant &exceptId,
                                   QString *error) {
-    if (!exceptId.isNull()) where &= db::Condition::notEquals(kIdentity, exceptId);
+    if (!exceptId.isNull()) where &= db::Condition::notEquals(kCompanyIdentity, exceptId);
     const qint64 count = db::countRows(db, kTable, where, error);
     if (count < 0) return std::nullopt;
     return count > 0;

@@ -14,7 +14,7 @@ namespace vartash::contracts {
 namespace {
 
 // Above this many projects the contract rows are read whole rather than through a list of bound values.
-constexpr int kLargestProjectList = 400;
+constexpr int kLargestBoundProjectList = 400;
 
 struct Project {
     QString title;
@@ -26,7 +26,7 @@ struct Project {
 QString firstContracts(const QSqlDatabase &contracts, const QStringList &projects,
                        QHash<QString, QPair<QVariant, QVariant>> *first) {
     db::Condition where;
-    if (projects.size() <= kLargestProjectList) {
+    if (projects.size() <= kLargestBoundProjectList) {
         QVariantList list;
         for (const QString &p : projects) list << p;
         where = db::Condition::in(u"proje"_s, list);

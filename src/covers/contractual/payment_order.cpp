@@ -13,7 +13,7 @@ namespace vartash::covers {
 
 namespace {
 
-QString text(const QVariantMap &row, const QString &column) {
+QString orderText(const QVariantMap &row, const QString &column) {
     const QVariant v = row.value(column);
     return v.isNull() ? u""_s : v.toString();
 }
@@ -78,13 +78,15 @@ std::optional<report::ReportData> PaymentOrder::data(const QVariantMap &cover, c
     report::ReportData d;
     report::ReportDataset rows({u"mablag_gabel_pardakht"_s, u"chek_khales"_s, u"t_chek_khales"_s, u"bank"_s, u"sanad"_s,
                                 u"onvan_sharkat"_s, u"onvan_paymankar"_s});
-    rows.addRow(QVariantList{QString::number(*amount), text(cover, u"chek_khales"_s), text(cover, u"t_chek_khales"_s),
-                             text(cover, u"bank"_s), text(cover, u"sanad"_s), text(contract, u"onvan_sharkat"_s),
-                             text(contract, u"onvan_paymankar"_s)});
+    rows.addRow(QVariantList{QString::number(*amount), orderText(cover, u"chek_khales"_s),
+                             orderText(cover, u"t_chek_khales"_s), orderText(cover, u"bank"_s),
+                             orderText(cover, u"sanad"_s), orderText(contract, u"onvan_sharkat"_s),
+                             orderText(contract, u"onvan_paymankar"_s)});
     d.setDataset(u"rows"_s, rows);
     d.setParameter(u"words"_s, amountInWords(*amount));
-    d.setParameter(u"babat"_s, text(contract, u"onvan_sharkat"_s) + u" "_s + text(contract, u"onvan_paymankar"_s));
-    const QStringList iban = boxes(u"IR"_s + text(cover, u"shaba"_s), 26);
+    d.setParameter(u"babat"_s,
+                   orderText(contract, u"onvan_sharkat"_s) + u" "_s + orderText(contract, u"onvan_paymankar"_s));
+    const QStringList iban = boxes(u"IR"_s + orderText(cover, u"shaba"_s), 26);
     for (int i = 0; i < iban.size(); ++i) d.setParameter(u"shaba_%1"_s.arg(i + 1), iban.at(i));
     const QStringList postal = boxes(identity.postalCode, 10);
     for (int i = 0; i < postal.size(); ++i) d.setParameter(u"posti_%1"_s.arg(i + 1), postal.at(i));

@@ -26,7 +26,7 @@ QString tableOf(CoverKind kind) {
 }
 
 // One row as column -> value; empty when the select finds none.
-std::optional<QVariantMap> firstRow(const QSqlDatabase &db, const db::Select &select, QString *error) {
+std::optional<QVariantMap> firstSelectedRow(const QSqlDatabase &db, const db::Select &select, QString *error) {
     QSqlQuery q(db);
     if (!select.exec(db, q, error)) return std::nullopt;
     QVariantMap row;
@@ -37,7 +37,7 @@ std::optional<QVariantMap> firstRow(const QSqlDatabase &db, const db::Select &se
     return row;
 }
 
-QString text(const QVariantMap &row, const QString &column) {
+QString letterText(const QVariantMap &row, const QString &column) {
     const QVariant v = row.value(column);
     return v.isNull() ? u""_s : v.toString();
 }
@@ -52,14 +52,14 @@ std::optional<QVariantMap> contractOf(const QSqlDatabase &contracts, CoverKind k
     if (!contracts.isValid() || !contracts.isOpen()) return QVariantMap();
     db::Condition where;
     if (kind == CoverKind::Contractual)
-        where = db::Condition::equals(u"proje"_s, text(cover, u"proje"_s)) &&
-                db::Condition::equals(u"garardad"_s, text(cover, u"garardad"_s)) &&
-                db::Condition::equals(u"k_g"_s, text(cover, u"k_g"_s));
+        where = db::Condition::equals(u"proje"_s, letterText(cover, u"proje"_s)) &&
+                db::Condition::equals(u"garardad"_s, letterText(cover, u"garardad"_s)) &&
+                db::Condition::equals(u"k_g"_s, letterText(cover, u"k_g"_s));
     else if (kind == CoverKind::Trust)
-        where = db::Condition::equals(u"proje"_s, text(cover, u"proje"_s));
+        where = db::Condition::equals(u"proje"_s, letterText(cover, u"proje"_s));
     else
-        where = db::Condition::equals(u"garardad"_s, text(cover, u"garardad"_s));
-    return firstRow(contracts, db::Select{u"gharardadha"_s, kContractColumns, where, {u"ID"_s}, 1}, error);
+        where = db::Condition::equals(u"garardad"_s, letterText(cover, u"garardad"_s));
+    return firstSelectedRow(contracts, db::Select{u"gharardadha"_s, kContractColumns, where, {u"ID"_s}, 1}, error);
 }
 
 bool isTaxLetter(LetterKind letter) {
@@ -144,7 +144,7 @@ LetterPrint DeductionLetterPrint::prepare(const QSqlDatabase &perYear, const QSq
         return out;
     };
     QString error;
-    const std::optional<QVariantMap> found = firstRow(
+    const std::optional<QVariantMap> found = firstSelectedRow(
         perYear, db::Select{tableOf(kind), {}, db::Condition::equals(u"ID"_s, request.coverId), {}, 1}, &error);
     if (!found) return fail(error);
     if (found->isEmpty()) return out;
@@ -156,10 +156,10 @@ LetterPrint DeductionLetterPrint::prepare(const QSqlDatabase &perYear, const QSq
     // The paying account: the contractual cover's funding source, else the source of the cover project's credit.
     QString sourceCode;
     if (kind == CoverKind::Contractual) {
-        sourceCode = text(cover, u"cod_tamin_atbar"_s);
+        sourceCode = letterText(cover, u"cod_tamin_atbar"_s);
     } else {
         const DeductionLetters::SourceCode source =
-            DeductionLetters::projectSourceCode(perYear, text(cover, u"proje"_s));
+            DeductionLetters::projectSourceCode(perYear, letterText(cover, u"proje"_s));
         if (!source.error.isEmpty()) return fail(source.error);
         sourceCode = source.code;
     }
@@ -178,18 +178,19 @@ LetterPrint DeductionLetterPrint::prepare(const QSqlDatabase &perYear, const QSq
     for (const QString &c :
          {u"sanad"_s, u"shobe"_s, u"chek_bime"_s, u"t_chek_bime"_s, u"chek_maliat"_s, u"t_chek_maliat"_s,
           u"onvan_proje"_s, u"sharh_pardakht"_s, u"bime_shahrstan"_s, u"shomare_sorat_vazyat"_s, u"chek_seporde"_s})
-        row.insert(c, text(cover, c));
-    row[u"havale"_s] = text(cover, kind == CoverKind::Contractual ? u"havale"_s : u"havala"_s);
+        row.insert(c, letterText(cover, c));
+    row[u"havale"_s] = letterText(cover, kind == CoverKind::Contractual ? u"havale"_s : u"havala"_s);
     row[u"mablagh"_s] = request.letter == LetterKind::Deposit
                             ? QVariant()
                             : QVariant(amountFromVariant(cover.value(coverAmountColumn(kind, request.letter))));
     row[u"garardad"_s] = kind == CoverKind::Trust || request.letter == LetterKind::Deposit
-                             ? text(contract, u"garardad"_s)
-                             : text(cover, u"garardad"_s);
+                             ? letterText(contract, u"garardad"_s)
+                             : letterText(cover, u"garardad"_s);
     for (const QString &c : {u"t_garardad"_s, u"onvan_shahrestan"_s, u"onvan_sharkat"_s, u"onvan_paymankar"_s})
-        row.insert(c, text(contract, c));
-    if (request.letter == LetterKind::Deposit) row[u"onvan_proje"_s] = text(contract, u"onvan_proje"_s);
-    row[u"place"_s] = kind == CoverKind::Temporary ? text(contract, u"onvan_shahrestan"_s) : text(cover, u"shobe"_s);
+        row.insert(c, letterText(contract, c));
+    if (request.letter == LetterKind::Deposit) row[u"onvan_proje"_s] = letterText(contract, u"onvan_proje"_s);
+    row[u"place"_s] =
+        kind == CoverKind::Temporary ? letterText(contract, u"onvan_shahrestan"_s) : letterText(cover, u"shobe"_s);
     if (kind == CoverKind::Trust && request.particulars &&
         (request.letter == LetterKind::Transfer || request.letter == LetterKind::Tax)) {
         const TrustLetterParticulars &p = *request.particulars;
@@ -228,14 +229,15 @@ LetterPrint DeductionLetterPrint::prepare(const QSqlDatabase &perYear, const QSq
 std::optional<TrustLetterParticulars> DeductionLetterPrint::trustParticulars(const QSqlDatabase &perYear,
                                                                              const QSqlDatabase &contracts,
                                                                              qint64 coverId, QString *error) {
-    const std::optional<QVariantMap> cover =
-        firstRow(perYear, db::Select{u"rokesh_amani"_s, {}, db::Condition::equals(u"ID"_s, coverId), {}, 1}, error);
+    const std::optional<QVariantMap> cover = firstSelectedRow(
+        perYear, db::Select{u"rokesh_amani"_s, {}, db::Condition::equals(u"ID"_s, coverId), {}, 1}, error);
     if (!cover || cover->isEmpty()) return std::nullopt;
     const std::optional<QVariantMap> contract = contractOf(contracts, CoverKind::Trust, *cover, error);
     if (!contract) return std::nullopt;
-    return TrustLetterParticulars{text(*contract, u"onvan_shahrestan"_s), text(*contract, u"garardad"_s),
-                                  text(*contract, u"t_garardad"_s),       text(*contract, u"onvan_sharkat"_s),
-                                  text(*contract, u"onvan_paymankar"_s),  text(*cover, u"onvan_proje"_s)};
+    return TrustLetterParticulars{
+        letterText(*contract, u"onvan_shahrestan"_s), letterText(*contract, u"garardad"_s),
+        letterText(*contract, u"t_garardad"_s),       letterText(*contract, u"onvan_sharkat"_s),
+        letterText(*contract, u"onvan_paymankar"_s),  letterText(*cover, u"onvan_proje"_s)};
 }
 
 } // namespace vartash::covers

@@ -39,8 +39,8 @@ qint64 shareOf(qint64 valueAddedBase, qint64 tenths) {
     return scaled >= 0 ? (scaled + 5) / 10 : -((-scaled + 5) / 10);
 }
 
-const QStringList kContractColumns = {u"onvan_sharkat"_s, u"sh_eghtesadi"_s, u"shenase_meli"_s, u"shahr"_s,
-                                      u"khiyaban"_s,      u"tel"_s,          u"cod_posti"_s,    u"mozo"_s};
+const QStringList kContractPartyColumns = {u"onvan_sharkat"_s, u"sh_eghtesadi"_s, u"shenase_meli"_s, u"shahr"_s,
+                                           u"khiyaban"_s,      u"tel"_s,          u"cod_posti"_s,    u"mozo"_s};
 
 } // namespace
 
@@ -124,7 +124,7 @@ StatementResult ContractPaymentStatement::compute(const QSqlDatabase &perYear, c
             const QPair<QString, QString> key{s.contract, s.contractCode};
             if (!seen.contains(key)) {
                 db::Select select{u"gharardadha"_s,
-                                  kContractColumns,
+                                  kContractPartyColumns,
                                   db::Condition::equals(u"garardad"_s, s.contract) &&
                                       db::Condition::equals(u"k_g"_s, s.contractCode),
                                   {u"ID"_s},
@@ -136,7 +136,8 @@ StatementResult ContractPaymentStatement::compute(const QSqlDatabase &perYear, c
                 }
                 QVariantMap row;
                 if (c.next())
-                    for (int i = 0; i < kContractColumns.size(); ++i) row.insert(kContractColumns[i], c.value(i));
+                    for (int i = 0; i < kContractPartyColumns.size(); ++i)
+                        row.insert(kContractPartyColumns[i], c.value(i));
                 seen.insert(key, row);
             }
             s.contractRow = seen.value(key);
@@ -163,11 +164,11 @@ QString ContractPaymentStatement::store(const QSqlDatabase &perYear, const QList
 report::ReportData ContractPaymentStatement::reportData(const QList<StatementSheet> &sheets) {
     QStringList columns = {u"garardad"_s, u"sorat_vazyat"_s, u"mablagh_khales"_s, u"arzesh"_s, u"arzesh_avarez"_s,
                            u"maliat"_s,   u"jam"_s};
-    columns << kContractColumns;
+    columns << kContractPartyColumns;
     report::ReportDataset rows(columns);
     for (const StatementSheet &s : sheets) {
         QVariantMap row = s.contractRow;
-        for (const QString &c : kContractColumns) row[c] = text(row.value(c));
+        for (const QString &c : kContractPartyColumns) row[c] = text(row.value(c));
         row[u"garardad"_s] = s.contract;
         row[u"sorat_vazyat"_s] = s.statementType;
         row[u"mablagh_khales"_s] = s.net;

@@ -14,7 +14,7 @@ namespace vartash::covers {
 
 namespace {
 
-std::optional<QVariantMap> firstRow(const QSqlDatabase &db, const db::Select &select, QString *error) {
+std::optional<QVariantMap> firstSheetRow(const QSqlDatabase &db, const db::Select &select, QString *error) {
     QSqlQuery q(db);
     if (!select.exec(db, q, error)) return std::nullopt;
     QVariantMap row;
@@ -25,7 +25,7 @@ std::optional<QVariantMap> firstRow(const QSqlDatabase &db, const db::Select &se
     return row;
 }
 
-report::ReportDataset oneRow(const QVariantMap &row) {
+report::ReportDataset sheetDataset(const QVariantMap &row) {
     report::ReportDataset d(row.keys());
     if (!row.isEmpty()) d.addRow(row);
     return d;
@@ -53,7 +53,7 @@ SheetCoverPrintResult SheetCoverPrint::load(const QSqlDatabase &perYear, SheetKi
         return out;
     };
     QString error;
-    const std::optional<QVariantMap> cover = firstRow(
+    const std::optional<QVariantMap> cover = firstSheetRow(
         perYear,
         db::Select{coverTable(kind),
                    {},
@@ -64,7 +64,7 @@ SheetCoverPrintResult SheetCoverPrint::load(const QSqlDatabase &perYear, SheetKi
     if (!cover) return fail(error);
     if (cover->isEmpty()) return out;
     const QString project = cover->value(u"proje"_s).toString();
-    const std::optional<QVariantMap> projectRow = firstRow(
+    const std::optional<QVariantMap> projectRow = firstSheetRow(
         perYear, db::Select{u"list_proje"_s, {u"pms"_s}, db::Condition::equals(u"cod_proje"_s, project), {u"ID"_s}, 1},
         &error);
     if (!projectRow) return fail(error);
@@ -118,8 +118,8 @@ QStringList SheetCoverPrint::templatesFor(SheetKind kind) {
 }
 
 void SheetCoverPrint::addDatasets(report::ReportData &reportData, SheetKind kind, const SheetCoverPrintData &data) {
-    reportData.setDataset(coverTable(kind), oneRow(data.cover));
-    reportData.setDataset(u"list_proje"_s, oneRow(data.project));
+    reportData.setDataset(coverTable(kind), sheetDataset(data.cover));
+    reportData.setDataset(u"list_proje"_s, sheetDataset(data.project));
 }
 
 } // namespace vartash::covers

@@ -14,7 +14,7 @@ namespace vartash::frame {
 
 namespace {
 
-void setError(QString *error, const QString &text) {
+void setMessageError(QString *error, const QString &text) {
     if (error) *error = text;
 }
 
@@ -46,7 +46,7 @@ QTime timeOfDayFromColumn(const QVariant &value) {
 std::optional<QList<SignedInUserRow>> readSignedInUsers(const QSqlDatabase &db, QString *error) {
     QSqlQuery query(db);
     if (!query.exec(QStringLiteral("SELECT [user], [date_sabt], [time_sabt], [computer-name] FROM user2"))) {
-        setError(error, query.lastError().text());
+        setMessageError(error, query.lastError().text());
         return std::nullopt;
     }
     QList<SignedInUserRow> rows;
@@ -87,11 +87,11 @@ MessageRow composeWarning(const Session &session, const Clock &clock, const Sign
 
 bool writeMessage(const QSqlDatabase &db, const MessageRow &row, QString *error) {
     if (row.alarm == kMessageKind && row.text.trimmed().isEmpty()) {
-        setError(error, mainwin::kMessageEmpty);
+        setMessageError(error, mainwin::kMessageEmpty);
         return false;
     }
     if (row.text.size() > kMessageTextLimit) {
-        setError(error, mainwin::kMessageTooLong);
+        setMessageError(error, mainwin::kMessageTooLong);
         return false;
     }
     QSqlQuery query(db);
@@ -105,7 +105,7 @@ bool writeMessage(const QSqlDatabase &db, const MessageRow &row, QString *error)
     query.addBindValue(row.recipientComputer);
     query.addBindValue(row.alarm);
     if (!query.exec()) {
-        setError(error, query.lastError().text());
+        setMessageError(error, query.lastError().text());
         return false;
     }
     return true;
@@ -130,7 +130,7 @@ std::optional<QList<MessageRow>> pendingMessagesFor(const QSqlDatabase &db, cons
     query.addBindValue(kMessageKind);
     query.addBindValue(kWarningKind);
     if (!query.exec()) {
-        setError(error, query.lastError().text());
+        setMessageError(error, query.lastError().text());
         return std::nullopt;
     }
     QList<MessageRow> rows;
@@ -152,7 +152,7 @@ std::optional<QList<MessageRow>> pendingMessagesFor(const QSqlDatabase &db, cons
 
 int markDelivered(const QSqlDatabase &db, const MessageRow &row, QString *error) {
     if (row.stored.size() != kMessageColumns.size()) {
-        setError(error, QStringLiteral("پيام از جدول خوانده نشده است"));
+        setMessageError(error, QStringLiteral("پيام از جدول خوانده نشده است"));
         return -1;
     }
     // Each column matches its value as read, or is null where it was read as null (a warning has no text).
@@ -167,7 +167,7 @@ int markDelivered(const QSqlDatabase &db, const MessageRow &row, QString *error)
         query.addBindValue(value);
     }
     if (!query.exec()) {
-        setError(error, query.lastError().text());
+        setMessageError(error, query.lastError().text());
         return -1;
     }
     return query.numRowsAffected();

@@ -21,7 +21,8 @@ QStringList creditColumns() {
     return columns;
 }
 
-std::optional<QVector<ProjectChapterRow>> readRows(const QSqlDatabase &db, const QString &sourceCode, QString *error) {
+std::optional<QVector<ProjectChapterRow>> readProjectRows(const QSqlDatabase &db, const QString &sourceCode,
+                                                          QString *error) {
     db::Select select;
     select.table = QStringLiteral("atbar_ablagi");
     select.columns =
@@ -120,7 +121,7 @@ std::optional<QVector<ProjectChapterRow>> ProjectsByChapterRules::run(const QSql
             if (error) *error = snapshot.error();
             return std::nullopt;
         }
-        auto read = readRows(db, sourceCode, error);
+        auto read = readProjectRows(db, sourceCode, error);
         if (!read || !readDetails(db, *read, error)) return std::nullopt;
         rows = std::move(*read);
 

@@ -13,8 +13,8 @@ namespace {
 
 using db::Condition;
 
-std::optional<QVector<TreasuryDocumentsRow>> readRows(const QSqlDatabase &db, const TreasuryDocumentsRequest &r,
-                                                      QString *error) {
+std::optional<QVector<TreasuryDocumentsRow>> readDocumentRows(const QSqlDatabase &db, const TreasuryDocumentsRequest &r,
+                                                              QString *error) {
     const bool byProject = r.plan.has_value();
     db::Select select;
     select.table = byProject ? QStringLiteral("atbar_ablagi") : QStringLiteral("sabt_takhsis");
@@ -68,7 +68,7 @@ std::optional<QVector<TreasuryDocumentsRow>> TreasuryDocumentsRules::run(const Q
             if (error) *error = snapshot.error();
             return std::nullopt;
         }
-        auto read = readRows(db, request, error);
+        auto read = readDocumentRows(db, request, error);
         if (!read) return std::nullopt;
         rows = std::move(*read);
 

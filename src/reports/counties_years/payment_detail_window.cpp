@@ -26,7 +26,7 @@ const QStringList kStatusColumns = {QStringLiteral("atbar"),     QStringLiteral(
                                     QStringLiteral("pardakhti"), QStringLiteral("mande"),   QStringLiteral("tankha"),
                                     QStringLiteral("shahrstan")};
 
-template <class W> W *named(W *widget, const char *name) {
+template <class W> W *namedControl(W *widget, const char *name) {
     widget->setObjectName(QString::fromLatin1(name));
     return widget;
 }
@@ -39,8 +39,8 @@ PaymentDetailWindow::PaymentDetailWindow(ui::WindowContext context, ProjectStatu
     auto *panel = new QWidget;
     auto *grid = new QGridLayout(panel);
     grid->setContentsMargins(0, 0, 0, 0);
-    m_project = named(new QLineEdit, "Edit2");
-    auto *projectPick = named(new QPushButton(ui::texts::kReportPick), "BitBtn12");
+    m_project = namedControl(new QLineEdit, "Edit2");
+    auto *projectPick = namedControl(new QPushButton(ui::texts::kReportPick), "BitBtn12");
     grid->addWidget(new QLabel(kProjectLabel), 0, 0);
     grid->addWidget(m_project, 0, 1);
     grid->addWidget(projectPick, 0, 2);
@@ -63,13 +63,13 @@ PaymentDetailWindow::PaymentDetailWindow(ui::WindowContext context, ProjectStatu
     };
     int line = 1;
     for (const Row &r : rows) {
-        QCheckBox *box = *r.box = named(new QCheckBox(r.label), r.boxName);
-        QLineEdit *edit = *r.edit = named(new QLineEdit, r.editName);
+        QCheckBox *box = *r.box = namedControl(new QCheckBox(r.label), r.boxName);
+        QLineEdit *edit = *r.edit = namedControl(new QLineEdit, r.editName);
         grid->addWidget(box, line, 0);
         grid->addWidget(edit, line, 1);
         QPushButton *pick = nullptr;
         if (r.pickName) {
-            pick = named(new QPushButton(ui::texts::kReportPick), r.pickName);
+            pick = namedControl(new QPushButton(ui::texts::kReportPick), r.pickName);
             grid->addWidget(pick, line, 2);
             const QString mode = r.mode;
             connect(pick, &QPushButton::clicked, this, [this, mode] { pickWhileIdle({.mode = mode}); });
@@ -96,8 +96,8 @@ PaymentDetailWindow::PaymentDetailWindow(ui::WindowContext context, ProjectStatu
     m_source->setEnabled(true);
 
     auto *sortRow = new QHBoxLayout;
-    m_byDate = named(new QRadioButton(kSortByDate), "RadioButton1");
-    m_byOrder = named(new QRadioButton(kSortByOrder), "RadioButton2");
+    m_byDate = namedControl(new QRadioButton(kSortByDate), "RadioButton1");
+    m_byOrder = namedControl(new QRadioButton(kSortByOrder), "RadioButton2");
     m_byOrder->setChecked(true);
     sortRow->addWidget(new QLabel(kSortLabel));
     sortRow->addWidget(m_byDate);

@@ -33,7 +33,7 @@ namespace {
 
 const QString kNoneFormat = QStringLiteral("#,");
 
-QPushButton *makeButton(QWidget *parent, const QString &name, const QString &caption) {
+QPushButton *commandButton(QWidget *parent, const QString &name, const QString &caption) {
     auto *button = new QPushButton(caption, parent);
     button->setObjectName(name);
     button->setAutoDefault(false);
@@ -97,8 +97,8 @@ RawRemittanceWindow::RawRemittanceWindow(ui::WindowContext context, QWidget *par
     const int percentRow = fields->rowCount();
     fields->addWidget(new QLabel(texts::kRawPercent, this), percentRow, 0);
     fields->addWidget(m_percent, percentRow, 1);
-    auto *contractPick = makeButton(this, QStringLiteral("BitBtn20"), QStringLiteral("F1"));
-    auto *codePick = makeButton(this, QStringLiteral("BitBtn2"), QStringLiteral("F1"));
+    auto *contractPick = commandButton(this, QStringLiteral("BitBtn20"), QStringLiteral("F1"));
+    auto *codePick = commandButton(this, QStringLiteral("BitBtn2"), QStringLiteral("F1"));
     fields->addWidget(contractPick, 4, 2);
     fields->addWidget(codePick, 5, 2);
     connect(contractPick, &QPushButton::clicked, this, &RawRemittanceWindow::pickContract);
@@ -187,11 +187,11 @@ RawRemittanceWindow::RawRemittanceWindow(ui::WindowContext context, QWidget *par
             [this, sortMenu](const QPoint &at) { sortMenu->popup(m_grid->view()->viewport()->mapToGlobal(at)); });
 
     auto *buttons = new QHBoxLayout;
-    auto *newButton = makeButton(this, QStringLiteral("RzBitBtn4"), texts::kNewCaption);
-    auto *saveButton = makeButton(this, QStringLiteral("RzBitBtn7"), texts::kSaveCaption);
-    auto *deleteButton = makeButton(this, QStringLiteral("RzBitBtn5"), texts::kDeleteCaption);
-    auto *printButton = makeButton(this, QStringLiteral("RzBitBtn1"), texts::kPrintCaption);
-    auto *exitButton = makeButton(this, QStringLiteral("RzBitBtn6"), texts::kExitCaption);
+    auto *newButton = commandButton(this, QStringLiteral("RzBitBtn4"), texts::kNewCaption);
+    auto *saveButton = commandButton(this, QStringLiteral("RzBitBtn7"), texts::kSaveCaption);
+    auto *deleteButton = commandButton(this, QStringLiteral("RzBitBtn5"), texts::kDeleteCaption);
+    auto *printButton = commandButton(this, QStringLiteral("RzBitBtn1"), texts::kPrintCaption);
+    auto *exitButton = commandButton(this, QStringLiteral("RzBitBtn6"), texts::kExitCaption);
     for (QPushButton *b : {newButton, saveButton, deleteButton, printButton, exitButton}) buttons->addWidget(b);
     attachButton(Command::New, newButton);
     attachButton(Command::Save, saveButton);

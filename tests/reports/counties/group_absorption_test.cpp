@@ -12,7 +12,8 @@ using namespace vartash::reports::testing;
 
 namespace {
 
-const QString kA = QStringLiteral("اهر"), kB = QStringLiteral("شهر'ی"), kC = QStringLiteral("كليبر");
+const QString kAhar = QStringLiteral("اهر"), kQuotedCounty = QStringLiteral("شهر'ی"),
+              kKaleybar = QStringLiteral("كليبر");
 const QString kD = QStringLiteral("مرند"), kLoose = QStringLiteral("بي گروه"), kUntitled = QStringLiteral("بي عنوان");
 const QString kUnknown = QStringLiteral("ناشناس");
 
@@ -20,29 +21,30 @@ class GroupAbsorption : public CountiesDatabase {
 protected:
     void SetUp() override {
         CountiesDatabase::SetUp();
-        addCounty(1, kA, 3, QStringLiteral("گروه سه"));
-        addCounty(2, kB, 3, QString());
-        addCounty(3, kC, 3, QStringLiteral("گروه سه"));
+        addCounty(1, kAhar, 3, QStringLiteral("گروه سه"));
+        addCounty(2, kQuotedCounty, 3, QString());
+        addCounty(3, kKaleybar, 3, QStringLiteral("گروه سه"));
         addCounty(4, kD, 2, QStringLiteral("گروه دو"));
         addCounty(5, kLoose);
         addCounty(6, kUntitled, 4);
         // Source "1": province allocation 678 of credit 1000, half of it in group 3.
-        addCredit(kA, QStringLiteral("1"), {{"jam_atabr", 500}, {"jam_tajhsis", 339}});
+        addCredit(kAhar, QStringLiteral("1"), {{"jam_atabr", 500}, {"jam_tajhsis", 339}});
         addCredit(kUnknown, QStringLiteral("1"), {{"jam_atabr", 499}, {"jam_tajhsis", 339}});
         addCredit(kD, QStringLiteral("1"), {{"jam_atabr", 1}});
         addCredit(kD, QStringLiteral("57"), {{"jam_tajhsis", 1000000}});
-        addCredit(kB, QStringLiteral("2"), {{"jam_atabr", 700}}); // no national allocation anywhere
-        addCredit(kC, QStringLiteral("38"), {{"jam_atabr", 900}, {"jam_tajhsis", 200}});
-        addCredit(kC, QStringLiteral("50"), {{"jam_atabr", 40}, {"jam_tajhsis", 40}});
-        addCredit(kA, QStringLiteral("57"), {{"jam_atabr", 100}, {"jam_tajhsis", 100}});
-        addCountyLine(kA, QStringLiteral("1"), 5, 100);
-        addCountyLine(kB, QStringLiteral("38"), 5, 50);
-        addCountyLine(kC, QStringLiteral("50"), 5, 70);   // total paid only
-        addCountyLine(kC, QStringLiteral("57"), 5, 1000); // per source only; never in the cumulative "other"
+        addCredit(kQuotedCounty, QStringLiteral("2"), {{"jam_atabr", 700}}); // no national allocation anywhere
+        addCredit(kKaleybar, QStringLiteral("38"), {{"jam_atabr", 900}, {"jam_tajhsis", 200}});
+        addCredit(kKaleybar, QStringLiteral("50"), {{"jam_atabr", 40}, {"jam_tajhsis", 40}});
+        addCredit(kAhar, QStringLiteral("57"), {{"jam_atabr", 100}, {"jam_tajhsis", 100}});
+        addCountyLine(kAhar, QStringLiteral("1"), 5, 100);
+        addCountyLine(kQuotedCounty, QStringLiteral("38"), 5, 50);
+        addCountyLine(kKaleybar, QStringLiteral("50"), 5, 70);   // total paid only
+        addCountyLine(kKaleybar, QStringLiteral("57"), 5, 1000); // per source only; never in the cumulative "other"
         addCountyLine(kD, QStringLiteral("1"), 5, 9);
-        addCredit(kA, QString(), {{"jam_atabr", 10}}); // no source: still the group's
-        addCountyLine(kB, QString(), 5, 5);
-        moved = addCountyLine(kA, QStringLiteral("38"), 5, 60, QStringLiteral("10200"), QStringLiteral("93/01/01"), 2);
+        addCredit(kAhar, QString(), {{"jam_atabr", 10}}); // no source: still the group's
+        addCountyLine(kQuotedCounty, QString(), 5, 5);
+        moved =
+            addCountyLine(kAhar, QStringLiteral("38"), 5, 60, QStringLiteral("10200"), QStringLiteral("93/01/01"), 2);
     }
 
     void run(const char *radio) {
@@ -70,7 +72,7 @@ TEST_F(GroupAbsorption, PerSourceComputesEachGroupOnceForAllItsCounties) {
     EXPECT_EQ(amount("SELECT COUNT(*) FROM atbar_ablagi WHERE goroh IS NULL"), 1);
     EXPECT_EQ(amount("SELECT COUNT(*) FROM atbar_ablagi WHERE goroh = 3"), 6);
 
-    for (const QString &county : {kA, kB, kC}) {
+    for (const QString &county : {kAhar, kQuotedCounty, kKaleybar}) {
         EXPECT_EQ(amountFromVariant(countyValue(county, QStringLiteral("fasl_10100"))), 2250) << county.toStdString();
         EXPECT_EQ(amountFromVariant(countyValue(county, QStringLiteral("fasl_10200"))), 0);
         EXPECT_EQ(amountFromVariant(countyValue(county, QStringLiteral("fasl_10300"))), 1225);
@@ -98,7 +100,7 @@ TEST_F(GroupAbsorption, PerSourceComputesEachGroupOnceForAllItsCounties) {
 
 TEST_F(GroupAbsorption, CumulativeCountsTheAllocationButNotThePaymentsOf57) {
     run("RadioButton2");
-    for (const QString &county : {kA, kC}) {
+    for (const QString &county : {kAhar, kKaleybar}) {
         EXPECT_EQ(amountFromVariant(countyValue(county, QStringLiteral("fasl_10200"))), 679);
         // Provincial 29; national empty; other: (50 of "38") × 100 div (200 + 100) = 16, "57"'s 1000 not counted.
         EXPECT_EQ(percents(county, 3), (QStringList{"29", "", "16"}));

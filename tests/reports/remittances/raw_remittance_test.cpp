@@ -17,9 +17,6 @@ using namespace vartash::reports::remittances;
 
 namespace {
 
-const QString kStatementTemporary = QStringLiteral("صورت وضعيت موقت");
-const QString kAdjustmentFinal = QStringLiteral("تعديل قطعي");
-
 class RawRemittances : public Remittances {
 protected:
     void SetUp() override {

@@ -13,8 +13,6 @@ using namespace vartash::reports::remittances;
 
 namespace {
 
-const QString kStatementTemporary = QStringLiteral("صورت وضعيت موقت");
-const QString kAdjustmentFinal = QStringLiteral("تعديل قطعي");
 const QString kMaterialTemporary = QStringLiteral("تفاوت مصالح موقت");
 
 } // namespace

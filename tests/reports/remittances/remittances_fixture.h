@@ -30,6 +30,10 @@ using vartash::ui::testing::child;
 using namespace vartash;
 using Values = QList<QPair<QString, QVariant>>;
 
+// Statement kinds as expense lines store them.
+inline const QString kStatementTemporary = QStringLiteral("صورت وضعيت موقت");
+inline const QString kAdjustmentFinal = QStringLiteral("تعديل قطعي");
+
 class Remittances : public ::testing::Test, protected vartash::testing::CopiedInstallation {
 protected:
     void SetUp() override {
