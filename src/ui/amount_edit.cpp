@@ -25,12 +25,12 @@ bool isDecimalSeparator(QChar c) {
 
 // Background of a box whose text is refused.
 const QColor kRefusedBackground(255, 205, 205);
+} // namespace
 
-QString withoutColon(QString label) {
+QString fieldTitleFromLabel(QString label) {
     label.remove(u':');
     return label.trimmed();
 }
-} // namespace
 
 AmountEdit::AmountEdit(QWidget *parent) : QLineEdit(parent) {
     // Digits read left to right; the box keeps the right alignment of the Persian windows.
@@ -73,11 +73,12 @@ QString AmountEdit::fieldTitle() const {
     if (!m_fieldTitle.isEmpty()) return m_fieldTitle;
     if (QWidget *holder = parentWidget()) {
         for (QLabel *label : holder->findChildren<QLabel *>()) {
-            if (label->buddy() == this) return withoutColon(label->text());
+            if (label->buddy() == this) return fieldTitleFromLabel(label->text());
         }
         auto *self = const_cast<AmountEdit *>(this);
         for (QFormLayout *form : holder->findChildren<QFormLayout *>()) {
-            if (auto *label = qobject_cast<QLabel *>(form->labelForField(self))) return withoutColon(label->text());
+            if (auto *label = qobject_cast<QLabel *>(form->labelForField(self)))
+                return fieldTitleFromLabel(label->text());
         }
         // In a grid of fields the caption is the nearest label before the box in its row.
         for (QGridLayout *grid : holder->findChildren<QGridLayout *>()) {
@@ -88,11 +89,11 @@ QString AmountEdit::fieldTitle() const {
             for (int c = column - 1; c >= 0; --c) {
                 QLayoutItem *item = grid->itemAtPosition(row, c);
                 if (auto *label = qobject_cast<QLabel *>(item ? item->widget() : nullptr))
-                    return withoutColon(label->text());
+                    return fieldTitleFromLabel(label->text());
             }
         }
     }
-    return withoutColon(accessibleName());
+    return fieldTitleFromLabel(accessibleName());
 }
 
 bool AmountEdit::checkAmount() {

@@ -63,4 +63,7 @@ private:
 // false is returned, so a save that does not run through a record form stops the same way.
 bool checkAmountBoxes(QWidget *window);
 
+// A field's label as its name in messages: without its colon and the blanks around it.
+QString fieldTitleFromLabel(QString label);
+
 } // namespace vartash::ui

@@ -146,13 +146,6 @@ void RecordForm::bindField(QWidget *editor, const QString &column, const FieldOp
     applyFieldStates();
 }
 
-namespace {
-QString withoutColon(QString label) {
-    label.remove(QLatin1Char(':'));
-    return label.trimmed();
-}
-} // namespace
-
 void RecordForm::applyColumnLimits() {
     if (!m_cursor) return;
     for (const Binding &binding : std::as_const(m_bindings)) {
@@ -209,7 +202,7 @@ QGridLayout *RecordForm::buildFields(const QList<FieldShape> &fields) {
         }
         }
         editor->setObjectName(fieldShape.objectName);
-        if (!fieldShape.label.isEmpty()) m_titles.insert(fieldShape.column, withoutColon(fieldShape.label));
+        if (!fieldShape.label.isEmpty()) m_titles.insert(fieldShape.column, fieldTitleFromLabel(fieldShape.label));
         if (fieldShape.besideThePrevious && row >= 0) {
             grid->addWidget(editor, row, ++column);
         } else {
