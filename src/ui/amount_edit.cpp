@@ -196,3 +196,5 @@ bool checkAmountBoxes(QWidget *window) {
 }
 
 } // namespace vartash::ui
+
+#include "moc_amount_edit.cpp"

@@ -1058,3 +1058,5 @@ void RecordForm::changeEvent(QEvent *event) {
 }
 
 } // namespace vartash::ui
+
+#include "moc_record_form.cpp"
