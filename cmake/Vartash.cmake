@@ -17,6 +17,16 @@ if(NOT VARTASH_FULL_DEBUG_INFO)
   string(REGEX REPLACE "(^| )-g( |$)" "\\1-g1\\2" CMAKE_CXX_FLAGS_RELWITHDEBINFO "${CMAKE_CXX_FLAGS_RELWITHDEBINFO}")
 endif()
 
+# The tests' own code is compiled without optimisation: the code under test keeps the build's optimisation, the
+# tests' work is in it, and a batch of tests compiles in about 60 % of the time. -DVARTASH_OPTIMISE_TESTS=ON
+# optimises them like the rest.
+option(VARTASH_OPTIMISE_TESTS "Optimise the tests' own code like the libraries" OFF)
+if(VARTASH_OPTIMISE_TESTS)
+  set(VARTASH_TEST_COMPILE_OPTIONS)
+else()
+  set(VARTASH_TEST_COMPILE_OPTIONS $<$<CONFIG:RelWithDebInfo,Release,MinSizeRel>:-O0>)
+endif()
+
 # The LLVM linker links an executable that carries most of the project's libraries in a third of the GNU linker's
 # time; scripts/setup installs it, and where the compiler cannot use it the default linker stays.
 option(VARTASH_LLD "Link with lld where the compiler can use it" ON)
@@ -46,6 +56,9 @@ set(VARTASH_PCH_TEST <gtest/gtest.h> <gmock/gmock.h> <QTemporaryDir>)
 option(VARTASH_UNITY "Compile each library and test in batches of files" ON)
 set(VARTASH_UNITY_BATCH 16 CACHE STRING "Files compiled together in one batch of a unity build")
 
+# The moc output of a header's Q_OBJECT classes is included at the end of its .cpp file (#include "moc_<name>.cpp"), so
+# it is compiled in that file's batch; otherwise each target compiles its moc output in one more unit that parses the
+# Qt headers again.
 # APART names files (relative to the target's folder) compiled on their own: they hold file-local helpers whose names
 # other files of the same target use too.
 function(_vartash_unity name)
@@ -209,6 +222,7 @@ function(vartash_test name)
                                    ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
   add_executable(${name} ${_src})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
+  target_compile_options(${name} PRIVATE ${VARTASH_TEST_COMPILE_OPTIONS})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} vartash_testmain Qt6::Test GTest::gtest GTest::gmock)
   target_compile_definitions(${name} PRIVATE
     VARTASH_SOURCE_DIR="${PROJECT_SOURCE_DIR}"

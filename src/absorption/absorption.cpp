@@ -433,7 +433,7 @@ private:
     }
 
     // What the main pass knows of the lines whose amount is stored other than as a whole number: nothing (it counts
-    // them itself), or from the index that holds only them, that there are none or some.
+    // them itself), or, from their pass read first, that there are none or some.
     enum class OddAmounts { Unknown, None, Some };
 
     // How the main pass sums. Plain: one SUM per group, the measures' own date windows summed beside it (the lines
@@ -535,9 +535,17 @@ private:
     // The table the odd lines are read from: through the partial index that holds only them, where the file has it,
     // rather than through a whole index of the year.
     QString oddLinesSource() const {
-        const db::Index &odd = db::oddAmountsIndex();
-        if (m_req.table != odd.table || !db::indexExists(m_db, odd)) return quote(m_req.table);
-        return quote(m_req.table) + QStringLiteral(" INDEXED BY ") + quote(odd.name);
+        if (!oddLinesIndexed()) return quote(m_req.table);
+        return quote(m_req.table) + QStringLiteral(" INDEXED BY ") + quote(db::oddAmountsIndex().name);
+    }
+
+    // Whether the file holds the index of the lines with odd amounts for the request's table (asked once).
+    bool oddLinesIndexed() const {
+        if (!m_oddLinesIndexed) {
+            const db::Index &odd = db::oddAmountsIndex();
+            m_oddLinesIndexed = m_dialect == Dialect::Sqlite && m_req.table == odd.table && db::indexExists(m_db, odd);
+        }
+        return *m_oddLinesIndexed;
     }
 
     // The request's lines whose amount is stored as anything but a whole number, per key: the code's class, the
@@ -618,40 +626,29 @@ private:
 
     bool sumLines(AbsorptionResult &result, QString *error) {
         collectTests();
-        OddAmounts odd = OddAmounts::Unknown;
-        if (!knownOddAmounts(odd, error)) return false;
         const qsizetype overflowedBefore = m_overflowed.size();
-        if (sumLinesShaped(result, odd, Shape::Plain, error)) return true;
+        if (sumLinesShaped(result, Shape::Plain, error)) return true;
         if (!isOverflowError(*error)) return false;
         // A plain sum the database could not hold: summed again in halves, where the key it belongs to is found.
         result.m_byKey.clear();
         m_overflowed.resize(overflowedBefore);
         error->clear();
-        return sumLinesShaped(result, odd, Shape::InHalves, error);
+        return sumLinesShaped(result, Shape::InHalves, error);
     }
 
-    bool sumLinesShaped(AbsorptionResult &result, OddAmounts odd, Shape shape, QString *error) {
-        bool oddLines = odd == OddAmounts::Some;
-        if (!sumPass(result, false, odd, shape, &oddLines, error)) return false;
-        return !oddLines || sumPass(result, true, odd, shape, nullptr, error);
-    }
-
-    // Whether the request's lines hold an amount stored other than as a whole number, asked of the index that holds
-    // only such lines; without that index (SQL Server, a file not yet checked) it stays unknown.
-    bool knownOddAmounts(OddAmounts &odd, QString *error) {
-        const db::Index &index = db::oddAmountsIndex();
-        if (m_dialect != Dialect::Sqlite || m_req.table != index.table || !db::indexExists(m_db, index)) return true;
-        QVariantList binds = m_req.lines.values(m_dialect);
-        QSqlQuery q(m_db);
-        q.setForwardOnly(true);
-        const QString sql = QStringLiteral("SELECT 1 FROM %1%2 LIMIT 1").arg(oddLinesSource(), oddLinesWhere());
-        if (!db::execBound(q, sql, binds, error)) return false;
-        odd = q.next() ? OddAmounts::Some : OddAmounts::None;
-        if (q.lastError().isValid()) {
-            *error = q.lastError().text();
-            return false;
+    // A request by keys reads the lines with odd amounts first, through the index that holds only them, and its main
+    // pass then knows whether it must test each amount. Otherwise (one group of lines, such as a plan's or a
+    // contract's, which an index finds at once; SQL Server; a file not yet checked) the main pass counts them and they
+    // are read after it, only when there are any.
+    bool sumLinesShaped(AbsorptionResult &result, Shape shape, QString *error) {
+        if (oddLinesIndexed() && !m_req.keyColumns.isEmpty()) {
+            bool any = false;
+            if (!sumPass(result, true, OddAmounts::Some, shape, &any, error)) return false;
+            return sumPass(result, false, any ? OddAmounts::Some : OddAmounts::None, shape, nullptr, error);
         }
-        return true;
+        bool oddLines = false;
+        if (!sumPass(result, false, OddAmounts::Unknown, shape, &oddLines, error)) return false;
+        return !oddLines || sumPass(result, true, OddAmounts::Unknown, shape, nullptr, error);
     }
 
     bool sumPass(AbsorptionResult &result, bool oddPass, OddAmounts odd, Shape shape, bool *oddLines, QString *error) {
@@ -708,10 +705,11 @@ private:
                 }
             }
             if (oddPass) {
-                // These lines were counted by the main pass, which summed them as 0.
+                // These lines are counted by the main pass, which sums them as 0.
                 wide = Wide(oddAmount) * count;
+                if (oddLines) *oddLines = true;
             } else {
-                if (q.value(sumCol + 4).toLongLong() > 0) *oddLines = true;
+                if (oddLines && q.value(sumCol + 4).toLongLong() > 0) *oddLines = true;
                 const qint64 minId = q.value(sumCol + 2).toLongLong();
                 const qint64 maxId = q.value(sumCol + 3).toLongLong();
                 figures->lineCount += count;
@@ -1154,7 +1152,8 @@ private:
     QSqlDatabase m_db;
     const AbsorptionRequest &m_req;
     Dialect m_dialect;
-    QList<Key> m_overflowed;    // keys one of whose sums passed the 64-bit range
+    QList<Key> m_overflowed; // keys one of whose sums passed the 64-bit range
+    mutable std::optional<bool> m_oddLinesIndexed;
     bool m_oddOverflow = false; // a sum summed in the database passed it while odd lines were added
     QStringList m_testColumns;
     QList<QStringList> m_testTexts;

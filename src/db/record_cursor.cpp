@@ -772,3 +772,5 @@ void RecordCursor::onMasterChanged() {
 }
 
 } // namespace vartash::db
+
+#include "moc_record_cursor.cpp"

@@ -109,3 +109,5 @@ void showPartyWarnings(ui::WindowRegistry *registry, const ExpenseLine &line, co
 }
 
 } // namespace vartash::expenses
+
+#include "moc_flagged_party.cpp"

@@ -409,3 +409,5 @@ void ReportPreview::email() {
 }
 
 } // namespace vartash::report
+
+#include "moc_report_preview.cpp"

@@ -197,3 +197,5 @@ bool checkAmountBoxes(QWidget *window) {
 }
 
 } // namespace vartash::ui
+
+#include "moc_amount_edit.cpp"

@@ -46,3 +46,5 @@ void ColumnTotal::recompute() {
 }
 
 } // namespace vartash::ui
+
+#include "moc_column_total.cpp"

@@ -9,3 +9,5 @@ CommandWindow::CommandWindow(WindowId id, QWidget *parent, Qt::WindowFlags flags
 }
 
 } // namespace vartash::ui
+
+#include "moc_command_window.cpp"

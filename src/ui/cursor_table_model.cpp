@@ -96,3 +96,5 @@ bool CursorTableModel::setData(const QModelIndex &index, const QVariant &value, 
 }
 
 } // namespace vartash::ui
+
+#include "moc_cursor_table_model.cpp"

@@ -276,3 +276,5 @@ void DataGrid::setCurrentRow(int row) {
 }
 
 } // namespace vartash::ui
+
+#include "moc_data_grid.cpp"

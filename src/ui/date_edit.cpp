@@ -54,3 +54,5 @@ void PersianDateEdit::keyPressEvent(QKeyEvent *event) {
 }
 
 } // namespace vartash::ui
+
+#include "moc_date_edit.cpp"

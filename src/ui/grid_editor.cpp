@@ -176,3 +176,5 @@ void GridEditor::followCursorRow() {
 }
 
 } // namespace vartash::ui
+
+#include "moc_grid_editor.cpp"

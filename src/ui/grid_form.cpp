@@ -429,3 +429,5 @@ void RowBoxes::enter(int index) {
 }
 
 } // namespace vartash::ui
+
+#include "moc_grid_form.cpp"

@@ -104,3 +104,5 @@ void showPleaseWait(WindowRegistry *registry, QWidget *parent) {
 }
 
 } // namespace vartash::ui
+
+#include "moc_notices.cpp"

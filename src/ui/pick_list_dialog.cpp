@@ -257,3 +257,5 @@ std::optional<PickChoice> askPickList(WindowRegistry &registry, const PickReques
 }
 
 } // namespace vartash::ui
+
+#include "moc_pick_list_dialog.cpp"

@@ -125,3 +125,5 @@ void PrintWindow::showEvent(QShowEvent *event) {
 }
 
 } // namespace vartash::ui
+
+#include "moc_print_window.cpp"

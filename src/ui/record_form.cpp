@@ -1051,3 +1051,5 @@ void RecordForm::changeEvent(QEvent *event) {
 }
 
 } // namespace vartash::ui
+
+#include "moc_record_form.cpp"

@@ -414,3 +414,5 @@ void ReportWindow::setInputsEnabled(bool enabled) {
 }
 
 } // namespace vartash::ui
+
+#include "moc_report_window.cpp"

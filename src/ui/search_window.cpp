@@ -459,3 +459,5 @@ void SearchWindow::reject() {
 }
 
 } // namespace vartash::ui
+
+#include "moc_search_window.cpp"

@@ -73,3 +73,5 @@ void SelfRunningReport::run() {
 }
 
 } // namespace vartash::ui
+
+#include "moc_self_running_report.cpp"

@@ -53,3 +53,5 @@ void SlideInNotice::mousePressEvent(QMouseEvent *) {
 }
 
 } // namespace vartash::ui
+
+#include "moc_slide_in_notice.cpp"

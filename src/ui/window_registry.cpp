@@ -109,3 +109,5 @@ bool WindowRegistry::runCommand(const QString &name, const QString &command, con
 }
 
 } // namespace vartash::ui
+
+#include "moc_window_registry.cpp"

@@ -630,3 +630,5 @@ void CompaniesWindow::printSheets(const QList<QSqlRecord> &companies) {
 }
 
 } // namespace vartash::basedata::definitions
+
+#include "moc_companies_window.cpp"

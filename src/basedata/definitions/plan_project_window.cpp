@@ -572,3 +572,5 @@ void PlanProjectWindow::pickCounty(const QString &county) {
 }
 
 } // namespace vartash::basedata::definitions
+
+#include "moc_plan_project_window.cpp"

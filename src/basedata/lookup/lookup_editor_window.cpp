@@ -489,3 +489,5 @@ void LookupEditorWindow::cleanBlankCodes() {
 }
 
 } // namespace vartash::basedata
+
+#include "moc_lookup_editor_window.cpp"

@@ -114,3 +114,5 @@ bool GuaranteeLetterList::storeRow(db::RecordCursor &c) {
 }
 
 } // namespace vartash::basedata
+
+#include "moc_guarantee_letter_list.cpp"

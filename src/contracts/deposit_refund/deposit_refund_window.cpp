@@ -71,3 +71,5 @@ std::optional<ui::ReportPrint> DepositRefundWindow::compute(const ui::ReportProg
 }
 
 } // namespace vartash::contracts
+
+#include "moc_deposit_refund_window.cpp"

@@ -133,3 +133,5 @@ void registerFinalContractWindows(ui::WindowRegistry &registry, const ContractLi
 }
 
 } // namespace vartash::contracts
+
+#include "moc_final_contract_window.cpp"

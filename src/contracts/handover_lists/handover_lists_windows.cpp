@@ -154,3 +154,5 @@ std::optional<ui::ReportPrint> WorksListWindow::compute(const ui::ReportProgress
 }
 
 } // namespace vartash::contracts
+
+#include "moc_handover_lists_windows.cpp"

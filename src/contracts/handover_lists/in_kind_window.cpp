@@ -44,3 +44,5 @@ std::optional<ui::ReportPrint> InKindAccountWindow::compute(const ui::ReportProg
 }
 
 } // namespace vartash::contracts
+
+#include "moc_in_kind_window.cpp"

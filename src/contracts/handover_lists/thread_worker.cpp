@@ -5,3 +5,5 @@ namespace vartash::contracts {
 ThreadWorker::ThreadWorker(QObject *parent) : QObject(parent) {}
 
 } // namespace vartash::contracts
+
+#include "moc_thread_worker.cpp"

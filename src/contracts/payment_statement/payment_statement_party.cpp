@@ -85,3 +85,5 @@ void PartyChoice::pick(const QString &mode) {
 }
 
 } // namespace vartash::contracts
+
+#include "moc_payment_statement_party.cpp"

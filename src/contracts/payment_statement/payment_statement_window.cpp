@@ -143,3 +143,5 @@ std::optional<ui::ReportPrint> InsuranceStatementWindow::compute(const ui::Repor
 }
 
 } // namespace vartash::contracts
+
+#include "moc_payment_statement_window.cpp"

@@ -832,3 +832,5 @@ bool ContractRegisterWindow::runArticleList(ArticleList list) {
 }
 
 } // namespace vartash::contracts
+
+#include "moc_contract_register_window.cpp"

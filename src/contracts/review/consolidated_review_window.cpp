@@ -188,3 +188,5 @@ void registerConsolidatedReviewWindow(ui::WindowRegistry &registry, const Contra
 }
 
 } // namespace vartash::contracts
+
+#include "moc_consolidated_review_window.cpp"

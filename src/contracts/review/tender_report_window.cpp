@@ -57,3 +57,5 @@ void registerTenderReportWindow(ui::WindowRegistry &registry, const ContractsCon
 }
 
 } // namespace vartash::contracts
+
+#include "moc_tender_report_window.cpp"

@@ -205,3 +205,5 @@ void ContractSearchWindow::print() {
 }
 
 } // namespace vartash::contracts
+
+#include "moc_contract_search_window.cpp"

@@ -174,3 +174,5 @@ void registerClearanceWindow(ui::WindowRegistry &registry, const ui::WindowConte
 }
 
 } // namespace vartash::covers
+
+#include "moc_clearance_window.cpp"

@@ -59,3 +59,5 @@ void ContractualCoverPrintWindow::runPrint() {
 }
 
 } // namespace vartash::covers
+
+#include "moc_contractual_cover_print_window.cpp"

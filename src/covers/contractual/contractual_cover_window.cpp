@@ -704,3 +704,5 @@ void ContractualCoverWindow::openYearlyAnalysis(bool byContract) {
 }
 
 } // namespace vartash::covers
+
+#include "moc_contractual_cover_window.cpp"

@@ -39,3 +39,5 @@ void SlidingNotice::mousePressEvent(QMouseEvent *) {
 }
 
 } // namespace vartash::covers
+
+#include "moc_sliding_notice.cpp"

@@ -370,3 +370,5 @@ void registerDeductionLetters(ui::WindowRegistry &registry, const CoverContext &
 }
 
 } // namespace vartash::covers
+
+#include "moc_deduction_letters_window.cpp"

@@ -51,3 +51,5 @@ void registerContractPaymentStatement(ui::WindowRegistry &registry, const CoverC
 }
 
 } // namespace vartash::covers
+
+#include "moc_contract_payment_statement_window.cpp"

@@ -61,3 +61,5 @@ void registerSheetCoverPrints(ui::WindowRegistry &registry, std::function<QSqlDa
 }
 
 } // namespace vartash::covers
+
+#include "moc_sheet_cover_print_window.cpp"

@@ -327,3 +327,5 @@ void SheetCoverWindow::openYearlyAnalysis() {
 }
 
 } // namespace vartash::covers
+
+#include "moc_sheet_cover_window.cpp"

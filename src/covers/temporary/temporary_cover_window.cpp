@@ -269,3 +269,5 @@ void registerTemporaryCoverWindow(ui::WindowRegistry &registry, const CoverConte
 }
 
 } // namespace vartash::covers
+
+#include "moc_temporary_cover_window.cpp"

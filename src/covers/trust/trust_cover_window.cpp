@@ -308,3 +308,5 @@ void registerTrustCoverWindow(ui::WindowRegistry &registry, const CoverContext &
 }
 
 } // namespace vartash::covers
+
+#include "moc_trust_cover_window.cpp"

@@ -52,3 +52,5 @@ void ConversionWindow::transfer() {
 }
 
 } // namespace vartash::credits
+
+#include "moc_conversion_window.cpp"

@@ -165,3 +165,5 @@ void RenumberWindow::runChosen() {
 }
 
 } // namespace vartash::credits
+
+#include "moc_renumber_window.cpp"

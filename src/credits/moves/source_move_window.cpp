@@ -112,3 +112,5 @@ void SourceMoveWindow::moveProject() {
 }
 
 } // namespace vartash::credits
+
+#include "moc_source_move_window.cpp"

@@ -366,3 +366,5 @@ void PlanAgreementWindow::locatePending() {
 }
 
 } // namespace vartash::credits
+
+#include "moc_plan_agreement_window.cpp"

@@ -88,3 +88,5 @@ void PlanPaidJob::cancel() {
 }
 
 } // namespace vartash::credits
+
+#include "moc_plan_paid_job.cpp"

@@ -834,3 +834,5 @@ bool ProjectAgreementWindow::eventFilter(QObject *watched, QEvent *event) {
 }
 
 } // namespace vartash::credits
+
+#include "moc_project_agreement_window.cpp"

@@ -112,3 +112,5 @@ void ProjectCreditSearch::convert() {
 }
 
 } // namespace vartash::credits
+
+#include "moc_credit_searches.cpp"

@@ -81,3 +81,5 @@ bool SortKeyCommands::runCommand(const QString &command) {
 }
 
 } // namespace vartash::credits
+
+#include "moc_title_refresh_window.cpp"

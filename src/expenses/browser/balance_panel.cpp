@@ -73,3 +73,5 @@ void BalancePanel::render(const BalanceCells &cells) {
 }
 
 } // namespace vartash::expenses
+
+#include "moc_balance_panel.cpp"

@@ -928,3 +928,5 @@ ExpenseBrowser *expenseBrowser(ui::WindowRegistry &registry) {
 }
 
 } // namespace vartash::expenses
+
+#include "moc_expense_browser_window.cpp"

@@ -100,3 +100,5 @@ void NotesWindow::showEvent(QShowEvent *event) {
 }
 
 } // namespace vartash::expenses
+
+#include "moc_notes_window.cpp"

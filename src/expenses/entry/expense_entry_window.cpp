@@ -1022,3 +1022,5 @@ void ExpenseEntryWindow::reject() {
 }
 
 } // namespace vartash::expenses
+
+#include "moc_expense_entry_window.cpp"

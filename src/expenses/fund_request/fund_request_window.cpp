@@ -90,3 +90,5 @@ std::optional<ui::ReportPrint> FundRequestWindow::request(const ui::ReportProgre
 }
 
 } // namespace vartash::expenses
+
+#include "moc_fund_request_window.cpp"

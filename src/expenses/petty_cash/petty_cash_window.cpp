@@ -99,3 +99,5 @@ std::optional<ui::ReportPrint> PettyCashWindow::compute(const ui::ReportProgress
 }
 
 } // namespace vartash::expenses
+
+#include "moc_petty_cash_window.cpp"

@@ -85,3 +85,5 @@ std::optional<ui::ReportPrint> PrepaymentBalanceWindow::compute(const ui::Report
 }
 
 } // namespace vartash::expenses
+
+#include "moc_prepayment_balance_window.cpp"

@@ -22,3 +22,5 @@ std::optional<ui::ReportPrint> ProjectPrepaymentBalanceWindow::compute(const ui:
 }
 
 } // namespace vartash::expenses
+
+#include "moc_project_prepayment_balance_window.cpp"

@@ -380,3 +380,5 @@ void ExpenseSearchWindow::reject() {
 }
 
 } // namespace vartash::expenses
+
+#include "moc_expense_search_window.cpp"

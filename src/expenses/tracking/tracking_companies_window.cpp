@@ -106,3 +106,5 @@ void TrackingCompaniesWindow::choose() {
 }
 
 } // namespace vartash::expenses
+
+#include "moc_tracking_companies_window.cpp"

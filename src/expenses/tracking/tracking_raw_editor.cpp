@@ -121,3 +121,5 @@ void TrackingRawEditor::remove() {
 }
 
 } // namespace vartash::expenses
+
+#include "moc_tracking_raw_editor.cpp"

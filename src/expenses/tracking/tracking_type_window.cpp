@@ -38,3 +38,5 @@ QString TrackingTypeWindow::chosenType() const {
 }
 
 } // namespace vartash::expenses
+
+#include "moc_tracking_type_window.cpp"

@@ -584,3 +584,5 @@ void TrackingWindow::showError(const QString &message) {
 }
 
 } // namespace vartash::expenses
+
+#include "moc_tracking_window.cpp"

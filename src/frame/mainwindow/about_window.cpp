@@ -77,3 +77,5 @@ bool AboutWindow::eventFilter(QObject *watched, QEvent *event) {
 }
 
 } // namespace vartash::frame
+
+#include "moc_about_window.cpp"

@@ -120,3 +120,5 @@ bool BackgroundPictureWindow::applyPicture(const QString &fileName) {
 }
 
 } // namespace vartash::frame
+
+#include "moc_background_picture_window.cpp"

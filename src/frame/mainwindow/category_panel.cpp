@@ -66,3 +66,5 @@ void CategoryPanel::setExpanded(bool expanded) {
 }
 
 } // namespace vartash::frame
+
+#include "moc_category_panel.cpp"

@@ -772,3 +772,5 @@ void MainWindow::presentMessage(const MessageRow &row) {
 }
 
 } // namespace vartash::frame
+
+#include "moc_main_window.cpp"

@@ -255,3 +255,5 @@ void OrganisationRecordWindow::hideSettingsFields() {
 }
 
 } // namespace vartash::frame
+
+#include "moc_organisation_record_window.cpp"

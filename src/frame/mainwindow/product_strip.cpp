@@ -69,3 +69,5 @@ void ProductStrip::highlight(int product) {
 }
 
 } // namespace vartash::frame
+
+#include "moc_product_strip.cpp"

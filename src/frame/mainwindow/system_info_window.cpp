@@ -103,3 +103,5 @@ bool SystemInfoWindow::eventFilter(QObject *watched, QEvent *event) {
 }
 
 } // namespace vartash::frame
+
+#include "moc_system_info_window.cpp"

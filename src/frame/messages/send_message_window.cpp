@@ -102,3 +102,5 @@ bool SendMessageWindow::send() {
 }
 
 } // namespace vartash::frame
+
+#include "moc_send_message_window.cpp"

@@ -122,3 +122,5 @@ bool SignedInUsersWindow::recordWarning() {
 }
 
 } // namespace vartash::frame
+
+#include "moc_signed_in_users_window.cpp"

@@ -313,3 +313,5 @@ std::optional<QString> RightsEditorWindow::askNewPassword() {
 }
 
 } // namespace vartash::frame
+
+#include "moc_rights_editor_window.cpp"

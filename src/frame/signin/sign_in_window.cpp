@@ -290,3 +290,5 @@ void SignInWindow::showAbout() {
 }
 
 } // namespace vartash::frame
+
+#include "moc_sign_in_window.cpp"

@@ -128,3 +128,5 @@ void raiseRunningWindows() {
 }
 
 } // namespace vartash::frame
+
+#include "moc_single_instance.cpp"

@@ -133,3 +133,5 @@ void StartupWindow::exitProgram() {
 }
 
 } // namespace vartash::frame
+
+#include "moc_startup_window.cpp"

@@ -623,3 +623,5 @@ void DistributionWindow::print() {
 }
 
 } // namespace vartash::notifications
+
+#include "moc_distribution_window.cpp"

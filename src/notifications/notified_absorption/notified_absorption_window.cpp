@@ -27,3 +27,5 @@ std::optional<ui::ReportPrint> NotifiedAbsorptionWindow::compute(const ui::Repor
 }
 
 } // namespace vartash::notifications
+
+#include "moc_notified_absorption_window.cpp"

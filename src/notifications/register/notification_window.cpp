@@ -439,3 +439,5 @@ void NotificationWindow::dropBlankRow() {
 }
 
 } // namespace vartash::notifications
+
+#include "moc_notification_window.cpp"

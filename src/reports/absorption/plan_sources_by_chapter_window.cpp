@@ -36,3 +36,5 @@ std::optional<ui::ReportPrint> PlanSourcesByChapterWindow::compute(const ui::Rep
 }
 
 } // namespace vartash::reports
+
+#include "moc_plan_sources_by_chapter_window.cpp"

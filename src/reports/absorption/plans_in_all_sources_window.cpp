@@ -51,3 +51,5 @@ std::optional<ui::ReportPrint> PlansInAllSourcesWindow::compute(const ui::Report
 }
 
 } // namespace vartash::reports
+
+#include "moc_plans_in_all_sources_window.cpp"

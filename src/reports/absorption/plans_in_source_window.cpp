@@ -106,3 +106,5 @@ std::optional<ui::ReportPrint> PlansInSourceWindow::compute(const ui::ReportProg
 }
 
 } // namespace vartash::reports
+
+#include "moc_plans_in_source_window.cpp"

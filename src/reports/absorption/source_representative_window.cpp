@@ -59,3 +59,5 @@ std::optional<ui::ReportPrint> SourceRepresentativeWindow::compute(const ui::Rep
 }
 
 } // namespace vartash::reports
+
+#include "moc_source_representative_window.cpp"

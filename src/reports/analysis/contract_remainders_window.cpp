@@ -155,3 +155,5 @@ std::optional<ui::ReportPrint> ContractRemaindersWindow::compute(const ui::Repor
 }
 
 } // namespace vartash::reports::analysis
+
+#include "moc_contract_remainders_window.cpp"

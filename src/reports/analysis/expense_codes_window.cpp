@@ -189,3 +189,5 @@ std::optional<ui::ReportPrint> ExpenseCodesWindow::compute(const ui::ReportProgr
 }
 
 } // namespace vartash::reports::analysis
+
+#include "moc_expense_codes_window.cpp"

@@ -40,3 +40,5 @@ std::optional<ui::ReportPrint> NegativeChaptersWindow::compute(const ui::ReportP
 }
 
 } // namespace vartash::reports::analysis
+
+#include "moc_negative_chapters_window.cpp"

@@ -121,3 +121,5 @@ std::optional<ui::ReportPrint> ProjectChecksWindow::compute(const ui::ReportProg
 }
 
 } // namespace vartash::reports::analysis
+
+#include "moc_project_checks_window.cpp"

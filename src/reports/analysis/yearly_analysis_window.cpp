@@ -178,3 +178,5 @@ std::optional<ui::ReportPrint> YearlyAnalysisWindow::compute(const ui::ReportPro
 }
 
 } // namespace vartash::reports::analysis
+
+#include "moc_yearly_analysis_window.cpp"

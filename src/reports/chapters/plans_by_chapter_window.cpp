@@ -34,3 +34,5 @@ std::optional<ui::ReportPrint> PlansByChapterWindow::compute(const ui::ReportPro
 }
 
 } // namespace vartash::reports::chapters
+
+#include "moc_plans_by_chapter_window.cpp"

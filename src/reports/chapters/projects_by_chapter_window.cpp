@@ -37,3 +37,5 @@ std::optional<ui::ReportPrint> ProjectsByChapterWindow::compute(const ui::Report
 }
 
 } // namespace vartash::reports::chapters
+
+#include "moc_projects_by_chapter_window.cpp"

@@ -61,3 +61,5 @@ std::optional<PlansInSourceRules::Source> SourceKeyWindow::locateSource() {
 }
 
 } // namespace vartash::reports::chapters
+
+#include "moc_source_key_window.cpp"

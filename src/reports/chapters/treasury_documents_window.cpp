@@ -128,3 +128,5 @@ std::optional<ui::ReportPrint> TreasuryDocumentsWindow::compute(const ui::Report
 }
 
 } // namespace vartash::reports::chapters
+
+#include "moc_treasury_documents_window.cpp"

@@ -36,3 +36,5 @@ std::optional<ui::ReportPrint> TwoProgrammesWindow::compute(const ui::ReportProg
 }
 
 } // namespace vartash::reports::chapters
+
+#include "moc_two_programmes_window.cpp"

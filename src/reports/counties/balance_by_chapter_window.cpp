@@ -164,3 +164,5 @@ std::optional<ui::ReportPrint> BalanceByChapterWindow::compute(const ui::ReportP
 }
 
 } // namespace vartash::reports
+
+#include "moc_balance_by_chapter_window.cpp"

@@ -44,3 +44,5 @@ std::optional<ui::ReportPrint> GroupAbsorptionWindow::compute(const ui::ReportPr
 }
 
 } // namespace vartash::reports
+
+#include "moc_group_absorption_window.cpp"

@@ -83,3 +83,5 @@ std::optional<ui::ReportPrint> MonthlyAbsorptionWindow::compute(const ui::Report
 }
 
 } // namespace vartash::reports
+
+#include "moc_monthly_absorption_window.cpp"

@@ -135,3 +135,5 @@ std::optional<ui::ReportPrint> ChapterRepresentativeWindow::compute(const ui::Re
 }
 
 } // namespace vartash::reports
+
+#include "moc_chapter_representative_window.cpp"

@@ -229,3 +229,5 @@ std::optional<ui::ReportPrint> CountyAbsorptionWindow::computeRepresentatives(co
 }
 
 } // namespace vartash::reports
+
+#include "moc_county_absorption_window.cpp"

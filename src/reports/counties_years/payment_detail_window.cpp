@@ -158,3 +158,5 @@ std::optional<ui::ReportPrint> PaymentDetailWindow::compute(const ui::ReportProg
 }
 
 } // namespace vartash::reports
+
+#include "moc_payment_detail_window.cpp"

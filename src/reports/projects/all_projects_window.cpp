@@ -24,3 +24,5 @@ std::optional<ui::ReportPrint> AllProjectsWindow::compute(const ui::ReportProgre
 }
 
 } // namespace vartash::reports
+
+#include "moc_all_projects_window.cpp"

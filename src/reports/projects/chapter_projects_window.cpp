@@ -86,3 +86,5 @@ std::optional<ui::ReportPrint> ChapterProjectsWindow::compute(const ui::ReportPr
 }
 
 } // namespace vartash::reports
+
+#include "moc_chapter_projects_window.cpp"

@@ -124,3 +124,5 @@ std::optional<ui::ReportPrint> PlanProjectsWindow::compute(const ui::ReportProgr
 }
 
 } // namespace vartash::reports
+
+#include "moc_plan_projects_window.cpp"

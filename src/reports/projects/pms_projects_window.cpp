@@ -71,3 +71,5 @@ std::optional<ui::ReportPrint> PmsProjectsWindow::compute(const ui::ReportProgre
 }
 
 } // namespace vartash::reports
+
+#include "moc_pms_projects_window.cpp"

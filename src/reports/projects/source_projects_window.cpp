@@ -55,3 +55,5 @@ std::optional<ui::ReportPrint> SourceProjectsWindow::compute(const ui::ReportPro
 }
 
 } // namespace vartash::reports
+
+#include "moc_source_projects_window.cpp"

@@ -52,3 +52,5 @@ std::optional<ui::ReportPrint> TreasuryAbsorptionWindow::compute(const ui::Repor
 }
 
 } // namespace vartash::reports
+
+#include "moc_treasury_absorption_window.cpp"

@@ -55,3 +55,5 @@ std::optional<ui::ReportPrint> CompanyPaymentsWindow::compute(const ui::ReportPr
 }
 
 } // namespace vartash::reports::remittances
+
+#include "moc_company_payments_window.cpp"

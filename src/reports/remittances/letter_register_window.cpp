@@ -359,3 +359,5 @@ bool LetterRegisterWindow::eventFilter(QObject *watched, QEvent *event) {
 }
 
 } // namespace vartash::reports::remittances
+
+#include "moc_letter_register_window.cpp"

@@ -125,3 +125,5 @@ bool OutputChooserWindow::eventFilter(QObject *watched, QEvent *event) {
 }
 
 } // namespace vartash::reports::remittances
+
+#include "moc_output_chooser_window.cpp"

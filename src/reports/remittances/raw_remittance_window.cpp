@@ -371,3 +371,5 @@ void RawRemittanceWindow::print() {
 }
 
 } // namespace vartash::reports::remittances
+
+#include "moc_raw_remittance_window.cpp"

@@ -145,3 +145,5 @@ std::optional<ui::ReportPrint> VatListWindow::compute(const ui::ReportProgress &
 }
 
 } // namespace vartash::reports::remittances
+
+#include "moc_work_balance_window.cpp"
