@@ -51,10 +51,10 @@ set(VARTASH_PCH_TEST <gtest/gtest.h> <gmock/gmock.h> <QTemporaryDir>)
 
 # Unity build. Each library and test is compiled a batch of its files at a time, so the Qt, gtest and kit headers are
 # parsed, and their inline functions and templates compiled, once a batch instead of once a file: that is most of a
-# fresh build's CPU time. Sixteen files a batch took a quarter less than two batches of eight; editing one file
-# recompiles its whole batch, which is why the batches stay no larger.
+# fresh build's CPU time. Thirty-two files a batch took a seventh less than sixteen (64 no less than 32, most targets
+# being one batch by then); editing one file recompiles its whole batch, which is why the batches stay no larger.
 option(VARTASH_UNITY "Compile each library and test in batches of files" ON)
-set(VARTASH_UNITY_BATCH 16 CACHE STRING "Files compiled together in one batch of a unity build")
+set(VARTASH_UNITY_BATCH 32 CACHE STRING "Files compiled together in one batch of a unity build")
 
 # The moc output of a header's Q_OBJECT classes is included at the end of its .cpp file (#include "moc_<name>.cpp"), so
 # it is compiled in that file's batch; otherwise each target compiles its moc output in one more unit that parses the
