@@ -444,8 +444,8 @@ private:
     enum class Shape { Plain, InHalves };
 
     // The main pass groups by key, tests, code and the request's window; unless told, it counts the lines whose
-    // amount is stored other than as a whole number. Only when there are such lines, the odd pass reads them again,
-    // grouped by their stored amount, to be read in C++.
+    // amount is stored other than as a whole number. The odd pass reads those lines, grouped by their stored amount,
+    // to be read in C++: before the main pass where their index tells, after it only when it counted any.
     QString linesSql(QVariantList &binds, bool oddPass, OddAmounts odd, Shape shape) const {
         const int nk = int(m_req.keyColumns.size());
         const int nt = int(m_testColumns.size());
@@ -508,9 +508,8 @@ private:
             outer << QStringLiteral("o");
             groups << QStringLiteral("o");
         } else {
-            outer << (odd == OddAmounts::Unknown || m_dialect != Dialect::Sqlite
-                          ? QStringLiteral("SUM(CASE WHEN o IS NULL THEN 0 ELSE 1 END)")
-                          : QStringLiteral("0"));
+            outer << (odd == OddAmounts::Unknown ? QStringLiteral("SUM(CASE WHEN o IS NULL THEN 0 ELSE 1 END)")
+                                                 : QStringLiteral("0"));
         }
         outer << (halves ? QStringLiteral("SUM(a % %1)").arg(kHalf) : QStringLiteral("0"));
         // Plain: per own window, the amounts of its lines (the odd pass: how many of them, each of the group's amount).
