@@ -35,16 +35,21 @@ Key Key::fromValues(const QVariantList &values) {
             k.m_texts << values[i].toString();
         }
     }
+    k.m_hash = hashOf(k.m_texts, k.m_nulls);
     return k;
+}
+
+size_t Key::hashOf(const QStringList &texts, quint64 nulls) {
+    return qHashMulti(0, texts, nulls);
 }
 
 bool Key::operator==(const Key &other) const {
     // QString's own == also calls a null and an empty text equal; the null mask keeps them apart.
-    return m_nulls == other.m_nulls && m_texts == other.m_texts;
+    return m_hash == other.m_hash && m_nulls == other.m_nulls && m_texts == other.m_texts;
 }
 
 size_t qHash(const Key &key, size_t seed) {
-    return qHashMulti(seed, key.texts(), key.nullMask());
+    return qHashMulti(seed, key.hash());
 }
 
 // ---------------------------------------------------------------------------------------------------------------

@@ -39,9 +39,9 @@ namespace vartash::absorption {
 // The values of the key columns of one group, compared exactly; a null value is kept apart from the empty text.
 class Key {
 public:
-    Key() = default;
-    Key(std::initializer_list<QString> texts) : m_texts(texts) {}
-    explicit Key(const QStringList &texts) : m_texts(texts) {}
+    Key() : Key(QStringList()) {}
+    Key(std::initializer_list<QString> texts) : Key(QStringList(texts)) {}
+    explicit Key(const QStringList &texts) : m_texts(texts), m_hash(hashOf(m_texts, 0)) {}
     // From database values: a null value stays null, anything else is read as its text.
     static Key fromValues(const QVariantList &values);
 
@@ -54,9 +54,16 @@ public:
     bool operator==(const Key &other) const;
     bool operator!=(const Key &other) const { return !(*this == other); }
 
+    // The hash of the values, kept beside them: a table compares it before the texts, so that a probe passing other
+    // keys does not read their texts.
+    size_t hash() const { return m_hash; }
+
 private:
+    static size_t hashOf(const QStringList &texts, quint64 nulls);
+
     QStringList m_texts;
     quint64 m_nulls = 0;
+    size_t m_hash = 0;
 };
 size_t qHash(const Key &key, size_t seed = 0);
 

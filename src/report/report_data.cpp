@@ -28,10 +28,13 @@ ReportDataset ReportDataset::fromModel(const QAbstractItemModel &model) {
 }
 
 void ReportDataset::addRow(const QVariantList &values) {
-    QVariantList row = values;
-    while (row.size() < m_columns.size()) row.append(QVariant());
-    row.resize(m_columns.size());
-    m_rows.append(row);
+    addRow(QVariantList(values));
+}
+
+void ReportDataset::addRow(QVariantList &&values) {
+    // Cut or filled with nulls to the columns; a row of the right width is kept as it is (a resize would copy it).
+    if (values.size() != m_columns.size()) values.resize(m_columns.size());
+    m_rows.append(std::move(values));
 }
 
 void ReportDataset::addRow(const QVariantMap &namedValues) {

@@ -23,6 +23,7 @@ public:
     static ReportDataset fromModel(const QAbstractItemModel &model);
 
     void addRow(const QVariantList &values);
+    void addRow(QVariantList &&values); // taken over, not copied
     void addRow(const QVariantMap &namedValues);
     void clearRows() { m_rows.clear(); }
 

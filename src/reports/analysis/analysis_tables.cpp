@@ -38,15 +38,21 @@ bool writeTables(const QSqlDatabase &db, const QList<TableWrite> &writes, QStrin
     return true;
 }
 
-namespace {
-
-bool holds(const QVariant &stored, const QVariant &given) {
+bool holdsValue(const QVariant &stored, const QVariant &given) {
     const bool givenNull = given.isNull() || (given.typeId() == QMetaType::QString && given.toString().isNull());
     if (givenNull || stored.isNull()) return givenNull && stored.isNull();
     if (stored.typeId() == QMetaType::QString) return stored.toString() == given.toString();
     const bool whole = stored.typeId() == QMetaType::LongLong || stored.typeId() == QMetaType::Int;
     return whole && QString::number(stored.toLongLong()) == given.toString();
 }
+
+bool holdsAmount(const QVariant &stored, qint64 given) {
+    if (stored.typeId() == QMetaType::LongLong || stored.typeId() == QMetaType::Int)
+        return stored.toLongLong() == given;
+    return holdsValue(stored, QString::number(given));
+}
+
+namespace {
 
 // Keeps the rows for which `same(i, row)` fails.
 template <class Same> void keepChanged(TableWrite &write, qsizetype storedRows, Same same) {
@@ -61,17 +67,7 @@ template <class Same> void keepChanged(TableWrite &write, qsizetype storedRows, 
 void dropUnchanged(TableWrite &write, const QList<QVariantMap> &stored) {
     keepChanged(write, stored.size(), [&](qsizetype i, const absorption::WriteBackRow &row) {
         for (const auto &[column, value] : row.values)
-            if (!stored.at(i).contains(column) || !holds(stored.at(i).value(column), value)) return false;
-        return true;
-    });
-}
-
-void dropUnchanged(TableWrite &write, const QList<QVariantList> &stored, const QStringList &columns) {
-    keepChanged(write, stored.size(), [&](qsizetype i, const absorption::WriteBackRow &row) {
-        for (const auto &[column, value] : row.values) {
-            const qsizetype at = columns.indexOf(column);
-            if (at < 0 || at >= stored.at(i).size() || !holds(stored.at(i).at(at), value)) return false;
-        }
+            if (!stored.at(i).contains(column) || !holdsValue(stored.at(i).value(column), value)) return false;
         return true;
     });
 }

@@ -74,12 +74,20 @@ std::optional<report::ReportDataset> ProjectChecksRules::run(const QSqlDatabase 
     request.categoriesInDatabase = true;
     request.totalsInDatabase = false;
     request.firstLines = false;
-    const absorption::AbsorptionResult computed = absorption::computeAbsorption(db, request);
-    if (!computed.ok()) {
-        if (error) *error = computed.error();
-        return std::nullopt;
-    }
+    request.keyOrder = false;
+    // Per key its paid amounts, kept only where the key's last line (by `ID`) has a plan: a credit row whose key has
+    // no line, or whose last line has none, keeps zeros.
+    QHash<absorption::Key, PaidAmounts> paidByKey;
+    const bool summed = eachKeyFigures(
+        db, request,
+        [&](const absorption::Key &key, const absorption::KeyFigures &f) {
+            if (!f.lastLine.isEmpty() && !f.lastLine.first().toString().isEmpty() && !f.measures.isEmpty())
+                paidByKey.insert(key, f.measures.first().paid());
+        },
+        [&] { paidByKey.clear(); }, error);
+    if (!summed) return std::nullopt;
 
+    // The credit row's columns; read in the order of their names, the order the multi-source check prints them in.
     const QStringList creditColumns = {
         QStringLiteral("ID"),           QStringLiteral("proje"),       QStringLiteral("cod_manb"),
         QStringLiteral("barname"),      QStringLiteral("onvan_proje"), QStringLiteral("onvan_manb"),
@@ -87,51 +95,46 @@ std::optional<report::ReportDataset> ProjectChecksRules::run(const QSqlDatabase 
         QStringLiteral("jam_daryafti"), QStringLiteral("t_p"),         QStringLiteral("p_p"),
         QStringLiteral("a_h"),          QStringLiteral("h_g"),         QStringLiteral("jam_pardakht"),
         QStringLiteral("chand_manb")};
-    const auto credits = readRowValues(
-        db, {QStringLiteral("atbar_ablagi"), creditColumns, {}, {QStringLiteral("proje"), QStringLiteral("ID")}},
-        error);
+    QStringList readColumns = creditColumns;
+    std::sort(readColumns.begin(), readColumns.end());
+    auto credits = readRowValues(
+        db, {QStringLiteral("atbar_ablagi"), readColumns, {}, {QStringLiteral("proje"), QStringLiteral("ID")}}, error);
     if (!credits) return std::nullopt;
-    const auto at = [&](const char *name) { return creditColumns.indexOf(QLatin1String(name)); };
+    const auto at = [&](const char *name) { return readColumns.indexOf(QLatin1String(name)); };
     const qsizetype idAt = at("ID"), projeAt = at("proje"), sourceAt = at("cod_manb"), planAt = at("barname"),
                     atbarAt = at("jam_atabr"), takhsisAt = at("jam_tajhsis"), daryaftiAt = at("jam_daryafti");
-    const auto projects = readRows(db,
-                                   {QStringLiteral("list_proje"),
-                                    {QStringLiteral("ID"), QStringLiteral("cod_proje"), QStringLiteral("onvan_proje"),
-                                     QStringLiteral("shahrstan")},
-                                    {},
-                                    {QStringLiteral("ID")}},
-                                   error);
+    // Read as values: ID, cod_proje, onvan_proje, shahrstan.
+    const auto projects = readRowValues(db,
+                                        {QStringLiteral("list_proje"),
+                                         {QStringLiteral("ID"), QStringLiteral("cod_proje"),
+                                          QStringLiteral("onvan_proje"), QStringLiteral("shahrstan")},
+                                         {},
+                                         {QStringLiteral("ID")}},
+                                        error);
     if (!projects) return std::nullopt;
 
-    TableWrite creditWrite{QStringLiteral("atbar_ablagi"), {}};
-    creditWrite.rows.reserve(credits->size());
-    // Per credit row its figures; the printed row is made only for the rows printed.
+    // Per credit row its figures; the printed and written rows are made only for the rows printed or changed.
     QList<QPair<PaidAmounts, qint64>> computedPaid;
     computedPaid.reserve(credits->size());
     QHash<QString, ProjectSums> sums;
+    ProjectSums *projectSums = nullptr; // the sums of the rows' project: read by project, its rows come together
+    QString project;
     qint64 done = 0;
     for (const QVariantList &row : *credits) {
         const QVariant &proje = row.at(projeAt);
         const QVariant &codManb = row.at(sourceAt);
         PaidAmounts paid;
-        if (!proje.isNull() && !codManb.isNull()) {
-            const absorption::KeyFigures &f = computed.at(absorption::Key{proje.toString(), codManb.toString()});
-            // A row whose last line (by `ID`) has no plan, or that has no line, keeps zeros.
-            if (!f.lastLine.isEmpty() && !f.lastLine.first().toString().isEmpty() && !f.measures.isEmpty())
-                paid = f.measures.first().paid();
-        }
+        if (!proje.isNull() && !codManb.isNull())
+            paid = paidByKey.value(absorption::Key{proje.toString(), codManb.toString()});
         paid.heldApart = 0;
         const bool planless = row.at(planAt).toString().isEmpty();
         const qint64 total = planless ? 0 : paid.jam_pardakht();
         computedPaid << qMakePair(paid, total);
-        creditWrite.rows.append(WriteBackRow{db::Condition::equals(QStringLiteral("ID"), row.at(idAt)),
-                                             {{QStringLiteral("t_p"), storedAmount(paid.t_p)},
-                                              {QStringLiteral("p_p"), storedAmount(paid.p_p)},
-                                              {QStringLiteral("a_h"), storedAmount(paid.a_h)},
-                                              {QStringLiteral("h_g"), storedAmount(paid.h_g)},
-                                              {QStringLiteral("jam_pardakht"), storedAmount(total)},
-                                              {QStringLiteral("chand_manb"), QString()}}});
-        ProjectSums &s = sums[proje.toString()];
+        if (!projectSums || proje.toString() != project) {
+            project = proje.toString();
+            projectSums = &sums[project]; // an insertion may move the others, the one kept is taken afresh
+        }
+        ProjectSums &s = *projectSums;
         s.atbar += amountFromVariant(row.at(atbarAt));
         s.takhsis += amountFromVariant(row.at(takhsisAt));
         s.daryafti += amountFromVariant(row.at(daryaftiAt));
@@ -144,40 +147,58 @@ std::optional<report::ReportDataset> ProjectChecksRules::run(const QSqlDatabase 
         ++s.rows;
         if (progress) progress(++done, credits->size());
     }
+    // The rows flagged as one of several sources (the multi-source check only).
+    QList<bool> flagged(credits->size(), false);
 
     QList<TableWrite> writes;
     report::ReportDataset print;
-    if (mode == CheckMode::MultiSource) {
-        QSet<QString> listed;
-        for (const QVariantMap &p : *projects) {
-            const QString code = p.value(QStringLiteral("cod_proje")).toString();
-            if (!p.value(QStringLiteral("cod_proje")).isNull() && sums.value(code).rows >= 2) listed << code;
-        }
-        // The printed columns are the credit row's, in the order of their names, with the computed figures.
-        QStringList printed = creditColumns;
-        if (!credits->isEmpty()) std::sort(printed.begin(), printed.end());
-        QList<qsizetype> readAt; // per printed column, where the read row holds it
-        for (const QString &name : std::as_const(printed)) readAt << creditColumns.indexOf(name);
-        print = report::ReportDataset(printed);
-        const auto column = [&](const char *name) { return printed.indexOf(QLatin1String(name)); };
-        const qsizetype tp = column("t_p"), pp = column("p_p"), ah = column("a_h"), hg = column("h_g"),
-                        jam = column("jam_pardakht"), flag = column("chand_manb");
+    // The credit rows that already hold their figures are left alone, so a repeated run writes little.
+    TableWrite creditWrite{QStringLiteral("atbar_ablagi"), {}};
+    const qsizetype tpAt = at("t_p"), ppAt = at("p_p"), ahAt = at("a_h"), hgAt = at("h_g"), jamAt = at("jam_pardakht"),
+                    flagAt = at("chand_manb");
+    const auto buildCreditWrite = [&] {
         for (qsizetype i = 0; i < credits->size(); ++i) {
             const QVariantList &row = credits->at(i);
-            const QVariant &proje = row.at(projeAt);
-            if (proje.isNull() || !listed.contains(proje.toString())) continue;
-            creditWrite.rows[i].values.last().second = QStringLiteral("1");
-            QVariantList values; // in the order of the names, as printed
-            values.reserve(readAt.size());
-            for (qsizetype c : std::as_const(readAt)) values << row.at(c);
             const auto &[paid, total] = computedPaid.at(i);
-            values[tp] = paid.t_p;
-            values[pp] = paid.p_p;
-            values[ah] = paid.a_h;
-            values[hg] = paid.h_g;
-            values[jam] = total;
-            values[flag] = QStringLiteral("1");
-            print.addRow(values);
+            const QString flag = flagged.at(i) ? QStringLiteral("1") : QString();
+            if (holdsAmount(row.at(tpAt), paid.t_p) && holdsAmount(row.at(ppAt), paid.p_p) &&
+                holdsAmount(row.at(ahAt), paid.a_h) && holdsAmount(row.at(hgAt), paid.h_g) &&
+                holdsAmount(row.at(jamAt), total) && holdsValue(row.at(flagAt), flag))
+                continue;
+            creditWrite.rows.append(WriteBackRow{db::Condition::equals(QStringLiteral("ID"), row.at(idAt)),
+                                                 {{QStringLiteral("t_p"), storedAmount(paid.t_p)},
+                                                  {QStringLiteral("p_p"), storedAmount(paid.p_p)},
+                                                  {QStringLiteral("a_h"), storedAmount(paid.a_h)},
+                                                  {QStringLiteral("h_g"), storedAmount(paid.h_g)},
+                                                  {QStringLiteral("jam_pardakht"), storedAmount(total)},
+                                                  {QStringLiteral("chand_manb"), flag}}});
+        }
+    };
+    if (mode == CheckMode::MultiSource) {
+        QSet<QString> listed;
+        for (const QVariantList &p : *projects) {
+            const QString code = p.at(1).toString();
+            if (!p.at(1).isNull() && sums.value(code).rows >= 2) listed << code;
+        }
+        for (qsizetype i = 0; i < credits->size(); ++i) {
+            const QVariant &proje = credits->at(i).at(projeAt);
+            flagged[i] = !proje.isNull() && listed.contains(proje.toString());
+        }
+        buildCreditWrite();
+        // The printed columns are the credit row's, in the order of their names (as read), with the computed
+        // figures; the read rows are no longer needed and become the printed ones.
+        print = report::ReportDataset(credits->isEmpty() ? creditColumns : readColumns);
+        for (qsizetype i = 0; i < credits->size(); ++i) {
+            if (!flagged.at(i)) continue;
+            QVariantList values = std::move((*credits)[i]);
+            const auto &[paid, total] = computedPaid.at(i);
+            values[tpAt] = paid.t_p;
+            values[ppAt] = paid.p_p;
+            values[ahAt] = paid.a_h;
+            values[hgAt] = paid.h_g;
+            values[jamAt] = total;
+            values[flagAt] = QStringLiteral("1");
+            print.addRow(std::move(values));
         }
         writes << creditWrite;
     } else if (mode == CheckMode::NegativeCredit || mode == CheckMode::NegativeAllocation) {
@@ -186,29 +207,28 @@ std::optional<report::ReportDataset> ProjectChecksRules::run(const QSqlDatabase 
                                        QStringLiteral("onvan_proje"), QStringLiteral("shahrstan"),
                                        QStringLiteral("atbar"), QStringLiteral("takhsis"), QStringLiteral("daryafti"),
                                        QStringLiteral("jam_pardakht")});
-        for (const QVariantMap &p : *projects) {
-            const QVariant code = p.value(QStringLiteral("cod_proje"));
+        for (const QVariantList &p : *projects) {
+            const QVariant &code = p.at(1);
             const ProjectSums s = code.isNull() ? ProjectSums{} : sums.value(code.toString());
             const qint64 base = mode == CheckMode::NegativeCredit ? s.atbar : s.takhsis;
             const bool negative = base - s.jam_pardakht < 0;
             projectWrite.rows.append(
-                WriteBackRow{db::Condition::equals(QStringLiteral("ID"), p.value(QStringLiteral("ID"))),
+                WriteBackRow{db::Condition::equals(QStringLiteral("ID"), p.at(0)),
                              {{QStringLiteral("atbar"), storedAmount(s.atbar)},
                               {QStringLiteral("takhsis"), storedAmount(s.takhsis)},
                               {QStringLiteral("daryafti"), storedAmount(s.daryafti)},
                               {QStringLiteral("jam_pardakht"), storedAmount(s.jam_pardakht)},
                               {QStringLiteral("t_p"), negative ? QStringLiteral("1") : QStringLiteral("0")}}});
             if (negative)
-                print.addRow(QVariantList{s.firstPlan, code, p.value(QStringLiteral("onvan_proje")),
-                                          p.value(QStringLiteral("shahrstan")), s.atbar, s.takhsis, s.daryafti,
-                                          s.jam_pardakht});
+                print.addRow(
+                    QVariantList{s.firstPlan, code, p.at(2), p.at(3), s.atbar, s.takhsis, s.daryafti, s.jam_pardakht});
         }
+        buildCreditWrite();
         writes << creditWrite << projectWrite;
     } else {
+        buildCreditWrite();
         writes << creditWrite;
     }
-    // The credit rows that already hold their figures are left alone, so a repeated run writes little.
-    dropUnchanged(writes.first(), *credits, creditColumns);
     if (!writeTables(db, writes, error)) return std::nullopt;
     return print;
 }
