@@ -1,12 +1,15 @@
 // How the engine's reads for each report family grow with the year: the same request over the generated year of
 // 100,000 lines and of 1,000,000 lines (same plans, sources and projects), timed in one run; "ratio" is the second
-// time over the first. A read that grows no faster than its lines stays at or under 10.
+// time over the first. A read that grows no faster than its lines stays at or under 10. Each size counts its fastest
+// of the runs: a read of 40 ms that another process delays by 5 ms once would otherwise move the ratio by a whole
+// point.
 #include "absorption/absorption.h"
 #include "common/yearly_analysis_rule.h"
 #include "common/legacy_numbering.h"
 #include "year_generator.h"
 
 #include <QCoreApplication>
+#include <algorithm>
 #include <QElapsedTimer>
 #include <benchmark/benchmark.h>
 
@@ -38,12 +41,12 @@ void growth(benchmark::State &state, const AbsorptionRequest &request) {
     const QSqlDatabase small = year(kSmallYear), large = year(kLargeYear);
     double smallMs = 0, largeMs = 0;
     for (auto _ : state) {
-        smallMs += timeOnce(state, small, request);
-        largeMs += timeOnce(state, large, request);
+        const double s = timeOnce(state, small, request), l = timeOnce(state, large, request);
+        smallMs = smallMs > 0 ? std::min(smallMs, s) : s;
+        largeMs = largeMs > 0 ? std::min(largeMs, l) : l;
     }
-    const double runs = double(state.iterations());
-    state.counters["ms_100k"] = smallMs / runs;
-    state.counters["ms_1m"] = largeMs / runs;
+    state.counters["ms_100k"] = smallMs;
+    state.counters["ms_1m"] = largeMs;
     state.counters["ratio"] = smallMs > 0 ? largeMs / smallMs : 0;
 }
 
@@ -118,12 +121,12 @@ void BM_GrowthMonthlyCounties(benchmark::State &state) {
 
 } // namespace
 
-BENCHMARK(BM_GrowthPlansInAllSources)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(BM_GrowthChaptersByProject)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(BM_GrowthDataChecks)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(BM_GrowthContractRemainders)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(BM_GrowthRemittances)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(BM_GrowthMonthlyCounties)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_GrowthPlansInAllSources)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_GrowthChaptersByProject)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_GrowthDataChecks)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_GrowthContractRemainders)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_GrowthRemittances)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_GrowthMonthlyCounties)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char **argv) {
     QCoreApplication app(argc, argv);

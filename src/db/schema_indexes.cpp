@@ -40,6 +40,9 @@ QList<Index> buildIndexes() {
         index("zir_form_sabt_hazina", {"proje", "riz_fasl", "cod", "mablag"}),
         // a county group's lines by source: the county group reports sum them from the index alone
         index("zir_form_sabt_hazina", {"goroh", "manb", "cod", "mablag"}), index("zir_form_sabt_hazina", {"gharardad"}),
+        // a recipient's lines by code, chapter and date: the monthly county absorption sums them from the index alone,
+        // in the order of its groups
+        index("zir_form_sabt_hazina", {"giranda", "cod", "riz_fasl", "tarikh", "mablag"}),
         index("zir_form_sabt_hazina", {"proje", "cod", "mablag"}), // the cover sheet's sums: read from the index alone
         index("zir_form_sabt_hazina", {"gharardad", "cod", "mablag"}),
         index("zir_form_sabt_hazina", {"gharardad", "jam_gh"}), // the contract remainders find stale lines in it
