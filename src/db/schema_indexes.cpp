@@ -22,10 +22,13 @@ Index index(const char *table, std::initializer_list<const char *> columns,
     return ix;
 }
 
+// The few lines whose amount is stored as anything but a whole number, with every column the reports group or
+// select the lines by, so that reading them apart never looks a line up in the table.
 Index oddAmounts() {
-    Index ix = index("zir_form_sabt_hazina",
-                     {"cod", "mablag", "proje", "manb", "barname", "riz_fasl", "tarikh", "havala", "gharardad"});
-    ix.name = QStringLiteral("ix_zir_form_sabt_hazina_odd_amounts");
+    Index ix =
+        index("zir_form_sabt_hazina", {"cod", "mablag", "proje", "manb", "barname", "riz_fasl", "tarikh", "havala",
+                                       "gharardad", "cod_hazine", "giranda", "goroh", "noe_pardakht", "onvan_manb"});
+    ix.name = QStringLiteral("ix_zir_form_sabt_hazina_odd_amount_lines");
     ix.where = oddAmountCondition();
     return ix;
 }
@@ -73,6 +76,8 @@ const QList<QPair<QString, QString>> &supersededIndexes() {
     static const QList<QPair<QString, QString>> superseded = {
         {QStringLiteral("ix_zir_form_sabt_hazina_barname_manb_cod_mablag"),
          QStringLiteral("ix_zir_form_sabt_hazina_barname_manb")},
+        {QStringLiteral("ix_zir_form_sabt_hazina_odd_amount_lines"),
+         QStringLiteral("ix_zir_form_sabt_hazina_odd_amounts")},
     };
     return superseded;
 }

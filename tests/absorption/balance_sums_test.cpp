@@ -118,11 +118,22 @@ TEST_F(YearFile, LargestReportsReadTheirLinesFromACoveringIndex) {
     const struct {
         QString sql;
         QString index;
+        bool inOrder = true; // read in the index's order, without a sort
     } cases[] = {
         {engineRead.arg(u"barname"_s, u"manb"_s, u" WHERE manb <> '2'"_s),
          u"ix_zir_form_sabt_hazina_barname_manb_cod_mablag"_s}, // plans in all sources
         {engineRead.arg(u"proje"_s, u"riz_fasl"_s, QString()),
          u"ix_zir_form_sabt_hazina_proje_riz_fasl_cod_mablag"_s}, // negative chapters
+        // the monthly county absorption: a recipient's lines of two chapters, summed in and out of a month
+        {u"SELECT k0, c, SUM(a), COUNT(*), SUM(CASE WHEN v0 = 1 THEN a ELSE 0 END) FROM (SELECT giranda AS k0, "
+         "cod AS c, CASE WHEN tarikh >= '96/01/01' AND tarikh <= '96/01/31' THEN 1 ELSE 0 END AS v0, "
+         "CASE WHEN typeof(mablag) = 'integer' THEN mablag ELSE 0 END AS a, ID AS i FROM zir_form_sabt_hazina "
+         "WHERE (riz_fasl = '10200' OR riz_fasl = '10300')) x GROUP BY k0, c"_s,
+         u"ix_zir_form_sabt_hazina_giranda_cod_riz_fasl_tarikh_mablag"_s},
+        // the odd amounts of the expense codes, read apart: a few lines, sorted, but none looked up in the table
+        {u"SELECT cod_hazine, giranda, goroh, noe_pardakht, onvan_manb, cod, mablag FROM zir_form_sabt_hazina "
+         "INDEXED BY %1 WHERE %2 ORDER BY cod_hazine"_s.arg(db::oddAmountsIndex().name, db::oddAmountCondition()),
+         db::oddAmountsIndex().name, false},
     };
     for (const auto &c : cases) {
         QSqlQuery q(db);
@@ -130,19 +141,33 @@ TEST_F(YearFile, LargestReportsReadTheirLinesFromACoveringIndex) {
         QString plan;
         while (q.next()) plan += q.value(3).toString() + u'\n';
         EXPECT_TRUE(plan.contains(u"COVERING INDEX "_s + c.index)) << plan.toStdString();
-        EXPECT_FALSE(plan.contains(u"TEMP B-TREE"_s)) << plan.toStdString();
+        if (c.inOrder) EXPECT_FALSE(plan.contains(u"TEMP B-TREE"_s)) << plan.toStdString();
     }
 }
 
 TEST_F(YearFile, AnIndexANewerOneHoldsAsItsLeadingColumnsIsDropped) {
-    QSqlQuery q(db);
-    ASSERT_TRUE(q.exec(u"DROP INDEX ix_zir_form_sabt_hazina_barname_manb_cod_mablag"_s));
-    ASSERT_TRUE(q.exec(u"CREATE INDEX ix_zir_form_sabt_hazina_barname_manb ON zir_form_sabt_hazina (barname, manb)"_s));
-    const db::SchemaResult again = db::ensureIndexes(db, db::DatabaseRole::PerYear);
-    ASSERT_TRUE(again.ok()) << again.error.toStdString();
-    EXPECT_EQ(again.createdIndexes, QStringList{u"ix_zir_form_sabt_hazina_barname_manb_cod_mablag"_s});
-    db::Index narrower;
-    narrower.table = u"zir_form_sabt_hazina"_s;
-    narrower.name = u"ix_zir_form_sabt_hazina_barname_manb"_s;
-    EXPECT_FALSE(db::indexExists(db, narrower));
+    const struct {
+        QString wider;
+        QString narrower;
+        QString narrowerColumns;
+    } cases[] = {
+        {u"ix_zir_form_sabt_hazina_barname_manb_cod_mablag"_s, u"ix_zir_form_sabt_hazina_barname_manb"_s,
+         u"(barname, manb)"_s},
+        // the odd amounts' partial index of an earlier edition, without the columns added since
+        {db::oddAmountsIndex().name, u"ix_zir_form_sabt_hazina_odd_amounts"_s,
+         u"(cod, mablag, proje, manb, barname, riz_fasl, tarikh, havala, gharardad) WHERE "_s +
+             db::oddAmountCondition()},
+    };
+    for (const auto &c : cases) {
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec(u"DROP INDEX "_s + c.wider));
+        ASSERT_TRUE(q.exec(u"CREATE INDEX %1 ON zir_form_sabt_hazina %2"_s.arg(c.narrower, c.narrowerColumns)));
+        const db::SchemaResult again = db::ensureIndexes(db, db::DatabaseRole::PerYear);
+        ASSERT_TRUE(again.ok()) << again.error.toStdString();
+        EXPECT_EQ(again.createdIndexes, QStringList{c.wider});
+        db::Index narrower;
+        narrower.table = u"zir_form_sabt_hazina"_s;
+        narrower.name = c.narrower;
+        EXPECT_FALSE(db::indexExists(db, narrower)) << c.narrower.toStdString();
+    }
 }

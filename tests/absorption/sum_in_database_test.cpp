@@ -216,14 +216,13 @@ TEST_F(SummedInDatabase, OddAmountsReadApartWithOrWithoutTheirIndexAndNoneAtAll)
     r.edgeColumns = {u"barname"_s};
     r.categoriesInDatabase = true;
     QSqlQuery q(db);
-    ASSERT_TRUE(q.exec(u"SELECT COUNT(*) FROM zir_form_sabt_hazina INDEXED BY ix_zir_form_sabt_hazina_odd_amounts "
-                       "WHERE "_s +
-                       db::oddAmountCondition()));
+    ASSERT_TRUE(q.exec(u"SELECT COUNT(*) FROM zir_form_sabt_hazina INDEXED BY "_s + db::oddAmountsIndex().name +
+                       u" WHERE "_s + db::oddAmountCondition()));
     ASSERT_TRUE(q.next());
     EXPECT_GE(q.value(0).toInt(), 6); // the fixture's odd lines at least
     expectSame(r, "odd lines from their index");
 
-    ASSERT_TRUE(q.exec(u"DROP INDEX ix_zir_form_sabt_hazina_odd_amounts"_s));
+    ASSERT_TRUE(q.exec(u"DROP INDEX "_s + db::oddAmountsIndex().name));
     expectSame(r, "odd lines from the table");
 
     ASSERT_TRUE(q.exec(u"DELETE FROM zir_form_sabt_hazina WHERE "_s + db::oddAmountCondition()));

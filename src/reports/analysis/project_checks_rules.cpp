@@ -103,14 +103,12 @@ std::optional<report::ReportDataset> ProjectChecksRules::run(const QSqlDatabase 
     const auto at = [&](const char *name) { return readColumns.indexOf(QLatin1String(name)); };
     const qsizetype idAt = at("ID"), projeAt = at("proje"), sourceAt = at("cod_manb"), planAt = at("barname"),
                     atbarAt = at("jam_atabr"), takhsisAt = at("jam_tajhsis"), daryaftiAt = at("jam_daryafti");
-    // Read as values: ID, cod_proje, onvan_proje, shahrstan.
-    const auto projects = readRowValues(db,
-                                        {QStringLiteral("list_proje"),
-                                         {QStringLiteral("ID"), QStringLiteral("cod_proje"),
-                                          QStringLiteral("onvan_proje"), QStringLiteral("shahrstan")},
-                                         {},
-                                         {QStringLiteral("ID")}},
-                                        error);
+    // Read as values: cod_proje, and for the negative remainders ID, onvan_proje, shahrstan.
+    QStringList projectColumns = {QStringLiteral("cod_proje")};
+    if (mode != CheckMode::MultiSource)
+        projectColumns << QStringLiteral("ID") << QStringLiteral("onvan_proje") << QStringLiteral("shahrstan");
+    const auto projects =
+        readRowValues(db, {QStringLiteral("list_proje"), projectColumns, {}, {QStringLiteral("ID")}}, error);
     if (!projects) return std::nullopt;
 
     // Per credit row its figures; the printed and written rows are made only for the rows printed or changed.
@@ -177,8 +175,8 @@ std::optional<report::ReportDataset> ProjectChecksRules::run(const QSqlDatabase 
     if (mode == CheckMode::MultiSource) {
         QSet<QString> listed;
         for (const QVariantList &p : *projects) {
-            const QString code = p.at(1).toString();
-            if (!p.at(1).isNull() && sums.value(code).rows >= 2) listed << code;
+            const QString code = p.at(0).toString();
+            if (!p.at(0).isNull() && sums.value(code).rows >= 2) listed << code;
         }
         for (qsizetype i = 0; i < credits->size(); ++i) {
             const QVariant &proje = credits->at(i).at(projeAt);
@@ -208,12 +206,12 @@ std::optional<report::ReportDataset> ProjectChecksRules::run(const QSqlDatabase 
                                        QStringLiteral("atbar"), QStringLiteral("takhsis"), QStringLiteral("daryafti"),
                                        QStringLiteral("jam_pardakht")});
         for (const QVariantList &p : *projects) {
-            const QVariant &code = p.at(1);
+            const QVariant &code = p.at(0);
             const ProjectSums s = code.isNull() ? ProjectSums{} : sums.value(code.toString());
             const qint64 base = mode == CheckMode::NegativeCredit ? s.atbar : s.takhsis;
             const bool negative = base - s.jam_pardakht < 0;
             projectWrite.rows.append(
-                WriteBackRow{db::Condition::equals(QStringLiteral("ID"), p.at(0)),
+                WriteBackRow{db::Condition::equals(QStringLiteral("ID"), p.at(1)),
                              {{QStringLiteral("atbar"), storedAmount(s.atbar)},
                               {QStringLiteral("takhsis"), storedAmount(s.takhsis)},
                               {QStringLiteral("daryafti"), storedAmount(s.daryafti)},
