@@ -52,6 +52,7 @@ TEST_F(HandoverLists, undeliveredListMarksByExactFinalStatementTextsAndListsItsO
         EXPECT_EQ(text(ids[i], u"t4"_s), cases[i].marker) << cases[i].statement.toStdString();
     EXPECT_EQ(text(secondSource, u"t4"_s), kListed);
     EXPECT_EQ(text(tooOld, u"t4"_s), u"o"_s);
+    EXPECT_EQ(text(chosenElsewhere, u"t4"_s), u"o"_s) << "another run's choice is kept";
     EXPECT_EQ(text(unnumbered, u"t4"_s), kListed);
 
     QStringList listed;
