@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <algorithm>
+#include <limits>
 #include <QElapsedTimer>
 #include <benchmark/benchmark.h>
 
@@ -39,11 +40,10 @@ double timeOnce(benchmark::State &state, const QSqlDatabase &db, const Absorptio
 
 void growth(benchmark::State &state, const AbsorptionRequest &request) {
     const QSqlDatabase small = year(kSmallYear), large = year(kLargeYear);
-    double smallMs = 0, largeMs = 0;
+    double smallMs = std::numeric_limits<double>::infinity(), largeMs = smallMs;
     for (auto _ : state) {
-        const double s = timeOnce(state, small, request), l = timeOnce(state, large, request);
-        smallMs = smallMs > 0 ? std::min(smallMs, s) : s;
-        largeMs = largeMs > 0 ? std::min(largeMs, l) : l;
+        smallMs = std::min(smallMs, timeOnce(state, small, request));
+        largeMs = std::min(largeMs, timeOnce(state, large, request));
     }
     state.counters["ms_100k"] = smallMs;
     state.counters["ms_1m"] = largeMs;

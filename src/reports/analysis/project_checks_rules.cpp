@@ -115,8 +115,6 @@ std::optional<report::ReportDataset> ProjectChecksRules::run(const QSqlDatabase 
     QList<QPair<PaidAmounts, qint64>> computedPaid;
     computedPaid.reserve(credits->size());
     QHash<QString, ProjectSums> sums;
-    ProjectSums *projectSums = nullptr; // the sums of the rows' project: read by project, its rows come together
-    QString project;
     qint64 done = 0;
     for (const QVariantList &row : *credits) {
         const QVariant &proje = row.at(projeAt);
@@ -128,11 +126,7 @@ std::optional<report::ReportDataset> ProjectChecksRules::run(const QSqlDatabase 
         const bool planless = row.at(planAt).toString().isEmpty();
         const qint64 total = planless ? 0 : paid.jam_pardakht();
         computedPaid << qMakePair(paid, total);
-        if (!projectSums || proje.toString() != project) {
-            project = proje.toString();
-            projectSums = &sums[project]; // an insertion may move the others, the one kept is taken afresh
-        }
-        ProjectSums &s = *projectSums;
+        ProjectSums &s = sums[proje.toString()];
         s.atbar += amountFromVariant(row.at(atbarAt));
         s.takhsis += amountFromVariant(row.at(takhsisAt));
         s.daryafti += amountFromVariant(row.at(daryaftiAt));
@@ -145,33 +139,8 @@ std::optional<report::ReportDataset> ProjectChecksRules::run(const QSqlDatabase 
         ++s.rows;
         if (progress) progress(++done, credits->size());
     }
-    // The rows flagged as one of several sources (the multi-source check only).
+    // The rows flagged as one of several sources: the multi-source check's, of the listed projects with two or more.
     QList<bool> flagged(credits->size(), false);
-
-    QList<TableWrite> writes;
-    report::ReportDataset print;
-    // The credit rows that already hold their figures are left alone, so a repeated run writes little.
-    TableWrite creditWrite{QStringLiteral("atbar_ablagi"), {}};
-    const qsizetype tpAt = at("t_p"), ppAt = at("p_p"), ahAt = at("a_h"), hgAt = at("h_g"), jamAt = at("jam_pardakht"),
-                    flagAt = at("chand_manb");
-    const auto buildCreditWrite = [&] {
-        for (qsizetype i = 0; i < credits->size(); ++i) {
-            const QVariantList &row = credits->at(i);
-            const auto &[paid, total] = computedPaid.at(i);
-            const QString flag = flagged.at(i) ? QStringLiteral("1") : QString();
-            if (holdsAmount(row.at(tpAt), paid.t_p) && holdsAmount(row.at(ppAt), paid.p_p) &&
-                holdsAmount(row.at(ahAt), paid.a_h) && holdsAmount(row.at(hgAt), paid.h_g) &&
-                holdsAmount(row.at(jamAt), total) && holdsValue(row.at(flagAt), flag))
-                continue;
-            creditWrite.rows.append(WriteBackRow{db::Condition::equals(QStringLiteral("ID"), row.at(idAt)),
-                                                 {{QStringLiteral("t_p"), storedAmount(paid.t_p)},
-                                                  {QStringLiteral("p_p"), storedAmount(paid.p_p)},
-                                                  {QStringLiteral("a_h"), storedAmount(paid.a_h)},
-                                                  {QStringLiteral("h_g"), storedAmount(paid.h_g)},
-                                                  {QStringLiteral("jam_pardakht"), storedAmount(total)},
-                                                  {QStringLiteral("chand_manb"), flag}}});
-        }
-    };
     if (mode == CheckMode::MultiSource) {
         QSet<QString> listed;
         for (const QVariantList &p : *projects) {
@@ -182,7 +151,32 @@ std::optional<report::ReportDataset> ProjectChecksRules::run(const QSqlDatabase 
             const QVariant &proje = credits->at(i).at(projeAt);
             flagged[i] = !proje.isNull() && listed.contains(proje.toString());
         }
-        buildCreditWrite();
+    }
+
+    // The credit rows that already hold their figures are left alone, so a repeated run writes little.
+    TableWrite creditWrite{QStringLiteral("atbar_ablagi"), {}};
+    const qsizetype tpAt = at("t_p"), ppAt = at("p_p"), ahAt = at("a_h"), hgAt = at("h_g"), jamAt = at("jam_pardakht"),
+                    flagAt = at("chand_manb");
+    for (qsizetype i = 0; i < credits->size(); ++i) {
+        const QVariantList &row = credits->at(i);
+        const auto &[paid, total] = computedPaid.at(i);
+        const QString flag = flagged.at(i) ? QStringLiteral("1") : QString();
+        if (holdsAmount(row.at(tpAt), paid.t_p) && holdsAmount(row.at(ppAt), paid.p_p) &&
+            holdsAmount(row.at(ahAt), paid.a_h) && holdsAmount(row.at(hgAt), paid.h_g) &&
+            holdsAmount(row.at(jamAt), total) && holdsValue(row.at(flagAt), flag))
+            continue;
+        creditWrite.rows.append(WriteBackRow{db::Condition::equals(QStringLiteral("ID"), row.at(idAt)),
+                                             {{QStringLiteral("t_p"), storedAmount(paid.t_p)},
+                                              {QStringLiteral("p_p"), storedAmount(paid.p_p)},
+                                              {QStringLiteral("a_h"), storedAmount(paid.a_h)},
+                                              {QStringLiteral("h_g"), storedAmount(paid.h_g)},
+                                              {QStringLiteral("jam_pardakht"), storedAmount(total)},
+                                              {QStringLiteral("chand_manb"), flag}}});
+    }
+
+    QList<TableWrite> writes;
+    report::ReportDataset print;
+    if (mode == CheckMode::MultiSource) {
         // The printed columns are the credit row's, in the order of their names (as read), with the computed
         // figures; the read rows are no longer needed and become the printed ones.
         print = report::ReportDataset(credits->isEmpty() ? creditColumns : readColumns);
@@ -221,10 +215,8 @@ std::optional<report::ReportDataset> ProjectChecksRules::run(const QSqlDatabase 
                 print.addRow(
                     QVariantList{s.firstPlan, code, p.at(2), p.at(3), s.atbar, s.takhsis, s.daryafti, s.jam_pardakht});
         }
-        buildCreditWrite();
         writes << creditWrite << projectWrite;
     } else {
-        buildCreditWrite();
         writes << creditWrite;
     }
     if (!writeTables(db, writes, error)) return std::nullopt;
