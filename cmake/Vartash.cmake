@@ -223,6 +223,12 @@ function(vartash_test name)
   add_executable(${name} ${_src})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
   target_compile_options(${name} PRIVATE ${VARTASH_TEST_COMPILE_OPTIONS})
+  # In a batch every test file is an included file, which GCC takes for a header: it then warns of each test class
+  # derived from a fixture in the file's anonymous namespace, as it would in a header. The same file compiled alone
+  # is its own unit and draws no warning. Libraries keep the warning.
+  if(VARTASH_UNITY AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
+  endif()
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} vartash_testmain Qt6::Test GTest::gtest GTest::gmock)
   target_compile_definitions(${name} PRIVATE
     VARTASH_SOURCE_DIR="${PROJECT_SOURCE_DIR}"

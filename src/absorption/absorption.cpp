@@ -192,9 +192,9 @@ ReadSnapshot::~ReadSnapshot() {
 // ---------------------------------------------------------------------------------------------------------------
 // The engine
 
-namespace {
+// The engine's own records live outside the file's anonymous namespace: the engine is named outside this file (a
+// friend of the request), so the types of its members are too.
 
-// A distinct heading code's effect on every measure, worked out once.
 // A line whose amount is stored as anything but a whole number, as counted: its code's class and its amount read by
 // the house rule.
 struct OddLine {
@@ -203,12 +203,15 @@ struct OddLine {
     qint64 value = 0;
 };
 
+// A distinct heading code's effect on every measure, worked out once.
 struct CodeClass {
     std::vector<std::vector<int>> coefficients; // [measure][category]: sum of the signs of the matching entries
     std::vector<int> totalCategory;             // [measure]: category of the first matching total entry, -1 none
     std::vector<int> totalSign;
     std::vector<int> undatedTotalSign; // [measure]: the same among undated categories, for lines outside
 };
+
+namespace {
 
 bool isTextColumn(const QString &table, const QString &column) {
     const db::Table *t = db::findTable(table);

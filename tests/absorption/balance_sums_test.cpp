@@ -141,7 +141,9 @@ TEST_F(YearFile, LargestReportsReadTheirLinesFromACoveringIndex) {
         QString plan;
         while (q.next()) plan += q.value(3).toString() + u'\n';
         EXPECT_TRUE(plan.contains(u"COVERING INDEX "_s + c.index)) << plan.toStdString();
-        if (c.inOrder) EXPECT_FALSE(plan.contains(u"TEMP B-TREE"_s)) << plan.toStdString();
+        if (c.inOrder) {
+            EXPECT_FALSE(plan.contains(u"TEMP B-TREE"_s)) << plan.toStdString();
+        }
     }
 }
 

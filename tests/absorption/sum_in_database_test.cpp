@@ -63,12 +63,15 @@ protected:
             EXPECT_EQ(firstId ? a.firstId : 0, b.firstId) << key;
             EXPECT_EQ(request.lineIdentities ? a.lastId : 0, b.lastId) << key;
             EXPECT_EQ(request.firstLines ? a.firstLine : QVariantList(), b.firstLine) << key;
-            if (request.lineIdentities) EXPECT_EQ(a.lastLine, b.lastLine) << key;
+            if (request.lineIdentities) {
+                EXPECT_EQ(a.lastLine, b.lastLine) << key;
+            }
             for (int m = 0; m < a.measures.size(); ++m) {
                 EXPECT_EQ(request.totalsInDatabase ? a.measures[m].total : 0, b.measures[m].total)
                     << key << " measure " << m;
-                if (request.categoriesInDatabase)
+                if (request.categoriesInDatabase) {
                     EXPECT_EQ(a.measures[m].categories, b.measures[m].categories) << key << " measure " << m;
+                }
             }
         }
         // Streamed: each key once, with the figures the whole computation holds.

@@ -282,10 +282,12 @@ TEST_F(Table, deleteAsksCodeRightAndQuestionPerGeneration) {
         else
             window->findChild<QAbstractButton *>(u"BitBtn6"_s)->click();
         EXPECT_EQ(modalKinds(), c.modalsExpected) << c.label;
-        if (c.window == std::string("Tform72") && modalsSeen.size() > 1)
+        if (c.window == std::string("Tform72") && modalsSeen.size() > 1) {
             EXPECT_EQ(modalsSeen[1].text, basedata::texts::kWrongCodeMessage) << c.label;
-        if (!modalsSeen.empty() && modalsSeen.back().kind == yesNo && c.deleted)
+        }
+        if (!modalsSeen.empty() && modalsSeen.back().kind == yesNo && c.deleted) {
             EXPECT_EQ(modalsSeen.back().text, basedata::texts::kDeleteQuestion) << c.label;
+        }
         const int left = countWhere(u"SELECT COUNT(*) FROM %1 WHERE %2 = '5'"_s.arg(member.table, member.codeColumn));
         EXPECT_EQ(left, c.deleted ? 0 : 1) << c.label;
         EXPECT_EQ(countWhere(u"SELECT COUNT(*) FROM %1"_s.arg(member.table)), c.deleted ? 1 : 2) << c.label;

@@ -61,7 +61,9 @@ TEST(ReviewTemplates, BothReviewTemplatesPrintTheirColumnsAndThePagedOneItsNumbe
         EXPECT_TRUE(printed.join(u'|').contains(u"جمع پرداختي"_s));
         EXPECT_EQ(printed.contains(u"براساس قرارداد"_s), !sheet); // the paged heads group the columns
         EXPECT_EQ(printed.contains(review_texts::kReviewReportNumber), !sheet);
-        if (!sheet) EXPECT_GE(document.pages.size(), 2);
+        if (!sheet) {
+            EXPECT_GE(document.pages.size(), 2);
+        }
         exportsPdf(document, dir.filePath(sheet ? u"review_sheet.pdf"_s : u"review.pdf"_s));
     }
 }

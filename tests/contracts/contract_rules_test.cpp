@@ -141,8 +141,14 @@ TEST_F(ContractLists, templatesCarryTheirTitlesAndReportNumbers) {
         QFile file(contractTemplate(QString::fromLatin1(name)));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name;
         const QString json = QString::fromUtf8(file.readAll());
-        if (QByteArray(name) == "article_list") EXPECT_TRUE(json.contains(u"شماره گزارش : 15/8"_s));
-        if (QByteArray(name) == "article_list_excel") EXPECT_TRUE(json.contains(u"شماره گزارش : 15/10"_s));
-        if (QByteArray(name) == "claims_list") EXPECT_TRUE(json.contains(texts::kClaimsTitle));
+        if (QByteArray(name) == "article_list") {
+            EXPECT_TRUE(json.contains(u"شماره گزارش : 15/8"_s));
+        }
+        if (QByteArray(name) == "article_list_excel") {
+            EXPECT_TRUE(json.contains(u"شماره گزارش : 15/10"_s));
+        }
+        if (QByteArray(name) == "claims_list") {
+            EXPECT_TRUE(json.contains(texts::kClaimsTitle));
+        }
     }
 }

@@ -587,7 +587,9 @@ TEST_F(CoverWindowTest, ClearanceKeepsOneSheetPerContractAndLettersTakeTheStored
             modal->findChild<QPushButton *>(u"exitButton"_s)->click();
         });
         w<QPushButton>(u"clearanceButton"_s)->click();
-        if (typed.isEmpty()) EXPECT_EQ(shownAmount, u"5,000"_s);
+        if (typed.isEmpty()) {
+            EXPECT_EQ(shownAmount, u"5,000"_s);
+        }
     }
     EXPECT_EQ(clearanceRows(), u"1/5000"_s);
     window->sheets()->moveTo(1); // no project: nothing opens

@@ -65,7 +65,7 @@ protected:
     // Everything a bulk change may touch, to see that a refused or failed one changed nothing.
     QStringList everything() {
         QStringList all;
-        for (const QString table : {u"sabt_takhsis"_s, u"atbar_ablagi"_s, u"zir_form_sabt_hazina"_s})
+        for (const QString &table : {u"sabt_takhsis"_s, u"atbar_ablagi"_s, u"zir_form_sabt_hazina"_s})
             for (const QSqlRecord &row : rows(table)) {
                 QStringList values;
                 for (int i = 0; i < row.count(); ++i) values << row.value(i).toString();
@@ -137,7 +137,7 @@ TEST_F(BulkChanges, conversionCopiesSlotBySlotForThePlanAndSourceAndLeavesThePla
     EXPECT_EQ(clickAndRead(w, u"BitBtn1"_s), texts::kTransferDone);
     EXPECT_EQ(column(u"atbar_ablagi"_s, u"daryafti1"_s), (QStringList{u"100"_s, u"200"_s, u"-"_s}));
     const QStringList before = everything();
-    for (const QString plan : {u"15"_s, QString(), u"12'"_s}) {
+    for (const QString &plan : {u"15"_s, QString(), u"12'"_s}) {
         fill(w, {{u"Edit1"_s, plan}});
         EXPECT_EQ(clickAndRead(w, u"BitBtn1"_s), texts::kNoSuchPlan) << plan.toStdString();
     }
@@ -266,7 +266,7 @@ TEST_F(Renumber, nothingChosenDoesNothingAndAnUnknownPlanIsNamed) {
 TEST_F(Renumber, everywhereRenumbersThePlanRowsProjectRowsAndLinesButNotContracts) {
     QWidget *w = window();
     EXPECT_EQ(run(w, u"RadioButton1"_s, {{u"Edit1"_s, u"12"_s}, {u"Edit2"_s, u"20"_s}}), QString());
-    for (const QString table : {u"sabt_takhsis"_s, u"atbar_ablagi"_s, u"zir_form_sabt_hazina"_s}) {
+    for (const QString &table : {u"sabt_takhsis"_s, u"atbar_ablagi"_s, u"zir_form_sabt_hazina"_s}) {
         const int n = count(table);
         EXPECT_EQ(column(table, u"barname"_s), QStringList(n, u"20"_s)) << table.toStdString();
         EXPECT_EQ(column(table, u"onvan_barname"_s), QStringList(n, u"پل جديد"_s)) << table.toStdString();
@@ -367,7 +367,7 @@ protected:
 
 TEST_F(TitleRefresh, sourcesAndPlansReachTheirThreeTablesAndUnknownCodesKeepTheirTitles) {
     insert(u"Tarh"_s, {{u"tarh"_s, u"1'2ض"_s}, {u"Nam"_s, u"قدیم"_s}});
-    for (const QString plan : {u"12"_s, u"1'2ض"_s, u"77"_s}) {
+    for (const QString &plan : {u"12"_s, u"1'2ض"_s, u"77"_s}) {
         insert(u"sabt_takhsis"_s, {{u"barname"_s, plan}, {u"cod_manb"_s, u"3"_s}, {u"onvan_barname"_s, u"x"_s}});
         credit(u"101"_s, plan, u"4"_s, {{u"onvan_barname"_s, u"x"_s}});
         line(u"101"_s, plan, u"7"_s, u"05/01/01"_s, {{u"onvan_barname"_s, u"x"_s}, {u"onvan_manb"_s, u"x"_s}});
@@ -378,7 +378,7 @@ TEST_F(TitleRefresh, sourcesAndPlansReachTheirThreeTablesAndUnknownCodesKeepThei
     QWidget *w = window();
     EXPECT_EQ(clickAndRead(w, u"BitBtn3"_s), QString()); // no message at the end
     const QStringList plans{u"راه نو"_s, u"قدیم نو"_s, u"x"_s};
-    for (const QString table : {u"sabt_takhsis"_s, u"atbar_ablagi"_s, u"zir_form_sabt_hazina"_s})
+    for (const QString &table : {u"sabt_takhsis"_s, u"atbar_ablagi"_s, u"zir_form_sabt_hazina"_s})
         EXPECT_EQ(column(table, u"onvan_barname"_s), plans) << table.toStdString();
     EXPECT_EQ(clickAndRead(w, u"BitBtn2"_s), QString());
     EXPECT_EQ(column(u"sabt_takhsis"_s, u"onvan_manb"_s), QStringList(3, u"ملی نو"_s));

@@ -65,8 +65,9 @@ TEST_F(PlanAgreement, totalsAddTheNotesToTheCreditAndEveryFieldIsDisabled) {
     EXPECT_EQ(shown(w, u"DBEdit16"_s), u"70"_s);     // allocation of 10200
     EXPECT_EQ(shown(w, u"DBEdit13"_s), u""_s);       // empty stays empty
     for (QLineEdit *field : w->findChildren<QLineEdit *>())
-        if (field->objectName().startsWith(u"DBEdit"_s))
+        if (field->objectName().startsWith(u"DBEdit"_s)) {
             EXPECT_FALSE(field->isEnabled()) << field->objectName().toStdString();
+        }
     EXPECT_FALSE(child<QPushButton>(w, u"BitBtn16"_s)->isEnabled());
     EXPECT_EQ(child<QLabel>(w, u"Label94"_s)->text(), u"1"_s);
 }

@@ -34,7 +34,7 @@ TEST_F(StoredSortKeys, everyRowOfBothTablesGetsItsKeyAndPlansThenOrderByIt) {
     // The hidden window's two commands, as the reports fire them.
     ASSERT_TRUE(registry->runCommand(credits::kSortKeysName, u"Button2"_s));
     ASSERT_TRUE(registry->runCommand(credits::kSortKeysName, u"Button3"_s));
-    for (const QString table : {u"sabt_takhsis"_s, u"atbar_ablagi"_s}) {
+    for (const QString &table : {u"sabt_takhsis"_s, u"atbar_ablagi"_s}) {
         const auto stored = rows(table);
         ASSERT_EQ(stored.size(), qsizetype(std::size(kExamples)));
         for (int i = 0; i < stored.size(); ++i)

@@ -116,7 +116,7 @@ TEST_F(Agreement, newRowEntryShowsAnExistingKeyOrAppendsANewOneWithTitlesAndCoun
 }
 
 TEST_F(Agreement, pickButtonsAskTheListsAndASourceChosenCompletesTheNewRow) {
-    for (const QString list : {u"TForm9"_s, u"TForm10"_s})
+    for (const QString &list : {u"TForm9"_s, u"TForm10"_s})
         registry->registerWindow(list, [this, list](ui::WindowRegistry &) -> QWidget * {
             ui::WindowContext over;
             over.databaseOverride = [this](db::DatabaseRole, const QString &) { return db; };

@@ -166,7 +166,9 @@ TEST(Settings, anUnreadableFileIsReportedAndLeftAsItIs) {
         SCOPED_TRACE(established ? "later start" : "first start");
         QTemporaryDir dir;
         QString error;
-        if (established) ASSERT_TRUE(vartash::testing::copyTemplateInstallation(dir.path(), &error));
+        if (established) {
+            ASSERT_TRUE(vartash::testing::copyTemplateInstallation(dir.path(), &error));
+        }
         const QString ini = QDir(dir.path()).filePath(InstallationSettings::fileName());
         {
             QFile file(ini);

@@ -165,8 +165,9 @@ TEST_F(PettyCashWindowTest, EveryPageButTheLastEndsWithItsOwnSums) {
         for (const QString &t : texts)
             if (t.toInt() > listed && t.toInt() <= 80 && t == QString::number(listed + onPage + 1)) ++onPage;
         listed += onPage;
-        if (p + 1 < document.pages.size())
+        if (p + 1 < document.pages.size()) {
             EXPECT_TRUE(texts.contains(QString::number(onPage / 2 * 10))) << "page " << p + 1;
+        }
     }
     EXPECT_EQ(listed, 80);
     EXPECT_TRUE(printedTexts().contains(QStringLiteral("400")));

@@ -172,7 +172,9 @@ TEST_P(TrackingStateRules, refusesWithItsMessageOrMovesTheState) {
     EXPECT_EQ(out.valueOf(d.time).toString(), QStringLiteral("14:05:09"));
     // The return stamps date and time but keeps the user who last moved the document.
     EXPECT_EQ(out.writesColumn(d.user), c.action != A::Return);
-    if (c.action != A::Return) EXPECT_EQ(out.valueOf(d.user).toString(), QStringLiteral("ali"));
+    if (c.action != A::Return) {
+        EXPECT_EQ(out.valueOf(d.user).toString(), QStringLiteral("ali"));
+    }
     EXPECT_EQ(out.postsAtOnce, c.action == A::Warning || c.action == A::Return);
 }
 

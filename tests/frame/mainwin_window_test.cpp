@@ -34,7 +34,7 @@ TEST_F(MainWindowTest, StatusBarShowsHelpClockDateUserAndYear) {
     // The clock keeps running.
     clock.advanceSeconds(61);
     const QString expected = mainwin_expected::kStatusClock + QStringLiteral("09:31:16");
-    QTest::qWaitFor([&] { return main->statusPanelText(3) == expected; }, 2000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return main->statusPanelText(3) == expected; }, 2000));
     EXPECT_EQ(main->statusPanelText(3), expected);
 }
 

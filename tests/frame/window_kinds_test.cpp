@@ -49,8 +49,9 @@ TEST(WindowKinds, everyWindowStandsOnTheKitBaseOfItsKindAndOpensWithoutAWarning)
         }
         QWidget *window = registry.window(row.id);
         ASSERT_NE(window, nullptr) << name;
-        if (const char *base = ui::kitBaseClass(row.kind))
+        if (const char *base = ui::kitBaseClass(row.kind)) {
             EXPECT_TRUE(window->inherits(base)) << name << " is " << classChain(window) << ", not a " << base;
+        }
 
         g_warnings.clear();
         const QtMessageHandler previous = qInstallMessageHandler(collectWarnings);

@@ -40,7 +40,9 @@ protected:
     // Types into the cell the chain stands on (as its editor hands the text over), then Enter.
     void enterCell(const QString &typed) {
         ui::GridEditor *grid = window->grid();
-        if (!typed.isEmpty()) EXPECT_TRUE(grid->model()->setData(grid->currentIndex(), typed));
+        if (!typed.isEmpty()) {
+            EXPECT_TRUE(grid->model()->setData(grid->currentIndex(), typed));
+        }
         QTest::keyClick(grid, Qt::Key_Return);
     }
     // One notification typed along the whole chain and saved with the last Enter.

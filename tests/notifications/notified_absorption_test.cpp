@@ -142,9 +142,11 @@ TEST_F(NotifiedAbsorption, LastLineWithoutPlanGivesZerosAndEngineMatchesALineByL
     const QList<double> codes{1, 2, 5, 6, 9, 10, 13, 14, 16, 22, 31, 35, 36};
     int n = 0;
     for (const QString &project : {QStringLiteral("P1"), QStringLiteral("P2")})
-        for (double code : codes)
+        for (double code : codes) {
+            ++n;
             line(project == QStringLiteral("P1") ? QStringLiteral("A") : QStringLiteral("B"), project,
-                 n % 3 == 0 ? QStringLiteral("3") : QStringLiteral("2"), code, 10 + 7 * ++n);
+                 n % 3 == 0 ? QStringLiteral("3") : QStringLiteral("2"), code, 10 + 7 * n);
+        }
     line(QStringLiteral("B"), QStringLiteral("P3"), QStringLiteral("3"), 1, 99);
     line(QString(), QStringLiteral("P3"), QStringLiteral("3"), 2, 5); // the last line of P3 has no plan
     run();

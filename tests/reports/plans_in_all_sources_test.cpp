@@ -73,13 +73,13 @@ TEST_F(PlansInAllSources, ByPlanSumsEachPlanOverItsSources) {
         if (e.band == report::BandKind::GroupFooter) footers << e.text;
     // Plan 2000 first by its sort key; 12ض34 with credit 300, received 70, on-account 10, remainder 60.
     EXPECT_EQ(footers.indexOf(QStringLiteral("2000")), 0) << footers.join(u'|').toStdString();
-    for (const QString &figure : {"300", "110", "70", "10", "60"})
+    for (const QString &figure : QStringList{"300", "110", "70", "10", "60"})
         EXPECT_TRUE(footers.contains(figure)) << figure.toStdString() << ": " << footers.join(u'|').toStdString();
 }
 
 TEST_F(PlansInAllSources, SeededLinesMatchTheReferenceWithTheDateWindowOnAndOff) {
-    for (const QString &source : {"1", "2", "47", "9"})
-        for (const QString &plan : {"1", "2", "3", "طرح ي"}) addPlanRow(plan, source, 10);
+    for (const QString &source : QStringList{"1", "2", "47", "9"})
+        for (const QString &plan : QStringList{"1", "2", "3", "طرح ي"}) addPlanRow(plan, source, 10);
     seedLines(*this, {"1", "2", "3"}, {"1", "2", "47", "9", "9 "}, 1500, 3);
     for (const ui::ReportDates &dates : {ui::ReportDates{}, ui::ReportDates{true, "05/02/10", "05/07/01"}}) {
         QString error;

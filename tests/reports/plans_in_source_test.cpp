@@ -129,7 +129,7 @@ TEST_F(PlansInSource, TemplateChoiceAndTheStoredTreasuryDocumentsInTheRemainder)
 }
 
 TEST_F(PlansInSource, SeededLinesMatchTheReference) {
-    for (const QString &plan : {"1", "2", "3", "طرح ي", "طرح ی"}) addPlanRow(plan, QStringLiteral("7"), 10);
+    for (const QString &plan : QStringList{"1", "2", "3", "طرح ي", "طرح ی"}) addPlanRow(plan, QStringLiteral("7"), 10);
     seedLines(*this, {"1", "2", "3"}, {"7", "7 ", "8"}, 1200, 11);
     QString error;
     const auto rows = PlansInSourceRules::run(db, QStringLiteral("7"), PlansInSourceRules::Rows::All, {}, &error);

@@ -281,7 +281,7 @@ TEST_F(WindowKitTest, gridEditIsSavedWithF2AndNeverDroppedSilentlyOnClose) {
     // Esc with a typed cell: the save path runs and the window closes.
     typeIntoGrid(QStringLiteral("ناظر دو"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-    QTest::qWaitFor([&] { return !window->isVisible(); }, 2000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }, 2000));
     EXPECT_EQ(stored(), QStringLiteral("ناظر دو"));
     EXPECT_FALSE(window->isVisible());
 }

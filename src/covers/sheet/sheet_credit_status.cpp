@@ -154,15 +154,16 @@ TrustTotals CoverTotals::trust(const QVariant &amount, const QVariant &retention
 
 std::optional<qint64> CoverTotals::percentOf(qint64 part, qint64 whole) {
     if (whole == 0) return std::nullopt;
-    __int128 n = __int128(part) * 100;
-    __int128 d = whole;
+    __extension__ typedef __int128 Wide; // part × 100 passes 2^63
+    Wide n = Wide(part) * 100;
+    Wide d = whole;
     if (d < 0) {
         n = -n;
         d = -d;
     }
     const bool negative = n < 0;
-    const __int128 a = negative ? -n : n;
-    const __int128 q = (2 * a + d) / (2 * d); // halves away from zero
+    const Wide a = negative ? -n : n;
+    const Wide q = (2 * a + d) / (2 * d); // halves away from zero
     return qint64(negative ? -q : q);
 }
 

@@ -49,11 +49,12 @@ qint64 RawRemittanceRules::claim(qint64 totalWork, qint64 previousWork, const QS
     const QString trimmed = percentText.trimmed();
     bool whole = false;
     const qint64 percent = trimmed.toLongLong(&whole);
-    const __int128 difference = __int128(totalWork) - previousWork;
-    const __int128 numerator = difference * (100 + (whole ? percent : 0));
-    __int128 quotient = numerator / 100;
-    const __int128 remainder = numerator % 100; // same sign as the numerator
-    const __int128 twice = remainder < 0 ? -remainder * 2 : remainder * 2;
+    __extension__ typedef __int128 Wide; // the difference × percent passes 2^63
+    const Wide difference = Wide(totalWork) - previousWork;
+    const Wide numerator = difference * (100 + (whole ? percent : 0));
+    Wide quotient = numerator / 100;
+    const Wide remainder = numerator % 100; // same sign as the numerator
+    const Wide twice = remainder < 0 ? -remainder * 2 : remainder * 2;
     if (twice > 100 || (twice == 100 && (quotient % 2 != 0))) quotient += numerator < 0 ? -1 : 1;
     return qint64(quotient);
 }

@@ -88,7 +88,9 @@ TEST(AnalysisTemplates, EveryTemplateRendersItsTitleHeadsSumsAndNumber) {
                  {"t3", "عنوان"}, {"title", "عنوان"}, {"t", "عنوان"}, {"onvan_sharkat", "شركت"}, {"pardakhti", "555"}})
             data.setParameter(name, v);
         const report::ReportDocument document = report::layoutReport(reportTemplate, data);
-        if (c.manyPages) ASSERT_GE(document.pages.size(), 2) << c.name.toStdString();
+        if (c.manyPages) {
+            ASSERT_GE(document.pages.size(), 2) << c.name.toStdString();
+        }
         const QStringList texts = vartash::testing::shownTexts(document);
         for (const QString &text : c.expected)
             EXPECT_TRUE(texts.contains(text)) << c.name.toStdString() << " lacks " << text.toStdString();

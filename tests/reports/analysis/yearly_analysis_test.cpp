@@ -77,9 +77,10 @@ TEST_F(YearlyAnalysis, StockAccountMovesNoTotalAndTheKeyIsExactText) {
     auto window = open(byProject("012"));
     EXPECT_EQ(column("mojodi_jensi"), 600);
     for (const QString &name : YearlyAnalysisRules::amountColumns())
-        if (name != QStringLiteral("mojodi_jensi"))
+        if (name != QStringLiteral("mojodi_jensi")) {
             EXPECT_EQ(column(name), 0) << name.toStdString() << ": the stock moves no total; \"12\" and \"012 \" are "
                                        << "other projects";
+        }
     EXPECT_EQ(value("SELECT proje FROM analiz_sanavati").toString(), QStringLiteral("012"));
     EXPECT_EQ(value("SELECT tarh FROM analiz_sanavati").toString(), QStringLiteral("T1"));
     EXPECT_EQ(window->edit("mojodi_jensi")->text(), QStringLiteral("600"));

@@ -68,7 +68,7 @@ TEST_F(PmsProjects, PriorYearsAndCurrentPaymentsAreWrittenIntoTheProjects) {
     EXPECT_EQ(amountFromVariant(project(mixed, QStringLiteral("jam_pardakht"))), 103);
     EXPECT_EQ(amountFromVariant(project(otherSources, QStringLiteral("atbar"))), 9);
     EXPECT_EQ(project(otherSources, QStringLiteral("jam_pardakht")).toString(), QStringLiteral("0"));
-    for (const QString &column : {"atbar", "t_p", "p_p", "a_h", "h_g", "jam_pardakht"})
+    for (const QString &column : QStringList{"atbar", "t_p", "p_p", "a_h", "h_g", "jam_pardakht"})
         EXPECT_EQ(project(noLines, column).toString(), QStringLiteral("0")) << column.toStdString();
     EXPECT_TRUE(project(noPms, QStringLiteral("jam_pardakht")).isNull());
     EXPECT_TRUE(project(emptyPms, QStringLiteral("jam_pardakht")).isNull());

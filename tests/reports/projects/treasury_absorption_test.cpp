@@ -44,7 +44,7 @@ TEST_F(TreasuryAbsorption, ExcludedSourceIsNeverComputedOrPrintedAndCodeSetsHold
         EXPECT_EQ(storedAmount(row, QStringLiteral("jam_pardakht")), 115 + c.prepayment);
         EXPECT_FALSE(printedColumn(QStringLiteral("cod_manb")).contains(QStringLiteral("90200200")));
     }
-    for (const QString &column : {"t_p", "p_p", "a_h", "h_g", "jam_pardakht"})
+    for (const QString &column : QStringList{"t_p", "p_p", "a_h", "h_g", "jam_pardakht"})
         EXPECT_EQ(stored(empty, column).toString(), QStringLiteral("0")) << column.toStdString();
     EXPECT_TRUE(stored(excluded, QStringLiteral("jam_pardakht")).isNull());
     // The sort key of every row is refreshed, the excluded source's too.
@@ -81,8 +81,8 @@ TEST_F(TreasuryAbsorption, TheTreasuryFormShowsTheLastPlanOfASourceAndTheSumsOfB
     EXPECT_EQ(parameter(QStringLiteral("ratio_allocation")), QStringLiteral("25"));
     EXPECT_EQ(parameter(QStringLiteral("ratio_received")), QStringLiteral("50"));
     const QStringList texts = printedTexts();
-    for (const QString &text :
-         {"خزانه معين استان", "۱۲۳", "اداره كل", "فرم جذب اعتبارات عمراني تا تاريخ", "12/5", "شماره گزارش : 11"})
+    for (const QString &text : QStringList{"خزانه معين استان", "۱۲۳", "اداره كل", "فرم جذب اعتبارات عمراني تا تاريخ",
+                                           "12/5", "شماره گزارش : 11"})
         EXPECT_TRUE(texts.contains(text)) << text.toStdString();
 
     // Any other id prints the general template.
