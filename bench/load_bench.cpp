@@ -1,11 +1,17 @@
 // Several workstations on one year file: writer processes save expense lines with a split line through the entry's
 // own save path (record cursor, copies, one transaction) while reader processes run whole-year absorption reports.
 // Prints the saves tried, saved and failed by kind, the rows found afterwards and the save latency, and checks that
-// every save reported as saved is in the file, whole (its line and its split line).
+// every save reported as saved is in the file, whole (its line and its split line). A writer that dies (it could not
+// open the file or find its placement) is counted as lost, and so are the saves it never tried; the run then fails,
+// since its figures describe fewer workstations than asked for.
 //
-//   load_bench [--writers 6] [--saves 1200] [--readers 2] [--before]
+//   load_bench [--writers 6] [--saves 1200] [--readers 2] [--before | --rollback]
 //
 // --before measures the earlier behaviour: deferred transactions without retries, and the rollback journal.
+// --rollback runs today's saves (immediate transactions with retries) on the rollback journal, the mode a data folder
+// on a network share keeps.
+// Exits non-zero when a save reported as done is missing or whole, when a line was saved without its placement, or
+// when a writer was lost.
 #include "absorption/absorption.h"
 #include "bench_support.h"
 #include "db/connections.h"
@@ -17,6 +23,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTextStream>
 #include <QThread>
@@ -24,6 +31,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <optional>
 
 using namespace vartash;
 using namespace Qt::StringLiterals;
@@ -32,12 +40,28 @@ namespace {
 
 const QString kLines = u"zir_form_sabt_hazina"_s;
 
-QSqlDatabase openAs(const QString &name, const QString &file) {
+// A writer or reader that cannot do its part says why on standard error and exits with its own code, which the
+// run counts as a lost process.
+constexpr int kOpenFailed = 3;
+constexpr int kPlacementFailed = 4;
+
+enum class Mode { After, Before, Rollback };
+
+Mode modeOf(const QStringList &args) {
+    if (args.contains(u"--before"_s)) return Mode::Before;
+    if (args.contains(u"--rollback"_s)) return Mode::Rollback;
+    return Mode::After;
+}
+
+std::optional<QSqlDatabase> openAs(const QString &name, const QString &file) {
     db::ConnectionTarget target;
     target.engine = db::Engine::Sqlite;
     target.sqliteFile = file;
     QString error;
-    if (!db::openConnection(name, target, &error)) qFatal("%s", qPrintable(error));
+    if (!db::openConnection(name, target, &error)) {
+        fprintf(stderr, "%s: open failed: %s\n", qPrintable(name), qPrintable(error));
+        return std::nullopt;
+    }
     return QSqlDatabase::database(name, false);
 }
 
@@ -53,10 +77,17 @@ QString failureKind(const QString &message) {
 }
 
 int runWriter(const QString &file, int writer, int saves) {
-    QSqlDatabase db = openAs(u"writer"_s, file);
+    const std::optional<QSqlDatabase> opened = openAs(u"writer"_s, file);
+    if (!opened) return kOpenFailed;
+    QSqlDatabase db = *opened;
     QSqlQuery q(db);
-    q.exec(u"SELECT proje, manb FROM zir_form_sabt_hazina WHERE ID = %1"_s.arg(1000 + writer * 7919));
-    q.next();
+    // The placement the writer saves under: without it every line would be saved with no project.
+    q.prepare(u"SELECT proje, manb FROM zir_form_sabt_hazina WHERE ID = ?"_s);
+    q.addBindValue(1000 + writer * 7919);
+    if (!q.exec() || !q.next() || q.value(0).toString().isEmpty()) {
+        fprintf(stderr, "writer %d: no placement: %s\n", writer, qPrintable(q.lastError().text()));
+        return kPlacementFailed;
+    }
     expenses::EntrySaveInput input;
     input.placement.project = q.value(0).toString();
     input.placement.source = q.value(1).toString();
@@ -101,7 +132,9 @@ int runWriter(const QString &file, int writer, int saves) {
 }
 
 int runReader(const QString &file, const QString &stopFile) {
-    QSqlDatabase db = openAs(u"reader"_s, file);
+    const std::optional<QSqlDatabase> opened = openAs(u"reader"_s, file);
+    if (!opened) return kOpenFailed;
+    QSqlDatabase db = *opened;
     QTextStream out(stdout);
     while (!QFile::exists(stopFile)) {
         QElapsedTimer clock;
@@ -128,7 +161,8 @@ double percentile(std::vector<double> v, double p) {
 int main(int argc, char **argv) {
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments();
-    const bool before = args.contains(u"--before"_s);
+    const Mode runMode = modeOf(args);
+    const bool before = runMode == Mode::Before;
     measureBefore(before);
     auto option = [&](const QString &name, int fallback) {
         const int i = args.indexOf(name);
@@ -150,8 +184,9 @@ int main(int argc, char **argv) {
         lastGenerated = q.value(0).toLongLong();
         q.exec(u"DELETE FROM zir_form_sabt_hazina WHERE ID > %1"_s.arg(lastGenerated));
         QString error;
-        if (!db::ensureJournalMode(year, before ? db::JournalMode::RollbackJournal : db::JournalMode::WriteAheadLog,
-                                   &error))
+        if (!db::ensureJournalMode(
+                year, runMode == Mode::After ? db::JournalMode::WriteAheadLog : db::JournalMode::RollbackJournal,
+                &error))
             qFatal("journal: %s", qPrintable(error));
         year.close();
     }
@@ -160,7 +195,9 @@ int main(int argc, char **argv) {
     QFile::remove(stopFile);
 
     const QString self = app.applicationFilePath();
-    const QStringList mode = before ? QStringList{u"--before"_s} : QStringList{};
+    const QStringList mode = runMode == Mode::Before     ? QStringList{u"--before"_s}
+                             : runMode == Mode::Rollback ? QStringList{u"--rollback"_s}
+                                                         : QStringList{};
     QList<QProcess *> readerProcs, writerProcs;
     for (int r = 0; r < readers; ++r) {
         auto *p = new QProcess(&app);
@@ -175,29 +212,36 @@ int main(int argc, char **argv) {
         p->start(self, QStringList{u"--writer"_s, file, QString::number(w), QString::number(saves)} + mode);
         writerProcs << p;
     }
-    std::vector<double> latency;
+    // Latency counts the saves that were made; a failed attempt's wait is reported apart.
+    std::vector<double> latency, failedWait;
     std::map<QString, int> failed;
     QStringList savedTags;
+    int lostWriters = 0;
     for (QProcess *p : writerProcs) {
         p->waitForFinished(-1);
         const QStringList outLines = QString::fromUtf8(p->readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
         for (const QString &line : outLines) {
             const QString kind = line.section(u' ', 0, 0);
-            latency.push_back(line.section(u' ', 1, 1).toDouble());
-            if (kind == u"S"_s)
+            const double ms = line.section(u' ', 1, 1).toDouble();
+            if (kind == u"S"_s) {
+                latency.push_back(ms);
                 savedTags << line.section(u' ', 2);
-            else
+            } else {
+                failedWait.push_back(ms);
                 ++failed[line.section(u' ', 2)];
+            }
         }
+        if (p->exitStatus() != QProcess::NormalExit || p->exitCode() != 0) ++lostWriters;
         const QByteArray err = p->readAllStandardError();
         if (!err.isEmpty()) fprintf(stderr, "%s", err.constData());
     }
     const double seconds = double(wall.elapsed()) / 1000.0;
     QFile(stopFile).open(QIODevice::WriteOnly);
-    int reports = 0, reportErrors = 0;
+    int reports = 0, reportErrors = 0, lostReaders = 0;
     std::vector<double> reportMs;
     for (QProcess *p : readerProcs) {
         p->waitForFinished(-1);
+        if (p->exitStatus() != QProcess::NormalExit || p->exitCode() != 0) ++lostReaders;
         for (const QString &line : QString::fromUtf8(p->readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts)) {
             (line.startsWith(u'R') ? reports : reportErrors) += 1;
             reportMs.push_back(line.section(u' ', 1, 1).toDouble());
@@ -205,34 +249,51 @@ int main(int argc, char **argv) {
     }
     QFile::remove(stopFile);
 
-    // Every save reported as saved is there, whole: its line and its split line.
-    QSqlDatabase check = openAs(u"check"_s, file);
+    // Every save reported as saved is there, whole: its line and its split line, each with its placement.
+    std::optional<QSqlDatabase> opened = openAs(u"check"_s, file);
+    if (!opened) return kOpenFailed;
+    QSqlDatabase check = *opened;
+    opened.reset();
     QSqlQuery q(check);
     q.setForwardOnly(true);
-    q.exec(u"SELECT havala, COUNT(*) FROM zir_form_sabt_hazina WHERE ID > %1 GROUP BY havala"_s.arg(lastGenerated));
+    q.prepare(u"SELECT havala, COUNT(*), SUM(CASE WHEN COALESCE(proje, '') = '' THEN 1 ELSE 0 END) "
+              "FROM zir_form_sabt_hazina WHERE ID > ? GROUP BY havala"_s);
+    q.addBindValue(lastGenerated);
+    if (!q.exec()) qFatal("check: %s", qPrintable(q.lastError().text()));
     QHash<QString, int> found;
-    int rowsFound = 0;
+    int rowsFound = 0, withoutPlacement = 0;
     while (q.next()) {
         found.insert(q.value(0).toString(), q.value(1).toInt());
         rowsFound += q.value(1).toInt();
+        withoutPlacement += q.value(2).toInt();
     }
     int missing = 0;
     for (const QString &tag : std::as_const(savedTags))
         if (found.value(tag) != 2) ++missing;
     const int unreported = int(found.size()) - int(savedTags.size()) + missing;
 
-    const int tried = int(latency.size());
-    printf("mode                     %s\n",
-           before ? "before (deferred, rollback journal, no retry)" : "after (immediate, write-ahead log, retries)");
+    const int tried = int(latency.size() + failedWait.size());
+    const int expected = writers * saves;
+    const char *modeText = runMode == Mode::Before     ? "before (deferred, rollback journal, no retry)"
+                           : runMode == Mode::Rollback ? "rollback journal (immediate, retries)"
+                                                       : "after (immediate, write-ahead log, retries)";
+    printf("mode                     %s\n", modeText);
     printf("writers x saves, readers %d x %d, %d\n", writers, saves, readers);
-    printf("saves tried              %d\n", tried);
+    printf("writers lost             %d of %d\n", lostWriters, writers);
+    printf("readers lost             %d of %d\n", lostReaders, readers);
+    printf("saves tried              %d (expected %d)\n", tried, expected);
     printf("saves succeeded          %lld\n", qlonglong(savedTags.size()));
+    printf("saves failed             %lld\n", qlonglong(failedWait.size()));
     for (const auto &[kind, n] : failed) printf("failed: %-40s %d\n", qPrintable(kind), n);
     printf("rows found               %d (expected %lld)\n", rowsFound, qlonglong(savedTags.size()) * 2);
     printf("saved but missing        %d\n", missing);
     printf("written but not reported %d\n", unreported);
-    printf("save latency p50 / p99   %.1f ms / %.1f ms (max %.1f ms)\n", percentile(latency, 0.5),
+    printf("rows without placement   %d\n", withoutPlacement);
+    printf("save latency p50 / p99   %.1f ms / %.1f ms (max %.1f ms), saves made only\n", percentile(latency, 0.5),
            percentile(latency, 0.99), percentile(latency, 1.0));
+    if (!failedWait.empty())
+        printf("failed after p50 / max   %.1f ms / %.1f ms\n", percentile(failedWait, 0.5),
+               percentile(failedWait, 1.0));
     printf("reports run (errors)     %d (%d), p50 %.0f ms\n", reports, reportErrors, percentile(reportMs, 0.5));
     printf("wall time                %.1f s\n", seconds);
     q.finish();
@@ -240,5 +301,7 @@ int main(int argc, char **argv) {
     q = QSqlQuery();
     check = QSqlDatabase();
     QSqlDatabase::removeDatabase(u"check"_s);
-    return missing == 0 ? 0 : 1;
+    const bool whole = missing == 0 && withoutPlacement == 0 && lostWriters == 0 && tried == expected;
+    if (!whole) fprintf(stderr, "load_bench: the run lost saves or writers (see above)\n");
+    return whole ? 0 : 1;
 }
