@@ -75,7 +75,8 @@ TEST_F(AllProjects, DatesInPersianDigitsOrAFourDigitYearPrintWhatLatinDatesPrint
     runDates(window, true, QStringLiteral("05/03/01"), QStringLiteral("05/05/18"));
     const QList<QVariantList> latin = tableRows(QStringLiteral("atbar_ablagi"));
     const QStringList latinLines = printedLines(report::BandKind::Master);
-    ASSERT_GE(storedAmount(row, QStringLiteral("jam_pardakht")), 105); // 5 and 100 inside, on the bounds
+    ASSERT_EQ(storedAmount(row, QStringLiteral("t_p")), 5); // the bounds are inside, the lines around them not
+    ASSERT_EQ(storedAmount(row, QStringLiteral("h_g")), 100);
 
     for (const auto &[from, to] :
          QList<QPair<QString, QString>>{{QStringLiteral("۰۵/۰۳/۰۱"), QStringLiteral("۰۵/۰۵/۱۸")},
