@@ -38,6 +38,7 @@ AmountEdit::AmountEdit(QWidget *parent) : QLineEdit(parent) {
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     // Every text, typed, pasted or set by code, is read by the same rule.
     connect(this, &QLineEdit::textChanged, this, [this](const QString &text) {
+        noteTyped(text);
         if (reformat(text)) return; // the regrouped text has been handled by its own change
         showValidity();
         emit amountChanged(amount());
@@ -100,8 +101,9 @@ bool AmountEdit::checkAmount() {
     const QString why = refusal();
     if (why.isEmpty()) return true;
     const QString title = fieldTitle();
-    showWarning(this, title.isEmpty() ? texts::kAmountRefused.arg(text(), why)
-                                      : texts::kAmountRefusedInField.arg(title, text(), why));
+    // The refused text is quoted as the user typed it, not as the box regrouped the digits before it.
+    showWarning(this, title.isEmpty() ? texts::kAmountRefused.arg(m_typed, why)
+                                      : texts::kAmountRefusedInField.arg(title, m_typed, why));
     setFocus(Qt::OtherFocusReason);
     return false;
 }
@@ -166,6 +168,17 @@ std::optional<QString> AmountEdit::shownForm(const QString &typed) {
     return shown + fraction;
 }
 
+void AmountEdit::noteTyped(const QString &text) {
+    // Characters added at the end (typing) extend what was typed; any other change starts again from the text.
+    if (!m_regrouping) {
+        if (!m_shown.isEmpty() && text.startsWith(m_shown))
+            m_typed += text.mid(m_shown.size());
+        else
+            m_typed = text;
+    }
+    m_shown = text;
+}
+
 bool AmountEdit::reformat(const QString &typed) {
     const std::optional<QString> shown = shownForm(typed);
     // A refused text stays exactly as it was typed, so the user sees what to correct.
@@ -176,7 +189,9 @@ bool AmountEdit::reformat(const QString &typed) {
         if (digitValue(typed.at(i)) >= 0) ++digitsRightOfCursor;
     }
     const QString grouped = *shown;
+    m_regrouping = true;
     setText(grouped);
+    m_regrouping = false;
     qsizetype position = grouped.size();
     for (int seen = 0; position > 0 && seen < digitsRightOfCursor;) {
         --position;

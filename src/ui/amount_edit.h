@@ -50,12 +50,17 @@ private:
     TypedAmount read() const;
     // Regroups a text the box takes; true when it had to be changed.
     bool reformat(const QString &typed);
+    // Keeps the text as the user typed it beside the regrouped text the box shows.
+    void noteTyped(const QString &text);
     void showValidity();
     void dropZeroFraction();
     bool m_negativeAllowed = false;
     // A negative value the program itself put into a box that refuses typed negatives stays readable.
     std::optional<qint64> m_valueSetByProgram;
     QString m_fieldTitle;
+    QString m_typed; // the text as typed, quoted when it is refused
+    QString m_shown; // the box's text when m_typed was last brought up to date
+    bool m_regrouping = false;
     QPalette m_paletteBeforeRefusal;
 };
 

@@ -38,19 +38,31 @@ bool PersianDateEdit::check(bool emptyAllowed) {
         if (text() != typed.stored) setText(typed.stored);
         return true;
     }
+    // The typed text stays, so the user corrects it and a later check names the same first reason.
     showInformation(this, typed.check.message);
-    clear();
     setFocus();
     return false;
 }
 
 void PersianDateEdit::keyPressEvent(QKeyEvent *event) {
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && event->modifiers() == Qt::NoModifier) {
-        if (check()) emit dateConfirmed(date());
+        if (!check()) {
+            event->accept(); // a refused date goes nowhere: the focus stays on it
+            return;
+        }
+        emit dateConfirmed(date());
         event->ignore(); // the window's Enter chain decides where the focus goes
         return;
     }
     QLineEdit::keyPressEvent(event);
+}
+
+bool checkDateBoxes(const QList<QLineEdit *> &boxes, bool emptyAllowed) {
+    for (QLineEdit *box : boxes) {
+        auto *date = qobject_cast<PersianDateEdit *>(box);
+        if (date && !date->check(emptyAllowed)) return false;
+    }
+    return true;
 }
 
 } // namespace vartash::ui

@@ -18,8 +18,8 @@ public:
     void setDate(const QString &date);
     bool isEmptyDate() const;
 
-    // Runs the date check on what is typed. A failure shows its message, empties the box and keeps the focus in
-    // it; a date that passes is shown in its stored form. An empty box passes unless `emptyAllowed` is false.
+    // Runs the date check on what is typed. A failure shows its message and keeps the typed text and the focus in
+    // the box; a date that passes is shown in its stored form. An empty box passes unless `emptyAllowed` is false.
     bool check(bool emptyAllowed = true);
 
 signals:
@@ -29,5 +29,10 @@ signals:
 protected:
     void keyPressEvent(QKeyEvent *event) override;
 };
+
+// Runs the date check of every date box among `boxes` in order and stops at the first refusal (its message shown,
+// the typed text and the focus kept there); a box of another kind is passed over. Dates that pass are shown in
+// their stored form, so the boxes' texts are then the dates to read.
+bool checkDateBoxes(const QList<QLineEdit *> &boxes, bool emptyAllowed = true);
 
 } // namespace vartash::ui

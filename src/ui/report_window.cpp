@@ -3,6 +3,7 @@
 #include "common/persian_date.h"
 #include "db/condition.h"
 #include "report/report_preview.h"
+#include "ui/date_edit.h"
 #include "ui/date_range.h"
 #include "ui/keyboard_layout.h"
 #include "ui/message_box.h"
@@ -106,7 +107,8 @@ ReportWindow::ReportWindow(const QString &windowName, const QString &caption, Wi
 
 ReportDates ReportWindow::dates() const {
     if (!m_walkAll) return {};
-    return {m_dateBox->isChecked(), m_from->text(), m_to->text()};
+    // The bounds in their stored form, whatever digits or year form they were typed in.
+    return {m_dateBox->isChecked(), m_from->date(), m_to->date()};
 }
 
 QPushButton *ReportWindow::makeButton(const QString &name, const QString &text) {
@@ -140,16 +142,12 @@ void ReportWindow::buildWalkAllPanel(QWidget *choices, MissingBound missingBound
     auto *dateRow = new QHBoxLayout;
     m_dateBox = new QCheckBox(texts::kReportDateBox, m_inputs);
     m_dateBox->setObjectName(QStringLiteral("CheckBox1"));
-    m_from = new QLineEdit(m_inputs);
+    m_from = new PersianDateEdit(m_inputs);
     m_from->setObjectName(QStringLiteral("Edit7"));
     m_toLabel = new QLabel(texts::kReportDateTo, m_inputs);
     m_toLabel->setObjectName(QStringLiteral("Label4"));
-    m_to = new QLineEdit(m_inputs);
+    m_to = new PersianDateEdit(m_inputs);
     m_to->setObjectName(QStringLiteral("Edit8"));
-    for (QLineEdit *box : {m_from, m_to}) {
-        box->setMaxLength(50);
-        box->setLayoutDirection(Qt::LeftToRight);
-    }
     dateRow->addWidget(m_dateBox);
     dateRow->addWidget(m_from);
     dateRow->addWidget(m_toLabel);
@@ -287,6 +285,7 @@ void ReportWindow::showEvent(QShowEvent *event) {
 void ReportWindow::accept() {
     if (m_state != State::Idle) return;
     if (m_walkAll) {
+        if (refuseUnreadableDates()) return;
         const ReportDates typed = dates();
         const bool oneMissing = typed.from.isEmpty() != typed.to.isEmpty();
         if (typed.ticked && !typed.inForce() &&
@@ -295,7 +294,7 @@ void ReportWindow::accept() {
             (typed.from.isEmpty() ? m_from : m_to)->setFocus();
             return;
         }
-        if (typed.ticked && refuseReversedRange(this, m_from, m_to)) return;
+        if (typed.ticked && refuseReversedRange(this, typed.from, typed.to, m_from)) return;
         if (!acceptChoices()) return;
         setState(State::Armed);
         m_startTimer->start();
@@ -307,6 +306,15 @@ void ReportWindow::accept() {
     }
     if (!acceptChoices()) return;
     startRun();
+}
+
+bool ReportWindow::refuseUnreadableDates() {
+    // A ticked window's bounds are read before anything runs: a date the check refuses stops the run with its
+    // message, the typed text kept for correcting.
+    if (!m_dateBox->isChecked()) return false;
+    for (PersianDateEdit *bound : {m_from, m_to})
+        if (!bound->check()) return true;
+    return false;
 }
 
 void ReportWindow::startRun() {

@@ -6,6 +6,7 @@
 #include "common/report_run.h"
 #include "report/report_data.h"
 #include "report/report_template.h"
+#include "ui/date_edit.h"
 #include "ui/window_context.h"
 #include "ui/window_registry.h"
 
@@ -137,6 +138,7 @@ protected:
 
 private:
     void accept() override;
+    bool refuseUnreadableDates();
     void startRun();
     void tickDate(bool ticked);
     void newRun();
@@ -154,8 +156,8 @@ private:
     QTimer *m_startTimer = nullptr;
     QProgressBar *m_gauge = nullptr;
     QCheckBox *m_dateBox = nullptr;
-    QLineEdit *m_from = nullptr;
-    QLineEdit *m_to = nullptr;
+    PersianDateEdit *m_from = nullptr;
+    PersianDateEdit *m_to = nullptr;
     QLabel *m_toLabel = nullptr;
     QLineEdit *m_keyBox = nullptr;
     QLineEdit *m_titleBox = nullptr;

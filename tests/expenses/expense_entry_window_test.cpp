@@ -320,9 +320,9 @@ TEST_F(ExpenseEntryWindowTest, AFourDigitYearIsReadAsThatYearAndAnImpossibleDate
         type(w, "DBEdit22", impossible);
         QTest::keyClick(child<QLineEdit>(w, "DBEdit22"), Qt::Key_Return);
         EXPECT_EQ(catcher.texts(), QStringList{monthThirteen});
-        EXPECT_EQ(text(w, "DBEdit22"), "");
+        EXPECT_EQ(text(w, "DBEdit22"), impossible); // kept for correcting
+        // F2 over the kept text gives the same first reason, never an empty year's.
         catcher.seen.clear();
-        type(w, "DBEdit22", impossible);
         press(w, Qt::Key_F2);
         EXPECT_EQ(catcher.texts(), QStringList{monthThirteen});
         EXPECT_EQ(lineCount(), 0);

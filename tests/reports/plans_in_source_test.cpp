@@ -94,6 +94,29 @@ TEST_F(PlansInSource, RowsOfTheSourceInSortKeyOrderWithTheirCategories) {
     EXPECT_EQ(amount("SELECT jam_pardakht FROM sabt_takhsis WHERE barname = '5000'"), 1);
 }
 
+TEST_F(PlansInSource, ACodeWithALeadingZeroOrPersianDigitsIsTheSameSourceForItsTitleAndItsRows) {
+    addPlanRow(QStringLiteral("2000"), QStringLiteral("7"), 100, 90, 80);
+    addPlanRow(QStringLiteral("12ض34"), QStringLiteral("7"), 100, 90, 80);
+    addPlanRow(QStringLiteral("2000"), QStringLiteral("8"), 100);
+    addLine(QStringLiteral("2000"), QStringLiteral("7"), 18, 30);
+    addLine(QStringLiteral("12ض34"), QStringLiteral("7"), 12, 10);
+    addLine(QStringLiteral("2000"), QStringLiteral("8"), 18, 999);
+    runWindow(QStringLiteral("7"));
+    const QList<QVariantList> rows = tableRows(QStringLiteral("sabt_takhsis"));
+    const QStringList paid = printedColumn(QStringLiteral("jam_pardakht"));
+    ASSERT_EQ(paid, (QStringList{"30", "10"}));
+    for (const QString &typed :
+         {QStringLiteral("07"), QStringLiteral("۷"), QStringLiteral("۰۷"), QStringLiteral("٠٧")}) {
+        SCOPED_TRACE(typed.toStdString());
+        QSqlQuery query(db);
+        ASSERT_TRUE(query.exec("UPDATE sabt_takhsis SET jam_pardakht = NULL, h_g = NULL"));
+        runWindow(typed);
+        EXPECT_EQ(lastTitle, QStringLiteral("ملي"));
+        EXPECT_EQ(printedColumn(QStringLiteral("jam_pardakht")), paid);
+        EXPECT_EQ(tableRows(QStringLiteral("sabt_takhsis")), rows);
+    }
+}
+
 TEST_F(PlansInSource, TemplateChoiceAndTheStoredTreasuryDocumentsInTheRemainder) {
     addPlanRow(QStringLiteral("1"), QStringLiteral("7"), 1000, 800, 600, 100);
     addLine(QStringLiteral("1"), QStringLiteral("7"), 18, 50);

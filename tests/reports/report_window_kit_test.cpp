@@ -1,4 +1,5 @@
 // The report-window kit driven as a user would: date panel, key panel, states and the reset after the preview.
+#include "common/persian_date.h"
 #include "reports_fixture.h"
 #include "ui/keyboard_layout.h"
 #include "ui/report_window_texts.h"
@@ -94,6 +95,59 @@ TEST_F(ReportWindowKit, DatePanelEnablesColoursAndWalksWithEnter) {
     box->click(); // unticked: texts stay, boxes greyed
     EXPECT_FALSE(from->isEnabled());
     EXPECT_EQ(from->text(), QStringLiteral("05/01/01"));
+}
+
+TEST_F(ReportWindowKit, DatesAreReadByTheDateRuleOrRefusedBeforeAnythingRuns) {
+    ProbeWindow window(context, true);
+    window.show();
+    activate(window);
+    window.findChild<QCheckBox *>(QStringLiteral("CheckBox1"))->click();
+    auto *from = window.findChild<QLineEdit *>(QStringLiteral("Edit7"));
+    auto *to = window.findChild<QLineEdit *>(QStringLiteral("Edit8"));
+    const QString refusal = checkPersianDate(u"05/13/40").message;
+    struct Case {
+        QString typed;
+        QString read; // empty: refused
+    };
+    for (const Case &c : QList<Case>{{QStringLiteral("05/03/01"), QStringLiteral("05/03/01")},
+                                     {QStringLiteral("۰۵/۰۳/۰۱"), QStringLiteral("05/03/01")},
+                                     {QStringLiteral("٠٥/٠٣/٠١"), QStringLiteral("05/03/01")},
+                                     {QStringLiteral("1405/03/01"), QStringLiteral("05/03/01")},
+                                     {QStringLiteral("05/13/40"), QString()}}) {
+        SCOPED_TRACE(c.typed.toStdString());
+        const int runs = window.runs;
+        messages.clear();
+        from->setText(c.typed);
+        to->setText(QStringLiteral("۰۵/۰۵/۱۸"));
+        if (c.read.isEmpty()) answerMessage();
+        window.findChild<QPushButton *>(QStringLiteral("BitBtn3"))->click();
+        ASSERT_TRUE(waitIdle(window));
+        if (c.read.isEmpty()) {
+            EXPECT_EQ(messages, QStringList{refusal});
+            EXPECT_EQ(window.runs, runs);
+            EXPECT_EQ(from->text(), c.typed); // kept for correcting
+            EXPECT_EQ(window.focusWidget(), from);
+        } else {
+            EXPECT_TRUE(messages.isEmpty());
+            EXPECT_EQ(window.runs, runs + 1);
+            EXPECT_EQ(window.seenDates.from, c.read);
+            EXPECT_EQ(window.seenDates.to, QStringLiteral("05/05/18"));
+        }
+    }
+
+    // Enter on a refused "to" date shows its message once and starts nothing; the text stays.
+    from->setText(QStringLiteral("05/03/01"));
+    to->setFocus();
+    to->setText(QStringLiteral("05/13/40"));
+    const int runs = window.runs;
+    messages.clear();
+    answerMessage();
+    QTest::keyClick(to, Qt::Key_Return);
+    QTest::qWait(30);
+    EXPECT_EQ(messages, QStringList{refusal});
+    EXPECT_EQ(window.state(), ui::ReportWindow::State::Idle);
+    EXPECT_EQ(window.runs, runs);
+    EXPECT_EQ(to->text(), QStringLiteral("05/13/40"));
 }
 
 TEST_F(ReportWindowKit, MissingBoundIsRefusedWithFocusInTheEmptyBox) {

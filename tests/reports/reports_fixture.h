@@ -14,6 +14,7 @@
 #include <QMessageBox>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -82,6 +83,18 @@ public:
         return query.next() ? query.value(0) : QVariant();
     }
     qint64 amount(const QString &sql) { return amountFromVariant(value(sql)); }
+    // Every stored value of a table, row by row in ID order: a run that must write nothing leaves it equal.
+    QList<QVariantList> tableRows(const QString &table) {
+        QSqlQuery query(db);
+        EXPECT_TRUE(query.exec(QStringLiteral("SELECT * FROM %1 ORDER BY ID").arg(table))) << table.toStdString();
+        QList<QVariantList> rows;
+        while (query.next()) {
+            QVariantList row;
+            for (int i = 0; i < query.record().count(); ++i) row << query.value(i);
+            rows << row;
+        }
+        return rows;
+    }
 
     // Waits (running events) until the window is idle again after a run.
     static bool waitIdle(const ui::ReportWindow &window, int timeoutMs = 3000) {

@@ -140,7 +140,7 @@ TEST(AmountEdit, theCheckNamesTheFieldAndLeavingTheBoxDropsOnlyAZeroFraction) {
         ASSERT_EQ(catcher.texts().size(), 1);
         EXPECT_TRUE(catcher.texts().first().contains(QStringLiteral("«اعتبار»")))
             << catcher.texts().first().toStdString();
-        EXPECT_TRUE(catcher.texts().first().contains(QStringLiteral("1,500.5")));
+        EXPECT_TRUE(catcher.texts().first().contains(QStringLiteral("«1500.5»")));
     }
     QTest::keyClick(edit, Qt::Key_Backspace); // "1,500." is a whole amount again
     EXPECT_TRUE(edit->hasValidAmount());
@@ -148,6 +148,23 @@ TEST(AmountEdit, theCheckNamesTheFieldAndLeavingTheBoxDropsOnlyAZeroFraction) {
     emit edit->editingFinished();
     EXPECT_EQ(edit->text(), QStringLiteral("1,500"));
     EXPECT_TRUE(checkAmountBoxes(&window));
+}
+
+TEST(AmountEdit, aRefusedTypedTextIsQuotedAsTyped) {
+    // The box regroups the digits typed before the refused character; the message quotes the keystrokes.
+    for (const QString &typed :
+         {QStringLiteral("۱۲۳٫۵"), QStringLiteral("123.۵"), QStringLiteral("1234567890123456789"),
+          QStringLiteral("1.5"), QStringLiteral("12a"), QStringLiteral("۱٬۲۳۴x")}) {
+        SCOPED_TRACE(typed.toStdString());
+        QWidget window;
+        auto *edit = new AmountEdit(&window);
+        edit->setFieldTitle(QStringLiteral("مبلغ"));
+        typeText(edit, typed);
+        ModalCatcher catcher;
+        EXPECT_FALSE(edit->checkAmount());
+        ASSERT_EQ(catcher.texts().size(), 1);
+        EXPECT_TRUE(catcher.texts().first().contains(u'«' + typed + u'»')) << catcher.texts().first().toStdString();
+    }
 }
 
 } // namespace

@@ -83,7 +83,7 @@ TEST(PersianDateEdit, digitsAloneAreReadAsTheStoredForm) {
     EXPECT_EQ(edit.date(), QString());
 }
 
-TEST(PersianDateEdit, aFailedCheckShowsItsMessageAndEmptiesTheBox) {
+TEST(PersianDateEdit, aFailedCheckShowsItsMessageAndKeepsTheTypedText) {
     QWidget window;
     auto *edit = new PersianDateEdit(&window);
     window.show();
@@ -99,8 +99,20 @@ TEST(PersianDateEdit, aFailedCheckShowsItsMessageAndEmptiesTheBox) {
     QTest::keyClick(edit, Qt::Key_Return);
     EXPECT_FALSE(message.isEmpty());
     EXPECT_TRUE(message.contains(QStringLiteral("13"))) << message.toStdString();
-    EXPECT_TRUE(edit->isEmptyDate());
+    EXPECT_EQ(edit->text(), QStringLiteral("961301"));
     EXPECT_TRUE(confirmed.isEmpty());
+    // Checked again (as a save does), the same first reason is given over the same text.
+    const QString first = message;
+    message.clear();
+    whenModalShown([&](QWidget *modal) {
+        message = static_cast<QMessageBox *>(modal)->text();
+        modal->close();
+    });
+    EXPECT_FALSE(edit->check());
+    EXPECT_EQ(message, first);
+    EXPECT_EQ(edit->text(), QStringLiteral("961301"));
+
+    edit->clear();
 
     typeText(edit, QStringLiteral("050923"));
     QTest::keyClick(edit, Qt::Key_Return);

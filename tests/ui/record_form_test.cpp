@@ -328,17 +328,30 @@ TEST_F(RecordFormTest, enterMovesAlongTheChainChecksTheDateAndTheLastEnterSaves)
     key(Qt::Key_Return, window->name);
     EXPECT_EQ(window->focusWidget(), window->date);
 
-    // A date that fails the check keeps the focus in the box, emptied, after its message.
-    QString message;
-    whenModalShown([&](QWidget *modal) {
-        message = static_cast<QMessageBox *>(modal)->text();
-        modal->close();
-    });
+    // A date that fails the check keeps the focus and the typed text in the box after its message, and F2 then
+    // gives the same first reason over the same text.
+    QStringList messages;
+    const auto answer = [&] {
+        whenModalShown([&](QWidget *modal) {
+            messages << static_cast<QMessageBox *>(modal)->text();
+            modal->close();
+        });
+    };
+    answer();
     retype(window->date, QStringLiteral("961301"));
     key(Qt::Key_Return, window->date);
-    EXPECT_FALSE(message.isEmpty());
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages.first().contains(QStringLiteral("13"))) << messages.first().toStdString();
     EXPECT_EQ(window->focusWidget(), window->date);
-    EXPECT_TRUE(window->date->isEmptyDate());
+    EXPECT_EQ(window->date->text(), QStringLiteral("961301"));
+    window->activateWindow(); // the message box may have taken the activation
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    answer();
+    key(Qt::Key_F2);
+    ASSERT_EQ(messages.size(), 2);
+    EXPECT_EQ(messages.at(1), messages.first());
+    EXPECT_EQ(window->date->text(), QStringLiteral("961301"));
+    EXPECT_EQ(window->mode(), RecordForm::Mode::Edit);
 
     retype(window->date, QStringLiteral("960707"));
     key(Qt::Key_Return, window->date);

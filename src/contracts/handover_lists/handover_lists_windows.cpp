@@ -2,6 +2,7 @@
 
 #include "contracts/contract_lists.h"
 #include "contracts/handover_lists/handover_lists_texts.h"
+#include "ui/date_edit.h"
 #include "ui/date_range.h"
 #include "ui/message_box.h"
 
@@ -115,11 +116,10 @@ WorksListWindow::WorksListWindow(ui::WindowContext context, QWidget *parent)
     kindLayout->addWidget(m_normal);
     kindLayout->addWidget(m_sheet);
     grid->addWidget(kind, 0, 0, 1, 4);
-    m_from = new QLineEdit(inputs);
+    m_from = new ui::PersianDateEdit(inputs);
     m_from->setObjectName(u"Edit1"_s);
-    m_to = new QLineEdit(inputs);
+    m_to = new ui::PersianDateEdit(inputs);
     m_to->setObjectName(u"Edit2"_s);
-    for (QLineEdit *box : {m_from, m_to}) box->setLayoutDirection(Qt::LeftToRight);
     grid->addWidget(new QLabel(texts::kWorksFrom, inputs), 1, 0);
     grid->addWidget(m_from, 1, 1);
     grid->addWidget(new QLabel(texts::kWorksTo, inputs), 1, 2);
@@ -135,7 +135,7 @@ void WorksListWindow::showEvent(QShowEvent *event) {
 }
 
 bool WorksListWindow::acceptChoices() {
-    return !ui::refuseReversedRange(this, m_from, m_to);
+    return ui::checkDateBoxes({m_from, m_to}) && !ui::refuseReversedRange(this, m_from, m_to);
 }
 
 std::optional<ui::ReportPrint> WorksListWindow::compute(const ui::ReportProgress &progress) {

@@ -4,6 +4,7 @@
 #include "contracts/payment_statement/payment_statement_party.h"
 #include "contracts/payment_statement/payment_statement_rules.h"
 #include "contracts/payment_statement/payment_statement_texts.h"
+#include "ui/date_edit.h"
 #include "ui/date_range.h"
 
 #include <QGridLayout>
@@ -18,13 +19,15 @@ namespace vartash::contracts {
 namespace {
 
 QLineEdit *addBox(QWidget *panel, QGridLayout *grid, int row, const QString &labelName, const QString &label,
-                  const QString &boxName) {
+                  const QString &boxName, bool date = false) {
     auto *caption = new QLabel(label, panel);
     caption->setObjectName(labelName);
-    auto *box = new QLineEdit(panel);
+    QLineEdit *box = date ? new ui::PersianDateEdit(panel) : new QLineEdit(panel);
     box->setObjectName(boxName);
-    box->setMaxLength(50);
-    box->setLayoutDirection(Qt::LeftToRight);
+    if (!date) {
+        box->setMaxLength(50);
+        box->setLayoutDirection(Qt::LeftToRight);
+    }
     grid->addWidget(caption, row, 0);
     grid->addWidget(box, row, 1);
     return box;
@@ -45,8 +48,8 @@ PartyStatementWindow::PartyStatementWindow(ContractsContext context, QWidget *pa
       m_contracts(std::move(context)) {
     auto *panel = new QWidget;
     auto *grid = new QGridLayout(panel);
-    m_from = addBox(panel, grid, 0, u"Label1"_s, statement_texts::kFrom, u"Edit7"_s);
-    m_to = addBox(panel, grid, 1, u"Label4"_s, statement_texts::kTo, u"Edit8"_s);
+    m_from = addBox(panel, grid, 0, u"Label1"_s, statement_texts::kFrom, u"Edit7"_s, true);
+    m_to = addBox(panel, grid, 1, u"Label4"_s, statement_texts::kTo, u"Edit8"_s, true);
     m_party = new PartyChoice(panel, grid, 2, {u"Edit1"_s, u"Edit3"_s, u"TForm77.Button3"_s, u"TForm78.Button2"_s},
                               m_contracts.registry);
     addHiddenBoxes(panel, {u"Edit2"_s, u"Edit4"_s});
@@ -66,7 +69,7 @@ void PartyStatementWindow::showEvent(QShowEvent *event) {
 }
 
 bool PartyStatementWindow::acceptChoices() {
-    return !ui::refuseReversedRange(this, m_from, m_to);
+    return ui::checkDateBoxes({m_from, m_to}) && !ui::refuseReversedRange(this, m_from, m_to);
 }
 
 std::optional<ui::ReportPrint> PartyStatementWindow::compute(const ui::ReportProgress &progress) {

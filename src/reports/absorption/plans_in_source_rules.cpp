@@ -11,9 +11,10 @@ namespace vartash::reports {
 
 std::optional<PlansInSourceRules::Source> PlansInSourceRules::findSource(const QSqlDatabase &db,
                                                                          const QString &typedCode, QString *error) {
-    bool isNumber = false;
-    const qint64 code = typedCode.toLongLong(&isNumber);
-    if (!isNumber) return std::nullopt;
+    // The one reading of a typed code: "01", "1" and "۱" are source 1, and the rows are then chosen by that number.
+    const std::optional<qint64> typed = readTypedCode(typedCode);
+    if (!typed) return std::nullopt;
+    const qint64 code = *typed;
     db::Select select;
     select.table = QStringLiteral("Manb");
     select.columns = {QStringLiteral("Cod"), QStringLiteral("Manb")};

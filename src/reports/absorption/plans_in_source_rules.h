@@ -39,8 +39,9 @@ public:
         qint64 code = 0;
         QString title;
     };
-    // The source of a typed code; nullopt when no source has it (a text that is no whole number has none) or,
-    // with *error set, when the database failed.
+    // The source of a typed code, read as a whole number ("01" is source 1); nullopt when no source has it (a text
+    // that is no whole number has none) or, with *error set, when the database failed. Callers choose the rows by
+    // the found code, never by the typed text.
     static std::optional<Source> findSource(const QSqlDatabase &db, const QString &typedCode, QString *error);
 
     // Refreshes every plan sort key, computes the source's plan rows and writes them, all in one transaction.

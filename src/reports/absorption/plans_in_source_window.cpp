@@ -1,5 +1,6 @@
 #include "reports/absorption/plans_in_source_window.h"
 
+#include "common/amount.h"
 #include "reports/absorption/absorption_templates.h"
 #include "reports/absorption/absorption_texts.h"
 #include "reports/absorption/plan_rows.h"
@@ -93,9 +94,10 @@ std::optional<ui::ReportPrint> PlansInSourceWindow::compute(const ui::ReportProg
         return std::nullopt;
     }
     titleBox()->setText(source->title);
-    const auto rows = PlansInSourceRules::run(
-        db, typed, m_allRows->isChecked() ? PlansInSourceRules::Rows::All : PlansInSourceRules::Rows::WithCredit,
-        progress, &error);
+    const auto rows = PlansInSourceRules::run(db, plainAmount(source->code),
+                                              m_allRows->isChecked() ? PlansInSourceRules::Rows::All
+                                                                     : PlansInSourceRules::Rows::WithCredit,
+                                              progress, &error);
     if (!rows) {
         showDatabaseError(error);
         return std::nullopt;

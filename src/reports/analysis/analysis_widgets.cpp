@@ -1,5 +1,6 @@
 #include "reports/analysis/analysis_widgets.h"
 
+#include "ui/date_edit.h"
 #include "ui/keyboard_layout.h"
 #include "ui/report_window_texts.h"
 
@@ -30,6 +31,12 @@ QLineEdit *namedEdit(QWidget *parent, const QString &name, int maxLength) {
     auto *edit = new QLineEdit(parent);
     edit->setObjectName(name);
     edit->setMaxLength(maxLength);
+    return edit;
+}
+
+QLineEdit *namedDateEdit(QWidget *parent, const QString &name) {
+    auto *edit = new ui::PersianDateEdit(parent);
+    edit->setObjectName(name);
     return edit;
 }
 

@@ -16,6 +16,8 @@ namespace vartash::reports::analysis {
 void bindCriterion(QCheckBox *box, const QList<QLineEdit *> &edits, QPushButton *pick = nullptr);
 
 QLineEdit *namedEdit(QWidget *parent, const QString &name, int maxLength = 50);
+// A date box of the kit (read by the one date rule), named.
+QLineEdit *namedDateEdit(QWidget *parent, const QString &name);
 QPushButton *pickButton(QWidget *parent, const QString &name);
 
 } // namespace vartash::reports::analysis

@@ -3,6 +3,7 @@
 #include "reports/analysis/analysis_templates.h"
 #include "reports/analysis/analysis_texts.h"
 #include "reports/analysis/analysis_widgets.h"
+#include "ui/date_edit.h"
 #include "ui/date_range.h"
 #include "ui/pick_list_dialog.h"
 #include "ui/pick_target.h"
@@ -83,9 +84,8 @@ ContractRemaindersWindow::ContractRemaindersWindow(ui::WindowContext context, QW
     criteria->addWidget(pickPlan, 1, 4);
     m_dateBox = new QCheckBox(texts::kPaymentDateCheck, inputs);
     m_dateBox->setObjectName(QStringLiteral("CheckBox3"));
-    m_from = namedEdit(inputs, QStringLiteral("Edit4"));
-    m_to = namedEdit(inputs, QStringLiteral("Edit5"));
-    for (QLineEdit *box : {m_from, m_to}) box->setLayoutDirection(Qt::LeftToRight);
+    m_from = namedDateEdit(inputs, QStringLiteral("Edit4"));
+    m_to = namedDateEdit(inputs, QStringLiteral("Edit5"));
     criteria->addWidget(m_dateBox, 2, 0);
     criteria->addWidget(m_from, 2, 1);
     criteria->addWidget(new QLabel(texts::kUntil, inputs), 2, 2);
@@ -125,7 +125,7 @@ RemainderOption ContractRemaindersWindow::option() const {
 }
 
 bool ContractRemaindersWindow::acceptChoices() {
-    return !ui::refuseReversedRange(this, m_from, m_to);
+    return ui::checkDateBoxes({m_from, m_to}) && !ui::refuseReversedRange(this, m_from, m_to);
 }
 
 std::optional<ui::ReportPrint> ContractRemaindersWindow::compute(const ui::ReportProgress &progress) {

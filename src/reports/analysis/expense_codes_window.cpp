@@ -3,6 +3,7 @@
 #include "reports/analysis/analysis_templates.h"
 #include "reports/analysis/analysis_texts.h"
 #include "reports/analysis/analysis_widgets.h"
+#include "ui/date_edit.h"
 #include "ui/date_range.h"
 #include "ui/message_box.h"
 #include "ui/pick_list_dialog.h"
@@ -71,9 +72,8 @@ ExpenseCodesWindow::ExpenseCodesWindow(ui::WindowContext context, QWidget *paren
     ++row;
     m_dateBox = new QCheckBox(texts::kFromDatePlain, inputs);
     m_dateBox->setObjectName(QStringLiteral("CheckBox5"));
-    m_from = namedEdit(inputs, QStringLiteral("Edit2"));
-    m_to = namedEdit(inputs, QStringLiteral("Edit3"));
-    for (QLineEdit *box : {m_from, m_to}) box->setLayoutDirection(Qt::LeftToRight);
+    m_from = namedDateEdit(inputs, QStringLiteral("Edit2"));
+    m_to = namedDateEdit(inputs, QStringLiteral("Edit3"));
     grid->addWidget(m_dateBox, row, 0);
     grid->addWidget(m_from, row, 1);
     grid->addWidget(new QLabel(texts::kToColon, inputs), row, 2);
@@ -129,6 +129,7 @@ bool ExpenseCodesWindow::acceptChoices() {
         ui::showWarning(this, texts::kChooseKind);
         return false;
     }
+    if (!ui::checkDateBoxes({m_from, m_to})) return false;
     if (m_dateBox->isChecked() && m_from->text().isEmpty() != m_to->text().isEmpty()) {
         ui::showWarning(this, texts::kDatePrompt);
         (m_from->text().isEmpty() ? m_from : m_to)->setFocus();

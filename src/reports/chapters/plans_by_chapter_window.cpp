@@ -1,5 +1,6 @@
 #include "reports/chapters/plans_by_chapter_window.h"
 
+#include "common/amount.h"
 #include "reports/chapters/chapter_templates.h"
 #include "reports/chapters/chapters_texts.h"
 #include "reports/chapters/plans_by_chapter_rules.h"
@@ -19,7 +20,7 @@ std::optional<ui::ReportPrint> PlansByChapterWindow::compute(const ui::ReportPro
     const bool paid = !secondChosen();
     QString error;
     const auto rows = PlansByChapterRules::run(
-        context().perYear(), keyBox()->text(),
+        context().perYear(), plainAmount(source->code),
         paid ? PlansByChapterRules::Mode::Paid : PlansByChapterRules::Mode::Credit, progress, &error);
     if (!rows) {
         showDatabaseError(error);

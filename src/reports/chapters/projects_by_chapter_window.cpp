@@ -18,9 +18,9 @@ std::optional<ui::ReportPrint> ProjectsByChapterWindow::compute(const ui::Report
     const auto source = locateSource();
     if (!source) return std::nullopt;
     QString error;
-    // Rows are those of the source's code; lines count only when they carry the code exactly as typed.
-    const auto rows =
-        ProjectsByChapterRules::run(context().perYear(), plainAmount(source->code), keyBox()->text(), progress, &error);
+    // Rows and lines are those of the located source's code, however the code was typed ("01" is source 1).
+    const QString code = plainAmount(source->code);
+    const auto rows = ProjectsByChapterRules::run(context().perYear(), code, code, progress, &error);
     if (!rows) {
         showDatabaseError(error);
         return std::nullopt;

@@ -3,6 +3,7 @@
 #include "db/condition.h"
 #include "reports/counties/county_templates.h"
 #include "reports/county_texts.h"
+#include "ui/date_edit.h"
 #include "ui/date_range.h"
 #include "ui/message_box.h"
 #include "ui/report_window_texts.h"
@@ -23,10 +24,8 @@ MonthlyAbsorptionWindow::MonthlyAbsorptionWindow(ui::WindowContext context, QWid
     for (int row = 0; row < 3; ++row) {
         grid->addWidget(new QLabel(labels[row], inputs), row, 0);
         for (int end = 0; end < 2; ++end) {
-            auto *edit = new QLineEdit(inputs);
+            auto *edit = new ui::PersianDateEdit(inputs);
             edit->setObjectName(QString::fromLatin1(names[row * 2 + end]));
-            edit->setMaxLength(50);
-            edit->setLayoutDirection(Qt::LeftToRight);
             m_boxes << edit;
             if (end == 1) grid->addWidget(new QLabel(county_texts::kRangeTo, inputs), row, 2);
             grid->addWidget(edit, row, end == 0 ? 1 : 3);
@@ -66,6 +65,7 @@ bool MonthlyAbsorptionWindow::acceptChoices() {
             return false;
         }
     }
+    if (!ui::checkDateBoxes(m_boxes)) return false;
     for (int r = 0; r < 3; ++r)
         if (ui::refuseReversedRange(this, m_boxes[r * 2], m_boxes[r * 2 + 1])) return false;
     return true;

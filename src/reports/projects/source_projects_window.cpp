@@ -1,5 +1,6 @@
 #include "reports/projects/source_projects_window.h"
 
+#include "common/amount.h"
 #include "reports/absorption/absorption_texts.h"
 #include "reports/absorption/plans_in_source_rules.h"
 #include "reports/projects/project_templates.h"
@@ -40,7 +41,7 @@ std::optional<ui::ReportPrint> SourceProjectsWindow::compute(const ui::ReportPro
         return std::nullopt;
     }
     titleBox()->setText(source->title);
-    const auto rows = SourceProjectsRules::run(db, typed, source->code, progress, &error);
+    const auto rows = SourceProjectsRules::run(db, plainAmount(source->code), source->code, progress, &error);
     if (!rows) {
         showDatabaseError(error);
         return std::nullopt;

@@ -4,6 +4,7 @@
 #include "reports/remittances/period_inputs.h"
 #include "reports/remittances/remittance_templates.h"
 #include "reports/remittances/remittance_texts.h"
+#include "ui/date_edit.h"
 #include "ui/date_range.h"
 #include "ui/message_box.h"
 #include "ui/report_window_texts.h"
@@ -15,7 +16,8 @@ namespace vartash::reports::remittances {
 CompanyPaymentsWindow::CompanyPaymentsWindow(ui::WindowContext context, QWidget *parent)
     : ui::ReportWindow(kCompanyPaymentsWindow, texts::kCompanyCaption, std::move(context), parent) {
     QWidget *inputs = buildLabelledBoxes(
-        {{QStringLiteral("Edit7"), texts::kCompanyFrom}, {QStringLiteral("Edit8"), texts::kCompanyTo}}, &m_dates);
+        {{QStringLiteral("Edit7"), texts::kCompanyFrom}, {QStringLiteral("Edit8"), texts::kCompanyTo}}, &m_dates, {},
+        BoxKind::Date);
     buildInputPanel(inputs, InputPanel{.acceptCaption = texts::kCompanyAccept,
                                        .cancelCaption = ui::texts::kReportCancel,
                                        .acceptName = QStringLiteral("BitBtn18"),
@@ -30,7 +32,7 @@ bool CompanyPaymentsWindow::acceptChoices() {
             return false;
         }
     }
-    return !ui::refuseReversedRange(this, m_dates.at(0), m_dates.at(1));
+    return ui::checkDateBoxes(m_dates) && !ui::refuseReversedRange(this, m_dates.at(0), m_dates.at(1));
 }
 
 std::optional<ui::ReportPrint> CompanyPaymentsWindow::compute(const ui::ReportProgress &progress) {

@@ -14,7 +14,11 @@ struct LabelledBox {
     QString label;
 };
 
-// Builds the boxes into a new widget; `boxes` receives them in order. Enter in a box moves to the next.
-QWidget *buildLabelledBoxes(const QList<LabelledBox> &shapes, QList<QLineEdit *> *boxes, const QString &prompt = {});
+enum class BoxKind { Text, Date };
+
+// Builds the boxes into a new widget; `boxes` receives them in order. Enter in a box moves to the next. Date boxes
+// are the kit's date boxes, read by the one date rule.
+QWidget *buildLabelledBoxes(const QList<LabelledBox> &shapes, QList<QLineEdit *> *boxes, const QString &prompt = {},
+                            BoxKind kind = BoxKind::Text);
 
 } // namespace vartash::reports::remittances

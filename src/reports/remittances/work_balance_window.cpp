@@ -4,6 +4,7 @@
 #include "reports/remittances/remittance_templates.h"
 #include "reports/remittances/remittance_texts.h"
 #include "reports/remittances/work_balance_rules.h"
+#include "ui/date_edit.h"
 #include "ui/date_range.h"
 #include "ui/message_box.h"
 #include "ui/pick_list_dialog.h"
@@ -31,7 +32,7 @@ WorkBalanceWindow::WorkBalanceWindow(ui::WindowContext context, QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(
         buildLabelledBoxes({{QStringLiteral("Edit1"), texts::kFromDate}, {QStringLiteral("Edit2"), texts::kToDate}},
-                           &m_dates, texts::kWorkBalancePrompt));
+                           &m_dates, texts::kWorkBalancePrompt, BoxKind::Date));
     auto *sortRow = new QGridLayout;
     m_sort->setObjectName(QStringLiteral("ComboBox1"));
     m_sort->setEditable(true);
@@ -71,7 +72,7 @@ bool WorkBalanceWindow::acceptChoices() {
         m_dates.first()->setFocus();
         return false;
     }
-    return !ui::refuseReversedRange(this, m_dates.at(0), m_dates.at(1));
+    return ui::checkDateBoxes(m_dates) && !ui::refuseReversedRange(this, m_dates.at(0), m_dates.at(1));
 }
 
 std::optional<ui::ReportPrint> WorkBalanceWindow::compute(const ui::ReportProgress &progress) {
@@ -107,8 +108,9 @@ VatListWindow::VatListWindow(ui::WindowContext context, QWidget *parent)
     countyRow->addWidget(pick, 0, Qt::AlignBottom);
     layout->addLayout(countyRow);
     QList<QLineEdit *> dates;
-    layout->addWidget(buildLabelledBoxes(
-        {{QStringLiteral("Edit3"), texts::kVatFrom}, {QStringLiteral("Edit4"), texts::kVatTo}}, &dates));
+    layout->addWidget(
+        buildLabelledBoxes({{QStringLiteral("Edit3"), texts::kVatFrom}, {QStringLiteral("Edit4"), texts::kVatTo}},
+                           &dates, {}, BoxKind::Date));
     m_boxes = county + dates;
     ui::moveFocusOnEnter(county.first(), dates.first());
     buildInputPanel(inputs, texts::kAccept, texts::kCancel);
@@ -127,7 +129,7 @@ void VatListWindow::pickCounty() {
 }
 
 bool VatListWindow::acceptChoices() {
-    return !ui::refuseReversedRange(this, m_boxes.at(1), m_boxes.at(2));
+    return ui::checkDateBoxes(m_boxes.mid(1)) && !ui::refuseReversedRange(this, m_boxes.at(1), m_boxes.at(2));
 }
 
 std::optional<ui::ReportPrint> VatListWindow::compute(const ui::ReportProgress &progress) {

@@ -102,12 +102,29 @@ TEST_F(PlansByChapter, SourceCheckGuardsTheClearing) {
     EXPECT_EQ(messages, QStringList(2, texts::kUnknownSource));
     EXPECT_TRUE(printed.empty());
     EXPECT_EQ(value("SELECT fasl_aval FROM sabt_takhsis").toString(), "5");
+}
 
-    // A leading zero finds source 1 but no row carries "01": nothing is listed, and the clearing still runs.
-    runWindow(QStringLiteral("01"));
-    ASSERT_EQ(printed.size(), 1u);
-    EXPECT_TRUE(printedColumn("barname").isEmpty());
-    EXPECT_EQ(value("SELECT fasl_aval FROM sabt_takhsis").toString(), "0");
+TEST_F(PlansByChapter, ACodeWithALeadingZeroOrPersianDigitsComputesTheSameSource) {
+    addPlanRow(QStringLiteral("200"), QStringLiteral("1"), 10);
+    addPlanRow(QStringLiteral("300"), QStringLiteral("1"), 10);
+    addPlanRow(QStringLiteral("200"), QStringLiteral("2"), 10);
+    line("200", "1", "10100", 18, 1000);
+    line("300", "1", "70200", 20, 20);
+    line("200", "2", "10100", 18, 50000);
+    runWindow(QStringLiteral("1"));
+    const QList<QVariantList> rows = tableRows(QStringLiteral("sabt_takhsis"));
+    const QStringList lines = printedTexts(report::BandKind::Master);
+    ASSERT_EQ(printedColumn("jam_pardakht"), (QStringList{"1000", "20"}));
+    for (const QString &typed : {QStringLiteral("01"), QStringLiteral("۱"), QStringLiteral("۰۱")}) {
+        SCOPED_TRACE(typed.toStdString());
+        QSqlQuery query(db);
+        ASSERT_TRUE(query.exec("UPDATE sabt_takhsis SET fasl_aval = 5, fasl_dovom_d = 5"));
+        ASSERT_TRUE(query.exec("UPDATE sabt_takhsis SET jam_pardakht = 7 WHERE cod_manb = '1'"));
+        runWindow(typed);
+        // Source 1's slots are its own figures again, never the clearing's zeros beside a stale total.
+        EXPECT_EQ(tableRows(QStringLiteral("sabt_takhsis")), rows);
+        EXPECT_EQ(printedTexts(report::BandKind::Master), lines);
+    }
 }
 
 TEST_F(PlansByChapter, DatabaseErrorLeavesEverySlotAsItWas) {

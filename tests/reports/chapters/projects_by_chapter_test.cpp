@@ -128,13 +128,18 @@ TEST_F(ProjectsByChapter, TotalPaidFollowsTheFirstLineAndOnlyTheTypedSourceCount
     EXPECT_EQ(printedColumn("proje"), (QStringList{"first-empty", "later-empty", "no-lines", "other-source"}));
     EXPECT_EQ(printedColumn("jam_pardakht"), (QStringList{"0", "100", "0", "0"}));
 
-    // A leading zero finds source 7, whose rows are listed, but no line carries "07": every figure is 0.
-    printed.clear();
-    runWindow(QStringLiteral("07"));
-    ASSERT_EQ(printed.size(), 1u);
-    EXPECT_EQ(printedColumn("proje").size(), 4);
-    EXPECT_EQ(cell("atbar_ablagi", "jam_pardakht", "proje", "later-empty"), "0");
-    EXPECT_EQ(cell("atbar_ablagi", "fasl_aval", "proje", "first-empty"), "0");
+    // A leading zero or Persian digits are source 7 for its rows and its lines alike: the same figures again.
+    const QList<QVariantList> rows = tableRows(QStringLiteral("atbar_ablagi"));
+    for (const QString &typed : {QStringLiteral("07"), QStringLiteral("۷")}) {
+        SCOPED_TRACE(typed.toStdString());
+        printed.clear();
+        QSqlQuery query(db);
+        ASSERT_TRUE(query.exec("UPDATE atbar_ablagi SET jam_pardakht = 9, fasl_aval = 9 WHERE cod_manb = '7'"));
+        runWindow(typed);
+        ASSERT_EQ(printed.size(), 1u);
+        EXPECT_EQ(printedColumn("jam_pardakht"), (QStringList{"0", "100", "0", "0"}));
+        EXPECT_EQ(tableRows(QStringLiteral("atbar_ablagi")), rows);
+    }
 }
 
 TEST_F(ProjectsByChapter, WideLayoutCarriesPlanTotalsPlaceAndGrowsWithItsRows) {

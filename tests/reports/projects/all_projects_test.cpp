@@ -1,4 +1,5 @@
 // All projects: the two modes of the date window, the row without plan, the print order and the line link.
+#include "common/persian_date.h"
 #include "projects_fixture.h"
 #include "reports/projects/all_projects_rules.h"
 #include "reports/projects/all_projects_window.h"
@@ -57,6 +58,52 @@ TEST_F(AllProjects, ExactlyOneDateIsRefusedAndWritesNothing) {
     EXPECT_TRUE(printed.empty());
     EXPECT_TRUE(stored(row, QStringLiteral("jam_pardakht")).isNull());
     EXPECT_TRUE(stored(row, QStringLiteral("sort")).isNull());
+}
+
+TEST_F(AllProjects, DatesInPersianDigitsOrAFourDigitYearPrintWhatLatinDatesPrint) {
+    const qint64 row = addRow(QStringLiteral("1"), QStringLiteral("P1"), QStringLiteral("2"));
+    addRow(QStringLiteral("1"), QStringLiteral("P2"), QStringLiteral("1"));
+    const QString plan = QStringLiteral("1"), source = QStringLiteral("2");
+    addProjectLine(plan, QStringLiteral("P1"), source, 18, 3, QStringLiteral("05/02/31"));
+    addProjectLine(plan, QStringLiteral("P1"), source, 18, 5, QStringLiteral("05/03/01"));
+    addProjectLine(plan, QStringLiteral("P1"), source, 166, 100, QStringLiteral("05/05/18"));
+    addProjectLine(plan, QStringLiteral("P1"), source, 15, 70, QStringLiteral("05/04/10"));
+    addProjectLine(plan, QStringLiteral("P1"), source, 18, 50, QStringLiteral("05/05/19"));
+    addProjectLine(plan, QStringLiteral("P2"), QStringLiteral("1"), 18, 9, QStringLiteral("05/04/01"));
+    AllProjectsWindow window(context);
+    window.show();
+    runDates(window, true, QStringLiteral("05/03/01"), QStringLiteral("05/05/18"));
+    const QList<QVariantList> latin = tableRows(QStringLiteral("atbar_ablagi"));
+    const QStringList latinLines = printedLines(report::BandKind::Master);
+    ASSERT_EQ(storedAmount(row, QStringLiteral("t_p")), 5); // the bounds are inside, the lines around them not
+    ASSERT_EQ(storedAmount(row, QStringLiteral("h_g")), 100);
+
+    for (const auto &[from, to] :
+         QList<QPair<QString, QString>>{{QStringLiteral("۰۵/۰۳/۰۱"), QStringLiteral("۰۵/۰۵/۱۸")},
+                                        {QStringLiteral("٠٥/٠٣/٠١"), QStringLiteral("٠٥/٠٥/١٨")},
+                                        {QStringLiteral("1405/03/01"), QStringLiteral("1405/05/18")}}) {
+        SCOPED_TRACE(from.toStdString());
+        runDates(window, false); // the whole year in between, so each run below writes its own figures
+        ASSERT_NE(tableRows(QStringLiteral("atbar_ablagi")), latin);
+        runDates(window, true, from, to);
+        EXPECT_EQ(tableRows(QStringLiteral("atbar_ablagi")), latin);
+        EXPECT_EQ(printedLines(report::BandKind::Master), latinLines);
+        EXPECT_EQ(parameter(QStringLiteral("t")), QStringLiteral("1405/03/01"));
+        EXPECT_EQ(parameter(QStringLiteral("t2")), QStringLiteral("1405/05/18"));
+    }
+
+    // An impossible date is refused with the date check's message; nothing is computed, written or printed.
+    runDates(window, false);
+    const QList<QVariantList> before = tableRows(QStringLiteral("atbar_ablagi"));
+    const QList<QVariantList> organisation = tableRows(QStringLiteral("masolin"));
+    const size_t prints = printed.size();
+    answerMessage();
+    runDates(window, true, QStringLiteral("05/13/40"), QStringLiteral("05/05/18"));
+    EXPECT_EQ(messages, QStringList{checkPersianDate(u"05/13/40").message});
+    EXPECT_EQ(printed.size(), prints);
+    EXPECT_EQ(tableRows(QStringLiteral("atbar_ablagi")), before);
+    EXPECT_EQ(tableRows(QStringLiteral("masolin")), organisation);
+    EXPECT_EQ(child<QLineEdit>(window, "Edit7")->text(), QStringLiteral("05/13/40"));
 }
 
 TEST_F(AllProjects, PrintOrderTotalsWithoutPlanAndTheLinkOnThePlan) {

@@ -1,5 +1,6 @@
 // The company payments, the work balance and the VAT list driven through their windows.
 #include "basedata/pick_lists/pick_list_registration.h"
+#include "common/persian_date.h"
 #include "remittances_fixture.h"
 #include "reports/remittances/company_payments_window.h"
 #include "reports/remittances/work_balance_window.h"
@@ -61,6 +62,33 @@ TEST_F(PeriodLists, CompanyPaymentsRebuildTheWorkTableAndPrintTheRemittancesAbov
          {QStringLiteral("پرداختهای شرکت ها در بازه زمانی خاص"), QStringLiteral("93/04/02"), QStringLiteral("93/04/03"),
           QStringLiteral("130"), QStringLiteral("شركت'ي"), QStringLiteral("شماره گزارش : 15/15")})
         EXPECT_TRUE(texts.contains(text)) << text.toStdString();
+}
+
+TEST_F(PeriodLists, CompanyPaymentsReadPersianDigitsAndFourDigitYearsAndRefuseAnImpossibleDate) {
+    line(166, 100, {{"havala", "12"}, {"tarikh", "93/04/02"}, {"proje", "P"}});
+    line(20, 30, {{"havala", "14"}, {"tarikh", "93/04/20"}, {"proje", "P"}});
+    CompanyPaymentsWindow window(reports);
+    window.show();
+    for (const auto &[from, to] : QList<QPair<QString, QString>>{{"93/04/01", "93/04/10"},
+                                                                 {"۹۳/۰۴/۰۱", "۹۳/۰۴/۱۰"},
+                                                                 {"٩٣/٠٤/٠١", "٩٣/٠٤/١٠"},
+                                                                 {"1393/04/01", "1393/04/10"}}) {
+        SCOPED_TRACE(from.toStdString());
+        typeInto(&window, "Edit7", from);
+        typeInto(&window, "Edit8", to);
+        press(window, "BitBtn18");
+        EXPECT_TRUE(modals.texts().isEmpty()) << modals.texts().join(u'|').toStdString();
+        EXPECT_EQ(printedColumn("havala"), QStringList{"12"});
+        EXPECT_EQ(printedColumn("mablagh_sanad"), QStringList{"100"});
+    }
+    const QVariant stored = value("SELECT GROUP_CONCAT(havala || ':' || mablagh_sanad, ';') FROM havale");
+    const size_t prints = printed.size();
+    typeInto(&window, "Edit7", "93/13/40");
+    press(window, "BitBtn18");
+    EXPECT_EQ(modals.texts(), QStringList{checkPersianDate(u"93/13/40").message});
+    EXPECT_EQ(printed.size(), prints);
+    EXPECT_EQ(value("SELECT GROUP_CONCAT(havala || ':' || mablagh_sanad, ';') FROM havale"), stored);
+    EXPECT_EQ(window.findChild<QLineEdit *>("Edit7")->text(), QStringLiteral("93/13/40"));
 }
 
 TEST_F(PeriodLists, WorkBalanceCountsFundedRemittancesAndOrdersByTheChoice) {
