@@ -224,7 +224,14 @@ QToolButton *ReportPreview::addButton(const QString &objectName, const QString &
 }
 
 void ReportPreview::preview(const ReportTemplate &reportTemplate, const ReportData &data, QWidget *parent) {
-    ReportPreview dialog(layoutReport(reportTemplate, data), parent);
+    ReportDocument document = layoutReport(reportTemplate, data);
+    if (!document.errors.isEmpty()) {
+        // Figures that could not be worked out would print empty: the report is not shown at all.
+        QMessageBox::warning(parent, document.title,
+                             QStringLiteral("گزارش نمایش داده نشد:\n%1").arg(document.errors.join(u'\n')));
+        return;
+    }
+    ReportPreview dialog(std::move(document), parent);
     dialog.exec();
 }
 

@@ -29,7 +29,8 @@ class ReportPreview : public QDialog {
 public:
     explicit ReportPreview(ReportDocument document, QWidget *parent = nullptr);
 
-    // Lays the template out and shows the preview modally; returns when the user closes it.
+    // Lays the template out and shows the preview modally; returns when the user closes it. A report with a value
+    // that could not be worked out is not shown: a warning names the expression instead.
     static void preview(const ReportTemplate &reportTemplate, const ReportData &data, QWidget *parent = nullptr);
 
     const ReportDocument &document() const { return m_document; }
