@@ -54,6 +54,9 @@ public slots:
 public:
     // The file name the export dialog proposes: the layout's own spreadsheet name, else its title.
     QString proposedFileName(ExportFormat format) const;
+    // The folder the export dialog opens in: the one of this user's last export, else his documents folder, else
+    // his home. Kept in the user's own settings file (vartash/user.ini in his configuration folder).
+    static QString exportFolder();
     // Hands a written file to the desktop's program for it; tests replace it so that nothing is started.
     static std::function<bool(const QString &path)> &fileOpener();
 
