@@ -184,6 +184,12 @@ double spreadsheetColumnWidth(double mmWidth) {
     return qMax(1.0, (pixels - 5.0) / 7.0);
 }
 
+// Told when a form is to be written in a format that would lose its page and frames.
+QString formExportRefused() {
+    return QStringLiteral("این فرم فقط به صورت PDF یا تصویر صادر می‌شود") +
+           QStringLiteral(" تا صفحه و کادرهایش بماند");
+}
+
 QString cellText(const TableCell &cell) {
     return cell.value.isValid() ? toText(cell.value) : cell.text;
 }
@@ -213,9 +219,7 @@ bool exportOffered(const ReportDocument &document, ExportFormat format) {
 
 bool exportReport(const ReportDocument &document, ExportFormat format, const QString &path, QString *error) {
     if (!exportOffered(document, format)) {
-        if (error)
-            *error = QStringLiteral("این فرم فقط به صورت PDF یا تصویر صادر می‌شود تا صفحه و کادرهایش "
-                                    "بماند");
+        if (error) *error = formExportRefused();
         return false;
     }
     switch (format) {

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QSpinBox>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -133,6 +134,20 @@ TEST(Preview, exportsWhatItShows) {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), csvText(preview.document()));
+}
+
+// A report with a figure past the 64-bit range is not shown with that figure missing: a warning names it.
+TEST(Preview, aReportWithAFigurePastTheRangeIsNotShown) {
+    const ReportTemplate t = templateFromJson(R"({"name": "quotient", "bands": {"summary": {"height": 5, "items": [
+        {"text": "[(-9223372036854775807-1) div -1]", "rect": [0, 0, 90, 5]}]}}})");
+    QString shown;
+    QTimer::singleShot(0, [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (auto *box = qobject_cast<QMessageBox *>(modal)) shown = box->text();
+        if (auto *dialog = qobject_cast<QDialog *>(modal)) dialog->reject();
+    });
+    ReportPreview::preview(t, ReportData());
+    EXPECT_TRUE(shown.contains(QStringLiteral("(-9223372036854775807-1) div -1"))) << shown.toStdString();
 }
 
 // A form (the contractual cover) offers only the exports that keep its page; a list offers them all.
