@@ -107,7 +107,9 @@ private:
             if (numeric && points <= 1 && !name.endsWith(u'.')) {
                 m_token.type = Token::Number;
                 m_token.text = name;
-                m_token.number = points ? QVariant(name.toDouble()) : QVariant(name.toLongLong());
+                bool whole = true;
+                m_token.number = points ? QVariant(name.toDouble()) : QVariant(name.toLongLong(&whole));
+                if (!whole) fail(QStringLiteral("the number %1 is past the 64-bit range").arg(name));
                 return;
             }
             Q_UNUSED(start);
@@ -381,6 +383,7 @@ private:
             info.function = name;
             info.scope = m_scope.defaultScope;
             info.groupLevel = m_scope.groupLevel;
+            info.source = m_text;
             auto scopeArg = [&](const ExprPtr &arg) {
                 if (!arg || arg->kind != ExprNode::Literal || arg->value.typeId() != QMetaType::QString) {
                     fail(QStringLiteral("the scope of %1 must be a quoted word").arg(rawName));
@@ -460,42 +463,189 @@ int compareValues(const QVariant &a, const QVariant &b) {
     return dx < dy ? -1 : (dx == dy ? 0 : 1);
 }
 
-QVariant arithmetic(const QString &op, const QVariant &a, const QVariant &b) {
-    if (op == u"+" && !((isNumeric(a) || isNullish(a)) && (isNumeric(b) || isNullish(b)))) return toText(a) + toText(b);
-    const QVariant x = toNumber(a);
-    const QVariant y = toNumber(b);
-    if (op == u"/") {
-        const double d = y.toDouble();
-        if (d == 0.0) return QVariant(); // a quotient over zero prints empty
-        return x.toDouble() / d;
+// Walks one expression for one row. Whole numbers stay whole: a result past the 64-bit range stops the walk, and the
+// context is told once, naming the operation and the expression; every value from then on is empty.
+class Evaluator {
+public:
+    Evaluator(const EvalContext &context, const QString &source) : m_context(context), m_source(source) {}
+
+    QVariant value(const ExprNode &node) {
+        if (m_failed) return {};
+        QVariant result = walk(node);
+        return m_failed ? QVariant() : result;
     }
-    if (op == u"div" || op == u"mod") {
-        const qint64 p = x.toLongLong();
-        const qint64 q = y.toLongLong();
-        if (q == 0) return QVariant();
-        return QVariant(op == u"div" ? p / q : p % q);
+
+private:
+    QVariant walk(const ExprNode &node) {
+        switch (node.kind) {
+        case ExprNode::Literal:
+            return node.value;
+        case ExprNode::Identifier:
+            return m_context.identifier(node.qualifier, node.name);
+        case ExprNode::Parameter:
+            return m_context.parameter(node.name);
+        case ExprNode::Aggregate:
+            return m_context.aggregate(node.aggregateId);
+        case ExprNode::Unary:
+            return unary(node);
+        case ExprNode::Binary:
+            return binary(node);
+        case ExprNode::Call:
+            return call(node);
+        }
+        return {};
     }
-    if (bothIntegers(x, y)) {
-        const qint64 p = x.toLongLong();
-        const qint64 q = y.toLongLong();
+
+    QVariant outOfRange(const QString &operation) {
+        if (!m_failed) m_context.evaluationFailed(outOfRangeMessage(operation, m_source));
+        m_failed = true;
+        return {};
+    }
+
+    // A number as a whole number for div and mod: a fraction rounds to the nearest; false past the 64-bit range.
+    static bool whole(const QVariant &number, qint64 *out) {
+        if (number.typeId() == QMetaType::LongLong) {
+            *out = number.toLongLong();
+            return true;
+        }
+        const double d = std::round(number.toDouble());
+        // 2^63 is exact as a double; every double below it in magnitude converts without loss of range.
+        constexpr double kLimit = 9223372036854775808.0;
+        if (!(d >= -kLimit && d < kLimit)) return false;
+        *out = qint64(d);
+        return true;
+    }
+
+    QVariant unary(const ExprNode &node) {
+        const QVariant v = value(*node.args.at(0));
+        if (m_failed) return {};
+        if (node.name == u"not") return !toBool(v);
+        const QVariant n = toNumber(v);
+        if (node.name == u"+") return n;
+        if (n.typeId() != QMetaType::LongLong) return -n.toDouble();
         qint64 r = 0;
-        bool overflow = false;
-        if (op == u"+")
-            overflow = __builtin_add_overflow(p, q, &r);
-        else if (op == u"-")
-            overflow = __builtin_sub_overflow(p, q, &r);
-        else
-            overflow = __builtin_mul_overflow(p, q, &r);
-        if (!overflow) return QVariant(r);
+        if (__builtin_sub_overflow(qint64(0), n.toLongLong(), &r))
+            return outOfRange(QStringLiteral("-(%1)").arg(toText(n)));
+        return QVariant(r);
     }
-    const double p = x.toDouble();
-    const double q = y.toDouble();
-    if (op == u"+") return p + q;
-    if (op == u"-") return p - q;
-    return p * q;
-}
+
+    QVariant binary(const ExprNode &node) {
+        const QString &op = node.name;
+        if (op == u"and") {
+            const bool left = toBool(value(*node.args.at(0)));
+            return left && toBool(value(*node.args.at(1)));
+        }
+        if (op == u"or") {
+            const bool left = toBool(value(*node.args.at(0)));
+            return left || toBool(value(*node.args.at(1)));
+        }
+        const QVariant a = value(*node.args.at(0));
+        const QVariant b = value(*node.args.at(1));
+        if (m_failed) return {};
+        if (op == u"=") return compareValues(a, b) == 0;
+        if (op == u"<>") return compareValues(a, b) != 0;
+        if (op == u"<") return compareValues(a, b) < 0;
+        if (op == u">") return compareValues(a, b) > 0;
+        if (op == u"<=") return compareValues(a, b) <= 0;
+        if (op == u">=") return compareValues(a, b) >= 0;
+        return arithmetic(op, a, b);
+    }
+
+    QVariant arithmetic(const QString &op, const QVariant &a, const QVariant &b) {
+        if (op == u"+" && !((isNumeric(a) || isNullish(a)) && (isNumeric(b) || isNullish(b))))
+            return toText(a) + toText(b);
+        const QVariant x = toNumber(a);
+        const QVariant y = toNumber(b);
+        const auto operation = [&] { return QStringLiteral("%1 %2 %3").arg(toText(x), op, toText(y)); };
+        if (op == u"/") {
+            const double d = y.toDouble();
+            if (d == 0.0) return QVariant(); // a quotient over zero prints empty
+            return x.toDouble() / d;
+        }
+        if (op == u"div" || op == u"mod") {
+            qint64 p = 0;
+            qint64 q = 0;
+            if (!whole(x, &p) || !whole(y, &q)) return outOfRange(operation());
+            if (q == 0) return QVariant();
+            // The one quotient past the range: the smallest number over -1 (its remainder is 0, but the machine
+            // traps on it as on the quotient).
+            if (q == -1) {
+                if (op == u"mod") return QVariant(qint64(0));
+                if (p == std::numeric_limits<qint64>::min()) return outOfRange(operation());
+                return QVariant(-p);
+            }
+            return QVariant(op == u"div" ? p / q : p % q);
+        }
+        if (bothIntegers(x, y)) {
+            const qint64 p = x.toLongLong();
+            const qint64 q = y.toLongLong();
+            qint64 r = 0;
+            bool overflow = false;
+            if (op == u"+")
+                overflow = __builtin_add_overflow(p, q, &r);
+            else if (op == u"-")
+                overflow = __builtin_sub_overflow(p, q, &r);
+            else
+                overflow = __builtin_mul_overflow(p, q, &r);
+            if (overflow) return outOfRange(operation());
+            return QVariant(r);
+        }
+        const double p = x.toDouble();
+        const double q = y.toDouble();
+        if (op == u"+") return p + q;
+        if (op == u"-") return p - q;
+        return p * q;
+    }
+
+    QVariant call(const ExprNode &node) {
+        if (node.name == u"IIF") {
+            const bool condition = toBool(value(*node.args.at(0)));
+            return value(*node.args.at(condition ? 1 : 2));
+        }
+        const QVariant a = value(*node.args.at(0));
+        if (m_failed) return {};
+        if (node.name == u"ABS") {
+            const QVariant n = toNumber(a);
+            if (n.typeId() != QMetaType::LongLong) return std::fabs(n.toDouble());
+            if (n.toLongLong() == std::numeric_limits<qint64>::min())
+                return outOfRange(QStringLiteral("ABS(%1)").arg(toText(n)));
+            return QVariant(qAbs(n.toLongLong()));
+        }
+        if (node.name == u"ROUND") {
+            // Past 20 places either way a double has nothing left to round.
+            int digits = 0;
+            if (node.args.size() > 1) {
+                const QVariant d = toNumber(value(*node.args.at(1)));
+                if (m_failed) return {};
+                const double wanted = d.typeId() == QMetaType::LongLong ? double(d.toLongLong()) : d.toDouble();
+                digits = std::isnan(wanted) ? 0 : int(std::clamp(wanted, -20.0, 20.0));
+            }
+            const QVariant n = toNumber(a);
+            if (n.typeId() == QMetaType::LongLong || isNullish(a)) return n;
+            const double scale = std::pow(10.0, digits);
+            const double r = std::round(n.toDouble() * scale) / scale;
+            return digits <= 0 && std::fabs(r) < 9e18 ? QVariant(qint64(r)) : QVariant(r);
+        }
+        if (node.name == u"FORMAT") {
+            const QVariant pattern = value(*node.args.at(1));
+            if (m_failed) return {};
+            return formatNumber(a, toText(pattern));
+        }
+        return {};
+    }
+
+    const EvalContext &m_context;
+    const QString &m_source;
+    bool m_failed = false;
+};
 
 } // namespace
+
+QString outOfRangeMessage(const QString &operation, const QString &source) {
+    // The operation reads left to right and the expression in its own direction, whatever the message's direction.
+    return QStringLiteral("حاصل \u2066%1\u2069 از بازه عددهای صحیح 64 بیتی بیرون است؛ در عبارت «\u2068%2\u2069»")
+        .arg(operation, source);
+}
 
 Expression Expression::parse(const QString &text, QString *error, const ParseScope &scope) {
     Expression e;
@@ -508,68 +658,11 @@ Expression Expression::parse(const QString &text, QString *error, const ParseSco
 }
 
 QVariant Expression::evaluate(const EvalContext &context) const {
-    return m_root ? evaluateNode(*m_root, context) : QVariant();
+    return m_root ? Evaluator(context, m_source).value(*m_root) : QVariant();
 }
 
-QVariant evaluateNode(const ExprNode &node, const EvalContext &context) {
-    switch (node.kind) {
-    case ExprNode::Literal:
-        return node.value;
-    case ExprNode::Identifier:
-        return context.identifier(node.qualifier, node.name);
-    case ExprNode::Parameter:
-        return context.parameter(node.name);
-    case ExprNode::Aggregate:
-        return context.aggregate(node.aggregateId);
-    case ExprNode::Unary: {
-        const QVariant v = evaluateNode(*node.args.at(0), context);
-        if (node.name == u"not") return !toBool(v);
-        if (node.name == u"+") return toNumber(v);
-        const QVariant n = toNumber(v);
-        if (n.typeId() == QMetaType::LongLong && n.toLongLong() != std::numeric_limits<qint64>::min())
-            return QVariant(-n.toLongLong());
-        return -n.toDouble();
-    }
-    case ExprNode::Binary: {
-        if (node.name == u"and")
-            return toBool(evaluateNode(*node.args.at(0), context)) && toBool(evaluateNode(*node.args.at(1), context));
-        if (node.name == u"or")
-            return toBool(evaluateNode(*node.args.at(0), context)) || toBool(evaluateNode(*node.args.at(1), context));
-        const QVariant a = evaluateNode(*node.args.at(0), context);
-        const QVariant b = evaluateNode(*node.args.at(1), context);
-        const QString &op = node.name;
-        if (op == u"=") return compareValues(a, b) == 0;
-        if (op == u"<>") return compareValues(a, b) != 0;
-        if (op == u"<") return compareValues(a, b) < 0;
-        if (op == u">") return compareValues(a, b) > 0;
-        if (op == u"<=") return compareValues(a, b) <= 0;
-        if (op == u">=") return compareValues(a, b) >= 0;
-        return arithmetic(op, a, b);
-    }
-    case ExprNode::Call: {
-        if (node.name == u"IIF")
-            return toBool(evaluateNode(*node.args.at(0), context)) ? evaluateNode(*node.args.at(1), context)
-                                                                   : evaluateNode(*node.args.at(2), context);
-        const QVariant a = evaluateNode(*node.args.at(0), context);
-        if (node.name == u"ABS") {
-            const QVariant n = toNumber(a);
-            if (n.typeId() == QMetaType::LongLong) return QVariant(qAbs(n.toLongLong()));
-            return std::fabs(n.toDouble());
-        }
-        if (node.name == u"ROUND") {
-            const int digits =
-                node.args.size() > 1 ? int(toNumber(evaluateNode(*node.args.at(1), context)).toLongLong()) : 0;
-            const QVariant n = toNumber(a);
-            if (n.typeId() == QMetaType::LongLong || isNullish(a)) return n;
-            const double scale = std::pow(10.0, digits);
-            const double r = std::round(n.toDouble() * scale) / scale;
-            return digits <= 0 && std::fabs(r) < 9e18 ? QVariant(qint64(r)) : QVariant(r);
-        }
-        if (node.name == u"FORMAT") return formatNumber(a, toText(evaluateNode(*node.args.at(1), context)));
-        return QVariant();
-    }
-    }
-    return QVariant();
+QVariant evaluateNode(const ExprNode &node, const EvalContext &context, const QString &source) {
+    return Evaluator(context, source).value(node);
 }
 
 } // namespace vartash::report

@@ -6,6 +6,8 @@
 //   `odd name`       a column whose name has blanks or hyphens
 //   Page#, TotalPages#, Line#, PrintDate#, PrintTime#   system variables (also without "#")
 //   'text', 12, 3.5, + - * / div mod, = <> < > <= >=, and or not, ( )
+// Whole numbers are signed 64-bit: a result past that range is an error naming the expression, never a wrapped or
+// approximate figure; a quotient over zero is empty.
 //   IIF(c, a, b), ABS(x), ROUND(x[, n]), FORMAT(x, 'pattern')
 //   SUM(x[, scope]), COUNT([scope]), AVG(x[, scope]), MIN(x[, scope]), MAX(x[, scope])
 // with scope 'page', 'group' (or a group's name), 'report' or 'running'; by default a sum in a group
@@ -28,6 +30,7 @@ struct AggregateInfo {
     ExprPtr argument; // null for COUNT
     AggregateScope scope = AggregateScope::Report;
     int groupLevel = -1; // for Group scope: 0 = outermost group
+    QString source;      // the whole expression it sits in, named by error messages
 };
 
 class EvalContext {
@@ -37,6 +40,8 @@ public:
     virtual QVariant identifier(const QString &qualifier, const QString &name) const = 0;
     virtual QVariant parameter(const QString &name) const = 0;
     virtual QVariant aggregate(int id) const = 0;
+    // Told when a value cannot be worked out (a whole number past the 64-bit range); that value is then empty.
+    virtual void evaluationFailed(const QString &message) const = 0;
 };
 
 // Where aggregates found while parsing are registered, with the defaults of the band they sit in.
@@ -53,6 +58,7 @@ public:
     static Expression parse(const QString &text, QString *error, const ParseScope &scope = {});
 
     bool isNull() const { return !m_root; }
+    // The value, or an empty one after telling the context why none could be worked out.
     QVariant evaluate(const EvalContext &context) const;
     const QString &source() const { return m_source; }
 
@@ -61,6 +67,11 @@ private:
     QString m_source;
 };
 
-QVariant evaluateNode(const ExprNode &node, const EvalContext &context);
+// Evaluates a part of an expression (an aggregate's argument); `source` is the whole expression, for messages.
+QVariant evaluateNode(const ExprNode &node, const EvalContext &context, const QString &source);
+
+// The message for a whole-number result past the 64-bit range: `operation` is what was worked out ("-5 div 0",
+// "SUM"), `source` the expression it belongs to.
+QString outOfRangeMessage(const QString &operation, const QString &source);
 
 } // namespace vartash::report

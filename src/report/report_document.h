@@ -69,6 +69,9 @@ struct ReportDocument {
     PreviewShape preview;
     QVector<ReportPage> pages;
     QVector<UnfitText> unfitTexts;
+    // Why values could not be worked out (a whole number past the 64-bit range), each once; such a report is not
+    // to be shown or written, as its figures are incomplete.
+    QStringList errors;
     // A table wider than its page, whose columns continue on following pages, laid out whole: one page per
     // page of rows, columns beyond the sheet's left edge at negative x. Empty when every table fits its page.
     QVector<ReportPage> wholeWidthPages;

@@ -184,6 +184,12 @@ double spreadsheetColumnWidth(double mmWidth) {
     return qMax(1.0, (pixels - 5.0) / 7.0);
 }
 
+// Told when a form is to be written in a format that would lose its page and frames.
+QString formExportRefused() {
+    return QStringLiteral("این فرم فقط به صورت PDF یا تصویر صادر می‌شود") +
+           QStringLiteral(" تا صفحه و کادرهایش بماند");
+}
+
 QString cellText(const TableCell &cell) {
     return cell.value.isValid() ? toText(cell.value) : cell.text;
 }
@@ -203,7 +209,19 @@ bool exportFormatFromPath(const QString &path, ExportFormat *format) {
     return true;
 }
 
+bool keepsThePage(ExportFormat format) {
+    return format == ExportFormat::Pdf || format == ExportFormat::Png || format == ExportFormat::Jpeg;
+}
+
+bool exportOffered(const ReportDocument &document, ExportFormat format) {
+    return !document.preview.form || keepsThePage(format);
+}
+
 bool exportReport(const ReportDocument &document, ExportFormat format, const QString &path, QString *error) {
+    if (!exportOffered(document, format)) {
+        if (error) *error = formExportRefused();
+        return false;
+    }
     switch (format) {
     case ExportFormat::Pdf:
         return exportPdf(document, path, error);
@@ -638,11 +656,16 @@ QByteArray rtfText(const ReportDocument &document) {
             out += !cell || cell->rightToLeft ? "\\rtlpar" : "\\ltrpar";
             if (cell) out += cell->align & Qt::AlignHCenter ? "\\qc" : cell->align & Qt::AlignLeft ? "\\ql" : "\\qr";
             const double points = cell ? cell->font.sizePt : fontSize(document);
-            // Right-to-left runs take their size and weight from the associated properties (afs, ab).
             const QByteArray halfPoints = QByteArray::number(qRound(points * 2));
+            const bool bold = cell && cell->bold;
             out += "\\f0\\fs" + halfPoints + "\\afs" + halfPoints;
-            out += !cell || cell->rightToLeft ? "{\\rtlch\\fcs1\\af0" : "{\\ltrch\\fcs0\\af0";
-            if (cell && cell->bold) out += "\\b\\ab";
+            // Persian letters are complex script whatever the run's direction: their face, size and weight are the
+            // associated properties (af, afs, ab), which a word processor reads after \rtlch, and the others (f, fs,
+            // b) after \ltrch; the run then takes its own direction. Given before the run's direction, LibreOffice
+            // reads afs as the other script's size and sets Persian at its default 12 pt, a third wider than the
+            // cells are measured for, so words break inside.
+            out += "{\\rtlch\\fcs1\\af0\\afs" + halfPoints + (bold ? "\\ab" : "") + "\\ltrch\\fcs0\\f0\\fs" +
+                   halfPoints + (bold ? "\\b" : "") + (!cell || cell->rightToLeft ? "\\rtlch" : "");
             out += ' ' + (cell ? escape(cell->text) : QByteArray()) + "}\\cell\n";
         }
         out += "\\row\n";

@@ -14,6 +14,11 @@ enum class ExportFormat { Pdf, Png, Jpeg, Xlsx, Csv, Text, Odt, Rtf };
 
 // By the file's extension: pdf png jpg jpeg xlsx csv txt odt rtf.
 bool exportFormatFromPath(const QString &path, ExportFormat *format);
+// Whether the format writes the pages as they print (PDF, pictures), the only ones a form is written in.
+bool keepsThePage(ExportFormat format);
+// Whether the document can be written in the format: a form only in one that keeps the page.
+bool exportOffered(const ReportDocument &document, ExportFormat format);
+// Refuses, with the reason, a format the document is not offered in.
 bool exportReport(const ReportDocument &document, ExportFormat format, const QString &path, QString *error);
 
 bool exportPdf(const ReportDocument &document, const QString &path, QString *error);

@@ -146,18 +146,16 @@ struct Accumulator {
     qint64 count = 0;
     QVariant min;
     QVariant max;
+    bool outOfRange = false; // a whole sum went past the 64-bit range: it has no value
 
-    void add(const QVariant &raw, bool wantsRange) {
+    // False when a whole sum goes past the 64-bit range.
+    bool add(const QVariant &raw, bool wantsRange) {
         const QVariant v = toNumber(raw);
         ++count;
         if (!isDouble && v.typeId() == QMetaType::LongLong) {
             qint64 r = 0;
-            if (!__builtin_add_overflow(intSum, v.toLongLong(), &r)) {
-                intSum = r;
-            } else {
-                isDouble = true;
-                doubleSum = double(intSum) + v.toDouble();
-            }
+            if (__builtin_add_overflow(intSum, v.toLongLong(), &r)) outOfRange = true;
+            intSum = r;
         } else {
             if (!isDouble) {
                 isDouble = true;
@@ -169,12 +167,14 @@ struct Accumulator {
             if (!min.isValid() || toDouble(v) < toDouble(min)) min = v;
             if (!max.isValid() || toDouble(v) > toDouble(max)) max = v;
         }
+        return !outOfRange;
     }
 
     QVariant result(const QString &function) const {
         if (function == u"COUNT") return QVariant(count);
         if (function == u"MIN") return min;
         if (function == u"MAX") return max;
+        if (outOfRange) return {};
         const QVariant sum = isDouble ? QVariant(doubleSum) : QVariant(intSum);
         if (function == u"AVG") return count ? QVariant(toDouble(sum) / double(count)) : QVariant();
         return sum;
@@ -356,6 +356,7 @@ public:
         m_document.title = m_t.title;
         m_document.page = m_t.page;
         m_document.preview = m_t.preview;
+        m_document.errors = m_errors;
         return m_document;
     }
 
@@ -382,6 +383,10 @@ public:
     }
 
     QVariant parameter(const QString &name) const override { return m_d.parameter(name); }
+
+    void evaluationFailed(const QString &message) const override {
+        if (!m_errors.contains(message)) m_errors << message;
+    }
 
     QVariant aggregate(int id) const override {
         const AggregateInfo &info = m_t.aggregates.at(id);
@@ -456,7 +461,8 @@ private:
 
     void addValue(Accumulator &acc, const AggregateInfo &info) {
         const bool range = info.function == u"MIN" || info.function == u"MAX";
-        acc.add(info.argument ? evaluateNode(*info.argument, *this) : QVariant(qint64(1)), range);
+        const QVariant v = info.argument ? evaluateNode(*info.argument, *this, info.source) : QVariant(qint64(1));
+        if (!acc.add(v, range)) evaluationFailed(outOfRangeMessage(info.function, info.source));
     }
 
     void closeGroup(int level) {
@@ -1045,7 +1051,8 @@ private:
     int m_pageIndex = -1;
     int m_bandInstance = 0;
     bool m_inGroups = false;
-    bool m_growSmallest = false; // growing texts take the smallest size: their band outgrew its page
+    bool m_growSmallest = false;  // growing texts take the smallest size: their band outgrew its page
+    mutable QStringList m_errors; // of the expressions that could not be worked out, each once
     QVector<Accumulator> m_reportAcc;
     QVector<Accumulator> m_pageAcc;
     QVector<QVector<Accumulator>> m_groupAcc;

@@ -4,7 +4,9 @@
 #include "report/report_layout.h"
 #include "report/report_template.h"
 
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -18,6 +20,7 @@
 #include <QProcess>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSettings>
 #include <QShortcut>
 #include <QSpinBox>
 #include <QStandardPaths>
@@ -71,6 +74,15 @@ QString foldForFind(QString text) {
     return text.toCaseFolded();
 }
 
+// The preview's settings of this user on this computer (the last export folder): a folder belongs to the
+// workstation's account, not to the program's user row, which every workstation shares.
+QString userSettingsPath() {
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
+        .filePath(QStringLiteral("vartash/user.ini"));
+}
+
+const QString kExportFolderKey = QStringLiteral("Export/folder");
+
 } // namespace
 
 bool printDocument(const ReportDocument &document, QPrinter &printer) {
@@ -123,6 +135,7 @@ ReportPreview::ReportPreview(ReportDocument document, QWidget *parent)
             addButton(QStringLiteral("exportButton"), QStringLiteral("صدور به فایل"), QStringLiteral("export"));
         auto *menu = new QMenu(b);
         for (const FormatChoice &choice : kFormats) {
+            if (!exportOffered(m_document, choice.format)) continue;
             QAction *action = menu->addAction(QString::fromUtf8(choice.caption));
             action->setObjectName(QStringLiteral("export_") + QLatin1String(choice.suffix));
             const ExportFormat format = choice.format;
@@ -224,7 +237,14 @@ QToolButton *ReportPreview::addButton(const QString &objectName, const QString &
 }
 
 void ReportPreview::preview(const ReportTemplate &reportTemplate, const ReportData &data, QWidget *parent) {
-    ReportPreview dialog(layoutReport(reportTemplate, data), parent);
+    ReportDocument document = layoutReport(reportTemplate, data);
+    if (!document.errors.isEmpty()) {
+        // Figures that could not be worked out would print empty: the report is not shown at all.
+        QMessageBox::warning(parent, document.title,
+                             QStringLiteral("گزارش نمایش داده نشد:\n%1").arg(document.errors.join(u'\n')));
+        return;
+    }
+    ReportPreview dialog(std::move(document), parent);
     dialog.exec();
 }
 
@@ -390,15 +410,27 @@ QString ReportPreview::proposedFileName(ExportFormat format) const {
     return {};
 }
 
+QString ReportPreview::exportFolder() {
+    const QString last = QSettings(userSettingsPath(), QSettings::IniFormat).value(kExportFolderKey).toString();
+    if (!last.isEmpty() && QFileInfo(last).isDir()) return last;
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!documents.isEmpty() && QFileInfo(documents).isDir()) return documents;
+    return QDir::homePath();
+}
+
 void ReportPreview::chooseExport(ExportFormat format) {
     for (const FormatChoice &choice : kFormats) {
         if (choice.format != format) continue;
-        QString path = QFileDialog::getSaveFileName(this, QStringLiteral("صدور گزارش"), proposedFileName(format),
+        QString path = QFileDialog::getSaveFileName(this, QStringLiteral("صدور گزارش"),
+                                                    QDir(exportFolder()).filePath(proposedFileName(format)),
                                                     QString::fromUtf8(choice.filter));
         if (path.isEmpty()) return;
         if (!path.endsWith(u'.' + QLatin1String(choice.suffix), Qt::CaseInsensitive))
             path += u'.' + QLatin1String(choice.suffix);
-        exportTo(format, path);
+        if (exportTo(format, path)) {
+            QSettings settings(userSettingsPath(), QSettings::IniFormat);
+            settings.setValue(kExportFolderKey, QFileInfo(path).absolutePath());
+        }
         return;
     }
 }

@@ -29,7 +29,8 @@ class ReportPreview : public QDialog {
 public:
     explicit ReportPreview(ReportDocument document, QWidget *parent = nullptr);
 
-    // Lays the template out and shows the preview modally; returns when the user closes it.
+    // Lays the template out and shows the preview modally; returns when the user closes it. A report with a value
+    // that could not be worked out is not shown: a warning names the expression instead.
     static void preview(const ReportTemplate &reportTemplate, const ReportData &data, QWidget *parent = nullptr);
 
     const ReportDocument &document() const { return m_document; }
@@ -53,6 +54,9 @@ public slots:
 public:
     // The file name the export dialog proposes: the layout's own spreadsheet name, else its title.
     QString proposedFileName(ExportFormat format) const;
+    // The folder the export dialog opens in: the one of this user's last export, else his documents folder, else
+    // his home. Kept in the user's own settings file (vartash/user.ini in his configuration folder).
+    static QString exportFolder();
     // Hands a written file to the desktop's program for it; tests replace it so that nothing is started.
     static std::function<bool(const QString &path)> &fileOpener();
 

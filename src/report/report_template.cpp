@@ -412,6 +412,15 @@ public:
                                 bandScope(AggregateScope::Group, level), where + QStringLiteral(" footer"));
             m_t.groups.append(group);
         }
+        const double printableHeight = m_t.page.printableMm().height();
+        const auto isFormBand = [&](const std::optional<TemplateBand> &b) {
+            return b && b->height >= printableHeight / 2;
+        };
+        // The bands that carry the content; an overlay as tall as the page only draws over every page.
+        m_t.preview.form = isFormBand(m_t.reportTitle) || isFormBand(m_t.columnHeader) || isFormBand(m_t.master) ||
+                           isFormBand(m_t.summary);
+        for (const TemplateGroup &g : std::as_const(m_t.groups))
+            m_t.preview.form = m_t.preview.form || isFormBand(g.header) || isFormBand(g.footer);
         if (!m_t.groups.isEmpty() && m_t.masterDataset.isEmpty()) fail(QStringLiteral("groups need \"dataset\""));
         if (m_t.master && m_t.masterDataset.isEmpty()) fail(QStringLiteral("the master band needs \"dataset\""));
     }

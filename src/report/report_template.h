@@ -103,6 +103,11 @@ struct PreviewShape {
     // `openSpreadsheet`, hands the written file to the desktop's spreadsheet program.
     QString spreadsheetFileName;
     bool openSpreadsheet = false;
+    // A page designed as a whole (a cover, a letter, an order): a band of its content (title, column header, rows,
+    // groups, summary) at least half as tall as the printable page.
+    // A word processor or a spreadsheet would get its texts as loose cells without their frames, so it is written
+    // only as pages (PDF, pictures).
+    bool form = false;
     bool offers(const QString &button) const { return buttons.contains(button); }
 };
 

@@ -267,6 +267,70 @@ TEST(Export, rtfAndTextCarryThePersianText) {
     EXPECT_TRUE(text.contains(demoData().parameter(QStringLiteral("nam_dasgah2")).toString()));
 }
 
+// A word processor sets Persian letters (complex script) in the associated face, size and weight, which it reads
+// while the run is right to left (\rtlch); given anywhere else LibreOffice took them for the Latin ones and set the
+// Persian at 12 pt, a third wider than the cells were measured for, and broke "صفحه", "ساعت" and "از" inside. Every
+// run, whatever its direction, names them so, at the cell's own size and weight.
+TEST(Export, rtfRunsGiveTheirPersianLettersTheCellsSize) {
+    const QByteArray rtf = rtfText(demoDocument());
+    const QRegularExpression cell(QStringLiteral(R"(\\pard\\intbl\\(rtl|ltr)par[^{]*\{([^ ]*) ([^}]*)\}\\cell)"));
+    const QRegularExpression word(QStringLiteral(R"(\\([a-z]+)(\d*))"));
+    int persian = 0;
+    int leftToRight = 0;
+    for (const QRegularExpressionMatch &m : cell.globalMatch(QString::fromLatin1(rtf))) {
+        if (!m.captured(3).contains(QStringLiteral("\\u16"))) continue; // no Persian letter
+        ++persian;
+        leftToRight += m.captured(1) == u"ltr";
+        QString direction = QStringLiteral("ltrch");
+        QString complexSize, latinSize;
+        bool complexBold = false, latinBold = false;
+        for (const QRegularExpressionMatch &w : word.globalMatch(m.captured(2))) {
+            const QString name = w.captured(1);
+            if (name == u"rtlch" || name == u"ltrch") direction = name;
+            if (name == u"afs" && direction == u"rtlch") complexSize = w.captured(2);
+            if (name == u"ab" && direction == u"rtlch") complexBold = true;
+            if (name == u"fs" && direction == u"ltrch") latinSize = w.captured(2);
+            if (name == u"b" && direction == u"ltrch") latinBold = true;
+        }
+        EXPECT_FALSE(complexSize.isEmpty()) << m.captured(0).toStdString();
+        EXPECT_EQ(complexSize, latinSize) << m.captured(0).toStdString();
+        EXPECT_EQ(complexBold, latinBold) << m.captured(0).toStdString();
+        EXPECT_EQ(direction, m.captured(1) + QStringLiteral("ch")) << m.captured(0).toStdString();
+    }
+    EXPECT_GT(persian, 50);
+    EXPECT_GT(leftToRight, 0); // ": صفحه" is drawn left to right
+}
+
+// A page designed as a whole (the contractual cover, a letter) is written only as pages: in a word processor or a
+// spreadsheet it fell apart into pages of loose cells without their frames.
+TEST(Export, formsAreWrittenOnlyAsPages) {
+    QString error;
+    const ReportTemplate cover =
+        ReportTemplate::load(QStringLiteral(":/covers/templates/contractual_cover_office.json"), &error);
+    ASSERT_TRUE(cover.isValid()) << error.toStdString();
+    const ReportDocument form = layoutReport(cover, ReportData());
+    EXPECT_TRUE(form.preview.form);
+    EXPECT_FALSE(demoDocument().preview.form); // a list, though its overlay is as tall as the page
+
+    QTemporaryDir dir;
+    for (const char *name : {"cover.odt", "cover.rtf", "cover.xlsx", "cover.csv", "cover.txt"}) {
+        const QString path = dir.filePath(QLatin1String(name));
+        ExportFormat format;
+        ASSERT_TRUE(exportFormatFromPath(path, &format));
+        EXPECT_FALSE(exportOffered(form, format)) << name;
+        error.clear();
+        EXPECT_FALSE(exportReport(form, format, path, &error)) << name;
+        EXPECT_TRUE(error.contains(QStringLiteral("PDF"))) << name << error.toStdString();
+        EXPECT_FALSE(QFile::exists(path)) << name;
+    }
+    for (const char *name : {"cover.pdf", "cover.png"}) {
+        const QString path = dir.filePath(QLatin1String(name));
+        ExportFormat format;
+        ASSERT_TRUE(exportFormatFromPath(path, &format));
+        EXPECT_TRUE(exportReport(form, format, path, &error)) << name << error.toStdString();
+    }
+}
+
 TEST(Export, printingHonoursPageRangeAndCopies) {
     QTemporaryDir dir;
     QPrinter printer(QPrinter::HighResolution);

@@ -1,7 +1,11 @@
+#include "report_test_support.h"
+
 #include "report/expression.h"
 #include "report/report_value.h"
 
 #include <QHash>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace vartash::report;
@@ -19,6 +23,8 @@ public:
     }
     QVariant parameter(const QString &name) const override { return params.value(name); }
     QVariant aggregate(int) const override { return {}; }
+    void evaluationFailed(const QString &message) const override { errors << message; }
+    mutable QStringList errors;
 };
 
 MapContext context() {
@@ -32,7 +38,8 @@ MapContext context() {
                 {QStringLiteral("cod"), QStringLiteral("10100")},
                 {QStringLiteral("user name"), QStringLiteral("علي")},
                 {QStringLiteral("masolin.date"), QStringLiteral("1405/09/23")},
-                {QStringLiteral("big"), QVariant(qint64(9000000000000000000))}};
+                {QStringLiteral("big"), QVariant(qint64(9000000000000000000))},
+                {QStringLiteral("huge"), QStringLiteral("99999999999999999999")}}; // past 64 bits, read as a double
     c.params = {{QStringLiteral("t3"), QStringLiteral("كليه فصول")}};
     return c;
 }
@@ -53,6 +60,7 @@ TEST_P(ExpressionTest, evaluates) {
     ASSERT_TRUE(error.isEmpty()) << error.toStdString();
     const MapContext ctx = context();
     EXPECT_EQ(toText(e.evaluate(ctx)).toStdString(), c.expectedText) << c.expression;
+    EXPECT_TRUE(ctx.errors.isEmpty()) << c.expression << ": " << ctx.errors.join(u'\n').toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -72,8 +80,104 @@ INSTANTIATE_TEST_SUITE_P(
         ExprCase{"cod = '010100'", "False"}, // texts compare exactly
         ExprCase{"not (atbar > 5 and takhsis < 5)", "True"}, ExprCase{"ABS(-5)", "5"}, ExprCase{"ROUND(2.5)", "3"},
         ExprCase{"ROUND(1.23456, 2)", "1.23"}, ExprCase{"FORMAT(atbar * 1000, '#,')", "1,000,000"},
-        ExprCase{"big + big", "18000000000000000000"}, // overflow moves to floating point, not wrap-around
-        ExprCase{"'it''s'", "it's"}, ExprCase{"missing", ""}));
+        ExprCase{"'it''s'", "it's"}, ExprCase{"missing", ""},
+        // The edges of the 64-bit range are reached without error.
+        ExprCase{"-9223372036854775807 - 1", "-9223372036854775808"},
+        ExprCase{"(-9223372036854775807 - 1) mod -1", "0"},
+        ExprCase{"9223372036854775807 div -1", "-9223372036854775807"},
+        ExprCase{"(-9223372036854775807 - 1) div 1", "-9223372036854775808"},
+        ExprCase{"ABS(-9223372036854775807)", "9223372036854775807"},
+        ExprCase{"-(-9223372036854775807)", "9223372036854775807"}, ExprCase{"big - big - big", "-9000000000000000000"},
+        ExprCase{"huge / 2", "50000000000000000000"}, // a quotient is a double and has no whole range
+        ExprCase{"7 div zero", ""}, ExprCase{"7 mod zero", ""}, ExprCase{"7.6 div 2", "4"},
+        ExprCase{"IIF(1 = 1, 5, big * big)", "5"}, // the branch not taken is not worked out
+        ExprCase{"ROUND(1.25, 99999999999)", "1.25"}));
+
+struct RangeCase {
+    const char *expression;
+    const char *operation; // as the message names it
+};
+
+class ExpressionRangeTest : public ::testing::TestWithParam<RangeCase> {};
+
+// A whole result past the 64-bit range is empty and named once, with its operation and the whole expression, where
+// the machine would trap (SIGFPE), wrap around or round to a double.
+TEST_P(ExpressionRangeTest, refusesWholeNumbersPastTheRange) {
+    const RangeCase &c = GetParam();
+    const QString source = QString::fromUtf8(c.expression);
+    QString error;
+    const Expression e = Expression::parse(source, &error);
+    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+    const MapContext ctx = context();
+    EXPECT_FALSE(e.evaluate(ctx).isValid()) << c.expression;
+    ASSERT_EQ(ctx.errors.size(), 1) << c.expression;
+    EXPECT_EQ(ctx.errors.first(), outOfRangeMessage(QString::fromUtf8(c.operation), source));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ExpressionRangeTest,
+    ::testing::Values(RangeCase{"(-9223372036854775807-1) div -1", "-9223372036854775808 div -1"},
+                      RangeCase{"ABS(-9223372036854775807 - 1)", "ABS(-9223372036854775808)"},
+                      RangeCase{"-(-9223372036854775807 - 1)", "-(-9223372036854775808)"},
+                      RangeCase{"big + big", "9000000000000000000 + 9000000000000000000"},
+                      RangeCase{"-big - big", "-9000000000000000000 - 9000000000000000000"},
+                      RangeCase{"big * -2", "9000000000000000000 * -2"},
+                      RangeCase{"huge div 2", "100000000000000000000 div 2"}, // a double too large to be whole
+                      RangeCase{"7 mod (big * 1.5)", "7 mod 13500000000000000000"},
+                      // the error reaches through everything around it, and is told once
+                      RangeCase{"'x' + FORMAT(ABS(big * 2) + big * 3, '#,')", "9000000000000000000 * 2"}));
+
+TEST(Expression, refusesLiteralsPastTheRange) {
+    QString error;
+    Expression::parse(QStringLiteral("9223372036854775808 - 1"), &error);
+    EXPECT_TRUE(error.contains(QStringLiteral("9223372036854775808"))) << error.toStdString();
+    Expression::parse(QStringLiteral("9223372036854775807"), &error);
+    EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+}
+
+// A sum past the range leaves the report with an error naming it, as an expression past the range does; the command
+// line renderer then writes nothing and fails, where it once died of SIGFPE.
+TEST(Expression, sumsPastTheRangeStopTheReport) {
+    using namespace vartash::report::test;
+    const QByteArray json = R"({"name": "sums", "dataset": "rows",
+      "page": {"size": "custom", "width": 100, "height": 80, "margins": [5, 5, 5, 5]},
+      "bands": {"master": {"height": 5, "items": [{"text": "[amount]", "rect": [0, 0, 40, 5]}]},
+                "summary": {"height": 5, "items": [{"text": "[SUM(amount)] [COUNT()]", "rect": [0, 0, 90, 5]}]}}})";
+    const auto layout = [&](const QStringList &amounts) {
+        ReportData data;
+        ReportDataset rows({QStringLiteral("amount")});
+        for (const QString &amount : amounts) rows.addRow(QVariantList{amount});
+        data.setDataset(QStringLiteral("rows"), rows);
+        return layoutReport(templateFromJson(json), data);
+    };
+    const ReportDocument fits =
+        layout({QStringLiteral("9223372036854775807"), QStringLiteral("-1"), QStringLiteral("1")});
+    EXPECT_TRUE(fits.errors.isEmpty()) << fits.errors.join(u'\n').toStdString();
+    EXPECT_TRUE(fits.dump().contains(QStringLiteral("9223372036854775807 3"))) << fits.dump().toStdString();
+
+    const ReportDocument past =
+        layout({QStringLiteral("9223372036854775807"), QStringLiteral("1"), QStringLiteral("-5")});
+    EXPECT_EQ(past.errors, QStringList{outOfRangeMessage(QStringLiteral("SUM"), QStringLiteral("SUM(amount)"))});
+
+    QTemporaryDir dir;
+    const QString templatePath = dir.filePath(QStringLiteral("quotient.json"));
+    QFile file(templatePath);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(R"({"name": "quotient", "bands": {"summary": {"height": 5, "items": [
+      {"text": "[(-9223372036854775807-1) div -1]", "rect": [0, 0, 90, 5]}]}}})");
+    file.close();
+    QProcess render;
+    render.start(QStringLiteral(VARTASH_REPORT_RENDER),
+                 {QStringLiteral("--template"), templatePath, QStringLiteral("--output"),
+                  dir.filePath(QStringLiteral("out.pdf"))});
+    ASSERT_TRUE(render.waitForFinished(60000));
+    EXPECT_EQ(render.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(render.exitCode(), 1);
+    EXPECT_TRUE(QString::fromUtf8(render.readAllStandardError())
+                    .contains(outOfRangeMessage(QStringLiteral("-9223372036854775808 div -1"),
+                                                QStringLiteral("(-9223372036854775807-1) div -1"))));
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("out.pdf"))));
+}
 
 TEST(Expression, reportsSyntaxErrors) {
     for (const char *bad : {"1 +", "(1", "IIF(1, 2)", "NOPE(1)", "'open", "1 # 2", "SUM(x)", "a ) b"}) {

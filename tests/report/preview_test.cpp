@@ -4,12 +4,17 @@
 #include "report/report_export.h"
 #include "report/report_preview.h"
 
+#include <QApplication>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QSpinBox>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 using namespace vartash::report;
@@ -129,6 +134,84 @@ TEST(Preview, exportsWhatItShows) {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), csvText(preview.document()));
+}
+
+// A report with a figure past the 64-bit range is not shown with that figure missing: a warning names it.
+TEST(Preview, aReportWithAFigurePastTheRangeIsNotShown) {
+    const ReportTemplate t = templateFromJson(R"({"name": "quotient", "bands": {"summary": {"height": 5, "items": [
+        {"text": "[(-9223372036854775807-1) div -1]", "rect": [0, 0, 90, 5]}]}}})");
+    QString shown;
+    QTimer::singleShot(0, [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (auto *box = qobject_cast<QMessageBox *>(modal)) shown = box->text();
+        if (auto *dialog = qobject_cast<QDialog *>(modal)) dialog->reject();
+    });
+    ReportPreview::preview(t, ReportData());
+    EXPECT_TRUE(shown.contains(QStringLiteral("(-9223372036854775807-1) div -1"))) << shown.toStdString();
+}
+
+// A form (the contractual cover) offers only the exports that keep its page; a list offers them all.
+TEST(Preview, aFormOffersOnlyTheExportsThatKeepItsPage) {
+    QString error;
+    const ReportTemplate cover =
+        ReportTemplate::load(QStringLiteral(":/covers/templates/contractual_cover_office.json"), &error);
+    ASSERT_TRUE(cover.isValid()) << error.toStdString();
+    const auto offered = [](const ReportDocument &document) {
+        ReportPreview preview(document);
+        QStringList names;
+        for (QAction *action : preview.findChild<QToolButton *>(QStringLiteral("exportButton"))->menu()->actions())
+            names << action->objectName();
+        return names;
+    };
+    EXPECT_EQ(offered(layoutReport(cover, ReportData())),
+              (QStringList{QStringLiteral("export_pdf"), QStringLiteral("export_png"), QStringLiteral("export_jpg")}));
+    EXPECT_EQ(offered(demoDocument()).size(), 8);
+}
+
+// The export dialog opens in the user's documents folder (his home when he has none), not in the folder the
+// program was started from, and then in the folder he last exported to, in this run and the next.
+TEST(Preview, exportDialogOpensInTheDocumentsFolderThenInTheLastOneUsed) {
+    QStandardPaths::setTestModeEnabled(true); // the user's settings go to a throw-away configuration folder
+    QTemporaryDir home;
+    const QByteArray savedHome = qgetenv("HOME");
+    qputenv("HOME", home.path().toUtf8());
+    const QString settings = QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
+                                 .filePath(QStringLiteral("vartash/user.ini"));
+    QFile::remove(settings);
+    EXPECT_EQ(ReportPreview::exportFolder(), home.path()); // no documents folder yet
+    const QString documents = home.filePath(QStringLiteral("Documents"));
+    ASSERT_TRUE(QDir().mkpath(documents));
+    const QString chosen = home.filePath(QStringLiteral("reports"));
+    ASSERT_TRUE(QDir().mkpath(chosen));
+
+    // Exports as a user does: the PDF entry of the export menu, then the file dialog.
+    const auto exportPdf = [](const QString &fileName) {
+        ReportPreview preview(demoDocument());
+        QString openedIn;
+        QTimer::singleShot(0, [&] {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            if (!dialog) return;
+            openedIn = dialog->directory().absolutePath();
+            if (fileName.isEmpty()) return dialog->reject();
+            dialog->selectFile(fileName);
+            static_cast<QDialog *>(dialog)->accept();
+        });
+        preview.findChild<QAction *>(QStringLiteral("export_pdf"))->trigger();
+        return openedIn;
+    };
+    EXPECT_EQ(exportPdf(QString()), documents); // cancelled: nothing is remembered
+    EXPECT_EQ(exportPdf(QDir(chosen).filePath(QStringLiteral("shown.pdf"))), documents);
+    EXPECT_TRUE(QFile::exists(QDir(chosen).filePath(QStringLiteral("shown.pdf"))));
+    EXPECT_EQ(exportPdf(QString()), chosen);
+    EXPECT_EQ(ReportPreview::exportFolder(), chosen);
+    EXPECT_TRUE(QFile::exists(settings));
+
+    // A remembered folder that is gone gives way to the documents folder.
+    ASSERT_TRUE(QDir(chosen).removeRecursively());
+    EXPECT_EQ(ReportPreview::exportFolder(), documents);
+    QFile::remove(settings);
+    qputenv("HOME", savedHome);
+    QStandardPaths::setTestModeEnabled(false);
 }
 
 // A layout made for a spreadsheet proposes its own file name and opens what was written; others open nothing.

@@ -59,6 +59,10 @@ int main(int argc, char *argv[]) {
         }
     }
     const ReportDocument document = layoutReport(reportTemplate, data);
+    if (!document.errors.isEmpty()) {
+        for (const QString &message : document.errors) err << message << '\n';
+        return 1;
+    }
     if (parser.isSet(dumpOption)) QTextStream(stdout) << document.dump();
     if (!parser.isSet(outputOption)) return 0;
     const QString output = parser.value(outputOption);
