@@ -27,16 +27,21 @@ std::optional<QString> planTitle(const QSqlDatabase &db, const QString &plan, QS
 }
 
 std::optional<QString> sourceTitle(const QSqlDatabase &db, const QString &source, QString *error) {
-    bool ok = false;
-    const qint64 code = source.trimmed().toLongLong(&ok);
-    if (!ok) return std::nullopt;
+    const std::optional<qint64> code = readTypedCode(source);
+    if (!code) return std::nullopt;
     return firstTitle(db, QStringLiteral("Manb"), QStringLiteral("Manb"),
-                      Condition::equals(QStringLiteral("Cod"), QVariant::fromValue(code)), error);
+                      Condition::equals(QStringLiteral("Cod"), QVariant::fromValue(*code)), error);
 }
 
 std::optional<QString> projectTitle(const QSqlDatabase &db, const QString &project, QString *error) {
     return firstTitle(db, QStringLiteral("list_proje"), QStringLiteral("onvan_proje"),
                       Condition::equals(QStringLiteral("cod_proje"), project), error);
+}
+
+std::optional<QString> sourceCode(const QString &typed) {
+    const std::optional<qint64> code = readTypedCode(typed);
+    if (!code) return std::nullopt;
+    return QString::number(*code);
 }
 
 } // namespace vartash::notifications

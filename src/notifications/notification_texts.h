@@ -81,6 +81,7 @@ inline const QString kSumLabel = QStringLiteral("جمع :");
 inline const QString kThird = QStringLiteral("سوم");
 inline const QString kToolbox = QStringLiteral("جعبه ابزار ");
 inline const QString kCountyCaption = QStringLiteral("شهرستان %1");
-inline const QString kNotANumber = QStringLiteral("«%1» عدد نيست");
+// A cell of the distribution grid in messages: its column caption and its chapter code.
+inline const QString kCellTitle = QStringLiteral("%1 فصل %2");
 
 } // namespace vartash::notifications::texts

@@ -10,12 +10,17 @@
 #include "ui/pick_list_dialog.h"
 #include "ui/kit_texts.h"
 
+#include <QGuiApplication>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 
 using namespace notifications_test;
 using namespace vartash::notifications;
+using namespace Qt::StringLiterals;
 
-namespace {
+namespace notifications_test {
 
 class Distribution : public NotificationsDb {
 protected:
@@ -60,22 +65,22 @@ protected:
     ui::testing::ModalCatcher modals;
 };
 
-} // namespace
+} // namespace notifications_test
 
-TEST(DistributionSums, EachSumAddsItsOwnCellsAndUnreadableTextsCountZero) {
-    QHash<QString, QString> cells;
-    cells[countyColumn(3, 3)] = QStringLiteral("5");
-    cells[countyColumn(3, 0)] = QStringLiteral("1.5");
-    cells[countyColumn(4, 0)] = QStringLiteral("-");
-    cells[countyColumn(14, 7)] = QStringLiteral("9");
-    cells[planAmountColumn(4)] = QStringLiteral("30");
+TEST(DistributionSums, EachSumAddsItsOwnCells) {
+    QHash<QString, qint64> cells;
+    cells[countyColumn(3, 3)] = 5;
+    cells[countyColumn(4, 0)] = 2;
+    cells[countyColumn(14, 7)] = 9;
+    cells[planAmountColumn(4)] = 30;
     const DistributionSums sums = computeDistributionSums([&](const QString &c) { return cells.value(c); });
     EXPECT_EQ(sums.chapterSums[3], 5);
-    EXPECT_EQ(sums.chapterSums[0], 0);
+    EXPECT_EQ(sums.chapterSums[0], 2);
     EXPECT_EQ(sums.chapterSums[7], 9);
     EXPECT_EQ(sums.countyTotals[2], 5);
+    EXPECT_EQ(sums.countyTotals[3], 2);
     EXPECT_EQ(sums.countyTotals[13], 9);
-    EXPECT_EQ(sums.countiesTotal, 14);
+    EXPECT_EQ(sums.countiesTotal, 16);
     EXPECT_EQ(sums.planTotal, 30);
     // The cells of later chapters run from county 14 down.
     EXPECT_EQ(countyCellName(1, 0), QStringLiteral("DBEdit1"));
@@ -92,8 +97,10 @@ TEST_F(Distribution, TypedAmountsUpdateTheSumsAtOnceAndAreStoredOnlyOnSave) {
     EXPECT_EQ(text(window, countyTotalCellName(3)), QStringLiteral("5"));
     EXPECT_EQ(text(window, kCountiesTotalCell), QStringLiteral("15"));
     EXPECT_TRUE(stored(first, QStringLiteral("proje_20100")).isNull());
+    // A refused text counts nothing and shows it is refused.
     type(window, countyCellName(4, 3), QStringLiteral("1.5"));
     EXPECT_EQ(text(window, chapterSumCellName(3)), QStringLiteral("5"));
+    EXPECT_TRUE(window->cell(countyColumn(4, 3))->styleSheet().contains(QStringLiteral("rgb(255, 205, 205)")));
     type(window, countyCellName(4, 3), QString());
     press(window, Qt::Key_F2);
     EXPECT_TRUE(modals.texts().isEmpty()) << modals.texts().join(u'|').toStdString();
@@ -101,12 +108,101 @@ TEST_F(Distribution, TypedAmountsUpdateTheSumsAtOnceAndAreStoredOnlyOnSave) {
     EXPECT_EQ(amountFromVariant(stored(first, QStringLiteral("jam_shahr03"))), 5);
     EXPECT_EQ(amountFromVariant(stored(first, QStringLiteral("jam_kol"))), 15);
 
-    // Sums beyond fifteen digits stay exact plain digits.
+    // Sums beyond fifteen digits stay exact, grouped on screen and stored as numbers.
     for (int county = 1; county <= kCounties; ++county)
         type(window, countyCellName(county, 0), QStringLiteral("1000000000000000"));
-    EXPECT_EQ(text(window, chapterSumCellName(0)), QStringLiteral("14000000000000000"));
+    EXPECT_EQ(text(window, chapterSumCellName(0)), QStringLiteral("14,000,000,000,000,000"));
     press(window, Qt::Key_F2);
-    EXPECT_EQ(stored(first, QStringLiteral("proje_10100")).toString(), QStringLiteral("14000000000000000"));
+    EXPECT_EQ(stored(first, QStringLiteral("proje_10100")), QVariant(Q_INT64_C(14000000000000000)));
+}
+
+// A new row typed as a user on a Persian keyboard types it: every figure is stored as the number it reads as, the
+// sums follow, and the printout prints them.
+TEST_F(Distribution, FiguresTypedInEveryScriptAreStoredAsNumbersSummedAndPrinted) {
+    insert(QStringLiteral("Tarh"), {{"tarh", QStringLiteral("30508072")}, {"Nam", QStringLiteral("طرح مدارس")}});
+    DistributionWindow *window = open();
+    press(window, Qt::Key_F5);
+    type(window, QStringLiteral("Edit19"), QStringLiteral("30508072"), true);
+    type(window, QStringLiteral("Edit25"), QStringLiteral("2"), true);
+    ASSERT_EQ(window->rows()->state(), db::RecordCursor::State::Insert);
+    type(window, countyCellName(1, 0), QStringLiteral("1000"));
+    type(window, countyCellName(2, 0), QStringLiteral("2,500"));
+    type(window, countyCellName(3, 0), QStringLiteral("۷۰۰"));
+    type(window, planAmountCellName(0), QStringLiteral("4,200"));
+    EXPECT_EQ(text(window, countyCellName(3, 0)), QStringLiteral("700"));
+    EXPECT_EQ(text(window, chapterSumCellName(0)), QStringLiteral("4,200"));
+    EXPECT_EQ(text(window, kCountiesTotalCell), QStringLiteral("4,200"));
+    EXPECT_EQ(text(window, kPlanTotalCell), QStringLiteral("4,200"));
+    EXPECT_EQ(text(window, countyTotalCellName(2)), QStringLiteral("2,500"));
+    modals.seen.clear();
+    press(window, Qt::Key_F2);
+    EXPECT_TRUE(modals.texts().isEmpty()) << modals.texts().join(u'|').toStdString();
+
+    const qint64 id = value(QStringLiteral("SELECT ID FROM tozie_tarh WHERE barname = '30508072'")).toLongLong();
+    const QMap<QString, QString> row = storedRow(QStringLiteral("tozie_tarh"), id);
+    const QList<QPair<const char *, const char *>> expected{{"shahr01_10100", "integer:1000"},
+                                                            {"shahr02_10100", "integer:2500"},
+                                                            {"shahr03_10100", "integer:700"},
+                                                            {"mablagh_tarh_10100", "integer:4200"},
+                                                            {"proje_10100", "integer:4200"},
+                                                            {"jam_shahr02", "integer:2500"},
+                                                            {"jam_kol", "integer:4200"},
+                                                            {"jam_tarh", "integer:4200"},
+                                                            {"manb", "text:2"}};
+    for (const auto &[column, stored] : expected)
+        EXPECT_EQ(row.value(QString::fromLatin1(column)), QString::fromLatin1(stored)) << column;
+
+    click(window, QStringLiteral("BitBtn12"));
+    ASSERT_EQ(printed.size(), 1u);
+    QStringList texts;
+    for (const report::ReportPage &page :
+         report::layoutReport(printed.back().reportTemplate, printed.back().data).pages)
+        for (const report::PageElement &e : page.elements) texts << e.text;
+    for (const char *figure : {"1,000", "2,500", "700"})
+        EXPECT_EQ(texts.count(QString::fromLatin1(figure)), 2) << figure;
+    // The plan amount with its total, the chapter sum with the counties' total.
+    EXPECT_EQ(texts.count(QStringLiteral("4,200")), 4);
+}
+
+// Each text typed into an amount cell is stored as the number it reads as, or refused by name with every stored
+// column of the row as it was.
+TEST_F(Distribution, ATypedAmountIsStoredAsItsNumberOrRefusedWithTheRowUnchanged) {
+    DistributionWindow *window = open();
+    // The row's sums stored once, so that only what a case types can change it.
+    type(window, countyCellName(2, 3), QStringLiteral("3"));
+    press(window, Qt::Key_F2);
+    const QString cellTitle = texts::kCellTitle.arg(texts::kCountyCaption.arg(1), QStringLiteral("10100"));
+    const struct {
+        const char *typed;
+        std::optional<qint64> stored;
+    } cases[] = {{"1000", 1000},  {"2,500", 2500},       {"۷۰۰", 700},         {"٧٠٠", 700},
+                 {"۱٬۲۳۴", 1234}, {"1.5", std::nullopt}, {"12a", std::nullopt}};
+    for (const auto &c : cases) {
+        const QString typed = QString::fromUtf8(c.typed);
+        SCOPED_TRACE(typed.toStdString());
+        QMap<QString, QString> expected = storedRow(QStringLiteral("tozie_tarh"), first);
+        modals.seen.clear();
+        type(window, countyCellName(1, 0), typed);
+        press(window, Qt::Key_F2);
+        if (c.stored) {
+            EXPECT_TRUE(modals.texts().isEmpty()) << modals.texts().join(u'|').toStdString();
+            const QString number = u"integer:"_s + QString::number(*c.stored);
+            for (const char *column : {"shahr01_10100", "proje_10100", "jam_shahr01"})
+                expected[QString::fromLatin1(column)] = number;
+            expected[u"jam_kol"_s] = u"integer:"_s + QString::number(*c.stored + 3);
+            EXPECT_EQ(text(window, chapterSumCellName(0)), formatAmount(*c.stored));
+        } else {
+            ASSERT_EQ(modals.texts().size(), 1);
+            EXPECT_TRUE(modals.texts().first().contains(cellTitle)) << modals.texts().first().toStdString();
+            EXPECT_TRUE(modals.texts().first().contains(u"«"_s + typed + u"»"_s));
+            EXPECT_EQ(window->focusWidget(), window->cell(countyColumn(1, 0)));
+        }
+        EXPECT_EQ(storedRow(QStringLiteral("tozie_tarh"), first), expected);
+    }
+    // A refused text also keeps the window on its row.
+    press(window, Qt::Key_F3);
+    EXPECT_EQ(window->rows()->identity().toLongLong(), first);
+    EXPECT_EQ(rowCount(), 2);
 }
 
 TEST_F(Distribution, FindAndLocateOrCreateNeverStoreTheBlankRow) {
@@ -122,9 +218,10 @@ TEST_F(Distribution, FindAndLocateOrCreateNeverStoreTheBlankRow) {
     EXPECT_EQ(window->entryMode(), DistributionWindow::EntryMode::Browse);
     EXPECT_EQ(rowCount(), 2);
 
+    // A source typed on a Persian keyboard, with a leading zero, is source 2.
     press(window, Qt::Key_F9);
     type(window, QStringLiteral("Edit19"), QStringLiteral("1302"), true);
-    type(window, QStringLiteral("Edit7"), QStringLiteral("2"), true);
+    type(window, QStringLiteral("Edit7"), QStringLiteral("۰۲"), true);
     EXPECT_EQ(window->rows()->identity().toLongLong(), second);
 
     modals.seen.clear();
@@ -141,7 +238,7 @@ TEST_F(Distribution, FindAndLocateOrCreateNeverStoreTheBlankRow) {
     type(window, QStringLiteral("Edit25"), QStringLiteral("2"), false);
     child<QLineEdit>(window, QStringLiteral("Edit19"))->setText(QStringLiteral("1301"));
     insert(QStringLiteral("Manb"), {{"Cod", 5}, {"Manb", QStringLiteral("ويژه")}});
-    type(window, QStringLiteral("Edit25"), QStringLiteral("5"), true);
+    type(window, QStringLiteral("Edit25"), QStringLiteral("۵"), true);
     EXPECT_EQ(text(window, QStringLiteral("DBEdit146")), QStringLiteral("ويژه"));
     EXPECT_EQ(text(window, QStringLiteral("DBEdit147")), QStringLiteral("طرح راه"));
     type(window, planAmountCellName(0), QStringLiteral("40"));
@@ -237,9 +334,17 @@ TEST_F(Distribution, Screenshot) {
     DistributionWindow *window = open();
     window->setFont(ui::persianFont());
     window->rows()->last();
+    type(window, countyCellName(1, 4), QStringLiteral("۲۵۰۰۰۰۰"));
+    press(window, Qt::Key_F2);
+    // Reopened, as a user comes back to it: the chapters, the captions and the figures show whole again.
+    press(window, Qt::Key_Escape);
+    window = open();
+    window->rows()->last();
     window->cell(countyColumn(2, 4))->setFocus();
-    QTest::qWait(100);
-    EXPECT_TRUE(window->grab().save(path));
+    QTest::qWait(200);
+    // Under a window manager on a real display the whole screen with the window's frame; offscreen the window.
+    const bool display = QGuiApplication::platformName() == QStringLiteral("xcb");
+    EXPECT_TRUE((display ? window->screen()->grabWindow(0) : window->grab()).save(path));
     click(window, QStringLiteral("BitBtn12"));
     ASSERT_EQ(printed.size(), 1u);
     QString error;
@@ -302,9 +407,26 @@ TEST_F(Distribution, CellsNeedARowAndTheExitDropsTheEditUnasked) {
     EXPECT_EQ(amountFromVariant(value(QStringLiteral("SELECT jam_shahr02 FROM tozie_tarh"))), 6);
 }
 
+// However the grid was scrolled when the window closed (closing also walks the focus through the cells as they
+// close), the next showing starts at the grid's beginning, with the chapters and captions whole.
+TEST_F(Distribution, ReopenedTheGridShowsFromItsBeginning) {
+    DistributionWindow *window = open();
+    auto *scroll = window->findChild<QScrollArea *>(QStringLiteral("bodyScroll"));
+    ASSERT_TRUE(scroll);
+    QScrollBar *across = scroll->horizontalScrollBar();
+    ASSERT_GT(across->maximum(), 0) << "the grid is wider than the window";
+    // Standing on the last county, the grid scrolled to its far end.
+    window->cell(countyColumn(14, 0))->setFocus();
+    across->setValue(across->maximum());
+    press(window, Qt::Key_Escape);
+    window = open();
+    EXPECT_EQ(across->value(), across->minimum());
+    EXPECT_EQ(scroll->verticalScrollBar()->value(), scroll->verticalScrollBar()->minimum());
+}
+
 // A window opened to look only finds rows; it starts no blank row, so it shows no error for one.
 TEST_F(Distribution, ReadOnlyOpeningFindsButWritesNothing) {
-    registry->open(kCreditDistributionWindow, {.readOnly = true});
+    registry->open(kCreditDistributionWindow, {.readOnly = true, .values = {}});
     auto *window = static_cast<DistributionWindow *>(registry->window(kCreditDistributionWindow));
     ASSERT_TRUE(window->isVisible());
     EXPECT_FALSE(window->cell(countyColumn(1, 0))->isEnabled());

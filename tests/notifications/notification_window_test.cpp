@@ -11,8 +11,9 @@
 
 using namespace notifications_test;
 using namespace vartash::notifications;
+using namespace Qt::StringLiterals;
 
-namespace {
+namespace notifications_test {
 
 class NotificationRegister : public NotificationsDb {
 protected:
@@ -56,11 +57,21 @@ protected:
         return out;
     }
 
+    // Types into the cell the chain stands on as a user does (the first key opens its editor), then Enter.
+    void typeCell(const QString &typed) {
+        ui::GridEditor *grid = window->grid();
+        grid->setFocus();
+        ui::testing::typeText(grid, typed.left(1));
+        QWidget *editor = QApplication::focusWidget();
+        ui::testing::typeText(editor, typed.mid(1));
+        QTest::keyClick(editor, Qt::Key_Return);
+    }
+
     NotificationWindow *window = nullptr;
     ui::testing::ModalCatcher modals;
 };
 
-} // namespace
+} // namespace notifications_test
 
 TEST_F(NotificationRegister, LookupsProposeTheNationalSourceAndAcceptAProjectOfAnotherPlan) {
     type(window, QStringLiteral("Edit3"), QStringLiteral("7"));
@@ -189,4 +200,77 @@ TEST_F(NotificationRegister, Screenshot) {
     enterNotification({"05/01/10", "12/450", "1000000", "250000", "", "800000", "", ""});
     QTest::qWait(100);
     EXPECT_TRUE(window->grab().save(path));
+}
+
+// An amount typed into the grid, or handed to the row as it was typed, is stored as the number it reads as, with the
+// row sums and the selection totals beside it; a text the amount rule refuses is refused by its column's name and
+// the stored row stays as it was.
+TEST_F(NotificationRegister, ATypedAmountIsStoredAsItsNumberOrRefusedWithTheRowUnchanged) {
+    const qint64 id = insert(QStringLiteral("zir_form_ablagh"), {{"tarh", QStringLiteral("1301")},
+                                                                 {"manb", QStringLiteral("2")},
+                                                                 {"proje", QStringLiteral("P1")},
+                                                                 {"tarikh", QStringLiteral("05/01/10")},
+                                                                 {"ablagh", QStringLiteral("N-1")},
+                                                                 {"atbar_fasl_aval", 100},
+                                                                 {"atbar_fasl_dovom", 20},
+                                                                 {"jam_atbar", 120}});
+    choose();
+    // Saved once along the chain as it stands, so that its keys, titles and sums are the window's.
+    for (int step = 0; step < 8; ++step) QTest::keyClick(window->grid(), Qt::Key_Return);
+    ASSERT_TRUE(modals.texts().isEmpty()) << modals.texts().join(u'|').toStdString();
+    const QString title = texts::kHeadNotified + u' ' + texts::kHeadChapter + u' ' + texts::kFirst;
+    const struct {
+        const char *typed;
+        std::optional<qint64> stored;
+    } cases[] = {{"1000", 1000},  {"2,500", 2500},       {"۷۰۰", 700},         {"٧٠٠", 700},
+                 {"۱٬۲۳۴", 1234}, {"1.5", std::nullopt}, {"12a", std::nullopt}};
+    for (const bool handedOver : {false, true}) {
+        for (const auto &c : cases) {
+            const QString typed = QString::fromUtf8(c.typed);
+            SCOPED_TRACE((typed + (handedOver ? u" handed over"_s : u" typed"_s)).toStdString());
+            // The stored row, the chain on its first amount, the window active again after a message.
+            window->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(window, 500));
+            for (int step = 0; step < 8 && window->chainColumn() != QStringLiteral("tarikh"); ++step)
+                QTest::keyClick(window->grid(), Qt::Key_Return);
+            window->rows()->first();
+            QTest::keyClick(window->grid(), Qt::Key_Return);
+            QTest::keyClick(window->grid(), Qt::Key_Return);
+            ASSERT_EQ(window->chainColumn(), QStringLiteral("atbar_fasl_aval"));
+            QMap<QString, QString> expected = storedRow(QStringLiteral("zir_form_ablagh"), id);
+            modals.seen.clear();
+            handedOver ? enterCell(typed) : typeCell(typed);
+            for (int step = 0; step < 5; ++step) QTest::keyClick(window->grid(), Qt::Key_Return);
+            if (c.stored) {
+                EXPECT_TRUE(modals.texts().isEmpty()) << modals.texts().join(u'|').toStdString();
+                const QString number = u"integer:"_s + QString::number(*c.stored);
+                for (const char *column : {"atbar_fasl_aval", "jam_atbar_fasl_aval"})
+                    expected[QString::fromLatin1(column)] = number;
+                for (const char *column : {"jam_atbar", "jam_atbar_kol"})
+                    expected[QString::fromLatin1(column)] = u"integer:"_s + QString::number(*c.stored + 20);
+                EXPECT_EQ(boxes().at(0), formatAmount(*c.stored, u"#,##0"));
+            } else {
+                ASSERT_FALSE(modals.texts().isEmpty());
+                EXPECT_TRUE(modals.texts().first().contains(handedOver ? title : texts::kFirst))
+                    << modals.texts().first().toStdString();
+                EXPECT_TRUE(modals.texts().first().contains(u"«"_s + typed + u"»"_s));
+                window->rows()->cancel();
+            }
+            EXPECT_EQ(storedRow(QStringLiteral("zir_form_ablagh"), id), expected);
+            EXPECT_EQ(rows(QStringLiteral("zir_form_ablagh")).size(), 1);
+        }
+    }
+}
+
+// A source typed on a Persian keyboard, or with a leading zero, is the source it reads as: looked up, chosen and
+// written by its number.
+TEST_F(NotificationRegister, ASourceTypedInAnyDigitsIsTheSourceItReadsAs) {
+    type(window, QStringLiteral("Edit1"), QStringLiteral("1301"), true);
+    type(window, QStringLiteral("Edit3"), QStringLiteral("۰۷"), true);
+    EXPECT_EQ(text(window, QStringLiteral("DBEdit16")), QStringLiteral("استاني"));
+    EXPECT_EQ(text(window, QStringLiteral("Edit3")), QStringLiteral("7"));
+    type(window, QStringLiteral("Edit2"), QStringLiteral("P1"), true);
+    enterNotification({"05/01/10", "N-1", "100", "", "", "", "", ""});
+    EXPECT_TRUE(modals.texts().isEmpty()) << modals.texts().join(u'|').toStdString();
+    EXPECT_EQ(value(QStringLiteral("SELECT manb FROM zir_form_ablagh")).toString(), QStringLiteral("7"));
 }

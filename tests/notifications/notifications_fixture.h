@@ -15,6 +15,7 @@
 
 #include <QAbstractButton>
 #include <QLineEdit>
+#include <QMap>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -87,6 +88,21 @@ protected:
         QSqlQuery query(db);
         EXPECT_TRUE(query.exec(sql)) << sql.toStdString();
         return query.next() ? query.value(0) : QVariant();
+    }
+
+    // Every column of a stored row as "how the database holds it:value" ("integer:2500", "text:2,500", "null:"), to
+    // compare a row before and after.
+    QMap<QString, QString> storedRow(const QString &table, qint64 id) {
+        QMap<QString, QString> out;
+        const QSqlRecord row = rows(table, QStringLiteral("ID = %1").arg(id)).value(0);
+        for (int i = 0; i < row.count(); ++i) {
+            const QString column = row.fieldName(i);
+            const QString kind =
+                value(QStringLiteral("SELECT typeof(%1) FROM \"%2\" WHERE ID = %3").arg(column, table).arg(id))
+                    .toString();
+            out.insert(column, kind + u':' + row.value(i).toString());
+        }
+        return out;
     }
 
     static QString text(QWidget *window, const QString &name) { return child<QLineEdit>(window, name)->text(); }

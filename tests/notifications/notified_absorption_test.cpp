@@ -13,7 +13,7 @@
 using namespace notifications_test;
 using namespace vartash::notifications;
 
-namespace {
+namespace notifications_test {
 
 class NotifiedAbsorption : public NotificationsDb {
 protected:
@@ -81,7 +81,7 @@ protected:
     ui::testing::ModalCatcher modals;
 };
 
-} // namespace
+} // namespace notifications_test
 
 TEST_F(NotifiedAbsorption, OnlyNotificationsWithTheirProjectRowWriteAndAProjectPrintsOnce) {
     notify(QStringLiteral("A"), QStringLiteral("P1"), 100, 40);
@@ -140,13 +140,16 @@ TEST_F(NotifiedAbsorption, LastLineWithoutPlanGivesZerosAndEngineMatchesALineByL
     notify(QStringLiteral("B"), QStringLiteral("P2"), 1, 0, QStringLiteral("3"));
     notify(QStringLiteral("B"), QStringLiteral("P3"), 1, 0, QStringLiteral("3"));
     const QList<double> codes{1, 2, 5, 6, 9, 10, 13, 14, 16, 22, 31, 35, 36};
+    // Every third line in source 3, the rest in source 2, each with its own amount.
     int n = 0;
-    for (const QString &project : {QStringLiteral("P1"), QStringLiteral("P2")})
+    for (const QString &project : {QStringLiteral("P1"), QStringLiteral("P2")}) {
         for (double code : codes) {
+            const QString source = n % 3 == 0 ? QStringLiteral("3") : QStringLiteral("2");
             ++n;
-            line(project == QStringLiteral("P1") ? QStringLiteral("A") : QStringLiteral("B"), project,
-                 n % 3 == 0 ? QStringLiteral("3") : QStringLiteral("2"), code, 10 + 7 * n);
+            line(project == QStringLiteral("P1") ? QStringLiteral("A") : QStringLiteral("B"), project, source, code,
+                 10 + 7 * n);
         }
+    }
     line(QStringLiteral("B"), QStringLiteral("P3"), QStringLiteral("3"), 1, 99);
     line(QString(), QStringLiteral("P3"), QStringLiteral("3"), 2, 5); // the last line of P3 has no plan
     run();

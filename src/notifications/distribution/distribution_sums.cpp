@@ -52,20 +52,14 @@ QString countyTotalCellName(int county) {
     return QStringLiteral("DBEdit%1").arg(128 + county);
 }
 
-qint64 typedAmount(const QString &text) {
-    bool ok = false;
-    const qint64 value = text.trimmed().toLongLong(&ok);
-    return ok ? value : 0;
-}
-
-DistributionSums computeDistributionSums(const std::function<QString(const QString &column)> &text) {
+DistributionSums computeDistributionSums(const std::function<qint64(const QString &column)> &amount) {
     DistributionSums sums;
     for (int chapter = 0; chapter < kDistributionChapters; ++chapter) {
-        sums.planTotal += typedAmount(text(planAmountColumn(chapter)));
+        sums.planTotal += amount(planAmountColumn(chapter));
         for (int county = 1; county <= kCounties; ++county) {
-            const qint64 amount = typedAmount(text(countyColumn(county, chapter)));
-            sums.chapterSums[size_t(chapter)] += amount;
-            sums.countyTotals[size_t(county - 1)] += amount;
+            const qint64 cell = amount(countyColumn(county, chapter));
+            sums.chapterSums[size_t(chapter)] += cell;
+            sums.countyTotals[size_t(county - 1)] += cell;
         }
     }
     for (qint64 total : sums.countyTotals) sums.countiesTotal += total;

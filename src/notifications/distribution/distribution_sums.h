@@ -1,5 +1,5 @@
 // The distribution of a plan's amount over the fourteen counties, chapter by chapter: the columns of a distribution
-// row, the cell names of its window, and the running sums computed from the typed texts.
+// row, the cell names of its window, and the running sums computed from the amounts of the cells.
 #pragma once
 
 #include <QString>
@@ -35,9 +35,6 @@ QString countyTotalCellName(int county); // DBEdit129 .. DBEdit142
 inline const QString kCountiesTotalCell = QStringLiteral("DBEdit143");
 inline const QString kPlanTotalCell = QStringLiteral("DBEdit148");
 
-// A typed amount as the sums read it: empty or anything but a whole number counts 0.
-qint64 typedAmount(const QString &text);
-
 // The 24 running sums of one row.
 struct DistributionSums {
     std::array<qint64, kDistributionChapters> chapterSums{};
@@ -46,8 +43,8 @@ struct DistributionSums {
     qint64 planTotal = 0;
 };
 
-// Sums over the typed texts; `text(column)` gives the text of an input column.
-DistributionSums computeDistributionSums(const std::function<QString(const QString &column)> &text);
+// Sums over the amounts of the input columns; `amount(column)` gives the amount of one (0 for an empty cell).
+DistributionSums computeDistributionSums(const std::function<qint64(const QString &column)> &amount);
 
 // Every input column in the Enter walk's order: per chapter the plan amount, then counties 1 to 14.
 QStringList distributionInputColumns();

@@ -7,6 +7,7 @@
 #include "notifications/distribution/distribution_sums.h"
 #include "notifications/notification_texts.h"
 #include "report/report_preview.h"
+#include "ui/amount_edit.h"
 #include "ui/message_box.h"
 #include "ui/notices.h"
 #include "ui/pick_list_dialog.h"
@@ -21,6 +22,8 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScopedValueRollback>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
@@ -33,6 +36,8 @@ namespace {
 
 const QString kFocusedCell = u"QLineEdit { background: rgb(255, 255, 166); color: black; }"_s;
 const QString kPlainCell = u"QLineEdit { background: white; color: black; }"_s;
+// A cell whose text the amount rule refuses, focused or not (the amount box's own colour, which a style sheet hides).
+const QString kRefusedCell = u"QLineEdit { background: rgb(255, 205, 205); color: black; }"_s;
 const QString kEntryStyle = u"QLineEdit { background: blue; color: yellow; }"_s;
 const QString kConfirmedStyle = u"QLineEdit { background: white; color: green; }"_s;
 
@@ -40,6 +45,9 @@ const QString kPlan = u"barname"_s;
 const QString kPlanTitle = u"onvan_barname"_s;
 const QString kSource = u"manb"_s;
 const QString kSourceTitle = u"onvan_manb"_s;
+
+// The sums show their figures grouped like every amount of the program; an empty sum shows 0.
+const QString kSumFormat = u"#,##0"_s;
 
 bool isEnter(QEvent *event) {
     if (event->type() != QEvent::KeyPress) return false;
@@ -49,6 +57,17 @@ bool isEnter(QEvent *event) {
 
 bool isF1(QEvent *event) {
     return event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_F1;
+}
+
+// A typed source as the rows hold it: the number it reads as, or the text as typed when it is no code (it then finds
+// no source).
+QString typedSource(const QString &typed) {
+    return sourceCode(typed).value_or(typed);
+}
+
+// Whether a column's value is already the number `amount`, held as a number rather than as text.
+bool storedAsNumber(const QVariant &stored, qint64 amount) {
+    return !stored.isNull() && stored.typeId() != QMetaType::QString && amountFromVariant(stored) == amount;
 }
 
 } // namespace
@@ -99,15 +118,20 @@ DistributionWindow::DistributionWindow(DistributionVariant variant, ui::WindowCo
 
 // ---------------------------------------------------------------- layout
 
-QLineEdit *DistributionWindow::makeCell(const QString &name, const QString &column, bool input) {
+QLineEdit *DistributionWindow::makeCell(const QString &name, const QString &column) {
     auto *edit = new QLineEdit(this);
     edit->setObjectName(name);
     m_cells.insert(column, edit);
-    if (input) {
-        edit->setLayoutDirection(Qt::LeftToRight);
-        edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        edit->setStyleSheet(kPlainCell);
-    }
+    return edit;
+}
+
+// A typed amount: read, shown and stored by the kit's amount box; a text it refuses stops the save naming the cell.
+ui::AmountEdit *DistributionWindow::makeAmountCell(const QString &name, const QString &column, const QString &title) {
+    auto *edit = new ui::AmountEdit(this);
+    edit->setObjectName(name);
+    edit->setFieldTitle(title);
+    edit->setStyleSheet(kPlainCell);
+    m_cells.insert(column, edit);
     return edit;
 }
 
@@ -131,10 +155,10 @@ void DistributionWindow::buildLayout() {
 
     // Plan and source with their titles; the entry fields of the find and new-row modes lie over them.
     auto *keys = new QGridLayout;
-    m_plan = makeCell(u"DBEdit144"_s, kPlan, false);
-    m_planTitle = makeCell(u"DBEdit147"_s, kPlanTitle, false);
-    m_source = makeCell(u"DBEdit145"_s, kSource, false);
-    m_sourceTitle = makeCell(u"DBEdit146"_s, kSourceTitle, false);
+    m_plan = makeCell(u"DBEdit144"_s, kPlan);
+    m_planTitle = makeCell(u"DBEdit147"_s, kPlanTitle);
+    m_source = makeCell(u"DBEdit145"_s, kSource);
+    m_sourceTitle = makeCell(u"DBEdit146"_s, kSourceTitle);
     for (QLineEdit *title : {m_planTitle, m_sourceTitle}) {
         title->setReadOnly(true);
         title->setFocusPolicy(Qt::NoFocus);
@@ -180,46 +204,58 @@ void DistributionWindow::buildLayout() {
     QList<QLineEdit *> sums;
     for (int chapter = 0; chapter < kDistributionChapters; ++chapter) {
         const int row = 1 + chapter;
+        const QString code = distributionChapters().at(chapter);
         grid->addWidget(new QLabel(chapterOrdinal(chapter), panel), row, 0);
-        grid->addWidget(new QLabel(distributionChapters().at(chapter), panel), row, 1);
-        QLineEdit *amount = makeCell(planAmountCellName(chapter), planAmountColumn(chapter), true);
+        grid->addWidget(new QLabel(code, panel), row, 1);
+        ui::AmountEdit *amount = makeAmountCell(planAmountCellName(chapter), planAmountColumn(chapter),
+                                                texts::kCellTitle.arg(texts::kHeadPlanAmount, code));
         grid->addWidget(amount, row, 2);
         m_inputs << amount;
         for (int county = 1; county <= kCounties; ++county) {
-            QLineEdit *c = makeCell(countyCellName(county, chapter), countyColumn(county, chapter), true);
+            ui::AmountEdit *c = makeAmountCell(countyCellName(county, chapter), countyColumn(county, chapter),
+                                               texts::kCellTitle.arg(texts::kCountyCaption.arg(county), code));
             grid->addWidget(c, row, 2 + county);
             m_inputs << c;
         }
-        sums << makeCell(chapterSumCellName(chapter), chapterSumColumn(chapter), false);
+        sums << makeCell(chapterSumCellName(chapter), chapterSumColumn(chapter));
         grid->addWidget(sums.last(), row, 3 + kCounties);
     }
     const int totalsRow = 1 + kDistributionChapters;
     grid->addWidget(new QLabel(texts::kSumLabel, panel), totalsRow, 0, 1, 2);
-    sums << makeCell(kPlanTotalCell, kPlanTotalColumn, false);
+    sums << makeCell(kPlanTotalCell, kPlanTotalColumn);
     grid->addWidget(sums.last(), totalsRow, 2);
     for (int county = 1; county <= kCounties; ++county) {
-        sums << makeCell(countyTotalCellName(county), countyTotalColumn(county), false);
+        sums << makeCell(countyTotalCellName(county), countyTotalColumn(county));
         grid->addWidget(sums.last(), totalsRow, 2 + county);
     }
-    sums << makeCell(kCountiesTotalCell, kCountiesTotalColumn, false);
+    sums << makeCell(kCountiesTotalCell, kCountiesTotalColumn);
     grid->addWidget(sums.last(), totalsRow, 3 + kCounties);
-    // The sums are the window's: they follow the typed amounts and take no typing of their own.
+    // The sums are the window's: they follow the typed amounts and take no typing of their own; their figures line
+    // up on the right as in the amount cells above them.
     for (QLineEdit *sum : std::as_const(sums)) {
         sum->setReadOnly(true);
         sum->setFocusPolicy(Qt::NoFocus);
         sum->setLayoutDirection(Qt::LeftToRight);
+        sum->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     }
     layout->addWidget(panel, 1);
 
     // The row's fields are the form's: shown from the row, written into it as they are typed, and open for typing
     // only while there is a row. The sums follow once the form has written the typed text.
     for (QLineEdit *field : {m_plan, m_planTitle, m_source, m_sourceTitle}) bindField(field, m_cells.key(field));
-    for (QLineEdit *input : std::as_const(m_inputs)) {
+    for (ui::AmountEdit *input : std::as_const(m_inputs)) {
         bindField(input, m_cells.key(input));
         input->installEventFilter(this);
-        connect(input, &QLineEdit::textChanged, this, &DistributionWindow::recomputeSums);
+        // Once per change of the amount shown (not again for the box's own regrouping); the save recomputes them
+        // into the row as well.
+        connect(input, &ui::AmountEdit::amountChanged, this, [this, input] {
+            recomputeSums();
+            colourCell(input, input->hasFocus());
+        });
     }
-    for (QLineEdit *field : QList<QLineEdit *>{m_plan, m_source} + m_inputs)
+    QList<QWidget *> typed{m_plan, m_source};
+    for (ui::AmountEdit *input : std::as_const(m_inputs)) typed << input;
+    for (QWidget *field : std::as_const(typed))
         addStateRule(field, [this] { return mode() == Mode::Edit && !isReadOnly() && hasRow(); });
     setEnterChain({m_inputs.cbegin(), m_inputs.cend()}, false);
 
@@ -313,6 +349,22 @@ void DistributionWindow::showEvent(QShowEvent *event) {
     recomputeSums(); // shown from the start, also over an empty table
     resize(998, 560);
     if (m_variant.focusPlanOnShow) m_plan->setFocus(Qt::OtherFocusReason);
+    scrollToGridStart();
+}
+
+// A refused text keeps its colour whether the cell has the focus or not.
+void DistributionWindow::colourCell(ui::AmountEdit *cell, bool focused) {
+    const QString &sheet = !cell->hasValidAmount() ? kRefusedCell : focused ? kFocusedCell : kPlainCell;
+    if (cell->styleSheet() != sheet) cell->setStyleSheet(sheet);
+}
+
+// Every showing starts at the grid's beginning (its right edge, with the chapters and the field captions), wherever
+// the focus walked the scrolled body when the cells were closed at the last exit.
+void DistributionWindow::scrollToGridStart() {
+    auto *scroll = findChild<QScrollArea *>(u"bodyScroll"_s);
+    if (!scroll) return;
+    scroll->horizontalScrollBar()->setValue(scroll->horizontalScrollBar()->minimum());
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->minimum());
 }
 
 bool DistributionWindow::hasRow() const {
@@ -334,8 +386,10 @@ bool DistributionWindow::isAvailable(Command command) const {
 void DistributionWindow::recomputeSums() {
     if (m_summing) return;
     QScopedValueRollback summing(m_summing, true);
-    const DistributionSums sums =
-        computeDistributionSums([this](const QString &column) { return m_cells.value(column)->text(); });
+    const DistributionSums sums = computeDistributionSums([this](const QString &column) {
+        const auto *cell = qobject_cast<const ui::AmountEdit *>(m_cells.value(column));
+        return cell ? cell->amount() : 0;
+    });
     QList<QPair<QString, qint64>> values;
     for (int chapter = 0; chapter < kDistributionChapters; ++chapter)
         values.append({chapterSumColumn(chapter), sums.chapterSums[size_t(chapter)]});
@@ -348,20 +402,34 @@ void DistributionWindow::recomputeSums() {
     const bool editing =
         m_entry == EntryMode::Browse && (m_rows->state() == State::Edit || m_rows->state() == State::Insert);
     for (const auto &[column, sum] : values) {
-        const QString text = plainAmount(sum);
+        const QString text = formatAmount(sum, kSumFormat);
         QLineEdit *cell = m_cells.value(column);
         if (cell->text() != text) cell->setText(text);
-        if (editing && m_rows->text(column) != text) m_rows->setValue(column, text);
+        if (editing && !storedAsNumber(m_rows->value(column), sum)) m_rows->setValue(column, sum);
     }
+}
+
+// Every amount of the row is stored as the number its cell shows (a figure an earlier version kept as text too);
+// the sums follow them.
+void DistributionWindow::beforePost() {
+    for (ui::AmountEdit *input : std::as_const(m_inputs)) {
+        const QString column = m_cells.key(input);
+        if (input->text().isEmpty()) {
+            if (!m_rows->value(column).isNull()) m_rows->setValue(column, QVariant());
+        } else if (!storedAsNumber(m_rows->value(column), input->amount())) {
+            m_rows->setValue(column, input->amount());
+        }
+    }
+    recomputeSums();
 }
 
 // ---------------------------------------------------------------- keyboard
 
 bool DistributionWindow::eventFilter(QObject *watched, QEvent *event) {
     auto *edit = qobject_cast<QLineEdit *>(watched);
-    if (edit && m_inputs.contains(edit)) {
-        if (event->type() == QEvent::FocusIn) edit->setStyleSheet(kFocusedCell);
-        if (event->type() == QEvent::FocusOut) edit->setStyleSheet(kPlainCell);
+    if (auto *amount = qobject_cast<ui::AmountEdit *>(watched); amount && m_inputs.contains(amount)) {
+        if (event->type() == QEvent::FocusIn) colourCell(amount, true);
+        if (event->type() == QEvent::FocusOut) colourCell(amount, false);
         return RecordForm::eventFilter(watched, event); // Enter walks the grid
     }
     const bool planField = edit == m_plan || edit == m_planEntry;
@@ -404,8 +472,11 @@ void DistributionWindow::lookUpPlan() {
 }
 
 void DistributionWindow::lookUpSource() {
-    const std::optional<QString> title = sourceTitle(context().perYear(), m_source->text());
+    const std::optional<QString> code = sourceCode(m_source->text());
+    const std::optional<QString> title = code ? sourceTitle(context().perYear(), *code) : std::nullopt;
     if (title) {
+        // The row keeps the code it was found by ("۰۲" is source 2, stored and found as "2").
+        if (m_source->text() != *code) m_source->setText(*code);
         m_sourceTitle->setText(*title);
         return;
     }
@@ -492,7 +563,7 @@ void DistributionWindow::startFind() {
 
 void DistributionWindow::findRow() {
     if (m_rows->state() == State::Insert) m_rows->cancel();
-    const int found = m_rows->find({{kPlan, m_planEntry->text()}, {kSource, m_findSource->text()}});
+    const int found = m_rows->find({{kPlan, m_planEntry->text()}, {kSource, typedSource(m_findSource->text())}});
     if (found >= 0) {
         m_entry = EntryMode::Browse;
         showEntryFields(EntryMode::Browse);
@@ -523,7 +594,7 @@ void DistributionWindow::startNewRow() {
 void DistributionWindow::locateOrCreate() {
     if (m_rows->state() == State::Insert) m_rows->cancel();
     const QString plan = m_planEntry->text();
-    const QString source = m_newSource->text();
+    const QString source = typedSource(m_newSource->text());
     m_entry = EntryMode::Browse;
     showEntryFields(EntryMode::Browse);
     const int found = m_rows->find({{kPlan, plan}, {kSource, source}});
@@ -541,22 +612,13 @@ void DistributionWindow::locateOrCreate() {
 
 // ---------------------------------------------------------------- writes and moves
 
-// Amount cells take whole numbers only, as the amount columns do; a row with another text is not stored.
+// A cell whose text the amount rule refuses keeps the window on its row: the message names the cell, the focus goes
+// there, and nothing is stored or left behind unseen (the refused text never reached the row).
 bool DistributionWindow::amountsReadable() {
-    const bool pending = m_rows->state() == State::Edit || (m_rows->state() == State::Insert && m_rows->isModified());
-    if (!pending) return true;
-    for (QLineEdit *input : std::as_const(m_inputs)) {
-        const QString text = input->text().trimmed();
-        if (text.isEmpty() || tryParseAmount(text)) continue;
-        ui::showWarning(this, texts::kNotANumber.arg(text));
-        input->setFocus(Qt::OtherFocusReason);
-        return false;
+    for (ui::AmountEdit *input : std::as_const(m_inputs)) {
+        if (input->isEnabled() && !input->checkAmount()) return false;
     }
     return true;
-}
-
-bool DistributionWindow::validate() {
-    return amountsReadable();
 }
 
 // A move leaves an entry mode and stores a pending edit through the save path first; an amount that does not read

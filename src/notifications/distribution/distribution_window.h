@@ -21,6 +21,10 @@ namespace vartash::db {
 class RecordCursor;
 }
 
+namespace vartash::ui {
+class AmountEdit;
+}
+
 namespace vartash::notifications {
 
 inline const QString kCreditDistributionWindow = ui::windowName(ui::WindowId::CreditDistribution);
@@ -70,12 +74,13 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
-    bool validate() override;
+    void beforePost() override;
 
 private:
     void buildLayout();
     void buildCommands();
-    QLineEdit *makeCell(const QString &name, const QString &column, bool input);
+    QLineEdit *makeCell(const QString &name, const QString &column);
+    ui::AmountEdit *makeAmountCell(const QString &name, const QString &column, const QString &title);
     QPushButton *makeButton(const QString &name, const QString &caption);
     void recomputeSums();
     void saveShownRow();
@@ -89,6 +94,8 @@ private:
     bool amountsReadable();
     bool navigate(const std::function<bool()> &move);
     void colourEntryFields(bool confirmedPlan);
+    void scrollToGridStart();
+    void colourCell(ui::AmountEdit *cell, bool focused);
     void pickedSource();
 
     DistributionVariant m_variant;
@@ -96,7 +103,7 @@ private:
     EntryMode m_entry = EntryMode::Browse;
     bool m_summing = false;
     QHash<QString, QLineEdit *> m_cells;
-    QList<QLineEdit *> m_inputs;        // in the Enter walk's order
+    QList<ui::AmountEdit *> m_inputs;   // in the Enter walk's order
     QLineEdit *m_plan = nullptr;        // DBEdit144
     QLineEdit *m_planTitle = nullptr;   // DBEdit147
     QLineEdit *m_source = nullptr;      // DBEdit145

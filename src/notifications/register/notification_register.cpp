@@ -75,15 +75,15 @@ std::optional<SelectionTotals> writeSelectionTotals(const QSqlDatabase &db, cons
     const SelectionTotals &t = walk->totals;
     const qint64 creditAll = t.credit[0] + t.credit[1] + t.credit[2];
     const qint64 receivedAll = t.received[0] + t.received[1] + t.received[2];
-    const QList<QPair<QString, QVariant>> values{
-        {QStringLiteral("jam_atbar_fasl_aval"), plainAmount(t.credit[0])},
-        {QStringLiteral("jam_atbar_fasl_dovom"), plainAmount(t.credit[1])},
-        {QStringLiteral("jam_atbar_fasl_haftom"), plainAmount(t.credit[2])},
-        {QStringLiteral("jam_atbar_kol"), plainAmount(creditAll)},
-        {QStringLiteral("jam_daryafti_fasl_aval"), plainAmount(t.received[0])},
-        {QStringLiteral("jam_daryafti_fasl_dovom"), plainAmount(t.received[1])},
-        {QStringLiteral("jam_daryafti_fasl_haftom"), plainAmount(t.received[2])},
-        {QStringLiteral("jam_daryafti_kol"), plainAmount(receivedAll)}};
+    // Written as numbers, as the amount columns hold them.
+    const QList<QPair<QString, QVariant>> values{{QStringLiteral("jam_atbar_fasl_aval"), t.credit[0]},
+                                                 {QStringLiteral("jam_atbar_fasl_dovom"), t.credit[1]},
+                                                 {QStringLiteral("jam_atbar_fasl_haftom"), t.credit[2]},
+                                                 {QStringLiteral("jam_atbar_kol"), creditAll},
+                                                 {QStringLiteral("jam_daryafti_fasl_aval"), t.received[0]},
+                                                 {QStringLiteral("jam_daryafti_fasl_dovom"), t.received[1]},
+                                                 {QStringLiteral("jam_daryafti_fasl_haftom"), t.received[2]},
+                                                 {QStringLiteral("jam_daryafti_kol"), receivedAll}};
     if (db::updateWhere(db, kNotificationTable, values, Condition::equals(QStringLiteral("ID"), walk->lastId), error) <
         0)
         return std::nullopt;

@@ -6,6 +6,7 @@
 #include "db/transaction.h"
 #include "notifications/code_lookups.h"
 #include "notifications/notification_texts.h"
+#include "ui/amount_edit.h"
 #include "ui/grid_editor.h"
 #include "ui/kit_texts.h"
 #include "ui/message_box.h"
@@ -37,6 +38,25 @@ const QStringList &chainColumns() {
                                      receivedColumns()[1], receivedColumns()[2]};
     return columns;
 }
+
+// The typed amount columns with their names in messages: the grid's headings over their column captions.
+const QList<QPair<QString, QString>> &amountColumnTitles() {
+    static const QList<QPair<QString, QString>> titles = [] {
+        QList<QPair<QString, QString>> out;
+        const QStringList chapters{texts::kFirst, texts::kSecond, texts::kSeventh};
+        for (int i = 0; i < 3; ++i)
+            out.append({creditColumns()[size_t(i)],
+                        u"%1 %2 %3"_s.arg(texts::kHeadNotified, texts::kHeadChapter, chapters.at(i))});
+        for (int i = 0; i < 3; ++i)
+            out.append({receivedColumns()[size_t(i)],
+                        u"%1 %2 %3"_s.arg(texts::kHeadReceived, texts::kHeadChapter, chapters.at(i))});
+        return out;
+    }();
+    return titles;
+}
+
+// The grid's amounts: whole rials of the decimal(18,0) columns, signs taken as in every grid of the program.
+constexpr AmountRules kGridAmounts{.negativeAllowed = true, .maxDigits = ui::AmountEdit::kMaxDigits};
 
 // The row-total columns are computed at save: their cells open no editor.
 class ShownOnlyDelegate : public QStyledItemDelegate {
@@ -224,13 +244,16 @@ void NotificationWindow::lookUpPlan() {
 }
 
 void NotificationWindow::lookUpSource() {
-    const std::optional<QString> title = sourceTitle(m_context.perYear(), m_source->text());
+    const std::optional<QString> code = sourceCode(m_source->text());
+    const std::optional<QString> title = code ? sourceTitle(m_context.perYear(), *code) : std::nullopt;
     if (!title) {
         ui::showWarning(this, texts::kNoSuchRecord);
         m_sourceTitle->clear();
         m_source->setFocus(Qt::OtherFocusReason);
         return;
     }
+    // The selection is chosen and written by the code found ("۰۲" is source 2, its rows hold "2").
+    m_source->setText(*code);
     m_sourceTitle->setText(*title);
     m_project->setFocus(Qt::OtherFocusReason);
 }
@@ -252,7 +275,7 @@ void NotificationWindow::chooseProject() {
             m_rows->cancel();
             ui::showWarning(this, ui::texts::kPendingEditDropped);
         }
-        m_key = {m_plan->text(), m_source->text(), m_project->text()};
+        m_key = {m_plan->text(), typedSource(), m_project->text()};
         m_keyTitles = {m_planTitle->text(), m_projectTitle->text(), m_sourceTitle->text()};
         m_rows->setDatabase(m_context.perYear());
         m_rows->setFilter(selectionFilter(m_key));
@@ -324,7 +347,7 @@ void NotificationWindow::enterInGrid() {
 void NotificationWindow::fillKeysAndTitles(bool fromBoxes) {
     // The chain and its save take the boxes as they stand; a row stored on the way elsewhere keeps its selection.
     const QStringList values = fromBoxes
-                                   ? QStringList{m_plan->text(),      m_project->text(),      m_source->text(),
+                                   ? QStringList{m_plan->text(),      m_project->text(),      typedSource(),
                                                  m_planTitle->text(), m_projectTitle->text(), m_sourceTitle->text()}
                                    : QStringList{m_key.plan,           m_key.project,        m_key.source,
                                                  m_keyTitles.value(0), m_keyTitles.value(1), m_keyTitles.value(2)};
@@ -333,13 +356,40 @@ void NotificationWindow::fillKeysAndTitles(bool fromBoxes) {
         if (m_rows->text(columns.at(i)) != values.at(i)) m_rows->setValue(columns.at(i), values.at(i));
 }
 
+QString NotificationWindow::typedSource() const {
+    return sourceCode(m_source->text()).value_or(m_source->text());
+}
+
+// A typed amount is read by the kit's rule (signs taken, as in every grid): a text it refuses stops the save, naming
+// its column, with nothing written.
+bool NotificationWindow::validate() {
+    for (const auto &[column, title] : amountColumnTitles()) {
+        const QVariant value = m_rows->value(column);
+        if (value.isNull() || value.typeId() != QMetaType::QString) continue;
+        const TypedAmount typed = readTypedAmount(value.toString(), kGridAmounts);
+        if (typed.ok()) continue;
+        ui::showWarning(
+            this, ui::texts::kAmountRefusedInField.arg(title, value.toString(), amountRefusalText(typed.refusal)));
+        m_grid->focusField(column);
+        return false;
+    }
+    return true;
+}
+
+// The typed amounts are stored as the numbers they read as, and the row sums as numbers beside them.
 void NotificationWindow::fillRowSums() {
+    for (const auto &[column, title] : amountColumnTitles()) {
+        const QVariant value = m_rows->value(column);
+        if (value.typeId() != QMetaType::QString) continue;
+        const TypedAmount typed = readTypedAmount(value.toString(), kGridAmounts);
+        m_rows->setValue(column, typed.value ? QVariant(*typed.value) : QVariant());
+    }
     qint64 credit = 0;
     qint64 received = 0;
     for (const QString &c : creditColumns()) credit += m_rows->amount(c);
     for (const QString &c : receivedColumns()) received += m_rows->amount(c);
-    m_rows->setValue(u"jam_atbar"_s, plainAmount(credit));
-    m_rows->setValue(u"jam_daryafti"_s, plainAmount(received));
+    m_rows->setValue(u"jam_atbar"_s, credit);
+    m_rows->setValue(u"jam_daryafti"_s, received);
 }
 
 bool NotificationWindow::mayWrite(ui::Right right, bool tell) {

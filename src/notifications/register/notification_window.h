@@ -40,6 +40,7 @@ protected:
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     // The save path's steps: keys, titles and row sums into the row, the selection totals with it.
+    bool validate() override;
     void beforePost() override;
     bool writeExtraRows(const QSqlDatabase &db, QString *error) override;
     void afterSave() override;
@@ -51,6 +52,7 @@ private:
     void closeSelection();
     void fillKeysAndTitles(bool fromBoxes);
     void fillRowSums();
+    QString typedSource() const;
     void showTotals(const SelectionTotals &totals);
     void refreshTotals(bool write);
     void offerEmptyRow();
