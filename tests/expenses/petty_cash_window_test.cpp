@@ -124,6 +124,37 @@ TEST_F(PettyCashWindowTest, CriteriaNarrowTheLinesLiterallyAndNameTheScope) {
     EXPECT_EQ(parameter(QStringLiteral("t3")).toString(), QStringLiteral(" در طرح 5'%"));
 }
 
+TEST_F(PettyCashWindowTest, TypedDatesAreReadByTheDateRuleOrRefusedBeforeAnythingRuns) {
+    line(18, 100, {{QStringLiteral("tarikh"), QStringLiteral("05/01/10")}});
+    const qint64 late = line(18, 200, {{QStringLiteral("tarikh"), QStringLiteral("05/04/01")}});
+    line(18, 300, {{QStringLiteral("tarikh"), QStringLiteral("05/09/01")}});
+    tick("CheckBox4");
+    struct Case {
+        QString from, to;
+    };
+    // Persian and Arabic-Indic digits and four-digit years read as the dates they are.
+    for (const Case &c : {Case{QStringLiteral("05/02/01"), QStringLiteral("05/05/01")},
+                          Case{QStringLiteral("۰۵/۰۲/۰۱"), QStringLiteral("۱۴۰۵/۰۵/۰۱")},
+                          Case{QStringLiteral("٠٥/٠٢/٠١"), QStringLiteral("1405/05/01")}}) {
+        printed.clear();
+        type("Edit3", c.from);
+        type("Edit5", c.to);
+        accept(*window);
+        ASSERT_EQ(printed.size(), 1u) << c.from.toStdString();
+        EXPECT_EQ(printedColumn(QStringLiteral("ID")), QStringList{QString::number(late)}) << c.from.toStdString();
+        EXPECT_EQ(parameter(QStringLiteral("t")).toString(), ui::printedDate(QStringLiteral("05/02/01")));
+    }
+    // An impossible date is refused with the check's message, its text kept, and nothing is computed.
+    printed.clear();
+    type("Edit3", QStringLiteral("05/13/40"));
+    answerMessage();
+    accept(*window);
+    EXPECT_TRUE(printed.empty());
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_FALSE(messages.first().isEmpty());
+    EXPECT_EQ(child<QLineEdit>(window.get(), QStringLiteral("Edit3"))->text(), QStringLiteral("05/13/40"));
+}
+
 TEST_F(PettyCashWindowTest, EachPairPrintsItsOwnTemplateAndAnUnknownPairNothing) {
     line(12, 1000);
     line(13, 400);

@@ -113,7 +113,7 @@ TEST_F(NotifiedAbsorption, LegacyNumberingWithTheDateWindow) {
     line(QStringLiteral("A"), QStringLiteral("P1"), QStringLiteral("2"), 12, 7);
     line(QStringLiteral("A"), QStringLiteral("P1"), QStringLiteral("2"), 15, 9);
     line(QStringLiteral("A"), QStringLiteral("P1"), QStringLiteral("2"), 5, 60, QStringLiteral("04/11/01"));
-    run(true, QStringLiteral("05/01/01"), QStringLiteral("05/12/30"));
+    run(true, QStringLiteral("05/01/01"), QStringLiteral("05/12/29"));
     // Petty cash counts 13 and 14 whatever the date; 14 enters definite expense only inside; 5 outside is out.
     EXPECT_EQ(paid(QStringLiteral("list_proje"), QStringLiteral("cod_proje = 'P1'")),
               (QList<qint64>{400, 0, 0, 20, 420}));

@@ -60,7 +60,8 @@ void PettyCashWindow::showEvent(QShowEvent *event) {
 }
 
 bool PettyCashWindow::acceptChoices() {
-    // The typed dates narrow the list whether or not their box is ticked.
+    // The typed dates narrow the list whether or not their box is ticked, read by the date rule like every date box.
+    if (!ui::readTypedDateBoxes(this, m_dates.edits)) return false;
     return !ui::refuseReversedRange(this, m_dates.edits.at(0), m_dates.edits.at(1));
 }
 

@@ -1,5 +1,6 @@
 #include "expenses/tracking/tracking_companies_window.h"
 
+#include "common/amount.h"
 #include "db/record_cursor.h"
 #include "expenses/tracking/tracking_texts.h"
 #include "expenses/tracking/tracking_window.h"
@@ -85,10 +86,9 @@ void TrackingCompaniesWindow::applyFilter() {
     db::Condition condition;
     const QString code = m_code->text().trimmed();
     if (!code.isEmpty()) {
-        bool ok = false;
-        const qlonglong number = code.toLongLong(&ok);
-        // A code that is not a whole number finds nothing.
-        condition &= ok ? db::Condition::equals(u"Cod"_s, number) : db::Condition::in(u"Cod"_s, {});
+        // A code typed in any script's digits; one that is not a whole number finds nothing.
+        const std::optional<qint64> number = readTypedCode(code);
+        condition &= number ? db::Condition::equals(u"Cod"_s, qlonglong(*number)) : db::Condition::in(u"Cod"_s, {});
     }
     if (!m_name->text().isEmpty()) condition &= db::Condition::containsAnyLetterForm(u"sharkat"_s, m_name->text());
     m_cursor->setFilter(condition);
