@@ -251,8 +251,11 @@ CoverCreditStatusResult CoverCreditStatus::computeSlots(const QSqlDatabase &perY
     if (!r.ok()) return fail(r.error());
     for (auto it = r.byKey().cbegin(); it != r.byKey().cend(); ++it) {
         const QString title = it.key().isNull(0) ? u""_s : it.key().text(0);
+        const qint64 paidOfTitle = it.value().measures.value(0).category(0);
+        // Several empty slots share the untitled lines; the project's figure counts them once.
+        f.projectPaid += paidOfTitle;
         for (CreditSlot &slot : f.sourceSlots)
-            if (slot.title == title) slot.paid += it.value().measures.value(0).category(0);
+            if (slot.title == title) slot.paid += paidOfTitle;
         if (!prepayment) continue;
         const MeasureFigures &pre = it.value().measures.value(1);
         f.priorPrepaymentPaid += pre.category(PriorPaid);

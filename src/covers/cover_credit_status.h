@@ -32,6 +32,7 @@ struct CoverCreditFigures {
     qint64 projectAllocation = 0; // jam_takhsis
     qint64 projectReceived = 0;   // jam_daryafti
 
+    qint64 projectPaid = 0;         // the slots' paid rule over every line of the project, each once (slots only)
     qint64 projectPaidCash = 0;     // pardakhti
     qint64 projectPaidTreasury = 0; // pardakhti_asnad
     qint64 planPaidCash = 0;        // tankha

@@ -392,6 +392,32 @@ TEST_F(CoverWindowTest, TheExpenseBrowserLocatesTheSheetAndSelectsTheOtherRemitt
     EXPECT_TRUE(window->expenseSelection().sql(db::Dialect::Sqlite).contains(u"?"_s));
 }
 
+TEST_F(CoverWindowTest, ASheetSavedAfterTheWindowWasShownIsFoundAndTheBrowsersSelectionHoldsUntilAScopeSelection) {
+    sheet();
+    line(12, 1100000);
+    line(12, 700000); // remittance H-700000, the browser's line
+    open();
+    // Another workstation saves the sheet of the line's contract after this window read its sheets.
+    const qint64 later = sheet(u"P1"_s, u"G-2"_s);
+    ASSERT_TRUE(window->showForExpenseLine({u"1"_s, u"G-2"_s, u"P1"_s, u"H-700000"_s, u"x"_s}));
+    EXPECT_EQ(window->sheets()->identity().toLongLong(), later);
+    EXPECT_EQ(window->expenseSelection().values(), (QVariantList{u"P1"_s, u"H-700000"_s}));
+
+    // A computation without a line-scope selection reads the browser's lines: the line's own remittance is out.
+    QTest::mouseClick(w<QPushButton>(u"editButton"_s), Qt::LeftButton);
+    QTest::mouseClick(w<QPushButton>(u"refreshButton"_s), Qt::LeftButton);
+    EXPECT_EQ(stored(later, u"pish_pardakht"_s).toLongLong(), 1100000);
+    EXPECT_EQ(window->expenseSelection().values(), (QVariantList{u"P1"_s, u"H-700000"_s}));
+
+    // Choosing the statement type selects by the line scope; from then on every line of the project counts.
+    auto *type = w<QComboBox>(u"sorat_vazyat"_s);
+    type->setCurrentIndex(3);
+    emit type->activated(3);
+    EXPECT_EQ(window->expenseSelection().values(), QVariantList{u"P1"_s});
+    QTest::mouseClick(w<QPushButton>(u"refreshButton"_s), Qt::LeftButton);
+    EXPECT_EQ(stored(later, u"pish_pardakht"_s).toLongLong(), 1800000);
+}
+
 TEST_F(CoverWindowTest, InterBankOrderPrintsTheRecomputedNetInWordsOrWarnsWhenEmpty) {
     db::insertRow(
         contracts, u"gharardadha"_s,

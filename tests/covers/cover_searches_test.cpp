@@ -3,6 +3,7 @@
 #include "cover_fixture.h"
 #include "covers/clearance/clearance_window.h"
 #include "covers/cover_searches.h"
+#include "covers/temporary/temporary_cover_window.h"
 #include "covers/trust/trust_cover_window.h"
 #include "ui_test_support.h"
 
@@ -140,4 +141,46 @@ TEST_F(CoverSearchTest, TheTrustSearchNarrowsByPlanProjectAndExactRemittanceAndM
     EXPECT_EQ(trust->covers()->identity().toLongLong(), ids[2]);
     EXPECT_EQ(trust->findChild<QLineEdit *>(u"havala"_s)->text(), u"345"_s);
     EXPECT_EQ(asked, QList<ui::Right>{ui::Right::Delete});
+}
+
+TEST_F(CoverSearchTest, TheTemporarySearchNarrowsByContractAndExactRemittanceAndMovesTheTemporaryCover) {
+    const struct {
+        const char *garardad, *proje, *havala;
+    } rows[] = {{"G-12", "P1", "345"}, {"G-3", "P1", "3456"}, {"X'12", "P2", "345"}};
+    QList<qint64> ids;
+    for (const auto &r : rows)
+        ids << db::insertRow(db, u"rokesh_movaghat"_s,
+                             {{u"garardad"_s, QString::fromUtf8(r.garardad)},
+                              {u"k_g"_s, u"1"_s},
+                              {u"proje"_s, QString::fromUtf8(r.proje)},
+                              {u"havala"_s, QString::fromUtf8(r.havala)}});
+    ui::SearchWindow *search = open(kTemporarySearch);
+    EXPECT_EQ(search->objectName(), u"TForm100"_s);
+    CoverContext cover{context, {}};
+    cover.databaseOverride = ui::ownDatabases([this] { return db; });
+    registerTemporaryCoverWindow(registry, cover);
+    auto *temporary = registry.windowAs<TemporaryCoverWindow>(kTemporaryCoverWindow);
+    registry.open(kTemporaryCoverWindow, {});
+    EXPECT_EQ(temporary->covers()->identity().toLongLong(), ids[0]);
+
+    EXPECT_EQ(shown(search, u"garardad"_s), (QStringList{u"G-12"_s, u"G-3"_s, u"X'12"_s}));
+    type(search, u"Edit6"_s, u"12"_s); // the contract contains the text
+    EXPECT_EQ(shown(search, u"garardad"_s), (QStringList{u"G-12"_s, u"X'12"_s}));
+    type(search, u"Edit6"_s, u"'"_s); // a quote is a letter like any other
+    EXPECT_EQ(shown(search, u"garardad"_s), QStringList{u"X'12"_s});
+    type(search, u"Edit6"_s, QString());
+    type(search, u"Edit5"_s, u"345"_s); // the remittance equals, it does not contain
+    EXPECT_EQ(shown(search, u"garardad"_s), (QStringList{u"G-12"_s, u"X'12"_s}));
+    search->findChild<QCheckBox *>(u"CheckBox2"_s)->setChecked(true);
+    type(search, u"Edit3"_s, u"2"_s);
+    EXPECT_EQ(shown(search, u"garardad"_s), QStringList{u"X'12"_s});
+
+    // Without the delete right the temporary cover stays where it was; with it, it moves to the chosen row.
+    deleteRight = false;
+    search->findChild<QPushButton *>(u"BitBtn3"_s)->click();
+    EXPECT_EQ(temporary->covers()->identity().toLongLong(), ids[0]);
+    deleteRight = true;
+    search->findChild<QPushButton *>(u"BitBtn3"_s)->click();
+    EXPECT_EQ(temporary->covers()->identity().toLongLong(), ids[2]);
+    EXPECT_EQ(asked, (QList<ui::Right>{ui::Right::Delete, ui::Right::Delete}));
 }

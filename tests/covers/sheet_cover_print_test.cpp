@@ -162,3 +162,60 @@ TEST_F(SheetCoverPrintTest, TheTrustTotalRowIsTheSumOfTheSourceRowsWhateverThePa
     for (qint64 figure : totalRow) EXPECT_TRUE(texts.contains(formatAmount(figure, u"#,"))) << figure;
     EXPECT_FALSE(texts.contains(u"1,200"_s)); // the cover's stored cash figure
 }
+
+TEST_F(SheetCoverPrintTest, TheTrustTotalRowCountsEveryLineAndCreditRowOnce) {
+    // P2 has one source: its two empty slots each show the untitled line, the total row counts it once.
+    db::insertRow(db, u"atbar_ablagi"_s,
+                  {{u"proje"_s, u"P2"_s},
+                   {u"cod_manb"_s, u"1"_s},
+                   {u"onvan_manb"_s, u"A"_s},
+                   {u"jam_atabr"_s, qint64(6'000'000'000)},
+                   {u"jam_daryafti"_s, qint64(5'340'000'000)}});
+    db::insertRow(db, u"rokesh_amani"_s,
+                  {{u"havala"_s, u"H3"_s}, {u"t_havala"_s, u"05/01/04"_s}, {u"proje"_s, u"P2"_s}});
+    for (const auto &[title, code, amount] :
+         {std::tuple{u"A"_s, 14.0, qint64(900'000'000)}, std::tuple{QString(), 1.0, qint64(100'000'000)}})
+        db::insertRow(db, u"zir_form_sabt_hazina"_s,
+                      {{u"proje"_s, u"P2"_s}, {u"onvan_manb"_s, title}, {u"cod"_s, code}, {u"mablag"_s, amount}});
+    // P1 gets a fourth source, which no slot shows and the warning says the total holds.
+    db::insertRow(db, u"atbar_ablagi"_s,
+                  {{u"proje"_s, u"P1"_s},
+                   {u"cod_manb"_s, u"4"_s},
+                   {u"onvan_manb"_s, u"D"_s},
+                   {u"jam_atabr"_s, qint64(1000)},
+                   {u"jam_tajhsis"_s, qint64(500)},
+                   {u"jam_daryafti"_s, qint64(100)}});
+    expense(u"A"_s, 1, 40);
+    expense(u"D"_s, 1, 5);
+
+    struct Case {
+        const char *name;
+        QString remittance, date;
+        qint64 slotPaid2, credit, received, paid;
+    };
+    for (const Case &c :
+         {Case{"untitled line", u"H3"_s, u"05/01/04"_s, 100'000'000, 6'000'000'000, 5'340'000'000, 1'000'000'000},
+          Case{"fourth source", u"H1"_s, u"05/01/02"_s, 0, 1610, 161, 45}}) {
+        SCOPED_TRACE(c.name);
+        const QVariantMap trust = figures(SheetKind::Trust, c.remittance, c.date);
+        EXPECT_EQ(amountFromVariant(trust.value(u"mande_manb2"_s)), c.slotPaid2);
+        EXPECT_EQ(amountFromVariant(trust.value(u"slots_atbar"_s)), c.credit);
+        EXPECT_EQ(amountFromVariant(trust.value(u"slots_daryafti"_s)), c.received);
+        EXPECT_EQ(amountFromVariant(trust.value(u"slots_pardakhti"_s)), c.paid);
+        EXPECT_EQ(amountFromVariant(trust.value(u"slots_mande"_s)), c.received - c.paid);
+    }
+
+    // The print of P2 shows the total row with the line counted once.
+    SheetCoverPrintWindow window(SheetKind::Trust, [this] { return db; });
+    QStringList texts;
+    window.previewReport = [&](const report::ReportTemplate &t, const report::ReportData &d, QWidget *) {
+        if (t.name != u"trust_cover_office"_s) return;
+        for (const report::ReportPage &page : report::layoutReport(t, d).pages)
+            for (const report::PageElement &e : page.elements) texts << e.text;
+    };
+    window.setCover(u"H3"_s, u"05/01/04"_s);
+    window.findChild<QPushButton *>(u"showButton"_s)->click();
+    EXPECT_TRUE(texts.contains(u"1,000,000,000"_s)) << texts.join(u'|').toStdString();
+    EXPECT_TRUE(texts.contains(u"4,340,000,000"_s));
+    EXPECT_FALSE(texts.contains(u"1,100,000,000"_s));
+}

@@ -4,6 +4,7 @@
 #include "covers/temporary/temporary_cover_window.h"
 #include "db/schema.h"
 #include "ui/app_style.h"
+#include "ui/kit_texts.h"
 #include "ui/window_registry.h"
 #include "ui_test_support.h"
 
@@ -189,6 +190,28 @@ TEST_F(TemporaryCoverTest, TheExpenseLineOfAContractWithASheetShowsItAndARefused
     fill(u"G2"_s, 12);
     EXPECT_EQ(stored(u"1"_s, u"garardad = 'G2'"_s), u"0/1"_s);
     EXPECT_EQ(asked.last(), u"insert"_s);
+}
+
+TEST_F(TemporaryCoverTest, AnExpenseLineHandedOverWhileTheSheetHasUnsavedChangesAsksFirst) {
+    contract(u"G2"_s, u"1"_s, 1000);
+    open();
+    fill(u"G1"_s, 12);
+    click(u"editButton"_s);
+    w(u"pish_pardakht"_s)->selectAll();
+    type(u"pish_pardakht"_s, u"900"_s);
+    ModalCatcher catcher;
+    catcher.questionAnswer = QMessageBox::Cancel;
+    fill(u"G2"_s, 12);
+    EXPECT_EQ(catcher.texts(), QStringList{ui::texts::kUnsavedChangesQuestion});
+    EXPECT_EQ(stored(u"pish_pardakht"_s), u"1/400"_s);
+    EXPECT_EQ(window->covers()->text(u"garardad"_s), u"G1"_s);
+    EXPECT_EQ(w(u"pish_pardakht"_s)->text(), u"900"_s);
+
+    catcher.questionAnswer = QMessageBox::Save;
+    fill(u"G2"_s, 12);
+    EXPECT_EQ(stored(u"pish_pardakht"_s, u"garardad = 'G1'"_s), u"1/900"_s);
+    EXPECT_EQ(stored(u"pish_pardakht"_s, u"garardad = 'G2'"_s), u"1/400"_s);
+    EXPECT_EQ(window->covers()->text(u"garardad"_s), u"G2"_s);
 }
 
 TEST_F(TemporaryCoverTest, PrintStoresTheStatusOfEveryLineAndHandsOnAndDeleteAsksCodeThenBothRights) {

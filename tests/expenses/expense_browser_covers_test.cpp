@@ -8,8 +8,10 @@
 #include "db/record_cursor.h"
 #include "expenses/expense_browser.h"
 #include "expenses_fixture.h"
+#include "ui/kit_texts.h"
 
 #include <QAction>
+#include <QMessageBox>
 #include <QPushButton>
 
 using namespace expenses_test;
@@ -111,6 +113,49 @@ TEST_F(BrowserCoversTest, TheTrustCoverIsStartedFromTheLineOnceAndOnlyForAUserWh
     trigger(w, "N32");
     EXPECT_EQ(trustRows("COUNT(*)"), "1");
     EXPECT_EQ(trust->covers()->text("havala"), "H5");
+}
+
+TEST_F(BrowserCoversTest, TheTrustItemLeavesAnUnsavedCoverEditToTheUsersAnswer) {
+    // A stored cover of another project stands in the trust window; the browser's line is of project P.
+    insert(perYear, "rokesh_amani", {{"proje", "R"}, {"havala", "H1"}, {"t_havala", "05/01/01"}});
+    line(1, 700, {{"havala", "H5"}, {"t_havale", "05/02/01"}});
+    ModalCatcher catcher;
+    QWidget *browser = listed();
+    ASSERT_EQ(registry->open(covers::kTrustCoverWindow, {}), 1);
+    auto *trust = registry->windowAs<covers::TrustCoverWindow>(covers::kTrustCoverWindow);
+    ASSERT_TRUE(trust);
+    auto *insurance = child<QLineEdit>(trust, "bime");
+    const auto typeInsurance = [&](const QString &amount) {
+        ASSERT_EQ(trust->covers()->text("proje"), "R");
+        child<QPushButton>(trust, "editButton")->click();
+        insurance->setFocus();
+        insurance->selectAll();
+        ui::testing::typeText(insurance, amount);
+    };
+
+    // Stay: the cover keeps the typed value unsaved and the line starts nothing.
+    typeInsurance("5000");
+    catcher.questionAnswer = QMessageBox::Cancel;
+    trigger(browser, "N32");
+    EXPECT_EQ(catcher.texts(), QStringList{ui::texts::kUnsavedChangesQuestion});
+    EXPECT_EQ(trustRows("proje, bime"), "R|");
+    EXPECT_EQ(trust->covers()->text("proje"), "R");
+    EXPECT_EQ(insurance->text(), "5,000");
+
+    // Drop: the typed value is gone and the line's cover is started.
+    catcher.questionAnswer = QMessageBox::Discard;
+    trigger(browser, "N32");
+    EXPECT_EQ(trustRows("proje, bime"), "R|;P|");
+    EXPECT_EQ(trust->covers()->text("proje"), "P");
+
+    // Save: the typed value is stored through the save, then the window stands on the line's cover.
+    trust->covers()->first();
+    typeInsurance("6000");
+    catcher.questionAnswer = QMessageBox::Save;
+    trigger(browser, "N32");
+    EXPECT_EQ(catcher.texts().size(), 3);
+    EXPECT_EQ(trustRows("proje, bime"), "R|6000;P|");
+    EXPECT_EQ(trust->covers()->text("proje"), "P");
 }
 
 TEST_F(BrowserCoversTest, TheExpenseCodingEditorOpensReadOnlyForAUserWhoMayNotWrite) {

@@ -372,7 +372,8 @@ TEST_F(ExpenseBrowserTest, DoubleClickRefreshesUnderTheNoticeWithoutACheckForALi
 }
 
 TEST_F(ExpenseBrowserTest, OtherWindowsDriveTheBrowserThroughItsInterface) {
-    insert(contracts, "gharardadha", {{"proje", "P"}, {"garardad", "G1"}});
+    insert(contracts, "gharardadha",
+           {{"proje", "P"}, {"garardad", "G1"}, {"onvan_sharkat", "company"}, {"onvan_paymankar", "contractor"}});
     line(11, 100, {{"gharardad", "G1"}});
     const qint64 second = line(11, 300, {{"gharardad", "G1"}, {"tarikh", "00/01/01"}});
     line(11, 500);
@@ -387,7 +388,10 @@ TEST_F(ExpenseBrowserTest, OtherWindowsDriveTheBrowserThroughItsInterface) {
     EXPECT_TRUE(browser()->linesReadOnly());
     EXPECT_EQ(browser()->placement().company, "company");
 
+    // Without a contract the browser names no company.
     browser()->fillProjectAndSource("P", "1");
+    EXPECT_EQ(browser()->placement().company, "");
+    EXPECT_EQ(browser()->placement().contractor, "");
     EXPECT_EQ(browser()->lines()->rowCount(), 3);
     EXPECT_EQ(browser()->balance().text("Edit23"), "900");
     EXPECT_TRUE(catcher.seen.isEmpty());

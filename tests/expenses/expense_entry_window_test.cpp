@@ -1,6 +1,7 @@
 // The expense entry window driven as a user drives it over the browser's lines: the lookups, the split lines and
 // their sum, the save and its refusals, the warning panel, moving and deleting, and the tracking panel.
 #include "basedata/pick_lists/pick_list_registration.h"
+#include "contracts/payment_statement/payment_statement_rules.h"
 #include "db/editions.h"
 #include "db/record_cursor.h"
 #include "expenses/expense_browser.h"
@@ -20,6 +21,7 @@
 using namespace expenses_test;
 using namespace vartash::expenses;
 using vartash::ui::testing::ModalCatcher;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -245,6 +247,80 @@ TEST_F(ExpenseEntryWindowTest, ASaveWithAContractWarnsOfAFlaggedCompanyAndEmptie
     ASSERT_EQ(lineCount(), 1);
     EXPECT_TRUE(catcher.sawName(kFlaggedPartyWarningName)) << catcher.names().join("|").toStdString();
     EXPECT_TRUE(read(contracts, "gharardadha", "chek", 1).isNull());
+}
+
+TEST_F(ExpenseEntryWindowTest, ALineIsSavedWithTheCompanyOfItsOwnContractAndItsPartyStatementListsIt) {
+    const QString azar = u"شركت ساختماني آذر بنا"_s, sahand = u"شركت راه و ساختمان سهند"_s;
+    const QString rezaei = u"محمد رضايي"_s, akbari = u"علي اكبري"_s;
+    insert(perYear, "list_proje", {{"cod_proje", "Q"}, {"onvan_proje", "project Q"}});
+    insert(perYear, "atbar_ablagi", {{"proje", "Q"}, {"cod_manb", "1"}, {"barname", "T1"}});
+    insert(
+        contracts, "gharardadha",
+        {{"proje", "P"}, {"manb", "1"}, {"garardad", "1390-05"}, {"onvan_sharkat", azar}, {"onvan_paymankar", rezaei}});
+    insert(contracts, "gharardadha",
+           {{"proje", "Q"},
+            {"manb", "1"},
+            {"garardad", "1402-07"},
+            {"onvan_sharkat", sahand},
+            {"onvan_paymankar", akbari}});
+    // A line of P's contract stored before without its company.
+    const qint64 older = line(11, 500, {{"gharardad", "1390-05"}, {"tarikh", "96/02/01"}, {"havala", "H0"}});
+    ModalCatcher catcher;
+    ASSERT_EQ(registry->open(kExpenseBrowserName, {}), 1);
+    QWidget *b = registry->window(kExpenseBrowserName);
+    ExpenseBrowser *browser = expenseBrowser(*registry);
+    enter(b, "Edit33", "P");
+    enter(b, "Edit34", "1");
+    browser->acceptContract("1390-05", azar, rezaei, false);
+    EXPECT_EQ(browser->placement().company, azar);
+
+    // Another project's contract typed and checked: the company and contractor follow it, and a cleared contract
+    // names none.
+    enter(b, "Edit33", "Q");
+    enter(b, "Edit34", "1");
+    EXPECT_EQ(browser->placement().company, "");
+    enter(b, "Edit60", "1402-07");
+    EXPECT_EQ(browser->placement().company, sahand);
+    EXPECT_EQ(browser->placement().contractor, akbari);
+
+    ui::OpenOptions options;
+    options.values = {{"mode", "new"}, {"caller", kExpenseBrowserName}};
+    registry->open(kExpenseEntryName, options);
+    QWidget *w = registry->window(kExpenseEntryName);
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    typeLine(w);
+    press(w, Qt::Key_F2);
+    ASSERT_EQ(lineCount(), 2) << catcher.texts().join("|").toStdString();
+    press(w, Qt::Key_Escape);
+    QSqlQuery q(perYear);
+    ASSERT_TRUE(q.exec("SELECT gharardad, sherkat, peymankar FROM zir_form_sabt_hazina WHERE proje = 'Q'") && q.next());
+    EXPECT_EQ(q.value(0).toString(), "1402-07");
+    EXPECT_EQ(q.value(1).toString(), sahand);
+    EXPECT_EQ(q.value(2).toString(), akbari);
+    QString error;
+    const auto rows = vartash::contracts::PaymentStatementRules::partyRows(
+        perYear, vartash::contracts::StatementParty::Company, sahand, "96/01/01", "96/12/29", &error);
+    ASSERT_TRUE(rows) << error.toStdString();
+    ASSERT_EQ(rows->size(), 1);
+    EXPECT_EQ(rows->first().remittance, "H1");
+    EXPECT_EQ(rows->first().contract, "1402-07");
+    EXPECT_EQ(rows->first().gross, 1000000);
+
+    // The older line saved unchanged from the list of every contract of P gets its own contract's company.
+    enter(b, "Edit33", "P");
+    enter(b, "Edit34", "1");
+    enter(b, "Edit60", "");
+    EXPECT_EQ(browser->placement().company, "");
+    ASSERT_TRUE(browser->lines()->locate(u"ID"_s, older));
+    options.values = {{"mode", "edit"}, {"caller", kExpenseBrowserName}};
+    registry->open(kExpenseEntryName, options);
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    press(w, Qt::Key_F2);
+    press(w, Qt::Key_Escape);
+    EXPECT_EQ(read(perYear, "zir_form_sabt_hazina", "sherkat", older).toString(), azar);
+    EXPECT_EQ(read(perYear, "zir_form_sabt_hazina", "peymankar", older).toString(), rezaei);
 }
 
 TEST_F(ExpenseEntryWindowTest, ABadDateOrAnIncompleteLineIsRefusedBeforeAnyWrite) {

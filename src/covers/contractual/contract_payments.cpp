@@ -86,9 +86,13 @@ const CodeRule &ContractPayments::totalPaidRule() {
 }
 
 LineFiguresResult loadLineFigures(const QSqlDatabase &db, const CoverSheet &sheet, LineScope scope) {
+    return loadLineFigures(db, sheet, scopeLines(scope, sheet));
+}
+
+LineFiguresResult loadLineFigures(const QSqlDatabase &db, const CoverSheet &sheet, const db::Condition &lines) {
     using namespace absorption;
     AbsorptionRequest r;
-    r.lines = scopeLines(scope, sheet);
+    r.lines = lines;
     r.measures = {
         Measure::codes(ContractPayments::prepaymentRule()), Measure::codes(ContractPayments::currentOnAccountRule()),
         Measure::codes(ContractPayments::priorOnAccountRule()), Measure::codes(ContractPayments::totalPaidRule())};

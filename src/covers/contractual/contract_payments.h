@@ -39,6 +39,8 @@ struct LineFiguresResult {
 
 // One engine pass over the scope's lines (and the project's credit rows).
 LineFiguresResult loadLineFigures(const QSqlDatabase &db, const CoverSheet &sheet, LineScope scope);
+// The same over the lines a selection finds.
+LineFiguresResult loadLineFigures(const QSqlDatabase &db, const CoverSheet &sheet, const db::Condition &lines);
 
 // The contract row of the sheet as the steps read it: the first `gharardadha` row of its number and code.
 struct ContractFacts {

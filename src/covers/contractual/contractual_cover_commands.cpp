@@ -116,6 +116,7 @@ void ContractualCoverWindow::openingSteps() {
     setLocked(true);
     lineFor(u"kol_karkard_gabli"_s)->setReadOnly(true);
     m_selection = db::Condition();
+    m_selectionFromBrowser = false;
     const qint64 count = m_sheets->isOpen() ? m_sheets->rowCount() : 0;
     m_count->setText(texts::kRecordCount + u' ' + formatAmount(count, u"#,##0"));
     updateNavigation();
@@ -226,7 +227,10 @@ void ContractualCoverWindow::createSheetFor(const QString &code, const QString &
     setColumn(u"tarh"_s, facts.plan);
     setColumn(u"proje"_s, facts.project);
     setColumn(u"onvan_tarh"_s, facts.planTitle);
-    if (appendFirst) m_selection = db::Condition::equals(u"proje"_s, nonNull(facts.project));
+    if (appendFirst) {
+        m_selection = db::Condition::equals(u"proje"_s, nonNull(facts.project));
+        m_selectionFromBrowser = false;
+    }
     showHeaderBoxes(false);
     lineFor(u"havale"_s)->setFocus();
 }
@@ -347,6 +351,12 @@ void ContractualCoverWindow::unlockPreviousWork() {
 
 void ContractualCoverWindow::selectLines() {
     m_selection = scopeLines(lineScope(), CoverSheet::fromRecord(m_sheets->record()));
+    m_selectionFromBrowser = false;
+}
+
+db::Condition ContractualCoverWindow::computationLines(const CoverSheet &sheet) const {
+    if (m_selectionFromBrowser && m_sheets->identity().toLongLong() == m_browserSheetId) return m_selection;
+    return scopeLines(lineScope(), sheet);
 }
 
 bool ContractualCoverWindow::runSequence(const QList<Step> &steps) {
@@ -358,7 +368,9 @@ bool ContractualCoverWindow::runSequence(const QList<Step> &steps) {
     m_running = &sheet;
     SequenceRunner::Hooks hooks;
     hooks.windowStep = [this](Step s) { return windowStep(s); };
-    hooks.lineFigures = [this](const CoverSheet &s) { return loadLineFigures(m_cover.perYear(), s, lineScope()); };
+    hooks.lineFigures = [this](const CoverSheet &s) {
+        return loadLineFigures(m_cover.perYear(), s, computationLines(s));
+    };
     hooks.contract = [this](const CoverSheet &s) {
         return contractOf(s.text(sheetcol::contract), s.text(sheetcol::contractCode));
     };
@@ -462,12 +474,24 @@ bool ContractualCoverWindow::showForExpenseLine(const ExpenseLineKey &line) {
         {u"k_g"_s, line.contractCode}, {u"garardad"_s, line.contract}, {u"proje"_s, nonNull(line.project)}};
     const Lookup<qint64> found =
         CoverLookups::contractualSheets(m_cover.perYear(), {line.project, line.contract, line.contractCode});
+    if (!found.ok()) {
+        ui::showWarning(this, found.error);
+        return false;
+    }
     if (found.value <= 0) return false;
+    const bool alreadyShown = isVisible();
     show();
     raise();
-    m_sheets->locate(key);
+    // A window already open re-reads its sheets: the line's sheet may have been saved since, on any workstation.
+    if (alreadyShown && m_sheets->isOpen()) m_sheets->refresh();
+    if (!m_sheets->locate(key)) {
+        ui::showWarning(this, texts::kLineSheetMissing);
+        return false;
+    }
     m_selection = db::Condition::equals(u"proje"_s, nonNull(line.project)) &&
                   db::Condition::notEquals(u"havala"_s, nonNull(line.remittance));
+    m_selectionFromBrowser = true;
+    m_browserSheetId = m_sheets->identity().toLongLong();
     return true;
 }
 

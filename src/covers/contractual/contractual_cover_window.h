@@ -123,6 +123,8 @@ private:
     bool windowStep(Step step);
     bool post();
     void selectLines();
+    // The lines the computations read: the browser's selection while it stands, else those of the line scope.
+    db::Condition computationLines(const CoverSheet &sheet) const;
     ContractFacts contractOf(const QString &contract, const QString &code);
     void showHeaderBoxes(bool entryBoxes);
     void setColumn(const QString &column, const QVariant &value);
@@ -133,6 +135,10 @@ private:
     db::RecordCursor *m_contracts;
     ChainState m_chain;
     db::Condition m_selection;
+    // The expense browser's selection stands, on the sheet it was made for, until a computation selects the lines by
+    // the line scope.
+    bool m_selectionFromBrowser = false;
+    qint64 m_browserSheetId = 0;
     bool m_locked = true;
     bool m_atBeginning = true;
     bool m_posting = false;

@@ -134,6 +134,8 @@ inline const QString kPrintRemittanceLabel = QStringLiteral("شماره حوال
 inline const QString kPrintDateLabel = QStringLiteral("در تاريخ :");
 inline const QString kPrintShow = QStringLiteral("نمايش");
 inline const QString kPrintNotFound = QStringLiteral("چنين ركوردي وجود ندارد");
+// The sheet of the expense browser's line is not among the sheets.
+inline const QString kLineSheetMissing = kPrintNotFound;
 inline const QString kByContractItem = QStringLiteral("&براساس قرارداد");
 inline const QString kByProjectItem = QStringLiteral("&براساس پروژه");
 inline const QString kContractNotRecorded = QStringLiteral("چنين قراردادي ثبت نشده است");

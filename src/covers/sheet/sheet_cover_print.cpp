@@ -85,15 +85,11 @@ QVariantMap SheetCoverPrint::figures(SheetKind kind, const SheetCoverPrintData &
     for (const QString &n : {u"1"_s, u"2"_s, u"3"_s})
         for (const QString &k : {u"manb"_s, u"atbar_manb"_s, u"takhsis_manb"_s, u"daryafti_manb"_s, u"mande_manb"_s})
             m[k + n] = all.value(k + n);
-    // The project's total row is the sum of the source rows printed above it, so that its paid and remaining agree
-    // with theirs whatever the payment kinds of the lines.
-    qint64 credit = 0, allocation = 0, received = 0, paid = 0;
-    for (const CreditSlot &slot : data.status.sourceSlots) {
-        credit += slot.credit;
-        allocation += slot.allocation;
-        received += slot.received;
-        paid += slot.paid;
-    }
+    // The project's total row counts every credit row and every line of the project once: untitled lines that
+    // several empty slots each show, and the sources beyond the third that no slot shows, are in it once.
+    const CoverCreditFigures &s = data.status;
+    const qint64 credit = s.projectCredit, allocation = s.projectAllocation, received = s.projectReceived;
+    const qint64 paid = s.projectPaid;
     const qint64 withThis = paid + amountFromVariant(data.cover.value(u"mablagh_havala_pardakhti"_s));
     m[u"slots_atbar"_s] = plainAmount(credit);
     m[u"slots_takhsis"_s] = plainAmount(allocation);

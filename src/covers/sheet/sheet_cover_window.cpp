@@ -7,6 +7,7 @@
 #include "db/condition.h"
 #include "ui/amount_edit.h"
 #include "ui/confirmation_prompt.h"
+#include "ui/kit_texts.h"
 #include "ui/message_box.h"
 #include "ui/window_catalogue.h"
 
@@ -175,9 +176,9 @@ void SheetCoverWindow::afterOpen() {
 
 void SheetCoverWindow::receiveOpenValues(const QVariantMap &values) {
     if (values.contains(m_kind.expenseLineKey)) {
-        if (m_covers->isOpen() && isVisible())
-            fillFromExpenseLine(values);
-        else
+        if (m_covers->isOpen() && isVisible()) {
+            if (settleBeforeExpenseLine()) fillFromExpenseLine(values);
+        } else
             m_pendingLine = values;
         return;
     }
@@ -187,6 +188,21 @@ void SheetCoverWindow::receiveOpenValues(const QVariantMap &values) {
         m_covers->locate(u"ID"_s, id);
     else
         m_chosenId = id;
+}
+
+bool SheetCoverWindow::settleBeforeExpenseLine() {
+    // A cover typed into and not saved is not dropped for the browser's line: the user saves it, drops it, or stays
+    // with it and the line is not taken.
+    if (m_covers->state() == db::RecordCursor::State::Browse || !m_covers->isModified() || isReadOnly()) return true;
+    switch (ui::askSaveDiscardStay(this, ui::texts::kUnsavedChangesQuestion)) {
+    case ui::UnsavedAnswer::Save:
+        return save();
+    case ui::UnsavedAnswer::Discard:
+        return true;
+    case ui::UnsavedAnswer::Stay:
+        return false;
+    }
+    return false;
 }
 
 bool SheetCoverWindow::isEnterKey(QEvent *event) {

@@ -86,6 +86,9 @@ protected:
 private:
     void deleteCover();
 
+    // Before a line the browser hands over: false when the user stays with an unsaved edit of the cover.
+    bool settleBeforeExpenseLine();
+
     QVBoxLayout *m_outer;
     QHash<QString, QLabel *> m_status;
     QList<QPair<QLineEdit *, QString>> m_entryBoxes; // each box with the column of the field it stands over

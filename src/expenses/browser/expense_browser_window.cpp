@@ -5,6 +5,7 @@
 #include "db/record_cursor.h"
 #include "expenses/browser/balance_panel.h"
 #include "expenses/browser/bulk_plan_change.h"
+#include "expenses/contract_parties.h"
 #include "expenses/expense_texts.h"
 #include "expenses/flagged_party.h"
 #include "reports/counties_years/chapter_representative_window.h"
@@ -545,6 +546,8 @@ bool ExpenseBrowserWindow::lookUpSource() {
 bool ExpenseBrowserWindow::sourceConfirmation() {
     if (!lookUpSource()) return false;
     m_contract->clear();
+    m_company->clear();
+    m_contractor->clear();
     m_contract->setFocus();
     if (m_sourceTitle->text().isEmpty()) return true;
     m_cells.clearShown();
@@ -555,26 +558,29 @@ bool ExpenseBrowserWindow::sourceConfirmation() {
 
 bool ExpenseBrowserWindow::contractCheck() {
     const QString contract = m_contract->text();
+    // The company and contractor are always those of the contract in the field, never of one chosen before.
+    m_company->clear();
+    m_contractor->clear();
     if (contract.isEmpty()) {
         applyGridFilter(false);
         return true;
     }
     QString error;
-    const std::optional<QVariant> status = firstValue(
-        m_context.contracts(), u"gharardadha"_s, u"onvan_vazeyat_proje"_s,
-        Condition::equals(u"proje"_s, m_project->text()) && Condition::equals(u"garardad"_s, contract), &error);
-    if (!error.isEmpty()) {
+    const std::optional<ContractParties> found =
+        contractParties(m_context.contracts(), m_project->text(), contract, &error);
+    if (!found) {
         ui::showWarning(this, error);
         return false;
     }
-    if (!status) {
+    if (!found->found) {
         ui::showWarning(this, texts::kNoSuchContract);
         m_contract->setFocus();
         return false;
     }
-    const QString statusText = status->toString();
-    if (statusText == texts::kArticle48 || statusText == texts::kArticle46)
-        ui::showWarning(this, texts::kContractStatusPrefix + statusText + u' ' + texts::kContractStatusSuffix);
+    m_company->setText(found->company);
+    m_contractor->setText(found->contractor);
+    if (found->status == texts::kArticle48 || found->status == texts::kArticle46)
+        ui::showWarning(this, texts::kContractStatusPrefix + found->status + u' ' + texts::kContractStatusSuffix);
     applyGridFilter(true);
     return true;
 }

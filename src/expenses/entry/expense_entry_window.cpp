@@ -4,6 +4,7 @@
 #include "common/persian_date.h"
 #include "db/condition.h"
 #include "db/record_cursor.h"
+#include "expenses/contract_parties.h"
 #include "expenses/expense_browser.h"
 #include "expenses/expense_entry_texts.h"
 #include "expenses/flagged_party.h"
@@ -788,6 +789,17 @@ bool ExpenseEntryWindow::validate() {
     m_pending = {m_browser->placement(), m_pickFlag->isVisible(), splitValues(),
                  m_expenses.auditStamp ? m_expenses.auditStamp() : AuditStamp{}};
     QString error;
+    // The line carries the company and contractor of its own contract, whichever contract the browser stands on.
+    const QString project = m_pending.placementChanged ? lines->text(u"proje"_s) : m_pending.placement.project;
+    QString contract = lines->text(u"gharardad"_s);
+    if (contract.isEmpty()) contract = m_pending.placement.contract;
+    const std::optional<ContractParties> parties = contractParties(m_expenses.contracts(), project, contract, &error);
+    if (!parties) {
+        ui::showWarning(this, error);
+        return false;
+    }
+    m_pending.placement.company = parties->company;
+    m_pending.placement.contractor = parties->contractor;
     QScopedValueRollback filling(m_filling, true);
     if (!ExpenseEntrySave::applyCopies(m_expenses.perYear(), *lines, m_pending, &error)) {
         ui::showWarning(this, error);

@@ -205,6 +205,49 @@ TEST_F(RawRemittances, TheContractListKeepsOnlyTheCompanySearchFindsNamesInEithe
                                    "پيمانكار ج"}));
 }
 
+TEST_F(RawRemittances, TheContractListOnItsOwnNarrowsByEachSearchAndHandsBackTheChosenContract) {
+    insert("gharardadha", {{"garardad", "O'12"}, {"onvan_sharkat", "شركت دوم"}, {"onvan_paymankar", "پيمانكار ج"}},
+           connections->contracts());
+    QStringList seen;
+    modals.handler = [&](QWidget *modal) {
+        auto *list = qobject_cast<ui::PickListDialog *>(modal);
+        if (!list) return false;
+        seen << list->objectName();
+        // Each search alone, then all three; a quote is a letter and either letter form finds a name.
+        const QList<QList<QPair<QString, QString>>> searches = {{{"Edit1", "'1"}},
+                                                                {{"Edit2", "شرکت دوم"}},
+                                                                {{"Edit3", "پیمانکار ب"}},
+                                                                {{"Edit1", "G"}, {"Edit2", "دوم"}},
+                                                                {{"Edit1", "O"}, {"Edit2", "دوم"}, {"Edit3", "ج"}}};
+        for (const auto &search : searches) {
+            for (const char *edit : {"Edit1", "Edit2", "Edit3"}) list->filterEdit(edit)->clear();
+            for (const auto &[edit, text] : search) list->filterEdit(edit)->setText(text);
+            QStringList found;
+            for (int row = 0; row < list->cursor()->rowCount(); ++row) {
+                list->cursor()->moveTo(row);
+                found << list->cursor()->text("garardad");
+            }
+            seen << found.join(",");
+        }
+        list->findChild<QPushButton *>("BitBtn1")->click();
+        return true;
+    };
+    const std::optional<ui::PickChoice> choice = ui::askPickList(*registry, {.list = kContractListWindow});
+    EXPECT_EQ(seen, (QStringList{"TForm138", "O'12", "O'12", "G-1", "", "O'12"}));
+    ASSERT_TRUE(choice);
+    EXPECT_EQ(choice->code, "O'12");
+    EXPECT_EQ(choice->title, "شركت دوم");
+    EXPECT_EQ(choice->text("onvan_paymankar"), "پيمانكار ج");
+
+    // Cancelled, it hands back nothing.
+    modals.handler = [](QWidget *modal) {
+        auto *list = qobject_cast<ui::PickListDialog *>(modal);
+        if (list) list->reject();
+        return list != nullptr;
+    };
+    EXPECT_FALSE(ui::askPickList(*registry, {.list = kContractListWindow}));
+}
+
 TEST_F(RawRemittances, CancellingTheContractListStillRecomputesFromTheRowsContract) {
     insert("havale_kham", {{"sh_havale", "1"}, {"gharardad", "G-2"}, {"noe_havale", kAdjustmentFinal}});
     RawRemittanceWindow *window = open();
