@@ -5,7 +5,6 @@
 // refreshes and renumberings write into it.
 #include "credits/credit_rollup.h"
 #include "credits/project_agreement/paid_column.h"
-#include "credits/title_refresh/plan_sort_keys.h"
 #include "credits/project_agreement/project_agreement_window.h"
 #include "credits/moves/relabel_rules.h"
 #include "credits/title_refresh/title_refresh.h"
@@ -301,33 +300,6 @@ void BM_PlanRenumbering(benchmark::State &state) {
     }
 }
 
-// The key of 50,000 plan rows, every one of them written (the keys are cleared between runs).
-void BM_SortKeyOf50000PlanRows(benchmark::State &state) {
-    QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"credits_sort"_s);
-    db.setDatabaseName(QDir(QStringLiteral(VARTASH_BENCH_DATA_DIR)).filePath(u"credits_sort.sqlite"_s));
-    if (!db.open()) qFatal("sort keys database");
-    db::ensureSchema(db, db::DatabaseRole::PerYear);
-    QSqlQuery q(db);
-    run(q, u"DELETE FROM sabt_takhsis"_s);
-    {
-        db::Transaction transaction(db);
-        q.prepare(u"INSERT INTO sabt_takhsis (barname, cod_manb) VALUES (?, '1')"_s);
-        for (int i = 0; i < 50000; ++i) {
-            q.addBindValue(i % 3 ? QString::number(i % 9 + 1) + u"ض"_s + QString::number(i) : QString::number(i));
-            q.exec();
-        }
-        transaction.commit();
-    }
-    for (auto _ : state) {
-        state.PauseTiming();
-        run(q, u"UPDATE sabt_takhsis SET sort = NULL"_s);
-        state.ResumeTiming();
-        QString error;
-        if (!credits::storePlanSortKeys(db, credits::SortKeyTable::PlanRows, &error))
-            state.SkipWithError(qPrintable(error));
-    }
-}
-
 } // namespace
 
 BENCHMARK(BM_PaidColumnFiguresAtShow)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -346,7 +318,6 @@ BENCHMARK(BM_RefreshSourcesAfterCorrections)->Unit(benchmark::kMillisecond)->Ite
 BENCHMARK(BM_RefreshPlansAfterCorrections)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_RefreshProjectsAfterCorrections)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_PlanRenumbering)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(BM_SortKeyOf50000PlanRows)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char **argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");

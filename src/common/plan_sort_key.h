@@ -1,5 +1,5 @@
 // The plan sort key: plan numbers such as "12ض34" sort by the part after the letter, then the part before it; the
-// credit windows and the reports that refresh the stored keys both decide here which rows need a new one.
+// reports and the fund request that refresh the stored keys decide here which rows need a new one.
 #pragma once
 
 #include <QString>

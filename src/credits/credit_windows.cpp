@@ -54,8 +54,6 @@ void registerCreditWindows(ui::WindowRegistry &registry, const ui::WindowContext
                             [context](ui::WindowRegistry &) -> QWidget * { return new RenumberWindow(context); });
     registry.registerWindow(kTitleRefreshName,
                             [context](ui::WindowRegistry &) -> QWidget * { return new TitleRefreshWindow(context); });
-    registry.registerWindow(kSortKeysName,
-                            [context](ui::WindowRegistry &) -> QWidget * { return new SortKeyCommands(context); });
 }
 
 } // namespace vartash::credits

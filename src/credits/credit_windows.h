@@ -13,14 +13,13 @@ class QHBoxLayout;
 
 namespace vartash::credits {
 
-// Window names of the plan agreement viewer, the conversion, the project source move, the plan renumbering, the
-// title refresh and the hidden sort key commands.
+// Window names of the plan agreement viewer, the conversion, the project source move, the plan renumbering and the
+// title refresh.
 inline const QString kPlanAgreementName = ui::windowName(ui::WindowId::PlanAgreement);
 inline const QString kConversionName = ui::windowName(ui::WindowId::Conversion);
 inline const QString kSourceMoveName = ui::windowName(ui::WindowId::SourceMove);
 inline const QString kRenumberName = ui::windowName(ui::WindowId::Renumber);
 inline const QString kTitleRefreshName = ui::windowName(ui::WindowId::TitleRefresh);
-inline const QString kSortKeysName = ui::windowName(ui::WindowId::SortKeys);
 
 // A row of buttons of a window, each named, captioned and tied to what it runs.
 struct BarButton {

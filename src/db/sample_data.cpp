@@ -3,9 +3,12 @@
 #include "db/condition.h"
 #include "db/connections.h"
 #include "db/editions.h"
+#include "db/schema.h"
 #include "db/transaction.h"
 
+#include <QHash>
 #include <QSqlQuery>
+#include <QTime>
 
 namespace vartash::db {
 
@@ -13,18 +16,40 @@ namespace {
 
 using Row = QList<QPair<QString, QVariant>>;
 
+// The name audit stamps carry for the built-in administrator, who loads the sample.
+const QString kAdministratorStamp = QStringLiteral("مدير سيستم");
+
 struct Loader {
+    Loader(QSqlDatabase database, QString *failure, QString dateOfDay)
+        : db(std::move(database)), error(failure), stampDate(std::move(dateOfDay)) {}
+
     QSqlDatabase db;
     QString *error;
-    QString stampDate;
+    QString stampDate; // the date of the day the sample is loaded on, as new rows are stamped with it
     bool ok = true;
+    int written = 0;
 
-    void insert(const QString &table, Row row, bool stamped = true) {
+    // Writes a row stamped as a row written now is: the administrator's name, the date of the day and a time of
+    // its own, each where the table has the column and the row does not give it already.
+    void insert(const QString &table, Row row) {
         if (!ok) return;
-        if (stamped) {
-            row << qMakePair(QStringLiteral("user_sabt"), QVariant(QStringLiteral("admin")));
-            row << qMakePair(QStringLiteral("date_sabt"), QVariant(stampDate));
-        }
+        const auto given = [&row](const QString &column) {
+            for (const auto &[name, value] : std::as_const(row))
+                if (name == column) return true;
+            return false;
+        };
+        const auto stamp = [&](const QString &column, const QVariant &value) {
+            if (const Table *t = findTable(table); t && t->column(column) && !given(column))
+                row << qMakePair(column, value);
+        };
+        stamp(QStringLiteral("user_sabt"), kAdministratorStamp);
+        for (const QString &dateColumn : {QStringLiteral("date_sabt"), QStringLiteral("data_sabt")})
+            if (const Table *t = findTable(table);
+                t && t->column(dateColumn) && t->column(dateColumn)->type != ColumnType::DateTime)
+                stamp(dateColumn, stampDate);
+        // One row after another, some seconds apart, from the start of the working day.
+        stamp(QStringLiteral("time_sabt"), QTime(8, 0).addSecs(written * 37).toString(QStringLiteral("HH:mm:ss")));
+        ++written;
         ok = insertRow(db, table, row, error) >= 0;
     }
 };
@@ -57,7 +82,20 @@ Row creditRow(const QString &plan, const QString &planTitle, const QString &proj
     return r;
 }
 
-bool loadPerYear(QSqlDatabase db, QString *error) {
+// The fiscal year as the organisation record holds it ("05" when it holds none).
+QString fiscalYearOf(const QSqlDatabase &db) {
+    QString sal;
+    QSqlQuery year(db);
+    if (execBound(year,
+                  QStringLiteral("SELECT ") + quoteIdentifier(db, QStringLiteral("sal")) + QStringLiteral(" FROM ") +
+                      quoteIdentifier(db, QStringLiteral("masolin")),
+                  {}, nullptr) &&
+        year.next())
+        sal = year.value(0).toString();
+    return sal.isEmpty() ? QStringLiteral("05") : sal;
+}
+
+bool loadPerYear(QSqlDatabase db, const QString &sal, const QString &dateOfDay, QString *error) {
     QSqlQuery probe(db);
     if (!execBound(probe,
                    QStringLiteral("SELECT COUNT(*) FROM ") + quoteIdentifier(db, QStringLiteral("Tarh")) +
@@ -68,22 +106,12 @@ bool loadPerYear(QSqlDatabase db, QString *error) {
         return false;
     if (probe.value(0).toLongLong() > 0) return true; // already loaded
 
-    QString sal;
-    QSqlQuery year(db);
-    if (execBound(year,
-                  QStringLiteral("SELECT ") + quoteIdentifier(db, QStringLiteral("sal")) + QStringLiteral(" FROM ") +
-                      quoteIdentifier(db, QStringLiteral("masolin")),
-                  {}, nullptr) &&
-        year.next())
-        sal = year.value(0).toString();
-    if (sal.isEmpty()) sal = QStringLiteral("05");
-
     Transaction tx(db);
     if (!tx.isActive()) {
         if (error) *error = tx.error();
         return false;
     }
-    Loader l{db, error, sal + QStringLiteral("/01/15")};
+    Loader l(db, error, dateOfDay);
 
     const QList<QPair<QString, QString>> chapters = {
         {QStringLiteral("10100"), QStringLiteral("مطالعه براي احداث ساختمان و مستحدثات")},
@@ -116,7 +144,7 @@ bool loadPerYear(QSqlDatabase db, QString *error) {
         {1, S("صورت وضعيت")},      {12, S("پيش پرداخت")}, {14, S("علي الحساب")}, {16, S("تنخواه گردان")},
         {34, S("كسر پيش پرداخت")}, {50, S("حق بيمه")},    {102, S("ماليات")}};
     for (const auto &[code, title] : headings)
-        l.insert(QStringLiteral("Sarfasl"), {{QStringLiteral("Cod"), code}, {QStringLiteral("Sarfasl"), title}}, false);
+        l.insert(QStringLiteral("Sarfasl"), {{QStringLiteral("Cod"), code}, {QStringLiteral("Sarfasl"), title}});
 
     l.insert(QStringLiteral("list_asnad"),
              {{QStringLiteral("Cod"), 1}, {QStringLiteral("onvan_asnad"), S("اسناد خزانه")}});
@@ -255,7 +283,21 @@ bool loadPerYear(QSqlDatabase db, QString *error) {
          12, S("پيش پرداخت"), 700000000},
     };
     const QStringList companies = {S("شركت ساختماني آذر بنا"), S("شركت راه و ساختمان سهند")};
+    // What a line copies from its contract (the rows of the contracts database below): the contract code within
+    // the project, the company and the contractor.
+    struct ContractParties {
+        QString code, company, contractor;
+    };
+    const QHash<QString, ContractParties> contractParties = {
+        {QStringLiteral("1401-12"), {QStringLiteral("1"), companies[0], S("محمد رضايي")}},
+        {QStringLiteral("1402-07"), {QStringLiteral("1"), companies[1], S("علي اكبري")}},
+        {QStringLiteral("1390-05"), {QStringLiteral("2"), companies[0], S("محمد رضايي")}},
+    };
+    // The statement type the lines of a statement's remittance carry from the office's other records, so that the
+    // expense browser reaches the remittance's contractual cover sheet.
+    const QHash<QString, QString> statementOfRemittance = {{QStringLiteral("5188"), S("صورت وضعيت موقت")}};
     for (const Line &ln : lines) {
+        const ContractParties parties = contractParties.value(ln.contract);
         const Project &p = projects[ln.project];
         QString chapterTitle;
         for (const auto &[code, title] : chapters)
@@ -279,8 +321,10 @@ bool loadPerYear(QSqlDatabase db, QString *error) {
                   {QStringLiteral("havala"), ln.remittance},
                   {QStringLiteral("t_havale"), ln.date},
                   {QStringLiteral("gharardad"), ln.contract},
-                  {QStringLiteral("k_g"), ln.contract.isEmpty() ? QString() : QStringLiteral("1")},
-                  {QStringLiteral("sherkat"), ln.contract.isEmpty() ? QString() : companies[ln.project == 0 ? 0 : 1]}});
+                  {QStringLiteral("k_g"), parties.code},
+                  {QStringLiteral("sherkat"), parties.company},
+                  {QStringLiteral("peymankar"), parties.contractor},
+                  {QStringLiteral("noe_sorat_vaziyat"), statementOfRemittance.value(ln.remittance)}});
     }
     // A note the expense browser's notes button shows for the first project.
     l.insert(QStringLiteral("payam"), {{QStringLiteral("proje"), projects[0].code},
@@ -318,38 +362,34 @@ bool loadPerYear(QSqlDatabase db, QString *error) {
                        {QStringLiteral("jam_daryafti_fasl_dovom"), 0},
                        {QStringLiteral("jam_daryafti_fasl_haftom"), 500000000LL},
                        {QStringLiteral("jam_daryafti_kol"), 8500000000LL}};
-        l.insert(QStringLiteral("zir_form_ablagh"), row, false);
+        l.insert(QStringLiteral("zir_form_ablagh"), row);
     }
-    l.insert(QStringLiteral("tozie_tarh"),
-             {{QStringLiteral("barname"), plan1},
-              {QStringLiteral("onvan_barname"), plan1Title},
-              {QStringLiteral("manb"), QStringLiteral("1")},
-              {QStringLiteral("onvan_manb"), sources[0].second},
-              {QStringLiteral("mablagh_tarh_10200"), 20500000000LL},
-              {QStringLiteral("shahr01_10200"), 12000000000LL},
-              {QStringLiteral("shahr02_10200"), 8500000000LL},
-              {QStringLiteral("proje_10200"), 20500000000LL},
-              {QStringLiteral("jam_shahr01"), 12000000000LL},
-              {QStringLiteral("jam_shahr02"), 8500000000LL},
-              {QStringLiteral("jam_kol"), 20500000000LL},
-              {QStringLiteral("jam_tarh"), 20500000000LL}},
-             false);
+    l.insert(QStringLiteral("tozie_tarh"), {{QStringLiteral("barname"), plan1},
+                                            {QStringLiteral("onvan_barname"), plan1Title},
+                                            {QStringLiteral("manb"), QStringLiteral("1")},
+                                            {QStringLiteral("onvan_manb"), sources[0].second},
+                                            {QStringLiteral("mablagh_tarh_10200"), 20500000000LL},
+                                            {QStringLiteral("shahr01_10200"), 12000000000LL},
+                                            {QStringLiteral("shahr02_10200"), 8500000000LL},
+                                            {QStringLiteral("proje_10200"), 20500000000LL},
+                                            {QStringLiteral("jam_shahr01"), 12000000000LL},
+                                            {QStringLiteral("jam_shahr02"), 8500000000LL},
+                                            {QStringLiteral("jam_kol"), 20500000000LL},
+                                            {QStringLiteral("jam_tarh"), 20500000000LL}});
     // A raw remittance of the first contract and an inquiry letter.
-    l.insert(QStringLiteral("havale_kham"),
-             {{QStringLiteral("sh_havale"), QStringLiteral("5188")},
-              {QStringLiteral("t_havale"), sal + QStringLiteral("/04/22")},
-              {QStringLiteral("manb"), S("استاني")},
-              {QStringLiteral("gharardad"), QStringLiteral("1401-12")},
-              {QStringLiteral("erja"), S("دفتر مديركل")},
-              {QStringLiteral("tarh"), projects[0].plan},
-              {QStringLiteral("proje"), projects[0].code},
-              {QStringLiteral("onvan_proje"), projects[0].title},
-              {QStringLiteral("sherkat"), companies[0]},
-              {QStringLiteral("noe_havale"), S("صورت وضعيت موقت")},
-              {QStringLiteral("kol_karkard"), qint64(5000000000)},
-              {QStringLiteral("karkard_ghabl"), qint64(3250000000)},
-              {QStringLiteral("mizan_motalebat"), qint64(1750000000)}},
-             false);
+    l.insert(QStringLiteral("havale_kham"), {{QStringLiteral("sh_havale"), QStringLiteral("5188")},
+                                             {QStringLiteral("t_havale"), sal + QStringLiteral("/04/22")},
+                                             {QStringLiteral("manb"), S("استاني")},
+                                             {QStringLiteral("gharardad"), QStringLiteral("1401-12")},
+                                             {QStringLiteral("erja"), S("دفتر مديركل")},
+                                             {QStringLiteral("tarh"), projects[0].plan},
+                                             {QStringLiteral("proje"), projects[0].code},
+                                             {QStringLiteral("onvan_proje"), projects[0].title},
+                                             {QStringLiteral("sherkat"), companies[0]},
+                                             {QStringLiteral("noe_havale"), S("صورت وضعيت موقت")},
+                                             {QStringLiteral("kol_karkard"), qint64(5000000000)},
+                                             {QStringLiteral("karkard_ghabl"), qint64(3250000000)},
+                                             {QStringLiteral("mizan_motalebat"), qint64(1750000000)}});
     // The cover sheets of three remittances: the first contract's second statement, the technical school's
     // payment on account and the county's petty cash, so each cover window opens on a sheet.
     l.insert(QStringLiteral("rokesh_peymani"), {{QStringLiteral("tarh"), projects[0].plan},
@@ -360,7 +400,7 @@ bool loadPerYear(QSqlDatabase db, QString *error) {
                                                 {QStringLiteral("garardad"), QStringLiteral("1401-12")},
                                                 {QStringLiteral("havale"), QStringLiteral("5188")},
                                                 {QStringLiteral("tarikh"), sal + QStringLiteral("/04/22")},
-                                                {QStringLiteral("sorat_vazyat"), S("موقت")},
+                                                {QStringLiteral("sorat_vazyat"), S("صورت وضعيت موقت")},
                                                 {QStringLiteral("shomare_sorat_vazyat"), QStringLiteral("2")},
                                                 {QStringLiteral("cod_manb1"), projects[0].source},
                                                 {QStringLiteral("fasl_pardakht"), QStringLiteral("10200")},
@@ -401,14 +441,11 @@ bool loadPerYear(QSqlDatabase db, QString *error) {
               {QStringLiteral("mablagh_ghabel_pardakht"), qint64(120000000)},
               {QStringLiteral("jam"), qint64(120000000)},
               {QStringLiteral("sharh_pardakht"), S("تنخواه گردان ") + projects[1].title}});
-    l.insert(QStringLiteral("main_information"),
-             {{QStringLiteral("radif"), 1},
-              {QStringLiteral("shomare_name"), QStringLiteral("87/1024")},
-              {QStringLiteral("tarikh_name"), QStringLiteral("87/03/12")},
-              {QStringLiteral("moteghazi"), S("علي اكبري")},
-              {QStringLiteral("user_sabt"), QStringLiteral("admin")},
-              {QStringLiteral("data_sabt"), l.stampDate}},
-             false);
+    l.insert(QStringLiteral("main_information"), {{QStringLiteral("radif"), 1},
+                                                  {QStringLiteral("shomare_name"), QStringLiteral("87/1024")},
+                                                  {QStringLiteral("tarikh_name"), QStringLiteral("87/03/12")},
+                                                  {QStringLiteral("moteghazi"), S("علي اكبري")},
+                                                  {QStringLiteral("data_sabt"), l.stampDate}});
     if (!l.ok) return false;
     if (!tx.commit()) {
         *error = tx.error();
@@ -417,7 +454,7 @@ bool loadPerYear(QSqlDatabase db, QString *error) {
     return true;
 }
 
-bool loadContracts(QSqlDatabase db, QString *error) {
+bool loadContracts(QSqlDatabase db, const QString &dateOfDay, QString *error) {
     QSqlQuery probe(db);
     const Condition known = Condition::equals(QStringLiteral("garardad"), QStringLiteral("1401-12"));
     if (!execBound(probe,
@@ -432,7 +469,7 @@ bool loadContracts(QSqlDatabase db, QString *error) {
         if (error) *error = tx.error();
         return false;
     }
-    Loader l{db, error, QString()};
+    Loader l(db, error, dateOfDay);
     l.insert(QStringLiteral("gharardadha"), {{QStringLiteral("proje"), QStringLiteral("1001")},
                                              {QStringLiteral("onvan_proje"), S("بازسازي دبستان شهيد بهشتي اروميه")},
                                              {QStringLiteral("barname"), QStringLiteral("30146306")},
@@ -502,13 +539,13 @@ bool loadContracts(QSqlDatabase db, QString *error) {
 }
 
 // A few payment documents of the tracking table, at different departments.
-bool loadTracking(QSqlDatabase db, QString *error) {
+bool loadTracking(QSqlDatabase db, const QString &dateOfDay, QString *error) {
     const qint64 known = countRows(db, QStringLiteral("monitor"),
                                    Condition::equals(QStringLiteral("havale"), QStringLiteral("1401-501")), error);
     if (known < 0) return false;
     if (known > 0) return true;
     Transaction tx(db);
-    Loader l{db, error, QString()};
+    Loader l(db, error, dateOfDay);
     // radif, payee, remittance, contract, type, entry date, review state, credits state
     const QList<QStringList> documents = {
         {QStringLiteral("1"), S("شركت ساختماني آذر بنا"), QStringLiteral("1401-501"), QStringLiteral("1401-12"),
@@ -519,18 +556,16 @@ bool loadTracking(QSqlDatabase db, QString *error) {
          QStringLiteral("05/09/22"), QString(), QString()},
     };
     for (const QStringList &d : documents)
-        l.insert(QStringLiteral("monitor"),
-                 {{QStringLiteral("radif"), d[0].toLongLong()},
-                  {QStringLiteral("sherkat"), d[1]},
-                  {QStringLiteral("havale"), d[2]},
-                  {QStringLiteral("gharardad"), d[3]},
-                  {QStringLiteral("noe_sanad"), d[4]},
-                  {QStringLiteral("sal"), QStringLiteral("05")},
-                  {QStringLiteral("date_sabt"), d[5]},
-                  {QStringLiteral("residgi"), d[6]},
-                  {QStringLiteral("etebarat"), d[7]},
-                  {QStringLiteral("t"), 0}},
-                 false);
+        l.insert(QStringLiteral("monitor"), {{QStringLiteral("radif"), d[0].toLongLong()},
+                                             {QStringLiteral("sherkat"), d[1]},
+                                             {QStringLiteral("havale"), d[2]},
+                                             {QStringLiteral("gharardad"), d[3]},
+                                             {QStringLiteral("noe_sanad"), d[4]},
+                                             {QStringLiteral("sal"), QStringLiteral("05")},
+                                             {QStringLiteral("date_sabt"), d[5]},
+                                             {QStringLiteral("residgi"), d[6]},
+                                             {QStringLiteral("etebarat"), d[7]},
+                                             {QStringLiteral("t"), 0}});
     if (!l.ok) return false;
     if (!tx.commit()) {
         *error = tx.error();
@@ -547,13 +582,16 @@ bool loadSampleData(Connections &connections, QString *error) {
         *error = connections.lastError();
         return false;
     }
-    if (!loadPerYear(perYear, error)) return false;
+    // Every sample row is stamped as if written on a day early in the fiscal year.
+    const QString sal = fiscalYearOf(perYear);
+    const QString dateOfDay = sal + QStringLiteral("/01/15");
+    if (!loadPerYear(perYear, sal, dateOfDay, error)) return false;
     QSqlDatabase contracts = connections.contracts();
     if (!contracts.isOpen()) {
         *error = connections.lastError();
         return false;
     }
-    if (!loadContracts(contracts, error)) return false;
+    if (!loadContracts(contracts, dateOfDay, error)) return false;
     // Only editions with tracking reach the tracking database.
     if (!connections.edition() || !connections.edition()->features.monitoringAction) return true;
     QSqlDatabase tracking = connections.tracking();
@@ -561,7 +599,7 @@ bool loadSampleData(Connections &connections, QString *error) {
         *error = connections.lastError();
         return false;
     }
-    return loadTracking(tracking, error);
+    return loadTracking(tracking, dateOfDay, error);
 }
 
 } // namespace vartash::db

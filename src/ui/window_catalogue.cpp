@@ -68,7 +68,6 @@ const std::vector<WindowRow> &windowCatalogue() {
         {WindowId::PlanSearch, u"TForm57"_s, u"جستجو ركورد خاص"_s, Subsystem::Credits, WindowKind::SearchWindow},
         {WindowId::ProjectSearch, u"TForm58"_s, u"جستجو ركورد خاص"_s, Subsystem::Credits, WindowKind::SearchWindow},
         {WindowId::TitleRefresh, u"TForm62"_s, u"بروز رساني اطلاعات"_s, Subsystem::Credits, WindowKind::CommandWindow},
-        {WindowId::SortKeys, u"TForm106"_s, u""_s, Subsystem::Credits, WindowKind::CommandWindow},
         {WindowId::Conversion, u"TForm130"_s, u"تبديل موافقتنامه"_s, Subsystem::Credits, WindowKind::CommandWindow},
         {WindowId::SourceMove, u"TForm134"_s, u"تبديل منبع اعتباري پروژه"_s, Subsystem::Credits,
          WindowKind::CommandWindow},

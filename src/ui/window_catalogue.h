@@ -68,7 +68,6 @@ enum class WindowId {
     PlanSearch,
     ProjectSearch,
     TitleRefresh,
-    SortKeys,
     Conversion,
     SourceMove,
     // expenses

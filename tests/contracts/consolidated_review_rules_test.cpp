@@ -166,7 +166,9 @@ protected:
                        {u"onvan_vazeyat_proje"_s, u"در حال اجرا"_s},
                        {u"t_vazyat"_s, u"1404/07/03"_s},
                        {u"r_last_nazer_s_vaziyat"_s, 999},
-                       {u"r_last_residegi_s_vaziyat"_s, 999}});
+                       {u"r_last_residegi_s_vaziyat"_s, 990},
+                       {u"r_last_nazer_tadil"_s, 77},
+                       {u"r_last_residegi_tadil"_s, 70}});
         const auto l = [this](const QString &number, const QString &project, double code, qint64 amount) {
             line({{u"gharardad"_s, number}, {u"proje"_s, project}, {u"cod"_s, code}, {u"mablag"_s, amount}});
         };
@@ -224,9 +226,11 @@ TEST_F(ReviewRun, WritesEveryRowOfAContractAndPrintsItOnce) {
         EXPECT_EQ(amount(id, u"r_takhsis"_s), 4000);
         EXPECT_EQ(amount(id, u"r_daryafti"_s), 1000);
     }
-    // A contract without statement documents loses the last run's statement amounts.
-    EXPECT_TRUE(contractColumn(q3, u"r_last_nazer_s_vaziyat"_s).isNull());
-    EXPECT_TRUE(contractColumn(q3, u"r_last_residegi_s_vaziyat"_s).isNull());
+    // A contract without statement documents keeps its stored statement amounts; its other documents are cleared.
+    EXPECT_EQ(amount(q3, u"r_last_nazer_s_vaziyat"_s), 999);
+    EXPECT_EQ(amount(q3, u"r_last_residegi_s_vaziyat"_s), 990);
+    EXPECT_TRUE(contractColumn(q3, u"r_last_nazer_tadil"_s).isNull());
+    EXPECT_TRUE(contractColumn(q3, u"r_last_residegi_tadil"_s).isNull());
     EXPECT_TRUE(contractColumn(q3, u"r_t_tahvil_movaghat"_s).isNull());
     EXPECT_EQ(amount(q3, u"r_atbar"_s), 0);
 
@@ -237,6 +241,10 @@ TEST_F(ReviewRun, WritesEveryRowOfAContractAndPrintsItOnce) {
     EXPECT_EQ(printed.value(0, u"bedehi_residegi"_s).toString(), u"-600"_s); // (800-1500) + (300-200)
     EXPECT_EQ(printed.value(0, u"mande_atbar"_s).toString(), u"6050"_s);
     EXPECT_EQ(printed.value(1, u"bedehi_residegi"_s).toString(), u"60"_s); // reviewed 60, no statement paid
+    // and prints them, with the debt they make.
+    EXPECT_EQ(printed.value(2, u"garardad"_s).toString(), u"Q-3"_s);
+    EXPECT_EQ(printed.value(2, u"r_last_nazer_s_vaziyat"_s).toLongLong(), 999);
+    EXPECT_EQ(printed.value(2, u"bedehi_residegi"_s).toString(), u"990"_s);
 }
 
 TEST_F(ReviewRun, OnlyWithCreditNarrowsThePrintNotTheWrite) {

@@ -3,6 +3,8 @@
 #include "cover_fixture.h"
 #include "covers/contractual/contract_payments.h"
 #include "covers/contractual/previous_work.h"
+#include "db/sample_data.h"
+#include "template_installation.h"
 
 using namespace vartash;
 using namespace vartash::covers;
@@ -112,4 +114,37 @@ TEST_F(PreviousWorkLines, ProjectScopeTakesEveryContractAndContractScopeEveryPro
     line(u"P2"_s, 1, 100, u"1"_s, u"G-1"_s);
     EXPECT_EQ(previousWork(sheetOf(u"P1"_s, entry(1), u"G-1"_s)), 11);
     EXPECT_EQ(previousWork(sheetOf(u"P1"_s, entry(1), u"G-1"_s), LineScope::Contract), 101);
+}
+
+TEST(SampleCoverSheets, TheirStatementTypesAreOnTheListAndTheLinesReachTheirSheets) {
+    vartash::testing::CopiedInstallation installation;
+    QString error;
+    ASSERT_TRUE(installation.open(QStringLiteral("sample_covers"), &error)) << error.toStdString();
+    ASSERT_TRUE(db::loadSampleData(*installation.connections, &error)) << error.toStdString();
+    const QSqlDatabase perYear = installation.connections->perYear();
+    QSqlQuery sheets(perYear);
+    ASSERT_TRUE(sheets.exec(QStringLiteral("SELECT havale, sorat_vazyat FROM rokesh_peymani")));
+    int sheetCount = 0;
+    while (sheets.next()) {
+        const QString type = sheets.value(1).toString();
+        EXPECT_TRUE(statementTypeList().contains(type)) << type.toStdString();
+        EXPECT_TRUE(PreviousWork::resultingSet(type).has_value()) << type.toStdString();
+        ++sheetCount;
+    }
+    EXPECT_GE(sheetCount, 1);
+    // The expense browser's contractual cover item acts on a line with a contract code, a contract and a statement
+    // type, and finds the sheet of that contract code, contract and project.
+    QSqlQuery lines(perYear);
+    ASSERT_TRUE(lines.exec(QStringLiteral("SELECT k_g, gharardad, proje, noe_sorat_vaziyat FROM zir_form_sabt_hazina "
+                                          "WHERE noe_sorat_vaziyat <> '' AND k_g <> '' AND gharardad <> ''")));
+    int reaching = 0;
+    while (lines.next()) {
+        EXPECT_TRUE(statementTypeList().contains(lines.value(3).toString()));
+        const db::Condition sheet = db::Condition::equals(QStringLiteral("k_g"), lines.value(0).toString()) &&
+                                    db::Condition::equals(QStringLiteral("garardad"), lines.value(1).toString()) &&
+                                    db::Condition::equals(QStringLiteral("proje"), lines.value(2).toString());
+        EXPECT_EQ(db::countRows(perYear, QStringLiteral("rokesh_peymani"), sheet, &error), 1) << error.toStdString();
+        ++reaching;
+    }
+    EXPECT_GE(reaching, 1);
 }

@@ -217,6 +217,68 @@ TEST_F(Agreement, notesCountInTheCreditTotalOnlyAsAWholeNumber) {
     EXPECT_EQ(shown(w, u"Edit12"_s), u"250,250"_s);
 }
 
+TEST_F(Agreement, upAndDownWalkTheKeyFieldsAndTheColumnsOfAmounts) {
+    ProjectAgreementWindow *w = open();
+    key(w, Qt::Key_F6);
+    ASSERT_EQ(w->mode(), ui::RecordForm::Mode::Edit);
+    const struct {
+        const char *from;
+        int key;
+        const char *to; // the field that has the focus afterwards
+    } moves[] = {
+        {"DBEdit6", Qt::Key_Down, "DBEdit1"},     {"DBEdit1", Qt::Key_Down, "DBEdit2"},
+        {"DBEdit2", Qt::Key_Down, "atbar1"},      {"atbar1", Qt::Key_Up, "DBEdit2"},
+        {"DBEdit2", Qt::Key_Up, "DBEdit1"},       {"DBEdit1", Qt::Key_Up, "DBEdit6"},
+        {"DBEdit6", Qt::Key_Up, "DBEdit6"},       {"takhsis1", Qt::Key_Down, "takhsis2"},
+        {"takhsis1", Qt::Key_Up, "DBEdit2"},      {"daryafti5", Qt::Key_Up, "daryafti4"},
+        {"daryafti5", Qt::Key_Down, "daryafti6"}, {"atbar10", Qt::Key_Down, "DBEdit5"},
+        {"daryafti10", Qt::Key_Down, "DBEdit5"},  {"DBEdit5", Qt::Key_Up, "atbar10"},
+        {"DBEdit5", Qt::Key_Down, "DBEdit5"},
+    };
+    for (const auto &move : moves) {
+        auto *from = child<QLineEdit>(w, QString::fromLatin1(move.from));
+        from->setFocus(Qt::OtherFocusReason);
+        ASSERT_EQ(QApplication::focusWidget(), from) << move.from;
+        QTest::keyClick(from, Qt::Key(move.key));
+        EXPECT_EQ(QApplication::focusWidget(), child<QLineEdit>(w, QString::fromLatin1(move.to)))
+            << move.from << (move.key == Qt::Key_Down ? " down" : " up");
+    }
+}
+
+TEST_F(Agreement, theSearchsConversionAsksTheCodeThenCopiesThePlansCreditIntoItsAllocation) {
+    ProjectAgreementWindow *w = open();
+    child<QPushButton>(w, u"BitBtn14"_s)->click();
+    auto *search = registry->windowAs<QWidget>(credits::kProjectSearchName);
+    ASSERT_TRUE(search && search->isVisible());
+    auto *convert = child<QPushButton>(search, u"BitBtn1"_s);
+    ASSERT_TRUE(convert->isVisible());
+    EXPECT_EQ(convert->text(), texts::kConvertButton);
+
+    // A wrong code stops without a word and without the conversion window.
+    answerInOrder({typeCode(u"0000"_s)});
+    convert->click();
+    EXPECT_EQ(said.size(), 1u);
+    EXPECT_FALSE(registry->isBuilt(credits::kConversionName));
+
+    said.clear();
+    const credits_test::Answer convertPlan = [](QWidget *conversion) {
+        ASSERT_EQ(conversion->objectName(), u"TForm130"_s);
+        child<QLineEdit>(conversion, u"Edit1"_s)->setText(u"12"_s);
+        child<QLineEdit>(conversion, u"Edit2"_s)->setText(u"3"_s);
+        child<QAbstractButton>(conversion, u"RadioButton1"_s)->click();
+        child<QAbstractButton>(conversion, u"BitBtn1"_s)->click();
+        qobject_cast<QDialog *>(conversion)->reject();
+    };
+    answerInOrder({typeCode(vartash::testing::confirmationCode()), convertPlan, ok()});
+    convert->click();
+    EXPECT_EQ(said, (std::vector<QString>{said.front(), u"TForm130"_s, texts::kTransferDone}));
+    const auto converted = rows(u"atbar_ablagi"_s, u"barname = '12'"_s); // 101, then 102
+    ASSERT_EQ(converted.size(), 2);
+    EXPECT_EQ(converted[0].value(u"takhsis1"_s).toLongLong(), 100);
+    EXPECT_EQ(converted[1].value(u"takhsis1"_s).toLongLong(), 250);
+    EXPECT_EQ(converted[1].value(u"jam_tajhsis"_s).toLongLong(), 250);
+}
+
 TEST_F(Agreement, movesStopAtTheEndsDeleteNeedsItsRightAndTheOnlyRowCanGo) {
     ProjectAgreementWindow *w = open();
     answerInOrder({ok()});

@@ -3,8 +3,11 @@
 #include "common/amount.h"
 #include "db/condition.h"
 #include "db/sample_data.h"
+#include "db/schema.h"
 
+#include <QHash>
 #include <QSqlQuery>
+#include <QTime>
 
 using namespace vartash::db;
 
@@ -54,4 +57,63 @@ TEST_F(EmbeddedInstallation, SampleDataLoadsOnceAndHangsTogether) {
                                           "AND a.shahrstan = z.giranda")));
     ASSERT_TRUE(lines.next());
     EXPECT_EQ(lines.value(0).toLongLong(), tableRowCount(perYear, QStringLiteral("zir_form_sabt_hazina")));
+}
+
+TEST_F(EmbeddedInstallation, SampleRowsAreStampedAsNewRowsAndLinesCarryTheirContractsParties) {
+    QString error;
+    ASSERT_TRUE(loadSampleData(*connections, &error)) << error.toStdString();
+    const QString administrator = QStringLiteral("مدير سيستم");
+    const QString dateOfDay = [this] {
+        QSqlQuery year(perYear);
+        return year.exec(QStringLiteral("SELECT sal FROM masolin")) && year.next() ? year.value(0).toString()
+                                                                                   : QString();
+    }() + QStringLiteral("/01/15");
+    int stampedTables = 0;
+    for (const auto &[role, db] :
+         {std::pair{DatabaseRole::PerYear, perYear}, std::pair{DatabaseRole::Contracts, connections->contracts()}}) {
+        for (const Table *table : tablesOf(role)) {
+            if (!table->column(QStringLiteral("user_sabt")) || !table->column(QStringLiteral("time_sabt"))) continue;
+            QSqlQuery rows(db);
+            ASSERT_TRUE(rows.exec(QStringLiteral("SELECT * FROM ") + quoteIdentifier(db, table->name)));
+            bool any = false;
+            while (rows.next()) {
+                const QString name = table->name + QStringLiteral(" row ") + rows.value(0).toString();
+                EXPECT_EQ(rows.value(QStringLiteral("user_sabt")).toString(), administrator) << name.toStdString();
+                EXPECT_TRUE(
+                    QTime::fromString(rows.value(QStringLiteral("time_sabt")).toString(), QStringLiteral("HH:mm:ss"))
+                        .isValid())
+                    << name.toStdString();
+                const QString dateColumn = table->column(QStringLiteral("date_sabt")) ? QStringLiteral("date_sabt")
+                                                                                      : QStringLiteral("data_sabt");
+                EXPECT_EQ(rows.value(dateColumn).toString().trimmed(), dateOfDay) << name.toStdString();
+                any = true;
+            }
+            stampedTables += any;
+        }
+    }
+    EXPECT_GE(stampedTables, 20);
+
+    // A line with a contract carries that contract's code within the project, company and contractor.
+    QHash<QString, QStringList> parties;
+    QSqlQuery contracts(connections->contracts());
+    ASSERT_TRUE(
+        contracts.exec(QStringLiteral("SELECT garardad, k_g, onvan_sharkat, onvan_paymankar FROM gharardadha")));
+    while (contracts.next())
+        parties.insert(contracts.value(0).toString(),
+                       {contracts.value(1).toString(), contracts.value(2).toString(), contracts.value(3).toString()});
+    QSqlQuery lines(perYear);
+    ASSERT_TRUE(lines.exec(QStringLiteral("SELECT gharardad, k_g, sherkat, peymankar, havala, noe_sorat_vaziyat "
+                                          "FROM zir_form_sabt_hazina WHERE gharardad <> ''")));
+    int withContract = 0, withStatement = 0;
+    while (lines.next()) {
+        const QString contract = lines.value(0).toString();
+        ASSERT_TRUE(parties.contains(contract)) << contract.toStdString();
+        EXPECT_EQ((QStringList{lines.value(1).toString(), lines.value(2).toString(), lines.value(3).toString()}),
+                  parties.value(contract))
+            << contract.toStdString();
+        ++withContract;
+        withStatement += !lines.value(5).toString().isEmpty();
+    }
+    EXPECT_GE(withContract, 4);
+    EXPECT_GE(withStatement, 1) << "a line that reaches its remittance's contractual cover sheet";
 }

@@ -85,6 +85,22 @@ TEST_F(FundRequestWindowTest, ListsThePlansWithSomethingDueInSortKeyOrderWithThe
     EXPECT_TRUE(child<QLineEdit>(window.get(), QStringLiteral("Edit1"))->text().isEmpty());
 }
 
+TEST_F(FundRequestWindowTest, EveryPlanRowOfEverySourceHasItsSortKeyStored) {
+    const qint64 lettered = plan("12ض34", "7", 100, 900, 400);
+    const qint64 plain = plan("3500", "7", 100, 1000, 0);
+    const qint64 noCredit = plan("4ض1", "7", 0, 900, 0);
+    const qint64 otherSource = plan("7ض2", "8", 100, 900, 0);
+    for (const qint64 id : {lettered, plain, noCredit})
+        ASSERT_TRUE(
+            QSqlQuery(perYear).exec(QStringLiteral("UPDATE sabt_takhsis SET sort = 'stale' WHERE ID = %1").arg(id)));
+    request(QStringLiteral("7"));
+    ASSERT_EQ(printed.size(), 1u);
+    const QList<QPair<qint64, const char *>> keys = {
+        {lettered, "3412"}, {plain, "3500"}, {noCredit, "14"}, {otherSource, "27"}};
+    for (const auto &[id, key] : keys)
+        EXPECT_EQ(read(perYear, "sabt_takhsis", "sort", id).toString(), QString::fromUtf8(key)) << key;
+}
+
 TEST_F(FundRequestWindowTest, ACodeIsReadOnceForTheTitleAndThePlans) {
     const qint64 wide = plan("3411", "7", 999999999999999999, 999999999999999999, 1);
     plan("3500", "7", 100, 2500, 500);

@@ -194,20 +194,11 @@ ConsolidatedReviewRun runConsolidatedReview(const QSqlDatabase &contracts, const
 
     ContractReportRequest request;
     request.rows = rows;
-    request.rowColumns = {u"proje"_s,
-                          u"onvan_proje"_s,
-                          u"barname"_s,
-                          u"onvan_shahrestan"_s,
-                          u"onvan_sharkat"_s,
-                          u"t_garardad"_s,
-                          u"m_1peyman"_s,
-                          u"m_1peyman2"_s,
-                          u"m_1peyman3"_s,
-                          u"azafekar"_s,
-                          u"azafekar2"_s,
-                          u"azafekar3"_s,
-                          u"onvan_vazeyat_proje"_s,
-                          u"t_vazyat"_s};
+    request.rowColumns = {u"proje"_s, u"onvan_proje"_s, u"barname"_s, u"onvan_shahrestan"_s, u"onvan_sharkat"_s,
+                          u"t_garardad"_s, u"m_1peyman"_s, u"m_1peyman2"_s, u"m_1peyman3"_s, u"azafekar"_s,
+                          u"azafekar2"_s, u"azafekar3"_s, u"onvan_vazeyat_proje"_s, u"t_vazyat"_s,
+                          // Kept and printed as stored when no statement document is taken.
+                          u"r_last_nazer_s_vaziyat"_s, u"r_last_residegi_s_vaziyat"_s};
     request.orderBy = {u"proje"_s, u"garardad"_s, u"ID"_s};
     request.measures = {absorption::Measure::codes(contractPaymentGroupsRule())};
     ContractReportResult contractsRead = runContractReport(contracts, perYear, request);
@@ -251,7 +242,9 @@ ConsolidatedReviewRun runConsolidatedReview(const QSqlDatabase &contracts, const
                       status == review_texts::kStatusProvisionalHandover ? row.value(u"t_vazyat"_s) : QVariant());
         values.insert(u"r_t_khateme_peyman"_s,
                       status == review_texts::kStatusTermination ? row.value(u"t_vazyat"_s) : QVariant());
-        putReview(values, u"s_vaziyat"_s, docs.statement);
+        // Without a final or provisional statement the contract keeps the statement figures it held; the other
+        // documents are cleared when there is none.
+        if (docs.statement) putReview(values, u"s_vaziyat"_s, docs.statement);
         putReview(values, u"tadil"_s, docs.adjustment);
         putReview(values, u"arz"_s, docs.currency);
         putReview(values, u"tafavot"_s, docs.material);

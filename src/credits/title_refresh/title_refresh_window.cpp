@@ -1,7 +1,6 @@
 #include "credits/title_refresh/title_refresh_window.h"
 
 #include "credits/credit_texts.h"
-#include "credits/title_refresh/plan_sort_keys.h"
 #include "credits/title_refresh/title_refresh.h"
 #include "ui/message_box.h"
 
@@ -65,19 +64,6 @@ void TitleRefreshWindow::showEvent(QShowEvent *event) {
         m_plans->setFocus();
     }
     CommandWindow::showEvent(event);
-}
-
-SortKeyCommands::SortKeyCommands(ui::WindowContext context)
-    : CommandWindow(ui::WindowId::SortKeys), m_context(std::move(context)) {}
-
-bool SortKeyCommands::runCommand(const QString &command) {
-    const bool plans = command == u"Button2"_s;
-    if (!plans && command != u"Button3"_s) return false;
-    QString error;
-    if (storePlanSortKeys(m_context.perYear(), plans ? SortKeyTable::PlanRows : SortKeyTable::ProjectRows, &error))
-        return true;
-    ui::showWarning(nullptr, error);
-    return false;
 }
 
 } // namespace vartash::credits

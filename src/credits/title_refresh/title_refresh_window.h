@@ -25,16 +25,4 @@ private:
     QPushButton *m_plans = nullptr; // takes the focus at every showing
 };
 
-// The hidden window whose two commands store the plan sort key, "Button2" on the plan credit rows and "Button3" on
-// the project credit rows, for reports that order by it.
-class SortKeyCommands : public ui::CommandWindow, public ui::CommandReceiver {
-    Q_OBJECT
-public:
-    explicit SortKeyCommands(ui::WindowContext context);
-    bool runCommand(const QString &command) override;
-
-private:
-    ui::WindowContext m_context;
-};
-
 } // namespace vartash::credits

@@ -32,6 +32,18 @@ std::optional<FundRequestRun> FundRequestRules::run(const QSqlDatabase &db, qint
         .orderBy = {QStringLiteral("ID")}};
     const std::optional<QList<QSqlRecord>> rows = select.records(db, error);
     if (!rows) return std::nullopt;
+    // Every plan row of every source gets its sort key stored before the plans are ordered by it, as the reports
+    // that order plans leave it; rows whose key already holds are not written again.
+    const db::Select keys{.table = QStringLiteral("sabt_takhsis"),
+                          .columns = {QStringLiteral("ID"), QStringLiteral("barname"), QStringLiteral("sort")},
+                          .where = {},
+                          .orderBy = {QStringLiteral("ID")}};
+    const std::optional<QList<QSqlRecord>> keyRows = keys.records(db, error);
+    if (!keyRows) return std::nullopt;
+    QList<QPair<qint64, QString>> newKeys;
+    for (const QSqlRecord &row : *keyRows)
+        if (auto key = planSortKeyToStore(row.value(1).toString(), row.value(2)))
+            newKeys.append({row.value(0).toLongLong(), std::move(*key)});
 
     struct Due {
         QString sortKey;
@@ -45,13 +57,16 @@ std::optional<FundRequestRun> FundRequestRules::run(const QSqlDatabase &db, qint
     for (const QSqlRecord &row : *rows) {
         const qint64 due = amountFromVariant(row.value(QStringLiteral("jam_tajhsis"))) -
                            amountFromVariant(row.value(QStringLiteral("jam_daryafti")));
-        run.writes.append({db::Condition::equals(QStringLiteral("ID"), row.value(QStringLiteral("ID")).toLongLong()),
+        const qint64 id = row.value(QStringLiteral("ID")).toLongLong();
+        run.writes.append({db::Condition::equals(QStringLiteral("ID"), id),
                            {{QStringLiteral("jam_pardakht"), absorption::storedAmount(due)}}});
         if (due <= 0) continue;
         const QString barname = row.value(QStringLiteral("barname")).toString();
         listed.append({planSortKey(barname), barname, row.value(QStringLiteral("onvan_barname")), due});
         run.sum += due;
     }
+    for (const auto &[id, key] : std::as_const(newKeys))
+        run.writes.append({db::Condition::equals(QStringLiteral("ID"), id), {{QStringLiteral("sort"), key}}});
     std::stable_sort(listed.begin(), listed.end(), [](const Due &a, const Due &b) { return a.sortKey < b.sortKey; });
     run.listed = report::ReportDataset(
         {QStringLiteral("barname"), QStringLiteral("onvan_barname"), QStringLiteral("jam_pardakht")});

@@ -14,10 +14,12 @@
 namespace vartash::expenses {
 
 struct FundRequestRun {
-    report::ReportDataset listed;           // barname, onvan_barname, jam_pardakht of the plans with a positive due
-    qint64 sum = 0;                         // of the listed plans
-    QList<absorption::WriteBackRow> writes; // `jam_pardakht` of every plan of the source with a credit
-    int plans = 0;                          // plans of the source with a credit
+    report::ReportDataset listed; // barname, onvan_barname, jam_pardakht of the plans with a positive due
+    qint64 sum = 0;               // of the listed plans
+    // `jam_pardakht` of every plan of the source with a credit, and `sort` of every plan row whose stored key is
+    // not its plan number's
+    QList<absorption::WriteBackRow> writes;
+    int plans = 0; // plans of the source with a credit
 };
 
 struct FundRequestSource {

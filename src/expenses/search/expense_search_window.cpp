@@ -362,7 +362,7 @@ void ExpenseSearchWindow::repairProject() {
 
 void ExpenseSearchWindow::openCheck(const QString &name) {
     ui::WindowRegistry *registry = m_expenses.registry;
-    // A check not built into this program yet: the button does nothing.
+    // The checks are windows of the analysis reports, reached by name and shown modally.
     if (registry && registry->isRegistered(name)) registry->open(name, {true, false, {}});
 }
 

@@ -12,11 +12,12 @@ namespace vartash::reports::remittances {
 
 namespace {
 
-// "95/01/01" -> "1395/01/01"; a text without a two-digit year in front stays as it is.
-QString withFourDigitYear(const QString &typed) {
-    const QString century = fourDigitYear(QStringView(typed).left(2));
-    if (century.isEmpty() || typed.size() < 3 || typed.at(2) != u'/') return typed;
-    return century + typed.mid(2);
+// Dates of these lists are stored with a two-digit year ("05/01/15") or a four-digit one ("1403/02/02"), so a text
+// range on the typed two-digit ends would also take "1xxx/..." texts of other years: the ends and the stored texts
+// compare by their order keys, in which both spellings of a day are one.
+db::Condition onOrderKeysBetween(const QString &column, const QString &from, const QString &to) {
+    return db::Condition::dateCompare(column, db::Condition::Op::GreaterOrEqual, from) &&
+           db::Condition::dateCompare(column, db::Condition::Op::LessOrEqual, to);
 }
 
 const QStringList kLineColumns = {QStringLiteral("ID"),
@@ -54,11 +55,7 @@ std::optional<QString> WorkBalanceRules::sortColumn(const QString &choice) {
 }
 
 db::Condition WorkBalanceRules::registeredBetween(const QString &from, const QString &to) {
-    const QString column = QStringLiteral("date_sabt");
-    // Across the century the order keys compare, and a date's key is the same in either spelling.
-    if (!isOneCenturyDateRange(from, to)) return db::Condition::dateBetween(column, from, to);
-    return db::Condition::between(column, from, to) ||
-           db::Condition::between(column, withFourDigitYear(from), withFourDigitYear(to));
+    return onOrderKeysBetween(QStringLiteral("date_sabt"), from, to);
 }
 
 qint64 WorkBalanceRules::fundedRemittances(const QList<QPair<QString, double>> &remittanceAndCode) {
@@ -122,7 +119,7 @@ std::optional<report::ReportDataset> WorkBalanceRules::vatLines(const QSqlDataba
                       QStringLiteral("mablag"),    QStringLiteral("cod")};
     const QString giranda = QStringLiteral("giranda");
     select.where =
-        db::Condition::dateBetween(QStringLiteral("tarikh"), from, to) &&
+        onOrderKeysBetween(QStringLiteral("tarikh"), from, to) &&
         (county.isEmpty() ? db::Condition::isNullOrEmpty(giranda) : db::Condition::equals(giranda, county)) &&
         db::Condition::compare(QStringLiteral("cod"), db::Condition::Op::GreaterOrEqual, 160) &&
         db::Condition::compare(QStringLiteral("cod"), db::Condition::Op::Less, 169);

@@ -23,8 +23,8 @@ public:
     // The nine sort choices and the column each orders by.
     static QStringList sortChoices();
     static std::optional<QString> sortColumn(const QString &choice);
-    // `date_sabt` between the typed dates, or between them with their four-digit years ("95/01/01" ->
-    // "1395/01/01"), in century order.
+    // `date_sabt` between the typed dates in century order, whether a stamp's year has two digits or four
+    // ("95/01/01" and "1395/01/01" are one day).
     static db::Condition registeredBetween(const QString &from, const QString &to);
     // Lines in table order as (remittance number, heading code): the first counts when it has a number, then each
     // line whose number differs from the previous one read as a whole number, unless its heading code is 1.
@@ -33,7 +33,8 @@ public:
     static std::optional<WorkBalance> compute(const QSqlDatabase &db, const QString &from, const QString &to,
                                               const QString &orderColumn, QString *error);
 
-    // The VAT lines of a county (an empty county: the lines without one) paid between the dates, in table order.
+    // The VAT lines of a county (an empty county: the lines without one) paid between the dates (in century order,
+    // as the stamps), in table order.
     static std::optional<report::ReportDataset> vatLines(const QSqlDatabase &db, const QString &county,
                                                          const QString &from, const QString &to, QString *error);
 };

@@ -88,6 +88,7 @@ TEST(AnalysisTemplates, EveryTemplateRendersItsTitleHeadsSumsAndNumber) {
                  {"t3", "عنوان"}, {"title", "عنوان"}, {"t", "عنوان"}, {"onvan_sharkat", "شركت"}, {"pardakhti", "555"}})
             data.setParameter(name, v);
         const report::ReportDocument document = report::layoutReport(reportTemplate, data);
+        EXPECT_NE(document.title, c.name) << "the preview and the exported file are named by the title";
         if (c.manyPages) {
             ASSERT_GE(document.pages.size(), 2) << c.name.toStdString();
         }
@@ -96,4 +97,16 @@ TEST(AnalysisTemplates, EveryTemplateRendersItsTitleHeadsSumsAndNumber) {
             EXPECT_TRUE(texts.contains(text)) << c.name.toStdString() << " lacks " << text.toStdString();
         vartash::testing::expectPdfWritten(document, dir.path(), c.name);
     }
+}
+
+TEST(AnalysisTemplates, TitlesAreTheTextsTheirWindowsShowForThem) {
+    const QList<QPair<QString, QString>> titles = {
+        {"multi_source_projects", texts::kModeMultiSource},
+        {"negative_credit_projects", texts::kModeNegativeCredit},
+        {"negative_allocation_projects", texts::kModeNegativeAllocation},
+        {"contract_remainders", texts::kRemaindersCaption},
+        {"contract_claims", texts::kOptionClaims},
+    };
+    for (const auto &[name, title] : titles)
+        EXPECT_EQ(ui::loadReportTemplate(analysisTemplate(name)).title, title) << name.toStdString();
 }

@@ -1,6 +1,7 @@
 // The rules of the remittance register, the work balance, the VAT list, the company payments and the letters,
 // checked against a real per-year database where the database takes part.
 #include "common/remittance_codes.h"
+#include "db/sample_data.h"
 #include "remittances_fixture.h"
 #include "reports/remittances/company_payments_rules.h"
 #include "reports/remittances/letter_rules.h"
@@ -167,6 +168,50 @@ TEST_F(Remittances, WorkBalanceTakesStampsWithTwoOrFourDigitYearsBetweenTheDates
     stamps.clear();
     for (int r = 0; r < across->rows.rowCount(); ++r) stamps << across->rows.value(r, "date_sabt").toString();
     EXPECT_EQ(stamps, (QStringList{"1395/06/01", "95/06/01", "1395/12/29", "1395/12/30", "1396/01/01", "1405/06/01"}));
+}
+
+TEST_F(Remittances, PeriodListsOnTwoDigitEndsLeaveOutFourDigitDatesOfOtherYears) {
+    QString error;
+    ASSERT_TRUE(db::loadSampleData(*connections, &error)) << error.toStdString();
+    const qint64 sampleLines = value("SELECT COUNT(*) FROM zir_form_sabt_hazina").toLongLong();
+    const qint64 sampleTotal = value("SELECT SUM(mablag) FROM zir_form_sabt_hazina").toLongLong();
+    ASSERT_EQ(value("SELECT COUNT(*) FROM zir_form_sabt_hazina WHERE date_sabt NOT LIKE '0_/__/__'").toInt(), 0)
+        << "the sample's stamps are of 1400 to 1459";
+    // Stamped and paid on days of other centuries and of 1403, in the county of a VAT line.
+    const QString county = QStringLiteral("اهر");
+    for (const char *day : {"1300/01/01", "1360/01/01", "1399/12/01", "1403/02/02", "1460/01/01"})
+        line(167, qint64(1'800'000'000), {{"date_sabt", day}, {"tarikh", day}, {"giranda", county}, {"havala", day}});
+
+    struct Range {
+        const char *from, *to;
+        QStringList fourDigitDays; // the added days each list takes
+    };
+    const QList<Range> ranges = {{"00/01/01", "59/12/29", {"1403/02/02"}},
+                                 {"05/01/01", "15/12/29", {}},
+                                 {"60/01/01", "99/12/29", {"1360/01/01", "1399/12/01"}},
+                                 {"99/01/01", "03/12/29", {"1399/12/01", "1403/02/02"}}};
+    for (const Range &range : ranges) {
+        SCOPED_TRACE(std::string(range.from) + ".." + range.to);
+        const auto balance = WorkBalanceRules::compute(db, range.from, range.to, "", &error);
+        ASSERT_TRUE(balance) << error.toStdString();
+        QStringList fourDigit;
+        qint64 total = 0;
+        for (int r = 0; r < balance->rows.rowCount(); ++r) {
+            const QString stamp = balance->rows.value(r, "date_sabt").toString();
+            if (stamp.size() == 10) fourDigit << stamp;
+            total += amountFromVariant(balance->rows.value(r, "mablag"));
+        }
+        EXPECT_EQ(fourDigit, range.fourDigitDays);
+        if (QString::fromLatin1(range.from) == "00/01/01") { // the sample and 1403: not 15 lines of 17,200,000,000
+            EXPECT_EQ(balance->rows.rowCount(), sampleLines + 1);
+            EXPECT_EQ(total, sampleTotal + 1'800'000'000);
+        }
+        const auto vat = WorkBalanceRules::vatLines(db, county, range.from, range.to, &error);
+        ASSERT_TRUE(vat) << error.toStdString();
+        QStringList paid;
+        for (int r = 0; r < vat->rowCount(); ++r) paid << vat->value(r, "tarikh").toString();
+        EXPECT_EQ(paid, range.fourDigitDays);
+    }
 }
 
 TEST_F(Remittances, CompanyPaymentsCutTheDateThenNumberOrderIntoRunsOfOneRemittance) {
