@@ -1,6 +1,8 @@
 #include "ui/scroll_body.h"
 
+#include <QApplication>
 #include <QBoxLayout>
+#include <QEvent>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -8,6 +10,9 @@
 namespace vartash::ui {
 
 namespace {
+
+// Room the window manager's title bar and frame take around a window.
+constexpr QSize kFrameRoom{16, 40};
 
 // Opens as large as its fields want, within the screen (room left for the title bar and the command bar).
 class BodyScroll : public QScrollArea {
@@ -25,6 +30,34 @@ private:
     static constexpr QSize kRoom{40, 140};
 };
 
+// The first time the window is shown it opens as large as its body wants, within the screen: Qt would hold a
+// window to two thirds of the screen, leaving fields below the fold of a laptop's screen that has room for them.
+class OpeningSize : public QObject {
+public:
+    explicit OpeningSize(QWidget *window) : QObject(window), m_window(window) { window->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (watched == m_window && event->type() == QEvent::Show && !m_opened) {
+            m_opened = true;
+            if (const QScreen *shown = m_window->screen()) {
+                const QSize room = shown->availableGeometry().size() - kFrameRoom;
+                const QSize wanted = m_window->sizeHint()
+                                         .expandedTo(m_window->size())
+                                         .boundedTo(room)
+                                         .boundedTo(m_window->maximumSize())
+                                         .expandedTo(m_window->minimumSize());
+                if (wanted != m_window->size()) m_window->resize(wanted);
+            }
+        }
+        return false;
+    }
+
+private:
+    QWidget *m_window;
+    bool m_opened = false;
+};
+
 } // namespace
 
 QWidget *scrollBody(QWidget *window, QBoxLayout *frame) {
@@ -36,6 +69,12 @@ QWidget *scrollBody(QWidget *window, QBoxLayout *frame) {
     body->setObjectName(QStringLiteral("body"));
     scroll->setWidget(body);
     frame->addWidget(scroll, 1);
+    new OpeningSize(window);
+    // Enter, a pick or a check moves the cursor as well as Tab does: wherever it lands, the field is scrolled into
+    // view, so the user always sees where the typing goes.
+    QObject::connect(qApp, &QApplication::focusChanged, scroll, [scroll, body](QWidget *, QWidget *now) {
+        if (now && body->isAncestorOf(now)) scroll->ensureWidgetVisible(now);
+    });
     return body;
 }
 
