@@ -52,6 +52,12 @@ public:
     virtual bool runCommand(const QString &command) = 0;
 };
 
+// Asks the window manager to keep `target` above the window of `caller` (none: no such tie), so that a window
+// opened from another never opens behind it.
+void keepAbove(QWidget *target, QWidget *caller);
+// The same with the window the user is in: the modal one if any, else the active one.
+void keepAboveActiveWindow(QWidget *target);
+
 class WindowRegistry : public QObject {
     Q_OBJECT
 public:
