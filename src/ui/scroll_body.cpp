@@ -13,6 +13,8 @@ namespace {
 
 // Room the window manager's title bar and frame take around a window.
 constexpr QSize kFrameRoom{16, 40};
+// The largest screen a form is laid out for: a larger one leaves the form at a laptop's size.
+constexpr QSize kLaptopScreen{1366, 768};
 
 // Opens as large as its fields want, within the screen (room left for the title bar and the command bar).
 class BodyScroll : public QScrollArea {
@@ -41,7 +43,7 @@ protected:
         if (watched == m_window && event->type() == QEvent::Show && !m_opened) {
             m_opened = true;
             if (const QScreen *shown = m_window->screen()) {
-                const QSize room = shown->availableGeometry().size() - kFrameRoom;
+                const QSize room = shown->availableGeometry().size().boundedTo(kLaptopScreen) - kFrameRoom;
                 const QSize wanted = m_window->sizeHint()
                                          .expandedTo(m_window->size())
                                          .boundedTo(room)

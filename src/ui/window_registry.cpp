@@ -66,10 +66,8 @@ void keepAbove(QWidget *target, QWidget *caller) {
     if (QWindow *handle = target->windowHandle()) handle->setTransientParent(callerHandle);
 }
 
-void keepAboveActiveWindow(QWidget *target) {
-    QWidget *caller = QApplication::activeModalWidget();
-    if (!caller || caller == target) caller = QApplication::activeWindow();
-    keepAbove(target, caller);
+void keepAboveModalCaller(QWidget *target) {
+    keepAbove(target, modalCaller(target));
 }
 
 WindowRegistry::WindowRegistry(QObject *parent) : QObject(parent) {}
@@ -151,7 +149,6 @@ int WindowRegistry::open(const QString &name, const OpenOptions &options) {
     }
 
     QWidget *caller = modalCaller(target);
-    if (!caller) caller = QApplication::activeWindow();
     if (auto *dialog = qobject_cast<QDialog *>(target)) {
         if (dialog->isVisible()) dialog->hide(); // modality can only change on a hidden window
         keepAbove(dialog, caller);
