@@ -32,35 +32,38 @@ private:
     static constexpr QSize kRoom{40, 140};
 };
 
-// The first time the window is shown it opens as large as its body wants, within the screen: Qt would hold a
-// window to two thirds of the screen, leaving fields below the fold of a laptop's screen that has room for them.
+constexpr const char *kOpenedProperty = "vartashOpenedUsingTheScreen";
+
+// Grows the window on its first show; the registry may have done it already, before placing the window.
 class OpeningSize : public QObject {
 public:
     explicit OpeningSize(QWidget *window) : QObject(window), m_window(window) { window->installEventFilter(this); }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override {
-        if (watched == m_window && event->type() == QEvent::Show && !m_opened) {
-            m_opened = true;
-            if (const QScreen *shown = m_window->screen()) {
-                const QSize room = shown->availableGeometry().size().boundedTo(kLaptopScreen) - kFrameRoom;
-                const QSize wanted = m_window->sizeHint()
-                                         .expandedTo(m_window->size())
-                                         .boundedTo(room)
-                                         .boundedTo(m_window->maximumSize())
-                                         .expandedTo(m_window->minimumSize());
-                if (wanted != m_window->size()) m_window->resize(wanted);
-            }
-        }
+        if (watched == m_window && event->type() == QEvent::Show) openUsingTheScreen(m_window);
         return false;
     }
 
 private:
     QWidget *m_window;
-    bool m_opened = false;
 };
 
 } // namespace
+
+void openUsingTheScreen(QWidget *window) {
+    if (!window || !window->property(kScrollBodyWindow).toBool() || window->property(kOpenedProperty).toBool()) return;
+    window->setProperty(kOpenedProperty, true);
+    const QScreen *shown = window->screen();
+    if (!shown) return;
+    const QSize room = shown->availableGeometry().size().boundedTo(kLaptopScreen) - kFrameRoom;
+    const QSize wanted = window->sizeHint()
+                             .expandedTo(window->size())
+                             .boundedTo(room)
+                             .boundedTo(window->maximumSize())
+                             .expandedTo(window->minimumSize());
+    if (wanted != window->size()) window->resize(wanted);
+}
 
 QWidget *scrollBody(QWidget *window, QBoxLayout *frame) {
     auto *scroll = new BodyScroll(window);
@@ -71,6 +74,7 @@ QWidget *scrollBody(QWidget *window, QBoxLayout *frame) {
     body->setObjectName(QStringLiteral("body"));
     scroll->setWidget(body);
     frame->addWidget(scroll, 1);
+    window->setProperty(kScrollBodyWindow, true);
     new OpeningSize(window);
     // Enter, a pick or a check moves the cursor as well as Tab does: wherever it lands, the field is scrolled into
     // view, so the user always sees where the typing goes.

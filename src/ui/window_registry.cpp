@@ -1,6 +1,7 @@
 #include "ui/window_registry.h"
 
 #include "ui/line_start.h"
+#include "ui/scroll_body.h"
 #include "ui/wheel_guard.h"
 
 #include <QApplication>
@@ -24,18 +25,32 @@ QWidget *modalCaller(const QWidget *target) {
 // Room the window manager's title bar and frame take around a window.
 constexpr QSize kFrameRoom{16, 40};
 
-// A window opens inside the screen's free area, title bar included: no larger than the area (never below what its
-// controls need), and a window shown before is moved back inside it if it stands partly outside.
+constexpr const char *kPlacedProperty = "vartashPlacedOnScreen";
+
+// A window opens inside the screen's free area, title bar included. The first time it is sized as it will open and
+// centred: a dialog without a parent would otherwise be placed by the window manager around the program's invisible
+// leader window, its title bar above the screen. It is never larger than the area (never below what its controls
+// need), and a window shown before is moved back inside the area if it stands partly outside.
 void keepOnScreen(QWidget *window) {
     const QScreen *screen = window->screen();
     if (!screen) return;
     const QRect area = screen->availableGeometry();
-    if (window->testAttribute(Qt::WA_Resized)) {
-        const QSize most = (area.size() - kFrameRoom).expandedTo(window->minimumSize());
-        if (window->width() > most.width() || window->height() > most.height())
-            window->resize(window->size().boundedTo(most));
+    const bool first = !window->property(kPlacedProperty).toBool();
+    if (first) {
+        window->setProperty(kPlacedProperty, true);
+        window->ensurePolished();
+        if (!window->testAttribute(Qt::WA_Resized)) window->adjustSize();
+        openUsingTheScreen(window);
     }
-    if (!window->testAttribute(Qt::WA_Moved)) return;
+    const QSize most = (area.size() - kFrameRoom).expandedTo(window->minimumSize());
+    if (window->width() > most.width() || window->height() > most.height())
+        window->resize(window->size().boundedTo(most));
+    if (first && !window->testAttribute(Qt::WA_Moved)) {
+        const QSize outer = window->size() + kFrameRoom;
+        window->move(area.left() + std::max(0, (area.width() - outer.width()) / 2),
+                     area.top() + std::max(0, (area.height() - outer.height()) / 2));
+        return;
+    }
     const QRect frame = window->frameGeometry();
     if (area.contains(frame)) return;
     const int x = std::clamp(frame.left(), area.left(), std::max(area.left(), area.right() + 1 - frame.width()));
