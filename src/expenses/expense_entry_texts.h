@@ -25,6 +25,10 @@ inline const QString kSourceLabel = QStringLiteral("كد منبع");
 inline const QString kPlanLabel = QStringLiteral("شماره طرح");
 inline const QString kPaymentTypeLabel = QStringLiteral("نوع پرداخت");
 inline const QString kSumLabel = QStringLiteral(": جمع ");
+// Captions over the columns of the split lines.
+inline const QString kSplitCodeCaption = QStringLiteral("كد سرفصل");
+inline const QString kSplitTitleCaption = QStringLiteral("عنوان سرفصل");
+inline const QString kSplitAmountCaption = QStringLiteral("مبلغ");
 inline const QString kTrackingQuestion = QStringLiteral("آيا گيرنده وجه مورد نظر به ليست مانيتور اضافه شود ؟");
 inline const QString kPayeeLabel = QStringLiteral("گيرنده وجه :");
 inline const QString kTrackingRemittanceLabel = QStringLiteral("حواله :");

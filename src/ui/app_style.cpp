@@ -1,6 +1,8 @@
 #include "ui/app_style.h"
 
 #include "ui/kit_texts.h"
+#include "ui/line_start.h"
+#include "ui/wheel_guard.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -157,6 +159,8 @@ void applyApplicationStyle(QApplication &app) {
         fileDialogs = new FileDialogDirection(&app);
         app.installEventFilter(fileDialogs);
     }
+    installWheelGuard(app);
+    installLineStartGuard(app);
 }
 
 std::span<const ColorTheme> colorThemes() {

@@ -1,6 +1,7 @@
 #include "ui/data_grid.h"
 
 #include "common/amount.h"
+#include "ui/column_fit.h"
 #include "ui/cursor_table_model.h"
 #include "ui/kit_texts.h"
 #include "ui/number_cell.h"
@@ -154,6 +155,7 @@ DataGrid::DataGrid(QWidget *parent)
     m_view->setSelectionMode(QAbstractItemView::SingleSelection);
     m_view->verticalHeader()->setDefaultSectionSize(22);
     m_view->setModel(m_proxy);
+    keepColumnsWideEnough(m_view);
     m_view->setItemDelegate(new GridCellDelegate(m_proxy, m_view));
     m_countCaption->setObjectName(QStringLiteral("rowCountCaption"));
     m_countValue->setObjectName(QStringLiteral("rowCountValue"));

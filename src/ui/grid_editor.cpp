@@ -2,6 +2,7 @@
 
 #include "db/record_cursor.h"
 #include "db/schema.h"
+#include "ui/column_fit.h"
 #include "ui/cursor_table_model.h"
 #include "ui/number_cell.h"
 
@@ -74,6 +75,7 @@ GridEditor::GridEditor(QWidget *parent) : QTableView(parent), m_columnsModel(new
     setItemDelegate(new CellDelegate(
         this, [this](QWidget *editor) { m_openEditor = editor; }, [this] { emit enterPressed(currentField()); }));
     setModel(m_columnsModel);
+    keepColumnsWideEnough(this);
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex &current) {
         // The cursor follows the grid; a refused move (a pending row that cannot be stored) puts the grid back.
         if (!m_cursor || !current.isValid() || current.row() == m_cursor->position()) return;

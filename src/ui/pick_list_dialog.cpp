@@ -148,6 +148,7 @@ std::optional<PickChoice> PickListDialog::ask(const PickRequest &request) {
     if (m_definition.persianKeyboardOnShow) keyboard::activate(keyboard::kPersianLayout);
     prepareShow();
     if (m_definition.focusGridOnShow) m_grid->view()->setFocus(Qt::OtherFocusReason);
+    keepAboveModalCaller(this);
     exec();
 
     if (!m_choice || request.mode.isEmpty()) return m_choice;

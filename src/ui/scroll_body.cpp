@@ -1,6 +1,8 @@
 #include "ui/scroll_body.h"
 
+#include <QApplication>
 #include <QBoxLayout>
+#include <QEvent>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -8,6 +10,11 @@
 namespace vartash::ui {
 
 namespace {
+
+// Room the window manager's title bar and frame take around a window.
+constexpr QSize kFrameRoom{16, 40};
+// The largest screen a form is laid out for: a larger one leaves the form at a laptop's size.
+constexpr QSize kLaptopScreen{1366, 768};
 
 // Opens as large as its fields want, within the screen (room left for the title bar and the command bar).
 class BodyScroll : public QScrollArea {
@@ -25,7 +32,38 @@ private:
     static constexpr QSize kRoom{40, 140};
 };
 
+constexpr const char *kOpenedProperty = "vartashOpenedUsingTheScreen";
+
+// Grows the window on its first show; the registry may have done it already, before placing the window.
+class OpeningSize : public QObject {
+public:
+    explicit OpeningSize(QWidget *window) : QObject(window), m_window(window) { window->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (watched == m_window && event->type() == QEvent::Show) openUsingTheScreen(m_window);
+        return false;
+    }
+
+private:
+    QWidget *m_window;
+};
+
 } // namespace
+
+void openUsingTheScreen(QWidget *window) {
+    if (!window || !window->property(kScrollBodyWindow).toBool() || window->property(kOpenedProperty).toBool()) return;
+    window->setProperty(kOpenedProperty, true);
+    const QScreen *shown = window->screen();
+    if (!shown) return;
+    const QSize room = shown->availableGeometry().size().boundedTo(kLaptopScreen) - kFrameRoom;
+    const QSize wanted = window->sizeHint()
+                             .expandedTo(window->size())
+                             .boundedTo(room)
+                             .boundedTo(window->maximumSize())
+                             .expandedTo(window->minimumSize());
+    if (wanted != window->size()) window->resize(wanted);
+}
 
 QWidget *scrollBody(QWidget *window, QBoxLayout *frame) {
     auto *scroll = new BodyScroll(window);
@@ -36,6 +74,13 @@ QWidget *scrollBody(QWidget *window, QBoxLayout *frame) {
     body->setObjectName(QStringLiteral("body"));
     scroll->setWidget(body);
     frame->addWidget(scroll, 1);
+    window->setProperty(kScrollBodyWindow, true);
+    new OpeningSize(window);
+    // Enter, a pick or a check moves the cursor as well as Tab does: wherever it lands, the field is scrolled into
+    // view, so the user always sees where the typing goes.
+    QObject::connect(qApp, &QApplication::focusChanged, scroll, [scroll, body](QWidget *, QWidget *now) {
+        if (now && body->isAncestorOf(now)) scroll->ensureWidgetVisible(now);
+    });
     return body;
 }
 

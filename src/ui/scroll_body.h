@@ -11,4 +11,12 @@ namespace vartash::ui {
 // what is added to `frame` afterwards (the command bar) stays outside the scrolling.
 QWidget *scrollBody(QWidget *window, QBoxLayout *frame);
 
+// Marks a window built around a scroll body.
+inline constexpr const char *kScrollBodyWindow = "vartashScrollBodyWindow";
+
+// The first time a window with a scroll body opens, it opens as large as its fields want, within the screen (and
+// no larger than a laptop's): Qt would hold a window to two thirds of the screen, leaving fields below the fold of a
+// screen that has room for them. Done as the window is first shown, or before by whoever places it; once only.
+void openUsingTheScreen(QWidget *window);
+
 } // namespace vartash::ui

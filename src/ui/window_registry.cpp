@@ -1,12 +1,63 @@
 #include "ui/window_registry.h"
 
+#include "ui/line_start.h"
+#include "ui/scroll_body.h"
+#include "ui/wheel_guard.h"
+
+#include <QApplication>
 #include <QDialog>
 #include <QEvent>
 #include <QEventLoop>
+#include <QScreen>
+#include <QWindow>
+
+#include <algorithm>
 
 namespace vartash::ui {
 
 namespace {
+// The modal window the user is in, when it is not the window being opened.
+QWidget *modalCaller(const QWidget *target) {
+    QWidget *modal = QApplication::activeModalWidget();
+    return modal && modal != target ? modal : nullptr;
+}
+
+// Room the window manager's title bar and frame take around a window.
+constexpr QSize kFrameRoom{16, 40};
+
+constexpr const char *kPlacedProperty = "vartashPlacedOnScreen";
+
+// A window opens inside the screen's free area, title bar included. The first time it is sized as it will open and
+// centred: a dialog without a parent would otherwise be placed by the window manager around the program's invisible
+// leader window, its title bar above the screen. It is never larger than the area (never below what its controls
+// need), and a window shown before is moved back inside the area if it stands partly outside.
+void keepOnScreen(QWidget *window) {
+    const QScreen *screen = window->screen();
+    if (!screen) return;
+    const QRect area = screen->availableGeometry();
+    const bool first = !window->property(kPlacedProperty).toBool();
+    if (first) {
+        window->setProperty(kPlacedProperty, true);
+        window->ensurePolished();
+        if (!window->testAttribute(Qt::WA_Resized)) window->adjustSize();
+        openUsingTheScreen(window);
+    }
+    const QSize most = (area.size() - kFrameRoom).expandedTo(window->minimumSize());
+    if (window->width() > most.width() || window->height() > most.height())
+        window->resize(window->size().boundedTo(most));
+    if (first && !window->testAttribute(Qt::WA_Moved)) {
+        const QSize outer = window->size() + kFrameRoom;
+        window->move(area.left() + std::max(0, (area.width() - outer.width()) / 2),
+                     area.top() + std::max(0, (area.height() - outer.height()) / 2));
+        return;
+    }
+    const QRect frame = window->frameGeometry();
+    if (area.contains(frame)) return;
+    const int x = std::clamp(frame.left(), area.left(), std::max(area.left(), area.right() + 1 - frame.width()));
+    const int y = std::clamp(frame.top(), area.top(), std::max(area.top(), area.bottom() + 1 - frame.height()));
+    window->move(x, y); // a move places the frame, title bar included
+}
+
 // Ends a local event loop once the watched window hides or goes away.
 class HideWatcher : public QObject {
 public:
@@ -22,6 +73,17 @@ private:
     QEventLoop *m_loop;
 };
 } // namespace
+
+void keepAbove(QWidget *target, QWidget *caller) {
+    QWindow *callerHandle = caller && caller->window() != target ? caller->window()->windowHandle() : nullptr;
+    if (!callerHandle && !target->windowHandle()) return;
+    target->createWinId();
+    if (QWindow *handle = target->windowHandle()) handle->setTransientParent(callerHandle);
+}
+
+void keepAboveModalCaller(QWidget *target) {
+    keepAbove(target, modalCaller(target));
+}
 
 WindowRegistry::WindowRegistry(QObject *parent) : QObject(parent) {}
 
@@ -57,6 +119,12 @@ QWidget *WindowRegistry::window(const QString &name) {
     if (it == m_entries.end() || !it->factory) return nullptr;
     if (!it->window) {
         // A factory may register further windows, which can move the entries: call a copy.
+        // No box of a window changes under a wheel it did not ask for, and a box not typed in shows its text from
+        // the start, whoever started the run.
+        if (auto *app = qobject_cast<QApplication *>(QCoreApplication::instance())) {
+            installWheelGuard(*app);
+            installLineStartGuard(*app);
+        }
         const Factory factory = it->factory;
         QWidget *built = factory(*this);
         if (!built) return nullptr;
@@ -75,23 +143,41 @@ int WindowRegistry::open(const QString &name, const OpenOptions &options) {
     if (auto *receiver = dynamic_cast<OpenOptionsReceiver *>(target)) receiver->applyOpenOptions(options);
 
     if (!options.modal) {
-        if (target->isModal() && !target->isVisible()) target->setWindowModality(Qt::NonModal);
+        if (QWidget *caller = modalCaller(target)) {
+            // Opened from a modal window: modal to it in turn, or the window would wait behind its caller without
+            // taking a key or a click until the caller closed. The caller's code goes on; the modality ends with the
+            // next plain opening.
+            if (!target->isModal()) {
+                target->hide(); // modality can only change on a hidden window
+                target->setWindowModality(Qt::ApplicationModal);
+            }
+            keepAbove(target, caller);
+        } else {
+            if (target->isModal() && !target->isVisible()) target->setWindowModality(Qt::NonModal);
+            if (!target->isVisible()) keepAbove(target, nullptr);
+        }
+        keepOnScreen(target);
         target->show();
         target->raise();
         target->activateWindow();
         return 1;
     }
 
+    QWidget *caller = modalCaller(target);
     if (auto *dialog = qobject_cast<QDialog *>(target)) {
         if (dialog->isVisible()) dialog->hide(); // modality can only change on a hidden window
+        keepAbove(dialog, caller);
+        keepOnScreen(dialog);
         return dialog->exec();
     }
     if (target->isVisible()) target->hide();
     target->setWindowModality(Qt::ApplicationModal);
+    keepAbove(target, caller);
     QEventLoop loop;
     HideWatcher watcher(target, &loop);
     QObject::connect(target, &QObject::destroyed, &loop, &QEventLoop::quit);
     QPointer<QWidget> guard(target);
+    keepOnScreen(target);
     target->show();
     target->raise();
     target->activateWindow();

@@ -52,6 +52,12 @@ public:
     virtual bool runCommand(const QString &command) = 0;
 };
 
+// Asks the window manager to keep `target` above the window of `caller` (none: no such tie), so that a window
+// opened from another never opens behind it.
+void keepAbove(QWidget *target, QWidget *caller);
+// The same with the modal window the user is in, if any: a window it opens must not open behind it.
+void keepAboveModalCaller(QWidget *target);
+
 class WindowRegistry : public QObject {
     Q_OBJECT
 public:

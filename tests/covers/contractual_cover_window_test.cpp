@@ -11,6 +11,7 @@
 #include "schema_file.h"
 #include "signed_in_session.h"
 #include "ui/notices.h"
+#include "ui/wheel_guard.h"
 #include "ui/window_registry.h"
 #include "ui_test_support.h"
 
@@ -28,6 +29,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
+#include <QtTest/qtestspontaneevent.h>
 #include <gtest/gtest.h>
 
 using namespace vartash;
@@ -317,6 +320,35 @@ TEST_F(CoverWindowTest, StatementTypeAndCumulativeWorkStoreTheComputedFigures) {
     EXPECT_EQ(told, ui::kAccessRestrictedName);
     EXPECT_EQ(stored(id, u"sod"_s).toLongLong(), 0);
     EXPECT_EQ(stored(id, u"jam_kol_sorat_vazyat"_s).toLongLong(), 630000);
+}
+
+TEST_F(CoverWindowTest, AWheelNotchOverTheStatementTypeNeverPostsIt) {
+    ui::installWheelGuard(*qApp);
+    const qint64 id = sheet();
+    db::updateWhere(year, u"rokesh_peymani"_s, {{u"sorat_vazyat"_s, statementTypeList().at(0)}},
+                    db::Condition::equals(u"ID"_s, id));
+    line(3, 100000);
+    open();
+    QTest::mouseClick(w<QPushButton>(u"editButton"_s), Qt::LeftButton);
+    auto *type = w<QComboBox>(u"sorat_vazyat"_s);
+    const auto wheel = [type](int notches) {
+        const QPointF at = QRectF(type->rect()).center();
+        QWheelEvent event(at, type->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QSpontaneKeyEvent::setSpontaneous(&event);
+        qApp->notify(type, &event);
+    };
+    const QString shown = type->currentText();
+    // The pointer passes over the box while the page scrolls: nothing changes.
+    w(u"kol_karkard_vazyat"_s)->setFocus();
+    wheel(-1);
+    EXPECT_EQ(type->currentText(), shown);
+    // Chosen for editing, the wheel steps the box but runs nothing that posts.
+    type->setFocus();
+    wheel(-1);
+    EXPECT_NE(type->currentText(), shown);
+    EXPECT_EQ(stored(id, u"sorat_vazyat"_s).toString(), statementTypeList().at(0));
+    EXPECT_EQ(stored(id, u"kol_karkard_gabli"_s).toLongLong(), 0);
 }
 
 TEST_F(CoverWindowTest, TreasuryBondSplitsKeepCashAndBondTogether) {

@@ -61,9 +61,9 @@ TEST_F(PlanAgreement, totalsAddTheNotesToTheCreditAndEveryFieldIsDisabled) {
     EXPECT_EQ(shown(w, u"Edit3"_s), u"1,000,500"_s);
     EXPECT_EQ(shown(w, u"Edit4"_s), u"70"_s);
     EXPECT_EQ(shown(w, u"Edit5"_s), u"9"_s);
-    EXPECT_EQ(shown(w, u"DBEdit12"_s), u"100000"_s); // the plain stored number
-    EXPECT_EQ(shown(w, u"DBEdit16"_s), u"70"_s);     // allocation of 10200
-    EXPECT_EQ(shown(w, u"DBEdit13"_s), u""_s);       // empty stays empty
+    EXPECT_EQ(shown(w, u"DBEdit12"_s), u"100,000"_s); // grouped like every other amount
+    EXPECT_EQ(shown(w, u"DBEdit16"_s), u"70"_s);      // allocation of 10200
+    EXPECT_EQ(shown(w, u"DBEdit13"_s), u""_s);        // empty stays empty
     for (QLineEdit *field : w->findChildren<QLineEdit *>())
         if (field->objectName().startsWith(u"DBEdit"_s)) {
             EXPECT_FALSE(field->isEnabled()) << field->objectName().toStdString();

@@ -6,6 +6,7 @@
 #include "credits/credit_texts.h"
 #include "credits/agreement_printout.h"
 #include "db/record_cursor.h"
+#include "ui/amount_edit.h"
 #include "ui/confirmation_prompt.h"
 #include "ui/message_box.h"
 #include "ui/print_report.h"
@@ -45,8 +46,10 @@ PlanAgreementWindow::PlanAgreementWindow(ui::WindowContext context, QWidget *par
     buildMenu();
 }
 
-QLineEdit *PlanAgreementWindow::dataField(const QString &name, const QString &column, const QString &style) {
-    auto *edit = new QLineEdit(this);
+QLineEdit *PlanAgreementWindow::dataField(const QString &name, const QString &column, const QString &style,
+                                          bool amount) {
+    // Amounts read as every other amount of the program does, grouped by thousands.
+    QLineEdit *edit = amount ? new ui::AmountEdit(this) : new QLineEdit(this);
     edit->setObjectName(name);
     edit->setStyleSheet(style);
     bindField(edit, column);
@@ -85,7 +88,7 @@ void PlanAgreementWindow::buildLayout() {
     }
     layout->addLayout(head);
 
-    // Ten chapter rows: code, title, credit, allocation, received; the amounts as the plain stored numbers.
+    // Ten chapter rows: code, title, credit, allocation, received.
     auto *grid = new QGridLayout;
     const QStringList heads{texts::kHeadChapterCode, texts::kHeadTitle, texts::kHeadCredit, texts::kHeadAllocation,
                             texts::kHeadReceived};
@@ -99,7 +102,7 @@ void PlanAgreementWindow::buildLayout() {
         for (const char *stem : {"atbar", "takhsis", "daryafti"}) {
             QLineEdit *amount =
                 dataField(u"DBEdit%1"_s.arg(fieldNumber++), QString::fromLatin1(stem) + QString::number(chapter.slot),
-                          chapter.slot % 2 == 0 ? kBand : kWhite);
+                          chapter.slot % 2 == 0 ? kBand : kWhite, true);
             grid->addWidget(amount, chapter.slot, 2 + kind);
             slotFields[kind++] << amount;
         }

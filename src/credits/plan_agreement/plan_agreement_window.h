@@ -42,7 +42,7 @@ protected:
 private:
     void buildLayout();
     void buildMenu();
-    QLineEdit *dataField(const QString &name, const QString &column, const QString &style);
+    QLineEdit *dataField(const QString &name, const QString &column, const QString &style, bool amount = false);
     QPushButton *addButton(const QString &name, const QString &caption, void (PlanAgreementWindow::*slot)());
     void countRows();
     void locatePending();

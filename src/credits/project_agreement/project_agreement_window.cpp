@@ -32,6 +32,8 @@
 #include <QTime>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace vartash::credits {
 
 using namespace Qt::StringLiterals;
@@ -764,7 +766,8 @@ void ProjectAgreementWindow::showPlanPaidGauge(bool shown) {
 
 void ProjectAgreementWindow::showEvent(QShowEvent *event) {
     if (!event->spontaneous()) {
-        resize(m_variant.width, 666);
+        // As tall as the screen lets the scroll body open, so that the totals under the chapters are in sight.
+        resize(m_variant.width, std::max(666, height()));
         if (!m_rows->isOpen() && m_credits.perYear().isValid()) m_rows->setDatabase(m_credits.perYear());
     }
     RecordForm::showEvent(event);

@@ -204,6 +204,10 @@ void ExpenseEntryWindow::buildSplits() {
     const std::array<std::array<QString, 4>, 3> names{{{u"Edit10"_s, u"Edit6"_s, u"Edit7"_s, u"ComboBox3"_s},
                                                        {u"Edit3"_s, u"Edit4"_s, u"Edit5"_s, u"ComboBox4"_s},
                                                        {u"Edit13"_s, u"Edit12"_s, u"Edit11"_s, u"ComboBox5"_s}}};
+    // Each column of the split lines says what it holds: the boxes alone read as stray copies of the line's fields.
+    const std::array<QString, 4> captions{entry_texts::kSplitCodeCaption, entry_texts::kSplitTitleCaption,
+                                          entry_texts::kSplitAmountCaption, entry_texts::kPaymentTypeLabel};
+    for (int c = 0; c < 4; ++c) grid->addWidget(new QLabel(captions[size_t(c)], this), 0, c);
     for (int i = 0; i < 3; ++i) {
         SplitFields &split = m_splits[i];
         split.code = new QLineEdit(this);
@@ -213,18 +217,18 @@ void ExpenseEntryWindow::buildSplits() {
         split.code->setObjectName(names[i][0]);
         split.title->setObjectName(names[i][1]);
         split.amount->setObjectName(names[i][2]);
-        grid->addWidget(split.code, i, 0);
-        grid->addWidget(split.title, i, 1);
-        grid->addWidget(split.amount, i, 2);
-        grid->addWidget(split.type, i, 3);
+        grid->addWidget(split.code, i + 1, 0);
+        grid->addWidget(split.title, i + 1, 1);
+        grid->addWidget(split.amount, i + 1, 2);
+        grid->addWidget(split.type, i + 1, 3);
         connect(split.code, &QLineEdit::textChanged, this, [this] { refreshSplits(); });
         connect(split.amount, &QLineEdit::textChanged, this, [this] { refreshSplits(); });
     }
     m_sum = new QLineEdit(this);
     m_sum->setObjectName(u"Edit8"_s);
     m_sum->setReadOnly(true);
-    grid->addWidget(new QLabel(entry_texts::kSumLabel, this), 3, 1);
-    grid->addWidget(m_sum, 3, 2);
+    grid->addWidget(new QLabel(entry_texts::kSumLabel, this), 4, 1);
+    grid->addWidget(m_sum, 4, 2);
     m_body->addLayout(grid);
     connect(m_amount, &QLineEdit::textChanged, this, [this] { refreshSplits(); });
     buildKeyboardFlow();

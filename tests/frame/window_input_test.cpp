@@ -1,0 +1,229 @@
+// What the pointer and the windows the user opens do across every registered window: a wheel turned over a box the
+// user is not editing changes nothing stored, and a window opened from a modal window comes up on top, taking the
+// input.
+#include "app/program_windows.h"
+#include "startup_support.h"
+
+#include "db/connections.h"
+#include "db/sample_data.h"
+#include "ui/amount_edit.h"
+#include "ui/app_style.h"
+#include "ui/date_edit.h"
+#include "ui/record_form.h"
+#include "ui/window_catalogue.h"
+
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTest>
+#include <QTimer>
+#include <QWheelEvent>
+#include <QtTest/qtestspontaneevent.h>
+
+#include <gtest/gtest.h>
+
+using namespace vartash;
+using namespace vartash::frame;
+using namespace vartash::frame::testing;
+
+namespace {
+
+// Every stored row of the databases a window reaches, as one text per table.
+QMap<QString, QString> storedRows(db::Connections &databases) {
+    QMap<QString, QString> rows;
+    for (const db::DatabaseRole role : {db::DatabaseRole::PerYear, db::DatabaseRole::Contracts,
+                                        db::DatabaseRole::Tracking, db::DatabaseRole::Review}) {
+        const QSqlDatabase db = databases.database(role);
+        if (!db.isOpen()) continue;
+        for (const QString &table : db.tables()) {
+            QSqlQuery query(db);
+            if (!query.exec(QStringLiteral("SELECT * FROM \"%1\"").arg(table))) continue;
+            QString text;
+            while (query.next()) {
+                const QSqlRecord row = query.record();
+                for (int i = 0; i < row.count(); ++i) text += row.value(i).toString() + QLatin1Char('|');
+                text += QLatin1Char('\n');
+            }
+            rows.insert(db.connectionName() + QLatin1Char('.') + table, text);
+        }
+    }
+    return rows;
+}
+
+QStringList changedTables(const QMap<QString, QString> &before, const QMap<QString, QString> &after) {
+    QStringList changed;
+    for (auto it = after.cbegin(); it != after.cend(); ++it) {
+        if (before.value(it.key()) != it.value()) changed << it.key();
+    }
+    return changed;
+}
+
+// One notch of a mouse wheel over the middle of `box`, delivered as the window system delivers it.
+void turnWheel(QWidget *box, int notches) {
+    const QPointF at = QRectF(box->rect()).center();
+    QWheelEvent wheel(at, box->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QSpontaneKeyEvent::setSpontaneous(&wheel);
+    qApp->notify(box, &wheel); // as delivered by the window system, passed on to the parent if ignored
+}
+
+// What a box shows, the value a wheel could change.
+QString shownValue(const QWidget *box) {
+    if (const auto *combo = qobject_cast<const QComboBox *>(box))
+        return QString::number(combo->currentIndex()) + QLatin1Char(':') + combo->currentText();
+    if (const auto *spin = qobject_cast<const QAbstractSpinBox *>(box)) return spin->text();
+    if (const auto *edit = qobject_cast<const QLineEdit *>(box)) return edit->text();
+    return {};
+}
+
+QList<QWidget *> wheelBoxes(QWidget *window) {
+    QList<QWidget *> boxes;
+    for (QWidget *widget : window->findChildren<QWidget *>()) {
+        if (!widget->isEnabled() || widget->window() != window) continue;
+        if (qobject_cast<QComboBox *>(widget) || qobject_cast<QAbstractSpinBox *>(widget) ||
+            qobject_cast<ui::PersianDateEdit *>(widget) || qobject_cast<ui::AmountEdit *>(widget))
+            boxes << widget;
+    }
+    return boxes;
+}
+
+const QString kClerk = QStringLiteral("علي رضايي");
+
+class ProgramWindows : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(env.start());
+        // A clerk who may write, so that every form can be put into edit.
+        env.addUser(kClerk, QStringLiteral("p1"));
+        ASSERT_TRUE(env.signInAs(kClerk, QStringLiteral("p1")));
+        ui::applyApplicationStyle(*qApp);
+        registerProgramWindows(registry, env.session);
+        QString error;
+        ASSERT_TRUE(db::loadSampleData(*env.session.databases, &error)) << error.toStdString();
+    }
+
+    FrameEnvironment env;
+    ui::WindowRegistry registry;
+};
+
+TEST_F(ProgramWindows, aWheelOverAnyBoxNotBeingEditedChangesNoShownValueAndNoStoredRow) {
+    ModalCatcher catcher; // greetings are answered; a question on leaving is answered "save", the worst case
+    catcher.questionAnswer = QMessageBox::Yes;
+    int turned = 0;
+    for (const QString &name : registry.registeredNames()) {
+        if (name == QLatin1String("TForm1")) continue; // the main window has no boxes and fills the screen
+        // The sign-in window opened on its own leaves nobody signed in; the next window finds the clerk again.
+        if (!env.session.user.signedIn) ASSERT_TRUE(env.signInAs(kClerk, QStringLiteral("p1")));
+        QWidget *window = registry.window(name);
+        ASSERT_NE(window, nullptr) << name.toStdString();
+        if (registry.open(name) < 0 || !window->isVisible()) continue;
+        // The boxes stand editable, as after "edit": a wheel must not change them even then.
+        if (auto *form = qobject_cast<ui::RecordForm *>(window);
+            form && form->isAvailable(ui::RecordForm::Command::Edit))
+            form->run(ui::RecordForm::Command::Edit);
+        const QList<QWidget *> boxes = wheelBoxes(window);
+        if (boxes.isEmpty()) { // nothing a wheel could change (a notice, a report that runs and writes as it opens)
+            window->hide();
+            continue;
+        }
+        QCoreApplication::processEvents(); // what the window runs as it opens is done first
+        const QMap<QString, QString> before = storedRows(*env.session.databases);
+        for (QWidget *box : boxes) {
+            if (QWidget *focused = QApplication::focusWidget()) focused->clearFocus();
+            const QString shown = shownValue(box);
+            turnWheel(box, -1);
+            turnWheel(box, -1);
+            turnWheel(box, 1);
+            EXPECT_EQ(shownValue(box).toStdString(), shown.toStdString())
+                << name.toStdString() << "." << box->objectName().toStdString();
+            ++turned;
+        }
+        window->close(); // as the user leaves it: a window that asks whether to save is answered "save"
+        QCoreApplication::processEvents();
+        const QStringList changed = changedTables(before, storedRows(*env.session.databases));
+        EXPECT_TRUE(changed.isEmpty()) << name.toStdString() << " wrote " << changed.join(u", ").toStdString();
+    }
+    EXPECT_GT(turned, 40);
+}
+
+// Clicks a button of a modal window once its loop runs, then hands the window that came up to `check`, and closes
+// whatever is left open.
+void whileModal(QWidget *caller, const QString &button, std::function<void()> check) {
+    QTimer::singleShot(0, caller, [caller, button, check] {
+        auto *pressed = caller->findChild<QPushButton *>(button);
+        EXPECT_NE(pressed, nullptr) << button.toStdString();
+        if (!pressed) {
+            caller->hide();
+            return;
+        }
+        QTimer::singleShot(0, caller, [caller, check] {
+            check();
+            caller->hide();
+        });
+        pressed->click();
+    });
+}
+
+TEST_F(ProgramWindows, aWindowOpenedFromAModalWindowComesUpActiveAndTakesTheInput) {
+    ModalCatcher catcher; // boxes are answered; the windows under test stay
+    catcher.handler = [](QWidget *window) { return ui::windowIdNamed(window->objectName()).has_value(); };
+    // The plan agreement from the project agreement with the paid column, opened modally from the menu.
+    QWidget *projects = registry.window(ui::WindowId::PaidProjectAgreement);
+    ASSERT_NE(projects, nullptr);
+    QWidget *plans = nullptr;
+    bool checked = false;
+    whileModal(projects, QStringLiteral("BitBtn17"), [&] {
+        plans = registry.window(ui::WindowId::PlanAgreement);
+        ASSERT_TRUE(plans && plans->isVisible());
+        EXPECT_TRUE(QTest::qWaitForWindowActive(plans));
+        EXPECT_EQ(QApplication::activeWindow(), plans);
+        EXPECT_EQ(QApplication::activeModalWidget(), plans); // its caller waits until it closes
+        // A click reaches it through the window system: it is not held behind its caller.
+        QLineEdit *box = nullptr;
+        for (QLineEdit *edit : plans->findChildren<QLineEdit *>()) {
+            if (edit->isVisible() && edit->isEnabled() && (edit->focusPolicy() & Qt::ClickFocus)) {
+                box = edit;
+                break;
+            }
+        }
+        ASSERT_NE(box, nullptr);
+        box->clearFocus();
+        const QPoint at = box->mapTo(plans, box->rect().center());
+        QTest::mouseClick(plans->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
+        EXPECT_TRUE(box->hasFocus()) << box->objectName().toStdString();
+        checked = true;
+        plans->hide();
+    });
+    ui::OpenOptions modal;
+    modal.modal = true;
+    registry.open(ui::WindowId::PaidProjectAgreement, modal);
+    EXPECT_TRUE(checked);
+
+    // The county list asked from the value-added tax list, itself modal from the menu.
+    QWidget *vat = registry.window(ui::WindowId::VatList);
+    ASSERT_NE(vat, nullptr);
+    checked = false;
+    whileModal(vat, QStringLiteral("BitBtn1"), [&] {
+        QWidget *counties = registry.window(ui::WindowId::CountyList);
+        ASSERT_TRUE(counties && counties->isVisible());
+        EXPECT_TRUE(QTest::qWaitForWindowActive(counties));
+        EXPECT_EQ(QApplication::activeWindow(), counties);
+        EXPECT_EQ(QApplication::activeModalWidget(), counties);
+        checked = true;
+        counties->hide();
+    });
+    registry.open(ui::WindowId::VatList, modal);
+    EXPECT_TRUE(checked);
+
+    // Opened again from the menu, not from a modal window, the plan agreement is a plain window once more.
+    ASSERT_NE(plans, nullptr);
+    registry.open(ui::WindowId::PlanAgreement);
+    EXPECT_FALSE(plans->isModal());
+    plans->hide();
+}
+
+} // namespace
