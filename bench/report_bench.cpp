@@ -48,6 +48,8 @@ void layOut(benchmark::State &state, const LayoutOptions &options) {
     const ReportTemplate t =
         ReportTemplate::load(QStringLiteral(VARTASH_SOURCE_DIR "/tests/report/data/demo_report.json"), &error);
     const ReportData data = generatedData(kRows);
+    // Untimed: the first layout of a process loads the fonts and grows the heap, whichever benchmark runs first.
+    layoutReport(t, data, options);
     int pages = 0;
     for (auto _ : state) {
         const ReportDocument doc = layoutReport(t, data, options);
