@@ -325,7 +325,7 @@ public:
     LayoutPass(const ReportTemplate &t, const ReportData &d, const Finals *previous, int totalPages,
                TextMeasurer *measurer, const LayoutOptions &options)
         : m_t(t), m_d(d), m_previous(previous), m_totalPages(totalPages), m_measurer(*measurer),
-          m_fitTexts(options.fitTexts), m_keepPages(previous != nullptr) {
+          m_fitTexts(options.fitTexts), m_firstPass(previous == nullptr) {
         m_printable = t.page.printableMm();
         if (!t.masterDataset.isEmpty()) m_master = d.dataset(t.masterDataset);
         const int n = int(t.aggregates.size());
@@ -757,11 +757,6 @@ private:
 
     void append(QVector<PageElement> &elements, double height) {
         ++m_bandInstance;
-        if (!m_keepPages) {
-            m_unfit.clear();
-            m_y += height;
-            return;
-        }
         ReportPage &page = m_document.pages.last();
         const QPointF offset(m_printable.left(), m_printable.top() + m_y);
         for (const auto &[index, kind] : std::as_const(m_unfit)) {
@@ -1021,7 +1016,7 @@ private:
             return at >= 0;
         };
         const bool wrapAsDesigned = item.wrap && !figure;
-        if (!m_keepPages && (rotated || (!item.stretch && !words))) return false;
+        if (m_firstPass && (rotated || (!item.stretch && !words))) return false;
         if (!m_fitTexts) {
             setLines(item.font.sizePt, boxWidth, wrapAsDesigned);
             e->font = font;
@@ -1144,9 +1139,8 @@ private:
     int m_totalPages;
     TextMeasurer &m_measurer;
     bool m_fitTexts;
-    // The first pass only counts the pages and sums the totals: it keeps no page's elements and fits only the
-    // texts that may grow their band.
-    bool m_keepPages;
+    // The first pass only counts the pages and sums the totals: it fits only the texts that may grow their band.
+    bool m_firstPass;
     const ReportDataset *m_master = nullptr;
     QRectF m_printable;
     double m_limit = 0.0;
