@@ -4,6 +4,8 @@
 #include "report/report_layout.h"
 #include "report/report_template.h"
 
+#include "bench_support.h"
+
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
@@ -41,18 +43,31 @@ ReportData generatedData(int rows) {
 
 const int kRows = 23000; // about a thousand landscape pages
 
-void BM_Layout(benchmark::State &state) {
+void layOut(benchmark::State &state, const LayoutOptions &options) {
     QString error;
     const ReportTemplate t =
         ReportTemplate::load(QStringLiteral(VARTASH_SOURCE_DIR "/tests/report/data/demo_report.json"), &error);
     const ReportData data = generatedData(kRows);
+    // Untimed: the first layout of a process loads the fonts and grows the heap, whichever benchmark runs first.
+    layoutReport(t, data, options);
     int pages = 0;
     for (auto _ : state) {
-        const ReportDocument doc = layoutReport(t, data);
+        const ReportDocument doc = layoutReport(t, data, options);
         pages = int(doc.pages.size());
         benchmark::DoNotOptimize(pages);
     }
     state.counters["pages"] = pages;
+}
+
+// The floor: the same layout with every text at its template's size, as designed, so fitting costs nothing.
+void BM_LayoutWithoutFitting(benchmark::State &state) {
+    layOut(state, LayoutOptions{false});
+}
+BENCHMARK(BM_LayoutWithoutFitting)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Every text fitted to its cell; "x_bare" is its time over the floor's.
+void BM_Layout(benchmark::State &state) {
+    layOut(state, LayoutOptions{});
 }
 BENCHMARK(BM_Layout)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -99,7 +114,8 @@ int main(int argc, char **argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    vartash::bench::compareWithBare("BM_Layout", "BM_LayoutWithoutFitting");
+    benchmark::RunSpecifiedBenchmarks(vartash::bench::bareRatioReporter());
     benchmark::Shutdown();
     return 0;
 }

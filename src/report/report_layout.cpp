@@ -12,7 +12,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <map>
+#include <memory>
+#include <vector>
 
 namespace vartash::report {
 
@@ -50,7 +51,9 @@ double pxToMm(double px) {
     return px * 25.4 / kMeasureDpi;
 }
 
-// Measures on an image of a fixed high resolution, so the layout does not depend on the screen.
+// Measures on an image of a fixed high resolution, so the layout does not depend on the screen. Fitting tries a
+// text at several sizes and both passes of the layout lay out every text again, so each font keeps the widths it
+// has measured: a text is shaped once per font and size. One measurer serves one layout, on the thread it runs on.
 class TextMeasurer {
 public:
     TextMeasurer() : m_device(1, 1, QImage::Format_RGB32) {
@@ -59,21 +62,25 @@ public:
         m_device.setDotsPerMeterY(dpm);
     }
 
-    double lineHeightMm(const FontShape &fontStyle) {
-        auto it = m_lineHeights.constFind(key(fontStyle));
-        if (it != m_lineHeights.constEnd()) return *it;
-        const double h = pxToMm(QFontMetricsF(makeFont(fontStyle), &m_device).lineSpacing());
-        m_lineHeights.insert(key(fontStyle), h);
-        return h;
-    }
+    double lineHeightMm(const FontShape &fontStyle) { return font(fontStyle).lineHeight; }
 
-    double widthMm(const QString &text, const FontShape &fontStyle) {
-        return pxToMm(metrics(fontStyle).horizontalAdvance(text));
+    double widthMm(const QString &text, const FontShape &fontStyle) { return widthMm(text, font(fontStyle)); }
+
+    // At least the width of a text of figures (digits, separators and signs), counted from its length without
+    // shaping it; infinity for any other text.
+    double widthBoundMm(const QString &text, const FontShape &fontStyle) {
+        for (QChar c : text)
+            if (!isFigureChar(c)) return std::numeric_limits<double>::infinity();
+        Font &f = font(fontStyle);
+        if (f.figureAdvance < 0.0) measureFigures(f);
+        const qsizetype n = text.size();
+        return pxToMm(n * f.figureAdvance + qMax<qsizetype>(0, n - 1) * f.figurePairExcess);
     }
 
     // Breaks every paragraph only at blanks, so a word, an amount or a code is never cut in two; a word
     // wider than the width keeps a line of its own. Blanks inside a line stay as written.
     QStringList wrap(const QString &text, const FontShape &fontStyle, double widthMm) {
+        Font &f = font(fontStyle);
         QStringList lines;
         for (const QString &paragraph : text.split(u'\n')) {
             qsizetype lineStart = -1;
@@ -86,7 +93,7 @@ public:
                 while (end < paragraph.size() && !paragraph.at(end).isSpace()) ++end;
                 if (lineStart < 0) {
                     lineStart = i;
-                } else if (this->widthMm(paragraph.mid(lineStart, end - lineStart), fontStyle) > widthMm) {
+                } else if (this->widthMm(paragraph.mid(lineStart, end - lineStart), f) > widthMm) {
                     lines << paragraph.mid(lineStart, lineEnd - lineStart);
                     lineStart = i;
                 }
@@ -99,25 +106,67 @@ public:
     }
 
 private:
-    static QString key(const FontShape &s) {
-        return s.family + u'|' + QString::number(s.sizePt) + (s.bold ? u'b' : u'-') + (s.italic ? u'i' : u'-');
+    struct Font {
+        Font(const FontShape &s, const QPaintDevice *device)
+            : shape(s), metrics(makeFont(s), device), lineHeight(pxToMm(metrics.lineSpacing())) {}
+        FontShape shape;
+        QFontMetricsF metrics;
+        double lineHeight;             // mm
+        QHash<QString, double> widths; // mm, of every text measured in this font
+        // px: the widest figure character, and the most a pair of them is wider than its two characters alone
+        double figureAdvance = -1.0;
+        double figurePairExcess = 0.0;
+    };
+
+    static bool isFigureChar(QChar c) {
+        const char16_t u = c.unicode();
+        return (u >= u'0' && u <= u'9') || u == u',' || u == u'.' || u == u'-' || u == u'+' || u == u'/' || u == u'%';
     }
-    const QFontMetricsF &metrics(const FontShape &fontStyle) {
-        const QString k = key(fontStyle);
-        auto it = m_metrics.find(k);
-        if (it == m_metrics.end()) it = m_metrics.emplace(k, QFontMetricsF(makeFont(fontStyle), &m_device)).first;
-        return it->second;
+
+    void measureFigures(Font &f) {
+        const QString chars = QStringLiteral("0123456789,.-+/%");
+        QVector<double> advance;
+        for (QChar c : chars) advance << f.metrics.horizontalAdvance(QString(c));
+        double widest = 0.0;
+        double excess = 0.0;
+        for (int a = 0; a < chars.size(); ++a) {
+            widest = qMax(widest, advance.at(a));
+            for (int b = 0; b < chars.size(); ++b) {
+                const double pair = f.metrics.horizontalAdvance(QString(chars.at(a)) + chars.at(b));
+                excess = qMax(excess, pair - advance.at(a) - advance.at(b));
+            }
+        }
+        // A hair to spare for rounding in the shaper.
+        f.figureAdvance = widest + 0.01;
+        f.figurePairExcess = excess + 0.01;
+    }
+
+    double widthMm(const QString &text, Font &f) {
+        auto it = f.widths.constFind(text);
+        if (it != f.widths.constEnd()) return *it;
+        const double w = pxToMm(f.metrics.horizontalAdvance(text));
+        f.widths.insert(text, w);
+        return w;
+    }
+
+    // Fonts are told apart as they are measured: by face, size, weight and slant.
+    Font &font(const FontShape &s) {
+        auto same = [&](const Font &f) {
+            return f.shape.sizePt == s.sizePt && f.shape.bold == s.bold && f.shape.italic == s.italic &&
+                   f.shape.family == s.family;
+        };
+        if (m_last && same(*m_last)) return *m_last;
+        for (const std::unique_ptr<Font> &f : m_fonts) {
+            if (same(*f)) return *(m_last = f.get());
+        }
+        m_fonts.push_back(std::make_unique<Font>(s, &m_device));
+        return *(m_last = m_fonts.back().get());
     }
 
     QImage m_device;
-    QHash<QString, double> m_lineHeights;
-    std::map<QString, QFontMetricsF> m_metrics;
+    std::vector<std::unique_ptr<Font>> m_fonts;
+    Font *m_last = nullptr;
 };
-
-TextMeasurer &measurer() {
-    static TextMeasurer instance;
-    return instance;
-}
 
 bool hasRightToLeftLetters(const QString &text) {
     for (QChar c : text) {
@@ -273,8 +322,10 @@ struct Finals {
 
 class LayoutPass : public EvalContext {
 public:
-    LayoutPass(const ReportTemplate &t, const ReportData &d, const Finals *previous, int totalPages)
-        : m_t(t), m_d(d), m_previous(previous), m_totalPages(totalPages) {
+    LayoutPass(const ReportTemplate &t, const ReportData &d, const Finals *previous, int totalPages,
+               TextMeasurer *measurer, const LayoutOptions &options)
+        : m_t(t), m_d(d), m_previous(previous), m_totalPages(totalPages), m_measurer(*measurer),
+          m_fitTexts(options.fitTexts), m_firstPass(previous == nullptr) {
         m_printable = t.page.printableMm();
         if (!t.masterDataset.isEmpty()) m_master = d.dataset(t.masterDataset);
         const int n = int(t.aggregates.size());
@@ -357,10 +408,10 @@ public:
         m_document.page = m_t.page;
         m_document.preview = m_t.preview;
         m_document.errors = m_errors;
-        return m_document;
+        return std::move(m_document);
     }
 
-    Finals finals() const { return m_finals; }
+    Finals takeFinals() { return std::move(m_finals); }
 
     // EvalContext
     QVariant identifier(const QString &qualifier, const QString &name) const override {
@@ -476,7 +527,9 @@ private:
     void startPage(bool first) {
         ReportPage page;
         page.sizeMm = m_t.page.sizeMm;
-        m_document.pages.append(page);
+        // A page mostly holds as much as the one before it: room for that many elements is taken once.
+        if (!m_document.pages.isEmpty()) page.elements.reserve(m_document.pages.last().elements.size());
+        m_document.pages.append(std::move(page));
         m_pageIndex = int(m_document.pages.size()) - 1;
         m_pageAcc.fill(Accumulator());
         m_y = 0.0;
@@ -664,7 +717,7 @@ private:
                         if (e.kind == PageElement::Text && e.rect.width() < source.rect.width() - kEdge) {
                             double widest = 0.0;
                             for (const QString &line : std::as_const(e.lines))
-                                widest = qMax(widest, measurer().widthMm(line, e.font));
+                                widest = qMax(widest, m_measurer.widthMm(line, e.font));
                             if (widest > e.rect.width() - 2 * kTextPaddingX + kEpsilon)
                                 unfit.append({UnfitText::Cut, pageIndex, e.rect, e.text});
                         }
@@ -895,7 +948,7 @@ private:
         e->text = text;
         e->rightToLeft = item.direction == TextDirection::RightToLeft ||
                          (item.direction == TextDirection::Auto && hasRightToLeftLetters(text));
-        e->lineHeight = measurer().lineHeightMm(item.font);
+        e->lineHeight = m_measurer.lineHeightMm(item.font);
         e->lines = text.split(u'\n');
         if (text.isEmpty()) return false;
 
@@ -914,78 +967,127 @@ private:
         auto usable = [](double width) { return width - 2 * kTextPaddingX - kWrapReserve; };
         auto widest = [&](const QStringList &ls) {
             double w = 0.0;
-            for (const QString &l : ls) w = qMax(w, measurer().widthMm(l, font));
+            for (const QString &l : ls) w = qMax(w, m_measurer.widthMm(l, font));
             return w;
         };
-        auto linesHeight = [&](int count) { return count * measurer().lineHeightMm(font) + 2 * kTextPaddingY; };
+        // Whether no line is wider than `width`: a text of figures well within it is not measured.
+        auto fitsWidth = [&](const QStringList &ls, double width) {
+            for (const QString &l : ls)
+                if (m_measurer.widthBoundMm(l, font) > width && m_measurer.widthMm(l, font) > width) return false;
+            return true;
+        };
+        auto linesHeight = [&](int count) { return count * m_measurer.lineHeightMm(font) + 2 * kTextPaddingY; };
         // The most a growing cell may take without its band leaving a page's body.
         const double pageRoom =
             m_growSmallest ? -1.0 : m_limit - m_bodyTop - item.rect.top() - (band.height - item.rect.bottom());
         auto fitsHeight = [&](int count, double height) {
             return count <= 1 || (item.stretch && linesHeight(count) <= pageRoom + kEpsilon) ||
-                   linesHeight(count) <= height + kLineOverhang * measurer().lineHeightMm(font);
+                   linesHeight(count) <= height + kLineOverhang * m_measurer.lineHeightMm(font);
+        };
+        // The size, width and wrapping `lines` and `font` were last laid out for, so a size found is not laid
+        // out again.
+        struct Laid {
+            double pt = -1.0;
+            double width = -1.0;
+            bool wrap = false;
+        } laid;
+        auto setLines = [&](double pt, double width, bool wrap) {
+            if (laid.pt == pt && laid.width == width && laid.wrap == wrap && font.sizePt == pt) return;
+            font.sizePt = pt;
+            lines = wrap ? m_measurer.wrap(text, font, usable(width)) : text.split(u'\n');
+            laid = {pt, width, wrap};
         };
         auto layOut = [&](double pt, double width, bool wrap) {
-            font.sizePt = pt;
-            lines = wrap ? measurer().wrap(text, font, usable(width)) : text.split(u'\n');
-            return widest(lines) <= usable(width) + kEpsilon && fitsHeight(int(lines.size()), boxHeight);
+            setLines(pt, width, wrap);
+            return fitsWidth(lines, usable(width) + kEpsilon) && fitsHeight(int(lines.size()), boxHeight);
+        };
+        // The largest of `sizes` at which `fits` holds, or -1. The template's size is tried first, then the
+        // rest by halving: a text that fits at one size fits at every smaller one.
+        auto largestFitting = [&](auto fits) -> int {
+            if (fits(sizes.first())) return 0;
+            qsizetype lo = 1, hi = sizes.size();
+            while (lo < hi) {
+                const qsizetype mid = (lo + hi) / 2;
+                if (fits(sizes.at(mid)))
+                    hi = mid;
+                else
+                    lo = mid + 1;
+            }
+            return lo < sizes.size() ? int(lo) : -1;
+        };
+        // Lays the text out at the largest size at which it fits `width`, else at the smallest; whether it fits.
+        auto fitAt = [&](double width, bool wrap) {
+            const int at = largestFitting([&](double pt) { return layOut(pt, width, wrap); });
+            setLines(sizes.at(at < 0 ? int(sizes.size()) - 1 : at), width, wrap);
+            return at >= 0;
         };
         const bool wrapAsDesigned = item.wrap && !figure;
-        bool fitted = false;
-        for (double pt : sizes)
-            if ((fitted = layOut(pt, boxWidth, wrapAsDesigned))) break;
+        if (m_firstPass && (rotated || (!item.stretch && !words))) return false;
+        if (!m_fitTexts) {
+            setLines(item.font.sizePt, boxWidth, wrapAsDesigned);
+            e->font = font;
+            e->lines = lines;
+            e->lineHeight = m_measurer.lineHeightMm(font);
+            if (item.stretch && !rotated) {
+                const double needed = lines.size() * e->lineHeight + 2 * kTextPaddingY;
+                if (needed > e->rect.height()) {
+                    e->rect.setHeight(needed);
+                    return true;
+                }
+            }
+            return false;
+        }
+        bool fitted = fitAt(boxWidth, wrapAsDesigned);
 
         if (!fitted && item.stretch && wrapAsDesigned) {
             // Too long for a page even at the smallest size: it stretches at that size, as far as it must.
-            layOut(sizes.last(), boxWidth, true);
-            fitted = widest(lines) <= usable(boxWidth) + kEpsilon;
+            setLines(sizes.last(), boxWidth, true);
+            fitted = fitsWidth(lines, usable(boxWidth) + kEpsilon);
         }
         Room room;
         if (!fitted && !rotated) {
             room = roomOf(band, index);
             const double wider = room.right - room.left;
-            if (wider > boxWidth + kEpsilon) {
-                for (double pt : sizes) {
-                    if (!layOut(pt, wider, wrapAsDesigned)) continue;
-                    widen(e, room, qMax(boxWidth, widest(lines) + 2 * kTextPaddingX + kWrapReserve));
-                    fitted = true;
-                    break;
-                }
+            if (wider > boxWidth + kEpsilon && fitAt(wider, wrapAsDesigned)) {
+                widen(e, room, qMax(boxWidth, widest(lines) + 2 * kTextPaddingX + kWrapReserve));
+                fitted = true;
             }
         }
         if (!fitted && figure && font.bold) {
             // Bold digits are wider: a figure loses its weight rather than a digit.
             font.bold = false;
-            for (double pt : sizes)
-                if ((fitted = layOut(pt, boxWidth, false))) break;
-            if (!fitted) font.bold = true;
+            laid = {};
+            fitted = fitAt(boxWidth, false);
+            if (!fitted) {
+                font.bold = true;
+                laid = {};
+            }
         }
         bool grew = false;
         if (!fitted && words) {
-            for (double pt : sizes)
-                if ((fitted = layOut(pt, boxWidth, true))) break;
+            fitted = fitAt(boxWidth, true);
             if (!fitted && room.down) {
                 // Every word on a line of its own still fits at some size: the cell grows to hold the lines, at
                 // the largest size that keeps its band within a page's body, else at the smallest, so a long
                 // title shrinks before it runs off the page.
-                double grownPt = 0.0;
-                for (double pt : sizes) {
-                    layOut(pt, boxWidth, true);
-                    if (widest(lines) > usable(boxWidth) + kEpsilon) continue;
-                    grownPt = pt;
-                    if (linesHeight(int(lines.size())) <= pageRoom + kEpsilon) break;
-                }
-                if (grownPt > 0.0) {
-                    layOut(grownPt, boxWidth, true);
+                auto wrapsWithin = [&](double pt) {
+                    setLines(pt, boxWidth, true);
+                    return fitsWidth(lines, usable(boxWidth) + kEpsilon);
+                };
+                if (wrapsWithin(sizes.last())) {
+                    const int at = largestFitting([&](double pt) {
+                        return wrapsWithin(pt) && linesHeight(int(lines.size())) <= pageRoom + kEpsilon;
+                    });
+                    setLines(sizes.at(at < 0 ? int(sizes.size()) - 1 : at), boxWidth, true);
                     e->rect.setHeight(qMax(e->rect.height(), linesHeight(int(lines.size()))));
                     fitted = grew = true;
                 }
             }
         }
-        if (!fitted) layOut(sizes.last(), boxWidth, wrapAsDesigned);
+        if (!fitted) setLines(sizes.last(), boxWidth, wrapAsDesigned);
         e->font = font;
         e->lines = lines;
-        e->lineHeight = measurer().lineHeightMm(font);
+        e->lineHeight = m_measurer.lineHeightMm(font);
         if (item.stretch && !rotated) {
             const double needed = lines.size() * e->lineHeight + 2 * kTextPaddingY;
             if (needed > e->rect.height()) {
@@ -1041,6 +1143,10 @@ private:
     const ReportData &m_d;
     const Finals *m_previous;
     int m_totalPages;
+    TextMeasurer &m_measurer;
+    bool m_fitTexts;
+    // The first pass only counts the pages and sums the totals: it fits only the texts that may grow their band.
+    bool m_firstPass;
     const ReportDataset *m_master = nullptr;
     QRectF m_printable;
     double m_limit = 0.0;
@@ -1068,16 +1174,18 @@ private:
 
 } // namespace
 
-ReportDocument layoutReport(const ReportTemplate &reportTemplate, const ReportData &data) {
-    LayoutPass first(reportTemplate, data, nullptr, 0);
+ReportDocument layoutReport(const ReportTemplate &reportTemplate, const ReportData &data,
+                            const LayoutOptions &options) {
+    TextMeasurer measurer;
+    LayoutPass first(reportTemplate, data, nullptr, 0, &measurer, options);
     ReportDocument document = first.run();
-    Finals finals = first.finals();
+    Finals finals = first.takeFinals();
     // Later passes know the page count and every total; repeat if growing texts changed the paging.
     for (int pass = 0; pass < 3; ++pass) {
         const int pages = int(document.pages.size());
-        LayoutPass next(reportTemplate, data, &finals, pages);
+        LayoutPass next(reportTemplate, data, &finals, pages, &measurer, options);
         document = next.run();
-        finals = next.finals();
+        finals = next.takeFinals();
         if (document.pages.size() == pages) break;
     }
     return document;

@@ -7,6 +7,13 @@
 
 namespace vartash::report {
 
-ReportDocument layoutReport(const ReportTemplate &reportTemplate, const ReportData &data);
+struct LayoutOptions {
+    // Off: every text prints at its template's size in its cell as designed, neither shrunk, widened nor wrapped
+    // further, and none is listed as unfit (the floor the cost of fitting is measured against).
+    bool fitTexts = true;
+};
+
+ReportDocument layoutReport(const ReportTemplate &reportTemplate, const ReportData &data,
+                            const LayoutOptions &options = {});
 
 } // namespace vartash::report

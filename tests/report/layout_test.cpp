@@ -6,6 +6,8 @@
 #include <QBuffer>
 #include <QStandardItemModel>
 
+#include <thread>
+
 using namespace vartash::report;
 using namespace vartash::report::test;
 
@@ -310,7 +312,8 @@ TEST(Layout, printDateIsPersian) {
 namespace {
 
 // One master row of three cells side by side (left, middle, right), and a fourth cell under the left one.
-ReportDocument fitRow(const QString &middle, double middleWidth, bool neighbours, bool below) {
+ReportDocument fitRow(const QString &middle, double middleWidth, bool neighbours, bool below,
+                      const LayoutOptions &options = {}) {
     QString items = QStringLiteral(R"({"text": "[middle]", "rect": [40, 0, %1, 6], "frame": "all", "align": "center"})")
                         .arg(middleWidth);
     if (neighbours)
@@ -328,7 +331,7 @@ ReportDocument fitRow(const QString &middle, double middleWidth, bool neighbours
     rows.addRow(QVariantList{middle});
     ReportData data;
     data.setDataset(QStringLiteral("rows"), rows);
-    return layoutReport(templateFromJson(json.toUtf8()), data);
+    return layoutReport(templateFromJson(json.toUtf8()), data, options);
 }
 
 const PageElement &textOf(const ReportDocument &doc, const QString &text) {
@@ -389,6 +392,39 @@ TEST(Layout, textsAreFittedToTheirCellsOrReported) {
             EXPECT_NEAR(under.height(), 4.0, 0.01);
         }
     }
+}
+
+// With fitting off (the floor its cost is measured against) every text keeps its template's size and cell, and
+// none is reported.
+TEST(Layout, withoutFittingTextsKeepTheirDesign) {
+    const QString amount = QStringLiteral("999,999,999,999,999");
+    const QString title = QStringLiteral("احداث ساختمان بیمارستان شهرستان مرکز بهداشت روستای آموزشی تکمیل");
+    for (const auto &[text, width, neighbours] :
+         {std::tuple{amount, 27.0, true}, std::tuple{amount, 12.0, false}, std::tuple{title, 30.0, true}}) {
+        SCOPED_TRACE(text.toStdString() + " in " + std::to_string(width));
+        const ReportDocument doc = fitRow(text, width, neighbours, false, LayoutOptions{false});
+        const PageElement &e = textOf(doc, text);
+        EXPECT_EQ(e.font.sizePt, 9.0);
+        EXPECT_NEAR(e.rect.width(), width, 0.001);
+        EXPECT_EQ(e.lines, QStringList{text});
+        EXPECT_TRUE(doc.unfitTexts.isEmpty());
+    }
+}
+
+// Each layout measures with its own fonts, so layouts on worker threads, side by side, print what the GUI
+// thread prints.
+TEST(Layout, layoutsOnWorkerThreadsMatchTheGuiThread) {
+    const ReportTemplate reportTemplate = demoTemplate();
+    const ReportData data = demoData();
+    const QString expected = layoutReport(reportTemplate, data).dump();
+    QString dumps[3];
+    std::vector<std::thread> workers;
+    for (QString &dump : dumps)
+        workers.emplace_back([&] {
+            for (int i = 0; i < 5; ++i) dump = layoutReport(reportTemplate, data).dump();
+        });
+    for (std::thread &worker : workers) worker.join();
+    for (const QString &dump : dumps) EXPECT_EQ(dump, expected);
 }
 
 // A form of one band keeps to its page while it can: its titles shrink before they grow so far, each alone or
