@@ -1,4 +1,5 @@
 #include "db/connections.h"
+#include "common/bidi_text.h"
 
 #include "db/editions.h"
 #include "db/owner_only_files.h"
@@ -274,8 +275,8 @@ QString detectFreeTdsDriver() {
 }
 
 QString missingDatabaseFileMessage(const QString &sqliteFile) {
-    return QStringLiteral("فايل پايگاه داده \"%1\" پيدا نشد؛ اگر پوشه داده ها روي شبكه است، اتصال آن را بررسي كنيد")
-        .arg(QDir::toNativeSeparators(sqliteFile));
+    return QStringLiteral("فايل پايگاه داده %1 پيدا نشد؛ اگر پوشه داده ها روي شبكه است، اتصال آن را بررسي كنيد")
+        .arg(leftToRight(QDir::toNativeSeparators(sqliteFile)));
 }
 
 bool openConnection(const QString &connectionName, const ConnectionTarget &target, QString *error) {

@@ -1,5 +1,6 @@
 #include "db/installation.h"
 
+#include "common/bidi_text.h"
 #include "db/condition.h"
 #include "db/owner_only_files.h"
 #include "db/schema.h"
@@ -13,15 +14,23 @@ namespace vartash::db {
 
 namespace {
 
-// Set once the first start has made the installation's data files; from then on a missing file stops the start.
-const QString kDataCreatedKey = QStringLiteral("Installation/data_files_created");
+// How a lost or damaged settings file is put back; said by every start that stops for it.
+QString settingsRestoreHint() {
+    return QStringLiteral("فايل تنظيمات را از نسخه پشتيبان برگردانيد، يا فايل آسيب ديده را كنار بگذاريد و همه رمزها را "
+                          "با دستور %1 دوباره تعيين كنيد")
+        .arg(leftToRight(QStringLiteral("--set-secret NAME")));
+}
+
+QString nativePath(const QString &path) {
+    return leftToRight(QDir::toNativeSeparators(path));
+}
 
 bool writeFileIfMissing(const QString &path, const QByteArray &content, QString *error) {
     if (QFileInfo::exists(path)) return true;
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly) || f.write(content) != content.size()) {
-        if (error) *error = QStringLiteral("فايل %1 ساخته نشد").arg(path);
+        if (error) *error = QStringLiteral("فايل %1 ساخته نشد").arg(nativePath(path));
         return false;
     }
     return true;
@@ -175,27 +184,46 @@ std::unique_ptr<Installation> Installation::openOrCreate(const QString &homeDir,
     std::unique_ptr<Installation> inst(new Installation);
     inst->m_home = QDir(homeDir).absolutePath();
     if (!QDir().mkpath(inst->m_home)) {
-        if (error) *error = QStringLiteral("پوشه نصب %1 ساخته نشد").arg(inst->m_home);
+        if (error) *error = QStringLiteral("پوشه نصب %1 ساخته نشد").arg(nativePath(inst->m_home));
         return nullptr;
     }
     inst->m_settings = std::make_unique<InstallationSettings>(inst->m_home);
     InstallationSettings &settings = *inst->m_settings;
+    // A first start is one that finds no data file at all. Where data files exist, the settings file holds the
+    // installation's secrets: one that is lost, emptied, cut or overwritten is never filled in with the shipped
+    // values (publicly known ones), and nothing is written before it is put back.
+    const bool holdsData = settings.holdsDataFiles();
+    const QString stopped = QStringLiteral("؛ برنامه اجرا نمي شود و فايلي تغيير نكرد. ");
     // A settings file that cannot be read is reported as such and left as it is.
     if (!settings.readError().isEmpty()) {
-        if (error) *error = settings.readError();
+        if (error) *error = settings.readError() + stopped + settingsRestoreHint();
+        return nullptr;
+    }
+    const QStringList missing = settings.missingSecrets();
+    if (holdsData && !settings.dataFilesCreated()) {
+        QStringList keys;
+        for (const QString &name : missing) keys << leftToRight(QStringLiteral("Secrets/") + name);
+        keys << leftToRight(InstallationSettings::dataFilesCreatedKey());
+        if (error)
+            *error = QStringLiteral("فايل تنظيمات %1 نيست يا كامل نيست (كليد %2 را ندارد)، ولي فايل هاي داده برنامه "
+                                    "هست")
+                         .arg(nativePath(settings.filePath()), keys.join(QStringLiteral("، "))) +
+                     stopped + settingsRestoreHint();
         return nullptr;
     }
     // Only the first start of an installation makes its data files and fills in the shipped secrets. Later a
     // missing secret would silently bring back the shipped value (a changed master password would revert), so the
     // start stops and says which, and a missing data file stops it too (see below).
-    const bool firstStart = !settings.value(kDataCreatedKey).toBool();
+    const bool firstStart = !settings.dataFilesCreated();
     if (!firstStart) {
-        const QStringList missing = settings.missingSecrets();
         if (!missing.isEmpty()) {
+            QStringList keys;
+            for (const QString &name : missing) keys << leftToRight(name);
             if (error)
                 *error = QStringLiteral("كليد %1 در فايل تنظيمات %2 نيست؛ برنامه اجرا نمي شود. مقدار آن را با دستور "
-                                        "--set-secret تعيين كنيد")
-                             .arg(missing.join(QStringLiteral("، ")), settings.filePath());
+                                        "%3 تعيين كنيد")
+                             .arg(keys.join(QStringLiteral("، ")), nativePath(settings.filePath()),
+                                  leftToRight(QStringLiteral("--set-secret")));
             return nullptr;
         }
         // Nothing is made or written before every data file is known to be there.
@@ -214,7 +242,7 @@ std::unique_ptr<Installation> Installation::openOrCreate(const QString &homeDir,
         }
     }
     if (!settings.writeMissingDefaults()) {
-        if (error) *error = QStringLiteral("فايل تنظيمات %1 نوشته نشد").arg(settings.filePath());
+        if (error) *error = QStringLiteral("فايل تنظيمات %1 نوشته نشد").arg(nativePath(settings.filePath()));
         return nullptr;
     }
     const QString idPath = QDir(inst->m_home).absoluteFilePath(idFileName());
@@ -236,9 +264,10 @@ std::unique_ptr<Installation> Installation::openOrCreate(const QString &homeDir,
             if (!writeFileIfMissing(pictureFile, pictures.toUtf8(), error)) return nullptr;
         }
         inst->m_serverNameText = readWholeFile(serverFile, &ok);
-        if (!ok) inst->m_startFileError = QStringLiteral("فايل \"%1\" خوانده نشد").arg(serverFile);
+        if (!ok) inst->m_startFileError = QStringLiteral("فايل %1 خوانده نشد").arg(nativePath(serverFile));
     } else {
-        inst->m_startFileError = QStringLiteral("شناسه نسخه برنامه در فايل id.txt شناخته نشد");
+        inst->m_startFileError =
+            QStringLiteral("شناسه نسخه برنامه در فايل %1 شناخته نشد").arg(leftToRight(idFileName()));
     }
 
     // Every database on the embedded engine gets its file (first start only), its tables and its start rows.
@@ -255,9 +284,9 @@ std::unique_ptr<Installation> Installation::openOrCreate(const QString &homeDir,
             return nullptr;
     }
     if (firstStart) {
-        settings.setValue(kDataCreatedKey, true);
+        settings.setValue(InstallationSettings::dataFilesCreatedKey(), true);
         if (!settings.sync()) {
-            if (error) *error = QStringLiteral("فايل تنظيمات %1 نوشته نشد").arg(settings.filePath());
+            if (error) *error = QStringLiteral("فايل تنظيمات %1 نوشته نشد").arg(nativePath(settings.filePath()));
             return nullptr;
         }
     }

@@ -6,6 +6,7 @@
 #include "db/connections.h"
 #include "db/editions.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -17,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 
 #include <sys/stat.h>
@@ -166,7 +168,9 @@ TEST(Settings, anUnreadableFileIsReportedAndLeftAsItIs) {
         SCOPED_TRACE(established ? "later start" : "first start");
         QTemporaryDir dir;
         QString error;
-        if (established) ASSERT_TRUE(vartash::testing::copyTemplateInstallation(dir.path(), &error));
+        if (established) {
+            ASSERT_TRUE(vartash::testing::copyTemplateInstallation(dir.path(), &error));
+        }
         const QString ini = QDir(dir.path()).filePath(InstallationSettings::fileName());
         {
             QFile file(ini);
@@ -186,6 +190,113 @@ TEST(Settings, anUnreadableFileIsReportedAndLeftAsItIs) {
         EXPECT_EQ(readAll(ini), noise);
         EXPECT_EQ(filesUnder(dir.path()), before);
     }
+}
+
+// Every entry under a folder (folders too) with a hash of each file's bytes: a refused start leaves all of it.
+std::map<QString, QByteArray> contentsUnder(const QString &folder) {
+    std::map<QString, QByteArray> entries;
+    for (QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+         it.hasNext();) {
+        const QFileInfo info(it.next());
+        entries[info.absoluteFilePath()] =
+            info.isDir() ? QByteArray("folder")
+                         : QCryptographicHash::hash(readAll(info.absoluteFilePath()), QCryptographicHash::Sha256);
+    }
+    return entries;
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes) {
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+}
+
+int setSecret(const QString &home, Secret secret, const QString &value) {
+    QString in = value + QLatin1Char('\n'), out, err;
+    QTextStream inStream(&in), outStream(&out), errStream(&err);
+    return runSetSecretCommand(home, {secretName(secret), QStringLiteral("--plain")}, inStream, outStream, errStream);
+}
+
+// A settings file lost or damaged beside the data files is no first start: the shipped secrets (publicly known) are
+// never written back into it, the start stops with a message naming the file and how to put it back, and no file of
+// the installation changes.
+TEST(LaterStart, aLostOrDamagedSettingsFileStopsItAndChangesNothing) {
+    struct Damage {
+        const char *name;
+        std::function<bool(const QString &ini, const QByteArray &was)> apply;
+    };
+    const auto cutBefore = [](const QByteArray &marker) {
+        return [marker](const QString &ini, const QByteArray &was) {
+            const qsizetype at = was.indexOf(marker);
+            return at > 0 && writeFile(ini, was.left(at));
+        };
+    };
+    const Damage damages[] = {
+        {"emptied", [](const QString &ini, const QByteArray &) { return writeFile(ini, {}); }},
+        {"deleted", [](const QString &ini, const QByteArray &) { return QFile::remove(ini); }},
+        {"cut before the created mark", cutBefore("data_files_created")},
+        {"cut inside a line", cutBefore("ster_password=")},
+        {"overwritten with text",
+         [](const QString &ini, const QByteArray &) {
+             return writeFile(ini, QByteArrayLiteral("notes of the day\nnothing else here\n"));
+         }},
+    };
+    for (const Damage &damage : damages) {
+        SCOPED_TRACE(damage.name);
+        QTemporaryDir dir;
+        QString error;
+        ASSERT_TRUE(vartash::testing::copyTemplateInstallation(dir.path(), &error)) << error.toStdString();
+        const QString ini = QDir(dir.path()).filePath(InstallationSettings::fileName());
+        ASSERT_TRUE(damage.apply(ini, readAll(ini)));
+        const auto before = contentsUnder(dir.path());
+
+        EXPECT_EQ(Installation::openOrCreate(dir.path(), &error), nullptr);
+        EXPECT_TRUE(error.contains(QChar(0x2066) + ini + QChar(0x2069))) << error.toStdString();
+        EXPECT_TRUE(error.contains(QStringLiteral("--set-secret"))) << error.toStdString();
+        EXPECT_FALSE(error.contains(QStringLiteral("نوشته نشد"))) << error.toStdString();
+        EXPECT_EQ(contentsUnder(dir.path()), before);
+    }
+}
+
+// The way back the message names: the lost file is set again secret by secret, and the program then starts on the
+// values set, not on the shipped ones.
+TEST(LaterStart, aLostSettingsFileIsPutBackWithTheSetSecretCommand) {
+    QTemporaryDir dir;
+    QString error;
+    ASSERT_TRUE(vartash::testing::copyTemplateInstallation(dir.path(), &error)) << error.toStdString();
+    const QString ini = QDir(dir.path()).filePath(InstallationSettings::fileName());
+    const QString fiscalYear = InstallationSettings(dir.path()).fiscalYear();
+    ASSERT_TRUE(QFile::remove(ini));
+    // Only the settings the installation chose itself need setting again besides the secrets.
+    {
+        QSettings file(ini, QSettings::IniFormat);
+        file.setValue(QStringLiteral("Installation/fiscal_year"), fiscalYear);
+    }
+    for (Secret s : allSecrets()) {
+        EXPECT_EQ(Installation::openOrCreate(dir.path(), &error), nullptr);
+        ASSERT_EQ(
+            setSecret(dir.path(), s, s == Secret::AdminSignInName ? QStringLiteral("مدير") : QStringLiteral("x1")), 0);
+    }
+    auto installation = Installation::openOrCreate(dir.path(), &error);
+    ASSERT_TRUE(installation) << error.toStdString();
+    EXPECT_TRUE(installation->settings().matchesSecret(Secret::MasterPassword, QStringLiteral("x1")));
+    EXPECT_NE(installation->settings().value(secretKey(Secret::MasterPassword)).toString(),
+              InstallationSettings::defaultSecret(Secret::MasterPassword));
+}
+
+// A first start finds no data file: a settings file made beforehand by the set-secret command keeps its secret, and
+// everything else is created.
+TEST(FirstStart, aSecretSetBeforehandIsKeptAndEverythingElseIsMade) {
+    QTemporaryDir dir;
+    ASSERT_EQ(setSecret(dir.path(), Secret::MasterPassword, QStringLiteral("chosen")), 0);
+    QString error;
+    auto installation = Installation::openOrCreate(dir.path(), &error);
+    ASSERT_TRUE(installation) << error.toStdString();
+    const InstallationSettings &settings = installation->settings();
+    EXPECT_TRUE(settings.matchesSecret(Secret::MasterPassword, QStringLiteral("chosen")));
+    EXPECT_TRUE(settings.missingSecrets().isEmpty());
+    EXPECT_TRUE(settings.dataFilesCreated());
+    EXPECT_TRUE(settings.holdsDataFiles());
+    EXPECT_TRUE(QFileInfo::exists(QDir(dir.path()).filePath(QStringLiteral("id.txt"))));
 }
 
 } // namespace
