@@ -279,6 +279,28 @@ QString missingDatabaseFileMessage(const QString &sqliteFile) {
         .arg(leftToRight(QDir::toNativeSeparators(sqliteFile)));
 }
 
+QString databaseFileFailureMessage(const QString &sqliteFile, const QString &driverText, const QString &otherwise) {
+    const QString file = leftToRight(QDir::toNativeSeparators(sqliteFile));
+    const QString folder = leftToRight(QDir::toNativeSeparators(QFileInfo(sqliteFile).absolutePath()));
+    // SQLite's texts for its result codes are fixed (sqlite3_errstr); the user reads the program's own.
+    const QString t = driverText.toLower();
+    QString headline;
+    if (t.contains(QLatin1String("readonly")) || t.contains(QLatin1String("read-only")))
+        headline = QStringLiteral("فايل پايگاه داده %1 يا پوشه آن %2 فقط خواندني است و برنامه نمي تواند در آن بنويسد")
+                       .arg(file, folder);
+    else if (t.contains(QLatin1String("disk is full")))
+        headline = QStringLiteral("ديسك پوشه داده ها %1 پر است؛ فايل پايگاه داده %2 نوشته نمي شود").arg(folder, file);
+    else if (t.contains(QLatin1String("not a database")) || t.contains(QLatin1String("malformed")))
+        headline = QStringLiteral("فايل %1 پايگاه داده برنامه نيست يا آسيب ديده است؛ آن را از نسخه پشتيبان برگردانيد")
+                       .arg(file);
+    else if (t.contains(QLatin1String("disk i/o error")))
+        headline =
+            QStringLiteral("خواندن يا نوشتن فايل پايگاه داده %1 با خطاي ديسك روبرو شد (شايد ديسك پر است)").arg(file);
+    else
+        headline = (otherwise.isEmpty() ? QStringLiteral("فايل پايگاه داده %1 باز نشد") : otherwise).arg(file);
+    return driverText.trimmed().isEmpty() ? headline : headline + QLatin1Char('\n') + driverText.trimmed();
+}
+
 bool openConnection(const QString &connectionName, const ConnectionTarget &target, QString *error) {
     if (QSqlDatabase::contains(connectionName)) {
         QSqlDatabase existing = QSqlDatabase::database(connectionName, false);
@@ -319,7 +341,9 @@ bool openConnection(const QString &connectionName, const ConnectionTarget &targe
     }
     if (!opened) {
         // The driver's own message, never the connection text (it may hold the password).
-        if (error) *error = QStringLiteral("اتصال به پايگاه داده برقرار نشد:\n") + db.lastError().text();
+        if (error)
+            *error = sqlite ? databaseFileFailureMessage(target.sqliteFile, db.lastError().text())
+                            : QStringLiteral("اتصال به پايگاه داده برقرار نشد:\n") + db.lastError().text();
         db.setDatabaseName(QString());
         return false;
     }

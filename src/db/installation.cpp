@@ -10,6 +10,11 @@
 #include <QFileInfo>
 #include <QSqlQuery>
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace vartash::db {
 
 namespace {
@@ -46,6 +51,73 @@ bool isInside(const QString &path, const QString &folder) {
     const QString p = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
     const QString f = QDir::cleanPath(QDir(folder).absolutePath());
     return p.startsWith(f + QLatin1Char('/'));
+}
+
+const QString kStopped = QStringLiteral("؛ برنامه اجرا نمي شود و فايلي تغيير نكرد");
+
+// Whether a start can write in a data folder. Opening a database in write-ahead mode makes its -wal and -shm files
+// at once, and a full disk or a read-only folder would refuse it only after that, leaving them behind; a small file
+// is written (and synced) there first instead and removed at once, so a start refused here leaves the folder as it
+// was. "" when all is well, else the Persian message with the system's text as a detail line.
+QString dataFolderWriteProblem(const QString &folder) {
+    QByteArray name = QFile::encodeName(QDir(folder).absoluteFilePath(QStringLiteral(".vartash-check-XXXXXX")));
+    int failure = 0;
+    const int fd = ::mkstemp(name.data());
+    if (fd < 0) {
+        failure = errno;
+    } else {
+        const QByteArray block(64 * 1024, '\0');
+        qsizetype written = 0;
+        while (written < block.size()) {
+            const ssize_t n = ::write(fd, block.constData() + written, size_t(block.size() - written));
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) {
+                failure = n < 0 ? errno : ENOSPC;
+                break;
+            }
+            written += n;
+        }
+        if (failure == 0 && ::fsync(fd) != 0) failure = errno;
+        if (::close(fd) != 0 && failure == 0) failure = errno;
+        ::unlink(name.constData());
+    }
+    if (failure == 0) return {};
+    const QString where = leftToRight(QDir::toNativeSeparators(folder));
+    QString headline;
+    switch (failure) {
+    case EROFS:
+    case EACCES:
+    case EPERM:
+        headline = QStringLiteral("پوشه داده ها %1 فقط خواندني است يا برنامه اجازه نوشتن در آن را ندارد").arg(where);
+        break;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+        headline = QStringLiteral("ديسك پوشه داده ها %1 پر است").arg(where);
+        break;
+    default:
+        headline = QStringLiteral("در پوشه داده ها %1 نوشته نشد").arg(where);
+    }
+    return headline + kStopped + QLatin1Char('\n') + QString::fromLocal8Bit(std::strerror(failure));
+}
+
+// Whether an existing data file can be taken at a start: a database file of SQLite (an emptied or overwritten file
+// would otherwise be taken for a new empty database, or refused in the driver's words) and, where the start writes
+// into it, writable. "" when all is well.
+QString dataFileProblem(const QString &path, bool writes) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("فايل پايگاه داده %1 خوانده نشد").arg(nativePath(path)) + kStopped + QLatin1Char('\n') +
+               file.errorString();
+    if (file.read(16) != QByteArray("SQLite format 3", 16))
+        return QStringLiteral("فايل %1 پايگاه داده برنامه نيست يا آسيب ديده است؛ آن را از نسخه پشتيبان برگردانيد")
+                   .arg(nativePath(path)) +
+               kStopped;
+    if (writes && ::faccessat(AT_FDCWD, QFile::encodeName(path).constData(), W_OK, AT_EACCESS) != 0)
+        return QStringLiteral("فايل پايگاه داده %1 فقط خواندني است يا برنامه اجازه نوشتن در آن را ندارد")
+                   .arg(nativePath(path)) +
+               kStopped + QLatin1Char('\n') + QString::fromLocal8Bit(std::strerror(errno));
+    return {};
 }
 
 // The databases every installation keeps (per-year and contracts only with a known edition), earlier years aside.
@@ -175,6 +247,9 @@ bool Installation::prepareEmbeddedDatabase(Connections &connections, DatabaseRol
         db.close();
     }
     QSqlDatabase::removeDatabase(name);
+    if (!ok && error)
+        *error =
+            databaseFileFailureMessage(target->sqliteFile, *error, QStringLiteral("فايل پايگاه داده %1 آماده نشد"));
     return ok;
 }
 
@@ -193,7 +268,7 @@ std::unique_ptr<Installation> Installation::openOrCreate(const QString &homeDir,
     // installation's secrets: one that is lost, emptied, cut or overwritten is never filled in with the shipped
     // values (publicly known ones), and nothing is written before it is put back.
     const bool holdsData = settings.holdsDataFiles();
-    const QString stopped = QStringLiteral("؛ برنامه اجرا نمي شود و فايلي تغيير نكرد. ");
+    const QString stopped = kStopped + QStringLiteral(". ");
     // A settings file that cannot be read is reported as such and left as it is.
     if (!settings.readError().isEmpty()) {
         if (error) *error = settings.readError() + stopped + settingsRestoreHint();
@@ -237,6 +312,31 @@ std::unique_ptr<Installation> Installation::openOrCreate(const QString &homeDir,
                 if (error)
                     *error = missingDatabaseFileMessage(target->sqliteFile) +
                              QStringLiteral("؛ برنامه اجرا نمي شود و فايلي ساخته نشد");
+                return nullptr;
+            }
+        }
+        // Nor before each is known to be a database the start can use, in a folder it can write in. The review
+        // database and earlier years are only read; a read-only copy of them is theirs to keep.
+        QStringList folders;
+        const auto check = [&](const std::optional<ConnectionTarget> &target, bool writes) {
+            if (!target || target->engine != Engine::Sqlite || !QFileInfo(target->sqliteFile).isFile()) return true;
+            const QString problem = dataFileProblem(target->sqliteFile, writes);
+            if (!problem.isEmpty()) {
+                if (error) *error = problem;
+                return false;
+            }
+            const QString folder = QFileInfo(target->sqliteFile).absolutePath();
+            if (writes && !folders.contains(folder)) folders << folder;
+            return true;
+        };
+        for (DatabaseRole role : embeddedRoles(edition))
+            if (!check(probe.connectionTarget(role), role != DatabaseRole::Review)) return nullptr;
+        for (const QString &year : settings.earlierYears())
+            if (!check(probe.connectionTarget(DatabaseRole::EarlierYear, year), false)) return nullptr;
+        for (const QString &folder : folders) {
+            const QString problem = dataFolderWriteProblem(folder);
+            if (!problem.isEmpty()) {
+                if (error) *error = problem;
                 return nullptr;
             }
         }

@@ -20,8 +20,12 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 
+#include <csignal>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace vartash::db;
 
@@ -193,14 +197,16 @@ TEST(Settings, anUnreadableFileIsReportedAndLeftAsItIs) {
 }
 
 // Every entry under a folder (folders too) with a hash of each file's bytes: a refused start leaves all of it.
-std::map<QString, QByteArray> contentsUnder(const QString &folder) {
-    std::map<QString, QByteArray> entries;
+std::map<std::string, std::string> contentsUnder(const QString &folder) {
+    std::map<std::string, std::string> entries;
     for (QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
          it.hasNext();) {
         const QFileInfo info(it.next());
-        entries[info.absoluteFilePath()] =
-            info.isDir() ? QByteArray("folder")
-                         : QCryptographicHash::hash(readAll(info.absoluteFilePath()), QCryptographicHash::Sha256);
+        entries[info.absoluteFilePath().toStdString()] =
+            info.isDir() ? std::string("folder")
+                         : QCryptographicHash::hash(readAll(info.absoluteFilePath()), QCryptographicHash::Sha256)
+                               .toHex()
+                               .toStdString();
     }
     return entries;
 }
@@ -297,6 +303,144 @@ TEST(FirstStart, aSecretSetBeforehandIsKeptAndEverythingElseIsMade) {
     EXPECT_TRUE(settings.dataFilesCreated());
     EXPECT_TRUE(settings.holdsDataFiles());
     EXPECT_TRUE(QFileInfo::exists(QDir(dir.path()).filePath(QStringLiteral("id.txt"))));
+}
+
+// A folder made read-only refuses its owner's writes; root writes anyway, so a test run as root takes another
+// user's rights (the installation handed to that user) while the start runs.
+class AsOwnerOf {
+public:
+    explicit AsOwnerOf(const QString &folder) {
+        if (::geteuid() != 0) return;
+        const uid_t nobody = 65534;
+        const auto own = [nobody](const QString &path) {
+            return ::chown(QFile::encodeName(path).constData(), nobody, nobody) == 0;
+        };
+        m_ok = own(folder);
+        for (QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                             QDirIterator::Subdirectories);
+             it.hasNext();)
+            m_ok = own(it.next()) && m_ok;
+        m_switched = m_ok && ::setegid(nobody) == 0 && ::seteuid(nobody) == 0;
+    }
+    ~AsOwnerOf() {
+        if (m_switched) {
+            EXPECT_EQ(::seteuid(0), 0);
+            EXPECT_EQ(::setegid(0), 0);
+        }
+    }
+    bool ok() const { return m_ok; }
+
+private:
+    bool m_ok = true;
+    bool m_switched = false;
+};
+
+// A file size limit makes every write past it fail as a full disk does, without a small file system to fill.
+class FullDisk {
+public:
+    FullDisk() : m_signal(std::signal(SIGXFSZ, SIG_IGN)) {
+        ::getrlimit(RLIMIT_FSIZE, &m_limit);
+        rlimit tight = m_limit;
+        tight.rlim_cur = 4096;
+        ::setrlimit(RLIMIT_FSIZE, &tight);
+    }
+    ~FullDisk() {
+        ::setrlimit(RLIMIT_FSIZE, &m_limit);
+        std::signal(SIGXFSZ, m_signal);
+    }
+
+private:
+    rlimit m_limit{};
+    void (*m_signal)(int);
+};
+
+// A read-only data folder or file, a full disk and a damaged data file each stop the start with a message in the
+// user's words naming the file or folder, and the installation keeps every file as it was (no -wal or -shm left).
+TEST(LaterStart, aDataFolderThatCannotBeWrittenOrADamagedFileStopsItAndChangesNothing) {
+    enum class Kind { ReadOnlyFolder, ReadOnlyFile, FullDisk, NoDatabase, EmptiedFile };
+    struct Case {
+        const char *name;
+        Kind kind;
+        const char *says;
+    };
+    const Case cases[] = {
+        {"read-only folder", Kind::ReadOnlyFolder, "فقط خواندني"},
+        {"read-only per-year file", Kind::ReadOnlyFile, "فقط خواندني"},
+        {"full disk", Kind::FullDisk, "پر است"},
+        {"file overwritten", Kind::NoDatabase, "آسيب ديده"},
+        {"file emptied", Kind::EmptiedFile, "آسيب ديده"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        QString error;
+        ASSERT_TRUE(vartash::testing::copyTemplateInstallation(dir.path(), &error)) << error.toStdString();
+        QString perYear;
+        {
+            const InstallationSettings settings(dir.path());
+            Connections probe(findEdition(QStringLiteral("vorn")), settings, QStringLiteral("localhost"),
+                              QStringLiteral("probe"));
+            perYear = probe.connectionTarget(DatabaseRole::PerYear)->sqliteFile;
+        }
+        const QString data = QFileInfo(perYear).absolutePath();
+        QString named = perYear;
+        switch (c.kind) {
+        case Kind::ReadOnlyFolder:
+            named = data;
+            ASSERT_TRUE(QFile::setPermissions(data, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+            break;
+        case Kind::ReadOnlyFile:
+            ASSERT_TRUE(QFile::setPermissions(perYear, QFileDevice::ReadOwner));
+            break;
+        case Kind::FullDisk:
+            named = data;
+            break;
+        case Kind::NoDatabase: {
+            QFile f(perYear);
+            ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+            f.write(QByteArray(100, 'x'));
+            break;
+        }
+        case Kind::EmptiedFile:
+            ASSERT_TRUE(writeFile(perYear, {}));
+            break;
+        }
+        const auto before = contentsUnder(dir.path());
+        {
+            AsOwnerOf owner(dir.path());
+            ASSERT_TRUE(owner.ok());
+            std::optional<FullDisk> full;
+            if (c.kind == Kind::FullDisk) full.emplace();
+            EXPECT_EQ(Installation::openOrCreate(dir.path(), &error), nullptr);
+        }
+        EXPECT_TRUE(error.contains(QChar(0x2066) + named + QChar(0x2069))) << error.toStdString();
+        EXPECT_TRUE(error.contains(QString::fromUtf8(c.says))) << error.toStdString();
+        EXPECT_EQ(contentsUnder(dir.path()), before);
+        QFile::setPermissions(data, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+}
+
+// A database that fails the driver later (or at a first start) is named in the user's words too, the driver's text
+// kept below.
+TEST(DatabaseFiles, aDriverFailureIsToldInTheUsersWordsNamingTheFile) {
+    const QString file = QStringLiteral("/srv/office/data/etebarat04.sqlite");
+    const struct {
+        const char *driver;
+        const char *says;
+    } cases[] = {
+        {"attempt to write a readonly database Unable to fetch row", "فقط خواندني"},
+        {"database or disk is full", "پر است"},
+        {"file is not a database Unable to execute statement", "آسيب ديده"},
+        {"database disk image is malformed", "آسيب ديده"},
+        {"disk I/O error", "خطاي ديسك"},
+        {"unable to open database file Error opening database", "باز نشد"},
+    };
+    for (const auto &c : cases) {
+        const QString message = databaseFileFailureMessage(file, QString::fromUtf8(c.driver));
+        EXPECT_TRUE(message.contains(QString::fromUtf8(c.says))) << message.toStdString();
+        EXPECT_TRUE(message.contains(QChar(0x2066) + file + QChar(0x2069))) << message.toStdString();
+        EXPECT_TRUE(message.endsWith(QLatin1Char('\n') + QString::fromUtf8(c.driver))) << message.toStdString();
+    }
 }
 
 } // namespace
