@@ -40,14 +40,16 @@ std::optional<ServerName> serverFromSetting(const QString &text, const QString &
 
 bool dbPassword(const InstallationSettings &settings, Secret secret, QString *out, QString *error) {
     if (!settings.hasSecret(secret)) {
-        if (error) *error = QStringLiteral("رمز ورود پايگاه داده (%1) در فايل تنظيمات نيست").arg(secretName(secret));
+        if (error)
+            *error =
+                QStringLiteral("رمز ورود پايگاه داده (%1) در فايل تنظيمات نيست").arg(leftToRight(secretName(secret)));
         return false;
     }
     const auto clear = settings.plainSecret(secret);
     if (!clear) {
         if (error)
             *error = QStringLiteral("رمز ورود پايگاه داده (%1) در تنظيمات به صورت درهم ذخيره شده و قابل استفاده نيست")
-                         .arg(secretName(secret));
+                         .arg(leftToRight(secretName(secret)));
         return false;
     }
     *out = *clear;
@@ -135,7 +137,9 @@ QString ConnectionTarget::describe() const {
 std::optional<ConnectionTarget> perYearTarget(const Edition *edition, const InstallationSettings &settings,
                                               const QString &serverNameText, QString *error) {
     if (!edition) {
-        if (error) *error = QStringLiteral("شناسه نسخه برنامه در فايل id.txt شناخته نشد؛ رشته اتصال ساخته نشد");
+        if (error)
+            *error = QStringLiteral("شناسه نسخه برنامه در فايل %1 شناخته نشد؛ رشته اتصال ساخته نشد")
+                         .arg(leftToRight(idFileName()));
         return std::nullopt;
     }
     ConnectionTarget target;
@@ -204,7 +208,9 @@ std::optional<ConnectionTarget> fixedServerTarget(ConnectionTarget target, const
 std::optional<ConnectionTarget> contractsTarget(const Edition *edition, const InstallationSettings &settings,
                                                 QString *error) {
     if (!edition) {
-        if (error) *error = QStringLiteral("شناسه نسخه برنامه در فايل id.txt شناخته نشد؛ رشته اتصال ساخته نشد");
+        if (error)
+            *error = QStringLiteral("شناسه نسخه برنامه در فايل %1 شناخته نشد؛ رشته اتصال ساخته نشد")
+                         .arg(leftToRight(idFileName()));
         return std::nullopt;
     }
     ConnectionTarget target;
@@ -245,7 +251,7 @@ std::optional<ConnectionTarget> earlierYearTarget(const InstallationSettings &se
                                                   QString *error) {
     static const QRegularExpression twoDigits(QStringLiteral("^[0-9]{2}$"));
     if (!twoDigits.match(year).hasMatch()) {
-        if (error) *error = QStringLiteral("سال مالي %1 معتبر نيست").arg(year);
+        if (error) *error = QStringLiteral("سال مالي %1 معتبر نيست").arg(leftToRight(year));
         return std::nullopt;
     }
     ConnectionTarget target;

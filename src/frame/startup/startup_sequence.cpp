@@ -62,7 +62,8 @@ bool settleDateOfDay(Session &session, const QSqlDatabase &db, const Clock &cloc
         return false;
     }
     if (!read.next()) {
-        *error = QStringLiteral("مشخصات سازمان (جدول masolin) در بانك اطلاعاتي ثبت نشده است");
+        *error = QStringLiteral("مشخصات سازمان (جدول %1) در بانك اطلاعاتي ثبت نشده است")
+                     .arg(leftToRight(QStringLiteral("masolin")));
         return false;
     }
     session.organisation.id = read.value(0).toLongLong();
