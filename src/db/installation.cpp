@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace vartash::db {
@@ -120,6 +121,18 @@ QString dataFileProblem(const QString &path, bool writes) {
     return {};
 }
 
+// The installation folder holds the settings (with the database credentials) and the data: its owner's only, also
+// when it was made beforehand with the usual rights (a "mkdir" under umask 022). A folder of someone else or one
+// shared on purpose (the sticky bit of /tmp) is left as it is.
+void keepToOwner(const QString &folder) {
+    struct stat st {};
+    const QByteArray path = QFile::encodeName(folder);
+    if (::stat(path.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid() ||
+        (st.st_mode & S_ISVTX) || (st.st_mode & 077) == 0)
+        return;
+    ::chmod(path.constData(), st.st_mode & 0700);
+}
+
 // The databases every installation keeps (per-year and contracts only with a known edition), earlier years aside.
 QList<DatabaseRole> embeddedRoles(const Edition *edition) {
     QList<DatabaseRole> roles;
@@ -211,7 +224,7 @@ bool Installation::prepareEmbeddedDatabase(Connections &connections, DatabaseRol
             contractsTarget(connections.edition(), settings, &why);
             break;
         default:
-            why = QStringLiteral("تنظيمات پايگاه داده %1 ناقص است").arg(databaseRoleName(role, year));
+            why = QStringLiteral("تنظيمات پايگاه داده %1 ناقص است").arg(leftToRight(databaseRoleName(role, year)));
         }
         if (error) *error = why;
         return false;
@@ -341,6 +354,7 @@ std::unique_ptr<Installation> Installation::openOrCreate(const QString &homeDir,
             }
         }
     }
+    keepToOwner(inst->m_home);
     if (!settings.writeMissingDefaults()) {
         if (error) *error = QStringLiteral("فايل تنظيمات %1 نوشته نشد").arg(nativePath(settings.filePath()));
         return nullptr;

@@ -62,6 +62,27 @@ TEST(FirstStart, dataFilesAndSettingsAreOwnerOnly) {
     EXPECT_EQ(modeOf(installation->settings().filePath()), mode_t(0600));
 }
 
+// The folder the program is given is tightened to its owner, as a folder it makes itself is, even when it was made
+// beforehand with the usual rights; a folder shared on purpose (sticky, as /tmp) is left as it is.
+TEST(FirstStart, theInstallationFolderGivenIsTightenedToItsOwner) {
+    const struct {
+        mode_t given;
+        mode_t kept;
+    } cases[] = {{0755, 0700}, {0775, 0700}, {0700, 0700}, {01777, 01777}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.given);
+        QTemporaryDir dir;
+        const QString home = QDir(dir.path()).filePath(QStringLiteral("installation"));
+        ASSERT_EQ(::mkdir(QFile::encodeName(home).constData(), 0700), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(home).constData(), c.given), 0);
+        QString error;
+        ASSERT_TRUE(Installation::openOrCreate(home, &error)) << error.toStdString();
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(home).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, c.kept);
+    }
+}
+
 // The database passwords and the other built-in secrets ship in the installation's defaults file, not in the code.
 TEST(BuiltInSecrets, defaultsComeFromTheDefaultsFileAndNoSourceHoldsThem) {
     EXPECT_EQ(InstallationSettings::defaultSecret(Secret::DbPasswordKelmut), QStringLiteral("tevrak586"));
@@ -131,7 +152,7 @@ TEST(LaterStart, aMissingDataFileStopsItAndNothingIsMade) {
 
         error.clear();
         EXPECT_EQ(Installation::openOrCreate(dir.path(), &error), nullptr);
-        EXPECT_TRUE(error.contains(QFileInfo(file).fileName())) << error.toStdString();
+        EXPECT_TRUE(error.contains(QChar(0x2066) + file + QChar(0x2069))) << error.toStdString();
         EXPECT_FALSE(QFileInfo::exists(file));
         EXPECT_EQ(filesUnder(dir.path()), before);
 
