@@ -1,4 +1,5 @@
 #include "db/connections.h"
+#include "common/bidi_text.h"
 
 #include "db/editions.h"
 #include "db/owner_only_files.h"
@@ -39,14 +40,16 @@ std::optional<ServerName> serverFromSetting(const QString &text, const QString &
 
 bool dbPassword(const InstallationSettings &settings, Secret secret, QString *out, QString *error) {
     if (!settings.hasSecret(secret)) {
-        if (error) *error = QStringLiteral("رمز ورود پايگاه داده (%1) در فايل تنظيمات نيست").arg(secretName(secret));
+        if (error)
+            *error =
+                QStringLiteral("رمز ورود پايگاه داده (%1) در فايل تنظيمات نيست").arg(leftToRight(secretName(secret)));
         return false;
     }
     const auto clear = settings.plainSecret(secret);
     if (!clear) {
         if (error)
             *error = QStringLiteral("رمز ورود پايگاه داده (%1) در تنظيمات به صورت درهم ذخيره شده و قابل استفاده نيست")
-                         .arg(secretName(secret));
+                         .arg(leftToRight(secretName(secret)));
         return false;
     }
     *out = *clear;
@@ -134,7 +137,9 @@ QString ConnectionTarget::describe() const {
 std::optional<ConnectionTarget> perYearTarget(const Edition *edition, const InstallationSettings &settings,
                                               const QString &serverNameText, QString *error) {
     if (!edition) {
-        if (error) *error = QStringLiteral("شناسه نسخه برنامه در فايل id.txt شناخته نشد؛ رشته اتصال ساخته نشد");
+        if (error)
+            *error = QStringLiteral("شناسه نسخه برنامه در فايل %1 شناخته نشد؛ رشته اتصال ساخته نشد")
+                         .arg(leftToRight(idFileName()));
         return std::nullopt;
     }
     ConnectionTarget target;
@@ -203,7 +208,9 @@ std::optional<ConnectionTarget> fixedServerTarget(ConnectionTarget target, const
 std::optional<ConnectionTarget> contractsTarget(const Edition *edition, const InstallationSettings &settings,
                                                 QString *error) {
     if (!edition) {
-        if (error) *error = QStringLiteral("شناسه نسخه برنامه در فايل id.txt شناخته نشد؛ رشته اتصال ساخته نشد");
+        if (error)
+            *error = QStringLiteral("شناسه نسخه برنامه در فايل %1 شناخته نشد؛ رشته اتصال ساخته نشد")
+                         .arg(leftToRight(idFileName()));
         return std::nullopt;
     }
     ConnectionTarget target;
@@ -244,7 +251,7 @@ std::optional<ConnectionTarget> earlierYearTarget(const InstallationSettings &se
                                                   QString *error) {
     static const QRegularExpression twoDigits(QStringLiteral("^[0-9]{2}$"));
     if (!twoDigits.match(year).hasMatch()) {
-        if (error) *error = QStringLiteral("سال مالي %1 معتبر نيست").arg(year);
+        if (error) *error = QStringLiteral("سال مالي %1 معتبر نيست").arg(leftToRight(year));
         return std::nullopt;
     }
     ConnectionTarget target;
@@ -274,8 +281,30 @@ QString detectFreeTdsDriver() {
 }
 
 QString missingDatabaseFileMessage(const QString &sqliteFile) {
-    return QStringLiteral("فايل پايگاه داده \"%1\" پيدا نشد؛ اگر پوشه داده ها روي شبكه است، اتصال آن را بررسي كنيد")
-        .arg(QDir::toNativeSeparators(sqliteFile));
+    return QStringLiteral("فايل پايگاه داده %1 پيدا نشد؛ اگر پوشه داده ها روي شبكه است، اتصال آن را بررسي كنيد")
+        .arg(leftToRight(QDir::toNativeSeparators(sqliteFile)));
+}
+
+QString databaseFileFailureMessage(const QString &sqliteFile, const QString &driverText, const QString &otherwise) {
+    const QString file = leftToRight(QDir::toNativeSeparators(sqliteFile));
+    const QString folder = leftToRight(QDir::toNativeSeparators(QFileInfo(sqliteFile).absolutePath()));
+    // SQLite's texts for its result codes are fixed (sqlite3_errstr); the user reads the program's own.
+    const QString t = driverText.toLower();
+    QString headline;
+    if (t.contains(QLatin1String("readonly")) || t.contains(QLatin1String("read-only")))
+        headline = QStringLiteral("فايل پايگاه داده %1 يا پوشه آن %2 فقط خواندني است و برنامه نمي تواند در آن بنويسد")
+                       .arg(file, folder);
+    else if (t.contains(QLatin1String("disk is full")))
+        headline = QStringLiteral("ديسك پوشه داده ها %1 پر است؛ فايل پايگاه داده %2 نوشته نمي شود").arg(folder, file);
+    else if (t.contains(QLatin1String("not a database")) || t.contains(QLatin1String("malformed")))
+        headline = QStringLiteral("فايل %1 پايگاه داده برنامه نيست يا آسيب ديده است؛ آن را از نسخه پشتيبان برگردانيد")
+                       .arg(file);
+    else if (t.contains(QLatin1String("disk i/o error")))
+        headline =
+            QStringLiteral("خواندن يا نوشتن فايل پايگاه داده %1 با خطاي ديسك روبرو شد (شايد ديسك پر است)").arg(file);
+    else
+        headline = (otherwise.isEmpty() ? QStringLiteral("فايل پايگاه داده %1 باز نشد") : otherwise).arg(file);
+    return driverText.trimmed().isEmpty() ? headline : headline + QLatin1Char('\n') + driverText.trimmed();
 }
 
 bool openConnection(const QString &connectionName, const ConnectionTarget &target, QString *error) {
@@ -318,7 +347,9 @@ bool openConnection(const QString &connectionName, const ConnectionTarget &targe
     }
     if (!opened) {
         // The driver's own message, never the connection text (it may hold the password).
-        if (error) *error = QStringLiteral("اتصال به پايگاه داده برقرار نشد:\n") + db.lastError().text();
+        if (error)
+            *error = sqlite ? databaseFileFailureMessage(target.sqliteFile, db.lastError().text())
+                            : QStringLiteral("اتصال به پايگاه داده برقرار نشد:\n") + db.lastError().text();
         db.setDatabaseName(QString());
         return false;
     }

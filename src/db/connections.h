@@ -80,6 +80,11 @@ QString detectFreeTdsDriver();
 bool openConnection(const QString &connectionName, const ConnectionTarget &target, QString *error);
 // The message for a database file of the installation that is not there, naming it.
 QString missingDatabaseFileMessage(const QString &sqliteFile);
+// What went wrong with a database file, in the user's words and naming it (a read-only file or folder, a full disk, a
+// file that is no database or is damaged, a disk error), with the driver's own text kept as a detail line. Another
+// failure gets `otherwise` (a text with %1 for the file; by default that the file could not be opened).
+QString databaseFileFailureMessage(const QString &sqliteFile, const QString &driverText,
+                                   const QString &otherwise = QString());
 
 // The journal an embedded database keeps. On a local disk, write-ahead logging: a report reading and a workstation
 // saving proceed together. In a folder on a network share, the rollback journal: write-ahead logging needs memory

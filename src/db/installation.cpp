@@ -1,5 +1,6 @@
 #include "db/installation.h"
 
+#include "common/bidi_text.h"
 #include "db/condition.h"
 #include "db/owner_only_files.h"
 #include "db/schema.h"
@@ -9,19 +10,33 @@
 #include <QFileInfo>
 #include <QSqlQuery>
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace vartash::db {
 
 namespace {
 
-// Set once the first start has made the installation's data files; from then on a missing file stops the start.
-const QString kDataCreatedKey = QStringLiteral("Installation/data_files_created");
+// How a lost or damaged settings file is put back; said by every start that stops for it.
+QString settingsRestoreHint() {
+    return QStringLiteral("فايل تنظيمات را از نسخه پشتيبان برگردانيد، يا فايل آسيب ديده را كنار بگذاريد و همه رمزها را "
+                          "با دستور %1 دوباره تعيين كنيد")
+        .arg(leftToRight(QStringLiteral("--set-secret NAME")));
+}
+
+QString nativePath(const QString &path) {
+    return leftToRight(QDir::toNativeSeparators(path));
+}
 
 bool writeFileIfMissing(const QString &path, const QByteArray &content, QString *error) {
     if (QFileInfo::exists(path)) return true;
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly) || f.write(content) != content.size()) {
-        if (error) *error = QStringLiteral("فايل %1 ساخته نشد").arg(path);
+        if (error) *error = QStringLiteral("فايل %1 ساخته نشد").arg(nativePath(path));
         return false;
     }
     return true;
@@ -37,6 +52,85 @@ bool isInside(const QString &path, const QString &folder) {
     const QString p = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
     const QString f = QDir::cleanPath(QDir(folder).absolutePath());
     return p.startsWith(f + QLatin1Char('/'));
+}
+
+const QString kStopped = QStringLiteral("؛ برنامه اجرا نمي شود و فايلي تغيير نكرد");
+
+// Whether a start can write in a data folder. Opening a database in write-ahead mode makes its -wal and -shm files
+// at once, and a full disk or a read-only folder would refuse it only after that, leaving them behind; a small file
+// is written (and synced) there first instead and removed at once, so a start refused here leaves the folder as it
+// was. "" when all is well, else the Persian message with the system's text as a detail line.
+QString dataFolderWriteProblem(const QString &folder) {
+    QByteArray name = QFile::encodeName(QDir(folder).absoluteFilePath(QStringLiteral(".vartash-check-XXXXXX")));
+    int failure = 0;
+    const int fd = ::mkstemp(name.data());
+    if (fd < 0) {
+        failure = errno;
+    } else {
+        const QByteArray block(64 * 1024, '\0');
+        qsizetype written = 0;
+        while (written < block.size()) {
+            const ssize_t n = ::write(fd, block.constData() + written, size_t(block.size() - written));
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) {
+                failure = n < 0 ? errno : ENOSPC;
+                break;
+            }
+            written += n;
+        }
+        if (failure == 0 && ::fsync(fd) != 0) failure = errno;
+        if (::close(fd) != 0 && failure == 0) failure = errno;
+        ::unlink(name.constData());
+    }
+    if (failure == 0) return {};
+    const QString where = leftToRight(QDir::toNativeSeparators(folder));
+    QString headline;
+    switch (failure) {
+    case EROFS:
+    case EACCES:
+    case EPERM:
+        headline = QStringLiteral("پوشه داده ها %1 فقط خواندني است يا برنامه اجازه نوشتن در آن را ندارد").arg(where);
+        break;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+        headline = QStringLiteral("ديسك پوشه داده ها %1 پر است").arg(where);
+        break;
+    default:
+        headline = QStringLiteral("در پوشه داده ها %1 نوشته نشد").arg(where);
+    }
+    return headline + kStopped + QLatin1Char('\n') + QString::fromLocal8Bit(std::strerror(failure));
+}
+
+// Whether an existing data file can be taken at a start: a database file of SQLite (an emptied or overwritten file
+// would otherwise be taken for a new empty database, or refused in the driver's words) and, where the start writes
+// into it, writable. "" when all is well.
+QString dataFileProblem(const QString &path, bool writes) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("فايل پايگاه داده %1 خوانده نشد").arg(nativePath(path)) + kStopped + QLatin1Char('\n') +
+               file.errorString();
+    if (file.read(16) != QByteArray("SQLite format 3", 16))
+        return QStringLiteral("فايل %1 پايگاه داده برنامه نيست يا آسيب ديده است؛ آن را از نسخه پشتيبان برگردانيد")
+                   .arg(nativePath(path)) +
+               kStopped;
+    if (writes && ::faccessat(AT_FDCWD, QFile::encodeName(path).constData(), W_OK, AT_EACCESS) != 0)
+        return QStringLiteral("فايل پايگاه داده %1 فقط خواندني است يا برنامه اجازه نوشتن در آن را ندارد")
+                   .arg(nativePath(path)) +
+               kStopped + QLatin1Char('\n') + QString::fromLocal8Bit(std::strerror(errno));
+    return {};
+}
+
+// The installation folder holds the settings (with the database credentials) and the data: its owner's only, also
+// when it was made beforehand with the usual rights (a "mkdir" under umask 022). A folder of someone else or one
+// shared on purpose (the sticky bit of /tmp) is left as it is.
+void keepToOwner(const QString &folder) {
+    struct stat st {};
+    const QByteArray path = QFile::encodeName(folder);
+    if (::stat(path.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid() ||
+        (st.st_mode & S_ISVTX) || (st.st_mode & 077) == 0)
+        return;
+    ::chmod(path.constData(), st.st_mode & 0700);
 }
 
 // The databases every installation keeps (per-year and contracts only with a known edition), earlier years aside.
@@ -130,7 +224,7 @@ bool Installation::prepareEmbeddedDatabase(Connections &connections, DatabaseRol
             contractsTarget(connections.edition(), settings, &why);
             break;
         default:
-            why = QStringLiteral("تنظيمات پايگاه داده %1 ناقص است").arg(databaseRoleName(role, year));
+            why = QStringLiteral("تنظيمات پايگاه داده %1 ناقص است").arg(leftToRight(databaseRoleName(role, year)));
         }
         if (error) *error = why;
         return false;
@@ -166,6 +260,9 @@ bool Installation::prepareEmbeddedDatabase(Connections &connections, DatabaseRol
         db.close();
     }
     QSqlDatabase::removeDatabase(name);
+    if (!ok && error)
+        *error =
+            databaseFileFailureMessage(target->sqliteFile, *error, QStringLiteral("فايل پايگاه داده %1 آماده نشد"));
     return ok;
 }
 
@@ -175,27 +272,46 @@ std::unique_ptr<Installation> Installation::openOrCreate(const QString &homeDir,
     std::unique_ptr<Installation> inst(new Installation);
     inst->m_home = QDir(homeDir).absolutePath();
     if (!QDir().mkpath(inst->m_home)) {
-        if (error) *error = QStringLiteral("پوشه نصب %1 ساخته نشد").arg(inst->m_home);
+        if (error) *error = QStringLiteral("پوشه نصب %1 ساخته نشد").arg(nativePath(inst->m_home));
         return nullptr;
     }
     inst->m_settings = std::make_unique<InstallationSettings>(inst->m_home);
     InstallationSettings &settings = *inst->m_settings;
+    // A first start is one that finds no data file at all. Where data files exist, the settings file holds the
+    // installation's secrets: one that is lost, emptied, cut or overwritten is never filled in with the shipped
+    // values (publicly known ones), and nothing is written before it is put back.
+    const bool holdsData = settings.holdsDataFiles();
+    const QString stopped = kStopped + QStringLiteral(". ");
     // A settings file that cannot be read is reported as such and left as it is.
     if (!settings.readError().isEmpty()) {
-        if (error) *error = settings.readError();
+        if (error) *error = settings.readError() + stopped + settingsRestoreHint();
+        return nullptr;
+    }
+    const QStringList missing = settings.missingSecrets();
+    if (holdsData && !settings.dataFilesCreated()) {
+        QStringList keys;
+        for (const QString &name : missing) keys << leftToRight(QStringLiteral("Secrets/") + name);
+        keys << leftToRight(InstallationSettings::dataFilesCreatedKey());
+        if (error)
+            *error = QStringLiteral("فايل تنظيمات %1 نيست يا كامل نيست (كليد %2 را ندارد)، ولي فايل هاي داده برنامه "
+                                    "هست")
+                         .arg(nativePath(settings.filePath()), keys.join(QStringLiteral("، "))) +
+                     stopped + settingsRestoreHint();
         return nullptr;
     }
     // Only the first start of an installation makes its data files and fills in the shipped secrets. Later a
     // missing secret would silently bring back the shipped value (a changed master password would revert), so the
     // start stops and says which, and a missing data file stops it too (see below).
-    const bool firstStart = !settings.value(kDataCreatedKey).toBool();
+    const bool firstStart = !settings.dataFilesCreated();
     if (!firstStart) {
-        const QStringList missing = settings.missingSecrets();
         if (!missing.isEmpty()) {
+            QStringList keys;
+            for (const QString &name : missing) keys << leftToRight(name);
             if (error)
                 *error = QStringLiteral("كليد %1 در فايل تنظيمات %2 نيست؛ برنامه اجرا نمي شود. مقدار آن را با دستور "
-                                        "--set-secret تعيين كنيد")
-                             .arg(missing.join(QStringLiteral("، ")), settings.filePath());
+                                        "%3 تعيين كنيد")
+                             .arg(keys.join(QStringLiteral("، ")), nativePath(settings.filePath()),
+                                  leftToRight(QStringLiteral("--set-secret")));
             return nullptr;
         }
         // Nothing is made or written before every data file is known to be there.
@@ -212,9 +328,35 @@ std::unique_ptr<Installation> Installation::openOrCreate(const QString &homeDir,
                 return nullptr;
             }
         }
+        // Nor before each is known to be a database the start can use, in a folder it can write in. The review
+        // database and earlier years are only read; a read-only copy of them is theirs to keep.
+        QStringList folders;
+        const auto check = [&](const std::optional<ConnectionTarget> &target, bool writes) {
+            if (!target || target->engine != Engine::Sqlite || !QFileInfo(target->sqliteFile).isFile()) return true;
+            const QString problem = dataFileProblem(target->sqliteFile, writes);
+            if (!problem.isEmpty()) {
+                if (error) *error = problem;
+                return false;
+            }
+            const QString folder = QFileInfo(target->sqliteFile).absolutePath();
+            if (writes && !folders.contains(folder)) folders << folder;
+            return true;
+        };
+        for (DatabaseRole role : embeddedRoles(edition))
+            if (!check(probe.connectionTarget(role), role != DatabaseRole::Review)) return nullptr;
+        for (const QString &year : settings.earlierYears())
+            if (!check(probe.connectionTarget(DatabaseRole::EarlierYear, year), false)) return nullptr;
+        for (const QString &folder : folders) {
+            const QString problem = dataFolderWriteProblem(folder);
+            if (!problem.isEmpty()) {
+                if (error) *error = problem;
+                return nullptr;
+            }
+        }
     }
+    keepToOwner(inst->m_home);
     if (!settings.writeMissingDefaults()) {
-        if (error) *error = QStringLiteral("فايل تنظيمات %1 نوشته نشد").arg(settings.filePath());
+        if (error) *error = QStringLiteral("فايل تنظيمات %1 نوشته نشد").arg(nativePath(settings.filePath()));
         return nullptr;
     }
     const QString idPath = QDir(inst->m_home).absoluteFilePath(idFileName());
@@ -236,9 +378,10 @@ std::unique_ptr<Installation> Installation::openOrCreate(const QString &homeDir,
             if (!writeFileIfMissing(pictureFile, pictures.toUtf8(), error)) return nullptr;
         }
         inst->m_serverNameText = readWholeFile(serverFile, &ok);
-        if (!ok) inst->m_startFileError = QStringLiteral("فايل \"%1\" خوانده نشد").arg(serverFile);
+        if (!ok) inst->m_startFileError = QStringLiteral("فايل %1 خوانده نشد").arg(nativePath(serverFile));
     } else {
-        inst->m_startFileError = QStringLiteral("شناسه نسخه برنامه در فايل id.txt شناخته نشد");
+        inst->m_startFileError =
+            QStringLiteral("شناسه نسخه برنامه در فايل %1 شناخته نشد").arg(leftToRight(idFileName()));
     }
 
     // Every database on the embedded engine gets its file (first start only), its tables and its start rows.
@@ -255,9 +398,9 @@ std::unique_ptr<Installation> Installation::openOrCreate(const QString &homeDir,
             return nullptr;
     }
     if (firstStart) {
-        settings.setValue(kDataCreatedKey, true);
+        settings.setValue(InstallationSettings::dataFilesCreatedKey(), true);
         if (!settings.sync()) {
-            if (error) *error = QStringLiteral("فايل تنظيمات %1 نوشته نشد").arg(settings.filePath());
+            if (error) *error = QStringLiteral("فايل تنظيمات %1 نوشته نشد").arg(nativePath(settings.filePath()));
             return nullptr;
         }
     }

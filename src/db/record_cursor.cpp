@@ -521,6 +521,23 @@ Condition RecordCursor::rowLocator(const QSqlRecord &original, int row) const {
     return originalValuesCondition(original, all);
 }
 
+namespace {
+
+// A write refused because another workstation holds the file is tried again under the write retry policy, as a
+// transaction's begin and commit are: a post outside a transaction (a single row in autocommit) then waits its turn
+// like a save inside one. A refused statement changed nothing, so trying it again is safe; inside a transaction
+// that took the write lock at its begin the refusal does not happen.
+template <typename Write> auto whileBusy(Write write, const QString &error) -> decltype(write()) {
+    const int attempts = qMax(1, writeRetryPolicy().attempts);
+    for (int attempt = 1;; ++attempt) {
+        const auto result = write();
+        if (result >= 0 || attempt >= attempts || error != databaseBusyText()) return result;
+        pauseBeforeRetry(attempt);
+    }
+}
+
+} // namespace
+
 bool RecordCursor::post() {
     if (m_state == State::Browse || m_state == State::Inactive) return true;
     m_postFailed = false;
@@ -547,7 +564,8 @@ bool RecordCursor::post() {
             // The row is found by its key and by what the changed columns held when the edit began, so a change
             // another user saved meanwhile is never overwritten.
             const Condition where = rowLocator(original, m_pos) && originalValuesCondition(original, changedColumns);
-            const int n = updateWhere(m_db, m_table, changes, where, &error, m_identityColumn.isEmpty());
+            const int n = whileBusy(
+                [&] { return updateWhere(m_db, m_table, changes, where, &error, m_identityColumn.isEmpty()); }, error);
             if (n < 0) {
                 m_postFailed = true;
                 fail(error);
@@ -568,7 +586,7 @@ bool RecordCursor::post() {
             const QVariant v = m_buffer.value(f);
             if (!v.isNull()) values << qMakePair(f, v);
         }
-        const qint64 newId = insertRow(m_db, m_table, values, &error);
+        const qint64 newId = whileBusy([&] { return insertRow(m_db, m_table, values, &error); }, error);
         if (newId < 0) {
             m_postFailed = true;
             fail(error);

@@ -1,5 +1,6 @@
 #include "db/settings.h"
 
+#include "common/bidi_text.h"
 #include "common/persian_date.h"
 #include "db/owner_only_files.h"
 #include "db/secret_hash.h"
@@ -57,19 +58,37 @@ QString twoDigitFiscalYearOfToday() {
     return QStringLiteral("%1").arg(year, 2, 10, QLatin1Char('0'));
 }
 
+// Whether a text has the form of a settings file: every line blank, a comment, a [group] or a key=value (a line ending
+// in a backslash continues on the next). Plain text written over the file, or a file cut in the middle of a line,
+// is not: reading it as settings would give some keys and silently lose the rest.
+bool hasSettingsForm(const QString &text) {
+    bool continued = false;
+    for (QStringView line : QStringView(text).split(QLatin1Char('\n'))) {
+        const QStringView t = line.trimmed();
+        const bool wasContinued = continued;
+        continued = t.endsWith(QLatin1Char('\\'));
+        if (wasContinued || t.isEmpty() || t.startsWith(QLatin1Char(';')) || t.startsWith(QLatin1Char('#'))) continue;
+        if (t.startsWith(QLatin1Char('[')) && t.endsWith(QLatin1Char(']'))) continue;
+        const qsizetype equals = t.indexOf(QLatin1Char('='));
+        if (equals <= 0) return false;
+    }
+    return true;
+}
+
 // Why an existing settings file cannot be taken as one: it cannot be opened, or its bytes are no settings text
-// (not UTF-8, or holding NUL bytes, as a damaged or foreign file does).
+// (not UTF-8, holding NUL bytes, or lines that are no settings, as a damaged or foreign file has).
 QString unreadableReason(const QString &path) {
     const QFileInfo info(path);
     if (!info.exists()) return {};
-    const QString message = QStringLiteral("فايل تنظيمات %1 خوانده نشد");
+    const QString message =
+        QStringLiteral("فايل تنظيمات %1 خوانده نشد").arg(leftToRight(QDir::toNativeSeparators(path)));
     QFile file(path);
-    if (info.isDir() || !file.open(QIODevice::ReadOnly)) return message.arg(path);
+    if (info.isDir() || !file.open(QIODevice::ReadOnly)) return message;
     const QByteArray bytes = file.readAll();
     QStringDecoder utf8(QStringDecoder::Utf8);
     const QString text = utf8.decode(bytes);
-    if (utf8.hasError() || text.contains(QChar(0)))
-        return message.arg(path) + QStringLiteral("؛ محتواي آن متن تنظيمات نيست");
+    if (utf8.hasError() || text.contains(QChar(0)) || !hasSettingsForm(text))
+        return message + QStringLiteral("؛ محتواي آن متن تنظيمات نيست");
     return {};
 }
 
@@ -123,7 +142,8 @@ InstallationSettings::InstallationSettings(const QString &homeDir)
     : m_home(QDir(homeDir).absolutePath()), m_readError(unreadableReason(QDir(homeDir).absoluteFilePath(fileName()))) {
     m_ini = std::make_unique<QSettings>(QDir(homeDir).absoluteFilePath(fileName()), QSettings::IniFormat);
     if (m_readError.isEmpty() && m_ini->status() != QSettings::NoError)
-        m_readError = QStringLiteral("فايل تنظيمات %1 خوانده نشد").arg(m_ini->fileName());
+        m_readError =
+            QStringLiteral("فايل تنظيمات %1 خوانده نشد").arg(leftToRight(QDir::toNativeSeparators(m_ini->fileName())));
 }
 
 void InstallationSettings::reload() {
@@ -190,6 +210,22 @@ bool InstallationSettings::writeMissingDefaults() {
         if (!it.key().startsWith(QStringLiteral("Secrets/")) && !m_ini->contains(it.key()))
             m_ini->setValue(it.key(), it.value());
     return sync();
+}
+
+QString InstallationSettings::dataFilesCreatedKey() {
+    return QStringLiteral("Installation/data_files_created");
+}
+
+bool InstallationSettings::dataFilesCreated() const {
+    return m_ini->value(dataFilesCreatedKey()).toBool();
+}
+
+bool InstallationSettings::holdsDataFiles() const {
+    QStringList folders{QDir(m_home).absoluteFilePath(QStringLiteral("data"))};
+    if (m_readError.isEmpty()) folders << dataFolder();
+    for (const QString &folder : folders)
+        if (!QDir(folder).entryList({QStringLiteral("*.sqlite")}, QDir::Files | QDir::Hidden).isEmpty()) return true;
+    return false;
 }
 
 QVariant InstallationSettings::value(const QString &key, const QVariant &defaultValue) const {
@@ -417,6 +453,7 @@ int runSetSecretCommand(const QString &homeDir, const QStringList &arguments, QT
     if (value.endsWith(QLatin1Char('\r'))) value.chop(1);
     const bool hashed = !plain && secretMayBeHashed(*secret);
     settings.setSecret(*secret, value, hashed);
+    if (settings.holdsDataFiles()) settings.setValue(InstallationSettings::dataFilesCreatedKey(), true);
     if (!settings.sync()) {
         err << "could not write " << settings.filePath() << '\n';
         err.flush();

@@ -64,6 +64,13 @@ public:
     // Writes every default that the file does not hold yet (keeps what is there); returns false on a write error.
     bool writeMissingDefaults();
 
+    // The mark the first start leaves once it has made the data files (`Installation/data_files_created`).
+    static QString dataFilesCreatedKey();
+    bool dataFilesCreated() const;
+    // Whether the installation holds any data file: an embedded database file in the data folder the settings name
+    // or in the default one (<home>/data), which is where the files are when the settings file itself is lost.
+    bool holdsDataFiles() const;
+
     // Generic access, for settings of single screens (lists of banks, branches ...): key like "Lists/banks".
     QVariant value(const QString &key, const QVariant &defaultValue = {}) const;
     QStringList stringList(const QString &key, const QStringList &defaultValue = {}) const;
@@ -139,8 +146,10 @@ private:
 };
 
 // The documented command that sets a secret:  vartash --set-secret NAME [--plain]   (the value is read from
-// standard input, one line, so it never appears in the process list or shell history). Returns the exit code;
-// messages go to the given streams.
+// standard input, one line, so it never appears in the process list or shell history). It also restores a lost
+// settings file: on an installation that holds data files it sets the created mark, so once every secret is set
+// again the program starts (the other settings get their defaults). Returns the exit code; messages go to the given
+// streams.
 int runSetSecretCommand(const QString &homeDir, const QStringList &arguments, QTextStream &in, QTextStream &out,
                         QTextStream &err);
 

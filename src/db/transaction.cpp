@@ -66,6 +66,19 @@ QString sqlErrorText(const QSqlError &error) {
     return error.text();
 }
 
+QString databaseBusyReportText() {
+    return QStringLiteral("پايگاه داده در اين لحظه در حال ثبت اطلاعات كاربر ديگري است و اطلاعات گزارش خوانده نشد.\n"
+                          "چيزي تغيير نكرد؛ لطفا چند لحظه بعد گزارش را دوباره بگيريد");
+}
+
+QString reportFailureText(const QString &message) {
+    for (const QString &lockText : {databaseBusyText(), lockTimeoutText(), deadlockText()})
+        if (message.contains(lockText)) return databaseBusyReportText();
+    // SQLite's own text for SQLITE_BUSY, from a report that read through the driver directly.
+    if (message.contains(QLatin1String("database is locked"))) return databaseBusyReportText();
+    return message;
+}
+
 WriteRetryPolicy writeRetryPolicy() {
     return policy();
 }

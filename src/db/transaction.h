@@ -17,6 +17,11 @@ QString lockTimeoutText();
 QString deadlockText();
 // An error's text for the user: one of the texts above for a lock refusal, the driver's message otherwise.
 QString sqlErrorText(const QSqlError &error);
+// A report refused for want of a lock: it saved nothing, so the user is told that the report was not read, not the
+// save texts above. reportFailureText gives it in place of any lock refusal (the program's texts or SQLite's own
+// "database is locked") and leaves every other message as it is.
+QString databaseBusyReportText();
+QString reportFailureText(const QString &message);
 
 // How often a write that could not get its lock is tried (the first time included) and the pause before the first
 // retry, doubled before each further one. Each try waits the connection's busy timeout first.

@@ -6,6 +6,7 @@
 #include "ui/date_edit.h"
 #include "ui/date_range.h"
 #include "ui/keyboard_layout.h"
+#include "db/transaction.h"
 #include "ui/message_box.h"
 #include "ui/pick_list_dialog.h"
 #include "ui/report_window_texts.h"
@@ -405,7 +406,7 @@ std::optional<ReportPrint> ReportWindow::makePrint(const QString &templatePath, 
 }
 
 void ReportWindow::showDatabaseError(const QString &message) {
-    showWarning(dialogParent(), message);
+    showWarning(dialogParent(), db::reportFailureText(message));
 }
 
 QWidget *ReportWindow::dialogParent() {

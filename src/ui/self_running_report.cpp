@@ -2,6 +2,7 @@
 
 #include "report/report_preview.h"
 #include "ui/keyboard_layout.h"
+#include "db/transaction.h"
 #include "ui/message_box.h"
 
 #include <QProgressBar>
@@ -44,13 +45,13 @@ std::optional<ReportPrint> SelfRunningReport::makePrint(const QString &templateP
                                                         const QVariantMap &parameters) {
     QString error;
     std::optional<ReportPrint> print = makeReportPrint(m_context.perYear(), templatePath, rows, parameters, &error);
-    if (!print) showWarning(this, error);
+    if (!print) showWarning(this, db::reportFailureText(error));
     return print;
 }
 
 void SelfRunningReport::stopWithMessage(const QString &message) {
     m_timer->stop();
-    showWarning(this, message);
+    showWarning(this, db::reportFailureText(message));
     reject();
 }
 

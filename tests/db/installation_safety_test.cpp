@@ -6,6 +6,7 @@
 #include "db/connections.h"
 #include "db/editions.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -17,9 +18,14 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
+#include <optional>
 
+#include <csignal>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace vartash::db;
 
@@ -54,6 +60,27 @@ TEST(FirstStart, dataFilesAndSettingsAreOwnerOnly) {
     installation->settings().setValue(QStringLiteral("Lists/example"), 1);
     ASSERT_TRUE(installation->settings().sync());
     EXPECT_EQ(modeOf(installation->settings().filePath()), mode_t(0600));
+}
+
+// The folder the program is given is tightened to its owner, as a folder it makes itself is, even when it was made
+// beforehand with the usual rights; a folder shared on purpose (sticky, as /tmp) is left as it is.
+TEST(FirstStart, theInstallationFolderGivenIsTightenedToItsOwner) {
+    const struct {
+        mode_t given;
+        mode_t kept;
+    } cases[] = {{0755, 0700}, {0775, 0700}, {0700, 0700}, {01777, 01777}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.given);
+        QTemporaryDir dir;
+        const QString home = QDir(dir.path()).filePath(QStringLiteral("installation"));
+        ASSERT_EQ(::mkdir(QFile::encodeName(home).constData(), 0700), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(home).constData(), c.given), 0);
+        QString error;
+        ASSERT_TRUE(Installation::openOrCreate(home, &error)) << error.toStdString();
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(home).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, c.kept);
+    }
 }
 
 // The database passwords and the other built-in secrets ship in the installation's defaults file, not in the code.
@@ -125,7 +152,7 @@ TEST(LaterStart, aMissingDataFileStopsItAndNothingIsMade) {
 
         error.clear();
         EXPECT_EQ(Installation::openOrCreate(dir.path(), &error), nullptr);
-        EXPECT_TRUE(error.contains(QFileInfo(file).fileName())) << error.toStdString();
+        EXPECT_TRUE(error.contains(QChar(0x2066) + file + QChar(0x2069))) << error.toStdString();
         EXPECT_FALSE(QFileInfo::exists(file));
         EXPECT_EQ(filesUnder(dir.path()), before);
 
@@ -187,6 +214,253 @@ TEST(Settings, anUnreadableFileIsReportedAndLeftAsItIs) {
         EXPECT_TRUE(err.contains(QStringLiteral("خوانده نشد")));
         EXPECT_EQ(readAll(ini), noise);
         EXPECT_EQ(filesUnder(dir.path()), before);
+    }
+}
+
+// Every entry under a folder (folders too) with a hash of each file's bytes: a refused start leaves all of it.
+std::map<std::string, std::string> contentsUnder(const QString &folder) {
+    std::map<std::string, std::string> entries;
+    for (QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+         it.hasNext();) {
+        const QFileInfo info(it.next());
+        entries[info.absoluteFilePath().toStdString()] =
+            info.isDir() ? std::string("folder")
+                         : QCryptographicHash::hash(readAll(info.absoluteFilePath()), QCryptographicHash::Sha256)
+                               .toHex()
+                               .toStdString();
+    }
+    return entries;
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes) {
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+}
+
+int setSecret(const QString &home, Secret secret, const QString &value) {
+    QString in = value + QLatin1Char('\n'), out, err;
+    QTextStream inStream(&in), outStream(&out), errStream(&err);
+    return runSetSecretCommand(home, {secretName(secret), QStringLiteral("--plain")}, inStream, outStream, errStream);
+}
+
+// A settings file lost or damaged beside the data files is no first start: the shipped secrets (publicly known) are
+// never written back into it, the start stops with a message naming the file and how to put it back, and no file of
+// the installation changes.
+TEST(LaterStart, aLostOrDamagedSettingsFileStopsItAndChangesNothing) {
+    struct Damage {
+        const char *name;
+        std::function<bool(const QString &ini, const QByteArray &was)> apply;
+    };
+    const auto cutBefore = [](const QByteArray &marker) {
+        return [marker](const QString &ini, const QByteArray &was) {
+            const qsizetype at = was.indexOf(marker);
+            return at > 0 && writeFile(ini, was.left(at));
+        };
+    };
+    const Damage damages[] = {
+        {"emptied", [](const QString &ini, const QByteArray &) { return writeFile(ini, {}); }},
+        {"deleted", [](const QString &ini, const QByteArray &) { return QFile::remove(ini); }},
+        {"cut before the created mark", cutBefore("data_files_created")},
+        {"cut inside a line", cutBefore("ster_password=")},
+        {"overwritten with text",
+         [](const QString &ini, const QByteArray &) {
+             return writeFile(ini, QByteArrayLiteral("notes of the day\nnothing else here\n"));
+         }},
+    };
+    for (const Damage &damage : damages) {
+        SCOPED_TRACE(damage.name);
+        QTemporaryDir dir;
+        QString error;
+        ASSERT_TRUE(vartash::testing::copyTemplateInstallation(dir.path(), &error)) << error.toStdString();
+        const QString ini = QDir(dir.path()).filePath(InstallationSettings::fileName());
+        ASSERT_TRUE(damage.apply(ini, readAll(ini)));
+        const auto before = contentsUnder(dir.path());
+
+        EXPECT_EQ(Installation::openOrCreate(dir.path(), &error), nullptr);
+        EXPECT_TRUE(error.contains(QChar(0x2066) + ini + QChar(0x2069))) << error.toStdString();
+        EXPECT_TRUE(error.contains(QStringLiteral("--set-secret"))) << error.toStdString();
+        EXPECT_FALSE(error.contains(QStringLiteral("نوشته نشد"))) << error.toStdString();
+        EXPECT_EQ(contentsUnder(dir.path()), before);
+    }
+}
+
+// The way back the message names: the lost file is set again secret by secret, and the program then starts on the
+// values set, not on the shipped ones.
+TEST(LaterStart, aLostSettingsFileIsPutBackWithTheSetSecretCommand) {
+    QTemporaryDir dir;
+    QString error;
+    ASSERT_TRUE(vartash::testing::copyTemplateInstallation(dir.path(), &error)) << error.toStdString();
+    const QString ini = QDir(dir.path()).filePath(InstallationSettings::fileName());
+    const QString fiscalYear = InstallationSettings(dir.path()).fiscalYear();
+    ASSERT_TRUE(QFile::remove(ini));
+    // Only the settings the installation chose itself need setting again besides the secrets.
+    {
+        QSettings file(ini, QSettings::IniFormat);
+        file.setValue(QStringLiteral("Installation/fiscal_year"), fiscalYear);
+    }
+    for (Secret s : allSecrets()) {
+        EXPECT_EQ(Installation::openOrCreate(dir.path(), &error), nullptr);
+        ASSERT_EQ(
+            setSecret(dir.path(), s, s == Secret::AdminSignInName ? QStringLiteral("مدير") : QStringLiteral("x1")), 0);
+    }
+    auto installation = Installation::openOrCreate(dir.path(), &error);
+    ASSERT_TRUE(installation) << error.toStdString();
+    EXPECT_TRUE(installation->settings().matchesSecret(Secret::MasterPassword, QStringLiteral("x1")));
+    EXPECT_NE(installation->settings().value(secretKey(Secret::MasterPassword)).toString(),
+              InstallationSettings::defaultSecret(Secret::MasterPassword));
+}
+
+// A first start finds no data file: a settings file made beforehand by the set-secret command keeps its secret, and
+// everything else is created.
+TEST(FirstStart, aSecretSetBeforehandIsKeptAndEverythingElseIsMade) {
+    QTemporaryDir dir;
+    ASSERT_EQ(setSecret(dir.path(), Secret::MasterPassword, QStringLiteral("chosen")), 0);
+    QString error;
+    auto installation = Installation::openOrCreate(dir.path(), &error);
+    ASSERT_TRUE(installation) << error.toStdString();
+    const InstallationSettings &settings = installation->settings();
+    EXPECT_TRUE(settings.matchesSecret(Secret::MasterPassword, QStringLiteral("chosen")));
+    EXPECT_TRUE(settings.missingSecrets().isEmpty());
+    EXPECT_TRUE(settings.dataFilesCreated());
+    EXPECT_TRUE(settings.holdsDataFiles());
+    EXPECT_TRUE(QFileInfo::exists(QDir(dir.path()).filePath(QStringLiteral("id.txt"))));
+}
+
+// A folder made read-only refuses its owner's writes; root writes anyway, so a test run as root takes another
+// user's rights (the installation handed to that user) while the start runs.
+class AsOwnerOf {
+public:
+    explicit AsOwnerOf(const QString &folder) {
+        if (::geteuid() != 0) return;
+        const uid_t nobody = 65534;
+        const auto own = [nobody](const QString &path) {
+            return ::chown(QFile::encodeName(path).constData(), nobody, nobody) == 0;
+        };
+        m_ok = own(folder);
+        for (QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                             QDirIterator::Subdirectories);
+             it.hasNext();)
+            m_ok = own(it.next()) && m_ok;
+        m_switched = m_ok && ::setegid(nobody) == 0 && ::seteuid(nobody) == 0;
+    }
+    ~AsOwnerOf() {
+        if (m_switched) {
+            EXPECT_EQ(::seteuid(0), 0);
+            EXPECT_EQ(::setegid(0), 0);
+        }
+    }
+    bool ok() const { return m_ok; }
+
+private:
+    bool m_ok = true;
+    bool m_switched = false;
+};
+
+// A file size limit makes every write past it fail as a full disk does, without a small file system to fill.
+class FullDisk {
+public:
+    FullDisk() : m_signal(std::signal(SIGXFSZ, SIG_IGN)) {
+        ::getrlimit(RLIMIT_FSIZE, &m_limit);
+        rlimit tight = m_limit;
+        tight.rlim_cur = 4096;
+        ::setrlimit(RLIMIT_FSIZE, &tight);
+    }
+    ~FullDisk() {
+        ::setrlimit(RLIMIT_FSIZE, &m_limit);
+        std::signal(SIGXFSZ, m_signal);
+    }
+
+private:
+    rlimit m_limit{};
+    void (*m_signal)(int);
+};
+
+// A read-only data folder or file, a full disk and a damaged data file each stop the start with a message in the
+// user's words naming the file or folder, and the installation keeps every file as it was (no -wal or -shm left).
+TEST(LaterStart, aDataFolderThatCannotBeWrittenOrADamagedFileStopsItAndChangesNothing) {
+    enum class Kind { ReadOnlyFolder, ReadOnlyFile, FullDisk, NoDatabase, EmptiedFile };
+    struct Case {
+        const char *name;
+        Kind kind;
+        const char *says;
+    };
+    const Case cases[] = {
+        {"read-only folder", Kind::ReadOnlyFolder, "فقط خواندني"},
+        {"read-only per-year file", Kind::ReadOnlyFile, "فقط خواندني"},
+        {"full disk", Kind::FullDisk, "پر است"},
+        {"file overwritten", Kind::NoDatabase, "آسيب ديده"},
+        {"file emptied", Kind::EmptiedFile, "آسيب ديده"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        QString error;
+        ASSERT_TRUE(vartash::testing::copyTemplateInstallation(dir.path(), &error)) << error.toStdString();
+        QString perYear;
+        {
+            const InstallationSettings settings(dir.path());
+            Connections probe(findEdition(QStringLiteral("vorn")), settings, QStringLiteral("localhost"),
+                              QStringLiteral("probe"));
+            perYear = probe.connectionTarget(DatabaseRole::PerYear)->sqliteFile;
+        }
+        const QString data = QFileInfo(perYear).absolutePath();
+        QString named = perYear;
+        switch (c.kind) {
+        case Kind::ReadOnlyFolder:
+            named = data;
+            ASSERT_TRUE(QFile::setPermissions(data, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+            break;
+        case Kind::ReadOnlyFile:
+            ASSERT_TRUE(QFile::setPermissions(perYear, QFileDevice::ReadOwner));
+            break;
+        case Kind::FullDisk:
+            named = data;
+            break;
+        case Kind::NoDatabase: {
+            QFile f(perYear);
+            ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+            f.write(QByteArray(100, 'x'));
+            break;
+        }
+        case Kind::EmptiedFile:
+            ASSERT_TRUE(writeFile(perYear, {}));
+            break;
+        }
+        const auto before = contentsUnder(dir.path());
+        {
+            AsOwnerOf owner(dir.path());
+            ASSERT_TRUE(owner.ok());
+            std::optional<FullDisk> full;
+            if (c.kind == Kind::FullDisk) full.emplace();
+            EXPECT_EQ(Installation::openOrCreate(dir.path(), &error), nullptr);
+        }
+        EXPECT_TRUE(error.contains(QChar(0x2066) + named + QChar(0x2069))) << error.toStdString();
+        EXPECT_TRUE(error.contains(QString::fromUtf8(c.says))) << error.toStdString();
+        EXPECT_EQ(contentsUnder(dir.path()), before);
+        QFile::setPermissions(data, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+}
+
+// A database that fails the driver later (or at a first start) is named in the user's words too, the driver's text
+// kept below.
+TEST(DatabaseFiles, aDriverFailureIsToldInTheUsersWordsNamingTheFile) {
+    const QString file = QStringLiteral("/srv/office/data/etebarat04.sqlite");
+    const struct {
+        const char *driver;
+        const char *says;
+    } cases[] = {
+        {"attempt to write a readonly database Unable to fetch row", "فقط خواندني"},
+        {"database or disk is full", "پر است"},
+        {"file is not a database Unable to execute statement", "آسيب ديده"},
+        {"database disk image is malformed", "آسيب ديده"},
+        {"disk I/O error", "خطاي ديسك"},
+        {"unable to open database file Error opening database", "باز نشد"},
+    };
+    for (const auto &c : cases) {
+        const QString message = databaseFileFailureMessage(file, QString::fromUtf8(c.driver));
+        EXPECT_TRUE(message.contains(QString::fromUtf8(c.says))) << message.toStdString();
+        EXPECT_TRUE(message.contains(QChar(0x2066) + file + QChar(0x2069))) << message.toStdString();
+        EXPECT_TRUE(message.endsWith(QLatin1Char('\n') + QString::fromUtf8(c.driver))) << message.toStdString();
     }
 }
 

@@ -124,6 +124,34 @@ TEST_F(WriteLock, aNewRowKeepsItsFieldsWhileAnotherWorkstationHoldsTheFile) {
     EXPECT_EQ(countRows(perYear, QStringLiteral("shahr"), Condition::equals(QStringLiteral("Cod"), 77)), 1);
 }
 
+// A post outside any transaction (one row in autocommit) waits its turn behind another workstation's write, as a
+// transaction's begin does, instead of failing after one busy wait.
+TEST_F(WriteLock, aBarePostWaitsItsTurnLikeATransaction) {
+    setBusyTimeout(perYear, 20);
+    setWriteRetryPolicy({.attempts = 6, .backoffMs = 50});
+    RecordCursor cursor(perYear, QStringLiteral("shahr"));
+    ASSERT_TRUE(cursor.open()) << cursor.lastError().toStdString();
+    ASSERT_TRUE(cursor.append());
+    EXPECT_TRUE(cursor.setValue(QStringLiteral("Cod"), 78));
+    EXPECT_TRUE(cursor.setValue(QStringLiteral("Shahr"), QStringLiteral("سقز")));
+    {
+        WriteLockHolder other(file, 300ms);
+        ASSERT_TRUE(other.held());
+        EXPECT_TRUE(cursor.post()) << cursor.lastError().toStdString();
+    }
+    EXPECT_EQ(countRows(perYear, QStringLiteral("shahr"), Condition::equals(QStringLiteral("Cod"), 78)), 1);
+}
+
+// A report refused for want of a lock says that the report was not read; the save texts stay with the saves, and
+// every other message is left as it is.
+TEST(LockFailures, aReportRefusedForALockGetsTheReportText) {
+    for (const QString &refusal : {databaseBusyText(), lockTimeoutText(), deadlockText(),
+                                   QStringLiteral("database is locked Unable to fetch row")})
+        EXPECT_EQ(reportFailureText(refusal), databaseBusyReportText()) << refusal.toStdString();
+    EXPECT_FALSE(databaseBusyReportText().contains(QStringLiteral("ذخيره نشد")));
+    EXPECT_EQ(reportFailureText(QStringLiteral("no such table: x")), QStringLiteral("no such table: x"));
+}
+
 TEST(LockFailures, nativeCodesOfBothEnginesAreToldApart) {
     const struct {
         const char *code;

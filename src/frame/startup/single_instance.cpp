@@ -1,5 +1,7 @@
 #include "frame/startup/single_instance.h"
 
+#include "common/bidi_text.h"
+
 #include <QApplication>
 #include <QCryptographicHash>
 #include <QDir>
@@ -48,7 +50,8 @@ bool SingleInstanceGuard::tryAcquire() {
     m_refusal.clear();
     m_raised = false;
     if (m_folder.isEmpty() || !QDir().mkpath(m_folder)) {
-        m_refusal = QStringLiteral("پوشه زمان اجراي كاربر (XDG_RUNTIME_DIR) در دسترس نيست؛ برنامه اجرا نشد");
+        m_refusal = QStringLiteral("پوشه زمان اجراي كاربر (%1) در دسترس نيست؛ برنامه اجرا نشد")
+                        .arg(leftToRight(QStringLiteral("XDG_RUNTIME_DIR")));
         return false;
     }
     m_lock = std::make_unique<QLockFile>(lockFilePath());
@@ -61,7 +64,7 @@ bool SingleInstanceGuard::tryAcquire() {
             m_lock.reset();
             if (why != QLockFile::LockFailedError) {
                 m_refusal = QStringLiteral("فايل قفل برنامه در %1 ساخته نشد؛ برنامه اجرا نشد")
-                                .arg(QDir::toNativeSeparators(m_folder));
+                                .arg(leftToRight(QDir::toNativeSeparators(m_folder)));
                 return false;
             }
             m_raised = notifyRunningCopy();

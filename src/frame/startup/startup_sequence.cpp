@@ -1,5 +1,6 @@
 #include "frame/startup/startup_sequence.h"
 
+#include "common/bidi_text.h"
 #include "common/persian_date.h"
 #include "db/connections.h"
 #include "db/dialect.h"
@@ -17,8 +18,8 @@ bool readStartFile(const QString &path, QString *text, QString *error) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         if (error)
-            *error =
-                QStringLiteral("فايل \"%1\" خوانده نشد: %2").arg(QDir::toNativeSeparators(path), file.errorString());
+            *error = QStringLiteral("فايل %1 خوانده نشد:\n%2")
+                         .arg(leftToRight(QDir::toNativeSeparators(path)), file.errorString());
         return false;
     }
     *text = QString::fromUtf8(file.readAll());
@@ -42,8 +43,14 @@ void applyEdition(Session &session, const db::Edition &edition, const QString &s
     info.hasTreasuryAbsorptionTemplate = edition.features.treasuryAbsorptionTemplate;
 }
 
+// A refusal of the driver in the user's words: for an embedded database, naming its file.
+QString driverFailure(const QString &sqliteFile, const QSqlError &failure) {
+    return sqliteFile.isEmpty() ? failure.text() : db::databaseFileFailureMessage(sqliteFile, failure.text());
+}
+
 // Reads the first organisation record and writes the date of the day into it.
-bool settleDateOfDay(Session &session, const QSqlDatabase &db, const Clock &clock, QString *error) {
+bool settleDateOfDay(Session &session, const QSqlDatabase &db, const Clock &clock, const QString &sqliteFile,
+                     QString *error) {
     const QString id = db::quoteIdentifier(db, QStringLiteral("ID"));
     const QString sal = db::quoteIdentifier(db, QStringLiteral("sal"));
     const QString date = db::quoteIdentifier(db, QStringLiteral("date"));
@@ -51,11 +58,12 @@ bool settleDateOfDay(Session &session, const QSqlDatabase &db, const Clock &cloc
 
     QSqlQuery read(db);
     if (!read.exec(QStringLiteral("SELECT %1, %2 FROM %3 ORDER BY %1").arg(id, sal, table))) {
-        *error = read.lastError().text();
+        *error = driverFailure(sqliteFile, read.lastError());
         return false;
     }
     if (!read.next()) {
-        *error = QStringLiteral("مشخصات سازمان (جدول masolin) در بانك اطلاعاتي ثبت نشده است");
+        *error = QStringLiteral("مشخصات سازمان (جدول %1) در بانك اطلاعاتي ثبت نشده است")
+                     .arg(leftToRight(QStringLiteral("masolin")));
         return false;
     }
     session.organisation.id = read.value(0).toLongLong();
@@ -68,7 +76,7 @@ bool settleDateOfDay(Session &session, const QSqlDatabase &db, const Clock &cloc
     write.addBindValue(session.organisation.dateOfDay);
     write.addBindValue(session.organisation.id);
     if (!write.exec()) {
-        *error = write.lastError().text();
+        *error = driverFailure(sqliteFile, write.lastError());
         return false;
     }
     return true;
@@ -96,7 +104,8 @@ StartupOutcome runStartupSequence(Session &session, const Clock &clock, const QS
             return outcome;
         // The file names a server and nothing else, whatever engine the installation uses.
         if (!db::parseServerName(serverNameText)) {
-            outcome.message = QStringLiteral("نام سرور در فايل \"%1\" معتبر نيست").arg(db::serverNameFileName());
+            outcome.message =
+                QStringLiteral("نام سرور در فايل %1 معتبر نيست").arg(leftToRight(db::serverNameFileName()));
             return outcome;
         }
         session.editionRecord = edition;
@@ -117,7 +126,10 @@ StartupOutcome runStartupSequence(Session &session, const Clock &clock, const QS
     // The contracts database is opened now so windows can reach it by name; a failure shows when they use it.
     session.databases->contracts();
 
-    if (!settleDateOfDay(session, perYear, clock, &outcome.message)) return outcome;
+    const auto perYearTarget = session.databases->connectionTarget(db::DatabaseRole::PerYear);
+    const QString perYearFile =
+        perYearTarget && perYearTarget->engine == db::Engine::Sqlite ? perYearTarget->sqliteFile : QString();
+    if (!settleDateOfDay(session, perYear, clock, perYearFile, &outcome.message)) return outcome;
     outcome.ok = true;
     return outcome;
 }

@@ -1,4 +1,5 @@
 #include "reports/analysis/project_checks_window.h"
+#include "db/transaction.h"
 
 #include "reports/analysis/analysis_templates.h"
 #include "reports/analysis/analysis_texts.h"
@@ -62,7 +63,7 @@ void WithoutAgreementWindow::check() {
         },
         &error);
     if (!projects) {
-        ui::showWarning(this, error);
+        ui::showWarning(this, db::reportFailureText(error));
         return;
     }
     m_list->addItems(*projects);

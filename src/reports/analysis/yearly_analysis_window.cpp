@@ -1,4 +1,5 @@
 #include "reports/analysis/yearly_analysis_window.h"
+#include "db/transaction.h"
 
 #include "common/amount.h"
 #include "common/yearly_analysis_rule.h"
@@ -143,7 +144,7 @@ bool YearlyAnalysisWindow::analyse() {
     const QSqlDatabase contracts = context().contracts();
     m_result = YearlyAnalysisRules::run(context().perYear(), contracts, m_request, &error);
     if (!m_result) {
-        ui::showWarning(this, error);
+        ui::showWarning(this, db::reportFailureText(error));
         return false;
     }
     showRow();

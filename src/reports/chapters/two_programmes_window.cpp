@@ -1,4 +1,5 @@
 #include "reports/chapters/two_programmes_window.h"
+#include "db/transaction.h"
 
 #include "reports/chapters/chapter_templates.h"
 #include "reports/chapters/chapters_texts.h"
@@ -17,7 +18,7 @@ std::optional<ui::ReportPrint> TwoProgrammesWindow::compute(const ui::ReportProg
     QString error;
     const auto balances = TwoProgrammesRules::compute(db, programmes, &error);
     if (!balances) {
-        ui::showWarning(this, error);
+        ui::showWarning(this, db::reportFailureText(error));
         return std::nullopt;
     }
     progress(1, 1);
