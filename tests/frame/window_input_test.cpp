@@ -117,7 +117,9 @@ TEST_F(ProgramWindows, aWheelOverAnyBoxNotBeingEditedChangesNoShownValueAndNoSto
     for (const QString &name : registry.registeredNames()) {
         if (name == QLatin1String("TForm1")) continue; // the main window has no boxes and fills the screen
         // The sign-in window opened on its own leaves nobody signed in; the next window finds the clerk again.
-        if (!env.session.user.signedIn) ASSERT_TRUE(env.signInAs(kClerk, QStringLiteral("p1")));
+        if (!env.session.user.signedIn) {
+            ASSERT_TRUE(env.signInAs(kClerk, QStringLiteral("p1")));
+        }
         QWidget *window = registry.window(name);
         ASSERT_NE(window, nullptr) << name.toStdString();
         if (registry.open(name) < 0 || !window->isVisible()) continue;

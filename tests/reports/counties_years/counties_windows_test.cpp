@@ -86,7 +86,7 @@ TEST_F(CountiesWindows, CountyWithCreditBasisPrintsTheSingleCountyMemberAndTheDa
     click(window, "CheckBox3");
     type(window, "Edit2", "شهر الف");
     click(window, "CheckBox1");
-    type(window, "Edit7", "93/01/05");
+    type(window, "Edit7", "93/01/15");
     type(window, "Edit8", "93/12/29");
     ASSERT_TRUE(accept(window));
     ASSERT_EQ(printed.size(), 1u);
@@ -94,7 +94,7 @@ TEST_F(CountiesWindows, CountyWithCreditBasisPrintsTheSingleCountyMemberAndTheDa
     EXPECT_EQ(printedColumn("proje"), QStringList{"p1"});
     EXPECT_EQ(printedColumn("t_p"), QStringList{"50"});
     EXPECT_EQ(printedParameter("title"), county_texts::kTitleInCounty + "شهر الف");
-    EXPECT_EQ(printedOrganisation("t"), QStringLiteral("1393/01/05"));
+    EXPECT_EQ(printedOrganisation("t"), QStringLiteral("1393/01/15"));
     EXPECT_TRUE(printed.back().reportTemplate.preview.offers("export"));
 
     // Without the county: the by-counties member over every row.
