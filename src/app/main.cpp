@@ -10,15 +10,19 @@
 #include "frame/startup/single_instance.h"
 #include "frame/startup/startup_window.h"
 #include "ui/app_style.h"
+#include "ui/window_catalogue.h"
 #include "ui/window_registry.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
+#include <QEvent>
 #include <QTextStream>
+#include <QTimer>
 
 #include <cstdio>
+#include <ctime>
 #include <memory>
 
 using namespace vartash;
@@ -76,6 +80,29 @@ bool prepareInstallation(const Options &options) {
     return true;
 }
 
+// Ends the run once the sign-in window has painted, saying when: the start-up benchmark times a start to that
+// moment.
+class QuitOnSignInPainted : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (!m_done && event->type() == QEvent::Paint && watched->isWidgetType() &&
+            watched->objectName() == ui::windowName(ui::WindowId::SignIn)) {
+            m_done = true;
+            // The moment on the system's monotonic clock, which the benchmark compares with the launch.
+            timespec now{};
+            clock_gettime(CLOCK_MONOTONIC, &now);
+            std::printf("painted %.3f\n", double(now.tv_sec) * 1000.0 + double(now.tv_nsec) / 1e6);
+            std::fflush(stdout);
+            QTimer::singleShot(0, qApp, [] { QApplication::exit(0); });
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    bool m_done = false;
+};
+
 } // namespace
 
 // Setting a secret runs without a display (on a server, over ssh), so it gets no GUI application.
@@ -104,6 +131,8 @@ int main(int argc, char *argv[]) {
     QApplication::setApplicationName(frame::texts::kApplicationTitle);
     // The program ends through its exits; hiding the start-up or sign-in window must not end it.
     QApplication::setQuitOnLastWindowClosed(false);
+    if (qEnvironmentVariableIsSet("VARTASH_BENCH_QUIT_AT_SIGN_IN"))
+        app.installEventFilter(new QuitOnSignInPainted(&app));
 
     const Options options = parseOptions(app);
     ui::applyApplicationStyle(app);

@@ -13,6 +13,7 @@
 #include "frame/rights/rights_editor_window.h"
 #include "frame/signin/sign_in_rules.h"
 #include "frame/signin/sign_in_window.h"
+#include "frame/signin/user_store.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -22,10 +23,15 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSemaphore>
 #include <QSqlQuery>
 #include <QTest>
+#include <QThreadPool>
+#include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 using namespace vartash;
 using namespace vartash::frame;
@@ -60,6 +66,16 @@ protected:
         password->clear();
         typeText(name, user);
         password->setText(secret);
+    }
+
+    // Waits until the check of the typed password, started once the typing paused, has given its answer.
+    bool passwordChecked() {
+        auto *pause = window->findChild<QTimer *>(QStringLiteral("passwordPause"));
+        auto *worker = window->findChild<QThreadPool *>(QStringLiteral("passwordCheckWorker"));
+        if (!pause || !worker) return false;
+        if (!QTest::qWaitFor([pause] { return !pause->isActive(); }, 5000) || !worker->waitForDone(5000)) return false;
+        QCoreApplication::processEvents(); // the answer reaches the window
+        return true;
     }
 
     QList<QStringList> sessionRows() {
@@ -265,12 +281,112 @@ TEST_F(SignIn, typedTextsAreColouredByWhetherTheyAreKnown) {
     EXPECT_EQ(colour(name), SignInWindow::foundColor());
     typeText(password, QStringLiteral("pass"));
     EXPECT_EQ(colour(password), SignInWindow::notFoundColor());
+    ASSERT_TRUE(passwordChecked());
+    EXPECT_EQ(colour(password), SignInWindow::notFoundColor());
     typeText(password, QStringLiteral("1"));
+    ASSERT_TRUE(passwordChecked());
+    EXPECT_EQ(colour(password), SignInWindow::foundColor());
+    // The master password is known under any name.
+    password->clear();
+    typeText(password, env.masterPassword());
+    ASSERT_TRUE(passwordChecked());
     EXPECT_EQ(colour(password), SignInWindow::foundColor());
 
     name->clear();
     typeText(name, env.adminName());
     EXPECT_EQ(colour(name), SignInWindow::foundColor());
+}
+
+// Every change of the colour the password box takes, with the text it was given for.
+class PasswordColours : public QObject {
+public:
+    explicit PasswordColours(QLineEdit *edit) : m_edit(edit) { edit->installEventFilter(this); }
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (watched == m_edit && event->type() == QEvent::PaletteChange)
+            shown.append({m_edit->text(), m_edit->palette().color(QPalette::Text)});
+        return QObject::eventFilter(watched, event);
+    }
+    QList<QPair<QString, QColor>> shown;
+
+private:
+    QLineEdit *m_edit;
+};
+
+TEST_F(SignIn, typingComputesNoHashUntilItPausesThenChecksOnce) {
+    env.addUser(QStringLiteral("ناهيد"), users::hashPassword(QStringLiteral("تند-تند-1")));
+    typeText(name, QStringLiteral("ناهيد"));
+    const int before = db::SecretHash::computedChecks();
+    typeText(password, QStringLiteral("تند-تند-1"));
+    // Nine keys and no hash: each key only puts the check off until the typing pauses.
+    EXPECT_EQ(db::SecretHash::computedChecks(), before);
+    EXPECT_EQ(password->palette().color(QPalette::Text), SignInWindow::notFoundColor());
+    ASSERT_TRUE(passwordChecked());
+    EXPECT_EQ(password->palette().color(QPalette::Text), SignInWindow::foundColor());
+    // One check after the pause: the master password's hash, then the user's.
+    EXPECT_EQ(db::SecretHash::computedChecks() - before, 2);
+}
+
+TEST_F(SignIn, anAnswerForAnEarlierTextNeverColoursTheBox) {
+    env.addUser(QStringLiteral("ناهيد"), users::hashPassword(QStringLiteral("کهنه-2")));
+    typeText(name, QStringLiteral("ناهيد"));
+    auto *pause = window->findChild<QTimer *>(QStringLiteral("passwordPause"));
+    auto *worker = window->findChild<QThreadPool *>(QStringLiteral("passwordCheckWorker"));
+    ASSERT_NE(pause, nullptr);
+    ASSERT_NE(worker, nullptr);
+    PasswordColours colours(password);
+
+    // The worker is still busy when the right password pauses, so its check waits; then one more key follows.
+    const auto busy = std::make_shared<QSemaphore>();
+    struct Release {
+        std::shared_ptr<QSemaphore> s;
+        ~Release() { s->release(); }
+    } release{busy};
+    worker->start([busy] { busy->acquire(); });
+    typeText(password, QStringLiteral("کهنه-2"));
+    ASSERT_TRUE(QTest::qWaitFor([pause] { return !pause->isActive(); }, 5000));
+    typeText(password, QStringLiteral("x"));
+    busy->release();
+    ASSERT_TRUE(passwordChecked());
+    for (const auto &[text, colour] : colours.shown)
+        EXPECT_FALSE(text != QStringLiteral("کهنه-2") && colour == SignInWindow::foundColor()) << text.toStdString();
+    EXPECT_EQ(password->palette().color(QPalette::Text), SignInWindow::notFoundColor());
+
+    QTest::keyClick(password, Qt::Key_Backspace);
+    ASSERT_TRUE(passwordChecked());
+    EXPECT_EQ(password->palette().color(QPalette::Text), SignInWindow::foundColor());
+}
+
+// A sign-in reuses the answers of the check made while typing, and a sign-in before the typing paused checks
+// once, itself: from the first key to the main window every hash is computed once.
+TEST_F(SignIn, theWayInComputesEachHashOnceWhetherTheTypingPausedOrNot) {
+    struct Counts {
+        int fromFirstKey = 0;
+        int bySignIn = 0;
+    };
+    ModalCatcher catcher;
+    auto signInCounting = [this, &catcher](const QString &user, const QString &secret, bool pause) {
+        env.addUser(user, users::hashPassword(secret));
+        window->show();
+        typeText(name, user);
+        const int firstKey = db::SecretHash::computedChecks();
+        typeText(password, secret);
+        if (pause) {
+            EXPECT_TRUE(passwordChecked());
+        }
+        const int click = db::SecretHash::computedChecks();
+        QTest::mouseClick(accept, Qt::LeftButton);
+        const int signedIn = db::SecretHash::computedChecks();
+        EXPECT_TRUE(env.session.user.signedIn);
+        EXPECT_EQ(env.session.userName(), user);
+        EXPECT_TRUE(catcher.seen.isEmpty()) << catcher.texts().join(QLatin1Char('|')).toStdString();
+        window->hide(); // shown again, it stops the bar and clears the fields
+        return Counts{signedIn - firstKey, signedIn - click};
+    };
+    const Counts straight = signInCounting(QStringLiteral("سيما"), QStringLiteral("يکباره-3"), false);
+    const Counts paused = signInCounting(QStringLiteral("ناهيد"), QStringLiteral("درنگ-3"), true);
+    EXPECT_EQ(paused.fromFirstKey, straight.fromFirstKey);
+    // The master password's answer and the user's were there before the click.
+    EXPECT_EQ(paused.bySignIn, straight.bySignIn - 2);
 }
 
 TEST_F(SignIn, showDeletesUsersWithoutAName) {

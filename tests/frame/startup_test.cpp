@@ -28,7 +28,7 @@ QString storedDate(const FrameEnvironment &env) {
     return query.next() ? query.value(0).toString() : QString();
 }
 
-TEST(StartupWindow, vornStartsThenHandsOverToSignInAfter100ms) {
+TEST(StartupWindow, vornStartsThenHandsOverToSignInOnceTheSequenceReturned) {
     FrameEnvironment env(QStringLiteral("vorn"));
     StartupWindow window(env.session, env.clock, nullptr, env.connectionPrefix());
     window.show();
@@ -36,10 +36,9 @@ TEST(StartupWindow, vornStartsThenHandsOverToSignInAfter100ms) {
     QTRY_VERIFY_WITH_TIMEOUT(window.sequenceSucceeded(), 5000);
     auto *timer = window.findChild<QTimer *>(QStringLiteral("Timer1"));
     ASSERT_NE(timer, nullptr);
-    EXPECT_EQ(timer->interval(), 100);
+    // No fixed delay stands between the sequence and the sign-in window.
+    EXPECT_EQ(timer->interval(), 0);
     EXPECT_TRUE(timer->isSingleShot());
-    // Still shown at the moment the sequence has returned; the timer hides it.
-    EXPECT_TRUE(window.isVisible());
 
     QTRY_VERIFY_WITH_TIMEOUT(!window.isVisible(), 2000);
     QWidget *signIn = env.registry.window(QStringLiteral("TForm16"));

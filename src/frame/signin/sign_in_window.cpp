@@ -9,6 +9,7 @@
 #include "ui/message_box.h"
 #include "frame/mainwindow/product_strip.h"
 #include "frame/rights/rights_editor_window.h"
+#include "frame/signin/password_check.h"
 #include "frame/signin/sign_in_rules.h"
 #include "frame/signin/user_store.h"
 #include "frame/mainwindow/window_placement.h"
@@ -125,6 +126,11 @@ SignInWindow::SignInWindow(Session &session, const Clock &clock, QWidget *parent
     m_timer = new QTimer(this);
     m_timer->setObjectName(QStringLiteral("Timer1"));
     m_timer->setInterval(ui::paceMs(kProgressTickMs));
+    m_passwordPause = new QTimer(this);
+    m_passwordPause->setObjectName(QStringLiteral("passwordPause"));
+    m_passwordPause->setSingleShot(true);
+    m_passwordPause->setInterval(ui::paceMs(kPasswordPauseMs));
+    m_passwordCheck = new TypedPasswordCheck(this);
 
     connect(m_name, &QLineEdit::textChanged, this, &SignInWindow::nameChanged);
     connect(m_password, &QLineEdit::textChanged, this, &SignInWindow::passwordChanged);
@@ -137,6 +143,12 @@ SignInWindow::SignInWindow(Session &session, const Clock &clock, QWidget *parent
     connect(leave, &QAction::triggered, m_exit, &QPushButton::click);
     connect(help, &QAction::triggered, this, &SignInWindow::showAbout);
     connect(m_timer, &QTimer::timeout, this, &SignInWindow::progressTick);
+    connect(m_passwordPause, &QTimer::timeout, this, &SignInWindow::checkTypedPassword);
+    connect(m_passwordCheck, &TypedPasswordCheck::checked, this,
+            [this](const QString &name, const QString &typed, bool found) {
+                // An answer for texts typed over since is not the box's.
+                if (name == m_name->text() && typed == m_password->text()) showPasswordFound(found);
+            });
 
     ui::keyboard::activate(ui::keyboard::kPersianLayout);
 }
@@ -194,23 +206,46 @@ void SignInWindow::nameChanged(const QString &text) {
 }
 
 void SignInWindow::passwordChanged(const QString &text) {
+    // Until the check of the new text answers, the box shows it as not found; a found text turns blue once the
+    // typing pauses and its check, on the worker, says so.
+    m_passwordCheck->invalidate();
+    showPasswordFound(false);
+    if (text.isEmpty())
+        m_passwordPause->stop();
+    else
+        m_passwordPause->start();
+}
+
+void SignInWindow::checkTypedPassword() {
+    // The stored texts are read here, on the GUI thread and its connection; the worker gets copies.
+    TypedPasswordCheck::StoredTexts stored;
+    if (m_session.settings)
+        stored.masterPassword = m_session.settings->value(db::secretKey(db::Secret::MasterPassword)).toString();
+    const QString name = m_name->text();
     const QSqlDatabase db = m_session.perYear();
-    bool found = isMasterPassword(m_session, text);
-    if (!found && !m_name->text().isEmpty() && db.isOpen()) {
-        const auto user = users::findByName(db, m_name->text());
-        found = user && users::passwordMatches(user->storedPassword, text);
+    if (!name.isEmpty() && db.isOpen()) {
+        if (const auto user = users::findByName(db, name)) stored.userPassword = user->storedPassword;
     }
+    m_passwordCheck->start(name, m_password->text(), stored);
+}
+
+void SignInWindow::showPasswordFound(bool found) {
+    const bool empty = m_password->text().isEmpty();
     if (found) {
-        if (text.isEmpty()) m_accept->setDefault(false);
+        if (empty) m_accept->setDefault(false);
         setTextColour(m_password, true);
     } else {
-        if (!text.isEmpty()) m_accept->setDefault(true);
+        if (!empty) m_accept->setDefault(true);
         setTextColour(m_password, false);
     }
 }
 
 void SignInWindow::accept() {
     if (m_timer->isActive()) return;
+    // The sign-in checks the texts itself: a pending check is not started, and one already under way for these
+    // texts is waited for, so that its answers serve the sign-in instead of a second hash.
+    m_passwordPause->stop();
+    m_passwordCheck->waitFor(m_name->text(), m_password->text());
     // A secret changed while the program runs (the set-secret command) counts from this sign-in on.
     if (m_session.settings) m_session.settings->reload();
     const QString name = m_name->text();
@@ -230,6 +265,8 @@ void SignInWindow::accept() {
     const SignInResult result = signIn(m_session, name, password, m_clock);
     if (result.status != SignInStatus::SignedIn) {
         ui::showWarning(this, result.message);
+        // The box shows again what the texts are; the sign-in's answers are remembered for the check.
+        if (!m_password->text().isEmpty()) m_passwordPause->start();
         return;
     }
     adviseSnapshotIsolation();

@@ -17,11 +17,15 @@ class Clock;
 
 namespace vartash::frame {
 
+class TypedPasswordCheck;
+
 class SignInWindow : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kProgressTickMs = 15;
     static constexpr int kProgressStep = 3;
+    // The typed password is checked once the typing pauses this long, never on every key.
+    static constexpr int kPasswordPauseMs = 300;
     // The two colours of the typed texts: found and not found.
     static QColor foundColor() { return QColor(0x00, 0x00, 0xFF); }
     static QColor notFoundColor() { return QColor(0x80, 0x00, 0x00); }
@@ -43,6 +47,8 @@ protected:
 private:
     void nameChanged(const QString &text);
     void passwordChanged(const QString &text);
+    void checkTypedPassword();
+    void showPasswordFound(bool found);
     void accept();
     void progressTick();
     void openMainWindow();
@@ -59,6 +65,8 @@ private:
     QPushButton *m_exit;
     QProgressBar *m_progress;
     QTimer *m_timer;
+    QTimer *m_passwordPause;
+    TypedPasswordCheck *m_passwordCheck;
     bool m_closingForExit = false;
 };
 

@@ -19,7 +19,9 @@ namespace vartash::frame {
 class StartupWindow : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int kHandOverMs = 100;
+    // The hand-over waits only for the sequence to return: the sign-in window follows on the next turn of the
+    // event loop, with no fixed delay before it.
+    static constexpr int kHandOverMs = 0;
 
     StartupWindow(Session &session, const Clock &clock, QWidget *parent = nullptr,
                   const QString &connectionPrefix = QStringLiteral("vartash"));
