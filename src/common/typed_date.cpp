@@ -48,4 +48,12 @@ TypedDate readTypedDate(QStringView typed) {
     return result;
 }
 
+QStringList dateLookupTexts(QStringView typed) {
+    const bool latin = latinDigits(typed) == typed;
+    QStringList texts;
+    if (const TypedDate date = readTypedDate(typed); date.ok()) texts << date.stored;
+    if (latin && !texts.contains(typed)) texts << typed.toString();
+    return texts;
+}
+
 } // namespace vartash

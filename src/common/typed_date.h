@@ -4,6 +4,7 @@
 #include "persian_date.h"
 
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 namespace vartash {
@@ -18,5 +19,10 @@ struct TypedDate {
 // Persian or Arabic-Indic digits with blanks around, and runs the date check on the result. Any other shape is
 // refused with the check's message for the part that does not fit.
 TypedDate readTypedDate(QStringView typed);
+
+// The texts a typed date finds stored rows by, in the order they are tried: its stored form when it reads as a date,
+// then the text exactly as typed when that differs and is written in Latin digits (a row kept in an older shape).
+// Empty when the text holds Persian or Arabic-Indic digits and does not read as a date: no stored date is written so.
+QStringList dateLookupTexts(QStringView typed);
 
 } // namespace vartash

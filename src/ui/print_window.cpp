@@ -1,6 +1,7 @@
 #include "ui/print_window.h"
 
 #include "report/report_preview.h"
+#include "ui/date_edit.h"
 #include "ui/message_box.h"
 #include "ui/report_window.h"
 
@@ -46,9 +47,19 @@ void PrintWindow::addPrompt(const QString &text) {
     m_grid->addWidget(new QLabel(text, this), m_row++, 0, 1, -1);
 }
 
-QLineEdit *PrintWindow::addField(const QString &label, const QString &objectName) {
-    auto *field = new QLineEdit(this);
+void PrintWindow::print() {
+    if (!checkDateBoxes(m_fields)) return;
+    runPrint();
+}
+
+QLineEdit *PrintWindow::makeField(const QString &objectName, FieldKind kind) {
+    QLineEdit *field = kind == FieldKind::Date ? new PersianDateEdit(this) : new QLineEdit(this);
     field->setObjectName(objectName);
+    return field;
+}
+
+QLineEdit *PrintWindow::addField(const QString &label, const QString &objectName, FieldKind kind) {
+    QLineEdit *field = makeField(objectName, kind);
     m_grid->addWidget(new QLabel(label, this), m_row, 0);
     m_grid->addWidget(field, m_row, 1);
     ++m_row;
@@ -56,9 +67,8 @@ QLineEdit *PrintWindow::addField(const QString &label, const QString &objectName
     return field;
 }
 
-QLineEdit *PrintWindow::addFieldBeside(const QString &label, const QString &objectName) {
-    auto *field = new QLineEdit(this);
-    field->setObjectName(objectName);
+QLineEdit *PrintWindow::addFieldBeside(const QString &label, const QString &objectName, FieldKind kind) {
+    QLineEdit *field = makeField(objectName, kind);
     const int row = m_row - 1;
     const int column = m_grid->columnCount();
     m_grid->addWidget(new QLabel(label, this), row, column);
@@ -98,15 +108,22 @@ void PrintWindow::addButtons(const Button &run, const Button &close, CloseAs clo
     buttons->addWidget(runButton);
     buttons->addWidget(closeButton);
     m_grid->addLayout(buttons, m_row++, 0, 1, m_columns);
+    // Enter in a date box goes on only once the box holds a date; the box keeps a refused text and the focus.
+    const auto onEnter = [this](QLineEdit *field, auto &&then) {
+        if (auto *date = qobject_cast<PersianDateEdit *>(field))
+            connect(date, &PersianDateEdit::dateConfirmed, this, then);
+        else
+            connect(field, &QLineEdit::returnPressed, this, then);
+    };
     for (qsizetype i = 0; i + 1 < m_fields.size(); ++i) {
         QLineEdit *next = m_fields.at(i + 1);
-        connect(m_fields.at(i), &QLineEdit::returnPressed, next, [next] { next->setFocus(); });
+        onEnter(m_fields.at(i), [next] { next->setFocus(); });
     }
     if (!m_fields.isEmpty()) {
         if (lastEnter == LastEnter::Runs)
-            connect(m_fields.constLast(), &QLineEdit::returnPressed, this, &PrintWindow::print);
+            onEnter(m_fields.constLast(), [this] { print(); });
         else
-            connect(m_fields.constLast(), &QLineEdit::returnPressed, runButton, [runButton] { runButton->setFocus(); });
+            onEnter(m_fields.constLast(), [runButton] { runButton->setFocus(); });
     }
     connect(runButton, &QPushButton::clicked, this, &PrintWindow::print);
     connect(closeButton, &QPushButton::clicked, this, closeAs == CloseAs::Accept ? &QDialog::accept : &QDialog::reject);

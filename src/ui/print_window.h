@@ -55,6 +55,9 @@ public:
         QString caption;
         QString objectName;
     };
+    // What a box holds: free text, or a date read by the date rule (a date that fails is refused before the print
+    // runs, its message shown and its text kept).
+    enum class FieldKind { Text, Date };
     // How the close button leaves: accepted (a print window that stays for the next paper) or rejected.
     enum class CloseAs { Accept, Reject };
     // What Enter in the last box does: run the print, or only move the focus onto the run button.
@@ -63,8 +66,8 @@ public:
     PreviewHook previewReport;
 
 public slots:
-    // Prints what the boxes name.
-    void print() { runPrint(); }
+    // Prints what the boxes name, once every date box holds a date (then shown in its stored form).
+    void print();
 
 protected:
     // Named and titled after the window's catalogue row; a fixed dialog without title-bar buttons, so the close
@@ -76,9 +79,9 @@ protected:
     // A line of text across the window above the boxes.
     void addPrompt(const QString &text);
     // A labelled box on a row of its own.
-    QLineEdit *addField(const QString &label, const QString &objectName);
+    QLineEdit *addField(const QString &label, const QString &objectName, FieldKind kind = FieldKind::Text);
     // A labelled box on the row of the box added last (the upper end of a range).
-    QLineEdit *addFieldBeside(const QString &label, const QString &objectName);
+    QLineEdit *addFieldBeside(const QString &label, const QString &objectName, FieldKind kind = FieldKind::Text);
     // A column across the window below the boxes, for a window's own choices (option groups, check boxes) that a
     // labelled box cannot hold; it takes the height the window gains.
     QVBoxLayout *addPanel();
@@ -98,6 +101,8 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    QLineEdit *makeField(const QString &objectName, FieldKind kind);
+
     QGridLayout *m_grid;
     QList<QLineEdit *> m_fields;
     QProgressBar *m_progress = nullptr;

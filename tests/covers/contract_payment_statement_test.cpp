@@ -1,4 +1,5 @@
 // Statement 15/2: the figures of each sheet, their storing, the window and the template.
+#include "common/typed_date.h"
 #include "cover_fixture.h"
 #include "covers/payment_statement/contract_payment_statement.h"
 #include "covers/payment_statement/contract_payment_statement_window.h"
@@ -94,18 +95,43 @@ TEST_F(StatementTest, EachSheetCountsItsContractsLinesOfItsRemittanceAndTheWindo
     ASSERT_EQ(rows->rowCount(), 2);
     EXPECT_EQ(rows->value(0, u"jam"_s).toLongLong(), 1512);
 
-    // A date not "yy/mm/dd" writes nothing and prints nothing.
-    db::updateWhere(db, u"rokesh_peymani"_s, {{u"mablagh_khales"_s, QVariant()}}, db::Condition::equals(u"ID"_s, a));
-    window.findChild<QLineEdit *>(u"Edit2"_s)->setText(u"1405/02/31"_s);
-    QString message;
-    ui::testing::whenModalShown([&message](QWidget *modal) {
-        message = qobject_cast<QMessageBox *>(modal)->text();
-        modal->close();
-    });
-    window.findChild<QPushButton *>(u"acceptButton"_s)->click();
-    EXPECT_FALSE(message.isEmpty());
-    EXPECT_EQ(stored(a), u"/7/5"_s);
-    EXPECT_EQ(printed.size(), 1);
+    // The dates are read by the date rule: the same range in Persian or Arabic-Indic digits or with a four-digit
+    // year stores and prints the same; a date the rule refuses keeps its text, writes nothing and prints nothing.
+    const struct {
+        QString from, to, message;
+    } cases[] = {
+        {u"۰۵/۰۲/۰۱"_s, u"۰۵/۰۲/۳۱"_s, {}},
+        {u"٠٥/٠٢/٠١"_s, u"1405/02/31"_s, {}},
+        {u"050201"_s, u"1405/02/31"_s, {}},
+        {u"05/02/01"_s, u"05/13/40"_s, readTypedDate(u"05/13/40").check.message},
+        {u"۰۵/۱۳/۴۰"_s, u"05/02/31"_s, readTypedDate(u"05/13/40").check.message},
+        {u"1505/02/01"_s, u"05/02/31"_s, readTypedDate(u"1505/02/01").check.message},
+    };
+    for (const auto &c : cases) {
+        db::updateWhere(db, u"rokesh_peymani"_s, {{u"mablagh_khales"_s, QVariant()}},
+                        db::Condition::equals(u"ID"_s, a));
+        const qsizetype before = printed.size();
+        window.findChild<QLineEdit *>(u"Edit1"_s)->setText(c.from);
+        window.findChild<QLineEdit *>(u"Edit2"_s)->setText(c.to);
+        QString message;
+        if (!c.message.isEmpty())
+            ui::testing::whenModalShown([&message](QWidget *modal) {
+                message = qobject_cast<QMessageBox *>(modal)->text();
+                modal->close();
+            });
+        window.findChild<QPushButton *>(u"acceptButton"_s)->click();
+        EXPECT_EQ(message, c.message) << c.from.toStdString() << " " << c.to.toStdString();
+        if (c.message.isEmpty()) {
+            EXPECT_EQ(stored(a), u"1500/7/5"_s) << c.from.toStdString();
+            EXPECT_EQ(printed.size(), before + 1);
+            EXPECT_EQ(window.findChild<QLineEdit *>(u"Edit1"_s)->text(), u"05/02/01"_s);
+        } else {
+            EXPECT_EQ(stored(a), u"/7/5"_s) << c.from.toStdString();
+            EXPECT_EQ(printed.size(), before);
+            EXPECT_TRUE(window.findChild<QLineEdit *>(u"Edit1"_s)->text() == c.from ||
+                        window.findChild<QLineEdit *>(u"Edit2"_s)->text() == c.to);
+        }
+    }
 }
 
 TEST_F(StatementTest, WithoutTheInsertRightTheStatementPrintsFromMemoryAndStoresNothing) {

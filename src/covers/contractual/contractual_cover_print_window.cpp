@@ -1,5 +1,6 @@
 #include "covers/contractual/contractual_cover_print_window.h"
 
+#include "common/typed_date.h"
 #include "covers/contractual/cover_texts.h"
 #include "covers/contractual_cover_print.h"
 #include "ui/message_box.h"
@@ -28,9 +29,19 @@ void ContractualCoverPrintWindow::setCover(const QString &remittance, const QStr
 }
 
 void ContractualCoverPrintWindow::runPrint() {
+    // A date that reads by the date rule finds the cover by its stored form first, then by the text as typed.
+    const QStringList dates = dateLookupTexts(m_date->text());
+    if (dates.isEmpty()) {
+        ui::showInformation(this, readTypedDate(m_date->text()).check.message);
+        return;
+    }
     const QSqlDatabase perYear = m_perYear();
-    ContractualCoverPrintResult found = ContractualCoverPrint::load(
-        perYear, m_contracts ? m_contracts() : QSqlDatabase(), m_remittance->text(), m_date->text());
+    ContractualCoverPrintResult found;
+    for (const QString &date : dates) {
+        found = ContractualCoverPrint::load(perYear, m_contracts ? m_contracts() : QSqlDatabase(), m_remittance->text(),
+                                            date);
+        if (found.outcome != ContractualCoverPrintResult::Outcome::NotFound) break;
+    }
     const QVariant sheetId = m_sheet.value(u"ID"_s);
     if (found.outcome == ContractualCoverPrintResult::Outcome::Found && !sheetId.isNull() &&
         found.data.cover.value(u"ID"_s).toLongLong() == sheetId.toLongLong()) {

@@ -14,8 +14,8 @@ namespace vartash::covers {
 
 ContractPaymentStatementWindow::ContractPaymentStatementWindow(CoverContext context, QWidget *parent)
     : PrintWindow(ui::WindowId::ContractPaymentStatement, parent), m_cover(std::move(context)) {
-    m_from = addField(statement_texts::kFrom, u"Edit1"_s);
-    m_to = addFieldBeside(statement_texts::kTo, u"Edit2"_s);
+    m_from = addField(statement_texts::kFrom, u"Edit1"_s, FieldKind::Date);
+    m_to = addFieldBeside(statement_texts::kTo, u"Edit2"_s, FieldKind::Date);
     addButtons({statement_texts::kAccept, u"acceptButton"_s}, {statement_texts::kCancel, u"cancelButton"_s},
                CloseAs::Reject, LastEnter::FocusesRun);
 }

@@ -2,6 +2,7 @@
 
 #include "covers/contractual_cover_print.h"
 #include "covers/sheet/sheet_cover_texts.h"
+#include "common/typed_date.h"
 #include "ui/message_box.h"
 
 #include <QLineEdit>
@@ -34,8 +35,18 @@ void SheetCoverPrintWindow::applyOpenOptions(const ui::OpenOptions &options) {
 }
 
 void SheetCoverPrintWindow::runPrint() {
+    // A date that reads by the date rule finds the cover by its stored form first, then by the text as typed.
+    const QStringList dates = dateLookupTexts(m_date->text());
+    if (dates.isEmpty()) {
+        ui::showInformation(this, readTypedDate(m_date->text()).check.message);
+        return;
+    }
     const QSqlDatabase perYear = m_perYear();
-    const SheetCoverPrintResult found = SheetCoverPrint::load(perYear, m_kind, m_remittance->text(), m_date->text());
+    SheetCoverPrintResult found;
+    for (const QString &date : dates) {
+        found = SheetCoverPrint::load(perYear, m_kind, m_remittance->text(), date);
+        if (found.outcome != SheetCoverPrintResult::Outcome::NotFound) break;
+    }
     if (found.outcome != SheetCoverPrintResult::Outcome::Found) {
         ui::showWarning(this, found.outcome == SheetCoverPrintResult::Outcome::Failed ? found.error
                                                                                       : sheet_texts::kPrintNotFound);

@@ -1,7 +1,10 @@
 #include "reports/counties/balance_by_chapter_window.h"
 
+#include "reports/absorption/absorption_texts.h"
 #include "reports/counties/county_templates.h"
 #include "reports/county_texts.h"
+#include "reports/typed_key.h"
+#include "ui/message_box.h"
 #include "ui/pick_list_dialog.h"
 #include "ui/pick_target.h"
 #include "ui/report_window_texts.h"
@@ -118,8 +121,20 @@ BalanceBase BalanceByChapterWindow::base() const {
 }
 
 std::optional<QString> BalanceByChapterWindow::source() const {
-    if (!m_sourceBox->isChecked() || m_sourceCode->text().isEmpty()) return std::nullopt;
-    return m_sourceCode->text();
+    if (!m_sourceBox->isChecked()) return std::nullopt;
+    const std::optional<QString> key = typedCodeKey(m_sourceCode->text());
+    if (!key || key->isEmpty()) return std::nullopt;
+    return key;
+}
+
+bool BalanceByChapterWindow::acceptChoices() {
+    // In the chapter mode the source chooses the rows: a code that is no whole number names no source.
+    if (m_byChapter->isChecked() && m_sourceBox->isChecked() && !typedCodeKey(m_sourceCode->text())) {
+        ui::showWarning(this, texts::kUnknownSource);
+        m_sourceCode->setFocus();
+        return false;
+    }
+    return true;
 }
 
 std::optional<ui::ReportPrint> BalanceByChapterWindow::compute(const ui::ReportProgress &progress) {
@@ -132,7 +147,7 @@ std::optional<ui::ReportPrint> BalanceByChapterWindow::compute(const ui::ReportP
             return std::nullopt;
         }
         const OverallPrint print = BalanceByChapterRules::overallPrint(*counties);
-        const bool national = m_sourceBox->isChecked() && m_sourceCode->text() == QLatin1String("2");
+        const bool national = m_sourceBox->isChecked() && typedCodeKey(m_sourceCode->text()) == QLatin1String("2");
         return makePrint(
             countyTemplate(national ? QStringLiteral("county_overall_national") : QStringLiteral("county_overall")),
             print.rows, print.parameters);

@@ -21,6 +21,7 @@ public:
     explicit BalanceByChapterWindow(ui::WindowContext context, QWidget *parent = nullptr);
 
 protected:
+    bool acceptChoices() override;
     std::optional<ui::ReportPrint> compute(const ui::ReportProgress &progress) override;
 
 private:

@@ -1,7 +1,10 @@
 #include "reports/counties_years/chapter_representative_window.h"
 
+#include "reports/absorption/absorption_texts.h"
 #include "reports/counties_years/counties_years_templates.h"
 #include "reports/county_texts.h"
+#include "reports/typed_key.h"
+#include "ui/message_box.h"
 #include "ui/pick_list_dialog.h"
 #include "ui/pick_target.h"
 #include "ui/report_window_texts.h"
@@ -117,8 +120,18 @@ void ChapterRepresentativeWindow::showForProject(const QString &code, const QStr
 }
 
 ChapterCriteria ChapterRepresentativeWindow::criteria() const {
-    return {m_source.code->text(), m_source.title->text(), m_plan.code->text(), m_project.code->text(),
-            m_county.code->text()};
+    return {typedCodeKey(m_source.code->text()).value_or(m_source.code->text()), m_source.title->text(),
+            m_plan.code->text(), m_project.code->text(), m_county.code->text()};
+}
+
+bool ChapterRepresentativeWindow::acceptChoices() {
+    // The source chooses the rows: a code that is no whole number names no source.
+    if (!typedCodeKey(m_source.code->text())) {
+        ui::showWarning(this, reports::texts::kUnknownSource);
+        m_source.code->setFocus();
+        return false;
+    }
+    return true;
 }
 
 std::optional<ui::ReportPrint> ChapterRepresentativeWindow::compute(const ui::ReportProgress &) {

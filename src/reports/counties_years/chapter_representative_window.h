@@ -23,6 +23,7 @@ public:
     void showForProject(const QString &code, const QString &title);
 
 protected:
+    bool acceptChoices() override;
     std::optional<ui::ReportPrint> compute(const ui::ReportProgress &progress) override;
     void showEvent(QShowEvent *event) override;
     void reject() override;

@@ -1,7 +1,9 @@
 #include "reports/counties_years/county_absorption_window.h"
 
+#include "reports/absorption/absorption_texts.h"
 #include "reports/counties_years/counties_years_templates.h"
 #include "reports/county_texts.h"
+#include "reports/typed_key.h"
 #include "ui/message_box.h"
 #include "ui/pick_list_dialog.h"
 #include "ui/pick_target.h"
@@ -160,7 +162,7 @@ CountyChoices CountyAbsorptionWindow::choices() const {
     c.chapterTicked = m_chapterBox->isChecked();
     c.chapter = m_chapter->currentText();
     c.sourceTicked = m_sourceBox->isChecked();
-    c.sourceCode = m_sourceCode->text();
+    c.sourceCode = typedCodeKey(m_sourceCode->text()).value_or(m_sourceCode->text());
     c.countyTicked = m_countyBox->isChecked();
     c.county = m_county->text();
     c.dates = dates();
@@ -169,6 +171,12 @@ CountyChoices CountyAbsorptionWindow::choices() const {
 }
 
 bool CountyAbsorptionWindow::acceptChoices() {
+    // Outside the representatives the source chooses the rows: a code that is no whole number names no source.
+    if (!m_representatives->isChecked() && m_sourceBox->isChecked() && !typedCodeKey(m_sourceCode->text())) {
+        ui::showWarning(this, texts::kUnknownSource);
+        m_sourceCode->setFocus();
+        return false;
+    }
     // An empty to-date counts every line; a to-date without its from-date is refused.
     const ui::ReportDates typed = dates();
     if (!m_representatives->isChecked() && typed.ticked && typed.from.isEmpty() && !typed.to.isEmpty()) {

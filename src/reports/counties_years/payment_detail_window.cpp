@@ -1,7 +1,9 @@
 #include "reports/counties_years/payment_detail_window.h"
 
+#include "reports/absorption/absorption_texts.h"
 #include "reports/counties_years/counties_years_templates.h"
 #include "reports/county_texts.h"
+#include "reports/typed_key.h"
 #include "ui/keyboard_layout.h"
 #include "ui/message_box.h"
 #include "ui/pick_list_dialog.h"
@@ -125,9 +127,23 @@ void PaymentDetailWindow::setStatusSource(ProjectStatusSource status) {
     m_status = std::move(status);
 }
 
+QString PaymentDetailWindow::sourceKey() const {
+    return typedCodeKey(m_source->text()).value_or(m_source->text());
+}
+
+bool PaymentDetailWindow::acceptChoices() {
+    // The source chooses the lines: a code that is no whole number names no source.
+    if (m_sourceBox->isChecked() && !typedCodeKey(m_source->text())) {
+        ui::showWarning(this, reports::texts::kUnknownSource);
+        m_source->setFocus();
+        return false;
+    }
+    return true;
+}
+
 PaymentCriteria PaymentDetailWindow::criteria() const {
-    return {m_project->text(),         m_source->text(), m_sourceBox->isChecked(), m_chapter->text(),
-            m_chapterBox->isChecked(), m_payee->text(),  m_payeeBox->isChecked(),  m_byOrder->isChecked()};
+    return {m_project->text(),         sourceKey(),     m_sourceBox->isChecked(), m_chapter->text(),
+            m_chapterBox->isChecked(), m_payee->text(), m_payeeBox->isChecked(),  m_byOrder->isChecked()};
 }
 
 std::optional<ui::ReportPrint> PaymentDetailWindow::compute(const ui::ReportProgress &) {
@@ -144,8 +160,7 @@ std::optional<ui::ReportPrint> PaymentDetailWindow::compute(const ui::ReportProg
         ui::showWarning(this, kNoSuchProject);
         m_project->clear();
     } else if (m_status) {
-        const ProjectStatus status =
-            m_status(m_project->text(), m_sourceBox->isChecked() ? m_source->text() : QString());
+        const ProjectStatus status = m_status(m_project->text(), m_sourceBox->isChecked() ? sourceKey() : QString());
         for (const QString &column : kStatusColumns) parameters.insert(column, status.value(column).toString());
     }
     const auto detail = PaymentDetailRules::run(db, criteria(), &error);

@@ -28,12 +28,15 @@ public:
     PaymentDetailWindow(ui::WindowContext context, ProjectStatusSource status = {}, QWidget *parent = nullptr);
 
     PaymentCriteria criteria() const;
+    // The typed source as its stored code text (the text as typed when it is no whole number).
+    QString sourceKey() const;
     // The browser's way in: its project and source, the source criterion ticked.
     void setProjectAndSource(const QString &project, const QString &source);
     // The browser hands its balance each time it opens this window; an empty source prints the strip empty.
     void setStatusSource(ProjectStatusSource status);
 
 protected:
+    bool acceptChoices() override;
     std::optional<ui::ReportPrint> compute(const ui::ReportProgress &progress) override;
 
 private:

@@ -143,6 +143,48 @@ TEST_F(BalanceWindow, ASourceRestrictsCreditRowsAndLinesAndNamesItselfInTheTitle
     EXPECT_TRUE(printedTexts().contains(QStringLiteral("نماينده شهرستان ها به فصل براساس مانده اعتبار در كل منابع")));
 }
 
+// A typed source code is read as the number it is, in any digits and with leading zeros; a code that is no whole
+// number is refused before anything is read or written.
+TEST_F(BalanceWindow, ATypedSourceCodeIsReadAsItsNumberOrRefused) {
+    addCounty(1, kA);
+    addCredit(kA, QStringLiteral("47"), {{"jam_atabr", 800}, {"atbar3", 800}});
+    addCredit(kA, QStringLiteral("1"), {{"jam_atabr", 5000}, {"atbar3", 5000}});
+    addCountyLine(kA, QStringLiteral("47"), 5, 100, QStringLiteral("10300"));
+    addCountyLine(kA, QStringLiteral("1"), 5, 1000, QStringLiteral("10300"));
+    control<QRadioButton>(QStringLiteral("RadioButton1"))->click();
+    control<QCheckBox>(QStringLiteral("CheckBox1"))->click();
+    const struct {
+        const char *typed;
+        QList<qint64> balances;
+    } cases[] = {
+        {"01", {4000, 0, 4000}}, {"47", {700, 0, 700}},  {"047", {700, 0, 700}},  {"۴۷", {700, 0, 700}},
+        {" ٤٧ ", {700, 0, 700}}, {"47a", {700, 0, 700}}, {"۴۷٫۰", {700, 0, 700}}, {"-47", {700, 0, 700}},
+    };
+    for (const auto &c : cases) {
+        const QString typed = QString::fromUtf8(c.typed);
+        const bool refused = !readTypedCode(typed);
+        printed.clear();
+        messages.clear();
+        if (refused) answerMessage();
+        control<QLineEdit>(QStringLiteral("Edit17"))->setText(typed);
+        accept();
+        EXPECT_EQ(balances(kA).mid(0, 3), c.balances) << c.typed; // a refusal leaves the last run's figures
+        EXPECT_EQ(printed.size(), refused ? 0u : 1u) << c.typed;
+        EXPECT_EQ(messages, refused ? QStringList{QStringLiteral("جنين منبع اعتباري وجود ندارد")} : QStringList())
+            << c.typed;
+    }
+
+    // In the overall mode "02" and "۲" name the national source as "2" does.
+    control<QRadioButton>(QStringLiteral("RadioButton5"))->click();
+    for (const char *typed : {"02", "۲"}) {
+        printed.clear();
+        control<QLineEdit>(QStringLiteral("Edit17"))->setText(QString::fromUtf8(typed));
+        accept();
+        ASSERT_EQ(printed.size(), 1u);
+        EXPECT_TRUE(printedTexts().contains(QStringLiteral("ملي ابلاغي"))) << typed;
+    }
+}
+
 TEST_F(BalanceWindow, OverallModeListsGroupsWithTheirShareOfTheProvincialCredit) {
     const QString x = QStringLiteral("مرند"), y = QStringLiteral("جلفا"), z = QStringLiteral("بي اعتبار");
     addCounty(1, y, 2, QStringLiteral("گروه دو"));

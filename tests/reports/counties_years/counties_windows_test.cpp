@@ -246,6 +246,65 @@ TEST_F(CountiesWindows, PaymentDetailPrintsTheCriteriaAndAnUnknownProjectEmpties
     EXPECT_EQ(printedOrganisation("shahrstan"), QString());
 }
 
+// A source code typed into any of the three windows is read as its number ("07", "۷" are source 7); a code that is
+// no whole number is refused before anything is read or written.
+TEST_F(CountiesWindows, ATypedSourceCodeIsReadAsItsNumberInEachWindow) {
+    insert("Fosol", {{"Cod", "10200"}, {"Fasl", "فصل"}});
+    addProjectRow("1", "p1", "شهر", "7", 100, 0, 0, {{"atbar2", 100}});
+    addProjectRow("1", "p1", "شهر", "8", 1000, 0, 0, {{"atbar2", 1000}});
+    addProjectLine("p1", "7", 11, 10, {{"riz_fasl", "10200"}});
+    addProjectLine("p1", "8", 11, 20, {{"riz_fasl", "10200"}});
+    CountyAbsorptionWindow county(context, years);
+    ChapterRepresentativeWindow chapters(context);
+    QStringList statusAsked;
+    PaymentDetailWindow detail(context, [&statusAsked](const QString &project, const QString &source) {
+        statusAsked << project + "/" + source;
+        return ProjectStatus{};
+    });
+    county.show();
+    click(county, "CheckBox2");
+    chapters.show();
+    click(chapters, "CheckBox4");
+    detail.show();
+    for (const QString typed : {"7", "07", " ۷", "٠٧", "7a", "7.0"}) {
+        const bool refused = !readTypedCode(typed);
+        db.exec("UPDATE Fosol SET jam_pardakht = 55");
+        printed.clear();
+        messages.clear();
+        statusAsked.clear();
+
+        type(county, "Edit10", typed);
+        if (refused) answerMessage();
+        ASSERT_TRUE(accept(county));
+        type(chapters, "Edit11", typed);
+        if (refused) answerMessage();
+        ASSERT_TRUE(accept(chapters));
+        detail.setProjectAndSource("p1", typed);
+        if (refused) answerMessage();
+        ASSERT_TRUE(accept(detail));
+
+        if (refused) {
+            EXPECT_TRUE(printed.empty()) << typed.toStdString();
+            EXPECT_EQ(messages, QStringList(3, QStringLiteral("جنين منبع اعتباري وجود ندارد"))) << typed.toStdString();
+            EXPECT_EQ(amount("SELECT jam_pardakht FROM Fosol"), 55);
+            EXPECT_TRUE(statusAsked.isEmpty());
+            continue;
+        }
+        ASSERT_EQ(printed.size(), 3u) << typed.toStdString();
+        const auto column = [this](size_t print, const QString &name) {
+            QStringList out;
+            const report::ReportDataset *rows = printed.at(print).data.dataset(QStringLiteral("rows"));
+            for (int i = 0; i < rows->rowCount(); ++i) out << rows->value(i, name).toString();
+            return out;
+        };
+        EXPECT_EQ(column(0, "cod_manb"), QStringList{"7"}) << typed.toStdString();
+        EXPECT_EQ(column(1, "atbar"), QStringList{"100"}) << typed.toStdString();
+        EXPECT_EQ(amount("SELECT jam_pardakht FROM Fosol"), 10) << typed.toStdString();
+        EXPECT_EQ(column(2, "mablag"), QStringList{"10"}) << typed.toStdString();
+        EXPECT_EQ(statusAsked, QStringList{"p1/7"}) << typed.toStdString();
+    }
+}
+
 TEST_F(CountiesWindows, TheCountyPickListWritesTheCountyIntoItsBox) {
     QSqlQuery query(db);
     ASSERT_TRUE(query.exec(db::createTableSql(*db::findTable(QStringLiteral("shahr")), db::Dialect::Sqlite)));
