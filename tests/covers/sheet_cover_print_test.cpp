@@ -219,44 +219,45 @@ TEST_F(SheetCoverPrintTest, TheTrustTotalRowCountsEveryLineAndCreditRowOnce) {
     EXPECT_TRUE(texts.contains(u"1,000,000,000"_s)) << texts.join(u'|').toStdString();
     EXPECT_TRUE(texts.contains(u"4,340,000,000"_s));
     EXPECT_FALSE(texts.contains(u"1,100,000,000"_s));
+}
 
-    // The date box finds a cover by the date it reads as (its stored form first), then by the text exactly as typed, so
-    // a cover kept with a four-digit year is still found; a Persian-digit text that is no date is refused by its reason.
-    TEST_F(SheetCoverPrintTest, TheDateFindsTheCoverByItsStoredFormThenAsTyped) {
-        db::insertRow(db, u"rokesh_amani"_s,
-                      {{u"havala"_s, u"H3"_s}, {u"t_havala"_s, u"1405/01/04"_s}, {u"proje"_s, u"P1"_s}});
-        const struct {
-            QString remittance, date;
-            bool printed;
-            QString message;
-        } cases[] = {
-            {u"H1"_s, u"05/01/02"_s, true, {}},
-            {u"H1"_s, u"۰۵/۰۱/۰۲"_s, true, {}},
-            {u"H1"_s, u"٠٥/٠١/٠٢"_s, true, {}},
-            {u"H1"_s, u"1405/01/02"_s, true, {}},
-            {u"H1"_s, u"050102"_s, true, {}},
-            {u"H3"_s, u"1405/01/04"_s, true, {}}, // kept in an older shape: found as typed
-            {u"H3"_s, u"۱۴۰۵/۰۱/۰۴"_s, false, u"چنين ركوردي وجود ندارد"_s},
-            {u"H1"_s, u"05/13/40"_s, false, u"چنين ركوردي وجود ندارد"_s},
-            {u"H1"_s, u"۰۵/۱۳/۴۰"_s, false, readTypedDate(u"05/13/40").check.message},
-        };
-        SheetCoverPrintWindow window(SheetKind::Trust, [this] { return db; });
-        int printed = 0;
-        window.previewReport = [&printed](const report::ReportTemplate &, const report::ReportData &, QWidget *) {
-            ++printed;
-        };
-        for (const auto &c : cases) {
-            printed = 0;
-            QString message;
-            if (!c.message.isEmpty())
-                ui::testing::whenModalShown([&message](QWidget *modal) {
-                    message = qobject_cast<QMessageBox *>(modal)->text();
-                    modal->close();
-                });
-            window.setCover(c.remittance, c.date);
-            window.findChild<QPushButton *>(u"showButton"_s)->click();
-            EXPECT_EQ(printed > 0, c.printed) << c.date.toStdString();
-            EXPECT_EQ(message, c.message) << c.date.toStdString();
-            EXPECT_EQ(window.findChild<QLineEdit *>(u"Edit3"_s)->text(), c.date); // the typed text stays
-        }
+// The date box finds a cover by the date it reads as (its stored form first), then by the text exactly as typed, so
+// a cover kept with a four-digit year is still found; a Persian-digit text that is no date is refused by its reason.
+TEST_F(SheetCoverPrintTest, TheDateFindsTheCoverByItsStoredFormThenAsTyped) {
+    db::insertRow(db, u"rokesh_amani"_s,
+                  {{u"havala"_s, u"H3"_s}, {u"t_havala"_s, u"1405/01/04"_s}, {u"proje"_s, u"P1"_s}});
+    const struct {
+        QString remittance, date;
+        bool printed;
+        QString message;
+    } cases[] = {
+        {u"H1"_s, u"05/01/02"_s, true, {}},
+        {u"H1"_s, u"۰۵/۰۱/۰۲"_s, true, {}},
+        {u"H1"_s, u"٠٥/٠١/٠٢"_s, true, {}},
+        {u"H1"_s, u"1405/01/02"_s, true, {}},
+        {u"H1"_s, u"050102"_s, true, {}},
+        {u"H3"_s, u"1405/01/04"_s, true, {}}, // kept in an older shape: found as typed
+        {u"H3"_s, u"۱۴۰۵/۰۱/۰۴"_s, false, u"چنين ركوردي وجود ندارد"_s},
+        {u"H1"_s, u"05/13/40"_s, false, u"چنين ركوردي وجود ندارد"_s},
+        {u"H1"_s, u"۰۵/۱۳/۴۰"_s, false, readTypedDate(u"05/13/40").check.message},
+    };
+    SheetCoverPrintWindow window(SheetKind::Trust, [this] { return db; });
+    int printed = 0;
+    window.previewReport = [&printed](const report::ReportTemplate &, const report::ReportData &, QWidget *) {
+        ++printed;
+    };
+    for (const auto &c : cases) {
+        printed = 0;
+        QString message;
+        if (!c.message.isEmpty())
+            ui::testing::whenModalShown([&message](QWidget *modal) {
+                message = qobject_cast<QMessageBox *>(modal)->text();
+                modal->close();
+            });
+        window.setCover(c.remittance, c.date);
+        window.findChild<QPushButton *>(u"showButton"_s)->click();
+        EXPECT_EQ(printed > 0, c.printed) << c.date.toStdString();
+        EXPECT_EQ(message, c.message) << c.date.toStdString();
+        EXPECT_EQ(window.findChild<QLineEdit *>(u"Edit3"_s)->text(), c.date); // the typed text stays
     }
+}
