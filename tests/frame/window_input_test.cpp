@@ -10,6 +10,7 @@
 #include "ui/app_style.h"
 #include "ui/date_edit.h"
 #include "ui/record_form.h"
+#include "ui/self_running_report.h"
 #include "ui/window_catalogue.h"
 
 #include <QAbstractSpinBox>
@@ -122,6 +123,9 @@ TEST_F(ProgramWindows, aWheelOverAnyBoxNotBeingEditedChangesNoShownValueAndNoSto
         }
         QWidget *window = registry.window(name);
         ASSERT_NE(window, nullptr) << name.toStdString();
+        // A report that runs by itself has no box, and once shown it computes and writes on its own timer, which would
+        // fire while a later window is under the wheel: it is not opened at all.
+        if (qobject_cast<ui::SelfRunningReport *>(window)) continue;
         if (registry.open(name) < 0 || !window->isVisible()) continue;
         // The boxes stand editable, as after "edit": a wheel must not change them even then.
         if (auto *form = qobject_cast<ui::RecordForm *>(window);
