@@ -76,6 +76,34 @@ protected:
     std::unique_ptr<TrustCoverWindow> window;
 };
 
+TEST_F(TrustCoverTest, ATypedDateFindsTheStoredCoverInAnyDigitsAndANewCoverStoresItsStoredForm) {
+    storedCover();
+    open();
+    // The stored cover of 05/02/03, typed in Persian digits, in Arabic-Indic digits and with a four-digit year.
+    for (const QString &typed : {u"۰۵/۰۲/۰۳"_s, u"٠٥/٠٢/٠٣"_s, u"1405/02/03"_s}) {
+        enterNew(u"P1"_s, u"H7"_s, typed);
+        EXPECT_EQ(w(u"t_havala"_s)->text(), u"05/02/03"_s) << typed.toStdString();
+        EXPECT_EQ(stored(u"t_havala"_s), u"1/05/02/03"_s) << typed.toStdString();
+    }
+    // A Persian-digit text that is no date is refused by its reason; nothing is appended.
+    QString message;
+    ui::testing::whenModalShown([&message](QWidget *modal) {
+        message = qobject_cast<QMessageBox *>(modal)->text();
+        modal->close();
+    });
+    enterNew(u"P1"_s, u"H8"_s, u"۰۵/۱۳/۰۱"_s);
+    EXPECT_FALSE(message.isEmpty());
+    EXPECT_EQ(stored(u"1"_s), u"1/1"_s);
+    // A new cover typed in Persian digits is stored under its date's stored form.
+    w(u"Edit17"_s)->clear();
+    enterNew(u"P1"_s, u"H9"_s, u"۰۵/۰۳/۰۴"_s);
+    click(u"BitBtn16"_s);
+    QSqlQuery q(db);
+    ASSERT_TRUE(q.exec(u"SELECT t_havala FROM rokesh_amani WHERE havala = 'H9'"_s));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toString(), u"05/03/04"_s);
+}
+
 TEST_F(TrustCoverTest, ANewCoverTakesTheProjectAndItsTotalsAndAnExistingTripleShowsItsCover) {
     open();
     EXPECT_EQ(window->objectName(), u"TForm86"_s);

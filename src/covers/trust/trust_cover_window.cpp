@@ -1,6 +1,7 @@
 #include "covers/trust/trust_cover_window.h"
 
 #include "common/amount.h"
+#include "common/typed_date.h"
 #include "covers/cover_lookups.h"
 #include "covers/cover_searches.h"
 #include "covers/deduction_letters/deduction_letters_window.h"
@@ -167,13 +168,25 @@ void TrustCoverWindow::startNewCover() {
 
 bool TrustCoverWindow::lookUpOrAppend() {
     if (m_covers->state() != db::RecordCursor::State::Browse) m_covers->cancel();
-    if (m_covers->locate({{u"proje"_s, m_entryProject->text()},
-                          {u"havala"_s, m_entryRemittance->text()},
-                          {u"t_havala"_s, m_entryDate->text()}})) {
-        showEntryBoxes(false);
-        fieldFor(u"havala"_s)->setFocus();
-        return true;
+    // The date is read by the date rule: a cover is found by the date's stored form first, then (a cover kept in an
+    // older shape) by the text as typed; a text in Persian digits that is no date finds nothing and is refused.
+    const QStringList dates = dateLookupTexts(m_entryDate->text());
+    if (dates.isEmpty()) {
+        ui::showWarning(this, readTypedDate(m_entryDate->text()).check.message);
+        m_entryDate->setFocus();
+        return false;
     }
+    for (const QString &date : dates) {
+        if (m_covers->locate({{u"proje"_s, m_entryProject->text()},
+                              {u"havala"_s, m_entryRemittance->text()},
+                              {u"t_havala"_s, date}})) {
+            showEntryBoxes(false);
+            fieldFor(u"havala"_s)->setFocus();
+            return true;
+        }
+    }
+    // A new cover stores the date in its stored form.
+    m_entryDate->setText(dates.first());
     m_covers->append();
     setMode(Mode::Edit);
     return lookUpProject();
