@@ -12,6 +12,7 @@
 #include "ui/record_form.h"
 #include "ui/self_running_report.h"
 #include "ui/window_catalogue.h"
+#include "ui_test_support.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -22,14 +23,13 @@
 #include <QSqlRecord>
 #include <QTest>
 #include <QTimer>
-#include <QWheelEvent>
-#include <QtTest/qtestspontaneevent.h>
 
 #include <gtest/gtest.h>
 
 using namespace vartash;
 using namespace vartash::frame;
 using namespace vartash::frame::testing;
+using vartash::ui::testing::turnWheel;
 
 namespace {
 
@@ -61,15 +61,6 @@ QStringList changedTables(const QMap<QString, QString> &before, const QMap<QStri
         if (before.value(it.key()) != it.value()) changed << it.key();
     }
     return changed;
-}
-
-// One notch of a mouse wheel over the middle of `box`, delivered as the window system delivers it.
-void turnWheel(QWidget *box, int notches) {
-    const QPointF at = QRectF(box->rect()).center();
-    QWheelEvent wheel(at, box->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton, Qt::NoModifier,
-                      Qt::NoScrollPhase, false);
-    QSpontaneKeyEvent::setSpontaneous(&wheel);
-    qApp->notify(box, &wheel); // as delivered by the window system, passed on to the parent if ignored
 }
 
 // What a box shows, the value a wheel could change.

@@ -11,7 +11,9 @@
 #include <QStringList>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 #include <QWidget>
+#include <QtTest/qtestspontaneevent.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,6 +21,16 @@
 #include <string>
 
 namespace vartash::ui::testing {
+
+// Notches of a mouse wheel over the middle of `box`, delivered as the window system delivers them: spontaneous, and
+// passed on to the parent when the box ignores them.
+inline void turnWheel(QWidget *box, int notches) {
+    const QPointF at = QRectF(box->rect()).center();
+    QWheelEvent wheel(at, box->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QSpontaneKeyEvent::setSpontaneous(&wheel);
+    qApp->notify(box, &wheel);
+}
 
 // The control a test drives, found by its objectName below `parent`; a missing one fails the test and gives nullptr.
 template <class T = QWidget> T *child(const QObject *parent, const QString &name) {

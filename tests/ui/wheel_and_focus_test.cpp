@@ -4,6 +4,7 @@
 #include "ui/scroll_body.h"
 #include "ui/wheel_guard.h"
 #include "ui/window_registry.h"
+#include "ui_test_support.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -17,23 +18,14 @@
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <QWheelEvent>
 #include <QWindow>
-#include <QtTest/qtestspontaneevent.h>
 
 #include <gtest/gtest.h>
 
 using namespace vartash::ui;
+using vartash::ui::testing::turnWheel;
 
 namespace {
-
-void turnWheel(QWidget *box, int notches) {
-    const QPointF at = QRectF(box->rect()).center();
-    QWheelEvent wheel(at, box->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton, Qt::NoModifier,
-                      Qt::NoScrollPhase, false);
-    QSpontaneKeyEvent::setSpontaneous(&wheel);
-    qApp->notify(box, &wheel); // as delivered by the window system, passed on to the parent if ignored
-}
 
 // A window taller than the offscreen screen: twenty boxes in its scroll body, a combo and a spin box among them.
 struct TallWindow {
