@@ -73,7 +73,10 @@ void bare(benchmark::State &state, const QStringList &queries) {
 }
 
 void BM_BareChapterMode(benchmark::State &state) {
-    bare(state, {u"SELECT giranda, riz_fasl, "_s + kPaid + u" FROM zir_form_sabt_hazina GROUP BY giranda, riz_fasl"_s,
+    // The lines by county, code and chapter in the order of their covering index, as the report groups them; the few
+    // groups then summed by county and chapter.
+    bare(state, {u"SELECT giranda, riz_fasl, SUM(p) FROM (SELECT giranda, riz_fasl, "_s + kPaid +
+                     u" AS p FROM zir_form_sabt_hazina GROUP BY giranda, cod, riz_fasl) GROUP BY giranda, riz_fasl"_s,
                  u"SELECT shahrstan, SUM(jam_atabr), SUM(atbar2), SUM(atbar3), SUM(atbar4), SUM(atbar5), SUM(atbar8), "
                  "SUM(atbar9), SUM(atbar10) FROM atbar_ablagi GROUP BY shahrstan"_s});
 }

@@ -235,6 +235,44 @@ TEST_F(SummedInDatabase, OddAmountsReadApartWithOrWithoutTheirIndexAndNoneAtAll)
     expectSame(r, "no odd line, any order");
 }
 
+// A request over few lines (one project, or one plan in one source) reads their odd amounts from the index that
+// finds the lines, not from the partial index of the year: the figures are the same either way, odd lines or none.
+TEST_F(SummedInDatabase, FewLinesReadTheirOddAmountsFromTheirOwnIndexWithTheSameFigures) {
+    const QSqlDatabase year = db;
+    const auto figures = [&year](const db::Condition &lines, const QStringList &keys, bool few) {
+        AbsorptionRequest r;
+        r.keyColumns = keys;
+        r.lines = lines;
+        r.measures = {Measure::paid()};
+        r.lineIdentities = false;
+        r.fewLines = few;
+        return computeAbsorption(year, r);
+    };
+    QSqlQuery q(db);
+    ASSERT_TRUE(q.exec(u"SELECT barname, manb FROM zir_form_sabt_hazina WHERE barname IS NOT NULL LIMIT 1"_s));
+    ASSERT_TRUE(q.next());
+    const struct {
+        db::Condition lines;
+        QStringList keys;
+    } cases[] = {
+        {db::Condition::equals(u"proje"_s, u"ODD"_s), {u"riz_fasl"_s}},
+        {db::Condition::equals(u"barname"_s, q.value(0)) && db::Condition::equals(u"manb"_s, q.value(1)), {}},
+    };
+    for (const auto &c : cases) {
+        const AbsorptionResult many = figures(c.lines, c.keys, false), few = figures(c.lines, c.keys, true);
+        ASSERT_TRUE(many.ok() && few.ok()) << many.error().toStdString() << few.error().toStdString();
+        ASSERT_EQ(many.byKey().size(), few.byKey().size());
+        for (auto it = many.byKey().cbegin(); it != many.byKey().cend(); ++it) {
+            const std::string key = it.key().texts().join(u'|').toStdString();
+            EXPECT_EQ(it.value().lineCount, few.at(it.key()).lineCount) << key;
+            EXPECT_EQ(it.value().measures[0].categories, few.at(it.key()).measures[0].categories) << key;
+            EXPECT_EQ(it.value().measures[0].total, few.at(it.key()).measures[0].total) << key;
+        }
+    }
+    // The project whose every line has an odd amount is counted, not read as zeros.
+    EXPECT_NE(figures(cases[0].lines, {}, true).sum().measures[0].total, 0);
+}
+
 TEST_F(SummedInDatabase, StreamedKeysComeInTheirColumnsOrder) {
     AbsorptionRequest r;
     r.keyColumns = {u"tarikh"_s, u"proje"_s};
