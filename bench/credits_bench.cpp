@@ -20,6 +20,10 @@
 #include <QEvent>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
 #include <QProcess>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -238,8 +242,23 @@ int firstOpenInThisProcess() {
     ui::WindowContext context;
     context.databaseOverride = ui::ownDatabases([] { return databases().year; });
     databases(); // the year is open before the window is asked for, as after signing in
+    // The program's own windows are up before this one opens (the sign-in, the main window): a plain window with an
+    // edit, a label and a button is shown and painted first, so that the fonts and the style are as they are then.
     QElapsedTimer clock;
     clock.start();
+    {
+        QWidget before;
+        auto *layout = new QVBoxLayout(&before);
+        layout->addWidget(new QLabel(u"نام کاربر"_s));
+        layout->addWidget(new QLineEdit);
+        layout->addWidget(new QPushButton(u"ورود"_s));
+        FirstPaint shown;
+        before.installEventFilter(&shown);
+        before.show();
+        while (!shown.painted) QCoreApplication::processEvents(QEventLoop::AllEvents);
+    }
+    const double plainWindow = clock.nsecsElapsed() / 1e6;
+    clock.restart();
     auto window =
         std::make_unique<credits::ProjectAgreementWindow>(credits::AgreementVariant::withPaidColumn(), context);
     FirstPaint watch;
@@ -249,15 +268,16 @@ int firstOpenInThisProcess() {
     const double shown = clock.nsecsElapsed() / 1e6;
     while (!watch.painted) QCoreApplication::processEvents(QEventLoop::AllEvents);
     const double painted = clock.nsecsElapsed() / 1e6;
-    printf("%.3f %.3f %.3f\n", painted, made, shown);
+    printf("%.3f %.3f %.3f %.3f\n", painted, made, shown, plainWindow);
     return 0;
 }
 
-// The agreement window's first open in a session: each round starts a process of its own, which opens the year and
-// then times the window from its making to its first paint (nothing of it made or cached before). The counters give
-// the fastest and the middle round and the split of the middle one.
+// The agreement window's first open in a session: each round starts a process of its own, which opens the year,
+// shows a plain window as the program's own windows are shown before, and then times the agreement window from its
+// making to its first paint (nothing of it made or cached before). The counters give the fastest and the middle
+// round, the split of the middle one and its plain window's time.
 void BM_AgreementWindowFirstOpenInNewProcess(benchmark::State &state) {
-    std::vector<std::array<double, 3>> rounds;
+    std::vector<std::array<double, 4>> rounds;
     for (auto _ : state) {
         QProcess child;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -269,11 +289,11 @@ void BM_AgreementWindowFirstOpenInNewProcess(benchmark::State &state) {
             break;
         }
         const QStringList figures = QString::fromLatin1(child.readAllStandardOutput()).trimmed().split(u' ');
-        if (figures.size() != 3) {
+        if (figures.size() != 4) {
             state.SkipWithError("the child printed no time");
             break;
         }
-        rounds.push_back({figures[0].toDouble(), figures[1].toDouble(), figures[2].toDouble()});
+        rounds.push_back({figures[0].toDouble(), figures[1].toDouble(), figures[2].toDouble(), figures[3].toDouble()});
         state.SetIterationTime(rounds.back()[0] / 1000.0);
     }
     if (rounds.empty()) return;
@@ -285,6 +305,7 @@ void BM_AgreementWindowFirstOpenInNewProcess(benchmark::State &state) {
     state.counters["make_ms"] = middle[1];
     state.counters["show_ms"] = middle[2] - middle[1];
     state.counters["paint_ms"] = middle[0] - middle[2];
+    state.counters["plain_window_ms"] = middle[3];
 }
 
 // One move to the next row of the agreement window with the paid column: plan totals and paid cells refreshed.
