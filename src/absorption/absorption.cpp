@@ -510,6 +510,7 @@ private:
               << (ids ? QStringLiteral("MAX(i)") : QStringLiteral("0"));
         QString where = m_req.lines.whereClause(m_dialect);
         QString from = quote(m_req.table);
+        if (m_req.readTableThrough && m_dialect == Dialect::Sqlite) from += QStringLiteral(" NOT INDEXED");
         if (oddPass) {
             where = oddLinesWhere();
             from = oddLinesSource();
