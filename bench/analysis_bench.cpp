@@ -1,5 +1,5 @@
-// The analysis computations over the generated year (1,000,000 lines), each beside a bare SQL GROUP BY of the same
-// sums by the same key: the credit-row recomputation of the data checks, the negative chapter balances, the projects
+// The analysis computations over the generated year (1,000,000 lines), each beside a bare SQL query that reads the
+// same lines and groups and sums them by the same key (the contract reports: the lines with a contract only): the credit-row recomputation of the data checks, the negative chapter balances, the projects
 // without agreement, the contract remainders and the expense-code representative. The year file is shared with the
 // engine's bench; the projects, chapters and expense codes these reports walk are added to it once.
 #include "reports/analysis/contract_remainders_rules.h"
@@ -61,21 +61,9 @@ QSqlDatabase yearDatabase() {
     return db;
 }
 
-// The legacy numbering's four categories summed by the given key columns in plain SQL; with `lastLineColumns`, the
-// columns of each key's last line joined by its `ID`, as the reports that read them must.
-void bareGroupBy(benchmark::State &state, const QString &keys, const QStringList &lastLineColumns = {}) {
+// Runs a bare query `sql` once per round, reading every row it returns.
+void bareQuery(benchmark::State &state, const QString &sql) {
     const QSqlDatabase db = yearDatabase();
-    QString sql = uR"(SELECT %1,
-  SUM(CASE WHEN cod = 13 THEN mablag WHEN cod = 14 THEN -mablag ELSE 0 END),
-  SUM(CASE WHEN cod = 5 THEN mablag WHEN cod = 6 THEN -mablag ELSE 0 END),
-  SUM(CASE WHEN cod = 9 THEN mablag WHEN cod = 10 THEN -mablag ELSE 0 END),
-  SUM(CASE WHEN cod IN (1, 2, 3, 4, 6, 10, 14, 16, 17, 18, 19, 20, 21, 24, 25, 26, 31, 32, 33, 34, 35, 170, 171, 173,
-                        178) THEN mablag ELSE 0 END),
-  MAX(ID) AS ma
-FROM zir_form_sabt_hazina GROUP BY %1)"_s.arg(keys);
-    if (!lastLineColumns.isEmpty())
-        sql = u"SELECT g.*, z.%1 FROM (%2 ORDER BY ma) g JOIN zir_form_sabt_hazina z ON z.ID = g.ma"_s.arg(
-            lastLineColumns.join(u", z."_s), sql);
     for (auto _ : state) {
         QSqlQuery q(db);
         q.setForwardOnly(true);
@@ -83,7 +71,7 @@ FROM zir_form_sabt_hazina GROUP BY %1)"_s.arg(keys);
         qint64 rows = 0, check = 0;
         while (q.next()) {
             ++rows;
-            check += q.value(q.record().count() - 2).toLongLong() + q.value(0).toString().size();
+            check += q.value(q.record().count() - 1).toString().size() + q.value(0).toString().size();
         }
         benchmark::DoNotOptimize(check);
         state.counters["keys"] = double(rows);
@@ -91,22 +79,63 @@ FROM zir_form_sabt_hazina GROUP BY %1)"_s.arg(keys);
     bench::reportPeakMemory(state);
 }
 
+// `sums` summed by the given key columns over the lines `where` selects, in plain SQL; with `lastLineColumns`, the
+// columns of each key's last line joined by its `ID`, as the reports that read them must.
+QString groupBySql(const QString &keys, const QString &sums, const QString &where,
+                   const QStringList &lastLineColumns = {}) {
+    QString sql = u"SELECT %1, %2 MAX(ID) AS ma FROM zir_form_sabt_hazina%3 GROUP BY %1"_s.arg(
+        keys, sums.isEmpty() ? QString() : sums + u","_s, where.isEmpty() ? QString() : u" WHERE "_s + where);
+    if (!lastLineColumns.isEmpty())
+        sql = u"SELECT g.*, z.%1 FROM (%2 ORDER BY ma) g JOIN zir_form_sabt_hazina z ON z.ID = g.ma"_s.arg(
+            lastLineColumns.join(u", z."_s), sql);
+    return sql;
+}
+
+// The legacy numbering's four categories, as the data checks and the negative chapters sum them.
+const QString kLegacySums = uR"(
+  SUM(CASE WHEN cod = 13 THEN mablag WHEN cod = 14 THEN -mablag ELSE 0 END),
+  SUM(CASE WHEN cod = 5 THEN mablag WHEN cod = 6 THEN -mablag ELSE 0 END),
+  SUM(CASE WHEN cod = 9 THEN mablag WHEN cod = 10 THEN -mablag ELSE 0 END),
+  SUM(CASE WHEN cod IN (1, 2, 3, 4, 6, 10, 14, 16, 17, 18, 19, 20, 21, 24, 25, 26, 31, 32, 33, 34, 35, 170, 171, 173,
+                        178) THEN mablag ELSE 0 END))"_s;
+
+// The contract statement's one sum (the work done of a contract).
+const QString kStatementSum = uR"(
+  SUM(CASE WHEN cod IN (40, 81, 70, 153, 1, 2, 71) OR (cod >= 115 AND cod < 116) OR (cod >= 131 AND cod < 132)
+             OR (cod >= 134 AND cod < 135) OR (cod >= 139 AND cod < 140) OR (cod >= 142 AND cod < 143)
+             OR (cod >= 101 AND cod < 103) THEN mablag ELSE 0 END))"_s;
+
+// The lines that carry a contract: the contract reports read these alone.
+const QString kWithContract = u"gharardad <> ''"_s;
+
 // The data checks keep a key's figures only where its last line has a plan; the negative chapters also read that
 // line's source.
 void BM_BareGroupByProjectSource(benchmark::State &state) {
-    bareGroupBy(state, u"proje, manb"_s, {u"barname"_s});
+    bareQuery(state, groupBySql(u"proje, manb"_s, kLegacySums, {}, {u"barname"_s}));
 }
 void BM_BareGroupByProjectChapter(benchmark::State &state) {
-    bareGroupBy(state, u"proje, riz_fasl"_s, {u"barname"_s, u"manb"_s});
+    bareQuery(state, groupBySql(u"proje, riz_fasl"_s, kLegacySums, {}, {u"barname"_s, u"manb"_s}));
 }
-void BM_BareGroupByContract(benchmark::State &state) {
-    bareGroupBy(state, u"gharardad"_s);
+// The remainders: the lines with a contract by contract, the work done summed, the texts of the last line.
+void BM_BareContractRemainders(benchmark::State &state) {
+    bareQuery(state, groupBySql(u"gharardad"_s, kStatementSum, kWithContract,
+                                {u"proje"_s, u"onvan_proje"_s, u"sherkat"_s, u"barname"_s, u"jam_gh"_s}));
+}
+// The claims: the same lines and last lines, nothing summed.
+void BM_BareContractClaims(benchmark::State &state) {
+    bareQuery(state, groupBySql(u"gharardad"_s, {}, kWithContract,
+                                {u"proje"_s, u"onvan_proje"_s, u"sherkat"_s, u"barname"_s, u"jam_gh"_s}));
 }
 void BM_BareGroupByExpenseCode(benchmark::State &state) {
-    bareGroupBy(state, u"cod_hazine"_s);
+    bareQuery(state, groupBySql(u"cod_hazine"_s, kLegacySums, {}));
 }
-void BM_BareGroupByProject(benchmark::State &state) {
-    bareGroupBy(state, u"proje"_s);
+// The lines of the projects without a credit row whose code is a payment without agreement, in line order.
+void BM_BareProjectsWithoutAgreement(benchmark::State &state) {
+    bareQuery(state, uR"(SELECT l.proje FROM zir_form_sabt_hazina l WHERE l.proje IN (SELECT p.proje FROM (SELECT
+  DISTINCT proje FROM zir_form_sabt_hazina WHERE proje IS NOT NULL AND proje <> '') p WHERE NOT EXISTS (SELECT 1 FROM
+  atbar_ablagi a WHERE a.proje = p.proje)) AND l.cod IN (53, 160, 1, 20, 22, 23, 24, 54, 57, 60, 101.1, 101.2, 102.3,
+  114.1, 114.2, 114.3, 2, 4, 3, 170, 171, 173, 178)
+  ORDER BY l.ID)"_s);
 }
 
 template <class F> void measure(benchmark::State &state, F &&run) {
@@ -180,11 +209,12 @@ BENCHMARK(BM_BareGroupByProjectSource)->Unit(benchmark::kMillisecond)->Iteration
 BENCHMARK(BM_ProjectChecksRecomputation)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_BareGroupByProjectChapter)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_NegativeChapters)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_BareGroupByProject)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_BareProjectsWithoutAgreement)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ProjectsWithoutAgreement)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_BareGroupByContract)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_BareContractRemainders)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ContractRemainders)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ContractRemaindersWritingEveryLine)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_BareContractClaims)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ContractClaims)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_BareGroupByExpenseCode)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ExpenseCodeRepresentative)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -194,9 +224,9 @@ int main(int argc, char **argv) {
     benchmark::Initialize(&argc, argv);
     bench::compareWithBare("BM_ProjectChecksRecomputation", "BM_BareGroupByProjectSource");
     bench::compareWithBare("BM_NegativeChapters", "BM_BareGroupByProjectChapter");
-    bench::compareWithBare("BM_ProjectsWithoutAgreement", "BM_BareGroupByProject");
-    bench::compareWithBare("BM_ContractRemainders", "BM_BareGroupByContract");
-    bench::compareWithBare("BM_ContractClaims", "BM_BareGroupByContract");
+    bench::compareWithBare("BM_ProjectsWithoutAgreement", "BM_BareProjectsWithoutAgreement");
+    bench::compareWithBare("BM_ContractRemainders", "BM_BareContractRemainders");
+    bench::compareWithBare("BM_ContractClaims", "BM_BareContractClaims");
     bench::compareWithBare("BM_ExpenseCodeRepresentative", "BM_BareGroupByExpenseCode");
     yearDatabase(); // generate and complete before timing
     benchmark::RunSpecifiedBenchmarks(bench::bareRatioReporter());

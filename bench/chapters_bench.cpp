@@ -28,8 +28,8 @@ QString busiestSource(const QString &table) {
 }
 
 // The four categories per key and chapter, classified in SQL; the narrowed definite expense of 10300 and 30100 in
-// a fifth sum.
-QString bareSql(const QString &key) {
+// a fifth sum. `hint` chooses the plan the report's own query runs with.
+QString bareSql(const QString &key, const QString &hint) {
     return uR"(SELECT %1, riz_fasl,
   SUM(CASE WHEN cod = 18 THEN mablag WHEN cod = 19 THEN -mablag ELSE 0 END),
   SUM(CASE WHEN cod IN (12, 63, 65, 66, 79) OR (cod > 110 AND cod < 111) THEN mablag
@@ -43,11 +43,11 @@ QString bareSql(const QString &key) {
            WHEN cod IN (48, 50, 89, 159) THEN -mablag ELSE 0 END),
   SUM(CASE WHEN cod = 166 THEN mablag ELSE 0 END),
   MIN(ID)
-FROM zir_form_sabt_hazina WHERE manb = ? GROUP BY %1, riz_fasl)"_s.arg(key);
+FROM zir_form_sabt_hazina%2 WHERE manb = ? GROUP BY %1, riz_fasl)"_s.arg(key, hint);
 }
 
-void runBare(benchmark::State &state, const QString &key, const QString &source) {
-    const QString sql = bareSql(key);
+void runBare(benchmark::State &state, const QString &key, const QString &source, const QString &hint = {}) {
+    const QString sql = bareSql(key, hint);
     for (auto _ : state) {
         QSqlQuery q(bench::sharedYear());
         q.setForwardOnly(true);
@@ -67,7 +67,9 @@ void runBare(benchmark::State &state, const QString &key, const QString &source)
 }
 
 void BM_ProjectsBareSqlGroupBy(benchmark::State &state) {
-    runBare(state, u"proje"_s, busiestSource(u"atbar_ablagi"_s));
+    // No index leads with the source: the source's lines are found by reading the table through, as the report
+    // reads them, rather than through the project index and a look-up of every line.
+    runBare(state, u"proje"_s, busiestSource(u"atbar_ablagi"_s), u" NOT INDEXED"_s);
 }
 
 void BM_ProjectsOfSourceByChapter(benchmark::State &state) {

@@ -73,7 +73,13 @@ void bare(benchmark::State &state, const QStringList &queries) {
 }
 
 void BM_BareChapterMode(benchmark::State &state) {
-    bare(state, {u"SELECT giranda, riz_fasl, "_s + kPaid + u" FROM zir_form_sabt_hazina GROUP BY giranda, riz_fasl"_s,
+    // The lines by county, code and chapter in the order of their covering index, as the report groups them; each
+    // code's sum then classified once, by county and chapter.
+    QString byCode = kPaid;
+    byCode.replace(u"mablag"_s, u"s"_s);
+    bare(state, {u"SELECT giranda, riz_fasl, "_s + byCode +
+                     u" FROM (SELECT giranda, riz_fasl, cod, SUM(mablag) AS s FROM zir_form_sabt_hazina "
+                     "GROUP BY giranda, cod, riz_fasl) GROUP BY giranda, riz_fasl"_s,
                  u"SELECT shahrstan, SUM(jam_atabr), SUM(atbar2), SUM(atbar3), SUM(atbar4), SUM(atbar5), SUM(atbar8), "
                  "SUM(atbar9), SUM(atbar10) FROM atbar_ablagi GROUP BY shahrstan"_s});
 }

@@ -1,6 +1,7 @@
 // The credit subsystem over the generated year (1,000,000 lines, 5,000 projects) with 20,000 contracts: the paid
-// column's figures, the agreement window's first paint and its plan-and-source paid sum, each beside a bare SQL
-// GROUP BY of the same sums, a row move of the agreement window, the roll-up,
+// column's figures of the row on screen and the plan-and-source paid sum, each beside bare SQL over the same lines
+// with the same sums; the agreement window's first paint, in this process and as the first open of a new process;
+// a row move of the agreement window, the roll-up,
 // each title refresh, a plan renumbering and the sort key of 50,000 plan rows. The year is copied first, since the
 // refreshes and renumberings write into it.
 #include "credits/credit_rollup.h"
@@ -18,10 +19,18 @@
 #include <QEvent>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <QProcess>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <benchmark/benchmark.h>
+#include <algorithm>
+#include <array>
 #include <memory>
+#include <vector>
 
 using namespace vartash;
 using namespace Qt::StringLiterals;
@@ -68,62 +77,80 @@ struct Databases {
     QSqlDatabase contracts;
 };
 
-Databases &databases() {
-    static Databases dbs = [] {
-        const QDir folder(QStringLiteral(VARTASH_BENCH_DATA_DIR));
+// The work copies under their own connections; `made` tells whether they are there already (a child process
+// measuring a first open uses the parent's).
+Databases openWorkCopies(bool made) {
+    const QDir folder(QStringLiteral(VARTASH_BENCH_DATA_DIR));
+    const QString work = folder.filePath(u"credits_year.sqlite"_s),
+                  contractsFile = folder.filePath(u"credits_contracts.sqlite"_s);
+    if (!made) {
         {
             QSqlDatabase generated = bench::openGeneratedYear(folder.path());
             generated.close();
         }
         QSqlDatabase::removeDatabase(u"bench_year"_s);
-        const QString work = folder.filePath(u"credits_year.sqlite"_s),
-                      contractsFile = folder.filePath(u"credits_contracts.sqlite"_s);
         QFile::remove(work);
         QFile::remove(contractsFile);
         if (!QFile::copy(folder.filePath(u"year_1m.sqlite"_s), work)) qFatal("cannot copy the year");
-        Databases out;
-        out.year = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"credits_year"_s);
-        out.year.setDatabaseName(work);
-        out.contracts = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"credits_contracts"_s);
-        out.contracts.setDatabaseName(contractsFile);
-        if (!out.year.open() || !out.contracts.open()) qFatal("cannot open the work copies");
+    }
+    Databases out;
+    out.year = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"credits_year"_s);
+    out.year.setDatabaseName(work);
+    out.contracts = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"credits_contracts"_s);
+    out.contracts.setDatabaseName(contractsFile);
+    if (!out.year.open() || !out.contracts.open()) qFatal("cannot open the work copies");
+    if (!made) {
         db::ensureIndexes(out.year, db::DatabaseRole::PerYear);
         addDefinitionsAndContracts(out.year, out.contracts);
-        return out;
-    }();
+    }
+    return out;
+}
+
+bool g_child = false; // this process measures one first open for its parent
+
+Databases &databases() {
+    static Databases dbs = openWorkCopies(g_child);
     return dbs;
+}
+
+// The project and source of the row the window shows first: the year's first line with a project.
+QPair<QString, QString> rowOnScreen() {
+    QSqlQuery first(databases().year);
+    if (!first.exec(u"SELECT proje, manb FROM zir_form_sabt_hazina WHERE proje IS NOT NULL LIMIT 1"_s) || !first.next())
+        qFatal("no expense line");
+    return {first.value(0).toString(), first.value(1).toString()};
+}
+
+// The row's own lines grouped by chapter with the four sums of the paid-amount rule, as bare SQL.
+void BM_PaidColumnBareSql(benchmark::State &state) {
+    const auto [project, source] = rowOnScreen();
+    const QString sql = uR"(SELECT riz_fasl,
+)"_s + bench::kPaidCategorySums +
+                        uR"(
+FROM zir_form_sabt_hazina WHERE proje = ? AND manb = ? GROUP BY riz_fasl)"_s;
+    for (auto _ : state) {
+        QSqlQuery q(databases().year);
+        q.setForwardOnly(true);
+        q.prepare(sql);
+        q.addBindValue(project);
+        q.addBindValue(source);
+        if (!q.exec()) state.SkipWithError(qPrintable(q.lastError().text()));
+        int groups = 0;
+        while (q.next()) ++groups;
+        state.counters["groups"] = groups;
+    }
 }
 
 // What the window computes when it opens: the paid figures of the row on screen, one project in one source.
 void BM_PaidColumnFiguresAtShow(benchmark::State &state) {
     const QSqlDatabase db = databases().year;
-    QSqlQuery first(db);
-    if (!first.exec(u"SELECT proje, manb FROM zir_form_sabt_hazina WHERE proje IS NOT NULL LIMIT 1"_s) || !first.next())
-        qFatal("no expense line");
-    const QString project = first.value(0).toString(), source = first.value(1).toString();
+    const auto [project, source] = rowOnScreen();
     for (auto _ : state) {
         credits::PaidColumnFigures figures;
         figures.reset(db);
         QMap<QString, qint64> paid;
         QString error;
         if (!figures.byChapter(project, source, &paid, &error)) state.SkipWithError(qPrintable(error));
-    }
-}
-
-// The same grouping and the four sums of the paid-amount rule, as bare SQL.
-void BM_BareSqlGroupBy(benchmark::State &state) {
-    const QSqlDatabase db = databases().year;
-    const QString sql = uR"(SELECT proje, manb, barname, riz_fasl,
-)"_s + bench::kPaidCategorySums +
-                        uR"(
-FROM zir_form_sabt_hazina GROUP BY proje, manb, barname, riz_fasl)"_s;
-    for (auto _ : state) {
-        QSqlQuery q(db);
-        q.setForwardOnly(true);
-        if (!q.exec(sql)) state.SkipWithError(qPrintable(q.lastError().text()));
-        int groups = 0;
-        while (q.next()) ++groups;
-        state.counters["groups"] = groups;
     }
 }
 
@@ -206,6 +233,78 @@ void BM_AgreementWindowFirstPaint(benchmark::State &state) {
     state.counters["make_ms"] = making / n;
     state.counters["show_ms"] = showing / n;
     state.counters["paint_ms"] = painting / n;
+}
+
+// The child's side of the first open: the agreement window with the paid column made, shown and painted once in
+// this process, its time in milliseconds on standard output.
+int firstOpenInThisProcess() {
+    ui::WindowContext context;
+    context.databaseOverride = ui::ownDatabases([] { return databases().year; });
+    databases(); // the year is open before the window is asked for, as after signing in
+    // The program's own windows are up before this one opens (the sign-in, the main window): a plain window with an
+    // edit, a label and a button is shown and painted first, so that the fonts and the style are as they are then.
+    QElapsedTimer clock;
+    clock.start();
+    {
+        QWidget before;
+        auto *layout = new QVBoxLayout(&before);
+        layout->addWidget(new QLabel(u"نام کاربر"_s));
+        layout->addWidget(new QLineEdit);
+        layout->addWidget(new QPushButton(u"ورود"_s));
+        FirstPaint shown;
+        before.installEventFilter(&shown);
+        before.show();
+        while (!shown.painted) QCoreApplication::processEvents(QEventLoop::AllEvents);
+    }
+    const double plainWindow = clock.nsecsElapsed() / 1e6;
+    clock.restart();
+    auto window =
+        std::make_unique<credits::ProjectAgreementWindow>(credits::AgreementVariant::withPaidColumn(), context);
+    FirstPaint watch;
+    window->installEventFilter(&watch);
+    const double made = clock.nsecsElapsed() / 1e6;
+    window->show();
+    const double shown = clock.nsecsElapsed() / 1e6;
+    while (!watch.painted) QCoreApplication::processEvents(QEventLoop::AllEvents);
+    const double painted = clock.nsecsElapsed() / 1e6;
+    printf("%.3f %.3f %.3f %.3f\n", painted, made, shown, plainWindow);
+    return 0;
+}
+
+// The agreement window's first open in a session: each round starts a process of its own, which opens the year,
+// shows a plain window as the program's own windows are shown before, and then times the agreement window from its
+// making to its first paint (nothing of it made or cached before). The counters give the fastest and the middle
+// round, the split of the middle one and its plain window's time.
+void BM_AgreementWindowFirstOpenInNewProcess(benchmark::State &state) {
+    std::vector<std::array<double, 4>> rounds;
+    for (auto _ : state) {
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+        child.setProcessEnvironment(environment);
+        child.start(QCoreApplication::applicationFilePath(), {u"--first-open-child"_s});
+        if (!child.waitForFinished(60000) || child.exitCode() != 0) {
+            state.SkipWithError("the child process failed");
+            break;
+        }
+        const QStringList figures = QString::fromLatin1(child.readAllStandardOutput()).trimmed().split(u' ');
+        if (figures.size() != 4) {
+            state.SkipWithError("the child printed no time");
+            break;
+        }
+        rounds.push_back({figures[0].toDouble(), figures[1].toDouble(), figures[2].toDouble(), figures[3].toDouble()});
+        state.SetIterationTime(rounds.back()[0] / 1000.0);
+    }
+    if (rounds.empty()) return;
+    std::sort(rounds.begin(), rounds.end());
+    const auto &middle = rounds[rounds.size() / 2];
+    state.counters["min_ms"] = rounds.front()[0];
+    state.counters["median_ms"] = middle[0];
+    state.counters["max_ms"] = rounds.back()[0];
+    state.counters["make_ms"] = middle[1];
+    state.counters["show_ms"] = middle[2] - middle[1];
+    state.counters["paint_ms"] = middle[0] - middle[2];
+    state.counters["plain_window_ms"] = middle[3];
 }
 
 // One move to the next row of the agreement window with the paid column: plan totals and paid cells refreshed.
@@ -302,9 +401,10 @@ void BM_PlanRenumbering(benchmark::State &state) {
 
 } // namespace
 
-BENCHMARK(BM_PaidColumnFiguresAtShow)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_BareSqlGroupBy)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PaidColumnBareSql)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_PaidColumnFiguresAtShow)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_AgreementWindowFirstPaint)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_AgreementWindowFirstOpenInNewProcess)->Unit(benchmark::kMillisecond)->Iterations(9)->UseManualTime();
 BENCHMARK(BM_PlanPaidSumBareSql)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_PlanPaidSum)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_AgreementRowMove)->Unit(benchmark::kMillisecond)->Iterations(50);
@@ -321,10 +421,11 @@ BENCHMARK(BM_PlanRenumbering)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 int main(int argc, char **argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    g_child = argc > 1 && qstrcmp(argv[1], "--first-open-child") == 0;
     QApplication app(argc, argv);
+    if (g_child) return firstOpenInThisProcess();
     benchmark::Initialize(&argc, argv);
-    bench::compareWithBare("BM_PaidColumnFiguresAtShow", "BM_BareSqlGroupBy");
-    bench::compareWithBare("BM_AgreementWindowFirstPaint", "BM_BareSqlGroupBy");
+    bench::compareWithBare("BM_PaidColumnFiguresAtShow", "BM_PaidColumnBareSql");
     bench::compareWithBare("BM_PlanPaidSum", "BM_PlanPaidSumBareSql");
     databases(); // copied and completed before timing
     benchmark::RunSpecifiedBenchmarks(bench::bareRatioReporter());

@@ -510,6 +510,7 @@ private:
               << (ids ? QStringLiteral("MAX(i)") : QStringLiteral("0"));
         QString where = m_req.lines.whereClause(m_dialect);
         QString from = quote(m_req.table);
+        if (m_req.readTableThrough && m_dialect == Dialect::Sqlite) from += QStringLiteral(" NOT INDEXED");
         if (oddPass) {
             where = oddLinesWhere();
             from = oddLinesSource();
@@ -542,7 +543,7 @@ private:
     // The table the odd lines are read from: through the partial index that holds only them, where the file has it,
     // rather than through a whole index of the year.
     QString oddLinesSource() const {
-        if (!oddLinesIndexed()) return quote(m_req.table);
+        if (m_req.fewLines || !oddLinesIndexed()) return quote(m_req.table);
         return quote(m_req.table) + QStringLiteral(" INDEXED BY ") + quote(db::oddAmountsIndex().name);
     }
 
@@ -643,12 +644,12 @@ private:
         return sumLinesShaped(result, Shape::InHalves, error);
     }
 
-    // A request by keys reads the lines with odd amounts first, through the index that holds only them, and its main
+    // A request by keys over many lines reads the lines with odd amounts first, through the index that holds only them, and its main
     // pass then knows whether it must test each amount. Otherwise (one group of lines, such as a plan's or a
     // contract's, which an index finds at once; SQL Server; a file not yet checked) the main pass counts them and they
     // are read after it, only when there are any.
     bool sumLinesShaped(AbsorptionResult &result, Shape shape, QString *error) {
-        if (oddLinesIndexed() && !m_req.keyColumns.isEmpty()) {
+        if (!m_req.fewLines && oddLinesIndexed() && !m_req.keyColumns.isEmpty()) {
             bool any = false;
             if (!sumPass(result, true, OddAmounts::Some, shape, &any, error)) return false;
             return sumPass(result, false, any ? OddAmounts::Some : OddAmounts::None, shape, nullptr, error);

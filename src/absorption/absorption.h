@@ -133,6 +133,13 @@ struct AbsorptionRequest {
     // Streamed on SQLite, the keys come in the order of their key columns; false lets them come in any order, which
     // spares a sort of every key where the last lines are joined.
     bool keyOrder = true;
+    // The lines are few and an index on the columns of `lines` finds them (one project in one source, one plan in
+    // one source): the lines whose amount is stored other than as a whole number are read from that index too, after
+    // the main pass and only when it counted any, rather than through the index of every such line of the year.
+    bool fewLines = false;
+    // The lines are a large share of the year that no index leads to (one source's, by project): SQLite reads the
+    // table through in its stored order rather than walking an index and looking up each of its lines in the table.
+    bool readTableThrough = false;
 };
 
 struct MeasureFigures {

@@ -119,7 +119,11 @@ void RecordCursor::setCurrent(int pos) {
 }
 
 Condition RecordCursor::effectiveFilter() const {
-    Condition c = m_filter;
+    return effectiveFilter(m_filter);
+}
+
+Condition RecordCursor::effectiveFilter(const Condition &own) const {
+    Condition c = own;
     if (m_master) {
         // A master without a current row shows no detail rows.
         const bool masterHasRow = m_master->isOpen() &&
@@ -214,24 +218,22 @@ void RecordCursor::close() {
     setState(State::Inactive);
 }
 
-bool RecordCursor::readRows(int offset, QVector<QSqlRecord> &rows, QVector<qint64> &rowids) {
+RecordCursor::RowsRead RecordCursor::rowsRead(const Condition &where, const QStringList &orderBy, int offset) const {
     const Dialect d = dialectOf(m_db);
     QStringList cols;
     if (m_useRowid) cols << QStringLiteral("rowid AS ") + quoteIdentifier(d, kRowid);
     for (const QString &f : m_fieldNames) cols << quoteIdentifier(d, f);
-    const Condition where = effectiveFilter();
     QString sql = QStringLiteral("SELECT ") + cols.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") +
                   quoteIdentifier(d, m_table) + where.whereClause(d);
     QStringList order;
-    for (const QString &o : m_orderBy) order << orderTermSql(d, o);
+    for (const QString &o : orderBy) order << orderTermSql(d, o);
     // Without an order of its own the cursor keeps the table's stored order.
     if (order.isEmpty() && !m_identityColumn.isEmpty())
         order << quoteIdentifier(d, m_identityColumn);
     else if (order.isEmpty() && m_useRowid)
         order << QStringLiteral("rowid");
     // Batches need a stable order: the identity breaks ties of the chosen columns.
-    if (m_batch > 0 && !m_identityColumn.isEmpty() && !m_orderBy.isEmpty())
-        order << quoteIdentifier(d, m_identityColumn);
+    if (m_batch > 0 && !m_identityColumn.isEmpty() && !orderBy.isEmpty()) order << quoteIdentifier(d, m_identityColumn);
     if (!order.isEmpty()) sql += QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", "));
     QVariantList values = where.values(d);
     if (m_batch > 0) {
@@ -244,27 +246,73 @@ bool RecordCursor::readRows(int offset, QVector<QSqlRecord> &rows, QVector<qint6
             values << m_batch + 1 << offset;
         }
     }
+    RowsRead read;
+    read.sql = sql;
+    read.values = values;
+    read.useRowid = m_useRowid;
+    read.batch = m_batch;
+    return read;
+}
 
-    QSqlQuery q(m_db);
+bool RecordCursor::RowsRead::run(const QSqlDatabase &db) {
+    rows.clear();
+    rowids.clear();
+    more = false;
+    error.clear();
+    QSqlQuery q(db);
     q.setForwardOnly(true);
-    QString error;
-    if (!execBound(q, sql, values, &error)) {
-        fail(error);
-        return false;
-    }
+    if (!execBound(q, sql, values, &error)) return false;
     while (q.next()) {
         QSqlRecord rec = q.record();
-        if (m_useRowid) {
+        if (useRowid) {
             rowids << rec.value(0).toLongLong();
             rec.remove(0);
         }
         rows << rec;
     }
-    m_more = m_batch > 0 && rows.size() > m_batch;
-    if (m_more) {
+    more = batch > 0 && rows.size() > batch;
+    if (more) {
         rows.removeLast();
-        if (m_useRowid) rowids.removeLast();
+        if (useRowid) rowids.removeLast();
     }
+    return true;
+}
+
+bool RecordCursor::readRows(int offset, QVector<QSqlRecord> &rows, QVector<qint64> &rowids) {
+    RowsRead read = rowsRead(effectiveFilter(), m_orderBy, offset);
+    if (!read.run(m_db)) {
+        fail(read.error);
+        return false;
+    }
+    m_more = read.more;
+    rows += read.rows;
+    rowids += read.rowids;
+    return true;
+}
+
+RecordCursor::RowsRead RecordCursor::firstRowsRead(const Condition &filter, const QStringList &orderBy) const {
+    RowsRead read = rowsRead(effectiveFilter(filter), orderBy, 0);
+    read.filter = filter;
+    read.orderBy = orderBy;
+    return read;
+}
+
+bool RecordCursor::adoptRows(const RowsRead &read) {
+    if (m_state == State::Inactive) return false;
+    if (!settleBeforeReading()) return false;
+    m_filter = read.filter;
+    m_orderBy = read.orderBy;
+    if (!read.error.isEmpty()) {
+        fail(read.error);
+        return false;
+    }
+    int found = -1;
+    const QVariant keep = identity();
+    if (!keep.isNull() && !m_identityColumn.isEmpty())
+        for (int i = 0; i < read.rows.size() && found < 0; ++i)
+            if (matchesValue(read.rows[i].value(m_identityColumn), keep, Exact)) found = i;
+    m_more = read.more;
+    install(read.rows, read.rowids, found, m_pos);
     return true;
 }
 
@@ -302,8 +350,13 @@ bool RecordCursor::reload(const QVariant &keepIdentity, int fallbackPos) {
         rows += more;
         rowids += moreIds;
     }
-    m_rows = rows;
-    m_rowids = rowids;
+    install(std::move(rows), std::move(rowids), found, fallbackPos);
+    return true;
+}
+
+void RecordCursor::install(QVector<QSqlRecord> rows, QVector<qint64> rowids, int found, int fallbackPos) {
+    m_rows = std::move(rows);
+    m_rowids = std::move(rowids);
     m_buffer = QSqlRecord();
     m_modified = false;
     int pos = m_rows.isEmpty() ? -1 : qBound(0, fallbackPos, int(m_rows.size()) - 1);
@@ -312,18 +365,21 @@ bool RecordCursor::reload(const QVariant &keepIdentity, int fallbackPos) {
     setState(State::Browse);
     emit rowsReloaded();
     setCurrent(pos);
+}
+
+bool RecordCursor::settleBeforeReading() {
+    if (settlePending()) return true;
+    if (!m_changedElsewhere) return false;
+    // The row was changed or deleted by another user: re-reading is how the user sees what is stored now, so the
+    // edit goes, and the user is told.
+    cancel();
+    emit pendingDropped(kChangedByAnotherUser);
     return true;
 }
 
 bool RecordCursor::refresh() {
     if (m_state == State::Inactive) return open();
-    if (!settlePending()) {
-        if (!m_changedElsewhere) return false;
-        // The row was changed or deleted by another user: re-reading is how the user sees what is stored now,
-        // so the edit goes, and the user is told.
-        cancel();
-        emit pendingDropped(kChangedByAnotherUser);
-    }
+    if (!settleBeforeReading()) return false;
     return reload(identity(), m_pos);
 }
 

@@ -79,6 +79,30 @@ public:
     // when it is still there, else on the nearest position.
     bool refresh();
 
+    // The first rows under another filter and order, read on another connection (a worker thread's own, since a
+    // connection serves the thread that opened it) and then shown here without reading again: prepared by
+    // firstRowsRead() on an open cursor, run() anywhere, then adoptRows() here.
+    struct RowsRead {
+        Condition filter;
+        QStringList orderBy;
+        QString sql;
+        QVariantList values;
+        bool useRowid = false;
+        int batch = 0;
+        // What run() read.
+        QVector<QSqlRecord> rows;
+        QVector<qint64> rowids;
+        bool more = false;
+        QString error;
+        // Reads the rows through db; false with `error` set on a database error.
+        bool run(const QSqlDatabase &db);
+    };
+    RowsRead firstRowsRead(const Condition &filter, const QStringList &orderBy) const;
+    // Takes the read's filter and order and shows its rows as refresh() would show them (a pending change settled
+    // first, the same row stood on again when it is among them). False when the change could not be settled or the
+    // read had failed (lastError()).
+    bool adoptRows(const RowsRead &read);
+
     // Navigation; false when the move is refused (a pending change could not be stored) or there is no such row.
     bool first();
     bool last();
@@ -179,12 +203,17 @@ private:
     bool reload(const QVariant &keepIdentity, int fallbackPos);
     // Reads rows from `offset` on (a batch and one more, to know whether more follow, when batching).
     bool readRows(int offset, QVector<QSqlRecord> &rows, QVector<qint64> &rowids);
+    RowsRead rowsRead(const Condition &where, const QStringList &orderBy, int offset) const;
+    // Shows rows read from the start, standing on the row of that identity or else on the nearest position.
+    void install(QVector<QSqlRecord> rows, QVector<qint64> rowids, int found, int fallbackPos);
+    bool settleBeforeReading();
     bool settlePending();
     bool storeImplicitly();
     void setState(State s);
     void setCurrent(int pos);
     void fail(const QString &message);
     Condition effectiveFilter() const;
+    Condition effectiveFilter(const Condition &own) const; // own, and the master's part as it stands now
     Condition rowLocator(const QSqlRecord &original, int row) const;
     void onMasterChanged();
     int fieldIndex(const QString &field) const;

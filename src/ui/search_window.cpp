@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -19,12 +20,87 @@
 #include <QRegularExpression>
 #include <QScopedValueRollback>
 #include <QShowEvent>
+#include <QSqlError>
+#include <QThread>
+#include <QTimer>
 #include <QSqlField>
 #include <QSqlRecord>
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <atomic>
+
 namespace vartash::ui {
+
+// The worker thread of a search over a large table: it reads the first rows of a filter on a connection of its
+// own, a clone of the window's made on the worker's thread, and hands them to the window on the window's thread. A
+// request overtaken by a newer one before the worker takes it up is not read at all.
+class BackgroundRows {
+public:
+    BackgroundRows() : m_worker(new QObject) {
+        m_worker->moveToThread(&m_thread);
+        QObject::connect(&m_thread, &QThread::finished, m_worker, &QObject::deleteLater);
+        m_thread.setObjectName(QStringLiteral("search rows"));
+        m_thread.start();
+    }
+    ~BackgroundRows() {
+        // A read under way ends first; the connection is closed on the thread that opened it.
+        m_latest.store(0);
+        QMetaObject::invokeMethod(
+            m_worker, [this] { closeConnection(); }, Qt::BlockingQueuedConnection);
+        m_thread.quit();
+        m_thread.wait();
+    }
+
+    using Done = std::function<void(quint64 generation, const db::RecordCursor::RowsRead &read)>;
+    void read(const QSqlDatabase &source, quint64 generation, db::RecordCursor::RowsRead read, QObject *receiver,
+              Done done) {
+        m_latest.store(generation);
+        QMetaObject::invokeMethod(
+            m_worker,
+            [this, sourceName = source.connectionName(), file = source.databaseName(), generation,
+             read = std::move(read), receiver, done = std::move(done)]() mutable {
+                if (m_latest.load() != generation) return; // typed over before it was read
+                const QSqlDatabase db = connection(sourceName, file);
+                if (!db.isOpen())
+                    read.error = db.lastError().text();
+                else
+                    read.run(db);
+                QMetaObject::invokeMethod(
+                    receiver, [done = std::move(done), generation, read = std::move(read)] { done(generation, read); },
+                    Qt::QueuedConnection);
+            },
+            Qt::QueuedConnection);
+    }
+
+private:
+    // On the worker's thread: its clone of the window's connection, made again when the window's connection points
+    // elsewhere.
+    QSqlDatabase connection(const QString &sourceName, const QString &file) {
+        if (!m_name.isEmpty() && (m_sourceName != sourceName || m_file != file)) closeConnection();
+        if (m_name.isEmpty()) {
+            m_name = QStringLiteral("search_rows_%1").arg(quintptr(this));
+            m_sourceName = sourceName;
+            m_file = file;
+            QSqlDatabase db = QSqlDatabase::cloneDatabase(sourceName, m_name);
+            db.open();
+            return db;
+        }
+        return QSqlDatabase::database(m_name, false);
+    }
+    void closeConnection() {
+        if (m_name.isEmpty()) return;
+        QSqlDatabase::database(m_name, false).close();
+        QSqlDatabase::removeDatabase(m_name);
+        m_name.clear();
+    }
+
+    QThread m_thread;
+    QObject *m_worker;
+    std::atomic<quint64> m_latest{0};
+    // The worker's connection; read and written on the worker's thread only.
+    QString m_name, m_sourceName, m_file;
+};
 
 namespace {
 
@@ -74,6 +150,17 @@ SearchWindow::SearchWindow(SearchDefinition definition, WindowContext context, s
     m_cursor = new db::RecordCursor(m_database ? m_database() : QSqlDatabase(), m_definition.table, this);
     // Nothing is typed into this grid; a change that somehow appears is never written on a move.
     m_cursor->setPendingPolicy(db::RecordCursor::PendingPolicy::Drop);
+
+    if (m_definition.typingPauseMs > 0) {
+        m_typingPause = new QTimer(this);
+        m_typingPause->setSingleShot(true);
+        m_typingPause->setInterval(m_definition.typingPauseMs);
+        // The typed criteria's rows are read in the background; any other change reads them at once.
+        connect(m_typingPause, &QTimer::timeout, this, [this] {
+            buildFilter();
+            reread(true);
+        });
+    }
 
     auto *layout = new QVBoxLayout(this);
     buildCriteria(layout);
@@ -160,7 +247,11 @@ void SearchWindow::buildCriteria(QLayout *into) {
             }
             if (criterion.live)
                 connect(edit, &QLineEdit::textChanged, this, [this] {
-                    if (!m_settingCriteria) rebuildFilter();
+                    if (m_settingCriteria) return;
+                    if (m_typingPause)
+                        m_typingPause->start(); // searched once the typing pauses
+                    else
+                        rebuildFilter();
                 });
             grid->addWidget(edit, row, column++);
             edits.append(edit);
@@ -301,6 +392,27 @@ void SearchWindow::search() {
 }
 
 void SearchWindow::rebuildFilter() {
+    buildFilter();
+    reread();
+}
+
+bool SearchWindow::searchPending() const {
+    return (m_typingPause && m_typingPause->isActive()) || m_reading;
+}
+
+void SearchWindow::searchTypedNow() {
+    if (!m_typingPause || !m_typingPause->isActive()) return;
+    buildFilter();
+    reread(true);
+}
+
+void SearchWindow::settleSearch() {
+    searchTypedNow();
+    while (m_reading) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+void SearchWindow::buildFilter() {
+    if (m_typingPause) m_typingPause->stop(); // what is typed so far is searched now
     m_refusedDate = nullptr;
     m_refusedDateMessage.clear();
     QList<db::Condition> parts;
@@ -322,12 +434,12 @@ void SearchWindow::rebuildFilter() {
         if (reversed) parts.append(db::Condition::in(range.column, {}));
     }
     m_filter = db::Condition::allOf(parts);
-    reread();
 }
 
 void SearchWindow::applyPredefinedFilter(const QString &objectName) {
     for (const PredefinedFilter &filter : std::as_const(m_definition.filters)) {
         if (filter.objectName == objectName) {
+            if (m_typingPause) m_typingPause->stop(); // replaces what was typed, until the next change
             m_filter = filter.condition;
             reread();
             return;
@@ -336,6 +448,7 @@ void SearchWindow::applyPredefinedFilter(const QString &objectName) {
 }
 
 void SearchWindow::applyFilter(const db::Condition &condition) {
+    if (m_typingPause) m_typingPause->stop(); // replaces what was typed, until the next change
     m_filter = condition;
     reread();
 }
@@ -345,12 +458,46 @@ void SearchWindow::setOrder(const QStringList &columns) {
     reread();
 }
 
-void SearchWindow::reread() {
+void SearchWindow::reread(bool inBackground) {
+    ++m_generation; // a read still on its way is stale from now on
+    m_reading = false;
+    if (inBackground && isVisible() && readsInBackground()) {
+        // The grid keeps the rows it shows (and the filter they were read under) until the new ones arrive.
+        if (!m_background) m_background = std::make_unique<BackgroundRows>();
+        m_reading = true;
+        m_background->read(m_cursor->database(), m_generation, m_cursor->firstRowsRead(m_filter, m_order), this,
+                           [this](quint64 generation, const db::RecordCursor::RowsRead &read) {
+                               rowsReadInBackground(generation, read);
+                           });
+        return;
+    }
     m_cursor->setFilter(m_filter);
     m_cursor->setOrderBy(m_order);
     if (!isVisible()) return; // the next showing reads under the kept filter and order
     const bool ok = m_cursor->isOpen() ? m_cursor->refresh() : m_cursor->open();
     if (!ok) showWarning(this, m_cursor->lastError());
+    emit rowsShown();
+}
+
+void SearchWindow::rowsReadInBackground(quint64 generation, const db::RecordCursor::RowsRead &read) {
+    if (generation != m_generation || !m_reading) return; // overtaken by newer typing or another change
+    m_reading = false;
+    if (!m_cursor->isOpen()) return; // closed meanwhile: the next showing reads under the kept filter
+    if (!m_cursor->adoptRows(read)) {
+        showWarning(this, m_cursor->lastError());
+        return;
+    }
+    emit rowsShown();
+}
+
+bool SearchWindow::readsInBackground() const {
+    if (!m_typingPause || !m_cursor->isOpen()) return false;
+    // A connection of another thread sees the same data only in a database file or on a server.
+    const QSqlDatabase db = m_cursor->database();
+    if (db.driverName() == QLatin1String("QODBC")) return true;
+    const QString file = db.databaseName();
+    return db.driverName() == QLatin1String("QSQLITE") && !file.isEmpty() && file != QLatin1String(":memory:") &&
+           !file.contains(QLatin1String("mode=memory"));
 }
 
 void SearchWindow::computeTotals() {
@@ -441,6 +588,8 @@ QAction *SearchWindow::addGridMenuItem(const QString &objectName, const QString 
 
 void SearchWindow::showEvent(QShowEvent *event) {
     if (!event->spontaneous()) {
+        ++m_generation; // what the worker still reads is read again here
+        m_reading = false;
         // Reconnected at every showing; the kept filter and order apply again.
         m_cursor->close();
         if (m_database) m_cursor->setDatabase(m_database());
@@ -453,6 +602,9 @@ void SearchWindow::showEvent(QShowEvent *event) {
 }
 
 void SearchWindow::reject() {
+    if (m_typingPause) m_typingPause->stop();
+    ++m_generation;
+    m_reading = false;
     m_cursor->close();
     cancelled();
     QDialog::reject();

@@ -30,6 +30,7 @@
 #pragma once
 
 #include "db/condition.h"
+#include "db/record_cursor.h"
 #include "ui/data_grid.h"
 #include "ui/window_context.h"
 #include "ui/window_registry.h"
@@ -44,6 +45,7 @@
 #include <QVariantMap>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QCheckBox;
@@ -52,12 +54,11 @@ class QHBoxLayout;
 class QLineEdit;
 class QMenu;
 class QPushButton;
-
-namespace vartash::db {
-class RecordCursor;
-}
+class QTimer;
 
 namespace vartash::ui {
+
+class BackgroundRows;
 
 // Keys of OpenOptions::values between a search and the windows that open it or receive its choice.
 namespace searchkeys {
@@ -140,6 +141,10 @@ struct SearchDefinition {
     QList<SearchMode> modes; // the first serves an opening that names none
     SearchCaptions captions;
     bool doubleClickChooses = true; // a double click in the grid hands the row back
+    // Over a large table: typing searches once the typing pauses this long (ms), and the found rows are read on a
+    // worker thread's own connection, so that no keystroke waits on a scan; a result overtaken by newer typing is
+    // dropped. 0: every keystroke searches at once.
+    int typingPauseMs = 0;
 };
 
 class SearchWindow : public QDialog, public OpenOptionsReceiver {
@@ -159,6 +164,12 @@ public:
 
     // Rebuilds the filter from the criteria and re-reads the grid.
     void rebuildFilter();
+    // Whether typed criteria are still waiting for the pause or their rows for the worker.
+    bool searchPending() const;
+    // Searches for what is typed now without waiting for the pause; its rows may still be on their way.
+    void searchTypedNow();
+    // The same, then waits for the rows (a print, a test).
+    void settleSearch();
     // The find button (Enter, F9): refuses an impossible date with the date check's message, then a date range whose
     // start comes after its end (reading nothing), else rebuilds.
     void search();
@@ -182,6 +193,10 @@ public:
     bool deleteChosenRow(const DeleteSteps &steps);
 
     void applyOpenOptions(const OpenOptions &options) override;
+
+signals:
+    // The grid shows the rows of the current filter (read at once or handed over by the worker).
+    void rowsShown();
 
 protected:
     // For the window built on the kit: its own buttons and grid menu items, and what it does when opened in a
@@ -208,7 +223,10 @@ protected:
 private:
     void buildCriteria(QLayout *into);
     void setGroupTicked(int group, bool ticked);
-    void reread();
+    void buildFilter();
+    void reread(bool inBackground = false);
+    void rowsReadInBackground(quint64 generation, const db::RecordCursor::RowsRead &read);
+    bool readsInBackground() const;
     std::optional<db::Condition> criterionCondition(int group, int index) const;
     // The stored form of a date criterion (empty for an empty box); nullopt, with the box marked, when impossible.
     std::optional<QString> criterionDate(QLineEdit *edit) const;
@@ -235,6 +253,10 @@ private:
     QList<QCheckBox *> m_groupBoxes;
     QList<QList<QLineEdit *>> m_groupEdits;
     QHash<QString, QLineEdit *> m_totalEdits;
+    QTimer *m_typingPause = nullptr;
+    std::unique_ptr<BackgroundRows> m_background;
+    quint64 m_generation = 0; // of the last read asked for: a result of an earlier one is stale
+    bool m_reading = false;
     SearchMode m_mode;
     db::Condition m_filter;
     QStringList m_order;

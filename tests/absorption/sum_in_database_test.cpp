@@ -235,6 +235,54 @@ TEST_F(SummedInDatabase, OddAmountsReadApartWithOrWithoutTheirIndexAndNoneAtAll)
     expectSame(r, "no odd line, any order");
 }
 
+// How the lines are read changes no figure: a request over few lines (one project, or one plan in one source) reads
+// their odd amounts from the index that finds the lines, not from the partial index of the year; one over a large
+// share of the year reads the table through. Odd lines or none, the figures are the usual pass's.
+TEST_F(SummedInDatabase, FewLinesAndTheTableReadThroughGiveTheUsualFigures) {
+    const QSqlDatabase year = db;
+    enum class Read { Usual, FewLines, TableThrough };
+    const auto figures = [&year](const db::Condition &lines, const QStringList &keys, Read read) {
+        AbsorptionRequest r;
+        r.keyColumns = keys;
+        r.lines = lines;
+        r.measures = {Measure::paid(), Measure::paid().where(u"riz_fasl"_s, u"10100"_s)};
+        r.lineIdentities = false;
+        r.fewLines = read == Read::FewLines;
+        r.readTableThrough = read == Read::TableThrough;
+        return computeAbsorption(year, r);
+    };
+    QSqlQuery q(db);
+    ASSERT_TRUE(q.exec(u"SELECT barname, manb FROM zir_form_sabt_hazina WHERE barname IS NOT NULL LIMIT 1"_s));
+    ASSERT_TRUE(q.next());
+    const struct {
+        db::Condition lines;
+        QStringList keys;
+    } cases[] = {
+        {db::Condition::equals(u"proje"_s, u"ODD"_s), {u"riz_fasl"_s}},
+        {db::Condition::equals(u"barname"_s, q.value(0)) && db::Condition::equals(u"manb"_s, q.value(1)), {}},
+        {db::Condition::equals(u"manb"_s, q.value(1)), {u"proje"_s, u"manb"_s}},
+    };
+    for (const auto &c : cases) {
+        const AbsorptionResult usual = figures(c.lines, c.keys, Read::Usual);
+        ASSERT_TRUE(usual.ok()) << usual.error().toStdString();
+        for (const Read read : {Read::FewLines, Read::TableThrough}) {
+            const AbsorptionResult other = figures(c.lines, c.keys, read);
+            ASSERT_TRUE(other.ok()) << other.error().toStdString();
+            ASSERT_EQ(usual.byKey().size(), other.byKey().size());
+            for (auto it = usual.byKey().cbegin(); it != usual.byKey().cend(); ++it) {
+                const std::string key = it.key().texts().join(u'|').toStdString();
+                EXPECT_EQ(it.value().lineCount, other.at(it.key()).lineCount) << key;
+                for (int m = 0; m < 2; ++m) {
+                    EXPECT_EQ(it.value().measures[m].categories, other.at(it.key()).measures[m].categories) << key;
+                    EXPECT_EQ(it.value().measures[m].total, other.at(it.key()).measures[m].total) << key;
+                }
+            }
+        }
+    }
+    // The project whose every line has an odd amount is counted, not read as zeros.
+    EXPECT_NE(figures(cases[0].lines, {}, Read::FewLines).sum().measures[0].total, 0);
+}
+
 TEST_F(SummedInDatabase, StreamedKeysComeInTheirColumnsOrder) {
     AbsorptionRequest r;
     r.keyColumns = {u"tarikh"_s, u"proje"_s};

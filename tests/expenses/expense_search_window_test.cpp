@@ -37,6 +37,7 @@ protected:
         auto *e = child<QLineEdit>(window, edit);
         e->clear();
         ui::testing::typeText(e, text);
+        window->settleSearch(); // the search waits for a pause in the typing
     }
     void click(const QString &button) { child<QPushButton>(window, button)->click(); }
     void menu(const QString &item) { child<QAction>(window, item)->trigger(); }
@@ -342,6 +343,7 @@ TEST_F(ExpenseSearchTest, PickListsFillTheirCriterionByMode) {
     click("BitBtn16");
     EXPECT_EQ(catcher.names(), (QStringList{"TForm13"}));
     EXPECT_EQ(child<QLineEdit>(window, "Edit4")->text(), "P");
+    window->settleSearch(); // the picked number is searched as a typed one is
     EXPECT_EQ(found(), (QList<qint64>{a}));
 }
 

@@ -11,7 +11,9 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -134,6 +136,61 @@ TEST_F(SearchWindowKit, aModesOwnHandOverGetsTheRowAndAnOpenersFilterLastsUntilA
     EXPECT_EQ(shown(), QStringList{QStringLiteral("A2")});
     typeText(edit(QStringLiteral("Edit1")), QStringLiteral("1"));
     EXPECT_EQ(shown(), (QStringList{QStringLiteral("A1"), QStringLiteral("B1")}));
+}
+
+// Over a large table typing waits for a pause and the rows are read on a worker's own connection, which needs a
+// database file.
+TEST(SearchWindowInBackground, typingReadsNothingAndARowsReadForOlderTypingNeverReplaceNewerOnes) {
+    QTemporaryDir folder;
+    const QString connection = QStringLiteral("search_window_background");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+        db.setDatabaseName(folder.filePath(QStringLiteral("year.sqlite")));
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        ASSERT_TRUE(
+            q.exec(QStringLiteral("CREATE TABLE rows (ID INTEGER PRIMARY KEY AUTOINCREMENT, cod NVARCHAR(50))")));
+        ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO rows (cod) VALUES ('A1'), ('A2'), ('B1')")));
+        SearchDefinition d;
+        d.windowName = QStringLiteral("TFormSearchSample");
+        d.table = QStringLiteral("rows");
+        d.columns = {{QStringLiteral("cod"), QStringLiteral("كد")}};
+        d.groups = {{{}, {}, {{QStringLiteral("Edit1"), QStringLiteral("cod")}}}};
+        d.typingPauseMs = 300;
+        WindowContext context;
+        auto window = std::make_unique<SearchWindow>(d, context, [db] { return db; });
+        window->show();
+        const auto shown = [&] {
+            QStringList codes;
+            for (int i = 0; i < window->cursor()->rowCount(); ++i)
+                codes << window->cursor()->valueAt(i, QStringLiteral("cod")).toString();
+            return codes;
+        };
+        QList<QStringList> everyShowing;
+        QObject::connect(window->cursor(), &db::RecordCursor::rowsReloaded, [&] { everyShowing << shown(); });
+        auto *edit = window->findChild<QLineEdit *>(QStringLiteral("Edit1"));
+
+        edit->setText(QStringLiteral("A"));
+        EXPECT_TRUE(window->searchPending());
+        EXPECT_TRUE(everyShowing.isEmpty()); // the keystroke read nothing
+        EXPECT_EQ(shown(), (QStringList{QStringLiteral("A1"), QStringLiteral("A2"), QStringLiteral("B1")}));
+
+        // The worker reads "A" and hands its rows over while "A2" is typed: they arrive after the newer search began.
+        window->searchTypedNow();
+        QThread::msleep(100);
+        edit->setText(QStringLiteral("A2"));
+        window->settleSearch();
+        EXPECT_FALSE(window->searchPending());
+        EXPECT_EQ(everyShowing, QList<QStringList>{QStringList{QStringLiteral("A2")}});
+
+        // Any other change reads at once and overtakes typing still waiting for its pause.
+        edit->setText(QStringLiteral("B"));
+        window->applyFilter(db::Condition::equals(QStringLiteral("cod"), QStringLiteral("A1")));
+        EXPECT_FALSE(window->searchPending());
+        EXPECT_EQ(shown(), QStringList{QStringLiteral("A1")});
+        window.reset();
+    }
+    QSqlDatabase::removeDatabase(connection);
 }
 
 } // namespace

@@ -16,6 +16,7 @@ absorption::AbsorptionResult paidOf(const QSqlDatabase &db, const Condition &lin
     request.lines = lines;
     request.measures = {absorption::Measure::paid()};
     request.lineIdentities = false;
+    request.fewLines = true; // a project's or a plan's lines in one source, found through their index
     return absorption::computeAbsorption(db, request);
 }
 

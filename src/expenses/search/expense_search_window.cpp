@@ -154,6 +154,8 @@ ui::SearchDefinition ExpenseSearchWindow::definitionFor(ExpenseSearchWindow *win
     d.modes = {{kExpenseBrowserName, kExpenseBrowserName, std::nullopt,
                 [window](const QVariantMap &row) { window->showInBrowser(row); }, false}};
     d.doubleClickChooses = false;
+    // A year holds a million lines: a contained text is looked for once the typing pauses, off the window's thread.
+    d.typingPauseMs = 300;
     return d;
 }
 
@@ -280,6 +282,7 @@ void ExpenseSearchWindow::listEmpty(const QString &buttonName) {
 }
 
 void ExpenseSearchWindow::print() {
+    settleSearch(); // the lines of the criteria as typed
     if (!cursor()->isOpen()) return;
     QString error;
     const std::optional<SearchTotals> totals = searchTotals(m_expenses.perYear(), currentFilter(), &error);

@@ -5,6 +5,7 @@
 #include "common/yearly_analysis_rule.h"
 #include "reports/analysis/analysis_tables.h"
 #include "reports/analysis/analysis_texts.h"
+#include "reports/chapters/first_rows.h"
 
 #include <QHash>
 
@@ -53,6 +54,13 @@ std::optional<QList<ContractLine>> ContractRemaindersRules::run(const QSqlDataba
     const bool wholeYear = !request.bySource && request.plan.isEmpty() && request.to.isEmpty();
     const absorption::Measure statement = absorption::Measure::codes(contractStatementRule());
     if (computesWork && wholeYear) chosen.measures = {statement};
+    // Hundreds of contracts of hundreds of lines each: the database sums the work done, one row per contract comes
+    // back with its last line; the contracts are sorted below.
+    chosen.sumInDatabase = true;
+    chosen.categoriesInDatabase = !chosen.measures.isEmpty();
+    chosen.totalsInDatabase = false;
+    chosen.firstLines = false;
+    chosen.keyOrder = false;
     const absorption::AbsorptionResult selection = absorption::computeAbsorption(db, chosen);
     if (!selection.ok()) {
         if (error) *error = selection.error();
@@ -104,17 +112,24 @@ std::optional<QList<ContractLine>> ContractRemaindersRules::run(const QSqlDataba
         if (!writeTables(db, {write}, error)) return std::nullopt;
     }
 
+    // Each contract's first contract row, read for hundreds of contracts at a time; a contract without one (or
+    // without a contracts database) reads zeros.
+    QStringList numbers;
+    for (const ContractLine &line : std::as_const(out)) numbers << line.gharardad;
+    QHash<QString, QVariantList> rows;
+    if (contracts.isValid() && contracts.isOpen())
+        rows = chapters::firstRowsByKey(contracts, QStringLiteral("gharardadha"), QStringLiteral("garardad"),
+                                        {QStringLiteral("jam_kol"), QStringLiteral("onvan_vazeyat_proje"),
+                                         QStringLiteral("v_gharardad"), QStringLiteral("mizan_motalebat")},
+                                        numbers, error)
+                   .value_or(QHash<QString, QVariantList>());
     qint64 done = 0;
     for (ContractLine &line : out) {
-        const QVariantMap row =
-            firstContractRow(contracts, db::Condition::equals(QStringLiteral("garardad"), line.gharardad),
-                             {QStringLiteral("jam_kol"), QStringLiteral("onvan_vazeyat_proje"),
-                              QStringLiteral("v_gharardad"), QStringLiteral("mizan_motalebat")},
-                             error);
-        line.jamKol = amountFromVariant(row.value(QStringLiteral("jam_kol")));
-        line.status = row.value(QStringLiteral("onvan_vazeyat_proje")).toString();
-        line.settlement = row.value(QStringLiteral("v_gharardad")).toString();
-        line.claims = amountFromVariant(row.value(QStringLiteral("mizan_motalebat")));
+        const QVariantList row = rows.value(line.gharardad);
+        line.jamKol = amountFromVariant(row.value(0));
+        line.status = row.value(1).toString();
+        line.settlement = row.value(2).toString();
+        line.claims = amountFromVariant(row.value(3));
         if (progress) progress(++done, out.size());
     }
     return out;

@@ -131,6 +131,8 @@ std::optional<QVector<ProjectChapterRow>> ProjectsByChapterRules::run(const QSql
         request.lines = db::Condition::equals(QStringLiteral("manb"), typedCode);
         request.measures = chapterMeasures(PaidVariant::B, kNarrowedChapters);
         request.edgeColumns = {QStringLiteral("barname")};
+        // No index leads with the source, and its lines are tens of thousands: read through the table.
+        request.readTableThrough = true;
         lines = absorption::computeAbsorption(db, request);
         if (!lines.ok()) {
             if (error) *error = lines.error();
