@@ -2,6 +2,7 @@
 
 #include "db/condition.h"
 
+#include <QCryptographicHash>
 #include <QSqlError>
 #include <QSqlField>
 #include <QSet>
@@ -129,9 +130,35 @@ SchemaResult addMissingColumns(const QSqlDatabase &db, const Table &table) {
     return addMissingColumns(db, table, QStringList());
 }
 
+namespace {
+
+// The schema this program declares for a role's file (its tables and every index), as one number. An embedded file
+// keeps the number of the last schema that checked it in its `user_version`: a file whose number is this program's
+// was made or brought up to date by this very schema, so a start need not check it table by table again (a file
+// another build of the program checked has another number and is checked in full).
+int schemaMark(DatabaseRole role) {
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    for (const Table *t : tablesOf(role)) hash.addData(createTableSql(*t, Dialect::Sqlite).toUtf8());
+    for (const Index &ix : allIndexes()) hash.addData(createIndexSql(ix, Dialect::Sqlite).toUtf8());
+    const QByteArray digest = hash.result();
+    const int mark = int(quint32(quint8(digest[0])) << 23 | quint32(quint8(digest[1])) << 15 |
+                         quint32(quint8(digest[2])) << 7 | quint32(quint8(digest[3])) >> 1);
+    return mark == 0 ? 1 : mark; // 0 is the number of a file no schema has checked
+}
+
+std::optional<int> storedSchemaMark(const QSqlDatabase &db) {
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("PRAGMA user_version")) || !q.next()) return std::nullopt;
+    return q.value(0).toInt();
+}
+
+} // namespace
+
 SchemaResult ensureSchema(const QSqlDatabase &db, DatabaseRole role) {
     SchemaResult result;
     const Dialect dialect = dialectOf(db);
+    const int mark = dialect == Dialect::Sqlite ? schemaMark(role) : 0;
+    if (mark != 0 && storedSchemaMark(db) == mark) return result;
     QSet<QString> present;
     for (const QString &name : db.tables(QSql::Tables)) present.insert(name.toLower());
     // One transaction for the whole schema: a first start writes the file once, and a failure leaves no half-made
@@ -156,6 +183,8 @@ SchemaResult ensureSchema(const QSqlDatabase &db, DatabaseRole role) {
         result.createdIndexes = indexes.createdIndexes;
         result.error = indexes.error;
     }
+    // The number is written with the schema it stands for, in the same transaction.
+    if (result.ok() && mark != 0) run(db, QStringLiteral("PRAGMA user_version = %1").arg(mark), &result.error);
     if (!inTransaction) return result;
     if (!result.ok()) {
         connection.rollback();

@@ -257,6 +257,28 @@ TEST_F(EmbeddedInstallation, SchemaUpgradeAddsOnlyWhatIsMissing) {
     EXPECT_TRUE(existingColumns(perYear, QStringLiteral("shahr")).contains(QStringLiteral("tel1")));
 }
 
+TEST_F(EmbeddedInstallation, AStartChecksAFileInFullUnlessThisSchemaCheckedItLast) {
+    const auto userVersion = [](const QSqlDatabase &db) {
+        QSqlQuery q(db);
+        EXPECT_TRUE(q.exec(QStringLiteral("PRAGMA user_version")) && q.next());
+        return q.value(0).toInt();
+    };
+    // The start left the schema's number in the file.
+    const int mark = userVersion(perYear);
+    EXPECT_NE(mark, 0);
+    // A file another build of the program checked last (another number) is checked table by table again.
+    QSqlQuery q(perYear);
+    ASSERT_TRUE(q.exec(QStringLiteral("ALTER TABLE shahr DROP COLUMN tel1")));
+    for (const int other : {0, mark + 1}) {
+        ASSERT_TRUE(q.exec(QStringLiteral("PRAGMA user_version = %1").arg(other)));
+        const SchemaResult checked = ensureSchema(perYear, DatabaseRole::PerYear);
+        ASSERT_TRUE(checked.ok()) << checked.error.toStdString();
+        EXPECT_EQ(userVersion(perYear), mark);
+        EXPECT_TRUE(existingColumns(perYear, QStringLiteral("shahr")).contains(QStringLiteral("tel1")));
+        ASSERT_TRUE(q.exec(QStringLiteral("ALTER TABLE shahr DROP COLUMN tel1")));
+    }
+}
+
 TEST(Installation, EditionFromIdFileSelectsItsStartFiles) {
     struct Case {
         const char *id;
