@@ -1021,21 +1021,22 @@ private:
             setLines(sizes.at(at < 0 ? int(sizes.size()) - 1 : at), width, wrap);
             return at >= 0;
         };
+        // Puts the laid lines into the cell, which grows to hold them where it stretches; whether it grew.
+        auto place = [&] {
+            e->font = font;
+            e->lines = lines;
+            e->lineHeight = m_measurer.lineHeightMm(font);
+            if (!item.stretch || rotated) return false;
+            const double needed = lines.size() * e->lineHeight + 2 * kTextPaddingY;
+            if (needed <= e->rect.height()) return false;
+            e->rect.setHeight(needed);
+            return true;
+        };
         const bool wrapAsDesigned = item.wrap && !figure;
         if (m_firstPass && (rotated || (!item.stretch && !words))) return false;
         if (!m_fitTexts) {
             setLines(item.font.sizePt, boxWidth, wrapAsDesigned);
-            e->font = font;
-            e->lines = lines;
-            e->lineHeight = m_measurer.lineHeightMm(font);
-            if (item.stretch && !rotated) {
-                const double needed = lines.size() * e->lineHeight + 2 * kTextPaddingY;
-                if (needed > e->rect.height()) {
-                    e->rect.setHeight(needed);
-                    return true;
-                }
-            }
-            return false;
+            return place();
         }
         bool fitted = fitAt(boxWidth, wrapAsDesigned);
 
@@ -1085,16 +1086,7 @@ private:
             }
         }
         if (!fitted) setLines(sizes.last(), boxWidth, wrapAsDesigned);
-        e->font = font;
-        e->lines = lines;
-        e->lineHeight = m_measurer.lineHeightMm(font);
-        if (item.stretch && !rotated) {
-            const double needed = lines.size() * e->lineHeight + 2 * kTextPaddingY;
-            if (needed > e->rect.height()) {
-                e->rect.setHeight(needed);
-                grew = true;
-            }
-        }
+        if (place()) grew = true;
         if (!fitted) m_unfit.append({outIndex, UnfitText::Cut});
         if (breaksInsideWord(text, lines)) m_unfit.append({outIndex, UnfitText::Split});
         return grew;
