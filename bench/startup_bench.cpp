@@ -2,7 +2,8 @@
 //
 // The start: the program from launch to its sign-in window painted, against a bare Qt widgets program from launch
 // to its one window painted, interleaved (the order alternates from run to run); prints every run, the medians and
-// their ratio, and each side's peak memory.
+// their ratio, and each side's peak memory. Both start on an X display: the one DISPLAY names, else an Xvfb the
+// benchmark starts for its runs.
 //
 // --typing: from the first key of the password to the main window painted, typing a 14-character password at a
 // typist's pace and pressing Enter either at once or after a pause; prints the longest a key kept the window busy
@@ -33,6 +34,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -40,6 +42,7 @@
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <ctime>
 #include <vector>
 
@@ -137,6 +140,51 @@ bool makeTemplate(const QString &dir) {
     }
     return true;
 }
+
+// A virtual X server of the benchmark's own, for a machine without a display: the start is timed on an X display,
+// as a user starts the program. Started with -displayfd, it says its display number once it accepts clients.
+class VirtualDisplay {
+public:
+    bool start() {
+        int fds[2] = {-1, -1};
+        if (pipe(fds) != 0) return false;
+        const std::string fd = std::to_string(fds[1]);
+        std::vector<std::string> arguments = {"Xvfb", "-displayfd",   fd,          "-screen",
+                                              "0",    "1280x1024x24", "-nolisten", "tcp"};
+        std::vector<char *> argv;
+        for (std::string &a : arguments) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addclose(&actions, fds[0]);
+        const int spawned = posix_spawnp(&m_pid, "Xvfb", &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        close(fds[1]);
+        std::string number;
+        char c = 0;
+        while (spawned == 0 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+        close(fds[0]);
+        if (spawned != 0 || number.empty()) {
+            stop();
+            return false;
+        }
+        m_display = ":" + number;
+        return true;
+    }
+    void stop() {
+        if (m_pid > 0) {
+            kill(m_pid, SIGTERM);
+            waitpid(m_pid, nullptr, 0);
+        }
+        m_pid = -1;
+    }
+    ~VirtualDisplay() { stop(); }
+    const std::string &display() const { return m_display; }
+
+private:
+    pid_t m_pid = -1;
+    std::string m_display;
+};
 
 int startRatio(const QString &templateDir, const QString &work, int runs) {
     std::vector<double> programMs, bareMs, programWall, bareWall, programPeak, barePeak, programCpu, bareCpu;
@@ -320,6 +368,22 @@ int main(int argc, char **argv) {
             runs = std::max(1, std::atoi(argv[++i]));
         else if (arg == "--typing")
             typingMode = true;
+    }
+    // The start is timed on an X display: the one given, else a virtual one started here. A platform asked for in
+    // QT_QPA_PLATFORM (offscreen, say) is dropped for it: a window that is drawn nowhere starts faster than a user's.
+    VirtualDisplay virtualDisplay;
+    if (!typingMode) {
+        unsetenv("QT_QPA_PLATFORM");
+        const char *given = std::getenv("DISPLAY");
+        if (given && *given) {
+            std::printf("display %s (given)\n", given);
+        } else if (virtualDisplay.start()) {
+            setenv("DISPLAY", virtualDisplay.display().c_str(), 1);
+            std::printf("display %s (Xvfb started by the benchmark)\n", virtualDisplay.display().c_str());
+        } else {
+            std::fprintf(stderr, "no X display and Xvfb could not be started: install xvfb or set DISPLAY\n");
+            return 1;
+        }
     }
     // The program ends once its sign-in window has painted; the variable means nothing to the bare window.
     setenv("VARTASH_BENCH_QUIT_AT_SIGN_IN", "1", 1);

@@ -23,6 +23,7 @@
 
 #include <cstdio>
 #include <ctime>
+#include <future>
 #include <memory>
 
 using namespace vartash;
@@ -65,19 +66,14 @@ Options parseOptions(const QCoreApplication &app) {
     return options;
 }
 
-// Creates what the embedded installation lacks and loads the sample data when asked; false after a message.
-bool prepareInstallation(const Options &options) {
+// Creates what the embedded installation lacks and loads the sample data when asked: "" when done, else the
+// message that stops the start. Runs on a worker thread with connections of its own, all closed before it returns.
+QString prepareInstallation(const Options &options) {
     QString error;
     std::unique_ptr<db::Installation> installation = db::Installation::openOrCreate(options.home, &error);
-    if (!installation) {
-        ui::showWarning(nullptr, error);
-        return false;
-    }
-    if (options.sampleData && !db::loadSampleData(installation->connections(), &error)) {
-        ui::showWarning(nullptr, error);
-        return false;
-    }
-    return true;
+    if (!installation) return error.isEmpty() ? QStringLiteral("پوشه نصب آماده نشد") : error;
+    if (options.sampleData && !db::loadSampleData(installation->connections(), &error)) return error;
+    return QString();
 }
 
 // Ends the run once the sign-in window has painted, saying when: the start-up benchmark times a start to that
@@ -145,17 +141,28 @@ int main(int argc, char *argv[]) {
     }
     QObject::connect(&guard, &frame::SingleInstanceGuard::activationRequested, &app, &frame::raiseRunningWindows);
 
-    if (!prepareInstallation(options)) return 1;
+    // The installation is prepared on a worker thread while the start-up window is built and shown; the start-up
+    // sequence waits for it before it reads the installation's settings or data.
+    std::future<QString> prepared = std::async(std::launch::async, [options] { return prepareInstallation(options); });
 
     frame::Session session;
     session.installationDir = options.home;
-    session.settings = std::make_shared<db::InstallationSettings>(options.home);
 
     ui::WindowRegistry registry;
     registerProgramWindows(registry, session);
 
     frame::StartupWindow startup(session, systemClock());
     QObject::connect(&startup, &frame::StartupWindow::exitRequested, &app, [] { QApplication::quit(); });
+    startup.setWaitBeforeSequence([&] {
+        const QString error = prepared.get();
+        if (!error.isEmpty()) {
+            ui::showWarning(&startup, error);
+            QApplication::exit(1);
+            return false;
+        }
+        session.settings = std::make_shared<db::InstallationSettings>(options.home);
+        return true;
+    });
     startup.show();
     // The registry (and its windows) goes before the session's connections: it is declared after them.
     return app.exec();

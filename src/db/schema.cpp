@@ -9,6 +9,9 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <map>
+#include <mutex>
+
 namespace vartash::db {
 
 const Column *Table::column(const QString &columnName) const {
@@ -136,7 +139,7 @@ namespace {
 // keeps the number of the last schema that checked it in its `user_version`: a file whose number is this program's
 // was made or brought up to date by this very schema, so a start need not check it table by table again (a file
 // another build of the program checked has another number and is checked in full).
-int schemaMark(DatabaseRole role) {
+int computeSchemaMark(DatabaseRole role) {
     QCryptographicHash hash(QCryptographicHash::Sha1);
     for (const Table *t : tablesOf(role)) hash.addData(createTableSql(*t, Dialect::Sqlite).toUtf8());
     for (const Index &ix : allIndexes()) hash.addData(createIndexSql(ix, Dialect::Sqlite).toUtf8());
@@ -144,6 +147,18 @@ int schemaMark(DatabaseRole role) {
     const int mark = int(quint32(quint8(digest[0])) << 23 | quint32(quint8(digest[1])) << 15 |
                          quint32(quint8(digest[2])) << 7 | quint32(quint8(digest[3])) >> 1);
     return mark == 0 ? 1 : mark; // 0 is the number of a file no schema has checked
+}
+
+// The number of a role's schema is worked out once per run: a start checks several files of one role.
+int schemaMark(DatabaseRole role) {
+    static std::mutex guard;
+    static std::map<DatabaseRole, int> marks;
+    const std::lock_guard<std::mutex> lock(guard);
+    const auto known = marks.find(role);
+    if (known != marks.end()) return known->second;
+    const int mark = computeSchemaMark(role);
+    marks.emplace(role, mark);
+    return mark;
 }
 
 std::optional<int> storedSchemaMark(const QSqlDatabase &db) {

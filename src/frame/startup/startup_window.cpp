@@ -100,6 +100,7 @@ void StartupWindow::closeEvent(QCloseEvent *event) {
 }
 
 void StartupWindow::runSequence() {
+    if (m_waitBeforeSequence && !m_waitBeforeSequence()) return;
     resize(451, 240);
     ui::keyboard::activate(ui::keyboard::kEnglishLayout);
     const StartupOutcome outcome = runStartupSequence(m_session, m_clock, m_prefix);

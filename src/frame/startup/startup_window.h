@@ -5,6 +5,8 @@
 
 #include <QWidget>
 
+#include <functional>
+
 class QLabel;
 class QMenu;
 class QPushButton;
@@ -25,6 +27,11 @@ public:
 
     StartupWindow(Session &session, const Clock &clock, QWidget *parent = nullptr,
                   const QString &connectionPrefix = QStringLiteral("vartash"));
+
+    // Work the sequence waits for before it reads anything: the program prepares its embedded installation on a
+    // worker thread while this window is built and shown. It answers false when the start ends there (it has said
+    // why); the sequence then does not run.
+    void setWaitBeforeSequence(std::function<bool()> wait) { m_waitBeforeSequence = std::move(wait); }
 
     // True once the sequence ran to its end (the hand-over timer then runs).
     bool sequenceSucceeded() const { return m_succeeded; }
@@ -58,6 +65,7 @@ private:
     QPushButton *m_about;
     QMenu *m_popup;
     QTimer *m_handOver;
+    std::function<bool()> m_waitBeforeSequence;
 };
 
 } // namespace vartash::frame
