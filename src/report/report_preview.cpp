@@ -1,6 +1,7 @@
 #include "report/report_preview.h"
 
 #include "report/page_painter.h"
+#include "report/print_request.h"
 #include "report/report_layout.h"
 #include "report/report_template.h"
 
@@ -15,8 +16,6 @@
 #include <QMessageBox>
 #include <QPageLayout>
 #include <QPainter>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QProcess>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -85,29 +84,15 @@ const QString kExportFolderKey = QStringLiteral("Export/folder");
 
 } // namespace
 
-bool printDocument(const ReportDocument &document, QPrinter &printer) {
-    if (document.pages.isEmpty()) return false;
-    const int from = printer.fromPage() > 0 ? printer.fromPage() : 1;
-    const int to =
-        printer.toPage() > 0 ? qMin(printer.toPage(), int(document.pages.size())) : int(document.pages.size());
-    if (from > to) return false;
-    // When the print system cannot make copies, each copy is painted again.
-    const int copies = printer.supportsMultipleCopies() ? 1 : qMax(1, printer.copyCount());
-    printer.setPageLayout(sheetLayout(document.pages.at(from - 1)));
-    QPainter painter;
-    if (!painter.begin(&printer)) return false;
-    bool first = true;
-    for (int copy = 0; copy < copies; ++copy) {
-        for (int p = from - 1; p < to; ++p) {
-            if (!first) {
-                printer.setPageLayout(sheetLayout(document.pages.at(p)));
-                printer.newPage();
-            }
-            first = false;
-            paintPage(painter, document.pages.at(p));
-        }
-    }
-    return painter.end();
+PrintRequest printRequestFor(const ReportDocument &document) {
+    PrintRequest request;
+    request.documentName = document.title;
+    request.pageCount = int(document.pages.size());
+    request.copies = document.preview.copies;
+    // The request is used while the document lives: the preview, or the caller of printDocument.
+    request.pageLayout = [&document](int page) { return sheetLayout(document.pages.at(page)); };
+    request.paintPage = [&document](QPainter &painter, int page) { paintPage(painter, document.pages.at(page)); };
+    return request;
 }
 
 ReportPreview::ReportPreview(ReportDocument document, QWidget *parent)
@@ -361,22 +346,19 @@ bool ReportPreview::findNext() {
 
 void ReportPreview::print() {
     if (pageCount() == 0) return;
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(m_document.title);
-    printer.setPageLayout(sheetLayout(m_document.pages.first()));
-    printer.setCopyCount(m_document.preview.copies);
-    QPrintDialog dialog(&printer, this);
-    dialog.setWindowTitle(QStringLiteral("چاپ گزارش"));
-    dialog.setMinMax(1, pageCount());
-    dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
-    dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, true);
-    if (dialog.exec() != QDialog::Accepted) return;
-    if (printer.printRange() == QPrinter::CurrentPage)
-        printer.setFromTo(m_page + 1, m_page + 1);
-    else if (printer.printRange() != QPrinter::PageRange)
-        printer.setFromTo(0, 0);
-    if (!printDocument(m_document, printer))
-        QMessageBox::warning(this, windowTitle(), QStringLiteral("چاپ گزارش انجام نشد."));
+    PrintRequest request = printRequestFor(m_document);
+    request.currentPage = m_page;
+    QString error;
+    switch (printWithDialog(request, this, &error)) {
+    case PrintOutcome::Printed:
+    case PrintOutcome::Cancelled:
+        return;
+    case PrintOutcome::Failed:
+        QMessageBox::warning(this, windowTitle(),
+                             error.isEmpty() ? QStringLiteral("چاپ گزارش انجام نشد.")
+                                             : QStringLiteral("چاپ گزارش انجام نشد.") + QLatin1Char('\n') + error);
+        return;
+    }
 }
 
 std::function<bool(const QString &path)> &ReportPreview::fileOpener() {

@@ -3,6 +3,7 @@
 #include "report/page_painter.h"
 #include "report/report_export.h"
 #include "report/report_preview.h"
+#include "ui_test_support.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -10,6 +11,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QSpinBox>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -121,6 +124,33 @@ TEST(Preview, offersOnlyTheButtonsOfTheTemplate) {
         EXPECT_FALSE(preview.findChild<QToolButton *>(QLatin1String(absent))) << absent;
     EXPECT_FALSE(preview.findChild<QLineEdit *>(QStringLiteral("findEdit")));
     EXPECT_EQ(preview.document().pages.first().sizeMm.toSize(), QSize(148, 210));
+}
+
+// The print dialog comes from the print module the preview loads on its first print: it proposes the template's
+// copies and the document's pages, and a cancelled dialog prints nothing and says nothing.
+TEST(Preview, printsThroughTheDialogOfThePrintModule) {
+    const ReportTemplate t = templateFromJson(R"({"name": "letter", "page": {"size": "A5"},
+        "preview": {"buttons": ["print"], "copies": 3},
+        "bands": {"summary": {"height": 10, "items": [{"text": "با سلام", "rect": [0, 0, 100, 10]}]}}})");
+    ReportPreview preview(layoutReport(t, ReportData()));
+    preview.show();
+    QString dialogClass;
+    int copies = 0, lastPage = 0;
+    bool warned = false;
+    vartash::ui::testing::whenModalShown([&](QWidget *modal) {
+        dialogClass = QString::fromLatin1(modal->metaObject()->className());
+        if (auto *dialog = qobject_cast<QPrintDialog *>(modal)) {
+            copies = dialog->printer()->copyCount();
+            lastPage = dialog->maxPage();
+        }
+        warned = qobject_cast<QMessageBox *>(modal) != nullptr;
+        modal->close();
+    });
+    QTest::mouseClick(preview.findChild<QToolButton *>(QStringLiteral("printButton")), Qt::LeftButton);
+    EXPECT_EQ(dialogClass, QStringLiteral("QPrintDialog"));
+    EXPECT_FALSE(warned);
+    EXPECT_EQ(copies, 3);
+    EXPECT_EQ(lastPage, preview.pageCount());
 }
 
 TEST(Preview, exportsWhatItShows) {
