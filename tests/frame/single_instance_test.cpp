@@ -1,10 +1,13 @@
 // One copy per program path and user: a second start asks the first to come forward and gives up.
 #include "frame/startup/single_instance.h"
 
+#include "frame/startup/local_socket.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QSysInfo>
 #include <QProcess>
 #include <QSignalSpy>
@@ -13,6 +16,12 @@
 #include <QUuid>
 
 #include <gtest/gtest.h>
+
+#include <cstring>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 using namespace vartash::frame;
 
@@ -96,6 +105,118 @@ TEST(SingleInstance, aLockLeftByACrashedCopyIsTakenOver) {
     lock.write(QByteArray::number(pid) + "\nvartash\n" + QSysInfo::machineHostName().toUtf8() + "\n");
     lock.close();
     EXPECT_TRUE(guard.tryAcquire()) << guard.refusalReason().toStdString();
+}
+
+sockaddr_un socketAddressOf(const QString &path) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray encoded = QFile::encodeName(path);
+    std::memcpy(address.sun_path, encoded.constData(), size_t(encoded.size()));
+    return address;
+}
+
+// A connected client socket to path, or -1.
+int connectTo(const QString &path) {
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const sockaddr_un address = socketAddressOf(path);
+    if (::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0) return fd;
+    ::close(fd);
+    return -1;
+}
+
+// Leaves a socket file at path with nobody listening on it, as a copy that crashed leaves it.
+void leaveDeadSocket(const QString &path) {
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const sockaddr_un address = socketAddressOf(path);
+    ASSERT_EQ(::bind(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(fd, 1), 0);
+    ::close(fd);
+}
+
+TEST(SingleInstance, aSocketLeftByACrashedCopyIsReplacedOwnerOnlyAndRemovedAtTheEnd) {
+    RuntimeFolder user;
+    const QString key = uniqueKey();
+    auto first = std::make_unique<SingleInstanceGuard>(key);
+    leaveDeadSocket(first->serverName());
+    ASSERT_TRUE(first->tryAcquire()) << first->refusalReason().toStdString();
+    struct stat made {};
+    ASSERT_EQ(::stat(QFile::encodeName(first->serverName()).constData(), &made), 0);
+    EXPECT_TRUE(S_ISSOCK(made.st_mode));
+    EXPECT_EQ(made.st_mode & 0777, 0600u);
+    QSignalSpy raised(first.get(), &SingleInstanceGuard::activationRequested);
+
+    SingleInstanceGuard second(key);
+    EXPECT_FALSE(second.tryAcquire());
+    EXPECT_TRUE(second.raisedRunningCopy());
+    EXPECT_TRUE(raised.wait(2000));
+
+    const QString socketFile = first->serverName();
+    first.reset();
+    EXPECT_FALSE(QFileInfo::exists(socketFile));
+}
+
+// The lock is held but nobody answers on the socket (its copy hangs before listening, or the file is a dead one):
+// the second start does not claim to have raised anything.
+TEST(SingleInstance, aCopyThatHoldsTheLockButDoesNotAnswerIsNotReportedRaised) {
+    RuntimeFolder user;
+    const QString key = uniqueKey();
+    SingleInstanceGuard second(key);
+    QLockFile held(second.lockFilePath());
+    ASSERT_TRUE(held.tryLock(0));
+    leaveDeadSocket(second.serverName());
+
+    EXPECT_FALSE(second.tryAcquire());
+    EXPECT_FALSE(second.raisedRunningCopy());
+    EXPECT_TRUE(second.refusalReason().contains(QStringLiteral("پاسخ نمي دهد")))
+        << second.refusalReason().toStdString();
+}
+
+TEST(SingleInstance, aRuntimeFolderTooLongForASocketAddressIsRefusedBeforeTheLock) {
+    RuntimeFolder user;
+    // Deeper than a socket address holds (108 bytes on Linux), with room to spare under the file name limits.
+    const QString deep = user.path() + QStringLiteral("/") + QString(120, QLatin1Char('d'));
+    ASSERT_TRUE(QDir().mkpath(deep));
+    QFile::setPermissions(deep, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    qputenv("XDG_RUNTIME_DIR", deep.toUtf8());
+    SingleInstanceGuard guard(uniqueKey());
+    ASSERT_TRUE(guard.serverName().startsWith(deep));
+    EXPECT_FALSE(guard.tryAcquire());
+    EXPECT_FALSE(guard.raisedRunningCopy());
+    EXPECT_TRUE(guard.refusalReason().contains(QStringLiteral("برنامه اجرا نشد")))
+        << guard.refusalReason().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(guard.lockFilePath()));
+    EXPECT_TRUE(QDir(deep).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::System).isEmpty());
+}
+
+// The listener reads a message sent in pieces as one, and a client that says nothing holds up no other.
+TEST(LocalSocket, aMessageInPiecesArrivesWholePastASilentClient) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("s"));
+    LocalSocketListener listener;
+    ASSERT_TRUE(listener.listen(path)) << listener.errorString().toStdString();
+    QSignalSpy received(&listener, &LocalSocketListener::messageReceived);
+
+    const int silent = connectTo(path);
+    ASSERT_GE(silent, 0);
+    const int talker = connectTo(path);
+    ASSERT_GE(talker, 0);
+    ASSERT_EQ(::write(talker, "rai", 3), 3);
+    QTest::qWait(50);
+    EXPECT_EQ(received.count(), 0);
+    ASSERT_EQ(::write(talker, "se\n", 3), 3);
+    EXPECT_TRUE(received.wait(2000));
+    ASSERT_EQ(received.count(), 1);
+    EXPECT_EQ(received.at(0).at(0).toByteArray(), QByteArray("raise\n"));
+
+    // A message ended by the client closing, with no newline, counts too.
+    EXPECT_TRUE(sendLocalSocketMessage(path, "raise", 1000));
+    EXPECT_TRUE(received.wait(2000));
+    EXPECT_EQ(received.at(1).at(0).toByteArray(), QByteArray("raise"));
+    ::close(silent);
+    ::close(talker);
+
+    listener.close();
+    EXPECT_FALSE(sendLocalSocketMessage(path, "raise\n", 200));
 }
 
 TEST(SingleInstance, keyComesFromThePathWithoutBackslashesAndBlanks) {

@@ -1,12 +1,11 @@
 #include "frame/startup/single_instance.h"
 
 #include "common/bidi_text.h"
+#include "frame/startup/local_socket.h"
 
 #include <QApplication>
 #include <QCryptographicHash>
 #include <QDir>
-#include <QLocalServer>
-#include <QLocalSocket>
 #include <QLockFile>
 #include <QStandardPaths>
 #include <QWidget>
@@ -15,7 +14,9 @@ namespace vartash::frame {
 
 namespace {
 const QByteArray kRaiseRequest = QByteArrayLiteral("raise\n");
-}
+// How long a second start waits for the running copy's socket to take its request.
+constexpr int kRaiseTimeoutMs = 1000;
+} // namespace
 
 SingleInstanceGuard::SingleInstanceGuard(const QString &key, QObject *parent)
     : QObject(parent), m_key(key), m_folder(runtimeFolder()) {}
@@ -54,6 +55,13 @@ bool SingleInstanceGuard::tryAcquire() {
                         .arg(leftToRight(QStringLiteral("XDG_RUNTIME_DIR")));
         return false;
     }
+    // A socket address has a fixed room for its path: a path that does not fit would be cut and name another file.
+    if (!fitsLocalSocketPath(serverName())) {
+        m_refusal =
+            QStringLiteral("مسير پوشه زمان اجراي كاربر (%1) براي ارتباط برنامه بيش از حد طولاني است؛ برنامه اجرا نشد")
+                .arg(leftToRight(QDir::toNativeSeparators(m_folder)));
+        return false;
+    }
     m_lock = std::make_unique<QLockFile>(lockFilePath());
     // Never stale by age: only a lock whose process is gone is taken over.
     m_lock->setStaleLockTime(0);
@@ -77,33 +85,18 @@ bool SingleInstanceGuard::tryAcquire() {
         }
     }
     m_primary = true;
-    m_server = new QLocalServer(this);
-    m_server->setSocketOptions(QLocalServer::UserAccessOption);
-    QLocalServer::removeServer(serverName()); // a socket left behind by a copy that crashed
+    m_server = new LocalSocketListener(this);
+    // Replaces a socket left behind by a copy that crashed. A copy that cannot listen still runs; a later start
+    // then says it does not answer.
     m_server->listen(serverName());
-    connect(m_server, &QLocalServer::newConnection, this, &SingleInstanceGuard::acceptConnections);
+    connect(m_server, &LocalSocketListener::messageReceived, this, [this](const QByteArray &message) {
+        if (message.contains(kRaiseRequest)) emit activationRequested();
+    });
     return true;
-}
-
-void SingleInstanceGuard::acceptConnections() {
-    while (QLocalSocket *socket = m_server->nextPendingConnection()) {
-        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
-            if (socket->readAll().contains(kRaiseRequest)) emit activationRequested();
-            socket->disconnectFromServer();
-        });
-    }
 }
 
 bool SingleInstanceGuard::notifyRunningCopy() const {
-    QLocalSocket socket;
-    socket.connectToServer(serverName());
-    if (!socket.waitForConnected(1000)) return false;
-    socket.write(kRaiseRequest);
-    socket.waitForBytesWritten(1000);
-    socket.disconnectFromServer();
-    if (socket.state() != QLocalSocket::UnconnectedState) socket.waitForDisconnected(500);
-    return true;
+    return sendLocalSocketMessage(serverName(), kRaiseRequest, kRaiseTimeoutMs);
 }
 
 void raiseRunningWindows() {

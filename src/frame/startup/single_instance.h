@@ -8,10 +8,11 @@
 
 #include <memory>
 
-class QLocalServer;
 class QLockFile;
 
 namespace vartash::frame {
+
+class LocalSocketListener;
 
 class SingleInstanceGuard : public QObject {
     Q_OBJECT
@@ -43,7 +44,6 @@ signals:
     void activationRequested();
 
 private:
-    void acceptConnections();
     bool notifyRunningCopy() const;
 
     QString m_key;
@@ -51,7 +51,7 @@ private:
     QString m_refusal;
     bool m_raised = false;
     std::unique_ptr<QLockFile> m_lock;
-    QLocalServer *m_server = nullptr;
+    LocalSocketListener *m_server = nullptr;
     bool m_primary = false;
 };
 
