@@ -1,13 +1,13 @@
 #include "db/secret_hash.h"
 
+#include "db/sodium_library.h"
+
 #include <QCryptographicHash>
 #include <QHash>
 #include <QMessageAuthenticationCode>
 #include <QMutex>
 #include <QRandomGenerator>
 #include <QStringList>
-
-#include <sodium.h>
 
 #include <atomic>
 
@@ -32,11 +32,6 @@ constexpr unsigned long long kMaxArgon2Passes = 4;
 constexpr unsigned long long kMaxArgon2Lanes = 4;
 
 std::atomic<int> g_computed{0};
-
-bool sodiumReady() {
-    static const bool ready = sodium_init() >= 0;
-    return ready;
-}
 
 QByteArray pbkdf2(const QByteArray &password, const QByteArray &salt, int iterations, int length) {
     QByteArray out;
@@ -102,25 +97,29 @@ bool pbkdf2CostAllowed(const QString &stored) {
     return parts[1].toInt() <= kMaxPbkdf2Iterations && QByteArray::fromBase64(parts[3].toLatin1()).size() <= 64;
 }
 
-bool verifyPbkdf2(const QString &stored, const QString &typed) {
+bool verifyPbkdf2(const SodiumFunctions &sodium, const QString &stored, const QString &typed) {
     const QStringList parts = stored.split(QLatin1Char('$'));
     const int iterations = parts[1].toInt();
     const QByteArray salt = QByteArray::fromBase64(parts[2].toLatin1());
     const QByteArray expected = QByteArray::fromBase64(parts[3].toLatin1());
     if (expected.isEmpty()) return false;
     const QByteArray computed = pbkdf2(typed.toUtf8(), salt, iterations, int(expected.size()));
-    return sodium_memcmp(computed.constData(), expected.constData(), size_t(expected.size())) == 0;
+    return sodium.sodium_memcmp(computed.constData(), expected.constData(), size_t(expected.size())) == 0;
 }
 
-bool verifyArgon2(const QString &stored, const QString &typed) {
+bool verifyArgon2(const SodiumFunctions &sodium, const QString &stored, const QString &typed) {
     const QByteArray text = stored.toLatin1();
     const QByteArray password = typed.toUtf8();
-    return crypto_pwhash_str_verify(text.constData(), password.constData(), size_t(password.size())) == 0;
+    return sodium.crypto_pwhash_str_verify(text.constData(), password.constData(), size_t(password.size())) == 0;
 }
 
 // Answers already computed in this run, under a digest keyed with a secret of the run.
 class RememberedChecks {
 public:
+    explicit RememberedChecks(const SodiumFunctions &sodium) {
+        m_runKey = QByteArray(32, '\0');
+        sodium.randombytes_buf(m_runKey.data(), size_t(m_runKey.size()));
+    }
     std::optional<bool> find(const QByteArray &key) {
         QMutexLocker lock(&m_mutex);
         const auto it = m_answers.constFind(key);
@@ -140,18 +139,13 @@ public:
     }
 
 private:
-    QByteArray m_runKey = [] {
-        QByteArray key(32, '\0');
-        randombytes_buf(key.data(), size_t(key.size()));
-        return key;
-    }();
+    QByteArray m_runKey;
     QMutex m_mutex;
     QHash<QByteArray, bool> m_answers;
 };
 
-RememberedChecks &remembered() {
-    sodiumReady();
-    static RememberedChecks checks;
+RememberedChecks &remembered(const SodiumFunctions &sodium) {
+    static RememberedChecks checks(sodium);
     return checks;
 }
 
@@ -178,11 +172,12 @@ QString make(const QString &clear) {
 }
 
 QString make(const QString &clear, Cost cost) {
-    if (!sodiumReady()) return QString();
+    const SodiumFunctions *sodium = db::sodium();
+    if (!sodium) return QString();
     const QByteArray password = clear.toUtf8();
     char out[crypto_pwhash_STRBYTES];
-    if (crypto_pwhash_argon2id_str(out, password.constData(), size_t(password.size()), opsLimit(cost),
-                                   memLimit(cost)) != 0)
+    if (sodium->crypto_pwhash_argon2id_str(out, password.constData(), size_t(password.size()), opsLimit(cost),
+                                           memLimit(cost)) != 0)
         return QString();
     return QString::fromLatin1(out);
 }
@@ -192,23 +187,36 @@ bool isHash(const QString &stored) {
 }
 
 bool needsRehash(const QString &stored) {
-    if (!stored.startsWith(kArgon2idPrefix) || !sodiumReady()) return true;
+    if (!stored.startsWith(kArgon2idPrefix)) return true;
+    const SodiumFunctions *sodium = db::sodium();
+    if (!sodium) return true;
     const QByteArray text = stored.toLatin1();
-    return crypto_pwhash_argon2id_str_needs_rehash(text.constData(), opsLimit(g_runCost), memLimit(g_runCost)) != 0;
+    return sodium->crypto_pwhash_argon2id_str_needs_rehash(text.constData(), opsLimit(g_runCost),
+                                                           memLimit(g_runCost)) != 0;
 }
 
-bool verify(const QString &stored, const QString &typed) {
+bool verify(const QString &stored, const QString &typed, QString *error) {
     if (stored.isEmpty()) return false;
     if (!isHash(stored)) return stored == typed;
-    RememberedChecks &checks = remembered();
+    // Without the library no hash is checked, nor is a refusal remembered: the same texts are checked again once it
+    // can be had.
+    const SodiumFunctions *sodium = db::sodium(error);
+    if (!sodium) return false;
+    RememberedChecks &checks = remembered(*sodium);
     const QByteArray key = checks.keyOf(stored, typed);
     if (const auto known = checks.find(key)) return *known;
     // A text that asks for more work than any this program writes is refused unchecked.
     if (!(isPbkdf2(stored) ? pbkdf2CostAllowed(stored) : argon2CostAllowed(stored))) return false;
     ++g_computed;
-    const bool answer = isPbkdf2(stored) ? verifyPbkdf2(stored, typed) : verifyArgon2(stored, typed);
+    const bool answer = isPbkdf2(stored) ? verifyPbkdf2(*sodium, stored, typed) : verifyArgon2(*sodium, stored, typed);
     checks.remember(key, answer);
     return answer;
+}
+
+QString unavailable() {
+    QString error;
+    db::sodium(&error);
+    return error;
 }
 
 int computedChecks() {

@@ -10,6 +10,9 @@ namespace vartash::db {
 // file and for the user passwords of the users table.
 namespace SecretHash {
 
+// libsodium is opened at the first hash made or checked. Without it no hash is made (make() gives "") and none
+// matches (verify() says why in *error); unavailable() gives the reason, in Persian, naming the library's file.
+
 // The cost of a new Argon2id hash: Interactive for every stored secret; Cheapest (the least the scheme allows)
 // only for throw-away installations such as the tests' template.
 enum class Cost { Interactive, Cheapest };
@@ -25,8 +28,11 @@ bool needsRehash(const QString &stored);
 // Exact comparison: a hash is checked by recomputing, a clear stored value by comparing code points. An empty
 // stored text never matches, nor does a hash whose stored cost passes a cap far above the costs this program writes
 // (it is not computed, so a planted cost cannot stall a sign-in). Each stored text is checked at most once per typed value in a run: the answer is
-// remembered under a keyed digest of the pair, never the typed text itself.
-bool verify(const QString &stored, const QString &typed);
+// remembered under a keyed digest of the pair, never the typed text itself. False with *error set when a hash could
+// not be checked for want of the library (such a refusal is not remembered).
+bool verify(const QString &stored, const QString &typed, QString *error = nullptr);
+// Why no hash can be made or checked now: "" when libsodium is at hand (it is opened if it was not).
+QString unavailable();
 // How many hashes verify() has computed in this run (for tests of the cost of a sign-in).
 int computedChecks();
 

@@ -416,8 +416,18 @@ bool InstallationSettings::isSecretHashed(Secret secret) const {
     return SecretHash::isHash(storedSecret(secret));
 }
 
-void InstallationSettings::setSecret(Secret secret, const QString &value, bool hashed) {
-    setValue(secretKey(secret), hashed && secretMayBeHashed(secret) ? SecretHash::make(value) : value);
+bool InstallationSettings::setSecret(Secret secret, const QString &value, bool hashed, QString *error) {
+    if (!hashed || !secretMayBeHashed(secret)) {
+        setValue(secretKey(secret), value);
+        return true;
+    }
+    const QString stored = SecretHash::make(value);
+    if (stored.isEmpty()) {
+        if (error) *error = SecretHash::unavailable();
+        return false;
+    }
+    setValue(secretKey(secret), stored);
+    return true;
 }
 
 int runSetSecretCommand(const QString &homeDir, const QStringList &arguments, QTextStream &in, QTextStream &out,
@@ -452,7 +462,12 @@ int runSetSecretCommand(const QString &homeDir, const QStringList &arguments, QT
     QString value = in.readLine();
     if (value.endsWith(QLatin1Char('\r'))) value.chop(1);
     const bool hashed = !plain && secretMayBeHashed(*secret);
-    settings.setSecret(*secret, value, hashed);
+    QString error;
+    if (!settings.setSecret(*secret, value, hashed, &error)) {
+        err << "the secret was not hashed: " << error << '\n';
+        err.flush();
+        return 1;
+    }
     if (settings.holdsDataFiles()) settings.setValue(InstallationSettings::dataFilesCreatedKey(), true);
     if (!settings.sync()) {
         err << "could not write " << settings.filePath() << '\n';

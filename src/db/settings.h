@@ -133,7 +133,8 @@ public:
     std::optional<QString> plainSecret(Secret secret) const;
     bool isSecretHashed(Secret secret) const;
     // Stores a new value: hashed when asked and allowed, in the clear otherwise. Call sync() to write the file.
-    void setSecret(Secret secret, const QString &value, bool hashed);
+    // False, the stored value kept, with *error set when the hash could not be made.
+    bool setSecret(Secret secret, const QString &value, bool hashed, QString *error = nullptr);
 
     static QString defaultSecret(Secret secret);
 

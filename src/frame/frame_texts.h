@@ -38,6 +38,8 @@ inline const QString kSignInActionEnter = QStringLiteral("&ورود");
 inline const QString kSignInActionExit = QStringLiteral("&خرج");
 inline const QString kSignInActionHelp = QStringLiteral("&راهنما");
 inline const QString kNoSuchUser = QStringLiteral("چنين کاربري موجود نمي باشد");
+// Followed by ": " and the reason (the hashing library could not be opened).
+inline const QString kPasswordNotChecked = QStringLiteral("رمز عبور بررسی نشد");
 inline const QString kNoAccessToSystem = QStringLiteral("سطح دسترسي شما براي اعتبارات تعريف نشده است");
 inline const QString kRightsCaption = QStringLiteral("سطح دستيابي كاربران");
 inline const QString kRightsHeading = QStringLiteral("تغيير و ايجاد سطح دسترسي كاربران ؟");

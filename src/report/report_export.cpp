@@ -3,6 +3,7 @@
 #include "report/page_painter.h"
 #include "report/report_table.h"
 #include "report/report_value.h"
+#include "report/xlsxwriter_library.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -20,8 +21,6 @@
 
 #include <atomic>
 #include <vector>
-
-#include <xlsxwriter.h>
 
 namespace vartash::report {
 
@@ -355,27 +354,33 @@ bool exportText(const ReportDocument &document, const QString &path, QString *er
 }
 
 bool exportXlsx(const ReportDocument &document, const QString &path, QString *error) {
+    QString unavailable;
+    const XlsxwriterFunctions *xlsx = xlsxwriterLibrary().functions(&unavailable);
+    if (!xlsx) {
+        if (error) *error = cannotWrite(path, unavailable);
+        return false;
+    }
     ReportTable table = tableOf(document);
     // A spreadsheet has no page to keep to: columns grow until every amount shows whole (never "###").
     fitTable(table, kXlsxPaddingMm, 0);
     const QVector<QVector<TableSlot>> grid = tableSlots(table);
     // libxlsxwriter writes to a path of its own; keep the user's file intact until it succeeded.
     const QString temporary = path + QStringLiteral(".part");
-    lxw_workbook *workbook = workbook_new(QFile::encodeName(temporary).constData());
+    lxw_workbook *workbook = xlsx->workbook_new(QFile::encodeName(temporary).constData());
     if (!workbook) {
         if (error) *error = cannotWrite(path);
         return false;
     }
     QString sheetName = document.title.left(31);
     for (QChar bad : QStringLiteral("[]:*?/\\")) sheetName.replace(bad, u' ');
-    lxw_worksheet *sheet =
-        workbook_add_worksheet(workbook, sheetName.trimmed().isEmpty() ? nullptr : sheetName.toUtf8().constData());
-    worksheet_right_to_left(sheet);
+    lxw_worksheet *sheet = xlsx->workbook_add_worksheet(
+        workbook, sheetName.trimmed().isEmpty() ? nullptr : sheetName.toUtf8().constData());
+    xlsx->worksheet_right_to_left(sheet);
     // Printed from the spreadsheet, the sheet keeps the report's paper and fits its width.
     const QString paper = document.page.sizeName.toUpper();
-    worksheet_set_paper(sheet, paper == u"A3" ? 8 : paper == u"A5" ? 11 : paper == u"A4" ? 9 : 0);
-    if (document.page.landscape) worksheet_set_landscape(sheet);
-    worksheet_fit_to_pages(sheet, 1, 0);
+    xlsx->worksheet_set_paper(sheet, paper == u"A3" ? 8 : paper == u"A5" ? 11 : paper == u"A4" ? 9 : 0);
+    if (document.page.landscape) xlsx->worksheet_set_landscape(sheet);
+    xlsx->worksheet_fit_to_pages(sheet, 1, 0);
     QHash<QString, lxw_format *> formats;
     auto formatFor = [&](const TableCell &cell) {
         const QString numberFormat = !cell.value.isValid()          ? QString()
@@ -388,24 +393,24 @@ bool exportXlsx(const ReportDocument &document, const QString &path, QString *er
                             (cell.value.isValid() ? u'n' : u't') + (cell.rightToLeft ? u'r' : u'l');
         auto it = formats.constFind(key);
         if (it != formats.constEnd()) return *it;
-        lxw_format *f = workbook_add_format(workbook);
-        format_set_font_name(f, cell.font.family.toUtf8().constData());
-        format_set_font_size(f, cell.font.sizePt);
+        lxw_format *f = xlsx->workbook_add_format(workbook);
+        xlsx->format_set_font_name(f, cell.font.family.toUtf8().constData());
+        xlsx->format_set_font_size(f, cell.font.sizePt);
         // A text the page draws left to right (": شماره گزارش") keeps that order, so it reads as printed.
-        format_set_reading_order(f, cell.rightToLeft ? 2 : 1);
-        if (!cell.value.isValid()) format_set_text_wrap(f);
-        format_set_align(f, LXW_ALIGN_VERTICAL_CENTER);
-        if (cell.bold) format_set_bold(f);
-        format_set_align(f, cell.align & Qt::AlignHCenter ? LXW_ALIGN_CENTER
-                            : cell.align & Qt::AlignLeft  ? LXW_ALIGN_LEFT
-                                                          : LXW_ALIGN_RIGHT);
-        if (!numberFormat.isEmpty()) format_set_num_format(f, numberFormat.toUtf8().constData());
+        xlsx->format_set_reading_order(f, cell.rightToLeft ? 2 : 1);
+        if (!cell.value.isValid()) xlsx->format_set_text_wrap(f);
+        xlsx->format_set_align(f, LXW_ALIGN_VERTICAL_CENTER);
+        if (cell.bold) xlsx->format_set_bold(f);
+        xlsx->format_set_align(f, cell.align & Qt::AlignHCenter ? LXW_ALIGN_CENTER
+                                  : cell.align & Qt::AlignLeft  ? LXW_ALIGN_LEFT
+                                                                : LXW_ALIGN_RIGHT);
+        if (!numberFormat.isEmpty()) xlsx->format_set_num_format(f, numberFormat.toUtf8().constData());
         formats.insert(key, f);
         return f;
     };
     for (int c = 0; c < table.columnWidthsMm.size(); ++c)
-        worksheet_set_column(sheet, lxw_col_t(c), lxw_col_t(c), spreadsheetColumnWidth(table.columnWidthsMm.at(c)),
-                             nullptr);
+        xlsx->worksheet_set_column(sheet, lxw_col_t(c), lxw_col_t(c),
+                                   spreadsheetColumnWidth(table.columnWidthsMm.at(c)), nullptr);
     QVector<lxw_row_t> breaks;
     int page = 0;
     for (int r = 0; r < table.rows.size(); ++r) {
@@ -414,29 +419,29 @@ bool exportXlsx(const ReportDocument &document, const QString &path, QString *er
             breaks << lxw_row_t(r);
             page = row.page;
         }
-        worksheet_set_row(sheet, lxw_row_t(r), qMax(12.0, row.heightMm * 72.0 / 25.4), nullptr);
+        xlsx->worksheet_set_row(sheet, lxw_row_t(r), qMax(12.0, row.heightMm * 72.0 / 25.4), nullptr);
         for (const TableSlot &slot : grid.at(r)) {
             if (!slot.cell || slot.covered) continue;
             const TableCell &cell = *slot.cell;
             lxw_format *f = formatFor(cell);
             const lxw_col_t col = lxw_col_t(cell.column);
             if (cell.span > 1 || cell.rowSpan > 1)
-                worksheet_merge_range(sheet, lxw_row_t(r), col, lxw_row_t(r + cell.rowSpan - 1),
-                                      lxw_col_t(cell.column + cell.span - 1), "", f);
+                xlsx->worksheet_merge_range(sheet, lxw_row_t(r), col, lxw_row_t(r + cell.rowSpan - 1),
+                                            lxw_col_t(cell.column + cell.span - 1), "", f);
             if (cell.value.isValid())
-                worksheet_write_number(sheet, lxw_row_t(r), col, toDouble(cell.value), f);
+                xlsx->worksheet_write_number(sheet, lxw_row_t(r), col, toDouble(cell.value), f);
             else if (!cell.text.isEmpty())
-                worksheet_write_string(sheet, lxw_row_t(r), col, cell.text.toUtf8().constData(), f);
+                xlsx->worksheet_write_string(sheet, lxw_row_t(r), col, cell.text.toUtf8().constData(), f);
         }
     }
     if (!breaks.isEmpty()) {
         breaks << 0;
-        worksheet_set_h_pagebreaks(sheet, breaks.data());
+        xlsx->worksheet_set_h_pagebreaks(sheet, breaks.data());
     }
-    const lxw_error result = workbook_close(workbook);
+    const lxw_error result = xlsx->workbook_close(workbook);
     if (result != LXW_NO_ERROR) {
         QFile::remove(temporary);
-        if (error) *error = cannotWrite(path, QString::fromUtf8(lxw_strerror(result)));
+        if (error) *error = cannotWrite(path, QString::fromUtf8(xlsx->lxw_strerror(result)));
         return false;
     }
     QFile::remove(path);

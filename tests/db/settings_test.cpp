@@ -1,5 +1,6 @@
 #include "db/secret_hash.h"
 #include "db/settings.h"
+#include "db/sodium_library.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -136,4 +137,49 @@ TEST(Settings, aPlantedCostIsNeverComputed) {
     // What this program writes is still checked.
     EXPECT_TRUE(SecretHash::verify(argon, QStringLiteral("x")));
     EXPECT_TRUE(SecretHash::verify(pbkdf2, QStringLiteral("47263")));
+}
+
+// Without libsodium no hash is made or matches, whatever is typed, and nothing stored is lost; the refusal says why
+// and is not remembered, so the same texts match once the library is back.
+TEST(Settings, withoutTheHashingLibraryNoHashMatchesNorIsMade) {
+    const QString argon = SecretHash::make(QStringLiteral("x"), SecretHash::Cost::Cheapest);
+    const QString pbkdf2 = InstallationSettings::defaultSecret(Secret::UsersCode); // 20,000 rounds of "47263"
+    QTemporaryDir dir;
+    {
+        InstallationSettings settings(dir.path());
+        ASSERT_TRUE(settings.writeMissingDefaults());
+        ASSERT_TRUE(settings.setSecret(Secret::MasterPassword, QStringLiteral("before"), true));
+        ASSERT_TRUE(settings.sync());
+    }
+    const QString missingFile = QStringLiteral("libsodium-missing.so.23");
+    const QString why = QStringLiteral("کتابخانه «libsodium-missing.so.23» بارگذاری نشد");
+    {
+        vartash::LazyLibrary<SodiumFunctions>::Substitute missing(sodiumLibrary(), missingFile);
+        for (const auto &[stored, typed] :
+             {std::pair{argon, QStringLiteral("x")}, std::pair{pbkdf2, QStringLiteral("47263")}}) {
+            QString error;
+            EXPECT_FALSE(SecretHash::verify(stored, typed, &error)) << stored.toStdString();
+            EXPECT_EQ(error, why);
+        }
+        EXPECT_TRUE(SecretHash::make(QStringLiteral("y")).isEmpty());
+        EXPECT_EQ(SecretHash::unavailable(), why);
+        // A clear stored value needs no library.
+        EXPECT_TRUE(SecretHash::verify(QStringLiteral("abc"), QStringLiteral("abc")));
+
+        // Setting a hashed secret keeps the one stored.
+        InstallationSettings settings(dir.path());
+        QString error;
+        EXPECT_FALSE(settings.setSecret(Secret::MasterPassword, QStringLiteral("after"), true, &error));
+        EXPECT_EQ(error, why);
+        QString inText = QStringLiteral("after\n"), outText, errText;
+        QTextStream in(&inText), out(&outText), err(&errText);
+        EXPECT_EQ(runSetSecretCommand(dir.path(), {QStringLiteral("master_password")}, in, out, err), 1);
+        EXPECT_TRUE(errText.contains(missingFile)) << errText.toStdString();
+    }
+    EXPECT_TRUE(SecretHash::unavailable().isEmpty());
+    EXPECT_TRUE(SecretHash::verify(argon, QStringLiteral("x")));
+    EXPECT_TRUE(SecretHash::verify(pbkdf2, QStringLiteral("47263")));
+    const InstallationSettings again(dir.path());
+    EXPECT_TRUE(again.matchesSecret(Secret::MasterPassword, QStringLiteral("before")));
+    EXPECT_FALSE(again.matchesSecret(Secret::MasterPassword, QStringLiteral("after")));
 }

@@ -3,6 +3,7 @@
 #include "report/page_painter.h"
 #include "report/report_export.h"
 #include "report/report_preview.h"
+#include "report/xlsxwriter_library.h"
 
 #include <QImage>
 #include <QPainter>
@@ -358,6 +359,34 @@ TEST(Export, writeFailuresAreReportedInPersian) {
     }
     ExportFormat format;
     EXPECT_FALSE(exportFormatFromPath(QStringLiteral("x.doc"), &format));
+}
+
+TEST(Export, spreadsheetWithoutItsLibraryIsRefusedInPersianAndKeepsTheFile) {
+    QTemporaryDir dir;
+    const QString xlsx = dir.filePath(QStringLiteral("kept.xlsx"));
+    {
+        QFile earlier(xlsx);
+        ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+        earlier.write("earlier");
+    }
+    {
+        vartash::LazyLibrary<XlsxwriterFunctions>::Substitute missing(xlsxwriterLibrary(),
+                                                                      QStringLiteral("libxlsxwriter-missing.so.4"));
+        QString error;
+        ExportFormat format;
+        ASSERT_TRUE(exportFormatFromPath(xlsx, &format));
+        EXPECT_FALSE(exportReport(demoDocument(), format, xlsx, &error));
+        EXPECT_TRUE(error.startsWith(QStringLiteral("نوشتن فایل"))) << error.toStdString();
+        EXPECT_TRUE(error.contains(QStringLiteral("کتابخانه «libxlsxwriter-missing.so.4» بارگذاری نشد")))
+            << error.toStdString();
+        QFile kept(xlsx);
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), QByteArray("earlier"));
+        EXPECT_FALSE(QFile::exists(xlsx + QStringLiteral(".part")));
+    }
+    // The library the build found serves the same export again.
+    QString error;
+    EXPECT_TRUE(exportXlsx(demoDocument(), xlsx, &error)) << error.toStdString();
 }
 
 TEST(Export, commandLineRendersTemplateAndData) {

@@ -31,14 +31,17 @@ bool runPasswordChange(QWidget *parent, Session &session) {
     const QSqlDatabase db = session.perYear();
     const QString userName = session.user.rights.userName;
     const auto user = users::findByName(db, userName);
-    if (!session.user.signedIn || !user || !users::passwordMatches(user->storedPassword, *current)) return false;
+    QString error;
+    if (!session.user.signedIn || !user || !users::passwordMatches(user->storedPassword, *current, &error)) {
+        if (!error.isEmpty()) ui::showWarning(parent, texts::kPasswordNotChecked + QStringLiteral(": ") + error);
+        return false;
+    }
     const auto fresh = ui::askPassword(parent, texts::kNewPassword, texts::kNewPasswordPrompt);
     if (!fresh || fresh->isEmpty()) {
         if (fresh) ui::showWarning(parent, texts::kPasswordRejected);
         return false;
     }
     if (!confirmNewPassword(parent, *fresh)) return false;
-    QString error;
     if (!users::setPassword(db, userName, *fresh, &error)) {
         ui::showWarning(parent, error);
         return false;

@@ -67,8 +67,11 @@ SignInResult signIn(Session &session, const QString &name, const QString &passwo
     QString error;
     const std::optional<users::StoredUser> user = users::findByName(db, name, &error);
     if (!error.isEmpty()) return failure(SignInStatus::DatabaseError, error);
-    if (!administrator && (!user || !users::passwordMatches(user->storedPassword, password)))
+    if (!administrator && (!user || !users::passwordMatches(user->storedPassword, password, &error))) {
+        if (!error.isEmpty())
+            return failure(SignInStatus::PasswordNotChecked, texts::kPasswordNotChecked + QStringLiteral(": ") + error);
         return failure(SignInStatus::NoSuchUser, texts::kNoSuchUser);
+    }
     // The administrator signs in only through his own row, and only a row allowed into this system signs in.
     if (!user || !flags::isExactlyTrue(user->rights.acKardis) || user->rights.userName != name)
         return failure(SignInStatus::NoAccess, texts::kNoAccessToSystem);

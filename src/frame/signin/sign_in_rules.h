@@ -24,10 +24,11 @@ SessionBypasses bypassesFor(const Session &session, const QString &name, const Q
 QString workstationName();
 
 enum class SignInStatus {
-    SignedIn,     // the session holds the user and `user2` the new row
-    NoSuchUser,   // "چنين کاربري موجود نمي باشد"
-    NoAccess,     // "سطح دسترسي شما براي اعتبارات تعريف نشده است"
-    DatabaseError // the driver's message
+    SignedIn,           // the session holds the user and `user2` the new row
+    NoSuchUser,         // "چنين کاربري موجود نمي باشد"
+    NoAccess,           // "سطح دسترسي شما براي اعتبارات تعريف نشده است"
+    PasswordNotChecked, // "رمز عبور بررسی نشد: " and why (the hashing library is missing); never signed in
+    DatabaseError       // the driver's message
 };
 
 struct SignInResult {

@@ -37,9 +37,9 @@ std::optional<StoredUser> findByName(const QSqlDatabase &db, const QString &name
     return user;
 }
 
-bool passwordMatches(const QString &storedPassword, const QString &typed) {
+bool passwordMatches(const QString &storedPassword, const QString &typed, QString *error) {
     if (storedPassword.isEmpty()) return false; // a user without a password never signs in
-    return db::SecretHash::verify(storedPassword, typed);
+    return db::SecretHash::verify(storedPassword, typed, error);
 }
 
 bool needsUpgrade(const QString &storedPassword) {
@@ -64,6 +64,10 @@ bool storePassword(const QSqlDatabase &db, const QString &userName, const QStrin
 
 bool upgradeStoredPassword(const QSqlDatabase &db, const QString &userName, const QString &password, QString *error) {
     const QString stored = hashPassword(password);
+    if (stored.isEmpty()) {
+        if (error) *error = db::SecretHash::unavailable();
+        return false;
+    }
     if (!passwordColumnHolds(db, stored)) return true; // kept as it is until the schema upgrade widens the column
     return storePassword(db, userName, stored, error);
 }
@@ -75,7 +79,11 @@ QString hashPassword(const QString &password) {
 bool setPassword(const QSqlDatabase &db, const QString &userName, const QString &newPassword, QString *error) {
     const QString stored = hashPassword(newPassword);
     if (stored.isEmpty()) {
-        if (error) *error = QStringLiteral("رمز عبور رمزنگاري نشد");
+        if (error) {
+            *error = QStringLiteral("رمز عبور رمزنگاري نشد");
+            const QString reason = db::SecretHash::unavailable();
+            if (!reason.isEmpty()) *error += QStringLiteral(": ") + reason;
+        }
         return false;
     }
     if (!passwordColumnHolds(db, stored)) {

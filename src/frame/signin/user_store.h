@@ -20,11 +20,12 @@ struct StoredUser {
 std::optional<StoredUser> findByName(const QSqlDatabase &db, const QString &name, QString *error = nullptr);
 
 // True when the typed password is the user's: a hash is checked by recomputing, a legacy plain password exactly.
-// An empty or missing stored password never matches, whatever is typed.
-bool passwordMatches(const QString &storedPassword, const QString &typed);
+// An empty or missing stored password never matches, whatever is typed. False with *error set when a hash could not
+// be checked (the hashing library is missing).
+bool passwordMatches(const QString &storedPassword, const QString &typed, QString *error = nullptr);
 // True when the stored text is a plain password or an older hash, to be replaced by today's hash.
 bool needsUpgrade(const QString &storedPassword);
-// The text stored for a new password.
+// The text stored for a new password; "" when no hash could be made.
 QString hashPassword(const QString &password);
 
 // Stores the hash of a new password in every row of the user; false with *error on failure (also when the
@@ -33,7 +34,7 @@ bool setPassword(const QSqlDatabase &db, const QString &userName, const QString 
 
 // Replaces the stored text of a user who just typed the right password by today's hash, when the password
 // column can hold it; a column still too narrow keeps the legacy text readable. False with *error when the
-// database refused the write.
+// database refused the write or no hash could be made (the stored text is then kept).
 bool upgradeStoredPassword(const QSqlDatabase &db, const QString &userName, const QString &password, QString *error);
 
 // Deletes the rows whose `user name` is empty; the number deleted, or -1 with *error set.
