@@ -167,18 +167,24 @@ void BM_ProjectsWithoutAgreement(benchmark::State &state) {
         return rows ? rows->size() : -1;
     });
 }
+// A repeated run, as the report runs again and again: the lines hold their work figures already. A year whose lines
+// do not (a new file, one a run stopped in) gets them before timing, so every round times the steady state; the
+// write of every line is timed below.
 void BM_ContractRemainders(benchmark::State &state) {
+    QString error;
+    if (!ContractRemaindersRules::run(yearDatabase(), yearDatabase(), {}, {}, &error)) qFatal("%s", qPrintable(error));
     measure(state, [](const QSqlDatabase &db, QString *error) -> qint64 {
         const auto rows = ContractRemaindersRules::run(db, db, {}, {}, error);
         return rows ? rows->size() : -1;
     });
 }
-// The first run over a year whose lines hold no work figure yet: every line with a contract is written.
+// The first run over a year whose lines hold no work figure yet: every line with a contract is written. Only those
+// lines are cleared, and the run writes each of them again, so the year is left as it was found.
 void BM_ContractRemaindersWritingEveryLine(benchmark::State &state) {
     const QSqlDatabase db = yearDatabase();
     for (auto _ : state) {
         state.PauseTiming();
-        exec(db, u"UPDATE zir_form_sabt_hazina SET jam_gh = NULL"_s);
+        exec(db, u"UPDATE zir_form_sabt_hazina SET jam_gh = NULL WHERE gharardad <> ''"_s);
         state.ResumeTiming();
         QString error;
         const auto rows = ContractRemaindersRules::run(db, db, {}, {}, &error);

@@ -195,12 +195,14 @@ ReadSnapshot::~ReadSnapshot() {
 // The engine's own records live outside the file's anonymous namespace: the engine is named outside this file (a
 // friend of the request), so the types of its members are too.
 
-// A line whose amount is stored as anything but a whole number, as counted: its code's class and its amount read by
-// the house rule.
+// A line whose amount is stored as anything but a whole number, as counted: its code's class, its amount read by
+// the house rule and what the grouped read of the database already summed for it (the stored value cast to a whole
+// number).
 struct OddLine {
     bool inWindow = true;
     int cls = -1;
     qint64 value = 0;
+    qint64 counted = 0;
 };
 
 // A distinct heading code's effect on every measure, worked out once.
@@ -557,15 +559,16 @@ private:
     }
 
     // The request's lines whose amount is stored as anything but a whole number, per key: the code's class, the
-    // amount as the house rule reads it and whether the line lies in the date window. The grouped read counts
-    // them 0; they are few, read apart, and none at all lets it sum the amounts as they are.
+    // amount as the house rule reads it, whether the line lies in the date window and the whole number the grouped
+    // read sums for it (the database's cast, which costs less per line than testing each amount's type); they are
+    // few, read apart, and none at all lets it sum the amounts as they are.
     bool readOddLines(QHash<Key, QList<OddLine>> &odd, QString *error) {
         const int nk = int(m_req.keyColumns.size());
         QStringList columns;
         QVariantList binds;
         for (int i = 0; i < nk; ++i) columns << keyExpression(m_req.table, m_req.keyColumns[i]);
         columns << (m_req.dateWindow ? windowExpression(*m_req.dateWindow, binds) : QStringLiteral("1"))
-                << quote(QStringLiteral("cod")) << quote(QStringLiteral("mablag"));
+                << quote(QStringLiteral("cod")) << quote(QStringLiteral("mablag")) << wholeAmount();
         binds << m_req.lines.values(m_dialect);
         QSqlQuery q(m_db);
         q.setForwardOnly(true);
@@ -577,10 +580,11 @@ private:
         while (q.next()) {
             const int cls = classOf(q.value(nk + 1));
             const qint64 value = amountFromVariant(q.value(nk + 2));
-            if (cls < 0 || value == 0) continue;
+            const qint64 counted = q.value(nk + 3).toLongLong();
+            if (cls < 0 || value == counted) continue;
             keyValues.clear();
             for (int i = 0; i < nk; ++i) keyValues << keyValue(q.value(i));
-            odd[Key::fromValues(keyValues)] << OddLine{q.value(nk).toInt() == 1, cls, value};
+            odd[Key::fromValues(keyValues)] << OddLine{q.value(nk).toInt() == 1, cls, value, counted};
         }
         if (q.lastError().isValid()) {
             *error = q.lastError().text();
@@ -588,6 +592,10 @@ private:
         }
         return true;
     }
+
+    // The amount as a whole number, as SQLite casts it: the value itself for a whole number, a fraction cut, a
+    // text's leading digits.
+    QString wholeAmount() const { return QStringLiteral("CAST(%1 AS INTEGER)").arg(quote(QStringLiteral("mablag"))); }
 
     CodeClass classify(const HeadingCode &code) const {
         CodeClass cls;
@@ -921,11 +929,15 @@ private:
         const int ne = int(m_req.edgeColumns.size());
         const bool firstLines = ne > 0 && m_req.firstLines;
         const bool lastLines = ne > 0 && m_req.lineIdentities;
-        const bool firstLinesBeside = firstLines && !lastLines && firstLinesInIndex();
-        outer << QStringLiteral("COUNT(*)")
-              << ((m_req.lineIdentities && m_req.firstLines) || firstLines ? QStringLiteral("MIN(i) AS mi")
-                                                                           : QStringLiteral("0"))
-              << (m_req.lineIdentities ? QStringLiteral("MAX(i) AS ma") : QStringLiteral("0"));
+        const bool codesFirst = m_req.codesFirst;
+        const bool firstLinesBeside = !codesFirst && firstLines && !lastLines && firstLinesInIndex();
+        const bool firstIds = (m_req.lineIdentities && m_req.firstLines) || firstLines;
+        // Summed per code first, each row of the grouped read stands for the lines of one key and code: `n` of them,
+        // `i` the first's `ID` and `j` the last's.
+        outer << (codesFirst ? QStringLiteral("SUM(n)") : QStringLiteral("COUNT(*)"))
+              << (firstIds ? QStringLiteral("MIN(i) AS mi") : QStringLiteral("0"))
+              << (m_req.lineIdentities ? (codesFirst ? QStringLiteral("MAX(j) AS ma") : QStringLiteral("MAX(i) AS ma"))
+                                       : QStringLiteral("0"));
         const QString code = quote(QStringLiteral("cod"));
         const QString amount = quote(QStringLiteral("mablag"));
         inner << code + QStringLiteral(" AS c");
@@ -933,10 +945,9 @@ private:
         QHash<Key, QList<OddLine>> oddLines;
         if (m_dialect == Dialect::Sqlite) {
             if (!readOddLines(oddLines, error)) return false;
-            // Amounts stored as anything but whole numbers count 0 in the sums; without any, none is tested.
-            inner << (oddLines.isEmpty()
-                          ? amount + QStringLiteral(" AS a")
-                          : QStringLiteral("CASE WHEN typeof(%1) = 'integer' THEN %1 ELSE 0 END AS a").arg(amount));
+            // Amounts stored as anything but whole numbers count as their cast in the sums, which their own read
+            // then sets right; without any, none is cast.
+            inner << (oddLines.isEmpty() ? amount : wholeAmount()) + QStringLiteral(" AS a");
         } else {
             inner << QStringLiteral("CAST(%1 AS bigint) AS a").arg(amount);
         }
@@ -949,9 +960,19 @@ private:
             }
         }
         binds << m_req.lines.values(m_dialect);
-        QString sql = QStringLiteral("SELECT %1 FROM (SELECT %2 FROM %3%4) x%5")
-                          .arg(outer.join(QStringLiteral(", ")), inner.join(QStringLiteral(", ")), quote(m_req.table),
-                               m_req.lines.whereClause(m_dialect),
+        QString lines =
+            QStringLiteral("(SELECT %1 FROM %2%3)")
+                .arg(inner.join(QStringLiteral(", ")), quote(m_req.table), m_req.lines.whereClause(m_dialect));
+        if (codesFirst) {
+            QStringList byCode = groups;
+            byCode << QStringLiteral("c");
+            if (windowed) byCode << QStringLiteral("w");
+            lines = QStringLiteral("(SELECT %1, SUM(a) AS a, COUNT(*) AS n%2%3 FROM %4 y GROUP BY %1)")
+                        .arg(byCode.join(u", "), firstIds ? QStringLiteral(", MIN(i) AS i") : QString(),
+                             m_req.lineIdentities ? QStringLiteral(", MAX(i) AS j") : QString(), lines);
+        }
+        QString sql = QStringLiteral("SELECT %1 FROM %2 x%3")
+                          .arg(outer.join(QStringLiteral(", ")), lines,
                                groups.isEmpty() ? QString() : QStringLiteral(" GROUP BY ") + groups.join(u", "));
         if ((firstLines && !firstLinesBeside) || lastLines) {
             QStringList edges, joins;
@@ -1046,9 +1067,15 @@ private:
         bool fits = true;
         for (const OddLine &line : lines) {
             const CodeClass &cc = m_classes[size_t(line.cls)];
+            // The grouped read counted the cast in the line's place; the difference makes it the house rule's amount.
+            const Wide difference = Wide(line.value) - line.counted;
+            if (!fitsIn64(difference)) {
+                fits = false;
+                continue;
+            }
             for (int m = 0; m < figures.measures.size(); ++m)
-                if (!countLine(cc, m, line.inWindow, line.value, figures.measures[m], m_req.categoriesInDatabase,
-                               m_req.totalsInDatabase))
+                if (!countLine(cc, m, line.inWindow, qint64(difference), figures.measures[m],
+                               m_req.categoriesInDatabase, m_req.totalsInDatabase))
                     fits = false;
         }
         if (!fits) m_oddOverflow = true;

@@ -140,6 +140,10 @@ struct AbsorptionRequest {
     // The lines are a large share of the year that no index leads to (one source's, by project): SQLite reads the
     // table through in its stored order rather than walking an index and looking up each of its lines in the table.
     bool readTableThrough = false;
+    // With sumInDatabase, for keys of thousands of lines whose index carries the key before the heading code (a
+    // county's chapters): the database sums each key's lines per code (and date window) first, in the order of that
+    // index, and works out the rule once per key and code rather than once per line. The figures are the same.
+    bool codesFirst = false;
 };
 
 struct MeasureFigures {

@@ -44,7 +44,15 @@ protected:
                 << error.toStdString();
     }
 
+    // Summed line by line in the database, and per code first.
     void expectSame(AbsorptionRequest request, const std::string &what) {
+        for (const bool codesFirst : {false, true}) {
+            request.codesFirst = codesFirst;
+            expectSameAsPerCode(request, what + (codesFirst ? " (codes first)" : ""));
+        }
+    }
+
+    void expectSameAsPerCode(AbsorptionRequest request, const std::string &what) {
         request.sumInDatabase = false;
         const AbsorptionResult perCode = computeAbsorption(db, request);
         request.sumInDatabase = true;

@@ -3,18 +3,20 @@
 #include "absorption/absorption.h"
 #include "common/amount.h"
 #include "common/yearly_analysis_rule.h"
-#include "reports/analysis/analysis_tables.h"
+#include "db/dialect.h"
+#include "db/transaction.h"
 #include "reports/analysis/analysis_texts.h"
 #include "reports/chapters/first_rows.h"
 
 #include <QHash>
+#include <QSqlError>
+#include <QSqlQuery>
 
 #include <algorithm>
 
 namespace vartash::reports::analysis {
 
 using absorption::storedAmount;
-using absorption::WriteBackRow;
 
 namespace {
 
@@ -27,6 +29,58 @@ db::Condition selection(const RemainderRequest &request) {
     if (!request.plan.isEmpty()) c &= db::Condition::equals(QStringLiteral("barname"), request.plan);
     if (!request.to.isEmpty()) c &= db::Condition::dateBetween(QStringLiteral("tarikh"), request.from, request.to);
     return c && db::Condition::notEquals(QStringLiteral("gharardad"), kNoContract);
+}
+
+// The contract's lines that do not hold `figure` yet: a null, or anything below or above it. Each of the three is a
+// seek in the index of contract and figure, so a contract whose lines all hold it costs no read of its lines and a
+// repeated run writes nothing.
+db::Condition staleLines(const QString &contract, qint64 figure) {
+    using db::Condition;
+    const QString column = QStringLiteral("jam_gh");
+    const Condition of = Condition::equals(QStringLiteral("gharardad"), contract);
+    return Condition::anyOf({of && Condition::isNull(column),
+                             of && Condition::compare(column, Condition::Op::Less, figure),
+                             of && Condition::compare(column, Condition::Op::Greater, figure)});
+}
+
+// Writes each contract's work done into those of its selected lines that do not hold it yet, in one transaction. The
+// hundreds of contracts share one statement, prepared once: their conditions differ in their values only.
+bool writeWorkDone(const QSqlDatabase &db, const db::Condition &selected, const QList<ContractLine> &lines,
+                   QString *error) {
+    if (lines.isEmpty()) return true;
+    const db::Dialect dialect = db::dialectOf(db);
+    db::Transaction transaction(db);
+    if (!transaction.isActive()) {
+        if (error) *error = transaction.error();
+        return false;
+    }
+    QSqlQuery update(db);
+    const ContractLine &first = lines.first();
+    const QString sql = QStringLiteral("UPDATE %1 SET %2 = ?%3")
+                            .arg(db::quoteIdentifier(dialect, QStringLiteral("zir_form_sabt_hazina")),
+                                 db::quoteIdentifier(dialect, QStringLiteral("jam_gh")),
+                                 (selected && staleLines(first.gharardad, first.jamGh)).whereClause(dialect));
+    if (!update.prepare(sql)) {
+        if (error) *error = db::sqlErrorText(update.lastError());
+        return false;
+    }
+    const QVariantList selectedValues = selected.values(dialect);
+    for (const ContractLine &line : lines) {
+        int at = 0;
+        update.bindValue(at++, storedAmount(line.jamGh));
+        for (const QVariant &value : selectedValues) update.bindValue(at++, value);
+        for (const QVariant &value : staleLines(line.gharardad, line.jamGh).values(dialect))
+            update.bindValue(at++, value);
+        if (!update.exec()) {
+            if (error) *error = db::sqlErrorText(update.lastError());
+            return false; // the transaction rolls back as it leaves scope
+        }
+    }
+    if (!transaction.commit()) {
+        if (error) *error = transaction.error();
+        return false;
+    }
+    return true;
 }
 
 bool article(const ContractLine &line) {
@@ -98,18 +152,11 @@ std::optional<QList<ContractLine>> ContractRemaindersRules::run(const QSqlDataba
             }
         }
         const absorption::AbsorptionResult &computed = wholeYear ? selection : separate;
-        TableWrite write{QStringLiteral("zir_form_sabt_hazina"), {}};
         for (ContractLine &line : out) {
             const absorption::KeyFigures &f = computed.at(absorption::Key{line.gharardad});
             line.jamGh = f.measures.isEmpty() ? 0 : f.measures.first().category(0);
-            // Lines that already hold the figure are left alone, so a repeated run writes little.
-            const db::Condition stale = db::Condition::isNull(QStringLiteral("jam_gh")) ||
-                                        !db::Condition::equals(QStringLiteral("jam_gh"), line.jamGh);
-            write.rows.append(
-                WriteBackRow{selected && db::Condition::equals(QStringLiteral("gharardad"), line.gharardad) && stale,
-                             {{QStringLiteral("jam_gh"), storedAmount(line.jamGh)}}});
         }
-        if (!writeTables(db, {write}, error)) return std::nullopt;
+        if (!writeWorkDone(db, selected, out, error)) return std::nullopt;
     }
 
     // Each contract's first contract row, read for hundreds of contracts at a time; a contract without one (or

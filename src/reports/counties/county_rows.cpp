@@ -71,6 +71,12 @@ std::optional<QHash<absorption::Key, qint64>> paidTotals(const QSqlDatabase &db,
     request.lines = selection;
     request.measures = {absorption::Measure::paid(variants)};
     request.lineIdentities = false;
+    // Each key holds tens of thousands of lines of a hundred codes: summed per code in the database, then each code's
+    // sum counted by the rule there, so that one row per key comes back.
+    request.sumInDatabase = true;
+    request.categoriesInDatabase = true;
+    request.totalsInDatabase = false;
+    request.codesFirst = true;
     const absorption::AbsorptionResult result = absorption::computeAbsorption(db, request);
     if (!result.ok()) {
         if (error) *error = result.error();

@@ -1,6 +1,7 @@
 // Contract remainders: the work done per contract into the selected lines, the selection and the six options.
 #include "analysis_fixture.h"
 #include "reports/analysis/analysis_texts.h"
+#include "reports/analysis/contract_remainders_rules.h"
 #include "reports/analysis/contract_remainders_window.h"
 
 using namespace vartash;
@@ -103,4 +104,46 @@ TEST_F(ContractRemainders, ADatabaseErrorSaysSoInTheStatusLine) {
     EXPECT_EQ(window.status(), texts::kRunFailed);
     EXPECT_EQ(messages.size(), 1);
     EXPECT_TRUE(printed.empty());
+}
+
+// A repeated run writes only the lines that do not hold the work done yet: nothing, a figure below or above it, a
+// text. A line that holds it is not written again, and a second run writes nothing at all.
+TEST_F(ContractRemainders, OnlyLinesNotHoldingTheWorkDoneAreWritten) {
+    const qint64 holding = contractLine("C1", 1, 100);
+    const qint64 empty = contractLine("C1", 1, 50);
+    const qint64 below = contractLine("C1", 48, 30); // outside the statement: not in the work done
+    const qint64 above = contractLine("C1", 48, 30);
+    const qint64 text = contractLine("C1", 48, 30);
+    const qint64 otherContract = contractLine("C2", 1, 7);
+    QSqlQuery q(db);
+    for (const auto &[id, stored] :
+         QList<QPair<qint64, QVariant>>{{holding, 150}, {below, 149}, {above, 151}, {text, "x"}, {otherContract, 7}}) {
+        q.prepare("UPDATE zir_form_sabt_hazina SET jam_gh = ? WHERE ID = ?");
+        q.addBindValue(stored);
+        q.addBindValue(id);
+        ASSERT_TRUE(q.exec());
+    }
+    ASSERT_TRUE(q.exec("CREATE TABLE written (line INTEGER)"));
+    ASSERT_TRUE(q.exec("CREATE TRIGGER noted AFTER UPDATE OF jam_gh ON zir_form_sabt_hazina "
+                       "BEGIN INSERT INTO written VALUES (new.ID); END"));
+    const auto writtenLines = [this] {
+        QList<qint64> ids;
+        QSqlQuery read(db);
+        EXPECT_TRUE(read.exec("SELECT line FROM written ORDER BY line"));
+        while (read.next()) ids << read.value(0).toLongLong();
+        QSqlQuery(db).exec("DELETE FROM written");
+        return ids;
+    };
+
+    QString error;
+    const auto lines = ContractRemaindersRules::run(db, db, {}, {}, &error);
+    ASSERT_TRUE(lines) << error.toStdString();
+    ASSERT_EQ(lines->size(), 2);
+    EXPECT_EQ(lines->at(0).jamGh, 150);
+    EXPECT_EQ(writtenLines(), (QList<qint64>{empty, below, above, text}));
+    for (const qint64 id : {holding, empty, below, above, text})
+        EXPECT_EQ(amountFromVariant(storedIn("zir_form_sabt_hazina", id, "jam_gh")), 150) << id;
+
+    ASSERT_TRUE(ContractRemaindersRules::run(db, db, {}, {}, &error)) << error.toStdString();
+    EXPECT_TRUE(writtenLines().isEmpty());
 }
