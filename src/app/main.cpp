@@ -18,6 +18,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
+#include <QLayout>
 #include <QTextStream>
 #include <QTimer>
 
@@ -141,8 +142,8 @@ int main(int argc, char *argv[]) {
     }
     QObject::connect(&guard, &frame::SingleInstanceGuard::activationRequested, &app, &frame::raiseRunningWindows);
 
-    // The installation is prepared on a worker thread while the start-up window is built and shown; the start-up
-    // sequence waits for it before it reads the installation's settings or data.
+    // The installation is prepared on a worker thread while the windows are built; the start-up sequence waits for
+    // it before it reads the installation's settings or data.
     std::future<QString> prepared = std::async(std::launch::async, [options] { return prepareInstallation(options); });
 
     frame::Session session;
@@ -153,6 +154,9 @@ int main(int argc, char *argv[]) {
 
     frame::StartupWindow startup(session, systemClock());
     QObject::connect(&startup, &frame::StartupWindow::exitRequested, &app, [] { QApplication::quit(); });
+    // The window's layout, and with it the fonts every window needs, is worked out while the worker prepares.
+    startup.ensurePolished();
+    if (startup.layout()) startup.layout()->activate();
     startup.setWaitBeforeSequence([&] {
         const QString error = prepared.get();
         if (!error.isEmpty()) {
@@ -163,7 +167,9 @@ int main(int argc, char *argv[]) {
         session.settings = std::make_shared<db::InstallationSettings>(options.home);
         return true;
     });
-    startup.show();
+    // The start-up window runs its sequence unseen: a successful sequence hands over to the sign-in window at once
+    // (the window would show for no more than a frame), a failed one shows the window with its message.
+    startup.start();
     // The registry (and its windows) goes before the session's connections: it is declared after them.
     return app.exec();
 }

@@ -51,6 +51,68 @@ TEST(StartupWindow, vornStartsThenHandsOverToSignInOnceTheSequenceReturned) {
     signIn->hide();
 }
 
+// Counts the times a widget was shown.
+class ShowCounter : public QObject {
+public:
+    explicit ShowCounter(QWidget *widget) { widget->installEventFilter(this); }
+    int shows = 0;
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (event->type() == QEvent::Show) ++shows;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// The program starts the window unseen: a sequence that succeeds hands over to the sign-in window without the
+// start-up window ever showing, one that fails shows the window under its message, and work the sequence waits for
+// that answers no stops the start before anything is read or shown.
+TEST(StartupWindow, anUnseenStartShowsTheWindowOnlyWhenTheSequenceFails) {
+    {
+        FrameEnvironment env(QStringLiteral("vorn"));
+        StartupWindow window(env.session, env.clock, nullptr, env.connectionPrefix());
+        ShowCounter counter(&window);
+        int waited = 0;
+        window.setWaitBeforeSequence([&waited] { return ++waited > 0; });
+        window.start();
+        QTRY_VERIFY_WITH_TIMEOUT(env.registry.isBuilt(QStringLiteral("TForm16")), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(env.registry.window(QStringLiteral("TForm16"))->isVisible(), 2000);
+        EXPECT_TRUE(window.sequenceSucceeded());
+        EXPECT_EQ(waited, 1);
+        EXPECT_EQ(counter.shows, 0);
+        EXPECT_EQ(env.session.organisation.dateOfDay, storedDate(env));
+        env.registry.window(QStringLiteral("TForm16"))->hide();
+    }
+    {
+        FrameEnvironment env;
+        QFile::remove(env.home() + QStringLiteral("/id.txt"));
+        ModalCatcher catcher;
+        StartupWindow window(env.session, env.clock, nullptr, env.connectionPrefix());
+        window.start();
+        QTRY_VERIFY_WITH_TIMEOUT(!catcher.seen.isEmpty(), 5000);
+        EXPECT_TRUE(window.isVisible());
+        EXPECT_TRUE(catcher.texts().constFirst().contains(QStringLiteral("id.txt")));
+        EXPECT_EQ(window.findChild<QLabel *>(QStringLiteral("messageLabel"))->text(), window.failureMessage());
+        EXPECT_FALSE(env.registry.isBuilt(QStringLiteral("TForm16")));
+    }
+    {
+        FrameEnvironment env(QStringLiteral("vorn"));
+        const QString dateBefore = storedDate(env);
+        StartupWindow window(env.session, env.clock, nullptr, env.connectionPrefix());
+        int waited = 0;
+        window.setWaitBeforeSequence([&waited] {
+            ++waited;
+            return false;
+        });
+        window.start();
+        QTRY_COMPARE_WITH_TIMEOUT(waited, 1, 2000);
+        QTest::qWait(50);
+        EXPECT_FALSE(window.sequenceSucceeded());
+        EXPECT_FALSE(window.isVisible());
+        EXPECT_FALSE(env.registry.isBuilt(QStringLiteral("TForm16")));
+        EXPECT_FALSE(env.session.edition.matched);
+        EXPECT_EQ(storedDate(env), dateBefore);
+    }
+}
+
 TEST(StartupWindow, kelmutBuildsItsConnectionWithTheInstanceName) {
     FrameEnvironment env(QStringLiteral("kelmut"));
     const db::Edition *kelmut = db::findEdition(QStringLiteral("kelmut"));

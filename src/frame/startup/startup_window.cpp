@@ -82,10 +82,17 @@ StartupWindow::StartupWindow(Session &session, const Clock &clock, QWidget *pare
 
 void StartupWindow::showEvent(QShowEvent *event) {
     QWidget::showEvent(event);
+    if (!m_centred) {
+        m_centred = true;
+        centreOnScreen(this);
+    }
+    start();
+}
+
+void StartupWindow::start() {
     if (m_started) return;
     m_started = true;
-    centreOnScreen(this);
-    // Runs once the window is on screen, so a failure's message stands over a visible window.
+    // Runs on the next turn of the event loop: once a shown window is on screen.
     QTimer::singleShot(0, this, &StartupWindow::runSequence);
 }
 
@@ -108,6 +115,8 @@ void StartupWindow::runSequence() {
         // The window stays with its exit button; nothing else goes on.
         m_failure = outcome.message;
         m_message->setText(outcome.message);
+        // A start that did not show the window shows it now, so the message stands over it.
+        if (!isVisible()) show();
         ui::showWarning(this, outcome.message);
         return;
     }

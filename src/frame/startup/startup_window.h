@@ -33,6 +33,11 @@ public:
     // why); the sequence then does not run.
     void setWaitBeforeSequence(std::function<bool()> wait) { m_waitBeforeSequence = std::move(wait); }
 
+    // Runs the sequence without showing the window first: a sequence that succeeds hands over to the sign-in
+    // window at once, and the window is shown, with its message and exit button, only when the sequence fails.
+    // Showing the window runs the sequence too (once either way).
+    void start();
+
     // True once the sequence ran to its end (the hand-over timer then runs).
     bool sequenceSucceeded() const { return m_succeeded; }
     QString failureMessage() const { return m_failure; }
@@ -58,6 +63,7 @@ private:
     const Clock &m_clock;
     QString m_prefix;
     bool m_started = false;
+    bool m_centred = false;
     bool m_succeeded = false;
     QString m_failure;
     QLabel *m_message;
