@@ -10,11 +10,57 @@ namespace vartash::report {
 
 namespace {
 
-void paintFrame(QPainter &p, const QRectF &r, int sides, double widthPx, const QColor &color) {
+// The font and pens of the elements painted last: a page's hundreds of texts and frames mostly share a few, so
+// each is built and handed to the painter only when it changes.
+class PainterState {
+public:
+    explicit PainterState(QPainter &p) : m_p(p) {}
+
+    void setFont(const FontShape &shape) {
+        if (m_hasFont && shape == m_font) return;
+        m_p.setFont(makeFont(shape));
+        m_font = shape;
+        m_hasFont = true;
+    }
+
+    void setTextPen(const QColor &color) {
+        if (!m_hasTextPen || color != m_textColor) {
+            m_textPen = QPen(color);
+            m_textColor = color;
+            m_hasTextPen = true;
+        }
+        m_p.setPen(m_textPen);
+    }
+
+    // Lines and frames: at least a pixel wide, with square ends.
+    void setLinePen(const QColor &color, double widthPx) {
+        const double width = qMax(1.0, widthPx);
+        if (!m_hasLinePen || color != m_lineColor || width != m_lineWidth) {
+            m_linePen = QPen(color, width);
+            m_linePen.setCapStyle(Qt::SquareCap);
+            m_lineColor = color;
+            m_lineWidth = width;
+            m_hasLinePen = true;
+        }
+        m_p.setPen(m_linePen);
+    }
+
+private:
+    QPainter &m_p;
+    FontShape m_font;
+    bool m_hasFont = false;
+    QPen m_textPen;
+    QColor m_textColor;
+    bool m_hasTextPen = false;
+    QPen m_linePen;
+    QColor m_lineColor;
+    double m_lineWidth = 0.0;
+    bool m_hasLinePen = false;
+};
+
+void paintFrame(QPainter &p, PainterState &state, const QRectF &r, int sides, double widthPx, const QColor &color) {
     if (!sides) return;
-    QPen pen(color, qMax(1.0, widthPx));
-    pen.setCapStyle(Qt::SquareCap);
-    p.setPen(pen);
+    state.setLinePen(color, widthPx);
     if (sides == FrameAll) {
         p.setBrush(Qt::NoBrush);
         p.drawRect(r);
@@ -26,9 +72,9 @@ void paintFrame(QPainter &p, const QRectF &r, int sides, double widthPx, const Q
     if (sides & FrameBottom) p.drawLine(r.bottomLeft(), r.bottomRight());
 }
 
-void paintText(QPainter &p, const PageElement &e, const QRectF &r, double px) {
-    p.setFont(makeFont(e.font));
-    p.setPen(e.color);
+void paintText(QPainter &p, PainterState &state, const PageElement &e, const QRectF &r, double px) {
+    state.setFont(e.font);
+    state.setTextPen(e.color);
     QRectF box = r;
     if (e.rotation != 0.0) {
         p.save();
@@ -67,18 +113,17 @@ void paintPage(QPainter &p, const ReportPage &page, const QVector<QRectF> &highl
     p.setRenderHint(QPainter::Antialiasing, true);
     p.setRenderHint(QPainter::TextAntialiasing, true);
     p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    PainterState state(p);
     for (const PageElement &e : page.elements) {
         const QRectF r = toDevice(e.rect);
         switch (e.kind) {
-        case PageElement::Line: {
-            QPen pen(e.frameColor, qMax(1.0, e.frameWidth * px));
-            p.setPen(pen);
+        case PageElement::Line:
+            state.setLinePen(e.frameColor, e.frameWidth * px);
             p.drawLine(r.topLeft(), r.bottomRight());
             break;
-        }
         case PageElement::Frame:
             if (e.fill.isValid()) p.fillRect(r, e.fill);
-            paintFrame(p, r, e.frameSides, e.frameWidth * px, e.frameColor);
+            paintFrame(p, state, r, e.frameSides, e.frameWidth * px, e.frameColor);
             break;
         case PageElement::Picture:
             if (e.fill.isValid()) p.fillRect(r, e.fill);
@@ -89,12 +134,12 @@ void paintPage(QPainter &p, const ReportPage &page, const QVector<QRectF> &highl
                                     size.height());
                 p.drawImage(target, e.image);
             }
-            paintFrame(p, r, e.frameSides, e.frameWidth * px, e.frameColor);
+            paintFrame(p, state, r, e.frameSides, e.frameWidth * px, e.frameColor);
             break;
         case PageElement::Text:
             if (e.fill.isValid()) p.fillRect(r, e.fill);
-            if (!e.text.isEmpty()) paintText(p, e, r, px);
-            paintFrame(p, r, e.frameSides, e.frameWidth * px, e.frameColor);
+            if (!e.text.isEmpty()) paintText(p, state, e, r, px);
+            paintFrame(p, state, r, e.frameSides, e.frameWidth * px, e.frameColor);
             break;
         }
     }
