@@ -269,12 +269,13 @@ bool paintDocument(const ReportDocument &document, QPagedPaintDevice &device, in
     device.setPageLayout(layoutFor(document.pages.at(first)));
     QPainter painter;
     if (!painter.begin(&device)) return false;
+    TextShapes shapes;
     for (int p = first; p <= last; ++p) {
         if (p > first) {
             device.setPageLayout(layoutFor(document.pages.at(p)));
             device.newPage();
         }
-        paintPage(painter, document.pages.at(p));
+        paintPage(painter, document.pages.at(p), {}, &shapes);
     }
     return painter.end();
 }
