@@ -140,6 +140,8 @@ public:
     }
 
     void setTextPen(const QColor &color) {
+        // Letters take only the pen's colour: the pen of the frames drawn last serves when it has the same.
+        if (m_hasLinePen && color == m_lineColor && m_p.pen() == m_linePen) return;
         if (!m_hasTextPen || color != m_textColor) {
             m_textPen = QPen(color);
             m_textColor = color;

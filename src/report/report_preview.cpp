@@ -97,6 +97,7 @@ bool printDocument(const ReportDocument &document, QPrinter &printer) {
     QPainter painter;
     if (!painter.begin(&printer)) return false;
     bool first = true;
+    TextShapes shapes;
     for (int copy = 0; copy < copies; ++copy) {
         for (int p = from - 1; p < to; ++p) {
             if (!first) {
@@ -104,7 +105,7 @@ bool printDocument(const ReportDocument &document, QPrinter &printer) {
                 printer.newPage();
             }
             first = false;
-            paintPage(painter, document.pages.at(p));
+            paintPage(painter, document.pages.at(p), {}, &shapes);
         }
     }
     return painter.end();
