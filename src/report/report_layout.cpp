@@ -430,8 +430,9 @@ public:
                     const int c = m_master->columnIndex(name);
                     if (c >= 0) return m_master->value(m_row, c);
                 }
-                const QString key = name.toLower();
-                auto it = m_d.parameters.constFind(key);
+                // Parameters are kept by their names in lower case, as they are mostly written.
+                auto it = m_d.parameters.constFind(name);
+                if (it == m_d.parameters.constEnd()) it = m_d.parameters.constFind(name.toLower());
                 if (it != m_d.parameters.constEnd()) return *it;
             }
             return variable(name);
