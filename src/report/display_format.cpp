@@ -4,7 +4,10 @@
 #include "report/report_value.h"
 
 #include <QStringList>
+#include <QVector>
+
 #include <cmath>
+#include <vector>
 
 namespace vartash::report {
 
@@ -98,6 +101,30 @@ Section parseSection(const QString &text) {
     return s;
 }
 
+// A pattern read into its sections. A report formats every figure of a column with the same pattern, so each
+// thread keeps the few patterns it has read.
+struct Pattern {
+    QString text;
+    QStringList sections;    // as written
+    QVector<Section> parsed; // one per section
+};
+
+Pattern readPattern(const QString &text) {
+    Pattern p{text, splitSections(text), {}};
+    for (const QString &section : std::as_const(p.sections)) p.parsed.append(parseSection(section));
+    return p;
+}
+
+const Pattern &patternOf(const QString &text) {
+    constexpr std::size_t kMostPatterns = 64;
+    thread_local std::vector<Pattern> patterns;
+    for (const Pattern &p : patterns)
+        if (p.text == text) return p;
+    if (patterns.size() >= kMostPatterns) patterns.clear();
+    patterns.push_back(readPattern(text));
+    return patterns.back();
+}
+
 QString formatWith(const Section &s, const QVariant &number, bool absolute, QChar dec, QChar thousands) {
     if (!s.hasDigits) return s.prefix;
     QString intPart;
@@ -139,15 +166,15 @@ QString formatWith(const Section &s, const QVariant &number, bool absolute, QCha
 QString formatNumber(const QVariant &value, const QString &pattern, QChar decimalSeparator, QChar thousandsSeparator) {
     const QVariant number = toNumber(value);
     if (pattern.isEmpty()) return toText(number);
-    const QStringList sections = splitSections(pattern);
+    const Pattern &p = patternOf(pattern);
     const bool isInt = number.typeId() == QMetaType::LongLong;
     const bool negative = isInt ? number.toLongLong() < 0 : number.toDouble() < 0;
     const bool zero = isInt ? number.toLongLong() == 0 : number.toDouble() == 0.0;
-    if (zero && sections.size() >= 3)
-        return formatWith(parseSection(sections.at(2)), number, true, decimalSeparator, thousandsSeparator);
-    if (negative && sections.size() >= 2 && !sections.at(1).isEmpty())
-        return formatWith(parseSection(sections.at(1)), number, true, decimalSeparator, thousandsSeparator);
-    return formatWith(parseSection(sections.at(0)), number, false, decimalSeparator, thousandsSeparator);
+    if (zero && p.sections.size() >= 3)
+        return formatWith(p.parsed.at(2), number, true, decimalSeparator, thousandsSeparator);
+    if (negative && p.sections.size() >= 2 && !p.sections.at(1).isEmpty())
+        return formatWith(p.parsed.at(1), number, true, decimalSeparator, thousandsSeparator);
+    return formatWith(p.parsed.at(0), number, false, decimalSeparator, thousandsSeparator);
 }
 
 QString DisplayFormat::apply(const QVariant &value) const {
@@ -159,12 +186,12 @@ QString DisplayFormat::apply(const QVariant &value) const {
 
 int DisplayFormat::decimals() const {
     if (pattern.isEmpty()) return -1;
-    return parseSection(splitSections(pattern).first()).maxDec;
+    return patternOf(pattern).parsed.first().maxDec;
 }
 
 QString DisplayFormat::spreadsheetFormat() const {
     if (pattern.isEmpty()) return QString();
-    const Section s = parseSection(splitSections(pattern).first());
+    const Section s = patternOf(pattern).parsed.first();
     QString fmt = s.grouping ? (s.minInt > 0 ? QStringLiteral("#,##0") : QStringLiteral("#,###"))
                              : (s.minInt > 0 ? QStringLiteral("0") : QStringLiteral("#"));
     if (s.maxDec > 0) fmt += u'.' + QString(s.minDec, u'0') + QString(s.maxDec - s.minDec, u'#');

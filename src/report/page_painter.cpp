@@ -1,20 +1,184 @@
 #include "report/page_painter.h"
 
+#include <QFontMetricsF>
+#include <QHash>
 #include <QPainter>
 #include <QPaintDevice>
+#include <QTextLayout>
 #include <QTextOption>
 
 #include <cmath>
+#include <memory>
+#include <optional>
 
 namespace vartash::report {
 
+// A text is shaped (its letters joined and turned into glyphs of the font) once per font, direction and resolution,
+// and drawn from its shapes wherever it prints again: a report repeats its headers on every page and its columns
+// repeat the same figures. The shapes are laid out and placed in their line's box exactly as QPainter::drawText
+// places a text of one line that does not wrap, so both draw alike; any other text is drawn by drawText itself.
+struct TextShapes::Data {
+    void draw(QPainter &p, const QRectF &box, const QString &text, const QTextOption &option, const FontShape &font) {
+        if (!fitsShapes(text, font)) {
+            p.drawText(box, text, option);
+            return;
+        }
+        const Shape &shape = shapeOf(p, text, option, font);
+        const Qt::Alignment align = option.alignment();
+        double yOffset = 0.0;
+        if (align & Qt::AlignBottom)
+            yOffset = box.height() - shape.height;
+        else if (align & Qt::AlignVCenter)
+            yOffset = (box.height() - shape.height) / 2;
+        double xOffset = 0.0;
+        if (align & Qt::AlignRight)
+            xOffset = box.width() - shape.width;
+        else if (align & Qt::AlignHCenter)
+            xOffset = (box.width() - shape.width) / 2;
+        // Letters reaching out of the box are cut at its edges.
+        const bool clip = !box.contains(QRectF(box.x() + xOffset, box.y() + yOffset, shape.width, shape.height));
+        if (clip) {
+            p.save();
+            p.setClipRect(box, Qt::IntersectClip);
+        }
+        for (int i = 0; i < shape.layout->lineCount(); ++i) {
+            const QTextLine line = shape.layout->lineAt(i);
+            const double advance = line.horizontalAdvance();
+            double x = 0.0;
+            if (align & Qt::AlignRight)
+                x = box.width() - advance;
+            else if (align & Qt::AlignHCenter)
+                x = (box.width() - advance) / 2;
+            line.draw(&p, QPointF(box.x() + x, box.y() + yOffset));
+        }
+        if (clip) p.restore();
+    }
+
+    struct Key {
+        QString text;
+        FontShape font;
+        bool rightToLeft = true;
+        int dpi = 0;
+        bool operator==(const Key &o) const = default;
+    };
+    friend size_t qHash(const Key &k, size_t seed = 0) {
+        return qHashMulti(seed, k.text, k.font.family, k.font.sizePt, k.font.bold, k.font.italic, k.rightToLeft, k.dpi);
+    }
+    struct Shape {
+        std::shared_ptr<QTextLayout> layout;
+        double width = 0.0;  // the widest line's natural width, px
+        double height = 0.0; // of all lines, px
+    };
+    // Enough for the texts every page repeats and the figures a column repeats; texts seen once only pass through.
+    static constexpr qsizetype kMostShapes = 4096;
+
+    // One line without tabs, returns or lines breaks, not ending in a blank (drawText places a right-to-left line
+    // by its trailing blanks), in a font drawn without lines through or under its letters.
+    static bool fitsShapes(const QString &text, const FontShape &font) {
+        if (text.isEmpty() || font.underline || text.back().isSpace()) return false;
+        for (QChar c : text) {
+            const char16_t u = c.unicode();
+            if (u == u'\n' || u == u'\r' || u == u'\t' || u == 0x9c || u == QChar::LineSeparator) return false;
+        }
+        return true;
+    }
+
+    const Shape &shapeOf(QPainter &p, const QString &text, const QTextOption &option, const FontShape &fontShape) {
+        Key key{text, fontShape, option.textDirection() == Qt::RightToLeft, p.device()->logicalDpiY()};
+        auto it = m_shapes.constFind(key);
+        if (it != m_shapes.constEnd()) return *it;
+        if (m_shapes.size() >= kMostShapes) m_shapes.clear();
+        // The painter's font, resolved for its device, as drawText shapes with it; the line is aligned in its box
+        // below, not by the layout.
+        const QFont font = p.font();
+        Shape shape;
+        shape.layout = std::make_shared<QTextLayout>(text, font);
+        QTextOption layoutOption = option;
+        layoutOption.setAlignment(Qt::AlignLeft);
+        shape.layout->setTextOption(layoutOption);
+        shape.layout->setCacheEnabled(true);
+        const double leading = QFontMetricsF(font).leading();
+        double height = -leading;
+        shape.layout->beginLayout();
+        for (QTextLine line = shape.layout->createLine(); line.isValid(); line = shape.layout->createLine()) {
+            line.setLineWidth(0x01000000);
+            height = std::ceil(height + leading); // lines stand on whole pixels
+            line.setPosition(QPointF(0.0, height));
+            height += line.ascent() + line.descent();
+            shape.width = qMax(shape.width, line.naturalTextWidth());
+        }
+        shape.layout->endLayout();
+        shape.height = height;
+        return *m_shapes.insert(key, std::move(shape));
+    }
+
+    QHash<Key, Shape> m_shapes;
+};
+
+TextShapes::TextShapes() : d(std::make_unique<Data>()) {}
+
+TextShapes::~TextShapes() = default;
+
+void TextShapes::draw(QPainter &painter, const QRectF &box, const QString &text, const QTextOption &option,
+                      const FontShape &font) {
+    d->draw(painter, box, text, option, font);
+}
+
 namespace {
 
-void paintFrame(QPainter &p, const QRectF &r, int sides, double widthPx, const QColor &color) {
+// The font and pens of the elements painted last: a page's hundreds of texts and frames mostly share a few, so
+// each is built and handed to the painter only when it changes.
+class PainterState {
+public:
+    explicit PainterState(QPainter &p) : m_p(p) {}
+
+    void setFont(const FontShape &shape) {
+        if (m_hasFont && shape == m_font) return;
+        m_p.setFont(makeFont(shape));
+        m_font = shape;
+        m_hasFont = true;
+    }
+
+    void setTextPen(const QColor &color) {
+        // Letters take only the pen's colour: the pen of the frames drawn last serves when it has the same.
+        if (m_hasLinePen && color == m_lineColor && m_p.pen() == m_linePen) return;
+        if (!m_hasTextPen || color != m_textColor) {
+            m_textPen = QPen(color);
+            m_textColor = color;
+            m_hasTextPen = true;
+        }
+        m_p.setPen(m_textPen);
+    }
+
+    // Lines and frames: at least a pixel wide, with square ends.
+    void setLinePen(const QColor &color, double widthPx) {
+        const double width = qMax(1.0, widthPx);
+        if (!m_hasLinePen || color != m_lineColor || width != m_lineWidth) {
+            m_linePen = QPen(color, width);
+            m_linePen.setCapStyle(Qt::SquareCap);
+            m_lineColor = color;
+            m_lineWidth = width;
+            m_hasLinePen = true;
+        }
+        m_p.setPen(m_linePen);
+    }
+
+private:
+    QPainter &m_p;
+    FontShape m_font;
+    bool m_hasFont = false;
+    QPen m_textPen;
+    QColor m_textColor;
+    bool m_hasTextPen = false;
+    QPen m_linePen;
+    QColor m_lineColor;
+    double m_lineWidth = 0.0;
+    bool m_hasLinePen = false;
+};
+
+void paintFrame(QPainter &p, PainterState &state, const QRectF &r, int sides, double widthPx, const QColor &color) {
     if (!sides) return;
-    QPen pen(color, qMax(1.0, widthPx));
-    pen.setCapStyle(Qt::SquareCap);
-    p.setPen(pen);
+    state.setLinePen(color, widthPx);
     if (sides == FrameAll) {
         p.setBrush(Qt::NoBrush);
         p.drawRect(r);
@@ -26,9 +190,9 @@ void paintFrame(QPainter &p, const QRectF &r, int sides, double widthPx, const Q
     if (sides & FrameBottom) p.drawLine(r.bottomLeft(), r.bottomRight());
 }
 
-void paintText(QPainter &p, const PageElement &e, const QRectF &r, double px) {
-    p.setFont(makeFont(e.font));
-    p.setPen(e.color);
+void paintText(QPainter &p, PainterState &state, TextShapes &shapes, const PageElement &e, const QRectF &r, double px) {
+    state.setFont(e.font);
+    state.setTextPen(e.color);
     QRectF box = r;
     if (e.rotation != 0.0) {
         p.save();
@@ -52,13 +216,16 @@ void paintText(QPainter &p, const PageElement &e, const QRectF &r, double px) {
     option.setTextDirection(e.rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
     option.setWrapMode(QTextOption::NoWrap);
     for (int i = 0; i < e.lines.size(); ++i)
-        p.drawText(QRectF(inner.left(), top + i * lineHeight, inner.width(), lineHeight), e.lines.at(i), option);
+        shapes.draw(p, QRectF(inner.left(), top + i * lineHeight, inner.width(), lineHeight), e.lines.at(i), option,
+                    e.font);
     if (e.rotation != 0.0) p.restore();
 }
 
 } // namespace
 
-void paintPage(QPainter &p, const ReportPage &page, const QVector<QRectF> &highlightsMm) {
+void paintPage(QPainter &p, const ReportPage &page, const QVector<QRectF> &highlightsMm, TextShapes *shapes) {
+    std::optional<TextShapes> ownShapes;
+    if (!shapes) shapes = &ownShapes.emplace();
     const double px = p.device()->logicalDpiX() / 25.4;
     auto toDevice = [px](const QRectF &mm) {
         return QRectF(mm.x() * px, mm.y() * px, mm.width() * px, mm.height() * px);
@@ -67,18 +234,17 @@ void paintPage(QPainter &p, const ReportPage &page, const QVector<QRectF> &highl
     p.setRenderHint(QPainter::Antialiasing, true);
     p.setRenderHint(QPainter::TextAntialiasing, true);
     p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    PainterState state(p);
     for (const PageElement &e : page.elements) {
         const QRectF r = toDevice(e.rect);
         switch (e.kind) {
-        case PageElement::Line: {
-            QPen pen(e.frameColor, qMax(1.0, e.frameWidth * px));
-            p.setPen(pen);
+        case PageElement::Line:
+            state.setLinePen(e.frameColor, e.frameWidth * px);
             p.drawLine(r.topLeft(), r.bottomRight());
             break;
-        }
         case PageElement::Frame:
             if (e.fill.isValid()) p.fillRect(r, e.fill);
-            paintFrame(p, r, e.frameSides, e.frameWidth * px, e.frameColor);
+            paintFrame(p, state, r, e.frameSides, e.frameWidth * px, e.frameColor);
             break;
         case PageElement::Picture:
             if (e.fill.isValid()) p.fillRect(r, e.fill);
@@ -89,12 +255,12 @@ void paintPage(QPainter &p, const ReportPage &page, const QVector<QRectF> &highl
                                     size.height());
                 p.drawImage(target, e.image);
             }
-            paintFrame(p, r, e.frameSides, e.frameWidth * px, e.frameColor);
+            paintFrame(p, state, r, e.frameSides, e.frameWidth * px, e.frameColor);
             break;
         case PageElement::Text:
             if (e.fill.isValid()) p.fillRect(r, e.fill);
-            if (!e.text.isEmpty()) paintText(p, e, r, px);
-            paintFrame(p, r, e.frameSides, e.frameWidth * px, e.frameColor);
+            if (!e.text.isEmpty()) paintText(p, state, *shapes, e, r, px);
+            paintFrame(p, state, r, e.frameSides, e.frameWidth * px, e.frameColor);
             break;
         }
     }

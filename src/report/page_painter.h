@@ -5,12 +5,36 @@
 #include <QImage>
 #include <QVector>
 
+#include <memory>
+
 class QPainter;
+class QTextOption;
 
 namespace vartash::report {
 
-// Paints a page with its top-left corner at the painter's origin, sized by the device's resolution.
-void paintPage(QPainter &painter, const ReportPage &page, const QVector<QRectF> &highlightsMm = {});
+// Texts shaped by one painter, kept so that a text printing again on a later page is drawn from its shapes instead
+// of being shaped again. Used on one thread.
+class TextShapes {
+public:
+    TextShapes();
+    ~TextShapes();
+    TextShapes(const TextShapes &) = delete;
+    TextShapes &operator=(const TextShapes &) = delete;
+
+    // Draws a line of text as painter.drawText(box, text, option) does; the painter holds the text's font (made
+    // from `font`) and pen.
+    void draw(QPainter &painter, const QRectF &box, const QString &text, const QTextOption &option,
+              const FontShape &font);
+
+private:
+    struct Data;
+    std::unique_ptr<Data> d;
+};
+
+// Paints a page with its top-left corner at the painter's origin, sized by the device's resolution. The pages of
+// one painter may share `shapes`.
+void paintPage(QPainter &painter, const ReportPage &page, const QVector<QRectF> &highlightsMm = {},
+               TextShapes *shapes = nullptr);
 
 // The page as a picture at the given resolution, on white.
 QImage renderPageImage(const ReportPage &page, double dpi, const QVector<QRectF> &highlightsMm = {});

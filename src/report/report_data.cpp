@@ -48,7 +48,10 @@ void ReportDataset::addRow(const QVariantMap &namedValues) {
 }
 
 int ReportDataset::columnIndex(const QString &name) const {
-    return m_index.value(name.toLower(), -1);
+    // Names are mostly written in lower case already, as the columns are kept.
+    auto it = m_index.constFind(name);
+    if (it == m_index.constEnd()) it = m_index.constFind(name.toLower());
+    return it == m_index.constEnd() ? -1 : *it;
 }
 
 QVariant ReportDataset::value(int row, int column) const {

@@ -22,29 +22,30 @@ QFont makeFont(const FontShape &fontStyle);
 struct PageElement {
     enum Kind { Text, Line, Frame, Picture };
     Kind kind = Text;
+    BandKind band = BandKind::Master;
     QRectF rect;             // Line: from topLeft to bottomRight
     QString text;            // Text: the whole text
     QStringList lines;       // Text: the lines as printed (wrapped or split at line breaks)
     double lineHeight = 0.0; // mm
     FontShape font;
     Qt::Alignment align = Qt::AlignRight | Qt::AlignVCenter;
-    bool rightToLeft = true;
+    int frameSides = 0;
     double rotation = 0.0;
+    double frameWidth = 0.2;
     QColor color = Qt::black;
     QColor fill;
-    int frameSides = 0;
-    double frameWidth = 0.2;
     QColor frameColor = Qt::black;
-    QImage image;
-    bool keepAspect = true;
-    QVariant value;       // the number behind a text that shows one number, for spreadsheets
-    QString numberFormat; // spreadsheet number format of that value
-    BandKind band = BandKind::Master;
     int bandInstance = 0; // printed bands numbered through the report; one row in tabular exports
     // Of a table wider than its page, while it is laid out: the continued page the element prints on, or
     // kByColumn (its place decides), or kOnEveryPage.
     enum : int { kByColumn = -1, kOnEveryPage = -2 };
     int columnGroup = kOnEveryPage;
+    bool rightToLeft = true;
+    bool keepAspect = true;
+    QImage image;
+    QVariant value;       // the number behind a text that shows one number, for spreadsheets
+    QString numberFormat; // spreadsheet number format of that value
+    // The fields are ordered so that a page's hundreds of elements waste no room between them.
 };
 
 struct ReportPage {

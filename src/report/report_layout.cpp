@@ -168,6 +168,11 @@ private:
     Font *m_last = nullptr;
 };
 
+// The lines of a text as written; a text of one line is its only line, sharing its characters.
+QStringList linesOf(const QString &text) {
+    return text.contains(u'\n') ? text.split(u'\n') : QStringList{text};
+}
+
 bool hasRightToLeftLetters(const QString &text) {
     for (QChar c : text) {
         const QChar::Direction d = c.direction();
@@ -413,6 +418,10 @@ public:
 
     Finals takeFinals() { return std::move(m_finals); }
 
+    // The most elements a page held, and the room a pass laying out the same pages takes for each page at once.
+    qsizetype pageSize() const { return m_pageSize; }
+    void expectPageSize(qsizetype elements) { m_pageSize = elements; }
+
     // EvalContext
     QVariant identifier(const QString &qualifier, const QString &name) const override {
         if (qualifier.isEmpty()) {
@@ -421,8 +430,9 @@ public:
                     const int c = m_master->columnIndex(name);
                     if (c >= 0) return m_master->value(m_row, c);
                 }
-                const QString key = name.toLower();
-                auto it = m_d.parameters.constFind(key);
+                // Parameters are kept by their names in lower case, as they are mostly written.
+                auto it = m_d.parameters.constFind(name);
+                if (it == m_d.parameters.constEnd()) it = m_d.parameters.constFind(name.toLower());
                 if (it != m_d.parameters.constEnd()) return *it;
             }
             return variable(name);
@@ -527,8 +537,13 @@ private:
     void startPage(bool first) {
         ReportPage page;
         page.sizeMm = m_t.page.sizeMm;
-        // A page mostly holds as much as the one before it: room for that many elements is taken once.
-        if (!m_document.pages.isEmpty()) page.elements.reserve(m_document.pages.last().elements.size());
+        // A page holds about as many elements as the fullest before it: room for that many is taken once, so the
+        // page's elements are not moved as it fills (room left unused is never touched). The first pass keeps no
+        // page's elements, so each page reuses the room of the one before.
+        if (m_firstPass)
+            page.elements = std::move(m_freeElements);
+        else
+            page.elements.reserve(m_pageSize);
         m_document.pages.append(std::move(page));
         m_pageIndex = int(m_document.pages.size()) - 1;
         m_pageAcc.fill(Accumulator());
@@ -561,6 +576,13 @@ private:
         }
         while (m_finals.pages.size() <= m_pageIndex) m_finals.pages.append(Totals());
         m_finals.pages[m_pageIndex] = results(m_pageAcc, AggregateScope::Page, -1);
+        QVector<PageElement> &elements = m_document.pages.last().elements;
+        m_pageSize = qMax(m_pageSize, elements.size());
+        if (m_firstPass) {
+            // Only the count of pages and the totals of the first pass are read: its pages need no elements.
+            elements.clear();
+            m_freeElements = std::move(elements);
+        }
     }
 
     void nextPage() {
@@ -794,6 +816,7 @@ private:
     double renderBand(const TemplateBand &band, int, QVector<PageElement> *out) {
         m_unfit.clear();
         if (!band.visible.isNull() && !toBool(band.visible.evaluate(*this))) return -1.0;
+        out->reserve(out->size() + band.items.size());
         double height = band.height;
         QVector<int> growToBottom;
         QVector<int> reachBottom; // reach the band's bottom as designed, and keep reaching it when a text grows it
@@ -939,7 +962,7 @@ private:
                     const double scale = std::pow(10.0, decimals);
                     e->value = std::round(e->value.toDouble() * scale) / scale;
                 }
-                e->numberFormat = item.format.spreadsheetFormat();
+                e->numberFormat = numberFormatOf(item);
             }
         } else {
             for (const TextPart &part : item.parts)
@@ -949,7 +972,7 @@ private:
         e->rightToLeft = item.direction == TextDirection::RightToLeft ||
                          (item.direction == TextDirection::Auto && hasRightToLeftLetters(text));
         e->lineHeight = m_measurer.lineHeightMm(item.font);
-        e->lines = text.split(u'\n');
+        e->lines = linesOf(text);
         if (text.isEmpty()) return false;
 
         const bool rotated = qAbs(std::fmod(item.rotation, 180.0)) > 45.0;
@@ -994,7 +1017,7 @@ private:
         auto setLines = [&](double pt, double width, bool wrap) {
             if (laid.pt == pt && laid.width == width && laid.wrap == wrap && font.sizePt == pt) return;
             font.sizePt = pt;
-            lines = wrap ? m_measurer.wrap(text, font, usable(width)) : text.split(u'\n');
+            lines = wrap ? m_measurer.wrap(text, font, usable(width)) : linesOf(text);
             laid = {pt, width, wrap};
         };
         auto layOut = [&](double pt, double width, bool wrap) {
@@ -1123,6 +1146,13 @@ private:
         return false;
     }
 
+    // The spreadsheet format of an item's numbers, worked out once and shared by all its elements.
+    const QString &numberFormatOf(const TemplateItem &item) {
+        auto it = m_numberFormats.find(&item);
+        if (it == m_numberFormats.end()) it = m_numberFormats.insert(&item, item.format.spreadsheetFormat());
+        return *it;
+    }
+
     QImage fileImage(const QString &path) {
         auto it = m_images.constFind(path);
         if (it != m_images.constEnd()) return *it;
@@ -1157,7 +1187,10 @@ private:
     QVector<int> m_groupInstance;
     Finals m_finals;
     ReportDocument m_document;
+    qsizetype m_pageSize = 0;            // elements of the fullest page closed so far
+    QVector<PageElement> m_freeElements; // the first pass: room of a closed page, for the next one
     QHash<QString, QImage> m_images;
+    QHash<const TemplateItem *, QString> m_numberFormats;
     QVector<std::pair<qsizetype, UnfitText::Kind>> m_unfit; // texts of the band being rendered that do not fit
     QVector<ColumnGroup> m_columnGroups;                    // of a table wider than its page; empty when it fits
     int m_columnGroup = 0;                                  // the continued page a page band is laid out for
@@ -1172,12 +1205,15 @@ ReportDocument layoutReport(const ReportTemplate &reportTemplate, const ReportDa
     LayoutPass first(reportTemplate, data, nullptr, 0, &measurer, options);
     ReportDocument document = first.run();
     Finals finals = first.takeFinals();
+    qsizetype pageSize = first.pageSize();
     // Later passes know the page count and every total; repeat if growing texts changed the paging.
     for (int pass = 0; pass < 3; ++pass) {
         const int pages = int(document.pages.size());
         LayoutPass next(reportTemplate, data, &finals, pages, &measurer, options);
+        next.expectPageSize(pageSize);
         document = next.run();
         finals = next.takeFinals();
+        pageSize = next.pageSize();
         if (document.pages.size() == pages) break;
     }
     return document;

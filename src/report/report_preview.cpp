@@ -26,6 +26,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <memory>
+
 namespace vartash::report {
 
 namespace {
@@ -89,9 +91,13 @@ PrintRequest printRequestFor(const ReportDocument &document) {
     request.documentName = document.title;
     request.pageCount = int(document.pages.size());
     request.copies = document.preview.copies;
-    // The request is used while the document lives: the preview, or the caller of printDocument.
+    // The request is used while the document lives: the preview, or the caller of printDocument. Its pages share
+    // one set of shaped texts, as an export's do.
+    auto shapes = std::make_shared<TextShapes>();
     request.pageLayout = [&document](int page) { return sheetLayout(document.pages.at(page)); };
-    request.paintPage = [&document](QPainter &painter, int page) { paintPage(painter, document.pages.at(page)); };
+    request.paintPage = [&document, shapes](QPainter &painter, int page) {
+        paintPage(painter, document.pages.at(page), {}, shapes.get());
+    };
     return request;
 }
 

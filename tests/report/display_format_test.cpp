@@ -75,3 +75,25 @@ TEST(DisplayFormat, agreesWithTheAmountRulesOfTheScreens) {
                   vartash::percentText(percent, u'/').toStdString())
             << percent;
 }
+
+// Patterns are read once and kept: a figure formats the same however many other patterns were used in between,
+// including after more of them than are kept.
+TEST(DisplayFormat, keptPatternsFormatAsFreshlyReadOnes) {
+    const QVariant negative(qint64(-1234567));
+    const QVariant zero(qint64(0));
+    const auto formatBoth = [&] {
+        return QStringList{formatNumber(negative, QStringLiteral("#,;(#,);'-'")),
+                           formatNumber(zero, QStringLiteral("#,;(#,);'-'")),
+                           formatNumber(QVariant(1234.5), QStringLiteral("#,##0.00"))};
+    };
+    const QStringList first = formatBoth();
+    EXPECT_EQ(first, (QStringList{QStringLiteral("(1,234,567)"), QStringLiteral("-"), QStringLiteral("1,234/50")}));
+    for (int n = 0; n < 200; ++n) {
+        const QString other = QStringLiteral("'%1 '#,").arg(n);
+        EXPECT_EQ(formatNumber(QVariant(qint64(5)), other), QStringLiteral("%1 5").arg(n));
+        if (n % 50 == 0) {
+            EXPECT_EQ(formatBoth(), first) << n;
+        }
+    }
+    EXPECT_EQ(formatBoth(), first);
+}
