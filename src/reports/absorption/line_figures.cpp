@@ -82,4 +82,18 @@ bool writeFigures(const QSqlDatabase &db, const QString &table, const QList<Figu
     return result.ok();
 }
 
+bool holdsValue(const QVariant &stored, const QVariant &given) {
+    const bool givenNull = given.isNull() || (given.typeId() == QMetaType::QString && given.toString().isNull());
+    if (givenNull || stored.isNull()) return givenNull && stored.isNull();
+    if (stored.typeId() == QMetaType::QString) return stored.toString() == given.toString();
+    const bool whole = stored.typeId() == QMetaType::LongLong || stored.typeId() == QMetaType::Int;
+    return whole && QString::number(stored.toLongLong()) == given.toString();
+}
+
+bool holdsAmount(const QVariant &stored, qint64 given) {
+    if (stored.typeId() == QMetaType::LongLong || stored.typeId() == QMetaType::Int)
+        return stored.toLongLong() == given;
+    return holdsValue(stored, QString::number(given));
+}
+
 } // namespace vartash::reports

@@ -59,4 +59,10 @@ struct FigureWrite {
 // Writes every row in one transaction after the computation; nothing is written when a statement fails.
 bool writeFigures(const QSqlDatabase &db, const QString &table, const QList<FigureWrite> &rows, QString *error);
 
+// Whether a column read as `stored` already holds `given` as a write would store it, and the same for a whole
+// amount, which a write stores as its digits. A value stored another way (a fraction, a text) does not hold it, so a
+// repeated run that skips what is held writes only what changed.
+bool holdsValue(const QVariant &stored, const QVariant &given);
+bool holdsAmount(const QVariant &stored, qint64 given);
+
 } // namespace vartash::reports

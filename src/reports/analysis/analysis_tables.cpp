@@ -38,20 +38,6 @@ bool writeTables(const QSqlDatabase &db, const QList<TableWrite> &writes, QStrin
     return true;
 }
 
-bool holdsValue(const QVariant &stored, const QVariant &given) {
-    const bool givenNull = given.isNull() || (given.typeId() == QMetaType::QString && given.toString().isNull());
-    if (givenNull || stored.isNull()) return givenNull && stored.isNull();
-    if (stored.typeId() == QMetaType::QString) return stored.toString() == given.toString();
-    const bool whole = stored.typeId() == QMetaType::LongLong || stored.typeId() == QMetaType::Int;
-    return whole && QString::number(stored.toLongLong()) == given.toString();
-}
-
-bool holdsAmount(const QVariant &stored, qint64 given) {
-    if (stored.typeId() == QMetaType::LongLong || stored.typeId() == QMetaType::Int)
-        return stored.toLongLong() == given;
-    return holdsValue(stored, QString::number(given));
-}
-
 namespace {
 
 // Keeps the rows for which `same(i, row)` fails.

@@ -3,6 +3,7 @@
 
 #include "absorption/absorption.h"
 #include "db/condition.h"
+#include "reports/absorption/line_figures.h"
 
 #include <QList>
 #include <QSqlDatabase>
@@ -30,10 +31,6 @@ bool writeTables(const QSqlDatabase &db, const QList<TableWrite> &writes, QStrin
 // Drops the rows whose columns already hold what they would be given, `stored[i]` being row i's columns as read:
 // a repeated run then writes only what changed. A value stored another way (a fraction, a text) is written again.
 void dropUnchanged(TableWrite &write, const QList<QVariantMap> &stored);
-// Whether a column read as `stored` already holds `given` as a write would store it (see dropUnchanged), and the same
-// for a whole amount, which a write stores as its digits.
-bool holdsValue(const QVariant &stored, const QVariant &given);
-bool holdsAmount(const QVariant &stored, qint64 given);
 
 // Hands `each` the figures of every key of the request, streamed, so that no table of every key is built. When the
 // stream fails (a sum past the database's range, say), `restart` drops what was handed and the whole computation

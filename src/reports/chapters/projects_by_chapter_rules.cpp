@@ -21,8 +21,22 @@ QStringList creditColumns() {
     return columns;
 }
 
-std::optional<QVector<ProjectChapterRow>> readProjectRows(const QSqlDatabase &db, const QString &sourceCode,
-                                                          QString *error) {
+// The columns the report writes into each credit row: the ten slots, the four categories and the total paid.
+QStringList figureColumns() {
+    QStringList columns;
+    for (const ChapterSlot &slot : chapterSlots()) columns << slot.column;
+    columns << QStringLiteral("t_p") << QStringLiteral("p_p") << QStringLiteral("a_h") << QStringLiteral("h_g")
+            << QStringLiteral("jam_pardakht");
+    return columns;
+}
+
+// A credit row as read, with the figures it holds before the run (column -> value).
+struct ReadRow {
+    ProjectChapterRow row;
+    QHash<QString, QVariant> stored;
+};
+
+std::optional<QVector<ReadRow>> readProjectRows(const QSqlDatabase &db, const QString &sourceCode, QString *error) {
     db::Select select;
     select.table = QStringLiteral("atbar_ablagi");
     select.columns =
@@ -30,15 +44,18 @@ std::optional<QVector<ProjectChapterRow>> readProjectRows(const QSqlDatabase &db
                     QStringLiteral("proje"),       QStringLiteral("onvan_proje"), QStringLiteral("cod_manb"),
                     QStringLiteral("onvan_manb"),  QStringLiteral("jam_atabr"),   QStringLiteral("jam_tajhsis"),
                     QStringLiteral("jam_daryafti")} +
-        creditColumns();
+        creditColumns() + figureColumns();
     select.where = db::Condition::equals(QStringLiteral("cod_manb"), sourceCode);
     select.orderBy = {QStringLiteral("ID")};
     QSqlQuery query(db);
     query.setForwardOnly(true);
     if (!select.exec(db, query, error)) return std::nullopt;
-    QVector<ProjectChapterRow> rows;
+    const QStringList figures = figureColumns();
+    const int figuresAt = 20;
+    QVector<ReadRow> rows;
     while (query.next()) {
-        ProjectChapterRow row;
+        ReadRow read;
+        ProjectChapterRow &row = read.row;
         row.id = query.value(0).toLongLong();
         row.barname = query.value(1).toString();
         row.onvanBarname = query.value(2).toString();
@@ -50,7 +67,8 @@ std::optional<QVector<ProjectChapterRow>> readProjectRows(const QSqlDatabase &db
         row.jamTajhsis = amountFromVariant(query.value(8));
         row.jamDaryafti = amountFromVariant(query.value(9));
         for (int i = 0; i < 10; ++i) row.atbar[size_t(i)] = amountFromVariant(query.value(10 + i));
-        rows.append(row);
+        for (int i = 0; i < figures.size(); ++i) read.stored.insert(figures.at(i), query.value(figuresAt + i));
+        rows.append(read);
     }
     if (query.lastError().isValid()) {
         if (error) *error = query.lastError().text();
@@ -60,11 +78,11 @@ std::optional<QVector<ProjectChapterRow>> readProjectRows(const QSqlDatabase &db
 }
 
 // The place of execution of each project and the totals of each plan's first plan credit row.
-bool readDetails(const QSqlDatabase &db, QVector<ProjectChapterRow> &rows, QString *error) {
+bool readDetails(const QSqlDatabase &db, QVector<ReadRow> &rows, QString *error) {
     QStringList projects, plans;
-    for (const ProjectChapterRow &row : rows) {
-        projects << row.proje;
-        plans << row.barname;
+    for (const ReadRow &read : rows) {
+        projects << read.row.proje;
+        plans << read.row.barname;
     }
     const auto places = firstRowsByKey(db, QStringLiteral("list_proje"), QStringLiteral("cod_proje"),
                                        {QStringLiteral("shahrstan")}, projects, error);
@@ -73,13 +91,21 @@ bool readDetails(const QSqlDatabase &db, QVector<ProjectChapterRow> &rows, QStri
         db, QStringLiteral("sabt_takhsis"), QStringLiteral("barname"),
         {QStringLiteral("jam_atabr"), QStringLiteral("jam_tajhsis"), QStringLiteral("jam_daryafti")}, plans, error);
     if (!planRows) return false;
-    for (ProjectChapterRow &row : rows) {
+    for (ReadRow &read : rows) {
+        ProjectChapterRow &row = read.row;
         row.place = places->value(row.proje).value(0).toString();
         const QVariantList plan = planRows->value(row.barname);
         row.planAtabr = amountFromVariant(plan.value(0));
         row.planTajhsis = amountFromVariant(plan.value(1));
         row.planDaryafti = amountFromVariant(plan.value(2));
     }
+    return true;
+}
+
+// Whether every column of the write already holds its value: the row then need not be written again.
+bool holdsAll(const QHash<QString, QVariant> &stored, const QList<QPair<QString, QVariant>> &values) {
+    for (const auto &[column, value] : values)
+        if (!stored.contains(column) || !holdsValue(stored.value(column), value)) return false;
     return true;
 }
 
@@ -92,10 +118,7 @@ report::ReportDataset projectChapterDataset(const QVector<ProjectChapterRow> &ro
         QStringLiteral("shahrstan"),    QStringLiteral("jam_atabr"),     QStringLiteral("jam_tajhsis"),
         QStringLiteral("jam_daryafti"), QStringLiteral("plan_atabr"),    QStringLiteral("plan_tajhsis"),
         QStringLiteral("plan_daryafti")};
-    columns << creditColumns();
-    for (const ChapterSlot &slot : chapterSlots()) columns << slot.column;
-    columns << QStringLiteral("t_p") << QStringLiteral("p_p") << QStringLiteral("a_h") << QStringLiteral("h_g")
-            << QStringLiteral("jam_pardakht");
+    columns << creditColumns() << figureColumns();
     report::ReportDataset dataset(columns);
     for (const ProjectChapterRow &r : rows) {
         QVariantList values{r.barname,   r.onvanBarname, r.proje,       r.onvanProje, r.codManb,
@@ -113,7 +136,7 @@ report::ReportDataset projectChapterDataset(const QVector<ProjectChapterRow> &ro
 std::optional<QVector<ProjectChapterRow>> ProjectsByChapterRules::run(const QSqlDatabase &db, const QString &sourceCode,
                                                                       const QString &typedCode,
                                                                       const ReportProgress &progress, QString *error) {
-    QVector<ProjectChapterRow> rows;
+    QVector<ReadRow> read;
     absorption::AbsorptionResult lines;
     {
         absorption::ReadSnapshot snapshot(db);
@@ -121,9 +144,9 @@ std::optional<QVector<ProjectChapterRow>> ProjectsByChapterRules::run(const QSql
             if (error) *error = snapshot.error();
             return std::nullopt;
         }
-        auto read = readProjectRows(db, sourceCode, error);
-        if (!read || !readDetails(db, *read, error)) return std::nullopt;
-        rows = std::move(*read);
+        auto rows = readProjectRows(db, sourceCode, error);
+        if (!rows || !readDetails(db, *rows, error)) return std::nullopt;
+        read = std::move(*rows);
 
         absorption::AbsorptionRequest request;
         request.keyColumns = {QStringLiteral("proje"), QStringLiteral("manb")};
@@ -140,16 +163,20 @@ std::optional<QVector<ProjectChapterRow>> ProjectsByChapterRules::run(const QSql
         }
     }
 
+    QVector<ProjectChapterRow> rows;
+    rows.reserve(read.size());
     QList<FigureWrite> writes;
-    for (qsizetype i = 0; i < rows.size(); ++i) {
-        ProjectChapterRow &row = rows[i];
+    for (qsizetype i = 0; i < read.size(); ++i) {
+        ProjectChapterRow &row = rows.emplace_back(std::move(read[i].row));
         const absorption::KeyFigures &figures = lines.at(absorption::Key{row.proje, row.codManb});
         row.figures = chapterFigures(figures);
         // The total paid stands only when the project's first line names its plan.
         const bool firstLineHasPlan = figures.lineCount > 0 && !figures.firstLine.value(0).toString().isEmpty();
         row.jamPardakht = firstLineHasPlan ? row.figures.overall.jam_pardakht() : 0;
-        writes.append({row.id, slotValues(row.figures) + paidValues(row.figures.overall, row.jamPardakht)});
-        if (progress) progress(i + 1, rows.size());
+        FigureWrite write{row.id, slotValues(row.figures) + paidValues(row.figures.overall, row.jamPardakht)};
+        // A repeated run writes only the rows whose figures changed.
+        if (!holdsAll(read.at(i).stored, write.values)) writes.append(std::move(write));
+        if (progress) progress(i + 1, read.size());
     }
     if (!writeFigures(db, QStringLiteral("atbar_ablagi"), writes, error)) return std::nullopt;
     return rows;

@@ -245,6 +245,54 @@ TEST_F(ProjectsByChapter, SeededLinesMatchTheStepByStepEvaluation) {
     }
 }
 
+// A repeated run writes only the rows whose figures changed: one figure altered, emptied or stored as text brings
+// its row back to the computed figures, stored as whole numbers; a row that holds them is not written again.
+TEST_F(ProjectsByChapter, OnlyRowsWhoseFiguresChangedAreWritten) {
+    const QStringList projects = {"held", "altered", "emptied", "text", "total"};
+    QList<qint64> ids;
+    for (const QString &p : projects) {
+        ids << addProjectRow(p, QStringLiteral("7"));
+        addChapterLine({p, QStringLiteral("7"), QStringLiteral("10200"), 12, 30});
+        addChapterLine({p, QStringLiteral("7"), QStringLiteral("10100"), 18, 40});
+    }
+    QSqlQuery q(db);
+    ASSERT_TRUE(q.exec("CREATE TABLE written (row INTEGER)"));
+    ASSERT_TRUE(q.exec("CREATE TRIGGER noted AFTER UPDATE ON atbar_ablagi BEGIN INSERT INTO written VALUES (new.ID); "
+                       "END"));
+    const auto writtenRows = [this] {
+        QList<qint64> written;
+        QSqlQuery read(db);
+        EXPECT_TRUE(read.exec("SELECT row FROM written ORDER BY row"));
+        while (read.next()) written << read.value(0).toLongLong();
+        QSqlQuery(db).exec("DELETE FROM written");
+        return written;
+    };
+    const auto run = [this] {
+        QString error;
+        ASSERT_TRUE(ProjectsByChapterRules::run(db, QStringLiteral("7"), QStringLiteral("7"), {}, &error))
+            << error.toStdString();
+    };
+
+    run();
+    EXPECT_EQ(writtenRows(), ids);
+    const QList<QVariantList> figures = tableRows(QStringLiteral("atbar_ablagi"));
+    run();
+    EXPECT_TRUE(writtenRows().isEmpty());
+
+    ASSERT_TRUE(q.exec("UPDATE atbar_ablagi SET fasl_dovom = 31 WHERE proje = 'altered'"));
+    ASSERT_TRUE(q.exec("UPDATE atbar_ablagi SET t_p = NULL WHERE proje = 'emptied'"));
+    ASSERT_TRUE(q.exec("UPDATE atbar_ablagi SET p_p = 'x' WHERE proje = 'text'"));
+    ASSERT_TRUE(q.exec("UPDATE atbar_ablagi SET jam_pardakht = 0 WHERE proje = 'total'"));
+    writtenRows();
+    run();
+    EXPECT_EQ(writtenRows(), ids.mid(1));
+    EXPECT_EQ(tableRows(QStringLiteral("atbar_ablagi")), figures);
+    EXPECT_EQ(value("SELECT COUNT(*) FROM atbar_ablagi WHERE typeof(p_p) <> 'integer' OR typeof(t_p) <> 'integer' "
+                    "OR typeof(fasl_dovom) <> 'integer' OR typeof(jam_pardakht) <> 'integer'")
+                  .toInt(),
+              0);
+}
+
 TEST_F(ProjectsByChapter, RegistryBuildsEachChapterWindowByItsName) {
     ui::WindowRegistry registry;
     reports::registerChapterReports(registry, context);
