@@ -1,12 +1,40 @@
 #include "reports/chapters/first_rows.h"
 
 #include "db/condition.h"
+#include "db/dialect.h"
 
 #include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 
 namespace vartash::reports::chapters {
+
+namespace {
+
+// SQLite compares and groups the key texts exactly: the smallest `ID` of every asked key comes from the key's index
+// alone, and only those rows are read, rather than every row of the keys sorted by `ID`.
+std::optional<QVariantList> firstIds(const QSqlDatabase &db, const QString &table, const QString &keyColumn,
+                                     const db::Condition &asked, QString *error) {
+    const QString key = db::quoteIdentifier(db::Dialect::Sqlite, keyColumn);
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!db::execBound(query,
+                       QStringLiteral("SELECT MIN(%1) FROM %2%3 GROUP BY %4")
+                           .arg(db::quoteIdentifier(db::Dialect::Sqlite, QStringLiteral("ID")),
+                                db::quoteIdentifier(db::Dialect::Sqlite, table), asked.whereClause(db::Dialect::Sqlite),
+                                key),
+                       asked.values(db::Dialect::Sqlite), error))
+        return std::nullopt;
+    QVariantList ids;
+    while (query.next()) ids << query.value(0);
+    if (query.lastError().isValid()) {
+        if (error) *error = query.lastError().text();
+        return std::nullopt;
+    }
+    return ids;
+}
+
+} // namespace
 
 std::optional<QHash<QString, QVariantList>> firstRowsByKey(const QSqlDatabase &db, const QString &table,
                                                            const QString &keyColumn, const QStringList &columns,
@@ -23,7 +51,13 @@ std::optional<QHash<QString, QVariantList>> firstRowsByKey(const QSqlDatabase &d
         select.table = table;
         select.columns = QStringList{keyColumn} + columns;
         select.where = db::Condition::in(keyColumn, values);
-        select.orderBy = {QStringLiteral("ID")};
+        if (db::dialectOf(db) == db::Dialect::Sqlite) {
+            const auto ids = firstIds(db, table, keyColumn, select.where, error);
+            if (!ids) return std::nullopt;
+            select.where = db::Condition::in(QStringLiteral("ID"), *ids);
+        } else {
+            select.orderBy = {QStringLiteral("ID")};
+        }
         QSqlQuery query(db);
         query.setForwardOnly(true);
         if (!select.exec(db, query, error)) return std::nullopt;
