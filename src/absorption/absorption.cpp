@@ -5,6 +5,7 @@
 #include "common/amount.h"
 #include "common/persian_date.h"
 #include "db/dialect.h"
+#include "db/row_reader.h"
 #include "db/schema.h"
 #include "db/server_session.h"
 #include "db/transaction.h"
@@ -373,6 +374,14 @@ private:
         return quote(column);
     }
 
+    // Whether two rows' key columns hold the same values of the same types (a null apart from the empty text).
+    static bool sameValues(const QVariantList &a, const QVariantList &b) {
+        if (a.size() != b.size()) return false;
+        for (qsizetype i = 0; i < a.size(); ++i)
+            if (a[i].typeId() != b[i].typeId() || a[i].isNull() != b[i].isNull() || a[i] != b[i]) return false;
+        return true;
+    }
+
     static QVariant keyValue(const QVariant &v) {
         if (v.isNull() || v.typeId() != QMetaType::QByteArray) return v;
         const QByteArray b = v.toByteArray();
@@ -513,16 +522,16 @@ private:
         QString where = m_req.lines.whereClause(m_dialect);
         QString from = quote(m_req.table);
         if (m_req.readTableThrough && m_dialect == Dialect::Sqlite) from += QStringLiteral(" NOT INDEXED");
+        // Then, where asked: the odd pass's amount or the main pass's count of odd lines, and the low halves.
         if (oddPass) {
             where = oddLinesWhere();
             from = oddLinesSource();
             outer << QStringLiteral("o");
             groups << QStringLiteral("o");
-        } else {
-            outer << (odd == OddAmounts::Unknown ? QStringLiteral("SUM(CASE WHEN o IS NULL THEN 0 ELSE 1 END)")
-                                                 : QStringLiteral("0"));
+        } else if (odd == OddAmounts::Unknown) {
+            outer << QStringLiteral("SUM(CASE WHEN o IS NULL THEN 0 ELSE 1 END)");
         }
-        outer << (halves ? QStringLiteral("SUM(a % %1)").arg(kHalf) : QStringLiteral("0"));
+        if (halves) outer << QStringLiteral("SUM(a % %1)").arg(kHalf);
         // Plain: per own window, the amounts of its lines (the odd pass: how many of them, each of the group's amount).
         if (!halves)
             for (int i = 0; i < int(m_windows.size()); ++i)
@@ -670,9 +679,9 @@ private:
     bool sumPass(AbsorptionResult &result, bool oddPass, OddAmounts odd, Shape shape, bool *oddLines, QString *error) {
         QVariantList binds;
         const QString sql = linesSql(binds, oddPass, odd, shape);
-        QSqlQuery q(m_db);
-        q.setForwardOnly(true);
-        if (!db::execBound(q, sql, binds, error)) return false;
+        // A row per key, tested texts and code: often nearly a row per line, read straight from SQLite there.
+        db::RowReader q(m_db);
+        if (!q.exec(sql, binds, error)) return false;
 
         const int nk = int(m_req.keyColumns.size());
         const int nt = int(m_testColumns.size());
@@ -682,7 +691,10 @@ private:
         const int nv = int(m_windows.size());
         const bool halves = shape == Shape::InHalves;
         const int sumCol = vCol + (halves ? nv : 0);
-        const int windowSumCol = sumCol + 6; // plain: the own windows' sums
+        const bool oddColumn = oddPass || odd == OddAmounts::Unknown;
+        const int oddCol = sumCol + 4;                      // when oddColumn
+        const int lowCol = sumCol + (oddColumn ? 5 : 4);    // in halves
+        const int windowSumCol = lowCol + (halves ? 1 : 0); // plain: the own windows' sums
         const bool windowed = m_req.dateWindow.has_value();
         const int nm = int(m_req.measures.size());
 
@@ -693,29 +705,33 @@ private:
         std::vector<int> tests(size_t(nt), 0);
         std::vector<char> inOwnWindow(size_t(nv), 0);
         std::vector<Wide> ownWindowSum(size_t(nv), 0);
+        QVariantList lastValues; // the previous row's key columns as read: a key's rows mostly follow each other
         while (q.next()) {
             keyValues.clear();
             for (int i = 0; i < nk; ++i) keyValues << keyValue(q.value(i));
-            Key key = Key::fromValues(keyValues);
-            if (!figures || key != lastKey) {
-                auto it = result.m_byKey.find(key);
-                if (it == result.m_byKey.end()) it = result.m_byKey.insert(key, result.m_zero);
-                figures = &it.value();
-                lastKey = std::move(key);
+            if (!figures || !sameValues(keyValues, lastValues)) {
+                Key key = Key::fromValues(keyValues);
+                if (!figures || key != lastKey) {
+                    auto it = result.m_byKey.find(key);
+                    if (it == result.m_byKey.end()) it = result.m_byKey.insert(key, result.m_zero);
+                    figures = &it.value();
+                    lastKey = std::move(key);
+                }
+                std::swap(lastValues, keyValues);
             }
-            for (int i = 0; i < nt; ++i) tests[size_t(i)] = q.value(nk + i).toInt();
+            for (int i = 0; i < nt; ++i) tests[size_t(i)] = int(q.integer(nk + i));
             const int cls = classOf(q.value(cCol));
-            const bool inRequestWindow = !windowed || q.value(wCol).toInt() == 1;
-            const qint64 count = q.value(sumCol + 1).toLongLong();
-            Wide wide = halves ? Wide(q.value(sumCol).toLongLong()) * (Wide(1) << 32) + q.value(sumCol + 5).toLongLong()
-                               : Wide(q.value(sumCol).toLongLong());
-            const qint64 oddAmount = oddPass ? amountFromVariant(q.value(sumCol + 4)) : 0;
+            const bool inRequestWindow = !windowed || q.integer(wCol) == 1;
+            const qint64 count = q.integer(sumCol + 1);
+            Wide wide =
+                halves ? Wide(q.integer(sumCol)) * (Wide(1) << 32) + q.integer(lowCol) : Wide(q.integer(sumCol));
+            const qint64 oddAmount = oddPass ? amountFromVariant(q.value(oddCol)) : 0;
             bool anyWindowSum = false;
             for (int i = 0; i < nv; ++i) {
                 if (halves) {
-                    inOwnWindow[size_t(i)] = q.value(vCol + i).toInt() == 1;
+                    inOwnWindow[size_t(i)] = q.integer(vCol + i) == 1;
                 } else {
-                    const qint64 value = q.value(windowSumCol + i).toLongLong();
+                    const qint64 value = q.integer(windowSumCol + i);
                     ownWindowSum[size_t(i)] = oddPass ? Wide(oddAmount) * value : Wide(value);
                     anyWindowSum = anyWindowSum || ownWindowSum[size_t(i)] != 0;
                 }
@@ -725,9 +741,9 @@ private:
                 wide = Wide(oddAmount) * count;
                 if (oddLines) *oddLines = true;
             } else {
-                if (oddLines && q.value(sumCol + 4).toLongLong() > 0) *oddLines = true;
-                const qint64 minId = q.value(sumCol + 2).toLongLong();
-                const qint64 maxId = q.value(sumCol + 3).toLongLong();
+                if (oddLines && oddColumn && q.integer(oddCol) > 0) *oddLines = true;
+                const qint64 minId = q.integer(sumCol + 2);
+                const qint64 maxId = q.integer(sumCol + 3);
                 figures->lineCount += count;
                 if (!figures->firstId || minId < figures->firstId) figures->firstId = minId;
                 figures->lastId = std::max(figures->lastId, maxId);
@@ -758,8 +774,8 @@ private:
                     overflowed(lastKey);
             }
         }
-        if (q.lastError().isValid()) {
-            *error = q.lastError().text();
+        if (!q.error().isEmpty()) {
+            *error = q.error();
             return false;
         }
         return true;
@@ -1111,9 +1127,13 @@ private:
     // Chosen columns of the first and last line of each key, read by `ID` in batches.
     bool readEdges(AbsorptionResult &result, QString *error) {
         if (m_req.edgeColumns.isEmpty()) return true;
+        // The last line is read only for callers that keep line identities, as where it is joined.
         QList<qint64> ids;
-        for (const KeyFigures &f : std::as_const(result.m_byKey))
-            if (f.firstId) ids << f.firstId << f.lastId;
+        for (const KeyFigures &f : std::as_const(result.m_byKey)) {
+            if (!f.firstId) continue;
+            ids << f.firstId;
+            if (m_req.lineIdentities) ids << f.lastId;
+        }
         std::sort(ids.begin(), ids.end());
         ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
 
@@ -1144,7 +1164,7 @@ private:
         for (KeyFigures &f : result.m_byKey) {
             if (!f.firstId) continue;
             f.firstLine = lines.value(f.firstId);
-            f.lastLine = lines.value(f.lastId);
+            if (m_req.lineIdentities) f.lastLine = lines.value(f.lastId);
         }
         return true;
     }

@@ -116,8 +116,10 @@ struct AbsorptionRequest {
     db::Condition lines;    // which lines count at all
     QList<Measure> measures;
     std::optional<DateWindow> dateWindow;
-    QStringList edgeColumns;    // columns read from the first and the last line of each key by `ID`
-    bool lineIdentities = true; // false: firstId and lastId stay 0, which spares reading them (no edge columns)
+    QStringList edgeColumns; // columns read from the first and the last line of each key by `ID`
+    // false: firstId and lastId stay 0, which spares reading them (no edge columns); the last line's edge columns are
+    // not read then (lastLine stays empty).
+    bool lineIdentities = true;
     std::optional<CreditRequest> credit;
     // For keys of a few lines each (one remittance, one day), or many codes per key: the database sums each
     // measure's total with the rule's sets written as bound conditions, so that one row per key comes back. The

@@ -7,6 +7,7 @@
 #include "common/legacy_numbering.h"
 #include "common/remittance_codes.h"
 #include "db/condition.h"
+#include "db/row_reader.h"
 #include "db/schema.h"
 
 #include <QSet>
@@ -289,6 +290,42 @@ TEST_F(SummedInDatabase, FewLinesAndTheTableReadThroughGiveTheUsualFigures) {
     }
     // The project whose every line has an odd amount is counted, not read as zeros.
     EXPECT_NE(figures(cases[0].lines, {}, Read::FewLines).sum().measures[0].total, 0);
+}
+
+// The per-code pass reads its rows straight from SQLite: the figures are those it reads through Qt, null keys,
+// text codes and odd amounts included; without line identities the last line is not read.
+TEST_F(SummedInDatabase, ThePerCodePassReadsTheSameStraightFromSqliteAsThroughQt) {
+    ASSERT_TRUE(db::RowReader::readsDirectly(db));
+    AbsorptionRequest r;
+    r.keyColumns = {u"proje"_s, u"manb"_s};
+    r.measures = {Measure::paid(), Measure::paid(PaidVariant::B).where(u"riz_fasl"_s, u"10100"_s),
+                  Measure::codes(previousWorkRule())};
+    r.dateWindow = DateWindow{u"96/03/01"_s, u"96/07/30"_s};
+    r.edgeColumns = {u"barname"_s, u"cod"_s, u"mablag"_s};
+    for (const bool identities : {true, false}) {
+        r.lineIdentities = identities;
+        const AbsorptionResult direct = computeAbsorption(db, r);
+        const db::RowReader::ThroughQtOnly qtOnly;
+        const AbsorptionResult throughQt = computeAbsorption(db, r);
+        ASSERT_TRUE(direct.ok() && throughQt.ok()) << direct.error().toStdString();
+        ASSERT_EQ(direct.byKey().size(), throughQt.byKey().size());
+        EXPECT_TRUE(direct.byKey().contains(Key::fromValues({u"ODD"_s, QVariant()})));
+        for (auto it = throughQt.byKey().cbegin(); it != throughQt.byKey().cend(); ++it) {
+            const KeyFigures &a = it.value(), &b = direct.at(it.key());
+            const std::string key = it.key().texts().join(u'|').toStdString();
+            EXPECT_EQ(a.lineCount, b.lineCount) << key;
+            EXPECT_EQ(a.firstId, b.firstId) << key;
+            EXPECT_EQ(a.lastId, b.lastId) << key;
+            EXPECT_EQ(a.firstLine, b.firstLine) << key;
+            EXPECT_FALSE(b.firstLine.isEmpty()) << key;
+            EXPECT_EQ(a.lastLine, b.lastLine) << key;
+            EXPECT_EQ(identities, !b.lastLine.isEmpty()) << key;
+            for (int m = 0; m < a.measures.size(); ++m) {
+                EXPECT_EQ(a.measures[m].categories, b.measures[m].categories) << key << " measure " << m;
+                EXPECT_EQ(a.measures[m].total, b.measures[m].total) << key << " measure " << m;
+            }
+        }
+    }
 }
 
 TEST_F(SummedInDatabase, StreamedKeysComeInTheirColumnsOrder) {

@@ -154,6 +154,7 @@ std::optional<QVector<ProjectChapterRow>> ProjectsByChapterRules::run(const QSql
         request.lines = db::Condition::equals(QStringLiteral("manb"), typedCode);
         request.measures = chapterMeasures(PaidVariant::B, kNarrowedChapters);
         request.edgeColumns = {QStringLiteral("barname")};
+        request.lineIdentities = false; // the first line's plan only
         // No index leads with the source, and its lines are tens of thousands: read through the table.
         request.readTableThrough = true;
         lines = absorption::computeAbsorption(db, request);

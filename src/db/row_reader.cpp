@@ -1,0 +1,241 @@
+#include "db/row_reader.h"
+
+#include "common/lazy_library.h"
+#include "db/transaction.h"
+
+#include <QSqlDriver>
+#include <QDateTime>
+#include <QSqlError>
+#include <QTime>
+
+#include <atomic>
+#include <sqlite3.h>
+
+#if defined(Q_OS_UNIX)
+#include <dlfcn.h>
+#endif
+
+namespace vartash::db {
+
+// The reader's own record names the table, so it lives outside the anonymous namespace.
+#define VARTASH_SQLITE_FUNCTIONS(X)                                                                                    \
+    X(sqlite3_prepare_v2)                                                                                              \
+    X(sqlite3_bind_parameter_count)                                                                                    \
+    X(sqlite3_bind_null)                                                                                               \
+    X(sqlite3_bind_int64)                                                                                              \
+    X(sqlite3_bind_double)                                                                                             \
+    X(sqlite3_bind_text16)                                                                                             \
+    X(sqlite3_bind_blob)                                                                                               \
+    X(sqlite3_step)                                                                                                    \
+    X(sqlite3_finalize)                                                                                                \
+    X(sqlite3_column_type)                                                                                             \
+    X(sqlite3_column_int64)                                                                                            \
+    X(sqlite3_column_int)                                                                                              \
+    X(sqlite3_column_double)                                                                                           \
+    X(sqlite3_column_text16)                                                                                           \
+    X(sqlite3_column_bytes16)                                                                                          \
+    X(sqlite3_column_blob)                                                                                             \
+    X(sqlite3_column_bytes)                                                                                            \
+    X(sqlite3_errmsg16)
+VARTASH_LAZY_TABLE(SqliteFunctions, VARTASH_SQLITE_FUNCTIONS)
+#undef VARTASH_SQLITE_FUNCTIONS
+
+namespace {
+
+std::atomic<int> throughQtOnly{0};
+
+// The connection's SQLite handle, when its driver hands one over.
+sqlite3 *handleOf(const QSqlDatabase &db) {
+    const QSqlDriver *driver = db.driver();
+    if (!driver || !db.isOpen()) return nullptr;
+    const QVariant handle = driver->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0) return nullptr;
+    return *static_cast<sqlite3 *const *>(handle.constData());
+}
+
+// The SQLite functions of the driver's own library: looked up through the driver plugin, they are those it runs
+// its handles with. Null where the driver keeps them to itself (or the platform has no such look-up).
+const SqliteFunctions *functionsOf(const QSqlDriver *driver) {
+#if defined(Q_OS_UNIX)
+    const auto fileOf = [](const QSqlDriver *d) {
+        Dl_info info{};
+        return dladdr(static_cast<const void *>(d->metaObject()), &info) && info.dli_fname
+                   ? QString::fromLocal8Bit(info.dli_fname)
+                   : QString();
+    };
+    // One plugin's functions are looked up, the first one asked for; a driver of another plugin reads through Qt.
+    static const QString pluginFile = fileOf(driver);
+    if (pluginFile.isEmpty() || fileOf(driver) != pluginFile) return nullptr;
+    static LazyLibrary<SqliteFunctions> library(pluginFile);
+    return library.functions();
+#else
+    Q_UNUSED(driver);
+    return nullptr;
+#endif
+}
+
+// What the driver binds as null: an empty value, and a null text, bytes, date or time.
+bool isNullValue(const QVariant &value) {
+    if (value.isNull()) return true;
+    switch (value.typeId()) {
+    case QMetaType::QString:
+        return static_cast<const QString *>(value.constData())->isNull();
+    case QMetaType::QByteArray:
+        return static_cast<const QByteArray *>(value.constData())->isNull();
+    case QMetaType::QDateTime:
+        return !static_cast<const QDateTime *>(value.constData())->isValid();
+    case QMetaType::QDate:
+        return !static_cast<const QDate *>(value.constData())->isValid();
+    case QMetaType::QTime:
+        return !static_cast<const QTime *>(value.constData())->isValid();
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+struct RowReader::Direct {
+    const SqliteFunctions *f = nullptr;
+    sqlite3 *handle = nullptr;
+    sqlite3_stmt *statement = nullptr;
+    QSql::NumericalPrecisionPolicy precision = QSql::LowPrecisionDouble;
+
+    ~Direct() {
+        if (statement) f->sqlite3_finalize(statement);
+    }
+
+    // The failure as the driver reports it, in the house's words for a busy database.
+    QString failure(int code, const QString &what) const {
+        const auto *message = static_cast<const QChar *>(f->sqlite3_errmsg16(handle));
+        return sqlErrorText(QSqlError(what, message ? QString(message) : QString(), QSqlError::StatementError,
+                                      QString::number(code)));
+    }
+
+    // A value bound as the driver binds it: null, a whole number, a double, bytes, or text.
+    int bind(int index, const QVariant &value) const {
+        const auto text = [&](const QString &t) {
+            return f->sqlite3_bind_text16(statement, index, t.utf16(), int(t.size() * sizeof(QChar)), SQLITE_TRANSIENT);
+        };
+        if (isNullValue(value)) return f->sqlite3_bind_null(statement, index);
+        switch (value.typeId()) {
+        case QMetaType::QByteArray: {
+            const QByteArray bytes = value.toByteArray();
+            return f->sqlite3_bind_blob(statement, index, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+        }
+        case QMetaType::Int:
+        case QMetaType::Bool:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+            return f->sqlite3_bind_int64(statement, index, value.toLongLong());
+        case QMetaType::Double:
+            return f->sqlite3_bind_double(statement, index, value.toDouble());
+        case QMetaType::QDateTime:
+            return text(value.toDateTime().toString(Qt::ISODateWithMs));
+        case QMetaType::QTime:
+            return text(value.toTime().toString(QStringLiteral("hh:mm:ss.zzz")));
+        default:
+            return text(value.toString());
+        }
+    }
+};
+
+RowReader::ThroughQtOnly::ThroughQtOnly() {
+    ++throughQtOnly;
+}
+
+RowReader::ThroughQtOnly::~ThroughQtOnly() {
+    --throughQtOnly;
+}
+
+bool RowReader::readsDirectly(const QSqlDatabase &db) {
+    return throughQtOnly.load() == 0 && handleOf(db) && functionsOf(db.driver());
+}
+
+RowReader::RowReader(const QSqlDatabase &db) : m_db(db) {}
+
+RowReader::~RowReader() = default;
+
+bool RowReader::exec(const QString &sql, const QVariantList &binds, QString *error) {
+    m_error.clear();
+    m_direct.reset();
+    m_query.reset();
+    if (!readsDirectly(m_db)) {
+        m_query = std::make_unique<QSqlQuery>(m_db);
+        m_query->setForwardOnly(true);
+        return execBound(*m_query, sql, binds, error);
+    }
+    m_direct = std::make_unique<Direct>();
+    Direct &d = *m_direct;
+    d.f = functionsOf(m_db.driver());
+    d.handle = handleOf(m_db);
+    d.precision = m_db.driver()->numericalPrecisionPolicy();
+    const QByteArray text = sql.toUtf8();
+    int code = d.f->sqlite3_prepare_v2(d.handle, text.constData(), int(text.size()), &d.statement, nullptr);
+    if (code != SQLITE_OK) {
+        if (error) *error = d.failure(code, QStringLiteral("Unable to execute statement"));
+        return false;
+    }
+    if (d.f->sqlite3_bind_parameter_count(d.statement) != binds.size()) {
+        if (error) *error = QStringLiteral("Parameter count mismatch");
+        return false;
+    }
+    for (int i = 0; i < binds.size(); ++i)
+        if ((code = d.bind(i + 1, binds[i])) != SQLITE_OK) {
+            if (error) *error = d.failure(code, QStringLiteral("Unable to bind parameters"));
+            return false;
+        }
+    return true;
+}
+
+bool RowReader::next() {
+    if (m_query) {
+        if (m_query->next()) return true;
+        if (m_query->lastError().isValid()) m_error = sqlErrorText(m_query->lastError());
+        return false;
+    }
+    if (!m_direct || !m_direct->statement) return false;
+    Direct &d = *m_direct;
+    const int code = d.f->sqlite3_step(d.statement);
+    if (code == SQLITE_ROW) return true;
+    if (code != SQLITE_DONE) m_error = d.failure(code, QStringLiteral("Unable to fetch row"));
+    // Done with: the statement goes at once, not when the reader does.
+    d.f->sqlite3_finalize(d.statement);
+    d.statement = nullptr;
+    return false;
+}
+
+QVariant RowReader::value(int column) const {
+    if (m_query) return m_query->value(column);
+    const Direct &d = *m_direct;
+    switch (d.f->sqlite3_column_type(d.statement, column)) {
+    case SQLITE_INTEGER:
+        return qint64(d.f->sqlite3_column_int64(d.statement, column));
+    case SQLITE_FLOAT:
+        switch (d.precision) {
+        case QSql::LowPrecisionInt32:
+            return d.f->sqlite3_column_int(d.statement, column);
+        case QSql::LowPrecisionInt64:
+            return qint64(d.f->sqlite3_column_int64(d.statement, column));
+        default:
+            return d.f->sqlite3_column_double(d.statement, column);
+        }
+    case SQLITE_BLOB:
+        return QByteArray(static_cast<const char *>(d.f->sqlite3_column_blob(d.statement, column)),
+                          d.f->sqlite3_column_bytes(d.statement, column));
+    case SQLITE_NULL:
+        return QVariant(QMetaType::fromType<QString>());
+    default:
+        break;
+    }
+    const auto *text = static_cast<const QChar *>(d.f->sqlite3_column_text16(d.statement, column));
+    return QString(text, d.f->sqlite3_column_bytes16(d.statement, column) / int(sizeof(QChar)));
+}
+
+qint64 RowReader::integer(int column) const {
+    if (m_direct && m_direct->f->sqlite3_column_type(m_direct->statement, column) == SQLITE_INTEGER)
+        return m_direct->f->sqlite3_column_int64(m_direct->statement, column);
+    return value(column).toLongLong();
+}
+
+} // namespace vartash::db
