@@ -108,8 +108,8 @@ struct RowReader::Direct {
     // The failure as the driver reports it, in the house's words for a busy database.
     QString failure(int code, const QString &what) const {
         const auto *message = static_cast<const QChar *>(f->sqlite3_errmsg16(handle));
-        return sqlErrorText(QSqlError(what, message ? QString(message) : QString(), QSqlError::StatementError,
-                                      QString::number(code)));
+        return sqlErrorText(
+            QSqlError(what, message ? QString(message) : QString(), QSqlError::StatementError, QString::number(code)));
     }
 
     // A value bound as the driver binds it: null, a whole number, a double, bytes, or text.

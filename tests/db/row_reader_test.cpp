@@ -92,7 +92,8 @@ protected:
                 const QVariant &a = expected[r][c], &b = read[r][c];
                 EXPECT_EQ(a.typeId(), b.typeId()) << what << " row " << r << " column " << c;
                 EXPECT_EQ(a.isNull(), b.isNull()) << what << " row " << r << " column " << c;
-                EXPECT_EQ(a, b) << what << " row " << r << " column " << c << " " << a.toString().toStdString() << " / " << b.toString().toStdString();
+                EXPECT_EQ(a, b) << what << " row " << r << " column " << c << " " << a.toString().toStdString() << " / "
+                                << b.toString().toStdString();
             }
     }
 
@@ -107,8 +108,8 @@ private:
 TEST_F(RowReading, ValuesAsQSqlQueryGivesThemUnderEveryPrecisionPolicy) {
     ASSERT_TRUE(RowReader::readsDirectly(db)) << "the driver's SQLite is out of reach: every read goes through Qt";
     const QString sql = u"SELECT ID, v, typeof(v) FROM t ORDER BY ID"_s;
-    for (const QSql::NumericalPrecisionPolicy policy : {QSql::LowPrecisionDouble, QSql::HighPrecision,
-                                                        QSql::LowPrecisionInt64, QSql::LowPrecisionInt32}) {
+    for (const QSql::NumericalPrecisionPolicy policy :
+         {QSql::LowPrecisionDouble, QSql::HighPrecision, QSql::LowPrecisionInt64, QSql::LowPrecisionInt32}) {
         db.setNumericalPrecisionPolicy(policy);
         const auto expected = throughQuery(sql, {});
         ASSERT_EQ(expected.size(), 12);
