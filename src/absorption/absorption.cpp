@@ -265,6 +265,12 @@ public:
                 if (c >= 0 && c < m.categories()) undated[size_t(c)] = 1;
             m_undated.push_back(std::move(undated));
         }
+        // On SQLite a text key column that the lines' condition holds to one text is not read per row: every line's
+        // value is that text, compared exactly.
+        for (const QString &column : m_req.keyColumns)
+            m_fixedKeys.push_back(m_dialect == Dialect::Sqlite && isTextColumn(m_req.table, column)
+                                      ? m_req.lines.fixedText(column)
+                                      : std::nullopt);
     }
 
     AbsorptionResult run() {
@@ -470,6 +476,7 @@ private:
         const int nt = int(m_testColumns.size());
         QStringList inner, groups;
         for (int i = 0; i < nk; ++i) {
+            if (m_fixedKeys[size_t(i)]) continue;
             inner << keyExpression(m_req.table, m_req.keyColumns[i]) + QStringLiteral(" AS k%1").arg(i);
             groups << QStringLiteral("k%1").arg(i);
         }
@@ -685,7 +692,8 @@ private:
 
         const int nk = int(m_req.keyColumns.size());
         const int nt = int(m_testColumns.size());
-        const int cCol = nk + nt;
+        const int nr = int(std::count(m_fixedKeys.cbegin(), m_fixedKeys.cend(), std::nullopt)); // key columns read
+        const int cCol = nr + nt;
         const int wCol = m_req.dateWindow ? cCol + 1 : -1;
         const int vCol = cCol + (m_req.dateWindow ? 2 : 1);
         const int nv = int(m_windows.size());
@@ -708,7 +716,8 @@ private:
         QVariantList lastValues; // the previous row's key columns as read: a key's rows mostly follow each other
         while (q.next()) {
             keyValues.clear();
-            for (int i = 0; i < nk; ++i) keyValues << keyValue(q.value(i));
+            for (int i = 0, read = 0; i < nk; ++i)
+                keyValues << (m_fixedKeys[size_t(i)] ? QVariant(*m_fixedKeys[size_t(i)]) : keyValue(q.value(read++)));
             if (!figures || !sameValues(keyValues, lastValues)) {
                 Key key = Key::fromValues(keyValues);
                 if (!figures || key != lastKey) {
@@ -719,7 +728,7 @@ private:
                 }
                 std::swap(lastValues, keyValues);
             }
-            for (int i = 0; i < nt; ++i) tests[size_t(i)] = int(q.integer(nk + i));
+            for (int i = 0; i < nt; ++i) tests[size_t(i)] = int(q.integer(nr + i));
             const int cls = classOf(q.value(cCol));
             const bool inRequestWindow = !windowed || q.integer(wCol) == 1;
             const qint64 count = q.integer(sumCol + 1);
@@ -1212,10 +1221,11 @@ private:
     bool m_oddOverflow = false; // a sum summed in the database passed it while odd lines were added
     QStringList m_testColumns;
     QList<QStringList> m_testTexts;
-    QList<QList<QPair<int, int>>> m_testRefs; // per measure: (tested column, 1-based text index)
-    QList<DateWindow> m_windows;              // the distinct own windows of the measures
-    QList<int> m_measureWindow;               // per measure: index into m_windows, -1 for the request's
-    std::vector<std::vector<char>> m_undated; // [measure][category]: the category ignores the date window
+    QList<QList<QPair<int, int>>> m_testRefs;        // per measure: (tested column, 1-based text index)
+    QList<DateWindow> m_windows;                     // the distinct own windows of the measures
+    QList<int> m_measureWindow;                      // per measure: index into m_windows, -1 for the request's
+    std::vector<std::vector<char>> m_undated;        // [measure][category]: the category ignores the date window
+    std::vector<std::optional<QString>> m_fixedKeys; // [key column]: the one text the lines hold there (SQLite)
     std::vector<CodeClass> m_classes;
     QHash<QString, int> m_textClasses;
     QHash<quint64, int> m_numberClasses;

@@ -79,6 +79,18 @@ bool comparesAsText(const Condition::Node &n, const QVariant &value) {
     return n.valueKind == Condition::ValueKind::Text || isText(value);
 }
 
+std::optional<QString> fixedTextOf(const Condition::Node *n, const QString &column) {
+    if (!n) return std::nullopt;
+    using K = Condition::Node::Kind;
+    if (n->kind == K::Compare && n->op == Condition::Op::Equal && n->column == column &&
+        n->valueKind != Condition::ValueKind::Number && isText(n->values.first()))
+        return n->values.first().toString();
+    if (n->kind == K::And)
+        for (const auto &child : n->children)
+            if (auto text = fixedTextOf(child.get(), column)) return text;
+    return std::nullopt;
+}
+
 } // namespace
 
 Condition::Condition() = default;
@@ -313,6 +325,10 @@ QStringList Condition::columns() const {
     };
     walk(m_node.get());
     return found;
+}
+
+std::optional<QString> Condition::fixedText(const QString &column) const {
+    return fixedTextOf(m_node.get(), column);
 }
 
 bool Condition::isEmpty() const {

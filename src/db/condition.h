@@ -73,6 +73,9 @@ public:
     Condition &operator&=(const Condition &other);
 
     bool isEmpty() const;
+    // The text every row it selects holds in `column`, when it is an exact text equality on the column or an AND
+    // with one among its parts; none otherwise.
+    std::optional<QString> fixedText(const QString &column) const;
     // The columns it reads, each once.
     QStringList columns() const;
     // SQL text with "?" placeholders, names quoted for the dialect; "" for the empty condition.

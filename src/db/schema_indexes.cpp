@@ -65,6 +65,7 @@ QList<Index> buildIndexes() {
         // the few lines whose amount is stored other than as a whole number (a text, a fraction), with the columns
         // the largest reports group them by: the absorption engine reads them apart from the others
         oddAmounts(), index("atbar_ablagi", {"proje", "cod_manb"}), index("atbar_ablagi", {"barname", "cod_manb"}),
+        index("atbar_ablagi", {"cod_manb"}), // a source's project credit rows: the chapter reports by source
         index("sabt_takhsis", {"barname", "cod_manb"}), index("sabt_takhsis", {"cod_manb"}),
         index("asnad", {"gharardad"}), // the review documents, read one contract at a time
     };

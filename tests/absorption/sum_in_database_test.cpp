@@ -114,6 +114,28 @@ TEST_F(SummedInDatabase, EqualsThePerCodePassForEveryKeyShape) {
     }
 }
 
+// A key column the lines are held to one text in (one source's projects) keeps that text in every key, as read.
+TEST_F(SummedInDatabase, AKeyColumnHeldToOneTextByTheLinesAsThePerCodePass) {
+    QSqlQuery q(db);
+    ASSERT_TRUE(q.exec(u"SELECT manb FROM zir_form_sabt_hazina WHERE manb IS NOT NULL LIMIT 1"_s));
+    ASSERT_TRUE(q.next());
+    const QString source = q.value(0).toString();
+    AbsorptionRequest r;
+    r.keyColumns = {u"proje"_s, u"manb"_s, u"riz_fasl"_s};
+    r.lines = db::Condition::equals(u"manb"_s, source) && db::Condition::equals(u"riz_fasl"_s, u"10100"_s);
+    r.measures = {Measure::paid(), Measure::paid(PaidVariant::B)};
+    r.edgeColumns = {u"barname"_s};
+    r.categoriesInDatabase = true;
+    expectSame(r, "held to one source and chapter");
+    const AbsorptionResult perCode = computeAbsorption(db, r);
+    ASSERT_FALSE(perCode.byKey().isEmpty());
+    for (const Key &key : perCode.byKey().keys()) {
+        EXPECT_EQ(key.text(1), source);
+        EXPECT_EQ(key.text(2), u"10100"_s);
+        EXPECT_FALSE(key.isNull(1));
+    }
+}
+
 // Categories too, inside a date window with categories that ignore it, and the last line's columns.
 TEST_F(SummedInDatabase, CategoriesAndTheDateWindowAsThePerCodePass) {
     // The odd lines lie on 96/05/05: inside the first window, outside the second.
