@@ -1022,9 +1022,9 @@ private:
             for (int i = 0; i < nk; ++i) order << QStringLiteral("k%1").arg(i);
             sql += QStringLiteral(" ORDER BY ") + order.join(u", ");
         }
-        QSqlQuery q(m_db);
-        q.setForwardOnly(true);
-        if (!db::execBound(q, sql, binds, error)) return false;
+        // A row per key: hundreds of thousands of them for the largest reports, read straight from SQLite there.
+        db::RowReader q(m_db);
+        if (!q.exec(sql, binds, error)) return false;
         QVariantList keyValues;
         KeyFigures figures = result.m_zero; // filled afresh for every row; streamed, it is handed over and reused
         while (q.next()) {
@@ -1032,14 +1032,14 @@ private:
             for (int i = 0; i < nk; ++i) keyValues << keyValue(q.value(i));
             int col = nk;
             for (MeasureFigures &mf : figures.measures) {
-                mf.total = q.value(col++).toLongLong();
+                mf.total = q.integer(col++);
                 if (m_req.categoriesInDatabase)
-                    for (qint64 &category : mf.categories) category = q.value(col++).toLongLong();
+                    for (qint64 &category : mf.categories) category = q.integer(col++);
             }
-            figures.lineCount = q.value(col).toLongLong();
+            figures.lineCount = q.integer(col);
             if (figures.lineCount == 0) continue; // no line at all: the empty key of an empty selection
-            figures.firstId = q.value(col + 1).toLongLong();
-            figures.lastId = q.value(col + 2).toLongLong();
+            figures.firstId = q.integer(col + 1);
+            figures.lastId = q.integer(col + 2);
             col += 3;
             if (firstLines) {
                 figures.firstLine.clear();
@@ -1060,8 +1060,8 @@ private:
             else
                 result.m_byKey.insert(std::move(key), figures);
         }
-        if (q.lastError().isValid()) {
-            *error = q.lastError().text();
+        if (!q.error().isEmpty()) {
+            *error = q.error();
             return false;
         }
         return true;

@@ -314,40 +314,47 @@ TEST_F(SummedInDatabase, FewLinesAndTheTableReadThroughGiveTheUsualFigures) {
     EXPECT_NE(figures(cases[0].lines, {}, Read::FewLines).sum().measures[0].total, 0);
 }
 
-// The per-code pass reads its rows straight from SQLite: the figures are those it reads through Qt, null keys,
-// text codes and odd amounts included; without line identities the last line is not read.
-TEST_F(SummedInDatabase, ThePerCodePassReadsTheSameStraightFromSqliteAsThroughQt) {
+// Both passes read their rows straight from SQLite: the figures are those they read through Qt, null keys, text
+// codes and odd amounts included; without line identities the last line is not read.
+TEST_F(SummedInDatabase, RowsReadStraightFromSqliteGiveWhatQtReads) {
     ASSERT_TRUE(db::RowReader::readsDirectly(db));
-    AbsorptionRequest r;
-    r.keyColumns = {u"proje"_s, u"manb"_s};
-    r.measures = {Measure::paid(), Measure::paid(PaidVariant::B).where(u"riz_fasl"_s, u"10100"_s),
-                  Measure::codes(previousWorkRule())};
-    r.dateWindow = DateWindow{u"96/03/01"_s, u"96/07/30"_s};
-    r.edgeColumns = {u"barname"_s, u"cod"_s, u"mablag"_s};
-    for (const bool identities : {true, false}) {
-        r.lineIdentities = identities;
-        const AbsorptionResult direct = computeAbsorption(db, r);
-        const db::RowReader::ThroughQtOnly qtOnly;
-        const AbsorptionResult throughQt = computeAbsorption(db, r);
-        ASSERT_TRUE(direct.ok() && throughQt.ok()) << direct.error().toStdString();
-        ASSERT_EQ(direct.byKey().size(), throughQt.byKey().size());
-        EXPECT_TRUE(direct.byKey().contains(Key::fromValues({u"ODD"_s, QVariant()})));
-        for (auto it = throughQt.byKey().cbegin(); it != throughQt.byKey().cend(); ++it) {
-            const KeyFigures &a = it.value(), &b = direct.at(it.key());
-            const std::string key = it.key().texts().join(u'|').toStdString();
-            EXPECT_EQ(a.lineCount, b.lineCount) << key;
-            EXPECT_EQ(a.firstId, b.firstId) << key;
-            EXPECT_EQ(a.lastId, b.lastId) << key;
-            EXPECT_EQ(a.firstLine, b.firstLine) << key;
-            EXPECT_FALSE(b.firstLine.isEmpty()) << key;
-            EXPECT_EQ(a.lastLine, b.lastLine) << key;
-            EXPECT_EQ(identities, !b.lastLine.isEmpty()) << key;
-            for (int m = 0; m < a.measures.size(); ++m) {
-                EXPECT_EQ(a.measures[m].categories, b.measures[m].categories) << key << " measure " << m;
-                EXPECT_EQ(a.measures[m].total, b.measures[m].total) << key << " measure " << m;
+    AbsorptionRequest perCode;
+    perCode.keyColumns = {u"proje"_s, u"manb"_s};
+    perCode.measures = {Measure::paid(), Measure::paid(PaidVariant::B).where(u"riz_fasl"_s, u"10100"_s),
+                        Measure::codes(previousWorkRule())};
+    perCode.dateWindow = DateWindow{u"96/03/01"_s, u"96/07/30"_s};
+    perCode.edgeColumns = {u"barname"_s, u"cod"_s, u"mablag"_s};
+    AbsorptionRequest inDatabase = perCode;
+    inDatabase.measures = {Measure::paid(), Measure::codes(previousWorkRule())};
+    inDatabase.sumInDatabase = true;
+    inDatabase.categoriesInDatabase = true;
+    for (AbsorptionRequest r : {perCode, inDatabase})
+        for (const bool identities : {true, false}) {
+            r.lineIdentities = identities;
+            const std::string what = std::string(r.sumInDatabase ? "in the database" : "per code") +
+                                     (identities ? "" : ", no line identities");
+            const AbsorptionResult direct = computeAbsorption(db, r);
+            const db::RowReader::ThroughQtOnly qtOnly;
+            const AbsorptionResult throughQt = computeAbsorption(db, r);
+            ASSERT_TRUE(direct.ok() && throughQt.ok()) << direct.error().toStdString();
+            ASSERT_EQ(direct.byKey().size(), throughQt.byKey().size()) << what;
+            EXPECT_TRUE(direct.byKey().contains(Key::fromValues({u"ODD"_s, QVariant()}))) << what;
+            for (auto it = throughQt.byKey().cbegin(); it != throughQt.byKey().cend(); ++it) {
+                const KeyFigures &a = it.value(), &b = direct.at(it.key());
+                const std::string key = what + " " + it.key().texts().join(u'|').toStdString();
+                EXPECT_EQ(a.lineCount, b.lineCount) << key;
+                EXPECT_EQ(a.firstId, b.firstId) << key;
+                EXPECT_EQ(a.lastId, b.lastId) << key;
+                EXPECT_EQ(a.firstLine, b.firstLine) << key;
+                EXPECT_FALSE(b.firstLine.isEmpty()) << key;
+                EXPECT_EQ(a.lastLine, b.lastLine) << key;
+                EXPECT_EQ(identities, !b.lastLine.isEmpty()) << key;
+                for (int m = 0; m < a.measures.size(); ++m) {
+                    EXPECT_EQ(a.measures[m].categories, b.measures[m].categories) << key << " measure " << m;
+                    EXPECT_EQ(a.measures[m].total, b.measures[m].total) << key << " measure " << m;
+                }
             }
         }
-    }
 }
 
 TEST_F(SummedInDatabase, StreamedKeysComeInTheirColumnsOrder) {
