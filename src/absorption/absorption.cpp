@@ -267,10 +267,13 @@ public:
         }
         // On SQLite a text key column that the lines' condition holds to one text is not read per row: every line's
         // value is that text, compared exactly.
-        for (const QString &column : m_req.keyColumns)
-            m_fixedKeys.push_back(m_dialect == Dialect::Sqlite && isTextColumn(m_req.table, column)
+        for (const QString &column : m_req.keyColumns) {
+            const db::Table *table = db::findTable(m_req.table);
+            const db::Column *declared = table ? table->column(column) : nullptr;
+            m_fixedKeys.push_back(m_dialect == Dialect::Sqlite && declared && declared->type == db::ColumnType::Text
                                       ? m_req.lines.fixedText(column)
                                       : std::nullopt);
+        }
     }
 
     AbsorptionResult run() {
