@@ -172,20 +172,21 @@ bool RowReader::exec(const QString &sql, const QVariantList &binds, QString *err
     d.precision = m_db.driver()->numericalPrecisionPolicy();
     const QByteArray text = sql.toUtf8();
     int code = d.f->sqlite3_prepare_v2(d.handle, text.constData(), int(text.size()), &d.statement, nullptr);
+    QString failed;
     if (code != SQLITE_OK) {
-        if (error) *error = d.failure(code, QStringLiteral("Unable to execute statement"));
-        return false;
+        failed = d.failure(code, QStringLiteral("Unable to execute statement"));
+    } else if (d.f->sqlite3_bind_parameter_count(d.statement) != binds.size()) {
+        failed = QStringLiteral("Parameter count mismatch");
+    } else {
+        for (int i = 0; i < binds.size() && failed.isEmpty(); ++i)
+            if ((code = d.bind(i + 1, binds[i])) != SQLITE_OK)
+                failed = d.failure(code, QStringLiteral("Unable to bind parameters"));
     }
-    if (d.f->sqlite3_bind_parameter_count(d.statement) != binds.size()) {
-        if (error) *error = QStringLiteral("Parameter count mismatch");
-        return false;
-    }
-    for (int i = 0; i < binds.size(); ++i)
-        if ((code = d.bind(i + 1, binds[i])) != SQLITE_OK) {
-            if (error) *error = d.failure(code, QStringLiteral("Unable to bind parameters"));
-            return false;
-        }
-    return true;
+    if (failed.isEmpty()) return true;
+    // A statement that did not start is not stepped by a later next().
+    m_direct.reset();
+    if (error) *error = failed;
+    return false;
 }
 
 bool RowReader::next() {
