@@ -1,6 +1,7 @@
 // The expense browser driven as a user drives it: choosing project, source and contract, the keys and their
 // rights, the document number, the sorts, the bulk plan change, the pop-ups and the flagged-party warnings.
 #include "basedata/pick_lists/pick_list_registration.h"
+#include "common/typed_date.h"
 #include "db/record_cursor.h"
 #include "expenses/expense_browser.h"
 #include "expenses/expense_texts.h"
@@ -274,6 +275,67 @@ TEST_F(ExpenseBrowserTest, BulkPlanChangeFromThePanel) {
     EXPECT_EQ(read(perYear, "zir_form_sabt_hazina", "manb", id).toString(), "1");
     child<QPushButton>(w, "bulkAccept")->click(); // nothing left to move
     EXPECT_EQ(catcher.texts().last(), texts::kNoSuchRecord);
+}
+
+TEST_F(ExpenseBrowserTest, BulkPanelReadsItsDatesByTheDateRule) {
+    const qint64 spring = line(11, 100, {{"gharardad", "G1"}, {"tarikh", "05/02/01"}});
+    const qint64 summer = line(11, 100, {{"gharardad", "G1"}, {"tarikh", "05/03/10"}});
+    const qint64 row = insert(contracts, "gharardadha", {{"proje", "P"}, {"garardad", "G1"}, {"barname", "T1"}});
+    const auto plans = [&] {
+        return QStringList{read(perYear, "zir_form_sabt_hazina", "barname", spring).toString(),
+                           read(perYear, "zir_form_sabt_hazina", "barname", summer).toString(),
+                           read(contracts, "gharardadha", "barname", row).toString()};
+    };
+    ModalCatcher catcher;
+    QWidget *w = listed();
+    trigger(w, "N23");
+    child<QLineEdit>(w, "Edit72")->setText("T2");
+    auto *from = child<QLineEdit>(w, "Edit70");
+    auto *to = child<QLineEdit>(w, "Edit71");
+
+    // An impossible end: the date check's message, the focus on that box, nothing written.
+    from->setText("05/01/01");
+    to->setText("05/07/31");
+    child<QPushButton>(w, "bulkAccept")->click();
+    EXPECT_EQ(catcher.texts(), QStringList{readTypedDate(u"05/07/31").check.message});
+    EXPECT_EQ(w->focusWidget(), to);
+    EXPECT_EQ(plans(), (QStringList{"T1", "T1", "T1"}));
+
+    // Persian digits: 1405/01/01 is after 1399/12/29.
+    from->setText("۰۵/۰۱/۰۱");
+    to->setText("۹۹/۱۲/۲۹");
+    child<QPushButton>(w, "bulkAccept")->click();
+    EXPECT_EQ(catcher.texts().last(), ui::texts::kReversedDateRange);
+    EXPECT_EQ(plans(), (QStringList{"T1", "T1", "T1"}));
+
+    // A Persian-digit end bounds the range: the summer line stays, the contract row moves with the spring line.
+    from->setText("95/01/01");
+    to->setText("۰۵/۰۲/۳۰");
+    child<QPushButton>(w, "bulkAccept")->click();
+    EXPECT_EQ(catcher.texts().last(), texts::kBulkChanged);
+    EXPECT_EQ(plans(), (QStringList{"T2", "T1", "T2"}));
+}
+
+TEST_F(ExpenseBrowserTest, TheSourceCodeReadsInAnyDigitsAndIsShownInItsPlainDigits) {
+    line(11, 100);
+    ModalCatcher catcher;
+    QWidget *w = openBrowser();
+    enter(w, "Edit33", "P");
+    for (const char *typed : {"۱", " 01 ", "١"}) {
+        SCOPED_TRACE(typed);
+        enter(w, "Edit34", QString::fromUtf8(typed));
+        EXPECT_EQ(child<QLineEdit>(w, "Edit49")->text(), "source one");
+        EXPECT_EQ(child<QLineEdit>(w, "Edit34")->text(), "1");
+    }
+    enter(w, "Edit60", "");
+    EXPECT_EQ(browser()->lines()->rowCount(), 1);
+    EXPECT_TRUE(catcher.texts().isEmpty());
+    for (const char *typed : {"1.5", "1,0", "-1"}) {
+        SCOPED_TRACE(typed);
+        enter(w, "Edit34", QString::fromUtf8(typed));
+        EXPECT_EQ(catcher.texts().last(), texts::kNoSuchRecord);
+        EXPECT_EQ(child<QLineEdit>(w, "Edit49")->text(), "");
+    }
 }
 
 TEST_F(ExpenseBrowserTest, ReadOnlyOpeningRefusesTheBrowsersOwnWrites) {

@@ -4,6 +4,8 @@
 #include "expenses/flagged_party.h"
 #include "expenses_fixture.h"
 
+#include <utility>
+
 using namespace expenses_test;
 using namespace vartash::expenses;
 
@@ -47,7 +49,97 @@ TEST_F(FlaggedPartyTest, UnknownCodesEmptyStatusesAndMissingContractsWarnOfNothi
 class BulkPlanChangeTest : public ExpenseDatabases {
 protected:
     BulkPlanChange change() { return {"T1", "G1", "05/01/01", "05/12/29", "T2", std::nullopt, std::nullopt}; }
+    BulkPlanChange between(const QString &from, const QString &to) {
+        BulkPlanChange c = change();
+        c.fromDate = from;
+        c.toDate = to;
+        return c;
+    }
+    // The columns the change writes, of every line and contract row, in ID order.
+    QStringList stored() {
+        QStringList rows;
+        for (const auto &[db, table] : {std::pair{perYear, QStringLiteral("zir_form_sabt_hazina")},
+                                        std::pair{contracts, QStringLiteral("gharardadha")}}) {
+            QSqlQuery q(db);
+            EXPECT_TRUE(q.exec(QStringLiteral("SELECT ID, barname, manb, onvan_manb FROM %1 ORDER BY ID").arg(table)));
+            while (q.next())
+                rows << QStringLiteral("%1 %2 %3/%4/%5")
+                            .arg(table, q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
+                                 q.value(3).toString());
+        }
+        return rows;
+    }
+    // Lines of contract G1 on the given dates and G1's contract row, all in plan T1.
+    QList<qint64> linesOn(const QStringList &dates) {
+        QList<qint64> ids;
+        for (const QString &date : dates) ids << line(11, 100, {{"gharardad", "G1"}, {"tarikh", date}});
+        insert(contracts, "gharardadha", {{"barname", "T1"}, {"garardad", "G1"}, {"manb", "1"}});
+        return ids;
+    }
+    QStringList plansOf(const QList<qint64> &ids) {
+        QStringList plans;
+        for (const qint64 id : ids) plans << read(perYear, "zir_form_sabt_hazina", "barname", id).toString();
+        return plans;
+    }
 };
+
+TEST_F(BulkPlanChangeTest, DatesReadByTheDateRuleChooseTheLinesThatMoveWithTheContractRow) {
+    const struct {
+        const char *from, *to;
+        QStringList plans; // of the lines dated 99/11/20, 05/02/01 and 05/03/10
+    } cases[] = {
+        {"۰۵/۰۱/۰۱", "۰۵/۱۲/۲۹", {"T1", "T2", "T2"}},
+        {"95/01/01", "۰۵/۰۲/۳۰", {"T2", "T2", "T1"}},
+        {"٩٩/٠١/٠١", "1405/02/30", {"T2", "T2", "T1"}},
+        {" 050201 ", "05/03/10", {"T1", "T2", "T2"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.from);
+        QSqlQuery(perYear).exec(QStringLiteral("DELETE FROM zir_form_sabt_hazina"));
+        QSqlQuery(contracts).exec(QStringLiteral("DELETE FROM gharardadha"));
+        const QList<qint64> ids = linesOn({"99/11/20", "05/02/01", "05/03/10"});
+        const BulkPlanChangeResult r = runBulkPlanChange(perYear, contracts, between(c.from, c.to));
+        ASSERT_EQ(r.refusal, BulkPlanChangeResult::Refusal::None);
+        ASSERT_TRUE(r.error.isEmpty()) << r.error.toStdString();
+        EXPECT_EQ(plansOf(ids), c.plans);
+        EXPECT_EQ(r.contractRowsChanged, 1);
+        EXPECT_EQ(r.linesChanged, int(c.plans.count("T2")));
+    }
+}
+
+TEST_F(BulkPlanChangeTest, AnImpossibleOrReversedRangeIsRefusedBeforeAnythingIsWritten) {
+    linesOn({"05/02/01", "05/07/30"});
+    const QStringList before = stored();
+    using R = BulkPlanChangeResult::Refusal;
+    const struct {
+        const char *from, *to;
+        R refusal;
+    } cases[] = {
+        {"05/01/01", "05/07/31", R::ImpossibleDate}, // the seventh month has 30 days
+        {"۰۵/۱۳/۰۱", "05/12/29", R::ImpossibleDate},  {"05/01/01", "5-12-29", R::ImpossibleDate},
+        {"۰۵/۰۱/۰۱", "99/12/29", R::ReversedDates}, // "05" is 1405, after 1399
+        {"1405/06/01", "۰۵/۰۲/۰۱", R::ReversedDates}, {"05/01/01", "  ", R::MissingInput},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.from + std::string(" .. ") + c.to);
+        const BulkPlanChangeResult r = runBulkPlanChange(perYear, contracts, between(c.from, c.to));
+        EXPECT_EQ(r.refusal, c.refusal);
+        EXPECT_FALSE(r.changedAny());
+        EXPECT_EQ(stored(), before);
+    }
+}
+
+TEST_F(BulkPlanChangeTest, WhenTheContractRowsCannotBeWrittenTheLinesStayToo) {
+    const QList<qint64> ids = linesOn({"05/02/01"});
+    QSqlQuery(contracts).exec(QStringLiteral(
+        "CREATE TRIGGER refuse BEFORE UPDATE ON gharardadha BEGIN SELECT RAISE(ABORT, 'refused here'); END"));
+    const QStringList before = stored();
+    const BulkPlanChangeResult r = runBulkPlanChange(perYear, contracts, change());
+    EXPECT_TRUE(r.error.contains("refused here")) << r.error.toStdString();
+    EXPECT_FALSE(r.changedAny());
+    EXPECT_EQ(stored(), before);
+    EXPECT_EQ(plansOf(ids), QStringList{"T1"});
+}
 
 TEST_F(BulkPlanChangeTest, AnyEmptyFieldOrAChangeThatCannotLeaveItsSelectionIsRefusedBeforeWriting) {
     const qint64 id = line(11, 100, {{"gharardad", "G1"}, {"tarikh", "05/02/01"}});

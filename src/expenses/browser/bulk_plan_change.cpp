@@ -1,8 +1,13 @@
 #include "expenses/browser/bulk_plan_change.h"
 
 #include "common/persian_date.h"
+#include "common/typed_date.h"
 #include "db/condition.h"
 #include "db/transaction.h"
+
+#include <optional>
+#include <tuple>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -29,43 +34,63 @@ QList<QPair<QString, QVariant>> newValues(const BulkPlanChange &c) {
     return values;
 }
 
-// One database's rows in one transaction; -1 with *error on failure.
-int update(const QSqlDatabase &db, const QString &table, const QList<QPair<QString, QVariant>> &values,
-           const Condition &where, QString *error) {
-    db::Transaction transaction(db);
-    const int changed = db::updateWhere(db, table, values, where, error);
-    if (changed < 0) return -1;
-    if (!transaction.commit()) {
-        *error = transaction.error();
-        return -1;
-    }
-    return changed;
+// The from and to dates in their stored forms, read by the date rule; nullopt when either cannot be a date.
+std::optional<std::pair<QString, QString>> storedDates(const BulkPlanChange &c) {
+    const TypedDate from = readTypedDate(c.fromDate);
+    const TypedDate to = readTypedDate(c.toDate);
+    if (!from.ok() || !to.ok()) return std::nullopt;
+    return std::pair{from.stored, to.stored};
 }
 
 } // namespace
 
 BulkPlanChangeResult::Refusal checkBulkPlanChange(const BulkPlanChange &c) {
     using R = BulkPlanChangeResult::Refusal;
-    if (c.plan.isEmpty() || c.fromDate.isEmpty() || c.toDate.isEmpty() || c.newPlan.isEmpty() || c.contract.isEmpty())
+    if (c.plan.isEmpty() || c.fromDate.trimmed().isEmpty() || c.toDate.trimmed().isEmpty() || c.newPlan.isEmpty() ||
+        c.contract.isEmpty())
         return R::MissingInput;
-    if (isReversedDateRange(c.fromDate, c.toDate)) return R::ReversedDates;
+    const std::optional<std::pair<QString, QString>> dates = storedDates(c);
+    if (!dates) return R::ImpossibleDate;
+    if (isReversedDateRange(dates->first, dates->second)) return R::ReversedDates;
     const bool leavesSource = c.fromSource && c.toSource && c.toSource->code != c.fromSource->code;
     if (c.newPlan == c.plan && !leavesSource) return R::CannotLeave;
     return R::None;
 }
 
 BulkPlanChangeResult runBulkPlanChange(const QSqlDatabase &perYear, const QSqlDatabase &contracts,
-                                       const BulkPlanChange &change) {
+                                       const BulkPlanChange &typed) {
     BulkPlanChangeResult result;
-    result.refusal = checkBulkPlanChange(change);
+    result.refusal = checkBulkPlanChange(typed);
     if (result.refusal != BulkPlanChangeResult::Refusal::None) return result;
+    BulkPlanChange change = typed;
+    std::tie(change.fromDate, change.toDate) = *storedDates(typed);
     const QList<QPair<QString, QVariant>> values = newValues(change);
-    const int lines =
-        update(perYear, u"zir_form_sabt_hazina"_s, values, selected(change, u"gharardad"_s, true), &result.error);
+
+    // The lines and the contract rows move together: one transaction on each database (one when both are the same
+    // connection), kept only once both updates have run.
+    db::Transaction linesTransaction(perYear);
+    std::optional<db::Transaction> rowsTransaction;
+    if (contracts.connectionName() != perYear.connectionName()) rowsTransaction.emplace(contracts);
+    if (!linesTransaction.isActive() || (rowsTransaction && !rowsTransaction->isActive())) {
+        result.error = linesTransaction.isActive() ? rowsTransaction->error() : linesTransaction.error();
+        return result;
+    }
+    const int lines = db::updateWhere(perYear, u"zir_form_sabt_hazina"_s, values,
+                                      selected(change, u"gharardad"_s, true), &result.error);
     if (lines < 0) return result;
+    const int rows =
+        db::updateWhere(contracts, u"gharardadha"_s, values, selected(change, u"garardad"_s, false), &result.error);
+    if (rows < 0) return result;
+    if (rowsTransaction && !rowsTransaction->commit()) {
+        result.error = rowsTransaction->error();
+        return result;
+    }
+    if (!linesTransaction.commit()) {
+        result.error = linesTransaction.error();
+        return result;
+    }
     result.linesChanged = lines;
-    const int rows = update(contracts, u"gharardadha"_s, values, selected(change, u"garardad"_s, false), &result.error);
-    if (rows >= 0) result.contractRowsChanged = rows;
+    result.contractRowsChanged = rows;
     return result;
 }
 

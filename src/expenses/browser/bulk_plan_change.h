@@ -24,16 +24,18 @@ struct BulkPlanChange {
 };
 
 struct BulkPlanChangeResult {
-    enum class Refusal { None, MissingInput, ReversedDates, CannotLeave };
+    enum class Refusal { None, MissingInput, ImpossibleDate, ReversedDates, CannotLeave };
     Refusal refusal = Refusal::None;
     int linesChanged = 0;
     int contractRowsChanged = 0;
-    QString error; // the driver's message; nothing was changed in the database that failed
+    QString error; // the driver's message; nothing was changed
     bool changedAny() const { return linesChanged + contractRowsChanged > 0; }
 };
 
-// Refuses an empty input, a "from" date after the "to" date (in century order), and a change after which the moved
-// lines would still be selected (same plan, no other source), before anything is written.
+// Refuses an empty input, a date that the date rule does not read as a date (Persian and Arabic-Indic digits and
+// four-digit years read), a "from" date after the "to" date (in century order), and a change after which the moved
+// lines would still be selected (same plan, no other source), before anything is written. The lines and the contract
+// rows then move in one transaction per database, kept only when both moved.
 BulkPlanChangeResult::Refusal checkBulkPlanChange(const BulkPlanChange &change);
 BulkPlanChangeResult runBulkPlanChange(const QSqlDatabase &perYear, const QSqlDatabase &contracts,
                                        const BulkPlanChange &change);

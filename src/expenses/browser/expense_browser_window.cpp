@@ -11,6 +11,7 @@
 #include "reports/counties_years/chapter_representative_window.h"
 #include "reports/counties_years/payment_detail_window.h"
 #include "ui/confirmation_prompt.h"
+#include "ui/date_range.h"
 #include "ui/grid_editor.h"
 #include "ui/keyboard_layout.h"
 #include "ui/kit_texts.h"
@@ -49,13 +50,6 @@ using db::firstValue;
 // The lines' order term: the date sorts in century order.
 QString orderTerm(const QString &column) {
     return column == u"tarikh"_s ? db::byDate(column) : column;
-}
-
-// A numeric code typed as text: found only when the number's plain text is exactly what was typed.
-std::optional<qint64> typedNumber(const QString &text) {
-    const std::optional<qint64> n = tryParseAmount(text);
-    if (!n || plainAmount(*n) != text) return std::nullopt;
-    return n;
 }
 
 QLineEdit *makeEdit(QWidget *parent, const QString &name, bool readOnly = false) {
@@ -530,8 +524,11 @@ bool ExpenseBrowserWindow::projectLookup() {
 bool ExpenseBrowserWindow::lookUpSource() {
     QString error;
     std::optional<QVariant> title;
-    if (const auto code = typedNumber(m_source->text()))
-        title = firstValue(m_context.perYear(), u"Manb"_s, u"Manb"_s, Condition::equals(u"Cod"_s, *code), &error);
+    // The code box reads as every code box does ("2", "02" and "۲" are 2); the lines carry the code in its plain
+    // digits, so a code that is found is shown so and the lines are chosen by that text.
+    const std::optional<qint64> code = readTypedCode(m_source->text());
+    if (code) title = firstValue(m_context.perYear(), u"Manb"_s, u"Manb"_s, Condition::equals(u"Cod"_s, *code), &error);
+    if (title) m_source->setText(plainAmount(*code));
     if (!title) {
         // An unknown code stops here: the chain never runs on an earlier choice's title.
         ui::showWarning(this, error.isEmpty() ? texts::kNoSuchRecord : error);
@@ -786,6 +783,10 @@ void ExpenseBrowserWindow::acceptBulkChange() {
     switch (result.refusal) {
     case BulkPlanChangeResult::Refusal::MissingInput:
         ui::showWarning(this, texts::kEnterBulkInput);
+        return;
+    case BulkPlanChangeResult::Refusal::ImpossibleDate:
+        // The date check's message for the first box that is no date, which takes the focus.
+        ui::readTypedDateBoxes(this, {m_bulkFrom, m_bulkTo});
         return;
     case BulkPlanChangeResult::Refusal::ReversedDates:
         ui::showWarning(this, ui::texts::kReversedDateRange);
