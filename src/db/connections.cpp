@@ -307,6 +307,42 @@ QString databaseFileFailureMessage(const QString &sqliteFile, const QString &dri
     return driverText.trimmed().isEmpty() ? headline : headline + QLatin1Char('\n') + driverText.trimmed();
 }
 
+namespace {
+
+// Opens a connection whose driver, database and options are set, then runs what every connection of the program
+// runs once open. `sqliteFile` is the file of a SQLite connection (empty on SQL Server); with `makeFolder` its folder
+// is made when missing.
+bool openConfigured(QSqlDatabase db, const QString &sqliteFile, bool makeFolder, QString *error) {
+    const bool sqlite = db.driverName() == QLatin1String("QSQLITE");
+    bool opened = false;
+    {
+        // A new SQLite file (and the journals SQLite later makes with its rights) is its owner's only.
+        const OwnerOnlyFiles ownerOnly;
+        if (sqlite && makeFolder) QDir().mkpath(QFileInfo(sqliteFile).absolutePath());
+        opened = db.open();
+    }
+    if (!opened) {
+        // The driver's own message, never the connection text (it may hold the password).
+        if (error)
+            *error = sqlite ? databaseFileFailureMessage(sqliteFile, db.lastError().text())
+                            : QStringLiteral("اتصال به پايگاه داده برقرار نشد:\n") + db.lastError().text();
+        db.setDatabaseName(QString());
+        return false;
+    }
+    QSqlQuery q(db);
+    if (sqlite) {
+        // LIKE compares letters exactly, as the binary collation does on SQL Server.
+        q.exec(QStringLiteral("PRAGMA case_sensitive_like = ON"));
+    } else {
+        for (const QString &statement : serverSessionStatements()) q.exec(statement);
+        // Whether reports may read in a snapshot on this connection; an unreadable answer means they do not.
+        checkSnapshotIsolation(db);
+    }
+    return true;
+}
+
+} // namespace
+
 bool openConnection(const QString &connectionName, const ConnectionTarget &target, QString *error) {
     if (QSqlDatabase::contains(connectionName)) {
         QSqlDatabase existing = QSqlDatabase::database(connectionName, false);
@@ -338,32 +374,20 @@ bool openConnection(const QString &connectionName, const ConnectionTarget &targe
         // decimal(18,0) amounts arrive as exact text, never through a double that would round 18 digits.
         db.setNumericalPrecisionPolicy(QSql::HighPrecision);
     }
-    bool opened = false;
-    {
-        // A new SQLite file (and the journals SQLite later makes with its rights) is its owner's only.
-        const OwnerOnlyFiles ownerOnly;
-        if (sqlite) QDir().mkpath(QFileInfo(target.sqliteFile).absolutePath());
-        opened = db.open();
-    }
-    if (!opened) {
-        // The driver's own message, never the connection text (it may hold the password).
+    return openConfigured(db, sqlite ? target.sqliteFile : QString(), true, error);
+}
+
+bool openCopyOfConnection(const QString &sourceName, const QString &connectionName, QString *error) {
+    QSqlDatabase db = QSqlDatabase::cloneDatabase(sourceName, connectionName);
+    if (!db.isValid()) {
         if (error)
-            *error = sqlite ? databaseFileFailureMessage(target.sqliteFile, db.lastError().text())
-                            : QStringLiteral("اتصال به پايگاه داده برقرار نشد:\n") + db.lastError().text();
-        db.setDatabaseName(QString());
+            *error = QStringLiteral("راه انداز پايگاه داده در دسترس نيست: ") +
+                     QSqlDatabase::database(sourceName, false).driverName();
         return false;
     }
-    if (sqlite) {
-        QSqlQuery q(db);
-        // LIKE compares letters exactly, as the binary collation does on SQL Server.
-        q.exec(QStringLiteral("PRAGMA case_sensitive_like = ON"));
-    } else {
-        QSqlQuery q(db);
-        for (const QString &statement : serverSessionStatements()) q.exec(statement);
-        // Whether reports may read in a snapshot on this connection; an unreadable answer means they do not.
-        checkSnapshotIsolation(db);
-    }
-    return true;
+    const bool sqlite = db.driverName() == QLatin1String("QSQLITE");
+    // The source's file is there already: nothing is made for the copy.
+    return openConfigured(db, sqlite ? db.databaseName() : QString(), false, error);
 }
 
 bool isNetworkFileSystem(const QByteArray &fileSystemType) {

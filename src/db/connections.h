@@ -78,6 +78,10 @@ QString detectFreeTdsDriver();
 // keys off; SQL Server connections a login timeout. On failure returns false and sets the driver's message
 // (never the connection text).
 bool openConnection(const QString &connectionName, const ConnectionTarget &target, QString *error);
+// Opens a second connection to the database of the open connection `sourceName` (same driver, database and
+// options), for a thread of its own, with the same statements after opening as openConnection runs. Call it on the
+// thread that uses the new connection; false with the driver's message as openConnection gives it.
+bool openCopyOfConnection(const QString &sourceName, const QString &connectionName, QString *error);
 // The message for a database file of the installation that is not there, naming it.
 QString missingDatabaseFileMessage(const QString &sqliteFile);
 // What went wrong with a database file, in the user's words and naming it (a read-only file or folder, a full disk, a

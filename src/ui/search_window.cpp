@@ -2,6 +2,7 @@
 
 #include "common/amount.h"
 #include "common/typed_date.h"
+#include "db/connections.h"
 #include "db/record_cursor.h"
 #include "ui/confirmation_prompt.h"
 #include "ui/date_range.h"
@@ -17,7 +18,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QScopedValueRollback>
 #include <QShowEvent>
 #include <QSqlError>
@@ -33,7 +33,7 @@
 namespace vartash::ui {
 
 // The worker thread of a search over a large table: it reads the first rows of a filter on a connection of its
-// own, a clone of the window's made on the worker's thread, and hands them to the window on the window's thread. A
+// own to the window's database, opened on the worker's thread, and hands them to the window on the window's thread. A
 // request overtaken by a newer one before the worker takes it up is not read at all.
 class BackgroundRows {
 public:
@@ -61,9 +61,10 @@ public:
             [this, sourceName = source.connectionName(), file = source.databaseName(), generation,
              read = std::move(read), receiver, done = std::move(done)]() mutable {
                 if (m_latest.load() != generation) return; // typed over before it was read
-                const QSqlDatabase db = connection(sourceName, file);
+                QString error;
+                const QSqlDatabase db = connection(sourceName, file, &error);
                 if (!db.isOpen())
-                    read.error = db.lastError().text();
+                    read.error = error;
                 else
                     read.run(db);
                 QMetaObject::invokeMethod(
@@ -74,17 +75,19 @@ public:
     }
 
 private:
-    // On the worker's thread: its clone of the window's connection, made again when the window's connection points
+    // On the worker's thread: its own connection to the window's database, opened as every connection of the program
+    // is (exact LIKE on SQLite, the lock timeout on SQL Server), and opened again when the window's connection points
     // elsewhere.
-    QSqlDatabase connection(const QString &sourceName, const QString &file) {
+    QSqlDatabase connection(const QString &sourceName, const QString &file, QString *error) {
         if (!m_name.isEmpty() && (m_sourceName != sourceName || m_file != file)) closeConnection();
         if (m_name.isEmpty()) {
             m_name = QStringLiteral("search_rows_%1").arg(quintptr(this));
             m_sourceName = sourceName;
             m_file = file;
-            QSqlDatabase db = QSqlDatabase::cloneDatabase(sourceName, m_name);
-            db.open();
-            return db;
+            if (!db::openCopyOfConnection(sourceName, m_name, error)) {
+                closeConnection(); // the next read tries again
+                return {};
+            }
         }
         return QSqlDatabase::database(m_name, false);
     }
@@ -119,20 +122,29 @@ bool isDateCriterion(CriterionMatch match) {
            match == CriterionMatch::AtLeast || match == CriterionMatch::AtMost;
 }
 
-// A typed number with an optional fraction, in Latin, Persian or Arabic-Indic digits; nothing else.
-std::optional<double> parseDecimal(const QString &typed) {
-    QString text = typed.trimmed();
-    for (QChar &c : text) {
-        if (c >= QChar(0x06F0) && c <= QChar(0x06F9))
-            c = QChar(u'0' + (c.unicode() - 0x06F0));
-        else if (c >= QChar(0x0660) && c <= QChar(0x0669))
-            c = QChar(u'0' + (c.unicode() - 0x0660));
-        else if (c == QChar(0x066B))
-            c = u'.';
+// A typed number with an optional fraction (a heading code such as "50.2"): the sign and the whole part read by the
+// amount rule, the fraction's digits by the code rule, so Persian and Arabic-Indic digits read as everywhere else.
+std::optional<double> typedDecimal(const QString &typed) {
+    const QString text = typed.trimmed();
+    qsizetype point = text.indexOf(u'.');
+    if (point < 0) point = text.indexOf(QChar(0x066B)); // the Arabic decimal separator
+    const TypedAmount whole = readTypedAmount(point < 0 ? text : text.left(point), {.negativeAllowed = true});
+    if (!whole.ok() || !whole.value) return std::nullopt;
+    QString number = text.startsWith(u'-') ? QStringLiteral("-") : QString();
+    number += plainAmount(*whole.value < 0 ? -*whole.value : *whole.value);
+    if (point >= 0) {
+        const QString fraction = text.mid(point + 1);
+        const std::optional<qint64> digits = readTypedCode(fraction);
+        if (!digits || fraction.trimmed().size() != fraction.size()) return std::nullopt;
+        number += u'.' + QString::number(*digits).rightJustified(fraction.size(), u'0');
     }
-    static const QRegularExpression number(QStringLiteral("^[+-]?[0-9]+(\\.[0-9]+)?$"));
-    if (!number.match(text).hasMatch()) return std::nullopt;
-    return text.toDouble();
+    return number.toDouble();
+}
+
+// A typed whole number (an amount, a number kept as text) by the amount rule; nullopt for any other text.
+std::optional<qint64> typedWholeNumber(const QString &typed) {
+    const TypedAmount amount = readTypedAmount(typed, {.negativeAllowed = true});
+    return amount.ok() ? amount.value : std::nullopt;
 }
 
 } // namespace
@@ -331,7 +343,7 @@ std::optional<db::Condition> SearchWindow::criterionCondition(int group, int ind
     case CriterionMatch::AtMost:
         return db::Condition::dateCompare(criterion.column, db::Condition::Op::LessOrEqual, text);
     case CriterionMatch::NumberEquals:
-        if (const std::optional<double> number = parseDecimal(text)) {
+        if (const std::optional<double> number = typedDecimal(text)) {
             markRejected(edit, false);
             return db::Condition::equals(criterion.column, QVariant(*number));
         }
@@ -339,10 +351,10 @@ std::optional<db::Condition> SearchWindow::criterionCondition(int group, int ind
         return db::Condition::in(criterion.column, {});
     case CriterionMatch::WholeNumberEquals:
     case CriterionMatch::WholeNumberAsText:
-        if (const std::optional<qint64> number = tryParseAmount(text)) {
+        if (const std::optional<qint64> number = typedWholeNumber(text)) {
             markRejected(edit, false);
             if (criterion.match == CriterionMatch::WholeNumberAsText)
-                return db::Condition::equals(criterion.column, QString::number(*number));
+                return db::Condition::equals(criterion.column, plainAmount(*number));
             return db::Condition::equals(criterion.column, QVariant::fromValue(*number));
         }
         markRejected(edit, true);
@@ -428,9 +440,12 @@ void SearchWindow::buildFilter() {
         }
     }
     // While criteria are typed a range whose start comes after its end finds nothing; the find button says why.
+    // The bounds compare in their stored forms, however their digits were typed; an impossible bound stays marked.
     for (const RangeEdits &range : rangeEdits()) {
-        const bool reversed = isReversedDateRange(range.from->text(), range.to->text());
-        markRejected(range.to, reversed);
+        const std::optional<QString> from = criterionDate(range.from);
+        const std::optional<QString> to = criterionDate(range.to);
+        const bool reversed = from && to && isReversedDateRange(*from, *to);
+        markRejected(range.to, reversed || !to);
         if (reversed) parts.append(db::Condition::in(range.column, {}));
     }
     m_filter = db::Condition::allOf(parts);

@@ -1,5 +1,6 @@
 // The criteria search's plain criteria rows, date range, number kept as text and per-mode hand-over, driven over an
 // in-memory table.
+#include "db/connections.h"
 #include "db/record_cursor.h"
 #include "ui/kit_texts.h"
 #include "ui/search_window.h"
@@ -33,10 +34,12 @@ protected:
         ASSERT_TRUE(db.open());
         QSqlQuery q(db);
         ASSERT_TRUE(q.exec(QStringLiteral("CREATE TABLE rows (ID INTEGER PRIMARY KEY AUTOINCREMENT, "
-                                          "cod NVARCHAR(50), tarikh NVARCHAR(50), num NVARCHAR(50))")))
+                                          "cod NVARCHAR(50), tarikh NVARCHAR(50), num NVARCHAR(50), "
+                                          "amount DECIMAL(18,0), heading FLOAT)")))
             << q.lastError().text().toStdString();
-        ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO rows (cod, tarikh, num) VALUES ('A1', '96/05/12', '7'), "
-                                          "('A2', '96/06/01', '12'), ('B1', NULL, '7')")));
+        ASSERT_TRUE(q.exec(QStringLiteral(
+            "INSERT INTO rows (cod, tarikh, num, amount, heading) VALUES ('A1', '96/05/12', '7', 1000, 50.2), "
+            "('A2', '96/06/01', '12', 12000, 12), ('B1', NULL, '7', 1000000, 50.02)")));
         SearchDefinition d;
         d.windowName = QStringLiteral("TFormSearchSample");
         d.table = QStringLiteral("rows");
@@ -46,7 +49,9 @@ protected:
                      {{QStringLiteral("Edit1"), QStringLiteral("cod")},
                       {QStringLiteral("Edit2"), QStringLiteral("tarikh"), {}, CriterionMatch::DateRangeFrom},
                       {QStringLiteral("Edit3"), QStringLiteral("tarikh"), {}, CriterionMatch::DateRangeTo},
-                      {QStringLiteral("Edit4"), QStringLiteral("num"), {}, CriterionMatch::WholeNumberAsText}}}};
+                      {QStringLiteral("Edit4"), QStringLiteral("num"), {}, CriterionMatch::WholeNumberAsText},
+                      {QStringLiteral("Edit5"), QStringLiteral("amount"), {}, CriterionMatch::WholeNumberEquals},
+                      {QStringLiteral("Edit6"), QStringLiteral("heading"), {}, CriterionMatch::NumberEquals}}}};
         d.modes = {{QStringLiteral("first"), QStringLiteral("TFormNobody"), std::nullopt,
                     [this](const QVariantMap &row) { handed.append(row.value(QStringLiteral("cod")).toString()); }}};
         window = std::make_unique<SearchWindow>(d, context, [this] { return db; });
@@ -118,6 +123,55 @@ TEST_F(SearchWindowKit, aReversedDateRangeFindsNothingWhileTypedAndTheFindButton
     EXPECT_EQ(catcher.texts().size(), 1);
 }
 
+TEST_F(SearchWindowKit, datesAndNumbersReadTheSameInEveryScriptOfDigits) {
+    vartash::ui::testing::ModalCatcher catcher;
+    const auto find = [&] { window->findChild<QPushButton *>(QStringLiteral("BitBtn5"))->click(); };
+    // A Persian "from" with a Latin "to" is the range they write, live and by the find button.
+    typeText(edit(QStringLiteral("Edit2")), QStringLiteral("۹۶/۰۵/۱۳"));
+    typeText(edit(QStringLiteral("Edit3")), QStringLiteral("96/06/01"));
+    EXPECT_EQ(shown(), QStringList{QStringLiteral("A2")});
+    EXPECT_FALSE(edit(QStringLiteral("Edit3"))->property("criterionRejected").toBool());
+    find();
+    EXPECT_EQ(shown(), QStringList{QStringLiteral("A2")});
+    EXPECT_TRUE(catcher.texts().isEmpty());
+    edit(QStringLiteral("Edit2"))->clear();
+    edit(QStringLiteral("Edit3"))->clear();
+
+    const struct {
+        const char16_t *edit;
+        const char16_t *text;
+        QStringList rows;
+        bool rejected;
+    } cases[] = {
+        // Amounts: thousands separators and digits of any script, a fraction of zeros.
+        {u"Edit5", u"1,000", {QStringLiteral("A1")}, false},
+        {u"Edit5", u"۱۲٬۰۰۰", {QStringLiteral("A2")}, false},
+        {u"Edit5", u"1000.00", {QStringLiteral("A1")}, false},
+        {u"Edit5", u"1,000,000", {QStringLiteral("B1")}, false},
+        {u"Edit5", u"1000.5", {}, true},
+        {u"Edit5", u"1e3", {}, true},
+        // Heading codes: a fraction after either decimal point.
+        {u"Edit6", u"۵۰٫۲", {QStringLiteral("A1")}, false},
+        {u"Edit6", u"50.02", {QStringLiteral("B1")}, false},
+        {u"Edit6", u"١٢", {QStringLiteral("A2")}, false},
+        {u"Edit6", u"50.", {}, true},
+        {u"Edit6", u"50.x", {}, true},
+        // A number kept as text.
+        {u"Edit4", u"۱۲", {QStringLiteral("A2")}, false},
+    };
+    for (const auto &c : cases) {
+        QLineEdit *box = edit(QString::fromUtf16(c.edit));
+        SCOPED_TRACE(QString::fromUtf16(c.text).toStdString());
+        typeText(box, QString::fromUtf16(c.text));
+        EXPECT_EQ(shown(), c.rows);
+        EXPECT_EQ(box->property("criterionRejected").toBool(), c.rejected);
+        find();
+        EXPECT_EQ(shown(), c.rows);
+        box->clear();
+    }
+    EXPECT_TRUE(catcher.texts().isEmpty());
+}
+
 TEST_F(SearchWindowKit, enterInARangesStartGoesToItsEnd) {
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
@@ -140,35 +194,51 @@ TEST_F(SearchWindowKit, aModesOwnHandOverGetsTheRowAndAnOpenersFilterLastsUntilA
 
 // Over a large table typing waits for a pause and the rows are read on a worker's own connection, which needs a
 // database file.
-TEST(SearchWindowInBackground, typingReadsNothingAndARowsReadForOlderTypingNeverReplaceNewerOnes) {
-    QTemporaryDir folder;
-    const QString connection = QStringLiteral("search_window_background");
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
-        db.setDatabaseName(folder.filePath(QStringLiteral("year.sqlite")));
-        ASSERT_TRUE(db.open());
+class SearchWindowInBackground : public ::testing::Test {
+protected:
+    // Fills a table `rows` with these codes and opens a search over it with one criterion, Edit1 on `cod`.
+    void openSearch(const QSqlDatabase &db, const QStringList &codes) {
         QSqlQuery q(db);
         ASSERT_TRUE(
             q.exec(QStringLiteral("CREATE TABLE rows (ID INTEGER PRIMARY KEY AUTOINCREMENT, cod NVARCHAR(50))")));
-        ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO rows (cod) VALUES ('A1'), ('A2'), ('B1')")));
+        for (const QString &code : codes) {
+            q.prepare(QStringLiteral("INSERT INTO rows (cod) VALUES (?)"));
+            q.addBindValue(code);
+            ASSERT_TRUE(q.exec());
+        }
         SearchDefinition d;
         d.windowName = QStringLiteral("TFormSearchSample");
         d.table = QStringLiteral("rows");
         d.columns = {{QStringLiteral("cod"), QStringLiteral("كد")}};
         d.groups = {{{}, {}, {{QStringLiteral("Edit1"), QStringLiteral("cod")}}}};
         d.typingPauseMs = 300;
-        WindowContext context;
-        auto window = std::make_unique<SearchWindow>(d, context, [db] { return db; });
+        window = std::make_unique<SearchWindow>(d, context, [db] { return db; });
+        window->setOrder({QStringLiteral("ID")});
         window->show();
-        const auto shown = [&] {
-            QStringList codes;
-            for (int i = 0; i < window->cursor()->rowCount(); ++i)
-                codes << window->cursor()->valueAt(i, QStringLiteral("cod")).toString();
-            return codes;
-        };
+        edit = window->findChild<QLineEdit *>(QStringLiteral("Edit1"));
+    }
+    QStringList shown() const {
+        QStringList codes;
+        for (int i = 0; i < window->cursor()->rowCount(); ++i)
+            codes << window->cursor()->valueAt(i, QStringLiteral("cod")).toString();
+        return codes;
+    }
+
+    QTemporaryDir folder;
+    WindowContext context;
+    std::unique_ptr<SearchWindow> window;
+    QLineEdit *edit = nullptr;
+};
+
+TEST_F(SearchWindowInBackground, typingReadsNothingAndARowsReadForOlderTypingNeverReplaceNewerOnes) {
+    const QString connection = QStringLiteral("search_window_background");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+        db.setDatabaseName(folder.filePath(QStringLiteral("year.sqlite")));
+        ASSERT_TRUE(db.open());
+        openSearch(db, {QStringLiteral("A1"), QStringLiteral("A2"), QStringLiteral("B1")});
         QList<QStringList> everyShowing;
         QObject::connect(window->cursor(), &db::RecordCursor::rowsReloaded, [&] { everyShowing << shown(); });
-        auto *edit = window->findChild<QLineEdit *>(QStringLiteral("Edit1"));
 
         edit->setText(QStringLiteral("A"));
         EXPECT_TRUE(window->searchPending());
@@ -188,6 +258,34 @@ TEST(SearchWindowInBackground, typingReadsNothingAndARowsReadForOlderTypingNever
         window->applyFilter(db::Condition::equals(QStringLiteral("cod"), QStringLiteral("A1")));
         EXPECT_FALSE(window->searchPending());
         EXPECT_EQ(shown(), QStringList{QStringLiteral("A1")});
+        window.reset();
+    }
+    QSqlDatabase::removeDatabase(connection);
+}
+
+// The worker's connection is opened as the window's is: a criterion finds the same rows after a typing pause as by
+// the find button, Latin letters matched exactly.
+TEST_F(SearchWindowInBackground, theWorkersRowsAreTheFindButtonsRows) {
+    const QString connection = QStringLiteral("search_window_exact");
+    {
+        db::ConnectionTarget target;
+        target.sqliteFile = folder.filePath(QStringLiteral("year.sqlite"));
+        QString error;
+        ASSERT_TRUE(db::openConnection(connection, target, &error)) << error.toStdString();
+        openSearch(QSqlDatabase::database(connection),
+                   {QStringLiteral("abc1"), QStringLiteral("ABC2"), QStringLiteral("Abc3"), QStringLiteral("x")});
+        for (const QString &typed : {QStringLiteral("abc"), QStringLiteral("ABC"), QStringLiteral("bc")}) {
+            SCOPED_TRACE(typed.toStdString());
+            edit->setText(typed);
+            window->settleSearch(); // read by the worker
+            const QStringList paused = shown();
+            window->search(); // F9: read on the window's connection
+            EXPECT_EQ(paused, shown());
+        }
+        EXPECT_EQ(shown(), (QStringList{QStringLiteral("abc1"), QStringLiteral("Abc3")}));
+        edit->setText(QStringLiteral("abc"));
+        window->settleSearch();
+        EXPECT_EQ(shown(), QStringList{QStringLiteral("abc1")});
         window.reset();
     }
     QSqlDatabase::removeDatabase(connection);
