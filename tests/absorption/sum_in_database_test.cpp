@@ -150,26 +150,37 @@ TEST_F(SummedInDatabase, EqualsThePerCodePassForEveryKeyShape) {
 // The amounts past 64 bits read 0 and the fractions and texts without digits 0 too: each pass sums exactly the whole
 // amounts, in integers (a floating sum would lose the last rial past 2^53).
 TEST_F(SummedInDatabase, AmountsThatReadZeroCountZeroInEveryPass) {
-    AbsorptionRequest r;
-    r.keyColumns = {u"proje"_s};
-    r.lines = db::Condition::equals(u"proje"_s, u"ODD"_s) || db::Condition::equals(u"proje"_s, u"ZERO"_s);
-    r.measures = {Measure::paid()};
     const qint64 zero = -(9'007'199'254'740'995 + 100); // 176 is a prepayment deducted
     const qint64 odd = 1000 + 200 + 30 + 7;             // "1,000", "۲۰۰", 30 and "7"; 127.21 is in no set
-    for (const bool inDatabase : {false, true})
-        for (const bool codesFirst : {false, true}) {
-            r.sumInDatabase = inDatabase;
-            r.codesFirst = codesFirst;
+    const auto project = [](const QString &name) { return db::Condition::equals(u"proje"_s, name); };
+    // Project ZERO alone, whose odd amounts all read 0, and beside project ODD.
+    const struct {
+        db::Condition lines;
+        QHash<QString, qint64> totals;
+    } selections[] = {{project(u"ZERO"_s), {{u"ZERO"_s, zero}}},
+                      {project(u"ZERO"_s) || project(u"ODD"_s), {{u"ZERO"_s, zero}, {u"ODD"_s, odd}}}};
+    const struct { bool inDatabase, codesFirst; } passes[] = {{false, false}, {true, false}, {true, true}};
+    for (const auto &selection : selections)
+        for (const auto &pass : passes) {
+            AbsorptionRequest r;
+            r.keyColumns = {u"proje"_s};
+            r.lines = selection.lines;
+            r.measures = {Measure::paid()};
+            r.sumInDatabase = pass.inDatabase;
+            r.codesFirst = pass.codesFirst;
+            const std::string what = selection.lines.sql(db::Dialect::Sqlite).toStdString() +
+                                     (pass.inDatabase ? " in the database" : " per code") +
+                                     (pass.codesFirst ? ", codes first" : "");
             const AbsorptionResult result = computeAbsorption(db, r);
             ASSERT_TRUE(result.ok()) << result.error().toStdString();
-            EXPECT_EQ(result.at(Key{u"ZERO"_s}).measures[0].total, zero) << inDatabase << codesFirst;
-            EXPECT_EQ(result.at(Key{u"ODD"_s}).measures[0].total, odd) << inDatabase << codesFirst;
-            QHash<QString, qint64> streamed;
+            QHash<QString, qint64> computed, streamed;
+            for (auto it = result.byKey().cbegin(); it != result.byKey().cend(); ++it)
+                computed.insert(it.key().text(0), it->measures[0].total);
             const QString failed = streamAbsorption(
                 db, r, [&](const Key &key, const KeyFigures &f) { streamed.insert(key.text(0), f.measures[0].total); });
-            EXPECT_TRUE(failed.isEmpty()) << failed.toStdString();
-            EXPECT_EQ(streamed.value(u"ZERO"_s), zero) << inDatabase << codesFirst;
-            EXPECT_EQ(streamed.value(u"ODD"_s), odd) << inDatabase << codesFirst;
+            EXPECT_TRUE(failed.isEmpty()) << what << ": " << failed.toStdString();
+            EXPECT_EQ(computed, selection.totals) << what;
+            EXPECT_EQ(streamed, selection.totals) << what;
         }
 }
 
