@@ -22,8 +22,9 @@ TEST_F(CountyPaidTotals, AmountsThatReadZeroCountZero) {
     const QString source = QStringLiteral("1");
     for (const QVariant &amount : {QVariant(past53), QVariant(0.6), QVariant(-0.4), QVariant(QStringLiteral("بدون"))})
         addCountyLine(county, source, 5, amount, QStringLiteral("10100"));
-    for (const QVariant &amount : {QVariant(70), QVariant(1e20), QVariant(QStringLiteral("99999999999999999999")),
-                                   QVariant(QStringLiteral("99999999999999999999 ريال")), QVariant(QStringLiteral("1,000"))})
+    for (const QVariant &amount :
+         {QVariant(70), QVariant(1e20), QVariant(QStringLiteral("99999999999999999999")),
+          QVariant(QStringLiteral("99999999999999999999 ريال")), QVariant(QStringLiteral("1,000"))})
         addCountyLine(county, source, 5, amount, QStringLiteral("10200"));
     const QStringList keys = {QStringLiteral("giranda"), QStringLiteral("riz_fasl")};
     const struct {
