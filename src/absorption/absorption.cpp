@@ -508,9 +508,7 @@ private:
             // Whole numbers are summed by the database; any other stored value (text, fraction) forms a group of
             // its own and is read in C++ by the house rule, so "1,000" or a Persian-digit text counts as it should.
             // Without any, the amounts are summed as they are.
-            inner << (odd == OddAmounts::None
-                          ? amount + QStringLiteral(" AS a")
-                          : QStringLiteral("CASE WHEN typeof(%1) = 'integer' THEN %1 ELSE 0 END AS a").arg(amount));
+            inner << (odd == OddAmounts::None ? amount : wholeAmountsOnly()) + QStringLiteral(" AS a");
             if (oddPass || odd == OddAmounts::Unknown)
                 inner << QStringLiteral("CASE WHEN typeof(%1) IN ('integer', 'null') THEN NULL ELSE %1 END AS o")
                              .arg(amount);
@@ -577,11 +575,29 @@ private:
         return *m_oddLinesIndexed;
     }
 
+    // How the summed-in-database pass reads the amounts, decided by the lines whose amount is stored as anything but
+    // a whole number (read apart first): with none, as they are; with some, as whole numbers, so that every sum stays
+    // an integer sum, each such line then set right by its difference to the house rule's reading.
+    enum class OddReading {
+        None,   // no such line: the amounts are summed as they are
+        Cast,   // each counts its cast (CAST(... AS INTEGER)), which costs less per line than testing its type
+        AsZero, // each counts 0: their casts lie too far from what they read (see readOddLines)
+    };
+
+    // The stored amount where it is a whole number, 0 for anything else (text, fraction): always an integer.
+    QString wholeAmountsOnly() const {
+        return QStringLiteral("CASE WHEN typeof(%1) = 'integer' THEN %1 ELSE 0 END")
+            .arg(quote(QStringLiteral("mablag")));
+    }
+
     // The request's lines whose amount is stored as anything but a whole number, per key: the code's class, the
     // amount as the house rule reads it, whether the line lies in the date window and the whole number the grouped
-    // read sums for it (the database's cast, which costs less per line than testing each amount's type); they are
-    // few, read apart, and none at all lets it sum the amounts as they are.
-    bool readOddLines(QHash<Key, QList<OddLine>> &odd, QString *error) {
+    // read sums for it; they are few, read apart, and none at all lets it sum the amounts as they are. The grouped
+    // read sums the database's cast, unless the casts of the lines the house rule reads otherwise add up to more than
+    // the widest amount a column holds (18 digits): a value past 64 bits ("99999999999999999999", 1e20) reads 0 but
+    // casts to the end of the range, and a sum with it would pass the range where the amounts as read do not. Those
+    // lines then count 0 in the grouped read.
+    bool readOddLines(QHash<Key, QList<OddLine>> &odd, OddReading *reading, QString *error) {
         const int nk = int(m_req.keyColumns.size());
         QStringList columns;
         QVariantList binds;
@@ -595,12 +611,18 @@ private:
                                 .arg(columns.join(QStringLiteral(", ")), oddLinesSource(), oddLinesWhere(),
                                      quote(QStringLiteral("cod")));
         if (!db::execBound(q, sql, binds, error)) return false;
+        bool any = false;
+        Wide misread = 0; // the casts of the lines read otherwise, each by its size
         QVariantList keyValues;
         while (q.next()) {
             const int cls = classOf(q.value(nk + 1));
+            if (cls < 0) continue;
+            any = true;
             const qint64 value = amountFromVariant(q.value(nk + 2));
             const qint64 counted = q.value(nk + 3).toLongLong();
-            if (cls < 0 || value == counted) continue;
+            if (value != counted) misread += counted < 0 ? -Wide(counted) : Wide(counted);
+            // A line that reads as its cast and as 0 needs setting right under neither reading.
+            if (value == counted && value == 0) continue;
             keyValues.clear();
             for (int i = 0; i < nk; ++i) keyValues << keyValue(q.value(i));
             odd[Key::fromValues(keyValues)] << OddLine{q.value(nk).toInt() == 1, cls, value, counted};
@@ -609,11 +631,16 @@ private:
             *error = q.lastError().text();
             return false;
         }
+        constexpr qint64 widestAmount = 999'999'999'999'999'999; // 18 digits, as decimal(18,0) holds
+        *reading = !any ? OddReading::None : misread <= widestAmount ? OddReading::Cast : OddReading::AsZero;
+        if (*reading == OddReading::AsZero)
+            for (QList<OddLine> &lines : odd)
+                for (OddLine &line : lines) line.counted = 0;
         return true;
     }
 
     // The amount as a whole number, as SQLite casts it: the value itself for a whole number, a fraction cut, a
-    // text's leading digits.
+    // text's leading digits, a value past the 64-bit range the range's end.
     QString wholeAmount() const { return QStringLiteral("CAST(%1 AS INTEGER)").arg(quote(QStringLiteral("mablag"))); }
 
     CodeClass classify(const HeadingCode &code) const {
@@ -972,10 +999,14 @@ private:
         if (windowed) inner << windowExpression(*m_req.dateWindow, binds) + QStringLiteral(" AS w");
         QHash<Key, QList<OddLine>> oddLines;
         if (m_dialect == Dialect::Sqlite) {
-            if (!readOddLines(oddLines, error)) return false;
-            // Amounts stored as anything but whole numbers count as their cast in the sums, which their own read
-            // then sets right; without any, none is cast.
-            inner << (oddLines.isEmpty() ? amount : wholeAmount()) + QStringLiteral(" AS a");
+            OddReading reading = OddReading::None;
+            if (!readOddLines(oddLines, &reading, error)) return false;
+            // Amounts stored as anything but whole numbers count as whole numbers in the sums, which their own read
+            // then sets right; without any, the amounts are summed as they are.
+            inner << (reading == OddReading::None   ? amount
+                      : reading == OddReading::Cast ? wholeAmount()
+                                                    : wholeAmountsOnly()) +
+                         QStringLiteral(" AS a");
         } else {
             inner << QStringLiteral("CAST(%1 AS bigint) AS a").arg(amount);
         }

@@ -30,15 +30,44 @@ protected:
             bench::generateYear(db, {.seed = 11, .plans = 8, .sources = 4, .projects = 60, .lines = 3000}, &error))
             << error.toStdString();
         const QVariant none(QMetaType::fromType<QString>());
-        const QList<QPair<QVariant, QVariant>> odd = {{50.2, u"1,000"_s}, {127.2, u"x"_s}, {none, 500},
-                                                      {5, u"۲۰۰"_s},      {70, 12.5},      {50.2, 30},
-                                                      {127.21, 40},       {170, none},     {1, u"7"_s}};
-        for (const auto &[code, amount] : odd)
+        // Project ODD: amounts the house rule reads from text, and amounts it reads 0 whose cast is something else,
+        // up to the end of the 64-bit range (a value past it: SQLite stores "99999999999999999999" as 1e20). Project
+        // ZERO: odd amounts that all read 0, as they cast, beside whole amounts past the precision of a double.
+        const struct {
+            const char *project;
+            QVariant code, amount;
+        } odd[] = {
+            {"ODD", 50.2, u"1,000"_s},
+            {"ODD", 127.2, u"x"_s},
+            {"ODD", none, 500},
+            {"ODD", 5, u"۲۰۰"_s},
+            {"ODD", 70, 12.5},
+            {"ODD", 50.2, 30},
+            {"ODD", 127.21, 40},
+            {"ODD", 170, none},
+            {"ODD", 1, u"7"_s},
+            {"ODD", 176, u"99999999999999999999"_s},
+            {"ODD", 176, 1e20},
+            {"ODD", 50.2, -1e20},
+            {"ODD", 176, u"99999999999999999999 ريال"_s},
+            {"ODD", 176, u"-99999999999999999999x"_s},
+            {"ODD", 176, u"۹۹۹۹۹۹۹۹۹۹۹۹۹۹۹۹۹۹۹۹"_s},
+            {"ODD", 176, 0.6},
+            {"ODD", 176, u"-"_s},
+            {"ZERO", 176, qint64(9'007'199'254'740'995)},
+            {"ZERO", 176, 100},
+            {"ZERO", 176, 0.6},
+            {"ZERO", 50.2, -0.4},
+            {"ZERO", 176, u"0.6"_s},
+            {"ZERO", 176, u"بدون مبلغ"_s},
+            {"ZERO", 1, u"-"_s},
+        };
+        for (const auto &line : odd)
             ASSERT_GE(db::insertRow(db, u"zir_form_sabt_hazina"_s,
-                                    {{u"proje"_s, u"ODD"_s},
+                                    {{u"proje"_s, QString::fromLatin1(line.project)},
                                      {u"tarikh"_s, u"96/05/05"_s},
-                                     {u"cod"_s, code},
-                                     {u"mablag"_s, amount},
+                                     {u"cod"_s, line.code},
+                                     {u"mablag"_s, line.amount},
                                      {u"giranda"_s, u"شهرستان 1"_s}},
                                     &error),
                       0)
@@ -102,16 +131,57 @@ protected:
 
 TEST_F(SummedInDatabase, EqualsThePerCodePassForEveryKeyShape) {
     const QList<QStringList> keyShapes = {{u"tarikh"_s, u"proje"_s}, {u"giranda"_s}, {}};
-    for (const QStringList &keys : keyShapes) {
-        AbsorptionRequest r;
-        r.keyColumns = keys;
-        r.lines = db::Condition::between(u"tarikh"_s, u"96/02/01"_s, u"96/09/31"_s) ||
-                  db::Condition::equals(u"proje"_s, u"ODD"_s);
-        Measure work = Measure::codes(previousWorkRule());
-        r.measures = {Measure::paid(), Measure::paid(PaidVariant::A | PaidVariant::F), work};
-        r.edgeColumns = {u"proje"_s, u"mablag"_s, u"cod"_s};
-        expectSame(r, keys.join(u',').toStdString());
-    }
+    // Lines with odd amounts of every kind, and lines whose odd amounts all read 0.
+    const db::Condition selections[] = {db::Condition::between(u"tarikh"_s, u"96/02/01"_s, u"96/09/31"_s) ||
+                                            db::Condition::equals(u"proje"_s, u"ODD"_s),
+                                        db::Condition::equals(u"proje"_s, u"ZERO"_s)};
+    for (const db::Condition &lines : selections)
+        for (const QStringList &keys : keyShapes) {
+            AbsorptionRequest r;
+            r.keyColumns = keys;
+            r.lines = lines;
+            Measure work = Measure::codes(previousWorkRule());
+            r.measures = {Measure::paid(), Measure::paid(PaidVariant::A | PaidVariant::F), work};
+            r.edgeColumns = {u"proje"_s, u"mablag"_s, u"cod"_s};
+            expectSame(r, lines.sql(db::Dialect::Sqlite).toStdString() + " by " + keys.join(u',').toStdString());
+        }
+}
+
+// The amounts past 64 bits read 0 and the fractions and texts without digits 0 too: each pass sums exactly the whole
+// amounts, in integers (a floating sum would lose the last rial past 2^53).
+TEST_F(SummedInDatabase, AmountsThatReadZeroCountZeroInEveryPass) {
+    const qint64 zero = -(9'007'199'254'740'995 + 100); // 176 is a prepayment deducted
+    const qint64 odd = 1000 + 200 + 30 + 7;             // "1,000", "۲۰۰", 30 and "7"; 127.21 is in no set
+    const auto project = [](const QString &name) { return db::Condition::equals(u"proje"_s, name); };
+    // Project ZERO alone, whose odd amounts all read 0, and beside project ODD.
+    const struct {
+        db::Condition lines;
+        QHash<QString, qint64> totals;
+    } selections[] = {{project(u"ZERO"_s), {{u"ZERO"_s, zero}}},
+                      {project(u"ZERO"_s) || project(u"ODD"_s), {{u"ZERO"_s, zero}, {u"ODD"_s, odd}}}};
+    const struct { bool inDatabase, codesFirst; } passes[] = {{false, false}, {true, false}, {true, true}};
+    for (const auto &selection : selections)
+        for (const auto &pass : passes) {
+            AbsorptionRequest r;
+            r.keyColumns = {u"proje"_s};
+            r.lines = selection.lines;
+            r.measures = {Measure::paid()};
+            r.sumInDatabase = pass.inDatabase;
+            r.codesFirst = pass.codesFirst;
+            const std::string what = selection.lines.sql(db::Dialect::Sqlite).toStdString() +
+                                     (pass.inDatabase ? " in the database" : " per code") +
+                                     (pass.codesFirst ? ", codes first" : "");
+            const AbsorptionResult result = computeAbsorption(db, r);
+            ASSERT_TRUE(result.ok()) << result.error().toStdString();
+            QHash<QString, qint64> computed, streamed;
+            for (auto it = result.byKey().cbegin(); it != result.byKey().cend(); ++it)
+                computed.insert(it.key().text(0), it->measures[0].total);
+            const QString failed = streamAbsorption(
+                db, r, [&](const Key &key, const KeyFigures &f) { streamed.insert(key.text(0), f.measures[0].total); });
+            EXPECT_TRUE(failed.isEmpty()) << what << ": " << failed.toStdString();
+            EXPECT_EQ(computed, selection.totals) << what;
+            EXPECT_EQ(streamed, selection.totals) << what;
+        }
 }
 
 // A key column the lines are held to one text in (one source's projects) keeps that text in every key, as read.
@@ -290,6 +360,7 @@ TEST_F(SummedInDatabase, FewLinesAndTheTableReadThroughGiveTheUsualFigures) {
         QStringList keys;
     } cases[] = {
         {db::Condition::equals(u"proje"_s, u"ODD"_s), {u"riz_fasl"_s}},
+        {db::Condition::equals(u"proje"_s, u"ZERO"_s), {u"riz_fasl"_s}},
         {db::Condition::equals(u"barname"_s, q.value(0)) && db::Condition::equals(u"manb"_s, q.value(1)), {}},
         {db::Condition::equals(u"manb"_s, q.value(1)), {u"proje"_s, u"manb"_s}},
     };

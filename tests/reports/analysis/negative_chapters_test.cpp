@@ -131,3 +131,33 @@ TEST_F(NegativeChapters, AChapterSumPastTheRangeFailsNamingItsKey) {
         EXPECT_TRUE(value("SELECT jam_pardakht FROM list_proje WHERE cod_proje = 'OK'").isNull());
     }
 }
+
+// Amounts the house rule reads as 0 count 0 in a chapter's paid sum, which stays exact past the precision of a
+// double: fractions between -1 and 1 and a text without digits beside a sum past 2^53 (a floating sum would keep
+// only its even neighbour); then values past 64 bits too (stored as 1e20, or as a text with a word after it).
+TEST_F(NegativeChapters, AmountsThatReadZeroCountZeroInTheChapterSums) {
+    const qint64 past53 = 9'007'199'254'740'995;
+    listProject("ZERO");
+    creditRow("ZERO", "1", {{"daryafti4", 100}});
+    listProject("HUGE");
+    creditRow("HUGE", "1", {{"daryafti4", 10}});
+    const auto paidLines = [this](const char *project, const QVariantList &amounts) {
+        for (const QVariant &amount : amounts)
+            line({{"proje", project}, {"riz_fasl", "20100"}, {"cod", 1}, {"mablag", amount}, {"manb", "1"}});
+    };
+    paidLines("ZERO", {past53, 0.6, -0.4, QStringLiteral("بدون مبلغ")});
+    const struct {
+        QVariantList added;
+        qint64 huge;
+    } stages[] = {{{50}, 10 - 50},
+                  {{QStringLiteral("1,000"), 1e20, QStringLiteral("99999999999999999999"),
+                    QStringLiteral("99999999999999999999 ريال")},
+                   10 - 1050}};
+    for (const auto &stage : stages) {
+        paidLines("HUGE", stage.added);
+        QString error;
+        ASSERT_TRUE(NegativeChaptersRules::run(db, {}, &error)) << error.toStdString();
+        EXPECT_EQ(amount("SELECT jam_pardakht FROM list_proje WHERE cod_proje = 'ZERO'"), 100 - past53);
+        EXPECT_EQ(amount("SELECT jam_pardakht FROM list_proje WHERE cod_proje = 'HUGE'"), stage.huge);
+    }
+}

@@ -296,3 +296,43 @@ TEST_F(Remittances, CompanyPaymentsProjectTotalsAreTheSameReadBesideOrAfter) {
         EXPECT_EQ(rows->first().mablagh_proje, 150) << mode;
     }
 }
+
+// Amounts the house rule reads as 0 count 0 in the remittances and in their projects, and the sums stay exact past
+// the precision of a double: a value past 64 bits (stored as 1e20, or as a text with a word after it), fractions
+// between -1 and 1, texts without digits. A period whose odd amounts all read 0, and one with every kind.
+TEST_F(Remittances, CompanyPaymentsCountAmountsThatReadZeroAsZero) {
+    const auto paid = [this](const char *havala, const char *date, const char *project, const QVariant &amount) {
+        line(20, amount, {{"havala", havala}, {"tarikh", date}, {"proje", project}});
+    };
+    const qint64 past53 = 9'007'199'254'740'995; // odd, past 2^53: a double holds only its even neighbours
+    paid("21", "93/04/02", "P3", past53);
+    paid("21", "93/04/02", "P3", 0.6);
+    paid("21", "93/04/02", "P3", -0.4);
+    paid("21", "93/04/02", "P3", QStringLiteral("بدون مبلغ"));
+    paid("22", "93/04/03", "P4", 100);
+    paid("22", "93/04/03", "P4", QStringLiteral("99999999999999999999"));
+    paid("22", "93/04/03", "P4", 1e20);
+    paid("22", "93/04/03", "P4", QStringLiteral("99999999999999999999 ريال"));
+    paid("22", "93/04/03", "P4", QStringLiteral("-99999999999999999999x"));
+    paid("23", "93/04/03", "P4", QStringLiteral("1,000"));
+    paid("24", "93/04/03", "P4", 0.6); // a remittance of 0: kept, not listed
+    const struct {
+        const char *to;
+        QStringList rows;
+        int listed;
+    } periods[] = {{"93/04/02", {QStringLiteral("21 93/04/02 %1 %1").arg(past53)}, 1},
+                   {"93/04/03",
+                    {QStringLiteral("21 93/04/02 %1 %1").arg(past53), QStringLiteral("22 93/04/03 100 1100"),
+                     QStringLiteral("23 93/04/03 1000 1100"), QStringLiteral("24 93/04/03 0 1100")},
+                    3}};
+    for (const auto &period : periods) {
+        QString error;
+        const auto rows = CompanyPaymentsRules::compute(db, "93/04/02", period.to, &error);
+        ASSERT_TRUE(rows) << error.toStdString();
+        QStringList seen;
+        for (const CompanyPaymentRow &r : *rows)
+            seen << QStringLiteral("%1 %2 %3 %4").arg(r.havala, r.tarikh).arg(r.mablagh_sanad).arg(r.mablagh_proje);
+        EXPECT_EQ(seen, period.rows) << period.to;
+        EXPECT_EQ(CompanyPaymentsRules::printRows(*rows).rowCount(), period.listed) << period.to;
+    }
+}
