@@ -210,7 +210,8 @@ TEST(RowReadingBesideASecondSqlite, readsThroughQtWithTheSameFigures) {
     env.insert(u"VARTASH_SECOND_SQLITE"_s, copy);
     env.insert(u"LD_PRELOAD"_s, copy);
     // A sanitizer runtime linked as a library wants to come first; the copy stays ahead of it here.
-    env.insert(u"ASAN_OPTIONS"_s, env.value(u"ASAN_OPTIONS"_s) + u":verify_asan_link_order=0"_s);
+    const QString asan = env.value(u"ASAN_OPTIONS"_s);
+    env.insert(u"ASAN_OPTIONS"_s, (asan.isEmpty() ? asan : asan + u':') + u"verify_asan_link_order=0"_s);
     child.setProcessEnvironment(env);
     child.setProcessChannelMode(QProcess::MergedChannels);
     child.start(QCoreApplication::applicationFilePath(), {u"--gtest_filter=RowReadingBesideASecondSqlite.child"_s});
