@@ -1,10 +1,10 @@
 #include "db/row_reader.h"
 
-#include "common/lazy_library.h"
 #include "db/transaction.h"
 
-#include <QSqlDriver>
 #include <QDateTime>
+#include <QFile>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QTime>
 
@@ -17,8 +17,24 @@
 
 namespace vartash::db {
 
-// The reader's own record names the table, so it lives outside the anonymous namespace.
+namespace {
+
+std::atomic<int> throughQtOnly{0};
+
+// The connection's SQLite handle, when its driver hands one over.
+sqlite3 *handleOf(const QSqlDatabase &db) {
+    const QSqlDriver *driver = db.driver();
+    if (!driver || !db.isOpen()) return nullptr;
+    const QVariant handle = driver->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0) return nullptr;
+    return *static_cast<sqlite3 *const *>(handle.constData());
+}
+
+#if defined(Q_OS_UNIX)
+// Every SQLite function the reader calls, and the one the driver opens its handles with.
 #define VARTASH_SQLITE_FUNCTIONS(X)                                                                                    \
+    X(sqlite3_open_v2)                                                                                                 \
+    X(sqlite3_libversion_number)                                                                                       \
     X(sqlite3_prepare_v2)                                                                                              \
     X(sqlite3_bind_parameter_count)                                                                                    \
     X(sqlite3_bind_null)                                                                                               \
@@ -37,25 +53,40 @@ namespace vartash::db {
     X(sqlite3_column_blob)                                                                                             \
     X(sqlite3_column_bytes)                                                                                            \
     X(sqlite3_errmsg16)
-VARTASH_LAZY_TABLE(SqliteFunctions, VARTASH_SQLITE_FUNCTIONS)
+
+struct LinkedFunction {
+    const char *name;
+    void *address; // where the program's own calls go
+};
+
+#define VARTASH_LINKED_FUNCTION(name) LinkedFunction{#name, reinterpret_cast<void *>(&::name)},
+const LinkedFunction kLinked[] = {VARTASH_SQLITE_FUNCTIONS(VARTASH_LINKED_FUNCTION)};
+#undef VARTASH_LINKED_FUNCTION
 #undef VARTASH_SQLITE_FUNCTIONS
 
-namespace {
-
-std::atomic<int> throughQtOnly{0};
-
-// The connection's SQLite handle, when its driver hands one over.
-sqlite3 *handleOf(const QSqlDatabase &db) {
-    const QSqlDriver *driver = db.driver();
-    if (!driver || !db.isOpen()) return nullptr;
-    const QVariant handle = driver->handle();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0) return nullptr;
-    return *static_cast<sqlite3 *const *>(handle.constData());
+// Whether the plugin in pluginFile runs its handles with the program's own SQLite. A library the plugin loaded
+// RTLD_LOCAL depends on is reached by its calls through the global scope first (then its own dependencies; first
+// the latter when it was loaded with deep binding): only where both give, for every function, the address the
+// program calls is there one SQLite for both. A plugin with SQLite of its own (hidden, or exported from the
+// plugin) has none of them among its dependencies; a second SQLite loaded beside the plugin's gives two addresses.
+bool pluginSharesLinkedSqlite(const QString &pluginFile) {
+    void *plugin = dlopen(QFile::encodeName(pluginFile).constData(), RTLD_LAZY | RTLD_NOLOAD);
+    if (!plugin) return false;
+    bool shared = true;
+    for (const LinkedFunction &f : kLinked) {
+        if (!f.address || dlsym(RTLD_DEFAULT, f.name) != f.address || dlsym(plugin, f.name) != f.address) {
+            shared = false;
+            break;
+        }
+    }
+    dlclose(plugin);
+    return shared && sqlite3_libversion_number() == SQLITE_VERSION_NUMBER;
 }
+#endif
 
-// The SQLite functions of the driver's own library: looked up through the driver plugin, they are those it runs
-// its handles with. Null where the driver keeps them to itself (or the platform has no such look-up).
-const SqliteFunctions *functionsOf(const QSqlDriver *driver) {
+// Whether the handles of this driver may be used with the program's SQLite functions. The answer for the first
+// driver's plugin is kept; a driver of another plugin reads through Qt.
+bool runsLinkedSqlite(const QSqlDriver *driver) {
 #if defined(Q_OS_UNIX)
     const auto fileOf = [](const QSqlDriver *d) {
         Dl_info info{};
@@ -63,14 +94,12 @@ const SqliteFunctions *functionsOf(const QSqlDriver *driver) {
                    ? QString::fromLocal8Bit(info.dli_fname)
                    : QString();
     };
-    // One plugin's functions are looked up, the first one asked for; a driver of another plugin reads through Qt.
     static const QString pluginFile = fileOf(driver);
-    if (pluginFile.isEmpty() || fileOf(driver) != pluginFile) return nullptr;
-    static LazyLibrary<SqliteFunctions> library(pluginFile);
-    return library.functions();
+    static const bool shared = !pluginFile.isEmpty() && pluginSharesLinkedSqlite(pluginFile);
+    return shared && fileOf(driver) == pluginFile;
 #else
     Q_UNUSED(driver);
-    return nullptr;
+    return false;
 #endif
 }
 
@@ -96,18 +125,17 @@ bool isNullValue(const QVariant &value) {
 } // namespace
 
 struct RowReader::Direct {
-    const SqliteFunctions *f = nullptr;
     sqlite3 *handle = nullptr;
     sqlite3_stmt *statement = nullptr;
     QSql::NumericalPrecisionPolicy precision = QSql::LowPrecisionDouble;
 
     ~Direct() {
-        if (statement) f->sqlite3_finalize(statement);
+        if (statement) sqlite3_finalize(statement);
     }
 
     // The failure as the driver reports it, in the house's words for a busy database.
     QString failure(int code, const QString &what) const {
-        const auto *message = static_cast<const QChar *>(f->sqlite3_errmsg16(handle));
+        const auto *message = static_cast<const QChar *>(sqlite3_errmsg16(handle));
         return sqlErrorText(
             QSqlError(what, message ? QString(message) : QString(), QSqlError::StatementError, QString::number(code)));
     }
@@ -115,21 +143,21 @@ struct RowReader::Direct {
     // A value bound as the driver binds it: null, a whole number, a double, bytes, or text.
     int bind(int index, const QVariant &value) const {
         const auto text = [&](const QString &t) {
-            return f->sqlite3_bind_text16(statement, index, t.utf16(), int(t.size() * sizeof(QChar)), SQLITE_TRANSIENT);
+            return sqlite3_bind_text16(statement, index, t.utf16(), int(t.size() * sizeof(QChar)), SQLITE_TRANSIENT);
         };
-        if (isNullValue(value)) return f->sqlite3_bind_null(statement, index);
+        if (isNullValue(value)) return sqlite3_bind_null(statement, index);
         switch (value.typeId()) {
         case QMetaType::QByteArray: {
             const QByteArray bytes = value.toByteArray();
-            return f->sqlite3_bind_blob(statement, index, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+            return sqlite3_bind_blob(statement, index, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
         }
         case QMetaType::Int:
         case QMetaType::Bool:
         case QMetaType::UInt:
         case QMetaType::LongLong:
-            return f->sqlite3_bind_int64(statement, index, value.toLongLong());
+            return sqlite3_bind_int64(statement, index, value.toLongLong());
         case QMetaType::Double:
-            return f->sqlite3_bind_double(statement, index, value.toDouble());
+            return sqlite3_bind_double(statement, index, value.toDouble());
         case QMetaType::QDateTime:
             return text(value.toDateTime().toString(Qt::ISODateWithMs));
         case QMetaType::QTime:
@@ -149,7 +177,7 @@ RowReader::ThroughQtOnly::~ThroughQtOnly() {
 }
 
 bool RowReader::readsDirectly(const QSqlDatabase &db) {
-    return throughQtOnly.load() == 0 && handleOf(db) && functionsOf(db.driver());
+    return throughQtOnly.load() == 0 && handleOf(db) && runsLinkedSqlite(db.driver());
 }
 
 RowReader::RowReader(const QSqlDatabase &db) : m_db(db) {}
@@ -167,15 +195,14 @@ bool RowReader::exec(const QString &sql, const QVariantList &binds, QString *err
     }
     m_direct = std::make_unique<Direct>();
     Direct &d = *m_direct;
-    d.f = functionsOf(m_db.driver());
     d.handle = handleOf(m_db);
     d.precision = m_db.driver()->numericalPrecisionPolicy();
     const QByteArray text = sql.toUtf8();
-    int code = d.f->sqlite3_prepare_v2(d.handle, text.constData(), int(text.size()), &d.statement, nullptr);
+    int code = sqlite3_prepare_v2(d.handle, text.constData(), int(text.size()), &d.statement, nullptr);
     QString failed;
     if (code != SQLITE_OK) {
         failed = d.failure(code, QStringLiteral("Unable to execute statement"));
-    } else if (d.f->sqlite3_bind_parameter_count(d.statement) != binds.size()) {
+    } else if (sqlite3_bind_parameter_count(d.statement) != binds.size()) {
         failed = QStringLiteral("Parameter count mismatch");
     } else {
         for (int i = 0; i < binds.size() && failed.isEmpty(); ++i)
@@ -197,11 +224,11 @@ bool RowReader::next() {
     }
     if (!m_direct || !m_direct->statement) return false;
     Direct &d = *m_direct;
-    const int code = d.f->sqlite3_step(d.statement);
+    const int code = sqlite3_step(d.statement);
     if (code == SQLITE_ROW) return true;
     if (code != SQLITE_DONE) m_error = d.failure(code, QStringLiteral("Unable to fetch row"));
     // Done with: the statement goes at once, not when the reader does.
-    d.f->sqlite3_finalize(d.statement);
+    sqlite3_finalize(d.statement);
     d.statement = nullptr;
     return false;
 }
@@ -209,33 +236,33 @@ bool RowReader::next() {
 QVariant RowReader::value(int column) const {
     if (m_query) return m_query->value(column);
     const Direct &d = *m_direct;
-    switch (d.f->sqlite3_column_type(d.statement, column)) {
+    switch (sqlite3_column_type(d.statement, column)) {
     case SQLITE_INTEGER:
-        return qint64(d.f->sqlite3_column_int64(d.statement, column));
+        return qint64(sqlite3_column_int64(d.statement, column));
     case SQLITE_FLOAT:
         switch (d.precision) {
         case QSql::LowPrecisionInt32:
-            return d.f->sqlite3_column_int(d.statement, column);
+            return sqlite3_column_int(d.statement, column);
         case QSql::LowPrecisionInt64:
-            return qint64(d.f->sqlite3_column_int64(d.statement, column));
+            return qint64(sqlite3_column_int64(d.statement, column));
         default:
-            return d.f->sqlite3_column_double(d.statement, column);
+            return sqlite3_column_double(d.statement, column);
         }
     case SQLITE_BLOB:
-        return QByteArray(static_cast<const char *>(d.f->sqlite3_column_blob(d.statement, column)),
-                          d.f->sqlite3_column_bytes(d.statement, column));
+        return QByteArray(static_cast<const char *>(sqlite3_column_blob(d.statement, column)),
+                          sqlite3_column_bytes(d.statement, column));
     case SQLITE_NULL:
         return QVariant(QMetaType::fromType<QString>());
     default:
         break;
     }
-    const auto *text = static_cast<const QChar *>(d.f->sqlite3_column_text16(d.statement, column));
-    return QString(text, d.f->sqlite3_column_bytes16(d.statement, column) / int(sizeof(QChar)));
+    const auto *text = static_cast<const QChar *>(sqlite3_column_text16(d.statement, column));
+    return QString(text, sqlite3_column_bytes16(d.statement, column) / int(sizeof(QChar)));
 }
 
 qint64 RowReader::integer(int column) const {
-    if (m_direct && m_direct->f->sqlite3_column_type(m_direct->statement, column) == SQLITE_INTEGER)
-        return m_direct->f->sqlite3_column_int64(m_direct->statement, column);
+    if (m_direct && sqlite3_column_type(m_direct->statement, column) == SQLITE_INTEGER)
+        return sqlite3_column_int64(m_direct->statement, column);
     return value(column).toLongLong();
 }
 

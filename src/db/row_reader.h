@@ -1,9 +1,13 @@
 #pragma once
 // The rows of one query read as they come, for loops over tens of thousands of rows. On SQLite they are read
-// straight from the SQLite that Qt's driver runs the connection with (the functions looked up in the driver's own
-// library, so the connection's handle is used by the code that made it), which spares copying every value of every
-// row into Qt's row cache; inside the connection's transaction, as any query on it. Elsewhere, or where the driver
-// keeps its SQLite to itself, through QSqlQuery. Either way the values are those QSqlQuery::value() gives.
+// straight from SQLite through the handle Qt's driver hands over (QSqlDriver::handle()), which spares copying every
+// value of every row into Qt's row cache; inside the connection's transaction, as any query on it. That is done only
+// where the SQLite the program is linked with is provably the one the driver runs the handle with: the driver's
+// plugin takes SQLite from a library it depends on, every function this reader calls resolves to the same address
+// through the process's global scope and through the plugin's own dependencies (whichever of the two its calls
+// resolve through), and the library is the version the program was built against. Elsewhere (SQL Server, a driver
+// that keeps SQLite to itself, a second SQLite loaded beside the plugin's) the rows come through QSqlQuery. Either
+// way the values are those QSqlQuery::value() gives.
 //
 //   RowReader rows(db);
 //   if (!rows.exec(sql, binds, &error)) return false;

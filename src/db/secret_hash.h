@@ -10,8 +10,9 @@ namespace vartash::db {
 // file and for the user passwords of the users table.
 namespace SecretHash {
 
-// libsodium is opened at the first hash made or checked. Without it no hash is made (make() gives "") and none
-// matches (verify() says why in *error); unavailable() gives the reason, in Persian, naming the library's file.
+// libsodium is linked with the program and initialised at the first hash made or checked. Should it fail to
+// initialise, no hash is made (make() gives "") and none matches (verify() says why in *error); unavailable() gives
+// the reason, in Persian.
 
 // The cost of a new Argon2id hash: Interactive for every stored secret; Cheapest (the least the scheme allows)
 // only for throw-away installations such as the tests' template.
@@ -31,7 +32,7 @@ bool needsRehash(const QString &stored);
 // remembered under a keyed digest of the pair, never the typed text itself. False with *error set when a hash could
 // not be checked for want of the library (such a refusal is not remembered).
 bool verify(const QString &stored, const QString &typed, QString *error = nullptr);
-// Why no hash can be made or checked now: "" when libsodium is at hand (it is opened if it was not).
+// Why no hash can be made or checked now: "" when libsodium is ready (it is initialised if it was not).
 QString unavailable();
 // How many hashes verify() has computed in this run (for tests of the cost of a sign-in).
 int computedChecks();

@@ -1,11 +1,21 @@
 #include "db/sodium_library.h"
 
-// VARTASH_SODIUM_FILE: the SONAME the build found (vartash_lazy_library in CMakeLists.txt).
-
 namespace vartash::db {
 
+namespace {
+
+SodiumFunctions linkedFunctions() {
+    SodiumFunctions functions;
+#define VARTASH_LINKED_SLOT(name) functions.name = &::name;
+    VARTASH_SODIUM_FUNCTIONS(VARTASH_LINKED_SLOT)
+#undef VARTASH_LINKED_SLOT
+    return functions;
+}
+
+} // namespace
+
 LazyLibrary<SodiumFunctions> &sodiumLibrary() {
-    static LazyLibrary<SodiumFunctions> library{QStringLiteral(VARTASH_SODIUM_FILE)};
+    static LazyLibrary<SodiumFunctions> library{QStringLiteral("libsodium"), linkedFunctions()};
     return library;
 }
 
@@ -13,7 +23,7 @@ const SodiumFunctions *sodium(QString *error) {
     const SodiumFunctions *functions = sodiumLibrary().functions(error);
     // Safe to call again and from any thread: after the first time it only answers that it is done.
     if (functions && functions->sodium_init() < 0) {
-        if (error) *error = QStringLiteral("کتابخانه «%1» آماده نشد").arg(QStringLiteral(VARTASH_SODIUM_FILE));
+        if (error) *error = QStringLiteral("کتابخانه «libsodium» آماده نشد");
         return nullptr;
     }
     return functions;

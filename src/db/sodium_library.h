@@ -1,4 +1,5 @@
-// libsodium, opened at the first password hash made or checked rather than when the program starts.
+// libsodium, linked with the program; its functions are called through a table so that a test can stand a missing
+// library in (LazyLibrary::Substitute).
 #pragma once
 
 #include "common/lazy_library.h"
@@ -18,11 +19,11 @@ namespace vartash::db {
 // The functions of libsodium this program calls.
 VARTASH_LAZY_TABLE(SodiumFunctions, VARTASH_SODIUM_FUNCTIONS)
 
-// The library the build found (by its SONAME), opened at its first use.
+// The linked library's functions.
 LazyLibrary<SodiumFunctions> &sodiumLibrary();
 
-// libsodium's functions, the library opened and initialised; null with *error (Persian, naming the file) when it
-// cannot be had.
+// libsodium's functions, the library initialised; null with *error (Persian) when it could not be initialised (or
+// a test stands a missing file in).
 const SodiumFunctions *sodium(QString *error = nullptr);
 
 } // namespace vartash::db

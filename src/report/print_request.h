@@ -1,7 +1,5 @@
 #pragma once
-// Printing a laid-out report: what the print system needs of it, apart from the report engine. The print dialog
-// and the printer live in a module of their own (libvartash_print.so beside the program), loaded the first time a
-// user prints, so that the program's start does not load the print system.
+// Printing a laid-out report: what the print system needs of it, apart from the report engine's layout.
 #include <QPageLayout>
 #include <QString>
 
@@ -33,8 +31,9 @@ PrintRequest printRequestFor(const ReportDocument &document);
 
 enum class PrintOutcome { Printed, Cancelled, Failed };
 
-// Shows the print dialog (printer, copies, page range, current page) and prints what the user chose. When the print
-// module cannot be loaded, Failed with the reason in *error.
+// Shows the print dialog (printer, copies, page range, current page) and prints what the user chose. Failed when
+// there is nothing to print or the printer refused the pages; *error is left as it is (the print system gives no
+// reason), so the caller says only that printing failed.
 PrintOutcome printWithDialog(const PrintRequest &request, QWidget *parent, QString *error);
 
 } // namespace vartash::report

@@ -3,7 +3,7 @@
 
 namespace vartash::report {
 
-// Kept in a file of its own: only its callers (tests, tools that print to a file) load the print system for it.
+// A laid-out report's pages on a printer the caller set up (tests, tools that print to a file).
 bool printDocument(const ReportDocument &document, QPrinter &printer) {
     return printPages(printer, printRequestFor(document));
 }

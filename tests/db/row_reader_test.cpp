@@ -1,15 +1,25 @@
 // Rows read straight from SQLite hold the values QSqlQuery gives for the same statement and binds, whatever the
-// stored type and the connection's precision policy; failures come back as the driver names them.
+// stored type and the connection's precision policy; failures come back as the driver names them. Rows are read
+// straight only where the driver runs the program's own SQLite: with a second SQLite loaded beside the plugin's,
+// they come through Qt with the same figures.
 #include "db/row_reader.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QUuid>
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <dlfcn.h>
 #include <optional>
+#include <sqlite3.h>
 
 using namespace vartash::db;
 using namespace Qt::StringLiterals;
@@ -103,10 +113,118 @@ private:
     QString m_name;
 };
 
+// Why rows of this connection cannot be read straight from SQLite whatever the reader does: the driver's plugin has
+// no SQLite among its dependencies (it keeps one to itself), or the library is not the version the program was
+// built against. Empty where they can.
+QString whyNotDirect(const QSqlDatabase &db) {
+    Dl_info info{};
+    if (!dladdr(static_cast<const void *>(db.driver()->metaObject()), &info) || !info.dli_fname)
+        return u"the driver is in no shared library"_s;
+    void *plugin = dlopen(info.dli_fname, RTLD_LAZY | RTLD_NOLOAD);
+    void *open = plugin ? dlsym(plugin, "sqlite3_open_v2") : nullptr;
+    Dl_info openInfo{};
+    const bool ownCopy = !open || (dladdr(open, &openInfo) && openInfo.dli_fbase == info.dli_fbase);
+    if (plugin) dlclose(plugin);
+    if (ownCopy) return u"the driver keeps its SQLite to itself"_s;
+    if (sqlite3_libversion_number() != SQLITE_VERSION_NUMBER) return u"SQLite is not the version built against"_s;
+    return QString();
+}
+
+// The money column of a few expense lines, to 64 bits, and their sum read through the reader.
+qint64 readAmounts(const QSqlDatabase &db, QString *error) {
+    QSqlQuery q(db);
+    if (!q.exec(u"CREATE TABLE lines (ID INTEGER PRIMARY KEY, amount INTEGER)"_s)) return 0;
+    for (const qint64 amount : {qint64(1) << 53, qint64(999'999'999'999), qint64(-250'000), qint64(7)}) {
+        q.prepare(u"INSERT INTO lines (amount) VALUES (?)"_s);
+        q.addBindValue(amount);
+        if (!q.exec()) return 0;
+    }
+    RowReader reader(db);
+    qint64 total = 0;
+    if (!reader.exec(u"SELECT ID, amount FROM lines WHERE amount <> ? ORDER BY ID"_s, {0}, error)) return 0;
+    while (reader.next()) total += reader.integer(1);
+    if (!reader.error().isEmpty()) *error = reader.error();
+    return total;
+}
+
+constexpr qint64 kAmountsTotal = (qint64(1) << 53) + 999'999'999'999 - 250'000 + 7;
+
+// The SQLite the program calls, by the name the loader found it under (its SONAME, for a library the program
+// depends on).
+QString linkedSqliteFile() {
+    Dl_info info{};
+    return dladdr(reinterpret_cast<void *>(&sqlite3_libversion_number), &info) && info.dli_fname
+               ? QFile::decodeName(info.dli_fname)
+               : QString();
+}
+
 } // namespace
 
+TEST_F(RowReading, readsStraightOnlyWhereTheDriverRunsTheProgramsSqlite) {
+    if (const QString why = whyNotDirect(db); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
+    EXPECT_TRUE(RowReader::readsDirectly(db));
+    QString error;
+    EXPECT_EQ(readAmounts(db, &error), kAmountsTotal);
+    EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+}
+
+// Run in a process of its own by the test below, with a second SQLite loaded ahead of the plugin's.
+TEST(RowReadingBesideASecondSqlite, child) {
+    const QString second = qEnvironmentVariable("VARTASH_SECOND_SQLITE");
+    if (second.isEmpty()) GTEST_SKIP() << "run in a process of its own by readsThroughQtWithTheSameFigures";
+    // The process's global scope gives the second copy, the plugin's own dependencies the first.
+    ASSERT_EQ(QFileInfo(linkedSqliteFile()).canonicalFilePath(), QFileInfo(second).canonicalFilePath());
+    const QString name = QUuid::createUuid().toString();
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, name);
+        db.setDatabaseName(u":memory:"_s);
+        ASSERT_TRUE(db.open());
+        EXPECT_FALSE(RowReader::readsDirectly(db));
+        QString error;
+        EXPECT_EQ(readAmounts(db, &error), kAmountsTotal);
+        EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
+TEST(RowReadingBesideASecondSqlite, readsThroughQtWithTheSameFigures) {
+    // A copy of the program's SQLite under another SONAME, so that the loader keeps both.
+    const QString linked = linkedSqliteFile();
+    QFile original(linked);
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly)) << linked.toStdString();
+    QByteArray bytes = original.readAll();
+    const QByteArray soname = QFileInfo(linked).fileName().toLatin1();
+    QByteArray renamed = soname;
+    renamed[renamed.size() - 1] = 'x';
+    const qsizetype at = bytes.indexOf(soname + '\0');
+    ASSERT_GE(at, 0) << "no SONAME " << soname.toStdString() << " in " << linked.toStdString();
+    bytes.replace(at, soname.size(), renamed);
+    QTemporaryDir dir;
+    const QString copy = dir.filePath(QString::fromLatin1(renamed));
+    QFile out(copy);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size());
+    out.close();
+
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(u"VARTASH_SECOND_SQLITE"_s, copy);
+    env.insert(u"LD_PRELOAD"_s, copy);
+    // A sanitizer runtime linked as a library wants to come first; the copy stays ahead of it here.
+    const QString asan = env.value(u"ASAN_OPTIONS"_s);
+    env.insert(u"ASAN_OPTIONS"_s, (asan.isEmpty() ? asan : asan + u':') + u"verify_asan_link_order=0"_s);
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(), {u"--gtest_filter=RowReadingBesideASecondSqlite.child"_s});
+    ASSERT_TRUE(child.waitForFinished(60000));
+    const QString output = QString::fromLocal8Bit(child.readAll());
+    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains(u"[  PASSED  ] 1 test"_s)) << output.toStdString();
+    EXPECT_FALSE(output.contains(u"SKIPPED"_s)) << output.toStdString();
+}
+
 TEST_F(RowReading, ValuesAsQSqlQueryGivesThemUnderEveryPrecisionPolicy) {
-    ASSERT_TRUE(RowReader::readsDirectly(db)) << "the driver's SQLite is out of reach: every read goes through Qt";
+    if (const QString why = whyNotDirect(db); !why.isEmpty()) GTEST_SKIP() << why.toStdString();
+    ASSERT_TRUE(RowReader::readsDirectly(db));
     const QString sql = u"SELECT ID, v, typeof(v) FROM t ORDER BY ID"_s;
     for (const QSql::NumericalPrecisionPolicy policy :
          {QSql::LowPrecisionDouble, QSql::HighPrecision, QSql::LowPrecisionInt64, QSql::LowPrecisionInt32}) {

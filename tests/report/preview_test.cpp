@@ -126,9 +126,9 @@ TEST(Preview, offersOnlyTheButtonsOfTheTemplate) {
     EXPECT_EQ(preview.document().pages.first().sizeMm.toSize(), QSize(148, 210));
 }
 
-// The print dialog comes from the print module the preview loads on its first print: it proposes the template's
-// copies and the document's pages, and a cancelled dialog prints nothing and says nothing.
-TEST(Preview, printsThroughTheDialogOfThePrintModule) {
+// The print dialog proposes the template's copies and the document's pages, and a cancelled dialog prints nothing
+// and says nothing.
+TEST(Preview, printsThroughThePrintDialog) {
     const ReportTemplate t = templateFromJson(R"({"name": "letter", "page": {"size": "A5"},
         "preview": {"buttons": ["print"], "copies": 3},
         "bands": {"summary": {"height": 10, "items": [{"text": "با سلام", "rect": [0, 0, 100, 10]}]}}})");
