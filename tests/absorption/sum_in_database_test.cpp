@@ -388,7 +388,8 @@ TEST_F(SummedInDatabase, FewLinesAndTheTableReadThroughGiveTheUsualFigures) {
 // Both passes read their rows straight from SQLite: the figures are those they read through Qt, null keys, text
 // codes and odd amounts included; without line identities the last line is not read.
 TEST_F(SummedInDatabase, RowsReadStraightFromSqliteGiveWhatQtReads) {
-    ASSERT_TRUE(db::RowReader::readsDirectly(db));
+    // Where the driver keeps SQLite to itself (or another copy is loaded), the rows come through Qt: nothing to compare.
+    if (!db::RowReader::readsDirectly(db)) GTEST_SKIP() << "the driver's SQLite is not the program's own";
     AbsorptionRequest perCode;
     perCode.keyColumns = {u"proje"_s, u"manb"_s};
     perCode.measures = {Measure::paid(), Measure::paid(PaidVariant::B).where(u"riz_fasl"_s, u"10100"_s),
