@@ -108,6 +108,47 @@ std::optional<QByteArray> readSettingsBytes(const QString &path) {
     return ok ? std::optional<QByteArray>(bytes) : std::nullopt;
 }
 
+// Writes a file whole, its bytes on the disk before it returns; false when any byte could not be written.
+bool writeWhole(const QString &path, const QByteArray &bytes) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) return false;
+    qsizetype written = 0;
+    while (written < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + written, size_t(bytes.size() - written));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        written += n;
+    }
+    const bool ok = written == bytes.size() && ::fsync(fd) == 0;
+    return ::close(fd) == 0 && ok;
+}
+
+// Whether the file at `path`, read afresh, gives every key of `settings` with the same value: a write that was cut
+// loses the keys after the cut.
+bool holdsEveryValue(const QString &path, const QSettings &settings) {
+    // The settings of one path share what they read within a process: the file is read under a name of its own.
+    const QString target = QFileInfo(path).canonicalFilePath();
+    const QString readBack = target + QStringLiteral(".vartash-read-back");
+    const QByteArray readBackName = QFile::encodeName(readBack);
+    ::unlink(readBackName.constData());
+    if (target.isEmpty() || ::link(QFile::encodeName(target).constData(), readBackName.constData()) != 0) {
+        const std::optional<QByteArray> bytes = readSettingsBytes(path);
+        if (!bytes || !writeWhole(readBack, *bytes)) return false;
+    }
+    bool whole = true;
+    {
+        const QSettings written(readBack, QSettings::IniFormat);
+        const auto text = [](const QVariant &v) {
+            return v.typeId() == QMetaType::QStringList ? v.toStringList().join(QChar(0)) : v.toString();
+        };
+        whole = written.status() == QSettings::NoError;
+        for (const QString &key : settings.allKeys())
+            whole = whole && written.contains(key) && text(written.value(key)) == text(settings.value(key));
+    }
+    ::unlink(readBackName.constData());
+    return whole;
+}
+
 // A key or group as the file writes it, as the settings read it: "%XX" and "%UXXXX" stand for one character each,
 // and a backslash separates groups.
 QString unescapedKey(QStringView key) {
@@ -369,17 +410,41 @@ void InstallationSettings::setValue(const QString &key, const QVariant &value) {
 bool InstallationSettings::sync() {
     if (!m_readError.isEmpty()) return false;
     // Only a regular file is written, also through a link (then the file it points to, and the link stays). The
-    // settings write a new file beside it and rename it into place, so a failed write never leaves it cut.
+    // settings write a new file beside it and rename it into place; a write cut short (a full disk) may still be
+    // renamed into place, so the file as it was stays reachable under a second name until the new one has been read
+    // back whole, and is put back otherwise.
     if (!notAFileReason(m_path).isEmpty()) return false;
+    const QFileInfo info(m_path);
+    const QString target = info.exists() ? info.canonicalFilePath() : m_path;
+    const QByteArray targetName = QFile::encodeName(target);
+    const QByteArray keptName = QFile::encodeName(target + QStringLiteral(".vartash-previous"));
+    ::unlink(keptName.constData());
+    const bool existed = info.exists();
+    if (existed && ::link(targetName.constData(), keptName.constData()) != 0) {
+        // No second name on this file system: a copy, written whole, or nothing is written at all.
+        const std::optional<QByteArray> bytes = readSettingsBytes(target);
+        if (!bytes || !writeWhole(target + QStringLiteral(".vartash-previous"), *bytes)) return false;
+    }
     m_ini->setAtomicSyncRequired(true);
     {
         // Written with its final rights from the start: the file may hold database credentials.
         const OwnerOnlyFiles ownerOnly;
         m_ini->sync();
     }
+    const bool ok = m_ini->status() == QSettings::NoError && holdsEveryValue(m_path, *m_ini);
+    struct stat now {
+    }, kept{};
+    const bool replaced = ::stat(targetName.constData(), &now) != 0 || ::stat(keptName.constData(), &kept) != 0 ||
+                          now.st_ino != kept.st_ino || now.st_dev != kept.st_dev;
+    if (ok || !existed)
+        ::unlink(ok ? keptName.constData() : targetName.constData());
+    else if (replaced)
+        ::rename(keptName.constData(), targetName.constData());
+    else
+        ::unlink(keptName.constData()); // the write failed before it replaced the file
     // The file may hold database credentials: readable by its owner only.
     QFile::setPermissions(m_path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    return m_ini->status() == QSettings::NoError;
+    return ok;
 }
 
 QString InstallationSettings::fiscalYear() const {

@@ -99,7 +99,7 @@ TEST(SettingsFile, aLinkToARegularFileIsWrittenWholeOnItsTarget) {
 
     const QByteArray was = readAll(kept);
     {
-        FullDisk full(64);
+        FullDisk full(1024); // the write is cut after its first kilobyte
         QString err;
         EXPECT_EQ(setSecret(dir.path(), Secret::DbPasswordTracking, QStringLiteral("second"), &err), 1);
     }
