@@ -668,8 +668,10 @@ int runSetSecretCommand(const QString &homeDir, const QStringList &arguments, QT
     }
     // The mark makes the data files an installation in use: never while a first start is unfinished (its next start
     // finishes it), nor while a compared secret still holds its shipped value, publicly known.
-    if (settings.holdsDataFiles() && !settings.firstStartUnfinished() && settings.shippedSecrets().isEmpty())
-        settings.setValue(InstallationSettings::dataFilesCreatedKey(), true);
+    const bool restoring =
+        settings.holdsDataFiles() && !settings.dataFilesCreated() && !settings.firstStartUnfinished();
+    const QStringList shipped = settings.shippedSecrets();
+    if (restoring && shipped.isEmpty()) settings.setValue(InstallationSettings::dataFilesCreatedKey(), true);
     if (!settings.sync()) {
         err << "could not write " << settings.filePath() << '\n';
         err.flush();
@@ -677,6 +679,12 @@ int runSetSecretCommand(const QString &homeDir, const QStringList &arguments, QT
     }
     out << secretName(*secret) << (hashed ? " stored hashed\n" : " stored\n");
     out.flush();
+    if (restoring && !shipped.isEmpty()) {
+        err << QStringLiteral("برنامه اجرا نمي شود تا اين رمزها هم تعيين شوند (هنوز مقدار همراه برنامه را دارند): %1")
+                   .arg(shipped.join(QStringLiteral(" ")))
+            << '\n';
+        err.flush();
+    }
     return 0;
 }
 

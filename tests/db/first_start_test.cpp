@@ -144,8 +144,11 @@ TEST(FirstStart, theSetSecretWayBackLeavesNoShippedSecretInUse) {
     for (Secret s : compared) {
         EXPECT_EQ(Installation::openOrCreate(dir.path(), &error), nullptr);
         EXPECT_TRUE(error.contains(QChar(0x2066) + secretName(s) + QChar(0x2069))) << error.toStdString();
-        ASSERT_EQ(setSecret(dir.path(), s, ownValue(s)), 0);
+        QString err;
+        ASSERT_EQ(setSecret(dir.path(), s, ownValue(s), &err), 0);
         EXPECT_EQ(InstallationSettings(dir.path()).dataFilesCreated(), s == compared.last());
+        // The command says which are left to set.
+        EXPECT_EQ(err.contains(secretName(compared.last())), s != compared.last()) << err.toStdString();
     }
     expectWhole(dir.path());
 }
@@ -169,8 +172,8 @@ TEST(FileSizeLimit, aStartUnderTheLimitSaysTheDiskIsFullAndLeavesNoCheckFile) {
         Installation::ignoreFileSizeSignal();
         QString message;
         const bool started = Installation::openOrCreate(dir.path(), &message) != nullptr;
-        const bool told = message.contains(QStringLiteral("پر است")) &&
-                          message.contains(QChar(0x2066) + data + QChar(0x2069));
+        const bool told =
+            message.contains(QStringLiteral("پر است")) && message.contains(QChar(0x2066) + data + QChar(0x2069));
         ::_exit(!started && told ? 0 : 1);
     }
     int status = 0;
