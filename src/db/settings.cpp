@@ -14,6 +14,7 @@
 #include <QStringDecoder>
 #include <QTextStream>
 
+#include <atomic>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -126,9 +127,12 @@ bool writeWhole(const QString &path, const QByteArray &bytes) {
 // Whether the file at `path`, read afresh, gives every key of `settings` with the same value: a write that was cut
 // loses the keys after the cut.
 bool holdsEveryValue(const QString &path, const QSettings &settings) {
-    // The settings of one path share what they read within a process: the file is read under a name of its own.
+    // The settings of one path share what they read within a process: the file is read under a name of its own,
+    // new at every check.
+    static std::atomic<int> checks{0};
     const QString target = QFileInfo(path).canonicalFilePath();
-    const QString readBack = target + QStringLiteral(".vartash-read-back");
+    const QString readBack =
+        target + QStringLiteral(".vartash-read-back-%1-%2").arg(::getpid()).arg(checks.fetch_add(1));
     const QByteArray readBackName = QFile::encodeName(readBack);
     ::unlink(readBackName.constData());
     if (target.isEmpty() || ::link(QFile::encodeName(target).constData(), readBackName.constData()) != 0) {
