@@ -102,9 +102,17 @@ TEST(FirstStart, anInterruptedFirstStartIsFinishedOrMadeAgainByTheNext) {
             setUpBeforehand(dir.path());
             std::optional<FullDisk> full;
             qsizetype step = 0;
-            Installation::setFirstStartHook([&](const QString &) {
+            Installation::setFirstStartHook([&](const QString &file) {
                 if (step++ < at) return true;
-                if (!diskFills) return false;
+                if (!diskFills) {
+                    // Killed while making the next file: it is left cut, with its journal files.
+                    if (file.contains(QLatin1String("/.vartash-first-start/"))) {
+                        for (const char *suffix : {".next.sqlite", ".next.sqlite-wal", ".next.sqlite-shm"}) {
+                            EXPECT_TRUE(writeFile(file + QLatin1String(suffix), QByteArray("SQLite format 3\0", 16)));
+                        }
+                    }
+                    return false;
+                }
                 if (!full) full.emplace(1024);
                 return true;
             });
