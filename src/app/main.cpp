@@ -67,14 +67,23 @@ Options parseOptions(const QCoreApplication &app) {
     return options;
 }
 
-// Creates what the embedded installation lacks and loads the sample data when asked: "" when done, else the
-// message that stops the start. Runs on a worker thread with connections of its own, all closed before it returns.
-QString prepareInstallation(const Options &options) {
-    QString error;
-    std::unique_ptr<db::Installation> installation = db::Installation::openOrCreate(options.home, &error);
-    if (!installation) return error.isEmpty() ? QStringLiteral("پوشه نصب آماده نشد") : error;
-    if (options.sampleData && !db::loadSampleData(installation->connections(), &error)) return error;
-    return QString();
+struct Prepared {
+    QString error;  // the message that stops the start ("" when done)
+    QString notice; // what the start did that the user should hear of
+};
+
+// Creates what the embedded installation lacks and loads the sample data when asked. Runs on a worker thread with
+// connections of its own, all closed before it returns.
+Prepared prepareInstallation(const Options &options) {
+    Prepared prepared;
+    std::unique_ptr<db::Installation> installation = db::Installation::openOrCreate(options.home, &prepared.error);
+    if (!installation) {
+        if (prepared.error.isEmpty()) prepared.error = QStringLiteral("پوشه نصب آماده نشد");
+        return prepared;
+    }
+    prepared.notice = installation->notice();
+    if (options.sampleData) db::loadSampleData(installation->connections(), &prepared.error);
+    return prepared;
 }
 
 // Ends the run once the sign-in window has painted, saying when: the start-up benchmark times a start to that
@@ -121,6 +130,8 @@ int setSecret(int argc, char *argv[]) {
 }
 
 int main(int argc, char *argv[]) {
+    // A write past the file size limit fails (and is reported as a full disk) instead of ending the program.
+    db::Installation::ignoreFileSizeSignal();
     if (asksToSetSecret(argc, argv)) return setSecret(argc, argv);
 
     QApplication app(argc, argv);
@@ -144,7 +155,7 @@ int main(int argc, char *argv[]) {
 
     // The installation is prepared on a worker thread while the windows are built; the start-up sequence waits for
     // it before it reads the installation's settings or data.
-    std::future<QString> prepared = std::async(std::launch::async, [options] { return prepareInstallation(options); });
+    std::future<Prepared> prepared = std::async(std::launch::async, [options] { return prepareInstallation(options); });
 
     frame::Session session;
     session.installationDir = options.home;
@@ -158,12 +169,13 @@ int main(int argc, char *argv[]) {
     startup.ensurePolished();
     if (startup.layout()) startup.layout()->activate();
     startup.setWaitBeforeSequence([&] {
-        const QString error = prepared.get();
-        if (!error.isEmpty()) {
-            ui::showWarning(&startup, error);
+        const Prepared outcome = prepared.get();
+        if (!outcome.error.isEmpty()) {
+            ui::showWarning(&startup, outcome.error);
             QApplication::exit(1);
             return false;
         }
+        if (!outcome.notice.isEmpty()) ui::showInformation(&startup, outcome.notice);
         session.settings = std::make_shared<db::InstallationSettings>(options.home);
         return true;
     });

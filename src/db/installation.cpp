@@ -8,9 +8,16 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
+#include <QSqlError>
 #include <QSqlQuery>
+#include <QUrl>
+
+#include <algorithm>
+#include <functional>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -102,18 +109,146 @@ QString dataFolderWriteProblem(const QString &folder) {
     return headline + kStopped + QLatin1Char('\n') + QString::fromLocal8Bit(std::strerror(failure));
 }
 
+// The mark of this program's data files in SQLite's header (`application_id`): "vrts".
+constexpr quint32 kApplicationId = 0x76727473;
+
+quint32 bigEndian(const QByteArray &bytes, qsizetype at, int width) {
+    quint32 value = 0;
+    for (int i = 0; i < width; ++i) value = value << 8 | quint8(bytes.at(at + i));
+    return value;
+}
+
+bool stampApplicationId(const QSqlDatabase &db, QString *error) {
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("PRAGMA application_id")) || !q.next()) {
+        if (error) *error = q.lastError().text();
+        return false;
+    }
+    if (quint32(q.value(0).toLongLong()) == kApplicationId) return true;
+    if (!q.exec(QStringLiteral("PRAGMA application_id = %1").arg(qint32(kApplicationId)))) {
+        if (error) *error = q.lastError().text();
+        return false;
+    }
+    return true;
+}
+
+// Reads a SQLite variable-length integer; false when it runs past the end.
+bool readVarint(const QByteArray &bytes, qsizetype *at, qint64 *value, qsizetype end) {
+    quint64 v = 0;
+    for (int i = 0; i < 9; ++i) {
+        if (*at >= end) return false;
+        const quint8 byte = quint8(bytes.at((*at)++));
+        if (i == 8) {
+            v = v << 8 | byte;
+            break;
+        }
+        v = v << 7 | (byte & 0x7f);
+        if (!(byte & 0x80)) break;
+    }
+    *value = qint64(v);
+    return true;
+}
+
+// Whether the first page of a SQLite file, which holds the start of its table list, has the form SQLite gives it:
+// a sane header, a table b-tree page whose cells lie inside it and point to pages of the file, and leaf entries that
+// describe tables, indexes, views or triggers. Costs one page read; finds a list written over or cut.
+bool firstPageIsSound(const QByteArray &page, qint64 fileSize) {
+    if (page.size() < 512) return false;
+    const quint32 sizeField = bigEndian(page, 16, 2);
+    const qint64 pageSize = sizeField == 1 ? 65536 : sizeField;
+    if (pageSize < 512 || pageSize > 65536 || (pageSize & (pageSize - 1)) != 0 || page.size() < pageSize) return false;
+    if (quint8(page.at(21)) != 64 || quint8(page.at(22)) != 32 || quint8(page.at(23)) != 32) return false;
+    const qint64 usable = pageSize - quint8(page.at(20));
+    if (usable < 480) return false;
+    // The page count in the header holds when the file's change counter says so; the file may lag it (write-ahead).
+    qint64 pages = fileSize / pageSize;
+    if (bigEndian(page, 24, 4) == bigEndian(page, 92, 4)) pages = std::max<qint64>(pages, bigEndian(page, 28, 4));
+    const quint8 type = quint8(page.at(100));
+    if (type != 0x0d && type != 0x05) return false;
+    const bool leaf = type == 0x0d;
+    const qint64 cells = bigEndian(page, 103, 2);
+    const qint64 pointers = 100 + (leaf ? 8 : 12);
+    const qint64 pointersEnd = pointers + 2 * cells;
+    qint64 content = bigEndian(page, 105, 2);
+    if (content == 0) content = 65536;
+    const qint64 freeblock = bigEndian(page, 101, 2);
+    if (pointersEnd > usable || content > usable || (cells > 0 && content < pointersEnd) ||
+        (freeblock != 0 && (freeblock < pointersEnd || freeblock >= usable)) || quint8(page.at(107)) > 60)
+        return false;
+    const auto isPage = [pages](qint64 n) { return n >= 2 && n <= pages; };
+    if (!leaf && !isPage(bigEndian(page, 108, 4))) return false;
+    for (qint64 i = 0; i < cells; ++i) {
+        qsizetype at = qsizetype(bigEndian(page, pointers + 2 * i, 2));
+        if (at < content || at >= usable) return false;
+        if (!leaf) {
+            if (at + 4 > usable || !isPage(bigEndian(page, at, 4))) return false;
+            continue;
+        }
+        // A leaf entry: payload size, row id, then a record whose first column is the kind of entry.
+        qint64 payload = 0, rowid = 0, headerSize = 0, firstType = 0;
+        if (!readVarint(page, &at, &payload, usable) || !readVarint(page, &at, &rowid, usable) || payload < 0)
+            return false;
+        const qsizetype record = at;
+        if (!readVarint(page, &at, &headerSize, usable) || !readVarint(page, &at, &firstType, usable)) return false;
+        if (headerSize < 2 || firstType < 13 || firstType % 2 == 0) return false;
+        const qsizetype kindAt = record + qsizetype(headerSize);
+        const qsizetype kindSize = qsizetype((firstType - 13) / 2);
+        if (kindAt + kindSize > usable) return false;
+        const QByteArray kind = page.mid(kindAt, kindSize);
+        if (kind != "table" && kind != "index" && kind != "view" && kind != "trigger") return false;
+    }
+    return true;
+}
+
+// Whether a SQLite file without the program's mark holds the tables of a database of the program (a file an earlier
+// version made). Read through SQLite's immutable view: nothing is written and no journal file is made beside it.
+bool holdsProgramTables(const QString &path, DatabaseRole role) {
+    const QString name = QStringLiteral("vartash_probe_tables");
+    bool holds = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI"));
+        db.setDatabaseName(QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded) + QStringLiteral("?immutable=1"));
+        if (db.open()) {
+            QSet<QString> present;
+            QSqlQuery q(db);
+            if (q.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'")))
+                while (q.next()) present.insert(q.value(0).toString().toLower());
+            holds = !present.isEmpty();
+            for (const Table *t : tablesOf(role)) holds = holds && present.contains(t->name.toLower());
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return holds;
+}
+
+QString damagedFileMessage(const QString &path) {
+    return QStringLiteral("فايل %1 پايگاه داده برنامه نيست يا آسيب ديده است؛ آن را از نسخه پشتيبان برگردانيد")
+               .arg(nativePath(path)) +
+           kStopped;
+}
+
 // Whether an existing data file can be taken at a start: a database file of SQLite (an emptied or overwritten file
-// would otherwise be taken for a new empty database, or refused in the driver's words) and, where the start writes
-// into it, writable. "" when all is well.
-QString dataFileProblem(const QString &path, bool writes) {
+// would otherwise be taken for a new empty database, or refused in the driver's words), this program's (marked so,
+// or an earlier version's file that holds the program's tables; another program's database is never written into),
+// with a sound table list where the start writes into it, and writable there. The file is only read. "" when all
+// is well.
+QString dataFileProblem(const QString &path, DatabaseRole role, bool writes) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return QStringLiteral("فايل پايگاه داده %1 خوانده نشد").arg(nativePath(path)) + kStopped + QLatin1Char('\n') +
                file.errorString();
-    if (file.read(16) != QByteArray("SQLite format 3", 16))
-        return QStringLiteral("فايل %1 پايگاه داده برنامه نيست يا آسيب ديده است؛ آن را از نسخه پشتيبان برگردانيد")
+    const QByteArray head = file.read(writes ? 65536 : 100);
+    if (head.size() < 100 || !head.startsWith(QByteArray("SQLite format 3", 16))) return damagedFileMessage(path);
+    const quint32 applicationId = bigEndian(head, 68, 4);
+    if ((applicationId != kApplicationId && applicationId != 0) ||
+        (applicationId == 0 && !holdsProgramTables(path, role)))
+        return QStringLiteral("فايل %1 پايگاه داده اين برنامه نيست (پايگاه داده برنامه ديگري يا فايلي ناتمام است)؛ "
+                              "فايل درست را از نسخه پشتيبان برگردانيد")
                    .arg(nativePath(path)) +
                kStopped;
+    if (writes && !firstPageIsSound(head, file.size())) return damagedFileMessage(path);
     if (writes && ::faccessat(AT_FDCWD, QFile::encodeName(path).constData(), W_OK, AT_EACCESS) != 0)
         return QStringLiteral("فايل پايگاه داده %1 فقط خواندني است يا برنامه اجازه نوشتن در آن را ندارد")
                    .arg(nativePath(path)) +
@@ -168,7 +303,10 @@ bool ensureStartRows(const QSqlDatabase &perYear, const InstallationSettings &se
     }
     // The administrator signs in with the master password; his own row must exist with the sign-in right. His
     // password column stays empty, and an empty stored password never signs in, so only the master password opens it.
-    const auto admin = settings.plainSecret(Secret::AdminSignInName);
+    // A first start writes the settings last: until then the name is the one the settings will get.
+    const auto admin = settings.hasSecret(Secret::AdminSignInName)
+                           ? settings.plainSecret(Secret::AdminSignInName)
+                           : std::optional<QString>(InstallationSettings::defaultSecret(Secret::AdminSignInName));
     if (!admin || admin->isEmpty()) return true;
     const qint64 rows =
         countWhere(perYear, QStringLiteral("user_pas"), Condition::equals(QStringLiteral("user name"), *admin), error);
@@ -191,51 +329,55 @@ bool ensureStartRows(const QSqlDatabase &perYear, const InstallationSettings &se
     return true;
 }
 
-bool Installation::prepareEmbeddedDatabase(Connections &connections, DatabaseRole role, const QString &year,
-                                           const InstallationSettings &settings, bool create, QString *error) {
-    Engine engine = Engine::Sqlite;
+namespace {
+
+Engine engineOf(DatabaseRole role, const InstallationSettings &settings) {
     switch (role) {
     case DatabaseRole::PerYear:
-        engine = settings.perYearEngine();
+        return settings.perYearEngine();
+    case DatabaseRole::Contracts:
+        return settings.contractsEngine();
+    case DatabaseRole::Tracking:
+        return settings.trackingEngine();
+    case DatabaseRole::Review:
+        return settings.reviewEngine();
+    case DatabaseRole::EarlierYear:
+        return settings.earlierYearsEngine();
+    }
+    return Engine::Sqlite;
+}
+
+// The connection of one database of the installation, or nullopt with the reason in *error.
+std::optional<ConnectionTarget> targetOf(const Connections &connections, DatabaseRole role, const QString &year,
+                                         const InstallationSettings &settings, QString *error) {
+    auto target = connections.connectionTarget(role, year);
+    if (target) return target;
+    QString why;
+    switch (role) {
+    case DatabaseRole::PerYear:
+        perYearTarget(connections.edition(), settings, QString(), &why);
         break;
     case DatabaseRole::Contracts:
-        engine = settings.contractsEngine();
+        contractsTarget(connections.edition(), settings, &why);
         break;
-    case DatabaseRole::Tracking:
-        engine = settings.trackingEngine();
-        break;
-    case DatabaseRole::Review:
-        engine = settings.reviewEngine();
-        break;
-    case DatabaseRole::EarlierYear:
-        engine = settings.earlierYearsEngine();
-        break;
+    default:
+        why = QStringLiteral("تنظيمات پايگاه داده %1 ناقص است").arg(leftToRight(databaseRoleName(role, year)));
     }
-    if (engine != Engine::Sqlite) return true; // a server database is made by its administrator, not by the program
+    if (error) *error = why;
+    return std::nullopt;
+}
 
-    auto target = connections.connectionTarget(role, year);
-    if (!target) {
-        QString why;
-        switch (role) {
-        case DatabaseRole::PerYear:
-            perYearTarget(connections.edition(), settings, QString(), &why);
-            break;
-        case DatabaseRole::Contracts:
-            contractsTarget(connections.edition(), settings, &why);
-            break;
-        default:
-            why = QStringLiteral("تنظيمات پايگاه داده %1 ناقص است").arg(leftToRight(databaseRoleName(role, year)));
-        }
-        if (error) *error = why;
-        return false;
-    }
-    target->readOnly = false;
+// Makes or brings up to date one SQLite file of the installation: its tables, its start rows, its journal and the
+// program's mark. `target.sqliteFile` is where it is worked on; messages name `shownFile`, where it belongs.
+bool prepareSqliteFile(ConnectionTarget target, DatabaseRole role, const QString &year,
+                       const InstallationSettings &settings, bool create, const QString &shownFile, QString *error) {
+    target.readOnly = false;
     // The first start makes the file; later an existing file only gets what a newer program added to it.
-    target->mustExist = !create;
+    target.mustExist = !create;
     const QString name = QStringLiteral("vartash_setup_") + databaseRoleName(role, year);
     bool ok = false;
     {
-        if (!openConnection(name, *target, error)) {
+        if (!openConnection(name, target, error)) {
             QSqlDatabase::removeDatabase(name);
             return false;
         }
@@ -245,7 +387,7 @@ bool Installation::prepareEmbeddedDatabase(Connections &connections, DatabaseRol
         // later start. The review database is only read.
         QString journalError;
         if (role != DatabaseRole::Review)
-            ensureJournalMode(db, journalModeFor(QFileInfo(target->sqliteFile).absolutePath()), &journalError);
+            ensureJournalMode(db, journalModeFor(QFileInfo(target.sqliteFile).absolutePath()), &journalError);
         if (!r.ok()) {
             if (error) *error = r.error;
         } else if (role == DatabaseRole::PerYear) {
@@ -257,13 +399,147 @@ bool Installation::prepareEmbeddedDatabase(Connections &connections, DatabaseRol
         } else {
             ok = true;
         }
+        // The file is marked as this program's, so that a later start can tell it from another program's. The
+        // review database and earlier years are only read: a read-only copy of them stays unmarked.
+        if (ok && !stampApplicationId(db, error))
+            ok = !create && (role == DatabaseRole::Review || role == DatabaseRole::EarlierYear);
         db.close();
     }
     QSqlDatabase::removeDatabase(name);
     if (!ok && error)
-        *error =
-            databaseFileFailureMessage(target->sqliteFile, *error, QStringLiteral("فايل پايگاه داده %1 آماده نشد"));
+        *error = databaseFileFailureMessage(shownFile, *error, QStringLiteral("فايل پايگاه داده %1 آماده نشد"));
     return ok;
+}
+
+} // namespace
+
+bool Installation::prepareEmbeddedDatabase(Connections &connections, DatabaseRole role, const QString &year,
+                                           const InstallationSettings &settings, bool create, QString *error) {
+    // A server database is made by its administrator, not by the program.
+    if (engineOf(role, settings) != Engine::Sqlite) return true;
+    const auto target = targetOf(connections, role, year, settings, error);
+    return target && prepareSqliteFile(*target, role, year, settings, create, target->sqliteFile, error);
+}
+
+namespace {
+
+std::function<bool(const QString &)> &firstStartHook() {
+    static std::function<bool(const QString &)> hook;
+    return hook;
+}
+
+// Whether the first start goes on after making or moving a file (a test may stop it there, as a kill would).
+bool goesOn(const QString &file) {
+    return !firstStartHook() || firstStartHook()(file);
+}
+
+// Writes a small file and its bytes to the disk before returning.
+bool writeSynced(const QString &path, const QByteArray &bytes) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) return false;
+    const bool ok = ::write(fd, bytes.constData(), size_t(bytes.size())) == bytes.size() && ::fsync(fd) == 0;
+    return ::close(fd) == 0 && ok;
+}
+
+// The data files a first start makes: every database on the embedded engine, the earlier years included.
+struct FirstStartFile {
+    DatabaseRole role;
+    QString year;
+    ConnectionTarget target; // where the file belongs
+    QString staged;          // where it is made
+};
+
+// Makes the data files of a first start. They are made whole in a folder of their own inside the data folder, a
+// mark is left there once all are made, and only then are they moved into place; the settings file, with the mark
+// that the data files are made, is written last. So an interrupted first start leaves nothing a later start takes
+// for an installation: the next start makes the files again (no mark in the folder) or moves the rest into place
+// and writes the settings (the mark there), and *notice says which.
+bool makeFirstStartFiles(const Edition *edition, InstallationSettings &settings, const QString &serverNameText,
+                         QString *notice, QString *error) {
+    const QString staging = settings.firstStartFolder();
+    QList<FirstStartFile> files;
+    {
+        const Connections setup(edition, settings, serverNameText, QStringLiteral("vartash_setup"));
+        const auto plan = [&](DatabaseRole role, const QString &year) {
+            if (engineOf(role, settings) != Engine::Sqlite) return true;
+            const auto target = targetOf(setup, role, year, settings, error);
+            if (!target) return false;
+            files.append(
+                {role, year, *target, QDir(staging).absoluteFilePath(QFileInfo(target->sqliteFile).fileName())});
+            return true;
+        };
+        for (DatabaseRole role : embeddedRoles(edition))
+            if (!plan(role, QString())) return false;
+        for (const QString &year : settings.earlierYears())
+            if (!plan(DatabaseRole::EarlierYear, year)) return false;
+    }
+    const QString madeMark = QDir(staging).absoluteFilePath(QStringLiteral("made"));
+    const bool interrupted = QFileInfo::exists(staging);
+    const bool made = QFileInfo::exists(madeMark);
+    if (!made) {
+        if (interrupted && !QDir(staging).removeRecursively()) {
+            if (error) *error = QStringLiteral("پوشه %1 پاك نشد").arg(nativePath(staging)) + kStopped;
+            return false;
+        }
+        if (!QDir().mkpath(staging)) {
+            if (error) *error = QStringLiteral("پوشه %1 ساخته نشد").arg(nativePath(staging)) + kStopped;
+            return false;
+        }
+        for (const FirstStartFile &file : files) {
+            ConnectionTarget target = file.target;
+            target.sqliteFile = file.staged;
+            if (!prepareSqliteFile(target, file.role, file.year, settings, true, file.target.sqliteFile, error) ||
+                !goesOn(file.staged))
+                return false;
+        }
+        if (!writeSynced(madeMark, QByteArrayLiteral("made\n"))) {
+            if (error)
+                *error = databaseFileFailureMessage(madeMark, QString::fromLocal8Bit(std::strerror(errno)),
+                                                    QStringLiteral("فايل %1 نوشته نشد"));
+            return false;
+        }
+    }
+    // Into place. A file moved before an interruption is there already.
+    for (const FirstStartFile &file : files) {
+        const QString place = file.target.sqliteFile;
+        if (QFileInfo::exists(file.staged)) {
+            QDir().mkpath(QFileInfo(place).absolutePath());
+            if (::rename(QFile::encodeName(file.staged).constData(), QFile::encodeName(place).constData()) != 0) {
+                if (error)
+                    *error = QStringLiteral("فايل پايگاه داده %1 در جاي خود گذاشته نشد").arg(nativePath(place)) +
+                             kStopped + QLatin1Char('\n') + QString::fromLocal8Bit(std::strerror(errno));
+                return false;
+            }
+            if (!goesOn(place)) return false;
+        } else if (!QFileInfo(place).isFile()) {
+            if (error) *error = missingDatabaseFileMessage(place) + kStopped;
+            return false;
+        }
+    }
+    // The settings last: the defaults it lacks and the mark, in one write.
+    settings.setValue(InstallationSettings::dataFilesCreatedKey(), true);
+    if (!settings.writeMissingDefaults()) {
+        if (error) *error = QStringLiteral("فايل تنظيمات %1 نوشته نشد").arg(nativePath(settings.filePath()));
+        return false;
+    }
+    if (!goesOn(settings.filePath())) return false;
+    QDir(staging).removeRecursively();
+    if (interrupted)
+        *notice = made ? QStringLiteral("اجراي نخست پيشين برنامه نيمه كاره مانده بود؛ فايل هاي داده آن اكنون در جاي "
+                                        "خود گذاشته شد و نصب كامل شد")
+                       : QStringLiteral("اجراي نخست پيشين برنامه نيمه كاره مانده بود؛ فايل هاي نيمه ساخته آن كنار "
+                                        "گذاشته شد و فايل هاي داده از نو ساخته شد");
+    return true;
+}
+
+} // namespace
+
+void Installation::setFirstStartHook(std::function<bool(const QString &file)> hook) {
+    firstStartHook() = std::move(hook);
+}
+
+void Installation::ignoreFileSizeSignal() {
+    std::signal(SIGXFSZ, SIG_IGN);
 }
 
 std::unique_ptr<Installation> Installation::openOrCreate(const QString &homeDir, QString *error) {
@@ -288,15 +564,31 @@ std::unique_ptr<Installation> Installation::openOrCreate(const QString &homeDir,
         return nullptr;
     }
     const QStringList missing = settings.missingSecrets();
-    if (holdsData && !settings.dataFilesCreated()) {
-        QStringList keys;
-        for (const QString &name : missing) keys << leftToRight(QStringLiteral("Secrets/") + name);
-        keys << leftToRight(InstallationSettings::dataFilesCreatedKey());
-        if (error)
-            *error = QStringLiteral("فايل تنظيمات %1 نيست يا كامل نيست (كليد %2 را ندارد)، ولي فايل هاي داده برنامه "
-                                    "هست")
-                         .arg(nativePath(settings.filePath()), keys.join(QStringLiteral("، "))) +
-                     stopped + settingsRestoreHint();
+    // Data files beside a settings file without the mark are an installation whose settings were lost, unless a
+    // first start left its folder unfinished (then this start finishes it or makes it again).
+    if (holdsData && !settings.dataFilesCreated() && !settings.firstStartUnfinished()) {
+        const QString markKey = InstallationSettings::dataFilesCreatedKey();
+        const QVariant mark = settings.value(markKey);
+        QString why;
+        if (mark.isValid()) {
+            why = QStringLiteral("در فايل تنظيمات %1 مقدار كليد %2 نادرست است (%3)، ولي فايل هاي داده برنامه هست")
+                      .arg(nativePath(settings.filePath()), leftToRight(markKey), leftToRight(mark.toString()));
+        } else {
+            QStringList keys;
+            for (const QString &name : missing) keys << leftToRight(QStringLiteral("Secrets/") + name);
+            keys << leftToRight(markKey);
+            why = QStringLiteral("فايل تنظيمات %1 نيست يا كامل نيست (كليد %2 را ندارد)، ولي فايل هاي داده برنامه "
+                                 "هست")
+                      .arg(nativePath(settings.filePath()), keys.join(QStringLiteral("، ")));
+        }
+        // The set-secret command sets the mark only once no compared secret keeps its shipped value.
+        const QStringList shipped = settings.shippedSecrets();
+        if (!shipped.isEmpty()) {
+            QStringList names;
+            for (const QString &name : shipped) names << leftToRight(name);
+            why += QStringLiteral("؛ رمزهاي %1 هنوز مقدار همراه برنامه را دارند").arg(names.join(QStringLiteral("، ")));
+        }
+        if (error) *error = why + stopped + settingsRestoreHint();
         return nullptr;
     }
     // Only the first start of an installation makes its data files and fills in the shipped secrets. Later a
@@ -333,7 +625,7 @@ std::unique_ptr<Installation> Installation::openOrCreate(const QString &homeDir,
         QStringList folders;
         const auto check = [&](const std::optional<ConnectionTarget> &target, bool writes) {
             if (!target || target->engine != Engine::Sqlite || !QFileInfo(target->sqliteFile).isFile()) return true;
-            const QString problem = dataFileProblem(target->sqliteFile, writes);
+            const QString problem = dataFileProblem(target->sqliteFile, target->role, writes);
             if (!problem.isEmpty()) {
                 if (error) *error = problem;
                 return false;
@@ -355,7 +647,8 @@ std::unique_ptr<Installation> Installation::openOrCreate(const QString &homeDir,
         }
     }
     keepToOwner(inst->m_home);
-    if (!settings.writeMissingDefaults()) {
+    // A first start writes the settings last (below), once its data files are in place.
+    if (!firstStart && !settings.writeMissingDefaults()) {
         if (error) *error = QStringLiteral("فايل تنظيمات %1 نوشته نشد").arg(nativePath(settings.filePath()));
         return nullptr;
     }
@@ -384,25 +677,24 @@ std::unique_ptr<Installation> Installation::openOrCreate(const QString &homeDir,
             QStringLiteral("شناسه نسخه برنامه در فايل %1 شناخته نشد").arg(leftToRight(idFileName()));
     }
 
-    // Every database on the embedded engine gets its file (first start only), its tables and its start rows.
+    // A first start makes every database on the embedded engine, with its tables and start rows.
+    if (firstStart) {
+        if (!makeFirstStartFiles(inst->m_edition, settings, inst->m_serverNameText, &inst->m_notice, error))
+            return nullptr;
+        return inst;
+    }
+    // A later start gives each what a newer program added. What a first start left over after its settings were
+    // written goes.
+    if (QFileInfo::exists(settings.firstStartFolder())) QDir(settings.firstStartFolder()).removeRecursively();
     Connections setup(inst->m_edition, settings, inst->m_serverNameText, QStringLiteral("vartash_setup"));
     for (DatabaseRole role : embeddedRoles(inst->m_edition))
-        if (!prepareEmbeddedDatabase(setup, role, QString(), settings, firstStart, error)) return nullptr;
+        if (!prepareEmbeddedDatabase(setup, role, QString(), settings, false, error)) return nullptr;
     // An earlier year is made with the installation; a year named later is not made here: the screens that read it
     // say that its file is missing.
     for (const QString &year : settings.earlierYears()) {
         const auto target = setup.connectionTarget(DatabaseRole::EarlierYear, year);
-        if (!firstStart && target && target->engine == Engine::Sqlite && !QFileInfo(target->sqliteFile).isFile())
-            continue;
-        if (!prepareEmbeddedDatabase(setup, DatabaseRole::EarlierYear, year, settings, firstStart, error))
-            return nullptr;
-    }
-    if (firstStart) {
-        settings.setValue(InstallationSettings::dataFilesCreatedKey(), true);
-        if (!settings.sync()) {
-            if (error) *error = QStringLiteral("فايل تنظيمات %1 نوشته نشد").arg(nativePath(settings.filePath()));
-            return nullptr;
-        }
+        if (target && target->engine == Engine::Sqlite && !QFileInfo(target->sqliteFile).isFile()) continue;
+        if (!prepareEmbeddedDatabase(setup, DatabaseRole::EarlierYear, year, settings, false, error)) return nullptr;
     }
     return inst;
 }

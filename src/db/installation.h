@@ -5,6 +5,7 @@
 #include "db/settings.h"
 
 #include <QString>
+#include <functional>
 #include <memory>
 
 namespace vartash::db {
@@ -15,11 +16,14 @@ class Installation {
 public:
     // Creates what is missing (folder, id.txt with `vorn`, the edition's server name file, the settings with their
     // defaults) and, for every database on the SQLite engine, the file with every table and the start rows (the
-    // organisation record `masolin` with the fiscal year, the administrator's `user_pas` row). What exists is kept:
-    // running it again changes nothing. Only the first start makes data files and writes the shipped secrets; at a
-    // later start a missing per-year, contracts, tracking or review file or a missing secret stops it with a message
-    // and nothing is made, and an earlier year's missing file is left unmade. A settings file that cannot be read
-    // stops it too and is left as it is. Returns nullptr with *error (Persian) on failure.
+    // organisation record `masolin` with the fiscal year, the administrator's `user_pas` row), marked as this
+    // program's (SQLite's application_id). What exists is kept: running it again changes nothing. Only the first
+    // start makes data files and writes the shipped secrets, and it either completes or leaves nothing a later start
+    // takes for an installation (the next start finishes it or makes it again, and notice() says so). At a later
+    // start a missing per-year, contracts, tracking or review file, a data file that is not this program's or is
+    // damaged, or a missing secret stops it with a message and nothing is made or written, and an earlier year's
+    // missing file is left unmade. A settings file that cannot be read stops it too and is left as it is. Returns
+    // nullptr with *error (Persian) on failure.
     static std::unique_ptr<Installation> openOrCreate(const QString &homeDir, QString *error);
 
     ~Installation();
@@ -37,6 +41,9 @@ public:
     QString serverNameText() const { return m_serverNameText; }
     // Why a start file could not be read ("" when all is well).
     QString startFileError() const { return m_startFileError; }
+    // What the start did that the user should hear of: that it finished or made again a first start left
+    // unfinished ("" for none).
+    QString notice() const { return m_notice; }
 
     // The session's connections for this installation (created on first call).
     Connections &connections();
@@ -46,6 +53,13 @@ public:
     static bool prepareEmbeddedDatabase(Connections &connections, DatabaseRole role, const QString &year,
                                         const InstallationSettings &settings, bool create, QString *error);
 
+    // The program ignores the signal of a file grown past the size limit (ulimit -f), so that such a write fails
+    // as a full disk does and is reported so; called first thing at program start.
+    static void ignoreFileSizeSignal();
+    // For tests: called after each file a first start makes or moves into place and after its settings; a false
+    // answer stops the start there, as a kill would. An empty function removes the hook.
+    static void setFirstStartHook(std::function<bool(const QString &file)> hook);
+
 private:
     Installation() = default;
     QString m_home;
@@ -54,6 +68,7 @@ private:
     const Edition *m_edition = nullptr;
     QString m_serverNameText;
     QString m_startFileError;
+    QString m_notice;
     std::unique_ptr<Connections> m_connections;
 };
 

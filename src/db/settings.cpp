@@ -9,9 +9,16 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 #include <QSettings>
 #include <QStringDecoder>
 #include <QTextStream>
+
+#include <atomic>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 // The defaults file is a resource of this static library: registered before its first read.
 static void initDefaultsResource() {
@@ -58,37 +65,181 @@ QString twoDigitFiscalYearOfToday() {
     return QStringLiteral("%1").arg(year, 2, 10, QLatin1Char('0'));
 }
 
-// Whether a text has the form of a settings file: every line blank, a comment, a [group] or a key=value (a line ending
-// in a backslash continues on the next). Plain text written over the file, or a file cut in the middle of a line,
-// is not: reading it as settings would give some keys and silently lose the rest.
-bool hasSettingsForm(const QString &text) {
+// The largest settings file taken: far beyond what an installation writes, small enough to read at once.
+constexpr qint64 kMaxSettingsBytes = 4 * 1024 * 1024;
+
+QString unreadableMessage(const QString &path) {
+    return QStringLiteral("فايل تنظيمات %1 خوانده نشد").arg(leftToRight(QDir::toNativeSeparators(path)));
+}
+
+// Why the settings path cannot be read or written as a settings file: only a regular file of a sane size is (a
+// link to one counts as that file). A named pipe would hold the start forever and a device endless bytes, and
+// neither may be written over. "" when it is one, or when there is nothing there at all.
+QString notAFileReason(const QString &path) {
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st {};
+    if (::lstat(name.constData(), &st) != 0) return {};
+    if (::stat(name.constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return unreadableMessage(path) + QStringLiteral("؛ اين مسير فايل عادي نيست (پوشه، لوله، دستگاه يا پيوندي "
+                                                        "بي مقصد است)");
+    if (st.st_size > kMaxSettingsBytes)
+        return unreadableMessage(path) + QStringLiteral("؛ فايل بيش از اندازه بزرگ است");
+    return {};
+}
+
+// The bytes of the settings file, read without waiting on anything that is not a regular file.
+std::optional<QByteArray> readSettingsBytes(const QString &path) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    struct stat st {};
+    QByteArray bytes;
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= kMaxSettingsBytes;
+    while (ok) {
+        char block[16384];
+        const ssize_t n = ::read(fd, block, sizeof block);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            ok = n == 0;
+            break;
+        }
+        bytes.append(block, n);
+        ok = bytes.size() <= kMaxSettingsBytes;
+    }
+    ::close(fd);
+    return ok ? std::optional<QByteArray>(bytes) : std::nullopt;
+}
+
+// Writes a file whole, its bytes on the disk before it returns; false when any byte could not be written.
+bool writeWhole(const QString &path, const QByteArray &bytes) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) return false;
+    qsizetype written = 0;
+    while (written < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + written, size_t(bytes.size() - written));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        written += n;
+    }
+    const bool ok = written == bytes.size() && ::fsync(fd) == 0;
+    return ::close(fd) == 0 && ok;
+}
+
+// Whether the file at `path`, read afresh, gives every key of `settings` with the same value: a write that was cut
+// loses the keys after the cut.
+bool holdsEveryValue(const QString &path, const QSettings &settings) {
+    // The settings of one path share what they read within a process: the file is read under a name of its own,
+    // new at every check.
+    static std::atomic<int> checks{0};
+    const QString target = QFileInfo(path).canonicalFilePath();
+    const QString readBack =
+        target + QStringLiteral(".vartash-read-back-%1-%2").arg(::getpid()).arg(checks.fetch_add(1));
+    const QByteArray readBackName = QFile::encodeName(readBack);
+    ::unlink(readBackName.constData());
+    if (target.isEmpty() || ::link(QFile::encodeName(target).constData(), readBackName.constData()) != 0) {
+        const std::optional<QByteArray> bytes = readSettingsBytes(path);
+        if (!bytes || !writeWhole(readBack, *bytes)) return false;
+    }
+    bool whole = true;
+    {
+        const QSettings written(readBack, QSettings::IniFormat);
+        const auto text = [](const QVariant &v) {
+            return v.typeId() == QMetaType::QStringList ? v.toStringList().join(QChar(0)) : v.toString();
+        };
+        whole = written.status() == QSettings::NoError;
+        for (const QString &key : settings.allKeys())
+            whole = whole && written.contains(key) && text(written.value(key)) == text(settings.value(key));
+    }
+    ::unlink(readBackName.constData());
+    return whole;
+}
+
+// A key or group as the file writes it, as the settings read it: "%XX" and "%UXXXX" stand for one character each,
+// and a backslash separates groups.
+QString unescapedKey(QStringView key) {
+    QString out;
+    for (qsizetype i = 0; i < key.size(); ++i) {
+        const QChar c = key.at(i);
+        bool ok = false;
+        if (c == QLatin1Char('%') && i + 5 < key.size() && key.at(i + 1) == QLatin1Char('U')) {
+            const uint code = key.mid(i + 2, 4).toUInt(&ok, 16);
+            if (ok) {
+                out += QChar(char16_t(code));
+                i += 5;
+                continue;
+            }
+        }
+        if (c == QLatin1Char('%') && i + 2 < key.size()) {
+            const uint code = key.mid(i + 1, 2).toUInt(&ok, 16);
+            if (ok) {
+                out += QChar(char16_t(code));
+                i += 2;
+                continue;
+            }
+        }
+        out += c == QLatin1Char('\\') ? QLatin1Char('/') : c;
+    }
+    return out;
+}
+
+// What a settings text holds. It has the form of a settings file when every line is blank, a comment, a [group] or a
+// key=value (a line ending in a backslash continues on the next). Plain text written over the file, or a file cut in
+// the middle of a line, has not: reading it as settings would give some keys and silently lose the rest. And the
+// keys of [Secrets] it gives more than once: the settings would silently take the last, so a value appended after
+// the right one (a shipped hash, say) would take over.
+struct SettingsText {
+    bool hasForm = true;
+    QStringList secretsTwice;
+};
+
+SettingsText readSettingsText(const QString &text) {
+    SettingsText result;
+    QSet<QString> seen;
+    QString group;
     bool continued = false;
     for (QStringView line : QStringView(text).split(QLatin1Char('\n'))) {
         const QStringView t = line.trimmed();
         const bool wasContinued = continued;
         continued = t.endsWith(QLatin1Char('\\'));
         if (wasContinued || t.isEmpty() || t.startsWith(QLatin1Char(';')) || t.startsWith(QLatin1Char('#'))) continue;
-        if (t.startsWith(QLatin1Char('[')) && t.endsWith(QLatin1Char(']'))) continue;
+        if (t.startsWith(QLatin1Char('[')) && t.endsWith(QLatin1Char(']'))) {
+            group = unescapedKey(t.mid(1, t.size() - 2).trimmed());
+            if (group == QLatin1String("General")) group.clear();
+            continue;
+        }
         const qsizetype equals = t.indexOf(QLatin1Char('='));
-        if (equals <= 0) return false;
+        if (equals <= 0) {
+            result.hasForm = false;
+            return result;
+        }
+        const QString key = unescapedKey(t.left(equals).trimmed());
+        const QString full = group.isEmpty() ? key : group + QLatin1Char('/') + key;
+        if (!full.startsWith(QLatin1String("Secrets/"))) continue;
+        if (seen.contains(full) && !result.secretsTwice.contains(full)) result.secretsTwice << full;
+        seen.insert(full);
     }
-    return true;
+    return result;
 }
 
-// Why an existing settings file cannot be taken as one: it cannot be opened, or its bytes are no settings text
-// (not UTF-8, holding NUL bytes, or lines that are no settings, as a damaged or foreign file has).
+// Why an existing settings file cannot be taken as one: it is no regular file, it cannot be opened, its bytes are
+// no settings text (not UTF-8, holding NUL bytes, or lines that are no settings, as a damaged or foreign file has),
+// or it gives a secret twice.
 QString unreadableReason(const QString &path) {
-    const QFileInfo info(path);
-    if (!info.exists()) return {};
-    const QString message =
-        QStringLiteral("فايل تنظيمات %1 خوانده نشد").arg(leftToRight(QDir::toNativeSeparators(path)));
-    QFile file(path);
-    if (info.isDir() || !file.open(QIODevice::ReadOnly)) return message;
-    const QByteArray bytes = file.readAll();
+    const QString notAFile = notAFileReason(path);
+    if (!notAFile.isEmpty()) return notAFile;
+    if (!QFileInfo::exists(path)) return {};
+    const std::optional<QByteArray> bytes = readSettingsBytes(path);
+    if (!bytes) return unreadableMessage(path);
     QStringDecoder utf8(QStringDecoder::Utf8);
-    const QString text = utf8.decode(bytes);
-    if (utf8.hasError() || text.contains(QChar(0)) || !hasSettingsForm(text))
-        return message + QStringLiteral("؛ محتواي آن متن تنظيمات نيست");
+    const QString text = utf8.decode(*bytes);
+    const SettingsText read = readSettingsText(text);
+    if (utf8.hasError() || text.contains(QChar(0)) || !read.hasForm)
+        return unreadableMessage(path) + QStringLiteral("؛ محتواي آن متن تنظيمات نيست");
+    if (!read.secretsTwice.isEmpty()) {
+        QStringList keys;
+        for (const QString &key : read.secretsTwice) keys << leftToRight(key);
+        return unreadableMessage(path) +
+               QStringLiteral("؛ كليد %1 در آن بيش از يك بار آمده است").arg(keys.join(QStringLiteral("، ")));
+    }
     return {};
 }
 
@@ -139,15 +290,17 @@ QString InstallationSettings::defaultSecret(Secret secret) {
 }
 
 InstallationSettings::InstallationSettings(const QString &homeDir)
-    : m_home(QDir(homeDir).absolutePath()), m_readError(unreadableReason(QDir(homeDir).absoluteFilePath(fileName()))) {
-    m_ini = std::make_unique<QSettings>(QDir(homeDir).absoluteFilePath(fileName()), QSettings::IniFormat);
-    if (m_readError.isEmpty() && m_ini->status() != QSettings::NoError)
-        m_readError =
-            QStringLiteral("فايل تنظيمات %1 خوانده نشد").arg(leftToRight(QDir::toNativeSeparators(m_ini->fileName())));
+    : m_home(QDir(homeDir).absolutePath()), m_path(QDir(homeDir).absoluteFilePath(fileName())),
+      m_readError(unreadableReason(m_path)) {
+    // A path that cannot be read as settings is never opened again: the settings are read from a path that can
+    // never exist (below a file), so every key gives its default, and nothing is written.
+    m_ini = std::make_unique<QSettings>(m_readError.isEmpty() ? m_path : QStringLiteral("/dev/null/vartash.ini"),
+                                        QSettings::IniFormat);
+    if (m_readError.isEmpty() && m_ini->status() != QSettings::NoError) m_readError = unreadableMessage(m_path);
 }
 
 void InstallationSettings::reload() {
-    if (m_readError.isEmpty()) m_ini->sync();
+    if (m_readError.isEmpty() && notAFileReason(m_path).isEmpty()) m_ini->sync();
 }
 
 InstallationSettings::~InstallationSettings() = default;
@@ -159,7 +312,7 @@ QString InstallationSettings::homeDir() const {
     return m_home;
 }
 QString InstallationSettings::filePath() const {
-    return m_ini->fileName();
+    return m_path;
 }
 
 bool InstallationSettings::writeMissingDefaults() {
@@ -228,6 +381,21 @@ bool InstallationSettings::holdsDataFiles() const {
     return false;
 }
 
+QString InstallationSettings::firstStartFolder() const {
+    return QDir(dataFolder()).absoluteFilePath(QStringLiteral(".vartash-first-start"));
+}
+
+bool InstallationSettings::firstStartUnfinished() const {
+    return !dataFilesCreated() && QFileInfo(firstStartFolder()).isDir();
+}
+
+QStringList InstallationSettings::shippedSecrets() const {
+    QStringList shipped;
+    for (Secret s : allSecrets())
+        if (secretMayBeHashed(s) && hasSecret(s) && storedSecret(s) == defaultSecret(s)) shipped << secretName(s);
+    return shipped;
+}
+
 QVariant InstallationSettings::value(const QString &key, const QVariant &defaultValue) const {
     return m_ini->value(key, defaultValue);
 }
@@ -245,14 +413,42 @@ void InstallationSettings::setValue(const QString &key, const QVariant &value) {
 
 bool InstallationSettings::sync() {
     if (!m_readError.isEmpty()) return false;
+    // Only a regular file is written, also through a link (then the file it points to, and the link stays). The
+    // settings write a new file beside it and rename it into place; a write cut short (a full disk) may still be
+    // renamed into place, so the file as it was stays reachable under a second name until the new one has been read
+    // back whole, and is put back otherwise.
+    if (!notAFileReason(m_path).isEmpty()) return false;
+    const QFileInfo info(m_path);
+    const QString target = info.exists() ? info.canonicalFilePath() : m_path;
+    const QByteArray targetName = QFile::encodeName(target);
+    const QByteArray keptName = QFile::encodeName(target + QStringLiteral(".vartash-previous"));
+    ::unlink(keptName.constData());
+    const bool existed = info.exists();
+    if (existed && ::link(targetName.constData(), keptName.constData()) != 0) {
+        // No second name on this file system: a copy, written whole, or nothing is written at all.
+        const std::optional<QByteArray> bytes = readSettingsBytes(target);
+        if (!bytes || !writeWhole(target + QStringLiteral(".vartash-previous"), *bytes)) return false;
+    }
+    m_ini->setAtomicSyncRequired(true);
     {
         // Written with its final rights from the start: the file may hold database credentials.
         const OwnerOnlyFiles ownerOnly;
         m_ini->sync();
     }
+    const bool ok = m_ini->status() == QSettings::NoError && holdsEveryValue(m_path, *m_ini);
+    struct stat now {
+    }, kept{};
+    const bool replaced = ::stat(targetName.constData(), &now) != 0 || ::stat(keptName.constData(), &kept) != 0 ||
+                          now.st_ino != kept.st_ino || now.st_dev != kept.st_dev;
+    if (ok || !existed)
+        ::unlink(ok ? keptName.constData() : targetName.constData());
+    else if (replaced)
+        ::rename(keptName.constData(), targetName.constData());
+    else
+        ::unlink(keptName.constData()); // the write failed before it replaced the file
     // The file may hold database credentials: readable by its owner only.
-    QFile::setPermissions(m_ini->fileName(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    return m_ini->status() == QSettings::NoError;
+    QFile::setPermissions(m_path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    return ok;
 }
 
 QString InstallationSettings::fiscalYear() const {
@@ -461,6 +657,12 @@ int runSetSecretCommand(const QString &homeDir, const QStringList &arguments, QT
     }
     QString value = in.readLine();
     if (value.endsWith(QLatin1Char('\r'))) value.chop(1);
+    if (value.isEmpty()) {
+        err << QStringLiteral("رمز خالي ذخيره نمي شود؛ مقدار %1 را در ورودي استاندارد بدهيد").arg(secretName(*secret))
+            << '\n';
+        err.flush();
+        return 1;
+    }
     const bool hashed = !plain && secretMayBeHashed(*secret);
     QString error;
     if (!settings.setSecret(*secret, value, hashed, &error)) {
@@ -468,7 +670,12 @@ int runSetSecretCommand(const QString &homeDir, const QStringList &arguments, QT
         err.flush();
         return 1;
     }
-    if (settings.holdsDataFiles()) settings.setValue(InstallationSettings::dataFilesCreatedKey(), true);
+    // The mark makes the data files an installation in use: never while a first start is unfinished (its next start
+    // finishes it), nor while a compared secret still holds its shipped value, publicly known.
+    const bool restoring =
+        settings.holdsDataFiles() && !settings.dataFilesCreated() && !settings.firstStartUnfinished();
+    const QStringList shipped = settings.shippedSecrets();
+    if (restoring && shipped.isEmpty()) settings.setValue(InstallationSettings::dataFilesCreatedKey(), true);
     if (!settings.sync()) {
         err << "could not write " << settings.filePath() << '\n';
         err.flush();
@@ -476,6 +683,12 @@ int runSetSecretCommand(const QString &homeDir, const QStringList &arguments, QT
     }
     out << secretName(*secret) << (hashed ? " stored hashed\n" : " stored\n");
     out.flush();
+    if (restoring && !shipped.isEmpty()) {
+        err << QStringLiteral("برنامه اجرا نمي شود تا اين رمزها هم تعيين شوند (هنوز مقدار همراه برنامه را دارند): %1")
+                   .arg(shipped.join(QStringLiteral(" ")))
+            << '\n';
+        err.flush();
+    }
     return 0;
 }
 

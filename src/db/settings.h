@@ -55,8 +55,10 @@ public:
     QString homeDir() const;
     QString filePath() const;
 
-    // Why the file cannot be read (it exists but cannot be opened, or is not a settings text); "" when it can, or
-    // when there is no file yet. An unreadable file is left exactly as it is: setValue() and sync() do nothing.
+    // Why the file cannot be read (it is no regular file or is far too big, it cannot be opened, it is not a
+    // settings text, or it gives a key of [Secrets] twice); "" when it can, or when there is no file yet. An
+    // unreadable file is left exactly as it is and never opened again: setValue() and sync() do nothing. A link to a
+    // regular file is that file: it is written in place of its target, whole, and the link stays.
     QString readError() const { return m_readError; }
     // Re-reads the file, so that a secret changed by another process (the set-secret command) counts from now on.
     void reload();
@@ -70,6 +72,12 @@ public:
     // Whether the installation holds any data file: an embedded database file in the data folder the settings name
     // or in the default one (<home>/data), which is where the files are when the settings file itself is lost.
     bool holdsDataFiles() const;
+    // The folder inside the data folder where a first start makes the data files before it moves them into place,
+    // and whether a first start left it unfinished there (the mark is not set yet).
+    QString firstStartFolder() const;
+    bool firstStartUnfinished() const;
+    // The names of the compared secrets that still hold the value they ship with (publicly known).
+    QStringList shippedSecrets() const;
 
     // Generic access, for settings of single screens (lists of banks, branches ...): key like "Lists/banks".
     QVariant value(const QString &key, const QVariant &defaultValue = {}) const;
@@ -142,14 +150,16 @@ private:
     QString storedSecret(Secret secret) const;
 
     QString m_home;
+    QString m_path;
     std::unique_ptr<QSettings> m_ini;
     QString m_readError;
 };
 
 // The documented command that sets a secret:  vartash --set-secret NAME [--plain]   (the value is read from
-// standard input, one line, so it never appears in the process list or shell history). It also restores a lost
-// settings file: on an installation that holds data files it sets the created mark, so once every secret is set
-// again the program starts (the other settings get their defaults). Returns the exit code; messages go to the given
+// standard input, one line, so it never appears in the process list or shell history); an empty value is refused.
+// It also restores a lost settings file: on an installation that holds data files it sets the created mark once no
+// compared secret holds its shipped value (and no first start is left unfinished), so once every secret is set again
+// the program starts (the other settings get their defaults). Returns the exit code; messages go to the given
 // streams.
 int runSetSecretCommand(const QString &homeDir, const QStringList &arguments, QTextStream &in, QTextStream &out,
                         QTextStream &err);

@@ -5,6 +5,7 @@
 #include "db/settings.h"
 #include "db/connections.h"
 #include "db/editions.h"
+#include "installation_files.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -28,6 +29,7 @@
 #include <unistd.h>
 
 using namespace vartash::db;
+using namespace vartash::testing;
 
 namespace {
 
@@ -126,11 +128,6 @@ std::map<QString, QPair<qint64, qint64>> filesUnder(const QString &folder) {
     return files;
 }
 
-QByteArray readAll(const QString &path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 // After the first start, a database file that went missing (an unmounted share) stops the start with a message
 // naming it; nothing is made in its place, neither by the installation nor by a connection.
 TEST(LaterStart, aMissingDataFileStopsItAndNothingIsMade) {
@@ -215,32 +212,6 @@ TEST(Settings, anUnreadableFileIsReportedAndLeftAsItIs) {
         EXPECT_EQ(readAll(ini), noise);
         EXPECT_EQ(filesUnder(dir.path()), before);
     }
-}
-
-// Every entry under a folder (folders too) with a hash of each file's bytes: a refused start leaves all of it.
-std::map<std::string, std::string> contentsUnder(const QString &folder) {
-    std::map<std::string, std::string> entries;
-    for (QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-         it.hasNext();) {
-        const QFileInfo info(it.next());
-        entries[info.absoluteFilePath().toStdString()] =
-            info.isDir() ? std::string("folder")
-                         : QCryptographicHash::hash(readAll(info.absoluteFilePath()), QCryptographicHash::Sha256)
-                               .toHex()
-                               .toStdString();
-    }
-    return entries;
-}
-
-bool writeFile(const QString &path, const QByteArray &bytes) {
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
-}
-
-int setSecret(const QString &home, Secret secret, const QString &value) {
-    QString in = value + QLatin1Char('\n'), out, err;
-    QTextStream inStream(&in), outStream(&out), errStream(&err);
-    return runSetSecretCommand(home, {secretName(secret), QStringLiteral("--plain")}, inStream, outStream, errStream);
 }
 
 // A settings file lost or damaged beside the data files is no first start: the shipped secrets (publicly known) are
@@ -354,25 +325,6 @@ public:
 private:
     bool m_ok = true;
     bool m_switched = false;
-};
-
-// A file size limit makes every write past it fail as a full disk does, without a small file system to fill.
-class FullDisk {
-public:
-    FullDisk() : m_signal(std::signal(SIGXFSZ, SIG_IGN)) {
-        ::getrlimit(RLIMIT_FSIZE, &m_limit);
-        rlimit tight = m_limit;
-        tight.rlim_cur = 4096;
-        ::setrlimit(RLIMIT_FSIZE, &tight);
-    }
-    ~FullDisk() {
-        ::setrlimit(RLIMIT_FSIZE, &m_limit);
-        std::signal(SIGXFSZ, m_signal);
-    }
-
-private:
-    rlimit m_limit{};
-    void (*m_signal)(int);
 };
 
 // A read-only data folder or file, a full disk and a damaged data file each stop the start with a message in the

@@ -1,5 +1,6 @@
 // vartash-set-secret: sets one built-in secret of an installation's settings file.
 //   echo -n 'new value' | vartash-set-secret --home /path/to/installation master_password [--plain]
+#include "db/installation.h"
 #include "db/settings.h"
 
 #include <QCoreApplication>
@@ -8,6 +9,7 @@
 #include <cstdio>
 
 int main(int argc, char *argv[]) {
+    vartash::db::Installation::ignoreFileSizeSignal();
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
     QString home = QStringLiteral(".");

@@ -1,0 +1,90 @@
+// What the installation tests read and write on disk: the whole contents of a folder (to prove a refused start left
+// every file as it was), small file writes, the set-secret command with a value, and a disk that fills.
+#pragma once
+
+#include "db/settings.h"
+
+#include <QCryptographicHash>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QTextStream>
+
+#include <map>
+#include <string>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+namespace vartash::testing {
+
+inline QByteArray readAll(const QString &path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+inline bool writeFile(const QString &path, const QByteArray &bytes) {
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+}
+
+// Every entry under a folder (folders too) with a hash of each regular file's bytes; a link is kept as its target and
+// a named pipe as such, neither followed: a refused start leaves all of it.
+inline std::map<std::string, std::string> contentsUnder(const QString &folder) {
+    std::map<std::string, std::string> entries;
+    for (QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                         QDirIterator::Subdirectories);
+         it.hasNext();) {
+        const QString path = it.next();
+        struct stat st {};
+        std::string what = "gone";
+        if (::lstat(QFile::encodeName(path).constData(), &st) == 0) {
+            if (S_ISLNK(st.st_mode))
+                what = "link to " + QFileInfo(path).symLinkTarget().toStdString();
+            else if (S_ISDIR(st.st_mode))
+                what = "folder";
+            else if (!S_ISREG(st.st_mode))
+                what = "special";
+            else
+                what = QCryptographicHash::hash(readAll(path), QCryptographicHash::Sha256).toHex().toStdString();
+        }
+        entries[path.toStdString()] = what;
+    }
+    return entries;
+}
+
+// Runs the set-secret command with a value on its input; *err gets what it says.
+inline int setSecret(const QString &home, db::Secret secret, const QString &value, QString *err = nullptr,
+                     bool plain = true) {
+    QString in = value + QLatin1Char('\n'), out, errText;
+    QTextStream inStream(&in), outStream(&out), errStream(&errText);
+    QStringList arguments{db::secretName(secret)};
+    if (plain) arguments << QStringLiteral("--plain");
+    const int code = db::runSetSecretCommand(home, arguments, inStream, outStream, errStream);
+    if (err) *err = errText;
+    return code;
+}
+
+// A file size limit makes every write past it fail as a full disk does, without a small file system to fill.
+class FullDisk {
+public:
+    explicit FullDisk(rlim_t bytes = 4096) : m_signal(std::signal(SIGXFSZ, SIG_IGN)) {
+        ::getrlimit(RLIMIT_FSIZE, &m_limit);
+        rlimit tight = m_limit;
+        tight.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &tight);
+    }
+    ~FullDisk() {
+        ::setrlimit(RLIMIT_FSIZE, &m_limit);
+        std::signal(SIGXFSZ, m_signal);
+    }
+    FullDisk(const FullDisk &) = delete;
+    FullDisk &operator=(const FullDisk &) = delete;
+
+private:
+    rlimit m_limit{};
+    void (*m_signal)(int);
+};
+
+} // namespace vartash::testing
