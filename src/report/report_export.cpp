@@ -211,6 +211,22 @@ QString cellText(const TableCell &cell) {
     return cell.value.isValid() ? toText(cell.value) : cell.text;
 }
 
+// The texts of each row, one for every column of the grid, for the exports whose cells are only separated (CSV,
+// text): a text over several columns, or one reaching down from the row above, leaves the columns it covers empty,
+// so every text and figure stands over its own column as in the preview.
+template <class TextOf> QVector<QStringList> gridTexts(const ReportTable &table, TextOf textOf) {
+    QVector<QStringList> rows;
+    for (const QVector<TableSlot> &rowSlots : tableSlots(table)) {
+        QStringList row;
+        for (const TableSlot &slot : rowSlots) {
+            row << (slot.cell && !slot.covered ? textOf(*slot.cell) : QString());
+            for (int k = 1; k < slot.span; ++k) row << QString();
+        }
+        rows << row;
+    }
+    return rows;
+}
+
 } // namespace
 
 bool exportFormatFromPath(const QString &path, ExportFormat *format) {
@@ -335,10 +351,9 @@ bool exportImages(const ReportDocument &document, const QString &path, const cha
 QByteArray csvText(const ReportDocument &document) {
     const ReportTable table = tableOf(document);
     QString out;
-    for (const TableRow &row : table.rows) {
+    for (const QStringList &row : gridTexts(table, cellText)) {
         QStringList cells;
-        for (const TableCell &cell : row.cells) {
-            QString text = cellText(cell);
+        for (QString text : row) {
             if (text.contains(u';') || text.contains(u'"') || text.contains(u'\n'))
                 text = u'"' + text.replace(u'"', QStringLiteral("\"\"")) + u'"';
             cells << text;
@@ -354,17 +369,17 @@ bool exportCsv(const ReportDocument &document, const QString &path, QString *err
 
 QString plainText(const ReportDocument &document) {
     const ReportTable table = tableOf(document);
+    const QVector<QStringList> grid =
+        gridTexts(table, [](const TableCell &cell) { return QString(cell.text).replace(u'\n', u' '); });
     QString out;
     int page = 0;
-    for (const TableRow &row : table.rows) {
-        if (row.page != page) {
+    for (int r = 0; r < table.rows.size(); ++r) {
+        if (table.rows.at(r).page != page) {
             out += u'\f';
-            page = row.page;
+            page = table.rows.at(r).page;
         }
         // Tabs keep the columns apart, empty cells included, so a line's cells stay in their columns.
-        QStringList cells;
-        for (const TableCell &cell : row.cells) cells << QString(cell.text).replace(u'\n', u' ');
-        out += cells.join(u'\t') + u'\n';
+        out += grid.at(r).join(u'\t') + u'\n';
     }
     return out;
 }

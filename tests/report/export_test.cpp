@@ -88,6 +88,65 @@ TEST(Export, csvMatchesTheGoldenFile) {
     EXPECT_EQ(csvText(doc).mid(3).toStdString(), "\"a;\"\"b\"\"\"\r\n");
 }
 
+// The sources' projects report has a two-row header (payments over four sub-headers, headers beside them two rows
+// tall) and a total row whose caption spans three columns. Read back from its CSV file, "تنخواه گردان" stands over
+// the petty-cash figures (not over the projects' titles) and each total under its own header.
+TEST(Export, csvOfTheSourceProjectsKeepsSubHeadersAndTotalsOverTheirColumns) {
+    QString error;
+    const ReportTemplate t =
+        ReportTemplate::load(QStringLiteral(":/reports/projects/templates/source_projects.json"), &error);
+    ASSERT_TRUE(t.isValid()) << error.toStdString();
+    ReportData data;
+    const QStringList fields = {
+        QStringLiteral("proje"),     QStringLiteral("onvan_proje"), QStringLiteral("county"),
+        QStringLiteral("jam_atabr"), QStringLiteral("jam_tajhsis"), QStringLiteral("jam_daryafti"),
+        QStringLiteral("t_p"),       QStringLiteral("p_p"),         QStringLiteral("a_h"),
+        QStringLiteral("h_g"),       QStringLiteral("jam_pardakht")};
+    ReportDataset rows(fields);
+    rows.addRow(QVariantList{QStringLiteral("14010001"), QStringLiteral("احداث ساختمان اداري"), QStringLiteral("مركزي"),
+                             qint64(11'200'000'000), qint64(9'000'000'000), qint64(8'000'000'000), qint64(700'000'000),
+                             qint64(100'000'000), qint64(200'000'000), qint64(3'000'000'000), qint64(4'000'000'000)});
+    rows.addRow(QVariantList{QStringLiteral("14010002"), QStringLiteral("مرمت مدرسه"), QStringLiteral("مركزي"),
+                             qint64(11'200'000'000), qint64(9'000'000'000), qint64(8'000'000'000), qint64(800'000'000),
+                             qint64(100'000'000), qint64(200'000'000), qint64(3'000'000'000), qint64(4'100'000'000)});
+    data.setDataset(QStringLiteral("rows"), rows);
+    const ReportDocument document = layoutReport(t, data);
+    ASSERT_TRUE(document.errors.isEmpty()) << document.errors.join(u'\n').toStdString();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("4.csv"));
+    ASSERT_TRUE(exportCsv(document, path, &error)) << error.toStdString();
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QVector<QStringList> csv = readCsv(file.readAll());
+
+    const auto rowWith = [&](const QString &text) -> QStringList {
+        for (const QStringList &row : csv)
+            if (row.contains(text)) return row;
+        ADD_FAILURE() << "no row holds " << text.toStdString();
+        return {};
+    };
+    const QStringList header = rowWith(QStringLiteral("اعتبار"));
+    const QStringList subHeader = rowWith(QStringLiteral("تنخواه گردان"));
+    const QStringList project = rowWith(QStringLiteral("14010001"));
+    const QStringList total = rowWith(QStringLiteral("جمع"));
+    ASSERT_FALSE(header.isEmpty() || subHeader.isEmpty() || project.isEmpty() || total.isEmpty());
+    for (const QStringList *row : {&subHeader, &project, &total}) ASSERT_EQ(row->size(), header.size());
+
+    const qsizetype pettyCash = subHeader.indexOf(QStringLiteral("تنخواه گردان"));
+    EXPECT_EQ(project.at(pettyCash), QStringLiteral("700000000"));
+    EXPECT_EQ(total.at(pettyCash), QStringLiteral("1500000000"));
+    EXPECT_GT(pettyCash, header.indexOf(QStringLiteral("دريافتي")));
+    EXPECT_GE(pettyCash, header.indexOf(QStringLiteral("پرداختي"))); // under the header over the payments
+    const qsizetype title = header.indexOf(QStringLiteral("عنوان پروژه"));
+    EXPECT_EQ(project.at(title), QStringLiteral("احداث ساختمان اداري"));
+    EXPECT_TRUE(subHeader.at(title).isEmpty());
+    EXPECT_TRUE(total.at(title).isEmpty());
+    const qsizetype credit = header.indexOf(QStringLiteral("اعتبار"));
+    EXPECT_EQ(total.at(credit), QStringLiteral("22400000000"));
+    EXPECT_EQ(total.at(header.indexOf(QStringLiteral("جمع پرداختي"))), QStringLiteral("8100000000"));
+    EXPECT_EQ(subHeader.at(header.indexOf(QStringLiteral("محل"))), QStringLiteral("اجرا"));
+}
+
 TEST(Export, pdfEmbedsThePersianFontAndShapesTheText) {
     QTemporaryDir dir;
     const ReportDocument doc = demoDocument();
