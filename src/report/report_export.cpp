@@ -276,6 +276,13 @@ bool exportReport(const ReportDocument &document, ExportFormat format, const QSt
     return false;
 }
 
+QString exportBaseName(const ReportDocument &document) {
+    QString base = document.title.trimmed().isEmpty() ? document.name : document.title;
+    for (QChar bad : QStringLiteral("/\\:*?\"<>|")) base.replace(bad, u'_');
+    base = base.trimmed();
+    return base.isEmpty() ? QStringLiteral("report") : base;
+}
+
 bool paintDocument(const ReportDocument &document, QPagedPaintDevice &device, int fromPage, int toPage) {
     const int first = fromPage > 0 ? fromPage - 1 : 0;
     const int last = toPage > 0 ? qMin(toPage, int(document.pages.size())) - 1 : int(document.pages.size()) - 1;
@@ -759,10 +766,7 @@ bool emailReport(const ReportDocument &document, QString *error) {
     // The mail client reads the file after we return, so the folder stays until the program ends.
     dir.setAutoRemove(false);
     mailedReports().add(dir.path());
-    QString base = document.title.isEmpty() ? document.name : document.title;
-    for (QChar bad : QStringLiteral("/\\:*?\"<>|")) base.replace(bad, u'_');
-    const QString pdf =
-        dir.filePath((base.trimmed().isEmpty() ? QStringLiteral("report") : base.trimmed()) + QStringLiteral(".pdf"));
+    const QString pdf = dir.filePath(exportBaseName(document) + QStringLiteral(".pdf"));
     if (!exportPdf(document, pdf, error)) {
         QDir(dir.path()).removeRecursively();
         return false;

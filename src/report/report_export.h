@@ -35,6 +35,10 @@ QByteArray csvText(const ReportDocument &document); // UTF-8, ";" between cells
 QString plainText(const ReportDocument &document);
 QByteArray rtfText(const ReportDocument &document);
 
+// The name a written report's file is given, before its extension: the title (else the template's name) with the
+// characters a file name cannot hold replaced and without blanks at either end; "report" when nothing is left.
+QString exportBaseName(const ReportDocument &document);
+
 // Paints pages fromPage..toPage (1-based, 0 = all) on a printer or PDF writer, a new sheet each.
 bool paintDocument(const ReportDocument &document, QPagedPaintDevice &device, int fromPage = 0, int toPage = 0);
 
