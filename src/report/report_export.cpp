@@ -21,7 +21,6 @@
 
 #include <array>
 #include <atomic>
-#include <mutex>
 #include <vector>
 
 #if defined(__GLIBC__)
@@ -64,19 +63,6 @@ QImage greyPicture(const QImage &page) {
         }
     }
     return grey;
-}
-
-// Qt's PDF and print engine compresses each page through buffers of several megabytes that it takes and frees
-// again page by page. With the C library's default thresholds each is handed back to the system when freed and
-// faulted in afresh for the next page, which costs more than the compression itself; the heap keeps them instead.
-void keepPageBuffersInHeap() {
-#if defined(__GLIBC__)
-    static std::once_flag once;
-    std::call_once(once, [] {
-        mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024); // the largest the C library allows
-        mallopt(M_TRIM_THRESHOLD, 128 * 1024 * 1024);
-    });
-#endif
 }
 
 QPageLayout layoutFor(const ReportPage &page) {
@@ -293,6 +279,13 @@ bool exportReport(const ReportDocument &document, ExportFormat format, const QSt
     return false;
 }
 
+void keepPageBuffersInHeap() {
+#if defined(__GLIBC__)
+    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024); // the largest the C library allows
+    mallopt(M_TRIM_THRESHOLD, 128 * 1024 * 1024);
+#endif
+}
+
 QString exportBaseName(const ReportDocument &document) {
     QString base = document.title.trimmed().isEmpty() ? document.name : document.title;
     for (QChar bad : QStringLiteral("/\\:*?\"<>|")) base.replace(bad, u'_');
@@ -304,7 +297,6 @@ bool paintDocument(const ReportDocument &document, QPagedPaintDevice &device, in
     const int first = fromPage > 0 ? fromPage - 1 : 0;
     const int last = toPage > 0 ? qMin(toPage, int(document.pages.size())) - 1 : int(document.pages.size()) - 1;
     if (document.pages.isEmpty() || first > last) return false;
-    keepPageBuffersInHeap();
     device.setPageLayout(layoutFor(document.pages.at(first)));
     QPainter painter;
     if (!painter.begin(&device)) return false;
