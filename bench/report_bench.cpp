@@ -112,6 +112,7 @@ BENCHMARK(BM_LayoutAndPageImages)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char **argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    keepPageBuffersInHeap(); // as the program does at its start
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     vartash::bench::compareWithBare("BM_Layout", "BM_LayoutWithoutFitting");

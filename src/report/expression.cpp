@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 
 namespace vartash::report {
@@ -110,6 +111,8 @@ private:
                 bool whole = true;
                 m_token.number = points ? QVariant(name.toDouble()) : QVariant(name.toLongLong(&whole));
                 if (!whole) fail(QStringLiteral("the number %1 is past the 64-bit range").arg(name));
+                if (points && !std::isfinite(m_token.number.toDouble()))
+                    fail(QStringLiteral("the number %1 is past the range of decimal numbers").arg(name));
                 return;
             }
             Q_UNUSED(start);
@@ -472,6 +475,8 @@ public:
     QVariant value(const ExprNode &node) {
         if (m_failed) return {};
         QVariant result = walk(node);
+        if (!m_failed && isNumberType(result) && !std::isfinite(result.toDouble()))
+            return decimal(result.toDouble(), [&] { return node.name.isEmpty() ? m_source : node.name; });
         return m_failed ? QVariant() : result;
     }
 
@@ -500,6 +505,33 @@ private:
         if (!m_failed) m_context.evaluationFailed(outOfRangeMessage(operation, m_source));
         m_failed = true;
         return {};
+    }
+
+    // A decimal result is held to the range of a double: past it, it would print empty as if there were no value.
+    QVariant decimal(double result, const std::function<QString()> &operation) {
+        if (std::isfinite(result)) return result;
+        if (!m_failed) m_context.evaluationFailed(decimalOutOfRangeMessage(operation(), m_source));
+        m_failed = true;
+        return {};
+    }
+
+    // A whole number rounded to `places` tens (10^places), halves away from zero; false when that is past the
+    // 64-bit range. No places (or places after the point) leave it as it is.
+    static bool roundWhole(qint64 value, int places, qint64 *out) {
+        if (places <= 0) {
+            *out = value;
+            return true;
+        }
+        if (places > 18) { // 10^19 is past the range: only 0 is near enough
+            *out = 0;
+            return value > -5'000'000'000'000'000'000 && value < 5'000'000'000'000'000'000;
+        }
+        qint64 unit = 1;
+        for (int k = 0; k < places; ++k) unit *= 10;
+        qint64 quotient = value / unit;
+        const qint64 remainder = value % unit;
+        if (qAbs(remainder) * 2 >= unit) quotient += value < 0 ? -1 : 1;
+        return !__builtin_mul_overflow(quotient, unit, out);
     }
 
     // A number as a whole number for div and mod: a fraction rounds to the nearest; false past the 64-bit range.
@@ -557,10 +589,14 @@ private:
         const QVariant x = toNumber(a);
         const QVariant y = toNumber(b);
         const auto operation = [&] { return QStringLiteral("%1 %2 %3").arg(toText(x), op, toText(y)); };
+        const auto decimalOperation = [&] {
+            return QStringLiteral("%1 %2 %3")
+                .arg(QString::number(x.toDouble(), 'g', 15), op, QString::number(y.toDouble(), 'g', 15));
+        };
         if (op == u"/") {
             const double d = y.toDouble();
             if (d == 0.0) return QVariant(); // a quotient over zero prints empty
-            return x.toDouble() / d;
+            return decimal(x.toDouble() / d, decimalOperation);
         }
         if (op == u"div" || op == u"mod") {
             qint64 p = 0;
@@ -592,9 +628,7 @@ private:
         }
         const double p = x.toDouble();
         const double q = y.toDouble();
-        if (op == u"+") return p + q;
-        if (op == u"-") return p - q;
-        return p * q;
+        return decimal(op == u"+" ? p + q : op == u"-" ? p - q : p * q, decimalOperation);
     }
 
     QVariant call(const ExprNode &node) {
@@ -621,9 +655,19 @@ private:
                 digits = std::isnan(wanted) ? 0 : int(std::clamp(wanted, -20.0, 20.0));
             }
             const QVariant n = toNumber(a);
-            if (n.typeId() == QMetaType::LongLong || isNullish(a)) return n;
+            if (isNullish(a)) return n;
+            if (n.typeId() == QMetaType::LongLong) {
+                // A whole number rounds to tens, hundreds ... exactly, a half away from zero as a decimal does.
+                qint64 r = 0;
+                if (!roundWhole(n.toLongLong(), -digits, &r))
+                    return outOfRange(QStringLiteral("ROUND(%1, %2)").arg(toText(n)).arg(digits));
+                return QVariant(r);
+            }
             const double scale = std::pow(10.0, digits);
-            const double r = std::round(n.toDouble() * scale) / scale;
+            const double scaled = n.toDouble() * scale;
+            // A number too large to be scaled has no fraction left at those places.
+            if (!std::isfinite(scaled)) return n;
+            const double r = std::round(scaled) / scale;
             return digits <= 0 && std::fabs(r) < 9e18 ? QVariant(qint64(r)) : QVariant(r);
         }
         if (node.name == u"FORMAT") {
@@ -644,6 +688,11 @@ private:
 QString outOfRangeMessage(const QString &operation, const QString &source) {
     // The operation reads left to right and the expression in its own direction, whatever the message's direction.
     return QStringLiteral("حاصل \u2066%1\u2069 از بازه عددهای صحیح 64 بیتی بیرون است؛ در عبارت «\u2068%2\u2069»")
+        .arg(operation, source);
+}
+
+QString decimalOutOfRangeMessage(const QString &operation, const QString &source) {
+    return QStringLiteral("حاصل \u2066%1\u2069 از بازه عددهای اعشاری بیرون است؛ در عبارت «\u2068%2\u2069»")
         .arg(operation, source);
 }
 

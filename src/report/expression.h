@@ -7,7 +7,7 @@
 //   Page#, TotalPages#, Line#, PrintDate#, PrintTime#   system variables (also without "#")
 //   'text', 12, 3.5, + - * / div mod, = <> < > <= >=, and or not, ( )
 // Whole numbers are signed 64-bit: a result past that range is an error naming the expression, never a wrapped or
-// approximate figure; a quotient over zero is empty.
+// approximate figure; so is a decimal past the range of a double (infinite); a quotient over zero is empty.
 //   IIF(c, a, b), ABS(x), ROUND(x[, n]), FORMAT(x, 'pattern')
 //   SUM(x[, scope]), COUNT([scope]), AVG(x[, scope]), MIN(x[, scope]), MAX(x[, scope])
 // with scope 'page', 'group' (or a group's name), 'report' or 'running'; by default a sum in a group
@@ -73,5 +73,7 @@ QVariant evaluateNode(const ExprNode &node, const EvalContext &context, const QS
 // The message for a whole-number result past the 64-bit range: `operation` is what was worked out ("-5 div 0",
 // "SUM"), `source` the expression it belongs to.
 QString outOfRangeMessage(const QString &operation, const QString &source);
+// The message for a decimal result past the range of a double (it would be infinite), worded as the one above.
+QString decimalOutOfRangeMessage(const QString &operation, const QString &source);
 
 } // namespace vartash::report

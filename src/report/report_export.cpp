@@ -19,8 +19,8 @@
 #include <QThread>
 #include <QThreadPool>
 
+#include <array>
 #include <atomic>
-#include <mutex>
 #include <vector>
 
 #if defined(__GLIBC__)
@@ -63,19 +63,6 @@ QImage greyPicture(const QImage &page) {
         }
     }
     return grey;
-}
-
-// Qt's PDF and print engine compresses each page through buffers of several megabytes that it takes and frees
-// again page by page. With the C library's default thresholds each is handed back to the system when freed and
-// faulted in afresh for the next page, which costs more than the compression itself; the heap keeps them instead.
-void keepPageBuffersInHeap() {
-#if defined(__GLIBC__)
-    static std::once_flag once;
-    std::call_once(once, [] {
-        mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024); // the largest the C library allows
-        mallopt(M_TRIM_THRESHOLD, 128 * 1024 * 1024);
-    });
-#endif
 }
 
 QPageLayout layoutFor(const ReportPage &page) {
@@ -187,10 +174,26 @@ double fontSize(const ReportDocument &document) {
     return FontShape().sizePt;
 }
 
-// Room a spreadsheet program keeps between a cell's border and its text, and the word processors' cell padding.
+// The sides of a printed frame, as the word processors name a cell's borders (OpenDocument, RTF). In a table written
+// right to left they read a cell's left and right borders as its start and end sides, and draw them mirrored: the
+// frame's left side is written as the cell's right border, so it is drawn on the left as printed.
+struct PrintedSide {
+    int side;
+    const char *name;
+    const char *rtf;
+};
+const std::array<PrintedSide, 4> &printedSides() {
+    static const std::array<PrintedSide, 4> sides = {{{FrameLeft, "right", "\\clbrdrr"},
+                                                      {FrameRight, "left", "\\clbrdrl"},
+                                                      {FrameTop, "top", "\\clbrdrt"},
+                                                      {FrameBottom, "bottom", "\\clbrdrb"}}};
+    return sides;
+}
+
+// Room a spreadsheet program keeps between a cell's border and its text, and the word processors' cell padding: the
+// page's own (kTextPaddingX), so the columns fitted for ODT and RTF alike hold each text at the size it prints in.
 constexpr double kXlsxPaddingMm = 1.0;
-constexpr double kCellPaddingMm = 0.6;
-constexpr double kRtfGapMm = 1.0; // half the space between the texts of two cells
+constexpr double kCellPaddingMm = kTextPaddingX;
 // Word processors measure a little wider than Qt does; a millimetre spare keeps an amount from breaking.
 constexpr double kWordProcessorReserveMm = 0.5;
 
@@ -209,6 +212,22 @@ QString formExportRefused() {
 
 QString cellText(const TableCell &cell) {
     return cell.value.isValid() ? toText(cell.value) : cell.text;
+}
+
+// The texts of each row, one for every column of the grid, for the exports whose cells are only separated (CSV,
+// text): a text over several columns, or one reaching down from the row above, leaves the columns it covers empty,
+// so every text and figure stands over its own column as in the preview.
+template <class TextOf> QVector<QStringList> gridTexts(const ReportTable &table, TextOf textOf) {
+    QVector<QStringList> rows;
+    for (const QVector<TableSlot> &rowSlots : tableSlots(table)) {
+        QStringList row;
+        for (const TableSlot &slot : rowSlots) {
+            row << (slot.cell && !slot.covered ? textOf(*slot.cell) : QString());
+            for (int k = 1; k < slot.span; ++k) row << QString();
+        }
+        rows << row;
+    }
+    return rows;
 }
 
 } // namespace
@@ -260,11 +279,24 @@ bool exportReport(const ReportDocument &document, ExportFormat format, const QSt
     return false;
 }
 
+void keepPageBuffersInHeap() {
+#if defined(__GLIBC__)
+    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024); // the largest the C library allows
+    mallopt(M_TRIM_THRESHOLD, 128 * 1024 * 1024);
+#endif
+}
+
+QString exportBaseName(const ReportDocument &document) {
+    QString base = document.title.trimmed().isEmpty() ? document.name : document.title;
+    for (QChar bad : QStringLiteral("/\\:*?\"<>|")) base.replace(bad, u'_');
+    base = base.trimmed();
+    return base.isEmpty() ? QStringLiteral("report") : base;
+}
+
 bool paintDocument(const ReportDocument &document, QPagedPaintDevice &device, int fromPage, int toPage) {
     const int first = fromPage > 0 ? fromPage - 1 : 0;
     const int last = toPage > 0 ? qMin(toPage, int(document.pages.size())) - 1 : int(document.pages.size()) - 1;
     if (document.pages.isEmpty() || first > last) return false;
-    keepPageBuffersInHeap();
     device.setPageLayout(layoutFor(document.pages.at(first)));
     QPainter painter;
     if (!painter.begin(&device)) return false;
@@ -335,10 +367,9 @@ bool exportImages(const ReportDocument &document, const QString &path, const cha
 QByteArray csvText(const ReportDocument &document) {
     const ReportTable table = tableOf(document);
     QString out;
-    for (const TableRow &row : table.rows) {
+    for (const QStringList &row : gridTexts(table, cellText)) {
         QStringList cells;
-        for (const TableCell &cell : row.cells) {
-            QString text = cellText(cell);
+        for (QString text : row) {
             if (text.contains(u';') || text.contains(u'"') || text.contains(u'\n'))
                 text = u'"' + text.replace(u'"', QStringLiteral("\"\"")) + u'"';
             cells << text;
@@ -354,17 +385,17 @@ bool exportCsv(const ReportDocument &document, const QString &path, QString *err
 
 QString plainText(const ReportDocument &document) {
     const ReportTable table = tableOf(document);
+    const QVector<QStringList> grid =
+        gridTexts(table, [](const TableCell &cell) { return QString(cell.text).replace(u'\n', u' '); });
     QString out;
     int page = 0;
-    for (const TableRow &row : table.rows) {
-        if (row.page != page) {
+    for (int r = 0; r < table.rows.size(); ++r) {
+        if (table.rows.at(r).page != page) {
             out += u'\f';
-            page = row.page;
+            page = table.rows.at(r).page;
         }
         // Tabs keep the columns apart, empty cells included, so a line's cells stay in their columns.
-        QStringList cells;
-        for (const TableCell &cell : row.cells) cells << QString(cell.text).replace(u'\n', u' ');
-        out += cells.join(u'\t') + u'\n';
+        out += grid.at(r).join(u'\t') + u'\n';
     }
     return out;
 }
@@ -504,9 +535,26 @@ bool exportOdt(const ReportDocument &document, const QString &path, QString *err
                   "<style:style style:name=\"TB\" style:family=\"table\"><style:table-properties style:width=\"%1\" "
                   "table:align=\"right\" style:writing-mode=\"rl-tb\" fo:break-before=\"page\"/></style:style>")
                   .arg(mm(total));
-    styles += QStringLiteral("<style:style style:name=\"CE\" style:family=\"table-cell\"><style:table-cell-properties "
-                             "fo:padding=\"%1\" style:vertical-align=\"middle\"/></style:style>")
-                  .arg(mm(kCellPaddingMm));
+    // One cell style per set of borders the cells use: the frame the page draws around a text is its cell's border.
+    QHash<QString, QString> cellStyles;
+    auto cellStyle = [&](const TableCell *cell) {
+        QString borders;
+        if (cell) {
+            for (const PrintedSide &side : printedSides())
+                if (cell->frameSides & side.side)
+                    borders += QStringLiteral(" fo:border-%1=\"%2 solid %3\"")
+                                   .arg(QLatin1String(side.name), mm(cell->frameWidthMm), cell->frameColor.name());
+        }
+        auto it = cellStyles.constFind(borders);
+        if (it != cellStyles.constEnd()) return *it;
+        const QString name = QStringLiteral("CE%1").arg(cellStyles.size());
+        styles +=
+            QStringLiteral("<style:style style:name=\"%1\" style:family=\"table-cell\"><style:table-cell-properties "
+                           "fo:padding=\"%2\" style:vertical-align=\"middle\"%3/></style:style>")
+                .arg(name, mm(kCellPaddingMm), borders);
+        cellStyles.insert(borders, name);
+        return name;
+    };
     for (int c = 0; c < table.columnWidthsMm.size(); ++c)
         styles += QStringLiteral(
                       "<style:style style:name=\"C%1\" style:family=\"table-column\"><style:table-column-properties "
@@ -560,12 +608,12 @@ bool exportOdt(const ReportDocument &document, const QString &path, QString *err
                 continue;
             }
             if (!slot.cell) {
-                body += QStringLiteral("<table:table-cell table:style-name=\"CE\"/>");
+                body += QStringLiteral("<table:table-cell table:style-name=\"%1\"/>").arg(cellStyle(nullptr));
                 continue;
             }
             const TableCell &cell = *slot.cell;
             const QString style = paragraphStyle(cell);
-            QString attributes = QStringLiteral(" table:style-name=\"CE\"");
+            QString attributes = QStringLiteral(" table:style-name=\"%1\"").arg(cellStyle(&cell));
             if (cell.span > 1) attributes += QStringLiteral(" table:number-columns-spanned=\"%1\"").arg(cell.span);
             if (cell.rowSpan > 1) attributes += QStringLiteral(" table:number-rows-spanned=\"%1\"").arg(cell.rowSpan);
             if (cell.value.isValid())
@@ -623,8 +671,9 @@ bool exportOdt(const ReportDocument &document, const QString &path, QString *err
 
 QByteArray rtfText(const ReportDocument &document) {
     ReportTable table = tableOf(document);
-    // The table keeps to the printable width of the page; each cell keeps its inner gap on both sides.
-    fitTable(table, kRtfGapMm + kWordProcessorReserveMm, document.page.printableMm().width());
+    // The table keeps to the printable width of the page; each cell keeps its padding (the row's gap) on both sides,
+    // as in the OpenDocument table, so both hold the same texts at the same sizes.
+    fitTable(table, kCellPaddingMm + kWordProcessorReserveMm, document.page.printableMm().width());
     const QVector<QVector<TableSlot>> grid = tableSlots(table);
     auto escape = [](const QString &text) {
         QByteArray out;
@@ -649,6 +698,33 @@ QByteArray rtfText(const ReportDocument &document) {
     // sets Persian in its own default face, wider than the page's, and breaks words inside cells measured for this.
     QByteArray out = "{\\rtf1\\ansi\\ansicpg1256\\deff0\\adeff0\\uc1{\\fonttbl{\\f0\\fnil\\fcharset178 " +
                      escape(fontFamily(document)) + ";}}\n";
+    // The colours of the cells' borders, numbered from 1 in the colour table.
+    QVector<QRgb> colours;
+    for (const TableRow &row : std::as_const(table.rows))
+        for (const TableCell &cell : row.cells)
+            if (cell.frameSides && !colours.contains(cell.frameColor.rgb())) colours << cell.frameColor.rgb();
+    if (!colours.isEmpty()) {
+        out += "{\\colortbl;";
+        for (QRgb c : std::as_const(colours))
+            out += "\\red" + QByteArray::number(qRed(c)) + "\\green" + QByteArray::number(qGreen(c)) + "\\blue" +
+                   QByteArray::number(qBlue(c)) + ';';
+        out += "}\n";
+    }
+    // The frame the page draws around a text, as the borders of its cell; a taller cell, merged over several rows,
+    // has its top border on its first row and its bottom border on its last.
+    QHash<const TableCell *, int> firstRow;
+    auto borders = [&](const TableCell &cell, int r) {
+        int sides = cell.frameSides;
+        const int first = firstRow.value(&cell, r);
+        if (r > first) sides &= ~FrameTop;
+        if (r < first + cell.rowSpan - 1) sides &= ~FrameBottom;
+        QByteArray out;
+        for (const PrintedSide &side : printedSides())
+            if (sides & side.side)
+                out += QByteArray(side.rtf) + "\\brdrs\\brdrw" + twips(cell.frameWidthMm) + "\\brdrcf" +
+                       QByteArray::number(colours.indexOf(cell.frameColor.rgb()) + 1);
+        return out;
+    };
     out += "\\paperw" + twips(document.page.sizeMm.width()) + "\\paperh" + twips(document.page.sizeMm.height());
     out += "\\margl" + twips(m.left()) + "\\margr" + twips(m.right()) + "\\margt" + twips(m.top()) + "\\margb" +
            twips(m.bottom());
@@ -664,7 +740,7 @@ QByteArray rtfText(const ReportDocument &document) {
             out += "\\page\n";
             page = row.page;
         }
-        out += "\\trowd\\rtlrow\\trgaph" + twips(kRtfGapMm) + "\\trrh" + twips(row.heightMm);
+        out += "\\trowd\\rtlrow\\trgaph" + twips(kCellPaddingMm) + "\\trrh" + twips(row.heightMm);
         // Every column gets a cell, empty ones too, so each text sits over its own column; a taller text of the
         // row above continues down as a merged cell.
         for (const TableSlot &slot : grid.at(r)) {
@@ -672,6 +748,10 @@ QByteArray rtfText(const ReportDocument &document) {
                 out += "\\clvmrg";
             else if (slot.cell && slot.cell->rowSpan > 1)
                 out += "\\clvmgf";
+            if (slot.cell) {
+                if (!slot.covered) firstRow.insert(slot.cell, r);
+                out += borders(*slot.cell, r);
+            }
             out += "\\clvertalc\\cellx" + twips(edges.value(slot.column + slot.span - 1, sum));
         }
         out += '\n';
@@ -744,10 +824,7 @@ bool emailReport(const ReportDocument &document, QString *error) {
     // The mail client reads the file after we return, so the folder stays until the program ends.
     dir.setAutoRemove(false);
     mailedReports().add(dir.path());
-    QString base = document.title.isEmpty() ? document.name : document.title;
-    for (QChar bad : QStringLiteral("/\\:*?\"<>|")) base.replace(bad, u'_');
-    const QString pdf =
-        dir.filePath((base.trimmed().isEmpty() ? QStringLiteral("report") : base.trimmed()) + QStringLiteral(".pdf"));
+    const QString pdf = dir.filePath(exportBaseName(document) + QStringLiteral(".pdf"));
     if (!exportPdf(document, pdf, error)) {
         QDir(dir.path()).removeRecursively();
         return false;

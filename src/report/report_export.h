@@ -35,6 +35,17 @@ QByteArray csvText(const ReportDocument &document); // UTF-8, ";" between cells
 QString plainText(const ReportDocument &document);
 QByteArray rtfText(const ReportDocument &document);
 
+// The name a written report's file is given, before its extension: the title (else the template's name) with the
+// characters a file name cannot hold replaced and without blanks at either end; "report" when nothing is left.
+QString exportBaseName(const ReportDocument &document);
+
+// Qt's PDF and print engine compresses each page through buffers of several megabytes that it takes and frees again
+// page by page. With the C library's default thresholds each is handed back to the system when freed and faulted in
+// afresh for the next page, which costs more than the compression itself (a thousand-page PDF takes half as long
+// again); this keeps them in the heap instead. The thresholds hold for the whole process, so a program sets them
+// once at its start, in main(), never an export halfway through a run; without them exports work, only slower.
+void keepPageBuffersInHeap();
+
 // Paints pages fromPage..toPage (1-based, 0 = all) on a printer or PDF writer, a new sheet each.
 bool paintDocument(const ReportDocument &document, QPagedPaintDevice &device, int fromPage = 0, int toPage = 0);
 

@@ -193,19 +193,23 @@ QImage toImage(const QVariant &value) {
     return {};
 }
 
+// One aggregate's running values. Each aggregate is held to the range of its own result only: a whole sum past the
+// 64-bit range (or a decimal sum past a double's) leaves SUM without a value, while COUNT, MIN, MAX and AVG (a
+// decimal of the values' mean) of the same values stand.
 struct Accumulator {
     qint64 intSum = 0;
     double doubleSum = 0.0;
     bool isDouble = false;
+    double total = 0.0; // every value as a decimal, for the mean
     qint64 count = 0;
     QVariant min;
     QVariant max;
     bool outOfRange = false; // a whole sum went past the 64-bit range: it has no value
 
-    // False when a whole sum goes past the 64-bit range.
-    bool add(const QVariant &raw, bool wantsRange) {
+    void add(const QVariant &raw, bool wantsRange) {
         const QVariant v = toNumber(raw);
         ++count;
+        total += v.toDouble();
         if (!isDouble && v.typeId() == QMetaType::LongLong) {
             qint64 r = 0;
             if (__builtin_add_overflow(intSum, v.toLongLong(), &r)) outOfRange = true;
@@ -221,16 +225,29 @@ struct Accumulator {
             if (!min.isValid() || toDouble(v) < toDouble(min)) min = v;
             if (!max.isValid() || toDouble(v) > toDouble(max)) max = v;
         }
-        return !outOfRange;
+    }
+
+    // Why the function's own result has no value: empty when it has one, else the message for it.
+    QString failure(const QString &function, const QString &source) const {
+        if (function == u"SUM") {
+            if (outOfRange) return outOfRangeMessage(function, source);
+            if (isDouble && !std::isfinite(doubleSum)) return decimalOutOfRangeMessage(function, source);
+        }
+        if (function == u"AVG" && !std::isfinite(total)) return decimalOutOfRangeMessage(function, source);
+        return {};
     }
 
     QVariant result(const QString &function) const {
         if (function == u"COUNT") return QVariant(count);
         if (function == u"MIN") return min;
         if (function == u"MAX") return max;
-        if (outOfRange) return {};
+        if (!failure(function, QString()).isEmpty()) return {};
         const QVariant sum = isDouble ? QVariant(doubleSum) : QVariant(intSum);
-        if (function == u"AVG") return count ? QVariant(toDouble(sum) / double(count)) : QVariant();
+        if (function == u"AVG") {
+            if (!count) return {};
+            // The exact sum while it is whole and in range; the decimal one only past that.
+            return (outOfRange ? total : toDouble(sum)) / double(count);
+        }
         return sum;
     }
 };
@@ -523,7 +540,9 @@ private:
     void addValue(Accumulator &acc, const AggregateInfo &info) {
         const bool range = info.function == u"MIN" || info.function == u"MAX";
         const QVariant v = info.argument ? evaluateNode(*info.argument, *this, info.source) : QVariant(qint64(1));
-        if (!acc.add(v, range)) evaluationFailed(outOfRangeMessage(info.function, info.source));
+        acc.add(v, range);
+        const QString failure = acc.failure(info.function, info.source);
+        if (!failure.isEmpty()) evaluationFailed(failure);
     }
 
     void closeGroup(int level) {

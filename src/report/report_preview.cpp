@@ -391,9 +391,7 @@ QString ReportPreview::proposedFileName(ExportFormat format) const {
         if (choice.format != format) continue;
         if (format == ExportFormat::Xlsx && !m_document.preview.spreadsheetFileName.isEmpty())
             return m_document.preview.spreadsheetFileName;
-        QString base = m_document.title.isEmpty() ? m_document.name : m_document.title;
-        for (QChar bad : QStringLiteral("/\\:*?\"<>|")) base.replace(bad, u'_');
-        return base + u'.' + QLatin1String(choice.suffix);
+        return exportBaseName(m_document) + u'.' + QLatin1String(choice.suffix);
     }
     return {};
 }

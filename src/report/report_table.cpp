@@ -101,6 +101,9 @@ ReportTable tableOf(const ReportDocument &document) {
                 cell.font = e->font;
                 cell.rightToLeft = e->rightToLeft;
                 cell.align = e->align & (Qt::AlignLeft | Qt::AlignRight | Qt::AlignHCenter);
+                cell.frameSides = e->frameSides;
+                cell.frameWidthMm = e->frameWidth;
+                cell.frameColor = e->frameColor;
                 cell.column = columnOf(e->rect.right());
                 int span = 1;
                 while (cell.column + span < edges.size() &&
@@ -114,6 +117,7 @@ ReportTable tableOf(const ReportDocument &document) {
                                     : cell.text.isEmpty()   ? previous.text
                                                             : previous.text + u' ' + cell.text;
                     previous.value = QVariant();
+                    previous.frameSides |= cell.frameSides;
                     bottoms.last().last() = qMax(bottoms.last().last(), e->rect.bottom());
                     continue;
                 }

@@ -15,7 +15,10 @@ struct TableCell {
     Qt::Alignment align = Qt::AlignRight;
     int column = 0; // in the column grid of the whole report, 0 = rightmost
     int span = 1;
-    int rowSpan = 1; // a taller text of a band reaches over the band's following rows
+    int rowSpan = 1;    // a taller text of a band reaches over the band's following rows
+    int frameSides = 0; // FrameSide bits, the sides of the cell as printed (left is left on the page)
+    double frameWidthMm = 0.2;
+    QColor frameColor = Qt::black;
 };
 
 struct TableRow {

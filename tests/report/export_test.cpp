@@ -70,6 +70,158 @@ QByteArray rawPixels(const QImage &image) {
     return raw;
 }
 
+// The sources' projects report (report 4) over two projects: a two-row header, totals of eleven digits.
+ReportDocument sourceProjectsDocument() {
+    QString error;
+    const ReportTemplate t =
+        ReportTemplate::load(QStringLiteral(":/reports/projects/templates/source_projects.json"), &error);
+    EXPECT_TRUE(t.isValid()) << error.toStdString();
+    ReportData data;
+    const QStringList fields = {
+        QStringLiteral("proje"),     QStringLiteral("onvan_proje"), QStringLiteral("county"),
+        QStringLiteral("jam_atabr"), QStringLiteral("jam_tajhsis"), QStringLiteral("jam_daryafti"),
+        QStringLiteral("t_p"),       QStringLiteral("p_p"),         QStringLiteral("a_h"),
+        QStringLiteral("h_g"),       QStringLiteral("jam_pardakht")};
+    ReportDataset rows(fields);
+    rows.addRow(QVariantList{QStringLiteral("14010001"), QStringLiteral("احداث ساختمان اداري"), QStringLiteral("مركزي"),
+                             qint64(11'200'000'000), qint64(9'000'000'000), qint64(8'000'000'000), qint64(700'000'000),
+                             qint64(100'000'000), qint64(200'000'000), qint64(3'000'000'000), qint64(4'000'000'000)});
+    rows.addRow(QVariantList{QStringLiteral("14010002"), QStringLiteral("مرمت مدرسه"), QStringLiteral("مركزي"),
+                             qint64(11'200'000'000), qint64(9'000'000'000), qint64(8'000'000'000), qint64(800'000'000),
+                             qint64(100'000'000), qint64(200'000'000), qint64(3'000'000'000), qint64(4'100'000'000)});
+    data.setDataset(QStringLiteral("rows"), rows);
+    const ReportDocument document = layoutReport(t, data);
+    EXPECT_TRUE(document.errors.isEmpty()) << document.errors.join(u'\n').toStdString();
+    return document;
+}
+
+// A cell of a word processor's table as written: its text (lines joined by "\n"), the sides of the frame drawn
+// around it as the page shows them, the frame's width and the text's size.
+struct WrittenCell {
+    QString text;
+    int sides = 0;
+    double frameMm = 0.0;
+    double points = 0.0;
+};
+
+// A word processor draws a right-to-left table's cell borders mirrored: "right" on the cell's left side.
+int printedSide(const QString &name) {
+    return name == u"right" || name == u"r"  ? FrameLeft
+           : name == u"left" || name == u"l" ? FrameRight
+           : name == u"top" || name == u"t"  ? FrameTop
+                                             : FrameBottom;
+}
+
+QVector<WrittenCell> odtCells(const QString &odt) {
+    QHash<QString, WrittenCell> cellStyles; // borders
+    QHash<QString, double> paragraphSizes;
+    QVector<WrittenCell> cells;
+    QXmlStreamReader xml(unzipEntry(odt, QStringLiteral("content.xml")));
+    QString style;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement) continue;
+        const QXmlStreamAttributes a = xml.attributes();
+        if (xml.name() == u"style") {
+            style = a.value(QStringLiteral("style:name")).toString();
+        } else if (xml.name() == u"table-cell-properties") {
+            WrittenCell &borders = cellStyles[style];
+            for (const char *side : {"left", "right", "top", "bottom"}) {
+                const QString border = a.value(QStringLiteral("fo:border-") + QLatin1String(side)).toString();
+                if (border.isEmpty()) continue;
+                borders.sides |= printedSide(QLatin1String(side));
+                borders.frameMm = border.section(QStringLiteral("mm"), 0, 0).toDouble();
+            }
+        } else if (xml.name() == u"text-properties" && a.hasAttribute(QStringLiteral("fo:font-size"))) {
+            paragraphSizes[style] = a.value(QStringLiteral("fo:font-size")).toString().chopped(2).toDouble();
+        } else if (xml.name() == u"table-cell") {
+            cells << cellStyles.value(a.value(QStringLiteral("table:style-name")).toString());
+        } else if (xml.name() == u"p" && !cells.isEmpty()) {
+            WrittenCell &cell = cells.last();
+            cell.points = paragraphSizes.value(a.value(QStringLiteral("text:style-name")).toString());
+            const QString line = xml.readElementText();
+            cell.text += (cell.text.isEmpty() ? QString() : QStringLiteral("\n")) + line;
+        }
+    }
+    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    return cells;
+}
+
+QVector<WrittenCell> rtfCells(const QByteArray &rtf) {
+    static const QRegularExpression border(QStringLiteral("\\\\clbrdr([ltrb])\\\\brdrs\\\\brdrw(\\d+)"));
+    static const QRegularExpression paragraph(QStringLiteral("\\\\fs(\\d+)[^ ]* (.*)\\}\\\\cell$"));
+    static const QRegularExpression escaped(QStringLiteral("\\\\u(-?\\d+)\\?"));
+    QVector<WrittenCell> cells;
+    QVector<WrittenCell> row;   // the borders of the row's cells, filled in with their texts in turn
+    QVector<bool> continues;    // the cell continues a merged cell of the rows above
+    QVector<QString> edges;     // where each cell of the row ends
+    QHash<QString, int> merged; // the cell a merged cell ending there started as
+    int next = 0;
+    for (const QString &line : QString::fromLatin1(rtf).split(u'\n')) {
+        if (line.startsWith(QStringLiteral("\\trowd"))) {
+            row.clear();
+            continues.clear();
+            edges.clear();
+            next = 0;
+            const QStringList definitions = line.split(QStringLiteral("\\cellx"));
+            for (int k = 0; k + 1 < definitions.size(); ++k) {
+                WrittenCell cell;
+                for (auto m = border.globalMatch(definitions.at(k)); m.hasNext();) {
+                    const auto side = m.next();
+                    cell.sides |= printedSide(side.captured(1));
+                    cell.frameMm = side.captured(2).toDouble() * 25.4 / 1440;
+                }
+                row << cell;
+                continues << definitions.at(k).contains(QStringLiteral("\\clvmrg"));
+                edges << definitions.at(k + 1).section(u'\\', 0, 0);
+            }
+        } else if (const auto m = paragraph.match(line); m.hasMatch() && next < row.size()) {
+            const int k = next++;
+            if (continues.at(k)) { // the sides the merged cell has on this row are its own
+                if (merged.contains(edges.at(k))) cells[merged.value(edges.at(k))].sides |= row.at(k).sides;
+                continue;
+            }
+            WrittenCell cell = row.at(k);
+            cell.points = m.captured(1).toDouble() / 2;
+            cell.text = m.captured(2).replace(QStringLiteral("\\line "), QStringLiteral("\n"));
+            for (auto u = escaped.globalMatch(m.captured(2)); u.hasNext();) {
+                const auto code = u.next();
+                cell.text.replace(code.captured(0), QChar(ushort(code.captured(1).toShort())));
+            }
+            merged.insert(edges.at(k), int(cells.size()));
+            cells << cell;
+        }
+    }
+    return cells;
+}
+
+// Every text a word processor's table holds keeps the frame the page draws around it (each side, its width) and the
+// size it prints in: a written cell matches a text the page prints.
+void expectFramesAndSizesAsPrinted(const QString &what, const ReportDocument &document,
+                                   const QVector<WrittenCell> &cells) {
+    int framed = 0;
+    for (const WrittenCell &cell : cells) {
+        if (cell.text.isEmpty()) continue;
+        QStringList printed;
+        bool found = false;
+        for (const ReportPage &page : document.tablePages()) {
+            for (const PageElement &e : page.elements) {
+                if (e.kind != PageElement::Text || e.text != cell.text) continue;
+                printed << QStringLiteral("frame %1 of %2 mm, %3 pt")
+                               .arg(e.frameSides)
+                               .arg(e.frameWidth)
+                               .arg(e.font.sizePt);
+                found = found || (e.frameSides == cell.sides && e.font.sizePt == cell.points &&
+                                  (!e.frameSides || qAbs(e.frameWidth - cell.frameMm) < 0.02));
+            }
+        }
+        framed += cell.sides != 0;
+        EXPECT_TRUE(found) << what.toStdString() << " \"" << cell.text.toStdString() << "\" written with frame "
+                           << cell.sides << " of " << cell.frameMm << " mm, " << cell.points << " pt; printed with "
+                           << printed.join(QStringLiteral(" or ")).toStdString();
+    }
+    EXPECT_GT(framed, 0) << what.toStdString();
+}
+
 } // namespace
 
 TEST(Export, csvMatchesTheGoldenFile) {
@@ -86,6 +238,47 @@ TEST(Export, csvMatchesTheGoldenFile) {
     e.rect = QRectF(0, 0, 10, 5);
     doc.pages.first().elements << e;
     EXPECT_EQ(csvText(doc).mid(3).toStdString(), "\"a;\"\"b\"\"\"\r\n");
+}
+
+// The sources' projects report has a two-row header (payments over four sub-headers, headers beside them two rows
+// tall) and a total row whose caption spans three columns. Read back from its CSV file, "تنخواه گردان" stands over
+// the petty-cash figures (not over the projects' titles) and each total under its own header.
+TEST(Export, csvOfTheSourceProjectsKeepsSubHeadersAndTotalsOverTheirColumns) {
+    const ReportDocument document = sourceProjectsDocument();
+    QString error;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("4.csv"));
+    ASSERT_TRUE(exportCsv(document, path, &error)) << error.toStdString();
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QVector<QStringList> csv = readCsv(file.readAll());
+
+    const auto rowWith = [&](const QString &text) -> QStringList {
+        for (const QStringList &row : csv)
+            if (row.contains(text)) return row;
+        ADD_FAILURE() << "no row holds " << text.toStdString();
+        return {};
+    };
+    const QStringList header = rowWith(QStringLiteral("اعتبار"));
+    const QStringList subHeader = rowWith(QStringLiteral("تنخواه گردان"));
+    const QStringList project = rowWith(QStringLiteral("14010001"));
+    const QStringList total = rowWith(QStringLiteral("جمع"));
+    ASSERT_FALSE(header.isEmpty() || subHeader.isEmpty() || project.isEmpty() || total.isEmpty());
+    for (const QStringList *row : {&subHeader, &project, &total}) ASSERT_EQ(row->size(), header.size());
+
+    const qsizetype pettyCash = subHeader.indexOf(QStringLiteral("تنخواه گردان"));
+    EXPECT_EQ(project.at(pettyCash), QStringLiteral("700000000"));
+    EXPECT_EQ(total.at(pettyCash), QStringLiteral("1500000000"));
+    EXPECT_GT(pettyCash, header.indexOf(QStringLiteral("دريافتي")));
+    EXPECT_GE(pettyCash, header.indexOf(QStringLiteral("پرداختي"))); // under the header over the payments
+    const qsizetype title = header.indexOf(QStringLiteral("عنوان پروژه"));
+    EXPECT_EQ(project.at(title), QStringLiteral("احداث ساختمان اداري"));
+    EXPECT_TRUE(subHeader.at(title).isEmpty());
+    EXPECT_TRUE(total.at(title).isEmpty());
+    const qsizetype credit = header.indexOf(QStringLiteral("اعتبار"));
+    EXPECT_EQ(total.at(credit), QStringLiteral("22400000000"));
+    EXPECT_EQ(total.at(header.indexOf(QStringLiteral("جمع پرداختي"))), QStringLiteral("8100000000"));
+    EXPECT_EQ(subHeader.at(header.indexOf(QStringLiteral("محل"))), QStringLiteral("اجرا"));
 }
 
 TEST(Export, pdfEmbedsThePersianFontAndShapesTheText) {
@@ -247,6 +440,38 @@ TEST(Export, odtIsAValidPackageWrittenRightToLeft) {
     EXPECT_TRUE(content.contains(QStringLiteral("style:writing-mode=\"rl-tb\"")));
     EXPECT_TRUE(content.contains(QStringLiteral("office:value-type=\"float\" office:value=\"47000000\"")));
     EXPECT_EQ(content.count(QStringLiteral("<table:table ")), 3);
+}
+
+// The OpenDocument and RTF tables keep the cell borders the page draws (each side where the page draws it, in its
+// width) and each text at its printed size: the totals of the sources' projects, fitted by the layout to sizes of
+// their own, keep them rather than mixing in sizes of the table's own fitting; one-sided frames stay on their side.
+TEST(Export, wordProcessorTablesKeepThePrintedFramesAndSizes) {
+    const ReportDocument oneSided = layoutReport(templateFromJson(R"({"name": "frames", "dataset": "rows",
+      "page": {"size": "A4", "orientation": "landscape", "margins": [10, 10, 10, 10]},
+      "bands": {"master": {"height": 12, "items": [
+        {"text": "راست و پايين", "rect": [200, 0, 60, 10], "frame": ["right", "bottom"], "frameWidth": 0.8},
+        {"text": "چپ و بالا", "rect": [120, 0, 60, 10], "frame": ["left", "top"], "frameWidth": 0.5},
+        {"text": "[a]", "rect": [40, 0, 60, 10], "frame": "all", "frameColor": "#ff0000"},
+        {"text": "بی کادر", "rect": [0, 0, 30, 10]}]}}})"),
+                                                 [] {
+                                                     ReportData data;
+                                                     ReportDataset rows({QStringLiteral("a")});
+                                                     rows.addRow(QVariantList{QStringLiteral("1")});
+                                                     data.setDataset(QStringLiteral("rows"), rows);
+                                                     return data;
+                                                 }());
+    QTemporaryDir dir;
+    QString error;
+    for (const auto &[name, document] : {std::pair{QStringLiteral("source_projects"), sourceProjectsDocument()},
+                                         std::pair{QStringLiteral("frames"), oneSided}}) {
+        const QString odt = dir.filePath(name + QStringLiteral(".odt"));
+        ASSERT_TRUE(exportOdt(document, odt, &error)) << error.toStdString();
+        expectFramesAndSizesAsPrinted(name + QStringLiteral(".odt"), document, odtCells(odt));
+        expectFramesAndSizesAsPrinted(name + QStringLiteral(".rtf"), document, rtfCells(rtfText(document)));
+    }
+    const QByteArray rtf = rtfText(oneSided);
+    EXPECT_TRUE(rtf.contains("{\\colortbl;\\red0\\green0\\blue0;\\red255\\green0\\blue0;}"))
+        << rtf.left(400).toStdString();
 }
 
 TEST(Export, rtfAndTextCarryThePersianText) {

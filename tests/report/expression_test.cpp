@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <limits>
 #include <gtest/gtest.h>
 
 using namespace vartash::report;
@@ -39,7 +40,9 @@ MapContext context() {
                 {QStringLiteral("user name"), QStringLiteral("علي")},
                 {QStringLiteral("masolin.date"), QStringLiteral("1405/09/23")},
                 {QStringLiteral("big"), QVariant(qint64(9000000000000000000))},
-                {QStringLiteral("huge"), QStringLiteral("99999999999999999999")}}; // past 64 bits, read as a double
+                {QStringLiteral("huge"), QStringLiteral("99999999999999999999")}, // past 64 bits, read as a double
+                {QStringLiteral("vast"), QVariant(1e300)},
+                {QStringLiteral("endless"), QVariant(std::numeric_limits<double>::infinity())}};
     c.params = {{QStringLiteral("t3"), QStringLiteral("كليه فصول")}};
     return c;
 }
@@ -91,11 +94,21 @@ INSTANTIATE_TEST_SUITE_P(
         ExprCase{"huge / 2", "50000000000000000000"}, // a quotient is a double and has no whole range
         ExprCase{"7 div zero", ""}, ExprCase{"7 mod zero", ""}, ExprCase{"7.6 div 2", "4"},
         ExprCase{"IIF(1 = 1, 5, big * big)", "5"}, // the branch not taken is not worked out
-        ExprCase{"ROUND(1.25, 99999999999)", "1.25"}));
+        ExprCase{"ROUND(1.25, 99999999999)", "1.25"},
+        // Whole numbers round to tens and hundreds too, halves away from zero as decimals do.
+        ExprCase{"ROUND(125, -1)", "130"}, ExprCase{"ROUND(125.0, -1)", "130"}, ExprCase{"ROUND(-125, -1)", "-130"},
+        ExprCase{"ROUND(-125.0, -1)", "-130"}, ExprCase{"ROUND(124, -1)", "120"}, ExprCase{"ROUND(-124, -1)", "-120"},
+        ExprCase{"ROUND(1234567, -3)", "1235000"}, ExprCase{"ROUND(1234567.0, -3)", "1235000"},
+        ExprCase{"ROUND(125, 2)", "125"}, ExprCase{"ROUND(125)", "125"},
+        ExprCase{"ROUND(9223372036854775807, -18)", "9000000000000000000"},
+        ExprCase{"ROUND(4999999999999999999, -19)", "0"}, ExprCase{"ROUND(-4999999999999999999, -99)", "0"},
+        ExprCase{"ROUND(vast, 20) = vast", "True"}, // nothing left to round in a number too large to scale
+        ExprCase{"vast * 2 / vast", "2"}));
 
 struct RangeCase {
     const char *expression;
     const char *operation; // as the message names it
+    bool decimal = false;  // a decimal past the range of a double, not a whole number past 64 bits
 };
 
 class ExpressionRangeTest : public ::testing::TestWithParam<RangeCase> {};
@@ -111,7 +124,8 @@ TEST_P(ExpressionRangeTest, refusesWholeNumbersPastTheRange) {
     const MapContext ctx = context();
     EXPECT_FALSE(e.evaluate(ctx).isValid()) << c.expression;
     ASSERT_EQ(ctx.errors.size(), 1) << c.expression;
-    EXPECT_EQ(ctx.errors.first(), outOfRangeMessage(QString::fromUtf8(c.operation), source));
+    EXPECT_EQ(ctx.errors.first(), c.decimal ? decimalOutOfRangeMessage(QString::fromUtf8(c.operation), source)
+                                            : outOfRangeMessage(QString::fromUtf8(c.operation), source));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -125,13 +139,27 @@ INSTANTIATE_TEST_SUITE_P(
                       RangeCase{"huge div 2", "100000000000000000000 div 2"}, // a double too large to be whole
                       RangeCase{"7 mod (big * 1.5)", "7 mod 13500000000000000000"},
                       // the error reaches through everything around it, and is told once
-                      RangeCase{"'x' + FORMAT(ABS(big * 2) + big * 3, '#,')", "9000000000000000000 * 2"}));
+                      RangeCase{"'x' + FORMAT(ABS(big * 2) + big * 3, '#,')", "9000000000000000000 * 2"},
+                      RangeCase{"ROUND(9223372036854775807, -1)", "ROUND(9223372036854775807, -1)"},
+                      RangeCase{"ROUND(-5000000000000000000, -19)", "ROUND(-5000000000000000000, -19)"},
+                      // a decimal that would be infinite prints empty no more
+                      RangeCase{"vast * vast", "1e+300 * 1e+300", true},
+                      RangeCase{"-vast - vast * 1000000000", "1e+300 * 1000000000", true},
+                      RangeCase{"vast / 0.000000001", "1e+300 / 1e-09", true},
+                      RangeCase{"'x' + ROUND(vast * vast, 2)", "1e+300 * 1e+300", true},
+                      RangeCase{"endless - 1", "endless", true}));
 
 TEST(Expression, refusesLiteralsPastTheRange) {
     QString error;
     Expression::parse(QStringLiteral("9223372036854775808 - 1"), &error);
     EXPECT_TRUE(error.contains(QStringLiteral("9223372036854775808"))) << error.toStdString();
     Expression::parse(QStringLiteral("9223372036854775807"), &error);
+    EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+    const QString endless = QString(400, u'9') + QStringLiteral(".5");
+    Expression::parse(QStringLiteral("1 + ") + endless, &error);
+    EXPECT_TRUE(error.contains(QStringLiteral("past the range of decimal numbers")) && error.contains(endless))
+        << error.toStdString();
+    Expression::parse(QString(300, u'9') + QStringLiteral(".5"), &error);
     EXPECT_TRUE(error.isEmpty()) << error.toStdString();
 }
 
@@ -177,6 +205,75 @@ TEST(Expression, sumsPastTheRangeStopTheReport) {
                     .contains(outOfRangeMessage(QStringLiteral("-9223372036854775808 div -1"),
                                                 QStringLiteral("(-9223372036854775807-1) div -1"))));
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("out.pdf"))));
+}
+
+// Each aggregate is held to its own result: two amounts of 5,000,000,000,000,000,000 have a smallest, a largest, a
+// count and a mean, though their sum is past the range; only a SUM of them stops the report.
+TEST(Expression, aggregatesFailOnlyOnTheirOwnResult) {
+    using namespace vartash::report::test;
+    const auto layout = [](const QString &summary) {
+        const QByteArray json = QStringLiteral(R"({"name": "aggregates", "dataset": "rows",
+          "page": {"size": "custom", "width": 200, "height": 80, "margins": [5, 5, 5, 5]},
+          "bands": {"summary": {"height": 5, "items": [{"text": "%1", "rect": [0, 0, 190, 5]}]}}})")
+                                    .arg(summary)
+                                    .toUtf8();
+        ReportData data;
+        ReportDataset rows({QStringLiteral("amount")});
+        for (int i = 0; i < 2; ++i) rows.addRow(QVariantList{qint64(5'000'000'000'000'000'000)});
+        data.setDataset(QStringLiteral("rows"), rows);
+        return layoutReport(templateFromJson(json), data);
+    };
+    const ReportDocument others =
+        layout(QStringLiteral("[MIN(amount)] [MAX(amount)] [COUNT()] [AVG(amount)] [MAX(amount, 'running')]"));
+    EXPECT_TRUE(others.errors.isEmpty()) << others.errors.join(u'\n').toStdString();
+    EXPECT_TRUE(others.dump().contains(
+        QStringLiteral("5000000000000000000 5000000000000000000 2 5000000000000000000 5000000000000000000")))
+        << others.dump().toStdString();
+
+    const ReportDocument sum = layout(QStringLiteral("[MIN(amount)] [SUM(amount)]"));
+    EXPECT_EQ(sum.errors, QStringList{outOfRangeMessage(QStringLiteral("SUM"), QStringLiteral("SUM(amount)"))});
+}
+
+// A decimal past the range of a double (an endless literal, a product of two vast fields) stops the renderer with
+// the expression named, as a whole number past 64 bits does, where it once printed an empty cell and succeeded.
+TEST(Expression, endlessDecimalsStopTheRenderer) {
+    QTemporaryDir dir;
+    const QString dataPath = dir.filePath(QStringLiteral("data.json"));
+    QFile data(dataPath);
+    ASSERT_TRUE(data.open(QIODevice::WriteOnly));
+    data.write(R"({"datasets": {"rows": {"columns": ["a", "b", "c"],
+                                         "rows": [[1e300, 1e300, 1e308], [1e300, 1e300, 1e308]]}}})");
+    data.close();
+    const QString endless = QString(400, u'9') + QStringLiteral(".5");
+    struct Case {
+        QString expression;
+        QString message;
+    };
+    for (const Case &c :
+         {Case{QStringLiteral("a * b"),
+               decimalOutOfRangeMessage(QStringLiteral("1e+300 * 1e+300"), QStringLiteral("a * b"))},
+          Case{QStringLiteral("SUM(c)"), decimalOutOfRangeMessage(QStringLiteral("SUM"), QStringLiteral("SUM(c)"))},
+          Case{endless, QStringLiteral("past the range of decimal numbers")}}) {
+        const QString templatePath = dir.filePath(QStringLiteral("endless.json"));
+        QFile file(templatePath);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QStringLiteral(R"({"name": "endless", "dataset": "rows", "bands": {"summary": {"height": 5,
+          "items": [{"text": "[%1]", "rect": [0, 0, 90, 5]}]}}})")
+                       .arg(c.expression)
+                       .toUtf8());
+        file.close();
+        const QString output = dir.filePath(QStringLiteral("out.pdf"));
+        QFile::remove(output);
+        QProcess render;
+        render.start(QStringLiteral(VARTASH_REPORT_RENDER),
+                     {QStringLiteral("--template"), templatePath, QStringLiteral("--data"), dataPath,
+                      QStringLiteral("--output"), output});
+        ASSERT_TRUE(render.waitForFinished(60000));
+        EXPECT_EQ(render.exitCode(), 1) << c.expression.left(40).toStdString();
+        const QString stderrText = QString::fromUtf8(render.readAllStandardError());
+        EXPECT_TRUE(stderrText.contains(c.message)) << stderrText.toStdString();
+        EXPECT_FALSE(QFile::exists(output));
+    }
 }
 
 TEST(Expression, reportsSyntaxErrors) {

@@ -271,3 +271,31 @@ TEST(Preview, spreadsheetLayoutProposesItsNameAndOpensTheWrittenFile) {
     EXPECT_EQ(opened.size(), 1);
     ReportPreview::fileOpener() = savedOpener;
 }
+
+// The proposed file name is the title without the blanks around it ("…اعتباري .pdf" is no name a user types), the
+// characters a file name cannot hold made "_", the template's name for a title of blanks; the mailed PDF the same.
+TEST(Preview, proposedFileNamesHaveNoBlankBeforeTheExtension) {
+    QString error;
+    const ReportTemplate sourceProjects =
+        ReportTemplate::load(QStringLiteral(":/reports/projects/templates/source_projects.json"), &error);
+    ASSERT_TRUE(sourceProjects.isValid()) << error.toStdString();
+    ReportDocument document = demoDocument();
+    document.title = sourceProjects.title;
+    EXPECT_EQ(ReportPreview(document).proposedFileName(ExportFormat::Pdf),
+              QStringLiteral("وضعيت جذب كليه پروژهها در منبع اعتباري.pdf"));
+    struct Case {
+        QString title;
+        ExportFormat format;
+        QString expected;
+    };
+    for (const Case &c :
+         {Case{QStringLiteral(" جذب/اعتبار: 1404  "), ExportFormat::Csv, QStringLiteral("جذب_اعتبار_ 1404.csv")},
+          Case{QStringLiteral("   "), ExportFormat::Odt, QStringLiteral("demo_report.odt")},
+          Case{QStringLiteral("a\t"), ExportFormat::Rtf, QStringLiteral("a.rtf")}}) {
+        document.title = c.title;
+        EXPECT_EQ(ReportPreview(document).proposedFileName(c.format), c.expected) << c.title.toStdString();
+    }
+    document.title.clear();
+    document.name = QStringLiteral(" ");
+    EXPECT_EQ(exportBaseName(document), QStringLiteral("report"));
+}

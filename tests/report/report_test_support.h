@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
+#include <QVector>
 #include <gtest/gtest.h>
 
 namespace vartash::report::test {
@@ -97,6 +98,44 @@ inline QList<QStringList> bandRows(const ReportDocument &doc, int page, BandKind
         current << &e;
     }
     flush();
+    return rows;
+}
+
+// A CSV file read as a spreadsheet reads it: ";" between cells, a quoted cell may hold ";", doubled quotes and
+// line breaks; the byte order mark is skipped.
+inline QVector<QStringList> readCsv(const QByteArray &bytes) {
+    const QString text = QString::fromUtf8(bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes);
+    QVector<QStringList> rows;
+    QStringList row;
+    QString cell;
+    bool quoted = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (quoted) {
+            if (c == u'"' && i + 1 < text.size() && text.at(i + 1) == u'"') {
+                cell += c;
+                ++i;
+            } else if (c == u'"') {
+                quoted = false;
+            } else {
+                cell += c;
+            }
+        } else if (c == u'"') {
+            quoted = true;
+        } else if (c == u';') {
+            row << cell;
+            cell.clear();
+        } else if (c == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n') {
+            row << cell;
+            rows << row;
+            row.clear();
+            cell.clear();
+            ++i;
+        } else {
+            cell += c;
+        }
+    }
+    if (!cell.isEmpty() || !row.isEmpty()) rows << (row << cell);
     return rows;
 }
 

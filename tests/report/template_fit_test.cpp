@@ -4,13 +4,18 @@
 
 #include "db/schema.h"
 #include "report/page_painter.h"
+#include "report/report_export.h"
+#include "report/report_value.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMap>
 #include <QRegularExpression>
+#include <QSet>
+#include <functional>
 
 using namespace vartash;
 using namespace vartash::report;
@@ -232,6 +237,25 @@ QStringList templatePaths() {
     return paths;
 }
 
+// A compiled-in template laid out over the widest values of its fields; an empty document, after a failure, when the
+// template does not load.
+ReportDocument widestDocument(const QString &path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        ADD_FAILURE() << path.toStdString() << ": " << file.errorString().toStdString();
+        return {};
+    }
+    const QByteArray json = file.readAll();
+    QString error;
+    const ReportTemplate reportTemplate = ReportTemplate::fromJson(json, &error);
+    if (!reportTemplate.isValid()) {
+        ADD_FAILURE() << path.toStdString() << ": " << error.toStdString();
+        return {};
+    }
+    return layoutReport(reportTemplate,
+                        widestData(QJsonDocument::fromJson(json).object(), reportTemplate.masterDataset));
+}
+
 QString describe(const UnfitText &u) {
     return QStringLiteral("  %1 p%2 at %3,%4 %5x%6 mm: \"%7\"")
         .arg(u.kind == UnfitText::Cut ? QStringLiteral("cut") : QStringLiteral("split"))
@@ -257,14 +281,7 @@ TEST(TemplateFit, everyTemplateHoldsTheWidestValuesOfItsFields) {
     const QString pictures = qEnvironmentVariable("VARTASH_FIT_PICTURES");
     QStringList failures;
     for (const QString &path : paths) {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
-        const QByteArray json = file.readAll();
-        QString error;
-        const ReportTemplate reportTemplate = ReportTemplate::fromJson(json, &error);
-        ASSERT_TRUE(reportTemplate.isValid()) << path.toStdString() << ": " << error.toStdString();
-        const ReportData data = widestData(QJsonDocument::fromJson(json).object(), reportTemplate.masterDataset);
-        const ReportDocument document = layoutReport(reportTemplate, data);
+        const ReportDocument document = widestDocument(path);
         if (!pictures.isEmpty()) {
             const QString base = QString(path).remove(0, 2).replace(u'/', u'_');
             for (int p = 0; p < qMin(2, int(document.pages.size())); ++p)
@@ -290,4 +307,119 @@ TEST(TemplateFit, everyTemplateHoldsTheWidestValuesOfItsFields) {
     }
     EXPECT_TRUE(failures.isEmpty()) << failures.size() << " of " << paths.size() << " templates do not fit:\n"
                                     << failures.join(u'\n').toStdString();
+}
+
+namespace {
+
+// The rows of a document's table as its pages show them, each text in the column of its right edge: a row is one
+// printed band's texts at one height, in print order; overlay texts are no part of the table.
+struct LaidOutText {
+    int column = 0;
+    const PageElement *element = nullptr;
+};
+
+QVector<QVector<LaidOutText>> laidOutRows(const ReportDocument &document, int *columns) {
+    const auto edge = [](double mm) { return qRound(mm * 2); }; // half millimetres, as the table snaps them
+    QVector<int> edges;
+    for (const ReportPage &page : document.tablePages())
+        for (const PageElement &e : page.elements)
+            if (e.kind == PageElement::Text && e.band != BandKind::Overlay) edges << edge(e.rect.right());
+    std::sort(edges.begin(), edges.end(), std::greater<int>());
+    edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+    *columns = int(edges.size());
+    QVector<QVector<LaidOutText>> rows;
+    for (const ReportPage &page : document.tablePages()) {
+        QMap<QPair<int, int>, QVector<LaidOutText>> byRow; // (band instance, top)
+        for (const PageElement &e : page.elements) {
+            if (e.kind != PageElement::Text || e.band == BandKind::Overlay) continue;
+            const int column = int(std::find(edges.begin(), edges.end(), edge(e.rect.right())) - edges.begin());
+            byRow[{e.bandInstance, edge(e.rect.top())}] << LaidOutText{column, &e};
+        }
+        for (const QVector<LaidOutText> &row : std::as_const(byRow)) rows << row;
+    }
+    return rows;
+}
+
+// Checks a table export's rows against the layout: every row has a cell for every column, and each text stands in
+// its own column of its own row (texts overlapping in one row share a cell, so the cell holds it); a cell that holds
+// text belongs to a column a text of that row starts in.
+void expectTextsInTheirColumns(const QString &what, const QVector<QVector<LaidOutText>> &laidOut, int columns,
+                               const QVector<QStringList> &written,
+                               const std::function<QString(const PageElement &)> &textOf, QStringList *failures) {
+    if (written.size() != laidOut.size()) {
+        *failures
+            << QStringLiteral("%1: %2 rows written, %3 laid out").arg(what).arg(written.size()).arg(laidOut.size());
+        return;
+    }
+    for (int r = 0; r < written.size(); ++r) {
+        const QStringList &cells = written.at(r);
+        if (cells.size() != columns) {
+            *failures << QStringLiteral("%1 row %2: %3 cells for %4 columns: %5")
+                             .arg(what)
+                             .arg(r + 1)
+                             .arg(cells.size())
+                             .arg(columns)
+                             .arg(cells.join(u'|'));
+            continue;
+        }
+        QSet<int> used;
+        for (const LaidOutText &t : laidOut.at(r)) {
+            used << t.column;
+            const QString expected = textOf(*t.element);
+            if (expected.isEmpty() || cells.at(t.column) == expected || cells.at(t.column).contains(t.element->text))
+                continue;
+            const QRectF &rect = t.element->rect;
+            const bool sharesACell = std::any_of(laidOut.at(r).begin(), laidOut.at(r).end(), [&](const LaidOutText &o) {
+                const QRectF &other = o.element->rect;
+                return o.element != t.element && other.left() < rect.right() - 0.25 &&
+                       rect.left() < other.right() - 0.25 && cells.at(o.column).contains(t.element->text);
+            });
+            if (sharesACell) continue;
+            *failures << QStringLiteral("%1 row %2: \"%3\" expected in column %4, found \"%5\" (row: %6)")
+                             .arg(what)
+                             .arg(r + 1)
+                             .arg(expected)
+                             .arg(t.column + 1)
+                             .arg(cells.at(t.column), cells.join(u'|'));
+        }
+        for (int c = 0; c < cells.size(); ++c)
+            if (!cells.at(c).isEmpty() && !used.contains(c))
+                *failures << QStringLiteral("%1 row %2: \"%3\" in column %4, where no text of the row starts")
+                                 .arg(what)
+                                 .arg(r + 1)
+                                 .arg(cells.at(c))
+                                 .arg(c + 1);
+    }
+}
+
+} // namespace
+
+// Written as CSV and as text, every template reads back with each header, figure and total over the column the
+// page shows it in: a header over several columns, the sub-headers beside a taller header and a total under a
+// caption spanning three columns are padded with empty cells, not moved up to the first free place.
+TEST(TemplateFit, csvAndTextKeepEveryTextOverItsColumn) {
+    QStringList failures;
+    int multiRowHeaders = 0;
+    for (const QString &path : templatePaths()) {
+        const ReportDocument document = widestDocument(path);
+        int columns = 0;
+        const QVector<QVector<LaidOutText>> laidOut = laidOutRows(document, &columns);
+        QSet<int> headerTops;
+        for (const PageElement &e : document.tablePages().value(0).elements)
+            if (e.kind == PageElement::Text && e.band == BandKind::ColumnHeader) headerTops << qRound(e.rect.top() * 2);
+        if (headerTops.size() > 1) ++multiRowHeaders;
+
+        expectTextsInTheirColumns(
+            path + QStringLiteral(" (CSV)"), laidOut, columns, readCsv(csvText(document)),
+            [](const PageElement &e) { return e.value.isValid() ? toText(e.value) : e.text; }, &failures);
+        QVector<QStringList> lines;
+        for (const QString &line : plainText(document).remove(u'\f').split(u'\n')) lines << line.split(u'\t');
+        lines.removeLast(); // after the last line break
+        expectTextsInTheirColumns(
+            path + QStringLiteral(" (text)"), laidOut, columns, lines,
+            [](const PageElement &e) { return QString(e.text).replace(u'\n', u' '); }, &failures);
+    }
+    EXPECT_GE(multiRowHeaders, 10) << "templates whose column header has rows of sub-headers are among those checked";
+    EXPECT_TRUE(failures.isEmpty()) << failures.size() << " misplaced cells, the first:\n"
+                                    << failures.mid(0, 20).join(u'\n').toStdString();
 }

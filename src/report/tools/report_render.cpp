@@ -17,6 +17,7 @@ using namespace vartash::report;
 
 int main(int argc, char *argv[]) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    keepPageBuffersInHeap(); // the PDF engine's page buffers stay in the heap between pages
     QGuiApplication app(argc, argv);
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Renders a report template with a data file."));
