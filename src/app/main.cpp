@@ -9,6 +9,7 @@
 #include "frame/startup/session.h"
 #include "frame/startup/single_instance.h"
 #include "frame/startup/startup_window.h"
+#include "report/report_export.h"
 #include "ui/app_style.h"
 #include "ui/window_catalogue.h"
 #include "ui/window_registry.h"
@@ -132,6 +133,8 @@ int setSecret(int argc, char *argv[]) {
 int main(int argc, char *argv[]) {
     // A write past the file size limit fails (and is reported as a full disk) instead of ending the program.
     db::Installation::ignoreFileSizeSignal();
+    // Page buffers of exports and printing stay in the heap for the whole run (see the function for why).
+    report::keepPageBuffersInHeap();
     if (asksToSetSecret(argc, argv)) return setSecret(argc, argv);
 
     QApplication app(argc, argv);
