@@ -3,6 +3,7 @@
 
 #include <QString>
 
+class QLabel;
 class QWidget;
 
 namespace vartash::ui {
@@ -17,5 +18,11 @@ bool askYesNo(QWidget *parent, const QString &text);
 enum class UnsavedAnswer { Save, Discard, Stay };
 // Asked with three buttons; Esc or closing the box stays.
 UnsavedAnswer askSaveDiscardStay(QWidget *parent, const QString &text);
+
+// Shows the paths and options of a selectable plain-text label's message on lines of their own, laid out left to
+// right (see leftToRightLines in common/bidi_text.h), so no line breaks inside one and no piece of one is read out of
+// order. Only what is drawn changes: the label's text, and so what a box copies as a whole, stays the message.
+// Called again after each change of the label's text.
+void keepLeftToRightLinesWhole(QLabel *label);
 
 } // namespace vartash::ui
