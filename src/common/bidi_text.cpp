@@ -18,8 +18,10 @@ bool opensIsolate(QChar c) {
 qsizetype isolateEnd(const QString &text, qsizetype start) {
     int depth = 0;
     for (qsizetype i = start; i < text.size(); ++i) {
-        if (opensIsolate(text[i])) ++depth;
-        else if (text[i].unicode() == kPopIsolate && --depth == 0) return i + 1;
+        if (opensIsolate(text[i]))
+            ++depth;
+        else if (text[i].unicode() == kPopIsolate && --depth == 0)
+            return i + 1;
     }
     return text.size();
 }

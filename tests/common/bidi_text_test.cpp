@@ -33,7 +33,8 @@ TEST(LeftToRightLines, onlyWhatALineCouldBreakInsideGetsALineOfItsOwn) {
          u"كليد "_s + leftToRight(u"Secrets/a"_s) + u"، "_s + leftToRight(u"DataFilesCreated"_s) + u" نيست"_s,
          {leftToRight(u"Secrets/a"_s) + u"، "_s + leftToRight(u"DataFilesCreated"_s)}},
         {"names no line breaks inside stay in the sentence",
-         u"فايل "_s + leftToRight(u"id.txt"_s) + u" و "_s + leftToRight(u"XDG_RUNTIME_DIR"_s), {}},
+         u"فايل "_s + leftToRight(u"id.txt"_s) + u" و "_s + leftToRight(u"XDG_RUNTIME_DIR"_s),
+         {}},
         {"a message without isolates", u"فايل تنظيمات خوانده نشد"_s, {}},
         {"an isolate left open runs to the end", u"فايل "_s + QChar(0x2066) + u"/a/b"_s, {QChar(0x2066) + u"/a/b"_s}},
     };

@@ -29,7 +29,7 @@ const QString kOption = u"--set-secret NAME"_s;
 QString settingsFailure() {
     return u"فايل تنظيمات %1 خوانده نشد. برنامه اجرا نمي شود. فايل تنظيمات را از نسخه پشتيبان برگردانيد، يا فايل "
            "آسيب ديده را كنار بگذاريد و همه رمزها را با دستور %2 دوباره تعيين كنيد"_s.arg(leftToRight(kPath),
-                                                                                       leftToRight(kOption));
+                                                                                          leftToRight(kOption));
 }
 
 // Where each letter of `piece` is drawn by `document` laid out `width` wide, in the order of the piece: its line (by
