@@ -14,16 +14,11 @@ namespace vartash::ui {
 
 namespace {
 
-// The text's own label in a message box.
-QLabel *messageLabel(QMessageBox &box) {
-    return box.findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
-}
-
 int runBox(QWidget *parent, QMessageBox::Icon icon, const QString &text, QMessageBox::StandardButtons buttons,
            QMessageBox::StandardButton defaultButton) {
     QMessageBox box(icon, QApplication::applicationName(), text, buttons, parent);
     box.setDefaultButton(defaultButton);
-    keepLeftToRightLinesWhole(messageLabel(box));
+    keepLeftToRightLinesWhole(box);
     return box.exec();
 }
 
@@ -82,6 +77,10 @@ void keepLeftToRightLinesWhole(QLabel *label) {
     label->setIndent(label->indent());
 }
 
+void keepLeftToRightLinesWhole(QMessageBox &box) {
+    keepLeftToRightLinesWhole(box.findChild<QLabel *>(QStringLiteral("qt_msgbox_label")));
+}
+
 void showInformation(QWidget *parent, const QString &text) {
     runBox(parent, QMessageBox::Information, text, QMessageBox::Ok, QMessageBox::Ok);
 }
@@ -103,7 +102,7 @@ UnsavedAnswer askSaveDiscardStay(QWidget *parent, const QString &text) {
     box.button(QMessageBox::Cancel)->setText(QStringLiteral("بازگشت"));
     box.setDefaultButton(QMessageBox::Save);
     box.setEscapeButton(QMessageBox::Cancel);
-    keepLeftToRightLinesWhole(messageLabel(box));
+    keepLeftToRightLinesWhole(box);
     switch (box.exec()) {
     case QMessageBox::Save:
         return UnsavedAnswer::Save;

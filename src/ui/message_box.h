@@ -4,6 +4,7 @@
 #include <QString>
 
 class QLabel;
+class QMessageBox;
 class QWidget;
 
 namespace vartash::ui {
@@ -24,5 +25,8 @@ UnsavedAnswer askSaveDiscardStay(QWidget *parent, const QString &text);
 // order. Only what is drawn changes: the label's text, and so what a box copies as a whole, stays the message.
 // Called again after each change of the label's text.
 void keepLeftToRightLinesWhole(QLabel *label);
+// The same for a message box's text; applyApplicationStyle has every box shown do it, those Qt's static functions
+// show included.
+void keepLeftToRightLinesWhole(QMessageBox &box);
 
 } // namespace vartash::ui

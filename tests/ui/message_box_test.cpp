@@ -16,6 +16,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 using namespace vartash;
 using namespace Qt::StringLiterals;
 using vartash::ui::testing::whenModalShown;
@@ -94,37 +97,45 @@ TEST(MessageBoxText, aPathAndAnOptionReadLeftToRightAtEveryWidthTheBoxMayTake) {
     EXPECT_GT(widthReadOutOfOrder(plain, leftToRight(kPath)), 0);
     EXPECT_GT(widthReadOutOfOrder(plain, leftToRight(kOption)), 0);
 
-    bool checked = false;
-    whenModalShown([&](QWidget *modal) {
-        auto *box = qobject_cast<QMessageBox *>(modal);
-        ASSERT_NE(box, nullptr);
-        auto *label = box->findChild<QLabel *>(u"qt_msgbox_label"_s);
-        ASSERT_NE(label, nullptr);
-        // The box copies the message as it was given.
-        EXPECT_EQ(box->text(), message);
-        auto *document = label->findChild<QTextDocument *>();
-        ASSERT_NE(document, nullptr);
-        // As shown: each on one line, left to right.
-        for (const QString &piece : {kPath, kOption}) {
-            const QList<Drawn> drawn = drawnLetters(*document, piece, label->contentsRect().width());
-            ASSERT_EQ(drawn.size(), piece.size()) << piece.toStdString();
-            for (qsizetype i = 1; i < drawn.size(); ++i) {
-                EXPECT_EQ(drawn[i].lineTop, drawn[0].lineTop) << piece.toStdString() << " letter " << i;
-                EXPECT_GT(drawn[i].x, drawn[i - 1].x) << piece.toStdString() << " letter " << i;
+    // The program's boxes and those Qt's static functions show (the report preview's) alike.
+    const std::vector<std::pair<const char *, std::function<void()>>> boxes = {
+        {"program's warning", [&message] { ui::showWarning(nullptr, message); }},
+        {"Qt's warning", [&message] { QMessageBox::warning(nullptr, QString(), message); }},
+    };
+    for (const auto &[name, show] : boxes) {
+        SCOPED_TRACE(name);
+        bool checked = false;
+        whenModalShown([&](QWidget *modal) {
+            auto *box = qobject_cast<QMessageBox *>(modal);
+            ASSERT_NE(box, nullptr);
+            auto *label = box->findChild<QLabel *>(u"qt_msgbox_label"_s);
+            ASSERT_NE(label, nullptr);
+            // The box copies the message as it was given.
+            EXPECT_EQ(box->text(), message);
+            auto *document = label->findChild<QTextDocument *>();
+            ASSERT_NE(document, nullptr);
+            // As shown: each on one line, left to right.
+            for (const QString &piece : {kPath, kOption}) {
+                const QList<Drawn> drawn = drawnLetters(*document, piece, label->contentsRect().width());
+                ASSERT_EQ(drawn.size(), piece.size()) << piece.toStdString();
+                for (qsizetype i = 1; i < drawn.size(); ++i) {
+                    EXPECT_EQ(drawn[i].lineTop, drawn[0].lineTop) << piece.toStdString() << " letter " << i;
+                    EXPECT_GT(drawn[i].x, drawn[i - 1].x) << piece.toStdString() << " letter " << i;
+                }
+                EXPECT_EQ(widthReadOutOfOrder(*document, piece), -1) << piece.toStdString();
             }
-            EXPECT_EQ(widthReadOutOfOrder(*document, piece), -1) << piece.toStdString();
-        }
-        // The Persian around them stays right to left.
-        EXPECT_EQ(document->firstBlock().layout()->textOption().textDirection(), Qt::RightToLeft);
-        // A path selected on the box copies as the path.
-        const qsizetype at = document->toRawText().indexOf(kPath);
-        label->setSelection(int(at), int(kPath.size()));
-        EXPECT_EQ(label->selectedText(), kPath);
-        checked = true;
-        box->button(QMessageBox::Ok)->click();
-    });
-    ui::showWarning(nullptr, message);
-    EXPECT_TRUE(checked);
+            // The Persian around them stays right to left.
+            EXPECT_EQ(document->firstBlock().layout()->textOption().textDirection(), Qt::RightToLeft);
+            // A path selected on the box copies as the path.
+            const qsizetype at = document->toRawText().indexOf(kPath);
+            label->setSelection(int(at), int(kPath.size()));
+            EXPECT_EQ(label->selectedText(), kPath);
+            checked = true;
+            box->button(QMessageBox::Ok)->click();
+        });
+        show();
+        EXPECT_TRUE(checked);
+    }
 }
 
 TEST(MessageBoxText, aMessageWithoutPathsIsLaidOutAsGiven) {
