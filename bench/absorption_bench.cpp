@@ -152,7 +152,7 @@ int main(int argc, char **argv) {
     benchmark::Initialize(&argc, argv);
     bench::compareWithBare("BM_EngineWholeYear", "BM_BareSqlGroupBy");
     bench::sharedYear(); // generate before timing
-    benchmark::RunSpecifiedBenchmarks(bench::bareRatioReporter());
+    bench::runSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;
 }

@@ -90,7 +90,7 @@ int main(int argc, char **argv) {
     bench::compareWithBare("BM_ReportFigures", "BM_BareSqlGroupBy");
     bench::compareWithBare("BM_ReportRunWithWriteBack", "BM_BareSqlGroupBy");
     bench::sharedYear(); // generate before timing
-    benchmark::RunSpecifiedBenchmarks(bench::bareRatioReporter());
+    bench::runSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;
 }

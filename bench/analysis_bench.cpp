@@ -235,7 +235,7 @@ int main(int argc, char **argv) {
     bench::compareWithBare("BM_ContractClaims", "BM_BareContractClaims");
     bench::compareWithBare("BM_ExpenseCodeRepresentative", "BM_BareGroupByExpenseCode");
     yearDatabase(); // generate and complete before timing
-    benchmark::RunSpecifiedBenchmarks(bench::bareRatioReporter());
+    bench::runSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;
 }

@@ -116,7 +116,7 @@ int main(int argc, char **argv) {
     bench::compareWithBare("BM_ProjectsOfSourceByChapter", "BM_ProjectsBareSqlGroupBy");
     bench::compareWithBare("BM_PlansPaidRun", "BM_PlansBareSqlGroupBy");
     bench::sharedYear(); // generate before timing
-    benchmark::RunSpecifiedBenchmarks(bench::bareRatioReporter());
+    bench::runSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;
 }

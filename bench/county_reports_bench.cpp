@@ -148,7 +148,7 @@ int main(int argc, char **argv) {
     bench::compareWithBare("BM_GroupPerSource", "BM_BareGroupPerSource");
     bench::compareWithBare("BM_Monthly", "BM_BareMonthly");
     yearDatabase(); // generate, copy and stamp before timing
-    benchmark::RunSpecifiedBenchmarks(bench::bareRatioReporter());
+    bench::runSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;
 }

@@ -428,7 +428,7 @@ int main(int argc, char **argv) {
     bench::compareWithBare("BM_PaidColumnFiguresAtShow", "BM_PaidColumnBareSql");
     bench::compareWithBare("BM_PlanPaidSum", "BM_PlanPaidSumBareSql");
     databases(); // copied and completed before timing
-    benchmark::RunSpecifiedBenchmarks(bench::bareRatioReporter());
+    bench::runSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;
 }

@@ -129,7 +129,7 @@ int main(int argc, char **argv) {
     benchmark::Initialize(&argc, argv);
     bench::compareWithBare("BM_SearchKeystrokeDescription", "BM_SearchKeystrokeDescriptionBareSql");
     bench::sharedYear(); // generate before timing
-    benchmark::RunSpecifiedBenchmarks(bench::bareRatioReporter());
+    bench::runSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;
 }

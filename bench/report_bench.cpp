@@ -116,7 +116,7 @@ int main(int argc, char **argv) {
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     vartash::bench::compareWithBare("BM_Layout", "BM_LayoutWithoutFitting");
-    benchmark::RunSpecifiedBenchmarks(vartash::bench::bareRatioReporter());
+    vartash::bench::runSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;
 }

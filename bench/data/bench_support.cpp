@@ -12,7 +12,17 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <benchmark/benchmark.h>
+#include <algorithm>
+#include <cstdio>
 #include <map>
+#include <regex>
+#include <set>
+#include <sstream>
+
+namespace benchmark {
+// The library's --benchmark_list_tests flag: set, a run lists the benchmarks' names instead of running them.
+extern bool FLAGS_benchmark_list_tests;
+} // namespace benchmark
 
 using namespace Qt::StringLiterals;
 
@@ -77,37 +87,109 @@ QString contractNumber(qint64 n) {
 
 namespace {
 
+using Run = benchmark::BenchmarkReporter::Run;
+
+// Each report's bare query, by their names without arguments.
 std::map<std::string, std::string> &barePairs() {
     static std::map<std::string, std::string> pairs;
     return pairs;
 }
 
+// Timed rounds of a report and its bare query.
+constexpr int kRounds = 5;
+
 // The name a benchmark was registered under, without "/iterations:3" and its arguments.
-std::string baseName(const benchmark::BenchmarkReporter::Run &run) {
-    const std::string name = run.benchmark_name();
+std::string baseName(const std::string &name) {
     return name.substr(0, name.find('/'));
 }
 
-class BareRatioReporter : public benchmark::ConsoleReporter {
+// Keeps what a run reports instead of printing it.
+class Collector : public benchmark::BenchmarkReporter {
 public:
-    void ReportRuns(const std::vector<Run> &runs) override {
-        std::vector<Run> shown = runs;
-        for (Run &run : shown) {
-            if (run.error_occurred || run.iterations == 0) continue;
-            const std::string name = baseName(run);
-            const double seconds = run.real_accumulated_time / double(run.iterations);
-            m_realTimes[name] = seconds;
-            const auto pair = barePairs().find(name);
-            if (pair == barePairs().end()) continue;
-            const auto bare = m_realTimes.find(pair->second);
-            if (bare != m_realTimes.end() && bare->second > 0)
-                run.counters["x_bare"] = benchmark::Counter(seconds / bare->second);
+    bool ReportContext(const Context &) override { return true; }
+    void ReportRuns(const std::vector<Run> &reported) override {
+        runs.insert(runs.end(), reported.begin(), reported.end());
+    }
+    std::vector<Run> runs;
+};
+
+// The full names (with their arguments) of the benchmarks `filter` selects, in the order they were registered: the
+// library lists them to the reporter's stream when asked to list.
+std::vector<std::string> selectedBenchmarks(const std::string &filter) {
+    std::ostringstream listed;
+    Collector collector;
+    collector.SetOutputStream(&listed);
+    benchmark::FLAGS_benchmark_list_tests = true;
+    benchmark::RunSpecifiedBenchmarks(&collector, filter);
+    benchmark::FLAGS_benchmark_list_tests = false;
+    std::vector<std::string> names;
+    std::istringstream lines(listed.str());
+    for (std::string line; std::getline(lines, line);)
+        if (!line.empty()) names.push_back(line);
+    return names;
+}
+
+// One benchmark, by its full name, run as registered; what it reports.
+std::vector<Run> runOne(const std::string &name) {
+    static const std::regex special(R"([.^$|()\[\]{}*+?\\])");
+    Collector collector;
+    benchmark::RunSpecifiedBenchmarks(&collector, "^" + std::regex_replace(name, special, R"(\$&)") + "$");
+    return collector.runs;
+}
+
+// The real time an iteration took in a run; 0 for a failed one.
+double secondsPerIteration(const std::vector<Run> &runs) {
+    for (const Run &run : runs)
+        if (run.run_type == Run::RT_Iteration && !run.error_occurred && run.iterations > 0)
+            return run.real_accumulated_time / double(run.iterations);
+    return 0;
+}
+
+// The index of the median of `values` (the lower of the two middle ones for an even count).
+std::size_t medianIndex(const std::vector<double> &values) {
+    std::vector<std::size_t> order(values.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::sort(order.begin(), order.end(), [&values](std::size_t a, std::size_t b) { return values[a] < values[b]; });
+    return order[(order.size() - 1) / 2];
+}
+
+class PairedRunner {
+public:
+    explicit PairedRunner(benchmark::ConsoleReporter &console) : m_console(console) {}
+
+    // The bare query's rounds alternating with the report's, after both ran once untimed; prints the bare query's
+    // line (once for the bare query of several reports) and the report's with the ratio.
+    void run(const std::string &bare, const std::string &report) {
+        runOne(bare);
+        runOne(report);
+        std::vector<std::vector<Run>> bareRounds, reportRounds;
+        std::vector<double> bareSeconds, reportSeconds, ratios;
+        for (int round = 0; round < kRounds; ++round) {
+            bareRounds.push_back(runOne(bare));
+            reportRounds.push_back(runOne(report));
+            bareSeconds.push_back(secondsPerIteration(bareRounds.back()));
+            reportSeconds.push_back(secondsPerIteration(reportRounds.back()));
+            if (bareSeconds.back() <= 0 || reportSeconds.back() <= 0) {
+                // A failed run is shown as the library reported it, without a ratio.
+                if (m_shownBare.insert(bare).second) m_console.ReportRuns(bareRounds.back());
+                m_console.ReportRuns(reportRounds.back());
+                return;
+            }
+            ratios.push_back(reportSeconds.back() / bareSeconds.back());
         }
-        ConsoleReporter::ReportRuns(shown);
+        if (m_shownBare.insert(bare).second) m_console.ReportRuns(bareRounds[medianIndex(bareSeconds)]);
+        std::vector<Run> shown = reportRounds[medianIndex(reportSeconds)];
+        const auto [low, high] = std::minmax_element(ratios.begin(), ratios.end());
+        char label[96];
+        std::snprintf(label, sizeof label, "x_bare=%.2f (%.2f-%.2f, median of %d rounds)", ratios[medianIndex(ratios)],
+                      *low, *high, kRounds);
+        for (Run &run : shown) run.report_label = label;
+        m_console.ReportRuns(shown);
     }
 
 private:
-    std::map<std::string, double> m_realTimes;
+    benchmark::ConsoleReporter &m_console;
+    std::set<std::string> m_shownBare;
 };
 
 } // namespace
@@ -116,9 +198,36 @@ void compareWithBare(const std::string &report, const std::string &bare) {
     barePairs()[report] = bare;
 }
 
-benchmark::BenchmarkReporter *bareRatioReporter() {
-    static BareRatioReporter reporter;
-    return &reporter;
+void runSpecifiedBenchmarks() {
+    const std::string filter = benchmark::GetBenchmarkFilter();
+    if (benchmark::FLAGS_benchmark_list_tests) {
+        benchmark::RunSpecifiedBenchmarks(filter);
+        return;
+    }
+    const std::vector<std::string> names = selectedBenchmarks(filter);
+    std::map<std::string, std::string> fullNames; // base name -> full name, of those selected
+    std::set<std::string> pairedBare;
+    for (const std::string &name : names) fullNames.emplace(baseName(name), name);
+    for (const auto &[report, bare] : barePairs())
+        if (fullNames.count(report) && fullNames.count(bare)) pairedBare.insert(bare);
+
+    benchmark::ConsoleReporter console;
+    benchmark::BenchmarkReporter::Context context;
+    context.name_field_width = 10;
+    for (const std::string &name : names) context.name_field_width = std::max(context.name_field_width, name.size());
+    if (names.empty() || !console.ReportContext(context)) return;
+    PairedRunner pairs(console);
+    for (const std::string &name : names) {
+        const std::string base = baseName(name);
+        if (pairedBare.count(base)) continue; // timed in its report's rounds
+        const auto pair = barePairs().find(base);
+        if (pair != barePairs().end() && fullNames.count(pair->second)) {
+            pairs.run(fullNames.at(pair->second), name);
+            continue;
+        }
+        console.ReportRuns(runOne(name));
+    }
+    console.Finalize();
 }
 
 int runBenchmarks(int argc, char **argv, const std::function<void()> &prepare) {
@@ -126,7 +235,7 @@ int runBenchmarks(int argc, char **argv, const std::function<void()> &prepare) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     prepare();
-    benchmark::RunSpecifiedBenchmarks(bareRatioReporter());
+    runSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;
 }

@@ -10,10 +10,6 @@
 #include <functional>
 #include <string>
 
-namespace benchmark {
-class BenchmarkReporter;
-}
-
 namespace vartash::bench {
 
 // Inserts `count` rows into `table` of a database of the given role (its schema made first), in one transaction;
@@ -48,12 +44,15 @@ inline const QString kPaidCategorySums = QStringLiteral(R"(
            WHEN cod IN (48, 50, 89, 159, 176) THEN -mablag ELSE 0 END))");
 
 // Pairs a report's benchmark with the bare GROUP BY of the same sums (benchmark names without their arguments): the
-// report's console line shows "x_bare", its real time over the bare query's from the same run. The bare benchmark
-// must be registered before the report's.
+// report's console line shows "x_bare", its real time over the bare query's. The two are run once each untimed (so
+// neither pays for reading the year file from disk or preparing its statements), then timed in alternating rounds,
+// bare first; the line shows the median of the rounds' ratios and their range, and each of the two lines shows the
+// round of its median time.
 void compareWithBare(const std::string &report, const std::string &bare);
 
-// The console reporter that adds those ratios; pass it to benchmark::RunSpecifiedBenchmarks.
-benchmark::BenchmarkReporter *bareRatioReporter();
+// Runs the benchmarks --benchmark_filter asks for, in the order they were registered, printing them to the console;
+// a pair named to compareWithBare is run in rounds, on the report's turn, when both are asked for.
+void runSpecifiedBenchmarks();
 
 // A benchmark program's main: the application object, the benchmark flags, then `prepare` (files generated and
 // opened before any timing), then the benchmarks asked for.

@@ -2,6 +2,7 @@
 
 #include "ui/kit_texts.h"
 #include "ui/line_start.h"
+#include "ui/message_box.h"
 #include "ui/wheel_guard.h"
 
 #include <QApplication>
@@ -11,6 +12,7 @@
 #include <QLibraryInfo>
 #include <QLinearGradient>
 #include <QLocale>
+#include <QMessageBox>
 #include <QPalette>
 #include <QPointer>
 #include <QProxyStyle>
@@ -86,13 +88,16 @@ public:
     }
 };
 
-// Turns the path widgets of every file dialog left to right as it is shown.
+// Turns the path widgets of every file dialog left to right as it is shown, and lays out the paths of every message
+// box on lines of their own.
 class FileDialogDirection : public QObject {
 public:
     using QObject::QObject;
     bool eventFilter(QObject *watched, QEvent *event) override {
         if (event->type() == QEvent::Show && watched->isWidgetType()) {
             if (auto *dialog = qobject_cast<QFileDialog *>(watched)) keepPathsLeftToRight(dialog);
+            // A message box's paths too, before the box measures its text.
+            if (auto *box = qobject_cast<QMessageBox *>(watched)) keepLeftToRightLinesWhole(*box);
         }
         return false;
     }

@@ -1,19 +1,85 @@
 #include "ui/message_box.h"
 
+#include "common/bidi_text.h"
+
 #include <QApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 
 namespace vartash::ui {
 
 namespace {
+
 int runBox(QWidget *parent, QMessageBox::Icon icon, const QString &text, QMessageBox::StandardButtons buttons,
            QMessageBox::StandardButton defaultButton) {
     QMessageBox box(icon, QApplication::applicationName(), text, buttons, parent);
     box.setDefaultButton(defaultButton);
+    keepLeftToRightLinesWhole(box);
     return box.exec();
 }
+
+void setDirection(QTextCursor &cursor, Qt::LayoutDirection direction) {
+    QTextBlockFormat format;
+    format.setLayoutDirection(direction);
+    cursor.mergeBlockFormat(format);
+}
+
 } // namespace
+
+void keepLeftToRightLinesWhole(QLabel *label) {
+    if (!label || label->textFormat() == Qt::RichText ||
+        (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text())))
+        return;
+    const QString text = label->text();
+    const QList<TextSpan> spans = leftToRightLines(text);
+    if (spans.isEmpty()) return;
+    // A selectable label draws its text through a document of its own, filled when it is first measured.
+    label->minimumSizeHint();
+    auto *document = label->findChild<QTextDocument *>();
+    if (!document) return;
+    QString laidOut = text;
+    laidOut.replace(QLatin1Char('\n'), QChar::ParagraphSeparator);
+    if (document->toRawText() != laidOut) return;
+
+    // Every line of the message keeps the label's direction (a line is otherwise read in the direction of its
+    // first letter, which may be a path's); the stretches get lines of their own, left to right, and a space beside
+    // a stretch becomes its line break. From the last stretch back, so the earlier positions still hold.
+    QTextCursor cursor(document);
+    cursor.beginEditBlock();
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        QTextCursor at(block);
+        setDirection(at, label->layoutDirection());
+    }
+    for (qsizetype i = spans.size() - 1; i >= 0; --i) {
+        const qsizetype start = spans[i].start;
+        const qsizetype end = start + spans[i].length;
+        if (end < text.size() && text[end] != QLatin1Char('\n')) {
+            cursor.setPosition(int(end));
+            if (text[end] == QLatin1Char(' ')) cursor.setPosition(int(end + 1), QTextCursor::KeepAnchor);
+            cursor.insertBlock();
+        }
+        cursor.setPosition(int(start));
+        cursor.setPosition(int(end), QTextCursor::KeepAnchor);
+        cursor.insertText(withoutIsolateMarks(text.sliced(start, end - start)));
+        cursor.setPosition(int(start));
+        if (start > 0 && text[start - 1] != QLatin1Char('\n')) {
+            if (text[start - 1] == QLatin1Char(' ')) cursor.setPosition(int(start - 1), QTextCursor::KeepAnchor);
+            cursor.insertBlock();
+        }
+        setDirection(cursor, Qt::LeftToRight);
+    }
+    cursor.endEditBlock();
+    // The label measures itself again from the changed lines.
+    label->setIndent(label->indent());
+}
+
+void keepLeftToRightLinesWhole(QMessageBox &box) {
+    keepLeftToRightLinesWhole(box.findChild<QLabel *>(QStringLiteral("qt_msgbox_label")));
+}
 
 void showInformation(QWidget *parent, const QString &text) {
     runBox(parent, QMessageBox::Information, text, QMessageBox::Ok, QMessageBox::Ok);
@@ -36,6 +102,7 @@ UnsavedAnswer askSaveDiscardStay(QWidget *parent, const QString &text) {
     box.button(QMessageBox::Cancel)->setText(QStringLiteral("بازگشت"));
     box.setDefaultButton(QMessageBox::Save);
     box.setEscapeButton(QMessageBox::Cancel);
+    keepLeftToRightLinesWhole(box);
     switch (box.exec()) {
     case QMessageBox::Save:
         return UnsavedAnswer::Save;

@@ -3,6 +3,8 @@
 
 #include <QString>
 
+class QLabel;
+class QMessageBox;
 class QWidget;
 
 namespace vartash::ui {
@@ -17,5 +19,14 @@ bool askYesNo(QWidget *parent, const QString &text);
 enum class UnsavedAnswer { Save, Discard, Stay };
 // Asked with three buttons; Esc or closing the box stays.
 UnsavedAnswer askSaveDiscardStay(QWidget *parent, const QString &text);
+
+// Shows the paths and options of a selectable plain-text label's message on lines of their own, laid out left to
+// right (see leftToRightLines in common/bidi_text.h), so no line breaks inside one and no piece of one is read out of
+// order. Only what is drawn changes: the label's text, and so what a box copies as a whole, stays the message.
+// Called again after each change of the label's text.
+void keepLeftToRightLinesWhole(QLabel *label);
+// The same for a message box's text; applyApplicationStyle has every box shown do it, those Qt's static functions
+// show included.
+void keepLeftToRightLinesWhole(QMessageBox &box);
 
 } // namespace vartash::ui

@@ -11,6 +11,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSqlQuery>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTest>
 #include <QTimer>
 
@@ -193,6 +195,18 @@ TEST(StartupWindow, missingIdFileStopsWithAMessage) {
     QTRY_VERIFY_WITH_TIMEOUT(!catcher.seen.isEmpty(), 5000);
     EXPECT_TRUE(catcher.texts().constFirst().contains(QStringLiteral("id.txt")));
     EXPECT_TRUE(window.isVisible());
+
+    // The window's own text draws the file's path on a left-to-right line of its own, a line that copies as the path.
+    const QString message = window.failureMessage();
+    const qsizetype open = message.indexOf(QChar(0x2066));
+    const QString path = message.mid(open + 1, message.indexOf(QChar(0x2069)) - open - 1);
+    ASSERT_TRUE(path.endsWith(QStringLiteral("id.txt"))) << message.toStdString();
+    auto *document = window.findChild<QLabel *>(QStringLiteral("messageLabel"))->findChild<QTextDocument *>();
+    ASSERT_NE(document, nullptr);
+    const QTextBlock line = document->findBlock(int(document->toRawText().indexOf(path)));
+    EXPECT_EQ(line.text(), path);
+    EXPECT_EQ(line.textDirection(), Qt::LeftToRight);
+    EXPECT_EQ(line.next().textDirection(), Qt::RightToLeft);
 }
 
 TEST(StartupWindow, serverNameWithExtraKeysIsRefused) {

@@ -29,6 +29,8 @@ StartupWindow::StartupWindow(Session &session, const Clock &clock, QWidget *pare
     m_message->setObjectName(QStringLiteral("messageLabel"));
     m_message->setWordWrap(true);
     m_message->setAlignment(Qt::AlignCenter);
+    // A failure's path can be selected and copied from the window.
+    m_message->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
     m_exit = new QPushButton(texts::kStartupExit, this);
     m_exit->setObjectName(QStringLiteral("BitBtn3"));
@@ -115,6 +117,7 @@ void StartupWindow::runSequence() {
         // The window stays with its exit button; nothing else goes on.
         m_failure = outcome.message;
         m_message->setText(outcome.message);
+        ui::keepLeftToRightLinesWhole(m_message);
         // A start that did not show the window shows it now, so the message stands over it.
         if (!isVisible()) show();
         ui::showWarning(this, outcome.message);
