@@ -44,12 +44,6 @@ template <class Table> class LazyLibrary {
 public:
     // fileName: a SONAME, opened by that name alone, so the system's library path finds it.
     explicit LazyLibrary(QString fileName) : m_library(std::move(fileName)) {}
-    // A library the program links: its functions are those of the table given from the start and nothing is opened;
-    // only a Substitute (tests) stands another file in.
-    LazyLibrary(QString fileName, const Table &linked) : m_library(std::move(fileName)) {
-        m_library.table = linked;
-        std::call_once(m_library.once, [] {});
-    }
 
     // The library's functions, opened and looked up at the first call, once, whichever thread asks first; null
     // with *error (a Persian sentence naming the file) when the file cannot be opened or lacks one of the

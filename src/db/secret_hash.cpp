@@ -1,13 +1,13 @@
 #include "db/secret_hash.h"
 
-#include "db/sodium_library.h"
-
 #include <QCryptographicHash>
 #include <QHash>
 #include <QMessageAuthenticationCode>
 #include <QMutex>
 #include <QRandomGenerator>
 #include <QStringList>
+
+#include <sodium.h>
 
 #include <atomic>
 
@@ -97,28 +97,28 @@ bool pbkdf2CostAllowed(const QString &stored) {
     return parts[1].toInt() <= kMaxPbkdf2Iterations && QByteArray::fromBase64(parts[3].toLatin1()).size() <= 64;
 }
 
-bool verifyPbkdf2(const SodiumFunctions &sodium, const QString &stored, const QString &typed) {
+bool verifyPbkdf2(const QString &stored, const QString &typed) {
     const QStringList parts = stored.split(QLatin1Char('$'));
     const int iterations = parts[1].toInt();
     const QByteArray salt = QByteArray::fromBase64(parts[2].toLatin1());
     const QByteArray expected = QByteArray::fromBase64(parts[3].toLatin1());
     if (expected.isEmpty()) return false;
     const QByteArray computed = pbkdf2(typed.toUtf8(), salt, iterations, int(expected.size()));
-    return sodium.sodium_memcmp(computed.constData(), expected.constData(), size_t(expected.size())) == 0;
+    return sodium_memcmp(computed.constData(), expected.constData(), size_t(expected.size())) == 0;
 }
 
-bool verifyArgon2(const SodiumFunctions &sodium, const QString &stored, const QString &typed) {
+bool verifyArgon2(const QString &stored, const QString &typed) {
     const QByteArray text = stored.toLatin1();
     const QByteArray password = typed.toUtf8();
-    return sodium.crypto_pwhash_str_verify(text.constData(), password.constData(), size_t(password.size())) == 0;
+    return crypto_pwhash_str_verify(text.constData(), password.constData(), size_t(password.size())) == 0;
 }
 
 // Answers already computed in this run, under a digest keyed with a secret of the run.
 class RememberedChecks {
 public:
-    explicit RememberedChecks(const SodiumFunctions &sodium) {
+    RememberedChecks() {
         m_runKey = QByteArray(32, '\0');
-        sodium.randombytes_buf(m_runKey.data(), size_t(m_runKey.size()));
+        randombytes_buf(m_runKey.data(), size_t(m_runKey.size()));
     }
     std::optional<bool> find(const QByteArray &key) {
         QMutexLocker lock(&m_mutex);
@@ -144,9 +144,17 @@ private:
     QHash<QByteArray, bool> m_answers;
 };
 
-RememberedChecks &remembered(const SodiumFunctions &sodium) {
-    static RememberedChecks checks(sodium);
+RememberedChecks &remembered() {
+    static RememberedChecks checks;
     return checks;
+}
+
+// libsodium initialised, at the first call; false with *error when it could not be. Safe to call again and from any
+// thread: once initialised it only answers that it is done.
+bool sodiumReady(QString *error) {
+    if (sodium_init() >= 0) return true;
+    if (error) *error = QStringLiteral("کتابخانه «libsodium» آماده نشد");
+    return false;
 }
 
 } // namespace
@@ -167,18 +175,20 @@ void setRunCost(Cost cost) {
     g_runCost = cost;
 }
 
-QString make(const QString &clear) {
-    return make(clear, g_runCost.load());
+QString make(const QString &clear, QString *error) {
+    return make(clear, g_runCost.load(), error);
 }
 
-QString make(const QString &clear, Cost cost) {
-    const SodiumFunctions *sodium = db::sodium();
-    if (!sodium) return QString();
+QString make(const QString &clear, Cost cost, QString *error) {
+    if (!sodiumReady(error)) return QString();
     const QByteArray password = clear.toUtf8();
     char out[crypto_pwhash_STRBYTES];
-    if (sodium->crypto_pwhash_argon2id_str(out, password.constData(), size_t(password.size()), opsLimit(cost),
-                                           memLimit(cost)) != 0)
+    if (crypto_pwhash_argon2id_str(out, password.constData(), size_t(password.size()), opsLimit(cost),
+                                   memLimit(cost)) != 0) {
+        // The cost is always within the scheme's bounds: what fails is getting the memory the hash works in.
+        if (error) *error = QStringLiteral("حافظه کافی برای رمزنگاری نبود");
         return QString();
+    }
     return QString::fromLatin1(out);
 }
 
@@ -188,35 +198,26 @@ bool isHash(const QString &stored) {
 
 bool needsRehash(const QString &stored) {
     if (!stored.startsWith(kArgon2idPrefix)) return true;
-    const SodiumFunctions *sodium = db::sodium();
-    if (!sodium) return true;
+    if (!sodiumReady(nullptr)) return true;
     const QByteArray text = stored.toLatin1();
-    return sodium->crypto_pwhash_argon2id_str_needs_rehash(text.constData(), opsLimit(g_runCost),
-                                                           memLimit(g_runCost)) != 0;
+    return crypto_pwhash_argon2id_str_needs_rehash(text.constData(), opsLimit(g_runCost), memLimit(g_runCost)) != 0;
 }
 
 bool verify(const QString &stored, const QString &typed, QString *error) {
     if (stored.isEmpty()) return false;
     if (!isHash(stored)) return stored == typed;
-    // Without the library no hash is checked, nor is a refusal remembered: the same texts are checked again once it
-    // can be had.
-    const SodiumFunctions *sodium = db::sodium(error);
-    if (!sodium) return false;
-    RememberedChecks &checks = remembered(*sodium);
+    // Without an initialised library no hash is checked, nor is the refusal remembered: the same texts are checked
+    // again once it could be initialised.
+    if (!sodiumReady(error)) return false;
+    RememberedChecks &checks = remembered();
     const QByteArray key = checks.keyOf(stored, typed);
     if (const auto known = checks.find(key)) return *known;
     // A text that asks for more work than any this program writes is refused unchecked.
     if (!(isPbkdf2(stored) ? pbkdf2CostAllowed(stored) : argon2CostAllowed(stored))) return false;
     ++g_computed;
-    const bool answer = isPbkdf2(stored) ? verifyPbkdf2(*sodium, stored, typed) : verifyArgon2(*sodium, stored, typed);
+    const bool answer = isPbkdf2(stored) ? verifyPbkdf2(stored, typed) : verifyArgon2(stored, typed);
     checks.remember(key, answer);
     return answer;
-}
-
-QString unavailable() {
-    QString error;
-    db::sodium(&error);
-    return error;
 }
 
 int computedChecks() {

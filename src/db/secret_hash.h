@@ -10,16 +10,17 @@ namespace vartash::db {
 // file and for the user passwords of the users table.
 namespace SecretHash {
 
-// libsodium is linked with the program and initialised at the first hash made or checked. Should it fail to
-// initialise, no hash is made (make() gives "") and none matches (verify() says why in *error); unavailable() gives
-// the reason, in Persian.
+// libsodium is initialised at the first hash made or checked. Should it fail to initialise, no hash is made and none
+// matches; make() and verify() say why in *error, in Persian.
 
 // The cost of a new Argon2id hash: Interactive for every stored secret; Cheapest (the least the scheme allows)
 // only for throw-away installations such as the tests' template.
 enum class Cost { Interactive, Cheapest };
-QString make(const QString &clear, Cost cost);
+// "" with *error set when no hash could be made (the library could not be initialised, or the memory the hash works
+// in could not be had).
+QString make(const QString &clear, Cost cost, QString *error = nullptr);
 // A new hash at the run's cost: Interactive, unless a throw-away run (the test executables) lowered it.
-QString make(const QString &clear);
+QString make(const QString &clear, QString *error = nullptr);
 void setRunCost(Cost cost);
 // True when the text carries a scheme this module understands.
 bool isHash(const QString &stored);
@@ -30,10 +31,8 @@ bool needsRehash(const QString &stored);
 // stored text never matches, nor does a hash whose stored cost passes a cap far above the costs this program writes
 // (it is not computed, so a planted cost cannot stall a sign-in). Each stored text is checked at most once per typed value in a run: the answer is
 // remembered under a keyed digest of the pair, never the typed text itself. False with *error set when a hash could
-// not be checked for want of the library (such a refusal is not remembered).
+// not be checked because the library could not be initialised (such a refusal is not remembered).
 bool verify(const QString &stored, const QString &typed, QString *error = nullptr);
-// Why no hash can be made or checked now: "" when libsodium is ready (it is initialised if it was not).
-QString unavailable();
 // How many hashes verify() has computed in this run (for tests of the cost of a sign-in).
 int computedChecks();
 

@@ -617,11 +617,8 @@ bool InstallationSettings::setSecret(Secret secret, const QString &value, bool h
         setValue(secretKey(secret), value);
         return true;
     }
-    const QString stored = SecretHash::make(value);
-    if (stored.isEmpty()) {
-        if (error) *error = SecretHash::unavailable();
-        return false;
-    }
+    const QString stored = SecretHash::make(value, error);
+    if (stored.isEmpty()) return false;
     setValue(secretKey(secret), stored);
     return true;
 }

@@ -38,7 +38,7 @@ inline const QString kSignInActionEnter = QStringLiteral("&ورود");
 inline const QString kSignInActionExit = QStringLiteral("&خرج");
 inline const QString kSignInActionHelp = QStringLiteral("&راهنما");
 inline const QString kNoSuchUser = QStringLiteral("چنين کاربري موجود نمي باشد");
-// Followed by ": " and the reason (the hashing library could not be opened).
+// Followed by ": " and the reason (libsodium failed to initialise).
 inline const QString kPasswordNotChecked = QStringLiteral("رمز عبور بررسی نشد");
 inline const QString kNoAccessToSystem = QStringLiteral("سطح دسترسي شما براي اعتبارات تعريف نشده است");
 inline const QString kRightsCaption = QStringLiteral("سطح دستيابي كاربران");

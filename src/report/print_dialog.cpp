@@ -5,8 +5,7 @@
 
 namespace vartash::report {
 
-PrintOutcome printWithDialog(const PrintRequest &request, QWidget *parent, QString *error) {
-    Q_UNUSED(error);
+PrintOutcome printWithDialog(const PrintRequest &request, QWidget *parent) {
     if (request.pageCount <= 0 || !request.pageLayout) return PrintOutcome::Failed;
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(request.documentName);

@@ -32,8 +32,8 @@ PrintRequest printRequestFor(const ReportDocument &document);
 enum class PrintOutcome { Printed, Cancelled, Failed };
 
 // Shows the print dialog (printer, copies, page range, current page) and prints what the user chose. Failed when
-// there is nothing to print or the printer refused the pages; *error is left as it is (the print system gives no
-// reason), so the caller says only that printing failed.
-PrintOutcome printWithDialog(const PrintRequest &request, QWidget *parent, QString *error);
+// there is nothing to print or the printer refused the pages; the print system gives no reason, so the caller says
+// only that printing failed.
+PrintOutcome printWithDialog(const PrintRequest &request, QWidget *parent);
 
 } // namespace vartash::report

@@ -354,15 +354,12 @@ void ReportPreview::print() {
     if (pageCount() == 0) return;
     PrintRequest request = printRequestFor(m_document);
     request.currentPage = m_page;
-    QString error;
-    switch (printWithDialog(request, this, &error)) {
+    switch (printWithDialog(request, this)) {
     case PrintOutcome::Printed:
     case PrintOutcome::Cancelled:
         return;
     case PrintOutcome::Failed:
-        QMessageBox::warning(this, windowTitle(),
-                             error.isEmpty() ? QStringLiteral("چاپ گزارش انجام نشد.")
-                                             : QStringLiteral("چاپ گزارش انجام نشد.") + QLatin1Char('\n') + error);
+        QMessageBox::warning(this, windowTitle(), QStringLiteral("چاپ گزارش انجام نشد."));
         return;
     }
 }

@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <tuple>
-
 using namespace vartash;
 
 namespace {
@@ -54,30 +52,18 @@ TEST(LazyLibrary, aMissingFileOrFunctionIsRefusedNamingIt) {
     EXPECT_EQ(error, QStringLiteral("تابع «vartash_no_such_function» در کتابخانه «libm.so.6» پیدا نشد"));
 }
 
-double halve(double x) {
-    return x / 2;
-}
-
-// Opened by its name, or linked (the table given, no file opened: a name that names no file still answers).
 TEST(LazyLibrary, aSubstituteStandsInOnlyWhileItLives) {
-    MathFunctions linked;
-    linked.cos = halve;
-    linked.sqrt = halve;
-    LazyLibrary<MathFunctions> opened(QStringLiteral("libm.so.6"));
-    LazyLibrary<MathFunctions> linkedLibrary(QStringLiteral("libvartash-not-a-file"), linked);
-    for (auto &[library, cosOfZero, sqrtOfSixteen] :
-         {std::tuple{&opened, 1.0, 4.0}, std::tuple{&linkedLibrary, 0.0, 8.0}}) {
-        {
-            LazyLibrary<MathFunctions>::Substitute missing(*library, QStringLiteral("libvartash-missing.so.1"));
-            QString error;
-            EXPECT_EQ(library->functions(&error), nullptr);
-            EXPECT_TRUE(error.contains(QStringLiteral("libvartash-missing.so.1"))) << error.toStdString();
-        }
+    LazyLibrary<MathFunctions> library(QStringLiteral("libm.so.6"));
+    {
+        LazyLibrary<MathFunctions>::Substitute missing(library, QStringLiteral("libvartash-missing.so.1"));
         QString error;
-        ASSERT_NE(library->functions(&error), nullptr) << error.toStdString();
-        EXPECT_EQ(library->functions()->cos(0.0), cosOfZero);
-        EXPECT_EQ(library->functions()->sqrt(16.0), sqrtOfSixteen);
+        EXPECT_EQ(library.functions(&error), nullptr);
+        EXPECT_TRUE(error.contains(QStringLiteral("libvartash-missing.so.1"))) << error.toStdString();
     }
+    QString error;
+    ASSERT_NE(library.functions(&error), nullptr) << error.toStdString();
+    EXPECT_EQ(library.functions()->cos(0.0), 1.0);
+    EXPECT_EQ(library.functions()->sqrt(16.0), 4.0);
 }
 
 } // namespace

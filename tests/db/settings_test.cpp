@@ -1,12 +1,16 @@
 #include "db/secret_hash.h"
 #include "db/settings.h"
-#include "db/sodium_library.h"
 
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace vartash::db;
 
@@ -139,11 +143,10 @@ TEST(Settings, aPlantedCostIsNeverComputed) {
     EXPECT_TRUE(SecretHash::verify(pbkdf2, QStringLiteral("47263")));
 }
 
-// Without libsodium no hash is made or matches, whatever is typed, and nothing stored is lost; the refusal says why
-// and is not remembered, so the same texts match once the library is back.
-TEST(Settings, withoutTheHashingLibraryNoHashMatchesNorIsMade) {
-    const QString argon = SecretHash::make(QStringLiteral("x"), SecretHash::Cost::Cheapest);
-    const QString pbkdf2 = InstallationSettings::defaultSecret(Secret::UsersCode); // 20,000 rounds of "47263"
+// Without the memory an Argon2id hash works in, no hash is made: the secret is refused saying why, and the one stored
+// stays. The child process runs with its address space capped a little above what it already uses, far below the
+// 64 MiB of a hash at the interactive cost.
+TEST(Settings, aSecretThatCannotBeHashedForWantOfMemoryKeepsTheOneStored) {
     QTemporaryDir dir;
     {
         InstallationSettings settings(dir.path());
@@ -151,34 +154,32 @@ TEST(Settings, withoutTheHashingLibraryNoHashMatchesNorIsMade) {
         ASSERT_TRUE(settings.setSecret(Secret::MasterPassword, QStringLiteral("before"), true));
         ASSERT_TRUE(settings.sync());
     }
-    const QString missingFile = QStringLiteral("libsodium-missing.so.23");
-    const QString why = QStringLiteral("کتابخانه «libsodium-missing.so.23» بارگذاری نشد");
-    {
-        vartash::LazyLibrary<SodiumFunctions>::Substitute missing(sodiumLibrary(), missingFile);
-        for (const auto &[stored, typed] :
-             {std::pair{argon, QStringLiteral("x")}, std::pair{pbkdf2, QStringLiteral("47263")}}) {
-            QString error;
-            EXPECT_FALSE(SecretHash::verify(stored, typed, &error)) << stored.toStdString();
-            EXPECT_EQ(error, why);
+    const QString why = QStringLiteral("حافظه کافی برای رمزنگاری نبود");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        SecretHash::setRunCost(SecretHash::Cost::Interactive);
+        long pages = 0;
+        if (FILE *statm = std::fopen("/proc/self/statm", "r")) {
+            if (std::fscanf(statm, "%ld", &pages) != 1) pages = 0;
+            std::fclose(statm);
         }
-        EXPECT_TRUE(SecretHash::make(QStringLiteral("y")).isEmpty());
-        EXPECT_EQ(SecretHash::unavailable(), why);
-        // A clear stored value needs no library.
-        EXPECT_TRUE(SecretHash::verify(QStringLiteral("abc"), QStringLiteral("abc")));
-
-        // Setting a hashed secret keeps the one stored.
-        InstallationSettings settings(dir.path());
+        rlimit limit{};
+        ::getrlimit(RLIMIT_AS, &limit);
+        limit.rlim_cur = rlim_t(pages) * rlim_t(::sysconf(_SC_PAGESIZE)) + 16 * 1024 * 1024;
+        if (pages == 0 || ::setrlimit(RLIMIT_AS, &limit) != 0) ::_exit(100);
         QString error;
-        EXPECT_FALSE(settings.setSecret(Secret::MasterPassword, QStringLiteral("after"), true, &error));
-        EXPECT_EQ(error, why);
+        const bool made = !SecretHash::make(QStringLiteral("after"), &error).isEmpty();
         QString inText = QStringLiteral("after\n"), outText, errText;
         QTextStream in(&inText), out(&outText), err(&errText);
-        EXPECT_EQ(runSetSecretCommand(dir.path(), {QStringLiteral("master_password")}, in, out, err), 1);
-        EXPECT_TRUE(errText.contains(missingFile)) << errText.toStdString();
+        const int code = runSetSecretCommand(dir.path(), {QStringLiteral("master_password")}, in, out, err);
+        // One bit per expectation missed.
+        ::_exit((made ? 1 : 0) | (error != why ? 2 : 0) | (code != 1 ? 4 : 0) | (!errText.contains(why) ? 8 : 0));
     }
-    EXPECT_TRUE(SecretHash::unavailable().isEmpty());
-    EXPECT_TRUE(SecretHash::verify(argon, QStringLiteral("x")));
-    EXPECT_TRUE(SecretHash::verify(pbkdf2, QStringLiteral("47263")));
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
     const InstallationSettings again(dir.path());
     EXPECT_TRUE(again.matchesSecret(Secret::MasterPassword, QStringLiteral("before")));
     EXPECT_FALSE(again.matchesSecret(Secret::MasterPassword, QStringLiteral("after")));

@@ -5,7 +5,6 @@
 
 #include "db/secret_hash.h"
 #include "db/settings.h"
-#include "db/sodium_library.h"
 #include "db/record_cursor.h"
 #include "frame/rights/rights_editor_window.h"
 #include "frame/signin/sign_in_rules.h"
@@ -62,28 +61,6 @@ TEST_F(Passwords, aLegacyPasswordThatCannotBeReplacedStaysReadableAndStillSignsI
     ASSERT_TRUE(exec(QStringLiteral("CREATE TRIGGER narrow BEFORE UPDATE OF password ON user_pas "
                                     "BEGIN SELECT RAISE(ABORT, 'String or binary data would be truncated'); END")));
     EXPECT_TRUE(env.signInAs(QStringLiteral("علي"), QStringLiteral("pass1")));
-    EXPECT_EQ(env.userValue(QStringLiteral("علي"), QStringLiteral("password")), QStringLiteral("pass1"));
-}
-
-// Without libsodium a hashed password is never accepted and the sign-in says it could not be checked; a legacy plain
-// password still signs in and keeps its text rather than an empty hash, and a new password is refused.
-TEST_F(Passwords, withoutTheHashingLibraryAHashedPasswordIsRefusedSayingWhy) {
-    env.addUser(QStringLiteral("ناهيد"), users::hashPassword(QStringLiteral("n-1")));
-    env.addUser(QStringLiteral("علي"), QStringLiteral("pass1"));
-    LazyLibrary<db::SodiumFunctions>::Substitute missing(db::sodiumLibrary(),
-                                                         QStringLiteral("libsodium-missing.so.23"));
-    const QString why = QStringLiteral("کتابخانه «libsodium-missing.so.23» بارگذاری نشد");
-
-    const SignInResult refused = signIn(env.session, QStringLiteral("ناهيد"), QStringLiteral("n-1"), env.clock);
-    EXPECT_EQ(refused.status, SignInStatus::PasswordNotChecked);
-    EXPECT_EQ(refused.message, QStringLiteral("رمز عبور بررسی نشد: ") + why);
-    EXPECT_FALSE(env.session.user.signedIn);
-
-    EXPECT_TRUE(env.signInAs(QStringLiteral("علي"), QStringLiteral("pass1")));
-    EXPECT_EQ(env.userValue(QStringLiteral("علي"), QStringLiteral("password")), QStringLiteral("pass1"));
-    QString error;
-    EXPECT_FALSE(users::setPassword(sessionDb(), QStringLiteral("علي"), QStringLiteral("new"), &error));
-    EXPECT_EQ(error, QStringLiteral("رمز عبور رمزنگاري نشد: ") + why);
     EXPECT_EQ(env.userValue(QStringLiteral("علي"), QStringLiteral("password")), QStringLiteral("pass1"));
 }
 

@@ -6,7 +6,6 @@
 #include "db/secret_hash.h"
 #include "frame/startup/session_context.h"
 #include "db/settings.h"
-#include "db/sodium_library.h"
 #include "frame/frame_texts.h"
 #include "frame/mainwindow/product_strip.h"
 #include "frame/rights/rights.h"
@@ -464,21 +463,6 @@ TEST_F(PasswordChange, wrongCurrentPasswordEndsSilentlyAndEmptyNewIsRefused) {
     EXPECT_FALSE(runPasswordChange(nullptr, env.session));
     EXPECT_EQ(catcher.texts().last(), QStringLiteral("رمز مورد قبول نيست"));
     EXPECT_TRUE(env.signInAs(QStringLiteral("علي"), QStringLiteral("pass1")));
-}
-
-TEST_F(PasswordChange, aCurrentPasswordThatCannotBeCheckedIsRefusedSayingWhy) {
-    ASSERT_TRUE(env.signInAs(QStringLiteral("علي"), QStringLiteral("pass1")));
-    const QString before = env.userValue(QStringLiteral("علي"), QStringLiteral("password"));
-    ASSERT_TRUE(db::SecretHash::isHash(before));
-    vartash::LazyLibrary<db::SodiumFunctions>::Substitute missing(db::sodiumLibrary(),
-                                                                  QStringLiteral("libsodium-missing.so.23"));
-    ModalCatcher catcher;
-    catcher.answers = {QStringLiteral("pass1"), QStringLiteral("new-secret"), QStringLiteral("new-secret")};
-    EXPECT_FALSE(runPasswordChange(nullptr, env.session));
-    ASSERT_EQ(catcher.seen.size(), 2); // the question, then why it went no further
-    EXPECT_EQ(catcher.texts().last(),
-              QStringLiteral("رمز عبور بررسی نشد: کتابخانه «libsodium-missing.so.23» بارگذاری نشد"));
-    EXPECT_EQ(env.userValue(QStringLiteral("علي"), QStringLiteral("password")), before);
 }
 
 TEST_F(PasswordChange, usersCodeOpensTheRightsEditor) {

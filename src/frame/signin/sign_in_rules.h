@@ -27,7 +27,7 @@ enum class SignInStatus {
     SignedIn,           // the session holds the user and `user2` the new row
     NoSuchUser,         // "چنين کاربري موجود نمي باشد"
     NoAccess,           // "سطح دسترسي شما براي اعتبارات تعريف نشده است"
-    PasswordNotChecked, // "رمز عبور بررسی نشد: " and why (the hashing library is missing); never signed in
+    PasswordNotChecked, // "رمز عبور بررسی نشد: " and why (libsodium failed to initialise); never signed in
     DatabaseError       // the driver's message
 };
 

@@ -63,27 +63,21 @@ bool storePassword(const QSqlDatabase &db, const QString &userName, const QStrin
 } // namespace
 
 bool upgradeStoredPassword(const QSqlDatabase &db, const QString &userName, const QString &password, QString *error) {
-    const QString stored = hashPassword(password);
-    if (stored.isEmpty()) {
-        if (error) *error = db::SecretHash::unavailable();
-        return false;
-    }
+    const QString stored = hashPassword(password, error);
+    if (stored.isEmpty()) return false;
     if (!passwordColumnHolds(db, stored)) return true; // kept as it is until the schema upgrade widens the column
     return storePassword(db, userName, stored, error);
 }
 
-QString hashPassword(const QString &password) {
-    return db::SecretHash::make(password);
+QString hashPassword(const QString &password, QString *error) {
+    return db::SecretHash::make(password, error);
 }
 
 bool setPassword(const QSqlDatabase &db, const QString &userName, const QString &newPassword, QString *error) {
-    const QString stored = hashPassword(newPassword);
+    QString reason;
+    const QString stored = hashPassword(newPassword, &reason);
     if (stored.isEmpty()) {
-        if (error) {
-            *error = QStringLiteral("رمز عبور رمزنگاري نشد");
-            const QString reason = db::SecretHash::unavailable();
-            if (!reason.isEmpty()) *error += QStringLiteral(": ") + reason;
-        }
+        if (error) *error = QStringLiteral("رمز عبور رمزنگاري نشد: ") + reason;
         return false;
     }
     if (!passwordColumnHolds(db, stored)) {

@@ -21,12 +21,12 @@ std::optional<StoredUser> findByName(const QSqlDatabase &db, const QString &name
 
 // True when the typed password is the user's: a hash is checked by recomputing, a legacy plain password exactly.
 // An empty or missing stored password never matches, whatever is typed. False with *error set when a hash could not
-// be checked (the hashing library is missing).
+// be checked (libsodium failed to initialise).
 bool passwordMatches(const QString &storedPassword, const QString &typed, QString *error = nullptr);
 // True when the stored text is a plain password or an older hash, to be replaced by today's hash.
 bool needsUpgrade(const QString &storedPassword);
-// The text stored for a new password; "" when no hash could be made.
-QString hashPassword(const QString &password);
+// The text stored for a new password; "" with *error set (why, in Persian) when no hash could be made.
+QString hashPassword(const QString &password, QString *error = nullptr);
 
 // Stores the hash of a new password in every row of the user; false with *error on failure (also when the
 // table's password column is still too narrow for a hash, until the schema upgrade widens it).
