@@ -172,12 +172,7 @@ TEST_F(Distribution, ATypedAmountIsStoredAsItsNumberOrRefusedWithTheRowUnchanged
     type(window, countyCellName(2, 3), QStringLiteral("3"));
     press(window, Qt::Key_F2);
     const QString cellTitle = texts::kCellTitle.arg(texts::kCountyCaption.arg(1), QStringLiteral("10100"));
-    const struct {
-        const char *typed;
-        std::optional<qint64> stored;
-    } cases[] = {{"1000", 1000},  {"2,500", 2500},       {"۷۰۰", 700},         {"٧٠٠", 700},
-                 {"۱٬۲۳۴", 1234}, {"1.5", std::nullopt}, {"12a", std::nullopt}};
-    for (const auto &c : cases) {
+    for (const TypedAmountCase &c : kTypedAmountCases) {
         const QString typed = QString::fromUtf8(c.typed);
         SCOPED_TRACE(typed.toStdString());
         QMap<QString, QString> expected = storedRow(QStringLiteral("tozie_tarh"), first);

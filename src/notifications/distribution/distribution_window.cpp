@@ -126,10 +126,12 @@ QLineEdit *DistributionWindow::makeCell(const QString &name, const QString &colu
 }
 
 // A typed amount: read, shown and stored by the kit's amount box; a text it refuses stops the save naming the cell.
+// A negative figure is taken, as in the notification register.
 ui::AmountEdit *DistributionWindow::makeAmountCell(const QString &name, const QString &column, const QString &title) {
     auto *edit = new ui::AmountEdit(this);
     edit->setObjectName(name);
     edit->setFieldTitle(title);
+    edit->setNegativeAllowed(true);
     edit->setStyleSheet(kPlainCell);
     m_cells.insert(column, edit);
     return edit;
