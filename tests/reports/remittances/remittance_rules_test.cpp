@@ -51,12 +51,20 @@ TEST(RawRemittanceClaim, DifferenceRaisedByAWholePercentRoundedOnceHalfToEven) {
     struct Case {
         qint64 total, previous;
         QString percent;
-        qint64 claim;
+        std::optional<qint64> claim; // nullopt: the percentage is refused
     };
     const QList<Case> cases = {{10'000'000, 4'000'000, "15", 6'900'000},
                                {10'000'000, 4'000'000, "", 6'000'000},
-                               {10'000'000, 4'000'000, "1.5", 6'000'000},
-                               {10'000'000, 4'000'000, "پانزده", 6'000'000},
+                               // Read in every script, a fraction of zeros still whole.
+                               {10'000'000, 4'000'000, "۱۵", 6'900'000},
+                               {10'000'000, 4'000'000, "١٥", 6'900'000},
+                               {10'000'000, 4'000'000, "۱۵٫۰", 6'900'000},
+                               {10'000'000, 4'000'000, " 15 ", 6'900'000},
+                               // No whole number: refused, never read as 0.
+                               {10'000'000, 4'000'000, "1.5", std::nullopt},
+                               {10'000'000, 4'000'000, "15.5", std::nullopt},
+                               {10'000'000, 4'000'000, "1e1", std::nullopt},
+                               {10'000'000, 4'000'000, "پانزده", std::nullopt},
                                {10, 0, "5", 10},
                                {30, 0, "5", 32},
                                {0, 30, "5", -32},
