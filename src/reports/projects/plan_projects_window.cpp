@@ -4,6 +4,7 @@
 #include "reports/projects/plan_lookup.h"
 #include "reports/projects/project_templates.h"
 #include "reports/projects/project_texts.h"
+#include "reports/typed_key.h"
 #include "ui/message_box.h"
 #include "ui/window_catalogue.h"
 
@@ -106,7 +107,17 @@ std::optional<ui::ReportPrint> PlanProjectsWindow::compute(const ui::ReportProgr
         m_source.code->setFocus();
         return std::nullopt;
     }
-    const std::optional<QString> source = sourceMode ? std::optional<QString>(m_source.code->text()) : std::nullopt;
+    // The source chooses the rows by its stored code: "01", "۱" and "1 " are source 1; a code that is no whole
+    // number names no source.
+    std::optional<QString> source;
+    if (sourceMode) {
+        source = typedCodeKey(m_source.code->text());
+        if (!source) {
+            ui::showWarning(this, texts::kUnknownSource);
+            m_source.code->setFocus();
+            return std::nullopt;
+        }
+    }
     QString error;
     const auto rows = PlanProjectsRules::run(db, plan, source, layout(), progress, &error);
     if (!rows) {
