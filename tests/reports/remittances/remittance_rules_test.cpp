@@ -148,6 +148,26 @@ TEST(LetterDate, YearMonthAndDayCheckedInTurnWithTheLeapRuleForTheTwelfthMonth) 
         EXPECT_EQ(LetterRules::letterDateMessage(date), message) << date.toStdString();
 }
 
+TEST(LetterDate, ATypedDateIsReadByTheDateRuleThenHeldToTheRegistersYears) {
+    const QList<QPair<QString, QString>> read = {
+        {"۸۶/۰۶/۳۱", "86/06/31"}, {"٨٧/٠١/٠١", "87/01/01"}, {"13860631", "86/06/31"}, {" 870101", "87/01/01"}};
+    for (const auto &[typed, stored] : read) {
+        const LetterDate date = LetterRules::readLetterDate(typed);
+        EXPECT_EQ(date.stored, stored) << typed.toStdString();
+        EXPECT_EQ(date.message, std::nullopt) << typed.toStdString();
+    }
+    const QList<QPair<QString, QString>> refused = {{"۸۸/۰۱/۰۱", QStringLiteral("سال 88 خارج از محدوده است ")},
+                                                    {"13880101", QStringLiteral("سال 88 خارج از محدوده است ")},
+                                                    {"۸۶/۱۲/۳۰", QStringLiteral("روز 30 با اين ماه مطابقت نميكند")},
+                                                    {"86/13/01", QStringLiteral("ماه 13خارج از محدوده است")},
+                                                    {"", QStringLiteral("سال  خارج از محدوده است ")}};
+    for (const auto &[typed, message] : refused) {
+        const LetterDate date = LetterRules::readLetterDate(typed);
+        EXPECT_TRUE(date.stored.isEmpty()) << typed.toStdString();
+        EXPECT_EQ(date.message, message) << typed.toStdString();
+    }
+}
+
 TEST(LetterVisibility, ATiedUserSeesOwnCountyTheAdministratorEverything) {
     EXPECT_EQ(LetterRules::visibleCounty({"true", "اهر", false}), QStringLiteral("اهر"));
     EXPECT_EQ(LetterRules::visibleCounty({"true", "اهر", true}), std::nullopt);
