@@ -55,18 +55,15 @@ void ChapterProjectsWindow::showEvent(QShowEvent *event) {
 std::optional<ui::ReportPrint> ChapterProjectsWindow::compute(const ui::ReportProgress &progress) {
     const QSqlDatabase db = context().perYear();
     const QString plan = keyBox()->text();
-    const QString source = m_source.code->text();
     const QString chapter = m_chapter->currentText();
     const auto planTitle = lookUpPlan(this, db, plan);
     if (!planTitle) return std::nullopt;
     titleBox()->setText(*planTitle);
-    if (source.isEmpty()) {
-        ui::showWarning(this, texts::kSourcePrompt);
-        m_source.code->setFocus();
-        return std::nullopt;
-    }
+    // The source chooses the rows by its stored code.
+    const std::optional<QString> source = m_source.readCode(this);
+    if (!source) return std::nullopt;
     QString error;
-    const auto rows = ChapterProjectsRules::run(db, plan, source, chapter, progress, &error);
+    const auto rows = ChapterProjectsRules::run(db, plan, *source, chapter, progress, &error);
     if (!rows) {
         showDatabaseError(error);
         return std::nullopt;

@@ -4,7 +4,6 @@
 #include "reports/projects/plan_lookup.h"
 #include "reports/projects/project_templates.h"
 #include "reports/projects/project_texts.h"
-#include "reports/typed_key.h"
 #include "ui/message_box.h"
 #include "ui/window_catalogue.h"
 
@@ -102,21 +101,11 @@ std::optional<ui::ReportPrint> PlanProjectsWindow::compute(const ui::ReportProgr
     const auto planTitle = lookUpPlan(this, db, plan);
     if (!planTitle) return std::nullopt;
     const bool sourceMode = m_source.mode->isChecked();
-    if (sourceMode && m_source.code->text().isEmpty()) {
-        ui::showWarning(this, texts::kSourcePrompt);
-        m_source.code->setFocus();
-        return std::nullopt;
-    }
-    // The source chooses the rows by its stored code: "01", "۱" and "1 " are source 1; a code that is no whole
-    // number names no source.
+    // The source chooses the rows by its stored code.
     std::optional<QString> source;
     if (sourceMode) {
-        source = typedCodeKey(m_source.code->text());
-        if (!source) {
-            ui::showWarning(this, texts::kUnknownSource);
-            m_source.code->setFocus();
-            return std::nullopt;
-        }
+        source = m_source.readCode(this);
+        if (!source) return std::nullopt;
     }
     QString error;
     const auto rows = PlanProjectsRules::run(db, plan, source, layout(), progress, &error);
