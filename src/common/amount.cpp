@@ -275,6 +275,12 @@ QString amountRefusalText(TypedAmount::Refusal refusal, int maxDigits) {
     return QString();
 }
 
+QString typedCodeText(QStringView typed) {
+    const std::optional<qint64> code = readTypedCode(typed);
+    if (!code) return typed.toString();
+    return QString::number(*code).rightJustified(typed.trimmed().size(), u'0');
+}
+
 std::optional<qint64> readTypedCode(QStringView typed) {
     const QStringView text = typed.trimmed();
     if (text.isEmpty() || text.size() > 18) return std::nullopt;

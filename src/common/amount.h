@@ -79,4 +79,8 @@ QString amountRefusalText(TypedAmount::Refusal refusal, int maxDigits = 18);
 // anything else (letters, signs, separators, fractions, more than 18 digits).
 std::optional<qint64> readTypedCode(QStringView typed);
 
+// A typed code that is held as text (a chapter, a year): when it reads as a code, its digits in Latin with its
+// leading zeros kept and no blanks around ("۱۰۱۰۰" is "10100", "05" stays "05"); any other text as typed.
+QString typedCodeText(QStringView typed);
+
 } // namespace vartash

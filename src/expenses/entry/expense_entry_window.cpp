@@ -576,9 +576,7 @@ bool ExpenseEntryWindow::chapterLookup(bool moveOn) {
     if (!lines) return false;
     // Chapter codes are held as text: a code typed in Persian or Arabic-Indic digits is looked up in Latin digits,
     // its leading zeros kept; any other text is looked up as typed.
-    QString typed = m_chapter->text();
-    if (const std::optional<qint64> code = readTypedCode(typed))
-        typed = QString::number(*code).rightJustified(typed.trimmed().size(), u'0');
+    const QString typed = typedCodeText(m_chapter->text());
     QString error;
     const std::optional<QVariantMap> row =
         db::Select{u"Fosol"_s, {u"Cod"_s, u"Fasl"_s}, db::Condition::equals(u"Cod"_s, typed), {u"ID"_s}, 1}.firstRow(
