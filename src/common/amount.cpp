@@ -216,22 +216,40 @@ TypedAmount readTypedAmount(QStringView typed, AmountRules rules) {
     int points = 0;
     bool nonZeroFraction = false;
     int significantDigits = 0;
+    // Separators group the whole part by thousands: one to three digits, then groups of exactly three, all with the
+    // same separator. Any other place for one leaves the amount open to more than one reading ("12,34").
+    QChar separator;
+    int leadingDigits = 0; // digits before the first separator
+    int groupDigits = 0;   // digits since the last separator
+    bool misgrouped = false;
     for (qsizetype i = start; i < text.size(); ++i) {
         const QChar c = text[i];
         const int digit = digitValue(c);
         if (isDecimalPoint(c)) {
+            if (points == 0 && !separator.isNull() && groupDigits != 3) misgrouped = true;
             ++points;
         } else if (digit >= 0) {
-            if (points > 0)
+            if (points > 0) {
                 nonZeroFraction = nonZeroFraction || digit != 0;
-            else if (digit != 0 || significantDigits > 0)
-                ++significantDigits;
-        } else if (!isGroupSeparator(c)) {
+            } else {
+                if (digit != 0 || significantDigits > 0) ++significantDigits;
+                ++(separator.isNull() ? leadingDigits : groupDigits);
+            }
+        } else if (isGroupSeparator(c) && points == 0) {
+            if (separator.isNull())
+                misgrouped = misgrouped || leadingDigits == 0 || leadingDigits > 3;
+            else
+                misgrouped = misgrouped || c != separator || groupDigits != 3;
+            separator = c;
+            groupDigits = 0;
+        } else {
             return {std::nullopt, R::NotANumber};
         }
     }
+    if (points == 0 && !separator.isNull() && groupDigits != 3) misgrouped = true;
     if (points > 1) return {std::nullopt, R::NotANumber};
     if (nonZeroFraction) return {std::nullopt, R::Fraction};
+    if (misgrouped) return {std::nullopt, R::Grouping};
     if (significantDigits > rules.maxDigits) return {std::nullopt, R::TooManyDigits};
     const std::optional<qint64> value = tryParseAmount(text);
     if (!value) return {std::nullopt, R::NotANumber};
@@ -247,12 +265,20 @@ QString amountRefusalText(TypedAmount::Refusal refusal, int maxDigits) {
         return QStringLiteral("مبلغ فقط رقم و جداكننده هزارگان مي پذيرد");
     case TypedAmount::Refusal::Fraction:
         return QStringLiteral("مبلغ به ريال است و اعشار نمي پذيرد");
+    case TypedAmount::Refusal::Grouping:
+        return QStringLiteral("جداكننده هزارگان فقط از يك نوع و ميان دسته هاي سه رقمي مي آيد");
     case TypedAmount::Refusal::Negative:
         return QStringLiteral("مبلغ منفي پذيرفته نمي شود");
     case TypedAmount::Refusal::TooManyDigits:
         return QStringLiteral("مبلغ بيش از %1 رقم نمي پذيرد").arg(maxDigits);
     }
     return QString();
+}
+
+QString typedCodeText(QStringView typed) {
+    const std::optional<qint64> code = readTypedCode(typed);
+    if (!code) return typed.toString();
+    return QString::number(*code).rightJustified(typed.trimmed().size(), u'0');
 }
 
 std::optional<qint64> readTypedCode(QStringView typed) {

@@ -53,7 +53,7 @@ qint64 fractionOfAmount(qint64 amount, qint64 numerator, qint64 denominator);
 // What a user typed into an amount or code box: the value exactly as typed, or why it cannot be taken. Nothing is
 // dropped, cut or rounded to make a text fit (a text the box cannot take exactly is refused).
 struct TypedAmount {
-    enum class Refusal { None, NotANumber, Fraction, Negative, TooManyDigits };
+    enum class Refusal { None, NotANumber, Fraction, Grouping, Negative, TooManyDigits };
     std::optional<qint64> value; // set when the text was read; empty text leaves it unset without a refusal
     Refusal refusal = Refusal::None;
     bool isEmpty() const { return !value && refusal == Refusal::None; }
@@ -66,9 +66,10 @@ struct AmountRules {
 };
 
 // Reads a typed whole-rial amount: blanks around it, a leading "+" (or "-" where negatives are allowed), Latin,
-// Persian and Arabic-Indic digits, "," or "٬" between digits, and a fraction of zeros only ("1000.00"). A fraction
-// that is not all zeros, letters, an exponent, a "-" where negatives are off and more digits than the column holds
-// are refused.
+// Persian and Arabic-Indic digits, "," or "٬" as thousands separators (one kind in a text, every group after the
+// first of exactly three digits: "1,234,567"), and a fraction of zeros only ("1000.00"). A fraction that is not all
+// zeros, a separator anywhere else ("12,34", "1,2,3"), letters, an exponent, a "-" where negatives are off and more
+// digits than the column holds are refused. Stored text keeps the laxer reading of tryParseAmount.
 TypedAmount readTypedAmount(QStringView typed, AmountRules rules = {});
 
 // Why an amount was refused, in a sentence shown to the user.
@@ -77,5 +78,9 @@ QString amountRefusalText(TypedAmount::Refusal refusal, int maxDigits = 18);
 // Reads a typed numeric code (a heading code): digits only, in any of the three scripts, blanks around; nullopt for
 // anything else (letters, signs, separators, fractions, more than 18 digits).
 std::optional<qint64> readTypedCode(QStringView typed);
+
+// A typed code that is held as text (a chapter, a year): when it reads as a code, its digits in Latin with its
+// leading zeros kept and no blanks around ("۱۰۱۰۰" is "10100", "05" stays "05"); any other text as typed.
+QString typedCodeText(QStringView typed);
 
 } // namespace vartash

@@ -1,5 +1,6 @@
 #include "credits/bulk_outcome.h"
 
+#include "common/amount.h"
 #include "db/condition.h"
 #include "db/dialect.h"
 
@@ -95,10 +96,14 @@ std::optional<QString> firstText(const QSqlDatabase &db, const QString &table, c
 } // namespace
 
 std::optional<QString> sourceTitle(const QSqlDatabase &db, const QString &code, QString *error) {
-    bool number = false;
-    const qint64 value = code.toLongLong(&number);
-    if (!number) return std::nullopt;
-    return firstText(db, u"Manb"_s, u"Manb"_s, Condition::equals(u"Cod"_s, QVariant::fromValue(value)), error);
+    const std::optional<qint64> value = readTypedCode(code);
+    if (!value) return std::nullopt;
+    return firstText(db, u"Manb"_s, u"Manb"_s, Condition::equals(u"Cod"_s, QVariant::fromValue(*value)), error);
+}
+
+QString sourceCodeKey(const QString &typed) {
+    const std::optional<qint64> code = readTypedCode(typed);
+    return code ? QString::number(*code) : typed;
 }
 
 std::optional<QString> planTitle(const QSqlDatabase &db, const QString &code, QString *error) {

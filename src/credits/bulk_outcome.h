@@ -67,6 +67,9 @@ std::optional<QStringList> sharedKeys(const QSqlDatabase &db, const QString &tab
 // The title of the credit source whose numeric `Cod` is `code`; nullopt when the code is no whole number or no
 // source has it (and *error empty), or on a driver error (*error set).
 std::optional<QString> sourceTitle(const QSqlDatabase &db, const QString &code, QString *error);
+// A typed source code as the rows hold it: its plain digits when it reads as a code ("02" and "۲" are "2"), the text
+// as typed otherwise (it then finds no source).
+QString sourceCodeKey(const QString &typed);
 
 // The title of the plan `tarh` = code (exact text); nullopt as for sources.
 std::optional<QString> planTitle(const QSqlDatabase &db, const QString &code, QString *error);

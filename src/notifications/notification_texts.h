@@ -78,6 +78,8 @@ inline const QString kSpecificRecordButton = QStringLiteral(" رکورد خاصF
 inline const QString kStoreButton = QStringLiteral("ذخيره");
 inline const QString kSum = QStringLiteral("جمع");
 inline const QString kSumLabel = QStringLiteral("جمع :");
+inline const QString kSumTooWide =
+    QStringLiteral("«%1» با مبلغ %2 بيش از 18 رقم مي شود و در ستون خود جا نمي گيرد؛ رديف ذخيره نشد");
 inline const QString kThird = QStringLiteral("سوم");
 inline const QString kToolbox = QStringLiteral("جعبه ابزار ");
 inline const QString kCountyCaption = QStringLiteral("شهرستان %1");

@@ -23,6 +23,10 @@ bool isDecimalSeparator(QChar c) {
     return c == u'.' || c == QChar(0x066B);
 }
 
+bool isGroupSeparator(QChar c) {
+    return c == u',' || c == QChar(0x066C);
+}
+
 // Background of a box whose text is refused.
 const QColor kRefusedBackground(255, 205, 205);
 } // namespace
@@ -38,6 +42,7 @@ AmountEdit::AmountEdit(QWidget *parent) : QLineEdit(parent) {
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     // Every text, typed, pasted or set by code, is read by the same rule.
     connect(this, &QLineEdit::textChanged, this, [this](const QString &text) {
+        trackSeparators(text);
         noteTyped(text);
         if (reformat(text)) return; // the regrouped text has been handled by its own change
         showValidity();
@@ -49,9 +54,9 @@ AmountEdit::AmountEdit(QWidget *parent) : QLineEdit(parent) {
 }
 
 TypedAmount AmountEdit::read() const {
-    TypedAmount typed = readTypedAmount(text(), {.negativeAllowed = m_negativeAllowed, .maxDigits = kMaxDigits});
+    TypedAmount typed = readTypedAmount(m_reading, {.negativeAllowed = m_negativeAllowed, .maxDigits = kMaxDigits});
     if (typed.refusal == TypedAmount::Refusal::Negative && m_valueSetByProgram &&
-        readTypedAmount(text(), {.negativeAllowed = true, .maxDigits = kMaxDigits}).value == m_valueSetByProgram)
+        readTypedAmount(m_reading, {.negativeAllowed = true, .maxDigits = kMaxDigits}).value == m_valueSetByProgram)
         return {m_valueSetByProgram, TypedAmount::Refusal::None};
     return typed;
 }
@@ -168,6 +173,40 @@ std::optional<QString> AmountEdit::shownForm(const QString &typed) {
     return shown + fraction;
 }
 
+void AmountEdit::trackSeparators(const QString &text) {
+    // Which characters are the box's own separators: those its regrouping put in; a change keeps the marks of the
+    // characters before and after what it replaced, and what it put in is the user's (or the program's).
+    QList<bool> boxMade(text.size(), false);
+    if (m_regrouping) {
+        for (qsizetype i = 0; i < text.size(); ++i) boxMade[i] = isGroupSeparator(text.at(i));
+    } else {
+        const qsizetype shorter = qMin(m_shown.size(), text.size());
+        qsizetype prefix = 0;
+        while (prefix < shorter && m_shown.at(prefix) == text.at(prefix)) ++prefix;
+        qsizetype suffix = 0;
+        while (suffix < shorter - prefix &&
+               m_shown.at(m_shown.size() - 1 - suffix) == text.at(text.size() - 1 - suffix))
+            ++suffix;
+        for (qsizetype i = 0; i < prefix; ++i) boxMade[i] = m_boxMade.value(i);
+        for (qsizetype i = 0; i < suffix; ++i) boxMade[text.size() - 1 - i] = m_boxMade.value(m_shown.size() - 1 - i);
+    }
+    m_boxMade = boxMade;
+
+    // The box's separators are read as standing where the user's own would: left out when the user typed none (the
+    // digits are regrouped), of the user's kind beside those typed, so that a separator typed in the wrong place
+    // is refused and a thousands group typed after the regrouped digits is taken.
+    QChar typedKind;
+    for (qsizetype i = 0; i < text.size() && typedKind.isNull(); ++i)
+        if (!boxMade.at(i) && isGroupSeparator(text.at(i))) typedKind = text.at(i);
+    m_reading.clear();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (!boxMade.at(i))
+            m_reading.append(text.at(i));
+        else if (!typedKind.isNull())
+            m_reading.append(typedKind);
+    }
+}
+
 void AmountEdit::noteTyped(const QString &text) {
     // Characters added at the end (typing) extend what was typed; any other change starts again from the text.
     if (!m_regrouping) {
@@ -180,7 +219,7 @@ void AmountEdit::noteTyped(const QString &text) {
 }
 
 bool AmountEdit::reformat(const QString &typed) {
-    const std::optional<QString> shown = shownForm(typed);
+    const std::optional<QString> shown = shownForm(m_reading);
     // A refused text stays exactly as it was typed, so the user sees what to correct.
     if (!shown || *shown == typed) return false;
     // Keep the cursor behind the same number of digits counted from the right end.

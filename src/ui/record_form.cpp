@@ -891,7 +891,11 @@ void RecordForm::addRunningTotal(const RunningTotal &total) {
 qint64 RecordForm::computeTotal(const RunningTotal &total) const {
     QList<qint64> values;
     values.reserve(total.sources.size());
-    for (QWidget *source : total.sources) values.append(parseAmount(sourceText(source)));
+    // An amount box counts what it takes (a refused text counts nothing); any other figure as its text reads.
+    for (QWidget *source : total.sources) {
+        const auto *amount = qobject_cast<const AmountEdit *>(source);
+        values.append(amount ? amount->amount() : parseAmount(sourceText(source)));
+    }
     if (total.combine) return total.combine(values);
     qint64 sum = 0;
     for (qint64 value : values) sum += value;

@@ -152,6 +152,11 @@ TEST_F(DefinitionRules, credentialChecksRefuseWrongLengthsAndEmptyValuesOtherCom
          false},
         {"password without user", {self, u""_s, u""_s, u"123"_s}, {}, false, false},
         {"code no number", {self, u"5x"_s, u""_s, u""_s}, defs::texts::kNotANumber.arg(u"5x"_s), false, false},
+        {"code with a separator",
+         {self, u"5,00"_s, u""_s, u""_s},
+         defs::texts::kNotANumber.arg(u"5,00"_s),
+         false,
+         false},
     };
     for (const auto &c : cases) {
         QString error;
@@ -182,6 +187,8 @@ TEST_F(DefinitionRules, companyFilterComparesNumbersAsNumbersAndTheUserNameExact
         {{}, {u"1"_s, u"12"_s}, true, true},
         {{.code = u"1"_s}, {u"1"_s}, true, true},
         {{.code = u"1x"_s}, {}, false, true},
+        {{.code = u"1,2"_s}, {}, false, true},
+        {{.code = u"۱۲"_s}, {u"12"_s}, true, true},
         {{.name = u"100%"_s}, {u"12"_s}, true, true},
         {{.name = u"بنا"_s, .status = u"اجرا"_s}, {u"1"_s}, true, true},
         {{.portalCode = u"600"_s}, {u"12"_s}, true, true},

@@ -23,6 +23,7 @@ TEST_F(Rules, contractorFilterComparesNumbersAndFindsNamesLiterally) {
         {{}, u"%"_s, {2, 22}, true},    {{}, u"_"_s, {3}, true},
         {{}, u"*"_s, {4}, true},        {{}, u"'"_s, {5}, true},
         {u"22"_s, u"a%"_s, {22}, true}, {{}, {}, {2, 3, 4, 5, 6, 22}, true},
+        {u"2,2"_s, {}, {}, false},      {u"-2"_s, {}, {}, false},
     };
     for (const Case &c : cases) {
         bool readable = !c.readable;

@@ -39,7 +39,19 @@ TEST(TypedAmount, eachTextIsReadExactlyOrRefusedWithItsReason) {
         {u"1e5"_s, std::nullopt, Refusal::NotANumber},
         {u"abc"_s, std::nullopt, Refusal::NotANumber},
         {u"12.3.0"_s, std::nullopt, Refusal::NotANumber},
-        {u"1,,500"_s, std::nullopt, Refusal::NotANumber},
+        {u"1,,500"_s, std::nullopt, Refusal::Grouping},
+        // Separators stand only between thousands, one kind in a text: nothing else is read as a number.
+        {u"1,234,567"_s, 1234567},
+        {u"-1,234"_s, std::nullopt, Refusal::Negative},
+        {u"12,34"_s, std::nullopt, Refusal::Grouping},
+        {u"1,2,3"_s, std::nullopt, Refusal::Grouping},
+        {u"1234,567"_s, std::nullopt, Refusal::Grouping},
+        {u"1,234567"_s, std::nullopt, Refusal::Grouping},
+        {u",123"_s, std::nullopt, Refusal::Grouping},
+        {u"123,"_s, std::nullopt, Refusal::Grouping},
+        {u"12,34.00"_s, std::nullopt, Refusal::Grouping},
+        {u"۱٬۲۳۴,۵۶۷"_s, std::nullopt, Refusal::Grouping}, // two kinds of separator
+        {u"1.000,000"_s, std::nullopt, Refusal::NotANumber},
         {u"-"_s, std::nullopt, Refusal::NotANumber},
         {u"-50"_s, std::nullopt, Refusal::Negative},
     };
@@ -63,6 +75,10 @@ TEST(TypedCode, digitsOfEveryScriptAreReadAndAnythingElseIsRefused) {
     for (const QString &refused :
          {u"12a"_s, u"1,500.5"_s, u"12.5"_s, u"-12"_s, u""_s, u"1e5"_s, u"1234567890123456789"_s})
         EXPECT_EQ(readTypedCode(refused), std::nullopt) << refused.toStdString();
+    // A code held as text keeps its leading zeros; what is no code stays as typed.
+    EXPECT_EQ(typedCodeText(u" ۰۵ "), u"05"_s);
+    EXPECT_EQ(typedCodeText(u"١٠١٠٠"), u"10100"_s);
+    EXPECT_EQ(typedCodeText(u"10300 x"), u"10300 x"_s);
 }
 
 TEST(TypedDate, aFourDigitYearIsThatYearOrRefusedAndNoDateBecomesAnother) {

@@ -173,7 +173,8 @@ protected:
 TEST_F(SourceMove, movesLinesInsideTheInclusiveRangeAndEveryCreditRowAndContractOfTheProject) {
     QWidget *w = show(credits::kSourceMoveName);
     fill(w, {{u"Edit4"_s, u"05/02/01"_s}, {u"Edit5"_s, u"05/04/01"_s}});
-    EXPECT_EQ(move(w, u"101"_s, u"3"_s, u"4"_s), texts::kMoveDone);
+    // Typed with a leading zero and in Persian digits, the sources are found and written by the codes they are.
+    EXPECT_EQ(move(w, u"101"_s, u"۳"_s, u"04"_s), texts::kMoveDone);
     EXPECT_EQ(column(u"zir_form_sabt_hazina"_s, u"manb"_s),
               (QStringList{u"3"_s, u"4"_s, u"4"_s, u"4"_s, u"3"_s, u"5"_s, u"3"_s}));
     EXPECT_EQ(column(u"zir_form_sabt_hazina"_s, u"onvan_manb"_s),

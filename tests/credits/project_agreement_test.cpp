@@ -158,6 +158,11 @@ TEST_F(Agreement, findShowsTheRowOrSaysThereIsNone) {
     enterKey(w, u"102"_s, u"12"_s, u"Edit7"_s, u"3"_s);
     EXPECT_EQ(w->recordCursor()->text(u"proje"_s), u"102"_s);
     EXPECT_TRUE(child<QLineEdit>(w, u"DBEdit6"_s)->isVisible());
+    // A source typed with a leading zero in Persian digits is the source it reads as.
+    key(w, Qt::Key_F9);
+    enterKey(w, u"102"_s, u"12"_s, u"Edit7"_s, u"۰۳"_s);
+    EXPECT_EQ(w->recordCursor()->text(u"proje"_s), u"102"_s);
+    EXPECT_EQ(w->entry(), ProjectAgreementWindow::Entry::None);
 
     key(w, Qt::Key_F9);
     enter(w, u"Edit14"_s, u"102"_s);
@@ -206,8 +211,8 @@ TEST_F(Agreement, notesCountInTheCreditTotalOnlyAsAWholeNumber) {
     type(w, u"atbar1"_s, QString());
     const struct {
         QString notes, shown;
-    } cases[] = {
-        {u"250000"_s, u"250,000"_s}, {u"abc"_s, QString()}, {u"250,000"_s, QString()}, {u"250000"_s, u"250,000"_s}};
+    } cases[] = {{u"250000"_s, u"250,000"_s}, {u"abc"_s, QString()},       {u"250,000"_s, QString()},
+                 {u"۲۵۰۰۰۰"_s, u"250,000"_s}, {u"٢٥٠٠٠٠"_s, u"250,000"_s}, {u"250000"_s, u"250,000"_s}};
     for (const auto &c : cases) {
         type(w, u"DBEdit5"_s, c.notes);
         EXPECT_EQ(shown(w, u"Edit3"_s), c.shown) << c.notes.toStdString();

@@ -71,6 +71,8 @@ TEST_F(ExpenseEntrySaveTest, ALineWithTwoSplitsWritesThreeStampedRowsSharingTheD
     typeLine();
     const SplitLines splits{{{"12", "heading 12", "200,000", "چك"}, {"13", "heading 13", "300000", "نقدي"}, {}}};
     EXPECT_EQ(entrySum("1000000", splits), 1500000);
+    // A text the amount rule refuses counts nothing in the sum shown.
+    EXPECT_EQ(entrySum("1000000", {{{"12", "heading 12", "12,34", "چك"}, {}, {}}}), 1000000);
 
     const EntrySaveResult result = ExpenseEntrySave::save(*lines, input(splits));
     ASSERT_TRUE(result.saved) << result.message.toStdString();

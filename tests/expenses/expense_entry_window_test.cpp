@@ -138,6 +138,11 @@ TEST_F(ExpenseEntryWindowTest, LookupsRefuseUnknownCodesAndHeadings34And36OfferT
     enter(w, "DBEdit2", "10100");
     EXPECT_EQ(text(w, "DBEdit18"), "chapter one");
     EXPECT_EQ(w->focusWidget(), child<QWidget>(w, "DBEdit22"));
+    // Typed in Persian digits, the chapter is the same chapter, held in the line as stored.
+    enter(w, "DBEdit2", QStringLiteral("۱۰۱۰۰"));
+    EXPECT_EQ(text(w, "DBEdit18"), "chapter one");
+    EXPECT_EQ(text(w, "DBEdit2"), "10100");
+    EXPECT_EQ(catcher.texts().size(), 3);
 
     auto *titles = child<QComboBox>(w, "DBedit6");
     auto *descriptions = child<QComboBox>(w, "DBEdit12");

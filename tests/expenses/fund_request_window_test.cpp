@@ -45,11 +45,12 @@ protected:
 
 TEST_F(FundRequestWindowTest, AnUnknownSourceIsRefusedAndNothingWritten) {
     const qint64 p = plan("100", "9", 10, 10, 0);
-    for (const QString &code : {QStringLiteral("9"), QStringLiteral("x")}) {
+    // "0,7" is no code, though a laxer reading would make source 7 of it.
+    for (const QString &code : {QStringLiteral("9"), QStringLiteral("x"), QStringLiteral("0,7")}) {
         answerMessage();
         request(code);
     }
-    EXPECT_EQ(messages, (QStringList(2, QStringLiteral("جنين منبع اعتباري وجود ندارد"))));
+    EXPECT_EQ(messages, (QStringList(3, QStringLiteral("جنين منبع اعتباري وجود ندارد"))));
     EXPECT_TRUE(printed.empty());
     EXPECT_EQ(due(p), 5);
 }

@@ -100,7 +100,7 @@ TEST_F(PettyCashWindowTest, CriteriaNarrowTheLinesLiterallyAndNameTheScope) {
                                {QStringLiteral("tarikh"), QStringLiteral("05/05/01")}});
 
     tick("CheckBox1");
-    type("Edit8", QStringLiteral("1"));
+    type("Edit8", QStringLiteral("۰۱")); // source 1, typed with a leading zero in Persian digits
     type("Edit9", QStringLiteral("ملي"));
     tick("CheckBox2");
     type("Edit14", QStringLiteral("5'%"));

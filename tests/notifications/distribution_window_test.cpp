@@ -90,6 +90,58 @@ TEST(DistributionSums, EachSumAddsItsOwnCells) {
     EXPECT_EQ(countyCellName(1, 7), QStringLiteral("DBEdit112"));
 }
 
+TEST(DistributionSums, ASumBeyondItsColumnIsListedWithItsExactFigure) {
+    // Every cell at the largest amount a column holds: the sums pass 64 bits and none is held by its column.
+    const DistributionSums full = computeDistributionSums([](const QString &) { return 999'999'999'999'999'999; });
+    ASSERT_EQ(full.tooWide.size(), kDistributionChapters + kCounties + 2);
+    EXPECT_EQ(full.tooWide.first().column, chapterSumColumn(0));
+    EXPECT_EQ(full.tooWide.first().figure, QStringLiteral("13,999,999,999,999,999,986"));
+    EXPECT_EQ(full.tooWide.at(kDistributionChapters + kCounties).column, kCountiesTotalColumn);
+    EXPECT_EQ(full.tooWide.at(kDistributionChapters + kCounties).figure, QStringLiteral("111,999,999,999,999,999,888"));
+    EXPECT_EQ(full.chapterSums[0], 0);
+    // Negative cells count the same way; a sum of exactly eighteen digits is held.
+    const DistributionSums mixed = computeDistributionSums([](const QString &column) -> qint64 {
+        if (column == countyColumn(1, 0) || column == countyColumn(2, 0)) return -999'999'999'999'999'999;
+        if (column == countyColumn(1, 1)) return 999'999'999'999'999'999;
+        return 0;
+    });
+    ASSERT_EQ(mixed.tooWide.size(), 1);
+    EXPECT_EQ(mixed.tooWide.first().column, chapterSumColumn(0));
+    EXPECT_EQ(mixed.tooWide.first().figure, QStringLiteral("-1,999,999,999,999,999,998"));
+    EXPECT_EQ(mixed.countyTotals[0], 0);
+    EXPECT_EQ(mixed.countiesTotal, -999'999'999'999'999'999);
+    EXPECT_EQ(sumTitle(chapterSumColumn(0)), texts::kCellTitle.arg(texts::kHeadProjectsAmount, u"10100"_s));
+}
+
+// Two cells of eighteen digits add up to nineteen, more than the sum's column holds: the save is refused naming the
+// sum, before the database would refuse the row.
+TEST_F(Distribution, ASumTooWideForItsColumnStopsTheSaveByName) {
+    DistributionWindow *window = open();
+    const QMap<QString, QString> before = storedRow(QStringLiteral("tozie_tarh"), first);
+    type(window, countyCellName(1, 0), QStringLiteral("999999999999999999"));
+    type(window, countyCellName(2, 0), QStringLiteral("999999999999999999"));
+    EXPECT_EQ(text(window, chapterSumCellName(0)), QStringLiteral("1,999,999,999,999,999,998"));
+    modals.seen.clear();
+    press(window, Qt::Key_F2);
+    ASSERT_EQ(modals.texts().size(), 1);
+    EXPECT_EQ(modals.texts().first(),
+              texts::kSumTooWide.arg(sumTitle(chapterSumColumn(0)), u"1,999,999,999,999,999,998"_s));
+    EXPECT_EQ(storedRow(QStringLiteral("tozie_tarh"), first), before);
+    // A move stores through the same save: it is refused too and the window stays on the row.
+    modals.seen.clear();
+    press(window, Qt::Key_F3);
+    EXPECT_EQ(modals.texts().size(), 1) << modals.texts().join(u'|').toStdString();
+    EXPECT_EQ(window->rows()->identity().toLongLong(), first);
+    EXPECT_EQ(storedRow(QStringLiteral("tozie_tarh"), first), before);
+
+    // Eighteen digits are held.
+    type(window, countyCellName(2, 0), QString());
+    modals.seen.clear();
+    press(window, Qt::Key_F2);
+    EXPECT_TRUE(modals.texts().isEmpty()) << modals.texts().join(u'|').toStdString();
+    EXPECT_EQ(stored(first, QStringLiteral("proje_10100")), QVariant(Q_INT64_C(999999999999999999)));
+}
+
 TEST_F(Distribution, TypedAmountsUpdateTheSumsAtOnceAndAreStoredOnlyOnSave) {
     DistributionWindow *window = open();
     type(window, countyCellName(3, 3), QStringLiteral("5"));
@@ -172,12 +224,7 @@ TEST_F(Distribution, ATypedAmountIsStoredAsItsNumberOrRefusedWithTheRowUnchanged
     type(window, countyCellName(2, 3), QStringLiteral("3"));
     press(window, Qt::Key_F2);
     const QString cellTitle = texts::kCellTitle.arg(texts::kCountyCaption.arg(1), QStringLiteral("10100"));
-    const struct {
-        const char *typed;
-        std::optional<qint64> stored;
-    } cases[] = {{"1000", 1000},  {"2,500", 2500},       {"۷۰۰", 700},         {"٧٠٠", 700},
-                 {"۱٬۲۳۴", 1234}, {"1.5", std::nullopt}, {"12a", std::nullopt}};
-    for (const auto &c : cases) {
+    for (const TypedAmountCase &c : kTypedAmountCases) {
         const QString typed = QString::fromUtf8(c.typed);
         SCOPED_TRACE(typed.toStdString());
         QMap<QString, QString> expected = storedRow(QStringLiteral("tozie_tarh"), first);

@@ -219,13 +219,8 @@ TEST_F(NotificationRegister, ATypedAmountIsStoredAsItsNumberOrRefusedWithTheRowU
     for (int step = 0; step < 8; ++step) QTest::keyClick(window->grid(), Qt::Key_Return);
     ASSERT_TRUE(modals.texts().isEmpty()) << modals.texts().join(u'|').toStdString();
     const QString title = texts::kHeadNotified + u' ' + texts::kHeadChapter + u' ' + texts::kFirst;
-    const struct {
-        const char *typed;
-        std::optional<qint64> stored;
-    } cases[] = {{"1000", 1000},  {"2,500", 2500},       {"۷۰۰", 700},         {"٧٠٠", 700},
-                 {"۱٬۲۳۴", 1234}, {"1.5", std::nullopt}, {"12a", std::nullopt}};
     for (const bool handedOver : {false, true}) {
-        for (const auto &c : cases) {
+        for (const TypedAmountCase &c : kTypedAmountCases) {
             const QString typed = QString::fromUtf8(c.typed);
             SCOPED_TRACE((typed + (handedOver ? u" handed over"_s : u" typed"_s)).toStdString());
             // The stored row, the chain on its first amount, the window active again after a message.

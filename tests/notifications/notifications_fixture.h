@@ -32,6 +32,24 @@ using vartash::ui::testing::child;
 using namespace vartash;
 using Values = QList<QPair<QString, QVariant>>;
 
+// Texts typed into an amount of the grids, with the number each is stored as (nullopt: refused with the row kept):
+// every script's digits, thousands groups, a negative, and what no amount reads as exactly.
+struct TypedAmountCase {
+    const char *typed;
+    std::optional<qint64> stored;
+};
+inline const QList<TypedAmountCase> kTypedAmountCases{{"1000", 1000},
+                                                      {"2,500", 2500},
+                                                      {"۷۰۰", 700},
+                                                      {"٧٠٠", 700},
+                                                      {"۱٬۲۳۴", 1234},
+                                                      {"-500", -500},
+                                                      {"1.5", std::nullopt},
+                                                      {"12a", std::nullopt},
+                                                      {"12,34", std::nullopt},
+                                                      {"1,2,3", std::nullopt},
+                                                      {"1,234٬567", std::nullopt}};
+
 class NotificationsDb : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -68,6 +68,13 @@ TEST(AmountEdit, eachTextIsTakenExactlyOrRefusedAsItStandsWhateverWayItCameIn) {
         {QStringLiteral("-50"), std::nullopt}, // negatives are off
         {QStringLiteral("1e5"), std::nullopt},
         {QStringLiteral("abc"), std::nullopt},
+        // Separators only between thousands, one kind in a text; the box's own regrouping while the digits are typed
+        // does not count against the separators the user types after them.
+        {QStringLiteral("۱٬۲۳۴٬۵۶۷"), 1234567},
+        {QStringLiteral("12,34"), std::nullopt},
+        {QStringLiteral("1,2,3"), std::nullopt},
+        {QStringLiteral("1,234٬567"), std::nullopt},
+        {QStringLiteral("1,234,5"), std::nullopt},
     };
     for (const Case &c : cases) {
         for (Arrival arrival : {Arrival::Typed, Arrival::Pasted, Arrival::SetByCode}) {
@@ -154,7 +161,7 @@ TEST(AmountEdit, aRefusedTypedTextIsQuotedAsTyped) {
     // The box regroups the digits typed before the refused character; the message quotes the keystrokes.
     for (const QString &typed :
          {QStringLiteral("۱۲۳٫۵"), QStringLiteral("123.۵"), QStringLiteral("1234567890123456789"),
-          QStringLiteral("1.5"), QStringLiteral("12a"), QStringLiteral("۱٬۲۳۴x")}) {
+          QStringLiteral("1.5"), QStringLiteral("12a"), QStringLiteral("۱٬۲۳۴x"), QStringLiteral("1234,5")}) {
         SCOPED_TRACE(typed.toStdString());
         QWidget window;
         auto *edit = new AmountEdit(&window);

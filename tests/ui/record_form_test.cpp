@@ -368,7 +368,8 @@ TEST_F(RecordFormTest, aRefusedAmountStopsF2NamingTheFieldAndLeavesTheStoredValu
     key(Qt::Key_F6);
     for (const QString &refused :
          {QStringLiteral("1500.5"), QStringLiteral("1,500.25"), QStringLiteral("۱۲۳٫۵"), QStringLiteral("12a3"),
-          QStringLiteral("-50"), QStringLiteral("1e5"), QStringLiteral("1000000000000000000")}) {
+          QStringLiteral("-50"), QStringLiteral("1e5"), QStringLiteral("1000000000000000000"), QStringLiteral("12,34"),
+          QStringLiteral("1,2,3")}) {
         SCOPED_TRACE(refused.toStdString());
         catcher.seen.clear();
         window->activateWindow(); // the last message box may have taken the activation
@@ -382,6 +383,8 @@ TEST_F(RecordFormTest, aRefusedAmountStopsF2NamingTheFieldAndLeavesTheStoredValu
         EXPECT_EQ(window->focusWidget(), window->credit1);
         EXPECT_EQ(row(1).value("atbar1").toLongLong(), 1000);
         EXPECT_EQ(row(1).value("jam").toLongLong(), 3000);
+        // The running total counts a refused text nothing, never the number a laxer reading would make of it.
+        EXPECT_EQ(parseAmount(window->total->text()), 2000);
     }
     catcher.seen.clear();
     window->activateWindow();

@@ -381,7 +381,7 @@ bool CompaniesWindow::checkInTransaction(const QSqlDatabase &db, QString *error,
         if (verdict->clearPortalCode) m_cursor->setValue(kPortalCode, QVariant());
         if (verdict->clearUserName) m_cursor->setValue(kUserName, QVariant());
         // A company code typed as text is written as the whole number it reads as.
-        if (const std::optional<qint64> code = tryParseAmount(m_cursor->text(kPortalCode).trimmed()))
+        if (const std::optional<qint64> code = readTypedCode(m_cursor->text(kPortalCode)))
             m_cursor->setValue(kPortalCode, plainAmount(*code));
     }
     if (!companyCodeAllowed(error)) {

@@ -26,9 +26,9 @@ std::optional<bool> heldElsewhere(const QSqlDatabase &db, db::Condition where, c
     return count > 0;
 }
 
-// A whole-number filter part; unreadable text matches no row.
+// A whole-number filter part, read as a typed code; unreadable text matches no row.
 db::Condition numberEquals(const QString &column, const QString &typed, bool *readable) {
-    const std::optional<qint64> number = tryParseAmount(typed.trimmed());
+    const std::optional<qint64> number = readTypedCode(typed);
     *readable = number.has_value();
     return number ? db::Condition::equals(column, *number) : db::Condition::in(column, {});
 }
@@ -69,7 +69,7 @@ std::optional<CredentialsVerdict> checkCredentials(const QSqlDatabase &db, const
                                                    QString *error) {
     CredentialsVerdict verdict;
     const QString portalCode = credentials.portalCode.trimmed();
-    if (!portalCode.isEmpty() && !tryParseAmount(portalCode)) {
+    if (!portalCode.isEmpty() && !readTypedCode(portalCode)) {
         verdict.refusal = texts::kNotANumber.arg(portalCode);
         return verdict;
     }

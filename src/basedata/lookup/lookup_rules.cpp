@@ -9,7 +9,7 @@ db::Condition contractorFilter(const QString &codeText, const QString &nameText,
     db::Condition filter;
     bool readable = true;
     if (!codeText.isEmpty()) {
-        const std::optional<qint64> code = tryParseAmount(codeText);
+        const std::optional<qint64> code = readTypedCode(codeText);
         readable = code.has_value();
         filter &= readable ? db::Condition::equals(QStringLiteral("Cod"), *code)
                            : db::Condition::in(QStringLiteral("Cod"), {});
@@ -38,7 +38,7 @@ int findLookupRow(const db::RecordCursor &rows, const QString &codeColumn, const
         const int row = ((from < 0 ? -1 : from) + step) % count;
         const QVariant code = rows.valueAt(row, codeColumn);
         const QString codeText = code.isNull() ? QString() : code.toString();
-        const std::optional<qint64> number = tryParseAmount(wanted);
+        const std::optional<qint64> number = readTypedCode(wanted);
         const bool codeMatches = codeText == wanted || (number && !code.isNull() && tryParseAmount(codeText) == number);
         if (codeMatches || rows.valueAt(row, titleColumn).toString().contains(wanted)) return row;
     }

@@ -91,8 +91,12 @@ Condition eitherCode(const QString &column, const QString &a, const QString &b) 
 
 } // namespace
 
-BulkOutcome moveProjectSource(const QSqlDatabase &perYear, const QSqlDatabase &contracts, const SourceMove &move,
+BulkOutcome moveProjectSource(const QSqlDatabase &perYear, const QSqlDatabase &contracts, const SourceMove &typed,
                               const Progress &progress) {
+    // The sources are found and written by the code they read as.
+    SourceMove move = typed;
+    move.fromSource = sourceCodeKey(typed.fromSource);
+    move.toSource = sourceCodeKey(typed.toSource);
     if (move.project.isEmpty() || move.fromSource.isEmpty() || move.toSource.isEmpty() || move.lastDate.isEmpty())
         return BulkOutcome::refused(texts::kCompleteInput);
     if (isReversedDateRange(move.firstDate, move.lastDate)) return BulkOutcome::refused(date_texts::kReversedDateRange);
@@ -123,8 +127,11 @@ BulkOutcome moveProjectSource(const QSqlDatabase &perYear, const QSqlDatabase &c
                     progress);
 }
 
-BulkOutcome renumberPlan(const QSqlDatabase &perYear, const QSqlDatabase &contracts, const PlanRenumber &request,
+BulkOutcome renumberPlan(const QSqlDatabase &perYear, const QSqlDatabase &contracts, const PlanRenumber &typed,
                          const Progress &progress) {
+    // The sources are found and written by the code they read as.
+    PlanRenumber request = typed;
+    for (QString *source : {&request.source, &request.fromSource, &request.toSource}) *source = sourceCodeKey(*source);
     const bool move = request.operation == Renumbering::MoveSource;
     if (move && isReversedDateRange(request.firstDate, request.lastDate))
         return BulkOutcome::refused(date_texts::kReversedDateRange);

@@ -2,6 +2,7 @@
 
 #include "absorption/balance_sums.h"
 #include "common/amount.h"
+#include "credits/bulk_outcome.h"
 #include "common/chapters.h"
 #include "credits/project_agreement/agreement_lookups.h"
 #include "credits/agreement_printout.h"
@@ -56,11 +57,14 @@ const QString kWindowStyle = u"QLineEdit[band=\"true\"] { background: rgb(217, 2
 const QString kEntryStyle = u"QLineEdit { background: blue; color: yellow; }"_s;
 const QString kConfirmedStyle = u"QLineEdit { background: white; color: green; }"_s;
 
-// The notes count in the credit total only when they read as a whole number, without separators.
+// The notes count in the credit total only when they read as a whole number, without separators: digits of any
+// script, a sign before them.
 qint64 notesAmount(const QString &text) {
-    bool ok = false;
-    const qint64 value = text.trimmed().toLongLong(&ok);
-    return ok ? value : 0;
+    QStringView digits = QStringView(text).trimmed();
+    const bool negative = digits.startsWith(u'-');
+    if (negative || digits.startsWith(u'+')) digits = digits.mid(1);
+    const std::optional<qint64> value = readTypedCode(digits);
+    return !value ? 0 : negative ? -*value : *value;
 }
 
 QString slotColumn(int kind, int slot) {
@@ -412,7 +416,7 @@ void ProjectAgreementWindow::entryFieldEntered(QLineEdit *field) {
 void ProjectAgreementWindow::completeNewRow() {
     const QString project = m_entryProject->text();
     const QString plan = m_entryPlan->text();
-    const QString source = m_entrySourceNew->text();
+    const QString source = sourceCodeKey(m_entrySourceNew->text());
     const int existing = rowOf(*m_rows, project, plan, source);
     if (existing >= 0) {
         m_rows->moveTo(existing);
@@ -434,7 +438,8 @@ void ProjectAgreementWindow::completeNewRow() {
 }
 
 void ProjectAgreementWindow::completeFind() {
-    const int found = rowOf(*m_rows, m_entryProject->text(), m_entryPlan->text(), m_entrySourceFind->text());
+    const int found =
+        rowOf(*m_rows, m_entryProject->text(), m_entryPlan->text(), sourceCodeKey(m_entrySourceFind->text()));
     if (found >= 0) {
         m_rows->moveTo(found);
         afterMove();
@@ -486,6 +491,8 @@ bool ProjectAgreementWindow::lookUpProject() {
 bool ProjectAgreementWindow::lookUpSource(const QString &code) {
     // Source codes are numbers: any other text finds nothing rather than reaching the database.
     if (const std::optional<QString> title = AgreementLookups(m_rows->database()).source(code)) {
+        // The row keeps the code it was found by ("03" and "۳" are source 3, stored as "3").
+        if (const QString key = sourceCodeKey(code); key != code) m_rows->setValue(u"cod_manb"_s, key);
         m_rows->setValue(u"onvan_manb"_s, *title);
         return true;
     }

@@ -47,8 +47,12 @@ QString splitRefusal(const SplitLines &splits, int *line, bool *amountRefused) {
 }
 
 qint64 entrySum(const QString &lineAmount, const SplitLines &splits) {
-    qint64 sum = parseAmount(lineAmount);
-    for (const SplitLine &split : splits) sum += parseAmount(split.amount);
+    // Each amount as its box takes it; a refused text counts nothing.
+    const auto typed = [](const QString &text) {
+        return readTypedAmount(text, {.negativeAllowed = true}).value.value_or(0);
+    };
+    qint64 sum = typed(lineAmount);
+    for (const SplitLine &split : splits) sum += typed(split.amount);
     return sum;
 }
 

@@ -574,7 +574,9 @@ bool ExpenseEntryWindow::onEnter(QWidget *from) {
 bool ExpenseEntryWindow::chapterLookup(bool moveOn) {
     db::RecordCursor *lines = recordCursor();
     if (!lines) return false;
-    const QString typed = m_chapter->text();
+    // Chapter codes are held as text: a code typed in Persian or Arabic-Indic digits is looked up in Latin digits,
+    // its leading zeros kept; any other text is looked up as typed.
+    const QString typed = typedCodeText(m_chapter->text());
     QString error;
     const std::optional<QVariantMap> row =
         db::Select{u"Fosol"_s, {u"Cod"_s, u"Fasl"_s}, db::Condition::equals(u"Cod"_s, typed), {u"ID"_s}, 1}.firstRow(

@@ -12,7 +12,7 @@ namespace vartash::expenses {
 
 std::optional<FundRequestSource> FundRequestRules::findSource(const QSqlDatabase &db, const QString &typed,
                                                               QString *error) {
-    const std::optional<qint64> code = tryParseAmount(typed);
+    const std::optional<qint64> code = readTypedCode(typed);
     if (!code) return std::nullopt;
     QString failure;
     const std::optional<QVariant> title = db::firstValue(db, QStringLiteral("Manb"), QStringLiteral("Manb"),

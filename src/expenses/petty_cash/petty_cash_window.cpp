@@ -2,6 +2,7 @@
 
 #include "expenses/petty_cash_templates.h"
 #include "expenses/petty_cash/petty_cash_texts.h"
+#include "reports/typed_key.h"
 #include "ui/date_range.h"
 
 #include <QComboBox>
@@ -69,7 +70,8 @@ std::optional<ui::ReportPrint> PettyCashWindow::compute(const ui::ReportProgress
     // A pair text that is none of the three prints nothing, and so computes and writes nothing either.
     const std::optional<PettyCashPair> pair = pettyCashPairFromText(m_pair->currentText());
     if (!pair) return std::nullopt;
-    const PettyCashCriteria criteria{.source = m_source.text(0),
+    // The source chooses the lines by its stored code ("01" and "۱" are source 1); a text that is no code finds none.
+    const PettyCashCriteria criteria{.source = reports::typedCodeKey(m_source.text(0)).value_or(m_source.text(0)),
                                      .sourceTitle = m_source.text(1),
                                      .plan = m_plan.text(),
                                      .project = m_project.text(),

@@ -1,5 +1,6 @@
 #include "notifications/distribution/distribution_sums.h"
 
+#include "common/amount.h"
 #include "notifications/notification_texts.h"
 
 namespace vartash::notifications {
@@ -52,18 +53,60 @@ QString countyTotalCellName(int county) {
     return QStringLiteral("DBEdit%1").arg(128 + county);
 }
 
+namespace {
+
+__extension__ typedef __int128 Exact; // 112 cells of 18 digits pass 64 bits
+
+// The largest magnitude a decimal(18,0) column holds.
+constexpr qint64 kColumnLimit = 999'999'999'999'999'999;
+
+// Keeps a sum its column holds; lists one it does not, with its exact figure, and counts it 0.
+qint64 fitted(Exact sum, const QString &column, QList<WideSum> &tooWide) {
+    if (sum <= kColumnLimit && sum >= -kColumnLimit) return qint64(sum);
+    QString digits;
+    for (Exact rest = sum < 0 ? -sum : sum; rest != 0; rest /= 10) digits.prepend(QChar(u'0' + int(rest % 10)));
+    tooWide.append({column, (sum < 0 ? QStringLiteral("-") : QString()) + groupThousands(digits)});
+    return 0;
+}
+
+} // namespace
+
 DistributionSums computeDistributionSums(const std::function<qint64(const QString &column)> &amount) {
-    DistributionSums sums;
+    std::array<Exact, kDistributionChapters> chapterSums{};
+    std::array<Exact, kCounties> countyTotals{};
+    Exact countiesTotal = 0;
+    Exact planTotal = 0;
     for (int chapter = 0; chapter < kDistributionChapters; ++chapter) {
-        sums.planTotal += amount(planAmountColumn(chapter));
+        planTotal += amount(planAmountColumn(chapter));
         for (int county = 1; county <= kCounties; ++county) {
             const qint64 cell = amount(countyColumn(county, chapter));
-            sums.chapterSums[size_t(chapter)] += cell;
-            sums.countyTotals[size_t(county - 1)] += cell;
+            chapterSums[size_t(chapter)] += cell;
+            countyTotals[size_t(county - 1)] += cell;
         }
     }
-    for (qint64 total : sums.countyTotals) sums.countiesTotal += total;
+    for (Exact total : countyTotals) countiesTotal += total;
+
+    DistributionSums sums;
+    for (int chapter = 0; chapter < kDistributionChapters; ++chapter)
+        sums.chapterSums[size_t(chapter)] =
+            fitted(chapterSums[size_t(chapter)], chapterSumColumn(chapter), sums.tooWide);
+    for (int county = 1; county <= kCounties; ++county)
+        sums.countyTotals[size_t(county - 1)] =
+            fitted(countyTotals[size_t(county - 1)], countyTotalColumn(county), sums.tooWide);
+    sums.countiesTotal = fitted(countiesTotal, kCountiesTotalColumn, sums.tooWide);
+    sums.planTotal = fitted(planTotal, kPlanTotalColumn, sums.tooWide);
     return sums;
+}
+
+QString sumTitle(const QString &column) {
+    const QString &sumWord = texts::kSum;
+    for (int chapter = 0; chapter < kDistributionChapters; ++chapter)
+        if (column == chapterSumColumn(chapter))
+            return texts::kCellTitle.arg(texts::kHeadProjectsAmount, distributionChapters().at(chapter));
+    for (int county = 1; county <= kCounties; ++county)
+        if (column == countyTotalColumn(county)) return sumWord + u' ' + texts::kCountyCaption.arg(county);
+    if (column == kCountiesTotalColumn) return sumWord + u' ' + texts::kHeadProjectsAmount;
+    return sumWord + u' ' + texts::kHeadPlanAmount;
 }
 
 QStringList distributionInputColumns() {

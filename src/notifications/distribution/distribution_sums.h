@@ -35,16 +35,27 @@ QString countyTotalCellName(int county); // DBEdit129 .. DBEdit142
 inline const QString kCountiesTotalCell = QStringLiteral("DBEdit143");
 inline const QString kPlanTotalCell = QStringLiteral("DBEdit148");
 
-// The 24 running sums of one row.
+// A sum with more digits than its column holds (decimal(18,0), like every amount of the row): its column and its
+// exact figure, grouped.
+struct WideSum {
+    QString column;
+    QString figure;
+};
+
+// The 24 running sums of one row. A sum its column cannot hold is listed in `tooWide` and counts 0 above.
 struct DistributionSums {
     std::array<qint64, kDistributionChapters> chapterSums{};
     std::array<qint64, kCounties> countyTotals{};
     qint64 countiesTotal = 0;
     qint64 planTotal = 0;
+    QList<WideSum> tooWide; // in the order of the columns above
 };
 
 // Sums over the amounts of the input columns; `amount(column)` gives the amount of one (0 for an empty cell).
 DistributionSums computeDistributionSums(const std::function<qint64(const QString &column)> &amount);
+
+// A sum column's name in messages ("مبلغ پروژه ها فصل 10100", "جمع شهرستان 3").
+QString sumTitle(const QString &column);
 
 // Every input column in the Enter walk's order: per chapter the plan amount, then counties 1 to 14.
 QStringList distributionInputColumns();

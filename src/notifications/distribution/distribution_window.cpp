@@ -27,6 +27,8 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace vartash::notifications {
 
 using namespace Qt::StringLiterals;
@@ -126,10 +128,12 @@ QLineEdit *DistributionWindow::makeCell(const QString &name, const QString &colu
 }
 
 // A typed amount: read, shown and stored by the kit's amount box; a text it refuses stops the save naming the cell.
+// A negative figure is taken, as in the notification register.
 ui::AmountEdit *DistributionWindow::makeAmountCell(const QString &name, const QString &column, const QString &title) {
     auto *edit = new ui::AmountEdit(this);
     edit->setObjectName(name);
     edit->setFieldTitle(title);
+    edit->setNegativeAllowed(true);
     edit->setStyleSheet(kPlainCell);
     m_cells.insert(column, edit);
     return edit;
@@ -383,13 +387,17 @@ bool DistributionWindow::isAvailable(Command command) const {
     }
 }
 
-void DistributionWindow::recomputeSums() {
-    if (m_summing) return;
-    QScopedValueRollback summing(m_summing, true);
-    const DistributionSums sums = computeDistributionSums([this](const QString &column) {
+DistributionSums DistributionWindow::cellSums() const {
+    return computeDistributionSums([this](const QString &column) {
         const auto *cell = qobject_cast<const ui::AmountEdit *>(m_cells.value(column));
         return cell ? cell->amount() : 0;
     });
+}
+
+void DistributionWindow::recomputeSums() {
+    if (m_summing) return;
+    QScopedValueRollback summing(m_summing, true);
+    const DistributionSums sums = cellSums();
     QList<QPair<QString, qint64>> values;
     for (int chapter = 0; chapter < kDistributionChapters; ++chapter)
         values.append({chapterSumColumn(chapter), sums.chapterSums[size_t(chapter)]});
@@ -402,11 +410,25 @@ void DistributionWindow::recomputeSums() {
     const bool editing =
         m_entry == EntryMode::Browse && (m_rows->state() == State::Edit || m_rows->state() == State::Insert);
     for (const auto &[column, sum] : values) {
-        const QString text = formatAmount(sum, kSumFormat);
+        // A sum its column cannot hold is shown in full and kept from the row: the save refuses it by name.
+        const auto wide = std::find_if(sums.tooWide.cbegin(), sums.tooWide.cend(),
+                                       [&column](const WideSum &w) { return w.column == column; });
+        const QString text = wide != sums.tooWide.cend() ? wide->figure : formatAmount(sum, kSumFormat);
         QLineEdit *cell = m_cells.value(column);
         if (cell->text() != text) cell->setText(text);
-        if (editing && !storedAsNumber(m_rows->value(column), sum)) m_rows->setValue(column, sum);
+        if (editing && wide == sums.tooWide.cend() && !storedAsNumber(m_rows->value(column), sum))
+            m_rows->setValue(column, sum);
     }
+}
+
+// A sum of typed amounts with more digits than its column holds would be refused by the database with the whole
+// row: the save stops first, naming the sum.
+bool DistributionWindow::validate() {
+    const DistributionSums sums = cellSums();
+    if (sums.tooWide.isEmpty()) return true;
+    const WideSum &wide = sums.tooWide.first();
+    ui::showWarning(this, texts::kSumTooWide.arg(sumTitle(wide.column), wide.figure));
+    return false;
 }
 
 // Every amount of the row is stored as the number its cell shows (a figure an earlier version kept as text too);
@@ -613,12 +635,13 @@ void DistributionWindow::locateOrCreate() {
 // ---------------------------------------------------------------- writes and moves
 
 // A cell whose text the amount rule refuses keeps the window on its row: the message names the cell, the focus goes
-// there, and nothing is stored or left behind unseen (the refused text never reached the row).
+// there, and nothing is stored or left behind unseen (the refused text never reached the row). So does a sum too
+// wide for its column.
 bool DistributionWindow::amountsReadable() {
     for (ui::AmountEdit *input : std::as_const(m_inputs)) {
         if (input->isEnabled() && !input->checkAmount()) return false;
     }
-    return true;
+    return validate();
 }
 
 // A move leaves an entry mode and stores a pending edit through the save path first; an amount that does not read

@@ -5,6 +5,7 @@
 // the variant.
 #pragma once
 
+#include "notifications/distribution/distribution_sums.h"
 #include "ui/record_form.h"
 #include "ui/window_catalogue.h"
 #include "ui/window_context.h"
@@ -74,6 +75,7 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    bool validate() override;
     void beforePost() override;
 
 private:
@@ -82,6 +84,8 @@ private:
     QLineEdit *makeCell(const QString &name, const QString &column);
     ui::AmountEdit *makeAmountCell(const QString &name, const QString &column, const QString &title);
     QPushButton *makeButton(const QString &name, const QString &caption);
+    // The running sums of the amounts the cells show.
+    DistributionSums cellSums() const;
     void recomputeSums();
     void saveShownRow();
     void startNewRow();

@@ -160,7 +160,7 @@ CountyChoices CountyAbsorptionWindow::choices() const {
                                           : RemainderBasis::Received;
     c.spreadsheet = m_spreadsheet->isChecked();
     c.chapterTicked = m_chapterBox->isChecked();
-    c.chapter = m_chapter->currentText();
+    c.chapter = typedCodeText(m_chapter->currentText()); // held as text, looked for in Latin digits
     c.sourceTicked = m_sourceBox->isChecked();
     c.sourceCode = typedCodeKey(m_sourceCode->text()).value_or(m_sourceCode->text());
     c.countyTicked = m_countyBox->isChecked();
@@ -209,7 +209,8 @@ std::optional<ui::ReportPrint> CountyAbsorptionWindow::compute(const ui::ReportP
 
 std::optional<ui::ReportPrint> CountyAbsorptionWindow::computeRepresentatives(const CountyChoices &chosen,
                                                                               const ui::ReportProgress &progress) {
-    const QSqlDatabase db = m_years.database ? m_years.database(m_year->currentText()) : context().perYear();
+    const QSqlDatabase db =
+        m_years.database ? m_years.database(typedCodeText(m_year->currentText())) : context().perYear();
     if (!db.isValid() || !db.isOpen()) {
         showDatabaseError(db.lastError().text());
         return std::nullopt;

@@ -1,5 +1,6 @@
 #include "reports/projects/chapter_projects_window.h"
 
+#include "common/amount.h"
 #include "common/chapters.h"
 #include "reports/absorption/absorption_texts.h"
 #include "reports/projects/plan_lookup.h"
@@ -55,18 +56,16 @@ void ChapterProjectsWindow::showEvent(QShowEvent *event) {
 std::optional<ui::ReportPrint> ChapterProjectsWindow::compute(const ui::ReportProgress &progress) {
     const QSqlDatabase db = context().perYear();
     const QString plan = keyBox()->text();
-    const QString source = m_source.code->text();
-    const QString chapter = m_chapter->currentText();
+    // The chapter is held as text: typed in any script's digits, it is looked for in Latin digits.
+    const QString chapter = typedCodeText(m_chapter->currentText());
     const auto planTitle = lookUpPlan(this, db, plan);
     if (!planTitle) return std::nullopt;
     titleBox()->setText(*planTitle);
-    if (source.isEmpty()) {
-        ui::showWarning(this, texts::kSourcePrompt);
-        m_source.code->setFocus();
-        return std::nullopt;
-    }
+    // The source chooses the rows by its stored code.
+    const std::optional<QString> source = m_source.readCode(this);
+    if (!source) return std::nullopt;
     QString error;
-    const auto rows = ChapterProjectsRules::run(db, plan, source, chapter, progress, &error);
+    const auto rows = ChapterProjectsRules::run(db, plan, *source, chapter, progress, &error);
     if (!rows) {
         showDatabaseError(error);
         return std::nullopt;

@@ -101,12 +101,12 @@ std::optional<ui::ReportPrint> PlanProjectsWindow::compute(const ui::ReportProgr
     const auto planTitle = lookUpPlan(this, db, plan);
     if (!planTitle) return std::nullopt;
     const bool sourceMode = m_source.mode->isChecked();
-    if (sourceMode && m_source.code->text().isEmpty()) {
-        ui::showWarning(this, texts::kSourcePrompt);
-        m_source.code->setFocus();
-        return std::nullopt;
+    // The source chooses the rows by its stored code.
+    std::optional<QString> source;
+    if (sourceMode) {
+        source = m_source.readCode(this);
+        if (!source) return std::nullopt;
     }
-    const std::optional<QString> source = sourceMode ? std::optional<QString>(m_source.code->text()) : std::nullopt;
     QString error;
     const auto rows = PlanProjectsRules::run(db, plan, source, layout(), progress, &error);
     if (!rows) {

@@ -1,5 +1,8 @@
 #include "reports/projects/source_inputs.h"
 
+#include "reports/absorption/absorption_texts.h"
+#include "reports/typed_key.h"
+#include "ui/message_box.h"
 #include "ui/pick_list_dialog.h"
 #include "ui/report_window_texts.h"
 
@@ -10,6 +13,14 @@
 #include <QPushButton>
 
 namespace vartash::reports {
+
+std::optional<QString> SourceInputs::readCode(QWidget *parent) const {
+    const std::optional<QString> key = typedCodeKey(code->text());
+    if (key && !key->isEmpty()) return key;
+    ui::showWarning(parent, key ? texts::kSourcePrompt : texts::kUnknownSource);
+    code->setFocus();
+    return std::nullopt;
+}
 
 void SourceInputs::setEnabled(bool enabled) {
     for (QLineEdit *box : {code, title}) {

@@ -19,6 +19,10 @@ struct SourceInputs {
 
     // Enabled inputs are white; disabled ones take the grey of the date boxes.
     void setEnabled(bool enabled);
+    // The typed source as the rows hold its code: "01", "۱" and "1 " are source 1. An empty box asks for the source
+    // and a code that is no whole number names none: either is said over `parent`, the focus goes back to the box,
+    // and nullopt is returned.
+    std::optional<QString> readCode(QWidget *parent) const;
 };
 
 // `CheckBox1` (with `modeBox`) or a label, `Edit2`, `BitBtn1` and `Edit6`, in one row of `layout`.

@@ -281,13 +281,16 @@ void LetterRegisterWindow::takeLetterNumber() {
 
 bool LetterRegisterWindow::checkLetterDate() {
     auto *box = qobject_cast<QLineEdit *>(fieldFor(QStringLiteral("tarikh_name")));
-    if (const auto message = LetterRules::letterDateMessage(box->text())) {
-        ui::showWarning(this, *message);
-        box->clear();
+    const LetterDate date = LetterRules::readLetterDate(box->text());
+    if (date.message) {
+        // The refused text stays in its box to be corrected.
+        ui::showWarning(this, *date.message);
         box->setFocus();
         if (m_saving) ui::showWarning(this, texts::kEnterLetterDate);
         return false;
     }
+    // A date taken is shown, and so stored, in the form every stored date has.
+    if (box->text() != date.stored) box->setText(date.stored);
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "reports/remittances/letter_rules.h"
 
 #include "common/persian_date.h"
+#include "common/typed_date.h"
 #include "reports/remittances/remittance_texts.h"
 
 namespace vartash::reports::remittances {
@@ -16,6 +17,13 @@ std::optional<QString> LetterRules::letterDateMessage(const QString &date) {
     const QString last = QString::number(lastDay).rightJustified(2, u'0');
     if (day < QStringLiteral("01") || day > last) return texts::kDayPrefix + day + texts::kDaySuffix;
     return std::nullopt;
+}
+
+LetterDate LetterRules::readLetterDate(const QString &typed) {
+    const TypedDate date = readTypedDate(typed);
+    if (!date.ok()) return {QString(), date.check.message};
+    if (auto message = letterDateMessage(date.stored)) return {QString(), std::move(message)};
+    return {date.stored, std::nullopt};
 }
 
 std::optional<QString> LetterRules::visibleCounty(const LetterUser &user) {

@@ -45,13 +45,12 @@ std::optional<qint64> RawRemittanceRules::previousWorkFor(const PreviousWork &wo
     return work.byCategory[size_t(*category)];
 }
 
-qint64 RawRemittanceRules::claim(qint64 totalWork, qint64 previousWork, const QString &percentText) {
-    const QString trimmed = percentText.trimmed();
-    bool whole = false;
-    const qint64 percent = trimmed.toLongLong(&whole);
+std::optional<qint64> RawRemittanceRules::claim(qint64 totalWork, qint64 previousWork, const QString &percentText) {
+    const TypedAmount percent = readTypedAmount(percentText, {.negativeAllowed = true});
+    if (!percent.ok()) return std::nullopt;
     __extension__ typedef __int128 Wide; // the difference × percent passes 2^63
     const Wide difference = Wide(totalWork) - previousWork;
-    const Wide numerator = difference * (100 + (whole ? percent : 0));
+    const Wide numerator = difference * (100 + Wide(percent.value.value_or(0)));
     Wide quotient = numerator / 100;
     const Wide remainder = numerator % 100; // same sign as the numerator
     const Wide twice = remainder < 0 ? -remainder * 2 : remainder * 2;

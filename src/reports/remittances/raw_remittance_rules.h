@@ -45,8 +45,9 @@ public:
     static std::optional<qint64> previousWorkFor(const PreviousWork &work, const QString &type);
 
     // d + d * percent / 100 with d = total work - previous work, exact, rounded once half to even. The percentage
-    // is a whole number; anything else counts 0.
-    static qint64 claim(qint64 totalWork, qint64 previousWork, const QString &percentText);
+    // is read as typed: a whole number (a sign, any script's digits, a fraction of zeros), an empty box counting 0;
+    // nullopt for a text that is no whole number, which never counts as another.
+    static std::optional<qint64> claim(qint64 totalWork, qint64 previousWork, const QString &percentText);
 
     // Contains-conditions of the non-empty search texts, joined by and.
     static db::Condition searchCondition(const RawRemittanceSearch &search);

@@ -325,10 +325,16 @@ void RawRemittanceWindow::computePreviousWork() {
 
 bool RawRemittanceWindow::computeClaim() {
     if (!insertAllowed()) return false;
-    const qint64 claim =
+    const std::optional<qint64> claim =
         RawRemittanceRules::claim(m_cursor->amount(QStringLiteral("kol_karkard")),
                                   m_cursor->amount(QStringLiteral("karkard_ghabl")), m_percent->text());
-    m_cursor->setValue(QStringLiteral("mizan_motalebat"), QString::number(claim));
+    if (!claim) {
+        // The percentage stays as typed, to be corrected; the claim is left as it was.
+        ui::showWarning(this, texts::kPercentRefused.arg(m_percent->text()));
+        m_percent->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
+    m_cursor->setValue(QStringLiteral("mizan_motalebat"), QString::number(*claim));
     setMode(Mode::Edit);
     return true;
 }

@@ -41,6 +41,7 @@ inline const QString kTypeSubsidyFinal = QStringLiteral("هدف مندي يار�
 inline const QString kTypeSubsidyTemporary = QStringLiteral("هدف مندي يارانه ها موقت");
 inline const QString kRawExpenseCode = QStringLiteral("كد هزينه :");
 inline const QString kRawPercent = QStringLiteral("درصد :");
+inline const QString kPercentRefused = QStringLiteral("درصد «%1» پذيرفته نشد؛ درصد فقط عدد صحيح مي پذيرد");
 inline const QString kColNumber = QStringLiteral("شماره حواله");
 inline const QString kColDate = QStringLiteral("تاريخ حواله");
 inline const QString kColSourceKind = QStringLiteral("نوع منبع");

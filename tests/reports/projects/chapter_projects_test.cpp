@@ -65,11 +65,20 @@ TEST_F(ChapterProjects, OnlyLinesOfTheChapterAndSourceCountAndRowsWithoutCreditA
     run(window, QStringLiteral("10100"), QStringLiteral("1"), QStringLiteral("2"));
     EXPECT_EQ(storedAmount(credited, QStringLiteral("p_p")), 10);
     EXPECT_EQ(printedColumn(QStringLiteral("proje")), QStringList{QStringLiteral("P2")});
+    // The source typed with a leading zero in Persian digits is the same source, and the chapter in Persian
+    // digits the same chapter.
+    run(window, QStringLiteral("10100"), QStringLiteral("1"), QStringLiteral("۰۲"));
+    EXPECT_EQ(storedAmount(credited, QStringLiteral("p_p")), 10);
+    EXPECT_EQ(printedColumn(QStringLiteral("proje")), QStringList{QStringLiteral("P2")});
+    run(window, QStringLiteral("۱۰۱۰۰"), QStringLiteral("1"), QStringLiteral("2"));
+    EXPECT_EQ(storedAmount(credited, QStringLiteral("p_p")), 10);
+    EXPECT_EQ(printedColumn(QStringLiteral("proje")), QStringList{QStringLiteral("P2")});
+    EXPECT_EQ(printed.back().reportTemplate.name, QStringLiteral("projects_in_chapter_1"));
     EXPECT_EQ(printed.back().reportTemplate.name, QStringLiteral("projects_in_chapter_1"));
 
     // A code that is no chapter writes zeros and prints nothing.
     run(window, QStringLiteral("40010"), QStringLiteral("1"), QStringLiteral("2"));
-    EXPECT_EQ(printed.size(), 2u);
+    EXPECT_EQ(printed.size(), 4u);
     EXPECT_EQ(stored(credited, QStringLiteral("jam_pardakht")).toString(), QStringLiteral("0"));
     EXPECT_EQ(stored(none, QStringLiteral("jam_pardakht")).toString(), QStringLiteral("0"));
 }

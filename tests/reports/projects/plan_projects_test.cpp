@@ -87,6 +87,37 @@ TEST_F(PlanProjects, SourceModeDropsOtherSourcesAndSetsTheTitleAndSourceLine) {
     EXPECT_TRUE(stored(inTwo, QStringLiteral("t_p")).isNull());
 }
 
+// A source code typed with leading zeros, in Persian digits or with a blank chooses the source it reads as; a code
+// that is no whole number is refused before anything is written.
+TEST_F(PlanProjects, TheSourceCodeIsReadAsTheCodeItIs) {
+    addPlan(QStringLiteral("1"));
+    const qint64 inOne = addRow(QStringLiteral("1"), QStringLiteral("P1"), QStringLiteral("1"));
+    const qint64 inTen = addRow(QStringLiteral("1"), QStringLiteral("P1"), QStringLiteral("10"));
+    addProjectLine(QStringLiteral("1"), QStringLiteral("P1"), QStringLiteral("1"), 18, 5);
+    addProjectLine(QStringLiteral("1"), QStringLiteral("P1"), QStringLiteral("10"), 18, 6);
+    PlanProjectsWindow window(context);
+    window.show();
+    for (const QString &typed : {QStringLiteral("01"), QStringLiteral("۰۱"), QStringLiteral("۱"), QStringLiteral("1 "),
+                                 QStringLiteral("001")}) {
+        SCOPED_TRACE(typed.toStdString());
+        db.exec(QStringLiteral("UPDATE atbar_ablagi SET t_p = NULL"));
+        sourceMode(window, typed, QStringLiteral("استاني"));
+        run(window, QStringLiteral("1"));
+        EXPECT_EQ(storedAmount(inOne, QStringLiteral("t_p")), 5);
+        EXPECT_TRUE(stored(inTen, QStringLiteral("t_p")).isNull());
+        EXPECT_EQ(printedColumn(QStringLiteral("cod_manb")), QStringList{QStringLiteral("1")});
+    }
+    const int before = int(printed.size());
+    db.exec(QStringLiteral("UPDATE atbar_ablagi SET t_p = NULL"));
+    sourceMode(window, QStringLiteral("1a"), QStringLiteral("استاني"));
+    answerMessage();
+    run(window, QStringLiteral("1"));
+    EXPECT_EQ(messages, QStringList{texts::kUnknownSource});
+    EXPECT_EQ(int(printed.size()), before);
+    EXPECT_TRUE(stored(inOne, QStringLiteral("t_p")).isNull());
+    EXPECT_EQ(child<QLineEdit>(window, "Edit2")->text(), QStringLiteral("1a"));
+}
+
 TEST_F(PlanProjects, FirstTheSourceLineOfTheTemplateThenTheCountyOrderAndGrouping) {
     addPlan(QStringLiteral("1"));
     addProject(QStringLiteral("P1"), QStringLiteral("آمل"));

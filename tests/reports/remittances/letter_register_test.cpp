@@ -57,12 +57,15 @@ TEST_F(Letters, TheLetterDateIsCheckedOnEnterAndTheSavedLetterIsStamped) {
         modals.seen.clear();
         typeAndEnter(window, "DBEdit2", date);
         EXPECT_EQ(modals.texts(), QStringList{message}) << date.toStdString();
-        EXPECT_TRUE(child<QLineEdit>(window, "DBEdit2")->text().isEmpty());
+        // The refused text stays in its box to be corrected.
+        EXPECT_EQ(child<QLineEdit>(window, "DBEdit2")->text(), date);
         EXPECT_EQ(window->focusWidget(), child(window, "DBEdit2"));
     }
+    // Typed in Persian digits, the date is taken and stored in the stored form.
     modals.seen.clear();
-    typeAndEnter(window, "DBEdit2", "86/06/31");
-    EXPECT_TRUE(modals.texts().isEmpty());
+    typeAndEnter(window, "DBEdit2", QStringLiteral("۸۶/۰۶/۳۱"));
+    EXPECT_TRUE(modals.texts().isEmpty()) << modals.texts().join(u'|').toStdString();
+    EXPECT_EQ(child<QLineEdit>(window, "DBEdit2")->text(), "86/06/31");
     EXPECT_EQ(window->focusWidget(), child(window, "DBEdit21"));
     typeAndEnter(window, "DBEdit21", QStringLiteral("متقاضي"));
     child<QPushButton>(window, "BitBtn9")->click();

@@ -139,8 +139,19 @@ TEST_F(RawRemittances, ANewRemittanceTakesTheContractItsPreviousWorkAndTheClaim)
 
     typeInto(window, "DBEdit6", "10000000");
     typeInto(window, "DBEdit7", "4000000");
-    typeInto(window, "Edit6", "15");
+    // A percentage that is no whole number is refused as typed and stays in its box; the claim is not touched.
+    modals.seen.clear();
+    typeInto(window, "Edit6", "15.5");
     enter(window, "Edit6");
+    ASSERT_EQ(modals.texts().size(), 1);
+    EXPECT_TRUE(modals.texts().first().contains(QStringLiteral("«15.5»"))) << modals.texts().first().toStdString();
+    EXPECT_EQ(child<QLineEdit>(window, "Edit6")->text(), "15.5");
+    EXPECT_EQ(window->focusWidget(), child(window, "Edit6"));
+    EXPECT_TRUE(window->recordCursor()->text("mizan_motalebat").isEmpty());
+    // Persian digits are the percentage they read as.
+    typeInto(window, "Edit6", QStringLiteral("۱۵"));
+    enter(window, "Edit6");
+    EXPECT_EQ(modals.texts().size(), 1);
     EXPECT_EQ(window->recordCursor()->text("mizan_motalebat"), "6900000");
     EXPECT_EQ(window->focusWidget(), child(window, "DBEdit8"));
     enter(window, "DBEdit8"); // Enter in the claim saves

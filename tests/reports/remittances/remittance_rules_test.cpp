@@ -51,12 +51,20 @@ TEST(RawRemittanceClaim, DifferenceRaisedByAWholePercentRoundedOnceHalfToEven) {
     struct Case {
         qint64 total, previous;
         QString percent;
-        qint64 claim;
+        std::optional<qint64> claim; // nullopt: the percentage is refused
     };
     const QList<Case> cases = {{10'000'000, 4'000'000, "15", 6'900'000},
                                {10'000'000, 4'000'000, "", 6'000'000},
-                               {10'000'000, 4'000'000, "1.5", 6'000'000},
-                               {10'000'000, 4'000'000, "پانزده", 6'000'000},
+                               // Read in every script, a fraction of zeros still whole.
+                               {10'000'000, 4'000'000, "۱۵", 6'900'000},
+                               {10'000'000, 4'000'000, "١٥", 6'900'000},
+                               {10'000'000, 4'000'000, "۱۵٫۰", 6'900'000},
+                               {10'000'000, 4'000'000, " 15 ", 6'900'000},
+                               // No whole number: refused, never read as 0.
+                               {10'000'000, 4'000'000, "1.5", std::nullopt},
+                               {10'000'000, 4'000'000, "15.5", std::nullopt},
+                               {10'000'000, 4'000'000, "1e1", std::nullopt},
+                               {10'000'000, 4'000'000, "پانزده", std::nullopt},
                                {10, 0, "5", 10},
                                {30, 0, "5", 32},
                                {0, 30, "5", -32},
@@ -138,6 +146,26 @@ TEST(LetterDate, YearMonthAndDayCheckedInTurnWithTheLeapRuleForTheTwelfthMonth) 
         {"", QStringLiteral("سال  خارج از محدوده است ")}};
     for (const auto &[date, message] : cases)
         EXPECT_EQ(LetterRules::letterDateMessage(date), message) << date.toStdString();
+}
+
+TEST(LetterDate, ATypedDateIsReadByTheDateRuleThenHeldToTheRegistersYears) {
+    const QList<QPair<QString, QString>> read = {
+        {"۸۶/۰۶/۳۱", "86/06/31"}, {"٨٧/٠١/٠١", "87/01/01"}, {"13860631", "86/06/31"}, {" 870101", "87/01/01"}};
+    for (const auto &[typed, stored] : read) {
+        const LetterDate date = LetterRules::readLetterDate(typed);
+        EXPECT_EQ(date.stored, stored) << typed.toStdString();
+        EXPECT_EQ(date.message, std::nullopt) << typed.toStdString();
+    }
+    const QList<QPair<QString, QString>> refused = {{"۸۸/۰۱/۰۱", QStringLiteral("سال 88 خارج از محدوده است ")},
+                                                    {"13880101", QStringLiteral("سال 88 خارج از محدوده است ")},
+                                                    {"۸۶/۱۲/۳۰", QStringLiteral("روز 30 با اين ماه مطابقت نميكند")},
+                                                    {"86/13/01", QStringLiteral("ماه 13خارج از محدوده است")},
+                                                    {"", QStringLiteral("سال  خارج از محدوده است ")}};
+    for (const auto &[typed, message] : refused) {
+        const LetterDate date = LetterRules::readLetterDate(typed);
+        EXPECT_TRUE(date.stored.isEmpty()) << typed.toStdString();
+        EXPECT_EQ(date.message, message) << typed.toStdString();
+    }
 }
 
 TEST(LetterVisibility, ATiedUserSeesOwnCountyTheAdministratorEverything) {
