@@ -19,7 +19,7 @@ constexpr int kRowsMeasured = 500;
 
 class ColumnFit : public QObject {
 public:
-    explicit ColumnFit(QTableView *view) : QObject(view), m_view(view) {
+    explicit ColumnFit(QTableView *view) : QObject(view), m_watched(view), m_view(view) {
         view->installEventFilter(this);
         view->horizontalHeader()->setResizeContentsPrecision(kRowsMeasured);
         QAbstractItemModel *model = view->model();
@@ -31,7 +31,9 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override {
-        if (watched == m_view && event->type() == QEvent::Show) fit();
+        // Events keep coming while the view is being torn down, when it is no longer a table view: it is known here
+        // by its address alone, and taken as the table view only once it is shown.
+        if (event->type() == QEvent::Show && watched == m_watched) fit();
         return false;
     }
 
@@ -56,6 +58,7 @@ private:
         }
     }
 
+    const QObject *m_watched;
     QPointer<QTableView> m_view;
     bool m_pending = false;
 };
