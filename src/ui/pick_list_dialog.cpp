@@ -7,6 +7,7 @@
 #include "ui/pick_list_texts.h"
 #include "ui/window_registry.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -23,6 +24,13 @@ namespace vartash::ui {
 namespace {
 
 const char *const kInvalidProperty = "invalid";
+
+// The window the list is asked from: the modal window the user is in, else the window F1 was pressed in.
+QWidget *callingWindow(const QWidget *list) {
+    for (QWidget *window : {QApplication::activeModalWidget(), QApplication::activeWindow()})
+        if (window && window != list) return window;
+    return nullptr;
+}
 const QString kInvalidStyle = QStringLiteral("QLineEdit { background-color: #ffd6d6; }");
 
 } // namespace
@@ -148,7 +156,7 @@ std::optional<PickChoice> PickListDialog::ask(const PickRequest &request) {
     if (m_definition.persianKeyboardOnShow) keyboard::activate(keyboard::kPersianLayout);
     prepareShow();
     if (m_definition.focusGridOnShow) m_grid->view()->setFocus(Qt::OtherFocusReason);
-    keepAboveModalCaller(this);
+    openAbove(callingWindow(this));
     exec();
 
     if (!m_choice || request.mode.isEmpty()) return m_choice;
@@ -156,6 +164,14 @@ std::optional<PickChoice> PickListDialog::ask(const PickRequest &request) {
     if (asked && request.target && request.target->pickCallerName() == asked->caller)
         applyPickMode(*asked, *m_choice, *request.target);
     return m_choice;
+}
+
+void PickListDialog::openAbove(QWidget *caller) {
+    // A caller that stays on top of other windows would stay drawn over the list, clicked or not: the list takes
+    // its place in that layer, and leaves it again for the next caller that does not.
+    const bool onTop = caller && caller->window()->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+    if (windowFlags().testFlag(Qt::WindowStaysOnTopHint) != onTop) setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
+    keepAbove(this, caller);
 }
 
 PickChoice PickListDialog::currentChoice() const {
