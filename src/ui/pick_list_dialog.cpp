@@ -14,6 +14,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
@@ -156,8 +157,12 @@ std::optional<PickChoice> PickListDialog::ask(const PickRequest &request) {
     if (m_definition.persianKeyboardOnShow) keyboard::activate(keyboard::kPersianLayout);
     prepareShow();
     if (m_definition.focusGridOnShow) m_grid->view()->setFocus(Qt::OtherFocusReason);
-    openAbove(callingWindow(this));
+    const QPointer<QWidget> caller = callingWindow(this);
+    openAbove(caller);
     exec();
+    // Closed, the list no longer holds its caller: the caller is the window the user is in again.
+    keepAbove(this, nullptr);
+    if (caller && caller->isVisible()) caller->activateWindow();
 
     if (!m_choice || request.mode.isEmpty()) return m_choice;
     const PickMode *asked = mode(request.mode);

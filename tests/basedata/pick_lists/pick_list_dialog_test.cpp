@@ -363,6 +363,9 @@ TEST_F(PickLists, AListOpensAboveTheWindowAskingItEvenOneThatStaysOnTop) {
             cancel(d);
         });
         EXPECT_TRUE(checked) << name;
+        // Closed, the list hands the user back to the window that asked it.
+        EXPECT_EQ(list("TForm10").windowHandle()->transientParent(), nullptr) << name;
+        EXPECT_TRUE(QTest::qWaitFor([&caller] { return QApplication::activeWindow() == &caller; }, 1000)) << name;
     }
 }
 
