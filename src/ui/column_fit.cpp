@@ -4,6 +4,8 @@
 #include <QEvent>
 #include <QHeaderView>
 #include <QPointer>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTableView>
 
 #include <algorithm>
@@ -16,6 +18,8 @@ namespace {
 constexpr int kWidestColumn = 420;
 // Rows measured from the top; enough for every figure a user scrolls through first.
 constexpr int kRowsMeasured = 500;
+// Room the window manager's frame takes beside a window.
+constexpr int kFrameSides = 16;
 
 class ColumnFit : public QObject {
 public:
@@ -33,7 +37,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override {
         // Events keep coming while the view is being torn down, when it is no longer a table view: it is known here
         // by its address alone, and taken as the table view only once it is shown.
-        if (event->type() == QEvent::Show && watched == m_watched) fit();
+        if (event->type() == QEvent::Show && watched == m_watched) fit(true);
         return false;
     }
 
@@ -42,20 +46,56 @@ private:
         if (m_pending) return;
         m_pending = true;
         QMetaObject::invokeMethod(
-            this, [this] { fit(); }, Qt::QueuedConnection);
+            this, [this] { fit(false); }, Qt::QueuedConnection);
     }
 
-    void fit() {
+    // Widens the columns; as the view is shown, or when a column had to widen, its window too.
+    void fit(bool showing) {
         m_pending = false;
         if (!m_view || !m_view->model() || !m_view->isVisible()) return;
         const QHeaderView *header = m_view->horizontalHeader();
         const QAbstractItemView *cells = m_view; // the table view hides the measure its base offers
+        bool widened = false;
         for (int column = 0; column < m_view->model()->columnCount(); ++column) {
             if (m_view->isColumnHidden(column)) continue;
             const int wanted =
                 std::min(kWidestColumn, std::max(cells->sizeHintForColumn(column), header->sectionSizeHint(column)));
-            if (wanted > m_view->columnWidth(column)) m_view->setColumnWidth(column, wanted);
+            if (wanted > m_view->columnWidth(column)) {
+                m_view->setColumnWidth(column, wanted);
+                widened = true;
+            }
         }
+        if (showing || widened) widenWindow();
+    }
+
+    // The window grows by what the columns lack, as far as the screen's free area lets it, and is kept inside that
+    // area; a window the user has made narrower keeps its width until its columns change. A window of fixed size
+    // stays fixed, at its new width.
+    void widenWindow() {
+        QWidget *window = m_view->window();
+        const QScreen *screen = window->screen();
+        if (!screen || window->isMaximized() || window->isFullScreen()) return;
+        int lacking = m_view->horizontalHeader()->length() - m_view->viewport()->width();
+        // Rows below the fold take a vertical scroll bar's width off the columns once the bar shows.
+        const QScrollBar *bar = m_view->verticalScrollBar();
+        if (!bar->isVisible() && m_view->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff &&
+            m_view->verticalHeader()->length() > m_view->viewport()->height())
+            lacking += bar->sizeHint().width();
+        if (lacking <= 0) return;
+        const QRect area = screen->availableGeometry();
+        const bool fixed = window->minimumWidth() == window->maximumWidth();
+        int width = std::min(window->width() + lacking, area.width() - kFrameSides);
+        if (!fixed) width = std::min(width, window->maximumWidth());
+        if (width <= window->width()) return;
+        // Grown on both sides alike, then held inside the area.
+        const QRect frame = window->frameGeometry();
+        const int left = std::clamp(frame.left() - (width - window->width()) / 2, area.left(),
+                                    std::max(area.left(), area.right() + 1 - width - kFrameSides));
+        if (fixed)
+            window->setFixedWidth(width);
+        else
+            window->resize(width, window->height());
+        window->move(left, frame.top());
     }
 
     const QObject *m_watched;
