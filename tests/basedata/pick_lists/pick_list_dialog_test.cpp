@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTableView>
 #include <QTest>
 #include <QWindow>
@@ -367,6 +368,32 @@ TEST_F(PickLists, AListOpensAboveTheWindowAskingItEvenOneThatStaysOnTop) {
         EXPECT_EQ(list("TForm10").windowHandle()->transientParent(), nullptr) << name;
         EXPECT_TRUE(QTest::qWaitFor([&caller] { return QApplication::activeWindow() == &caller; }, 1000)) << name;
     }
+}
+
+} // namespace
+
+namespace {
+
+// The whole screen while a list asked from a report's dialog that stays on top is shown and clicked in: run under a
+// window manager (the list must be drawn over the dialog).
+TEST_F(PickLists, Screenshot) {
+    const QString path = qEnvironmentVariable("VARTASH_SCREENSHOT");
+    if (path.isEmpty()) GTEST_SKIP() << "set VARTASH_SCREENSHOT to a PNG path to take it";
+    addSources();
+    QWidget caller(nullptr, Qt::Dialog | Qt::WindowStaysOnTopHint);
+    caller.setWindowTitle(QStringLiteral("4- جذب پروژه در يك منبع"));
+    caller.resize(700, 500);
+    caller.show();
+    caller.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&caller));
+    ask({.list = "TForm10"}, [&path](ui::PickListDialog &d) {
+        QTest::qWait(300);
+        QAbstractItemView *view = gridView(d);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(1, 0)).center());
+        QTest::qWait(300);
+        EXPECT_TRUE(QApplication::primaryScreen()->grabWindow(0).save(path));
+        cancel(d);
+    });
 }
 
 } // namespace
