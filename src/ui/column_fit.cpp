@@ -20,6 +20,8 @@ constexpr int kWidestColumn = 420;
 constexpr int kRowsMeasured = 500;
 // Room the window manager's frame takes beside a window.
 constexpr int kFrameSides = 16;
+// Times a grown window is measured again before it is left as it is.
+constexpr int kFollowUps = 3;
 
 class ColumnFit : public QObject {
 public:
@@ -38,6 +40,10 @@ protected:
         // Events keep coming while the view is being torn down, when it is no longer a table view: it is known here
         // by its address alone, and taken as the table view only once it is shown.
         if (event->type() == QEvent::Show && watched == m_watched) fit(true);
+        // The window grown, the view may have received only its share of the width: it is measured again.
+        if (event->type() == QEvent::Resize && m_followUps > 0 && watched == m_watched)
+            QMetaObject::invokeMethod(
+                this, [this] { widenWindow(); }, Qt::QueuedConnection);
         return false;
     }
 
@@ -81,12 +87,27 @@ private:
         if (!bar->isVisible() && m_view->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff &&
             m_view->verticalHeader()->length() > m_view->viewport()->height())
             lacking += bar->sizeHint().width();
-        if (lacking <= 0) return;
+        if (lacking <= 0) {
+            m_followUps = 0;
+            return;
+        }
+        // A view that shares the window's width with others gets only part of what the window gains: the window
+        // grows by as much more as that part asks.
+        int grow = lacking;
+        const int windowGain = window->width() - m_grownFrom.window;
+        const int viewGain = m_view->viewport()->width() - m_grownFrom.view;
+        if (m_followUps > 0 && windowGain > 0 && viewGain > 0 && viewGain < windowGain)
+            grow = (lacking * windowGain + viewGain - 1) / viewGain;
         const QRect area = screen->availableGeometry();
         const bool fixed = window->minimumWidth() == window->maximumWidth();
-        int width = std::min(window->width() + lacking, area.width() - kFrameSides);
+        int width = std::min(window->width() + grow, area.width() - kFrameSides);
         if (!fixed) width = std::min(width, window->maximumWidth());
-        if (width <= window->width()) return;
+        if (width <= window->width()) {
+            m_followUps = 0;
+            return;
+        }
+        m_followUps = m_followUps > 0 ? m_followUps - 1 : kFollowUps;
+        m_grownFrom = {window->width(), m_view->viewport()->width()};
         // Grown on both sides alike, then held inside the area.
         const QRect frame = window->frameGeometry();
         const int left = std::clamp(frame.left() - (width - window->width()) / 2, area.left(),
@@ -101,6 +122,12 @@ private:
     const QObject *m_watched;
     QPointer<QTableView> m_view;
     bool m_pending = false;
+    // Measurements still to come after the window grew, and the widths it grew from.
+    int m_followUps = 0;
+    struct {
+        int window = 0;
+        int view = 0;
+    } m_grownFrom;
 };
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "ui/data_grid.h"
 
 #include <QApplication>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QScreen>
 #include <QScrollBar>
@@ -92,6 +93,43 @@ TEST(ColumnFit, aWindowNeverGrowsPastTheScreenAndOneMadeNarrowerStaysSoUntilACol
     QCoreApplication::processEvents();
     EXPECT_GE(few.view()->columnWidth(0), few.widestNeed(figure));
     EXPECT_GE(few.view()->viewport()->width(), few.view()->horizontalHeader()->length());
+}
+
+// Two grids side by side, as the copies under the project editor: each gets half of what the window gains, and both
+// show their figures whole all the same.
+TEST(ColumnFit, gridsSharingTheWindowsWidthBothGetTheRoomTheyNeed) {
+    const QString figure = QStringLiteral("800,000,000");
+    QStandardItemModel models[2];
+    QWidget window;
+    auto *row = new QHBoxLayout(&window);
+    QList<DataGrid *> grids;
+    for (QStandardItemModel &model : models) {
+        model.setColumnCount(3);
+        QList<QStandardItem *> cells;
+        QList<GridColumn> shown;
+        for (int c = 0; c < 3; ++c) {
+            const QString field = QStringLiteral("f%1").arg(c);
+            model.setHorizontalHeaderItem(c, new QStandardItem(field));
+            cells << new QStandardItem(figure);
+            shown << GridColumn{.field = field, .title = QStringLiteral("ك")};
+        }
+        model.appendRow(cells);
+        auto *grid = new DataGrid(&window);
+        row->addWidget(grid);
+        grid->setModel(&model);
+        grid->setColumns(shown);
+        grids << grid;
+    }
+    window.resize(200, 200);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    for (DataGrid *grid : grids) {
+        QTableView *view = grid->view();
+        EXPECT_TRUE(
+            QTest::qWaitFor([view] { return view->viewport()->width() >= view->horizontalHeader()->length(); }, 1000));
+        EXPECT_GE(view->columnWidth(0), view->fontMetrics().horizontalAdvance(figure));
+    }
+    EXPECT_TRUE(QApplication::primaryScreen()->availableGeometry().contains(window.frameGeometry()));
 }
 
 } // namespace
