@@ -18,23 +18,28 @@ using namespace vartash::ui;
 
 namespace {
 
+// A grid in `parent` over `model`, given `columns` columns with `text` in each cell of its one row.
+DataGrid *addGrid(QWidget *parent, QStandardItemModel &model, int columns, const QString &text) {
+    model.setColumnCount(columns);
+    QList<QStandardItem *> row;
+    QList<GridColumn> shown;
+    for (int c = 0; c < columns; ++c) {
+        const QString field = QStringLiteral("f%1").arg(c);
+        model.setHorizontalHeaderItem(c, new QStandardItem(field));
+        row << new QStandardItem(text);
+        shown << GridColumn{.field = field, .title = QStringLiteral("ك")};
+    }
+    model.appendRow(row);
+    auto *grid = new DataGrid(parent);
+    grid->setModel(&model);
+    grid->setColumns(shown);
+    return grid;
+}
+
 // A window holding one grid over `columns` columns, each of `text` in its one row.
 struct GridWindow {
-    GridWindow(int columns, const QString &text) : model(0, columns) {
-        QList<QStandardItem *> row;
-        QList<GridColumn> shown;
-        for (int c = 0; c < columns; ++c) {
-            const QString field = QStringLiteral("f%1").arg(c);
-            model.setHorizontalHeaderItem(c, new QStandardItem(field));
-            row << new QStandardItem(text);
-            shown << GridColumn{.field = field, .title = QStringLiteral("ك")};
-        }
-        model.appendRow(row);
-        auto *layout = new QVBoxLayout(&window);
-        grid = new DataGrid(&window);
-        layout->addWidget(grid);
-        grid->setModel(&model);
-        grid->setColumns(shown);
+    GridWindow(int columns, const QString &text) : grid(addGrid(&window, model, columns, text)) {
+        (new QVBoxLayout(&window))->addWidget(grid);
     }
     QTableView *view() const { return grid->view(); }
     int widestNeed(const QString &text) const { return view()->fontMetrics().horizontalAdvance(text); }
@@ -104,21 +109,8 @@ TEST(ColumnFit, gridsSharingTheWindowsWidthBothGetTheRoomTheyNeed) {
     auto *row = new QHBoxLayout(&window);
     QList<DataGrid *> grids;
     for (QStandardItemModel &model : models) {
-        model.setColumnCount(3);
-        QList<QStandardItem *> cells;
-        QList<GridColumn> shown;
-        for (int c = 0; c < 3; ++c) {
-            const QString field = QStringLiteral("f%1").arg(c);
-            model.setHorizontalHeaderItem(c, new QStandardItem(field));
-            cells << new QStandardItem(figure);
-            shown << GridColumn{.field = field, .title = QStringLiteral("ك")};
-        }
-        model.appendRow(cells);
-        auto *grid = new DataGrid(&window);
-        row->addWidget(grid);
-        grid->setModel(&model);
-        grid->setColumns(shown);
-        grids << grid;
+        grids << addGrid(&window, model, 3, figure);
+        row->addWidget(grids.last());
     }
     window.resize(200, 200);
     window.show();
