@@ -4,6 +4,8 @@
 #include <QEvent>
 #include <QHeaderView>
 #include <QPointer>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTableView>
 
 #include <algorithm>
@@ -16,10 +18,14 @@ namespace {
 constexpr int kWidestColumn = 420;
 // Rows measured from the top; enough for every figure a user scrolls through first.
 constexpr int kRowsMeasured = 500;
+// Room the window manager's frame takes beside a window.
+constexpr int kFrameSides = 16;
+// Times a grown window is measured again before it is left as it is.
+constexpr int kFollowUps = 3;
 
 class ColumnFit : public QObject {
 public:
-    explicit ColumnFit(QTableView *view) : QObject(view), m_view(view) {
+    explicit ColumnFit(QTableView *view) : QObject(view), m_watched(view), m_view(view) {
         view->installEventFilter(this);
         view->horizontalHeader()->setResizeContentsPrecision(kRowsMeasured);
         QAbstractItemModel *model = view->model();
@@ -31,7 +37,13 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override {
-        if (watched == m_view && event->type() == QEvent::Show) fit();
+        // Events keep coming while the view is being torn down, when it is no longer a table view: it is known here
+        // by its address alone, and taken as the table view only once it is shown.
+        if (event->type() == QEvent::Show && watched == m_watched) fit(true);
+        // The window grown, the view may have received only its share of the width: it is measured again.
+        if (event->type() == QEvent::Resize && m_followUps > 0 && watched == m_watched)
+            QMetaObject::invokeMethod(
+                this, [this] { widenWindow(); }, Qt::QueuedConnection);
         return false;
     }
 
@@ -40,24 +52,82 @@ private:
         if (m_pending) return;
         m_pending = true;
         QMetaObject::invokeMethod(
-            this, [this] { fit(); }, Qt::QueuedConnection);
+            this, [this] { fit(false); }, Qt::QueuedConnection);
     }
 
-    void fit() {
+    // Widens the columns; as the view is shown, or when a column had to widen, its window too.
+    void fit(bool showing) {
         m_pending = false;
         if (!m_view || !m_view->model() || !m_view->isVisible()) return;
         const QHeaderView *header = m_view->horizontalHeader();
         const QAbstractItemView *cells = m_view; // the table view hides the measure its base offers
+        bool widened = false;
         for (int column = 0; column < m_view->model()->columnCount(); ++column) {
             if (m_view->isColumnHidden(column)) continue;
             const int wanted =
                 std::min(kWidestColumn, std::max(cells->sizeHintForColumn(column), header->sectionSizeHint(column)));
-            if (wanted > m_view->columnWidth(column)) m_view->setColumnWidth(column, wanted);
+            if (wanted > m_view->columnWidth(column)) {
+                m_view->setColumnWidth(column, wanted);
+                widened = true;
+            }
         }
+        if (showing || widened) widenWindow();
     }
 
+    // The window grows by what the columns lack, as far as the screen's free area lets it, and is kept inside that
+    // area; a window the user has made narrower keeps its width until its columns change. A window of fixed size
+    // stays fixed, at its new width.
+    void widenWindow() {
+        QWidget *window = m_view->window();
+        const QScreen *screen = window->screen();
+        if (!screen || window->isMaximized() || window->isFullScreen()) return;
+        int lacking = m_view->horizontalHeader()->length() - m_view->viewport()->width();
+        // Rows below the fold take a vertical scroll bar's width off the columns once the bar shows.
+        const QScrollBar *bar = m_view->verticalScrollBar();
+        if (!bar->isVisible() && m_view->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff &&
+            m_view->verticalHeader()->length() > m_view->viewport()->height())
+            lacking += bar->sizeHint().width();
+        if (lacking <= 0) {
+            m_followUps = 0;
+            return;
+        }
+        // A view that shares the window's width with others gets only part of what the window gains: the window
+        // grows by as much more as that part asks.
+        int grow = lacking;
+        const int windowGain = window->width() - m_grownFrom.window;
+        const int viewGain = m_view->viewport()->width() - m_grownFrom.view;
+        if (m_followUps > 0 && windowGain > 0 && viewGain > 0 && viewGain < windowGain)
+            grow = (lacking * windowGain + viewGain - 1) / viewGain;
+        const QRect area = screen->availableGeometry();
+        const bool fixed = window->minimumWidth() == window->maximumWidth();
+        int width = std::min(window->width() + grow, area.width() - kFrameSides);
+        if (!fixed) width = std::min(width, window->maximumWidth());
+        if (width <= window->width()) {
+            m_followUps = 0;
+            return;
+        }
+        m_followUps = m_followUps > 0 ? m_followUps - 1 : kFollowUps;
+        m_grownFrom = {window->width(), m_view->viewport()->width()};
+        // Grown on both sides alike, then held inside the area.
+        const QRect frame = window->frameGeometry();
+        const int left = std::clamp(frame.left() - (width - window->width()) / 2, area.left(),
+                                    std::max(area.left(), area.right() + 1 - width - kFrameSides));
+        if (fixed)
+            window->setFixedWidth(width);
+        else
+            window->resize(width, window->height());
+        window->move(left, frame.top());
+    }
+
+    const QObject *m_watched;
     QPointer<QTableView> m_view;
     bool m_pending = false;
+    // Measurements still to come after the window grew, and the widths it grew from.
+    int m_followUps = 0;
+    struct {
+        int window = 0;
+        int view = 0;
+    } m_grownFrom;
 };
 
 } // namespace

@@ -15,6 +15,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QHeaderView>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTableView>
 #include <QStyledItemDelegate>
 
 using namespace Qt::StringLiterals;
@@ -523,6 +527,33 @@ TEST_F(DefinitionWindows, loginSheetsGoToCompaniesWithACodeAndTheirPreviewOffers
     EXPECT_TRUE(one.texts.contains(u"3"_s)); // the user name is the company code
     EXPECT_TRUE(one.texts.contains(u"PASS0003"_s));
     EXPECT_TRUE(printed(plain, "N11").exportOffered);
+}
+
+} // namespace
+} // namespace lookup_test
+
+namespace lookup_test {
+namespace {
+
+// The grid windows open wide enough for their columns where the screen has room, and as wide as the screen where it
+// has not: never at their old fixed width with the columns scrolled sideways.
+TEST_F(DefinitionWindows, gridWindowsOpenAsWideAsTheirColumnsNeedWithinTheScreen) {
+    insert(db, u"sharkat"_s, {{"Cod", 1}, {"sharkat", u"شركت ساختماني و راهسازي آذر بناي شمال غرب كشور"_s}});
+    QList<std::pair<const char *, QWidget *>> windows = {{"companies", open<CompaniesWindow>(u"Tform73"_s)},
+                                                         {"projects", openProjects()}};
+    for (const auto &[name, window] : windows) {
+        QCoreApplication::processEvents();
+        auto *grid = window->findChild<QTableView *>(u"DBGrid1"_s);
+        ASSERT_TRUE(grid) << name;
+        const QRect area = window->screen()->availableGeometry();
+        EXPECT_TRUE(area.contains(window->frameGeometry())) << name;
+        if (grid->horizontalHeader()->length() > grid->viewport()->width())
+            EXPECT_GE(window->frameGeometry().width(), area.width() - 16) << name; // the screen has no more room
+        else
+            EXPECT_FALSE(grid->horizontalScrollBar()->isVisible()) << name;
+        EXPECT_GT(window->width(), 653) << name;
+        window->close();
+    }
 }
 
 } // namespace

@@ -33,6 +33,8 @@
 #include <QtTest/qtestspontaneevent.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace vartash;
 using namespace vartash::covers;
 using namespace Qt::StringLiterals;
@@ -216,6 +218,39 @@ TEST_F(CoverWindowTest, NewSheetFromTheContractThenEnterInTheDateSavesWithTheSta
     EXPECT_EQ(stored(id, u"date_sabt"_s).toString().trimmed(), u"05/03/09"_s);
     EXPECT_EQ(stored(id, u"time_sabt"_s).toString(), u"10:02:05"_s);
     EXPECT_EQ(stored(id, u"havale"_s).toString(), u"H-1"_s);
+}
+
+// A pending edit stored because the window moves to another sheet is a save like any other: it carries the user
+// and the moment it was stored, not the stamp the sheet had.
+TEST_F(CoverWindowTest, APendingEditStoredByAMoveTakesTheNewStamp) {
+    const QList<std::pair<const char *, std::function<void()>>> moves = {
+        {"next button", [this] { QTest::mouseClick(w<QPushButton>(u"nextButton"_s), Qt::LeftButton); }},
+        {"browser's line",
+         [this] {
+             ASSERT_TRUE(window->showForExpenseLine({u"1"_s, u"G-1"_s, u"P1"_s, u"H-7"_s, u"x"_s}));
+         }},
+    };
+    for (const auto &[name, move] : moves) {
+        QSqlQuery(year).exec(u"DELETE FROM rokesh_peymani"_s);
+        const qint64 edited = sheet(u"P2"_s);
+        sheet();
+        db::updateWhere(year, u"rokesh_peymani"_s,
+                        {{u"user_sabt"_s, u"u0"_s}, {u"date_sabt"_s, u"05/01/01"_s}, {u"time_sabt"_s, u"08:00:00"_s}},
+                        db::Condition::equals(u"ID"_s, edited));
+        open();
+        ASSERT_EQ(window->sheets()->identity().toLongLong(), edited) << name;
+        QTest::mouseClick(w<QPushButton>(u"editButton"_s), Qt::LeftButton);
+        retype(u"havale"_s, u"H-9"_s); // typed, not yet stored
+        clock.set(clock.now().addSecs(3725));
+        const QString moment = AuditStamp::make(u"u1"_s, u"05/03/09"_s, clock).timeText();
+        move();
+        EXPECT_NE(window->sheets()->identity().toLongLong(), edited) << name;
+        EXPECT_EQ(stored(edited, u"havale"_s).toString(), u"H-9"_s) << name;
+        EXPECT_EQ(stored(edited, u"user_sabt"_s).toString(), u"u1"_s) << name;
+        EXPECT_EQ(stored(edited, u"date_sabt"_s).toString().trimmed(), u"05/03/09"_s) << name;
+        EXPECT_EQ(stored(edited, u"time_sabt"_s).toString(), moment) << name;
+        window.reset();
+    }
 }
 
 TEST_F(CoverWindowTest, AContractWithASheetAsksWhetherToCorrectIt) {

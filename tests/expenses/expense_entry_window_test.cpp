@@ -17,6 +17,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QTableView>
 
 using namespace expenses_test;
 using namespace vartash::expenses;
@@ -472,8 +473,10 @@ TEST_F(ExpenseEntryWindowTest, TheRestrictedUserIsMovedBackAndAWrongDeleteCodeDe
 
 TEST_F(ExpenseEntryWindowTest, InKelmutTheTrackingPanelHoldsTheWindowUntilItIsAnswered) {
     useEdition("kelmut");
+    const QString contract = "1401-12/0005-0917-1234";
     const qint64 row =
-        insert(tracking, "monitor", {{"havale", "H1"}, {"sal", "05"}, {"sherkat", "co"}, {"etebarat", "2"}});
+        insert(tracking, "monitor",
+               {{"havale", "H1"}, {"sal", "05"}, {"sherkat", "co"}, {"etebarat", "2"}, {"gharardad", contract}});
     ModalCatcher catcher;
     QWidget *w = openEntry();
     typeLine(w, "960715", "10");
@@ -482,6 +485,11 @@ TEST_F(ExpenseEntryWindowTest, InKelmutTheTrackingPanelHoldsTheWindowUntilItIsAn
     QWidget *panel = child<QWidget>(w, "Panel4");
     ASSERT_TRUE(panel->isVisible());
     EXPECT_EQ(text(w, "Edit19"), "co");
+    // The row's contract number is shown whole.
+    QCoreApplication::processEvents();
+    auto *rows = panel->findChild<QTableView *>("DBGrid1");
+    ASSERT_TRUE(rows);
+    EXPECT_GE(rows->columnWidth(1), rows->fontMetrics().horizontalAdvance(contract));
 
     catcher.seen.clear();
     press(w, Qt::Key_Escape);

@@ -267,6 +267,20 @@ bool ContractualCoverWindow::validate() {
     return true;
 }
 
+void ContractualCoverWindow::stampSheet() {
+    if (!context().auditStamp) return;
+    const AuditStamp stamp = context().auditStamp();
+    setColumn(u"user_sabt"_s, stamp.user);
+    setColumn(u"date_sabt"_s, stamp.date);
+    setColumn(u"time_sabt"_s, stamp.timeText());
+}
+
+void ContractualCoverWindow::beforePost() {
+    // A pending edit stored by a move (the window's own, a search's choice, a browser's line) is saved as the save
+    // command saves it; only the window's own posts (a computation, the save command) leave the stamp to their steps.
+    if (!m_posting) stampSheet();
+}
+
 bool ContractualCoverWindow::post() {
     m_posting = true;
     const bool ok = save();
@@ -281,12 +295,7 @@ void ContractualCoverWindow::saveCommand() {
         ui::showWarning(this, texts::kFillIn);
         return;
     }
-    if (context().auditStamp) {
-        const AuditStamp stamp = context().auditStamp();
-        setColumn(u"user_sabt"_s, stamp.user);
-        setColumn(u"date_sabt"_s, stamp.date);
-        setColumn(u"time_sabt"_s, stamp.timeText());
-    }
+    stampSheet();
     lookUpSourceTitle();
     ui::showPleaseWait(context().registry, this);
     m_lastSaveOk = post();

@@ -77,6 +77,7 @@ signals:
 
 protected:
     bool validate() override;
+    void beforePost() override;
     void afterOpen() override;
     void receiveOpenValues(const QVariantMap &values) override;
     void showEvent(QShowEvent *event) override;
@@ -122,6 +123,8 @@ private:
     std::optional<QVariantMap> sheetForPrint();
     bool windowStep(Step step);
     bool post();
+    // The user and the moment of the save, into the sheet's row.
+    void stampSheet();
     void selectLines();
     // The lines the computations read: the browser's selection while it stands, else those of the line scope.
     db::Condition computationLines(const CoverSheet &sheet) const;

@@ -16,6 +16,7 @@
 #include "ui/kit_texts.h"
 #include "ui/message_box.h"
 #include "ui/notices.h"
+#include "ui/column_fit.h"
 #include "ui/pick_list_dialog.h"
 #include "ui/pick_target.h"
 #include "ui/scroll_body.h"
@@ -369,6 +370,8 @@ void ExpenseEntryWindow::buildTrackingPanel() {
     m_trackingGrid->setObjectName(u"DBGrid1"_s);
     m_trackingGrid->setHorizontalHeaderLabels(entry_texts::kTrackingColumns);
     m_trackingGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Contract and remittance numbers are shown whole, never cut at the grid's edge.
+    ui::keepColumnsWideEnough(m_trackingGrid);
     layout->addWidget(m_trackingGrid, 1, 2, r - 1, 2);
     auto *accept = new QPushButton(entry_texts::kAccept, m_tracking);
     accept->setObjectName(u"BitBtn18"_s);

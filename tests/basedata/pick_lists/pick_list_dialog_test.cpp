@@ -5,10 +5,13 @@
 #include "ui/data_grid.h"
 #include "ui/keyboard_layout.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTableView>
 #include <QTest>
+#include <QWindow>
 
 using namespace picklist_testing;
 
@@ -320,6 +323,75 @@ TEST_F(PickLists, PersianListsAskForThePersianLayout) {
     ask({.list = "TForm78"}, [](ui::PickListDialog &d) {
         QTest::keyClick(d.filterEdit("Edit2"), Qt::Key_A);
         EXPECT_EQ(keyboard::lastRequestedLayout(), keyboard::kPersianLayout);
+        cancel(d);
+    });
+}
+
+} // namespace
+
+namespace {
+
+// F1 in a window that stays on top without being modal (a report's dialog), then in a plain window: the list is
+// tied to the window asking it each time, and takes the on-top layer only from a caller that has it, so it is
+// never drawn under its caller.
+TEST_F(PickLists, AListOpensAboveTheWindowAskingItEvenOneThatStaysOnTop) {
+    addSources();
+    const QList<std::pair<const char *, Qt::WindowFlags>> callers = {
+        {"report dialog on top", Qt::Dialog | Qt::WindowStaysOnTopHint},
+        {"plain window", Qt::Window},
+        {"report dialog again", Qt::Dialog | Qt::WindowStaysOnTopHint},
+    };
+    for (const auto &[name, flags] : callers) {
+        QWidget caller(nullptr, flags);
+        caller.resize(300, 200);
+        caller.show();
+        QApplication::setActiveWindow(&caller);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&caller)) << name;
+        ASSERT_FALSE(caller.isModal());
+        bool checked = false;
+        ask({.list = "TForm10"}, [&, name = name, flags = flags](ui::PickListDialog &d) {
+            ASSERT_NE(d.windowHandle(), nullptr) << name;
+            EXPECT_EQ(d.windowHandle()->transientParent(), caller.windowHandle()) << name;
+            EXPECT_EQ(d.windowFlags().testFlag(Qt::WindowStaysOnTopHint), flags.testFlag(Qt::WindowStaysOnTopHint))
+                << name;
+            // A click in the list changes nothing of it.
+            QAbstractItemView *view = gridView(d);
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                              view->visualRect(view->model()->index(1, 0)).center());
+            EXPECT_EQ(d.windowHandle()->transientParent(), caller.windowHandle()) << name;
+            EXPECT_TRUE(d.isModal()) << name;
+            checked = true;
+            cancel(d);
+        });
+        EXPECT_TRUE(checked) << name;
+        // Closed, the list hands the user back to the window that asked it.
+        EXPECT_EQ(list("TForm10").windowHandle()->transientParent(), nullptr) << name;
+        EXPECT_TRUE(QTest::qWaitFor([&caller] { return QApplication::activeWindow() == &caller; }, 1000)) << name;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The whole screen while a list asked from a report's dialog that stays on top is shown and clicked in: run under a
+// window manager (the list must be drawn over the dialog).
+TEST_F(PickLists, Screenshot) {
+    const QString path = qEnvironmentVariable("VARTASH_SCREENSHOT");
+    if (path.isEmpty()) GTEST_SKIP() << "set VARTASH_SCREENSHOT to a PNG path to take it";
+    addSources();
+    QWidget caller(nullptr, Qt::Dialog | Qt::WindowStaysOnTopHint);
+    caller.setWindowTitle(QStringLiteral("4- جذب پروژه در يك منبع"));
+    caller.resize(700, 500);
+    caller.show();
+    caller.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&caller));
+    ask({.list = "TForm10"}, [&path](ui::PickListDialog &d) {
+        QTest::qWait(300);
+        QAbstractItemView *view = gridView(d);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(1, 0)).center());
+        QTest::qWait(300);
+        EXPECT_TRUE(QApplication::primaryScreen()->grabWindow(0).save(path));
         cancel(d);
     });
 }
