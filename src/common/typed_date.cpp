@@ -3,7 +3,6 @@
 #include <QStringList>
 
 namespace vartash {
-namespace {
 
 QString latinDigits(QStringView text) {
     QString out;
@@ -19,6 +18,8 @@ QString latinDigits(QStringView text) {
     }
     return out;
 }
+
+namespace {
 
 bool allDigits(QStringView text) {
     for (QChar c : text)

@@ -15,6 +15,9 @@ struct TypedDate {
     bool ok() const { return check.ok(); }
 };
 
+// The text with its Persian (۰-۹) and Arabic-Indic (٠-٩) digits written as Latin digits; everything else as it is.
+QString latinDigits(QStringView text);
+
 // Reads "yy/mm/dd" or "yyyy/mm/dd", or the same digits without the slashes ("960512", "14030210"), in Latin,
 // Persian or Arabic-Indic digits with blanks around, and runs the date check on the result. Any other shape is
 // refused with the check's message for the part that does not fit.

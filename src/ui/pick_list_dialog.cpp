@@ -231,7 +231,7 @@ db::Condition PickListDialog::editsCondition() {
                 condition &= db::Condition::containsAnyLetterForm(filter.column, text);
                 break;
             case PickFilterEdit::Kind::NumberEquals:
-                if (const auto number = tryParseAmount(text)) {
+                if (const auto number = readTypedCode(text)) {
                     condition &= db::Condition::equals(filter.column, *number);
                 } else {
                     condition &= !db::Condition(); // finds nothing

@@ -338,6 +338,12 @@ std::optional<db::Condition> SearchWindow::criterionCondition(int group, int ind
         return db::Condition::containsAnyLetterForm(criterion.column, text);
     case CriterionMatch::EqualsText:
         return db::Condition::equals(criterion.column, text);
+    case CriterionMatch::DateEquals: {
+        // A text in Persian digits that is no date finds nothing and is marked.
+        const QStringList dates = dateLookupTexts(text);
+        markRejected(edit, dates.isEmpty());
+        return db::Condition::in(criterion.column, QVariantList(dates.begin(), dates.end()));
+    }
     case CriterionMatch::AtLeast:
         return db::Condition::dateCompare(criterion.column, db::Condition::Op::GreaterOrEqual, text);
     case CriterionMatch::AtMost:

@@ -81,6 +81,8 @@ enum class CriterionMatch {
     AtLeast,           // the column's date is this date or after it in century order (an open range's start: either
                        // bound may stay empty)
     AtMost,            // the column's date is this date or before it in century order (an open range's end)
+    DateEquals,        // the column holds the date read by the date rule: its stored form, or the text as typed
+                       // when written in Latin digits (a row kept in an older shape)
 };
 
 struct SearchCriterion {

@@ -99,6 +99,21 @@ protected:
             {{u"proje"_s, project}, {u"garardad"_s, contract}, {u"k_g"_s, u"1"_s}, {u"tarh"_s, u"T1"_s}});
     }
 
+    // A sheet with a retention of 1,000,000 in cash, open for editing.
+    qint64 editSheetWithRetention() {
+        const qint64 id = sheet();
+        db::updateWhere(year, u"rokesh_peymani"_s, {{u"10vaj_zaman"_s, qint64(1000000)}},
+                        db::Condition::equals(u"ID"_s, id));
+        open();
+        QTest::mouseClick(w<QPushButton>(u"editButton"_s), Qt::LeftButton);
+        return id;
+    }
+    // The retention's split into treasury bonds with the amount the box is answered with.
+    void splitRetention(const QString &typed) {
+        typedAmount = typed;
+        QTest::mouseClick(w<QPushButton>(u"10vaj_zamanSplit"_s), Qt::LeftButton);
+    }
+
     void line(double code, qint64 amount, const QString &source = u"1"_s) {
         db::insertRow(year, u"zir_form_sabt_hazina"_s,
                       {{u"proje"_s, u"P1"_s},
@@ -387,18 +402,78 @@ TEST_F(CoverWindowTest, AWheelNotchOverTheStatementTypeNeverPostsIt) {
 }
 
 TEST_F(CoverWindowTest, TreasuryBondSplitsKeepCashAndBondTogether) {
-    const qint64 id = sheet();
-    db::updateWhere(year, u"rokesh_peymani"_s, {{u"10vaj_zaman"_s, qint64(1000000)}},
-                    db::Condition::equals(u"ID"_s, id));
-    open();
-    QTest::mouseClick(w<QPushButton>(u"editButton"_s), Qt::LeftButton);
-    typedAmount = u"400000"_s;
-    QTest::mouseClick(w<QPushButton>(u"10vaj_zamanSplit"_s), Qt::LeftButton);
-    typedAmount = u"100000"_s;
-    QTest::mouseClick(w<QPushButton>(u"10vaj_zamanSplit"_s), Qt::LeftButton);
+    editSheetWithRetention();
+    splitRetention(u"400000"_s);
+    splitRetention(u"100000"_s);
     EXPECT_EQ(window->sheets()->amount(u"10vajh_zaman_asnad"_s), 100000);
     EXPECT_EQ(window->sheets()->amount(u"10vaj_zaman"_s), 900000);
     EXPECT_EQ(window->focusWidget(), w(u"10vajh_zaman_asnad"_s));
+}
+
+TEST_F(CoverWindowTest, ATypedTreasuryBondIsTakenAsTypedOrRefusedWithTheReason) {
+    const qint64 id = editSheetWithRetention();
+    ui::testing::ModalCatcher catcher;
+    const auto split = [&](const QString &typed) {
+        catcher.seen.clear();
+        splitRetention(typed);
+    };
+    split(u"400000"_s);
+    const QVariant storedCash = stored(id, u"10vaj_zaman"_s), storedBond = stored(id, u"10vajh_zaman_asnad"_s);
+    using R = TypedAmount::Refusal;
+    const struct {
+        QString typed;
+        QString shown;
+    } refused[] = {
+        {u"12,34"_s, texts::kBondRefused.arg(u"12,34"_s, amountRefusalText(R::Grouping))},
+        {u"1,2,3"_s, texts::kBondRefused.arg(u"1,2,3"_s, amountRefusalText(R::Grouping))},
+        {u"100.5"_s, texts::kBondRefused.arg(u"100.5"_s, amountRefusalText(R::Fraction))},
+        {u"-100"_s, texts::kBondRefused.arg(u"-100"_s, amountRefusalText(R::Negative))},
+        {u"12x"_s, texts::kBondRefused.arg(u"12x"_s, amountRefusalText(R::NotANumber))},
+        {u"1234567890123456789"_s,
+         texts::kBondRefused.arg(u"1234567890123456789"_s, amountRefusalText(R::TooManyDigits))},
+        {u" "_s, texts::kNotAnAmount},
+    };
+    for (const auto &c : refused) {
+        SCOPED_TRACE(c.typed.toStdString());
+        split(c.typed);
+        EXPECT_EQ(catcher.texts(), QStringList{c.shown});
+        EXPECT_EQ(window->sheets()->amount(u"10vajh_zaman_asnad"_s), 400000);
+        EXPECT_EQ(window->sheets()->amount(u"10vaj_zaman"_s), 600000);
+        EXPECT_EQ(stored(id, u"10vaj_zaman"_s), storedCash);
+        EXPECT_EQ(stored(id, u"10vajh_zaman_asnad"_s), storedBond);
+    }
+    const struct {
+        QString typed;
+        qint64 bond;
+    } taken[] = {{u"۲۵۰٬۰۰۰"_s, 250000}, {u"١,٠٠٠,٠٠٠"_s, 1000000}, {u" 1000.00 "_s, 1000}};
+    for (const auto &c : taken) {
+        SCOPED_TRACE(c.typed.toStdString());
+        split(c.typed);
+        EXPECT_TRUE(catcher.seen.isEmpty()) << catcher.texts().join(u'|').toStdString();
+        EXPECT_EQ(window->sheets()->amount(u"10vajh_zaman_asnad"_s), c.bond);
+        EXPECT_EQ(window->sheets()->amount(u"10vaj_zaman"_s), 1000000 - c.bond);
+    }
+}
+
+TEST_F(CoverWindowTest, TheFundingSourceCodeFindsItsTitleOnlyWhenItReadsAsACode) {
+    db::insertRow(year, u"Manb"_s, {{u"Cod"_s, qint64(12)}, {u"Manb"_s, u"source twelve"_s}});
+    sheet();
+    open();
+    QTest::mouseClick(w<QPushButton>(u"editButton"_s), Qt::LeftButton);
+    const struct {
+        QString typed;
+        QString title;
+    } cases[] = {
+        {u"12"_s, u"source twelve"_s}, {u"۱۲"_s, u"source twelve"_s}, {u"١٢"_s, u"source twelve"_s},
+        {u"1,2"_s, QString()},         {u"12.0"_s, QString()},        {u"+12"_s, QString()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        window->sheets()->setValue(u"onvan_mahal"_s, QVariant());
+        retype(u"cod_tamin_atbar"_s, c.typed);
+        enter(w(u"cod_tamin_atbar"_s));
+        EXPECT_EQ(window->sheets()->value(u"onvan_mahal"_s).toString(), c.title);
+    }
 }
 
 TEST_F(CoverWindowTest, SplitPanelPostsOnEnterAndTheDeductionsPanelShowsTheContract) {

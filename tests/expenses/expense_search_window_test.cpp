@@ -139,6 +139,28 @@ TEST_F(ExpenseSearchTest, AnImpossiblePaymentDateIsRefusedWithTheDateMessageAndA
     EXPECT_EQ(found(), QList<qint64>{a});
 }
 
+TEST_F(ExpenseSearchTest, RemittanceDateIsFoundByTheDateRuleInAnyDigits) {
+    const qint64 a = line(11, 100, {{"t_havale", "05/02/01"}});
+    const qint64 b = line(11, 100, {{"t_havale", "5/2/1"}}); // kept in an older shape
+    line(11, 100, {{"t_havale", "96/02/01"}});
+    window->rebuildFilter();
+    tick("CheckBox11");
+    struct Case {
+        QString typed;
+        QList<qint64> expected;
+        bool rejected;
+    } cases[] = {
+        {"05/02/01", {a}, false}, {"۰۵/۰۲/۰۱", {a}, false}, {"١٤٠٥/٠٢/٠١", {a}, false}, {"14050201", {a}, false},
+        {"۰۵۰۲۰۱", {a}, false},   {"5/2/1", {b}, false},    {"۰۵/۱۳/۰۱", {}, true}, // Persian digits that are no date
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        type("Edit23", c.typed);
+        EXPECT_EQ(found(), c.expected);
+        EXPECT_EQ(child<QLineEdit>(window, "Edit23")->property("criterionRejected").toBool(), c.rejected);
+    }
+}
+
 TEST_F(ExpenseSearchTest, HeadingCodeMatchesAsANumberAndItsEmptyButtonFindsNullCodes) {
     const qint64 a = line(50.2, 1);
     line(50, 1);

@@ -1,5 +1,7 @@
 #include "covers/contractual/cheque_date.h"
 
+#include "common/typed_date.h"
+
 using namespace Qt::StringLiterals;
 
 namespace vartash::covers {
@@ -9,7 +11,8 @@ QString chequeDateTooLongMessage() {
 }
 
 CompletedDate completeChequeDate(const QString &typed, const QString &fiscalYear, const PersianYmd &today) {
-    QString text = typed;
+    // Digits count the same in any of the three scripts.
+    QString text = latinDigits(typed);
     if (text.size() == 4) // ddmm
         text += fiscalYear;
     else if (text.size() == 3) // ddm

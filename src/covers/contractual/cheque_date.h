@@ -1,6 +1,6 @@
 #pragma once
-// Completion of a cheque date typed as digits: a day, a day and month, or a day, month and year become a full
-// Persian date "yyyy/mm/dd" from the fiscal year and today.
+// Completion of a cheque date typed as digits (Latin, Persian or Arabic-Indic, kept in Latin): a day, a day and
+// month, or a day, month and year become a full Persian date "yyyy/mm/dd" from the fiscal year and today.
 #include "common/persian_date.h"
 
 #include <QString>

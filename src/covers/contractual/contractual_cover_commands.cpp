@@ -464,7 +464,7 @@ void ContractualCoverWindow::lookUpSourceTitle() {
     if (columnText(u"cod_manb2"_s).isEmpty() && columnText(u"cod_tamin_atbar"_s).isEmpty())
         setColumn(u"cod_tamin_atbar"_s, m_sheets->value(u"cod_manb1"_s));
     const QString code = columnText(u"cod_tamin_atbar"_s);
-    const std::optional<qint64> number = tryParseAmount(code);
+    const std::optional<qint64> number = readTypedCode(code);
     if (code.isEmpty() || !number || !m_cover.perYear().isValid()) return;
     const Lookup<QVariant> title = CoverLookups::sourceTitle(m_cover.perYear(), *number);
     if (!title.ok()) {
@@ -563,14 +563,18 @@ void ContractualCoverWindow::splitToBonds(const QString &cashColumn, const QStri
     const std::optional<QString> typed = askAmount(insurance ? texts::kInsuranceBondCaption : texts::kBondCaption,
                                                    insurance ? texts::kInsuranceBondPrompt : texts::kBondPrompt);
     if (!typed) return;
-    const std::optional<qint64> bond = tryParseAmount(*typed);
-    if (!bond || typed->trimmed().isEmpty()) {
+    const TypedAmount bond = readTypedAmount(*typed);
+    if (bond.isEmpty()) {
         ui::showWarning(this, texts::kNotAnAmount);
         return;
     }
+    if (!bond.ok()) {
+        ui::showWarning(this, texts::kBondRefused.arg(*typed, amountRefusalText(bond.refusal)));
+        return;
+    }
     // The typed part replaces the bond part; cash and bond together stay the retention, however often it is split.
-    setColumn(bondColumn, *bond);
-    setColumn(cashColumn, cash + oldBond - *bond);
+    setColumn(bondColumn, *bond.value);
+    setColumn(cashColumn, cash + oldBond - *bond.value);
     m_fields.value(bondColumn)->setFocus();
 }
 

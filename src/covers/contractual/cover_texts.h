@@ -13,6 +13,7 @@ inline const QString kAtFirst = QStringLiteral("اولين رکورد ! رکور
 inline const QString kAtLast = QStringLiteral("آخرين رکورد ! رکورد ديگري وجود ندارد");
 inline const QString kBondCaption = QStringLiteral("مبلغ سپرده نزد خزانه را وارد کنید");
 inline const QString kBondPrompt = QStringLiteral(": مبلغ سپرده");
+inline const QString kBondRefused = QStringLiteral("مبلغ «%1» پذيرفته نشد؛ %2");
 inline const QString kBondsColumn = QStringLiteral("اسناد خزانه");
 inline const QString kBranchLabel = QStringLiteral("شعبه تامين اجتماعي");
 inline const QString kCancel = QStringLiteral("انصراف");

@@ -119,7 +119,8 @@ ui::SearchDefinition ExpenseSearchWindow::definitionFor(ExpenseSearchWindow *win
                  {u"onvan_hazine"_s, t::kColExpenseTitle},
                  {u"peymankar"_s, t::kColContractor}};
     // Codes and keys compare exactly; names and titles typed in Persian match either letter form; the amount and
-    // the heading code must read as numbers; the payment dates wait for the next search.
+    // the heading code must read as numbers; the remittance date is found by the date rule; the payment dates wait for
+    // the next search.
     const auto one = [](const QString &box, const QString &caption, const QString &edit, const QString &column,
                         M match) {
         return ui::CriteriaGroup{box, caption, {{edit, column, {}, match}}};
@@ -136,7 +137,7 @@ ui::SearchDefinition ExpenseSearchWindow::definitionFor(ExpenseSearchWindow *win
         one(u"CheckBox16"_s, t::kCritCompany, u"Edit37"_s, u"sherkat"_s, M::ContainsTitle),
         one(u"CheckBox3"_s, t::kCritStatement, u"Edit2"_s, u"sorat_vazyat"_s, M::ContainsCode),
         one(u"CheckBox10"_s, t::kCritOutsideScope, u"Edit21"_s, u"kharaj_shomol"_s, M::ContainsTitle),
-        one(u"CheckBox11"_s, t::kCritRemittanceDate, u"Edit23"_s, u"t_havale"_s, M::EqualsText),
+        one(u"CheckBox11"_s, t::kCritRemittanceDate, u"Edit23"_s, u"t_havale"_s, M::DateEquals),
         one(u"CheckBox12"_s, t::kCritDescription, u"Edit24"_s, u"sharh_pardakht"_s, M::ContainsTitle),
         one(u"CheckBox17"_s, t::kCritProjectTitle, u"Edit38"_s, u"onvan_proje"_s, M::ContainsTitle),
         one(u"CheckBox18"_s, t::kCritContract, u"Edit42"_s, u"gharardad"_s, M::EqualsText),

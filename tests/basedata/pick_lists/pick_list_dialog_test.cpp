@@ -174,6 +174,9 @@ TEST_F(PickLists, NumberFiltersCompareNumbersAndTextFiltersMatchLiterally) {
         {"7", "", {"7|شركت هفت"}, false},
         {"7a", "", {}, true},
         {"۷", "", {"7|شركت هفت"}, false}, // Persian digits are the same number
+        {"٧", "", {"7|شركت هفت"}, false}, // and Arabic-Indic ones
+        {"1,7", "", {}, true},            // a separator makes no code: it is not read as 17
+        {"17.5", "", {}, true},
         {"", "O'Neil", {"17|شرکت O'Neil"}, false},
         {"", "0%", {"8|100% كار"}, false},
         {"", "%", {"8|100% كار"}, false},
