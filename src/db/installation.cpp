@@ -433,14 +433,6 @@ bool goesOn(const QString &file) {
     return !firstStartHook() || firstStartHook()(file);
 }
 
-// Writes a small file and its bytes to the disk before returning.
-bool writeSynced(const QString &path, const QByteArray &bytes) {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) return false;
-    const bool ok = ::write(fd, bytes.constData(), size_t(bytes.size())) == bytes.size() && ::fsync(fd) == 0;
-    return ::close(fd) == 0 && ok;
-}
-
 // The data files a first start makes: every database on the embedded engine, the earlier years included.
 struct FirstStartFile {
     DatabaseRole role;
@@ -492,7 +484,7 @@ bool makeFirstStartFiles(const Edition *edition, InstallationSettings &settings,
                 !goesOn(file.staged))
                 return false;
         }
-        if (!writeSynced(madeMark, QByteArrayLiteral("made\n"))) {
+        if (!writeFileWhole(madeMark, QByteArrayLiteral("made\n"))) {
             if (error)
                 *error = databaseFileFailureMessage(madeMark, QString::fromLocal8Bit(std::strerror(errno)),
                                                     QStringLiteral("فايل %1 نوشته نشد"));

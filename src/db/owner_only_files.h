@@ -2,6 +2,9 @@
 // folder and the settings file hold the office's data and the database credentials.
 #pragma once
 
+#include <QByteArray>
+#include <QString>
+
 #include <sys/stat.h>
 #include <sys/types.h>
 
@@ -17,5 +20,9 @@ public:
 private:
     mode_t m_previous;
 };
+
+// Writes a file readable by its owner only, whole, its bytes on the disk before it returns; false when any byte
+// could not be written.
+bool writeFileWhole(const QString &path, const QByteArray &bytes);
 
 } // namespace vartash::db

@@ -109,21 +109,6 @@ std::optional<QByteArray> readSettingsBytes(const QString &path) {
     return ok ? std::optional<QByteArray>(bytes) : std::nullopt;
 }
 
-// Writes a file whole, its bytes on the disk before it returns; false when any byte could not be written.
-bool writeWhole(const QString &path, const QByteArray &bytes) {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) return false;
-    qsizetype written = 0;
-    while (written < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.constData() + written, size_t(bytes.size() - written));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        written += n;
-    }
-    const bool ok = written == bytes.size() && ::fsync(fd) == 0;
-    return ::close(fd) == 0 && ok;
-}
-
 // Whether the file at `path`, read afresh, gives every key of `settings` with the same value: a write that was cut
 // loses the keys after the cut.
 bool holdsEveryValue(const QString &path, const QSettings &settings) {
@@ -137,7 +122,7 @@ bool holdsEveryValue(const QString &path, const QSettings &settings) {
     ::unlink(readBackName.constData());
     if (target.isEmpty() || ::link(QFile::encodeName(target).constData(), readBackName.constData()) != 0) {
         const std::optional<QByteArray> bytes = readSettingsBytes(path);
-        if (!bytes || !writeWhole(readBack, *bytes)) return false;
+        if (!bytes || !writeFileWhole(readBack, *bytes)) return false;
     }
     bool whole = true;
     {
@@ -249,6 +234,20 @@ Engine engineOf(const QSettings &ini, const QString &key) {
 }
 
 } // namespace
+
+bool writeFileWhole(const QString &path, const QByteArray &bytes) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) return false;
+    qsizetype written = 0;
+    while (written < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + written, size_t(bytes.size() - written));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        written += n;
+    }
+    const bool ok = written == bytes.size() && ::fsync(fd) == 0;
+    return ::close(fd) == 0 && ok;
+}
 
 QString secretName(Secret secret) {
     return QString::fromLatin1(info(secret).name);
@@ -427,7 +426,7 @@ bool InstallationSettings::sync() {
     if (existed && ::link(targetName.constData(), keptName.constData()) != 0) {
         // No second name on this file system: a copy, written whole, or nothing is written at all.
         const std::optional<QByteArray> bytes = readSettingsBytes(target);
-        if (!bytes || !writeWhole(target + QStringLiteral(".vartash-previous"), *bytes)) return false;
+        if (!bytes || !writeFileWhole(target + QStringLiteral(".vartash-previous"), *bytes)) return false;
     }
     m_ini->setAtomicSyncRequired(true);
     {
