@@ -557,14 +557,18 @@ std::unique_ptr<Installation> Installation::openOrCreate(const QString &homeDir,
     }
     const QStringList missing = settings.missingSecrets();
     // Data files beside a settings file without the mark are an installation whose settings were lost, unless a
-    // first start left its folder unfinished (then this start finishes it or makes it again).
-    if (holdsData && !settings.dataFilesCreated() && !settings.firstStartUnfinished()) {
+    // first start left its folder unfinished (then this start finishes it or makes it again). A mark of another value
+    // than true is neither a made installation nor a new one ("no" where the data folder is an unmounted share would
+    // otherwise make new files there): it stops the start in either case.
+    const bool wrongMark = settings.dataFilesCreatedMarkIsWrong();
+    if (wrongMark || (holdsData && !settings.dataFilesCreated() && !settings.firstStartUnfinished())) {
         const QString markKey = InstallationSettings::dataFilesCreatedKey();
-        const QVariant mark = settings.value(markKey);
         QString why;
-        if (mark.isValid()) {
-            why = QStringLiteral("در فايل تنظيمات %1 مقدار كليد %2 نادرست است (%3)، ولي فايل هاي داده برنامه هست")
-                      .arg(nativePath(settings.filePath()), leftToRight(markKey), leftToRight(mark.toString()));
+        if (wrongMark) {
+            why = QStringLiteral("در فايل تنظيمات %1 مقدار كليد %2 نادرست است (%3)؛ تنها مقدار %4 پذيرفته مي شود")
+                      .arg(nativePath(settings.filePath()), leftToRight(markKey),
+                           leftToRight(settings.value(markKey).toString()), leftToRight(QStringLiteral("true")));
+            if (holdsData) why += QStringLiteral("، و فايل هاي داده برنامه هست");
         } else {
             QStringList keys;
             for (const QString &name : missing) keys << leftToRight(QStringLiteral("Secrets/") + name);
@@ -574,7 +578,7 @@ std::unique_ptr<Installation> Installation::openOrCreate(const QString &homeDir,
                       .arg(nativePath(settings.filePath()), keys.join(QStringLiteral("، ")));
         }
         // The set-secret command sets the mark only once no compared secret keeps its shipped value.
-        const QStringList shipped = settings.shippedSecrets();
+        const QStringList shipped = holdsData ? settings.shippedSecrets() : QStringList();
         if (!shipped.isEmpty()) {
             QStringList names;
             for (const QString &name : shipped) names << leftToRight(name);
