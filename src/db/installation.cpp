@@ -109,8 +109,47 @@ QString dataFolderWriteProblem(const QString &folder) {
     return headline + kStopped + QLatin1Char('\n') + QString::fromLocal8Bit(std::strerror(failure));
 }
 
-// The mark of this program's data files in SQLite's header (`application_id`): "vrts".
-constexpr quint32 kApplicationId = 0x76727473;
+// The marks of this program's data files in SQLite's header (`application_id`), one per kind of database, so that a
+// file put back in the place of another (a contracts file restored over the per-year file, say) is told from the
+// right one: "vrtY" for a fiscal year's database (the per-year file and the earlier years alike: last year's
+// per-year file is this year's earlier year), "vrtC" for contracts, "vrtT" for tracking and "vrtR" for review.
+// Earlier versions marked every file alike ("vrts") or not at all; such a file is told by its tables.
+constexpr quint32 kEarlierSingleMark = 0x76727473;
+
+// The kind of database a role keeps: an earlier year's is a per-year database.
+DatabaseRole kindOf(DatabaseRole role) {
+    return role == DatabaseRole::EarlierYear ? DatabaseRole::PerYear : role;
+}
+
+const DatabaseRole kKinds[] = {DatabaseRole::PerYear, DatabaseRole::Contracts, DatabaseRole::Tracking,
+                               DatabaseRole::Review};
+
+quint32 markOf(DatabaseRole role) {
+    switch (kindOf(role)) {
+    case DatabaseRole::Contracts:
+        return 0x76727443; // "vrtC"
+    case DatabaseRole::Tracking:
+        return 0x76727454; // "vrtT"
+    case DatabaseRole::Review:
+        return 0x76727452; // "vrtR"
+    default:
+        return 0x76727459; // "vrtY"
+    }
+}
+
+// What a database of a kind holds, in the user's words.
+QString kindName(DatabaseRole kind) {
+    switch (kindOf(kind)) {
+    case DatabaseRole::Contracts:
+        return QStringLiteral("قراردادها");
+    case DatabaseRole::Tracking:
+        return QStringLiteral("پيگيري");
+    case DatabaseRole::Review:
+        return QStringLiteral("رسيدگي اسناد");
+    default:
+        return QStringLiteral("اعتبارات يك سال مالي");
+    }
+}
 
 quint32 bigEndian(const QByteArray &bytes, qsizetype at, int width) {
     quint32 value = 0;
@@ -118,14 +157,14 @@ quint32 bigEndian(const QByteArray &bytes, qsizetype at, int width) {
     return value;
 }
 
-bool stampApplicationId(const QSqlDatabase &db, QString *error) {
+bool stampApplicationId(const QSqlDatabase &db, DatabaseRole role, QString *error) {
     QSqlQuery q(db);
     if (!q.exec(QStringLiteral("PRAGMA application_id")) || !q.next()) {
         if (error) *error = q.lastError().text();
         return false;
     }
-    if (quint32(q.value(0).toLongLong()) == kApplicationId) return true;
-    if (!q.exec(QStringLiteral("PRAGMA application_id = %1").arg(qint32(kApplicationId)))) {
+    if (quint32(q.value(0).toLongLong()) == markOf(role)) return true;
+    if (!q.exec(QStringLiteral("PRAGMA application_id = %1").arg(qint32(markOf(role))))) {
         if (error) *error = q.lastError().text();
         return false;
     }
@@ -200,27 +239,25 @@ bool firstPageIsSound(const QByteArray &page, qint64 fileSize) {
     return true;
 }
 
-// Whether a SQLite file without the program's mark holds the tables of a database of the program (a file an earlier
-// version made). Read through SQLite's immutable view: nothing is written and no journal file is made beside it.
-bool holdsProgramTables(const QString &path, DatabaseRole role) {
+// The names of the tables a SQLite file holds, in small letters; nullopt when it cannot be read. Read through
+// SQLite's immutable view: nothing is written and no journal file is made beside it.
+std::optional<QSet<QString>> tablesIn(const QString &path) {
     const QString name = QStringLiteral("vartash_probe_tables");
-    bool holds = false;
+    std::optional<QSet<QString>> tables;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI"));
         db.setDatabaseName(QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded) + QStringLiteral("?immutable=1"));
-        if (db.open()) {
-            QSet<QString> present;
-            QSqlQuery q(db);
-            if (q.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'")))
-                while (q.next()) present.insert(q.value(0).toString().toLower());
-            holds = !present.isEmpty();
-            for (const Table *t : tablesOf(role)) holds = holds && present.contains(t->name.toLower());
+        QSqlQuery q(db);
+        if (db.open() && q.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"))) {
+            tables.emplace();
+            while (q.next()) tables->insert(q.value(0).toString().toLower());
         }
+        q = QSqlQuery();
         db.close();
     }
     QSqlDatabase::removeDatabase(name);
-    return holds;
+    return tables;
 }
 
 QString damagedFileMessage(const QString &path) {
@@ -230,10 +267,10 @@ QString damagedFileMessage(const QString &path) {
 }
 
 // Whether an existing data file can be taken at a start: a database file of SQLite (an emptied or overwritten file
-// would otherwise be taken for a new empty database, or refused in the driver's words), this program's (marked so,
-// or an earlier version's file that holds the program's tables; another program's database is never written into),
-// with a sound table list where the start writes into it, and writable there. The file is only read. "" when all
-// is well.
+// would otherwise be taken for a new empty database, or refused in the driver's words), this program's and of the
+// kind its place names (marked so, or an earlier version's file that holds the tables of that kind and of no other;
+// another program's database, or one of the program's of another kind, is never written into), with a sound table
+// list where the start writes into it, and writable there. The file is only read. "" when all is well.
 QString dataFileProblem(const QString &path, DatabaseRole role, bool writes) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -241,13 +278,48 @@ QString dataFileProblem(const QString &path, DatabaseRole role, bool writes) {
                file.errorString();
     const QByteArray head = file.read(writes ? 65536 : 100);
     if (head.size() < 100 || !head.startsWith(QByteArray("SQLite format 3", 16))) return damagedFileMessage(path);
-    const quint32 applicationId = bigEndian(head, 68, 4);
-    if ((applicationId != kApplicationId && applicationId != 0) ||
-        (applicationId == 0 && !holdsProgramTables(path, role)))
-        return QStringLiteral("فايل %1 پايگاه داده اين برنامه نيست (پايگاه داده برنامه ديگري يا فايلي ناتمام است)؛ "
-                              "فايل درست را از نسخه پشتيبان برگردانيد")
-                   .arg(nativePath(path)) +
+    const QString notProgramsFile =
+        QStringLiteral("فايل %1 پايگاه داده اين برنامه نيست (پايگاه داده برنامه ديگري يا فايلي ناتمام است)؛ "
+                       "فايل درست را از نسخه پشتيبان برگردانيد")
+            .arg(nativePath(path)) +
+        kStopped;
+    // What a file of another kind holds stops the start as well: written into, it would be taken for an empty
+    // database of its place, and the start would add that place's tables and rows to it.
+    const auto ofAnotherKind = [&](const QList<DatabaseRole> &kinds) {
+        QStringList names;
+        for (DatabaseRole kind : kinds) names << kindName(kind);
+        return QStringLiteral("فايل %1 پايگاه داده %2 است، نه پايگاه داده %3 كه جاي آن اين جاست؛ فايل درست را از "
+                              "نسخه پشتيبان برگردانيد")
+                   .arg(nativePath(path), names.join(QStringLiteral(" و ")), kindName(role)) +
                kStopped;
+    };
+    const quint32 mark = bigEndian(head, 68, 4);
+    QList<DatabaseRole> markedAs;
+    for (DatabaseRole kind : kKinds)
+        if (mark == markOf(kind)) markedAs << kind;
+    if (!markedAs.isEmpty() && markedAs.first() != kindOf(role)) return ofAnotherKind(markedAs);
+    if (markedAs.isEmpty()) {
+        // A file of an earlier version is told by its tables: those of its own kind and none of another. Unmarked,
+        // it must hold every table of its kind, so that another program's database is never taken for one.
+        if (mark != kEarlierSingleMark && mark != 0) return notProgramsFile;
+        const std::optional<QSet<QString>> tables = tablesIn(path);
+        if (!tables) return notProgramsFile;
+        QList<DatabaseRole> others;
+        bool some = false, every = true;
+        for (DatabaseRole kind : kKinds) {
+            for (const Table *t : tablesOf(kind)) {
+                const bool held = tables->contains(t->name.toLower());
+                if (kind == kindOf(role)) {
+                    some = some || held;
+                    every = every && held;
+                } else if (held && !others.contains(kind)) {
+                    others << kind;
+                }
+            }
+        }
+        if (!others.isEmpty()) return ofAnotherKind(others);
+        if (!some || (mark == 0 && !every)) return notProgramsFile;
+    }
     if (writes && !firstPageIsSound(head, file.size())) return damagedFileMessage(path);
     if (writes && ::faccessat(AT_FDCWD, QFile::encodeName(path).constData(), W_OK, AT_EACCESS) != 0)
         return QStringLiteral("فايل پايگاه داده %1 فقط خواندني است يا برنامه اجازه نوشتن در آن را ندارد")
@@ -401,7 +473,7 @@ bool prepareSqliteFile(ConnectionTarget target, DatabaseRole role, const QString
         }
         // The file is marked as this program's, so that a later start can tell it from another program's. The
         // review database and earlier years are only read: a read-only copy of them stays unmarked.
-        if (ok && !stampApplicationId(db, error))
+        if (ok && !stampApplicationId(db, role, error))
             ok = !create && (role == DatabaseRole::Review || role == DatabaseRole::EarlierYear);
         db.close();
     }
@@ -557,14 +629,18 @@ std::unique_ptr<Installation> Installation::openOrCreate(const QString &homeDir,
     }
     const QStringList missing = settings.missingSecrets();
     // Data files beside a settings file without the mark are an installation whose settings were lost, unless a
-    // first start left its folder unfinished (then this start finishes it or makes it again).
-    if (holdsData && !settings.dataFilesCreated() && !settings.firstStartUnfinished()) {
+    // first start left its folder unfinished (then this start finishes it or makes it again). A mark of another value
+    // than true is neither a made installation nor a new one ("no" where the data folder is an unmounted share would
+    // otherwise make new files there): it stops the start in either case.
+    const bool wrongMark = settings.dataFilesCreatedMarkIsWrong();
+    if (wrongMark || (holdsData && !settings.dataFilesCreated() && !settings.firstStartUnfinished())) {
         const QString markKey = InstallationSettings::dataFilesCreatedKey();
-        const QVariant mark = settings.value(markKey);
         QString why;
-        if (mark.isValid()) {
-            why = QStringLiteral("در فايل تنظيمات %1 مقدار كليد %2 نادرست است (%3)، ولي فايل هاي داده برنامه هست")
-                      .arg(nativePath(settings.filePath()), leftToRight(markKey), leftToRight(mark.toString()));
+        if (wrongMark) {
+            why = QStringLiteral("در فايل تنظيمات %1 مقدار كليد %2 نادرست است (%3)؛ تنها مقدار %4 پذيرفته مي شود")
+                      .arg(nativePath(settings.filePath()), leftToRight(markKey),
+                           leftToRight(settings.value(markKey).toString()), leftToRight(QStringLiteral("true")));
+            if (holdsData) why += QStringLiteral("، و فايل هاي داده برنامه هست");
         } else {
             QStringList keys;
             for (const QString &name : missing) keys << leftToRight(QStringLiteral("Secrets/") + name);
@@ -574,7 +650,7 @@ std::unique_ptr<Installation> Installation::openOrCreate(const QString &homeDir,
                       .arg(nativePath(settings.filePath()), keys.join(QStringLiteral("، ")));
         }
         // The set-secret command sets the mark only once no compared secret keeps its shipped value.
-        const QStringList shipped = settings.shippedSecrets();
+        const QStringList shipped = holdsData ? settings.shippedSecrets() : QStringList();
         if (!shipped.isEmpty()) {
             QStringList names;
             for (const QString &name : shipped) names << leftToRight(name);

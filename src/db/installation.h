@@ -17,13 +17,14 @@ public:
     // Creates what is missing (folder, id.txt with `vorn`, the edition's server name file, the settings with their
     // defaults) and, for every database on the SQLite engine, the file with every table and the start rows (the
     // organisation record `masolin` with the fiscal year, the administrator's `user_pas` row), marked as this
-    // program's (SQLite's application_id). What exists is kept: running it again changes nothing. Only the first
-    // start makes data files and writes the shipped secrets, and it either completes or leaves nothing a later start
-    // takes for an installation (the next start finishes it or makes it again, and notice() says so). At a later
-    // start a missing per-year, contracts, tracking or review file, a data file that is not this program's or is
+    // program's database of its kind (SQLite's application_id). What exists is kept: running it again changes
+    // nothing. Only the first start makes data files and writes the shipped secrets, and it either completes or
+    // leaves nothing a later start takes for an installation (the next start finishes it or makes it again, and
+    // notice() says so). At a later start a missing per-year, contracts, tracking or review file, a data file that
+    // is not this program's, is of another kind than its place (a contracts file over the per-year file) or is
     // damaged, or a missing secret stops it with a message and nothing is made or written, and an earlier year's
-    // missing file is left unmade. A settings file that cannot be read stops it too and is left as it is. Returns
-    // nullptr with *error (Persian) on failure.
+    // missing file is left unmade. A settings file that cannot be read, or whose created mark holds another value
+    // than true, stops it too and is left as it is. Returns nullptr with *error (Persian) on failure.
     static std::unique_ptr<Installation> openOrCreate(const QString &homeDir, QString *error);
 
     ~Installation();

@@ -9,7 +9,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QSet>
 #include <QSettings>
 #include <QStringDecoder>
 #include <QTextStream>
@@ -138,76 +137,146 @@ bool holdsEveryValue(const QString &path, const QSettings &settings) {
     return whole;
 }
 
-// A key or group as the file writes it, as the settings read it: "%XX" and "%UXXXX" stand for one character each,
-// and a backslash separates groups.
-QString unescapedKey(QStringView key) {
+// The settings file is read twice: by the check below and by QSettings, which gives the values. Unless both read the
+// same lines and the same keys, a key the check takes for another one (or for no key at all) can give a value the
+// check never saw twice: a shipped hash appended after the installation's own would be the one in force. So the
+// check reads a line as QSettings' line reader does, and takes only a file in which every line of the text is one
+// line for both: it ends with LF or CR LF (a bare CR ends a line for QSettings only), it does not end inside quotes
+// or after a backslash that joins it to the next, a group line holds nothing after its "]", and a key's escapes are
+// whole ("%" with two hexadecimal digits, or "%U" with four). Within that form a line is a key of QSettings exactly
+// when it is one here, and a key is given twice when two lines give it once the escapes are undone, "\" is read as
+// "/", repeated "/" are dropped and letter case is ignored. Anything else is refused with the line that breaks it.
+struct SettingsText {
+    int badLine = 0;       // the first line (from 1) that is no line of a settings file read one way; 0 for none
+    QString why;           // what is wrong with that line
+    QStringList keysTwice; // keys given more than once, as first written
+};
+
+bool isBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+QByteArrayView trimmedBlanks(QByteArrayView text) {
+    while (!text.isEmpty() && isBlank(text.front())) text = text.sliced(1);
+    while (!text.isEmpty() && isBlank(text.back())) text.chop(1);
+    return text;
+}
+
+bool isHexDigits(QStringView text) {
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (!((u >= '0' && u <= '9') || (u >= 'a' && u <= 'f') || (u >= 'A' && u <= 'F'))) return false;
+    }
+    return true;
+}
+
+// A key or group as the file writes it, as the settings read it: "%XX" and "%UXXXX" stand for one character each and
+// a backslash for "/". nullopt for a "%" that is not followed by whole digits (the settings would read it as itself).
+std::optional<QString> unescapedKey(QByteArrayView written) {
+    const QString key = QString::fromUtf8(written);
     QString out;
     for (qsizetype i = 0; i < key.size(); ++i) {
         const QChar c = key.at(i);
-        bool ok = false;
-        if (c == QLatin1Char('%') && i + 5 < key.size() && key.at(i + 1) == QLatin1Char('U')) {
-            const uint code = key.mid(i + 2, 4).toUInt(&ok, 16);
-            if (ok) {
-                out += QChar(char16_t(code));
-                i += 5;
-                continue;
-            }
+        if (c == QLatin1Char('\\')) {
+            out += QLatin1Char('/');
+        } else if (c == QLatin1Char('%')) {
+            const qsizetype digits = i + 1 < key.size() && key.at(i + 1) == QLatin1Char('U') ? 4 : 2;
+            const qsizetype first = i + 1 + (digits == 4 ? 1 : 0);
+            if (first + digits > key.size() || !isHexDigits(QStringView(key).sliced(first, digits)))
+                return std::nullopt;
+            out += QChar(char16_t(QStringView(key).sliced(first, digits).toUShort(nullptr, 16)));
+            i = first + digits - 1;
+        } else {
+            out += c;
         }
-        if (c == QLatin1Char('%') && i + 2 < key.size()) {
-            const uint code = key.mid(i + 1, 2).toUInt(&ok, 16);
-            if (ok) {
-                out += QChar(char16_t(code));
-                i += 2;
-                continue;
-            }
-        }
-        out += c == QLatin1Char('\\') ? QLatin1Char('/') : c;
     }
     return out;
 }
 
-// What a settings text holds. It has the form of a settings file when every line is blank, a comment, a [group] or a
-// key=value (a line ending in a backslash continues on the next). Plain text written over the file, or a file cut in
-// the middle of a line, has not: reading it as settings would give some keys and silently lose the rest. And the
-// keys of [Secrets] it gives more than once: the settings would silently take the last, so a value appended after
-// the right one (a shipped hash, say) would take over.
-struct SettingsText {
-    bool hasForm = true;
-    QStringList secretsTwice;
-};
+// A key as the settings look it up: no "/" at either end and none twice in a row.
+QString normalisedKey(const QString &key) {
+    return key.split(QLatin1Char('/'), Qt::SkipEmptyParts).join(QLatin1Char('/'));
+}
 
-SettingsText readSettingsText(const QString &text) {
+SettingsText readSettingsText(QByteArrayView bytes) {
     SettingsText result;
-    QSet<QString> seen;
-    QString group;
-    bool continued = false;
-    for (QStringView line : QStringView(text).split(QLatin1Char('\n'))) {
-        const QStringView t = line.trimmed();
-        const bool wasContinued = continued;
-        continued = t.endsWith(QLatin1Char('\\'));
-        if (wasContinued || t.isEmpty() || t.startsWith(QLatin1Char(';')) || t.startsWith(QLatin1Char('#'))) continue;
-        if (t.startsWith(QLatin1Char('[')) && t.endsWith(QLatin1Char(']'))) {
-            group = unescapedKey(t.mid(1, t.size() - 2).trimmed());
-            if (group == QLatin1String("General")) group.clear();
+    if (bytes.startsWith("\xef\xbb\xbf")) bytes = bytes.sliced(3); // the settings skip a byte order mark too
+    QHash<QString, QString> seen;                                  // key with its letter case folded -> as written
+    QString group;                                                 // "" or "Name/"
+    int lineNumber = 0;
+    const auto refuse = [&](const QString &why) {
+        result.badLine = lineNumber;
+        result.why = why;
+        return result;
+    };
+    for (qsizetype at = 0; at < bytes.size();) {
+        ++lineNumber;
+        qsizetype end = bytes.indexOf('\n', at);
+        if (end < 0) end = bytes.size();
+        QByteArrayView line = bytes.sliced(at, end - at);
+        at = end + 1;
+        if (line.endsWith('\r')) line.chop(1);
+        for (const char c : line) {
+            if (c == '\r') return refuse(QStringLiteral("با نويسه CR تنها (بي LF) شكسته شده است"));
+            if (uchar(c) < 0x20 && c != '\t') return refuse(QStringLiteral("نويسه كنترلي دارد"));
+        }
+        while (!line.isEmpty() && isBlank(line.front())) line = line.sliced(1);
+        if (line.isEmpty() || line.front() == ';') continue;
+        if (line.front() == '[') {
+            const qsizetype close = line.indexOf(']');
+            const QByteArrayView name = close < 0 ? QByteArrayView() : trimmedBlanks(line.sliced(1, close - 1));
+            if (close < 0 || !trimmedBlanks(line.sliced(close + 1)).isEmpty() || name.isEmpty() || name.contains('"') ||
+                name.contains(';') || name.contains('\\'))
+                return refuse(QStringLiteral("گروه را درست نام نمي برد (نامي ميان [ و ] مي آيد و پس از ] هيچ)"));
+            // "[General]" in any letter case is no group; the settings read "[%General]" by a rule of its own.
+            const QLatin1String written(name.data(), name.size());
+            if (written.compare(QLatin1String("general"), Qt::CaseInsensitive) == 0) {
+                group.clear();
+                continue;
+            }
+            const std::optional<QString> decoded = unescapedKey(name);
+            if (!decoded || written.compare(QLatin1String("%general"), Qt::CaseInsensitive) == 0)
+                return refuse(QStringLiteral("نام گروه با نويسه % درست نوشته نشده است"));
+            group = *decoded + QLatin1Char('/');
             continue;
         }
-        const qsizetype equals = t.indexOf(QLatin1Char('='));
-        if (equals <= 0) {
-            result.hasForm = false;
-            return result;
+        // The line as the settings' line reader takes it: a backslash keeps the next character from ending or
+        // splitting anything, quotes hide "=" and ";", and a ";" outside quotes makes the rest of the line a comment.
+        qsizetype equals = -1;
+        bool quoted = false;
+        for (qsizetype i = 0; i < line.size(); ++i) {
+            const char c = line.at(i);
+            if (c == '\\') {
+                if (i + 1 == line.size())
+                    return refuse(QStringLiteral("با خط مايل وارونه تمام شده است و به سطر بعد مي پيوندد"));
+                ++i;
+            } else if (c == '"') {
+                quoted = !quoted;
+            } else if (c == '=' && !quoted && equals < 0) {
+                equals = i;
+            } else if (c == ';' && !quoted) {
+                break;
+            }
         }
-        const QString key = unescapedKey(t.left(equals).trimmed());
-        const QString full = group.isEmpty() ? key : group + QLatin1Char('/') + key;
-        if (!full.startsWith(QLatin1String("Secrets/"))) continue;
-        if (seen.contains(full) && !result.secretsTwice.contains(full)) result.secretsTwice << full;
-        seen.insert(full);
+        if (quoted) return refuse(QStringLiteral("گيومه اي دارد كه در همان سطر بسته نشده است"));
+        if (equals < 0) return refuse(QStringLiteral("كليد و مقدار (كليد=مقدار) نيست"));
+        const std::optional<QString> key = unescapedKey(trimmedBlanks(line.first(equals)));
+        if (!key) return refuse(QStringLiteral("نام كليد با نويسه % درست نوشته نشده است"));
+        const QString full = normalisedKey(group + *key);
+        if (full.isEmpty()) return refuse(QStringLiteral("نام كليد ندارد"));
+        const QString folded = full.toCaseFolded();
+        const auto given = seen.constFind(folded);
+        if (given == seen.constEnd())
+            seen.insert(folded, full);
+        else if (!result.keysTwice.contains(*given))
+            result.keysTwice << *given;
     }
     return result;
 }
 
 // Why an existing settings file cannot be taken as one: it is no regular file, it cannot be opened, its bytes are
-// no settings text (not UTF-8, holding NUL bytes, or lines that are no settings, as a damaged or foreign file has),
-// or it gives a secret twice.
+// no settings text (not UTF-8, holding NUL bytes, or lines that are no settings, as a damaged or foreign file has, or
+// that the settings would read another way than the check), or it gives a key twice.
 QString unreadableReason(const QString &path) {
     const QString notAFile = notAFileReason(path);
     if (!notAFile.isEmpty()) return notAFile;
@@ -216,12 +285,15 @@ QString unreadableReason(const QString &path) {
     if (!bytes) return unreadableMessage(path);
     QStringDecoder utf8(QStringDecoder::Utf8);
     const QString text = utf8.decode(*bytes);
-    const SettingsText read = readSettingsText(text);
-    if (utf8.hasError() || text.contains(QChar(0)) || !read.hasForm)
+    if (utf8.hasError() || text.contains(QChar(0)))
         return unreadableMessage(path) + QStringLiteral("؛ محتواي آن متن تنظيمات نيست");
-    if (!read.secretsTwice.isEmpty()) {
+    const SettingsText read = readSettingsText(*bytes);
+    if (read.badLine > 0)
+        return unreadableMessage(path) + QStringLiteral("؛ محتواي آن متن تنظيمات نيست: سطر %1 آن %2")
+                                             .arg(QString::number(read.badLine), read.why);
+    if (!read.keysTwice.isEmpty()) {
         QStringList keys;
-        for (const QString &key : read.secretsTwice) keys << leftToRight(key);
+        for (const QString &key : read.keysTwice) keys << leftToRight(key);
         return unreadableMessage(path) +
                QStringLiteral("؛ كليد %1 در آن بيش از يك بار آمده است").arg(keys.join(QStringLiteral("، ")));
     }
@@ -299,7 +371,8 @@ InstallationSettings::InstallationSettings(const QString &homeDir)
 }
 
 void InstallationSettings::reload() {
-    if (m_readError.isEmpty() && notAFileReason(m_path).isEmpty()) m_ini->sync();
+    // A file changed into one that cannot be read one way is not taken: the values read before stay.
+    if (m_readError.isEmpty() && unreadableReason(m_path).isEmpty()) m_ini->sync();
 }
 
 InstallationSettings::~InstallationSettings() = default;
@@ -369,7 +442,11 @@ QString InstallationSettings::dataFilesCreatedKey() {
 }
 
 bool InstallationSettings::dataFilesCreated() const {
-    return m_ini->value(dataFilesCreatedKey()).toBool();
+    return m_ini->value(dataFilesCreatedKey()).toString().compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+}
+
+bool InstallationSettings::dataFilesCreatedMarkIsWrong() const {
+    return m_ini->contains(dataFilesCreatedKey()) && !dataFilesCreated();
 }
 
 bool InstallationSettings::holdsDataFiles() const {
@@ -634,14 +711,17 @@ int runSetSecretCommand(const QString &homeDir, const QStringList &arguments, QT
     }
     const auto secret = secretFromName(name);
     if (!secret) {
-        err << "usage: --set-secret NAME [--plain]   (the value is read from standard input)\nnames:";
+        err << QStringLiteral("كاربرد: %1   (مقدار از ورودي استاندارد خوانده مي شود)")
+                   .arg(leftToRight(QStringLiteral("--set-secret NAME [--plain]")))
+            << '\n'
+            << QStringLiteral("نام ها:");
         for (Secret s : allSecrets()) err << ' ' << secretName(s);
         err << '\n';
         err.flush();
         return 2;
     }
     if (!QFileInfo(homeDir).isDir()) {
-        err << "no installation folder: " << homeDir << '\n';
+        err << QStringLiteral("پوشه نصب %1 نيست").arg(leftToRight(QDir::toNativeSeparators(homeDir))) << '\n';
         err.flush();
         return 2;
     }
@@ -653,8 +733,10 @@ int runSetSecretCommand(const QString &homeDir, const QStringList &arguments, QT
     }
     QString value = in.readLine();
     if (value.endsWith(QLatin1Char('\r'))) value.chop(1);
-    if (value.isEmpty()) {
-        err << QStringLiteral("رمز خالي ذخيره نمي شود؛ مقدار %1 را در ورودي استاندارد بدهيد").arg(secretName(*secret))
+    // A value of blanks only is as good as none, and looks like one wherever it is typed.
+    if (value.trimmed().isEmpty()) {
+        err << QStringLiteral("رمز خالي يا تنها از فاصله ذخيره نمي شود؛ مقدار %1 را در ورودي استاندارد بدهيد")
+                   .arg(secretName(*secret))
             << '\n';
         err.flush();
         return 1;
@@ -662,7 +744,7 @@ int runSetSecretCommand(const QString &homeDir, const QStringList &arguments, QT
     const bool hashed = !plain && secretMayBeHashed(*secret);
     QString error;
     if (!settings.setSecret(*secret, value, hashed, &error)) {
-        err << "the secret was not hashed: " << error << '\n';
+        err << QStringLiteral("رمز %1 به صورت درهم ساخته نشد و ذخيره نشد: %2").arg(secretName(*secret), error) << '\n';
         err.flush();
         return 1;
     }
@@ -673,11 +755,15 @@ int runSetSecretCommand(const QString &homeDir, const QStringList &arguments, QT
     const QStringList shipped = settings.shippedSecrets();
     if (restoring && shipped.isEmpty()) settings.setValue(InstallationSettings::dataFilesCreatedKey(), true);
     if (!settings.sync()) {
-        err << "could not write " << settings.filePath() << '\n';
+        err << QStringLiteral("فايل تنظيمات %1 نوشته نشد؛ رمز %2 ذخيره نشد")
+                   .arg(leftToRight(QDir::toNativeSeparators(settings.filePath())), secretName(*secret))
+            << '\n';
         err.flush();
         return 1;
     }
-    out << secretName(*secret) << (hashed ? " stored hashed\n" : " stored\n");
+    out << (hashed ? QStringLiteral("رمز %1 به صورت درهم ذخيره شد") : QStringLiteral("رمز %1 ذخيره شد"))
+               .arg(secretName(*secret))
+        << '\n';
     out.flush();
     if (restoring && !shipped.isEmpty()) {
         err << QStringLiteral("برنامه اجرا نمي شود تا اين رمزها هم تعيين شوند (هنوز مقدار همراه برنامه را دارند): %1")

@@ -56,19 +56,23 @@ public:
     QString filePath() const;
 
     // Why the file cannot be read (it is no regular file or is far too big, it cannot be opened, it is not a
-    // settings text, or it gives a key of [Secrets] twice); "" when it can, or when there is no file yet. An
+    // settings text, it holds a line that the settings would read otherwise than the check of its keys, or it gives
+    // a key twice in any spelling); "" when it can, or when there is no file yet. An
     // unreadable file is left exactly as it is and never opened again: setValue() and sync() do nothing. A link to a
     // regular file is that file: it is written in place of its target, whole, and the link stays.
     QString readError() const { return m_readError; }
-    // Re-reads the file, so that a secret changed by another process (the set-secret command) counts from now on.
+    // Re-reads the file, so that a secret changed by another process (the set-secret command) counts from now on. A
+    // file that can no longer be read as above is not taken: the values read before stay.
     void reload();
 
     // Writes every default that the file does not hold yet (keeps what is there); returns false on a write error.
     bool writeMissingDefaults();
 
-    // The mark the first start leaves once it has made the data files (`Installation/data_files_created`).
+    // The mark the first start leaves once it has made the data files (`Installation/data_files_created`). Only
+    // "true", in any letter case, is the mark; any other value of the key is a wrong one, never taken for either.
     static QString dataFilesCreatedKey();
     bool dataFilesCreated() const;
+    bool dataFilesCreatedMarkIsWrong() const;
     // Whether the installation holds any data file: an embedded database file in the data folder the settings name
     // or in the default one (<home>/data), which is where the files are when the settings file itself is lost.
     bool holdsDataFiles() const;
@@ -156,7 +160,8 @@ private:
 };
 
 // The documented command that sets a secret:  vartash --set-secret NAME [--plain]   (the value is read from
-// standard input, one line, so it never appears in the process list or shell history); an empty value is refused.
+// standard input, one line, so it never appears in the process list or shell history); a value that is empty or of
+// blanks only is refused.
 // It also restores a lost settings file: on an installation that holds data files it sets the created mark once no
 // compared secret holds its shipped value (and no first start is left unfinished), so once every secret is set again
 // the program starts (the other settings get their defaults). Returns the exit code; messages go to the given

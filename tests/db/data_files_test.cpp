@@ -1,6 +1,7 @@
-// A data file must be this program's: the program marks every file it makes (SQLite's application_id), takes an
-// unmarked file of an earlier version only when it holds the program's tables (and marks it then), and stops at
-// anything else, or at a damaged table list in a file it writes, naming the file and leaving it byte for byte.
+// A data file must be this program's, and of the kind its place names: the program marks every file it makes with
+// the mark of its kind (SQLite's application_id), takes a file of an earlier version (marked alike for every kind, or
+// not at all) only when its tables are those of its place (and marks it then), and stops at anything else, or at a
+// damaged table list in a file it writes, naming the file and leaving it byte for byte.
 #include "db/connections.h"
 #include "db/editions.h"
 #include "db/installation.h"
@@ -19,13 +20,32 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 
 using namespace vartash::db;
 using namespace vartash::testing;
 
 namespace {
 
-constexpr quint32 kProgramMark = 0x76727473;
+// The marks of the kinds of data file, and the one mark earlier versions gave every file.
+constexpr quint32 kYearMark = 0x76727459;          // "vrtY": the per-year file and the earlier years
+constexpr quint32 kContractsMark = 0x76727443;     // "vrtC"
+constexpr quint32 kTrackingMark = 0x76727454;      // "vrtT"
+constexpr quint32 kReviewMark = 0x76727452;        // "vrtR"
+constexpr quint32 kEarlierSingleMark = 0x76727473; // "vrts"
+
+quint32 markOfKind(DatabaseRole role) {
+    switch (role) {
+    case DatabaseRole::Contracts:
+        return kContractsMark;
+    case DatabaseRole::Tracking:
+        return kTrackingMark;
+    case DatabaseRole::Review:
+        return kReviewMark;
+    default:
+        return kYearMark;
+    }
+}
 
 quint32 applicationIdOf(const QString &path) {
     const QByteArray head = readAll(path).left(100);
@@ -68,17 +88,33 @@ struct Installed {
     }
 };
 
-// Every data file a first start makes carries the program's mark.
-TEST(DataFiles, everyFileAFirstStartMakesIsMarkedAsTheProgramsOwn) {
+// The data files of an installation, by role, with the year of each earlier year.
+const struct RoleFile {
+    DatabaseRole role;
+    const char *year;
+} kRoleFiles[] = {{DatabaseRole::PerYear, ""},       {DatabaseRole::Contracts, ""},
+                  {DatabaseRole::Tracking, ""},      {DatabaseRole::Review, ""},
+                  {DatabaseRole::EarlierYear, "88"}, {DatabaseRole::EarlierYear, "87"},
+                  {DatabaseRole::EarlierYear, "86"}, {DatabaseRole::EarlierYear, "85"}};
+
+// Every data file a first start makes carries the mark of its kind; an earlier year's file is a per-year file.
+TEST(DataFiles, everyFileAFirstStartMakesIsMarkedWithItsKind) {
     QTemporaryDir dir;
     QString error;
     auto installation = Installation::openOrCreate(dir.path(), &error);
     ASSERT_TRUE(installation) << error.toStdString();
-    int files = 0;
+    QStringList files;
+    for (const RoleFile &f : kRoleFiles) {
+        files << fileOf(dir.path(), f.role, QString::fromLatin1(f.year));
+        EXPECT_EQ(applicationIdOf(files.last()), markOfKind(f.role)) << files.last().toStdString();
+    }
+    files.sort();
+    QStringList present;
     for (QDirIterator it(installation->settings().dataFolder(), {QStringLiteral("*.sqlite")}, QDir::Files);
-         it.hasNext(); ++files)
-        EXPECT_EQ(applicationIdOf(it.next()), kProgramMark) << it.filePath().toStdString();
-    EXPECT_EQ(files, 8); // per-year, contracts, tracking, review and four earlier years
+         it.hasNext();)
+        present << it.next();
+    present.sort();
+    EXPECT_EQ(present, files);
 }
 
 // A database of another program put in place of a data file is never written into: the start stops naming it and
@@ -125,22 +161,78 @@ TEST(DataFiles, aDatabaseThatIsNotTheProgramsStopsTheStartAndIsLeftAsItIs) {
     }
 }
 
-// The files of an earlier version carry no mark: holding the program's tables, they start as they did and are
-// marked at that start.
-TEST(DataFiles, anEarlierVersionsFileIsTakenWhenItHoldsTheProgramsTablesAndMarkedThen) {
+// The files of an earlier version carry one mark for every kind, or none at all: holding the tables of their places,
+// they start as they did and are marked with their kinds at that start.
+TEST(DataFiles, anEarlierVersionsFileIsTakenWhenItHoldsTheTablesOfItsPlaceAndMarkedThen) {
+    for (const quint32 earlier : {kEarlierSingleMark, quint32(0)}) {
+        SCOPED_TRACE(earlier);
+        Installed installed;
+        ASSERT_TRUE(installed.copy());
+        QStringList paths;
+        for (const RoleFile &f : kRoleFiles) {
+            paths << fileOf(installed.dir.path(), f.role, QString::fromLatin1(f.year));
+            ASSERT_TRUE(runOn(paths.last(), {QStringLiteral("PRAGMA application_id = %1").arg(qint32(earlier))}));
+            ASSERT_EQ(applicationIdOf(paths.last()), earlier);
+        }
+        QString error;
+        ASSERT_TRUE(Installation::openOrCreate(installed.dir.path(), &error)) << error.toStdString();
+        for (qsizetype i = 0; i < paths.size(); ++i)
+            EXPECT_EQ(applicationIdOf(paths[i]), markOfKind(kRoleFiles[i].role)) << paths[i].toStdString();
+    }
+}
+
+// A data file of the program put back in the place of another (a contracts file restored over the per-year file)
+// would be taken for an empty database of that place: the start would add its tables and rows and run on an empty
+// year. It stops, naming the file and what it holds, under today's marks and under an earlier version's alike, and
+// the installation keeps every byte. Last year's per-year file in the place of an earlier year is what that place
+// holds.
+TEST(DataFiles, aFileOfAnotherKindInTheWrongPlaceStopsTheStartNamingWhatItHolds) {
+    const struct {
+        const char *name;
+        DatabaseRole from, to;
+        const char *holds;
+    } cases[] = {
+        {"contracts over the per-year file", DatabaseRole::Contracts, DatabaseRole::PerYear, "قراردادها"},
+        {"per-year file over tracking", DatabaseRole::PerYear, DatabaseRole::Tracking, "اعتبارات يك سال مالي"},
+        {"tracking over contracts", DatabaseRole::Tracking, DatabaseRole::Contracts, "پيگيري"},
+        {"review over the per-year file", DatabaseRole::Review, DatabaseRole::PerYear, "رسيدگي اسناد"},
+        {"contracts over an earlier year", DatabaseRole::Contracts, DatabaseRole::EarlierYear, "قراردادها"},
+    };
+    const struct {
+        const char *name;
+        std::optional<quint32> mark; // every file's mark; none for today's marks
+    } marks[] = {{"today's marks", std::nullopt},
+                 {"one mark for all, of an earlier version", kEarlierSingleMark},
+                 {"unmarked, of an earlier version", quint32(0)}};
+    for (const auto &m : marks) {
+        for (const auto &c : cases) {
+            SCOPED_TRACE(std::string(c.name) + ", " + m.name);
+            Installed installed;
+            ASSERT_TRUE(installed.copy());
+            const QString home = installed.dir.path();
+            if (m.mark) {
+                for (const RoleFile &f : kRoleFiles)
+                    ASSERT_TRUE(runOn(fileOf(home, f.role, QString::fromLatin1(f.year)),
+                                      {QStringLiteral("PRAGMA application_id = %1").arg(qint32(*m.mark))}));
+            }
+            const QString year = c.to == DatabaseRole::EarlierYear ? QStringLiteral("88") : QString();
+            const QString target = fileOf(home, c.to, year);
+            ASSERT_TRUE(writeFile(target, readAll(fileOf(home, c.from))));
+            const auto before = contentsUnder(home);
+            QString error;
+            EXPECT_EQ(Installation::openOrCreate(home, &error), nullptr);
+            EXPECT_TRUE(error.contains(isolated(target))) << error.toStdString();
+            EXPECT_TRUE(error.contains(QString::fromUtf8(c.holds))) << error.toStdString();
+            EXPECT_EQ(contentsUnder(home), before);
+        }
+    }
     Installed installed;
     ASSERT_TRUE(installed.copy());
-    const QString data = InstallationSettings(installed.dir.path()).dataFolder();
-    QStringList paths;
-    for (QDirIterator it(data, {QStringLiteral("*.sqlite")}, QDir::Files); it.hasNext();) {
-        paths << it.next();
-        ASSERT_TRUE(runOn(paths.last(), {QStringLiteral("PRAGMA application_id = 0")}));
-        ASSERT_EQ(applicationIdOf(paths.last()), 0u);
-    }
-    ASSERT_EQ(paths.size(), 8);
+    const QString home = installed.dir.path();
+    const QString earlier = fileOf(home, DatabaseRole::EarlierYear, QStringLiteral("88"));
+    ASSERT_TRUE(writeFile(earlier, readAll(fileOf(home, DatabaseRole::PerYear))));
     QString error;
-    ASSERT_TRUE(Installation::openOrCreate(installed.dir.path(), &error)) << error.toStdString();
-    for (const QString &path : paths) EXPECT_EQ(applicationIdOf(path), kProgramMark) << path.toStdString();
+    EXPECT_TRUE(Installation::openOrCreate(home, &error)) << error.toStdString();
 }
 
 // A table list written over or cut in a file the start writes into is found before anything is written.

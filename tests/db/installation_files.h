@@ -19,6 +19,11 @@
 
 namespace vartash::testing {
 
+// A path or key as a message names it: kept left to right inside the Persian text.
+inline QString isolated(const QString &text) {
+    return QChar(0x2066) + text + QChar(0x2069);
+}
+
 inline QByteArray readAll(const QString &path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();

@@ -299,20 +299,21 @@ TEST(FirstStart, aSecretSetBeforehandIsKeptAndEverythingElseIsMade) {
 
 // A folder made read-only refuses its owner's writes; root writes anyway, so a test run as root takes another
 // user's rights (the installation handed to that user) while the start runs.
+constexpr uid_t kOtherUser = 65534;
+
 class AsOwnerOf {
 public:
     explicit AsOwnerOf(const QString &folder) {
         if (::geteuid() != 0) return;
-        const uid_t nobody = 65534;
-        const auto own = [nobody](const QString &path) {
-            return ::chown(QFile::encodeName(path).constData(), nobody, nobody) == 0;
+        const auto own = [](const QString &path) {
+            return ::chown(QFile::encodeName(path).constData(), kOtherUser, kOtherUser) == 0;
         };
         m_ok = own(folder);
         for (QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
                              QDirIterator::Subdirectories);
              it.hasNext();)
             m_ok = own(it.next()) && m_ok;
-        m_switched = m_ok && ::setegid(nobody) == 0 && ::seteuid(nobody) == 0;
+        m_switched = m_ok && ::setegid(kOtherUser) == 0 && ::seteuid(kOtherUser) == 0;
     }
     ~AsOwnerOf() {
         if (m_switched) {
@@ -321,6 +322,24 @@ public:
         }
     }
     bool ok() const { return m_ok; }
+
+    // Where such a test makes its installation: the temporary folder, or, where the other user cannot reach that
+    // (a TMPDIR kept to root, mode 700), the first of /tmp and /var/tmp the other user reaches. "" when none is.
+    static QString reachableFolder() {
+        if (::geteuid() != 0) return QDir::tempPath();
+        for (const QString &folder : {QDir::tempPath(), QStringLiteral("/tmp"), QStringLiteral("/var/tmp")}) {
+            if (::setegid(kOtherUser) != 0 || ::seteuid(kOtherUser) != 0) {
+                EXPECT_EQ(::setegid(0), 0);
+                return {};
+            }
+            struct stat st {};
+            const bool reached = ::stat(QFile::encodeName(folder + QStringLiteral("/.")).constData(), &st) == 0;
+            EXPECT_EQ(::seteuid(0), 0);
+            EXPECT_EQ(::setegid(0), 0);
+            if (reached) return folder;
+        }
+        return {};
+    }
 
 private:
     bool m_ok = true;
@@ -343,9 +362,12 @@ TEST(LaterStart, aDataFolderThatCannotBeWrittenOrADamagedFileStopsItAndChangesNo
         {"file overwritten", Kind::NoDatabase, "آسيب ديده"},
         {"file emptied", Kind::EmptiedFile, "آسيب ديده"},
     };
+    const QString reachable = AsOwnerOf::reachableFolder();
+    if (reachable.isEmpty()) GTEST_SKIP() << "user 65534 can reach none of the temporary folder, /tmp and /var/tmp";
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        QTemporaryDir dir;
+        QTemporaryDir dir(QDir(reachable).filePath(QStringLiteral("vartash-XXXXXX")));
+        ASSERT_TRUE(dir.isValid());
         QString error;
         ASSERT_TRUE(vartash::testing::copyTemplateInstallation(dir.path(), &error)) << error.toStdString();
         QString perYear;

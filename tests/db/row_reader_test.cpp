@@ -17,7 +17,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <dlfcn.h>
+#include <elf.h>
 #include <optional>
 #include <sqlite3.h>
 
@@ -114,8 +116,10 @@ private:
 };
 
 // Why rows of this connection cannot be read straight from SQLite whatever the reader does: the driver's plugin has
-// no SQLite among its dependencies (it keeps one to itself), or the library is not the version the program was
-// built against. Empty where they can.
+// no SQLite among its dependencies (it keeps one to itself), a second SQLite is loaded ahead of the plugin's (one
+// preloaded, say: the process's global scope then gives another copy than the plugin's dependencies, and the
+// plugin's calls may go to either), or the library is not the version the program was built against. Empty where
+// they can.
 QString whyNotDirect(const QSqlDatabase &db) {
     Dl_info info{};
     if (!dladdr(static_cast<const void *>(db.driver()->metaObject()), &info) || !info.dli_fname)
@@ -126,6 +130,8 @@ QString whyNotDirect(const QSqlDatabase &db) {
     const bool ownCopy = !open || (dladdr(open, &openInfo) && openInfo.dli_fbase == info.dli_fbase);
     if (plugin) dlclose(plugin);
     if (ownCopy) return u"the driver keeps its SQLite to itself"_s;
+    if (dlsym(RTLD_DEFAULT, "sqlite3_open_v2") != open)
+        return u"a second SQLite is loaded ahead of the one the driver depends on"_s;
     if (sqlite3_libversion_number() != SQLITE_VERSION_NUMBER) return u"SQLite is not the version built against"_s;
     return QString();
 }
@@ -149,13 +155,42 @@ qint64 readAmounts(const QSqlDatabase &db, QString *error) {
 
 constexpr qint64 kAmountsTotal = (qint64(1) << 53) + 999'999'999'999 - 250'000 + 7;
 
-// The SQLite the program calls, by the name the loader found it under (its SONAME, for a library the program
-// depends on).
+// The SQLite the program calls, by the name the loader found it under (its SONAME for a library the program depends
+// on, the path given for one preloaded).
 QString linkedSqliteFile() {
     Dl_info info{};
     return dladdr(reinterpret_cast<void *>(&sqlite3_libversion_number), &info) && info.dli_fname
                ? QFile::decodeName(info.dli_fname)
                : QString();
+}
+
+// The SONAME a 64-bit shared library gives itself (a preloaded copy keeps the original's under another file name):
+// the string of its dynamic section's DT_SONAME entry, in the string table that section links to. "" for none.
+QByteArray sonameOf(const QByteArray &elf) {
+    const auto fits = [&](quint64 at, quint64 size) { return at <= quint64(elf.size()) && size <= elf.size() - at; };
+    if (!fits(0, sizeof(Elf64_Ehdr)) || !elf.startsWith(ELFMAG) || elf.at(EI_CLASS) != ELFCLASS64) return {};
+    Elf64_Ehdr header;
+    std::memcpy(&header, elf.constData(), sizeof header);
+    const auto section = [&](quint64 index, Elf64_Shdr *out) {
+        const quint64 at = header.e_shoff + index * header.e_shentsize;
+        if (index >= header.e_shnum || header.e_shentsize < sizeof *out || !fits(at, sizeof *out)) return false;
+        std::memcpy(out, elf.constData() + at, sizeof *out);
+        return true;
+    };
+    Elf64_Shdr dynamic{}, strings{};
+    for (quint64 i = 0; section(i, &dynamic); ++i) {
+        if (dynamic.sh_type != SHT_DYNAMIC || !section(dynamic.sh_link, &strings)) continue;
+        for (quint64 at = dynamic.sh_offset;
+             at + sizeof(Elf64_Dyn) <= dynamic.sh_offset + dynamic.sh_size && fits(at, sizeof(Elf64_Dyn));
+             at += sizeof(Elf64_Dyn)) {
+            Elf64_Dyn entry;
+            std::memcpy(&entry, elf.constData() + at, sizeof entry);
+            if (entry.d_tag == DT_SONAME && entry.d_un.d_val < strings.sh_size &&
+                fits(strings.sh_offset + entry.d_un.d_val, 1))
+                return QByteArray(elf.constData() + strings.sh_offset + entry.d_un.d_val);
+        }
+    }
+    return {};
 }
 
 } // namespace
@@ -193,7 +228,8 @@ TEST(RowReadingBesideASecondSqlite, readsThroughQtWithTheSameFigures) {
     QFile original(linked);
     ASSERT_TRUE(original.open(QIODevice::ReadOnly)) << linked.toStdString();
     QByteArray bytes = original.readAll();
-    const QByteArray soname = QFileInfo(linked).fileName().toLatin1();
+    const QByteArray soname = sonameOf(bytes);
+    ASSERT_FALSE(soname.isEmpty()) << "no SONAME in " << linked.toStdString();
     QByteArray renamed = soname;
     renamed[renamed.size() - 1] = 'x';
     const qsizetype at = bytes.indexOf(soname + '\0');

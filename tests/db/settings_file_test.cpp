@@ -1,15 +1,17 @@
 // The settings file as a start and the set-secret command take it: only a regular file of a sane size, read without
-// waiting and written whole (through a link onto its target), with every secret given once and a created mark that
-// says true; and a secret is never set empty.
+// waiting and written whole (through a link onto its target), read one way by the check of its keys and by the
+// settings, with every key given once and a created mark that says true; and a secret is never set empty or blank.
 #include "builtin_values.h"
 #include "db/installation.h"
 #include "db/settings.h"
 #include "installation_files.h"
 #include "template_installation.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -24,10 +26,6 @@ using namespace vartash::db;
 using namespace vartash::testing;
 
 namespace {
-
-QString isolated(const QString &path) {
-    return QChar(0x2066) + path + QChar(0x2069);
-}
 
 // A path in place of the settings file that is no regular file (or one far too big) is refused at once, at a first
 // start and a later one and by the set-secret command, naming it; nothing is read from it or written to it.
@@ -115,18 +113,33 @@ TEST(SettingsFile, aLinkToARegularFileIsWrittenWholeOnItsTarget) {
     EXPECT_TRUE(readAll(kept).contains("example=1"));
 }
 
-// A secret given twice would be taken from its last line, so a shipped hash appended after the chosen one would take
-// over: the file is refused naming the key, whichever way the second one is written, and nothing matches the
-// shipped value.
-TEST(SettingsFile, aSecretGivenTwiceIsRefusedNamingIt) {
-    const QString shipped = InstallationSettings::defaultSecret(Secret::MasterPassword);
+// A key given twice would be taken from its last line, so a shipped hash appended after the chosen one would take
+// over. The check of the keys reads the file as the settings do: a key given twice in any spelling is refused naming
+// it, and a line the settings would read another way than the check (a bare CR, a line joined to the next, a quote
+// left open, text after a group's "]") is refused naming the line. Either way the start stops naming the file, the
+// set-secret command refuses it too, nothing changes, and the shipped master password matches nothing.
+TEST(SettingsFile, aKeyGivenTwiceOrALineReadTwoWaysIsRefused) {
+    const QByteArray shipped = InstallationSettings::defaultSecret(Secret::MasterPassword).toUtf8();
+    const QByteArray master = "master_password=\"" + shipped + "\"\n";
     const struct {
         const char *name;
         QByteArray appended;
+        const char *twice; // the key named, or nullptr where the line is refused
     } cases[] = {
-        {"same group again", "\n[Secrets]\nmaster_password=" + shipped.toUtf8() + "\n"},
-        {"key written escaped", "\n[Secrets]\nmaster%5Fpassword=" + shipped.toUtf8() + "\n"},
-        {"key with its group", "\n[General]\nSecrets\\master_password=" + shipped.toUtf8() + "\n"},
+        {"same group again", "\n[Secrets]\n" + master, "Secrets/master_password"},
+        {"key written escaped", "\n[Secrets]\nmaster%5Fpassword=\"" + shipped + "\"\n", "Secrets/master_password"},
+        {"group written escaped", "\n[%53ecrets]\n" + master, "Secrets/master_password"},
+        {"key with its group", "\n[General]\nSecrets\\master_password=\"" + shipped + "\"\n",
+         "Secrets/master_password"},
+        {"key in other letters", "\n[Secrets]\nMaster_Password=\"" + shipped + "\"\n", "Secrets/master_password"},
+        {"group in other letters", "\n[SECRETS]\n" + master, "Secrets/master_password"},
+        {"after a value ending in an escaped backslash", "\n[Secrets]\nzz_note=abc\\\\\n" + master,
+         "Secrets/master_password"},
+        {"the created mark again", "\n[Installation]\ndata_files_created=true\n", "Installation/data_files_created"},
+        {"after a bare CR", "\n[Secrets]\nzz_note=abc\r" + master, nullptr},
+        {"after a group line with text after it", "\n[Lists]\n[Secrets]junk=1\n" + master, nullptr},
+        {"after a quote left open over a group line", "\n[Secrets]\nzz_note=\"abc\n[Lists]\n\"\n" + master, nullptr},
+        {"after a line joined to the next", "\n[Secrets]\nzz_note=abc\\\n[Lists]\n" + master, nullptr},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -139,54 +152,164 @@ TEST(SettingsFile, aSecretGivenTwiceIsRefusedNamingIt) {
         const auto before = contentsUnder(dir.path());
 
         EXPECT_EQ(Installation::openOrCreate(dir.path(), &error), nullptr);
-        EXPECT_TRUE(error.contains(isolated(QStringLiteral("Secrets/master_password")))) << error.toStdString();
         EXPECT_TRUE(error.contains(isolated(ini))) << error.toStdString();
+        if (c.twice) {
+            EXPECT_TRUE(error.contains(isolated(QString::fromLatin1(c.twice)))) << error.toStdString();
+        } else {
+            EXPECT_TRUE(error.contains(QStringLiteral("سطر"))) << error.toStdString();
+        }
         QString err;
         EXPECT_EQ(setSecret(dir.path(), Secret::GuestValue, QStringLiteral("5"), &err), 1);
-        EXPECT_TRUE(err.contains(QStringLiteral("Secrets/master_password"))) << err.toStdString();
-        const InstallationSettings settings(dir.path());
+        EXPECT_TRUE(err.contains(isolated(ini))) << err.toStdString();
+        InstallationSettings settings(dir.path());
+        EXPECT_FALSE(settings.readError().isEmpty());
         EXPECT_FALSE(settings.matchesSecret(Secret::MasterPassword, masterPassword()));
         EXPECT_EQ(contentsUnder(dir.path()), before);
     }
 }
 
-// The created mark set to anything but true beside the data files is said to be wrong, not missing; nothing changes.
-TEST(SettingsFile, aCreatedMarkThatIsNotTrueIsSaidToBeWrong) {
-    for (const char *value : {"false", "0"}) {
-        SCOPED_TRACE(value);
+// What a hand edit leaves that both readers read alike still starts: line ends of CR LF, a value ending in an escaped
+// backslash, a comment after a value, a quoted value with ";" and "=" in it, a byte order mark.
+TEST(SettingsFile, aFileBothReadersReadAlikeStarts) {
+    const struct {
+        const char *name;
+        std::function<QByteArray(const QByteArray &)> edit;
+        const char *key, *value;
+    } cases[] = {
+        {"CR LF line ends", [](QByteArray t) { return t.replace("\n", "\r\n"); }, "Installation/fiscal_year", nullptr},
+        {"a value ending in an escaped backslash", [](const QByteArray &t) { return t + "\n[Notes]\nfolder=c:\\\\\n"; },
+         "Notes/folder", "c:\\"},
+        {"a comment after a value", [](const QByteArray &t) { return t + "\n[Notes]\nfolder=d ;said so\n"; },
+         "Notes/folder", "d"},
+        {"a quoted value with ; and =", [](const QByteArray &t) { return t + "\n[Notes]\nfolder=\"a;b=c\"\n"; },
+         "Notes/folder", "a;b=c"},
+        {"a byte order mark", [](const QByteArray &t) { return "\xef\xbb\xbf" + t; }, "Installation/fiscal_year",
+         nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
         QTemporaryDir dir;
         QString error;
         ASSERT_TRUE(copyTemplateInstallation(dir.path(), &error)) << error.toStdString();
         const QString ini = QDir(dir.path()).filePath(InstallationSettings::fileName());
-        {
-            QSettings file(ini, QSettings::IniFormat);
-            file.setValue(InstallationSettings::dataFilesCreatedKey(), QString::fromLatin1(value));
+        ASSERT_TRUE(writeFile(ini, c.edit(readAll(ini))));
+        auto installation = Installation::openOrCreate(dir.path(), &error);
+        ASSERT_TRUE(installation) << error.toStdString();
+        const QVariant value = installation->settings().value(QString::fromLatin1(c.key));
+        EXPECT_TRUE(value.isValid());
+        if (c.value) {
+            EXPECT_EQ(value.toString(), QString::fromUtf8(c.value));
         }
-        const auto before = contentsUnder(dir.path());
-        EXPECT_EQ(Installation::openOrCreate(dir.path(), &error), nullptr);
-        EXPECT_TRUE(error.contains(QStringLiteral("نادرست"))) << error.toStdString();
-        EXPECT_TRUE(error.contains(isolated(InstallationSettings::dataFilesCreatedKey()))) << error.toStdString();
-        EXPECT_FALSE(error.contains(QStringLiteral("را ندارد"))) << error.toStdString();
-        EXPECT_EQ(contentsUnder(dir.path()), before);
+        EXPECT_TRUE(installation->settings().matchesSecret(Secret::MasterPassword, masterPassword()));
     }
 }
 
-// Nothing on the command's input (or an empty line) sets no secret: the command fails and the file keeps its value.
-TEST(SettingsFile, anEmptySecretIsRefused) {
+// A settings file changed, while the program runs, into one whose keys cannot be read one way is not taken at the
+// next sign-in: the values read before stay.
+TEST(SettingsFile, aFileChangedIntoOneReadTwoWaysIsNotTakenOnReload) {
+    QTemporaryDir dir;
+    QString error;
+    ASSERT_TRUE(copyTemplateInstallation(dir.path(), &error)) << error.toStdString();
+    ASSERT_EQ(setSecret(dir.path(), Secret::MasterPassword, QStringLiteral("chosen"), nullptr, false), 0);
+    InstallationSettings settings(dir.path());
+    ASSERT_TRUE(settings.readError().isEmpty()) << settings.readError().toStdString();
+    const QString ini = settings.filePath();
+    const QByteArray shipped = InstallationSettings::defaultSecret(Secret::MasterPassword).toUtf8();
+    ASSERT_TRUE(writeFile(ini, readAll(ini) + "\n[Secrets]\nmaster_password=\"" + shipped + "\"\n"));
+    QFile file(ini);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(10), QFileDevice::FileModificationTime));
+    file.close();
+    settings.reload();
+    EXPECT_TRUE(settings.matchesSecret(Secret::MasterPassword, QStringLiteral("chosen")));
+    EXPECT_FALSE(settings.matchesSecret(Secret::MasterPassword, masterPassword()));
+}
+
+// Only "true", in any letter case, is the created mark. Any other value is said to be wrong, not missing, and stops
+// the start whether the data files are there or not (a data folder on a share that is not mounted): nothing is made.
+TEST(SettingsFile, aCreatedMarkThatIsNotTrueIsSaidToBeWrong) {
+    for (const bool dataFiles : {true, false}) {
+        for (const char *value : {"false", "0", "no", "1", "yes", "", "TRUE", "True"}) {
+            SCOPED_TRACE(std::string(value) + (dataFiles ? "" : ", no data files"));
+            const bool right = QString::fromLatin1(value).toLower() == QLatin1String("true");
+            QTemporaryDir dir;
+            QString error;
+            ASSERT_TRUE(copyTemplateInstallation(dir.path(), &error)) << error.toStdString();
+            const QString ini = QDir(dir.path()).filePath(InstallationSettings::fileName());
+            {
+                QSettings file(ini, QSettings::IniFormat);
+                file.setValue(InstallationSettings::dataFilesCreatedKey(), QString::fromLatin1(value));
+            }
+            const QString data = InstallationSettings(dir.path()).dataFolder();
+            if (!dataFiles) {
+                ASSERT_TRUE(QDir(data).removeRecursively());
+            }
+            const auto before = contentsUnder(dir.path());
+            auto installation = Installation::openOrCreate(dir.path(), &error);
+            if (right && dataFiles) {
+                EXPECT_TRUE(installation) << error.toStdString();
+                continue;
+            }
+            EXPECT_EQ(installation, nullptr);
+            if (right) {
+                // The mark is right and the data files are missing: they are not made again.
+                EXPECT_TRUE(error.contains(QStringLiteral("پيدا نشد"))) << error.toStdString();
+            } else {
+                EXPECT_TRUE(error.contains(QStringLiteral("نادرست"))) << error.toStdString();
+                EXPECT_TRUE(error.contains(isolated(InstallationSettings::dataFilesCreatedKey())))
+                    << error.toStdString();
+                EXPECT_FALSE(error.contains(QStringLiteral("را ندارد"))) << error.toStdString();
+            }
+            EXPECT_EQ(contentsUnder(dir.path()), before);
+        }
+    }
+}
+
+// Nothing on the command's input, an empty line or a line of blanks sets no secret: the command fails and the file
+// keeps its value.
+TEST(SettingsFile, anEmptySecretOrOneOfBlanksIsRefused) {
     QTemporaryDir dir;
     QString error;
     ASSERT_TRUE(copyTemplateInstallation(dir.path(), &error)) << error.toStdString();
     const auto before = contentsUnder(dir.path());
-    for (const QString &input : {QString(), QStringLiteral("\n"), QStringLiteral("\r\n")}) {
+    for (const QString &input : {QString(), QStringLiteral("\n"), QStringLiteral("\r\n"), QStringLiteral(" \n"),
+                                 QStringLiteral("\t  \r\n"), QStringLiteral("\u00a0\u2003\n")}) {
         QString in = input, out, err;
         QTextStream inStream(&in), outStream(&out), errStream(&err);
         EXPECT_EQ(runSetSecretCommand(dir.path(), {QStringLiteral("master_password")}, inStream, outStream, errStream),
                   1);
         EXPECT_TRUE(out.isEmpty()) << out.toStdString();
-        EXPECT_FALSE(err.isEmpty());
+        EXPECT_TRUE(err.contains(QStringLiteral("ذخيره نمي شود"))) << err.toStdString();
     }
     EXPECT_EQ(contentsUnder(dir.path()), before);
     EXPECT_TRUE(InstallationSettings(dir.path()).matchesSecret(Secret::MasterPassword, masterPassword()));
+}
+
+// The command says in Persian that the installation folder is missing and that the settings file was not written,
+// naming the folder or file; the names it takes stay as they are typed.
+TEST(SettingsFile, theSetSecretCommandSpeaksPersian) {
+    QTemporaryDir dir;
+    const QString missing = QDir(dir.path()).filePath(QStringLiteral("nowhere"));
+    QString err;
+    EXPECT_EQ(setSecret(missing, Secret::MasterPassword, QStringLiteral("chosen"), &err), 2);
+    EXPECT_EQ(err.trimmed(), QStringLiteral("پوشه نصب %1 نيست").arg(isolated(missing)));
+
+    QString error;
+    ASSERT_TRUE(copyTemplateInstallation(dir.path(), &error)) << error.toStdString();
+    const QString ini = QDir(dir.path()).filePath(InstallationSettings::fileName());
+    {
+        FullDisk full(1024);
+        EXPECT_EQ(setSecret(dir.path(), Secret::MasterPassword, QStringLiteral("chosen"), &err), 1);
+    }
+    EXPECT_TRUE(err.startsWith(QStringLiteral("فايل تنظيمات %1 نوشته نشد").arg(isolated(ini)))) << err.toStdString();
+
+    QString in = QStringLiteral("chosen\n"), out, errText;
+    QTextStream inStream(&in), outStream(&out), errStream(&errText);
+    EXPECT_EQ(runSetSecretCommand(dir.path(), {QStringLiteral("master_password")}, inStream, outStream, errStream), 0);
+    EXPECT_EQ(out.trimmed(), QStringLiteral("رمز master_password به صورت درهم ذخيره شد"));
+    for (const QString *text : {&err, &errText, &out})
+        EXPECT_FALSE(text->contains(QRegularExpression(QStringLiteral("\\b(could|stored|secret|folder)\\b"))))
+            << text->toStdString();
 }
 
 } // namespace

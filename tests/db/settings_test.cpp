@@ -174,7 +174,9 @@ TEST(Settings, aSecretThatCannotBeHashedForWantOfMemoryKeepsTheOneStored) {
         QTextStream in(&inText), out(&outText), err(&errText);
         const int code = runSetSecretCommand(dir.path(), {QStringLiteral("master_password")}, in, out, err);
         // One bit per expectation missed.
-        ::_exit((made ? 1 : 0) | (error != why ? 2 : 0) | (code != 1 ? 4 : 0) | (!errText.contains(why) ? 8 : 0));
+        const bool persian = errText.startsWith(QStringLiteral("رمز master_password به صورت درهم ساخته نشد"));
+        ::_exit((made ? 1 : 0) | (error != why ? 2 : 0) | (code != 1 ? 4 : 0) | (!errText.contains(why) ? 8 : 0) |
+                (!persian ? 16 : 0));
     }
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
