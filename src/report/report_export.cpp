@@ -16,6 +16,7 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTextBoundaryFinder>
 #include <QThread>
 #include <QThreadPool>
 
@@ -204,6 +205,63 @@ double spreadsheetColumnWidth(double mmWidth) {
     return qMax(1.0, (pixels - 5.0) / 7.0);
 }
 
+// The longest file name the file systems take is 255 bytes of UTF-8 with its extension; a spreadsheet is written
+// into a twin named "name.part" until it is whole, so a proposed name leaves room for that.
+constexpr qsizetype kLongestFileName = 255 - 5;
+
+bool isWordCharacter(char32_t c) {
+    const QChar::Category category = QChar::category(c);
+    return QChar::isLetterOrNumber(c) || category == QChar::Mark_NonSpacing ||
+           category == QChar::Mark_SpacingCombining || category == QChar::Mark_Enclosing;
+}
+
+// A text as it shows, for a name: line breaks, tabs and the other blanks of control become blanks, the remaining
+// control characters (a NUL would end a file's name) and the invisible marks (direction marks, zero-width blanks,
+// word joiners) go, but for the joiners inside a word that shape its letters (the half-space of "می‌شود"); no blank
+// is left at either end.
+QString visibleText(const QString &text) {
+    const QList<uint> characters = text.toUcs4();
+    QString visible;
+    for (qsizetype i = 0; i < characters.size(); ++i) {
+        const char32_t c = characters.at(i);
+        const QChar::Category category = QChar::category(c);
+        if (category == QChar::Other_Control || category == QChar::Separator_Line ||
+            category == QChar::Separator_Paragraph) {
+            const bool pairedWithLineFeed = c == u'\r' && i + 1 < characters.size() && characters.at(i + 1) == u'\n';
+            if (QChar::isSpace(c) && !pairedWithLineFeed) visible += u' ';
+            continue;
+        }
+        if (category == QChar::Other_Format) {
+            const bool joinsAWord = (c == 0x200C || c == 0x200D) && i > 0 && i + 1 < characters.size() &&
+                                    isWordCharacter(characters.at(i - 1)) && isWordCharacter(characters.at(i + 1));
+            if (!joinsAWord) continue;
+        }
+        visible += QString::fromUcs4(&c, 1);
+    }
+    return visible.trimmed();
+}
+
+// A text made a file name: as it shows, with the characters a file name cannot hold made "_".
+QString fileNameOf(const QString &text) {
+    QString name = visibleText(text);
+    for (QChar bad : QStringLiteral("/\\:*?\"<>|")) name.replace(bad, u'_');
+    return name;
+}
+
+// The longest start of a text whose size (sizeOf of its parts, summed) is at most `limit` and that ends after a
+// whole character (a letter with its marks, a pair of surrogates).
+template <class SizeOf> QString cutOnWholeCharacters(const QString &text, qsizetype limit, SizeOf sizeOf) {
+    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, text);
+    qsizetype end = 0;
+    qsizetype used = 0;
+    for (qsizetype next = characters.toNextBoundary(); next > 0; next = characters.toNextBoundary()) {
+        used += sizeOf(QStringView(text).sliced(end, next - end));
+        if (used > limit) break;
+        end = next;
+    }
+    return text.left(end);
+}
+
 // Told when a form is to be written in a format that would lose its page and frames.
 QString formExportRefused() {
     return QStringLiteral("این فرم فقط به صورت PDF یا تصویر صادر می‌شود") +
@@ -212,6 +270,21 @@ QString formExportRefused() {
 
 QString cellText(const TableCell &cell) {
     return cell.value.isValid() ? toText(cell.value) : cell.text;
+}
+
+// A cell's text on one line of a text file, where tabs part the cells, line breaks the rows and form feeds the
+// pages: each of these, and any other control character, becomes a blank (a CR LF pair one blank).
+QString oneLineOfText(const QString &text) {
+    QString line;
+    line.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n') continue;
+        const bool breaks = c.category() == QChar::Other_Control || c == QChar::LineSeparator ||
+                            c == QChar::ParagraphSeparator;
+        line += breaks ? QChar(u' ') : c;
+    }
+    return line;
 }
 
 // The texts of each row, one for every column of the grid, for the exports whose cells are only separated (CSV,
@@ -287,10 +360,45 @@ void keepPageBuffersInHeap() {
 }
 
 QString exportBaseName(const ReportDocument &document) {
-    QString base = document.title.trimmed().isEmpty() ? document.name : document.title;
-    for (QChar bad : QStringLiteral("/\\:*?\"<>|")) base.replace(bad, u'_');
-    base = base.trimmed();
-    return base.isEmpty() ? QStringLiteral("report") : base;
+    for (const QString &text : {document.title, document.name})
+        if (const QString name = fileNameOf(text); !name.isEmpty()) return name;
+    return QStringLiteral("report");
+}
+
+const char *exportSuffix(ExportFormat format) {
+    switch (format) {
+    case ExportFormat::Pdf:
+        return "pdf";
+    case ExportFormat::Png:
+        return "png";
+    case ExportFormat::Jpeg:
+        return "jpg";
+    case ExportFormat::Xlsx:
+        return "xlsx";
+    case ExportFormat::Csv:
+        return "csv";
+    case ExportFormat::Text:
+        return "txt";
+    case ExportFormat::Odt:
+        return "odt";
+    case ExportFormat::Rtf:
+        return "rtf";
+    }
+    return "";
+}
+
+QString exportFileName(const ReportDocument &document, ExportFormat format) {
+    const QString suffix = u'.' + QLatin1String(exportSuffix(format));
+    // Pictures of several pages are written as "name-1.png", "name-2.png" ...: the longest number has its room.
+    const qsizetype pages = document.pages.size();
+    const qsizetype numbering =
+        (format == ExportFormat::Png || format == ExportFormat::Jpeg) && pages > 1 ? 1 + QString::number(pages).size()
+                                                                                   : 0;
+    // Cut, the name may end in a blank or a joiner that has lost its letter; they go as well.
+    const QString base =
+        fileNameOf(cutOnWholeCharacters(exportBaseName(document), kLongestFileName - suffix.size() - numbering,
+                                        [](QStringView part) { return part.toUtf8().size(); }));
+    return (base.isEmpty() ? QStringLiteral("report") : base) + suffix;
 }
 
 bool paintDocument(const ReportDocument &document, QPagedPaintDevice &device, int fromPage, int toPage) {
@@ -370,7 +478,9 @@ QByteArray csvText(const ReportDocument &document) {
     for (const QStringList &row : gridTexts(table, cellText)) {
         QStringList cells;
         for (QString text : row) {
-            if (text.contains(u';') || text.contains(u'"') || text.contains(u'\n'))
+            // A line break of any kind (a carriage return alone too, which spreadsheets take for the end of a row)
+            // is kept inside quotes.
+            if (text.contains(u';') || text.contains(u'"') || text.contains(u'\n') || text.contains(u'\r'))
                 text = u'"' + text.replace(u'"', QStringLiteral("\"\"")) + u'"';
             cells << text;
         }
@@ -385,8 +495,7 @@ bool exportCsv(const ReportDocument &document, const QString &path, QString *err
 
 QString plainText(const ReportDocument &document) {
     const ReportTable table = tableOf(document);
-    const QVector<QStringList> grid =
-        gridTexts(table, [](const TableCell &cell) { return QString(cell.text).replace(u'\n', u' '); });
+    const QVector<QStringList> grid = gridTexts(table, [](const TableCell &cell) { return oneLineOfText(cell.text); });
     QString out;
     int page = 0;
     for (int r = 0; r < table.rows.size(); ++r) {
@@ -422,10 +531,17 @@ bool exportXlsx(const ReportDocument &document, const QString &path, QString *er
         if (error) *error = cannotWrite(path);
         return false;
     }
-    QString sheetName = document.title.left(31);
+    // The sheet is named for the title, within the rules of sheet names (at most 31 characters, none of "[]:*?/\\",
+    // no apostrophe at either end); a name the library still refuses leaves the sheet its default name.
+    QString sheetName = visibleText(document.title);
     for (QChar bad : QStringLiteral("[]:*?/\\")) sheetName.replace(bad, u' ');
-    lxw_worksheet *sheet = xlsx->workbook_add_worksheet(
-        workbook, sheetName.trimmed().isEmpty() ? nullptr : sheetName.toUtf8().constData());
+    sheetName = cutOnWholeCharacters(sheetName, 31, [](QStringView part) { return part.toUcs4().size(); });
+    const auto atAnEnd = [](QChar c) { return c == u'\'' || c.isSpace(); };
+    while (!sheetName.isEmpty() && atAnEnd(sheetName.front())) sheetName.remove(0, 1);
+    while (!sheetName.isEmpty() && atAnEnd(sheetName.back())) sheetName.chop(1);
+    lxw_worksheet *sheet =
+        sheetName.isEmpty() ? nullptr : xlsx->workbook_add_worksheet(workbook, sheetName.toUtf8().constData());
+    if (!sheet) sheet = xlsx->workbook_add_worksheet(workbook, nullptr);
     xlsx->worksheet_right_to_left(sheet);
     // Printed from the spreadsheet, the sheet keeps the report's paper and fits its width.
     const QString paper = document.page.sizeName.toUpper();
@@ -824,7 +940,7 @@ bool emailReport(const ReportDocument &document, QString *error) {
     // The mail client reads the file after we return, so the folder stays until the program ends.
     dir.setAutoRemove(false);
     mailedReports().add(dir.path());
-    const QString pdf = dir.filePath(exportBaseName(document) + QStringLiteral(".pdf"));
+    const QString pdf = dir.filePath(exportFileName(document, ExportFormat::Pdf));
     if (!exportPdf(document, pdf, error)) {
         QDir(dir.path()).removeRecursively();
         return false;

@@ -33,6 +33,15 @@ inline ReportData demoData() {
     return data;
 }
 
+// Data whose master dataset "rows" holds the given rows of the given fields.
+inline ReportData rowsData(const QStringList &fields, const QList<QVariantList> &values) {
+    ReportDataset rows(fields);
+    for (const QVariantList &row : values) rows.addRow(row);
+    ReportData data;
+    data.setDataset(QStringLiteral("rows"), rows);
+    return data;
+}
+
 inline ReportTemplate demoTemplate() {
     QString error;
     ReportTemplate t = ReportTemplate::load(QStringLiteral(VARTASH_TEST_DATA "/demo_report.json"), &error);
@@ -102,7 +111,8 @@ inline QList<QStringList> bandRows(const ReportDocument &doc, int page, BandKind
 }
 
 // A CSV file read as a spreadsheet reads it: ";" between cells, a quoted cell may hold ";", doubled quotes and
-// line breaks; the byte order mark is skipped.
+// line breaks; outside quotes a line feed, a carriage return alone or the pair ends a row; the byte order mark is
+// skipped.
 inline QVector<QStringList> readCsv(const QByteArray &bytes) {
     const QString text = QString::fromUtf8(bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes);
     QVector<QStringList> rows;
@@ -125,12 +135,12 @@ inline QVector<QStringList> readCsv(const QByteArray &bytes) {
         } else if (c == u';') {
             row << cell;
             cell.clear();
-        } else if (c == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n') {
+        } else if (c == u'\r' || c == u'\n') {
+            if (c == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n') ++i;
             row << cell;
             rows << row;
             row.clear();
             cell.clear();
-            ++i;
         } else {
             cell += c;
         }
