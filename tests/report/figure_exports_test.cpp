@@ -3,6 +3,7 @@
 // and the cells framed as printed.
 #include "report_test_support.h"
 
+#include "report/display_format.h"
 #include "report/report_export.h"
 #include "report/report_table.h"
 #include "report/report_value.h"
@@ -474,4 +475,57 @@ TEST(FigureExports, spreadsheetNamesTheSheetWithinTheRulesOfSheetNames) {
         EXPECT_EQ(readSheet(writtenXlsx(document, dir, QStringLiteral("named.xlsx"))).name.toStdString(),
                   expected.toStdString());
     }
+}
+
+// Statement 15/2 hands its amounts to the template as numbers with their display format: the page prints them as
+// before ("#," groups thousands, a zero prints nothing), and the spreadsheet holds numbers, not texts.
+TEST(FigureExports, contractPaymentStatementAmountsAreNumbers) {
+    QString error;
+    const ReportTemplate t =
+        ReportTemplate::load(QStringLiteral(":/covers/templates/contract_payment_statement.json"), &error);
+    ASSERT_TRUE(t.isValid()) << error.toStdString();
+    ReportDataset rows({QStringLiteral("garardad"), QStringLiteral("sorat_vazyat"), QStringLiteral("mablagh_khales"),
+                        QStringLiteral("arzesh"), QStringLiteral("arzesh_avarez"), QStringLiteral("maliat"),
+                        QStringLiteral("jam"), QStringLiteral("onvan_sharkat"), QStringLiteral("sh_eghtesadi"),
+                        QStringLiteral("shenase_meli"), QStringLiteral("shahr"), QStringLiteral("khiyaban"),
+                        QStringLiteral("tel"), QStringLiteral("cod_posti"), QStringLiteral("mozo")});
+    const QList<QList<qint64>> amounts = {{1'234'567'890, 7, 5, 250'000}, {-25'000, 10, 0, 0}};
+    for (const QList<qint64> &a : amounts)
+        rows.addRow(QVariantList{QStringLiteral("1401"), QStringLiteral("موقت 1"), a[0], a[1], a[2], a[3],
+                                 a[0] + a[1] + a[2], QStringLiteral("شركت نمونه"), QStringLiteral("411"),
+                                 QStringLiteral("10101"), QStringLiteral("تبريز"), QStringLiteral("امام"),
+                                 QStringLiteral("041"), QStringLiteral("5155"), QStringLiteral("ساختمان")});
+    ReportData data;
+    data.setDataset(QStringLiteral("rows"), rows);
+    const ReportDocument document = layoutReport(t, data);
+    ASSERT_TRUE(document.errors.isEmpty()) << document.errors.join(u'\n').toStdString();
+
+    // Each amount prints as the template's format shows it, once per place the template names it.
+    QStringList printed;
+    for (const PageElement &e : document.pages.at(0).elements) printed << e.text;
+    for (const QList<qint64> &a : amounts) {
+        const QString net = formatNumber(a[0], QStringLiteral("#,"));
+        EXPECT_EQ(printed.count(net), 2) << net.toStdString();
+        for (qint64 v : {a[1], a[2], a[3], a[0] + a[1] + a[2]}) {
+            if (v != 0) {
+                EXPECT_TRUE(printed.contains(formatNumber(v, QStringLiteral("#,")))) << v;
+            }
+        }
+    }
+    EXPECT_TRUE(printed.contains(QStringLiteral("1,234,542,890"))); // the page's total of the net amounts
+    EXPECT_FALSE(printed.contains(QStringLiteral("0")));
+
+    QTemporaryDir dir;
+    const Sheet sheet = readSheet(writtenXlsx(document, dir, QStringLiteral("15-2.xlsx")));
+    QStringList numbers, texts;
+    for (const SheetCell &cell : sheet.cells) (cell.number ? numbers : texts) << cell.value;
+    for (const QString &number : {QStringLiteral("1234567890"), QStringLiteral("7"), QStringLiteral("5"),
+                                  QStringLiteral("250000"), QStringLiteral("1234567902"), QStringLiteral("-25000"),
+                                  QStringLiteral("10"), QStringLiteral("-24990"), QStringLiteral("1234542890"),
+                                  QStringLiteral("22")})
+        EXPECT_TRUE(numbers.contains(number)) << number.toStdString();
+    for (const QString &text : std::as_const(texts)) EXPECT_FALSE(text.contains(u',')) << text.toStdString();
+    const QString styles = QString::fromUtf8(packageEntry(dir.filePath(QStringLiteral("15-2.xlsx")),
+                                                        QStringLiteral("xl/styles.xml")));
+    EXPECT_TRUE(styles.contains(QStringLiteral("formatCode=\"#,###\"")));
 }
