@@ -414,14 +414,7 @@ TEST(FigureExports, spreadsheetKeepsEveryDigitOfEveryFigure) {
 // The sheet's cells carry the frames the page draws: each side where the page draws it (a sheet shown right to left
 // mirrors its cells, as the word processors' tables do), in the line style nearest its width and in its colour.
 TEST(FigureExports, spreadsheetCellsCarryThePrintedFrames) {
-    const ReportDocument document = layoutReport(templateFromJson(R"({"name": "frames", "dataset": "rows",
-      "page": {"size": "A4", "orientation": "landscape", "margins": [10, 10, 10, 10]},
-      "bands": {"master": {"height": 12, "items": [
-        {"text": "راست و پايين", "rect": [200, 0, 60, 10], "frame": ["right", "bottom"], "frameWidth": 0.8},
-        {"text": "چپ و بالا", "rect": [120, 0, 60, 10], "frame": ["left", "top"], "frameWidth": 0.5},
-        {"text": "[a]", "rect": [40, 0, 60, 10], "frame": "all", "frameColor": "#ff0000", "format": "#,"},
-        {"text": "بی کادر", "rect": [0, 0, 30, 10]}]}}})"),
-                                                  rowsData({QStringLiteral("a")}, {{qint64(1'234'567)}}));
+    const ReportDocument document = framedTextsDocument();
     QTemporaryDir dir;
     const Sheet sheet = readSheet(writtenXlsx(document, dir, QStringLiteral("frames.xlsx")));
     QHash<QString, SheetBorder> byText;

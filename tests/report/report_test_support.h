@@ -42,6 +42,19 @@ inline ReportData rowsData(const QStringList &fields, const QList<QVariantList> 
     return data;
 }
 
+// One row of texts framed as a page frames them: on the right and bottom 0.8 mm wide, on the left and top 0.5 mm, a
+// figure (1,234,567) all round in red, and one without a frame.
+inline ReportDocument framedTextsDocument() {
+    return layoutReport(templateFromJson(R"({"name": "frames", "dataset": "rows",
+      "page": {"size": "A4", "orientation": "landscape", "margins": [10, 10, 10, 10]},
+      "bands": {"master": {"height": 12, "items": [
+        {"text": "راست و پايين", "rect": [200, 0, 60, 10], "frame": ["right", "bottom"], "frameWidth": 0.8},
+        {"text": "چپ و بالا", "rect": [120, 0, 60, 10], "frame": ["left", "top"], "frameWidth": 0.5},
+        {"text": "[a]", "rect": [40, 0, 60, 10], "frame": "all", "frameColor": "#ff0000", "format": "#,"},
+        {"text": "بی کادر", "rect": [0, 0, 30, 10]}]}}})"),
+                        rowsData({QStringLiteral("a")}, {{qint64(1'234'567)}}));
+}
+
 inline ReportTemplate demoTemplate() {
     QString error;
     ReportTemplate t = ReportTemplate::load(QStringLiteral(VARTASH_TEST_DATA "/demo_report.json"), &error);
