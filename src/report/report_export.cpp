@@ -16,11 +16,13 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTextBoundaryFinder>
 #include <QThread>
 #include <QThreadPool>
 
 #include <array>
 #include <atomic>
+#include <cmath>
 #include <vector>
 
 #if defined(__GLIBC__)
@@ -167,6 +169,16 @@ QString fontFamily(const ReportDocument &document) {
     return FontShape().family;
 }
 
+// The faces a word processor's table names: the page's first, then those of the cells (figures have their own), each
+// once, so every text is set in the face it was measured in.
+QStringList fontFamilies(const QString &pageFamily, const ReportTable &table) {
+    QStringList families{pageFamily};
+    for (const TableRow &row : table.rows)
+        for (const TableCell &cell : row.cells)
+            if (!families.contains(cell.font.family)) families << cell.font.family;
+    return families;
+}
+
 double fontSize(const ReportDocument &document) {
     for (const ReportPage &page : document.pages)
         for (const PageElement &e : page.elements)
@@ -177,16 +189,24 @@ double fontSize(const ReportDocument &document) {
 // The sides of a printed frame, as the word processors name a cell's borders (OpenDocument, RTF). In a table written
 // right to left they read a cell's left and right borders as its start and end sides, and draw them mirrored: the
 // frame's left side is written as the cell's right border, so it is drawn on the left as printed.
+// A spreadsheet shown right to left mirrors its cells the same way.
 struct PrintedSide {
     int side;
     const char *name;
     const char *rtf;
+    decltype(XlsxwriterFunctions::format_set_left) XlsxwriterFunctions::*xlsxStyle;
+    decltype(XlsxwriterFunctions::format_set_left_color) XlsxwriterFunctions::*xlsxColour;
 };
 const std::array<PrintedSide, 4> &printedSides() {
-    static const std::array<PrintedSide, 4> sides = {{{FrameLeft, "right", "\\clbrdrr"},
-                                                      {FrameRight, "left", "\\clbrdrl"},
-                                                      {FrameTop, "top", "\\clbrdrt"},
-                                                      {FrameBottom, "bottom", "\\clbrdrb"}}};
+    static const std::array<PrintedSide, 4> sides = {
+        {{FrameLeft, "right", "\\clbrdrr", &XlsxwriterFunctions::format_set_right,
+          &XlsxwriterFunctions::format_set_right_color},
+         {FrameRight, "left", "\\clbrdrl", &XlsxwriterFunctions::format_set_left,
+          &XlsxwriterFunctions::format_set_left_color},
+         {FrameTop, "top", "\\clbrdrt", &XlsxwriterFunctions::format_set_top,
+          &XlsxwriterFunctions::format_set_top_color},
+         {FrameBottom, "bottom", "\\clbrdrb", &XlsxwriterFunctions::format_set_bottom,
+          &XlsxwriterFunctions::format_set_bottom_color}}};
     return sides;
 }
 
@@ -197,11 +217,99 @@ constexpr double kCellPaddingMm = kTextPaddingX;
 // Word processors measure a little wider than Qt does; a millimetre spare keeps an amount from breaking.
 constexpr double kWordProcessorReserveMm = 0.5;
 
+// A word processor's table is fitted to the page as the page is: a table wider than its page continues its columns
+// on the following pages as printed, so every figure keeps the width and size the page fitted it to (laid out whole
+// across one page's width, eighteen-digit figures would need a size no one reads). Each column is then made wide
+// enough for its texts, with room for a word processor's own measure, so no figure breaks.
+ReportTable wordProcessorTable(const ReportDocument &document) {
+    ReportTable table = tableOf(document.pages);
+    fitTable(table, kCellPaddingMm + kWordProcessorReserveMm, document.page.printableMm().width());
+    return table;
+}
+
 // Spreadsheet column widths count characters of the workbook's default font (7 pixels a digit at 96 dpi, with
 // 5 pixels of padding), not millimetres.
 double spreadsheetColumnWidth(double mmWidth) {
     const double pixels = mmWidth / 25.4 * 96.0;
     return qMax(1.0, (pixels - 5.0) / 7.0);
+}
+
+// Whether a figure written as a number keeps every digit in the program that reads it: spreadsheets (and a word
+// processor's table cells) keep 15 significant digits, so an amount of more (123,456,789,012,345,678 rials) would
+// come back as 123,456,789,012,346,000. Such a figure is written as the text the page prints.
+bool numberKeepsEveryDigit(const QVariant &value) {
+    if (value.typeId() == QMetaType::LongLong) {
+        const qint64 v = value.toLongLong();
+        quint64 significant = v < 0 ? quint64(0) - quint64(v) : quint64(v);
+        while (significant != 0 && significant % 10 == 0) significant /= 10;
+        return significant < 1'000'000'000'000'000ULL;
+    }
+    const double d = toDouble(value);
+    return std::isfinite(d) && QString::number(d, 'g', 15).toDouble() == d;
+}
+
+// The line style of a spreadsheet border nearest the width a frame prints in: one pixel of the sheet's 96 dpi is a
+// thin line, two a medium one, three a thick one.
+uint8_t spreadsheetBorder(double widthMm) {
+    const double pixels = widthMm / 25.4 * 96.0;
+    return pixels <= 1.5 ? LXW_BORDER_THIN : pixels <= 2.5 ? LXW_BORDER_MEDIUM : LXW_BORDER_THICK;
+}
+
+// The longest file name the file systems take is 255 bytes of UTF-8 with its extension; a spreadsheet is written
+// into a twin named "name.part" until it is whole, so a proposed name leaves room for that.
+constexpr qsizetype kLongestFileName = 255 - 5;
+
+bool isWordCharacter(char32_t c) {
+    const QChar::Category category = QChar::category(c);
+    return QChar::isLetterOrNumber(c) || category == QChar::Mark_NonSpacing ||
+           category == QChar::Mark_SpacingCombining || category == QChar::Mark_Enclosing;
+}
+
+// A text as it shows, for a name: line breaks, tabs and the other blanks of control become blanks, the remaining
+// control characters (a NUL would end a file's name) and the invisible marks (direction marks, zero-width blanks,
+// word joiners) go, but for the joiners inside a word that shape its letters (the half-space of "می‌شود"); no blank
+// is left at either end.
+QString visibleText(const QString &text) {
+    const QList<uint> characters = text.toUcs4();
+    QString visible;
+    for (qsizetype i = 0; i < characters.size(); ++i) {
+        const char32_t c = characters.at(i);
+        const QChar::Category category = QChar::category(c);
+        if (category == QChar::Other_Control || category == QChar::Separator_Line ||
+            category == QChar::Separator_Paragraph) {
+            const bool pairedWithLineFeed = c == u'\r' && i + 1 < characters.size() && characters.at(i + 1) == u'\n';
+            if (QChar::isSpace(c) && !pairedWithLineFeed) visible += u' ';
+            continue;
+        }
+        if (category == QChar::Other_Format) {
+            const bool joinsAWord = (c == 0x200C || c == 0x200D) && i > 0 && i + 1 < characters.size() &&
+                                    isWordCharacter(characters.at(i - 1)) && isWordCharacter(characters.at(i + 1));
+            if (!joinsAWord) continue;
+        }
+        visible += QString::fromUcs4(&c, 1);
+    }
+    return visible.trimmed();
+}
+
+// A text made a file name: as it shows, with the characters a file name cannot hold made "_".
+QString fileNameOf(const QString &text) {
+    QString name = visibleText(text);
+    for (QChar bad : QStringLiteral("/\\:*?\"<>|")) name.replace(bad, u'_');
+    return name;
+}
+
+// The longest start of a text whose size (sizeOf of its parts, summed) is at most `limit` and that ends after a
+// whole character (a letter with its marks, a pair of surrogates).
+template <class SizeOf> QString cutOnWholeCharacters(const QString &text, qsizetype limit, SizeOf sizeOf) {
+    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, text);
+    qsizetype end = 0;
+    qsizetype used = 0;
+    for (qsizetype next = characters.toNextBoundary(); next > 0; next = characters.toNextBoundary()) {
+        used += sizeOf(QStringView(text).sliced(end, next - end));
+        if (used > limit) break;
+        end = next;
+    }
+    return text.left(end);
 }
 
 // Told when a form is to be written in a format that would lose its page and frames.
@@ -212,6 +320,21 @@ QString formExportRefused() {
 
 QString cellText(const TableCell &cell) {
     return cell.value.isValid() ? toText(cell.value) : cell.text;
+}
+
+// A cell's text on one line of a text file, where tabs part the cells, line breaks the rows and form feeds the
+// pages: each of these, and any other control character, becomes a blank (a CR LF pair one blank).
+QString oneLineOfText(const QString &text) {
+    QString line;
+    line.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n') continue;
+        const bool breaks = c.category() == QChar::Other_Control || c == QChar::LineSeparator ||
+                            c == QChar::ParagraphSeparator;
+        line += breaks ? QChar(u' ') : c;
+    }
+    return line;
 }
 
 // The texts of each row, one for every column of the grid, for the exports whose cells are only separated (CSV,
@@ -287,10 +410,45 @@ void keepPageBuffersInHeap() {
 }
 
 QString exportBaseName(const ReportDocument &document) {
-    QString base = document.title.trimmed().isEmpty() ? document.name : document.title;
-    for (QChar bad : QStringLiteral("/\\:*?\"<>|")) base.replace(bad, u'_');
-    base = base.trimmed();
-    return base.isEmpty() ? QStringLiteral("report") : base;
+    for (const QString &text : {document.title, document.name})
+        if (const QString name = fileNameOf(text); !name.isEmpty()) return name;
+    return QStringLiteral("report");
+}
+
+const char *exportSuffix(ExportFormat format) {
+    switch (format) {
+    case ExportFormat::Pdf:
+        return "pdf";
+    case ExportFormat::Png:
+        return "png";
+    case ExportFormat::Jpeg:
+        return "jpg";
+    case ExportFormat::Xlsx:
+        return "xlsx";
+    case ExportFormat::Csv:
+        return "csv";
+    case ExportFormat::Text:
+        return "txt";
+    case ExportFormat::Odt:
+        return "odt";
+    case ExportFormat::Rtf:
+        return "rtf";
+    }
+    return "";
+}
+
+QString exportFileName(const ReportDocument &document, ExportFormat format) {
+    const QString suffix = u'.' + QLatin1String(exportSuffix(format));
+    // Pictures of several pages are written as "name-1.png", "name-2.png" ...: the longest number has its room.
+    const qsizetype pages = document.pages.size();
+    const qsizetype numbering =
+        (format == ExportFormat::Png || format == ExportFormat::Jpeg) && pages > 1 ? 1 + QString::number(pages).size()
+                                                                                   : 0;
+    // Cut, the name may end in a blank or a joiner that has lost its letter; they go as well.
+    const QString base =
+        fileNameOf(cutOnWholeCharacters(exportBaseName(document), kLongestFileName - suffix.size() - numbering,
+                                        [](QStringView part) { return part.toUtf8().size(); }));
+    return (base.isEmpty() ? QStringLiteral("report") : base) + suffix;
 }
 
 bool paintDocument(const ReportDocument &document, QPagedPaintDevice &device, int fromPage, int toPage) {
@@ -370,7 +528,9 @@ QByteArray csvText(const ReportDocument &document) {
     for (const QStringList &row : gridTexts(table, cellText)) {
         QStringList cells;
         for (QString text : row) {
-            if (text.contains(u';') || text.contains(u'"') || text.contains(u'\n'))
+            // A line break of any kind (a carriage return alone too, which spreadsheets take for the end of a row)
+            // is kept inside quotes.
+            if (text.contains(u';') || text.contains(u'"') || text.contains(u'\n') || text.contains(u'\r'))
                 text = u'"' + text.replace(u'"', QStringLiteral("\"\"")) + u'"';
             cells << text;
         }
@@ -385,8 +545,7 @@ bool exportCsv(const ReportDocument &document, const QString &path, QString *err
 
 QString plainText(const ReportDocument &document) {
     const ReportTable table = tableOf(document);
-    const QVector<QStringList> grid =
-        gridTexts(table, [](const TableCell &cell) { return QString(cell.text).replace(u'\n', u' '); });
+    const QVector<QStringList> grid = gridTexts(table, [](const TableCell &cell) { return oneLineOfText(cell.text); });
     QString out;
     int page = 0;
     for (int r = 0; r < table.rows.size(); ++r) {
@@ -422,10 +581,17 @@ bool exportXlsx(const ReportDocument &document, const QString &path, QString *er
         if (error) *error = cannotWrite(path);
         return false;
     }
-    QString sheetName = document.title.left(31);
+    // The sheet is named for the title, within the rules of sheet names (at most 31 characters, none of "[]:*?/\\",
+    // no apostrophe at either end); a name the library still refuses leaves the sheet its default name.
+    QString sheetName = visibleText(document.title);
     for (QChar bad : QStringLiteral("[]:*?/\\")) sheetName.replace(bad, u' ');
-    lxw_worksheet *sheet = xlsx->workbook_add_worksheet(
-        workbook, sheetName.trimmed().isEmpty() ? nullptr : sheetName.toUtf8().constData());
+    sheetName = cutOnWholeCharacters(sheetName, 31, [](QStringView part) { return part.toUcs4().size(); });
+    const auto atAnEnd = [](QChar c) { return c == u'\'' || c.isSpace(); };
+    while (!sheetName.isEmpty() && atAnEnd(sheetName.front())) sheetName.remove(0, 1);
+    while (!sheetName.isEmpty() && atAnEnd(sheetName.back())) sheetName.chop(1);
+    lxw_worksheet *sheet =
+        sheetName.isEmpty() ? nullptr : xlsx->workbook_add_worksheet(workbook, sheetName.toUtf8().constData());
+    if (!sheet) sheet = xlsx->workbook_add_worksheet(workbook, nullptr);
     xlsx->worksheet_right_to_left(sheet);
     // Printed from the spreadsheet, the sheet keeps the report's paper and fits its width.
     const QString paper = document.page.sizeName.toUpper();
@@ -433,15 +599,21 @@ bool exportXlsx(const ReportDocument &document, const QString &path, QString *er
     if (document.page.landscape) xlsx->worksheet_set_landscape(sheet);
     xlsx->worksheet_fit_to_pages(sheet, 1, 0);
     QHash<QString, lxw_format *> formats;
+    // A figure the spreadsheet holds exactly is a number; one of more digits is written as the text the page prints,
+    // aligned as the figure, so every digit stays.
+    auto isNumber = [](const TableCell &cell) { return cell.value.isValid() && numberKeepsEveryDigit(cell.value); };
     auto formatFor = [&](const TableCell &cell) {
-        const QString numberFormat = !cell.value.isValid()          ? QString()
+        const bool figure = cell.value.isValid();
+        const QString numberFormat = !isNumber(cell)                ? QString()
                                      : !cell.numberFormat.isEmpty() ? cell.numberFormat
                                      // A whole number without a pattern shows all its digits, never "1E+11".
                                      : cell.value.typeId() == QMetaType::LongLong ? QStringLiteral("0")
                                                                                   : QString();
-        const QString key = numberFormat + u'|' + cell.font.family + u'|' + QString::number(cell.font.sizePt) +
-                            (cell.bold ? u'b' : u'-') + QString::number(int(cell.align)) +
-                            (cell.value.isValid() ? u'n' : u't') + (cell.rightToLeft ? u'r' : u'l');
+        QString key = numberFormat + u'|' + cell.font.family + u'|' + QString::number(cell.font.sizePt) +
+                      (cell.bold ? u'b' : u'-') + QString::number(int(cell.align)) + (figure ? u'n' : u't') +
+                      (cell.rightToLeft ? u'r' : u'l');
+        if (cell.frameSides)
+            key += QStringLiteral("|%1 %2 %3").arg(cell.frameSides).arg(cell.frameWidthMm).arg(cell.frameColor.rgb());
         auto it = formats.constFind(key);
         if (it != formats.constEnd()) return *it;
         lxw_format *f = xlsx->workbook_add_format(workbook);
@@ -449,7 +621,14 @@ bool exportXlsx(const ReportDocument &document, const QString &path, QString *er
         xlsx->format_set_font_size(f, cell.font.sizePt);
         // A text the page draws left to right (": شماره گزارش") keeps that order, so it reads as printed.
         xlsx->format_set_reading_order(f, cell.rightToLeft ? 2 : 1);
-        if (!cell.value.isValid()) xlsx->format_set_text_wrap(f);
+        if (!figure) xlsx->format_set_text_wrap(f);
+        // The frame the page draws around a text is its cell's border, as in the word processors' tables.
+        const lxw_color_t colour = cell.frameColor.rgb() & LXW_COLOR_MASK;
+        for (const PrintedSide &side : printedSides()) {
+            if (!(cell.frameSides & side.side)) continue;
+            (xlsx->*side.xlsxStyle)(f, spreadsheetBorder(cell.frameWidthMm));
+            (xlsx->*side.xlsxColour)(f, colour == 0 ? lxw_color_t(LXW_COLOR_BLACK) : colour);
+        }
         xlsx->format_set_align(f, LXW_ALIGN_VERTICAL_CENTER);
         if (cell.bold) xlsx->format_set_bold(f);
         xlsx->format_set_align(f, cell.align & Qt::AlignHCenter ? LXW_ALIGN_CENTER
@@ -479,7 +658,7 @@ bool exportXlsx(const ReportDocument &document, const QString &path, QString *er
             if (cell.span > 1 || cell.rowSpan > 1)
                 xlsx->worksheet_merge_range(sheet, lxw_row_t(r), col, lxw_row_t(r + cell.rowSpan - 1),
                                             lxw_col_t(cell.column + cell.span - 1), "", f);
-            if (cell.value.isValid())
+            if (isNumber(cell))
                 xlsx->worksheet_write_number(sheet, lxw_row_t(r), col, toDouble(cell.value), f);
             else if (!cell.text.isEmpty())
                 xlsx->worksheet_write_string(sheet, lxw_row_t(r), col, cell.text.toUtf8().constData(), f);
@@ -505,8 +684,7 @@ bool exportXlsx(const ReportDocument &document, const QString &path, QString *er
 }
 
 bool exportOdt(const ReportDocument &document, const QString &path, QString *error) {
-    ReportTable table = tableOf(document);
-    fitTable(table, kCellPaddingMm + kWordProcessorReserveMm, document.page.printableMm().width());
+    const ReportTable table = wordProcessorTable(document);
     const QString family = fontFamily(document);
     const double size = fontSize(document);
     const QString ns =
@@ -516,11 +694,15 @@ bool exportOdt(const ReportDocument &document, const QString &path, QString *err
                        "xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\" "
                        "xmlns:fo=\"urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0\" "
                        "xmlns:svg=\"urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0\" office:version=\"1.2\"");
-    const QString fontDecl = QStringLiteral("<office:font-face-decls><style:font-face style:name=\"%1\" "
-                                            "svg:font-family=\"&apos;%1&apos;\"/></office:font-face-decls>")
-                                 .arg(xmlEscape(family));
-    const QString fontNames =
-        QStringLiteral("style:font-name=\"%1\" style:font-name-complex=\"%1\"").arg(xmlEscape(family));
+    QString fontDecl = QStringLiteral("<office:font-face-decls>");
+    for (const QString &face : fontFamilies(family, table))
+        fontDecl += QStringLiteral("<style:font-face style:name=\"%1\" svg:font-family=\"&apos;%1&apos;\"/>")
+                        .arg(xmlEscape(face));
+    fontDecl += QStringLiteral("</office:font-face-decls>");
+    auto fontNamesOf = [](const QString &face) {
+        return QStringLiteral("style:font-name=\"%1\" style:font-name-complex=\"%1\"").arg(xmlEscape(face));
+    };
+    const QString fontNames = fontNamesOf(family);
     const QString textProps =
         fontNames + QStringLiteral(" fo:font-size=\"%1pt\" style:font-size-complex=\"%1pt\"").arg(size);
 
@@ -536,23 +718,25 @@ bool exportOdt(const ReportDocument &document, const QString &path, QString *err
                   "table:align=\"right\" style:writing-mode=\"rl-tb\" fo:break-before=\"page\"/></style:style>")
                   .arg(mm(total));
     // One cell style per set of borders the cells use: the frame the page draws around a text is its cell's border.
+    // A figure's cell does not wrap: the figure is one run on one line, as on the page.
     QHash<QString, QString> cellStyles;
     auto cellStyle = [&](const TableCell *cell) {
-        QString borders;
+        QString properties;
         if (cell) {
             for (const PrintedSide &side : printedSides())
                 if (cell->frameSides & side.side)
-                    borders += QStringLiteral(" fo:border-%1=\"%2 solid %3\"")
-                                   .arg(QLatin1String(side.name), mm(cell->frameWidthMm), cell->frameColor.name());
+                    properties += QStringLiteral(" fo:border-%1=\"%2 solid %3\"")
+                                      .arg(QLatin1String(side.name), mm(cell->frameWidthMm), cell->frameColor.name());
+            if (cell->value.isValid()) properties += QStringLiteral(" fo:wrap-option=\"no-wrap\"");
         }
-        auto it = cellStyles.constFind(borders);
+        auto it = cellStyles.constFind(properties);
         if (it != cellStyles.constEnd()) return *it;
         const QString name = QStringLiteral("CE%1").arg(cellStyles.size());
         styles +=
             QStringLiteral("<style:style style:name=\"%1\" style:family=\"table-cell\"><style:table-cell-properties "
                            "fo:padding=\"%2\" style:vertical-align=\"middle\"%3/></style:style>")
-                .arg(name, mm(kCellPaddingMm), borders);
-        cellStyles.insert(borders, name);
+                .arg(name, mm(kCellPaddingMm), properties);
+        cellStyles.insert(properties, name);
         return name;
     };
     for (int c = 0; c < table.columnWidthsMm.size(); ++c)
@@ -561,14 +745,14 @@ bool exportOdt(const ReportDocument &document, const QString &path, QString *err
                       "style:column-width=\"%2\"/></style:style>")
                       .arg(c)
                       .arg(mm(table.columnWidthsMm.at(c)));
-    // One paragraph style per alignment, weight, size and direction that the cells use.
+    // One paragraph style per alignment, weight, size, face and direction that the cells use.
     QHash<QString, QString> paragraphStyles;
     auto paragraphStyle = [&](const TableCell &cell) {
         const QString align = cell.align & Qt::AlignHCenter ? QStringLiteral("center")
                               : cell.align & Qt::AlignLeft  ? QStringLiteral("left")
                                                             : QStringLiteral("right");
-        const QString key =
-            align + (cell.bold ? u'b' : u'-') + (cell.rightToLeft ? u'r' : u'l') + QString::number(cell.font.sizePt);
+        const QString key = align + (cell.bold ? u'b' : u'-') + (cell.rightToLeft ? u'r' : u'l') +
+                            QString::number(cell.font.sizePt) + u'|' + cell.font.family;
         auto it = paragraphStyles.constFind(key);
         if (it != paragraphStyles.constEnd()) return *it;
         const QString name = QStringLiteral("P%1").arg(paragraphStyles.size());
@@ -577,8 +761,8 @@ bool exportOdt(const ReportDocument &document, const QString &path, QString *err
                            "fo:text-align=\"%2\" style:writing-mode=\"%3\" fo:margin-top=\"0mm\" "
                            "fo:margin-bottom=\"0mm\"/><style:text-properties %4 fo:font-size=\"%5pt\" "
                            "style:font-size-complex=\"%5pt\"%6/></style:style>")
-                .arg(name, align, cell.rightToLeft ? QStringLiteral("rl-tb") : QStringLiteral("lr-tb"), fontNames,
-                     QString::number(cell.font.sizePt),
+                .arg(name, align, cell.rightToLeft ? QStringLiteral("rl-tb") : QStringLiteral("lr-tb"),
+                     fontNamesOf(cell.font.family), QString::number(cell.font.sizePt),
                      cell.bold ? QStringLiteral(" fo:font-weight=\"bold\" style:font-weight-complex=\"bold\"")
                                : QString());
         paragraphStyles.insert(key, name);
@@ -616,7 +800,7 @@ bool exportOdt(const ReportDocument &document, const QString &path, QString *err
             QString attributes = QStringLiteral(" table:style-name=\"%1\"").arg(cellStyle(&cell));
             if (cell.span > 1) attributes += QStringLiteral(" table:number-columns-spanned=\"%1\"").arg(cell.span);
             if (cell.rowSpan > 1) attributes += QStringLiteral(" table:number-rows-spanned=\"%1\"").arg(cell.rowSpan);
-            if (cell.value.isValid())
+            if (cell.value.isValid() && numberKeepsEveryDigit(cell.value))
                 attributes +=
                     QStringLiteral(" office:value-type=\"float\" office:value=\"%1\"").arg(toText(cell.value));
             else
@@ -670,10 +854,9 @@ bool exportOdt(const ReportDocument &document, const QString &path, QString *err
 }
 
 QByteArray rtfText(const ReportDocument &document) {
-    ReportTable table = tableOf(document);
     // The table keeps to the printable width of the page; each cell keeps its padding (the row's gap) on both sides,
     // as in the OpenDocument table, so both hold the same texts at the same sizes.
-    fitTable(table, kCellPaddingMm + kWordProcessorReserveMm, document.page.printableMm().width());
+    const ReportTable table = wordProcessorTable(document);
     const QVector<QVector<TableSlot>> grid = tableSlots(table);
     auto escape = [](const QString &text) {
         QByteArray out;
@@ -696,8 +879,12 @@ QByteArray rtfText(const ReportDocument &document) {
     const QMarginsF m = document.page.marginsMm;
     // Right-to-left runs are set in the associated font (adeff, and af inside the run): without it a word processor
     // sets Persian in its own default face, wider than the page's, and breaks words inside cells measured for this.
-    QByteArray out = "{\\rtf1\\ansi\\ansicpg1256\\deff0\\adeff0\\uc1{\\fonttbl{\\f0\\fnil\\fcharset178 " +
-                     escape(fontFamily(document)) + ";}}\n";
+    // The page's face is font 0; figures name their own face, the one they were measured in.
+    const QStringList families = fontFamilies(fontFamily(document), table);
+    QByteArray out = "{\\rtf1\\ansi\\ansicpg1256\\deff0\\adeff0\\uc1{\\fonttbl";
+    for (int f = 0; f < families.size(); ++f)
+        out += "{\\f" + QByteArray::number(f) + "\\fnil\\fcharset178 " + escape(families.at(f)) + ";}";
+    out += "}\n";
     // The colours of the cells' borders, numbered from 1 in the colour table.
     QVector<QRgb> colours;
     for (const TableRow &row : std::as_const(table.rows))
@@ -751,6 +938,8 @@ QByteArray rtfText(const ReportDocument &document) {
             if (slot.cell) {
                 if (!slot.covered) firstRow.insert(slot.cell, r);
                 out += borders(*slot.cell, r);
+                // A figure's cell does not wrap: the figure is one run on one line, as on the page.
+                if (slot.cell->value.isValid()) out += "\\clNoWrap";
             }
             out += "\\clvertalc\\cellx" + twips(edges.value(slot.column + slot.span - 1, sum));
         }
@@ -763,14 +952,15 @@ QByteArray rtfText(const ReportDocument &document) {
             const double points = cell ? cell->font.sizePt : fontSize(document);
             const QByteArray halfPoints = QByteArray::number(qRound(points * 2));
             const bool bold = cell && cell->bold;
-            out += "\\f0\\fs" + halfPoints + "\\afs" + halfPoints;
+            const QByteArray face = QByteArray::number(cell ? qMax(0, int(families.indexOf(cell->font.family))) : 0);
+            out += "\\f" + face + "\\fs" + halfPoints + "\\afs" + halfPoints;
             // Persian letters are complex script whatever the run's direction: their face, size and weight are the
             // associated properties (af, afs, ab), which a word processor reads after \rtlch, and the others (f, fs,
             // b) after \ltrch; the run then takes its own direction. Given before the run's direction, LibreOffice
             // reads afs as the other script's size and sets Persian at its default 12 pt, a third wider than the
             // cells are measured for, so words break inside.
-            out += "{\\rtlch\\fcs1\\af0\\afs" + halfPoints + (bold ? "\\ab" : "") + "\\ltrch\\fcs0\\f0\\fs" +
-                   halfPoints + (bold ? "\\b" : "") + (!cell || cell->rightToLeft ? "\\rtlch" : "");
+            out += "{\\rtlch\\fcs1\\af" + face + "\\afs" + halfPoints + (bold ? "\\ab" : "") + "\\ltrch\\fcs0\\f" +
+                   face + "\\fs" + halfPoints + (bold ? "\\b" : "") + (!cell || cell->rightToLeft ? "\\rtlch" : "");
             out += ' ' + (cell ? escape(cell->text) : QByteArray()) + "}\\cell\n";
         }
         out += "\\row\n";
@@ -824,7 +1014,7 @@ bool emailReport(const ReportDocument &document, QString *error) {
     // The mail client reads the file after we return, so the folder stays until the program ends.
     dir.setAutoRemove(false);
     mailedReports().add(dir.path());
-    const QString pdf = dir.filePath(exportBaseName(document) + QStringLiteral(".pdf"));
+    const QString pdf = dir.filePath(exportFileName(document, ExportFormat::Pdf));
     if (!exportPdf(document, pdf, error)) {
         QDir(dir.path()).removeRecursively();
         return false;

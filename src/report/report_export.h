@@ -35,9 +35,14 @@ QByteArray csvText(const ReportDocument &document); // UTF-8, ";" between cells
 QString plainText(const ReportDocument &document);
 QByteArray rtfText(const ReportDocument &document);
 
-// The name a written report's file is given, before its extension: the title (else the template's name) with the
-// characters a file name cannot hold replaced and without blanks at either end; "report" when nothing is left.
+// The name a written report's file is given, before its extension: the title (else the template's name) without
+// control characters and invisible marks, with the characters a file name cannot hold replaced and without blanks at
+// either end; "report" when nothing is left.
 QString exportBaseName(const ReportDocument &document);
+// The extension of a format's files, without its dot: "pdf", "xlsx" ...
+const char *exportSuffix(ExportFormat format);
+// The base name with its extension, cut on a whole character to what a file system takes.
+QString exportFileName(const ReportDocument &document, ExportFormat format);
 
 // Qt's PDF and print engine compresses each page through buffers of several megabytes that it takes and frees again
 // page by page. With the C library's default thresholds each is handed back to the system when freed and faulted in

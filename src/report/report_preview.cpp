@@ -43,18 +43,17 @@ struct FormatChoice {
     ExportFormat format;
     const char *caption;
     const char *filter;
-    const char *suffix;
 };
 
 const FormatChoice kFormats[] = {
-    {ExportFormat::Pdf, "PDF", "PDF (*.pdf)", "pdf"},
-    {ExportFormat::Xlsx, "صفحه گسترده (XLSX)", "XLSX (*.xlsx)", "xlsx"},
-    {ExportFormat::Csv, "CSV", "CSV (*.csv)", "csv"},
-    {ExportFormat::Text, "متن ساده", "Text (*.txt)", "txt"},
-    {ExportFormat::Odt, "ODT", "ODT (*.odt)", "odt"},
-    {ExportFormat::Rtf, "RTF", "RTF (*.rtf)", "rtf"},
-    {ExportFormat::Png, "تصویر PNG", "PNG (*.png)", "png"},
-    {ExportFormat::Jpeg, "تصویر JPEG", "JPEG (*.jpg)", "jpg"},
+    {ExportFormat::Pdf, "PDF", "PDF (*.pdf)"},
+    {ExportFormat::Xlsx, "صفحه گسترده (XLSX)", "XLSX (*.xlsx)"},
+    {ExportFormat::Csv, "CSV", "CSV (*.csv)"},
+    {ExportFormat::Text, "متن ساده", "Text (*.txt)"},
+    {ExportFormat::Odt, "ODT", "ODT (*.odt)"},
+    {ExportFormat::Rtf, "RTF", "RTF (*.rtf)"},
+    {ExportFormat::Png, "تصویر PNG", "PNG (*.png)"},
+    {ExportFormat::Jpeg, "تصویر JPEG", "JPEG (*.jpg)"},
 };
 
 // Arabic and Persian forms of yeh and kaf count as one letter when searching, as users type either.
@@ -128,7 +127,7 @@ ReportPreview::ReportPreview(ReportDocument document, QWidget *parent)
         for (const FormatChoice &choice : kFormats) {
             if (!exportOffered(m_document, choice.format)) continue;
             QAction *action = menu->addAction(QString::fromUtf8(choice.caption));
-            action->setObjectName(QStringLiteral("export_") + QLatin1String(choice.suffix));
+            action->setObjectName(QStringLiteral("export_") + QLatin1String(exportSuffix(choice.format)));
             const ExportFormat format = choice.format;
             connect(action, &QAction::triggered, this, [this, format] { chooseExport(format); });
         }
@@ -384,13 +383,9 @@ bool ReportPreview::exportTo(ExportFormat format, const QString &path) {
 }
 
 QString ReportPreview::proposedFileName(ExportFormat format) const {
-    for (const FormatChoice &choice : kFormats) {
-        if (choice.format != format) continue;
-        if (format == ExportFormat::Xlsx && !m_document.preview.spreadsheetFileName.isEmpty())
-            return m_document.preview.spreadsheetFileName;
-        return exportBaseName(m_document) + u'.' + QLatin1String(choice.suffix);
-    }
-    return {};
+    if (format == ExportFormat::Xlsx && !m_document.preview.spreadsheetFileName.isEmpty())
+        return m_document.preview.spreadsheetFileName;
+    return exportFileName(m_document, format);
 }
 
 QString ReportPreview::exportFolder() {
@@ -408,8 +403,8 @@ void ReportPreview::chooseExport(ExportFormat format) {
                                                     QDir(exportFolder()).filePath(proposedFileName(format)),
                                                     QString::fromUtf8(choice.filter));
         if (path.isEmpty()) return;
-        if (!path.endsWith(u'.' + QLatin1String(choice.suffix), Qt::CaseInsensitive))
-            path += u'.' + QLatin1String(choice.suffix);
+        const QString suffix = u'.' + QLatin1String(exportSuffix(format));
+        if (!path.endsWith(suffix, Qt::CaseInsensitive)) path += suffix;
         if (exportTo(format, path)) {
             QSettings settings(userSettingsPath(), QSettings::IniFormat);
             settings.setValue(kExportFolderKey, QFileInfo(path).absolutePath());

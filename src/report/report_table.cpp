@@ -18,11 +18,14 @@ double snap(double mm) {
 } // namespace
 
 ReportTable tableOf(const ReportDocument &document) {
+    return tableOf(document.tablePages());
+}
+
+ReportTable tableOf(const QVector<ReportPage> &pages) {
     ReportTable table;
     // Column edges: every right edge of a text; the leftmost left edge closes the grid.
     QVector<double> edges;
     double leftmost = 1e9;
-    const QVector<ReportPage> &pages = document.tablePages();
     for (const ReportPage &page : pages) {
         for (const PageElement &e : page.elements) {
             if (e.kind != PageElement::Text || e.band == BandKind::Overlay) continue;

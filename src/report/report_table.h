@@ -33,7 +33,12 @@ struct ReportTable {
     QVector<TableRow> rows;
 };
 
+// The table of the pages the exports that write one table use: a table wider than its page whole.
 ReportTable tableOf(const ReportDocument &document);
+// The table of the given pages, for the exports that keep to the printed page (a word processor's): a table wider
+// than its page continues its columns on the following pages as printed, each figure in the width and size the page
+// fitted it to.
+ReportTable tableOf(const QVector<ReportPage> &pages);
 
 // What stands in each column of a row: a cell, the part of a taller cell of a row above (covered), or nothing.
 struct TableSlot {

@@ -30,6 +30,14 @@ namespace vartash::report {
     X(format_set_align)                                                                                                \
     X(format_set_bold)                                                                                                 \
     X(format_set_num_format)                                                                                           \
+    X(format_set_left)                                                                                                 \
+    X(format_set_right)                                                                                                \
+    X(format_set_top)                                                                                                  \
+    X(format_set_bottom)                                                                                               \
+    X(format_set_left_color)                                                                                           \
+    X(format_set_right_color)                                                                                          \
+    X(format_set_top_color)                                                                                            \
+    X(format_set_bottom_color)                                                                                         \
     X(lxw_strerror)
 
 // The functions of libxlsxwriter the spreadsheet export calls.

@@ -446,20 +446,7 @@ TEST(Export, odtIsAValidPackageWrittenRightToLeft) {
 // width) and each text at its printed size: the totals of the sources' projects, fitted by the layout to sizes of
 // their own, keep them rather than mixing in sizes of the table's own fitting; one-sided frames stay on their side.
 TEST(Export, wordProcessorTablesKeepThePrintedFramesAndSizes) {
-    const ReportDocument oneSided = layoutReport(templateFromJson(R"({"name": "frames", "dataset": "rows",
-      "page": {"size": "A4", "orientation": "landscape", "margins": [10, 10, 10, 10]},
-      "bands": {"master": {"height": 12, "items": [
-        {"text": "راست و پايين", "rect": [200, 0, 60, 10], "frame": ["right", "bottom"], "frameWidth": 0.8},
-        {"text": "چپ و بالا", "rect": [120, 0, 60, 10], "frame": ["left", "top"], "frameWidth": 0.5},
-        {"text": "[a]", "rect": [40, 0, 60, 10], "frame": "all", "frameColor": "#ff0000"},
-        {"text": "بی کادر", "rect": [0, 0, 30, 10]}]}}})"),
-                                                 [] {
-                                                     ReportData data;
-                                                     ReportDataset rows({QStringLiteral("a")});
-                                                     rows.addRow(QVariantList{QStringLiteral("1")});
-                                                     data.setDataset(QStringLiteral("rows"), rows);
-                                                     return data;
-                                                 }());
+    const ReportDocument oneSided = framedTextsDocument();
     QTemporaryDir dir;
     QString error;
     for (const auto &[name, document] : {std::pair{QStringLiteral("source_projects"), sourceProjectsDocument()},

@@ -33,6 +33,28 @@ inline ReportData demoData() {
     return data;
 }
 
+// Data whose master dataset "rows" holds the given rows of the given fields.
+inline ReportData rowsData(const QStringList &fields, const QList<QVariantList> &values) {
+    ReportDataset rows(fields);
+    for (const QVariantList &row : values) rows.addRow(row);
+    ReportData data;
+    data.setDataset(QStringLiteral("rows"), rows);
+    return data;
+}
+
+// One row of texts framed as a page frames them: on the right and bottom 0.8 mm wide, on the left and top 0.5 mm, a
+// figure (1,234,567) all round in red, and one without a frame.
+inline ReportDocument framedTextsDocument() {
+    return layoutReport(templateFromJson(R"({"name": "frames", "dataset": "rows",
+      "page": {"size": "A4", "orientation": "landscape", "margins": [10, 10, 10, 10]},
+      "bands": {"master": {"height": 12, "items": [
+        {"text": "راست و پايين", "rect": [200, 0, 60, 10], "frame": ["right", "bottom"], "frameWidth": 0.8},
+        {"text": "چپ و بالا", "rect": [120, 0, 60, 10], "frame": ["left", "top"], "frameWidth": 0.5},
+        {"text": "[a]", "rect": [40, 0, 60, 10], "frame": "all", "frameColor": "#ff0000", "format": "#,"},
+        {"text": "بی کادر", "rect": [0, 0, 30, 10]}]}}})"),
+                        rowsData({QStringLiteral("a")}, {{qint64(1'234'567)}}));
+}
+
 inline ReportTemplate demoTemplate() {
     QString error;
     ReportTemplate t = ReportTemplate::load(QStringLiteral(VARTASH_TEST_DATA "/demo_report.json"), &error);
@@ -102,7 +124,8 @@ inline QList<QStringList> bandRows(const ReportDocument &doc, int page, BandKind
 }
 
 // A CSV file read as a spreadsheet reads it: ";" between cells, a quoted cell may hold ";", doubled quotes and
-// line breaks; the byte order mark is skipped.
+// line breaks; outside quotes a line feed, a carriage return alone or the pair ends a row; the byte order mark is
+// skipped.
 inline QVector<QStringList> readCsv(const QByteArray &bytes) {
     const QString text = QString::fromUtf8(bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes);
     QVector<QStringList> rows;
@@ -125,12 +148,12 @@ inline QVector<QStringList> readCsv(const QByteArray &bytes) {
         } else if (c == u';') {
             row << cell;
             cell.clear();
-        } else if (c == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n') {
+        } else if (c == u'\r' || c == u'\n') {
+            if (c == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n') ++i;
             row << cell;
             rows << row;
             row.clear();
             cell.clear();
-            ++i;
         } else {
             cell += c;
         }

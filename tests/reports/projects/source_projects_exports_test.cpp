@@ -225,10 +225,10 @@ TEST(SourceProjectsExports, rtfWritesACellForEveryColumnSoHeadersStandOverTheirC
     QVector<Row> rows;
     const QRegularExpression cellx(QStringLiteral("\\\\cellx(\\d+)"));
     const QRegularExpression escaped(QStringLiteral("\\\\u(-?\\d+)\\?"));
-    // A run names its associated font and size: the page's face, so Persian words keep the widths they were
-    // measured in.
-    const QRegularExpression cellText(QStringLiteral("\\\\fs(\\d+)\\\\afs\\d+\\{\\\\rtlch\\\\fcs1\\\\af0\\\\afs\\d+(?:"
-                                                     "\\\\ab)?\\\\ltrch\\\\fcs0\\\\f0\\\\fs\\d+(?:\\\\b)?"
+    // A run names its associated font and size: the face it was measured in (the page's, the figures' own), so
+    // Persian words and figures keep the widths they were measured in.
+    const QRegularExpression cellText(QStringLiteral("\\\\fs(\\d+)\\\\afs\\d+\\{\\\\rtlch\\\\fcs1\\\\af\\d+\\\\afs\\d+(?:"
+                                                     "\\\\ab)?\\\\ltrch\\\\fcs0\\\\f\\d+\\\\fs\\d+(?:\\\\b)?"
                                                      "(?:\\\\rtlch)? (.*)\\}\\\\cell$"));
     EXPECT_TRUE(rtf.contains(QStringLiteral("\\adeff0")) &&
                 rtf.contains(QStringLiteral("{\\f0\\fnil\\fcharset178 Noto Naskh Arabic;}")));

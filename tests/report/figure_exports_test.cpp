@@ -1,0 +1,524 @@
+// Figures of sixteen to eighteen digits written for a word processor (ODT, RTF) and a spreadsheet (XLSX), read back
+// as those programs read them: each figure whole on one line in the face and size it is written in, every digit kept,
+// and the cells framed as printed.
+#include "report_test_support.h"
+
+#include "report/display_format.h"
+#include "report/report_export.h"
+#include "report/report_table.h"
+#include "report/report_value.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+
+using namespace vartash::report;
+using namespace vartash::report::test;
+
+namespace {
+
+QByteArray packageEntry(const QString &zip, const QString &entry) {
+    QProcess process;
+    process.start(QStringLiteral("unzip"), {QStringLiteral("-p"), zip, entry});
+    process.waitForFinished(60000);
+    return process.readAllStandardOutput();
+}
+
+double mmOf(const QString &length) {
+    return length.endsWith(QStringLiteral("mm")) ? length.chopped(2).toDouble() : length.toDouble();
+}
+
+constexpr qint64 k15 = 123'456'789'012'345;
+constexpr qint64 k16 = 1'234'567'890'123'456;
+constexpr qint64 k17 = 12'345'678'901'234'567;
+constexpr qint64 k18 = 102'345'678'901'234'567;
+
+// The plans of a source by chapter, paid: a table wider than its page, whose chapter columns continue on the next
+// page. One plan per figure, the figure as its credit, its allocation and its payment in each of the eight chapters;
+// the totals keep to eighteen digits.
+ReportDocument chapterPaidDocument() {
+    QString error;
+    const ReportTemplate t =
+        ReportTemplate::load(QStringLiteral(":/reports/chapters/templates/plans_by_chapter_paid.json"), &error);
+    EXPECT_TRUE(t.isValid()) << error.toStdString();
+    const QStringList fields = {
+        QStringLiteral("barname"),      QStringLiteral("onvan_barname"), QStringLiteral("onvan_manb"),
+        QStringLiteral("jam_atabr"),    QStringLiteral("jam_tajhsis"),   QStringLiteral("fasl_aval"),
+        QStringLiteral("fasl_dovom"),   QStringLiteral("fasl_shishom"),  QStringLiteral("fasl_haftom"),
+        QStringLiteral("fasl_aval_t"),  QStringLiteral("fasl_haftom_t"), QStringLiteral("fasl_aval_d"),
+        QStringLiteral("fasl_dovom_d")};
+    ReportDataset rows(fields);
+    int plan = 0;
+    for (qint64 figure : {k15, k16, k17, k18})
+        rows.addRow(QVariantList{QStringLiteral("1401%1").arg(++plan), QStringLiteral("احداث ساختمان اداري استان"),
+                                 QStringLiteral("ملي"), figure, figure, figure, figure, figure, figure, figure,
+                                 figure, figure, figure});
+    ReportData data;
+    data.setDataset(QStringLiteral("rows"), rows);
+    data.setParameter(QStringLiteral("source_title"), QStringLiteral("منبع ملي"));
+    const ReportDocument document = layoutReport(t, data);
+    EXPECT_TRUE(document.errors.isEmpty()) << document.errors.join(u'\n').toStdString();
+    EXPECT_TRUE(document.unfitTexts.isEmpty()) << "the page itself prints every figure whole";
+    EXPECT_FALSE(document.wholeWidthPages.isEmpty()) << "the table continues on the next page";
+    return document;
+}
+
+// The figures a document prints (its texts that show one number), each as often as printed.
+QStringList printedFigures(const QVector<ReportPage> &pages) {
+    QStringList figures;
+    for (const ReportPage &page : pages)
+        for (const PageElement &e : page.elements)
+            if (e.kind == PageElement::Text && e.value.isValid() && !e.text.isEmpty()) figures << e.text;
+    return figures;
+}
+
+QString figureFace(const ReportDocument &document) {
+    for (const ReportPage &page : document.pages)
+        for (const PageElement &e : page.elements)
+            if (e.value.isValid()) return e.font.family;
+    return {};
+}
+
+// A cell of a word processor's table as written: its lines, the face and size they are set in, whether the cell may
+// wrap, and the room between its paddings.
+struct FigureCell {
+    QStringList lines;
+    QString face;
+    double points = 0.0;
+    bool noWrap = false;
+    double roomMm = 0.0;
+    QString value; // ODT: the number a float cell holds
+};
+
+QVector<FigureCell> odtFigureCells(const QByteArray &content) {
+    QHash<QString, QString> faces;   // font-face name -> family
+    QHash<QString, double> columns;  // column style -> width
+    QHash<QString, double> paddings; // cell style -> padding
+    QHash<QString, bool> noWraps;    // cell style -> no wrapping
+    QHash<QString, QPair<QString, double>> paragraphs; // paragraph style -> face, size
+    QVector<double> tableColumns;
+    QVector<FigureCell> cells;
+    QString style;
+    int column = 0;
+    QXmlStreamReader xml(content);
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement) continue;
+        const QXmlStreamAttributes a = xml.attributes();
+        const QStringView name = xml.name();
+        if (name == u"font-face") {
+            faces.insert(a.value(QStringLiteral("style:name")).toString(),
+                         a.value(QStringLiteral("svg:font-family")).toString().remove(u'\''));
+        } else if (name == u"style") {
+            style = a.value(QStringLiteral("style:name")).toString();
+        } else if (name == u"table-column-properties") {
+            columns.insert(style, mmOf(a.value(QStringLiteral("style:column-width")).toString()));
+        } else if (name == u"table-cell-properties") {
+            paddings.insert(style, mmOf(a.value(QStringLiteral("fo:padding")).toString()));
+            noWraps.insert(style, a.value(QStringLiteral("fo:wrap-option")) == u"no-wrap");
+        } else if (name == u"text-properties" && a.hasAttribute(QStringLiteral("fo:font-size"))) {
+            paragraphs.insert(style, {faces.value(a.value(QStringLiteral("style:font-name")).toString()),
+                                      a.value(QStringLiteral("fo:font-size")).toString().chopped(2).toDouble()});
+        } else if (name == u"table") {
+            tableColumns.clear();
+        } else if (name == u"table-column") {
+            tableColumns << columns.value(a.value(QStringLiteral("table:style-name")).toString());
+        } else if (name == u"table-row") {
+            column = 0;
+        } else if (name == u"covered-table-cell") {
+            ++column;
+        } else if (name == u"table-cell") {
+            const QString cellStyle = a.value(QStringLiteral("table:style-name")).toString();
+            const int span = qMax(1, a.value(QStringLiteral("table:number-columns-spanned")).toInt());
+            FigureCell cell;
+            cell.noWrap = noWraps.value(cellStyle);
+            if (a.value(QStringLiteral("office:value-type")) == u"float")
+                cell.value = a.value(QStringLiteral("office:value")).toString();
+            cell.roomMm = -2 * paddings.value(cellStyle);
+            for (int c = column; c < column + span; ++c) cell.roomMm += tableColumns.value(c);
+            ++column; // the columns it spans over follow as covered cells
+            while (!(xml.readNext() == QXmlStreamReader::EndElement && xml.name() == u"table-cell") && !xml.atEnd()) {
+                if (!xml.isStartElement() || xml.name() != u"p") continue;
+                const auto paragraph = paragraphs.value(xml.attributes().value(QStringLiteral("text:style-name")).toString());
+                cell.face = paragraph.first;
+                cell.points = paragraph.second;
+                cell.lines << xml.readElementText();
+            }
+            cells << cell;
+        }
+    }
+    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    return cells;
+}
+
+QString rtfDecoded(QString text) {
+    static const QRegularExpression escaped(QStringLiteral("\\\\u(-?\\d+)\\?"));
+    text.replace(QStringLiteral("\\line "), QStringLiteral("\n"));
+    for (auto m = escaped.globalMatch(QString(text)); m.hasNext();) {
+        const auto code = m.next();
+        text.replace(code.captured(0), QChar(ushort(code.captured(1).toShort())));
+    }
+    return text.replace(QStringLiteral("\\\\"), QStringLiteral("\\"))
+        .replace(QStringLiteral("\\{"), QStringLiteral("{"))
+        .replace(QStringLiteral("\\}"), QStringLiteral("}"));
+}
+
+QVector<FigureCell> rtfFigureCells(const QByteArray &rtf) {
+    static const QRegularExpression face(QStringLiteral("\\{\\\\f(\\d+)\\\\fnil\\\\fcharset\\d+ ([^;]*);\\}"));
+    static const QRegularExpression gap(QStringLiteral("\\\\trgaph(\\d+)"));
+    static const QRegularExpression paragraph(
+        QStringLiteral("^\\\\pard\\\\intbl\\\\(?:rtl|ltr)par(?:\\\\q[lcr])?\\\\f(\\d+)\\\\fs(\\d+)[^{]*\\{[^ ]* (.*)\\}\\\\cell$"));
+    constexpr double kTwipsPerMm = 1440 / 25.4;
+    QHash<int, QString> faces;
+    QVector<FigureCell> row;
+    QVector<FigureCell> cells;
+    int next = 0;
+    for (const QString &line : QString::fromLatin1(rtf).split(u'\n')) {
+        for (auto m = face.globalMatch(line); m.hasNext();) {
+            const auto f = m.next();
+            faces.insert(f.captured(1).toInt(), f.captured(2));
+        }
+        if (line.startsWith(QStringLiteral("\\trowd"))) {
+            const double padding = gap.match(line).captured(1).toDouble() / kTwipsPerMm;
+            const QStringList definitions = line.split(QStringLiteral("\\cellx"));
+            row.clear();
+            next = 0;
+            double edge = 0;
+            for (int k = 0; k + 1 < definitions.size(); ++k) {
+                FigureCell cell;
+                cell.noWrap = definitions.at(k).contains(QStringLiteral("\\clNoWrap"));
+                const double end = definitions.at(k + 1).section(u'\\', 0, 0).toDouble() / kTwipsPerMm;
+                cell.roomMm = end - edge - 2 * padding;
+                edge = end;
+                row << cell;
+            }
+        } else if (const auto m = paragraph.match(line); m.hasMatch() && next < row.size()) {
+            FigureCell cell = row.at(next++);
+            cell.face = faces.value(m.captured(1).toInt());
+            cell.points = m.captured(2).toDouble() / 2;
+            cell.lines = rtfDecoded(m.captured(3)).split(u'\n');
+            cells << cell;
+        }
+    }
+    return cells;
+}
+
+// Every figure the pages print is written once per print, alone on one line of a cell that does not wrap, in the
+// face and at a size the page prints it in, and fits between the cell's paddings.
+void expectFiguresWholeOnOneLine(const QString &what, const ReportDocument &document,
+                                 const QVector<FigureCell> &cells) {
+    const QStringList printed = printedFigures(document.pages);
+    for (const QString &figure : {QStringLiteral("1,234,567,890,123,456"), QStringLiteral("12,345,678,901,234,567"),
+                                  QStringLiteral("102,345,678,901,234,567")})
+        EXPECT_TRUE(printed.contains(figure)) << figure.toStdString();
+    QMultiHash<QString, double> printedSizes;
+    for (const ReportPage &page : document.pages)
+        for (const PageElement &e : page.elements)
+            if (e.value.isValid()) printedSizes.insert(e.text, e.font.sizePt);
+    const QString face = figureFace(document);
+    QStringList written;
+    for (const FigureCell &cell : cells) {
+        const QString text = cell.lines.join(u'\n');
+        if (!printed.contains(text)) continue;
+        written << text;
+        FontShape font;
+        font.family = cell.face;
+        font.sizePt = cell.points;
+        const double width = textWidthMm(text, font);
+        EXPECT_EQ(cell.lines.size(), 1) << what.toStdString() << " " << text.toStdString();
+        EXPECT_EQ(cell.face.toStdString(), face.toStdString()) << what.toStdString() << " " << text.toStdString();
+        EXPECT_TRUE(cell.noWrap) << what.toStdString() << " " << text.toStdString();
+        EXPECT_TRUE(printedSizes.values(text).contains(cell.points))
+            << what.toStdString() << " " << text.toStdString() << " at " << cell.points << " pt";
+        EXPECT_LE(width, cell.roomMm) << what.toStdString() << " " << text.toStdString() << " at " << cell.points
+                                      << " pt";
+    }
+    QStringList expected = printed;
+    expected.sort();
+    written.sort();
+    EXPECT_EQ(written.join(u'|').toStdString(), expected.join(u'|').toStdString()) << what.toStdString();
+}
+
+// A spreadsheet as written: its cells (a number's digits or a text) with their formats.
+struct SheetCell {
+    QString column;
+    bool number = false;
+    QString value; // the number as written, or the text
+    int style = 0;
+};
+struct SheetBorder {
+    QHash<QString, QString> sides; // left, right, top, bottom -> line style
+    QHash<QString, QString> colours;
+};
+struct SheetFormat {
+    int border = 0;
+    QString horizontal;
+    bool wraps = false;
+};
+struct Sheet {
+    QVector<SheetCell> cells;
+    QVector<SheetBorder> borders;
+    QVector<SheetFormat> formats;
+    QString name;
+    const SheetBorder &borderOf(const SheetCell &cell) const { return borders.at(formats.at(cell.style).border); }
+};
+
+Sheet readSheet(const QString &xlsx) {
+    Sheet sheet;
+    QStringList strings;
+    QXmlStreamReader shared(packageEntry(xlsx, QStringLiteral("xl/sharedStrings.xml")));
+    while (!shared.atEnd())
+        if (shared.readNext() == QXmlStreamReader::StartElement && shared.name() == u"t")
+            strings << shared.readElementText();
+    QXmlStreamReader cells(packageEntry(xlsx, QStringLiteral("xl/worksheets/sheet1.xml")));
+    while (!cells.atEnd()) {
+        if (cells.readNext() != QXmlStreamReader::StartElement || cells.name() != u"c") continue;
+        SheetCell cell;
+        cell.column = cells.attributes().value(QStringLiteral("r")).toString().remove(QRegularExpression("\\d"));
+        cell.style = cells.attributes().value(QStringLiteral("s")).toInt();
+        const bool text = cells.attributes().value(QStringLiteral("t")) == u"s";
+        while (!(cells.readNext() == QXmlStreamReader::EndElement && cells.name() == u"c") && !cells.atEnd())
+            if (cells.isStartElement() && cells.name() == u"v") cell.value = cells.readElementText();
+        cell.number = !text;
+        if (text) cell.value = strings.value(cell.value.toInt());
+        sheet.cells << cell;
+    }
+    QXmlStreamReader styles(packageEntry(xlsx, QStringLiteral("xl/styles.xml")));
+    bool inFormats = false;
+    QString side;
+    while (!styles.atEnd()) {
+        const auto token = styles.readNext();
+        if (token == QXmlStreamReader::EndElement && styles.name() == u"cellXfs") inFormats = false;
+        if (token != QXmlStreamReader::StartElement) continue;
+        const QXmlStreamAttributes a = styles.attributes();
+        if (styles.name() == u"cellXfs") {
+            inFormats = true;
+        } else if (styles.name() == u"border") {
+            sheet.borders << SheetBorder();
+        } else if (QStringList{"left", "right", "top", "bottom"}.contains(styles.name().toString())) {
+            side = styles.name().toString();
+            if (a.hasAttribute(QStringLiteral("style")))
+                sheet.borders.last().sides.insert(side, a.value(QStringLiteral("style")).toString());
+        } else if (styles.name() == u"color" && !sheet.borders.isEmpty() && !side.isEmpty()) {
+            sheet.borders.last().colours.insert(side, a.value(QStringLiteral("rgb")).toString());
+        } else if (styles.name() == u"diagonal") {
+            side.clear();
+        } else if (styles.name() == u"xf" && inFormats) {
+            sheet.formats << SheetFormat{a.value(QStringLiteral("borderId")).toInt(), QString(), false};
+        } else if (styles.name() == u"alignment" && inFormats) {
+            sheet.formats.last().horizontal = a.value(QStringLiteral("horizontal")).toString();
+            sheet.formats.last().wraps = a.value(QStringLiteral("wrapText")) == u"1";
+        }
+    }
+    QXmlStreamReader workbook(packageEntry(xlsx, QStringLiteral("xl/workbook.xml")));
+    while (!workbook.atEnd())
+        if (workbook.readNext() == QXmlStreamReader::StartElement && workbook.name() == u"sheet")
+            sheet.name = workbook.attributes().value(QStringLiteral("name")).toString();
+    return sheet;
+}
+
+QString writtenXlsx(const ReportDocument &document, const QTemporaryDir &dir, const QString &name) {
+    const QString path = dir.filePath(name);
+    QString error;
+    EXPECT_TRUE(exportXlsx(document, path, &error)) << error.toStdString();
+    return path;
+}
+
+} // namespace
+
+// The plans by chapter, paid, with figures of fifteen to eighteen digits: written for a word processor, each figure
+// keeps the cell width and size the page fitted it to (the chapter columns continue on the next page as printed), in
+// the face it is printed in, in a cell that does not wrap. Laid out whole across one page's width, the figures were
+// shrunk to 5 pt and still broke over two lines from fifteen digits on.
+TEST(FigureExports, wordProcessorsWriteEveryFigureWholeOnOneLine) {
+    const ReportDocument document = chapterPaidDocument();
+    QTemporaryDir dir;
+    const QString odt = dir.filePath(QStringLiteral("chapters.odt"));
+    QString error;
+    ASSERT_TRUE(exportOdt(document, odt, &error)) << error.toStdString();
+    const QVector<FigureCell> odtCells = odtFigureCells(packageEntry(odt, QStringLiteral("content.xml")));
+    expectFiguresWholeOnOneLine(QStringLiteral("ODT"), document, odtCells);
+    // A cell holds as a number only a figure the word processor keeps whole (fifteen digits); the others are texts.
+    for (const FigureCell &cell : odtCells) {
+        const QString digits = cell.lines.join(QString()).remove(u',');
+        if (digits.size() < 15 || digits.toLongLong() == 0) continue;
+        EXPECT_EQ(cell.value.toStdString(), digits.size() == 15 ? digits.toStdString() : "") << digits.toStdString();
+    }
+    expectFiguresWholeOnOneLine(QStringLiteral("RTF"), document, rtfFigureCells(rtfText(document)));
+    // Persian texts keep the page's face.
+    const QVector<FigureCell> cells = rtfFigureCells(rtfText(document));
+    const auto title = std::find_if(cells.begin(), cells.end(), [](const FigureCell &c) {
+        return c.lines.join(u' ') == QStringLiteral("عنوان طرح");
+    });
+    ASSERT_NE(title, cells.end());
+    EXPECT_EQ(title->face.toStdString(), "Noto Naskh Arabic");
+    EXPECT_FALSE(title->noWrap);
+}
+
+// A spreadsheet keeps fifteen significant digits: a figure of more is written as the text the page prints, aligned as
+// the figures are and on one line, so every digit stays; a figure it holds exactly (fifteen digits, or more ending in
+// zeros) stays a number. Written as numbers, 123,456,789,012,345,678 came back as 123,456,789,012,346,000.
+TEST(FigureExports, spreadsheetKeepsEveryDigitOfEveryFigure) {
+    ReportDocument document = chapterPaidDocument();
+    QTemporaryDir dir;
+    const Sheet sheet = readSheet(writtenXlsx(document, dir, QStringLiteral("chapters.xlsx")));
+    QStringList numbers, texts;
+    QHash<QString, QString> numberAlignment; // column -> alignment of the fifteen-digit figure written as a number
+    for (const SheetCell &cell : sheet.cells) {
+        (cell.number ? numbers : texts) << cell.value;
+        if (cell.number && cell.value == QString::number(k15))
+            numberAlignment.insert(cell.column, sheet.formats.at(cell.style).horizontal);
+    }
+    int asText = 0;
+    for (const ReportPage &page : document.tablePages()) {
+        for (const PageElement &e : page.elements) {
+            if (!e.value.isValid() || e.text.isEmpty()) continue;
+            quint64 significant = quint64(qAbs(e.value.toLongLong()));
+            while (significant % 10 == 0) significant /= 10;
+            if (significant < 1'000'000'000'000'000ULL) {
+                EXPECT_TRUE(numbers.contains(toText(e.value))) << e.text.toStdString();
+                continue;
+            }
+            ++asText;
+            EXPECT_TRUE(texts.contains(e.text)) << e.text.toStdString();
+            EXPECT_FALSE(numbers.contains(toText(e.value))) << e.text.toStdString();
+            EXPECT_FALSE(numbers.contains(QString::number(toDouble(e.value), 'g', 16))) << e.text.toStdString();
+        }
+    }
+    EXPECT_GE(asText, 9); // the 16-, 17- and 18-digit figures, their totals and the sums
+    EXPECT_TRUE(numbers.contains(QString::number(k15)));
+    EXPECT_EQ(numberAlignment.size(), 10); // credit, allocation, eight chapters; the total is k15 × 8
+    for (const SheetCell &cell : sheet.cells) {
+        if (cell.number || !printedFigures(document.tablePages()).contains(cell.value)) continue;
+        const SheetFormat &format = sheet.formats.at(cell.style);
+        EXPECT_FALSE(format.wraps) << cell.value.toStdString();
+        if (!numberAlignment.contains(cell.column)) continue;
+        EXPECT_EQ(format.horizontal.toStdString(), numberAlignment.value(cell.column).toStdString())
+            << cell.value.toStdString();
+        EXPECT_EQ(format.horizontal.toStdString(), "center"); // as the template aligns its figures
+    }
+
+    // A whole number of many digits that ends in zeros is held exactly.
+    document = layoutReport(templateFromJson(R"({"name": "zeros", "dataset": "rows",
+      "bands": {"master": {"height": 8, "items": [{"text": "[a]", "rect": [0, 0, 80, 8], "format": "#,"}]}}})"),
+                            rowsData({QStringLiteral("a")}, {{qint64(1'234'000'000'000'000'000)},
+                                                             {qint64(-9'223'372'036'854'775'807)}}));
+    const Sheet zeros = readSheet(writtenXlsx(document, dir, QStringLiteral("zeros.xlsx")));
+    ASSERT_EQ(zeros.cells.size(), 2);
+    EXPECT_TRUE(zeros.cells.at(0).number);
+    EXPECT_DOUBLE_EQ(zeros.cells.at(0).value.toDouble(), 1.234e18);
+    EXPECT_FALSE(zeros.cells.at(1).number);
+    EXPECT_EQ(zeros.cells.at(1).value.toStdString(), "-9,223,372,036,854,775,807");
+}
+
+// The sheet's cells carry the frames the page draws: each side where the page draws it (a sheet shown right to left
+// mirrors its cells, as the word processors' tables do), in the line style nearest its width and in its colour.
+TEST(FigureExports, spreadsheetCellsCarryThePrintedFrames) {
+    const ReportDocument document = framedTextsDocument();
+    QTemporaryDir dir;
+    const Sheet sheet = readSheet(writtenXlsx(document, dir, QStringLiteral("frames.xlsx")));
+    QHash<QString, SheetBorder> byText;
+    for (const SheetCell &cell : sheet.cells) byText.insert(cell.value, sheet.borderOf(cell));
+    // The sides of a cell's border as "side style" in the sheet's terms, sorted.
+    const auto sides = [&](const QString &text) {
+        QStringList out;
+        const SheetBorder border = byText.value(text);
+        for (auto it = border.sides.begin(); it != border.sides.end(); ++it) out << it.key() + u' ' + it.value();
+        out.sort();
+        return out.join(QStringLiteral(", ")).toStdString();
+    };
+    EXPECT_EQ(sides(QStringLiteral("راست و پايين")), "bottom thick, left thick");
+    EXPECT_EQ(sides(QStringLiteral("چپ و بالا")), "right medium, top medium");
+    EXPECT_EQ(sides(QStringLiteral("1234567")), "bottom thin, left thin, right thin, top thin");
+    EXPECT_EQ(sides(QStringLiteral("بی کادر")), "");
+    const SheetBorder figure = byText.value(QStringLiteral("1234567"));
+    EXPECT_EQ(figure.colours.size(), 4);
+    for (const QString &colour : figure.colours) EXPECT_EQ(colour.toStdString(), "FFFF0000");
+    EXPECT_EQ(byText.value(QStringLiteral("راست و پايين")).colours.value(QStringLiteral("left")).toStdString(),
+              "FF000000");
+
+    // The chapter report's framed figures, those written as numbers and those written as texts alike.
+    const ReportDocument chapters = chapterPaidDocument();
+    const Sheet chapterSheet = readSheet(writtenXlsx(chapters, dir, QStringLiteral("chapters.xlsx")));
+    QSet<QString> framedFigures; // as written: the digits of a number, the printed text of a longer figure
+    for (const ReportPage &page : chapters.tablePages())
+        for (const PageElement &e : page.elements)
+            if (e.value.isValid() && e.frameSides == FrameAll && !e.text.isEmpty())
+                framedFigures << toText(e.value) << e.text;
+    int framed = 0;
+    for (const SheetCell &cell : chapterSheet.cells) {
+        if (!framedFigures.contains(cell.value)) continue;
+        EXPECT_EQ(chapterSheet.borderOf(cell).sides.size(), 4) << cell.value.toStdString();
+        ++framed;
+    }
+    EXPECT_GE(framed, 20);
+}
+
+// A title that begins or ends with an apostrophe is no sheet name a spreadsheet takes: the sheet is named without it.
+// The export stopped the program.
+TEST(FigureExports, spreadsheetNamesTheSheetWithinTheRulesOfSheetNames) {
+    QTemporaryDir dir;
+    for (const auto &[title, expected] :
+         {std::pair{QStringLiteral("'گزارش ماهانه'"), QStringLiteral("گزارش ماهانه")},
+          std::pair{QStringLiteral("جذب [1404]: منابع\u200F\n"), QStringLiteral("جذب  1404   منابع")},
+          std::pair{QString(40, QChar(0x0628)), QString(31, QChar(0x0628))},
+          std::pair{QStringLiteral("'''"), QStringLiteral("Sheet1")}}) {
+        ReportDocument document = demoDocument();
+        document.title = title;
+        EXPECT_EQ(readSheet(writtenXlsx(document, dir, QStringLiteral("named.xlsx"))).name.toStdString(),
+                  expected.toStdString());
+    }
+}
+
+// Statement 15/2 hands its amounts to the template as numbers with their display format: the page prints them as
+// before ("#," groups thousands, a zero prints nothing), and the spreadsheet holds numbers, not texts.
+TEST(FigureExports, contractPaymentStatementAmountsAreNumbers) {
+    QString error;
+    const ReportTemplate t =
+        ReportTemplate::load(QStringLiteral(":/covers/templates/contract_payment_statement.json"), &error);
+    ASSERT_TRUE(t.isValid()) << error.toStdString();
+    ReportDataset rows({QStringLiteral("garardad"), QStringLiteral("sorat_vazyat"), QStringLiteral("mablagh_khales"),
+                        QStringLiteral("arzesh"), QStringLiteral("arzesh_avarez"), QStringLiteral("maliat"),
+                        QStringLiteral("jam"), QStringLiteral("onvan_sharkat"), QStringLiteral("sh_eghtesadi"),
+                        QStringLiteral("shenase_meli"), QStringLiteral("shahr"), QStringLiteral("khiyaban"),
+                        QStringLiteral("tel"), QStringLiteral("cod_posti"), QStringLiteral("mozo")});
+    const QList<QList<qint64>> amounts = {{1'234'567'890, 7, 5, 250'000}, {-25'000, 10, 0, 0}};
+    for (const QList<qint64> &a : amounts)
+        rows.addRow(QVariantList{QStringLiteral("1401"), QStringLiteral("موقت 1"), a[0], a[1], a[2], a[3],
+                                 a[0] + a[1] + a[2], QStringLiteral("شركت نمونه"), QStringLiteral("411"),
+                                 QStringLiteral("10101"), QStringLiteral("تبريز"), QStringLiteral("امام"),
+                                 QStringLiteral("041"), QStringLiteral("5155"), QStringLiteral("ساختمان")});
+    ReportData data;
+    data.setDataset(QStringLiteral("rows"), rows);
+    const ReportDocument document = layoutReport(t, data);
+    ASSERT_TRUE(document.errors.isEmpty()) << document.errors.join(u'\n').toStdString();
+
+    // Each amount prints as the template's format shows it, once per place the template names it.
+    QStringList printed;
+    for (const PageElement &e : document.pages.at(0).elements) printed << e.text;
+    for (const QList<qint64> &a : amounts) {
+        const QString net = formatNumber(a[0], QStringLiteral("#,"));
+        EXPECT_EQ(printed.count(net), 2) << net.toStdString();
+        for (qint64 v : {a[1], a[2], a[3], a[0] + a[1] + a[2]}) {
+            if (v != 0) {
+                EXPECT_TRUE(printed.contains(formatNumber(v, QStringLiteral("#,")))) << v;
+            }
+        }
+    }
+    EXPECT_TRUE(printed.contains(QStringLiteral("1,234,542,890"))); // the page's total of the net amounts
+    EXPECT_FALSE(printed.contains(QStringLiteral("0")));
+
+    QTemporaryDir dir;
+    const Sheet sheet = readSheet(writtenXlsx(document, dir, QStringLiteral("15-2.xlsx")));
+    QStringList numbers, texts;
+    for (const SheetCell &cell : sheet.cells) (cell.number ? numbers : texts) << cell.value;
+    for (const QString &number : {QStringLiteral("1234567890"), QStringLiteral("7"), QStringLiteral("5"),
+                                  QStringLiteral("250000"), QStringLiteral("1234567902"), QStringLiteral("-25000"),
+                                  QStringLiteral("10"), QStringLiteral("-24990"), QStringLiteral("1234542890"),
+                                  QStringLiteral("22")})
+        EXPECT_TRUE(numbers.contains(number)) << number.toStdString();
+    for (const QString &text : std::as_const(texts)) EXPECT_FALSE(text.contains(u',')) << text.toStdString();
+    const QString styles = QString::fromUtf8(packageEntry(dir.filePath(QStringLiteral("15-2.xlsx")),
+                                                        QStringLiteral("xl/styles.xml")));
+    EXPECT_TRUE(styles.contains(QStringLiteral("formatCode=\"#,###\"")));
+}
