@@ -122,6 +122,8 @@ CreditRowPaid creditRowPaid(const QSqlDatabase &db, const QString &project, cons
     r.keyColumns = {u"riz_fasl"_s};
     r.lines = Condition::equals(u"proje"_s, project) && Condition::equals(u"manb"_s, source);
     r.measures = {Measure::paid()};
+    r.lineIdentities = false;
+    r.fewLines = true; // a project's lines in one source, found through their index
     const AbsorptionResult res = computeAbsorption(db, r);
     if (!res.ok()) {
         out.error = res.error();
@@ -148,6 +150,8 @@ std::optional<qint64> planSourcePaid(const QSqlDatabase &db, const QString &plan
     AbsorptionRequest r;
     r.lines = Condition::equals(u"barname"_s, plan) && Condition::equals(u"manb"_s, source);
     r.measures = {Measure::paid()};
+    r.lineIdentities = false;
+    r.fewLines = true; // a plan's lines in one source, found through their index
     const AbsorptionResult res = computeAbsorption(db, r);
     if (!res.ok()) {
         if (error) *error = res.error();

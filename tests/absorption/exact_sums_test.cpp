@@ -3,6 +3,7 @@
 #include "year_fixture.h"
 
 #include "absorption/absorption.h"
+#include "absorption/balance_sums.h"
 #include "db/condition.h"
 
 #include <QSqlQuery>
@@ -239,4 +240,24 @@ TEST_F(ExactSums, WriteBackRefusesAnAmountPastItsColumnAndWritesNothing) {
                   {{Condition::equals(u"Cod"_s, u"2"_s), {{u"jam_pardakht"_s, storedAmount(nineteenDigits - 1)}}}});
     ASSERT_TRUE(done.ok()) << done.error.toStdString();
     EXPECT_EQ(stored().at(1), u"2|999999999999999999|"_s);
+}
+
+// The paid column's eight chapters each fit, their total does not: the row is refused with the total named.
+TEST_F(ExactSums, ThePaidColumnRefusesARowWhoseChaptersPassTheRangeTogether) {
+    QString error;
+    for (const char *chapter : {"10100", "10200"})
+        ASSERT_GE(db::insertRow(db, u"zir_form_sabt_hazina"_s,
+                                {{u"proje"_s, u"P"_s},
+                                 {u"manb"_s, u"S"_s},
+                                 {u"riz_fasl"_s, QString::fromLatin1(chapter)},
+                                 {u"cod"_s, 14},
+                                 {u"mablag"_s, kFiveQuintillion}},
+                                &error),
+                  0)
+            << error.toStdString();
+    const CreditRowPaid row = creditRowPaid(db, u"P"_s, u"S"_s);
+    EXPECT_FALSE(row.ok());
+    EXPECT_TRUE(row.error.contains(u"10,000,000,000,000,000,000"_s) && row.error.contains(u"پروژه P"_s))
+        << row.error.toStdString();
+    EXPECT_TRUE(row.byChapter.isEmpty());
 }
