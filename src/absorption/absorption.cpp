@@ -1465,11 +1465,7 @@ QVariant storedAmount(qint64 value) {
     return plainAmount(value);
 }
 
-namespace {
-
-// The first amount bound for a decimal column that has more digits than the column holds, told as the refusal:
-// the column, the table and the row; empty when every amount fits.
-QString amountTooWideForItsColumn(const QString &table, const QList<WriteBackRow> &rows) {
+QString amountPastItsColumn(const QString &table, const QList<WriteBackRow> &rows) {
     const db::Table *t = db::findTable(table);
     if (!t) return QString();
     for (const WriteBackRow &row : rows)
@@ -1491,12 +1487,10 @@ QString amountTooWideForItsColumn(const QString &table, const QList<WriteBackRow
     return QString();
 }
 
-} // namespace
-
 WriteBackResult writeBack(const QSqlDatabase &db, const QString &table, const QList<WriteBackRow> &rows) {
     WriteBackResult result;
     // An amount its column cannot hold is refused before anything is written.
-    result.error = amountTooWideForItsColumn(table, rows);
+    result.error = amountPastItsColumn(table, rows);
     if (!result.ok()) return result;
     db::Transaction transaction(db);
     if (!transaction.isActive()) {

@@ -251,8 +251,12 @@ struct WriteBackResult {
     bool ok() const { return error.isEmpty(); }
 };
 
+// The first amount of the rows bound for a decimal column of `table` that has more digits than the column holds,
+// told as the refusal (the column, the table and the row); empty when every amount fits.
+QString amountPastItsColumn(const QString &table, const QList<WriteBackRow> &rows);
+
 // Writes the rows in one transaction after the computation: on any failure nothing is left changed. An amount with
-// more digits than its decimal column holds is refused first, naming the column and the row.
+// more digits than its decimal column holds is refused first (amountPastItsColumn).
 WriteBackResult writeBack(const QSqlDatabase &db, const QString &table, const QList<WriteBackRow> &rows);
 
 } // namespace vartash::absorption

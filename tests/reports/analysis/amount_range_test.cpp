@@ -1,5 +1,6 @@
-// The yearly analysis adds its figures exactly and writes none that its 18-digit columns cannot hold.
+// The analysis reports add their figures exactly and write none that their 18-digit columns cannot hold.
 #include "analysis_fixture.h"
+#include "reports/analysis/expense_codes_rules.h"
 #include "reports/analysis/yearly_analysis_rules.h"
 
 using namespace vartash;
@@ -8,7 +9,7 @@ using namespace vartash::reports::testing;
 
 namespace {
 
-class YearlyAnalysisRange : public AnalysisDatabase {
+class AnalysisAmountRange : public AnalysisDatabase {
 public:
     std::optional<YearlyAnalysisResult> run(const QString &project, QString *error) {
         YearlyAnalysisRequest request;
@@ -18,7 +19,7 @@ public:
     }
     QString stored() {
         return value(QStringLiteral("SELECT sorat_s || '|' || sorat_j || '|' || sorat_jam || '|' || sum_sum "
-                                     "FROM analiz_sanavati"))
+                                    "FROM analiz_sanavati"))
             .toString();
     }
 };
@@ -27,7 +28,7 @@ public:
 
 // Code 70 counts in this year's and earlier years' statements: two amounts of 18 digits fit their columns, their
 // sum has 19 and is refused, named, with the row as the last run left it; one digit less is written.
-TEST_F(YearlyAnalysisRange, AFigurePastItsColumnIsRefusedAndNothingWritten) {
+TEST_F(AnalysisAmountRange, AFigurePastItsColumnIsRefusedAndNothingWritten) {
     const qint64 eighteenDigits = 600'000'000'000'000'000;
     line({{"proje", "P1"}, {"cod", 70}, {"mablag", 1000}});
     QString error;
@@ -45,4 +46,20 @@ TEST_F(YearlyAnalysisRange, AFigurePastItsColumnIsRefusedAndNothingWritten) {
     line({{"proje", "P3"}, {"cod", 70}, {"mablag", eighteenDigits / 10}});
     ASSERT_TRUE(run(QStringLiteral("P3"), &error)) << error.toStdString();
     EXPECT_EQ(stored(), QStringLiteral("60000000000000000|60000000000000000|120000000000000000|120000000000000000"));
+}
+
+// The expense codes' representative writes each code's paid total into `jam`: one of 19 digits is refused, named,
+// and no code's `jam` changes.
+TEST_F(AnalysisAmountRange, ExpenseCodesWriteNoTotalPastItsColumn) {
+    const qint64 small = insert("cod_hazine", {{"cod_hazine", "A"}, {"onvan_hazine", "A"}, {"jam", 5}});
+    const qint64 large = insert("cod_hazine", {{"cod_hazine", "B"}, {"onvan_hazine", "B"}, {"jam", 5}});
+    line({{"cod_hazine", "A"}, {"cod", 1}, {"mablag", 7}, {"proje", "P1"}});
+    for (int i = 0; i < 2; ++i)
+        line({{"cod_hazine", "B"}, {"cod", 1}, {"mablag", qint64(600'000'000'000'000'000)}, {"proje", "P1"}});
+    QString error;
+    EXPECT_FALSE(ExpenseCodesRules::representative(db, {}, {}, &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("jam")) && error.contains(QStringLiteral("1,200,000,000,000,000,000")))
+        << error.toStdString();
+    EXPECT_EQ(amountFromVariant(storedIn("cod_hazine", small, "jam")), 5);
+    EXPECT_EQ(amountFromVariant(storedIn("cod_hazine", large, "jam")), 5);
 }
