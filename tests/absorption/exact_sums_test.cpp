@@ -48,18 +48,12 @@ protected:
     }
 
     template <size_t N> void insert(const SumLine (&lines)[N]) {
-        for (const SumLine &l : lines) {
-            QString error;
-            ASSERT_GE(db::insertRow(db, u"zir_form_sabt_hazina"_s,
-                                    {{u"proje"_s, QString::fromLatin1(l.project)},
-                                     {u"manb"_s, u"1"_s},
-                                     {u"cod"_s, l.code},
-                                     {u"mablag"_s, l.amount},
-                                     {u"tarikh"_s, u"96/02/01"_s}},
-                                    &error),
-                      0)
-                << error.toStdString();
-        }
+        for (const SumLine &l : lines)
+            insertExpenseLine(db, {{u"proje"_s, QString::fromLatin1(l.project)},
+                                   {u"manb"_s, u"1"_s},
+                                   {u"cod"_s, l.code},
+                                   {u"mablag"_s, l.amount},
+                                   {u"tarikh"_s, u"96/02/01"_s}});
     }
 
     static AbsorptionRequest byProject() {
@@ -244,17 +238,12 @@ TEST_F(ExactSums, WriteBackRefusesAnAmountPastItsColumnAndWritesNothing) {
 
 // The paid column's eight chapters each fit, their total does not: the row is refused with the total named.
 TEST_F(ExactSums, ThePaidColumnRefusesARowWhoseChaptersPassTheRangeTogether) {
-    QString error;
     for (const char *chapter : {"10100", "10200"})
-        ASSERT_GE(db::insertRow(db, u"zir_form_sabt_hazina"_s,
-                                {{u"proje"_s, u"P"_s},
-                                 {u"manb"_s, u"S"_s},
-                                 {u"riz_fasl"_s, QString::fromLatin1(chapter)},
-                                 {u"cod"_s, 14},
-                                 {u"mablag"_s, kFiveQuintillion}},
-                                &error),
-                  0)
-            << error.toStdString();
+        insertExpenseLine(db, {{u"proje"_s, u"P"_s},
+                               {u"manb"_s, u"S"_s},
+                               {u"riz_fasl"_s, QString::fromLatin1(chapter)},
+                               {u"cod"_s, 14},
+                               {u"mablag"_s, kFiveQuintillion}});
     const CreditRowPaid row = creditRowPaid(db, u"P"_s, u"S"_s);
     EXPECT_FALSE(row.ok());
     EXPECT_TRUE(row.error.contains(u"10,000,000,000,000,000,000"_s) && row.error.contains(u"پروژه P"_s))
