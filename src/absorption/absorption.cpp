@@ -106,6 +106,15 @@ PaidAmounts MeasureFigures::paid() const {
 
 namespace {
 
+// A measure's counted categories added up (every one when `counted` is empty), as a paid measure's four make its
+// jam_pardakht.
+template <class Figure> WideAmount countedCategories(const std::vector<Figure> &categories, const QList<int> &counted) {
+    WideAmount sum = 0;
+    for (size_t c = 0; c < categories.size(); ++c)
+        if (counted.isEmpty() || counted.contains(int(c))) sum += categories[c];
+    return sum;
+}
+
 // The figures of keys summed in 128 bits, each figure checked only once every key is in.
 class WideFigures {
 public:
@@ -140,14 +149,11 @@ public:
     // the categories that also have to add up within them (empty: every category), when known.
     QString settle(KeyFigures &out, const QString &source, const QList<QList<int>> &counted = {}) const {
         for (size_t m = 0; m < m_categories.size(); ++m) {
-            WideAmount categories = 0;
-            for (size_t c = 0; c < m_categories[m].size(); ++c) {
+            for (size_t c = 0; c < m_categories[m].size(); ++c)
                 if (!fitsIn64Bits(m_categories[m][c]))
                     return amountOutOfRangeText(categoryName(int(m), int(c)), source, m_categories[m][c]);
-                if (m < size_t(counted.size()) &&
-                    (counted[qsizetype(m)].isEmpty() || counted[qsizetype(m)].contains(int(c))))
-                    categories += m_categories[m][c];
-            }
+            const WideAmount categories =
+                m < size_t(counted.size()) ? countedCategories(m_categories[m], counted[qsizetype(m)]) : 0;
             if (!fitsIn64Bits(categories)) return amountOutOfRangeText(categoriesName(int(m)), source, categories);
             if (!fitsIn64Bits(m_totals[m])) return amountOutOfRangeText(totalName(int(m)), source, m_totals[m]);
         }
@@ -1325,14 +1331,9 @@ private:
     // Whether each measure's counted categories add up within 64 bits, as a paid measure's four do in its
     // jam_pardakht: a key whose do not is refused, so that every caller may add them.
     bool countedCategoriesFit(const KeyFigures &figures) const {
-        for (int m = 0; m < figures.measures.size() && m < m_req.measures.size(); ++m) {
-            const QList<int> &counted = m_req.measures[m].totalCategories;
-            const std::vector<qint64> &categories = figures.measures[m].categories;
-            Wide sum = 0;
-            for (size_t c = 0; c < categories.size(); ++c)
-                if (counted.isEmpty() || counted.contains(int(c))) sum += categories[c];
-            if (!fitsIn64(sum)) return false;
-        }
+        for (int m = 0; m < figures.measures.size() && m < m_req.measures.size(); ++m)
+            if (!fitsIn64(countedCategories(figures.measures[m].categories, m_req.measures[m].totalCategories)))
+                return false;
         return true;
     }
 
