@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "common/amount.h"
+#include "common/money_arithmetic.h"
 #include "common/persian_date.h"
 #include "db/dialect.h"
 #include "db/row_reader.h"
@@ -103,23 +104,93 @@ PaidAmounts MeasureFigures::paid() const {
     return p;
 }
 
-void KeyFigures::add(const KeyFigures &o) {
-    for (int m = 0; m < measures.size() && m < o.measures.size(); ++m) {
-        MeasureFigures &a = measures[m];
-        const MeasureFigures &b = o.measures[m];
-        for (size_t c = 0; c < a.categories.size() && c < b.categories.size(); ++c) a.categories[c] += b.categories[c];
-        a.total += b.total;
+namespace {
+
+// A measure's counted categories added up (every one when `counted` is empty), as a paid measure's four make its
+// jam_pardakht.
+template <class Figure> WideAmount countedCategories(const std::vector<Figure> &categories, const QList<int> &counted) {
+    WideAmount sum = 0;
+    for (size_t c = 0; c < categories.size(); ++c)
+        if (counted.isEmpty() || counted.contains(int(c))) sum += categories[c];
+    return sum;
+}
+
+// The figures of keys summed in 128 bits, each figure checked only once every key is in.
+class WideFigures {
+public:
+    explicit WideFigures(const KeyFigures &shape) : m_figures(shape) {
+        for (const MeasureFigures &m : shape.measures) {
+            m_categories.emplace_back(m.categories.cbegin(), m.categories.cend());
+            m_totals.push_back(m.total);
+        }
+        m_credit.assign(shape.credit.cbegin(), shape.credit.cend());
     }
-    for (size_t c = 0; c < credit.size() && c < o.credit.size(); ++c) credit[c] += o.credit[c];
-    lineCount += o.lineCount;
-    if (o.firstId && (!firstId || o.firstId < firstId)) {
-        firstId = o.firstId;
-        firstLine = o.firstLine;
+
+    void add(const KeyFigures &o) {
+        for (size_t m = 0; m < m_categories.size() && m < size_t(o.measures.size()); ++m) {
+            const MeasureFigures &b = o.measures[qsizetype(m)];
+            for (size_t c = 0; c < m_categories[m].size() && c < b.categories.size(); ++c)
+                m_categories[m][c] += b.categories[c];
+            m_totals[m] += b.total;
+        }
+        for (size_t c = 0; c < m_credit.size() && c < o.credit.size(); ++c) m_credit[c] += o.credit[c];
+        m_figures.lineCount += o.lineCount;
+        if (o.firstId && (!m_figures.firstId || o.firstId < m_figures.firstId)) {
+            m_figures.firstId = o.firstId;
+            m_figures.firstLine = o.firstLine;
+        }
+        if (o.lastId > m_figures.lastId) {
+            m_figures.lastId = o.lastId;
+            m_figures.lastLine = o.lastLine;
+        }
     }
-    if (o.lastId > lastId) {
-        lastId = o.lastId;
-        lastLine = o.lastLine;
+
+    // The figures, or why one of them does not fit 64 bits (`source`: what was summed). `counted` gives per measure
+    // the categories that also have to add up within them (empty: every category), when known.
+    QString settle(KeyFigures &out, const QString &source, const QList<QList<int>> &counted = {}) const {
+        for (size_t m = 0; m < m_categories.size(); ++m) {
+            for (size_t c = 0; c < m_categories[m].size(); ++c)
+                if (!fitsIn64Bits(m_categories[m][c]))
+                    return amountOutOfRangeText(categoryName(int(m), int(c)), source, m_categories[m][c]);
+            const WideAmount categories =
+                m < size_t(counted.size()) ? countedCategories(m_categories[m], counted[qsizetype(m)]) : 0;
+            if (!fitsIn64Bits(categories)) return amountOutOfRangeText(categoriesName(int(m)), source, categories);
+            if (!fitsIn64Bits(m_totals[m])) return amountOutOfRangeText(totalName(int(m)), source, m_totals[m]);
+        }
+        for (size_t c = 0; c < m_credit.size(); ++c)
+            if (!fitsIn64Bits(m_credit[c])) return amountOutOfRangeText(creditName(int(c)), source, m_credit[c]);
+        out = m_figures;
+        for (size_t m = 0; m < m_categories.size(); ++m) {
+            MeasureFigures &f = out.measures[qsizetype(m)];
+            for (size_t c = 0; c < m_categories[m].size(); ++c) f.categories[c] = qint64(m_categories[m][c]);
+            f.total = qint64(m_totals[m]);
+        }
+        for (size_t c = 0; c < m_credit.size(); ++c) out.credit[c] = qint64(m_credit[c]);
+        return QString();
     }
+
+    static QString categoryName(int measure, int category) {
+        return QStringLiteral("مبلغ دسته %1 از سنجه %2").arg(category + 1).arg(measure + 1);
+    }
+    static QString totalName(int measure) { return QStringLiteral("جمع سنجه %1").arg(measure + 1); }
+    static QString categoriesName(int measure) {
+        return QStringLiteral("جمع دسته‌های سنجه %1").arg(measure + 1);
+    }
+    static QString creditName(int column) { return QStringLiteral("جمع ستون اعتبار %1").arg(column + 1); }
+
+private:
+    KeyFigures m_figures; // counts, first and last line
+    std::vector<std::vector<WideAmount>> m_categories;
+    std::vector<WideAmount> m_totals;
+    std::vector<WideAmount> m_credit;
+};
+
+} // namespace
+
+QString KeyFigures::add(const KeyFigures &o) {
+    WideFigures sum(*this);
+    sum.add(o);
+    return sum.settle(*this, QStringLiteral("جمع دو کلید"));
 }
 
 const KeyFigures &AbsorptionResult::at(const Key &key) const {
@@ -127,11 +198,18 @@ const KeyFigures &AbsorptionResult::at(const Key &key) const {
     return it == m_byKey.constEnd() ? m_zero : it.value();
 }
 
-KeyFigures AbsorptionResult::sum(const std::function<bool(const Key &)> &accept) const {
-    KeyFigures total = m_zero;
+SummedFigures AbsorptionResult::sum(const std::function<bool(const Key &)> &accept) const {
+    WideFigures wide(m_zero);
+    int keys = 0;
     for (auto it = m_byKey.constBegin(); it != m_byKey.constEnd(); ++it)
-        if (!accept || accept(it.key())) total.add(it.value());
-    return total;
+        if (!accept || accept(it.key())) {
+            wide.add(it.value());
+            ++keys;
+        }
+    SummedFigures out;
+    static_cast<KeyFigures &>(out) = m_zero;
+    out.error = wide.settle(out, QStringLiteral("جمع %1 کلید").arg(keys), m_countedCategories);
+    return out;
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -231,12 +309,11 @@ QString identityOf(const QString &table) {
 // The halves the database sums amounts in: a / 2^32 and a % 2^32 each stay far inside 64 bits for any count of lines.
 const QString kHalf = QStringLiteral("CAST(4294967296 AS bigint)");
 
-// Wide enough for any sum of two 64-bit amounts or a product with a line count (a compiler extension, hence the
-// keyword that keeps the pedantic warning quiet).
-__extension__ typedef __int128 Wide;
+// Wide enough for any sum of 64-bit amounts or a product with a line count.
+using Wide = WideAmount;
 
 bool fitsIn64(Wide value) {
-    return value >= std::numeric_limits<qint64>::min() && value <= std::numeric_limits<qint64>::max();
+    return fitsIn64Bits(value);
 }
 
 // Adds to a 64-bit sum unless the result would pass the range; false then, with the sum left as it was.
@@ -246,6 +323,9 @@ bool addWithin64(qint64 &sum, Wide value) {
     sum = qint64(result);
     return true;
 }
+
+// Parts of a key's figures carried past 64 bits, by the figure's slot (Engine::categorySlot ...).
+using Carried = QHash<int, Wide>;
 
 // The database's refusal of a sum past its integer range (SQLite: "integer overflow"; SQL Server: "Arithmetic
 // overflow error").
@@ -279,6 +359,7 @@ public:
     AbsorptionResult run() {
         AbsorptionResult result;
         result.m_zero = zeroFigures();
+        for (const Measure &m : m_req.measures) result.m_countedCategories << m.totalCategories;
         if (const QString unknown = unknownColumn(); !unknown.isEmpty()) {
             result.m_error = QStringLiteral("ستون %1 در جدول وجود ندارد").arg(unknown);
             return result;
@@ -290,10 +371,11 @@ public:
         }
         QString error;
         const bool inDatabase = m_req.sumInDatabase && sumsInDatabasePossible();
-        bool linesDone = inDatabase && sumLinesInDatabase(result, {}, &error) && !m_oddOverflow;
-        if (!linesDone && (!inDatabase || m_oddOverflow || isOverflowError(error))) {
-            // A sum the database could not hold is summed again per code, where the key it belongs to is found.
+        bool linesDone = inDatabase && sumLinesInDatabase(result, {}, Shape::Plain, &error);
+        if (!linesDone && (!inDatabase || isOverflowError(error))) {
+            // A sum the database could not hold on the way is summed again per code, each key's figures exactly.
             result.m_byKey.clear();
+            m_overflowed.clear();
             error.clear();
             linesDone = sumLines(result, &error) && readEdges(result, &error);
         }
@@ -302,6 +384,9 @@ public:
             result.m_error = error.isEmpty() ? QStringLiteral("خطا در محاسبه جذب") : error;
             return result;
         }
+        settleCarried(result);
+        for (auto it = result.m_byKey.cbegin(); it != result.m_byKey.cend(); ++it)
+            if (!countedCategoriesFit(it.value())) overflowed(it.key());
         if (!m_overflowed.isEmpty()) {
             // The other keys keep their figures; the request still fails, naming the keys to be mended.
             for (const Key &key : std::as_const(m_overflowed)) result.m_byKey.remove(key);
@@ -316,9 +401,10 @@ public:
     QString stream(const KeyVisitor &each) {
         if (!m_req.sumInDatabase || !sumsInDatabasePossible() || m_req.credit) {
             const AbsorptionResult whole = run();
-            if (!whole.ok()) return whole.error();
+            // Where the only fault is a key past the range, the others are handed over as a streamed read hands them.
+            if (!whole.ok() && whole.overflowedKeys().isEmpty()) return whole.error();
             for (auto it = whole.byKey().cbegin(); it != whole.byKey().cend(); ++it) each(it.key(), it.value());
-            return QString();
+            return whole.error();
         }
         if (const QString unknown = unknownColumn(); !unknown.isEmpty())
             return QStringLiteral("ستون %1 در جدول وجود ندارد").arg(unknown);
@@ -327,8 +413,34 @@ public:
         AbsorptionResult unused;
         unused.m_zero = zeroFigures();
         QString error;
-        if (!sumLinesInDatabase(unused, each, &error))
-            return error.isEmpty() ? QStringLiteral("خطا در محاسبه جذب") : error;
+        // The keys handed over, by their hashes: few bytes a key, kept for a second read that must not hand them
+        // again.
+        std::vector<size_t> handed;
+        const KeyVisitor first = [&](const Key &key, const KeyFigures &figures) {
+            handed.push_back(key.hash());
+            each(key, figures);
+        };
+        if (!sumLinesInDatabase(unused, first, Shape::Plain, &error)) {
+            if (!isOverflowError(error)) return error.isEmpty() ? QStringLiteral("خطا در محاسبه جذب") : error;
+            // A sum passed the database's range on the way (it refuses the whole read there, whatever the sum comes
+            // to): summed again in halves, which the database always holds, in the same order. The keys handed over
+            // before the refusal are passed by; should another key share a hash with one of them, the count tells
+            // and the stream fails rather than leave that key out.
+            std::sort(handed.begin(), handed.end());
+            qsizetype passedBy = 0;
+            const KeyVisitor rest = [&](const Key &key, const KeyFigures &figures) {
+                if (std::binary_search(handed.cbegin(), handed.cend(), key.hash()))
+                    ++passedBy;
+                else
+                    each(key, figures);
+            };
+            error.clear();
+            if (!sumLinesInDatabase(unused, rest, Shape::InHalves, &error))
+                return error.isEmpty() ? QStringLiteral("خطا در محاسبه جذب") : error;
+            if (passedBy != qsizetype(handed.size()))
+                return QStringLiteral("جمع مبالغ پس از گذشتن از بزرگترین عدد قابل نگهداری دوباره خوانده شد و "
+                                      "کلیدهای آن با بار نخست یکی نبود؛ گزارش را دوباره اجرا کنید.");
+        }
         return m_overflowed.isEmpty() ? QString() : overflowMessage();
     }
 
@@ -693,6 +805,7 @@ private:
         if (!isOverflowError(*error)) return false;
         // A plain sum the database could not hold: summed again in halves, where the key it belongs to is found.
         result.m_byKey.clear();
+        m_carried.clear();
         m_overflowed.resize(overflowedBefore);
         error->clear();
         return sumLinesShaped(result, Shape::InHalves, error);
@@ -788,12 +901,13 @@ private:
                 figures->lastId = std::max(figures->lastId, maxId);
             }
             if (cls < 0 || (wide == 0 && !anyWindowSum)) continue;
-            if (!fitsIn64(wide)) {
-                overflowed(lastKey);
-                continue;
-            }
-            const qint64 amount = qint64(wide);
             const CodeClass &cc = m_classes[size_t(cls)];
+            Carried *carried = nullptr; // the key's, looked up once it is needed
+            const auto add = [&](int slot, qint64 &figure, Wide value) {
+                if (addWithin64(figure, value)) return;
+                if (!carried) carried = &m_carried[lastKey];
+                (*carried)[slot] += value;
+            };
             for (int m = 0; m < nm; ++m) {
                 bool pass = true;
                 for (const auto &ref : m_testRefs[m]) pass = pass && tests[size_t(ref.first)] == ref.second;
@@ -802,15 +916,13 @@ private:
                 const int own = m_measureWindow[m];
                 if (own < 0 || halves) {
                     const bool inWindow = own < 0 ? inRequestWindow : bool(inOwnWindow[size_t(own)]);
-                    if (!countLine(cc, m, inWindow, amount, mf, true, true)) overflowed(lastKey);
+                    countLine(cc, m, inWindow, wide, mf, true, true, add);
                     continue;
                 }
                 // Plain: the group's lines in the measure's window and the rest, each counted as its lines would be.
-                const Wide inside = ownWindowSum[size_t(own)], outside = wide - inside;
-                if (!fitsIn64(inside) || !fitsIn64(outside) ||
-                    !countLine(cc, m, true, qint64(inside), mf, true, true) ||
-                    !countLine(cc, m, false, qint64(outside), mf, true, true))
-                    overflowed(lastKey);
+                const Wide inside = ownWindowSum[size_t(own)];
+                countLine(cc, m, true, inside, mf, true, true, add);
+                countLine(cc, m, false, wide - inside, mf, true, true, add);
             }
         }
         if (!q.error().isEmpty()) {
@@ -855,20 +967,23 @@ private:
         return marks.join(u", ");
     }
 
-    // The branches of a CASE for single codes listed by sign: [0] adds the amount `a`, [1] subtracts it.
-    static QString signedListsWhen(const QList<double> (&singles)[2], QVariantList &binds) {
+    // The amount `a` (or the part of it that `term` names), added or subtracted.
+    static QString signedTerm(const QString &term, bool subtracted) { return subtracted ? u'-' + term : term; }
+
+    // The branches of a CASE for single codes listed by sign: [0] adds the amount `term`, [1] subtracts it.
+    static QString signedListsWhen(const QList<double> (&singles)[2], const QString &term, QVariantList &binds) {
         QString when;
         for (int s = 0; s < 2; ++s)
             if (!singles[s].isEmpty())
-                when += QStringLiteral(" WHEN c IN (%1) THEN %2").arg(codeList(singles[s], binds), s ? u"-a" : u"a");
+                when += QStringLiteral(" WHEN c IN (%1) THEN %2").arg(codeList(singles[s], binds), signedTerm(term, s));
         return when;
     }
 
-    // A line's amount `a` signed by the first of the entries that holds its code, 0 where none does. The single
+    // A line's amount `term` signed by the first of the entries that holds its code, 0 where none does. The single
     // codes come first, in one list per sign, each with the sign of the first entry that holds it (an earlier range
     // may); the ranges and texts follow in their order, so a code that is in no list meets them as it would the
     // whole rule.
-    static QString firstMatchValue(const QList<RuleEntry> &entries, QVariantList &binds) {
+    static QString firstMatchValue(const QList<RuleEntry> &entries, const QString &term, QVariantList &binds) {
         if (entries.isEmpty()) return QStringLiteral("0");
         QList<double> singles[2]; // [0] adds, [1] subtracts
         for (const RuleEntry &e : entries) {
@@ -879,10 +994,11 @@ private:
             QList<double> &list = singles[first->sign < 0 ? 1 : 0];
             if (!list.contains(e.set.low)) list << e.set.low;
         }
-        QString value = QStringLiteral("CASE") + signedListsWhen(singles, binds);
+        QString value = QStringLiteral("CASE") + signedListsWhen(singles, term, binds);
         for (const RuleEntry &e : entries)
             if (e.set.kind != CodeSet::Kind::Single)
-                value += QStringLiteral(" WHEN %1 THEN %2").arg(setCondition(e.set, binds), e.sign < 0 ? u"-a" : u"a");
+                value +=
+                    QStringLiteral(" WHEN %1 THEN %2").arg(setCondition(e.set, binds), signedTerm(term, e.sign < 0));
         return value + QStringLiteral(" ELSE 0 END");
     }
 
@@ -904,15 +1020,15 @@ private:
         return !below(a, b) && !below(b, a);
     }
 
-    // A line's amount `a` times the signs of every entry that holds its code, added up (a code in two entries of
+    // A line's amount `term` times the signs of every entry that holds its code, added up (a code in two entries of
     // the category counts twice, or not at all with opposite signs), 0 where none does. Where no code lies in two
     // entries, that is the one CASE of the first match.
-    static QString allMatchesValue(const QList<RuleEntry> &entries, QVariantList &binds) {
+    static QString allMatchesValue(const QList<RuleEntry> &entries, const QString &term, QVariantList &binds) {
         bool disjoint = true;
         for (qsizetype i = 0; disjoint && i < entries.size(); ++i)
             for (qsizetype j = i + 1; disjoint && j < entries.size(); ++j)
                 disjoint = !mayOverlap(entries[i].set, entries[j].set);
-        if (disjoint) return firstMatchValue(entries, binds);
+        if (disjoint) return firstMatchValue(entries, term, binds);
         QList<double> singles[2];
         bool distinct = true; // each single code in one entry only: one CASE of two lists does
         for (const RuleEntry &e : entries)
@@ -922,11 +1038,11 @@ private:
             }
         QStringList terms;
         if (distinct && !(singles[0].isEmpty() && singles[1].isEmpty()))
-            terms << QStringLiteral("CASE") + signedListsWhen(singles, binds) + QStringLiteral(" ELSE 0 END");
+            terms << QStringLiteral("CASE") + signedListsWhen(singles, term, binds) + QStringLiteral(" ELSE 0 END");
         for (const RuleEntry &e : entries)
             if (!distinct || e.set.kind != CodeSet::Kind::Single)
                 terms << QStringLiteral("CASE WHEN %1 THEN %2 ELSE 0 END")
-                             .arg(setCondition(e.set, binds), e.sign < 0 ? u"-a" : u"a");
+                             .arg(setCondition(e.set, binds), signedTerm(term, e.sign < 0));
         return terms.isEmpty() ? QStringLiteral("0") : terms.join(u" + ");
     }
 
@@ -934,15 +1050,31 @@ private:
     // the sign of the first matching entry) and, when asked, its categories, then the edge columns of the first
     // and the last line, joined by their `ID`. On SQLite the few lines whose amount is stored as text or a fraction
     // are read apart first and classified in C++ as the per-code pass reads them.
-    // With `each`, the keys go to it as they come and the result stays empty.
-    bool sumLinesInDatabase(AbsorptionResult &result, const KeyVisitor &each, QString *error) {
+    // With `each`, the keys go to it as they come and the result stays empty. In halves, each figure is summed as
+    // two (the amounts over 2^32 and their rest), which no database sum can pass the range with, and put together
+    // in C++: for when a plain sum passed the range on the way (the database refuses it), whatever its result.
+    bool sumLinesInDatabase(AbsorptionResult &result, const KeyVisitor &each, Shape shape, QString *error) {
         const int nk = int(m_req.keyColumns.size());
+        const bool halves = shape == Shape::InHalves;
+        const bool codesFirst = m_req.codesFirst;
         QStringList inner, groups, outer;
         for (int i = 0; i < nk; ++i) {
             inner << keyExpression(m_req.table, m_req.keyColumns[i]) + QStringLiteral(" AS k%1").arg(i);
             groups << QStringLiteral("k%1").arg(i);
         }
         outer = groups;
+        // What each figure's SUM is taken over: the amount `a`, or its two halves (summed per code first: the
+        // halves' sums `h` and `l`).
+        const QStringList terms =
+            !halves      ? QStringList{QStringLiteral("a")}
+            : codesFirst ? QStringList{QStringLiteral("h"), QStringLiteral("l")}
+                         : QStringList{QStringLiteral("(a / %1)").arg(kHalf), QStringLiteral("(a % %1)").arg(kHalf)};
+        const auto figure = [&](const std::function<QString(const QString &)> &sumOf) {
+            for (const QString &term : terms) outer << sumOf(term); // binds in the order of the text
+        };
+        const auto zero = [&] {
+            for (qsizetype t = 0; t < terms.size(); ++t) outer << QStringLiteral("0");
+        };
         QVariantList binds;
         const bool windowed = m_req.dateWindow.has_value();
         for (const Measure &m : m_req.measures) {
@@ -955,13 +1087,17 @@ private:
                     if (m.undatedCategories.contains(e.category)) undatedCounted << e;
                 }
             if (!m_req.totalsInDatabase) {
-                outer << QStringLiteral("0");
+                zero();
             } else if (!windowed) {
-                outer << QStringLiteral("SUM(%1)").arg(firstMatchValue(counted, binds));
+                figure([&](const QString &t) {
+                    return QStringLiteral("SUM(%1)").arg(firstMatchValue(counted, t, binds));
+                });
             } else {
-                const QString inside = firstMatchValue(counted, binds); // binds in the order of the text
-                outer << QStringLiteral("SUM(CASE WHEN w = 1 THEN %1 ELSE %2 END)")
-                             .arg(inside, firstMatchValue(undatedCounted, binds));
+                figure([&](const QString &t) {
+                    const QString inside = firstMatchValue(counted, t, binds);
+                    return QStringLiteral("SUM(CASE WHEN w = 1 THEN %1 ELSE %2 END)")
+                        .arg(inside, firstMatchValue(undatedCounted, t, binds));
+                });
             }
             if (!m_req.categoriesInDatabase) continue;
             // Each category: every entry of it that holds the code, with the date window unless it ignores it.
@@ -970,13 +1106,15 @@ private:
                 for (const RuleEntry &e : m.rule.entries())
                     if (e.category == c) ofCategory << e;
                 if (ofCategory.isEmpty()) {
-                    outer << QStringLiteral("0");
+                    zero();
                     continue;
                 }
-                const QString value = allMatchesValue(ofCategory, binds);
-                outer << (windowed && !m.undatedCategories.contains(c)
-                              ? QStringLiteral("SUM(CASE WHEN w = 1 THEN %1 ELSE 0 END)").arg(value)
-                              : QStringLiteral("SUM(%1)").arg(value));
+                figure([&](const QString &t) {
+                    const QString value = allMatchesValue(ofCategory, t, binds);
+                    return windowed && !m.undatedCategories.contains(c)
+                               ? QStringLiteral("SUM(CASE WHEN w = 1 THEN %1 ELSE 0 END)").arg(value)
+                               : QStringLiteral("SUM(%1)").arg(value);
+                });
             }
         }
         // The first and last line's `ID` join their columns; neither is read when the caller spares them. The first
@@ -984,7 +1122,6 @@ private:
         const int ne = int(m_req.edgeColumns.size());
         const bool firstLines = ne > 0 && m_req.firstLines;
         const bool lastLines = ne > 0 && m_req.lineIdentities;
-        const bool codesFirst = m_req.codesFirst;
         const bool firstLinesBeside = !codesFirst && firstLines && !lastLines && firstLinesInIndex();
         const bool firstIds = (m_req.lineIdentities && m_req.firstLines) || firstLines;
         // Summed per code first, each row of the grouped read stands for the lines of one key and code: `n` of them,
@@ -1026,8 +1163,10 @@ private:
             QStringList byCode = groups;
             byCode << QStringLiteral("c");
             if (windowed) byCode << QStringLiteral("w");
-            lines = QStringLiteral("(SELECT %1, SUM(a) AS a, COUNT(*) AS n%2%3 FROM %4 y GROUP BY %1)")
-                        .arg(byCode.join(u", "), firstIds ? QStringLiteral(", MIN(i) AS i") : QString(),
+            const QString sums = halves ? QStringLiteral("SUM(a / %1) AS h, SUM(a % %1) AS l").arg(kHalf)
+                                        : QStringLiteral("SUM(a) AS a");
+            lines = QStringLiteral("(SELECT %1, %2, COUNT(*) AS n%3%4 FROM %5 y GROUP BY %1)")
+                        .arg(byCode.join(u", "), sums, firstIds ? QStringLiteral(", MIN(i) AS i") : QString(),
                              m_req.lineIdentities ? QStringLiteral(", MAX(i) AS j") : QString(), lines);
         }
         QString sql = QStringLiteral("SELECT %1 FROM %2 x%3")
@@ -1061,14 +1200,26 @@ private:
         if (!q.exec(sql, binds, error)) return false;
         QVariantList keyValues;
         KeyFigures figures = result.m_zero; // filled afresh for every row; streamed, it is handed over and reused
+        Carried carried;                    // the parts of the row's figures past 64 bits
         while (q.next()) {
             keyValues.clear();
+            carried.clear();
             for (int i = 0; i < nk; ++i) keyValues << keyValue(q.value(i));
             int col = nk;
-            for (MeasureFigures &mf : figures.measures) {
-                mf.total = q.integer(col++);
+            const auto read = [&](int slot, qint64 &value) {
+                if (!halves) {
+                    value = q.integer(col++);
+                    return;
+                }
+                value = 0;
+                carryInto(carried, slot, value, Wide(q.integer(col)) * (Wide(1) << 32) + q.integer(col + 1));
+                col += 2;
+            };
+            for (int m = 0; m < figures.measures.size(); ++m) {
+                MeasureFigures &mf = figures.measures[m];
+                read(totalSlot(m), mf.total);
                 if (m_req.categoriesInDatabase)
-                    for (qint64 &category : mf.categories) category = q.integer(col++);
+                    for (size_t c = 0; c < mf.categories.size(); ++c) read(categorySlot(m, int(c)), mf.categories[c]);
             }
             figures.lineCount = q.integer(col);
             if (figures.lineCount == 0) continue; // no line at all: the empty key of an empty selection
@@ -1084,11 +1235,11 @@ private:
                 for (int e = 0; e < ne; ++e) figures.lastLine << q.value(col++);
             }
             Key key = Key::fromValues(keyValues);
-            bool fits = true;
             if (!oddLines.isEmpty())
-                if (const auto odd = oddLines.constFind(key); odd != oddLines.cend()) fits = addOddLines(*odd, figures);
-            if (each && !fits)
-                overflowed(key); // its figures are not handed over; the stream ends in a failure naming it
+                if (const auto odd = oddLines.constFind(key); odd != oddLines.cend())
+                    addOddLines(*odd, figures, carried);
+            if (!settle(figures, carried) || !countedCategoriesFit(figures))
+                overflowed(key); // its figures are not kept or handed over; the request fails naming it
             else if (each)
                 each(key, figures);
             else
@@ -1121,45 +1272,78 @@ private:
     }
 
     // Adds a key's odd lines to each measure as the per-code pass would: counted by its code's class, inside the
-    // date window or outside it. False when a sum would have passed the 64-bit range.
-    bool addOddLines(const QList<OddLine> &lines, KeyFigures &figures) {
-        bool fits = true;
+    // date window or outside it; what a figure cannot hold in 64 bits on the way is carried.
+    void addOddLines(const QList<OddLine> &lines, KeyFigures &figures, Carried &carried) const {
+        const auto add = [&](int slot, qint64 &figure, Wide value) { carryInto(carried, slot, figure, value); };
         for (const OddLine &line : lines) {
             const CodeClass &cc = m_classes[size_t(line.cls)];
             // The grouped read counted the cast in the line's place; the difference makes it the house rule's amount.
             const Wide difference = Wide(line.value) - line.counted;
-            if (!fitsIn64(difference)) {
-                fits = false;
-                continue;
-            }
             for (int m = 0; m < figures.measures.size(); ++m)
-                if (!countLine(cc, m, line.inWindow, qint64(difference), figures.measures[m],
-                               m_req.categoriesInDatabase, m_req.totalsInDatabase))
-                    fits = false;
+                countLine(cc, m, line.inWindow, difference, figures.measures[m], m_req.categoriesInDatabase,
+                          m_req.totalsInDatabase, add);
         }
-        if (!fits) m_oddOverflow = true;
-        return fits;
     }
 
-    // One line's amount counted into a measure by its code's class: into every category whose entries hold the
-    // code, inside the date window or where the category ignores it; into the total by the first counted entry's
-    // sign, the undated one outside the window.
-    // False when a sum would pass the 64-bit range; that sum is then left as it was.
-    bool countLine(const CodeClass &cc, int m, bool inWindow, qint64 amount, MeasureFigures &mf, bool categories,
-                   bool total) const {
-        bool fits = true;
+    // An amount (one line's, or a group's) counted into a measure by its code's class: into every category whose
+    // entries hold the code, inside the date window or where the category ignores it; into the total by the first
+    // counted entry's sign, the undated one outside the window. Each addition goes to `add(slot, figure, value)`.
+    template <class Add>
+    void countLine(const CodeClass &cc, int m, bool inWindow, Wide amount, MeasureFigures &mf, bool categories,
+                   bool total, const Add &add) const {
         if (categories) {
             const std::vector<int> &coef = cc.coefficients[size_t(m)];
             const std::vector<char> &undated = m_undated[size_t(m)];
             for (size_t c = 0; c < coef.size() && c < mf.categories.size(); ++c)
                 if (coef[c] && (inWindow || undated[c]))
-                    fits = addWithin64(mf.categories[c], Wide(coef[c]) * amount) && fits;
+                    add(categorySlot(m, int(c)), mf.categories[c], Wide(coef[c]) * amount);
         }
-        if (total)
-            fits = addWithin64(mf.total,
-                               Wide(inWindow ? cc.totalSign[size_t(m)] : cc.undatedTotalSign[size_t(m)]) * amount) &&
-                   fits;
+        const int sign = inWindow ? cc.totalSign[size_t(m)] : cc.undatedTotalSign[size_t(m)];
+        if (total && sign) add(totalSlot(m), mf.total, Wide(sign) * amount);
+    }
+
+    // A figure among a key's figures: a measure's category or total, or a credit column.
+    static constexpr int kSlotsPerMeasure = 1 << 16;
+    static int categorySlot(int measure, int category) { return measure * kSlotsPerMeasure + category; }
+    static int totalSlot(int measure) { return measure * kSlotsPerMeasure + kSlotsPerMeasure - 1; }
+    static int creditSlot(int column) { return -1 - column; }
+    static qint64 &figureAt(KeyFigures &f, int slot) {
+        if (slot < 0) return f.credit[size_t(-1 - slot)];
+        MeasureFigures &m = f.measures[slot / kSlotsPerMeasure];
+        const int c = slot % kSlotsPerMeasure;
+        return c == kSlotsPerMeasure - 1 ? m.total : m.categories[size_t(c)];
+    }
+
+    // Adds to a figure in 64 bits while the sum stays inside them; what would not is carried apart in 128 bits, so
+    // that a figure passing the range on the way, but not at the end, still comes out exact.
+    static void carryInto(Carried &carried, int slot, qint64 &figure, Wide value) {
+        if (!addWithin64(figure, value)) carried[slot] += value;
+    }
+
+    // Puts the carried parts into their figures; false when a figure does not fit 64 bits with them.
+    static bool settle(KeyFigures &figures, const Carried &carried) {
+        bool fits = true;
+        for (auto it = carried.cbegin(); it != carried.cend(); ++it)
+            if (!addWithin64(figureAt(figures, it.key()), it.value())) fits = false;
         return fits;
+    }
+
+    // Whether each measure's counted categories add up within 64 bits, as a paid measure's four do in its
+    // jam_pardakht: a key whose do not is refused, so that every caller may add them.
+    bool countedCategoriesFit(const KeyFigures &figures) const {
+        for (int m = 0; m < figures.measures.size() && m < m_req.measures.size(); ++m)
+            if (!fitsIn64(countedCategories(figures.measures[m].categories, m_req.measures[m].totalCategories)))
+                return false;
+        return true;
+    }
+
+    // Every key's carried parts, once all its lines and credit rows are in; a key that does not fit is named.
+    void settleCarried(AbsorptionResult &result) {
+        for (auto it = m_carried.cbegin(); it != m_carried.cend(); ++it) {
+            const auto figures = result.m_byKey.find(it.key());
+            if (figures != result.m_byKey.end() && !settle(*figures, it.value())) overflowed(it.key());
+        }
+        m_carried.clear();
     }
 
     // A key one of whose sums passed the 64-bit range: named in the result's error, left out of its figures.
@@ -1237,8 +1421,10 @@ private:
             for (int i = 0; i < nk; ++i) keyValues << keyValue(q.value(i));
             auto it = result.m_byKey.find(Key::fromValues(keyValues));
             if (it == result.m_byKey.end()) it = result.m_byKey.insert(Key::fromValues(keyValues), result.m_zero);
-            for (int j = 0; j < na; ++j)
-                if (!addWithin64(it->credit[size_t(j)], amountFromVariant(q.value(nk + j)))) overflowed(it.key());
+            for (int j = 0; j < na; ++j) {
+                const qint64 amount = amountFromVariant(q.value(nk + j));
+                if (!addWithin64(it->credit[size_t(j)], amount)) m_carried[it.key()][creditSlot(j)] += amount;
+            }
         }
         if (q.lastError().isValid()) {
             *error = q.lastError().text();
@@ -1252,7 +1438,7 @@ private:
     Dialect m_dialect;
     QList<Key> m_overflowed; // keys one of whose sums passed the 64-bit range
     mutable std::optional<bool> m_oddLinesIndexed;
-    bool m_oddOverflow = false; // a sum summed in the database passed it while odd lines were added
+    QHash<Key, Carried> m_carried; // the per-code pass's figures past 64 bits on the way, settled at its end
     QStringList m_testColumns;
     QList<QStringList> m_testTexts;
     QList<QList<QPair<int, int>>> m_testRefs;        // per measure: (tested column, 1-based text index)
@@ -1280,8 +1466,33 @@ QVariant storedAmount(qint64 value) {
     return plainAmount(value);
 }
 
+QString amountPastItsColumn(const QString &table, const QList<WriteBackRow> &rows) {
+    const db::Table *t = db::findTable(table);
+    if (!t) return QString();
+    for (const WriteBackRow &row : rows)
+        for (const auto &[column, value] : row.values) {
+            const db::Column *c = t->column(column);
+            if (!c || c->type != db::ColumnType::Decimal || value.isNull()) continue;
+            const std::optional<qint64> amount =
+                value.typeId() == QMetaType::QString ? tryParseAmount(value.toString())
+                : value.typeId() == QMetaType::LongLong || value.typeId() == QMetaType::Int
+                    ? std::optional<qint64>(value.toLongLong())
+                    : std::nullopt;
+            if (!amount || fitsAmountColumn(*amount, c->width)) continue;
+            QStringList key;
+            for (const QVariant &v : row.where.values(db::Dialect::Sqlite)) key << v.toString();
+            return amountOutOfRangeText(QStringLiteral("ستون %1").arg(column),
+                                        QStringLiteral("%1، سطر %2").arg(table, key.join(QStringLiteral(" / "))),
+                                        *amount, c->width);
+        }
+    return QString();
+}
+
 WriteBackResult writeBack(const QSqlDatabase &db, const QString &table, const QList<WriteBackRow> &rows) {
     WriteBackResult result;
+    // An amount its column cannot hold is refused before anything is written.
+    result.error = amountPastItsColumn(table, rows);
+    if (!result.ok()) return result;
     db::Transaction transaction(db);
     if (!transaction.isActive()) {
         result.error = transaction.error();

@@ -17,9 +17,11 @@
 //   if (!res.ok()) showError(res.error());
 //   const PaidAmounts p = res.at(Key{plan, source}).measures[0].paid();
 //
-// Amounts are whole rials as 64-bit integers: a null or unreadable amount counts 0. Keys, tests and dates compare
-// exactly, code point by code point (letter forms and trailing blanks count). A null heading code counts in no
-// category; "50.2" and "127.2" match on the code's text.
+// Amounts are whole rials as 64-bit integers: a null or unreadable amount counts 0. Every figure is summed exactly,
+// in whatever order the lines come: a sum may pass the 64-bit range on the way, only its result is held to it. A
+// key one of whose figures does not fit (nor the counted categories of a measure together, a paid measure's
+// jam_pardakht) is refused and named. Keys, tests and dates compare exactly, code point by code point (letter forms
+// and trailing blanks count). A null heading code counts in no category; "50.2" and "127.2" match on the code's text.
 #include "common/code_set.h"
 #include "common/paid_amount_rule.h"
 #include "db/condition.h"
@@ -166,7 +168,16 @@ struct KeyFigures {
     QVariantList lastLine;
     std::vector<qint64> credit; // per credit amount column
 
-    void add(const KeyFigures &other); // sums, counts; first and last line over both
+    // Adds another key's sums and counts, the first and last line over both. Each figure is summed exactly; when one
+    // would pass the 64-bit range nothing is changed and the answer names it (empty text: added).
+    [[nodiscard]] QString add(const KeyFigures &other);
+};
+
+// Figures summed over several keys. A figure whose sum passes the 64-bit range makes the whole sum fail: error()
+// names it, and every figure reads 0.
+struct SummedFigures : KeyFigures {
+    QString error;
+    bool ok() const { return error.isEmpty(); }
 };
 
 class AbsorptionResult {
@@ -181,8 +192,9 @@ public:
     // The figures of a key; a key without lines or credit rows reads zeros.
     const KeyFigures &at(const Key &key) const;
     const QHash<Key, KeyFigures> &byKey() const { return m_byKey; }
-    // Figures summed over the keys the filter accepts (every key when none is given).
-    KeyFigures sum(const std::function<bool(const Key &)> &accept = {}) const;
+    // Figures summed over the keys the filter accepts (every key when none is given), each exactly: a figure past the
+    // 64-bit range fails the sum (see SummedFigures), whatever order the keys come in.
+    SummedFigures sum(const std::function<bool(const Key &)> &accept = {}) const;
 
 private:
     friend class Engine;
@@ -190,6 +202,7 @@ private:
     KeyFigures m_zero;
     QString m_error;
     QList<Key> m_overflowed;
+    QList<QList<int>> m_countedCategories; // per measure: the categories of its total (empty: every one)
 };
 
 // Runs the computation inside one read transaction (or inside the caller's ReadSnapshot on the same connection).
@@ -200,6 +213,8 @@ AbsorptionResult computeAbsorption(const QSqlDatabase &db, const AbsorptionReque
 // no credit) keeps no entry per key, which is what a report over hundreds of thousands of keys needs; any other
 // request is computed whole first. Returns the driver's message on failure, an empty text otherwise; a key one of
 // whose sums passed the 64-bit range is not handed over, and the failure names it as the whole computation's does.
+// A sum the database refuses on the way (its running total passed the range) is read again in a form it holds,
+// without handing a key twice.
 using KeyVisitor = std::function<void(const Key &, const KeyFigures &)>;
 QString streamAbsorption(const QSqlDatabase &db, const AbsorptionRequest &request, const KeyVisitor &each);
 
@@ -236,7 +251,12 @@ struct WriteBackResult {
     bool ok() const { return error.isEmpty(); }
 };
 
-// Writes the rows in one transaction after the computation: on any failure nothing is left changed.
+// The first amount of the rows bound for a decimal column of `table` that has more digits than the column holds,
+// told as the refusal (the column, the table and the row); empty when every amount fits.
+QString amountPastItsColumn(const QString &table, const QList<WriteBackRow> &rows);
+
+// Writes the rows in one transaction after the computation: on any failure nothing is left changed. An amount with
+// more digits than its decimal column holds is refused first (amountPastItsColumn).
 WriteBackResult writeBack(const QSqlDatabase &db, const QString &table, const QList<WriteBackRow> &rows);
 
 } // namespace vartash::absorption

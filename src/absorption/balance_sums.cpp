@@ -1,5 +1,7 @@
 #include "absorption/balance_sums.h"
 
+#include "common/money_arithmetic.h"
+
 using namespace Qt::StringLiterals;
 
 namespace vartash::absorption {
@@ -56,11 +58,13 @@ const CodeRule &contractPaidRule() {
 
 BalancePanelSums balancePanelSums(const QSqlDatabase &db, const BalancePanelKey &key) {
     BalancePanelSums out;
-    ReadSnapshot snapshot(db);
-    if (!snapshot.ok()) {
-        out.error = snapshot.error();
+    const auto fail = [&out](const QString &error) {
+        out = {};
+        out.error = error;
         return out;
-    }
+    };
+    ReadSnapshot snapshot(db);
+    if (!snapshot.ok()) return fail(snapshot.error());
 
     // The project's lines in the source, by plan and chapter: the project rows and the previous years.
     AbsorptionRequest project;
@@ -68,18 +72,19 @@ BalancePanelSums balancePanelSums(const QSqlDatabase &db, const BalancePanelKey 
     project.lines = Condition::equals(u"proje"_s, key.project) && Condition::equals(u"manb"_s, key.source);
     project.measures = {Measure::paid(), Measure::codes(previousYearsRule())};
     const AbsorptionResult p = computeAbsorption(db, project);
-    if (!p.ok()) {
-        out.error = p.error();
-        return out;
-    }
+    if (!p.ok()) return fail(p.error());
     const auto inChapter = [&](const Key &k) { return !k.isNull(1) && k.text(1) == key.chapter; };
-    out.project = p.sum().measures[0].paid();
-    const KeyFigures chapter = p.sum(inChapter);
+    const SummedFigures all = p.sum(), chapter = p.sum(inChapter);
+    if (!all.ok()) return fail(all.error);
+    if (!chapter.ok()) return fail(chapter.error);
+    out.project = all.measures[0].paid();
     out.projectInChapter = chapter.measures[0].paid();
     out.previousYears = previousYearsOf(chapter.measures[1]);
     if (key.creditRowPlan) {
-        out.projectOfCreditRow =
-            p.sum([&](const Key &k) { return !k.isNull(0) && k.text(0) == *key.creditRowPlan; }).measures[0].paid();
+        const SummedFigures ofPlan =
+            p.sum([&](const Key &k) { return !k.isNull(0) && k.text(0) == *key.creditRowPlan; });
+        if (!ofPlan.ok()) return fail(ofPlan.error);
+        out.projectOfCreditRow = ofPlan.measures[0].paid();
     }
 
     // The plan's lines in the source, by chapter.
@@ -88,26 +93,21 @@ BalancePanelSums balancePanelSums(const QSqlDatabase &db, const BalancePanelKey 
     plan.lines = Condition::equals(u"barname"_s, key.plan) && Condition::equals(u"manb"_s, key.source);
     plan.measures = {Measure::paid()};
     const AbsorptionResult pl = computeAbsorption(db, plan);
-    if (!pl.ok()) {
-        out = {};
-        out.error = pl.error();
-        return out;
-    }
-    out.plan = pl.sum().measures[0].paid();
-    out.planInChapter =
-        pl.sum([&](const Key &k) { return !k.isNull(0) && k.text(0) == key.chapter; }).measures[0].paid();
+    if (!pl.ok()) return fail(pl.error());
+    const SummedFigures planAll = pl.sum(),
+                        planChapter = pl.sum([&](const Key &k) { return !k.isNull(0) && k.text(0) == key.chapter; });
+    if (!planAll.ok()) return fail(planAll.error);
+    if (!planChapter.ok()) return fail(planChapter.error);
+    out.plan = planAll.measures[0].paid();
+    out.planInChapter = planChapter.measures[0].paid();
 
     if (key.contract) {
         AbsorptionRequest contract;
         contract.lines = Condition::equals(u"gharardad"_s, *key.contract);
         contract.measures = {Measure::codes(contractPaidRule())};
         const AbsorptionResult c = computeAbsorption(db, contract);
-        if (!c.ok()) {
-            out = {};
-            out.error = c.error();
-            return out;
-        }
-        out.contractPaid = c.sum().measures[0].category(0);
+        if (!c.ok()) return fail(c.error());
+        out.contractPaid = c.at(Key()).measures[0].category(0); // one key: every line of the contract
     }
     return out;
 }
@@ -122,15 +122,25 @@ CreditRowPaid creditRowPaid(const QSqlDatabase &db, const QString &project, cons
     r.keyColumns = {u"riz_fasl"_s};
     r.lines = Condition::equals(u"proje"_s, project) && Condition::equals(u"manb"_s, source);
     r.measures = {Measure::paid()};
+    r.lineIdentities = false;
+    r.fewLines = true; // a project's lines in one source, found through their index
     const AbsorptionResult res = computeAbsorption(db, r);
     if (!res.ok()) {
         out.error = res.error();
         return out;
     }
+    AmountSum total;
     for (const QString &chapter : paidColumnChapters()) {
         const qint64 paid = res.at(Key{chapter}).measures[0].paid().jam_pardakht();
         out.byChapter.insert(chapter, paid);
-        out.projectTotal += paid;
+        total.add(paid);
+    }
+    if (const std::optional<qint64> fits = total.value()) {
+        out.projectTotal = *fits;
+    } else {
+        out = {};
+        out.error =
+            amountOutOfRangeText(u"جمع پرداختی فصلها", QStringLiteral("پروژه %1، منبع %2").arg(project, source), total);
     }
     return out;
 }
@@ -140,12 +150,14 @@ std::optional<qint64> planSourcePaid(const QSqlDatabase &db, const QString &plan
     AbsorptionRequest r;
     r.lines = Condition::equals(u"barname"_s, plan) && Condition::equals(u"manb"_s, source);
     r.measures = {Measure::paid()};
+    r.lineIdentities = false;
+    r.fewLines = true; // a plan's lines in one source, found through their index
     const AbsorptionResult res = computeAbsorption(db, r);
     if (!res.ok()) {
         if (error) *error = res.error();
         return std::nullopt;
     }
-    return res.sum().measures[0].paid().jam_pardakht();
+    return res.at(Key()).measures[0].paid().jam_pardakht(); // one key: every line of the plan in the source
 }
 
 } // namespace vartash::absorption

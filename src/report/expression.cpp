@@ -458,12 +458,12 @@ int compareValues(const QVariant &a, const QVariant &b) {
         const QString y = toText(b);
         return x < y ? -1 : (x == y ? 0 : 1);
     }
-    const QVariant x = toNumber(a);
-    const QVariant y = toNumber(b);
-    if (bothIntegers(x, y)) return x.toLongLong() < y.toLongLong() ? -1 : (x.toLongLong() == y.toLongLong() ? 0 : 1);
-    const double dx = x.toDouble();
-    const double dy = y.toDouble();
-    return dx < dy ? -1 : (dx == dy ? 0 : 1);
+    return compareNumbers(toNumber(a), toNumber(b));
+}
+
+// Whether comparing the two asks a number of each (not both are texts).
+bool comparesNumbers(const QVariant &a, const QVariant &b) {
+    return !((a.typeId() == QMetaType::QString || isNullish(a)) && (b.typeId() == QMetaType::QString || isNullish(b)));
 }
 
 // Walks one expression for one row. Whole numbers stay whole: a result past the 64-bit range stops the walk, and the
@@ -552,6 +552,7 @@ private:
         const QVariant v = value(*node.args.at(0));
         if (m_failed) return {};
         if (node.name == u"not") return !toBool(v);
+        if (isOutOfRangeWhole(v)) return outOfRange(QStringLiteral("%1(%2)").arg(node.name, toText(v)));
         const QVariant n = toNumber(v);
         if (node.name == u"+") return n;
         if (n.typeId() != QMetaType::LongLong) return -n.toDouble();
@@ -574,6 +575,9 @@ private:
         const QVariant a = value(*node.args.at(0));
         const QVariant b = value(*node.args.at(1));
         if (m_failed) return {};
+        const bool comparison = op == u"=" || op == u"<>" || op == u"<" || op == u">" || op == u"<=" || op == u">=";
+        if (comparison && comparesNumbers(a, b) && (isOutOfRangeWhole(a) || isOutOfRangeWhole(b)))
+            return outOfRange(QStringLiteral("%1 %2 %3").arg(toText(a), op, toText(b)));
         if (op == u"=") return compareValues(a, b) == 0;
         if (op == u"<>") return compareValues(a, b) != 0;
         if (op == u"<") return compareValues(a, b) < 0;
@@ -584,8 +588,10 @@ private:
     }
 
     QVariant arithmetic(const QString &op, const QVariant &a, const QVariant &b) {
-        if (op == u"+" && !((isNumeric(a) || isNullish(a)) && (isNumeric(b) || isNullish(b))))
-            return toText(a) + toText(b);
+        const auto number = [](const QVariant &v) { return isNumeric(v) || isNullish(v) || isOutOfRangeWhole(v); };
+        if (op == u"+" && !(number(a) && number(b))) return toText(a) + toText(b);
+        if (isOutOfRangeWhole(a) || isOutOfRangeWhole(b))
+            return outOfRange(QStringLiteral("%1 %2 %3").arg(toText(a), op, toText(b)));
         const QVariant x = toNumber(a);
         const QVariant y = toNumber(b);
         const auto operation = [&] { return QStringLiteral("%1 %2 %3").arg(toText(x), op, toText(y)); };
@@ -638,6 +644,7 @@ private:
         }
         const QVariant a = value(*node.args.at(0));
         if (m_failed) return {};
+        if (isOutOfRangeWhole(a)) return outOfRange(QStringLiteral("%1(%2)").arg(node.name, toText(a)));
         if (node.name == u"ABS") {
             const QVariant n = toNumber(a);
             if (n.typeId() != QMetaType::LongLong) return std::fabs(n.toDouble());
@@ -649,8 +656,11 @@ private:
             // Past 20 places either way a double has nothing left to round.
             int digits = 0;
             if (node.args.size() > 1) {
-                const QVariant d = toNumber(value(*node.args.at(1)));
+                const QVariant place = value(*node.args.at(1));
                 if (m_failed) return {};
+                if (isOutOfRangeWhole(place))
+                    return outOfRange(QStringLiteral("ROUND(%1, %2)").arg(toText(a), toText(place)));
+                const QVariant d = toNumber(place);
                 const double wanted = d.typeId() == QMetaType::LongLong ? double(d.toLongLong()) : d.toDouble();
                 digits = std::isnan(wanted) ? 0 : int(std::clamp(wanted, -20.0, 20.0));
             }

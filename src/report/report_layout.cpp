@@ -1,5 +1,6 @@
 #include "report/report_layout.h"
 
+#include "common/money_arithmetic.h"
 #include "common/persian_date.h"
 #include "report/report_value.h"
 
@@ -193,62 +194,65 @@ QImage toImage(const QVariant &value) {
     return {};
 }
 
-// One aggregate's running values. Each aggregate is held to the range of its own result only: a whole sum past the
-// 64-bit range (or a decimal sum past a double's) leaves SUM without a value, while COUNT, MIN, MAX and AVG (a
-// decimal of the values' mean) of the same values stand.
+// One aggregate's running values. Whole values are summed in 128 bits, so the order of the rows never matters: only
+// a result is held to the range of its own kind, and a whole sum past 64 bits (or a decimal sum past a double's)
+// leaves SUM without a value, while COUNT, MIN, MAX and AVG (a decimal of the values' mean) of the same values stand.
+// MIN and MAX compare the values exactly. A value that reads as a whole number past 64 bits leaves every function
+// but COUNT without a value.
 struct Accumulator {
-    qint64 intSum = 0;
-    double doubleSum = 0.0;
-    bool isDouble = false;
-    double total = 0.0; // every value as a decimal, for the mean
+    WideAmount wholeSum = 0;
+    double decimalSum = 0.0;
+    bool isDouble = false; // a decimal value came: the sum goes on as a decimal
     qint64 count = 0;
     QVariant min;
     QVariant max;
-    bool outOfRange = false; // a whole sum went past the 64-bit range: it has no value
+    QString refused; // the first value past the 64-bit range, as its text
 
     void add(const QVariant &raw, bool wantsRange) {
-        const QVariant v = toNumber(raw);
         ++count;
-        total += v.toDouble();
+        if (isOutOfRangeWhole(raw)) {
+            if (refused.isEmpty()) refused = toText(raw).trimmed();
+            return;
+        }
+        const QVariant v = toNumber(raw);
         if (!isDouble && v.typeId() == QMetaType::LongLong) {
-            qint64 r = 0;
-            if (__builtin_add_overflow(intSum, v.toLongLong(), &r)) outOfRange = true;
-            intSum = r;
+            wholeSum += v.toLongLong();
         } else {
             if (!isDouble) {
                 isDouble = true;
-                doubleSum = double(intSum);
+                decimalSum = double(wholeSum);
             }
-            doubleSum += v.toDouble();
+            decimalSum += v.toDouble();
         }
         if (wantsRange) {
-            if (!min.isValid() || toDouble(v) < toDouble(min)) min = v;
-            if (!max.isValid() || toDouble(v) > toDouble(max)) max = v;
+            if (!min.isValid() || compareNumbers(v, min) < 0) min = v;
+            if (!max.isValid() || compareNumbers(v, max) > 0) max = v;
         }
     }
 
     // Why the function's own result has no value: empty when it has one, else the message for it.
     QString failure(const QString &function, const QString &source) const {
+        if (function == u"COUNT") return {};
+        if (!refused.isEmpty()) return outOfRangeMessage(QStringLiteral("%1(%2)").arg(function, refused), source);
         if (function == u"SUM") {
-            if (outOfRange) return outOfRangeMessage(function, source);
-            if (isDouble && !std::isfinite(doubleSum)) return decimalOutOfRangeMessage(function, source);
+            if (!isDouble && !fitsIn64Bits(wholeSum)) return outOfRangeMessage(function, source);
+            if (isDouble && !std::isfinite(decimalSum)) return decimalOutOfRangeMessage(function, source);
         }
-        if (function == u"AVG" && !std::isfinite(total)) return decimalOutOfRangeMessage(function, source);
+        if (function == u"AVG" && isDouble && !std::isfinite(decimalSum))
+            return decimalOutOfRangeMessage(function, source);
         return {};
     }
 
     QVariant result(const QString &function) const {
         if (function == u"COUNT") return QVariant(count);
+        if (!failure(function, QString()).isEmpty()) return {};
         if (function == u"MIN") return min;
         if (function == u"MAX") return max;
-        if (!failure(function, QString()).isEmpty()) return {};
-        const QVariant sum = isDouble ? QVariant(doubleSum) : QVariant(intSum);
         if (function == u"AVG") {
             if (!count) return {};
-            // The exact sum while it is whole and in range; the decimal one only past that.
-            return (outOfRange ? total : toDouble(sum)) / double(count);
+            return (isDouble ? decimalSum : double(wholeSum)) / double(count);
         }
-        return sum;
+        return isDouble ? QVariant(decimalSum) : QVariant(qint64(wholeSum));
     }
 };
 
@@ -510,12 +514,16 @@ private:
         return {};
     }
 
+    // The totals of a scope that has ended; one without a value is told why.
     Totals results(const QVector<Accumulator> &acc, AggregateScope scope, int level) const {
         Totals out(acc.size());
         for (int id = 0; id < acc.size(); ++id) {
             const AggregateInfo &info = m_t.aggregates.at(id);
-            if (info.scope == scope && (level < 0 || info.groupLevel == level))
+            if (info.scope == scope && (level < 0 || info.groupLevel == level)) {
                 out[id] = acc.at(id).result(info.function);
+                const QString failure = acc.at(id).failure(info.function, info.source);
+                if (!failure.isEmpty()) evaluationFailed(failure);
+            }
         }
         return out;
     }
@@ -541,6 +549,9 @@ private:
         const bool range = info.function == u"MIN" || info.function == u"MAX";
         const QVariant v = info.argument ? evaluateNode(*info.argument, *this, info.source) : QVariant(qint64(1));
         acc.add(v, range);
+        // A running total is shown row by row: each of its values must stand. Any other is told when its scope
+        // ends, whatever it passed on the way.
+        if (info.scope != AggregateScope::Running) return;
         const QString failure = acc.failure(info.function, info.source);
         if (!failure.isEmpty()) evaluationFailed(failure);
     }

@@ -27,15 +27,31 @@ static bool isIntegerType(const QVariant &value) {
     return isNumberType(value) && value.typeId() != QMetaType::Double && value.typeId() != QMetaType::Float;
 }
 
-static QVariant parseNumber(const QString &raw, bool *ok) {
+// Whether the text is a whole number in plain digits: a sign, then ASCII digits only.
+static bool isWholeText(QStringView text) {
+    if (text.startsWith(u'-') || text.startsWith(u'+')) text = text.mid(1);
+    if (text.isEmpty()) return false;
+    for (QChar c : text)
+        if (c < u'0' || c > u'9') return false;
+    return true;
+}
+
+// The number a text reads as; *ok tells whether it reads wholly as one. A whole number past the 64-bit range gives
+// an empty value and *outOfRange.
+static QVariant parseNumber(const QString &raw, bool *ok, bool *outOfRange = nullptr) {
     const QString text = raw.trimmed();
     *ok = false;
+    if (outOfRange) *outOfRange = false;
     if (text.isEmpty()) return QVariant(qint64(0));
     bool intOk = false;
     const qint64 i = text.toLongLong(&intOk);
     if (intOk) {
         *ok = true;
         return QVariant(i);
+    }
+    if (isWholeText(text)) {
+        if (outOfRange) *outOfRange = true;
+        return QVariant();
     }
     // Only plain decimal notation counts; no exponents, no separators.
     int digits = 0;
@@ -56,6 +72,34 @@ static QVariant parseNumber(const QString &raw, bool *ok) {
     if (!*ok) return QVariant(qint64(0));
     if (d == std::floor(d) && std::fabs(d) < 9.0e18 && !text.contains(u'.')) return QVariant(qint64(d));
     return QVariant(d);
+}
+
+bool isOutOfRangeWhole(const QVariant &value) {
+    if (value.typeId() != QMetaType::QString && value.typeId() != QMetaType::QByteArray) return false;
+    bool ok = false, outOfRange = false;
+    parseNumber(value.toString(), &ok, &outOfRange);
+    return outOfRange;
+}
+
+int compareNumbers(const QVariant &a, const QVariant &b) {
+    const bool aWhole = a.typeId() == QMetaType::LongLong, bWhole = b.typeId() == QMetaType::LongLong;
+    const auto order = [](auto x, auto y) { return x < y ? -1 : (x == y ? 0 : 1); };
+    if (aWhole && bWhole) return order(a.toLongLong(), b.toLongLong());
+    if (!aWhole && !bWhole) return order(a.toDouble(), b.toDouble());
+    // A decimal beside a whole number: its whole part (which a 64-bit number holds within the range) decides, then
+    // its fraction.
+    const auto decimalAgainstWhole = [&](double d, qint64 w) {
+        constexpr double kLimit = 9223372036854775808.0; // 2^63, exact as a double
+        if (std::isnan(d)) return 1;
+        if (d >= kLimit) return 1;
+        if (d < -kLimit) return -1;
+        const double whole = std::trunc(d);
+        const qint64 part = qint64(whole);
+        if (part != w) return part < w ? -1 : 1;
+        return order(d - whole, 0.0);
+    };
+    return aWhole ? -decimalAgainstWhole(b.toDouble(), a.toLongLong())
+                  : decimalAgainstWhole(a.toDouble(), b.toLongLong());
 }
 
 bool isNumeric(const QVariant &value) {
@@ -90,6 +134,7 @@ bool toBool(const QVariant &value) {
         const QString t = value.toString().trimmed();
         if (t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0) return true;
         if (t.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0 || t.isEmpty()) return false;
+        if (isOutOfRangeWhole(value)) return true; // far from zero
         return toDouble(value) != 0.0;
     }
     return false;

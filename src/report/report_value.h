@@ -9,8 +9,15 @@ namespace vartash::report {
 bool isNumberType(const QVariant &value);
 // A number, or a text that reads wholly as one ("12", "-5", "3.25"; blanks around allowed).
 bool isNumeric(const QVariant &value);
-// qint64 or double; empty, null or unreadable text gives qint64 0.
+// A text that reads wholly as a whole number past the 64-bit range ("9223372036854775808"). No figure stands for it
+// (a decimal would be a neighbour of it), so it is not numeric: it shows as its text, and a calculation that asks a
+// number of it is refused, as a literal past the range is.
+bool isOutOfRangeWhole(const QVariant &value);
+// qint64 or double; empty, null or unreadable text gives qint64 0; a whole number past the range gives nothing.
 QVariant toNumber(const QVariant &value);
+// Orders two numbers as toNumber gives them (-1, 0, 1), exactly: a whole number and a decimal compare by their
+// values, never through a rounded double.
+int compareNumbers(const QVariant &a, const QVariant &b);
 double toDouble(const QVariant &value);
 bool toBool(const QVariant &value);
 // Plain text of a value: integers without separators, doubles with all their decimals.

@@ -63,15 +63,11 @@ protected:
             {"ZERO", 1, u"-"_s},
         };
         for (const auto &line : odd)
-            ASSERT_GE(db::insertRow(db, u"zir_form_sabt_hazina"_s,
-                                    {{u"proje"_s, QString::fromLatin1(line.project)},
-                                     {u"tarikh"_s, u"96/05/05"_s},
-                                     {u"cod"_s, line.code},
-                                     {u"mablag"_s, line.amount},
-                                     {u"giranda"_s, u"شهرستان 1"_s}},
-                                    &error),
-                      0)
-                << error.toStdString();
+            insertExpenseLine(db, {{u"proje"_s, QString::fromLatin1(line.project)},
+                                   {u"tarikh"_s, u"96/05/05"_s},
+                                   {u"cod"_s, line.code},
+                                   {u"mablag"_s, line.amount},
+                                   {u"giranda"_s, u"شهرستان 1"_s}});
     }
 
     // Summed line by line in the database, and per code first.

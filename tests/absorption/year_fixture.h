@@ -1,5 +1,6 @@
 #pragma once
 // A per-year SQLite file in a temporary folder, with every table and index of the registry.
+#include "db/condition.h"
 #include "db/schema.h"
 #include "schema_file.h"
 
@@ -15,6 +16,13 @@ inline QSqlDatabase openYearFile(const QString &path, const QString &connectionN
     db.open();
     QSqlQuery(db).exec(QStringLiteral("PRAGMA synchronous = OFF")); // a test file need not survive a crash
     return db;
+}
+
+// One expense line with the given columns; the test fails when the database refuses it.
+inline void insertExpenseLine(const QSqlDatabase &db, const QList<QPair<QString, QVariant>> &values) {
+    QString error;
+    ASSERT_GE(vartash::db::insertRow(db, QStringLiteral("zir_form_sabt_hazina"), values, &error), 0)
+        << error.toStdString();
 }
 
 class YearFile : public ::testing::Test {

@@ -33,6 +33,21 @@ TEST_F(ExpenseSearchRules, TotalsFollowTheRuleOrSumEveryFoundLine) {
     EXPECT_EQ(q->byLines, 9);
 }
 
+// The plain sum of the found lines is exact whatever their order, and refused with the figure named past 64 bits.
+TEST_F(ExpenseSearchRules, ThePlainSumIsExactAndRefusedPastTheRange) {
+    const qint64 five = 5'000'000'000'000'000'000;
+    line(999, five);
+    line(999, five);
+    line(999, -five);
+    QString error;
+    const std::optional<SearchTotals> fits = searchTotals(perYear, {}, &error);
+    ASSERT_TRUE(fits) << error.toStdString();
+    EXPECT_EQ(fits->byLines, five);
+    line(999, five);
+    EXPECT_FALSE(searchTotals(perYear, {}, &error));
+    EXPECT_TRUE(error.contains("10,000,000,000,000,000,000")) << error.toStdString();
+}
+
 TEST_F(ExpenseSearchRules, RepairWritesEachSourcesPlanIntoEveryLineOfTheProjectInOneGo) {
     insert(perYear, "atbar_ablagi", {{"proje", "12"}, {"cod_manb", "1"}, {"barname", "T5"}, {"onvan_barname", "plan"}});
     const qint64 first = line(11, 1, {{"proje", "12"}, {"barname", "old"}});

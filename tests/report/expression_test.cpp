@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 using namespace vartash::report;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -40,7 +41,9 @@ MapContext context() {
                 {QStringLiteral("user name"), QStringLiteral("علي")},
                 {QStringLiteral("masolin.date"), QStringLiteral("1405/09/23")},
                 {QStringLiteral("big"), QVariant(qint64(9000000000000000000))},
-                {QStringLiteral("huge"), QStringLiteral("99999999999999999999")}, // past 64 bits, read as a double
+                {QStringLiteral("huge"), QStringLiteral("99999999999999999999")}, // past 64 bits: no number
+                {QStringLiteral("edge"), QStringLiteral("9223372036854775808")},
+                {QStringLiteral("beyond53"), QVariant(qint64(9007199254740993))}, // 2^53 + 1: no double holds it
                 {QStringLiteral("vast"), QVariant(1e300)},
                 {QStringLiteral("endless"), QVariant(std::numeric_limits<double>::infinity())}};
     c.params = {{QStringLiteral("t3"), QStringLiteral("كليه فصول")}};
@@ -91,8 +94,14 @@ INSTANTIATE_TEST_SUITE_P(
         ExprCase{"(-9223372036854775807 - 1) div 1", "-9223372036854775808"},
         ExprCase{"ABS(-9223372036854775807)", "9223372036854775807"},
         ExprCase{"-(-9223372036854775807)", "9223372036854775807"}, ExprCase{"big - big - big", "-9000000000000000000"},
-        ExprCase{"huge / 2", "50000000000000000000"}, // a quotient is a double and has no whole range
-        ExprCase{"7 div zero", ""}, ExprCase{"7 mod zero", ""}, ExprCase{"7.6 div 2", "4"},
+        // A whole number past the range compares and joins as the text it is; an exact comparison of a whole
+        // number with a decimal.
+        ExprCase{"edge = '9223372036854775808'", "True"}, ExprCase{"'n' + edge", "n9223372036854775808"},
+        ExprCase{"edge + 'x'", "9223372036854775808x"}, ExprCase{"beyond53 > 9007199254740992.0", "True"},
+        ExprCase{"beyond53 = 9007199254740992.0", "False"}, ExprCase{"9007199254740992.5 < beyond53", "True"},
+        ExprCase{"-9223372036854775807 - 1 < -9223372036854775808.0", "False"},
+        ExprCase{"9223372036854775807 < 9223372036854775808.0", "True"}, ExprCase{"7 div zero", ""},
+        ExprCase{"7 mod zero", ""}, ExprCase{"7.6 div 2", "4"},
         ExprCase{"IIF(1 = 1, 5, big * big)", "5"}, // the branch not taken is not worked out
         ExprCase{"ROUND(1.25, 99999999999)", "1.25"},
         // Whole numbers round to tens and hundreds too, halves away from zero as decimals do.
@@ -130,24 +139,30 @@ TEST_P(ExpressionRangeTest, refusesWholeNumbersPastTheRange) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ExpressionRangeTest,
-    ::testing::Values(RangeCase{"(-9223372036854775807-1) div -1", "-9223372036854775808 div -1"},
-                      RangeCase{"ABS(-9223372036854775807 - 1)", "ABS(-9223372036854775808)"},
-                      RangeCase{"-(-9223372036854775807 - 1)", "-(-9223372036854775808)"},
-                      RangeCase{"big + big", "9000000000000000000 + 9000000000000000000"},
-                      RangeCase{"-big - big", "-9000000000000000000 - 9000000000000000000"},
-                      RangeCase{"big * -2", "9000000000000000000 * -2"},
-                      RangeCase{"huge div 2", "100000000000000000000 div 2"}, // a double too large to be whole
-                      RangeCase{"7 mod (big * 1.5)", "7 mod 13500000000000000000"},
-                      // the error reaches through everything around it, and is told once
-                      RangeCase{"'x' + FORMAT(ABS(big * 2) + big * 3, '#,')", "9000000000000000000 * 2"},
-                      RangeCase{"ROUND(9223372036854775807, -1)", "ROUND(9223372036854775807, -1)"},
-                      RangeCase{"ROUND(-5000000000000000000, -19)", "ROUND(-5000000000000000000, -19)"},
-                      // a decimal that would be infinite prints empty no more
-                      RangeCase{"vast * vast", "1e+300 * 1e+300", true},
-                      RangeCase{"-vast - vast * 1000000000", "1e+300 * 1000000000", true},
-                      RangeCase{"vast / 0.000000001", "1e+300 / 1e-09", true},
-                      RangeCase{"'x' + ROUND(vast * vast, 2)", "1e+300 * 1e+300", true},
-                      RangeCase{"endless - 1", "endless", true}));
+    ::testing::Values(
+        RangeCase{"(-9223372036854775807-1) div -1", "-9223372036854775808 div -1"},
+        RangeCase{"ABS(-9223372036854775807 - 1)", "ABS(-9223372036854775808)"},
+        RangeCase{"-(-9223372036854775807 - 1)", "-(-9223372036854775808)"},
+        RangeCase{"big + big", "9000000000000000000 + 9000000000000000000"},
+        RangeCase{"-big - big", "-9000000000000000000 - 9000000000000000000"},
+        RangeCase{"big * -2", "9000000000000000000 * -2"},
+        RangeCase{"7 div (big * 2.0)", "7 div 18000000000000000000"}, // a double too large to be whole
+        // a whole number past 64 bits in a text is no figure: it is refused as a literal is
+        RangeCase{"edge + 1", "9223372036854775808 + 1"}, RangeCase{"huge / 2", "99999999999999999999 / 2"},
+        RangeCase{"huge div 2", "99999999999999999999 div 2"}, RangeCase{"-edge", "-(9223372036854775808)"},
+        RangeCase{"edge > 1", "9223372036854775808 > 1"}, RangeCase{"ABS(huge)", "ABS(99999999999999999999)"},
+        RangeCase{"FORMAT(edge, '#,')", "FORMAT(9223372036854775808)"},
+        RangeCase{"ROUND(1.5, edge)", "ROUND(1.5, 9223372036854775808)"},
+        RangeCase{"7 mod (big * 1.5)", "7 mod 13500000000000000000"},
+        // the error reaches through everything around it, and is told once
+        RangeCase{"'x' + FORMAT(ABS(big * 2) + big * 3, '#,')", "9000000000000000000 * 2"},
+        RangeCase{"ROUND(9223372036854775807, -1)", "ROUND(9223372036854775807, -1)"},
+        RangeCase{"ROUND(-5000000000000000000, -19)", "ROUND(-5000000000000000000, -19)"},
+        // a decimal that would be infinite prints empty no more
+        RangeCase{"vast * vast", "1e+300 * 1e+300", true},
+        RangeCase{"-vast - vast * 1000000000", "1e+300 * 1000000000", true},
+        RangeCase{"vast / 0.000000001", "1e+300 / 1e-09", true},
+        RangeCase{"'x' + ROUND(vast * vast, 2)", "1e+300 * 1e+300", true}, RangeCase{"endless - 1", "endless", true}));
 
 TEST(Expression, refusesLiteralsPastTheRange) {
     QString error;
@@ -183,9 +198,25 @@ TEST(Expression, sumsPastTheRangeStopTheReport) {
     EXPECT_TRUE(fits.errors.isEmpty()) << fits.errors.join(u'\n').toStdString();
     EXPECT_TRUE(fits.dump().contains(QStringLiteral("9223372036854775807 3"))) << fits.dump().toStdString();
 
+    // Only the sum's result is held to the range, whatever order the rows come in.
+    const struct {
+        QStringList rows;
+        QString printed;
+    } passing[] = {
+        {{u"9223372036854775807"_s, u"1"_s, u"-5"_s}, u"9223372036854775803 3"_s},
+        {{u"5000000000000000000"_s, u"5000000000000000000"_s, u"-5000000000000000000"_s}, u"5000000000000000000 3"_s},
+        {{u"5000000000000000000"_s, u"-5000000000000000000"_s, u"5000000000000000000"_s}, u"5000000000000000000 3"_s},
+    };
+    for (const auto &c : passing) {
+        const ReportDocument document = layout(c.rows);
+        EXPECT_TRUE(document.errors.isEmpty()) << document.errors.join(u'\n').toStdString();
+        EXPECT_TRUE(document.dump().contains(c.printed)) << document.dump().toStdString();
+    }
+
     const ReportDocument past =
-        layout({QStringLiteral("9223372036854775807"), QStringLiteral("1"), QStringLiteral("-5")});
+        layout({QStringLiteral("9223372036854775807"), QStringLiteral("-5"), QStringLiteral("6")});
     EXPECT_EQ(past.errors, QStringList{outOfRangeMessage(QStringLiteral("SUM"), QStringLiteral("SUM(amount)"))});
+    EXPECT_TRUE(past.dump().contains(u"\" 3\""_s)) << past.dump().toStdString(); // no sum, the count stands
 
     QTemporaryDir dir;
     const QString templatePath = dir.filePath(QStringLiteral("quotient.json"));
@@ -234,6 +265,45 @@ TEST(Expression, aggregatesFailOnlyOnTheirOwnResult) {
     EXPECT_EQ(sum.errors, QStringList{outOfRangeMessage(QStringLiteral("SUM"), QStringLiteral("SUM(amount)"))});
 }
 
+// MIN and MAX compare whole numbers exactly, in either order of the rows: 2^53 and 2^53 + 1 are one double. A text
+// past 64 bits leaves every aggregate but COUNT without a value, named; shown alone it prints as its text.
+TEST(Expression, aggregatesReadEveryWholeNumberExactly) {
+    using namespace vartash::report::test;
+    const auto layout = [](const QString &summary, const QVariantList &amounts) {
+        const QByteArray json = QStringLiteral(R"({"name": "exact", "dataset": "rows",
+          "page": {"size": "custom", "width": 200, "height": 80, "margins": [5, 5, 5, 5]},
+          "bands": {"master": {"height": 5, "items": [{"text": "[amount]", "rect": [0, 0, 60, 5],
+                                                       "format": "###,###"}]},
+                    "summary": {"height": 5, "items": [{"text": "%1", "rect": [0, 0, 190, 5]}]}}})")
+                                    .arg(summary)
+                                    .toUtf8();
+        ReportData data;
+        ReportDataset rows({QStringLiteral("amount")});
+        for (const QVariant &amount : amounts) rows.addRow(QVariantList{amount});
+        data.setDataset(QStringLiteral("rows"), rows);
+        return layoutReport(templateFromJson(json), data);
+    };
+    const QVariant lower = qint64(9007199254740992), upper = qint64(9007199254740993);
+    for (const QVariantList &rows : {QVariantList{lower, upper}, QVariantList{upper, lower}}) {
+        const ReportDocument d = layout(u"[MIN(amount)] [MAX(amount)]"_s, rows);
+        EXPECT_TRUE(d.errors.isEmpty()) << d.errors.join(u'\n').toStdString();
+        EXPECT_TRUE(d.dump().contains(u"\"9007199254740992 9007199254740993\""_s)) << d.dump().toStdString();
+    }
+    // A decimal beside a whole number.
+    const ReportDocument mixed = layout(u"[MIN(amount)] [MAX(amount)]"_s, {upper, 9007199254740992.0, qint64(-1)});
+    EXPECT_TRUE(mixed.dump().contains(u"\"-1 9007199254740993\""_s)) << mixed.dump().toStdString();
+
+    const QVariantList past = {qint64(5), u"9223372036854775808"_s, qint64(7)};
+    for (const char *function : {"SUM", "MIN", "MAX", "AVG"}) {
+        const QString text = u"%1(amount)"_s.arg(QLatin1String(function));
+        const ReportDocument d = layout(u"[%1] [COUNT()]"_s.arg(text), past);
+        EXPECT_EQ(d.errors,
+                  QStringList{outOfRangeMessage(u"%1(9223372036854775808)"_s.arg(QLatin1String(function)), text)});
+        EXPECT_TRUE(d.dump().contains(u"\" 3\""_s)) << function;
+        EXPECT_TRUE(d.dump().contains(u"\"9223372036854775808\""_s)) << "shown as stored";
+    }
+}
+
 // A decimal past the range of a double (an endless literal, a product of two vast fields) stops the renderer with
 // the expression named, as a whole number past 64 bits does, where it once printed an empty cell and succeeded.
 TEST(Expression, endlessDecimalsStopTheRenderer) {
@@ -274,6 +344,33 @@ TEST(Expression, endlessDecimalsStopTheRenderer) {
         EXPECT_TRUE(stderrText.contains(c.message)) << stderrText.toStdString();
         EXPECT_FALSE(QFile::exists(output));
     }
+}
+
+// Texts that read as whole numbers past the 64-bit range are told apart from every other text.
+TEST(ReportValue, wholeNumbersPastTheRangeAreNoNumber) {
+    for (const char *past :
+         {"9223372036854775808", "-9223372036854775809", " 99999999999999999999 ", "+9223372036854775808"}) {
+        const QVariant v = QString::fromLatin1(past);
+        EXPECT_TRUE(isOutOfRangeWhole(v)) << past;
+        EXPECT_FALSE(isNumeric(v)) << past;
+        EXPECT_FALSE(toNumber(v).isValid()) << past;
+    }
+    const struct {
+        const char *text;
+        QVariant number;
+    } within[] = {{"9223372036854775807", qint64(9223372036854775807)},
+                  {"-9223372036854775808", qint64(std::numeric_limits<qint64>::min())},
+                  {"+5", qint64(5)},
+                  {"0009223372036854775807", qint64(9223372036854775807)},
+                  {"12.5", 12.5},
+                  {"12x", qint64(0)},
+                  {"", qint64(0)}};
+    for (const auto &c : within) {
+        const QVariant v = QString::fromLatin1(c.text);
+        EXPECT_FALSE(isOutOfRangeWhole(v)) << c.text;
+        EXPECT_EQ(toNumber(v), c.number) << c.text;
+    }
+    EXPECT_FALSE(isOutOfRangeWhole(QVariant(1e20)));
 }
 
 TEST(Expression, reportsSyntaxErrors) {

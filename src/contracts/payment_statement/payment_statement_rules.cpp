@@ -134,7 +134,11 @@ std::optional<ContractStatement> PaymentStatementRules::contractRows(const QSqlD
         row.second = insurancePremium(row.gross);
         statement.rows.append(row);
     }
-    const KeyFigures all = result.sum();
+    const absorption::SummedFigures all = result.sum();
+    if (!all.ok()) {
+        *error = all.error;
+        return std::nullopt;
+    }
     const absorption::MeasureFigures totals = all.measures.value(1);
     statement.totals = DepositFigures::fromCategories([&totals](int c) { return totals.category(c); });
     statement.plan = all.lastLine.value(1).toString();

@@ -1,30 +1,11 @@
 #include "credits/project_agreement/paid_column.h"
 
 #include "absorption/balance_sums.h"
+#include "common/money_arithmetic.h"
 
 namespace vartash::credits {
 
 using absorption::Key;
-using db::Condition;
-using namespace Qt::StringLiterals;
-
-namespace {
-
-absorption::AbsorptionResult paidOf(const QSqlDatabase &db, const Condition &lines, const QStringList &keyColumns) {
-    absorption::AbsorptionRequest request;
-    request.keyColumns = keyColumns;
-    request.lines = lines;
-    request.measures = {absorption::Measure::paid()};
-    request.lineIdentities = false;
-    request.fewLines = true; // a project's or a plan's lines in one source, found through their index
-    return absorption::computeAbsorption(db, request);
-}
-
-qint64 paidIn(const absorption::KeyFigures &figures) {
-    return figures.measures.isEmpty() ? 0 : figures.measures.at(0).paid().jam_pardakht();
-}
-
-} // namespace
 
 void PaidColumnFigures::reset(const QSqlDatabase &db) {
     m_db = db;
@@ -37,16 +18,13 @@ bool PaidColumnFigures::byChapter(const QString &project, const QString &source,
     const Key key{project, source};
     auto found = m_byProject.constFind(key);
     if (found == m_byProject.cend()) {
-        const auto result = paidOf(m_db, Condition::equals(u"proje"_s, project) && Condition::equals(u"manb"_s, source),
-                                   {u"riz_fasl"_s});
-        if (!result.ok()) {
-            if (error) *error = result.error();
+        // The engine's own paid column: it refuses a row whose chapters do not add up within 64 bits.
+        const absorption::CreditRowPaid row = absorption::creditRowPaid(m_db, project, source);
+        if (!row.ok()) {
+            if (error) *error = row.error;
             return false;
         }
-        QMap<QString, qint64> chapters;
-        for (const QString &chapter : absorption::paidColumnChapters())
-            chapters.insert(chapter, paidIn(result.at(Key{chapter})));
-        found = m_byProject.insert(key, chapters);
+        found = m_byProject.insert(key, row.byChapter);
     }
     *paid = *found;
     return true;
@@ -71,19 +49,16 @@ void PaidColumnFigures::keepPlanSourceTotal(const QString &plan, const QString &
 }
 
 bool planSourcePaid(const QSqlDatabase &db, const QString &plan, const QString &source, qint64 *paid, QString *error) {
-    const auto result = paidOf(db, Condition::equals(u"barname"_s, plan) && Condition::equals(u"manb"_s, source), {});
-    if (!result.ok()) {
-        if (error) *error = result.error();
-        return false;
-    }
-    *paid = paidIn(result.sum());
+    const std::optional<qint64> total = absorption::planSourcePaid(db, plan, source, error);
+    if (!total) return false;
+    *paid = *total;
     return true;
 }
 
-qint64 paidTotal(const QMap<QString, qint64> &byChapter) {
-    qint64 total = 0;
-    for (qint64 paid : byChapter) total += paid;
-    return total;
+std::optional<qint64> paidTotal(const QMap<QString, qint64> &byChapter) {
+    AmountSum total;
+    for (qint64 paid : byChapter) total.add(paid);
+    return total.value();
 }
 
 } // namespace vartash::credits

@@ -10,6 +10,7 @@
 #include <QMap>
 #include <QSqlDatabase>
 #include <QString>
+#include <optional>
 
 namespace vartash::credits {
 
@@ -41,7 +42,8 @@ private:
 // read.
 bool planSourcePaid(const QSqlDatabase &db, const QString &plan, const QString &source, qint64 *paid, QString *error);
 
-// The sum of a row's paid chapters: lines of other chapters, or without one, are not part of it.
-qint64 paidTotal(const QMap<QString, qint64> &byChapter);
+// The sum of a row's paid chapters: lines of other chapters, or without one, are not part of it. None past the
+// 64-bit range (byChapter refuses such a row already).
+std::optional<qint64> paidTotal(const QMap<QString, qint64> &byChapter);
 
 } // namespace vartash::credits

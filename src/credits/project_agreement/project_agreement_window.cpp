@@ -734,7 +734,8 @@ void ProjectAgreementWindow::refreshPaidColumn() {
         QLineEdit *cell = m_paidCells.at(chapter.slot - 1);
         cell->setText(paid.contains(chapter.code) ? formatAmount(paid.value(chapter.code), u"#,") : QString());
     }
-    m_paidTotal->setText(formatAmount(paidTotal(paid), u"#,"));
+    const std::optional<qint64> total = paidTotal(paid);
+    m_paidTotal->setText(total ? formatAmount(*total, u"#,") : QString());
 }
 
 void ProjectAgreementWindow::computePlanPaidSum() {

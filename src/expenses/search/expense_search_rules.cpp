@@ -2,8 +2,10 @@
 
 #include "absorption/absorption.h"
 #include "common/amount.h"
+#include "common/money_arithmetic.h"
 #include "db/transaction.h"
 
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -41,13 +43,24 @@ std::optional<SearchTotals> searchTotals(const QSqlDatabase &db, const Condition
         return std::nullopt;
     }
     SearchTotals totals;
-    totals.byHeadings = result.sum().measures.value(0).total;
+    totals.byHeadings = result.at(absorption::Key()).measures.value(0).total; // one key: every found line
 
-    // The plain sum counts every found line, whatever its code.
+    // The plain sum counts every found line, whatever its code, exactly; one past the 64-bit range is refused.
     QSqlQuery query(db);
     query.setForwardOnly(true);
     if (!db::Select{kLines, {u"mablag"_s}, lines}.exec(db, query, error)) return std::nullopt;
-    while (query.next()) totals.byLines += amountFromVariant(query.value(0));
+    AmountSum byLines;
+    while (query.next()) byLines.add(amountFromVariant(query.value(0)));
+    if (query.lastError().isValid()) {
+        if (error) *error = query.lastError().text();
+        return std::nullopt;
+    }
+    const std::optional<qint64> fits = byLines.value();
+    if (!fits) {
+        if (error) *error = amountOutOfRangeText(u"جمع مبالغ", u"سطرهای یافته", byLines);
+        return std::nullopt;
+    }
+    totals.byLines = *fits;
     return totals;
 }
 

@@ -22,6 +22,12 @@ QVariantMap firstContractRow(const QSqlDatabase &contracts, const db::Condition 
 }
 
 bool writeTables(const QSqlDatabase &db, const QList<TableWrite> &writes, QString *error) {
+    // An amount its column cannot hold is refused before anything is written.
+    for (const TableWrite &write : writes)
+        if (const QString refused = absorption::amountPastItsColumn(write.table, write.rows); !refused.isEmpty()) {
+            if (error) *error = refused;
+            return false;
+        }
     db::Transaction transaction(db);
     if (!transaction.isActive()) {
         if (error) *error = transaction.error();

@@ -5,6 +5,8 @@
 #include "common/legacy_numbering.h"
 #include "reports/analysis/analysis_tables.h"
 
+#include <algorithm>
+
 namespace vartash::reports::analysis {
 
 using absorption::storedAmount;
@@ -51,7 +53,8 @@ std::optional<report::ReportDataset> ExpenseCodesRules::representative(const QSq
         if (error) *error = computed.error();
         return std::nullopt;
     }
-    const bool anyLine = computed.sum().lineCount > 0;
+    const auto &byKey = computed.byKey();
+    const bool anyLine = std::any_of(byKey.cbegin(), byKey.cend(), [](const auto &f) { return f.lineCount > 0; });
     const auto codes = readRows(db,
                                 {QStringLiteral("cod_hazine"),
                                  {QStringLiteral("ID"), QStringLiteral("cod_hazine"), QStringLiteral("onvan_hazine"),

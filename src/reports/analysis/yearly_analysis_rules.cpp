@@ -2,6 +2,7 @@
 
 #include "absorption/absorption.h"
 #include "common/amount.h"
+#include "common/money_arithmetic.h"
 #include "common/yearly_analysis_rule.h"
 #include "db/condition.h"
 #include "db/transaction.h"
@@ -33,30 +34,42 @@ std::optional<YearlyAnalysisResult> YearlyAnalysisRules::run(const QSqlDatabase 
         if (error) *error = computed.error();
         return std::nullopt;
     }
-    const absorption::KeyFigures figures = computed.sum();
+    const absorption::KeyFigures &figures = computed.at(absorption::Key()); // one key: every line of the project
     const absorption::MeasureFigures m =
         figures.measures.isEmpty() ? absorption::MeasureFigures{} : figures.measures.first();
 
     YearlyAnalysisResult result;
     result.lineCount = figures.lineCount;
-    qint64 prior = 0, current = 0;
+    // Each figure is added in 128 bits and held to the 18 digits of its column: one that does not fit is refused,
+    // named, before anything is written.
+    QHash<QString, WideAmount> wide;
+    AmountSum prior, current;
     for (const YearlyAnalysisRow &row : yearlyAnalysisRows()) {
         const qint64 s = row.priorCategory >= 0 ? m.category(row.priorCategory) : 0;
         const qint64 j = m.category(row.currentCategory);
-        if (!row.priorColumn.isEmpty()) result.row.insert(row.priorColumn, s);
-        result.row.insert(row.currentColumn, j);
-        result.row.insert(row.totalColumn, s + j);
-        prior += s;
-        current += j;
+        if (!row.priorColumn.isEmpty()) wide.insert(row.priorColumn, s);
+        wide.insert(row.currentColumn, j);
+        wide.insert(row.totalColumn, AmountSum(s).add(j).wide());
+        prior.add(s);
+        current.add(j);
     }
-    result.row.insert(QStringLiteral("sum_sanavati"), prior);
-    result.row.insert(QStringLiteral("sum_jary"), current);
-    result.row.insert(QStringLiteral("sum_sum"), prior + current);
-    result.row.insert(QStringLiteral("mojodi_jensi"), m.category(yearlyAnalysisStockCategory()));
+    wide.insert(QStringLiteral("sum_sanavati"), prior.wide());
+    wide.insert(QStringLiteral("sum_jary"), current.wide());
+    wide.insert(QStringLiteral("sum_sum"), AmountSum(prior).add(current.wide()).wide());
+    wide.insert(QStringLiteral("mojodi_jensi"), m.category(yearlyAnalysisStockCategory()));
 
     QList<QPair<QString, QVariant>> values;
-    for (const QString &column : amountColumns())
-        values.append({column, absorption::storedAmount(result.row.value(column).toLongLong())});
+    for (const QString &column : amountColumns()) {
+        const WideAmount figure = wide.value(column);
+        if (!fitsAmountColumn(figure)) {
+            if (error)
+                *error = amountOutOfRangeText(QStringLiteral("ستون %1").arg(column),
+                                              QStringLiteral("تحلیل سالانه %1").arg(request.key), figure);
+            return std::nullopt;
+        }
+        result.row.insert(column, qint64(figure));
+        values.append({column, absorption::storedAmount(qint64(figure))});
+    }
     const QList<QPair<QString, QString>> titles = {{QStringLiteral("proje"), request.project},
                                                    {QStringLiteral("onvan_proje"), request.projectTitle},
                                                    {QStringLiteral("tarh"), request.plan},
