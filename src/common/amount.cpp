@@ -126,6 +126,12 @@ bool addToAmount(qint64 &sum, qint64 value) {
     return true;
 }
 
+QString amountPastColumnText(const QString &figure, bool nothingWritten) {
+    const QString text =
+        QStringLiteral("%1 از 18 رقم بيشتر مي شود و در ستون مبلغ جا نمي گيرد؛ مبالغ ثبت شده را بررسي كنيد").arg(figure);
+    return nothingWritten ? text + QStringLiteral(". چيزي ثبت نشد") : text;
+}
+
 QString formatAmount(qint64 value, QStringView pattern) {
     const bool grouped = pattern.contains(u',');
     const qsizetype minDigits = pattern.count(u'0');

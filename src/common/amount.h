@@ -30,6 +30,9 @@ constexpr bool fitsAmountColumn(qint64 value) {
 }
 // Adds `value` to `sum` unless the result passes 64 bits: false then, with `sum` left as it was.
 bool addToAmount(qint64 &sum, qint64 value);
+// The refusal of a computed figure that passes what an amount column holds, naming the figure and where it comes
+// from ("جمع اعتبار فصل 10100 طرح «12» منبع «3»"); `nothingWritten` adds that the computation wrote nothing.
+QString amountPastColumnText(const QString &figure, bool nothingWritten = false);
 
 // Formats with a display pattern such as "###,###,###", "#,", "#,##0" or "###": a "," asks for thousands
 // separators, each "0" is a digit always shown; with only "#" digits a zero prints as empty text.
