@@ -112,10 +112,24 @@ qint64 amountFromVariant(const QVariant &value) {
     }
 }
 
-qint64 sumAmounts(const QStringList &texts) {
+std::optional<qint64> sumAmounts(const QStringList &texts) {
     qint64 total = 0;
-    for (const QString &t : texts) total += parseAmount(t);
+    for (const QString &t : texts)
+        if (!addToAmount(total, parseAmount(t))) return std::nullopt;
     return total;
+}
+
+bool addToAmount(qint64 &sum, qint64 value) {
+    qint64 result = 0;
+    if (__builtin_add_overflow(sum, value, &result)) return false;
+    sum = result;
+    return true;
+}
+
+QString amountPastColumnText(const QString &figure, bool nothingWritten) {
+    const QString text =
+        QStringLiteral("%1 از 18 رقم بيشتر مي شود و در ستون مبلغ جا نمي گيرد؛ مبالغ ثبت شده را بررسي كنيد").arg(figure);
+    return nothingWritten ? text + QStringLiteral(". چيزي ثبت نشد") : text;
 }
 
 QString formatAmount(qint64 value, QStringView pattern) {
@@ -219,8 +233,9 @@ TypedAmount readTypedAmount(QStringView typed, AmountRules rules) {
     // Separators group the whole part by thousands: one to three digits, then groups of exactly three, all with the
     // same separator. Any other place for one leaves the amount open to more than one reading ("12,34").
     QChar separator;
-    int leadingDigits = 0; // digits before the first separator
-    int groupDigits = 0;   // digits since the last separator
+    int leadingDigits = 0;  // digits before the first separator
+    bool zeroFirst = false; // the first of them is 0
+    int groupDigits = 0;    // digits since the last separator
     bool misgrouped = false;
     for (qsizetype i = start; i < text.size(); ++i) {
         const QChar c = text[i];
@@ -233,6 +248,7 @@ TypedAmount readTypedAmount(QStringView typed, AmountRules rules) {
                 nonZeroFraction = nonZeroFraction || digit != 0;
             } else {
                 if (digit != 0 || significantDigits > 0) ++significantDigits;
+                if (separator.isNull() && leadingDigits == 0) zeroFirst = digit == 0;
                 ++(separator.isNull() ? leadingDigits : groupDigits);
             }
         } else if (isGroupSeparator(c) && points == 0) {
@@ -250,6 +266,8 @@ TypedAmount readTypedAmount(QStringView typed, AmountRules rules) {
     if (points > 1) return {std::nullopt, R::NotANumber};
     if (nonZeroFraction) return {std::nullopt, R::Fraction};
     if (misgrouped) return {std::nullopt, R::Grouping};
+    // "0,500" groups nothing: it is a fraction written with a decimal comma, or a typing slip.
+    if (!separator.isNull() && zeroFirst) return {std::nullopt, R::ZeroFirstGroup};
     if (significantDigits > rules.maxDigits) return {std::nullopt, R::TooManyDigits};
     const std::optional<qint64> value = tryParseAmount(text);
     if (!value) return {std::nullopt, R::NotANumber};
@@ -267,6 +285,8 @@ QString amountRefusalText(TypedAmount::Refusal refusal, int maxDigits) {
         return QStringLiteral("مبلغ به ريال است و اعشار نمي پذيرد");
     case TypedAmount::Refusal::Grouping:
         return QStringLiteral("جداكننده هزارگان فقط از يك نوع و ميان دسته هاي سه رقمي مي آيد");
+    case TypedAmount::Refusal::ZeroFirstGroup:
+        return QStringLiteral("مبلغ پيش از جداكننده هزارگان با صفر آغاز نمي شود؛ مبلغ به ريال است و اعشار نمي پذيرد");
     case TypedAmount::Refusal::Negative:
         return QStringLiteral("مبلغ منفي پذيرفته نمي شود");
     case TypedAmount::Refusal::TooManyDigits:

@@ -20,8 +20,19 @@ qint64 parseAmount(QStringView text);
 // parseAmount; null, fractional or unreadable values count 0.
 qint64 amountFromVariant(const QVariant &value);
 
-// Sum of amount texts, each read with parseAmount.
-qint64 sumAmounts(const QStringList &texts);
+// Sum of amount texts, each read with parseAmount; nullopt when the sum passes 64 bits.
+std::optional<qint64> sumAmounts(const QStringList &texts);
+
+// The largest amount a decimal(18,0) column holds; a figure beyond it, either side of zero, is no amount to write.
+inline constexpr qint64 kLargestColumnAmount = 999'999'999'999'999'999;
+constexpr bool fitsAmountColumn(qint64 value) {
+    return value >= -kLargestColumnAmount && value <= kLargestColumnAmount;
+}
+// Adds `value` to `sum` unless the result passes 64 bits: false then, with `sum` left as it was.
+bool addToAmount(qint64 &sum, qint64 value);
+// The refusal of a computed figure that passes what an amount column holds, naming the figure and where it comes
+// from ("جمع اعتبار فصل 10100 طرح «12» منبع «3»"); `nothingWritten` adds that the computation wrote nothing.
+QString amountPastColumnText(const QString &figure, bool nothingWritten = false);
 
 // Formats with a display pattern such as "###,###,###", "#,", "#,##0" or "###": a "," asks for thousands
 // separators, each "0" is a digit always shown; with only "#" digits a zero prints as empty text.
@@ -53,7 +64,7 @@ qint64 fractionOfAmount(qint64 amount, qint64 numerator, qint64 denominator);
 // What a user typed into an amount or code box: the value exactly as typed, or why it cannot be taken. Nothing is
 // dropped, cut or rounded to make a text fit (a text the box cannot take exactly is refused).
 struct TypedAmount {
-    enum class Refusal { None, NotANumber, Fraction, Grouping, Negative, TooManyDigits };
+    enum class Refusal { None, NotANumber, Fraction, Grouping, ZeroFirstGroup, Negative, TooManyDigits };
     std::optional<qint64> value; // set when the text was read; empty text leaves it unset without a refusal
     Refusal refusal = Refusal::None;
     bool isEmpty() const { return !value && refusal == Refusal::None; }
@@ -68,8 +79,9 @@ struct AmountRules {
 // Reads a typed whole-rial amount: blanks around it, a leading "+" (or "-" where negatives are allowed), Latin,
 // Persian and Arabic-Indic digits, "," or "٬" as thousands separators (one kind in a text, every group after the
 // first of exactly three digits: "1,234,567"), and a fraction of zeros only ("1000.00"). A fraction that is not all
-// zeros, a separator anywhere else ("12,34", "1,2,3"), letters, an exponent, a "-" where negatives are off and more
-// digits than the column holds are refused. Stored text keeps the laxer reading of tryParseAmount.
+// zeros, a separator anywhere else ("12,34", "1,2,3"), a first group that starts with 0 ("0,500", where a decimal
+// comma would read a thousand times too large), letters, an exponent, a "-" where negatives are off and more digits
+// than the column holds are refused. Stored text keeps the laxer reading of tryParseAmount.
 TypedAmount readTypedAmount(QStringView typed, AmountRules rules = {});
 
 // Why an amount was refused, in a sentence shown to the user.

@@ -2,6 +2,8 @@
 
 #include "absorption/absorption.h"
 #include "common/amount.h"
+#include "common/chapters.h"
+#include "credits/credit_texts.h"
 #include "db/condition.h"
 #include "db/dialect.h"
 #include "db/transaction.h"
@@ -12,6 +14,7 @@
 #include <QStringList>
 
 #include <array>
+#include <optional>
 
 namespace vartash::credits {
 
@@ -38,32 +41,65 @@ struct PairSums {
     std::array<qint64, kSums> sums{};
 };
 
-// Groups exactly: SQL Server compares text under its collation and ignores trailing blanks, bytes do not.
-QString exactGroup(db::Dialect dialect, const QString &quoted) {
-    return dialect == db::Dialect::SqlServer ? u"CAST(%1 AS varbinary(8000))"_s.arg(quoted) : quoted;
+// The pair as a refusal names it.
+QString pairText(const QVariant &plan, const QVariant &source) {
+    return texts::kRollUpPair.arg(plan.toString(), source.toString());
 }
 
+// The slot sum of index i (0 .. 29) as a refusal names it: its kind and chapter.
+QString slotSumText(int i) {
+    return texts::kRollUpSlotSum.arg(texts::kindHead(i / kSlots), chapters().at(i % kSlots).code);
+}
+
+// Every project row's 30 amounts read one by one as stored amounts are read everywhere (a text with separators or
+// another script's digits as its number, a fraction or a figure past 64 bits as 0) and added per pair, checked.
+// The database's own sum would read "1,000" as 1 and "۱۲۳" as 0, and a figure stored as 1e20 stops it with its own
+// overflow message.
 bool readPairs(const QSqlDatabase &db, QHash<Key, PairSums> &pairs, QString *error) {
-    const db::Dialect d = db::dialectOf(db);
-    const auto q = [&](const QString &name) { return db::quoteIdentifier(d, name); };
-    QStringList select{u"MIN(%1)"_s.arg(q(u"barname"_s)), u"MIN(%1)"_s.arg(q(u"cod_manb"_s)),
-                       u"MIN(%1)"_s.arg(q(u"ID"_s))};
-    for (const QString &column : slotColumns())
-        select << u"SUM(CAST(%1 AS %2))"_s.arg(q(column), d == db::Dialect::SqlServer ? u"bigint"_s : u"integer"_s);
-    const QString sql = u"SELECT %1 FROM %2 GROUP BY %3, %4"_s.arg(
-        select.join(u", "_s), q(u"atbar_ablagi"_s), exactGroup(d, q(u"barname"_s)), exactGroup(d, q(u"cod_manb"_s)));
     QSqlQuery query(db);
     query.setForwardOnly(true);
-    if (!db::execBound(query, sql, {}, error)) return false;
+    if (!db::Select{u"atbar_ablagi"_s, QStringList{u"ID"_s, u"barname"_s, u"cod_manb"_s} + slotColumns(), {}, {}}.exec(
+            db, query, error))
+        return false;
     while (query.next()) {
-        PairSums pair;
-        pair.plan = query.value(0);
-        pair.source = query.value(1);
-        pair.firstId = amountFromVariant(query.value(2));
-        for (int i = 0; i < kSums; ++i) pair.sums[size_t(i)] = amountFromVariant(query.value(3 + i));
-        pairs.insert(Key::fromValues({pair.plan, pair.source}), pair);
+        const QVariant plan = query.value(1), source = query.value(2);
+        const qint64 id = amountFromVariant(query.value(0));
+        const Key key = Key::fromValues({plan, source});
+        auto pair = pairs.find(key);
+        if (pair == pairs.end()) pair = pairs.insert(key, PairSums{plan, source, id, {}});
+        pair->firstId = qMin(pair->firstId, id);
+        for (int i = 0; i < kSums; ++i) {
+            if (!addToAmount(pair->sums[size_t(i)], amountFromVariant(query.value(3 + i)))) {
+                *error = amountPastColumnText(slotSumText(i) + u' ' + pairText(plan, source), true);
+                return false;
+            }
+        }
+    }
+    if (query.lastError().isValid()) {
+        *error = query.lastError().text();
+        return false;
     }
     return true;
+}
+
+// The three totals of a pair's sums, each the sum of its ten slots; nullopt with *error when a slot sum or a total
+// passes what its column holds.
+std::optional<std::array<qint64, 3>> pairTotals(const PairSums &pair, QString *error) {
+    std::array<qint64, 3> totals{};
+    for (int i = 0; i < kSums; ++i) {
+        const qint64 sum = pair.sums[size_t(i)];
+        if (!fitsAmountColumn(sum)) {
+            *error = amountPastColumnText(slotSumText(i) + u' ' + pairText(pair.plan, pair.source), true);
+            return std::nullopt;
+        }
+        qint64 &total = totals[size_t(i / kSlots)];
+        if (!addToAmount(total, sum) || (i % kSlots == kSlots - 1 && !fitsAmountColumn(total))) {
+            *error = amountPastColumnText(
+                texts::kRollUpTotal.arg(texts::kindHead(i / kSlots)) + u' ' + pairText(pair.plan, pair.source), true);
+            return std::nullopt;
+        }
+    }
+    return totals;
 }
 
 struct PlanRow {
@@ -104,13 +140,10 @@ bool appendPlanRow(const QSqlDatabase &db, const PairSums &pair, QVariant *newId
     return true;
 }
 
-bool writeSums(QSqlQuery &update, const QVariant &id, const std::array<qint64, kSums> &sums, QString *error) {
+bool writeSums(QSqlQuery &update, const QVariant &id, const std::array<qint64, kSums> &sums,
+               const std::array<qint64, 3> &totals, QString *error) {
     QVariantList values;
-    std::array<qint64, 3> totals{};
-    for (int i = 0; i < kSums; ++i) {
-        values << plainAmount(sums[size_t(i)]);
-        totals[size_t(i / kSlots)] += sums[size_t(i)];
-    }
+    for (qint64 sum : sums) values << plainAmount(sum);
     for (qint64 total : totals) values << plainAmount(total);
     values << id;
     for (const QVariant &value : std::as_const(values)) update.addBindValue(value);
@@ -153,6 +186,13 @@ RollUpOutcome CreditRollUp::apply(Steps steps) {
     QHash<Key, PairSums> pairs;
     QList<PlanRow> planRows;
     if (!readPairs(m_db, pairs, &error) || !readPlanRows(m_db, planRows, &error)) return RollUpOutcome{.error = error};
+    // Every figure is checked against its column before anything is written.
+    QHash<Key, std::array<qint64, 3>> totals;
+    for (auto pair = pairs.cbegin(); pair != pairs.cend(); ++pair) {
+        const auto pairTotal = pairTotals(*pair, &error);
+        if (!pairTotal) return RollUpOutcome{.error = error};
+        totals.insert(pair.key(), *pairTotal);
+    }
 
     // Missing plan rows, in the order of their first project rows.
     QHash<Key, bool> planned;
@@ -180,7 +220,9 @@ RollUpOutcome CreditRollUp::apply(Steps steps) {
     static const std::array<qint64, kSums> kNone{};
     for (const PlanRow &row : std::as_const(planRows)) {
         const auto found = pairs.constFind(row.pair);
-        if (!writeSums(update, row.id, found == pairs.constEnd() ? kNone : found->sums, &error))
+        const bool projects = found != pairs.constEnd();
+        if (!writeSums(update, row.id, projects ? found->sums : kNone,
+                       projects ? totals.value(row.pair) : std::array<qint64, 3>{}, &error))
             return RollUpOutcome{.error = error};
         ++out.planRowsWritten;
     }

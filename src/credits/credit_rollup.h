@@ -5,9 +5,12 @@
 //   const credits::RollUpOutcome done = rollUp.run(credits::CreditRollUp::CleanUpFirst);
 //   if (!done.ok()) ui::showWarning(this, done.error);
 //
-// The sums come from one grouped query and are written in one transaction, so a failure leaves every plan row as
-// it was. Pairs compare exactly (letter forms and trailing blanks count); a missing plan number or source is a
-// value of its own, so such a pair gets one plan row rather than one on every run.
+// Each stored amount is read as its whole number (amountFromVariant: "1,000" is 1000, a fraction or a figure past
+// 64 bits counts 0) and the sums are checked: a slot sum or a total past the 18 digits of its column refuses the
+// roll-up naming the figure, the plan and the source. Everything is checked before anything is written, and the
+// writes run in one transaction, so a failure leaves every row as it was. Pairs compare exactly (letter forms and
+// trailing blanks count); a missing plan number or source is a value of its own, so such a pair gets one plan row
+// rather than one on every run.
 #pragma once
 
 #include <QSqlDatabase>
@@ -20,7 +23,7 @@ struct RollUpOutcome {
     int planRowsRemoved = 0;    // clean-up: plan rows without a plan number
     int planRowsAppended = 0;
     int planRowsWritten = 0;
-    QString error; // the driver's message; nothing was changed then
+    QString error; // the driver's message, or the refusal of a sum; nothing was changed then
     bool ok() const { return error.isEmpty(); }
 };
 

@@ -19,6 +19,16 @@ inline const QString kHeadReceived = QStringLiteral("دريافتي");
 inline const QString kProjectTotals = QStringLiteral(": جمع پروژه");
 // Row of the distributed totals of the plan and source.
 inline const QString kPlanDistributedTotals = QStringLiteral(": جمع کل پروژه هاي توزيع شده طرح");
+// Figures of a plan and source named where they do not fit their columns: the pair, a slot's sum (kind, chapter
+// code), a total (kind), and the distributed total (kind).
+inline const QString kRollUpPair = QStringLiteral("طرح «%1» منبع «%2»");
+inline const QString kRollUpSlotSum = QStringLiteral("جمع %1 فصل %2 پروژه هاي");
+inline const QString kRollUpTotal = QStringLiteral("جمع کل %1 پروژه هاي");
+inline const QString kDistributedTotal = QStringLiteral("جمع کل %1 پروژه هاي توزيع شده");
+// The head of an amount kind in those texts: 0 credit, 1 allocation, 2 received.
+inline QString kindHead(int kind) {
+    return kind == 0 ? kHeadCredit : kind == 1 ? kHeadAllocation : kHeadReceived;
+}
 // Stamp labels.
 inline const QString kStampUser = QStringLiteral("ثبت شده توسط :");
 inline const QString kStampDate = QStringLiteral("تاريخ ثبت :");

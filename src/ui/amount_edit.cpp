@@ -174,11 +174,17 @@ std::optional<QString> AmountEdit::shownForm(const QString &typed) {
 }
 
 void AmountEdit::trackSeparators(const QString &text) {
-    // Which characters are the box's own separators: those its regrouping put in; a change keeps the marks of the
-    // characters before and after what it replaced, and what it put in is the user's (or the program's).
-    QList<bool> boxMade(text.size(), false);
+    // What the user typed at each character of the box: the character itself, or, for a separator the box's
+    // regrouping put in, nothing. A change keeps the record of the characters before and after what it replaced,
+    // and what it put in is the user's (or the program's). A regrouping of a text with separators the user typed
+    // keeps them the user's, of the kind typed, even where the box shows them in its own kind: the group typed on
+    // after them is read against them, as anywhere else.
+    QList<QChar> typedAs(text.size());
     if (m_regrouping) {
-        for (qsizetype i = 0; i < text.size(); ++i) boxMade[i] = isGroupSeparator(text.at(i));
+        QChar userKind;
+        for (QChar c : std::as_const(m_reading))
+            if (isGroupSeparator(c)) userKind = c;
+        for (qsizetype i = 0; i < text.size(); ++i) typedAs[i] = isGroupSeparator(text.at(i)) ? userKind : text.at(i);
     } else {
         const qsizetype shorter = qMin(m_shown.size(), text.size());
         qsizetype prefix = 0;
@@ -187,21 +193,22 @@ void AmountEdit::trackSeparators(const QString &text) {
         while (suffix < shorter - prefix &&
                m_shown.at(m_shown.size() - 1 - suffix) == text.at(text.size() - 1 - suffix))
             ++suffix;
-        for (qsizetype i = 0; i < prefix; ++i) boxMade[i] = m_boxMade.value(i);
-        for (qsizetype i = 0; i < suffix; ++i) boxMade[text.size() - 1 - i] = m_boxMade.value(m_shown.size() - 1 - i);
+        for (qsizetype i = 0; i < text.size(); ++i) typedAs[i] = text.at(i);
+        for (qsizetype i = 0; i < prefix; ++i) typedAs[i] = m_typedAs.value(i);
+        for (qsizetype i = 0; i < suffix; ++i) typedAs[text.size() - 1 - i] = m_typedAs.value(m_shown.size() - 1 - i);
     }
-    m_boxMade = boxMade;
+    m_typedAs = typedAs;
 
-    // The box's separators are read as standing where the user's own would: left out when the user typed none (the
-    // digits are regrouped), of the user's kind beside those typed, so that a separator typed in the wrong place
+    // The box's own separators are read as standing where the user's own would: left out when the user typed none
+    // (the digits are regrouped), of the user's kind beside those typed, so that a separator typed in the wrong place
     // is refused and a thousands group typed after the regrouped digits is taken.
     QChar typedKind;
-    for (qsizetype i = 0; i < text.size() && typedKind.isNull(); ++i)
-        if (!boxMade.at(i) && isGroupSeparator(text.at(i))) typedKind = text.at(i);
+    for (qsizetype i = 0; i < typedAs.size() && typedKind.isNull(); ++i)
+        if (isGroupSeparator(typedAs.at(i))) typedKind = typedAs.at(i);
     m_reading.clear();
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (!boxMade.at(i))
-            m_reading.append(text.at(i));
+    for (qsizetype i = 0; i < typedAs.size(); ++i) {
+        if (!typedAs.at(i).isNull())
+            m_reading.append(typedAs.at(i));
         else if (!typedKind.isNull())
             m_reading.append(typedKind);
     }
@@ -219,9 +226,17 @@ void AmountEdit::noteTyped(const QString &text) {
 }
 
 bool AmountEdit::reformat(const QString &typed) {
-    const std::optional<QString> shown = shownForm(m_reading);
+    std::optional<QString> shown = shownForm(m_reading);
     // A refused text stays exactly as it was typed, so the user sees what to correct.
-    if (!shown || *shown == typed) return false;
+    if (!shown) return false;
+    // Blanks around the digits stay where they were typed: a digit typed after one ("7 7") is then read with it, as
+    // the register's cells read it, and refused.
+    qsizetype lead = 0;
+    while (lead < typed.size() && typed.at(lead).isSpace()) ++lead;
+    qsizetype trail = 0;
+    while (trail < typed.size() - lead && typed.at(typed.size() - 1 - trail).isSpace()) ++trail;
+    shown = typed.left(lead) + *shown + typed.right(trail);
+    if (*shown == typed) return false;
     // Keep the cursor behind the same number of digits counted from the right end.
     int digitsRightOfCursor = 0;
     for (qsizetype i = cursorPosition(); i < typed.size(); ++i) {

@@ -50,7 +50,7 @@ private:
     TypedAmount read() const;
     // Regroups a text the box takes; true when it had to be changed.
     bool reformat(const QString &typed);
-    // Marks the separators of a new text the box put there itself, and sets the text the box reads from it.
+    // Records what the user typed at each character of a new text, and sets the text the box reads from it.
     void trackSeparators(const QString &text);
     // Keeps the text as the user typed it beside the regrouped text the box shows.
     void noteTyped(const QString &text);
@@ -60,10 +60,10 @@ private:
     // A negative value the program itself put into a box that refuses typed negatives stays readable.
     std::optional<qint64> m_valueSetByProgram;
     QString m_fieldTitle;
-    QString m_typed;       // the text as typed, quoted when it is refused
-    QString m_shown;       // the box's text when m_typed was last brought up to date
-    QString m_reading;     // the text read as the amount: the box's text as the user typed its separators
-    QList<bool> m_boxMade; // per character of the box's text: a separator the box's regrouping put in
+    QString m_typed;        // the text as typed, quoted when it is refused
+    QString m_shown;        // the box's text when m_typed was last brought up to date
+    QString m_reading;      // the text read as the amount: the box's text as the user typed its separators
+    QList<QChar> m_typedAs; // per character of the box's text: what the user typed there; null for a box's separator
     bool m_regrouping = false;
     QPalette m_paletteBeforeRefusal;
 };

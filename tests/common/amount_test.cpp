@@ -41,6 +41,22 @@ TEST(Amount, readsDatabaseValuesAndSums) {
 
     EXPECT_EQ(sumAmounts({"1000", "", "x", "-400", "2,000"}), 2600);
     EXPECT_EQ(sumAmounts({}), 0);
+    // A sum past 64 bits is no sum: it never wraps round to the other sign.
+    EXPECT_EQ(sumAmounts({"9223372036854775807", "1"}), std::nullopt);
+    EXPECT_EQ(sumAmounts({"-9223372036854775808", "-1"}), std::nullopt);
+    EXPECT_EQ(sumAmounts({"9223372036854775807", "-1", "1"}), std::numeric_limits<qint64>::max());
+}
+
+TEST(Amount, checkedAdditionAndTheColumnsRange) {
+    qint64 sum = 5'000'000'000'000'000'000;
+    EXPECT_FALSE(addToAmount(sum, 5'000'000'000'000'000'000));
+    EXPECT_EQ(sum, 5'000'000'000'000'000'000); // left as it was
+    EXPECT_TRUE(addToAmount(sum, -5'000'000'000'000'000'000));
+    EXPECT_EQ(sum, 0);
+    EXPECT_TRUE(fitsAmountColumn(999'999'999'999'999'999));
+    EXPECT_TRUE(fitsAmountColumn(-999'999'999'999'999'999));
+    EXPECT_FALSE(fitsAmountColumn(1'000'000'000'000'000'000));
+    EXPECT_FALSE(fitsAmountColumn(std::numeric_limits<qint64>::min()));
 }
 
 struct FormatCase {

@@ -52,6 +52,13 @@ TEST(TypedAmount, eachTextIsReadExactlyOrRefusedWithItsReason) {
         {u"12,34.00"_s, std::nullopt, Refusal::Grouping},
         {u"۱٬۲۳۴,۵۶۷"_s, std::nullopt, Refusal::Grouping}, // two kinds of separator
         {u"1.000,000"_s, std::nullopt, Refusal::NotANumber},
+        // A first group that starts with 0 groups nothing: a decimal comma would be read a thousand times too large.
+        {u"0,500"_s, std::nullopt, Refusal::ZeroFirstGroup},
+        {u"۰٬۵۰۰"_s, std::nullopt, Refusal::ZeroFirstGroup},
+        {u"01,234"_s, std::nullopt, Refusal::ZeroFirstGroup},
+        {u"0,000"_s, std::nullopt, Refusal::ZeroFirstGroup},
+        {u"0500"_s, 500}, // without a separator a leading zero is no digit of the amount
+        {u"10,500"_s, 10500},
         {u"-"_s, std::nullopt, Refusal::NotANumber},
         {u"-50"_s, std::nullopt, Refusal::Negative},
     };

@@ -13,6 +13,18 @@ protected:
     credits::RollUpOutcome run(credits::CreditRollUp::Steps steps = credits::CreditRollUp::RollUpOnly) {
         return credits::CreditRollUp(db).run(steps);
     }
+    // Every stored value of both tables with its storage class, to show that a refused roll-up changed nothing.
+    QStringList stored() {
+        QStringList out;
+        for (const QString &table : {u"atbar_ablagi"_s, u"sabt_takhsis"_s})
+            for (const QSqlRecord &row : rows(table)) {
+                QStringList values;
+                for (int i = 0; i < row.count(); ++i)
+                    values << QString::fromLatin1(row.value(i).typeName()) + u':' + row.value(i).toString();
+                out << table + u' ' + values.join(u'|');
+            }
+        return out;
+    }
     QSqlRecord planRow(const QString &plan, const QString &source) {
         const auto found = rows(u"sabt_takhsis"_s, u"barname = ? AND cod_manb = ?"_s, {plan, source});
         EXPECT_EQ(found.size(), 1) << plan.toStdString() << "/" << source.toStdString();
@@ -145,6 +157,75 @@ TEST_F(RollUp, aFailureLeavesEveryRowAsItWas) {
     EXPECT_EQ(count(u"atbar_ablagi"_s), 3);
     EXPECT_EQ(count(u"sabt_takhsis"_s), 1);
     EXPECT_EQ(planRow(u"12"_s, u"3"_s).value(u"atbar1"_s).toLongLong(), 1);
+}
+
+// Every stored amount is read as stored amounts are read everywhere: a text with separators or Persian digits as its
+// number, a fraction, a word or a figure past 64 bits as 0. Only whole numbers are summed.
+TEST_F(RollUp, readsEveryStoredAmountAsItsWholeNumber) {
+    project(u"1"_s, u"12"_s, u"3"_s,
+            {{u"atbar1"_s, 0.6},
+             {u"atbar2"_s, u"1,000"_s},
+             {u"atbar3"_s, u"۱۲۳"_s},
+             {u"atbar4"_s, 1e20},
+             {u"takhsis1"_s, u"x"_s},
+             {u"daryafti1"_s, u" 42 "_s}});
+    project(u"2"_s, u"12"_s, u"3"_s,
+            {{u"atbar1"_s, 7}, {u"atbar2"_s, 5}, {u"atbar3"_s, u"٧"_s}, {u"atbar4"_s, 9}, {u"takhsis1"_s, 2}});
+
+    const credits::RollUpOutcome done = run();
+    ASSERT_TRUE(done.ok()) << done.error.toStdString();
+    const QSqlRecord plan = planRow(u"12"_s, u"3"_s);
+    const QList<QPair<QString, qint64>> expected{
+        {u"atbar1"_s, 7},     {u"atbar2"_s, 1005},    {u"atbar3"_s, 130},    {u"atbar4"_s, 9},       {u"takhsis1"_s, 2},
+        {u"daryafti1"_s, 42}, {u"jam_atabr"_s, 1151}, {u"jam_tajhsis"_s, 2}, {u"jam_daryafti"_s, 42}};
+    for (const auto &[column, sum] : expected)
+        EXPECT_EQ(plan.value(column).toString(), QString::number(sum)) << column.toStdString();
+}
+
+// A slot sum or a total past the column's 18 digits (or past 64 bits on the way) is refused naming the figure, the
+// plan and the source, and nothing is written: not the clean-up, not an appended plan row, not another pair's sums.
+TEST_F(RollUp, aSumPastTheColumnIsRefusedByNameAndNothingIsWritten) {
+    const struct {
+        const char *what;
+        Values first, second;
+        QString named; // the figure the message names
+    } cases[] = {
+        {"slot",
+         {{u"atbar3"_s, Q_INT64_C(600000000000000000)}},
+         {{u"atbar3"_s, Q_INT64_C(400000000000000000)}},
+         u"جمع اعتبار فصل 10300"_s},
+        {"text slot",
+         {{u"takhsis10"_s, u"999,999,999,999,999,999"_s}},
+         {{u"takhsis10"_s, 1}},
+         u"جمع تخصيص فصل 70200"_s},
+        {"total",
+         {{u"daryafti1"_s, Q_INT64_C(500000000000000000)}},
+         {{u"daryafti2"_s, Q_INT64_C(500000000000000000)}},
+         u"جمع کل دريافتي"_s},
+        {"64 bits",
+         {{u"atbar1"_s, Q_INT64_C(5000000000000000000)}},
+         {{u"atbar1"_s, Q_INT64_C(5000000000000000000)}},
+         u"جمع اعتبار فصل 10100"_s},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QSqlQuery clear(db);
+        ASSERT_TRUE(clear.exec(u"DELETE FROM atbar_ablagi"_s) && clear.exec(u"DELETE FROM sabt_takhsis"_s));
+        project(u"1"_s, u"10"_s, u"3"_s, {{u"atbar1"_s, 5}});
+        insert(u"sabt_takhsis"_s, {{u"barname"_s, u"10"_s}, {u"cod_manb"_s, u"3"_s}, {u"atbar1"_s, 1}});
+        insert(u"sabt_takhsis"_s, {{u"cod_manb"_s, u"3"_s}}); // the clean-up would remove it
+        insert(u"atbar_ablagi"_s, {{u"barname"_s, u"10"_s}}); // and this one
+        project(u"2"_s, u"12"_s, u"3"_s, c.first);            // a pair without a plan row yet
+        project(u"3"_s, u"12"_s, u"3"_s, c.second);
+        const QStringList before = stored();
+
+        const credits::RollUpOutcome done = run(credits::CreditRollUp::CleanUpFirst);
+        EXPECT_FALSE(done.ok());
+        EXPECT_TRUE(done.error.startsWith(c.named)) << done.error.toStdString();
+        for (const QString &part : {u"«12»"_s, u"«3»"_s, u"18 رقم"_s})
+            EXPECT_TRUE(done.error.contains(part)) << done.error.toStdString();
+        EXPECT_EQ(stored(), before);
+    }
 }
 
 } // namespace

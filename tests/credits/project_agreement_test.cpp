@@ -329,6 +329,40 @@ TEST_F(Agreement, theExitButtonRollsUpAndEscapeDoesNot) {
     EXPECT_EQ(plans[0].value(u"jam_atabr"_s).toLongLong(), 350);
 }
 
+// The plan totals read each stored total as its whole number, as every figure of stored amounts does: a fraction
+// counts 0 (and no longer makes the whole sum a fraction shown as nothing), a text with separators or Persian digits
+// its number. A sum past the column's 18 digits is refused by name and shown as nothing; so is the exit's roll-up,
+// which then writes nothing and keeps the window open.
+TEST_F(Agreement, planTotalsReadStoredTotalsAsWholeNumbersAndRefuseASumPastTheColumn) {
+    project(u"103"_s, u"12"_s, u"3"_s, {{u"jam_atabr"_s, 0.6}});
+    project(u"104"_s, u"12"_s, u"3"_s, {{u"jam_atabr"_s, u"1,000"_s}, {u"jam_daryafti"_s, u"۱۲۳"_s}});
+    for (const QString &code : {u"105"_s, u"106"_s})
+        project(code, u"15"_s, u"3"_s,
+                {{u"takhsis1"_s, Q_INT64_C(600000000000000000)}, {u"jam_tajhsis"_s, Q_INT64_C(600000000000000000)}});
+    ProjectAgreementWindow *w = open();
+    EXPECT_EQ(shown(w, u"Edit12"_s), u"1,350"_s);
+    EXPECT_EQ(shown(w, u"Edit8"_s), u"123"_s);
+
+    answerInOrder({ok()});
+    key(w, (Qt::SHIFT | Qt::Key_F4).toCombined());
+    ASSERT_EQ(w->recordCursor()->text(u"proje"_s), u"106"_s);
+    ASSERT_FALSE(said.empty());
+    EXPECT_TRUE(said.back().startsWith(u"جمع کل تخصيص پروژه هاي توزيع شده طرح «15» منبع «3» از 18 رقم"_s))
+        << said.back().toStdString();
+    for (const QString &total : {u"Edit12"_s, u"Edit10"_s, u"Edit8"_s}) EXPECT_TRUE(shown(w, total).isEmpty());
+
+    const auto before = rows(u"atbar_ablagi"_s);
+    said.clear();
+    answerInOrder({ok()});
+    child<QPushButton>(w, u"BitBtn10"_s)->click();
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_TRUE(said.back().startsWith(u"جمع تخصيص فصل 10100 پروژه هاي طرح «15» منبع «3»"_s))
+        << said.back().toStdString();
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(count(u"sabt_takhsis"_s), 0);
+    EXPECT_EQ(rows(u"atbar_ablagi"_s), before);
+}
+
 TEST_F(Agreement, theSheetRendersToPdfWithItsHeadsAndTotal) {
     organisationNamed(u"اداره كل"_s);
     report::ReportDocument printed;

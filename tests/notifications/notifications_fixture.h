@@ -48,7 +48,11 @@ inline const QList<TypedAmountCase> kTypedAmountCases{{"1000", 1000},
                                                       {"12a", std::nullopt},
                                                       {"12,34", std::nullopt},
                                                       {"1,2,3", std::nullopt},
-                                                      {"1,234٬567", std::nullopt}};
+                                                      {"1,234٬567", std::nullopt},
+                                                      {"۱,۲۳۴۵", std::nullopt},
+                                                      {"1٬2345", std::nullopt},
+                                                      {"7 7", std::nullopt},
+                                                      {"0,500", std::nullopt}};
 
 class NotificationsDb : public ::testing::Test {
 protected:

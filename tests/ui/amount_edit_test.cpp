@@ -75,6 +75,16 @@ TEST(AmountEdit, eachTextIsTakenExactlyOrRefusedAsItStandsWhateverWayItCameIn) {
         {QStringLiteral("1,2,3"), std::nullopt},
         {QStringLiteral("1,234٬567"), std::nullopt},
         {QStringLiteral("1,234,5"), std::nullopt},
+        // A separator the user typed stays the user's when the box regroups the digits before it (Persian digits,
+        // the Arabic separator), so the group typed after it is read against it.
+        {QStringLiteral("۱,۲۳۴۵"), std::nullopt},
+        {QStringLiteral("1٬2345"), std::nullopt},
+        {QStringLiteral("۱٬۲۳۴"), 1234},
+        // A blank typed between digits is not dropped by the regrouping of the digit before it.
+        {QStringLiteral("7 7"), std::nullopt},
+        {QStringLiteral(" 1234 "), 1234},
+        // A first group that starts with 0 would read a decimal comma a thousand times too large.
+        {QStringLiteral("0,500"), std::nullopt},
     };
     for (const Case &c : cases) {
         for (Arrival arrival : {Arrival::Typed, Arrival::Pasted, Arrival::SetByCode}) {

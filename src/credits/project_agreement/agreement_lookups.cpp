@@ -2,9 +2,11 @@
 
 #include "common/amount.h"
 #include "credits/bulk_outcome.h"
+#include "credits/credit_texts.h"
 #include "db/condition.h"
 #include "db/dialect.h"
 
+#include <QSqlError>
 #include <QSqlQuery>
 
 namespace vartash::credits {
@@ -45,20 +47,34 @@ bool AgreementLookups::keyTaken(const QString &project, const QString &plan, con
 
 std::optional<std::array<qint64, 3>> AgreementLookups::distributedTotals(const QString &plan, const QString &source,
                                                                          QString *error) const {
-    const Condition pair = Condition::equals(u"barname"_s, plan) && Condition::equals(u"cod_manb"_s, source);
-    const db::Dialect d = db::dialectOf(m_db);
-    QStringList sums;
-    for (const QString &column : {u"jam_atabr"_s, u"jam_tajhsis"_s, u"jam_daryafti"_s})
-        sums << u"SUM(%1)"_s.arg(db::quoteIdentifier(d, column));
+    // The pair's few rows, each stored total read as stored amounts are read everywhere ("1,000" is 1000, "۱۲۳" is
+    // 123, a fraction or a figure past 64 bits 0) and added checked: the database's sum would add 0.6 as a fraction
+    // and read texts by their leading Latin digits.
+    const QStringList columns{u"jam_atabr"_s, u"jam_tajhsis"_s, u"jam_daryafti"_s};
     QSqlQuery query(m_db);
-    if (!db::execBound(query,
-                       u"SELECT %1 FROM %2%3"_s.arg(sums.join(u", "_s), db::quoteIdentifier(d, u"atbar_ablagi"_s),
-                                                    pair.whereClause(d)),
-                       pair.values(d), error))
+    query.setForwardOnly(true);
+    if (!db::Select{u"atbar_ablagi"_s,
+                    columns,
+                    Condition::equals(u"barname"_s, plan) && Condition::equals(u"cod_manb"_s, source),
+                    {}}
+             .exec(m_db, query, error))
         return std::nullopt;
     std::array<qint64, 3> totals{};
-    if (query.next())
-        for (int i = 0; i < 3; ++i) totals[size_t(i)] = amountFromVariant(query.value(i));
+    const auto tooWide = [&](int i) {
+        if (error)
+            *error = amountPastColumnText(texts::kDistributedTotal.arg(texts::kindHead(i)) + u' ' +
+                                          texts::kRollUpPair.arg(plan, source));
+        return std::nullopt;
+    };
+    while (query.next())
+        for (int i = 0; i < 3; ++i)
+            if (!addToAmount(totals[size_t(i)], amountFromVariant(query.value(i)))) return tooWide(i);
+    if (query.lastError().isValid()) {
+        if (error) *error = query.lastError().text();
+        return std::nullopt;
+    }
+    for (int i = 0; i < 3; ++i)
+        if (!fitsAmountColumn(totals[size_t(i)])) return tooWide(i);
     return totals;
 }
 

@@ -30,7 +30,8 @@ public:
     bool keyTaken(const QString &project, const QString &plan, const QString &source, const QVariant &ownId,
                   QString *error) const;
 
-    // Credit, allocation and received totals of every project row of a plan and source; nullopt with *error.
+    // Credit, allocation and received totals of every project row of a plan and source, each stored total read as
+    // its whole number; nullopt with *error on a database error or a sum past the 18 digits of an amount column.
     std::optional<std::array<qint64, 3>> distributedTotals(const QString &plan, const QString &source,
                                                            QString *error) const;
 

@@ -712,6 +712,8 @@ void ProjectAgreementWindow::refreshPlanTotals() {
     const auto totals =
         AgreementLookups(m_rows->database()).distributedTotals(keyText(u"barname"_s), keyText(u"cod_manb"_s), &error);
     if (!totals) {
+        // No figure is shown rather than the previous row's.
+        for (QLineEdit *total : std::as_const(m_planTotals)) total->clear();
         ui::showWarning(this, error);
         return;
     }

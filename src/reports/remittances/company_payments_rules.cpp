@@ -1,10 +1,12 @@
 #include "reports/remittances/company_payments_rules.h"
 
 #include "absorption/absorption.h"
+#include "common/amount.h"
 #include "common/persian_date.h"
 #include "db/condition.h"
 #include "db/dialect.h"
 #include "db/transaction.h"
+#include "reports/remittances/remittance_texts.h"
 
 #include <QHash>
 #include <QSet>
@@ -29,9 +31,18 @@ bool dateThenRemittance(const CompanyPaymentRow &a, const CompanyPaymentRow &b) 
 }
 
 // What every project's lines of the year paid, whatever their date, by the project's text; a null project apart.
+// A project whose sum passes the 64-bit range has none: it is refused only when a row of the period needs it.
 struct ProjectTotals {
     QHash<QString, qint64> byProject;
     qint64 nullProject = 0;
+    QSet<QString> unfit; // projects whose sum passed the 64-bit range
+    bool nullUnfit = false;
+
+    std::optional<qint64> of(const QString &project, bool isNull) const {
+        if (isNull) return nullUnfit ? std::nullopt : std::optional<qint64>(nullProject);
+        if (unfit.contains(project)) return std::nullopt;
+        return byProject.value(project);
+    }
 };
 
 std::optional<ProjectTotals> projectTotals(const QSqlDatabase &db, QString *error) {
@@ -41,7 +52,7 @@ std::optional<ProjectTotals> projectTotals(const QSqlDatabase &db, QString *erro
     byProject.sumInDatabase = true; // only the total is used
     byProject.lineIdentities = false;
     const absorption::AbsorptionResult projects = absorption::computeAbsorption(db, byProject);
-    if (!projects.ok()) {
+    if (!projects.ok() && projects.overflowedKeys().isEmpty()) {
         if (error) *error = projects.error();
         return std::nullopt;
     }
@@ -52,7 +63,33 @@ std::optional<ProjectTotals> projectTotals(const QSqlDatabase &db, QString *erro
         else
             totals.byProject.insert(it.key().text(0), it->measures.at(0).total);
     }
+    for (const absorption::Key &key : projects.overflowedKeys()) {
+        if (key.isNull(0))
+            totals.nullUnfit = true;
+        else
+            totals.unfit.insert(key.text(0));
+    }
     return totals;
+}
+
+// The period's sums per date and remittance, handed to `each`. They come streamed; should the stream fail (the
+// database refuses a plain sum past its range even where the key's figure fits), the whole computation gives the
+// figures summed apart, or names the key whose figure does not fit.
+QString remittanceDays(const QSqlDatabase &db, const absorption::AbsorptionRequest &request,
+                       const std::function<void()> &restart, const absorption::KeyVisitor &each) {
+    const QString failed = absorption::streamAbsorption(db, request, each);
+    if (failed.isEmpty()) return failed;
+    restart();
+    absorption::AbsorptionRequest whole = request;
+    whole.lineIdentities = true; // the first line's columns are read apart from the sums only with the lines' IDs
+    const absorption::AbsorptionResult days = absorption::computeAbsorption(db, whole);
+    if (!days.overflowedKeys().isEmpty()) {
+        const absorption::Key &key = days.overflowedKeys().first();
+        return amountPastColumnText(texts::kCompanyRemittanceOnDate.arg(key.text(1), key.text(0)), true);
+    }
+    if (!days.ok()) return days.error();
+    for (auto it = days.byKey().cbegin(); it != days.byKey().cend(); ++it) each(it.key(), it.value());
+    return QString();
 }
 
 // One copy of each text the rows repeat: a year's rows name a few thousand companies, contracts and projects, and a
@@ -126,8 +163,12 @@ std::optional<QList<CompanyPaymentRow>> CompanyPaymentsRules::compute(const QSql
     QList<bool> nullProject; // per row: its first line has no project
     SharedTexts texts;
     QString date; // the lines come date by date: the rows of one date share its text
+    const auto restart = [&] {
+        rows.clear();
+        nullProject.clear();
+    };
     const QString failed =
-        absorption::streamAbsorption(db, byDay, [&](const absorption::Key &key, const absorption::KeyFigures &f) {
+        remittanceDays(db, byDay, restart, [&](const absorption::Key &key, const absorption::KeyFigures &f) {
             const QString &lineDate = key.texts().at(0);
             if (lineDate != date || lineDate.isNull() != date.isNull()) date = lineDate;
             CompanyPaymentRow &row = rows.emplace_back();
@@ -147,18 +188,46 @@ std::optional<QList<CompanyPaymentRow>> CompanyPaymentsRules::compute(const QSql
     }
     if (!projects) projects = projectTotals(db, error);
     if (!projects) return std::nullopt;
-    for (qsizetype i = 0; i < rows.size(); ++i)
-        rows[i].mablagh_proje = nullProject[i] ? projects->nullProject : projects->byProject.value(rows[i].proje);
+    // Every figure is checked against the column it goes into: one that does not fit refuses the whole run by name,
+    // before anything is written. A row that joins a run writes neither figure of its own.
+    QSet<QPair<QString, QString>> unfitProject; // rows by date and remittance whose project's figure does not fit
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const std::optional<qint64> paid = projects->of(rows[i].proje, nullProject[i]);
+        if (paid && fitsAmountColumn(*paid))
+            rows[i].mablagh_proje = *paid;
+        else
+            unfitProject.insert({rows[i].tarikh, rows[i].havala});
+    }
     // SQLite hands them in this order already within one century; the check costs one comparison a row.
     if (!std::is_sorted(rows.cbegin(), rows.cend(), dateThenRemittance))
         std::sort(rows.begin(), rows.end(), dateThenRemittance);
     // The same remittance on the next date in the order continues the run: its amount joins the run's first row.
+    const auto refuse = [error](const QString &figure) {
+        if (error) *error = amountPastColumnText(figure, true);
+        return std::nullopt;
+    };
+    const auto runFigure = [](const CompanyPaymentRow &run, const QString &lastDate) {
+        return lastDate == run.tarikh ? texts::kCompanyRemittanceOnDate.arg(run.havala, run.tarikh)
+                                      : texts::kCompanyRemittanceOverDates.arg(run.havala, run.tarikh, lastDate);
+    };
     qsizetype kept = 0;
-    for (qsizetype i = 0; i < rows.size(); ++i) {
-        if (kept > 0 && rows[kept - 1].havala == rows[i].havala) {
-            rows[kept - 1].mablagh_sanad += rows[i].mablagh_sanad;
+    QString lastDate; // of the run being kept
+    for (qsizetype i = 0; i <= rows.size(); ++i) {
+        if (i < rows.size() && kept > 0 && rows[kept - 1].havala == rows[i].havala) {
+            CompanyPaymentRow &run = rows[kept - 1];
+            if (!addToAmount(run.mablagh_sanad, rows[i].mablagh_sanad)) return refuse(runFigure(run, rows[i].tarikh));
+            lastDate = rows[i].tarikh;
             continue;
         }
+        // The run before this row is complete.
+        if (kept > 0) {
+            const CompanyPaymentRow &run = rows[kept - 1];
+            if (!fitsAmountColumn(run.mablagh_sanad)) return refuse(runFigure(run, lastDate));
+            if (unfitProject.contains({run.tarikh, run.havala}))
+                return refuse(texts::kCompanyProjectAmount.arg(run.proje));
+        }
+        if (i == rows.size()) break;
+        lastDate = rows[i].tarikh;
         if (kept != i) rows[kept] = std::move(rows[i]);
         ++kept;
     }

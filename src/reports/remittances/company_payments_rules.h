@@ -26,7 +26,8 @@ struct CompanyPaymentRow {
 
 class CompanyPaymentsRules {
 public:
-    // The rows of the period, both dates included, compared as text; nullopt with *error on a database error.
+    // The rows of the period, both dates included, compared as text; nullopt with *error on a database error, or
+    // naming the first figure (a remittance's amount, a project's) that does not fit its column of 18 digits.
     static std::optional<QList<CompanyPaymentRow>> compute(const QSqlDatabase &db, const QString &from,
                                                            const QString &to, QString *error);
     // Empties `havale` and writes the rows, in one transaction; false with *error (nothing changed then).

@@ -45,16 +45,26 @@ std::optional<qint64> RawRemittanceRules::previousWorkFor(const PreviousWork &wo
     return work.byCategory[size_t(*category)];
 }
 
-std::optional<qint64> RawRemittanceRules::claim(qint64 totalWork, qint64 previousWork, const QString &percentText) {
+std::optional<qint64> RawRemittanceRules::claim(qint64 totalWork, qint64 previousWork, const QString &percentText,
+                                                QString *refusal) {
     const TypedAmount percent = readTypedAmount(percentText, {.negativeAllowed = true});
-    if (!percent.ok()) return std::nullopt;
-    __extension__ typedef __int128 Wide; // the difference × percent passes 2^63
+    if (!percent.ok()) {
+        if (refusal) *refusal = texts::kPercentRefused.arg(percentText);
+        return std::nullopt;
+    }
+    // Every step in 128 bits: the difference of two 64-bit figures fits in 65, the factor in 61 (a percentage of 18
+    // digits), their product in 126.
+    __extension__ typedef __int128 Wide;
     const Wide difference = Wide(totalWork) - previousWork;
     const Wide numerator = difference * (100 + Wide(percent.value.value_or(0)));
     Wide quotient = numerator / 100;
     const Wide remainder = numerator % 100; // same sign as the numerator
     const Wide twice = remainder < 0 ? -remainder * 2 : remainder * 2;
     if (twice > 100 || (twice == 100 && (quotient % 2 != 0))) quotient += numerator < 0 ? -1 : 1;
+    if (quotient > kLargestColumnAmount || quotient < -kLargestColumnAmount) {
+        if (refusal) *refusal = amountPastColumnText(texts::kClaimFigure.arg(percentText.trimmed()));
+        return std::nullopt;
+    }
     return qint64(quotient);
 }
 
@@ -99,13 +109,14 @@ bool RawRemittanceRules::isDateColumn(const QString &column) {
 SourceKindTotals RawRemittanceRules::sourceKindTotals(const QList<QPair<QString, qint64>> &kindAndAmount) {
     SourceKindTotals totals;
     for (const auto &[kind, amount] : kindAndAmount) {
-        if (kind == texts::kProvincial)
-            totals.provincial += amount;
-        else if (kind == texts::kNational)
-            totals.national += amount;
-        else if (kind == texts::kOtherSources)
-            totals.other += amount;
+        std::optional<qint64> *total = kind == texts::kProvincial     ? &totals.provincial
+                                       : kind == texts::kNational     ? &totals.national
+                                       : kind == texts::kOtherSources ? &totals.other
+                                                                      : nullptr;
+        if (total && *total && !addToAmount(**total, amount)) total->reset();
     }
+    for (std::optional<qint64> *total : {&totals.provincial, &totals.national, &totals.other})
+        if (*total && !fitsAmountColumn(**total)) total->reset();
     return totals;
 }
 

@@ -17,11 +17,11 @@ struct PreviousWork {
     std::array<qint64, 4> byCategory{}; // indexed by PreviousWorkCategory
 };
 
-// Totals of `mablagh` per kind of source.
+// Totals of `mablagh` per kind of source; a total past the 18 digits of an amount column is none.
 struct SourceKindTotals {
-    qint64 provincial = 0;
-    qint64 national = 0;
-    qint64 other = 0;
+    std::optional<qint64> provincial = 0;
+    std::optional<qint64> national = 0;
+    std::optional<qint64> other = 0;
 };
 
 // The five search texts of the register; empty ones do not restrict.
@@ -45,9 +45,11 @@ public:
     static std::optional<qint64> previousWorkFor(const PreviousWork &work, const QString &type);
 
     // d + d * percent / 100 with d = total work - previous work, exact, rounded once half to even. The percentage
-    // is read as typed: a whole number (a sign, any script's digits, a fraction of zeros), an empty box counting 0;
-    // nullopt for a text that is no whole number, which never counts as another.
-    static std::optional<qint64> claim(qint64 totalWork, qint64 previousWork, const QString &percentText);
+    // is read as typed: a whole number (a sign, any script's digits, a fraction of zeros), an empty box counting 0.
+    // Nullopt, with *refusal saying why, for a text that is no whole number (it never counts as another) and for a
+    // claim past the 18 digits of its column.
+    static std::optional<qint64> claim(qint64 totalWork, qint64 previousWork, const QString &percentText,
+                                       QString *refusal = nullptr);
 
     // Contains-conditions of the non-empty search texts, joined by and.
     static db::Condition searchCondition(const RawRemittanceSearch &search);

@@ -27,6 +27,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <tuple>
+
 namespace vartash::reports::remittances {
 
 namespace {
@@ -325,12 +327,13 @@ void RawRemittanceWindow::computePreviousWork() {
 
 bool RawRemittanceWindow::computeClaim() {
     if (!insertAllowed()) return false;
+    QString refusal;
     const std::optional<qint64> claim =
         RawRemittanceRules::claim(m_cursor->amount(QStringLiteral("kol_karkard")),
-                                  m_cursor->amount(QStringLiteral("karkard_ghabl")), m_percent->text());
+                                  m_cursor->amount(QStringLiteral("karkard_ghabl")), m_percent->text(), &refusal);
     if (!claim) {
         // The percentage stays as typed, to be corrected; the claim is left as it was.
-        ui::showWarning(this, texts::kPercentRefused.arg(m_percent->text()));
+        ui::showWarning(this, refusal);
         m_percent->setFocus(Qt::OtherFocusReason);
         return false;
     }
@@ -365,9 +368,15 @@ void RawRemittanceWindow::recomputeSourceTotals() {
         rows << qMakePair(m_cursor->valueAt(r, QStringLiteral("manb")).toString(),
                           amountFromVariant(m_cursor->valueAt(r, QStringLiteral("mablagh"))));
     const SourceKindTotals totals = RawRemittanceRules::sourceKindTotals(rows);
-    m_provincial->setText(formatAmount(totals.provincial, kNoneFormat));
-    m_national->setText(formatAmount(totals.national, kNoneFormat));
-    m_other->setText(formatAmount(totals.other, kNoneFormat));
+    // A total that does not fit an amount column is shown as none, and named.
+    QStringList unfit;
+    for (const auto &[total, label, kind] : {std::tuple{totals.provincial, m_provincial, texts::kProvincial},
+                                             std::tuple{totals.national, m_national, texts::kNational},
+                                             std::tuple{totals.other, m_other, texts::kOtherSources}}) {
+        label->setText(total ? formatAmount(*total, kNoneFormat) : QString());
+        if (!total) unfit << amountPastColumnText(texts::kSourceKindTotal.arg(kind));
+    }
+    if (!unfit.isEmpty()) ui::showWarning(this, unfit.join(u'\n'));
 }
 
 void RawRemittanceWindow::print() {

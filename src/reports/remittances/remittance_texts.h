@@ -42,6 +42,10 @@ inline const QString kTypeSubsidyTemporary = QStringLiteral("هدف مندي ي�
 inline const QString kRawExpenseCode = QStringLiteral("كد هزينه :");
 inline const QString kRawPercent = QStringLiteral("درصد :");
 inline const QString kPercentRefused = QStringLiteral("درصد «%1» پذيرفته نشد؛ درصد فقط عدد صحيح مي پذيرد");
+// The claim and the totals per kind of source named where they do not fit an amount column: the percentage typed,
+// and the kind.
+inline const QString kClaimFigure = QStringLiteral("ميزان مطالبات (كل كاركرد منهاي كاركرد قبل، با درصد «%1»)");
+inline const QString kSourceKindTotal = QStringLiteral("جمع مبلغ حواله هاي «%1»");
 inline const QString kColNumber = QStringLiteral("شماره حواله");
 inline const QString kColDate = QStringLiteral("تاريخ حواله");
 inline const QString kColSourceKind = QStringLiteral("نوع منبع");
@@ -112,6 +116,11 @@ inline const QString kCompanyAccept = QStringLiteral("قبول ");
 inline const QString kCompanyEnterDate = QStringLiteral("لطفا تاريخ را وارد کنيد");
 inline const QString kCompanyTitle = QStringLiteral("پرداختهای شرکت ها در بازه زمانی خاص");
 inline const QString kCompanyReportNumber = QStringLiteral("شماره گزارش : 15/15");
+// The figures of the run named where they do not fit their columns: a remittance's amount on a date (number, date),
+// over a run of dates (number, first date, last date), and a project's amount over the year (code).
+inline const QString kCompanyRemittanceOnDate = QStringLiteral("مبلغ پرداختي حواله «%1» در تاريخ «%2»");
+inline const QString kCompanyRemittanceOverDates = QStringLiteral("مبلغ پرداختي حواله «%1» از تاريخ «%2» تا «%3»");
+inline const QString kCompanyProjectAmount = QStringLiteral("مبلغ پرداختي پروژه «%1» در همه تاريخ ها");
 
 inline const QString kLetterRow = QStringLiteral(": رديف");
 inline const QString kLetterNumber = QStringLiteral("شماره نامه اقدامي");

@@ -91,6 +91,32 @@ TEST_F(PeriodLists, CompanyPaymentsReadPersianDigitsAndFourDigitYearsAndRefuseAn
     EXPECT_EQ(window.findChild<QLineEdit *>("Edit7")->text(), QStringLiteral("93/13/40"));
 }
 
+// A remittance paid on two dates whose run passes 64 bits is refused by name: the work table keeps the last run's
+// rows and nothing is printed, where the run once printed and stored a figure of the other sign.
+TEST_F(PeriodLists, CompanyPaymentsRefuseARunPastItsColumnAndWriteNothing) {
+    insert("havale", {{"havala", "old"}, {"mablagh_sanad", 5}, {"mablagh_proje", 6}});
+    line(20, Q_INT64_C(5000000000000000000), {{"havala", "12"}, {"tarikh", "93/04/02"}, {"proje", "P"}});
+    line(20, Q_INT64_C(5000000000000000000), {{"havala", "12"}, {"tarikh", "93/04/03"}, {"proje", "P"}});
+    const QVariant before = value("SELECT GROUP_CONCAT(ID || havala || typeof(mablagh_sanad) || mablagh_sanad || "
+                                  "typeof(mablagh_proje) || mablagh_proje, ';') FROM havale");
+    CompanyPaymentsWindow window(reports);
+    window.show();
+    for (const auto &[box, date] : {std::pair{"Edit7", "93/04/02"}, std::pair{"Edit8", "93/04/03"}}) {
+        auto *edit = window.findChild<QLineEdit *>(box);
+        edit->setFocus();
+        QTest::keyClicks(edit, QString::fromLatin1(date));
+    }
+    press(window, "BitBtn18");
+    ASSERT_EQ(modals.texts().size(), 1);
+    EXPECT_TRUE(modals.texts().first().startsWith(
+        QStringLiteral("مبلغ پرداختي حواله «12» از تاريخ «93/04/02» تا «93/04/03» از 18 رقم بيشتر مي شود")))
+        << modals.texts().first().toStdString();
+    EXPECT_TRUE(printed.empty());
+    EXPECT_EQ(value("SELECT GROUP_CONCAT(ID || havala || typeof(mablagh_sanad) || mablagh_sanad || "
+                    "typeof(mablagh_proje) || mablagh_proje, ';') FROM havale"),
+              before);
+}
+
 TEST_F(PeriodLists, WorkBalanceCountsFundedRemittancesAndOrdersByTheChoice) {
     WorkBalanceWindow window(reports);
     window.show();

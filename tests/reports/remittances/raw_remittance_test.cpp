@@ -167,6 +167,48 @@ TEST_F(RawRemittances, ANewRemittanceTakesTheContractItsPreviousWorkAndTheClaim)
     EXPECT_EQ(amountFromVariant(row.value(5)), 6900000);
 }
 
+// A claim past the 18 digits of its column is refused naming it and the percentage, where it once showed a 64-bit
+// cut of the figure: the percentage stays as typed and the row keeps its claim, on screen and stored.
+TEST_F(RawRemittances, AClaimPastItsColumnIsRefusedByNameAndTheRowKeepsItsClaim) {
+    const qint64 id = insert("havale_kham", {{"sh_havale", "7"},
+                                             {"kol_karkard", Q_INT64_C(999999999999999999)},
+                                             {"karkard_ghabl", 0},
+                                             {"mizan_motalebat", 123}});
+    RawRemittanceWindow *window = open();
+    const QString stored = value(QStringLiteral("SELECT typeof(mizan_motalebat) || mizan_motalebat FROM havale_kham "
+                                                "WHERE ID = %1")
+                                     .arg(id))
+                               .toString();
+    typeInto(window, "Edit6", "9999999999"); // the box's ten characters
+    enter(window, "Edit6");
+    ASSERT_EQ(modals.texts().size(), 1);
+    EXPECT_TRUE(modals.texts().first().startsWith(
+        QStringLiteral("ميزان مطالبات (كل كاركرد منهاي كاركرد قبل، با درصد «9999999999») از 18 رقم")))
+        << modals.texts().first().toStdString();
+    EXPECT_EQ(child<QLineEdit>(window, "Edit6")->text(), "9999999999");
+    EXPECT_EQ(window->focusWidget(), child(window, "Edit6"));
+    EXPECT_EQ(window->recordCursor()->text("mizan_motalebat"), "123");
+    child<QPushButton>(window, "RzBitBtn7")->click();
+    EXPECT_EQ(
+        value(
+            QStringLiteral("SELECT typeof(mizan_motalebat) || mizan_motalebat FROM havale_kham WHERE ID = %1").arg(id))
+            .toString(),
+        stored);
+}
+
+// A total per kind of source past the column is shown as none and named; the other kinds keep theirs.
+TEST_F(RawRemittances, ASourceKindTotalPastTheColumnIsNamedAndShownAsNone) {
+    insert("havale_kham", {{"manb", QStringLiteral("استاني")}, {"mablagh", Q_INT64_C(999999999999999999)}});
+    insert("havale_kham", {{"manb", QStringLiteral("استاني")}, {"mablagh", 1}});
+    insert("havale_kham", {{"manb", QStringLiteral("ملي")}, {"mablagh", 20}});
+    RawRemittanceWindow *window = open();
+    ASSERT_EQ(modals.texts().size(), 1);
+    EXPECT_TRUE(modals.texts().first().startsWith(QStringLiteral("جمع مبلغ حواله هاي «استاني» از 18 رقم")))
+        << modals.texts().first().toStdString();
+    EXPECT_TRUE(child<QLabel>(window, "Label_provincial")->text().isEmpty());
+    EXPECT_EQ(child<QLabel>(window, "Label_national")->text(), "20");
+}
+
 TEST_F(RawRemittances, TheContractListKeepsOnlyTheCompanySearchFindsNamesInEitherLetterFormAndCopiesTheContract) {
     // The company is stored with the Arabic kaf and yeh and searched with the Persian letters.
     insert("gharardadha",

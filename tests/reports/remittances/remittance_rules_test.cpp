@@ -53,27 +53,58 @@ TEST(RawRemittanceClaim, DifferenceRaisedByAWholePercentRoundedOnceHalfToEven) {
         QString percent;
         std::optional<qint64> claim; // nullopt: the percentage is refused
     };
-    const QList<Case> cases = {{10'000'000, 4'000'000, "15", 6'900'000},
-                               {10'000'000, 4'000'000, "", 6'000'000},
-                               // Read in every script, a fraction of zeros still whole.
-                               {10'000'000, 4'000'000, "۱۵", 6'900'000},
-                               {10'000'000, 4'000'000, "١٥", 6'900'000},
-                               {10'000'000, 4'000'000, "۱۵٫۰", 6'900'000},
-                               {10'000'000, 4'000'000, " 15 ", 6'900'000},
-                               // No whole number: refused, never read as 0.
-                               {10'000'000, 4'000'000, "1.5", std::nullopt},
-                               {10'000'000, 4'000'000, "15.5", std::nullopt},
-                               {10'000'000, 4'000'000, "1e1", std::nullopt},
-                               {10'000'000, 4'000'000, "پانزده", std::nullopt},
-                               {10, 0, "5", 10},
-                               {30, 0, "5", 32},
-                               {0, 30, "5", -32},
-                               {0, 10, "5", -10},
-                               {100, 0, "-50", 50},
-                               {4'000'000'000'000'000'000, 0, "100", 8'000'000'000'000'000'000}};
+    const QList<Case> cases = {
+        {10'000'000, 4'000'000, "15", 6'900'000},
+        {10'000'000, 4'000'000, "", 6'000'000},
+        // Read in every script, a fraction of zeros still whole.
+        {10'000'000, 4'000'000, "۱۵", 6'900'000},
+        {10'000'000, 4'000'000, "١٥", 6'900'000},
+        {10'000'000, 4'000'000, "۱۵٫۰", 6'900'000},
+        {10'000'000, 4'000'000, " 15 ", 6'900'000},
+        // No whole number: refused, never read as 0.
+        {10'000'000, 4'000'000, "1.5", std::nullopt},
+        {10'000'000, 4'000'000, "15.5", std::nullopt},
+        {10'000'000, 4'000'000, "1e1", std::nullopt},
+        {10'000'000, 4'000'000, "پانزده", std::nullopt},
+        {10, 0, "5", 10},
+        {30, 0, "5", 32},
+        {0, 30, "5", -32},
+        {0, 10, "5", -10},
+        {100, 0, "-50", 50},
+        // Exact past 64 bits on the way; a claim past the column's 18 digits is refused.
+        {999'999'999'999'999'999, 0, "0", 999'999'999'999'999'999},
+        {2'000'000'000'000'000'000, 1'000'000'000'000'000'001, "0", 999'999'999'999'999'999},
+        {999'999'999'999'999'999, 0, "1", std::nullopt},
+        {-999'999'999'999'999'999, 999'999'999'999'999'999, "0", std::nullopt},
+        {4'000'000'000'000'000'000, 0, "100", std::nullopt},
+        {10'000'000, 4'000'000, "10000000000000000", std::nullopt},
+        {9'000'000'000'000'000'000, -9'000'000'000'000'000'000, "999999999999999999", std::nullopt}};
     for (const Case &c : cases)
         EXPECT_EQ(RawRemittanceRules::claim(c.total, c.previous, c.percent), c.claim)
             << c.total << " " << c.previous << " " << c.percent.toStdString();
+    // The refusal says why: the percentage as typed, or the claim named with it.
+    QString refusal;
+    EXPECT_FALSE(RawRemittanceRules::claim(10'000'000, 4'000'000, "10000000000000000", &refusal));
+    EXPECT_TRUE(refusal.startsWith(QStringLiteral("ميزان مطالبات (كل كاركرد منهاي كاركرد قبل، با درصد "
+                                                  "«10000000000000000») از 18 رقم")))
+        << refusal.toStdString();
+    EXPECT_FALSE(RawRemittanceRules::claim(10, 0, "1.5", &refusal));
+    EXPECT_EQ(refusal, texts::kPercentRefused.arg("1.5"));
+}
+
+// The totals per kind of source add checked: a total past the column is none, the others stay.
+TEST(RawRemittanceTotals, AKindsTotalPastTheColumnIsNoneAndTheOthersStay) {
+    const qint64 k18 = 999'999'999'999'999'999, k9e18 = 9'000'000'000'000'000'000;
+    const SourceKindTotals totals = RawRemittanceRules::sourceKindTotals({{texts::kProvincial, k18},
+                                                                          {texts::kProvincial, 1},
+                                                                          {texts::kNational, k9e18},
+                                                                          {texts::kNational, k9e18},
+                                                                          {texts::kNational, -k9e18},
+                                                                          {texts::kOtherSources, k18},
+                                                                          {QStringLiteral("ساير"), k9e18}});
+    EXPECT_EQ(totals.provincial, std::nullopt);
+    EXPECT_EQ(totals.national, std::nullopt); // past 64 bits on the way
+    EXPECT_EQ(totals.other, k18);
 }
 
 TEST_F(Remittances, SearchTextsBecomeContainsConditionsJoinedByAndWithEveryCharacterLiteral) {
@@ -362,5 +393,73 @@ TEST_F(Remittances, CompanyPaymentsCountAmountsThatReadZeroAsZero) {
             seen << QStringLiteral("%1 %2 %3 %4").arg(r.havala, r.tarikh).arg(r.mablagh_sanad).arg(r.mablagh_proje);
         EXPECT_EQ(seen, period.rows) << period.to;
         EXPECT_EQ(CompanyPaymentsRules::printRows(*rows).rowCount(), period.listed) << period.to;
+    }
+}
+
+// Every figure of the run is checked: a remittance's amount on a date or over its run of dates, and a project's over
+// the year, past the column's 18 digits or past 64 bits on the way, refuses the run naming the figure and where it
+// comes from; it is never wrapped round into a figure of the other sign. Sums the database cannot hold in one plain
+// sum where the key's figure fits are given.
+TEST_F(Remittances, CompanyPaymentsRefuseAFigurePastItsColumnByName) {
+    constexpr qint64 k5e18 = 5'000'000'000'000'000'000, k9e18 = 9'000'000'000'000'000'000;
+    constexpr qint64 k18 = 999'999'999'999'999'999;
+    struct Line {
+        double code;
+        qint64 amount;
+        const char *havala, *date, *project;
+    };
+    const struct {
+        const char *what;
+        QList<Line> lines;
+        QString refusal; // empty: computed, with `rows`
+        QStringList rows = {};
+    } cases[] = {
+        {"a run over two dates",
+         {{20, k5e18, "H", "93/04/02", "P"}, {20, k5e18, "H", "93/04/03", "P"}},
+         QStringLiteral("مبلغ پرداختي حواله «H» از تاريخ «93/04/02» تا «93/04/03»")},
+        {"one date past 64 bits",
+         {{20, k5e18, "H", "93/04/02", "P"}, {20, k5e18, "H", "93/04/02", "P"}},
+         QStringLiteral("مبلغ پرداختي حواله «H» در تاريخ «93/04/02»")},
+        {"one date past 18 digits",
+         {{20, k18, "H", "93/04/02", "P"}, {20, 1, "H", "93/04/02", "Q"}},
+         QStringLiteral("مبلغ پرداختي حواله «H» در تاريخ «93/04/02»")},
+        {"a project past 18 digits",
+         {{20, 1, "H", "93/04/02", "P"}, {20, k18, "X", "93/05/01", "P"}},
+         QStringLiteral("مبلغ پرداختي پروژه «P» در همه تاريخ ها")},
+        {"a project past 64 bits",
+         {{20, 1, "H", "93/04/02", "P"}, {20, k5e18, "X", "93/05/01", "P"}, {20, k5e18, "Y", "93/05/01", "P"}},
+         QStringLiteral("مبلغ پرداختي پروژه «P» در همه تاريخ ها")},
+        // The database's plain sum passes 64 bits on the way; the figures themselves fit.
+        {"a sum the database cannot hold",
+         {{20, k9e18, "H", "93/04/02", "P"},
+          {20, k9e18, "H", "93/04/02", "P"},
+          {20, -k9e18, "H", "93/04/02", "P"},
+          {20, -k9e18, "H", "93/04/02", "P"},
+          {20, 100, "H", "93/04/02", "P"}},
+         QString(),
+         {QStringLiteral("H 93/04/02 100 100")}},
+        // A project past the column that only a row joining a run names writes nothing, and stops nothing.
+        {"the project of a joined row",
+         {{20, 7, "H", "93/04/02", "P"}, {20, 8, "H", "93/04/03", "Q"}, {20, k18, "X", "93/05/01", "Q"}},
+         QString(),
+         {QStringLiteral("H 93/04/02 15 7")}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(QSqlQuery(db).exec(QStringLiteral("DELETE FROM zir_form_sabt_hazina")));
+        for (const Line &l : c.lines)
+            line(l.code, l.amount, {{"havala", l.havala}, {"tarikh", l.date}, {"proje", l.project}});
+        QString error;
+        const auto rows = CompanyPaymentsRules::compute(db, "93/04/01", "93/04/30", &error);
+        if (c.refusal.isEmpty()) {
+            ASSERT_TRUE(rows) << error.toStdString();
+            QStringList seen;
+            for (const CompanyPaymentRow &r : *rows)
+                seen << QStringLiteral("%1 %2 %3 %4").arg(r.havala, r.tarikh).arg(r.mablagh_sanad).arg(r.mablagh_proje);
+            EXPECT_EQ(seen, c.rows);
+        } else {
+            EXPECT_FALSE(rows);
+            EXPECT_TRUE(error.startsWith(c.refusal + QStringLiteral(" از 18 رقم"))) << error.toStdString();
+        }
     }
 }
