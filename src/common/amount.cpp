@@ -1,4 +1,5 @@
 #include "amount.h"
+#include "money_arithmetic.h"
 
 #include <cmath>
 #include <limits>
@@ -117,19 +118,6 @@ std::optional<qint64> sumAmounts(const QStringList &texts) {
     for (const QString &t : texts)
         if (!addToAmount(total, parseAmount(t))) return std::nullopt;
     return total;
-}
-
-bool addToAmount(qint64 &sum, qint64 value) {
-    qint64 result = 0;
-    if (__builtin_add_overflow(sum, value, &result)) return false;
-    sum = result;
-    return true;
-}
-
-QString amountPastColumnText(const QString &figure, bool nothingWritten) {
-    const QString text =
-        QStringLiteral("%1 از 18 رقم بيشتر مي شود و در ستون مبلغ جا نمي گيرد؛ مبالغ ثبت شده را بررسي كنيد").arg(figure);
-    return nothingWritten ? text + QStringLiteral(". چيزي ثبت نشد") : text;
 }
 
 QString formatAmount(qint64 value, QStringView pattern) {

@@ -23,17 +23,6 @@ qint64 amountFromVariant(const QVariant &value);
 // Sum of amount texts, each read with parseAmount; nullopt when the sum passes 64 bits.
 std::optional<qint64> sumAmounts(const QStringList &texts);
 
-// The largest amount a decimal(18,0) column holds; a figure beyond it, either side of zero, is no amount to write.
-inline constexpr qint64 kLargestColumnAmount = 999'999'999'999'999'999;
-constexpr bool fitsAmountColumn(qint64 value) {
-    return value >= -kLargestColumnAmount && value <= kLargestColumnAmount;
-}
-// Adds `value` to `sum` unless the result passes 64 bits: false then, with `sum` left as it was.
-bool addToAmount(qint64 &sum, qint64 value);
-// The refusal of a computed figure that passes what an amount column holds, naming the figure and where it comes
-// from ("جمع اعتبار فصل 10100 طرح «12» منبع «3»"); `nothingWritten` adds that the computation wrote nothing.
-QString amountPastColumnText(const QString &figure, bool nothingWritten = false);
-
 // Formats with a display pattern such as "###,###,###", "#,", "#,##0" or "###": a "," asks for thousands
 // separators, each "0" is a digit always shown; with only "#" digits a zero prints as empty text.
 // Latin digits, "-" in front of a negative amount, "," between groups.

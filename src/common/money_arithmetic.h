@@ -30,6 +30,9 @@ std::optional<qint64> addAmounts(qint64 a, qint64 b);
 std::optional<qint64> subtractAmounts(qint64 a, qint64 b);
 std::optional<qint64> multiplyAmounts(qint64 a, qint64 b);
 
+// Adds `value` to `sum` unless the result passes 64 bits: false then, with `sum` left as it was.
+bool addToAmount(qint64 &sum, qint64 value);
+
 // A sum kept in 128 bits: terms are added in any order and only the result is checked.
 class AmountSum {
 public:
@@ -69,5 +72,10 @@ inline QString amountOutOfRangeText(QStringView figure, QStringView source, cons
                                     int digits = kAmountColumnDigits) {
     return amountOutOfRangeText(figure, source, sum.wide(), digits);
 }
+
+// The refusal of a computed figure that passes what an amount column holds, where the figure itself cannot be
+// given (its sum stopped on the way): `figure` names it and where it comes from ("جمع اعتبار فصل 10100 طرح «12»
+// منبع «3»"); `nothingWritten` adds that the computation wrote nothing.
+QString amountPastColumnText(const QString &figure, bool nothingWritten = false);
 
 } // namespace vartash

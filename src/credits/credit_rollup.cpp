@@ -2,6 +2,7 @@
 
 #include "absorption/absorption.h"
 #include "common/amount.h"
+#include "common/money_arithmetic.h"
 #include "common/chapters.h"
 #include "credits/credit_texts.h"
 #include "db/condition.h"

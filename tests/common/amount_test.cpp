@@ -1,4 +1,5 @@
 #include "common/amount.h"
+#include "common/money_arithmetic.h"
 
 #include <gtest/gtest.h>
 #include <limits>

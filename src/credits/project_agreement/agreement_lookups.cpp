@@ -1,6 +1,7 @@
 #include "credits/project_agreement/agreement_lookups.h"
 
 #include "common/amount.h"
+#include "common/money_arithmetic.h"
 #include "credits/bulk_outcome.h"
 #include "credits/credit_texts.h"
 #include "db/condition.h"

@@ -2,6 +2,7 @@
 
 #include "absorption/absorption.h"
 #include "common/amount.h"
+#include "common/money_arithmetic.h"
 #include "common/persian_date.h"
 #include "db/condition.h"
 #include "db/dialect.h"

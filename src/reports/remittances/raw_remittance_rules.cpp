@@ -2,6 +2,7 @@
 
 #include "absorption/absorption.h"
 #include "common/amount.h"
+#include "common/money_arithmetic.h"
 #include "common/remittance_codes.h"
 #include "reports/remittances/remittance_texts.h"
 
@@ -54,14 +55,14 @@ std::optional<qint64> RawRemittanceRules::claim(qint64 totalWork, qint64 previou
     }
     // Every step in 128 bits: the difference of two 64-bit figures fits in 65, the factor in 61 (a percentage of 18
     // digits), their product in 126.
-    __extension__ typedef __int128 Wide;
+    using Wide = WideAmount;
     const Wide difference = Wide(totalWork) - previousWork;
     const Wide numerator = difference * (100 + Wide(percent.value.value_or(0)));
     Wide quotient = numerator / 100;
     const Wide remainder = numerator % 100; // same sign as the numerator
     const Wide twice = remainder < 0 ? -remainder * 2 : remainder * 2;
     if (twice > 100 || (twice == 100 && (quotient % 2 != 0))) quotient += numerator < 0 ? -1 : 1;
-    if (quotient > kLargestColumnAmount || quotient < -kLargestColumnAmount) {
+    if (!fitsAmountColumn(quotient)) {
         if (refusal) *refusal = amountPastColumnText(texts::kClaimFigure.arg(percentText.trimmed()));
         return std::nullopt;
     }

@@ -1,6 +1,7 @@
 #include "reports/remittances/raw_remittance_window.h"
 
 #include "common/amount.h"
+#include "common/money_arithmetic.h"
 #include "db/connections.h"
 #include "reports/remittances/raw_remittance_rules.h"
 #include "reports/remittances/remittance_templates.h"
