@@ -4,11 +4,13 @@
 #include "ui/line_start.h"
 #include "ui/message_box.h"
 #include "ui/wheel_guard.h"
+#include "ui/window_registry.h"
 
 #include <QApplication>
 #include <QEvent>
 #include <QFileDialog>
 #include <QFontDatabase>
+#include <QInputDialog>
 #include <QLibraryInfo>
 #include <QLinearGradient>
 #include <QLocale>
@@ -88,9 +90,18 @@ public:
     }
 };
 
-// Turns the path widgets of every file dialog left to right as it is shown, and lays out the paths of every message
-// box on lines of their own.
-class FileDialogDirection : public QObject {
+// A box or dialog of Qt's own: those Qt's static functions show, and those Qt opens itself (a file dialog's question
+// before a file is replaced).
+bool isQtBox(const QObject *object) {
+    return qobject_cast<const QMessageBox *>(object) || qobject_cast<const QFileDialog *>(object) ||
+           qobject_cast<const QInputDialog *>(object) || object->inherits("QAbstractPrintDialog") ||
+           object->inherits("QPageSetupDialog");
+}
+
+// Turns the path widgets of every file dialog left to right as it is shown, lays out the paths of every message box
+// on lines of their own, and opens every box of Qt's above every window of the program, as the program's own boxes
+// open (a box shown by code that cannot reach the kit's boxes included).
+class ShownBoxes : public QObject {
 public:
     using QObject::QObject;
     bool eventFilter(QObject *watched, QEvent *event) override {
@@ -98,6 +109,9 @@ public:
             if (auto *dialog = qobject_cast<QFileDialog *>(watched)) keepPathsLeftToRight(dialog);
             // A message box's paths too, before the box measures its text.
             if (auto *box = qobject_cast<QMessageBox *>(watched)) keepLeftToRightLinesWhole(*box);
+            // Shown but not yet on the screen: its window is placed before it appears.
+            if (auto *widget = static_cast<QWidget *>(watched); widget->isWindow() && isQtBox(widget))
+                openAboveEveryWindow(widget, widget->parentWidget());
         }
         return false;
     }
@@ -159,10 +173,10 @@ void applyApplicationStyle(QApplication &app) {
     if (!dynamic_cast<PersianStyle *>(QApplication::style())) QApplication::setStyle(new PersianStyle);
     app.setFont(persianFont());
     installPersianQtTranslation(app);
-    static QPointer<FileDialogDirection> fileDialogs;
-    if (!fileDialogs) {
-        fileDialogs = new FileDialogDirection(&app);
-        app.installEventFilter(fileDialogs);
+    static QPointer<ShownBoxes> shownBoxes;
+    if (!shownBoxes) {
+        shownBoxes = new ShownBoxes(&app);
+        app.installEventFilter(shownBoxes);
     }
     installWheelGuard(app);
     installLineStartGuard(app);

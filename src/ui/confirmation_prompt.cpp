@@ -1,6 +1,7 @@
 #include "ui/confirmation_prompt.h"
 
 #include "ui/kit_texts.h"
+#include "ui/message_box.h"
 
 #include <QInputDialog>
 #include <QLineEdit>
@@ -15,7 +16,7 @@ std::optional<QString> askPassword(QWidget *parent, const QString &caption, cons
     dialog.setLabelText(prompt);
     dialog.setTextEchoMode(QLineEdit::Password);
     dialog.setTextValue(QString());
-    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    if (execAboveEveryWindow(dialog) != QDialog::Accepted) return std::nullopt;
     return dialog.textValue();
 }
 

@@ -1,8 +1,11 @@
 #include "ui/message_box.h"
 
 #include "common/bidi_text.h"
+#include "ui/window_registry.h"
 
 #include <QApplication>
+#include <QFileDialog>
+#include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -19,7 +22,7 @@ int runBox(QWidget *parent, QMessageBox::Icon icon, const QString &text, QMessag
     QMessageBox box(icon, QApplication::applicationName(), text, buttons, parent);
     box.setDefaultButton(defaultButton);
     keepLeftToRightLinesWhole(box);
-    return box.exec();
+    return execAboveEveryWindow(box);
 }
 
 void setDirection(QTextCursor &cursor, Qt::LayoutDirection direction) {
@@ -89,6 +92,31 @@ void showWarning(QWidget *parent, const QString &text) {
     runBox(parent, QMessageBox::Warning, text, QMessageBox::Ok, QMessageBox::Ok);
 }
 
+int execAboveEveryWindow(QDialog &dialog) {
+    openAboveEveryWindow(&dialog, dialog.parentWidget());
+    return dialog.exec();
+}
+
+std::optional<QString> askText(QWidget *parent, const QString &caption, const QString &prompt, const QString &text,
+                               const QString &objectName) {
+    QInputDialog box(parent);
+    if (!objectName.isEmpty()) box.setObjectName(objectName);
+    box.setInputMode(QInputDialog::TextInput);
+    box.setWindowTitle(caption);
+    box.setLabelText(prompt);
+    box.setTextValue(text);
+    if (execAboveEveryWindow(box) != QDialog::Accepted) return std::nullopt;
+    return box.textValue();
+}
+
+QString askOpenFileName(QWidget *parent, const QString &caption, const QString &folder, const QString &filter) {
+    QFileDialog dialog(parent, caption, folder, filter);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    if (execAboveEveryWindow(dialog) != QDialog::Accepted) return {};
+    return dialog.selectedFiles().value(0);
+}
+
 bool askYesNo(QWidget *parent, const QString &text) {
     return runBox(parent, QMessageBox::Warning, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) ==
            QMessageBox::Yes;
@@ -103,7 +131,7 @@ UnsavedAnswer askSaveDiscardStay(QWidget *parent, const QString &text) {
     box.setDefaultButton(QMessageBox::Save);
     box.setEscapeButton(QMessageBox::Cancel);
     keepLeftToRightLinesWhole(box);
-    switch (box.exec()) {
+    switch (execAboveEveryWindow(box)) {
     case QMessageBox::Save:
         return UnsavedAnswer::Save;
     case QMessageBox::Discard:

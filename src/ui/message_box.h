@@ -1,8 +1,14 @@
-// Plain message boxes in the program's manner: Persian text, right to left, the program's title.
+// The boxes the program asks with, in its manner: Persian text, right to left, the program's title. Each opens above
+// every window of the program, those that stay on top included, and takes the keyboard (openAboveEveryWindow).
+// Windows ask through these, not through Qt's static boxes and file dialogs; those that code below the kit shows
+// (the report preview's) are readied the same way as they are shown (applyApplicationStyle).
 #pragma once
 
 #include <QString>
 
+#include <optional>
+
+class QDialog;
 class QLabel;
 class QMessageBox;
 class QWidget;
@@ -15,6 +21,15 @@ void showInformation(QWidget *parent, const QString &text);
 void showWarning(QWidget *parent, const QString &text);
 // A warning with Yes and No; true for Yes.
 bool askYesNo(QWidget *parent, const QString &text);
+// Runs a box or dialog a window built itself, above every window of the program; its result.
+int execAboveEveryWindow(QDialog &dialog);
+// A line of text typed into a box, as typed (prefilled with `text`); nothing when the box is cancelled. The box is
+// named `objectName` when one is given.
+std::optional<QString> askText(QWidget *parent, const QString &caption, const QString &prompt, const QString &text = {},
+                               const QString &objectName = {});
+// The name of an existing file to open, in Qt's own file dialog (a desktop's dialog would open beside the program's
+// windows, not above them); empty when cancelled.
+QString askOpenFileName(QWidget *parent, const QString &caption, const QString &folder, const QString &filter);
 // What to do with unsaved changes: save them, drop them, or stay in the window with them.
 enum class UnsavedAnswer { Save, Discard, Stay };
 // Asked with three buttons; Esc or closing the box stays.

@@ -26,12 +26,6 @@ namespace {
 
 const char *const kInvalidProperty = "invalid";
 
-// The window the list is asked from: the modal window the user is in, else the window F1 was pressed in.
-QWidget *callingWindow(const QWidget *list) {
-    for (QWidget *window : {QApplication::activeModalWidget(), QApplication::activeWindow()})
-        if (window && window != list) return window;
-    return nullptr;
-}
 const QString kInvalidStyle = QStringLiteral("QLineEdit { background-color: #ffd6d6; }");
 
 } // namespace
@@ -157,8 +151,10 @@ std::optional<PickChoice> PickListDialog::ask(const PickRequest &request) {
     if (m_definition.persianKeyboardOnShow) keyboard::activate(keyboard::kPersianLayout);
     prepareShow();
     if (m_definition.focusGridOnShow) m_grid->view()->setFocus(Qt::OtherFocusReason);
-    const QPointer<QWidget> caller = callingWindow(this);
-    openAbove(caller);
+    // Above the window asking it (the modal window the user is in, else the window F1 was pressed in), in the
+    // layer of the windows that stay on top while one is shown, and out of it again when none is.
+    const QPointer<QWidget> caller = workingWindow(this);
+    openAboveEveryWindow(this, caller);
     exec();
     // Closed, the list no longer holds its caller: the caller is the window the user is in again.
     keepAbove(this, nullptr);
@@ -169,14 +165,6 @@ std::optional<PickChoice> PickListDialog::ask(const PickRequest &request) {
     if (asked && request.target && request.target->pickCallerName() == asked->caller)
         applyPickMode(*asked, *m_choice, *request.target);
     return m_choice;
-}
-
-void PickListDialog::openAbove(QWidget *caller) {
-    // A caller that stays on top of other windows would stay drawn over the list, clicked or not: the list takes
-    // its place in that layer, and leaves it again for the next caller that does not.
-    const bool onTop = caller && caller->window()->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
-    if (windowFlags().testFlag(Qt::WindowStaysOnTopHint) != onTop) setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
-    keepAbove(this, caller);
 }
 
 PickChoice PickListDialog::currentChoice() const {

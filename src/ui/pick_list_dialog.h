@@ -80,8 +80,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    // Ties the list to the window asking it (none: no tie), so that it opens and stays above that window.
-    void openAbove(QWidget *caller);
     void buildFilters();
     void buildSortChoices();
     void acceptCurrent();

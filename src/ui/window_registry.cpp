@@ -9,6 +9,7 @@
 #include <QEvent>
 #include <QEventLoop>
 #include <QScreen>
+#include <QTimer>
 #include <QWindow>
 
 #include <algorithm>
@@ -83,6 +84,37 @@ void keepAbove(QWidget *target, QWidget *caller) {
 
 void keepAboveModalCaller(QWidget *target) {
     keepAbove(target, modalCaller(target));
+}
+
+QWidget *workingWindow(const QWidget *except) {
+    for (QWidget *window : {QApplication::activeModalWidget(), QApplication::activeWindow()})
+        if (window && window != except) return window;
+    return nullptr;
+}
+
+void openAboveEveryWindow(QWidget *dialog, QWidget *caller) {
+    QWidget *owner = caller ? caller->window() : workingWindow(dialog);
+    bool onTop = false;
+    for (const QWidget *window : QApplication::topLevelWidgets()) {
+        if (window != dialog && window->isVisible() && !window->isMinimized() &&
+            window->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+            onTop = true;
+    }
+    Qt::WindowFlags flags = dialog->windowFlags();
+    flags.setFlag(Qt::WindowStaysOnTopHint, onTop);
+    if (flags != dialog->windowFlags()) {
+        // Told to the window system directly: a box may already be on its way to the screen, and setWindowFlags
+        // would take it down again to make its window anew.
+        dialog->overrideWindowFlags(flags);
+        if (QWindow *handle = dialog->windowHandle()) handle->setFlags(flags);
+    }
+    keepAbove(dialog, owner);
+    // Without a window manager nobody hands the keyboard to a window that appears: the box takes it itself.
+    QTimer::singleShot(0, dialog, [dialog] {
+        if (!dialog->isVisible()) return;
+        dialog->raise();
+        dialog->activateWindow();
+    });
 }
 
 WindowRegistry::WindowRegistry(QObject *parent) : QObject(parent) {}

@@ -57,6 +57,14 @@ public:
 void keepAbove(QWidget *target, QWidget *caller);
 // The same with the modal window the user is in, if any: a window it opens must not open behind it.
 void keepAboveModalCaller(QWidget *target);
+// The window the user is in: the modal window, else the active window; never `except` (nullptr: none).
+QWidget *workingWindow(const QWidget *except = nullptr);
+// Readies a box or dialog about to be shown (or being shown) so that it opens above every window of the program and
+// takes the keyboard: tied to the window of `caller` (none: the window the user is in), in the layer of the windows
+// that stay on top while any window of the program shown there is on screen (such a window stays drawn over every
+// window outside that layer, clicked or not, and would hide a box waiting for an answer), and, once shown, raised
+// and made the active window.
+void openAboveEveryWindow(QWidget *dialog, QWidget *caller = nullptr);
 
 class WindowRegistry : public QObject {
     Q_OBJECT

@@ -202,6 +202,9 @@ protected:
     }
 
     QTemporaryDir dir;
+    // Picture files whose paths keep within the 50 letters a stored picture path may have, however long the
+    // temporary folder of the run is.
+    QTemporaryDir pictures{QStringLiteral("/tmp/vp-XXXXXX")};
     std::unique_ptr<db::InstallationSettings> settings;
     QString perYearName;
     QString contractsName;

@@ -21,15 +21,16 @@ class PictureWindowTest : public MainWindowTest {
 protected:
     void SetUp() override {
         MainWindowTest::SetUp();
-        ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("pics")));
+        ASSERT_TRUE(pictures.isValid());
+        ASSERT_TRUE(QDir(pictures.path()).mkpath(QStringLiteral("pics")));
         QImage picture(8, 8, QImage::Format_RGB32);
         picture.fill(Qt::red);
-        for (int n : {7, 16}) ASSERT_TRUE(picture.save(dir.filePath(QStringLiteral("pics/%1.jpg").arg(n)), "JPG"));
-        ASSERT_TRUE(picture.save(dir.filePath(QStringLiteral("own.png")), "PNG"));
-        QFile list(dir.filePath(QStringLiteral("image.txt")));
+        for (int n : {7, 16}) ASSERT_TRUE(picture.save(pictures.filePath(QStringLiteral("pics/%1.jpg").arg(n)), "JPG"));
+        ASSERT_TRUE(picture.save(pictures.filePath(QStringLiteral("own.png")), "PNG"));
+        QFile list(pictures.filePath(QStringLiteral("image.txt")));
         ASSERT_TRUE(list.open(QIODevice::WriteOnly));
         // The folder with its separator and no line break after it.
-        list.write((dir.path() + QStringLiteral("/pics/")).toUtf8());
+        list.write((pictures.path() + QStringLiteral("/pics/")).toUtf8());
         list.close();
         session.edition.pictureListFile = list.fileName();
         main = showMainWindow();
@@ -49,13 +50,13 @@ protected:
 
 TEST_F(PictureWindowTest, NumberedPictureShowsAtOnceAndIsStored) {
     auto *prefix = window->findChild<QPlainTextEdit *>(QStringLiteral("Memo1"));
-    EXPECT_EQ(prefix->toPlainText(), dir.path() + QStringLiteral("/pics/"));
+    EXPECT_EQ(prefix->toPlainText(), pictures.path() + QStringLiteral("/pics/"));
     QTest::mouseClick(window->findChild<QPushButton *>(QStringLiteral("BitBtn16")), Qt::LeftButton); // picture 7
-    EXPECT_EQ(main->backgroundPictureFile(), dir.path() + QStringLiteral("/pics/7.jpg"));
-    EXPECT_EQ(storedPicture(), dir.path() + QStringLiteral("/pics/7.jpg"));
+    EXPECT_EQ(main->backgroundPictureFile(), pictures.path() + QStringLiteral("/pics/7.jpg"));
+    EXPECT_EQ(storedPicture(), pictures.path() + QStringLiteral("/pics/7.jpg"));
     QTest::mouseClick(window->findChild<QPushButton *>(QStringLiteral("BitBtn23")), Qt::LeftButton); // picture 16
-    EXPECT_EQ(storedPicture(), dir.path() + QStringLiteral("/pics/16.jpg"));
-    EXPECT_EQ(session.user.rights.image, dir.path() + QStringLiteral("/pics/16.jpg"));
+    EXPECT_EQ(storedPicture(), pictures.path() + QStringLiteral("/pics/16.jpg"));
+    EXPECT_EQ(session.user.rights.image, pictures.path() + QStringLiteral("/pics/16.jpg"));
 
     // Thirty-five buttons: picture 21 has none.
     int buttons = 0;
@@ -70,12 +71,12 @@ TEST_F(PictureWindowTest, UnreadablePictureChangesNothing) {
     ASSERT_TRUE(window->choosePicture(7));
     whenModalShown([](QWidget *modal) { qobject_cast<QDialog *>(modal)->accept(); });
     QTest::mouseClick(window->findChild<QPushButton *>(QStringLiteral("BitBtn25")), Qt::LeftButton); // no 1.jpg
-    EXPECT_EQ(main->backgroundPictureFile(), dir.path() + QStringLiteral("/pics/7.jpg"));
-    EXPECT_EQ(storedPicture(), dir.path() + QStringLiteral("/pics/7.jpg"));
+    EXPECT_EQ(main->backgroundPictureFile(), pictures.path() + QStringLiteral("/pics/7.jpg"));
+    EXPECT_EQ(storedPicture(), pictures.path() + QStringLiteral("/pics/7.jpg"));
 }
 
 TEST_F(PictureWindowTest, CancelledDialogChangesNothing) {
-    QString answer = dir.filePath(QStringLiteral("own.png"));
+    QString answer = pictures.filePath(QStringLiteral("own.png"));
     int asked = 0;
     window->setFileChooser([&](QWidget *) {
         ++asked;
@@ -83,19 +84,19 @@ TEST_F(PictureWindowTest, CancelledDialogChangesNothing) {
     });
     auto *anyPicture = window->findChild<QPushButton *>(QStringLiteral("BitBtn1"));
     QTest::mouseClick(anyPicture, Qt::LeftButton);
-    EXPECT_EQ(storedPicture(), dir.filePath(QStringLiteral("own.png")));
+    EXPECT_EQ(storedPicture(), pictures.filePath(QStringLiteral("own.png")));
 
     // After a file was once chosen, cancelling does not apply it again.
     ASSERT_TRUE(window->choosePicture(16));
     answer.clear();
     QTest::mouseClick(anyPicture, Qt::LeftButton);
     EXPECT_EQ(asked, 2);
-    EXPECT_EQ(main->backgroundPictureFile(), dir.path() + QStringLiteral("/pics/16.jpg"));
-    EXPECT_EQ(storedPicture(), dir.path() + QStringLiteral("/pics/16.jpg"));
+    EXPECT_EQ(main->backgroundPictureFile(), pictures.path() + QStringLiteral("/pics/16.jpg"));
+    EXPECT_EQ(storedPicture(), pictures.path() + QStringLiteral("/pics/16.jpg"));
 }
 
 TEST_F(PictureWindowTest, PathLongerThanTheColumnIsRefusedBeforeShowing) {
-    const QString deep = dir.path() + QLatin1Char('/') + QString(60, QLatin1Char('d'));
+    const QString deep = pictures.path() + QLatin1Char('/') + QString(60, QLatin1Char('d'));
     ASSERT_TRUE(QDir().mkpath(deep));
     QImage picture(4, 4, QImage::Format_RGB32);
     picture.fill(Qt::green);
@@ -109,8 +110,8 @@ TEST_F(PictureWindowTest, PathLongerThanTheColumnIsRefusedBeforeShowing) {
     });
     EXPECT_FALSE(window->chooseAnyPicture());
     EXPECT_FALSE(said.isEmpty());
-    EXPECT_EQ(main->backgroundPictureFile(), dir.path() + QStringLiteral("/pics/7.jpg"));
-    EXPECT_EQ(storedPicture(), dir.path() + QStringLiteral("/pics/7.jpg"));
+    EXPECT_EQ(main->backgroundPictureFile(), pictures.path() + QStringLiteral("/pics/7.jpg"));
+    EXPECT_EQ(storedPicture(), pictures.path() + QStringLiteral("/pics/7.jpg"));
 }
 
 TEST_F(PictureWindowTest, StretchFollowsTheBox) {

@@ -194,12 +194,13 @@ TEST_F(MainWindowTest, PanelsOpenAsAnAccordion) {
 }
 
 TEST_F(MainWindowTest, PictureButtonsStepBetweenOneAndThirtySix) {
+    ASSERT_TRUE(pictures.isValid());
     QImage picture(8, 8, QImage::Format_RGB32);
     picture.fill(Qt::darkGreen);
-    for (int n = 1; n <= 36; ++n) ASSERT_TRUE(picture.save(dir.filePath(QStringLiteral("p%1.jpg").arg(n)), "JPG"));
-    QFile list(dir.filePath(QStringLiteral("image.txt")));
+    for (int n = 1; n <= 36; ++n) ASSERT_TRUE(picture.save(pictures.filePath(QStringLiteral("p%1.jpg").arg(n)), "JPG"));
+    QFile list(pictures.filePath(QStringLiteral("image.txt")));
     ASSERT_TRUE(list.open(QIODevice::WriteOnly));
-    list.write((dir.path() + QStringLiteral("/p")).toUtf8());
+    list.write((pictures.path() + QStringLiteral("/p")).toUtf8());
     list.close();
     session.edition.pictureListFile = list.fileName();
 
@@ -210,12 +211,36 @@ TEST_F(MainWindowTest, PictureButtonsStepBetweenOneAndThirtySix) {
     for (int n = 1; n <= 36; ++n) QTest::mouseClick(next, Qt::LeftButton);
     EXPECT_EQ(main->pictureNumber(), 36);
     EXPECT_FALSE(next->isEnabled());
-    EXPECT_EQ(main->backgroundPictureFile(), dir.path() + QStringLiteral("/p36.jpg"));
+    EXPECT_EQ(main->backgroundPictureFile(), pictures.path() + QStringLiteral("/p36.jpg"));
     for (int n = 36; n > 1; --n) QTest::mouseClick(previous, Qt::LeftButton);
     EXPECT_EQ(main->pictureNumber(), 1);
     EXPECT_FALSE(previous->isEnabled());
     EXPECT_EQ(scalar(QStringLiteral("SELECT image FROM user_pas WHERE [user name] = 'ali'")).toString(),
-              dir.path() + QStringLiteral("/p1.jpg"));
+              pictures.path() + QStringLiteral("/p1.jpg"));
+}
+
+// A numbered picture whose path is longer than the user's row keeps is not stored; the warning says why.
+TEST_F(MainWindowTest, PictureStepPastTheFiftyLetterLimitWarnsAndStoresNothing) {
+    const QString folder = pictures.filePath(QString(50, QLatin1Char('d')));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::darkGreen);
+    ASSERT_TRUE(picture.save(folder + QStringLiteral("/p1.jpg"), "JPG"));
+    QFile list(pictures.filePath(QStringLiteral("image.txt")));
+    ASSERT_TRUE(list.open(QIODevice::WriteOnly));
+    list.write((folder + QStringLiteral("/p")).toUtf8());
+    list.close();
+    session.edition.pictureListFile = list.fileName();
+
+    MainWindow *main = showMainWindow();
+    QString said;
+    whenModalShown([&said](QWidget *modal) {
+        said = qobject_cast<QMessageBox *>(modal)->text();
+        qobject_cast<QDialog *>(modal)->accept();
+    });
+    QTest::mouseClick(main->findChild<QPushButton *>(QStringLiteral("BitBtn1")), Qt::LeftButton);
+    EXPECT_EQ(said, QStringLiteral("نام فايل تصوير بيش از 50 حرف است"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT image FROM user_pas WHERE [user name] = 'ali'")).toString(), QString());
 }
 
 TEST_F(MainWindowTest, AdministratorStartsOnTheFirstPicture) {

@@ -1,9 +1,73 @@
 // Every test executable runs inside one QApplication, so widget tests and
 // code that needs an event loop work alike; the platform is offscreen.
+#include "box_watchdog.h"
 #include "db/secret_hash.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTimer>
 #include <gtest/gtest.h>
+
+#include <memory>
+
+namespace vartash::testing {
+
+namespace {
+
+bool isBox(const QWidget *window) {
+    return qobject_cast<const QMessageBox *>(window) || qobject_cast<const QInputDialog *>(window) ||
+           qobject_cast<const QFileDialog *>(window) || window->inherits("QAbstractPrintDialog") ||
+           window->inherits("vartash::ui::Notice");
+}
+
+QString boxText(const QWidget *box) {
+    QString text = box->objectName();
+    if (const auto *message = qobject_cast<const QMessageBox *>(box)) text = message->text();
+    if (const auto *input = qobject_cast<const QInputDialog *>(box)) text = input->labelText();
+    return QStringLiteral("\"%1\" %2").arg(box->windowTitle(), text);
+}
+
+// The test running now; boxes outside a test count as one.
+const ::testing::TestInfo *currentTest() {
+    return ::testing::UnitTest::GetInstance()->current_test_info();
+}
+
+} // namespace
+
+void watchUnansweredBoxes() {
+    auto *timer = new QTimer(qApp);
+    auto watched = std::make_shared<QPointer<QWidget>>();
+    auto since = std::make_shared<QElapsedTimer>();
+    // A test that already left a box unanswered has failed: its later boxes are closed without waiting again.
+    auto failedTest = std::make_shared<const ::testing::TestInfo *>(nullptr);
+    timer->setInterval(50);
+    QObject::connect(timer, &QTimer::timeout, [watched, since, failedTest] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible() || !isBox(modal) || armedBoxAnswers() > 0 || modal != *watched) {
+            // The clock runs only while the same box waits with no answer armed.
+            *watched = modal && modal->isVisible() && isBox(modal) && armedBoxAnswers() == 0 ? modal : nullptr;
+            since->start();
+            return;
+        }
+        if (since->elapsed() < boxPatienceMs() && *failedTest != currentTest()) return;
+        ADD_FAILURE() << "a box nobody answered was open for " << since->elapsed()
+                      << " ms and is closed: " << boxText(modal).toStdString();
+        *failedTest = currentTest();
+        *watched = nullptr;
+        if (auto *dialog = qobject_cast<QDialog *>(modal))
+            dialog->reject();
+        else
+            modal->close();
+    });
+    timer->start();
+}
+
+} // namespace vartash::testing
 
 int main(int argc, char **argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -15,5 +79,6 @@ int main(int argc, char **argv) {
     // Windows take their direction from the application, as they do in the program itself.
     QApplication::setLayoutDirection(Qt::RightToLeft);
     ::testing::InitGoogleTest(&argc, argv);
+    vartash::testing::watchUnansweredBoxes();
     return RUN_ALL_TESTS();
 }

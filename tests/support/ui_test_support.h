@@ -1,6 +1,8 @@
 // Helpers for driving windows in the offscreen tests.
 #pragma once
 
+#include "box_watchdog.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
@@ -18,6 +20,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace vartash::ui::testing {
@@ -47,17 +50,22 @@ template <class T = QWidget> T *child(const QObject &parent, const QString &name
 inline void whenModalShown(std::function<void(QWidget *)> action, int timeoutMs = 5000) {
     auto *timer = new QTimer;
     auto waited = std::make_shared<int>(0);
+    // Armed until the action has run or the wait is over.
+    auto armed = std::make_shared<std::unique_ptr<vartash::testing::ArmedBoxAnswer>>(
+        std::make_unique<vartash::testing::ArmedBoxAnswer>());
     timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, action, waited, timeoutMs] {
+    QObject::connect(timer, &QTimer::timeout, [timer, action, waited, timeoutMs, armed] {
         *waited += 10;
         QWidget *modal = QApplication::activeModalWidget();
         if (modal && modal->isVisible()) {
             timer->stop();
             timer->deleteLater();
             action(modal);
+            armed->reset();
         } else if (*waited > timeoutMs) {
             timer->stop();
             timer->deleteLater();
+            armed->reset();
         }
     });
     timer->start();
@@ -103,6 +111,8 @@ public:
     bool sawName(const QString &objectName) const { return names().contains(objectName); }
 
 private:
+    vartash::testing::ArmedBoxAnswer m_armed;
+
     void tick() {
         QWidget *modal = QApplication::activeModalWidget();
         if (!modal || !modal->isVisible()) return;

@@ -19,7 +19,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -45,9 +44,8 @@ const QString kTimeColumn = QStringLiteral("time_sabt");
 
 // The number typed in an input box; nullopt when the box was cancelled or left empty.
 std::optional<QString> askNumber(QWidget *parent, const QString &caption, const QString &prompt) {
-    bool ok = false;
-    const QString text = QInputDialog::getText(parent, caption, prompt, QLineEdit::Normal, QString(), &ok);
-    if (!ok || text.isEmpty()) return std::nullopt;
+    std::optional<QString> text = ui::askText(parent, caption, prompt);
+    if (!text || text->isEmpty()) return std::nullopt;
     return text;
 }
 

@@ -21,7 +21,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -371,10 +370,8 @@ void LookupEditorWindow::deleteRow() {
 
 void LookupEditorWindow::search() {
     if (!m_cursor->isOpen()) return;
-    bool ok = false;
-    const QString text =
-        QInputDialog::getText(this, texts::kSearchCaption, texts::kSearchPrompt, QLineEdit::Normal, QString(), &ok);
-    if (!ok || text.trimmed().isEmpty()) return;
+    const QString text = ui::askText(this, texts::kSearchCaption, texts::kSearchPrompt).value_or(QString());
+    if (text.trimmed().isEmpty()) return;
     const int row = findLookupRow(*m_cursor, m_member.codeColumn, m_member.titleColumn, text, m_cursor->position());
     if (row < 0) {
         ui::showInformation(this, texts::kNothingFound);

@@ -26,7 +26,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -144,11 +143,7 @@ ContractualCoverWindow::ContractualCoverWindow(CoverContext context, QWidget *pa
             m_cover.registry->open(kContractualSearch, {false, false, {{ui::searchkeys::kMode, kContractualSearch}}});
     });
     setRightsRequest(Command::Edit, ui::RightsRequest{ui::Right::Insert, ui::RightsVariant::Common});
-    askAmount = [this](const QString &caption, const QString &prompt) -> std::optional<QString> {
-        bool ok = false;
-        const QString typed = QInputDialog::getText(this, caption, prompt, QLineEdit::Normal, QString(), &ok);
-        return ok ? std::optional<QString>(typed) : std::nullopt;
-    };
+    askAmount = [this](const QString &caption, const QString &prompt) { return ui::askText(this, caption, prompt); };
     buildWindow();
     buildEnterOrder();
     m_focusWatch =

@@ -27,7 +27,6 @@
 #include <QCloseEvent>
 #include <QFrame>
 #include <QGridLayout>
-#include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -733,10 +732,10 @@ void ExpenseBrowserWindow::documentNumber() {
     const std::optional<ExpenseLine> line = currentLine();
     if (!line) return;
     if (!mayWriteLines(ui::Right::Insert)) return;
-    bool ok = false;
-    const QString number = QInputDialog::getText(this, texts::kDocumentCaption, texts::kDocumentPrompt,
-                                                 QLineEdit::Normal, line->document, &ok);
-    if (!ok || number == line->document) return;
+    const std::optional<QString> typed =
+        ui::askText(this, texts::kDocumentCaption, texts::kDocumentPrompt, line->document);
+    if (!typed || *typed == line->document) return;
+    const QString &number = *typed;
     // Only the document number is written (the form writes no stamp): the line keeps its audit stamp.
     if (!m_lines->setValue(u"sharh"_s, number) || save() != ui::SaveOutcome::Saved) m_lines->cancel();
 }

@@ -18,7 +18,6 @@
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -341,11 +340,8 @@ void ExpenseSearchWindow::deleteLine() {
 
 void ExpenseSearchWindow::repairProject() {
     if (!rightsAllow(ui::RightsRequest{ui::Right::Insert, ui::RightsVariant::Common})) return;
-    QInputDialog ask(this);
-    ask.setObjectName(u"ProjectNumberPrompt"_s);
-    ask.setWindowTitle(t::kRepairCaption);
-    ask.setLabelText(t::kRepairPrompt);
-    const QString project = ask.exec() == QDialog::Accepted ? ask.textValue() : QString();
+    const QString project =
+        ui::askText(this, t::kRepairCaption, t::kRepairPrompt, {}, u"ProjectNumberPrompt"_s).value_or(QString());
     const PlanRepair repair = repairProjectPlans(m_expenses.perYear(), project);
     switch (repair.outcome) {
     case PlanRepair::NoNumber:

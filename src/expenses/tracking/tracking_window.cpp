@@ -19,7 +19,6 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -468,12 +467,10 @@ void TrackingWindow::runStateAction(TrackingDepartment department, TrackingActio
     if (!postRow()) return;
     if (outcome.asksReason) {
         ui::keyboard::activate(ui::keyboard::kPersianLayout);
-        QInputDialog box(this);
-        box.setObjectName(u"ReasonPrompt"_s);
-        box.setWindowTitle(tt::kWarningReasonTitle);
-        box.setLabelText(tt::kCommentPrompt);
-        if (box.exec() == QDialog::Accepted && !box.textValue().isEmpty()) {
-            m_cursor->setValue(u"tozihat"_s, box.textValue());
+        const QString reason =
+            ui::askText(this, tt::kWarningReasonTitle, tt::kCommentPrompt, {}, u"ReasonPrompt"_s).value_or(QString());
+        if (!reason.isEmpty()) {
+            m_cursor->setValue(u"tozihat"_s, reason);
             postRow();
         }
     }
@@ -482,13 +479,10 @@ void TrackingWindow::runStateAction(TrackingDepartment department, TrackingActio
 
 void TrackingWindow::editText(const QString &column, const QString &title, const QString &prompt) {
     if (!m_cursor->isOpen() || m_cursor->position() < 0) return;
-    QInputDialog box(this);
-    box.setObjectName(u"EditPrompt"_s);
-    box.setWindowTitle(title);
-    box.setLabelText(prompt);
-    if (box.exec() != QDialog::Accepted || box.textValue().isEmpty()) return;
+    const QString typed = ui::askText(this, title, prompt, {}, u"EditPrompt"_s).value_or(QString());
+    if (typed.isEmpty()) return;
     if (!writeAllowed()) return;
-    m_cursor->setValue(column, box.textValue());
+    m_cursor->setValue(column, typed);
     postRow();
 }
 

@@ -11,7 +11,6 @@
 
 #include <QCheckBox>
 #include <QFile>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
@@ -34,7 +33,7 @@ BackgroundPictureWindow::BackgroundPictureWindow(Session &session, ui::WindowReg
     : CommandWindow(ui::WindowId::BackgroundPicture, parent, kClosableDialog), m_session(session), m_registry(registry),
       m_prefix(new QPlainTextEdit(this)), m_stretch(new QCheckBox(mainwin::kStretchBox, this)) {
     m_chooseFile = [](QWidget *owner) {
-        return QFileDialog::getOpenFileName(owner, mainwin::kPictureWindowCaption, QString(), mainwin::kPictureFilter);
+        return ui::askOpenFileName(owner, mainwin::kPictureWindowCaption, QString(), mainwin::kPictureFilter);
     };
 
     auto *layout = new QVBoxLayout(this);

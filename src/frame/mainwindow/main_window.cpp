@@ -691,7 +691,7 @@ void MainWindow::closeEvent(QCloseEvent *event) {
     }
     // The question has a single Yes button; dismissing it keeps the window, so the program never runs unseen.
     QMessageBox box(QMessageBox::Warning, windowTitle(), mainwin::kCloseQuestion, QMessageBox::Yes, this);
-    if (box.exec() == QMessageBox::Yes) {
+    if (ui::execAboveEveryWindow(box) == QMessageBox::Yes) {
         m_endingProgram = true;
         event->accept();
         endSession(m_session);
@@ -766,6 +766,7 @@ void MainWindow::presentMessage(const MessageRow &row) {
     box->setIcon(row.alarm == kWarningKind ? QMessageBox::Warning : QMessageBox::Information);
     box->setText(mainwin::kReceivedFrom + row.sender + QLatin1Char('\n') + body);
     box->setStandardButtons(QMessageBox::Ok);
+    ui::openAboveEveryWindow(box, this);
     box->show();
     box->raise();
     box->activateWindow();

@@ -7,7 +7,6 @@
 #include "ui/message_box.h"
 
 #include <QFile>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -185,7 +184,7 @@ OrganisationRecordWindow::OrganisationRecordWindow(ui::WindowContext context, QW
     // A closed window shows the stored record again next time, settings fields hidden.
     connect(this, &QDialog::rejected, this, &OrganisationRecordWindow::hideSettingsFields);
     m_chooseLogo = [](QWidget *parent) {
-        return QFileDialog::getOpenFileName(parent, texts::kOrgPicture, QString(), jpegFilter());
+        return ui::askOpenFileName(parent, texts::kOrgPicture, QString(), jpegFilter());
     };
 }
 
