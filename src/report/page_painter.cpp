@@ -20,10 +20,19 @@ namespace vartash::report {
 struct TextShapes::Data {
     void draw(QPainter &p, const QRectF &box, const QString &text, const QTextOption &option, const FontShape &font) {
         if (!fitsShapes(text, font)) {
+            if (QFontMetricsF(p.font(), p.device()).horizontalAdvance(text) <= box.width() + kSlackPx) {
+                p.drawText(box, text, option);
+                return;
+            }
+            p.save();
+            p.setFont(fontBelowOnDevice(p.font(), p.device()));
             p.drawText(box, text, option);
+            p.restore();
             return;
         }
-        const Shape &shape = shapeOf(p, text, option, font);
+        const Shape *fitting = &shapeOf(p, text, option, font, false);
+        if (fitting->width > box.width() + kSlackPx) fitting = &shapeOf(p, text, option, font, true);
+        const Shape &shape = *fitting;
         const Qt::Alignment align = option.alignment();
         double yOffset = 0.0;
         if (align & Qt::AlignBottom)
@@ -59,11 +68,15 @@ struct TextShapes::Data {
         FontShape font;
         bool rightToLeft = true;
         int dpi = 0;
+        bool below = false; // at the whole pixel size below the font's exact size
         bool operator==(const Key &o) const = default;
     };
     friend size_t qHash(const Key &k, size_t seed = 0) {
-        return qHashMulti(seed, k.text, k.font.family, k.font.sizePt, k.font.bold, k.font.italic, k.rightToLeft, k.dpi);
+        return qHashMulti(seed, k.text, k.font.family, k.font.sizePt, k.font.bold, k.font.italic, k.rightToLeft, k.dpi,
+                          k.below);
     }
+    // What a line may pass its box by without being drawn smaller: rounding, px.
+    static constexpr double kSlackPx = 0.01;
     struct Shape {
         std::shared_ptr<QTextLayout> layout;
         double width = 0.0;  // the widest line's natural width, px
@@ -83,14 +96,15 @@ struct TextShapes::Data {
         return true;
     }
 
-    const Shape &shapeOf(QPainter &p, const QString &text, const QTextOption &option, const FontShape &fontShape) {
-        Key key{text, fontShape, option.textDirection() == Qt::RightToLeft, p.device()->logicalDpiY()};
+    const Shape &shapeOf(QPainter &p, const QString &text, const QTextOption &option, const FontShape &fontShape,
+                         bool below) {
+        Key key{text, fontShape, option.textDirection() == Qt::RightToLeft, p.device()->logicalDpiY(), below};
         auto it = m_shapes.constFind(key);
         if (it != m_shapes.constEnd()) return *it;
         if (m_shapes.size() >= kMostShapes) m_shapes.clear();
         // The painter's font, resolved for its device, as drawText shapes with it; the line is aligned in its box
         // below, not by the layout.
-        const QFont font = p.font();
+        const QFont font = below ? fontBelowOnDevice(p.font(), p.device()) : p.font();
         Shape shape;
         shape.layout = std::make_shared<QTextLayout>(text, font);
         QTextOption layoutOption = option;
@@ -114,6 +128,14 @@ struct TextShapes::Data {
 
     QHash<Key, Shape> m_shapes;
 };
+
+QFont fontBelowOnDevice(const QFont &font, const QPaintDevice *device) {
+    if (font.pointSizeF() <= 0) return font;
+    const double exact = font.pointSizeF() * device->logicalDpiY() / 72.0;
+    QFont below = font;
+    below.setPixelSize(qMax(1, int(std::floor(exact + 1e-6))));
+    return below;
+}
 
 TextShapes::TextShapes() : d(std::make_unique<Data>()) {}
 

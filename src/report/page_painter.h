@@ -2,6 +2,7 @@
 // The one painting routine behind the preview, the printer, the PDF and the page pictures.
 #include "report/report_document.h"
 
+#include <QFont>
 #include <QImage>
 #include <QVector>
 
@@ -11,6 +12,11 @@ class QPainter;
 class QTextOption;
 
 namespace vartash::report {
+
+// A device sets a font's size in whole pixels, rounded from its exact size: rounded up, a line comes out wider
+// than the layout measured it. A line that would then pass its box is drawn in this font: the same at the whole
+// pixel size below its exact size, no wider than measured.
+QFont fontBelowOnDevice(const QFont &font, const QPaintDevice *device);
 
 // Texts shaped by one painter, kept so that a text printing again on a later page is drawn from its shapes instead
 // of being shaped again. Used on one thread.
