@@ -224,7 +224,21 @@ void paintText(QPainter &p, PainterState &state, TextShapes &shapes, const PageE
         const QSizeF size = swap ? QSizeF(r.height(), r.width()) : r.size();
         box = QRectF(QPointF(-size.width() / 2, -size.height() / 2), size);
     }
-    const QRectF inner = box.adjusted(kTextPaddingX * px, kTextPaddingY * px, -kTextPaddingX * px, -kTextPaddingY * px);
+    Qt::Alignment horizontal = e.align & (Qt::AlignLeft | Qt::AlignRight | Qt::AlignHCenter);
+    if (e.align & Qt::AlignJustify) horizontal = e.rightToLeft ? Qt::AlignRight : Qt::AlignLeft;
+    QTextOption option(horizontal | Qt::AlignVCenter | Qt::AlignAbsolute);
+    option.setTextDirection(e.rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+    option.setWrapMode(QTextOption::NoWrap);
+    const QVector<QRectF> boxes = textLineBoxes(e, box, px);
+    for (int i = 0; i < e.lines.size(); ++i) shapes.draw(p, boxes.at(i), e.lines.at(i), option, e.font);
+    if (e.rotation != 0.0) p.restore();
+}
+
+} // namespace
+
+QVector<QRectF> textLineBoxes(const PageElement &e, const QRectF &cell, double px) {
+    const QRectF inner =
+        cell.adjusted(kTextPaddingX * px, kTextPaddingY * px, -kTextPaddingX * px, -kTextPaddingY * px);
     const double lineHeight = e.lineHeight * px;
     const double total = lineHeight * e.lines.size();
     double top = inner.top();
@@ -232,18 +246,12 @@ void paintText(QPainter &p, PainterState &state, TextShapes &shapes, const PageE
         top = inner.bottom() - total;
     else if (e.align & Qt::AlignVCenter)
         top = inner.center().y() - total / 2;
-    Qt::Alignment horizontal = e.align & (Qt::AlignLeft | Qt::AlignRight | Qt::AlignHCenter);
-    if (e.align & Qt::AlignJustify) horizontal = e.rightToLeft ? Qt::AlignRight : Qt::AlignLeft;
-    QTextOption option(horizontal | Qt::AlignVCenter | Qt::AlignAbsolute);
-    option.setTextDirection(e.rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
-    option.setWrapMode(QTextOption::NoWrap);
+    QVector<QRectF> boxes;
+    boxes.reserve(e.lines.size());
     for (int i = 0; i < e.lines.size(); ++i)
-        shapes.draw(p, QRectF(inner.left(), top + i * lineHeight, inner.width(), lineHeight), e.lines.at(i), option,
-                    e.font);
-    if (e.rotation != 0.0) p.restore();
+        boxes << QRectF(inner.left(), top + i * lineHeight, inner.width(), lineHeight);
+    return boxes;
 }
-
-} // namespace
 
 void paintPage(QPainter &p, const ReportPage &page, const QVector<QRectF> &highlightsMm, TextShapes *shapes) {
     std::optional<TextShapes> ownShapes;

@@ -37,6 +37,11 @@ private:
     std::unique_ptr<Data> d;
 };
 
+// The boxes the lines of a text are drawn in within its cell (device pixels, `px` a millimetre; a turned text's
+// cell as it lies before it is turned): as wide as the cell inside its padding and a line high each, the block of
+// lines placed by the text's vertical alignment. A line is centred in its box.
+QVector<QRectF> textLineBoxes(const PageElement &e, const QRectF &cell, double px);
+
 // Paints a page with its top-left corner at the painter's origin, sized by the device's resolution. The pages of
 // one painter may share `shapes`.
 void paintPage(QPainter &painter, const ReportPage &page, const QVector<QRectF> &highlightsMm = {},

@@ -213,9 +213,9 @@ ReportPreview::ReportPreview(ReportDocument document, QWidget *parent)
         if (u.kind == UnfitText::Marked) marked << QStringLiteral("صفحه %1: %2").arg(u.page + 1).arg(u.text);
     if (!marked.isEmpty()) {
         constexpr int kMostNamed = 10;
-        QString text = QStringLiteral("رقم این خانه‌ها از ستون خود پهن‌تر است و به جای آن علامت # چاپ شده "
-                                      "است:\n") +
-                       marked.mid(0, kMostNamed).join(u'\n');
+        const QString why = QStringLiteral("رقم این خانه‌ها از ستون خود پهن‌تر است");
+        const QString what = QStringLiteral("و به جای آن علامت # چاپ شده است:");
+        QString text = why + u' ' + what + u'\n' + marked.mid(0, kMostNamed).join(u'\n');
         if (marked.size() > kMostNamed) text += QStringLiteral("\nو %1 خانه دیگر").arg(marked.size() - kMostNamed);
         auto *notice = new QLabel(text, this);
         notice->setObjectName(QStringLiteral("markerNotice"));

@@ -55,91 +55,43 @@ const PageElement *figureElement(const ReportDocument &document, bool inFooter) 
 TEST(FigureFit, aFigureTooWideForOneLineBreaksAfterItsSeparators) {
     struct Case {
         const char *what;
-        QVariant figure;
+        qint64 figure;
         double width;
-        QString format;
-        bool bold;
-        bool inFooter;
-        QStringList lines; // as printed; empty: more than two lines, checked by joining them
+        const char *format;
+        bool bold, inFooter;
+        const char *lines; // as printed, one from the next by "|"; empty: more than two lines
         double minPt, maxPt;
         bool grows;
     };
     const qint64 eighteen = 999'999'999'999'999'999;
     const Case cases[] = {
-        {"an ordinary figure keeps its line and size",
-         qint64(12'345'678),
-         24.65,
-         QStringLiteral("#,"),
-         false,
-         false,
-         {QStringLiteral("12,345,678")},
-         9.0,
-         9.0,
+        {"an ordinary figure keeps its line and size", 12'345'678, 24.65, "#,", false, false, "12,345,678", 9.0, 9.0,
          false},
-        {"a 16-digit figure breaks into a row of 6 mm without growing it",
-         qint64(1'234'567'890'123'456),
-         24.65,
-         QStringLiteral("#,"),
-         false,
-         false,
-         {QStringLiteral("1,234,567,"), QStringLiteral("890,123,456")},
-         6.5,
-         6.5,
-         false},
-        {"a bold total keeps its weight on two lines",
-         qint64(1'111'111'110'112'110),
-         24.65,
-         QStringLiteral("###,###,###"),
-         true,
-         false,
-         {QStringLiteral("1,111,111,"), QStringLiteral("110,112,110")},
-         6.5,
-         6.5,
-         false},
-        {"an 18-digit figure in a narrow cell grows its row",
-         eighteen,
-         12,
-         QStringLiteral("#,"),
-         false,
-         false,
-         {},
-         6.5,
-         6.5,
-         true},
-        {"a page footer does not grow: its figure takes two lines within it",
-         eighteen,
-         25,
-         QStringLiteral("#,"),
-         false,
-         true,
-         {QStringLiteral("999,999,999,"), QStringLiteral("999,999,999")},
-         6.5,
-         6.5,
-         false},
-        {"a figure without separators is set smaller, on one line",
-         qint64(333'333'333'333'333'333),
-         24,
-         QString(),
-         false,
-         false,
-         {QStringLiteral("333333333333333333")},
-         5.0,
-         6.0,
-         false},
+        {"a 16-digit figure breaks into a row of 6 mm without growing it", 1'234'567'890'123'456, 24.65, "#,", false,
+         false, "1,234,567,|890,123,456", 6.5, 6.5, false},
+        {"a bold total keeps its weight on two lines", 1'111'111'110'112'110, 24.65, "###,###,###", true, false,
+         "1,111,111,|110,112,110", 6.5, 6.5, false},
+        {"an 18-digit figure in a narrow cell grows its row", eighteen, 12, "#,", false, false, "", 6.5, 6.5, true},
+        {"a page footer does not grow: its figure takes two lines within it", eighteen, 25, "#,", false, true,
+         "999,999,999,|999,999,999", 6.5, 6.5, false},
+        {"a figure without separators is set smaller, on one line", 333'333'333'333'333'333, 24, "", false, false,
+         "333333333333333333", 5.0, 6.0, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        const ReportDocument document = layOutFigure(c.figure, c.width, c.format, c.bold, c.inFooter);
+        const ReportDocument document =
+            layOutFigure(c.figure, c.width, QString::fromLatin1(c.format), c.bold, c.inFooter);
         EXPECT_TRUE(document.unfitTexts.isEmpty());
         const PageElement *e = figureElement(document, c.inFooter);
         ASSERT_TRUE(e);
-        if (c.lines.isEmpty())
+        if (*c.lines) {
+            EXPECT_EQ(e->lines.join(u'|'), QString::fromLatin1(c.lines));
+        } else {
             EXPECT_GT(e->lines.size(), 2);
-        else
-            EXPECT_EQ(e->lines, c.lines);
+        }
         // Each line but the last ends in its separator: joined again they give the figure as formatted.
         EXPECT_EQ(e->lines.join(QString()), e->text);
-        EXPECT_EQ(QString(e->text).remove(u','), QString::number(c.figure.toLongLong()));
+        EXPECT_EQ(QString(e->text).remove(u','), QString::number(c.figure));
         EXPECT_GE(e->font.sizePt, c.minPt);
         EXPECT_LE(e->font.sizePt, c.maxPt);
         EXPECT_EQ(e->font.bold, c.bold);

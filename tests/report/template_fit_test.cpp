@@ -338,33 +338,25 @@ QString figureDrawnWithin(const PageElement &e, double dpi) {
     const bool turned = qAbs(std::fmod(e.rotation, 180.0)) > 45.0;
     const QSizeF size = turned ? e.rect.size().transposed() : e.rect.size();
     const QRectF cell(0.0, 0.0, size.width() * px, size.height() * px);
-    const QRectF inner =
-        cell.adjusted(kTextPaddingX * px, kTextPaddingY * px, -kTextPaddingX * px, -kTextPaddingY * px);
-    // Placed as the painter places them: the block of lines in the cell, each line centred in its box.
-    const double lineHeight = e.lineHeight * px;
-    const double total = lineHeight * e.lines.size();
-    double top = inner.top();
-    if (e.align & Qt::AlignBottom)
-        top = inner.bottom() - total;
-    else if (e.align & Qt::AlignVCenter)
-        top = inner.center().y() - total / 2;
+    const QVector<QRectF> boxes = textLineBoxes(e, cell, px);
     // Letters may touch the frame by a hair, or by half a pixel of a coarse screen.
     const double tolerance = qMax(0.05 * px, 0.5);
     for (int i = 0; i < e.lines.size(); ++i) {
         const QString &line = e.lines.at(i);
         // The painter's font on the device, or where its pixel size is rounded up past the box, the one below.
         QFontMetricsF metrics(font, &device);
-        if (metrics.horizontalAdvance(line) > inner.width() + 0.01)
+        const QRectF &box = boxes.at(i);
+        if (metrics.horizontalAdvance(line) > box.width() + 0.01)
             metrics = QFontMetricsF(fontBelowOnDevice(font, &device), &device);
         const double width = metrics.horizontalAdvance(line);
-        if (width > inner.width() + 0.01)
+        if (width > box.width() + 0.01)
             return QStringLiteral("\"%1\" is %2 mm wide in a box of %3 mm at %4 dpi")
                 .arg(line)
                 .arg(width / px, 0, 'f', 2)
-                .arg(inner.width() / px, 0, 'f', 2)
+                .arg(box.width() / px, 0, 'f', 2)
                 .arg(dpi);
         const double baseline =
-            top + i * lineHeight + (lineHeight - metrics.ascent() - metrics.descent()) / 2 + metrics.ascent();
+            box.top() + (box.height() - metrics.ascent() - metrics.descent()) / 2 + metrics.ascent();
         const QRectF ink = metrics.tightBoundingRect(line).translated(0.0, baseline);
         if (ink.top() < cell.top() - tolerance || ink.bottom() > cell.bottom() + tolerance)
             return QStringLiteral("\"%1\" stands %2..%3 mm in a cell %4 mm high at %5 dpi")
@@ -393,11 +385,18 @@ TEST(TemplateFit, everyFigureOfUpToEighteenDigitsPrintsWhole) {
     const QStringList paths = templatePaths();
     QStringList failures;
     int figures = 0;
-    int widest = 0; // figures of at least as many digits as the rows
-    int broken = 0; // figures printed on more than one line
+    int widest = 0;  // figures of at least as many digits as the rows
+    int broken = 0;  // figures printed on more than one line
+    int smaller = 0; // figures set below the smallest size of texts
     for (const int digits : {16, 17, 18}) {
         for (const QString &path : paths) {
             const ReportDocument document = widestDocument(path, digits);
+            // VARTASH_FIT_PICTURES=<folder> writes each laid-out page as a picture, to look at.
+            const QString pictures = qEnvironmentVariable("VARTASH_FIT_PICTURES");
+            for (int p = 0; !pictures.isEmpty() && p < qMin(2, int(document.pages.size())); ++p)
+                renderPageImage(document.pages.at(p), 150)
+                    .save(QDir(pictures).filePath(QString(path).remove(0, 2).replace(u'/', u'_') +
+                                                  QStringLiteral("_%1d_%2.png").arg(digits).arg(p + 1)));
             // Sums past the 64-bit range stop such a report before it is shown: it prints no figure.
             if (!document.errors.isEmpty()) continue;
             for (int p = 0; p < document.pages.size(); ++p) {
@@ -407,6 +406,7 @@ TEST(TemplateFit, everyFigureOfUpToEighteenDigitsPrintsWhole) {
                     const int n = digitCount(e.text);
                     if (n >= digits) ++widest;
                     if (e.lines.size() > 1) ++broken;
+                    if (e.font.sizePt < 6.5) ++smaller;
                     const QString where = QStringLiteral("%1 (%2 digits) p%3 \"%4\" in %5 %6pt%7")
                                               .arg(path)
                                               .arg(digits)
@@ -433,7 +433,8 @@ TEST(TemplateFit, everyFigureOfUpToEighteenDigitsPrintsWhole) {
     if (qEnvironmentVariableIsSet("VARTASH_FIT_LIST"))
         for (const QString &failure : std::as_const(failures)) qInfo().noquote() << "UNFIT" << failure;
     EXPECT_GT(widest, 1000) << "the rows and sums of 16 to 18 digits are printed";
-    qInfo().noquote() << figures << "figures," << widest << "as wide as their rows," << broken << "broken";
+    qInfo().noquote() << figures << "figures," << widest << "as wide as their rows," << broken << "broken," << smaller
+                      << "set smaller";
     EXPECT_TRUE(failures.isEmpty()) << failures.size() << " figures not drawn whole, the first:\n"
                                     << failures.mid(0, 40).join(u'\n').toStdString();
 }
