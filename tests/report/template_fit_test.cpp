@@ -388,6 +388,7 @@ TEST(TemplateFit, everyFigureOfUpToEighteenDigitsPrintsWhole) {
     int widest = 0;  // figures of at least as many digits as the rows
     int broken = 0;  // figures printed on more than one line
     int smaller = 0; // figures set below the smallest size of texts
+    int stopped = 0; // layouts stopped by a sum past the 64-bit range
     for (const int digits : {16, 17, 18}) {
         for (const QString &path : paths) {
             const ReportDocument document = widestDocument(path, digits);
@@ -398,7 +399,12 @@ TEST(TemplateFit, everyFigureOfUpToEighteenDigitsPrintsWhole) {
                     .save(QDir(pictures).filePath(QString(path).remove(0, 2).replace(u'/', u'_') +
                                                   QStringLiteral("_%1d_%2.png").arg(digits).arg(p + 1)));
             // Sums past the 64-bit range stop such a report before it is shown: it prints no figure.
-            if (!document.errors.isEmpty()) continue;
+            if (!document.errors.isEmpty()) {
+                ++stopped;
+                if (qEnvironmentVariableIsSet("VARTASH_FIT_LIST"))
+                    qInfo().noquote() << "STOPPED" << path << digits << document.errors.join(u' ');
+                continue;
+            }
             for (int p = 0; p < document.pages.size(); ++p) {
                 for (const PageElement &e : document.pages.at(p).elements) {
                     if (e.kind != PageElement::Text || !isFigureText(e.text)) continue;
@@ -434,7 +440,7 @@ TEST(TemplateFit, everyFigureOfUpToEighteenDigitsPrintsWhole) {
         for (const QString &failure : std::as_const(failures)) qInfo().noquote() << "UNFIT" << failure;
     EXPECT_GT(widest, 1000) << "the rows and sums of 16 to 18 digits are printed";
     qInfo().noquote() << figures << "figures," << widest << "as wide as their rows," << broken << "broken," << smaller
-                      << "set smaller";
+                      << "set smaller;" << stopped << "layouts stopped by a sum out of range";
     EXPECT_TRUE(failures.isEmpty()) << failures.size() << " figures not drawn whole, the first:\n"
                                     << failures.mid(0, 40).join(u'\n').toStdString();
 }
