@@ -20,10 +20,19 @@ namespace vartash::report {
 struct TextShapes::Data {
     void draw(QPainter &p, const QRectF &box, const QString &text, const QTextOption &option, const FontShape &font) {
         if (!fitsShapes(text, font)) {
+            if (QFontMetricsF(p.font(), p.device()).horizontalAdvance(text) <= box.width() + kSlackPx) {
+                p.drawText(box, text, option);
+                return;
+            }
+            p.save();
+            p.setFont(fontBelowOnDevice(p.font(), p.device()));
             p.drawText(box, text, option);
+            p.restore();
             return;
         }
-        const Shape &shape = shapeOf(p, text, option, font);
+        const Shape *fitting = &shapeOf(p, text, option, font, false);
+        if (fitting->width > box.width() + kSlackPx) fitting = &shapeOf(p, text, option, font, true);
+        const Shape &shape = *fitting;
         const Qt::Alignment align = option.alignment();
         double yOffset = 0.0;
         if (align & Qt::AlignBottom)
@@ -59,11 +68,15 @@ struct TextShapes::Data {
         FontShape font;
         bool rightToLeft = true;
         int dpi = 0;
+        bool below = false; // at the whole pixel size below the font's exact size
         bool operator==(const Key &o) const = default;
     };
     friend size_t qHash(const Key &k, size_t seed = 0) {
-        return qHashMulti(seed, k.text, k.font.family, k.font.sizePt, k.font.bold, k.font.italic, k.rightToLeft, k.dpi);
+        return qHashMulti(seed, k.text, k.font.family, k.font.sizePt, k.font.bold, k.font.italic, k.rightToLeft, k.dpi,
+                          k.below);
     }
+    // What a line may pass its box by without being drawn smaller: rounding, px.
+    static constexpr double kSlackPx = 0.01;
     struct Shape {
         std::shared_ptr<QTextLayout> layout;
         double width = 0.0;  // the widest line's natural width, px
@@ -83,14 +96,15 @@ struct TextShapes::Data {
         return true;
     }
 
-    const Shape &shapeOf(QPainter &p, const QString &text, const QTextOption &option, const FontShape &fontShape) {
-        Key key{text, fontShape, option.textDirection() == Qt::RightToLeft, p.device()->logicalDpiY()};
+    const Shape &shapeOf(QPainter &p, const QString &text, const QTextOption &option, const FontShape &fontShape,
+                         bool below) {
+        Key key{text, fontShape, option.textDirection() == Qt::RightToLeft, p.device()->logicalDpiY(), below};
         auto it = m_shapes.constFind(key);
         if (it != m_shapes.constEnd()) return *it;
         if (m_shapes.size() >= kMostShapes) m_shapes.clear();
         // The painter's font, resolved for its device, as drawText shapes with it; the line is aligned in its box
         // below, not by the layout.
-        const QFont font = p.font();
+        const QFont font = below ? fontBelowOnDevice(p.font(), p.device()) : p.font();
         Shape shape;
         shape.layout = std::make_shared<QTextLayout>(text, font);
         QTextOption layoutOption = option;
@@ -114,6 +128,14 @@ struct TextShapes::Data {
 
     QHash<Key, Shape> m_shapes;
 };
+
+QFont fontBelowOnDevice(const QFont &font, const QPaintDevice *device) {
+    if (font.pointSizeF() <= 0) return font;
+    const double exact = font.pointSizeF() * device->logicalDpiY() / 72.0;
+    QFont below = font;
+    below.setPixelSize(qMax(1, int(std::floor(exact + 1e-6))));
+    return below;
+}
 
 TextShapes::TextShapes() : d(std::make_unique<Data>()) {}
 
@@ -202,7 +224,21 @@ void paintText(QPainter &p, PainterState &state, TextShapes &shapes, const PageE
         const QSizeF size = swap ? QSizeF(r.height(), r.width()) : r.size();
         box = QRectF(QPointF(-size.width() / 2, -size.height() / 2), size);
     }
-    const QRectF inner = box.adjusted(kTextPaddingX * px, kTextPaddingY * px, -kTextPaddingX * px, -kTextPaddingY * px);
+    Qt::Alignment horizontal = e.align & (Qt::AlignLeft | Qt::AlignRight | Qt::AlignHCenter);
+    if (e.align & Qt::AlignJustify) horizontal = e.rightToLeft ? Qt::AlignRight : Qt::AlignLeft;
+    QTextOption option(horizontal | Qt::AlignVCenter | Qt::AlignAbsolute);
+    option.setTextDirection(e.rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+    option.setWrapMode(QTextOption::NoWrap);
+    const QVector<QRectF> boxes = textLineBoxes(e, box, px);
+    for (int i = 0; i < e.lines.size(); ++i) shapes.draw(p, boxes.at(i), e.lines.at(i), option, e.font);
+    if (e.rotation != 0.0) p.restore();
+}
+
+} // namespace
+
+QVector<QRectF> textLineBoxes(const PageElement &e, const QRectF &cell, double px) {
+    const QRectF inner =
+        cell.adjusted(kTextPaddingX * px, kTextPaddingY * px, -kTextPaddingX * px, -kTextPaddingY * px);
     const double lineHeight = e.lineHeight * px;
     const double total = lineHeight * e.lines.size();
     double top = inner.top();
@@ -210,18 +246,12 @@ void paintText(QPainter &p, PainterState &state, TextShapes &shapes, const PageE
         top = inner.bottom() - total;
     else if (e.align & Qt::AlignVCenter)
         top = inner.center().y() - total / 2;
-    Qt::Alignment horizontal = e.align & (Qt::AlignLeft | Qt::AlignRight | Qt::AlignHCenter);
-    if (e.align & Qt::AlignJustify) horizontal = e.rightToLeft ? Qt::AlignRight : Qt::AlignLeft;
-    QTextOption option(horizontal | Qt::AlignVCenter | Qt::AlignAbsolute);
-    option.setTextDirection(e.rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
-    option.setWrapMode(QTextOption::NoWrap);
+    QVector<QRectF> boxes;
+    boxes.reserve(e.lines.size());
     for (int i = 0; i < e.lines.size(); ++i)
-        shapes.draw(p, QRectF(inner.left(), top + i * lineHeight, inner.width(), lineHeight), e.lines.at(i), option,
-                    e.font);
-    if (e.rotation != 0.0) p.restore();
+        boxes << QRectF(inner.left(), top + i * lineHeight, inner.width(), lineHeight);
+    return boxes;
 }
-
-} // namespace
 
 void paintPage(QPainter &p, const ReportPage &page, const QVector<QRectF> &highlightsMm, TextShapes *shapes) {
     std::optional<TextShapes> ownShapes;

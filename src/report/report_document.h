@@ -54,9 +54,11 @@ struct ReportPage {
 };
 
 // A text the layout could not fit into its cell even at the smallest readable size: `Cut` when some of it
-// falls outside the cell, `Split` when a line break falls inside a word, an amount or a code.
+// falls outside the cell, `Split` when a line break falls inside a word, an amount or a code, `Marked` when a
+// figure too wide for its cell on any number of lines prints as a marker in its place (a figure is never cut, as
+// what is left of it would read as another number).
 struct UnfitText {
-    enum Kind { Cut, Split };
+    enum Kind { Cut, Split, Marked };
     Kind kind = Cut;
     int page = 0; // 0-based
     QRectF rect;  // mm on the sheet

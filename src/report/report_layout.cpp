@@ -11,6 +11,7 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -38,6 +39,9 @@ constexpr double kEdge = 0.05;       // mm: items closer than this touch
 // The smallest type a text is shrunk to so it fits its cell; smaller type no longer reads well on paper.
 constexpr double kMinFontPt = 6.5;
 constexpr double kFontStep = 0.5;
+// The smallest type of a figure that fits its cell neither on one line at the smallest size of texts nor broken
+// after its thousands separators: the digits of a figure read at a smaller size than letters.
+constexpr double kMinFigurePt = 5.0;
 // Figures (amounts, counts, codes of digits) print in a condensed Latin face of their own, whatever the face of
 // the Persian text: a column is measured for one face of figures, and its short lines keep a figure inside a low row.
 const QString &figureFamily() {
@@ -172,6 +176,31 @@ private:
 // The lines of a text as written; a text of one line is its only line, sharing its characters.
 QStringList linesOf(const QString &text) {
     return text.contains(u'\n') ? text.split(u'\n') : QStringList{text};
+}
+
+// Whether a text reads as a number in thousands groups: "-1,234,567", "12,345/5".
+bool isGroupedFigure(const QString &text) {
+    auto digitsFrom = [&](qsizetype i) {
+        qsizetype n = 0;
+        while (i + n < text.size() && text.at(i + n).unicode() >= u'0' && text.at(i + n).unicode() <= u'9') ++n;
+        return n;
+    };
+    qsizetype i = !text.isEmpty() && (text.front() == u'-' || text.front() == u'+') ? 1 : 0;
+    const qsizetype lead = digitsFrom(i);
+    if (lead < 1 || lead > 3) return false;
+    i += lead;
+    int groups = 0;
+    while (i < text.size() && text.at(i) == u',' && digitsFrom(i + 1) == 3) {
+        i += 4;
+        ++groups;
+    }
+    if (groups == 0) return false;
+    if (i < text.size() && (text.at(i) == u'/' || text.at(i) == u'.')) {
+        const qsizetype decimals = digitsFrom(i + 1);
+        if (decimals == 0) return false;
+        i += 1 + decimals;
+    }
+    return i == text.size();
 }
 
 bool hasRightToLeftLetters(const QString &text) {
@@ -967,9 +996,10 @@ private:
 
     // Fits the text to its cell: the template's size if it fits, else the largest size down to the readable
     // minimum at which it fits, else a cell widened into free room beside it, else a title wrapped at its
-    // blanks (within the cell, or growing it downwards where nothing lies below). A figure is never wrapped.
-    // Returns whether the cell grew downwards; a text that still does not fit is listed as unfit (`outIndex`:
-    // the element's place among the band's elements).
+    // blanks or a figure broken after its thousands separators (within the cell, or growing it downwards where
+    // nothing lies below). A figure is never cut: one that cannot break is set smaller still, and one that fits
+    // no way prints as a marker. Returns whether the cell grew downwards; a text that still does not fit is listed
+    // as unfit (`outIndex`: the element's place among the band's elements).
     bool renderText(const TemplateBand &band, int index, qsizetype outIndex, PageElement *e) {
         const TemplateItem &item = band.items.at(index);
         e->kind = PageElement::Text;
@@ -1008,13 +1038,14 @@ private:
         const bool rotated = qAbs(std::fmod(item.rotation, 180.0)) > 45.0;
         const double boxWidth = rotated ? item.rect.height() : item.rect.width();
         const double boxHeight = rotated ? item.rect.width() : item.rect.height();
-        const bool figure = e->value.isValid();
+        // A number, or a text that reads as one in thousands groups (an amount a template formats itself).
+        const bool figure = e->value.isValid() || isGroupedFigure(text);
         const bool words = !figure && text.trimmed().contains(u' ');
         QVector<double> sizes{item.font.sizePt};
         for (double pt = item.font.sizePt - kFontStep; pt >= kMinFontPt - kEpsilon; pt -= kFontStep) sizes << pt;
 
         FontShape font = item.font;
-        if (figure) font.family = figureFamily();
+        if (e->value.isValid()) font.family = figureFamily();
         QStringList lines;
         // A little room to spare: at screen resolutions glyphs come out slightly wider than measured.
         auto usable = [](double width) { return width - 2 * kTextPaddingX - kWrapReserve; };
@@ -1086,7 +1117,7 @@ private:
             return true;
         };
         const bool wrapAsDesigned = item.wrap && !figure;
-        if (m_firstPass && (rotated || (!item.stretch && !words))) return false;
+        if (m_firstPass && (rotated || (!item.stretch && !words && !figure))) return false;
         if (!m_fitTexts) {
             setLines(item.font.sizePt, boxWidth, wrapAsDesigned);
             return place();
@@ -1118,6 +1149,54 @@ private:
             }
         }
         bool grew = false;
+        if (!fitted && figure && !rotated) {
+            // Still too wide for one line at the smallest size: the figure breaks after thousands separators onto
+            // the fewest lines that fit its cell's width, at that size and in its weight as designed; where its
+            // cell is too low for them, its row grows to hold them (not in a page footer or an overlay, whose
+            // place is fixed). Each line but the last ends in its separator, so the figure reads on to the next.
+            // It is set in the face of figures, whose lines are short, also where the template formats it as a
+            // text.
+            const QVector<qsizetype> breaks = groupBreaks(text);
+            font.family = figureFamily();
+            font.sizePt = sizes.last();
+            laid = {};
+            for (int count = 2; count <= int(breaks.size()) + 1; ++count) {
+                lines = figureLines(text, breaks, count, font);
+                if (!fitsWidth(lines, usable(boxWidth) + kEpsilon)) continue;
+                if (fitsHeight(count, boxHeight)) {
+                    fitted = true;
+                } else if (room.down) {
+                    e->rect.setHeight(qMax(e->rect.height(), linesHeight(count)));
+                    fitted = grew = true;
+                }
+                break;
+            }
+        }
+        if (!fitted && figure) {
+            // A figure that cannot break (its digits are not grouped) or whose cell cannot give its lines room
+            // goes below the smallest size of texts, down to the smallest at which digits still read, on one line
+            // and without its weight.
+            font.bold = false;
+            for (double pt = kMinFontPt - kFontStep; !fitted && pt >= kMinFigurePt - kEpsilon; pt -= kFontStep) {
+                font.sizePt = pt;
+                laid = {};
+                lines = linesOf(text);
+                fitted = fitsWidth(lines, usable(boxWidth) + kEpsilon);
+            }
+            if (!fitted) font.bold = item.font.bold;
+        }
+        if (!fitted && figure) {
+            // What is left of a figure cut at its cell's edges would read as another number: a marker stands in
+            // its place, and the figure is listed so the preview can say which cells hold one.
+            font.sizePt = sizes.last();
+            laid = {};
+            QString marker = QStringLiteral("####");
+            while (marker.size() > 1 && m_measurer.widthMm(marker, font) > usable(boxWidth)) marker.chop(1);
+            lines = QStringList{marker};
+            if (place()) grew = true;
+            m_unfit.append({outIndex, UnfitText::Marked});
+            return grew;
+        }
         if (!fitted && words) {
             fitted = fitAt(boxWidth, true);
             if (!fitted && room.down) {
@@ -1141,8 +1220,44 @@ private:
         if (!fitted) setLines(sizes.last(), boxWidth, wrapAsDesigned);
         if (place()) grew = true;
         if (!fitted) m_unfit.append({outIndex, UnfitText::Cut});
-        if (breaksInsideWord(text, lines)) m_unfit.append({outIndex, UnfitText::Split});
+        if (breaksInsideWord(text, lines, figure)) m_unfit.append({outIndex, UnfitText::Split});
         return grew;
+    }
+
+    // Where a figure may break: after each thousands separator that stands between two digits.
+    static QVector<qsizetype> groupBreaks(const QString &text) {
+        QVector<qsizetype> breaks;
+        for (qsizetype i = 1; i + 1 < text.size(); ++i)
+            if (text.at(i) == u',' && text.at(i - 1).isDigit() && text.at(i + 1).isDigit()) breaks << i + 1;
+        return breaks;
+    }
+
+    // A figure on `count` lines, broken at `count - 1` of `breaks` so that its widest line is as narrow as can be;
+    // the figure on one line when it has too many groups to choose among (no whole number has).
+    QStringList figureLines(const QString &text, const QVector<qsizetype> &breaks, int count, const FontShape &font) {
+        constexpr qsizetype kMostBreaks = 16;
+        QStringList best{text};
+        if (breaks.size() > kMostBreaks) return best;
+        double bestWidth = std::numeric_limits<double>::infinity();
+        // Each choice of breaks is a set of bits, one bit a break.
+        for (quint32 choice = 0; choice < (quint32(1) << breaks.size()); ++choice) {
+            if (std::popcount(choice) != count - 1) continue;
+            QStringList lines;
+            double width = 0.0;
+            qsizetype start = 0;
+            for (qsizetype b = 0; b <= breaks.size(); ++b) {
+                if (b < breaks.size() && !(choice & (quint32(1) << b))) continue;
+                const qsizetype end = b < breaks.size() ? breaks.at(b) : text.size();
+                lines << text.mid(start, end - start);
+                width = qMax(width, m_measurer.widthMm(lines.last(), font));
+                start = end;
+            }
+            if (width < bestWidth - kEpsilon) {
+                bestWidth = width;
+                best = std::move(lines);
+            }
+        }
+        return best;
     }
 
     // Widens a cell to `width` within its free room: from the side its text leans away from first.
@@ -1162,8 +1277,9 @@ private:
         r.setRight(r.right() + (extra - toLeft));
     }
 
-    // Whether a line break of the laid-out text falls between two letters or digits of one word.
-    static bool breaksInsideWord(const QString &text, const QStringList &lines) {
+    // Whether a line break of the laid-out text falls between two letters or digits of one word; a figure may
+    // break after a thousands separator.
+    static bool breaksInsideWord(const QString &text, const QStringList &lines, bool figure) {
         qsizetype pos = 0;
         for (int i = 0; i + 1 < lines.size(); ++i) {
             const QString &line = lines.at(i);
@@ -1171,7 +1287,9 @@ private:
             const qsizetype at = text.indexOf(line, pos);
             if (at < 0) return false;
             pos = at + line.size();
-            if (pos < text.size() && pos > 0 && !text.at(pos).isSpace() && !text.at(pos - 1).isSpace()) return true;
+            if (pos < text.size() && pos > 0 && !text.at(pos).isSpace() && !text.at(pos - 1).isSpace() &&
+                !(figure && text.at(pos - 1) == u','))
+                return true;
         }
         return false;
     }

@@ -206,6 +206,23 @@ ReportPreview::ReportPreview(ReportDocument document, QWidget *parent)
     connect(close, &QToolButton::clicked, this, &QDialog::reject);
     bar->addWidget(close);
 
+    // A figure too wide for its cell prints as a marker: the notice names the cells that hold one and their figures.
+    QStringList marked;
+    for (const UnfitText &u : std::as_const(m_document.unfitTexts))
+        if (u.kind == UnfitText::Marked) marked << QStringLiteral("صفحه %1: %2").arg(u.page + 1).arg(u.text);
+    if (!marked.isEmpty()) {
+        constexpr int kMostNamed = 10;
+        const QString why = QStringLiteral("رقم این خانه‌ها از ستون خود پهن‌تر است");
+        const QString what = QStringLiteral("و به جای آن علامت # چاپ شده است:");
+        QString text = why + u' ' + what + u'\n' + marked.mid(0, kMostNamed).join(u'\n');
+        if (marked.size() > kMostNamed) text += QStringLiteral("\nو %1 خانه دیگر").arg(marked.size() - kMostNamed);
+        auto *notice = new QLabel(text, this);
+        notice->setObjectName(QStringLiteral("markerNotice"));
+        notice->setWordWrap(true);
+        notice->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        layout->addWidget(notice);
+    }
+
     m_scroll = new QScrollArea(this);
     m_scroll->setObjectName(QStringLiteral("pageScroll"));
     m_scroll->setAlignment(Qt::AlignCenter);

@@ -344,9 +344,9 @@ const PageElement &textOf(const ReportDocument &doc, const QString &text) {
 
 } // namespace
 
-// A text that does not fit its cell is shrunk to the readable minimum, then widened into free room, then (a
-// title only) wrapped at its blanks, growing its row and pushing down what lies below it; whatever still does
-// not fit is reported, never split.
+// A text that does not fit its cell is shrunk to the readable minimum, then widened into free room, then wrapped
+// (a title at its blanks, an amount after its thousands separators), growing its row and pushing down what lies
+// below it; a title that still does not fit is reported, never split inside a word.
 TEST(Layout, textsAreFittedToTheirCellsOrReported) {
     const QString amount = QStringLiteral("999,999,999,999,999");
     const QString title = QStringLiteral("احداث ساختمان بیمارستان شهرستان مرکز بهداشت روستای آموزشی تکمیل");
@@ -361,7 +361,9 @@ TEST(Layout, textsAreFittedToTheirCellsOrReported) {
         {"fits as designed", amount, 40, true, false, false, false, false, false},
         {"shrinks", amount, 27, true, false, true, false, false, false},
         {"widens into free room", amount, 12, false, false, false, true, false, false},
-        {"amount boxed in is reported, one line", amount, 12, true, false, true, false, false, true},
+        {"amount boxed in breaks after separators and grows its row", amount, 12, true, false, true, false, true,
+         false},
+        {"title boxed in is reported", QStringLiteral("بیمارستان"), 5, true, false, true, false, false, true},
         {"title wraps and grows its row", title, 30, true, false, false, false, true, false},
         {"title wraps and pushes the cell below down", title, 20, true, true, false, false, true, false},
     };
@@ -373,15 +375,15 @@ TEST(Layout, textsAreFittedToTheirCellsOrReported) {
         EXPECT_GE(e.font.sizePt, 6.5);
         EXPECT_EQ(e.rect.width() > c.width + 0.01, c.widened);
         EXPECT_EQ(e.lines.size() > 1, c.wrapped);
-        // Lines break only at blanks: joined again they give the text.
-        EXPECT_EQ(e.lines.join(u' '), c.text);
+        // Lines break only at blanks, an amount only after a separator: joined again they give the text.
+        EXPECT_EQ(e.lines.join(c.text == amount ? QString() : QStringLiteral(" ")), c.text);
         ASSERT_EQ(doc.unfitTexts.size(), c.unfit ? 1 : 0);
         if (c.unfit) {
             EXPECT_EQ(doc.unfitTexts.first().kind, UnfitText::Cut);
             EXPECT_EQ(doc.unfitTexts.first().text, c.text);
         }
         if (c.wrapped) {
-            // The row grew to hold the lines, and the cells beside the title reach its new bottom.
+            // The row grew to hold the lines, and the cells beside the text reach its new bottom.
             EXPECT_GT(e.rect.height(), 6.0);
             EXPECT_DOUBLE_EQ(textOf(doc, QStringLiteral("الف")).rect.height(), e.rect.height());
         }

@@ -9,12 +9,16 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QFontMetricsF>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMap>
 #include <QRegularExpression>
 #include <QSet>
+#include <algorithm>
+#include <cmath>
 #include <functional>
 
 using namespace vartash;
@@ -122,11 +126,11 @@ QString persianTitle(int length) {
     return out.left(length).trimmed();
 }
 
-// Row `row` of 3: amounts are a third of the widest 15-digit figure, so that their total is the widest too.
-QVariant widestValue(FieldKind kind, int width) {
+// Each of 3 rows: amounts are a third of the widest figure of `digits` digits, so that their total is the widest too.
+QVariant widestValue(FieldKind kind, int width, int digits) {
     switch (kind) {
     case FieldKind::Amount:
-        return QVariant(qint64(333'333'333'333'333));
+        return QString(digits, u'3').toLongLong();
     case FieldKind::Percent:
         return QVariant(999.99);
     case FieldKind::Count:
@@ -191,8 +195,9 @@ void collectUses(const QJsonValue &value, const QString &format, QHash<QString, 
     }
 }
 
-// Data for a template: three master rows, every other dataset one row, every name also a parameter.
-ReportData widestData(const QJsonObject &json, const QString &master) {
+// Data for a template: three master rows, every other dataset one row, every name also a parameter; amounts of
+// `digits` digits.
+ReportData widestData(const QJsonObject &json, const QString &master, int digits) {
     const QString templateName = json.value(QStringLiteral("name")).toString();
     QHash<QString, FieldUse> uses;
     collectUses(json.value(QStringLiteral("bands")), QString(), &uses);
@@ -206,7 +211,7 @@ ReportData widestData(const QJsonObject &json, const QString &master) {
         const QString field = dot < 0 ? name : name.mid(dot + 1);
         int width = 0;
         const FieldKind kind = kindOf(templateName, field, it.value(), &width); // sets the width read below
-        const QVariant value = widestValue(kind, width);
+        const QVariant value = widestValue(kind, width, digits);
         if (dot < 0) {
             datasets[master.toLower()].insert(field, value);
             data.setParameter(field, value);
@@ -237,9 +242,9 @@ QStringList templatePaths() {
     return paths;
 }
 
-// A compiled-in template laid out over the widest values of its fields; an empty document, after a failure, when the
-// template does not load.
-ReportDocument widestDocument(const QString &path) {
+// A compiled-in template laid out over the widest values of its fields, amounts of `digits` digits; an empty
+// document, after a failure, when the template does not load.
+ReportDocument widestDocument(const QString &path, int digits = 15) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         ADD_FAILURE() << path.toStdString() << ": " << file.errorString().toStdString();
@@ -253,7 +258,7 @@ ReportDocument widestDocument(const QString &path) {
         return {};
     }
     return layoutReport(reportTemplate,
-                        widestData(QJsonDocument::fromJson(json).object(), reportTemplate.masterDataset));
+                        widestData(QJsonDocument::fromJson(json).object(), reportTemplate.masterDataset, digits));
 }
 
 QString describe(const UnfitText &u) {
@@ -307,6 +312,137 @@ TEST(TemplateFit, everyTemplateHoldsTheWidestValuesOfItsFields) {
     }
     EXPECT_TRUE(failures.isEmpty()) << failures.size() << " of " << paths.size() << " templates do not fit:\n"
                                     << failures.join(u'\n').toStdString();
+}
+
+namespace {
+
+// A text that reads as a figure: an amount, a count, a share, a code or a date of digits.
+bool isFigureText(const QString &text) {
+    static const QRegularExpression figure(QStringLiteral("^[-+]?[0-9][0-9,./]*%?$"));
+    return figure.match(text).hasMatch();
+}
+
+int digitCount(const QString &text) {
+    return int(std::count_if(text.begin(), text.end(), [](QChar c) { return c.isDigit(); }));
+}
+
+// Where a printed figure is not drawn whole at `dpi`: a line wider than the box the painter draws it in (its letters
+// past the box are cut off), or letters above or below the cell. Empty when it is drawn whole.
+QString figureDrawnWithin(const PageElement &e, double dpi) {
+    QImage device(1, 1, QImage::Format_RGB32);
+    device.setDotsPerMeterX(qRound(dpi / 0.0254));
+    device.setDotsPerMeterY(qRound(dpi / 0.0254));
+    const QFont font(makeFont(e.font), &device);
+    const double px = dpi / 25.4;
+    // A text turned a quarter reads along its cell's height.
+    const bool turned = qAbs(std::fmod(e.rotation, 180.0)) > 45.0;
+    const QSizeF size = turned ? e.rect.size().transposed() : e.rect.size();
+    const QRectF cell(0.0, 0.0, size.width() * px, size.height() * px);
+    const QVector<QRectF> boxes = textLineBoxes(e, cell, px);
+    // Letters may touch the frame by a hair, or by half a pixel of a coarse screen.
+    const double tolerance = qMax(0.05 * px, 0.5);
+    for (int i = 0; i < e.lines.size(); ++i) {
+        const QString &line = e.lines.at(i);
+        // The painter's font on the device, or where its pixel size is rounded up past the box, the one below.
+        QFontMetricsF metrics(font, &device);
+        const QRectF &box = boxes.at(i);
+        if (metrics.horizontalAdvance(line) > box.width() + 0.01)
+            metrics = QFontMetricsF(fontBelowOnDevice(font, &device), &device);
+        const double width = metrics.horizontalAdvance(line);
+        if (width > box.width() + 0.01)
+            return QStringLiteral("\"%1\" is %2 mm wide in a box of %3 mm at %4 dpi")
+                .arg(line)
+                .arg(width / px, 0, 'f', 2)
+                .arg(box.width() / px, 0, 'f', 2)
+                .arg(dpi);
+        const double baseline =
+            box.top() + (box.height() - metrics.ascent() - metrics.descent()) / 2 + metrics.ascent();
+        const QRectF ink = metrics.tightBoundingRect(line).translated(0.0, baseline);
+        if (ink.top() < cell.top() - tolerance || ink.bottom() > cell.bottom() + tolerance)
+            return QStringLiteral("\"%1\" stands %2..%3 mm in a cell %4 mm high at %5 dpi")
+                .arg(line)
+                .arg(ink.top() / px, 0, 'f', 2)
+                .arg(ink.bottom() / px, 0, 'f', 2)
+                .arg(cell.height() / px, 0, 'f', 2)
+                .arg(dpi);
+    }
+    return {};
+}
+
+bool isMarked(const ReportDocument &document, int page, const PageElement &e) {
+    return std::any_of(document.unfitTexts.begin(), document.unfitTexts.end(), [&](const UnfitText &u) {
+        return u.kind == UnfitText::Marked && u.page == page && u.text == e.text && u.rect == e.rect;
+    });
+}
+
+} // namespace
+
+// Every template laid out with rows of 16, 17 and 18 digits and their sums: each printed figure is drawn whole,
+// every digit of it inside its cell on the screen, on paper and in files, on one line or broken after a thousands
+// separator; only a figure of more than 18 digits may stand as a marker, listed for the preview. Figures are
+// measured with the font they are printed in, at the resolutions of the preview, the pictures and the printer.
+TEST(TemplateFit, everyFigureOfUpToEighteenDigitsPrintsWhole) {
+    const QStringList paths = templatePaths();
+    QStringList failures;
+    int figures = 0;
+    int widest = 0;  // figures of at least as many digits as the rows
+    int broken = 0;  // figures printed on more than one line
+    int smaller = 0; // figures set below the smallest size of texts
+    int stopped = 0; // layouts stopped by a sum past the 64-bit range
+    for (const int digits : {16, 17, 18}) {
+        for (const QString &path : paths) {
+            const ReportDocument document = widestDocument(path, digits);
+            // VARTASH_FIT_PICTURES=<folder> writes each laid-out page as a picture, to look at.
+            const QString pictures = qEnvironmentVariable("VARTASH_FIT_PICTURES");
+            for (int p = 0; !pictures.isEmpty() && p < qMin(2, int(document.pages.size())); ++p)
+                renderPageImage(document.pages.at(p), 150)
+                    .save(QDir(pictures).filePath(QString(path).remove(0, 2).replace(u'/', u'_') +
+                                                  QStringLiteral("_%1d_%2.png").arg(digits).arg(p + 1)));
+            // Sums past the 64-bit range stop such a report before it is shown: it prints no figure.
+            if (!document.errors.isEmpty()) {
+                ++stopped;
+                if (qEnvironmentVariableIsSet("VARTASH_FIT_LIST"))
+                    qInfo().noquote() << "STOPPED" << path << digits << document.errors.join(u' ');
+                continue;
+            }
+            for (int p = 0; p < document.pages.size(); ++p) {
+                for (const PageElement &e : document.pages.at(p).elements) {
+                    if (e.kind != PageElement::Text || !isFigureText(e.text)) continue;
+                    ++figures;
+                    const int n = digitCount(e.text);
+                    if (n >= digits) ++widest;
+                    if (e.lines.size() > 1) ++broken;
+                    if (e.font.sizePt < 6.5) ++smaller;
+                    const QString where = QStringLiteral("%1 (%2 digits) p%3 \"%4\" in %5 %6pt%7")
+                                              .arg(path)
+                                              .arg(digits)
+                                              .arg(p + 1)
+                                              .arg(e.text, e.font.family)
+                                              .arg(e.font.sizePt)
+                                              .arg(e.font.bold ? QStringLiteral(" bold") : QString());
+                    if (n > 18 && isMarked(document, p, e)) continue;
+                    if (e.lines.join(QString()) != e.text) {
+                        failures << where + QStringLiteral(" printed as \"%1\"").arg(e.lines.join(u'|'));
+                        continue;
+                    }
+                    for (const double dpi : {600.0, 300.0, 150.0, 96.0, 72.0}) {
+                        const QString fault = figureDrawnWithin(e, dpi);
+                        if (fault.isEmpty()) continue;
+                        failures << where + QStringLiteral(": ") + fault;
+                        break;
+                    }
+                }
+            }
+        }
+    }
+    // VARTASH_FIT_LIST=1 lists every figure not drawn whole.
+    if (qEnvironmentVariableIsSet("VARTASH_FIT_LIST"))
+        for (const QString &failure : std::as_const(failures)) qInfo().noquote() << "UNFIT" << failure;
+    EXPECT_GT(widest, 1000) << "the rows and sums of 16 to 18 digits are printed";
+    qInfo().noquote() << figures << "figures," << widest << "as wide as their rows," << broken << "broken," << smaller
+                      << "set smaller;" << stopped << "layouts stopped by a sum out of range";
+    EXPECT_TRUE(failures.isEmpty()) << failures.size() << " figures not drawn whole, the first:\n"
+                                    << failures.mid(0, 40).join(u'\n').toStdString();
 }
 
 namespace {

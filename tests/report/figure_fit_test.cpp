@@ -1,0 +1,140 @@
+// Figures too wide for their cells: broken after a thousands separator, set smaller where they cannot break, or,
+// wider than any room their cell can give, printed as a marker that the preview names. A figure is never cut.
+#include "report_test_support.h"
+
+#include "report/report_preview.h"
+
+#include <QLabel>
+
+#include <limits>
+
+using namespace vartash::report;
+using namespace vartash::report::test;
+
+namespace {
+
+// The figure's cell between two labels, in a master row of 6 mm or, `inFooter`, in a page footer of 7 mm. The figure prints with `format` and in bold where asked.
+ReportDocument layOutFigure(const QVariant &figure, double width, const QString &format, bool bold, bool inFooter) {
+    const QString cell = QStringLiteral(R"({"text": "[figure]", "rect": [40, 0, %1, %2], "frame": "all",
+        "align": "center", "format": "%3", "font": {"bold": %4}})")
+                             .arg(width)
+                             .arg(inFooter ? 7 : 6)
+                             .arg(format, bold ? QStringLiteral("true") : QStringLiteral("false"));
+    const QString labels = QStringLiteral(R"({"text": "الف", "rect": [0, 0, 40, %2], "frame": "all"},
+        {"text": "ب", "rect": [%1, 0, 30, %2], "frame": "all"})")
+                               .arg(40 + width)
+                               .arg(inFooter ? 7 : 6);
+    const QString bands =
+        inFooter ? QStringLiteral(R"("master": {"height": 6, "items": [{"text": "ج", "rect": [0, 0, 40, 6]}]},
+                                     "pageFooter": {"height": 7, "items": [%1, %2]})")
+                       .arg(labels, cell)
+                 : QStringLiteral(R"("master": {"height": 6, "items": [%1, %2]})").arg(labels, cell);
+    const QString json = QStringLiteral(R"({"name": "figure", "dataset": "rows",
+        "page": {"size": "custom", "width": 200, "height": 100, "margins": 0},
+        "font": {"family": "Noto Naskh Arabic", "size": 9}, "bands": {%1}})")
+                             .arg(bands);
+    ReportDataset rows({QStringLiteral("figure")});
+    rows.addRow(QVariantList{figure});
+    ReportData data;
+    data.setDataset(QStringLiteral("rows"), rows);
+    data.setParameter(QStringLiteral("figure"), figure);
+    return layoutReport(templateFromJson(json.toUtf8()), data);
+}
+
+const PageElement *figureElement(const ReportDocument &document, bool inFooter) {
+    for (const PageElement &e : document.pages.first().elements)
+        if (e.kind == PageElement::Text && e.value.isValid() && (e.band == BandKind::PageFooter) == inFooter) return &e;
+    return nullptr;
+}
+
+} // namespace
+
+// Only the figures that fit no line at the smallest size change: they break after thousands separators onto the
+// fewest lines their cell's width holds, at that size, and their row grows where it is too low for the lines;
+// those without separators are set smaller, on one line; a figure that fits as designed stays as it was.
+TEST(FigureFit, aFigureTooWideForOneLineBreaksAfterItsSeparators) {
+    struct Case {
+        const char *what;
+        qint64 figure;
+        double width;
+        const char *format;
+        bool bold, inFooter;
+        const char *lines; // as printed, one from the next by "|"; empty: more than two lines
+        double minPt, maxPt;
+        bool grows;
+    };
+    const qint64 eighteen = 999'999'999'999'999'999;
+    const Case cases[] = {
+        {"an ordinary figure keeps its line and size", 12'345'678, 24.65, "#,", false, false, "12,345,678", 9.0, 9.0,
+         false},
+        {"a 16-digit figure breaks into a row of 6 mm without growing it", 1'234'567'890'123'456, 24.65, "#,", false,
+         false, "1,234,567,|890,123,456", 6.5, 6.5, false},
+        {"a bold total keeps its weight on two lines", 1'111'111'110'112'110, 24.65, "###,###,###", true, false,
+         "1,111,111,|110,112,110", 6.5, 6.5, false},
+        {"an 18-digit figure in a narrow cell grows its row", eighteen, 12, "#,", false, false, "", 6.5, 6.5, true},
+        {"a page footer does not grow: its figure takes two lines within it", eighteen, 25, "#,", false, true,
+         "999,999,999,|999,999,999", 6.5, 6.5, false},
+        {"a figure without separators is set smaller, on one line", 333'333'333'333'333'333, 24, "", false, false,
+         "333333333333333333", 5.0, 6.0, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const ReportDocument document =
+            layOutFigure(c.figure, c.width, QString::fromLatin1(c.format), c.bold, c.inFooter);
+        EXPECT_TRUE(document.unfitTexts.isEmpty());
+        const PageElement *e = figureElement(document, c.inFooter);
+        ASSERT_TRUE(e);
+        if (*c.lines) {
+            EXPECT_EQ(e->lines.join(u'|'), QString::fromLatin1(c.lines));
+        } else {
+            EXPECT_GT(e->lines.size(), 2);
+        }
+        // Each line but the last ends in its separator: joined again they give the figure as formatted.
+        EXPECT_EQ(e->lines.join(QString()), e->text);
+        EXPECT_EQ(QString(e->text).remove(u','), QString::number(c.figure));
+        EXPECT_GE(e->font.sizePt, c.minPt);
+        EXPECT_LE(e->font.sizePt, c.maxPt);
+        EXPECT_EQ(e->font.bold, c.bold);
+        EXPECT_EQ(e->rect.height() > (c.inFooter ? 7.0 : 6.0) + 0.01, c.grows);
+        if (c.grows) {
+            // The cells beside it reach the row's new bottom.
+            for (const PageElement &other : document.pages.first().elements) {
+                if (other.kind == PageElement::Text && other.text == QStringLiteral("الف")) {
+                    EXPECT_DOUBLE_EQ(other.rect.height(), e->rect.height());
+                }
+            }
+        }
+    }
+}
+
+// A figure past 18 digits in a page footer cell too narrow for it on any number of lines is not cut into another
+// number: a marker stands in its place, the document lists the cell, files keep the figure, and the preview names
+// the page and the figure.
+TEST(FigureFit, aFigureNoCellRoomHoldsPrintsAMarkerThePreviewNames) {
+    const qint64 widest = std::numeric_limits<qint64>::max();
+    const ReportDocument document = layOutFigure(widest, 10, QStringLiteral("#,"), false, true);
+    const PageElement *e = figureElement(document, true);
+    ASSERT_TRUE(e);
+    ASSERT_EQ(e->lines.size(), 1);
+    EXPECT_FALSE(e->lines.first().isEmpty());
+    EXPECT_EQ(e->lines.first(), QString(e->lines.first().size(), u'#'));
+    EXPECT_EQ(e->text, QStringLiteral("9,223,372,036,854,775,807"));
+    EXPECT_EQ(e->value.toLongLong(), widest);
+    ASSERT_EQ(document.unfitTexts.size(), 1);
+    EXPECT_EQ(document.unfitTexts.first().kind, UnfitText::Marked);
+    EXPECT_EQ(document.unfitTexts.first().text, e->text);
+    EXPECT_EQ(document.unfitTexts.first().page, 0);
+
+    ReportPreview preview(document);
+    preview.show();
+    const auto *notice = preview.findChild<QLabel *>(QStringLiteral("markerNotice"));
+    ASSERT_TRUE(notice);
+    EXPECT_TRUE(notice->isVisible());
+    EXPECT_TRUE(notice->text().contains(QStringLiteral("صفحه 1: 9,223,372,036,854,775,807")))
+        << notice->text().toStdString();
+
+    // Where every figure prints whole, the preview says nothing of markers.
+    ReportPreview whole(layOutFigure(widest, 25, QStringLiteral("#,"), false, true));
+    whole.show();
+    EXPECT_FALSE(whole.findChild<QLabel *>(QStringLiteral("markerNotice")));
+}
