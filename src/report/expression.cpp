@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <limits>
 
 namespace vartash::report {
@@ -572,6 +573,10 @@ private:
             const bool left = toBool(value(*node.args.at(0)));
             return left || toBool(value(*node.args.at(1)));
         }
+        if (op == u"/") {
+            if (const std::optional<QVariant> q = wideProductQuotient(node)) return *q;
+            if (m_failed) return {};
+        }
         const QVariant a = value(*node.args.at(0));
         const QVariant b = value(*node.args.at(1));
         if (m_failed) return {};
@@ -585,6 +590,33 @@ private:
         if (op == u"<=") return compareValues(a, b) <= 0;
         if (op == u">=") return compareValues(a, b) >= 0;
         return arithmetic(op, a, b);
+    }
+
+    // "a * b / c" of whole numbers whose product passes 64 bits (a percentage such as SUM(paid) * 100 / SUM(credit)
+    // of 18-digit sums): the product is kept in 128 bits and only the quotient, a decimal as every "/" gives, is
+    // held to its range. Nothing when the expression is not of that form or its product fits, so the usual rules
+    // apply.
+    std::optional<QVariant> wideProductQuotient(const ExprNode &node) {
+        const ExprNode &left = *node.args.at(0);
+        if (left.kind != ExprNode::Binary || left.name != u"*") return std::nullopt;
+        const QVariant a = value(*left.args.at(0));
+        const QVariant b = value(*left.args.at(1));
+        if (m_failed) return std::nullopt;
+        if (isOutOfRangeWhole(a) || isOutOfRangeWhole(b) || !isNumeric(a) || !isNumeric(b)) return std::nullopt;
+        const QVariant x = toNumber(a);
+        const QVariant y = toNumber(b);
+        if (!bothIntegers(x, y)) return std::nullopt;
+        qint64 fits = 0;
+        if (!__builtin_mul_overflow(x.toLongLong(), y.toLongLong(), &fits)) return std::nullopt;
+        const QVariant c = value(*node.args.at(1));
+        if (m_failed || isOutOfRangeWhole(c) || !(isNumeric(c) || isNullish(c))) return std::nullopt;
+        const double divisor = toNumber(c).toDouble();
+        if (divisor == 0.0) return QVariant(); // a quotient over zero prints empty
+        __extension__ const __int128 product = __int128(x.toLongLong()) * y.toLongLong();
+        const long double quotient = static_cast<long double>(product) / divisor;
+        return decimal(double(quotient), [&] {
+            return QStringLiteral("%1 * %2 / %3").arg(toText(x), toText(y), QString::number(divisor, 'g', 15));
+        });
     }
 
     QVariant arithmetic(const QString &op, const QVariant &a, const QVariant &b) {

@@ -48,10 +48,19 @@ TEST(SingleInstance, secondStartRaisesTheFirstAndANewStartWorksAfterTheFirstEnds
     EXPECT_TRUE(third.tryAcquire());
 }
 
+// A folder whose socket addresses fit the 108 bytes Linux gives them: in the temporary folder when its path leaves
+// room, in /tmp when a long TMPDIR does not.
+QString shortFolderTemplate() {
+    const QString temporary = QDir::tempPath();
+    return (temporary.size() <= 40 ? temporary : QStringLiteral("/tmp")) + QStringLiteral("/vsi-XXXXXX");
+}
+
 // Points the runtime folder elsewhere for the life of the object, as another local user's session has its own.
 class RuntimeFolder {
 public:
-    RuntimeFolder() : m_before(qgetenv("XDG_RUNTIME_DIR")), m_had(qEnvironmentVariableIsSet("XDG_RUNTIME_DIR")) {
+    RuntimeFolder()
+        : m_dir(shortFolderTemplate()), m_before(qgetenv("XDG_RUNTIME_DIR")),
+          m_had(qEnvironmentVariableIsSet("XDG_RUNTIME_DIR")) {
         QFile::setPermissions(m_dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         qputenv("XDG_RUNTIME_DIR", m_dir.path().toUtf8());
     }
@@ -190,7 +199,7 @@ TEST(SingleInstance, aRuntimeFolderTooLongForASocketAddressIsRefusedBeforeTheLoc
 
 // The listener reads a message sent in pieces as one, and a client that says nothing holds up no other.
 TEST(LocalSocket, aMessageInPiecesArrivesWholePastASilentClient) {
-    QTemporaryDir dir;
+    QTemporaryDir dir(shortFolderTemplate());
     const QString path = dir.filePath(QStringLiteral("s"));
     LocalSocketListener listener;
     ASSERT_TRUE(listener.listen(path)) << listener.errorString().toStdString();
@@ -232,6 +241,7 @@ TEST(SingleInstance, secondProcessEndsAndStaleLockIsTakenOver) {
         QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("../../src/app/vartash"));
     if (!QFileInfo::exists(program)) GTEST_SKIP() << "the program is not built in this tree";
     QTemporaryDir home;
+    RuntimeFolder user; // the two copies meet in this user's runtime folder, whatever TMPDIR is
     const QStringList arguments{QStringLiteral("--home"), home.path()};
     const QString key = SingleInstanceGuard::keyForProgram(QFileInfo(program).canonicalFilePath());
     {

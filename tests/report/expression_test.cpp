@@ -112,7 +112,10 @@ INSTANTIATE_TEST_SUITE_P(
         ExprCase{"ROUND(9223372036854775807, -18)", "9000000000000000000"},
         ExprCase{"ROUND(4999999999999999999, -19)", "0"}, ExprCase{"ROUND(-4999999999999999999, -99)", "0"},
         ExprCase{"ROUND(vast, 20) = vast", "True"}, // nothing left to round in a number too large to scale
-        ExprCase{"vast * 2 / vast", "2"}));
+        ExprCase{"vast * 2 / vast", "2"},
+        // A percentage of sums whose product with 100 passes 64 bits is worked out in 128 bits before its quotient.
+        ExprCase{"big * 100 / big", "100"}, ExprCase{"big * 7 / (big div 10)", "70"},
+        ExprCase{"big * 100 / zero", ""}));
 
 struct RangeCase {
     const char *expression;
