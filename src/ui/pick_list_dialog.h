@@ -78,6 +78,7 @@ protected:
     virtual void beforeClose() {}
 
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     // Ties the list to the window asking it (none: no tie), so that it opens and stays above that window.
