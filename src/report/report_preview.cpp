@@ -17,6 +17,7 @@
 #include <QPageLayout>
 #include <QPainter>
 #include <QProcess>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSettings>
@@ -26,6 +27,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <cstdlib>
 #include <memory>
 
 namespace vartash::report {
@@ -110,17 +112,22 @@ ReportPreview::ReportPreview(ReportDocument document, QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
     m_toolbar = new QWidget(this);
-    auto *bar = new QHBoxLayout(m_toolbar);
-    bar->setContentsMargins(0, 0, 0, 0);
+    auto *rows = new QVBoxLayout(m_toolbar);
+    rows->setContentsMargins(0, 0, 0, 0);
+    auto *bar = new QHBoxLayout;
+    m_bar = bar;
+    rows->addLayout(bar);
     layout->addWidget(m_toolbar);
 
     const PreviewShape &offer = m_document.preview;
     if (offer.offers(QStringLiteral("print"))) {
+        m_groupStarts << bar->count();
         QToolButton *b = addButton(QStringLiteral("printButton"), QStringLiteral("چاپ"), QStringLiteral("print"));
         connect(b, &QToolButton::clicked, this, &ReportPreview::print);
         new QShortcut(QKeySequence::Print, this, this, &ReportPreview::print);
     }
     if (offer.offers(QStringLiteral("export"))) {
+        m_groupStarts << bar->count();
         QToolButton *b =
             addButton(QStringLiteral("exportButton"), QStringLiteral("صدور به فایل"), QStringLiteral("export"));
         auto *menu = new QMenu(b);
@@ -135,11 +142,13 @@ ReportPreview::ReportPreview(ReportDocument document, QWidget *parent)
         b->setPopupMode(QToolButton::InstantPopup);
     }
     if (offer.offers(QStringLiteral("email"))) {
+        m_groupStarts << bar->count();
         QToolButton *b = addButton(QStringLiteral("emailButton"), QStringLiteral("ارسال با پست الکترونیکی"),
                                    QStringLiteral("email"));
         connect(b, &QToolButton::clicked, this, &ReportPreview::email);
     }
     if (offer.offers(QStringLiteral("zoom"))) {
+        m_groupStarts << bar->count();
         // What the user chooses here is how the next preview of this run opens.
         auto zoomBy = [this](double factor) {
             setZoom(m_zoom * factor);
@@ -161,6 +170,7 @@ ReportPreview::ReportPreview(ReportDocument document, QWidget *parent)
         new QShortcut(QKeySequence::ZoomOut, this, this, [zoomBy] { zoomBy(1 / 1.25); });
     }
     if (offer.offers(QStringLiteral("navigate"))) {
+        m_groupStarts << bar->count();
         connect(addButton(QStringLiteral("firstPageButton"), QStringLiteral("اولین"), QStringLiteral("navigate")),
                 &QToolButton::clicked, this, [this] { showPage(0); });
         connect(addButton(QStringLiteral("previousPageButton"), QStringLiteral("قبلی"), QStringLiteral("navigate")),
@@ -183,6 +193,7 @@ ReportPreview::ReportPreview(ReportDocument document, QWidget *parent)
         new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_End), this, this, [this] { showPage(pageCount() - 1); });
     }
     if (offer.offers(QStringLiteral("find"))) {
+        m_groupStarts << bar->count();
         m_findEdit = new QLineEdit(m_toolbar);
         m_findEdit->setObjectName(QStringLiteral("findEdit"));
         m_findEdit->setPlaceholderText(QStringLiteral("جستجو"));
@@ -199,12 +210,14 @@ ReportPreview::ReportPreview(ReportDocument document, QWidget *parent)
             m_findEdit->selectAll();
         });
     }
+    m_groupStarts << bar->count();
     bar->addStretch(1);
     auto *close = new QToolButton(m_toolbar);
     close->setObjectName(QStringLiteral("closeButton"));
     close->setText(QStringLiteral("بستن"));
     connect(close, &QToolButton::clicked, this, &QDialog::reject);
     bar->addWidget(close);
+    wrapToolbar();
 
     // A figure too wide for its cell prints as a marker: the notice names the cells that hold one and their figures.
     QStringList marked;
@@ -239,8 +252,39 @@ QToolButton *ReportPreview::addButton(const QString &objectName, const QString &
     b->setObjectName(objectName);
     b->setText(text);
     b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    static_cast<QHBoxLayout *>(m_toolbar->layout())->addWidget(b);
+    m_bar->addWidget(b);
     return b;
+}
+
+// A screen narrower than the toolbar takes it in two rows, split between two groups of commands near its middle:
+// the preview is never wider than the screen.
+void ReportPreview::wrapToolbar() {
+    const QScreen *shownOn = parentWidget() ? parentWidget()->screen() : screen();
+    if (!shownOn) return;
+    // The window manager's frame beside the window, and the window's own margins.
+    constexpr int kFrameSides = 16;
+    const QMargins margins = layout()->contentsMargins();
+    const int room = shownOn->availableGeometry().width() - kFrameSides - margins.left() - margins.right();
+    const int whole = m_toolbar->sizeHint().width();
+    if (whole <= room) return;
+    int split = -1;
+    int widthBefore = 0;
+    int nearest = whole;
+    for (int i = 0, group = 0; i < m_bar->count(); ++i) {
+        if (group < m_groupStarts.size() && m_groupStarts.at(group) == i) {
+            ++group;
+            if (i > 0 && std::abs(2 * widthBefore - whole) < nearest) {
+                nearest = std::abs(2 * widthBefore - whole);
+                split = i;
+            }
+        }
+        widthBefore += m_bar->itemAt(i)->sizeHint().width() + m_bar->spacing();
+    }
+    if (split < 0) return;
+    auto *second = new QHBoxLayout;
+    while (m_bar->count() > split) second->addItem(m_bar->takeAt(split));
+    m_bar->addStretch(1);
+    static_cast<QVBoxLayout *>(m_toolbar->layout())->addLayout(second);
 }
 
 void ReportPreview::preview(const ReportTemplate &reportTemplate, const ReportData &data, QWidget *parent) {

@@ -9,6 +9,7 @@
 
 #include <functional>
 
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPrinter;
@@ -69,6 +70,7 @@ private:
     void render();
     void updateControls();
     QToolButton *addButton(const QString &objectName, const QString &text, const QString &command);
+    void wrapToolbar();
 
     ReportDocument m_document;
     int m_page = 0;
@@ -91,6 +93,8 @@ private:
     QLabel *m_pageCount = nullptr;
     QLineEdit *m_findEdit = nullptr;
     QWidget *m_toolbar = nullptr;
+    QHBoxLayout *m_bar = nullptr; // the toolbar's first row
+    QList<int> m_groupStarts;     // where each group of commands starts in it
 };
 
 } // namespace vartash::report

@@ -3,6 +3,7 @@
 #include "ui/kit_texts.h"
 #include "ui/line_start.h"
 #include "ui/message_box.h"
+#include "ui/screen_placement.h"
 #include "ui/wheel_guard.h"
 #include "ui/window_registry.h"
 
@@ -180,6 +181,7 @@ void applyApplicationStyle(QApplication &app) {
     }
     installWheelGuard(app);
     installLineStartGuard(app);
+    installScreenGuard(app);
 }
 
 std::span<const ColorTheme> colorThemes() {

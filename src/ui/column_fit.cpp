@@ -1,10 +1,11 @@
 #include "ui/column_fit.h"
 
+#include "ui/screen_placement.h"
+
 #include <QAbstractItemModel>
 #include <QEvent>
 #include <QHeaderView>
 #include <QPointer>
-#include <QScreen>
 #include <QScrollBar>
 #include <QTableView>
 
@@ -18,8 +19,6 @@ namespace {
 constexpr int kWidestColumn = 420;
 // Rows measured from the top; enough for every figure a user scrolls through first.
 constexpr int kRowsMeasured = 500;
-// Room the window manager's frame takes beside a window.
-constexpr int kFrameSides = 16;
 // Times a grown window is measured again before it is left as it is.
 constexpr int kFollowUps = 3;
 
@@ -55,7 +54,8 @@ private:
             this, [this] { fit(false); }, Qt::QueuedConnection);
     }
 
-    // Widens the columns; as the view is shown, or when a column had to widen, its window too.
+    // Widens the columns; as the view is shown, or when the columns became longer (a column had to widen, columns or
+    // rows came), its window too.
     void fit(bool showing) {
         m_pending = false;
         if (!m_view || !m_view->model() || !m_view->isVisible()) return;
@@ -71,7 +71,11 @@ private:
                 widened = true;
             }
         }
-        if (showing || widened) widenWindow();
+        // Rows loaded after the view was shown bring their columns only then: the window grows as they arrive.
+        const int length = header->length();
+        const bool longer = length > m_measuredLength;
+        m_measuredLength = length;
+        if (showing || widened || longer) widenWindow();
     }
 
     // The window grows by what the columns lack, as far as the screen's free area lets it, and is kept inside that
@@ -79,8 +83,7 @@ private:
     // stays fixed, at its new width.
     void widenWindow() {
         QWidget *window = m_view->window();
-        const QScreen *screen = window->screen();
-        if (!screen || window->isMaximized() || window->isFullScreen()) return;
+        if (window->isMaximized() || window->isFullScreen()) return;
         int lacking = m_view->horizontalHeader()->length() - m_view->viewport()->width();
         // Rows below the fold take a vertical scroll bar's width off the columns once the bar shows.
         const QScrollBar *bar = m_view->verticalScrollBar();
@@ -98,9 +101,8 @@ private:
         const int viewGain = m_view->viewport()->width() - m_grownFrom.view;
         if (m_followUps > 0 && windowGain > 0 && viewGain > 0 && viewGain < windowGain)
             grow = (lacking * windowGain + viewGain - 1) / viewGain;
-        const QRect area = screen->availableGeometry();
         const bool fixed = window->minimumWidth() == window->maximumWidth();
-        int width = std::min(window->width() + grow, area.width() - kFrameSides);
+        int width = std::min(window->width() + grow, roomOnScreen(window).width());
         if (!fixed) width = std::min(width, window->maximumWidth());
         if (width <= window->width()) {
             m_followUps = 0;
@@ -108,20 +110,22 @@ private:
         }
         m_followUps = m_followUps > 0 ? m_followUps - 1 : kFollowUps;
         m_grownFrom = {window->width(), m_view->viewport()->width()};
-        // Grown on both sides alike, then held inside the area.
-        const QRect frame = window->frameGeometry();
-        const int left = std::clamp(frame.left() - (width - window->width()) / 2, area.left(),
-                                    std::max(area.left(), area.right() + 1 - width - kFrameSides));
+        // Grown on both sides alike, then held inside the free area.
+        const QRect at = window->geometry();
         if (fixed)
             window->setFixedWidth(width);
         else
             window->resize(width, window->height());
-        window->move(left, frame.top());
+        window->setGeometry(QRect(QPoint(at.left() - (width - at.width()) / 2, at.top()), window->size()));
+        placeOnScreen(window, Placement::Keep);
     }
 
     const QObject *m_watched;
     QPointer<QTableView> m_view;
     bool m_pending = false;
+    // The columns' length when they were last measured: a window the user made narrower keeps its width until they
+    // grow.
+    int m_measuredLength = 0;
     // Measurements still to come after the window grew, and the widths it grew from.
     int m_followUps = 0;
     struct {

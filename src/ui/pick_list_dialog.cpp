@@ -17,6 +17,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShowEvent>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -25,6 +26,7 @@ namespace vartash::ui {
 namespace {
 
 const char *const kInvalidProperty = "invalid";
+constexpr QSize kDesignedSize{520, 420};
 
 const QString kInvalidStyle = QStringLiteral("QLineEdit { background-color: #ffd6d6; }");
 
@@ -71,7 +73,14 @@ PickListDialog::PickListDialog(PickListDefinition definition, QList<PickMode> mo
     connect(m_accept, &QPushButton::clicked, this, &PickListDialog::acceptCurrent);
     connect(m_cancel, &QPushButton::clicked, this, &PickListDialog::reject);
     connect(m_grid->view(), &QAbstractItemView::doubleClicked, this, [this] { m_accept->click(); });
-    resize(520, 420);
+    resize(kDesignedSize);
+}
+
+void PickListDialog::showEvent(QShowEvent *event) {
+    // A dialog border, as the lists were designed: the window manager offers no resizing edge, and the list is as
+    // large as designed, or as its controls need, or as a grid that widened it.
+    if (!event->spontaneous()) setFixedSize(size().expandedTo(kDesignedSize).expandedTo(layout()->totalMinimumSize()));
+    QDialog::showEvent(event);
 }
 
 void PickListDialog::buildFilters() {

@@ -78,6 +78,7 @@ protected:
     virtual void beforeClose() {}
 
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void buildFilters();

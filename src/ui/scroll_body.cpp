@@ -1,9 +1,10 @@
 #include "ui/scroll_body.h"
 
+#include "ui/screen_placement.h"
+
 #include <QApplication>
 #include <QBoxLayout>
 #include <QEvent>
-#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -11,26 +12,30 @@ namespace vartash::ui {
 
 namespace {
 
-// Room the window manager's title bar and frame take around a window.
-constexpr QSize kFrameRoom{16, 40};
 // The largest screen a form is laid out for: a larger one leaves the form at a laptop's size.
 constexpr QSize kLaptopScreen{1366, 768};
 
-// Opens as large as its fields want, within the screen (room left for the title bar and the command bar).
+// Opens as large as its fields want; the window is held within the screen by whoever sizes it.
 class BodyScroll : public QScrollArea {
 public:
     using QScrollArea::QScrollArea;
     QSize sizeHint() const override {
         if (!widget()) return QScrollArea::sizeHint();
-        QSize wanted = widget()->sizeHint() +
-                       QSize(verticalScrollBar()->sizeHint().width(), horizontalScrollBar()->sizeHint().height());
-        if (const QScreen *shown = screen()) wanted = wanted.boundedTo(shown->availableGeometry().size() - kRoom);
-        return wanted;
+        return widget()->sizeHint() +
+               QSize(verticalScrollBar()->sizeHint().width(), horizontalScrollBar()->sizeHint().height());
     }
-
-private:
-    static constexpr QSize kRoom{40, 140};
 };
+
+// As large as the window's fields want, at least `least`, within its room on the screen (and a laptop's screen).
+void sizeWithin(QWidget *window, const QSize &least) {
+    const QSize room = roomOnScreen(window).boundedTo(kLaptopScreen.shrunkBy(windowFrame(window)));
+    const QSize wanted = window->sizeHint()
+                             .expandedTo(least)
+                             .boundedTo(room)
+                             .boundedTo(window->maximumSize())
+                             .expandedTo(window->minimumSize());
+    if (wanted != window->size()) window->resize(wanted);
+}
 
 constexpr const char *kOpenedProperty = "vartashOpenedUsingTheScreen";
 
@@ -54,15 +59,11 @@ private:
 void openUsingTheScreen(QWidget *window) {
     if (!window || !window->property(kScrollBodyWindow).toBool() || window->property(kOpenedProperty).toBool()) return;
     window->setProperty(kOpenedProperty, true);
-    const QScreen *shown = window->screen();
-    if (!shown) return;
-    const QSize room = shown->availableGeometry().size().boundedTo(kLaptopScreen) - kFrameRoom;
-    const QSize wanted = window->sizeHint()
-                             .expandedTo(window->size())
-                             .boundedTo(room)
-                             .boundedTo(window->maximumSize())
-                             .expandedTo(window->minimumSize());
-    if (wanted != window->size()) window->resize(wanted);
+    sizeWithin(window, window->size());
+}
+
+void sizeToFields(QWidget *window) {
+    if (window) sizeWithin(window, QSize());
 }
 
 QWidget *scrollBody(QWidget *window, QBoxLayout *frame) {

@@ -19,4 +19,8 @@ inline constexpr const char *kScrollBodyWindow = "vartashScrollBodyWindow";
 // screen that has room for them. Done as the window is first shown, or before by whoever places it; once only.
 void openUsingTheScreen(QWidget *window);
 
+// Sizes a window with a scroll body to what its fields want within the screen (and a laptop's), as a window sized
+// anew each time it is shown does.
+void sizeToFields(QWidget *window);
+
 } // namespace vartash::ui

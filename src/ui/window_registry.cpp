@@ -1,6 +1,7 @@
 #include "ui/window_registry.h"
 
 #include "ui/line_start.h"
+#include "ui/screen_placement.h"
 #include "ui/scroll_body.h"
 #include "ui/wheel_guard.h"
 
@@ -8,11 +9,8 @@
 #include <QDialog>
 #include <QEvent>
 #include <QEventLoop>
-#include <QScreen>
 #include <QTimer>
 #include <QWindow>
-
-#include <algorithm>
 
 namespace vartash::ui {
 
@@ -23,19 +21,13 @@ QWidget *modalCaller(const QWidget *target) {
     return modal && modal != target ? modal : nullptr;
 }
 
-// Room the window manager's title bar and frame take around a window.
-constexpr QSize kFrameRoom{16, 40};
-
 constexpr const char *kPlacedProperty = "vartashPlacedOnScreen";
 
 // A window opens inside the screen's free area, title bar included. The first time it is sized as it will open and
 // centred: a dialog without a parent would otherwise be placed by the window manager around the program's invisible
-// leader window, its title bar above the screen. It is never larger than the area (never below what its controls
-// need), and a window shown before is moved back inside the area if it stands partly outside.
+// leader window, its title bar above the screen. A window shown before is moved back inside the area if it stands
+// partly outside. While it is shown it is kept inside (see placeOnScreen).
 void keepOnScreen(QWidget *window) {
-    const QScreen *screen = window->screen();
-    if (!screen) return;
-    const QRect area = screen->availableGeometry();
     const bool first = !window->property(kPlacedProperty).toBool();
     if (first) {
         window->setProperty(kPlacedProperty, true);
@@ -43,20 +35,7 @@ void keepOnScreen(QWidget *window) {
         if (!window->testAttribute(Qt::WA_Resized)) window->adjustSize();
         openUsingTheScreen(window);
     }
-    const QSize most = (area.size() - kFrameRoom).expandedTo(window->minimumSize());
-    if (window->width() > most.width() || window->height() > most.height())
-        window->resize(window->size().boundedTo(most));
-    if (first && !window->testAttribute(Qt::WA_Moved)) {
-        const QSize outer = window->size() + kFrameRoom;
-        window->move(area.left() + std::max(0, (area.width() - outer.width()) / 2),
-                     area.top() + std::max(0, (area.height() - outer.height()) / 2));
-        return;
-    }
-    const QRect frame = window->frameGeometry();
-    if (area.contains(frame)) return;
-    const int x = std::clamp(frame.left(), area.left(), std::max(area.left(), area.right() + 1 - frame.width()));
-    const int y = std::clamp(frame.top(), area.top(), std::max(area.top(), area.bottom() + 1 - frame.height()));
-    window->move(x, y); // a move places the frame, title bar included
+    placeOnScreen(window, first && !window->testAttribute(Qt::WA_Moved) ? Placement::Centre : Placement::Keep);
 }
 
 // Ends a local event loop once the watched window hides or goes away.
@@ -151,11 +130,12 @@ QWidget *WindowRegistry::window(const QString &name) {
     if (it == m_entries.end() || !it->factory) return nullptr;
     if (!it->window) {
         // A factory may register further windows, which can move the entries: call a copy.
-        // No box of a window changes under a wheel it did not ask for, and a box not typed in shows its text from
-        // the start, whoever started the run.
+        // No box of a window changes under a wheel it did not ask for, a box not typed in shows its text from the
+        // start, and no window opens off the screen, whoever started the run.
         if (auto *app = qobject_cast<QApplication *>(QCoreApplication::instance())) {
             installWheelGuard(*app);
             installLineStartGuard(*app);
+            installScreenGuard(*app);
         }
         const Factory factory = it->factory;
         QWidget *built = factory(*this);

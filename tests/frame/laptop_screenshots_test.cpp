@@ -1,6 +1,7 @@
 // Pictures of the whole screen as a user of a laptop meets the largest forms, the sample data loaded, for a person to
-// look at (opt-in: set VARTASH_SCREENSHOT_DIR to a folder and run under xvfb-run -s "-screen 0 1366x768x24" with a
-// window manager and QT_QPA_PLATFORM=xcb, so title bars and the stacking of windows show as they are).
+// look at (opt-in: set VARTASH_SCREENSHOT_DIR to a folder and run under xvfb-run -s "-screen 0 1366x768x24", or
+// 1024x768x24, with a window manager and QT_QPA_PLATFORM=xcb, so title bars and the stacking of windows show as they
+// are).
 #include "app/program_windows.h"
 #include "startup_support.h"
 
@@ -45,8 +46,8 @@ TEST(LaptopScreenshots, LargestFormsAndTheWindowsTheyOpen) {
     ModalCatcher catcher; // greetings are answered; the windows pictured stay
     catcher.handler = [](QWidget *window) { return ui::windowIdNamed(window->objectName()).has_value(); };
 
-    for (const ui::WindowId id : {ui::WindowId::ContractualCover, ui::WindowId::ExpenseEntry,
-                                  ui::WindowId::ExpenseSearch, ui::WindowId::Plans}) {
+    for (const ui::WindowId id : {ui::WindowId::ContractualCover, ui::WindowId::TrustCover, ui::WindowId::ExpenseEntry,
+                                  ui::WindowId::ExpenseSearch, ui::WindowId::Plans, ui::WindowId::PlanList}) {
         QWidget *window = registry.window(id);
         ASSERT_NE(window, nullptr);
         registry.open(id);

@@ -1,7 +1,8 @@
 // Every window the program registers is a row of the window catalogue, opens under the catalogue's name and fits a
-// 1366x768 screen: its smallest size and the size it opens at leave room for the window manager's title bar, so its
-// command buttons can always be reached. With VARTASH_SCREENSHOT_DIR set (run under xvfb-run with
-// QT_QPA_PLATFORM=xcb), the sample data is loaded and each window is also saved as a picture, as it opened.
+// 1366x768 screen: its smallest size leaves room for the window manager's title bar, so its command buttons can always
+// be reached (where each window opens on the screen is the catalogue's screen test). With VARTASH_SCREENSHOT_DIR set
+// (run under xvfb-run with QT_QPA_PLATFORM=xcb), the sample data is loaded and each window is also saved as a
+// picture, as it opened.
 #include "app/program_windows.h"
 #include "frame/mainwindow/navigation.h"
 #include "startup_support.h"
@@ -78,13 +79,9 @@ TEST(WindowSizes, everyRegisteredWindowFitsA1366By768Screen) {
         EXPECT_TRUE(needed.width() <= fixed.width() && needed.height() <= fixed.height())
             << name.toStdString() << " is held at " << fixed.width() << "x" << fixed.height() << " but needs "
             << needed.width() << "x" << needed.height();
-        if (registry.open(name) < 0 || !window->isVisible()) continue;
-        EXPECT_TRUE(fits(window->size()))
-            << name.toStdString() << " opens at " << window->width() << "x" << window->height();
-        if (!pictures.isEmpty()) {
-            QTest::qWait(50);
-            window->grab().save(QDir(pictures).filePath(name + QStringLiteral(".png")));
-        }
+        if (pictures.isEmpty() || registry.open(name) < 0 || !window->isVisible()) continue;
+        QTest::qWait(50);
+        window->grab().save(QDir(pictures).filePath(name + QStringLiteral(".png")));
         window->hide();
     }
 }

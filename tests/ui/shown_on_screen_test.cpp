@@ -1,11 +1,14 @@
 // What the user sees of a text and of a window: a box the user is not in shows the beginning of a long title, a grid
-// column never cuts its widest figure, and a window opens inside the screen with its title bar.
+// column never cuts its widest figure, and a window opens inside the screen with its title bar, whatever size its own
+// code gives it, and with its command buttons in as many rows as the screen's width asks.
+#include "ui/button_rows.h"
 #include "ui/data_grid.h"
 #include "ui/line_start.h"
 #include "ui/window_registry.h"
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QScreen>
 #include <QStandardItemModel>
 #include <QTableView>
@@ -87,6 +90,60 @@ TEST(WindowRegistry, aWindowOpensInsideTheScreenAndComesBackInsideIt) {
     registry.open(QStringLiteral("TFormTall"));
     EXPECT_TRUE(area.contains(window->frameGeometry()));
     window->hide();
+}
+
+// A window sized by its own code each time it is shown, larger than the screen: it stays inside, title bar included.
+class SizedOnShowing : public QWidget {
+protected:
+    void showEvent(QShowEvent *event) override {
+        QWidget::showEvent(event);
+        resize(screen()->availableGeometry().size() + QSize(60, 120));
+    }
+};
+
+TEST(WindowRegistry, aWindowThatSizesItselfAsItIsShownStaysInsideTheScreen) {
+    WindowRegistry registry;
+    registry.registerWindow(QStringLiteral("TFormSized"), [](WindowRegistry &) { return new SizedOnShowing; });
+    QWidget *window = registry.window(QStringLiteral("TFormSized"));
+    for (int showing = 0; showing < 2; ++showing) {
+        registry.open(QStringLiteral("TFormSized"));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        EXPECT_TRUE(window->screen()->availableGeometry().contains(window->frameGeometry()))
+            << window->frameGeometry().x() << "," << window->frameGeometry().y() << " "
+            << window->frameGeometry().width() << "x" << window->frameGeometry().height();
+        window->hide();
+    }
+}
+
+TEST(ButtonRows, aBarWiderThanTheScreenWrapsIntoRowsAndANarrowOneStaysOneRow) {
+    const QString caption = QStringLiteral("آناليز سنواتي طرح");
+    for (const int count : {3, 14}) {
+        WindowRegistry registry;
+        registry.registerWindow(QStringLiteral("TFormBar"), [count, caption](WindowRegistry &) {
+            auto *window = new QWidget;
+            auto *layout = new QVBoxLayout(window);
+            auto *bar = new ButtonRows(window);
+            for (int i = 0; i < count; ++i) bar->addButton(new QPushButton(caption));
+            layout->addWidget(bar);
+            return window;
+        });
+        QWidget *window = registry.window(QStringLiteral("TFormBar"));
+        registry.open(QStringLiteral("TFormBar"));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        const auto *bar = window->findChild<ButtonRows *>();
+        const QRect area = window->screen()->availableGeometry();
+        const int oneRow = count * bar->findChild<QPushButton *>()->sizeHint().width();
+        if (oneRow < area.width() / 2) {
+            EXPECT_EQ(bar->rowCount(), 1) << count;
+        } else {
+            ASSERT_GT(oneRow, area.width()); // the case needs a bar wider than the screen
+            EXPECT_GT(bar->rowCount(), 1);
+        }
+        EXPECT_TRUE(area.contains(window->frameGeometry())) << count;
+        for (const QPushButton *button : window->findChildren<QPushButton *>())
+            EXPECT_TRUE(window->rect().contains(QRect(button->mapTo(window, QPoint(0, 0)), button->size()))) << count;
+        window->hide();
+    }
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "covers/sheet/sheet_cover_texts.h"
 #include "db/condition.h"
 #include "ui/amount_edit.h"
+#include "ui/button_rows.h"
 #include "ui/confirmation_prompt.h"
 #include "ui/kit_texts.h"
 #include "ui/message_box.h"
@@ -13,7 +14,6 @@
 
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -129,12 +129,13 @@ QGroupBox *SheetCoverWindow::buildDeductionsPanel(QWidget *account, QWidget *bra
 }
 
 void SheetCoverWindow::buildCommandBar() {
-    auto *bar = new QHBoxLayout;
+    // Fourteen buttons: in two rows where the screen is narrower than one row of them.
+    auto *bar = new ui::ButtonRows(this);
     const auto button = [this, bar](const QString &name, const QString &caption, auto slot) {
         auto *b = new QPushButton(caption, this);
         b->setObjectName(name);
         b->setAutoDefault(false);
-        bar->addWidget(b);
+        bar->addButton(b);
         connect(b, &QPushButton::clicked, this, slot);
         return b;
     };
@@ -152,7 +153,7 @@ void SheetCoverWindow::buildCommandBar() {
     button(u"contractsButton"_s, sheet_texts::kContracts, [this] { openContracts(); });
     button(u"analysisButton"_s, sheet_texts::kYearlyAnalysis, [this] { openYearlyAnalysis(); });
     button(u"exitButton"_s, sheet_texts::kExit, [this] { run(Command::Close); });
-    m_outer->addLayout(bar);
+    m_outer->addWidget(bar);
 }
 
 void SheetCoverWindow::showEvent(QShowEvent *event) {

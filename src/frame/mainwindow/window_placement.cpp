@@ -1,17 +1,11 @@
 #include "frame/mainwindow/window_placement.h"
 
-#include <QGuiApplication>
-#include <QScreen>
-#include <QWidget>
+#include "ui/screen_placement.h"
 
 namespace vartash::frame {
 
 void centreOnScreen(QWidget *window) {
-    QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
-    if (!screen) return;
-    QRect frame = window->frameGeometry();
-    frame.moveCenter(screen->availableGeometry().center());
-    window->move(frame.topLeft());
+    ui::placeOnScreen(window, ui::Placement::Centre);
 }
 
 } // namespace vartash::frame

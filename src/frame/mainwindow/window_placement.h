@@ -5,7 +5,8 @@ class QWidget;
 
 namespace vartash::frame {
 
-// Moves a top-level window to the centre of the screen it is on (or the primary screen).
+// Centres a top-level window in the free area of its screen (or the primary screen), its frame and title bar
+// included, and keeps it inside that area while it is shown.
 void centreOnScreen(QWidget *window);
 
 } // namespace vartash::frame

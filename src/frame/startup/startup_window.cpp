@@ -17,13 +17,14 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace vartash::frame {
 
 StartupWindow::StartupWindow(Session &session, const Clock &clock, QWidget *parent, const QString &connectionPrefix)
     : QWidget(parent), m_session(session), m_clock(clock), m_prefix(connectionPrefix) {
     setObjectName(ui::windowName(ui::WindowId::Startup));
     setWindowTitle(texts::kApplicationTitle);
-    resize(451, 240);
 
     m_message = new QLabel(this);
     m_message->setObjectName(QStringLiteral("messageLabel"));
@@ -80,6 +81,16 @@ StartupWindow::StartupWindow(Session &session, const Clock &clock, QWidget *pare
 
     connect(m_exit, &QPushButton::clicked, this, &StartupWindow::exitProgram);
     connect(m_about, &QPushButton::clicked, this, &StartupWindow::showAbout);
+    fixDesignedSize();
+}
+
+// The designed size, taller where a long message needs it; like a dialog, the window manager does not resize it.
+void StartupWindow::fixDesignedSize() {
+    QLayout *box = layout();
+    box->activate();
+    QSize size = QSize(451, 240).expandedTo(box->totalMinimumSize());
+    if (box->hasHeightForWidth()) size.setHeight(std::max(size.height(), box->totalHeightForWidth(size.width())));
+    setFixedSize(size);
 }
 
 void StartupWindow::showEvent(QShowEvent *event) {
@@ -110,7 +121,7 @@ void StartupWindow::closeEvent(QCloseEvent *event) {
 
 void StartupWindow::runSequence() {
     if (m_waitBeforeSequence && !m_waitBeforeSequence()) return;
-    resize(451, 240);
+    fixDesignedSize();
     ui::keyboard::activate(ui::keyboard::kEnglishLayout);
     const StartupOutcome outcome = runStartupSequence(m_session, m_clock, m_prefix);
     if (!outcome.ok) {
@@ -118,6 +129,7 @@ void StartupWindow::runSequence() {
         m_failure = outcome.message;
         m_message->setText(outcome.message);
         ui::keepLeftToRightLinesWhole(m_message);
+        fixDesignedSize();
         // A start that did not show the window shows it now, so the message stands over it.
         if (!isVisible()) show();
         ui::showWarning(this, outcome.message);

@@ -54,6 +54,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    void fixDesignedSize();
     void runSequence();
     void handOver();
     void showAbout();

@@ -11,6 +11,7 @@
 #include "ui/message_box.h"
 #include "ui/notices.h"
 #include "ui/pick_list_dialog.h"
+#include "ui/screen_placement.h"
 #include "ui/scroll_body.h"
 
 #include <QFrame>
@@ -351,7 +352,10 @@ void DistributionWindow::showEvent(QShowEvent *event) {
     showEntryFields(EntryMode::Browse);
     if (!isReadOnly()) setMode(Mode::Edit);
     recomputeSums(); // shown from the start, also over an empty table
-    resize(998, 560);
+    // As wide as the grid of fourteen counties where the screen has room for it, centred; it scrolls only on a
+    // screen too small for it.
+    ui::sizeToFields(this);
+    ui::placeOnScreen(this, ui::Placement::Centre);
     if (m_variant.focusPlanOnShow) m_plan->setFocus(Qt::OtherFocusReason);
     scrollToGridStart();
 }
