@@ -330,8 +330,8 @@ QString oneLineOfText(const QString &text) {
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text.at(i);
         if (c == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n') continue;
-        const bool breaks = c.category() == QChar::Other_Control || c == QChar::LineSeparator ||
-                            c == QChar::ParagraphSeparator;
+        const bool breaks =
+            c.category() == QChar::Other_Control || c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
         line += breaks ? QChar(u' ') : c;
     }
     return line;
@@ -441,9 +441,9 @@ QString exportFileName(const ReportDocument &document, ExportFormat format) {
     const QString suffix = u'.' + QLatin1String(exportSuffix(format));
     // Pictures of several pages are written as "name-1.png", "name-2.png" ...: the longest number has its room.
     const qsizetype pages = document.pages.size();
-    const qsizetype numbering =
-        (format == ExportFormat::Png || format == ExportFormat::Jpeg) && pages > 1 ? 1 + QString::number(pages).size()
-                                                                                   : 0;
+    const qsizetype numbering = (format == ExportFormat::Png || format == ExportFormat::Jpeg) && pages > 1
+                                    ? 1 + QString::number(pages).size()
+                                    : 0;
     // Cut, the name may end in a blank or a joiner that has lost its letter; they go as well.
     const QString base =
         fileNameOf(cutOnWholeCharacters(exportBaseName(document), kLongestFileName - suffix.size() - numbering,

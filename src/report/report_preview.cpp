@@ -48,14 +48,10 @@ struct FormatChoice {
 };
 
 const FormatChoice kFormats[] = {
-    {ExportFormat::Pdf, "PDF", "PDF (*.pdf)"},
-    {ExportFormat::Xlsx, "صفحه گسترده (XLSX)", "XLSX (*.xlsx)"},
-    {ExportFormat::Csv, "CSV", "CSV (*.csv)"},
-    {ExportFormat::Text, "متن ساده", "Text (*.txt)"},
-    {ExportFormat::Odt, "ODT", "ODT (*.odt)"},
-    {ExportFormat::Rtf, "RTF", "RTF (*.rtf)"},
-    {ExportFormat::Png, "تصویر PNG", "PNG (*.png)"},
-    {ExportFormat::Jpeg, "تصویر JPEG", "JPEG (*.jpg)"},
+    {ExportFormat::Pdf, "PDF", "PDF (*.pdf)"},       {ExportFormat::Xlsx, "صفحه گسترده (XLSX)", "XLSX (*.xlsx)"},
+    {ExportFormat::Csv, "CSV", "CSV (*.csv)"},       {ExportFormat::Text, "متن ساده", "Text (*.txt)"},
+    {ExportFormat::Odt, "ODT", "ODT (*.odt)"},       {ExportFormat::Rtf, "RTF", "RTF (*.rtf)"},
+    {ExportFormat::Png, "تصویر PNG", "PNG (*.png)"}, {ExportFormat::Jpeg, "تصویر JPEG", "JPEG (*.jpg)"},
 };
 
 // Arabic and Persian forms of yeh and kaf count as one letter when searching, as users type either.

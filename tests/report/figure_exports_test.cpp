@@ -43,17 +43,17 @@ ReportDocument chapterPaidDocument() {
         ReportTemplate::load(QStringLiteral(":/reports/chapters/templates/plans_by_chapter_paid.json"), &error);
     EXPECT_TRUE(t.isValid()) << error.toStdString();
     const QStringList fields = {
-        QStringLiteral("barname"),      QStringLiteral("onvan_barname"), QStringLiteral("onvan_manb"),
-        QStringLiteral("jam_atabr"),    QStringLiteral("jam_tajhsis"),   QStringLiteral("fasl_aval"),
-        QStringLiteral("fasl_dovom"),   QStringLiteral("fasl_shishom"),  QStringLiteral("fasl_haftom"),
-        QStringLiteral("fasl_aval_t"),  QStringLiteral("fasl_haftom_t"), QStringLiteral("fasl_aval_d"),
+        QStringLiteral("barname"),     QStringLiteral("onvan_barname"), QStringLiteral("onvan_manb"),
+        QStringLiteral("jam_atabr"),   QStringLiteral("jam_tajhsis"),   QStringLiteral("fasl_aval"),
+        QStringLiteral("fasl_dovom"),  QStringLiteral("fasl_shishom"),  QStringLiteral("fasl_haftom"),
+        QStringLiteral("fasl_aval_t"), QStringLiteral("fasl_haftom_t"), QStringLiteral("fasl_aval_d"),
         QStringLiteral("fasl_dovom_d")};
     ReportDataset rows(fields);
     int plan = 0;
     for (qint64 figure : {k15, k16, k17, k18})
         rows.addRow(QVariantList{QStringLiteral("1401%1").arg(++plan), QStringLiteral("احداث ساختمان اداري استان"),
-                                 QStringLiteral("ملي"), figure, figure, figure, figure, figure, figure, figure,
-                                 figure, figure, figure});
+                                 QStringLiteral("ملي"), figure, figure, figure, figure, figure, figure, figure, figure,
+                                 figure, figure});
     ReportData data;
     data.setDataset(QStringLiteral("rows"), rows);
     data.setParameter(QStringLiteral("source_title"), QStringLiteral("منبع ملي"));
@@ -92,10 +92,10 @@ struct FigureCell {
 };
 
 QVector<FigureCell> odtFigureCells(const QByteArray &content) {
-    QHash<QString, QString> faces;   // font-face name -> family
-    QHash<QString, double> columns;  // column style -> width
-    QHash<QString, double> paddings; // cell style -> padding
-    QHash<QString, bool> noWraps;    // cell style -> no wrapping
+    QHash<QString, QString> faces;                     // font-face name -> family
+    QHash<QString, double> columns;                    // column style -> width
+    QHash<QString, double> paddings;                   // cell style -> padding
+    QHash<QString, bool> noWraps;                      // cell style -> no wrapping
     QHash<QString, QPair<QString, double>> paragraphs; // paragraph style -> face, size
     QVector<double> tableColumns;
     QVector<FigureCell> cells;
@@ -139,7 +139,8 @@ QVector<FigureCell> odtFigureCells(const QByteArray &content) {
             ++column; // the columns it spans over follow as covered cells
             while (!(xml.readNext() == QXmlStreamReader::EndElement && xml.name() == u"table-cell") && !xml.atEnd()) {
                 if (!xml.isStartElement() || xml.name() != u"p") continue;
-                const auto paragraph = paragraphs.value(xml.attributes().value(QStringLiteral("text:style-name")).toString());
+                const auto paragraph =
+                    paragraphs.value(xml.attributes().value(QStringLiteral("text:style-name")).toString());
                 cell.face = paragraph.first;
                 cell.points = paragraph.second;
                 cell.lines << xml.readElementText();
@@ -166,8 +167,8 @@ QString rtfDecoded(QString text) {
 QVector<FigureCell> rtfFigureCells(const QByteArray &rtf) {
     static const QRegularExpression face(QStringLiteral("\\{\\\\f(\\d+)\\\\fnil\\\\fcharset\\d+ ([^;]*);\\}"));
     static const QRegularExpression gap(QStringLiteral("\\\\trgaph(\\d+)"));
-    static const QRegularExpression paragraph(
-        QStringLiteral("^\\\\pard\\\\intbl\\\\(?:rtl|ltr)par(?:\\\\q[lcr])?\\\\f(\\d+)\\\\fs(\\d+)[^{]*\\{[^ ]* (.*)\\}\\\\cell$"));
+    static const QRegularExpression paragraph(QStringLiteral(
+        "^\\\\pard\\\\intbl\\\\(?:rtl|ltr)par(?:\\\\q[lcr])?\\\\f(\\d+)\\\\fs(\\d+)[^{]*\\{[^ ]* (.*)\\}\\\\cell$"));
     constexpr double kTwipsPerMm = 1440 / 25.4;
     QHash<int, QString> faces;
     QVector<FigureCell> row;
@@ -399,10 +400,10 @@ TEST(FigureExports, spreadsheetKeepsEveryDigitOfEveryFigure) {
     }
 
     // A whole number of many digits that ends in zeros is held exactly.
-    document = layoutReport(templateFromJson(R"({"name": "zeros", "dataset": "rows",
+    document = layoutReport(
+        templateFromJson(R"({"name": "zeros", "dataset": "rows",
       "bands": {"master": {"height": 8, "items": [{"text": "[a]", "rect": [0, 0, 80, 8], "format": "#,"}]}}})"),
-                            rowsData({QStringLiteral("a")}, {{qint64(1'234'000'000'000'000'000)},
-                                                             {qint64(-9'223'372'036'854'775'807)}}));
+        rowsData({QStringLiteral("a")}, {{qint64(1'234'000'000'000'000'000)}, {qint64(-9'223'372'036'854'775'807)}}));
     const Sheet zeros = readSheet(writtenXlsx(document, dir, QStringLiteral("zeros.xlsx")));
     ASSERT_EQ(zeros.cells.size(), 2);
     EXPECT_TRUE(zeros.cells.at(0).number);
@@ -512,13 +513,13 @@ TEST(FigureExports, contractPaymentStatementAmountsAreNumbers) {
     const Sheet sheet = readSheet(writtenXlsx(document, dir, QStringLiteral("15-2.xlsx")));
     QStringList numbers, texts;
     for (const SheetCell &cell : sheet.cells) (cell.number ? numbers : texts) << cell.value;
-    for (const QString &number : {QStringLiteral("1234567890"), QStringLiteral("7"), QStringLiteral("5"),
-                                  QStringLiteral("250000"), QStringLiteral("1234567902"), QStringLiteral("-25000"),
-                                  QStringLiteral("10"), QStringLiteral("-24990"), QStringLiteral("1234542890"),
-                                  QStringLiteral("22")})
+    for (const QString &number :
+         {QStringLiteral("1234567890"), QStringLiteral("7"), QStringLiteral("5"), QStringLiteral("250000"),
+          QStringLiteral("1234567902"), QStringLiteral("-25000"), QStringLiteral("10"), QStringLiteral("-24990"),
+          QStringLiteral("1234542890"), QStringLiteral("22")})
         EXPECT_TRUE(numbers.contains(number)) << number.toStdString();
     for (const QString &text : std::as_const(texts)) EXPECT_FALSE(text.contains(u',')) << text.toStdString();
-    const QString styles = QString::fromUtf8(packageEntry(dir.filePath(QStringLiteral("15-2.xlsx")),
-                                                        QStringLiteral("xl/styles.xml")));
+    const QString styles =
+        QString::fromUtf8(packageEntry(dir.filePath(QStringLiteral("15-2.xlsx")), QStringLiteral("xl/styles.xml")));
     EXPECT_TRUE(styles.contains(QStringLiteral("formatCode=\"#,###\"")));
 }

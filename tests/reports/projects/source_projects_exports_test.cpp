@@ -227,9 +227,10 @@ TEST(SourceProjectsExports, rtfWritesACellForEveryColumnSoHeadersStandOverTheirC
     const QRegularExpression escaped(QStringLiteral("\\\\u(-?\\d+)\\?"));
     // A run names its associated font and size: the face it was measured in (the page's, the figures' own), so
     // Persian words and figures keep the widths they were measured in.
-    const QRegularExpression cellText(QStringLiteral("\\\\fs(\\d+)\\\\afs\\d+\\{\\\\rtlch\\\\fcs1\\\\af\\d+\\\\afs\\d+(?:"
-                                                     "\\\\ab)?\\\\ltrch\\\\fcs0\\\\f\\d+\\\\fs\\d+(?:\\\\b)?"
-                                                     "(?:\\\\rtlch)? (.*)\\}\\\\cell$"));
+    const QRegularExpression cellText(
+        QStringLiteral("\\\\fs(\\d+)\\\\afs\\d+\\{\\\\rtlch\\\\fcs1\\\\af\\d+\\\\afs\\d+(?:"
+                       "\\\\ab)?\\\\ltrch\\\\fcs0\\\\f\\d+\\\\fs\\d+(?:\\\\b)?"
+                       "(?:\\\\rtlch)? (.*)\\}\\\\cell$"));
     EXPECT_TRUE(rtf.contains(QStringLiteral("\\adeff0")) &&
                 rtf.contains(QStringLiteral("{\\f0\\fnil\\fcharset178 Noto Naskh Arabic;}")));
     for (const QString &line : rtf.split(u'\n')) {
