@@ -1,6 +1,7 @@
 #include "covers/contractual_cover_print.h"
 
 #include "common/amount.h"
+#include "covers/cover_figure_check.h"
 #include "db/condition.h"
 
 #include <QSqlQuery>
@@ -120,33 +121,51 @@ QString ContractualCoverPrint::sourcesLeftOutWarning(const CoverCreditFigures &s
            status.sourcesLeftOut.join(u"، "_s);
 }
 
-QVariantMap ContractualCoverPrint::figures(const ContractualCoverPrintData &data) {
+QVariantMap ContractualCoverPrint::figures(const ContractualCoverPrintData &data, QString *error) {
     const CoverCreditFigures &s = data.status;
     const QVariantMap &c = data.cover;
     QVariantMap m = s.parameters();
     const qint64 statementTotal = amount(c, u"jam_kol_sorat_vazyat"_s);
     const qint64 priorSettlement = amount(c, u"pish_pardakht_sanavate"_s);
     const qint64 currentSettlement = amount(c, u"pish_pardakht_jary"_s);
-    const qint64 inKindSettlement = amount(c, u"jareme_dirkard"_s);
-    const qint64 onAccount = amount(c, u"alahesab_jary"_s) + amount(c, u"alahesab_sanavati"_s);
     const qint64 gross = amount(c, u"mablag_navije"_s);
 
     // Paid including this statement, after its settlements; cash and treasury are the two parts of one total.
-    const qint64 paidWithStatement = s.projectPaidCash + statementTotal - (priorSettlement + currentSettlement) -
-                                     inKindSettlement - onAccount + s.projectPaidTreasury;
-    auto put = [&m](const char16_t *name, qint64 v) { m[QString::fromUtf16(name)] = QString::number(v); };
-    put(u"mande_etebar", s.projectCredit - paidWithStatement);
-    put(u"mande_gharardad", amount(data.contract, u"jam_kol"_s) - amount(c, u"kol_karkard_vazyat"_s));
-    for (int i = 0; i < 3; ++i)
-        m[u"mande_slot"_s + QString::number(i + 1)] =
-            QString::number(s.sourceSlots[size_t(i)].credit - s.sourceSlots[size_t(i)].paid);
-    put(u"mande_takhsis_tarh", amount(data.planCredit, u"jam_tajhsis"_s) - s.planPaidCash - s.planPaidTreasury);
-    put(u"mande_takhsis_proje", s.projectAllocation - s.projectPaidCash - s.projectPaidTreasury);
-    put(u"pardakhti_ba_sorat", paidWithStatement);
-    put(u"mande_daryafti", s.projectReceived - paidWithStatement);
-    put(u"mande_pish_sanavati", s.priorPrepaymentPaid - s.priorPrepaymentSettled);
-    put(u"mande_pish_jary", s.currentPrepaymentPaid - s.currentPrepaymentSettled);
-    put(u"mande_mojodi_jensi", s.inKindPaid - s.inKindSettled);
+    const WideAmount paidWithStatement = AmountSum(s.projectPaidCash)
+                                             .add(statementTotal)
+                                             .subtract(priorSettlement)
+                                             .subtract(currentSettlement)
+                                             .subtract(amount(c, u"jareme_dirkard"_s))
+                                             .subtract(amount(c, u"alahesab_jary"_s))
+                                             .subtract(amount(c, u"alahesab_sanavati"_s))
+                                             .add(s.projectPaidTreasury)
+                                             .wide();
+    FigureCheck check(u"روكش حواله "_s + text(c, u"havale"_s) + u" مورخ "_s + text(c, u"tarikh"_s));
+    // Each printed figure exactly as computed; one past 64 bits stops the print.
+    const auto put = [&m, &check](const QString &name, const QString &caption, WideAmount v) {
+        if (check.fits(caption, v)) m[name] = wideAmountText(v);
+    };
+    put(u"mande_etebar"_s, u"مانده اعتبار"_s, WideAmount(s.projectCredit) - paidWithStatement);
+    put(u"mande_gharardad"_s, u"مانده از قرارداد"_s,
+        WideAmount(amount(data.contract, u"jam_kol"_s)) - amount(c, u"kol_karkard_vazyat"_s));
+    for (size_t i = 0; i < s.sourceSlots.size(); ++i)
+        put(u"mande_slot"_s + QString::number(i + 1), u"مانده منبع "_s + QString::number(i + 1),
+            WideAmount(s.sourceSlots[i].credit) - s.sourceSlots[i].paid);
+    put(u"mande_takhsis_tarh"_s, u"مانده تخصيص طرح"_s,
+        AmountSum(amount(data.planCredit, u"jam_tajhsis"_s)).subtract(s.planPaidCash).subtract(s.planPaidTreasury).wide());
+    put(u"mande_takhsis_proje"_s, u"مانده تخصيص پروژه"_s,
+        AmountSum(s.projectAllocation).subtract(s.projectPaidCash).subtract(s.projectPaidTreasury).wide());
+    put(u"pardakhti_ba_sorat"_s, u"پرداختي با احتساب صورت وضعيت فعلي"_s, paidWithStatement);
+    put(u"mande_daryafti"_s, u"مانده از دريافتي"_s, WideAmount(s.projectReceived) - paidWithStatement);
+    put(u"mande_pish_sanavati"_s, u"مانده پيش پرداخت سنواتي"_s,
+        WideAmount(s.priorPrepaymentPaid) - s.priorPrepaymentSettled);
+    put(u"mande_pish_jary"_s, u"مانده پيش پرداخت جاري"_s,
+        WideAmount(s.currentPrepaymentPaid) - s.currentPrepaymentSettled);
+    put(u"mande_mojodi_jensi"_s, u"مانده حساب موجودي جنسي"_s, WideAmount(s.inKindPaid) - s.inKindSettled);
+    if (!check.ok()) {
+        if (error) *error = check.refusal();
+        return {};
+    }
     m[u"darsad_sanavati"_s] = deductionPercent(priorSettlement, gross);
     m[u"darsad_jary"_s] = deductionPercent(currentSettlement, gross);
     return m;

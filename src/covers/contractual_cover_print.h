@@ -40,8 +40,9 @@ public:
     static QStringList templatesFor(const ContractualCoverPrintData &data);
 
     // The figures printed beside the stored ones: remainders, paid with this statement, deduction percentages,
-    // with the credit status, under the names the templates read from the organisation row.
-    static QVariantMap figures(const ContractualCoverPrintData &data);
+    // with the credit status, under the names the templates read from the organisation row. A figure past 64 bits
+    // gives nothing to print: the map is empty and `error` names the figure and the cover.
+    static QVariantMap figures(const ContractualCoverPrintData &data, QString *error = nullptr);
     // A deduction as a percentage of the gross amount, all its decimals; empty unless both are positive.
     static QString deductionPercent(qint64 deduction, qint64 gross);
     // The warning shown when the project has more sources than the cover has room for; empty when none is left out.

@@ -2,6 +2,7 @@
 
 #include "absorption/absorption.h"
 #include "common/amount.h"
+#include "covers/cover_figure_check.h"
 #include "db/condition.h"
 
 #include <QSqlQuery>
@@ -24,8 +25,19 @@ QString textOf(const QVariant &value) {
     return value.isNull() ? u""_s : value.toString();
 }
 
-// The credit rows of the project by `ID`: slot n takes every row of the n-th distinct source code.
-QString readCreditRows(const QSqlDatabase &db, const QString &project, CoverCreditFigures &f) {
+// What the figures of a project come from, as the refusals name it.
+QString projectSource(const QString &project) {
+    return u"پروژه "_s + project;
+}
+
+// The captions of a slot's figures on the cover.
+QString slotFigure(const char16_t *what, int slot) {
+    return QString::fromUtf16(what) + u" منبع "_s + QString::number(slot + 1);
+}
+
+// The credit rows of the project by `ID`: slot n takes every row of the n-th distinct source code. The sums are
+// added to `check` (settled by the caller).
+QString readCreditRows(const QSqlDatabase &db, const QString &project, CoverCreditFigures &f, FigureCheck &check) {
     db::Select select{u"atbar_ablagi"_s,
                       {u"cod_manb"_s, u"onvan_manb"_s, u"jam_atabr"_s, u"jam_tajhsis"_s, u"jam_daryafti"_s},
                       db::Condition::equals(u"proje"_s, project),
@@ -52,13 +64,13 @@ QString readCreditRows(const QSqlDatabase &db, const QString &project, CoverCred
         const qint64 received = amountFromVariant(q.value(4));
         if (index < 3) {
             CreditSlot &slot = f.sourceSlots[size_t(index)];
-            slot.credit += credit;
-            slot.allocation += allocation;
-            slot.received += received;
+            check.add(slot.credit, slotFigure(u"اعتبار", index), credit);
+            check.add(slot.allocation, slotFigure(u"تخصيص", index), allocation);
+            check.add(slot.received, slotFigure(u"دريافتي", index), received);
         }
-        f.projectCredit += credit;
-        f.projectAllocation += allocation;
-        f.projectReceived += received;
+        check.add(f.projectCredit, u"اعتبار پروژه"_s, credit);
+        check.add(f.projectAllocation, u"تخصيص پروژه"_s, allocation);
+        check.add(f.projectReceived, u"دريافتي پروژه"_s, received);
     }
     return {};
 }
@@ -83,6 +95,23 @@ QString readSupplement(const QSqlDatabase &db, const QString &project, const QSt
 
 QString amountText(qint64 v) {
     return QString::number(v);
+}
+
+// The prepayment and in-kind figures of one key of the project's lines.
+void addPrepayment(CoverCreditFigures &f, const absorption::MeasureFigures &pre, FigureCheck &check) {
+    using P = CoverCreditStatus::PrepaymentCategory;
+    check.add(f.priorPrepaymentPaid, u"پرداختي پيش پرداخت سنواتي"_s, pre.category(P::PriorPaid));
+    check.add(f.currentPrepaymentPaid, u"پرداختي پيش پرداخت جاري"_s, pre.category(P::CurrentPaid));
+    check.add(f.priorPrepaymentSettled, u"تسويه پيش پرداخت سنواتي"_s, pre.category(P::PriorSettled));
+    check.add(f.currentPrepaymentSettled, u"تسويه پيش پرداخت جاري"_s, pre.category(P::CurrentSettled));
+    check.add(f.inKindPaid, u"پرداختي حساب موجودي جنسي"_s, pre.category(P::InKindPaid));
+    check.add(f.inKindSettled, u"تسويه موجودي جنسي ميل گرد"_s, pre.category(P::InKindSettled));
+}
+
+// The paid figure of one source title into the slots of that title.
+void addSlotsPaid(CoverCreditFigures &f, const QString &title, qint64 paid, FigureCheck &check) {
+    for (size_t i = 0; i < f.sourceSlots.size(); ++i)
+        if (f.sourceSlots[i].title == title) check.add(f.sourceSlots[i].paid, slotFigure(u"پرداختي", int(i)), paid);
 }
 
 } // namespace
@@ -169,7 +198,8 @@ CoverCreditStatusResult CoverCreditStatus::compute(const QSqlDatabase &perYear, 
     {
         ReadSnapshot snapshot(perYear);
         if (!snapshot.ok()) return fail(snapshot.error());
-        if (const QString e = readCreditRows(perYear, input.project, f); !e.isEmpty()) return fail(e);
+        FigureCheck check(projectSource(input.project));
+        if (const QString e = readCreditRows(perYear, input.project, f, check); !e.isEmpty()) return fail(e);
 
         // The project's lines by source title and payment kind: the sourceSlots, cash and treasury, prepayment figures.
         AbsorptionRequest project;
@@ -185,17 +215,12 @@ CoverCreditStatusResult CoverCreditStatus::compute(const QSqlDatabase &perYear, 
         for (auto it = p.byKey().cbegin(); it != p.byKey().cend(); ++it) {
             const Key &k = it.key();
             const qint64 paid = it.value().measures.value(0).category(0);
-            (isTreasury(k, 1) ? f.projectPaidTreasury : f.projectPaidCash) += paid;
-            const QString title = k.isNull(0) ? u""_s : k.text(0);
-            for (CreditSlot &slot : f.sourceSlots)
-                if (slot.title == title) slot.paid += paid;
-            const MeasureFigures &pre = it.value().measures.value(1);
-            f.priorPrepaymentPaid += pre.category(PriorPaid);
-            f.currentPrepaymentPaid += pre.category(CurrentPaid);
-            f.priorPrepaymentSettled += pre.category(PriorSettled);
-            f.currentPrepaymentSettled += pre.category(CurrentSettled);
-            f.inKindPaid += pre.category(InKindPaid);
-            f.inKindSettled += pre.category(InKindSettled);
+            if (isTreasury(k, 1))
+                check.add(f.projectPaidTreasury, u"پرداختي اسناد خزانه پروژه"_s, paid);
+            else
+                check.add(f.projectPaidCash, u"پرداختي پروژه"_s, paid);
+            addSlotsPaid(f, k.isNull(0) ? u""_s : k.text(0), paid, check);
+            addPrepayment(f, it.value().measures.value(1), check);
         }
 
         AbsorptionRequest plan;
@@ -205,8 +230,15 @@ CoverCreditStatusResult CoverCreditStatus::compute(const QSqlDatabase &perYear, 
         plan.measures = {Measure::codes(paidRule())};
         const AbsorptionResult pl = computeAbsorption(perYear, plan);
         if (!pl.ok()) return fail(pl.error());
-        for (auto it = pl.byKey().cbegin(); it != pl.byKey().cend(); ++it)
-            (isTreasury(it.key(), 0) ? f.planPaidTreasury : f.planPaidCash) += it.value().measures.value(0).category(0);
+        check.setSource(u"طرح "_s + input.plan);
+        for (auto it = pl.byKey().cbegin(); it != pl.byKey().cend(); ++it) {
+            const qint64 paid = it.value().measures.value(0).category(0);
+            if (isTreasury(it.key(), 0))
+                check.add(f.planPaidTreasury, u"پرداختي اسناد خزانه طرح"_s, paid);
+            else
+                check.add(f.planPaidCash, u"پرداختي طرح"_s, paid);
+        }
+        if (!check.settle()) return fail(check.refusal());
 
         AbsorptionRequest contract;
         contract.lines = db::Condition::equals(u"gharardad"_s, input.contract);
@@ -240,7 +272,8 @@ CoverCreditStatusResult CoverCreditStatus::computeSlots(const QSqlDatabase &perY
     };
     ReadSnapshot snapshot(perYear);
     if (!snapshot.ok()) return fail(snapshot.error());
-    if (const QString e = readCreditRows(perYear, project, f); !e.isEmpty()) return fail(e);
+    FigureCheck check(projectSource(project));
+    if (const QString e = readCreditRows(perYear, project, f, check); !e.isEmpty()) return fail(e);
     AbsorptionRequest request;
     request.keyColumns = {u"onvan_manb"_s};
     request.lines = db::Condition::equals(u"proje"_s, project);
@@ -250,21 +283,13 @@ CoverCreditStatusResult CoverCreditStatus::computeSlots(const QSqlDatabase &perY
     const AbsorptionResult r = computeAbsorption(perYear, request);
     if (!r.ok()) return fail(r.error());
     for (auto it = r.byKey().cbegin(); it != r.byKey().cend(); ++it) {
-        const QString title = it.key().isNull(0) ? u""_s : it.key().text(0);
         const qint64 paidOfTitle = it.value().measures.value(0).category(0);
         // Several empty slots share the untitled lines; the project's figure counts them once.
-        f.projectPaid += paidOfTitle;
-        for (CreditSlot &slot : f.sourceSlots)
-            if (slot.title == title) slot.paid += paidOfTitle;
-        if (!prepayment) continue;
-        const MeasureFigures &pre = it.value().measures.value(1);
-        f.priorPrepaymentPaid += pre.category(PriorPaid);
-        f.currentPrepaymentPaid += pre.category(CurrentPaid);
-        f.priorPrepaymentSettled += pre.category(PriorSettled);
-        f.currentPrepaymentSettled += pre.category(CurrentSettled);
-        f.inKindPaid += pre.category(InKindPaid);
-        f.inKindSettled += pre.category(InKindSettled);
+        check.add(f.projectPaid, u"پرداختي پروژه"_s, paidOfTitle);
+        addSlotsPaid(f, it.key().isNull(0) ? u""_s : it.key().text(0), paidOfTitle, check);
+        if (prepayment) addPrepayment(f, it.value().measures.value(1), check);
     }
+    if (!check.settle()) return fail(check.refusal());
     return out;
 }
 

@@ -266,3 +266,76 @@ TEST_F(ReviewRun, AnUnreachableReviewDatabaseWritesNothing) {
     EXPECT_TRUE(contractColumn(q1a, u"r_last_pardakhti"_s).isNull());
     EXPECT_EQ(amount(q3, u"r_last_nazer_s_vaziyat"_s), 999);
 }
+
+// Printed figures near the top of the range: a contract sum, a debt or a remaining credit past 64 bits stops the
+// report with the figure and the contract named, and no contract row is written. A contract the print leaves out
+// does not stop it.
+TEST_F(ReviewRun, APrintedFigurePastSixtyFourBitsStopsTheReportAndWritesNothing) {
+    constexpr qint64 kHalf = 5'000'000'000'000'000'000;
+    const auto q3Holds = [this](const QList<QPair<QString, QVariant>> &values) {
+        db::updateWhere(contracts, u"gharardadha"_s, values, db::Condition::equals(u"ID"_s, q3));
+    };
+    const struct {
+        std::function<void()> make, undo;
+        QString figure;
+    } cases[] = {
+        {[&] { q3Holds({{u"m_1peyman2"_s, kHalf}, {u"azafekar3"_s, kHalf}}); },
+         [&] { q3Holds({{u"m_1peyman2"_s, QVariant()}, {u"azafekar3"_s, QVariant()}}); },
+         u"مبلغ پيمان و ابلاغ"_s},
+        {[&] {
+             q3Holds({{u"r_last_residegi_s_vaziyat"_s, kHalf}});
+             document(u"Q-3"_s, rt::kAdjustmentTitles.at(0), rt::kProvisionalDocuments.at(0), u"1"_s, 1, kHalf);
+         },
+         [&] {
+             q3Holds({{u"r_last_residegi_s_vaziyat"_s, 990}});
+             QSqlQuery(reviewWriter()).exec(u"DELETE FROM asnad WHERE gharardad = 'Q-3'"_s);
+         },
+         u"بدهي"_s},
+        {[&] {
+             credit({{u"proje"_s, u"P2"_s}, {u"cod_manb"_s, u"1"_s}, {u"jam_atabr"_s, -kHalf}});
+             line({{u"proje"_s, u"P2"_s}, {u"cod"_s, 1}, {u"mablag"_s, kHalf}});
+         },
+         [&] {
+             QSqlQuery(year).exec(u"DELETE FROM atbar_ablagi WHERE proje = 'P2'"_s);
+             QSqlQuery(year).exec(u"DELETE FROM zir_form_sabt_hazina WHERE proje = 'P2'"_s);
+         },
+         u"مانده از اعتبار"_s},
+    };
+    for (const auto &c : cases) {
+        c.make();
+        const ConsolidatedReviewRun result = run();
+        EXPECT_TRUE(result.error.contains(c.figure) && result.error.contains(u"Q-3"_s)) << result.error.toStdString();
+        EXPECT_TRUE(result.rows.isEmpty());
+        EXPECT_TRUE(contractColumn(q1a, u"r_last_pardakhti"_s).isNull());
+        EXPECT_TRUE(contractColumn(q3, u"r_last_pardakhti"_s).isNull());
+        EXPECT_EQ(amount(q3, u"r_last_nazer_tadil"_s), 77);
+        c.undo();
+    }
+    // Q-3's project has no credit above 0: with the option it is not printed, and the run goes on.
+    q3Holds({{u"m_1peyman2"_s, kHalf}, {u"azafekar3"_s, kHalf}});
+    const ConsolidatedReviewRun withCredit = run(true);
+    EXPECT_TRUE(withCredit.ok()) << withCredit.error.toStdString();
+}
+
+TEST(ReviewPrintedFigures, TheContractSumDebtAndRemainingCreditAreExact) {
+    const QVariantMap row = {{u"garardad"_s, u"Q-9"_s},
+                             {u"m_1peyman"_s, u"4000000000000000000"_s},
+                             {u"m_1peyman2"_s, u"4000000000000000000"_s},
+                             {u"m_1peyman3"_s, u"4000000000000000000"_s},
+                             {u"azafekar"_s, u"-3000000000000000000"_s},
+                             {u"azafekar2"_s, u"-4000000000000000000"_s},
+                             {u"r_last_residegi_s_vaziyat"_s, u"9000000000000000000"_s},
+                             {u"r_last_pardakhti"_s, u"-9000000000000000000"_s},
+                             {u"r_atbar"_s, u"-9000000000000000000"_s},
+                             {u"r_jam_pardakhti"_s, u"-9000000000000000000"_s}};
+    EXPECT_EQ(reviewDebt(row), WideAmount(9'000'000'000'000'000'000) * 2);
+    const ReviewPrintedFigures f = reviewPrintedFigures(row);
+    EXPECT_TRUE(f.error.contains(u"بدهي"_s) && f.error.contains(u"Q-9"_s)) << f.error.toStdString();
+    QVariantMap fits = row;
+    fits.remove(u"r_last_residegi_s_vaziyat"_s);
+    const ReviewPrintedFigures g = reviewPrintedFigures(fits);
+    ASSERT_TRUE(g.ok()) << g.error.toStdString();
+    EXPECT_EQ(g.contractSum, 5'000'000'000'000'000'000); // the middle sum passes 64 bits, the whole does not
+    EXPECT_EQ(g.debt, 0);
+    EXPECT_EQ(g.remainingCredit, 0);
+}

@@ -118,3 +118,18 @@ TEST_F(InKind, aDatabaseErrorIsShownAndNothingPrints) {
     EXPECT_TRUE(printed.empty());
     EXPECT_EQ(catcher.texts().size(), 1);
 }
+
+// A debt of 5,000,000,000,000,000,000 against a settlement of −5,000,000,000,000,000,000 leaves a remaining debt past
+// 64 bits: the run is refused with the figure and the project named, and no project row is written.
+TEST_F(InKind, aRemainingDebtPastSixtyFourBitsIsRefusedAndNothingIsWritten) {
+    typicalYear();
+    project(u"P7"_s);
+    inKindLine(u"P7"_s, 158, 5'000'000'000'000'000'000);
+    inKindLine(u"P7"_s, 159, -5'000'000'000'000'000'000);
+    const InKindAccount account = runInKindAccount(year, contracts, InKindRun::AllProjects);
+    EXPECT_TRUE(account.error.contains(u"مانده بدهي"_s) && account.error.contains(u"P7"_s))
+        << account.error.toStdString();
+    EXPECT_TRUE(account.rows.isEmpty());
+    EXPECT_EQ(projectColumns(u"P1"_s), (QStringList{QString(), QString(), QString(), QString()}));
+    EXPECT_EQ(projectColumns(u"P7"_s), (QStringList{QString(), QString(), QString(), QString()}));
+}

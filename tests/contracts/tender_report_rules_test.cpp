@@ -77,6 +77,21 @@ TEST_F(Tender, ContractsGetTheirMarkAndGroupsAndSourcesTheirPaidAmount) {
     EXPECT_EQ(data.value(4, u"mande_atbar"_s).toString(), u"7000"_s); // no line: the whole credit remains
 }
 
+// A source whose credit of −5,000,000,000,000,000,000 meets a paid amount of 5,000,000,000,000,000,000 has a
+// remaining credit past 64 bits: the report stops with the figure and the source named and writes nothing.
+TEST_F(Tender, ARemainingCreditPastSixtyFourBitsStopsTheReportAndWritesNothing) {
+    credit({{u"proje"_s, u"P'1"_s}, {u"cod_manb"_s, u"3"_s}, {u"jam_atabr"_s, qint64(-5'000'000'000'000'000'000)}});
+    line({{u"proje"_s, u"P'1"_s}, {u"manb"_s, u"3"_s}, {u"cod"_s, 1}, {u"mablag"_s, qint64(5'000'000'000'000'000'000)}});
+    const TenderReportRun run = runTenderReport(contracts, year, u"P'1"_s);
+    EXPECT_TRUE(run.error.contains(u"مانده اعتبار سال"_s) && run.error.contains(u"P'1"_s) &&
+                run.error.contains(u"-10,000,000,000,000,000,000"_s))
+        << run.error.toStdString();
+    EXPECT_TRUE(run.contracts.isEmpty() && run.sources.isEmpty());
+    EXPECT_EQ(amount(c2, u"t_1"_s), 999);
+    EXPECT_EQ(contractColumn(c3, u"t"_s).toString(), u"x"_s);
+    EXPECT_EQ(stored(year, u"atbar_ablagi"_s, s2, u"jam_pardakht"_s).toLongLong(), 55);
+}
+
 TEST_F(Tender, TheWindowRunsTheTypedProjectAndPrintsTheCards) {
     auto *w = window<TenderReportWindow>(TenderReportWindow::kName);
     ASSERT_TRUE(w);

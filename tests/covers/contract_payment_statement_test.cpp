@@ -187,3 +187,49 @@ TEST_F(StatementTest, StoreBehindAnotherWorkstationsWriteLockSaysTheDatabaseIsBu
     }
     EXPECT_EQ(stored(a), u"//"_s);
 }
+
+// Figures near the top of the range: the fifth of a base of 9,000,000,000,000,000,000 times 36 passes 64 bits before
+// it is divided (it once wrapped), and the share it gives is past its column's 18 digits; a net past them likewise.
+// The run is refused with the figure and the cover named, and no cover's columns change.
+TEST_F(StatementTest, FiguresPastTheirColumnsAreRefusedByNameAndNothingIsStored) {
+    EXPECT_EQ(ContractPaymentStatement::vatOf(9'000'000'000'000'000'000), WideAmount(6'480'000'000'000'000'000));
+    EXPECT_EQ(ContractPaymentStatement::levyOf(-9'000'000'000'000'000'000), -WideAmount(4'320'000'000'000'000'000));
+    const struct {
+        double code;
+        QString figure;
+    } cases[] = {{167, u"ارزش افزوده"_s}, {1, u"مبلغ خالص پرداختي"_s}};
+    for (const auto &c : cases) {
+        QSqlQuery(db).exec(u"DELETE FROM zir_form_sabt_hazina"_s);
+        QSqlQuery(db).exec(u"DELETE FROM rokesh_peymani"_s);
+        const qint64 small = sheet(u"G-1"_s, u"H-1"_s, u"05/02/10"_s);
+        const qint64 large = sheet(u"G-2"_s, u"H-2"_s, u"05/02/11"_s);
+        expense(u"G-1"_s, u"H-1"_s, 1, 1000);
+        for (int i = 0; i < 2; ++i) expense(u"G-2"_s, u"H-2"_s, c.code, 4'500'000'000'000'000'000);
+        const StatementResult r = ContractPaymentStatement::compute(db, QSqlDatabase(), u"05/01/01"_s, u"05/12/29"_s);
+        EXPECT_TRUE(r.sheets.isEmpty());
+        EXPECT_TRUE(r.error.contains(c.figure)) << r.error.toStdString();
+        EXPECT_TRUE(r.error.contains(u"H-2"_s)) << r.error.toStdString();
+
+        // The window says so and stores nothing, not even the sheet whose figures fit.
+        CoverContext context;
+        context.databaseOverride = ui::ownDatabases([this] { return db; });
+        context.rightsTest = [](const ui::RightsRequest &) { return ui::RightsOutcome::Allowed; };
+        ContractPaymentStatementWindow window(context);
+        bool previewed = false;
+        window.previewReport = [&previewed](const report::ReportTemplate &, const report::ReportData &, QWidget *) {
+            previewed = true;
+        };
+        window.findChild<QLineEdit *>(u"Edit1"_s)->setText(u"05/01/01"_s);
+        window.findChild<QLineEdit *>(u"Edit2"_s)->setText(u"05/12/29"_s);
+        QString told;
+        ui::testing::whenModalShown([&told](QWidget *modal) {
+            told = qobject_cast<QMessageBox *>(modal)->text();
+            modal->close();
+        });
+        window.findChild<QPushButton *>(u"acceptButton"_s)->click();
+        EXPECT_FALSE(previewed);
+        EXPECT_EQ(told, r.error);
+        EXPECT_EQ(stored(small), u"//"_s);
+        EXPECT_EQ(stored(large), u"//"_s);
+    }
+}

@@ -777,3 +777,26 @@ TEST_F(CoverWindowTest, ClearanceKeepsOneSheetPerContractAndLettersTakeTheStored
     EXPECT_EQ(handed.value(letterkeys::id).toLongLong(), first);
     EXPECT_TRUE(letters->opened.back().modal);
 }
+
+// Figures near the top of the range: a cumulative work of 900,000,000,000,000,000 over a previous work of
+// −900,000,000,000,000,000 gives a gross past the column's 18 digits. The run stops with the figure named and writes
+// none of the computed columns; the row keeps them as they were.
+TEST_F(CoverWindowTest, AComputedFigurePastItsColumnStopsTheRunAndWritesNoComputedColumn) {
+    const qint64 id = sheet();
+    db::updateWhere(year, u"rokesh_peymani"_s,
+                    {{u"kol_karkard_gabli"_s, qint64(-900'000'000'000'000'000)}, {u"mablag_navije"_s, qint64(7)}},
+                    db::Condition::equals(u"ID"_s, id));
+    line(12, 1100000);
+    open();
+    QTest::mouseClick(w<QPushButton>(u"editButton"_s), Qt::LeftButton);
+    QString told;
+    answerNext(&told);
+    retype(u"kol_karkard_vazyat"_s, u"900000000000000000"_s);
+    enter(w(u"kol_karkard_vazyat"_s));
+    EXPECT_TRUE(told.contains(u"مبلغ ناويژه صورت وضعيت"_s)) << told.toStdString();
+    EXPECT_TRUE(told.contains(u"1,800,000,000,000,000,000"_s)) << told.toStdString();
+    EXPECT_EQ(stored(id, u"mablag_navije"_s).toLongLong(), 7);
+    EXPECT_TRUE(stored(id, u"pish_pardakht"_s).isNull());
+    EXPECT_TRUE(stored(id, u"jam_kol_sorat_vazyat"_s).isNull());
+    EXPECT_EQ(w(u"mablag_navije"_s)->text(), u"7"_s);
+}

@@ -2,6 +2,7 @@
 
 #include "absorption/absorption.h"
 #include "common/amount.h"
+#include "common/money_arithmetic.h"
 
 #include <QSqlRecord>
 
@@ -20,6 +21,7 @@ struct Project {
     QString title;
     qint64 debt = 0;
     qint64 settled = 0;
+    qint64 remaining = 0; // debt − settled
 };
 
 // The first contract row of each project (by `proje`, then `ID`): its number and company.
@@ -90,7 +92,15 @@ InKindAccount runInKindAccount(const QSqlDatabase &perYear, const QSqlDatabase &
     for (auto it = sums.byKey().cbegin(); it != sums.byKey().cend(); ++it) {
         if (it.key().isNull(0) || !titles.contains(it.key().text(0))) continue;
         const absorption::MeasureFigures &m = it.value().measures.at(0);
-        projects[it.key().text(0)] = {titles.value(it.key().text(0)), m.category(0), m.category(1)};
+        // The remaining debt is written and printed: past 64 bits nothing is written (the write-back holds the
+        // figures to their columns' digits).
+        const AmountSum remaining = AmountSum(m.category(0)).subtract(m.category(1));
+        if (!remaining.fits()) {
+            account.error = amountOutOfRangeText(u"مانده بدهي", u"پروژه "_s + it.key().text(0), remaining);
+            return account;
+        }
+        projects[it.key().text(0)] = {titles.value(it.key().text(0)), m.category(0), m.category(1),
+                                      qint64(remaining.wide())};
     }
     step(2);
 
@@ -100,7 +110,7 @@ InKindAccount runInKindAccount(const QSqlDatabase &perYear, const QSqlDatabase &
                        {{u"a_h"_s, kInKindMarker},
                         {u"atbar"_s, absorption::storedAmount(p.debt)},
                         {u"takhsis"_s, absorption::storedAmount(p.settled)},
-                        {u"daryafti"_s, absorption::storedAmount(p.debt - p.settled)}}});
+                        {u"daryafti"_s, absorption::storedAmount(p.remaining)}}});
     const absorption::WriteBackResult written = absorption::writeBack(perYear, u"list_proje"_s, writes);
     if (!written.ok()) {
         account.error = written.error;
@@ -112,7 +122,7 @@ InKindAccount runInKindAccount(const QSqlDatabase &perYear, const QSqlDatabase &
     QStringList shown;
     for (const auto &[code, p] : projects) {
         const bool listedByRun =
-            run == InKindRun::AllProjects ? (p.debt > 0 || p.settled > 0) : p.debt - p.settled != 0;
+            run == InKindRun::AllProjects ? (p.debt > 0 || p.settled > 0) : p.remaining != 0;
         if (listedByRun) shown << code;
     }
     QHash<QString, QPair<QVariant, QVariant>> first;
@@ -129,7 +139,7 @@ InKindAccount runInKindAccount(const QSqlDatabase &perYear, const QSqlDatabase &
                              {u"onvan_proje"_s, p.title},
                              {u"atbar"_s, plainAmount(p.debt)},
                              {u"takhsis"_s, plainAmount(p.settled)},
-                             {u"daryafti"_s, plainAmount(p.debt - p.settled)},
+                             {u"daryafti"_s, plainAmount(p.remaining)},
                              {u"garardad"_s, contract.first},
                              {u"onvan_sharkat"_s, contract.second}});
     }

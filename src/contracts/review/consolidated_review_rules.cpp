@@ -3,6 +3,7 @@
 #include "absorption/absorption.h"
 #include "common/amount.h"
 #include "common/contract_payment_groups.h"
+#include "common/money_arithmetic.h"
 #include "common/persian_date.h"
 #include "contracts/review/consolidated_review_texts.h"
 
@@ -113,7 +114,7 @@ std::optional<QList<ReviewDocument>> ReviewDocumentReader::documentsOf(const QSt
     return documents;
 }
 
-qint64 reviewDebt(const QVariantMap &row) {
+WideAmount reviewDebt(const QVariantMap &row) {
     static const QList<QPair<QString, QString>> pairs = {
         {u"r_last_residegi_s_vaziyat"_s, u"r_last_pardakhti"_s},
         {u"r_last_residegi_tadil"_s, u"r_last_tadil"_s},
@@ -121,10 +122,30 @@ qint64 reviewDebt(const QVariantMap &row) {
         {u"r_last_residegi_tafavot"_s, u"r_last_tafavot"_s},
         {u"r_last_residegi_hadaf"_s, u"r_last_hadaf"_s},
     };
-    qint64 debt = 0;
+    AmountSum debt;
     for (const auto &[reviewed, paid] : pairs)
-        if (const qint64 r = amountOf(row, reviewed); r > 0) debt += r - amountOf(row, paid);
-    return debt;
+        if (const qint64 r = amountOf(row, reviewed); r > 0) debt.add(r).subtract(amountOf(row, paid));
+    return debt.wide();
+}
+
+ReviewPrintedFigures reviewPrintedFigures(const QVariantMap &row) {
+    ReviewPrintedFigures out;
+    AmountSum contractSum;
+    for (const char16_t *c : {u"m_1peyman", u"m_1peyman2", u"m_1peyman3", u"azafekar", u"azafekar2", u"azafekar3"})
+        contractSum.add(amountOf(row, QString::fromUtf16(c)));
+    const WideAmount debt = reviewDebt(row);
+    const WideAmount remaining = WideAmount(amountOf(row, u"r_atbar"_s)) - amountOf(row, u"r_jam_pardakhti"_s);
+    const QString source = u"قرارداد "_s + contractNumberOf(row);
+    for (const auto &[figure, value] : {std::pair{u"مبلغ پيمان و ابلاغ", contractSum.wide()},
+                                        std::pair{u"بدهي", debt}, std::pair{u"مانده از اعتبار", remaining}})
+        if (!fitsIn64Bits(value)) {
+            out.error = amountOutOfRangeText(figure, source, value);
+            return out;
+        }
+    out.contractSum = qint64(contractSum.wide());
+    out.debt = qint64(debt);
+    out.remainingCredit = qint64(remaining);
+    return out;
 }
 
 namespace {
@@ -273,6 +294,16 @@ ConsolidatedReviewRun runConsolidatedReview(const QSqlDatabase &contracts, const
         }
         writes.append(write);
     }
+    // The printed lines and their figures first: a figure past 64 bits stops the report before anything is written.
+    QList<QVariantMap> printed;
+    for (const QVariantMap &row : lastRowOfEachContract(all)) {
+        if (onlyWithCredit && amountOf(row, u"r_atbar"_s) <= 0) continue;
+        if (const ReviewPrintedFigures figures = reviewPrintedFigures(row); !figures.ok()) {
+            run.error = figures.error;
+            return run;
+        }
+        printed.append(row);
+    }
     const absorption::WriteBackResult written = absorption::writeBack(contracts, u"gharardadha"_s, writes);
     if (!written.ok()) {
         run.error = written.error;
@@ -280,9 +311,7 @@ ConsolidatedReviewRun runConsolidatedReview(const QSqlDatabase &contracts, const
     }
     run.rowsWritten = written.rowsChanged;
     if (progress) progress(total, total);
-
-    for (const QVariantMap &row : lastRowOfEachContract(all))
-        if (!onlyWithCredit || amountOf(row, u"r_atbar"_s) > 0) run.rows.append(row);
+    run.rows = printed;
     return run;
 }
 
@@ -327,11 +356,13 @@ report::ReportDataset consolidatedReviewDataset(const QList<QVariantMap> &rows) 
         QVariantList values;
         values.reserve(names.size());
         for (const QString &n : stored) values << row.value(n);
-        qint64 contractSum = 0;
-        for (const char16_t *c : {u"m_1peyman", u"m_1peyman2", u"m_1peyman3", u"azafekar", u"azafekar2", u"azafekar3"})
-            contractSum += amountOf(row, QString::fromUtf16(c));
-        values << plainAmount(contractSum) << plainAmount(reviewDebt(row))
-               << plainAmount(amountOf(row, u"r_atbar"_s) - amountOf(row, u"r_jam_pardakhti"_s));
+        // The run refused rows whose figures do not fit; any other row prints them empty rather than cut.
+        const ReviewPrintedFigures figures = reviewPrintedFigures(row);
+        if (figures.ok())
+            values << plainAmount(figures.contractSum) << plainAmount(figures.debt)
+                   << plainAmount(figures.remainingCredit);
+        else
+            values << QVariant() << QVariant() << QVariant();
         dataset.addRow(values);
     }
     return dataset;

@@ -3,6 +3,7 @@
 // (read from the review database), what was paid on the contract by kind of document, and the project's paid amounts
 // and credit. The figures are computed first, then written into the contract rows' report columns in one
 // transaction, and the print is made from them.
+#include "common/money_arithmetic.h"
 #include "contracts/contract_report.h"
 #include "db/condition.h"
 #include "report/report_data.h"
@@ -67,11 +68,20 @@ private:
 };
 
 // The debt of a contract row: over the five pairs of reviewed and paid amounts, reviewed minus paid, each pair
-// counting only when its reviewed amount is above 0.
-qint64 reviewDebt(const QVariantMap &row);
+// counting only when its reviewed amount is above 0. Exact (it may pass 64 bits).
+WideAmount reviewDebt(const QVariantMap &row);
+
+// The figures printed beside a contract row's stored ones: the contract sum (the three initial amounts and the
+// three supplements), the debt and the credit less what was paid; `error` names the first past 64 bits.
+struct ReviewPrintedFigures {
+    qint64 contractSum = 0, debt = 0, remainingCredit = 0;
+    QString error;
+    bool ok() const { return error.isEmpty(); }
+};
+ReviewPrintedFigures reviewPrintedFigures(const QVariantMap &row);
 
 struct ConsolidatedReviewRun {
-    QString error;           // the driver's message; nothing was written then
+    QString error;           // the driver's message or a printed figure past 64 bits; nothing was written then
     QList<QVariantMap> rows; // one line per contract, in print order, with the computed columns
     int rowsWritten = 0;
     bool ok() const { return error.isEmpty(); }

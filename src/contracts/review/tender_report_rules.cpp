@@ -3,6 +3,7 @@
 #include "absorption/absorption.h"
 #include "common/amount.h"
 #include "common/contract_payment_groups.h"
+#include "common/money_arithmetic.h"
 #include "contracts/review/consolidated_review_texts.h"
 
 #include <QSet>
@@ -57,8 +58,15 @@ std::optional<QList<QVariantMap>> sourcesOf(const QSqlDatabase &perYear, const Q
         const QVariant code = source.value(u"cod_manb"_s);
         const qint64 paid =
             code.isNull() ? 0 : sums.at(absorption::Key{code.toString()}).measures.value(0).paid().jam_pardakht();
+        // The remaining credit is printed only; past 64 bits the report stops before anything is written.
+        const AmountSum remaining = AmountSum(amountFromVariant(source.value(u"jam_atabr"_s))).subtract(paid);
+        if (!remaining.fits()) {
+            *error = amountOutOfRangeText(u"مانده اعتبار سال", u"پروژه %1، منبع %2"_s.arg(project, code.toString()),
+                                          remaining);
+            return std::nullopt;
+        }
         source.insert(u"jam_pardakht"_s, absorption::storedAmount(paid));
-        source.insert(u"mande_atbar"_s, plainAmount(amountFromVariant(source.value(u"jam_atabr"_s)) - paid));
+        source.insert(u"mande_atbar"_s, remaining.text());
         sources.append(source);
     }
     return sources;

@@ -3,9 +3,11 @@
 #include "absorption/absorption.h"
 #include "common/amount.h"
 #include "covers/contractual/cover_rounding.h"
+#include "covers/contractual/cover_texts.h"
 #include "covers/contractual/previous_work.h"
 
 #include <cmath>
+#include <limits>
 
 using namespace Qt::StringLiterals;
 
@@ -25,6 +27,12 @@ CodeRule &minus(CodeRule &rule, std::initializer_list<double> codes) {
 
 QString nonNullText(const QString &text) {
     return text.isNull() ? u""_s : text;
+}
+
+// Why no settlement is worked out from a percentage this large.
+QString percentTooLargeText(const QString &column, const QString &source) {
+    return u"%1 در «%2» بزرگتر از آن است که مبلغی از آن حساب شود؛ چیزی ثبت نشد. درصد را بررسی کنید."_s.arg(
+        texts::kColumnLabels.value(column), source);
 }
 
 } // namespace
@@ -136,67 +144,82 @@ ContractFacts ContractFacts::fromRecord(const QSqlRecord &record) {
     return c;
 }
 
-qint64 ContractPayments::currentPercentHundredths(qint64 prepayment, qint64 contractTotal) {
+WideInt ContractPayments::currentPercentHundredths(qint64 prepayment, qint64 contractTotal) {
     if (contractTotal == 0) return 0;
     WideInt num = WideInt(prepayment) * 10000;
-    qint64 den = contractTotal;
+    WideInt den = contractTotal;
     if (den < 0) {
         num = -num;
         den = -den;
     }
-    return divideHalfAway(num, den);
+    // The denominator as a whole positive number of 64 bits: 2^63 itself halves both sides (the rounding is the
+    // same, since the numerator stays even).
+    if (den > std::numeric_limits<qint64>::max()) {
+        num /= 2;
+        den /= 2;
+    }
+    return divideHalfAway(num, qint64(den));
 }
 
-qint64 ContractPayments::currentSettlement(qint64 gross, qint64 percentHundredths) {
-    const qint64 n = divideHalfAway(WideInt(gross) * percentHundredths, 100);
+WideInt ContractPayments::currentSettlement(qint64 gross, qint64 percentHundredths) {
+    const WideInt n = divideHalfAway(WideInt(gross) * percentHundredths, 100);
     return divideHalfEven(n, 100);
 }
 
-qint64 ContractPayments::priorSettlement(qint64 gross, const QVariant &priorPercent) {
+std::optional<WideInt> ContractPayments::priorSettlement(qint64 gross, const QVariant &priorPercent) {
     bool ok = false;
     const double percent = priorPercent.isNull() ? 0.0 : priorPercent.toDouble(&ok);
     if (!ok || !std::isfinite(percent)) return 0;
-    // The percentage is shown with two decimals; its hundredths are what the user typed.
-    const qint64 hundredths = std::llround(percent * 100.0);
-    return percentOfAmountInHundredths(gross, hundredths);
+    // The percentage is shown with two decimals; its hundredths are what the user typed. Below 2^63 they round
+    // exactly; beyond, no settlement is worked out.
+    const double hundredths = std::round(percent * 100.0);
+    if (!(std::fabs(hundredths) < 9.2e18)) return std::nullopt;
+    return percentOfAmountInHundredths(gross, std::llround(hundredths));
 }
 
 void ContractPayments::writePercent() {
-    const qint64 h = currentPercentHundredths(m_lines.prepayment, m_contract.found ? m_contract.total : 0);
-    m_state.currentPercentHundredths = h;
+    const WideInt h = currentPercentHundredths(m_lines.prepayment, m_contract.found ? m_contract.total : 0);
+    if (!fitsIn64Bits(h)) {
+        m_sheet.refuse(percentTooLargeText(sheetcol::currentPercent, m_sheet.source()));
+        return;
+    }
+    m_state.currentPercentHundredths = qint64(h);
     m_sheet.setValue(sheetcol::currentPercent, h == 0 ? QVariant() : QVariant(double(h) / 100.0));
 }
 
 void ContractPayments::paidSoFar() {
     if (m_sheet.isEmpty(sheetcol::statementTotal)) m_sheet.setAmount(sheetcol::statementTotal, 0);
-    m_sheet.setAmount(sheetcol::prepaymentPaid, m_lines.prepayment);
+    m_sheet.setComputedAmount(sheetcol::prepaymentPaid, m_lines.prepayment);
     writePercent();
     m_state.totalPaid = m_lines.totalPaid;
 }
 
 void ContractPayments::remainingBefore() {
     paidSoFar();
-    m_sheet.setAmount(sheetcol::remainingBefore, m_lines.projectCredit - m_state.totalPaid);
+    m_sheet.setComputedAmount(sheetcol::remainingBefore, WideInt(m_lines.projectCredit) - m_state.totalPaid);
 }
 
 void ContractPayments::remainingAfter(CoverSheet &sheet) {
-    sheet.setAmount(sheetcol::remainingAfter,
-                    sheet.amount(sheetcol::remainingBefore) - sheet.amount(sheetcol::statementTotal));
+    sheet.setComputedAmount(sheetcol::remainingAfter,
+                            WideInt(sheet.amount(sheetcol::remainingBefore)) - sheet.amount(sheetcol::statementTotal));
 }
 
 void ContractPayments::prepaymentAnalysis() {
     if (m_sheet.isEmpty(sheetcol::statementTotal)) m_sheet.setAmount(sheetcol::statementTotal, 0);
-    m_sheet.setAmount(sheetcol::prepaymentPaid, m_lines.prepayment);
-    m_sheet.setAmount(sheetcol::currentOnAccount, m_lines.currentOnAccount);
-    m_sheet.setAmount(sheetcol::priorOnAccount, m_lines.priorOnAccount);
+    m_sheet.setComputedAmount(sheetcol::prepaymentPaid, m_lines.prepayment);
+    m_sheet.setComputedAmount(sheetcol::currentOnAccount, m_lines.currentOnAccount);
+    m_sheet.setComputedAmount(sheetcol::priorOnAccount, m_lines.priorOnAccount);
     writePercent();
 }
 
 void ContractPayments::prepaymentSettlement() {
-    m_sheet.setAmount(sheetcol::currentPrepaymentSettlement,
-                      currentSettlement(m_state.grossCopy, m_state.currentPercentHundredths));
-    m_sheet.setAmount(sheetcol::priorPrepaymentSettlement,
-                      priorSettlement(m_state.grossCopy, m_sheet.value(sheetcol::priorPercent)));
+    m_sheet.setComputedAmount(sheetcol::currentPrepaymentSettlement,
+                              currentSettlement(m_state.grossCopy, m_state.currentPercentHundredths));
+    if (const std::optional<WideInt> prior =
+            priorSettlement(m_state.grossCopy, m_sheet.value(sheetcol::priorPercent)))
+        m_sheet.setComputedAmount(sheetcol::priorPrepaymentSettlement, *prior);
+    else
+        m_sheet.refuse(percentTooLargeText(sheetcol::priorPercent, m_sheet.source()));
 }
 
 } // namespace vartash::covers

@@ -64,12 +64,13 @@ public:
     static const CodeRule &totalPaidRule();        // T
 
     // The current-year percentage in hundredths: P × 10000 / contract total, halves away; 0 (the empty text) when the
-    // total is 0.
-    static qint64 currentPercentHundredths(qint64 prepayment, qint64 contractTotal);
+    // total is 0. Exact: a tiny total gives hundredths past 64 bits, which the steps refuse.
+    static WideInt currentPercentHundredths(qint64 prepayment, qint64 contractTotal);
     // The current-year settlement: N := gross × percent rounded halves away, then N / 100 halves to even.
-    static qint64 currentSettlement(qint64 gross, qint64 percentHundredths);
-    // The prior-years settlement: P(gross, percent) with the percent's decimals kept.
-    static qint64 priorSettlement(qint64 gross, const QVariant &priorPercent);
+    static WideInt currentSettlement(qint64 gross, qint64 percentHundredths);
+    // The prior-years settlement: P(gross, percent) with the percent's decimals kept; none when the percentage's
+    // hundredths pass 64 bits (no settlement can be worked out from it).
+    static std::optional<WideInt> priorSettlement(qint64 gross, const QVariant &priorPercent);
 
     // The figures and the contract row are kept as copies, so a caller may hand over temporaries; the sheet and the
     // chain state are what the steps write, and must outlive the object.

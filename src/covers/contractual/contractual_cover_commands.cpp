@@ -386,12 +386,15 @@ bool ContractualCoverWindow::runSequence(const QList<Step> &steps) {
     SequenceRunner runner(sheet, m_chain, hooks);
     const bool ok = runner.run(steps);
     m_running = nullptr;
-    for (const QString &c : sheet.changedColumns())
-        if (m_sheets->value(c) != sheet.value(c)) setColumn(c, sheet.value(c));
-    if (!ok) {
-        if (!runner.error().isEmpty()) ui::showWarning(this, runner.error());
+    // A run stopped by a refusal or a driver error leaves the row as it was; one the window stopped keeps what the
+    // steps before it computed, as it always has.
+    if (!ok && !runner.error().isEmpty()) {
+        ui::showWarning(this, runner.error());
         return false;
     }
+    for (const QString &c : sheet.changedColumns())
+        if (m_sheets->value(c) != sheet.value(c)) setColumn(c, sheet.value(c));
+    if (!ok) return false;
     return !writes || post();
 }
 
@@ -407,7 +410,11 @@ std::optional<QVariantMap> ContractualCoverWindow::sheetForPrint() {
     if (mayWrite) return values;
     CoverSheet sheet = CoverSheet::fromRecord(record);
     ChainState chain = m_chain;
-    SequenceRunner(sheet, chain, {}).run(sequences::deductions());
+    SequenceRunner runner(sheet, chain, {});
+    if (!runner.run(sequences::deductions())) {
+        ui::showWarning(this, runner.error());
+        return std::nullopt;
+    }
     for (const QString &column : sheet.changedColumns()) values.insert(column, sheet.value(column));
     return values;
 }

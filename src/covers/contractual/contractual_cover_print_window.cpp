@@ -57,10 +57,16 @@ void ContractualCoverPrintWindow::runPrint() {
         return;
     }
     progress()->setValue(100);
+    QString refusal;
+    const QVariantMap figures = ContractualCoverPrint::figures(found.data, &refusal);
+    if (!refusal.isEmpty()) {
+        ui::showWarning(this, refusal);
+        progress()->setValue(0);
+        return;
+    }
     // The cover has room for three sources; the others are named rather than dropped silently.
     if (const QString warning = ContractualCoverPrint::sourcesLeftOutWarning(found.data.status); !warning.isEmpty())
         ui::showWarning(this, warning);
-    const QVariantMap figures = ContractualCoverPrint::figures(found.data);
     for (const QString &path : ContractualCoverPrint::templatesFor(found.data)) {
         report::ReportData data;
         ContractualCoverPrint::addDatasets(data, found.data);

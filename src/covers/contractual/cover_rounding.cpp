@@ -12,22 +12,22 @@ WideInt magnitude(WideInt v) {
 
 } // namespace
 
-qint64 divideHalfEven(WideInt numerator, qint64 denominator) {
+WideInt divideHalfEven(WideInt numerator, qint64 denominator) {
     WideInt q = numerator / denominator; // truncated towards zero
     const WideInt twiceRest = magnitude(numerator % denominator) * 2;
     const int sign = numerator < 0 ? -1 : 1;
     if (twiceRest > denominator || (twiceRest == denominator && (q % 2 != 0))) q += sign;
-    return qint64(q);
+    return q;
 }
 
-qint64 divideHalfAway(WideInt numerator, qint64 denominator) {
+WideInt divideHalfAway(WideInt numerator, qint64 denominator) {
     WideInt q = numerator / denominator;
     const WideInt twiceRest = magnitude(numerator % denominator) * 2;
     if (twiceRest >= denominator) q += numerator < 0 ? -1 : 1;
-    return qint64(q);
+    return q;
 }
 
-qint64 percentOfAmountInHundredths(qint64 amount, qint64 percentHundredths) {
+WideInt percentOfAmountInHundredths(qint64 amount, qint64 percentHundredths) {
     return divideHalfEven(WideInt(amount) * percentHundredths, 10000);
 }
 

@@ -86,8 +86,14 @@ SequenceRunner::SequenceRunner(CoverSheet &sheet, ChainState &state, Hooks hooks
 
 bool SequenceRunner::run(const QList<Step> &steps) {
     m_error.clear();
-    for (Step s : steps)
+    for (Step s : steps) {
         if (!runStep(s)) return false;
+        // A figure its column cannot hold stops the run before anything is written.
+        if (!m_sheet.refusal().isEmpty()) {
+            m_error = m_sheet.refusal();
+            return false;
+        }
+    }
     return true;
 }
 
@@ -168,7 +174,7 @@ bool SequenceRunner::runStep(Step step) {
     ContractPayments payments(m_sheet, m_state, *l, contract());
     switch (step) {
     case Step::PreviousWork:
-        if (l->previousWork) m_sheet.setAmount(sheetcol::previousWork, *l->previousWork);
+        if (l->previousWork) m_sheet.setComputedAmount(sheetcol::previousWork, *l->previousWork);
         return true;
     case Step::PaymentSourceCopy:
         m_sheet.setText(sheetcol::paymentSource, l->firstLineSource);

@@ -74,7 +74,8 @@ public:
 
     SequenceRunner(CoverSheet &sheet, ChainState &state, Hooks hooks);
 
-    // Runs the steps in order; false with error() set (empty when the window stopped it) when a step stopped it.
+    // Runs the steps in order; false with error() set (empty when the window stopped it) when a step stopped it, a
+    // figure that its column cannot hold included (error() names it).
     bool run(const QList<Step> &steps);
     QString error() const { return m_error; }
 

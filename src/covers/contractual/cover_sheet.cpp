@@ -1,6 +1,7 @@
 #include "covers/contractual/cover_sheet.h"
 
 #include "common/amount.h"
+#include "covers/contractual/cover_texts.h"
 
 #include <QSqlField>
 
@@ -53,6 +54,40 @@ qint64 CoverSheet::amount(const QString &column) const {
 void CoverSheet::setValue(const QString &column, const QVariant &value) {
     m_values.insert(column, value);
     if (!m_changed.contains(column)) m_changed << column;
+}
+
+namespace {
+
+// The caption the window shows for a column, without its colon; the column's name when it shows none.
+QString columnCaption(const QString &column) {
+    for (const TaxColumn &c : valueAddedTaxColumns())
+        if (c.column == column) return u"ارزش افزوده %"_s + QString::number(c.rate);
+    const QHash<QString, QString> panel = {{sheetcol::prepaymentPaid, texts::kPrepaymentLabel},
+                                           {sheetcol::currentOnAccount, texts::kCurrentOnAccountLabel},
+                                           {sheetcol::priorOnAccount, texts::kPriorOnAccountLabel}};
+    QString caption = texts::kColumnLabels.value(column, panel.value(column, column)).trimmed();
+    if (caption.endsWith(u':')) caption = caption.chopped(1).trimmed();
+    return caption;
+}
+
+} // namespace
+
+bool CoverSheet::setComputedAmount(const QString &column, WideAmount value) {
+    if (fitsAmountColumn(value)) {
+        setAmount(column, qint64(value));
+        return true;
+    }
+    refuse(amountOutOfRangeText(columnCaption(column), source(), value));
+    return false;
+}
+
+void CoverSheet::refuse(const QString &why) {
+    if (m_refusal.isEmpty()) m_refusal = why;
+}
+
+QString CoverSheet::source() const {
+    const QString remittance = text(sheetcol::remittance);
+    return remittance.isEmpty() ? texts::kPrintCaption : texts::kPrintCaption + u"، حواله "_s + remittance;
 }
 
 } // namespace vartash::covers

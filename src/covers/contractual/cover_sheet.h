@@ -1,6 +1,8 @@
 #pragma once
 // One row of `rokesh_peymani` as the computations see it: values by column name, amounts read as whole rials (an
 // empty or unreadable amount counts 0), and the columns a computation changed, so that the window writes only those.
+#include "common/money_arithmetic.h"
+
 #include <QSqlRecord>
 #include <QString>
 #include <QStringList>
@@ -79,6 +81,15 @@ public:
     void setAmount(const QString &column, qint64 value) { setValue(column, value); }
     void setText(const QString &column, const QString &value) { setValue(column, value); }
 
+    // A computed amount, written only when its column holds it; otherwise the column keeps its value and the sheet
+    // keeps the refusal, which names the column by its caption and the cover by its remittance. False then.
+    bool setComputedAmount(const QString &column, WideAmount value);
+    // Keeps why a computation cannot go on (the first reason only); a refused sheet is not written.
+    void refuse(const QString &why);
+    const QString &refusal() const { return m_refusal; }
+    // Where the sheet's figures come from, as a refusal names it.
+    QString source() const;
+
     // Columns written since the sheet was read, in the order first written.
     const QStringList &changedColumns() const { return m_changed; }
     void clearChanges() { m_changed.clear(); }
@@ -86,6 +97,7 @@ public:
 private:
     QVariantHash m_values;
     QStringList m_changed;
+    QString m_refusal;
 };
 
 } // namespace vartash::covers

@@ -25,62 +25,66 @@ bool StatementComputation::fivePercentRetentionApplies(const QString &status) {
     return status == kProvisionalHandover || status == kProvisionalHandoverAtEnd;
 }
 
-qint64 StatementComputation::insuranceOf(qint64 gross) {
+WideInt StatementComputation::insuranceOf(qint64 gross) {
     // The whole-number 6.6 % first, then the hundredth: 644 gives 4250 and then 42, not 43.
-    const qint64 n = divideHalfAway(WideInt(gross) * 66, 10);
+    const WideInt n = divideHalfAway(WideInt(gross) * 66, 10);
     return divideHalfEven(n, 100);
 }
 
 void StatementComputation::gross() {
-    const qint64 g = m_sheet.amount(sheetcol::cumulativeWork) - m_sheet.amount(sheetcol::previousWork);
-    m_sheet.setAmount(sheetcol::gross, g);
-    m_state.grossCopy = g;
+    const WideInt g = WideInt(m_sheet.amount(sheetcol::cumulativeWork)) - m_sheet.amount(sheetcol::previousWork);
+    if (m_sheet.setComputedAmount(sheetcol::gross, g)) m_state.grossCopy = qint64(g);
 }
 
 void StatementComputation::employerInsurance() {
-    m_sheet.setAmount(sheetcol::employerInsurance, percentOfAmount(m_sheet.amount(sheetcol::gross), 5));
+    m_sheet.setComputedAmount(sheetcol::employerInsurance,
+                              percentOfAmountInHundredths(m_sheet.amount(sheetcol::gross), 500));
 }
 
 void StatementComputation::valueAddedTax() {
     const bool applies = !m_sheet.isEmpty(sheetcol::valueAddedTaxApplies);
     const qint64 g = m_sheet.amount(sheetcol::gross);
     for (const TaxColumn &c : valueAddedTaxColumns())
-        m_sheet.setAmount(c.column, applies ? percentOfAmount(g, c.rate) : 0);
+        m_sheet.setComputedAmount(c.column, applies ? percentOfAmountInHundredths(g, c.rate * 100) : 0);
 }
 
 void StatementComputation::statementTotal() {
-    qint64 total = 0;
-    for (const TaxColumn &c : valueAddedTaxColumns()) total += m_sheet.amount(c.column);
-    total += m_sheet.amount(sheetcol::lateCompensation) + m_sheet.amount(sheetcol::gross) +
-             m_sheet.amount(sheetcol::employerInsurance) - m_sheet.amount(sheetcol::priorPrepaymentOff);
-    m_sheet.setAmount(sheetcol::statementTotal, total);
+    AmountSum total;
+    for (const TaxColumn &c : valueAddedTaxColumns()) total.add(m_sheet.amount(c.column));
+    total.add(m_sheet.amount(sheetcol::lateCompensation))
+        .add(m_sheet.amount(sheetcol::gross))
+        .add(m_sheet.amount(sheetcol::employerInsurance))
+        .subtract(m_sheet.amount(sheetcol::priorPrepaymentOff));
+    m_sheet.setComputedAmount(sheetcol::statementTotal, total.wide());
 }
 
 void StatementComputation::retention10() {
     const qint64 g = m_sheet.amount(sheetcol::gross);
-    m_sheet.setAmount(sheetcol::retention10,
-                      tenPercentRetentionApplies(m_sheet.text(sheetcol::projectStatus)) ? percentOfAmount(g, 10) : 0);
+    m_sheet.setComputedAmount(sheetcol::retention10, tenPercentRetentionApplies(m_sheet.text(sheetcol::projectStatus))
+                                                         ? percentOfAmountInHundredths(g, 1000)
+                                                         : 0);
 }
 
 void StatementComputation::retention5() {
     const qint64 g = m_sheet.amount(sheetcol::gross);
-    m_sheet.setAmount(sheetcol::retention5,
-                      fivePercentRetentionApplies(m_sheet.text(sheetcol::projectStatus)) ? percentOfAmount(g, 5) : 0);
+    m_sheet.setComputedAmount(sheetcol::retention5, fivePercentRetentionApplies(m_sheet.text(sheetcol::projectStatus))
+                                                        ? percentOfAmountInHundredths(g, 500)
+                                                        : 0);
 }
 
 void StatementComputation::insurance() {
-    m_sheet.setAmount(sheetcol::insurance, insuranceOf(m_sheet.amount(sheetcol::gross)));
+    m_sheet.setComputedAmount(sheetcol::insurance, insuranceOf(m_sheet.amount(sheetcol::gross)));
 }
 
 void StatementComputation::totalDeductions() {
-    qint64 total = 0;
-    for (const QString &c : deductionColumns()) total += m_sheet.amount(c);
-    m_sheet.setAmount(sheetcol::totalDeductions, total);
+    AmountSum total;
+    for (const QString &c : deductionColumns()) total.add(m_sheet.amount(c));
+    m_sheet.setComputedAmount(sheetcol::totalDeductions, total.wide());
 }
 
 void StatementComputation::netPayable() {
-    m_sheet.setAmount(sheetcol::netPayable,
-                      m_sheet.amount(sheetcol::statementTotal) - m_sheet.amount(sheetcol::totalDeductions));
+    m_sheet.setComputedAmount(sheetcol::netPayable, WideInt(m_sheet.amount(sheetcol::statementTotal)) -
+                                                        m_sheet.amount(sheetcol::totalDeductions));
 }
 
 } // namespace vartash::covers

@@ -1,7 +1,9 @@
 #pragma once
 // The statement's money columns from the cumulative work: gross amount, employer insurance, value added tax,
 // statement total, retentions, insurance, total deductions and net payable. Each step reads the columns as they
-// stand and writes its own, so the order the sequences run them in decides some results (kept on purpose).
+// stand and writes its own, so the order the sequences run them in decides some results (kept on purpose). The
+// figures are exact; one that its column cannot hold is not written and leaves its refusal in the sheet.
+#include "covers/contractual/cover_rounding.h"
 #include "covers/contractual/cover_sheet.h"
 
 namespace vartash::covers {
@@ -29,7 +31,7 @@ public:
     void totalDeductions();   // the seventeen deduction columns
     void netPayable();        // statement total − total deductions
 
-    static qint64 insuranceOf(qint64 gross);
+    static WideInt insuranceOf(qint64 gross);
     static bool tenPercentRetentionApplies(const QString &projectStatus);
     static bool fivePercentRetentionApplies(const QString &projectStatus);
 

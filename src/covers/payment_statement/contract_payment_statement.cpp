@@ -4,6 +4,7 @@
 #include "common/amount.h"
 #include "common/persian_date.h"
 #include "covers/contractual_cover_print.h"
+#include "covers/cover_figure_check.h"
 #include "db/condition.h"
 #include "db/transaction.h"
 
@@ -33,9 +34,9 @@ QString text(const QVariant &v) {
     return v.isNull() ? u""_s : v.toString();
 }
 
-// Tenths of the fifth of V times `tenths`, to the nearest whole rial.
-qint64 shareOf(qint64 valueAddedBase, qint64 tenths) {
-    const qint64 scaled = (valueAddedBase / 5) * tenths;
+// Tenths of the fifth of V times `tenths`, to the nearest whole rial (the product passes 64 bits for a large V).
+WideAmount shareOf(qint64 valueAddedBase, qint64 tenths) {
+    const WideAmount scaled = WideAmount(valueAddedBase / 5) * tenths;
     return scaled >= 0 ? (scaled + 5) / 10 : -((-scaled + 5) / 10);
 }
 
@@ -48,11 +49,11 @@ QString ContractPaymentStatement::templatePath() {
     return coverTemplate(u"contract_payment_statement"_s);
 }
 
-qint64 ContractPaymentStatement::vatOf(qint64 valueAddedBase) {
+WideAmount ContractPaymentStatement::vatOf(qint64 valueAddedBase) {
     return shareOf(valueAddedBase, 36);
 }
 
-qint64 ContractPaymentStatement::levyOf(qint64 valueAddedBase) {
+WideAmount ContractPaymentStatement::levyOf(qint64 valueAddedBase) {
     return shareOf(valueAddedBase, 24);
 }
 
@@ -110,12 +111,24 @@ StatementResult ContractPaymentStatement::compute(const QSqlDatabase &perYear, c
         out.error = lines.error();
         return out;
     }
+    // The three figures are stored with the cover: one its column cannot hold stops the run before anything is
+    // written.
+    FigureCheck check;
     for (StatementSheet &s : out.sheets) {
         const absorption::MeasureFigures &f = lines.at(absorption::Key{s.contract, s.remittance}).measures.value(0);
-        s.net = f.category(Net);
         const qint64 v = f.category(ValueAdded);
-        s.vat = vatOf(v);
-        s.levy = levyOf(v);
+        const WideAmount vat = vatOf(v), levy = levyOf(v);
+        check.setSource(u"روكش حواله "_s + s.remittance + u"، قرارداد "_s + s.contract);
+        if (!check.fits(u"مبلغ خالص پرداختي"_s, f.category(Net), kAmountColumnDigits) ||
+            !check.fits(u"ارزش افزوده"_s, vat, kAmountColumnDigits) ||
+            !check.fits(u"عوارض"_s, levy, kAmountColumnDigits)) {
+            out.sheets.clear();
+            out.error = check.refusal();
+            return out;
+        }
+        s.net = f.category(Net);
+        s.vat = qint64(vat);
+        s.levy = qint64(levy);
     }
 
     if (contracts.isValid() && contracts.isOpen()) {
@@ -175,7 +188,7 @@ report::ReportData ContractPaymentStatement::reportData(const QList<StatementShe
         row[u"arzesh"_s] = s.vat;
         row[u"arzesh_avarez"_s] = s.levy;
         row[u"maliat"_s] = s.taxWithheld; // a name the template's expressions read as one word
-        row[u"jam"_s] = s.vat + s.levy + s.net;
+        row[u"jam"_s] = AmountSum(s.vat).add(s.levy).add(s.net).text(); // exact whatever the figures
         rows.addRow(row);
     }
     report::ReportData data;

@@ -3,6 +3,7 @@
 // the net paid N (codes 1, 2, 180), the value-added base V (codes 167, 168, 169, 175, 179) over the lines of its
 // contract number and remittance, and the VAT and levy from the fifth of V. The figures are stored with the covers
 // and printed from memory, so the print never depends on the write.
+#include "common/money_arithmetic.h"
 #include "report/report_data.h"
 
 #include <QList>
@@ -24,7 +25,7 @@ struct StatementSheet {
 
 struct StatementResult {
     QList<StatementSheet> sheets;
-    QString error; // a date message or the driver's message; nothing was written then
+    QString error; // a date message, a figure past its column or the driver's message; nothing was written then
     bool ok() const { return error.isEmpty(); }
 };
 
@@ -32,8 +33,8 @@ class ContractPaymentStatement {
 public:
     static QString templatePath();
     // The fifth of V, whole (toward zero), times 3.6 and 2.4, each to the nearest rial (no half can occur).
-    static qint64 vatOf(qint64 valueAddedBase);
-    static qint64 levyOf(qint64 valueAddedBase);
+    static WideAmount vatOf(qint64 valueAddedBase);
+    static WideAmount levyOf(qint64 valueAddedBase);
 
     // The sheets of the range by `ID`, each with its figures; the lines are read in one grouped pass. A date that is
     // no "yy/mm/dd" stops with the date check's message.

@@ -2,6 +2,7 @@
 
 #include "common/amount.h"
 #include "covers/contractual_cover_print.h"
+#include "covers/cover_figure_check.h"
 #include "covers/sheet/sheet_credit_status.h"
 #include "db/condition.h"
 
@@ -78,7 +79,7 @@ SheetCoverPrintResult SheetCoverPrint::load(const QSqlDatabase &perYear, SheetKi
     return out;
 }
 
-QVariantMap SheetCoverPrint::figures(SheetKind kind, const SheetCoverPrintData &data) {
+QVariantMap SheetCoverPrint::figures(SheetKind kind, const SheetCoverPrintData &data, QString *error) {
     const QVariantMap all = data.status.parameters();
     QVariantMap m;
     for (const QString &k : {u"jam_atbar"_s, u"jam_takhsis"_s, u"jam_daryafti"_s}) m[k] = all.value(k);
@@ -90,14 +91,24 @@ QVariantMap SheetCoverPrint::figures(SheetKind kind, const SheetCoverPrintData &
     const CoverCreditFigures &s = data.status;
     const qint64 credit = s.projectCredit, allocation = s.projectAllocation, received = s.projectReceived;
     const qint64 paid = s.projectPaid;
-    const qint64 withThis = paid + amountFromVariant(data.cover.value(u"mablagh_havala_pardakhti"_s));
+    const WideAmount withThis = WideAmount(paid) + amountFromVariant(data.cover.value(u"mablagh_havala_pardakhti"_s));
     m[u"slots_atbar"_s] = plainAmount(credit);
     m[u"slots_takhsis"_s] = plainAmount(allocation);
     m[u"slots_daryafti"_s] = plainAmount(received);
     m[u"slots_pardakhti"_s] = plainAmount(paid);
-    m[u"slots_mande"_s] = plainAmount(received - paid);
-    m[u"slots_pardakhti_ba"_s] = plainAmount(withThis);
-    m[u"slots_mande_ba"_s] = plainAmount(received - withThis);
+    // The remainders and the paid figure with this remittance exactly; one past 64 bits stops the print.
+    FigureCheck check(u"روكش حواله "_s + data.cover.value(u"havala"_s).toString() + u" مورخ "_s +
+                      data.cover.value(u"t_havala"_s).toString());
+    const auto put = [&m, &check](const QString &name, const QString &caption, WideAmount v) {
+        if (check.fits(caption, v)) m[name] = wideAmountText(v);
+    };
+    put(u"slots_mande"_s, u"مانده جمع منابع"_s, WideAmount(received) - paid);
+    put(u"slots_pardakhti_ba"_s, u"پرداختي جمع منابع با اين حواله"_s, withThis);
+    put(u"slots_mande_ba"_s, u"مانده جمع منابع با اين حواله"_s, WideAmount(received) - withThis);
+    if (!check.ok()) {
+        if (error) *error = check.refusal();
+        return {};
+    }
     if (kind == SheetKind::Temporary) {
         // The current year's settled prepayment prints from `pardakhti` on this cover.
         m[u"atbar"_s] = all.value(u"atbar"_s);

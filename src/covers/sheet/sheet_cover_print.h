@@ -35,8 +35,9 @@ public:
                                       const QString &date);
     // The temporary print's rule over the slots: the cover-sheet rule without 176; its prepayment figures likewise.
     static const CodeRule &temporaryPrepaymentRule();
-    // What the templates read from the organisation row, for this print only.
-    static QVariantMap figures(SheetKind kind, const SheetCoverPrintData &data);
+    // What the templates read from the organisation row, for this print only. A figure past 64 bits gives nothing
+    // to print: the map is empty and `error` names the figure and the cover.
+    static QVariantMap figures(SheetKind kind, const SheetCoverPrintData &data, QString *error = nullptr);
     static QStringList templatesFor(SheetKind kind);
     static void addDatasets(report::ReportData &reportData, SheetKind kind, const SheetCoverPrintData &data);
 };

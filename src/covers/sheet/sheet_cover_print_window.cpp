@@ -52,10 +52,16 @@ void SheetCoverPrintWindow::runPrint() {
                                                                                       : sheet_texts::kPrintNotFound);
         return;
     }
+    QString refusal;
+    const QVariantMap figures = SheetCoverPrint::figures(m_kind, found.data, &refusal);
+    if (!refusal.isEmpty()) {
+        ui::showWarning(this, refusal);
+        progress()->setValue(0);
+        return;
+    }
     // The covers have room for three sources; the others are named rather than dropped silently.
     if (const QString warning = ContractualCoverPrint::sourcesLeftOutWarning(found.data.status); !warning.isEmpty())
         ui::showWarning(this, warning);
-    const QVariantMap figures = SheetCoverPrint::figures(m_kind, found.data);
     for (const QString &path : SheetCoverPrint::templatesFor(m_kind)) {
         report::ReportData data;
         SheetCoverPrint::addDatasets(data, m_kind, found.data);

@@ -3,6 +3,7 @@
 #include "absorption/absorption.h"
 #include "common/amount.h"
 #include "covers/cover_credit_status.h"
+#include "covers/cover_figure_check.h"
 #include "db/condition.h"
 
 #include <QSqlQuery>
@@ -29,18 +30,20 @@ struct CreditSums {
     qint64 credit = 0, allocation = 0, received = 0;
 };
 
+// The credit columns of every row of the key; the sums go to `check` (named by `whose`: "پروژه", "طرح").
 QString sumCredit(const QSqlDatabase &db, const QString &table, const QString &keyColumn, const QString &key,
-                  CreditSums &out) {
+                  const QString &whose, CreditSums &out, FigureCheck &check) {
     db::Select select{
         table, {u"jam_atabr"_s, u"jam_tajhsis"_s, u"jam_daryafti"_s}, db::Condition::equals(keyColumn, key), {}, 0};
     QSqlQuery q(db);
     q.setForwardOnly(true);
     QString error;
     if (!select.exec(db, q, &error)) return error;
+    check.setSource(whose + u' ' + key);
     while (q.next()) {
-        out.credit += amountFromVariant(q.value(0));
-        out.allocation += amountFromVariant(q.value(1));
-        out.received += amountFromVariant(q.value(2));
+        check.add(out.credit, u"اعتبار "_s + whose, amountFromVariant(q.value(0)));
+        check.add(out.allocation, u"تخصيص "_s + whose, amountFromVariant(q.value(1)));
+        check.add(out.received, u"دريافتي "_s + whose, amountFromVariant(q.value(2)));
     }
     return {};
 }
@@ -51,7 +54,8 @@ struct PaidSums {
     qint64 all = 0;      // every line
 };
 
-QString sumPaid(const QSqlDatabase &db, const QString &keyColumn, const QString &key, PaidSums &out) {
+QString sumPaid(const QSqlDatabase &db, const QString &keyColumn, const QString &key, const QString &whose,
+                PaidSums &out, FigureCheck &check) {
     using namespace absorption;
     AbsorptionRequest request;
     request.keyColumns = {u"noe_pardakht"_s};
@@ -60,13 +64,14 @@ QString sumPaid(const QSqlDatabase &db, const QString &keyColumn, const QString 
     request.measures = {Measure::codes(CoverPaidRules::trust())};
     const AbsorptionResult result = computeAbsorption(db, request);
     if (!result.ok()) return result.error();
+    check.setSource(whose + u' ' + key);
     for (auto it = result.byKey().cbegin(); it != result.byKey().cend(); ++it) {
         const qint64 paid = it.value().measures.value(0).category(0);
-        out.all += paid;
+        check.add(out.all, u"پرداختي "_s + whose, paid);
         if (it.key().isNull(0))
-            out.cash += paid;
+            check.add(out.cash, u"پرداختي "_s + whose, paid);
         else if (it.key().text(0) == treasuryPaymentKind())
-            out.treasury += paid;
+            check.add(out.treasury, u"پرداختي اسناد "_s + whose, paid);
     }
     return {};
 }
@@ -78,15 +83,22 @@ SheetCreditStatusResult run(const QSqlDatabase &db, const QString &project, cons
         out.error = snapshot.error();
         return out;
     }
+    const QString ofProject = u"پروژه"_s, ofPlan = u"طرح"_s;
     CreditSums p, t;
     PaidSums pp, tp;
-    for (const QString &e : {sumCredit(db, u"atbar_ablagi"_s, u"proje"_s, project, p),
-                             sumCredit(db, u"sabt_takhsis"_s, u"barname"_s, plan, t),
-                             sumPaid(db, u"barname"_s, plan, tp), sumPaid(db, u"proje"_s, project, pp)})
+    FigureCheck check;
+    for (const QString &e : {sumCredit(db, u"atbar_ablagi"_s, u"proje"_s, project, ofProject, p, check),
+                             sumCredit(db, u"sabt_takhsis"_s, u"barname"_s, plan, ofPlan, t, check),
+                             sumPaid(db, u"barname"_s, plan, ofPlan, tp, check),
+                             sumPaid(db, u"proje"_s, project, ofProject, pp, check)})
         if (!e.isEmpty()) {
             out.error = e;
             return out;
         }
+    if (!check.settle()) {
+        out.error = check.refusal();
+        return out;
+    }
     SheetCreditStatus &s = out.status;
     s.projectCredit = p.credit;
     s.projectAllocation = p.allocation;
@@ -94,18 +106,37 @@ SheetCreditStatusResult run(const QSqlDatabase &db, const QString &project, cons
     s.planCredit = t.credit;
     s.planAllocation = t.allocation;
     s.planReceived = t.received;
+    WideAmount projectRemaining = 0, planRemaining = 0;
     if (trust) {
         s.projectPaid = pp.cash;
         s.projectPaidTreasury = pp.treasury;
         s.planPaid = tp.cash;
         s.planPaidTreasury = tp.treasury;
-        s.projectRemaining = s.projectReceived - (s.projectPaidTreasury + s.projectPaid);
+        projectRemaining = AmountSum(s.projectReceived).subtract(s.projectPaidTreasury).subtract(s.projectPaid).wide();
     } else {
         s.projectPaid = pp.all;
         s.planPaid = tp.all;
-        s.projectRemaining = s.projectReceived - s.projectPaid;
-        s.planRemaining = s.planReceived - s.planPaid;
+        projectRemaining = WideAmount(s.projectReceived) - s.projectPaid;
+        planRemaining = WideAmount(s.planReceived) - s.planPaid;
     }
+    // Every figure is stored in the cover row: each is held to its column's digits before anything is written.
+    const QList<std::tuple<QString, QString, WideAmount>> stored = {
+        {ofProject, u"اعتبار"_s, s.projectCredit},          {ofProject, u"تخصيص"_s, s.projectAllocation},
+        {ofProject, u"دريافتي"_s, s.projectReceived},       {ofProject, u"پرداختي"_s, s.projectPaid},
+        {ofProject, u"پرداختي اسناد"_s, s.projectPaidTreasury}, {ofProject, u"مانده"_s, projectRemaining},
+        {ofPlan, u"اعتبار"_s, s.planCredit},                {ofPlan, u"تخصيص"_s, s.planAllocation},
+        {ofPlan, u"دريافتي"_s, s.planReceived},             {ofPlan, u"پرداختي"_s, s.planPaid},
+        {ofPlan, u"پرداختي اسناد"_s, s.planPaidTreasury},    {ofPlan, u"مانده"_s, planRemaining}};
+    for (const auto &[whose, figure, value] : stored) {
+        check.setSource(whose + u' ' + (whose == ofProject ? project : plan));
+        if (!check.fits(figure + u' ' + whose, value, kAmountColumnDigits)) {
+            out = SheetCreditStatusResult{};
+            out.error = check.refusal();
+            return out;
+        }
+    }
+    s.projectRemaining = qint64(projectRemaining);
+    s.planRemaining = qint64(planRemaining);
     return out;
 }
 
@@ -145,16 +176,27 @@ QList<QPair<QString, QVariant>> SheetCreditStatus::temporaryColumns() const {
 TrustTotals CoverTotals::trust(const QVariant &amount, const QVariant &retention, const QVariant &insurance,
                                const QVariant &tax, const QVariant &debt) {
     TrustTotals t;
-    t.deductions =
-        amountFromVariant(retention) + amountFromVariant(insurance) + amountFromVariant(tax) + amountFromVariant(debt);
     t.total = amountFromVariant(amount);
-    t.net = t.total - t.deductions;
+    const AmountSum deductions = AmountSum()
+                                     .add(amountFromVariant(retention))
+                                     .add(amountFromVariant(insurance))
+                                     .add(amountFromVariant(tax))
+                                     .add(amountFromVariant(debt));
+    FigureCheck check(u"روكش اماني"_s);
+    const WideAmount net = WideAmount(t.total) - deductions.wide();
+    if (!check.fits(u"جمع كسورات"_s, deductions.wide(), kAmountColumnDigits) ||
+        !check.fits(u"مبلغ قابل پرداخت"_s, net, kAmountColumnDigits)) {
+        t.error = check.refusal();
+        return t;
+    }
+    t.deductions = qint64(deductions.wide());
+    t.net = qint64(net);
     return t;
 }
 
-std::optional<qint64> CoverTotals::percentOf(qint64 part, qint64 whole) {
+std::optional<WideAmount> CoverTotals::percentOf(qint64 part, qint64 whole) {
     if (whole == 0) return std::nullopt;
-    __extension__ typedef __int128 Wide; // part × 100 passes 2^63
+    using Wide = WideAmount; // part × 100 passes 2^63, and so may the percentage
     Wide n = Wide(part) * 100;
     Wide d = whole;
     if (d < 0) {
@@ -164,7 +206,7 @@ std::optional<qint64> CoverTotals::percentOf(qint64 part, qint64 whole) {
     const bool negative = n < 0;
     const Wide a = negative ? -n : n;
     const Wide q = (2 * a + d) / (2 * d); // halves away from zero
-    return qint64(negative ? -q : q);
+    return negative ? -q : q;
 }
 
 QString CoverTotals::temporaryColumnFor(const QVariant &headingCode) {
@@ -182,8 +224,20 @@ TemporaryTotals CoverTotals::temporary(const QVariant &prepayment, const QVarian
                                        const QVariant &initialAmount) {
     TemporaryTotals t;
     const qint64 p = amountFromVariant(prepayment);
-    t.total = p + amountFromVariant(onAccount) - amountFromVariant(pettyCash);
-    t.percent = percentOf(p, amountFromVariant(initialAmount));
+    const WideAmount total =
+        AmountSum(p).add(amountFromVariant(onAccount)).subtract(amountFromVariant(pettyCash)).wide();
+    FigureCheck check(u"روكش موقت"_s);
+    if (!check.fits(u"جمع"_s, total, kAmountColumnDigits)) {
+        t.error = check.refusal();
+        return t;
+    }
+    const std::optional<WideAmount> percent = percentOf(p, amountFromVariant(initialAmount));
+    if (percent && !check.fits(u"درصد پيش پرداخت"_s, *percent, kAmountColumnDigits)) {
+        t.error = check.refusal();
+        return t;
+    }
+    t.total = qint64(total);
+    if (percent) t.percent = qint64(*percent);
     return t;
 }
 

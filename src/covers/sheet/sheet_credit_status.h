@@ -5,6 +5,7 @@
 // line. Also the totals the two record windows keep: the trust deductions and net, the temporary total and
 // percentage.
 #include "common/code_set.h"
+#include "common/money_arithmetic.h"
 
 #include <QSqlDatabase>
 #include <QString>
@@ -49,15 +50,19 @@ public:
     static bool isShortfall(qint64 remaining) { return remaining < 0; }
 };
 
+// The totals are stored in the cover row: a total past its column's digits is refused (`error` names it) and the
+// figures are then 0.
 struct TrustTotals {
     qint64 deductions = 0; // jam_kosorat
     qint64 total = 0;      // jam: the remittance amount
     qint64 net = 0;        // mablagh_ghabel_pardakht
+    QString error;
 };
 
 struct TemporaryTotals {
     qint64 total = 0;              // jam := prepayment + on account − petty cash
     std::optional<qint64> percent; // darsad_p; none when the initial contract amount is 0
+    QString error;
 };
 
 class CoverTotals {
@@ -67,8 +72,9 @@ public:
                              const QVariant &tax, const QVariant &debt);
     static TemporaryTotals temporary(const QVariant &prepayment, const QVariant &onAccount, const QVariant &pettyCash,
                                      const QVariant &initialAmount);
-    // The prepayment as a whole percent of the initial amount, halves away from zero; none for an initial amount 0.
-    static std::optional<qint64> percentOf(qint64 part, qint64 whole);
+    // The prepayment as a whole percent of the initial amount, halves away from zero, exactly (a tiny initial amount
+    // gives a percentage past 64 bits); none for an initial amount 0.
+    static std::optional<WideAmount> percentOf(qint64 part, qint64 whole);
     // The temporary cover's column an expense line's amount fills by its heading code: 12 the prepayment, 14 the
     // on-account payment, 16 or 18 the petty cash; empty for any other code.
     static QString temporaryColumnFor(const QVariant &headingCode);

@@ -195,10 +195,9 @@ bool TemporaryCoverWindow::fillFromContract(const QString &contract, const QStri
 
 void TemporaryCoverWindow::recompute() {
     if (!m_covers->isOpen() || m_covers->state() == db::RecordCursor::State::Browse) return;
-    const TemporaryTotals totals =
-        CoverTotals::temporary(m_covers->value(u"pish_pardakht"_s), m_covers->value(u"ala_hesab"_s),
-                               m_covers->value(u"tankha"_s), m_covers->value(u"mablagh_avaliye"_s));
-    m_covers->setValue(u"jam"_s, totals.total);
+    const TemporaryTotals totals = typedTotals();
+    // A total its column cannot hold shows empty; the save refuses it and says why.
+    m_covers->setValue(u"jam"_s, totals.error.isEmpty() ? QVariant(totals.total) : QVariant());
     // No percentage of an initial amount of 0.
     m_covers->setValue(u"darsad_p"_s, totals.percent ? QVariant(*totals.percent) : QVariant());
 }
@@ -228,9 +227,18 @@ bool TemporaryCoverWindow::fillFromExpenseLine(const QVariantMap &line) {
     return save();
 }
 
+TemporaryTotals TemporaryCoverWindow::typedTotals() const {
+    return CoverTotals::temporary(m_covers->value(u"pish_pardakht"_s), m_covers->value(u"ala_hesab"_s),
+                                  m_covers->value(u"tankha"_s), m_covers->value(u"mablagh_avaliye"_s));
+}
+
 bool TemporaryCoverWindow::validate() {
     if (m_covers->text(u"garardad"_s).isEmpty()) {
         ui::showWarning(this, temporary_texts::kIncomplete);
+        return false;
+    }
+    if (const TemporaryTotals totals = typedTotals(); !totals.error.isEmpty()) {
+        ui::showWarning(this, totals.error);
         return false;
     }
     return true;

@@ -33,6 +33,7 @@ protected:
     void startNewCover() override;
 
 private:
+    TemporaryTotals typedTotals() const; // the total and percentage of the amounts in the row
     // Fills the row from the contract register; false after telling that the contract is not registered.
     bool fillFromContract(const QString &contract, const QString &contractCode, const QString &notFound);
 
