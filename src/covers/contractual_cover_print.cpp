@@ -152,7 +152,10 @@ QVariantMap ContractualCoverPrint::figures(const ContractualCoverPrintData &data
         put(u"mande_slot"_s + QString::number(i + 1), u"مانده منبع "_s + QString::number(i + 1),
             WideAmount(s.sourceSlots[i].credit) - s.sourceSlots[i].paid);
     put(u"mande_takhsis_tarh"_s, u"مانده تخصيص طرح"_s,
-        AmountSum(amount(data.planCredit, u"jam_tajhsis"_s)).subtract(s.planPaidCash).subtract(s.planPaidTreasury).wide());
+        AmountSum(amount(data.planCredit, u"jam_tajhsis"_s))
+            .subtract(s.planPaidCash)
+            .subtract(s.planPaidTreasury)
+            .wide());
     put(u"mande_takhsis_proje"_s, u"مانده تخصيص پروژه"_s,
         AmountSum(s.projectAllocation).subtract(s.projectPaidCash).subtract(s.projectPaidTreasury).wide());
     put(u"pardakhti_ba_sorat"_s, u"پرداختي با احتساب صورت وضعيت فعلي"_s, paidWithStatement);

@@ -279,8 +279,12 @@ TEST_F(ReviewRun, APrintedFigurePastSixtyFourBitsStopsTheReportAndWritesNothing)
         std::function<void()> make, undo;
         QString figure;
     } cases[] = {
-        {[&] { q3Holds({{u"m_1peyman2"_s, kHalf}, {u"azafekar3"_s, kHalf}}); },
-         [&] { q3Holds({{u"m_1peyman2"_s, QVariant()}, {u"azafekar3"_s, QVariant()}}); },
+        {[&] {
+             q3Holds({{u"m_1peyman2"_s, kHalf}, {u"azafekar3"_s, kHalf}});
+         },
+         [&] {
+             q3Holds({{u"m_1peyman2"_s, QVariant()}, {u"azafekar3"_s, QVariant()}});
+         },
          u"مبلغ پيمان و ابلاغ"_s},
         {[&] {
              q3Holds({{u"r_last_residegi_s_vaziyat"_s, kHalf}});

@@ -81,7 +81,8 @@ TEST_F(Tender, ContractsGetTheirMarkAndGroupsAndSourcesTheirPaidAmount) {
 // remaining credit past 64 bits: the report stops with the figure and the source named and writes nothing.
 TEST_F(Tender, ARemainingCreditPastSixtyFourBitsStopsTheReportAndWritesNothing) {
     credit({{u"proje"_s, u"P'1"_s}, {u"cod_manb"_s, u"3"_s}, {u"jam_atabr"_s, qint64(-5'000'000'000'000'000'000)}});
-    line({{u"proje"_s, u"P'1"_s}, {u"manb"_s, u"3"_s}, {u"cod"_s, 1}, {u"mablag"_s, qint64(5'000'000'000'000'000'000)}});
+    line(
+        {{u"proje"_s, u"P'1"_s}, {u"manb"_s, u"3"_s}, {u"cod"_s, 1}, {u"mablag"_s, qint64(5'000'000'000'000'000'000)}});
     const TenderReportRun run = runTenderReport(contracts, year, u"P'1"_s);
     EXPECT_TRUE(run.error.contains(u"مانده اعتبار سال"_s) && run.error.contains(u"P'1"_s) &&
                 run.error.contains(u"-10,000,000,000,000,000,000"_s))

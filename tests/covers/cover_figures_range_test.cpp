@@ -66,7 +66,8 @@ TEST_F(CoverFiguresRange, CreditStatusSumsPastTheRangeAreRefusedByName) {
             else if (figure == u"*"_s)
                 EXPECT_FALSE(error.isEmpty());
             else
-                EXPECT_TRUE(error.contains(figure) && error.contains(u"P1"_s)) << c.credit << " " << error.toStdString();
+                EXPECT_TRUE(error.contains(figure) && error.contains(u"P1"_s))
+                    << c.credit << " " << error.toStdString();
         };
         const CoverCreditStatusResult cover = CoverCreditStatus::compute(db, {u"P1"_s, u"T1"_s, u"G-1"_s});
         expect(c.cover, cover.error);

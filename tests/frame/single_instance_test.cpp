@@ -31,23 +31,6 @@ QString uniqueKey() {
     return QStringLiteral("vartash-test-") + QUuid::createUuid().toString(QUuid::Id128).left(16);
 }
 
-TEST(SingleInstance, secondStartRaisesTheFirstAndANewStartWorksAfterTheFirstEnds) {
-    const QString key = uniqueKey();
-    auto first = std::make_unique<SingleInstanceGuard>(key);
-    ASSERT_TRUE(first->tryAcquire());
-    QSignalSpy raised(first.get(), &SingleInstanceGuard::activationRequested);
-
-    SingleInstanceGuard second(key);
-    EXPECT_FALSE(second.tryAcquire());
-    EXPECT_FALSE(second.isPrimary());
-    EXPECT_TRUE(raised.wait(2000));
-    EXPECT_EQ(raised.count(), 1);
-
-    first.reset();
-    SingleInstanceGuard third(key);
-    EXPECT_TRUE(third.tryAcquire());
-}
-
 // A folder whose socket addresses fit the 108 bytes Linux gives them: in the temporary folder when its path leaves
 // room, in /tmp when a long TMPDIR does not.
 QString shortFolderTemplate() {
@@ -77,6 +60,24 @@ private:
     QByteArray m_before;
     bool m_had;
 };
+
+TEST(SingleInstance, secondStartRaisesTheFirstAndANewStartWorksAfterTheFirstEnds) {
+    RuntimeFolder user;
+    const QString key = uniqueKey();
+    auto first = std::make_unique<SingleInstanceGuard>(key);
+    ASSERT_TRUE(first->tryAcquire());
+    QSignalSpy raised(first.get(), &SingleInstanceGuard::activationRequested);
+
+    SingleInstanceGuard second(key);
+    EXPECT_FALSE(second.tryAcquire());
+    EXPECT_FALSE(second.isPrimary());
+    EXPECT_TRUE(raised.wait(2000));
+    EXPECT_EQ(raised.count(), 1);
+
+    first.reset();
+    SingleInstanceGuard third(key);
+    EXPECT_TRUE(third.tryAcquire());
+}
 
 TEST(SingleInstance, anotherLocalUserStartsBesideTheFirstAndARefusalSaysWhy) {
     const QString key = uniqueKey();

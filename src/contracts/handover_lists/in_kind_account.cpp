@@ -121,8 +121,7 @@ InKindAccount runInKindAccount(const QSqlDatabase &perYear, const QSqlDatabase &
 
     QStringList shown;
     for (const auto &[code, p] : projects) {
-        const bool listedByRun =
-            run == InKindRun::AllProjects ? (p.debt > 0 || p.settled > 0) : p.remaining != 0;
+        const bool listedByRun = run == InKindRun::AllProjects ? (p.debt > 0 || p.settled > 0) : p.remaining != 0;
         if (listedByRun) shown << code;
     }
     QHash<QString, QPair<QVariant, QVariant>> first;

@@ -136,8 +136,8 @@ ReviewPrintedFigures reviewPrintedFigures(const QVariantMap &row) {
     const WideAmount debt = reviewDebt(row);
     const WideAmount remaining = WideAmount(amountOf(row, u"r_atbar"_s)) - amountOf(row, u"r_jam_pardakhti"_s);
     const QString source = u"قرارداد "_s + contractNumberOf(row);
-    for (const auto &[figure, value] : {std::pair{u"مبلغ پيمان و ابلاغ", contractSum.wide()},
-                                        std::pair{u"بدهي", debt}, std::pair{u"مانده از اعتبار", remaining}})
+    for (const auto &[figure, value] : {std::pair{u"مبلغ پيمان و ابلاغ", contractSum.wide()}, std::pair{u"بدهي", debt},
+                                        std::pair{u"مانده از اعتبار", remaining}})
         if (!fitsIn64Bits(value)) {
             out.error = amountOutOfRangeText(figure, source, value);
             return out;

@@ -215,8 +215,7 @@ void ContractPayments::prepaymentAnalysis() {
 void ContractPayments::prepaymentSettlement() {
     m_sheet.setComputedAmount(sheetcol::currentPrepaymentSettlement,
                               currentSettlement(m_state.grossCopy, m_state.currentPercentHundredths));
-    if (const std::optional<WideInt> prior =
-            priorSettlement(m_state.grossCopy, m_sheet.value(sheetcol::priorPercent)))
+    if (const std::optional<WideInt> prior = priorSettlement(m_state.grossCopy, m_sheet.value(sheetcol::priorPercent)))
         m_sheet.setComputedAmount(sheetcol::priorPrepaymentSettlement, *prior);
     else
         m_sheet.refuse(percentTooLargeText(sheetcol::priorPercent, m_sheet.source()));

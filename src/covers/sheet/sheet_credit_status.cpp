@@ -87,10 +87,10 @@ SheetCreditStatusResult run(const QSqlDatabase &db, const QString &project, cons
     CreditSums p, t;
     PaidSums pp, tp;
     FigureCheck check;
-    for (const QString &e : {sumCredit(db, u"atbar_ablagi"_s, u"proje"_s, project, ofProject, p, check),
-                             sumCredit(db, u"sabt_takhsis"_s, u"barname"_s, plan, ofPlan, t, check),
-                             sumPaid(db, u"barname"_s, plan, ofPlan, tp, check),
-                             sumPaid(db, u"proje"_s, project, ofProject, pp, check)})
+    for (const QString &e :
+         {sumCredit(db, u"atbar_ablagi"_s, u"proje"_s, project, ofProject, p, check),
+          sumCredit(db, u"sabt_takhsis"_s, u"barname"_s, plan, ofPlan, t, check),
+          sumPaid(db, u"barname"_s, plan, ofPlan, tp, check), sumPaid(db, u"proje"_s, project, ofProject, pp, check)})
         if (!e.isEmpty()) {
             out.error = e;
             return out;
@@ -121,12 +121,18 @@ SheetCreditStatusResult run(const QSqlDatabase &db, const QString &project, cons
     }
     // Every figure is stored in the cover row: each is held to its column's digits before anything is written.
     const QList<std::tuple<QString, QString, WideAmount>> stored = {
-        {ofProject, u"اعتبار"_s, s.projectCredit},          {ofProject, u"تخصيص"_s, s.projectAllocation},
-        {ofProject, u"دريافتي"_s, s.projectReceived},       {ofProject, u"پرداختي"_s, s.projectPaid},
-        {ofProject, u"پرداختي اسناد"_s, s.projectPaidTreasury}, {ofProject, u"مانده"_s, projectRemaining},
-        {ofPlan, u"اعتبار"_s, s.planCredit},                {ofPlan, u"تخصيص"_s, s.planAllocation},
-        {ofPlan, u"دريافتي"_s, s.planReceived},             {ofPlan, u"پرداختي"_s, s.planPaid},
-        {ofPlan, u"پرداختي اسناد"_s, s.planPaidTreasury},    {ofPlan, u"مانده"_s, planRemaining}};
+        {ofProject, u"اعتبار"_s, s.projectCredit},
+        {ofProject, u"تخصيص"_s, s.projectAllocation},
+        {ofProject, u"دريافتي"_s, s.projectReceived},
+        {ofProject, u"پرداختي"_s, s.projectPaid},
+        {ofProject, u"پرداختي اسناد"_s, s.projectPaidTreasury},
+        {ofProject, u"مانده"_s, projectRemaining},
+        {ofPlan, u"اعتبار"_s, s.planCredit},
+        {ofPlan, u"تخصيص"_s, s.planAllocation},
+        {ofPlan, u"دريافتي"_s, s.planReceived},
+        {ofPlan, u"پرداختي"_s, s.planPaid},
+        {ofPlan, u"پرداختي اسناد"_s, s.planPaidTreasury},
+        {ofPlan, u"مانده"_s, planRemaining}};
     for (const auto &[whose, figure, value] : stored) {
         check.setSource(whose + u' ' + (whose == ofProject ? project : plan));
         if (!check.fits(figure + u' ' + whose, value, kAmountColumnDigits)) {
