@@ -256,9 +256,9 @@ void ProjectAgreementWindow::buildLayout() {
             total.sources << m_notes;
             QLineEdit *notes = m_notes;
             total.combine = [notes](const QList<qint64> &values) {
-                qint64 sum = 0;
-                for (int i = 0; i < 10; ++i) sum += values.at(i);
-                return sum + notesAmount(notes->text());
+                AmountSum sum(notesAmount(notes->text()));
+                for (int i = 0; i < 10; ++i) sum.add(values.at(i));
+                return sum.wide(); // the form shows it exactly and refuses a save it does not fit
             };
         }
         addRunningTotal(total);
