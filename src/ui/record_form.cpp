@@ -906,7 +906,8 @@ bool RecordForm::checkRunningTotals() {
     for (const RunningTotal &total : std::as_const(m_totals)) {
         const WideAmount value = computeTotal(total);
         if (total.column.isEmpty() || !m_cursor->hasField(total.column) || fitsAmountColumn(value)) continue;
-        showWarning(this, amountOutOfRangeText(fieldTitle(total.column), windowTitle(), value));
+        const QString title = total.title.isEmpty() ? fieldTitle(total.column) : total.title;
+        showWarning(this, amountOutOfRangeText(title, windowTitle(), value));
         return false;
     }
     return true;

@@ -116,6 +116,7 @@ public:
         // Default: the sum. Worked out in 128 bits and shown exactly; a figure the column cannot hold is not
         // put into it, and the save is refused naming it.
         std::function<WideAmount(const QList<qint64> &)> combine = {};
+        QString title = {}; // the figure's name in that refusal; default: the column's field title
     };
 
     explicit RecordForm(WindowContext context, QWidget *parent = nullptr);

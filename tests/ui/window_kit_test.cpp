@@ -336,6 +336,21 @@ TEST_F(WindowKitTest, columnTotalCountsEveryRowAndFollowsTheEditWithoutTimers) {
     EXPECT_EQ(shown.text(), QStringLiteral("6,500"));
 }
 
+// A total past 64 bits shows its exact digits and gives no value; it comes back within the range exactly.
+TEST_F(WindowKitTest, columnTotalPastTheRangeShowsItsExactDigits) {
+    exec(QStringLiteral("CREATE TABLE amounts (ID INTEGER PRIMARY KEY AUTOINCREMENT, atbar DECIMAL(18,0))"));
+    exec(QStringLiteral("INSERT INTO amounts (atbar) VALUES (5000000000000000000), (5000000000000000000)"));
+    db::RecordCursor cursor(db, QStringLiteral("amounts"));
+    ASSERT_TRUE(cursor.open());
+    QLabel shown;
+    ColumnTotal total(&cursor, QStringLiteral("atbar"), &shown);
+    EXPECT_EQ(total.value(), std::nullopt);
+    EXPECT_EQ(shown.text(), QStringLiteral("10,000,000,000,000,000,000"));
+    ASSERT_TRUE(cursor.setValue(QStringLiteral("atbar"), qint64(-5'000'000'000'000'000'000))); // the first row, being edited
+    EXPECT_EQ(total.value(), 0);
+    EXPECT_EQ(shown.text(), QString()); // "#," shows a zero as nothing
+}
+
 TEST_F(WindowKitTest, theOpenersRulesAreAppliedByTheForm) {
     auto *extra = new QPushButton(window.get());
     extra->setObjectName(QStringLiteral("BitBtn9"));
