@@ -921,13 +921,18 @@ void RecordForm::recomputeTotals() {
             edit->setText(shown);
         else if (auto *label = qobject_cast<QLabel *>(total.display))
             label->setText(shown);
-        // Only a row being edited takes the figure; looking at a row never changes it.
+        // Only a row being edited takes the figure; looking at a row never changes it. A figure the column cannot
+        // hold leaves it empty meanwhile (the save refuses it), so that no earlier figure stands in its place.
         if (!total.column.isEmpty() && m_cursor && m_cursor->isOpen() && !m_loading &&
             (m_cursor->state() == RecordCursor::State::Edit || m_cursor->state() == RecordCursor::State::Insert) &&
-            m_cursor->hasField(total.column) && fitsAmountColumn(value) &&
-            (m_cursor->value(total.column).isNull() || m_cursor->amount(total.column) != value)) {
-            QScopedValueRollback loading(m_loading, true);
-            m_cursor->setValue(total.column, qint64(value)); // within 18 digits: checked above
+            m_cursor->hasField(total.column)) {
+            const bool fits = fitsAmountColumn(value);
+            const bool stored = !m_cursor->value(total.column).isNull();
+            if (fits ? !stored || m_cursor->amount(total.column) != value : stored) {
+                QScopedValueRollback loading(m_loading, true);
+                const QVariant figure = fits ? QVariant(qint64(value)) : QVariant(QMetaType::fromType<qint64>());
+                m_cursor->setValue(total.column, figure);
+            }
         }
     }
 }

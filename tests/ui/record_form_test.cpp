@@ -421,6 +421,7 @@ TEST_F(RecordFormTest, aRunningTotalPastItsColumnIsShownExactlyAndRefusesTheSave
     retype(window->credit1, QStringLiteral("999999999999999999"));
     retype(window->credit2, QStringLiteral("999999999999999999"));
     EXPECT_EQ(window->total->text(), QStringLiteral("1,999,999,999,999,999,998"));
+    EXPECT_TRUE(cursor->value(QStringLiteral("jam")).isNull()); // no earlier figure stands in the row meanwhile
     key(Qt::Key_F2);
     ASSERT_EQ(catcher.texts().size(), 1);
     EXPECT_TRUE(catcher.texts().first().contains(QStringLiteral("جمع")) &&

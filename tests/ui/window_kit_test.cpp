@@ -113,6 +113,11 @@ protected:
         QSqlQuery q(db);
         ASSERT_TRUE(q.exec(sql)) << q.lastError().text().toStdString() << sql.toStdString();
     }
+    // A table of one amount column with the given rows ("(1000), (NULL)").
+    void amounts(const QString &rows) {
+        exec(QStringLiteral("CREATE TABLE amounts (ID INTEGER PRIMARY KEY AUTOINCREMENT, atbar DECIMAL(18,0))"));
+        exec(QStringLiteral("INSERT INTO amounts (atbar) VALUES ") + rows);
+    }
     int count(const QString &table) {
         QSqlQuery q(db);
         q.exec(QStringLiteral("SELECT COUNT(*) FROM ") + table);
@@ -316,8 +321,7 @@ TEST_F(WindowKitTest, aPendingEditOnCloseIsDroppedWithAWordWhenRefusedAndKeptOnA
 }
 
 TEST_F(WindowKitTest, columnTotalCountsEveryRowAndFollowsTheEditWithoutTimers) {
-    exec(QStringLiteral("CREATE TABLE amounts (ID INTEGER PRIMARY KEY AUTOINCREMENT, atbar DECIMAL(18,0))"));
-    exec(QStringLiteral("INSERT INTO amounts (atbar) VALUES (1000), (2500), (NULL)"));
+    amounts(QStringLiteral("(1000), (2500), (NULL)"));
     db::RecordCursor cursor(db, QStringLiteral("amounts"));
     ASSERT_TRUE(cursor.open());
     QLabel shown;
@@ -338,8 +342,7 @@ TEST_F(WindowKitTest, columnTotalCountsEveryRowAndFollowsTheEditWithoutTimers) {
 
 // A total past 64 bits shows its exact digits and gives no value; it comes back within the range exactly.
 TEST_F(WindowKitTest, columnTotalPastTheRangeShowsItsExactDigits) {
-    exec(QStringLiteral("CREATE TABLE amounts (ID INTEGER PRIMARY KEY AUTOINCREMENT, atbar DECIMAL(18,0))"));
-    exec(QStringLiteral("INSERT INTO amounts (atbar) VALUES (5000000000000000000), (5000000000000000000)"));
+    amounts(QStringLiteral("(5000000000000000000), (5000000000000000000)"));
     db::RecordCursor cursor(db, QStringLiteral("amounts"));
     ASSERT_TRUE(cursor.open());
     QLabel shown;

@@ -40,27 +40,20 @@ int givenColumn(PettyCashPair pair) {
     return 0;
 }
 
-QString pairText(PettyCashPair pair) {
-    switch (pair) {
-    case PettyCashPair::PettyCash:
-        return texts::kPairPettyCash;
-    case PettyCashPair::Prepayment:
-        return texts::kPairPrepayment;
-    case PettyCashPair::OnAccount:
-        return texts::kPairOnAccount;
-    }
-    return {};
-}
+// A pair as the combo box names it, and its remaining as its printout names it.
+struct PairNames {
+    QString pair;
+    QString remaining;
+};
 
-// The remaining as the pair's printout names it.
-QString remainingCaption(PettyCashPair pair) {
+PairNames namesOf(PettyCashPair pair) {
     switch (pair) {
     case PettyCashPair::PettyCash:
-        return texts::kRemainingPettyCash;
+        return {texts::kPairPettyCash, texts::kRemainingPettyCash};
     case PettyCashPair::Prepayment:
-        return texts::kRemainingPrepayment;
+        return {texts::kPairPrepayment, texts::kRemainingPrepayment};
     case PettyCashPair::OnAccount:
-        return texts::kRemainingOnAccount;
+        return {texts::kPairOnAccount, texts::kRemainingOnAccount};
     }
     return {};
 }
@@ -159,10 +152,11 @@ std::optional<PettyCashRun> PettyCashRules::run(const QSqlDatabase &db, const Pe
         if (error) *error = query.lastError().text();
         return std::nullopt;
     }
-    const QString source = pairText(criteria.pair) + scopeText(criteria.sourceTitle, criteria.plan, criteria.project);
+    const PairNames names = namesOf(criteria.pair);
+    const QString source = names.pair + scopeText(criteria.sourceTitle, criteria.plan, criteria.project);
     const AmountSum remaining = AmountSum(given.wide()).subtract(settled.wide());
     for (const auto &[figure, sum] : {std::pair{texts::kGivenSum, given}, std::pair{texts::kSettledSum, settled},
-                                      std::pair{remainingCaption(criteria.pair), remaining}}) {
+                                      std::pair{names.remaining, remaining}}) {
         if (sum.fits()) continue;
         if (error) *error = amountOutOfRangeText(figure, source, sum);
         return std::nullopt;
