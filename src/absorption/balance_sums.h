@@ -2,6 +2,7 @@
 // The small questions answered through indexed queries: the paid sums of the expense browser's balance panel for
 // one project and source, and the paid column of a project credit row. Every figure comes from one snapshot.
 #include "absorption/absorption.h"
+#include "common/money_arithmetic.h"
 
 #include <QMap>
 #include <optional>
@@ -29,7 +30,8 @@ struct PreviousYears {
     qint64 allocation = 0;
     qint64 received = 0;
     qint64 paid = 0;
-    qint64 remaining() const { return paid - credit; } // shown as paid less credit
+    // Shown as paid less credit, in 128 bits: its value() is nullopt when it passes 64 bits.
+    AmountSum remaining() const { return AmountSum(paid).subtract(credit); }
 };
 
 struct BalancePanelSums {

@@ -92,7 +92,7 @@ CodeAccumulator::CodeAccumulator(CodeRule rule, int categoryCount)
 
 void CodeAccumulator::add(const HeadingCode &code, qint64 amount) {
     rule_.forEachMatch(code, [&](int category, int sign) {
-        if (category >= 0) sums_[std::size_t(category)] += sign < 0 ? -amount : amount;
+        if (category >= 0) sums_[std::size_t(category)] += sign < 0 ? -WideAmount(amount) : WideAmount(amount);
     });
 }
 
@@ -109,8 +109,13 @@ void CodeAccumulator::reset() {
     std::fill(sums_.begin(), sums_.end(), 0);
 }
 
+std::optional<qint64> CodeAccumulator::checkedSum(int category) const {
+    return AmountSum(category >= 0 && std::size_t(category) < sums_.size() ? sums_[std::size_t(category)] : 0)
+        .value();
+}
+
 qint64 CodeAccumulator::sum(int category) const {
-    return category >= 0 && std::size_t(category) < sums_.size() ? sums_[std::size_t(category)] : 0;
+    return clampedTo64Bits(category >= 0 && std::size_t(category) < sums_.size() ? sums_[std::size_t(category)] : 0);
 }
 
 } // namespace vartash

@@ -1,8 +1,10 @@
 #pragma once
 // Classification of lines by heading code: a rule is data (sets, categories, signs) that screens copy and amend.
 #include "heading_code.h"
+#include "money_arithmetic.h"
 #include <QList>
 #include <QString>
+#include <optional>
 #include <vector>
 
 namespace vartash {
@@ -98,12 +100,15 @@ public:
     void merge(const CodeAccumulator &other);
     void reset();
 
+    // A category's sum, added in 128 bits: nullopt when it passes 64 bits.
+    std::optional<qint64> checkedSum(int category) const;
+    // The same, past 64 bits the end of the range it passed (never a wrapped figure).
     qint64 sum(int category) const;
     const CodeRule &rule() const { return rule_; }
 
 private:
     CodeRule rule_;
-    std::vector<qint64> sums_;
+    std::vector<WideAmount> sums_;
 };
 
 } // namespace vartash

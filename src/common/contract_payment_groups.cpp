@@ -51,8 +51,25 @@ const CodeRule &contractPaymentGroupsRule() {
     return rule;
 }
 
+namespace {
+
+AmountSum contractorSum(const ContractPayments &p) {
+    return AmountSum(p.statements)
+        .add(p.priceAdjustment)
+        .add(p.materialDifference)
+        .add(p.currencyDifference)
+        .add(p.subsidyTargeting)
+        .add(p.carriage);
+}
+
+} // namespace
+
+std::optional<qint64> ContractPayments::checkedContractorTotal() const {
+    return contractorSum(*this).value();
+}
+
 qint64 ContractPayments::contractorTotal() const {
-    return statements + priceAdjustment + materialDifference + currencyDifference + subsidyTargeting + carriage;
+    return clampedTo64Bits(contractorSum(*this).wide());
 }
 
 } // namespace vartash

@@ -4,6 +4,8 @@
 // prepayment debt. Each group is a prior-years list of heading codes plus a current-year one.
 #include "code_set.h"
 
+#include <optional>
+
 namespace vartash {
 
 enum ContractPaymentGroup : int {
@@ -29,7 +31,10 @@ struct ContractPayments {
     qint64 carriage = 0;
     qint64 prepaymentDebt = 0;
 
-    // The contractor's payment documents: the five paid groups and carriage.
+    // The contractor's payment documents: the five paid groups and carriage, or nullopt when they pass 64 bits.
+    std::optional<qint64> checkedContractorTotal() const;
+    // The same for groups known to fit together; past 64 bits the end of the range it passed, never a wrapped
+    // figure.
     qint64 contractorTotal() const;
     // From per-group sums (a function of the group, e.g. a measure's categories).
     template <class F> static ContractPayments fromSums(F &&sumOf) {

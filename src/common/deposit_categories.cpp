@@ -64,6 +64,23 @@ DepositFigures DepositFigures::fromCategories(const std::function<qint64(int cat
             sum(DepositPrepayment), sum(DepositInKind),    sum(DepositTwice)};
 }
 
+namespace {
+
+AmountSum paymentsSum(const DepositFigures &f) {
+    return AmountSum(f.statements).add(f.subsidies).add(f.currency).add(f.adjustment).add(f.material).subtract(
+        f.countedTwice);
+}
+
+} // namespace
+
+std::optional<qint64> DepositFigures::checkedPayments() const {
+    return paymentsSum(*this).value();
+}
+
+qint64 DepositFigures::payments() const {
+    return clampedTo64Bits(paymentsSum(*this).wide());
+}
+
 qint64 DepositFigures::retention() const {
     return percentOfAmount(payments(), 10);
 }

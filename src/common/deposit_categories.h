@@ -4,6 +4,7 @@
 #include "code_set.h"
 
 #include <functional>
+#include <optional>
 
 namespace vartash {
 
@@ -38,8 +39,11 @@ struct DepositFigures {
     // The category sums as some accumulator holds them.
     static DepositFigures fromCategories(const std::function<qint64(int category)> &sum);
 
-    // The sum of the payment lines, each line once.
-    qint64 payments() const { return statements + subsidies + currency + adjustment + material - countedTwice; }
+    // The sum of the payment lines, each line once, or nullopt when it passes 64 bits.
+    std::optional<qint64> checkedPayments() const;
+    // The same for categories known to fit together; past 64 bits the end of the range it passed, never a wrapped
+    // figure.
+    qint64 payments() const;
     // The 10 % retention of the payments, to the nearest rial, a half to the even rial.
     qint64 retention() const;
     bool operator==(const DepositFigures &) const = default;

@@ -44,16 +44,17 @@ LegacyPaidAccumulator::LegacyPaidAccumulator(LegacyVariant variant, LegacyMatch 
 void LegacyPaidAccumulator::add(const HeadingCode &code, qint64 amount, bool insideWindow) {
     rule_.forEachMatch(code, [&](int category, int sign) {
         if (!insideWindow && category != PettyCash) return;
-        sums_[category] += sign < 0 ? -amount : amount;
+        sums_[category] += sign < 0 ? -WideAmount(amount) : WideAmount(amount);
     });
 }
 
 void LegacyPaidAccumulator::reset() {
-    for (qint64 &s : sums_) s = 0;
+    for (WideAmount &s : sums_) s = 0;
 }
 
 PaidAmounts LegacyPaidAccumulator::result() const {
-    return legacyPaidFromCategories(sums_[PettyCash], sums_[Prepayment], sums_[OnAccount], sums_[DefiniteExpense]);
+    return legacyPaidFromCategories(clampedTo64Bits(sums_[PettyCash]), clampedTo64Bits(sums_[Prepayment]),
+                                    clampedTo64Bits(sums_[OnAccount]), clampedTo64Bits(sums_[DefiniteExpense]));
 }
 
 PaidAmounts legacyPaidFromCategories(qint64 t_p, qint64 p_p, qint64 a_h, qint64 h_g) {

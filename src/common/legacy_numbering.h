@@ -51,7 +51,7 @@ public:
 
 private:
     CodeRule rule_;
-    qint64 sums_[PaidCategoryCount] = {};
+    WideAmount sums_[PaidCategoryCount] = {}; // in 128 bits; past 64 bits a result holds the end of the range
 };
 
 // The four categories read from per-category sums (e.g. an engine measure built on legacyNumberingRule).

@@ -6,6 +6,19 @@
 
 namespace vartash {
 
+namespace {
+
+// The exact digits grouped by thousands, "-" in front when negative.
+QString groupedWideText(WideAmount value) {
+    QString digits = wideAmountText(value);
+    const bool negative = digits.startsWith(u'-');
+    if (negative) digits.remove(0, 1);
+    digits = groupThousands(digits);
+    return negative ? u'-' + digits : digits;
+}
+
+} // namespace
+
 bool fitsIn64Bits(WideAmount value) {
     return value >= std::numeric_limits<qint64>::min() && value <= std::numeric_limits<qint64>::max();
 }
@@ -49,13 +62,20 @@ QString wideAmountText(WideAmount value) {
     return value < 0 ? u'-' + digits : digits;
 }
 
+QString formatWideAmount(WideAmount value, QStringView pattern) {
+    if (fitsIn64Bits(value)) return formatAmount(qint64(value), pattern);
+    return pattern.contains(u',') ? groupedWideText(value) : wideAmountText(value);
+}
+
+qint64 clampedTo64Bits(WideAmount value) {
+    if (value > std::numeric_limits<qint64>::max()) return std::numeric_limits<qint64>::max();
+    if (value < std::numeric_limits<qint64>::min()) return std::numeric_limits<qint64>::min();
+    return qint64(value);
+}
+
 QString amountOutOfRangeText(QStringView figure, QStringView source, WideAmount value, int digits) {
     // The figure reads left to right whatever the direction of the message around it.
-    QString magnitude = wideAmountText(value);
-    const bool negative = magnitude.startsWith(u'-');
-    if (negative) magnitude.remove(0, 1);
-    const QString shown =
-        QStringLiteral("\u2066%1\u2069").arg((negative ? QStringLiteral("-") : QString()) + groupThousands(magnitude));
+    const QString shown = QStringLiteral("\u2066%1\u2069").arg(groupedWideText(value));
     const QString why = fitsIn64Bits(value) ? QStringLiteral("از %1 رقم ستون مبلغ").arg(digits)
                                             : QStringLiteral("از بزرگترین عدد قابل نگهداری");
     const QString told =

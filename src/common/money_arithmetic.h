@@ -62,6 +62,11 @@ private:
 
 // The exact digits of a wide value, "-" in front when negative (no separators).
 QString wideAmountText(WideAmount value);
+// A wide value shown with an amount pattern ("#,", "###,###,###"): as formatAmount shows it when it fits 64 bits,
+// otherwise its exact digits, grouped when the pattern groups. For a total cell that is only shown.
+QString formatWideAmount(WideAmount value, QStringView pattern);
+// The value when it fits 64 bits, otherwise the end of the range it passed (never a wrapped figure).
+qint64 clampedTo64Bits(WideAmount value);
 
 // Why a figure cannot be kept: `figure` names it ("جمع پرداخت"), `source` where it comes from (a table and row, a
 // key, a report), `value` is the exact figure. Past 64 bits it names the largest number a figure holds; within

@@ -1,8 +1,11 @@
 #pragma once
 // The paid-amount rule: expense lines by heading code into petty cash, prepayment, on-account and definite expense.
 #include "code_set.h"
+#include "money_arithmetic.h"
 #include <QFlags>
 #include <QList>
+
+#include <optional>
 
 namespace vartash {
 
@@ -40,7 +43,15 @@ struct PaidAmounts {
     qint64 a_h = 0;
     qint64 h_g = 0;
     qint64 heldApart = 0; // variant F's separate sum; not in the total
-    qint64 jam_pardakht() const { return t_p + p_p + a_h + h_g; }
+    // The four together (t_p + p_p + a_h + h_g), or nullopt when they pass 64 bits.
+    std::optional<qint64> checkedJamPardakht() const { return jamPardakhtSum().value(); }
+    // The same for figures whose four are known to fit: every figure of the absorption engine, which refuses a
+    // key (or a sum of keys) whose four do not. Past 64 bits it gives the end of the range the sum passed, never a
+    // wrapped figure (a write of it is refused by the column check); figures put together elsewhere are read
+    // with checkedJamPardakht().
+    qint64 jam_pardakht() const { return clampedTo64Bits(jamPardakhtSum().wide()); }
+    // The four added in 128 bits, for a refusal that names the exact figure.
+    AmountSum jamPardakhtSum() const { return AmountSum(t_p).add(p_p).add(a_h).add(h_g); }
     bool operator==(const PaidAmounts &) const = default;
 };
 

@@ -2,6 +2,9 @@
 // The prepayment balance of a contract: what was paid in advance and not yet taken back, for earlier fiscal years
 // (settled through their own heading codes) and for the current year (the prepayment category of the paid rule).
 #include "code_set.h"
+#include "money_arithmetic.h"
+
+#include <optional>
 
 namespace vartash {
 
@@ -13,7 +16,8 @@ const CodeRule &prepaymentBalanceRule();
 struct PrepaymentBalance {
     qint64 priorYears = 0;
     qint64 current = 0;
-    qint64 total() const { return priorYears + current; }
+    // Both balances together, in 128 bits: its value() is nullopt when they pass 64 bits.
+    AmountSum total() const { return AmountSum(priorYears).add(current); }
     bool operator==(const PrepaymentBalance &) const = default;
 };
 

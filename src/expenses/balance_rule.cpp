@@ -1,10 +1,12 @@
 #include "expenses/balance_rule.h"
 
 #include "common/amount.h"
+#include "common/money_arithmetic.h"
 #include "common/chapters.h"
 #include "db/condition.h"
 #include "expenses/expense_texts.h"
 
+#include <QSet>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -52,6 +54,50 @@ void recolour(BalanceCells &cells, const QStringList &names) {
     for (const QString &name : names) cells.setColour(name, remainingColour(cells.text(name)));
 }
 
+// Where a figure comes from: "پروژه 12، منبع 1".
+QString keyText(QStringView kind, const QString &code, const QString &source) {
+    return QStringLiteral("%1 %2، منبع %3").arg(kind, code, source);
+}
+
+// A panel figure by its column and row captions: "مانده از اعتبار (وضعيت كلي پروژه)".
+QString figureName(const QString &column, const QString &row) {
+    QString where = row;
+    where.remove(u':');
+    return QStringLiteral("%1 (%2)").arg(column.trimmed(), where.trimmed());
+}
+
+// Writes the figures that are added or subtracted. One past 64 bits is never shown: its cells are left empty, a
+// remainder that reads such a cell is left empty as well, and the first such figure is named in the refusal.
+struct FigureWriter {
+    BalanceCells &cells;
+    QString refusal;
+    QSet<QString> emptied; // working cells left empty for a figure that does not fit
+
+    void put(const QString &shown, const QString &working, const AmountSum &figure, const QString &name,
+             const QString &source) {
+        if (const std::optional<qint64> value = figure.value()) {
+            vartash::expenses::put(cells, shown, working, *value);
+            emptied.remove(working);
+            return;
+        }
+        leaveEmpty(shown, working);
+        if (refusal.isEmpty()) refusal = amountOutOfRangeText(name, source, figure);
+    }
+    // The amount of one working cell less another's.
+    void putRemainder(const QString &shown, const QString &working, const QString &from, const QString &less,
+                      const QString &name, const QString &source) {
+        if (emptied.contains(from) || emptied.contains(less)) return leaveEmpty(shown, working);
+        put(shown, working, AmountSum(cells.amount(from)).subtract(cells.amount(less)), name, source);
+    }
+    void leaveEmpty(const QString &shown, const QString &working) {
+        if (!shown.isEmpty()) cells.set(shown, {});
+        if (!working.isEmpty()) {
+            cells.set(working, {});
+            emptied.insert(working);
+        }
+    }
+};
+
 // The project credit row's chapter lookups: credit, allocation and received, chapter and total.
 void projectCredit(BalanceCells &cells, const CreditRow &row, int slot) {
     if (slot > 0) {
@@ -76,35 +122,42 @@ void planCredit(BalanceCells &cells, const CreditRow &row, int slot) {
 }
 
 // The project's paid in every chapter, its remaining against `creditCell`, and the remaining petty cash.
-void projectPaid(BalanceCells &cells, const PaidAmounts &paid, const QString &creditCell) {
-    put(cells, u"Edit23"_s, u"Edit14"_s, paid.jam_pardakht());
-    put(cells, u"Edit24"_s, u"Edit55"_s, cells.amount(creditCell) - cells.amount(u"Edit14"_s));
-    put(cells, u"Edit45"_s, u"Edit46"_s, paid.t_p);
-    recolour(cells, {u"Edit24"_s, u"Edit45"_s, u"Edit36"_s});
+void projectPaid(FigureWriter &w, const PaidAmounts &paid, const QString &creditCell, const QString &project) {
+    w.put(u"Edit23"_s, u"Edit14"_s, paid.jamPardakhtSum(), figureName(texts::kColPaid, texts::kRowProject), project);
+    w.putRemainder(u"Edit24"_s, u"Edit55"_s, creditCell, u"Edit14"_s,
+                   figureName(texts::kColRemaining, texts::kRowProject), project);
+    put(w.cells, u"Edit45"_s, u"Edit46"_s, paid.t_p);
+    recolour(w.cells, {u"Edit24"_s, u"Edit45"_s, u"Edit36"_s});
 }
 
-void chapterPaid(BalanceCells &cells, const absorption::BalancePanelSums &sums) {
-    put(cells, u"Edit22"_s, u"Edit15"_s, sums.projectInChapter.jam_pardakht());
-    put(cells, u"Edit25"_s, u"Edit56"_s, cells.amount(u"Edit12"_s) - cells.amount(u"Edit15"_s));
+void chapterPaid(FigureWriter &w, const absorption::BalancePanelSums &sums, const QString &project) {
+    w.put(u"Edit22"_s, u"Edit15"_s, sums.projectInChapter.jamPardakhtSum(),
+          figureName(texts::kColPaid, texts::kRowProjectChapter), project);
+    w.putRemainder(u"Edit25"_s, u"Edit56"_s, u"Edit12"_s, u"Edit15"_s,
+                   figureName(texts::kColRemaining, texts::kRowProjectChapter), project);
     const absorption::PreviousYears &p = sums.previousYears;
-    put(cells, u"Edit50"_s, {}, p.credit);
-    put(cells, u"Edit51"_s, {}, p.allocation);
-    put(cells, u"Edit52"_s, {}, p.received);
-    put(cells, u"Edit53"_s, {}, p.paid);
-    put(cells, u"Edit54"_s, {}, p.remaining());
-    recolour(cells, {u"Edit25"_s, u"Edit54"_s});
+    put(w.cells, u"Edit50"_s, {}, p.credit);
+    put(w.cells, u"Edit51"_s, {}, p.allocation);
+    put(w.cells, u"Edit52"_s, {}, p.received);
+    put(w.cells, u"Edit53"_s, {}, p.paid);
+    w.put(u"Edit54"_s, {}, p.remaining(), figureName(texts::kColRemaining, texts::kRowPreviousYears), project);
+    recolour(w.cells, {u"Edit25"_s, u"Edit54"_s});
 }
 
-void planPaid(BalanceCells &cells, const absorption::BalancePanelSums &sums) {
-    put(cells, u"Edit10"_s, u"Edit26"_s, sums.plan.jam_pardakht());
-    put(cells, u"Edit11"_s, {}, cells.amount(u"Edit27"_s) - cells.amount(u"Edit26"_s));
-    put(cells, u"Edit41"_s, u"Edit43"_s, sums.planInChapter.jam_pardakht());
-    put(cells, u"Edit42"_s, {}, cells.amount(u"Edit44"_s) - cells.amount(u"Edit43"_s));
-    recolour(cells, {u"Edit11"_s, u"Edit42"_s});
+void planPaid(FigureWriter &w, const absorption::BalancePanelSums &sums, const QString &plan) {
+    w.put(u"Edit10"_s, u"Edit26"_s, sums.plan.jamPardakhtSum(), figureName(texts::kColPaid, texts::kRowPlan), plan);
+    w.putRemainder(u"Edit11"_s, {}, u"Edit27"_s, u"Edit26"_s, figureName(texts::kColRemaining, texts::kRowPlan),
+                   plan);
+    w.put(u"Edit41"_s, u"Edit43"_s, sums.planInChapter.jamPardakhtSum(),
+          figureName(texts::kColPaid, texts::kRowPlanChapter), plan);
+    w.putRemainder(u"Edit42"_s, {}, u"Edit44"_s, u"Edit43"_s, figureName(texts::kColRemaining, texts::kRowPlanChapter),
+                   plan);
+    recolour(w.cells, {u"Edit11"_s, u"Edit42"_s});
 }
 
 // The contract block: total, paid and remaining in plain digits; empty for a line without a contract number.
-void contractBlock(BalanceCells &cells, const BalanceInputs &inputs, const BalanceData &data) {
+void contractBlock(FigureWriter &w, const BalanceInputs &inputs, const BalanceData &data) {
+    BalanceCells &cells = w.cells;
     const bool hasContract = inputs.line && !inputs.line->contract.isEmpty();
     if (!hasContract) {
         for (const QString &name : cellRange({35, 36, 37})) {
@@ -115,10 +168,11 @@ void contractBlock(BalanceCells &cells, const BalanceInputs &inputs, const Balan
     }
     cells.set(u"Edit35"_s, data.contractTotal ? plainAmount(*data.contractTotal) : QString());
     cells.set(u"Edit36"_s, plainAmount(data.sums.contractPaid));
-    const qint64 remaining = cells.amount(u"Edit35"_s) - data.sums.contractPaid;
-    cells.set(u"Edit37"_s, plainAmount(remaining));
+    const AmountSum remaining = AmountSum(cells.amount(u"Edit35"_s)).subtract(data.sums.contractPaid);
+    w.put({}, u"Edit37"_s, remaining, texts::kColContractRemaining.trimmed(),
+          u"قرارداد %1"_s.arg(inputs.line->contract));
     cells.setColour(u"Edit36"_s, remainingColour(cells.text(u"Edit36"_s)));
-    cells.setColour(u"Edit37"_s, remaining < 0 ? CellColour::Maroon : CellColour::Green);
+    cells.setColour(u"Edit37"_s, remaining.wide() < 0 ? CellColour::Maroon : CellColour::Green);
 }
 
 } // namespace
@@ -204,8 +258,9 @@ std::optional<BalanceData> BalanceRule::load(BalanceChain chain, const BalanceIn
     return data;
 }
 
-void BalanceRule::apply(BalanceChain chain, const BalanceInputs &inputs, const BalanceData &data, BalanceCells &cells,
-                        QStringList *messages) {
+QString BalanceRule::apply(BalanceChain chain, const BalanceInputs &inputs, const BalanceData &data,
+                           BalanceCells &cells, QStringList *messages) {
+    FigureWriter writer{cells, {}, {}};
     if (chain == BalanceChain::Short) {
         cells.clearShown();
         const CreditRow &row = data.typedRow;
@@ -220,26 +275,29 @@ void BalanceRule::apply(BalanceChain chain, const BalanceInputs &inputs, const B
         }
         if (row.text(u"barname"_s).isEmpty()) {
             if (messages) *messages << texts::kNoCreditRowPlan;
-            return;
+            return {};
         }
-        projectPaid(cells, data.sums.projectOfCreditRow, u"Edit57"_s);
-        return;
+        projectPaid(writer, data.sums.projectOfCreditRow, u"Edit57"_s,
+                    keyText(u"پروژه", row.text(u"proje"_s), inputs.typedSource));
+        return writer.refusal;
     }
     const int slot = chapterSlot(inputs.line);
+    const QString project = inputs.line ? keyText(u"پروژه", inputs.line->project, inputs.typedSource) : QString();
     projectCredit(cells, data.projectRow, slot);
-    chapterPaid(cells, data.sums);
-    projectPaid(cells, data.sums.project, u"Edit13"_s);
+    chapterPaid(writer, data.sums, project);
+    projectPaid(writer, data.sums.project, u"Edit13"_s, project);
     planCredit(cells, data.planRow, slot);
     // The recompute after a save refreshes the plan's paid cells too, so they never show an earlier line's figures.
-    planPaid(cells, data.sums);
-    contractBlock(cells, inputs, data);
+    planPaid(writer, data.sums, inputs.line ? keyText(u"طرح", inputs.line->plan, inputs.typedSource) : QString());
+    contractBlock(writer, inputs, data);
+    return writer.refusal;
 }
 
 BalanceOutcome BalanceRule::run(BalanceChain chain, const BalanceInputs &inputs, BalanceCells &cells) const {
     BalanceOutcome outcome;
     const std::optional<BalanceData> data = load(chain, inputs, &outcome.error);
     if (!data) return outcome;
-    apply(chain, inputs, *data, cells, &outcome.messages);
+    outcome.error = apply(chain, inputs, *data, cells, &outcome.messages);
     return outcome;
 }
 

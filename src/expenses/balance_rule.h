@@ -79,7 +79,9 @@ struct BalanceData {
 
 struct BalanceOutcome {
     QStringList messages; // what the user is told (a credit row without a plan number)
-    QString error;        // the driver's message; the cells written before it keep their texts
+    // The driver's message (the cells written before it keep their texts), or the refusal of a figure past 64 bits
+    // (its cells and the remainders read from them are left empty, every other cell is written)
+    QString error;
     bool ok() const { return error.isEmpty(); }
 };
 
@@ -91,9 +93,9 @@ public:
     BalanceOutcome run(BalanceChain chain, const BalanceInputs &inputs, BalanceCells &cells) const;
     // The reading alone.
     std::optional<BalanceData> load(BalanceChain chain, const BalanceInputs &inputs, QString *error) const;
-    // The writing alone, from data already read.
-    static void apply(BalanceChain chain, const BalanceInputs &inputs, const BalanceData &data, BalanceCells &cells,
-                      QStringList *messages);
+    // The writing alone, from data already read; returns the refusal of a figure past 64 bits (empty when none).
+    static QString apply(BalanceChain chain, const BalanceInputs &inputs, const BalanceData &data,
+                         BalanceCells &cells, QStringList *messages);
 
 private:
     QSqlDatabase m_perYear;

@@ -1,6 +1,7 @@
 #include "ui/column_total.h"
 
 #include "common/amount.h"
+#include "common/money_arithmetic.h"
 #include "db/record_cursor.h"
 
 #include <QLabel>
@@ -24,25 +25,26 @@ ColumnTotal::ColumnTotal(RecordCursor *cursor, const QString &column, QWidget *d
 }
 
 void ColumnTotal::recompute() {
-    qint64 total = 0;
+    AmountSum total;
     if (m_cursor && m_cursor->isOpen() && m_cursor->hasField(m_column)) {
         const int current = m_cursor->position();
         const bool editing = m_cursor->state() == RecordCursor::State::Edit;
         for (int row = 0; row < m_cursor->rowCount(); ++row) {
             // The row being edited counts with the values typed so far.
-            total += editing && row == current ? m_cursor->amount(m_column)
-                                               : amountFromVariant(m_cursor->valueAt(row, m_column));
+            total.add(editing && row == current ? m_cursor->amount(m_column)
+                                                : amountFromVariant(m_cursor->valueAt(row, m_column)));
         }
-        if (m_cursor->state() == RecordCursor::State::Insert) total += m_cursor->amount(m_column);
+        if (m_cursor->state() == RecordCursor::State::Insert) total.add(m_cursor->amount(m_column));
     }
-    const bool differs = total != m_value;
+    const bool differs = total.wide() != m_value.wide();
     m_value = total;
-    const QString shown = formatAmount(total, m_format);
+    // Exact whatever its size: a total past 64 bits shows its own digits, never a wrapped figure.
+    const QString shown = formatWideAmount(total.wide(), m_format);
     if (auto *edit = qobject_cast<QLineEdit *>(m_display.data()))
         edit->setText(shown);
     else if (auto *label = qobject_cast<QLabel *>(m_display.data()))
         label->setText(shown);
-    if (differs) emit changed(total);
+    if (differs) emit changed();
 }
 
 } // namespace vartash::ui

@@ -2,9 +2,13 @@
 // label and recomputed whenever the rows or a value of that column change.
 #pragma once
 
+#include "common/money_arithmetic.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
+
+#include <optional>
 
 class QWidget;
 
@@ -21,18 +25,19 @@ public:
     ColumnTotal(db::RecordCursor *cursor, const QString &column, QWidget *display = nullptr,
                 const QString &format = QStringLiteral("#,"), QObject *parent = nullptr);
 
-    qint64 value() const { return m_value; }
+    // The total, added in 128 bits; nullopt when it passes 64 bits (the display then shows its exact digits).
+    std::optional<qint64> value() const { return m_value.value(); }
     void recompute();
 
 signals:
-    void changed(qint64 value);
+    void changed();
 
 private:
     QPointer<db::RecordCursor> m_cursor;
     QString m_column;
     QPointer<QWidget> m_display;
     QString m_format;
-    qint64 m_value = 0;
+    AmountSum m_value;
 };
 
 } // namespace vartash::ui

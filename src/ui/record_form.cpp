@@ -639,7 +639,7 @@ RecordForm::SaveOutcome RecordForm::runSave(bool explicitSave) {
         if (m_stampEnabled && m_context.auditStamp) {
             writeAuditStamp(*m_cursor, m_context.auditStamp(), {m_stampUser, m_stampDate, m_stampTime});
         }
-        if (!checkColumnWidths()) return SaveOutcome::Refused;
+        if (!checkColumnWidths() || !checkRunningTotals()) return SaveOutcome::Refused;
         const SaveOutcome written = writeInTransaction();
         if (written != SaveOutcome::Saved) return written;
     }
@@ -888,7 +888,7 @@ void RecordForm::addRunningTotal(const RunningTotal &total) {
     recomputeTotals();
 }
 
-qint64 RecordForm::computeTotal(const RunningTotal &total) const {
+WideAmount RecordForm::computeTotal(const RunningTotal &total) const {
     QList<qint64> values;
     values.reserve(total.sources.size());
     // An amount box counts what it takes (a refused text counts nothing); any other figure as its text reads.
@@ -897,26 +897,42 @@ qint64 RecordForm::computeTotal(const RunningTotal &total) const {
         values.append(amount ? amount->amount() : parseAmount(sourceText(source)));
     }
     if (total.combine) return total.combine(values);
-    qint64 sum = 0;
-    for (qint64 value : values) sum += value;
-    return sum;
+    AmountSum sum;
+    for (qint64 value : values) sum.add(value);
+    return sum.wide();
+}
+
+bool RecordForm::checkRunningTotals() {
+    for (const RunningTotal &total : std::as_const(m_totals)) {
+        const WideAmount value = computeTotal(total);
+        if (total.column.isEmpty() || !m_cursor->hasField(total.column) || fitsAmountColumn(value)) continue;
+        const QString title = total.title.isEmpty() ? fieldTitle(total.column) : total.title;
+        showWarning(this, amountOutOfRangeText(title, windowTitle(), value));
+        return false;
+    }
+    return true;
 }
 
 void RecordForm::recomputeTotals() {
     for (const RunningTotal &total : std::as_const(m_totals)) {
-        const qint64 value = computeTotal(total);
-        const QString shown = formatAmount(value, total.format);
+        const WideAmount value = computeTotal(total);
+        const QString shown = formatWideAmount(value, total.format); // exact, never a wrapped figure
         if (auto *edit = qobject_cast<QLineEdit *>(total.display))
             edit->setText(shown);
         else if (auto *label = qobject_cast<QLabel *>(total.display))
             label->setText(shown);
-        // Only a row being edited takes the figure; looking at a row never changes it.
+        // Only a row being edited takes the figure; looking at a row never changes it. A figure the column cannot
+        // hold leaves it empty meanwhile (the save refuses it), so that no earlier figure stands in its place.
         if (!total.column.isEmpty() && m_cursor && m_cursor->isOpen() && !m_loading &&
             (m_cursor->state() == RecordCursor::State::Edit || m_cursor->state() == RecordCursor::State::Insert) &&
-            m_cursor->hasField(total.column) &&
-            (m_cursor->value(total.column).isNull() || m_cursor->amount(total.column) != value)) {
-            QScopedValueRollback loading(m_loading, true);
-            m_cursor->setValue(total.column, value);
+            m_cursor->hasField(total.column)) {
+            const bool fits = fitsAmountColumn(value);
+            const bool stored = !m_cursor->value(total.column).isNull();
+            if (fits ? !stored || m_cursor->amount(total.column) != value : stored) {
+                QScopedValueRollback loading(m_loading, true);
+                const QVariant figure = fits ? QVariant(qint64(value)) : QVariant(QMetaType::fromType<qint64>());
+                m_cursor->setValue(total.column, figure);
+            }
         }
     }
 }

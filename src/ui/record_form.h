@@ -29,6 +29,7 @@
 //   };
 #pragma once
 
+#include "common/money_arithmetic.h"
 #include "db/record_cursor.h"
 #include "ui/save_transaction.h"
 #include "ui/window_context.h"
@@ -112,7 +113,10 @@ public:
         QWidget *display = nullptr; // a QLineEdit or QLabel; may be null
         QString column = {};        // may be empty
         QString format = QStringLiteral("#,");
-        std::function<qint64(const QList<qint64> &)> combine = {}; // default: the sum
+        // Default: the sum. Worked out in 128 bits and shown exactly; a figure the column cannot hold is not
+        // put into it, and the save is refused naming it.
+        std::function<WideAmount(const QList<qint64> &)> combine = {};
+        QString title = {}; // the figure's name in that refusal; default: the column's field title
     };
 
     explicit RecordForm(WindowContext context, QWidget *parent = nullptr);
@@ -291,7 +295,8 @@ private:
     QList<QPointer<QWidget>> chainOrBindings() const;
     void focusChainStart();
     bool runFieldCheck(QWidget *editor);
-    qint64 computeTotal(const RunningTotal &total) const;
+    WideAmount computeTotal(const RunningTotal &total) const;
+    bool checkRunningTotals();
 
     WindowContext m_context;
     QPointer<db::RecordCursor> m_cursor;

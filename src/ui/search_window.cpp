@@ -1,6 +1,7 @@
 #include "ui/search_window.h"
 
 #include "common/amount.h"
+#include "common/money_arithmetic.h"
 #include "common/typed_date.h"
 #include "db/connections.h"
 #include "db/record_cursor.h"
@@ -524,10 +525,10 @@ bool SearchWindow::readsInBackground() const {
 void SearchWindow::computeTotals() {
     if (!m_cursor->isOpen()) return;
     for (const SearchTotal &total : std::as_const(m_definition.totals)) {
-        qint64 sum = 0;
+        AmountSum sum; // shown exactly, past 64 bits too
         for (int row = 0; row < m_cursor->rowCount(); ++row)
-            sum += amountFromVariant(m_cursor->valueAt(row, total.column));
-        m_totalEdits.value(total.column)->setText(formatAmount(sum, u"#,"));
+            sum.add(amountFromVariant(m_cursor->valueAt(row, total.column)));
+        m_totalEdits.value(total.column)->setText(formatWideAmount(sum.wide(), u"#,"));
     }
     m_cursor->last();
 }

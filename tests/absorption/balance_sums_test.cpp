@@ -67,7 +67,7 @@ TEST_F(PanelLines, BalancePanelSumsEachRowOfThePanelFromItsOwnLines) {
     EXPECT_EQ(s.planInChapter, (PaidAmounts{1000, 0, 700, -70, 0}));
     EXPECT_EQ(s.previousYears.credit, 70);
     EXPECT_EQ(s.previousYears.paid, 270);
-    EXPECT_EQ(s.previousYears.remaining(), 200);
+    EXPECT_EQ(s.previousYears.remaining().value(), 200);
     EXPECT_EQ(s.contractPaid, 300); // 79 less 15; 110.5 is no contract payment; "G1 " is another contract
 
     key.creditRowPlan.reset();

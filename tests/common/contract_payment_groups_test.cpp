@@ -1,6 +1,9 @@
 #include "common/contract_payment_groups.h"
+#include "common/deposit_categories.h"
+#include "common/prepayment_balance_rule.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 
 using namespace vartash;
 
@@ -64,4 +67,31 @@ TEST(ContractPaymentGroups, ContractorTotalLeavesPrepaymentOut) {
     EXPECT_EQ(p.statements, 1009);
     EXPECT_EQ(p.prepaymentDebt, 7000);
     EXPECT_EQ(p.contractorTotal(), 1009 + 200 + 30 + 4 + 5 + 60);
+}
+
+// The totals of the contract sheets near the top of the range: exact while they fit, refused past it, and the
+// unchecked reading stops at the end of the range rather than wrapping to the other sign.
+TEST(ContractPaymentGroups, totalsNearTheTopOfTheRangeAreExactOrRefused) {
+    constexpr qint64 five = 5'000'000'000'000'000'000;
+    constexpr qint64 top = std::numeric_limits<qint64>::max(), bottom = std::numeric_limits<qint64>::min();
+
+    const ContractPayments fits{.statements = five, .priceAdjustment = five, .carriage = -five};
+    EXPECT_EQ(fits.checkedContractorTotal(), five);
+    const ContractPayments past{.statements = five, .subsidyTargeting = five};
+    EXPECT_EQ(past.checkedContractorTotal(), std::nullopt);
+    EXPECT_EQ(past.contractorTotal(), top);
+
+    DepositFigures deposit;
+    deposit.statements = five;
+    deposit.material = five;
+    deposit.countedTwice = five;
+    EXPECT_EQ(deposit.checkedPayments(), five);
+    deposit.countedTwice = -five;
+    EXPECT_EQ(deposit.checkedPayments(), std::nullopt);
+    deposit.statements = deposit.material = -five;
+    deposit.countedTwice = five;
+    EXPECT_EQ(deposit.payments(), bottom);
+
+    EXPECT_EQ((PrepaymentBalance{five, -five}).total().value(), 0);
+    EXPECT_EQ((PrepaymentBalance{five, five}).total().value(), std::nullopt);
 }

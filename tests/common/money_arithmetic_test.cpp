@@ -74,3 +74,14 @@ TEST(MoneyArithmetic, TheRefusalNamesTheFigureAndItsSource) {
     const QString wide = amountOutOfRangeText(u"ستون t_p", u"Manb، سطر 3", WideAmount(-1'000'000'000'000'000'000));
     EXPECT_TRUE(wide.contains(u"-1,000,000,000,000,000,000"_s) && wide.contains(u"18 رقم"_s)) << wide.toStdString();
 }
+
+// A figure that is only shown keeps its exact digits whatever its size; one held to 64 bits stops at the range's end.
+TEST(MoneyArithmetic, AShownFigureIsExactAndAClampedOneNeverWraps) {
+    const WideAmount twice = WideAmount(kTop) * 2;
+    EXPECT_EQ(formatWideAmount(twice, u"#,"), u"18,446,744,073,709,551,614"_s);
+    EXPECT_EQ(formatWideAmount(-twice, u"###"), u"-18446744073709551614"_s);
+    EXPECT_EQ(formatWideAmount(1234567, u"###,###,###"), u"1,234,567"_s);
+    EXPECT_EQ(clampedTo64Bits(twice), kTop);
+    EXPECT_EQ(clampedTo64Bits(-twice), kBottom);
+    EXPECT_EQ(clampedTo64Bits(-5), -5);
+}

@@ -1,6 +1,8 @@
+#include "common/legacy_numbering.h"
 #include "common/paid_amount_rule.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 
 using namespace vartash;
 using namespace Qt::StringLiterals;
@@ -233,3 +235,43 @@ TEST(HeadingCode, textFormForTheTextTests) {
 }
 
 } // namespace
+
+// Figures near the top of the range: the sums are exact while they fit (a term may pass the range on the way) and
+// refused past it; the unchecked reading stops at the end of the range, never at a wrapped figure of the other sign.
+TEST(PaidAmountRule, sumsNearTheTopOfTheRangeAreExactOrRefused) {
+    constexpr qint64 five = 5'000'000'000'000'000'000;
+    constexpr qint64 top = std::numeric_limits<qint64>::max(), bottom = std::numeric_limits<qint64>::min();
+    const struct {
+        PaidAmounts paid;
+        std::optional<qint64> checked;
+        qint64 shown;
+    } cases[] = {
+        {{five, five, -five, 0, 0}, five, five},
+        {{five, 0, five, 0, 0}, std::nullopt, top},
+        {{-five, -five, 0, 0, 0}, std::nullopt, bottom},
+        {{top, 1, -1, 0, 0}, top, top},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(c.paid.checkedJamPardakht(), c.checked);
+        EXPECT_EQ(c.paid.jam_pardakht(), c.shown);
+    }
+
+    // Lines summed by the rule's accumulators: two lines of five each in one category.
+    PaidAmountAccumulator paid;
+    LegacyPaidAccumulator legacy;
+    for (int i = 0; i < 2; ++i) {
+        paid.add(18, five);
+        legacy.add(13, five);
+    }
+    paid.add(12, five);
+    paid.add(13, five); // prepayment settled: the category comes back to zero
+    EXPECT_EQ(paid.result().t_p, top);
+    EXPECT_EQ(paid.result().p_p, 0);
+    EXPECT_EQ(legacy.result().t_p, top);
+    CodeAccumulator categories(basePaidAmountRule(), PaidCategoryCount);
+    categories.add(HeadingCode(18), five);
+    categories.add(HeadingCode(18), five);
+    EXPECT_EQ(categories.checkedSum(PettyCash), std::nullopt);
+    categories.add(HeadingCode(19), five); // settled: back within the range
+    EXPECT_EQ(categories.checkedSum(PettyCash), five);
+}

@@ -15,7 +15,7 @@ namespace {
 qint64 balanceOf(const QList<QPair<QString, qint64>> &lines) {
     PrepaymentBalanceAccumulator acc;
     for (const auto &[code, amount] : lines) acc.add(HeadingCode::fromText(code), amount);
-    return acc.result().total();
+    return *acc.result().total().value();
 }
 
 } // namespace

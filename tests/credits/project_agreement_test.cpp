@@ -222,6 +222,21 @@ TEST_F(Agreement, notesCountInTheCreditTotalOnlyAsAWholeNumber) {
     EXPECT_EQ(shown(w, u"Edit12"_s), u"250,250"_s);
 }
 
+// Ten chapters of eighteen digits pass 64 bits together: the total shows its exact digits and the save is
+// refused naming it, the stored row unchanged.
+TEST_F(Agreement, aCreditTotalPastTheRangeIsShownExactlyAndRefusesTheSave) {
+    ProjectAgreementWindow *w = open();
+    key(w, Qt::Key_F6);
+    const QVariant stored = rows(u"atbar_ablagi"_s, u"proje = '101'"_s).value(0).value(u"jam_atabr"_s);
+    for (int slot = 1; slot <= 10; ++slot) type(w, u"atbar%1"_s.arg(slot), u"999999999999999999"_s);
+    EXPECT_EQ(shown(w, u"Edit3"_s), u"9,999,999,999,999,999,990"_s);
+    answerInOrder({ok()});
+    key(w, Qt::Key_F2);
+    EXPECT_TRUE(said.back().contains(texts::kColCreditTotal) && said.back().contains(u"9,999,999,999,999,999,990"_s))
+        << said.back().toStdString();
+    EXPECT_EQ(rows(u"atbar_ablagi"_s, u"proje = '101'"_s).value(0).value(u"jam_atabr"_s), stored);
+}
+
 TEST_F(Agreement, upAndDownWalkTheKeyFieldsAndTheColumnsOfAmounts) {
     ProjectAgreementWindow *w = open();
     key(w, Qt::Key_F6);

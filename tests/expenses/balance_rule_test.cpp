@@ -215,3 +215,36 @@ TEST(BalanceCellColour, SortsBeforeZeroIsMaroon) {
 }
 
 } // namespace
+
+// A remainder past 64 bits is never shown: its cells are left empty, the outcome names it, and every other cell
+// of the panel is written.
+TEST_F(BalanceRuleTest, ARemainderPastTheRangeLeavesItsCellEmptyAndIsNamed) {
+    constexpr qint64 five = 5'000'000'000'000'000'000;
+    const struct {
+        qint64 credit, contractTotal;
+        double code;
+        QStringList empty;
+        QString named, source;
+    } cases[] = {
+        {five, 0, 19, {"Edit24", "Edit55"}, "مانده از اعتبار (وضعيت كلي پروژه)", "پروژه P، منبع 1"},
+        {0, -five, 79, {"Edit37"}, "مانده از قرارداد", "قرارداد G1"},
+    };
+    for (const auto &c : cases) {
+        for (const char *table : {"zir_form_sabt_hazina", "atbar_ablagi"})
+            QSqlQuery(perYear).exec(QStringLiteral("DELETE FROM ") + QLatin1String(table));
+        QSqlQuery(contracts).exec("DELETE FROM gharardadha");
+        projectCredit("P", {{"barname", "T1"}, {"jam_atabr", c.credit}});
+        insert(contracts, "gharardadha",
+               {{"proje", "P"}, {"manb", "1"}, {"garardad", "G1"}, {"jam_kol", c.contractTotal}});
+        line(c.code, five, {{"gharardad", "G1"}});
+        cells = {};
+        const BalanceOutcome outcome = run(BalanceChain::Full, currentLine());
+        SCOPED_TRACE(c.named.toStdString());
+        EXPECT_TRUE(outcome.error.contains(c.named) && outcome.error.contains(c.source) &&
+                    outcome.error.contains("10,000,000,000,000,000,000"))
+            << outcome.error.toStdString();
+        for (const QString &cell : c.empty) EXPECT_EQ(cells.text(cell), "") << cell.toStdString();
+        EXPECT_EQ(cells.text("Edit16"), groupedAmount(c.credit));
+        EXPECT_EQ(cells.text("Edit14"), QString::number(c.code == 19 ? -five : five));
+    }
+}

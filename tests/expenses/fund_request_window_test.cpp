@@ -139,3 +139,29 @@ TEST_F(FundRequestWindowTest, ASourceWithNothingDuePrintsItsOwnTitleAndZero) {
 }
 
 } // namespace
+
+// A plan's due or the request's sum past 64 bits stops the run naming it; no plan's due is written.
+TEST_F(FundRequestWindowTest, ADueOrSumPastTheRangeIsRefusedAndNothingWritten) {
+    constexpr qint64 five = 5'000'000'000'000'000'000;
+    const struct {
+        qint64 allocation, received;
+        QString named;
+    } cases[] = {
+        {five, -five, QStringLiteral("مبلغ (تخصيص منهاي دريافتي)")},
+        {five, 0, QStringLiteral("جمع مبلغ درخواست وجه")},
+    };
+    for (const auto &c : cases) {
+        QSqlQuery(perYear).exec(QStringLiteral("DELETE FROM sabt_takhsis"));
+        const qint64 first = plan("100", "7", 1, c.allocation, c.received);
+        const qint64 second = plan("200", "7", 1, five, 0);
+        messages.clear();
+        answerMessage();
+        request(QStringLiteral("7"));
+        EXPECT_TRUE(printed.empty());
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_TRUE(messages.first().contains(c.named) && messages.first().contains(QStringLiteral("10,000,000")))
+            << messages.first().toStdString();
+        EXPECT_EQ(due(first), 5);
+        EXPECT_EQ(due(second), 5);
+    }
+}

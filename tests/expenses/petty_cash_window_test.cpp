@@ -307,3 +307,35 @@ TEST_F(BalancePickLists, Screenshot) {
 }
 
 } // namespace
+
+namespace {
+constexpr qint64 kFive = 5'000'000'000'000'000'000;
+}
+
+// A given, settled or remaining sum past 64 bits stops the run with a message naming it: nothing is printed and
+// no scratch column is written.
+TEST_F(PettyCashWindowTest, ASumPastTheRangeIsRefusedAndNothingWritten) {
+    const struct {
+        qint64 first, second; // code 18, code 19
+        QString named;
+    } cases[] = {
+        {kFive, 0, QStringLiteral("جمع واگذاري")},
+        {kFive, -kFive, QStringLiteral("مانده تنخواه")},
+    };
+    for (const auto &c : cases) {
+        QSqlQuery(perYear).exec(QStringLiteral("DELETE FROM zir_form_sabt_hazina"));
+        const qint64 given = line(18, c.first, {{QStringLiteral("t_p"), 7}});
+        line(18, c.second ? 0 : kFive);
+        const qint64 settled = line(19, c.second, {{QStringLiteral("p_p"), 7}});
+        printed.clear();
+        messages.clear();
+        answerMessage();
+        accept(*window);
+        EXPECT_TRUE(printed.empty());
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_TRUE(messages.first().contains(c.named) && messages.first().contains(QStringLiteral("10,000,000")))
+            << messages.first().toStdString();
+        EXPECT_EQ(read(perYear, "zir_form_sabt_hazina", "t_p", given).toLongLong(), 7);
+        EXPECT_EQ(read(perYear, "zir_form_sabt_hazina", "p_p", settled).toLongLong(), 7);
+    }
+}

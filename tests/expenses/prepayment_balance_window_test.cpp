@@ -132,3 +132,32 @@ TEST_F(PrepaymentBalanceWindowTest, QwixCreatesEachMissingContractRowOnceAndNeed
 }
 
 } // namespace
+
+// Balances of one contract's groups added past 64 bits stop the run naming the balance and the contract; no
+// contract row is written and nothing is printed.
+TEST_F(PrepaymentBalanceWindowTest, ABalancePastTheRangeIsRefusedAndNothingWritten) {
+    constexpr qint64 five = 5'000'000'000'000'000'000;
+    const struct {
+        double secondCode; // the first line is code 12 (current) of plan T1, the second one of plan T2
+        QString named;
+    } cases[] = {
+        {12, QStringLiteral("مانده پيش پرداخت جاري")},
+        {47, QStringLiteral("جمع مانده پيش پرداخت")},
+    };
+    const qint64 c = contract("G9", "1", "T1", "P");
+    for (const auto &k : cases) {
+        QSqlQuery(perYear).exec(QStringLiteral("DELETE FROM zir_form_sabt_hazina"));
+        line(12, five, {{QStringLiteral("gharardad"), QStringLiteral("G9")}});
+        line(k.secondCode, five,
+             {{QStringLiteral("gharardad"), QStringLiteral("G9")}, {QStringLiteral("barname"), QStringLiteral("T2")}});
+        set("CheckBox1", "Edit1", QStringLiteral("1"));
+        messages.clear();
+        answerMessage();
+        accept(*window);
+        EXPECT_TRUE(printed.empty());
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_TRUE(messages.first().contains(k.named) && messages.first().contains(QStringLiteral("قرارداد G9")))
+            << messages.first().toStdString();
+        EXPECT_EQ(balances(c), (QStringList{"", "", "stale"}));
+    }
+}

@@ -90,7 +90,10 @@ public:
         bindField(credit2, QStringLiteral("atbar2"));
         bindField(code, QStringLiteral("cod"), FieldOptions{.editable = false});
         bindField(sms, QStringLiteral("send_sms"));
-        addRunningTotal(RunningTotal{.sources = {credit1, credit2}, .display = total, .column = QStringLiteral("jam")});
+        addRunningTotal(RunningTotal{.sources = {credit1, credit2},
+                                     .display = total,
+                                     .column = QStringLiteral("jam"),
+                                     .title = QStringLiteral("جمع")});
         attachButton(Command::Edit, editButton, ButtonStyle::HideWhenUnavailable);
         attachButton(Command::Save, saveButton, ButtonStyle::HideWhenUnavailable);
         attachButton(Command::New, newButton);
@@ -408,6 +411,25 @@ TEST_F(RecordFormTest, runningTotalFollowsEveryChangeAndIsSavedWithTheRow) {
     key(Qt::Key_F2);
     EXPECT_EQ(row(1).value("atbar1").toLongLong(), 1500000);
     EXPECT_EQ(row(1).value("jam").toLongLong(), 1500025);
+}
+
+// Two amounts of eighteen digits make a total the column cannot hold: it is shown exactly, and the save is refused
+// naming it, the stored row unchanged.
+TEST_F(RecordFormTest, aRunningTotalPastItsColumnIsShownExactlyAndRefusesTheSave) {
+    ModalCatcher catcher;
+    key(Qt::Key_F6);
+    retype(window->credit1, QStringLiteral("999999999999999999"));
+    retype(window->credit2, QStringLiteral("999999999999999999"));
+    EXPECT_EQ(window->total->text(), QStringLiteral("1,999,999,999,999,999,998"));
+    EXPECT_TRUE(cursor->value(QStringLiteral("jam")).isNull()); // no earlier figure stands in the row meanwhile
+    key(Qt::Key_F2);
+    ASSERT_EQ(catcher.texts().size(), 1);
+    EXPECT_TRUE(catcher.texts().first().contains(QStringLiteral("جمع")) &&
+                catcher.texts().first().contains(QStringLiteral("1,999,999,999,999,999,998")))
+        << catcher.texts().first().toStdString();
+    EXPECT_EQ(window->mode(), RecordForm::Mode::Edit);
+    EXPECT_EQ(row(1).value("atbar1").toLongLong(), 1000);
+    EXPECT_EQ(row(1).value("jam").toLongLong(), 3000);
 }
 
 TEST_F(RecordFormTest, newRowIsAppendedAndSavedWithTheStamp) {

@@ -292,3 +292,21 @@ TEST_F(SearchWindowInBackground, theWorkersRowsAreTheFindButtonsRows) {
 }
 
 } // namespace
+
+// The totals button adds the found rows exactly: a sum past 64 bits shows its own digits, never a wrapped figure.
+TEST_F(SearchWindowKit, totalsPastTheRangeShowTheirExactDigits) {
+    QSqlQuery q(db);
+    ASSERT_TRUE(q.exec(QStringLiteral("UPDATE rows SET amount = 5000000000000000000")));
+    SearchDefinition d;
+    d.windowName = QStringLiteral("TFormSearchTotals");
+    d.table = QStringLiteral("rows");
+    d.columns = {{QStringLiteral("cod"), QStringLiteral("كد")}};
+    d.groups = {{{}, {}, {{QStringLiteral("Edit1"), QStringLiteral("cod")}}}};
+    d.totals = {{QStringLiteral("amount"), QStringLiteral("Edit24"), QStringLiteral("مبلغ")}};
+    SearchWindow search(d, context, [this] { return db; });
+    search.setOrder({QStringLiteral("ID")});
+    search.show();
+    search.findChild<QPushButton *>(QStringLiteral("BitBtn2"))->click();
+    EXPECT_EQ(search.findChild<QLineEdit *>(QStringLiteral("Edit24"))->text(),
+              QStringLiteral("15,000,000,000,000,000,000"));
+}

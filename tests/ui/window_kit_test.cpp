@@ -113,6 +113,11 @@ protected:
         QSqlQuery q(db);
         ASSERT_TRUE(q.exec(sql)) << q.lastError().text().toStdString() << sql.toStdString();
     }
+    // A table of one amount column with the given rows ("(1000), (NULL)").
+    void amounts(const QString &rows) {
+        exec(QStringLiteral("CREATE TABLE amounts (ID INTEGER PRIMARY KEY AUTOINCREMENT, atbar DECIMAL(18,0))"));
+        exec(QStringLiteral("INSERT INTO amounts (atbar) VALUES ") + rows);
+    }
     int count(const QString &table) {
         QSqlQuery q(db);
         q.exec(QStringLiteral("SELECT COUNT(*) FROM ") + table);
@@ -316,8 +321,7 @@ TEST_F(WindowKitTest, aPendingEditOnCloseIsDroppedWithAWordWhenRefusedAndKeptOnA
 }
 
 TEST_F(WindowKitTest, columnTotalCountsEveryRowAndFollowsTheEditWithoutTimers) {
-    exec(QStringLiteral("CREATE TABLE amounts (ID INTEGER PRIMARY KEY AUTOINCREMENT, atbar DECIMAL(18,0))"));
-    exec(QStringLiteral("INSERT INTO amounts (atbar) VALUES (1000), (2500), (NULL)"));
+    amounts(QStringLiteral("(1000), (2500), (NULL)"));
     db::RecordCursor cursor(db, QStringLiteral("amounts"));
     ASSERT_TRUE(cursor.open());
     QLabel shown;
@@ -334,6 +338,20 @@ TEST_F(WindowKitTest, columnTotalCountsEveryRowAndFollowsTheEditWithoutTimers) {
     ASSERT_TRUE(cursor.refresh());
     EXPECT_EQ(total.value(), 6500);
     EXPECT_EQ(shown.text(), QStringLiteral("6,500"));
+}
+
+// A total past 64 bits shows its exact digits and gives no value; it comes back within the range exactly.
+TEST_F(WindowKitTest, columnTotalPastTheRangeShowsItsExactDigits) {
+    amounts(QStringLiteral("(5000000000000000000), (5000000000000000000)"));
+    db::RecordCursor cursor(db, QStringLiteral("amounts"));
+    ASSERT_TRUE(cursor.open());
+    QLabel shown;
+    ColumnTotal total(&cursor, QStringLiteral("atbar"), &shown);
+    EXPECT_EQ(total.value(), std::nullopt);
+    EXPECT_EQ(shown.text(), QStringLiteral("10,000,000,000,000,000,000"));
+    ASSERT_TRUE(cursor.setValue(QStringLiteral("atbar"), qint64(-5'000'000'000'000'000'000))); // the first row, being edited
+    EXPECT_EQ(total.value(), 0);
+    EXPECT_EQ(shown.text(), QString()); // "#," shows a zero as nothing
 }
 
 TEST_F(WindowKitTest, theOpenersRulesAreAppliedByTheForm) {

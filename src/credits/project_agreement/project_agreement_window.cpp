@@ -250,15 +250,20 @@ void ProjectAgreementWindow::buildLayout() {
         planEdit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         totals->addWidget(planEdit, 1, 1 + kind);
         m_planTotals << planEdit;
-        RunningTotal total{.sources = {}, .display = runningEdit, .column = totalColumns.at(kind)};
+        RunningTotal total{.sources = {},
+                           .display = runningEdit,
+                           .column = totalColumns.at(kind),
+                           .title = QStringList{texts::kColCreditTotal, texts::kColAllocationTotal,
+                                                texts::kColReceivedTotal}
+                                        .at(kind)};
         for (int slot = 0; slot < 10; ++slot) total.sources << m_amounts.at(slot).at(kind);
         if (kind == 0) {
             total.sources << m_notes;
             QLineEdit *notes = m_notes;
             total.combine = [notes](const QList<qint64> &values) {
-                qint64 sum = 0;
-                for (int i = 0; i < 10; ++i) sum += values.at(i);
-                return sum + notesAmount(notes->text());
+                AmountSum sum(notesAmount(notes->text()));
+                for (int i = 0; i < 10; ++i) sum.add(values.at(i));
+                return sum.wide(); // the form shows it exactly and refuses a save it does not fit
             };
         }
         addRunningTotal(total);

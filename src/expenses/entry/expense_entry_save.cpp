@@ -46,13 +46,13 @@ QString splitRefusal(const SplitLines &splits, int *line, bool *amountRefused) {
     return QString();
 }
 
-qint64 entrySum(const QString &lineAmount, const SplitLines &splits) {
+AmountSum entrySum(const QString &lineAmount, const SplitLines &splits) {
     // Each amount as its box takes it; a refused text counts nothing.
     const auto typed = [](const QString &text) {
         return readTypedAmount(text, {.negativeAllowed = true}).value.value_or(0);
     };
-    qint64 sum = typed(lineAmount);
-    for (const SplitLine &split : splits) sum += typed(split.amount);
+    AmountSum sum(typed(lineAmount));
+    for (const SplitLine &split : splits) sum.add(typed(split.amount));
     return sum;
 }
 

@@ -3,6 +3,7 @@
 // the line takes (placement, plan and county of its credit row, contract, parties, audit stamp, an empty mark) and
 // the split lines written as rows of their own, all in one transaction.
 #include "common/audit_stamp.h"
+#include "common/money_arithmetic.h"
 #include "expenses/balance_rule.h"
 #include "expenses/expense_line.h"
 
@@ -36,8 +37,9 @@ using SplitLines = std::array<SplitLine, 3>;
 QString splitRefusal(const SplitLines &splits, int *line = nullptr, bool *amountRefused = nullptr);
 // The split lines a save writes: line 1 when it is complete, line 2 when lines 1 and 2 are, line 3 when all are.
 QList<SplitLine> splitsToWrite(const SplitLines &splits);
-// The sum shown under the splits: the line's amount and the three split amounts, unreadable text counting 0.
-qint64 entrySum(const QString &lineAmount, const SplitLines &splits);
+// The sum shown under the splits: the line's amount and the three split amounts, unreadable text counting 0; added
+// in 128 bits and shown exactly.
+AmountSum entrySum(const QString &lineAmount, const SplitLines &splits);
 
 struct EntrySaveInput {
     ExpensePlacement placement;    // the browser's project, source, contract, company and contractor

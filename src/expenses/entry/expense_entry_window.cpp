@@ -1,6 +1,7 @@
 #include "expenses/entry/expense_entry_window.h"
 
 #include "common/amount.h"
+#include "common/money_arithmetic.h"
 #include "common/persian_date.h"
 #include "db/condition.h"
 #include "db/record_cursor.h"
@@ -729,7 +730,7 @@ SplitLines ExpenseEntryWindow::splitValues() const {
 
 void ExpenseEntryWindow::refreshSplits() {
     const auto *amount = m_amount;
-    m_sum->setText(formatAmount(entrySum(amount ? amount->text() : QString(), splitValues()), u"#,"));
+    m_sum->setText(formatWideAmount(entrySum(amount ? amount->text() : QString(), splitValues()).wide(), u"#,"));
     for (const SplitFields &split : m_splits) {
         const QColor colour = split.code->text().isEmpty() ? kSplitIdle : QColor(Qt::white);
         for (QWidget *w : {static_cast<QWidget *>(split.code), static_cast<QWidget *>(split.title),

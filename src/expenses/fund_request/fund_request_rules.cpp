@@ -1,14 +1,28 @@
 #include "expenses/fund_request/fund_request_rules.h"
 
 #include "common/amount.h"
+#include "common/money_arithmetic.h"
 #include "common/plan_sort_key.h"
 #include "db/condition.h"
+#include "expenses/fund_request/fund_request_texts.h"
 
 #include <QSqlRecord>
 
 #include <algorithm>
 
 namespace vartash::expenses {
+
+namespace {
+
+QString sourceText(qint64 sourceCode) {
+    return QStringLiteral("منبع %1").arg(sourceCode);
+}
+
+QString planOfSource(const QString &plan, qint64 sourceCode) {
+    return QStringLiteral("طرح %1، %2").arg(plan, sourceText(sourceCode));
+}
+
+} // namespace
 
 std::optional<FundRequestSource> FundRequestRules::findSource(const QSqlDatabase &db, const QString &typed,
                                                               QString *error) {
@@ -54,17 +68,28 @@ std::optional<FundRequestRun> FundRequestRules::run(const QSqlDatabase &db, qint
     QList<Due> listed;
     FundRequestRun run;
     run.plans = int(rows->size());
+    AmountSum sum;
     for (const QSqlRecord &row : *rows) {
-        const qint64 due = amountFromVariant(row.value(QStringLiteral("jam_tajhsis"))) -
-                           amountFromVariant(row.value(QStringLiteral("jam_daryafti")));
+        const QString barname = row.value(QStringLiteral("barname")).toString();
+        const AmountSum dueSum = AmountSum(amountFromVariant(row.value(QStringLiteral("jam_tajhsis"))))
+                                     .subtract(amountFromVariant(row.value(QStringLiteral("jam_daryafti"))));
+        if (!dueSum.fits()) {
+            if (error) *error = amountOutOfRangeText(texts::kFundRequestDue, planOfSource(barname, sourceCode), dueSum);
+            return std::nullopt;
+        }
+        const qint64 due = *dueSum.value();
         const qint64 id = row.value(QStringLiteral("ID")).toLongLong();
         run.writes.append({db::Condition::equals(QStringLiteral("ID"), id),
                            {{QStringLiteral("jam_pardakht"), absorption::storedAmount(due)}}});
         if (due <= 0) continue;
-        const QString barname = row.value(QStringLiteral("barname")).toString();
         listed.append({planSortKey(barname), barname, row.value(QStringLiteral("onvan_barname")), due});
-        run.sum += due;
+        sum.add(due);
     }
+    if (!sum.fits()) {
+        if (error) *error = amountOutOfRangeText(texts::kFundRequestSum, sourceText(sourceCode), sum);
+        return std::nullopt;
+    }
+    run.sum = *sum.value();
     for (const auto &[id, key] : std::as_const(newKeys))
         run.writes.append({db::Condition::equals(QStringLiteral("ID"), id), {{QStringLiteral("sort"), key}}});
     std::stable_sort(listed.begin(), listed.end(), [](const Due &a, const Due &b) { return a.sortKey < b.sortKey; });

@@ -32,7 +32,8 @@ public:
     // The source of a typed code, read once as a whole number ("01" and "1" are source 1); nullopt when no source
     // has it or the text is no number; *error set on a database error.
     static std::optional<FundRequestSource> findSource(const QSqlDatabase &db, const QString &typed, QString *error);
-    // The source's plans, chosen by the code as the plan credit rows hold it (plain digits).
+    // The source's plans, chosen by the code as the plan credit rows hold it (plain digits). A plan's due or the
+    // sum past 64 bits is refused: nullopt with *error naming it, and nothing to write.
     static std::optional<FundRequestRun> run(const QSqlDatabase &db, qint64 sourceCode, QString *error);
 };
 

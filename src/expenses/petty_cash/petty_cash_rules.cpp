@@ -2,6 +2,7 @@
 
 #include "common/amount.h"
 #include "common/heading_code.h"
+#include "common/money_arithmetic.h"
 #include "db/condition.h"
 #include "db/dialect.h"
 #include "expenses/petty_cash/petty_cash_texts.h"
@@ -37,6 +38,24 @@ int givenColumn(PettyCashPair pair) {
         return 4;
     }
     return 0;
+}
+
+// A pair as the combo box names it, and its remaining as its printout names it.
+struct PairNames {
+    QString pair;
+    QString remaining;
+};
+
+PairNames namesOf(PettyCashPair pair) {
+    switch (pair) {
+    case PettyCashPair::PettyCash:
+        return {texts::kPairPettyCash, texts::kRemainingPettyCash};
+    case PettyCashPair::Prepayment:
+        return {texts::kPairPrepayment, texts::kRemainingPrepayment};
+    case PettyCashPair::OnAccount:
+        return {texts::kPairOnAccount, texts::kRemainingOnAccount};
+    }
+    return {};
 }
 
 db::Condition linesOf(const PettyCashCriteria &c) {
@@ -104,8 +123,9 @@ std::optional<PettyCashRun> PettyCashRules::run(const QSqlDatabase &db, const Pe
 
     QStringList columns = shown;
     columns << QStringLiteral("t") << kAmountColumns << QStringLiteral("ID");
-    PettyCashRun result{report::ReportDataset(columns), 0, 0, {}};
-    const int given = givenColumn(criteria.pair);
+    PettyCashRun result{report::ReportDataset(columns), 0, 0, 0, {}};
+    AmountSum given, settled;
+    const int givenAt = givenColumn(criteria.pair);
     while (query.next()) {
         const qint64 id = query.value(0).toLongLong();
         const int column = amountColumn(HeadingCode::fromVariant(query.value(1)));
@@ -123,8 +143,8 @@ std::optional<PettyCashRun> PettyCashRules::run(const QSqlDatabase &db, const Pe
             write.values.append({kAmountColumns.at(i), absorption::storedAmount(value)});
         }
         row << id;
-        if (column == given) result.given += amount;
-        if (column == given + 1) result.settled += amount;
+        if (column == givenAt) given.add(amount);
+        if (column == givenAt + 1) settled.add(amount);
         result.rows.addRow(row);
         result.writes.append(write);
     }
@@ -132,6 +152,18 @@ std::optional<PettyCashRun> PettyCashRules::run(const QSqlDatabase &db, const Pe
         if (error) *error = query.lastError().text();
         return std::nullopt;
     }
+    const PairNames names = namesOf(criteria.pair);
+    const QString source = names.pair + scopeText(criteria.sourceTitle, criteria.plan, criteria.project);
+    const AmountSum remaining = AmountSum(given.wide()).subtract(settled.wide());
+    for (const auto &[figure, sum] : {std::pair{texts::kGivenSum, given}, std::pair{texts::kSettledSum, settled},
+                                      std::pair{names.remaining, remaining}}) {
+        if (sum.fits()) continue;
+        if (error) *error = amountOutOfRangeText(figure, source, sum);
+        return std::nullopt;
+    }
+    result.given = *given.value();
+    result.settled = *settled.value();
+    result.remaining = *remaining.value();
     if (progress) progress(result.rows.rowCount(), result.rows.rowCount());
     return result;
 }

@@ -34,13 +34,14 @@ struct PettyCashRun {
     report::ReportDataset rows; // the listed lines with their county and the six amount columns
     qint64 given = 0;
     qint64 settled = 0;
+    qint64 remaining = 0;                   // given less settled
     QList<absorption::WriteBackRow> writes; // the lines' scratch columns, written after the computation
-    qint64 remaining() const { return given - settled; }
 };
 
 class PettyCashRules {
 public:
     // The lines the criteria select (the pair's two codes and any code between them), read once in entry order.
+    // A given, settled or remaining sum past 64 bits is refused: nullopt with *error naming it.
     static std::optional<PettyCashRun> run(const QSqlDatabase &db, const PettyCashCriteria &criteria,
                                            const ReportProgress &progress, QString *error);
     // " در منبع " + title, " در طرح " + plan, " در پروژه " + project, each only when given.

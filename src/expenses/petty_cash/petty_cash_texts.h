@@ -21,5 +21,11 @@ inline const QString kPettyCashCancel = QStringLiteral("انصراف");
 inline const QString kScopeSource = QStringLiteral(" در منبع ");
 inline const QString kScopePlan = QStringLiteral(" در طرح ");
 inline const QString kScopeProject = QStringLiteral(" در پروژه ");
+// The sums a run refuses past 64 bits, named as the printouts name them.
+inline const QString kGivenSum = QStringLiteral("جمع واگذاري");
+inline const QString kSettledSum = QStringLiteral("جمع تسويه");
+inline const QString kRemainingPettyCash = QStringLiteral("مانده تنخواه");
+inline const QString kRemainingPrepayment = QStringLiteral("مانده پيش پرداخت");
+inline const QString kRemainingOnAccount = QStringLiteral("مانده علي الحساب");
 
 } // namespace vartash::expenses::texts

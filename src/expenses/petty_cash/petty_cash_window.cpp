@@ -97,7 +97,7 @@ std::optional<ui::ReportPrint> PettyCashWindow::compute(const ui::ReportProgress
         {QStringLiteral("t3"), PettyCashRules::scopeText(criteria.sourceTitle, criteria.plan, criteria.project)},
         {QStringLiteral("given"), run->given},
         {QStringLiteral("settled"), run->settled},
-        {QStringLiteral("remaining"), run->remaining()}};
+        {QStringLiteral("remaining"), run->remaining}};
     return makePrint(balanceReportTemplate(PettyCashRules::templateName(*pair)), run->rows, parameters);
 }
 

@@ -1,7 +1,9 @@
 #include "expenses/prepayment_balance/prepayment_balance_rules.h"
 
+#include "common/money_arithmetic.h"
 #include "db/condition.h"
 #include "db/transaction.h"
+#include "expenses/prepayment_balance/prepayment_balance_texts.h"
 
 #include <QHash>
 #include <QSet>
@@ -37,6 +39,14 @@ struct Grouping {
         if (bySource) parts << source.toString();
         if (byPlan) parts << plan.toString();
         return Key(parts);
+    }
+    // A group as a message names it: "قرارداد 12، منبع 1، طرح 3".
+    QString describe(const Key &key) const {
+        QString text = QStringLiteral("قرارداد %1").arg(key.text(0));
+        int part = 1;
+        if (bySource) text += QStringLiteral("، منبع %1").arg(key.text(part++));
+        if (byPlan) text += QStringLiteral("، طرح %1").arg(key.text(part));
+        return text;
     }
 };
 
@@ -79,16 +89,35 @@ std::optional<PrepaymentRun> PrepaymentBalanceRules::run(const QSqlDatabase &per
         return std::nullopt;
     }
     const Grouping grouping{!selection.source.isEmpty(), !selection.plan.isEmpty()};
-    QHash<Key, PrepaymentBalance> balances;
+    // Added in 128 bits over the groups of a contract; each balance and their total is held to 64 bits below.
+    struct WideBalance {
+        AmountSum priorYears;
+        AmountSum current;
+    };
+    QHash<Key, WideBalance> wide;
     for (auto it = figures.byKey().cbegin(); it != figures.byKey().cend(); ++it) {
         const Key &lineKey = it.key();
         // A null source or plan equals no contract's value, the empty text included.
         if ((grouping.bySource && lineKey.isNull(1)) || (grouping.byPlan && lineKey.isNull(2))) continue;
         const auto key = grouping.key(lineKey.text(0), lineKey.text(1), lineKey.text(2));
         const absorption::MeasureFigures &m = it.value().measures.at(0);
-        PrepaymentBalance &sum = balances[key];
-        sum.priorYears += m.category(PriorYearsPrepayment);
-        sum.current += m.category(CurrentPrepayment);
+        WideBalance &sum = wide[key];
+        sum.priorYears.add(m.category(PriorYearsPrepayment));
+        sum.current.add(m.category(CurrentPrepayment));
+    }
+    QHash<Key, PrepaymentBalance> balances;
+    for (auto it = wide.cbegin(); it != wide.cend(); ++it) {
+        const AmountSum &prior = it.value().priorYears, &current = it.value().current;
+        const AmountSum total = AmountSum(prior.wide()).add(current.wide());
+        const QString source = grouping.describe(it.key());
+        for (const auto &[figure, sum] : {std::pair{texts::kPrepaymentPriorYears, prior},
+                                          std::pair{texts::kPrepaymentCurrent, current},
+                                          std::pair{texts::kPrepaymentTotal, total}}) {
+            if (sum.fits()) continue;
+            if (error) *error = amountOutOfRangeText(figure, source, sum);
+            return std::nullopt;
+        }
+        balances.insert(it.key(), PrepaymentBalance{*prior.value(), *current.value()});
     }
 
     PrepaymentRun run;
@@ -105,11 +134,13 @@ std::optional<PrepaymentRun> PrepaymentBalanceRules::run(const QSqlDatabase &per
             contract.balance = balances.value(
                 grouping.key(contract.garardad, textOf(row.value(QStringLiteral("manb"))), contract.barname));
         for (const QString &column : kPrintedColumns) contract.printed << row.value(column);
-        contract.printed << contract.balance.priorYears << contract.balance.current << contract.balance.total();
+        // Every balance kept fits 64 bits with its total (checked above).
+        const qint64 both = *contract.balance.total().value();
+        contract.printed << contract.balance.priorYears << contract.balance.current << both;
         run.writes.append({db::Condition::equals(QStringLiteral("ID"), contract.id),
                            {{QStringLiteral("t"), absorption::storedAmount(contract.balance.priorYears)},
                             {QStringLiteral("t2"), absorption::storedAmount(contract.balance.current)},
-                            {QStringLiteral("t3"), absorption::storedAmount(contract.balance.total())}}});
+                            {QStringLiteral("t3"), absorption::storedAmount(both)}}});
         run.contracts.append(contract);
         if (progress && (++done % 64 == 0 || done == total)) progress(done, total);
     }
@@ -117,7 +148,7 @@ std::optional<PrepaymentRun> PrepaymentBalanceRules::run(const QSqlDatabase &per
     // One printed row per contract number: the last of its rows in the order number, plan, project.
     QList<const ContractBalance *> shown;
     for (const ContractBalance &c : run.contracts)
-        if (c.balance.total() != 0 && !c.garardad.isEmpty()) shown << &c;
+        if (c.balance.total().wide() != 0 && !c.garardad.isEmpty()) shown << &c;
     std::stable_sort(shown.begin(), shown.end(), [](const ContractBalance *a, const ContractBalance *b) {
         return std::tie(a->garardad, a->barname, a->proje) < std::tie(b->garardad, b->barname, b->proje);
     });

@@ -40,7 +40,7 @@ struct PrepaymentRun {
 class PrepaymentBalanceRules {
 public:
     // Reads the selected contract rows and the lines of their numbers once, grouped by contract number, source and
-    // plan.
+    // plan. A balance or total past 64 bits is refused: nullopt with *error naming it and its contract.
     static std::optional<PrepaymentRun> run(const QSqlDatabase &perYear, const QSqlDatabase &contracts,
                                             const PrepaymentSelection &selection, const ReportProgress &progress,
                                             QString *error);

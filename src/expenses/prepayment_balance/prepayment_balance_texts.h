@@ -12,6 +12,10 @@ inline const QString kPrepaymentPlanBox = QStringLiteral("طرح :");
 inline const QString kPrepaymentAccept = QStringLiteral("قبول Enter");
 inline const QString kPrepaymentCancel = QStringLiteral("انصراف Esc");
 inline const QString kPrepaymentNoSource = QStringLiteral("لطفا منبع را وارد كنيد");
+// The balances a run refuses past 64 bits, named as the printout's columns.
+inline const QString kPrepaymentPriorYears = QStringLiteral("مانده پيش پرداخت سنواتي");
+inline const QString kPrepaymentCurrent = QStringLiteral("مانده پيش پرداخت جاري");
+inline const QString kPrepaymentTotal = QStringLiteral("جمع مانده پيش پرداخت");
 inline const QString kContractsCreated = QStringLiteral("قراردادهای جديد ايجاد شد");
 inline const QString kProjectPrepaymentNotComputed =
     QStringLiteral("مانده پيش پرداخت براساس پروژه محاسبه نمي شود؛ مانده را براساس قرارداد بگيريد");
