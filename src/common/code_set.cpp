@@ -110,8 +110,7 @@ void CodeAccumulator::reset() {
 }
 
 std::optional<qint64> CodeAccumulator::checkedSum(int category) const {
-    return AmountSum(category >= 0 && std::size_t(category) < sums_.size() ? sums_[std::size_t(category)] : 0)
-        .value();
+    return AmountSum(category >= 0 && std::size_t(category) < sums_.size() ? sums_[std::size_t(category)] : 0).value();
 }
 
 qint64 CodeAccumulator::sum(int category) const {

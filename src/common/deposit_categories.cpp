@@ -67,8 +67,12 @@ DepositFigures DepositFigures::fromCategories(const std::function<qint64(int cat
 namespace {
 
 AmountSum paymentsSum(const DepositFigures &f) {
-    return AmountSum(f.statements).add(f.subsidies).add(f.currency).add(f.adjustment).add(f.material).subtract(
-        f.countedTwice);
+    return AmountSum(f.statements)
+        .add(f.subsidies)
+        .add(f.currency)
+        .add(f.adjustment)
+        .add(f.material)
+        .subtract(f.countedTwice);
 }
 
 } // namespace

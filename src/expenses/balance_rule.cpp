@@ -146,8 +146,7 @@ void chapterPaid(FigureWriter &w, const absorption::BalancePanelSums &sums, cons
 
 void planPaid(FigureWriter &w, const absorption::BalancePanelSums &sums, const QString &plan) {
     w.put(u"Edit10"_s, u"Edit26"_s, sums.plan.jamPardakhtSum(), figureName(texts::kColPaid, texts::kRowPlan), plan);
-    w.putRemainder(u"Edit11"_s, {}, u"Edit27"_s, u"Edit26"_s, figureName(texts::kColRemaining, texts::kRowPlan),
-                   plan);
+    w.putRemainder(u"Edit11"_s, {}, u"Edit27"_s, u"Edit26"_s, figureName(texts::kColRemaining, texts::kRowPlan), plan);
     w.put(u"Edit41"_s, u"Edit43"_s, sums.planInChapter.jamPardakhtSum(),
           figureName(texts::kColPaid, texts::kRowPlanChapter), plan);
     w.putRemainder(u"Edit42"_s, {}, u"Edit44"_s, u"Edit43"_s, figureName(texts::kColRemaining, texts::kRowPlanChapter),

@@ -94,8 +94,8 @@ public:
     // The reading alone.
     std::optional<BalanceData> load(BalanceChain chain, const BalanceInputs &inputs, QString *error) const;
     // The writing alone, from data already read; returns the refusal of a figure past 64 bits (empty when none).
-    static QString apply(BalanceChain chain, const BalanceInputs &inputs, const BalanceData &data,
-                         BalanceCells &cells, QStringList *messages);
+    static QString apply(BalanceChain chain, const BalanceInputs &inputs, const BalanceData &data, BalanceCells &cells,
+                         QStringList *messages);
 
 private:
     QSqlDatabase m_perYear;

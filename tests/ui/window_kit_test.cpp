@@ -349,7 +349,8 @@ TEST_F(WindowKitTest, columnTotalPastTheRangeShowsItsExactDigits) {
     ColumnTotal total(&cursor, QStringLiteral("atbar"), &shown);
     EXPECT_EQ(total.value(), std::nullopt);
     EXPECT_EQ(shown.text(), QStringLiteral("10,000,000,000,000,000,000"));
-    ASSERT_TRUE(cursor.setValue(QStringLiteral("atbar"), qint64(-5'000'000'000'000'000'000))); // the first row, being edited
+    ASSERT_TRUE(
+        cursor.setValue(QStringLiteral("atbar"), qint64(-5'000'000'000'000'000'000))); // the first row, being edited
     EXPECT_EQ(total.value(), 0);
     EXPECT_EQ(shown.text(), QString()); // "#," shows a zero as nothing
 }

@@ -250,12 +250,12 @@ void ProjectAgreementWindow::buildLayout() {
         planEdit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         totals->addWidget(planEdit, 1, 1 + kind);
         m_planTotals << planEdit;
-        RunningTotal total{.sources = {},
-                           .display = runningEdit,
-                           .column = totalColumns.at(kind),
-                           .title = QStringList{texts::kColCreditTotal, texts::kColAllocationTotal,
-                                                texts::kColReceivedTotal}
-                                        .at(kind)};
+        RunningTotal total{
+            .sources = {},
+            .display = runningEdit,
+            .column = totalColumns.at(kind),
+            .title =
+                QStringList{texts::kColCreditTotal, texts::kColAllocationTotal, texts::kColReceivedTotal}.at(kind)};
         for (int slot = 0; slot < 10; ++slot) total.sources << m_amounts.at(slot).at(kind);
         if (kind == 0) {
             total.sources << m_notes;

@@ -110,9 +110,9 @@ std::optional<PrepaymentRun> PrepaymentBalanceRules::run(const QSqlDatabase &per
         const AmountSum &prior = it.value().priorYears, &current = it.value().current;
         const AmountSum total = AmountSum(prior.wide()).add(current.wide());
         const QString source = grouping.describe(it.key());
-        for (const auto &[figure, sum] : {std::pair{texts::kPrepaymentPriorYears, prior},
-                                          std::pair{texts::kPrepaymentCurrent, current},
-                                          std::pair{texts::kPrepaymentTotal, total}}) {
+        for (const auto &[figure, sum] :
+             {std::pair{texts::kPrepaymentPriorYears, prior}, std::pair{texts::kPrepaymentCurrent, current},
+              std::pair{texts::kPrepaymentTotal, total}}) {
             if (sum.fits()) continue;
             if (error) *error = amountOutOfRangeText(figure, source, sum);
             return std::nullopt;
