@@ -269,3 +269,46 @@ TEST_F(NotificationRegister, ASourceTypedInAnyDigitsIsTheSourceItReadsAs) {
     EXPECT_TRUE(modals.texts().isEmpty()) << modals.texts().join(u'|').toStdString();
     EXPECT_EQ(value(QStringLiteral("SELECT manb FROM zir_form_ablagh")).toString(), QStringLiteral("7"));
 }
+
+// Sums are added exactly: a row sum or a selection total past its 18-digit column stops the save, naming it, with
+// nothing written; totals past 64 bits (they used to wrap to the other sign) are refused and no figure is shown.
+TEST_F(NotificationRegister, SumsPastTheirColumnsOr64BitsAreRefused) {
+    const QString eighteen = QStringLiteral("600000000000000000");
+    choose();
+    enterNotification({"05/01/10", "N-1", eighteen, eighteen, "", "", "", ""});
+    ASSERT_FALSE(modals.texts().isEmpty());
+    for (const QString &part : {u"جمع اعتبار ابلاغي رديف"_s, u"1,200,000,000,000,000,000"_s})
+        EXPECT_TRUE(modals.texts().first().contains(part)) << modals.texts().first().toStdString();
+    EXPECT_TRUE(rows(QStringLiteral("zir_form_ablagh")).isEmpty());
+    window->rows()->cancel();
+
+    // Two stored rows fill the first chapter: the next save would write a total of 19 digits.
+    for (const char *number : {"N-1", "N-2"})
+        insert(QStringLiteral("zir_form_ablagh"), {{"tarh", QStringLiteral("1301")},
+                                                   {"manb", QStringLiteral("2")},
+                                                   {"proje", QStringLiteral("P1")},
+                                                   {"ablagh", QString::fromLatin1(number)},
+                                                   {"atbar_fasl_aval", eighteen.toLongLong()}});
+    choose();
+    modals.seen.clear();
+    enterNotification({"05/01/12", "N-1", eighteen, "5", "", "", "", ""}); // the first row, edited
+    ASSERT_FALSE(modals.texts().isEmpty());
+    for (const QString &part :
+         {u"جمع اعتبار ابلاغي فصل اول"_s, u"ابلاغ طرح 1301، منبع 2، پروژه P1"_s, u"1,200,000,000,000,000,000"_s})
+        EXPECT_TRUE(modals.texts().first().contains(part)) << modals.texts().first().toStdString();
+    EXPECT_EQ(rows(QStringLiteral("zir_form_ablagh")).size(), 2);
+    EXPECT_EQ(amountFromVariant(value("SELECT COUNT(*) FROM zir_form_ablagh WHERE atbar_fasl_dovom IS NOT NULL OR "
+                                      "jam_atbar_fasl_aval IS NOT NULL")),
+              0);
+    window->rows()->cancel();
+
+    // Past 64 bits the totals are refused as the selection opens, and their boxes stay empty.
+    QSqlQuery query(db);
+    ASSERT_TRUE(query.exec(QStringLiteral("UPDATE zir_form_ablagh SET daryafti_fasl_haftom = 9000000000000000000")));
+    modals.seen.clear();
+    choose();
+    ASSERT_FALSE(modals.texts().isEmpty());
+    for (const QString &part : {u"جمع دريافتي فصل هفتم"_s, u"18,000,000,000,000,000,000"_s})
+        EXPECT_TRUE(modals.texts().first().contains(part)) << modals.texts().first().toStdString();
+    EXPECT_EQ(boxes(), QStringList(8, QString()));
+}

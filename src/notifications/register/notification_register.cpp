@@ -1,6 +1,7 @@
 #include "notifications/register/notification_register.h"
 
 #include "common/amount.h"
+#include "common/money_arithmetic.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -35,6 +36,27 @@ struct Walk {
     QVariant lastId;
 };
 
+// Where a selection's figures come from, as a refusal names it.
+QString selectionText(const SelectionKey &key) {
+    return QStringLiteral("ابلاغ طرح %1، منبع %2، پروژه %3").arg(key.plan, key.source, key.project);
+}
+
+// The caption of a chapter's column total ("جمع اعتبار ابلاغي فصل اول").
+QString chapterTotalCaption(bool credit, int chapter) {
+    static const QStringList chapters{QStringLiteral("اول"), QStringLiteral("دوم"), QStringLiteral("هفتم")};
+    return QStringLiteral("جمع %1 فصل %2")
+        .arg(credit ? QStringLiteral("اعتبار ابلاغي") : QStringLiteral("دريافتي"), chapters.at(chapter));
+}
+
+// The sum held to `digits` (64 bits when none); past it nullopt with *error naming the figure and the selection.
+std::optional<qint64> held(const AmountSum &sum, const QString &figure, const SelectionKey &key, QString *error,
+                           std::optional<int> digits = std::nullopt) {
+    if (sum.fits() && (!digits || sum.fitsColumn(*digits))) return sum.value();
+    if (error) *error = amountOutOfRangeText(figure, selectionText(key), sum, digits.value_or(kAmountColumnDigits));
+    return std::nullopt;
+}
+
+// Walks the selection, adding every column exactly; a total past 64 bits is refused, naming it.
 std::optional<Walk> walkSelection(const QSqlDatabase &db, const SelectionKey &key, QString *error) {
     QStringList columns{QStringLiteral("ID"), QStringLiteral("jam_atbar"), QStringLiteral("jam_daryafti")};
     for (const QString &c : creditColumns()) columns << c;
@@ -47,16 +69,30 @@ std::optional<Walk> walkSelection(const QSqlDatabase &db, const SelectionKey &ke
     QSqlQuery query(db);
     if (!select.exec(db, query, error)) return std::nullopt;
     Walk walk;
+    AmountSum creditRows, receivedRows;
+    std::array<AmountSum, 3> credit, received;
     while (query.next()) {
         const QSqlRecord r = query.record();
         walk.lastId = r.value(0);
-        walk.totals.creditRows += amountFromVariant(r.value(1));
-        walk.totals.receivedRows += amountFromVariant(r.value(2));
+        creditRows.add(amountFromVariant(r.value(1)));
+        receivedRows.add(amountFromVariant(r.value(2)));
         for (int i = 0; i < 3; ++i) {
-            walk.totals.credit[size_t(i)] += amountFromVariant(r.value(3 + i));
-            walk.totals.received[size_t(i)] += amountFromVariant(r.value(6 + i));
+            credit[size_t(i)].add(amountFromVariant(r.value(3 + i)));
+            received[size_t(i)].add(amountFromVariant(r.value(6 + i)));
         }
     }
+    const auto take = [&](const AmountSum &sum, const QString &figure, qint64 &into) {
+        const std::optional<qint64> value = held(sum, figure, key, error);
+        if (value) into = *value;
+        return value.has_value();
+    };
+    for (size_t i = 0; i < 3; ++i)
+        if (!take(credit[i], chapterTotalCaption(true, int(i)), walk.totals.credit[i]) ||
+            !take(received[i], chapterTotalCaption(false, int(i)), walk.totals.received[i]))
+            return std::nullopt;
+    if (!take(creditRows, QStringLiteral("جمع اعتبار ابلاغي رديف ها"), walk.totals.creditRows) ||
+        !take(receivedRows, QStringLiteral("جمع دريافتي رديف ها"), walk.totals.receivedRows))
+        return std::nullopt;
     return walk;
 }
 
@@ -73,17 +109,27 @@ std::optional<SelectionTotals> writeSelectionTotals(const QSqlDatabase &db, cons
     if (!walk) return std::nullopt;
     if (walk->lastId.isNull()) return walk->totals;
     const SelectionTotals &t = walk->totals;
-    const qint64 creditAll = t.credit[0] + t.credit[1] + t.credit[2];
-    const qint64 receivedAll = t.received[0] + t.received[1] + t.received[2];
-    // Written as numbers, as the amount columns hold them.
-    const QList<QPair<QString, QVariant>> values{{QStringLiteral("jam_atbar_fasl_aval"), t.credit[0]},
-                                                 {QStringLiteral("jam_atbar_fasl_dovom"), t.credit[1]},
-                                                 {QStringLiteral("jam_atbar_fasl_haftom"), t.credit[2]},
-                                                 {QStringLiteral("jam_atbar_kol"), creditAll},
-                                                 {QStringLiteral("jam_daryafti_fasl_aval"), t.received[0]},
-                                                 {QStringLiteral("jam_daryafti_fasl_dovom"), t.received[1]},
-                                                 {QStringLiteral("jam_daryafti_fasl_haftom"), t.received[2]},
-                                                 {QStringLiteral("jam_daryafti_kol"), receivedAll}};
+    // Written as numbers, as the amount columns hold them; each held to the column's digits before anything is
+    // written (the caller's transaction then leaves the selection as it was).
+    QList<QPair<QString, QVariant>> values;
+    for (const bool credit : {true, false}) {
+        const std::array<qint64, 3> &chapters = credit ? t.credit : t.received;
+        const QString prefix = credit ? QStringLiteral("jam_atbar_") : QStringLiteral("jam_daryafti_");
+        const QStringList suffixes{QStringLiteral("fasl_aval"), QStringLiteral("fasl_dovom"),
+                                   QStringLiteral("fasl_haftom")};
+        AmountSum all;
+        for (int i = 0; i < 3; ++i) {
+            const auto value =
+                held(AmountSum(chapters[size_t(i)]), chapterTotalCaption(credit, i), key, error, kAmountColumnDigits);
+            if (!value) return std::nullopt;
+            values.append({prefix + suffixes.at(i), *value});
+            all.add(*value);
+        }
+        const auto total = held(all, credit ? QStringLiteral("جمع كل اعتبار ابلاغي") : QStringLiteral("جمع كل دريافتي"),
+                                key, error, kAmountColumnDigits);
+        if (!total) return std::nullopt;
+        values.append({prefix + QStringLiteral("kol"), *total});
+    }
     if (db::updateWhere(db, kNotificationTable, values, Condition::equals(QStringLiteral("ID"), walk->lastId), error) <
         0)
         return std::nullopt;

@@ -2,6 +2,7 @@
 
 #include "basedata/pick_lists/projects_of_plan.h"
 #include "common/amount.h"
+#include "common/money_arithmetic.h"
 #include "db/record_cursor.h"
 #include "db/transaction.h"
 #include "notifications/code_lookups.h"
@@ -57,6 +58,17 @@ const QList<QPair<QString, QString>> &amountColumnTitles() {
 
 // The grid's amounts: whole rials of the decimal(18,0) columns, signs taken as in every grid of the program.
 constexpr AmountRules kGridAmounts{.negativeAllowed = true, .maxDigits = ui::AmountEdit::kMaxDigits};
+
+// A row's amounts of one side (credit or received) added exactly, typed texts read as they will be stored.
+AmountSum rowSum(const db::RecordCursor &rows, const std::array<QString, 3> &columns) {
+    AmountSum sum;
+    for (const QString &column : columns) {
+        const QVariant value = rows.value(column);
+        sum.add(value.typeId() == QMetaType::QString ? readTypedAmount(value.toString(), kGridAmounts).value.value_or(0)
+                                                     : rows.amount(column));
+    }
+    return sum;
+}
 
 // The row-total columns are computed at save: their cells open no editor.
 class ShownOnlyDelegate : public QStyledItemDelegate {
@@ -373,6 +385,18 @@ bool NotificationWindow::validate() {
         m_grid->focusField(column);
         return false;
     }
+    // The row sums are stored beside the amounts: one past its column's digits stops the save, naming it.
+    for (const bool credit : {true, false}) {
+        const std::array<QString, 3> &columns = credit ? creditColumns() : receivedColumns();
+        const AmountSum sum = rowSum(*m_rows, columns);
+        if (sum.fitsColumn()) continue;
+        ui::showWarning(this,
+                        amountOutOfRangeText(
+                            credit ? u"جمع اعتبار ابلاغي رديف" : u"جمع دريافتي رديف",
+                            u"ابلاغ طرح %1، منبع %2، پروژه %3"_s.arg(m_key.plan, m_key.source, m_key.project), sum));
+        m_grid->focusField(columns[0]);
+        return false;
+    }
     return true;
 }
 
@@ -384,12 +408,10 @@ void NotificationWindow::fillRowSums() {
         const TypedAmount typed = readTypedAmount(value.toString(), kGridAmounts);
         m_rows->setValue(column, typed.value ? QVariant(*typed.value) : QVariant());
     }
-    qint64 credit = 0;
-    qint64 received = 0;
-    for (const QString &c : creditColumns()) credit += m_rows->amount(c);
-    for (const QString &c : receivedColumns()) received += m_rows->amount(c);
-    m_rows->setValue(u"jam_atbar"_s, credit);
-    m_rows->setValue(u"jam_daryafti"_s, received);
+    // Both sums fit their columns: validate() refused the row otherwise.
+    const auto stored = [](const AmountSum &sum) { return sum.value() ? QVariant(*sum.value()) : QVariant(); };
+    m_rows->setValue(u"jam_atbar"_s, stored(rowSum(*m_rows, creditColumns())));
+    m_rows->setValue(u"jam_daryafti"_s, stored(rowSum(*m_rows, receivedColumns())));
 }
 
 bool NotificationWindow::mayWrite(ui::Right right, bool tell) {
@@ -471,7 +493,10 @@ void NotificationWindow::refreshTotals(bool write) {
         totals = readSelectionTotals(m_rows->database(), m_key, &error);
     }
     if (!error.isEmpty()) ui::showWarning(this, error);
-    if (totals) showTotals(*totals);
+    if (totals)
+        showTotals(*totals);
+    else // no figure rather than the last one shown
+        for (QLineEdit *total : std::as_const(m_totals)) total->clear();
 }
 
 void NotificationWindow::showTotals(const SelectionTotals &t) {

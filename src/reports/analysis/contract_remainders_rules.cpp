@@ -6,6 +6,7 @@
 #include "db/dialect.h"
 #include "db/transaction.h"
 #include "reports/analysis/analysis_texts.h"
+#include "reports/checked_figure.h"
 #include "reports/chapters/first_rows.h"
 
 #include <QHash>
@@ -200,14 +201,19 @@ bool ContractRemaindersRules::printed(RemainderOption option, const ContractLine
     return false;
 }
 
-report::ReportDataset ContractRemaindersRules::dataset(RemainderOption option, const QList<ContractLine> &lines) {
+std::optional<report::ReportDataset>
+ContractRemaindersRules::dataset(RemainderOption option, const QList<ContractLine> &lines, QString *error) {
     report::ReportDataset rows({QStringLiteral("proje"), QStringLiteral("onvan_proje"), QStringLiteral("gharardad"),
                                 QStringLiteral("sherkat"), QStringLiteral("barname"), QStringLiteral("jam_kol"),
                                 QStringLiteral("jam_gh"), QStringLiteral("mande"), QStringLiteral("mizan_motalebat")});
-    for (const ContractLine &line : lines)
-        if (printed(option, line))
-            rows.addRow(QVariantList{line.proje, line.onvanProje, line.gharardad, line.sherkat, line.barname,
-                                     line.jamKol, line.jamGh, line.jamKol - line.jamGh, line.claims});
+    for (const ContractLine &line : lines) {
+        if (!printed(option, line)) continue;
+        const auto mande = checkedFigure(AmountSum(line.jamKol).subtract(line.jamGh), u"مانده از پيمان",
+                                         QStringLiteral("قرارداد %1").arg(line.gharardad), error);
+        if (!mande) return std::nullopt;
+        rows.addRow(QVariantList{line.proje, line.onvanProje, line.gharardad, line.sherkat, line.barname, line.jamKol,
+                                 line.jamGh, *mande, line.claims});
+    }
     return rows;
 }
 

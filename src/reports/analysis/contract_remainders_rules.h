@@ -38,8 +38,9 @@ public:
                                                   QString *error);
     // Whether a contract is printed under the option.
     static bool printed(RemainderOption option, const ContractLine &line);
-    // The print rows of the option's template.
-    static report::ReportDataset dataset(RemainderOption option, const QList<ContractLine> &lines);
+    // The print rows of the option's template; nullopt with *error when a printed remainder passes 64 bits.
+    static std::optional<report::ReportDataset> dataset(RemainderOption option, const QList<ContractLine> &lines,
+                                                        QString *error);
 };
 
 } // namespace vartash::reports::analysis

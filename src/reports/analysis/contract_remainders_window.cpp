@@ -146,10 +146,14 @@ std::optional<ui::ReportPrint> ContractRemaindersWindow::compute(const ui::Repor
         showDatabaseError(error);
         return std::nullopt;
     }
+    const auto rows = ContractRemaindersRules::dataset(request.option, *lines, &error);
+    if (!rows) {
+        m_status->setText(texts::kRunFailed);
+        showDatabaseError(error);
+        return std::nullopt;
+    }
     const OptionPrint print = optionPrint(request.option);
-    auto made =
-        makePrint(analysisTemplate(print.templateName), ContractRemaindersRules::dataset(request.option, *lines),
-                  {{QStringLiteral("title"), print.title}});
+    auto made = makePrint(analysisTemplate(print.templateName), *rows, {{QStringLiteral("title"), print.title}});
     m_status->clear();
     return made;
 }

@@ -4,6 +4,7 @@
 #include "common/amount.h"
 #include "common/legacy_numbering.h"
 #include "reports/analysis/analysis_tables.h"
+#include "reports/checked_figure.h"
 
 #include <algorithm>
 
@@ -73,8 +74,13 @@ std::optional<report::ReportDataset> ExpenseCodesRules::representative(const QSq
         write.rows.append(WriteBackRow{db::Condition::equals(QStringLiteral("ID"), code.value(QStringLiteral("ID"))),
                                        {{QStringLiteral("jam"), anyLine ? storedAmount(jam) : QVariant()}}});
         const qint64 mablagh = amountFromVariant(code.value(QStringLiteral("mablagh")));
-        if (mablagh != 0 || jam != 0)
-            rows.addRow(QVariantList{key, code.value(QStringLiteral("onvan_hazine")), mablagh, jam, mablagh - jam});
+        if (mablagh != 0 || jam != 0) {
+            // The printed remainder; one past 64 bits stops the run before anything is written.
+            const auto mande = checkedFigure(AmountSum(mablagh).subtract(jam), u"مانده",
+                                             QStringLiteral("كد هزينه %1").arg(key.toString()), error);
+            if (!mande) return std::nullopt;
+            rows.addRow(QVariantList{key, code.value(QStringLiteral("onvan_hazine")), mablagh, jam, *mande});
+        }
         if (progress) progress(++done, codes->size());
     }
     if (!writeTables(db, {write}, error)) return std::nullopt;

@@ -5,6 +5,7 @@
 #include "common/chapters.h"
 #include "common/legacy_numbering.h"
 #include "reports/analysis/analysis_tables.h"
+#include "reports/checked_figure.h"
 
 #include <QHash>
 
@@ -42,12 +43,13 @@ std::optional<report::ReportDataset> NegativeChaptersRules::run(const QSqlDataba
     const auto credits = readRows(
         db, {QStringLiteral("atbar_ablagi"), QStringList{QStringLiteral("proje")} + receivedColumns, {}, {}}, error);
     if (!credits) return std::nullopt;
-    QHash<QString, std::array<qint64, 10>> received;
+    // Per project its received columns over its credit rows, added exactly; held to 64 bits where a chapter reads one.
+    QHash<QString, std::array<AmountSum, 10>> received;
     for (const QVariantMap &row : *credits) {
         if (row.value(QStringLiteral("proje")).isNull()) continue;
         auto it = received.find(row.value(QStringLiteral("proje")).toString());
         if (it == received.end()) it = received.insert(row.value(QStringLiteral("proje")).toString(), {});
-        for (int i = 0; i < 10; ++i) (*it)[size_t(i)] += amountFromVariant(row.value(receivedColumns.at(i)));
+        for (int i = 0; i < 10; ++i) (*it)[size_t(i)].add(amountFromVariant(row.value(receivedColumns.at(i))));
     }
     const auto chapterRows = readRows(
         db, {QStringLiteral("Fosol"), {QStringLiteral("ID"), QStringLiteral("Cod")}, {}, {QStringLiteral("Cod")}},
@@ -132,14 +134,23 @@ std::optional<report::ReportDataset> NegativeChaptersRules::run(const QSqlDataba
     qint64 done = 0;
     for (const QVariantMap &project : *projects) {
         const QVariant code = project.value(QStringLiteral("cod_proje"));
-        const std::array<qint64, 10> got = code.isNull() ? std::array<qint64, 10>{} : received.value(code.toString());
+        const std::array<AmountSum, 10> got =
+            code.isNull() ? std::array<AmountSum, 10>{} : received.value(code.toString());
+        const QString source = QStringLiteral("پروژه %1").arg(code.toString());
         const qsizetype projectIndex = code.isNull() ? -1 : projectCodes.value(code.toString());
         QVariant flagRemainder, flagChapter, flagSource; // empty unless a chapter is negative
         for (qsizetype c = 0; c < chapters.size(); ++c) {
             const ChapterColumn &chapter = chapters.at(c);
             ChapterFigures &out = figures[size_t(c)];
             out = ChapterFigures{};
-            out.daryafti = chapter.slot ? got[size_t(chapter.slot - 1)] : 0;
+            // The received sum and the remainder as the print heads them; one past 64 bits stops the run before
+            // anything is written.
+            const QString where = source + QStringLiteral("، فصل ") + chapter.code;
+            if (chapter.slot) {
+                const auto daryafti = checkedFigure(got[size_t(chapter.slot - 1)], u"دريافتي", where, error);
+                if (!daryafti) return std::nullopt;
+                out.daryafti = *daryafti;
+            }
             bool lastSourceIs2 = false;
             if (projectIndex >= 0 && !chapter.nullCode) {
                 const ChapterPaid &f = paidIn[size_t(projectIndex * chapterCount + chapter.codeIndex)];
@@ -147,7 +158,10 @@ std::optional<report::ReportDataset> NegativeChaptersRules::run(const QSqlDataba
                     out.paid = f.paid;
                     out.paid.heldApart = 0;
                     out.total = out.paid.jam_pardakht();
-                    out.remainder = out.daryafti - out.total;
+                    const auto remainder =
+                        checkedFigure(AmountSum(out.daryafti).subtract(out.total), u"مانده از دريافتي", where, error);
+                    if (!remainder) return std::nullopt;
+                    out.remainder = *remainder;
                     lastSourceIs2 = f.lastSourceIs2;
                 }
             }

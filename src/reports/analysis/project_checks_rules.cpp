@@ -7,10 +7,12 @@
 #include "db/condition.h"
 #include "db/dialect.h"
 #include "reports/analysis/analysis_tables.h"
+#include "reports/checked_figure.h"
 
 #include <QHash>
 
 #include <algorithm>
+#include <array>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -48,8 +50,9 @@ std::optional<QStringList> ProjectsWithoutAgreementRules::run(const QSqlDatabase
 
 namespace {
 
+// A project's credit rows added up exactly; a sum is held to 64 bits only where it is written or printed.
 struct ProjectSums {
-    qint64 atbar = 0, takhsis = 0, daryafti = 0, jam_pardakht = 0;
+    AmountSum atbar, takhsis, daryafti, jam_pardakht;
     int rows = 0;
     QString firstPlan;
     qint64 firstId = 0;
@@ -127,10 +130,10 @@ std::optional<report::ReportDataset> ProjectChecksRules::run(const QSqlDatabase 
         const qint64 total = planless ? 0 : paid.jam_pardakht();
         computedPaid << qMakePair(paid, total);
         ProjectSums &s = sums[proje.toString()];
-        s.atbar += amountFromVariant(row.at(atbarAt));
-        s.takhsis += amountFromVariant(row.at(takhsisAt));
-        s.daryafti += amountFromVariant(row.at(daryaftiAt));
-        s.jam_pardakht += total;
+        s.atbar.add(amountFromVariant(row.at(atbarAt)));
+        s.takhsis.add(amountFromVariant(row.at(takhsisAt)));
+        s.daryafti.add(amountFromVariant(row.at(daryaftiAt)));
+        s.jam_pardakht.add(total);
         const qint64 id = row.at(idAt).toLongLong();
         if (s.rows == 0 || id < s.firstId) {
             s.firstId = id;
@@ -202,18 +205,29 @@ std::optional<report::ReportDataset> ProjectChecksRules::run(const QSqlDatabase 
         for (const QVariantList &p : *projects) {
             const QVariant &code = p.at(0);
             const ProjectSums s = code.isNull() ? ProjectSums{} : sums.value(code.toString());
-            const qint64 base = mode == CheckMode::NegativeCredit ? s.atbar : s.takhsis;
-            const bool negative = base - s.jam_pardakht < 0;
+            // The four sums as the print heads them; one past 64 bits stops the run before anything is written.
+            const QString source = QStringLiteral("پروژه %1").arg(code.toString());
+            const std::array<std::pair<const AmountSum *, QStringView>, 4> named = {
+                {{&s.atbar, u"اعتبار"},
+                 {&s.takhsis, u"تخصيص"},
+                 {&s.daryafti, u"دريافتي"},
+                 {&s.jam_pardakht, u"جمع پرداختي"}}};
+            std::array<qint64, 4> f{};
+            for (size_t i = 0; i < named.size(); ++i) {
+                const std::optional<qint64> figure = checkedFigure(*named[i].first, named[i].second, source, error);
+                if (!figure) return std::nullopt;
+                f[i] = *figure;
+            }
+            const AmountSum &base = mode == CheckMode::NegativeCredit ? s.atbar : s.takhsis;
+            const bool negative = base.wide() < s.jam_pardakht.wide();
             projectWrite.rows.append(
                 WriteBackRow{db::Condition::equals(QStringLiteral("ID"), p.at(1)),
-                             {{QStringLiteral("atbar"), storedAmount(s.atbar)},
-                              {QStringLiteral("takhsis"), storedAmount(s.takhsis)},
-                              {QStringLiteral("daryafti"), storedAmount(s.daryafti)},
-                              {QStringLiteral("jam_pardakht"), storedAmount(s.jam_pardakht)},
+                             {{QStringLiteral("atbar"), storedAmount(f[0])},
+                              {QStringLiteral("takhsis"), storedAmount(f[1])},
+                              {QStringLiteral("daryafti"), storedAmount(f[2])},
+                              {QStringLiteral("jam_pardakht"), storedAmount(f[3])},
                               {QStringLiteral("t_p"), negative ? QStringLiteral("1") : QStringLiteral("0")}}});
-            if (negative)
-                print.addRow(
-                    QVariantList{s.firstPlan, code, p.at(2), p.at(3), s.atbar, s.takhsis, s.daryafti, s.jam_pardakht});
+            if (negative) print.addRow(QVariantList{s.firstPlan, code, p.at(2), p.at(3), f[0], f[1], f[2], f[3]});
         }
         writes << creditWrite << projectWrite;
     } else {

@@ -27,9 +27,9 @@ QStringList countedChapters() {
     return codes;
 }
 
-qint64 ChapterFigures::chaptersTotal() const {
-    qint64 total = 0;
-    for (qint64 amount : chapters) total += amount;
+AmountSum ChapterFigures::chaptersTotal() const {
+    AmountSum total;
+    for (qint64 amount : chapters) total.add(amount);
     return total;
 }
 

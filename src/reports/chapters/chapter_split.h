@@ -3,6 +3,7 @@
 #pragma once
 
 #include "absorption/absorption.h"
+#include "common/money_arithmetic.h"
 #include "common/paid_amount_rule.h"
 
 #include <QList>
@@ -28,7 +29,7 @@ QStringList countedChapters();
 struct ChapterFigures {
     PaidAmounts overall;                 // every line of the key, whatever its chapter
     std::array<qint64, 8> chapters = {}; // paid amount per counted chapter
-    qint64 chaptersTotal() const;        // the eight together: lines of other chapters are not in it
+    AmountSum chaptersTotal() const;     // the eight together, exactly: lines of other chapters are not in it
     qint64 slot(const ChapterSlot &slot) const { return slot.counted < 0 ? 0 : chapters[size_t(slot.counted)]; }
 };
 

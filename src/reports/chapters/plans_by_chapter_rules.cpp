@@ -4,6 +4,7 @@
 #include "common/amount.h"
 #include "reports/absorption/line_figures.h"
 #include "reports/absorption/plan_sort_key.h"
+#include "reports/checked_figure.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -70,7 +71,7 @@ report::ReportDataset planChapterDataset(const QVector<PlanChapterRow> &rows) {
         for (qint64 credit : r.atbar) values << credit;
         for (const ChapterSlot &slot : chapterSlots()) values << r.figures.slot(slot);
         values << r.figures.overall.t_p << r.figures.overall.p_p << r.figures.overall.a_h << r.figures.overall.h_g
-               << r.figures.chaptersTotal() << r.sort;
+               << r.totalPaid << r.sort;
         dataset.addRow(values);
     }
     return dataset;
@@ -113,8 +114,14 @@ std::optional<QVector<PlanChapterRow>> PlansByChapterRules::run(const QSqlDataba
         PlanChapterRow &row = rows[i];
         if (mode == Mode::Paid) {
             row.figures = chapterFigures(lines.at(absorption::Key{row.barname, row.codManb}));
+            // The eight chapters' paid sums together; past 64 bits the run stops before anything is written.
+            const std::optional<qint64> total =
+                checkedFigure(row.figures.chaptersTotal(), u"جمع پرداختي",
+                              QStringLiteral("طرح %1، منبع %2").arg(row.barname, row.codManb), error);
+            if (!total) return std::nullopt;
+            row.totalPaid = *total;
             writes.append({db::Condition::equals(QStringLiteral("ID"), row.id),
-                           slotValues(row.figures) + paidValues(row.figures.overall, row.figures.chaptersTotal())});
+                           slotValues(row.figures) + paidValues(row.figures.overall, row.totalPaid)});
         }
         if (progress) progress(i + 1, rows.size());
     }

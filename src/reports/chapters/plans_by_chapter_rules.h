@@ -26,6 +26,7 @@ struct PlanChapterRow {
     qint64 jamTajhsis = 0;
     std::array<qint64, 10> atbar = {}; // credit per chapter, atbar1 .. atbar10
     ChapterFigures figures;            // zero in a credit run
+    qint64 totalPaid = 0;              // the eight chapters together, as written and printed
 };
 
 // Every column both layouts read, one dataset row per plan row.

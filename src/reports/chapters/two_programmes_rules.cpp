@@ -3,6 +3,7 @@
 #include "absorption/absorption.h"
 #include "reports/absorption/line_figures.h"
 #include "reports/chapters/chapters_texts.h"
+#include "reports/checked_figure.h"
 
 namespace vartash::reports::chapters {
 
@@ -60,6 +61,13 @@ std::optional<QList<ProgrammeBalance>> TwoProgrammesRules::compute(const QSqlDat
         b.storedCredit = sums.value(0);
         b.storedAllocation = sums.value(1);
         b.paid = paid.at(absorption::Key{p.coding}).measures.value(0).paid().jam_pardakht();
+        const QString source = QStringLiteral("برنامه %1").arg(p.title);
+        const auto credit = checkedFigure(AmountSum(b.storedCredit).add(b.paid), u"اعتبار", source, error);
+        const auto allocation =
+            credit ? checkedFigure(AmountSum(b.storedAllocation).add(b.paid), u"تخصیص", source, error) : std::nullopt;
+        if (!allocation) return std::nullopt;
+        b.credit = *credit;
+        b.allocation = *allocation;
         balances.append(b);
     }
     return balances;

@@ -28,16 +28,18 @@ struct ProgrammeBalance {
     qint64 storedCredit = 0;     // sum of `jam_atabr` of the programme's credit rows
     qint64 storedAllocation = 0; // sum of `jam_tajhsis`
     qint64 paid = 0;
-    // The stored totals are what remains: credit and allocation are printed with the paid sum added back.
-    qint64 credit() const { return storedCredit + paid; }
-    qint64 allocation() const { return storedAllocation + paid; }
-    qint64 creditRemainder() const { return credit() - paid; }
-    qint64 allocationRemainder() const { return allocation() - paid; }
+    // The stored totals are what remains: credit and allocation are printed with the paid sum added back (added
+    // when the balance is computed, which refuses a sum past 64 bits), and what remains of them is the stored total.
+    qint64 credit = 0;
+    qint64 allocation = 0;
+    qint64 creditRemainder() const { return storedCredit; }
+    qint64 allocationRemainder() const { return storedAllocation; }
 };
 
 class TwoProgrammesRules {
 public:
-    // One balance per programme, in order, all read in one snapshot.
+    // One balance per programme, in order, all read in one snapshot; nullopt with *error on a database error or a
+    // printed figure past 64 bits.
     static std::optional<QList<ProgrammeBalance>> compute(const QSqlDatabase &db, const QList<Programme> &programmes,
                                                           QString *error);
 };

@@ -27,8 +27,8 @@ std::optional<ui::ReportPrint> TwoProgrammesWindow::compute(const ui::ReportProg
         const ProgrammeBalance &b = balances->at(i);
         const QString row = QString::number(i + 1);
         parameters.insert(QStringLiteral("title") + row, programmes.at(i).title);
-        parameters.insert(QStringLiteral("credit") + row, b.credit());
-        parameters.insert(QStringLiteral("allocation") + row, b.allocation());
+        parameters.insert(QStringLiteral("credit") + row, b.credit);
+        parameters.insert(QStringLiteral("allocation") + row, b.allocation);
         parameters.insert(QStringLiteral("paid") + row, b.paid);
         parameters.insert(QStringLiteral("credit_remainder") + row, b.creditRemainder());
         parameters.insert(QStringLiteral("allocation_remainder") + row, b.allocationRemainder());

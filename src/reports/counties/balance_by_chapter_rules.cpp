@@ -2,10 +2,13 @@
 
 #include "common/amount.h"
 #include "reports/absorption/line_figures.h"
+#include "reports/checked_figure.h"
 
 #include <QHash>
 
 #include <algorithm>
+#include <array>
+#include <tuple>
 #include <limits>
 
 namespace vartash::reports {
@@ -36,16 +39,21 @@ QStringList baseColumns(BalanceBase base) {
     return columns;
 }
 
-// Rounds paid × 100 / credit to the nearest whole number, halves away from zero, as a whole-number format does.
-qint64 roundedPercent(qint64 paid, qint64 credit) {
-    __extension__ typedef __int128 Wide;
-    const Wide n = Wide(paid) * 100 * 2;
-    const Wide d = Wide(credit) * 2;
-    Wide q = n / d;
-    const Wide r = n % d;
+// Rounds paid × 100 / credit to the nearest whole number, halves away from zero, as a whole-number format does;
+// exact in 128 bits, kept there (a percentage of a tiny credit passes 64 bits).
+WideAmount roundedPercent(qint64 paid, qint64 credit) {
+    const WideAmount n = WideAmount(paid) * 100;
+    const WideAmount d = credit;
+    WideAmount q = n / d;
+    const WideAmount r = n % d;
     if (r != 0 && (r < 0 ? -r : r) * 2 >= (d < 0 ? -d : d)) q += ((n < 0) != (d < 0)) ? -1 : 1;
-    return qint64(q);
+    return q;
 }
+
+// The paid amounts of one county by source kind, added exactly.
+struct KindPaid {
+    AmountSum provincial, other, national;
+};
 
 } // namespace
 
@@ -100,13 +108,13 @@ std::optional<QVector<CountyBalance>> BalanceByChapterRules::runChapters(const Q
         credit = *sums;
     }
 
-    // Paid per county (every line, with or without a chapter) and per county and chapter.
-    QHash<QString, qint64> paidWhole;
-    QHash<QStringList, qint64> paidChapter;
+    // Paid per county (every line, with or without a chapter) and per county and chapter, added exactly.
+    QHash<QString, AmountSum> paidWhole;
+    QHash<QStringList, AmountSum> paidChapter;
     for (auto it = paid->cbegin(); it != paid->cend(); ++it) {
         if (it.key().isNull(0)) continue;
-        paidWhole[it.key().text(0)] += it.value();
-        if (!it.key().isNull(1)) paidChapter[{it.key().text(0), it.key().text(1)}] += it.value();
+        paidWhole[it.key().text(0)].add(it.value());
+        if (!it.key().isNull(1)) paidChapter[{it.key().text(0), it.key().text(1)}].add(it.value());
     }
 
     snapshot.release();
@@ -118,13 +126,22 @@ std::optional<QVector<CountyBalance>> BalanceByChapterRules::runChapters(const Q
         const QVector<qint64> sums = credit.value({county.name}, zeros);
         CountyBalance balance;
         balance.county = county;
-        balance.jam = (columns.isEmpty() ? 0 : sums[0]) - paidWhole.value(county.name);
+        // Each remainder (base less paid) as the print heads it; one past 64 bits stops the run before any write.
+        const QString source = QStringLiteral("شهرستان %1").arg(county.name);
+        const auto jam =
+            checkedFigure(AmountSum(columns.isEmpty() ? 0 : sums[0]).subtract(paidWhole.value(county.name).wide()),
+                          u"مانده در كل", source, error);
+        if (!jam) return std::nullopt;
+        balance.jam = *jam;
         FigureWrite write{county.id, {{QStringLiteral("jam"), plainAmount(balance.jam)}}};
         for (qsizetype c = 0; c < balanceChapters().size(); ++c) {
             const BalanceChapter &chapter = balanceChapters().at(c);
-            const qint64 value = (columns.isEmpty() ? 0 : sums[c + 1]) - paidChapter.value({county.name, chapter.code});
-            balance.chapters.append(value);
-            write.values.append({QStringLiteral("fasl_") + chapter.code, plainAmount(value)});
+            const auto value = checkedFigure(AmountSum(columns.isEmpty() ? 0 : sums[c + 1])
+                                                 .subtract(paidChapter.value({county.name, chapter.code}).wide()),
+                                             QStringLiteral("مانده فصل %1").arg(chapter.code), source, error);
+            if (!value) return std::nullopt;
+            balance.chapters.append(*value);
+            write.values.append({QStringLiteral("fasl_") + chapter.code, plainAmount(*value)});
         }
         result.append(balance);
         writes.append(write);
@@ -165,19 +182,21 @@ BalanceByChapterRules::runOverall(const QSqlDatabase &db, const ReportProgress &
                                       {QStringLiteral("jam_atabr")}, db::Condition(), error);
     if (!credit) return std::nullopt;
 
-    QHash<QString, qint64> provincialCredit;
+    // Per county, added exactly: its provincial credit and what it paid by source kind.
+    QHash<QString, AmountSum> provincialCredit;
     for (auto it = credit->cbegin(); it != credit->cend(); ++it)
-        if (provincialSources().contains(it.key().at(1))) provincialCredit[it.key().at(0)] += it.value()[0];
-    QHash<QString, qint64> paidProvincial, paidOther, paidNational;
+        if (provincialSources().contains(it.key().at(1))) provincialCredit[it.key().at(0)].add(it.value()[0]);
+    QHash<QString, KindPaid> paidByKind;
     for (auto it = paid->cbegin(); it != paid->cend(); ++it) {
         const QString &code = it.key().at(1);
         const qint64 total = it.value().jam_pardakht();
+        KindPaid &kinds = paidByKind[it.key().at(0)];
         if (provincialSources().contains(code))
-            paidProvincial[it.key().at(0)] += total;
+            kinds.provincial.add(total);
         else if (otherSources().contains(code))
-            paidOther[it.key().at(0)] += total;
+            kinds.other.add(total);
         else if (nationalSources().contains(code))
-            paidNational[it.key().at(0)] += total;
+            kinds.national.add(total);
     }
 
     snapshot.release();
@@ -186,10 +205,19 @@ BalanceByChapterRules::runOverall(const QSqlDatabase &db, const ReportProgress &
     for (qsizetype i = 0; i < counties->size(); ++i) {
         CountyOverall c;
         c.county = counties->at(i);
-        c.provincialCredit = provincialCredit.value(c.county.name);
-        c.paidProvincial = paidProvincial.value(c.county.name);
-        c.paidOther = paidOther.value(c.county.name);
-        c.paidNational = paidNational.value(c.county.name);
+        // The four figures as the print heads them; one past 64 bits stops the run before any write.
+        const QString source = QStringLiteral("شهرستان %1").arg(c.county.name);
+        const KindPaid kinds = paidByKind.value(c.county.name);
+        const std::array<std::tuple<qint64 *, AmountSum, QStringView>, 4> figures = {
+            {{&c.provincialCredit, provincialCredit.value(c.county.name), u"اعتبار"},
+             {&c.paidProvincial, kinds.provincial, u"پرداختی استانی"},
+             {&c.paidOther, kinds.other, u"پرداختی ساير"},
+             {&c.paidNational, kinds.national, u"پرداختی ملي"}}};
+        for (const auto &[into, sum, figure] : figures) {
+            const std::optional<qint64> value = checkedFigure(sum, figure, source, error);
+            if (!value) return std::nullopt;
+            *into = *value;
+        }
         result.append(c);
         // Only the provincial group is ever chosen, so the credit of the other two groups is written as 0.
         writes.append({c.county.id,
@@ -207,7 +235,7 @@ BalanceByChapterRules::runOverall(const QSqlDatabase &db, const ReportProgress &
 
 QString BalanceByChapterRules::absorptionText(qint64 paid, qint64 credit) {
     if (credit == 0) return {};
-    return QStringLiteral("% ") + QString::number(roundedPercent(paid, credit));
+    return QStringLiteral("% ") + wideAmountText(roundedPercent(paid, credit));
 }
 
 QString BalanceByChapterRules::shareText(qint64 credit, qint64 mojodi) {
@@ -216,54 +244,80 @@ QString BalanceByChapterRules::shareText(qint64 credit, qint64 mojodi) {
 }
 
 OverallPrint BalanceByChapterRules::overallPrint(const QVector<CountyOverall> &counties) {
+    // Every sum of the print is added exactly; one past 64 bits leaves the print with its refusal in `error` alone.
+    OverallPrint print;
+    const auto refused = [&print](QStringView figure, QStringView source, const AmountSum &sum) {
+        print.error = amountOutOfRangeText(figure, source, sum);
+        print.rows = report::ReportDataset();
+        print.parameters.clear();
+        return print;
+    };
     QVector<CountyOverall> listed;
-    qint64 mojodi = 0;
+    AmountSum mojodiSum;
     for (const CountyOverall &c : counties) {
         if (c.provincialCredit <= 0) continue;
         listed.append(c);
-        mojodi += c.provincialCredit * 100;
+        mojodiSum.addProduct(c.provincialCredit, 100);
     }
+    if (!mojodiSum.fits()) return refused(u"جمع اعتبار × 100 (مقسوم عليه سهم اعتبار)", u"شهرستان ها", mojodiSum);
+    const qint64 mojodi = *mojodiSum.value();
     // By group number, counties without one first, table order kept within a group.
     std::stable_sort(listed.begin(), listed.end(), [](const CountyOverall &a, const CountyOverall &b) {
         return a.county.group.value_or(std::numeric_limits<qint64>::min()) <
                b.county.group.value_or(std::numeric_limits<qint64>::min());
     });
 
-    OverallPrint print;
     print.rows = report::ReportDataset({QStringLiteral("goroh"), QStringLiteral("onvan_goroh"),
                                         QStringLiteral("credit"), QStringLiteral("share"), QStringLiteral("paid"),
                                         QStringLiteral("pct_provincial"), QStringLiteral("pct_other"),
                                         QStringLiteral("pct_national"), QStringLiteral("pct_total")});
-    qint64 allCredit = 0, allProvincial = 0, allOther = 0, allNational = 0;
+    AmountSum allCredit, allProvincial, allOther, allNational;
     for (qsizetype i = 0; i < listed.size();) {
         qsizetype end = i;
-        qint64 credit = 0, provincial = 0, other = 0, national = 0;
+        AmountSum credit, provincial, other, national;
         while (end < listed.size() && listed[end].county.group == listed[i].county.group) {
-            credit += listed[end].provincialCredit;
-            provincial += listed[end].paidProvincial;
-            other += listed[end].paidOther;
-            national += listed[end].paidNational;
+            credit.add(listed[end].provincialCredit);
+            provincial.add(listed[end].paidProvincial);
+            other.add(listed[end].paidOther);
+            national.add(listed[end].paidNational);
             ++end;
         }
         const CountyRow &last = listed[end - 1].county; // a group's line shows its last county's title
-        print.rows.addRow(QVariantList{
-            last.group ? QVariant(*last.group) : QVariant(), last.groupTitle, credit, shareText(credit, mojodi),
-            provincial + other + national, absorptionText(provincial, credit), absorptionText(other, credit),
-            absorptionText(national, credit), absorptionText(provincial + other + national, credit)});
-        allCredit += credit;
-        allProvincial += provincial;
-        allOther += other;
-        allNational += national;
+        const AmountSum paid = AmountSum(provincial).add(other.wide()).add(national.wide());
+        const QString group =
+            QStringLiteral("گروه %1").arg(last.group ? QString::number(*last.group) : last.groupTitle);
+        for (const auto &[figure, sum] : {std::pair<QStringView, const AmountSum &>{u"اعتبار", credit},
+                                          {u"پرداختی استانی", provincial},
+                                          {u"پرداختی ساير", other},
+                                          {u"پرداختی ملي", national},
+                                          {u"پرداختی", paid}})
+            if (!sum.fits()) return refused(figure, group, sum);
+        const qint64 c = *credit.value(), p = *provincial.value(), o = *other.value(), n = *national.value(),
+                     all = *paid.value();
+        print.rows.addRow(QVariantList{last.group ? QVariant(*last.group) : QVariant(), last.groupTitle, c,
+                                       shareText(c, mojodi), all, absorptionText(p, c), absorptionText(o, c),
+                                       absorptionText(n, c), absorptionText(all, c)});
+        allCredit.add(c);
+        allProvincial.add(p);
+        allOther.add(o);
+        allNational.add(n);
         i = end;
     }
-    print.parameters = {
-        {QStringLiteral("mojodi"), mojodi},
-        {QStringLiteral("total_credit"), allCredit},
-        {QStringLiteral("total_paid"), allProvincial + allOther + allNational},
-        {QStringLiteral("total_pct_provincial"), absorptionText(allProvincial, allCredit)},
-        {QStringLiteral("total_pct_other"), absorptionText(allOther, allCredit)},
-        {QStringLiteral("total_pct_national"), absorptionText(allNational, allCredit)},
-        {QStringLiteral("total_pct_total"), absorptionText(allProvincial + allOther + allNational, allCredit)}};
+    const AmountSum allPaid = AmountSum(allProvincial).add(allOther.wide()).add(allNational.wide());
+    for (const auto &[figure, sum] : {std::pair<QStringView, const AmountSum &>{u"اعتبار", allCredit},
+                                      {u"پرداختی استانی", allProvincial},
+                                      {u"پرداختی ساير", allOther},
+                                      {u"پرداختی ملي", allNational},
+                                      {u"پرداختی", allPaid}})
+        if (!sum.fits()) return refused(figure, u"جمع", sum);
+    const qint64 c = *allCredit.value(), all = *allPaid.value();
+    print.parameters = {{QStringLiteral("mojodi"), mojodi},
+                        {QStringLiteral("total_credit"), c},
+                        {QStringLiteral("total_paid"), all},
+                        {QStringLiteral("total_pct_provincial"), absorptionText(*allProvincial.value(), c)},
+                        {QStringLiteral("total_pct_other"), absorptionText(*allOther.value(), c)},
+                        {QStringLiteral("total_pct_national"), absorptionText(*allNational.value(), c)},
+                        {QStringLiteral("total_pct_total"), absorptionText(all, c)}};
     return print;
 }
 

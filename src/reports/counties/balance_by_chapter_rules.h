@@ -39,6 +39,7 @@ struct CountyOverall {
 struct OverallPrint {
     report::ReportDataset rows; // one line per group of the listed counties, in group order
     QVariantMap parameters;     // mojodi and the summary line
+    QString error;              // a sum past 64 bits, named; the print is then empty
 };
 
 class BalanceByChapterRules {
@@ -53,7 +54,8 @@ public:
     // Overall mode with the provincial group in force. Writes the six columns of every county in one transaction.
     static std::optional<QVector<CountyOverall>> runOverall(const QSqlDatabase &db, const ReportProgress &progress,
                                                             QString *error);
-    // The counties with provincial credit above zero, by group; `mojodi` is their credit × 100.
+    // The counties with provincial credit above zero, by group; `mojodi` is their credit × 100. A sum past 64 bits
+    // leaves only `error`.
     static OverallPrint overallPrint(const QVector<CountyOverall> &counties);
 
     static const QStringList &provincialSources();

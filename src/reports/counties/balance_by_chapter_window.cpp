@@ -147,6 +147,10 @@ std::optional<ui::ReportPrint> BalanceByChapterWindow::compute(const ui::ReportP
             return std::nullopt;
         }
         const OverallPrint print = BalanceByChapterRules::overallPrint(*counties);
+        if (!print.error.isEmpty()) {
+            showDatabaseError(print.error);
+            return std::nullopt;
+        }
         const bool national = m_sourceBox->isChecked() && typedCodeKey(m_sourceCode->text()) == QLatin1String("2");
         return makePrint(
             countyTemplate(national ? QStringLiteral("county_overall_national") : QStringLiteral("county_overall")),

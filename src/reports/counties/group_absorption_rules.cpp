@@ -4,6 +4,7 @@
 #include "db/dialect.h"
 #include "db/transaction.h"
 #include "reports/absorption/line_figures.h"
+#include "reports/checked_figure.h"
 
 #include <QHash>
 #include <QSqlQuery>
@@ -54,6 +55,13 @@ bool stampTable(const QSqlDatabase &db, const QString &table, const QString &cou
 
 QVariant percentValue(const std::optional<qint64> &value) {
     return value ? QVariant(*value) : QVariant();
+}
+
+// sum += value exactly; past 64 bits false, with *error naming the figure and the group.
+bool addTo(qint64 &sum, qint64 value, QStringView figure, qint64 group, QString *error) {
+    const auto total = checkedFigure(AmountSum(sum).add(value), figure, QStringLiteral("گروه %1").arg(group), error);
+    if (total) sum = *total;
+    return total.has_value();
 }
 
 } // namespace
@@ -136,53 +144,77 @@ std::optional<QVector<CountyGroupFigures>> GroupAbsorptionRules::run(const QSqlD
         const auto group = groupOf(it.key().at(0));
         if (!group) continue;
         Sums &s = byGroup[*group];
-        s.creditOf[it.key().at(1)] += it.value()[0];
-        s.allocationOf[it.key().at(1)] += it.value()[1];
+        const QString source = it.key().at(1);
+        if (!addTo(s.creditOf[source], it.value()[0], QStringLiteral("اعتبار منبع %1").arg(source), *group, error) ||
+            !addTo(s.allocationOf[source], it.value()[1], QStringLiteral("تخصيص منبع %1").arg(source), *group, error))
+            return std::nullopt;
     }
     for (auto it = groupTotals->cbegin(); it != groupTotals->cend(); ++it) {
         if (const auto group = groupOf(it.key().at(0))) {
-            byGroup[*group].credit += it.value()[0];
-            byGroup[*group].allocation += it.value()[1];
+            if (!addTo(byGroup[*group].credit, it.value()[0], u"اعتبار", *group, error) ||
+                !addTo(byGroup[*group].allocation, it.value()[1], u"تخصيص", *group, error))
+                return std::nullopt;
         }
     }
     for (auto it = paid->cbegin(); it != paid->cend(); ++it) {
         const auto group = it.key().isNull(0) ? std::nullopt : groupOf(it.key().text(0));
         if (!group) continue;
         Sums &s = byGroup[*group];
-        s.paid += it.value();
-        if (!it.key().isNull(1)) s.paidOf[it.key().text(1)] += it.value();
+        if (!addTo(s.paid, it.value(), u"پرداختی", *group, error)) return std::nullopt;
+        if (!it.key().isNull(1) && !addTo(s.paidOf[it.key().text(1)], it.value(),
+                                          QStringLiteral("پرداختی منبع %1").arg(it.key().text(1)), *group, error))
+            return std::nullopt;
     }
+    // A column's sources together, exactly; held to 64 bits where a figure uses them.
     const auto provinceOf = [&](const QStringList &sources, int column) {
-        qint64 sum = 0;
+        WideAmount sum = 0;
         for (const QString &source : sources) sum += provinceSums->value({source}, QVector<qint64>(2, 0))[column];
         return sum;
     };
     const auto sumOf = [](const QHash<QString, qint64> &values, const QStringList &sources) {
-        qint64 sum = 0;
+        WideAmount sum = 0;
         for (const QString &source : sources) sum += values.value(source);
         return sum;
     };
 
     const QList<GroupColumn> &cols = columns(report);
     QHash<qint64, GroupFigures> computed;
-    const auto figuresOf = [&](const std::optional<qint64> &group) {
+    const auto figuresOf = [&](const std::optional<qint64> &group) -> std::optional<GroupFigures> {
         if (group && computed.contains(*group)) return computed.value(*group);
         const Sums s = group ? byGroup.value(*group) : Sums(); // a county without a group counts for none
+        // A sum over a column's sources past 64 bits stops the run before anything is written, naming it.
+        const QString ofGroup = group ? QStringLiteral("گروه %1").arg(*group) : QString();
+        const auto held = [&](WideAmount sum, QStringView figure, const QStringList &sources, bool province) {
+            return checkedFigure(AmountSum(sum),
+                                 QStringLiteral("%1 منابع %2").arg(figure, sources.join(QStringLiteral("، "))),
+                                 province ? QStringLiteral("استان") : ofGroup, error);
+        };
         GroupFigures f;
         f.credit = s.credit;
         f.allocation = report == GroupReport::Cumulative ? s.allocation : 0;
         f.paid = s.paid;
         for (const GroupColumn &col : cols) {
-            const qint64 provinceAllocation = provinceOf(col.baseSources, 1);
-            const qint64 groupAllocation = sumOf(s.allocationOf, col.baseSources);
-            const qint64 base = col.estimated ? estimatedBase(sumOf(s.creditOf, col.baseSources), provinceAllocation,
-                                                              provinceOf(col.baseSources, 0))
-                                              : groupAllocation;
-            const qint64 colPaid = sumOf(s.paidOf, col.paidSources);
-            f.a.append(col.estimated ? provinceAllocation : groupAllocation);
-            f.d.append(mulDiv(colPaid, 100, base));
+            const auto allocation =
+                col.estimated ? held(provinceOf(col.baseSources, 1), u"تخصيص", col.baseSources, true)
+                              : held(sumOf(s.allocationOf, col.baseSources), u"تخصيص", col.baseSources, false);
+            const auto colPaid = held(sumOf(s.paidOf, col.paidSources), u"پرداختی", col.paidSources, false);
+            if (!allocation || !colPaid) return std::nullopt;
+            qint64 base = *allocation;
+            if (col.estimated) {
+                const auto groupCredit = held(sumOf(s.creditOf, col.baseSources), u"اعتبار", col.baseSources, false);
+                const auto provinceCredit = held(provinceOf(col.baseSources, 0), u"اعتبار", col.baseSources, true);
+                if (!groupCredit || !provinceCredit) return std::nullopt;
+                base = estimatedBase(*groupCredit, *allocation, *provinceCredit);
+            }
+            f.a.append(*allocation);
+            f.d.append(mulDiv(*colPaid, 100, base));
         }
-        if (report == GroupReport::Cumulative) f.provincialPaid = sumOf(s.paidOf, cols.first().paidSources);
+        if (report == GroupReport::Cumulative) {
+            const auto provincialPaid =
+                held(sumOf(s.paidOf, cols.first().paidSources), u"پرداختی", cols.first().paidSources, false);
+            if (!provincialPaid) return std::nullopt;
+            f.provincialPaid = *provincialPaid;
+        }
         if (group) computed.insert(*group, f);
         return f;
     };
@@ -191,7 +223,9 @@ std::optional<QVector<CountyGroupFigures>> GroupAbsorptionRules::run(const QSqlD
     QList<FigureWrite> writes;
     for (qsizetype i = 0; i < counties->size(); ++i) {
         const CountyRow &county = counties->at(i);
-        const GroupFigures f = figuresOf(county.group);
+        const std::optional<GroupFigures> figures = figuresOf(county.group);
+        if (!figures) return std::nullopt;
+        const GroupFigures &f = *figures;
         result.append({county, f});
         FigureWrite write{county.id,
                           {{QStringLiteral("fasl_10100"), plainAmount(f.credit)},

@@ -3,6 +3,7 @@
 #include "common/amount.h"
 #include "common/persian_date.h"
 #include "reports/absorption/line_figures.h"
+#include "reports/checked_figure.h"
 
 #include <QHash>
 
@@ -82,7 +83,10 @@ std::optional<QVector<CountyMonthly>> MonthlyAbsorptionRules::run(const QSqlData
         CountyMonthly c;
         c.county = counties->at(i);
         const QVector<qint64> sums = creditSums->value({c.county.name}, QVector<qint64>(2, 0));
-        c.credit = sums[0] + sums[1];
+        const auto credit = checkedFigure(AmountSum(sums[0]).add(sums[1]), u"اعتبار پیمانی+ امانی",
+                                          QStringLiteral("شهرستان %1").arg(c.county.name), error);
+        if (!credit) return std::nullopt; // before anything is written
+        c.credit = *credit;
         const absorption::KeyFigures &figures = paid.at(absorption::Key{c.county.name});
         c.paid = figures.measures.value(0).paid().jam_pardakht();
         for (int r = 0; r < 3; ++r) c.inRange[size_t(r)] = figures.measures.value(r + 1).paid().jam_pardakht();

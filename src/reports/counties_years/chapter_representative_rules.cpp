@@ -3,6 +3,7 @@
 #include "absorption/absorption.h"
 #include "common/amount.h"
 #include "reports/absorption/line_figures.h"
+#include "reports/checked_figure.h"
 #include "reports/counties_years/county_absorption_rules.h"
 #include "reports/county_texts.h"
 
@@ -133,14 +134,20 @@ ChapterRepresentativeRules::run(const QSqlDatabase &db, const ChapterCriteria &c
     return chapters;
 }
 
-report::ReportDataset ChapterRepresentativeRules::printRows(const QVector<ChapterFigures> &chapters) {
+std::optional<report::ReportDataset> ChapterRepresentativeRules::printRows(const QVector<ChapterFigures> &chapters,
+                                                                           QString *error) {
     report::ReportDataset rows({QStringLiteral("cod"), QStringLiteral("Fasl"), QStringLiteral("atbar"),
                                 QStringLiteral("takhsis"), QStringLiteral("daryafti"), QStringLiteral("t_p"),
                                 QStringLiteral("p_p"), QStringLiteral("a_h"), QStringLiteral("h_g"),
                                 QStringLiteral("jam_pardakht"), QStringLiteral("mande")});
-    for (const ChapterFigures &c : chapters)
+    for (const ChapterFigures &c : chapters) {
+        // The printed remainder; past 64 bits the print stops, naming it.
+        const auto mande = checkedFigure(AmountSum(c.daryafti).subtract(c.paid.jam_pardakht()), u"مانده از دريافتي",
+                                         QStringLiteral("فصل %1").arg(c.cod), error);
+        if (!mande) return std::nullopt;
         rows.addRow(QVariantList{c.cod, c.fasl, c.atbar, c.takhsis, c.daryafti, c.paid.t_p, c.paid.p_p, c.paid.a_h,
-                                 c.paid.h_g, c.paid.jam_pardakht(), c.daryafti - c.paid.jam_pardakht()});
+                                 c.paid.h_g, c.paid.jam_pardakht(), *mande});
+    }
     return rows;
 }
 

@@ -41,7 +41,8 @@ public:
     // Computes every chapter row of `Fosol` in code order and writes its figures in one transaction.
     static std::optional<QVector<ChapterFigures>> run(const QSqlDatabase &db, const ChapterCriteria &criteria,
                                                       QString *error);
-    static report::ReportDataset printRows(const QVector<ChapterFigures> &chapters);
+    // The printed rows; nullopt with *error when a remainder passes 64 bits.
+    static std::optional<report::ReportDataset> printRows(const QVector<ChapterFigures> &chapters, QString *error);
 };
 
 } // namespace vartash::reports

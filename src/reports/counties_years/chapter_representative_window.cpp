@@ -142,8 +142,12 @@ std::optional<ui::ReportPrint> ChapterRepresentativeWindow::compute(const ui::Re
         showDatabaseError(error);
         return std::nullopt;
     }
-    return makePrint(countiesYearsTemplate(QStringLiteral("chapter_representative")),
-                     ChapterRepresentativeRules::printRows(*chapters),
+    const auto rows = ChapterRepresentativeRules::printRows(*chapters, &error);
+    if (!rows) {
+        showDatabaseError(error);
+        return std::nullopt;
+    }
+    return makePrint(countiesYearsTemplate(QStringLiteral("chapter_representative")), *rows,
                      {{QStringLiteral("t"), ChapterRepresentativeRules::subtitle(chosen)}});
 }
 

@@ -5,6 +5,7 @@
 #include "db/dialect.h"
 #include "db/settings.h"
 #include "reports/absorption/line_figures.h"
+#include "reports/checked_figure.h"
 #include "reports/county_texts.h"
 
 #include <QHash>
@@ -256,8 +257,9 @@ std::optional<CountyTemplateChoice> CountyAbsorptionRules::chooseTemplate(const 
     return choice;
 }
 
-report::ReportDataset CountyAbsorptionRules::printRows(const QVector<CountyCreditRow> &rows,
-                                                       const CountyTemplateChoice &choice) {
+std::optional<report::ReportDataset> CountyAbsorptionRules::printRows(const QVector<CountyCreditRow> &rows,
+                                                                      const CountyTemplateChoice &choice,
+                                                                      QString *error) {
     const QStringList columns = {
         QStringLiteral("barname"),       QStringLiteral("onvan_barname"), QStringLiteral("proje"),
         QStringLiteral("onvan_proje"),   QStringLiteral("shahrstan"),     QStringLiteral("cod_manb"),
@@ -276,49 +278,64 @@ report::ReportDataset CountyAbsorptionRules::printRows(const QVector<CountyCredi
             return std::tie(a->barname, a->proje, a->cod_manb) < std::tie(b->barname, b->proje, b->cod_manb);
         });
 
+    // A printed line; a representative's merges its county's rows, each figure added exactly.
     struct Line {
         QVariantList keys; // the eight text columns
-        qint64 atbar = 0, takhsis = 0, daryafti = 0;
-        PaidAmounts paid;
-        qint64 jam = 0;
+        QString source;    // the county or credit row it stands for, as a refusal names it
+        AmountSum atbar, takhsis, daryafti, t_p, p_p, a_h, h_g, jam;
     };
     QVector<Line> lines;
     QHash<QStringList, qsizetype> lineOf;
     for (const CountyCreditRow *r : ordered) {
         const size_t n = size_t(choice.chapterIndex - 1);
-        Line line;
-        line.keys = {r->barname,   r->onvan_barname, r->proje,      r->onvan_proje,
-                     r->shahrstan, r->cod_manb,      r->onvan_manb, r->place};
-        line.atbar = choice.chapterIndex ? r->atbar[n] : r->jam_atabr;
-        line.takhsis = choice.chapterIndex ? r->takhsis[n] : r->jam_tajhsis;
-        line.daryafti = choice.chapterIndex ? r->daryafti[n] : r->jam_daryafti;
-        line.paid = r->paid;
-        line.jam = r->jamPardakht;
         // The representatives print one line per county (per source and county when split by source).
         const bool bySource = choice.family == CountyTemplateFamily::RepresentativesBySource;
         const QStringList key = {r->shahrstan, bySource ? r->cod_manb : QString()};
-        if (perCounty && lineOf.contains(key)) {
-            Line &last = lines[lineOf.value(key)];
-            last.atbar += line.atbar;
-            last.takhsis += line.takhsis;
-            last.daryafti += line.daryafti;
-            last.paid.t_p += line.paid.t_p;
-            last.paid.p_p += line.paid.p_p;
-            last.paid.a_h += line.paid.a_h;
-            last.paid.h_g += line.paid.h_g;
-            last.jam += line.jam;
-            continue;
+        const bool merged = perCounty && lineOf.contains(key);
+        if (!merged) {
+            lineOf.insert(key, lines.size());
+            Line line;
+            line.keys = {r->barname,   r->onvan_barname, r->proje,      r->onvan_proje,
+                         r->shahrstan, r->cod_manb,      r->onvan_manb, r->place};
+            line.source = perCounty ? QStringLiteral("شهرستان %1").arg(r->shahrstan)
+                                    : QStringLiteral("پروژه %1، منبع %2").arg(r->proje, r->cod_manb);
+            if (bySource) line.source += QStringLiteral("، منبع %1").arg(r->cod_manb);
+            lines.append(line);
         }
-        lineOf.insert(key, lines.size());
-        lines.append(line);
+        Line &line = lines[lineOf.value(key, lines.size() - 1)];
+        line.atbar.add(choice.chapterIndex ? r->atbar[n] : r->jam_atabr);
+        line.takhsis.add(choice.chapterIndex ? r->takhsis[n] : r->jam_tajhsis);
+        line.daryafti.add(choice.chapterIndex ? r->daryafti[n] : r->jam_daryafti);
+        line.t_p.add(r->paid.t_p);
+        line.p_p.add(r->paid.p_p);
+        line.a_h.add(r->paid.a_h);
+        line.h_g.add(r->paid.h_g);
+        line.jam.add(r->jamPardakht);
     }
     for (const Line &l : lines) {
-        const qint64 base = choice.basis == RemainderBasis::Credit       ? l.atbar
-                            : choice.basis == RemainderBasis::Allocation ? l.takhsis
-                                                                         : l.daryafti;
+        const AmountSum &base = choice.basis == RemainderBasis::Credit       ? l.atbar
+                                : choice.basis == RemainderBasis::Allocation ? l.takhsis
+                                                                             : l.daryafti;
+        // Every printed figure as the template heads it; one past 64 bits stops the print, naming it.
+        const std::pair<QStringView, AmountSum> figures[] = {
+            {u"اعتبار", l.atbar},
+            {u"تخصيص", l.takhsis},
+            {u"دريافتي", l.daryafti},
+            {u"تنخواه گردان", l.t_p},
+            {u"پيش پرداخت", l.p_p},
+            {u"علي الحساب", l.a_h},
+            {u"هزينه قطعي", l.h_g},
+            {u"جمع پرداختي", l.jam},
+            {u"مانده", AmountSum(base).subtract(l.jam.wide())},
+            {u"مانده از اعتبار", AmountSum(l.atbar).subtract(l.jam.wide())},
+            {u"مانده از تخصيص", AmountSum(l.takhsis).subtract(l.jam.wide())},
+            {u"مانده از دريافتي", AmountSum(l.daryafti).subtract(l.jam.wide())}};
         QVariantList values = l.keys;
-        values << l.atbar << l.takhsis << l.daryafti << l.paid.t_p << l.paid.p_p << l.paid.a_h << l.paid.h_g << l.jam
-               << base - l.jam << l.atbar - l.jam << l.takhsis - l.jam << l.daryafti - l.jam;
+        for (const auto &[figure, sum] : figures) {
+            const std::optional<qint64> value = checkedFigure(sum, figure, l.source, error);
+            if (!value) return std::nullopt;
+            values << *value;
+        }
         out.addRow(values);
     }
     return out;

@@ -96,8 +96,10 @@ public:
     static std::optional<CountyTemplateChoice> chooseTemplate(const CountyChoices &choices);
 
     // The rows the template prints: the member's amount columns as `atbar`, `takhsis`, `daryafti`, the remainder
-    // of the basis as `mande` and the three remainders as `mande_atbar`, `mande_takhsis`, `mande_daryafti`.
-    static report::ReportDataset printRows(const QVector<CountyCreditRow> &rows, const CountyTemplateChoice &choice);
+    // of the basis as `mande` and the three remainders as `mande_atbar`, `mande_takhsis`, `mande_daryafti`. nullopt
+    // with *error when a figure (a county's rows merged, or a remainder) passes 64 bits.
+    static std::optional<report::ReportDataset> printRows(const QVector<CountyCreditRow> &rows,
+                                                          const CountyTemplateChoice &choice, QString *error);
 
     // The template parameters `t`, `t2`, `t3` of the project modes and the printed title.
     static QVariantMap parameters(const CountyChoices &choices, const CountyTemplateChoice &choice);

@@ -199,9 +199,13 @@ std::optional<ui::ReportPrint> CountyAbsorptionWindow::compute(const ui::ReportP
     }
     const auto choice = CountyAbsorptionRules::chooseTemplate(chosen);
     if (!choice) return std::nullopt;
-    auto print =
-        makePrint(countiesYearsTemplate(countyTemplateName(choice->family)),
-                  CountyAbsorptionRules::printRows(*rows, *choice), CountyAbsorptionRules::parameters(chosen, *choice));
+    const auto printed = CountyAbsorptionRules::printRows(*rows, *choice, &error);
+    if (!printed) {
+        showDatabaseError(error);
+        return std::nullopt;
+    }
+    auto print = makePrint(countiesYearsTemplate(countyTemplateName(choice->family)), *printed,
+                           CountyAbsorptionRules::parameters(chosen, *choice));
     if (print && !choice->exportable) print->reportTemplate.preview.buttons.remove(QStringLiteral("export"));
     if (print) m_lastMember = choice->member;
     return print;
@@ -222,6 +226,11 @@ std::optional<ui::ReportPrint> CountyAbsorptionWindow::computeRepresentatives(co
         return std::nullopt;
     }
     const CountyTemplateChoice choice = *CountyAbsorptionRules::chooseTemplate(chosen);
+    const auto printed = CountyAbsorptionRules::printRows(*rows, choice, &error);
+    if (!printed) {
+        showDatabaseError(error);
+        return std::nullopt;
+    }
     const QVariantMap parameters = CountyAbsorptionRules::parameters(chosen, choice);
     // The year printed is the one stored in the database read, so its own organisation record is used.
     const auto organisation = ui::organisationDataset(db, parameters, &error);
@@ -230,7 +239,7 @@ std::optional<ui::ReportPrint> CountyAbsorptionWindow::computeRepresentatives(co
         return std::nullopt;
     }
     ui::ReportPrint print{ui::loadReportTemplate(countiesYearsTemplate(countyTemplateName(choice.family))), {}};
-    print.data.setDataset(QStringLiteral("rows"), CountyAbsorptionRules::printRows(*rows, choice));
+    print.data.setDataset(QStringLiteral("rows"), *printed);
     print.data.setDataset(QStringLiteral("masolin"), *organisation);
     for (auto it = parameters.cbegin(); it != parameters.cend(); ++it) print.data.setParameter(it.key(), it.value());
     m_lastMember = choice.member;

@@ -33,14 +33,15 @@ std::optional<QVector<ProjectRowFigures>> TreasuryAbsorptionRules::run(const QSq
     return rows;
 }
 
-QString TreasuryAbsorptionRules::ratio(qint64 paid, qint64 base) {
+QString TreasuryAbsorptionRules::ratio(WideAmount paid, WideAmount base) {
     if (base == 0) return {};
-    // Hundredths of a percent, exact in 128 bits, rounded once with halves away from zero.
-    const Wide scaled = Wide(paid) * 10000;
+    // Hundredths of a percent, exact in 128 bits (a sum of fewer than 2^50 amounts times 10000 fits them), rounded
+    // once with halves away from zero.
+    const Wide scaled = paid * 10000;
     Wide hundredths = scaled / base;
     const Wide rest = scaled % base;
     const Wide twiceRest = rest < 0 ? -2 * rest : 2 * rest;
-    const Wide absBase = base < 0 ? -Wide(base) : Wide(base);
+    const Wide absBase = base < 0 ? -base : base;
     if (twiceRest >= absBase) hundredths += ((scaled < 0) != (base < 0)) ? -1 : 1;
     return percentText(double(hundredths) / 100.0, u'/');
 }

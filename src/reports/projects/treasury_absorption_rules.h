@@ -2,6 +2,7 @@
 // categories and the total paid, printed per source and plan, or in the treasury's own one-line-per-source form.
 #pragma once
 
+#include "common/money_arithmetic.h"
 #include "reports/projects/project_rows.h"
 
 namespace vartash::reports {
@@ -24,8 +25,9 @@ public:
     // rows come back in print order (source, plan sort key, plan).
     static std::optional<QVector<ProjectRowFigures>> run(const QSqlDatabase &db, const ReportDates &dates,
                                                          const ReportProgress &progress, QString *error);
-    // paid × 100 / base as printed ("##.##", "/" between the digits); empty when base is 0.
-    static QString ratio(qint64 paid, qint64 base);
+    // paid × 100 / base as printed ("##.##", "/" between the digits); empty when base is 0. Exact for sums of
+    // amounts (a sum of rows past 64 bits included).
+    static QString ratio(WideAmount paid, WideAmount base);
 };
 
 } // namespace vartash::reports

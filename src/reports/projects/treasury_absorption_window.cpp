@@ -34,20 +34,22 @@ std::optional<ui::ReportPrint> TreasuryAbsorptionWindow::compute(const ui::Repor
     if (edition != TreasuryAbsorptionRules::treasuryEdition())
         return makePrint(projectTemplate(QStringLiteral("treasury_general")), projectRowsDataset(*rows), parameters);
 
-    qint64 credit = 0, allocation = 0, received = 0, paid = 0;
+    // The rows' totals are added exactly and only their ratios are printed, so no sum is ever cut.
+    AmountSum credit, allocation, received, paid;
     for (const ProjectRowFigures &row : *rows) {
-        credit += row.jamAtabr;
-        allocation += row.jamTajhsis;
-        received += row.jamDaryafti;
-        paid += row.jamPardakht;
+        credit.add(row.jamAtabr);
+        allocation.add(row.jamTajhsis);
+        received.add(row.jamDaryafti);
+        paid.add(row.jamPardakht);
     }
     const TreasuryFormTexts fixed = m_edition.formTexts ? m_edition.formTexts() : TreasuryFormTexts{};
     parameters.insert(QStringLiteral("treasury_office"), fixed.office);
     parameters.insert(QStringLiteral("agency_row"), fixed.agencyRow);
     parameters.insert(QStringLiteral("organisation"), fixed.organisation);
-    parameters.insert(QStringLiteral("ratio_credit"), TreasuryAbsorptionRules::ratio(paid, credit));
-    parameters.insert(QStringLiteral("ratio_allocation"), TreasuryAbsorptionRules::ratio(paid, allocation));
-    parameters.insert(QStringLiteral("ratio_received"), TreasuryAbsorptionRules::ratio(paid, received));
+    parameters.insert(QStringLiteral("ratio_credit"), TreasuryAbsorptionRules::ratio(paid.wide(), credit.wide()));
+    parameters.insert(QStringLiteral("ratio_allocation"),
+                      TreasuryAbsorptionRules::ratio(paid.wide(), allocation.wide()));
+    parameters.insert(QStringLiteral("ratio_received"), TreasuryAbsorptionRules::ratio(paid.wide(), received.wide()));
     return makePrint(projectTemplate(QStringLiteral("treasury_form")), projectRowsDataset(*rows), parameters);
 }
 

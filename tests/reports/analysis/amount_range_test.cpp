@@ -1,6 +1,10 @@
-// The analysis reports add their figures exactly and write none that their 18-digit columns cannot hold.
+// The analysis reports add their figures exactly: none that its 18-digit column cannot hold is written, none past
+// 64 bits is printed.
 #include "analysis_fixture.h"
+#include "reports/analysis/contract_remainders_rules.h"
 #include "reports/analysis/expense_codes_rules.h"
+#include "reports/analysis/negative_chapters_rules.h"
+#include "reports/analysis/project_checks_rules.h"
 #include "reports/analysis/yearly_analysis_rules.h"
 
 using namespace vartash;
@@ -16,6 +20,24 @@ public:
         request.key = project;
         request.project = project;
         return YearlyAnalysisRules::run(db, db, request, error);
+    }
+    // Every stored figure of the projects list, row by row.
+    QString projectsList() {
+        QSqlQuery query(db);
+        EXPECT_TRUE(query.exec(QStringLiteral("SELECT cod_proje, atbar, takhsis, daryafti, jam_pardakht, t_p, p_p, "
+                                              "manb FROM list_proje ORDER BY ID")));
+        QStringList rows;
+        while (query.next()) {
+            QStringList values;
+            for (int c = 0; c < 8; ++c) values << query.value(c).toString();
+            rows << values.join(u'|');
+        }
+        return rows.join(u'\n');
+    }
+    static bool names(const QString &error, const QStringList &parts) {
+        for (const QString &part : parts)
+            if (!error.contains(part)) return false;
+        return true;
     }
     QString stored() {
         return value(QStringLiteral("SELECT sorat_s || '|' || sorat_j || '|' || sorat_jam || '|' || sum_sum "
@@ -62,4 +84,93 @@ TEST_F(AnalysisAmountRange, ExpenseCodesWriteNoTotalPastItsColumn) {
         << error.toStdString();
     EXPECT_EQ(amountFromVariant(storedIn("cod_hazine", small, "jam")), 5);
     EXPECT_EQ(amountFromVariant(storedIn("cod_hazine", large, "jam")), 5);
+}
+
+// Two amounts of 9,000,000,000,000,000,000 add up past 64 bits: wrapped, they read as an 18-digit negative figure the
+// column would take. Each sum the project checks write and print is added exactly and refused, naming the figure and
+// the project, with the projects list as it was.
+TEST_F(AnalysisAmountRange, ProjectSumsPast64BitsAreRefusedAndNothingWritten) {
+    const qint64 nine = 9'000'000'000'000'000'000;
+    const struct {
+        const char *column;
+        QString figure;
+        CheckMode mode;
+    } cases[] = {{"jam_atabr", QStringLiteral("اعتبار"), CheckMode::NegativeCredit},
+                 {"jam_tajhsis", QStringLiteral("تخصيص"), CheckMode::NegativeAllocation},
+                 {"jam_daryafti", QStringLiteral("دريافتي"), CheckMode::NegativeCredit}};
+    for (const auto &c : cases) {
+        const QString project = QString::fromLatin1(c.column);
+        listProject(project);
+        creditRow(project, "1", {{c.column, nine}});
+        creditRow(project, "2", {{c.column, nine}});
+        const QString before = projectsList();
+        QString error;
+        EXPECT_FALSE(ProjectChecksRules::run(db, c.mode, {}, {}, &error)) << c.column;
+        EXPECT_TRUE(
+            names(error, {c.figure, QStringLiteral("پروژه ") + project, QStringLiteral("18,000,000,000,000,000,000")}))
+            << error.toStdString();
+        EXPECT_EQ(projectsList(), before) << c.column;
+        QSqlQuery clear(db);
+        ASSERT_TRUE(clear.exec(QStringLiteral("DELETE FROM atbar_ablagi")));
+    }
+}
+
+// A project's received amounts of one chapter over its credit rows, and the chapter's remainder (received less
+// paid), are added exactly: past 64 bits the run stops naming the figure, the project and the chapter, and no flag
+// is written.
+TEST_F(AnalysisAmountRange, NegativeChapterFiguresPast64BitsAreRefused) {
+    const qint64 nine = 9'000'000'000'000'000'000;
+    insert("Fosol", {{"Cod", "20100"}});
+    struct Case {
+        QList<qint64> received; // `daryafti4` of each credit row
+        qint64 paid;            // one line of code 1 in chapter 20100
+        QString figure;
+        QString value;
+    };
+    const QList<Case> cases = {
+        {{nine, nine}, 0, QStringLiteral("دريافتي"), QStringLiteral("18,000,000,000,000,000,000")},
+        {{-nine}, nine, QStringLiteral("مانده از دريافتي"), QStringLiteral("-18,000,000,000,000,000,000")}};
+    for (const Case &c : cases) {
+        QSqlQuery clear(db);
+        for (const char *table : {"atbar_ablagi", "zir_form_sabt_hazina", "list_proje"})
+            ASSERT_TRUE(clear.exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table))));
+        listProject("P");
+        for (qint64 received : c.received) creditRow("P", "1", {{"daryafti4", received}});
+        if (c.paid) line({{"proje", "P"}, {"riz_fasl", "20100"}, {"cod", 1}, {"mablag", c.paid}, {"manb", "1"}});
+        const QString before = projectsList();
+        QString error;
+        EXPECT_FALSE(NegativeChaptersRules::run(db, {}, &error)) << c.figure.toStdString();
+        EXPECT_TRUE(names(error, {c.figure, QStringLiteral("پروژه P"), QStringLiteral("20100"), c.value}))
+            << error.toStdString();
+        EXPECT_EQ(projectsList(), before);
+    }
+}
+
+// The printed remainders: an expense code's amount less its paid total, a contract's sum less its work done. Past
+// 64 bits they stop the print, naming the figure and the code or contract, where they used to wrap to the other sign.
+TEST_F(AnalysisAmountRange, PrintedRemaindersPast64BitsAreRefused) {
+    const qint64 amount = -9'200'000'000'000'000'000;
+    const qint64 code =
+        insert("cod_hazine", {{"cod_hazine", "A"}, {"onvan_hazine", "A"}, {"mablagh", amount}, {"jam", 5}});
+    line({{"cod_hazine", "A"}, {"cod", 1}, {"mablag", qint64(900'000'000'000'000'000)}, {"proje", "P1"}});
+    QString error;
+    EXPECT_FALSE(ExpenseCodesRules::representative(db, {}, {}, &error));
+    EXPECT_TRUE(names(
+        error, {QStringLiteral("مانده"), QStringLiteral("كد هزينه A"), QStringLiteral("-10,100,000,000,000,000,000")}))
+        << error.toStdString();
+    EXPECT_EQ(amountFromVariant(storedIn("cod_hazine", code, "jam")), 5);
+
+    ContractLine contract;
+    contract.gharardad = QStringLiteral("Q7");
+    contract.jamKol = amount;
+    contract.jamGh = 900'000'000'000'000'000;
+    error.clear();
+    EXPECT_FALSE(ContractRemaindersRules::dataset(RemainderOption::All, {contract}, &error));
+    EXPECT_TRUE(names(error, {QStringLiteral("مانده از پيمان"), QStringLiteral("قرارداد Q7"),
+                              QStringLiteral("-10,100,000,000,000,000,000")}))
+        << error.toStdString();
+    contract.jamGh = 0;
+    const auto rows = ContractRemaindersRules::dataset(RemainderOption::All, {contract}, &error);
+    ASSERT_TRUE(rows);
+    EXPECT_EQ(rows->value(0, "mande").toLongLong(), amount);
 }

@@ -52,6 +52,7 @@ report::ReportDataset planRows(int count) {
         row.jamTajhsis = 500000;
         row.atbar = {100, 200, 0, 0, 0, 0, 0, 0, 0, 700};
         row.figures.chapters = {1000, 0, 0, 0, 0, 0, 0, 2000};
+        row.totalPaid = 3000;
         rows.append(row);
     }
     return planChapterDataset(rows);

@@ -78,8 +78,44 @@ TEST_F(TwoProgrammes, ProgrammesComeFromTheSettings) {
     QString error;
     const auto balances = TwoProgrammesRules::compute(db, programmes, &error);
     ASSERT_TRUE(balances) << error.toStdString();
-    EXPECT_EQ(balances->at(0).credit(), 15);
-    EXPECT_EQ(balances->at(1).credit(), 0);
+    EXPECT_EQ(balances->at(0).credit, 15);
+    EXPECT_EQ(balances->at(1).credit, 0);
+}
+
+// Credit and allocation are printed with the paid sum added back: a sum past 64 bits (it used to wrap to the other
+// sign) is refused, naming the figure and the programme; the remainders are the stored totals, exact whatever paid.
+TEST_F(TwoProgrammes, PrintedFiguresPast64BitsAreRefused) {
+    const qint64 nine = 9'000'000'000'000'000'000;
+    const QList<Programme> programmes = {{QStringLiteral("برنامه آزمایشی"), "777", "4", "99"}};
+    const struct {
+        qint64 credit, allocation, paid;
+        const char *figure;
+        const char *sum;
+    } cases[] = {{nine, 0, nine, "اعتبار", "18,000,000,000,000,000,000"},
+                 {0, -nine, -nine, "تخصیص", "-18,000,000,000,000,000,000"}};
+    for (const auto &c : cases) {
+        QSqlQuery clear(db);
+        ASSERT_TRUE(clear.exec("DELETE FROM atbar_ablagi"));
+        ASSERT_TRUE(clear.exec("DELETE FROM zir_form_sabt_hazina"));
+        insert("atbar_ablagi",
+               {{"proje", "777"}, {"cod_manb", "4"}, {"jam_atabr", c.credit}, {"jam_tajhsis", c.allocation}});
+        payment("99", 20, c.paid);
+        QString error;
+        EXPECT_FALSE(TwoProgrammesRules::compute(db, programmes, &error)) << c.figure;
+        for (const QString &part :
+             {QString::fromUtf8(c.figure), QStringLiteral("برنامه برنامه آزمایشی"), QString::fromLatin1(c.sum)})
+            EXPECT_TRUE(error.contains(part)) << error.toStdString();
+    }
+    QSqlQuery clear(db);
+    ASSERT_TRUE(clear.exec("DELETE FROM zir_form_sabt_hazina"));
+    payment("99", 20, nine);
+    QString error;
+    const auto balances = TwoProgrammesRules::compute(db, programmes, &error);
+    ASSERT_TRUE(balances) << error.toStdString();
+    EXPECT_EQ(balances->at(0).credit, nine);
+    EXPECT_EQ(balances->at(0).allocation, 0);
+    EXPECT_EQ(balances->at(0).creditRemainder(), 0);
+    EXPECT_EQ(balances->at(0).allocationRemainder(), -nine);
 }
 
 TEST_F(TwoProgrammes, DatabaseErrorKeepsTheWindowOpen) {

@@ -55,9 +55,11 @@ TEST_F(ChapterRepresentative, WithoutCriteriaEachChapterSumsEveryRowAndLineOfIts
     // A code of no credit column keeps its stored credit; a line of a code no chapter has counts nowhere.
     EXPECT_EQ(stored("atbar", "99999"), 5);
     EXPECT_EQ(stored("jam_pardakht", "99999"), 0);
-    const report::ReportDataset rows = ChapterRepresentativeRules::printRows(chapters);
-    EXPECT_EQ(rows.value(2, "daryafti").toLongLong(), 7);
-    EXPECT_EQ(rows.value(0, "mande").toLongLong(), 14);
+    QString error;
+    const auto rows = ChapterRepresentativeRules::printRows(chapters, &error);
+    ASSERT_TRUE(rows) << error.toStdString();
+    EXPECT_EQ(rows->value(2, "daryafti").toLongLong(), 7);
+    EXPECT_EQ(rows->value(0, "mande").toLongLong(), 14);
 }
 
 TEST_F(ChapterRepresentative, EachCriterionNarrowsCreditRowsAndLinesByItsOwnColumns) {

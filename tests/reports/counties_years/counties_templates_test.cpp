@@ -114,7 +114,7 @@ TEST(CountiesTemplates, EveryCountyFamilyRendersItsTitleSumsAndNumber) {
         ASSERT_TRUE(choice.has_value());
         const QString name = countyTemplateName(choice->family);
         report::ReportData data;
-        data.setDataset("rows", CountyAbsorptionRules::printRows(rows, *choice));
+        data.setDataset("rows", *CountyAbsorptionRules::printRows(rows, *choice, nullptr));
         data.setDataset("masolin", organisation());
         const QVariantMap parameters = CountyAbsorptionRules::parameters(c.choices, *choice);
         for (auto it = parameters.cbegin(); it != parameters.cend(); ++it) data.setParameter(it.key(), it.value());
@@ -141,7 +141,7 @@ TEST(CountiesTemplates, ChapterRepresentativeAndPaymentDetailRender) {
         chapters[i].paid.t_p = 10;
     }
     report::ReportData data;
-    data.setDataset("rows", ChapterRepresentativeRules::printRows(chapters));
+    data.setDataset("rows", *ChapterRepresentativeRules::printRows(chapters, nullptr));
     data.setDataset("masolin", organisation(county_texts::kSubSource + "ملي"));
     report::ReportDocument document =
         report::layoutReport(ui::loadReportTemplate(countiesYearsTemplate("chapter_representative")), data);

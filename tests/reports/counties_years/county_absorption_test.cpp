@@ -1,6 +1,7 @@
 // Absorption by county: which rows take part and in what order, the payments of each row, the template choice
 // and the printed rows.
 #include "counties_fixture.h"
+#include "reports/counties_years/chapter_representative_rules.h"
 #include "reports/counties_years/county_absorption_rules.h"
 #include "reports/county_texts.h"
 
@@ -256,7 +257,8 @@ TEST(CountyPrintRows, MemberColumnsRemaindersAndCountyLines) {
     CountyTemplateChoice chapter;
     chapter.chapterIndex = 2;
     chapter.basis = RemainderBasis::Allocation;
-    auto rows = CountyAbsorptionRules::printRows({a}, chapter);
+    QString error;
+    auto rows = *CountyAbsorptionRules::printRows({a}, chapter, &error);
     EXPECT_EQ(rows.value(0, "atbar").toLongLong(), 100);
     EXPECT_EQ(rows.value(0, "mande").toLongLong(), 30);
     EXPECT_EQ(rows.value(0, "mande_daryafti").toLongLong(), 10);
@@ -264,10 +266,62 @@ TEST(CountyPrintRows, MemberColumnsRemaindersAndCountyLines) {
     CountyTemplateChoice counties;
     counties.family = CountyTemplateFamily::Representatives;
     counties.basis = RemainderBasis::Credit;
-    rows = CountyAbsorptionRules::printRows({a, b, c}, counties);
+    rows = *CountyAbsorptionRules::printRows({a, b, c}, counties, &error);
     ASSERT_EQ(rows.rowCount(), 2);
     EXPECT_EQ(rows.value(0, "atbar").toLongLong(), 2000);
     EXPECT_EQ(rows.value(0, "mande").toLongLong(), 1900);
     counties.family = CountyTemplateFamily::RepresentativesBySource;
-    EXPECT_EQ(CountyAbsorptionRules::printRows({a, b, c}, counties).rowCount(), 3);
+    EXPECT_EQ(CountyAbsorptionRules::printRows({a, b, c}, counties, &error)->rowCount(), 3);
+}
+
+// A representative's merged figures and every printed remainder are added exactly: past 64 bits (they used to wrap
+// to the other sign) the print stops, naming the figure and the county or credit row.
+TEST(CountyAbsorptionPrint, FiguresPast64BitsAreRefused) {
+    const qint64 nine = 9'000'000'000'000'000'000;
+    CountyCreditRow a;
+    a.proje = "p1";
+    a.shahrstan = "الف";
+    a.cod_manb = "7";
+    a.jam_atabr = nine;
+    CountyCreditRow owing = a;
+    owing.jam_atabr = -nine;
+    owing.jam_daryafti = -nine;
+    owing.jamPardakht = nine;
+    CountyTemplateChoice representatives;
+    representatives.family = CountyTemplateFamily::Representatives;
+    CountyTemplateChoice byAllocation = representatives;
+    byAllocation.basis = RemainderBasis::Allocation;
+    CountyTemplateChoice received; // the by-counties print, remainder of the received amount
+    const struct {
+        const char *name;
+        QVector<CountyCreditRow> rows;
+        CountyTemplateChoice choice;
+        QStringList named;
+    } cases[] = {
+        {"a county's credit rows merged",
+         {a, a},
+         representatives,
+         {"اعتبار", "شهرستان الف", "18,000,000,000,000,000,000"}},
+        {"the remainder of the basis", {owing}, received, {"مانده", "پروژه p1، منبع 7", "-18,000,000,000,000,000,000"}},
+        {"the remainder of the credit",
+         {owing},
+         byAllocation,
+         {"مانده از اعتبار", "شهرستان الف", "-18,000,000,000,000,000,000"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QString error;
+        EXPECT_FALSE(CountyAbsorptionRules::printRows(c.rows, c.choice, &error));
+        for (const QString &part : c.named) EXPECT_TRUE(error.contains(part)) << error.toStdString();
+    }
+
+    ChapterFigures chapter;
+    chapter.cod = "20100";
+    chapter.daryafti = -nine;
+    chapter.paid.t_p = nine;
+    QString error;
+    EXPECT_FALSE(ChapterRepresentativeRules::printRows({chapter}, &error));
+    for (const QString &part : {QStringLiteral("مانده از دريافتي"), QStringLiteral("فصل 20100"),
+                                QStringLiteral("-18,000,000,000,000,000,000")})
+        EXPECT_TRUE(error.contains(part)) << error.toStdString();
 }

@@ -89,6 +89,24 @@ TEST_F(TreasuryAbsorption, TheTreasuryFormShowsTheLastPlanOfASourceAndTheSumsOfB
     EXPECT_EQ(printed.size(), 1u);
 }
 
+// The form's ratios are of the rows' sums, added exactly: credit rows whose sum passes 64 bits (it used to wrap to the
+// other sign) give the true ratio.
+TEST_F(TreasuryAbsorption, TheFormRatiosOfSumsPast64BitsAreExact) {
+    const qint64 nine = Q_INT64_C(9000000000000000000);
+    addRow(QStringLiteral("100"), QStringLiteral("P1"), QStringLiteral("3"), nine, nine, nine);
+    addRow(QStringLiteral("200"), QStringLiteral("P2"), QStringLiteral("4"), nine, nine, nine);
+    addProjectLine(QStringLiteral("100"), QStringLiteral("P1"), QStringLiteral("3"), 18, nine / 10); // 18 digits
+    TreasuryAbsorptionWindow window(context, edition(QStringLiteral("zorib")));
+    window.show();
+    answerMessage();
+    runDates(window, false);
+    ASSERT_EQ(printed.size(), 1u) << messages.join(u'\n').toStdString();
+    for (const char *ratio : {"ratio_credit", "ratio_allocation", "ratio_received"})
+        EXPECT_EQ(parameter(QString::fromLatin1(ratio)), QStringLiteral("5")) << ratio;
+    const WideAmount wide = nine;
+    EXPECT_EQ(TreasuryAbsorptionRules::ratio(3 * wide, 2 * wide), QStringLiteral("150"));
+}
+
 TEST_F(TreasuryAbsorption, TheGeneralPrintHasAPlanLineUnderEachSourceOfThePlan) {
     addRow(QStringLiteral("100"), QStringLiteral("P1"), QStringLiteral("3"), 1000, 800, 600);
     addRow(QStringLiteral("100"), QStringLiteral("P2"), QStringLiteral("3"), 10, 10, 10);

@@ -1,0 +1,163 @@
+// The county reports add their figures exactly: a sum or remainder past 64 bits (it used to wrap to an 18-digit
+// figure of the other sign, which the columns take) stops the run, naming the figure and the county or group, and no
+// county row changes.
+#include "counties_fixture.h"
+#include "reports/counties/balance_by_chapter_rules.h"
+#include "reports/counties/group_absorption_rules.h"
+#include "reports/counties/monthly_absorption_rules.h"
+
+#include <functional>
+
+using namespace vartash;
+using namespace vartash::reports;
+using namespace vartash::reports::testing;
+
+namespace {
+
+constexpr qint64 kNine = 9'000'000'000'000'000'000;
+
+class CountyAmountRange : public CountiesDatabase {
+protected:
+    // Every report column of every county row.
+    QString countyRows() {
+        QSqlQuery query(db);
+        EXPECT_TRUE(query.exec(QStringLiteral("SELECT * FROM shahr ORDER BY ID")));
+        QStringList rows;
+        while (query.next()) {
+            QStringList values;
+            for (int c = 0; c < query.record().count(); ++c) values << query.value(c).toString();
+            rows << values.join(u'|');
+        }
+        return rows.join(u'\n');
+    }
+    static void expectNamed(const QString &error, const QStringList &parts) {
+        for (const QString &part : parts) EXPECT_TRUE(error.contains(part)) << error.toStdString();
+    }
+};
+
+} // namespace
+
+TEST_F(CountyAmountRange, RunsPast64BitsAreRefusedAndNothingWritten) {
+    struct Case {
+        const char *name;
+        std::function<void(CountyAmountRange &)> data;
+        std::function<bool(const QSqlDatabase &, QString *)> run;
+        QStringList named;
+    };
+    const QString x = QStringLiteral("شهر ایکس");
+    const QList<Case> cases = {
+        {"balance: credit less paid",
+         [&](CountyAmountRange &t) {
+             t.addCredit(x, "1", {{"jam_atabr", -kNine}});
+             t.addCountyLine(x, "1", 5, kNine);
+         },
+         [](const QSqlDatabase &db, QString *error) {
+             return BalanceByChapterRules::runChapters(db, BalanceBase::Credit, std::nullopt, {}, error).has_value();
+         },
+         {QStringLiteral("مانده در كل"), QStringLiteral("شهرستان ") + x, "-18,000,000,000,000,000,000"}},
+        {"balance: a chapter's credit less paid",
+         [&](CountyAmountRange &t) {
+             t.addCredit(x, "1", {{"atbar2", -kNine}});
+             t.addCountyLine(x, "1", 5, kNine, QStringLiteral("10200"));
+         },
+         [](const QSqlDatabase &db, QString *error) {
+             return BalanceByChapterRules::runChapters(db, BalanceBase::Credit, std::nullopt, {}, error).has_value();
+         },
+         {QStringLiteral("مانده فصل 10200"), QStringLiteral("شهرستان ") + x, "-18,000,000,000,000,000,000"}},
+        {"overall: provincial credit over sources",
+         [&](CountyAmountRange &t) {
+             t.addCredit(x, "1", {{"jam_atabr", kNine}});
+             t.addCredit(x, "47", {{"jam_atabr", kNine}});
+         },
+         [](const QSqlDatabase &db, QString *error) {
+             return BalanceByChapterRules::runOverall(db, {}, error).has_value();
+         },
+         {QStringLiteral("اعتبار"), QStringLiteral("شهرستان ") + x, "18,000,000,000,000,000,000"}},
+        {"overall: provincial paid over sources",
+         [&](CountyAmountRange &t) {
+             t.addCountyLine(x, "1", 5, kNine);
+             t.addCountyLine(x, "54", 5, kNine);
+         },
+         [](const QSqlDatabase &db, QString *error) {
+             return BalanceByChapterRules::runOverall(db, {}, error).has_value();
+         },
+         {QStringLiteral("پرداختی استانی"), QStringLiteral("شهرستان ") + x, "18,000,000,000,000,000,000"}},
+        {"monthly: credit of both chapters",
+         [&](CountyAmountRange &t) {
+             t.addCredit(x, "1", {{"atbar2", kNine}, {"atbar3", kNine}});
+         },
+         [](const QSqlDatabase &db, QString *error) {
+             return MonthlyAbsorptionRules::run(db, MonthlyAbsorptionRules::defaultRanges(QStringLiteral("93/05/20")),
+                                                {}, error)
+                 .has_value();
+         },
+         {QStringLiteral("اعتبار پیمانی+ امانی"), QStringLiteral("شهرستان ") + x, "18,000,000,000,000,000,000"}},
+        {"group: paid over sources",
+         [&](CountyAmountRange &t) {
+             t.addCountyLine(x, "1", 5, kNine, QStringLiteral("10200"), QStringLiteral("93/03/01"), 1);
+             t.addCountyLine(x, "2", 5, kNine, QStringLiteral("10200"), QStringLiteral("93/03/01"), 1);
+         },
+         [](const QSqlDatabase &db, QString *error) {
+             return GroupAbsorptionRules::run(db, GroupReport::Cumulative, {}, error).has_value();
+         },
+         {QStringLiteral("پرداختی"), QStringLiteral("گروه 1"), "18,000,000,000,000,000,000"}},
+        {"group: the province's allocation over a column's sources",
+         [&](CountyAmountRange &t) {
+             t.addCredit(x, "1", {{"jam_tajhsis", kNine}}, 1);
+             t.addCredit(x, "47", {{"jam_tajhsis", kNine}}, 2);
+         },
+         [](const QSqlDatabase &db, QString *error) {
+             return GroupAbsorptionRules::run(db, GroupReport::Cumulative, {}, error).has_value();
+         },
+         {QStringLiteral("تخصيص منابع 1، 47، 54، 58"), QStringLiteral("استان"), "18,000,000,000,000,000,000"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QSqlQuery clear(db);
+        for (const char *table : {"shahr", "atbar_ablagi", "zir_form_sabt_hazina"})
+            ASSERT_TRUE(clear.exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table))));
+        addCounty(1, x, 1, QStringLiteral("گروه یک"));
+        c.data(*this);
+        const QString before = countyRows();
+        QString error;
+        EXPECT_FALSE(c.run(db, &error));
+        expectNamed(error, c.named);
+        EXPECT_EQ(countyRows(), before);
+    }
+}
+
+// The overall print adds its group and summary figures exactly; a percentage is printed with every digit, however
+// small the credit.
+TEST_F(CountyAmountRange, OverallPrintRefusesSumsPast64Bits) {
+    const auto county = [](qint64 group, qint64 credit, qint64 provincial) {
+        CountyOverall c;
+        c.county.group = group;
+        c.provincialCredit = credit;
+        c.paidProvincial = provincial;
+        return c;
+    };
+    const struct {
+        const char *name;
+        QVector<CountyOverall> counties;
+        QStringList named;
+    } cases[] = {
+        {"the share divisor", {county(1, 100'000'000'000'000'000, 0)}, {"10,000,000,000,000,000,000"}},
+        {"a group's paid",
+         {county(1, 1, kNine), county(1, 1, kNine)},
+         {QStringLiteral("پرداختی استانی"), QStringLiteral("گروه 1"), "18,000,000,000,000,000,000"}},
+        {"the summary's paid",
+         {county(1, 1, kNine), county(2, 1, kNine)},
+         {QStringLiteral("پرداختی استانی"), QStringLiteral("جمع"), "18,000,000,000,000,000,000"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const OverallPrint print = BalanceByChapterRules::overallPrint(c.counties);
+        expectNamed(print.error, c.named);
+        EXPECT_EQ(print.rows.rowCount(), 0);
+        EXPECT_TRUE(print.parameters.isEmpty());
+    }
+    const OverallPrint print = BalanceByChapterRules::overallPrint({county(1, 1, kNine)});
+    EXPECT_TRUE(print.error.isEmpty()) << print.error.toStdString();
+    EXPECT_EQ(print.rows.value(0, "pct_provincial").toString(), QStringLiteral("% 900000000000000000000"));
+    EXPECT_EQ(BalanceByChapterRules::absorptionText(-kNine, 3), QStringLiteral("% -300000000000000000000"));
+}
