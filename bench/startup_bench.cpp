@@ -1,9 +1,9 @@
 // Start-up and sign-in, each run in a process of its own on a fresh copy of one installation.
 //
 // The start: the program from launch to its sign-in window painted, against a bare Qt widgets program from launch
-// to its one window painted, interleaved (the order alternates from run to run); prints every run, the medians and
-// their ratio, and each side's peak memory. Both start on an X display: the one DISPLAY names, else an Xvfb the
-// benchmark starts for its runs.
+// to its one window painted, interleaved (the order alternates from run to run); prints every run, the medians, the
+// median of the runs' ratios with their range, and each side's peak memory. Both start on an X display: the one
+// DISPLAY names, else an Xvfb the benchmark starts for its runs.
 //
 // --typing: from the first key of the password to the main window painted, typing a 14-character password at a
 // typist's pace and pressing Enter either at once or after a pause; prints the longest a key kept the window busy
@@ -225,12 +225,17 @@ int startRatio(const QString &templateDir, const QString &work, int runs) {
                     bare.wallMs, prog.cpuMs, bare.cpuMs, prog.peakMb, bare.peakMb);
         QDir(home).removeRecursively();
     }
-    const double ratio = median(programMs) / median(bareMs);
+    std::vector<double> ratios;
+    for (size_t i = 0; i < programMs.size(); ++i) ratios.push_back(programMs[i] / bareMs[i]);
+    const double ratio = median(ratios);
     std::printf("median: program %.1f ms (process %.1f ms, cpu %.1f ms, peak %.1f MB); bare window %.1f ms (process "
                 "%.1f ms, cpu %.1f ms, peak %.1f MB)\n",
                 median(programMs), median(programWall), median(programCpu), median(programPeak), median(bareMs),
                 median(bareWall), median(bareCpu), median(barePeak));
-    std::printf("start ratio (program / bare window, launch to painted, medians): %.2f  [limit 1.30]\n", ratio);
+    std::printf("start ratio (program / bare window, launch to painted, median of the %zu runs' ratios): %.2f "
+                "(%.2f-%.2f)  [limit 1.30]\n",
+                ratios.size(), ratio, *std::min_element(ratios.begin(), ratios.end()),
+                *std::max_element(ratios.begin(), ratios.end()));
     return ratio <= 1.3 ? 0 : 2;
 }
 

@@ -1,6 +1,7 @@
 #include "bench_support.h"
 
 #include "db/dialect.h"
+#include "db/row_reader.h"
 #include "db/transaction.h"
 #include "generated_file.h"
 #include "year_generator.h"
@@ -28,33 +29,23 @@ using namespace Qt::StringLiterals;
 
 namespace vartash::bench {
 
-bool insertRows(const QSqlDatabase &db, db::DatabaseRole role, const QString &table, const QStringList &columns,
-                int count, const std::function<QVariantList(int)> &row, QString *error) {
-    const db::SchemaResult schema = db::ensureSchema(db, role);
-    if (!schema.ok()) {
-        *error = schema.error;
-        return false;
-    }
+namespace {
+
+// Runs the prepared `sql` once for each of `count` rows, with row i's values bound in their order, in one transaction.
+bool runForRows(const QSqlDatabase &db, const QString &sql, int count, const std::function<QVariantList(int)> &row,
+                QString *error) {
     db::Transaction transaction(db);
     if (!transaction.isActive()) {
         *error = transaction.error();
         return false;
     }
-    QStringList quoted, marks;
-    for (const QString &column : columns) {
-        quoted << db::quoteIdentifier(db, column);
-        marks << u"?"_s;
-    }
     QSqlQuery q(db);
-    if (!q.prepare(u"INSERT INTO %1 (%2) VALUES (%3)"_s.arg(db::quoteIdentifier(db, table), quoted.join(u", "_s),
-                                                            marks.join(u", "_s)))) {
+    if (!q.prepare(sql)) {
         *error = q.lastError().text();
         return false;
     }
     for (int i = 0; i < count; ++i) {
-        const QVariantList values = row(i);
-        Q_ASSERT(values.size() == columns.size());
-        for (const QVariant &value : values) q.addBindValue(value);
+        for (const QVariant &value : row(i)) q.addBindValue(value);
         if (!q.exec()) {
             *error = q.lastError().text();
             return false;
@@ -62,6 +53,74 @@ bool insertRows(const QSqlDatabase &db, db::DatabaseRole role, const QString &ta
     }
     if (!transaction.commit()) {
         *error = transaction.error();
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool insertRows(const QSqlDatabase &db, db::DatabaseRole role, const QString &table, const QStringList &columns,
+                int count, const std::function<QVariantList(int)> &row, QString *error) {
+    const db::SchemaResult schema = db::ensureSchema(db, role);
+    if (!schema.ok()) {
+        *error = schema.error;
+        return false;
+    }
+    QStringList quoted, marks;
+    for (const QString &column : columns) {
+        quoted << db::quoteIdentifier(db, column);
+        marks << u"?"_s;
+    }
+    const QString sql = u"INSERT INTO %1 (%2) VALUES (%3)"_s.arg(db::quoteIdentifier(db, table), quoted.join(u", "_s),
+                                                                 marks.join(u", "_s));
+    return runForRows(
+        db, sql, count,
+        [&](int i) {
+            const QVariantList values = row(i);
+            Q_ASSERT(values.size() == columns.size());
+            return values;
+        },
+        error);
+}
+
+bool updateRows(const QSqlDatabase &db, const QString &table, const QStringList &columns, int count,
+                const std::function<qint64(int)> &id, const std::function<QVariantList(int)> &values, QString *error) {
+    QStringList sets;
+    for (const QString &column : columns) sets << db::quoteIdentifier(db, column) + u" = ?"_s;
+    const QString sql = u"UPDATE %1 SET %2 WHERE %3 = ?"_s.arg(db::quoteIdentifier(db, table), sets.join(u", "_s),
+                                                               db::quoteIdentifier(db, u"ID"_s));
+    return runForRows(
+        db, sql, count,
+        [&](int i) {
+            QVariantList row = values(i);
+            Q_ASSERT(row.size() == columns.size());
+            row << id(i);
+            return row;
+        },
+        error);
+}
+
+bool sumsByKey(const QSqlDatabase &db, const QString &sql, int keys, int figures, KeySums *sums, QString *error) {
+    db::RowReader rows(db);
+    if (!rows.exec(sql, {}, error)) return false;
+    QString key, previous;
+    QVector<qint64> *target = nullptr;
+    while (rows.next()) {
+        key.clear();
+        for (int i = 0; i < keys; ++i) {
+            if (i) key += u'/';
+            key += rows.value(i).toString();
+        }
+        if (!target || key != previous) {
+            target = &(*sums)[key];
+            target->resize(figures);
+            previous = key;
+        }
+        for (int f = 0; f < figures; ++f) (*target)[f] += rows.integer(keys + f);
+    }
+    if (!rows.error().isEmpty()) {
+        *error = rows.error();
         return false;
     }
     return true;
@@ -137,12 +196,19 @@ std::vector<Run> runOne(const std::string &name) {
     return collector.runs;
 }
 
-// The real time an iteration took in a run; 0 for a failed one.
+// The index of the median of `values` (the lower of the two middle ones for an even count).
+std::size_t medianIndex(const std::vector<double> &values);
+
+// The real time an iteration took in a run: with --benchmark_repetitions, the median of its repetitions; 0 for a
+// failed run.
 double secondsPerIteration(const std::vector<Run> &runs) {
-    for (const Run &run : runs)
-        if (run.run_type == Run::RT_Iteration && !run.error_occurred && run.iterations > 0)
-            return run.real_accumulated_time / double(run.iterations);
-    return 0;
+    std::vector<double> seconds;
+    for (const Run &run : runs) {
+        if (run.run_type != Run::RT_Iteration) continue;
+        if (run.error_occurred || run.iterations <= 0) return 0;
+        seconds.push_back(run.real_accumulated_time / double(run.iterations));
+    }
+    return seconds.empty() ? 0 : seconds[medianIndex(seconds)];
 }
 
 // The index of the median of `values` (the lower of the two middle ones for an even count).
@@ -183,7 +249,13 @@ public:
         char label[96];
         std::snprintf(label, sizeof label, "x_bare=%.2f (%.2f-%.2f, median of %d rounds)", ratios[medianIndex(ratios)],
                       *low, *high, kRounds);
-        for (Run &run : shown) run.report_label = label;
+        // With repetitions, the line of their median carries it.
+        const bool repeated = std::any_of(shown.begin(), shown.end(), [](const Run &run) {
+            return run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+        });
+        for (Run &run : shown)
+            if (!repeated || (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median"))
+                run.report_label = label;
         m_console.ReportRuns(shown);
     }
 

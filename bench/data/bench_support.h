@@ -3,10 +3,12 @@
 // 50-plan year, and the program's main.
 #include "db/schema.h"
 
+#include <QHash>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
+#include <QVector>
 #include <functional>
 #include <string>
 
@@ -16,6 +18,18 @@ namespace vartash::bench {
 // row i's values come from `row(i)` in the order of `columns`. False with the driver's message in *error.
 bool insertRows(const QSqlDatabase &db, db::DatabaseRole role, const QString &table, const QStringList &columns,
                 int count, const std::function<QVariantList(int)> &row, QString *error);
+
+// Writes `count` rows of `table` in one transaction, one prepared UPDATE for every row, as the reports write their
+// figures back: row i is the one whose `ID` is `id(i)`, its `columns` set to `values(i)` in their order. False with
+// the driver's message in *error.
+bool updateRows(const QSqlDatabase &db, const QString &table, const QStringList &columns, int count,
+                const std::function<qint64(int)> &id, const std::function<QVariantList(int)> &values, QString *error);
+
+// The rows of `sql` added up per key: the texts of a row's first `keys` columns, joined by "/", name its key, and its
+// next `figures` columns are added to the key's as whole numbers. Read straight from SQLite, as the engine reads its
+// grouped rows; a key's rows need not follow each other. False with the driver's message in *error.
+using KeySums = QHash<QString, QVector<qint64>>;
+bool sumsByKey(const QSqlDatabase &db, const QString &sql, int keys, int figures, KeySums *sums, QString *error);
 
 // The year of 50 plans and 2,000 projects "year_1m_50plans.sqlite" with an empty contracts table beside its lines,
 // generated into the build folder on first use; the same connection every call.
@@ -47,7 +61,8 @@ inline const QString kPaidCategorySums = QStringLiteral(R"(
 // report's console line shows "x_bare", its real time over the bare query's. The two are run once each untimed (so
 // neither pays for reading the year file from disk or preparing its statements), then timed in alternating rounds,
 // bare first; the line shows the median of the rounds' ratios and their range, and each of the two lines shows the
-// round of its median time.
+// round of its median time. With --benchmark_repetitions, a round's time is the median of its repetitions, and the
+// ratio stands on the report's median line.
 void compareWithBare(const std::string &report, const std::string &bare);
 
 // Runs the benchmarks --benchmark_filter asks for, in the order they were registered, printing them to the console;

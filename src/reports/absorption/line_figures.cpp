@@ -37,8 +37,8 @@ std::optional<QHash<FigureKey, PaidAmounts>> paidByKey(const QSqlDatabase &db, c
     return paid;
 }
 
-std::optional<QHash<FigureKey, QVector<qint64>>> creditByKey(const QSqlDatabase &db, const CreditRequest &request,
-                                                             QString *error) {
+std::optional<QHash<absorption::Key, QVector<qint64>>>
+creditByKeyWithNulls(const QSqlDatabase &db, const CreditRequest &request, QString *error) {
     absorption::AbsorptionRequest engine;
     // Only the credit rows are asked for: the line key has as many parts as the credit key, and no line counts.
     for (qsizetype i = 0; i < request.keyColumns.size(); ++i) engine.keyColumns << QStringLiteral("manb");
@@ -50,10 +50,19 @@ std::optional<QHash<FigureKey, QVector<qint64>>> creditByKey(const QSqlDatabase 
         if (error) *error = result.error();
         return std::nullopt;
     }
-    QHash<FigureKey, QVector<qint64>> credit;
+    QHash<absorption::Key, QVector<qint64>> credit;
     for (auto it = result.byKey().cbegin(); it != result.byKey().cend(); ++it)
-        if (const auto key = textKey(it.key()))
-            credit.insert(*key, QVector<qint64>(it.value().credit.begin(), it.value().credit.end()));
+        credit.insert(it.key(), QVector<qint64>(it.value().credit.begin(), it.value().credit.end()));
+    return credit;
+}
+
+std::optional<QHash<FigureKey, QVector<qint64>>> creditByKey(const QSqlDatabase &db, const CreditRequest &request,
+                                                             QString *error) {
+    const auto withNulls = creditByKeyWithNulls(db, request, error);
+    if (!withNulls) return std::nullopt;
+    QHash<FigureKey, QVector<qint64>> credit;
+    for (auto it = withNulls->cbegin(); it != withNulls->cend(); ++it)
+        if (const auto key = textKey(it.key())) credit.insert(*key, it.value());
     return credit;
 }
 

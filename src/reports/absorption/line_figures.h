@@ -2,6 +2,7 @@
 // key, and the write-back of the master rows' figures.
 #pragma once
 
+#include "absorption/absorption.h"
 #include "common/paid_amount_rule.h"
 #include "db/condition.h"
 
@@ -41,6 +42,10 @@ struct CreditRequest {
 // Sums of the credit columns per key, in the order of `amountColumns`.
 std::optional<QHash<FigureKey, QVector<qint64>>> creditByKey(const QSqlDatabase &db, const CreditRequest &request,
                                                              QString *error);
+// The same with the keys of a null part kept apart from those of an empty text, for a caller that adds several keys'
+// sums up itself.
+std::optional<QHash<absorption::Key, QVector<qint64>>>
+creditByKeyWithNulls(const QSqlDatabase &db, const CreditRequest &request, QString *error);
 
 // A credit source as the reports list it: every row of `Manb` in code order, its code as plain text.
 struct SourceRow {

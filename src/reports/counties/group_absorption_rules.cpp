@@ -10,6 +10,7 @@
 #include <QSqlQuery>
 
 #include <algorithm>
+#include <array>
 #include <limits>
 
 namespace vartash::reports {
@@ -120,41 +121,50 @@ std::optional<QVector<CountyGroupFigures>> GroupAbsorptionRules::run(const QSqlD
         return std::nullopt;
     }
     const QVector<CountyRow> *counties = &snapshot.counties();
-    const QStringList amounts = {QStringLiteral("jam_atabr"), QStringLiteral("jam_tajhsis")};
-    const auto provinceSums = projectCredit(db, {QStringLiteral("cod_manb")}, amounts, db::Condition(), error);
-    if (!provinceSums) return std::nullopt;
-    const auto groupSums =
-        projectCredit(db, {QStringLiteral("goroh"), QStringLiteral("cod_manb")}, amounts, db::Condition(), error);
-    if (!groupSums) return std::nullopt;
-    // Group totals apart: a credit row or line without a source still counts for its group.
-    const auto groupTotals = projectCredit(db, {QStringLiteral("goroh")}, amounts, db::Condition(), error);
-    if (!groupTotals) return std::nullopt;
+    // The credit rows' credit and allocation per group and source in one read, a row without a group or a source
+    // kept apart: the province's per source, each group's per source and each group's in all are sums of these.
+    CreditRequest creditRows;
+    creditRows.table = QStringLiteral("atbar_ablagi");
+    creditRows.keyColumns = {QStringLiteral("goroh"), QStringLiteral("cod_manb")};
+    creditRows.amountColumns = {QStringLiteral("jam_atabr"), QStringLiteral("jam_tajhsis")};
+    const auto credit = creditByKeyWithNulls(db, creditRows, error);
+    if (!credit) return std::nullopt;
     const auto paid = paidTotals(db, {QStringLiteral("goroh"), QStringLiteral("manb")}, db::Condition(),
                                  countyRepresentativeVariants(), error);
     if (!paid) return std::nullopt;
     snapshot.release();
 
-    // Per group: credit and allocation in all and per source, paid in all and per source.
+    // Per group: credit and allocation in all (a credit row or line without a source still counts for its group) and
+    // per source, paid in all and per source; per source, the province's credit and allocation, whatever the group.
+    // A sum of credit rows past the 64-bit range stops the run, naming what it sums.
     struct Sums {
         qint64 credit = 0, allocation = 0, paid = 0;
         QHash<QString, qint64> creditOf, allocationOf, paidOf;
     };
     QHash<qint64, Sums> byGroup;
-    for (auto it = groupSums->cbegin(); it != groupSums->cend(); ++it) {
-        const auto group = groupOf(it.key().at(0));
+    QHash<QString, std::array<qint64, 2>> provinceSums;
+    const auto add = [error](qint64 &sum, qint64 value, const QString &what) {
+        if (!__builtin_add_overflow(sum, value, &sum)) return true;
+        *error = QStringLiteral("جمع مبالغ «%1» از بزرگترين عدد قابل نگهداري بيشتر است؛ مبالغ ثبت شده را بررسي كنيد")
+                     .arg(what);
+        return false;
+    };
+    for (auto it = credit->cbegin(); it != credit->cend(); ++it) {
+        const absorption::Key &key = it.key();
+        const qint64 rowsCredit = it.value()[0], rowsAllocation = it.value()[1];
+        if (!key.isNull(1)) {
+            std::array<qint64, 2> &province = provinceSums[key.text(1)];
+            const QString source = QStringLiteral("منبع ") + key.text(1);
+            if (!add(province[0], rowsCredit, source) || !add(province[1], rowsAllocation, source)) return std::nullopt;
+        }
+        const auto group = key.isNull(0) ? std::nullopt : groupOf(key.text(0));
         if (!group) continue;
         Sums &s = byGroup[*group];
-        const QString source = it.key().at(1);
-        if (!addTo(s.creditOf[source], it.value()[0], QStringLiteral("اعتبار منبع %1").arg(source), *group, error) ||
-            !addTo(s.allocationOf[source], it.value()[1], QStringLiteral("تخصيص منبع %1").arg(source), *group, error))
+        const QString name = QStringLiteral("گروه ") + QString::number(*group);
+        if (!add(s.credit, rowsCredit, name) || !add(s.allocation, rowsAllocation, name)) return std::nullopt;
+        if (!key.isNull(1) && (!add(s.creditOf[key.text(1)], rowsCredit, name) ||
+                               !add(s.allocationOf[key.text(1)], rowsAllocation, name)))
             return std::nullopt;
-    }
-    for (auto it = groupTotals->cbegin(); it != groupTotals->cend(); ++it) {
-        if (const auto group = groupOf(it.key().at(0))) {
-            if (!addTo(byGroup[*group].credit, it.value()[0], u"اعتبار", *group, error) ||
-                !addTo(byGroup[*group].allocation, it.value()[1], u"تخصيص", *group, error))
-                return std::nullopt;
-        }
     }
     for (auto it = paid->cbegin(); it != paid->cend(); ++it) {
         const auto group = it.key().isNull(0) ? std::nullopt : groupOf(it.key().text(0));
@@ -168,7 +178,7 @@ std::optional<QVector<CountyGroupFigures>> GroupAbsorptionRules::run(const QSqlD
     // A column's sources together, exactly; held to 64 bits where a figure uses them.
     const auto provinceOf = [&](const QStringList &sources, int column) {
         WideAmount sum = 0;
-        for (const QString &source : sources) sum += provinceSums->value({source}, QVector<qint64>(2, 0))[column];
+        for (const QString &source : sources) sum += provinceSums.value(source)[size_t(column)];
         return sum;
     };
     const auto sumOf = [](const QHash<QString, qint64> &values, const QStringList &sources) {

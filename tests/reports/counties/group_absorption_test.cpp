@@ -115,6 +115,17 @@ TEST_F(GroupAbsorption, CumulativeCountsTheAllocationButNotThePaymentsOf57) {
     EXPECT_FALSE(texts.contains(QStringLiteral("%0")));
 }
 
+TEST_F(GroupAbsorption, CreditOfOneSourcePastThe64BitRangeAcrossGroupsStopsTheRunNamingTheSource) {
+    // Each group's credit in "47" fits; the province's, their sum, does not.
+    const qint64 half = 5'000'000'000'000'000'000;
+    addCredit(kAhar, QStringLiteral("47"), {{"jam_atabr", half}});
+    addCredit(kD, QStringLiteral("47"), {{"jam_atabr", half}});
+    QString error;
+    EXPECT_FALSE(GroupAbsorptionRules::run(db, GroupReport::PerSource, {}, &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("منبع 47"))) << error.toStdString();
+    EXPECT_TRUE(countyValue(kAhar, QStringLiteral("fasl_10100")).isNull()); // nothing written
+}
+
 TEST(GroupAbsorptionRules, EstimatedBaseTruncatesTwiceAndIsZeroWithoutProvinceFigures) {
     const struct {
         qint64 groupCredit, allocation, credit, base;
