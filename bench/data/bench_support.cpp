@@ -14,6 +14,7 @@
 #include <QSqlQuery>
 #include <benchmark/benchmark.h>
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <map>
 #include <regex>
@@ -23,6 +24,8 @@
 namespace benchmark {
 // The library's --benchmark_list_tests flag: set, a run lists the benchmarks' names instead of running them.
 extern bool FLAGS_benchmark_list_tests;
+// The library's --benchmark_repetitions flag: how many times a benchmark is run.
+extern int32_t FLAGS_benchmark_repetitions;
 } // namespace benchmark
 
 using namespace Qt::StringLiterals;
@@ -196,19 +199,12 @@ std::vector<Run> runOne(const std::string &name) {
     return collector.runs;
 }
 
-// The index of the median of `values` (the lower of the two middle ones for an even count).
-std::size_t medianIndex(const std::vector<double> &values);
-
-// The real time an iteration took in a run: with --benchmark_repetitions, the median of its repetitions; 0 for a
-// failed run.
+// The real time an iteration took in a run; 0 for a failed one.
 double secondsPerIteration(const std::vector<Run> &runs) {
-    std::vector<double> seconds;
-    for (const Run &run : runs) {
-        if (run.run_type != Run::RT_Iteration) continue;
-        if (run.error_occurred || run.iterations <= 0) return 0;
-        seconds.push_back(run.real_accumulated_time / double(run.iterations));
-    }
-    return seconds.empty() ? 0 : seconds[medianIndex(seconds)];
+    for (const Run &run : runs)
+        if (run.run_type == Run::RT_Iteration && !run.error_occurred && run.iterations > 0)
+            return run.real_accumulated_time / double(run.iterations);
+    return 0;
 }
 
 // The index of the median of `values` (the lower of the two middle ones for an even count).
@@ -224,38 +220,44 @@ public:
     explicit PairedRunner(benchmark::ConsoleReporter &console) : m_console(console) {}
 
     // The bare query's rounds alternating with the report's, after both ran once untimed; prints the bare query's
-    // line (once for the bare query of several reports) and the report's with the ratio.
+    // line (once for the bare query of several reports) and the report's with the ratio. --benchmark_repetitions
+    // asks for more rounds than the default; each round runs each of the two once, the first of them in turn, so
+    // that a spell of a busier machine falls on both alike.
     void run(const std::string &bare, const std::string &report) {
+        const int rounds = std::max<int>(kRounds, benchmark::FLAGS_benchmark_repetitions);
+        const int repetitions = benchmark::FLAGS_benchmark_repetitions;
+        benchmark::FLAGS_benchmark_repetitions = 1;
         runOne(bare);
         runOne(report);
         std::vector<std::vector<Run>> bareRounds, reportRounds;
         std::vector<double> bareSeconds, reportSeconds, ratios;
-        for (int round = 0; round < kRounds; ++round) {
-            bareRounds.push_back(runOne(bare));
-            reportRounds.push_back(runOne(report));
+        for (int round = 0; round < rounds; ++round) {
+            if (round % 2) {
+                reportRounds.push_back(runOne(report));
+                bareRounds.push_back(runOne(bare));
+            } else {
+                bareRounds.push_back(runOne(bare));
+                reportRounds.push_back(runOne(report));
+            }
             bareSeconds.push_back(secondsPerIteration(bareRounds.back()));
             reportSeconds.push_back(secondsPerIteration(reportRounds.back()));
             if (bareSeconds.back() <= 0 || reportSeconds.back() <= 0) {
                 // A failed run is shown as the library reported it, without a ratio.
+                benchmark::FLAGS_benchmark_repetitions = repetitions;
                 if (m_shownBare.insert(bare).second) m_console.ReportRuns(bareRounds.back());
                 m_console.ReportRuns(reportRounds.back());
                 return;
             }
             ratios.push_back(reportSeconds.back() / bareSeconds.back());
         }
+        benchmark::FLAGS_benchmark_repetitions = repetitions;
         if (m_shownBare.insert(bare).second) m_console.ReportRuns(bareRounds[medianIndex(bareSeconds)]);
         std::vector<Run> shown = reportRounds[medianIndex(reportSeconds)];
         const auto [low, high] = std::minmax_element(ratios.begin(), ratios.end());
         char label[96];
         std::snprintf(label, sizeof label, "x_bare=%.2f (%.2f-%.2f, median of %d rounds)", ratios[medianIndex(ratios)],
-                      *low, *high, kRounds);
-        // With repetitions, the line of their median carries it.
-        const bool repeated = std::any_of(shown.begin(), shown.end(), [](const Run &run) {
-            return run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-        });
-        for (Run &run : shown)
-            if (!repeated || (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median"))
-                run.report_label = label;
+                      *low, *high, rounds);
+        for (Run &run : shown) run.report_label = label;
         m_console.ReportRuns(shown);
     }
 

@@ -59,10 +59,10 @@ inline const QString kPaidCategorySums = QStringLiteral(R"(
 
 // Pairs a report's benchmark with the bare GROUP BY of the same sums (benchmark names without their arguments): the
 // report's console line shows "x_bare", its real time over the bare query's. The two are run once each untimed (so
-// neither pays for reading the year file from disk or preparing its statements), then timed in alternating rounds,
-// bare first; the line shows the median of the rounds' ratios and their range, and each of the two lines shows the
-// round of its median time. With --benchmark_repetitions, a round's time is the median of its repetitions, and the
-// ratio stands on the report's median line.
+// neither pays for reading the year file from disk or preparing its statements), then timed in alternating rounds
+// (5, or as many as --benchmark_repetitions asks when more), each round running each of them once, bare first in
+// every other round; the line shows the median of the rounds' ratios and their range, and each of the two lines
+// shows the round of its median time.
 void compareWithBare(const std::string &report, const std::string &bare);
 
 // Runs the benchmarks --benchmark_filter asks for, in the order they were registered, printing them to the console;

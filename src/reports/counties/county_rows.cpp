@@ -72,10 +72,11 @@ std::optional<QHash<absorption::Key, qint64>> paidTotals(const QSqlDatabase &db,
     request.measures = {absorption::Measure::paid(variants)};
     request.lineIdentities = false;
     // Each key holds tens of thousands of lines of a hundred codes: summed per code in the database, then each code's
-    // sum counted by the rule there, so that one row per key comes back.
+    // sum counted by the rule there, so that one row per key comes back. The rule's four categories hold no code in
+    // common, so the total it sums (each line once, by its code's sign) is t_p + p_p + a_h + h_g, one sum in place of
+    // four.
     request.sumInDatabase = true;
-    request.categoriesInDatabase = true;
-    request.totalsInDatabase = false;
+    request.totalsInDatabase = true;
     request.codesFirst = true;
     const absorption::AbsorptionResult result = absorption::computeAbsorption(db, request);
     if (!result.ok()) {
@@ -84,7 +85,7 @@ std::optional<QHash<absorption::Key, qint64>> paidTotals(const QSqlDatabase &db,
     }
     QHash<absorption::Key, qint64> totals;
     for (auto it = result.byKey().cbegin(); it != result.byKey().cend(); ++it)
-        totals.insert(it.key(), it.value().measures[0].paid().jam_pardakht());
+        totals.insert(it.key(), it.value().measures[0].total);
     return totals;
 }
 

@@ -64,8 +64,8 @@ std::optional<QVector<CountyMonthly>> MonthlyAbsorptionRules::run(const QSqlData
     // The year and the three ranges in one pass, each range its own measure.
     absorption::AbsorptionRequest lines;
     lines.keyColumns = {QStringLiteral("giranda")};
-    lines.lines = db::Condition::equals(QStringLiteral("riz_fasl"), kContractual) ||
-                  db::Condition::equals(QStringLiteral("riz_fasl"), kTrust);
+    // One IN test a line rather than two equalities: the same lines, tested for less on each of the year's lines.
+    lines.lines = db::Condition::in(QStringLiteral("riz_fasl"), {kContractual, kTrust});
     lines.measures = {Measure::paid(PaidVariant::A)};
     for (const DateRange &range : ranges)
         lines.measures << Measure::paid(PaidVariant::A).within({range.from, range.to});

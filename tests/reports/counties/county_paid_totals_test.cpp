@@ -2,6 +2,7 @@
 // count 0, and the sums stay exact.
 #include "counties_fixture.h"
 #include "reports/counties/county_rows.h"
+#include "common/paid_amount_rule.h"
 
 using namespace vartash;
 using namespace vartash::reports;
@@ -43,4 +44,23 @@ TEST_F(CountyPaidTotals, AmountsThatReadZeroCountZero) {
         ASSERT_TRUE(totals) << error.toStdString();
         EXPECT_EQ(*totals, c.totals);
     }
+}
+
+// The total per key is the house rule's t_p + p_p + a_h + h_g: codes at the edges of the rule's sets, those the
+// county rule moves (170 to 171, 178) and the texts 50.2 and 127.2, each line counted once by its category's sign.
+TEST_F(CountyPaidTotals, TotalIsTheSumOfTheFourCategories) {
+    const QString county = QStringLiteral("اهر");
+    PaidAmountAccumulator expected(countyRepresentativeVariants());
+    qint64 amount = 1;
+    for (double code : {11.5,  12.0,  18.0,  19.0,  14.0,  15.0,  50.0,  50.2,  63.0,  65.0,  79.0,  89.0, 110.5,
+                        111.5, 127.2, 159.0, 164.0, 166.0, 170.0, 170.5, 171.0, 176.0, 178.0, 180.0, 200.0}) {
+        amount *= 2;
+        addCountyLine(county, QStringLiteral("1"), code, amount);
+        expected.add(code, amount);
+    }
+    QString error;
+    const auto totals =
+        paidTotals(db, {QStringLiteral("giranda")}, db::Condition(), countyRepresentativeVariants(), &error);
+    ASSERT_TRUE(totals) << error.toStdString();
+    EXPECT_EQ(totals->value(absorption::Key{county}), expected.result().jam_pardakht());
 }
