@@ -40,6 +40,7 @@
 #include <optional>
 #include <spawn.h>
 #include <string>
+#include <thread>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -198,8 +199,17 @@ int startRatio(const QString &templateDir, const QString &work, int runs) {
             return 1;
         }
         ChildRun prog, bare;
-        auto runProgram = [&] { prog = runChild({program(), "--home", home.toStdString()}, true); };
-        auto runBare = [&] { bare = runChild({BARE_WINDOW_PATH}, true); };
+        // Each launch starts on a settled display and machine: right after a client has gone, the next one took
+        // some 30 ms longer, which fell on the bare window or the program by turns and split the runs' ratios in two.
+        auto settle = [] { std::this_thread::sleep_for(std::chrono::milliseconds(500)); };
+        auto runProgram = [&] {
+            settle();
+            prog = runChild({program(), "--home", home.toStdString()}, true);
+        };
+        auto runBare = [&] {
+            settle();
+            bare = runChild({BARE_WINDOW_PATH}, true);
+        };
         if (i % 2) {
             runBare();
             runProgram();
