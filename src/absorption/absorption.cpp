@@ -109,10 +109,10 @@ namespace {
 // A measure's counted categories added up (every one when `counted` is empty), as a paid measure's four make its
 // jam_pardakht.
 template <class Figure> WideAmount countedCategories(const std::vector<Figure> &categories, const QList<int> &counted) {
-    WideAmount sum = 0;
+    AmountSum sum;
     for (size_t c = 0; c < categories.size(); ++c)
-        if (counted.isEmpty() || counted.contains(int(c))) sum += categories[c];
-    return sum;
+        if (counted.isEmpty() || counted.contains(int(c))) sum.add(categories[c]);
+    return sum.wide(); // held to 64 bits by the caller
 }
 
 // The figures of keys summed in 128 bits, each figure checked only once every key is in.

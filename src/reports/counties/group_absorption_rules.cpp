@@ -177,9 +177,9 @@ std::optional<QVector<CountyGroupFigures>> GroupAbsorptionRules::run(const QSqlD
     }
     // A column's sources together, exactly; held to 64 bits where a figure uses them.
     const auto provinceOf = [&](const QStringList &sources, int column) {
-        WideAmount sum = 0;
-        for (const QString &source : sources) sum += provinceSums.value(source)[size_t(column)];
-        return sum;
+        AmountSum sum;
+        for (const QString &source : sources) sum.add(provinceSums.value(source)[size_t(column)]);
+        return sum.wide(); // held to 64 bits where a figure uses it
     };
     const auto sumOf = [](const QHash<QString, qint64> &values, const QStringList &sources) {
         WideAmount sum = 0;
