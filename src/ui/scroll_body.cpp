@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QBoxLayout>
 #include <QEvent>
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -107,33 +108,53 @@ QWidget *firstField(QWidget *body) {
 // window), and its body starts at the top with the cursor in the first field. Without this the toolkit hands the
 // focus to the first control it made, a grid below the fields perhaps, and the body scrolls down to it, the first
 // rows out of sight with nothing but the scroll bar to tell. A window that puts the cursor elsewhere as it shows
-// does so after this, and the body follows the cursor there.
+// keeps it there, and the body follows the cursor.
 class BodyOpening : public QObject {
 public:
-    BodyOpening(QWidget *window, QScrollArea *scroll, QWidget *body)
-        : QObject(window), m_window(window), m_scroll(scroll), m_body(body) {
-        window->installEventFilter(this);
+    // `holder` is the widget the body was made for: the window, or a panel of it not yet placed in the window.
+    BodyOpening(QWidget *holder, QScrollArea *scroll, QWidget *body)
+        : QObject(holder), m_holder(holder), m_scroll(scroll), m_body(body) {
+        holder->installEventFilter(this);
     }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override {
-        if (watched == m_window && event->type() == QEvent::Show && !event->spontaneous()) {
-            openUsingTheScreen(m_window);
-            m_scroll->verticalScrollBar()->setValue(m_scroll->verticalScrollBar()->minimum());
-            m_scroll->horizontalScrollBar()->setValue(m_scroll->horizontalScrollBar()->minimum());
-            // The cursor left in the body when the window last closed is of no use to the next opening.
-            const QWidget *focus = m_body->window()->focusWidget();
-            if (!focus || m_body->isAncestorOf(focus)) {
+        if (event->spontaneous()) return false;
+        QWidget *window = m_body->window();
+        if (watched == m_holder && event->type() == QEvent::Show) {
+            openUsingTheScreen(m_holder);
+            // A panel is shown with its window, before the window's own show: the window is watched from now on.
+            if (window != m_holder && window != m_window) {
+                window->installEventFilter(this);
+                m_window = window;
+            }
+        }
+        if (watched != window) return false;
+        if (event->type() == QEvent::Show) {
+            // Before the window's own code runs: the cursor left in the body when the window last closed is of no
+            // use to this opening, and the window may place it anew as it shows.
+            startAtTheTop();
+            if (QWidget *focus = window->focusWidget(); focus && m_body->isAncestorOf(focus)) focus->clearFocus();
+        } else if (event->type() == QEvent::ShowToParent) {
+            // After it: where nobody placed the cursor, it goes to the first field.
+            if (!window->focusWidget()) {
                 if (QWidget *first = firstField(m_body)) first->setFocus(Qt::OtherFocusReason);
             }
+            startAtTheTop();
         }
         return false;
     }
 
 private:
-    QWidget *m_window;
+    void startAtTheTop() {
+        m_scroll->verticalScrollBar()->setValue(m_scroll->verticalScrollBar()->minimum());
+        m_scroll->horizontalScrollBar()->setValue(m_scroll->horizontalScrollBar()->minimum());
+    }
+
+    QWidget *m_holder;
     QScrollArea *m_scroll;
     QWidget *m_body;
+    QPointer<QWidget> m_window; // the window, where it is not the holder
 };
 
 } // namespace
