@@ -5,8 +5,11 @@
 #include <QApplication>
 #include <QBoxLayout>
 #include <QEvent>
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
+
+#include <algorithm>
 
 namespace vartash::ui {
 
@@ -39,19 +42,119 @@ void sizeWithin(QWidget *window, const QSize &least) {
 
 constexpr const char *kOpenedProperty = "vartashOpenedUsingTheScreen";
 
-// Grows the window on its first show; the registry may have done it already, before placing the window.
-class OpeningSize : public QObject {
+// Room left around a field scrolled into view, where the view has it, so that its caption and neighbours show too.
+constexpr int kRoundAField = 40;
+
+// Where the view of one axis starts so that the span [from, from + length) of the body shows: where it is, if the
+// span shows already; else moved as little as it must. A span longer than the view shows its start, which is its far
+// end on an axis read from the end (the width, right to left).
+int viewStartFor(int viewFrom, int viewLength, int from, int length, bool readFromEnd) {
+    if (length > viewLength) {
+        const int start = readFromEnd ? from + length : from;
+        if (readFromEnd) return start > viewFrom + viewLength || start <= viewFrom ? start - viewLength : viewFrom;
+        return start < viewFrom || start >= viewFrom + viewLength ? start : viewFrom;
+    }
+    const int margin = std::min(kRoundAField, (viewLength - length) / 2);
+    if (from - margin < viewFrom) return from - margin;
+    if (from + length + margin > viewFrom + viewLength) return from + length + margin - viewLength;
+    return viewFrom;
+}
+
+// Scrolls the body so that the field shows whole, or where it is larger than the view, its top and the edge its
+// text starts at. The toolkit's own ensureWidgetVisible shows the middle of such a field (the top rows of a grid cut
+// off), and reads the width left to right whatever the direction.
+void bringIntoView(QScrollArea *scroll, QWidget *field) {
+    const QWidget *body = scroll->widget();
+    const QRect place(field->mapTo(body, QPoint(0, 0)), field->size());
+    const QSize view = scroll->viewport()->size();
+    const QRect shown(-body->pos(), view);
+    QScrollBar *down = scroll->verticalScrollBar();
+    down->setValue(viewStartFor(shown.top(), view.height(), place.top(), place.height(), false));
+    // Right to left, the scroll bar counts from the right edge of the body.
+    const bool rightToLeft = scroll->isRightToLeft();
+    const int left = viewStartFor(shown.left(), view.width(), place.left(), place.width(), rightToLeft);
+    scroll->horizontalScrollBar()->setValue(rightToLeft ? body->width() - view.width() - left : left);
+}
+
+// Whether `a` comes before `b` as the eye reads the body: the upper row first, and within a row from the edge the
+// text starts at. Boxes of one row differ a little in height, so a row is where one box's middle lies within the
+// other.
+bool readsBefore(const QRect &a, const QRect &b, bool rightToLeft) {
+    const bool oneRow = (a.center().y() >= b.top() && a.center().y() <= b.bottom()) ||
+                        (b.center().y() >= a.top() && b.center().y() <= a.bottom());
+    if (!oneRow) return a.center().y() < b.center().y();
+    return rightToLeft ? a.right() > b.right() : a.left() < b.left();
+}
+
+// The field a user starts at: the first, in reading order, that takes the focus.
+QWidget *firstField(QWidget *body) {
+    QWidget *first = nullptr;
+    QRect firstPlace;
+    const bool rightToLeft = body->layoutDirection() == Qt::RightToLeft;
+    for (QWidget *child : body->findChildren<QWidget *>()) {
+        if (!(child->focusPolicy() & Qt::TabFocus) || child->focusProxy() || !child->isEnabled() ||
+            !child->isVisibleTo(body))
+            continue;
+        const QRect place(child->mapTo(body, QPoint(0, 0)), child->size());
+        if (!first || readsBefore(place, firstPlace, rightToLeft)) {
+            first = child;
+            firstPlace = place;
+        }
+    }
+    return first;
+}
+
+// Each time the window opens: it grows on its first show (the registry may have done it already, before placing the
+// window), and its body starts at the top with the cursor in the first field. Without this the toolkit hands the
+// focus to the first control it made, a grid below the fields perhaps, and the body scrolls down to it, the first
+// rows out of sight with nothing but the scroll bar to tell. A window that puts the cursor elsewhere as it shows
+// keeps it there, and the body follows the cursor.
+class BodyOpening : public QObject {
 public:
-    explicit OpeningSize(QWidget *window) : QObject(window), m_window(window) { window->installEventFilter(this); }
+    // `holder` is the widget the body was made for: the window, or a panel of it not yet placed in the window.
+    BodyOpening(QWidget *holder, QScrollArea *scroll, QWidget *body)
+        : QObject(holder), m_holder(holder), m_scroll(scroll), m_body(body) {
+        holder->installEventFilter(this);
+    }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override {
-        if (watched == m_window && event->type() == QEvent::Show) openUsingTheScreen(m_window);
+        if (event->spontaneous()) return false;
+        QWidget *window = m_body->window();
+        if (watched == m_holder && event->type() == QEvent::Show) {
+            openUsingTheScreen(m_holder);
+            // A panel is shown with its window, before the window's own show: the window is watched from now on.
+            if (window != m_holder && window != m_window) {
+                window->installEventFilter(this);
+                m_window = window;
+            }
+        }
+        if (watched != window) return false;
+        if (event->type() == QEvent::Show) {
+            // Before the window's own code runs: the cursor left in the body when the window last closed is of no
+            // use to this opening, and the window may place it anew as it shows.
+            startAtTheTop();
+            if (QWidget *focus = window->focusWidget(); focus && m_body->isAncestorOf(focus)) focus->clearFocus();
+        } else if (event->type() == QEvent::ShowToParent) {
+            // After it: where nobody placed the cursor, it goes to the first field.
+            if (!window->focusWidget()) {
+                if (QWidget *first = firstField(m_body)) first->setFocus(Qt::OtherFocusReason);
+            }
+            startAtTheTop();
+        }
         return false;
     }
 
 private:
-    QWidget *m_window;
+    void startAtTheTop() {
+        m_scroll->verticalScrollBar()->setValue(m_scroll->verticalScrollBar()->minimum());
+        m_scroll->horizontalScrollBar()->setValue(m_scroll->horizontalScrollBar()->minimum());
+    }
+
+    QWidget *m_holder;
+    QScrollArea *m_scroll;
+    QWidget *m_body;
+    QPointer<QWidget> m_window; // the window, where it is not the holder
 };
 
 } // namespace
@@ -76,11 +179,11 @@ QWidget *scrollBody(QWidget *window, QBoxLayout *frame) {
     scroll->setWidget(body);
     frame->addWidget(scroll, 1);
     window->setProperty(kScrollBodyWindow, true);
-    new OpeningSize(window);
+    new BodyOpening(window, scroll, body);
     // Enter, a pick or a check moves the cursor as well as Tab does: wherever it lands, the field is scrolled into
     // view, so the user always sees where the typing goes.
     QObject::connect(qApp, &QApplication::focusChanged, scroll, [scroll, body](QWidget *, QWidget *now) {
-        if (now && body->isAncestorOf(now)) scroll->ensureWidgetVisible(now);
+        if (now && body->isAncestorOf(now)) bringIntoView(scroll, now);
     });
     return body;
 }

@@ -8,7 +8,9 @@ class QWidget;
 namespace vartash::ui {
 
 // Adds a scroll area to `frame` (the window's own layout) and returns the widget inside it, for the window's fields;
-// what is added to `frame` afterwards (the command bar) stays outside the scrolling.
+// what is added to `frame` afterwards (the command bar) stays outside the scrolling. Each time the window opens, the
+// body starts at its top with the cursor in its first field; wherever the cursor moves later, the body scrolls it
+// into view.
 QWidget *scrollBody(QWidget *window, QBoxLayout *frame);
 
 // Marks a window built around a scroll body.

@@ -10,9 +10,13 @@
 #include <QImage>
 #include <QLabel>
 #include <QLocale>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStyle>
 #include <QToolButton>
+
+#include <functional>
 
 namespace mainwin_test {
 namespace {
@@ -191,6 +195,100 @@ TEST_F(MainWindowTest, PanelsOpenAsAnAccordion) {
     for (const CategoryPanelInfo &panelInfo : categoryPanels())
         open += main->categoryPanel(panelInfo.objectName)->isExpanded() ? 1 : 0;
     EXPECT_EQ(open, 1);
+}
+
+// The entries of the side menu drawn pressed (or framed as under the mouse), by id.
+QStringList pressedEntries(MainWindow *main) {
+    QStringList pressed;
+    for (const NavigationEntry &entry : navigationEntries()) {
+        for (const CategoryPanelInfo &panelInfo : categoryPanels()) {
+            const EntryButton *button = main->categoryPanel(panelInfo.objectName)->entryButton(entry.id);
+            if (button && button->drawnState() & (QStyle::State_On | QStyle::State_Sunken | QStyle::State_MouseOver))
+                pressed << entry.id;
+        }
+    }
+    return pressed;
+}
+
+// Calls back as the window shows, before a modal stand-in closes itself.
+class ShowWatch : public QObject {
+public:
+    ShowWatch(QWidget *window, std::function<void()> shown) : QObject(window), m_shown(std::move(shown)) {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override {
+        if (event->type() == QEvent::Show) m_shown();
+        return false;
+    }
+
+private:
+    std::function<void()> m_shown;
+};
+
+TEST_F(MainWindowTest, OnlyTheEntryWhoseWindowOrMenuIsOpenLooksPressed) {
+    using ui::WindowId;
+    for (const WindowId id :
+         {WindowId::SourceProjects, WindowId::PlanProjects, WindowId::GroupAbsorption, WindowId::WorkBalance})
+        registerFake(ui::windowName(id));
+    MainWindow *main = showMainWindow();
+    CategoryPanel *reports = main->categoryPanel(QStringLiteral("CategoryPanel2"));
+    QTest::mouseClick(reports->header(), Qt::LeftButton);
+    const auto click = [&](const char *entry) {
+        EntryButton *button = reports->entryButton(QString::fromLatin1(entry));
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        return button;
+    };
+    const auto pressed = [&] {
+        QCoreApplication::processEvents();
+        return pressedEntries(main);
+    };
+
+    // A window left open: its entry stays pressed; the toolkit's hover mark, left on it as the mouse went to the
+    // window, draws no frame once the mouse is elsewhere.
+    EntryButton *fourth = click("r4");
+    ASSERT_TRUE(fake(ui::windowName(WindowId::SourceProjects))->isVisible());
+    EXPECT_EQ(pressed(), QStringList{QStringLiteral("r4")});
+    fourth->setAttribute(Qt::WA_UnderMouse);
+
+    // A menu: its entry is the chosen one while the menu is open, and while the window chosen in it is.
+    click("r6");
+    QMenu *menu = main->popUpMenu(QStringLiteral("r6"));
+    ASSERT_TRUE(menu->isVisible());
+    EXPECT_EQ(pressed(), QStringList{QStringLiteral("r6")});
+    menu->setActiveAction(main->navigationAction(QStringLiteral("MenuItem7")));
+    QTest::keyClick(menu, Qt::Key_Return);
+    FakeScreen *planProjects = fake(ui::windowName(WindowId::PlanProjects));
+    ASSERT_TRUE(planProjects && planProjects->isVisible());
+    EXPECT_FALSE(menu->isVisible());
+    EXPECT_EQ(pressed(), QStringList{QStringLiteral("r6")});
+    planProjects->hide();
+    EXPECT_EQ(pressed(), QStringList());
+
+    // A menu left without a choice, then a modal window chosen in a menu: pressed while it is open, not after.
+    click("r7");
+    EXPECT_EQ(pressed(), QStringList{QStringLiteral("r7")});
+    QTest::keyClick(main->popUpMenu(QStringLiteral("r7")), Qt::Key_Escape);
+    EXPECT_EQ(pressed(), QStringList());
+    click("r7");
+    QStringList whileModal;
+    registry.window(ui::windowName(WindowId::GroupAbsorption));
+    ShowWatch watch(fake(ui::windowName(WindowId::GroupAbsorption)), [&] { whileModal = pressedEntries(main); });
+    menu = main->popUpMenu(QStringLiteral("r7"));
+    menu->setActiveAction(main->navigationAction(QStringLiteral("N77")));
+    QTest::keyClick(menu, Qt::Key_Return);
+    EXPECT_EQ(fake(ui::windowName(WindowId::GroupAbsorption))->shows, 1);
+    EXPECT_EQ(whileModal, QStringList{QStringLiteral("r7")});
+    EXPECT_EQ(pressed(), QStringList());
+
+    // The last chosen is the one drawn pressed, though an earlier window is still open; closing it leaves none.
+    click("r8");
+    EXPECT_EQ(pressed(), QStringList{QStringLiteral("r8")});
+    fake(ui::windowName(WindowId::WorkBalance))->hide();
+    EXPECT_TRUE(fake(ui::windowName(WindowId::SourceProjects))->isVisible());
+    EXPECT_EQ(pressed(), QStringList());
 }
 
 TEST_F(MainWindowTest, PictureButtonsStepBetweenOneAndThirtySix) {

@@ -2,7 +2,8 @@
 // 1366x768 screen (the offscreen platform given that screen; on a smaller screen the suite skips): each window is
 // opened with the sample data loaded, and its frame and every control it shows lie inside the screen's free area, no
 // control is cut by the edge of what holds it, and no grid hides columns behind a horizontal scroll bar while the
-// screen has room to show them. The previews the self-running reports open are held to the same. Run under xvfb-run
+// screen has room to show them. A window whose fields scroll opens at the top of them, its first field in sight,
+// and follows the cursor to its last. The previews the self-running reports open are held to the same. Run under xvfb-run
 // with a window manager and QT_QPA_PLATFORM=xcb, the frames measured are the window manager's own.
 #include "app/program_windows.h"
 #include "frame/startup/startup_window.h"
@@ -18,10 +19,13 @@
 #include <QFile>
 #include <QLabel>
 #include <QScreen>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace vartash;
 using namespace vartash::frame;
@@ -88,6 +92,62 @@ QStringList outOfReach(const QWidget *window) {
     return faults;
 }
 
+// Whether the field shows in the view of its scroll area: all of it, or where it is larger than the view, its top and
+// the edge its text starts at.
+bool inSight(const QScrollArea *scroll, const QWidget *field) {
+    const QRect view = scroll->viewport()->rect();
+    const QRect place(field->mapTo(scroll->viewport(), QPoint(0, 0)), field->size());
+    const auto fits = [](int from, int length, int viewLength, int start) {
+        return length <= viewLength ? from >= 0 && from + length <= viewLength : start >= 0 && start < viewLength;
+    };
+    const int startEdge = field->isRightToLeft() ? place.right() : place.left();
+    return fits(place.top(), place.height(), view.height(), place.top()) &&
+           fits(place.left(), place.width(), view.width(), startEdge);
+}
+
+// The fields of a scroll body, as the cursor can reach them.
+QList<QWidget *> fieldsOf(const QWidget *body) {
+    QList<QWidget *> fields;
+    for (QWidget *child : body->findChildren<QWidget *>()) {
+        if ((child->focusPolicy() & Qt::TabFocus) && !child->focusProxy() && child->isEnabled() && child->isVisible())
+            fields << child;
+    }
+    return fields;
+}
+
+// A window whose fields scroll opens at the top of its body with its first field in sight, and the cursor moved to
+// its last field brings that field into sight; what is wrong, for each body the window has.
+QStringList bodyOutOfSight(QWidget *window, int *bodies) {
+    QStringList faults;
+    for (QScrollArea *scroll : window->findChildren<QScrollArea *>(QStringLiteral("bodyScroll"))) {
+        if (!scroll->isVisible()) continue;
+        ++*bodies;
+        const QScrollBar *down = scroll->verticalScrollBar();
+        const QScrollBar *across = scroll->horizontalScrollBar();
+        if (down->value() != down->minimum())
+            faults << QStringLiteral("the body opens %1 px below its top").arg(down->value() - down->minimum());
+        if (across->value() != across->minimum())
+            faults << QStringLiteral("the body opens %1 px from its start").arg(across->value() - across->minimum());
+        const QList<QWidget *> fields = fieldsOf(scroll->widget());
+        if (fields.isEmpty()) continue;
+        const auto top = [scroll](const QWidget *field) { return field->mapTo(scroll->widget(), QPoint(0, 0)).y(); };
+        const auto bottom = [&](const QWidget *field) { return top(field) + field->height(); };
+        QWidget *first =
+            *std::min_element(fields.begin(), fields.end(), [&](QWidget *a, QWidget *b) { return top(a) < top(b); });
+        if (!inSight(scroll, first)) faults << QStringLiteral("its first field %1 is out of sight").arg(nameOf(first));
+        QWidget *focus = window->focusWidget();
+        if (focus && scroll->widget()->isAncestorOf(focus) && !inSight(scroll, focus))
+            faults << QStringLiteral("the cursor is in %1, out of sight").arg(nameOf(focus));
+        QWidget *last = *std::max_element(fields.begin(), fields.end(),
+                                          [&](QWidget *a, QWidget *b) { return bottom(a) < bottom(b); });
+        last->setFocus(Qt::TabFocusReason);
+        QCoreApplication::processEvents();
+        if (!inSight(scroll, last))
+            faults << QStringLiteral("the cursor moved to %1 leaves it out of sight").arg(nameOf(last));
+    }
+    return faults;
+}
+
 class WindowsOnScreen : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -118,6 +178,7 @@ TEST_F(WindowsOnScreen, everyWindowOfTheCatalogueOpensWithEverythingInReach) {
         return false;
     };
     int opened = 0;
+    int bodies = 0;
     for (const ui::WindowRow &row : ui::windowCatalogue()) {
         if (!registry.isRegistered(row.objectName)) continue; // the start-up window: below
         opening = row.objectName;
@@ -127,6 +188,8 @@ TEST_F(WindowsOnScreen, everyWindowOfTheCatalogueOpensWithEverythingInReach) {
         ++opened;
         settle(window);
         for (const QString &fault : outOfReach(window)) faults << row.objectName + QStringLiteral(": ") + fault;
+        for (const QString &fault : bodyOutOfSight(window, &bodies))
+            faults << row.objectName + QStringLiteral(": ") + fault;
         // A list picked from has a dialog border: the window manager offers no edge to resize it by.
         if (row.kind == ui::WindowKind::PickList && window->minimumSize() != window->maximumSize())
             faults << row.objectName + QStringLiteral(": a pick list that can be resized");
@@ -134,6 +197,7 @@ TEST_F(WindowsOnScreen, everyWindowOfTheCatalogueOpensWithEverythingInReach) {
         window->hide();
     }
     EXPECT_GT(opened, 100);
+    EXPECT_GE(bodies, 13);
     EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
 }
 

@@ -8,8 +8,10 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -114,6 +116,54 @@ TEST(ScrollBody, theCursorMovedByCodeIsScrolledIntoViewAndTheWindowOpensUsingThe
         QCoreApplication::processEvents();
         const QRect seen(edit->mapTo(viewport, QPoint(0, 0)), edit->size());
         EXPECT_TRUE(viewport->rect().contains(seen)) << name;
+    }
+}
+
+// A right-to-left form wider and taller than the screen: a row of four wide boxes over a text taller than the view.
+TEST(ScrollBody, opensAtItsTopInItsFirstFieldAndShowsTheStartOfAFieldLargerThanTheView) {
+    QWidget window;
+    window.setLayoutDirection(Qt::RightToLeft);
+    auto *frame = new QVBoxLayout(&window);
+    QWidget *body = scrollBody(&window, frame);
+    auto *fields = new QGridLayout(body);
+    // Made first, so that the toolkit would hand it the focus.
+    auto *tall = new QPlainTextEdit(body);
+    tall->setMinimumHeight(1500);
+    fields->addWidget(tall, 1, 0, 1, 4);
+    QList<QLineEdit *> row;
+    for (int column = 0; column < 4; ++column) {
+        row << new QLineEdit(body);
+        row.last()->setMinimumWidth(400);
+        fields->addWidget(row.last(), 0, column);
+    }
+    auto *scroll = window.findChild<QScrollArea *>(QStringLiteral("bodyScroll"));
+    QWidget *viewport = scroll->viewport();
+    const auto shown = [viewport](QWidget *field) {
+        return QRect(field->mapTo(viewport, QPoint(0, 0)), field->size());
+    };
+
+    // The form starts at its top right, in the first box of the row.
+    for (int opening = 0; opening < 2; ++opening) {
+        window.show();
+        QApplication::setActiveWindow(&window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        ASSERT_GT(scroll->verticalScrollBar()->maximum(), 0);
+        ASSERT_GT(scroll->horizontalScrollBar()->maximum(), 0);
+        EXPECT_EQ(scroll->verticalScrollBar()->value(), 0) << opening;
+        EXPECT_EQ(scroll->horizontalScrollBar()->value(), 0) << opening;
+        EXPECT_EQ(QApplication::focusWidget(), row.first()) << opening;
+        EXPECT_TRUE(viewport->rect().contains(shown(row.first()))) << opening;
+
+        // Along the row to its far end, each box whole in view; the tall text shows its top, not its middle.
+        for (QLineEdit *box : row) {
+            box->setFocus(Qt::TabFocusReason);
+            EXPECT_TRUE(viewport->rect().contains(shown(box)));
+        }
+        scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+        tall->setFocus(Qt::TabFocusReason);
+        EXPECT_GE(shown(tall).top(), 0);
+        EXPECT_LT(shown(tall).top(), viewport->height() / 2);
+        window.hide(); // the next opening starts at the top again
     }
 }
 

@@ -3,10 +3,48 @@
 #include "ui/app_style.h"
 
 #include <QAction>
-#include <QToolButton>
+#include <QApplication>
+#include <QCursor>
+#include <QEvent>
+#include <QStyleOptionToolButton>
 #include <QVBoxLayout>
 
 namespace vartash::frame {
+
+void EntryButton::setChosen(bool chosen) {
+    if (chosen == m_chosen) return;
+    m_chosen = chosen;
+    update();
+}
+
+QStyle::State EntryButton::drawnState() const {
+    QStyleOptionToolButton option;
+    initStyleOption(&option);
+    return option.state;
+}
+
+bool EntryButton::mouseIsOver() const {
+    if (!underMouse()) return false;
+    // A modal window of the program takes the mouse from every window behind it.
+    const QWidget *modal = QApplication::activeModalWidget();
+    if (modal && modal != window()) return false;
+    const QWidget *at = QApplication::widgetAt(QCursor::pos());
+    return at && (at == this || isAncestorOf(at));
+}
+
+void EntryButton::initStyleOption(QStyleOptionToolButton *option) const {
+    QToolButton::initStyleOption(option);
+    if (!mouseIsOver()) option->state &= ~QStyle::State_MouseOver;
+    option->state.setFlag(QStyle::State_On, m_chosen);
+    // Raised is what an unpressed button is drawn as; an entry raises only under the mouse.
+    if (m_chosen || isDown()) option->state &= ~QStyle::State_Raised;
+}
+
+void EntryButton::changeEvent(QEvent *event) {
+    // Coming back to the main window from a window or a menu, every entry is drawn anew as it stands now.
+    if (event->type() == QEvent::ActivationChange) update();
+    QToolButton::changeEvent(event);
+}
 
 CategoryPanel::CategoryPanel(const QString &objectName, const QString &caption, QWidget *parent)
     : QFrame(parent), m_header(new QToolButton(this)), m_entries(new QWidget(this)) {
@@ -42,7 +80,7 @@ CategoryPanel::CategoryPanel(const QString &objectName, const QString &caption, 
 }
 
 void CategoryPanel::addEntry(QAction *action) {
-    auto *button = new QToolButton(m_entries);
+    auto *button = new EntryButton(m_entries);
     button->setObjectName(action->objectName() + QStringLiteral("Button"));
     button->setDefaultAction(action);
     button->setToolButtonStyle(Qt::ToolButtonTextOnly);
@@ -54,8 +92,16 @@ void CategoryPanel::addEntry(QAction *action) {
     m_buttons.insert(action->objectName(), button);
 }
 
-QToolButton *CategoryPanel::entryButton(const QString &entryId) const {
+EntryButton *CategoryPanel::entryButton(const QString &entryId) const {
     return m_buttons.value(entryId);
+}
+
+void CategoryPanel::setChosenEntry(const QString &entryId) {
+    for (auto it = m_buttons.cbegin(); it != m_buttons.cend(); ++it) {
+        it.value()->setChosen(it.key() == entryId);
+        // Drawn anew even where nothing changed: a hover mark the toolkit left goes with it.
+        it.value()->update();
+    }
 }
 
 void CategoryPanel::setExpanded(bool expanded) {

@@ -3,11 +3,35 @@
 
 #include <QFrame>
 #include <QHash>
+#include <QStyle>
+#include <QToolButton>
 
 class QAction;
-class QToolButton;
 
 namespace vartash::frame {
+
+// An entry of a panel. It is drawn pressed only while it is the chosen entry (the window or menu it opened is open)
+// or held down by the mouse, and raised only while the mouse is over it: the toolkit leaves its hover mark on a button
+// the mouse left while a menu or a modal window held the mouse, and such buttons looked pressed long after.
+class EntryButton : public QToolButton {
+    Q_OBJECT
+public:
+    using QToolButton::QToolButton;
+
+    bool isChosen() const { return m_chosen; }
+    void setChosen(bool chosen);
+    // The state the button is drawn in.
+    QStyle::State drawnState() const;
+
+protected:
+    void initStyleOption(QStyleOptionToolButton *option) const override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    bool mouseIsOver() const;
+
+    bool m_chosen = false;
+};
 
 class CategoryPanel : public QFrame {
     Q_OBJECT
@@ -19,7 +43,10 @@ public:
     void setExpanded(bool expanded);
     QToolButton *header() const { return m_header; }
     // The button standing for an entry, nullptr when the entry is not in this panel.
-    QToolButton *entryButton(const QString &entryId) const;
+    EntryButton *entryButton(const QString &entryId) const;
+    // Draws that entry as chosen and every other entry of the panel as not; an entry of another panel, or none,
+    // leaves none of this panel chosen.
+    void setChosenEntry(const QString &entryId);
 
 signals:
     // The user opened this panel (header clicked); the group collapses the others.
@@ -28,7 +55,7 @@ signals:
 private:
     QToolButton *m_header;
     QWidget *m_entries;
-    QHash<QString, QToolButton *> m_buttons; // by entry id
+    QHash<QString, EntryButton *> m_buttons; // by entry id
     bool m_expanded = true;
 };
 

@@ -379,6 +379,45 @@ void MainWindow::triggerEntry(const QString &entryId) {
     if (QAction *action = m_actions.value(entryId)) action->trigger();
 }
 
+QString MainWindow::chosenPanelEntry() const {
+    for (const CategoryPanel *panel : m_panels) {
+        if (const EntryButton *button = panel->entryButton(m_chosenEntry); button && button->isChosen())
+            return m_chosenEntry;
+    }
+    return {};
+}
+
+void MainWindow::showChosen(const NavigationEntry &entry, QWidget *opened) {
+    // An entry of a menu stands for the entry that opened the menu.
+    const NavigationEntry *top = &entry;
+    while (!top->parent.isEmpty()) {
+        const NavigationEntry *parent = findNavigationEntry(top->parent);
+        if (!parent) break;
+        top = parent;
+    }
+    m_chosenEntry = top->id;
+    m_chosenOpen = opened;
+    if (opened) opened->installEventFilter(this);
+    for (CategoryPanel *panel : std::as_const(m_panels)) panel->setChosenEntry(m_chosenEntry);
+}
+
+void MainWindow::clearChosen() {
+    m_chosenEntry.clear();
+    m_chosenOpen = nullptr;
+    for (CategoryPanel *panel : std::as_const(m_panels)) panel->setChosenEntry(QString());
+}
+
+bool MainWindow::eventFilter(QObject *watched, QEvent *event) {
+    if (event->type() == QEvent::Hide && watched == m_chosenOpen) {
+        // Looked at once the hiding is over: a menu hides before the entry chosen in it opens its window, and a
+        // window may hide only to show again as modal.
+        QTimer::singleShot(0, this, [this, closed = QPointer<QObject>(watched)] {
+            if (m_chosenOpen && m_chosenOpen == closed && !m_chosenOpen->isVisible()) clearChosen();
+        });
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
 // ---------------------------------------------------------------- navigation
 
 void MainWindow::runEntry(const NavigationEntry &entry) {
@@ -439,6 +478,7 @@ void MainWindow::showPopUp(const NavigationEntry &entry) {
     refreshNavigation();
     QMenu *menu = entry.command == NavigationCommand::ThemeMenu ? m_themeMenu : m_menus.value(entry.id);
     if (!menu) return;
+    showChosen(entry, menu);
     // Fixed screen points mean nothing on screens of other sizes: the menu opens at the pointer.
     menu->popup(QCursor::pos());
 }
@@ -470,7 +510,11 @@ void MainWindow::openTarget(const NavigationEntry &entry) {
         m_registry.runCommand(target, entry.fireButton, options);
         return;
     }
+    QWidget *window = m_registry.window(target);
+    showChosen(entry, window);
     m_registry.open(target, options);
+    // A modal window has closed by now, and a window may refuse to open.
+    if (m_chosenOpen == window && (!window || !window->isVisible())) clearChosen();
 }
 
 // ---------------------------------------------------------------- show sequence

@@ -82,6 +82,9 @@ public:
 
     // Triggers the entry as a click on it would.
     void triggerEntry(const QString &entryId);
+    // The entry of the category panels drawn as chosen: the one chosen last, while the window or menu it opened (it
+    // or an entry of its menu) is open; empty when there is none.
+    QString chosenPanelEntry() const;
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -89,6 +92,7 @@ protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void changeEvent(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildLayout();
@@ -99,6 +103,8 @@ private:
     void openTarget(const NavigationEntry &entry);
     void showPopUp(const NavigationEntry &entry);
     bool entryTargetRegistered(const NavigationEntry &entry) const;
+    void showChosen(const NavigationEntry &entry, QWidget *opened);
+    void clearChosen();
 
     void runShowSequence();
     void loadPicturePrefix();
@@ -130,6 +136,8 @@ private:
     QMenu *m_windowMenu = nullptr;
     QMenu *m_themeMenu = nullptr;
     QMenu *m_topBandMenu = nullptr;
+    QString m_chosenEntry;          // the top-level entry that opened m_chosenOpen
+    QPointer<QWidget> m_chosenOpen; // the window or menu it opened
 
     QLabel *m_logo = nullptr;                 // Img2
     QLabel *m_yearCaption = nullptr;          // Label7
