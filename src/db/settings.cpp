@@ -145,11 +145,21 @@ bool holdsEveryValue(const QString &path, const QSettings &settings) {
 // or after a backslash that joins it to the next, a group line holds nothing after its "]", and a key's escapes are
 // whole ("%" with two hexadecimal digits, or "%U" with four). Within that form a line is a key of QSettings exactly
 // when it is one here, and a key is given twice when two lines give it once the escapes are undone, "\" is read as
-// "/", repeated "/" are dropped and letter case is ignored. Anything else is refused with the line that breaks it.
+// "/" and letter case is ignored. Anything else is refused with the line that breaks it.
+//
+// QSettings also finds a key only where its own lookup goes: it parses the groups of a file lazily, and for a key it
+// parses only the group whose name is the greatest not above the key. So a key is found only under a group and key
+// name without an empty part (no "/" at an end or two in a row, which it keeps and the lookup drops), not under
+// [General] with a group in its name, and not beside a group nested under its own ("[Secrets/a]" sorts between
+// "Secrets" and "Secrets/master_password" and hides every key of [Secrets] after "a"), whatever the order of the
+// lines. The program never writes those forms (it writes a deeper key under its first group, as "a\b="), so they are
+// refused too. In what is left, every key the check finds is the key QSettings reads, in the same letters.
 struct SettingsText {
     int badLine = 0;       // the first line (from 1) that is no line of a settings file read one way; 0 for none
     QString why;           // what is wrong with that line
     QStringList keysTwice; // keys given more than once, as first written
+    // Every key of the file with its letter case folded, to the key as written (escapes undone, "\" read as "/").
+    QHash<QString, QString> keys;
 };
 
 bool isBlank(char c) {
@@ -193,16 +203,20 @@ std::optional<QString> unescapedKey(QByteArrayView written) {
     return out;
 }
 
-// A key as the settings look it up: no "/" at either end and none twice in a row.
-QString normalisedKey(const QString &key) {
-    return key.split(QLatin1Char('/'), Qt::SkipEmptyParts).join(QLatin1Char('/'));
+// A name the settings keep as written but never look up so: a "/" at either end or two in a row.
+bool hasEmptyPart(const QString &name) {
+    return name.startsWith(QLatin1Char('/')) || name.endsWith(QLatin1Char('/')) || name.contains(QLatin1String("//"));
 }
 
 SettingsText readSettingsText(QByteArrayView bytes) {
     SettingsText result;
-    if (bytes.startsWith("\xef\xbb\xbf")) bytes = bytes.sliced(3); // the settings skip a byte order mark too
-    QHash<QString, QString> seen;                                  // key with its letter case folded -> as written
-    QString group;                                                 // "" or "Name/"
+    QHash<QString, QString> &seen = result.keys;
+    struct GroupLine {
+        int line;
+        QString name; // as written, escapes undone
+    };
+    QHash<QString, GroupLine> groups; // every group with its letter case folded, at its first line
+    QString group;                    // "" or "Name/"
     int lineNumber = 0;
     const auto refuse = [&](const QString &why) {
         result.badLine = lineNumber;
@@ -237,6 +251,9 @@ SettingsText readSettingsText(QByteArrayView bytes) {
             const std::optional<QString> decoded = unescapedKey(name);
             if (!decoded || written.compare(QLatin1String("%general"), Qt::CaseInsensitive) == 0)
                 return refuse(QStringLiteral("نام گروه با نويسه % درست نوشته نشده است"));
+            if (hasEmptyPart(*decoded))
+                return refuse(QStringLiteral("نام گروه با / آغاز يا تمام مي شود يا دو / پياپي دارد"));
+            groups.insert(decoded->toCaseFolded(), groups.value(decoded->toCaseFolded(), {lineNumber, *decoded}));
             group = *decoded + QLatin1Char('/');
             continue;
         }
@@ -262,8 +279,13 @@ SettingsText readSettingsText(QByteArrayView bytes) {
         if (equals < 0) return refuse(QStringLiteral("كليد و مقدار (كليد=مقدار) نيست"));
         const std::optional<QString> key = unescapedKey(trimmedBlanks(line.first(equals)));
         if (!key) return refuse(QStringLiteral("نام كليد با نويسه % درست نوشته نشده است"));
-        const QString full = normalisedKey(group + *key);
-        if (full.isEmpty()) return refuse(QStringLiteral("نام كليد ندارد"));
+        if (key->isEmpty()) return refuse(QStringLiteral("نام كليد ندارد"));
+        if (hasEmptyPart(*key))
+            return refuse(QStringLiteral("نام كليد با / يا \\ آغاز يا تمام مي شود يا دو تا از آن ها را پياپي دارد"));
+        if (group.isEmpty() && key->contains(QLatin1Char('/')))
+            return refuse(QStringLiteral("كليد %1 را بيرون از گروه آن مي آورد؛ آن را زير گروه خودش بنويسيد")
+                              .arg(leftToRight(*key)));
+        const QString full = group + *key;
         const QString folded = full.toCaseFolded();
         const auto given = seen.constFind(folded);
         if (given == seen.constEnd())
@@ -271,18 +293,38 @@ SettingsText readSettingsText(QByteArrayView bytes) {
         else if (!result.keysTwice.contains(*given))
             result.keysTwice << *given;
     }
+    // A group nested under another group of the file, before it or after it: the first such line.
+    for (auto it = groups.cbegin(); it != groups.cend(); ++it) {
+        for (qsizetype slash = it.key().indexOf(QLatin1Char('/')); slash > 0;
+             slash = it.key().indexOf(QLatin1Char('/'), slash + 1)) {
+            const auto parent = groups.constFind(it.key().first(slash));
+            if (parent == groups.cend() || (result.badLine > 0 && result.badLine < it->line)) continue;
+            result.badLine = it->line;
+            result.why = QStringLiteral("گروهي درون گروه %1 است كه همين فايل دارد؛ برنامه در كنار آن كليدهاي گروه %1 "
+                                        "را نمي خواند")
+                             .arg(leftToRight(parent->name));
+        }
+    }
     return result;
 }
 
 // Why an existing settings file cannot be taken as one: it is no regular file, it cannot be opened, its bytes are
 // no settings text (not UTF-8, holding NUL bytes, or lines that are no settings, as a damaged or foreign file has, or
-// that the settings would read another way than the check), or it gives a key twice.
-QString unreadableReason(const QString &path) {
+// that the settings would read another way than the check), or it gives a key twice. A file that can be taken leaves
+// its keys in *heldKeys (see SettingsText).
+QString unreadableReason(const QString &path, QHash<QString, QString> *heldKeys = nullptr) {
     const QString notAFile = notAFileReason(path);
     if (!notAFile.isEmpty()) return notAFile;
     if (!QFileInfo::exists(path)) return {};
     const std::optional<QByteArray> bytes = readSettingsBytes(path);
     if (!bytes) return unreadableMessage(path);
+    // Some editors save a byte order mark first. The settings of Qt 6.4 read the lines before the first group of
+    // such a file otherwise than the check (a blank kept in a key's name, an error for a comment) and then write no
+    // file at all, so the start and the set-secret command refuse it alike, saying how to save it.
+    if (bytes->startsWith("\xef\xbb\xbf"))
+        return unreadableMessage(path) + QStringLiteral("؛ با نشانه ترتيب بايت (BOM) آغاز مي شود كه تنظيمات برنامه آن "
+                                                        "را درست نمي خوانند. فايل را بي اين نشانه (UTF-8 ساده) ذخيره "
+                                                        "كنيد");
     QStringDecoder utf8(QStringDecoder::Utf8);
     const QString text = utf8.decode(*bytes);
     if (utf8.hasError() || text.contains(QChar(0)))
@@ -297,11 +339,22 @@ QString unreadableReason(const QString &path) {
         return unreadableMessage(path) +
                QStringLiteral("؛ كليد %1 در آن بيش از يك بار آمده است").arg(keys.join(QStringLiteral("، ")));
     }
+    if (heldKeys) *heldKeys = read.keys;
     return {};
 }
 
-Engine engineOf(const QSettings &ini, const QString &key) {
-    const QString v = ini.value(key, QStringLiteral("sqlite")).toString().trimmed().toLower();
+// A value of blanks and invisible characters only (zero-width blanks and joiners, byte order marks, NUL and the other
+// format and control characters) is as good as none, and looks like one wherever it is typed.
+bool looksEmpty(const QString &value) {
+    for (const char32_t c : value.toUcs4()) {
+        const QChar::Category category = QChar::category(c);
+        if (!QChar::isSpace(c) && category != QChar::Other_Format && category != QChar::Other_Control) return false;
+    }
+    return true;
+}
+
+Engine engineOf(const QVariant &value) {
+    const QString v = value.toString().trimmed().toLower();
     return v == QLatin1String("sqlserver") ? Engine::SqlServer : Engine::Sqlite;
 }
 
@@ -361,8 +414,8 @@ QString InstallationSettings::defaultSecret(Secret secret) {
 }
 
 InstallationSettings::InstallationSettings(const QString &homeDir)
-    : m_home(QDir(homeDir).absolutePath()), m_path(QDir(homeDir).absoluteFilePath(fileName())),
-      m_readError(unreadableReason(m_path)) {
+    : m_home(QDir(homeDir).absolutePath()), m_path(QDir(homeDir).absoluteFilePath(fileName())) {
+    m_readError = unreadableReason(m_path, &m_keys);
     // A path that cannot be read as settings is never opened again: the settings are read from a path that can
     // never exist (below a file), so every key gives its default, and nothing is written.
     m_ini = std::make_unique<QSettings>(m_readError.isEmpty() ? m_path : QStringLiteral("/dev/null/vartash.ini"),
@@ -372,7 +425,19 @@ InstallationSettings::InstallationSettings(const QString &homeDir)
 
 void InstallationSettings::reload() {
     // A file changed into one that cannot be read one way is not taken: the values read before stay.
-    if (m_readError.isEmpty() && unreadableReason(m_path).isEmpty()) m_ini->sync();
+    QHash<QString, QString> keys;
+    if (m_readError.isEmpty() && unreadableReason(m_path, &keys).isEmpty()) {
+        m_ini->sync();
+        m_keys = keys;
+    }
+}
+
+QString InstallationSettings::spelled(const QString &key) const {
+    return m_keys.value(key.toCaseFolded(), key);
+}
+
+bool InstallationSettings::holds(const QString &key) const {
+    return m_ini->contains(spelled(key));
 }
 
 InstallationSettings::~InstallationSettings() = default;
@@ -427,13 +492,12 @@ bool InstallationSettings::writeMissingDefaults() {
         {QStringLiteral("MainWindow/agreement_users"), QString()},
     };
     for (const auto &[key, value] : defaults)
-        if (!m_ini->contains(key)) m_ini->setValue(key, value);
+        if (!holds(key)) m_ini->setValue(key, value);
     for (Secret s : allSecrets())
-        if (!m_ini->contains(secretKey(s))) m_ini->setValue(secretKey(s), defaultSecret(s));
+        if (!holds(secretKey(s))) m_ini->setValue(secretKey(s), defaultSecret(s));
     // The organisation's texts of the printed forms ship in the defaults file beside the secrets.
     for (auto it = fileDefaults().cbegin(); it != fileDefaults().cend(); ++it)
-        if (!it.key().startsWith(QStringLiteral("Secrets/")) && !m_ini->contains(it.key()))
-            m_ini->setValue(it.key(), it.value());
+        if (!it.key().startsWith(QStringLiteral("Secrets/")) && !holds(it.key())) m_ini->setValue(it.key(), it.value());
     return sync();
 }
 
@@ -442,11 +506,11 @@ QString InstallationSettings::dataFilesCreatedKey() {
 }
 
 bool InstallationSettings::dataFilesCreated() const {
-    return m_ini->value(dataFilesCreatedKey()).toString().compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+    return value(dataFilesCreatedKey()).toString().compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
 }
 
 bool InstallationSettings::dataFilesCreatedMarkIsWrong() const {
-    return m_ini->contains(dataFilesCreatedKey()) && !dataFilesCreated();
+    return holds(dataFilesCreatedKey()) && !dataFilesCreated();
 }
 
 bool InstallationSettings::holdsDataFiles() const {
@@ -473,18 +537,18 @@ QStringList InstallationSettings::shippedSecrets() const {
 }
 
 QVariant InstallationSettings::value(const QString &key, const QVariant &defaultValue) const {
-    return m_ini->value(key, defaultValue);
+    return m_ini->value(spelled(key), defaultValue);
 }
 
 QStringList InstallationSettings::stringList(const QString &key, const QStringList &defaultValue) const {
-    if (!m_ini->contains(key)) return defaultValue;
-    const QVariant v = m_ini->value(key);
+    if (!holds(key)) return defaultValue;
+    const QVariant v = value(key);
     if (v.typeId() == QMetaType::QStringList) return v.toStringList();
     return v.toString().split(QLatin1Char(','), Qt::SkipEmptyParts);
 }
 
 void InstallationSettings::setValue(const QString &key, const QVariant &value) {
-    if (m_readError.isEmpty()) m_ini->setValue(key, value);
+    if (m_readError.isEmpty()) m_ini->setValue(spelled(key), value);
 }
 
 bool InstallationSettings::sync() {
@@ -528,50 +592,49 @@ bool InstallationSettings::sync() {
 }
 
 QString InstallationSettings::fiscalYear() const {
-    return m_ini->value(QStringLiteral("Installation/fiscal_year"), twoDigitFiscalYearOfToday()).toString();
+    return value(QStringLiteral("Installation/fiscal_year"), twoDigitFiscalYearOfToday()).toString();
 }
 
 Engine InstallationSettings::perYearEngine() const {
-    return engineOf(*m_ini, QStringLiteral("Engine/per_year"));
+    return engineOf(value(QStringLiteral("Engine/per_year")));
 }
 Engine InstallationSettings::contractsEngine() const {
-    return engineOf(*m_ini, QStringLiteral("Engine/contracts"));
+    return engineOf(value(QStringLiteral("Engine/contracts")));
 }
 Engine InstallationSettings::trackingEngine() const {
-    return engineOf(*m_ini, QStringLiteral("Engine/tracking"));
+    return engineOf(value(QStringLiteral("Engine/tracking")));
 }
 Engine InstallationSettings::reviewEngine() const {
-    return engineOf(*m_ini, QStringLiteral("Engine/review"));
+    return engineOf(value(QStringLiteral("Engine/review")));
 }
 Engine InstallationSettings::earlierYearsEngine() const {
-    return engineOf(*m_ini, QStringLiteral("Engine/earlier_years"));
+    return engineOf(value(QStringLiteral("Engine/earlier_years")));
 }
 
 QString InstallationSettings::dataFolder() const {
-    const QString folder = m_ini->value(QStringLiteral("Folders/data"), QStringLiteral("data")).toString();
+    const QString folder = value(QStringLiteral("Folders/data"), QStringLiteral("data")).toString();
     return QDir(m_home).absoluteFilePath(folder);
 }
 
 QString InstallationSettings::perYearCatalog(const QString &editionId) const {
-    return m_ini->value(QStringLiteral("Catalogs/per_year_") + editionId, QStringLiteral("etebarat") + fiscalYear())
+    return value(QStringLiteral("Catalogs/per_year_") + editionId, QStringLiteral("etebarat") + fiscalYear())
         .toString();
 }
 
 QString InstallationSettings::contractsCatalog() const {
-    return m_ini->value(QStringLiteral("Catalogs/contracts"), QStringLiteral("gharardadha")).toString();
+    return value(QStringLiteral("Catalogs/contracts"), QStringLiteral("gharardadha")).toString();
 }
 
 QString InstallationSettings::trackingCatalog() const {
-    return m_ini->value(QStringLiteral("Catalogs/tracking"), QStringLiteral("peygiri")).toString();
+    return value(QStringLiteral("Catalogs/tracking"), QStringLiteral("peygiri")).toString();
 }
 
 QString InstallationSettings::reviewCatalog() const {
-    return m_ini->value(QStringLiteral("Catalogs/review"), QStringLiteral("residegi")).toString();
+    return value(QStringLiteral("Catalogs/review"), QStringLiteral("residegi")).toString();
 }
 
 QString InstallationSettings::earlierYearCatalog(const QString &yearTwoDigits) const {
-    return m_ini
-        ->value(QStringLiteral("Catalogs/earlier_year_") + yearTwoDigits, QStringLiteral("etebarat") + yearTwoDigits)
+    return value(QStringLiteral("Catalogs/earlier_year_") + yearTwoDigits, QStringLiteral("etebarat") + yearTwoDigits)
         .toString();
 }
 
@@ -585,74 +648,70 @@ QString InstallationSettings::currentYearDatabase() {
 }
 
 QString InstallationSettings::yearDatabase(const QString &namedYear, const QString &screenDefault) const {
-    const QString mapped =
-        m_ini->value(QStringLiteral("YearDatabases/") + namedYear, screenDefault).toString().trimmed();
+    const QString mapped = value(QStringLiteral("YearDatabases/") + namedYear, screenDefault).toString().trimmed();
     if (mapped.isEmpty() || mapped == currentYearDatabase() || mapped == fiscalYear()) return {};
     return mapped;
 }
 
 QString InstallationSettings::sharedFolder(const QString &editionId) const {
-    const QString folder =
-        m_ini->value(QStringLiteral("Folders/shared_") + editionId, QStringLiteral("shared")).toString();
+    const QString folder = value(QStringLiteral("Folders/shared_") + editionId, QStringLiteral("shared")).toString();
     return QDir(m_home).absoluteFilePath(folder);
 }
 
 QString InstallationSettings::vornContractsServer() const {
-    return m_ini->value(QStringLiteral("Servers/vorn_contracts_server"), QStringLiteral("localhost")).toString();
+    return value(QStringLiteral("Servers/vorn_contracts_server"), QStringLiteral("localhost")).toString();
 }
 
 QString InstallationSettings::vornContractsCatalog() const {
-    return m_ini->value(QStringLiteral("Servers/vorn_contracts_catalog"), QStringLiteral("gharardadha")).toString();
+    return value(QStringLiteral("Servers/vorn_contracts_catalog"), QStringLiteral("gharardadha")).toString();
 }
 
 QString InstallationSettings::kelmutContractsServer() const {
-    return m_ini->value(QStringLiteral("Servers/kelmut_contracts_server"), QStringLiteral("localhost\\sql2008"))
-        .toString();
+    return value(QStringLiteral("Servers/kelmut_contracts_server"), QStringLiteral("localhost\\sql2008")).toString();
 }
 
 QString InstallationSettings::makerLogin() const {
-    return m_ini->value(QStringLiteral("Servers/maker_login"), QStringLiteral("Tarvesh")).toString();
+    return value(QStringLiteral("Servers/maker_login"), QStringLiteral("Tarvesh")).toString();
 }
 
 QString InstallationSettings::trackingServer() const {
-    return m_ini->value(QStringLiteral("Servers/tracking_server"), QStringLiteral("localhost")).toString();
+    return value(QStringLiteral("Servers/tracking_server"), QStringLiteral("localhost")).toString();
 }
 
 QString InstallationSettings::trackingLogin() const {
-    return m_ini->value(QStringLiteral("Servers/tracking_login"), QStringLiteral("Tarvesh")).toString();
+    return value(QStringLiteral("Servers/tracking_login"), QStringLiteral("Tarvesh")).toString();
 }
 
 QString InstallationSettings::earlierYearsServer() const {
-    return m_ini->value(QStringLiteral("Servers/earlier_years_server"), QStringLiteral("localhost")).toString();
+    return value(QStringLiteral("Servers/earlier_years_server"), QStringLiteral("localhost")).toString();
 }
 
 QString InstallationSettings::earlierYearsLogin() const {
-    return m_ini->value(QStringLiteral("Servers/earlier_years_login"), QStringLiteral("Tarvesh")).toString();
+    return value(QStringLiteral("Servers/earlier_years_login"), QStringLiteral("Tarvesh")).toString();
 }
 
 int InstallationSettings::loginTimeoutSeconds() const {
-    const int v = m_ini->value(QStringLiteral("Servers/login_timeout_seconds"), 5).toInt();
+    const int v = value(QStringLiteral("Servers/login_timeout_seconds"), 5).toInt();
     return v > 0 ? v : 5;
 }
 
 QString InstallationSettings::clientOrganisationName(const QString &editionId) const {
-    return m_ini
-        ->value(QStringLiteral("Captions/organisation_") + editionId,
-                QStringLiteral("اداره كل امور اقتصادي و دارايي استان"))
+    return value(QStringLiteral("Captions/organisation_") + editionId,
+                 QStringLiteral("اداره كل امور اقتصادي و دارايي استان"))
         .toString();
 }
 
 QString InstallationSettings::clientMinistryName(const QString &editionId) const {
-    return m_ini->value(QStringLiteral("Captions/ministry_") + editionId, QStringLiteral("وزارت امور اقتصادي و دارايي"))
+    return value(QStringLiteral("Captions/ministry_") + editionId, QStringLiteral("وزارت امور اقتصادي و دارايي"))
         .toString();
 }
 
 QString InstallationSettings::storedSecret(Secret secret) const {
-    return m_ini->value(secretKey(secret)).toString();
+    return value(secretKey(secret)).toString();
 }
 
 bool InstallationSettings::hasSecret(Secret secret) const {
-    return m_ini->contains(secretKey(secret));
+    return holds(secretKey(secret));
 }
 
 QStringList InstallationSettings::missingSecrets() const {
@@ -671,7 +730,7 @@ bool InstallationSettings::matchesSecret(Secret secret, const QString &typed) co
     if (secretMayBeHashed(secret) && SecretHash::isHash(stored) && SecretHash::needsRehash(stored)) {
         const QString fresh = SecretHash::make(typed);
         if (!fresh.isEmpty() && m_readError.isEmpty()) {
-            m_ini->setValue(secretKey(secret), fresh);
+            m_ini->setValue(spelled(secretKey(secret)), fresh);
             const_cast<InstallationSettings *>(this)->sync();
         }
     }
@@ -733,9 +792,9 @@ int runSetSecretCommand(const QString &homeDir, const QStringList &arguments, QT
     }
     QString value = in.readLine();
     if (value.endsWith(QLatin1Char('\r'))) value.chop(1);
-    // A value of blanks only is as good as none, and looks like one wherever it is typed.
-    if (value.trimmed().isEmpty()) {
-        err << QStringLiteral("رمز خالي يا تنها از فاصله ذخيره نمي شود؛ مقدار %1 را در ورودي استاندارد بدهيد")
+    if (looksEmpty(value)) {
+        err << QStringLiteral("رمز خالي يا تنها از فاصله و نويسه هاي ناپيدا ذخيره نمي شود؛ مقدار %1 را در ورودي "
+                              "استاندارد بدهيد")
                    .arg(secretName(*secret))
             << '\n';
         err.flush();

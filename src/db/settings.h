@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -56,8 +57,10 @@ public:
     QString filePath() const;
 
     // Why the file cannot be read (it is no regular file or is far too big, it cannot be opened, it is not a
-    // settings text, it holds a line that the settings would read otherwise than the check of its keys, or it gives
-    // a key twice in any spelling); "" when it can, or when there is no file yet. An
+    // settings text, it starts with a byte order mark, it holds a line that the settings would read otherwise than
+    // the check of its keys or would not find where they look (a group nested under another group of the file), or
+    // it gives a key twice in any spelling); "" when it can, or when there is no file yet. Every key is read and
+    // written in the letters the file spells it in, so a default never goes beside a key the file holds. An
     // unreadable file is left exactly as it is and never opened again: setValue() and sync() do nothing. A link to a
     // regular file is that file: it is written in place of its target, whole, and the link stays.
     QString readError() const { return m_readError; }
@@ -152,16 +155,20 @@ public:
 
 private:
     QString storedSecret(Secret secret) const;
+    // The key as the file spells it (the settings tell letter case apart), or as given when the file lacks it.
+    QString spelled(const QString &key) const;
+    bool holds(const QString &key) const;
 
     QString m_home;
     QString m_path;
     std::unique_ptr<QSettings> m_ini;
     QString m_readError;
+    QHash<QString, QString> m_keys; // the file's keys with their letter case folded, to the key as written
 };
 
 // The documented command that sets a secret:  vartash --set-secret NAME [--plain]   (the value is read from
-// standard input, one line, so it never appears in the process list or shell history); a value that is empty or of
-// blanks only is refused.
+// standard input, one line, so it never appears in the process list or shell history); a value that is empty or made
+// only of blanks and invisible characters (format and control characters) is refused.
 // It also restores a lost settings file: on an installation that holds data files it sets the created mark once no
 // compared secret holds its shipped value (and no first start is left unfinished), so once every secret is set again
 // the program starts (the other settings get their defaults). Returns the exit code; messages go to the given

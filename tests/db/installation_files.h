@@ -5,6 +5,7 @@
 #include "db/settings.h"
 
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
@@ -32,6 +33,14 @@ inline QByteArray readAll(const QString &path) {
 inline bool writeFile(const QString &path, const QByteArray &bytes) {
     QFile f(path);
     return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+}
+
+// Writes a settings file that this process's settings have read before so that they read it again: they keep what
+// they read of a path until its size or time changes, and an edit of the same size may fall in the same millisecond.
+inline bool rewriteSettingsFile(const QString &path, const QByteArray &bytes) {
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size() &&
+           f.setFileTime(QDateTime::currentDateTime().addSecs(10), QFileDevice::FileModificationTime);
 }
 
 // Every entry under a folder (folders too) with a hash of each regular file's bytes; a link is kept as its target and

@@ -3,11 +3,11 @@
 // settings, with every key given once and a created mark that says true; and a secret is never set empty or blank.
 #include "builtin_values.h"
 #include "db/installation.h"
+#include "db/secret_hash.h"
 #include "db/settings.h"
 #include "installation_files.h"
 #include "template_installation.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -169,7 +169,7 @@ TEST(SettingsFile, aKeyGivenTwiceOrALineReadTwoWaysIsRefused) {
 }
 
 // What a hand edit leaves that both readers read alike still starts: line ends of CR LF, a value ending in an escaped
-// backslash, a comment after a value, a quoted value with ";" and "=" in it, a byte order mark.
+// backslash, a comment after a value, a quoted value with ";" and "=" in it.
 TEST(SettingsFile, aFileBothReadersReadAlikeStarts) {
     const struct {
         const char *name;
@@ -183,8 +183,6 @@ TEST(SettingsFile, aFileBothReadersReadAlikeStarts) {
          "Notes/folder", "d"},
         {"a quoted value with ; and =", [](const QByteArray &t) { return t + "\n[Notes]\nfolder=\"a;b=c\"\n"; },
          "Notes/folder", "a;b=c"},
-        {"a byte order mark", [](const QByteArray &t) { return "\xef\xbb\xbf" + t; }, "Installation/fiscal_year",
-         nullptr},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -204,6 +202,104 @@ TEST(SettingsFile, aFileBothReadersReadAlikeStarts) {
     }
 }
 
+// The settings find a key only in the group their lookup parses, and a default once written beside a key the file
+// spells otherwise would be the one in force: a group nested under [Secrets] (before it, after it, or holding only a
+// comment) brought every shipped hash back over the chosen master password at a first start. Each spelling of the
+// master password, on a first start and on an installation in use, is either read as the file holds it, with no
+// default written beside it, or refused by the start and the set-secret command alike, naming the line (not a
+// missing key) and leaving every file as it was. Either way no shipped value is in force.
+TEST(SettingsFile, everySpellingOfAKeyIsReadAsTheWholeFileHoldsItOrRefused) {
+    const auto insertBefore = [](const QByteArray &line, const QByteArray &added) {
+        return [=](QByteArray t) { return t.replace(line, added + line); };
+    };
+    const auto append = [](const QByteArray &added) { return [=](const QByteArray &t) { return t + added; }; };
+    const auto replace = [](const QByteArray &from, const QByteArray &to) {
+        return [=](QByteArray t) { return t.replace(from, to); };
+    };
+    const struct {
+        const char *name;
+        std::function<QByteArray(const QByteArray &)> edit;
+        const char *badLine; // the line the refusal names, or nullptr
+        QString said;        // what else the refusal says; empty where the file is taken
+    } cases[] = {
+        {"a group nested under [Secrets] before it", insertBefore("[Secrets]\n", "[Secrets/a]\nx=1\n"), "[Secrets/a]",
+         isolated(QStringLiteral("Secrets"))},
+        {"a group nested under [Secrets] after it", append("\n[Secrets/a]\nx=1\n"), "[Secrets/a]",
+         isolated(QStringLiteral("Secrets"))},
+        {"a nested group holding only a comment", append("\n[Secrets/0]\n; a note\n"), "[Secrets/0]",
+         isolated(QStringLiteral("Secrets"))},
+        {"the key under [General] with its group",
+         [](QByteArray t) {
+             const qsizetype at = t.indexOf("\nmaster_password=") + 1;
+             const QByteArray line = t.mid(at, t.indexOf('\n', at) + 1 - at);
+             return "Secrets\\" + line + t.remove(at, line.size());
+         },
+         "Secrets\\master_password=", isolated(QStringLiteral("Secrets/master_password"))},
+        {"the group with a slash at its end", replace("[Secrets]\n", "[Secrets/]\n"), "[Secrets/]",
+         QStringLiteral("پياپي")},
+        {"the key with a backslash first", replace("\nmaster_password=", "\n\\master_password="),
+         "\\master_password=", QStringLiteral("پياپي")},
+        {"a byte order mark", [](const QByteArray &t) { return "\xef\xbb\xbf" + t; }, nullptr, QStringLiteral("(BOM)")},
+        {"the group in other letters", replace("[Secrets]\n", "[SECRETS]\n"), nullptr, {}},
+        {"the key in other letters", replace("\nmaster_password=", "\nMaster_Password="), nullptr, {}},
+        {"the key escaped", replace("\nmaster_password=", "\nmaster%5Fpassword="), nullptr, {}},
+    };
+    const QString own = QStringLiteral("own master password");
+    for (const auto &c : cases) {
+        for (const bool inUse : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (inUse ? ", installation in use" : ", first start"));
+            QTemporaryDir dir;
+            QString error;
+            if (inUse) {
+                ASSERT_TRUE(copyTemplateInstallation(dir.path(), &error)) << error.toStdString();
+            }
+            ASSERT_EQ(setSecret(dir.path(), Secret::MasterPassword, own, nullptr, false), 0);
+            const QString ini = QDir(dir.path()).filePath(InstallationSettings::fileName());
+            const QByteArray edited = c.edit(readAll(ini));
+            ASSERT_NE(edited, readAll(ini));
+            ASSERT_TRUE(rewriteSettingsFile(ini, edited));
+            const auto before = contentsUnder(dir.path());
+
+            const bool started = Installation::openOrCreate(dir.path(), &error) != nullptr;
+            if (c.said.isEmpty()) {
+                EXPECT_TRUE(started) << error.toStdString();
+            } else {
+                EXPECT_FALSE(started);
+                EXPECT_TRUE(error.contains(isolated(ini))) << error.toStdString();
+                EXPECT_TRUE(error.contains(c.said)) << error.toStdString();
+                if (c.badLine) {
+                    const int line = int(edited.left(edited.indexOf(c.badLine)).count('\n')) + 1;
+                    EXPECT_TRUE(error.contains(QStringLiteral("سطر %1 ").arg(line))) << error.toStdString();
+                }
+                // Not said to lack the keys of [Secrets], which the file holds.
+                EXPECT_FALSE(error.contains(isolated(QStringLiteral("users_code")))) << error.toStdString();
+                QString err;
+                EXPECT_EQ(setSecret(dir.path(), Secret::GuestValue, QStringLiteral("5"), &err), 1);
+                EXPECT_TRUE(err.contains(isolated(ini)) && err.contains(c.said)) << err.toStdString();
+                EXPECT_EQ(contentsUnder(dir.path()), before);
+            }
+            // The file read whole holds the master password once, in one spelling, and never the shipped hash; where
+            // the file is taken, the chosen one is what the settings read.
+            QStringList spellings;
+            {
+                const QSettings whole(ini, QSettings::IniFormat);
+                for (const QString &key : whole.allKeys())
+                    if (key.split(QLatin1Char('/'), Qt::SkipEmptyParts).join(QLatin1Char('/')).toCaseFolded() ==
+                        secretKey(Secret::MasterPassword).toCaseFolded())
+                        spellings << key;
+                EXPECT_EQ(spellings.size(), 1) << spellings.join(QLatin1Char(' ')).toStdString();
+                if (c.said.isEmpty() && spellings.size() == 1) {
+                    EXPECT_TRUE(SecretHash::verify(whole.value(spellings.first()).toString(), own));
+                }
+            }
+            EXPECT_FALSE(readAll(ini).contains(InstallationSettings::defaultSecret(Secret::MasterPassword).toUtf8()));
+            const InstallationSettings settings(dir.path());
+            EXPECT_FALSE(settings.matchesSecret(Secret::MasterPassword, masterPassword()));
+            EXPECT_EQ(settings.matchesSecret(Secret::MasterPassword, own), c.said.isEmpty());
+        }
+    }
+}
+
 // A settings file changed, while the program runs, into one whose keys cannot be read one way is not taken at the
 // next sign-in: the values read before stay.
 TEST(SettingsFile, aFileChangedIntoOneReadTwoWaysIsNotTakenOnReload) {
@@ -215,11 +311,7 @@ TEST(SettingsFile, aFileChangedIntoOneReadTwoWaysIsNotTakenOnReload) {
     ASSERT_TRUE(settings.readError().isEmpty()) << settings.readError().toStdString();
     const QString ini = settings.filePath();
     const QByteArray shipped = InstallationSettings::defaultSecret(Secret::MasterPassword).toUtf8();
-    ASSERT_TRUE(writeFile(ini, readAll(ini) + "\n[Secrets]\nmaster_password=\"" + shipped + "\"\n"));
-    QFile file(ini);
-    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-    ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(10), QFileDevice::FileModificationTime));
-    file.close();
+    ASSERT_TRUE(rewriteSettingsFile(ini, readAll(ini) + "\n[Secrets]\nmaster_password=\"" + shipped + "\"\n"));
     settings.reload();
     EXPECT_TRUE(settings.matchesSecret(Secret::MasterPassword, QStringLiteral("chosen")));
     EXPECT_FALSE(settings.matchesSecret(Secret::MasterPassword, masterPassword()));
@@ -265,15 +357,21 @@ TEST(SettingsFile, aCreatedMarkThatIsNotTrueIsSaidToBeWrong) {
     }
 }
 
-// Nothing on the command's input, an empty line or a line of blanks sets no secret: the command fails and the file
-// keeps its value.
+// Nothing on the command's input, an empty line or a line of blanks and invisible characters (zero-width blanks and
+// joiners, a word joiner, a byte order mark, NUL, other format and control characters) sets no secret: the command
+// fails and the file keeps its value. A visible character among them is a secret.
 TEST(SettingsFile, anEmptySecretOrOneOfBlanksIsRefused) {
     QTemporaryDir dir;
     QString error;
     ASSERT_TRUE(copyTemplateInstallation(dir.path(), &error)) << error.toStdString();
     const auto before = contentsUnder(dir.path());
-    for (const QString &input : {QString(), QStringLiteral("\n"), QStringLiteral("\r\n"), QStringLiteral(" \n"),
-                                 QStringLiteral("\t  \r\n"), QStringLiteral("\u00a0\u2003\n")}) {
+    const QString nul(QChar(0));
+    for (const QString &input :
+         {QString(), QStringLiteral("\n"), QStringLiteral("\r\n"), QStringLiteral(" \n"), QStringLiteral("\t  \r\n"),
+          QStringLiteral("\u00a0\u2003\n"), QStringLiteral("\u200b\n"), QStringLiteral("\u200c\n"),
+          QStringLiteral("\u200d\n"), QStringLiteral("\u2060\n"), QStringLiteral("\ufeff\n"), nul + u'\n',
+          QStringLiteral("\u00ad\u200e\u202e\n"), QStringLiteral("\x01\x7f\u0085\n"), QStringLiteral("\U000e0001\n"),
+          QStringLiteral(" \u200b\t\u200c ") + nul + QStringLiteral("\u2060 \n")}) {
         QString in = input, out, err;
         QTextStream inStream(&in), outStream(&out), errStream(&err);
         EXPECT_EQ(runSetSecretCommand(dir.path(), {QStringLiteral("master_password")}, inStream, outStream, errStream),
@@ -283,6 +381,10 @@ TEST(SettingsFile, anEmptySecretOrOneOfBlanksIsRefused) {
     }
     EXPECT_EQ(contentsUnder(dir.path()), before);
     EXPECT_TRUE(InstallationSettings(dir.path()).matchesSecret(Secret::MasterPassword, masterPassword()));
+
+    EXPECT_EQ(setSecret(dir.path(), Secret::MasterPassword, QStringLiteral("\u200b\u0627\u200c")), 0);
+    EXPECT_TRUE(
+        InstallationSettings(dir.path()).matchesSecret(Secret::MasterPassword, QStringLiteral("\u200b\u0627\u200c")));
 }
 
 // The command says in Persian that the installation folder is missing and that the settings file was not written,
@@ -307,8 +409,12 @@ TEST(SettingsFile, theSetSecretCommandSpeaksPersian) {
     QTextStream inStream(&in), outStream(&out), errStream(&errText);
     EXPECT_EQ(runSetSecretCommand(dir.path(), {QStringLiteral("master_password")}, inStream, outStream, errStream), 0);
     EXPECT_EQ(out.trimmed(), QStringLiteral("رمز master_password به صورت درهم ذخيره شد"));
+    // The English looked for is in the message's own words, not in the paths it quotes (a temporary folder may be
+    // named anything).
+    const QRegularExpression quoted(QStringLiteral("\u2066[^\u2069]*\u2069"));
     for (const QString *text : {&err, &errText, &out})
-        EXPECT_FALSE(text->contains(QRegularExpression(QStringLiteral("\\b(could|stored|secret|folder)\\b"))))
+        EXPECT_FALSE(QString(*text).remove(quoted).contains(
+            QRegularExpression(QStringLiteral("\\b(could|stored|secret|folder)\\b"))))
             << text->toStdString();
 }
 
