@@ -37,9 +37,9 @@ inline const QList<SumInAnyOrder> &sumsInAnyOrder() {
 inline QList<QList<qint64>> everyOrder(QList<qint64> terms) {
     std::sort(terms.begin(), terms.end());
     QList<QList<qint64>> orders;
-    do
+    do {
         orders << terms;
-    while (std::next_permutation(terms.begin(), terms.end()));
+    } while (std::next_permutation(terms.begin(), terms.end()));
     return orders;
 }
 
