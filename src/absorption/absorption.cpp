@@ -54,6 +54,61 @@ size_t qHash(const Key &key, size_t seed) {
     return qHashMulti(seed, key.hash());
 }
 
+namespace {
+
+bool isWholeNumberText(QStringView text) {
+    const QStringView digits = text.startsWith(u'-') ? text.mid(1) : text;
+    return !digits.isEmpty() &&
+           std::all_of(digits.begin(), digits.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+// Two whole-number texts by their values, however many digits they have: <0, 0 or >0.
+int compareWholeNumberTexts(QStringView a, QStringView b) {
+    const auto split = [](QStringView text) {
+        const bool minus = text.startsWith(u'-');
+        QStringView digits = minus ? text.mid(1) : text;
+        while (digits.size() > 1 && digits.front() == u'0') digits = digits.mid(1);
+        return std::pair{minus && digits != u"0", digits};
+    };
+    const auto [negativeA, digitsA] = split(a);
+    const auto [negativeB, digitsB] = split(b);
+    if (negativeA != negativeB) return negativeA ? -1 : 1;
+    const int magnitude =
+        digitsA.size() != digitsB.size() ? (digitsA.size() < digitsB.size() ? -1 : 1) : digitsA.compare(digitsB);
+    return negativeA ? -magnitude : magnitude;
+}
+
+// A date as the lines store it: two digits each of year, month and day between slashes.
+bool isStoredDateText(QStringView text) {
+    if (text.size() != 8 || text[2] != u'/' || text[5] != u'/') return false;
+    for (int i : {0, 1, 3, 4, 6, 7})
+        if (text[i] < u'0' || text[i] > u'9') return false;
+    return true;
+}
+
+// One part of two keys in print order: <0, 0 or >0.
+int comparePart(const Key &a, const Key &b, int i) {
+    if (a.isNull(i) || b.isNull(i)) return int(b.isNull(i)) - int(a.isNull(i));
+    const QString ta = a.text(i), tb = b.text(i);
+    const bool numberA = isWholeNumberText(ta), numberB = isWholeNumberText(tb);
+    if (numberA != numberB) return numberA ? -1 : 1;
+    int order = 0;
+    if (numberA)
+        order = compareWholeNumberTexts(ta, tb);
+    else if (isStoredDateText(ta) && isStoredDateText(tb))
+        order = compareDates(ta, tb);
+    // Equal by value ("07" and "7"): the texts decide, so that no two keys stand in each other's place.
+    return order != 0 ? order : QString::compare(ta, tb);
+}
+
+} // namespace
+
+bool printOrderLess(const Key &a, const Key &b) {
+    for (int i = 0; i < std::min(a.size(), b.size()); ++i)
+        if (const int order = comparePart(a, b, i); order != 0) return order < 0;
+    return a.size() < b.size();
+}
+
 // ---------------------------------------------------------------------------------------------------------------
 // Measures and figures
 
@@ -390,6 +445,7 @@ public:
         if (!m_overflowed.isEmpty()) {
             // The other keys keep their figures; the request still fails, naming the keys to be mended.
             for (const Key &key : std::as_const(m_overflowed)) result.m_byKey.remove(key);
+            putOverflowedInPrintOrder();
             result.m_overflowed = m_overflowed;
             result.m_error = overflowMessage();
         }
@@ -441,10 +497,14 @@ public:
                 return QStringLiteral("جمع مبالغ پس از گذشتن از بزرگترین عدد قابل نگهداری دوباره خوانده شد و "
                                       "کلیدهای آن با بار نخست یکی نبود؛ گزارش را دوباره اجرا کنید.");
         }
+        putOverflowedInPrintOrder();
         return m_overflowed.isEmpty() ? QString() : overflowMessage();
     }
 
 private:
+    // The keys are found in the order of the read or of a hash table, which may change from run to run.
+    void putOverflowedInPrintOrder() { std::sort(m_overflowed.begin(), m_overflowed.end(), printOrderLess); }
+
     // The failure that names the keys one of whose sums passed the 64-bit range.
     QString overflowMessage() const {
         QStringList named;

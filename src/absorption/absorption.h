@@ -68,6 +68,10 @@ private:
     size_t m_hash = 0;
 };
 size_t qHash(const Key &key, size_t seed = 0);
+// The order reports list keys in, part by part: a null first, then whole numbers by their value, then texts, dates
+// ("yy/mm/dd") among them in century order and others code point by code point. Keys handed back in a list (those
+// whose sums do not fit) come in this order, the same at every run.
+bool printOrderLess(const Key &a, const Key &b);
 
 // A line passes when its `column` holds exactly `text` (a null never does).
 struct ColumnTest {
@@ -185,7 +189,7 @@ public:
     bool ok() const { return m_error.isEmpty(); }
     // The driver's message when the computation failed; the figures are then empty. When the only fault is a key
     // whose sum passed the 64-bit range (a corrupt amount), the message names that key, overflowedKeys() lists it,
-    // and the figures of every other key are kept.
+    // and the figures of every other key are kept. Several such keys are named and listed in print order.
     QString error() const { return m_error; }
     const QList<Key> &overflowedKeys() const { return m_overflowed; }
 

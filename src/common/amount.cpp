@@ -114,10 +114,9 @@ qint64 amountFromVariant(const QVariant &value) {
 }
 
 std::optional<qint64> sumAmounts(const QStringList &texts) {
-    qint64 total = 0;
-    for (const QString &t : texts)
-        if (!addToAmount(total, parseAmount(t))) return std::nullopt;
-    return total;
+    AmountSum total;
+    for (const QString &t : texts) total.add(parseAmount(t));
+    return total.value();
 }
 
 QString formatAmount(qint64 value, QStringView pattern) {

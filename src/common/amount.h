@@ -20,7 +20,8 @@ qint64 parseAmount(QStringView text);
 // parseAmount; null, fractional or unreadable values count 0.
 qint64 amountFromVariant(const QVariant &value);
 
-// Sum of amount texts, each read with parseAmount; nullopt when the sum passes 64 bits.
+// Sum of amount texts, each read with parseAmount; nullopt when the sum passes 64 bits, whatever the order of the
+// texts.
 std::optional<qint64> sumAmounts(const QStringList &texts);
 
 // Formats with a display pattern such as "###,###,###", "#,", "#,##0" or "###": a "," asks for thousands

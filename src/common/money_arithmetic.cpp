@@ -83,13 +83,6 @@ QString amountOutOfRangeText(QStringView figure, QStringView source, WideAmount 
     return (told + QStringLiteral(" مبالغ ثبت شده را بررسی کنید.")).arg(figure, source, shown, why);
 }
 
-bool addToAmount(qint64 &sum, qint64 value) {
-    qint64 result = 0;
-    if (__builtin_add_overflow(sum, value, &result)) return false;
-    sum = result;
-    return true;
-}
-
 QString amountPastColumnText(const QString &figure, bool nothingWritten) {
     const QString text =
         QStringLiteral("%1 از 18 رقم بيشتر مي شود و در ستون مبلغ جا نمي گيرد؛ مبالغ ثبت شده را بررسي كنيد").arg(figure);

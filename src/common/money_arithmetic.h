@@ -30,9 +30,6 @@ std::optional<qint64> addAmounts(qint64 a, qint64 b);
 std::optional<qint64> subtractAmounts(qint64 a, qint64 b);
 std::optional<qint64> multiplyAmounts(qint64 a, qint64 b);
 
-// Adds `value` to `sum` unless the result passes 64 bits: false then, with `sum` left as it was.
-bool addToAmount(qint64 &sum, qint64 value);
-
 // A sum kept in 128 bits: terms are added in any order and only the result is checked.
 class AmountSum {
 public:

@@ -1,10 +1,11 @@
 #include "contracts/contract_lists.h"
 
 #include "common/amount.h"
+#include "common/money_arithmetic.h"
 #include "common/prepayment_balance_rule.h"
 #include "contracts/contract_texts.h"
 
-#include <limits>
+#include <initializer_list>
 
 static void registerContractTemplates() {
     Q_INIT_RESOURCE(contract_templates);
@@ -16,11 +17,11 @@ namespace vartash::contracts {
 
 namespace {
 
-qint64 addCapped(qint64 a, qint64 b) {
-    qint64 sum = 0;
-    if (__builtin_add_overflow(a, b, &sum))
-        return b > 0 ? std::numeric_limits<qint64>::max() : std::numeric_limits<qint64>::min();
-    return sum;
+// The terms added exactly, whatever their order; a sum beyond 64 bits stops at the end of the range it passed.
+qint64 cappedSum(std::initializer_list<qint64> terms) {
+    AmountSum sum;
+    for (qint64 term : terms) sum.add(term);
+    return clampedTo64Bits(sum.wide());
 }
 
 } // namespace
@@ -33,10 +34,10 @@ QStringList handedOverStatuses() {
 ContractTotals contractTotals(const QStringList &amountTexts) {
     auto at = [&amountTexts](int i) { return parseAmount(amountTexts.value(i)); };
     ContractTotals t;
-    t.line1 = addCapped(at(0), at(1));
-    t.line2 = addCapped(at(2), at(3));
-    t.line3 = addCapped(at(4), at(5));
-    t.grand = addCapped(addCapped(t.line1, t.line2), t.line3);
+    t.line1 = cappedSum({at(0), at(1)});
+    t.line2 = cappedSum({at(2), at(3)});
+    t.line3 = cappedSum({at(4), at(5)});
+    t.grand = cappedSum({at(0), at(1), at(2), at(3), at(4), at(5)});
     return t;
 }
 
@@ -118,7 +119,7 @@ ArticleListRun runArticleList(const QSqlDatabase &contracts, const QSqlDatabase 
                             // Both balances, each line counted in every entry it matches.
                             const absorption::MeasureFigures m = figures.measures.value(0);
                             return absorption::storedAmount(
-                                addCapped(m.category(PriorYearsPrepayment), m.category(CurrentPrepayment)));
+                                cappedSum({m.category(PriorYearsPrepayment), m.category(CurrentPrepayment)}));
                         }}};
     const ContractReportResult result = runContractReport(contracts, perYear, request, progress);
     ArticleListRun run;
@@ -126,9 +127,11 @@ ArticleListRun runArticleList(const QSqlDatabase &contracts, const QSqlDatabase 
     if (!result.ok()) return run;
     run.rows = lastRowOfEachContract(result.rows);
     for (QVariantMap &row : run.rows) {
-        qint64 sum = 0;
-        for (const char16_t *c : {u"m_1peyman", u"m_1peyman2", u"m_1peyman3", u"azafekar", u"azafekar2", u"azafekar3"})
-            sum = addCapped(sum, amountFromVariant(row.value(QString::fromUtf16(c))));
+        const auto amount = [&row](const char16_t *column) {
+            return amountFromVariant(row.value(QString::fromUtf16(column)));
+        };
+        const qint64 sum = cappedSum({amount(u"m_1peyman"), amount(u"m_1peyman2"), amount(u"m_1peyman3"),
+                                      amount(u"azafekar"), amount(u"azafekar2"), amount(u"azafekar3")});
         row.insert(u"jam_kol_peyman"_s, plainAmount(sum));
     }
     run.templateName = list == ArticleList::Article48Sheet ? u"article_list_excel"_s : u"article_list"_s;

@@ -24,7 +24,8 @@ struct ContractTotals {
     qint64 grand = 0;
 };
 // From the six amount texts as typed (empty or unreadable counts 0), in the order m_1peyman, azafekar,
-// m_1peyman2, azafekar2, m_1peyman3, azafekar3. A sum beyond 64 bits stops at the largest amount.
+// m_1peyman2, azafekar2, m_1peyman3, azafekar3. Each sum is exact whatever its amounts are; one beyond 64 bits
+// stops at the end of the range it passed.
 ContractTotals contractTotals(const QStringList &amountTexts);
 
 // The warning before a save: extra work above 0 on a contract already handed over or terminated.

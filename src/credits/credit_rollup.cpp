@@ -35,11 +35,19 @@ QStringList slotColumns() {
     return columns;
 }
 
+// A pair's slot sums are kept in 128 bits while its rows come in and checked once they are all in, so that the
+// order of the rows never decides them.
 struct PairSums {
     QVariant plan;
     QVariant source;
     qint64 firstId = 0;
+    std::array<AmountSum, kSums> sums{};
+};
+
+// What a plan row is written with: its 30 slot sums and their three totals.
+struct PlanFigures {
     std::array<qint64, kSums> sums{};
+    std::array<qint64, 3> totals{};
 };
 
 // The pair as a refusal names it.
@@ -53,7 +61,7 @@ QString slotSumText(int i) {
 }
 
 // Every project row's 30 amounts read one by one as stored amounts are read everywhere (a text with separators or
-// another script's digits as its number, a fraction or a figure past 64 bits as 0) and added per pair, checked.
+// another script's digits as its number, a fraction or a figure past 64 bits as 0) and added per pair, exactly.
 // The database's own sum would read "1,000" as 1 and "۱۲۳" as 0, and a figure stored as 1e20 stops it with its own
 // overflow message.
 bool readPairs(const QSqlDatabase &db, QHash<Key, PairSums> &pairs, QString *error) {
@@ -69,12 +77,7 @@ bool readPairs(const QSqlDatabase &db, QHash<Key, PairSums> &pairs, QString *err
         auto pair = pairs.find(key);
         if (pair == pairs.end()) pair = pairs.insert(key, PairSums{plan, source, id, {}});
         pair->firstId = qMin(pair->firstId, id);
-        for (int i = 0; i < kSums; ++i) {
-            if (!addToAmount(pair->sums[size_t(i)], amountFromVariant(query.value(3 + i)))) {
-                *error = amountPastColumnText(slotSumText(i) + u' ' + pairText(plan, source), true);
-                return false;
-            }
-        }
+        for (int i = 0; i < kSums; ++i) pair->sums[size_t(i)].add(amountFromVariant(query.value(3 + i)));
     }
     if (query.lastError().isValid()) {
         *error = query.lastError().text();
@@ -83,24 +86,29 @@ bool readPairs(const QSqlDatabase &db, QHash<Key, PairSums> &pairs, QString *err
     return true;
 }
 
-// The three totals of a pair's sums, each the sum of its ten slots; nullopt with *error when a slot sum or a total
-// passes what its column holds.
-std::optional<std::array<qint64, 3>> pairTotals(const PairSums &pair, QString *error) {
-    std::array<qint64, 3> totals{};
+// A pair's slot sums and the three totals of them, each the sum of its ten slots; nullopt with *error when a slot
+// sum or a total passes what its column holds.
+std::optional<PlanFigures> pairFigures(const PairSums &pair, QString *error) {
+    PlanFigures figures;
+    std::array<AmountSum, 3> totals;
     for (int i = 0; i < kSums; ++i) {
-        const qint64 sum = pair.sums[size_t(i)];
-        if (!fitsAmountColumn(sum)) {
+        const AmountSum &sum = pair.sums[size_t(i)];
+        if (!sum.fitsColumn()) {
             *error = amountPastColumnText(slotSumText(i) + u' ' + pairText(pair.plan, pair.source), true);
             return std::nullopt;
         }
-        qint64 &total = totals[size_t(i / kSlots)];
-        if (!addToAmount(total, sum) || (i % kSlots == kSlots - 1 && !fitsAmountColumn(total))) {
+        figures.sums[size_t(i)] = qint64(sum.wide());
+        totals[size_t(i / kSlots)].add(sum.wide());
+    }
+    for (int kind = 0; kind < 3; ++kind) {
+        if (!totals[size_t(kind)].fitsColumn()) {
             *error = amountPastColumnText(
-                texts::kRollUpTotal.arg(texts::kindHead(i / kSlots)) + u' ' + pairText(pair.plan, pair.source), true);
+                texts::kRollUpTotal.arg(texts::kindHead(kind)) + u' ' + pairText(pair.plan, pair.source), true);
             return std::nullopt;
         }
+        figures.totals[size_t(kind)] = qint64(totals[size_t(kind)].wide());
     }
-    return totals;
+    return figures;
 }
 
 struct PlanRow {
@@ -141,11 +149,10 @@ bool appendPlanRow(const QSqlDatabase &db, const PairSums &pair, QVariant *newId
     return true;
 }
 
-bool writeSums(QSqlQuery &update, const QVariant &id, const std::array<qint64, kSums> &sums,
-               const std::array<qint64, 3> &totals, QString *error) {
+bool writeSums(QSqlQuery &update, const QVariant &id, const PlanFigures &figures, QString *error) {
     QVariantList values;
-    for (qint64 sum : sums) values << plainAmount(sum);
-    for (qint64 total : totals) values << plainAmount(total);
+    for (qint64 sum : figures.sums) values << plainAmount(sum);
+    for (qint64 total : figures.totals) values << plainAmount(total);
     values << id;
     for (const QVariant &value : std::as_const(values)) update.addBindValue(value);
     if (!update.exec()) {
@@ -187,23 +194,24 @@ RollUpOutcome CreditRollUp::apply(Steps steps) {
     QHash<Key, PairSums> pairs;
     QList<PlanRow> planRows;
     if (!readPairs(m_db, pairs, &error) || !readPlanRows(m_db, planRows, &error)) return RollUpOutcome{.error = error};
+    // The pairs in the order of their first project rows: a refusal names the same pair at every run, and missing
+    // plan rows are appended in that order.
+    QList<const PairSums *> ordered;
+    for (const PairSums &pair : std::as_const(pairs)) ordered.append(&pair);
+    std::sort(ordered.begin(), ordered.end(),
+              [](const PairSums *a, const PairSums *b) { return a->firstId < b->firstId; });
     // Every figure is checked against its column before anything is written.
-    QHash<Key, std::array<qint64, 3>> totals;
-    for (auto pair = pairs.cbegin(); pair != pairs.cend(); ++pair) {
-        const auto pairTotal = pairTotals(*pair, &error);
-        if (!pairTotal) return RollUpOutcome{.error = error};
-        totals.insert(pair.key(), *pairTotal);
+    QHash<Key, PlanFigures> figures;
+    for (const PairSums *pair : std::as_const(ordered)) {
+        const auto pairFigure = pairFigures(*pair, &error);
+        if (!pairFigure) return RollUpOutcome{.error = error};
+        figures.insert(Key::fromValues({pair->plan, pair->source}), *pairFigure);
     }
 
-    // Missing plan rows, in the order of their first project rows.
     QHash<Key, bool> planned;
     for (const PlanRow &row : std::as_const(planRows)) planned.insert(row.pair, true);
-    QList<const PairSums *> missing;
-    for (const PairSums &pair : std::as_const(pairs))
-        if (!planned.contains(Key::fromValues({pair.plan, pair.source}))) missing.append(&pair);
-    std::sort(missing.begin(), missing.end(),
-              [](const PairSums *a, const PairSums *b) { return a->firstId < b->firstId; });
-    for (const PairSums *pair : std::as_const(missing)) {
+    for (const PairSums *pair : std::as_const(ordered)) {
+        if (planned.contains(Key::fromValues({pair->plan, pair->source}))) continue;
         QVariant id;
         if (!appendPlanRow(m_db, *pair, &id, &error)) return RollUpOutcome{.error = error};
         planRows.append({id, Key::fromValues({pair->plan, pair->source})});
@@ -218,13 +226,9 @@ RollUpOutcome CreditRollUp::apply(Steps steps) {
     if (!update.prepare(u"UPDATE %1 SET %2 WHERE %3 = ?"_s.arg(
             db::quoteIdentifier(d, u"sabt_takhsis"_s), assignments.join(u", "_s), db::quoteIdentifier(d, u"ID"_s))))
         return RollUpOutcome{.error = update.lastError().text()};
-    static const std::array<qint64, kSums> kNone{};
     for (const PlanRow &row : std::as_const(planRows)) {
-        const auto found = pairs.constFind(row.pair);
-        const bool projects = found != pairs.constEnd();
-        if (!writeSums(update, row.id, projects ? found->sums : kNone,
-                       projects ? totals.value(row.pair) : std::array<qint64, 3>{}, &error))
-            return RollUpOutcome{.error = error};
+        // A plan row whose pair has no project rows is set to 0.
+        if (!writeSums(update, row.id, figures.value(row.pair), &error)) return RollUpOutcome{.error = error};
         ++out.planRowsWritten;
     }
     return out;

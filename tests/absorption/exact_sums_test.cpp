@@ -250,3 +250,50 @@ TEST_F(ExactSums, ThePaidColumnRefusesARowWhoseChaptersPassTheRangeTogether) {
         << row.error.toStdString();
     EXPECT_TRUE(row.byChapter.isEmpty());
 }
+
+// Several keys past the range are named and listed in the order reports print them, the same in every pass and
+// streamed: whole numbers by their values before texts, dates in century order; never in the order of a hash table
+// or of the read.
+TEST_F(ExactSums, KeysPastTheRangeAreListedInPrintOrder) {
+    const struct {
+        QString column;
+        QStringList keys; // as the lines are stored
+        QStringList listed;
+    } cases[] = {
+        {u"proje"_s,
+         {u"9"_s, u"11"_s, u"B"_s, u"2"_s, u"20"_s, u"A"_s, u"3"_s, u"010"_s, u"1"_s},
+         {u"1"_s, u"2"_s, u"3"_s, u"9"_s, u"010"_s, u"11"_s, u"20"_s, u"A"_s, u"B"_s}},
+        {u"tarikh"_s,
+         {u"01/02/03"_s, u"99/12/29"_s, u"00/01/05"_s, u"95/01/01"_s, u"00/01/04"_s},
+         {u"95/01/01"_s, u"99/12/29"_s, u"00/01/04"_s, u"00/01/05"_s, u"01/02/03"_s}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.column.toStdString());
+        ASSERT_TRUE(QSqlQuery(db).exec(u"DELETE FROM zir_form_sabt_hazina"_s));
+        for (const QString &key : c.keys)
+            for (int line = 0; line < 2; ++line)
+                insertExpenseLine(db, {{u"proje"_s, c.column == u"proje"_s ? key : u"P"_s},
+                                       {u"tarikh"_s, c.column == u"tarikh"_s ? key : u"96/02/01"_s},
+                                       {u"manb"_s, u"1"_s},
+                                       {u"cod"_s, 14},
+                                       {u"mablag"_s, kFiveQuintillion}});
+        QList<Key> listed;
+        QStringList named;
+        for (const QString &key : c.listed) {
+            listed << Key{key};
+            named << u"«%1»"_s.arg(key);
+        }
+        const QString message = u"جمع مبالغ %1 از بزرگترين"_s.arg(named.join(u"، "_s));
+        for (const SumPass &pass : kSumPasses) {
+            SCOPED_TRACE(pass.name);
+            AbsorptionRequest r = shaped(byProject(), pass);
+            r.keyColumns = {c.column};
+            r.edgeColumns.clear();
+            const AbsorptionResult whole = computeAbsorption(db, r);
+            EXPECT_EQ(whole.overflowedKeys(), listed);
+            EXPECT_TRUE(whole.error().startsWith(message)) << whole.error().toStdString();
+            const QString failed = streamAbsorption(db, r, [](const Key &, const KeyFigures &) {});
+            EXPECT_TRUE(failed.startsWith(message)) << failed.toStdString();
+        }
+    }
+}

@@ -1,5 +1,6 @@
 #include "common/amount.h"
 #include "common/money_arithmetic.h"
+#include "sums_in_any_order.h"
 
 #include <gtest/gtest.h>
 #include <limits>
@@ -48,12 +49,18 @@ TEST(Amount, readsDatabaseValuesAndSums) {
     EXPECT_EQ(sumAmounts({"9223372036854775807", "-1", "1"}), std::numeric_limits<qint64>::max());
 }
 
-TEST(Amount, checkedAdditionAndTheColumnsRange) {
-    qint64 sum = 5'000'000'000'000'000'000;
-    EXPECT_FALSE(addToAmount(sum, 5'000'000'000'000'000'000));
-    EXPECT_EQ(sum, 5'000'000'000'000'000'000); // left as it was
-    EXPECT_TRUE(addToAmount(sum, -5'000'000'000'000'000'000));
-    EXPECT_EQ(sum, 0);
+// A sum of amount texts is the same in every order of the texts: its figure, or none past 64 bits.
+TEST(Amount, sumsOfTextsAreTheSameInEveryOrder) {
+    for (const vartash::testing::SumInAnyOrder &c : vartash::testing::sumsInAnyOrder())
+        for (const QList<qint64> &order : vartash::testing::everyOrder(c.terms)) {
+            QStringList texts;
+            for (qint64 term : order) texts << QString::number(term);
+            const auto expected = fitsIn64Bits(c.sum) ? std::optional<qint64>(qint64(c.sum)) : std::nullopt;
+            EXPECT_EQ(sumAmounts(texts), expected) << c.what << ": " << texts.join(u' ').toStdString();
+        }
+}
+
+TEST(Amount, theColumnsRange) {
     EXPECT_TRUE(fitsAmountColumn(999'999'999'999'999'999));
     EXPECT_TRUE(fitsAmountColumn(-999'999'999'999'999'999));
     EXPECT_FALSE(fitsAmountColumn(1'000'000'000'000'000'000));

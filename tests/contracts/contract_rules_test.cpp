@@ -6,6 +6,7 @@
 #include "contracts/contract_lists.h"
 #include "contracts/contract_texts.h"
 #include "contracts_fixture.h"
+#include "sums_in_any_order.h"
 
 using namespace contracts_test;
 using namespace vartash::contracts;
@@ -48,6 +49,18 @@ TEST(ContractTotalsRule, linesAndGrandTotalAsWholeAmounts) {
     EXPECT_EQ(t.line3, 1000000000000000);
     EXPECT_EQ(t.grand, 1000000000000120);
     EXPECT_EQ(plainAmount(t.grand), u"1000000000000120"_s);
+}
+
+// The grand total is the same in every order of the amounts; past 64 bits it stops at the end of the range.
+TEST(ContractTotalsRule, theGrandTotalIsTheSameInEveryOrderOfTheAmounts) {
+    for (const vartash::testing::SumInAnyOrder &c : vartash::testing::sumsInAnyOrder())
+        for (const QList<qint64> &order : vartash::testing::everyOrder(c.terms)) {
+            QStringList texts;
+            for (qint64 term : order) texts << QString::number(term);
+            while (texts.size() < 6) texts << QString();
+            EXPECT_EQ(contractTotals(texts).grand, vartash::clampedTo64Bits(c.sum))
+                << c.what << ": " << texts.join(u' ').toStdString();
+        }
 }
 
 TEST(ExtraWorkRule, warnsOnlyForHandedOverContractsWithExtraWork) {

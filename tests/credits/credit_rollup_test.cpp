@@ -1,10 +1,16 @@
 #include "credits/credit_rollup.h"
 
+#include "credits/credit_texts.h"
+#include "credits/project_agreement/agreement_lookups.h"
 #include "credits_db.h"
+#include "sums_in_any_order.h"
 
 using namespace Qt::StringLiterals;
 using namespace vartash;
 using credits_test::Values;
+using vartash::testing::everyOrder;
+using vartash::testing::SumInAnyOrder;
+using vartash::testing::sumsInAnyOrder;
 
 namespace {
 
@@ -226,6 +232,51 @@ TEST_F(RollUp, aSumPastTheColumnIsRefusedByNameAndNothingIsWritten) {
             EXPECT_TRUE(done.error.contains(part)) << done.error.toStdString();
         EXPECT_EQ(stored(), before);
     }
+}
+
+// The slot sums of a pair's projects, and the distributed totals the agreement window shows for the pair, come to
+// the same figure in every order of the project rows: written or shown when it fits the column, refused by name when
+// it does not, never decided by the row on which a sum passes 64 bits.
+TEST_F(RollUp, aPairsSumsAreTheSameInEveryOrderOfItsProjectRows) {
+    for (const SumInAnyOrder &c : sumsInAnyOrder())
+        for (const QList<qint64> &order : everyOrder(c.terms)) {
+            QStringList terms;
+            for (qint64 term : order) terms << QString::number(term);
+            SCOPED_TRACE(u"%1: %2"_s.arg(QLatin1String(c.what), terms.join(u' ')).toStdString());
+            QSqlQuery clear(db);
+            ASSERT_TRUE(clear.exec(u"DELETE FROM atbar_ablagi"_s) && clear.exec(u"DELETE FROM sabt_takhsis"_s));
+            for (qsizetype i = 0; i < order.size(); ++i)
+                project(QString::number(i + 1), u"12"_s, u"3"_s,
+                        {{u"atbar1"_s, order[i]},
+                         {u"takhsis5"_s, order[i]},
+                         {u"daryafti10"_s, order[i]},
+                         {u"jam_atabr"_s, order[i]},
+                         {u"jam_tajhsis"_s, order[i]},
+                         {u"jam_daryafti"_s, order[i]}});
+            const bool fits = fitsAmountColumn(c.sum);
+
+            QString error;
+            const auto shown = credits::AgreementLookups(db).distributedTotals(u"12"_s, u"3"_s, &error);
+            const credits::RollUpOutcome done = run();
+            if (!fits) {
+                EXPECT_FALSE(shown);
+                EXPECT_TRUE(error.startsWith(u"جمع کل اعتبار پروژه هاي توزيع شده طرح «12» منبع «3» از 18 رقم"_s))
+                    << error.toStdString();
+                EXPECT_FALSE(done.ok());
+                EXPECT_TRUE(done.error.startsWith(u"جمع اعتبار فصل 10100 پروژه هاي طرح «12» منبع «3» از 18 رقم"_s))
+                    << done.error.toStdString();
+                EXPECT_EQ(count(u"sabt_takhsis"_s), 0);
+                continue;
+            }
+            const qint64 sum = qint64(c.sum);
+            ASSERT_TRUE(shown) << error.toStdString();
+            EXPECT_EQ(*shown, (std::array<qint64, 3>{sum, sum, sum}));
+            ASSERT_TRUE(done.ok()) << done.error.toStdString();
+            const QSqlRecord plan = planRow(u"12"_s, u"3"_s);
+            for (const QString &column :
+                 {u"atbar1"_s, u"takhsis5"_s, u"daryafti10"_s, u"jam_atabr"_s, u"jam_tajhsis"_s, u"jam_daryafti"_s})
+                EXPECT_EQ(plan.value(column).toLongLong(), sum) << column.toStdString();
+        }
 }
 
 } // namespace

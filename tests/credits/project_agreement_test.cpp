@@ -378,6 +378,22 @@ TEST_F(Agreement, planTotalsReadStoredTotalsAsWholeNumbersAndRefuseASumPastTheCo
     EXPECT_EQ(rows(u"atbar_ablagi"_s), before);
 }
 
+// A plan's projects paid twice and taken back once: the distributed totals pass 64 bits on the way but fit the
+// column at the end, and the window shows them whole, without a warning.
+TEST_F(Agreement, planTotalsThatPass64BitsOnTheWayAreShownWhole) {
+    const qint64 paid = Q_INT64_C(5000000000000000000), takenBack = Q_INT64_C(-9200000000000000000);
+    for (const auto &[code, amount] :
+         {std::pair{u"103"_s, paid}, std::pair{u"104"_s, paid}, std::pair{u"105"_s, takenBack}})
+        project(code, u"15"_s, u"3"_s,
+                {{u"jam_atabr"_s, amount}, {u"jam_tajhsis"_s, amount}, {u"jam_daryafti"_s, amount}});
+    ProjectAgreementWindow *w = open();
+    key(w, (Qt::SHIFT | Qt::Key_F4).toCombined());
+    ASSERT_EQ(w->recordCursor()->text(u"proje"_s), u"105"_s);
+    for (const QString &total : {u"Edit12"_s, u"Edit10"_s, u"Edit8"_s})
+        EXPECT_EQ(shown(w, total), u"800,000,000,000,000,000"_s) << total.toStdString();
+    EXPECT_TRUE(said.empty());
+}
+
 TEST_F(Agreement, theSheetRendersToPdfWithItsHeadsAndTotal) {
     organisationNamed(u"اداره كل"_s);
     report::ReportDocument printed;

@@ -49,7 +49,7 @@ bool AgreementLookups::keyTaken(const QString &project, const QString &plan, con
 std::optional<std::array<qint64, 3>> AgreementLookups::distributedTotals(const QString &plan, const QString &source,
                                                                          QString *error) const {
     // The pair's few rows, each stored total read as stored amounts are read everywhere ("1,000" is 1000, "۱۲۳" is
-    // 123, a fraction or a figure past 64 bits 0) and added checked: the database's sum would add 0.6 as a fraction
+    // 123, a fraction or a figure past 64 bits 0) and added exactly: the database's sum would add 0.6 as a fraction
     // and read texts by their leading Latin digits.
     const QStringList columns{u"jam_atabr"_s, u"jam_tajhsis"_s, u"jam_daryafti"_s};
     QSqlQuery query(m_db);
@@ -60,22 +60,24 @@ std::optional<std::array<qint64, 3>> AgreementLookups::distributedTotals(const Q
                     {}}
              .exec(m_db, query, error))
         return std::nullopt;
-    std::array<qint64, 3> totals{};
-    const auto tooWide = [&](int i) {
-        if (error)
-            *error = amountPastColumnText(texts::kDistributedTotal.arg(texts::kindHead(i)) + u' ' +
-                                          texts::kRollUpPair.arg(plan, source));
-        return std::nullopt;
-    };
+    // Each total is checked once every row is in, so that the order of the rows never decides it.
+    std::array<AmountSum, 3> sums;
     while (query.next())
-        for (int i = 0; i < 3; ++i)
-            if (!addToAmount(totals[size_t(i)], amountFromVariant(query.value(i)))) return tooWide(i);
+        for (int i = 0; i < 3; ++i) sums[size_t(i)].add(amountFromVariant(query.value(i)));
     if (query.lastError().isValid()) {
         if (error) *error = query.lastError().text();
         return std::nullopt;
     }
-    for (int i = 0; i < 3; ++i)
-        if (!fitsAmountColumn(totals[size_t(i)])) return tooWide(i);
+    std::array<qint64, 3> totals{};
+    for (int i = 0; i < 3; ++i) {
+        if (!sums[size_t(i)].fitsColumn()) {
+            if (error)
+                *error = amountPastColumnText(texts::kDistributedTotal.arg(texts::kindHead(i)) + u' ' +
+                                              texts::kRollUpPair.arg(plan, source));
+            return std::nullopt;
+        }
+        totals[size_t(i)] = qint64(sums[size_t(i)].wide());
+    }
     return totals;
 }
 

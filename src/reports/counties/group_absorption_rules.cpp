@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <array>
 #include <limits>
+#include <tuple>
 
 namespace vartash::reports {
 
@@ -56,13 +57,6 @@ bool stampTable(const QSqlDatabase &db, const QString &table, const QString &cou
 
 QVariant percentValue(const std::optional<qint64> &value) {
     return value ? QVariant(*value) : QVariant();
-}
-
-// sum += value exactly; past 64 bits false, with *error naming the figure and the group.
-bool addTo(qint64 &sum, qint64 value, QStringView figure, qint64 group, QString *error) {
-    const auto total = checkedFigure(AmountSum(sum).add(value), figure, QStringLiteral("گروه %1").arg(group), error);
-    if (total) sum = *total;
-    return total.has_value();
 }
 
 } // namespace
@@ -136,44 +130,38 @@ std::optional<QVector<CountyGroupFigures>> GroupAbsorptionRules::run(const QSqlD
 
     // Per group: credit and allocation in all (a credit row or line without a source still counts for its group) and
     // per source, paid in all and per source; per source, the province's credit and allocation, whatever the group.
-    // A sum of credit rows past the 64-bit range stops the run, naming what it sums.
+    // The sums are kept in 128 bits while the keys come in, in no set order, and each is held to 64 bits only where a
+    // figure uses it, so that the order of the keys never decides a figure or a refusal.
     struct Sums {
-        qint64 credit = 0, allocation = 0, paid = 0;
-        QHash<QString, qint64> creditOf, allocationOf, paidOf;
+        WideAmount credit = 0, allocation = 0, paid = 0;
+        QHash<QString, WideAmount> creditOf, allocationOf, paidOf;
     };
     QHash<qint64, Sums> byGroup;
-    QHash<QString, std::array<qint64, 2>> provinceSums;
-    const auto add = [error](qint64 &sum, qint64 value, const QString &what) {
-        if (!__builtin_add_overflow(sum, value, &sum)) return true;
-        *error = QStringLiteral("جمع مبالغ «%1» از بزرگترين عدد قابل نگهداري بيشتر است؛ مبالغ ثبت شده را بررسي كنيد")
-                     .arg(what);
-        return false;
-    };
+    QHash<QString, std::array<WideAmount, 2>> provinceSums;
     for (auto it = credit->cbegin(); it != credit->cend(); ++it) {
         const absorption::Key &key = it.key();
         const qint64 rowsCredit = it.value()[0], rowsAllocation = it.value()[1];
         if (!key.isNull(1)) {
-            std::array<qint64, 2> &province = provinceSums[key.text(1)];
-            const QString source = QStringLiteral("منبع ") + key.text(1);
-            if (!add(province[0], rowsCredit, source) || !add(province[1], rowsAllocation, source)) return std::nullopt;
+            std::array<WideAmount, 2> &province = provinceSums[key.text(1)];
+            province[0] += rowsCredit;
+            province[1] += rowsAllocation;
         }
         const auto group = key.isNull(0) ? std::nullopt : groupOf(key.text(0));
         if (!group) continue;
         Sums &s = byGroup[*group];
-        const QString name = QStringLiteral("گروه ") + QString::number(*group);
-        if (!add(s.credit, rowsCredit, name) || !add(s.allocation, rowsAllocation, name)) return std::nullopt;
-        if (!key.isNull(1) && (!add(s.creditOf[key.text(1)], rowsCredit, name) ||
-                               !add(s.allocationOf[key.text(1)], rowsAllocation, name)))
-            return std::nullopt;
+        s.credit += rowsCredit;
+        s.allocation += rowsAllocation;
+        if (!key.isNull(1)) {
+            s.creditOf[key.text(1)] += rowsCredit;
+            s.allocationOf[key.text(1)] += rowsAllocation;
+        }
     }
     for (auto it = paid->cbegin(); it != paid->cend(); ++it) {
         const auto group = it.key().isNull(0) ? std::nullopt : groupOf(it.key().text(0));
         if (!group) continue;
         Sums &s = byGroup[*group];
-        if (!addTo(s.paid, it.value(), u"پرداختی", *group, error)) return std::nullopt;
-        if (!it.key().isNull(1) && !addTo(s.paidOf[it.key().text(1)], it.value(),
-                                          QStringLiteral("پرداختی منبع %1").arg(it.key().text(1)), *group, error))
-            return std::nullopt;
+        s.paid += it.value();
+        if (!it.key().isNull(1)) s.paidOf[it.key().text(1)] += it.value();
     }
     // A column's sources together, exactly; held to 64 bits where a figure uses them.
     const auto provinceOf = [&](const QStringList &sources, int column) {
@@ -181,10 +169,10 @@ std::optional<QVector<CountyGroupFigures>> GroupAbsorptionRules::run(const QSqlD
         for (const QString &source : sources) sum.add(provinceSums.value(source)[size_t(column)]);
         return sum.wide(); // held to 64 bits where a figure uses it
     };
-    const auto sumOf = [](const QHash<QString, qint64> &values, const QStringList &sources) {
-        WideAmount sum = 0;
-        for (const QString &source : sources) sum += values.value(source);
-        return sum;
+    const auto sumOf = [](const QHash<QString, WideAmount> &values, const QStringList &sources) {
+        AmountSum sum;
+        for (const QString &source : sources) sum.add(values.value(source));
+        return sum.wide();
     };
 
     const QList<GroupColumn> &cols = columns(report);
@@ -199,10 +187,17 @@ std::optional<QVector<CountyGroupFigures>> GroupAbsorptionRules::run(const QSqlD
                                  QStringLiteral("%1 منابع %2").arg(figure, sources.join(QStringLiteral("، "))),
                                  province ? QStringLiteral("استان") : ofGroup, error);
         };
+        // The group's own figures, as the print heads them; the first that does not fit is the one named.
         GroupFigures f;
-        f.credit = s.credit;
-        f.allocation = report == GroupReport::Cumulative ? s.allocation : 0;
-        f.paid = s.paid;
+        const std::array<std::tuple<qint64 *, WideAmount, QStringView>, 3> own = {
+            {{&f.credit, s.credit, u"اعتبار"},
+             {&f.allocation, report == GroupReport::Cumulative ? s.allocation : 0, u"تخصيص"},
+             {&f.paid, s.paid, u"پرداختی"}}};
+        for (const auto &[into, sum, figure] : own) {
+            const std::optional<qint64> value = checkedFigure(AmountSum(sum), figure, ofGroup, error);
+            if (!value) return std::nullopt;
+            *into = *value;
+        }
         for (const GroupColumn &col : cols) {
             const auto allocation =
                 col.estimated ? held(provinceOf(col.baseSources, 1), u"تخصيص", col.baseSources, true)

@@ -213,22 +213,25 @@ std::optional<QList<CompanyPaymentRow>> CompanyPaymentsRules::compute(const QSql
     };
     qsizetype kept = 0;
     QString lastDate; // of the run being kept
+    // The run's amount is checked once the run is complete, so that the order of its dates never decides it.
+    AmountSum runAmount;
     for (qsizetype i = 0; i <= rows.size(); ++i) {
         if (i < rows.size() && kept > 0 && rows[kept - 1].havala == rows[i].havala) {
-            CompanyPaymentRow &run = rows[kept - 1];
-            if (!addToAmount(run.mablagh_sanad, rows[i].mablagh_sanad)) return refuse(runFigure(run, rows[i].tarikh));
+            runAmount.add(rows[i].mablagh_sanad);
             lastDate = rows[i].tarikh;
             continue;
         }
         // The run before this row is complete.
         if (kept > 0) {
-            const CompanyPaymentRow &run = rows[kept - 1];
-            if (!fitsAmountColumn(run.mablagh_sanad)) return refuse(runFigure(run, lastDate));
+            CompanyPaymentRow &run = rows[kept - 1];
+            if (!runAmount.fitsColumn()) return refuse(runFigure(run, lastDate));
+            run.mablagh_sanad = qint64(runAmount.wide());
             if (unfitProject.contains({run.tarikh, run.havala}))
                 return refuse(texts::kCompanyProjectAmount.arg(run.proje));
         }
         if (i == rows.size()) break;
         lastDate = rows[i].tarikh;
+        runAmount = AmountSum(rows[i].mablagh_sanad);
         if (kept != i) rows[kept] = std::move(rows[i]);
         ++kept;
     }

@@ -108,17 +108,19 @@ bool RawRemittanceRules::isDateColumn(const QString &column) {
 }
 
 SourceKindTotals RawRemittanceRules::sourceKindTotals(const QList<QPair<QString, qint64>> &kindAndAmount) {
-    SourceKindTotals totals;
+    // Each kind's total is checked once all its rows are in, so that the order of the rows never decides it.
+    AmountSum provincial, national, other;
     for (const auto &[kind, amount] : kindAndAmount) {
-        std::optional<qint64> *total = kind == texts::kProvincial     ? &totals.provincial
-                                       : kind == texts::kNational     ? &totals.national
-                                       : kind == texts::kOtherSources ? &totals.other
-                                                                      : nullptr;
-        if (total && *total && !addToAmount(**total, amount)) total->reset();
+        AmountSum *total = kind == texts::kProvincial     ? &provincial
+                           : kind == texts::kNational     ? &national
+                           : kind == texts::kOtherSources ? &other
+                                                          : nullptr;
+        if (total) total->add(amount);
     }
-    for (std::optional<qint64> *total : {&totals.provincial, &totals.national, &totals.other})
-        if (*total && !fitsAmountColumn(**total)) total->reset();
-    return totals;
+    const auto held = [](const AmountSum &sum) {
+        return sum.fitsColumn() ? std::optional<qint64>(qint64(sum.wide())) : std::nullopt;
+    };
+    return SourceKindTotals{held(provincial), held(national), held(other)};
 }
 
 } // namespace vartash::reports::remittances

@@ -5,6 +5,7 @@
 #include "reports/counties/balance_by_chapter_rules.h"
 #include "reports/counties/group_absorption_rules.h"
 #include "reports/counties/monthly_absorption_rules.h"
+#include "sums_in_any_order.h"
 
 #include <functional>
 
@@ -160,4 +161,57 @@ TEST_F(CountyAmountRange, OverallPrintRefusesSumsPast64Bits) {
     EXPECT_TRUE(print.error.isEmpty()) << print.error.toStdString();
     EXPECT_EQ(print.rows.value(0, "pct_provincial").toString(), QStringLiteral("% 900000000000000000000"));
     EXPECT_EQ(BalanceByChapterRules::absorptionText(-kNine, 3), QStringLiteral("% -300000000000000000000"));
+}
+
+// A group's credit and paid over the credit rows and lines of its sources come to the same figure in every order of
+// the sources: written when it fits the county row's column, refused naming what does not fit otherwise (the figure
+// and the group past 64 bits, the column within them), never decided by the source at which a sum passes 64 bits.
+TEST_F(CountyAmountRange, AGroupsSumsAreTheSameInEveryOrderOfItsSources) {
+    const QString x = QStringLiteral("شهر ایکس");
+    for (const vartash::testing::SumInAnyOrder &c : vartash::testing::sumsInAnyOrder())
+        for (const QList<qint64> &order : vartash::testing::everyOrder(c.terms)) {
+            QStringList terms;
+            for (qint64 term : order) terms << QString::number(term);
+            SCOPED_TRACE(QStringLiteral("%1: %2").arg(QLatin1String(c.what), terms.join(u' ')).toStdString());
+            QSqlQuery clear(db);
+            for (const char *table : {"shahr", "atbar_ablagi", "zir_form_sabt_hazina"})
+                ASSERT_TRUE(clear.exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table))));
+            addCounty(1, x, 1, QStringLiteral("گروه یک"));
+            for (qsizetype i = 0; i < order.size(); ++i) {
+                const QString source = QString::number(101 + i); // in no column of the report
+                addCredit(x, source, {{"jam_atabr", order[i]}}, 1);
+                addCountyLine(x, source, 5, order[i], QStringLiteral("10200"), QStringLiteral("93/03/01"), 1);
+            }
+            const QString before = countyRows();
+            QString error;
+            const auto run = GroupAbsorptionRules::run(db, GroupReport::Cumulative, {}, &error);
+            if (fitsAmountColumn(c.sum)) {
+                ASSERT_TRUE(run) << error.toStdString();
+                EXPECT_EQ(countyValue(x, QStringLiteral("fasl_10100")).toLongLong(), qint64(c.sum));
+                EXPECT_EQ(countyValue(x, QStringLiteral("fasl_10300")).toLongLong(), qint64(c.sum));
+                continue;
+            }
+            EXPECT_FALSE(run);
+            expectNamed(error, fitsIn64Bits(c.sum) ? QStringList{QStringLiteral("fasl_10100")}
+                                                   : QStringList{QStringLiteral("اعتبار"), QStringLiteral("گروه 1")});
+            EXPECT_EQ(countyRows(), before);
+        }
+}
+
+// Keys whose sums do not fit are listed in the order the report prints them, the same at every run: groups by
+// their numbers, whatever order the sums come in.
+TEST_F(CountyAmountRange, KeysPast64BitsAreListedInPrintOrder) {
+    const QString x = QStringLiteral("شهر ایکس");
+    addCounty(1, x, 1, QStringLiteral("گروه یک"));
+    for (const qint64 group : {9, 11, 2, 20, 3, 1, 12, 30})
+        for (int line = 0; line < 2; ++line)
+            addCountyLine(x, QStringLiteral("1"), 5, kNine, QStringLiteral("10200"), QStringLiteral("93/03/01"), group);
+    const QString before = countyRows();
+    QString error;
+    EXPECT_FALSE(GroupAbsorptionRules::run(db, GroupReport::Cumulative, {}, &error));
+    EXPECT_TRUE(
+        error.startsWith(QStringLiteral("جمع مبالغ «1 / 1»، «2 / 1»، «3 / 1»، «9 / 1»، «11 / 1»، «12 / 1»، «20 / "
+                                        "1»، «30 / 1» از بزرگترين")))
+        << error.toStdString();
+    EXPECT_EQ(countyRows(), before);
 }

@@ -8,9 +8,13 @@
 #include "reports/remittances/raw_remittance_rules.h"
 #include "reports/remittances/remittance_texts.h"
 #include "reports/remittances/work_balance_rules.h"
+#include "sums_in_any_order.h"
 
 using namespace remittances_test;
 using namespace vartash::reports::remittances;
+using vartash::testing::everyOrder;
+using vartash::testing::SumInAnyOrder;
+using vartash::testing::sumsInAnyOrder;
 
 namespace {
 
@@ -103,8 +107,28 @@ TEST(RawRemittanceTotals, AKindsTotalPastTheColumnIsNoneAndTheOthersStay) {
                                                                           {texts::kOtherSources, k18},
                                                                           {QStringLiteral("ساير"), k9e18}});
     EXPECT_EQ(totals.provincial, std::nullopt);
-    EXPECT_EQ(totals.national, std::nullopt); // past 64 bits on the way
+    EXPECT_EQ(totals.national, std::nullopt);
     EXPECT_EQ(totals.other, k18);
+}
+
+// Each kind's total is the same in every order of its rows, the rows of the kinds and of no kind among one another:
+// its figure, or none past the column's 18 digits.
+TEST(RawRemittanceTotals, AKindsTotalIsTheSameInEveryOrderOfItsRows) {
+    for (const SumInAnyOrder &c : sumsInAnyOrder())
+        for (const QList<qint64> &order : everyOrder(c.terms)) {
+            QList<QPair<QString, qint64>> rows;
+            QStringList terms;
+            for (qint64 term : order) {
+                rows << qMakePair(texts::kProvincial, term) << qMakePair(QStringLiteral("ساير"), term)
+                     << qMakePair(texts::kNational, term) << qMakePair(texts::kOtherSources, term);
+                terms << QString::number(term);
+            }
+            const SourceKindTotals totals = RawRemittanceRules::sourceKindTotals(rows);
+            const auto expected =
+                vartash::fitsAmountColumn(c.sum) ? std::optional<qint64>(qint64(c.sum)) : std::nullopt;
+            for (const std::optional<qint64> &total : {totals.provincial, totals.national, totals.other})
+                EXPECT_EQ(total, expected) << c.what << ": " << terms.join(u' ').toStdString();
+        }
 }
 
 TEST_F(Remittances, SearchTextsBecomeContainsConditionsJoinedByAndWithEveryCharacterLiteral) {
@@ -462,4 +486,37 @@ TEST_F(Remittances, CompanyPaymentsRefuseAFigurePastItsColumnByName) {
             EXPECT_TRUE(error.startsWith(c.refusal + QStringLiteral(" از 18 رقم"))) << error.toStdString();
         }
     }
+}
+
+// A remittance's run over several dates, a payment taken back (code 48) among them, comes to the same figure in every
+// order of its dates: written when it fits the column, refused by name when it does not, never decided by the date
+// on which the run passes 64 bits.
+TEST_F(Remittances, CompanyPaymentsRunIsTheSameInEveryOrderOfItsDates) {
+    const QStringList dates{"93/04/02", "93/04/03", "93/04/04", "93/04/05"};
+    for (const SumInAnyOrder &c : sumsInAnyOrder())
+        for (const QList<qint64> &order : everyOrder(c.terms)) {
+            QStringList terms;
+            for (qint64 term : order) terms << QString::number(term);
+            SCOPED_TRACE(QStringLiteral("%1: %2").arg(QLatin1String(c.what), terms.join(u' ')).toStdString());
+            ASSERT_TRUE(QSqlQuery(db).exec(QStringLiteral("DELETE FROM zir_form_sabt_hazina")));
+            for (qsizetype i = 0; i < order.size(); ++i)
+                line(order[i] < 0 ? 48 : 20, order[i] < 0 ? -order[i] : order[i],
+                     {{"havala", "H"}, {"tarikh", dates[i]}, {"proje", "P"}});
+            QString error;
+            const auto rows = CompanyPaymentsRules::compute(db, "93/04/01", "93/04/30", &error);
+            if (!vartash::fitsAmountColumn(c.sum)) {
+                EXPECT_FALSE(rows);
+                EXPECT_TRUE(error.startsWith(
+                    texts::kCompanyRemittanceOverDates.arg("H", dates.first(), dates[order.size() - 1]) +
+                    QStringLiteral(" از 18 رقم")))
+                    << error.toStdString();
+                continue;
+            }
+            ASSERT_TRUE(rows) << error.toStdString();
+            ASSERT_EQ(rows->size(), 1);
+            EXPECT_EQ(rows->first().mablagh_sanad, qint64(c.sum));
+            EXPECT_EQ(rows->first().mablagh_proje, qint64(c.sum));
+            ASSERT_TRUE(CompanyPaymentsRules::store(db, *rows, &error)) << error.toStdString();
+            EXPECT_EQ(value("SELECT mablagh_sanad FROM havale").toLongLong(), qint64(c.sum));
+        }
 }
