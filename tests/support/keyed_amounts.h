@@ -21,16 +21,18 @@ struct KeyedAmount {
     std::optional<qint64> stored;
 };
 
-inline const QList<KeyedAmount> kKeyedAmounts{{"01,234", std::nullopt}, {"00,500", std::nullopt},
-                                              {"۰۱٬۲۳۴", std::nullopt}, {"1,234", 1234},
-                                              {"01234", 1234},          {"۱۲۳۴۵", 12345},
+inline const QList<KeyedAmount> kKeyedAmounts{{"01,234", std::nullopt},
+                                              {"00,500", std::nullopt},
+                                              {"۰۱٬۲۳۴", std::nullopt},
+                                              {"1,234", 1234},
+                                              {"01234", 1234},
+                                              {"۱۲۳۴۵", 12345},
                                               {"0", 0}};
 
 // The message refusing a keyed amount in the box or column named `name`: the text as typed and the leading-zero
 // reason, the only reason the table's refused cases have.
 inline QString leadingZeroRefusal(const QString &name, const QString &typed) {
-    return ui::texts::kAmountRefusedInField.arg(name, typed,
-                                                amountRefusalText(TypedAmount::Refusal::ZeroFirstGroup));
+    return ui::texts::kAmountRefusedInField.arg(name, typed, amountRefusalText(TypedAmount::Refusal::ZeroFirstGroup));
 }
 
 // What typing a keyed amount and saving left: the number stored and no word about the text, or the text refused by
