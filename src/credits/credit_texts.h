@@ -29,6 +29,11 @@ inline const QString kDistributedTotal = QStringLiteral("جمع کل %1 پروژ
 inline QString kindHead(int kind) {
     return kind == 0 ? kHeadCredit : kind == 1 ? kHeadAllocation : kHeadReceived;
 }
+// An amount box of the chapter grid named in messages: its kind's head and the chapter code (two chapters share a
+// title).
+inline QString slotAmountTitle(int kind, const QString &chapterCode) {
+    return QStringLiteral("%1 فصل %2").arg(kindHead(kind), chapterCode);
+}
 // Stamp labels.
 inline const QString kStampUser = QStringLiteral("ثبت شده توسط :");
 inline const QString kStampDate = QStringLiteral("تاريخ ثبت :");

@@ -97,6 +97,8 @@ inline const QString kIncompleteLine = QStringLiteral("لطفا اطلاعات �
 inline const QString kSplitCodeRefused = QStringLiteral("كد سرفصل سطر %1 («%2») عدد نيست؛ پرداخت ثبت نشد");
 // A split line whose amount cannot be taken exactly. %1 the line, %2 the text, %3 why.
 inline const QString kSplitAmountRefused = QStringLiteral("مبلغ سطر %1 («%2») پذيرفته نشد؛ %3. پرداخت ثبت نشد");
+// A split line's amount box named in messages, as the refusal above names it. %1 the line.
+inline const QString kSplitAmountName = QStringLiteral("مبلغ سطر %1");
 
 // The deposit wording offered for heading 36, naming the social-security organisation's current account. %1 the account.
 inline const QString kSocialSecurityDeposit = QStringLiteral("واريز به حساب جاري شماره %1 سازمان تامين اجتماعي");

@@ -86,17 +86,16 @@ QString AmountEdit::fieldTitle() const {
             if (auto *label = qobject_cast<QLabel *>(form->labelForField(self)))
                 return fieldTitleFromLabel(label->text());
         }
-        // In a grid of fields the caption is the nearest label before the box in its row.
+        // In a grid of fields the caption is the label right before the box in its row; a label further off
+        // belongs to another box, whose name would send the user to the wrong one.
         for (QGridLayout *grid : holder->findChildren<QGridLayout *>()) {
             const int index = grid->indexOf(self);
             if (index < 0) continue;
             int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
             grid->getItemPosition(index, &row, &column, &rowSpan, &columnSpan);
-            for (int c = column - 1; c >= 0; --c) {
-                QLayoutItem *item = grid->itemAtPosition(row, c);
-                if (auto *label = qobject_cast<QLabel *>(item ? item->widget() : nullptr))
-                    return fieldTitleFromLabel(label->text());
-            }
+            QLayoutItem *item = column > 0 ? grid->itemAtPosition(row, column - 1) : nullptr;
+            if (auto *label = qobject_cast<QLabel *>(item ? item->widget() : nullptr))
+                return fieldTitleFromLabel(label->text());
         }
     }
     return fieldTitleFromLabel(accessibleName());
@@ -159,18 +158,20 @@ std::optional<QString> AmountEdit::shownForm(const QString &typed) {
             inFraction = true;
             fraction.append(u'.');
         } else if (value >= 0) {
-            if (inFraction) {
-                fraction.append(QChar(u'0' + value));
-            } else {
-                if (digits == u"0") digits.clear(); // no leading zeros
-                digits.append(QChar(u'0' + value));
-            }
+            (inFraction ? fraction : digits).append(QChar(u'0' + value));
         }
     }
-    QString shown = groupThousands(digits);
-    if (shown.isEmpty()) shown = QStringLiteral("0");
-    if (typed.trimmed().startsWith(u'-') && !(shown == u"0" && fraction.isEmpty())) shown.prepend(u'-');
-    return shown + fraction;
+    // A 0 before other digits is never dropped: taken away as the next digit is typed, it would turn "01,234" (a
+    // decimal comma the rule refuses) into 1,234. Such a text is shown as the user typed it, without the box's
+    // separators (its digits in Latin), and read by the rule as it stands.
+    if (digits.size() > 1 && digits.front() == u'0') {
+        QString asTyped;
+        for (QChar c : QStringView(typed).trimmed())
+            asTyped.append(digitValue(c) >= 0 ? QChar(u'0' + digitValue(c)) : c);
+        return asTyped;
+    }
+    const QStringView sign = QStringView(typed).trimmed().left(1);
+    return (sign == u"-" || sign == u"+" ? sign.toString() : QString()) + groupThousands(digits) + fraction;
 }
 
 void AmountEdit::trackSeparators(const QString &text) {

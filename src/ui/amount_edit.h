@@ -39,8 +39,9 @@ public:
     void setFieldTitle(const QString &title) { m_fieldTitle = title; }
     QString fieldTitle() const;
 
-    // How the box shows a text that reads as an amount: Latin digits grouped by thousands, "-" in front, and a
-    // zero fraction kept while typing. Nullopt for a text that does not read as one.
+    // How the box shows a text that reads as an amount: Latin digits grouped by thousands, the sign typed in front,
+    // and a zero fraction kept while typing; a text with a 0 before other digits as typed (its digits in Latin),
+    // without the box's separators. Nullopt for a text that does not read as one.
     static std::optional<QString> shownForm(const QString &typed);
 
 signals:

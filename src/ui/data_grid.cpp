@@ -52,10 +52,9 @@ public:
             return;
         }
         auto *line = qobject_cast<QLineEdit *>(editor);
-        if (line && isWholeNumberCell(index)) {
-            writeNumberCell(qobject_cast<QWidget *>(parent()), model, index, line->text());
+        if (line &&
+            writeTypedCell(qobject_cast<QWidget *>(parent()), model, index, line->text()) != CellTyping::NotTyped)
             return;
-        }
         QStyledItemDelegate::setModelData(editor, model, index);
     }
 

@@ -23,9 +23,12 @@ struct GridColumn {
     QString field;
     QString title;
     QString amountFormat = {};
-    int width = -1;           // pixels; -1 leaves the view's choice
-    QStringList choices = {}; // typed cells offer these texts only (a pick list)
-    bool masked = false;      // shown as stars and never sorted by (passwords kept readable for a printout)
+    int width = -1;            // pixels; -1 leaves the view's choice
+    QStringList choices = {};  // typed cells offer these texts only (a pick list)
+    bool masked = false;       // shown as stars and never sorted by (passwords kept readable for a printout)
+    bool typedDate = false;    // typed cells are Persian dates, read and refused as every date box reads them
+    QString messageTitle = {}; // the column's name in messages where its title alone does not tell it apart (a
+                               // heading over several columns); empty: the title
 };
 
 // The role under which a model that titles its own headers gives a column's field name.
@@ -41,6 +44,8 @@ public:
     int columnOfField(const QString &field) const;
     // The pick-list texts of a model column (empty for free text).
     QStringList choicesOf(int column) const;
+    // The listed column shown in a model column; null for a column the list does not name.
+    const GridColumn *gridColumn(int column) const { return columnFor(column); }
     QVariant data(const QModelIndex &index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 

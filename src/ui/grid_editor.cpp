@@ -9,20 +9,24 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QScopedValueRollback>
 #include <QStyledItemDelegate>
 
 #include <functional>
 
 namespace vartash::ui {
 
-namespace {
-
 // Cell editors that report Enter to the grid, and refuse a text that is no whole number in a numeric column
-// (the database would otherwise keep it as text in one engine and refuse it in the other).
-class CellDelegate : public QStyledItemDelegate {
+// (the database would otherwise keep it as text in one engine and refuse it in the other) or no date in a date
+// column. A refused text stays in its open editor, so the user corrects what he typed.
+class GridEditor::CellDelegate : public QStyledItemDelegate {
 public:
     CellDelegate(GridEditor *grid, std::function<void(QWidget *)> created, std::function<void()> enter)
         : QStyledItemDelegate(grid), m_grid(grid), m_created(std::move(created)), m_enter(std::move(enter)) {}
+
+    // Whether the text last handed over from an editor was refused.
+    bool refused() const { return m_refused; }
+    void forgetRefusal() { m_refused = false; }
 
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
                           const QModelIndex &index) const override {
@@ -37,10 +41,9 @@ public:
 
     void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override {
         auto *line = qobject_cast<QLineEdit *>(editor);
-        if (line && isWholeNumberCell(index))
-            writeNumberCell(m_grid, model, index, line->text());
-        else
-            QStyledItemDelegate::setModelData(editor, model, index);
+        const CellTyping typing = line ? writeTypedCell(m_grid, model, index, line->text()) : CellTyping::NotTyped;
+        m_refused = typing == CellTyping::Refused;
+        if (typing == CellTyping::NotTyped) QStyledItemDelegate::setModelData(editor, model, index);
     }
 
     bool eventFilter(QObject *object, QEvent *event) override {
@@ -48,7 +51,9 @@ public:
             const int key = static_cast<QKeyEvent *>(event)->key();
             if (key == Qt::Key_Return || key == Qt::Key_Enter) {
                 auto *editor = qobject_cast<QWidget *>(object);
+                m_refused = false;
                 emit commitData(editor);
+                if (m_refused) return true; // the refused text stays, and the chain with it
                 emit closeEditor(editor, QAbstractItemDelegate::NoHint);
                 m_enter();
                 return true;
@@ -61,9 +66,8 @@ private:
     GridEditor *m_grid;
     std::function<void(QWidget *)> m_created;
     std::function<void()> m_enter;
+    mutable bool m_refused = false;
 };
-
-} // namespace
 
 GridEditor::GridEditor(QWidget *parent) : QTableView(parent), m_columnsModel(new GridColumnsModel(this)) {
     setObjectName(QStringLiteral("DBGrid1"));
@@ -72,13 +76,17 @@ GridEditor::GridEditor(QWidget *parent) : QTableView(parent), m_columnsModel(new
     setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |
                     QAbstractItemView::EditKeyPressed);
     verticalHeader()->setDefaultSectionSize(22);
-    setItemDelegate(new CellDelegate(
-        this, [this](QWidget *editor) { m_openEditor = editor; }, [this] { emit enterPressed(currentField()); }));
+    m_delegate = new CellDelegate(
+        this, [this](QWidget *editor) { m_openEditor = editor; }, [this] { emit enterPressed(currentField()); });
+    setItemDelegate(m_delegate);
     setModel(m_columnsModel);
     keepColumnsWideEnough(this);
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex &current) {
         // The cursor follows the grid; a refused move (a pending row that cannot be stored) puts the grid back.
         if (!m_cursor || !current.isValid() || current.row() == m_cursor->position()) return;
+        // A move can read the rows anew (a blank new row left behind goes): the grid then stands on the column the
+        // user chose again, where his typing goes.
+        QScopedValueRollback chosen(m_chosenColumn, current.column());
         if (!m_cursor->moveTo(current.row())) followCursorRow();
     });
     connect(m_columnsModel, &QAbstractItemModel::modelReset, this, [this] {
@@ -134,17 +142,24 @@ void GridEditor::focusField(const QString &field) {
     if (column < 0 || !m_cursor) return;
     const int row = m_cursor->position();
     if (row < 0 || row >= m_columnsModel->rowCount()) return;
-    commitCell();
+    if (!commitCell(Refused::Kept)) return;
     setCurrentIndex(m_columnsModel->index(row, column));
     setFocus(Qt::OtherFocusReason);
 }
 
-void GridEditor::commitCell() {
-    if (state() != QAbstractItemView::EditingState || !m_openEditor) return;
+bool GridEditor::commitCell(Refused refused) {
+    if (state() != QAbstractItemView::EditingState || !m_openEditor) return true;
     QWidget *editor = m_openEditor;
-    m_openEditor = nullptr;
+    m_delegate->forgetRefusal();
     commitData(editor);
+    const bool taken = !m_delegate->refused();
+    if (!taken && refused == Refused::Kept) {
+        editor->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
+    m_openEditor = nullptr;
     closeEditor(editor, QAbstractItemDelegate::NoHint);
+    return taken;
 }
 
 void GridEditor::keyPressEvent(QKeyEvent *event) {
@@ -158,7 +173,7 @@ void GridEditor::keyPressEvent(QKeyEvent *event) {
         (key == Qt::Key_Down && m_cursor && m_cursor->state() == db::RecordCursor::State::Browse && m_cursor->atLast());
     if (m_appendKeys && m_editable && m_cursor && startsRow && event->modifiers() == Qt::NoModifier) {
         const QString field = currentField();
-        commitCell();
+        if (!commitCell(Refused::Kept)) return;
         if (m_cursor->append()) focusField(field.isEmpty() && !m_columns.isEmpty() ? m_columns.first().field : field);
         return;
     }
@@ -169,7 +184,7 @@ void GridEditor::followCursorRow() {
     if (!m_cursor) return;
     const int row = m_cursor->position();
     if (row < 0 || row >= m_columnsModel->rowCount() || row == currentIndex().row()) return;
-    int column = currentIndex().isValid() ? currentIndex().column() : -1;
+    int column = m_chosenColumn >= 0 ? m_chosenColumn : currentIndex().isValid() ? currentIndex().column() : -1;
     if (column < 0 || isColumnHidden(column)) {
         column = 0;
         while (column < m_columnsModel->columnCount() && isColumnHidden(column)) ++column;

@@ -35,8 +35,14 @@ public:
     QString currentField() const;
     // Makes the given column of the current row current (typing then goes into it).
     void focusField(const QString &field);
-    // Writes an open cell editor into the cursor's edit buffer and closes it.
-    void commitCell();
+    // What becomes of a cell's text that is refused when it is written.
+    enum class Refused {
+        Dropped, // the editor closes and the cell keeps its value, as a move away from the cell leaves it
+        Kept,    // the editor stays open with the text, its cell current and the keyboard in it (a save stops there)
+    };
+    // Writes an open cell editor into the cursor's edit buffer and closes it; false when its text was refused (the
+    // message shown).
+    bool commitCell(Refused refused = Refused::Dropped);
 
 signals:
     // Enter or Return in a cell, with or without an open editor; the typed text is already in the buffer.
@@ -46,12 +52,15 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    class CellDelegate;
     void followCursorRow();
     QPointer<db::RecordCursor> m_cursor;
     CursorTableModel *m_model = nullptr;
     GridColumnsModel *m_columnsModel;
     QList<GridColumn> m_columns;
     QPointer<QWidget> m_openEditor;
+    CellDelegate *m_delegate;
+    int m_chosenColumn = -1; // the column of a cell the user made current, while the cursor moves there
     QList<QMetaObject::Connection> m_cursorConnections;
     bool m_editable = true;
     bool m_appendKeys = false;

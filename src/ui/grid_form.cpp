@@ -33,7 +33,7 @@ GridForm::GridForm(WindowContext context, const QString &table, QWidget *parent)
     m_rights.insert(Command::Delete, RightsRequest{Right::Delete, RightsVariant::Common});
 
     // Every store of a typed row, also the ones the cursor makes when the user moves on, runs the save path.
-    m_cursor->setSaveHandler([this](RecordCursor &) { return runSave() == SaveOutcome::Saved; });
+    m_cursor->setSaveHandler([this](RecordCursor &) { return runSave(false) == SaveOutcome::Saved; });
     connect(m_cursor, &RecordCursor::errorOccurred, this,
             [this](const QString &message) { showWarning(this, message); });
     connect(m_cursor, &RecordCursor::stateChanged, this, [this] { announceMode(); });
@@ -199,13 +199,15 @@ void GridForm::reject() {
 // ---------------------------------------------------------------- the save path
 
 SaveOutcome GridForm::save() {
-    return runSave();
+    return runSave(true);
 }
 
-SaveOutcome GridForm::runSave() {
+SaveOutcome GridForm::runSave(bool explicitSave) {
     if (m_saving || !m_cursor->isOpen() || isReadOnly()) return SaveOutcome::Refused;
-    // A cell still being typed in belongs to the row that is saved.
-    m_grid->commitCell();
+    // A cell still being typed in belongs to the row that is saved. A text it refuses stops a save the user asked
+    // for where it stands; a store on the way to another row goes on without it, as leaving the cell would.
+    if (!m_grid->commitCell(explicitSave ? GridEditor::Refused::Kept : GridEditor::Refused::Dropped) && explicitSave)
+        return SaveOutcome::Refused;
     const bool pending =
         m_cursor->state() == RecordCursor::State::Insert || m_cursor->state() == RecordCursor::State::Edit;
     if (!pending) return SaveOutcome::Saved;

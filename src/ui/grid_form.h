@@ -187,7 +187,8 @@ protected:
     void closeTable();
 
 private:
-    SaveOutcome runSave();
+    // `explicitSave`: the user's own save (F2, the end of a row), not a store the cursor makes on a move.
+    SaveOutcome runSave(bool explicitSave);
     bool takeNextCode(const QSqlDatabase &db, QString *error);
     void runDefault(Command command);
     void announceMode();

@@ -36,7 +36,8 @@ inline const QString kPendingEditDropped = QStringLiteral("تغييرات ركو
 inline const QString kTextTooLong = QStringLiteral("«%1» بيش از %2 حرف نمي پذيرد");
 // Told when a field that must be filled is empty; %1 the field.
 inline const QString kFieldRequired = QStringLiteral("«%1» وارد نشده است");
-// Told when an amount box holds a text it cannot take exactly; %1 the field, %2 the text, %3 why.
+// Told when an amount box, or a grid cell of amounts or dates, holds a text it cannot take exactly; %1 the field,
+// %2 the text, %3 why.
 inline const QString kAmountRefusedInField = QStringLiteral("«%1»: «%2» پذيرفته نشد؛ %3");
 // The same for a box without a name; %1 the text, %2 why.
 inline const QString kAmountRefused = QStringLiteral("مبلغ «%1» پذيرفته نشد؛ %2");

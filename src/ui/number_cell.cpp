@@ -1,6 +1,7 @@
 #include "ui/number_cell.h"
 
 #include "common/amount.h"
+#include "common/typed_date.h"
 #include "db/record_cursor.h"
 #include "db/schema.h"
 #include "ui/cursor_table_model.h"
@@ -33,29 +34,45 @@ int digitsOf(const db::Column &column) {
     if (column.type == db::ColumnType::Decimal && column.width > 0) return qMin(column.width, 18);
     return 18;
 }
+
+// The column as the grid shows it; null outside a grid with a column list.
+const GridColumn *shownColumn(const QModelIndex &index) {
+    const auto *columns = qobject_cast<const GridColumnsModel *>(index.model());
+    return columns ? columns->gridColumn(index.column()) : nullptr;
+}
 } // namespace
 
-bool isWholeNumberCell(const QModelIndex &index) {
+CellTyping writeTypedCell(QWidget *messageParent, QAbstractItemModel *model, const QModelIndex &index,
+                          const QString &typed) {
+    const GridColumn *shown = shownColumn(index);
     const db::Column *column = cellColumn(index);
-    return column && isWholeNumber(*column);
-}
-
-bool writeNumberCell(QWidget *messageParent, QAbstractItemModel *model, const QModelIndex &index,
-                     const QString &typed) {
-    const db::Column *column = cellColumn(index);
-    if (!column) return false;
+    const bool date = shown && shown->typedDate;
+    if (!date && !(column && isWholeNumber(*column))) return CellTyping::NotTyped;
     const QString text = typed.trimmed();
-    if (text.isEmpty()) return model->setData(index, QVariant(), Qt::EditRole);
-    // Signs stay as the grids have always taken them; fractions, letters and overlong figures are refused.
-    const int digits = digitsOf(*column);
-    const TypedAmount number = readTypedAmount(text, {.negativeAllowed = true, .maxDigits = digits});
-    if (!number.ok()) {
-        const QString title = model->headerData(index.column(), Qt::Horizontal, Qt::DisplayRole).toString();
-        showWarning(messageParent,
-                    texts::kAmountRefusedInField.arg(title, text, amountRefusalText(number.refusal, digits)));
-        return false;
+    const auto written = [&](const QVariant &value) {
+        model->setData(index, value, Qt::EditRole);
+        return CellTyping::Written;
+    };
+    if (text.isEmpty()) return written(QVariant());
+    QString why;
+    QVariant value;
+    if (date) {
+        const TypedDate read = readTypedDate(text);
+        if (read.ok()) value = read.stored;
+        why = read.check.message.trimmed();
+    } else {
+        // Signs stay as the grids have always taken them; fractions, letters and overlong figures are refused.
+        const int digits = digitsOf(*column);
+        const TypedAmount number = readTypedAmount(text, {.negativeAllowed = true, .maxDigits = digits});
+        if (number.ok()) value = QString::number(*number.value);
+        why = amountRefusalText(number.refusal, digits);
     }
-    return model->setData(index, QString::number(*number.value), Qt::EditRole);
+    if (value.isValid()) return written(value);
+    const QString title = shown && !shown->messageTitle.isEmpty()
+                              ? shown->messageTitle
+                              : model->headerData(index.column(), Qt::Horizontal, Qt::DisplayRole).toString();
+    showWarning(messageParent, texts::kAmountRefusedInField.arg(title, text, why));
+    return CellTyping::Refused;
 }
 
 } // namespace vartash::ui

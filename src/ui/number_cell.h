@@ -1,5 +1,6 @@
-// A text typed into a grid cell of a whole-number column is written only when it reads exactly as a number the
-// column holds; otherwise the cell keeps its value and the user is told why, naming the column.
+// A text typed into a grid cell of a whole-number column, or of a column the grid reads as dates, is written only
+// when it reads exactly as a value the column holds; otherwise the cell keeps its value and the user is told why,
+// naming the column.
 #pragma once
 
 #include <QModelIndex>
@@ -18,11 +19,16 @@ namespace vartash::ui {
 // another model or an unknown table or column.
 const db::Column *cellColumn(const QModelIndex &index);
 
-// The whole-number column of the record cursor behind a grid cell (through the grid's column proxy); false for a
-// cell of any other column or model, which the caller writes as it always has.
-bool isWholeNumberCell(const QModelIndex &index);
-// Writes `typed` into the cell of a whole-number column: empty text as null, a number as its plain text; true when
-// written. A refused text shows its message over `messageParent` and writes nothing.
-bool writeNumberCell(QWidget *messageParent, QAbstractItemModel *model, const QModelIndex &index, const QString &typed);
+enum class CellTyping {
+    NotTyped, // a cell of another column: the caller writes it as it always has
+    Written,  // handed to the model
+    Refused,  // its message shown, nothing written
+};
+
+// Writes `typed` into a cell of a whole-number column (empty text as null, a number as its plain text) or of a
+// date column (empty text as null, a date in its stored form "yy/mm/dd", read as every date box reads it). A text
+// the column cannot take exactly is refused with its message over `messageParent`, naming the column.
+CellTyping writeTypedCell(QWidget *messageParent, QAbstractItemModel *model, const QModelIndex &index,
+                          const QString &typed);
 
 } // namespace vartash::ui

@@ -135,7 +135,7 @@ void RecordForm::connectCursor() {
 }
 
 void RecordForm::bindField(QWidget *editor, const QString &column, const FieldOptions &options) {
-    if (!editor) return;
+    if (!editor || editor == m_writingEditor) return;
     m_bindings.append(Binding{editor, column, options});
     if (auto *amount = qobject_cast<AmountEdit *>(editor); amount && m_titles.contains(column))
         amount->setFieldTitle(fieldTitle(column));
@@ -202,7 +202,10 @@ QGridLayout *RecordForm::buildFields(const QList<FieldShape> &fields) {
         }
         }
         editor->setObjectName(fieldShape.objectName);
-        if (!fieldShape.label.isEmpty()) m_titles.insert(fieldShape.column, fieldTitleFromLabel(fieldShape.label));
+        if (!fieldShape.title.isEmpty())
+            m_titles.insert(fieldShape.column, fieldShape.title);
+        else if (!fieldShape.label.isEmpty())
+            m_titles.insert(fieldShape.column, fieldTitleFromLabel(fieldShape.label));
         if (fieldShape.besideThePrevious && row >= 0) {
             grid->addWidget(editor, row, ++column);
         } else {
@@ -290,12 +293,15 @@ void RecordForm::writeField(const Binding &binding) {
     // Showing a row must not start an edit; only a real change reaches the buffer.
     if (sameValue(value, m_cursor->value(binding.column))) return;
     QScopedValueRollback loading(m_loading, true);
+    // The first key typed into an empty table starts a new row, which the fields then show: the box typed into keeps
+    // what was typed, which goes into the new row.
+    QScopedValueRollback writing(m_writingEditor, binding.editor.data());
     m_cursor->setValue(binding.column, value);
 }
 
 void RecordForm::loadField(const Binding &binding) {
     QWidget *editor = binding.editor;
-    if (!editor) return;
+    if (!editor || editor == m_writingEditor) return;
     const bool onRow = m_cursor && m_cursor->isOpen() &&
                        (m_cursor->position() >= 0 || m_cursor->state() == RecordCursor::State::Insert);
     const QVariant value = onRow ? m_cursor->value(binding.column) : QVariant();

@@ -76,6 +76,7 @@ struct FieldShape {
     bool required = false;          // an empty value stops the save with a message naming the field
     QStringList choices = {};       // Pick: the texts offered
     bool besideThePrevious = false; // shown in the previous field's row, after it, without a label of its own
+    QString title = {}; // the field's name in messages where its label alone does not tell it apart; default: label
     QString checkedText = QStringLiteral("True"); // Check: the texts it writes
     QString uncheckedText = QStringLiteral("False");
 };
@@ -318,6 +319,7 @@ private:
     Mode m_mode = Mode::View;
     bool m_readOnly = false;
     bool m_loading = false;
+    QWidget *m_writingEditor = nullptr; // the box whose text is being written into the row
     bool m_saving = false;
     bool m_stayInEditAfterSave = false;
     bool m_pleaseWaitOnSave = false;

@@ -2,9 +2,11 @@
 #include "contracts/register/contract_register_window.h"
 #include "contracts/contract_texts.h"
 #include "contracts_fixture.h"
+#include "keyed_amounts.h"
 #include "report/report_layout.h"
 #include "report/report_template.h"
 #include "ui/app_style.h"
+#include "ui/amount_edit.h"
 #include "ui/kit_texts.h"
 #include "ui/print_report.h"
 #include "ui/search_window.h"
@@ -221,6 +223,31 @@ TEST_F(RegisterWindow, totalsFollowEachKeystrokeAndExtraWorkOnAHandedOverContrac
     EXPECT_EQ(catcher.texts().first(), texts::kExtraWorkWarning);
     EXPECT_EQ(stored(second, u"jam_kol"_s).toString(), u"1000000000000000"_s);
     EXPECT_EQ(stored(second, u"jam_kol1"_s).toString(), u"999999999999995"_s);
+}
+
+// A contract amount and the extra work beside it keep every key typed, a 0 before other digits too: the amount rule
+// stores the text as its number or refuses it, naming the box typed in, with nothing stored.
+TEST_F(RegisterWindow, amountsTypedKeyByKeyAreStoredOrRefusedByTheBoxesOwnNames) {
+    open();
+    ModalCatcher catcher;
+    const QString supplement = ui::fieldTitleFromLabel(texts::kLabelSupplement1);
+    const struct {
+        QString box, column, name;
+    } boxes[] = {{u"DBEdit47"_s, u"m_1peyman2"_s, supplement},
+                 {u"DBEdit49"_s, u"azafekar2"_s, ui::fieldTitleFromLabel(texts::kLabelExtraWork) + u' ' + supplement}};
+    for (const auto &box : boxes) {
+        for (const vartash::testing::KeyedAmount &c : vartash::testing::kKeyedAmounts) {
+            const QString typed = QString::fromUtf8(c.typed);
+            SCOPED_TRACE((box.box + u' ' + typed).toStdString());
+            const QVariant before = stored(first, box.column);
+            QApplication::setActiveWindow(window); // after a message, as the user finds it
+            if (window->mode() == ui::RecordForm::Mode::View) QTest::keyClick(window, Qt::Key_F6);
+            typeInto(box.box, typed);
+            catcher.seen.clear();
+            QTest::keyClick(window, Qt::Key_F2);
+            vartash::testing::expectKeyedOutcome(c, box.name, catcher.texts(), before, stored(first, box.column));
+        }
+    }
 }
 
 TEST_F(RegisterWindow, restrictedUserMayChangeOnlyTheStatusPart) {

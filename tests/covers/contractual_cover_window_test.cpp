@@ -2,6 +2,7 @@
 #include "common/amount.h"
 #include "common/amount_words.h"
 #include "cover_fixture.h"
+#include "keyed_amounts.h"
 #include "covers/contractual/contractual_cover_window.h"
 #include "covers/clearance/clearance_window.h"
 #include "covers/contractual/cover_texts.h"
@@ -452,6 +453,29 @@ TEST_F(CoverWindowTest, ATypedTreasuryBondIsTakenAsTypedOrRefusedWithTheReason) 
         EXPECT_TRUE(catcher.seen.isEmpty()) << catcher.texts().join(u'|').toStdString();
         EXPECT_EQ(window->sheets()->amount(u"10vajh_zaman_asnad"_s), c.bond);
         EXPECT_EQ(window->sheets()->amount(u"10vaj_zaman"_s), 1000000 - c.bond);
+    }
+}
+
+// A deduction and a treasury-bond part beside it keep every key typed, a 0 before other digits too: the amount rule
+// stores the text as its number or refuses it, naming the box typed in (the bond part by its own name, not the
+// deduction's beside it), with nothing stored.
+TEST_F(CoverWindowTest, AmountsTypedKeyByKeyAreStoredOrRefusedByTheBoxesOwnNames) {
+    const qint64 id = editSheetWithRetention();
+    ui::testing::ModalCatcher catcher;
+    const struct {
+        QString column, name;
+    } boxes[] = {{u"5malyat"_s, u"3% ماليات"_s}, {u"10vajh_zaman_asnad"_s, u"10% وجه الضمان اسناد خزانه"_s}};
+    for (const auto &box : boxes) {
+        for (const vartash::testing::KeyedAmount &c : vartash::testing::kKeyedAmounts) {
+            const QString typed = QString::fromUtf8(c.typed);
+            SCOPED_TRACE((box.column + u' ' + typed).toStdString());
+            const QVariant before = stored(id, box.column);
+            retype(box.column, typed);
+            catcher.seen.clear();
+            key(Qt::Key_F2);
+            vartash::testing::expectKeyedOutcome(c, box.name, catcher.texts(), before, stored(id, box.column));
+            if (window->isLocked()) QTest::mouseClick(w<QPushButton>(u"editButton"_s), Qt::LeftButton);
+        }
     }
 }
 

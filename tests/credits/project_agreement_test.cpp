@@ -5,6 +5,7 @@
 #include "credits/project_agreement/project_agreement_window.h"
 
 #include "credit_window_fixture.h"
+#include "keyed_amounts.h"
 #include "db/record_cursor.h"
 #include "report/report_export.h"
 #include "report/report_layout.h"
@@ -235,6 +236,30 @@ TEST_F(Agreement, aCreditTotalPastTheRangeIsShownExactlyAndRefusesTheSave) {
     EXPECT_TRUE(said.back().contains(texts::kColCreditTotal) && said.back().contains(u"9,999,999,999,999,999,990"_s))
         << said.back().toStdString();
     EXPECT_EQ(rows(u"atbar_ablagi"_s, u"proje = '101'"_s).value(0).value(u"jam_atabr"_s), stored);
+}
+
+// The credit, allocation and received of a chapter keep every key typed, a 0 before other digits too: the amount
+// rule stores the text as its number or refuses it, naming which of the three and which chapter, with nothing stored.
+TEST_F(Agreement, amountsTypedKeyByKeyAreStoredOrRefusedByTheBoxesOwnNames) {
+    ProjectAgreementWindow *w = open();
+    ui::testing::ModalCatcher catcher;
+    const auto stored = [this](const QString &column) {
+        return rows(u"atbar_ablagi"_s, u"proje = '101'"_s).value(0).value(column);
+    };
+    for (int kind = 0; kind < 3; ++kind) {
+        const QString column = QStringList{u"atbar4"_s, u"takhsis4"_s, u"daryafti4"_s}.at(kind);
+        for (const vartash::testing::KeyedAmount &c : vartash::testing::kKeyedAmounts) {
+            const QString typed = QString::fromUtf8(c.typed);
+            SCOPED_TRACE((column + u' ' + typed).toStdString());
+            const QVariant before = stored(column);
+            if (w->mode() == ui::RecordForm::Mode::View) key(w, Qt::Key_F6);
+            type(w, column, typed);
+            catcher.seen.clear();
+            key(w, Qt::Key_F2);
+            vartash::testing::expectKeyedOutcome(c, texts::kindHead(kind) + u" فصل 20100"_s, catcher.texts(), before,
+                                                 stored(column));
+        }
+    }
 }
 
 TEST_F(Agreement, upAndDownWalkTheKeyFieldsAndTheColumnsOfAmounts) {

@@ -10,6 +10,7 @@
 #include "expenses/flagged_party.h"
 #include "expenses/tracking/tracking_texts.h"
 #include "expenses_fixture.h"
+#include "keyed_amounts.h"
 #include "ui/app_style.h"
 #include "ui/kit_texts.h"
 
@@ -389,6 +390,47 @@ TEST_F(ExpenseEntryWindowTest, SplitCodesReadPersianDigitsAndAnUnreadableSplitRe
     ASSERT_TRUE(q.exec("SELECT cod FROM zir_form_sabt_hazina WHERE mablag = 200000"));
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.value(0).toDouble(), 12.0);
+}
+
+// The line's amount and a split line's amount keep every key typed, a 0 before other digits too: the amount rule
+// stores the text as its number or refuses it, naming the box, and nothing of the payment is written.
+TEST_F(ExpenseEntryWindowTest, AmountsTypedKeyByKeyAreStoredOrRefusedByName) {
+    ModalCatcher catcher;
+    QWidget *w = openEntry();
+    const auto amounts = [this] {
+        QStringList out;
+        QSqlQuery q(perYear);
+        q.exec("SELECT mablag FROM zir_form_sabt_hazina ORDER BY ID");
+        while (q.next()) out << q.value(0).toString();
+        return out;
+    };
+    const QString reason = amountRefusalText(TypedAmount::Refusal::ZeroFirstGroup);
+    for (const bool split : {false, true}) {
+        for (const vartash::testing::KeyedAmount &c : vartash::testing::kKeyedAmounts) {
+            const QString typed = QString::fromUtf8(c.typed);
+            SCOPED_TRACE((typed + (split ? " in a split line" : "")).toStdString());
+            const QStringList before = amounts();
+            catcher.seen.clear();
+            typeLine(w, "960715", split ? "1000" : typed);
+            if (split) {
+                type(w, "Edit10", "12");
+                type(w, "Edit7", typed);
+            }
+            press(w, Qt::Key_F2);
+            if (c.stored) {
+                EXPECT_TRUE(catcher.seen.isEmpty()) << catcher.texts().join("|").toStdString();
+                const QStringList added =
+                    split ? QStringList{"1000", QString::number(*c.stored)} : QStringList{QString::number(*c.stored)};
+                EXPECT_EQ(amounts(), before + added);
+            } else {
+                // A split line is quoted as its box shows it (digits in Latin), the line's amount as typed.
+                EXPECT_EQ(catcher.texts(),
+                          QStringList{split ? entry_texts::kSplitAmountRefused.arg("1", text(w, "Edit7"), reason)
+                                            : vartash::testing::leadingZeroRefusal("مبلغ", typed)});
+                EXPECT_EQ(amounts(), before);
+            }
+        }
+    }
 }
 
 TEST_F(ExpenseEntryWindowTest, AFourDigitYearIsReadAsThatYearAndAnImpossibleDateIsNeverAnother) {

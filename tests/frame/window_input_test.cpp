@@ -4,6 +4,7 @@
 #include "app/program_windows.h"
 #include "startup_support.h"
 
+#include "common/amount.h"
 #include "db/connections.h"
 #include "db/sample_data.h"
 #include "ui/amount_edit.h"
@@ -98,6 +99,28 @@ protected:
         ASSERT_TRUE(db::loadSampleData(*env.session.databases, &error)) << error.toStdString();
     }
 
+    // Opens every registered window a user types into, a record form put into "edit", and hands it to `work`, which
+    // leaves it closed or hidden.
+    void forEachWindowOpenForTyping(const std::function<void(const QString &, QWidget *)> &work) {
+        for (const QString &name : registry.registeredNames()) {
+            if (name == QLatin1String("TForm1")) continue; // the main window has no boxes and fills the screen
+            // The sign-in window opened on its own leaves nobody signed in; the next window finds the clerk again.
+            if (!env.session.user.signedIn) {
+                ASSERT_TRUE(env.signInAs(kClerk, QStringLiteral("p1")));
+            }
+            QWidget *window = registry.window(name);
+            ASSERT_NE(window, nullptr) << name.toStdString();
+            // A report that runs by itself has no box, and once shown it computes and writes on its own timer, which
+            // would fire while a later window is driven: it is not opened at all.
+            if (qobject_cast<ui::SelfRunningReport *>(window)) continue;
+            if (registry.open(name) < 0 || !window->isVisible()) continue;
+            if (auto *form = qobject_cast<ui::RecordForm *>(window);
+                form && form->isAvailable(ui::RecordForm::Command::Edit))
+                form->run(ui::RecordForm::Command::Edit);
+            work(name, window);
+        }
+    }
+
     FrameEnvironment env;
     ui::WindowRegistry registry;
 };
@@ -106,26 +129,12 @@ TEST_F(ProgramWindows, aWheelOverAnyBoxNotBeingEditedChangesNoShownValueAndNoSto
     ModalCatcher catcher; // greetings are answered; a question on leaving is answered "save", the worst case
     catcher.questionAnswer = QMessageBox::Yes;
     int turned = 0;
-    for (const QString &name : registry.registeredNames()) {
-        if (name == QLatin1String("TForm1")) continue; // the main window has no boxes and fills the screen
-        // The sign-in window opened on its own leaves nobody signed in; the next window finds the clerk again.
-        if (!env.session.user.signedIn) {
-            ASSERT_TRUE(env.signInAs(kClerk, QStringLiteral("p1")));
-        }
-        QWidget *window = registry.window(name);
-        ASSERT_NE(window, nullptr) << name.toStdString();
-        // A report that runs by itself has no box, and once shown it computes and writes on its own timer, which would
-        // fire while a later window is under the wheel: it is not opened at all.
-        if (qobject_cast<ui::SelfRunningReport *>(window)) continue;
-        if (registry.open(name) < 0 || !window->isVisible()) continue;
-        // The boxes stand editable, as after "edit": a wheel must not change them even then.
-        if (auto *form = qobject_cast<ui::RecordForm *>(window);
-            form && form->isAvailable(ui::RecordForm::Command::Edit))
-            form->run(ui::RecordForm::Command::Edit);
+    // The boxes stand editable, as after "edit": a wheel must not change them even then.
+    forEachWindowOpenForTyping([&](const QString &name, QWidget *window) {
         const QList<QWidget *> boxes = wheelBoxes(window);
         if (boxes.isEmpty()) { // nothing a wheel could change (a notice, a report that runs and writes as it opens)
             window->hide();
-            continue;
+            return;
         }
         QCoreApplication::processEvents(); // what the window runs as it opens is done first
         const QMap<QString, QString> before = storedRows(*env.session.databases);
@@ -143,8 +152,42 @@ TEST_F(ProgramWindows, aWheelOverAnyBoxNotBeingEditedChangesNoShownValueAndNoSto
         QCoreApplication::processEvents();
         const QStringList changed = changedTables(before, storedRows(*env.session.databases));
         EXPECT_TRUE(changed.isEmpty()) << name.toStdString() << " wrote " << changed.join(u", ").toStdString();
-    }
+    });
     EXPECT_GT(turned, 40);
+}
+
+// Every amount box a user can type into, in every window, keeps each key typed, a 0 before other digits too, so the
+// amount rule refuses "01,234" with its reason; and each has a name of its own in its window, the name its refusal
+// gives, so the message never sends the user to another box.
+TEST_F(ProgramWindows, everyAmountBoxKeepsAZeroTypedFirstAndIsRefusedByItsOwnName) {
+    ModalCatcher catcher; // greetings are answered; a question on leaving drops what is pending
+    catcher.questionAnswer = QMessageBox::No;
+    const QString typed = QStringLiteral("01,234");
+    const QString reason = amountRefusalText(TypedAmount::Refusal::ZeroFirstGroup);
+    int boxes = 0;
+    forEachWindowOpenForTyping([&](const QString &name, QWidget *window) {
+        QCoreApplication::processEvents();
+        QMap<QString, QString> named; // a name given to a box of this window, and the box
+        for (ui::AmountEdit *box : window->findChildren<ui::AmountEdit *>()) {
+            if (box->window() != window || !box->isEnabled() || box->isReadOnly()) continue;
+            const std::string where = name.toStdString() + "." + box->objectName().toStdString();
+            const QString title = box->fieldTitle();
+            EXPECT_FALSE(title.isEmpty()) << where;
+            EXPECT_FALSE(named.contains(title))
+                << where << " and " << named.value(title).toStdString() << " are both named " << title.toStdString();
+            named.insert(title, box->objectName());
+            const QString before = box->text();
+            box->selectAll();
+            ui::testing::typeText(box, typed);
+            EXPECT_EQ(box->text(), typed) << where;
+            EXPECT_EQ(box->refusal(), reason) << where;
+            box->setText(before);
+            ++boxes;
+        }
+        window->close();
+        QCoreApplication::processEvents();
+    });
+    EXPECT_GT(boxes, 200);
 }
 
 // Clicks a button of a modal window once its loop runs, then hands the window that came up to `check`, and closes

@@ -3,6 +3,7 @@
 #include "notifications/distribution/distribution_sums.h"
 #include "notifications/distribution/distribution_window.h"
 #include "notifications/notification_texts.h"
+#include "keyed_amounts.h"
 #include "notifications_fixture.h"
 #include "report/report_export.h"
 #include "report/report_layout.h"
@@ -250,6 +251,36 @@ TEST_F(Distribution, ATypedAmountIsStoredAsItsNumberOrRefusedWithTheRowUnchanged
     press(window, Qt::Key_F3);
     EXPECT_EQ(window->rows()->identity().toLongLong(), first);
     EXPECT_EQ(rowCount(), 2);
+}
+
+// In both windows an amount typed key by key keeps every character, a 0 before other digits too: the amount rule
+// stores it as its number or refuses it, naming the cell, with nothing stored.
+TEST_F(Distribution, AnAmountTypedKeyByKeyInEitherWindowIsStoredOrRefusedByTheCellsName) {
+    const qint64 allocation = insert(QStringLiteral("tozie_tarh_takhsis"),
+                                     {{"barname", QStringLiteral("1301")}, {"manb", QStringLiteral("2")}});
+    const QString cellTitle = texts::kCellTitle.arg(texts::kCountyCaption.arg(1), QStringLiteral("10100"));
+    for (const auto &[name, table, id] :
+         {std::tuple{kCreditDistributionWindow, u"tozie_tarh"_s, first},
+          std::tuple{kAllocationDistributionWindow, u"tozie_tarh_takhsis"_s, allocation}}) {
+        DistributionWindow *window = open(name);
+        ASSERT_EQ(window->rows()->identity().toLongLong(), id);
+        for (const vartash::testing::KeyedAmount &c : vartash::testing::kKeyedAmounts) {
+            const QString typed = QString::fromUtf8(c.typed);
+            SCOPED_TRACE((name + u' ' + typed).toStdString());
+            const QMap<QString, QString> before = storedRow(table, id);
+            modals.seen.clear();
+            type(window, countyCellName(1, 0), typed);
+            press(window, Qt::Key_F2);
+            if (c.stored) {
+                EXPECT_TRUE(modals.texts().isEmpty()) << modals.texts().join(u'|').toStdString();
+                EXPECT_EQ(storedRow(table, id).value(u"shahr01_10100"_s), u"integer:"_s + QString::number(*c.stored));
+            } else {
+                EXPECT_EQ(modals.texts(), QStringList{vartash::testing::leadingZeroRefusal(cellTitle, typed)});
+                EXPECT_EQ(storedRow(table, id), before);
+            }
+        }
+        press(window, Qt::Key_Escape);
+    }
 }
 
 TEST_F(Distribution, FindAndLocateOrCreateNeverStoreTheBlankRow) {

@@ -1,4 +1,5 @@
 // The notification register as a user works it: the three lookups, the Enter chain, saves, totals and deletes.
+#include "common/typed_date.h"
 #include "notifications/notification_texts.h"
 #include "notifications/register/notification_window.h"
 #include "notifications_fixture.h"
@@ -235,6 +236,16 @@ TEST_F(NotificationRegister, ATypedAmountIsStoredAsItsNumberOrRefusedWithTheRowU
             QMap<QString, QString> expected = storedRow(QStringLiteral("zir_form_ablagh"), id);
             modals.seen.clear();
             handedOver ? enterCell(typed) : typeCell(typed);
+            if (!handedOver && !c.stored) {
+                // A refused text stays in its cell, with the keyboard, until the user drops it.
+                window->activateWindow();
+                ASSERT_TRUE(QTest::qWaitForWindowActive(window, 500));
+                auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+                ASSERT_TRUE(editor && window->grid()->isAncestorOf(editor));
+                EXPECT_EQ(editor->text(), typed);
+                EXPECT_EQ(window->grid()->currentField(), QStringLiteral("atbar_fasl_aval"));
+                QTest::keyClick(editor, Qt::Key_Escape);
+            }
             for (int step = 0; step < 5; ++step) QTest::keyClick(window->grid(), Qt::Key_Return);
             if (c.stored) {
                 EXPECT_TRUE(modals.texts().isEmpty()) << modals.texts().join(u'|').toStdString();
@@ -246,8 +257,7 @@ TEST_F(NotificationRegister, ATypedAmountIsStoredAsItsNumberOrRefusedWithTheRowU
                 EXPECT_EQ(boxes().at(0), formatAmount(*c.stored, u"#,##0"));
             } else {
                 ASSERT_FALSE(modals.texts().isEmpty());
-                EXPECT_TRUE(modals.texts().first().contains(handedOver ? title : texts::kFirst))
-                    << modals.texts().first().toStdString();
+                EXPECT_TRUE(modals.texts().first().contains(title)) << modals.texts().first().toStdString();
                 EXPECT_TRUE(modals.texts().first().contains(u"«"_s + typed + u"»"_s));
                 window->rows()->cancel();
             }
@@ -311,4 +321,93 @@ TEST_F(NotificationRegister, SumsPastTheirColumnsOr64BitsAreRefused) {
     for (const QString &part : {u"جمع دريافتي فصل هفتم"_s, u"18,000,000,000,000,000,000"_s})
         EXPECT_TRUE(modals.texts().first().contains(part)) << modals.texts().first().toStdString();
     EXPECT_EQ(boxes(), QStringList(8, QString()));
+}
+
+// The register driven as a user drives it: a click on a cell puts the keyboard there, a refused text stays where it
+// was typed with no new row offered, Esc drops it, and a date cell takes dates only, by the rule of every date box.
+TEST_F(NotificationRegister, ARefusedCellKeepsItsTextAndAClickedCellTakesTheKeys) {
+    for (const char *number : {"N-1", "N-2"})
+        insert(QStringLiteral("zir_form_ablagh"), {{"tarh", QStringLiteral("1301")},
+                                                   {"manb", QStringLiteral("2")},
+                                                   {"proje", QStringLiteral("P1")},
+                                                   {"tarikh", QStringLiteral("05/01/10")},
+                                                   {"ablagh", QString::fromLatin1(number)},
+                                                   {"atbar_fasl_dovom", 20}});
+    choose();
+    ui::GridEditor *grid = window->grid();
+    const auto click = [grid](int row, const QString &field) {
+        const int column = static_cast<ui::GridColumnsModel *>(grid->model())->columnOfField(field);
+        const QModelIndex cell = grid->model()->index(row, column);
+        grid->scrollTo(cell);
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, grid->visualRect(cell).center());
+    };
+    const auto keys = [](const QString &typed) {
+        for (QChar c : typed) ui::testing::typeText(QApplication::focusWidget(), QString(c));
+    };
+    const auto openEditor = [this, grid]() -> QLineEdit * {
+        // The window active again after a message, as the user finds it.
+        window->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window, 500));
+        auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        return editor && grid->isAncestorOf(editor) ? editor : nullptr;
+    };
+    const auto stored = [this](const QString &column) {
+        return value(u"SELECT %1 FROM zir_form_ablagh WHERE ablagh = 'N-2'"_s.arg(column)).toString();
+    };
+    const QString received = texts::kHeadReceived + u' ' + texts::kHeadChapter + u' ' + texts::kSecond;
+
+    // A decimal comma in the received «فصل دوم» of row 2, then F2: refused by the column's half.
+    click(1, u"daryafti_fasl_dovom"_s);
+    keys(u"0,500"_s);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+    EXPECT_EQ(modals.texts(), QStringList{ui::texts::kAmountRefusedInField.arg(
+                                  received, u"0,500"_s, amountRefusalText(TypedAmount::Refusal::ZeroFirstGroup))});
+    QLineEdit *editor = openEditor();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->text(), u"0,500"_s);
+    EXPECT_EQ(grid->currentIndex().row(), 1);
+    EXPECT_EQ(grid->currentField(), u"daryafti_fasl_dovom"_s);
+    EXPECT_NE(window->rows()->state(), db::RecordCursor::State::Insert); // no new row offered
+    EXPECT_EQ(window->rows()->position(), 1);
+
+    // Esc drops the text; a click on the other half's «فصل دوم» takes the keys there.
+    QTest::keyClick(editor, Qt::Key_Escape);
+    EXPECT_EQ(openEditor(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), grid);
+    click(1, u"atbar_fasl_dovom"_s);
+    keys(u"750"_s);
+    ASSERT_NE(openEditor(), nullptr);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+    EXPECT_EQ(modals.texts().size(), 1);
+    EXPECT_EQ(stored(u"atbar_fasl_dovom"_s), u"750"_s);
+    EXPECT_EQ(stored(u"tarikh"_s), u"05/01/10"_s);
+    EXPECT_EQ(stored(u"jam_atbar"_s), u"750"_s);
+
+    // The save offered a blank row 3; a click back on row 2 drops it and the keys still go to the cell clicked.
+    ASSERT_EQ(window->rows()->state(), db::RecordCursor::State::Insert);
+    click(1, u"daryafti_fasl_dovom"_s);
+    keys(u"1,250"_s);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+    EXPECT_EQ(modals.texts().size(), 1);
+    EXPECT_EQ(stored(u"daryafti_fasl_dovom"_s), u"1250"_s);
+    EXPECT_EQ(stored(u"tarikh"_s), u"05/01/10"_s);
+
+    // The date cell reads dates only: a figure is refused by the column's name and nothing is stored; a date with its
+    // four-digit year is stored in its stored form.
+    click(1, u"tarikh"_s);
+    keys(u"0,500"_s);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+    ASSERT_EQ(modals.texts().size(), 2);
+    EXPECT_EQ(modals.texts().last(),
+              ui::texts::kAmountRefusedInField.arg(texts::kHeadDate, u"0,500"_s,
+                                                   readTypedDate(u"0,500"_s).check.message.trimmed()));
+    ASSERT_NE(openEditor(), nullptr);
+    EXPECT_EQ(openEditor()->text(), u"0,500"_s);
+    EXPECT_EQ(stored(u"tarikh"_s), u"05/01/10"_s);
+    openEditor()->selectAll();
+    keys(u"1405/02/03"_s);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+    EXPECT_EQ(modals.texts().size(), 2);
+    EXPECT_EQ(stored(u"tarikh"_s), u"05/02/03"_s);
+    EXPECT_EQ(rows(QStringLiteral("zir_form_ablagh")).size(), 2);
 }

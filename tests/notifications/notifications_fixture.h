@@ -52,7 +52,9 @@ inline const QList<TypedAmountCase> kTypedAmountCases{{"1000", 1000},
                                                       {"۱,۲۳۴۵", std::nullopt},
                                                       {"1٬2345", std::nullopt},
                                                       {"7 7", std::nullopt},
-                                                      {"0,500", std::nullopt}};
+                                                      {"0,500", std::nullopt},
+                                                      {"01,234", std::nullopt},
+                                                      {"00,500", std::nullopt}};
 
 class NotificationsDb : public ::testing::Test {
 protected:

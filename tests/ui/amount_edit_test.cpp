@@ -1,4 +1,5 @@
 // An amount box takes a text exactly or refuses it, however the text arrives: typed, pasted or set by code.
+#include "keyed_amounts.h"
 #include "ui/amount_edit.h"
 #include "ui_test_support.h"
 
@@ -85,6 +86,8 @@ TEST(AmountEdit, eachTextIsTakenExactlyOrRefusedAsItStandsWhateverWayItCameIn) {
         {QStringLiteral(" 1234 "), 1234},
         // A first group that starts with 0 would read a decimal comma a thousand times too large.
         {QStringLiteral("0,500"), std::nullopt},
+        {QStringLiteral("01,234"), std::nullopt},
+        {QStringLiteral("00,500"), std::nullopt},
     };
     for (const Case &c : cases) {
         for (Arrival arrival : {Arrival::Typed, Arrival::Pasted, Arrival::SetByCode}) {
@@ -106,6 +109,35 @@ TEST(AmountEdit, eachTextIsTakenExactlyOrRefusedAsItStandsWhateverWayItCameIn) {
             }
         }
     }
+}
+
+// Each key typed stays where it was typed, a 0 before other digits too; the rule then takes the text or refuses it,
+// naming the box, with the reason of the text as typed.
+TEST(AmountEdit, everyCharacterTypedIsKeptAndTheRuleDecides) {
+    for (const vartash::testing::KeyedAmount &c : vartash::testing::kKeyedAmounts) {
+        const QString typed = QString::fromUtf8(c.typed);
+        SCOPED_TRACE(typed.toStdString());
+        QWidget window;
+        auto *edit = new AmountEdit(&window);
+        edit->setFieldTitle(QStringLiteral("مبلغ"));
+        for (qsizetype keys = 1; keys <= typed.size(); ++keys) {
+            typeText(edit, typed.mid(keys - 1, 1));
+            EXPECT_EQ(comparable(edit->text()), comparable(typed.left(keys))) << edit->text().toStdString();
+        }
+        EXPECT_EQ(edit->tryAmount(), c.stored);
+        ModalCatcher catcher;
+        EXPECT_EQ(edit->checkAmount(), c.stored.has_value());
+        if (c.stored)
+            EXPECT_TRUE(catcher.texts().isEmpty());
+        else
+            EXPECT_EQ(catcher.texts(),
+                      QStringList{vartash::testing::leadingZeroRefusal(QStringLiteral("مبلغ"), typed)});
+    }
+    // A sign typed before a 0 stays too: where negatives are off the rule refuses it.
+    AmountEdit edit;
+    typeText(&edit, QStringLiteral("-0"));
+    EXPECT_EQ(edit.text(), QStringLiteral("-0"));
+    EXPECT_FALSE(edit.hasValidAmount());
 }
 
 TEST(AmountEdit, aValueSetByTheProgramGoesThroughTheSameCheck) {

@@ -47,7 +47,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, AmountTyping,
                                            TypedAmount{"۱۲۳۴۵", false, "12,345", 12345}, // Persian keyboard digits
                                            TypedAmount{"٤٥٦٧", false, "4,567", 4567},    // Arabic-Indic digits
                                            TypedAmount{"12a3", false, "12a3", 0}, // refused as typed, never read as 123
-                                           TypedAmount{"0012", false, "12", 12}, TypedAmount{"0", false, "0", 0},
+                                           // zeros typed first stay; the rule reads the text as it stands
+                                           TypedAmount{"0012", false, "0012", 12}, TypedAmount{"0", false, "0", 0},
                                            TypedAmount{"", false, "", 0}, TypedAmount{"-5000", false, "-5,000", 0},
                                            TypedAmount{"-5000", true, "-5,000", -5000},
                                            // the nineteenth digit is kept and refused, never cut away

@@ -102,6 +102,7 @@ public:
         setEnterChain({name, date, credit1, credit2});
     }
 
+    using RecordForm::setMode;
     bool refuseValidation = false;
     int saves = 0;
     QLineEdit *name, *code, *total;
@@ -397,6 +398,27 @@ TEST_F(RecordFormTest, aRefusedAmountStopsF2NamingTheFieldAndLeavesTheStoredValu
     EXPECT_TRUE(catcher.seen.isEmpty()) << catcher.texts().join("|").toStdString();
     EXPECT_EQ(row(1).value("atbar1").toLongLong(), 2500);
     EXPECT_EQ(row(1).value("jam").toLongLong(), 4500);
+}
+
+// A form open for typing over an empty table: the first key typed starts a new row and stays in its box, a 0 as
+// much as any other character, so the amount rule reads what was typed.
+TEST_F(RecordFormTest, theFirstKeyTypedIntoAnEmptyTableStaysInItsBox) {
+    QSqlQuery(db).exec(QStringLiteral("DELETE FROM rows"));
+    ASSERT_TRUE(cursor->refresh());
+    window->setMode(RecordForm::Mode::Edit);
+    window->credit1->setFocus();
+    typeText(window->credit1, QStringLiteral("0"));
+    EXPECT_EQ(window->credit1->text(), QStringLiteral("0"));
+    EXPECT_EQ(cursor->state(), db::RecordCursor::State::Insert);
+    typeText(window->credit1, QStringLiteral("1,234"));
+    EXPECT_EQ(window->credit1->text(), QStringLiteral("01,234"));
+    EXPECT_FALSE(window->credit1->hasValidAmount());
+    retype(window->credit1, QStringLiteral("750"));
+    key(Qt::Key_F2);
+    ASSERT_EQ(rowCount(), 1);
+    QSqlQuery stored(QStringLiteral("SELECT atbar1 FROM rows"), db);
+    ASSERT_TRUE(stored.next());
+    EXPECT_EQ(stored.value(0).toLongLong(), 750);
 }
 
 TEST_F(RecordFormTest, runningTotalFollowsEveryChangeAndIsSavedWithTheRow) {

@@ -210,13 +210,18 @@ void ContractRegisterWindow::buildWindow() {
                           .kind = kind,
                           .editable = editable};
     };
-    const auto beside = [](const char *name, const char *column, bool editable = true,
-                           FieldKind kind = FieldKind::Text) {
+    const auto beside = [](const char *name, const char *column, bool editable = true, FieldKind kind = FieldKind::Text,
+                           const QString &title = {}) {
         return FieldShape{.objectName = QString::fromLatin1(name),
                           .column = QString::fromLatin1(column),
                           .kind = kind,
                           .editable = editable,
-                          .besideThePrevious = true};
+                          .besideThePrevious = true,
+                          .title = title};
+    };
+    // The extra work beside each contract amount is named in messages with the amount it belongs to.
+    const auto extraWork = [](const QString &amountLabel) {
+        return ui::fieldTitleFromLabel(texts::kLabelExtraWork) + u" "_s + ui::fieldTitleFromLabel(amountLabel);
     };
     const FieldKind A = FieldKind::Amount;
     QGridLayout *right = buildFields({
@@ -263,12 +268,21 @@ void ContractRegisterWindow::buildWindow() {
                    .choices = {QString(), texts::kFullyPaid}},
         t("DBEdit56", "mizan_motalebat", texts::kLabelClaims, A),
         t("DBEdit44", "m_1peyman", texts::kLabelInitial, A),
-        beside("DBEdit45", "azafekar", true, A),
+        beside("DBEdit45", "azafekar", true, A, extraWork(texts::kLabelInitial)),
         t("DBEdit47", "m_1peyman2", texts::kLabelSupplement1, A),
-        beside("DBEdit49", "azafekar2", true, A),
+        beside("DBEdit49", "azafekar2", true, A, extraWork(texts::kLabelSupplement1)),
         t("DBEdit48", "m_1peyman3", texts::kLabelSupplement2, A),
-        beside("DBEdit50", "azafekar3", true, A),
+        beside("DBEdit50", "azafekar3", true, A, extraWork(texts::kLabelSupplement2)),
     });
+    // Each extra work box has its own label, so it is not taken for the contract amount beside it.
+    for (const char *name : {"DBEdit45", "DBEdit49", "DBEdit50"}) {
+        QWidget *box = findChild<QWidget *>(QString::fromLatin1(name));
+        int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
+        left->getItemPosition(left->indexOf(box), &row, &column, &rowSpan, &columnSpan);
+        left->removeWidget(box);
+        left->addWidget(new QLabel(texts::kLabelExtraWork, this), row, column);
+        left->addWidget(box, row, column + 1);
+    }
 
     // The key boxes stand where the bound key boxes stand while a new row's key is typed.
     const auto keyBox = [this](const QString &name, QGridLayout *layout, const QString &over) {

@@ -166,6 +166,7 @@ QWidget *ContractualCoverWindow::field(const QString &column, bool amount) {
     if (amount) {
         auto *a = new ui::AmountEdit(this);
         a->setNegativeAllowed(true);
+        if (texts::kAmountNames.contains(column)) a->setFieldTitle(texts::kAmountNames.value(column));
         edit = a;
     } else {
         edit = new QLineEdit(this);

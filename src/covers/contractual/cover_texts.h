@@ -127,6 +127,23 @@ inline const QHash<QString, QString> kColumnLabels = {
     {QStringLiteral("sod"), QStringLiteral("جبران تاخیر")},
 };
 
+// The names in messages of the amount boxes whose label does not tell them apart: none shown, or one they share.
+inline const QHash<QString, QString> kAmountNames = {
+    {QStringLiteral("afzode_3"), QStringLiteral("ارزش افزوده 3%")},
+    {QStringLiteral("afzode_4"), QStringLiteral("ارزش افزوده 4%")},
+    {QStringLiteral("afzode2"), QStringLiteral("ارزش افزوده 5%")},
+    {QStringLiteral("afzode_6"), QStringLiteral("ارزش افزوده 6%")},
+    {QStringLiteral("afzode_8"), QStringLiteral("ارزش افزوده 8%")},
+    {QStringLiteral("afzode_9"), QStringLiteral("ارزش افزوده 9%")},
+    {QStringLiteral("10vajh_zaman_asnad"), QStringLiteral("10% وجه الضمان اسناد خزانه")},
+    {QStringLiteral("5vajh_zaman_asnad"), QStringLiteral("5% وجه الضمان اسناد خزانه")},
+    {QStringLiteral("6beme_asnad"), QStringLiteral("6/6% بيمه اسناد خزانه")},
+    {QStringLiteral("bedehi2"), QStringLiteral("بدهي 2")},
+    {QStringLiteral("bedehi3"), QStringLiteral("بدهي 3")},
+    {QStringLiteral("mablagh_1_havale"), QStringLiteral("مبلغ منبع 1")},
+    {QStringLiteral("mablagh_2_havale"), QStringLiteral("مبلغ منبع 2")},
+};
+
 // Shown when a treasury-bond part is not a whole amount.
 inline const QString kNotAnAmount = QStringLiteral("مبلغ وارد شده عدد صحيح نيست");
 inline const QString kPrintCaption = QStringLiteral("روكش پيماني");

@@ -201,6 +201,7 @@ void ProjectAgreementWindow::buildLayout() {
             auto *amount = new ui::AmountEdit(this);
             const QString column = slotColumn(kind, chapter.slot);
             amount->setObjectName(column);
+            amount->setFieldTitle(texts::slotAmountTitle(kind, chapter.code));
             if (chapter.slot % 2 == 0) amount->setProperty("band", true);
             bindField(amount, column);
             amount->installEventFilter(this);

@@ -214,7 +214,9 @@ void ExpenseEntryWindow::buildSplits() {
         SplitFields &split = m_splits[i];
         split.code = new QLineEdit(this);
         split.title = new QLineEdit(this);
-        split.amount = new ui::AmountEdit(this);
+        auto *amount = new ui::AmountEdit(this);
+        amount->setFieldTitle(entry_texts::kSplitAmountName.arg(i + 1));
+        split.amount = amount;
         split.type = editableCombo(this, names[i][3]);
         split.code->setObjectName(names[i][0]);
         split.title->setObjectName(names[i][1]);

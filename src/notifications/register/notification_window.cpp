@@ -3,6 +3,7 @@
 #include "basedata/pick_lists/projects_of_plan.h"
 #include "common/amount.h"
 #include "common/money_arithmetic.h"
+#include "common/typed_date.h"
 #include "db/record_cursor.h"
 #include "db/transaction.h"
 #include "notifications/code_lookups.h"
@@ -132,16 +133,22 @@ NotificationWindow::NotificationWindow(ui::WindowContext context, QWidget *paren
     heads->addWidget(new QLabel(texts::kHeadReceived, this));
     layout->addLayout(heads);
     const QString chapter = texts::kHeadChapter + u" "_s;
-    m_grid->setColumns({{u"tarikh"_s, texts::kHeadDate, QString(), 88},
-                        {u"ablagh"_s, texts::kHeadNumber, QString(), 88},
-                        {creditColumns()[0], chapter + texts::kFirst, u"#,"_s, 88},
-                        {creditColumns()[1], chapter + texts::kSecond, u"#,"_s, 88},
-                        {creditColumns()[2], chapter + texts::kSeventh, u"#,"_s, 88},
-                        {u"jam_atbar"_s, texts::kSum, u"#,"_s, 88},
-                        {receivedColumns()[0], chapter + texts::kFirst, u"#,"_s, 88},
-                        {receivedColumns()[1], chapter + texts::kSecond, u"#,"_s, 88},
-                        {receivedColumns()[2], chapter + texts::kSeventh, u"#,"_s, 88},
-                        {u"jam_daryafti"_s, texts::kSum, u"#,"_s, 88}});
+    QList<ui::GridColumn> columns{{u"tarikh"_s, texts::kHeadDate, QString(), 88},
+                                  {u"ablagh"_s, texts::kHeadNumber, QString(), 88},
+                                  {creditColumns()[0], chapter + texts::kFirst, u"#,"_s, 88},
+                                  {creditColumns()[1], chapter + texts::kSecond, u"#,"_s, 88},
+                                  {creditColumns()[2], chapter + texts::kSeventh, u"#,"_s, 88},
+                                  {u"jam_atbar"_s, texts::kSum, u"#,"_s, 88},
+                                  {receivedColumns()[0], chapter + texts::kFirst, u"#,"_s, 88},
+                                  {receivedColumns()[1], chapter + texts::kSecond, u"#,"_s, 88},
+                                  {receivedColumns()[2], chapter + texts::kSeventh, u"#,"_s, 88},
+                                  {u"jam_daryafti"_s, texts::kSum, u"#,"_s, 88}};
+    // The date is read as every date box reads it; an amount's refusal names its half, since both have a «فصل دوم».
+    columns[0].typedDate = true;
+    for (ui::GridColumn &column : columns)
+        for (const auto &[field, title] : amountColumnTitles())
+            if (column.field == field) column.messageTitle = title;
+    m_grid->setColumns(columns);
     connect(m_grid, &ui::GridEditor::enterPressed, this, [this](const QString &) { enterInGrid(); });
     // F7 deletes in the grid only; the question comes before the rights test (deleteRow).
     setCommandHandler(Command::Delete, [this] { deleteRow(); });
@@ -372,9 +379,28 @@ QString NotificationWindow::typedSource() const {
     return sourceCode(m_source->text()).value_or(m_source->text());
 }
 
-// A typed amount is read by the kit's rule (signs taken, as in every grid): a text it refuses stops the save, naming
-// its column, with nothing written.
+// The date as the row holds it, when it is new to the row (a row's stored date of an older shape stays as it is
+// while its other cells are changed).
+std::optional<QString> NotificationWindow::changedDate() const {
+    const QString date = m_rows->text(u"tarikh"_s);
+    const bool changed = m_rows->state() == db::RecordCursor::State::Insert ||
+                         date != m_rows->valueAt(m_rows->position(), u"tarikh"_s).toString();
+    if (!changed || date.trimmed().isEmpty()) return std::nullopt;
+    return date;
+}
+
+// A typed date is read by the rule of every date box and a typed amount by the kit's rule (signs taken, as in every
+// grid): a text either refuses stops the save, naming its column, with nothing written.
 bool NotificationWindow::validate() {
+    if (const std::optional<QString> date = changedDate()) {
+        const TypedDate typed = readTypedDate(*date);
+        if (!typed.ok()) {
+            ui::showWarning(
+                this, ui::texts::kAmountRefusedInField.arg(texts::kHeadDate, *date, typed.check.message.trimmed()));
+            m_grid->focusField(u"tarikh"_s);
+            return false;
+        }
+    }
     for (const auto &[column, title] : amountColumnTitles()) {
         const QVariant value = m_rows->value(column);
         if (value.isNull() || value.typeId() != QMetaType::QString) continue;
@@ -400,8 +426,10 @@ bool NotificationWindow::validate() {
     return true;
 }
 
-// The typed amounts are stored as the numbers they read as, and the row sums as numbers beside them.
+// The typed date is stored in its stored form, the typed amounts as the numbers they read as, and the row sums as
+// numbers beside them.
 void NotificationWindow::fillRowSums() {
+    if (const std::optional<QString> date = changedDate()) m_rows->setValue(u"tarikh"_s, readTypedDate(*date).stored);
     for (const auto &[column, title] : amountColumnTitles()) {
         const QVariant value = m_rows->value(column);
         if (value.typeId() != QMetaType::QString) continue;
@@ -440,7 +468,8 @@ bool NotificationWindow::storeRow(bool explicitSave) {
 }
 
 bool NotificationWindow::saveRow() {
-    m_grid->commitCell();
+    // A refused cell keeps its text and the keyboard, and the row stays where it is.
+    if (!m_grid->commitCell(ui::GridEditor::Refused::Kept)) return false;
     if (m_rows->state() == db::RecordCursor::State::Browse && !m_rows->isModified() && m_rows->position() < 0)
         return false;
     const bool wasNew = m_rows->state() == db::RecordCursor::State::Insert;

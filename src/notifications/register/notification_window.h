@@ -10,6 +10,8 @@
 #include <QList>
 #include <QStringList>
 
+#include <optional>
+
 class QLineEdit;
 class QPushButton;
 
@@ -52,6 +54,7 @@ private:
     void closeSelection();
     void fillKeysAndTitles(bool fromBoxes);
     void fillRowSums();
+    std::optional<QString> changedDate() const;
     QString typedSource() const;
     void showTotals(const SelectionTotals &totals);
     void refreshTotals(bool write);
