@@ -478,20 +478,8 @@ TEST(FigureExports, contractPaymentStatementAmountsAreNumbers) {
     const ReportTemplate t =
         ReportTemplate::load(QStringLiteral(":/covers/templates/contract_payment_statement.json"), &error);
     ASSERT_TRUE(t.isValid()) << error.toStdString();
-    ReportDataset rows({QStringLiteral("garardad"), QStringLiteral("sorat_vazyat"), QStringLiteral("mablagh_khales"),
-                        QStringLiteral("arzesh"), QStringLiteral("arzesh_avarez"), QStringLiteral("maliat"),
-                        QStringLiteral("jam"), QStringLiteral("onvan_sharkat"), QStringLiteral("sh_eghtesadi"),
-                        QStringLiteral("shenase_meli"), QStringLiteral("shahr"), QStringLiteral("khiyaban"),
-                        QStringLiteral("tel"), QStringLiteral("cod_posti"), QStringLiteral("mozo")});
     const QList<QList<qint64>> amounts = {{1'234'567'890, 7, 5, 250'000}, {-25'000, 10, 0, 0}};
-    for (const QList<qint64> &a : amounts)
-        rows.addRow(QVariantList{QStringLiteral("1401"), QStringLiteral("موقت 1"), a[0], a[1], a[2], a[3],
-                                 a[0] + a[1] + a[2], QStringLiteral("شركت نمونه"), QStringLiteral("411"),
-                                 QStringLiteral("10101"), QStringLiteral("تبريز"), QStringLiteral("امام"),
-                                 QStringLiteral("041"), QStringLiteral("5155"), QStringLiteral("ساختمان")});
-    ReportData data;
-    data.setDataset(QStringLiteral("rows"), rows);
-    const ReportDocument document = layoutReport(t, data);
+    const ReportDocument document = layoutReport(t, paymentStatementData(amounts));
     ASSERT_TRUE(document.errors.isEmpty()) << document.errors.join(u'\n').toStdString();
 
     // Each amount prints as the template's format shows it, once per place the template names it.
