@@ -214,15 +214,22 @@ const std::array<PrintedSide, 4> &printedSides() {
 // page's own (kTextPaddingX), so the columns fitted for ODT and RTF alike hold each text at the size it prints in.
 constexpr double kXlsxPaddingMm = 1.0;
 constexpr double kCellPaddingMm = kTextPaddingX;
-// Word processors measure a little wider than Qt does; a millimetre spare keeps an amount from breaking.
+// Word processors measure a little wider than Qt does and draw a cell's side borders inside it (the templates'
+// borders take at most 0.6 mm); a millimetre spare keeps an amount from breaking.
 constexpr double kWordProcessorReserveMm = 0.5;
 
 // A word processor's table is fitted to the page as the page is: a table wider than its page continues its columns
 // on the following pages as printed, so every figure keeps the width and size the page fitted it to (laid out whole
-// across one page's width, eighteen-digit figures would need a size no one reads). Each column is then made wide
-// enough for its texts, with room for a word processor's own measure, so no figure breaks.
+// across one page's width, eighteen-digit figures would need a size no one reads). A figure the page broke after its
+// thousands separators is written on the page's own lines, since a word processor left to break it would break it
+// wherever its line ends, inside a group of digits. Each column is then made wide enough for its texts, with room
+// for a word processor's own measure, so no figure or code breaks.
 ReportTable wordProcessorTable(const ReportDocument &document) {
     ReportTable table = tableOf(document.pages);
+    for (TableRow &row : table.rows)
+        for (TableCell &cell : row.cells)
+            if (cell.lines.size() > 1 && isFigureOrCode(cell) && cell.lines.join(QString()) == cell.text)
+                cell.text = cell.lines.join(u'\n');
     fitTable(table, kCellPaddingMm + kWordProcessorReserveMm, document.page.printableMm().width());
     return table;
 }
@@ -709,16 +716,22 @@ bool exportOdt(const ReportDocument &document, const QString &path, QString *err
     double total = 0;
     for (double w : table.columnWidthsMm) total += w;
 
+    // The table stands at the right of the page, set between the margins with the room left of it as its left margin:
+    // LibreOffice keeps a table's columns as wide as written only so. A table aligned right had its narrow columns
+    // widened at the cost of the wide ones, and a figure fitted to its column broke inside its digits.
+    const QString tableProperties =
+        QStringLiteral("style:width=\"%1\" table:align=\"margins\" fo:margin-left=\"%2\" fo:margin-right=\"0.00mm\" "
+                       "style:writing-mode=\"rl-tb\"")
+            .arg(mm(total), mm(qMax(0.0, document.page.printableMm().width() - total)));
     QString styles;
-    styles += QStringLiteral("<style:style style:name=\"T\" style:family=\"table\"><style:table-properties "
-                             "style:width=\"%1\" table:align=\"right\" style:writing-mode=\"rl-tb\"/></style:style>")
-                  .arg(mm(total));
-    styles += QStringLiteral(
-                  "<style:style style:name=\"TB\" style:family=\"table\"><style:table-properties style:width=\"%1\" "
-                  "table:align=\"right\" style:writing-mode=\"rl-tb\" fo:break-before=\"page\"/></style:style>")
-                  .arg(mm(total));
+    styles += QStringLiteral("<style:style style:name=\"T\" style:family=\"table\"><style:table-properties %1/>"
+                             "</style:style>")
+                  .arg(tableProperties);
+    styles += QStringLiteral("<style:style style:name=\"TB\" style:family=\"table\"><style:table-properties %1 "
+                             "fo:break-before=\"page\"/></style:style>")
+                  .arg(tableProperties);
     // One cell style per set of borders the cells use: the frame the page draws around a text is its cell's border.
-    // A figure's cell does not wrap: the figure is one run on one line, as on the page.
+    // A cell of a figure or a code does not wrap: each of its lines is one run, as on the page.
     QHash<QString, QString> cellStyles;
     auto cellStyle = [&](const TableCell *cell) {
         QString properties;
@@ -727,7 +740,7 @@ bool exportOdt(const ReportDocument &document, const QString &path, QString *err
                 if (cell->frameSides & side.side)
                     properties += QStringLiteral(" fo:border-%1=\"%2 solid %3\"")
                                       .arg(QLatin1String(side.name), mm(cell->frameWidthMm), cell->frameColor.name());
-            if (cell->value.isValid()) properties += QStringLiteral(" fo:wrap-option=\"no-wrap\"");
+            if (isFigureOrCode(*cell)) properties += QStringLiteral(" fo:wrap-option=\"no-wrap\"");
         }
         auto it = cellStyles.constFind(properties);
         if (it != cellStyles.constEnd()) return *it;
@@ -938,8 +951,8 @@ QByteArray rtfText(const ReportDocument &document) {
             if (slot.cell) {
                 if (!slot.covered) firstRow.insert(slot.cell, r);
                 out += borders(*slot.cell, r);
-                // A figure's cell does not wrap: the figure is one run on one line, as on the page.
-                if (slot.cell->value.isValid()) out += "\\clNoWrap";
+                // A cell of a figure or a code does not wrap: each of its lines is one run, as on the page.
+                if (isFigureOrCode(*slot.cell)) out += "\\clNoWrap";
             }
             out += "\\clvertalc\\cellx" + twips(edges.value(slot.column + slot.span - 1, sum));
         }

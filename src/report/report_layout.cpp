@@ -44,6 +44,8 @@ constexpr double kFontStep = 0.5;
 constexpr double kMinFigurePt = 5.0;
 // Figures (amounts, counts, codes of digits) print in a condensed Latin face of their own, whatever the face of
 // the Persian text: a column is measured for one face of figures, and its short lines keep a figure inside a low row.
+// An item whose font names its face keeps its figures in that face (a template whose cells were sized for it), but for
+// a figure broken onto lines, which takes the short lines of this one.
 const QString &figureFamily() {
     static const QString family = QStringLiteral("DejaVu Sans Condensed");
     return family;
@@ -1045,7 +1047,7 @@ private:
         for (double pt = item.font.sizePt - kFontStep; pt >= kMinFontPt - kEpsilon; pt -= kFontStep) sizes << pt;
 
         FontShape font = item.font;
-        if (e->value.isValid()) font.family = figureFamily();
+        if (e->value.isValid() && !item.namesFace) font.family = figureFamily();
         QStringList lines;
         // A little room to spare: at screen resolutions glyphs come out slightly wider than measured.
         auto usable = [](double width) { return width - 2 * kTextPaddingX - kWrapReserve; };
@@ -1155,7 +1157,7 @@ private:
             // cell is too low for them, its row grows to hold them (not in a page footer or an overlay, whose
             // place is fixed). Each line but the last ends in its separator, so the figure reads on to the next.
             // It is set in the face of figures, whose lines are short, also where the template formats it as a
-            // text.
+            // text or its item names a face of its own.
             const QVector<qsizetype> breaks = groupBreaks(text);
             font.family = figureFamily();
             font.sizePt = sizes.last();

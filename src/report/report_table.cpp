@@ -98,6 +98,7 @@ ReportTable tableOf(const QVector<ReportPage> &pages) {
                 }
                 TableCell cell;
                 cell.text = e->text;
+                cell.lines = e->lines;
                 cell.value = e->value;
                 cell.numberFormat = e->numberFormat;
                 cell.bold = e->font.bold;
@@ -120,6 +121,7 @@ ReportTable tableOf(const QVector<ReportPage> &pages) {
                                     : cell.text.isEmpty()   ? previous.text
                                                             : previous.text + u' ' + cell.text;
                     previous.value = QVariant();
+                    previous.lines = QStringList{previous.text};
                     previous.frameSides |= cell.frameSides;
                     bottoms.last().last() = qMax(bottoms.last().last(), e->rect.bottom());
                     continue;
@@ -218,6 +220,18 @@ constexpr double kSmallestFontPt = 5.0;
 constexpr double kKeptShare = 0.7;
 
 } // namespace
+
+bool isFigureOrCode(const TableCell &cell) {
+    if (cell.value.isValid()) return true;
+    bool digits = false;
+    for (QChar c : cell.text) {
+        if (c.isDigit())
+            digits = true;
+        else if (!QStringView(u",./-+%\n").contains(c))
+            return false;
+    }
+    return digits;
+}
 
 double textWidthMm(const QString &text, const FontShape &font) {
     return measure().widthMm(text, font);

@@ -7,7 +7,8 @@ namespace vartash::report {
 
 struct TableCell {
     QString text;
-    QVariant value; // a number for cells that show one number
+    QStringList lines; // as printed: the text, or its lines where the page wrapped or broke it
+    QVariant value;    // a number for cells that show one number
     QString numberFormat;
     bool bold = false;
     FontShape font;          // as printed; fitTable may make it smaller
@@ -56,6 +57,9 @@ QVector<QVector<TableSlot>> tableSlots(const ReportTable &table);
 // limit). Where even that is not enough, the columns share the page alike and the texts that still do not fit get
 // a smaller font, so nothing is cut or split.
 void fitTable(ReportTable &table, double paddingMm, double maxWidthMm);
+// Whether a cell holds a figure or a code: a number, or a run of digits and their separators without a blank
+// ("1,234", "999999999999", "1401/05/12"; on lines broken after a separator), which no program may break inside.
+bool isFigureOrCode(const TableCell &cell);
 // Width in mm of a text in a font (one line).
 double textWidthMm(const QString &text, const FontShape &font);
 // The widest part of a text that must stay on one line: the whole of an amount or code, else its longest word.

@@ -252,6 +252,7 @@ public:
         it.parts = parseTextParts(o.value(QStringLiteral("text")).toString(), scope, &err);
         if (!err.isEmpty()) fail(here + QStringLiteral(": ") + err);
         it.font = font(o.value(QStringLiteral("font")), m_defaultFont);
+        it.namesFace = o.value(QStringLiteral("font")).toObject().contains(QStringLiteral("family"));
         const QString align = o.value(QStringLiteral("align")).toString(QStringLiteral("right"));
         Qt::Alignment h = Qt::AlignRight;
         if (align == u"left")

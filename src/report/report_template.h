@@ -52,6 +52,8 @@ struct TemplateItem {
     QRectF rect;             // mm inside the band; x from the left edge of the printable area
     QVector<TextPart> parts; // Text
     FontShape font;
+    // The item's font names its face: its figures print in that face wherever they fit, not in the face of figures.
+    bool namesFace = false;
     Qt::Alignment align = Qt::AlignRight | Qt::AlignVCenter;
     TextDirection direction = TextDirection::Auto;
     bool wrap = false;

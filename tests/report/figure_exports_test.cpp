@@ -1,14 +1,14 @@
 // Figures of sixteen to eighteen digits written for a word processor (ODT, RTF) and a spreadsheet (XLSX), read back
-// as those programs read them: each figure whole on one line in the face and size it is written in, every digit kept,
-// and the cells framed as printed.
+// as those programs read them: each figure whole, on one line or on the lines the page breaks it onto, in the face
+// and size it is written in, every digit kept, and the cells framed as printed.
 #include "report_test_support.h"
+#include "word_processor_cells.h"
 
 #include "report/display_format.h"
 #include "report/report_export.h"
 #include "report/report_table.h"
 #include "report/report_value.h"
 
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
@@ -17,17 +17,6 @@ using namespace vartash::report;
 using namespace vartash::report::test;
 
 namespace {
-
-QByteArray packageEntry(const QString &zip, const QString &entry) {
-    QProcess process;
-    process.start(QStringLiteral("unzip"), {QStringLiteral("-p"), zip, entry});
-    process.waitForFinished(60000);
-    return process.readAllStandardOutput();
-}
-
-double mmOf(const QString &length) {
-    return length.endsWith(QStringLiteral("mm")) ? length.chopped(2).toDouble() : length.toDouble();
-}
 
 constexpr qint64 k15 = 123'456'789'012'345;
 constexpr qint64 k16 = 1'234'567'890'123'456;
@@ -80,130 +69,6 @@ QString figureFace(const ReportDocument &document) {
     return {};
 }
 
-// A cell of a word processor's table as written: its lines, the face and size they are set in, whether the cell may
-// wrap, and the room between its paddings.
-struct FigureCell {
-    QStringList lines;
-    QString face;
-    double points = 0.0;
-    bool noWrap = false;
-    double roomMm = 0.0;
-    QString value; // ODT: the number a float cell holds
-};
-
-QVector<FigureCell> odtFigureCells(const QByteArray &content) {
-    QHash<QString, QString> faces;                     // font-face name -> family
-    QHash<QString, double> columns;                    // column style -> width
-    QHash<QString, double> paddings;                   // cell style -> padding
-    QHash<QString, bool> noWraps;                      // cell style -> no wrapping
-    QHash<QString, QPair<QString, double>> paragraphs; // paragraph style -> face, size
-    QVector<double> tableColumns;
-    QVector<FigureCell> cells;
-    QString style;
-    int column = 0;
-    QXmlStreamReader xml(content);
-    while (!xml.atEnd()) {
-        if (xml.readNext() != QXmlStreamReader::StartElement) continue;
-        const QXmlStreamAttributes a = xml.attributes();
-        const QStringView name = xml.name();
-        if (name == u"font-face") {
-            faces.insert(a.value(QStringLiteral("style:name")).toString(),
-                         a.value(QStringLiteral("svg:font-family")).toString().remove(u'\''));
-        } else if (name == u"style") {
-            style = a.value(QStringLiteral("style:name")).toString();
-        } else if (name == u"table-column-properties") {
-            columns.insert(style, mmOf(a.value(QStringLiteral("style:column-width")).toString()));
-        } else if (name == u"table-cell-properties") {
-            paddings.insert(style, mmOf(a.value(QStringLiteral("fo:padding")).toString()));
-            noWraps.insert(style, a.value(QStringLiteral("fo:wrap-option")) == u"no-wrap");
-        } else if (name == u"text-properties" && a.hasAttribute(QStringLiteral("fo:font-size"))) {
-            paragraphs.insert(style, {faces.value(a.value(QStringLiteral("style:font-name")).toString()),
-                                      a.value(QStringLiteral("fo:font-size")).toString().chopped(2).toDouble()});
-        } else if (name == u"table") {
-            tableColumns.clear();
-        } else if (name == u"table-column") {
-            tableColumns << columns.value(a.value(QStringLiteral("table:style-name")).toString());
-        } else if (name == u"table-row") {
-            column = 0;
-        } else if (name == u"covered-table-cell") {
-            ++column;
-        } else if (name == u"table-cell") {
-            const QString cellStyle = a.value(QStringLiteral("table:style-name")).toString();
-            const int span = qMax(1, a.value(QStringLiteral("table:number-columns-spanned")).toInt());
-            FigureCell cell;
-            cell.noWrap = noWraps.value(cellStyle);
-            if (a.value(QStringLiteral("office:value-type")) == u"float")
-                cell.value = a.value(QStringLiteral("office:value")).toString();
-            cell.roomMm = -2 * paddings.value(cellStyle);
-            for (int c = column; c < column + span; ++c) cell.roomMm += tableColumns.value(c);
-            ++column; // the columns it spans over follow as covered cells
-            while (!(xml.readNext() == QXmlStreamReader::EndElement && xml.name() == u"table-cell") && !xml.atEnd()) {
-                if (!xml.isStartElement() || xml.name() != u"p") continue;
-                const auto paragraph =
-                    paragraphs.value(xml.attributes().value(QStringLiteral("text:style-name")).toString());
-                cell.face = paragraph.first;
-                cell.points = paragraph.second;
-                cell.lines << xml.readElementText();
-            }
-            cells << cell;
-        }
-    }
-    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
-    return cells;
-}
-
-QString rtfDecoded(QString text) {
-    static const QRegularExpression escaped(QStringLiteral("\\\\u(-?\\d+)\\?"));
-    text.replace(QStringLiteral("\\line "), QStringLiteral("\n"));
-    for (auto m = escaped.globalMatch(QString(text)); m.hasNext();) {
-        const auto code = m.next();
-        text.replace(code.captured(0), QChar(ushort(code.captured(1).toShort())));
-    }
-    return text.replace(QStringLiteral("\\\\"), QStringLiteral("\\"))
-        .replace(QStringLiteral("\\{"), QStringLiteral("{"))
-        .replace(QStringLiteral("\\}"), QStringLiteral("}"));
-}
-
-QVector<FigureCell> rtfFigureCells(const QByteArray &rtf) {
-    static const QRegularExpression face(QStringLiteral("\\{\\\\f(\\d+)\\\\fnil\\\\fcharset\\d+ ([^;]*);\\}"));
-    static const QRegularExpression gap(QStringLiteral("\\\\trgaph(\\d+)"));
-    static const QRegularExpression paragraph(QStringLiteral(
-        "^\\\\pard\\\\intbl\\\\(?:rtl|ltr)par(?:\\\\q[lcr])?\\\\f(\\d+)\\\\fs(\\d+)[^{]*\\{[^ ]* (.*)\\}\\\\cell$"));
-    constexpr double kTwipsPerMm = 1440 / 25.4;
-    QHash<int, QString> faces;
-    QVector<FigureCell> row;
-    QVector<FigureCell> cells;
-    int next = 0;
-    for (const QString &line : QString::fromLatin1(rtf).split(u'\n')) {
-        for (auto m = face.globalMatch(line); m.hasNext();) {
-            const auto f = m.next();
-            faces.insert(f.captured(1).toInt(), f.captured(2));
-        }
-        if (line.startsWith(QStringLiteral("\\trowd"))) {
-            const double padding = gap.match(line).captured(1).toDouble() / kTwipsPerMm;
-            const QStringList definitions = line.split(QStringLiteral("\\cellx"));
-            row.clear();
-            next = 0;
-            double edge = 0;
-            for (int k = 0; k + 1 < definitions.size(); ++k) {
-                FigureCell cell;
-                cell.noWrap = definitions.at(k).contains(QStringLiteral("\\clNoWrap"));
-                const double end = definitions.at(k + 1).section(u'\\', 0, 0).toDouble() / kTwipsPerMm;
-                cell.roomMm = end - edge - 2 * padding;
-                edge = end;
-                row << cell;
-            }
-        } else if (const auto m = paragraph.match(line); m.hasMatch() && next < row.size()) {
-            FigureCell cell = row.at(next++);
-            cell.face = faces.value(m.captured(1).toInt());
-            cell.points = m.captured(2).toDouble() / 2;
-            cell.lines = rtfDecoded(m.captured(3)).split(u'\n');
-            cells << cell;
-        }
-    }
-    return cells;
-}
-
 // Every figure the pages print is written once per print, alone on one line of a cell that does not wrap, in the
 // face and at a size the page prints it in, and fits between the cell's paddings.
 void expectFiguresWholeOnOneLine(const QString &what, const ReportDocument &document,
@@ -222,17 +87,11 @@ void expectFiguresWholeOnOneLine(const QString &what, const ReportDocument &docu
         const QString text = cell.lines.join(u'\n');
         if (!printed.contains(text)) continue;
         written << text;
-        FontShape font;
-        font.family = cell.face;
-        font.sizePt = cell.points;
-        const double width = textWidthMm(text, font);
         EXPECT_EQ(cell.lines.size(), 1) << what.toStdString() << " " << text.toStdString();
         EXPECT_EQ(cell.face.toStdString(), face.toStdString()) << what.toStdString() << " " << text.toStdString();
-        EXPECT_TRUE(cell.noWrap) << what.toStdString() << " " << text.toStdString();
         EXPECT_TRUE(printedSizes.values(text).contains(cell.points))
             << what.toStdString() << " " << text.toStdString() << " at " << cell.points << " pt";
-        EXPECT_LE(width, cell.roomMm) << what.toStdString() << " " << text.toStdString() << " at " << cell.points
-                                      << " pt";
+        EXPECT_EQ(figureBreaks(cell).toStdString(), "") << what.toStdString();
     }
     QStringList expected = printed;
     expected.sort();
@@ -354,6 +213,79 @@ TEST(FigureExports, wordProcessorsWriteEveryFigureWholeOnOneLine) {
     ASSERT_NE(title, cells.end());
     EXPECT_EQ(title->face.toStdString(), "Noto Naskh Arabic");
     EXPECT_FALSE(title->noWrap);
+}
+
+// The figure and the code a word processor broke inside their digits, read back from ODT and RTF: the bold sum of the
+// chapters over rows of eighteen digits, nineteen digits that the page breaks after a separator, stands on the page's
+// two lines, and a twelve-digit project code of the county's projects on one line, each in a cell that does not wrap
+// and wide enough for each of its lines. The ODT showed "1,778,765,423,289,884,52" over "8", and both files
+// "999999999" over "999".
+TEST(FigureExports, wordProcessorsBreakAFigureOnlyWhereThePageBreaksIt) {
+    const qint64 a = 123'456'789'012'345'678;
+    const qint64 b = 98'888'888'898'889'888;
+    const qint64 k18 = 102'345'678'901'234'567;
+    const QString chapters = QStringLiteral(":/reports/chapters/templates/plans_by_chapter_paid.json");
+    const QString projects = QStringLiteral(":/reports/counties_years/templates/county_projects_single_county.json");
+    const QString title = QStringLiteral("احداث ساختمان اداري و آموزشي شهرستان");
+    const struct {
+        QString path;
+        QStringList fields;
+        QList<QVariantList> rows;
+        QStringList lines; // of the figure, as the page prints it
+    } cases[] = {
+        {chapters,
+         {QStringLiteral("barname"), QStringLiteral("onvan_barname"), QStringLiteral("onvan_manb"),
+          QStringLiteral("jam_atabr"), QStringLiteral("jam_tajhsis"), QStringLiteral("fasl_aval"),
+          QStringLiteral("fasl_dovom"), QStringLiteral("fasl_shishom"), QStringLiteral("fasl_haftom"),
+          QStringLiteral("fasl_aval_t"), QStringLiteral("fasl_haftom_t"), QStringLiteral("fasl_aval_d"),
+          QStringLiteral("fasl_dovom_d")},
+         {{QStringLiteral("14011"), title, QStringLiteral("ملي"), a, a, a, a, a, a, a, a, a, a},
+          {QStringLiteral("14012"), title, QStringLiteral("ملي"), b, b, b, b, b, b, b, b, b, b}},
+         {QStringLiteral("1,778,765,423,"), QStringLiteral("289,884,528")}},
+        {projects,
+         {QStringLiteral("proje"), QStringLiteral("onvan_proje"), QStringLiteral("place"), QStringLiteral("atbar"),
+          QStringLiteral("takhsis"), QStringLiteral("daryafti"), QStringLiteral("t_p"), QStringLiteral("p_p"),
+          QStringLiteral("a_h"), QStringLiteral("h_g"), QStringLiteral("jam_pardakht"), QStringLiteral("mande")},
+         {{QStringLiteral("999999999999"), QStringLiteral("احداث مدرسه"), QStringLiteral("تبريز"), k18, k18, k18, k18,
+           k18, k18, k18, k18, k18},
+          {QStringLiteral("999999999999"), title, QStringLiteral("تبريز"), k18, k18, k18, k18, k18, k18, k18, k18,
+           k18}},
+         {QStringLiteral("999999999999")}},
+    };
+    QTemporaryDir dir;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        QString error;
+        const ReportTemplate t = ReportTemplate::load(c.path, &error);
+        ASSERT_TRUE(t.isValid()) << error.toStdString();
+        const ReportDocument document = layoutReport(t, rowsData(c.fields, c.rows));
+        ASSERT_TRUE(document.errors.isEmpty()) << document.errors.join(u'\n').toStdString();
+        const QString figure = c.lines.join(QString());
+        int printed = 0;
+        for (const ReportPage &page : document.pages) {
+            for (const PageElement &e : page.elements) {
+                if (e.text != figure) continue;
+                EXPECT_EQ(e.lines.join(u'|').toStdString(), c.lines.join(u'|').toStdString());
+                ++printed;
+            }
+        }
+        ASSERT_GT(printed, 0);
+        const QString odt = dir.filePath(QStringLiteral("written.odt"));
+        ASSERT_TRUE(exportOdt(document, odt, &error)) << error.toStdString();
+        for (const auto &[format, cells] :
+             {std::pair{"ODT", odtFigureCells(packageEntry(odt, QStringLiteral("content.xml")))},
+              std::pair{"RTF", rtfFigureCells(rtfText(document))}}) {
+            SCOPED_TRACE(format);
+            int written = 0;
+            for (const FigureCell &cell : cells) {
+                if (cell.lines.join(QString()) != figure) continue;
+                ++written;
+                EXPECT_EQ(cell.lines.join(u'|').toStdString(), c.lines.join(u'|').toStdString());
+                EXPECT_EQ(figureBreaks(cell).toStdString(), "");
+            }
+            EXPECT_EQ(written, printed);
+        }
+    }
 }
 
 // A spreadsheet keeps fifteen significant digits: a figure of more is written as the text the page prints, aligned as
@@ -478,20 +410,8 @@ TEST(FigureExports, contractPaymentStatementAmountsAreNumbers) {
     const ReportTemplate t =
         ReportTemplate::load(QStringLiteral(":/covers/templates/contract_payment_statement.json"), &error);
     ASSERT_TRUE(t.isValid()) << error.toStdString();
-    ReportDataset rows({QStringLiteral("garardad"), QStringLiteral("sorat_vazyat"), QStringLiteral("mablagh_khales"),
-                        QStringLiteral("arzesh"), QStringLiteral("arzesh_avarez"), QStringLiteral("maliat"),
-                        QStringLiteral("jam"), QStringLiteral("onvan_sharkat"), QStringLiteral("sh_eghtesadi"),
-                        QStringLiteral("shenase_meli"), QStringLiteral("shahr"), QStringLiteral("khiyaban"),
-                        QStringLiteral("tel"), QStringLiteral("cod_posti"), QStringLiteral("mozo")});
     const QList<QList<qint64>> amounts = {{1'234'567'890, 7, 5, 250'000}, {-25'000, 10, 0, 0}};
-    for (const QList<qint64> &a : amounts)
-        rows.addRow(QVariantList{QStringLiteral("1401"), QStringLiteral("موقت 1"), a[0], a[1], a[2], a[3],
-                                 a[0] + a[1] + a[2], QStringLiteral("شركت نمونه"), QStringLiteral("411"),
-                                 QStringLiteral("10101"), QStringLiteral("تبريز"), QStringLiteral("امام"),
-                                 QStringLiteral("041"), QStringLiteral("5155"), QStringLiteral("ساختمان")});
-    ReportData data;
-    data.setDataset(QStringLiteral("rows"), rows);
-    const ReportDocument document = layoutReport(t, data);
+    const ReportDocument document = layoutReport(t, paymentStatementData(amounts));
     ASSERT_TRUE(document.errors.isEmpty()) << document.errors.join(u'\n').toStdString();
 
     // Each amount prints as the template's format shows it, once per place the template names it.

@@ -4,6 +4,10 @@
 
 #include "report/report_preview.h"
 
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 
 #include <limits>
@@ -137,4 +141,76 @@ TEST(FigureFit, aFigureNoCellRoomHoldsPrintsAMarkerThePreviewNames) {
     ReportPreview whole(layOutFigure(widest, 25, QStringLiteral("#,"), false, true));
     whole.show();
     EXPECT_FALSE(whole.findChild<QLabel *>(QStringLiteral("markerNotice")));
+}
+
+// Statement 15/2 hands its amounts to the template as numbers, for spreadsheets; its cells were sized for them in the
+// template's own face, in which they printed as formatted texts before. At ordinary amounts of thirteen and fourteen
+// digits every figure prints as it did then: at the same size and weight, on one line, so the bold page totals keep
+// the template's 8 pt where it held them. In the condensed face of figures, wider in bold, the totals shrank from
+// 8 to 7.5 pt, from 7.5 and 7 to 6.5 pt, and one lost its bold.
+TEST(FigureFit, paymentStatementFiguresPrintAtTheSizesTheyHadAsTexts) {
+    const QString path = QStringLiteral(":/covers/templates/contract_payment_statement.json");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray json = file.readAll();
+    QString error;
+    const ReportTemplate statement = ReportTemplate::load(path, &error);
+    ASSERT_TRUE(statement.isValid()) << error.toStdString();
+    // The same statement with its amounts formatted into texts by its expressions, as it was written before.
+    QJsonObject root = QJsonDocument::fromJson(json).object();
+    QJsonObject bands = root.value(QStringLiteral("bands")).toObject();
+    int amountCells = 0;
+    for (const QString &name : {QStringLiteral("master"), QStringLiteral("pageFooter")}) {
+        QJsonObject band = bands.value(name).toObject();
+        QJsonArray items = band.value(QStringLiteral("items")).toArray();
+        for (qsizetype i = 0; i < items.size(); ++i) {
+            QJsonObject item = items.at(i).toObject();
+            if (item.value(QStringLiteral("format")) != QStringLiteral("#,")) continue;
+            const QString expression = item.value(QStringLiteral("text")).toString().chopped(1).mid(1);
+            item.insert(QStringLiteral("text"), QStringLiteral("[FORMAT(%1, '#,')]").arg(expression));
+            item.remove(QStringLiteral("format"));
+            items[i] = item;
+            ++amountCells;
+        }
+        band.insert(QStringLiteral("items"), items);
+        bands.insert(name, band);
+    }
+    root.insert(QStringLiteral("bands"), bands);
+    ASSERT_EQ(amountCells, 11);
+    const ReportTemplate asTexts = templateFromJson(QJsonDocument(root).toJson());
+
+    // A payment of {net amount, VAT, levy, tax withheld}: VAT and levy of 9 %, tax withheld of 5 %. At fourteen
+    // digits the total of the payment is too wide for 8 pt in its cell, as it was before.
+    const struct {
+        qint64 net;
+        int totalsAtSize; // of the five page totals
+    } cases[] = {{1'234'567'890'123, 5}, {12'345'678'901'234, 4}};
+    for (const auto &[net, totalsAtSize] : cases) {
+        SCOPED_TRACE(QString::number(net).size());
+        const ReportData data = paymentStatementData({{net, net / 100 * 6, net / 100 * 3, net / 20}});
+        const ReportDocument document = layoutReport(statement, data);
+        const ReportDocument before = layoutReport(asTexts, data);
+        ASSERT_TRUE(document.errors.isEmpty()) << document.errors.join(u'\n').toStdString();
+        EXPECT_TRUE(document.unfitTexts.isEmpty());
+        QHash<QString, const PageElement *> printedBefore; // by text and place
+        auto key = [](const PageElement &e) {
+            return QStringLiteral("%1 %2 %3").arg(e.text).arg(qRound(e.rect.x() * 10)).arg(qRound(e.rect.y() * 10));
+        };
+        for (const PageElement &e : before.pages.first().elements) printedBefore.insert(key(e), &e);
+        int figures = 0;
+        int totalsAtTheTemplatesSize = 0;
+        for (const PageElement &e : document.pages.first().elements) {
+            if (e.kind != PageElement::Text || !e.value.isValid() || e.text.isEmpty()) continue;
+            ++figures;
+            SCOPED_TRACE(e.text.toStdString());
+            const PageElement *was = printedBefore.value(key(e));
+            ASSERT_TRUE(was);
+            EXPECT_EQ(e.font.sizePt, was->font.sizePt);
+            EXPECT_EQ(e.font.bold, was->font.bold);
+            EXPECT_EQ(e.lines.size(), 1);
+            if (e.band == BandKind::PageFooter && e.font.sizePt == 8.0 && e.font.bold) ++totalsAtTheTemplatesSize;
+        }
+        EXPECT_EQ(figures, 12); // the row number too
+        EXPECT_EQ(totalsAtTheTemplatesSize, totalsAtSize);
+    }
 }

@@ -42,6 +42,23 @@ inline ReportData rowsData(const QStringList &fields, const QList<QVariantList> 
     return data;
 }
 
+// Rows of statement 15/2, one payment for each {net amount, VAT, levy, tax withheld}, with the contract's fields.
+inline ReportData paymentStatementData(const QList<QList<qint64>> &amounts) {
+    ReportDataset rows({QStringLiteral("garardad"), QStringLiteral("sorat_vazyat"), QStringLiteral("mablagh_khales"),
+                        QStringLiteral("arzesh"), QStringLiteral("arzesh_avarez"), QStringLiteral("maliat"),
+                        QStringLiteral("jam"), QStringLiteral("onvan_sharkat"), QStringLiteral("sh_eghtesadi"),
+                        QStringLiteral("shenase_meli"), QStringLiteral("shahr"), QStringLiteral("khiyaban"),
+                        QStringLiteral("tel"), QStringLiteral("cod_posti"), QStringLiteral("mozo")});
+    for (const QList<qint64> &a : amounts)
+        rows.addRow(QVariantList{QStringLiteral("1401"), QStringLiteral("موقت 1"), a[0], a[1], a[2], a[3],
+                                 a[0] + a[1] + a[2], QStringLiteral("شركت نمونه"), QStringLiteral("411"),
+                                 QStringLiteral("10101"), QStringLiteral("تبريز"), QStringLiteral("امام"),
+                                 QStringLiteral("041"), QStringLiteral("5155"), QStringLiteral("ساختمان")});
+    ReportData data;
+    data.setDataset(QStringLiteral("rows"), rows);
+    return data;
+}
+
 // One row of texts framed as a page frames them: on the right and bottom 0.8 mm wide, on the left and top 0.5 mm, a
 // figure (1,234,567) all round in red, and one without a frame.
 inline ReportDocument framedTextsDocument() {

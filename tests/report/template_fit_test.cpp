@@ -1,6 +1,7 @@
 // Every template of the program laid out with the widest values its cells can be handed: no printed text is
 // cut at its cell's edge and no amount or code is broken over two lines.
 #include "report_test_support.h"
+#include "word_processor_cells.h"
 
 #include "db/schema.h"
 #include "report/page_painter.h"
@@ -17,6 +18,7 @@
 #include <QMap>
 #include <QRegularExpression>
 #include <QSet>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -442,6 +444,69 @@ TEST(TemplateFit, everyFigureOfUpToEighteenDigitsPrintsWhole) {
     qInfo().noquote() << figures << "figures," << widest << "as wide as their rows," << broken << "broken," << smaller
                       << "set smaller;" << stopped << "layouts stopped by a sum out of range";
     EXPECT_TRUE(failures.isEmpty()) << failures.size() << " figures not drawn whole, the first:\n"
+                                    << failures.mid(0, 40).join(u'\n').toStdString();
+}
+
+// Written for a word processor (ODT, RTF), every template keeps each figure and code of twelve digits and more whole:
+// its cell does not wrap, a figure the page broke after thousands separators is written on the page's lines, and each
+// line fits its cell in the face, size and weight it is set in, so no word processor breaks it inside its digits.
+// LibreOffice showed the sum of the chapters over rows of 18 digits as "1,778,765,423,289,884,52" over "8", and a
+// project code as "999999999" over "999".
+TEST(TemplateFit, wordProcessorsWriteEveryFigureAndCodeWhole) {
+    QTemporaryDir dir;
+    QStringList failures;
+    int written = 0;
+    int brokenAsPrinted = 0; // figures written on the lines the page broke them onto
+    int codes = 0;
+    for (const int digits : {12, 18}) {
+        for (const QString &path : templatePaths()) {
+            const ReportDocument document = widestDocument(path, digits);
+            if (!document.errors.isEmpty() || !exportOffered(document, ExportFormat::Odt)) continue;
+            // The figures and codes the pages print, each as often as printed, with the lines it is printed on.
+            QMultiHash<QString, QStringList> printed;
+            for (int p = 0; p < document.pages.size(); ++p)
+                for (const PageElement &e : document.pages.at(p).elements)
+                    if (e.kind == PageElement::Text && isFigureText(e.text) && digitCount(e.text) >= 12)
+                        printed.insert(e.text, isMarked(document, p, e) ? QStringList{e.text} : e.lines);
+            if (printed.isEmpty()) continue;
+            const QString odt = dir.filePath(QStringLiteral("written.odt"));
+            QString error;
+            if (!exportOdt(document, odt, &error)) {
+                failures << path + QStringLiteral(": ") + error;
+                continue;
+            }
+            for (const auto &[format, cells] :
+                 {std::pair{QStringLiteral("ODT"), odtFigureCells(packageEntry(odt, QStringLiteral("content.xml")))},
+                  std::pair{QStringLiteral("RTF"), rtfFigureCells(rtfText(document))}}) {
+                const QString where = QStringLiteral("%1 (%2 digits, %3)").arg(path).arg(digits).arg(format);
+                QMultiHash<QString, QStringList> found;
+                for (const FigureCell &cell : cells) {
+                    const QString text = cell.lines.join(QString());
+                    if (!printed.contains(text)) continue;
+                    found.insert(text, cell.lines);
+                    ++written;
+                    if (cell.lines.size() > 1) ++brokenAsPrinted;
+                    if (!text.contains(u',')) ++codes;
+                    if (!printed.values(text).contains(cell.lines))
+                        failures << where +
+                                        QStringLiteral(": \"%1\" written as \"%2\"").arg(text, cell.lines.join(u'|'));
+                    if (const QString fault = figureBreaks(cell); !fault.isEmpty())
+                        failures << where + QStringLiteral(": \"%1\": ").arg(text) + fault;
+                }
+                for (const QString &text : printed.uniqueKeys())
+                    if (found.count(text) != printed.count(text))
+                        failures << where + QStringLiteral(": \"%1\" printed %2 times, written whole %3 times")
+                                                .arg(text)
+                                                .arg(printed.count(text))
+                                                .arg(found.count(text));
+            }
+        }
+    }
+    qInfo().noquote() << written << "figures and codes written," << brokenAsPrinted << "on the page's lines," << codes
+                      << "codes";
+    EXPECT_GT(brokenAsPrinted, 100) << "figures the page breaks are among those checked";
+    EXPECT_GT(codes, 100) << "codes of twelve digits are among those checked";
+    EXPECT_TRUE(failures.isEmpty()) << failures.size() << " figures or codes a word processor may break, the first:\n"
                                     << failures.mid(0, 40).join(u'\n').toStdString();
 }
 
