@@ -3,6 +3,7 @@
 #include "db/record_cursor.h"
 #include "db/schema.h"
 #include "ui/column_fit.h"
+#include "ui/cut_figures.h"
 #include "ui/cursor_table_model.h"
 #include "ui/number_cell.h"
 
@@ -18,11 +19,12 @@ namespace vartash::ui {
 namespace {
 
 // Cell editors that report Enter to the grid, and refuse a text that is no whole number in a numeric column
-// (the database would otherwise keep it as text in one engine and refuse it in the other).
-class CellDelegate : public QStyledItemDelegate {
+// (the database would otherwise keep it as text in one engine and refuse it in the other). Figures are drawn as
+// every grid draws them.
+class CellDelegate : public FigureCellDelegate {
 public:
     CellDelegate(GridEditor *grid, std::function<void(QWidget *)> created, std::function<void()> enter)
-        : QStyledItemDelegate(grid), m_grid(grid), m_created(std::move(created)), m_enter(std::move(enter)) {}
+        : FigureCellDelegate(grid), m_grid(grid), m_created(std::move(created)), m_enter(std::move(enter)) {}
 
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
                           const QModelIndex &index) const override {
