@@ -1,7 +1,7 @@
 // Every figure the windows of the catalogue show in their grids, boxes and totals, with every amount of the sample
-// data made an 18-digit figure (every third row's negative), on a laptop's two screens: ctest runs this suite once on a
-// 1024x768 and once on a 1366x768 screen (the offscreen platform given that screen; on a smaller screen the suite
-// skips). A figure is drawn whole, or drawn cut with the cut mark after its leading digits and then shown whole as a
+// data made an 18-digit figure (every third row's negative) and one typed into every empty amount box, on a laptop's
+// two screens: ctest runs this suite once on a 1024x768 and once on a 1366x768 screen (the offscreen platform given
+// that screen; on a smaller screen the suite skips). A figure is drawn whole, or drawn cut with the cut mark after its leading digits and then shown whole as a
 // tool tip on hover and when it takes the focus; a figure cut without the mark reads as another number. With
 // VARTASH_SCREENSHOT_DIR set, the windows of the grids named below are also saved as pictures, as they opened.
 #include "laptop_screen.h"
@@ -298,8 +298,8 @@ TEST_F(FiguresWhole, everyFigureOfEveryWindowIsShownWholeOrMarkedCutAndWholeOnHo
     FrameEnvironment env;
     ui::WindowRegistry registry;
     ASSERT_NO_FATAL_FAILURE(openWithSampleData(env, registry));
-    copyCreditDistribution(env.session.databases->database(db::DatabaseRole::PerYear));
-    fillEighteenDigitFigures(*env.session.databases);
+    ASSERT_NO_FATAL_FAILURE(copyCreditDistribution(env.session.databases->database(db::DatabaseRole::PerYear)));
+    ASSERT_NO_FATAL_FAILURE(fillEighteenDigitFigures(*env.session.databases));
     const QString pictures = qEnvironmentVariable("VARTASH_SCREENSHOT_DIR");
     const QSize screen = QGuiApplication::primaryScreen()->size();
 
