@@ -1,5 +1,6 @@
 #include "ui/app_style.h"
 
+#include "ui/cut_figures.h"
 #include "ui/kit_texts.h"
 #include "ui/line_start.h"
 #include "ui/message_box.h"
@@ -180,6 +181,8 @@ void applyApplicationStyle(QApplication &app) {
         app.installEventFilter(shownBoxes);
     }
     installWheelGuard(app);
+    // Before the line start guard, which then sees every box first: a cut figure is drawn from its start.
+    installCutFigureGuard(app);
     installLineStartGuard(app);
     installScreenGuard(app);
 }

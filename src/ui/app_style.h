@@ -23,7 +23,8 @@ QFont persianFont(int pointSize = 9);
 
 // Right to left, the Persian font, Qt's own dialogs in Persian and a neutral style for every window of the run.
 // Shortcut letters ("&") keep working but are drawn without an underline, which would cut a Persian word in two.
-// Every box of Qt's that is shown opens above every window of the program (see openAboveEveryWindow).
+// Every box of Qt's that is shown opens above every window of the program (see openAboveEveryWindow). A figure too
+// wide for its box is drawn with a cut mark, never cut so that it reads as another number (see cut_figures.h).
 void applyApplicationStyle(QApplication &app);
 
 // Loads Qt's Persian translation (standard buttons, file dialogs) once; false when it is not installed.

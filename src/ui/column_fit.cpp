@@ -1,15 +1,19 @@
 #include "ui/column_fit.h"
 
+#include "ui/cut_figures.h"
 #include "ui/screen_placement.h"
 
 #include <QAbstractItemModel>
 #include <QEvent>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QPointer>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <QTableView>
 
 #include <algorithm>
+#include <typeinfo>
 
 namespace vartash::ui {
 
@@ -27,11 +31,20 @@ public:
     explicit ColumnFit(QTableView *view) : QObject(view), m_watched(view), m_view(view) {
         view->installEventFilter(this);
         view->horizontalHeader()->setResizeContentsPrecision(kRowsMeasured);
+        // What a column still cannot show whole (a column the user narrowed, a row beyond those measured) is drawn
+        // with the cut mark. The kit's grids draw their cells through a figure delegate of their own; a view that
+        // draws its cells as Qt does is given one.
+        if (QAbstractItemDelegate *drawn = view->itemDelegate(); drawn && typeid(*drawn) == typeid(QStyledItemDelegate))
+            view->setItemDelegate(new FigureCellDelegate(view));
+        if (QItemSelectionModel *selection = view->selectionModel())
+            connect(selection, &QItemSelectionModel::currentChanged, this, &ColumnFit::showCurrentFigure);
         QAbstractItemModel *model = view->model();
         if (!model) return;
         connect(model, &QAbstractItemModel::modelReset, this, &ColumnFit::schedule);
         connect(model, &QAbstractItemModel::rowsInserted, this, &ColumnFit::schedule);
         connect(model, &QAbstractItemModel::layoutChanged, this, &ColumnFit::schedule);
+        // A figure typed or computed into a cell may be longer than any before it.
+        connect(model, &QAbstractItemModel::dataChanged, this, &ColumnFit::schedule);
     }
 
 protected:
@@ -39,6 +52,7 @@ protected:
         // Events keep coming while the view is being torn down, when it is no longer a table view: it is known here
         // by its address alone, and taken as the table view only once it is shown.
         if (event->type() == QEvent::Show && watched == m_watched) fit(true);
+        if (event->type() == QEvent::FocusIn && watched == m_watched) showCurrentFigure();
         // The window grown, the view may have received only its share of the width: it is measured again.
         if (event->type() == QEvent::Resize && m_followUps > 0 && watched == m_watched)
             QMetaObject::invokeMethod(
@@ -47,6 +61,20 @@ protected:
     }
 
 private:
+    // The cell the keyboard reaches shows a figure it cannot show whole in full beside it; once the view has
+    // scrolled to the cell.
+    void showCurrentFigure() {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (!m_view || !m_view->hasFocus()) return;
+                const QModelIndex current = m_view->currentIndex();
+                if (const std::optional<QString> figure = cutFigureInCell(m_view, current))
+                    showWholeFigure(m_view->viewport(), m_view->visualRect(current), *figure);
+            },
+            Qt::QueuedConnection);
+    }
+
     void schedule() {
         if (m_pending) return;
         m_pending = true;

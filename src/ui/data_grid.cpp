@@ -2,6 +2,7 @@
 
 #include "common/amount.h"
 #include "ui/column_fit.h"
+#include "ui/cut_figures.h"
 #include "ui/cursor_table_model.h"
 #include "ui/kit_texts.h"
 #include "ui/number_cell.h"
@@ -26,10 +27,11 @@ namespace {
 
 const QString kMask = QStringLiteral("****");
 
-// Cells of a pick-list column are typed through a combo box of its choices; other cells as the view would.
-class GridCellDelegate : public QStyledItemDelegate {
+// Cells of a pick-list column are typed through a combo box of its choices; other cells as the view would. Figures
+// are drawn as every grid draws them.
+class GridCellDelegate : public FigureCellDelegate {
 public:
-    GridCellDelegate(GridColumnsModel *columns, QObject *parent) : QStyledItemDelegate(parent), m_columns(columns) {}
+    GridCellDelegate(GridColumnsModel *columns, QObject *parent) : FigureCellDelegate(parent), m_columns(columns) {}
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
                           const QModelIndex &index) const override {
         const QStringList choices = m_columns->choicesOf(index.column());
@@ -154,8 +156,8 @@ DataGrid::DataGrid(QWidget *parent)
     m_view->setSelectionMode(QAbstractItemView::SingleSelection);
     m_view->verticalHeader()->setDefaultSectionSize(22);
     m_view->setModel(m_proxy);
-    keepColumnsWideEnough(m_view);
     m_view->setItemDelegate(new GridCellDelegate(m_proxy, m_view));
+    keepColumnsWideEnough(m_view);
     m_countCaption->setObjectName(QStringLiteral("rowCountCaption"));
     m_countValue->setObjectName(QStringLiteral("rowCountValue"));
 

@@ -3,6 +3,7 @@
 #include "db/record_cursor.h"
 #include "db/schema.h"
 #include "ui/column_fit.h"
+#include "ui/cut_figures.h"
 #include "ui/cursor_table_model.h"
 #include "ui/number_cell.h"
 
@@ -18,11 +19,12 @@ namespace vartash::ui {
 
 // Cell editors that report Enter to the grid, and refuse a text that is no whole number in a numeric column
 // (the database would otherwise keep it as text in one engine and refuse it in the other) or no date in a date
-// column. A refused text stays in its open editor, so the user corrects what he typed.
-class GridEditor::CellDelegate : public QStyledItemDelegate {
+// column. A refused text stays in its open editor, so the user corrects what he typed. Figures are drawn as every
+// grid draws them.
+class GridEditor::CellDelegate : public FigureCellDelegate {
 public:
     CellDelegate(GridEditor *grid, std::function<void(QWidget *)> created, std::function<void()> enter)
-        : QStyledItemDelegate(grid), m_grid(grid), m_created(std::move(created)), m_enter(std::move(enter)) {}
+        : FigureCellDelegate(grid), m_grid(grid), m_created(std::move(created)), m_enter(std::move(enter)) {}
 
     // Whether the text last handed over from an editor was refused.
     bool refused() const { return m_refused; }

@@ -9,13 +9,6 @@ namespace vartash::ui {
 
 namespace {
 
-// True while the box is where its window's typing goes (itself, or the combo or spin box it edits for).
-bool typedInto(const QLineEdit *edit) {
-    const QWidget *focus = edit->window()->focusWidget();
-    if (!focus) return false;
-    return focus == edit || edit->focusProxy() == focus || focus->focusProxy() == edit;
-}
-
 class LineStartGuard : public QObject {
 public:
     using QObject::QObject;
@@ -26,13 +19,19 @@ protected:
         if (event->type() != QEvent::Paint) return false;
         auto *edit = qobject_cast<QLineEdit *>(watched);
         if (!edit || edit->cursorPosition() == 0 || edit->hasSelectedText()) return false;
-        if (typedInto(edit)) return false; // the user's own cursor, read-only or not
+        if (isTypedInto(edit)) return false; // the user's own cursor, read-only or not
         edit->setCursorPosition(0);
         return false;
     }
 };
 
 } // namespace
+
+bool isTypedInto(const QLineEdit *edit) {
+    const QWidget *focus = edit->window()->focusWidget();
+    if (!focus) return false;
+    return focus == edit || edit->focusProxy() == focus || focus->focusProxy() == edit;
+}
 
 void installLineStartGuard(QApplication &app) {
     static QPointer<LineStartGuard> installed;

@@ -3,10 +3,14 @@
 #pragma once
 
 class QApplication;
+class QLineEdit;
 
 namespace vartash::ui {
 
 // Installs the rule over every line edit of the run; a second call does nothing.
 void installLineStartGuard(QApplication &app);
+
+// True while the box is where its window's typing goes (itself, or the combo or spin box it edits for).
+bool isTypedInto(const QLineEdit *edit);
 
 } // namespace vartash::ui

@@ -7,6 +7,7 @@
 // with a window manager and QT_QPA_PLATFORM=xcb, the frames measured are the window manager's own.
 #include "app/program_windows.h"
 #include "frame/startup/startup_window.h"
+#include "laptop_screen.h"
 #include "startup_support.h"
 
 #include "db/sample_data.h"
@@ -32,8 +33,6 @@ using namespace vartash::frame;
 using namespace vartash::frame::testing;
 
 namespace {
-
-const QSize kSmallestScreen(1024, 768);
 
 QString text(const QRect &r) {
     return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
@@ -148,25 +147,12 @@ QStringList bodyOutOfSight(QWidget *window, int *bodies) {
     return faults;
 }
 
-class WindowsOnScreen : public ::testing::Test {
-protected:
-    void SetUp() override {
-        const QSize screen = QGuiApplication::primaryScreen()->size();
-        if (screen.width() < kSmallestScreen.width() || screen.height() < kSmallestScreen.height())
-            GTEST_SKIP() << "the screen is smaller than a laptop's; ctest runs this suite on a 1024x768 and a "
-                            "1366x768 screen";
-        ui::applyApplicationStyle(*qApp);
-    }
-};
+class WindowsOnScreen : public LaptopScreenSuite {};
 
 TEST_F(WindowsOnScreen, everyWindowOfTheCatalogueOpensWithEverythingInReach) {
     FrameEnvironment env;
-    ASSERT_TRUE(env.start());
-    ASSERT_TRUE(env.signInAs(env.adminName(), env.masterPassword()));
     ui::WindowRegistry registry;
-    registerProgramWindows(registry, env.session);
-    QString error;
-    ASSERT_TRUE(db::loadSampleData(*env.session.databases, &error)) << error.toStdString();
+    ASSERT_NO_FATAL_FAILURE(openWithSampleData(env, registry));
 
     QStringList faults;
     QString opening;

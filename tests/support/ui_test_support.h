@@ -73,6 +73,12 @@ inline void whenModalShown(std::function<void(QWidget *)> action, int timeoutMs 
     timer->start();
 }
 
+// Takes the tool tip away at once, text and all: Qt's own hiding keeps it, and its text, for a moment longer.
+inline void dismissToolTip() {
+    for (QWidget *tip : QApplication::topLevelWidgets())
+        if (tip->inherits("QTipLabel")) delete tip;
+}
+
 // Types any text, Persian letters included (QTest::keyClicks passes only Latin-1).
 inline void typeText(QWidget *widget, const QString &text) {
     for (QChar c : text) QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
@@ -167,6 +173,11 @@ public:
     explicit PaintedText(QWidget *widget) : m_size(widget->size()) {
         QPainter painter(this);
         widget->render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
+    }
+    // Only `area` of the widget (one cell of a grid), its runs placed from the area's left edge.
+    PaintedText(QWidget *widget, const QRect &area) : m_size(area.size()) {
+        QPainter painter(this);
+        widget->render(&painter, QPoint(), QRegion(area), QWidget::DrawChildren);
     }
     const QList<Run> &runs() const { return m_engine.runs; }
     // The letters drawn, in any order of the runs: a caption drawn whole has exactly the letters of its text.

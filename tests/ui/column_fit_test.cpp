@@ -100,6 +100,16 @@ TEST(ColumnFit, aWindowNeverGrowsPastTheScreenAndOneMadeNarrowerStaysSoUntilACol
     EXPECT_GE(few.view()->viewport()->width(), few.view()->horizontalHeader()->length());
 }
 
+// A figure typed or computed into a cell after the grid was shown widens its column as rows that come do.
+TEST(ColumnFit, aColumnWidensWhenAValueInItBecomesLongerThanItsWidth) {
+    GridWindow shown(2, QStringLiteral("12"));
+    shown.show();
+    const QString figure = QStringLiteral("-123,456,789,012,345,678");
+    shown.model.setData(shown.model.index(0, 1), figure);
+    QCoreApplication::processEvents();
+    EXPECT_GE(shown.view()->columnWidth(1), shown.widestNeed(figure));
+}
+
 // Two grids side by side, as the copies under the project editor: each gets half of what the window gains, and both
 // show their figures whole all the same.
 TEST(ColumnFit, gridsSharingTheWindowsWidthBothGetTheRoomTheyNeed) {

@@ -8,6 +8,7 @@
 #include "notifications/notification_texts.h"
 #include "report/report_preview.h"
 #include "ui/amount_edit.h"
+#include "ui/cut_figures.h"
 #include "ui/message_box.h"
 #include "ui/notices.h"
 #include "ui/pick_list_dialog.h"
@@ -129,13 +130,15 @@ QLineEdit *DistributionWindow::makeCell(const QString &name, const QString &colu
 }
 
 // A typed amount: read, shown and stored by the kit's amount box; a text it refuses stops the save naming the cell.
-// A negative figure is taken, as in the notification register.
+// A negative figure is taken, as in the notification register. The grid scrolls sideways: a cell widens with its
+// figure rather than cut it.
 ui::AmountEdit *DistributionWindow::makeAmountCell(const QString &name, const QString &column, const QString &title) {
     auto *edit = new ui::AmountEdit(this);
     edit->setObjectName(name);
     edit->setFieldTitle(title);
     edit->setNegativeAllowed(true);
     edit->setStyleSheet(kPlainCell);
+    ui::widenToFigure(edit);
     m_cells.insert(column, edit);
     return edit;
 }
@@ -149,14 +152,26 @@ QPushButton *DistributionWindow::makeButton(const QString &name, const QString &
 }
 
 void DistributionWindow::buildLayout() {
-    // The grid of fourteen counties is wider than a small screen: it scrolls, the command bar stays in view.
+    // The grid of fourteen counties is wider than a small screen: it scrolls, the command bar stays in view. The
+    // headline and the key fields stay within the part of the body in view, over the grid's start: the grid alone
+    // reaches past it, as far as its widest figures take its columns.
     auto *frame = new QVBoxLayout(this);
-    auto *layout = new QVBoxLayout(ui::scrollBody(this, frame));
+    QWidget *body = ui::scrollBody(this, frame);
+    auto *layout = new QVBoxLayout(body);
+    m_bodyView = body->parentWidget();
+    m_bodyView->installEventFilter(this);
+    m_head = new QWidget(body);
+    auto *headLayout = new QVBoxLayout(m_head);
+    headLayout->setContentsMargins(0, 0, 0, 0);
+    auto *headRow = new QHBoxLayout;
+    headRow->addWidget(m_head, 1);
+    headRow->addStretch();
+    layout->addLayout(headRow);
     auto *headline = new QLabel(m_variant.headline, this);
     headline->setObjectName(u"Label1"_s);
     headline->setStyleSheet(u"QLabel { color: red; font-weight: bold; font-size: 16pt; }"_s);
     headline->setAlignment(Qt::AlignCenter);
-    layout->addWidget(headline);
+    headLayout->addWidget(headline);
 
     // Plan and source with their titles; the entry fields of the find and new-row modes lie over them.
     auto *keys = new QGridLayout;
@@ -194,7 +209,7 @@ void DistributionWindow::buildLayout() {
     keys->addWidget(m_newSource, 1, 1);
     keys->addWidget(sourcePick, 1, 2);
     keys->addWidget(m_sourceTitle, 1, 3);
-    layout->addLayout(keys);
+    headLayout->addLayout(keys);
 
     // The grid: chapter, plan amount, fourteen counties, chapter sum; the totals row under it.
     auto *panel = new QFrame(this);
@@ -236,12 +251,13 @@ void DistributionWindow::buildLayout() {
     sums << makeCell(kCountiesTotalCell, kCountiesTotalColumn);
     grid->addWidget(sums.last(), totalsRow, 3 + kCounties);
     // The sums are the window's: they follow the typed amounts and take no typing of their own; their figures line
-    // up on the right as in the amount cells above them.
+    // up on the right as in the amount cells above them, and widen their columns as those do.
     for (QLineEdit *sum : std::as_const(sums)) {
         sum->setReadOnly(true);
         sum->setFocusPolicy(Qt::NoFocus);
         sum->setLayoutDirection(Qt::LeftToRight);
         sum->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        ui::widenToFigure(sum);
     }
     layout->addWidget(panel, 1);
 
@@ -452,6 +468,11 @@ void DistributionWindow::beforePost() {
 // ---------------------------------------------------------------- keyboard
 
 bool DistributionWindow::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == m_bodyView && event->type() == QEvent::Resize) {
+        const QMargins margins = m_head->parentWidget()->layout()->contentsMargins();
+        m_head->setMaximumWidth(std::max(0, m_bodyView->width() - margins.left() - margins.right()));
+        return false;
+    }
     auto *edit = qobject_cast<QLineEdit *>(watched);
     if (auto *amount = qobject_cast<ui::AmountEdit *>(watched); amount && m_inputs.contains(amount)) {
         if (event->type() == QEvent::FocusIn) colourCell(amount, true);

@@ -115,6 +115,8 @@ private:
     QLineEdit *m_planEntry = nullptr;   // Edit19
     QLineEdit *m_findSource = nullptr;  // Edit7
     QLineEdit *m_newSource = nullptr;   // Edit25
+    QWidget *m_head = nullptr;          // the headline and the key fields
+    QWidget *m_bodyView = nullptr;      // the part of the scrolled body in view
 };
 
 } // namespace vartash::notifications

@@ -9,6 +9,7 @@
 #include "notifications/code_lookups.h"
 #include "notifications/notification_texts.h"
 #include "ui/amount_edit.h"
+#include "ui/cut_figures.h"
 #include "ui/grid_editor.h"
 #include "ui/kit_texts.h"
 #include "ui/message_box.h"
@@ -23,7 +24,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopedValueRollback>
-#include <QStyledItemDelegate>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -71,10 +71,11 @@ AmountSum rowSum(const db::RecordCursor &rows, const std::array<QString, 3> &col
     return sum;
 }
 
-// The row-total columns are computed at save: their cells open no editor.
-class ShownOnlyDelegate : public QStyledItemDelegate {
+// The row-total columns are computed at save: their cells open no editor, and show their figures as the grid's other
+// cells do.
+class ShownOnlyDelegate : public ui::FigureCellDelegate {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    using FigureCellDelegate::FigureCellDelegate;
     QWidget *createEditor(QWidget *, const QStyleOptionViewItem &, const QModelIndex &) const override {
         return nullptr;
     }

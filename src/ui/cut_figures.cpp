@@ -1,0 +1,267 @@
+#include "ui/cut_figures.h"
+
+#include "ui/line_start.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QEvent>
+#include <QFontMetrics>
+#include <QHelpEvent>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPointer>
+#include <QStyle>
+#include <QStyleOptionFrame>
+#include <QToolTip>
+
+#include <algorithm>
+
+namespace vartash::ui {
+
+namespace {
+
+// Marks that hold a figure left to right in a right-to-left window: the cut mark stays after the digits and a sign
+// stays in front of them.
+const QChar kLeftToRightMark(0x200E);
+
+QString leftToRight(const QString &text) {
+    return kLeftToRightMark + text + kLeftToRightMark;
+}
+
+bool isSeparator(QChar c) {
+    return c == u',' || c == QChar(0x066C) || c == u'.' || c == QChar(0x066B) || c == u'/';
+}
+
+// The tool tip of a cut figure: the figure, and under it what the cell or box says of itself.
+QString tipText(const QString &figure, const QString &own) {
+    return own.isEmpty() ? leftToRight(figure) : leftToRight(figure) + u'\n' + own;
+}
+
+// As a line edit describes itself to the style when it paints.
+QStyleOptionFrame boxOption(const QLineEdit *box) {
+    QStyleOptionFrame option;
+    option.initFrom(box);
+    option.rect = box->contentsRect();
+    option.lineWidth = box->hasFrame() ? box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, box) : 0;
+    option.midLineWidth = 0;
+    option.state |= QStyle::State_Sunken;
+    if (box->isReadOnly()) option.state |= QStyle::State_ReadOnly;
+    option.features = QStyleOptionFrame::None;
+    return option;
+}
+
+// Where a line edit draws its text: inside its frame, its text margins and the two pixels it keeps on either side.
+QRect textArea(const QLineEdit *box, const QStyleOptionFrame &option) {
+    constexpr int kBoxMargin = 2;
+    const QRect contents = box->style()->subElementRect(QStyle::SE_LineEditContents, &option, box);
+    return contents.marginsRemoved(box->textMargins()).adjusted(kBoxMargin, 0, -kBoxMargin, 0);
+}
+
+// The width a line edit needs beyond its text's own to show it whole: the text cursor and the pixel before it.
+int cursorRoom(const QLineEdit *box) {
+    return 1 + box->style()->pixelMetric(QStyle::PM_TextCursorWidth, nullptr, box);
+}
+
+void paintCutFigure(QLineEdit *box, const QString &figure) {
+    QPainter painter(box);
+    const QStyleOptionFrame option = boxOption(box);
+    box->style()->drawPrimitive(QStyle::PE_PanelLineEdit, &option, &painter, box);
+    const QRect area = textArea(box, option);
+    painter.setClipRect(area);
+    painter.setFont(box->font());
+    painter.setPen(box->palette().color(QPalette::Text));
+    painter.setLayoutDirection(Qt::LeftToRight);
+    const Qt::Alignment side =
+        QStyle::visualAlignment(box->layoutDirection(), box->alignment()) & Qt::AlignHorizontal_Mask;
+    painter.drawText(area, int(side | Qt::AlignVCenter), fittedFigure(figure, box->fontMetrics(), area.width()));
+}
+
+class CutFigureGuard : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        const QEvent::Type type = event->type();
+        if (type != QEvent::Paint && type != QEvent::ToolTip && type != QEvent::FocusIn) return false;
+        auto *box = qobject_cast<QLineEdit *>(watched);
+        if (!box) return false;
+        const std::optional<QString> figure = cutFigureInBox(box);
+        if (!figure) return false;
+        switch (type) {
+        case QEvent::Paint:
+            // The box the user types in shows the text where the cursor is, as any box does.
+            if (isTypedInto(box)) return false;
+            paintCutFigure(box, *figure);
+            return true;
+        case QEvent::ToolTip:
+            QToolTip::showText(static_cast<QHelpEvent *>(event)->globalPos(), tipText(*figure, box->toolTip()), box,
+                               box->rect());
+            return true;
+        default:
+            // Once the focus has settled: a tool tip is taken away by any focus event that follows it.
+            QMetaObject::invokeMethod(
+                box,
+                [box] {
+                    if (!box->hasFocus()) return;
+                    if (const std::optional<QString> whole = cutFigureInBox(box))
+                        showWholeFigure(box, box->rect(), *whole);
+                },
+                Qt::QueuedConnection);
+            return false;
+        }
+    }
+};
+
+class FigureWidth : public QObject {
+public:
+    explicit FigureWidth(QLineEdit *box) : QObject(box), m_box(box), m_least(box->minimumWidth()) {
+        box->installEventFilter(this);
+        connect(box, &QLineEdit::textChanged, this, &FigureWidth::fit);
+        fit();
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override {
+        const QEvent::Type type = event->type();
+        if (type == QEvent::FontChange || type == QEvent::StyleChange || type == QEvent::Polish) fit();
+        return false;
+    }
+
+private:
+    void fit() {
+        int wanted = m_least;
+        if (const QString text = m_box->text(); !text.isEmpty()) {
+            const int frame = m_box->width() - textArea(m_box, boxOption(m_box)).width();
+            wanted = std::max(wanted, m_box->fontMetrics().horizontalAdvance(text) + cursorRoom(m_box) + frame);
+        }
+        if (m_box->minimumWidth() != wanted) m_box->setMinimumWidth(wanted);
+    }
+
+    QLineEdit *m_box;
+    int m_least;
+};
+
+} // namespace
+
+bool readsAsFigure(QStringView text) {
+    text = text.trimmed();
+    if (text.startsWith(u'-') || text.startsWith(u'+')) text = text.mid(1);
+    bool digit = false;
+    for (QChar c : text) {
+        if (c.isDigit())
+            digit = true;
+        else if (!isSeparator(c))
+            return false;
+    }
+    return digit;
+}
+
+QString fittedFigure(const QString &figure, const QFontMetrics &metrics, int room) {
+    if (metrics.horizontalAdvance(figure) <= room) return figure;
+    const QString text = figure.trimmed();
+    const QString mark(kCutMark);
+    qsizetype keep = text.size();
+    while (keep > 0 && metrics.horizontalAdvance(text.left(keep) + mark) > room) --keep;
+    // Whole groups of digits where a separator fits: the part reads as the figure's leading digits, never as a
+    // figure of its own.
+    for (qsizetype at = keep; at > 1; --at) {
+        if (isSeparator(text.at(at - 1)) && text.at(at - 2).isDigit()) {
+            keep = at;
+            break;
+        }
+    }
+    return leftToRight(text.left(keep) + mark);
+}
+
+void showWholeFigure(QWidget *owner, const QRect &area, const QString &figure) {
+    // Just under the cell or box, where it covers neither the figure nor the caption beside it.
+    QToolTip::showText(owner->mapToGlobal(QPoint(area.left(), area.center().y())), leftToRight(figure), owner);
+}
+
+std::optional<FigureCellDelegate::Cut> FigureCellDelegate::measure(QStyleOptionViewItem &option,
+                                                                   const QModelIndex &index) const {
+    initStyleOption(&option, index);
+    if (!(option.features & QStyleOptionViewItem::HasDisplay) || !readsAsFigure(option.text)) return std::nullopt;
+    const QWidget *widget = option.widget;
+    const QStyle *style = widget ? widget->style() : QApplication::style();
+    // The style keeps this margin on either side of a cell's text.
+    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+    const int room = style->subElementRect(QStyle::SE_ItemViewItemText, &option, widget).width() - 2 * margin;
+    if (option.fontMetrics.horizontalAdvance(option.text) <= room) return std::nullopt;
+    return Cut{option.text, room};
+}
+
+std::optional<QString> FigureCellDelegate::cutFigure(const QStyleOptionViewItem &option,
+                                                     const QModelIndex &index) const {
+    QStyleOptionViewItem cell = option;
+    const std::optional<Cut> cut = measure(cell, index);
+    return cut ? std::optional<QString>(cut->figure) : std::nullopt;
+}
+
+void FigureCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const {
+    QStyleOptionViewItem cell = option;
+    const std::optional<Cut> cut = measure(cell, index);
+    if (!cut) {
+        QStyledItemDelegate::paint(painter, option, index);
+        return;
+    }
+    cell.text = fittedFigure(cut->figure, cell.fontMetrics, cut->room);
+    cell.textElideMode = Qt::ElideNone;
+    const QWidget *widget = cell.widget;
+    QStyle *style = widget ? widget->style() : QApplication::style();
+    style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, widget);
+}
+
+bool FigureCellDelegate::helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
+                                   const QModelIndex &index) {
+    if (event && view && event->type() == QEvent::ToolTip) {
+        if (const std::optional<QString> figure = cutFigure(option, index)) {
+            QToolTip::showText(event->globalPos(), tipText(*figure, index.data(Qt::ToolTipRole).toString()),
+                               view->viewport(), option.rect);
+            return true;
+        }
+    }
+    return QStyledItemDelegate::helpEvent(event, view, option, index);
+}
+
+std::optional<QString> cutFigureInCell(const QAbstractItemView *view, const QModelIndex &index) {
+    const auto *delegate = qobject_cast<const FigureCellDelegate *>(view->itemDelegateForIndex(index));
+    if (!delegate || !index.isValid()) return std::nullopt;
+    // The cell as the view describes it to its delegate.
+    QStyleOptionViewItem option;
+    option.initFrom(view);
+    option.state &= ~QStyle::State_MouseOver;
+    option.font = view->font();
+    option.fontMetrics = QFontMetrics(option.font);
+    option.widget = view;
+    option.displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+    option.locale = view->locale();
+    option.rect = view->visualRect(index);
+    return delegate->cutFigure(option, index);
+}
+
+std::optional<QString> cutFigureInBox(const QLineEdit *box) {
+    if (box->echoMode() != QLineEdit::Normal) return std::nullopt;
+    const QString text = box->text();
+    if (!readsAsFigure(text)) return std::nullopt;
+    // As the box itself decides whether it shows its text whole.
+    const int room = textArea(box, boxOption(box)).width();
+    if (box->fontMetrics().horizontalAdvance(text) + cursorRoom(box) <= room) return std::nullopt;
+    return text;
+}
+
+void installCutFigureGuard(QApplication &app) {
+    static QPointer<CutFigureGuard> installed;
+    if (installed) return;
+    installed = new CutFigureGuard(&app);
+    app.installEventFilter(installed);
+}
+
+void widenToFigure(QLineEdit *box) {
+    if (box) new FigureWidth(box);
+}
+
+} // namespace vartash::ui
+
+#include "moc_cut_figures.cpp"

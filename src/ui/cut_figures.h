@@ -1,0 +1,67 @@
+// A figure (an amount, a total, a code, a date) too wide for its cell or box is never shown cut so that it reads as
+// another number: it shows its leading digits and then a cut mark that no digit can be taken for, held left to right
+// so that a right-to-left window does not move the mark in front of the digits; the whole figure shows as a tool tip
+// on hover and as the cell or box takes the focus. Other texts are shown as Qt shows them.
+#pragma once
+
+#include <QChar>
+#include <QString>
+#include <QStyledItemDelegate>
+
+#include <optional>
+
+class QApplication;
+class QFontMetrics;
+class QLineEdit;
+
+namespace vartash::ui {
+
+// What stands after a figure's leading digits where the rest was cut off.
+inline constexpr QChar kCutMark = QChar(0x2026);
+
+// Digits with at most a sign, thousands and decimal separators or date slashes.
+bool readsAsFigure(QStringView text);
+
+// The figure as it fits `room` pixels: whole when it fits; otherwise its leading digits, up to and with the last
+// thousands separator that fits where one does, then the cut mark.
+QString fittedFigure(const QString &figure, const QFontMetrics &metrics, int room);
+
+// Shows `figure` whole as a tool tip over `area` (in `owner`'s coordinates), for a cell or box that shows it cut.
+void showWholeFigure(QWidget *owner, const QRect &area, const QString &figure);
+
+// Cells of a grid: a figure its column cannot show whole is drawn with the cut mark and shown whole on hover.
+class FigureCellDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    bool helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
+                   const QModelIndex &index) override;
+    // The whole figure of a cell that cannot show it whole; nullopt for a cell that shows its text whole or shows no
+    // figure.
+    std::optional<QString> cutFigure(const QStyleOptionViewItem &option, const QModelIndex &index) const;
+
+private:
+    struct Cut {
+        QString figure;
+        int room = 0;
+    };
+    std::optional<Cut> measure(QStyleOptionViewItem &option, const QModelIndex &index) const;
+};
+
+// The whole figure of the view's cell, when the cell shows it cut (the view's delegate being a FigureCellDelegate).
+std::optional<QString> cutFigureInCell(const QAbstractItemView *view, const QModelIndex &index);
+
+// The rule over every line edit of the run: a box the user is not typing in draws a figure too wide for it with the
+// cut mark, and shows it whole on hover and as it takes the focus. A second call does nothing.
+void installCutFigureGuard(QApplication &app);
+
+// The whole figure of a box that cannot show it whole; nullopt for a box that shows it whole or shows no figure.
+std::optional<QString> cutFigureInBox(const QLineEdit *box);
+
+// A box of a grid that scrolls sideways rather than cut a figure: the box is at least as wide as the figure it
+// shows, so its column widens with the widest figure in it (and narrows back, never below the box's own minimum).
+void widenToFigure(QLineEdit *box);
+
+} // namespace vartash::ui

@@ -1,0 +1,337 @@
+// Every figure the windows of the catalogue show in their grids, boxes and totals, with every amount of the sample
+// data made an 18-digit figure (every third row's negative) and one typed into every empty amount box, on a laptop's
+// two screens: ctest runs this suite once on a 1024x768 and once on a 1366x768 screen (the offscreen platform given
+// that screen; on a smaller screen the suite skips). A figure is drawn whole, or drawn cut with the cut mark after its leading digits and then shown whole as a
+// tool tip on hover and when it takes the focus; a figure cut without the mark reads as another number. With
+// VARTASH_SCREENSHOT_DIR set, the windows of the grids named below are also saved as pictures, as they opened.
+#include "laptop_screen.h"
+
+#include "db/connections.h"
+#include "db/schema.h"
+#include "ui/amount_edit.h"
+#include "ui/self_running_report.h"
+#include "ui/window_catalogue.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QDir>
+#include <QHelpEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTest>
+#include <QToolTip>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+using namespace vartash;
+using namespace vartash::frame;
+using namespace vartash::frame::testing;
+using vartash::ui::testing::dismissToolTip;
+using vartash::ui::testing::PaintedText;
+using namespace Qt::StringLiterals;
+
+// Named apart from the other files of the suite, which are built in one unit with it.
+namespace figures_whole {
+namespace {
+
+const qint64 kFigure = 123456789012345678;
+// What stands where a figure's digits were cut off.
+const QChar kCutMark(0x2026);
+
+// The windows whose grids of figures must be seen filled: the test proves nothing where they show none.
+const ui::WindowId kFigureGrids[] = {
+    ui::WindowId::CreditDistribution, ui::WindowId::AllocationDistribution,
+    ui::WindowId::Notification,       ui::WindowId::ExpenseBrowser,
+    ui::WindowId::PlanAgreement,      ui::WindowId::ProjectAgreement,
+    ui::WindowId::ContractualCover,   ui::WindowId::TrustCover,
+    ui::WindowId::TemporaryCover,     ui::WindowId::ContractRegister,
+    ui::WindowId::RawRemittance,
+};
+
+bool readsAsFigure(const QString &text) {
+    static const QRegularExpression figure(QStringLiteral(u"^\\s*[-+]?[\\d,٬.٫/]*\\d[\\d,٬.٫/]*\\s*$"),
+                                           QRegularExpression::UseUnicodePropertiesOption);
+    return figure.match(text).hasMatch();
+}
+
+// The letters a user reads: marks that only steer the direction of a run draw nothing.
+QString readable(QString text) {
+    text.removeIf([](QChar c) { return c.category() == QChar::Other_Format; });
+    return text.trimmed();
+}
+
+// Amounts, not codes, row numbers or percentages.
+bool isAmountColumn(const db::Column &column) {
+    if (column.type != db::ColumnType::Decimal || column.width < 18) return false;
+    const QString name = column.name.toLower();
+    return !name.startsWith(QLatin1String("cod")) && name != QLatin1String("radif") &&
+           !name.startsWith(QLatin1String("darsad"));
+}
+
+void fillEighteenDigitFigures(db::Connections &databases) {
+    for (const db::DatabaseRole role : {db::DatabaseRole::PerYear, db::DatabaseRole::Contracts,
+                                        db::DatabaseRole::Tracking, db::DatabaseRole::Review}) {
+        const QSqlDatabase db = databases.database(role);
+        if (!db.isOpen()) continue;
+        const QStringList present = db.tables();
+        for (const db::Table *table : db::tablesOf(role)) {
+            if (!present.contains(table->name)) continue;
+            QStringList columns;
+            for (const db::Column &column : table->columns)
+                if (isAmountColumn(column)) columns << column.name;
+            if (columns.isEmpty()) continue;
+            for (const auto &[sign, rows] :
+                 {std::pair{1, QStringLiteral("rowid % 3 <> 0")}, std::pair{-1, QStringLiteral("rowid % 3 = 0")}}) {
+                QStringList sets;
+                for (const QString &column : std::as_const(columns)) sets << u'"' + column + QStringLiteral("\" = ?");
+                QSqlQuery query(db);
+                ASSERT_TRUE(query.prepare(QStringLiteral("UPDATE \"%1\" SET %2 WHERE %3")
+                                              .arg(table->name, sets.join(QStringLiteral(", ")), rows)))
+                    << query.lastError().text().toStdString();
+                for (qsizetype i = 0; i < columns.size(); ++i) query.addBindValue(sign * kFigure);
+                ASSERT_TRUE(query.exec())
+                    << table->name.toStdString() << ": " << query.lastError().text().toStdString();
+            }
+        }
+    }
+}
+
+// The allocation distribution has no sample row: it gets a copy of the credit distribution's.
+void copyCreditDistribution(const QSqlDatabase &db) {
+    QStringList columns;
+    for (const db::Column &column : db::findTable(QStringLiteral("tozie_tarh"))->columns)
+        if (column.type != db::ColumnType::Identity && column.name != QLatin1String("ID")) columns << column.name;
+    const QString list = u'"' + columns.join(QStringLiteral("\", \"")) + u'"';
+    QSqlQuery query(db);
+    ASSERT_TRUE(query.exec(QStringLiteral("INSERT INTO tozie_tarh_takhsis (%1) SELECT %1 FROM tozie_tarh").arg(list)))
+        << query.lastError().text().toStdString();
+}
+
+// The keys of the first row of a table, as a user types them to bring its rows into a window's grid.
+QStringList firstRowKeys(const QSqlDatabase &db, const QString &table, const QStringList &columns) {
+    QSqlQuery query(db);
+    query.exec(QStringLiteral("SELECT \"%1\" FROM \"%2\"").arg(columns.join(QStringLiteral("\", \"")), table));
+    QStringList keys;
+    if (query.next())
+        for (int i = 0; i < columns.size(); ++i) keys << query.value(i).toString();
+    return keys;
+}
+
+// Types into the window's box and presses Enter, as a user chooses a key.
+void enter(QWidget *window, const QString &box, const QString &text) {
+    auto *edit = ui::testing::child<QLineEdit>(window, box);
+    if (!edit) return;
+    edit->setFocus(Qt::OtherFocusReason);
+    edit->setText(text);
+    QTest::keyClick(edit, Qt::Key_Return);
+    QCoreApplication::processEvents();
+}
+
+// Windows whose grid shows rows only once a key is chosen: the key of the first sample row is typed.
+void chooseRows(QWidget *window, ui::WindowId id, const QSqlDatabase &db) {
+    if (id == ui::WindowId::Notification) {
+        const QStringList keys =
+            firstRowKeys(db, QStringLiteral("zir_form_ablagh"), {u"tarh"_s, u"manb"_s, u"proje"_s});
+        ASSERT_EQ(keys.size(), 3);
+        enter(window, u"Edit1"_s, keys[0]);
+        enter(window, u"Edit3"_s, keys[1]);
+        enter(window, u"Edit2"_s, keys[2]);
+    } else if (id == ui::WindowId::ExpenseBrowser) {
+        const QStringList keys = firstRowKeys(db, QStringLiteral("zir_form_sabt_hazina"), {u"proje"_s, u"manb"_s});
+        ASSERT_EQ(keys.size(), 2);
+        enter(window, u"Edit33"_s, keys[0]);
+        enter(window, u"Edit34"_s, keys[1]);
+        enter(window, u"Edit60"_s, QString());
+    }
+}
+
+// Every amount box the user may type in and left empty by the data gets an 18-digit figure, as a user types one, so
+// that the totals over them follow.
+void typeEighteenDigitFigures(QWidget *window) {
+    for (ui::AmountEdit *box : window->findChildren<ui::AmountEdit *>()) {
+        if (!box->isVisible() || !box->isEnabled() || box->isReadOnly() || !box->text().isEmpty()) continue;
+        box->setText(QString::number(kFigure));
+        emit box->textEdited(box->text());
+    }
+    QCoreApplication::processEvents();
+}
+
+enum class Shown { Whole, MarkedCut, Cut, NoText };
+
+// How the runs painted between `left` and `right` show `figure`: every letter of it inside the edges; or its leading
+// part and then, to the right of it, the cut mark, inside the edges; anything else is a figure cut unmarked.
+Shown judge(QList<PaintedText::Run> runs, const QString &figure, double left, double right, QString *drawn) {
+    runs.removeIf([](const PaintedText::Run &run) { return readable(run.text).isEmpty(); });
+    std::sort(runs.begin(), runs.end(), [](const auto &a, const auto &b) { return a.left < b.left; });
+    drawn->clear();
+    bool inside = true;
+    for (const PaintedText::Run &run : std::as_const(runs)) {
+        *drawn += readable(run.text);
+        inside = inside && run.left >= left - 1 && run.right <= right + 1;
+    }
+    const QString whole = readable(figure);
+    if (runs.isEmpty()) return Shown::NoText; // a picture in its place
+    if (!inside) return Shown::Cut;
+    if (PaintedText::sortedLetters(*drawn) == PaintedText::sortedLetters(whole)) return Shown::Whole;
+    if (drawn->endsWith(kCutMark) && drawn->size() > 1 && whole.startsWith(drawn->chopped(1))) return Shown::MarkedCut;
+    return Shown::Cut;
+}
+
+bool tipShows(const QString &figure) {
+    return QToolTip::isVisible() && readable(QToolTip::text()).contains(readable(figure));
+}
+
+// The tool tip a user gets by resting the pointer at `at` of `target`.
+bool showsWholeOnHover(QWidget *target, const QPoint &at, const QString &figure) {
+    dismissToolTip();
+    QHelpEvent help(QEvent::ToolTip, at, target->mapToGlobal(at));
+    QApplication::sendEvent(target, &help);
+    const bool shown = tipShows(figure);
+    dismissToolTip();
+    return shown;
+}
+
+// What the window's figures show that a user would misread, each fault naming the figure and where it stands.
+class FigureCheck {
+public:
+    explicit FigureCheck(QWidget *window) : m_window(window) {
+        m_window->activateWindow();
+        QCoreApplication::processEvents();
+    }
+
+    QStringList faults;
+    int checked = 0;
+
+    void checkBox(QLineEdit *box) {
+        const QString figure = box->text();
+        // The box the window opened in is left first: what it shows to a user typing in it is the box's own.
+        if (box->hasFocus()) box->clearFocus();
+        ++checked;
+        QString drawn;
+        const Shown shown = judge(PaintedText(box).runs(), figure, 0, box->width(), &drawn);
+        if (shown == Shown::Whole || shown == Shown::NoText) return;
+        if (shown == Shown::Cut) return fault(box, figure, drawn, QStringLiteral("cut without a mark"));
+        if (!showsWholeOnHover(box, box->rect().center(), figure))
+            fault(box, figure, drawn, QStringLiteral("cut, and not shown whole on hover"));
+        if (box->focusPolicy() == Qt::NoFocus || !box->isEnabled()) return;
+        dismissToolTip();
+        box->setFocus(Qt::TabFocusReason);
+        QCoreApplication::processEvents();
+        if (!tipShows(figure)) fault(box, figure, drawn, QStringLiteral("cut, and not shown whole on focus"));
+        dismissToolTip();
+    }
+
+    void checkLabel(QLabel *label) {
+        ++checked;
+        QString drawn;
+        if (judge(PaintedText(label).runs(), label->text(), 0, label->width(), &drawn) != Shown::Whole)
+            fault(label, label->text(), drawn, QStringLiteral("cut"));
+    }
+
+    // The cells of the rows a user sees first, every column scrolled into view in turn.
+    void checkGrid(QAbstractItemView *view) {
+        QAbstractItemModel *model = view->model();
+        if (!model) return;
+        const int rows = std::min(model->rowCount(), 12);
+        for (int row = 0; row < rows; ++row) {
+            for (int column = 0; column < model->columnCount(); ++column) {
+                const QModelIndex index = model->index(row, column);
+                const QString figure = index.data(Qt::DisplayRole).toString();
+                if (!readsAsFigure(figure)) continue;
+                view->scrollTo(index);
+                const QRect cell = view->visualRect(index);
+                if (cell.isEmpty()) continue; // a hidden column
+                checkCell(view, index, figure, cell);
+            }
+        }
+    }
+
+private:
+    void checkCell(QAbstractItemView *view, const QModelIndex &index, const QString &figure, const QRect &cell) {
+        QString drawn;
+        const Shown shown = judge(PaintedText(view->viewport(), cell).runs(), figure, 0, cell.width(), &drawn);
+        if (shown == Shown::NoText) return;
+        ++checked;
+        const QString where = QStringLiteral("cell %1,%2").arg(index.row()).arg(index.column());
+        if (shown == Shown::Whole) return;
+        if (shown == Shown::Cut) return fault(view, figure, drawn, where + QStringLiteral(" cut without a mark"));
+        if (!showsWholeOnHover(view->viewport(), cell.center(), figure))
+            fault(view, figure, drawn, where + QStringLiteral(" cut, and not shown whole on hover"));
+        dismissToolTip();
+        view->setFocus(Qt::TabFocusReason);
+        view->setCurrentIndex(index);
+        QCoreApplication::processEvents();
+        if (!tipShows(figure)) fault(view, figure, drawn, where + QStringLiteral(" cut, and not shown whole on focus"));
+        dismissToolTip();
+    }
+
+    void fault(const QWidget *where, const QString &figure, const QString &drawn, const QString &what) {
+        faults << QStringLiteral("%1 %2 (%3): \"%4\" drawn as \"%5\", %6")
+                      .arg(m_window->objectName(), where->objectName(),
+                           QString::fromLatin1(where->metaObject()->className()), figure, drawn, what);
+    }
+
+    QWidget *m_window;
+};
+
+// Every figure the window shows: in its boxes, its labels and its grids.
+FigureCheck checkFigures(QWidget *window) {
+    FigureCheck check(window);
+    for (QLineEdit *box : window->findChildren<QLineEdit *>())
+        if (box->isVisible() && box->echoMode() == QLineEdit::Normal && readsAsFigure(box->text())) check.checkBox(box);
+    for (QLabel *label : window->findChildren<QLabel *>())
+        if (label->isVisible() && !label->wordWrap() && readsAsFigure(label->text())) check.checkLabel(label);
+    for (QAbstractItemView *view : window->findChildren<QAbstractItemView *>())
+        if (view->isVisible()) check.checkGrid(view);
+    return check;
+}
+
+class FiguresWhole : public LaptopScreenSuite {};
+
+TEST_F(FiguresWhole, everyFigureOfEveryWindowIsShownWholeOrMarkedCutAndWholeOnHoverAndFocus) {
+    FrameEnvironment env;
+    ui::WindowRegistry registry;
+    ASSERT_NO_FATAL_FAILURE(openWithSampleData(env, registry));
+    ASSERT_NO_FATAL_FAILURE(copyCreditDistribution(env.session.databases->database(db::DatabaseRole::PerYear)));
+    ASSERT_NO_FATAL_FAILURE(fillEighteenDigitFigures(*env.session.databases));
+    const QString pictures = qEnvironmentVariable("VARTASH_SCREENSHOT_DIR");
+    const QSize screen = QGuiApplication::primaryScreen()->size();
+
+    ModalCatcher catcher; // greetings and refusals are answered
+    QStringList faults;
+    QMap<QString, int> checked;
+    for (const ui::WindowRow &row : ui::windowCatalogue()) {
+        if (!registry.isRegistered(row.objectName) || row.kind == ui::WindowKind::Frame) continue;
+        QWidget *window = registry.window(row.objectName);
+        ASSERT_NE(window, nullptr) << row.objectName.toStdString();
+        // A report that runs by itself shows its figures on the printed page, not in a grid.
+        if (qobject_cast<ui::SelfRunningReport *>(window)) continue;
+        if (registry.open(row.objectName) < 0 || !window->isVisible()) continue;
+        for (int i = 0; i < 6; ++i) QCoreApplication::processEvents();
+        chooseRows(window, row.id, env.session.databases->database(db::DatabaseRole::PerYear));
+        typeEighteenDigitFigures(window);
+        for (int i = 0; i < 6; ++i) QCoreApplication::processEvents();
+        if (!pictures.isEmpty() &&
+            std::find(std::begin(kFigureGrids), std::end(kFigureGrids), row.id) != std::end(kFigureGrids)) {
+            QDir().mkpath(pictures);
+            window->grab().save(QDir(pictures).filePath(
+                QStringLiteral("%1-%2x%3.png").arg(row.objectName).arg(screen.width()).arg(screen.height())));
+        }
+        const FigureCheck check = checkFigures(window);
+        faults << check.faults;
+        checked.insert(row.objectName, check.checked);
+        window->hide();
+    }
+    for (const ui::WindowId id : kFigureGrids)
+        EXPECT_GT(checked.value(ui::windowName(id)), 0) << ui::windowName(id).toStdString() << " showed no figure";
+    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " figures misread:\n" << faults.join(u'\n').toStdString();
+}
+
+} // namespace
+} // namespace figures_whole

@@ -1,0 +1,197 @@
+// A figure too wide for its cell or box, in a right-to-left window: it shows its leading digits and then the cut mark,
+// never a part of itself that reads as another number, and it shows whole as a tool tip on hover and on focus. A box
+// of a grid that scrolls sideways widens with its figure instead.
+#include "ui/cut_figures.h"
+#include "ui/data_grid.h"
+#include "ui_test_support.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QHelpEvent>
+#include <QLineEdit>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QTest>
+#include <QToolTip>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+using namespace vartash::ui;
+using vartash::ui::testing::dismissToolTip;
+using vartash::ui::testing::PaintedText;
+
+namespace {
+
+const QString kFigure = QStringLiteral("-123,456,789,012,345,678");
+
+// The letters drawn, left to right, without the marks that only hold the direction of a run.
+QString drawnLeftToRight(QList<PaintedText::Run> runs) {
+    std::sort(runs.begin(), runs.end(), [](const auto &a, const auto &b) { return a.left < b.left; });
+    QString drawn;
+    for (const PaintedText::Run &run : std::as_const(runs)) drawn += run.text;
+    drawn.removeIf([](QChar c) { return c.category() == QChar::Other_Format; });
+    return drawn;
+}
+
+bool insideOf(const QList<PaintedText::Run> &runs, int width) {
+    return std::all_of(runs.cbegin(), runs.cend(),
+                       [width](const auto &r) { return r.left >= -1 && r.right <= width + 1; });
+}
+
+QString tipOnHover(QWidget *target, const QPoint &at) {
+    dismissToolTip();
+    QHelpEvent help(QEvent::ToolTip, at, target->mapToGlobal(at));
+    QApplication::sendEvent(target, &help);
+    const QString tip = QToolTip::isVisible() ? QToolTip::text() : QString();
+    dismissToolTip();
+    return tip;
+}
+
+// The program's windows run right to left.
+class CutFigures : public ::testing::Test {
+protected:
+    void SetUp() override {
+        QApplication::setLayoutDirection(Qt::RightToLeft);
+        installCutFigureGuard(*qApp);
+    }
+    void TearDown() override {
+        dismissToolTip();
+        QApplication::setLayoutDirection(Qt::LeftToRight);
+    }
+};
+
+TEST_F(CutFigures, aFigureThatDoesNotFitKeepsItsLeadingGroupsAndEndsInTheMark) {
+    const QFontMetrics metrics(QApplication::font());
+    const auto room = [&metrics](const QString &text) { return metrics.horizontalAdvance(text + kCutMark); };
+    const struct {
+        QString figure;
+        int room;
+        QString shown; // the letters drawn
+    } cases[] = {
+        {kFigure, metrics.horizontalAdvance(kFigure), kFigure},
+        {kFigure, room(QStringLiteral("-123,456,78")), QStringLiteral("-123,456,") + kCutMark},
+        {QStringLiteral("123,456"), room(QStringLiteral("12")), QStringLiteral("12") + kCutMark},
+        {QStringLiteral("999999999999"), room(QStringLiteral("99999")), QStringLiteral("99999") + kCutMark},
+        {QStringLiteral("1405/01/15"), room(QStringLiteral("1405/0")), QStringLiteral("1405/") + kCutMark},
+        {kFigure, metrics.horizontalAdvance(kCutMark) - 1, QString(kCutMark)},
+    };
+    for (const auto &c : cases) {
+        QString shown = fittedFigure(c.figure, metrics, c.room);
+        EXPECT_LE(metrics.horizontalAdvance(shown), std::max(c.room, metrics.horizontalAdvance(kCutMark)));
+        shown.removeIf([](QChar ch) { return ch.category() == QChar::Other_Format; });
+        EXPECT_EQ(shown, c.shown) << c.figure.toStdString() << " in " << c.room;
+    }
+    EXPECT_TRUE(readsAsFigure(u" -1,234 "));
+    EXPECT_TRUE(readsAsFigure(u"۱۴۰۵/۰۱/۱۵"));
+    for (const QStringView text : {u"", u"-", u"1401-12", u"12 3", u"A12", u"طرح 12"})
+        EXPECT_FALSE(readsAsFigure(text)) << text.toString().toStdString();
+}
+
+TEST_F(CutFigures, aGridCellTooNarrowForItsFigureShowsTheMarkAfterTheDigitsAndTheWholeFigureOnHoverAndFocus) {
+    QStandardItemModel model(1, 2);
+    model.setHorizontalHeaderLabels({QStringLiteral("f0"), QStringLiteral("f1")});
+    model.setItem(0, 0, new QStandardItem(kFigure));
+    model.setItem(0, 1, new QStandardItem(QStringLiteral("12")));
+    QWidget window;
+    auto *grid = new DataGrid(&window);
+    grid->setModel(&model);
+    (new QVBoxLayout(&window))->addWidget(grid);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QCoreApplication::processEvents();
+    QTableView *view = grid->view();
+    // Shown as the window opens: the column is as wide as its figure.
+    const QModelIndex figure = view->model()->index(0, 0);
+    const QModelIndex beside = view->model()->index(0, 1);
+    // Drawn whole, as the grid draws a figure (a right-to-left cell puts the sign after the digits).
+    EXPECT_EQ(PaintedText(view->viewport(), view->visualRect(figure)).sortedLetters(),
+              PaintedText::sortedLetters(kFigure));
+    EXPECT_TRUE(tipOnHover(view->viewport(), view->visualRect(figure).center()).isEmpty());
+
+    // The user narrows the column.
+    view->setColumnWidth(0, view->fontMetrics().horizontalAdvance(QStringLiteral("-123,456,789")));
+    const QRect cell = view->visualRect(figure);
+    const PaintedText painted(view->viewport(), cell);
+    const QString drawn = drawnLeftToRight(painted.runs());
+    ASSERT_TRUE(drawn.endsWith(kCutMark)) << drawn.toStdString();
+    EXPECT_TRUE(kFigure.startsWith(drawn.chopped(1))) << drawn.toStdString();
+    EXPECT_TRUE(drawn.chopped(1).endsWith(u',')) << drawn.toStdString();
+    EXPECT_TRUE(insideOf(painted.runs(), cell.width()));
+    EXPECT_TRUE(tipOnHover(view->viewport(), cell.center()).contains(kFigure));
+
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    view->setFocus();
+    view->setCurrentIndex(beside);
+    dismissToolTip();
+    view->setCurrentIndex(figure);
+    EXPECT_TRUE(QTest::qWaitFor([] { return QToolTip::isVisible() && QToolTip::text().contains(kFigure); }, 1000));
+    // The cell beside it shows its figure whole: the keyboard reaching it shows nothing more.
+    dismissToolTip();
+    view->setCurrentIndex(beside);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(QToolTip::isVisible());
+}
+
+TEST_F(CutFigures, aBoxTooNarrowForItsFigureShowsTheMarkUntilTheUserTypesInIt) {
+    QWidget window;
+    auto *row = new QHBoxLayout(&window);
+    auto *figure = new QLineEdit(kFigure, &window);
+    auto *title = new QLineEdit(QStringLiteral("تخريب و بازسازي مدارس فرسوده"), &window);
+    auto *other = new QLineEdit(&window);
+    for (QLineEdit *box : {figure, title}) box->setFixedWidth(box->fontMetrics().horizontalAdvance(kFigure) / 2);
+    row->addWidget(figure);
+    row->addWidget(title);
+    row->addWidget(other);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    other->setFocus();
+
+    const PaintedText painted(figure);
+    const QString drawn = drawnLeftToRight(painted.runs());
+    ASSERT_TRUE(drawn.endsWith(kCutMark)) << drawn.toStdString();
+    EXPECT_TRUE(kFigure.startsWith(drawn.chopped(1))) << drawn.toStdString();
+    EXPECT_TRUE(insideOf(painted.runs(), figure->width()));
+    EXPECT_TRUE(tipOnHover(figure, figure->rect().center()).contains(kFigure));
+    // A text that is no figure is left as the box shows it.
+    EXPECT_FALSE(drawnLeftToRight(PaintedText(title).runs()).contains(kCutMark));
+    EXPECT_TRUE(tipOnHover(title, title->rect().center()).isEmpty());
+
+    // Typed in, the box shows the text around the cursor as any box does, and the whole figure beside it.
+    dismissToolTip();
+    figure->setFocus(Qt::TabFocusReason);
+    EXPECT_TRUE(QTest::qWaitFor([] { return QToolTip::isVisible() && QToolTip::text().contains(kFigure); }, 1000));
+    EXPECT_FALSE(drawnLeftToRight(PaintedText(figure).runs()).contains(kCutMark));
+    // Made wide enough, it shows the figure whole.
+    other->setFocus();
+    figure->setFixedWidth(figure->fontMetrics().horizontalAdvance(kFigure) + 20);
+    EXPECT_EQ(drawnLeftToRight(PaintedText(figure).runs()), kFigure);
+    EXPECT_FALSE(cutFigureInBox(figure).has_value());
+}
+
+TEST_F(CutFigures, aBoxWidenedToItsFigureGrowsWithItAndNarrowsBackToItsOwnMinimum) {
+    QWidget window;
+    auto *row = new QHBoxLayout(&window);
+    auto *box = new QLineEdit(&window);
+    box->setMinimumWidth(40);
+    box->setMaximumWidth(1000);
+    widenToFigure(box);
+    row->addWidget(box);
+    row->addStretch();
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    box->setText(kFigure);
+    QCoreApplication::processEvents();
+    EXPECT_GE(box->minimumWidth(), box->fontMetrics().horizontalAdvance(kFigure));
+    EXPECT_FALSE(cutFigureInBox(box).has_value());
+    EXPECT_EQ(drawnLeftToRight(PaintedText(box).runs()), kFigure);
+    box->setText(QStringLiteral("12"));
+    EXPECT_EQ(box->minimumWidth(), 40);
+}
+
+} // namespace
