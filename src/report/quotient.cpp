@@ -152,8 +152,7 @@ std::optional<Quotient> Quotient::times(const Quotient &other) const {
     const Magnitude secondCommon = greatestCommonDivisor(b, Magnitude(m_denominator));
     Magnitude numerator = 0, denominator = 0;
     if (!multiply(a / firstCommon, b / secondCommon, &numerator) ||
-        !multiply(Magnitude(m_denominator) / secondCommon, Magnitude(other.m_denominator) / firstCommon,
-                  &denominator))
+        !multiply(Magnitude(m_denominator) / secondCommon, Magnitude(other.m_denominator) / firstCommon, &denominator))
         return std::nullopt;
     const bool negative = (m_numerator < 0) != (other.m_numerator < 0);
     return of(negative ? -WideAmount(numerator) : WideAmount(numerator), WideAmount(denominator));
@@ -177,8 +176,8 @@ std::optional<Quotient> Quotient::dividedBy(const Quotient &other) const {
 
 int Quotient::compare(const Quotient &other) const {
     if (sign() != other.sign()) return sign() < other.sign() ? -1 : 1;
-    const int order = compareFractions(magnitude(m_numerator), Magnitude(m_denominator),
-                                       magnitude(other.m_numerator), Magnitude(other.m_denominator));
+    const int order = compareFractions(magnitude(m_numerator), Magnitude(m_denominator), magnitude(other.m_numerator),
+                                       Magnitude(other.m_denominator));
     return sign() < 0 ? -order : order;
 }
 

@@ -198,7 +198,10 @@ QVariant shownNumber(const QVariant &value, int decimals) {
     const QVariant number = toNumber(value);
     if (const Quotient *q = quotientOf(number)) {
         const std::optional<Quotient> shown = q->rounded(decimals >= 0 ? decimals : q->plainPlaces(), kShownHalves);
-        return shown ? quotientValue(*shown) : number;
+        if (!shown) return number;
+        // Shown whole, it is a whole number to files too (all its digits, never "1E+18").
+        if (shown->denominator() == 1 && shown->fitsIn64Bits()) return QVariant(qint64(shown->numerator()));
+        return quotientValue(*shown);
     }
     if (number.typeId() == QMetaType::Double && decimals >= 0) {
         // Files get the number as shown, not the binary tail of a quotient.

@@ -411,7 +411,7 @@ TEST(Expression, averagesOfWholeNumbersAreExact) {
         data.setDataset(QStringLiteral("rows"), rows);
         const ReportDocument d = layoutReport(averages, data);
         EXPECT_TRUE(d.errors.isEmpty()) << d.errors.join(u'\n').toStdString();
-        EXPECT_EQ(texts(d, 0, BandKind::Summary), c.shown) << c.shown.first().toStdString();
+        EXPECT_EQ(texts(d, 0, BandKind::Summary).join(u" | ").toStdString(), c.shown.join(u" | ").toStdString());
     }
 }
 
@@ -488,9 +488,12 @@ TEST(ReportData, theRendererReadsWholeNumbersExactly) {
         const qsizetype quote = line.indexOf(u'"');
         if (line.contains(u" text ") && quote >= 0) shown << line.mid(quote);
     }
-    EXPECT_EQ(shown, (QStringList{uR"(""99999999999999999999" -12345678901234567")"_s, uR"("12,345,678,901,234,567")"_s,
-                                  uR"("-9,223,372,036,854,775,808")"_s, uR"("9,223,372,036,854,775,807")"_s,
-                                  uR"("99999999999999999999")"_s, uR"("2/5")"_s, uR"("125")"_s, uR"("")"_s}));
+    EXPECT_EQ(shown.join(u'\n').toStdString(),
+              (QStringList{uR"(""99999999999999999999" -12345678901234567")"_s, uR"("12,345,678,901,234,567")"_s,
+                           uR"("-9,223,372,036,854,775,808")"_s, uR"("9,223,372,036,854,775,807")"_s,
+                           uR"("99999999999999999999")"_s, uR"("2/5")"_s, uR"("125")"_s, uR"("")"_s})
+                  .join(u'\n')
+                  .toStdString());
 }
 
 // Texts that read as whole numbers past the 64-bit range are told apart from every other text.
