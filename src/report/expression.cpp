@@ -638,13 +638,8 @@ private:
             return QStringLiteral("%1 * %2 %3 %4").arg(toText(x), toText(y), op, toText(divisor));
         };
         const WideAmount product = WideAmount(x.toLongLong()) * y.toLongLong();
-        const auto exactDivisor = [&]() -> std::optional<Quotient> {
-            if (const Quotient *q = quotientOf(divisor)) return *q;
-            if (divisor.typeId() == QMetaType::LongLong) return Quotient::whole(divisor.toLongLong());
-            return std::nullopt;
-        };
         if (op == u"/") {
-            if (const std::optional<Quotient> d = exactDivisor()) {
+            if (const std::optional<Quotient> d = exactNumber(divisor)) {
                 const std::optional<Quotient> p = Quotient::of(product, 1);
                 return exact(p->dividedBy(*d), operation, [&] { return double(product) / d->toDouble(); });
             }
@@ -680,12 +675,7 @@ private:
         };
         // Whole numbers and quotients of them are worked on exactly: "/" gives a quotient, never a double's
         // neighbour of it.
-        const auto exactOf = [](const QVariant &n) -> std::optional<Quotient> {
-            if (const Quotient *q = quotientOf(n)) return *q;
-            if (n.typeId() == QMetaType::LongLong) return Quotient::whole(n.toLongLong());
-            return std::nullopt;
-        };
-        const std::optional<Quotient> exactX = exactOf(x), exactY = exactOf(y);
+        const std::optional<Quotient> exactX = exactNumber(x), exactY = exactNumber(y);
         if (op == u"/") {
             if (isZero(y)) return QVariant(); // a quotient over zero prints empty
             if (exactX && exactY)

@@ -266,4 +266,10 @@ const Quotient *quotientOf(const QVariant &value) {
                                                                : nullptr;
 }
 
+std::optional<Quotient> exactNumber(const QVariant &number) {
+    if (const Quotient *q = quotientOf(number)) return *q;
+    if (number.typeId() == QMetaType::LongLong) return Quotient::whole(number.toLongLong());
+    return std::nullopt;
+}
+
 } // namespace vartash::report

@@ -78,6 +78,8 @@ constexpr Quotient::Halves kShownHalves = Quotient::Halves::ToEven;
 // A quotient as a template value, and the quotient a value holds (nullptr when it holds none).
 QVariant quotientValue(const Quotient &quotient);
 const Quotient *quotientOf(const QVariant &value);
+// A number as toNumber gives it, as a quotient when it is one or a whole number; nothing for a decimal.
+std::optional<Quotient> exactNumber(const QVariant &number);
 
 } // namespace vartash::report
 

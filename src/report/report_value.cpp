@@ -85,13 +85,6 @@ bool isOutOfRangeWhole(const QVariant &value) {
     return outOfRange;
 }
 
-// A whole number or a quotient as a quotient; nothing for a decimal.
-static std::optional<Quotient> exactNumber(const QVariant &number) {
-    if (const Quotient *q = quotientOf(number)) return *q;
-    if (number.typeId() == QMetaType::LongLong) return Quotient::whole(number.toLongLong());
-    return std::nullopt;
-}
-
 int compareNumbers(const QVariant &a, const QVariant &b) {
     if (quotientOf(a) || quotientOf(b)) {
         // A quotient beside a whole number, another quotient or a decimal (itself a quotient over a power of two):
