@@ -476,13 +476,17 @@ public:
 
     QVariant value(const ExprNode &node) {
         if (m_failed) return {};
-        QVariant result = walk(node);
+        return settled(node, walk(node));
+    }
+
+private:
+    // A node's result as its value: empty after a failure, refused when it is a decimal that is not finite.
+    QVariant settled(const ExprNode &node, const QVariant &result) {
         if (!m_failed && isNumberType(result) && !std::isfinite(toDouble(result)))
             return decimal(toDouble(result), [&] { return node.name.isEmpty() ? m_source : node.name; });
         return m_failed ? QVariant() : result;
     }
 
-private:
     QVariant walk(const ExprNode &node) {
         switch (node.kind) {
         case ExprNode::Literal:
@@ -595,12 +599,13 @@ private:
             const bool left = toBool(value(*node.args.at(0)));
             return left || toBool(value(*node.args.at(1)));
         }
-        if (op == u"/" || op == u"div" || op == u"mod") {
-            if (const std::optional<QVariant> q = wideProductDivision(node)) return *q;
-            if (m_failed) return {};
+        QVariant a, b;
+        if (isProductDivision(node)) {
+            if (const std::optional<QVariant> q = wideProductDivision(node, &a, &b)) return *q;
+        } else {
+            a = value(*node.args.at(0));
+            b = value(*node.args.at(1));
         }
-        const QVariant a = value(*node.args.at(0));
-        const QVariant b = value(*node.args.at(1));
         if (m_failed) return {};
         const bool comparison = op == u"=" || op == u"<>" || op == u"<" || op == u">" || op == u"<=" || op == u">=";
         if (comparison && comparesNumbers(a, b) && (isOutOfRangeWhole(a) || isOutOfRangeWhole(b)))
@@ -614,45 +619,55 @@ private:
         return arithmetic(op, a, b);
     }
 
+    static bool isProductDivision(const ExprNode &node) {
+        const ExprNode &left = *node.args.at(0);
+        return (node.name == u"/" || node.name == u"div" || node.name == u"mod") && left.kind == ExprNode::Binary &&
+               left.name == u"*";
+    }
+
     // "a * b / c", "a * b div c" and "a * b mod c" of whole numbers whose product passes 64 bits (a percentage such as
     // SUM(paid) * 100 / SUM(credit) of 18-digit sums): the product is kept in 128 bits and only the result is held to
-    // the range. Nothing when the expression is not of that form or its product fits, so the usual rules apply.
-    std::optional<QVariant> wideProductDivision(const ExprNode &node) {
+    // the range. Nothing when the expression is not of that form or its product fits, so the usual rules apply to
+    // the values of its sides, handed back in `product` and `divisor`: each part is worked out once, since a chain of
+    // such divisions worked out again at each level would take time doubling with its length.
+    std::optional<QVariant> wideProductDivision(const ExprNode &node, QVariant *product, QVariant *divisor) {
         const ExprNode &left = *node.args.at(0);
-        if (left.kind != ExprNode::Binary || left.name != u"*") return std::nullopt;
         const QVariant a = value(*left.args.at(0));
         const QVariant b = value(*left.args.at(1));
         if (m_failed) return std::nullopt;
-        if (isOutOfRangeWhole(a) || isOutOfRangeWhole(b) || !isNumeric(a) || !isNumeric(b)) return std::nullopt;
+        const auto usual = [&](const std::optional<QVariant> &right) -> std::optional<QVariant> {
+            *product = settled(left, arithmetic(left.name, a, b));
+            if (!m_failed) *divisor = right ? *right : value(*node.args.at(1));
+            return std::nullopt;
+        };
+        if (isOutOfRangeWhole(a) || isOutOfRangeWhole(b) || !isNumeric(a) || !isNumeric(b)) return usual({});
         const QVariant x = toNumber(a);
         const QVariant y = toNumber(b);
-        if (!bothIntegers(x, y)) return std::nullopt;
+        if (!bothIntegers(x, y)) return usual({});
         qint64 fits = 0;
-        if (!__builtin_mul_overflow(x.toLongLong(), y.toLongLong(), &fits)) return std::nullopt;
+        if (!__builtin_mul_overflow(x.toLongLong(), y.toLongLong(), &fits)) return usual({});
         const QVariant c = value(*node.args.at(1));
-        if (m_failed || isOutOfRangeWhole(c) || !(isNumeric(c) || isNullish(c))) return std::nullopt;
-        const QVariant divisor = toNumber(c);
-        if (isZero(divisor)) return QVariant(); // a quotient or remainder over zero prints empty
+        if (m_failed) return std::nullopt;
+        if (isOutOfRangeWhole(c) || !(isNumeric(c) || isNullish(c))) return usual(c);
+        const QVariant z = toNumber(c);
+        if (isZero(z)) return QVariant(); // a quotient or remainder over zero prints empty
         const QString &op = node.name;
-        const auto operation = [&] {
-            return QStringLiteral("%1 * %2 %3 %4").arg(toText(x), toText(y), op, toText(divisor));
-        };
-        const WideAmount product = WideAmount(x.toLongLong()) * y.toLongLong();
+        const auto operation = [&] { return QStringLiteral("%1 * %2 %3 %4").arg(toText(x), toText(y), op, toText(z)); };
+        const WideAmount wide = WideAmount(x.toLongLong()) * y.toLongLong();
         if (op == u"/") {
-            if (const std::optional<Quotient> d = exactNumber(divisor)) {
-                const std::optional<Quotient> p = Quotient::of(product, 1);
-                return exact(p->dividedBy(*d), operation, [&] { return double(product) / d->toDouble(); });
+            if (const std::optional<Quotient> d = exactNumber(z)) {
+                const std::optional<Quotient> p = Quotient::of(wide, 1);
+                return exact(p->dividedBy(*d), operation, [&] { return double(wide) / d->toDouble(); });
             }
-            const long double quotient = static_cast<long double>(product) / divisor.toDouble();
+            const long double quotient = static_cast<long double>(wide) / z.toDouble();
             return decimal(double(quotient), [&] {
-                return QStringLiteral("%1 * %2 / %3")
-                    .arg(toText(x), toText(y), QString::number(divisor.toDouble(), 'g', 15));
+                return QStringLiteral("%1 * %2 / %3").arg(toText(x), toText(y), QString::number(z.toDouble(), 'g', 15));
             });
         }
         qint64 q = 0;
-        if (!whole(divisor, &q)) return outOfRange(operation());
+        if (!whole(z, &q)) return outOfRange(operation());
         if (q == 0) return QVariant();
-        const WideAmount result = op == u"div" ? product / q : product % q;
+        const WideAmount result = op == u"div" ? wide / q : wide % q;
         if (!fitsIn64Bits(result)) return outOfRange(operation());
         return QVariant(qint64(result));
     }

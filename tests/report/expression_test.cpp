@@ -523,6 +523,29 @@ TEST(ReportValue, wholeNumbersPastTheRangeAreNoNumber) {
     EXPECT_FALSE(isOutOfRangeWhole(QVariant(1e20)));
 }
 
+// Each part of a chain of products and divisions is worked out once: worked out again at each division, a chain of
+// twenty read its fields a million times, and each further link doubled that.
+TEST(Expression, chainsOfProductsAndDivisionsReadEachFieldOnce) {
+    class CountingContext : public MapContext {
+    public:
+        QVariant identifier(const QString &qualifier, const QString &name) const override {
+            ++reads;
+            return MapContext::identifier(qualifier, name);
+        }
+        mutable int reads = 0;
+    };
+    for (const char *link : {" * 3 / takhsis", " * 3 div takhsis", " * big mod takhsis", " * big / takhsis"}) {
+        const QString text = QStringLiteral("a") + QString::fromLatin1(link).repeated(20);
+        QString error;
+        const Expression e = Expression::parse(text, &error);
+        ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+        CountingContext ctx;
+        ctx.fields = context().fields;
+        e.evaluate(ctx);
+        EXPECT_LE(ctx.reads, 21 * 2) << link;
+    }
+}
+
 TEST(Expression, reportsSyntaxErrors) {
     for (const char *bad : {"1 +", "(1", "IIF(1, 2)", "NOPE(1)", "'open", "1 # 2", "SUM(x)", "a ) b"}) {
         QString error;
