@@ -1,9 +1,11 @@
 // libFuzzer target for the report expression language: any text is parsed as a template's expression would be and,
 // when it parses, evaluated over fields, parameters and sums that hold the awkward values (the ends of the 64-bit
-// range, texts that read as numbers or not, doubles past every whole number, nothing). Besides what the sanitizers
+// range, texts that read as numbers or not, doubles past every whole number, a quotient, nothing). Besides what the sanitizers
 // catch, it stops on a broken promise of the evaluator: an error told means an empty value, and the message names
 // the expression.
+#include "report/display_format.h"
 #include "report/expression.h"
+#include "report/quotient.h"
 #include "report/report_value.h"
 
 #include <QByteArray>
@@ -18,7 +20,7 @@ using namespace vartash::report;
 namespace {
 
 QVariant awkward(size_t which) {
-    switch (which % 14) {
+    switch (which % 15) {
     case 0:
         return QVariant(std::numeric_limits<qint64>::min());
     case 1:
@@ -45,6 +47,8 @@ QVariant awkward(size_t which) {
         return QVariant(true);
     case 12:
         return QStringLiteral("1,000");
+    case 13: // an average of whole numbers
+        return quotientValue(*Quotient::of(-1000000000000000001, 3));
     default:
         return QVariant();
     }
@@ -82,6 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         AwkwardContext context;
         const QVariant value = expression.evaluate(context);
         (void)toText(value);
+        (void)formatNumber(value, QStringLiteral("#,.00"));
         if (context.failures > 1) abort();                                  // told once per evaluation
         if (context.failures == 1 && value.isValid()) abort();              // a failed value is empty
         if (context.failures == 1 && !context.last.contains(text)) abort(); // and names the expression

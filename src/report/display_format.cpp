@@ -1,6 +1,7 @@
 #include "report/display_format.h"
 
 #include "common/amount.h"
+#include "report/quotient.h"
 #include "report/report_value.h"
 
 #include <QStringList>
@@ -137,6 +138,11 @@ QString formatWith(const Section &s, const QVariant &number, bool absolute, QCha
         const quint64 mag = negative ? quint64(0) - quint64(v) : quint64(v);
         intPart = QString::number(mag);
         fracPart = QString(s.minDec, u'0');
+    } else if (const Quotient *q = quotientOf(number)) {
+        const Quotient::Digits digits = q->digits(s.maxDec, kShownHalves);
+        negative = digits.negative;
+        intPart = digits.whole;
+        fracPart = digits.fraction;
     } else {
         double v = number.toDouble();
         if (!std::isfinite(v)) return QString();
@@ -145,10 +151,10 @@ QString formatWith(const Section &s, const QVariant &number, bool absolute, QCha
         const qsizetype point = fixed.indexOf(u'.');
         intPart = point < 0 ? fixed : fixed.left(point);
         fracPart = point < 0 ? QString() : fixed.mid(point + 1);
-        while (fracPart.size() > s.minDec && fracPart.endsWith(u'0')) fracPart.chop(1);
-        if (intPart.count(u'0') == intPart.size() && fracPart.count(u'0') == fracPart.size())
-            negative = false; // -0.001 shown with two decimals is zero, not "-0"
     }
+    while (fracPart.size() > s.minDec && fracPart.endsWith(u'0')) fracPart.chop(1);
+    if (intPart.count(u'0') == intPart.size() && fracPart.count(u'0') == fracPart.size())
+        negative = false; // -0.001 shown with two decimals is zero, not "-0"
     // Without a "0" placeholder a zero prints nothing; a fraction below 1 keeps its "0" ("0/5"), since "/5" reads as
     // a figure cut off.
     if (s.minInt == 0 && intPart.count(u'0') == intPart.size())
@@ -168,8 +174,9 @@ QString formatNumber(const QVariant &value, const QString &pattern, QChar decima
     if (pattern.isEmpty()) return toText(number);
     const Pattern &p = patternOf(pattern);
     const bool isInt = number.typeId() == QMetaType::LongLong;
-    const bool negative = isInt ? number.toLongLong() < 0 : number.toDouble() < 0;
-    const bool zero = isInt ? number.toLongLong() == 0 : number.toDouble() == 0.0;
+    const Quotient *quotient = quotientOf(number);
+    const bool negative = isInt ? number.toLongLong() < 0 : quotient ? quotient->sign() < 0 : number.toDouble() < 0;
+    const bool zero = isInt ? number.toLongLong() == 0 : quotient ? quotient->sign() == 0 : number.toDouble() == 0.0;
     if (zero && p.sections.size() >= 3)
         return formatWith(p.parsed.at(2), number, true, decimalSeparator, thousandsSeparator);
     if (negative && p.sections.size() >= 2 && !p.sections.at(1).isEmpty())

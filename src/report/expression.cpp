@@ -1,6 +1,7 @@
 #include "report/expression.h"
 
 #include "report/display_format.h"
+#include "report/quotient.h"
 #include "report/report_value.h"
 
 #include <algorithm>
@@ -475,13 +476,17 @@ public:
 
     QVariant value(const ExprNode &node) {
         if (m_failed) return {};
-        QVariant result = walk(node);
-        if (!m_failed && isNumberType(result) && !std::isfinite(result.toDouble()))
-            return decimal(result.toDouble(), [&] { return node.name.isEmpty() ? m_source : node.name; });
-        return m_failed ? QVariant() : result;
+        return settled(node, walk(node));
     }
 
 private:
+    // A node's result as its value: empty after a failure, refused when it is a decimal that is not finite.
+    QVariant settled(const ExprNode &node, const QVariant &result) {
+        if (!m_failed && isNumberType(result) && !std::isfinite(toDouble(result)))
+            return decimal(toDouble(result), [&] { return node.name.isEmpty() ? m_source : node.name; });
+        return m_failed ? QVariant() : result;
+    }
+
     QVariant walk(const ExprNode &node) {
         switch (node.kind) {
         case ExprNode::Literal:
@@ -516,6 +521,18 @@ private:
         return {};
     }
 
+    // An exact result: a quotient within the 64-bit range, else refused as a whole number past it is. A result whose
+    // terms pass what a quotient keeps (a sum of two quotients over 18-digit denominators) is a decimal where a
+    // double still holds its whole part exactly, and refused beyond.
+    QVariant exact(const std::optional<Quotient> &result, const std::function<QString()> &operation,
+                   const std::function<double()> &approximate) {
+        if (result) return result->fitsIn64Bits() ? quotientValue(*result) : outOfRange(operation());
+        constexpr double kExactWholes = 9007199254740992.0; // 2^53
+        const double value = approximate();
+        if (std::fabs(value) < kExactWholes) return value;
+        return outOfRange(operation());
+    }
+
     // A whole number rounded to `places` tens (10^places), halves away from zero; false when that is past the
     // 64-bit range. No places (or places after the point) leave it as it is.
     static bool roundWhole(qint64 value, int places, qint64 *out) {
@@ -541,6 +558,12 @@ private:
             *out = number.toLongLong();
             return true;
         }
+        if (const Quotient *q = quotientOf(number)) {
+            const std::optional<Quotient> nearest = q->rounded(0, Quotient::Halves::AwayFromZero);
+            if (!nearest || !nearest->fitsIn64Bits()) return false;
+            *out = qint64(nearest->wholePart());
+            return true;
+        }
         const double d = std::round(number.toDouble());
         // 2^63 is exact as a double; every double below it in magnitude converts without loss of range.
         constexpr double kLimit = 9223372036854775808.0;
@@ -556,6 +579,9 @@ private:
         if (isOutOfRangeWhole(v)) return outOfRange(QStringLiteral("%1(%2)").arg(node.name, toText(v)));
         const QVariant n = toNumber(v);
         if (node.name == u"+") return n;
+        if (const Quotient *q = quotientOf(n))
+            return exact(
+                q->negated(), [&] { return QStringLiteral("-(%1)").arg(toText(n)); }, [] { return 0.0; });
         if (n.typeId() != QMetaType::LongLong) return -n.toDouble();
         qint64 r = 0;
         if (__builtin_sub_overflow(qint64(0), n.toLongLong(), &r))
@@ -573,12 +599,13 @@ private:
             const bool left = toBool(value(*node.args.at(0)));
             return left || toBool(value(*node.args.at(1)));
         }
-        if (op == u"/") {
-            if (const std::optional<QVariant> q = wideProductQuotient(node)) return *q;
-            if (m_failed) return {};
+        QVariant a, b;
+        if (isProductDivision(node)) {
+            if (const std::optional<QVariant> q = wideProductDivision(node, &a, &b)) return *q;
+        } else {
+            a = value(*node.args.at(0));
+            b = value(*node.args.at(1));
         }
-        const QVariant a = value(*node.args.at(0));
-        const QVariant b = value(*node.args.at(1));
         if (m_failed) return {};
         const bool comparison = op == u"=" || op == u"<>" || op == u"<" || op == u">" || op == u"<=" || op == u">=";
         if (comparison && comparesNumbers(a, b) && (isOutOfRangeWhole(a) || isOutOfRangeWhole(b)))
@@ -592,31 +619,61 @@ private:
         return arithmetic(op, a, b);
     }
 
-    // "a * b / c" of whole numbers whose product passes 64 bits (a percentage such as SUM(paid) * 100 / SUM(credit)
-    // of 18-digit sums): the product is kept in 128 bits and only the quotient, a decimal as every "/" gives, is
-    // held to its range. Nothing when the expression is not of that form or its product fits, so the usual rules
-    // apply.
-    std::optional<QVariant> wideProductQuotient(const ExprNode &node) {
+    static bool isProductDivision(const ExprNode &node) {
         const ExprNode &left = *node.args.at(0);
-        if (left.kind != ExprNode::Binary || left.name != u"*") return std::nullopt;
+        return (node.name == u"/" || node.name == u"div" || node.name == u"mod") && left.kind == ExprNode::Binary &&
+               left.name == u"*";
+    }
+
+    // "a * b / c", "a * b div c" and "a * b mod c" of whole numbers whose product passes 64 bits (a percentage such as
+    // SUM(paid) * 100 / SUM(credit) of 18-digit sums): the product is kept in 128 bits and only the result is held to
+    // the range. Nothing when the expression is not of that form or its product fits, so the usual rules apply to
+    // the values of its sides, handed back in `product` and `divisor`: each part is worked out once, since a chain of
+    // such divisions worked out again at each level would take time doubling with its length.
+    std::optional<QVariant> wideProductDivision(const ExprNode &node, QVariant *product, QVariant *divisor) {
+        const ExprNode &left = *node.args.at(0);
         const QVariant a = value(*left.args.at(0));
         const QVariant b = value(*left.args.at(1));
         if (m_failed) return std::nullopt;
-        if (isOutOfRangeWhole(a) || isOutOfRangeWhole(b) || !isNumeric(a) || !isNumeric(b)) return std::nullopt;
+        const auto usual = [&](const std::optional<QVariant> &right) -> std::optional<QVariant> {
+            *product = settled(left, arithmetic(left.name, a, b));
+            if (!m_failed) *divisor = right ? *right : value(*node.args.at(1));
+            return std::nullopt;
+        };
+        if (isOutOfRangeWhole(a) || isOutOfRangeWhole(b) || !isNumeric(a) || !isNumeric(b)) return usual({});
         const QVariant x = toNumber(a);
         const QVariant y = toNumber(b);
-        if (!bothIntegers(x, y)) return std::nullopt;
+        if (!bothIntegers(x, y)) return usual({});
         qint64 fits = 0;
-        if (!__builtin_mul_overflow(x.toLongLong(), y.toLongLong(), &fits)) return std::nullopt;
+        if (!__builtin_mul_overflow(x.toLongLong(), y.toLongLong(), &fits)) return usual({});
         const QVariant c = value(*node.args.at(1));
-        if (m_failed || isOutOfRangeWhole(c) || !(isNumeric(c) || isNullish(c))) return std::nullopt;
-        const double divisor = toNumber(c).toDouble();
-        if (divisor == 0.0) return QVariant(); // a quotient over zero prints empty
-        __extension__ const __int128 product = __int128(x.toLongLong()) * y.toLongLong();
-        const long double quotient = static_cast<long double>(product) / divisor;
-        return decimal(double(quotient), [&] {
-            return QStringLiteral("%1 * %2 / %3").arg(toText(x), toText(y), QString::number(divisor, 'g', 15));
-        });
+        if (m_failed) return std::nullopt;
+        if (isOutOfRangeWhole(c) || !(isNumeric(c) || isNullish(c))) return usual(c);
+        const QVariant z = toNumber(c);
+        if (isZero(z)) return QVariant(); // a quotient or remainder over zero prints empty
+        const QString &op = node.name;
+        const auto operation = [&] { return QStringLiteral("%1 * %2 %3 %4").arg(toText(x), toText(y), op, toText(z)); };
+        const WideAmount wide = WideAmount(x.toLongLong()) * y.toLongLong();
+        if (op == u"/") {
+            if (const std::optional<Quotient> d = exactNumber(z)) {
+                const std::optional<Quotient> p = Quotient::of(wide, 1);
+                return exact(p->dividedBy(*d), operation, [&] { return double(wide) / d->toDouble(); });
+            }
+            const long double quotient = static_cast<long double>(wide) / z.toDouble();
+            return decimal(double(quotient), [&] {
+                return QStringLiteral("%1 * %2 / %3").arg(toText(x), toText(y), QString::number(z.toDouble(), 'g', 15));
+            });
+        }
+        qint64 q = 0;
+        if (!whole(z, &q)) return outOfRange(operation());
+        if (q == 0) return QVariant();
+        const WideAmount result = op == u"div" ? wide / q : wide % q;
+        if (!fitsIn64Bits(result)) return outOfRange(operation());
+        return QVariant(qint64(result));
+    }
+
+    static double decimalArithmetic(const QString &op, double p, double q) {
+        return op == u"+" ? p + q : op == u"-" ? p - q : p * q;
     }
 
     QVariant arithmetic(const QString &op, const QVariant &a, const QVariant &b) {
@@ -629,12 +686,17 @@ private:
         const auto operation = [&] { return QStringLiteral("%1 %2 %3").arg(toText(x), op, toText(y)); };
         const auto decimalOperation = [&] {
             return QStringLiteral("%1 %2 %3")
-                .arg(QString::number(x.toDouble(), 'g', 15), op, QString::number(y.toDouble(), 'g', 15));
+                .arg(QString::number(toDouble(x), 'g', 15), op, QString::number(toDouble(y), 'g', 15));
         };
+        // Whole numbers and quotients of them are worked on exactly: "/" gives a quotient, never a double's
+        // neighbour of it.
+        const std::optional<Quotient> exactX = exactNumber(x), exactY = exactNumber(y);
         if (op == u"/") {
-            const double d = y.toDouble();
-            if (d == 0.0) return QVariant(); // a quotient over zero prints empty
-            return decimal(x.toDouble() / d, decimalOperation);
+            if (isZero(y)) return QVariant(); // a quotient over zero prints empty
+            if (exactX && exactY)
+                return exact(exactX->dividedBy(*exactY), operation,
+                             [&] { return exactX->toDouble() / exactY->toDouble(); });
+            return decimal(toDouble(x) / toDouble(y), decimalOperation);
         }
         if (op == u"div" || op == u"mod") {
             qint64 p = 0;
@@ -664,9 +726,12 @@ private:
             if (overflow) return outOfRange(operation());
             return QVariant(r);
         }
-        const double p = x.toDouble();
-        const double q = y.toDouble();
-        return decimal(op == u"+" ? p + q : op == u"-" ? p - q : p * q, decimalOperation);
+        if (exactX && exactY) {
+            const Quotient &p = *exactX, &q = *exactY;
+            const std::optional<Quotient> r = op == u"+" ? p.plus(q) : op == u"-" ? p.minus(q) : p.times(q);
+            return exact(r, operation, [&] { return decimalArithmetic(op, p.toDouble(), q.toDouble()); });
+        }
+        return decimal(decimalArithmetic(op, toDouble(x), toDouble(y)), decimalOperation);
     }
 
     QVariant call(const ExprNode &node) {
@@ -679,6 +744,10 @@ private:
         if (isOutOfRangeWhole(a)) return outOfRange(QStringLiteral("%1(%2)").arg(node.name, toText(a)));
         if (node.name == u"ABS") {
             const QVariant n = toNumber(a);
+            if (const Quotient *q = quotientOf(n))
+                return exact(
+                    q->sign() < 0 ? q->negated() : *q, [&] { return QStringLiteral("ABS(%1)").arg(toText(n)); },
+                    [] { return 0.0; });
             if (n.typeId() != QMetaType::LongLong) return std::fabs(n.toDouble());
             if (n.toLongLong() == std::numeric_limits<qint64>::min())
                 return outOfRange(QStringLiteral("ABS(%1)").arg(toText(n)));
@@ -698,6 +767,20 @@ private:
             }
             const QVariant n = toNumber(a);
             if (isNullish(a)) return n;
+            if (const Quotient *q = quotientOf(n)) {
+                // Exactly, a half away from zero as every number rounds here. To tens and beyond only the whole part
+                // counts: a fraction below 1 never tips the half of a power of ten, a whole number itself.
+                const auto operation = [&] { return QStringLiteral("ROUND(%1, %2)").arg(toText(n)).arg(digits); };
+                if (digits < 0) {
+                    qint64 r = 0;
+                    if (!roundWhole(qint64(q->wholePart()), -digits, &r)) return outOfRange(operation());
+                    return QVariant(r);
+                }
+                const std::optional<Quotient> r = q->rounded(digits, Quotient::Halves::AwayFromZero);
+                if (!r) return n; // too large to be scaled to those places in 128 bits: left as it is
+                if (!r->fitsIn64Bits()) return outOfRange(operation());
+                return digits == 0 ? QVariant(qint64(r->wholePart())) : quotientValue(*r);
+            }
             if (n.typeId() == QMetaType::LongLong) {
                 // A whole number rounds to tens, hundreds ... exactly, a half away from zero as a decimal does.
                 qint64 r = 0;

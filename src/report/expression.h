@@ -7,7 +7,9 @@
 //   Page#, TotalPages#, Line#, PrintDate#, PrintTime#   system variables (also without "#")
 //   'text', 12, 3.5, + - * / div mod, = <> < > <= >=, and or not, ( )
 // Whole numbers are signed 64-bit: a result past that range is an error naming the expression, never a wrapped or
-// approximate figure; so is a decimal past the range of a double (infinite); a quotient over zero is empty.
+// approximate figure; so is a decimal past the range of a double (infinite); a quotient over zero is empty. "/" of
+// whole numbers, and AVG of them, give an exact quotient (report/quotient.h) whose whole part is held to the same
+// range; "a * b / c", "div" and "mod" keep a product past 64 bits in 128 bits, so only their result is held to it.
 //   IIF(c, a, b), ABS(x), ROUND(x[, n]), FORMAT(x, 'pattern')
 //   SUM(x[, scope]), COUNT([scope]), AVG(x[, scope]), MIN(x[, scope]), MAX(x[, scope])
 // with scope 'page', 'group' (or a group's name), 'report' or 'running'; by default a sum in a group

@@ -6,6 +6,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <algorithm>
+
 namespace vartash::report {
 
 ReportDataset::ReportDataset(const QStringList &columns) : m_columns(columns) {
@@ -91,6 +93,9 @@ static QVariant jsonToVariant(const QJsonValue &value, const QString &baseDir) {
         return image.isNull() ? QVariant() : QVariant(image);
     }
     if (value.isDouble()) {
+        // The reader keeps a whole number within the 64-bit range exactly, past 2^53 too.
+        const QVariant exact = value.toVariant();
+        if (exact.typeId() == QMetaType::LongLong) return exact;
         const double d = value.toDouble();
         if (d == double(qint64(d)) && qAbs(d) < 9e15) return QVariant(qint64(d));
         return d;
@@ -99,10 +104,50 @@ static QVariant jsonToVariant(const QJsonValue &value, const QString &baseDir) {
     return value.toVariant();
 }
 
+// The JSON text with each whole number past the 64-bit range written as a string of its digits. The reader would
+// keep such a number only as a double, a neighbour of it; as text it is what a database column of more digits
+// gives, so a template shows it as it is and refuses to compute with it.
+static QByteArray quoteWholeNumbersPastTheRange(const QByteArray &json) {
+    const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    QByteArray out;
+    out.reserve(json.size());
+    bool inString = false;
+    for (qsizetype i = 0; i < json.size(); ++i) {
+        const char c = json.at(i);
+        if (inString) {
+            out += c;
+            if (c == '\\' && i + 1 < json.size())
+                out += json.at(++i);
+            else if (c == '"')
+                inString = false;
+            continue;
+        }
+        if (c == '"') inString = true;
+        if (c != '-' && !isDigit(c)) {
+            out += c;
+            continue;
+        }
+        // A number: sign, digits, then perhaps a fraction and an exponent.
+        qsizetype end = i + 1;
+        while (end < json.size() && (isDigit(json.at(end)) || QByteArrayView(".eE+-").contains(json.at(end)))) ++end;
+        const QByteArray token = json.mid(i, end - i);
+        const QByteArrayView digits = QByteArrayView(token).sliced(c == '-' ? 1 : 0);
+        const bool whole = !digits.isEmpty() && std::all_of(digits.begin(), digits.end(), isDigit);
+        bool fits = false;
+        token.toLongLong(&fits);
+        if (whole && !fits)
+            out += '"' + token + '"';
+        else
+            out += token;
+        i = end - 1;
+    }
+    return out;
+}
+
 ReportData ReportData::fromJson(const QByteArray &json, const QString &baseDir, QString *error) {
     ReportData data;
     QJsonParseError parseError;
-    const QJsonDocument doc = QJsonDocument::fromJson(json, &parseError);
+    const QJsonDocument doc = QJsonDocument::fromJson(quoteWholeNumbersPastTheRange(json), &parseError);
     if (!doc.isObject()) {
         if (error) *error = parseError.errorString();
         return data;

@@ -1,6 +1,7 @@
 #include "report/report_export.h"
 
 #include "report/page_painter.h"
+#include "report/quotient.h"
 #include "report/report_table.h"
 #include "report/report_value.h"
 #include "report/xlsxwriter_library.h"
@@ -245,6 +246,13 @@ double spreadsheetColumnWidth(double mmWidth) {
 // processor's table cells) keep 15 significant digits, so an amount of more (123,456,789,012,345,678 rials) would
 // come back as 123,456,789,012,346,000. Such a figure is written as the text the page prints.
 bool numberKeepsEveryDigit(const QVariant &value) {
+    if (quotientOf(value)) {
+        // Shown, a quotient is rounded to the places of its cell, so its plain text holds every digit it has.
+        QString digits = toText(value).remove(u'-').remove(u'.');
+        while (digits.startsWith(u'0')) digits.remove(0, 1);
+        while (digits.endsWith(u'0')) digits.chop(1);
+        return digits.size() <= 15;
+    }
     if (value.typeId() == QMetaType::LongLong) {
         const qint64 v = value.toLongLong();
         quint64 significant = v < 0 ? quint64(0) - quint64(v) : quint64(v);

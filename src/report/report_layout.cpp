@@ -2,6 +2,7 @@
 
 #include "common/money_arithmetic.h"
 #include "common/persian_date.h"
+#include "report/quotient.h"
 #include "report/report_value.h"
 
 #include <QFile>
@@ -227,7 +228,8 @@ QImage toImage(const QVariant &value) {
 
 // One aggregate's running values. Whole values are summed in 128 bits, so the order of the rows never matters: only
 // a result is held to the range of its own kind, and a whole sum past 64 bits (or a decimal sum past a double's)
-// leaves SUM without a value, while COUNT, MIN, MAX and AVG (a decimal of the values' mean) of the same values stand.
+// leaves SUM without a value, while COUNT, MIN, MAX and AVG (the values' exact mean, a decimal once a decimal value
+// came) of the same values stand.
 // MIN and MAX compare the values exactly. A value that reads as a whole number past 64 bits leaves every function
 // but COUNT without a value.
 struct Accumulator {
@@ -253,7 +255,7 @@ struct Accumulator {
                 isDouble = true;
                 decimalSum = double(wholeSum);
             }
-            decimalSum += v.toDouble();
+            decimalSum += toDouble(v);
         }
         if (wantsRange) {
             if (!min.isValid() || compareNumbers(v, min) < 0) min = v;
@@ -281,7 +283,9 @@ struct Accumulator {
         if (function == u"MAX") return max;
         if (function == u"AVG") {
             if (!count) return {};
-            return (isDouble ? decimalSum : double(wholeSum)) / double(count);
+            // The mean of whole numbers is their exact quotient, within the range as its terms are.
+            if (!isDouble) return quotientValue(*Quotient::of(wholeSum, count));
+            return decimalSum / double(count);
         }
         return isDouble ? QVariant(decimalSum) : QVariant(qint64(wholeSum));
     }
@@ -1017,13 +1021,7 @@ private:
             // text (a mobile number "0912...", a twelve-digit code) stays text exactly as stored.
             const bool number = isNumberType(v) || (!item.format.pattern.isEmpty() && isNumeric(v));
             if (number && !text.isEmpty()) {
-                e->value = toNumber(v);
-                const int decimals = item.format.decimals();
-                if (e->value.typeId() == QMetaType::Double && decimals >= 0) {
-                    // Files get the number as shown, not the binary tail of a quotient.
-                    const double scale = std::pow(10.0, decimals);
-                    e->value = std::round(e->value.toDouble() * scale) / scale;
-                }
+                e->value = shownNumber(v, item.format.decimals());
                 e->numberFormat = numberFormatOf(item);
             }
         } else {

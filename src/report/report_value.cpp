@@ -1,11 +1,14 @@
 #include "report/report_value.h"
 
+#include "report/quotient.h"
+
 #include <QImage>
 #include <cmath>
 
 namespace vartash::report {
 
 bool isNumberType(const QVariant &value) {
+    if (quotientOf(value)) return true;
     switch (value.typeId()) {
     case QMetaType::Int:
     case QMetaType::UInt:
@@ -24,7 +27,8 @@ bool isNumberType(const QVariant &value) {
 }
 
 static bool isIntegerType(const QVariant &value) {
-    return isNumberType(value) && value.typeId() != QMetaType::Double && value.typeId() != QMetaType::Float;
+    return isNumberType(value) && !quotientOf(value) && value.typeId() != QMetaType::Double &&
+           value.typeId() != QMetaType::Float;
 }
 
 // Whether the text is a whole number in plain digits: a sign, then ASCII digits only.
@@ -82,6 +86,16 @@ bool isOutOfRangeWhole(const QVariant &value) {
 }
 
 int compareNumbers(const QVariant &a, const QVariant &b) {
+    if (quotientOf(a) || quotientOf(b)) {
+        // A quotient beside a whole number, another quotient or a decimal (itself a quotient over a power of two):
+        // exactly, but for a decimal too small or too large to be one, beside which a double of the quotient will do.
+        std::optional<Quotient> x = exactNumber(a), y = exactNumber(b);
+        if (!x) x = Quotient::ofDouble(a.toDouble());
+        if (!y) y = Quotient::ofDouble(b.toDouble());
+        if (x && y) return x->compare(*y);
+        const double p = toDouble(a), q = toDouble(b);
+        return p < q ? -1 : (p == q ? 0 : 1);
+    }
     const bool aWhole = a.typeId() == QMetaType::LongLong, bWhole = b.typeId() == QMetaType::LongLong;
     const auto order = [](auto x, auto y) { return x < y ? -1 : (x == y ? 0 : 1); };
     if (aWhole && bWhole) return order(a.toLongLong(), b.toLongLong());
@@ -113,6 +127,7 @@ bool isNumeric(const QVariant &value) {
 }
 
 QVariant toNumber(const QVariant &value) {
+    if (quotientOf(value)) return value;
     if (isIntegerType(value)) return QVariant(value.toLongLong());
     if (isNumberType(value)) return QVariant(value.toDouble());
     if (value.typeId() == QMetaType::Bool) return QVariant(qint64(value.toBool() ? 1 : 0));
@@ -124,11 +139,14 @@ QVariant toNumber(const QVariant &value) {
 }
 
 double toDouble(const QVariant &value) {
-    return toNumber(value).toDouble();
+    const QVariant number = toNumber(value);
+    if (const Quotient *q = quotientOf(number)) return q->toDouble();
+    return number.toDouble();
 }
 
 bool toBool(const QVariant &value) {
     if (value.typeId() == QMetaType::Bool) return value.toBool();
+    if (const Quotient *q = quotientOf(value)) return q->sign() != 0;
     if (isNumberType(value)) return toDouble(value) != 0.0;
     if (value.typeId() == QMetaType::QString) {
         const QString t = value.toString().trimmed();
@@ -142,6 +160,7 @@ bool toBool(const QVariant &value) {
 
 QString toText(const QVariant &value) {
     if (!value.isValid() || value.isNull()) return QString();
+    if (const Quotient *q = quotientOf(value)) return q->text();
     if (isIntegerType(value)) return QString::number(value.toLongLong());
     if (isNumberType(value)) {
         const double d = value.toDouble();
@@ -164,7 +183,25 @@ QString toText(const QVariant &value) {
 bool isZero(const QVariant &value) {
     if (!isNumeric(value)) return false;
     const QVariant n = toNumber(value);
+    if (const Quotient *q = quotientOf(n)) return q->sign() == 0;
     return n.typeId() == QMetaType::LongLong ? n.toLongLong() == 0 : n.toDouble() == 0.0;
+}
+
+QVariant shownNumber(const QVariant &value, int decimals) {
+    const QVariant number = toNumber(value);
+    if (const Quotient *q = quotientOf(number)) {
+        const std::optional<Quotient> shown = q->rounded(decimals >= 0 ? decimals : q->plainPlaces(), kShownHalves);
+        if (!shown) return number;
+        // Shown whole, it is a whole number to files too (all its digits, never "1E+18").
+        if (shown->denominator() == 1 && shown->fitsIn64Bits()) return QVariant(qint64(shown->numerator()));
+        return quotientValue(*shown);
+    }
+    if (number.typeId() == QMetaType::Double && decimals >= 0) {
+        // Files get the number as shown, not the binary tail of a quotient.
+        const double scale = std::pow(10.0, decimals);
+        return std::round(number.toDouble() * scale) / scale;
+    }
+    return number;
 }
 
 } // namespace vartash::report

@@ -1,6 +1,7 @@
 #pragma once
-// Values inside templates are QVariants holding qint64 (whole rials), double (percentages),
-// QString, bool or nothing; these helpers apply the amount rules (unreadable text counts 0).
+// Values inside templates are QVariants holding qint64 (whole rials), a Quotient (a division or average of whole
+// numbers, kept exact), double (decimals), QString, bool or nothing; these helpers apply the amount rules
+// (unreadable text counts 0).
 #include <QString>
 #include <QVariant>
 
@@ -13,15 +14,19 @@ bool isNumeric(const QVariant &value);
 // (a decimal would be a neighbour of it), so it is not numeric: it shows as its text, and a calculation that asks a
 // number of it is refused, as a literal past the range is.
 bool isOutOfRangeWhole(const QVariant &value);
-// qint64 or double; empty, null or unreadable text gives qint64 0; a whole number past the range gives nothing.
+// qint64, Quotient or double; empty, null or unreadable text gives qint64 0; a whole number past the range gives
+// nothing.
 QVariant toNumber(const QVariant &value);
 // Orders two numbers as toNumber gives them (-1, 0, 1), exactly: a whole number and a decimal compare by their
 // values, never through a rounded double.
 int compareNumbers(const QVariant &a, const QVariant &b);
 double toDouble(const QVariant &value);
 bool toBool(const QVariant &value);
-// Plain text of a value: integers without separators, doubles with all their decimals.
+// Plain text of a value: integers without separators, quotients and doubles with fifteen significant digits.
 QString toText(const QVariant &value);
 bool isZero(const QVariant &value);
+// The number a cell shows, for files that take it as a number: a quotient or a decimal rounded to the `decimals` its
+// pattern shows (a quotient without a pattern to those of its plain text), any other number as it is.
+QVariant shownNumber(const QVariant &value, int decimals);
 
 } // namespace vartash::report

@@ -420,6 +420,36 @@ TEST(Export, spreadsheetIsRightToLeftWithNumbersAsNumbers) {
     EXPECT_FALSE(strings.contains(QStringLiteral("47,000,000")));
 }
 
+// A quotient goes to files as the page prints it: a spreadsheet gets the number of the digits shown where it keeps
+// them all, the printed text where it would not; a CSV file the plain digits shown, never a double's neighbour.
+TEST(Export, quotientsAreWrittenAsPrinted) {
+    const ReportDocument document = layoutReport(
+        templateFromJson(R"({"name": "quotients", "dataset": "rows",
+      "page": {"size": "A4", "orientation": "landscape", "margins": [10, 10, 10, 10]},
+      "bands": {"master": {"height": 6, "items": [
+        {"text": "[n / d]", "rect": [150, 0, 100, 6], "format": "#,.##"},
+        {"text": "[n / d]", "rect": [20, 0, 100, 6]}]}}})"),
+        rowsData({QStringLiteral("n"), QStringLiteral("d")}, {{qint64(999'999'999'999'999'998), qint64(3)},
+                                                              {qint64(1), qint64(8)},
+                                                              {qint64(999'999'999'999'999'999), qint64(1)}}));
+    ASSERT_TRUE(document.errors.isEmpty()) << document.errors.join(u'\n').toStdString();
+    QStringList rows;
+    for (const QStringList &row : readCsv(csvText(document))) rows << row.join(u' ');
+    EXPECT_EQ(rows.join(u'|').toStdString(), "333333333333333332.67 333333333333333333|0.12 0.125|"
+                                             "999999999999999999 999999999999999999");
+
+    QTemporaryDir dir;
+    const QString xlsx = dir.filePath(QStringLiteral("quotients.xlsx"));
+    QString error;
+    ASSERT_TRUE(exportXlsx(document, xlsx, &error)) << error.toStdString();
+    const QByteArray sheet = unzipEntry(xlsx, QStringLiteral("xl/worksheets/sheet1.xml"));
+    EXPECT_TRUE(sheet.contains("<v>0.12</v>") && sheet.contains("<v>0.125</v>")) << sheet.toStdString();
+    const QString strings = QString::fromUtf8(unzipEntry(xlsx, QStringLiteral("xl/sharedStrings.xml")));
+    for (const QString &printed : {QStringLiteral("333,333,333,333,333,332/67"), QStringLiteral("333333333333333333"),
+                                   QStringLiteral("999,999,999,999,999,999")})
+        EXPECT_TRUE(strings.contains(printed)) << printed.toStdString();
+}
+
 TEST(Export, odtIsAValidPackageWrittenRightToLeft) {
     QTemporaryDir dir;
     const QString odt = dir.filePath(QStringLiteral("demo.odt"));

@@ -1,5 +1,6 @@
 #include "report_test_support.h"
 
+#include "report/display_format.h"
 #include "report/expression.h"
 #include "report/report_value.h"
 
@@ -45,6 +46,11 @@ MapContext context() {
                 {QStringLiteral("edge"), QStringLiteral("9223372036854775808")},
                 {QStringLiteral("beyond53"), QVariant(qint64(9007199254740993))}, // 2^53 + 1: no double holds it
                 {QStringLiteral("vast"), QVariant(1e300)},
+                {QStringLiteral("a"), QVariant(qint64(999'999'999'999'999'999))},
+                {QStringLiteral("hundred"), QVariant(qint64(100))},
+                {QStringLiteral("thousand"), QVariant(qint64(1000))},
+                {QStringLiteral("max"), QVariant(std::numeric_limits<qint64>::max())},
+                {QStringLiteral("min"), QVariant(std::numeric_limits<qint64>::min())},
                 {QStringLiteral("endless"), QVariant(std::numeric_limits<double>::infinity())}};
     c.params = {{QStringLiteral("t3"), QStringLiteral("كليه فصول")}};
     return c;
@@ -117,6 +123,67 @@ INSTANTIATE_TEST_SUITE_P(
         ExprCase{"big * 100 / big", "100"}, ExprCase{"big * 7 / (big div 10)", "70"},
         ExprCase{"big * 100 / zero", ""}));
 
+namespace {
+
+struct ShownCase {
+    const char *expression;
+    const char *pattern; // empty: the plain text
+    const char *shown;
+};
+
+class ExactDivisionTest : public ::testing::TestWithParam<ShownCase> {};
+
+} // namespace
+
+// Division, div and mod of whole numbers print every digit of the exact result: the whole part from 128 bits, the
+// fraction rounded once at the last digit shown, a half to the even digit. A double held 999,999,999,999,999,999
+// as 1,000,000,000,000,000,000.
+TEST_P(ExactDivisionTest, printsEveryDigitOfTheExactResult) {
+    const ShownCase &c = GetParam();
+    QString error;
+    const Expression e = Expression::parse(QString::fromUtf8(c.expression), &error);
+    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+    const MapContext ctx = context();
+    const DisplayFormat format{QString::fromUtf8(c.pattern)};
+    EXPECT_EQ(format.apply(e.evaluate(ctx)).toStdString(), c.shown) << c.expression << " with " << c.pattern;
+    EXPECT_TRUE(ctx.errors.isEmpty()) << c.expression << ": " << ctx.errors.join(u'\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ExactDivisionTest,
+    ::testing::Values(
+        ShownCase{"a * hundred / 100", "#,", "999,999,999,999,999,999"},
+        ShownCase{"a / 1", "#,", "999,999,999,999,999,999"},
+        ShownCase{"a * 100 div thousand", "#,", "99,999,999,999,999,999"}, // its product passes 64 bits
+        ShownCase{"a * 100 mod thousand", "", "900"}, ShownCase{"a / 3", "", "333333333333333333"},
+        ShownCase{"(a - 1) / 3", "#,.##", "333,333,333,333,333,332/67"},
+        ShownCase{"-a / 8", "0.00", "-124999999999999999/88"}, ShownCase{"-a div 8", "", "-124999999999999999"},
+        ShownCase{"-a mod 8", "", "-7"},
+        // Halves go to the even digit, in both directions.
+        ShownCase{"1 / 8", "0.00", "0/12"}, ShownCase{"5 / 8", "0.00", "0/62"}, ShownCase{"3 / 8", "0.00", "0/38"},
+        ShownCase{"-1 / 8", "0.00", "-0/12"}, ShownCase{"max / 2", "#,", "4,611,686,018,427,387,904"},
+        ShownCase{"max / 2", "#,.0", "4,611,686,018,427,387,903/5"},
+        ShownCase{"-1 / 1000", "0.00", "0/00"}, // no "-" before a zero
+        // As a double printed them where it held enough digits.
+        ShownCase{"2 / 3", "", "0.666666666666667"}, ShownCase{"1 / 3000", "", "0.000333333333333333"},
+        ShownCase{"1 / 3000000", "", "0.000000333333333"}, ShownCase{"takhsis * 100 / atbar", "##.##", "40"},
+        ShownCase{"200 / 3", "##.##", "66/67"}, ShownCase{"takhsis * 100 / 7", "##.##", "5714/29"},
+        // The ends of the 64-bit range.
+        ShownCase{"max * 2 / 2", "", "9223372036854775807"}, ShownCase{"min / 1", "", "-9223372036854775808"},
+        ShownCase{"min * min / min", "", "-9223372036854775808"},
+        ShownCase{"min * -1 div -1", "", "-9223372036854775808"},
+        ShownCase{"min * -1 div 2", "", "4611686018427387904"}, ShownCase{"min * -1 mod 10", "", "8"},
+        ShownCase{"max * max mod 1000", "", "249"},
+        // A quotient stays exact through what follows it.
+        ShownCase{"a / 3 * 3", "", "999999999999999999"}, ShownCase{"a / 3 + a / 3 + a / 3", "", "999999999999999999"},
+        ShownCase{"a / 3 = 333333333333333333", "", "True"}, ShownCase{"a / 7 > 142857142857142857", "", "False"},
+        ShownCase{"ROUND(a / 8, 2)", "", "124999999999999999.88"}, ShownCase{"ROUND(a / 2)", "", "500000000000000000"},
+        ShownCase{"(a / 2) div 1", "", "500000000000000000"},
+        ShownCase{"ABS(-a / 8)", "#,.###", "124,999,999,999,999,999/875"},
+        // Over zero: empty, as it always was.
+        ShownCase{"a / zero", "#,", ""}, ShownCase{"a * 100 / zero", "#,", ""}, ShownCase{"a * 100 div zero", "", ""},
+        ShownCase{"a * 100 mod zero", "", ""}, ShownCase{"a / (zero / 3)", "", ""}));
+
 struct RangeCase {
     const char *expression;
     const char *operation; // as the message names it
@@ -161,6 +228,13 @@ INSTANTIATE_TEST_SUITE_P(
         RangeCase{"'x' + FORMAT(ABS(big * 2) + big * 3, '#,')", "9000000000000000000 * 2"},
         RangeCase{"ROUND(9223372036854775807, -1)", "ROUND(9223372036854775807, -1)"},
         RangeCase{"ROUND(-5000000000000000000, -19)", "ROUND(-5000000000000000000, -19)"},
+        // an exact quotient past the range, where a double printed a neighbour of it (33333333333333331968)
+        RangeCase{"a * 100 / 3", "999999999999999999 * 100 / 3"},
+        RangeCase{"max * 3 / 2", "9223372036854775807 * 3 / 2"}, RangeCase{"min / -1", "-9223372036854775808 / -1"},
+        RangeCase{"-(min / 1)", "-(-9223372036854775808)"}, RangeCase{"ABS(min / 1)", "ABS(-9223372036854775808)"},
+        RangeCase{"max / 2 * 3", "4611686018427387903.5 * 3"},
+        RangeCase{"max * max div 1", "9223372036854775807 * 9223372036854775807 div 1"},
+        RangeCase{"ROUND(max * 2 / 2 + 1 / 2)", "ROUND(9223372036854775807.5, 0)"},
         // a decimal that would be infinite prints empty no more
         RangeCase{"vast * vast", "1e+300 * 1e+300", true},
         RangeCase{"-vast - vast * 1000000000", "1e+300 * 1000000000", true},
@@ -307,6 +381,40 @@ TEST(Expression, aggregatesReadEveryWholeNumberExactly) {
     }
 }
 
+// The mean of whole numbers is their exact quotient, from a sum in 128 bits: a double printed 2^53 + 1 as 2^53 and
+// the mean of two largest amounts as 2^63.
+TEST(Expression, averagesOfWholeNumbersAreExact) {
+    using namespace vartash::report::test;
+    const ReportTemplate averages = templateFromJson(R"({"name": "averages", "dataset": "rows",
+      "page": {"size": "custom", "width": 200, "height": 80, "margins": [5, 5, 5, 5]},
+      "bands": {"summary": {"height": 5, "items": [
+        {"text": "[AVG(amount)]", "rect": [100, 0, 90, 5]},
+        {"text": "[AVG(amount)]", "rect": [0, 0, 90, 5], "format": "#,.##"}]}}})");
+    constexpr qint64 kMax = std::numeric_limits<qint64>::max(), kMin = std::numeric_limits<qint64>::min();
+    const struct {
+        QVariantList amounts;
+        QStringList shown; // plain, then with "#,.##"
+    } cases[] = {
+        {{qint64(9007199254740993)}, {u"9007199254740993"_s, u"9,007,199,254,740,993"_s}},
+        {{kMax, kMax}, {u"9223372036854775807"_s, u"9,223,372,036,854,775,807"_s}},
+        {{qint64(5e18), qint64(5e18), qint64(-5e18)}, {u"1666666666666666667"_s, u"1,666,666,666,666,666,666/67"_s}},
+        {{qint64(-5e18), qint64(-5e18), qint64(5e18)}, {u"-1666666666666666667"_s, u"-1,666,666,666,666,666,666/67"_s}},
+        {{kMin, kMin + 1}, {u"-9223372036854775807.5"_s, u"-9,223,372,036,854,775,807/5"_s}},
+        {{kMin, kMin}, {u"-9223372036854775808"_s, u"-9,223,372,036,854,775,808"_s}},
+        {{qint64(1), qint64(2), qint64(2), qint64(2)}, {u"1.75"_s, u"1/75"_s}},
+        {{qint64(2), qint64(2), qint64(1)}, {u"1.66666666666667"_s, u"1/67"_s}},
+    };
+    for (const auto &c : cases) {
+        ReportData data;
+        ReportDataset rows({QStringLiteral("amount")});
+        for (const QVariant &amount : c.amounts) rows.addRow(QVariantList{amount});
+        data.setDataset(QStringLiteral("rows"), rows);
+        const ReportDocument d = layoutReport(averages, data);
+        EXPECT_TRUE(d.errors.isEmpty()) << d.errors.join(u'\n').toStdString();
+        EXPECT_EQ(texts(d, 0, BandKind::Summary).join(u" | ").toStdString(), c.shown.join(u" | ").toStdString());
+    }
+}
+
 // A decimal past the range of a double (an endless literal, a product of two vast fields) stops the renderer with
 // the expression named, as a whole number past 64 bits does, where it once printed an empty cell and succeeded.
 TEST(Expression, endlessDecimalsStopTheRenderer) {
@@ -349,6 +457,45 @@ TEST(Expression, endlessDecimalsStopTheRenderer) {
     }
 }
 
+// The command-line renderer reads a data file's whole numbers as the program reads its database: exactly within the
+// 64-bit range (it once printed 12345678901234567 as 12,345,678,901,234,568), as the text of their digits past it;
+// texts that hold such digits stay as written.
+TEST(ReportData, theRendererReadsWholeNumbersExactly) {
+    QTemporaryDir dir;
+    const QString dataPath = dir.filePath(QStringLiteral("data.json"));
+    QFile data(dataPath);
+    ASSERT_TRUE(data.open(QIODevice::WriteOnly));
+    data.write(R"({"parameters": {"title": "\"99999999999999999999\" -12345678901234567"},
+      "datasets": {"rows": {"columns": ["amount"], "rows": [[12345678901234567], [-9223372036854775808],
+        [9223372036854775807], [99999999999999999999], [2.5], [1.25e2], [-0]]}}})");
+    data.close();
+    const QString templatePath = dir.filePath(QStringLiteral("amounts.json"));
+    QFile file(templatePath);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(R"({"name": "amounts", "dataset": "rows",
+      "page": {"size": "custom", "width": 200, "height": 200, "margins": [5, 5, 5, 5]},
+      "bands": {"reportTitle": {"height": 5, "items": [{"text": "[$title]", "rect": [0, 0, 190, 5]}]},
+                "master": {"height": 5, "items": [{"text": "[amount]", "rect": [0, 0, 190, 5],
+                                                   "format": "#,.##"}]}}})");
+    file.close();
+    QProcess render;
+    render.start(QStringLiteral(VARTASH_REPORT_RENDER), {QStringLiteral("--template"), templatePath,
+                                                         QStringLiteral("--data"), dataPath, QStringLiteral("--dump")});
+    ASSERT_TRUE(render.waitForFinished(60000));
+    ASSERT_EQ(render.exitCode(), 0) << render.readAllStandardError().toStdString();
+    QStringList shown;
+    for (const QString &line : QString::fromUtf8(render.readAllStandardOutput()).split(u'\n')) {
+        const qsizetype quote = line.indexOf(u'"');
+        if (line.contains(u" text ") && quote >= 0) shown << line.mid(quote);
+    }
+    EXPECT_EQ(shown.join(u'\n').toStdString(),
+              (QStringList{uR"(""99999999999999999999" -12345678901234567")"_s, uR"("12,345,678,901,234,567")"_s,
+                           uR"("-9,223,372,036,854,775,808")"_s, uR"("9,223,372,036,854,775,807")"_s,
+                           uR"("99999999999999999999")"_s, uR"("2/5")"_s, uR"("125")"_s, uR"("")"_s})
+                  .join(u'\n')
+                  .toStdString());
+}
+
 // Texts that read as whole numbers past the 64-bit range are told apart from every other text.
 TEST(ReportValue, wholeNumbersPastTheRangeAreNoNumber) {
     for (const char *past :
@@ -374,6 +521,29 @@ TEST(ReportValue, wholeNumbersPastTheRangeAreNoNumber) {
         EXPECT_EQ(toNumber(v), c.number) << c.text;
     }
     EXPECT_FALSE(isOutOfRangeWhole(QVariant(1e20)));
+}
+
+// Each part of a chain of products and divisions is worked out once: worked out again at each division, a chain of
+// twenty read its fields a million times, and each further link doubled that.
+TEST(Expression, chainsOfProductsAndDivisionsReadEachFieldOnce) {
+    class CountingContext : public MapContext {
+    public:
+        QVariant identifier(const QString &qualifier, const QString &name) const override {
+            ++reads;
+            return MapContext::identifier(qualifier, name);
+        }
+        mutable int reads = 0;
+    };
+    for (const char *link : {" * 3 / takhsis", " * 3 div takhsis", " * big mod takhsis", " * big / takhsis"}) {
+        const QString text = QStringLiteral("a") + QString::fromLatin1(link).repeated(20);
+        QString error;
+        const Expression e = Expression::parse(text, &error);
+        ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+        CountingContext ctx;
+        ctx.fields = context().fields;
+        e.evaluate(ctx);
+        EXPECT_LE(ctx.reads, 21 * 2) << link;
+    }
 }
 
 TEST(Expression, reportsSyntaxErrors) {
