@@ -1,5 +1,6 @@
 #include "ui/cut_figures.h"
 
+#include "common/bidi_text.h"
 #include "ui/line_start.h"
 
 #include <QAbstractItemView>
@@ -19,14 +20,6 @@
 namespace vartash::ui {
 
 namespace {
-
-// Marks that hold a figure left to right in a right-to-left window: the cut mark stays after the digits and a sign
-// stays in front of them.
-const QChar kLeftToRightMark(0x200E);
-
-QString leftToRight(const QString &text) {
-    return kLeftToRightMark + text + kLeftToRightMark;
-}
 
 bool isSeparator(QChar c) {
     return c == u',' || c == QChar(0x066C) || c == u'.' || c == QChar(0x066B) || c == u'/';
