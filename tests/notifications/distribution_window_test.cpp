@@ -489,8 +489,9 @@ TEST_F(Distribution, CellsNeedARowAndTheExitDropsTheEditUnasked) {
 // close), the next showing starts at the grid's beginning, with the chapters and captions whole.
 TEST_F(Distribution, ReopenedTheGridShowsFromItsBeginning) {
     DistributionWindow *window = open();
-    auto *scroll = window->findChild<QScrollArea *>(QStringLiteral("bodyScroll"));
-    ASSERT_TRUE(scroll);
+    auto *scroll = window->findChild<QScrollArea *>(QStringLiteral("gridScroll"));
+    auto *body = window->findChild<QScrollArea *>(QStringLiteral("bodyScroll"));
+    ASSERT_TRUE(scroll && body);
     QScrollBar *across = scroll->horizontalScrollBar();
     ASSERT_GT(across->maximum(), 0) << "the grid is wider than the window";
     // Standing on the last county, the grid scrolled to its far end.
@@ -499,7 +500,49 @@ TEST_F(Distribution, ReopenedTheGridShowsFromItsBeginning) {
     press(window, Qt::Key_Escape);
     window = open();
     EXPECT_EQ(across->value(), across->minimum());
-    EXPECT_EQ(scroll->verticalScrollBar()->value(), scroll->verticalScrollBar()->minimum());
+    EXPECT_EQ(body->verticalScrollBar()->value(), body->verticalScrollBar()->minimum());
+}
+
+// Whether the whole of `widget` shows: shown, and cut off by none of the views it stands in.
+bool wholeInView(const QWidget *widget) {
+    return widget->isVisible() && widget->visibleRegion().boundingRect() == widget->rect();
+}
+
+// A user walking a chapter's row to its far counties, by Tab or by Enter, in a window narrower than the grid: only the
+// grid moves sideways; the headline, the plan and source fields and the row's chapter stay in sight, the chapter level
+// with the cell being typed in.
+TEST_F(Distribution, WalkingToTheFarCountiesScrollsOnlyTheGrid) {
+    for (const int walkKey : {int(Qt::Key_Tab), int(Qt::Key_Return)}) {
+        SCOPED_TRACE(walkKey == Qt::Key_Tab ? "Tab" : "Enter");
+        DistributionWindow *window = open();
+        window->resize(800, 600);
+        QCoreApplication::processEvents();
+        auto *grid = window->findChild<QScrollArea *>(QStringLiteral("gridScroll"));
+        ASSERT_TRUE(grid);
+        ASSERT_GT(grid->horizontalScrollBar()->maximum(), 0) << "the grid is wider than the window";
+        const int chapter = 2;
+        window->cell(planAmountColumn(chapter))->setFocus();
+        for (int county = 1; county <= kCounties; ++county) key(window, walkKey);
+        QCoreApplication::processEvents();
+        QWidget *far = window->cell(countyColumn(kCounties, chapter));
+        ASSERT_EQ(window->focusWidget(), far);
+        EXPECT_TRUE(wholeInView(far));
+        for (const QString &name : {u"Label1"_s, u"DBEdit144"_s, u"DBEdit147"_s, u"DBEdit145"_s}) {
+            auto *widget = child<QWidget>(window, name);
+            EXPECT_TRUE(wholeInView(widget)) << name.toStdString();
+        }
+        auto *ordinal = child<QWidget>(window, u"chapter%1"_s.arg(chapter));
+        EXPECT_TRUE(wholeInView(ordinal));
+        const int middle = ordinal->mapTo(window, ordinal->rect().center()).y();
+        const int top = far->mapTo(window, QPoint(0, 0)).y();
+        EXPECT_TRUE(middle > top && middle < top + far->height())
+            << middle << " outside " << top << "+" << far->height();
+        // Back to the row's start, the grid scrolls back with it.
+        window->cell(planAmountColumn(chapter))->setFocus();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(wholeInView(window->cell(planAmountColumn(chapter))));
+        press(window, Qt::Key_Escape);
+    }
 }
 
 // A window opened to look only finds rows; it starts no blank row, so it shows no error for one.

@@ -3,12 +3,16 @@
 #include "notifications/notification_texts.h"
 #include "notifications/register/notification_window.h"
 #include "notifications_fixture.h"
+#include "ui/data_grid.h"
 #include "ui/grid_editor.h"
 #include "ui/app_style.h"
 #include "ui/kit_texts.h"
 #include "ui/pick_list_dialog.h"
 
+#include <QHeaderView>
+#include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 
 using namespace notifications_test;
 using namespace vartash::notifications;
@@ -410,4 +414,86 @@ TEST_F(NotificationRegister, ARefusedCellKeepsItsTextAndAClickedCellTakesTheKeys
     EXPECT_EQ(modals.texts().size(), 2);
     EXPECT_EQ(stored(u"tarikh"_s), u"05/02/03"_s);
     EXPECT_EQ(rows(QStringLiteral("zir_form_ablagh")).size(), 2);
+}
+
+namespace {
+
+// The left and right edges of a widget, or of the part of the columns of `fields` the grid shows in its view, on the
+// screen; nullopt where nothing of them shows.
+using Edges = std::optional<std::pair<int, int>>;
+
+Edges edgesOf(const QWidget *widget) {
+    if (!widget->isVisible()) return std::nullopt;
+    const int left = widget->mapToGlobal(QPoint(0, 0)).x();
+    return std::pair{left, left + widget->width()};
+}
+
+Edges columnsInView(const ui::GridEditor *grid, const QStringList &fields) {
+    const auto *columns = static_cast<const ui::GridColumnsModel *>(grid->model());
+    QRect span;
+    for (const QString &field : fields) span |= grid->visualRect(columns->index(0, columns->columnOfField(field)));
+    span &= grid->viewport()->rect();
+    if (span.width() < 2) return std::nullopt;
+    const int left = grid->viewport()->mapToGlobal(span.topLeft()).x();
+    return std::pair{left, left + span.width()};
+}
+
+} // namespace
+
+// Each total under its column and each heading over its four, as the window opens, narrower (the grid scrolls
+// sideways) and wider, when a column widens to a long figure and when the grid is scrolled to its middle and its end.
+TEST_F(NotificationRegister, TotalsAndHeadingsStandOverTheirColumns) {
+    insert(u"zir_form_ablagh"_s, {{"tarh", u"1301"_s},
+                                  {"manb", u"2"_s},
+                                  {"proje", u"P1"_s},
+                                  {"tarikh", u"05/01/10"_s},
+                                  {"atbar_fasl_aval", u"123456789012345678"_s},
+                                  {"daryafti_fasl_dovom", u"-123456789012345678"_s}});
+    choose();
+    ui::GridEditor *grid = window->grid();
+    ASSERT_GT(grid->model()->rowCount(), 0);
+    const QList<QPair<QString, QStringList>> placed{
+        {u"Edit9"_s, {u"atbar_fasl_aval"_s}},
+        {u"Edit10"_s, {u"atbar_fasl_dovom"_s}},
+        {u"Edit11"_s, {u"atbar_fasl_haftom"_s}},
+        {u"Edit12"_s, {u"jam_atbar"_s}},
+        {u"Edit15"_s, {u"daryafti_fasl_aval"_s}},
+        {u"Edit14"_s, {u"daryafti_fasl_dovom"_s}},
+        {u"Edit13"_s, {u"daryafti_fasl_haftom"_s}},
+        {u"Edit16"_s, {u"jam_daryafti"_s}},
+        {u"Label4"_s, {u"atbar_fasl_aval"_s, u"atbar_fasl_dovom"_s, u"atbar_fasl_haftom"_s, u"jam_atbar"_s}},
+        {u"Label5"_s,
+         {u"daryafti_fasl_aval"_s, u"daryafti_fasl_dovom"_s, u"daryafti_fasl_haftom"_s, u"jam_daryafti"_s}}};
+    ASSERT_EQ(child<QLabel>(window, u"Label4"_s)->text(), texts::kHeadNotified);
+    ASSERT_EQ(child<QLabel>(window, u"Label5"_s)->text(), texts::kHeadReceived);
+    const auto check = [&](const char *when) {
+        QCoreApplication::processEvents();
+        SCOPED_TRACE(when);
+        for (const auto &[name, fields] : placed) {
+            const Edges widget = edgesOf(child<QWidget>(window, name));
+            const Edges columns = columnsInView(grid, fields);
+            EXPECT_EQ(widget.has_value(), columns.has_value()) << name.toStdString();
+            if (!widget || !columns) continue;
+            EXPECT_NEAR(widget->first, columns->first, 1) << name.toStdString();
+            EXPECT_NEAR(widget->second, columns->second, 1) << name.toStdString();
+        }
+    };
+    QScrollBar *across = grid->horizontalScrollBar();
+    const QSize opened = window->size();
+    check("as opened");
+    for (const int width : {640, 1300}) {
+        window->resize(width, opened.height());
+        check(width < opened.width() ? "narrow" : "wide");
+        const int column = static_cast<ui::GridColumnsModel *>(grid->model())->columnOfField(u"atbar_fasl_dovom"_s);
+        grid->setColumnWidth(column, grid->columnWidth(column) + 150);
+        check("a column widened");
+        for (const int at : {across->maximum() / 2, across->maximum()}) {
+            across->setValue(at);
+            check("scrolled sideways");
+        }
+        across->setValue(across->minimum());
+    }
+    window->resize(640, opened.height());
+    QCoreApplication::processEvents();
+    EXPECT_GT(across->maximum(), 0) << "the narrow window scrolls the grid sideways";
 }

@@ -15,6 +15,7 @@
 #include "ui/screen_placement.h"
 #include "ui/scroll_body.h"
 
+#include <QApplication>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -72,6 +73,59 @@ QString typedSource(const QString &typed) {
 // Whether a column's value is already the number `amount`, held as a number rather than as text.
 bool storedAsNumber(const QVariant &stored, qint64 amount) {
     return !stored.isNull() && stored.typeId() != QMetaType::QString && amountFromVariant(stored) == amount;
+}
+
+// The grid's own sideways scroll: as wide as the grid wants where the window has room, narrower where it has not
+// (then the grid scrolls, the headline and key fields above it and the chapters beside it stay where they are); always
+// as tall as the grid with room for its scroll bar.
+class GridScroll : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
+    QSize sizeHint() const override {
+        if (!widget()) return QScrollArea::sizeHint();
+        const int frame = 2 * frameWidth();
+        return widget()->sizeHint() + QSize(frame, frame + horizontalScrollBar()->sizeHint().height());
+    }
+    QSize minimumSizeHint() const override { return {kLeastWidth, sizeHint().height()}; }
+
+    // Scrolls the grid as little as it must for `field` to show whole with a little room round it, counting the
+    // scroll bar from the grid's start in either direction of reading (the toolkit's own keeps only the text cursor
+    // in view, and reads the width left to right).
+    void keepInView(const QWidget *field) {
+        const QWidget *grid = widget();
+        const QRect place(field->mapTo(grid, QPoint(0, 0)), field->size());
+        const int view = viewport()->width();
+        const int shown = -grid->x();
+        const int margin = std::max(0, std::min(kRoom, (view - place.width()) / 2));
+        int left = shown;
+        if (place.left() - margin < shown)
+            left = place.left() - margin;
+        else if (place.right() + 1 + margin > shown + view)
+            left = place.right() + 1 + margin - view;
+        if (left == shown) return;
+        horizontalScrollBar()->setValue(isRightToLeft() ? grid->width() - view - left : left);
+    }
+
+private:
+    static constexpr int kLeastWidth = 200;
+    static constexpr int kRoom = 40;
+};
+
+// Gives the rows of two grid layouts that stand side by side the same heights: each row as tall as its tallest cell
+// in either. Set only where it differs, since each setting lays the grid out again.
+void matchRowHeights(QGridLayout *a, QGridLayout *b) {
+    const auto tallest = [](QGridLayout *grid, int row) {
+        int height = 0;
+        for (int column = 0; column < grid->columnCount(); ++column)
+            if (QLayoutItem *item = grid->itemAtPosition(row, column); item && !item->isEmpty())
+                height = std::max(height, item->sizeHint().height());
+        return height;
+    };
+    for (int row = 0; row < std::max(a->rowCount(), b->rowCount()); ++row) {
+        const int height = std::max(tallest(a, row), tallest(b, row));
+        for (QGridLayout *grid : {a, b})
+            if (grid->rowMinimumHeight(row) != height) grid->setRowMinimumHeight(row, height);
+    }
 }
 
 } // namespace
@@ -152,21 +206,17 @@ QPushButton *DistributionWindow::makeButton(const QString &name, const QString &
 }
 
 void DistributionWindow::buildLayout() {
-    // The grid of fourteen counties is wider than a small screen: it scrolls, the command bar stays in view. The
-    // headline and the key fields stay within the part of the body in view, over the grid's start: the grid alone
-    // reaches past it, as far as its widest figures take its columns.
+    // The body scrolls down only, on a screen too short for it; the grid of fourteen counties, wider than a small
+    // screen, scrolls sideways in its own view under the headline and the key fields, beside the chapters column,
+    // so that a user typing in a far county still sees which plan, source and chapter it belongs to.
     auto *frame = new QVBoxLayout(this);
     QWidget *body = ui::scrollBody(this, frame);
     auto *layout = new QVBoxLayout(body);
-    m_bodyView = body->parentWidget();
-    m_bodyView->installEventFilter(this);
     m_head = new QWidget(body);
+    m_head->setObjectName(u"head"_s);
     auto *headLayout = new QVBoxLayout(m_head);
     headLayout->setContentsMargins(0, 0, 0, 0);
-    auto *headRow = new QHBoxLayout;
-    headRow->addWidget(m_head, 1);
-    headRow->addStretch();
-    layout->addLayout(headRow);
+    layout->addWidget(m_head);
     auto *headline = new QLabel(m_variant.headline, this);
     headline->setObjectName(u"Label1"_s);
     headline->setStyleSheet(u"QLabel { color: red; font-weight: bold; font-size: 16pt; }"_s);
@@ -211,45 +261,63 @@ void DistributionWindow::buildLayout() {
     keys->addWidget(m_sourceTitle, 1, 3);
     headLayout->addLayout(keys);
 
-    // The grid: chapter, plan amount, fourteen counties, chapter sum; the totals row under it.
-    auto *panel = new QFrame(this);
+    // The chapters column stands still; beside it the grid: plan amount, fourteen counties, chapter sum, and the
+    // totals row under them. The two keep the same row heights, so each chapter stands level with its amounts.
+    m_chapters = new QFrame(body);
+    m_chapters->setObjectName(u"chapters"_s);
+    auto *chapters = new QGridLayout(m_chapters);
+    auto *scroll = new GridScroll(body);
+    scroll->setObjectName(u"gridScroll"_s);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    m_gridScroll = scroll;
+    auto *panel = new QFrame(scroll);
     panel->setObjectName(u"Panel1"_s);
+    // Never narrower than its cells: the view scrolls instead.
+    panel->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
     auto *grid = new QGridLayout(panel);
-    grid->setSpacing(1);
-    grid->addWidget(new QLabel(texts::kHeadChapter, panel), 0, 0, 1, 2);
-    grid->addWidget(new QLabel(texts::kHeadPlanAmount, panel), 0, 2);
+    for (QGridLayout *half : {chapters, grid}) {
+        half->setSpacing(1);
+        half->setContentsMargins(0, 0, 0, 0);
+    }
+    chapters->addWidget(new QLabel(texts::kHeadChapter, m_chapters), 0, 0, 1, 2);
+    grid->addWidget(new QLabel(texts::kHeadPlanAmount, panel), 0, 0);
     for (int county = 1; county <= kCounties; ++county)
-        grid->addWidget(new QLabel(texts::kCountyCaption.arg(county), panel), 0, 2 + county);
-    grid->addWidget(new QLabel(texts::kHeadProjectsAmount, panel), 0, 3 + kCounties);
+        grid->addWidget(new QLabel(texts::kCountyCaption.arg(county), panel), 0, county);
+    grid->addWidget(new QLabel(texts::kHeadProjectsAmount, panel), 0, 1 + kCounties);
     QList<QLineEdit *> sums;
     for (int chapter = 0; chapter < kDistributionChapters; ++chapter) {
         const int row = 1 + chapter;
         const QString code = distributionChapters().at(chapter);
-        grid->addWidget(new QLabel(chapterOrdinal(chapter), panel), row, 0);
-        grid->addWidget(new QLabel(code, panel), row, 1);
+        auto *ordinal = new QLabel(chapterOrdinal(chapter), m_chapters);
+        ordinal->setObjectName(u"chapter%1"_s.arg(chapter));
+        chapters->addWidget(ordinal, row, 0);
+        chapters->addWidget(new QLabel(code, m_chapters), row, 1);
         ui::AmountEdit *amount = makeAmountCell(planAmountCellName(chapter), planAmountColumn(chapter),
                                                 texts::kCellTitle.arg(texts::kHeadPlanAmount, code));
-        grid->addWidget(amount, row, 2);
+        grid->addWidget(amount, row, 0);
         m_inputs << amount;
         for (int county = 1; county <= kCounties; ++county) {
             ui::AmountEdit *c = makeAmountCell(countyCellName(county, chapter), countyColumn(county, chapter),
                                                texts::kCellTitle.arg(texts::kCountyCaption.arg(county), code));
-            grid->addWidget(c, row, 2 + county);
+            grid->addWidget(c, row, county);
             m_inputs << c;
         }
         sums << makeCell(chapterSumCellName(chapter), chapterSumColumn(chapter));
-        grid->addWidget(sums.last(), row, 3 + kCounties);
+        grid->addWidget(sums.last(), row, 1 + kCounties);
     }
     const int totalsRow = 1 + kDistributionChapters;
-    grid->addWidget(new QLabel(texts::kSumLabel, panel), totalsRow, 0, 1, 2);
+    chapters->addWidget(new QLabel(texts::kSumLabel, m_chapters), totalsRow, 0, 1, 2);
     sums << makeCell(kPlanTotalCell, kPlanTotalColumn);
-    grid->addWidget(sums.last(), totalsRow, 2);
+    grid->addWidget(sums.last(), totalsRow, 0);
     for (int county = 1; county <= kCounties; ++county) {
         sums << makeCell(countyTotalCellName(county), countyTotalColumn(county));
-        grid->addWidget(sums.last(), totalsRow, 2 + county);
+        grid->addWidget(sums.last(), totalsRow, county);
     }
     sums << makeCell(kCountiesTotalCell, kCountiesTotalColumn);
-    grid->addWidget(sums.last(), totalsRow, 3 + kCounties);
+    grid->addWidget(sums.last(), totalsRow, 1 + kCounties);
     // The sums are the window's: they follow the typed amounts and take no typing of their own; their figures line
     // up on the right as in the amount cells above them, and widen their columns as those do.
     for (QLineEdit *sum : std::as_const(sums)) {
@@ -259,7 +327,22 @@ void DistributionWindow::buildLayout() {
         sum->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         ui::widenToFigure(sum);
     }
-    layout->addWidget(panel, 1);
+    scroll->setWidget(panel);
+    m_chapters->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    // The rows are matched again whenever either half is laid out anew (a font or a figure changes a height).
+    m_chapters->installEventFilter(this);
+    panel->installEventFilter(this);
+    matchRowHeights(chapters, grid);
+    auto *gridRow = new QHBoxLayout;
+    gridRow->setSpacing(1);
+    gridRow->addWidget(m_chapters, 0, Qt::AlignTop);
+    gridRow->addWidget(scroll, 1, Qt::AlignTop);
+    layout->addLayout(gridRow);
+    layout->addStretch(1);
+    // Wherever the cursor lands in the grid (Enter, Tab, a click or a check), the grid scrolls it into view.
+    connect(qApp, &QApplication::focusChanged, scroll, [scroll, panel](QWidget *, QWidget *now) {
+        if (now && panel->isAncestorOf(now)) scroll->keepInView(now);
+    });
 
     // The row's fields are the form's: shown from the row, written into it as they are typed, and open for typing
     // only while there is a row. The sums follow once the form has written the typed text.
@@ -385,10 +468,12 @@ void DistributionWindow::colourCell(ui::AmountEdit *cell, bool focused) {
 // Every showing starts at the grid's beginning (its right edge, with the chapters and the field captions), wherever
 // the focus walked the scrolled body when the cells were closed at the last exit.
 void DistributionWindow::scrollToGridStart() {
-    auto *scroll = findChild<QScrollArea *>(u"bodyScroll"_s);
-    if (!scroll) return;
-    scroll->horizontalScrollBar()->setValue(scroll->horizontalScrollBar()->minimum());
-    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->minimum());
+    for (const QString &name : {u"bodyScroll"_s, u"gridScroll"_s}) {
+        auto *scroll = findChild<QScrollArea *>(name);
+        if (!scroll) continue;
+        scroll->horizontalScrollBar()->setValue(scroll->horizontalScrollBar()->minimum());
+        scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->minimum());
+    }
 }
 
 bool DistributionWindow::hasRow() const {
@@ -468,9 +553,10 @@ void DistributionWindow::beforePost() {
 // ---------------------------------------------------------------- keyboard
 
 bool DistributionWindow::eventFilter(QObject *watched, QEvent *event) {
-    if (watched == m_bodyView && event->type() == QEvent::Resize) {
-        const QMargins margins = m_head->parentWidget()->layout()->contentsMargins();
-        m_head->setMaximumWidth(std::max(0, m_bodyView->width() - margins.left() - margins.right()));
+    if (event->type() == QEvent::LayoutRequest && m_gridScroll &&
+        (watched == m_chapters || watched == m_gridScroll->widget())) {
+        matchRowHeights(qobject_cast<QGridLayout *>(m_chapters->layout()),
+                        qobject_cast<QGridLayout *>(m_gridScroll->widget()->layout()));
         return false;
     }
     auto *edit = qobject_cast<QLineEdit *>(watched);

@@ -9,6 +9,7 @@
 #include "notifications/code_lookups.h"
 #include "notifications/notification_texts.h"
 #include "ui/amount_edit.h"
+#include "ui/column_total.h"
 #include "ui/cut_figures.h"
 #include "ui/grid_editor.h"
 #include "ui/kit_texts.h"
@@ -17,6 +18,7 @@
 #include "ui/pick_list_dialog.h"
 
 #include <QAction>
+#include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -129,10 +131,6 @@ NotificationWindow::NotificationWindow(ui::WindowContext context, QWidget *paren
     m_plan->installEventFilter(this);
     m_project->installEventFilter(this);
 
-    auto *heads = new QHBoxLayout;
-    heads->addWidget(new QLabel(texts::kHeadNotified, this));
-    heads->addWidget(new QLabel(texts::kHeadReceived, this));
-    layout->addLayout(heads);
     const QString chapter = texts::kHeadChapter + u" "_s;
     QList<ui::GridColumn> columns{{u"tarikh"_s, texts::kHeadDate, QString(), 88},
                                   {u"ablagh"_s, texts::kHeadNumber, QString(), 88},
@@ -164,16 +162,41 @@ NotificationWindow::NotificationWindow(ui::WindowContext context, QWidget *paren
     backKey->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     connect(backKey, &QAction::triggered, this, [this] { m_plan->setFocus(Qt::OtherFocusReason); });
     m_grid->addAction(backKey);
+
+    // The headings stand over their four columns and each total under its column, wherever the grid's columns
+    // widen to their figures or scroll sideways.
+    auto *heads = new ui::ColumnAlignedBar(m_grid, this);
+    heads->setObjectName(u"headings"_s);
+    const struct {
+        const char *name;
+        QString caption;
+        QString first, last;
+    } headings[] = {{"Label4", texts::kHeadNotified, creditColumns()[0], u"jam_atbar"_s},
+                    {"Label5", texts::kHeadReceived, receivedColumns()[0], u"jam_daryafti"_s}};
+    for (const auto &h : headings) {
+        auto *heading = new QLabel(h.caption, this);
+        heading->setObjectName(QString::fromLatin1(h.name));
+        heading->setAlignment(Qt::AlignCenter);
+        heading->setFrameShape(QFrame::StyledPanel);
+        heads->place(heading, h.first, h.last);
+    }
+    layout->addWidget(heads);
     layout->addWidget(m_grid, 1);
 
-    auto *totals = new QHBoxLayout;
-    totals->addWidget(new QLabel(texts::kSumLabel, this));
+    auto *totals = new ui::ColumnAlignedBar(m_grid, this);
+    totals->setObjectName(u"totals"_s);
+    auto *sumLabel = new QLabel(texts::kSumLabel, this);
+    sumLabel->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
+    totals->place(sumLabel, u"tarikh"_s, u"ablagh"_s);
+    const QStringList totalled{creditColumns()[0],   creditColumns()[1],   creditColumns()[2],   u"jam_atbar"_s,
+                               receivedColumns()[0], receivedColumns()[1], receivedColumns()[2], u"jam_daryafti"_s};
+    int next = 0;
     for (const char *name : {"Edit9", "Edit10", "Edit11", "Edit12", "Edit15", "Edit14", "Edit13", "Edit16"}) {
         QLineEdit *total = box(QString::fromLatin1(name), true);
         m_totals << total;
-        totals->addWidget(total);
+        totals->place(total, totalled.at(next++));
     }
-    layout->addLayout(totals);
+    layout->addWidget(totals);
 
     auto *bar = new QHBoxLayout;
     QPushButton *first = button(u"BitBtn7"_s, texts::kFirst);
