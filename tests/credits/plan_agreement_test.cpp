@@ -72,6 +72,21 @@ TEST_F(PlanAgreement, totalsAddTheNotesToTheCreditAndEveryFieldIsDisabled) {
     EXPECT_EQ(child<QLabel>(w, u"Label94"_s)->text(), u"1"_s);
 }
 
+// Each total stands under the column it adds: the credit, the allocation and the received amounts of the chapters.
+TEST_F(PlanAgreement, theTotalsStandUnderTheirAmountColumns) {
+    planRow(u"12"_s, u"راه"_s, {{u"atbar1"_s, qint64(123456789012345)}});
+    PlanAgreementWindow *w = open();
+    QCoreApplication::processEvents();
+    const QList<QPair<const char *, const char *>> under{
+        {"DBEdit12", "Edit3"}, {"DBEdit13", "Edit4"}, {"DBEdit14", "Edit5"}};
+    for (const auto &[amount, total] : under) {
+        const QWidget *cell = child<QWidget>(w, QString::fromLatin1(amount));
+        const QWidget *box = child<QWidget>(w, QString::fromLatin1(total));
+        EXPECT_EQ(box->mapToGlobal(QPoint(0, 0)).x(), cell->mapToGlobal(QPoint(0, 0)).x()) << total;
+        EXPECT_EQ(box->width(), cell->width()) << total;
+    }
+}
+
 TEST_F(PlanAgreement, movesStopAtBothEndsWithTheirMessagesAndTheButtonsFollowTheFlags) {
     PlanAgreementWindow *w = open();
     answerInOrder({ok()});

@@ -559,3 +559,36 @@ TEST_F(PaidAgreement, theSearchBringsARowBackAndThePaidColumnFollows) {
 }
 
 } // namespace
+
+// The totals are rows of the amounts' grid: each stands under its column, in the window with the paid column and in
+// the one without, as opened and made narrower.
+TEST_F(PaidAgreement, theTotalsStandUnderTheirAmountColumns) {
+    struct Case {
+        QString window;
+        QList<QPair<QString, QStringList>> columns; // the first chapter's amount, and the totals under it
+    };
+    const QList<QPair<QString, QStringList>> amounts{{u"atbar1"_s, {u"Edit3"_s, u"Edit12"_s}},
+                                                     {u"takhsis1"_s, {u"Edit4"_s, u"Edit10"_s}},
+                                                     {u"daryafti1"_s, {u"Edit5"_s, u"Edit8"_s}}};
+    const QList<Case> cases{{credits::kAgreementName, amounts},
+                            {credits::kPaidAgreementName,
+                             amounts + QList<QPair<QString, QStringList>>{{u"Edit26"_s, {u"Edit36"_s, u"Edit37"_s}}}}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.window.toStdString());
+        ProjectAgreementWindow *w = open(c.window);
+        for (const int narrower : {0, 200}) {
+            if (narrower) w->resize(w->width() - narrower, w->height());
+            QCoreApplication::processEvents();
+            for (const auto &[amount, totals] : c.columns) {
+                const QWidget *cell = child<QWidget>(w, amount);
+                for (const QString &total : totals) {
+                    const QWidget *box = child<QWidget>(w, total);
+                    EXPECT_EQ(box->mapToGlobal(QPoint(0, 0)).x(), cell->mapToGlobal(QPoint(0, 0)).x())
+                        << total.toStdString() << " under " << amount.toStdString();
+                    EXPECT_EQ(box->width(), cell->width()) << total.toStdString();
+                }
+            }
+        }
+        w->close();
+    }
+}

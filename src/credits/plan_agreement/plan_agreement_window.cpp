@@ -109,26 +109,25 @@ void PlanAgreementWindow::buildLayout() {
     }
     layout->addLayout(grid);
 
-    auto *notes = new QHBoxLayout;
-    notes->addWidget(new QLabel(texts::kNotesLabel, this));
+    // The notes and the totals are rows of the chapters' grid, so that each total stands under its column however
+    // wide the figures make it.
+    const int notesRow = grid->rowCount();
+    grid->addWidget(new QLabel(texts::kNotesLabel, this), notesRow, 0);
     QLineEdit *notesField = dataField(u"DBEdit5"_s, u"tozihat"_s, kNotesColour);
-    notes->addWidget(notesField);
-    layout->addLayout(notes);
+    grid->addWidget(notesField, notesRow, 1, 1, heads.size() - 1);
 
     // The totals of the row as shown: the credit counts the notes too; none is written back.
-    auto *totals = new QHBoxLayout;
-    totals->addWidget(new QLabel(texts::kPlanTotals, this));
+    grid->addWidget(new QLabel(texts::kPlanTotals, this), notesRow + 1, 0, 1, 2);
     int kind = 0;
     for (const char *name : {"Edit3", "Edit4", "Edit5"}) {
         auto *total = new QLineEdit(this);
         total->setObjectName(QString::fromLatin1(name));
         total->setReadOnly(true);
-        totals->addWidget(total);
+        grid->addWidget(total, notesRow + 1, 2 + kind);
         QList<QWidget *> sources = slotFields[kind];
         if (kind++ == 0) sources << notesField;
         addRunningTotal({.sources = sources, .display = total});
     }
-    layout->addLayout(totals);
 
     auto *footer = new QHBoxLayout;
     const QList<QPair<QString, QString>> stampFields{

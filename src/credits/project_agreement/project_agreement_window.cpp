@@ -221,21 +221,23 @@ void ProjectAgreementWindow::buildLayout() {
     }
     layout->addLayout(grid);
 
-    auto *notesRow = new QHBoxLayout;
-    notesRow->addWidget(new QLabel(texts::kNotesLabel, this));
+    // The notes and the totals are rows of the chapters' grid, so that each total stands under its column however
+    // wide the figures make it.
+    const int notesRow = grid->rowCount();
+    const int columns = m_variant.paidColumn ? 6 : 5;
+    grid->addWidget(new QLabel(texts::kNotesLabel, this), notesRow, 0);
     m_notes = new QLineEdit(this);
     m_notes->setObjectName(u"DBEdit5"_s);
     bindField(m_notes, u"tozihat"_s);
     m_notes->installEventFilter(this);
-    notesRow->addWidget(m_notes);
-    layout->addLayout(notesRow);
+    grid->addWidget(m_notes, notesRow, 1, 1, columns - 1);
     chain << m_notes;
     setEnterChain(chain, false);
 
-    // Running totals of the row, and the distributed totals of its plan and source.
-    auto *totals = new QGridLayout;
-    totals->addWidget(new QLabel(texts::kProjectTotals, this), 0, 0);
-    totals->addWidget(new QLabel(texts::kPlanDistributedTotals, this), 1, 0);
+    // Running totals of the row, and the distributed totals of its plan and source, under the amount columns.
+    const int totalsRow = notesRow + 1;
+    grid->addWidget(new QLabel(texts::kProjectTotals, this), totalsRow, 0, 1, 2);
+    grid->addWidget(new QLabel(texts::kPlanDistributedTotals, this), totalsRow + 1, 0, 1, 2);
     const QStringList running{u"Edit3"_s, u"Edit4"_s, u"Edit5"_s};
     const QStringList distributed{u"Edit12"_s, u"Edit10"_s, u"Edit8"_s};
     const QStringList totalColumns{u"jam_atabr"_s, u"jam_tajhsis"_s, u"jam_daryafti"_s};
@@ -243,13 +245,13 @@ void ProjectAgreementWindow::buildLayout() {
         auto *runningEdit = new QLineEdit(this);
         runningEdit->setObjectName(running.at(kind));
         runningEdit->setReadOnly(true);
-        totals->addWidget(runningEdit, 0, 1 + kind);
+        grid->addWidget(runningEdit, totalsRow, 2 + kind);
         auto *planEdit = new QLineEdit(this);
         planEdit->setObjectName(distributed.at(kind));
         planEdit->setReadOnly(true);
         planEdit->setLayoutDirection(Qt::LeftToRight);
         planEdit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        totals->addWidget(planEdit, 1, 1 + kind);
+        grid->addWidget(planEdit, totalsRow + 1, 2 + kind);
         m_planTotals << planEdit;
         RunningTotal total{
             .sources = {},
@@ -272,10 +274,10 @@ void ProjectAgreementWindow::buildLayout() {
     if (m_variant.paidColumn) {
         m_paidTotal = new QLineEdit(this);
         m_paidTotal->setObjectName(u"Edit36"_s);
-        totals->addWidget(m_paidTotal, 0, 4);
+        grid->addWidget(m_paidTotal, totalsRow, 5);
         m_planPaid = new QLineEdit(this);
         m_planPaid->setObjectName(u"Edit37"_s);
-        totals->addWidget(m_planPaid, 1, 4);
+        grid->addWidget(m_planPaid, totalsRow + 1, 5);
         // While the plan-and-source sum is read in the background: a gauge that only says it is running (one read
         // gives no count of lines done) and its cancel.
         auto *running = new QHBoxLayout;
@@ -290,7 +292,7 @@ void ProjectAgreementWindow::buildLayout() {
         m_planPaidCancel->setFocusPolicy(Qt::NoFocus);
         connect(m_planPaidCancel, &QPushButton::clicked, this, &ProjectAgreementWindow::cancelPlanPaidSum);
         running->addWidget(m_planPaidCancel);
-        totals->addLayout(running, 2, 4);
+        grid->addLayout(running, totalsRow + 2, 5);
         showPlanPaidGauge(false);
         connect(&m_planPaidJob, &PlanPaidJob::finished, this, &ProjectAgreementWindow::planPaidSumArrived);
         connect(&m_planPaidJob, &PlanPaidJob::failed, this, [this](const QString &error) {
@@ -298,7 +300,6 @@ void ProjectAgreementWindow::buildLayout() {
             ui::showWarning(this, error);
         });
     }
-    layout->addLayout(totals);
 
     // The stamp of the row as stored, and the number of rows.
     auto *stamp = new QHBoxLayout;
