@@ -15,6 +15,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QStandardItemModel>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTableView>
@@ -26,6 +28,7 @@ using namespace vartash;
 using namespace vartash::ui;
 using vartash::ui::testing::ModalCatcher;
 using vartash::ui::testing::typeText;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -353,6 +356,76 @@ TEST_F(WindowKitTest, columnTotalPastTheRangeShowsItsExactDigits) {
         cursor.setValue(QStringLiteral("atbar"), qint64(-5'000'000'000'000'000'000))); // the first row, being edited
     EXPECT_EQ(total.value(), 0);
     EXPECT_EQ(shown.text(), QString()); // "#," shows a zero as nothing
+}
+
+// A bar under a grid keeps each widget under its columns, read either way: as shown, after a column widens, after
+// the columns are reordered or one of a span hidden, and scrolled sideways (a column out of view hides its widget).
+TEST(ColumnAlignedBar, keepsEachWidgetOverItsColumnsAsTheyWidenMoveHideAndScroll) {
+    for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+        SCOPED_TRACE(direction == Qt::LeftToRight ? "left to right" : "right to left");
+        QWidget window;
+        window.setLayoutDirection(direction);
+        auto *layout = new QVBoxLayout(&window);
+        auto *view = new QTableView(&window);
+        QStandardItemModel model(3, 6);
+        model.setHorizontalHeaderLabels({u"a"_s, u"b"_s, u"c"_s, u"d"_s, u"e"_s, u"f"_s});
+        view->setModel(&model);
+        for (int column = 0; column < 6; ++column) view->setColumnWidth(column, 90);
+        auto *bar = new ColumnAlignedBar(view, &window);
+        auto *one = new QLineEdit;
+        auto *span = new QLabel(u"c-d"_s);
+        bar->place(one, u"b"_s);
+        bar->place(span, u"c"_s, u"d"_s);
+        layout->addWidget(view);
+        layout->addWidget(bar);
+        window.resize(700, 300);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+        // The columns' part in the view, on the screen; nullopt where none of it shows.
+        const auto shownPart = [view](const QList<int> &columns) -> std::optional<std::pair<int, int>> {
+            QRect part;
+            for (const int column : columns) part |= view->visualRect(view->model()->index(0, column));
+            part &= view->viewport()->rect();
+            if (part.width() < 2) return std::nullopt;
+            const int left = view->viewport()->mapToGlobal(part.topLeft()).x();
+            return std::pair{left, left + part.width()};
+        };
+        const auto standsOver = [&](const QWidget *widget, const QList<int> &columns, const char *when) {
+            QCoreApplication::processEvents();
+            const std::optional<std::pair<int, int>> part = shownPart(columns);
+            EXPECT_EQ(widget->isVisible(), part.has_value()) << when;
+            if (!part || !widget->isVisible()) return;
+            // A cell's rectangle leaves out the grid line beside it.
+            EXPECT_NEAR(widget->mapToGlobal(QPoint(0, 0)).x(), part->first, 1) << when;
+            EXPECT_NEAR(widget->mapToGlobal(QPoint(widget->width(), 0)).x(), part->second, 1) << when;
+        };
+        standsOver(one, {1}, "as shown");
+        standsOver(span, {2, 3}, "as shown");
+        view->setColumnWidth(0, 200);
+        view->setColumnWidth(2, 160);
+        standsOver(one, {1}, "widened");
+        standsOver(span, {2, 3}, "widened");
+        // Column d moves to the front: the span c..d in the grid's order now covers b and c as well.
+        view->horizontalHeader()->moveSection(3, 0);
+        standsOver(span, {3, 0, 1, 2}, "reordered");
+        view->horizontalHeader()->moveSection(0, 3);
+        view->setColumnHidden(3, true);
+        standsOver(span, {2}, "one of the span hidden");
+        view->setColumnHidden(1, true);
+        standsOver(one, {1}, "its column hidden");
+        view->setColumnHidden(1, false);
+        view->setColumnHidden(3, false);
+        view->setColumnWidth(4, 300);
+        QCoreApplication::processEvents();
+        QScrollBar *across = view->horizontalScrollBar();
+        ASSERT_GT(across->maximum(), 0);
+        for (const int at : {across->maximum() / 3, across->maximum()}) {
+            across->setValue(at);
+            standsOver(one, {1}, "scrolled");
+            standsOver(span, {2, 3}, "scrolled");
+        }
+    }
 }
 
 TEST_F(WindowKitTest, theOpenersRulesAreAppliedByTheForm) {

@@ -557,6 +557,8 @@ bool DistributionWindow::eventFilter(QObject *watched, QEvent *event) {
         (watched == m_chapters || watched == m_gridScroll->widget())) {
         matchRowHeights(qobject_cast<QGridLayout *>(m_chapters->layout()),
                         qobject_cast<QGridLayout *>(m_gridScroll->widget()->layout()));
+        // The view is as tall as the grid: it follows a grid grown taller.
+        m_gridScroll->updateGeometry();
         return false;
     }
     auto *edit = qobject_cast<QLineEdit *>(watched);
