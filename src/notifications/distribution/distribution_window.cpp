@@ -272,7 +272,7 @@ void DistributionWindow::buildLayout() {
     scroll->setWidgetResizable(true);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    m_gridScroll = scroll;
+    m_gridView = scroll;
     auto *panel = new QFrame(scroll);
     panel->setObjectName(u"Panel1"_s);
     // Never narrower than its cells: the view scrolls instead.
@@ -328,6 +328,7 @@ void DistributionWindow::buildLayout() {
         ui::widenToFigure(sum);
     }
     scroll->setWidget(panel);
+    m_gridPanel = panel;
     m_chapters->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     // The rows are matched again whenever either half is laid out anew (a font or a figure changes a height).
     m_chapters->installEventFilter(this);
@@ -553,12 +554,11 @@ void DistributionWindow::beforePost() {
 // ---------------------------------------------------------------- keyboard
 
 bool DistributionWindow::eventFilter(QObject *watched, QEvent *event) {
-    if (event->type() == QEvent::LayoutRequest && m_gridScroll &&
-        (watched == m_chapters || watched == m_gridScroll->widget())) {
+    if (event->type() == QEvent::LayoutRequest && m_gridPanel && (watched == m_chapters || watched == m_gridPanel)) {
         matchRowHeights(qobject_cast<QGridLayout *>(m_chapters->layout()),
-                        qobject_cast<QGridLayout *>(m_gridScroll->widget()->layout()));
+                        qobject_cast<QGridLayout *>(m_gridPanel->layout()));
         // The view is as tall as the grid: it follows a grid grown taller.
-        m_gridScroll->updateGeometry();
+        m_gridView->updateGeometry();
         return false;
     }
     auto *edit = qobject_cast<QLineEdit *>(watched);

@@ -17,7 +17,6 @@
 
 class QLineEdit;
 class QPushButton;
-class QScrollArea;
 
 namespace vartash::db {
 class RecordCursor;
@@ -108,17 +107,18 @@ private:
     EntryMode m_entry = EntryMode::Browse;
     bool m_summing = false;
     QHash<QString, QLineEdit *> m_cells;
-    QList<ui::AmountEdit *> m_inputs;    // in the Enter walk's order
-    QLineEdit *m_plan = nullptr;         // DBEdit144
-    QLineEdit *m_planTitle = nullptr;    // DBEdit147
-    QLineEdit *m_source = nullptr;       // DBEdit145
-    QLineEdit *m_sourceTitle = nullptr;  // DBEdit146
-    QLineEdit *m_planEntry = nullptr;    // Edit19
-    QLineEdit *m_findSource = nullptr;   // Edit7
-    QLineEdit *m_newSource = nullptr;    // Edit25
-    QWidget *m_head = nullptr;           // the headline and the key fields
-    QWidget *m_chapters = nullptr;       // the chapters column beside the grid
-    QScrollArea *m_gridScroll = nullptr; // the grid's own sideways view
+    QList<ui::AmountEdit *> m_inputs;   // in the Enter walk's order
+    QLineEdit *m_plan = nullptr;        // DBEdit144
+    QLineEdit *m_planTitle = nullptr;   // DBEdit147
+    QLineEdit *m_source = nullptr;      // DBEdit145
+    QLineEdit *m_sourceTitle = nullptr; // DBEdit146
+    QLineEdit *m_planEntry = nullptr;   // Edit19
+    QLineEdit *m_findSource = nullptr;  // Edit7
+    QLineEdit *m_newSource = nullptr;   // Edit25
+    QWidget *m_head = nullptr;          // the headline and the key fields
+    QWidget *m_chapters = nullptr;      // the chapters column beside the grid
+    QWidget *m_gridView = nullptr;      // the grid's own sideways view
+    QWidget *m_gridPanel = nullptr;     // the grid of amounts in it
 };
 
 } // namespace vartash::notifications
