@@ -1,6 +1,7 @@
 #include "ui/date_edit.h"
 
 #include "common/typed_date.h"
+#include "ui/kit_texts.h"
 #include "ui/message_box.h"
 
 #include <QKeyEvent>
@@ -17,12 +18,19 @@ PersianDateEdit::PersianDateEdit(QWidget *parent) : QLineEdit(parent) {
 
 QString PersianDateEdit::date() const {
     if (isEmptyDate()) return QString();
+    if (showsStoredDate()) return m_stored;
     const TypedDate typed = readTypedDate(text());
     return typed.ok() ? typed.stored : text().trimmed();
 }
 
 void PersianDateEdit::setDate(const QString &date) {
+    m_stored.clear();
     setText(date);
+}
+
+void PersianDateEdit::setStoredDate(const QString &stored, const QString &shown) {
+    m_stored = stored;
+    setText(shown);
 }
 
 bool PersianDateEdit::isEmptyDate() const {
@@ -33,13 +41,16 @@ bool PersianDateEdit::isEmptyDate() const {
 
 bool PersianDateEdit::check(bool emptyAllowed) {
     if (isEmptyDate() && emptyAllowed) return true;
+    if (showsStoredDate()) return true;
     const TypedDate typed = readTypedDate(text());
     if (typed.ok()) {
         if (text() != typed.stored) setText(typed.stored);
         return true;
     }
     // The typed text stays, so the user corrects it and a later check names the same first reason.
-    showInformation(this, typed.check.message);
+    showInformation(this, m_fieldTitle.isEmpty() ? typed.check.message
+                                                 : texts::kAmountRefusedInField.arg(m_fieldTitle, text().trimmed(),
+                                                                                    typed.check.message.trimmed()));
     setFocus();
     return false;
 }
