@@ -306,6 +306,9 @@ TEST_F(ProgramWindows, everyDateBoxOfARecordStoresTheDateRuleFormOrRefusesNaming
             covered << name + QLatin1Char('.') + column;
             for (const Case &c : cases) {
                 SCOPED_TRACE(where + " typed " + c.typed.toStdString());
+                // A window whose save goes on to a fresh row (the expense entry) is brought back to the row.
+                if (cursor->state() == db::RecordCursor::State::Insert) cursor->cancel();
+                if (cursor->identity() != id) cursor->locate(cursor->identityColumn(), id);
                 if (form->mode() != ui::RecordForm::Mode::Edit) form->run(ui::RecordForm::Command::Edit);
                 ASSERT_TRUE(box->isEnabled());
                 const QString before = storedDate(column);
