@@ -6,12 +6,18 @@
 
 #include <QKeyEvent>
 
+#include <algorithm>
+
 namespace vartash::ui {
+
+namespace {
+constexpr int kLongestTypedDate = 10;
+} // namespace
 
 PersianDateEdit::PersianDateEdit(QWidget *parent) : QLineEdit(parent) {
     // No input mask: a mask keeps the first two digits of "1403/13/40" and reads it as "14/03/13". The longest text
     // the box reads is a four-digit year with its slashes.
-    setMaxLength(10);
+    setMaxLength(kLongestTypedDate);
     setLayoutDirection(Qt::LeftToRight);
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 }
@@ -30,6 +36,8 @@ void PersianDateEdit::setDate(const QString &date) {
 
 void PersianDateEdit::setStoredDate(const QString &stored, const QString &shown) {
     m_stored = stored;
+    // A longer text kept from older rows is shown whole, so that it stays as stored.
+    setMaxLength(std::max<int>(kLongestTypedDate, std::max(stored.size(), shown.size())));
     setText(shown);
 }
 

@@ -275,8 +275,8 @@ TEST_F(RegisterWindow, amountsTypedKeyByKeyAreStoredOrRefusedByTheBoxesOwnNames)
 // saved, until the date itself is typed again.
 TEST_F(RegisterWindow, datesAreStoredInTheirDateRuleFormOrRefusedNamingTheBox) {
     QSqlQuery older(contracts);
-    ASSERT_TRUE(
-        older.exec(u"UPDATE gharardadha SET t_garardad = '1380/1/5', t_vazyat = '80-2-1' WHERE ID = %1"_s.arg(first)));
+    ASSERT_TRUE(older.exec(
+        u"UPDATE gharardadha SET t_garardad = '1380/1/5', t_vazyat = '1380/02/01 ش' WHERE ID = %1"_s.arg(first)));
     open();
     ModalCatcher catcher;
     QTest::keyClick(window, Qt::Key_F6);
@@ -284,7 +284,8 @@ TEST_F(RegisterWindow, datesAreStoredInTheirDateRuleFormOrRefusedNamingTheBox) {
     QTest::keyClick(window, Qt::Key_F2);
     EXPECT_EQ(stored(first, u"shomare_vazyat"_s).toString(), u"12"_s);
     EXPECT_EQ(stored(first, u"t_garardad"_s).toString(), u"1380/1/5"_s);
-    EXPECT_EQ(stored(first, u"t_vazyat"_s).toString(), u"80-2-1"_s);
+    EXPECT_EQ(stored(first, u"t_vazyat"_s).toString(), u"1380/02/01 ش"_s); // longer than a typed date
+    EXPECT_EQ(edit(u"DBEdit41"_s)->text(), u"1380/02/01 ش"_s);
 
     const struct {
         QString box, column, typed, stored; // stored empty: refused
