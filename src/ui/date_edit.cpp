@@ -1,28 +1,44 @@
 #include "ui/date_edit.h"
 
 #include "common/typed_date.h"
+#include "ui/kit_texts.h"
 #include "ui/message_box.h"
 
 #include <QKeyEvent>
 
+#include <algorithm>
+
 namespace vartash::ui {
+
+namespace {
+constexpr int kLongestTypedDate = 10;
+} // namespace
 
 PersianDateEdit::PersianDateEdit(QWidget *parent) : QLineEdit(parent) {
     // No input mask: a mask keeps the first two digits of "1403/13/40" and reads it as "14/03/13". The longest text
     // the box reads is a four-digit year with its slashes.
-    setMaxLength(10);
+    setMaxLength(kLongestTypedDate);
     setLayoutDirection(Qt::LeftToRight);
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 }
 
 QString PersianDateEdit::date() const {
     if (isEmptyDate()) return QString();
+    if (showsStoredDate()) return m_stored;
     const TypedDate typed = readTypedDate(text());
     return typed.ok() ? typed.stored : text().trimmed();
 }
 
 void PersianDateEdit::setDate(const QString &date) {
+    m_stored.clear();
     setText(date);
+}
+
+void PersianDateEdit::setStoredDate(const QString &stored, const QString &shown) {
+    m_stored = stored;
+    // A longer text kept from older rows is shown whole, so that it stays as stored.
+    setMaxLength(std::max<int>(kLongestTypedDate, std::max(stored.size(), shown.size())));
+    setText(shown);
 }
 
 bool PersianDateEdit::isEmptyDate() const {
@@ -33,13 +49,16 @@ bool PersianDateEdit::isEmptyDate() const {
 
 bool PersianDateEdit::check(bool emptyAllowed) {
     if (isEmptyDate() && emptyAllowed) return true;
+    if (showsStoredDate()) return true;
     const TypedDate typed = readTypedDate(text());
     if (typed.ok()) {
         if (text() != typed.stored) setText(typed.stored);
         return true;
     }
     // The typed text stays, so the user corrects it and a later check names the same first reason.
-    showInformation(this, typed.check.message);
+    showInformation(this, m_fieldTitle.isEmpty() ? typed.check.message
+                                                 : texts::kAmountRefusedInField.arg(m_fieldTitle, text().trimmed(),
+                                                                                    typed.check.message.trimmed()));
     setFocus();
     return false;
 }

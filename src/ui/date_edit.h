@@ -16,7 +16,13 @@ public:
     // refuses); empty when nothing was typed.
     QString date() const;
     void setDate(const QString &date);
+    // Shows `shown` for a row that holds `stored` in its table. A stored date is kept as it stands, whatever its
+    // shape, until the user changes it: saving other fields of an older row neither refuses nor rewrites it.
+    void setStoredDate(const QString &stored, const QString &shown);
     bool isEmptyDate() const;
+    // The box's name in refusals: with one, a refused date says which box it is and what was typed.
+    void setFieldTitle(const QString &title) { m_fieldTitle = title; }
+    QString fieldTitle() const { return m_fieldTitle; }
 
     // Runs the date check on what is typed. A failure shows its message and keeps the typed text and the focus in
     // the box; a date that passes is shown in its stored form. An empty box passes unless `emptyAllowed` is false.
@@ -28,6 +34,12 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    bool showsStoredDate() const { return !m_stored.isEmpty() && text() == m_stored; }
+
+    QString m_stored;
+    QString m_fieldTitle;
 };
 
 // Runs the date check of every date box among `boxes` in order and stops at the first refusal (its message shown,

@@ -139,6 +139,8 @@ void RecordForm::bindField(QWidget *editor, const QString &column, const FieldOp
     m_bindings.append(Binding{editor, column, options});
     if (auto *amount = qobject_cast<AmountEdit *>(editor); amount && m_titles.contains(column))
         amount->setFieldTitle(fieldTitle(column));
+    if (auto *date = qobject_cast<PersianDateEdit *>(editor); date && m_titles.contains(column))
+        date->setFieldTitle(fieldTitle(column));
     watchEditor(editor);
     editor->installEventFilter(this);
     loadField(m_bindings.constLast());
@@ -313,7 +315,10 @@ void RecordForm::loadField(const Binding &binding) {
         else
             amount->setAmount(amountFromVariant(value));
     } else if (auto *date = qobject_cast<PersianDateEdit *>(editor)) {
-        date->setDate(text);
+        // What the row holds in its table, not what is pending in it: only a date nobody typed is kept unchecked.
+        const bool stored = onRow && m_cursor->position() >= 0 && m_cursor->state() != RecordCursor::State::Insert;
+        const QVariant held = stored ? m_cursor->valueAt(m_cursor->position(), binding.column) : QVariant();
+        date->setStoredDate(held.isNull() ? QString() : held.toString(), text);
     } else if (auto *edit = qobject_cast<QLineEdit *>(editor)) {
         edit->setText(text);
     } else if (auto *plain = qobject_cast<QPlainTextEdit *>(editor)) {

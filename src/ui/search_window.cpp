@@ -1,6 +1,5 @@
 #include "ui/search_window.h"
 
-#include "common/amount.h"
 #include "common/money_arithmetic.h"
 #include "common/typed_date.h"
 #include "db/connections.h"
@@ -333,12 +332,20 @@ std::optional<db::Condition> SearchWindow::criterionCondition(int group, int ind
         }
         return db::Condition::dateBetween(criterion.column, from, text);
     }
-    case CriterionMatch::ContainsCode:
-        return db::Condition::contains(criterion.column, text);
+    case CriterionMatch::ContainsCode: {
+        // A code typed in Persian or Arabic-Indic digits finds what its Latin digits find (and a row kept with the
+        // digits as typed, as before).
+        const QString latin = latinDigits(text);
+        if (latin == text) return db::Condition::contains(criterion.column, text);
+        return db::Condition::contains(criterion.column, text) || db::Condition::contains(criterion.column, latin);
+    }
     case CriterionMatch::ContainsTitle:
         return db::Condition::containsAnyLetterForm(criterion.column, text);
-    case CriterionMatch::EqualsText:
-        return db::Condition::equals(criterion.column, text);
+    case CriterionMatch::EqualsText: {
+        const QString latin = latinDigits(text);
+        if (latin == text) return db::Condition::equals(criterion.column, text);
+        return db::Condition::in(criterion.column, {text, latin});
+    }
     case CriterionMatch::DateEquals: {
         // A text in Persian digits that is no date finds nothing and is marked.
         const QStringList dates = dateLookupTexts(text);

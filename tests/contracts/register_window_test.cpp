@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSqlQuery>
 #include <QTest>
 
 using namespace contracts_test;
@@ -99,6 +100,25 @@ TEST_F(RegisterWindow, newKeyLooksUpTheProjectAndKeepsAnUnknownOneWithoutTitles)
     EXPECT_TRUE(catcher.texts().contains(texts::kUnknownProject));
     EXPECT_EQ(edit(u"DBEdit1"_s)->text(), u"P8"_s);
     EXPECT_TRUE(edit(u"DBEdit3"_s)->text().isEmpty());
+}
+
+TEST_F(RegisterWindow, aKeyTypedInPersianDigitsIsTheKeyOfItsLatinDigits) {
+    creditRow(u"1001"_s, u"3"_s);
+    const qint64 stored1001 = contract({{u"proje"_s, u"1001"_s}, {u"k_g"_s, u"4"_s}, {u"manb"_s, u"3"_s}});
+    open();
+    ModalCatcher catcher;
+    catcher.questionAnswer = QMessageBox::No;
+    // The key of a stored row finds that row; a new key is written in Latin digits and its project found.
+    QTest::mouseClick(button(u"BitBtn5"_s), Qt::LeftButton);
+    typeKey(u"۱۰۰۱"_s, u"۴"_s, u"٣"_s);
+    EXPECT_EQ(window->rows()->identity().toLongLong(), stored1001);
+    QTest::mouseClick(button(u"BitBtn5"_s), Qt::LeftButton);
+    typeKey(u"۱۰۰۱"_s, u"۷"_s, u"۳"_s);
+    EXPECT_EQ(edit(u"DBEdit1"_s)->text(), u"1001"_s);
+    EXPECT_EQ(edit(u"DBEdit54"_s)->text(), u"7"_s);
+    EXPECT_EQ(edit(u"DBEdit6"_s)->text(), u"3"_s);
+    EXPECT_EQ(edit(u"DBEdit3"_s)->text(), u"عنوان 1001"_s);
+    EXPECT_FALSE(catcher.texts().contains(texts::kUnknownProject));
 }
 
 TEST_F(RegisterWindow, yesToTheCopyQuestionCopiesTheShownRow) {
@@ -246,6 +266,54 @@ TEST_F(RegisterWindow, amountsTypedKeyByKeyAreStoredOrRefusedByTheBoxesOwnNames)
             catcher.seen.clear();
             QTest::keyClick(window, Qt::Key_F2);
             vartash::testing::expectKeyedOutcome(c, box.name, catcher.texts(), before, stored(first, box.column));
+        }
+    }
+}
+
+// The contract date and the status date are read by the date rule as typed key by key: stored as "yy/mm/dd" or
+// refused naming the box with nothing stored. A date kept in an older shape stays as it is while other boxes are
+// saved, until the date itself is typed again.
+TEST_F(RegisterWindow, datesAreStoredInTheirDateRuleFormOrRefusedNamingTheBox) {
+    QSqlQuery older(contracts);
+    ASSERT_TRUE(older.exec(
+        u"UPDATE gharardadha SET t_garardad = '1380/1/5', t_vazyat = '1380/02/01 ش' WHERE ID = %1"_s.arg(first)));
+    open();
+    ModalCatcher catcher;
+    QTest::keyClick(window, Qt::Key_F6);
+    typeInto(u"DBEdit40"_s, u"12"_s);
+    QTest::keyClick(window, Qt::Key_F2);
+    EXPECT_EQ(stored(first, u"shomare_vazyat"_s).toString(), u"12"_s);
+    EXPECT_EQ(stored(first, u"t_garardad"_s).toString(), u"1380/1/5"_s);
+    EXPECT_EQ(stored(first, u"t_vazyat"_s).toString(), u"1380/02/01 ش"_s); // longer than a typed date
+    EXPECT_EQ(edit(u"DBEdit41"_s)->text(), u"1380/02/01 ش"_s);
+
+    const struct {
+        QString box, column, typed, stored; // stored empty: refused
+    } cases[] = {{u"DBEdit43"_s, u"t_garardad"_s, u"abc"_s, {}},
+                 {u"DBEdit43"_s, u"t_garardad"_s, u"0,500"_s, {}},
+                 {u"DBEdit43"_s, u"t_garardad"_s, u"99/13/01"_s, {}},
+                 {u"DBEdit43"_s, u"t_garardad"_s, u"1402/05/10"_s, u"02/05/10"_s},
+                 {u"DBEdit43"_s, u"t_garardad"_s, u"۰۱/۰۸/۱۴"_s, u"01/08/14"_s},
+                 {u"DBEdit41"_s, u"t_vazyat"_s, u"99/13/01"_s, {}},
+                 {u"DBEdit41"_s, u"t_vazyat"_s, u"٩٩/١٢/٢٩"_s, u"99/12/29"_s},
+                 {u"DBEdit41"_s, u"t_vazyat"_s, QString(), QString()}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE((c.box + u' ' + c.typed).toStdString());
+        const QString before = stored(first, c.column).toString();
+        QApplication::setActiveWindow(window);
+        if (window->mode() == ui::RecordForm::Mode::View) QTest::keyClick(window, Qt::Key_F6);
+        typeInto(c.box, c.typed);
+        catcher.seen.clear();
+        QTest::keyClick(window, Qt::Key_F2);
+        if (c.stored.isEmpty() && !c.typed.isEmpty()) {
+            EXPECT_EQ(stored(first, c.column).toString(), before);
+            const QString title =
+                ui::fieldTitleFromLabel(c.box == u"DBEdit43"_s ? texts::kLabelContractDate : texts::kLabelStatusDate);
+            ASSERT_FALSE(catcher.texts().isEmpty());
+            EXPECT_TRUE(catcher.texts().first().startsWith(u"«"_s + title + u"»: «"_s + c.typed + u"»"_s))
+                << catcher.texts().join(u'|').toStdString();
+        } else {
+            EXPECT_EQ(stored(first, c.column).toString(), c.stored) << catcher.texts().join(u'|').toStdString();
         }
     }
 }

@@ -114,6 +114,38 @@ protected:
     QPointer<TemporaryCoverWindow> window;
 };
 
+// The new sheet's contract code and number read Persian and Arabic-Indic digits as the digits they are, and its date
+// box stores a date in its "yy/mm/dd" form or refuses what is no date, naming the box.
+TEST_F(TemporaryCoverTest, ContractKeysInAnyDigitsFindTheContractAndTheDateIsReadByTheDateRule) {
+    contract(u"1402"_s, u"3"_s, 5000);
+    open();
+    ModalCatcher catcher;
+    for (const auto &[code, number] : {std::pair{u"۳"_s, u"۱۴۰۲"_s}, std::pair{u"٣"_s, u"١٤٠٢"_s}}) {
+        SCOPED_TRACE(number.toStdString());
+        enterNew(code, number);
+        EXPECT_TRUE(catcher.texts().isEmpty()) << catcher.texts().join(u'|').toStdString();
+        EXPECT_EQ(w(u"garardad"_s)->text(), u"1402"_s);
+        EXPECT_EQ(w(u"k_g"_s)->text(), u"3"_s);
+        EXPECT_EQ(w(u"mablagh_avaliye"_s)->text(), u"5,000"_s);
+        window->recordCursor()->cancel();
+    }
+    enterNew(u"3"_s, u"1402"_s);
+    type(u"havala"_s, u"H1"_s);
+    for (const auto &[typed, kept] : {std::pair{u"۰۵/۱۳/۰۵"_s, u"0/-"_s}, std::pair{u"۰۵/۱۲/۰۵"_s, u"1/05/12/05"_s}}) {
+        SCOPED_TRACE(typed.toStdString());
+        catcher.seen.clear();
+        w(u"t_havala"_s)->clear();
+        type(u"t_havala"_s, typed);
+        window->run(ui::RecordForm::Command::Save);
+        EXPECT_EQ(stored(u"t_havala"_s), kept);
+        if (kept == u"0/-"_s) {
+            ASSERT_FALSE(catcher.texts().isEmpty());
+            EXPECT_TRUE(catcher.texts().first().startsWith(u"«تاريخ»: «"_s + typed))
+                << catcher.texts().first().toStdString();
+        }
+    }
+}
+
 TEST_F(TemporaryCoverTest, ANewContractIsFilledFromTheRegisterWithoutAQuestionAndAStoredOneIsAskedAbout) {
     open();
     EXPECT_EQ(window->objectName(), u"TForm87"_s);

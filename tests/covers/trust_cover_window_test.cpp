@@ -104,6 +104,45 @@ TEST_F(TrustCoverTest, ATypedDateFindsTheStoredCoverInAnyDigitsAndANewCoverStore
     EXPECT_EQ(q.value(0).toString(), u"05/03/04"_s);
 }
 
+// A new cover's date and a cover's own date box are read by the date rule: what is no date, in any digits, is refused
+// naming the box with nothing stored; a date is stored in its "yy/mm/dd" form.
+TEST_F(TrustCoverTest, ADateThatIsNoDateStartsNoCoverAndIsNotStoredOverACoversDate) {
+    open();
+    ui::testing::ModalCatcher catcher;
+    const QString named = u"«تاريخ»: «%1»"_s;
+    for (const QString &typed : {u"99/13/01"_s, u"abc"_s}) {
+        catcher.seen.clear();
+        enterNew(u"P1"_s, u"H1"_s, typed);
+        EXPECT_EQ(stored(u"1"_s), u"0/1"_s) << typed.toStdString();
+        ASSERT_FALSE(catcher.texts().isEmpty()) << typed.toStdString();
+        EXPECT_TRUE(catcher.texts().first().startsWith(named.arg(typed))) << catcher.texts().first().toStdString();
+        w(u"Edit17"_s)->clear();
+    }
+    storedCover();
+    open();
+    const struct {
+        QString typed, stored;
+    } cases[] = {{u"abc"_s, u"05/02/03"_s},
+                 {u"99/13/01"_s, u"05/02/03"_s},
+                 {u"1402/05/10"_s, u"02/05/10"_s},
+                 {u"۰۳/۰۵/۱۲"_s, u"03/05/12"_s}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        if (window->mode() == ui::RecordForm::Mode::View) window->run(ui::RecordForm::Command::Edit);
+        QLineEdit *date = w(u"t_havala"_s);
+        date->setFocus();
+        date->selectAll();
+        QTest::keyClick(date, Qt::Key_Delete);
+        ui::testing::typeText(date, c.typed);
+        catcher.seen.clear();
+        window->run(ui::RecordForm::Command::Save);
+        EXPECT_EQ(stored(u"t_havala"_s), u"1/"_s + c.stored);
+        if (c.stored == u"05/02/03"_s) {
+            EXPECT_TRUE(!catcher.texts().isEmpty() && catcher.texts().first().startsWith(named.arg(c.typed)));
+        }
+    }
+}
+
 TEST_F(TrustCoverTest, ANewCoverTakesTheProjectAndItsTotalsAndAnExistingTripleShowsItsCover) {
     open();
     EXPECT_EQ(window->objectName(), u"TForm86"_s);

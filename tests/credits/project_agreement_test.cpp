@@ -508,6 +508,31 @@ TEST_F(PaidAgreement, thePaidColumnIsComputedForTheRowOnScreenWhenItIsFirstShown
     EXPECT_EQ(shown(w, u"Edit36"_s), u"655"_s);
 }
 
+// The paid figures are worked out for display: in view and in edit no key changes them, so a save has nothing of
+// theirs to drop.
+TEST_F(PaidAgreement, thePaidBoxesTakeNoTypingInViewOrEdit) {
+    line(u"101"_s, u"12"_s, u"10100"_s, 18, 1000);
+    ProjectAgreementWindow *w = open(credits::kPaidAgreementName);
+    ui::testing::ModalCatcher catcher;
+    QStringList paidBoxes{u"Edit36"_s, u"Edit37"_s};
+    for (int cell = 26; cell <= 35; ++cell) paidBoxes << u"Edit%1"_s.arg(cell);
+    for (const bool editing : {false, true}) {
+        if (editing) key(w, Qt::Key_F6);
+        for (const QString &name : paidBoxes) {
+            SCOPED_TRACE(name.toStdString() + (editing ? " in edit" : " in view"));
+            auto *box = child<QLineEdit>(w, name);
+            EXPECT_TRUE(box->isReadOnly());
+            const QString shownBefore = box->text();
+            box->setFocus();
+            ui::testing::typeText(box, u"777"_s);
+            EXPECT_EQ(box->text(), shownBefore);
+        }
+    }
+    key(w, Qt::Key_F2);
+    EXPECT_EQ(shown(w, u"Edit26"_s), u"1,000"_s);
+    EXPECT_TRUE(catcher.texts().isEmpty()) << catcher.texts().join(u'|').toStdString();
+}
+
 // The plan-and-source sum reads the whole plan in the background: a cancel, or a move to another row, drops it and
 // leaves the window working; a run left to finish shows what the synchronous computation gives.
 TEST_F(PaidAgreement, thePlanPaidSumIsReadInTheBackgroundAndCanBeCancelled) {

@@ -338,6 +338,25 @@ TEST_F(ExpenseBrowserTest, TheSourceCodeReadsInAnyDigitsAndIsShownInItsPlainDigi
     }
 }
 
+TEST_F(ExpenseBrowserTest, TheProjectCodeReadsInAnyDigitsAndListsTheLinesOfItsLatinDigits) {
+    insert(perYear, "list_proje", {{"cod_proje", "1001"}, {"onvan_proje", "project 1001"}});
+    insert(perYear, "atbar_ablagi", {{"proje", "1001"}, {"cod_manb", "1"}, {"barname", "T1"}});
+    line(11, 100, {{"proje", "1001"}});
+    line(11, 200);
+    ModalCatcher catcher;
+    QWidget *w = openBrowser();
+    for (const char *typed : {"1001", "۱۰۰۱", "١٠٠١"}) {
+        SCOPED_TRACE(typed);
+        enter(w, "Edit33", QString::fromUtf8(typed));
+        EXPECT_EQ(child<QLineEdit>(w, "Edit48")->text(), "project 1001");
+        EXPECT_EQ(child<QLineEdit>(w, "Edit33")->text(), "1001");
+        enter(w, "Edit34", "1");
+        enter(w, "Edit60", "");
+        EXPECT_EQ(browser()->lines()->rowCount(), 1);
+    }
+    EXPECT_TRUE(catcher.texts().isEmpty()) << catcher.texts().join("|").toStdString();
+}
+
 TEST_F(ExpenseBrowserTest, ReadOnlyOpeningRefusesTheBrowsersOwnWrites) {
     const qint64 id = line(11, 100, {{"gharardad", "G1"}, {"tarikh", "05/02/01"}});
     ModalCatcher catcher;

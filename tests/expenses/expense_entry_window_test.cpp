@@ -330,12 +330,53 @@ TEST_F(ExpenseEntryWindowTest, ALineIsSavedWithTheCompanyOfItsOwnContractAndItsP
     EXPECT_EQ(read(perYear, "zir_form_sabt_hazina", "peymankar", older).toString(), rezaei);
 }
 
+// A heading code left by a click or by Tab, never by Enter, is named all the same when the line is saved; a code
+// that names no heading stops the save with nothing written.
+TEST_F(ExpenseEntryWindowTest, AHeadingCodeLeftWithoutEnterIsSavedWithItsTitleOrRefused) {
+    struct Case {
+        QString code;
+        bool byClick;
+        QString title; // empty: refused
+    };
+    const QList<Case> cases = {{"12", true, "h12"}, {"13", false, "h13"}, {"۳۴", true, "h34"}, {"77", true, {}}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE((c.code + (c.byClick ? " left by a click" : " left by Tab")).toStdString());
+        ModalCatcher catcher;
+        QWidget *w = openEntry();
+        const int before = lineCount();
+        enter(w, "DBEdit2", "10100");
+        type(w, "DBEdit22", "960715");
+        type(w, "DBEdit5", c.code);
+        if (c.byClick) {
+            QLineEdit *amount = child<QLineEdit>(w, "DBEdit4");
+            QTest::mouseClick(amount, Qt::LeftButton);
+            amount->setFocus(Qt::MouseFocusReason);
+        } else {
+            QTest::keyClick(child<QLineEdit>(w, "DBEdit5"), Qt::Key_Tab);
+        }
+        type(w, "DBEdit4", "1000");
+        type(w, "DBEdit10", "H1");
+        type(w, "DBEdit8", "D1");
+        press(w, Qt::Key_F2);
+        if (c.title.isEmpty()) {
+            EXPECT_TRUE(catcher.texts().contains(entry_texts::kNoSuchHeading))
+                << catcher.texts().join("|").toStdString();
+            EXPECT_EQ(lineCount(), before);
+        } else {
+            ASSERT_EQ(lineCount(), before + 1) << catcher.texts().join("|").toStdString();
+            EXPECT_EQ(read(perYear, "zir_form_sabt_hazina", "sarfasl", before + 1).toString(), c.title);
+        }
+        press(w, Qt::Key_Escape);
+        w->close();
+    }
+}
+
 TEST_F(ExpenseEntryWindowTest, ABadDateOrAnIncompleteLineIsRefusedBeforeAnyWrite) {
     ModalCatcher catcher;
     QWidget *w = openEntry();
     typeLine(w, "960731");
     press(w, Qt::Key_F2);
-    EXPECT_EQ(catcher.texts(), QStringList{"روز 31 با اين ماه مطابقت نميكند"});
+    EXPECT_EQ(catcher.texts(), QStringList{"«تاريخ»: «960731» پذيرفته نشد؛ روز 31 با اين ماه مطابقت نميكند"});
     EXPECT_EQ(lineCount(), 0);
 
     catcher.seen.clear();
@@ -437,9 +478,9 @@ TEST_F(ExpenseEntryWindowTest, AFourDigitYearIsReadAsThatYearAndAnImpossibleDate
     ModalCatcher catcher;
     QWidget *w = openEntry();
     typeLine(w);
-    const QString monthThirteen = "ماه 13خارج از محدوده است";
     for (const QString &impossible : {QStringLiteral("1403/13/40"), QStringLiteral("03/13/40")}) {
         SCOPED_TRACE(impossible.toStdString());
+        const QString monthThirteen = "«تاريخ»: «" + impossible + "» پذيرفته نشد؛ ماه 13خارج از محدوده است";
         catcher.seen.clear();
         type(w, "DBEdit22", impossible);
         QTest::keyClick(child<QLineEdit>(w, "DBEdit22"), Qt::Key_Return);

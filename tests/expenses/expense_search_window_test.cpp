@@ -67,6 +67,49 @@ protected:
     ExpenseSearchWindow *window = nullptr;
 };
 
+// Every box where a code is typed finds with Persian or Arabic-Indic digits the lines its Latin digits find.
+TEST_F(ExpenseSearchTest, CodesTypedInPersianDigitsFindWhatLatinDigitsFind) {
+    line(11, 100,
+         {{"proje", "1001"},
+          {"barname", "30508072"},
+          {"riz_fasl", "10200"},
+          {"manb", "2"},
+          {"havala", "55"},
+          {"sorat_vazyat", "3"},
+          {"gharardad", "G-14"},
+          {"cod_hazine", "407"},
+          {"sharh", "81"}});
+    line(11, 200,
+         {{"proje", "1002"},
+          {"barname", "30508073"},
+          {"riz_fasl", "10100"},
+          {"manb", "3"},
+          {"havala", "56"},
+          {"sorat_vazyat", "4"},
+          {"gharardad", "G-15"},
+          {"cod_hazine", "408"},
+          {"sharh", "82"}});
+    struct Case {
+        const char *box, *edit, *latin, *persian;
+    };
+    const QList<Case> cases = {{"CheckBox5", "Edit4", "1001", "۱۰۰۱"},       {"CheckBox4", "Edit3", "10200", "۱۰۲۰۰"},
+                               {"CheckBox1", "Edit1", "3050807", "٣٠٥٠٨٠٧"}, {"CheckBox13", "Edit27", "2", "۲"},
+                               {"CheckBox7", "Edit6", "55", "۵۵"},           {"CheckBox3", "Edit2", "3", "۳"},
+                               {"CheckBox18", "Edit42", "G-14", "G-۱۴"},     {"CheckBox14", "Edit29", "407", "۴۰۷"},
+                               {"CheckBox2", "Edit7", "81", "۸۱"},           {"CheckBox15", "Edit30", "11", "۱۱"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.edit);
+        tick(c.box);
+        type(c.edit, QString::fromUtf8(c.latin));
+        const QList<qint64> byLatin = found();
+        EXPECT_FALSE(byLatin.isEmpty());
+        type(c.edit, QString::fromUtf8(c.persian));
+        EXPECT_EQ(found(), byLatin);
+        EXPECT_FALSE(child<QLineEdit>(window, c.edit)->property("criterionRejected").toBool());
+        child<QCheckBox>(window, c.box)->setChecked(false);
+    }
+}
+
 TEST_F(ExpenseSearchTest, CriteriaNarrowTheLinesAsTyped) {
     const qint64 a = line(11, 100, {{"proje", "12"}, {"barname", "T5"}, {"sharh_pardakht", "50% of 'x'"}});
     const qint64 b = line(11, 0, {{"proje", "12"}, {"barname", "T6"}, {"tarikh", "05/02/01"}});

@@ -266,4 +266,78 @@ TEST_F(ProgramWindows, aWindowOpenedFromAModalWindowComesUpActiveAndTakesTheInpu
     plans->hide();
 }
 
+// Every date box of a window's record, typed key by key and saved, the stored row read back: a date is stored in its
+// "yy/mm/dd" form whatever digits and year it was typed with; what is no date is refused naming the box, and the row
+// keeps what it held.
+TEST_F(ProgramWindows, everyDateBoxOfARecordStoresTheDateRuleFormOrRefusesNamingTheBox) {
+    ModalCatcher catcher; // greetings and "save?" questions are answered yes
+    catcher.questionAnswer = QMessageBox::Yes;
+    struct Case {
+        QString typed;
+        QString stored; // empty: refused
+    };
+    const QList<Case> cases = {{QStringLiteral("abc"), {}},
+                               {QStringLiteral("99/13/01"), {}},
+                               {QStringLiteral("1402/05/10"), QStringLiteral("02/05/10")},
+                               {QStringLiteral("۰۳/۰۵/۱۲"), QStringLiteral("03/05/12")}};
+    QStringList covered;
+    forEachWindowOpenForTyping([&](const QString &name, QWidget *window) {
+        QCoreApplication::processEvents();
+        auto *form = qobject_cast<ui::RecordForm *>(window);
+        db::RecordCursor *cursor = form ? form->recordCursor() : nullptr;
+        // A stored row to save again: a window on no row (or on a row being begun) has nothing to read back.
+        if (!cursor || cursor->position() < 0 || cursor->state() == db::RecordCursor::State::Insert) {
+            window->hide();
+            return;
+        }
+        const QVariant id = cursor->identity();
+        const auto storedDate = [&](const QString &column) {
+            QSqlQuery query(cursor->database());
+            query.prepare(QStringLiteral("SELECT \"%1\" FROM \"%2\" WHERE \"%3\" = ?")
+                              .arg(column, cursor->table(), cursor->identityColumn()));
+            query.addBindValue(id);
+            return query.exec() && query.next() ? query.value(0).toString() : QStringLiteral("<no row>");
+        };
+        for (const QString &column : form->boundColumns()) {
+            auto *box = qobject_cast<ui::PersianDateEdit *>(form->fieldFor(column));
+            if (!box || box->isReadOnly()) continue;
+            const std::string where = name.toStdString() + "." + box->objectName().toStdString();
+            EXPECT_FALSE(box->fieldTitle().isEmpty()) << where;
+            covered << name + QLatin1Char('.') + column;
+            for (const Case &c : cases) {
+                SCOPED_TRACE(where + " typed " + c.typed.toStdString());
+                // A window whose save goes on to a fresh row (the expense entry) is brought back to the row.
+                if (cursor->state() == db::RecordCursor::State::Insert) cursor->cancel();
+                if (cursor->identity() != id) cursor->locate(cursor->identityColumn(), id);
+                if (form->mode() != ui::RecordForm::Mode::Edit) form->run(ui::RecordForm::Command::Edit);
+                ASSERT_TRUE(box->isEnabled());
+                const QString before = storedDate(column);
+                box->setFocus();
+                box->selectAll();
+                QTest::keyClick(box, Qt::Key_Delete);
+                ui::testing::typeText(box, c.typed);
+                catcher.seen.clear();
+                form->run(ui::RecordForm::Command::Save);
+                if (c.stored.isEmpty()) {
+                    EXPECT_EQ(storedDate(column), before);
+                    const QString said = catcher.texts().join(QLatin1Char('|'));
+                    EXPECT_TRUE(said.contains(QStringLiteral("«%1»").arg(box->fieldTitle())) && said.contains(c.typed))
+                        << said.toStdString();
+                } else {
+                    EXPECT_EQ(storedDate(column), c.stored) << catcher.texts().join(QLatin1Char('|')).toStdString();
+                }
+            }
+        }
+        catcher.questionAnswer = QMessageBox::No; // what is still refused is dropped as the window closes
+        window->close();
+        QCoreApplication::processEvents();
+        catcher.questionAnswer = QMessageBox::Yes;
+    });
+    for (const QString &box : {QStringLiteral("t_garardad"), QStringLiteral("t_vazyat"), QStringLiteral("tarikh"),
+                               QStringLiteral("t_havala")}) {
+        EXPECT_FALSE(covered.filter(QLatin1Char('.') + box).isEmpty()) << box.toStdString();
+    }
+    EXPECT_GE(covered.size(), 5) << covered.join(u", ").toStdString();
+}
+
 } // namespace

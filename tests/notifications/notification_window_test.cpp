@@ -284,6 +284,37 @@ TEST_F(NotificationRegister, ASourceTypedInAnyDigitsIsTheSourceItReadsAs) {
     EXPECT_EQ(value(QStringLiteral("SELECT manb FROM zir_form_ablagh")).toString(), QStringLiteral("7"));
 }
 
+// The plan and project boxes read Persian and Arabic-Indic digits as the digits they are: the selection is the one
+// the Latin digits choose, and its rows are written with them.
+TEST_F(NotificationRegister, PlanAndProjectCodesTypedInAnyDigitsChooseTheSelectionOfTheirLatinDigits) {
+    insert(QStringLiteral("Tarh"), {{"tarh", QStringLiteral("30508072")}, {"Nam", QStringLiteral("طرح آب")}});
+    insert(QStringLiteral("list_proje"), {{"cod_proje", QStringLiteral("1005")},
+                                          {"onvan_proje", QStringLiteral("سد")},
+                                          {"tarh", QStringLiteral("30508072")}});
+    struct Case {
+        const char *plan, *project;
+    };
+    const QList<Case> cases = {{"30508072", "1005"}, {"۳۰۵۰۸۰۷۲", "۱۰۰۵"}, {"٣٠٥٠٨٠٧٢", "١٠٠٥"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.plan);
+        type(window, QStringLiteral("Edit1"), QString::fromUtf8(c.plan), true);
+        EXPECT_EQ(text(window, QStringLiteral("DBEdit15")), QStringLiteral("طرح آب"));
+        EXPECT_EQ(text(window, QStringLiteral("Edit1")), QStringLiteral("30508072"));
+        type(window, QStringLiteral("Edit2"), QString::fromUtf8(c.project), true);
+        EXPECT_EQ(text(window, QStringLiteral("DBEdit2")), QStringLiteral("سد"));
+        EXPECT_EQ(text(window, QStringLiteral("Edit2")), QStringLiteral("1005"));
+        if (&c == &cases.first()) {
+            enterNotification({"05/01/10", "N-1", "100", "", "", "", "", ""});
+            continue;
+        }
+        // The row typed at the first pass is in the selection every later pass chooses.
+        EXPECT_EQ(window->rows()->valueAt(0, QStringLiteral("ablagh")).toString(), QStringLiteral("N-1"));
+    }
+    EXPECT_TRUE(modals.texts().isEmpty()) << modals.texts().join(u'|').toStdString();
+    EXPECT_EQ(value(QStringLiteral("SELECT tarh || '|' || proje FROM zir_form_ablagh")).toString(),
+              QStringLiteral("30508072|1005"));
+}
+
 // Sums are added exactly: a row sum or a selection total past its 18-digit column stops the save, naming it, with
 // nothing written; totals past 64 bits (they used to wrap to the other sign) are refused and no figure is shown.
 TEST_F(NotificationRegister, SumsPastTheirColumnsOr64BitsAreRefused) {

@@ -1,5 +1,6 @@
 #include "contracts/register/contract_register_window.h"
 
+#include "common/typed_date.h"
 #include "common/amount.h"
 #include "contracts/contract_lists.h"
 #include "contracts/contract_texts.h"
@@ -258,9 +259,9 @@ void ContractRegisterWindow::buildWindow() {
         t("DBEdit38", "vazeyat_proje", texts::kLabelStatus),
         beside("DBEdit39", "onvan_vazeyat_proje", false),
         t("DBEdit40", "shomare_vazyat", texts::kLabelStatusNumber),
-        t("DBEdit41", "t_vazyat", texts::kLabelStatusDate),
+        t("DBEdit41", "t_vazyat", texts::kLabelStatusDate, FieldKind::Date),
         t("DBEdit42", "garardad", texts::kLabelContractNumber),
-        t("DBEdit43", "t_garardad", texts::kLabelContractDate),
+        t("DBEdit43", "t_garardad", texts::kLabelContractDate, FieldKind::Date),
         FieldShape{.objectName = u"DBComboBox1"_s,
                    .column = u"v_gharardad"_s,
                    .label = texts::kLabelContractState,
@@ -593,9 +594,10 @@ void ContractRegisterWindow::startNewRow() {
 }
 
 void ContractRegisterWindow::checkDuplicateKey() {
-    const QString project = m_keyProject->text();
-    const QString code = m_keyCode->text();
-    const QString source = m_keySource->text();
+    // Codes typed in Persian or Arabic-Indic digits are the codes of their Latin digits, which the rows hold.
+    const QString project = latinDigits(m_keyProject->text());
+    const QString code = latinDigits(m_keyCode->text());
+    const QString source = latinDigits(m_keySource->text());
     // The source's title a pick wrote into the pending row goes with the new row.
     const QVariant sourceTitle = m_rows->value(u"onvan_manb"_s);
     if (m_rows->state() == db::RecordCursor::State::Insert) m_rows->cancel();
@@ -616,9 +618,10 @@ void ContractRegisterWindow::checkDuplicateKey() {
 }
 
 void ContractRegisterWindow::checkProject() {
-    // The row's own project and source are looked up, whichever way they were typed.
-    const QString project = m_rows->text(u"proje"_s);
-    const QString source = m_rows->text(u"manb"_s);
+    // The row's own project and source are looked up, whichever way they were typed (in any digits: the row then
+    // holds them in Latin digits, as the other rows do).
+    const QString project = latinDigits(m_rows->text(u"proje"_s));
+    const QString source = latinDigits(m_rows->text(u"manb"_s));
     QString error;
     const std::optional<QVariantMap> titles = projectCreditTitles(m_contracts.perYear(), project, source, &error);
     if (!titles) {
@@ -629,6 +632,8 @@ void ContractRegisterWindow::checkProject() {
         ui::showWarning(this, texts::kUnknownProject);
         return;
     }
+    if (project != m_rows->text(u"proje"_s)) m_rows->setValue(u"proje"_s, project);
+    if (source != m_rows->text(u"manb"_s)) m_rows->setValue(u"manb"_s, source);
     for (const QString &column : {u"onvan_proje"_s, u"barname"_s, u"onvan_barname"_s, u"onvan_manb"_s})
         m_rows->setValue(column, titles->value(column));
     box(u"DBEdit13"_s)->setFocus();

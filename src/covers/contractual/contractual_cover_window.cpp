@@ -15,6 +15,7 @@
 #include "covers/contractual/sliding_notice.h"
 #include "report/report_preview.h"
 #include "ui/amount_edit.h"
+#include "ui/date_edit.h"
 #include "ui/message_box.h"
 #include "ui/report_window.h"
 #include "ui/scroll_body.h"
@@ -168,6 +169,11 @@ QWidget *ContractualCoverWindow::field(const QString &column, bool amount) {
         a->setNegativeAllowed(true);
         if (texts::kAmountNames.contains(column)) a->setFieldTitle(texts::kAmountNames.value(column));
         edit = a;
+    } else if (column == u"tarikh"_s) {
+        // The remittance date is read by the date rule and stored as "yy/mm/dd"; a refusal names the box.
+        auto *date = new ui::PersianDateEdit(this);
+        date->setFieldTitle(ui::fieldTitleFromLabel(texts::kColumnLabels.value(column)));
+        edit = date;
     } else {
         edit = new QLineEdit(this);
     }

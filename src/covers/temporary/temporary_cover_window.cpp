@@ -1,12 +1,15 @@
 #include "covers/temporary/temporary_cover_window.h"
 
 #include "common/amount.h"
+#include "common/typed_date.h"
 #include "covers/cover_lookups.h"
 #include "covers/cover_searches.h"
 #include "covers/deduction_letters/deduction_letters_window.h"
 #include "covers/sheet/sheet_cover_print_window.h"
 #include "covers/temporary/temporary_cover_texts.h"
 #include "db/condition.h"
+#include "ui/amount_edit.h"
+#include "ui/date_edit.h"
 #include "ui/message_box.h"
 
 #include <QGridLayout>
@@ -45,7 +48,12 @@ TemporaryCoverWindow::TemporaryCoverWindow(CoverContext context, QWidget *parent
     pair(0, 2, temporary_texts::kContractNumberLabel, edit(u"garardad"_s, false));
     fieldFor(u"garardad"_s)->setLayoutDirection(Qt::LeftToRight);
     pair(1, 0, temporary_texts::kRemittanceLabel, edit(u"havala"_s, false));
-    pair(1, 2, temporary_texts::kDateLabel, edit(u"t_havala"_s, false));
+    // The remittance date is read by the date rule and stored as "yy/mm/dd"; a refusal names the box.
+    auto *date = new ui::PersianDateEdit(this);
+    date->setObjectName(u"t_havala"_s);
+    date->setFieldTitle(ui::fieldTitleFromLabel(temporary_texts::kDateLabel));
+    bindField(date, u"t_havala"_s);
+    pair(1, 2, temporary_texts::kDateLabel, date);
     pair(2, 0, temporary_texts::kPlanLabel, edit(u"tarh"_s, false));
     header->addWidget(edit(u"onvan_tarh"_s, false), 2, 2, 1, 2);
     pair(3, 0, temporary_texts::kProjectLabel, edit(u"proje"_s, false));
@@ -150,7 +158,8 @@ void TemporaryCoverWindow::startNewCover() {
 void TemporaryCoverWindow::checkExistingSheet() {
     if (m_covers->state() != db::RecordCursor::State::Browse) m_covers->cancel();
     if (m_entryContract->text().isEmpty()) m_entryContract->setText(m_covers->text(u"garardad"_s));
-    const QString contract = m_entryContract->text(), code = m_entryCode->text();
+    // Codes typed in Persian or Arabic-Indic digits are the codes of their Latin digits, which the register holds.
+    const QString contract = latinDigits(m_entryContract->text()), code = latinDigits(m_entryCode->text());
     // Only a sheet stored before is asked about; the row begun here is never one of them.
     if (m_covers->locate({{u"garardad"_s, contract}, {u"k_g"_s, code}}) &&
         ui::askYesNo(this, temporary_texts::kAlreadyStored)) {

@@ -11,6 +11,8 @@
 #include "db/condition.h"
 #include "ui/amount_edit.h"
 #include "ui/confirmation_prompt.h"
+#include "ui/date_edit.h"
+#include "ui/kit_texts.h"
 #include "ui/message_box.h"
 #include "ui/pick_list_dialog.h"
 
@@ -59,7 +61,7 @@ TrustCoverWindow::TrustCoverWindow(CoverContext context, QWidget *parent)
     header->addWidget(new QLabel(trust_texts::kRemittanceLabel, this), 2, 0);
     header->addWidget(edit(u"havala"_s, false), 2, 1);
     header->addWidget(new QLabel(trust_texts::kDateLabel, this), 2, 2);
-    header->addWidget(edit(u"t_havala"_s, false), 2, 3);
+    header->addWidget(dateBox(), 2, 3);
     // The three boxes of a new cover, laid over the bound ones.
     m_entryProject = entryBox(u"Edit15"_s, u"proje"_s);
     m_entryRemittance = entryBox(u"Edit16"_s, u"havala"_s);
@@ -156,6 +158,15 @@ TrustCoverWindow::TrustCoverWindow(CoverContext context, QWidget *parent)
     showEntryBoxes(false);
 }
 
+// The remittance date is read by the date rule and stored as "yy/mm/dd"; a refusal names the box.
+QLineEdit *TrustCoverWindow::dateBox() {
+    auto *box = new ui::PersianDateEdit(this);
+    box->setObjectName(u"t_havala"_s);
+    box->setFieldTitle(ui::fieldTitleFromLabel(trust_texts::kDateLabel));
+    bindField(box, u"t_havala"_s);
+    return box;
+}
+
 void TrustCoverWindow::startNewCover() {
     // The rights test on `insert` has run.
     editCommand();
@@ -168,14 +179,20 @@ void TrustCoverWindow::startNewCover() {
 
 bool TrustCoverWindow::lookUpOrAppend() {
     if (m_covers->state() != db::RecordCursor::State::Browse) m_covers->cancel();
+    // A project typed in Persian or Arabic-Indic digits is the project of its Latin digits.
+    m_entryProject->setText(latinDigits(m_entryProject->text()));
     // The date is read by the date rule: a cover is found by the date's stored form first, then (a cover kept in an
     // older shape) by the text as typed; a text in Persian digits that is no date finds nothing and is refused.
-    const QStringList dates = dateLookupTexts(m_entryDate->text());
-    if (dates.isEmpty()) {
-        ui::showWarning(this, readTypedDate(m_entryDate->text()).check.message);
+    const TypedDate typed = readTypedDate(m_entryDate->text());
+    const auto refuseDate = [this, &typed] {
+        ui::showWarning(this, ui::texts::kAmountRefusedInField.arg(ui::fieldTitleFromLabel(trust_texts::kDateLabel),
+                                                                   m_entryDate->text().trimmed(),
+                                                                   typed.check.message.trimmed()));
         m_entryDate->setFocus();
         return false;
-    }
+    };
+    const QStringList dates = dateLookupTexts(m_entryDate->text());
+    if (dates.isEmpty()) return refuseDate();
     for (const QString &date : dates) {
         if (m_covers->locate({{u"proje"_s, m_entryProject->text()},
                               {u"havala"_s, m_entryRemittance->text()},
@@ -185,8 +202,9 @@ bool TrustCoverWindow::lookUpOrAppend() {
             return true;
         }
     }
-    // A new cover stores the date in its stored form.
-    m_entryDate->setText(dates.first());
+    // A new cover stores the date in its stored form; a text that is no date starts none.
+    if (!typed.ok() && !m_entryDate->text().trimmed().isEmpty()) return refuseDate();
+    m_entryDate->setText(typed.stored);
     m_covers->append();
     setMode(Mode::Edit);
     return lookUpProject();

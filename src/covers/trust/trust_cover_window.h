@@ -36,6 +36,7 @@ protected:
     bool dropsOnPrevious() const override { return m_covers->text(QStringLiteral("manb")).isEmpty(); }
 
 private:
+    QLineEdit *dateBox();
     bool lookUpProject();
     // Enter in the project number of a cover: the project's plan and titles, or the refusal of an unknown project.
     bool projectNumberEntered();

@@ -215,6 +215,8 @@ void ProjectAgreementWindow::buildLayout() {
             paid->setObjectName(u"Edit%1"_s.arg(25 + chapter.slot));
             paid->setLayoutDirection(Qt::LeftToRight);
             paid->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            // Worked out from the expense lines for display: nothing typed here could be kept.
+            paid->setReadOnly(true);
             grid->addWidget(paid, row, 5);
             m_paidCells << paid;
         }
@@ -274,9 +276,11 @@ void ProjectAgreementWindow::buildLayout() {
     if (m_variant.paidColumn) {
         m_paidTotal = new QLineEdit(this);
         m_paidTotal->setObjectName(u"Edit36"_s);
+        m_paidTotal->setReadOnly(true);
         grid->addWidget(m_paidTotal, totalsRow, 5);
         m_planPaid = new QLineEdit(this);
         m_planPaid->setObjectName(u"Edit37"_s);
+        m_planPaid->setReadOnly(true);
         grid->addWidget(m_planPaid, totalsRow + 1, 5);
         // While the plan-and-source sum is read in the background: a gauge that only says it is running (one read
         // gives no count of lines done) and its cancel.

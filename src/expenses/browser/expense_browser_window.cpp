@@ -2,6 +2,7 @@
 
 #include "basedata/lookup/lookup_registration.h"
 #include "common/amount.h"
+#include "common/typed_date.h"
 #include "db/record_cursor.h"
 #include "expenses/browser/balance_panel.h"
 #include "expenses/browser/bulk_plan_change.h"
@@ -507,8 +508,13 @@ void ExpenseBrowserWindow::showLineFields() {
 
 bool ExpenseBrowserWindow::projectLookup() {
     QString error;
+    // A project typed in Persian or Arabic-Indic digits is the project of its Latin digits, and is shown so, since
+    // the lines are chosen by the box's text.
+    const QString typed = m_project->text();
+    const QString code = latinDigits(typed);
     const std::optional<QVariant> title = firstValue(m_context.perYear(), u"list_proje"_s, u"onvan_proje"_s,
-                                                     Condition::equals(u"cod_proje"_s, m_project->text()), &error);
+                                                     Condition::equals(u"cod_proje"_s, code), &error);
+    if (title && code != typed) m_project->setText(code);
     if (!title) {
         ui::showWarning(this, error.isEmpty() ? texts::kNoSuchRecord : error);
         m_projectTitle->clear();

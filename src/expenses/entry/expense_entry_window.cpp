@@ -132,7 +132,10 @@ void ExpenseEntryWindow::buildLineFields() {
         {.objectName = u"DBEdit8"_s, .column = u"sharh"_s, .label = entry_texts::kDocumentLabel},
         {.objectName = u"DBEdit9"_s, .column = u"sorat_vazyat"_s, .label = entry_texts::kStatementLabel},
         {.objectName = u"DBEdit10"_s, .column = u"havala"_s, .label = entry_texts::kRemittanceLabel},
-        {.objectName = u"DBEdit11"_s, .column = u"t_havale"_s, .label = entry_texts::kRemittanceDateLabel},
+        {.objectName = u"DBEdit11"_s,
+         .column = u"t_havale"_s,
+         .label = entry_texts::kRemittanceDateLabel,
+         .kind = ui::FieldKind::Date},
         {.objectName = u"DBEdit21"_s, .column = u"cod_hazine"_s, .label = entry_texts::kCostCodeLabel},
         {.objectName = u"DBEdit24"_s, .column = u"onvan_hazine"_s, .editable = false, .besideThePrevious = true},
         {.objectName = u"DBEdit23"_s, .column = u"gharardad"_s, .label = entry_texts::kContractLabel},
@@ -562,6 +565,8 @@ bool ExpenseEntryWindow::onEnter(QWidget *from) {
     if (from == m_chapter) return chapterLookup(true);
     if (from == m_date) {
         if (!dateCheck() || m_date->isEmptyDate()) return false;
+    } else if (auto *date = qobject_cast<ui::PersianDateEdit *>(from)) {
+        if (!date->check()) return false; // the remittance date: refused where it was typed, kept for correcting
     } else if (from == m_heading) {
         return headingLookup();
     } else if (from == m_splits[0].code || from == m_splits[1].code || from == m_splits[2].code) {
@@ -621,7 +626,7 @@ std::optional<QVariantMap> headingRow(const QSqlDatabase &perYear, const QString
 }
 } // namespace
 
-bool ExpenseEntryWindow::headingLookup() {
+bool ExpenseEntryWindow::headingLookup(bool moveOn) {
     const QString typed = m_heading->text();
     QString error;
     const std::optional<QVariantMap> row = headingRow(m_expenses.perYear(), typed, &error);
@@ -642,7 +647,7 @@ bool ExpenseEntryWindow::headingLookup() {
     setLineValue(u"sarfasl"_s, row->value(u"Sarfasl"_s).toString());
     setTitleLists(codeText(row->value(u"Cod"_s)), keepDescriptions);
     loadFields();
-    focusField(m_paymentType);
+    if (moveOn) focusField(m_paymentType);
     return true;
 }
 
@@ -768,6 +773,12 @@ bool ExpenseEntryWindow::validate() {
     for (QLabel *amount : m_warningAmounts) amount->clear();
     m_warningChapter->clear();
     if (!lines->text(u"riz_fasl"_s).isEmpty() && !chapterLookup(false)) return false;
+    // A heading code left by a click or a Tab never ran its lookup: the title is filled here, however the box was
+    // left. A line whose code and title are as stored keeps its title as it was written.
+    const bool headingTyped = lines->state() == db::RecordCursor::State::Insert ||
+                              lines->text(u"cod"_s) != lines->valueAt(lines->position(), u"cod"_s).toString() ||
+                              lines->text(u"sarfasl"_s).isEmpty();
+    if (!m_heading->text().trimmed().isEmpty() && headingTyped && !headingLookup(false)) return false;
     const QString refusal = ExpenseEntrySave::refusal(*lines);
     if (!refusal.isEmpty()) {
         ui::showInformation(this, refusal);

@@ -81,7 +81,7 @@ private:
     bool onArrow(QWidget *field, bool up);
     void focusField(QWidget *field);
     bool chapterLookup(bool moveOn);
-    bool headingLookup();
+    bool headingLookup(bool moveOn = true);
     bool splitLookup(int index);
     bool contractCheck();
     bool dateCheck();

@@ -273,7 +273,11 @@ bool NotificationWindow::eventFilter(QObject *watched, QEvent *event) {
 // ---------------------------------------------------------------- lookups
 
 void NotificationWindow::lookUpPlan() {
-    const std::optional<QString> title = planTitle(m_context.perYear(), m_plan->text());
+    // A plan typed in Persian or Arabic-Indic digits is the plan of its Latin digits; the box then shows them, since
+    // the selection is chosen and written by its text.
+    const QString plan = latinDigits(m_plan->text());
+    const std::optional<QString> title = planTitle(m_context.perYear(), plan);
+    if (title && plan != m_plan->text()) m_plan->setText(plan);
     if (!title) {
         ui::showWarning(this, texts::kNoSuchRecord);
         m_planTitle->clear();
@@ -302,7 +306,9 @@ void NotificationWindow::lookUpSource() {
 }
 
 void NotificationWindow::chooseProject() {
-    const std::optional<QString> title = projectTitle(m_context.perYear(), m_project->text());
+    const QString project = latinDigits(m_project->text()); // read as the plan is
+    const std::optional<QString> title = projectTitle(m_context.perYear(), project);
+    if (title && project != m_project->text()) m_project->setText(project);
     if (!title) {
         ui::showWarning(this, texts::kNoSuchRecord);
         m_project->setFocus(Qt::OtherFocusReason);

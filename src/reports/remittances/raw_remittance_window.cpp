@@ -61,7 +61,7 @@ RawRemittanceWindow::RawRemittanceWindow(ui::WindowContext context, QWidget *par
     using ui::FieldKind;
     QGridLayout *fields = buildFields({
         {.objectName = "DBEdit1", .column = "sh_havale", .label = texts::kRawNumber},
-        {.objectName = "DBEdit2", .column = "t_havale", .label = texts::kRawDate},
+        {.objectName = "DBEdit2", .column = "t_havale", .label = texts::kRawDate, .kind = FieldKind::Date},
         {.objectName = "DBComboBox1",
          .column = "noe_havale",
          .label = texts::kRawType,
@@ -79,7 +79,7 @@ RawRemittanceWindow::RawRemittanceWindow(ui::WindowContext context, QWidget *par
          .label = texts::kRawReferral,
          .kind = FieldKind::Pick,
          .choices = {texts::kFinalReview, texts::kDirectorOffice}},
-        {.objectName = "DBEdit5", .column = "t_erja", .label = texts::kRawReferralDate},
+        {.objectName = "DBEdit5", .column = "t_erja", .label = texts::kRawReferralDate, .kind = FieldKind::Date},
         {.objectName = "DBEdit6", .column = "kol_karkard", .label = texts::kRawTotalWork, .kind = FieldKind::Amount},
         {.objectName = "DBEdit7",
          .column = "karkard_ghabl",
