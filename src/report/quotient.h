@@ -71,9 +71,11 @@ private:
     WideAmount m_denominator = 1;
 };
 
-// A printed quotient is rounded once, at the last digit shown, a half going to the even digit: the rule of the
-// program's exact percentages and shares of amounts, so that a printed figure and the one stored beside it agree.
-constexpr Quotient::Halves kShownHalves = Quotient::Halves::ToEven;
+// A printed quotient is rounded once, at the last digit shown, a half going away from zero: the rule of ROUND(), of
+// a decimal read from data and of the number patterns, so that one value shows one figure in every report, window
+// and file (1/8 at two decimals is 0.13 everywhere). Amounts worked out to a whole rial and stored keep their own
+// rounding, a half to the even rial.
+constexpr Quotient::Halves kShownHalves = Quotient::Halves::AwayFromZero;
 
 // A quotient as a template value, and the quotient a value holds (nullptr when it holds none).
 QVariant quotientValue(const Quotient &quotient);

@@ -31,8 +31,7 @@ static bool isIntegerType(const QVariant &value) {
            value.typeId() != QMetaType::Float;
 }
 
-// Whether the text is a whole number in plain digits: a sign, then ASCII digits only.
-static bool isWholeText(QStringView text) {
+bool isWholeText(QStringView text) {
     if (text.startsWith(u'-') || text.startsWith(u'+')) text = text.mid(1);
     if (text.isEmpty()) return false;
     for (QChar c : text)
