@@ -792,6 +792,14 @@ private:
                     return outOfRange(QStringLiteral("ROUND(%1, %2)").arg(toText(n)).arg(digits));
                 return QVariant(r);
             }
+            if (digits >= 0) {
+                // A decimal rounds as the figure it stands for (1.005 is a half), as a shown decimal does.
+                if (const std::optional<Quotient> q = Quotient::ofShortestDecimal(n.toDouble()))
+                    if (const std::optional<Quotient> r = q->rounded(digits, Quotient::Halves::AwayFromZero)) {
+                        const double d = r->toDouble();
+                        return digits == 0 && std::fabs(d) < 9e18 ? QVariant(qint64(d)) : QVariant(d);
+                    }
+            }
             const double scale = std::pow(10.0, digits);
             const double scaled = n.toDouble() * scale;
             // A number too large to be scaled has no fraction left at those places.

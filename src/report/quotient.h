@@ -22,6 +22,10 @@ public:
     // A double exactly, as the quotient of a whole number over a power of two; nullopt when it is not finite, past
     // 2^100 or finer than 2^-120.
     static std::optional<Quotient> ofDouble(double value);
+    // A decimal as the shortest decimal text that reads back as it (1.005, not its binary neighbour
+    // 1.00499999999999989...): the figure a user typed or a database handed over, which a shown figure rounds.
+    // nullopt when it is not finite or its digits pass what a quotient keeps.
+    static std::optional<Quotient> ofShortestDecimal(double value);
 
     WideAmount numerator() const { return m_numerator; }
     WideAmount denominator() const { return m_denominator; } // above 0

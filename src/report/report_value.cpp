@@ -196,7 +196,9 @@ QVariant shownNumber(const QVariant &value, int decimals) {
         return quotientValue(*shown);
     }
     if (number.typeId() == QMetaType::Double && decimals >= 0) {
-        // Files get the number as shown, not the binary tail of a quotient.
+        // Files get the number as shown, not the binary tail of a quotient: rounded as the figure printed is.
+        if (const std::optional<Quotient> q = Quotient::ofShortestDecimal(number.toDouble()))
+            if (const std::optional<Quotient> shown = q->rounded(decimals, kShownHalves)) return shown->toDouble();
         const double scale = std::pow(10.0, decimals);
         return std::round(number.toDouble() * scale) / scale;
     }

@@ -91,8 +91,11 @@ INSTANTIATE_TEST_SUITE_P(
         ExprCase{"IIF(tarikh >= '91/06/20', 1, 2)", "2"}, ExprCase{"cod = 10100", "True"},
         ExprCase{"cod = '010100'", "False"}, // texts compare exactly
         ExprCase{"not (atbar > 5 and takhsis < 5)", "True"}, ExprCase{"ABS(-5)", "5"}, ExprCase{"ROUND(2.5)", "3"},
-        ExprCase{"ROUND(1.23456, 2)", "1.23"}, ExprCase{"FORMAT(atbar * 1000, '#,')", "1,000,000"},
-        ExprCase{"'it''s'", "it's"}, ExprCase{"missing", ""},
+        ExprCase{"ROUND(1.23456, 2)", "1.23"},
+        // A decimal's half is the half of the figure it stands for, not of its double just below it.
+        ExprCase{"ROUND(1.005, 2)", "1.01"}, ExprCase{"ROUND(2.675, 2)", "2.68"}, ExprCase{"ROUND(-1.005, 2)", "-1.01"},
+        ExprCase{"ROUND(0.125, 2)", "0.13"}, ExprCase{"ROUND(-2.5)", "-3"},
+        ExprCase{"FORMAT(atbar * 1000, '#,')", "1,000,000"}, ExprCase{"'it''s'", "it's"}, ExprCase{"missing", ""},
         // The edges of the 64-bit range are reached without error.
         ExprCase{"-9223372036854775807 - 1", "-9223372036854775808"},
         ExprCase{"(-9223372036854775807 - 1) mod -1", "0"},

@@ -97,16 +97,22 @@ TEST(OneFigure, aRatioPrintsOneFigureEverywhere) {
     percentages[QStringLiteral("the credit-source representative's stored percentage")] =
         SourceRepresentativeRules::percentPaid(1, 800);
     percentages[QStringLiteral("the treasury form's ratio")] = TreasuryAbsorptionRules::ratio(1, 800);
-    const QStringList representative = oneFigureTexts(
-        absorptionTemplate(QStringLiteral("source_representative")), QStringLiteral("rows"),
-        {{"Cod", 1}, {"Manb", "منبع"}, {"atbar", "800"}, {"takhsis", "1"}, {"daryafti", "1"}, {"jam_pardakht", "1"},
-         {"darsad", SourceRepresentativeRules::percentPaid(1, 800)}});
+    const QStringList representative =
+        oneFigureTexts(absorptionTemplate(QStringLiteral("source_representative")), QStringLiteral("rows"),
+                       {{"Cod", 1},
+                        {"Manb", "منبع"},
+                        {"atbar", "800"},
+                        {"takhsis", "1"},
+                        {"daryafti", "1"},
+                        {"jam_pardakht", "1"},
+                        {"darsad", SourceRepresentativeRules::percentPaid(1, 800)}});
     percentages[QStringLiteral("the credit-source representative's printed percentages")] =
         representative.count(QStringLiteral("0/13")) >= 2 && !representative.contains(QStringLiteral("0/12"))
             ? QStringLiteral("0/13")
             : representative.filter(QStringLiteral("0/1")).join(u' ');
-    const QStringList monthly = oneFigureTexts(countyTemplate(QStringLiteral("monthly_absorption")), QStringLiteral("rows"),
-                                             {{"cod", 1}, {"Shahr", "شهر"}, {"fasl_10100", "800"}, {"fasl_10200", "799"}});
+    const QStringList monthly =
+        oneFigureTexts(countyTemplate(QStringLiteral("monthly_absorption")), QStringLiteral("rows"),
+                       {{"cod", 1}, {"Shahr", "شهر"}, {"fasl_10100", "800"}, {"fasl_10200", "799"}});
     // The county's line and the total below it.
     percentages[QStringLiteral("the monthly county absorption's remainder")] =
         monthly.count(QStringLiteral("0/13")) == 2 && !monthly.contains(QStringLiteral("0/12"))
