@@ -179,7 +179,7 @@ QString exactPercentText(qint64 part, qint64 whole, QChar decimalSeparator) {
     const Wide divisor = magnitude(whole);
     Wide hundredths = scaled / divisor;
     const Wide twiceRest = scaled % divisor * 2u;
-    if (twiceRest > divisor || (twiceRest == divisor && hundredths % 2u != 0)) ++hundredths;
+    if (twiceRest >= divisor) ++hundredths;
     QString wholePart;
     for (Wide rest = hundredths / 100u; rest != 0; rest /= 10u) wholePart.prepend(QChar(u'0' + int(rest % 10u)));
     if (wholePart.isEmpty()) wholePart = QStringLiteral("0");

@@ -41,8 +41,9 @@ QString plainAmount(qint64 value);
 // the decimal separator; pass it here when the text goes to a printed template.
 QString percentText(double value, QChar decimalSeparator = u'.');
 
-// part × 100 / whole with two decimals, computed exactly in integers and rounded once with halves to the even
-// hundredth; the same text form as percentText, but "0" when it rounds to 0. Empty when whole is 0.
+// part × 100 / whole with two decimals, computed exactly in integers and rounded once with halves away from zero,
+// as "##.##" and the report engine show it; the same text form as percentText, but "0" when it rounds to 0. Empty
+// when whole is 0.
 QString exactPercentText(qint64 part, qint64 whole, QChar decimalSeparator = u'.');
 
 // A percentage of an amount, amount × percent / 100, rounded to the nearest rial with halves to the even rial,

@@ -143,6 +143,12 @@ QString formatWith(const Section &s, const QVariant &number, bool absolute, QCha
         negative = digits.negative;
         intPart = digits.whole;
         fracPart = digits.fraction;
+    } else if (const std::optional<Quotient> q = Quotient::ofShortestDecimal(number.toDouble())) {
+        // A decimal rounds as the figure it stands for: 1.005 is a half, though its double lies just below it.
+        const Quotient::Digits digits = q->digits(s.maxDec, kShownHalves);
+        negative = digits.negative;
+        intPart = digits.whole;
+        fracPart = digits.fraction;
     } else {
         double v = number.toDouble();
         if (!std::isfinite(v)) return QString();

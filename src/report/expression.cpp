@@ -32,6 +32,16 @@ struct Token {
     QVariant number;
 };
 
+// An operand as a refusal names it: its plain text, or a quotient as numerator/denominator where the plain text
+// would name another value (1/9223372036854775783 reads "0").
+QString operandText(const QVariant &value) {
+    if (const Quotient *q = quotientOf(value)) {
+        const std::optional<Quotient> shown = q->rounded(q->plainPlaces(), kShownHalves);
+        if (!shown || !(*shown == *q)) return wideAmountText(q->numerator()) + u'/' + wideAmountText(q->denominator());
+    }
+    return toText(value);
+}
+
 bool isIdentChar(QChar c) {
     return c.isLetterOrNumber() || c == u'_' || c == u'#' || c.category() == QChar::Mark_NonSpacing;
 }
@@ -522,14 +532,10 @@ private:
     }
 
     // An exact result: a quotient within the 64-bit range, else refused as a whole number past it is. A result whose
-    // terms pass what a quotient keeps (a sum of two quotients over 18-digit denominators) is a decimal where a
-    // double still holds its whole part exactly, and refused beyond.
-    QVariant exact(const std::optional<Quotient> &result, const std::function<QString()> &operation,
-                   const std::function<double()> &approximate) {
-        if (result) return result->fitsIn64Bits() ? quotientValue(*result) : outOfRange(operation());
-        constexpr double kExactWholes = 9007199254740992.0; // 2^53
-        const double value = approximate();
-        if (std::fabs(value) < kExactWholes) return value;
+    // terms pass what a quotient keeps (a sum of two quotients over 18-digit denominators) is refused the same way:
+    // a double would print a neighbour of it, or a figure whose digits are noise.
+    QVariant exact(const std::optional<Quotient> &result, const std::function<QString()> &operation) {
+        if (result && result->fitsIn64Bits()) return quotientValue(*result);
         return outOfRange(operation());
     }
 
@@ -580,8 +586,7 @@ private:
         const QVariant n = toNumber(v);
         if (node.name == u"+") return n;
         if (const Quotient *q = quotientOf(n))
-            return exact(
-                q->negated(), [&] { return QStringLiteral("-(%1)").arg(toText(n)); }, [] { return 0.0; });
+            return exact(q->negated(), [&] { return QStringLiteral("-(%1)").arg(operandText(n)); });
         if (n.typeId() != QMetaType::LongLong) return -n.toDouble();
         qint64 r = 0;
         if (__builtin_sub_overflow(qint64(0), n.toLongLong(), &r))
@@ -652,12 +657,14 @@ private:
         const QVariant z = toNumber(c);
         if (isZero(z)) return QVariant(); // a quotient or remainder over zero prints empty
         const QString &op = node.name;
-        const auto operation = [&] { return QStringLiteral("%1 * %2 %3 %4").arg(toText(x), toText(y), op, toText(z)); };
+        const auto operation = [&] {
+            return QStringLiteral("%1 * %2 %3 %4").arg(toText(x), toText(y), op, operandText(z));
+        };
         const WideAmount wide = WideAmount(x.toLongLong()) * y.toLongLong();
         if (op == u"/") {
             if (const std::optional<Quotient> d = exactNumber(z)) {
                 const std::optional<Quotient> p = Quotient::of(wide, 1);
-                return exact(p->dividedBy(*d), operation, [&] { return double(wide) / d->toDouble(); });
+                return exact(p->dividedBy(*d), operation);
             }
             const long double quotient = static_cast<long double>(wide) / z.toDouble();
             return decimal(double(quotient), [&] {
@@ -683,7 +690,7 @@ private:
             return outOfRange(QStringLiteral("%1 %2 %3").arg(toText(a), op, toText(b)));
         const QVariant x = toNumber(a);
         const QVariant y = toNumber(b);
-        const auto operation = [&] { return QStringLiteral("%1 %2 %3").arg(toText(x), op, toText(y)); };
+        const auto operation = [&] { return QStringLiteral("%1 %2 %3").arg(operandText(x), op, operandText(y)); };
         const auto decimalOperation = [&] {
             return QStringLiteral("%1 %2 %3")
                 .arg(QString::number(toDouble(x), 'g', 15), op, QString::number(toDouble(y), 'g', 15));
@@ -693,9 +700,7 @@ private:
         const std::optional<Quotient> exactX = exactNumber(x), exactY = exactNumber(y);
         if (op == u"/") {
             if (isZero(y)) return QVariant(); // a quotient over zero prints empty
-            if (exactX && exactY)
-                return exact(exactX->dividedBy(*exactY), operation,
-                             [&] { return exactX->toDouble() / exactY->toDouble(); });
+            if (exactX && exactY) return exact(exactX->dividedBy(*exactY), operation);
             return decimal(toDouble(x) / toDouble(y), decimalOperation);
         }
         if (op == u"div" || op == u"mod") {
@@ -729,7 +734,7 @@ private:
         if (exactX && exactY) {
             const Quotient &p = *exactX, &q = *exactY;
             const std::optional<Quotient> r = op == u"+" ? p.plus(q) : op == u"-" ? p.minus(q) : p.times(q);
-            return exact(r, operation, [&] { return decimalArithmetic(op, p.toDouble(), q.toDouble()); });
+            return exact(r, operation);
         }
         return decimal(decimalArithmetic(op, toDouble(x), toDouble(y)), decimalOperation);
     }
@@ -745,9 +750,8 @@ private:
         if (node.name == u"ABS") {
             const QVariant n = toNumber(a);
             if (const Quotient *q = quotientOf(n))
-                return exact(
-                    q->sign() < 0 ? q->negated() : *q, [&] { return QStringLiteral("ABS(%1)").arg(toText(n)); },
-                    [] { return 0.0; });
+                return exact(q->sign() < 0 ? q->negated() : *q,
+                             [&] { return QStringLiteral("ABS(%1)").arg(operandText(n)); });
             if (n.typeId() != QMetaType::LongLong) return std::fabs(n.toDouble());
             if (n.toLongLong() == std::numeric_limits<qint64>::min())
                 return outOfRange(QStringLiteral("ABS(%1)").arg(toText(n)));
@@ -787,6 +791,14 @@ private:
                 if (!roundWhole(n.toLongLong(), -digits, &r))
                     return outOfRange(QStringLiteral("ROUND(%1, %2)").arg(toText(n)).arg(digits));
                 return QVariant(r);
+            }
+            if (digits >= 0) {
+                // A decimal rounds as the figure it stands for (1.005 is a half), as a shown decimal does.
+                if (const std::optional<Quotient> q = Quotient::ofShortestDecimal(n.toDouble()))
+                    if (const std::optional<Quotient> r = q->rounded(digits, Quotient::Halves::AwayFromZero)) {
+                        const double d = r->toDouble();
+                        return digits == 0 && std::fabs(d) < 9e18 ? QVariant(qint64(d)) : QVariant(d);
+                    }
             }
             const double scale = std::pow(10.0, digits);
             const double scaled = n.toDouble() * scale;

@@ -1,5 +1,7 @@
 #include "report/quotient.h"
 
+#include <QLocale>
+
 #include <algorithm>
 #include <cmath>
 
@@ -107,6 +109,24 @@ std::optional<Quotient> Quotient::ofDouble(double value) {
     if (shift >= 0) return Quotient(whole * (WideAmount(1) << shift), 1);
     if (-shift > 120) return std::nullopt;
     return of(whole, WideAmount(1) << -shift);
+}
+
+std::optional<Quotient> Quotient::ofShortestDecimal(double value) {
+    if (!std::isfinite(value)) return std::nullopt;
+    // "d.ddde±x" with as few digits as read back to the same double.
+    const QString text = QString::number(std::fabs(value), 'e', QLocale::FloatingPointShortest);
+    const qsizetype e = text.indexOf(u'e');
+    if (e < 0) return std::nullopt;
+    const QString digits = text.left(e).remove(u'.');
+    const int exponent = text.mid(e + 1).toInt() - int(digits.size() - 1); // value = digits × 10^exponent
+    Magnitude whole = 0;
+    for (QChar c : digits) whole = whole * 10u + Magnitude(c.unicode() - u'0'); // at most 17 digits
+    if (exponent >= 0) {
+        if (exponent > kMostRoundedPlaces || !multiply(whole, powerOfTen(exponent), &whole)) return std::nullopt;
+        return Quotient(value < 0 ? -WideAmount(whole) : WideAmount(whole), 1);
+    }
+    if (-exponent > kMostRoundedPlaces) return std::nullopt;
+    return of(value < 0 ? -WideAmount(whole) : WideAmount(whole), WideAmount(powerOfTen(-exponent)));
 }
 
 double Quotient::toDouble() const {

@@ -22,6 +22,10 @@ public:
     // A double exactly, as the quotient of a whole number over a power of two; nullopt when it is not finite, past
     // 2^100 or finer than 2^-120.
     static std::optional<Quotient> ofDouble(double value);
+    // A decimal as the shortest decimal text that reads back as it (1.005, not its binary neighbour
+    // 1.00499999999999989...): the figure a user typed or a database handed over, which a shown figure rounds.
+    // nullopt when it is not finite or its digits pass what a quotient keeps.
+    static std::optional<Quotient> ofShortestDecimal(double value);
 
     WideAmount numerator() const { return m_numerator; }
     WideAmount denominator() const { return m_denominator; } // above 0
@@ -71,9 +75,11 @@ private:
     WideAmount m_denominator = 1;
 };
 
-// A printed quotient is rounded once, at the last digit shown, a half going to the even digit: the rule of the
-// program's exact percentages and shares of amounts, so that a printed figure and the one stored beside it agree.
-constexpr Quotient::Halves kShownHalves = Quotient::Halves::ToEven;
+// A printed quotient is rounded once, at the last digit shown, a half going away from zero: the rule of ROUND(), of
+// a decimal read from data and of the number patterns, so that one value shows one figure in every report, window
+// and file (1/8 at two decimals is 0.13 everywhere). Amounts worked out to a whole rial and stored keep their own
+// rounding, a half to the even rial.
+constexpr Quotient::Halves kShownHalves = Quotient::Halves::AwayFromZero;
 
 // A quotient as a template value, and the quotient a value holds (nullptr when it holds none).
 QVariant quotientValue(const Quotient &quotient);

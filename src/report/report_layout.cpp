@@ -226,16 +226,18 @@ QImage toImage(const QVariant &value) {
     return {};
 }
 
-// One aggregate's running values. Whole values are summed in 128 bits, so the order of the rows never matters: only
-// a result is held to the range of its own kind, and a whole sum past 64 bits (or a decimal sum past a double's)
-// leaves SUM without a value, while COUNT, MIN, MAX and AVG (the values' exact mean, a decimal once a decimal value
-// came) of the same values stand.
+// One aggregate's running values. Whole values are summed in 128 bits and quotients (divisions in the expression)
+// exactly, so the order of the rows never matters: only a result is held to the range of its own kind, and a sum
+// past 64 bits or past what a quotient keeps (or a decimal sum past a double's) leaves SUM without a value, while
+// COUNT, MIN, MAX and AVG (the values' exact mean, a decimal once a decimal value came) of the same values stand.
 // MIN and MAX compare the values exactly. A value that reads as a whole number past 64 bits leaves every function
 // but COUNT without a value.
 struct Accumulator {
     WideAmount wholeSum = 0;
-    double decimalSum = 0.0;
-    bool isDouble = false; // a decimal value came: the sum goes on as a decimal
+    std::optional<Quotient> quotientSum = Quotient(); // of the quotients; nullopt once it passes what one keeps
+    bool hasQuotient = false;
+    double decimalSum = 0.0; // of the quotients and decimals, as decimals
+    bool isDouble = false;   // a decimal value came: the sum goes on as a decimal
     qint64 count = 0;
     QVariant min;
     QVariant max;
@@ -248,14 +250,16 @@ struct Accumulator {
             return;
         }
         const QVariant v = toNumber(raw);
-        if (!isDouble && v.typeId() == QMetaType::LongLong) {
+        if (v.typeId() == QMetaType::LongLong) {
             wholeSum += v.toLongLong();
         } else {
-            if (!isDouble) {
-                isDouble = true;
-                decimalSum = double(wholeSum);
-            }
             decimalSum += toDouble(v);
+            if (const Quotient *q = quotientOf(v)) {
+                hasQuotient = true;
+                if (quotientSum) quotientSum = quotientSum->plus(*q);
+            } else {
+                isDouble = true;
+            }
         }
         if (wantsRange) {
             if (!min.isValid() || compareNumbers(v, min) < 0) min = v;
@@ -263,17 +267,28 @@ struct Accumulator {
         }
     }
 
+    double decimalTotal() const { return double(wholeSum) + decimalSum; }
+    // The exact sum of whole values and quotients, and their mean; nullopt past what a quotient keeps.
+    std::optional<Quotient> exactTotal() const {
+        if (!hasQuotient) return Quotient::of(wholeSum, 1);
+        return quotientSum ? quotientSum->plus(*Quotient::of(wholeSum, 1)) : std::nullopt;
+    }
+    std::optional<Quotient> exactMean() const {
+        const std::optional<Quotient> total = exactTotal();
+        return total && count ? total->dividedBy(Quotient::whole(count)) : std::nullopt;
+    }
+
     // Why the function's own result has no value: empty when it has one, else the message for it.
     QString failure(const QString &function, const QString &source) const {
         if (function == u"COUNT") return {};
         if (!refused.isEmpty()) return outOfRangeMessage(QStringLiteral("%1(%2)").arg(function, refused), source);
-        if (function == u"SUM") {
-            if (!isDouble && !fitsIn64Bits(wholeSum)) return outOfRangeMessage(function, source);
-            if (isDouble && !std::isfinite(decimalSum)) return decimalOutOfRangeMessage(function, source);
-        }
-        if (function == u"AVG" && isDouble && !std::isfinite(decimalSum))
-            return decimalOutOfRangeMessage(function, source);
-        return {};
+        if (function != u"SUM" && function != u"AVG") return {};
+        if (isDouble) return std::isfinite(decimalTotal()) ? QString() : decimalOutOfRangeMessage(function, source);
+        if (function == u"SUM" && !hasQuotient)
+            return fitsIn64Bits(wholeSum) ? QString() : outOfRangeMessage(function, source);
+        const std::optional<Quotient> figure = function == u"SUM" ? exactTotal() : exactMean();
+        if (function == u"AVG" && !count) return {};
+        return figure && figure->fitsIn64Bits() ? QString() : outOfRangeMessage(function, source);
     }
 
     QVariant result(const QString &function) const {
@@ -283,11 +298,14 @@ struct Accumulator {
         if (function == u"MAX") return max;
         if (function == u"AVG") {
             if (!count) return {};
-            // The mean of whole numbers is their exact quotient, within the range as its terms are.
-            if (!isDouble) return quotientValue(*Quotient::of(wholeSum, count));
-            return decimalSum / double(count);
+            // The mean of whole numbers and quotients is their exact quotient, within the range as its terms are.
+            if (!isDouble) return quotientValue(*exactMean());
+            return decimalTotal() / double(count);
         }
-        return isDouble ? QVariant(decimalSum) : QVariant(qint64(wholeSum));
+        if (isDouble) return decimalTotal();
+        if (!hasQuotient) return QVariant(qint64(wholeSum));
+        const Quotient total = *exactTotal();
+        return total.denominator() == 1 ? QVariant(qint64(total.numerator())) : quotientValue(total);
     }
 };
 
@@ -1014,9 +1032,11 @@ private:
         e->rotation = item.rotation;
         e->color = item.color;
         QString text;
+        bool wholeText = false; // a whole number handed over as a text
         if (item.parts.size() == 1 && !item.parts.first().expression.isNull()) {
             const QVariant v = item.parts.first().expression.evaluate(*this);
             text = item.format.apply(v);
+            wholeText = v.typeId() == QMetaType::QString && isWholeText(text);
             // A number field, or a text the item formats as a number, is a number in spreadsheets; any other
             // text (a mobile number "0912...", a twelve-digit code) stays text exactly as stored.
             const bool number = isNumberType(v) || (!item.format.pattern.isEmpty() && isNumeric(v));
@@ -1038,14 +1058,16 @@ private:
         const bool rotated = qAbs(std::fmod(item.rotation, 180.0)) > 45.0;
         const double boxWidth = rotated ? item.rect.height() : item.rect.width();
         const double boxHeight = rotated ? item.rect.width() : item.rect.height();
-        // A number, or a text that reads as one in thousands groups (an amount a template formats itself).
-        const bool figure = e->value.isValid() || isGroupedFigure(text);
+        // A number, or a text that reads as one in thousands groups (an amount a template formats itself), or a whole
+        // number that arrives as a text (an ODBC installation hands decimals over as texts): fitted alike, so the
+        // same digits print at the same size whichever way they came.
+        const bool figure = e->value.isValid() || isGroupedFigure(text) || wholeText;
         const bool words = !figure && text.trimmed().contains(u' ');
         QVector<double> sizes{item.font.sizePt};
         for (double pt = item.font.sizePt - kFontStep; pt >= kMinFontPt - kEpsilon; pt -= kFontStep) sizes << pt;
 
         FontShape font = item.font;
-        if (e->value.isValid() && !item.namesFace) font.family = figureFamily();
+        if ((e->value.isValid() || wholeText) && !item.namesFace) font.family = figureFamily();
         QStringList lines;
         // A little room to spare: at screen resolutions glyphs come out slightly wider than measured.
         auto usable = [](double width) { return width - 2 * kTextPaddingX - kWrapReserve; };

@@ -31,8 +31,7 @@ static bool isIntegerType(const QVariant &value) {
            value.typeId() != QMetaType::Float;
 }
 
-// Whether the text is a whole number in plain digits: a sign, then ASCII digits only.
-static bool isWholeText(QStringView text) {
+bool isWholeText(QStringView text) {
     if (text.startsWith(u'-') || text.startsWith(u'+')) text = text.mid(1);
     if (text.isEmpty()) return false;
     for (QChar c : text)
@@ -197,7 +196,9 @@ QVariant shownNumber(const QVariant &value, int decimals) {
         return quotientValue(*shown);
     }
     if (number.typeId() == QMetaType::Double && decimals >= 0) {
-        // Files get the number as shown, not the binary tail of a quotient.
+        // Files get the number as shown, not the binary tail of a quotient: rounded as the figure printed is.
+        if (const std::optional<Quotient> q = Quotient::ofShortestDecimal(number.toDouble()))
+            if (const std::optional<Quotient> shown = q->rounded(decimals, kShownHalves)) return shown->toDouble();
         const double scale = std::pow(10.0, decimals);
         return std::round(number.toDouble() * scale) / scale;
     }

@@ -14,6 +14,9 @@ bool isNumeric(const QVariant &value);
 // (a decimal would be a neighbour of it), so it is not numeric: it shows as its text, and a calculation that asks a
 // number of it is refused, as a literal past the range is.
 bool isOutOfRangeWhole(const QVariant &value);
+// Whether a text is a whole number in plain digits: an optional sign, then ASCII digits only ("-5",
+// "123456789012345678"), of any length.
+bool isWholeText(QStringView text);
 // qint64, Quotient or double; empty, null or unreadable text gives qint64 0; a whole number past the range gives
 // nothing.
 QVariant toNumber(const QVariant &value);

@@ -121,8 +121,9 @@ TEST(Amount, percentTextForTemplatesUsesTheirSeparator) {
     EXPECT_EQ(percentText(0.38, u'/'), "0/38");
 }
 
-// Exact in integers with one rounding, halves to the even hundredth, also where the product passes 64 bits.
-TEST(Amount, exactPercentTextRoundsHalvesToEven) {
+// Exact in integers with one rounding, halves away from zero as every shown figure rounds, also where the product
+// passes 64 bits.
+TEST(Amount, exactPercentTextRoundsHalvesAwayFromZero) {
     struct Case {
         qint64 part, whole;
         const char *expected;
@@ -131,8 +132,11 @@ TEST(Amount, exactPercentTextRoundsHalvesToEven) {
                           {1, 3, "33.33"},
                           {2, 3, "66.67"},
                           {38, 10000, "0.38"},
-                          {1, 20000, "0"},
-                          {3, 20000, "0.02"}, // halves: 0.005, 0.015
+                          {1, 20000, "0.01"}, // halves: 0.005, 0.015, 0.125
+                          {3, 20000, "0.02"},
+                          {1, 800, "0.13"},
+                          {-1, 800, "-0.13"},
+                          {1, 40000, "0"},
                           {3, 40000, "0.01"},
                           {1, 1, "100"},
                           {-1, 8, "-12.5"},

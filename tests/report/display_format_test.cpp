@@ -41,6 +41,11 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{QVariant(qint64(999999999999999999)), "###,###,###", false, "999,999,999,999,999,999"},
         FormatCase{QVariant(12.345), "##.##", false, "12/35"}, FormatCase{QVariant(12.5), "##.##", false, "12/5"},
         FormatCase{QVariant(12.0), "##.##", false, "12"}, FormatCase{QVariant(0.5), "##.##", false, "0/5"},
+        // A decimal rounds as the figure it stands for, a half away from zero, though its double lies below it.
+        FormatCase{QVariant(1.005), "##.##", false, "1/01"}, FormatCase{QVariant(2.675), "##.##", false, "2/68"},
+        FormatCase{QVariant(-1.005), "##.##", false, "-1/01"},
+        FormatCase{QVariant(QStringLiteral("0.125")), "##.##", false, "0/13"},
+        FormatCase{QVariant(2.5), "#,", false, "3"}, FormatCase{QVariant(-2.5), "#,", false, "-3"},
         FormatCase{QVariant(QStringLiteral("0.38")), "##.##", true, "0/38"},
         FormatCase{QVariant(0.004), "##.##", false, ""}, FormatCase{QVariant(0.0), "##.##", true, ""},
         FormatCase{QVariant(-0.001), "##.##", false, ""}, FormatCase{QVariant(1234.5), "#,##0.00", false, "1,234/50"},

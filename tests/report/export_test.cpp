@@ -435,7 +435,7 @@ TEST(Export, quotientsAreWrittenAsPrinted) {
     ASSERT_TRUE(document.errors.isEmpty()) << document.errors.join(u'\n').toStdString();
     QStringList rows;
     for (const QStringList &row : readCsv(csvText(document))) rows << row.join(u' ');
-    EXPECT_EQ(rows.join(u'|').toStdString(), "333333333333333332.67 333333333333333333|0.12 0.125|"
+    EXPECT_EQ(rows.join(u'|').toStdString(), "333333333333333332.67 333333333333333333|0.13 0.125|"
                                              "999999999999999999 999999999999999999");
 
     QTemporaryDir dir;
@@ -443,7 +443,7 @@ TEST(Export, quotientsAreWrittenAsPrinted) {
     QString error;
     ASSERT_TRUE(exportXlsx(document, xlsx, &error)) << error.toStdString();
     const QByteArray sheet = unzipEntry(xlsx, QStringLiteral("xl/worksheets/sheet1.xml"));
-    EXPECT_TRUE(sheet.contains("<v>0.12</v>") && sheet.contains("<v>0.125</v>")) << sheet.toStdString();
+    EXPECT_TRUE(sheet.contains("<v>0.13</v>") && sheet.contains("<v>0.125</v>")) << sheet.toStdString();
     const QString strings = QString::fromUtf8(unzipEntry(xlsx, QStringLiteral("xl/sharedStrings.xml")));
     for (const QString &printed : {QStringLiteral("333,333,333,333,333,332/67"), QStringLiteral("333333333333333333"),
                                    QStringLiteral("999,999,999,999,999,999")})

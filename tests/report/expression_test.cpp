@@ -91,8 +91,11 @@ INSTANTIATE_TEST_SUITE_P(
         ExprCase{"IIF(tarikh >= '91/06/20', 1, 2)", "2"}, ExprCase{"cod = 10100", "True"},
         ExprCase{"cod = '010100'", "False"}, // texts compare exactly
         ExprCase{"not (atbar > 5 and takhsis < 5)", "True"}, ExprCase{"ABS(-5)", "5"}, ExprCase{"ROUND(2.5)", "3"},
-        ExprCase{"ROUND(1.23456, 2)", "1.23"}, ExprCase{"FORMAT(atbar * 1000, '#,')", "1,000,000"},
-        ExprCase{"'it''s'", "it's"}, ExprCase{"missing", ""},
+        ExprCase{"ROUND(1.23456, 2)", "1.23"},
+        // A decimal's half is the half of the figure it stands for, not of its double just below it.
+        ExprCase{"ROUND(1.005, 2)", "1.01"}, ExprCase{"ROUND(2.675, 2)", "2.68"}, ExprCase{"ROUND(-1.005, 2)", "-1.01"},
+        ExprCase{"ROUND(0.125, 2)", "0.13"}, ExprCase{"ROUND(-2.5)", "-3"},
+        ExprCase{"FORMAT(atbar * 1000, '#,')", "1,000,000"}, ExprCase{"'it''s'", "it's"}, ExprCase{"missing", ""},
         // The edges of the 64-bit range are reached without error.
         ExprCase{"-9223372036854775807 - 1", "-9223372036854775808"},
         ExprCase{"(-9223372036854775807 - 1) mod -1", "0"},
@@ -129,24 +132,46 @@ struct ShownCase {
     const char *expression;
     const char *pattern; // empty: the plain text
     const char *shown;
+    // Set where the exact result cannot be kept: the operation the refusal names, as a whole number past the range
+    // is refused, and nothing is shown.
+    const char *refused = nullptr;
 };
 
 class ExactDivisionTest : public ::testing::TestWithParam<ShownCase> {};
 
+// A report whose summary prints `summary` over rows of the `columns`.
+ReportDocument layOutSummary(const QString &summary, const QStringList &columns, const QVector<QVariantList> &values) {
+    const QByteArray json = QStringLiteral(R"({"name": "aggregates", "dataset": "rows",
+      "page": {"size": "custom", "width": 200, "height": 80, "margins": [5, 5, 5, 5]},
+      "bands": {"summary": {"height": 5, "items": [{"text": "%1", "rect": [0, 0, 190, 5]}]}}})")
+                                .arg(summary)
+                                .toUtf8();
+    ReportData data;
+    ReportDataset rows(columns);
+    for (const QVariantList &row : values) rows.addRow(row);
+    data.setDataset(QStringLiteral("rows"), rows);
+    return layoutReport(vartash::report::test::templateFromJson(json), data);
+}
+
 } // namespace
 
 // Division, div and mod of whole numbers print every digit of the exact result: the whole part from 128 bits, the
-// fraction rounded once at the last digit shown, a half to the even digit. A double held 999,999,999,999,999,999
-// as 1,000,000,000,000,000,000.
+// fraction rounded once at the last digit shown, a half away from zero as ROUND() rounds. A double held
+// 999,999,999,999,999,999 as 1,000,000,000,000,000,000. A result whose terms pass what is kept exactly is refused,
+// never printed from a double.
 TEST_P(ExactDivisionTest, printsEveryDigitOfTheExactResult) {
     const ShownCase &c = GetParam();
+    const QString source = QString::fromUtf8(c.expression);
     QString error;
-    const Expression e = Expression::parse(QString::fromUtf8(c.expression), &error);
+    const Expression e = Expression::parse(source, &error);
     ASSERT_TRUE(error.isEmpty()) << error.toStdString();
     const MapContext ctx = context();
     const DisplayFormat format{QString::fromUtf8(c.pattern)};
     EXPECT_EQ(format.apply(e.evaluate(ctx)).toStdString(), c.shown) << c.expression << " with " << c.pattern;
-    EXPECT_TRUE(ctx.errors.isEmpty()) << c.expression << ": " << ctx.errors.join(u'\n').toStdString();
+    if (c.refused)
+        EXPECT_EQ(ctx.errors, QStringList{outOfRangeMessage(QString::fromUtf8(c.refused), source)}) << c.expression;
+    else
+        EXPECT_TRUE(ctx.errors.isEmpty()) << c.expression << ": " << ctx.errors.join(u'\n').toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -159,9 +184,10 @@ INSTANTIATE_TEST_SUITE_P(
         ShownCase{"(a - 1) / 3", "#,.##", "333,333,333,333,333,332/67"},
         ShownCase{"-a / 8", "0.00", "-124999999999999999/88"}, ShownCase{"-a div 8", "", "-124999999999999999"},
         ShownCase{"-a mod 8", "", "-7"},
-        // Halves go to the even digit, in both directions.
-        ShownCase{"1 / 8", "0.00", "0/12"}, ShownCase{"5 / 8", "0.00", "0/62"}, ShownCase{"3 / 8", "0.00", "0/38"},
-        ShownCase{"-1 / 8", "0.00", "-0/12"}, ShownCase{"max / 2", "#,", "4,611,686,018,427,387,904"},
+        // Halves go away from zero, in both directions, as ROUND() takes them.
+        ShownCase{"1 / 8", "0.00", "0/13"}, ShownCase{"5 / 8", "0.00", "0/63"}, ShownCase{"3 / 8", "0.00", "0/38"},
+        ShownCase{"-1 / 8", "0.00", "-0/13"}, ShownCase{"5 / 2", "#,", "3"}, ShownCase{"-5 / 2", "#,", "-3"},
+        ShownCase{"1 / 800 * 100", "##.##", "0/13"}, ShownCase{"max / 2", "#,", "4,611,686,018,427,387,904"},
         ShownCase{"max / 2", "#,.0", "4,611,686,018,427,387,903/5"},
         ShownCase{"-1 / 1000", "0.00", "0/00"}, // no "-" before a zero
         // As a double printed them where it held enough digits.
@@ -182,7 +208,20 @@ INSTANTIATE_TEST_SUITE_P(
         ShownCase{"ABS(-a / 8)", "#,.###", "124,999,999,999,999,999/875"},
         // Over zero: empty, as it always was.
         ShownCase{"a / zero", "#,", ""}, ShownCase{"a * 100 / zero", "#,", ""}, ShownCase{"a * 100 div zero", "", ""},
-        ShownCase{"a * 100 mod zero", "", ""}, ShownCase{"a / (zero / 3)", "", ""}));
+        ShownCase{"a * 100 mod zero", "", ""}, ShownCase{"a / (zero / 3)", "", ""},
+        // Terms past what is kept exactly (a denominator of 37 digits) are refused, where a double printed a
+        // 39-digit figure, 2^63, or .0000 for .0203.
+        ShownCase{"(1/9223372036854775783 + 1/9223372036854775643) * 9223372036854775807 * 9223372036854775807 * "
+                  "9223372036854775807",
+                  "#,", "", "1/9223372036854775783 + 1/9223372036854775643"},
+        ShownCase{"(1/9223372036854775783 + 1/9223372036854775643) * 4611686018427387904", "#,", "",
+                  "1/9223372036854775783 + 1/9223372036854775643"},
+        ShownCase{"(1/9223372036854775783 + 1/9223372036854775643) * 1000000000000000", "0.0000", "",
+                  "1/9223372036854775783 + 1/9223372036854775643"},
+        ShownCase{"1/9223372036854775783 * (1/9223372036854775643)", "", "",
+                  "1/9223372036854775783 * 1/9223372036854775643"},
+        ShownCase{"max * max / (1/9223372036854775783)", "", "",
+                  "9223372036854775807 * 9223372036854775807 / 1/9223372036854775783"}));
 
 struct RangeCase {
     const char *expression;
@@ -318,18 +357,9 @@ TEST(Expression, sumsPastTheRangeStopTheReport) {
 // Each aggregate is held to its own result: two amounts of 5,000,000,000,000,000,000 have a smallest, a largest, a
 // count and a mean, though their sum is past the range; only a SUM of them stops the report.
 TEST(Expression, aggregatesFailOnlyOnTheirOwnResult) {
-    using namespace vartash::report::test;
     const auto layout = [](const QString &summary) {
-        const QByteArray json = QStringLiteral(R"({"name": "aggregates", "dataset": "rows",
-          "page": {"size": "custom", "width": 200, "height": 80, "margins": [5, 5, 5, 5]},
-          "bands": {"summary": {"height": 5, "items": [{"text": "%1", "rect": [0, 0, 190, 5]}]}}})")
-                                    .arg(summary)
-                                    .toUtf8();
-        ReportData data;
-        ReportDataset rows({QStringLiteral("amount")});
-        for (int i = 0; i < 2; ++i) rows.addRow(QVariantList{qint64(5'000'000'000'000'000'000)});
-        data.setDataset(QStringLiteral("rows"), rows);
-        return layoutReport(templateFromJson(json), data);
+        const QVariantList amount{qint64(5'000'000'000'000'000'000)};
+        return layOutSummary(summary, {QStringLiteral("amount")}, {amount, amount});
     };
     const ReportDocument others =
         layout(QStringLiteral("[MIN(amount)] [MAX(amount)] [COUNT()] [AVG(amount)] [MAX(amount, 'running')]"));
@@ -412,6 +442,38 @@ TEST(Expression, averagesOfWholeNumbersAreExact) {
         const ReportDocument d = layoutReport(averages, data);
         EXPECT_TRUE(d.errors.isEmpty()) << d.errors.join(u'\n').toStdString();
         EXPECT_EQ(texts(d, 0, BandKind::Summary).join(u" | ").toStdString(), c.shown.join(u" | ").toStdString());
+    }
+}
+
+// Sums and means of quotients are exact, as the quotients are: a double summed two shares of 18 digits as
+// 666,666,666,666,666,624. One whose terms pass what is kept exactly, or whose figure passes 64 bits, is refused as a
+// SUM of whole numbers past the range is.
+TEST(Expression, sumsAndMeansOfQuotientsAreExact) {
+    using namespace vartash::report::test;
+    const auto layout = [](const QString &summary, const QVector<std::pair<qint64, qint64>> &shares) {
+        QVector<QVariantList> rows;
+        for (const auto &[n, d] : shares) rows.append(QVariantList{n, d});
+        return layOutSummary(summary, {QStringLiteral("n"), QStringLiteral("d")}, rows);
+    };
+    const ReportDocument shares = layout(u"[FORMAT(SUM(n / d), '#,.##')] [FORMAT(AVG(n / d), '#,.##')] [SUM(n / d)]"_s,
+                                         {{999'999'999'999'999'998, 3}, {999'999'999'999'999'998, 3}, {1, 4}});
+    EXPECT_TRUE(shares.errors.isEmpty()) << shares.errors.join(u'\n').toStdString();
+    EXPECT_EQ(texts(shares, 0, BandKind::Summary).join(u" | ").toStdString(),
+              "666,666,666,666,666,665/58 222,222,222,222,222,221/86 666666666666666666");
+
+    constexpr qint64 kMax = std::numeric_limits<qint64>::max();
+    const struct {
+        const char *function;
+        QVector<std::pair<qint64, qint64>> shares;
+    } refused[] = {
+        {"SUM", {{1, 9223372036854775783}, {1, 9223372036854775643}}},
+        {"AVG", {{1, 9223372036854775783}, {1, 9223372036854775643}}},
+        {"SUM", {{kMax, 2}, {kMax, 2}, {kMax, 2}}},
+    };
+    for (const auto &c : refused) {
+        const QString text = u"%1(n / d)"_s.arg(QLatin1String(c.function));
+        const ReportDocument d = layout(u"[%1] [COUNT()]"_s.arg(text), c.shares);
+        EXPECT_EQ(d.errors, QStringList{outOfRangeMessage(QLatin1String(c.function), text)}) << c.function;
     }
 }
 

@@ -214,3 +214,41 @@ TEST(FigureFit, paymentStatementFiguresPrintAtTheSizesTheyHadAsTexts) {
         EXPECT_EQ(totalsAtTheTemplatesSize, totalsAtSize);
     }
 }
+
+// A whole number handed over as a text (an ODBC installation delivers decimals so) is fitted as the number it reads
+// as: with or without a format, it prints the same lines at the same size in the same face as the number, and is
+// never cut. As a text it was cut at both edges at the smallest size of texts.
+TEST(FigureFit, aWholeNumberArrivingAsTextPrintsAsTheNumberDoes) {
+    struct Case {
+        const char *what;
+        QString digits;
+        double width;
+        const char *format;
+    };
+    const Case cases[] = {
+        {"18 digits without a format", QStringLiteral("234567890123456789"), 22, ""},
+        {"18 digits in thousands groups", QStringLiteral("234567890123456789"), 22, "###,###,###"},
+        {"a negative figure in a narrow cell", QStringLiteral("-234567890123456789"), 12, "#,"},
+        {"a short figure keeps its size", QStringLiteral("12345"), 22, ""},
+    };
+    for (const Case &c : cases) {
+        QStringList printed;
+        for (const QVariant &figure : {QVariant(c.digits.toLongLong()), QVariant(c.digits)}) {
+            const ReportDocument document = layOutFigure(figure, c.width, QString::fromUtf8(c.format), false, false);
+            const PageElement *cell = nullptr;
+            for (const PageElement &e : document.pages.first().elements)
+                if (e.kind == PageElement::Text && e.band == BandKind::Master && e.rect.x() > 39 && e.rect.x() < 41)
+                    cell = &e;
+            ASSERT_NE(cell, nullptr) << c.what;
+            EXPECT_TRUE(document.unfitTexts.isEmpty()) << c.what;
+            EXPECT_EQ(cell->lines.join(QString()), cell->text) << c.what;
+            printed << QStringLiteral("%1 %2pt %3 %4x%5")
+                           .arg(cell->lines.join(u'|'))
+                           .arg(cell->font.sizePt)
+                           .arg(cell->font.family)
+                           .arg(cell->rect.width())
+                           .arg(cell->rect.height());
+        }
+        EXPECT_EQ(printed.first(), printed.last()) << c.what;
+    }
+}

@@ -198,14 +198,15 @@ void collectUses(const QJsonValue &value, const QString &format, QHash<QString, 
 }
 
 // Data for a template: three master rows, every other dataset one row, every name also a parameter; amounts of
-// `digits` digits.
-ReportData widestData(const QJsonObject &json, const QString &master, int digits) {
+// `digits` digits, as numbers or, `amountsAsText`, as the texts an ODBC installation hands decimals over as.
+ReportData widestData(const QJsonObject &json, const QString &master, int digits, bool amountsAsText = false) {
     const QString templateName = json.value(QStringLiteral("name")).toString();
     QHash<QString, FieldUse> uses;
     collectUses(json.value(QStringLiteral("bands")), QString(), &uses);
     collectUses(json.value(QStringLiteral("groups")), QString(), &uses);
     QHash<QString, QVariantMap> datasets;
     ReportData data;
+    data.printTime = QDateTime(QDate(2026, 12, 14), QTime(10, 0)); // two layouts of the same data print alike
     for (auto it = uses.cbegin(); it != uses.cend(); ++it) {
         QString name = it.key();
         if (name.startsWith(u'$')) name.remove(0, 1);
@@ -213,7 +214,8 @@ ReportData widestData(const QJsonObject &json, const QString &master, int digits
         const QString field = dot < 0 ? name : name.mid(dot + 1);
         int width = 0;
         const FieldKind kind = kindOf(templateName, field, it.value(), &width); // sets the width read below
-        const QVariant value = widestValue(kind, width, digits);
+        QVariant value = widestValue(kind, width, digits);
+        if (amountsAsText && kind == FieldKind::Amount) value = QString::number(value.toLongLong());
         if (dot < 0) {
             datasets[master.toLower()].insert(field, value);
             data.setParameter(field, value);
@@ -246,7 +248,7 @@ QStringList templatePaths() {
 
 // A compiled-in template laid out over the widest values of its fields, amounts of `digits` digits; an empty
 // document, after a failure, when the template does not load.
-ReportDocument widestDocument(const QString &path, int digits = 15) {
+ReportDocument widestDocument(const QString &path, int digits = 15, bool amountsAsText = false) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         ADD_FAILURE() << path.toStdString() << ": " << file.errorString().toStdString();
@@ -259,8 +261,8 @@ ReportDocument widestDocument(const QString &path, int digits = 15) {
         ADD_FAILURE() << path.toStdString() << ": " << error.toStdString();
         return {};
     }
-    return layoutReport(reportTemplate,
-                        widestData(QJsonDocument::fromJson(json).object(), reportTemplate.masterDataset, digits));
+    return layoutReport(reportTemplate, widestData(QJsonDocument::fromJson(json).object(), reportTemplate.masterDataset,
+                                                   digits, amountsAsText));
 }
 
 QString describe(const UnfitText &u) {
@@ -445,6 +447,26 @@ TEST(TemplateFit, everyFigureOfUpToEighteenDigitsPrintsWhole) {
                       << "set smaller;" << stopped << "layouts stopped by a sum out of range";
     EXPECT_TRUE(failures.isEmpty()) << failures.size() << " figures not drawn whole, the first:\n"
                                     << failures.mid(0, 40).join(u'\n').toStdString();
+}
+
+// Amounts handed over as texts (an ODBC installation delivers decimals so) print in every template as the same
+// amounts handed over as numbers: the same figures, on the same lines, at the same sizes and places, none cut. The
+// wide report's plan credit printed 18 digits as a text at 6.5 pt cut at both edges, as a number at 5 pt.
+TEST(TemplateFit, amountsArrivingAsTextsPrintAsTheNumbersDo) {
+    QStringList failures;
+    for (const QString &path : templatePaths()) {
+        const ReportDocument numbers = widestDocument(path, 18);
+        const ReportDocument texts = widestDocument(path, 18, true);
+        EXPECT_EQ(texts.errors, numbers.errors) << path.toStdString();
+        const QStringList a = numbers.dump().split(u'\n'), b = texts.dump().split(u'\n');
+        for (qsizetype i = 0; i < qMax(a.size(), b.size()); ++i) {
+            if (a.value(i) == b.value(i)) continue;
+            failures << QStringLiteral("%1:\n  as numbers %2\n  as texts   %3").arg(path, a.value(i), b.value(i));
+            break;
+        }
+    }
+    EXPECT_TRUE(failures.isEmpty()) << failures.size() << " templates print amounts as texts otherwise, the first:\n"
+                                    << failures.mid(0, 10).join(u'\n').toStdString();
 }
 
 // Written for a word processor (ODT, RTF), every template keeps each figure and code of twelve digits and more whole:

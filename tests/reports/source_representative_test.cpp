@@ -72,8 +72,8 @@ TEST_F(SourceRepresentative, HandWrittenLinesGiveTheCategoriesTotalAndPercentage
     EXPECT_TRUE(rows->value(1, QStringLiteral("darsad")).toString().isEmpty());
 }
 
-// The percentage of allocation paid is stored at the precision it prints with, halves to the even hundredth, and a
-// percentage below 1 prints its leading zero.
+// The percentage of allocation paid is stored at the precision it prints with, halves away from zero as every shown
+// figure rounds, and a percentage below 1 prints its leading zero.
 TEST_F(SourceRepresentative, PercentagesAreStoredExactlyAndPrintTheirLeadingZero) {
     struct Case {
         qint64 code, allocation, paid;
@@ -81,8 +81,9 @@ TEST_F(SourceRepresentative, PercentagesAreStoredExactlyAndPrintTheirLeadingZero
     };
     const QList<Case> cases = {{21, 3, 2, "66.67", "66/67"},
                                {22, 10000, 38, "0.38", "0/38"},
-                               {23, 20000, 3, "0.02", "0/02"}, // 0.015: the half goes to the even hundredth
-                               {24, 999999999999999999, 999999999999999998, "100", "100"}};
+                               {23, 20000, 3, "0.02", "0/02"}, // 0.015
+                               {24, 999999999999999999, 999999999999999998, "100", "100"},
+                               {25, 800, 1, "0.13", "0/13"}}; // 0.125, where the even hundredth gave 0.12
     for (const Case &c : cases) {
         const QString source = QString::number(c.code);
         addSource(c.code, QStringLiteral("منبع ") + source);

@@ -152,3 +152,40 @@ TEST(ChapterTemplates, TwoProgrammeBalanceRendersItsTable) {
     QTemporaryDir dir;
     ASSERT_TRUE(report::exportPdf(document, dir.filePath("two.pdf"), &error)) << error.toStdString();
 }
+
+// The wide report's plan credit is an amount as its neighbours are: 18 digits print in thousands groups, whole, at a
+// readable size, and the same whether the credit arrives as a number or as the text an ODBC installation hands over.
+TEST(ChapterTemplates, WidePlanCreditPrintsAsItsNeighboursWhicheverWayItArrives) {
+    QString error;
+    report::ReportTemplate t = report::ReportTemplate::load(chapterTemplate("projects_by_chapter_wide"), &error);
+    ASSERT_TRUE(t.isValid()) << error.toStdString();
+    const qint64 credit = 234'567'890'123'456'789;
+    QVector<ProjectChapterRow> rows(1);
+    rows[0].barname = QStringLiteral("1001");
+    rows[0].proje = QStringLiteral("5000");
+    rows[0].planAtabr = credit;
+    const report::ReportDataset numbers = projectChapterDataset(rows);
+    report::ReportDataset texts(numbers.columns());
+    QVariantList row = numbers.row(0);
+    row[numbers.columnIndex(QStringLiteral("plan_atabr"))] = QString::number(credit);
+    texts.addRow(row);
+    fitPageToRows(t, 1);
+    QStringList printed;
+    for (const report::ReportDataset &dataset : {numbers, texts}) {
+        report::ReportData data;
+        data.setDataset(t.masterDataset, dataset);
+        data.setDataset("masolin", organisation());
+        const report::ReportDocument document = report::layoutReport(t, data);
+        ASSERT_FALSE(document.pages.isEmpty());
+        const report::PageElement *cell = nullptr;
+        for (const report::PageElement &e : document.pages.first().elements)
+            if (e.band == report::BandKind::Master && e.text.startsWith(u"234,")) cell = &e;
+        ASSERT_NE(cell, nullptr) << document.dump().toStdString();
+        EXPECT_EQ(cell->text, QStringLiteral("234,567,890,123,456,789"));
+        EXPECT_EQ(cell->lines.join(QString()), cell->text); // whole, on one line or broken after a separator
+        EXPECT_GE(cell->font.sizePt, 6.5);
+        printed
+            << QStringLiteral("%1 %2pt %3").arg(cell->lines.join(u'|')).arg(cell->font.sizePt).arg(cell->font.family);
+    }
+    EXPECT_EQ(printed.first(), printed.last());
+}
