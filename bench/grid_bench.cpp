@@ -41,8 +41,8 @@ struct GridWindow {
             marks << u"?"_s;
         }
         QSqlQuery query(db);
-        query.exec(u"CREATE TABLE figures (ID INTEGER PRIMARY KEY, %1)"_s.arg(columns.join(u" INTEGER, "_s) +
-                                                                              u" INTEGER"_s));
+        query.exec(
+            u"CREATE TABLE figures (ID INTEGER PRIMARY KEY, %1)"_s.arg(columns.join(u" INTEGER, "_s) + u" INTEGER"_s));
         db.transaction();
         query.prepare(u"INSERT INTO figures (%1) VALUES (%2)"_s.arg(columns.join(u", "_s), marks.join(u", "_s)));
         for (int r = 0; r < rows; ++r) {
