@@ -1,7 +1,8 @@
 // The kit grid over a record cursor, right to left, 8 columns of 18-digit figures: a row move by the Down key at 20
 // and at 2,000 rows (a move costs the same whatever the rows below it), and a repaint of a page whose every figure is
 // cut by its column beside one whose every figure shows whole (the cut mark costs about what a whole figure does).
-// Both ratios are printed after the runs.
+// Both ratios are printed after the runs. The moves are timed in a window showing fewer than 20 rows, from its last
+// row shown on: at either size each move scrolls the grid by a row, so the two differ by the rows alone.
 #include "db/record_cursor.h"
 #include "ui/data_grid.h"
 
@@ -19,6 +20,7 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <set>
 
 using namespace vartash;
 using namespace Qt::StringLiterals;
@@ -30,8 +32,8 @@ constexpr qint64 kFigure = 123456789012345678;
 
 // A window with the kit grid over a cursor of `rows` rows of 18-digit figures (every third negative), shown.
 struct GridWindow {
-    explicit GridWindow(int rows) {
-        const QString name = u"grid_bench_%1"_s.arg(rows);
+    GridWindow(int rows, int height) {
+        const QString name = u"grid_bench_%1_%2"_s.arg(rows).arg(height);
         QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, name);
         db.setDatabaseName(u":memory:"_s);
         db.open();
@@ -61,7 +63,7 @@ struct GridWindow {
         for (const QString &field : std::as_const(columns))
             shown << ui::GridColumn{.field = field, .title = u"مبلغ"_s, .amountFormat = u"###,###,###,###,###,###"_s};
         grid->setColumns(shown);
-        window.resize(1000, 600);
+        window.resize(1000, height);
         window.show();
         (void)QTest::qWaitForWindowExposed(&window);
         settle();
@@ -78,26 +80,36 @@ struct GridWindow {
 };
 
 // The windows by their rows; closed before the application object goes.
-std::map<int, std::unique_ptr<GridWindow>> windows;
+std::map<std::pair<int, int>, std::unique_ptr<GridWindow>> windows;
 
-GridWindow &gridOf(int rows) {
-    auto &window = windows[rows];
-    if (!window) window = std::make_unique<GridWindow>(rows);
+// A page of a grid that moves by rows, and one repainted whole.
+constexpr int kMovedHeight = 300;
+constexpr int kPageHeight = 600;
+
+GridWindow &gridOf(int rows, int height) {
+    auto &window = windows[{rows, height}];
+    if (!window) window = std::make_unique<GridWindow>(rows, height);
     return *window;
 }
 
-// Down held: one row a round, the grid painted after it; back to the top (untimed) at the last row.
+// Down held: one row a round, the grid painted after it; back (untimed) to the last row of the first page at the
+// last row.
 void move(benchmark::State &state, int rows) {
-    GridWindow &w = gridOf(rows);
+    GridWindow &w = gridOf(rows, kMovedHeight);
     QTableView *view = w.view();
     view->setFocus();
-    w.grid->setCurrentRow(0);
-    GridWindow::settle();
+    const auto toPageEnd = [&] {
+        w.grid->setCurrentRow(0);
+        view->scrollToTop();
+        GridWindow::settle();
+        w.grid->setCurrentRow(view->rowAt(view->viewport()->height() - 1) - 1);
+        GridWindow::settle();
+    };
+    toPageEnd();
     for (auto _ : state) {
         if (w.grid->currentRow() >= rows - 1) {
             state.PauseTiming();
-            w.grid->setCurrentRow(0);
-            GridWindow::settle();
+            toPageEnd();
             state.ResumeTiming();
         }
         QTest::keyClick(view, Qt::Key_Down);
@@ -115,7 +127,7 @@ void BM_MoveAt2000(benchmark::State &state) {
 
 // A page of the grid painted again, its columns narrowed to half of each figure or left as wide as their figures.
 void repaint(benchmark::State &state, bool cut) {
-    GridWindow &w = gridOf(200);
+    GridWindow &w = gridOf(200, kPageHeight);
     QTableView *view = w.view();
     const int whole = view->fontMetrics().horizontalAdvance(u"-123,456,789,012,345,678"_s) + 16;
     for (int c = 0; c < view->model()->columnCount(); ++c)
@@ -136,9 +148,13 @@ void BM_RepaintWhole(benchmark::State &state) {
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run> &runs) override {
-        for (const Run &run : runs)
-            if (run.run_type == Run::RT_Iteration)
+        // The median of the repetitions where there are several, else the one run.
+        for (const Run &run : runs) {
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (median || (run.run_type == Run::RT_Iteration && !medians.contains(run.run_name.function_name)))
                 times[run.run_name.function_name] = {run.GetAdjustedRealTime(), run.GetAdjustedCPUTime()};
+            if (median) medians.insert(run.run_name.function_name);
+        }
         ConsoleReporter::ReportRuns(runs);
     }
     void ratio(const char *what, const std::string &over, const std::string &under) const {
@@ -150,6 +166,7 @@ public:
                     a->second.second, b->second.second, a->second.second / b->second.second);
     }
     std::map<std::string, std::pair<double, double>> times; // real, CPU
+    std::set<std::string> medians;
 };
 
 } // namespace
@@ -165,9 +182,9 @@ int main(int argc, char **argv) {
     QApplication::setLayoutDirection(Qt::RightToLeft);
     benchmark::Initialize(&argc, argv);
     // The windows are made before any timing.
-    gridOf(20);
-    gridOf(2000);
-    gridOf(200);
+    gridOf(20, kMovedHeight);
+    gridOf(2000, kMovedHeight);
+    gridOf(200, kPageHeight);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.ratio("move ratio", "BM_MoveAt2000", "BM_MoveAt20");

@@ -235,7 +235,8 @@ QString FigureCellDelegate::fitted(const QStyleOptionViewItem &cell, const QStri
     }
     const std::pair<int, QString> key{room, figure};
     if (const auto found = m_fitted.constFind(key); found != m_fitted.cend()) return *found;
-    return *m_fitted.insert(key, fittedFigure(figure, cell.fontMetrics, room));
+    // The cell is laid out left to right: the marks that hold a cut figure so in a right-to-left line are left out.
+    return *m_fitted.insert(key, withoutIsolateMarks(fittedFigure(figure, cell.fontMetrics, room)));
 }
 
 void FigureCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const {
@@ -247,15 +248,18 @@ void FigureCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
         cell.rect = cut->rect;
         // A sliver of a cell at the view's edge, too narrow even for the mark, shows no text.
         if (cut->whole)
-            cell.text = leftToRight(cut->figure);
+            cell.text = cut->figure;
         else if (cut->room < cell.fontMetrics.horizontalAdvance(kCutMark))
             cell.text.clear();
         else
             cell.text = fitted(cell, cut->figure, cut->room);
         cell.textElideMode = Qt::ElideNone;
-    } else if (readsAsFigure(cell.text)) {
-        // Left to right, as a box shows it: a right-to-left cell would put a negative figure's sign after its digits.
-        cell.text = leftToRight(cell.text);
+    }
+    if (cut || readsAsFigure(cell.text)) {
+        // Laid out left to right where the cell's direction would have put it, as a box shows it: a right-to-left
+        // cell would put a negative figure's sign after its digits.
+        cell.displayAlignment = QStyle::visualAlignment(cell.direction, cell.displayAlignment);
+        cell.direction = Qt::LeftToRight;
     }
     style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, widget);
 }
