@@ -5,6 +5,7 @@
 
 #include <QAbstractItemModel>
 #include <QEvent>
+#include <QHash>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QPointer>
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <typeinfo>
+#include <utility>
 
 namespace vartash::ui {
 
@@ -23,6 +25,9 @@ namespace {
 constexpr int kWidestColumn = 420;
 // Rows measured from the top; enough for every figure a user scrolls through first.
 constexpr int kRowsMeasured = 500;
+// Changed rows measured one cell at a time; a change over more rows (every row given new titles or formats) is
+// measured as the columns are fitted.
+constexpr int kChangedRowsMeasured = 50;
 // Times a grown window is measured again before it is left as it is.
 constexpr int kFollowUps = 3;
 
@@ -43,8 +48,9 @@ public:
         connect(model, &QAbstractItemModel::modelReset, this, &ColumnFit::schedule);
         connect(model, &QAbstractItemModel::rowsInserted, this, &ColumnFit::schedule);
         connect(model, &QAbstractItemModel::layoutChanged, this, &ColumnFit::schedule);
-        // A figure typed or computed into a cell may be longer than any before it.
-        connect(model, &QAbstractItemModel::dataChanged, this, &ColumnFit::schedule);
+        // A figure typed or computed into a cell may be longer than any before it. A row move changes the cells of
+        // the rows left and reached: only those cells are measured, so that a move costs the same over many rows.
+        connect(model, &QAbstractItemModel::dataChanged, this, &ColumnFit::measureChanged);
     }
 
 protected:
@@ -80,6 +86,48 @@ private:
         m_pending = true;
         QMetaObject::invokeMethod(
             this, [this] { fit(false); }, Qt::QueuedConnection);
+    }
+
+    // The changed cells' columns whose text grew wider than they are, widened once the changes have come.
+    void measureChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight) {
+        if (!m_view || !m_view->isVisible() || !topLeft.isValid() || !bottomRight.isValid()) return;
+        const QAbstractItemModel *model = topLeft.model();
+        const int rows = bottomRight.row() - topLeft.row() + 1;
+        const QAbstractItemView *cells = m_view; // the table view hides the measure its base offers
+        const int gridLine = m_view->showGrid() ? 1 : 0;
+        for (int column = topLeft.column(); column <= bottomRight.column(); ++column) {
+            if (m_view->isColumnHidden(column)) continue;
+            int wanted = 0;
+            if (rows > kChangedRowsMeasured) {
+                wanted = cells->sizeHintForColumn(column);
+            } else {
+                for (int row = topLeft.row(); row <= bottomRight.row(); ++row)
+                    wanted =
+                        std::max(wanted, m_view->sizeHintForIndex(model->index(row, column, topLeft.parent())).width() +
+                                             gridLine);
+            }
+            wanted = std::min(kWidestColumn, wanted);
+            if (wanted > m_view->columnWidth(column)) m_grown[column] = std::max(m_grown.value(column), wanted);
+        }
+        if (m_grown.isEmpty() || m_widenPending) return;
+        m_widenPending = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                m_widenPending = false;
+                const QHash<int, int> grown = std::exchange(m_grown, {});
+                if (!m_view || !m_view->model() || !m_view->isVisible()) return;
+                bool widened = false;
+                for (auto at = grown.cbegin(); at != grown.cend(); ++at) {
+                    if (at.key() >= m_view->model()->columnCount() || at.value() <= m_view->columnWidth(at.key()))
+                        continue;
+                    m_view->setColumnWidth(at.key(), at.value());
+                    widened = true;
+                }
+                m_measuredLength = m_view->horizontalHeader()->length();
+                if (widened) widenWindow();
+            },
+            Qt::QueuedConnection);
     }
 
     // Widens the columns; as the view is shown, or when the columns became longer (a column had to widen, columns or
@@ -151,6 +199,9 @@ private:
     const QObject *m_watched;
     QPointer<QTableView> m_view;
     bool m_pending = false;
+    // Columns a changed cell needs wider, with the width it needs, until they are widened.
+    QHash<int, int> m_grown;
+    bool m_widenPending = false;
     // The columns' length when they were last measured: a window the user made narrower keeps its width until they
     // grow.
     int m_measuredLength = 0;

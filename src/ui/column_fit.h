@@ -8,10 +8,11 @@ class QTableView;
 namespace vartash::ui {
 
 // Widens the view's shown columns to their header and their cells (never narrows one, never past a limit that keeps
-// a long title from pushing every other column out of sight), as it is shown, each time its rows are loaded and
-// whenever a value changes. A view that draws its cells as Qt does gets a FigureCellDelegate to draw them. The
-// view's window grows with them, within the screen's free area, so that the columns show without scrolling sideways
-// wherever the screen has room: as the view is shown, and whenever a column had to widen.
+// a long title from pushing every other column out of sight), as it is shown and each time its rows are loaded; a
+// changed value widens its own column only, when it needs more room than the column has. A view that draws its cells
+// as Qt does gets a FigureCellDelegate to draw them. The view's window grows with them, within the screen's free
+// area, so that the columns show without scrolling sideways wherever the screen has room: as the view is shown, and
+// whenever a column had to widen.
 void keepColumnsWideEnough(QTableView *view);
 
 } // namespace vartash::ui

@@ -154,8 +154,17 @@ QString fittedFigure(const QString &figure, const QFontMetrics &metrics, int roo
     if (metrics.horizontalAdvance(figure) <= room) return figure;
     const QString text = figure.trimmed();
     const QString mark(kCutMark);
-    qsizetype keep = text.size();
-    while (keep > 0 && metrics.horizontalAdvance(text.left(keep) + mark) > room) --keep;
+    // The longest leading part that fits before the mark, found by halving: a part is never narrower than a shorter
+    // one, and a figure is measured a few times rather than once for each of its letters.
+    qsizetype keep = 0;
+    qsizetype tooLong = text.size();
+    while (tooLong - keep > 1) {
+        const qsizetype middle = keep + (tooLong - keep) / 2;
+        if (metrics.horizontalAdvance(text.left(middle) + mark) <= room)
+            keep = middle;
+        else
+            tooLong = middle;
+    }
     // Whole groups of digits where a separator fits: the part reads as the figure's leading digits, never as a
     // figure of its own.
     for (qsizetype at = keep; at > 1; --at) {
@@ -180,29 +189,78 @@ std::optional<FigureCellDelegate::Cut> FigureCellDelegate::measure(QStyleOptionV
     const QStyle *style = widget ? widget->style() : QApplication::style();
     // The style keeps this margin on either side of a cell's text.
     const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
-    const int room = style->subElementRect(QStyle::SE_ItemViewItemText, &option, widget).width() - 2 * margin;
-    if (option.fontMetrics.horizontalAdvance(option.text) <= room) return std::nullopt;
-    return Cut{option.text, room};
+    const auto roomIn = [&](const QStyleOptionViewItem &cell) {
+        return style->subElementRect(QStyle::SE_ItemViewItemText, &cell, widget).adjusted(margin, 0, -margin, 0);
+    };
+    const QRect textArea = roomIn(option);
+    const int width = option.fontMetrics.horizontalAdvance(option.text);
+    // A cell the view's edge cuts through shows only what stands inside the view.
+    const auto *view = qobject_cast<const QAbstractItemView *>(widget);
+    QRect shown = option.rect;
+    if (view) {
+        const QRect inView = view->viewport()->rect();
+        shown.setLeft(std::max(shown.left(), inView.left()));
+        shown.setRight(std::min(shown.right(), inView.right()));
+    }
+    if (shown.left() == option.rect.left() && shown.right() == option.rect.right()) {
+        if (width <= textArea.width()) return std::nullopt;
+        return Cut{option.text, option.rect, textArea.width(), false};
+    }
+    if (shown.width() <= 0) return std::nullopt;
+    // Where the figure stands in its cell: all of it inside the view, it is drawn as it is.
+    if (width <= textArea.width()) {
+        const QRect at =
+            QStyle::alignedRect(option.direction, option.displayAlignment, QSize(width, textArea.height()), textArea);
+        if (at.left() >= shown.left() && at.right() <= shown.right()) return std::nullopt;
+    }
+    // Otherwise it is fitted to the part of the cell in view, as to a column that narrow.
+    QStyleOptionViewItem part = option;
+    part.rect = shown;
+    const int room = roomIn(part).width();
+    return Cut{option.text, shown, room, width <= room};
 }
 
 std::optional<QString> FigureCellDelegate::cutFigure(const QStyleOptionViewItem &option,
                                                      const QModelIndex &index) const {
     QStyleOptionViewItem cell = option;
     const std::optional<Cut> cut = measure(cell, index);
-    return cut ? std::optional<QString>(cut->figure) : std::nullopt;
+    return cut && !cut->whole ? std::optional<QString>(cut->figure) : std::nullopt;
+}
+
+QString FigureCellDelegate::fitted(const QStyleOptionViewItem &cell, const QString &figure, int room) const {
+    // A page of cut figures is painted again at every scroll and move: each figure is fitted once for its room.
+    if (cell.font != m_fittedFont || m_fitted.size() > kFittedKept) {
+        m_fitted.clear();
+        m_fittedFont = cell.font;
+    }
+    const std::pair<int, QString> key{room, figure};
+    if (const auto found = m_fitted.constFind(key); found != m_fitted.cend()) return *found;
+    // The cell is laid out left to right: the marks that hold a cut figure so in a right-to-left line are left out.
+    return *m_fitted.insert(key, withoutIsolateMarks(fittedFigure(figure, cell.fontMetrics, room)));
 }
 
 void FigureCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const {
     QStyleOptionViewItem cell = option;
     const std::optional<Cut> cut = measure(cell, index);
-    if (!cut) {
-        QStyledItemDelegate::paint(painter, option, index);
-        return;
-    }
-    cell.text = fittedFigure(cut->figure, cell.fontMetrics, cut->room);
-    cell.textElideMode = Qt::ElideNone;
     const QWidget *widget = cell.widget;
     QStyle *style = widget ? widget->style() : QApplication::style();
+    if (cut) {
+        cell.rect = cut->rect;
+        // A sliver of a cell at the view's edge, too narrow even for the mark, shows no text.
+        if (cut->whole)
+            cell.text = cut->figure;
+        else if (cut->room < cell.fontMetrics.horizontalAdvance(kCutMark))
+            cell.text.clear();
+        else
+            cell.text = fitted(cell, cut->figure, cut->room);
+        cell.textElideMode = Qt::ElideNone;
+    }
+    if (cut || readsAsFigure(cell.text)) {
+        // Laid out left to right where the cell's direction would have put it, as a box shows it: a right-to-left
+        // cell would put a negative figure's sign after its digits.
+        cell.displayAlignment = QStyle::visualAlignment(cell.direction, cell.displayAlignment);
+        cell.direction = Qt::LeftToRight;
+    }
     style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, widget);
 }
 

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <QChar>
+#include <QFont>
+#include <QHash>
 #include <QString>
 #include <QStyledItemDelegate>
 
@@ -29,7 +31,8 @@ QString fittedFigure(const QString &figure, const QFontMetrics &metrics, int roo
 // Shows `figure` whole as a tool tip over `area` (in `owner`'s coordinates), for a cell or box that shows it cut.
 void showWholeFigure(QWidget *owner, const QRect &area, const QString &figure);
 
-// Cells of a grid: a figure its column cannot show whole is drawn with the cut mark and shown whole on hover.
+// Cells of a grid: a figure its column cannot show whole, or that the view's edge cuts through, is drawn with the cut
+// mark in what is in view and shown whole on hover. Every figure is drawn left to right, its sign before its digits.
 class FigureCellDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
@@ -43,11 +46,20 @@ public:
     std::optional<QString> cutFigure(const QStyleOptionViewItem &option, const QModelIndex &index) const;
 
 private:
+    // A figure drawn otherwise than Qt draws a cell: fitted to `room` pixels of `rect`, the cell or the part of it
+    // the view's edge leaves in view; `whole` when it fits there all the same.
     struct Cut {
         QString figure;
+        QRect rect;
         int room = 0;
+        bool whole = false;
     };
     std::optional<Cut> measure(QStyleOptionViewItem &option, const QModelIndex &index) const;
+    QString fitted(const QStyleOptionViewItem &cell, const QString &figure, int room) const;
+
+    static constexpr qsizetype kFittedKept = 4096;
+    mutable QFont m_fittedFont;
+    mutable QHash<std::pair<int, QString>, QString> m_fitted;
 };
 
 // The whole figure of the view's cell, when the cell shows it cut (the view's delegate being a FigureCellDelegate).

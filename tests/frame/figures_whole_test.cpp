@@ -2,7 +2,8 @@
 // data made an 18-digit figure (every third row's negative) and one typed into every empty amount box, on a laptop's
 // two screens: ctest runs this suite once on a 1024x768 and once on a 1366x768 screen (the offscreen platform given
 // that screen; on a smaller screen the suite skips). A figure is drawn whole, or drawn cut with the cut mark after its leading digits and then shown whole as a
-// tool tip on hover and when it takes the focus; a figure cut without the mark reads as another number. With
+// tool tip on hover and when it takes the focus; a figure cut without the mark reads as another number. A grid's
+// cells that the view's edge cuts through are looked at as the window opens and after a sideways scroll. With
 // VARTASH_SCREENSHOT_DIR set, the windows of the grids named below are also saved as pictures, as they opened.
 #include "laptop_screen.h"
 
@@ -20,6 +21,7 @@
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
@@ -234,6 +236,39 @@ public:
             fault(label, label->text(), drawn, QStringLiteral("cut"));
     }
 
+    // The cells of the first rows that the view's edge cuts through, as the view stands: what is in view of each is
+    // the whole figure, its leading digits and the cut mark, or no text; and a cut one shows whole on hover.
+    void checkEdges(QAbstractItemView *view, const QString &when) {
+        QAbstractItemModel *model = view->model();
+        if (!model) return;
+        const QRect inView = view->viewport()->rect();
+        const int rows = std::min(model->rowCount(), 12);
+        for (int row = 0; row < rows; ++row) {
+            for (int column = 0; column < model->columnCount(); ++column) {
+                const QModelIndex index = model->index(row, column);
+                const QRect cell = view->visualRect(index);
+                const QRect part = cell & inView;
+                if (part.isEmpty() || part.width() == cell.width()) continue;
+                const QString figure = index.data(Qt::DisplayRole).toString();
+                if (!readsAsFigure(figure)) continue;
+                ++edgeCells;
+                QString drawn;
+                const Shown shown = judge(PaintedText(view->viewport(), part).runs(), figure, 0, part.width(), &drawn);
+                if (shown == Shown::Whole || shown == Shown::NoText) continue;
+                const QString where = QStringLiteral("cell %1,%2 at the view's edge %3").arg(row).arg(column).arg(when);
+                // A part too narrow for a digit shows the mark alone, which no one reads as a figure.
+                if (shown == Shown::Cut && drawn != QString(kCutMark)) {
+                    fault(view, figure, drawn, where + QStringLiteral(" cut without a mark"));
+                    continue;
+                }
+                if (!showsWholeOnHover(view->viewport(), part.center(), figure))
+                    fault(view, figure, drawn, where + QStringLiteral(" cut, and not shown whole on hover"));
+            }
+        }
+    }
+
+    int edgeCells = 0;
+
     // The cells of the rows a user sees first, every column scrolled into view in turn.
     void checkGrid(QAbstractItemView *view) {
         QAbstractItemModel *model = view->model();
@@ -287,8 +322,17 @@ FigureCheck checkFigures(QWidget *window) {
         if (box->isVisible() && box->echoMode() == QLineEdit::Normal && readsAsFigure(box->text())) check.checkBox(box);
     for (QLabel *label : window->findChildren<QLabel *>())
         if (label->isVisible() && !label->wordWrap() && readsAsFigure(label->text())) check.checkLabel(label);
-    for (QAbstractItemView *view : window->findChildren<QAbstractItemView *>())
-        if (view->isVisible()) check.checkGrid(view);
+    for (QAbstractItemView *view : window->findChildren<QAbstractItemView *>()) {
+        if (!view->isVisible()) continue;
+        // As the window opened, then scrolled sideways halfway, then cell by cell.
+        check.checkEdges(view, QStringLiteral("as opened"));
+        if (QScrollBar *bar = view->horizontalScrollBar(); bar->maximum() > bar->minimum()) {
+            bar->setValue((bar->minimum() + bar->maximum()) / 2);
+            QCoreApplication::processEvents();
+            check.checkEdges(view, QStringLiteral("scrolled sideways"));
+        }
+        check.checkGrid(view);
+    }
     return check;
 }
 
@@ -306,6 +350,7 @@ TEST_F(FiguresWhole, everyFigureOfEveryWindowIsShownWholeOrMarkedCutAndWholeOnHo
     ModalCatcher catcher; // greetings and refusals are answered
     QStringList faults;
     QMap<QString, int> checked;
+    int edgeCells = 0;
     for (const ui::WindowRow &row : ui::windowCatalogue()) {
         if (!registry.isRegistered(row.objectName) || row.kind == ui::WindowKind::Frame) continue;
         QWidget *window = registry.window(row.objectName);
@@ -326,10 +371,15 @@ TEST_F(FiguresWhole, everyFigureOfEveryWindowIsShownWholeOrMarkedCutAndWholeOnHo
         const FigureCheck check = checkFigures(window);
         faults << check.faults;
         checked.insert(row.objectName, check.checked);
+        edgeCells += check.edgeCells;
         window->hide();
     }
     for (const ui::WindowId id : kFigureGrids)
         EXPECT_GT(checked.value(ui::windowName(id)), 0) << ui::windowName(id).toStdString() << " showed no figure";
+    // On the narrower screen grids scroll sideways: the edge is seen cutting through cells.
+    if (screen.width() <= 1024) {
+        EXPECT_GT(edgeCells, 0);
+    }
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " figures misread:\n" << faults.join(u'\n').toStdString();
 }
 

@@ -1,5 +1,7 @@
 // A grid's window opens as wide as its columns need, within the screen: no code or figure is cut and no sideways
 // scrolling is left where the screen has room for the columns.
+#include "ui/column_fit.h"
+#include "ui/cut_figures.h"
 #include "ui/data_grid.h"
 
 #include <QApplication>
@@ -108,6 +110,78 @@ TEST(ColumnFit, aColumnWidensWhenAValueInItBecomesLongerThanItsWidth) {
     shown.model.setData(shown.model.index(0, 1), figure);
     QCoreApplication::processEvents();
     EXPECT_GE(shown.view()->columnWidth(1), shown.widestNeed(figure));
+}
+
+// A delegate that counts the cells it is asked to measure.
+class CountingDelegate : public FigureCellDelegate {
+public:
+    using FigureCellDelegate::FigureCellDelegate;
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override {
+        ++measured;
+        return FigureCellDelegate::sizeHint(option, index);
+    }
+    mutable int measured = 0;
+};
+
+// A row move reports the rows left and reached as changed, and a value set reports its row: the cells reported are
+// measured, not the column's rows, and only a column whose changed text no longer fits it widens; a column the user
+// narrowed keeps its width while other columns change.
+TEST(ColumnFit, aChangeMeasuresOnlyTheChangedCellsAndWidensOnlyAColumnItsTextOutgrew) {
+    constexpr int kRows = 600;
+    QStandardItemModel model(kRows, 3);
+    for (int r = 0; r < kRows; ++r)
+        for (int c = 0; c < 3; ++c)
+            model.setItem(r, c, new QStandardItem(c < 2 ? QStringLiteral("1,234") : QStringLiteral("1,234,567,890")));
+    QWidget window;
+    auto *view = new QTableView(&window);
+    auto *delegate = new CountingDelegate(view);
+    view->setItemDelegate(delegate);
+    view->setModel(&model);
+    keepColumnsWideEnough(view);
+    (new QVBoxLayout(&window))->addWidget(view);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QCoreApplication::processEvents();
+    const int narrowed = view->horizontalHeader()->minimumSectionSize();
+    view->setColumnWidth(2, narrowed); // the user narrows the last column
+    const int opened = view->columnWidth(1);
+    const QString figure = QStringLiteral("-123,456,789,012,345,678");
+
+    const struct {
+        int row;
+        int column;
+        QString text;
+        int measuredAtMost;
+        bool widens;
+    } changes[] = {
+        {300, 1, QStringLiteral("5,678"), 1, false}, // as wide as before
+        {450, 1, figure, 1, true},                   // outgrows its column
+        {500, 1, QStringLiteral("9"), 1, false},     // narrower: the column keeps its width
+    };
+    for (const auto &change : changes) {
+        delegate->measured = 0;
+        const int before = view->columnWidth(change.column);
+        model.setData(model.index(change.row, change.column), change.text);
+        QCoreApplication::processEvents();
+        EXPECT_LE(delegate->measured, change.measuredAtMost) << change.row;
+        if (change.widens) {
+            EXPECT_GE(view->columnWidth(change.column), view->fontMetrics().horizontalAdvance(change.text));
+        } else {
+            EXPECT_EQ(view->columnWidth(change.column), before) << change.row;
+        }
+        EXPECT_EQ(view->columnWidth(2), narrowed) << change.row;
+    }
+    EXPECT_GT(view->columnWidth(1), opened);
+
+    // A whole row reported changed, as a move reports it: its cells alone are measured.
+    delegate->measured = 0;
+    emit model.dataChanged(model.index(10, 0), model.index(10, 1));
+    QCoreApplication::processEvents();
+    EXPECT_LE(delegate->measured, 2);
+    // Rows loaded again are all fitted, as when the grid was shown.
+    emit model.layoutChanged();
+    QCoreApplication::processEvents();
+    EXPECT_GE(view->columnWidth(2), view->fontMetrics().horizontalAdvance(QStringLiteral("1,234,567,890")));
 }
 
 // Two grids side by side, as the copies under the project editor: each gets half of what the window gains, and both

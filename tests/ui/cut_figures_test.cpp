@@ -1,14 +1,17 @@
 // A figure too wide for its cell or box, in a right-to-left window: it shows its leading digits and then the cut mark,
 // never a part of itself that reads as another number, and it shows whole as a tool tip on hover and on focus. A box
 // of a grid that scrolls sideways widens with its figure instead.
+#include "ui/amount_edit.h"
 #include "ui/cut_figures.h"
 #include "ui/data_grid.h"
 #include "ui_test_support.h"
 
 #include <QApplication>
+#include <QScreen>
 #include <QHBoxLayout>
 #include <QHelpEvent>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTest>
@@ -106,9 +109,8 @@ TEST_F(CutFigures, aGridCellTooNarrowForItsFigureShowsTheMarkAfterTheDigitsAndTh
     // Shown as the window opens: the column is as wide as its figure.
     const QModelIndex figure = view->model()->index(0, 0);
     const QModelIndex beside = view->model()->index(0, 1);
-    // Drawn whole, as the grid draws a figure (a right-to-left cell puts the sign after the digits).
-    EXPECT_EQ(PaintedText(view->viewport(), view->visualRect(figure)).sortedLetters(),
-              PaintedText::sortedLetters(kFigure));
+    // Drawn whole, and left to right with its sign before its digits, as a box shows it.
+    EXPECT_EQ(drawnLeftToRight(PaintedText(view->viewport(), view->visualRect(figure)).runs()), kFigure);
     EXPECT_TRUE(tipOnHover(view->viewport(), view->visualRect(figure).center()).isEmpty());
 
     // The user narrows the column.
@@ -134,6 +136,101 @@ TEST_F(CutFigures, aGridCellTooNarrowForItsFigureShowsTheMarkAfterTheDigitsAndTh
     view->setCurrentIndex(beside);
     QCoreApplication::processEvents();
     EXPECT_FALSE(QToolTip::isVisible());
+}
+
+// A window of one grid over `figures` columns, each cell of its rows the figure of its column.
+struct FigureGrid {
+    FigureGrid(const QStringList &figures, int rows) : model(rows, int(figures.size())) {
+        for (int c = 0; c < figures.size(); ++c) {
+            model.setHorizontalHeaderItem(c, new QStandardItem(QStringLiteral("f%1").arg(c)));
+            for (int r = 0; r < rows; ++r) model.setItem(r, c, new QStandardItem(figures[c]));
+        }
+        grid = new DataGrid(&window);
+        grid->setModel(&model);
+        (new QVBoxLayout(&window))->addWidget(grid);
+        window.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+        QCoreApplication::processEvents();
+    }
+    QTableView *view() const { return grid->view(); }
+
+    QStandardItemModel model;
+    QWidget window;
+    DataGrid *grid;
+};
+
+// A negative figure in a grid reads as the same figure in an amount box: its sign first, then its digits.
+TEST_F(CutFigures, aNegativeFigureInAGridCellShowsItsSignWhereAnAmountBoxShowsIt) {
+    const QStringList figures = {kFigure, QStringLiteral("-1"), QStringLiteral("-1,234"), QStringLiteral("-12.5")};
+    FigureGrid shown(figures, 1);
+    for (int c = 0; c < figures.size(); ++c) {
+        const QModelIndex cell = shown.view()->model()->index(0, c);
+        AmountEdit box;
+        box.setNegativeAllowed(true);
+        box.setText(figures[c]);
+        box.resize(box.fontMetrics().horizontalAdvance(figures[c]) + 40, 24);
+        const QString inBox = drawnLeftToRight(PaintedText(&box).runs());
+        EXPECT_EQ(inBox, figures[c]);
+        EXPECT_EQ(drawnLeftToRight(PaintedText(shown.view()->viewport(), shown.view()->visualRect(cell)).runs()),
+                  inBox);
+    }
+}
+
+// The cells of the row that the view's edge cuts through, each with the part of it in view.
+QList<std::pair<QModelIndex, QRect>> cellsCutByTheEdge(const QTableView *view, int row) {
+    QList<std::pair<QModelIndex, QRect>> cut;
+    const QRect inView = view->viewport()->rect();
+    for (int c = 0; c < view->model()->columnCount(); ++c) {
+        const QModelIndex index = view->model()->index(row, c);
+        const QRect cell = view->visualRect(index);
+        const QRect shown = cell & inView;
+        if (!shown.isEmpty() && shown.width() < cell.width()) cut.append({index, shown});
+    }
+    return cut;
+}
+
+// A column only partly in view shows the leading digits of its figure and the cut mark in the part in view, or the
+// whole figure where that part has room for it, and shows the figure whole on hover; in either direction, as the
+// grid opens and after a sideways scroll.
+TEST_F(CutFigures, aCellTheViewsEdgeCutsThroughShowsTheMarkInWhatIsInViewAndTheWholeFigureOnHover) {
+    const QScreen *screen = QApplication::primaryScreen();
+    for (const Qt::LayoutDirection direction : {Qt::RightToLeft, Qt::LeftToRight}) {
+        QApplication::setLayoutDirection(direction);
+        // More columns than the screen is wide, each narrower figure than the one before it.
+        QStringList figures;
+        const int perScreen = screen->size().width() / QFontMetrics(QApplication::font()).horizontalAdvance(kFigure);
+        for (int c = 0; c < 2 * perScreen + 4; ++c) figures << (c % 2 ? kFigure : QStringLiteral("1,234,567,890"));
+        FigureGrid shown(figures, 2);
+        QTableView *view = shown.view();
+        // Scrolled by pixels, the view's start edge cuts through a column too.
+        view->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+        QScrollBar *bar = view->horizontalScrollBar();
+        ASSERT_GT(bar->maximum(), 0) << direction;
+        int cutSeen = 0;
+        for (const int at : {0, 37, 90, bar->maximum() / 2 + 53}) {
+            bar->setValue(at);
+            QCoreApplication::processEvents();
+            for (const auto &[index, part] : cellsCutByTheEdge(view, 0)) {
+                const QString figure = index.data().toString();
+                const PaintedText painted(view->viewport(), part);
+                const QString drawn = drawnLeftToRight(painted.runs());
+                const std::string where = QStringLiteral("column %1 at %2, direction %3, drawn \"%4\"")
+                                              .arg(index.column())
+                                              .arg(at)
+                                              .arg(int(direction))
+                                              .arg(drawn)
+                                              .toStdString();
+                EXPECT_TRUE(insideOf(painted.runs(), part.width())) << where;
+                if (drawn == figure || drawn.isEmpty()) continue;
+                // Too narrow a part for a digit shows the mark alone; otherwise leading digits and the mark.
+                ASSERT_TRUE(drawn.endsWith(kCutMark)) << where;
+                EXPECT_TRUE(figure.startsWith(drawn.chopped(1))) << where;
+                EXPECT_TRUE(tipOnHover(view->viewport(), part.center()).contains(figure)) << where;
+                ++cutSeen;
+            }
+        }
+        EXPECT_GT(cutSeen, 0) << direction;
+    }
 }
 
 TEST_F(CutFigures, aBoxTooNarrowForItsFigureShowsTheMarkUntilTheUserTypesInIt) {
