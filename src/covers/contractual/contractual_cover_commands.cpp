@@ -20,6 +20,7 @@
 #include "ui/notices.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -627,6 +628,9 @@ void ContractualCoverWindow::showDeductionsPanel() {
     m_initialAmount->setText(row >= 0 ? formatAmount(amountFromVariant(m_contracts->value(u"m_1peyman"_s)), u"#,")
                                       : QString());
     m_deductionsPanel->show();
+    // Laid out before the focus goes into it, so that the window's body scrolls the panel into view, not the place
+    // it had while hidden.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     m_fields.value(u"bime_shahrstan"_s)->setFocus();
     // On a sheet the user has already changed the figures join that change; on any other they wait for its next save.
     m_panelFigures.clear();
