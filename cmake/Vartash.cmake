@@ -249,3 +249,19 @@ include([==[${_list}]==])
 ")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${_include}")
 endfunction()
+
+# Runs the tests of `name` that `filter` picks once more on each of a laptop's two screens, 1024x768 and 1366x768,
+# the offscreen platform given that screen; the ctest entries are named <label>.<screen>.
+function(vartash_laptop_screen_tests name label filter)
+  foreach(_screen 1024x768 1366x768)
+    string(REPLACE "x" ";" _size ${_screen})
+    list(GET _size 0 _width)
+    list(GET _size 1 _height)
+    set(_config ${CMAKE_CURRENT_BINARY_DIR}/${label}-screen-${_screen}.json)
+    file(WRITE ${_config} "{\"screens\": [{\"name\": \"screen-${_screen}\", \"x\": 0, \"y\": 0, \"width\": ${_width}, "
+                          "\"height\": ${_height}, \"logicalDpi\": 96, \"logicalBaseDpi\": 96, \"dpr\": 1}]}\n")
+    add_test(NAME ${label}.${_screen} COMMAND ${name} --gtest_filter=${filter})
+    set_tests_properties(${label}.${_screen} PROPERTIES
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen:configfile=${_config};LANG=C.UTF-8")
+  endforeach()
+endfunction()

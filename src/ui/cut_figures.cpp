@@ -5,9 +5,12 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QHelpEvent>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPointer>
@@ -69,6 +72,48 @@ void paintCutFigure(QLineEdit *box, const QString &figure) {
     painter.drawText(area, int(side | Qt::AlignVCenter), fittedFigure(figure, box->fontMetrics(), area.width()));
 }
 
+// Set on a box from the user's first key or click in it until it loses the focus.
+constexpr char kEditingProperty[] = "vartashEditingFigure";
+
+// A key a line edit takes as typing into it or as moving its cursor; Enter, Tab, Esc, Up, Down, function keys and
+// copying leave a box as it was and so do not start an edit.
+bool startsEditing(const QKeyEvent *key) {
+    switch (key->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_Backspace:
+    case Qt::Key_Delete:
+        return true;
+    default:
+        break;
+    }
+    if (key->matches(QKeySequence::Paste) || key->matches(QKeySequence::Cut) || key->matches(QKeySequence::Undo) ||
+        key->matches(QKeySequence::Redo))
+        return true;
+    if (key->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)) return false;
+    const QString text = key->text();
+    return !text.isEmpty() && text.at(0).isPrint();
+}
+
+// The line edit a key or click goes to: the box itself, or the one an editable combo box types into.
+QLineEdit *editedBox(QObject *watched) {
+    if (auto *box = qobject_cast<QLineEdit *>(watched)) return box;
+    if (auto *combo = qobject_cast<QComboBox *>(watched)) return combo->lineEdit();
+    return nullptr;
+}
+
+bool isEditing(const QLineEdit *box) {
+    return box->property(kEditingProperty).toBool() && !box->isReadOnly() && isTypedInto(box);
+}
+
+void setEditing(QLineEdit *box, bool editing) {
+    if (box->property(kEditingProperty).toBool() == editing) return;
+    box->setProperty(kEditingProperty, editing);
+    box->update();
+}
+
 class CutFigureGuard : public QObject {
 public:
     using QObject::QObject;
@@ -76,6 +121,20 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override {
         const QEvent::Type type = event->type();
+        // Whether the user edits a box is followed whatever it shows: a figure typed on may outgrow the box.
+        if (type == QEvent::KeyPress || type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) {
+            QLineEdit *box = editedBox(watched);
+            if (box && !box->isReadOnly() && isTypedInto(box) &&
+                (type != QEvent::KeyPress || startsEditing(static_cast<QKeyEvent *>(event))))
+                setEditing(box, true);
+            return false;
+        }
+        if (type == QEvent::FocusOut) {
+            // Its own context menu leaves the box as the user had it.
+            QLineEdit *box = editedBox(watched);
+            if (box && static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason) setEditing(box, false);
+            return false;
+        }
         if (type != QEvent::Paint && type != QEvent::ToolTip && type != QEvent::FocusIn) return false;
         auto *box = qobject_cast<QLineEdit *>(watched);
         if (!box) return false;
@@ -83,8 +142,9 @@ protected:
         if (!figure) return false;
         switch (type) {
         case QEvent::Paint:
-            // The box the user types in shows the text where the cursor is, as any box does.
-            if (isTypedInto(box)) return false;
+            // The box the user edits shows the text where the cursor is, as any box does; a box that only holds the
+            // focus, or a read-only one, still shows the figure's leading digits and the mark.
+            if (isEditing(box)) return false;
             paintCutFigure(box, *figure);
             return true;
         case QEvent::ToolTip:

@@ -65,8 +65,10 @@ private:
 // The whole figure of the view's cell, when the cell shows it cut (the view's delegate being a FigureCellDelegate).
 std::optional<QString> cutFigureInCell(const QAbstractItemView *view, const QModelIndex &index);
 
-// The rule over every line edit of the run: a box the user is not typing in draws a figure too wide for it with the
-// cut mark, and shows it whole on hover and as it takes the focus. A second call does nothing.
+// The rule over every line edit of the run: a box the user is not editing draws a figure too wide for it with the
+// cut mark, and shows it whole on hover and as it takes the focus. The user edits a box from the first key it takes
+// as typing or as moving its cursor, or the first click in it, until it loses the focus; a box that only holds the
+// focus, or a read-only one, keeps the mark. A second call does nothing.
 void installCutFigureGuard(QApplication &app);
 
 // The whole figure of a box that cannot show it whole; nullopt for a box that shows it whole or shows no figure.

@@ -11,6 +11,7 @@
 #include "db/schema.h"
 #include "schema_file.h"
 #include "signed_in_session.h"
+#include "ui/kit_texts.h"
 #include "ui/notices.h"
 #include "ui/wheel_guard.h"
 #include "ui/window_registry.h"
@@ -823,4 +824,52 @@ TEST_F(CoverWindowTest, AComputedFigurePastItsColumnStopsTheRunAndWritesNoComput
     EXPECT_TRUE(stored(id, u"pish_pardakht"_s).isNull());
     EXPECT_TRUE(stored(id, u"jam_kol_sorat_vazyat"_s).isNull());
     EXPECT_EQ(w(u"mablag_navije"_s)->text(), u"7"_s);
+}
+
+TEST_F(CoverWindowTest, TheDeductionsPanelGroupsItsFiguresAndOnlyWhatTheUserTypedAsksToBeSaved) {
+    db::updateWhere(contracts, u"gharardadha"_s,
+                    {{u"m_1peyman"_s, qint64(123456789012345)}, {u"jam_kol"_s, qint64(12358024580135790)}},
+                    db::Condition::equals(u"garardad"_s, u"G-1"_s));
+    line(12, 1235802458013579);
+    line(14, 2000000);
+    const qint64 id = sheet();
+    const struct {
+        const char *step;
+        QString typed;  // into the panel's insurance cheque number
+        bool panelSave; // the panel's own save before leaving it
+        bool asked;     // the unsaved-changes question on leaving the window
+        bool stored;    // the panel's figures and what was typed are in the sheet afterwards
+    } cases[] = {
+        {"only looked at", {}, false, false, false},
+        {"saved by the panel's save", {}, true, false, true},
+        {"typed into and saved on leaving", u"123"_s, false, true, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.step);
+        db::updateWhere(year, u"rokesh_peymani"_s,
+                        {{u"pish_pardakht"_s, QVariant()}, {u"alal_jary"_s, QVariant()}, {u"chek_bime"_s, QVariant()}},
+                        db::Condition::equals(u"ID"_s, id));
+        open();
+        QTest::mouseClick(w<QPushButton>(u"editButton"_s), Qt::LeftButton);
+        QTest::mouseClick(w<QPushButton>(u"deductionsButton"_s), Qt::LeftButton);
+        EXPECT_EQ(w(u"m_1peyman"_s)->text(), u"123,456,789,012,345"_s);
+        EXPECT_EQ(w(u"prepaymentShown"_s)->text(), u"1,235,802,458,013,579"_s);
+        EXPECT_EQ(w(u"currentOnAccountShown"_s)->text(), u"2,000,000"_s);
+        if (!c.typed.isEmpty()) retype(u"chek_bime"_s, c.typed);
+        if (c.panelSave) QTest::mouseClick(w<QPushButton>(u"panelSaveButton"_s), Qt::LeftButton);
+        QTest::mouseClick(w<QPushButton>(u"panelExitButton"_s), Qt::LeftButton);
+
+        ui::testing::ModalCatcher catcher;
+        catcher.questionAnswer = QMessageBox::Save;
+        QTest::mouseClick(w<QPushButton>(u"exitButton"_s), Qt::LeftButton);
+        EXPECT_EQ(catcher.texts().contains(ui::texts::kUnsavedChangesQuestion), c.asked)
+            << catcher.texts().join(u'|').toStdString();
+        EXPECT_FALSE(window->isVisible());
+        EXPECT_EQ(stored(id, u"pish_pardakht"_s).isNull(), !c.stored);
+        if (c.stored) {
+            EXPECT_EQ(stored(id, u"pish_pardakht"_s).toLongLong(), 1235802458013579);
+            EXPECT_EQ(stored(id, u"alal_jary"_s).toLongLong(), 2000000);
+        }
+        EXPECT_EQ(stored(id, u"chek_bime"_s).toString(), c.typed);
+    }
 }

@@ -11,15 +11,19 @@
 #include "reports/counties_years/payment_detail_window.h"
 #include "ui/app_style.h"
 #include "ui/confirmation_prompt.h"
+#include "ui/cut_figures.h"
 #include "ui/data_grid.h"
 #include "ui/kit_texts.h"
 #include "ui/slide_in_notice.h"
 
 #include <QAction>
 #include <QCheckBox>
+#include <QDir>
+#include <QGridLayout>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableView>
 
 using namespace expenses_test;
@@ -647,6 +651,48 @@ TEST_F(ExpenseBrowserTest, F1ListsFillTheChoiceAndTheSourceListRunsTheConfirmati
     EXPECT_EQ(child<QLineEdit>(w, "Edit49")->text(), "source one");
     EXPECT_EQ(contractSearch->opened.size(), 1u);
     EXPECT_EQ(catcher.names(), (QStringList{"TForm13", "TForm10"}));
+}
+
+} // namespace
+
+namespace {
+
+// The balance panel on a laptop's screen (the suite also runs on a 1024x768 and a 1366x768 screen): the project's five
+// figures take the width their row offers, so that an 18-digit figure shows whole as the window opens and when it is
+// made as wide as the screen.
+TEST_F(ExpenseBrowserTest, TheProjectRowOfTheBalancePanelTakesTheWidthItsRowOffers) {
+    QWidget *w = openBrowser();
+    w->setFont(ui::persianFont());
+    const QStringList projectRow{"Edit16", "Edit19", "Edit21", "Edit23", "Edit24"};
+    auto *panel = child<QWidget>(w, "AdvSmoothPanel4");
+    const QString pictures = qEnvironmentVariable("VARTASH_SCREENSHOT_DIR");
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    for (const bool screenWide : {false, true}) {
+        SCOPED_TRACE(screenWide ? "as wide as the screen" : "as the window opens");
+        if (screenWide) w->resize(screen.width() - 16, w->height());
+        for (const QString &name : projectRow) child<QLineEdit>(w, name)->setText("-123,456,789,012,345,678");
+        QCoreApplication::processEvents();
+        if (!pictures.isEmpty())
+            w->grab().save(QDir(pictures).filePath(
+                QString("expense-browser-%1-on-%2x%3.png").arg(w->width()).arg(screen.width()).arg(screen.height())));
+        int boxes = 0;
+        QRect row;
+        for (const QString &name : projectRow) {
+            auto *box = child<QLineEdit>(w, name);
+            boxes += box->width();
+            row |= box->geometry();
+            EXPECT_FALSE(ui::cutFigureInBox(box).has_value()) << name.toStdString() << " " << box->width();
+        }
+        // The boxes take the whole panel bar the row's caption: nothing beside them is left empty.
+        auto *grid = qobject_cast<QGridLayout *>(panel->layout());
+        ASSERT_NE(grid, nullptr);
+        int at = 0, column = 0, span = 0;
+        grid->getItemPosition(grid->indexOf(child<QWidget>(w, "Edit16")), &at, &column, &span, &span);
+        const QWidget *caption = grid->itemAtPosition(at, 0)->widget();
+        const QRect area = panel->contentsRect().marginsRemoved(grid->contentsMargins());
+        EXPECT_GE(boxes + caption->width() + 5 * grid->horizontalSpacing(), area.width());
+        EXPECT_TRUE(area.contains(row | caption->geometry()));
+    }
 }
 
 } // namespace

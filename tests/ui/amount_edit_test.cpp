@@ -1,11 +1,16 @@
 // An amount box takes a text exactly or refuses it, however the text arrives: typed, pasted or set by code.
 #include "keyed_amounts.h"
 #include "ui/amount_edit.h"
+#include "ui/cut_figures.h"
 #include "ui_test_support.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QMessageBox>
+#include <QTest>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -13,7 +18,9 @@
 #include <limits>
 
 using namespace vartash::ui;
+using vartash::ui::testing::dismissToolTip;
 using vartash::ui::testing::ModalCatcher;
+using vartash::ui::testing::PaintedText;
 using vartash::ui::testing::typeText;
 
 namespace {
@@ -214,6 +221,72 @@ TEST(AmountEdit, aRefusedTypedTextIsQuotedAsTyped) {
         ASSERT_EQ(catcher.texts().size(), 1);
         EXPECT_TRUE(catcher.texts().first().contains(u'«' + typed + u'»')) << catcher.texts().first().toStdString();
     }
+}
+
+TEST(AmountEdit, aBoxTooNarrowForItsAmountShowsTheCutMarkUntilTheUserEditsIt) {
+    installCutFigureGuard(*qApp);
+    QWidget window;
+    auto *row = new QHBoxLayout(&window);
+    auto *box = new AmountEdit(&window);
+    auto *other = new QLineEdit(&window);
+    row->addWidget(box);
+    row->addWidget(other);
+    box->setAmount(1234567890123456);
+    const QString whole = box->text();
+    box->setFixedWidth(box->fontMetrics().horizontalAdvance(whole) / 2);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    const auto marked = [box] {
+        const PaintedText painted(box);
+        QString drawn;
+        for (const PaintedText::Run &run : painted.runs()) drawn += run.text;
+        return drawn.contains(kCutMark);
+    };
+
+    // Each step follows the one before it, as a user goes through them.
+    const struct {
+        const char *step;
+        std::function<void()> act;
+        bool marked;
+    } steps[] = {
+        {"left alone", [&] { other->setFocus(Qt::TabFocusReason); }, true},
+        {"reached by the keyboard", [&] { box->setFocus(Qt::TabFocusReason); }, true},
+        {"Enter, which moves on rather than types", [&] { QTest::keyClick(box, Qt::Key_Return); }, true},
+        {"copied", [&] { QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier); }, true},
+        {"its cursor moved", [&] { QTest::keyClick(box, Qt::Key_End); }, false},
+        {"a digit typed on", [&] { QTest::keyClick(box, Qt::Key_7); }, false},
+        {"left for another box", [&] { other->setFocus(Qt::TabFocusReason); }, true},
+        {"reached again", [&] { box->setFocus(Qt::BacktabFocusReason); }, true},
+        {"clicked into", [&] { QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center()); }, false},
+        {"read-only and left",
+         [&] {
+             other->setFocus(Qt::TabFocusReason);
+             box->setReadOnly(true);
+         },
+         true},
+        {"read-only, reached and its cursor moved",
+         [&] {
+             box->setFocus(Qt::TabFocusReason);
+             QTest::keyClick(box, Qt::Key_Home);
+             QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
+         },
+         true},
+    };
+    for (const auto &s : steps) {
+        s.act();
+        EXPECT_EQ(marked(), s.marked) << s.step;
+    }
+    EXPECT_EQ(box->amount(), 12345678901234567); // the digit typed on went in behind the others
+
+    // A box that holds the focus without being edited shows the whole figure beside it.
+    dismissToolTip();
+    box->setReadOnly(false);
+    other->setFocus(Qt::TabFocusReason);
+    box->setFocus(Qt::TabFocusReason);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QToolTip::isVisible() && QToolTip::text().contains(box->text()); }, 1000));
+    dismissToolTip();
 }
 
 } // namespace

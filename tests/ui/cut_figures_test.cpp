@@ -259,10 +259,13 @@ TEST_F(CutFigures, aBoxTooNarrowForItsFigureShowsTheMarkUntilTheUserTypesInIt) {
     EXPECT_FALSE(drawnLeftToRight(PaintedText(title).runs()).contains(kCutMark));
     EXPECT_TRUE(tipOnHover(title, title->rect().center()).isEmpty());
 
-    // Typed in, the box shows the text around the cursor as any box does, and the whole figure beside it.
+    // Reached by the keyboard, the box keeps the mark and shows the whole figure beside it; typed in, it shows the
+    // text around the cursor as any box does.
     dismissToolTip();
     figure->setFocus(Qt::TabFocusReason);
     EXPECT_TRUE(QTest::qWaitFor([] { return QToolTip::isVisible() && QToolTip::text().contains(kFigure); }, 1000));
+    EXPECT_TRUE(drawnLeftToRight(PaintedText(figure).runs()).endsWith(kCutMark));
+    QTest::keyClick(figure, Qt::Key_End);
     EXPECT_FALSE(drawnLeftToRight(PaintedText(figure).runs()).contains(kCutMark));
     // Made wide enough, it shows the figure whole.
     other->setFocus();

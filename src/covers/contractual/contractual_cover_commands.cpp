@@ -21,6 +21,7 @@
 #include "ui/notices.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -278,6 +279,10 @@ void ContractualCoverWindow::stampSheet() {
 }
 
 void ContractualCoverWindow::beforePost() {
+    // The panel's figures go with this write, as if the panel had put them into the row.
+    const QVariantMap figures = std::exchange(m_panelFigures, {});
+    for (auto it = figures.cbegin(); it != figures.cend(); ++it)
+        if (m_sheets->value(it.key()) != it.value()) setColumn(it.key(), it.value());
     // A pending edit stored by a move (the window's own, a search's choice, a browser's line) is saved as the save
     // command saves it; only the window's own posts (a computation, the save command) leave the stamp to their steps.
     if (!m_posting) stampSheet();
@@ -370,7 +375,7 @@ db::Condition ContractualCoverWindow::computationLines(const CoverSheet &sheet) 
     return scopeLines(lineScope(), sheet);
 }
 
-bool ContractualCoverWindow::runSequence(const QList<Step> &steps) {
+bool ContractualCoverWindow::runSequence(const QList<Step> &steps, QVariantMap *computed) {
     if (!m_sheets->isOpen() || (m_sheets->position() < 0 && m_sheets->state() != db::RecordCursor::State::Insert))
         return false;
     const bool writes = sequenceWrites(steps);
@@ -394,8 +399,13 @@ bool ContractualCoverWindow::runSequence(const QList<Step> &steps) {
         ui::showWarning(this, runner.error());
         return false;
     }
-    for (const QString &c : sheet.changedColumns())
-        if (m_sheets->value(c) != sheet.value(c)) setColumn(c, sheet.value(c));
+    for (const QString &c : sheet.changedColumns()) {
+        if (m_sheets->value(c) == sheet.value(c)) continue;
+        if (computed)
+            computed->insert(c, sheet.value(c));
+        else
+            setColumn(c, sheet.value(c));
+    }
     if (!ok) return false;
     return !writes || post();
 }
@@ -409,6 +419,7 @@ std::optional<QVariantMap> ContractualCoverWindow::sheetForPrint() {
     const QSqlRecord record = m_sheets->record();
     QVariantMap values;
     for (int i = 0; i < record.count(); ++i) values.insert(record.fieldName(i), record.value(i));
+    values.insert(m_panelFigures);
     if (mayWrite) return values;
     CoverSheet sheet = CoverSheet::fromRecord(record);
     ChainState chain = m_chain;
@@ -619,12 +630,22 @@ void ContractualCoverWindow::showDeductionsPanel() {
     m_initialAmount->setText(row >= 0 ? formatAmount(amountFromVariant(m_contracts->value(u"m_1peyman"_s)), u"#,")
                                       : QString());
     m_deductionsPanel->show();
+    // Laid out before the focus goes into it, so that the window's body scrolls the panel into view, not the place
+    // it had while hidden.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     m_fields.value(u"bime_shahrstan"_s)->setFocus();
-    runSequence(sequences::deductionsPanel());
-    m_prepaymentShown->setText(plainAmount(m_sheets->amount(u"pish_pardakht"_s)));
-    m_currentOnAccountShown->setText(formatAmount(m_sheets->amount(u"alal_jary"_s), u"#,"));
-    m_priorOnAccountShown->setText(formatAmount(m_sheets->amount(u"alal_sanavati"_s), u"#,"));
+    // On a sheet the user has already changed the figures join that change; on any other they wait for its next save.
+    m_panelFigures.clear();
+    runSequence(sequences::deductionsPanel(), m_sheets->isModified() ? nullptr : &m_panelFigures);
+    // Every figure the panel fills in is grouped by thousands, as a typed one is.
+    m_prepaymentShown->setText(formatAmount(panelAmount(u"pish_pardakht"_s), u"#,"));
+    m_currentOnAccountShown->setText(formatAmount(panelAmount(u"alal_jary"_s), u"#,"));
+    m_priorOnAccountShown->setText(formatAmount(panelAmount(u"alal_sanavati"_s), u"#,"));
     m_percentShown->clear();
+}
+
+qint64 ContractualCoverWindow::panelAmount(const QString &column) const {
+    return m_panelFigures.contains(column) ? amountFromVariant(m_panelFigures.value(column)) : m_sheets->amount(column);
 }
 
 void ContractualCoverWindow::completeDate(const QString &column, const QString &nextColumn) {

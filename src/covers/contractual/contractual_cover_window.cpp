@@ -149,8 +149,17 @@ ContractualCoverWindow::ContractualCoverWindow(CoverContext context, QWidget *pa
     buildEnterOrder();
     m_focusWatch =
         connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) { recolourFocus(now); });
-    connect(m_sheets, &db::RecordCursor::currentChanged, this, [this] { updateNavigation(); });
-    connect(m_sheets, &db::RecordCursor::rowsReloaded, this, [this] { updateNavigation(); });
+    connect(m_sheets, &db::RecordCursor::currentChanged, this, [this] {
+        m_panelFigures.clear(); // they were computed for the sheet left
+        updateNavigation();
+    });
+    connect(m_sheets, &db::RecordCursor::rowsReloaded, this, [this] {
+        m_panelFigures.clear();
+        updateNavigation();
+    });
+    // A figure written since the panel computed it, by the user or a computation, is the one the row keeps.
+    connect(m_sheets, &db::RecordCursor::fieldChanged, this,
+            [this](const QString &field) { m_panelFigures.remove(field); });
     recolourFocus(nullptr);
 }
 

@@ -117,7 +117,10 @@ private:
     void updateNavigation();
 
     // The sequences.
-    bool runSequence(const QList<Step> &steps);
+    // The steps over the current sheet; what they compute goes into the row, or into `computed` when one is given.
+    bool runSequence(const QList<Step> &steps, QVariantMap *computed = nullptr);
+    // A figure of the deductions panel: as the panel computed it, or as the row holds it.
+    qint64 panelAmount(const QString &column) const;
     // The current sheet with total deductions and net payable recomputed for a print: written into the row where
     // the user may write, otherwise kept for the print only; nothing when there is no sheet or the write failed.
     std::optional<QVariantMap> sheetForPrint();
@@ -171,6 +174,9 @@ private:
     QLineEdit *m_percentShown = nullptr;
     QLineEdit *m_currentOnAccountShown = nullptr;
     QLineEdit *m_priorOnAccountShown = nullptr;
+    // What the deductions panel computed over a sheet the user had not changed: kept for the sheet's next save rather
+    // than made a change of the row, so that looking at the panel asks no question on leaving.
+    QVariantMap m_panelFigures;
     QPushButton *m_previous = nullptr;
     QPushButton *m_next = nullptr;
     QPushButton *m_first = nullptr;

@@ -48,21 +48,25 @@ BalancePanel::BalancePanel(QWidget *parent) : QWidget(parent) {
         grid->addWidget(new QLabel(rows[r].first, this), r + 1, 0);
         for (int c = 0; c < 5; ++c) addCell(rows[r].second[c], r + 1, c + 1, c == 3);
     }
-    // The contract block and the remaining petty cash.
-    grid->addWidget(new QLabel(texts::kColContractTotal, this), 0, 7);
-    grid->addWidget(new QLabel(texts::kColPaid, this), 0, 8);
-    grid->addWidget(new QLabel(texts::kColContractRemaining, this), 0, 9);
-    grid->addWidget(new QLabel(texts::kRowByContract, this), 1, 6);
-    grid->addWidget(new QLabel(texts::kRowByProject, this), 2, 6);
-    addCell(35, 1, 7);
-    addCell(36, 1, 8, true);
-    addCell(37, 1, 9);
-    addCell(65, 2, 7);
-    addCell(66, 2, 8, true);
-    addCell(67, 2, 9);
-    grid->addWidget(new QLabel(texts::kPettyCashBalanceCaption, this), 4, 7);
-    grid->addWidget(new QLabel(texts::kPettyCashProject, this), 5, 6);
-    addCell(45, 5, 7);
+    // The contract block and the remaining petty cash stand under the five columns rather than beside them: beside
+    // them they took a third of every row's width, which the rows of the project and its chapter then left empty
+    // while their figures were cut. The five columns share the panel's whole width.
+    const int contractHeadings = int(rows.size()) + 1;
+    grid->addWidget(new QLabel(texts::kColContractTotal, this), contractHeadings, 1);
+    grid->addWidget(new QLabel(texts::kColPaid, this), contractHeadings, 2);
+    grid->addWidget(new QLabel(texts::kColContractRemaining, this), contractHeadings, 3);
+    grid->addWidget(new QLabel(texts::kPettyCashBalanceCaption, this), contractHeadings, 5);
+    grid->addWidget(new QLabel(texts::kRowByContract, this), contractHeadings + 1, 0);
+    grid->addWidget(new QLabel(texts::kRowByProject, this), contractHeadings + 2, 0);
+    addCell(35, contractHeadings + 1, 1);
+    addCell(36, contractHeadings + 1, 2, true);
+    addCell(37, contractHeadings + 1, 3);
+    addCell(65, contractHeadings + 2, 1);
+    addCell(66, contractHeadings + 2, 2, true);
+    addCell(67, contractHeadings + 2, 3);
+    grid->addWidget(new QLabel(texts::kPettyCashProject, this), contractHeadings + 2, 4, Qt::AlignRight);
+    addCell(45, contractHeadings + 2, 5);
+    for (int c = 1; c <= 5; ++c) grid->setColumnStretch(c, 1);
 }
 
 void BalancePanel::render(const BalanceCells &cells) {
