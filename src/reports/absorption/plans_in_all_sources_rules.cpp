@@ -20,7 +20,8 @@ const QStringList &PlansInAllSourcesRules::provincialSources() {
 }
 
 std::optional<QVector<PlanRowFigures>> PlansInAllSourcesRules::run(const QSqlDatabase &db, const ReportDates &dates,
-                                                                   const ReportProgress &progress, QString *error) {
+                                                                   const ReportProgress &progress, QString *error,
+                                                                   Print print) {
     LineRequest lines;
     lines.keyColumns = {QStringLiteral("barname"), QStringLiteral("manb")};
     lines.selection = db::Condition::notEquals(QStringLiteral("manb"), excludedSource());
@@ -30,7 +31,11 @@ std::optional<QVector<PlanRowFigures>> PlansInAllSourcesRules::run(const QSqlDat
     lines.to = dates.to;
     const auto rows = db::Condition::notEquals(QStringLiteral("cod_manb"), excludedSource()) ||
                       db::Condition::isNull(QStringLiteral("cod_manb"));
-    return computePlanRows(db, rows, {}, lines, progress, error);
+    // A refusal lists its rows as the chosen print does; the provincial print's order stands for the rows it leaves
+    // out too, since they are written all the same.
+    const Print order = print == Print::Provincial ? Print::AllSources : print;
+    return computePlanRows(db, rows, {}, lines, progress, error,
+                           [order](const QVector<PlanRowFigures> &refused) { return printRows(refused, order); });
 }
 
 QVector<PlanRowFigures> PlansInAllSourcesRules::printRows(const QVector<PlanRowFigures> &rows, Print print) {

@@ -7,6 +7,9 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <algorithm>
+#include <array>
+
 namespace vartash::reports {
 
 namespace {
@@ -54,7 +57,8 @@ std::optional<QVector<SourceFigures>> SourceRepresentativeRules::run(const QSqlD
     credit.table = QStringLiteral("sabt_takhsis");
     credit.keyColumns = {QStringLiteral("cod_manb")};
     credit.amountColumns = {QStringLiteral("jam_atabr"), QStringLiteral("jam_tajhsis"), QStringLiteral("jam_daryafti")};
-    const auto credits = creditByKey(db, credit, error);
+    QList<absorption::Key> creditPast, paidPast; // sources whose sums pass the 64-bit range
+    const auto credits = creditByKey(db, credit, error, &creditPast);
     if (!credits) return std::nullopt;
 
     LineRequest lines;
@@ -64,9 +68,34 @@ std::optional<QVector<SourceFigures>> SourceRepresentativeRules::run(const QSqlD
     lines.dateWindow = dates.inForce();
     lines.from = dates.from;
     lines.to = dates.to;
-    const auto paid = paidByKey(db, lines, error);
+    const auto paid = paidByKey(db, lines, error, &paidPast);
     if (!paid) return std::nullopt;
     snapshot.reset();
+
+    // Sums past 64 bits: every source named, in code order as printed; sums of a code no source has last.
+    if (!creditPast.isEmpty() || !paidPast.isEmpty()) {
+        QList<RefusedKey> refused;
+        const auto figuresOf = [&](const QString &code) {
+            QStringList figures;
+            if (creditPast.contains(absorption::Key{code})) figures << QStringLiteral("اعتبار يا تخصيص يا دريافتي");
+            if (paidPast.contains(absorption::Key{code})) figures << QStringLiteral("پرداختي");
+            return figures;
+        };
+        for (const SourceFigures &source : std::as_const(sources))
+            if (const QStringList figures = figuresOf(source.code); !figures.isEmpty())
+                addRefused(refused, {sourceKey(source).parts, figures});
+        QStringList unlisted;
+        for (const absorption::Key &key : creditPast + paidPast)
+            if (std::none_of(sources.cbegin(), sources.cend(),
+                             [&](const SourceFigures &s) { return s.code == key.text(0); }) &&
+                !unlisted.contains(key.text(0)))
+                unlisted << key.text(0);
+        std::sort(unlisted.begin(), unlisted.end());
+        for (const QString &code : std::as_const(unlisted))
+            addRefused(refused, {{{QStringLiteral("كد"), code}}, figuresOf(code)});
+        if (error) *error = refusalText(RefusedBecause::Past64Bits, refused);
+        return std::nullopt;
+    }
 
     QList<FigureWrite> writes;
     for (qsizetype i = 0; i < sources.size(); ++i) {
@@ -89,8 +118,62 @@ std::optional<QVector<SourceFigures>> SourceRepresentativeRules::run(const QSqlD
                         {QStringLiteral("darsad"), source.darsad.isEmpty() ? QVariant() : QVariant(source.darsad)}}});
         if (progress) progress(i + 1, sources.size());
     }
+    // A figure wider than its column: every source named, in code order, before anything is written.
+    static const QHash<QString, QString> captions = {{QStringLiteral("atbar"), QStringLiteral("اعتبار")},
+                                                     {QStringLiteral("takhsis"), QStringLiteral("تخصيص")},
+                                                     {QStringLiteral("daryafti"), QStringLiteral("دريافتي")},
+                                                     {QStringLiteral("t_p"), QStringLiteral("تنخواه گردان")},
+                                                     {QStringLiteral("p_p"), QStringLiteral("پيش پرداخت")},
+                                                     {QStringLiteral("a_h"), QStringLiteral("علي الحساب")},
+                                                     {QStringLiteral("h_g"), QStringLiteral("هزينه قطعي")},
+                                                     {QStringLiteral("jam_pardakht"), QStringLiteral("جمع پرداختي")}};
+    const QList<RefusedKey> wide = figuresPastColumns(QStringLiteral("Manb"), writes, captions,
+                                                      [&](qsizetype i) { return sourceKey(sources[i]); });
+    if (!wide.isEmpty()) {
+        if (error) *error = refusalText(RefusedBecause::PastColumn, wide);
+        return std::nullopt;
+    }
     if (!writeFigures(db, QStringLiteral("Manb"), writes, error)) return std::nullopt;
     return sources;
+}
+
+RefusedKey SourceRepresentativeRules::sourceKey(const SourceFigures &source) {
+    return {{{QStringLiteral("كد"), source.code}, {QStringLiteral("منابع اعتباري"), source.title}}, {}};
+}
+
+QList<RefusedKey> SourceRepresentativeRules::printRefusals(const QVector<SourceFigures> &sources, Group group) {
+    // As the print works them out: a quotient over 0 prints empty, any other past 64 bits would stop the print.
+    const auto percentFits = [](WideAmount part, WideAmount whole) {
+        return whole == 0 || fitsIn64Bits(part * 100 / whole);
+    };
+    QList<RefusedKey> refused;
+    std::array<AmountSum, 8> totals;
+    for (const SourceFigures &s : sources) {
+        if (!printed(s, group)) continue;
+        if (!percentFits(s.takhsis, s.atbar))
+            refused << RefusedKey{sourceKey(s).parts, {QStringLiteral("درصد ت به اعتبار")}};
+        const std::array<qint64, 8> row = {s.atbar,    s.takhsis,  s.daryafti, s.paid.t_p,
+                                           s.paid.p_p, s.paid.a_h, s.paid.h_g, s.paid.jam_pardakht()};
+        for (size_t i = 0; i < row.size(); ++i) totals[i].add(row[i]);
+    }
+    static const std::array<QString, 8> captions = {QStringLiteral("اعتبار"),     QStringLiteral("تخصيص"),
+                                                    QStringLiteral("دريافتي"),    QStringLiteral("تنخواه گردان"),
+                                                    QStringLiteral("پيش پرداخت"), QStringLiteral("علي الحساب"),
+                                                    QStringLiteral("هزينه قطعي"), QStringLiteral("جمع پرداختي")};
+    RefusedKey summary{{{QString(), QStringLiteral("جمع")}}, {}};
+    for (size_t i = 0; i < totals.size(); ++i)
+        if (!totals[i].fits()) summary.figures << captions[i];
+    if (summary.figures.isEmpty()) {
+        const WideAmount atbar = totals[0].wide(), takhsis = totals[1].wide(), daryafti = totals[2].wide(),
+                         paid = totals[7].wide();
+        if (!fitsIn64Bits(daryafti - paid)) summary.figures << QStringLiteral("مانده از دريافتي");
+        if (!percentFits(takhsis, atbar)) summary.figures << QStringLiteral("درصد ت به اعتبار");
+        if (!percentFits(paid, takhsis)) summary.figures << QStringLiteral("درصد جذب نسبت به تخصيص");
+        if (!percentFits(paid, atbar)) summary.figures << QStringLiteral("درصد جذب نسبت به اعتبار");
+        if (!percentFits(paid, daryafti)) summary.figures << QStringLiteral("درصد جذب نسبت به دريافتي");
+    }
+    if (!summary.figures.isEmpty()) refused << summary;
+    return refused;
 }
 
 bool SourceRepresentativeRules::printed(const SourceFigures &source, Group group) {

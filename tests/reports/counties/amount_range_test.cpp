@@ -92,7 +92,8 @@ TEST_F(CountyAmountRange, RunsPast64BitsAreRefusedAndNothingWritten) {
                                                 {}, error)
                  .has_value();
          },
-         {QStringLiteral("اعتبار پیمانی+ امانی"), QStringLiteral("شهرستان ") + x, "18,000,000,000,000,000,000"}},
+         {QStringLiteral("اعتبار پیمانی+ امانی"), QStringLiteral("نام شهرستان «%1»").arg(x),
+          "18,000,000,000,000,000,000"}},
         {"group: paid over sources",
          [&](CountyAmountRange &t) {
              t.addCountyLine(x, "1", 5, kNine, QStringLiteral("10200"), QStringLiteral("93/03/01"), 1);
@@ -101,7 +102,7 @@ TEST_F(CountyAmountRange, RunsPast64BitsAreRefusedAndNothingWritten) {
          [](const QSqlDatabase &db, QString *error) {
              return GroupAbsorptionRules::run(db, GroupReport::Cumulative, {}, error).has_value();
          },
-         {QStringLiteral("پرداختی"), QStringLiteral("گروه 1"), "18,000,000,000,000,000,000"}},
+         {QStringLiteral("پرداختی"), QStringLiteral("رديف «1» شهرستان «گروه یک»"), "18,000,000,000,000,000,000"}},
         {"group: the province's allocation over a column's sources",
          [&](CountyAmountRange &t) {
              t.addCredit(x, "1", {{"jam_tajhsis", kNine}}, 1);
@@ -110,7 +111,7 @@ TEST_F(CountyAmountRange, RunsPast64BitsAreRefusedAndNothingWritten) {
          [](const QSqlDatabase &db, QString *error) {
              return GroupAbsorptionRules::run(db, GroupReport::Cumulative, {}, error).has_value();
          },
-         {QStringLiteral("تخصيص منابع 1، 47، 54، 58"), QStringLiteral("استان"), "18,000,000,000,000,000,000"}},
+         {QStringLiteral("تخصيص منابع 1، 47، 54، 58"), QStringLiteral("«استان»"), "18,000,000,000,000,000,000"}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -192,8 +193,7 @@ TEST_F(CountyAmountRange, AGroupsSumsAreTheSameInEveryOrderOfItsSources) {
                 continue;
             }
             EXPECT_FALSE(run);
-            expectNamed(error, fitsIn64Bits(c.sum) ? QStringList{QStringLiteral("fasl_10100")}
-                                                   : QStringList{QStringLiteral("اعتبار"), QStringLiteral("گروه 1")});
+            expectNamed(error, {QStringLiteral("اعتبار"), QStringLiteral("رديف «1»"), formatWideAmount(c.sum, u"#,")});
             EXPECT_EQ(countyRows(), before);
         }
 }
@@ -209,9 +209,10 @@ TEST_F(CountyAmountRange, KeysPast64BitsAreListedInPrintOrder) {
     const QString before = countyRows();
     QString error;
     EXPECT_FALSE(GroupAbsorptionRules::run(db, GroupReport::Cumulative, {}, &error));
-    EXPECT_TRUE(
-        error.startsWith(QStringLiteral("جمع مبالغ «1 / 1»، «2 / 1»، «3 / 1»، «9 / 1»، «11 / 1»، «12 / 1»، «20 / "
-                                        "1»، «30 / 1» از بزرگترين")))
+    EXPECT_TRUE(error.contains(QStringLiteral(
+        "پرداختی منبع 1 در رديف «1» شهرستان «گروه یک»؛ پرداختی منبع 1 در رديف «2»؛ پرداختی منبع 1 در رديف «3»؛ "
+        "پرداختی منبع 1 در رديف «9»؛ پرداختی منبع 1 در رديف «11»؛ پرداختی منبع 1 در رديف «12»؛ پرداختی منبع 1 در "
+        "رديف «20»؛ پرداختی منبع 1 در رديف «30».")))
         << error.toStdString();
     EXPECT_EQ(countyRows(), before);
 }
