@@ -116,6 +116,25 @@ QList<RefusedKey> figuresPastColumns(const QString &table, const QList<FigureWri
     return refused;
 }
 
+void PrintedSums::add(qint64 credit, qint64 allocation, qint64 received, const PaidAmounts &paid) {
+    const std::array<qint64, 8> row = {credit,   allocation, received, paid.t_p,
+                                       paid.p_p, paid.a_h,   paid.h_g, paid.jam_pardakht()};
+    for (size_t i = 0; i < row.size(); ++i) m_sums[i].add(row[i]);
+}
+
+QStringList PrintedSums::pastRange() const {
+    static const std::array<QString, 8> captions = {QStringLiteral("اعتبار"),     QStringLiteral("تخصيص"),
+                                                    QStringLiteral("دريافتي"),    QStringLiteral("تنخواه گردان"),
+                                                    QStringLiteral("پيش پرداخت"), QStringLiteral("علي الحساب"),
+                                                    QStringLiteral("هزينه قطعي"), QStringLiteral("جمع پرداختي")};
+    QStringList past;
+    for (size_t i = 0; i < m_sums.size(); ++i)
+        if (!m_sums[i].fits()) past << figureAt(captions[i], m_sums[i].wide());
+    if (past.isEmpty() && !fitsIn64Bits(at(Received) - at(TotalPaid)))
+        past << figureAt(QStringLiteral("مانده از دريافتي"), at(Received) - at(TotalPaid));
+    return past;
+}
+
 bool writeFigures(const QSqlDatabase &db, const QString &table, const QList<FigureWrite> &rows, QString *error) {
     QList<absorption::WriteBackRow> writes;
     writes.reserve(rows.size());

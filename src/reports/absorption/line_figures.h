@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <functional>
 #include <optional>
 
@@ -73,6 +74,21 @@ QList<RefusedKey> figuresPastColumns(const QString &table, const QList<FigureWri
                                      const QHash<QString, QString> &captions,
                                      const std::function<RefusedKey(qsizetype)> &keyOf,
                                      const QList<qsizetype> &order = {});
+
+// The amount columns an absorption print sums over its lines (a plan's, or the totals line): credit, allocation,
+// received, the four payment categories and the total paid, each summed exactly.
+class PrintedSums {
+public:
+    void add(qint64 credit, qint64 allocation, qint64 received, const PaidAmounts &paid);
+    WideAmount at(int column) const { return m_sums[size_t(column)].wide(); }
+    enum Column { Credit, Allocation, Received, TotalPaid = 7 };
+    // The figures the print could not show, as it heads them: the sums past 64 bits, else the remainder of received
+    // when it passes them. Empty when the print shows every one.
+    QStringList pastRange() const;
+
+private:
+    std::array<AmountSum, 8> m_sums;
+};
 
 // Writes every row in one transaction after the computation; nothing is written when a statement fails.
 bool writeFigures(const QSqlDatabase &db, const QString &table, const QList<FigureWrite> &rows, QString *error);

@@ -50,4 +50,29 @@ QVector<PlanRowFigures> PlansInAllSourcesRules::printRows(const QVector<PlanRowF
     return printed;
 }
 
+QList<RefusedKey> PlansInAllSourcesRules::printRefusals(const QVector<PlanRowFigures> &rows, Print print) {
+    const QVector<PlanRowFigures> printed = printRows(rows, print);
+    QList<RefusedKey> refused;
+    PrintedSums totals;
+    // The by-plan prints sum each plan's rows, which come together in print order.
+    for (qsizetype from = 0; from < printed.size();) {
+        qsizetype to = from + 1;
+        if (print != Print::BySource)
+            while (to < printed.size() && printed[to].barname == printed[from].barname) ++to;
+        PrintedSums plan;
+        for (qsizetype i = from; i < to; ++i) {
+            const PlanRowFigures &row = printed[i];
+            plan.add(row.jamAtabr, row.jamTajhsis, row.jamDaryafti, row.paid);
+            totals.add(row.jamAtabr, row.jamTajhsis, row.jamDaryafti, row.paid);
+        }
+        if (print != Print::BySource)
+            if (const QStringList past = plan.pastRange(); !past.isEmpty())
+                refused << RefusedKey{{{QStringLiteral("شماره طرح"), printed[from].barname}}, past};
+        from = to;
+    }
+    if (const QStringList past = totals.pastRange(); !past.isEmpty())
+        refused << RefusedKey{{{QString(), QStringLiteral("جمع")}}, past};
+    return refused;
+}
+
 } // namespace vartash::reports

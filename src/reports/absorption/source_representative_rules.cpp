@@ -147,26 +147,17 @@ QList<RefusedKey> SourceRepresentativeRules::printRefusals(const QVector<SourceF
         return whole == 0 || fitsIn64Bits(part * 100 / whole);
     };
     QList<RefusedKey> refused;
-    std::array<AmountSum, 8> totals;
+    PrintedSums totals;
     for (const SourceFigures &s : sources) {
         if (!printed(s, group)) continue;
         if (!percentFits(s.takhsis, s.atbar))
             refused << RefusedKey{sourceKey(s).parts, {QStringLiteral("درصد ت به اعتبار")}};
-        const std::array<qint64, 8> row = {s.atbar,    s.takhsis,  s.daryafti, s.paid.t_p,
-                                           s.paid.p_p, s.paid.a_h, s.paid.h_g, s.paid.jam_pardakht()};
-        for (size_t i = 0; i < row.size(); ++i) totals[i].add(row[i]);
+        totals.add(s.atbar, s.takhsis, s.daryafti, s.paid);
     }
-    static const std::array<QString, 8> captions = {QStringLiteral("اعتبار"),     QStringLiteral("تخصيص"),
-                                                    QStringLiteral("دريافتي"),    QStringLiteral("تنخواه گردان"),
-                                                    QStringLiteral("پيش پرداخت"), QStringLiteral("علي الحساب"),
-                                                    QStringLiteral("هزينه قطعي"), QStringLiteral("جمع پرداختي")};
-    RefusedKey summary{{{QString(), QStringLiteral("جمع")}}, {}};
-    for (size_t i = 0; i < totals.size(); ++i)
-        if (!totals[i].fits()) summary.figures << captions[i];
+    RefusedKey summary{{{QString(), QStringLiteral("جمع")}}, totals.pastRange()};
     if (summary.figures.isEmpty()) {
-        const WideAmount atbar = totals[0].wide(), takhsis = totals[1].wide(), daryafti = totals[2].wide(),
-                         paid = totals[7].wide();
-        if (!fitsIn64Bits(daryafti - paid)) summary.figures << QStringLiteral("مانده از دريافتي");
+        const WideAmount atbar = totals.at(PrintedSums::Credit), takhsis = totals.at(PrintedSums::Allocation),
+                         daryafti = totals.at(PrintedSums::Received), paid = totals.at(PrintedSums::TotalPaid);
         if (!percentFits(takhsis, atbar)) summary.figures << QStringLiteral("درصد ت به اعتبار");
         if (!percentFits(paid, takhsis)) summary.figures << QStringLiteral("درصد جذب نسبت به تخصيص");
         if (!percentFits(paid, atbar)) summary.figures << QStringLiteral("درصد جذب نسبت به اعتبار");

@@ -75,6 +75,22 @@ QString planRun(Refusals &t, PlansInAllSourcesRules::Print print) {
     return PlansInAllSourcesRules::run(t.db, {}, {}, &error, print) ? QString() : error;
 }
 
+// The run, then what its print would refuse.
+QString planPrint(Refusals &t, PlansInAllSourcesRules::Print print) {
+    QString error;
+    const auto rows = PlansInAllSourcesRules::run(t.db, {}, {}, &error, print);
+    if (!rows) return error;
+    const QList<RefusedKey> refused = PlansInAllSourcesRules::printRefusals(*rows, print);
+    return refused.isEmpty() ? QString() : refusalText(RefusedBecause::Past64Bits, refused, false);
+}
+
+// Two plans in two sources each, whose credits fit each row but not a plan's sum.
+void plansPastTogether(Refusals &t) {
+    for (const char *plan : {"1ض30", "2ض10"})
+        for (const char *source : {"5", "47"})
+            t.addPlanRow(QString::fromUtf8(plan), QString::fromLatin1(source), kFive);
+}
+
 } // namespace
 
 TEST_F(Refusals, EveryRefusedKeyIsNamedInPrintOrderInTheReportsWords) {
@@ -98,18 +114,14 @@ TEST_F(Refusals, EveryRefusedKeyIsNamedInPrintOrderInTheReportsWords) {
         return t.sources(&error) ? QString() : error;
     };
     const auto county = [](qint64 code) { return QStringLiteral("کد «%1» نام شهرستان «شهر %1»").arg(code); };
-    const auto groupKey = [](qint64 number) {
-        return QStringLiteral("رديف «%1» شهرستان «گروه %1»").arg(number);
-    };
+    const auto groupKey = [](qint64 number) { return QStringLiteral("رديف «%1» شهرستان «گروه %1»").arg(number); };
     const auto source = [](qint64 code) { return QStringLiteral("كد «%1» منابع اعتباري «منبع %1»").arg(code); };
     const QList<Case> cases = {
-        {"plans in all sources by source: paid past the column",
-         [](Refusals &t) { t.nineKeys(kNineTenths); },
+        {"plans in all sources by source: paid past the column", [](Refusals &t) { t.nineKeys(kNineTenths); },
          [](Refusals &t) { return planRun(t, PlansInAllSourcesRules::Print::BySource); },
          Refusals::planKeys(plansInTable, sourcesAsText, true), QStringLiteral("شماره طرح"),
          QStringLiteral("تنخواه گردان (\u20661,800,000,000,000,000,000\u2069) و جمع پرداختي")},
-        {"plans in all sources by plan: paid past the column",
-         [](Refusals &t) { t.nineKeys(kNineTenths); },
+        {"plans in all sources by plan: paid past the column", [](Refusals &t) { t.nineKeys(kNineTenths); },
          [](Refusals &t) { return planRun(t, PlansInAllSourcesRules::Print::AllSources); },
          Refusals::planKeys(plansBySortKey, sourcesInTable, false), QStringLiteral("شماره طرح"),
          QStringLiteral("جمع پرداختي")},
@@ -118,18 +130,33 @@ TEST_F(Refusals, EveryRefusedKeyIsNamedInPrintOrderInTheReportsWords) {
          [](Refusals &t) { return planRun(t, PlansInAllSourcesRules::Print::Provincial); },
          Refusals::planKeys(plansBySortKey, sourcesInTable, false), QStringLiteral("شماره طرح"),
          QStringLiteral("جمع پرداختي")},
-        {"plans in all sources by plan: paid past 64 bits",
-         [](Refusals &t) { t.nineKeys(kFive); },
+        {"plans in all sources by plan: paid past 64 bits", [](Refusals &t) { t.nineKeys(kFive); },
          [](Refusals &t) { return planRun(t, PlansInAllSourcesRules::Print::AllSources); },
          Refusals::planKeys(plansBySortKey, sourcesInTable, false), QStringLiteral("شماره طرح"),
          QStringLiteral("پرداختي")},
+        {"plans in all sources by plan: a plan's credit over its sources past 64 bits stops the print",
+         plansPastTogether,
+         [](Refusals &t) { return planPrint(t, PlansInAllSourcesRules::Print::AllSources); },
+         {QStringLiteral("شماره طرح «2ض10»"), QStringLiteral("شماره طرح «1ض30»"), QStringLiteral("«جمع»")},
+         QStringLiteral("شماره طرح"),
+         QStringLiteral("اعتبار ("),
+         false},
+        {"plans in all sources by source: only the totals line passes 64 bits",
+         plansPastTogether,
+         [](Refusals &t) { return planPrint(t, PlansInAllSourcesRules::Print::BySource); },
+         {QStringLiteral("«جمع»")},
+         QStringLiteral("شماره طرح"),
+         QStringLiteral("اعتبار (\u206620,000,000,000,000,000,000\u2069)"),
+         false},
         {"source representative: credit past the column",
          [](Refusals &t) {
              t.threeSources();
              for (const char *code : {"40", "3", "100"})
                  for (int i = 0; i < 2; ++i) t.addPlanRow(QStringLiteral("7"), QString::fromLatin1(code), kNineTenths);
          },
-         representative, {source(3), source(40), source(100)}, QStringLiteral("منابع اعتباري"),
+         representative,
+         {source(3), source(40), source(100)},
+         QStringLiteral("منابع اعتباري"),
          QStringLiteral("اعتبار (\u20661,800,000,000,000,000,000\u2069)")},
         {"source representative: paid past 64 bits",
          [](Refusals &t) {
@@ -137,7 +164,10 @@ TEST_F(Refusals, EveryRefusedKeyIsNamedInPrintOrderInTheReportsWords) {
              for (const char *code : {"100", "3"})
                  for (int i = 0; i < 2; ++i) t.addLine(QStringLiteral("7"), QString::fromLatin1(code), 18, kFive);
          },
-         representative, {source(3), source(100)}, QStringLiteral("منابع اعتباري"), QStringLiteral("پرداختي")},
+         representative,
+         {source(3), source(100)},
+         QStringLiteral("منابع اعتباري"),
+         QStringLiteral("پرداختي")},
         {"source representative: a percentage of credit allocated past 64 bits stops the print",
          [](Refusals &t) {
              t.threeSources();
@@ -152,8 +182,10 @@ TEST_F(Refusals, EveryRefusedKeyIsNamedInPrintOrderInTheReportsWords) {
                  SourceRepresentativeRules::printRefusals(*figures, SourceRepresentativeRules::Group::All);
              return refused.isEmpty() ? QString() : refusalText(RefusedBecause::Past64Bits, refused, false);
          },
-         {source(40), source(100), QStringLiteral("«جمع»")}, QStringLiteral("منابع اعتباري"),
-         QStringLiteral("درصد ت به اعتبار"), false},
+         {source(40), source(100), QStringLiteral("«جمع»")},
+         QStringLiteral("منابع اعتباري"),
+         QStringLiteral("درصد ت به اعتبار"),
+         false},
         {"county groups: credit past the column",
          [](Refusals &t) {
              for (qint64 number : {3, 1, 2}) {
@@ -162,7 +194,9 @@ TEST_F(Refusals, EveryRefusedKeyIsNamedInPrintOrderInTheReportsWords) {
                  for (int i = 0; i < 2; ++i) t.addCredit(name, QStringLiteral("1"), {{"jam_atabr", kNineTenths}});
              }
          },
-         group, {groupKey(1), groupKey(2), groupKey(3)}, QStringLiteral("رديف"),
+         group,
+         {groupKey(1), groupKey(2), groupKey(3)},
+         QStringLiteral("رديف"),
          QStringLiteral("اعتبار (\u20661,800,000,000,000,000,000\u2069)")},
         {"county groups: paid past 64 bits",
          [](Refusals &t) {
@@ -173,7 +207,10 @@ TEST_F(Refusals, EveryRefusedKeyIsNamedInPrintOrderInTheReportsWords) {
                      for (int i = 0; i < 2; ++i) t.addCountyLine(name, QStringLiteral("1"), 18, kFive);
              }
          },
-         group, {groupKey(1), groupKey(3)}, QStringLiteral("رديف"), QStringLiteral("پرداختی")},
+         group,
+         {groupKey(1), groupKey(3)},
+         QStringLiteral("رديف"),
+         QStringLiteral("پرداختی")},
         {"monthly county absorption: credit past the column",
          [](Refusals &t) {
              for (qint64 code : {30, 4, 12}) {
@@ -182,7 +219,9 @@ TEST_F(Refusals, EveryRefusedKeyIsNamedInPrintOrderInTheReportsWords) {
                  t.addCredit(name, QStringLiteral("1"), {{"atbar2", kNineTenths}, {"atbar3", kNineTenths}});
              }
          },
-         monthly, {county(4), county(12), county(30)}, QStringLiteral("نام شهرستان"),
+         monthly,
+         {county(4), county(12), county(30)},
+         QStringLiteral("نام شهرستان"),
          QStringLiteral("اعتبار پیمانی+ امانی (\u20661,800,000,000,000,000,000\u2069)")},
         {"monthly county absorption: paid past 64 bits",
          [](Refusals &t) {
@@ -193,7 +232,10 @@ TEST_F(Refusals, EveryRefusedKeyIsNamedInPrintOrderInTheReportsWords) {
                      for (int i = 0; i < 2; ++i) t.addCountyLine(name, QStringLiteral("1"), 18, kFive);
              }
          },
-         monthly, {county(12), county(30)}, QStringLiteral("نام شهرستان"), QStringLiteral("پرداختی پیمانی+ امانی")},
+         monthly,
+         {county(12), county(30)},
+         QStringLiteral("نام شهرستان"),
+         QStringLiteral("پرداختی پیمانی+ امانی")},
         {"monthly county absorption: a remainder's percentage past 64 bits",
          [](Refusals &t) {
              for (qint64 code : {7, 2}) {
@@ -203,7 +245,9 @@ TEST_F(Refusals, EveryRefusedKeyIsNamedInPrintOrderInTheReportsWords) {
                  t.addCountyLine(name, QStringLiteral("1"), 19, kNineTenths); // returned petty cash: paid below 0
              }
          },
-         monthly, {county(2), county(7), QStringLiteral("«جمع»")}, QStringLiteral("نام شهرستان"),
+         monthly,
+         {county(2), county(7), QStringLiteral("«جمع»")},
+         QStringLiteral("نام شهرستان"),
          QStringLiteral("درصد مانده")},
     };
     const QRegularExpression latin(QStringLiteral("[A-Za-z_]"));
