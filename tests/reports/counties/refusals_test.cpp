@@ -2,6 +2,7 @@
 // county, the totals line), in the order its print lists them, and no table or column of the database; a run
 // refused before writing leaves every table as it was.
 #include "counties_fixture.h"
+#include "reports/absorption/plan_sources_by_chapter_rules.h"
 #include "reports/absorption/plans_in_all_sources_rules.h"
 #include "reports/absorption/source_representative_rules.h"
 #include "reports/counties/group_absorption_rules.h"
@@ -186,6 +187,23 @@ TEST_F(Refusals, EveryRefusedKeyIsNamedInPrintOrderInTheReportsWords) {
          QStringLiteral("منابع اعتباري"),
          QStringLiteral("درصد ت به اعتبار"),
          false},
+        {"a plan's sources by chapter: a chapter's credit past the column",
+         [](Refusals &t) {
+             t.threeSources();
+             for (const char *code : {"100", "40", "3"})
+                 for (int i = 0; i < 2; ++i)
+                     t.insert(QStringLiteral("atbar_ablagi"), {{"barname", QStringLiteral("7")},
+                                                               {"cod_manb", QString::fromLatin1(code)},
+                                                               {"atbar3", kNineTenths}});
+         },
+         [](Refusals &t) {
+             QString error;
+             return PlanSourcesByChapterRules::run(t.db, QStringLiteral("7"), &error) ? QString() : error;
+         },
+         {QStringLiteral("منبع اعتباري «منبع 3»"), QStringLiteral("منبع اعتباري «منبع 40»"),
+          QStringLiteral("منبع اعتباري «منبع 100»")},
+         QStringLiteral("منبع اعتباري"),
+         QStringLiteral("فصل 10300 (\u20661,800,000,000,000,000,000\u2069)")},
         {"county groups: credit past the column",
          [](Refusals &t) {
              for (qint64 number : {3, 1, 2}) {
