@@ -12,6 +12,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
+
 namespace vartash::reports {
 
 // One key a report refuses: its parts as (caption, printed value), and the figures of it that do not fit.
@@ -19,12 +21,16 @@ struct RefusedKey {
     QList<QPair<QString, QString>> parts;
     QStringList figures;
 
-    // The key as the message names it: each part its caption and its value in guillemets.
+    // The key as the message names it: each part its caption and its value in guillemets; a part the row leaves
+    // empty (an untitled group) is left out unless every part is empty.
     QString named() const {
         QStringList words;
+        const bool allEmpty =
+            std::all_of(parts.cbegin(), parts.cend(), [](const auto &part) { return part.second.isEmpty(); });
         for (const auto &[caption, value] : parts)
-            words << (caption.isEmpty() ? QStringLiteral("«%1»").arg(value)
-                                        : QStringLiteral("%1 «%2»").arg(caption, value));
+            if (allEmpty || !value.isEmpty())
+                words << (caption.isEmpty() ? QStringLiteral("«%1»").arg(value)
+                                            : QStringLiteral("%1 «%2»").arg(caption, value));
         return words.join(u' ');
     }
 };

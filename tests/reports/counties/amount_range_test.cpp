@@ -55,7 +55,8 @@ TEST_F(CountyAmountRange, RunsPast64BitsAreRefusedAndNothingWritten) {
          [](const QSqlDatabase &db, QString *error) {
              return BalanceByChapterRules::runChapters(db, BalanceBase::Credit, std::nullopt, {}, error).has_value();
          },
-         {QStringLiteral("مانده در كل"), QStringLiteral("شهرستان ") + x, "-18,000,000,000,000,000,000"}},
+         {QStringLiteral("مانده در كل"), QStringLiteral("رديف «1» شهرستان «%1»").arg(x),
+          "-18,000,000,000,000,000,000"}},
         {"balance: a chapter's credit less paid",
          [&](CountyAmountRange &t) {
              t.addCredit(x, "1", {{"atbar2", -kNine}});
@@ -64,7 +65,8 @@ TEST_F(CountyAmountRange, RunsPast64BitsAreRefusedAndNothingWritten) {
          [](const QSqlDatabase &db, QString *error) {
              return BalanceByChapterRules::runChapters(db, BalanceBase::Credit, std::nullopt, {}, error).has_value();
          },
-         {QStringLiteral("مانده فصل 10200"), QStringLiteral("شهرستان ") + x, "-18,000,000,000,000,000,000"}},
+         {QStringLiteral("مانده فصل 10200"), QStringLiteral("رديف «1» شهرستان «%1»").arg(x),
+          "-18,000,000,000,000,000,000"}},
         {"overall: provincial credit over sources",
          [&](CountyAmountRange &t) {
              t.addCredit(x, "1", {{"jam_atabr", kNine}});
@@ -73,7 +75,7 @@ TEST_F(CountyAmountRange, RunsPast64BitsAreRefusedAndNothingWritten) {
          [](const QSqlDatabase &db, QString *error) {
              return BalanceByChapterRules::runOverall(db, {}, error).has_value();
          },
-         {QStringLiteral("اعتبار"), QStringLiteral("شهرستان ") + x, "18,000,000,000,000,000,000"}},
+         {QStringLiteral("اعتبار"), QStringLiteral("رديف «1» شهرستان «%1»").arg(x), "18,000,000,000,000,000,000"}},
         {"overall: provincial paid over sources",
          [&](CountyAmountRange &t) {
              t.addCountyLine(x, "1", 5, kNine);
@@ -82,7 +84,8 @@ TEST_F(CountyAmountRange, RunsPast64BitsAreRefusedAndNothingWritten) {
          [](const QSqlDatabase &db, QString *error) {
              return BalanceByChapterRules::runOverall(db, {}, error).has_value();
          },
-         {QStringLiteral("پرداختی استانی"), QStringLiteral("شهرستان ") + x, "18,000,000,000,000,000,000"}},
+         {QStringLiteral("پرداختی استانی"), QStringLiteral("رديف «1» شهرستان «%1»").arg(x),
+          "18,000,000,000,000,000,000"}},
         {"monthly: credit of both chapters",
          [&](CountyAmountRange &t) {
              t.addCredit(x, "1", {{"atbar2", kNine}, {"atbar3", kNine}});
@@ -146,10 +149,10 @@ TEST_F(CountyAmountRange, OverallPrintRefusesSumsPast64Bits) {
         {"the share divisor", {county(1, 100'000'000'000'000'000, 0)}, {"10,000,000,000,000,000,000"}},
         {"a group's paid",
          {county(1, 1, kNine), county(1, 1, kNine)},
-         {QStringLiteral("پرداختی استانی"), QStringLiteral("گروه 1"), "18,000,000,000,000,000,000"}},
+         {QStringLiteral("پرداختی استانی"), QStringLiteral("رديف «1»"), "18,000,000,000,000,000,000"}},
         {"the summary's paid",
          {county(1, 1, kNine), county(2, 1, kNine)},
-         {QStringLiteral("پرداختی استانی"), QStringLiteral("جمع"), "18,000,000,000,000,000,000"}},
+         {QStringLiteral("پرداختی استانی"), QStringLiteral("«جمع»"), "18,000,000,000,000,000,000"}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

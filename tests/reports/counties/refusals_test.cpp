@@ -5,6 +5,7 @@
 #include "reports/absorption/plan_sources_by_chapter_rules.h"
 #include "reports/absorption/plans_in_all_sources_rules.h"
 #include "reports/absorption/source_representative_rules.h"
+#include "reports/counties/balance_by_chapter_rules.h"
 #include "reports/counties/group_absorption_rules.h"
 #include "reports/counties/monthly_absorption_rules.h"
 
@@ -20,6 +21,7 @@ namespace {
 
 constexpr qint64 kNineTenths = 900'000'000'000'000'000; // two make 19 digits, within 64 bits
 constexpr qint64 kFive = 5'000'000'000'000'000'000;     // two pass 64 bits
+constexpr qint64 kNineWhole = 9'000'000'000'000'000'000;
 
 class Refusals : public CountiesDatabase {
 public:
@@ -204,6 +206,23 @@ TEST_F(Refusals, EveryRefusedKeyIsNamedInPrintOrderInTheReportsWords) {
           QStringLiteral("منبع اعتباري «منبع 100»")},
          QStringLiteral("منبع اعتباري"),
          QStringLiteral("فصل 10300 (\u20661,800,000,000,000,000,000\u2069)")},
+        {"county balances: remainders past 64 bits, counties as the print lists them",
+         [](Refusals &t) {
+             for (qint64 code : {9, 2}) {
+                 const QString name = QStringLiteral("شهر %1").arg(code);
+                 t.addCounty(code, name);
+                 t.addCredit(name, QStringLiteral("1"), {{"jam_atabr", -kNineWhole}});
+                 t.addCountyLine(name, QStringLiteral("1"), 5, kNineWhole);
+             }
+         },
+         [](Refusals &t) {
+             QString error;
+             return BalanceByChapterRules::runChapters(t.db, BalanceBase::Credit, std::nullopt, {}, &error) ? QString()
+                                                                                                            : error;
+         },
+         {QStringLiteral("رديف «9» شهرستان «شهر 9»"), QStringLiteral("رديف «2» شهرستان «شهر 2»")},
+         QStringLiteral("شهرستان"),
+         QStringLiteral("مانده در كل (\u2066-18,000,000,000,000,000,000\u2069)")},
         {"county groups: credit past the column",
          [](Refusals &t) {
              for (qint64 number : {3, 1, 2}) {
