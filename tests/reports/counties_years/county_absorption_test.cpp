@@ -324,7 +324,7 @@ TEST(CountyAbsorptionPrint, FiguresPast64BitsAreRefused) {
     chapter.paid.t_p = nine;
     QString error;
     EXPECT_FALSE(ChapterRepresentativeRules::printRows({chapter}, &error));
-    for (const QString &part : {QStringLiteral("مانده از دريافتي"), QStringLiteral("فصل 20100"),
+    for (const QString &part : {QStringLiteral("مانده از دريافتي"), QStringLiteral("كد فصل «20100»"),
                                 QStringLiteral("-18,000,000,000,000,000,000")})
         EXPECT_TRUE(error.contains(part)) << error.toStdString();
 }
