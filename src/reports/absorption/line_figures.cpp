@@ -116,6 +116,18 @@ QList<RefusedKey> figuresPastColumns(const QString &table, const QList<FigureWri
     return refused;
 }
 
+const QHash<QString, QString> &absorptionColumnCaptions() {
+    static const QHash<QString, QString> captions = {{QStringLiteral("atbar"), QStringLiteral("اعتبار")},
+                                                     {QStringLiteral("takhsis"), QStringLiteral("تخصيص")},
+                                                     {QStringLiteral("daryafti"), QStringLiteral("دريافتي")},
+                                                     {QStringLiteral("t_p"), QStringLiteral("تنخواه گردان")},
+                                                     {QStringLiteral("p_p"), QStringLiteral("پيش پرداخت")},
+                                                     {QStringLiteral("a_h"), QStringLiteral("علي الحساب")},
+                                                     {QStringLiteral("h_g"), QStringLiteral("هزينه قطعي")},
+                                                     {QStringLiteral("jam_pardakht"), QStringLiteral("جمع پرداختي")}};
+    return captions;
+}
+
 void PrintedSums::add(qint64 credit, qint64 allocation, qint64 received, const PaidAmounts &paid) {
     const std::array<qint64, 8> row = {credit,   allocation, received, paid.t_p,
                                        paid.p_p, paid.a_h,   paid.h_g, paid.jam_pardakht()};

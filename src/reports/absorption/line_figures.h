@@ -75,6 +75,10 @@ QList<RefusedKey> figuresPastColumns(const QString &table, const QList<FigureWri
                                      const std::function<RefusedKey(qsizetype)> &keyOf,
                                      const QList<qsizetype> &order = {});
 
+// The print headings of the figure columns the absorption reports write (`atbar` .. `jam_pardakht`), for their
+// refusals.
+const QHash<QString, QString> &absorptionColumnCaptions();
+
 // The amount columns an absorption print sums over its lines (a plan's, or the totals line): credit, allocation,
 // received, the four payment categories and the total paid, each summed exactly.
 class PrintedSums {

@@ -126,11 +126,7 @@ std::optional<QVector<PlanRowFigures>> computePlanRows(const QSqlDatabase &db, c
     QList<qsizetype> order;
     for (const PlanRowFigures &row : inPrintOrder([](const PlanRowFigures &) { return true; }))
         order << placeOf.value(row.id);
-    static const QHash<QString, QString> captions = {{QStringLiteral("t_p"), QStringLiteral("تنخواه گردان")},
-                                                     {QStringLiteral("p_p"), QStringLiteral("پيش پرداخت")},
-                                                     {QStringLiteral("a_h"), QStringLiteral("علي الحساب")},
-                                                     {QStringLiteral("h_g"), QStringLiteral("هزينه قطعي")},
-                                                     {QStringLiteral("jam_pardakht"), QStringLiteral("جمع پرداختي")}};
+    const QHash<QString, QString> &captions = absorptionColumnCaptions();
     const QList<RefusedKey> wide = figuresPastColumns(
         QStringLiteral("sabt_takhsis"), figureWrites, captions, [&](qsizetype i) { return planRowKey(rows[i]); },
         order);

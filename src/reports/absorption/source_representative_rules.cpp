@@ -119,14 +119,7 @@ std::optional<QVector<SourceFigures>> SourceRepresentativeRules::run(const QSqlD
         if (progress) progress(i + 1, sources.size());
     }
     // A figure wider than its column: every source named, in code order, before anything is written.
-    static const QHash<QString, QString> captions = {{QStringLiteral("atbar"), QStringLiteral("اعتبار")},
-                                                     {QStringLiteral("takhsis"), QStringLiteral("تخصيص")},
-                                                     {QStringLiteral("daryafti"), QStringLiteral("دريافتي")},
-                                                     {QStringLiteral("t_p"), QStringLiteral("تنخواه گردان")},
-                                                     {QStringLiteral("p_p"), QStringLiteral("پيش پرداخت")},
-                                                     {QStringLiteral("a_h"), QStringLiteral("علي الحساب")},
-                                                     {QStringLiteral("h_g"), QStringLiteral("هزينه قطعي")},
-                                                     {QStringLiteral("jam_pardakht"), QStringLiteral("جمع پرداختي")}};
+    const QHash<QString, QString> &captions = absorptionColumnCaptions();
     const QList<RefusedKey> wide = figuresPastColumns(QStringLiteral("Manb"), writes, captions,
                                                       [&](qsizetype i) { return sourceKey(sources[i]); });
     if (!wide.isEmpty()) {

@@ -157,14 +157,7 @@ ChapterRepresentativeRules::run(const QSqlDatabase &db, const ChapterCriteria &c
                << QPair<QString, QVariant>{QStringLiteral("jam_pardakht"), plainAmount(c.paid.jam_pardakht())};
         writes.append({c.id, values});
     }
-    static const QHash<QString, QString> captions = {{QStringLiteral("atbar"), QStringLiteral("اعتبار")},
-                                                     {QStringLiteral("takhsis"), QStringLiteral("تخصيص")},
-                                                     {QStringLiteral("daryafti"), QStringLiteral("دريافتي")},
-                                                     {QStringLiteral("t_p"), QStringLiteral("تنخواه گردان")},
-                                                     {QStringLiteral("p_p"), QStringLiteral("پيش پرداخت")},
-                                                     {QStringLiteral("a_h"), QStringLiteral("علي الحساب")},
-                                                     {QStringLiteral("h_g"), QStringLiteral("هزينه قطعي")},
-                                                     {QStringLiteral("jam_pardakht"), QStringLiteral("جمع پرداختي")}};
+    const QHash<QString, QString> &captions = absorptionColumnCaptions();
     const QList<RefusedKey> wide = figuresPastColumns(QStringLiteral("Fosol"), writes, captions,
                                                       [&](qsizetype i) { return chapterKey(chapters->at(i)); });
     if (!wide.isEmpty()) {

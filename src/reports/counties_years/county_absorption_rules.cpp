@@ -226,11 +226,7 @@ std::optional<QVector<CountyCreditRow>> CountyAbsorptionRules::run(const QSqlDat
                         {QStringLiteral("jam_pardakht"), plainAmount(row.jamPardakht)}}});
         if (progress) progress(i + 1, rows->size());
     }
-    static const QHash<QString, QString> captions = {{QStringLiteral("t_p"), QStringLiteral("تنخواه گردان")},
-                                                     {QStringLiteral("p_p"), QStringLiteral("پيش پرداخت")},
-                                                     {QStringLiteral("a_h"), QStringLiteral("علي الحساب")},
-                                                     {QStringLiteral("h_g"), QStringLiteral("هزينه قطعي")},
-                                                     {QStringLiteral("jam_pardakht"), QStringLiteral("جمع پرداختي")}};
+    const QHash<QString, QString> &captions = absorptionColumnCaptions();
     const QList<RefusedKey> wide = figuresPastColumns(QStringLiteral("atbar_ablagi"), writes, captions,
                                                       [&](qsizetype i) { return projectRowKey(rows->at(i)); });
     if (!wide.isEmpty()) {
