@@ -137,12 +137,7 @@ TEST_F(PlansInAllSources, TheWindowRefusesNamingTheRowsInTheOrderOfTheChosenPrin
         answerMessage();
         runWindow(QString::fromLatin1(c.radio));
         ASSERT_EQ(messages.size(), 1);
-        qsizetype from = 0;
-        for (const QString &k : c.keys) {
-            const qsizetype at = messages[0].indexOf(k, from);
-            EXPECT_GE(at, 0) << k.toStdString() << "\n" << messages[0].toStdString();
-            from = std::max(from, at);
-        }
+        expectNamedInOrder(messages[0], c.keys);
         EXPECT_TRUE(printed.empty());
         EXPECT_TRUE(value("SELECT t_p FROM sabt_takhsis").isNull());
     }

@@ -115,6 +115,16 @@ public:
         return out;
     }
 
+    // A refusal names every key, each after the one before (the order the print lists them).
+    static void expectNamedInOrder(const QString &message, const QStringList &keys) {
+        qsizetype from = 0;
+        for (const QString &key : keys) {
+            const qsizetype at = message.indexOf(key, from);
+            EXPECT_GE(at, 0) << key.toStdString() << "\n" << message.toStdString();
+            if (at >= 0) from = at + key.size();
+        }
+    }
+
     // Answers the next message box and records its text.
     void answerMessage() {
         ui::testing::whenModalShown([this](QWidget *modal) {

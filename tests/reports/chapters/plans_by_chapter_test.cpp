@@ -218,13 +218,10 @@ TEST_F(PlansByChapter, EveryRefusedPlanIsNamedInPrintOrder) {
         const auto before = tableRows(QStringLiteral("sabt_takhsis"));
         QString error;
         EXPECT_FALSE(PlansByChapterRules::run(db, QStringLiteral("1"), PlansByChapterRules::Mode::Paid, {}, &error));
-        qsizetype from = 0;
-        for (const char *plan : {"2ض10", "3ض20", "1ض30"}) {
-            const QString key = QStringLiteral("شماره طرح «%1» منبع «منبع 1»").arg(QString::fromUtf8(plan));
-            const qsizetype at = error.indexOf(key, from);
-            EXPECT_GE(at, 0) << key.toStdString() << "\n" << error.toStdString();
-            from = std::max(from, at);
-        }
+        QStringList keys;
+        for (const char *plan : {"2ض10", "3ض20", "1ض30"})
+            keys << QStringLiteral("شماره طرح «%1» منبع «منبع 1»").arg(QString::fromUtf8(plan));
+        expectNamedInOrder(error, keys);
         EXPECT_EQ(error.count(QStringLiteral("شماره طرح")), 3) << error.toStdString();
         EXPECT_TRUE(error.contains(c.figure)) << error.toStdString();
         EXPECT_FALSE(error.contains(QRegularExpression(QStringLiteral("[A-Za-z_]")))) << error.toStdString();

@@ -298,12 +298,7 @@ TEST_F(Refusals, EveryRefusedKeyIsNamedInPrintOrderInTheReportsWords) {
         const QString error = c.run(*this);
         ASSERT_FALSE(error.isEmpty());
         SCOPED_TRACE(error.toStdString());
-        qsizetype from = 0;
-        for (const QString &key : c.keys) {
-            const qsizetype at = error.indexOf(key, from);
-            EXPECT_GE(at, 0) << key.toStdString();
-            if (at >= 0) from = at + key.size();
-        }
+        expectNamedInOrder(error, c.keys);
         EXPECT_EQ(error.count(c.caption), c.keys.size() - c.keys.count(QStringLiteral("«جمع»")));
         EXPECT_EQ(error.count(c.figure), c.keys.size());
         EXPECT_FALSE(error.contains(latin));

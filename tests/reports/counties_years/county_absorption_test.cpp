@@ -361,14 +361,10 @@ TEST_F(CountyAbsorption, EveryRefusedProjectRowIsNamedInPrintOrder) {
         const auto before = tableRows(QStringLiteral("atbar_ablagi"));
         QString error;
         EXPECT_FALSE(CountyAbsorptionRules::run(db, byProject(), {}, &error));
-        qsizetype from = 0;
-        for (const QString &key :
-             {QStringLiteral("شماره پروژه «p1» منبع «منبع 7»"), QStringLiteral("شماره پروژه «p4» منبع «منبع 7»"),
-              QStringLiteral("شماره پروژه «p3» منبع «منبع 8»"), QStringLiteral("شماره پروژه «p2» منبع «منبع 8»")}) {
-            const qsizetype at = error.indexOf(key, from);
-            EXPECT_GE(at, 0) << key.toStdString() << "\n" << error.toStdString();
-            from = std::max(from, at);
-        }
+        expectNamedInOrder(error, {QStringLiteral("شماره پروژه «p1» منبع «منبع 7»"),
+                                   QStringLiteral("شماره پروژه «p4» منبع «منبع 7»"),
+                                   QStringLiteral("شماره پروژه «p3» منبع «منبع 8»"),
+                                   QStringLiteral("شماره پروژه «p2» منبع «منبع 8»")});
         EXPECT_EQ(error.count(c.figure), 4) << error.toStdString();
         EXPECT_FALSE(error.contains(QStringLiteral("atbar_ablagi")) || error.contains(QStringLiteral("t_p")));
         EXPECT_EQ(tableRows(QStringLiteral("atbar_ablagi")), before);
