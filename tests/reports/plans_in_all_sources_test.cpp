@@ -118,7 +118,7 @@ TEST_F(PlansInAllSources, TheWindowRefusesNamingTheRowsInTheOrderOfTheChosenPrin
         for (const char *source : {"5", "12"}) {
             addPlanRow(QString::fromUtf8(plan), QString::fromLatin1(source), 1);
             for (int i = 0; i < 2; ++i)
-                addLine(QString::fromUtf8(plan), QString::fromLatin1(source), 18, qint64(900'000'000'000'000'000));
+                addLine(QString::fromUtf8(plan), QString::fromLatin1(source), 18, kHalfPastColumn);
         }
     const auto key = [](const char *plan, const char *source) {
         return QStringLiteral("شماره طرح «%1» منبع «منبع %2»")

@@ -202,15 +202,13 @@ TEST_F(PlansByChapter, EveryRefusedPlanIsNamedInPrintOrder) {
         qint64 amount; // paid twice in chapter 10100 on every plan
         QString figure;
     } cases[] = {
-        {"past the column", 900'000'000'000'000'000,
+        {"past the column", reports::testing::kHalfPastColumn,
          QStringLiteral("هزينه در فصل 10100 (\u20661,800,000,000,000,000,000\u2069)")},
-        {"past 64 bits", 5'000'000'000'000'000'000, QStringLiteral("هزينه در فصل")},
+        {"past 64 bits", reports::testing::kHalfPast64Bits, QStringLiteral("هزينه در فصل")},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        QSqlQuery clear(db);
-        for (const char *table : {"sabt_takhsis", "zir_form_sabt_hazina"})
-            ASSERT_TRUE(clear.exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table))));
+        emptyTables({"sabt_takhsis", "zir_form_sabt_hazina"});
         for (const char *plan : {"1ض30", "3ض20", "2ض10"}) {
             addPlanRow(QString::fromUtf8(plan), QStringLiteral("1"), 10);
             for (int i = 0; i < 2; ++i) line(QString::fromUtf8(plan), QStringLiteral("1"), "10100", 18, c.amount);

@@ -19,8 +19,6 @@ using namespace vartash::reports::testing;
 
 namespace {
 
-constexpr qint64 kNineTenths = 900'000'000'000'000'000; // two make 19 digits, within 64 bits
-constexpr qint64 kFive = 5'000'000'000'000'000'000;     // two pass 64 bits
 constexpr qint64 kNineWhole = 9'000'000'000'000'000'000;
 
 class Refusals : public CountiesDatabase {
@@ -91,7 +89,7 @@ QString planPrint(Refusals &t, PlansInAllSourcesRules::Print print) {
 void plansPastTogether(Refusals &t) {
     for (const char *plan : {"1ض30", "2ض10"})
         for (const char *source : {"5", "47"})
-            t.addPlanRow(QString::fromUtf8(plan), QString::fromLatin1(source), kFive);
+            t.addPlanRow(QString::fromUtf8(plan), QString::fromLatin1(source), kHalfPast64Bits);
 }
 
 } // namespace
@@ -120,20 +118,20 @@ TEST_F(Refusals, EveryRefusedKeyIsNamedInPrintOrderInTheReportsWords) {
     const auto groupKey = [](qint64 number) { return QStringLiteral("رديف «%1» شهرستان «گروه %1»").arg(number); };
     const auto source = [](qint64 code) { return QStringLiteral("كد «%1» منابع اعتباري «منبع %1»").arg(code); };
     const QList<Case> cases = {
-        {"plans in all sources by source: paid past the column", [](Refusals &t) { t.nineKeys(kNineTenths); },
+        {"plans in all sources by source: paid past the column", [](Refusals &t) { t.nineKeys(kHalfPastColumn); },
          [](Refusals &t) { return planRun(t, PlansInAllSourcesRules::Print::BySource); },
          Refusals::planKeys(plansInTable, sourcesAsText, true), QStringLiteral("شماره طرح"),
          QStringLiteral("تنخواه گردان (\u20661,800,000,000,000,000,000\u2069) و جمع پرداختي")},
-        {"plans in all sources by plan: paid past the column", [](Refusals &t) { t.nineKeys(kNineTenths); },
+        {"plans in all sources by plan: paid past the column", [](Refusals &t) { t.nineKeys(kHalfPastColumn); },
          [](Refusals &t) { return planRun(t, PlansInAllSourcesRules::Print::AllSources); },
          Refusals::planKeys(plansBySortKey, sourcesInTable, false), QStringLiteral("شماره طرح"),
          QStringLiteral("جمع پرداختي")},
         {"plans in the provincial sources: the rows the print leaves out are named too, by plan",
-         [](Refusals &t) { t.nineKeys(kNineTenths); },
+         [](Refusals &t) { t.nineKeys(kHalfPastColumn); },
          [](Refusals &t) { return planRun(t, PlansInAllSourcesRules::Print::Provincial); },
          Refusals::planKeys(plansBySortKey, sourcesInTable, false), QStringLiteral("شماره طرح"),
          QStringLiteral("جمع پرداختي")},
-        {"plans in all sources by plan: paid past 64 bits", [](Refusals &t) { t.nineKeys(kFive); },
+        {"plans in all sources by plan: paid past 64 bits", [](Refusals &t) { t.nineKeys(kHalfPast64Bits); },
          [](Refusals &t) { return planRun(t, PlansInAllSourcesRules::Print::AllSources); },
          Refusals::planKeys(plansBySortKey, sourcesInTable, false), QStringLiteral("شماره طرح"),
          QStringLiteral("پرداختي")},
@@ -155,7 +153,8 @@ TEST_F(Refusals, EveryRefusedKeyIsNamedInPrintOrderInTheReportsWords) {
          [](Refusals &t) {
              t.threeSources();
              for (const char *code : {"40", "3", "100"})
-                 for (int i = 0; i < 2; ++i) t.addPlanRow(QStringLiteral("7"), QString::fromLatin1(code), kNineTenths);
+                 for (int i = 0; i < 2; ++i)
+                     t.addPlanRow(QStringLiteral("7"), QString::fromLatin1(code), kHalfPastColumn);
          },
          representative,
          {source(3), source(40), source(100)},
@@ -165,7 +164,8 @@ TEST_F(Refusals, EveryRefusedKeyIsNamedInPrintOrderInTheReportsWords) {
          [](Refusals &t) {
              t.threeSources();
              for (const char *code : {"100", "3"})
-                 for (int i = 0; i < 2; ++i) t.addLine(QStringLiteral("7"), QString::fromLatin1(code), 18, kFive);
+                 for (int i = 0; i < 2; ++i)
+                     t.addLine(QStringLiteral("7"), QString::fromLatin1(code), 18, kHalfPast64Bits);
          },
          representative,
          {source(3), source(100)},
@@ -196,7 +196,7 @@ TEST_F(Refusals, EveryRefusedKeyIsNamedInPrintOrderInTheReportsWords) {
                  for (int i = 0; i < 2; ++i)
                      t.insert(QStringLiteral("atbar_ablagi"), {{"barname", QStringLiteral("7")},
                                                                {"cod_manb", QString::fromLatin1(code)},
-                                                               {"atbar3", kNineTenths}});
+                                                               {"atbar3", kHalfPastColumn}});
          },
          [](Refusals &t) {
              QString error;
@@ -228,7 +228,7 @@ TEST_F(Refusals, EveryRefusedKeyIsNamedInPrintOrderInTheReportsWords) {
              for (qint64 number : {3, 1, 2}) {
                  const QString name = QStringLiteral("شهر %1").arg(number);
                  t.addCounty(number, name, number, QStringLiteral("گروه %1").arg(number));
-                 for (int i = 0; i < 2; ++i) t.addCredit(name, QStringLiteral("1"), {{"jam_atabr", kNineTenths}});
+                 for (int i = 0; i < 2; ++i) t.addCredit(name, QStringLiteral("1"), {{"jam_atabr", kHalfPastColumn}});
              }
          },
          group,
@@ -241,7 +241,7 @@ TEST_F(Refusals, EveryRefusedKeyIsNamedInPrintOrderInTheReportsWords) {
                  const QString name = QStringLiteral("شهر %1").arg(number);
                  t.addCounty(number, name, number, QStringLiteral("گروه %1").arg(number));
                  if (number != 2)
-                     for (int i = 0; i < 2; ++i) t.addCountyLine(name, QStringLiteral("1"), 18, kFive);
+                     for (int i = 0; i < 2; ++i) t.addCountyLine(name, QStringLiteral("1"), 18, kHalfPast64Bits);
              }
          },
          group,
@@ -253,7 +253,7 @@ TEST_F(Refusals, EveryRefusedKeyIsNamedInPrintOrderInTheReportsWords) {
              for (qint64 code : {30, 4, 12}) {
                  const QString name = QStringLiteral("شهر %1").arg(code);
                  t.addCounty(code, name);
-                 t.addCredit(name, QStringLiteral("1"), {{"atbar2", kNineTenths}, {"atbar3", kNineTenths}});
+                 t.addCredit(name, QStringLiteral("1"), {{"atbar2", kHalfPastColumn}, {"atbar3", kHalfPastColumn}});
              }
          },
          monthly,
@@ -266,7 +266,7 @@ TEST_F(Refusals, EveryRefusedKeyIsNamedInPrintOrderInTheReportsWords) {
                  const QString name = QStringLiteral("شهر %1").arg(code);
                  t.addCounty(code, name);
                  if (code != 4)
-                     for (int i = 0; i < 2; ++i) t.addCountyLine(name, QStringLiteral("1"), 18, kFive);
+                     for (int i = 0; i < 2; ++i) t.addCountyLine(name, QStringLiteral("1"), 18, kHalfPast64Bits);
              }
          },
          monthly,
@@ -279,7 +279,7 @@ TEST_F(Refusals, EveryRefusedKeyIsNamedInPrintOrderInTheReportsWords) {
                  const QString name = QStringLiteral("شهر %1").arg(code);
                  t.addCounty(code, name);
                  t.addCredit(name, QStringLiteral("1"), {{"atbar2", 1}});
-                 t.addCountyLine(name, QStringLiteral("1"), 19, kNineTenths); // returned petty cash: paid below 0
+                 t.addCountyLine(name, QStringLiteral("1"), 19, kHalfPastColumn); // returned petty cash: paid below 0
              }
          },
          monthly,
@@ -290,9 +290,7 @@ TEST_F(Refusals, EveryRefusedKeyIsNamedInPrintOrderInTheReportsWords) {
     const QRegularExpression latin(QStringLiteral("[A-Za-z_]"));
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        QSqlQuery clear(db);
-        for (const char *table : {"shahr", "atbar_ablagi", "zir_form_sabt_hazina", "sabt_takhsis", "Manb"})
-            ASSERT_TRUE(clear.exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table))));
+        emptyTables({"shahr", "atbar_ablagi", "zir_form_sabt_hazina", "sabt_takhsis", "Manb"});
         c.data(*this);
         const auto before = written();
         const QString error = c.run(*this);

@@ -337,15 +337,12 @@ TEST_F(CountyAbsorption, EveryRefusedProjectRowIsNamedInPrintOrder) {
         qint64 amount; // paid twice on every row
         QString figure;
     } cases[] = {
-        {"past the column", 900'000'000'000'000'000,
-         QStringLiteral("جمع پرداختي (\u20661,800,000,000,000,000,000\u2069)")},
-        {"past 64 bits", 5'000'000'000'000'000'000, QStringLiteral("پرداختي")},
+        {"past the column", kHalfPastColumn, QStringLiteral("جمع پرداختي (\u20661,800,000,000,000,000,000\u2069)")},
+        {"past 64 bits", kHalfPast64Bits, QStringLiteral("پرداختي")},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        QSqlQuery clear(db);
-        for (const char *table : {"atbar_ablagi", "zir_form_sabt_hazina"})
-            ASSERT_TRUE(clear.exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table))));
+        emptyTables({"atbar_ablagi", "zir_form_sabt_hazina"});
         addProjectRow("1", "p4", "شهر ب", "7", 10);
         addProjectRow("2", "p1", "شهر الف", "7", 10);
         addProjectRow("1", "p2", "شهر ب", "8", 10);

@@ -179,15 +179,12 @@ TEST_F(AllProjects, EveryRefusedRowIsNamedInPrintOrder) {
         qint64 amount; // paid twice on every row
         QString figure;
     } cases[] = {
-        {"past the column", 900'000'000'000'000'000,
-         QStringLiteral("تنخواه گردان (\u20661,800,000,000,000,000,000\u2069)")},
-        {"past 64 bits", 5'000'000'000'000'000'000, QStringLiteral("پرداختي")},
+        {"past the column", kHalfPastColumn, QStringLiteral("تنخواه گردان (\u20661,800,000,000,000,000,000\u2069)")},
+        {"past 64 bits", kHalfPast64Bits, QStringLiteral("پرداختي")},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        QSqlQuery clear(db);
-        for (const char *table : {"atbar_ablagi", "zir_form_sabt_hazina"})
-            ASSERT_TRUE(clear.exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table))));
+        emptyTables({"atbar_ablagi", "zir_form_sabt_hazina"});
         const struct {
             const char *plan, *project, *source;
         } rows[] = {{"2", "p9", "5"}, {"1", "p3", "12"}, {"1", "p1", "5"}};
