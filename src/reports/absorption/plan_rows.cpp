@@ -123,13 +123,18 @@ std::optional<QVector<PlanRowFigures>> computePlanRows(const QSqlDatabase &db, c
         if (progress) progress(i + 1, rows.size());
     }
     // A figure wider than its column: every such row named, in print order, before anything is written.
-    QList<qsizetype> order;
-    for (const PlanRowFigures &row : inPrintOrder([](const PlanRowFigures &) { return true; }))
-        order << placeOf.value(row.id);
-    const QHash<QString, QString> &captions = absorptionColumnCaptions();
-    const QList<RefusedKey> wide = figuresPastColumns(
-        QStringLiteral("sabt_takhsis"), figureWrites, captions, [&](qsizetype i) { return planRowKey(rows[i]); },
-        order);
+    const auto printedPlaces = [&] {
+        QList<qsizetype> order;
+        for (const PlanRowFigures &row : inPrintOrder([](const PlanRowFigures &) { return true; }))
+            order << placeOf.value(row.id);
+        return order;
+    };
+    const auto keyOf = [&](qsizetype i) { return planRowKey(rows[i]); };
+    QList<RefusedKey> wide =
+        figuresPastColumns(QStringLiteral("sabt_takhsis"), figureWrites, absorptionColumnCaptions(), keyOf);
+    if (!wide.isEmpty()) // named again in print order, which is worked out only then
+        wide = figuresPastColumns(QStringLiteral("sabt_takhsis"), figureWrites, absorptionColumnCaptions(), keyOf,
+                                  printedPlaces());
     if (!wide.isEmpty()) {
         if (error) *error = refusalText(RefusedBecause::PastColumn, wide);
         return std::nullopt;

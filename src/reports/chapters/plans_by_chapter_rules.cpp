@@ -117,12 +117,16 @@ std::optional<QVector<PlanChapterRow>> PlansByChapterRules::run(const QSqlDataba
     }
 
     // The rows in the order the print lists them (by plan sort key), for the refusals.
-    QList<qsizetype> order(rows.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) { return rows[a].sort < rows[b].sort; });
+    const auto printOrder = [&] {
+        QList<qsizetype> order(rows.size());
+        std::iota(order.begin(), order.end(), 0);
+        std::stable_sort(order.begin(), order.end(),
+                         [&](qsizetype a, qsizetype b) { return rows[a].sort < rows[b].sort; });
+        return order;
+    };
     QList<RefusedKey> past64;
     if (!lines.ok()) {
-        for (qsizetype i : std::as_const(order))
+        for (qsizetype i : printOrder())
             if (lines.overflowedKeys().contains(absorption::Key{rows[i].barname, rows[i].codManb}))
                 addRefused(past64, {planKey(rows[i]).parts, {QStringLiteral("هزينه در فصل")}});
         for (const absorption::Key &key : lines.overflowedKeys()) // lines of no row of the source come last
@@ -158,9 +162,10 @@ std::optional<QVector<PlanChapterRow>> PlansByChapterRules::run(const QSqlDataba
         QHash<QString, QString> captions = absorptionColumnCaptions();
         for (const ChapterSlot &slot : chapterSlots())
             captions.insert(slot.column, QStringLiteral("هزينه در فصل %1").arg(slot.chapter));
-        const QList<RefusedKey> wide = figuresPastColumns(
-            QStringLiteral("sabt_takhsis"), figureWrites, captions, [&](qsizetype i) { return planKey(rows[i]); },
-            order);
+        const auto keyOf = [&](qsizetype i) { return planKey(rows[i]); };
+        QList<RefusedKey> wide = figuresPastColumns(QStringLiteral("sabt_takhsis"), figureWrites, captions, keyOf);
+        if (!wide.isEmpty()) // named again in print order, which is worked out only then
+            wide = figuresPastColumns(QStringLiteral("sabt_takhsis"), figureWrites, captions, keyOf, printOrder());
         if (!wide.isEmpty()) {
             if (error) *error = refusalText(RefusedBecause::PastColumn, wide);
             return std::nullopt;

@@ -116,14 +116,19 @@ std::optional<QVector<ProjectRowFigures>> computeProjectRows(const QSqlDatabase 
         if (error) *error = result.error();
         return std::nullopt;
     }
-    // The rows in print order, each by its place, for the refusals.
-    QList<qsizetype> order(rows.size());
-    std::iota(order.begin(), order.end(), 0);
-    if (run.printOrder)
+    // The rows in print order, each by its place, for the refusals; worked out only when a row is refused.
+    const auto printOrder = [&] {
+        QList<qsizetype> order(rows.size());
+        std::iota(order.begin(), order.end(), 0);
+        if (!run.printOrder) return order;
+        QList<QStringList> printKeys;
+        printKeys.reserve(rows.size());
+        for (const ProjectRowFigures &row : std::as_const(rows)) printKeys << run.printOrder(row);
         std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
-            const QStringList ka = run.printOrder(rows[a]), kb = run.printOrder(rows[b]);
-            return ka != kb ? ka < kb : rows[a].id < rows[b].id;
+            return printKeys[a] != printKeys[b] ? printKeys[a] < printKeys[b] : rows[a].id < rows[b].id;
         });
+        return order;
+    };
     const auto rowKey = [&](qsizetype i) {
         const ProjectRowFigures &row = rows[i];
         return RefusedKey{{{QStringLiteral("شماره پروژه"), row.proje},
@@ -132,7 +137,7 @@ std::optional<QVector<ProjectRowFigures>> computeProjectRows(const QSqlDatabase 
     };
     if (!result.ok()) {
         QList<RefusedKey> refused;
-        for (qsizetype i : std::as_const(order))
+        for (qsizetype i : printOrder())
             if (result.overflowedKeys().contains(keys[i]))
                 addRefused(refused, {rowKey(i).parts, {QStringLiteral("پرداختي")}});
         for (const absorption::Key &key : result.overflowedKeys()) // lines of no row come last
@@ -167,8 +172,11 @@ std::optional<QVector<ProjectRowFigures>> computeProjectRows(const QSqlDatabase 
         writes.append({db::Condition::equals(QStringLiteral("ID"), row.id), figureWrites.last().values});
         if (progress) progress(i + 1, rows.size());
     }
-    const QList<RefusedKey> wide =
-        figuresPastColumns(QStringLiteral("atbar_ablagi"), figureWrites, absorptionColumnCaptions(), rowKey, order);
+    QList<RefusedKey> wide =
+        figuresPastColumns(QStringLiteral("atbar_ablagi"), figureWrites, absorptionColumnCaptions(), rowKey);
+    if (!wide.isEmpty())
+        wide = figuresPastColumns(QStringLiteral("atbar_ablagi"), figureWrites, absorptionColumnCaptions(), rowKey,
+                                  printOrder());
     if (!wide.isEmpty()) {
         if (error) *error = refusalText(RefusedBecause::PastColumn, wide);
         return std::nullopt;
