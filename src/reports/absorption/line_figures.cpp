@@ -94,6 +94,7 @@ QList<RefusedKey> figuresPastColumns(const QString &table, const QList<FigureWri
                                      const QHash<QString, QString> &captions,
                                      const std::function<RefusedKey(qsizetype)> &keyOf, const QList<qsizetype> &order) {
     QList<RefusedKey> refused;
+    QHash<QString, qsizetype> placeOf;
     const db::Table *t = db::findTable(table);
     if (!t) return refused;
     const auto check = [&](qsizetype i) {
@@ -107,7 +108,15 @@ QList<RefusedKey> figuresPastColumns(const QString &table, const QList<FigureWri
         }
         if (key.figures.isEmpty()) return;
         key.parts = keyOf(i).parts;
-        addRefused(refused, key);
+        // Rows of one key (the county rows of a group) are named once; found by name, as thousands may be refused.
+        const QString named = key.named();
+        if (const auto at = placeOf.constFind(named); at != placeOf.cend()) {
+            for (const QString &figure : std::as_const(key.figures))
+                if (!refused[*at].figures.contains(figure)) refused[*at].figures << figure;
+            return;
+        }
+        placeOf.insert(named, refused.size());
+        refused << key;
     };
     if (order.isEmpty())
         for (qsizetype i = 0; i < rows.size(); ++i) check(i);
