@@ -110,3 +110,35 @@ TEST_F(PlansInAllSources, UntickedDatesStillPrintWithTheirCentury) {
     runWindow(QStringLiteral("RadioButton1"), true, QStringLiteral("05/01/01"), QStringLiteral("05/02/01"));
     EXPECT_EQ(amount("SELECT jam_pardakht FROM sabt_takhsis"), 0);
 }
+
+// The window names its refused rows in the order of the print chosen, and shows no print: by plan, the plans by sort
+// key ("2ض10" before "1ض30"); by source, the sources as the print orders their codes ("12" before "5").
+TEST_F(PlansInAllSources, TheWindowRefusesNamingTheRowsInTheOrderOfTheChosenPrint) {
+    for (const char *plan : {"1ض30", "2ض10"})
+        for (const char *source : {"5", "12"}) {
+            addPlanRow(QString::fromUtf8(plan), QString::fromLatin1(source), 1);
+            for (int i = 0; i < 2; ++i)
+                addLine(QString::fromUtf8(plan), QString::fromLatin1(source), 18, kHalfPastColumn);
+        }
+    const auto key = [](const char *plan, const char *source) {
+        return QStringLiteral("شماره طرح «%1» منبع «منبع %2»")
+            .arg(QString::fromUtf8(plan), QString::fromLatin1(source));
+    };
+    const struct {
+        const char *radio;
+        QStringList keys;
+    } cases[] = {
+        {"RadioButton2", {key("2ض10", "5"), key("2ض10", "12"), key("1ض30", "5"), key("1ض30", "12")}},
+        {"RadioButton1", {key("1ض30", "12"), key("2ض10", "12"), key("1ض30", "5"), key("2ض10", "5")}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.radio);
+        messages.clear();
+        answerMessage();
+        runWindow(QString::fromLatin1(c.radio));
+        ASSERT_EQ(messages.size(), 1);
+        expectNamedInOrder(messages[0], c.keys);
+        EXPECT_TRUE(printed.empty());
+        EXPECT_TRUE(value("SELECT t_p FROM sabt_takhsis").isNull());
+    }
+}

@@ -20,6 +20,11 @@
 
 namespace vartash::reports::testing {
 
+// An amount that, paid twice on one key, passes the 18 digits of an amount column (within 64 bits), and one that
+// passes 64 bits: the two ways a report refuses a figure.
+constexpr qint64 kHalfPastColumn = 900'000'000'000'000'000;
+constexpr qint64 kHalfPast64Bits = 5'000'000'000'000'000'000;
+
 class ReportsDatabase : public ::testing::Test {
 public:
     void SetUp() override {
@@ -113,6 +118,23 @@ public:
         const report::ReportDataset *rows = printed.back().data.dataset(QStringLiteral("rows"));
         for (int i = 0; i < rows->rowCount(); ++i) out << rows->value(i, column).toString();
         return out;
+    }
+
+    // Deletes every row of the tables, for the next case of a table of cases.
+    void emptyTables(const QStringList &tables) {
+        QSqlQuery query(db);
+        for (const QString &table : tables)
+            ASSERT_TRUE(query.exec(QStringLiteral("DELETE FROM %1").arg(table))) << table.toStdString();
+    }
+
+    // A refusal names every key, each after the one before (the order the print lists them).
+    static void expectNamedInOrder(const QString &message, const QStringList &keys) {
+        qsizetype from = 0;
+        for (const QString &key : keys) {
+            const qsizetype at = message.indexOf(key, from);
+            EXPECT_GE(at, 0) << key.toStdString() << "\n" << message.toStdString();
+            if (at >= 0) from = at + key.size();
+        }
     }
 
     // Answers the next message box and records its text.

@@ -5,12 +5,14 @@
 #include "absorption/absorption.h"
 #include "common/paid_amount_rule.h"
 #include "db/condition.h"
+#include "reports/refusal_text.h"
 
 #include <QHash>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <functional>
 #include <optional>
 
@@ -29,8 +31,10 @@ struct LineRequest {
 };
 
 // Paid-amount sums of the expense lines per key; a key without lines is absent (reads zeros).
+// With `overflowed`, a key one of whose sums passed the 64-bit range is listed there (and left out of the figures)
+// rather than failing the whole computation, so that the report can name it in its own words.
 std::optional<QHash<FigureKey, PaidAmounts>> paidByKey(const QSqlDatabase &db, const LineRequest &request,
-                                                       QString *error);
+                                                       QString *error, QList<absorption::Key> *overflowed = nullptr);
 
 struct CreditRequest {
     QString table; // `sabt_takhsis` or `atbar_ablagi`
@@ -41,11 +45,13 @@ struct CreditRequest {
 
 // Sums of the credit columns per key, in the order of `amountColumns`.
 std::optional<QHash<FigureKey, QVector<qint64>>> creditByKey(const QSqlDatabase &db, const CreditRequest &request,
-                                                             QString *error);
+                                                             QString *error,
+                                                             QList<absorption::Key> *overflowed = nullptr);
 // The same with the keys of a null part kept apart from those of an empty text, for a caller that adds several keys'
 // sums up itself.
 std::optional<QHash<absorption::Key, QVector<qint64>>>
-creditByKeyWithNulls(const QSqlDatabase &db, const CreditRequest &request, QString *error);
+creditByKeyWithNulls(const QSqlDatabase &db, const CreditRequest &request, QString *error,
+                     QList<absorption::Key> *overflowed = nullptr);
 
 // A credit source as the reports list it: every row of `Manb` in code order, its code as plain text.
 struct SourceRow {
@@ -59,6 +65,33 @@ std::optional<QVector<SourceRow>> readSources(const QSqlDatabase &db, QString *e
 struct FigureWrite {
     qint64 id = 0;
     QList<QPair<QString, QVariant>> values;
+};
+
+// The written figures of each row that have more digits than their decimal column of `table` holds, with the key
+// `keyOf(i)` names row i by and the caption `captions` gives each column (the print's heading); in the order of
+// `order` (indices into `rows`; every row in its own order when empty), a key named once. Empty when all fit.
+QList<RefusedKey> figuresPastColumns(const QString &table, const QList<FigureWrite> &rows,
+                                     const QHash<QString, QString> &captions,
+                                     const std::function<RefusedKey(qsizetype)> &keyOf,
+                                     const QList<qsizetype> &order = {});
+
+// The print headings of the figure columns the absorption reports write (`atbar` .. `jam_pardakht`), for their
+// refusals.
+const QHash<QString, QString> &absorptionColumnCaptions();
+
+// The amount columns an absorption print sums over its lines (a plan's, or the totals line): credit, allocation,
+// received, the four payment categories and the total paid, each summed exactly.
+class PrintedSums {
+public:
+    void add(qint64 credit, qint64 allocation, qint64 received, const PaidAmounts &paid);
+    WideAmount at(int column) const { return m_sums[size_t(column)].wide(); }
+    enum Column { Credit, Allocation, Received, TotalPaid = 7 };
+    // The figures the print could not show, as it heads them: the sums past 64 bits, else the remainder of received
+    // when it passes them. Empty when the print shows every one.
+    QStringList pastRange() const;
+
+private:
+    std::array<AmountSum, 8> m_sums;
 };
 
 // Writes every row in one transaction after the computation; nothing is written when a statement fails.

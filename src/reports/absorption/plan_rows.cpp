@@ -29,7 +29,7 @@ report::ReportDataset planRowsDataset(const QVector<PlanRowFigures> &rows) {
 std::optional<QVector<PlanRowFigures>> computePlanRows(const QSqlDatabase &db, const db::Condition &rowSelection,
                                                        const std::function<bool(const PlanRowFigures &)> &keep,
                                                        const LineRequest &lines, const ReportProgress &progress,
-                                                       QString *error) {
+                                                       QString *error, const PlanPrintOrder &printOrder) {
     // Every read sees the same data; the snapshot ends before the write-back opens its own transaction.
     std::optional<absorption::ReadSnapshot> snapshot(std::in_place, db);
     if (!snapshot->ok()) {
@@ -72,24 +72,83 @@ std::optional<QVector<PlanRowFigures>> computePlanRows(const QSqlDatabase &db, c
         }
     }
 
-    const auto paid = paidByKey(db, lines, error);
+    QList<absorption::Key> overflowed;
+    const auto paid = paidByKey(db, lines, error, &overflowed);
     if (!paid) return std::nullopt;
     snapshot.reset();
 
-    QList<FigureWrite> writes = *sortWrites;
+    // The rows in the order the print lists them, each by its place in `rows`.
+    const auto inPrintOrder = [&](const std::function<bool(const PlanRowFigures &)> &refused) {
+        QVector<PlanRowFigures> chosen;
+        for (const PlanRowFigures &row : std::as_const(rows))
+            if (refused(row)) chosen.append(row);
+        return printOrder ? printOrder(chosen) : chosen;
+    };
+    if (!overflowed.isEmpty()) {
+        // A sum past 64 bits: the rows of those keys, then keys of lines no row of the report has.
+        QList<RefusedKey> refused;
+        const auto isOverflowed = [&](const PlanRowFigures &row) {
+            return overflowed.contains(absorption::Key{row.barname, row.codManb});
+        };
+        for (const PlanRowFigures &row : inPrintOrder(isOverflowed)) {
+            RefusedKey key = planRowKey(row);
+            key.figures << QStringLiteral("پرداختي");
+            addRefused(refused, key);
+        }
+        for (const absorption::Key &key : std::as_const(overflowed)) {
+            const bool hasRow = std::any_of(rows.cbegin(), rows.cend(), [&](const PlanRowFigures &row) {
+                return key == absorption::Key{row.barname, row.codManb};
+            });
+            if (!hasRow)
+                addRefused(refused,
+                           {{{QStringLiteral("شماره طرح"), key.text(0)}, {QStringLiteral("منبع"), key.text(1)}},
+                            {QStringLiteral("پرداختي")}});
+        }
+        if (error) *error = refusalText(RefusedBecause::Past64Bits, refused);
+        return std::nullopt;
+    }
+
+    QList<FigureWrite> figureWrites;
+    QHash<qint64, qsizetype> placeOf; // a row's place by its ID
     for (qsizetype i = 0; i < rows.size(); ++i) {
         PlanRowFigures &row = rows[i];
+        placeOf.insert(row.id, i);
         row.paid = paid->value({row.barname, row.codManb});
-        writes.append({row.id,
-                       {{QStringLiteral("t_p"), plainAmount(row.paid.t_p)},
-                        {QStringLiteral("p_p"), plainAmount(row.paid.p_p)},
-                        {QStringLiteral("a_h"), plainAmount(row.paid.a_h)},
-                        {QStringLiteral("h_g"), plainAmount(row.paid.h_g)},
-                        {QStringLiteral("jam_pardakht"), plainAmount(row.paid.jam_pardakht())}}});
+        figureWrites.append({row.id,
+                             {{QStringLiteral("t_p"), plainAmount(row.paid.t_p)},
+                              {QStringLiteral("p_p"), plainAmount(row.paid.p_p)},
+                              {QStringLiteral("a_h"), plainAmount(row.paid.a_h)},
+                              {QStringLiteral("h_g"), plainAmount(row.paid.h_g)},
+                              {QStringLiteral("jam_pardakht"), plainAmount(row.paid.jam_pardakht())}}});
         if (progress) progress(i + 1, rows.size());
     }
+    // A figure wider than its column: every such row named, in print order, before anything is written.
+    const auto printedPlaces = [&] {
+        QList<qsizetype> order;
+        for (const PlanRowFigures &row : inPrintOrder([](const PlanRowFigures &) { return true; }))
+            order << placeOf.value(row.id);
+        return order;
+    };
+    const auto keyOf = [&](qsizetype i) { return planRowKey(rows[i]); };
+    QList<RefusedKey> wide =
+        figuresPastColumns(QStringLiteral("sabt_takhsis"), figureWrites, absorptionColumnCaptions(), keyOf);
+    if (!wide.isEmpty()) // named again in print order, which is worked out only then
+        wide = figuresPastColumns(QStringLiteral("sabt_takhsis"), figureWrites, absorptionColumnCaptions(), keyOf,
+                                  printedPlaces());
+    if (!wide.isEmpty()) {
+        if (error) *error = refusalText(RefusedBecause::PastColumn, wide);
+        return std::nullopt;
+    }
+    QList<FigureWrite> writes = *sortWrites;
+    writes << figureWrites;
     if (!writeFigures(db, QStringLiteral("sabt_takhsis"), writes, error)) return std::nullopt;
     return rows;
+}
+
+RefusedKey planRowKey(const PlanRowFigures &row) {
+    return {{{QStringLiteral("شماره طرح"), row.barname},
+             {QStringLiteral("منبع"), row.onvanManb.trimmed().isEmpty() ? row.codManb : row.onvanManb}},
+            {}};
 }
 
 void orderBySortKey(QVector<PlanRowFigures> &rows) {

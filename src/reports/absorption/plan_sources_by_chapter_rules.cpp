@@ -7,6 +7,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <algorithm>
+
 namespace vartash::reports {
 
 namespace {
@@ -49,9 +51,27 @@ std::optional<QVector<SourceChapterFigures>> PlanSourcesByChapterRules::run(cons
     credit.keyColumns = {QStringLiteral("cod_manb")};
     credit.amountColumns = kCreditColumns;
     credit.selection = db::Condition::equals(QStringLiteral("barname"), plan);
-    const auto credits = creditByKey(db, credit, error);
+    QList<absorption::Key> past; // sources whose chapter sums pass the 64-bit range
+    const auto credits = creditByKey(db, credit, error, &past);
     if (!credits) return std::nullopt;
     snapshot.reset();
+
+    // A source as the print names it, the sources in the print's code order.
+    const auto sourceKey = [](const QString &title) {
+        return RefusedKey{{{QStringLiteral("منبع اعتباري"), title}}, {}};
+    };
+    if (!past.isEmpty()) {
+        QList<RefusedKey> refused;
+        for (const SourceChapterFigures &source : std::as_const(sources))
+            if (past.contains(absorption::Key{source.code}))
+                refused << RefusedKey{sourceKey(source.title).parts, {QStringLiteral("اعتبار")}};
+        for (const absorption::Key &key : std::as_const(past))
+            if (std::none_of(sources.cbegin(), sources.cend(),
+                             [&](const SourceChapterFigures &s) { return s.code == key.text(0); }))
+                refused << RefusedKey{{{QStringLiteral("كد منبع"), key.text(0)}}, {QStringLiteral("اعتبار")}};
+        if (error) *error = refusalText(RefusedBecause::Past64Bits, refused);
+        return std::nullopt;
+    }
 
     QList<FigureWrite> writes;
     for (SourceChapterFigures &source : sources) {
@@ -62,6 +82,14 @@ std::optional<QVector<SourceChapterFigures>> PlanSourcesByChapterRules::run(cons
             write.values.append({chapterColumns().at(i), plainAmount(sums[i])});
         }
         writes.append(write);
+    }
+    QHash<QString, QString> captions;
+    for (const QString &column : chapterColumns()) captions.insert(column, QStringLiteral("فصل %1").arg(column.mid(2)));
+    const QList<RefusedKey> wide = figuresPastColumns(QStringLiteral("Manb"), writes, captions,
+                                                      [&](qsizetype i) { return sourceKey(sources[i].title); });
+    if (!wide.isEmpty()) {
+        if (error) *error = refusalText(RefusedBecause::PastColumn, wide);
+        return std::nullopt;
     }
     if (!writeFigures(db, QStringLiteral("Manb"), writes, error)) return std::nullopt;
     return sources;

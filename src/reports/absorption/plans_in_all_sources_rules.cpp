@@ -20,7 +20,8 @@ const QStringList &PlansInAllSourcesRules::provincialSources() {
 }
 
 std::optional<QVector<PlanRowFigures>> PlansInAllSourcesRules::run(const QSqlDatabase &db, const ReportDates &dates,
-                                                                   const ReportProgress &progress, QString *error) {
+                                                                   const ReportProgress &progress, QString *error,
+                                                                   Print print) {
     LineRequest lines;
     lines.keyColumns = {QStringLiteral("barname"), QStringLiteral("manb")};
     lines.selection = db::Condition::notEquals(QStringLiteral("manb"), excludedSource());
@@ -30,7 +31,11 @@ std::optional<QVector<PlanRowFigures>> PlansInAllSourcesRules::run(const QSqlDat
     lines.to = dates.to;
     const auto rows = db::Condition::notEquals(QStringLiteral("cod_manb"), excludedSource()) ||
                       db::Condition::isNull(QStringLiteral("cod_manb"));
-    return computePlanRows(db, rows, {}, lines, progress, error);
+    // A refusal lists its rows as the chosen print does; the provincial print's order stands for the rows it leaves
+    // out too, since they are written all the same.
+    const Print order = print == Print::Provincial ? Print::AllSources : print;
+    return computePlanRows(db, rows, {}, lines, progress, error,
+                           [order](const QVector<PlanRowFigures> &refused) { return printRows(refused, order); });
 }
 
 QVector<PlanRowFigures> PlansInAllSourcesRules::printRows(const QVector<PlanRowFigures> &rows, Print print) {
@@ -43,6 +48,31 @@ QVector<PlanRowFigures> PlansInAllSourcesRules::printRows(const QVector<PlanRowF
     else
         orderBySortKey(printed);
     return printed;
+}
+
+QList<RefusedKey> PlansInAllSourcesRules::printRefusals(const QVector<PlanRowFigures> &rows, Print print) {
+    const QVector<PlanRowFigures> printed = printRows(rows, print);
+    QList<RefusedKey> refused;
+    PrintedSums totals;
+    // The by-plan prints sum each plan's rows, which come together in print order.
+    for (qsizetype from = 0; from < printed.size();) {
+        qsizetype to = from + 1;
+        if (print != Print::BySource)
+            while (to < printed.size() && printed[to].barname == printed[from].barname) ++to;
+        PrintedSums plan;
+        for (qsizetype i = from; i < to; ++i) {
+            const PlanRowFigures &row = printed[i];
+            plan.add(row.jamAtabr, row.jamTajhsis, row.jamDaryafti, row.paid);
+            totals.add(row.jamAtabr, row.jamTajhsis, row.jamDaryafti, row.paid);
+        }
+        if (print != Print::BySource)
+            if (const QStringList past = plan.pastRange(); !past.isEmpty())
+                refused << RefusedKey{{{QStringLiteral("شماره طرح"), printed[from].barname}}, past};
+        from = to;
+    }
+    if (const QStringList past = totals.pastRange(); !past.isEmpty())
+        refused << RefusedKey{{{QString(), QStringLiteral("جمع")}}, past};
+    return refused;
 }
 
 } // namespace vartash::reports

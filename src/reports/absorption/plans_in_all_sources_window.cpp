@@ -33,12 +33,16 @@ PlansInAllSourcesRules::Print PlansInAllSourcesWindow::print() const {
 std::optional<ui::ReportPrint> PlansInAllSourcesWindow::compute(const ui::ReportProgress &progress) {
     const ui::ReportDates typed = dates();
     QString error;
-    const auto rows = PlansInAllSourcesRules::run(context().perYear(), typed, progress, &error);
+    const PlansInAllSourcesRules::Print choice = print();
+    const auto rows = PlansInAllSourcesRules::run(context().perYear(), typed, progress, &error, choice);
     if (!rows) {
         showDatabaseError(error);
         return std::nullopt;
     }
-    const PlansInAllSourcesRules::Print choice = print();
+    if (const QList<RefusedKey> refused = PlansInAllSourcesRules::printRefusals(*rows, choice); !refused.isEmpty()) {
+        showDatabaseError(refusalText(RefusedBecause::Past64Bits, refused, false));
+        return std::nullopt;
+    }
     const QString name = choice == PlansInAllSourcesRules::Print::BySource
                              ? QStringLiteral("plans_in_all_sources_by_source")
                              : QStringLiteral("plans_in_all_sources_by_plan");

@@ -7,6 +7,9 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <algorithm>
+#include <array>
+
 namespace vartash::reports {
 
 namespace {
@@ -54,7 +57,8 @@ std::optional<QVector<SourceFigures>> SourceRepresentativeRules::run(const QSqlD
     credit.table = QStringLiteral("sabt_takhsis");
     credit.keyColumns = {QStringLiteral("cod_manb")};
     credit.amountColumns = {QStringLiteral("jam_atabr"), QStringLiteral("jam_tajhsis"), QStringLiteral("jam_daryafti")};
-    const auto credits = creditByKey(db, credit, error);
+    QList<absorption::Key> creditPast, paidPast; // sources whose sums pass the 64-bit range
+    const auto credits = creditByKey(db, credit, error, &creditPast);
     if (!credits) return std::nullopt;
 
     LineRequest lines;
@@ -64,9 +68,34 @@ std::optional<QVector<SourceFigures>> SourceRepresentativeRules::run(const QSqlD
     lines.dateWindow = dates.inForce();
     lines.from = dates.from;
     lines.to = dates.to;
-    const auto paid = paidByKey(db, lines, error);
+    const auto paid = paidByKey(db, lines, error, &paidPast);
     if (!paid) return std::nullopt;
     snapshot.reset();
+
+    // Sums past 64 bits: every source named, in code order as printed; sums of a code no source has last.
+    if (!creditPast.isEmpty() || !paidPast.isEmpty()) {
+        QList<RefusedKey> refused;
+        const auto figuresOf = [&](const QString &code) {
+            QStringList figures;
+            if (creditPast.contains(absorption::Key{code})) figures << QStringLiteral("اعتبار يا تخصيص يا دريافتي");
+            if (paidPast.contains(absorption::Key{code})) figures << QStringLiteral("پرداختي");
+            return figures;
+        };
+        for (const SourceFigures &source : std::as_const(sources))
+            if (const QStringList figures = figuresOf(source.code); !figures.isEmpty())
+                addRefused(refused, {sourceKey(source).parts, figures});
+        QStringList unlisted;
+        for (const absorption::Key &key : creditPast + paidPast)
+            if (std::none_of(sources.cbegin(), sources.cend(),
+                             [&](const SourceFigures &s) { return s.code == key.text(0); }) &&
+                !unlisted.contains(key.text(0)))
+                unlisted << key.text(0);
+        std::sort(unlisted.begin(), unlisted.end());
+        for (const QString &code : std::as_const(unlisted))
+            addRefused(refused, {{{QStringLiteral("كد"), code}}, figuresOf(code)});
+        if (error) *error = refusalText(RefusedBecause::Past64Bits, refused);
+        return std::nullopt;
+    }
 
     QList<FigureWrite> writes;
     for (qsizetype i = 0; i < sources.size(); ++i) {
@@ -89,8 +118,46 @@ std::optional<QVector<SourceFigures>> SourceRepresentativeRules::run(const QSqlD
                         {QStringLiteral("darsad"), source.darsad.isEmpty() ? QVariant() : QVariant(source.darsad)}}});
         if (progress) progress(i + 1, sources.size());
     }
+    // A figure wider than its column: every source named, in code order, before anything is written.
+    const QHash<QString, QString> &captions = absorptionColumnCaptions();
+    const QList<RefusedKey> wide = figuresPastColumns(QStringLiteral("Manb"), writes, captions,
+                                                      [&](qsizetype i) { return sourceKey(sources[i]); });
+    if (!wide.isEmpty()) {
+        if (error) *error = refusalText(RefusedBecause::PastColumn, wide);
+        return std::nullopt;
+    }
     if (!writeFigures(db, QStringLiteral("Manb"), writes, error)) return std::nullopt;
     return sources;
+}
+
+RefusedKey SourceRepresentativeRules::sourceKey(const SourceFigures &source) {
+    return {{{QStringLiteral("كد"), source.code}, {QStringLiteral("منابع اعتباري"), source.title}}, {}};
+}
+
+QList<RefusedKey> SourceRepresentativeRules::printRefusals(const QVector<SourceFigures> &sources, Group group) {
+    // As the print works them out: a quotient over 0 prints empty, any other past 64 bits would stop the print.
+    const auto percentFits = [](WideAmount part, WideAmount whole) {
+        return whole == 0 || fitsIn64Bits(part * 100 / whole);
+    };
+    QList<RefusedKey> refused;
+    PrintedSums totals;
+    for (const SourceFigures &s : sources) {
+        if (!printed(s, group)) continue;
+        if (!percentFits(s.takhsis, s.atbar))
+            refused << RefusedKey{sourceKey(s).parts, {QStringLiteral("درصد ت به اعتبار")}};
+        totals.add(s.atbar, s.takhsis, s.daryafti, s.paid);
+    }
+    RefusedKey summary{{{QString(), QStringLiteral("جمع")}}, totals.pastRange()};
+    if (summary.figures.isEmpty()) {
+        const WideAmount atbar = totals.at(PrintedSums::Credit), takhsis = totals.at(PrintedSums::Allocation),
+                         daryafti = totals.at(PrintedSums::Received), paid = totals.at(PrintedSums::TotalPaid);
+        if (!percentFits(takhsis, atbar)) summary.figures << QStringLiteral("درصد ت به اعتبار");
+        if (!percentFits(paid, takhsis)) summary.figures << QStringLiteral("درصد جذب نسبت به تخصيص");
+        if (!percentFits(paid, atbar)) summary.figures << QStringLiteral("درصد جذب نسبت به اعتبار");
+        if (!percentFits(paid, daryafti)) summary.figures << QStringLiteral("درصد جذب نسبت به دريافتي");
+    }
+    if (!summary.figures.isEmpty()) refused << summary;
+    return refused;
 }
 
 bool SourceRepresentativeRules::printed(const SourceFigures &source, Group group) {

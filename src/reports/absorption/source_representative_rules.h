@@ -5,6 +5,7 @@
 #include "common/paid_amount_rule.h"
 #include "report/report_data.h"
 #include "common/report_run.h"
+#include "reports/refusal_text.h"
 
 #include <QSqlDatabase>
 #include <QVector>
@@ -34,6 +35,11 @@ public:
                                                      const ReportProgress &progress, QString *error);
 
     static bool printed(const SourceFigures &source, Group group);
+    // A source as the print names it: its code and its title.
+    static RefusedKey sourceKey(const SourceFigures &source);
+    // The printed sources whose percentage of credit allocated, and the totals line whose figures, pass 64 bits as
+    // the print works them out, in print order; empty when the print can show every figure.
+    static QList<RefusedKey> printRefusals(const QVector<SourceFigures> &sources, Group group);
     // The printed rows, in code order.
     static report::ReportDataset printRows(const QVector<SourceFigures> &sources, Group group);
     // Allocation paid in percent as stored: plain decimal text with two decimals at most, exact with halves to

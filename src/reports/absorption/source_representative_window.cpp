@@ -52,6 +52,11 @@ std::optional<ui::ReportPrint> SourceRepresentativeWindow::compute(const ui::Rep
         showDatabaseError(error);
         return std::nullopt;
     }
+    if (const QList<RefusedKey> refused = SourceRepresentativeRules::printRefusals(*sources, group());
+        !refused.isEmpty()) {
+        showDatabaseError(refusalText(RefusedBecause::Past64Bits, refused, false));
+        return std::nullopt;
+    }
     const QVariantMap parameters = {{QStringLiteral("t"), ui::printedDate(typed.from)},
                                     {QStringLiteral("t2"), ui::printedDate(typed.to)}};
     return makePrint(absorptionTemplate(QStringLiteral("source_representative")),

@@ -4,12 +4,13 @@
 #include "common/amount.h"
 #include "reports/absorption/line_figures.h"
 #include "reports/absorption/plan_sort_key.h"
-#include "reports/checked_figure.h"
+#include "reports/refusal_text.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
 
 #include <algorithm>
+#include <numeric>
 
 namespace vartash::reports::chapters {
 
@@ -46,6 +47,13 @@ std::optional<QVector<PlanChapterRow>> readRows(const QSqlDatabase &db, const QS
         return std::nullopt;
     }
     return rows;
+}
+
+// A plan credit row as the print names it: its plan number and its source's title (its code when it has none).
+RefusedKey planKey(const PlanChapterRow &row) {
+    return {{{QStringLiteral("شماره طرح"), row.barname},
+             {QStringLiteral("منبع"), row.onvanManb.trimmed().isEmpty() ? row.codManb : row.onvanManb}},
+            {}};
 }
 
 // The ten slots of every plan credit row of every source set to 0, as the paid run starts.
@@ -101,29 +109,67 @@ std::optional<QVector<PlanChapterRow>> PlansByChapterRules::run(const QSqlDataba
             request.measures = chapterMeasures(PaidVariant::B);
             request.lineIdentities = false;
             lines = absorption::computeAbsorption(db, request);
-            if (!lines.ok()) {
+            if (!lines.ok() && lines.overflowedKeys().isEmpty()) {
                 if (error) *error = lines.error();
                 return std::nullopt;
             }
         }
     }
 
+    // The rows in the order the print lists them (by plan sort key), for the refusals.
+    const auto printOrder = [&] {
+        QList<qsizetype> order(rows.size());
+        std::iota(order.begin(), order.end(), 0);
+        std::stable_sort(order.begin(), order.end(),
+                         [&](qsizetype a, qsizetype b) { return rows[a].sort < rows[b].sort; });
+        return order;
+    };
+    QList<RefusedKey> past64;
+    if (!lines.ok()) {
+        for (qsizetype i : printOrder())
+            if (lines.overflowedKeys().contains(absorption::Key{rows[i].barname, rows[i].codManb}))
+                addRefused(past64, {planKey(rows[i]).parts, {QStringLiteral("هزينه در فصل")}});
+        for (const absorption::Key &key : lines.overflowedKeys()) // lines of no row of the source come last
+            if (std::none_of(rows.cbegin(), rows.cend(), [&](const PlanChapterRow &row) {
+                    return absorption::Key{row.barname, row.codManb} == key;
+                }))
+                addRefused(past64, {{{QStringLiteral("شماره طرح"), key.text(0)}, {QStringLiteral("منبع"), key.text(1)}},
+                                    {QStringLiteral("هزينه در فصل")}});
+    }
+
     QList<absorption::WriteBackRow> writes;
+    QList<FigureWrite> figureWrites;
     if (mode == Mode::Paid) writes.append(clearedSlots());
-    for (qsizetype i = 0; i < rows.size(); ++i) {
+    for (qsizetype i = 0; i < rows.size() && past64.isEmpty(); ++i) {
         PlanChapterRow &row = rows[i];
         if (mode == Mode::Paid) {
             row.figures = chapterFigures(lines.at(absorption::Key{row.barname, row.codManb}));
             // The eight chapters' paid sums together; past 64 bits the run stops before anything is written.
-            const std::optional<qint64> total =
-                checkedFigure(row.figures.chaptersTotal(), u"جمع پرداختي",
-                              QStringLiteral("طرح %1، منبع %2").arg(row.barname, row.codManb), error);
-            if (!total) return std::nullopt;
-            row.totalPaid = *total;
-            writes.append({db::Condition::equals(QStringLiteral("ID"), row.id),
-                           slotValues(row.figures) + paidValues(row.figures.overall, row.totalPaid)});
+            const AmountSum total = row.figures.chaptersTotal();
+            row.totalPaid = total.value().value_or(0);
+            if (!total.fits())
+                addRefused(past64, {planKey(row).parts, {figureAt(QStringLiteral("جمع پرداختي"), total.wide())}});
+            figureWrites.append({row.id, slotValues(row.figures) + paidValues(row.figures.overall, row.totalPaid)});
+            writes.append({db::Condition::equals(QStringLiteral("ID"), row.id), figureWrites.last().values});
         }
         if (progress) progress(i + 1, rows.size());
+    }
+    if (!past64.isEmpty()) {
+        if (error) *error = refusalText(RefusedBecause::Past64Bits, past64);
+        return std::nullopt;
+    }
+    if (mode == Mode::Paid) {
+        QHash<QString, QString> captions = absorptionColumnCaptions();
+        for (const ChapterSlot &slot : chapterSlots())
+            captions.insert(slot.column, QStringLiteral("هزينه در فصل %1").arg(slot.chapter));
+        const auto keyOf = [&](qsizetype i) { return planKey(rows[i]); };
+        QList<RefusedKey> wide = figuresPastColumns(QStringLiteral("sabt_takhsis"), figureWrites, captions, keyOf);
+        if (!wide.isEmpty()) // named again in print order, which is worked out only then
+            wide = figuresPastColumns(QStringLiteral("sabt_takhsis"), figureWrites, captions, keyOf, printOrder());
+        if (!wide.isEmpty()) {
+            if (error) *error = refusalText(RefusedBecause::PastColumn, wide);
+            return std::nullopt;
+        }
     }
     for (const FigureWrite &sort : *sortWrites)
         writes.append({db::Condition::equals(QStringLiteral("ID"), sort.id), sort.values});

@@ -3,9 +3,12 @@
 #include "absorption/absorption.h"
 #include "common/amount.h"
 #include "reports/absorption/line_figures.h"
+#include "reports/refusal_text.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
+
+#include <algorithm>
 
 namespace vartash::reports::chapters {
 
@@ -82,24 +85,53 @@ std::optional<QVector<TreasuryDocumentsRow>> TreasuryDocumentsRules::run(const Q
         }
         engine.measures = {absorption::Measure::paid(PaidVariant::B | PaidVariant::D)};
         lines = absorption::computeAbsorption(db, engine);
-        if (!lines.ok()) {
+        if (!lines.ok() && lines.overflowedKeys().isEmpty()) {
             if (error) *error = lines.error();
             return std::nullopt;
         }
+    }
+
+    // A row as the print names it: its plan number, or its project number in the project print; rows in their
+    // printed order.
+    const auto rowKey = [byProject](const TreasuryDocumentsRow &row) {
+        return byProject ? RefusedKey{{{QStringLiteral("شماره پروژه"), row.proje}}, {}}
+                         : RefusedKey{{{QStringLiteral("شماره طرح"), row.barname}}, {}};
+    };
+    const auto keyOf = [byProject](const TreasuryDocumentsRow &row) {
+        return byProject ? absorption::Key{row.barname, row.proje} : absorption::Key{row.barname};
+    };
+    if (!lines.ok()) {
+        QList<RefusedKey> refused;
+        for (const TreasuryDocumentsRow &row : std::as_const(rows))
+            if (lines.overflowedKeys().contains(keyOf(row)))
+                addRefused(refused, {rowKey(row).parts, {QStringLiteral("جمع پرداختي")}});
+        for (const absorption::Key &key : lines.overflowedKeys()) // lines of no row come last
+            if (std::none_of(rows.cbegin(), rows.cend(),
+                             [&](const TreasuryDocumentsRow &row) { return keyOf(row) == key; }))
+                addRefused(refused, {{{byProject ? QStringLiteral("شماره پروژه") : QStringLiteral("شماره طرح"),
+                                       key.text(key.size() - 1)}},
+                                     {QStringLiteral("جمع پرداختي")}});
+        if (error) *error = refusalText(RefusedBecause::Past64Bits, refused);
+        return std::nullopt;
     }
 
     QList<FigureWrite> writes;
     QVector<TreasuryDocumentsRow> printed;
     for (qsizetype i = 0; i < rows.size(); ++i) {
         TreasuryDocumentsRow &row = rows[i];
-        const absorption::Key key = byProject ? absorption::Key{row.barname, row.proje} : absorption::Key{row.barname};
-        row.total = lines.at(key).measures.value(0).paid().jam_pardakht();
+        row.total = lines.at(keyOf(row)).measures.value(0).paid().jam_pardakht();
         writes.append({row.id, {{QStringLiteral("jam_pardakht"), plainAmount(row.total)}}});
         if (row.total > 0) printed.append(row);
         if (progress) progress(i + 1, rows.size());
     }
-    if (!writeFigures(db, byProject ? QStringLiteral("atbar_ablagi") : QStringLiteral("sabt_takhsis"), writes, error))
+    const QString table = byProject ? QStringLiteral("atbar_ablagi") : QStringLiteral("sabt_takhsis");
+    const QList<RefusedKey> wide =
+        figuresPastColumns(table, writes, absorptionColumnCaptions(), [&](qsizetype i) { return rowKey(rows[i]); });
+    if (!wide.isEmpty()) {
+        if (error) *error = refusalText(RefusedBecause::PastColumn, wide);
         return std::nullopt;
+    }
+    if (!writeFigures(db, table, writes, error)) return std::nullopt;
     return printed;
 }
 

@@ -3,7 +3,7 @@
 #include "absorption/absorption.h"
 #include "reports/absorption/line_figures.h"
 #include "reports/chapters/chapters_texts.h"
-#include "reports/checked_figure.h"
+#include "reports/refusal_text.h"
 
 namespace vartash::reports::chapters {
 
@@ -41,7 +41,8 @@ std::optional<QList<ProgrammeBalance>> TwoProgrammesRules::compute(const QSqlDat
     credit.keyColumns = {QStringLiteral("proje"), QStringLiteral("cod_manb")};
     credit.amountColumns = {QStringLiteral("jam_atabr"), QStringLiteral("jam_tajhsis")};
     credit.selection = db::Condition::in(QStringLiteral("proje"), projects);
-    const auto credits = creditByKey(db, credit, error);
+    QList<absorption::Key> creditPast;
+    const auto credits = creditByKey(db, credit, error, &creditPast);
     if (!credits) return std::nullopt;
 
     absorption::AbsorptionRequest lines;
@@ -49,26 +50,42 @@ std::optional<QList<ProgrammeBalance>> TwoProgrammesRules::compute(const QSqlDat
     lines.lines = db::Condition::in(QStringLiteral("cod_hazine"), codings);
     lines.measures = {absorption::Measure::paid(PaidVariant::B | PaidVariant::D)};
     const absorption::AbsorptionResult paid = absorption::computeAbsorption(db, lines);
-    if (!paid.ok()) {
+    if (!paid.ok() && paid.overflowedKeys().isEmpty()) {
         if (error) *error = paid.error();
         return std::nullopt;
     }
 
+    // Each programme as its line names it (its title under "عنوان فصل"), in print order; every figure that cannot
+    // be kept is named before the print stops.
+    QList<RefusedKey> past64;
     QList<ProgrammeBalance> balances;
     for (const Programme &p : programmes) {
+        RefusedKey named{{{QStringLiteral("عنوان فصل"), p.title}}, {}};
+        if (creditPast.contains(absorption::Key{p.project, p.source}))
+            named.figures << QStringLiteral("اعتبار يا تخصیص");
+        if (paid.overflowedKeys().contains(absorption::Key{p.coding})) named.figures << QStringLiteral("پرداختی");
         ProgrammeBalance b;
         const QVector<qint64> sums = credits->value({p.project, p.source});
         b.storedCredit = sums.value(0);
         b.storedAllocation = sums.value(1);
         b.paid = paid.at(absorption::Key{p.coding}).measures.value(0).paid().jam_pardakht();
-        const QString source = QStringLiteral("برنامه %1").arg(p.title);
-        const auto credit = checkedFigure(AmountSum(b.storedCredit).add(b.paid), u"اعتبار", source, error);
-        const auto allocation =
-            credit ? checkedFigure(AmountSum(b.storedAllocation).add(b.paid), u"تخصیص", source, error) : std::nullopt;
-        if (!allocation) return std::nullopt;
-        b.credit = *credit;
-        b.allocation = *allocation;
+        const AmountSum credit = AmountSum(b.storedCredit).add(b.paid);
+        const AmountSum allocation = AmountSum(b.storedAllocation).add(b.paid);
+        if (named.figures.isEmpty()) {
+            if (!credit.fits()) named.figures << figureAt(QStringLiteral("اعتبار"), credit.wide());
+            if (!allocation.fits()) named.figures << figureAt(QStringLiteral("تخصیص"), allocation.wide());
+        }
+        if (!named.figures.isEmpty()) {
+            addRefused(past64, named);
+            continue;
+        }
+        b.credit = *credit.value();
+        b.allocation = *allocation.value();
         balances.append(b);
+    }
+    if (!past64.isEmpty()) {
+        if (error) *error = refusalText(RefusedBecause::Past64Bits, past64);
+        return std::nullopt;
     }
     return balances;
 }

@@ -2,7 +2,7 @@
 
 #include "common/amount.h"
 #include "reports/absorption/line_figures.h"
-#include "reports/checked_figure.h"
+#include "reports/refusal_text.h"
 
 #include <QHash>
 
@@ -14,6 +14,39 @@
 namespace vartash::reports {
 
 namespace {
+
+// A county as the balance prints name it: its code under "رديف" and its name under "شهرستان".
+RefusedKey balanceCountyKey(const CountyRow &county) {
+    return {{{QStringLiteral("رديف"), county.code.toString()}, {QStringLiteral("شهرستان"), county.name}}, {}};
+}
+
+// The counties whose sums passed the 64-bit range, in table order as the prints list them, each with the figures
+// (`figures`: caption and the keys, whose first part is the county name); names no county has come last.
+QList<RefusedKey> countiesPast(const QVector<CountyRow> &counties,
+                               const QList<QPair<QString, QList<absorption::Key>>> &figures) {
+    QList<RefusedKey> refused;
+    QStringList named;
+    const auto figuresOf = [&](const QString &name) {
+        QStringList of;
+        for (const auto &[caption, keys] : figures)
+            if (std::any_of(keys.cbegin(), keys.cend(), [&](const absorption::Key &k) { return k.text(0) == name; }))
+                of << caption;
+        return of;
+    };
+    for (const CountyRow &county : counties)
+        if (const QStringList of = figuresOf(county.name); !of.isEmpty() && !named.contains(county.name)) {
+            refused << RefusedKey{balanceCountyKey(county).parts, of};
+            named << county.name;
+        }
+    QStringList rest;
+    for (const auto &[caption, keys] : figures)
+        for (const absorption::Key &key : keys)
+            if (!named.contains(key.text(0)) && !rest.contains(key.text(0))) rest << key.text(0);
+    std::sort(rest.begin(), rest.end());
+    for (const QString &name : std::as_const(rest))
+        refused << RefusedKey{{{QStringLiteral("شهرستان"), name}}, figuresOf(name)};
+    return refused;
+}
 
 // The credit columns of a base: the row total first, then the seven chapter columns.
 QStringList baseColumns(BalanceBase base) {
@@ -94,18 +127,25 @@ std::optional<QVector<CountyBalance>> BalanceByChapterRules::runChapters(const Q
     }
     const QVector<CountyRow> *counties = &snapshot.counties();
 
+    QList<absorption::Key> paidPast, creditPast; // counties whose sums pass the 64-bit range
     const auto paid = paidTotals(db, {QStringLiteral("giranda"), QStringLiteral("riz_fasl")},
                                  source ? db::Condition::equals(QStringLiteral("manb"), *source) : db::Condition(),
-                                 countyRepresentativeVariants(), error);
+                                 countyRepresentativeVariants(), error, &paidPast);
     if (!paid) return std::nullopt;
     QHash<FigureKey, QVector<qint64>> credit;
     const QStringList columns = baseColumns(base);
     if (!columns.isEmpty()) {
-        const auto sums =
-            projectCredit(db, {QStringLiteral("shahrstan")}, columns,
-                          source ? db::Condition::equals(QStringLiteral("cod_manb"), *source) : db::Condition(), error);
+        const auto sums = projectCredit(
+            db, {QStringLiteral("shahrstan")}, columns,
+            source ? db::Condition::equals(QStringLiteral("cod_manb"), *source) : db::Condition(), error, &creditPast);
         if (!sums) return std::nullopt;
         credit = *sums;
+    }
+    if (!paidPast.isEmpty() || !creditPast.isEmpty()) {
+        *error = refusalText(
+            RefusedBecause::Past64Bits,
+            countiesPast(*counties, {{QStringLiteral("پرداختی"), paidPast}, {QStringLiteral("اعتبار"), creditPast}}));
+        return std::nullopt;
     }
 
     // Paid per county (every line, with or without a chapter) and per county and chapter, added exactly.
@@ -120,32 +160,49 @@ std::optional<QVector<CountyBalance>> BalanceByChapterRules::runChapters(const Q
     snapshot.release();
     QVector<CountyBalance> result;
     QList<FigureWrite> writes;
+    QList<RefusedKey> past64;
+    QHash<QString, QString> captions = {{QStringLiteral("jam"), QStringLiteral("مانده در كل")}};
     const QVector<qint64> zeros(columns.size(), 0);
     for (qsizetype i = 0; i < counties->size(); ++i) {
         const CountyRow &county = counties->at(i);
         const QVector<qint64> sums = credit.value({county.name}, zeros);
         CountyBalance balance;
         balance.county = county;
-        // Each remainder (base less paid) as the print heads it; one past 64 bits stops the run before any write.
-        const QString source = QStringLiteral("شهرستان %1").arg(county.name);
-        const auto jam =
-            checkedFigure(AmountSum(columns.isEmpty() ? 0 : sums[0]).subtract(paidWhole.value(county.name).wide()),
-                          u"مانده در كل", source, error);
-        if (!jam) return std::nullopt;
-        balance.jam = *jam;
+        // Each remainder (base less paid) as the print heads it; those past 64 bits, of every county, stop the run
+        // before any write.
+        RefusedKey refused = balanceCountyKey(county);
+        const auto held = [&](const AmountSum &sum, const QString &figure) -> qint64 {
+            if (const std::optional<qint64> value = sum.value()) return *value;
+            refused.figures << figureAt(figure, sum.wide());
+            return 0;
+        };
+        balance.jam = held(AmountSum(columns.isEmpty() ? 0 : sums[0]).subtract(paidWhole.value(county.name).wide()),
+                           QStringLiteral("مانده در كل"));
         FigureWrite write{county.id, {{QStringLiteral("jam"), plainAmount(balance.jam)}}};
         for (qsizetype c = 0; c < balanceChapters().size(); ++c) {
             const BalanceChapter &chapter = balanceChapters().at(c);
-            const auto value = checkedFigure(AmountSum(columns.isEmpty() ? 0 : sums[c + 1])
-                                                 .subtract(paidChapter.value({county.name, chapter.code}).wide()),
-                                             QStringLiteral("مانده فصل %1").arg(chapter.code), source, error);
-            if (!value) return std::nullopt;
-            balance.chapters.append(*value);
-            write.values.append({QStringLiteral("fasl_") + chapter.code, plainAmount(*value)});
+            const QString figure = QStringLiteral("مانده فصل %1").arg(chapter.code);
+            const qint64 value = held(AmountSum(columns.isEmpty() ? 0 : sums[c + 1])
+                                          .subtract(paidChapter.value({county.name, chapter.code}).wide()),
+                                      figure);
+            captions.insert(QStringLiteral("fasl_") + chapter.code, figure);
+            balance.chapters.append(value);
+            write.values.append({QStringLiteral("fasl_") + chapter.code, plainAmount(value)});
         }
+        if (!refused.figures.isEmpty()) addRefused(past64, refused);
         result.append(balance);
         writes.append(write);
         if (progress) progress(i + 1, counties->size());
+    }
+    if (!past64.isEmpty()) {
+        *error = refusalText(RefusedBecause::Past64Bits, past64);
+        return std::nullopt;
+    }
+    const QList<RefusedKey> wide = figuresPastColumns(QStringLiteral("shahr"), writes, captions,
+                                                      [&](qsizetype i) { return balanceCountyKey(result[i].county); });
+    if (!wide.isEmpty()) {
+        *error = refusalText(RefusedBecause::PastColumn, wide);
+        return std::nullopt;
     }
     if (!writeFigures(db, QStringLiteral("shahr"), writes, error)) return std::nullopt;
     return result;
@@ -176,11 +233,18 @@ BalanceByChapterRules::runOverall(const QSqlDatabase &db, const ReportProgress &
     LineRequest lines;
     lines.keyColumns = {QStringLiteral("giranda"), QStringLiteral("manb")};
     lines.variants = countyRepresentativeVariants();
-    const auto paid = paidByKey(db, lines, error);
+    QList<absorption::Key> paidPast, creditPast; // county and source keys whose sums pass the 64-bit range
+    const auto paid = paidByKey(db, lines, error, &paidPast);
     if (!paid) return std::nullopt;
     const auto credit = projectCredit(db, {QStringLiteral("shahrstan"), QStringLiteral("cod_manb")},
-                                      {QStringLiteral("jam_atabr")}, db::Condition(), error);
+                                      {QStringLiteral("jam_atabr")}, db::Condition(), error, &creditPast);
     if (!credit) return std::nullopt;
+    if (!paidPast.isEmpty() || !creditPast.isEmpty()) {
+        *error = refusalText(
+            RefusedBecause::Past64Bits,
+            countiesPast(*counties, {{QStringLiteral("پرداختی"), paidPast}, {QStringLiteral("اعتبار"), creditPast}}));
+        return std::nullopt;
+    }
 
     // Per county, added exactly: its provincial credit and what it paid by source kind.
     QHash<QString, AmountSum> provincialCredit;
@@ -202,22 +266,26 @@ BalanceByChapterRules::runOverall(const QSqlDatabase &db, const ReportProgress &
     snapshot.release();
     QVector<CountyOverall> result;
     QList<FigureWrite> writes;
+    QList<RefusedKey> past64;
     for (qsizetype i = 0; i < counties->size(); ++i) {
         CountyOverall c;
         c.county = counties->at(i);
-        // The four figures as the print heads them; one past 64 bits stops the run before any write.
-        const QString source = QStringLiteral("شهرستان %1").arg(c.county.name);
+        // The four figures as the print heads them; those past 64 bits, of every county, stop the run before any
+        // write.
         const KindPaid kinds = paidByKind.value(c.county.name);
-        const std::array<std::tuple<qint64 *, AmountSum, QStringView>, 4> figures = {
-            {{&c.provincialCredit, provincialCredit.value(c.county.name), u"اعتبار"},
-             {&c.paidProvincial, kinds.provincial, u"پرداختی استانی"},
-             {&c.paidOther, kinds.other, u"پرداختی ساير"},
-             {&c.paidNational, kinds.national, u"پرداختی ملي"}}};
+        const std::array<std::tuple<qint64 *, AmountSum, QString>, 4> figures = {
+            {{&c.provincialCredit, provincialCredit.value(c.county.name), QStringLiteral("اعتبار")},
+             {&c.paidProvincial, kinds.provincial, QStringLiteral("پرداختی استانی")},
+             {&c.paidOther, kinds.other, QStringLiteral("پرداختی ساير")},
+             {&c.paidNational, kinds.national, QStringLiteral("پرداختی ملي")}}};
+        RefusedKey refused = balanceCountyKey(c.county);
         for (const auto &[into, sum, figure] : figures) {
-            const std::optional<qint64> value = checkedFigure(sum, figure, source, error);
-            if (!value) return std::nullopt;
-            *into = *value;
+            if (const std::optional<qint64> value = sum.value())
+                *into = *value;
+            else
+                refused.figures << figureAt(figure, sum.wide());
         }
+        if (!refused.figures.isEmpty()) addRefused(past64, refused);
         result.append(c);
         // Only the provincial group is ever chosen, so the credit of the other two groups is written as 0.
         writes.append({c.county.id,
@@ -228,6 +296,22 @@ BalanceByChapterRules::runOverall(const QSqlDatabase &db, const ReportProgress &
                         {QStringLiteral("fasl_30100"), plainAmount(c.paidOther)},
                         {QStringLiteral("fasl_60100"), plainAmount(c.paidNational)}}});
         if (progress) progress(i + 1, counties->size());
+    }
+    if (!past64.isEmpty()) {
+        *error = refusalText(RefusedBecause::Past64Bits, past64);
+        return std::nullopt;
+    }
+    static const QHash<QString, QString> captions = {{QStringLiteral("fasl_10100"), QStringLiteral("اعتبار")},
+                                                     {QStringLiteral("fasl_10200"), QStringLiteral("اعتبار ساير")},
+                                                     {QStringLiteral("fasl_10300"), QStringLiteral("اعتبار ملي")},
+                                                     {QStringLiteral("fasl_20100"), QStringLiteral("پرداختی استانی")},
+                                                     {QStringLiteral("fasl_30100"), QStringLiteral("پرداختی ساير")},
+                                                     {QStringLiteral("fasl_60100"), QStringLiteral("پرداختی ملي")}};
+    const QList<RefusedKey> wide = figuresPastColumns(QStringLiteral("shahr"), writes, captions,
+                                                      [&](qsizetype i) { return balanceCountyKey(result[i].county); });
+    if (!wide.isEmpty()) {
+        *error = refusalText(RefusedBecause::PastColumn, wide);
+        return std::nullopt;
     }
     if (!writeFigures(db, QStringLiteral("shahr"), writes, error)) return std::nullopt;
     return result;
@@ -246,12 +330,14 @@ QString BalanceByChapterRules::shareText(qint64 credit, qint64 mojodi) {
 OverallPrint BalanceByChapterRules::overallPrint(const QVector<CountyOverall> &counties) {
     // Every sum of the print is added exactly; one past 64 bits leaves the print with its refusal in `error` alone.
     OverallPrint print;
-    const auto refused = [&print](QStringView figure, QStringView source, const AmountSum &sum) {
-        print.error = amountOutOfRangeText(figure, source, sum);
+    QList<RefusedKey> past64; // every group line, then the totals line, whose figures the print cannot show
+    const auto refused = [&print, &past64] {
+        print.error = refusalText(RefusedBecause::Past64Bits, past64, false);
         print.rows = report::ReportDataset();
         print.parameters.clear();
         return print;
     };
+    const RefusedKey totalsLine{{{QString(), QStringLiteral("جمع")}}, {}};
     QVector<CountyOverall> listed;
     AmountSum mojodiSum;
     for (const CountyOverall &c : counties) {
@@ -259,7 +345,12 @@ OverallPrint BalanceByChapterRules::overallPrint(const QVector<CountyOverall> &c
         listed.append(c);
         mojodiSum.addProduct(c.provincialCredit, 100);
     }
-    if (!mojodiSum.fits()) return refused(u"جمع اعتبار × 100 (مقسوم عليه سهم اعتبار)", u"شهرستان ها", mojodiSum);
+    if (!mojodiSum.fits()) {
+        past64 << RefusedKey{
+            totalsLine.parts,
+            {figureAt(QStringLiteral("جمع اعتبار × 100 (مقسوم عليه درصد سهم اعتبار)"), mojodiSum.wide())}};
+        return refused();
+    }
     const qint64 mojodi = *mojodiSum.value();
     // By group number, counties without one first, table order kept within a group.
     std::stable_sort(listed.begin(), listed.end(), [](const CountyOverall &a, const CountyOverall &b) {
@@ -284,14 +375,21 @@ OverallPrint BalanceByChapterRules::overallPrint(const QVector<CountyOverall> &c
         }
         const CountyRow &last = listed[end - 1].county; // a group's line shows its last county's title
         const AmountSum paid = AmountSum(provincial).add(other.wide()).add(national.wide());
-        const QString group =
-            QStringLiteral("گروه %1").arg(last.group ? QString::number(*last.group) : last.groupTitle);
-        for (const auto &[figure, sum] : {std::pair<QStringView, const AmountSum &>{u"اعتبار", credit},
-                                          {u"پرداختی استانی", provincial},
-                                          {u"پرداختی ساير", other},
-                                          {u"پرداختی ملي", national},
-                                          {u"پرداختی", paid}})
-            if (!sum.fits()) return refused(figure, group, sum);
+        // The group's line as printed: its number under "رديف", its title under "شهرستان".
+        RefusedKey group{{{QStringLiteral("رديف"), last.group ? QString::number(*last.group) : QString()},
+                          {QStringLiteral("شهرستان"), last.groupTitle}},
+                         {}};
+        for (const auto &[figure, sum] : {std::pair<QString, const AmountSum &>{QStringLiteral("اعتبار"), credit},
+                                          {QStringLiteral("پرداختی استانی"), provincial},
+                                          {QStringLiteral("پرداختی ساير"), other},
+                                          {QStringLiteral("پرداختی ملي"), national},
+                                          {QStringLiteral("پرداختی"), paid}})
+            if (!sum.fits()) group.figures << figureAt(figure, sum.wide());
+        if (!group.figures.isEmpty()) {
+            past64 << group;
+            i = end;
+            continue;
+        }
         const qint64 c = *credit.value(), p = *provincial.value(), o = *other.value(), n = *national.value(),
                      all = *paid.value();
         print.rows.addRow(QVariantList{last.group ? QVariant(*last.group) : QVariant(), last.groupTitle, c,
@@ -303,13 +401,19 @@ OverallPrint BalanceByChapterRules::overallPrint(const QVector<CountyOverall> &c
         allNational.add(n);
         i = end;
     }
+    if (!past64.isEmpty()) return refused();
     const AmountSum allPaid = AmountSum(allProvincial).add(allOther.wide()).add(allNational.wide());
-    for (const auto &[figure, sum] : {std::pair<QStringView, const AmountSum &>{u"اعتبار", allCredit},
-                                      {u"پرداختی استانی", allProvincial},
-                                      {u"پرداختی ساير", allOther},
-                                      {u"پرداختی ملي", allNational},
-                                      {u"پرداختی", allPaid}})
-        if (!sum.fits()) return refused(figure, u"جمع", sum);
+    RefusedKey totals = totalsLine;
+    for (const auto &[figure, sum] : {std::pair<QString, const AmountSum &>{QStringLiteral("اعتبار"), allCredit},
+                                      {QStringLiteral("پرداختی استانی"), allProvincial},
+                                      {QStringLiteral("پرداختی ساير"), allOther},
+                                      {QStringLiteral("پرداختی ملي"), allNational},
+                                      {QStringLiteral("پرداختی"), allPaid}})
+        if (!sum.fits()) totals.figures << figureAt(figure, sum.wide());
+    if (!totals.figures.isEmpty()) {
+        past64 << totals;
+        return refused();
+    }
     const qint64 c = *allCredit.value(), all = *allPaid.value();
     print.parameters = {{QStringLiteral("mojodi"), mojodi},
                         {QStringLiteral("total_credit"), c},

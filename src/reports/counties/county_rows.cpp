@@ -50,13 +50,14 @@ CountySnapshot::CountySnapshot(const QSqlDatabase &db) : m_snapshot(std::in_plac
 
 std::optional<QHash<QStringList, QVector<qint64>>> projectCredit(const QSqlDatabase &db, const QStringList &keyColumns,
                                                                  const QStringList &amountColumns,
-                                                                 const db::Condition &rows, QString *error) {
+                                                                 const db::Condition &rows, QString *error,
+                                                                 QList<absorption::Key> *overflowed) {
     CreditRequest request;
     request.table = QStringLiteral("atbar_ablagi");
     request.keyColumns = keyColumns;
     request.amountColumns = amountColumns;
     request.selection = rows;
-    return creditByKey(db, request, error);
+    return creditByKey(db, request, error, overflowed);
 }
 
 PaidVariants countyRepresentativeVariants() {
@@ -65,7 +66,7 @@ PaidVariants countyRepresentativeVariants() {
 
 std::optional<QHash<absorption::Key, qint64>> paidTotals(const QSqlDatabase &db, const QStringList &keyColumns,
                                                          const db::Condition &selection, PaidVariants variants,
-                                                         QString *error) {
+                                                         QString *error, QList<absorption::Key> *overflowed) {
     absorption::AbsorptionRequest request;
     request.keyColumns = keyColumns;
     request.lines = selection;
@@ -79,7 +80,9 @@ std::optional<QHash<absorption::Key, qint64>> paidTotals(const QSqlDatabase &db,
     request.totalsInDatabase = true;
     request.codesFirst = true;
     const absorption::AbsorptionResult result = absorption::computeAbsorption(db, request);
-    if (!result.ok()) {
+    if (!result.ok() && overflowed && !result.overflowedKeys().isEmpty()) {
+        *overflowed << result.overflowedKeys();
+    } else if (!result.ok()) {
         if (error) *error = result.error();
         return std::nullopt;
     }

@@ -44,18 +44,21 @@ private:
 
 // Sums of amount columns of the project credit rows `atbar_ablagi` per key of text columns (rows with a null key
 // part are left out), selected by `rows`.
+// With `overflowed`, keys whose sums pass the 64-bit range are listed there and left out.
 std::optional<QHash<QStringList, QVector<qint64>>> projectCredit(const QSqlDatabase &db, const QStringList &keyColumns,
                                                                  const QStringList &amountColumns,
-                                                                 const db::Condition &rows, QString *error);
+                                                                 const db::Condition &rows, QString *error,
+                                                                 QList<absorption::Key> *overflowed = nullptr);
 
 // The rule of the county representative reports: 170 to 171 inclusive is definite expense, 178 counts nowhere.
 PaidVariants countyRepresentativeVariants();
 
 // Total paid per key of the expense lines under a paid-amount rule, null key parts kept (a line without a chapter
-// or a source still belongs to its county or group).
+// or a source still belongs to its county or group). With `overflowed`, keys whose sums pass the 64-bit range are
+// listed there and left out rather than failing the whole computation.
 std::optional<QHash<absorption::Key, qint64>> paidTotals(const QSqlDatabase &db, const QStringList &keyColumns,
                                                          const db::Condition &selection, PaidVariants variants,
-                                                         QString *error);
+                                                         QString *error, QList<absorption::Key> *overflowed = nullptr);
 
 // a × b div c, truncating toward zero, with a 128-bit product; nullopt when c is 0. Saturates at the 64-bit limits.
 std::optional<qint64> mulDiv(qint64 a, qint64 b, qint64 c);

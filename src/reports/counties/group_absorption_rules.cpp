@@ -4,14 +4,16 @@
 #include "db/dialect.h"
 #include "db/transaction.h"
 #include "reports/absorption/line_figures.h"
-#include "reports/checked_figure.h"
+#include "reports/refusal_text.h"
 
 #include <QHash>
+#include <QMap>
 #include <QSqlQuery>
 
 #include <algorithm>
 #include <array>
 #include <limits>
+#include <numeric>
 #include <tuple>
 
 namespace vartash::reports {
@@ -121,12 +123,59 @@ std::optional<QVector<CountyGroupFigures>> GroupAbsorptionRules::run(const QSqlD
     creditRows.table = QStringLiteral("atbar_ablagi");
     creditRows.keyColumns = {QStringLiteral("goroh"), QStringLiteral("cod_manb")};
     creditRows.amountColumns = {QStringLiteral("jam_atabr"), QStringLiteral("jam_tajhsis")};
-    const auto credit = creditByKeyWithNulls(db, creditRows, error);
+    QList<absorption::Key> creditPast, paidPast; // keys whose sums pass the 64-bit range
+    const auto credit = creditByKeyWithNulls(db, creditRows, error, &creditPast);
     if (!credit) return std::nullopt;
     const auto paid = paidTotals(db, {QStringLiteral("goroh"), QStringLiteral("manb")}, db::Condition(),
-                                 countyRepresentativeVariants(), error);
+                                 countyRepresentativeVariants(), error, &paidPast);
     if (!paid) return std::nullopt;
     snapshot.release();
+
+    // What the refusals name: the province first (every line's base depends on it), then the groups as printed, by
+    // their numbers, each with the title its line prints; keys of no group last.
+    QHash<qint64, QString> titleOf;
+    for (const CountyRow &county : *counties)
+        if (county.group && !county.groupTitle.isEmpty()) titleOf.insert(*county.group, county.groupTitle);
+    const auto groupKey = [&](const std::optional<qint64> &group) {
+        RefusedKey key;
+        key.parts << qMakePair(QStringLiteral("رديف"), group ? QString::number(*group) : QString());
+        if (group && titleOf.contains(*group)) key.parts << qMakePair(QStringLiteral("شهرستان"), titleOf.value(*group));
+        return key;
+    };
+    struct Refusals {
+        QList<RefusedKey> province;
+        QMap<qint64, QList<RefusedKey>> groups;
+        QList<RefusedKey> none;
+        void add(const std::optional<qint64> &group, const RefusedKey &key) {
+            addRefused(group ? groups[*group] : none, key);
+        }
+        QList<RefusedKey> inOrder() const {
+            QList<RefusedKey> all = province;
+            for (const QList<RefusedKey> &keys : groups) all << keys;
+            return all << none;
+        }
+    };
+    Refusals past64;
+    const auto keyGroup = [](const absorption::Key &key) {
+        return key.isNull(0) ? std::nullopt : groupOf(key.text(0));
+    };
+    const auto sourceFigure = [](const QString &figure, const absorption::Key &key) {
+        return key.isNull(1) ? figure : QStringLiteral("%1 منبع %2").arg(figure, key.text(1));
+    };
+    for (const absorption::Key &key : std::as_const(creditPast)) {
+        RefusedKey named = groupKey(keyGroup(key));
+        named.figures << sourceFigure(QStringLiteral("اعتبار يا تخصيص"), key);
+        past64.add(keyGroup(key), named);
+    }
+    for (const absorption::Key &key : std::as_const(paidPast)) {
+        RefusedKey named = groupKey(keyGroup(key));
+        named.figures << sourceFigure(QStringLiteral("پرداختی"), key);
+        past64.add(keyGroup(key), named);
+    }
+    if (!creditPast.isEmpty() || !paidPast.isEmpty()) {
+        *error = refusalText(RefusedBecause::Past64Bits, past64.inOrder());
+        return std::nullopt;
+    }
 
     // Per group: credit and allocation in all (a credit row or line without a source still counts for its group) and
     // per source, paid in all and per source; per source, the province's credit and allocation, whatever the group.
@@ -177,49 +226,77 @@ std::optional<QVector<CountyGroupFigures>> GroupAbsorptionRules::run(const QSqlD
 
     const QList<GroupColumn> &cols = columns(report);
     QHash<qint64, GroupFigures> computed;
+    // Every figure past 64 bits is named, of every group, before the run stops; nothing is written then.
     const auto figuresOf = [&](const std::optional<qint64> &group) -> std::optional<GroupFigures> {
         if (group && computed.contains(*group)) return computed.value(*group);
         const Sums s = group ? byGroup.value(*group) : Sums(); // a county without a group counts for none
-        // A sum over a column's sources past 64 bits stops the run before anything is written, naming it.
-        const QString ofGroup = group ? QStringLiteral("گروه %1").arg(*group) : QString();
-        const auto held = [&](WideAmount sum, QStringView figure, const QStringList &sources, bool province) {
-            return checkedFigure(AmountSum(sum),
-                                 QStringLiteral("%1 منابع %2").arg(figure, sources.join(QStringLiteral("، "))),
-                                 province ? QStringLiteral("استان") : ofGroup, error);
+        bool whole = true;
+        const auto refuse = [&](const QString &figure, bool province) {
+            whole = false;
+            if (province)
+                addRefused(past64.province, {{{QString(), QStringLiteral("استان")}}, {figure}});
+            else
+                past64.add(group, {groupKey(group).parts, {figure}});
         };
-        // The group's own figures, as the print heads them; the first that does not fit is the one named.
+        const auto held = [&](WideAmount sum, const QString &figure, const QStringList &sources,
+                              bool province) -> std::optional<qint64> {
+            if (fitsIn64Bits(sum)) return qint64(sum);
+            refuse(figureAt(QStringLiteral("%1 منابع %2").arg(figure, sources.join(QStringLiteral("، "))), sum),
+                   province);
+            return std::nullopt;
+        };
+        // The group's own figures, as the print heads them.
         GroupFigures f;
-        const std::array<std::tuple<qint64 *, WideAmount, QStringView>, 3> own = {
-            {{&f.credit, s.credit, u"اعتبار"},
-             {&f.allocation, report == GroupReport::Cumulative ? s.allocation : 0, u"تخصيص"},
-             {&f.paid, s.paid, u"پرداختی"}}};
+        const std::array<std::tuple<qint64 *, WideAmount, QString>, 3> own = {
+            {{&f.credit, s.credit, QStringLiteral("اعتبار")},
+             {&f.allocation, report == GroupReport::Cumulative ? s.allocation : 0, QStringLiteral("تخصيص")},
+             {&f.paid, s.paid, QStringLiteral("پرداختی")}}};
         for (const auto &[into, sum, figure] : own) {
-            const std::optional<qint64> value = checkedFigure(AmountSum(sum), figure, ofGroup, error);
-            if (!value) return std::nullopt;
-            *into = *value;
+            if (fitsIn64Bits(sum))
+                *into = qint64(sum);
+            else
+                refuse(figureAt(figure, sum), false);
         }
         for (const GroupColumn &col : cols) {
             const auto allocation =
-                col.estimated ? held(provinceOf(col.baseSources, 1), u"تخصيص", col.baseSources, true)
-                              : held(sumOf(s.allocationOf, col.baseSources), u"تخصيص", col.baseSources, false);
-            const auto colPaid = held(sumOf(s.paidOf, col.paidSources), u"پرداختی", col.paidSources, false);
-            if (!allocation || !colPaid) return std::nullopt;
-            qint64 base = *allocation;
+                col.estimated
+                    ? held(provinceOf(col.baseSources, 1), QStringLiteral("تخصيص"), col.baseSources, true)
+                    : held(sumOf(s.allocationOf, col.baseSources), QStringLiteral("تخصيص"), col.baseSources, false);
+            const auto colPaid =
+                held(sumOf(s.paidOf, col.paidSources), QStringLiteral("پرداختی"), col.paidSources, false);
+            std::optional<qint64> base = allocation;
             if (col.estimated) {
-                const auto groupCredit = held(sumOf(s.creditOf, col.baseSources), u"اعتبار", col.baseSources, false);
-                const auto provinceCredit = held(provinceOf(col.baseSources, 0), u"اعتبار", col.baseSources, true);
-                if (!groupCredit || !provinceCredit) return std::nullopt;
-                base = estimatedBase(*groupCredit, *allocation, *provinceCredit);
+                const auto groupCredit =
+                    held(sumOf(s.creditOf, col.baseSources), QStringLiteral("اعتبار"), col.baseSources, false);
+                const auto provinceCredit =
+                    held(provinceOf(col.baseSources, 0), QStringLiteral("اعتبار"), col.baseSources, true);
+                base = groupCredit && provinceCredit && allocation
+                           ? std::optional(estimatedBase(*groupCredit, *allocation, *provinceCredit))
+                           : std::nullopt;
+            }
+            if (!allocation || !colPaid || !base) continue;
+            // The percentage itself may pass 64 bits (a payment against a base of a few rials): refused, never
+            // written as the range's end.
+            std::optional<qint64> percent;
+            if (*base != 0) {
+                const WideAmount exact = WideAmount(*colPaid) * 100 / *base;
+                if (!fitsIn64Bits(exact)) {
+                    refuse(figureAt(QStringLiteral("درصد جذب منابع %1").arg(col.paidSources.join(QStringLiteral("، "))),
+                                    exact),
+                           false);
+                    continue;
+                }
+                percent = qint64(exact);
             }
             f.a.append(*allocation);
-            f.d.append(mulDiv(*colPaid, 100, base));
+            f.d.append(percent);
         }
         if (report == GroupReport::Cumulative) {
-            const auto provincialPaid =
-                held(sumOf(s.paidOf, cols.first().paidSources), u"پرداختی", cols.first().paidSources, false);
-            if (!provincialPaid) return std::nullopt;
-            f.provincialPaid = *provincialPaid;
+            const auto provincialPaid = held(sumOf(s.paidOf, cols.first().paidSources), QStringLiteral("پرداختی"),
+                                             cols.first().paidSources, false);
+            if (provincialPaid) f.provincialPaid = *provincialPaid;
         }
+        if (!whole) return std::nullopt;
         if (group) computed.insert(*group, f);
         return f;
     };
@@ -229,7 +306,7 @@ std::optional<QVector<CountyGroupFigures>> GroupAbsorptionRules::run(const QSqlD
     for (qsizetype i = 0; i < counties->size(); ++i) {
         const CountyRow &county = counties->at(i);
         const std::optional<GroupFigures> figures = figuresOf(county.group);
-        if (!figures) return std::nullopt;
+        if (!figures) continue; // named in the refusal below
         const GroupFigures &f = *figures;
         result.append({county, f});
         FigureWrite write{county.id,
@@ -245,6 +322,36 @@ std::optional<QVector<CountyGroupFigures>> GroupAbsorptionRules::run(const QSqlD
             write.values.append({QStringLiteral("p_manb1"), plainAmount(f.provincialPaid)});
         writes.append(write);
         if (progress) progress(i + 1, counties->size());
+    }
+    if (const QList<RefusedKey> refused = past64.inOrder(); !refused.isEmpty()) {
+        *error = refusalText(RefusedBecause::Past64Bits, refused);
+        return std::nullopt;
+    }
+    // A figure wider than its column: every group named once, in print order, before anything is written.
+    QHash<QString, QString> captions = {{QStringLiteral("fasl_10100"), QStringLiteral("اعتبار")},
+                                        {QStringLiteral("fasl_10200"), QStringLiteral("تخصيص")},
+                                        {QStringLiteral("fasl_10300"), QStringLiteral("پرداختی")}};
+    for (qsizetype c = 0; c < cols.size(); ++c) {
+        captions.insert(QStringLiteral("a_manb%1").arg(c + 1),
+                        QStringLiteral("تخصيص منابع %1").arg(cols[c].baseSources.join(QStringLiteral("، "))));
+        captions.insert(QStringLiteral("d_manb%1").arg(c + 1),
+                        QStringLiteral("درصد جذب منابع %1").arg(cols[c].paidSources.join(QStringLiteral("، "))));
+    }
+    captions.insert(QStringLiteral("p_manb1"),
+                    QStringLiteral("پرداختی منابع %1").arg(cols.first().paidSources.join(QStringLiteral("، "))));
+    QList<qsizetype> order(writes.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
+        const std::optional<qint64> &ga = result[a].county.group, &gb = result[b].county.group;
+        if (ga.has_value() != gb.has_value()) return ga.has_value();
+        return ga && *ga < *gb;
+    });
+    const QList<RefusedKey> wide = figuresPastColumns(
+        QStringLiteral("shahr"), writes, captions, [&](qsizetype i) { return groupKey(result[i].county.group); },
+        order);
+    if (!wide.isEmpty()) {
+        *error = refusalText(RefusedBecause::PastColumn, wide);
+        return std::nullopt;
     }
     if (!writeFigures(db, QStringLiteral("shahr"), writes, error)) return std::nullopt;
     return result;

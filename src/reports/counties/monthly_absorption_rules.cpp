@@ -3,11 +3,13 @@
 #include "common/amount.h"
 #include "common/persian_date.h"
 #include "reports/absorption/line_figures.h"
-#include "reports/checked_figure.h"
+#include "reports/refusal_text.h"
 
 #include <QHash>
+#include <QSet>
 
 #include <algorithm>
+#include <numeric>
 
 namespace vartash::reports {
 
@@ -57,8 +59,10 @@ std::optional<QVector<CountyMonthly>> MonthlyAbsorptionRules::run(const QSqlData
         return std::nullopt;
     }
     const QVector<CountyRow> *counties = &snapshot.counties();
-    const auto creditSums = projectCredit(db, {QStringLiteral("shahrstan")},
-                                          {QStringLiteral("atbar2"), QStringLiteral("atbar3")}, db::Condition(), error);
+    QList<absorption::Key> creditPast;
+    const auto creditSums =
+        projectCredit(db, {QStringLiteral("shahrstan")}, {QStringLiteral("atbar2"), QStringLiteral("atbar3")},
+                      db::Condition(), error, &creditPast);
     if (!creditSums) return std::nullopt;
 
     // The year and the three ranges in one pass, each range its own measure.
@@ -71,11 +75,45 @@ std::optional<QVector<CountyMonthly>> MonthlyAbsorptionRules::run(const QSqlData
         lines.measures << Measure::paid(PaidVariant::A).within({range.from, range.to});
     lines.lineIdentities = false;
     const absorption::AbsorptionResult paid = absorption::computeAbsorption(db, lines);
-    if (!paid.ok()) {
+    if (!paid.ok() && paid.overflowedKeys().isEmpty()) {
         *error = paid.error();
         return std::nullopt;
     }
     snapshot.release();
+
+    // The counties in the order the print lists them (by code), each by its place in the table.
+    QList<qsizetype> order(counties->size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
+        return amountFromVariant(counties->at(a).code) < amountFromVariant(counties->at(b).code);
+    });
+
+    // Sums past 64 bits, of every county in print order (a name no county has last), before anything is written.
+    QList<RefusedKey> past64;
+    QSet<QString> pastNames;
+    for (const absorption::Key &key : creditPast) pastNames.insert(key.text(0));
+    for (const absorption::Key &key : paid.overflowedKeys()) pastNames.insert(key.text(0));
+    const auto countyKey = [](const CountyRow &county) {
+        return RefusedKey{
+            {{QStringLiteral("کد"), county.code.toString()}, {QStringLiteral("نام شهرستان"), county.name}}, {}};
+    };
+    const auto figuresOf = [&](const QString &name) {
+        QStringList figures;
+        if (creditPast.contains(absorption::Key{name})) figures << QStringLiteral("اعتبار پیمانی+ امانی");
+        if (paid.overflowedKeys().contains(absorption::Key{name})) figures << QStringLiteral("پرداختی پیمانی+ امانی");
+        return figures;
+    };
+    for (qsizetype i : std::as_const(order))
+        if (pastNames.contains(counties->at(i).name)) {
+            RefusedKey key = countyKey(counties->at(i));
+            key.figures = figuresOf(counties->at(i).name);
+            addRefused(past64, key);
+            pastNames.remove(counties->at(i).name);
+        }
+    QStringList unnamed(pastNames.cbegin(), pastNames.cend());
+    std::sort(unnamed.begin(), unnamed.end());
+    for (const QString &name : std::as_const(unnamed))
+        addRefused(past64, {{{QStringLiteral("نام شهرستان"), name}}, figuresOf(name)});
 
     QVector<CountyMonthly> result;
     QList<FigureWrite> writes;
@@ -83,10 +121,13 @@ std::optional<QVector<CountyMonthly>> MonthlyAbsorptionRules::run(const QSqlData
         CountyMonthly c;
         c.county = counties->at(i);
         const QVector<qint64> sums = creditSums->value({c.county.name}, QVector<qint64>(2, 0));
-        const auto credit = checkedFigure(AmountSum(sums[0]).add(sums[1]), u"اعتبار پیمانی+ امانی",
-                                          QStringLiteral("شهرستان %1").arg(c.county.name), error);
-        if (!credit) return std::nullopt; // before anything is written
-        c.credit = *credit;
+        const AmountSum credit = AmountSum(sums[0]).add(sums[1]);
+        if (!credit.fits()) {
+            addRefused(past64,
+                       {countyKey(c.county).parts, {figureAt(QStringLiteral("اعتبار پیمانی+ امانی"), credit.wide())}});
+            continue;
+        }
+        c.credit = *credit.value();
         const absorption::KeyFigures &figures = paid.at(absorption::Key{c.county.name});
         c.paid = figures.measures.value(0).paid().jam_pardakht();
         for (int r = 0; r < 3; ++r) c.inRange[size_t(r)] = figures.measures.value(r + 1).paid().jam_pardakht();
@@ -99,17 +140,76 @@ std::optional<QVector<CountyMonthly>> MonthlyAbsorptionRules::run(const QSqlData
                         {QStringLiteral("fasl_30100"), plainAmount(c.inRange[2])}}});
         if (progress) progress(i + 1, counties->size());
     }
+    if (!past64.isEmpty()) {
+        *error = refusalText(RefusedBecause::Past64Bits, past64);
+        return std::nullopt;
+    }
+    // A figure wider than its column, then a percentage or a total of the print past 64 bits: every county named.
+    static const QHash<QString, QString> captions = {
+        {QStringLiteral("fasl_10100"), QStringLiteral("اعتبار پیمانی+ امانی")},
+        {QStringLiteral("fasl_10200"), QStringLiteral("پرداختی پیمانی+ امانی")},
+        {QStringLiteral("fasl_10300"), QStringLiteral("جذب 1 ماه")},
+        {QStringLiteral("fasl_20100"), QStringLiteral("جذب2 ماه")},
+        {QStringLiteral("fasl_30100"), QStringLiteral("جذب3 ماه")}};
+    const QList<RefusedKey> wide = figuresPastColumns(
+        QStringLiteral("shahr"), writes, captions, [&](qsizetype i) { return countyKey(result[i].county); }, order);
+    if (!wide.isEmpty()) {
+        *error = refusalText(RefusedBecause::PastColumn, wide);
+        return std::nullopt;
+    }
+    if (const QList<RefusedKey> print = printRefusals(result); !print.isEmpty()) {
+        *error = refusalText(RefusedBecause::Past64Bits, print);
+        return std::nullopt;
+    }
     if (!writeFigures(db, QStringLiteral("shahr"), writes, error)) return std::nullopt;
     return result;
 }
 
-report::ReportDataset MonthlyAbsorptionRules::printRows(const QVector<CountyMonthly> &counties) {
+QList<RefusedKey> MonthlyAbsorptionRules::printRefusals(const QVector<CountyMonthly> &counties) {
+    // The remainder's percentage of a listed county, then the print's totals and their percentage, as the print
+    // works them out: one past 64 bits would stop the print naming its formula.
+    QList<RefusedKey> refused;
+    const auto percentFits = [](WideAmount credit, WideAmount paid) {
+        return credit <= 0 || fitsIn64Bits((credit - paid) * 100 / credit);
+    };
+    std::array<AmountSum, 5> totals;
+    for (const CountyMonthly &c : printOrder(counties)) {
+        if (!percentFits(c.credit, c.paid))
+            refused << RefusedKey{
+                {{QStringLiteral("کد"), c.county.code.toString()}, {QStringLiteral("نام شهرستان"), c.county.name}},
+                {QStringLiteral("درصد مانده")}};
+        totals[0].add(c.credit);
+        totals[1].add(c.paid);
+        for (size_t r = 0; r < 3; ++r) totals[r + 2].add(c.inRange[r]);
+    }
+    RefusedKey summary{{{QString(), QStringLiteral("جمع")}}, {}};
+    const std::array<QString, 5> captions = {QStringLiteral("اعتبار پیمانی+ امانی"),
+                                             QStringLiteral("پرداختی پیمانی+ امانی"), QStringLiteral("جذب 1 ماه"),
+                                             QStringLiteral("جذب2 ماه"), QStringLiteral("جذب3 ماه")};
+    for (size_t i = 0; i < totals.size(); ++i)
+        if (!totals[i].fits()) summary.figures << captions[i];
+    if (summary.figures.isEmpty()) {
+        if (!AmountSum(totals[0].wide()).subtract(totals[1].wide()).fits())
+            summary.figures << QStringLiteral("مانده");
+        else if (!percentFits(totals[0].wide(), totals[1].wide()))
+            summary.figures << QStringLiteral("درصد مانده");
+    }
+    if (!summary.figures.isEmpty()) refused << summary;
+    return refused;
+}
+
+QVector<CountyMonthly> MonthlyAbsorptionRules::printOrder(const QVector<CountyMonthly> &counties) {
     QVector<CountyMonthly> listed;
     for (const CountyMonthly &c : counties)
         if (c.credit > 0) listed.append(c);
     std::stable_sort(listed.begin(), listed.end(), [](const CountyMonthly &a, const CountyMonthly &b) {
         return amountFromVariant(a.county.code) < amountFromVariant(b.county.code);
     });
+    return listed;
+}
+
+report::ReportDataset MonthlyAbsorptionRules::printRows(const QVector<CountyMonthly> &counties) {
+    const QVector<CountyMonthly> listed = printOrder(counties);
     report::ReportDataset rows({QStringLiteral("cod"), QStringLiteral("Shahr"), QStringLiteral("fasl_10100"),
                                 QStringLiteral("fasl_10200"), QStringLiteral("fasl_10300"),
                                 QStringLiteral("fasl_20100"), QStringLiteral("fasl_30100")});

@@ -5,6 +5,7 @@
 #include "reports/counties/county_rows.h"
 #include "report/report_data.h"
 #include "common/report_run.h"
+#include "reports/refusal_text.h"
 
 #include <QVector>
 
@@ -40,6 +41,10 @@ public:
                                                      const ReportProgress &progress, QString *error);
     // The counties with credit above zero, by county code.
     static report::ReportDataset printRows(const QVector<CountyMonthly> &counties);
+    static QVector<CountyMonthly> printOrder(const QVector<CountyMonthly> &counties);
+    // The listed counties whose remainder percentage, and the totals line whose figures, pass 64 bits as the print
+    // works them out, in print order; empty when the print can show every figure.
+    static QList<RefusedKey> printRefusals(const QVector<CountyMonthly> &counties);
 };
 
 } // namespace vartash::reports

@@ -3,13 +3,14 @@
 #include "absorption/absorption.h"
 #include "common/amount.h"
 #include "reports/absorption/line_figures.h"
-#include "reports/checked_figure.h"
+#include "reports/refusal_text.h"
 #include "reports/counties_years/county_absorption_rules.h"
 #include "reports/county_texts.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <algorithm>
 #include <memory>
 
 namespace vartash::reports {
@@ -77,6 +78,15 @@ QString ChapterRepresentativeRules::subtitle(const ChapterCriteria &criteria) {
     return out;
 }
 
+namespace {
+
+// A chapter as the print names it: its code and its title.
+RefusedKey chapterKey(const ChapterFigures &chapter) {
+    return {{{QStringLiteral("كد فصل"), chapter.cod}, {QStringLiteral("عنوان فصل"), chapter.fasl}}, {}};
+}
+
+} // namespace
+
 std::optional<QVector<ChapterFigures>>
 ChapterRepresentativeRules::run(const QSqlDatabase &db, const ChapterCriteria &criteria, QString *error) {
     auto chapters = readChapters(db, error);
@@ -102,11 +112,28 @@ ChapterRepresentativeRules::run(const QSqlDatabase &db, const ChapterCriteria &c
     credit.credit = absorption::CreditRequest{QStringLiteral("atbar_ablagi"), {}, creditRows(criteria), amounts};
     const absorption::AbsorptionResult credits = absorption::computeAbsorption(db, credit);
     for (const auto *r : {&payments, &credits})
-        if (!r->ok()) {
+        if (!r->ok() && r->overflowedKeys().isEmpty()) {
             if (error) *error = r->error();
             return std::nullopt;
         }
     snapshot.reset();
+    if (!payments.ok() || !credits.ok()) {
+        // Sums past 64 bits: every chapter whose payments pass, in print order; the credit is summed over all
+        // chapters' rows at once, so it names every chapter's credit.
+        QList<RefusedKey> refused;
+        if (!credits.ok())
+            refused << RefusedKey{{{QString(), QStringLiteral("همه فصلها")}},
+                                  {QStringLiteral("اعتبار يا تخصيص يا دريافتي")}};
+        for (const ChapterFigures &c : std::as_const(*chapters))
+            if (payments.overflowedKeys().contains(absorption::Key{c.cod}))
+                refused << RefusedKey{chapterKey(c).parts, {QStringLiteral("پرداختي")}};
+        for (const absorption::Key &key : payments.overflowedKeys())
+            if (std::none_of(chapters->cbegin(), chapters->cend(),
+                             [&](const ChapterFigures &c) { return absorption::Key{c.cod} == key; }))
+                refused << RefusedKey{{{QStringLiteral("كد فصل"), key.text(0)}}, {QStringLiteral("پرداختي")}};
+        if (error) *error = refusalText(RefusedBecause::Past64Bits, refused);
+        return std::nullopt;
+    }
     const std::vector<qint64> sums = credits.at(absorption::Key{}).credit;
 
     QList<FigureWrite> writes;
@@ -130,6 +157,13 @@ ChapterRepresentativeRules::run(const QSqlDatabase &db, const ChapterCriteria &c
                << QPair<QString, QVariant>{QStringLiteral("jam_pardakht"), plainAmount(c.paid.jam_pardakht())};
         writes.append({c.id, values});
     }
+    const QHash<QString, QString> &captions = absorptionColumnCaptions();
+    const QList<RefusedKey> wide = figuresPastColumns(QStringLiteral("Fosol"), writes, captions,
+                                                      [&](qsizetype i) { return chapterKey(chapters->at(i)); });
+    if (!wide.isEmpty()) {
+        if (error) *error = refusalText(RefusedBecause::PastColumn, wide);
+        return std::nullopt;
+    }
     if (!writeFigures(db, QStringLiteral("Fosol"), writes, error)) return std::nullopt;
     return chapters;
 }
@@ -140,13 +174,20 @@ std::optional<report::ReportDataset> ChapterRepresentativeRules::printRows(const
                                 QStringLiteral("takhsis"), QStringLiteral("daryafti"), QStringLiteral("t_p"),
                                 QStringLiteral("p_p"), QStringLiteral("a_h"), QStringLiteral("h_g"),
                                 QStringLiteral("jam_pardakht"), QStringLiteral("mande")});
+    QList<RefusedKey> refused;
     for (const ChapterFigures &c : chapters) {
-        // The printed remainder; past 64 bits the print stops, naming it.
-        const auto mande = checkedFigure(AmountSum(c.daryafti).subtract(c.paid.jam_pardakht()), u"مانده از دريافتي",
-                                         QStringLiteral("فصل %1").arg(c.cod), error);
-        if (!mande) return std::nullopt;
+        // The printed remainder; those past 64 bits, of every chapter, stop the print.
+        const AmountSum mande = AmountSum(c.daryafti).subtract(c.paid.jam_pardakht());
+        if (!mande.fits()) {
+            refused << RefusedKey{chapterKey(c).parts, {figureAt(QStringLiteral("مانده از دريافتي"), mande.wide())}};
+            continue;
+        }
         rows.addRow(QVariantList{c.cod, c.fasl, c.atbar, c.takhsis, c.daryafti, c.paid.t_p, c.paid.p_p, c.paid.a_h,
-                                 c.paid.h_g, c.paid.jam_pardakht(), *mande});
+                                 c.paid.h_g, c.paid.jam_pardakht(), *mande.value()});
+    }
+    if (!refused.isEmpty()) {
+        if (error) *error = refusalText(RefusedBecause::Past64Bits, refused, false);
+        return std::nullopt;
     }
     return rows;
 }

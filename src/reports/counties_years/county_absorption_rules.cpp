@@ -5,12 +5,14 @@
 #include "db/dialect.h"
 #include "db/settings.h"
 #include "reports/absorption/line_figures.h"
-#include "reports/checked_figure.h"
+#include "reports/refusal_text.h"
 #include "reports/county_texts.h"
 
 #include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
+
+#include <algorithm>
 
 namespace vartash::reports {
 
@@ -148,6 +150,20 @@ db::Condition CountyAbsorptionRules::masterCondition(const CountyChoices &choice
     return where;
 }
 
+namespace {
+
+// A credit source as the project prints show it: its title, else its code.
+QPair<QString, QString> sourcePart(const CountyCreditRow &row) {
+    return {QStringLiteral("منبع"), row.onvan_manb.trimmed().isEmpty() ? row.cod_manb : row.onvan_manb};
+}
+
+// A project credit row as the project prints name it: its project number and its source.
+RefusedKey projectRowKey(const CountyCreditRow &row) {
+    return {{{QStringLiteral("شماره پروژه"), row.proje}, sourcePart(row)}, {}};
+}
+
+} // namespace
+
 QStringList CountyAbsorptionRules::masterOrder(const CountyChoices &choices) {
     if (choices.mode == CountyMode::Representatives)
         return choices.representativesBySource ? QStringList{QStringLiteral("cod_manb"), QStringLiteral("shahrstan")}
@@ -174,8 +190,24 @@ std::optional<QVector<CountyCreditRow>> CountyAbsorptionRules::run(const QSqlDat
     request.measures = {absorption::Measure::paid(PaidVariant::A | PaidVariant::B)};
     if (choices.datesApply()) request.dateWindow = absorption::DateWindow{choices.dates.from, choices.dates.to};
     const absorption::AbsorptionResult result = absorption::computeAbsorption(db, request);
-    if (!result.ok()) {
+    if (!result.ok() && result.overflowedKeys().isEmpty()) {
         if (error) *error = result.error();
+        return std::nullopt;
+    }
+    if (!result.ok()) {
+        // Paid sums past 64 bits: every project credit row of those keys, in the order the rows are printed.
+        QList<RefusedKey> refused;
+        for (const CountyCreditRow &row : std::as_const(*rows))
+            if (result.overflowedKeys().contains(absorption::Key{row.proje, row.cod_manb}))
+                addRefused(refused, {projectRowKey(row).parts, {QStringLiteral("پرداختي")}});
+        for (const absorption::Key &key : result.overflowedKeys())
+            if (std::none_of(rows->cbegin(), rows->cend(), [&](const CountyCreditRow &row) {
+                    return absorption::Key{row.proje, row.cod_manb} == key;
+                }))
+                addRefused(refused,
+                           {{{QStringLiteral("شماره پروژه"), key.text(0)}, {QStringLiteral("منبع"), key.text(1)}},
+                            {QStringLiteral("پرداختي")}});
+        if (error) *error = refusalText(RefusedBecause::Past64Bits, refused);
         return std::nullopt;
     }
 
@@ -193,6 +225,13 @@ std::optional<QVector<CountyCreditRow>> CountyAbsorptionRules::run(const QSqlDat
                         {QStringLiteral("h_g"), plainAmount(row.paid.h_g)},
                         {QStringLiteral("jam_pardakht"), plainAmount(row.jamPardakht)}}});
         if (progress) progress(i + 1, rows->size());
+    }
+    const QHash<QString, QString> &captions = absorptionColumnCaptions();
+    const QList<RefusedKey> wide = figuresPastColumns(QStringLiteral("atbar_ablagi"), writes, captions,
+                                                      [&](qsizetype i) { return projectRowKey(rows->at(i)); });
+    if (!wide.isEmpty()) {
+        if (error) *error = refusalText(RefusedBecause::PastColumn, wide);
+        return std::nullopt;
     }
     if (!writeFigures(db, QStringLiteral("atbar_ablagi"), writes, error)) return std::nullopt;
     return rows;
@@ -281,11 +320,12 @@ std::optional<report::ReportDataset> CountyAbsorptionRules::printRows(const QVec
     // A printed line; a representative's merges its county's rows, each figure added exactly.
     struct Line {
         QVariantList keys; // the eight text columns
-        QString source;    // the county or credit row it stands for, as a refusal names it
+        RefusedKey named;  // the county or credit row it stands for, as a refusal names it
         AmountSum atbar, takhsis, daryafti, t_p, p_p, a_h, h_g, jam;
     };
     QVector<Line> lines;
     QHash<QStringList, qsizetype> lineOf;
+    QList<RefusedKey> refused;
     for (const CountyCreditRow *r : ordered) {
         const size_t n = size_t(choice.chapterIndex - 1);
         // The representatives print one line per county (per source and county when split by source).
@@ -297,9 +337,8 @@ std::optional<report::ReportDataset> CountyAbsorptionRules::printRows(const QVec
             Line line;
             line.keys = {r->barname,   r->onvan_barname, r->proje,      r->onvan_proje,
                          r->shahrstan, r->cod_manb,      r->onvan_manb, r->place};
-            line.source = perCounty ? QStringLiteral("شهرستان %1").arg(r->shahrstan)
-                                    : QStringLiteral("پروژه %1، منبع %2").arg(r->proje, r->cod_manb);
-            if (bySource) line.source += QStringLiteral("، منبع %1").arg(r->cod_manb);
+            line.named = perCounty ? RefusedKey{{{QStringLiteral("شهرستان"), r->shahrstan}}, {}} : projectRowKey(*r);
+            if (perCounty && bySource) line.named.parts << sourcePart(*r);
             lines.append(line);
         }
         Line &line = lines[lineOf.value(key, lines.size() - 1)];
@@ -316,27 +355,34 @@ std::optional<report::ReportDataset> CountyAbsorptionRules::printRows(const QVec
         const AmountSum &base = choice.basis == RemainderBasis::Credit       ? l.atbar
                                 : choice.basis == RemainderBasis::Allocation ? l.takhsis
                                                                              : l.daryafti;
-        // Every printed figure as the template heads it; one past 64 bits stops the print, naming it.
-        const std::pair<QStringView, AmountSum> figures[] = {
-            {u"اعتبار", l.atbar},
-            {u"تخصيص", l.takhsis},
-            {u"دريافتي", l.daryafti},
-            {u"تنخواه گردان", l.t_p},
-            {u"پيش پرداخت", l.p_p},
-            {u"علي الحساب", l.a_h},
-            {u"هزينه قطعي", l.h_g},
-            {u"جمع پرداختي", l.jam},
-            {u"مانده", AmountSum(base).subtract(l.jam.wide())},
-            {u"مانده از اعتبار", AmountSum(l.atbar).subtract(l.jam.wide())},
-            {u"مانده از تخصيص", AmountSum(l.takhsis).subtract(l.jam.wide())},
-            {u"مانده از دريافتي", AmountSum(l.daryafti).subtract(l.jam.wide())}};
+        // Every printed figure as the template heads it; those past 64 bits, of every line, stop the print.
+        const std::pair<QString, AmountSum> figures[] = {
+            {QStringLiteral("اعتبار"), l.atbar},
+            {QStringLiteral("تخصيص"), l.takhsis},
+            {QStringLiteral("دريافتي"), l.daryafti},
+            {QStringLiteral("تنخواه گردان"), l.t_p},
+            {QStringLiteral("پيش پرداخت"), l.p_p},
+            {QStringLiteral("علي الحساب"), l.a_h},
+            {QStringLiteral("هزينه قطعي"), l.h_g},
+            {QStringLiteral("جمع پرداختي"), l.jam},
+            {QStringLiteral("مانده"), AmountSum(base).subtract(l.jam.wide())},
+            {QStringLiteral("مانده از اعتبار"), AmountSum(l.atbar).subtract(l.jam.wide())},
+            {QStringLiteral("مانده از تخصيص"), AmountSum(l.takhsis).subtract(l.jam.wide())},
+            {QStringLiteral("مانده از دريافتي"), AmountSum(l.daryafti).subtract(l.jam.wide())}};
         QVariantList values = l.keys;
+        RefusedKey named = l.named;
         for (const auto &[figure, sum] : figures) {
-            const std::optional<qint64> value = checkedFigure(sum, figure, l.source, error);
-            if (!value) return std::nullopt;
-            values << *value;
+            if (const std::optional<qint64> value = sum.value())
+                values << *value;
+            else
+                named.figures << figureAt(figure, sum.wide());
         }
+        if (!named.figures.isEmpty()) addRefused(refused, named);
         out.addRow(values);
+    }
+    if (!refused.isEmpty()) {
+        if (error) *error = refusalText(RefusedBecause::Past64Bits, refused, false);
+        return std::nullopt;
     }
     return out;
 }

@@ -15,8 +15,9 @@ std::optional<QVector<ProjectRowFigures>> AllProjectsRules::run(const QSqlDataba
     run.totalPaid = TotalPaid::ZeroWithoutPlan;
     run.refreshSortKeys = true;
     run.readCounties = true;
+    run.printOrder = [](const ProjectRowFigures &r) { return QStringList{r.codManb, r.barname, r.proje}; };
     auto rows = computeProjectRows(db, run, progress, error);
-    if (rows) orderRows(*rows, [](const ProjectRowFigures &r) { return QStringList{r.codManb, r.barname, r.proje}; });
+    if (rows) orderRows(*rows, run.printOrder);
     return rows;
 }
 

@@ -22,8 +22,9 @@ std::optional<QVector<ProjectRowFigures>> ChapterProjectsRules::run(const QSqlDa
                       .where(QStringLiteral("manb"), source)
                       .where(QStringLiteral("riz_fasl"), chapter);
     run.chapterSlot = slotOf(chapter);
+    run.printOrder = [](const ProjectRowFigures &r) { return QStringList{r.proje}; };
     auto rows = computeProjectRows(db, run, progress, error);
-    if (rows) orderRows(*rows, [](const ProjectRowFigures &r) { return QStringList{r.proje}; });
+    if (rows) orderRows(*rows, run.printOrder);
     return rows;
 }
 

@@ -40,11 +40,11 @@ std::optional<QVector<ProjectRowFigures>> PlanProjectsRules::run(const QSqlDatab
     }
     run.totalPaid = TotalPaid::ZeroWhenFirstLineHasNoPlan;
     run.readCounties = true;
+    run.printOrder = [layout](const ProjectRowFigures &r) {
+        return QStringList{layout == Layout::ByCounty ? r.shahrstan : r.proje};
+    };
     auto rows = computeProjectRows(db, run, progress, error);
-    if (rows)
-        orderRows(*rows, [layout](const ProjectRowFigures &r) {
-            return QStringList{layout == Layout::ByCounty ? r.shahrstan : r.proje};
-        });
+    if (rows) orderRows(*rows, run.printOrder);
     return rows;
 }
 

@@ -1,12 +1,15 @@
 #include "reports/projects/project_rows.h"
 
 #include "common/amount.h"
+#include "reports/absorption/line_figures.h"
 #include "reports/absorption/plan_sort_key.h"
+#include "reports/refusal_text.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
 
 #include <algorithm>
+#include <numeric>
 
 namespace vartash::reports {
 
@@ -109,8 +112,39 @@ std::optional<QVector<ProjectRowFigures>> computeProjectRows(const QSqlDatabase 
     request.lineIdentities = false; // the rows read the figures and, at most, the first line
     if (run.totalPaid == TotalPaid::ZeroWhenFirstLineHasNoPlan) request.edgeColumns = {QStringLiteral("barname")};
     const absorption::AbsorptionResult result = absorption::computeAbsorption(db, request);
-    if (!result.ok()) {
+    if (!result.ok() && result.overflowedKeys().isEmpty()) {
         if (error) *error = result.error();
+        return std::nullopt;
+    }
+    // The rows in print order, each by its place, for the refusals; worked out only when a row is refused.
+    const auto printOrder = [&] {
+        QList<qsizetype> order(rows.size());
+        std::iota(order.begin(), order.end(), 0);
+        if (!run.printOrder) return order;
+        QList<QStringList> printKeys;
+        printKeys.reserve(rows.size());
+        for (const ProjectRowFigures &row : std::as_const(rows)) printKeys << run.printOrder(row);
+        std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
+            return printKeys[a] != printKeys[b] ? printKeys[a] < printKeys[b] : rows[a].id < rows[b].id;
+        });
+        return order;
+    };
+    const auto rowKey = [&](qsizetype i) {
+        const ProjectRowFigures &row = rows[i];
+        return RefusedKey{{{QStringLiteral("شماره پروژه"), row.proje},
+                           {QStringLiteral("منبع"), row.onvanManb.trimmed().isEmpty() ? row.codManb : row.onvanManb}},
+                          {}};
+    };
+    if (!result.ok()) {
+        QList<RefusedKey> refused;
+        for (qsizetype i : printOrder())
+            if (result.overflowedKeys().contains(keys[i]))
+                addRefused(refused, {rowKey(i).parts, {QStringLiteral("پرداختي")}});
+        for (const absorption::Key &key : result.overflowedKeys()) // lines of no row come last
+            if (!keys.contains(key))
+                addRefused(refused,
+                           {{{QString(), key.texts().join(QStringLiteral(" / "))}}, {QStringLiteral("پرداختي")}});
+        if (error) *error = refusalText(RefusedBecause::Past64Bits, refused);
         return std::nullopt;
     }
 
@@ -125,6 +159,7 @@ std::optional<QVector<ProjectRowFigures>> computeProjectRows(const QSqlDatabase 
     snapshot.reset();
 
     QList<absorption::WriteBackRow> writes;
+    QList<FigureWrite> figureWrites;
     writes.reserve(rows.size() + sortWrites.size());
     for (const FigureWrite &w : std::as_const(sortWrites))
         writes.append({db::Condition::equals(QStringLiteral("ID"), w.id), w.values});
@@ -133,8 +168,18 @@ std::optional<QVector<ProjectRowFigures>> computeProjectRows(const QSqlDatabase 
         const absorption::KeyFigures &figures = result.at(keys[i]);
         row.paid = figures.measures.value(0).paid();
         row.jamPardakht = totalPaid(run, row, figures);
-        writes.append({db::Condition::equals(QStringLiteral("ID"), row.id), paidColumns(row.paid, row.jamPardakht)});
+        figureWrites.append({row.id, paidColumns(row.paid, row.jamPardakht)});
+        writes.append({db::Condition::equals(QStringLiteral("ID"), row.id), figureWrites.last().values});
         if (progress) progress(i + 1, rows.size());
+    }
+    QList<RefusedKey> wide =
+        figuresPastColumns(QStringLiteral("atbar_ablagi"), figureWrites, absorptionColumnCaptions(), rowKey);
+    if (!wide.isEmpty())
+        wide = figuresPastColumns(QStringLiteral("atbar_ablagi"), figureWrites, absorptionColumnCaptions(), rowKey,
+                                  printOrder());
+    if (!wide.isEmpty()) {
+        if (error) *error = refusalText(RefusedBecause::PastColumn, wide);
+        return std::nullopt;
     }
     const absorption::WriteBackResult written = absorption::writeBack(db, QStringLiteral("atbar_ablagi"), writes);
     if (!written.ok()) {

@@ -12,6 +12,7 @@
 #include <QSqlDatabase>
 #include <QVector>
 
+#include <functional>
 #include <optional>
 
 namespace vartash::reports {
@@ -56,10 +57,13 @@ struct ProjectRun {
     bool refreshSortKeys = false; // rewrite `sort` of every project credit row in the same transaction
     int chapterSlot = 0;          // 1 .. 10: read `atbar<n>`, `takhsis<n>`, `daryafti<n>`
     bool readCounties = false;
+    // The order the print lists the rows in (then by `ID`), which a refusal names them in; `ID` order when none.
+    std::function<QStringList(const ProjectRowFigures &)> printOrder;
 };
 
 // Reads the rows (in `ID` order), classifies their lines and writes the five payment columns of every row, all in
-// one transaction; nullopt with *error = the driver's message, nothing written then.
+// one transaction; nullopt with *error = the driver's message, nothing written then. Rows whose payments pass the
+// 64-bit range or their columns are refused first, every one named by project and source in print order.
 std::optional<QVector<ProjectRowFigures>> computeProjectRows(const QSqlDatabase &db, const ProjectRun &run,
                                                              const ReportProgress &progress, QString *error);
 

@@ -13,8 +13,9 @@ std::optional<QVector<ProjectRowFigures>> SourceProjectsRules::run(const QSqlDat
     run.lines = db::Condition::equals(QStringLiteral("manb"), typedCode);
     run.measure = absorption::Measure::paid(PaidVariant::A | PaidVariant::B).where(QStringLiteral("manb"), typedCode);
     run.readCounties = true;
+    run.printOrder = [](const ProjectRowFigures &r) { return QStringList{r.codManb, r.proje}; };
     auto rows = computeProjectRows(db, run, progress, error);
-    if (rows) orderRows(*rows, [](const ProjectRowFigures &r) { return QStringList{r.codManb, r.proje}; });
+    if (rows) orderRows(*rows, run.printOrder);
     return rows;
 }
 

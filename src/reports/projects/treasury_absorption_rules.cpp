@@ -28,8 +28,9 @@ std::optional<QVector<ProjectRowFigures>> TreasuryAbsorptionRules::run(const QSq
     if (dates.inForce()) run.dateWindow = absorption::DateWindow{dates.from, dates.to};
     run.totalPaid = TotalPaid::ZeroWithoutPlan;
     run.refreshSortKeys = true;
+    run.printOrder = [](const ProjectRowFigures &r) { return QStringList{r.codManb, r.sort, r.barname}; };
     auto rows = computeProjectRows(db, run, progress, error);
-    if (rows) orderRows(*rows, [](const ProjectRowFigures &r) { return QStringList{r.codManb, r.sort, r.barname}; });
+    if (rows) orderRows(*rows, run.printOrder);
     return rows;
 }
 

@@ -8,6 +8,7 @@
 #include "reports/chapters/plans_by_chapter_window.h"
 
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QRadioButton>
 
 using namespace vartash;
@@ -190,5 +191,38 @@ TEST_F(PlansByChapter, SeededLinesMatchTheStepByStepEvaluation) {
         EXPECT_EQ(row.figures.overall, overall.result()) << row.barname.toStdString();
         EXPECT_EQ(amount(QStringLiteral("SELECT jam_pardakht FROM sabt_takhsis WHERE barname = '%1'").arg(row.barname)),
                   total);
+    }
+}
+
+// Plans whose chapter payments cannot be kept are all named, by plan number and source as the print shows them, in
+// the print's order of plan sort keys ("2ض10" before "1ض30"), and nothing is written.
+TEST_F(PlansByChapter, EveryRefusedPlanIsNamedInPrintOrder) {
+    const struct {
+        const char *name;
+        qint64 amount; // paid twice in chapter 10100 on every plan
+        QString figure;
+    } cases[] = {
+        {"past the column", reports::testing::kHalfPastColumn,
+         QStringLiteral("هزينه در فصل 10100 (\u20661,800,000,000,000,000,000\u2069)")},
+        {"past 64 bits", reports::testing::kHalfPast64Bits, QStringLiteral("هزينه در فصل")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        emptyTables({"sabt_takhsis", "zir_form_sabt_hazina"});
+        for (const char *plan : {"1ض30", "3ض20", "2ض10"}) {
+            addPlanRow(QString::fromUtf8(plan), QStringLiteral("1"), 10);
+            for (int i = 0; i < 2; ++i) line(QString::fromUtf8(plan), QStringLiteral("1"), "10100", 18, c.amount);
+        }
+        const auto before = tableRows(QStringLiteral("sabt_takhsis"));
+        QString error;
+        EXPECT_FALSE(PlansByChapterRules::run(db, QStringLiteral("1"), PlansByChapterRules::Mode::Paid, {}, &error));
+        QStringList keys;
+        for (const char *plan : {"2ض10", "3ض20", "1ض30"})
+            keys << QStringLiteral("شماره طرح «%1» منبع «منبع 1»").arg(QString::fromUtf8(plan));
+        expectNamedInOrder(error, keys);
+        EXPECT_EQ(error.count(QStringLiteral("شماره طرح")), 3) << error.toStdString();
+        EXPECT_TRUE(error.contains(c.figure)) << error.toStdString();
+        EXPECT_FALSE(error.contains(QRegularExpression(QStringLiteral("[A-Za-z_]")))) << error.toStdString();
+        EXPECT_EQ(tableRows(QStringLiteral("sabt_takhsis")), before);
     }
 }

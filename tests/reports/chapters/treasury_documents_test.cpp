@@ -169,3 +169,30 @@ TEST_F(TreasuryDocuments, PickButtonsAskTheirListsInTheirModes) {
     }
     EXPECT_EQ(asked, (QStringList{"TForm10.Button33", "TForm157.Button6", "TForm9.Button24"}));
 }
+
+// The window names every plan whose treasury payments cannot be kept, in the order of the rows it prints, and
+// writes and prints nothing.
+TEST_F(TreasuryDocuments, EveryRefusedPlanIsNamedAndNothingIsWritten) {
+    const struct {
+        const char *name;
+        qint64 amount; // paid twice on every plan
+    } cases[] = {{"past the column", reports::testing::kHalfPastColumn},
+                 {"past 64 bits", reports::testing::kHalfPast64Bits}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        emptyTables({"sabt_takhsis", "zir_form_sabt_hazina"});
+        for (const char *plan : {"P9", "P2", "P5"}) {
+            planRow(QString::fromLatin1(plan));
+            for (int i = 0; i < 2; ++i) line(QString::fromLatin1(plan), 20, c.amount);
+        }
+        messages.clear();
+        answerMessage();
+        runWindow(kSource, kBonds);
+        ASSERT_EQ(messages.size(), 1);
+        expectNamedInOrder(messages[0], {QStringLiteral("شماره طرح «P9»"), QStringLiteral("شماره طرح «P2»"),
+                                         QStringLiteral("شماره طرح «P5»")});
+        EXPECT_EQ(messages[0].count(QStringLiteral("جمع پرداختي")), 3) << messages[0].toStdString();
+        EXPECT_TRUE(printed.empty());
+        EXPECT_EQ(cell("sabt_takhsis", "jam_pardakht", "barname", "P9"), "");
+    }
+}

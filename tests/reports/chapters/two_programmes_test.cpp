@@ -103,7 +103,7 @@ TEST_F(TwoProgrammes, PrintedFiguresPast64BitsAreRefused) {
         QString error;
         EXPECT_FALSE(TwoProgrammesRules::compute(db, programmes, &error)) << c.figure;
         for (const QString &part :
-             {QString::fromUtf8(c.figure), QStringLiteral("برنامه برنامه آزمایشی"), QString::fromLatin1(c.sum)})
+             {QString::fromUtf8(c.figure), QStringLiteral("عنوان فصل «برنامه آزمایشی»"), QString::fromLatin1(c.sum)})
             EXPECT_TRUE(error.contains(part)) << error.toStdString();
     }
     QSqlQuery clear(db);

@@ -55,7 +55,8 @@ TEST_F(CountyAmountRange, RunsPast64BitsAreRefusedAndNothingWritten) {
          [](const QSqlDatabase &db, QString *error) {
              return BalanceByChapterRules::runChapters(db, BalanceBase::Credit, std::nullopt, {}, error).has_value();
          },
-         {QStringLiteral("مانده در كل"), QStringLiteral("شهرستان ") + x, "-18,000,000,000,000,000,000"}},
+         {QStringLiteral("مانده در كل"), QStringLiteral("رديف «1» شهرستان «%1»").arg(x),
+          "-18,000,000,000,000,000,000"}},
         {"balance: a chapter's credit less paid",
          [&](CountyAmountRange &t) {
              t.addCredit(x, "1", {{"atbar2", -kNine}});
@@ -64,7 +65,8 @@ TEST_F(CountyAmountRange, RunsPast64BitsAreRefusedAndNothingWritten) {
          [](const QSqlDatabase &db, QString *error) {
              return BalanceByChapterRules::runChapters(db, BalanceBase::Credit, std::nullopt, {}, error).has_value();
          },
-         {QStringLiteral("مانده فصل 10200"), QStringLiteral("شهرستان ") + x, "-18,000,000,000,000,000,000"}},
+         {QStringLiteral("مانده فصل 10200"), QStringLiteral("رديف «1» شهرستان «%1»").arg(x),
+          "-18,000,000,000,000,000,000"}},
         {"overall: provincial credit over sources",
          [&](CountyAmountRange &t) {
              t.addCredit(x, "1", {{"jam_atabr", kNine}});
@@ -73,7 +75,7 @@ TEST_F(CountyAmountRange, RunsPast64BitsAreRefusedAndNothingWritten) {
          [](const QSqlDatabase &db, QString *error) {
              return BalanceByChapterRules::runOverall(db, {}, error).has_value();
          },
-         {QStringLiteral("اعتبار"), QStringLiteral("شهرستان ") + x, "18,000,000,000,000,000,000"}},
+         {QStringLiteral("اعتبار"), QStringLiteral("رديف «1» شهرستان «%1»").arg(x), "18,000,000,000,000,000,000"}},
         {"overall: provincial paid over sources",
          [&](CountyAmountRange &t) {
              t.addCountyLine(x, "1", 5, kNine);
@@ -82,7 +84,8 @@ TEST_F(CountyAmountRange, RunsPast64BitsAreRefusedAndNothingWritten) {
          [](const QSqlDatabase &db, QString *error) {
              return BalanceByChapterRules::runOverall(db, {}, error).has_value();
          },
-         {QStringLiteral("پرداختی استانی"), QStringLiteral("شهرستان ") + x, "18,000,000,000,000,000,000"}},
+         {QStringLiteral("پرداختی استانی"), QStringLiteral("رديف «1» شهرستان «%1»").arg(x),
+          "18,000,000,000,000,000,000"}},
         {"monthly: credit of both chapters",
          [&](CountyAmountRange &t) {
              t.addCredit(x, "1", {{"atbar2", kNine}, {"atbar3", kNine}});
@@ -92,7 +95,8 @@ TEST_F(CountyAmountRange, RunsPast64BitsAreRefusedAndNothingWritten) {
                                                 {}, error)
                  .has_value();
          },
-         {QStringLiteral("اعتبار پیمانی+ امانی"), QStringLiteral("شهرستان ") + x, "18,000,000,000,000,000,000"}},
+         {QStringLiteral("اعتبار پیمانی+ امانی"), QStringLiteral("نام شهرستان «%1»").arg(x),
+          "18,000,000,000,000,000,000"}},
         {"group: paid over sources",
          [&](CountyAmountRange &t) {
              t.addCountyLine(x, "1", 5, kNine, QStringLiteral("10200"), QStringLiteral("93/03/01"), 1);
@@ -101,7 +105,7 @@ TEST_F(CountyAmountRange, RunsPast64BitsAreRefusedAndNothingWritten) {
          [](const QSqlDatabase &db, QString *error) {
              return GroupAbsorptionRules::run(db, GroupReport::Cumulative, {}, error).has_value();
          },
-         {QStringLiteral("پرداختی"), QStringLiteral("گروه 1"), "18,000,000,000,000,000,000"}},
+         {QStringLiteral("پرداختی"), QStringLiteral("رديف «1» شهرستان «گروه یک»"), "18,000,000,000,000,000,000"}},
         {"group: the province's allocation over a column's sources",
          [&](CountyAmountRange &t) {
              t.addCredit(x, "1", {{"jam_tajhsis", kNine}}, 1);
@@ -110,7 +114,7 @@ TEST_F(CountyAmountRange, RunsPast64BitsAreRefusedAndNothingWritten) {
          [](const QSqlDatabase &db, QString *error) {
              return GroupAbsorptionRules::run(db, GroupReport::Cumulative, {}, error).has_value();
          },
-         {QStringLiteral("تخصيص منابع 1، 47، 54، 58"), QStringLiteral("استان"), "18,000,000,000,000,000,000"}},
+         {QStringLiteral("تخصيص منابع 1، 47، 54، 58"), QStringLiteral("«استان»"), "18,000,000,000,000,000,000"}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -145,10 +149,10 @@ TEST_F(CountyAmountRange, OverallPrintRefusesSumsPast64Bits) {
         {"the share divisor", {county(1, 100'000'000'000'000'000, 0)}, {"10,000,000,000,000,000,000"}},
         {"a group's paid",
          {county(1, 1, kNine), county(1, 1, kNine)},
-         {QStringLiteral("پرداختی استانی"), QStringLiteral("گروه 1"), "18,000,000,000,000,000,000"}},
+         {QStringLiteral("پرداختی استانی"), QStringLiteral("رديف «1»"), "18,000,000,000,000,000,000"}},
         {"the summary's paid",
          {county(1, 1, kNine), county(2, 1, kNine)},
-         {QStringLiteral("پرداختی استانی"), QStringLiteral("جمع"), "18,000,000,000,000,000,000"}},
+         {QStringLiteral("پرداختی استانی"), QStringLiteral("«جمع»"), "18,000,000,000,000,000,000"}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -192,8 +196,7 @@ TEST_F(CountyAmountRange, AGroupsSumsAreTheSameInEveryOrderOfItsSources) {
                 continue;
             }
             EXPECT_FALSE(run);
-            expectNamed(error, fitsIn64Bits(c.sum) ? QStringList{QStringLiteral("fasl_10100")}
-                                                   : QStringList{QStringLiteral("اعتبار"), QStringLiteral("گروه 1")});
+            expectNamed(error, {QStringLiteral("اعتبار"), QStringLiteral("رديف «1»"), formatWideAmount(c.sum, u"#,")});
             EXPECT_EQ(countyRows(), before);
         }
 }
@@ -209,9 +212,10 @@ TEST_F(CountyAmountRange, KeysPast64BitsAreListedInPrintOrder) {
     const QString before = countyRows();
     QString error;
     EXPECT_FALSE(GroupAbsorptionRules::run(db, GroupReport::Cumulative, {}, &error));
-    EXPECT_TRUE(
-        error.startsWith(QStringLiteral("جمع مبالغ «1 / 1»، «2 / 1»، «3 / 1»، «9 / 1»، «11 / 1»، «12 / 1»، «20 / "
-                                        "1»، «30 / 1» از بزرگترين")))
+    EXPECT_TRUE(error.contains(QStringLiteral(
+        "پرداختی منبع 1 در رديف «1» شهرستان «گروه یک»؛ پرداختی منبع 1 در رديف «2»؛ پرداختی منبع 1 در رديف «3»؛ "
+        "پرداختی منبع 1 در رديف «9»؛ پرداختی منبع 1 در رديف «11»؛ پرداختی منبع 1 در رديف «12»؛ پرداختی منبع 1 در "
+        "رديف «20»؛ پرداختی منبع 1 در رديف «30».")))
         << error.toStdString();
     EXPECT_EQ(countyRows(), before);
 }

@@ -122,7 +122,8 @@ TEST_F(GroupAbsorption, CreditOfOneSourcePastThe64BitRangeAcrossGroupsStopsTheRu
     addCredit(kD, QStringLiteral("47"), {{"jam_atabr", half}});
     QString error;
     EXPECT_FALSE(GroupAbsorptionRules::run(db, GroupReport::PerSource, {}, &error));
-    EXPECT_TRUE(error.startsWith(QStringLiteral("اعتبار منابع 47 در «استان»"))) << error.toStdString();
+    EXPECT_TRUE(error.contains(QStringLiteral("اعتبار منابع 47 (\u206610,000,000,000,000,000,000\u2069) در «استان»")))
+        << error.toStdString();
     EXPECT_TRUE(countyValue(kAhar, QStringLiteral("fasl_10100")).isNull()); // nothing written
 }
 

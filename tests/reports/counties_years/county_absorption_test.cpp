@@ -301,12 +301,15 @@ TEST(CountyAbsorptionPrint, FiguresPast64BitsAreRefused) {
         {"a county's credit rows merged",
          {a, a},
          representatives,
-         {"اعتبار", "شهرستان الف", "18,000,000,000,000,000,000"}},
-        {"the remainder of the basis", {owing}, received, {"مانده", "پروژه p1، منبع 7", "-18,000,000,000,000,000,000"}},
+         {"اعتبار", "شهرستان «الف»", "18,000,000,000,000,000,000"}},
+        {"the remainder of the basis",
+         {owing},
+         received,
+         {"مانده", "شماره پروژه «p1» منبع «7»", "-18,000,000,000,000,000,000"}},
         {"the remainder of the credit",
          {owing},
          byAllocation,
-         {"مانده از اعتبار", "شهرستان الف", "-18,000,000,000,000,000,000"}},
+         {"مانده از اعتبار", "شهرستان «الف»", "-18,000,000,000,000,000,000"}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -321,7 +324,46 @@ TEST(CountyAbsorptionPrint, FiguresPast64BitsAreRefused) {
     chapter.paid.t_p = nine;
     QString error;
     EXPECT_FALSE(ChapterRepresentativeRules::printRows({chapter}, &error));
-    for (const QString &part : {QStringLiteral("مانده از دريافتي"), QStringLiteral("فصل 20100"),
+    for (const QString &part : {QStringLiteral("مانده از دريافتي"), QStringLiteral("كد فصل «20100»"),
                                 QStringLiteral("-18,000,000,000,000,000,000")})
         EXPECT_TRUE(error.contains(part)) << error.toStdString();
+}
+
+// Project rows whose payments cannot be kept are all named, by project number and source as the prints show them, in
+// the order the rows are printed (by source, county, project), and nothing is written.
+TEST_F(CountyAbsorption, EveryRefusedProjectRowIsNamedInPrintOrder) {
+    const struct {
+        const char *name;
+        qint64 amount; // paid twice on every row
+        QString figure;
+    } cases[] = {
+        {"past the column", kHalfPastColumn, QStringLiteral("جمع پرداختي (\u20661,800,000,000,000,000,000\u2069)")},
+        {"past 64 bits", kHalfPast64Bits, QStringLiteral("پرداختي")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        emptyTables({"atbar_ablagi", "zir_form_sabt_hazina"});
+        addProjectRow("1", "p4", "شهر ب", "7", 10);
+        addProjectRow("2", "p1", "شهر الف", "7", 10);
+        addProjectRow("1", "p2", "شهر ب", "8", 10);
+        addProjectRow("1", "p3", "شهر الف", "8", 10);
+        for (const char *project : {"p1", "p2", "p3", "p4"})
+            for (int i = 0; i < 2; ++i)
+                addProjectLine(QString::fromLatin1(project),
+                               QLatin1String(project) == QLatin1String("p1") ||
+                                       QLatin1String(project) == QLatin1String("p4")
+                                   ? QStringLiteral("7")
+                                   : QStringLiteral("8"),
+                               18, c.amount);
+        const auto before = tableRows(QStringLiteral("atbar_ablagi"));
+        QString error;
+        EXPECT_FALSE(CountyAbsorptionRules::run(db, byProject(), {}, &error));
+        expectNamedInOrder(error, {QStringLiteral("شماره پروژه «p1» منبع «منبع 7»"),
+                                   QStringLiteral("شماره پروژه «p4» منبع «منبع 7»"),
+                                   QStringLiteral("شماره پروژه «p3» منبع «منبع 8»"),
+                                   QStringLiteral("شماره پروژه «p2» منبع «منبع 8»")});
+        EXPECT_EQ(error.count(c.figure), 4) << error.toStdString();
+        EXPECT_FALSE(error.contains(QStringLiteral("atbar_ablagi")) || error.contains(QStringLiteral("t_p")));
+        EXPECT_EQ(tableRows(QStringLiteral("atbar_ablagi")), before);
+    }
 }

@@ -170,3 +170,37 @@ TEST_F(AllProjects, SeededLinesMatchTheReferenceInBothModes) {
         }
     }
 }
+
+// Project rows whose payments cannot be kept are all named, by project number and source as the print shows them, in
+// the print's order (source code as text, plan, project), and nothing is written.
+TEST_F(AllProjects, EveryRefusedRowIsNamedInPrintOrder) {
+    const struct {
+        const char *name;
+        qint64 amount; // paid twice on every row
+        QString figure;
+    } cases[] = {
+        {"past the column", kHalfPastColumn, QStringLiteral("تنخواه گردان (\u20661,800,000,000,000,000,000\u2069)")},
+        {"past 64 bits", kHalfPast64Bits, QStringLiteral("پرداختي")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        emptyTables({"atbar_ablagi", "zir_form_sabt_hazina"});
+        const struct {
+            const char *plan, *project, *source;
+        } rows[] = {{"2", "p9", "5"}, {"1", "p3", "12"}, {"1", "p1", "5"}};
+        for (const auto &r : rows) {
+            addRow(QString::fromLatin1(r.plan), QString::fromLatin1(r.project), QString::fromLatin1(r.source));
+            for (int i = 0; i < 2; ++i)
+                addProjectLine(QString::fromLatin1(r.plan), QString::fromLatin1(r.project),
+                               QString::fromLatin1(r.source), 18, c.amount);
+        }
+        const auto before = tableRows(QStringLiteral("atbar_ablagi"));
+        QString error;
+        EXPECT_FALSE(AllProjectsRules::run(db, {}, {}, &error));
+        expectNamedInOrder(error, {QStringLiteral("شماره پروژه «p3» منبع «منبع 12»"),
+                                   QStringLiteral("شماره پروژه «p1» منبع «منبع 5»"),
+                                   QStringLiteral("شماره پروژه «p9» منبع «منبع 5»")});
+        EXPECT_EQ(error.count(c.figure), 3) << error.toStdString();
+        EXPECT_EQ(tableRows(QStringLiteral("atbar_ablagi")), before);
+    }
+}
