@@ -622,9 +622,12 @@ std::unique_ptr<Installation> Installation::openOrCreate(const QString &homeDir,
     // values (publicly known ones), and nothing is written before it is put back.
     const bool holdsData = settings.holdsDataFiles();
     const QString stopped = kStopped + QStringLiteral(". ");
-    // A settings file that cannot be read is reported as such and left as it is.
+    // A settings file that cannot be read is reported as such and left as it is. One that is only saved in another
+    // encoding is not damaged: its message says how to save it, and nothing needs restoring.
     if (!settings.readError().isEmpty()) {
-        if (error) *error = settings.readError() + stopped + settingsRestoreHint();
+        if (error)
+            *error =
+                settings.readError() + (settings.savedInAnotherEncoding() ? kStopped : stopped + settingsRestoreHint());
         return nullptr;
     }
     const QStringList missing = settings.missingSecrets();
