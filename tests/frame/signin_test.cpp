@@ -26,6 +26,7 @@
 #include <QSemaphore>
 #include <QSqlQuery>
 #include <QTest>
+#include <QTextStream>
 #include <QThreadPool>
 #include <QTimer>
 
@@ -202,6 +203,31 @@ TEST_F(SignIn, administratorWithTheMasterPasswordSignsInAsTheAdministrator) {
     EXPECT_EQ(evaluateRights(env.session, RightsVariant::Common), RightsOutcome::Allowed);
     EXPECT_EQ(evaluateRights(env.session, RightsVariant::ExactTrue), RightsOutcome::Allowed);
     EXPECT_EQ(evaluateRights(env.session, RightsVariant::NoBypass), RightsOutcome::RefusedNotice);
+}
+
+// The longest master password the set-secret command takes fits the password box: put in whole it signs the
+// administrator in. One character more the command refuses, naming the box's limit, so no password is ever set that
+// the box would cut short.
+TEST_F(SignIn, theLongestMasterPasswordTheCommandTakesIsTypedWholeAndSignsIn) {
+    const QString longest = QStringLiteral("ق").repeated(password->maxLength());
+    const auto setMaster = [&](const QString &value, QString *err) {
+        QString in = value + QLatin1Char('\n'), out;
+        QTextStream inStream(&in), outStream(&out), errStream(err);
+        return db::runSetSecretCommand(env.home(), {QStringLiteral("master_password"), QStringLiteral("--plain")},
+                                       inStream, outStream, errStream);
+    };
+    QString err;
+    EXPECT_EQ(setMaster(longest + QStringLiteral("x"), &err), 1);
+    EXPECT_TRUE(err.contains(QString::number(password->maxLength()))) << err.toStdString();
+    ASSERT_EQ(setMaster(longest, &err), 0) << err.toStdString();
+
+    ModalCatcher catcher;
+    type(env.adminName(), longest);
+    EXPECT_EQ(password->text(), longest);
+    QTest::mouseClick(accept, Qt::LeftButton);
+    EXPECT_TRUE(catcher.seen.isEmpty()) << catcher.texts().join(QLatin1Char('|')).toStdString();
+    QTRY_VERIFY_WITH_TIMEOUT(env.session.user.signedIn && !window->isVisible(), 5000);
+    EXPECT_TRUE(env.session.isAdministrator());
 }
 
 // The set-secret command of another process rewrites the settings file while the program runs: the next sign-in
