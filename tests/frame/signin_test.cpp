@@ -34,6 +34,9 @@
 
 #include <memory>
 
+#include <csignal>
+#include <sys/resource.h>
+
 using namespace vartash;
 using namespace vartash::frame;
 using namespace vartash::frame::testing;
@@ -203,6 +206,35 @@ TEST_F(SignIn, administratorWithTheMasterPasswordSignsInAsTheAdministrator) {
     EXPECT_EQ(evaluateRights(env.session, RightsVariant::Common), RightsOutcome::Allowed);
     EXPECT_EQ(evaluateRights(env.session, RightsVariant::ExactTrue), RightsOutcome::Allowed);
     EXPECT_EQ(evaluateRights(env.session, RightsVariant::NoBypass), RightsOutcome::RefusedNotice);
+}
+
+// A per-year file that cannot be written at sign-in (a full disk, here a file size limit that fails every write the
+// same way) is told in Persian naming the file, with the driver's English only on a line below; nobody signs in.
+TEST_F(SignIn, aDiskThatIsFullAtSignInIsToldInPersianNamingTheFile) {
+    const auto target = env.session.databases->connectionTarget(db::DatabaseRole::PerYear);
+    ASSERT_TRUE(target && target->engine == db::Engine::Sqlite);
+    ModalCatcher catcher;
+    type(QStringLiteral("علي"), QStringLiteral("pass1"));
+    {
+        const auto signal = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit was{};
+        ::getrlimit(RLIMIT_FSIZE, &was);
+        rlimit none = was;
+        none.rlim_cur = 0;
+        ::setrlimit(RLIMIT_FSIZE, &none);
+        QTest::mouseClick(accept, Qt::LeftButton);
+        ::setrlimit(RLIMIT_FSIZE, &was);
+        std::signal(SIGXFSZ, signal);
+    }
+    ASSERT_EQ(catcher.texts().size(), 1);
+    const QString headline = catcher.texts().constFirst().section(QLatin1Char('\n'), 0, 0);
+    EXPECT_TRUE(headline.contains(QChar(0x2066) + target->sqliteFile + QChar(0x2069))) << headline.toStdString();
+    EXPECT_FALSE(QString(headline)
+                     .remove(QRegularExpression(QStringLiteral("\u2066[^\u2069]*\u2069")))
+                     .contains(QRegularExpression(QStringLiteral("[A-Za-z]{2,}"))))
+        << headline.toStdString();
+    EXPECT_FALSE(env.session.user.signedIn);
+    EXPECT_TRUE(window->isVisible());
 }
 
 // The longest master password the set-secret command takes fits the password box: put in whole it signs the

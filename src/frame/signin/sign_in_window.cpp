@@ -173,7 +173,8 @@ void SignInWindow::showEvent(QShowEvent *event) {
     resetForSignIn();
     QString error;
     const QSqlDatabase db = m_session.perYear();
-    if (db.isOpen() && users::deleteUnnamedUsers(db, &error) < 0) ui::showWarning(this, error);
+    if (db.isOpen() && users::deleteUnnamedUsers(db, &error) < 0)
+        ui::showWarning(this, signInDatabaseFailure(m_session, error));
 }
 
 void SignInWindow::closeEvent(QCloseEvent *event) {
