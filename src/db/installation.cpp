@@ -583,7 +583,10 @@ bool makeFirstStartFiles(const Edition *edition, InstallationSettings &settings,
     // The settings last: the defaults it lacks and the mark, in one write.
     settings.setValue(InstallationSettings::dataFilesCreatedKey(), true);
     if (!settings.writeMissingDefaults()) {
-        if (error) *error = QStringLiteral("فايل تنظيمات %1 نوشته نشد").arg(nativePath(settings.filePath()));
+        // The data files are in place already; the next start finds them so and writes the settings.
+        if (error)
+            *error = settings.writeFailure() + QStringLiteral("؛ برنامه اجرا نمي شود. اجراي بعدي برنامه نصب را كامل "
+                                                              "مي كند");
         return false;
     }
     if (!goesOn(settings.filePath())) return false;
@@ -720,7 +723,7 @@ std::unique_ptr<Installation> Installation::openOrCreate(const QString &homeDir,
     keepToOwner(inst->m_home);
     // A first start writes the settings last (below), once its data files are in place.
     if (!firstStart && !settings.writeMissingDefaults()) {
-        if (error) *error = QStringLiteral("فايل تنظيمات %1 نوشته نشد").arg(nativePath(settings.filePath()));
+        if (error) *error = settings.writeFailure() + kStopped;
         return nullptr;
     }
     const QString idPath = QDir(inst->m_home).absoluteFilePath(idFileName());

@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QSettings>
+#include <QStorageInfo>
 #include <QStringDecoder>
 #include <QTextStream>
 
@@ -657,6 +658,23 @@ bool InstallationSettings::sync() {
     return ok;
 }
 
+QString InstallationSettings::writeFailure() const {
+    QString message = QStringLiteral("فايل تنظيمات %1 نوشته نشد").arg(leftToRight(QDir::toNativeSeparators(m_path)));
+    const QFileInfo info(m_path);
+    const QString folder = info.exists() ? QFileInfo(info.canonicalFilePath()).absolutePath() : info.absolutePath();
+    const auto writable = [](const QString &path) {
+        return ::faccessat(AT_FDCWD, QFile::encodeName(path).constData(), W_OK, AT_EACCESS) == 0;
+    };
+    if (info.exists() && !writable(m_path))
+        message += QStringLiteral("؛ فايل فقط خواندني است. اجازه نوشتن آن را به دارنده اش بدهيد");
+    else if (!writable(folder))
+        message += QStringLiteral("؛ پوشه آن %1 فقط خواندني است يا برنامه اجازه نوشتن در آن را ندارد")
+                       .arg(leftToRight(QDir::toNativeSeparators(folder)));
+    else if (const QStorageInfo disk(folder); disk.isValid() && disk.bytesAvailable() < 1024 * 1024)
+        message += QStringLiteral("؛ ديسك آن پر است. جا باز كنيد و دوباره اجرا كنيد");
+    return message;
+}
+
 QString InstallationSettings::fiscalYear() const {
     return value(QStringLiteral("Installation/fiscal_year"), twoDigitFiscalYearOfToday()).toString();
 }
@@ -904,11 +922,7 @@ int runSetSecretCommand(const QString &homeDir, const QStringList &arguments, QT
     const QStringList shipped = settings.shippedSecrets();
     if (restoring && shipped.isEmpty()) settings.setValue(InstallationSettings::dataFilesCreatedKey(), true);
     if (!settings.sync()) {
-        const QByteArray file = QFile::encodeName(settings.filePath());
-        err << QStringLiteral("فايل تنظيمات %1 نوشته نشد؛ رمز %2 ذخيره نشد")
-                   .arg(leftToRight(QDir::toNativeSeparators(settings.filePath())), secretName(*secret));
-        if (::access(file.constData(), F_OK) == 0 && ::faccessat(AT_FDCWD, file.constData(), W_OK, AT_EACCESS) != 0)
-            err << QStringLiteral(". فايل فقط خواندني است؛ براي تعيين رمز اجازه نوشتن آن را بدهيد");
+        err << settings.writeFailure() << QStringLiteral("؛ رمز %1 ذخيره نشد").arg(secretName(*secret));
         err << '\n';
         err.flush();
         return 1;

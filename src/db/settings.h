@@ -102,6 +102,9 @@ public:
     QStringList stringList(const QString &key, const QStringList &defaultValue = {}) const;
     void setValue(const QString &key, const QVariant &value);
     bool sync(); // false when the file could not be written
+    // Says that the file was not written, and why where it can be told: the file or its folder is read-only, or the
+    // disk is full.
+    QString writeFailure() const;
 
     // Fiscal year of the installation's per-year database, two digits ("05").
     QString fiscalYear() const;

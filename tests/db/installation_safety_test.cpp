@@ -517,4 +517,30 @@ TEST(SettingsFile, aFileWrittenByNoCommandKeepsItsRights) {
     }
 }
 
+// A first start that cannot write the settings file made beforehand (made read-only) says so, naming the file, once
+// its data files are made; once the file may be written, the next start finishes the installation with the secret
+// set beforehand.
+TEST(FirstStart, aReadOnlySettingsFileIsToldAndTheNextStartFinishes) {
+    const QString base = AsOwnerOf::reachableFolder();
+    if (base.isEmpty()) GTEST_SKIP() << "no folder the other user reaches";
+    QTemporaryDir dir(base + QStringLiteral("/vartash-rights-XXXXXX"));
+    ASSERT_EQ(setSecret(dir.path(), Secret::MasterPassword, QStringLiteral("chosen")), 0);
+    const QString ini = QDir(dir.path()).filePath(InstallationSettings::fileName());
+    ASSERT_EQ(::chmod(QFile::encodeName(ini).constData(), 0400), 0);
+    AsOwnerOf owner(dir.path());
+    ASSERT_TRUE(owner.ok());
+    QString error;
+    EXPECT_EQ(Installation::openOrCreate(dir.path(), &error), nullptr);
+    EXPECT_TRUE(error.startsWith(QStringLiteral("فايل تنظيمات %1 نوشته نشد").arg(isolated(ini))))
+        << error.toStdString();
+    EXPECT_TRUE(error.contains(QStringLiteral("فقط خواندني"))) << error.toStdString();
+    EXPECT_EQ(modeOf(ini), mode_t(0400));
+    ASSERT_EQ(::chmod(QFile::encodeName(ini).constData(), 0600), 0);
+    auto installation = Installation::openOrCreate(dir.path(), &error);
+    ASSERT_TRUE(installation) << error.toStdString();
+    EXPECT_TRUE(installation->settings().dataFilesCreated());
+    EXPECT_TRUE(readAll(ini).contains("data_files_created=true"));
+    EXPECT_TRUE(installation->settings().matchesSecret(Secret::MasterPassword, QStringLiteral("chosen")));
+}
+
 } // namespace
