@@ -14,6 +14,7 @@
 #include "frame/signin/sign_in_rules.h"
 #include "frame/signin/sign_in_window.h"
 #include "frame/signin/user_store.h"
+#include "ui/app_style.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -209,8 +210,10 @@ TEST_F(SignIn, administratorWithTheMasterPasswordSignsInAsTheAdministrator) {
 }
 
 // A per-year file that cannot be written at sign-in (a full disk, here a file size limit that fails every write the
-// same way) is told in Persian naming the file, with the driver's English only on a line below; nobody signs in.
+// same way) is told in Persian naming the file, with the driver's English only on a line below; nobody signs in. The
+// program runs with Qt's Persian words, so the driver's text holds Persian beside SQLite's English.
 TEST_F(SignIn, aDiskThatIsFullAtSignInIsToldInPersianNamingTheFile) {
+    ui::installPersianQtTranslation(*QCoreApplication::instance());
     const auto target = env.session.databases->connectionTarget(db::DatabaseRole::PerYear);
     ASSERT_TRUE(target && target->engine == db::Engine::Sqlite);
     ModalCatcher catcher;

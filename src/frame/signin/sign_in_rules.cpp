@@ -49,9 +49,10 @@ QString workstationName() {
 }
 
 QString signInDatabaseFailure(const Session &session, const QString &driverText) {
-    // The lock refusals come in the program's own words already.
-    for (const QChar c : driverText)
-        if (c.script() == QChar::Script_Arabic) return driverText;
+    // The lock refusals come in the program's own words already. (Any other text may hold Persian too: the driver's
+    // own words are translated, its SQLite text is not.)
+    for (const QString &own : {db::databaseBusyText(), db::lockTimeoutText(), db::deadlockText()})
+        if (driverText == own) return driverText;
     const auto target = session.databases ? session.databases->connectionTarget(db::DatabaseRole::PerYear)
                                           : std::optional<db::ConnectionTarget>();
     if (target && target->engine == db::Engine::Sqlite && !target->sqliteFile.isEmpty())
